@@ -1,0 +1,86 @@
+# Test registration helpers. Every test carries two labels: the top-level folder it belongs to
+# (host, logging, models, plugins, storage, container, qml, platform) and its kind
+# (unit, qml, gui, slow, fuzz, bench). scripts/test runs everything but "bench".
+#
+#   kesl_add_gtest(NAME <name> FOLDER <folder> SOURCES ... [LIBS ...] [KIND unit|slow] [ENV ...])
+#   kesl_add_qttest(NAME <name> FOLDER <folder> SOURCES ... [LIBS ...] [KIND unit|gui|slow] [ENV ...])
+#   kesl_label_test(<ctest name> FOLDER <folder> KIND <kind> [ENV ...])
+#
+# Tests of kind "gui" need a display (scripts/test runs ctest under xvfb-run); every other Qt test
+# runs on the offscreen platform.
+
+function(kesl_label_test test)
+  cmake_parse_arguments(A "" "FOLDER;KIND" "ENV" ${ARGN})
+  if(NOT A_KIND)
+    set(A_KIND unit)
+  endif()
+  set(env ${A_ENV})
+  if(NOT A_KIND STREQUAL "gui")
+    list(APPEND env "QT_QPA_PLATFORM=offscreen")
+  endif()
+  list(APPEND env "ASAN_OPTIONS=detect_leaks=0:abort_on_error=0" "UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1")
+  set_tests_properties(${test} PROPERTIES LABELS "${A_FOLDER};${A_KIND}" ENVIRONMENT "${env}")
+  if(A_KIND STREQUAL "bench")
+    set_tests_properties(${test} PROPERTIES RUN_SERIAL TRUE)
+  endif()
+endfunction()
+
+function(kesl_add_gtest)
+  cmake_parse_arguments(A "" "NAME;FOLDER;KIND;TIMEOUT" "SOURCES;LIBS;ENV" ${ARGN})
+  add_executable(${A_NAME} ${A_SOURCES})
+  set_target_properties(${A_NAME} PROPERTIES RUNTIME_OUTPUT_DIRECTORY "${CMAKE_BINARY_DIR}/tests-bin")
+  target_link_libraries(${A_NAME} PRIVATE ${A_LIBS} GTest::gtest GTest::gtest_main)
+  add_test(NAME ${A_NAME} COMMAND ${A_NAME})
+  kesl_label_test(${A_NAME} FOLDER ${A_FOLDER} KIND ${A_KIND} ENV ${A_ENV})
+  if(A_TIMEOUT)
+    set_tests_properties(${A_NAME} PROPERTIES TIMEOUT ${A_TIMEOUT})
+  endif()
+endfunction()
+
+function(kesl_add_qttest)
+  cmake_parse_arguments(A "" "NAME;FOLDER;KIND;TIMEOUT" "SOURCES;LIBS;ENV" ${ARGN})
+  add_executable(${A_NAME} ${A_SOURCES})
+  set_target_properties(${A_NAME} PROPERTIES RUNTIME_OUTPUT_DIRECTORY "${CMAKE_BINARY_DIR}/tests-bin"
+                                             AUTOMOC ON)
+  target_link_libraries(${A_NAME} PRIVATE ${A_LIBS} Qt5::Test)
+  add_test(NAME ${A_NAME} COMMAND ${A_NAME})
+  kesl_label_test(${A_NAME} FOLDER ${A_FOLDER} KIND ${A_KIND} ENV ${A_ENV})
+  if(A_TIMEOUT)
+    set_tests_properties(${A_NAME} PROPERTIES TIMEOUT ${A_TIMEOUT})
+  endif()
+endfunction()
+
+# A libFuzzer target, built only with KESL_FUZZ (clang). Its smoke run replays the seed corpus and
+# fuzzes for a few seconds; labels <folder>;fuzz.
+function(kesl_add_fuzzer)
+  cmake_parse_arguments(A "" "NAME;FOLDER;CORPUS;SECONDS" "SOURCES;LIBS" ${ARGN})
+  if(NOT KESL_FUZZ)
+    return()
+  endif()
+  if(NOT A_SECONDS)
+    set(A_SECONDS 10)
+  endif()
+  add_executable(${A_NAME} ${A_SOURCES})
+  set_target_properties(${A_NAME} PROPERTIES RUNTIME_OUTPUT_DIRECTORY "${CMAKE_BINARY_DIR}/fuzz-bin")
+  target_compile_options(${A_NAME} PRIVATE -fsanitize=fuzzer)
+  target_link_libraries(${A_NAME} PRIVATE ${A_LIBS})
+  target_link_options(${A_NAME} PRIVATE -fsanitize=fuzzer)
+  set(args -max_total_time=${A_SECONDS} -rss_limit_mb=2048)
+  if(A_CORPUS)
+    set(work "${CMAKE_BINARY_DIR}/fuzz-work/${A_NAME}")
+    file(MAKE_DIRECTORY "${work}")
+    list(APPEND args "${work}" "${A_CORPUS}")
+  endif()
+  add_test(NAME ${A_NAME} COMMAND ${A_NAME} ${args})
+  kesl_label_test(${A_NAME} FOLDER ${A_FOLDER} KIND fuzz)
+endfunction()
+
+# Benchmarks: built always, never run by scripts/test (label bench).
+function(kesl_add_bench)
+  cmake_parse_arguments(A "" "NAME;FOLDER" "SOURCES;LIBS;ARGS" ${ARGN})
+  add_executable(${A_NAME} ${A_SOURCES})
+  set_target_properties(${A_NAME} PROPERTIES RUNTIME_OUTPUT_DIRECTORY "${CMAKE_BINARY_DIR}/bench-bin")
+  target_link_libraries(${A_NAME} PRIVATE ${A_LIBS})
+  add_test(NAME ${A_NAME} COMMAND ${A_NAME} ${A_ARGS})
+  kesl_label_test(${A_NAME} FOLDER ${A_FOLDER} KIND bench)
+endfunction()

@@ -1,0 +1,206 @@
+#include "ArgsInfo.h"
+
+#include "LogModules.h"
+
+#include <QCommandLineParser>
+#include <QCoreApplication>
+#include <QDebug>
+
+#include <memory>
+#include <vector>
+
+const char* const ArgsInfo::kPasswordMask = "********";
+
+namespace {
+
+struct OptionSpec {
+    QStringList names;
+    const char* description;
+    const char* valueName; // null for a flag
+};
+
+// Registered in this order after the help option; also their order in the help text.
+const std::vector<OptionSpec>& optionSpecs()
+{
+    static const std::vector<OptionSpec> specs = {
+        {{"f", "F"}, "Dump full memory or not", nullptr},
+        {{"s"}, "Use SSL WebSocket(default)", nullptr},
+        {{"n", "nonsecure"}, "Use non-SSL WebSocket", nullptr},
+        {{"c", "check-cert"}, "Check SSL certificate, not to ignore SSL error.", nullptr},
+        {{"a", "auth-type"},
+         "connect to PluginServer with <type> authentication mechanism which provided by KESL, <type> must be "
+         "'basic' (default) or 'ad'",
+         "type"},
+        {{"d", "dbus-services"}, "wait dbus services <ds1, ds2, ...> ready when UIF startup (Linux only)",
+         "ds1, ds2, ..."},
+        {{"q", "qml"}, "load QML file <name> when UIFramework startup", "name"},
+        {{"r", "rcc"}, "load resource files <rcc1,rcc2,...> when UIF startup", "rcc1,rcc2,..."},
+        {{"l", "load-type"}, "load QML source by 'engine' (default) or 'viewer' (deprecated)", "type"},
+        {{"host"}, "PluginServer connection host ip", "ip"},
+        {{"user"}, "PluginServer connection user name", "name"},
+        {{"pwd", "password"}, "PluginServer connection password", "password"},
+        {{"port"}, "PluginServer connection port", "port"},
+        {{"lang", "language"}, "UI language", "language"},
+        {{"qsg-render-loop"}, "QSG Render Loop <type>, 'basic', 'windows' or 'thread'", "type"},
+        {{"o", "qt-opengl"},
+         "Select OpenGL <type>, 'angle', 'desktop' or 'software', default is not set and selected by system "
+         "environment.",
+         "type"},
+        {{"anglePlatform"},
+         "Select QT_ANGLE_PLATFORM <type>, default is not set and selected by system environment.", "type"},
+        {{"langQmPath", "language qm file path"}, "UI language qm file path", "language path"},
+        {{"std"}, "Startup as a standalone player", nullptr},
+        {{"stdPath"}, "Path to a Standalone.ini", "stdPath"},
+        {{"restarted"}, "Framework restarted", nullptr},
+        {{"passwordHashed"}, "Password is hashed", nullptr},
+        {{"dbclick-int", "double-click-interval"}, "Set double click <interval>, default is 200ms", "interval"},
+        {{"urcp"}, "Start UI Remote Control with <urcPort>, default port is used if this is not set", "urcPort"},
+    };
+    return specs;
+}
+
+void writeHelp(const QCommandLineParser& parser)
+{
+    qDebug().noquote() << QString::fromLocal8Bit(parser.helpText().toLocal8Bit());
+}
+
+} // namespace
+
+bool ArgsInfo::parseArgs(const QCoreApplication& app, ArgsInfo& info)
+{
+    Q_UNUSED(app);
+    return parseArgList(QCoreApplication::arguments(), info);
+}
+
+bool ArgsInfo::parseArgList(const QStringList& arguments, ArgsInfo& info)
+{
+    UIF_SCOPE("parseArgs");
+
+    QCommandLineParser parser;
+    const QCommandLineOption helpOption = parser.addHelpOption();
+    std::vector<std::unique_ptr<QCommandLineOption>> options;
+    for (const OptionSpec& spec : optionSpecs()) {
+        auto opt = spec.valueName
+                       ? std::make_unique<QCommandLineOption>(spec.names, QString::fromUtf8(spec.description),
+                                                              QString::fromUtf8(spec.valueName))
+                       : std::make_unique<QCommandLineOption>(spec.names, QString::fromUtf8(spec.description));
+        if (spec.names.first() == QLatin1String("langQmPath"))
+            opt->setDefaultValue(QStringLiteral("language"));
+        parser.addOption(*opt);
+        options.push_back(std::move(opt));
+    }
+    auto opt = [&options](const char* name) -> const QCommandLineOption& {
+        for (const auto& o : options)
+            if (o->names().contains(QLatin1String(name)))
+                return *o;
+        Q_UNREACHABLE();
+    };
+
+    if (!parser.parse(arguments)) {
+        if (parser.errorText().contains(QLatin1String("Missing value"), Qt::CaseInsensitive)) {
+            UIF_ERROR("%s, Stop this program due to \"Missing value\" while parsing arguments.", "parseArgs");
+            writeHelp(parser);
+            return false;
+        }
+        // Unknown options and values given to flags are ignored: go on with what was recognised.
+    }
+    if (parser.isSet(helpOption)) {
+        writeHelp(parser);
+        return false;
+    }
+
+    auto valueOrEmpty = [&](const char* name) { return parser.isSet(opt(name)) ? parser.value(opt(name)) : QString(); };
+
+    info.fullDump = parser.isSet(opt("f"));
+    info.secureWebSocket = !parser.isSet(opt("nonsecure"));
+    info.ignoreSslError = !parser.isSet(opt("check-cert"));
+
+    const QString authType = valueOrEmpty("auth-type");
+    info.authType = authType.isEmpty() ? QStringLiteral("basic") : authType;
+
+    info.dbusServices = valueOrEmpty("dbus-services").split(QLatin1Char(','), Qt::KeepEmptyParts);
+
+    const QString qml = valueOrEmpty("qml");
+    info.qmlFile = qml.isEmpty() ? QStringLiteral("qrc:///Kesl2/main.qml") : qml;
+
+    info.rccFiles = valueOrEmpty("rcc").split(QLatin1Char(','), Qt::KeepEmptyParts);
+
+    const QString loadType = valueOrEmpty("load-type");
+    info.loadType = (loadType.isEmpty() || loadType.toLower() == QLatin1String("engine")) ? 1 : 0;
+
+    info.host = valueOrEmpty("host");
+    info.username = valueOrEmpty("user");
+    info.password = valueOrEmpty("pwd");
+
+    // A port must fit in 16 bits; anything else is refused like text that is not a number, so that it
+    // is never cut to its low bits where the host keeps it as a 16-bit port.
+    {
+        bool ok = false;
+        const uint port = valueOrEmpty("port").toUInt(&ok, 10);
+        if (ok && port <= 65535) {
+            info.port = port;
+        } else {
+            info.port = 0;
+            if (parser.isSet(opt("port")))
+                UIF_ERROR("%s, Port \"%s\" is not a number from 0 to 65535, ignored", "parseArgs",
+                          valueOrEmpty("port").toLocal8Bit().constData());
+        }
+    }
+
+    info.language = valueOrEmpty("lang");
+    info.qsgRenderLoop = valueOrEmpty("qsg-render-loop");
+    info.openglType = valueOrEmpty("qt-opengl");
+    info.anglePlatform = valueOrEmpty("anglePlatform");
+    // Absent: the option's default "language"; given empty: empty.
+    info.languageQmPath = parser.value(opt("langQmPath"));
+    info.isStandalone = parser.isSet(opt("std"));
+    info.standaloneIniPath = valueOrEmpty("stdPath");
+    info.restarted = parser.isSet(opt("restarted"));
+    info.passwordHashed = parser.isSet(opt("passwordHashed"));
+
+    {
+        const QString v = valueOrEmpty("double-click-interval");
+        info.doubleClickInterval = v.isEmpty() ? 400 : v.toInt(nullptr, 10);
+    }
+    {
+        bool ok = false;
+        const int v = valueOrEmpty("urcp").toInt(&ok, 10);
+        info.uiRemoteCtrlPort = (ok && v >= 0 && v <= 65535) ? v : kUrcpNotGiven;
+    }
+    return true;
+}
+
+int ArgsInfo::parseKeyscanArgs(const QCoreApplication& app, ArgsInfo& info)
+{
+    // The keyscan launch form is recognised by its own arguments; until it is supported every
+    // command line is an ordinary one.
+    Q_UNUSED(app);
+    Q_UNUSED(info);
+    return 2;
+}
+
+QString ArgsInfo::parsedResult() const
+{
+    auto orSystem = [](const QString& v) { return v.isEmpty() ? QStringLiteral("Set by system environment") : v; };
+    QStringList lines;
+    lines << QStringLiteral("[Full Dump]: %1").arg(fullDump ? 1 : 0)
+          << QStringLiteral("[Secure WebSocket]: %1").arg(secureWebSocket ? 1 : 0)
+          << QStringLiteral("[Ignore SSL error]: %1").arg(ignoreSslError ? 1 : 0)
+          << QStringLiteral("[UI Update Interval]: %1").arg(uiUpdateInterval)
+          << QStringLiteral("[QML File]: %1").arg(qmlFile)
+          << QStringLiteral("[RCC File List]: %1").arg(rccFiles.join(QStringLiteral(", ")))
+          << QStringLiteral("[Load Type]: %1").arg(loadType)
+          << QStringLiteral("[Language]: %1").arg(language)
+          << QStringLiteral("[Language qm file Path]: %1").arg(languageQmPath)
+          << QStringLiteral("[Host]: %1").arg(host)
+          << QStringLiteral("[Port]: %1").arg(static_cast<qulonglong>(port))
+          << QStringLiteral("[User]: %1").arg(username)
+          // The password (or its hash) is a secret: the log shows whether one was given, never its value.
+          << QStringLiteral("[Pass]: %1").arg(password.isEmpty() ? QString() : QString::fromLatin1(kPasswordMask))
+          << QStringLiteral("[Authentication Type]: %1").arg(authType)
+          << QStringLiteral("[QSG Render Loop]: %1").arg(qsgRenderLoop)
+          << QStringLiteral("[Qt OpenGL]: %1").arg(orSystem(openglType))
+          << QStringLiteral("[Qt Angle Platform]: %1").arg(orSystem(anglePlatform))
+          << QStringLiteral("[UI Remote Control Port]: %1").arg(uiRemoteCtrlPort);
+    return lines.join(QLatin1Char('\n')) + QLatin1Char('\n');
+}

@@ -1,0 +1,171 @@
+#include "ArgsInfo.h"
+#include "StartUp.h"
+
+#include <QtTest>
+
+class TestArgsInfo : public QObject {
+    Q_OBJECT
+private slots:
+    void defaults();
+    void fields_data();
+    void fields();
+    void missingValueStopsAndLeavesRecord();
+    void helpStops();
+    void parsedResultText();
+    void renderingEnvironment();
+};
+
+static bool parse(const QStringList& args, ArgsInfo& info)
+{
+    return ArgsInfo::parseArgList(QStringList{QStringLiteral("Kesl2")} + args, info);
+}
+
+void TestArgsInfo::defaults()
+{
+    ArgsInfo a;
+    QVERIFY(parse({}, a));
+    QCOMPARE(a.qmlFile, QStringLiteral("qrc:///Kesl2/main.qml"));
+    QCOMPARE(a.authType, QStringLiteral("basic"));
+    QVERIFY(a.secureWebSocket);
+    QVERIFY(a.ignoreSslError);
+    QCOMPARE(a.loadType, 1);
+    QCOMPARE(a.languageQmPath, QStringLiteral("language"));
+    QCOMPARE(a.port, quint64(0));
+    QCOMPARE(a.doubleClickInterval, 400);
+    QCOMPARE(a.uiRemoteCtrlPort, 2147483647);
+    QCOMPARE(a.rccFiles, QStringList{QString()});
+    QCOMPARE(a.dbusServices, QStringList{QString()});
+    const QStringList lines = a.parsedResult().split('\n');
+    QCOMPARE(lines.size(), 19); // 18 lines and the trailing newline
+    QCOMPARE(lines[5], QStringLiteral("[RCC File List]: "));
+    QCOMPARE(lines[15], QStringLiteral("[Qt OpenGL]: Set by system environment"));
+    QCOMPARE(lines[16], QStringLiteral("[Qt Angle Platform]: Set by system environment"));
+}
+
+// One row per option edge case: the arguments, the field and the value it must hold.
+void TestArgsInfo::fields_data()
+{
+    QTest::addColumn<QStringList>("args");
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QVariant>("expected");
+
+    QTest::newRow("urcp 0") << QStringList{"--urcp", "0"} << "urcp" << QVariant(0);
+    QTest::newRow("urcp 65535") << QStringList{"--urcp", "65535"} << "urcp" << QVariant(65535);
+    QTest::newRow("urcp 65536") << QStringList{"--urcp", "65536"} << "urcp" << QVariant(2147483647);
+    QTest::newRow("urcp -1") << QStringList{"--urcp=-1"} << "urcp" << QVariant(2147483647);
+    QTest::newRow("urcp x") << QStringList{"--urcp", "x"} << "urcp" << QVariant(2147483647);
+    QTest::newRow("port x") << QStringList{"--port", "x"} << "port" << QVariant(0);
+    QTest::newRow("port 8443") << QStringList{"--port", "8443"} << "port" << QVariant(8443);
+    QTest::newRow("port 65535") << QStringList{"--port", "65535"} << "port" << QVariant(65535);
+    // Above 16 bits is refused like text, never cut to its low bits later.
+    QTest::newRow("port 70000") << QStringList{"--port", "70000"} << "port" << QVariant(0);
+    QTest::newRow("dbclick x") << QStringList{"--double-click-interval", "x"} << "dbclick" << QVariant(0);
+    QTest::newRow("dbclick -5") << QStringList{"--dbclick-int=-5"} << "dbclick" << QVariant(-5);
+    QTest::newRow("load-type ENGINE") << QStringList{"--load-type", "ENGINE"} << "loadType" << QVariant(1);
+    QTest::newRow("load-type viewer") << QStringList{"-l", "viewer"} << "loadType" << QVariant(0);
+    QTest::newRow("load-type empty") << QStringList{"--load-type="} << "loadType" << QVariant(1);
+    QTest::newRow("auth-type empty") << QStringList{"--auth-type="} << "authType" << QVariant("basic");
+    QTest::newRow("auth-type ad") << QStringList{"-a", "ad"} << "authType" << QVariant("ad");
+    QTest::newRow("langQmPath absent") << QStringList{} << "langQmPath" << QVariant("language");
+    QTest::newRow("langQmPath empty") << QStringList{"--langQmPath="} << "langQmPath" << QVariant("");
+    QTest::newRow("rcc a,,b") << QStringList{"--rcc", "a,,b"} << "rcc" << QVariant(QStringList{"a", "", "b"});
+    QTest::newRow("pwd twice") << QStringList{"--pwd", "one", "--pwd", "two"} << "password" << QVariant("two");
+    QTest::newRow("pwd and password") << QStringList{"--password", "one", "--pwd", "two"} << "password"
+                                      << QVariant("two");
+    QTest::newRow("unknown option beside host") << QStringList{"--bogus", "--host", "x"} << "host" << QVariant("x");
+    QTest::newRow("version is unknown") << QStringList{"--version", "--host", "y"} << "host" << QVariant("y");
+    QTest::newRow("-n") << QStringList{"-n"} << "secure" << QVariant(false);
+    QTest::newRow("-c") << QStringList{"-c"} << "ignoreSsl" << QVariant(false);
+    QTest::newRow("std") << QStringList{"--std"} << "std" << QVariant(true);
+    QTest::newRow("restarted") << QStringList{"--restarted"} << "restarted" << QVariant(true);
+}
+
+void TestArgsInfo::fields()
+{
+    QFETCH(QStringList, args);
+    QFETCH(QString, field);
+    QFETCH(QVariant, expected);
+    ArgsInfo a;
+    QVERIFY(parse(args, a));
+    const QMap<QString, QVariant> values{
+        {"urcp", a.uiRemoteCtrlPort},          {"port", QVariant::fromValue<qulonglong>(a.port)},
+        {"dbclick", a.doubleClickInterval},    {"loadType", a.loadType},
+        {"authType", a.authType},              {"langQmPath", a.languageQmPath},
+        {"rcc", a.rccFiles},                   {"password", a.password},
+        {"host", a.host},                      {"secure", a.secureWebSocket},
+        {"ignoreSsl", a.ignoreSslError},       {"std", a.isStandalone},
+        {"restarted", a.restarted},
+    };
+    QVERIFY2(values.contains(field), qPrintable(field));
+    QVariant actual = values.value(field);
+    if (field == "port")
+        actual = QVariant(int(a.port));
+    QCOMPARE(actual, expected);
+}
+
+void TestArgsInfo::missingValueStopsAndLeavesRecord()
+{
+    ArgsInfo a;
+    a.host = QStringLiteral("before");
+    QVERIFY(!parse({"--host", "after", "--qml"}, a));
+    QCOMPARE(a.host, QStringLiteral("before"));
+    // Help together with a missing value: still a stop.
+    QVERIFY(!parse({"-h", "--qml"}, a));
+}
+
+void TestArgsInfo::helpStops()
+{
+    ArgsInfo a;
+    QVERIFY(!parse({"--help"}, a));
+    QVERIFY(!parse({"-h"}, a));
+    QCOMPARE(a.authType, QString());
+}
+
+void TestArgsInfo::parsedResultText()
+{
+    ArgsInfo a;
+    QVERIFY(parse({"-n", "-c", "--host", "10.1.2.3", "--port", "443", "--user", "admin", "--pwd", "s3cret!",
+                   "--rcc", "a,,b", "--lang", "ja_JP", "--qsg-render-loop", "basic", "-o", "desktop", "--urcp", "9000"},
+                  a));
+    const QString expected = QStringLiteral(
+        "[Full Dump]: 0\n"
+        "[Secure WebSocket]: 0\n"
+        "[Ignore SSL error]: 0\n"
+        "[UI Update Interval]: 0\n"
+        "[QML File]: qrc:///Kesl2/main.qml\n"
+        "[RCC File List]: a, , b\n"
+        "[Load Type]: 1\n"
+        "[Language]: ja_JP\n"
+        "[Language qm file Path]: language\n"
+        "[Host]: 10.1.2.3\n"
+        "[Port]: 443\n"
+        "[User]: admin\n"
+        "[Pass]: ********\n"
+        "[Authentication Type]: basic\n"
+        "[QSG Render Loop]: basic\n"
+        "[Qt OpenGL]: desktop\n"
+        "[Qt Angle Platform]: Set by system environment\n"
+        "[UI Remote Control Port]: 9000\n");
+    QCOMPARE(a.parsedResult(), expected);
+    QVERIFY(!a.parsedResult().contains(QStringLiteral("s3cret")));
+}
+
+void TestArgsInfo::renderingEnvironment()
+{
+    qputenv("QSG_RENDER_LOOP", "basic");
+    qunsetenv("QT_OPENGL");
+    ArgsInfo none;
+    QVERIFY(parse({}, none));
+    StartUp::applyRenderingEnvironment(none);
+    QCOMPARE(qgetenv("QSG_RENDER_LOOP"), QByteArray("basic"));
+    QVERIFY(!qEnvironmentVariableIsSet("QT_OPENGL"));
+
+    ArgsInfo threaded;
+    QVERIFY(parse({"--qsg-render-loop", "threaded", "--qt-opengl", "software"}, threaded));
+    StartUp::applyRenderingEnvironment(threaded);
+    QCOMPARE(qgetenv("QSG_RENDER_LOOP"), QByteArray("threaded"));
+    QCOMPARE(qgetenv("QT_OPENGL"), QByteArray("software"));
+}
+
+QTEST_GUILESS_MAIN(TestArgsInfo)
+#include "tst_argsinfo.moc"

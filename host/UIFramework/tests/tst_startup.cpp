@@ -1,0 +1,222 @@
+// Process tests of Kesl2's start-up: a copy of the program in a temporary folder, with or without the
+// capture logger beside it, HOME and the XDG folders in the temporary folder.
+#include <QtTest>
+
+#include <csignal>
+
+class TestStartUp : public QObject {
+    Q_OBJECT
+private slots:
+    void init();
+    void helpExitsWithStatusOne();
+    void missingValueLogsAndExits();
+    void signalsEndTheLoop_data();
+    void signalsEndTheLoop();
+    void logFolderKeepsItsScript();
+    void runsWithoutLoggingLibrary();
+    void registrationsAndCheckPairs();
+    void disabledLevelMakesNoOutput();
+
+private:
+    // Copies the program (and the capture logger unless withLogger is false) into a fresh folder.
+    QString stage(bool withLogger);
+    QProcessEnvironment environment() const;
+    QStringList captured() const;
+    // Starts the program and waits until its log folder exists, i.e. start-up reached the event loop.
+    bool startAndWaitForLogFolder(QProcess& p, const QString& program, const QStringList& args,
+                                  const QString& logFolder);
+
+    QScopedPointer<QTemporaryDir> m_dir;
+    QString m_capture;
+};
+
+void TestStartUp::init()
+{
+    m_dir.reset(new QTemporaryDir);
+    QVERIFY(m_dir->isValid());
+    m_capture = m_dir->filePath("capture.log");
+    QDir(m_dir->path()).mkpath("home/.config");
+}
+
+QString TestStartUp::stage(bool withLogger)
+{
+    const QString bin = m_dir->filePath("bin");
+    QDir().mkpath(bin + "/plugin");
+    const QString program = bin + "/Kesl2";
+    if (!QFile::copy(KESL2_PATH, program))
+        return QString();
+    QFile::setPermissions(program, QFile::permissions(KESL2_PATH));
+    if (withLogger && !QFile::copy(CAPTURE_LOGGER_PATH, bin + "/libPraxLogUtl.so"))
+        return QString();
+    return program;
+}
+
+QProcessEnvironment TestStartUp::environment() const
+{
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("HOME", m_dir->filePath("home"));
+    env.insert("XDG_CONFIG_HOME", m_dir->filePath("home/.config"));
+    env.insert("XDG_DATA_HOME", m_dir->filePath("home/.local/share"));
+    env.insert("XDG_CACHE_HOME", m_dir->filePath("home/.cache"));
+    env.insert("XDG_RUNTIME_DIR", m_dir->path());
+    env.insert("QT_QPA_PLATFORM", "offscreen");
+    env.insert("PRAX_CAPTURE_FILE", m_capture);
+    env.insert("QTWEBENGINE_DISABLE_SANDBOX", "1");
+    env.remove("LD_LIBRARY_PATH");
+    return env;
+}
+
+QStringList TestStartUp::captured() const
+{
+    QFile f(m_capture);
+    if (!f.open(QIODevice::ReadOnly))
+        return {};
+    return QString::fromUtf8(f.readAll()).split('\n', Qt::SkipEmptyParts);
+}
+
+bool TestStartUp::startAndWaitForLogFolder(QProcess& p, const QString& program, const QStringList& args,
+                                           const QString& logFolder)
+{
+    p.setProcessEnvironment(environment());
+    p.start(program, args);
+    if (!p.waitForStarted(10000))
+        return false;
+    QElapsedTimer t;
+    t.start();
+    while (!QFileInfo(logFolder).isDir()) {
+        if (p.state() != QProcess::Running || t.elapsed() > 30000)
+            return false;
+        QTest::qWait(50);
+    }
+    return true;
+}
+
+void TestStartUp::helpExitsWithStatusOne()
+{
+    const QString program = stage(true);
+    QVERIFY(!program.isEmpty());
+    QProcess p;
+    p.setProcessEnvironment(environment());
+    p.start(program, {"--help"});
+    QVERIFY(p.waitForFinished(30000));
+    QCOMPARE(p.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(p.exitCode(), 1);
+    const QString err = QString::fromLocal8Bit(p.readAllStandardError());
+    QVERIFY2(err.contains("--qsg-render-loop") && err.contains("PluginServer connection"), qPrintable(err));
+    // No log folder: the program stopped before start-up got that far.
+    QVERIFY(!QFileInfo(m_dir->filePath("home/Documents/KORVANE Inc")).exists());
+}
+
+void TestStartUp::missingValueLogsAndExits()
+{
+    const QString program = stage(true);
+    QProcess p;
+    p.setProcessEnvironment(environment());
+    p.start(program, {"--qml"});
+    QVERIFY(p.waitForFinished(30000));
+    QCOMPARE(p.exitCode(), 1);
+    const QStringList lines = captured();
+    const int stop = lines.indexOf(QRegularExpression(
+        R"(^REC 2 \d+ ArgsInfo\.cpp:\d+ parseArgs, Stop this program due to "Missing value" while parsing arguments\.$)"));
+    const int incorrect = lines.indexOf(QRegularExpression(R"(^REC 2 \d+ main\.cpp:\d+ Incorrect Application arguments$)"));
+    QVERIFY2(stop >= 0 && incorrect > stop, qPrintable(lines.join('\n')));
+}
+
+void TestStartUp::signalsEndTheLoop_data()
+{
+    QTest::addColumn<int>("sig");
+    QTest::newRow("SIGINT") << int(SIGINT);
+    QTest::newRow("SIGTERM") << int(SIGTERM);
+}
+
+void TestStartUp::signalsEndTheLoop()
+{
+    QFETCH(int, sig);
+    const QString program = stage(true);
+    QProcess p;
+    const QString logFolder = m_dir->filePath("home/Documents/KORVANE Inc/KESL/Client/Kesl2/Log");
+    QVERIFY(startAndWaitForLogFolder(p, program, {}, logFolder));
+    ::kill(p.processId(), sig);
+    QVERIFY(p.waitForFinished(30000));
+    QCOMPARE(p.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(p.exitCode(), 0);
+    QCOMPARE(QString::fromLatin1(p.readAllStandardOutput()),
+             QStringLiteral("exit qt by signal[%1]\n").arg(sig));
+}
+
+void TestStartUp::logFolderKeepsItsScript()
+{
+    const QString program = stage(true);
+    const QString documents = QString::fromUtf8("Документы");
+    QFile dirs(m_dir->filePath("home/.config/user-dirs.dirs"));
+    QVERIFY(dirs.open(QIODevice::WriteOnly));
+    dirs.write(QString("XDG_DOCUMENTS_DIR=\"$HOME/%1\"\n").arg(documents).toUtf8());
+    dirs.close();
+    const QString logFolder = m_dir->filePath("home/" + documents + "/KORVANE Inc/KESL/Client/Kesl2/Log");
+    QProcess p;
+    QVERIFY(startAndWaitForLogFolder(p, program, {}, logFolder));
+    ::kill(p.processId(), SIGTERM);
+    QVERIFY(p.waitForFinished(30000));
+    // The logger was handed the same folder, in the file-system encoding.
+    QVERIFY2(captured().contains("OPTION 17 " + logFolder), qPrintable(captured().join('\n')));
+}
+
+void TestStartUp::runsWithoutLoggingLibrary()
+{
+    const QString program = stage(false);
+    const QString logFolder = m_dir->filePath("home/Documents/KORVANE Inc/KESL/Client/Kesl2/Log");
+    QProcess p;
+    QVERIFY(startAndWaitForLogFolder(p, program, {}, logFolder));
+    ::kill(p.processId(), SIGINT);
+    QVERIFY(p.waitForFinished(30000));
+    QCOMPARE(p.exitCode(), 0);
+    QVERIFY(!QFile::exists(m_capture));
+    QVERIFY(QDir(logFolder).entryList(QDir::Files).isEmpty());
+}
+
+void TestStartUp::registrationsAndCheckPairs()
+{
+    const QString program = stage(true);
+    const QString logFolder = m_dir->filePath("home/Documents/KORVANE Inc/KESL/Client/Kesl2/Log");
+    QProcess p;
+    QVERIFY(startAndWaitForLogFolder(p, program, {"--pwd", "s3cret!", "--host", "h"}, logFolder));
+    ::kill(p.processId(), SIGTERM);
+    QVERIFY(p.waitForFinished(30000));
+    const QStringList lines = captured();
+    const QStringList uif = lines.filter(QRegularExpression("^REGISTER UIFramework "));
+    const QStringList fwc = lines.filter(QRegularExpression("^REGISTER FrameworkCommon "));
+    QCOMPARE(uif.size(), 2);
+    QCOMPARE(uif[0], uif[1]);
+    QCOMPARE(fwc.size(), 1);
+    QVERIFY(lines.indexOf(uif[0]) < lines.indexOf(fwc[0]));
+    QVERIFY(lines.contains("OPTION 16 " + QFileInfo(program).absolutePath() + "/UIFLogSetting.xml"));
+    QVERIFY2(lines.filter("ERROR").isEmpty(), qPrintable(lines.join('\n')));
+    const QStringList startUp = lines.filter("main, Start Up Options=");
+    QCOMPARE(startUp.size(), 1);
+    QVERIFY(startUp[0].contains("[Pass]: ********"));
+    QVERIFY(!lines.join('\n').contains("s3cret"));
+    QVERIFY(!lines.filter(QRegularExpression(R"(^REC 5 \d+ ArgsInfo\.cpp:\d+ parseArgs, Enter$)")).isEmpty());
+    QVERIFY(!lines.filter(QRegularExpression(R"(^REC 5 \d+ ArgsInfo\.cpp:0 parseArgs, Leave$)")).isEmpty());
+}
+
+void TestStartUp::disabledLevelMakesNoOutput()
+{
+    const QString program = stage(true);
+    const QString logFolder = m_dir->filePath("home/Documents/KORVANE Inc/KESL/Client/Kesl2/Log");
+    QProcess p;
+    QProcessEnvironment env = environment();
+    env.insert("PRAX_CAPTURE_OFF", "5");
+    p.setProcessEnvironment(env);
+    p.start(program, QStringList{});
+    QVERIFY(p.waitForStarted(10000));
+    QTRY_VERIFY_WITH_TIMEOUT(QFileInfo(logFolder).isDir(), 30000);
+    ::kill(p.processId(), SIGTERM);
+    QVERIFY(p.waitForFinished(30000));
+    const QStringList lines = captured();
+    QVERIFY(lines.filter(QRegularExpression("^REC 5 ")).isEmpty());
+    QVERIFY(lines.filter("ERROR").isEmpty());
+    QCOMPARE(lines.filter("Start Up Options").size(), 1);
+}
+
+QTEST_GUILESS_MAIN(TestStartUp)
+#include "tst_startup.moc"

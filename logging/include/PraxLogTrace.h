@@ -1,0 +1,143 @@
+#pragma once
+// Public interface of the logging library libPraxLogUtl.
+//
+// Clients never link the library: they open it by name (KESL_LIB_PRAXLOGUTL), look up
+// LogTrace_GetGlobalObject, fetch the process-wide interface record and write through its entry points.
+// Writing a record in two steps: LT_LogTraceChk answers 0 and then holds the logger's lock;
+// LT_LogTraceOutput must follow exactly once and releases it. Any other answer holds nothing.
+
+#include <stdarg.h>
+#include <stdint.h>
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+// Levels of the level word: (module id << 8) | level.
+#define LT_LEVEL_FATAL 1
+#define LT_LEVEL_ERROR 2
+#define LT_LEVEL_INFO 3
+#define LT_LEVEL_DEBUG 4
+#define LT_LEVEL_TRACE 5
+#define LT_LEVEL_CUSTOM 6
+
+#define LT_MODULE_MAX 4096
+#define LT_MODULE_FIRST_NAMED 2049
+
+// Option codes of LT_SetLogOption.
+#define LT_OPT_FILE_BASE 1
+#define LT_OPT_FILE_EXT 2
+#define LT_OPT_MAX_SEQUENCE 3
+#define LT_OPT_MAX_OPER_PER_FILE 4
+#define LT_OPT_DT_FORMAT 5
+#define LT_OPT_SHOW_MS 6
+#define LT_OPT_SHOW_PID 7
+#define LT_OPT_SHOW_TID 8
+#define LT_OPT_RESERVED_9 9
+#define LT_OPT_RESERVED_10 10
+#define LT_OPT_RESERVED_11 11
+#define LT_OPT_RESERVED_12 12
+#define LT_OPT_SHOW_LEVEL 13
+#define LT_OPT_FULL_PATH 14
+#define LT_OPT_LOWER_HEX 15
+#define LT_OPT_SETTINGS_FILE 16
+#define LT_OPT_LOG_FOLDER 17
+#define LT_OPT_ECHO 18
+#define LT_OPT_REGISTER_MODULE 19
+#define LT_OPT_SHOW_GID 20
+#define LT_OPT_SHOW_LINE 21
+#define LT_OPT_GET_LOG_FOLDER 22
+#define LT_OPT_GET_LOG_FOLDER_LEN 23
+#define LT_OPT_MAX_BACKUP_FILES 24
+#define LT_OPT_ENABLE_BACKUP 25
+#define LT_OPT_FLUSH_EACH_TIME 26
+#define LT_OPT_MODULE_MAX_LEVEL 101
+#define LT_OPT_MODULE_EXACT_LEVEL 102
+#define LT_OPT_MODULE_OWN_LEVELS 103
+
+// Return codes.
+#define LT_OK 0
+#define LT_ERR_NO_MEMORY 1
+#define LT_ERR_MKDIR 2
+#define LT_ERR_NULL_ARG 3
+#define LT_ERR_GETCWD 4
+#define LT_ERR_PATH_TOO_LONG 5
+#define LT_ERR_LOCK_CREATE 6
+#define LT_ERR_NO_HANDLE 7
+#define LT_ERR_LOCK_TIMEOUT 8
+#define LT_ERR_FILE_OPEN 9
+#define LT_ERR_FILE_WRITE 10
+#define LT_ERR_SHORT_READ 14
+#define LT_ERR_ELEMENT_MISSING 15
+#define LT_ERR_PARSE 16
+#define LT_ERR_NO_FILTER_ROOT 17
+#define LT_ERR_FILTER_TOKEN 18
+#define LT_ERR_FILTER_RANGE 19
+#define LT_ERR_FILTER_TOO_MANY 20
+#define LT_ERR_FILTER_NOT_NUMBER 21
+#define LT_ERR_MSGQ_CREATE 22
+#define LT_ERR_MSGQ_TIMEOUT 23
+#define LT_ERR_MSGQ_TYPE 24
+#define LT_ERR_LEVEL_OFF 25
+
+typedef int32_t (*LT_LogTrace_t)(void* handle, uint64_t word, const char* format, ...);
+typedef int32_t (*LT_LogTraceFileLine_t)(void* handle, uint64_t word, const char* file, int32_t line,
+                                         const char* format, ...);
+typedef int32_t (*LT_LogTraceVaList_t)(void* handle, uint64_t word, const char* format, va_list args);
+typedef int32_t (*LT_LogTraceVaListFileLine_t)(void* handle, uint64_t word, const char* file, int32_t line,
+                                               const char* format, va_list args);
+typedef char* (*LT_LogTraceFormatBinary_t)(void* handle, const void* bytes, int64_t count, char* text,
+                                           uint64_t flags);
+typedef int32_t (*LT_SetLogOption_t)(void* handle, int32_t option, void* value, void* extra);
+typedef int32_t (*LT_LogTraceGID_t)(void* handle, uint64_t word, void* gid, const char* format, ...);
+typedef int32_t (*LT_LogTraceFileLineGID_t)(void* handle, uint64_t word, void* gid, const char* file,
+                                            int32_t line, const char* format, ...);
+typedef int32_t (*LT_LogTraceVaListGID_t)(void* handle, uint64_t word, void* gid, const char* format,
+                                          va_list args);
+typedef int32_t (*LT_LogTraceVaListFileLineGID_t)(void* handle, uint64_t word, void* gid, const char* file,
+                                                  int32_t line, const char* format, va_list args);
+typedef int32_t (*LT_LogTraceChk_t)(void* handle, uint64_t word, void* gid, const char* file, int32_t line);
+typedef int32_t (*LT_LogTraceOutput_t)(void* handle, const char* format, va_list args);
+
+// The interface record: a logger handle and twelve entry points, in this order.
+typedef struct tLogTraceInterface {
+    void* handle;
+    LT_LogTrace_t LT_LogTrace;
+    LT_LogTraceFileLine_t LT_LogTraceFileLine;
+    LT_LogTraceVaList_t LT_LogTraceVaList;
+    LT_LogTraceVaListFileLine_t LT_LogTraceVaListFileLine;
+    LT_LogTraceFormatBinary_t LT_LogTraceFormatBinary;
+    LT_SetLogOption_t LT_SetLogOption;
+    LT_LogTraceGID_t LT_LogTraceGID;
+    LT_LogTraceFileLineGID_t LT_LogTraceFileLineGID;
+    LT_LogTraceVaListGID_t LT_LogTraceVaListGID;
+    LT_LogTraceVaListFileLineGID_t LT_LogTraceVaListFileLineGID;
+    LT_LogTraceChk_t LT_LogTraceChk;
+    LT_LogTraceOutput_t LT_LogTraceOutput;
+} tLogTraceInterface;
+
+// The exported entry point looked up by name; always returns 0.
+typedef int32_t (*LogTrace_GetGlobalObject_t)(const char* folder, tLogTraceInterface** record);
+#define LT_ENTRY_GET_GLOBAL_OBJECT "LogTrace_GetGlobalObject"
+
+// ---- Exported by the library itself -------------------------------------------------------------
+// Clients that open the library by name use only the entry point above; programs that link the
+// library (tests, tools) may use these directly.
+#ifndef LT_API
+#define LT_API __attribute__((visibility("default")))
+#endif
+
+// The process-wide interface record, filled when the library is loaded (folder "/tmp/praxlog").
+LT_API extern tLogTraceInterface g_tGlobalInterface;
+// Level names, index 0 "Other" to index 6 "Custom".
+LT_API extern const char* g_pszLogLevelName[7];
+
+LT_API int32_t LogTrace_GetGlobalObject(const char* folder, tLogTraceInterface** record);
+// Creates a logger writing into `folder` and fills `record`; 0 or a return code (2, 3, 4, 5, 1, 6).
+LT_API int32_t LogTrace_Init(const char* folder, tLogTraceInterface* record);
+// Releases a logger made by LogTrace_Init; for the process-wide record it does nothing. 0 or 3.
+LT_API int32_t LogTrace_Release(tLogTraceInterface* record);
+
+#ifdef __cplusplus
+}
+#endif
