@@ -4,7 +4,9 @@
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
+#include <QDateTime>
 #include <QDebug>
+#include <QRegularExpression>
 
 #include <memory>
 #include <vector>
@@ -172,11 +174,98 @@ bool ArgsInfo::parseArgList(const QStringList& arguments, ArgsInfo& info)
 
 int ArgsInfo::parseKeyscanArgs(const QCoreApplication& app, ArgsInfo& info)
 {
-    // The keyscan launch form is recognised by its own arguments; until it is supported every
-    // command line is an ordinary one.
     Q_UNUSED(app);
-    Q_UNUSED(info);
-    return 2;
+    return parseKeyscanArgList(QCoreApplication::arguments(), info);
+}
+
+namespace {
+
+// Seconds since the epoch of the local moment "MMddyyyy" + "hhmmss"; all bits set when the text is
+// not such a moment or the moment does not fit an unsigned 32-bit count from 1970.
+uint32_t keyscanTimestamp(const QString& date, const QString& time)
+{
+    const QDateTime moment =
+        QDateTime::fromString(date + time, QStringLiteral("MMddyyyyhhmmss"));
+    if (!moment.isValid())
+        return 0xFFFFFFFFu;
+    const qint64 secs = moment.toSecsSinceEpoch();
+    if (secs < 0 || secs >= 0xFFFFFFFFLL)
+        return 0xFFFFFFFFu;
+    return static_cast<uint32_t>(secs);
+}
+
+} // namespace
+
+int ArgsInfo::parseKeyscanArgList(const QStringList& arguments, ArgsInfo& info)
+{
+    UIF_SCOPE("parseKeyscanArgs");
+
+    QCommandLineParser parser;
+    const QCommandLineOption helpOption = parser.addHelpOption();
+    const QCommandLineOption server({"s", "S"}, QStringLiteral("IP Address"), QStringLiteral("ip"));
+    const QCommandLineOption camera({"c", "C"}, QStringLiteral("Camera ID"), QStringLiteral("camera ID"));
+    const QCommandLineOption mode({"m", "M"}, QStringLiteral("Mode of operation"), QStringLiteral("mode"));
+    const QCommandLineOption user({"u", "U"}, QStringLiteral("User name"), QStringLiteral("user name"));
+    const QCommandLineOption password({"p", "P"}, QStringLiteral("Password"), QStringLiteral("password"));
+    const QCommandLineOption startDate({"d", "D"}, QStringLiteral("Start date"), QStringLiteral("start date"));
+    const QCommandLineOption startTime({"b", "B"}, QStringLiteral("Start time"), QStringLiteral("start time"));
+    const QCommandLineOption endDate({"o", "O"}, QStringLiteral("End date"), QStringLiteral("end date"));
+    const QCommandLineOption endTime({"e", "E"}, QStringLiteral("End time"), QStringLiteral("end time"));
+    const QCommandLineOption qml({"q", "qml"}, QStringLiteral("load QML file <name> when UIFramework startup"),
+                                 QStringLiteral("name"));
+    for (const QCommandLineOption* o :
+         {&server, &camera, &mode, &user, &password, &startDate, &startTime, &endDate, &endTime, &qml})
+        parser.addOption(*o);
+
+    const bool parsed = parser.parse(arguments);
+    for (const QCommandLineOption* o : {&server, &camera, &mode, &user, &password})
+        if (!parser.isSet(*o))
+            return 2;
+
+    if (!parsed && parser.errorText().contains(QLatin1String("Missing value"), Qt::CaseInsensitive)) {
+        UIF_ERROR("%s, Stop this program due to \"Missing value\" while parsing arguments.", "parseKeyscanArgs");
+        writeHelp(parser);
+        return 1;
+    }
+    if (parser.isSet(helpOption)) {
+        writeHelp(parser);
+        return 1;
+    }
+
+    static const QRegularExpression ipPattern(QStringLiteral(
+        "^(([0-9]|[1-9][0-9]|1[0-9]{2}|2[0-4][0-9]|25[0-5])\\.){3}([0-9]|[1-9][0-9]|1[0-9]{2}|2[0-4][0-9]|25[0-5])$"));
+    static const QRegularExpression hostPattern(QStringLiteral(
+        "^(([a-zA-Z0-9]|[a-zA-Z0-9][a-zA-Z0-9\\-]*[a-zA-Z0-9])\\.)*([A-Za-z0-9]|[A-Za-z0-9][A-Za-z0-9\\-]*[A-Za-z0-9])$"));
+    static const QRegularExpression portPattern(
+        QStringLiteral("^([0-9]{1,4}|[1-5][0-9]{4}|6[0-4][0-9]{3}|65[0-4][0-9]{2}|655[0-2][0-9]|6553[0-5])$"));
+
+    const QStringList parts = parser.value(server).split(QLatin1Char(':'), Qt::KeepEmptyParts);
+    const QString host = parts.value(0);
+    if (!ipPattern.match(host).hasMatch() && !hostPattern.match(host).hasMatch())
+        return 1;
+    uint64_t port = 3443;
+    if (parts.size() > 1) {
+        if (!portPattern.match(parts[1]).hasMatch())
+            return 1;
+        port = parts[1].toUInt(nullptr, 10);
+    }
+
+    info.authType = QStringLiteral("basic");
+    info.host = host;
+    info.port = port;
+    info.username = parser.value(user);
+    info.password = parser.value(password);
+    info.doubleClickInterval = 400;
+    info.qsgRenderLoop = QString();
+    info.loadType = 1;
+    const QString qmlFile = parser.value(qml);
+    info.qmlFile = qmlFile.isEmpty() ? QStringLiteral("qrc:///Kesl2/main.qml") : qmlFile;
+    info.uiRemoteCtrlPort = kUrcpNotGiven;
+    info.cameraId = QStringLiteral("C_%1").arg(parser.value(camera));
+    info.operationMode = parser.value(mode);
+    info.startTimestamp = keyscanTimestamp(parser.value(startDate), parser.value(startTime));
+    info.endTimestamp = keyscanTimestamp(parser.value(endDate), parser.value(endTime));
+    return 0;
 }
 
 QString ArgsInfo::parsedResult() const

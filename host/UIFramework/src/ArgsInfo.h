@@ -46,6 +46,7 @@ public:
     static bool parseArgList(const QStringList& arguments, ArgsInfo& info);
     // The keyscan launch form: 0 keyscan launch (record filled), 1 stop, 2 not a keyscan launch.
     static int parseKeyscanArgs(const QCoreApplication& app, ArgsInfo& info);
+    static int parseKeyscanArgList(const QStringList& arguments, ArgsInfo& info);
 
     // The parsed options as 18 lines for the log. The password is never shown: a mask stands in its place.
     QString parsedResult() const;
