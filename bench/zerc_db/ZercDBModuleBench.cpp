@@ -1,0 +1,146 @@
+// 10k single-value reads and 10k inserts in one transaction, through the database module (the way the
+// library reads and writes day databases) and through direct sqlite3 calls; prints both and the ratio.
+#include "ZercDBModule.h"
+#include "ZercDayDB.h"
+
+#include <sqlite3.h>
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <functional>
+#include <string>
+
+using namespace KRVN::SDK::Zerc::Utility;
+
+namespace {
+
+constexpr int kCount = 10000;
+constexpr int kRounds = 9;
+
+double Time(const std::function<void()>& work)
+{
+    const auto start = std::chrono::steady_clock::now();
+    work();
+    const std::chrono::duration<double, std::milli> took = std::chrono::steady_clock::now() - start;
+    return took.count();
+}
+
+// Best time of each, the two runs taking turns so that a busy moment of the machine hits both alike.
+void BestOfBoth(const std::function<void()>& a, const std::function<void()>& b, double& bestA, double& bestB)
+{
+    bestA = bestB = 1e300;
+    for (int r = 0; r < kRounds; ++r) {
+        bestA = std::min(bestA, Time(a));
+        bestB = std::min(bestB, Time(b));
+    }
+}
+
+std::string InsertText(int i)
+{
+    char sql[256];
+    std::snprintf(sql, sizeof sql,
+                  "INSERT INTO mediafilediskmap(intervalserial, pathname, startrecordtime, startrecordtimemsec, "
+                  "endrecordtime, endrecordtimemsec, filesize) VALUES(%d, '%d.3gp', %d, %d, %d, %d, %d)",
+                  i % 17, i, 1700000000 + i, i % 1000, 1700000060 + i, (i * 7) % 1000, i * 1024);
+    return sql;
+}
+
+void Fail(const char* what)
+{
+    std::fprintf(stderr, "zerc_db_module_bench: %s\n", what);
+    std::exit(1);
+}
+
+} // namespace
+
+int main()
+{
+    char folder[] = "/tmp/zerc_db_bench_XXXXXX";
+    if (!mkdtemp(folder))
+        Fail("mkdtemp");
+    const std::string moduleDb = std::string(folder) + "/module.db";
+    const std::string directDb = std::string(folder) + "/direct.db";
+    const char* schema = "CREATE TABLE mediafilediskmap(mfserial INTEGER PRIMARY KEY AUTOINCREMENT, intervalserial "
+                         "NUMERIC, pathname TEXT, startrecordtime NUMERIC, startrecordtimemsec NUMERIC, endrecordtime "
+                         "NUMERIC, endrecordtimemsec NUMERIC, filesize NUMERIC);"
+                         "CREATE TABLE info(key TEXT, value TEXT); INSERT INTO info VALUES('zerc_version_major','14');";
+
+    TQUERNASO_WORKING_FN table;
+    InitDBMSFunctionTable(&table);
+    void* library = nullptr;
+    if (LoadDBMSLibrary(0, &table, &library) != 0)
+        Fail("cannot load the database module");
+    void* connection = nullptr;
+    if (ConnectDB(&table, connection, moduleDb) != 0)
+        Fail("cannot connect through the module");
+    if (table.pfExecute(connection, schema, std::strlen(schema)) != 0)
+        Fail("schema through the module");
+    sqlite3* db = nullptr;
+    if (sqlite3_open(directDb.c_str(), &db) != SQLITE_OK || sqlite3_exec(db, schema, nullptr, nullptr, nullptr) != SQLITE_OK)
+        Fail("schema through sqlite3");
+    sqlite3_busy_timeout(db, 5000);
+
+    const char* readSql = "SELECT CAST(value AS INT) FROM info WHERE key = 'zerc_version_major'";
+    uint64_t sink = 0;
+    double moduleRead = 0, directRead = 0, moduleInsert = 0, directInsert = 0;
+    const auto moduleReads = [&] {
+        for (int i = 0; i < kCount; ++i) {
+            uint64_t v = 0;
+            if (GetQWORDValueFromDB(&table, connection, readSql, &v) != 0)
+                Fail("module read");
+            sink += v;
+        }
+    };
+    const auto directReads = [&] {
+        for (int i = 0; i < kCount; ++i) {
+            sqlite3_stmt* stmt = nullptr;
+            if (sqlite3_prepare_v2(db, readSql, -1, &stmt, nullptr) != SQLITE_OK || sqlite3_step(stmt) != SQLITE_ROW)
+                Fail("direct read");
+            sink += static_cast<uint64_t>(sqlite3_column_int64(stmt, 0));
+            sqlite3_finalize(stmt);
+        }
+    };
+    BestOfBoth(moduleReads, directReads, moduleRead, directRead);
+
+    const auto moduleInserts = [&] {
+        if (table.pfBeginTrans(connection) != 0)
+            Fail("module begin");
+        for (int i = 0; i < kCount; ++i) {
+            const std::string sql = InsertText(i);
+            if (table.pfExecute(connection, sql.c_str(), sql.size()) != 0)
+                Fail("module insert");
+        }
+        if (table.pfCommit(connection) != 0)
+            Fail("module commit");
+    };
+    const auto directInserts = [&] {
+        if (sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK)
+            Fail("direct begin");
+        for (int i = 0; i < kCount; ++i) {
+            const std::string sql = InsertText(i);
+            if (sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr) != SQLITE_OK)
+                Fail("direct insert");
+        }
+        if (sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK)
+            Fail("direct commit");
+    };
+    BestOfBoth(moduleInserts, directInserts, moduleInsert, directInsert);
+
+    std::printf("zerc_db_module_bench: %d single-value reads: module %.2f ms, sqlite3 %.2f ms, ratio %.3f\n", kCount,
+                moduleRead, directRead, moduleRead / directRead);
+    std::printf("zerc_db_module_bench: %d inserts in one transaction: module %.2f ms, sqlite3 %.2f ms, ratio %.3f\n",
+                kCount, moduleInsert, directInsert, moduleInsert / directInsert);
+    std::printf("zerc_db_module_bench: goal ratio below 1.10 (checksum %llu)\n", static_cast<unsigned long long>(sink));
+
+    sqlite3_close(db);
+    DisconnectDB(&table, connection);
+    FreeDBMSLibrary(library);
+    std::error_code ec;
+    std::filesystem::remove_all(folder, ec);
+    return 0;
+}

@@ -1,0 +1,668 @@
+/*
+ * Database module over SQLite 3: connection and statement objects that exist before anything is
+ * opened or prepared, plain SQL text, prepared statements whose result columns are bound to caller
+ * memory and filled by the fetches, and transactions.
+ *
+ * Choices shared by every connection:
+ *  - a busy timeout, because the recycler, the writers and the queries open the same files;
+ *  - rollback journal only (day databases are copied as single files, a WAL file would be left behind);
+ *  - an uncommitted transaction is rolled back when the connection is closed;
+ *  - flag QUERNA_CONNECT_EXISTING never creates a missing file.
+ *
+ * A build with QUERNA_FAULT_INJECTION fails chosen calls, steered by the environment variable
+ * QUERNA_SQLITE_FAULT (see fault_check below); the normal build has no such code.
+ */
+#include "QUERNA_SQLite.h"
+
+#include <sqlite3.h>
+#include <stdlib.h>
+#include <string.h>
+
+#if defined(__GNUC__)
+#define QUERNA_EXPORT __attribute__((visibility("default")))
+#else
+#define QUERNA_EXPORT
+#endif
+
+#define QUERNA_BUSY_TIMEOUT_MS 5000
+
+typedef struct QuernaStatement QuernaStatement;
+
+typedef struct QuernaConnection {
+    sqlite3* db;
+    QuernaStatement* statements; /* every statement created on this connection, still alive */
+} QuernaConnection;
+
+typedef struct ResultBinding {
+    uint32_t kind; /* 0 = not bound */
+    void* destination;
+} ResultBinding;
+
+enum StatementState {
+    STMT_EMPTY = 0,    /* created, nothing prepared */
+    STMT_PREPARED = 1, /* prepared, not run */
+    STMT_RAN = 2       /* run; row_pending / done tell where the scan stands */
+};
+
+struct QuernaStatement {
+    QuernaConnection* connection; /* NULL once the connection was released */
+    QuernaStatement* next;        /* in the connection's list */
+    sqlite3_stmt* stmt;
+    int state;
+    int row_pending; /* run or a fetch stepped onto a row that no fetch has delivered yet */
+    int has_row;     /* a current row exists (for the read-column entry) */
+    int done;        /* SQLite answered SQLITE_DONE: no row left */
+    ResultBinding* bindings;
+    int binding_count;
+    char** texts; /* copies handed out for the current row */
+    int text_count;
+    int text_capacity;
+};
+
+static QUERNA_STATUS sqlite_status(int rc)
+{
+    return QUERNA_E_SQLITE_BASE | ((uint32_t)rc & 0xFFFFu);
+}
+
+/* ------------------------------------------------------------------------------------------------ */
+/* Fault injection                                                                                   */
+
+enum QuernaEntry {
+    E_ENTRY = 0,
+    E_INIT,
+    E_CONNECT,
+    E_DISCONNECT,
+    E_EXECUTE,
+    E_CREATE_STMT,
+    E_PREPARE,
+    E_RUN,
+    E_BIND,
+    E_FETCH,
+    E_FETCH_NEXT,
+    E_READ_COLUMN,
+    E_BEGIN,
+    E_ROLLBACK,
+    E_COMMIT,
+    E_COUNT
+};
+
+#ifdef QUERNA_FAULT_INJECTION
+#include <pthread.h>
+#include <stdio.h>
+
+/*
+ * QUERNA_SQLITE_FAULT holds rules separated by ';':
+ *   <entry>@<n>   fail the n-th call (counted from 1) of that entry
+ *   <entry>@*     fail every call of that entry
+ *   sql~<text>    fail execute and prepare calls whose SQL text contains <text>
+ * Entry names: entry init connect disconnect execute create_stmt prepare run bind fetch fetch_next
+ * read_column begin rollback commit. Counting starts again whenever the variable's value changes; a rule
+ * of any other form (such as "#3") is ignored, which makes a repeated setting distinct.
+ */
+static const char* const g_entry_names[E_COUNT] = {"entry",   "init",        "connect", "disconnect", "execute",
+                                                   "create_stmt", "prepare", "run",     "bind",       "fetch",
+                                                   "fetch_next",  "read_column", "begin", "rollback",   "commit"};
+static pthread_mutex_t g_fault_lock = PTHREAD_MUTEX_INITIALIZER;
+static char g_fault_rules[1024];
+static unsigned long g_calls[E_COUNT];
+
+static void fault_refresh_locked(void)
+{
+    const char* rules = getenv("QUERNA_SQLITE_FAULT");
+    if (!rules)
+        rules = "";
+    if (strncmp(rules, g_fault_rules, sizeof g_fault_rules) != 0) {
+        snprintf(g_fault_rules, sizeof g_fault_rules, "%s", rules);
+        memset(g_calls, 0, sizeof g_calls);
+    }
+}
+
+static int fault_check(enum QuernaEntry entry, const char* sql, size_t sql_length)
+{
+    int fail = 0;
+    pthread_mutex_lock(&g_fault_lock);
+    fault_refresh_locked();
+    unsigned long call = ++g_calls[entry];
+    const char* rule = g_fault_rules;
+    while (*rule && !fail) {
+        const char* end = strchr(rule, ';');
+        size_t len = end ? (size_t)(end - rule) : strlen(rule);
+        if (len > 4 && strncmp(rule, "sql~", 4) == 0) {
+            size_t needle_len = len - 4;
+            if (sql && needle_len <= sql_length) {
+                for (size_t i = 0; i + needle_len <= sql_length; ++i) {
+                    if (memcmp(sql + i, rule + 4, needle_len) == 0) {
+                        fail = 1;
+                        break;
+                    }
+                }
+            }
+        } else {
+            const char* at = memchr(rule, '@', len);
+            if (at) {
+                size_t name_len = (size_t)(at - rule);
+                const char* name = g_entry_names[entry];
+                if (strlen(name) == name_len && strncmp(rule, name, name_len) == 0) {
+                    if (at[1] == '*')
+                        fail = 1;
+                    else if (strtoul(at + 1, NULL, 10) == call)
+                        fail = 1;
+                }
+            }
+        }
+        rule = end ? end + 1 : rule + len;
+    }
+    pthread_mutex_unlock(&g_fault_lock);
+    return fail;
+}
+#define FAULT(entry, sql, len)                                                                         \
+    do {                                                                                               \
+        if (fault_check((entry), (sql), (len)))                                                        \
+            return QUERNA_E_INJECTED;                                                                  \
+    } while (0)
+#else
+#define FAULT(entry, sql, len)                                                                         \
+    do {                                                                                               \
+    } while (0)
+#endif
+
+/* ------------------------------------------------------------------------------------------------ */
+/* Statement helpers                                                                                 */
+
+static void free_row_texts(QuernaStatement* s)
+{
+    for (int i = 0; i < s->text_count; ++i)
+        free(s->texts[i]);
+    s->text_count = 0;
+}
+
+static void reset_statement(QuernaStatement* s)
+{
+    free_row_texts(s);
+    if (s->stmt) {
+        sqlite3_finalize(s->stmt);
+        s->stmt = NULL;
+    }
+    free(s->bindings);
+    s->bindings = NULL;
+    s->binding_count = 0;
+    s->state = STMT_EMPTY;
+    s->row_pending = 0;
+    s->has_row = 0;
+    s->done = 0;
+}
+
+static void unlink_statement(QuernaStatement* s)
+{
+    if (!s->connection)
+        return;
+    QuernaStatement** link = &s->connection->statements;
+    while (*link && *link != s)
+        link = &(*link)->next;
+    if (*link)
+        *link = s->next;
+    s->next = NULL;
+    s->connection = NULL;
+}
+
+/* Keeps a copy of a column text until the next fetch; NULL when out of memory. */
+static const char* keep_text(QuernaStatement* s, const unsigned char* text, int bytes)
+{
+    if (s->text_count == s->text_capacity) {
+        int capacity = s->text_capacity ? s->text_capacity * 2 : 4;
+        char** grown = realloc(s->texts, (size_t)capacity * sizeof *grown);
+        if (!grown)
+            return NULL;
+        s->texts = grown;
+        s->text_capacity = capacity;
+    }
+    char* copy = malloc((size_t)bytes + 1);
+    if (!copy)
+        return NULL;
+    if (bytes > 0)
+        memcpy(copy, text, (size_t)bytes);
+    copy[bytes] = '\0';
+    s->texts[s->text_count++] = copy;
+    return copy;
+}
+
+/* Stores column `index` (0-based) of the current row into `destination` as `kind`. */
+static QUERNA_STATUS store_column(QuernaStatement* s, int index, uint32_t kind, void* destination)
+{
+    int type = sqlite3_column_type(s->stmt, index);
+    if (kind == QUERNA_COL_TEXT) {
+        const char** out = (const char**)destination;
+        if (type == SQLITE_NULL) {
+            *out = NULL;
+            return QUERNA_S_OK;
+        }
+        const unsigned char* text = sqlite3_column_text(s->stmt, index);
+        int bytes = sqlite3_column_bytes(s->stmt, index);
+        if (!text)
+            return QUERNA_E_NO_MEMORY;
+        const char* copy = keep_text(s, text, bytes);
+        if (!copy)
+            return QUERNA_E_NO_MEMORY;
+        *out = copy;
+        return QUERNA_S_OK;
+    }
+    sqlite3_int64 value = type == SQLITE_NULL ? 0 : sqlite3_column_int64(s->stmt, index);
+    uint64_t bits = (uint64_t)value;
+    switch (kind) {
+    case QUERNA_COL_INT16: {
+        uint16_t v = (uint16_t)bits;
+        memcpy(destination, &v, sizeof v);
+        break;
+    }
+    case QUERNA_COL_INT32: {
+        uint32_t v = (uint32_t)bits;
+        memcpy(destination, &v, sizeof v);
+        break;
+    }
+    default:
+        memcpy(destination, &bits, sizeof bits);
+        break;
+    }
+    return QUERNA_S_OK;
+}
+
+static QUERNA_STATUS deliver_row(QuernaStatement* s)
+{
+    for (int i = 0; i < s->binding_count; ++i) {
+        if (s->bindings[i].kind == 0)
+            continue;
+        QUERNA_STATUS st = store_column(s, i, s->bindings[i].kind, s->bindings[i].destination);
+        if (st != QUERNA_S_OK)
+            return st;
+    }
+    return QUERNA_S_OK;
+}
+
+static int valid_kind(uint32_t kind)
+{
+    return kind == QUERNA_COL_INT16 || kind == QUERNA_COL_INT32 || kind == QUERNA_COL_INT64 ||
+           kind == QUERNA_COL_TEXT;
+}
+
+/* ------------------------------------------------------------------------------------------------ */
+/* Connections                                                                                       */
+
+static QUERNA_STATUS run_simple(sqlite3* db, const char* sql)
+{
+    int rc = sqlite3_exec(db, sql, NULL, NULL, NULL);
+    return rc == SQLITE_OK ? QUERNA_S_OK : sqlite_status(sqlite3_extended_errcode(db));
+}
+
+static QUERNA_STATUS q_init_connection(uint32_t reserved, void** connection, uint32_t flags)
+{
+    (void)reserved;
+    (void)flags;
+    if (!connection)
+        return QUERNA_E_INVALID_ARG;
+    FAULT(E_INIT, NULL, 0);
+    QuernaConnection* c = calloc(1, sizeof *c);
+    if (!c)
+        return QUERNA_E_NO_MEMORY;
+    *connection = c;
+    return QUERNA_S_OK;
+}
+
+static void close_connection(QuernaConnection* c)
+{
+    if (!c->db)
+        return;
+    if (!sqlite3_get_autocommit(c->db))
+        sqlite3_exec(c->db, "ROLLBACK", NULL, NULL, NULL);
+    /* Statements stay alive as objects but lose what they prepared on this database. */
+    for (QuernaStatement* s = c->statements; s; s = s->next) {
+        free_row_texts(s);
+        if (s->stmt) {
+            sqlite3_finalize(s->stmt);
+            s->stmt = NULL;
+        }
+        s->state = STMT_EMPTY;
+        s->row_pending = s->has_row = s->done = 0;
+    }
+    sqlite3_close_v2(c->db);
+    c->db = NULL;
+}
+
+static QUERNA_STATUS q_release_connection(void** connection)
+{
+    if (!connection)
+        return QUERNA_E_INVALID_ARG;
+    QuernaConnection* c = (QuernaConnection*)*connection;
+    if (!c)
+        return QUERNA_S_OK;
+    close_connection(c);
+    while (c->statements)
+        unlink_statement(c->statements);
+    free(c);
+    *connection = NULL;
+    return QUERNA_S_OK;
+}
+
+static QUERNA_STATUS q_connect(void* connection, const char* path, const char* user, const char* password,
+                               uint32_t flag)
+{
+    (void)user;
+    (void)password;
+    QuernaConnection* c = (QuernaConnection*)connection;
+    if (!c || !path || !*path)
+        return QUERNA_E_INVALID_ARG;
+    if (c->db)
+        return QUERNA_E_WRONG_STATE;
+    FAULT(E_CONNECT, NULL, 0);
+    int open_flags = SQLITE_OPEN_READWRITE;
+    if (flag != QUERNA_CONNECT_EXISTING)
+        open_flags |= SQLITE_OPEN_CREATE;
+    sqlite3* db = NULL;
+    int rc = sqlite3_open_v2(path, &db, open_flags, NULL);
+    if (rc != SQLITE_OK) {
+        QUERNA_STATUS st = sqlite_status(db ? sqlite3_extended_errcode(db) : rc);
+        sqlite3_close_v2(db);
+        return st;
+    }
+    sqlite3_extended_result_codes(db, 1);
+    sqlite3_busy_timeout(db, QUERNA_BUSY_TIMEOUT_MS);
+    /* Rollback journal only. A file that is no database at all is refused here; a busy database keeps
+     * its journal mode for now (it is a rollback journal unless someone else chose WAL). */
+    rc = sqlite3_exec(db, "PRAGMA journal_mode=DELETE", NULL, NULL, NULL);
+    if (rc != SQLITE_OK && (rc & 0xFF) == SQLITE_NOTADB) {
+        QUERNA_STATUS st = sqlite_status(sqlite3_extended_errcode(db));
+        sqlite3_close_v2(db);
+        return st;
+    }
+    c->db = db;
+    return QUERNA_S_OK;
+}
+
+static QUERNA_STATUS q_disconnect(void* connection)
+{
+    QuernaConnection* c = (QuernaConnection*)connection;
+    if (!c)
+        return QUERNA_E_INVALID_ARG;
+    if (!c->db)
+        return QUERNA_E_WRONG_STATE;
+    FAULT(E_DISCONNECT, NULL, 0);
+    close_connection(c);
+    return QUERNA_S_OK;
+}
+
+/* Runs every statement of the text, within `length` bytes. */
+static QUERNA_STATUS q_execute(void* connection, const char* sql, size_t length)
+{
+    QuernaConnection* c = (QuernaConnection*)connection;
+    if (!c || !sql)
+        return QUERNA_E_INVALID_ARG;
+    if (!c->db)
+        return QUERNA_E_WRONG_STATE;
+    FAULT(E_EXECUTE, sql, length);
+    if (length > (size_t)0x7FFFFFFF)
+        return QUERNA_E_INVALID_ARG;
+    const char* cursor = sql;
+    const char* end = sql + length;
+    while (cursor < end) {
+        sqlite3_stmt* stmt = NULL;
+        const char* tail = NULL;
+        int rc = sqlite3_prepare_v2(c->db, cursor, (int)(end - cursor), &stmt, &tail);
+        if (rc != SQLITE_OK)
+            return sqlite_status(sqlite3_extended_errcode(c->db));
+        if (!stmt) /* only blanks or a comment left */
+            break;
+        do {
+            rc = sqlite3_step(stmt);
+        } while (rc == SQLITE_ROW);
+        if (rc != SQLITE_DONE) {
+            QUERNA_STATUS st = sqlite_status(sqlite3_extended_errcode(c->db));
+            sqlite3_finalize(stmt);
+            return st;
+        }
+        sqlite3_finalize(stmt);
+        if (!tail || tail <= cursor)
+            break;
+        cursor = tail;
+    }
+    return QUERNA_S_OK;
+}
+
+static QUERNA_STATUS q_begin(void* connection)
+{
+    QuernaConnection* c = (QuernaConnection*)connection;
+    if (!c)
+        return QUERNA_E_INVALID_ARG;
+    if (!c->db)
+        return QUERNA_E_WRONG_STATE;
+    FAULT(E_BEGIN, NULL, 0);
+    /* Take the write lock at once: a deferred transaction that later upgrades can deadlock against
+     * another writer without the busy timeout ever helping. */
+    return run_simple(c->db, "BEGIN IMMEDIATE");
+}
+
+static QUERNA_STATUS q_rollback(void* connection)
+{
+    QuernaConnection* c = (QuernaConnection*)connection;
+    if (!c)
+        return QUERNA_E_INVALID_ARG;
+    if (!c->db || sqlite3_get_autocommit(c->db))
+        return QUERNA_E_WRONG_STATE;
+    FAULT(E_ROLLBACK, NULL, 0);
+    return run_simple(c->db, "ROLLBACK");
+}
+
+static QUERNA_STATUS q_commit(void* connection)
+{
+    QuernaConnection* c = (QuernaConnection*)connection;
+    if (!c)
+        return QUERNA_E_INVALID_ARG;
+    if (!c->db || sqlite3_get_autocommit(c->db))
+        return QUERNA_E_WRONG_STATE;
+    FAULT(E_COMMIT, NULL, 0);
+    return run_simple(c->db, "COMMIT");
+}
+
+/* ------------------------------------------------------------------------------------------------ */
+/* Statements                                                                                        */
+
+static QUERNA_STATUS q_create_stmt(void* connection, void** statement)
+{
+    QuernaConnection* c = (QuernaConnection*)connection;
+    if (!c || !statement)
+        return QUERNA_E_INVALID_ARG;
+    if (!c->db)
+        return QUERNA_E_WRONG_STATE;
+    FAULT(E_CREATE_STMT, NULL, 0);
+    QuernaStatement* s = calloc(1, sizeof *s);
+    if (!s)
+        return QUERNA_E_NO_MEMORY;
+    s->connection = c;
+    s->next = c->statements;
+    c->statements = s;
+    *statement = s;
+    return QUERNA_S_OK;
+}
+
+static QUERNA_STATUS q_release_stmt(void** statement)
+{
+    if (!statement)
+        return QUERNA_E_INVALID_ARG;
+    QuernaStatement* s = (QuernaStatement*)*statement;
+    if (!s)
+        return QUERNA_S_OK;
+    reset_statement(s);
+    unlink_statement(s);
+    free(s->texts);
+    free(s);
+    *statement = NULL;
+    return QUERNA_S_OK;
+}
+
+/* Prepares the first statement of the text (within `length` bytes); the rest of the text is ignored. */
+static QUERNA_STATUS q_prepare_stmt(void* statement, const char* sql, size_t length)
+{
+    QuernaStatement* s = (QuernaStatement*)statement;
+    if (!s || !sql)
+        return QUERNA_E_INVALID_ARG;
+    if (!s->connection || !s->connection->db)
+        return QUERNA_E_WRONG_STATE;
+    FAULT(E_PREPARE, sql, length);
+    if (length > (size_t)0x7FFFFFFF)
+        return QUERNA_E_INVALID_ARG;
+    reset_statement(s);
+    sqlite3* db = s->connection->db;
+    int rc = sqlite3_prepare_v2(db, sql, (int)length, &s->stmt, NULL);
+    if (rc != SQLITE_OK) {
+        s->stmt = NULL;
+        return sqlite_status(sqlite3_extended_errcode(db));
+    }
+    if (!s->stmt)
+        return QUERNA_E_EMPTY_SQL;
+    int columns = sqlite3_column_count(s->stmt);
+    if (columns > 0) {
+        s->bindings = calloc((size_t)columns, sizeof *s->bindings);
+        if (!s->bindings) {
+            reset_statement(s);
+            return QUERNA_E_NO_MEMORY;
+        }
+        s->binding_count = columns;
+    }
+    s->state = STMT_PREPARED;
+    return QUERNA_S_OK;
+}
+
+/* Steps once: the first row (if any) waits, undelivered, for the first fetch. */
+static QUERNA_STATUS q_run_stmt(void* statement)
+{
+    QuernaStatement* s = (QuernaStatement*)statement;
+    if (!s)
+        return QUERNA_E_INVALID_ARG;
+    if (s->state == STMT_EMPTY || !s->stmt)
+        return QUERNA_E_WRONG_STATE;
+    FAULT(E_RUN, NULL, 0);
+    free_row_texts(s);
+    sqlite3_reset(s->stmt);
+    s->row_pending = s->has_row = s->done = 0;
+    int rc = sqlite3_step(s->stmt);
+    if (rc == SQLITE_ROW) {
+        s->row_pending = 1;
+        s->has_row = 1;
+    } else if (rc == SQLITE_DONE) {
+        s->done = 1;
+    } else {
+        QUERNA_STATUS st = sqlite_status(sqlite3_extended_errcode(s->connection->db));
+        sqlite3_reset(s->stmt);
+        s->state = STMT_PREPARED;
+        return st;
+    }
+    s->state = STMT_RAN;
+    return QUERNA_S_OK;
+}
+
+static QUERNA_STATUS q_bind_result_col(void* statement, uint32_t column, uint32_t kind, uint32_t reserved,
+                                       void* destination)
+{
+    (void)reserved;
+    QuernaStatement* s = (QuernaStatement*)statement;
+    if (!s || !destination || !valid_kind(kind))
+        return QUERNA_E_INVALID_ARG;
+    if (s->state == STMT_EMPTY)
+        return QUERNA_E_WRONG_STATE;
+    if (column < 1 || column > (uint32_t)s->binding_count)
+        return QUERNA_E_INVALID_ARG;
+    FAULT(E_BIND, NULL, 0);
+    s->bindings[column - 1].kind = kind;
+    s->bindings[column - 1].destination = destination;
+    return QUERNA_S_OK;
+}
+
+static QUERNA_STATUS fetch(QuernaStatement* s)
+{
+    if (s->state != STMT_RAN)
+        return QUERNA_E_WRONG_STATE;
+    if (s->row_pending) {
+        s->row_pending = 0;
+        return deliver_row(s);
+    }
+    if (s->done)
+        return QUERNA_S_NO_MORE_ROWS;
+    free_row_texts(s);
+    int rc = sqlite3_step(s->stmt);
+    if (rc == SQLITE_ROW) {
+        s->has_row = 1;
+        return deliver_row(s);
+    }
+    s->has_row = 0;
+    if (rc == SQLITE_DONE) {
+        s->done = 1;
+        return QUERNA_S_NO_MORE_ROWS;
+    }
+    /* A failed step ends the scan; a new run starts it again. */
+    s->done = 1;
+    return sqlite_status(sqlite3_extended_errcode(s->connection->db));
+}
+
+static QUERNA_STATUS q_prefetch_stmt(void* statement)
+{
+    QuernaStatement* s = (QuernaStatement*)statement;
+    if (!s)
+        return QUERNA_E_INVALID_ARG;
+    FAULT(E_FETCH, NULL, 0);
+    return fetch(s);
+}
+
+static QUERNA_STATUS q_fetch_stmt(void* statement)
+{
+    QuernaStatement* s = (QuernaStatement*)statement;
+    if (!s)
+        return QUERNA_E_INVALID_ARG;
+    FAULT(E_FETCH_NEXT, NULL, 0);
+    return fetch(s);
+}
+
+/* Reads one column of the current row (the row that run or the last fetch stepped onto). */
+static QUERNA_STATUS q_get_column(void* statement, uint32_t column, uint32_t kind, uint32_t reserved,
+                                  void* destination)
+{
+    (void)reserved;
+    QuernaStatement* s = (QuernaStatement*)statement;
+    if (!s || !destination || !valid_kind(kind))
+        return QUERNA_E_INVALID_ARG;
+    if (s->state != STMT_RAN || !s->has_row)
+        return QUERNA_E_WRONG_STATE;
+    if (column < 1 || column > (uint32_t)s->binding_count)
+        return QUERNA_E_INVALID_ARG;
+    FAULT(E_READ_COLUMN, NULL, 0);
+    return store_column(s, (int)column - 1, kind, destination);
+}
+
+/* ------------------------------------------------------------------------------------------------ */
+/* Entry point                                                                                       */
+
+QUERNA_EXPORT QUERNA_STATUS GetQUERNAInterface_SQLITE(TQUERNASO_WORKING_FN* table, uint32_t version,
+                                                      uint32_t flags)
+{
+    if (!table)
+        return QUERNA_E_INVALID_ARG;
+    if (table->wSize != QUERNA_WORKING_FN_SIZE)
+        return QUERNA_E_TABLE_SIZE;
+    if (version != QUERNA_INTERFACE_VERSION || flags != 0)
+        return QUERNA_E_VERSION;
+    FAULT(E_ENTRY, NULL, 0);
+    table->pfInitConnection = q_init_connection;
+    table->pfReleaseConnection = q_release_connection;
+    table->pfConnect = q_connect;
+    table->pfDisconnect = q_disconnect;
+    table->pfExecute = q_execute;
+    table->pfCreateStmt = q_create_stmt;
+    table->pfPrepareStmt = q_prepare_stmt;
+    table->pfRunStmt = q_run_stmt;
+    table->pfReleaseStmt = q_release_stmt;
+    table->pfBindResultCol = q_bind_result_col;
+    table->pfPreFetchStmt = q_prefetch_stmt;
+    table->pfFetchStmt = q_fetch_stmt;
+    table->pfGetColumn = q_get_column;
+    table->pfBeginTrans = q_begin;
+    table->pfRollback = q_rollback;
+    table->pfCommit = q_commit;
+    return QUERNA_S_OK;
+}

@@ -1,0 +1,318 @@
+// The SQLite database module through its function table, on real database files in a temporary folder.
+#include "QUERNA_SQLite.h"
+
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+#include <stdlib.h>
+
+#include <chrono>
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <thread>
+
+extern "C" QUERNA_STATUS GetQUERNAInterface_SQLITE(TQUERNASO_WORKING_FN* table, uint32_t version, uint32_t flags);
+
+namespace fs = std::filesystem;
+
+namespace {
+
+class Module : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        char pattern[] = "/tmp/querna_test_XXXXXX";
+        ASSERT_NE(mkdtemp(pattern), nullptr);
+        dir = pattern;
+        std::memset(&fn, 0, sizeof fn);
+        fn.wSize = 240;
+        ASSERT_EQ(GetQUERNAInterface_SQLITE(&fn, 2, 0), 0u);
+    }
+    void TearDown() override
+    {
+        if (stmt)
+            fn.pfReleaseStmt(&stmt);
+        if (conn)
+            fn.pfReleaseConnection(&conn);
+        fs::remove_all(dir);
+    }
+
+    std::string db(const char* name = "t.db") const { return (dir / name).string(); }
+
+    void open(const std::string& path, uint32_t flag = 0)
+    {
+        ASSERT_EQ(fn.pfInitConnection(0, &conn, 0), 0u);
+        ASSERT_NE(conn, nullptr);
+        ASSERT_EQ(fn.pfConnect(conn, path.c_str(), "", "", flag), 0u);
+    }
+    QUERNA_STATUS exec(const std::string& sql) { return fn.pfExecute(conn, sql.c_str(), sql.size()); }
+    QUERNA_STATUS prepareAndRun(const std::string& sql)
+    {
+        if (!stmt) {
+            QUERNA_STATUS st = fn.pfCreateStmt(conn, &stmt);
+            if (st)
+                return st;
+        }
+        QUERNA_STATUS st = fn.pfPrepareStmt(stmt, sql.c_str(), sql.size());
+        return st ? st : fn.pfRunStmt(stmt);
+    }
+
+    fs::path dir;
+    TQUERNASO_WORKING_FN fn;
+    void* conn = nullptr;
+    void* stmt = nullptr;
+};
+
+TEST(QuernaEntry, RefusesOtherTableSizesAndVersions)
+{
+    TQUERNASO_WORKING_FN fn;
+    for (uint16_t size : {0, 239, 241}) {
+        std::memset(&fn, 0, sizeof fn);
+        fn.wSize = size;
+        EXPECT_EQ(GetQUERNAInterface_SQLITE(&fn, 2, 0), QUERNA_E_TABLE_SIZE) << size;
+        EXPECT_EQ(fn.pfConnect, nullptr);
+    }
+    std::memset(&fn, 0, sizeof fn);
+    fn.wSize = 240;
+    EXPECT_EQ(GetQUERNAInterface_SQLITE(&fn, 1, 0), QUERNA_E_VERSION);
+    EXPECT_EQ(GetQUERNAInterface_SQLITE(nullptr, 2, 0), QUERNA_E_INVALID_ARG);
+    ASSERT_EQ(GetQUERNAInterface_SQLITE(&fn, 2, 0), 0u);
+    // The positions the engine calls are filled, at their byte offsets.
+    const auto* bytes = reinterpret_cast<const unsigned char*>(&fn);
+    for (size_t pos : {40, 48, 56, 64, 72, 80, 88, 96, 112, 128, 136, 144, 152, 160, 168, 176}) {
+        void* p = nullptr;
+        std::memcpy(&p, bytes + pos, sizeof p);
+        EXPECT_NE(p, nullptr) << pos;
+    }
+}
+
+TEST_F(Module, ScanDeliversCachedFirstRowAndBindsAfterRun)
+{
+    open(db());
+    ASSERT_EQ(exec("CREATE TABLE t(a INTEGER, b TEXT); INSERT INTO t VALUES(1,'one'); "
+                   "INSERT INTO t VALUES(2,NULL); INSERT INTO t VALUES(3,'three');"),
+              0u);
+    ASSERT_EQ(prepareAndRun("SELECT a, b FROM t ORDER BY a"), 0u);
+    // Bound after the run: the first fetch still delivers the first row.
+    int64_t a = -1;
+    const char* b = "unset";
+    ASSERT_EQ(fn.pfBindResultCol(stmt, 1, QUERNA_COL_INT64, 0, &a), 0u);
+    ASSERT_EQ(fn.pfBindResultCol(stmt, 2, QUERNA_COL_TEXT, 0, &b), 0u);
+    ASSERT_EQ(fn.pfPreFetchStmt(stmt), 0u);
+    EXPECT_EQ(a, 1);
+    EXPECT_STREQ(b, "one");
+    ASSERT_EQ(fn.pfFetchStmt(stmt), 0u);
+    EXPECT_EQ(a, 2);
+    EXPECT_EQ(b, nullptr);
+    ASSERT_EQ(fn.pfFetchStmt(stmt), 0u);
+    EXPECT_EQ(a, 3);
+    EXPECT_STREQ(b, "three");
+    // The end stays the end: no silent restart of the statement.
+    EXPECT_EQ(fn.pfFetchStmt(stmt), QUERNA_S_NO_MORE_ROWS);
+    EXPECT_EQ(fn.pfFetchStmt(stmt), QUERNA_S_NO_MORE_ROWS);
+    EXPECT_EQ(fn.pfPreFetchStmt(stmt), QUERNA_S_NO_MORE_ROWS);
+    EXPECT_EQ(a, 3);
+    // Running again starts over.
+    ASSERT_EQ(fn.pfRunStmt(stmt), 0u);
+    ASSERT_EQ(fn.pfPreFetchStmt(stmt), 0u);
+    EXPECT_EQ(a, 1);
+}
+
+TEST_F(Module, NoRowLeavesDestinationsUntouched)
+{
+    open(db());
+    ASSERT_EQ(exec("CREATE TABLE t(a)"), 0u);
+    ASSERT_EQ(prepareAndRun("SELECT a FROM t"), 0u);
+    uint64_t v = 77;
+    ASSERT_EQ(fn.pfBindResultCol(stmt, 1, QUERNA_COL_INT64, 0, &v), 0u);
+    EXPECT_EQ(fn.pfPreFetchStmt(stmt), QUERNA_S_NO_MORE_ROWS);
+    EXPECT_EQ(v, 77u);
+    // Reading a column needs a current row.
+    EXPECT_EQ(fn.pfGetColumn(stmt, 1, QUERNA_COL_INT64, 0, &v), QUERNA_E_WRONG_STATE);
+}
+
+TEST_F(Module, IntegerKindsTruncateAndNullGivesZero)
+{
+    open(db());
+    ASSERT_EQ(prepareAndRun("SELECT 0x123456789ABC, NULL, '14', -2, 1.75, 'text'"), 0u);
+    struct Case {
+        uint32_t column;
+        uint32_t kind;
+        int64_t expected;
+    } cases[] = {
+        {1, QUERNA_COL_INT16, int16_t(0x9ABC)},  {1, QUERNA_COL_INT32, int32_t(0x56789ABC)},
+        {1, QUERNA_COL_INT64, 0x123456789ABC},   {2, QUERNA_COL_INT16, 0},
+        {2, QUERNA_COL_INT32, 0},                {2, QUERNA_COL_INT64, 0},
+        {3, QUERNA_COL_INT64, 14},               {4, QUERNA_COL_INT16, -2},
+        {4, QUERNA_COL_INT64, -2},               {5, QUERNA_COL_INT32, 1},
+    };
+    for (const auto& c : cases) {
+        int64_t v64 = 0x5555;
+        int32_t v32 = 0x5555;
+        int16_t v16 = 0x555;
+        void* dest = c.kind == QUERNA_COL_INT16 ? static_cast<void*>(&v16)
+                     : c.kind == QUERNA_COL_INT32 ? static_cast<void*>(&v32)
+                                                  : static_cast<void*>(&v64);
+        // Read straight from the current row after the run.
+        ASSERT_EQ(fn.pfGetColumn(stmt, c.column, c.kind, 0, dest), 0u);
+        int64_t got = c.kind == QUERNA_COL_INT16 ? v16 : c.kind == QUERNA_COL_INT32 ? v32 : v64;
+        EXPECT_EQ(got, c.expected) << "column " << c.column << " kind " << c.kind;
+    }
+    const char* text = "unset";
+    ASSERT_EQ(fn.pfGetColumn(stmt, 2, QUERNA_COL_TEXT, 0, &text), 0u);
+    EXPECT_EQ(text, nullptr);
+    ASSERT_EQ(fn.pfGetColumn(stmt, 1, QUERNA_COL_TEXT, 0, &text), 0u);
+    EXPECT_STREQ(text, "20015998343868");
+    const char* word = nullptr;
+    ASSERT_EQ(fn.pfGetColumn(stmt, 6, QUERNA_COL_TEXT, 0, &word), 0u);
+    EXPECT_STREQ(word, "text");
+    EXPECT_STREQ(text, "20015998343868"); // earlier texts of the row stay valid
+}
+
+TEST_F(Module, ExecuteHonoursLengthAndRunsEveryStatement)
+{
+    open(db());
+    const std::string sql = "CREATE TABLE a(x); INSERT INTO a VALUES(1);\n INSERT INTO a VALUES(2); -- done\n"
+                            "INSERT INTO a VALUES(3)";
+    const size_t cut = sql.find("INSERT INTO a VALUES(3)");
+    ASSERT_EQ(fn.pfExecute(conn, sql.c_str(), cut), 0u);
+    ASSERT_EQ(prepareAndRun("SELECT COUNT(*), SUM(x) FROM a"), 0u);
+    int64_t count = 0, sum = 0;
+    fn.pfGetColumn(stmt, 1, QUERNA_COL_INT64, 0, &count);
+    fn.pfGetColumn(stmt, 2, QUERNA_COL_INT64, 0, &sum);
+    EXPECT_EQ(count, 2);
+    EXPECT_EQ(sum, 3);
+    // A failing statement in the middle stops there with a failure status.
+    QUERNA_STATUS st = exec("INSERT INTO a VALUES(10); INSERT INTO nowhere VALUES(1); INSERT INTO a VALUES(11)");
+    EXPECT_TRUE(QUERNA_FAILED(st));
+    ASSERT_EQ(prepareAndRun("SELECT COUNT(*) FROM a"), 0u);
+    fn.pfGetColumn(stmt, 1, QUERNA_COL_INT64, 0, &count);
+    EXPECT_EQ(count, 3);
+    EXPECT_EQ(exec("   "), 0u);
+    EXPECT_TRUE(QUERNA_FAILED(exec("NOT SQL")));
+}
+
+TEST_F(Module, CallsInWrongStateFailWithoutCrashing)
+{
+    void* c = nullptr;
+    void* s = nullptr;
+    int64_t v = 0;
+    EXPECT_EQ(fn.pfInitConnection(0, nullptr, 0), QUERNA_E_INVALID_ARG);
+    ASSERT_EQ(fn.pfInitConnection(0, &c, 0), 0u);
+    EXPECT_EQ(fn.pfCreateStmt(c, &s), QUERNA_E_WRONG_STATE); // not connected yet
+    EXPECT_EQ(fn.pfExecute(c, "SELECT 1", 8), QUERNA_E_WRONG_STATE);
+    EXPECT_EQ(fn.pfDisconnect(c), QUERNA_E_WRONG_STATE);
+    EXPECT_EQ(fn.pfBeginTrans(c), QUERNA_E_WRONG_STATE);
+    EXPECT_EQ(fn.pfConnect(c, nullptr, "", "", 0), QUERNA_E_INVALID_ARG);
+    ASSERT_EQ(fn.pfConnect(c, db().c_str(), "", "", 0), 0u);
+    EXPECT_EQ(fn.pfConnect(c, db().c_str(), "", "", 0), QUERNA_E_WRONG_STATE); // already connected
+    EXPECT_EQ(fn.pfCommit(c), QUERNA_E_WRONG_STATE);                          // no transaction
+    EXPECT_EQ(fn.pfRollback(c), QUERNA_E_WRONG_STATE);
+    ASSERT_EQ(fn.pfCreateStmt(c, &s), 0u);
+    EXPECT_EQ(fn.pfRunStmt(s), QUERNA_E_WRONG_STATE);                             // nothing prepared
+    EXPECT_EQ(fn.pfBindResultCol(s, 1, QUERNA_COL_INT64, 0, &v), QUERNA_E_WRONG_STATE);
+    EXPECT_EQ(fn.pfPreFetchStmt(s), QUERNA_E_WRONG_STATE);
+    EXPECT_EQ(fn.pfPrepareStmt(s, " ", 1), QUERNA_E_EMPTY_SQL);
+    ASSERT_EQ(fn.pfPrepareStmt(s, "SELECT 1", 8), 0u);
+    EXPECT_EQ(fn.pfFetchStmt(s), QUERNA_E_WRONG_STATE); // not run
+    EXPECT_EQ(fn.pfBindResultCol(s, 0, QUERNA_COL_INT64, 0, &v), QUERNA_E_INVALID_ARG);
+    EXPECT_EQ(fn.pfBindResultCol(s, 2, QUERNA_COL_INT64, 0, &v), QUERNA_E_INVALID_ARG);
+    EXPECT_EQ(fn.pfBindResultCol(s, 1, 7, 0, &v), QUERNA_E_INVALID_ARG);
+    EXPECT_EQ(fn.pfBindResultCol(s, 1, QUERNA_COL_INT64, 0, nullptr), QUERNA_E_INVALID_ARG);
+    EXPECT_TRUE(QUERNA_FAILED(fn.pfPrepareStmt(s, "SELEC 1", 7)));
+    EXPECT_EQ(fn.pfRunStmt(s), QUERNA_E_WRONG_STATE); // the failed prepare left nothing prepared
+    ASSERT_EQ(fn.pfPrepareStmt(s, "SELECT 5", 8), 0u);
+    ASSERT_EQ(fn.pfRunStmt(s), 0u);
+    // Releasing the connection first leaves a statement that refuses everything but its release.
+    ASSERT_EQ(fn.pfReleaseConnection(&c), 0u);
+    EXPECT_EQ(c, nullptr);
+    EXPECT_EQ(fn.pfRunStmt(s), QUERNA_E_WRONG_STATE);
+    EXPECT_EQ(fn.pfPrepareStmt(s, "SELECT 1", 8), QUERNA_E_WRONG_STATE);
+    EXPECT_EQ(fn.pfFetchStmt(s), QUERNA_E_WRONG_STATE);
+    ASSERT_EQ(fn.pfReleaseStmt(&s), 0u);
+    EXPECT_EQ(s, nullptr);
+    EXPECT_EQ(fn.pfReleaseStmt(&s), 0u); // empty variable: nothing to do
+    EXPECT_EQ(fn.pfReleaseConnection(&c), 0u);
+    EXPECT_EQ(fn.pfReleaseStmt(nullptr), QUERNA_E_INVALID_ARG);
+    EXPECT_EQ(fn.pfReleaseConnection(nullptr), QUERNA_E_INVALID_ARG);
+    EXPECT_EQ(fn.pfDisconnect(nullptr), QUERNA_E_INVALID_ARG);
+    EXPECT_EQ(fn.pfRunStmt(nullptr), QUERNA_E_INVALID_ARG);
+}
+
+TEST_F(Module, KeeperFlagNeverCreatesMissingFile)
+{
+    ASSERT_EQ(fn.pfInitConnection(0, &conn, 0), 0u);
+    const std::string missing = db("missing.db");
+    EXPECT_TRUE(QUERNA_FAILED(fn.pfConnect(conn, missing.c_str(), "", "", QUERNA_CONNECT_EXISTING)));
+    EXPECT_FALSE(fs::exists(missing));
+    // Not a database at all: refused at connect.
+    const std::string junk = db("junk.db");
+    FILE* f = fopen(junk.c_str(), "wb");
+    ASSERT_NE(f, nullptr);
+    fputs("this is certainly not an SQLite database file, just some words to fill a page", f);
+    fclose(f);
+    EXPECT_TRUE(QUERNA_FAILED(fn.pfConnect(conn, junk.c_str(), "", "", QUERNA_CONNECT_EXISTING)));
+    // Flag 0 creates it.
+    ASSERT_EQ(fn.pfConnect(conn, missing.c_str(), "", "", QUERNA_CONNECT_CREATE), 0u);
+    EXPECT_TRUE(fs::exists(missing));
+}
+
+TEST_F(Module, DisconnectRollsBackOpenTransaction)
+{
+    const std::string path = db();
+    open(path);
+    ASSERT_EQ(exec("CREATE TABLE t(a)"), 0u);
+    ASSERT_EQ(fn.pfBeginTrans(conn), 0u);
+    ASSERT_EQ(exec("INSERT INTO t VALUES(1)"), 0u);
+    ASSERT_EQ(fn.pfCommit(conn), 0u);
+    ASSERT_EQ(fn.pfBeginTrans(conn), 0u);
+    ASSERT_EQ(exec("INSERT INTO t VALUES(2)"), 0u);
+    ASSERT_EQ(fn.pfRollback(conn), 0u);
+    ASSERT_EQ(fn.pfBeginTrans(conn), 0u);
+    ASSERT_EQ(exec("INSERT INTO t VALUES(3)"), 0u);
+    ASSERT_EQ(fn.pfDisconnect(conn), 0u);
+    ASSERT_EQ(fn.pfConnect(conn, path.c_str(), "", "", 1), 0u);
+    ASSERT_EQ(prepareAndRun("SELECT group_concat(a) FROM t"), 0u);
+    const char* all = nullptr;
+    ASSERT_EQ(fn.pfGetColumn(stmt, 1, QUERNA_COL_TEXT, 0, &all), 0u);
+    EXPECT_STREQ(all, "1");
+}
+
+TEST_F(Module, RollbackJournalOnlyAndWalFilesAreTurnedBack)
+{
+    const std::string path = db();
+    sqlite3* raw = nullptr;
+    ASSERT_EQ(sqlite3_open(path.c_str(), &raw), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(raw, "PRAGMA journal_mode=WAL; CREATE TABLE t(a);", nullptr, nullptr, nullptr), SQLITE_OK);
+    sqlite3_close(raw);
+    open(path, 1);
+    ASSERT_EQ(prepareAndRun("PRAGMA journal_mode"), 0u);
+    const char* mode = nullptr;
+    ASSERT_EQ(fn.pfGetColumn(stmt, 1, QUERNA_COL_TEXT, 0, &mode), 0u);
+    EXPECT_STREQ(mode, "delete");
+}
+
+TEST_F(Module, BusyDatabaseIsWaitedFor)
+{
+    const std::string path = db();
+    open(path);
+    ASSERT_EQ(exec("CREATE TABLE t(a)"), 0u);
+    void* other = nullptr;
+    ASSERT_EQ(fn.pfInitConnection(0, &other, 0), 0u);
+    ASSERT_EQ(fn.pfConnect(other, path.c_str(), "", "", 1), 0u);
+    ASSERT_EQ(fn.pfBeginTrans(conn), 0u);
+    ASSERT_EQ(exec("INSERT INTO t VALUES(1)"), 0u);
+    QUERNA_STATUS otherStatus = 1;
+    std::thread writer([&] { otherStatus = fn.pfExecute(other, "INSERT INTO t VALUES(2)", 23); });
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    ASSERT_EQ(fn.pfCommit(conn), 0u);
+    writer.join();
+    EXPECT_EQ(otherStatus, 0u);
+    fn.pfReleaseConnection(&other);
+    ASSERT_EQ(prepareAndRun("SELECT COUNT(*) FROM t"), 0u);
+    int32_t count = 0;
+    fn.pfGetColumn(stmt, 1, QUERNA_COL_INT32, 0, &count);
+    EXPECT_EQ(count, 2);
+}
+
+} // namespace

@@ -1,0 +1,115 @@
+// Cipher state, Annex-B NAL walk and the track factory.
+
+#include <climits>
+
+#include "Track.h"
+
+namespace KRVN {
+namespace SDK {
+namespace Quillon2 {
+
+CipherState::CipherState(const uint8_t key[16]) : m_ctx(EVP_CIPHER_CTX_new())
+{
+    if (!m_ctx)
+        throw std::bad_alloc();
+    if (RAND_bytes(m_iv, sizeof m_iv) != 1) {
+        EVP_CIPHER_CTX_free(m_ctx);
+        boost::throw_exception(Utility::Exception("RAND_bytes() failed", "AbstractTrack", 0, ERR_NOT_IMPLEMENT));
+    }
+    uint8_t counter[16] = {};
+    if (EVP_EncryptInit_ex(m_ctx, EVP_aes_128_ctr(), nullptr, key, counter) != 1) {
+        EVP_CIPHER_CTX_free(m_ctx);
+        boost::throw_exception(Utility::Exception("AES key set-up failed", "AbstractTrack", 0, ERR_INVALID_ARG));
+    }
+}
+
+CipherState::~CipherState() { EVP_CIPHER_CTX_free(m_ctx); }
+
+void CipherState::BeginSample()
+{
+    uint8_t counter[16] = {};
+    std::memcpy(counter, m_iv, 8);
+    EVP_EncryptInit_ex(m_ctx, nullptr, nullptr, nullptr, counter);
+}
+
+void CipherState::Encrypt(const uint8_t* in, uint8_t* out, size_t n)
+{
+    while (n) {
+        int step = int(std::min<size_t>(n, INT_MAX / 2)), outLen = 0;
+        EVP_EncryptUpdate(m_ctx, out, &outLen, in, step);
+        in += step, out += step, n -= size_t(step);
+    }
+}
+
+void CipherState::Advance()
+{
+    for (int i = 7; i >= 0; --i)
+        if (++m_iv[i] != 0)
+            break;
+}
+
+const uint8_t* FindStartCode(const uint8_t* begin, const uint8_t* end)
+{
+    if (end - begin < 4)
+        return end;
+    const uint8_t* last = end - 3;  // p + 3 < end
+    for (const uint8_t* p = begin; p < last;) {
+        const void* z = std::memchr(p, 0, size_t(last - p));
+        if (!z)
+            return end;
+        p = static_cast<const uint8_t*>(z);
+        if (p[1] == 0 && p[2] == 1)
+            return p;
+        ++p;
+    }
+    return end;
+}
+
+namespace {
+const uint8_t* StartOfCode(const uint8_t* from, const uint8_t* end)
+{
+    const uint8_t* s = FindStartCode(from, end);
+    if (from < s && s < end && s[-1] == 0)
+        --s;
+    return s;
+}
+}  // namespace
+
+void WalkAnnexB(const uint8_t* begin, const uint8_t* end, std::vector<NalRef>& out)
+{
+    out.clear();
+    const uint8_t* pos = StartOfCode(begin, end);
+    while (pos < end) {
+        while (pos < end && *pos == 0)
+            ++pos;
+        ++pos;  // the 01 of the start code
+        if (pos >= end)
+            break;
+        const uint8_t* next = StartOfCode(pos, end);
+        if (next > pos)
+            out.push_back(NalRef{pos, size_t(next - pos)});
+        pos = next;
+    }
+}
+
+TrackFactory& TrackFactory::get_mutable_instance()
+{
+    static TrackFactory instance;
+    return instance;
+}
+
+bool TrackFactory::Register(const uint32_t& code, TrackCreator const& creator)
+{
+    m_creators[code] = creator;
+    return true;
+}
+
+ITrack* TrackFactory::CreateObject(const uint32_t& code, void* const& writer, const uint32_t& trackId) const
+{
+    auto it = m_creators.find(code);
+    return it == m_creators.end() ? nullptr : it->second(writer, trackId);
+}
+
+}  // namespace Quillon2
+}  // namespace SDK
+}  // namespace KRVN

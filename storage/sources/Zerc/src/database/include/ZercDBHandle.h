@@ -1,0 +1,36 @@
+#pragma once
+// The database handle: the root object of the library, made by Zerc_InitDatabase. It carries the
+// loaded database module and its function table, the folder of the library's own databases and the
+// recording options. The administration functions fill it; the database utilities read it.
+
+#include "QUERNA_SQLite.h"
+#include "ZercStatus.h"
+
+#include <string>
+
+namespace KRVN { namespace SDK { namespace Zerc { class CStorageProviderImpl; } } }
+
+// Flag bits of the handle (init record, offset 660).
+#define ZERC_FLAG_IGNORE_MIN_RESERVED_SIZE 2u /* eZercIgnoreMinReservedSize */
+#define ZERC_FLAG_BACKUP_MODE 4u
+
+#define ZERC_DEFAULT_MAX_MEDIAFILE_KB 51200u
+#define ZERC_DEFAULT_MAX_MAIN_VIDEO_FRAMES 4096u
+
+struct t_zerc_db_handle {
+    uint32_t dwTag = ZERC_TAG_DB_HANDLE;           // first word: the handle tag 0x2001
+    bool bCheckExistingDB = true;                  // check and upgrade existing day databases
+    bool bSingleStorageMode = false;               // no storage provider
+    uint32_t dwFlags = 0;                          // ZERC_FLAG_*
+    std::string strStoragesDBPath;                 // folder that holds "ZercDB"; empty = current folder
+    std::string strSingleStoragePath;              // at most 512 characters
+    uint32_t dwRecGroupID = 0;                     // 0 = every storage
+    TQUERNASO_WORKING_FN tDBFunctions{};           // filled by the database module
+    KRVN::SDK::Zerc::CStorageProviderImpl* pStorageProvider = nullptr; // NULL in single-storage mode
+    void* hDBMSLibrary = nullptr;                  // the loaded database module
+    std::string strSyncStatement;                  // "" or a PRAGMA synchronous text (at most 2048)
+    uint32_t dwMaxMediaFileSizeKB = ZERC_DEFAULT_MAX_MEDIAFILE_KB;
+    uint32_t dwMaxMainVideoFrames = ZERC_DEFAULT_MAX_MAIN_VIDEO_FRAMES;
+
+    t_zerc_db_handle() { tDBFunctions.wSize = QUERNA_WORKING_FN_SIZE; }
+};

@@ -1,0 +1,58 @@
+#pragma once
+// Small free functions for work on single databases and folders: connect and disconnect, create an
+// empty day database, read one value with one SQL text, date texts and time limits, and removal of
+// a file or folder tree with counts. None keeps state between calls.
+
+#include "QUERNA_SQLite.h"
+#include "ZercStatus.h"
+#include "ZercTime.h"
+
+#include <boost/date_time/gregorian/gregorian_types.hpp>
+#include <boost/filesystem/path.hpp>
+
+#include <string>
+
+struct t_zerc_db_handle;
+
+namespace KRVN { namespace SDK { namespace Zerc { namespace Utility {
+
+// SQL text literals: every apostrophe doubled. EscapeSQLText gives the inside of a literal, QuoteSQLText
+// the whole literal with its quotes. Texts from outside go into SQL only through these.
+std::string EscapeSQLText(const std::string& text);
+std::string QuoteSQLText(const std::string& text);
+
+// Opens a connection (creating the file when it is missing). On failure the handle stays NULL.
+ZRESULT ConnectDB(const TQUERNASO_WORKING_FN* table, void*& connection, const boost::filesystem::path& path);
+// Closes and releases a connection; a NULL handle does nothing.
+void DisconnectDB(const TQUERNASO_WORKING_FN* table, void*& connection);
+
+// Creates an empty recording day database at `path` (template copy or schema statements). A path of more
+// than 512 bytes gives 0x8043110f. `handle` may be NULL (templates relative to the current folder).
+ZRESULT CreateSQLiteDB(const t_zerc_db_handle* handle, const boost::filesystem::path& path);
+// "CREATE TABLE info(key TEXT, value TEXT)" on the connection; the module's status.
+ZRESULT CreateInfoTable(const TQUERNASO_WORKING_FN* table, void* connection);
+
+// Column 1 of the first row of `sql`. The variable is written only when a row is fetched; no row gives
+// 0x004C0000 (not a failure by bit 31, but not 0 either), a failing step its status.
+ZRESULT GetQWORDValueFromDB(const TQUERNASO_WORKING_FN* table, void* connection, const char* sql, uint64_t* value);
+// As above for a text; SQL NULL gives an empty text.
+ZRESULT GetTEXTValueFromDB(const TQUERNASO_WORKING_FN* table, void* connection, const char* sql, std::string& value);
+
+// 1970-01-01 plus the whole days of `seconds`, no zone applied.
+boost::gregorian::date GetDateByTimeStamp(uint32_t seconds);
+// Whether `point` has passed `limit` (earlier when backward, later otherwise). A limit of 0 seconds is
+// no limit; an equal point has not passed it.
+bool ReachedLimitTime(bool backward, const TZERC_TIMEPOINT& limit, const TZERC_TIMEPOINT& point);
+// "YYYY-MM-DD" of today and yesterday in the machine's local zone.
+std::string GetTodayString();
+std::string GetYesterdayString();
+// The day before a date text (year, month, day separated by one of ",-. /"); empty when unreadable.
+std::string GetPreviousDateString(const std::string& date);
+
+// Removes `path` and everything below it, counting attempts and failures (attempts - failures = removed
+// entries, `path` included). Symbolic links are removed as links, never followed. Unless noPause is set
+// each removal is followed by a 100 ms pause.
+void RemoveAllFiles(const boost::filesystem::path& path, bool noPause, uint32_t& attempts, uint32_t& failures);
+void RemoveAllFilesImp(const boost::filesystem::path& path, bool noPause, uint32_t& attempts, uint32_t& failures);
+
+}}}} // namespace KRVN::SDK::Zerc::Utility

@@ -1,0 +1,56 @@
+#pragma once
+// SQL condition texts for "which timeinterval / mediafilediskmap rows overlap a window", on the recorder
+// or the camera clock, in UTC or local time, for databases with zones in seconds or in the old index
+// form. Only numbers and the library's own column expressions go into these texts; the callers add their
+// SELECT head and ORDER tail, and the info conditions they pass are their own composed texts.
+
+#include "ZercTime.h"
+
+#include <string>
+#include <vector>
+
+namespace KRVN { namespace SDK { namespace Zerc { namespace Utility {
+
+// Adds the row's zone to a column expression when `local` is set.
+void SQLCmdTimeTransGen(std::string& expression, bool camera, bool local, bool offsetForm);
+// The start and end column expressions of the chosen clock.
+void SQLCmdSecBasedTimeTransGen(std::string& start, std::string& end, bool camera, bool local, bool offsetForm);
+// Overlap of a row with [start, end]; `extra` widens the end test; `after` (NULL or (0, 0) = none) pages
+// on the recorder clock, towards earlier rows when backward.
+void SQLCmdCondGen(std::string& condition, std::string& closedCondition, bool camera, bool local, bool offsetForm,
+                   bool backward, const TZERC_TIMEPOINT& start, const TZERC_TIMEPOINT& end,
+                   const std::string& extra, const TZERC_TIMEPOINT* after);
+// As SQLCmdCondGen, where intervals still being recorded (isrecording = 1) run until now.
+void QueryIntervalSQLCmdCondGen(std::string& condition, std::string& closedCondition, bool camera, bool local,
+                                bool offsetForm, bool backward, const TZERC_TIMEPOINT& start,
+                                const TZERC_TIMEPOINT& end, const TZERC_TIMEPOINT* after);
+// The same with a given "now" (UTC seconds) instead of the system clock.
+void QueryIntervalSQLCmdCondGenAtTime(std::string& condition, std::string& closedCondition, bool camera,
+                                      bool local, bool offsetForm, bool backward, const TZERC_TIMEPOINT& start,
+                                      const TZERC_TIMEPOINT& end, const TZERC_TIMEPOINT* after, uint32_t now);
+// "<head> WHERE <condition> <tail>"
+void QuerySQLCmdGen(const std::string& head, const std::string& condition, const std::string& tail,
+                    std::string& out);
+void QueryIntervalSQLCmdGen(std::string& statement, std::string& closedStatement, const std::string& head,
+                            const std::string& tail, bool camera, bool local, bool offsetForm, bool backward,
+                            const TZERC_TIMEPOINT& start, const TZERC_TIMEPOINT& end, const TZERC_TIMEPOINT* after);
+// "<condition> AND i1 AND i2 ..."
+void QueryIntervalSQLCmdCondAddInfoCond(const std::string& condition, const std::vector<std::string>& info,
+                                        std::string& out);
+void QueryIntervalSQLCmdCondGenWithInfoCond(std::string& condition, std::string& closedCondition, bool camera,
+                                            bool local, bool offsetForm, const TZERC_TIMEPOINT& start,
+                                            const TZERC_TIMEPOINT& end, const std::vector<std::string>& info,
+                                            const TZERC_TIMEPOINT* after);
+void QueryIntervalSQLCmdGenWithInfoCond(std::string& statement, std::string& closedStatement,
+                                        const std::string& head, const std::string& tail, bool camera, bool local,
+                                        bool offsetForm, const TZERC_TIMEPOINT& start, const TZERC_TIMEPOINT& end,
+                                        const std::vector<std::string>& info, const TZERC_TIMEPOINT* after);
+void QueryIntervalSQLCmdGenAddInfoCond(const std::string& head, const std::string& condition,
+                                       const std::string& tail, const std::vector<std::string>& info,
+                                       std::string& out);
+
+// Current UTC time in whole seconds (clamped to 32 bits); false, after a log line, when the clock is
+// before 1970.
+bool GetUTCTime(uint32_t& now);
+
+}}}} // namespace KRVN::SDK::Zerc::Utility

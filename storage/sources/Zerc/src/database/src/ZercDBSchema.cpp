@@ -1,0 +1,311 @@
+// Day-database schema, its creation and the library's name constants.
+#include "ZercDBSchema.h"
+
+#include "ZercDBHandle.h"
+#include "ZercDBModule.h"
+#include "ZercDayDB.h"
+
+#include <boost/filesystem.hpp>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <exception>
+
+namespace fs = boost::filesystem;
+
+namespace KRVN { namespace SDK { namespace Zerc {
+
+#define ZERC_MEDIAFILEDISKMAP_COLUMNS                                                                          \
+    "(mfserial INTEGER PRIMARY KEY  AUTOINCREMENT, intervalserial NUMERIC, pathname TEXT, startrecordtime "   \
+    "NUMERIC, startrecordtimemsec NUMERIC, endrecordtime NUMERIC, endrecordtimemsec NUMERIC, "                 \
+    "s_startrecordtime NUMERIC, s_endrecordtime NUMERIC, startcameratime NUMERIC, startcameratimemsec "        \
+    "NUMERIC, endcameratime NUMERIC, endcameratimemsec NUMERIC, filesize NUMERIC, diskfilesize NUMERIC, "      \
+    "locationid NUMERIC, storageid NUMERIC, metahash BLOB, protectiontime NUMERIC, recgroupid NUMERIC)"
+#define ZERC_TIMEINTERVAL_COLUMNS                                                                              \
+    "(intervalserial INTEGER PRIMARY KEY  AUTOINCREMENT, startrecordtime NUMERIC, startrecordtimemsec "        \
+    "NUMERIC, endrecordtime NUMERIC, endrecordtimemsec NUMERIC, recordtimezone NUMERIC, recorddlsaving "       \
+    "NUMERIC, startcameratime NUMERIC, startcameratimemsec NUMERIC, endcameratime NUMERIC, "                   \
+    "endcameratimemsec NUMERIC, cameratimezone NUMERIC, cameradlsaving NUMERIC, locationid NUMERIC, "          \
+    "isrecording NUMERIC, recordtimeadjust NUMERIC, cameratimeadjust NUMERIC, s_startrecordtime NUMERIC, "     \
+    "s_endrecordtime NUMERIC, recgroupid NUMERIC, name TEXT, status NUMERIC, meta TEXT, protectedid TEXT)"
+#define ZERC_EVENT_COLUMNS                                                                                     \
+    "(eventserial INTEGER PRIMARY KEY  AUTOINCREMENT, intervalserial NUMERIC, mfserial NUMERIC, locationid "   \
+    "NUMERIC, recordtime NUMERIC, recordtimemsec NUMERIC, recordtimezone NUMERIC, recorddlsaving NUMERIC, "    \
+    "cameratime NUMERIC, cameratimemsec NUMERIC, cameratimezone NUMERIC, cameradlsaving NUMERIC, eventid "     \
+    "NUMERIC, value TEXT)"
+#define ZERC_INFO_COLUMNS "(key TEXT, value TEXT)"
+
+const char* const aszCreateDBCmd[kCreateDBCmdCount] = {
+    ("CREATE TABLE mediafilediskmap" ZERC_MEDIAFILEDISKMAP_COLUMNS),
+    ("CREATE TABLE timeinterval" ZERC_TIMEINTERVAL_COLUMNS),
+    ("CREATE TABLE event" ZERC_EVENT_COLUMNS),
+    ("CREATE TABLE info" ZERC_INFO_COLUMNS),
+};
+const ZRESULT ascCreateDBErrorCode[kCreateDBCmdCount] = {
+    E_ZERC_CREATE_TABLE_MEDIAFILEDISKMAP, E_ZERC_CREATE_TABLE_TIMEINTERVAL, E_ZERC_CREATE_TABLE_EVENT,
+    E_ZERC_CREATE_TABLE_INFO};
+
+const char* const aszCreateSQLiteIDXCmd[kCreateIDXCmdCount] = {
+    "CREATE INDEX idx_tiv_intervalserial ON timeinterval (intervalserial ASC)",
+    "CREATE INDEX idx_tiv_isrecording ON timeinterval (isrecording ASC)",
+    "CREATE INDEX idx_tiv_protectedid ON timeinterval (protectedid ASC)",
+    "CREATE INDEX idx_mfdmap_endrecordtime ON mediafilediskmap (endrecordtime ASC)",
+    "CREATE INDEX idx_mfdmap_intervalserial ON mediafilediskmap (intervalserial ASC)",
+    "CREATE INDEX idx_ev_eventid ON event (eventid ASC)",
+};
+const ZRESULT ascCreateSQLiteIDXErrorCode[kCreateIDXCmdCount] = {
+    E_ZERC_CREATE_INDEX_1, E_ZERC_CREATE_INDEX_2, E_ZERC_CREATE_INDEX_3, E_ZERC_CREATE_INDEX_4,
+    E_ZERC_CREATE_INDEX_5, 0};
+
+const char* const aszAddSQLiteTimeintervakInfoColumnCmd[4] = {
+    "ALTER TABLE timeinterval ADD name TEXT", "ALTER TABLE timeinterval ADD status NUMERIC",
+    "ALTER TABLE timeinterval ADD meta TEXT", nullptr};
+const char* const aszAddSQLiteEventTZDSColumnCmd[4] = {
+    "ALTER TABLE event ADD recordtimezone NUMERIC", "ALTER TABLE event ADD recorddlsaving NUMERIC",
+    "ALTER TABLE event ADD cameratimezone NUMERIC", "ALTER TABLE event ADD cameradlsaving NUMERIC"};
+const char* const aszUpdateSQLiteEventTZDSColumnCmd[4] = {
+    "UPDATE event SET recordtimezone = (SELECT recordtimezone FROM timeinterval WHERE event.intervalserial = "
+    "timeinterval.intervalserial)",
+    "UPDATE event SET recorddlsaving = (SELECT recorddlsaving FROM timeinterval WHERE event.intervalserial = "
+    "timeinterval.intervalserial)",
+    "UPDATE event SET cameratimezone = (SELECT cameratimezone FROM timeinterval WHERE event.intervalserial = "
+    "timeinterval.intervalserial)",
+    "UPDATE event SET cameradlsaving = (SELECT cameradlsaving FROM timeinterval WHERE event.intervalserial = "
+    "timeinterval.intervalserial)"};
+const char* const aszCreateSQLiteTableCmd[4] = {
+    ("CREATE TABLE mediafilediskmapTemp" ZERC_MEDIAFILEDISKMAP_COLUMNS),
+    ("CREATE TABLE timeintervalTemp" ZERC_TIMEINTERVAL_COLUMNS),
+    ("CREATE TABLE eventTemp" ZERC_EVENT_COLUMNS),
+    ("CREATE TABLE infoTemp" ZERC_INFO_COLUMNS),
+};
+const char* const aszCreateSQLiteIndexCmd[6] = {
+    "CREATE INDEX idx_tiv_intervalserial ON timeintervalTemp (intervalserial ASC)",
+    "CREATE INDEX idx_tiv_isrecording ON timeintervalTemp (isrecording ASC)",
+    "CREATE INDEX idx_tiv_protectedid ON timeintervalTemp (protectedid ASC)",
+    "CREATE INDEX idx_mfdmap_endrecordtime ON mediafilediskmapTemp (endrecordtime ASC)",
+    "CREATE INDEX idx_mfdmap_intervalserial ON mediafilediskmapTemp (intervalserial ASC)",
+    "CREATE INDEX idx_ev_eventid ON eventTemp (eventid ASC)",
+};
+const char* const aszCopySQLiteTableCmd[4] = {
+    "INSERT INTO mediafilediskmapTemp SELECT * FROM mediafilediskmap",
+    "INSERT INTO timeintervalTemp(intervalserial, startrecordtime, startrecordtimemsec , endrecordtime, "
+    "endrecordtimemsec, recordtimezone, recorddlsaving, startcameratime, startcameratimemsec, endcameratime, "
+    "endcameratimemsec, cameratimezone, cameradlsaving, locationid, isrecording, recgroupid, name, status, meta) "
+    "SELECT intervalserial, startrecordtime, startrecordtimemsec, endrecordtime, endrecordtimemsec, "
+    "recordtimezone, recorddlsaving, startcameratime, startcameratimemsec, endcameratime, endcameratimemsec, "
+    "cameratimezone, cameradlsaving, locationid, isrecording, recgroupid, name, status, meta FROM timeinterval",
+    "INSERT INTO eventTemp(eventserial, intervalserial, mfserial, locationid, recordtime, recordtimemsec, "
+    "recordtimezone, recorddlsaving, cameratime, cameratimemsec, cameratimezone, cameradlsaving, eventid, value) "
+    "SELECT eventserial, intervalserial, mfserial, locationid, recordtime, recordtimemsec, recordtimezone, "
+    "recorddlsaving, cameratime, cameratimemsec, cameratimezone, cameradlsaving, eventid, value FROM event",
+    "INSERT INTO infoTemp SELECT * FROM info"};
+const char* const aszDropSQLiteTableDBCmd[4] = {"DROP TABLE mediafilediskmap", "DROP TABLE timeinterval",
+                                                "DROP TABLE event", "DROP TABLE info"};
+const char* const aszRenameSQLiteTableDBCmd[4] = {
+    "ALTER TABLE mediafilediskmapTemp RENAME TO mediafilediskmap", "ALTER TABLE timeintervalTemp RENAME TO timeinterval",
+    "ALTER TABLE eventTemp RENAME TO event", "ALTER TABLE infoTemp RENAME TO info"};
+
+const char* const szZercMinDate = "1970-01-01";
+const char* const szZercMaxDate = "2106-02-07";
+const char* const szInfoKeyFriendlyName = "friendly_name";
+const char* const szInfoKeyVersionMajor = "zerc_version_major";
+const char* const szLocationIdPrefix = "Loc";
+const char* const szStoragesDBName = "storages.db";
+const char* const szRecycleDBName = "recycle.db";
+const char* const szDBTemplateName = "dbtemplate.db";
+const char* const szMetaDBTemplateName = "dbtemplate.meta";
+const char* const szZercDBFolderName = "ZercDB";
+const char* const szLocationFolderSeparator = "-";
+const wchar_t* const wszLocationFolderSeparator = L"-";
+const char* const szDayDBExtension = "db";
+const char* const szProtectedDBExtension = "protected";
+const char* const szMetaDBExtension = "meta";
+
+namespace Utility {
+
+fs::path GetZercDBPath(const t_zerc_db_handle* handle, const std::string& fileName)
+{
+    fs::path base = handle ? fs::path(handle->strStoragesDBPath) : fs::path();
+    return base / szZercDBFolderName / fileName;
+}
+
+ZRESULT CreateEmptyRecordingDB(const TQUERNASO_WORKING_FN* table, const fs::path& path,
+                               const t_zerc_db_handle* handle)
+{
+    {
+        ConnectionKeeper keeper(table, path.string());
+        void* connection = keeper.GetConnection();
+        if (!connection)
+            return E_ZERC_DB_ACCESS;
+
+        for (int i = 0; i < kCreateDBCmdCount; ++i) {
+            const ZRESULT sc =
+                DBStatus(table->pfExecute(connection, aszCreateDBCmd[i], std::strlen(aszCreateDBCmd[i])));
+            if (ZERC_FAILED(sc)) {
+                ZERC_LOG_WARNING("CreateEmptyRecordingDB - create table failed command:[%s] scRet = %x",
+                                 aszCreateDBCmd[i], static_cast<unsigned>(sc));
+                return ascCreateDBErrorCode[i];
+            }
+        }
+        for (int i = 0; i < kCreateIDXCmdCount; ++i) {
+            const ZRESULT sc = DBStatus(
+                table->pfExecute(connection, aszCreateSQLiteIDXCmd[i], std::strlen(aszCreateSQLiteIDXCmd[i])));
+            if (ZERC_FAILED(sc)) {
+                ZERC_LOG_WARNING("CreateEmptyRecordingDB - create index failed command:[%s] scRet = %x",
+                                 aszCreateSQLiteIDXCmd[i], static_cast<unsigned>(sc));
+                return ascCreateSQLiteIDXErrorCode[i] ? ascCreateSQLiteIDXErrorCode[i] : E_ZERC_CREATE_INDEX_EVENT;
+            }
+        }
+        // The connection is closed before the copy, so that the template is a finished file.
+    }
+
+    const fs::path templatePath = GetZercDBPath(handle, szDBTemplateName);
+    boost::system::error_code ec;
+    fs::copy_file(path, templatePath, fs::copy_option::fail_if_exists, ec);
+    if (ec) {
+        ZERC_LOG_WARNING("CreateEmptyRecordingDB - copy file: %s to %s got exception: %s", path.string().c_str(),
+                         templatePath.string().c_str(), ec.message().c_str());
+    }
+    return ZERC_OK;
+}
+
+ZRESULT CreateSQLiteDatabase(const TZERC_SQLITE_CRDBOPT* options, const t_zerc_db_handle* handle)
+{
+    if (!options)
+        return ERR_INVALID_ARG;
+    if (options->wSize != ZERC_SIZE_SQLITE_CRDBOPT)
+        return E_ZERC_INCOMPATIBLE_STRUCT;
+    if (options->wVersion[0] != ZERC_IFACE_VERSION_MAJOR || options->wVersion[1] != ZERC_IFACE_VERSION_MINOR)
+        return E_ZERC_INTERFACE_VERSION;
+    // The path field must hold its terminator.
+    if (!std::memchr(options->szDBPath, '\0', sizeof options->szDBPath))
+        return ERR_INVALID_ARG;
+    const fs::path target(options->szDBPath);
+
+    // A template copy is the fast way; any failure falls back to building the file.
+    try {
+        const fs::path templatePath = GetZercDBPath(handle, szDBTemplateName);
+        if (fs::exists(templatePath)) {
+            fs::copy_file(templatePath, target, fs::copy_option::fail_if_exists);
+            return ZERC_OK;
+        }
+    } catch (const std::exception& e) {
+        ZERC_LOG_WARNING("CreateSQLiteDatabase - got boost::filesystem exception: %s", e.what());
+    } catch (...) {
+        ZERC_LOG_WARNING("CreateSQLiteDatabase - got boost::filesystem exception");
+    }
+
+    std::FILE* file = std::fopen(options->szDBPath, "wb");
+    if (!file)
+        return E_ZERC_CREATE_DB_FILE;
+    std::fclose(file);
+
+    TQUERNASO_WORKING_FN table;
+    InitDBMSFunctionTable(&table);
+    void* library = nullptr;
+    ZRESULT sc = LoadDBMSLibrary(eZercDBMS_SQLite, &table, &library);
+    if (ZERC_FAILED(sc)) {
+        ZERC_LOG_WARNING("CreateSQLiteDatabase - LoadDBMSLibrary failed scRet: %x", static_cast<unsigned>(sc));
+        return sc;
+    }
+    sc = CreateEmptyRecordingDB(&table, target, handle);
+    if (ZERC_FAILED(sc))
+        ZERC_LOG_WARNING("CreateSQLiteDatabase - CreateEmptyRecordingDB failed scRet: %x", static_cast<unsigned>(sc));
+    FreeDBMSLibrary(library);
+    return sc;
+}
+
+namespace {
+
+// The SQL value of an interval column, or false for a column or value that is refused.
+bool IntervalColumnValue(const std::string& column, const std::string& value, std::string& sqlValue)
+{
+    if (column == "name" || column == "meta") {
+        sqlValue = QuoteSQLText(value);
+        return true;
+    }
+    if (column == "status") {
+        if (value.empty() || value.size() > 20)
+            return false;
+        for (char c : value) {
+            if (c < '0' || c > '9')
+                return false;
+        }
+        errno = 0;
+        char* end = nullptr;
+        const unsigned long long number = std::strtoull(value.c_str(), &end, 10);
+        if (errno == ERANGE || !end || *end != '\0')
+            return false;
+        sqlValue = std::to_string(number);
+        return true;
+    }
+    return false;
+}
+
+ZRESULT RunIntervalUpdate(const t_zerc_db_handle* handle, void* connection, const std::string& column,
+                          const std::string& value, const std::string& where)
+{
+    if (!handle || !connection)
+        return ERR_INVALID_ARG;
+    std::string sqlValue;
+    if (!IntervalColumnValue(column, value, sqlValue)) {
+        ZERC_LOG_WARNING("UpdateTimeintervalInfo - refused column: %s scRet: %x", column.c_str(),
+                         static_cast<unsigned>(ERR_INVALID_ARG));
+        return ERR_INVALID_ARG;
+    }
+    const std::string sql = "UPDATE timeinterval SET " + column + " = " + sqlValue + where;
+    const TQUERNASO_WORKING_FN& table = handle->tDBFunctions;
+    if (!table.pfExecute)
+        return ERR_INVALID_ARG;
+    const ZRESULT sc = DBStatus(table.pfExecute(connection, sql.c_str(), sql.size()));
+    if (ZERC_FAILED(sc)) {
+        ZERC_LOG_WARNING("UpdateTimeintervalInfo - execute SQLCmd: %s failed scRet: %x", sql.c_str(),
+                         static_cast<unsigned>(sc));
+    }
+    return sc;
+}
+
+} // namespace
+
+ZRESULT UpdateTimeintervalInfo(const t_zerc_db_handle* handle, void* connection, const std::string& column,
+                               const std::string& value, const TZERC_TIMEPOINT& start)
+{
+    char where[96];
+    std::snprintf(where, sizeof where, " WHERE startrecordtime = %u AND startrecordtimemsec = %u", start.dwSec,
+                  start.dwMSec);
+    return RunIntervalUpdate(handle, connection, column, value, where);
+}
+
+ZRESULT UpdateTimeintervalInfo(const t_zerc_db_handle* handle, void* connection, const std::string& column,
+                               const std::string& value, uint32_t intervalSerial)
+{
+    char where[64];
+    std::snprintf(where, sizeof where, " WHERE intervalserial = %u", intervalSerial);
+    return RunIntervalUpdate(handle, connection, column, value, where);
+}
+
+void BackupOldDB(const fs::path& path)
+{
+    const fs::path copy = path.string() + ".old";
+    try {
+        if (fs::exists(copy))
+            fs::remove(copy);
+    } catch (const std::exception& e) {
+        ZERC_LOG_WARNING("BackupOldDB - remove %s got exception: %s", copy.string().c_str(), e.what());
+    }
+    try {
+        fs::copy_file(path, copy, fs::copy_option::fail_if_exists);
+    } catch (const std::exception& e) {
+        ZERC_LOG_WARNING("BackupOldDB - copy %s to %s got exception: %s", path.string().c_str(),
+                         copy.string().c_str(), e.what());
+    }
+}
+
+} // namespace Utility
+}}} // namespace KRVN::SDK::Zerc
+
+extern "C" ZRESULT Zerc_CreateSQLiteDatabase(const TZERC_SQLITE_CRDBOPT* options)
+{
+    return KRVN::SDK::Zerc::Utility::CreateSQLiteDatabase(options, nullptr);
+}

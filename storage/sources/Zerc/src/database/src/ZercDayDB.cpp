@@ -1,0 +1,293 @@
+// Day-database primitives, date texts and the removal of folder trees.
+#include "ZercDayDB.h"
+
+#include "ZercDBHandle.h"
+#include "ZercDBModule.h"
+#include "ZercDBSchema.h"
+
+#include <boost/date_time/gregorian/gregorian.hpp>
+#include <boost/filesystem.hpp>
+
+#include <unistd.h>
+
+#include <cstring>
+#include <ctime>
+#include <exception>
+#include <stdexcept>
+#include <vector>
+
+namespace fs = boost::filesystem;
+
+namespace KRVN { namespace SDK { namespace Zerc { namespace Utility {
+
+namespace {
+
+constexpr size_t kMaxDBPathBytes = 512;
+
+std::string DateText(int year, int month, int day)
+{
+    char text[32];
+    std::snprintf(text, sizeof text, "%04d-%02d-%02d", year, month, day);
+    return text;
+}
+
+boost::gregorian::date LocalToday()
+{
+    std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    return boost::gregorian::date(static_cast<unsigned short>(local.tm_year + 1900),
+                                  static_cast<unsigned short>(local.tm_mon + 1),
+                                  static_cast<unsigned short>(local.tm_mday));
+}
+
+std::string DateText(const boost::gregorian::date& d)
+{
+    return DateText(static_cast<int>(d.year()), static_cast<int>(d.month()), static_cast<int>(d.day()));
+}
+
+// One-row read shared by the two value readers. `bind` binds column 1; `logPrefix` names the caller.
+template <typename Bind, typename After>
+ZRESULT ReadOneValue(const TQUERNASO_WORKING_FN* table, void* connection, const char* sql, const char* logPrefix,
+                     Bind bind, After after)
+{
+    if (!table || !connection || !sql)
+        return ERR_INVALID_ARG;
+    void* stmt = nullptr;
+    ZRESULT sc = DBStatus(table->pfCreateStmt(connection, &stmt));
+    if (sc != ZERC_OK) {
+        ZERC_LOG_WARNING("%s - create stmt failed", logPrefix);
+        if (stmt)
+            table->pfReleaseStmt(&stmt);
+        return sc;
+    }
+    const char* failure = nullptr;
+    sc = DBStatus(table->pfPrepareStmt(stmt, sql, std::strlen(sql)));
+    if (sc != ZERC_OK) {
+        failure = "cannot prepare stmt";
+    } else if ((sc = DBStatus(table->pfRunStmt(stmt))) != ZERC_OK) {
+        failure = "cannot run stmt";
+    } else if ((sc = bind(stmt)) != ZERC_OK) {
+        failure = "cannot bind result";
+    } else if ((sc = DBStatus(table->pfPreFetchStmt(stmt))) != ZERC_OK) {
+        failure = "cannot prefetch stmt";
+    } else {
+        after();
+    }
+    if (failure)
+        ZERC_LOG_WARNING("%s - %s", logPrefix, failure);
+    table->pfReleaseStmt(&stmt);
+    return sc;
+}
+
+// The shape that the date reader takes: year, month and day separated by any of ",-. /" (empty fields
+// dropped), the year of at most four digits, the month of at most two digits or an English name, the
+// day of at most two digits. Checked before the reader sees the text, whose digit conversion misbehaves
+// on long digit runs.
+bool HasDateShape(const std::string& text)
+{
+    std::vector<std::string> fields;
+    std::string field;
+    for (char c : text) {
+        if (std::strchr(",-. /", c) && c != '\0') {
+            if (!field.empty())
+                fields.push_back(field);
+            field.clear();
+        } else {
+            field += c;
+        }
+    }
+    if (!field.empty())
+        fields.push_back(field);
+    if (fields.size() != 3)
+        return false;
+    auto digits = [](const std::string& f, size_t most) {
+        if (f.empty() || f.size() > most)
+            return false;
+        for (char c : f) {
+            if (c < '0' || c > '9')
+                return false;
+        }
+        return true;
+    };
+    auto word = [](const std::string& f) {
+        if (f.empty() || f.size() > 9)
+            return false;
+        for (char c : f) {
+            if (!((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z')))
+                return false;
+        }
+        return true;
+    };
+    return digits(fields[0], 4) && (digits(fields[1], 2) || word(fields[1])) && digits(fields[2], 2);
+}
+
+} // namespace
+
+std::string EscapeSQLText(const std::string& text)
+{
+    std::string out;
+    out.reserve(text.size() + 8);
+    for (char c : text) {
+        out += c;
+        if (c == '\'')
+            out += '\'';
+    }
+    return out;
+}
+
+std::string QuoteSQLText(const std::string& text)
+{
+    return "'" + EscapeSQLText(text) + "'";
+}
+
+ZRESULT ConnectDB(const TQUERNASO_WORKING_FN* table, void*& connection, const fs::path& path)
+{
+    connection = nullptr;
+    if (!table)
+        return ERR_INVALID_ARG;
+    ZRESULT sc = DBStatus(table->pfInitConnection(0, &connection, 0));
+    if (ZERC_FAILED(sc)) {
+        ZERC_LOG_WARNING("ConnectDB - DB: %s init connection failed scRet: %x", path.string().c_str(),
+                         static_cast<unsigned>(sc));
+        connection = nullptr;
+        return sc;
+    }
+    sc = DBStatus(table->pfConnect(connection, path.string().c_str(), "", "", QUERNA_CONNECT_CREATE));
+    if (ZERC_FAILED(sc)) {
+        ZERC_LOG_WARNING("ConnectDB - DB: %s connect failed scRet: %x", path.string().c_str(),
+                         static_cast<unsigned>(sc));
+        table->pfReleaseConnection(&connection);
+        connection = nullptr;
+        return sc;
+    }
+    return ZERC_OK;
+}
+
+void DisconnectDB(const TQUERNASO_WORKING_FN* table, void*& connection)
+{
+    if (!connection || !table)
+        return;
+    table->pfDisconnect(connection);
+    table->pfReleaseConnection(&connection);
+    connection = nullptr;
+}
+
+ZRESULT CreateSQLiteDB(const t_zerc_db_handle* handle, const fs::path& path)
+{
+    const std::string text = path.string();
+    if (text.size() > kMaxDBPathBytes)
+        return E_ZERC_PATH_TOO_LONG;
+    TZERC_SQLITE_CRDBOPT options;
+    std::memset(&options, 0, sizeof options);
+    options.wSize = ZERC_SIZE_SQLITE_CRDBOPT;
+    options.wVersion[0] = ZERC_IFACE_VERSION_MAJOR;
+    options.wVersion[1] = ZERC_IFACE_VERSION_MINOR;
+    std::memcpy(options.szDBPath, text.c_str(), text.size() + 1);
+    return CreateSQLiteDatabase(&options, handle);
+}
+
+ZRESULT CreateInfoTable(const TQUERNASO_WORKING_FN* table, void* connection)
+{
+    if (!table || !connection)
+        return ERR_INVALID_ARG;
+    static const char kSql[] = "CREATE TABLE info(key TEXT, value TEXT)";
+    return DBStatus(table->pfExecute(connection, kSql, sizeof kSql - 1));
+}
+
+ZRESULT GetQWORDValueFromDB(const TQUERNASO_WORKING_FN* table, void* connection, const char* sql, uint64_t* value)
+{
+    if (!value)
+        return ERR_INVALID_ARG;
+    return ReadOneValue(
+        table, connection, sql, "GetQWORDValueFromDB",
+        [&](void* stmt) { return DBStatus(table->pfBindResultCol(stmt, 1, ZERC_DB_COL_INT64, 0, value)); },
+        [] {});
+}
+
+ZRESULT GetTEXTValueFromDB(const TQUERNASO_WORKING_FN* table, void* connection, const char* sql, std::string& value)
+{
+    const char* text = nullptr;
+    return ReadOneValue(
+        table, connection, sql, "GetTEXTValueFromDB",
+        [&](void* stmt) { return DBStatus(table->pfBindResultCol(stmt, 1, ZERC_DB_COL_TEXT, 0, &text)); },
+        [&] { value = text ? text : ""; });
+}
+
+boost::gregorian::date GetDateByTimeStamp(uint32_t seconds)
+{
+    return boost::gregorian::date(1970, 1, 1) + boost::gregorian::days(static_cast<long>(seconds / 86400u));
+}
+
+bool ReachedLimitTime(bool backward, const TZERC_TIMEPOINT& limit, const TZERC_TIMEPOINT& point)
+{
+    if (limit.dwSec == 0)
+        return false;
+    if (backward)
+        return point.dwSec < limit.dwSec || (point.dwSec == limit.dwSec && point.dwMSec < limit.dwMSec);
+    return point.dwSec > limit.dwSec || (point.dwSec == limit.dwSec && point.dwMSec > limit.dwMSec);
+}
+
+std::string GetTodayString()
+{
+    return DateText(LocalToday());
+}
+
+std::string GetYesterdayString()
+{
+    return DateText(LocalToday() - boost::gregorian::days(1));
+}
+
+std::string GetPreviousDateString(const std::string& date)
+{
+    try {
+        if (!HasDateShape(date))
+            throw std::invalid_argument("not a date of the form year, month, day");
+        const boost::gregorian::date d = boost::gregorian::from_string(date);
+        if (d.is_special())
+            throw std::out_of_range("not a calendar date");
+        const boost::gregorian::date previous = d - boost::gregorian::days(1);
+        if (previous.is_special())
+            throw std::out_of_range("no day before it");
+        return DateText(previous);
+    } catch (const std::exception& e) {
+        ZERC_LOG_WARNING("GetPreviousDateString - got date before: %s failed: %s", date.c_str(), e.what());
+    } catch (...) {
+        ZERC_LOG_WARNING("GetPreviousDateString - got date before: %s failed: %s", date.c_str(), "unknown error");
+    }
+    return std::string();
+}
+
+void RemoveAllFilesImp(const fs::path& path, bool noPause, uint32_t& attempts, uint32_t& failures)
+{
+    try {
+        // Links are looked at, never through: a link to a folder outside the tree is removed as a link.
+        const fs::file_status status = fs::symlink_status(path);
+        if (!fs::exists(status))
+            return;
+        if (fs::is_directory(status) && !fs::is_empty(path)) {
+            for (fs::directory_iterator it(path), end; it != end; ++it)
+                RemoveAllFilesImp(it->path(), noPause, attempts, failures);
+        }
+        ++attempts;
+        boost::system::error_code ec;
+        fs::remove(path, ec);
+        if (ec)
+            ++failures;
+        if (!noPause)
+            usleep(100000);
+    } catch (const std::exception& e) {
+        ZERC_LOG_WARNING("RemoveAllFilesImp - got boost::filesystem exception: %s", e.what());
+    } catch (...) {
+        ZERC_LOG_WARNING("RemoveAllFilesImp - got boost::filesystem exception");
+    }
+}
+
+void RemoveAllFiles(const fs::path& path, bool noPause, uint32_t& attempts, uint32_t& failures)
+{
+    attempts = 0;
+    failures = 0;
+    RemoveAllFilesImp(path, noPause, attempts, failures);
+}
+
+}}}} // namespace KRVN::SDK::Zerc::Utility

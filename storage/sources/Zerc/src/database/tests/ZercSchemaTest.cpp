@@ -1,0 +1,184 @@
+// Creation of day databases: the schema as the sqlite3 shell sees it, the template, the option checks.
+#include "DBTestSupport.h"
+#include "ZercDBHandle.h"
+#include "ZercDBSchema.h"
+#include "ZercDayDB.h"
+
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+
+using namespace KRVN::SDK::Zerc;
+using namespace KRVN::SDK::Zerc::Utility;
+using namespace zerc_test;
+
+namespace {
+
+const char* const kExpectedSchema =
+    "CREATE TABLE mediafilediskmap(mfserial INTEGER PRIMARY KEY  AUTOINCREMENT, intervalserial NUMERIC, pathname "
+    "TEXT, startrecordtime NUMERIC, startrecordtimemsec NUMERIC, endrecordtime NUMERIC, endrecordtimemsec NUMERIC, "
+    "s_startrecordtime NUMERIC, s_endrecordtime NUMERIC, startcameratime NUMERIC, startcameratimemsec NUMERIC, "
+    "endcameratime NUMERIC, endcameratimemsec NUMERIC, filesize NUMERIC, diskfilesize NUMERIC, locationid NUMERIC, "
+    "storageid NUMERIC, metahash BLOB, protectiontime NUMERIC, recgroupid NUMERIC);\n"
+    "CREATE TABLE sqlite_sequence(name,seq);\n"
+    "CREATE TABLE timeinterval(intervalserial INTEGER PRIMARY KEY  AUTOINCREMENT, startrecordtime NUMERIC, "
+    "startrecordtimemsec NUMERIC, endrecordtime NUMERIC, endrecordtimemsec NUMERIC, recordtimezone NUMERIC, "
+    "recorddlsaving NUMERIC, startcameratime NUMERIC, startcameratimemsec NUMERIC, endcameratime NUMERIC, "
+    "endcameratimemsec NUMERIC, cameratimezone NUMERIC, cameradlsaving NUMERIC, locationid NUMERIC, isrecording "
+    "NUMERIC, recordtimeadjust NUMERIC, cameratimeadjust NUMERIC, s_startrecordtime NUMERIC, s_endrecordtime "
+    "NUMERIC, recgroupid NUMERIC, name TEXT, status NUMERIC, meta TEXT, protectedid TEXT);\n"
+    "CREATE TABLE event(eventserial INTEGER PRIMARY KEY  AUTOINCREMENT, intervalserial NUMERIC, mfserial NUMERIC, "
+    "locationid NUMERIC, recordtime NUMERIC, recordtimemsec NUMERIC, recordtimezone NUMERIC, recorddlsaving "
+    "NUMERIC, cameratime NUMERIC, cameratimemsec NUMERIC, cameratimezone NUMERIC, cameradlsaving NUMERIC, eventid "
+    "NUMERIC, value TEXT);\n"
+    "CREATE TABLE info(key TEXT, value TEXT);\n"
+    "CREATE INDEX idx_tiv_intervalserial ON timeinterval (intervalserial ASC);\n"
+    "CREATE INDEX idx_tiv_isrecording ON timeinterval (isrecording ASC);\n"
+    "CREATE INDEX idx_tiv_protectedid ON timeinterval (protectedid ASC);\n"
+    "CREATE INDEX idx_mfdmap_endrecordtime ON mediafilediskmap (endrecordtime ASC);\n"
+    "CREATE INDEX idx_mfdmap_intervalserial ON mediafilediskmap (intervalserial ASC);\n"
+    "CREATE INDEX idx_ev_eventid ON event (eventid ASC);\n";
+
+std::string ShellSchema(const std::string& path)
+{
+    const std::string command = "sqlite3 '" + path + "' .schema";
+    std::FILE* p = popen(command.c_str(), "r");
+    if (!p)
+        return "<popen failed>";
+    std::string out;
+    char buffer[4096];
+    size_t n;
+    while ((n = std::fread(buffer, 1, sizeof buffer, p)) > 0)
+        out.append(buffer, n);
+    pclose(p);
+    return out;
+}
+
+TZERC_SQLITE_CRDBOPT Options(const std::string& path)
+{
+    TZERC_SQLITE_CRDBOPT o;
+    std::memset(&o, 0, sizeof o);
+    o.wSize = 1036;
+    o.wVersion[0] = 14;
+    o.wVersion[1] = 0;
+    o.wVersion[2] = 7; // not tested
+    std::strncpy(o.szDBPath, path.c_str(), sizeof o.szDBPath - 1);
+    return o;
+}
+
+class CreateDatabase : public ::testing::Test {
+protected:
+    TempWorkingDir cwd; // with a NULL handle the template lives in ./ZercDB
+    LogCapture log;
+};
+
+TEST_F(CreateDatabase, BuildsTheSchemaAndLeavesATemplateThatIsReused)
+{
+    fs::create_directory("ZercDB");
+    TZERC_SQLITE_CRDBOPT first = Options("first.db");
+    ASSERT_EQ(Zerc_CreateSQLiteDatabase(&first), 0) << log.dump();
+    EXPECT_EQ(ShellSchema("first.db"), kExpectedSchema);
+    EXPECT_TRUE(Query("first.db", "SELECT * FROM info").empty());
+    ASSERT_TRUE(fs::exists("ZercDB/dbtemplate.db"));
+    EXPECT_EQ(ShellSchema("ZercDB/dbtemplate.db"), kExpectedSchema);
+    EXPECT_TRUE(Query("ZercDB/dbtemplate.db", "PRAGMA journal_mode") == (std::vector<std::vector<std::string>>{{"delete"}}));
+
+    // Mark the template: a later creation is a copy of it, not a new build.
+    Exec("ZercDB/dbtemplate.db", "INSERT INTO info VALUES('marker','template');");
+    TZERC_SQLITE_CRDBOPT second = Options("second.db");
+    ASSERT_EQ(Zerc_CreateSQLiteDatabase(&second), 0);
+    EXPECT_EQ(Query("second.db", "SELECT value FROM info WHERE key = 'marker'"),
+              (std::vector<std::vector<std::string>>{{"template"}}));
+
+    // A target that exists already: the copy fails (logged), the file is truncated and built again.
+    {
+        std::ofstream junk("third.db");
+        junk << "old content";
+    }
+    log.clear();
+    TZERC_SQLITE_CRDBOPT third = Options("third.db");
+    ASSERT_EQ(Zerc_CreateSQLiteDatabase(&third), 0);
+    EXPECT_EQ(log.countPrefix("CreateSQLiteDatabase - got boost::filesystem exception: "), 1u) << log.dump();
+    EXPECT_EQ(ShellSchema("third.db"), kExpectedSchema);
+    EXPECT_TRUE(Query("third.db", "SELECT * FROM info").empty());
+    // The template is never overwritten: the build's own copy attempt is refused and logged.
+    EXPECT_EQ(log.countPrefix("CreateEmptyRecordingDB - copy file: third.db to ZercDB/dbtemplate.db got exception: "), 1u)
+        << log.dump();
+    EXPECT_EQ(Query("ZercDB/dbtemplate.db", "SELECT value FROM info"), (std::vector<std::vector<std::string>>{{"template"}}));
+}
+
+TEST_F(CreateDatabase, WithoutTemplateFolderTheDatabaseIsStillBuilt)
+{
+    TZERC_SQLITE_CRDBOPT o = Options("day.db");
+    ASSERT_EQ(Zerc_CreateSQLiteDatabase(&o), 0);
+    EXPECT_EQ(ShellSchema("day.db"), kExpectedSchema);
+    EXPECT_EQ(log.countPrefix("CreateEmptyRecordingDB - copy file: day.db to ZercDB/dbtemplate.db got exception: "), 1u)
+        << log.dump();
+}
+
+TEST_F(CreateDatabase, RefusesBadOptionsBeforeTouchingAnyFile)
+{
+    TZERC_SQLITE_CRDBOPT o = Options("refused.db");
+    EXPECT_EQ(Zerc_CreateSQLiteDatabase(nullptr), (ZRESULT)0x80000003);
+    for (uint16_t size : {1035, 1037, 0}) {
+        o.wSize = size;
+        EXPECT_EQ(Zerc_CreateSQLiteDatabase(&o), (ZRESULT)0x80431202) << size;
+    }
+    o.wSize = 1036;
+    o.wVersion[1] = 1;
+    EXPECT_EQ(Zerc_CreateSQLiteDatabase(&o), (ZRESULT)0x80431204);
+    o.wVersion[0] = 13;
+    o.wVersion[1] = 0;
+    EXPECT_EQ(Zerc_CreateSQLiteDatabase(&o), (ZRESULT)0x80431204);
+    // A path field without its terminator is refused instead of read past its end.
+    o.wVersion[0] = 14;
+    std::memset(o.szDBPath, 'a', sizeof o.szDBPath);
+    EXPECT_EQ(Zerc_CreateSQLiteDatabase(&o), (ZRESULT)0x80000003);
+    EXPECT_TRUE(fs::is_empty(fs::current_path()));
+}
+
+TEST_F(CreateDatabase, MissingFolderFailsAfterTheLoggedCopyError)
+{
+    fs::create_directory("ZercDB");
+    TZERC_SQLITE_CRDBOPT seed = Options("seed.db");
+    ASSERT_EQ(Zerc_CreateSQLiteDatabase(&seed), 0);
+    log.clear();
+    TZERC_SQLITE_CRDBOPT o = Options("no/such/folder/day.db");
+    EXPECT_EQ(Zerc_CreateSQLiteDatabase(&o), (ZRESULT)0x80431101);
+    ASSERT_EQ(log.lines().size(), 1u) << log.dump();
+    EXPECT_EQ(log.lines()[0].level, G_LOG_LEVEL_WARNING);
+    EXPECT_EQ(log.lines()[0].text.rfind("CreateSQLiteDatabase - got boost::filesystem exception: ", 0), 0u);
+}
+
+TEST_F(CreateDatabase, HandleChoosesTheTemplateFolderAndPathLengthIsChecked)
+{
+    t_zerc_db_handle handle;
+    handle.strStoragesDBPath = (cwd.path() / "dbroot").string();
+    fs::create_directories(handle.strStoragesDBPath + "/ZercDB");
+    EXPECT_EQ(GetZercDBPath(&handle, "recycle.db"), fs::path(handle.strStoragesDBPath) / "ZercDB" / "recycle.db");
+    EXPECT_EQ(GetZercDBPath(nullptr, "dbtemplate.db"), fs::path("ZercDB/dbtemplate.db"));
+
+    ASSERT_EQ(CreateSQLiteDB(&handle, cwd.path() / "a.db"), 0);
+    EXPECT_TRUE(fs::exists(handle.strStoragesDBPath + "/ZercDB/dbtemplate.db"));
+    EXPECT_FALSE(fs::exists("ZercDB"));
+
+    // 512 bytes reach the creation (which then fails on the missing folder); 513 are refused at once.
+    std::string p512 = "/nonexistent-folder/" + std::string(512 - 23, 'x') + ".db";
+    ASSERT_EQ(p512.size(), 512u);
+    EXPECT_EQ(CreateSQLiteDB(&handle, p512), (ZRESULT)0x80431101);
+    EXPECT_EQ(CreateSQLiteDB(&handle, p512 + "x"), (ZRESULT)0x8043110f);
+}
+
+TEST_F(CreateDatabase, BackupOldDBKeepsOneFreshCopy)
+{
+    Exec("day.db", "CREATE TABLE t(a); INSERT INTO t VALUES(1);");
+    BackupOldDB("day.db");
+    Exec("day.db", "INSERT INTO t VALUES(2);");
+    BackupOldDB("day.db");
+    EXPECT_EQ(Query("day.db.old", "SELECT COUNT(*) FROM t"), (std::vector<std::vector<std::string>>{{"2"}}));
+    EXPECT_TRUE(log.lines().empty()) << log.dump();
+    BackupOldDB("missing.db");
+    EXPECT_EQ(log.countPrefix("BackupOldDB - copy missing.db to missing.db.old got exception: "), 1u) << log.dump();
+}
+
+} // namespace
