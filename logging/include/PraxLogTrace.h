@@ -137,6 +137,9 @@ LT_API int32_t LogTrace_GetGlobalObject(const char* folder, tLogTraceInterface**
 LT_API int32_t LogTrace_Init(const char* folder, tLogTraceInterface* record);
 // Releases a logger made by LogTrace_Init; for the process-wide record it does nothing. 0 or 3.
 LT_API int32_t LogTrace_Release(tLogTraceInterface* record);
+// Applies a settings document to the process-wide logger: global part, init calls, modules.
+// Returns the init calls' code (0 for a null or empty path).
+LT_API int32_t LogTrace_SetInitCaller(const char* path);
 
 #ifdef __cplusplus
 }

@@ -1,0 +1,361 @@
+// libPraxLogUtl against spdlog: the same record bytes (spdlog's pattern rebuilds the XML record),
+// the same rotation count and the same flush policy. Prints Google Benchmark's table, then the
+// ratio of each libPraxLogUtl figure to its spdlog counterpart (below 1.0: libPraxLogUtl is cheaper).
+#include "PraxLogTrace.h"
+
+#include <benchmark/benchmark.h>
+#include <spdlog/pattern_formatter.h>
+#include <spdlog/sinks/basic_file_sink.h>
+#include <spdlog/sinks/rotating_file_sink.h>
+#include <spdlog/spdlog.h>
+
+#include <pthread.h>
+#include <stdarg.h>
+#include <stdlib.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <map>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace {
+
+const char* const kFile = "/src/host/UIFramework/src/PluginServerTessaline.cpp";
+const int kLine = 321;
+const uint64_t kRecordsPerFile = 10240;
+const size_t kFilesInCycle = 5;
+
+// A 100-byte message from a format and two arguments.
+#define PRAX_FMT "%s, request %d answered by the server, payload handed to the plug-in processor"
+#define SPD_FMT "{}, request {} answered by the server, payload handed to the plug-in processor"
+const char* const kArg1 = "SendReqRespToPlugin";
+const int kArg2 = 1234567;
+
+std::string MakeDir(const std::string& root, const std::string& name)
+{
+    std::string dir = root + "/praxlog-bench-" + name + "-" + std::to_string(getpid());
+    std::string cmd = "rm -rf '" + dir + "' && mkdir -p '" + dir + "'";
+    if (system(cmd.c_str()) != 0)
+        fprintf(stderr, "cannot make %s\n", dir.c_str());
+    return dir;
+}
+
+void RemoveDir(const std::string& dir)
+{
+    std::string cmd = "rm -rf '" + dir + "'";
+    if (system(cmd.c_str()) != 0)
+        fprintf(stderr, "cannot remove %s\n", dir.c_str());
+}
+
+// ---- libPraxLogUtl ----------------------------------------------------------------------------
+
+struct Prax {
+    tLogTraceInterface rec{};
+    int32_t mod = 0;
+    std::string dir;
+
+    Prax(const std::string& root, const std::string& name, bool flush, uint64_t perFile = kRecordsPerFile)
+    {
+        dir = MakeDir(root, name);
+        LogTrace_Init(dir.c_str(), &rec);
+        rec.LT_SetLogOption(rec.handle, LT_OPT_REGISTER_MODULE, const_cast<char*>("UIFramework"), &mod);
+        rec.LT_SetLogOption(rec.handle, LT_OPT_MAX_OPER_PER_FILE, reinterpret_cast<void*>(perFile), nullptr);
+        rec.LT_SetLogOption(rec.handle, LT_OPT_FLUSH_EACH_TIME, reinterpret_cast<void*>(flush ? 1 : 0), nullptr);
+    }
+    ~Prax()
+    {
+        LogTrace_Release(&rec);
+        RemoveDir(dir);
+    }
+    uint64_t Word(int level) const { return static_cast<uint64_t>((mod << 8) | level); }
+
+    void Out(const char* format, ...)
+    {
+        va_list args;
+        va_start(args, format);
+        rec.LT_LogTraceOutput(rec.handle, format, args);
+        va_end(args);
+    }
+    // The clients' two steps.
+    void Record()
+    {
+        if (rec.LT_LogTraceChk(rec.handle, Word(LT_LEVEL_FATAL), nullptr, kFile, kLine) == 0)
+            Out(PRAX_FMT, kArg1, kArg2);
+    }
+};
+
+// ---- spdlog -----------------------------------------------------------------------------------
+
+// The TID field as libPraxLogUtl writes it: low 32 bits of the thread handle, 8 upper-case digits.
+class TidFlag : public spdlog::custom_flag_formatter {
+public:
+    void format(const spdlog::details::log_msg&, const std::tm&, spdlog::memory_buf_t& dest) override
+    {
+        char text[9];
+        snprintf(text, sizeof(text), "%08X",
+                 static_cast<uint32_t>(reinterpret_cast<uintptr_t>(reinterpret_cast<void*>(pthread_self()))));
+        dest.append(text, text + 8);
+    }
+    std::unique_ptr<custom_flag_formatter> clone() const override { return spdlog::details::make_unique<TidFlag>(); }
+};
+
+const char* const kSpdPattern =
+    "<Log>\n<HEAD><DT>%Y/%m/%d %H:%M:%S.%e</DT><LL>01</LL><LN>Fatal</LN><TID>%*</TID><MID>2049</MID>"
+    "<MNAME>%n</MNAME><GID>0x0</GID><FILE>%s</FILE><LINE>%#</LINE></HEAD><CONT>%v</CONT></Log>";
+
+size_t SpdRecordBytes()
+{
+    static size_t bytes = [] {
+        std::string dir = MakeDir("/dev/shm", "measure");
+        auto sink = std::make_shared<spdlog::sinks::basic_file_sink_st>(dir + "/one.log");
+        spdlog::logger log("UIFramework", sink);
+        auto f = std::make_unique<spdlog::pattern_formatter>();
+        f->add_flag<TidFlag>('*').set_pattern(kSpdPattern);
+        log.set_formatter(std::move(f));
+        log.log(spdlog::source_loc{kFile, kLine, ""}, spdlog::level::critical, SPD_FMT, kArg1, kArg2);
+        log.flush();
+        struct stat st;
+        stat((dir + "/one.log").c_str(), &st);
+        RemoveDir(dir);
+        return static_cast<size_t>(st.st_size);
+    }();
+    return bytes;
+}
+
+struct Spd {
+    std::shared_ptr<spdlog::logger> log;
+    std::string dir;
+
+    Spd(const std::string& root, const std::string& name, bool flush, uint64_t perFile = kRecordsPerFile)
+    {
+        dir = MakeDir(root, "spd-" + name);
+        auto sink = std::make_shared<spdlog::sinks::rotating_file_sink_mt>(dir + "/praxlog.log",
+                                                                          SpdRecordBytes() * perFile, kFilesInCycle);
+        log = std::make_shared<spdlog::logger>("UIFramework", sink);
+        auto f = std::make_unique<spdlog::pattern_formatter>();
+        f->add_flag<TidFlag>('*').set_pattern(kSpdPattern);
+        log->set_formatter(std::move(f));
+        log->set_level(spdlog::level::critical);   // like a fresh libPraxLogUtl logger: fatal only
+        if (flush)
+            log->flush_on(spdlog::level::trace);
+        else
+            log->flush_on(spdlog::level::off);
+    }
+    ~Spd()
+    {
+        log.reset();
+        RemoveDir(dir);
+    }
+    void Record() { log->log(spdlog::source_loc{kFile, kLine, ""}, spdlog::level::critical, SPD_FMT, kArg1, kArg2); }
+};
+
+// ---- single-thread figures --------------------------------------------------------------------
+
+void BM_Prax_DisabledCheck(benchmark::State& state)
+{
+    Prax p("/dev/shm", "disabled", false);
+    tLogTraceInterface* rec = &p.rec;
+    uint64_t word = p.Word(LT_LEVEL_DEBUG);
+    for (auto _ : state) {
+        int32_t rc = rec->LT_LogTraceChk(rec->handle, word, nullptr, kFile, kLine);
+        benchmark::DoNotOptimize(rc);
+    }
+}
+
+void BM_Spd_DisabledCheck(benchmark::State& state)
+{
+    Spd s("/dev/shm", "disabled", false);
+    spdlog::logger* log = s.log.get();
+    for (auto _ : state) {
+        bool on = log->should_log(spdlog::level::debug);
+        benchmark::DoNotOptimize(on);
+    }
+}
+
+template <class Logger>
+void RecordLoop(benchmark::State& state, const char* root, const char* name, bool flush)
+{
+    Logger l(root, name, flush);
+    for (auto _ : state)
+        l.Record();
+    state.SetItemsProcessed(state.iterations());
+}
+
+void BM_Prax_Record_Tmpfs(benchmark::State& s) { RecordLoop<Prax>(s, "/dev/shm", "tmpfs", false); }
+void BM_Spd_Record_Tmpfs(benchmark::State& s) { RecordLoop<Spd>(s, "/dev/shm", "tmpfs", false); }
+void BM_Prax_Record_TmpfsFlush(benchmark::State& s) { RecordLoop<Prax>(s, "/dev/shm", "tmpfsf", true); }
+void BM_Spd_Record_TmpfsFlush(benchmark::State& s) { RecordLoop<Spd>(s, "/dev/shm", "tmpfsf", true); }
+void BM_Prax_Record_Disk(benchmark::State& s) { RecordLoop<Prax>(s, "/var/tmp", "disk", false); }
+void BM_Spd_Record_Disk(benchmark::State& s) { RecordLoop<Spd>(s, "/var/tmp", "disk", false); }
+void BM_Prax_Record_DiskFlush(benchmark::State& s) { RecordLoop<Prax>(s, "/var/tmp", "diskf", true); }
+void BM_Spd_Record_DiskFlush(benchmark::State& s) { RecordLoop<Spd>(s, "/var/tmp", "diskf", true); }
+
+// The record that closes a full file and opens the next one, at 100 records per file.
+template <class Logger>
+void RotationLoop(benchmark::State& state, const char* name)
+{
+    Logger l("/dev/shm", name, false, 100);
+    for (int i = 0; i < 100; ++i)
+        l.Record();   // the first file is full; the next record rotates
+    for (auto _ : state) {
+        auto start = std::chrono::steady_clock::now();
+        l.Record();
+        auto end = std::chrono::steady_clock::now();
+        state.SetIterationTime(std::chrono::duration<double>(end - start).count());
+        for (int i = 0; i < 99; ++i)
+            l.Record();
+    }
+}
+
+void BM_Prax_Rotation(benchmark::State& s) { RotationLoop<Prax>(s, "rot"); }
+void BM_Spd_Rotation(benchmark::State& s) { RotationLoop<Spd>(s, "rot"); }
+
+// ---- threads ----------------------------------------------------------------------------------
+
+template <class Logger>
+void ThreadsLoop(benchmark::State& state, const char* name)
+{
+    const int threads = static_cast<int>(state.range(0));
+    const int perThread = 20000;
+    double recordsPerSecond = 0;
+    double p99 = 0;
+    for (auto _ : state) {
+        Logger l("/dev/shm", name, false);
+        std::vector<std::vector<uint32_t>> lat(threads, std::vector<uint32_t>(perThread));
+        std::atomic<int> ready{0};
+        std::atomic<bool> go{false};
+        std::vector<std::thread> workers;
+        for (int t = 0; t < threads; ++t) {
+            workers.emplace_back([&, t] {
+                ++ready;
+                while (!go.load())
+                    std::this_thread::yield();
+                for (int i = 0; i < perThread; ++i) {
+                    auto a = std::chrono::steady_clock::now();
+                    l.Record();
+                    auto b = std::chrono::steady_clock::now();
+                    lat[t][i] = static_cast<uint32_t>(std::chrono::duration_cast<std::chrono::nanoseconds>(b - a).count());
+                }
+            });
+        }
+        while (ready.load() < threads)
+            std::this_thread::yield();
+        auto start = std::chrono::steady_clock::now();
+        go = true;
+        for (auto& w : workers)
+            w.join();
+        double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        std::vector<uint32_t> all;
+        for (auto& v : lat)
+            all.insert(all.end(), v.begin(), v.end());
+        std::nth_element(all.begin(), all.begin() + all.size() * 99 / 100, all.end());
+        p99 = all[all.size() * 99 / 100];
+        recordsPerSecond = threads * perThread / seconds;
+        state.SetIterationTime(seconds);
+    }
+    state.counters["rec_per_s"] = recordsPerSecond;
+    state.counters["p99_ns"] = p99;
+}
+
+void BM_Prax_Threads(benchmark::State& s) { ThreadsLoop<Prax>(s, "thr"); }
+void BM_Spd_Threads(benchmark::State& s) { ThreadsLoop<Spd>(s, "thr"); }
+
+BENCHMARK(BM_Prax_DisabledCheck);
+BENCHMARK(BM_Spd_DisabledCheck);
+BENCHMARK(BM_Prax_Record_Tmpfs);
+BENCHMARK(BM_Spd_Record_Tmpfs);
+BENCHMARK(BM_Prax_Record_TmpfsFlush);
+BENCHMARK(BM_Spd_Record_TmpfsFlush);
+BENCHMARK(BM_Prax_Record_Disk);
+BENCHMARK(BM_Spd_Record_Disk);
+BENCHMARK(BM_Prax_Record_DiskFlush);
+BENCHMARK(BM_Spd_Record_DiskFlush);
+BENCHMARK(BM_Prax_Rotation)->UseManualTime()->Iterations(2000);
+BENCHMARK(BM_Spd_Rotation)->UseManualTime()->Iterations(2000);
+BENCHMARK(BM_Prax_Threads)->Arg(1)->Arg(2)->Arg(4)->Arg(8)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Spd_Threads)->Arg(1)->Arg(2)->Arg(4)->Arg(8)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
+
+// Keeps every run so that the pairs can be compared at the end.
+class PairReporter : public benchmark::ConsoleReporter {
+public:
+    struct Figures {
+        double nsPerOp = 0;
+        std::map<std::string, double> counters;
+    };
+    std::map<std::string, Figures> runs;
+
+    void ReportRuns(const std::vector<Run>& reports) override
+    {
+        for (const Run& r : reports) {
+            Figures f;
+            f.nsPerOp = r.GetAdjustedRealTime() * ToNs(r.time_unit);
+            for (const auto& c : r.counters)
+                f.counters[c.first] = c.second.value;
+            runs[r.benchmark_name()] = f;
+        }
+        ConsoleReporter::ReportRuns(reports);
+    }
+    static double ToNs(benchmark::TimeUnit u)
+    {
+        switch (u) {
+        case benchmark::kSecond: return 1e9;
+        case benchmark::kMillisecond: return 1e6;
+        case benchmark::kMicrosecond: return 1e3;
+        default: return 1;
+        }
+    }
+};
+
+} // namespace
+
+// Bytes of one record as libPraxLogUtl writes it (the file's "<Logs>" line left out).
+size_t PraxRecordBytes()
+{
+    Prax p("/dev/shm", "measure", true);
+    p.Record();
+    struct stat st;
+    std::string path = p.dir + "/praxlog_1.log";
+    if (stat(path.c_str(), &st) != 0)
+        return 0;
+    return static_cast<size_t>(st.st_size) - 7;
+}
+
+int main(int argc, char** argv)
+{
+    benchmark::Initialize(&argc, argv);
+    printf("record bytes: libPraxLogUtl %zu, spdlog %zu (message of %d bytes from a format and two arguments)\n",
+           PraxRecordBytes(), SpdRecordBytes(),
+           snprintf(nullptr, 0, PRAX_FMT, kArg1, kArg2));
+    PairReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+
+    printf("\nlibPraxLogUtl / spdlog (time ratio: below 1.0 means libPraxLogUtl is cheaper)\n");
+    for (const auto& run : reporter.runs) {
+        const std::string& name = run.first;
+        if (name.rfind("BM_Prax_", 0) != 0)
+            continue;
+        std::string peer = "BM_Spd_" + name.substr(8);
+        auto it = reporter.runs.find(peer);
+        if (it == reporter.runs.end())
+            continue;
+        const auto& a = run.second;
+        const auto& b = it->second;
+        if (a.counters.count("rec_per_s")) {
+            printf("%-34s rec/s %12.0f vs %12.0f (ratio of time %.2f)  p99 %8.0f ns vs %8.0f ns\n", name.c_str() + 8,
+                   a.counters.at("rec_per_s"), b.counters.at("rec_per_s"),
+                   b.counters.at("rec_per_s") / a.counters.at("rec_per_s"), a.counters.at("p99_ns"),
+                   b.counters.at("p99_ns"));
+        } else {
+            printf("%-34s %10.1f ns vs %10.1f ns  ratio %.2f\n", name.c_str() + 8, a.nsPerOp, b.nsPerOp,
+                   a.nsPerOp / b.nsPerOp);
+        }
+    }
+    benchmark::Shutdown();
+    return 0;
+}

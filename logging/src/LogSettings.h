@@ -1,0 +1,23 @@
+#pragma once
+// Settings document of a logger (internal to the library and its tests / fuzzer).
+
+#include "LogTraceHandle.h"
+#include "XmlReader.h"
+
+#include <string>
+
+// Parts of the global settings that LogSettings_ApplyGlobal applies.
+#define LT_SETTINGS_LOCATION 1u
+#define LT_SETTINGS_ALL 0xFFFFFFFFu
+
+// Location, File, Format, the root Filter (module 0), OtherOut and OtherOutFlags, in this order,
+// when the root element is PRAXLog. The caller holds the lock.
+LT_API_INTERNAL void LogSettings_ApplyGlobal(tLogTraceHandle* logger, const praxlog::XmlDocument& doc,
+                                             unsigned parts);
+// The Module elements under Modules. The caller holds the lock.
+LT_API_INTERNAL void LogSettings_ApplyModules(tLogTraceHandle* logger, const praxlog::XmlDocument& doc);
+// The init calls under InitModules of the first element; 0.
+LT_API_INTERNAL int32_t LogSettings_RunInitCalls(const praxlog::XmlDocument& doc);
+// The level lists of a Filter. Names: false when an empty piece before a comma stopped the lists.
+LT_API_INTERNAL bool LogSettings_ApplyLevelNames(tTraceModule* module, const std::string& text);
+LT_API_INTERNAL void LogSettings_ApplyLevelNumbers(tTraceModule* module, const std::string& text);

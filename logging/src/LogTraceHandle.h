@@ -1,0 +1,94 @@
+#pragma once
+// The logger state behind a tLogTraceInterface handle. Private to the library.
+
+#include "PraxLogTrace.h"
+#include "osisolate.h"
+
+#include <stdio.h>
+#include <time.h>
+
+#define LT_API_INTERNAL __attribute__((visibility("hidden")))
+
+#define LT_MESSAGE_MAX 10232            // characters of a message kept in a record
+#define LT_BUFFER_SIZE 10240
+#define LT_FOLDER_MAX 220               // characters of a folder path, before the trailing "/"
+#define LT_PATH_SIZE 260
+#define LT_LOCK_WAIT_MS 3000u
+#define LT_MODULE_COUNT (LT_MODULE_MAX + 1)
+#define LT_MODULE_NAME_MAX 64
+
+typedef struct tTraceModule {
+    uint64_t maxLevel;
+    uint8_t levels[256];      // flag n: level n passes (read without the lock, written under it)
+    uint8_t exactLevel;
+    uint8_t ownLevels;        // clear: the module is tested against module 0's table
+    uint32_t id;
+    char name[LT_MODULE_NAME_MAX + 1];
+} tTraceModule;
+
+typedef struct tLogTraceHandle {
+    char pendingSettings[256];
+    int fileFd;               // the current file, when fileOpen is set
+    uint8_t fileOpen;
+    uint64_t sequence;
+    uint64_t recordsInFile;
+    uint8_t sequenceChosen;
+    OSSemaphore* lock;
+    char message[LT_BUFFER_SIZE];
+    char header[LT_BUFFER_SIZE];
+    char folder[LT_PATH_SIZE];          // always ends in "/"
+    char filePath[LT_PATH_SIZE];
+    char nameBase[17];
+    char nameExt[4];
+    tTraceModule modules[LT_MODULE_COUNT];
+    uint64_t maxSequence;
+    uint64_t maxOperPerFile;
+    uint64_t dtFormat;
+    uint64_t option10;
+    uint64_t option12;
+    uint8_t hideMs;
+    uint8_t showPid;
+    uint8_t hideTid;
+    uint8_t hideGid;
+    uint8_t option9;
+    uint8_t option11;
+    uint8_t hideLL;
+    uint8_t hideLN;
+    uint8_t fileWithPath;
+    uint8_t lowerHex;
+    uint8_t flushEachTime;
+    uint64_t otherOut;        // echo targets: bit 0 stdout, bit 1 stderr
+    uint64_t otherOutFlags;   // echo flags: bit 0 module name, bit 1 file and line
+    void* chkGid;
+    const char* chkFile;
+    int32_t chkLine;
+    uint64_t chkWord;
+    uint8_t enableBackup;
+    uint64_t maxBackupFiles;
+
+    // Working state of the writer (not part of the option surface).
+    time_t cachedSecond;      // second for which dtText / cachedTm hold
+    uint64_t cachedForm;
+    struct tm cachedTm;
+    char dtText[32];
+    size_t dtLen;
+    char echo[LT_BUFFER_SIZE];
+    // Records are gathered here and written with one system call when the next one would not fit
+    // (or after each record with FlushEachTime). It holds the largest record: "<Log>" line, header,
+    // a cut message escaped ("&amp;" is the longest replacement, five bytes for one) and the end.
+    size_t fileUsed;
+    char fileBuffer[6 + LT_BUFFER_SIZE + LT_MESSAGE_MAX * 5 + 14 + 8192];
+} tLogTraceHandle;
+
+// Shared between the engine, the settings document and the process-wide set-up.
+// Applies one option code; the caller holds the logger's lock (or owns the logger alone).
+LT_API_INTERNAL void LogTrace_ApplyOptionLocked(tLogTraceHandle* logger, int32_t option, void* value, void* extra);
+// Takes the first named entry without a name for `name` (as registration does); its id, 0 when full.
+LT_API_INTERNAL int32_t LogTrace_TakeFreeModule(tLogTraceHandle* logger, const char* name);
+// Sets one flag of a module's level table (the table is read without the lock).
+LT_API_INTERNAL void LogTrace_SetLevelFlag(tTraceModule* module, unsigned level, uint8_t on);
+// Reads and applies a settings document in full: init calls, then the global part and the modules.
+// The caller holds the lock. Returns 0 or the code of the step that failed (nothing is applied then).
+LT_API_INTERNAL int32_t LogTrace_ApplySettingsFile(tLogTraceHandle* logger, const char* path);
+LT_API_INTERNAL int32_t LogTrace_ReleaseEx(tLogTraceInterface* record, int force);
+LT_API_INTERNAL int32_t LogTrace_PrepareFolder(const char* folder, char out[LT_PATH_SIZE]);

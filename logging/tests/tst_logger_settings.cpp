@@ -1,0 +1,259 @@
+// The settings document (option 16): global part, level lists, modules, init calls, waiting for
+// the file, and documents that cannot be used.
+#include "LogTestUtil.h"
+#include "LogTraceHandle.h"
+
+#include <chrono>
+#include <thread>
+
+namespace {
+
+class SettingsTest : public ::testing::Test {
+protected:
+    lt::TempDir dir;
+    lt::Logger log{dir / "logs"};
+    std::string settings = dir / "UIFLogSetting.xml";
+
+    tLogTraceHandle* State() { return static_cast<tLogTraceHandle*>(log.handle()); }
+    int32_t Apply(const std::string& body)
+    {
+        lt::WriteAll(settings, body);
+        return log.OptionText(LT_OPT_SETTINGS_FILE, settings.c_str());
+    }
+    // The levels of a module's table that are on, as "1,2,5"; runs longer than 8 as "4-255".
+    std::string Levels(uint32_t id)
+    {
+        const uint8_t* flags = State()->modules[id].levels;
+        std::string out;
+        for (int l = 0; l < 256;) {
+            if (!flags[l]) {
+                ++l;
+                continue;
+            }
+            int e = l;
+            while (e + 1 < 256 && flags[e + 1])
+                ++e;
+            if (e - l + 1 > 8) {
+                out += (out.empty() ? "" : ",") + std::to_string(l) + "-" + std::to_string(e);
+            } else {
+                for (int k = l; k <= e; ++k)
+                    out += (out.empty() ? "" : ",") + std::to_string(k);
+            }
+            l = e + 1;
+        }
+        return out;
+    }
+    static std::string Filter(const std::string& inner) { return "<Filter>" + inner + "</Filter>"; }
+    static std::string Doc(const std::string& inner) { return "<?xml version=\"1.0\"?>\n<PRAXLog>" + inner + "</PRAXLog>\n"; }
+};
+
+TEST_F(SettingsTest, LevelListsOfTheGlobalModule)
+{
+    struct Case {
+        std::string filter;
+        std::string levels;
+    };
+    const Case cases[] = {
+        {"<LogLevel>1-4</LogLevel><LogLevelName>trace</LogLevelName>", "1,2,3,4,5"},
+        {"", ""},
+        {"<LogLevel>1-3</LogLevel>", "1,2,3"},
+        {"<LogLevel>5,2</LogLevel>", "2,5"},
+        {"<LogLevel>4~</LogLevel>", "4-255"},
+        {"<LogLevel>3-1</LogLevel>", "1,2,3"},
+        {"<LogLevel>1,x</LogLevel>", "1"},
+        {"<LogLevel>300</LogLevel>", "255"},
+        {"<LogLevel> 2 , 4 </LogLevel>", "2,4"},
+        {"<LogLevel>1,,3</LogLevel>", "1"},
+        {"<LogLevel>1-2-3</LogLevel>", ""},
+        {"<LogLevel>-3</LogLevel>", ""},
+        {"<LogLevel>2,</LogLevel>", "2"},
+        {"<LogLevelName>deb, e ,Cu</LogLevelName>", "2,4,6"},
+        {"<LogLevelName>nothing, ,info</LogLevelName>", "3"},
+        {"<LogLevelName>,Fatal</LogLevelName><LogLevel>1-6</LogLevel>", ""},
+        {"<LogLevelName>Fatal,,Error</LogLevelName><LogLevel>1-6</LogLevel>", "1"},
+        {"<LogLevelName>Fatal,</LogLevelName><LogLevel>3</LogLevel>", "1,3"},
+        {"<LogLevel><x/>1</LogLevel><LogLevelName>error</LogLevelName>", "2"},
+    };
+    for (const Case& c : cases) {
+        ASSERT_EQ(Apply(Doc(Filter(c.filter))), LT_OK);
+        EXPECT_EQ(Levels(0), c.levels) << c.filter;
+    }
+    // Without a Filter element nothing changes.
+    Apply(Doc(Filter("<LogLevel>2</LogLevel>")));
+    Apply(Doc("<OtherOutFlags>1</OtherOutFlags>"));
+    EXPECT_EQ(Levels(0), "2");
+    EXPECT_EQ(State()->otherOutFlags, 1u);
+}
+
+TEST_F(SettingsTest, ModulesByNameAndId)
+{
+    ASSERT_EQ(Apply(Doc("<Modules><Module Name=\"Cam\"/></Modules>")), LT_OK);
+    EXPECT_EQ(std::string(State()->modules[2049].name), "Cam");
+    EXPECT_EQ(State()->modules[2049].ownLevels, 0) << "a new module follows module 0";
+    EXPECT_EQ(log.Register("Cam"), 2049);
+
+    Apply(Doc("<Modules><Module Name=\"Cam\">" + Filter("<LogLevel>2</LogLevel><Global>0</Global>") +
+              "</Module></Modules>"));
+    EXPECT_EQ(State()->modules[2049].ownLevels, 1);
+    EXPECT_EQ(Levels(2049), "2");
+    EXPECT_EQ(log.Write(lt::Word(2049, 1), nullptr, 0, "fatal"), LT_ERR_LEVEL_OFF) << "own table: only 2";
+    EXPECT_EQ(log.Write(lt::Word(2049, 2), nullptr, 0, "error"), LT_OK);
+
+    Apply(Doc("<Modules><Module Name=\"X\" ID=\"0\">" + Filter("<LogLevel>1-4</LogLevel>") +
+              "</Module><Module Name=\"Y\" ID=\"77\">" + Filter("<LogLevel>3</LogLevel><Global>0</Global>") +
+              "</Module></Modules>"));
+    EXPECT_EQ(Levels(0), "1,2,3,4");
+    EXPECT_EQ(Levels(77), "3");
+    EXPECT_EQ(State()->modules[77].name[0], '\0') << "a numbered module keeps no name";
+    EXPECT_EQ(State()->modules[2050].name[0], '\0') << "X and Y were not registered";
+
+    // Ids with no entry are skipped, negative ones included.
+    Apply(Doc("<Modules><Module Name=\"Nobody\" ID=\"5000\">" + Filter("") + "</Module><Module Name=\"Neg\" ID=\"-1\">" +
+              Filter("") + "</Module><Module ID=\"5\">" + Filter("") + "</Module></Modules>"));
+    EXPECT_EQ(State()->modules[2050].name[0], '\0');
+    EXPECT_EQ(Levels(5), "1") << "a Module without Name is skipped";
+    EXPECT_EQ(Levels(0), "1,2,3,4");
+}
+
+TEST_F(SettingsTest, GlobalPartSetsFolderFileAndFormat)
+{
+    std::string moved = dir / "moved here";
+    std::string body = Doc("<Location>" + moved + "</Location>"
+                           "<File><NameBase>uif</NameBase><NameExt>xml</NameExt><MaxSequence>0</MaxSequence>"
+                           "<MaxOperPerFile>50</MaxOperPerFile><MaxBackupFiles>9</MaxBackupFiles>"
+                           "<EnableBackup>257</EnableBackup><FlushEachTime>1</FlushEachTime></File>"
+                           "<Format><DateTimeFormat>0</DateTimeFormat><ThreadID>0</ThreadID><ShowGroupID>0</ShowGroupID>"
+                           "<ShowLogLevelName>0</ShowLogLevelName><ProcessID>1</ProcessID></Format>"
+                           "<OtherOut>0</OtherOut>");
+    ASSERT_EQ(Apply(body), LT_OK);
+    EXPECT_EQ(log.Folder(), moved + "/");
+    EXPECT_EQ(State()->maxSequence, 5u) << "MaxSequence 0 is ignored";
+    EXPECT_EQ(State()->maxOperPerFile, 100u);
+    EXPECT_EQ(State()->maxBackupFiles, 9u);
+    EXPECT_EQ(State()->enableBackup, 1u);
+
+    ASSERT_EQ(log.Write(lt::Word(3, 1), "a.cpp", 5, "moved"), LT_OK);
+    std::string text = lt::ReadAll(moved + "/uif_1.xml");
+    EXPECT_NE(text.find("<Log>\n<HEAD><LL>01</LL><PID>"), std::string::npos) << text;
+    EXPECT_NE(text.find("</PID><MID>0003</MID><FILE>a.cpp</FILE><LINE>5</LINE></HEAD><CONT>moved</CONT></Log>"),
+              std::string::npos)
+        << text;
+
+    // An empty Location is the working directory; a Location with children counts as empty.
+    char cwd[512];
+    ASSERT_NE(getcwd(cwd, sizeof(cwd)), nullptr);
+    ASSERT_EQ(chdir(dir.path().c_str()), 0);
+    Apply(Doc("<Location><sub/></Location>"));
+    EXPECT_EQ(log.Folder(), dir.path() + "/");
+    ASSERT_EQ(chdir(cwd), 0);
+    Apply(Doc("<Location>" + std::string(230, 'z') + "</Location>"));
+    EXPECT_EQ(log.Folder(), dir.path() + "/") << "a folder that cannot be prepared changes nothing";
+}
+
+TEST_F(SettingsTest, EchoFlags)
+{
+    ASSERT_EQ(Apply(Doc("<OtherOut>1</OtherOut><OtherOutFlags>3</OtherOutFlags><Modules><Module Name=\"Cam\"/></Modules>")),
+              LT_OK);
+    testing::internal::CaptureStdout();
+    log.Write(lt::Word(2049, 1), "/x/cam.cpp", 7, "named");
+    log.Write(lt::Word(12, 1), nullptr, 0, "numbered");
+    std::string out = testing::internal::GetCapturedStdout();
+    auto lines = lt::Lines(out);
+    ASSERT_EQ(lines.size(), 2u) << out;
+    EXPECT_EQ(lines[0].substr(lines[0].find("] ") + 2), "[Cam][cam.cpp:7]named");
+    EXPECT_EQ(lines[1].substr(lines[1].find("] ") + 2), "[]numbered");
+}
+
+TEST_F(SettingsTest, DocumentsThatCannotBeUsedApplyNothing)
+{
+    Apply(Doc(Filter("<LogLevel>1-2</LogLevel>")));
+    const std::string bad[] = {
+        "<PRAXLog><Filter><LogLevel>5</LogLevel></Filter>",            // not closed
+        "<PRAXLog><Filter><LogLevel>5</LogLevel></Filtr></PRAXLog>",   // mismatched
+        "<PRAXLog>&bogus;<Filter/></PRAXLog>",                         // unknown entity
+        "<Other><Filter><LogLevel>5</LogLevel></Filter></Other>",      // another root
+        "",                                                            // empty file
+        Doc(Filter("") + std::string("<a/>") + [] {
+            std::string many;
+            for (int i = 0; i < 2100; ++i)
+                many += "<e/>";
+            return many;
+        }()),                                                          // too many elements
+    };
+    for (const std::string& body : bad) {
+        EXPECT_EQ(Apply(body), LT_OK);
+        EXPECT_EQ(Levels(0), "1,2") << body.substr(0, 60);
+    }
+    EXPECT_EQ(log.OptionText(LT_OPT_SETTINGS_FILE, (dir / "missing.xml").c_str()), LT_OK);
+    EXPECT_EQ(Levels(0), "1,2");
+}
+
+TEST_F(SettingsTest, MarkupOfTheReader)
+{
+    std::string body = "\xEF\xBB\xBF<?xml version='1.0'?><!DOCTYPE PRAXLog><!-- c --><PRAXLog>"
+                       "<Modules><Module Name='a&amp;&lt;b&#x41;&#66;'><!-- c --><Filter><LogLevel><![CDATA[3]]>,4"
+                       "</LogLevel><Global>0</Global></Filter></Module></Modules></PRAXLog><!-- end -->";
+    ASSERT_EQ(Apply(body), LT_OK);
+    EXPECT_EQ(std::string(State()->modules[2049].name), "a&<bAB");
+    EXPECT_EQ(Levels(2049), "3,4");
+}
+
+TEST_F(SettingsTest, DocumentWrittenWhileTheReaderWaits)
+{
+    std::thread writer([this] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        lt::WriteAll(settings + ".tmp", Doc(Filter("<LogLevel>1-3</LogLevel>")));
+        rename((settings + ".tmp").c_str(), settings.c_str());
+    });
+    EXPECT_EQ(log.OptionText(LT_OPT_SETTINGS_FILE, settings.c_str()), LT_OK);
+    writer.join();
+    EXPECT_EQ(Levels(0), "1,2,3");
+}
+
+TEST_F(SettingsTest, InitCalls)
+{
+    std::string probe = dir / "probe.txt";
+    setenv("PRAXLOG_INIT_PROBE_FILE", probe.c_str(), 1);
+    std::string lib = PRAXLOG_INIT_PROBE_LIBRARY;
+    std::string body = Doc("<InitModules>"
+                           "<Module><Name>" + lib + "</Name><Function>PraxLogInitProbe</Function></Module>"
+                           "<Module><Function>PraxLogInitProbe</Function><Name>" + lib + "</Name></Module>"
+                           "<Module><Name>" + lib + "</Name><Function>Missing</Function></Module>"
+                           "<Module><Name>libDoesNotExist.so</Name><Function>X</Function></Module>"
+                           "</InitModules>" + Filter("<LogLevel>1-2</LogLevel>"));
+    ASSERT_EQ(Apply(body), LT_OK);
+    char expected[32];
+    snprintf(expected, sizeof(expected), "%p\n", static_cast<void*>(&g_tGlobalInterface));
+    EXPECT_EQ(lt::ReadAll(probe), expected) << "called once: Function before Name calls nothing";
+    EXPECT_EQ(Levels(0), "1,2");
+
+    // More elements than the settings allow: the init calls run, the settings do not apply.
+    std::string many;
+    for (int i = 0; i < 2100; ++i)
+        many += "<e/>";
+    unlink(probe.c_str());
+    Apply(Doc("<InitModules><Module><Name>" + lib + "</Name><Function>PraxLogInitProbe</Function></Module>"
+              "</InitModules>" + Filter("<LogLevel>4</LogLevel>") + many));
+    EXPECT_EQ(lt::ReadAll(probe), expected);
+    EXPECT_EQ(Levels(0), "1,2");
+    unsetenv("PRAXLOG_INIT_PROBE_FILE");
+}
+
+TEST(SettingsGlobal, SetInitCallerAppliesToTheProcessWideLogger)
+{
+    EXPECT_EQ(LogTrace_SetInitCaller(nullptr), LT_OK);
+    EXPECT_EQ(LogTrace_SetInitCaller(""), LT_OK);
+    lt::TempDir dir;
+    std::string path = dir / "s.xml";
+    lt::WriteAll(path, "<PRAXLog><Modules><Module Name=\"SetInitProbe\"/></Modules></PRAXLog>");
+    EXPECT_EQ(LogTrace_SetInitCaller(path.c_str()), LT_OK);
+    int32_t id = 0;
+    g_tGlobalInterface.LT_SetLogOption(g_tGlobalInterface.handle, LT_OPT_REGISTER_MODULE,
+                                       const_cast<char*>("SetInitProbe"), &id);
+    auto* state = static_cast<tLogTraceHandle*>(g_tGlobalInterface.handle);
+    ASSERT_GE(id, LT_MODULE_FIRST_NAMED);
+    EXPECT_EQ(std::string(state->modules[id].name), "SetInitProbe");
+    EXPECT_EQ(LogTrace_SetInitCaller((dir / "missing.xml").c_str()), LT_ERR_FILE_OPEN);
+}
+
+} // namespace
