@@ -1,0 +1,274 @@
+// Times the tree model's common operations beside QStandardItemModel doing the same work and a
+// QAbstractListModel over a std::vector of structs (the floor), all in one run, with the number of
+// notifications each model sent. Build in release for meaningful figures.
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QHash>
+#include <QStandardItemModel>
+#include <algorithm>
+#include <cstdio>
+#include <random>
+#include <vector>
+
+#include "KRVNTreeModel.h"
+#include "KRVNTreeModelFactory.h"
+
+namespace {
+constexpr int kIdRole = KRVNTreeItem::IdRole;
+constexpr int kNameRole = KRVNTreeItem::NameRole;
+
+QString IdOf(int i) { return QStringLiteral("id%1").arg(i, 7, 10, QLatin1Char('0')); }
+
+// The floor: rows are plain structs, ids indexed in a hash.
+class VectorModel : public QAbstractListModel
+{
+public:
+    struct Row
+    {
+        QString id;
+        QString name;
+    };
+    std::vector<Row> rows;
+
+    int rowCount(const QModelIndex& parent = QModelIndex()) const override
+    {
+        return parent.isValid() ? 0 : int(rows.size());
+    }
+    QVariant data(const QModelIndex& index, int role) const override
+    {
+        const Row& r = rows.at(size_t(index.row()));
+        return role == kIdRole ? QVariant(r.id) : role == kNameRole ? QVariant(r.name) : QVariant();
+    }
+    void Append(std::vector<Row>&& batch)
+    {
+        const int c0 = int(rows.size());
+        beginInsertRows(QModelIndex(), c0, c0 + int(batch.size()) - 1);
+        rows.insert(rows.end(), std::make_move_iterator(batch.begin()), std::make_move_iterator(batch.end()));
+        endInsertRows();
+    }
+    int RowOf(const QString& id) const
+    {
+        for (size_t r = 0; r < rows.size(); ++r)
+            if (rows[r].id == id)
+                return int(r);
+        return -1;
+    }
+    void SetName(int row, const QString& name)
+    {
+        rows[size_t(row)].name = name;
+        emit dataChanged(index(row), index(row), {kNameRole});
+    }
+    void RemoveId(const QString& id)
+    {
+        const int r = RowOf(id);
+        if (r < 0)
+            return;
+        beginRemoveRows(QModelIndex(), r, r);
+        rows.erase(rows.begin() + r);
+        endRemoveRows();
+    }
+};
+
+struct Counts
+{
+    int inserted = 0, removed = 0, changed = 0, other = 0;
+    QString Text() const
+    {
+        return QStringLiteral("ins %1 rem %2 chg %3 other %4").arg(inserted).arg(removed).arg(changed).arg(other);
+    }
+};
+
+void Count(QAbstractItemModel* m, Counts* c)
+{
+    QObject::connect(m, &QAbstractItemModel::rowsInserted, [c]() { ++c->inserted; });
+    QObject::connect(m, &QAbstractItemModel::rowsRemoved, [c]() { ++c->removed; });
+    QObject::connect(m, &QAbstractItemModel::dataChanged, [c]() { ++c->changed; });
+    QObject::connect(m, &QAbstractItemModel::modelReset, [c]() { ++c->other; });
+    if (auto* t = qobject_cast<KRVNTreeModel*>(m)) {
+        QObject::connect(t, &KRVNTreeModel::rowCountChanged, [c]() { ++c->other; });
+        QObject::connect(t, &KRVNTreeModel::itemsRemoved, [c]() { ++c->other; });
+    }
+}
+
+struct Line
+{
+    QString op;
+    double tree, standard, floor;
+    Counts ct, cs, cf;
+};
+std::vector<Line> g_lines;
+
+void Print(const Line& l)
+{
+    std::printf("%-34s tree %9.2f ms | QStandardItemModel %9.2f ms | vector %9.2f ms | tree/std %6.2f | "
+                "tree/vector %7.2f\n",
+                qPrintable(l.op), l.tree, l.standard, l.floor, l.tree / std::max(l.standard, 1e-3),
+                l.tree / std::max(l.floor, 1e-3));
+    std::printf("%-34s   signals: tree [%s] std [%s] vector [%s]\n", "", qPrintable(l.ct.Text()),
+                qPrintable(l.cs.Text()), qPrintable(l.cf.Text()));
+}
+
+double Ms(QElapsedTimer& t) { return double(t.nsecsElapsed()) / 1e6; }
+
+void RunSize(int n)
+{
+    std::mt19937 rng(42);
+    std::uniform_int_distribution<int> pick(0, n - 1);
+
+    IKRVNTreeModel* itree = nullptr;
+    CreateKRVNTreeModel(&itree, nullptr, {}, 0, {}, {});
+    auto* tree = static_cast<KRVNTreeModel*>(itree);
+    QStandardItemModel standard;
+    standard.setItemRoleNames({{kIdRole, "idRole"}, {kNameRole, "nameRole"}});
+    VectorModel vec;
+
+    Line append{QStringLiteral("append %1 items (one batch)").arg(n), 0, 0, 0, {}, {}, {}};
+    Count(tree, &append.ct);
+    Count(&standard, &append.cs);
+    Count(&vec, &append.cf);
+    double treeItemsMade = 0;
+    QElapsedTimer t;
+    t.start();
+    {
+        QList<KRVNTreeItem*> items;
+        items.reserve(n);
+        for (int i = 0; i < n; ++i)
+            items.append(new KRVNTreeItem(IdOf(i), QStringLiteral("name")));
+        treeItemsMade = Ms(t);
+        tree->AppendItemsList(items);
+    }
+    append.tree = Ms(t);
+    t.restart();
+    {
+        QList<QStandardItem*> items;
+        items.reserve(n);
+        for (int i = 0; i < n; ++i) {
+            auto* item = new QStandardItem;
+            item->setData(IdOf(i), kIdRole);
+            item->setData(QStringLiteral("name"), kNameRole);
+            items.append(item);
+        }
+        standard.invisibleRootItem()->appendRows(items);
+    }
+    append.standard = Ms(t);
+    t.restart();
+    {
+        std::vector<VectorModel::Row> rows;
+        rows.reserve(size_t(n));
+        for (int i = 0; i < n; ++i)
+            rows.push_back({IdOf(i), QStringLiteral("name")});
+        vec.Append(std::move(rows));
+    }
+    append.floor = Ms(t);
+    g_lines.push_back(append);
+    Print(append);
+    std::printf("%-34s   of the tree's time, making the item objects: %.2f ms\n", "", treeItemsMade);
+    QObject::disconnect(tree, nullptr, nullptr, nullptr);
+    QObject::disconnect(&standard, nullptr, nullptr, nullptr);
+    QObject::disconnect(&vec, nullptr, nullptr, nullptr);
+
+    // Lookups: the tree model's id index against QStandardItemModel::match and the floor's scan.
+    const int lookups = 1000;
+    std::vector<QString> ids;
+    for (int i = 0; i < lookups; ++i)
+        ids.push_back(IdOf(pick(rng)));
+    Line find{QStringLiteral("%1 lookups by id in %2").arg(lookups).arg(n), 0, 0, 0, {}, {}, {}};
+    long sink = 0;
+    t.restart();
+    for (const QString& id : ids)
+        sink += tree->FindItem(id, false) != nullptr;
+    find.tree = Ms(t);
+    t.restart();
+    for (const QString& id : ids)
+        sink += standard.match(standard.index(0, 0), kIdRole, id, 1, Qt::MatchExactly).size();
+    find.standard = Ms(t);
+    t.restart();
+    for (const QString& id : ids)
+        sink += vec.RowOf(id) >= 0;
+    find.floor = Ms(t);
+    g_lines.push_back(find);
+    Print(find);
+
+    Line findRow{QStringLiteral("%1 FindItemRow(id) in %2").arg(lookups).arg(n), 0, 0, 0, {}, {}, {}};
+    t.restart();
+    for (const QString& id : ids)
+        sink += tree->FindItemRow(id);
+    findRow.tree = Ms(t);
+    findRow.standard = find.standard;
+    findRow.floor = find.floor;
+    g_lines.push_back(findRow);
+    Print(findRow);
+
+    // Single-item value changes at random rows, each notified on its own.
+    const int changes = 1000;
+    std::vector<int> rows;
+    for (int i = 0; i < changes; ++i)
+        rows.push_back(pick(rng));
+    Line change{QStringLiteral("%1 value changes in %2").arg(changes).arg(n), 0, 0, 0, {}, {}, {}};
+    Count(tree, &change.ct);
+    Count(&standard, &change.cs);
+    Count(&vec, &change.cf);
+    t.restart();
+    for (int i = 0; i < changes; ++i)
+        tree->FindItem(rows[size_t(i)])->SetName(QStringLiteral("n%1").arg(i));
+    change.tree = Ms(t);
+    t.restart();
+    for (int i = 0; i < changes; ++i)
+        standard.item(rows[size_t(i)])->setData(QStringLiteral("n%1").arg(i), kNameRole);
+    change.standard = Ms(t);
+    t.restart();
+    for (int i = 0; i < changes; ++i)
+        vec.SetName(rows[size_t(i)], QStringLiteral("n%1").arg(i));
+    change.floor = Ms(t);
+    g_lines.push_back(change);
+    Print(change);
+    QObject::disconnect(tree, nullptr, nullptr, nullptr);
+    QObject::disconnect(&standard, nullptr, nullptr, nullptr);
+    QObject::disconnect(&vec, nullptr, nullptr, nullptr);
+
+    // Removing 1000 distinct ids.
+    QStringList removeIds;
+    {
+        std::vector<int> all(static_cast<size_t>(n));
+        for (int i = 0; i < n; ++i)
+            all[size_t(i)] = i;
+        std::shuffle(all.begin(), all.end(), rng);
+        for (int i = 0; i < 1000 && i < n; ++i)
+            removeIds << IdOf(all[size_t(i)]);
+    }
+    Line remove{QStringLiteral("remove %1 ids from %2").arg(removeIds.size()).arg(n), 0, 0, 0, {}, {}, {}};
+    Count(tree, &remove.ct);
+    Count(&standard, &remove.cs);
+    Count(&vec, &remove.cf);
+    t.restart();
+    tree->Remove(removeIds);
+    remove.tree = Ms(t);
+    t.restart();
+    for (const QString& id : removeIds) {
+        const QModelIndexList hit = standard.match(standard.index(0, 0), kIdRole, id, 1, Qt::MatchExactly);
+        if (!hit.isEmpty())
+            standard.removeRow(hit.first().row());
+    }
+    remove.standard = Ms(t);
+    t.restart();
+    for (const QString& id : removeIds)
+        vec.RemoveId(id);
+    remove.floor = Ms(t);
+    g_lines.push_back(remove);
+    Print(remove);
+    QObject::disconnect(tree, nullptr, nullptr, nullptr);
+
+    delete tree;
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    if (sink == -1)
+        std::printf("unreachable\n");
+}
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    for (int n : {10000, 100000})
+        RunSize(n);
+    return 0;
+}

@@ -1,0 +1,881 @@
+#include "KRVNTreeModel.h"
+
+#include <QMetaMethod>
+#include <QMetaObject>
+#include <QQmlEngine>
+#include <algorithm>
+#include <mutex>
+
+#include "KRVNTreeModelWorker.h"
+#include "PartialModel.h"
+
+namespace {
+QHash<int, QByteArray> DefaultRoles()
+{
+    return {{KRVNTreeItem::IdRole, "idRole"},
+            {KRVNTreeItem::NameRole, "nameRole"},
+            {KRVNTreeItem::ChildModelRole, "childModelRole"}};
+}
+
+IKRVNTreeModel* AsTreeModel(QObject* object)
+{
+    return dynamic_cast<IKRVNTreeModel*>(object);
+}
+
+// Invokes a worker slot on the model thread and waits for it; false when the call cannot be made.
+template <typename... Args>
+bool HandOff(QObject* worker, const char* slot, Args... args)
+{
+    bool result = false;
+    if (!QMetaObject::invokeMethod(worker, slot, Qt::BlockingQueuedConnection, Q_RETURN_ARG(bool, result), args...))
+        return false;
+    return result;
+}
+
+template <typename... Args>
+void HandOffVoid(QObject* worker, const char* slot, Args... args)
+{
+    QMetaObject::invokeMethod(worker, slot, Qt::BlockingQueuedConnection, args...);
+}
+
+// Sort key of the rule sort: the item's values for each rule's role, compared rule by rule.
+struct RulesKey
+{
+    const KRVNTreeItem* item;
+    const QVariantList* rules;
+    const KRVNTreeModel* model;
+
+    bool operator<(const RulesKey& other) const
+    {
+        for (const QVariant& r : *rules) {
+            const QVariantMap rule = r.toMap();
+            if (rule.isEmpty())
+                continue;
+            const int role = model->RoleOfName(rule.value(QStringLiteral("RoleName")).toString());
+            const QVariant x = item->getData(role);
+            const QVariant y = other.item->getData(role);
+            if (x.isNull() || y.isNull())
+                continue;
+            const bool ascending = rule.value(QStringLiteral("Ascending")).toBool();
+QT_WARNING_PUSH
+QT_WARNING_DISABLE_DEPRECATED
+            if (x < y)
+                return ascending;
+            if (y < x)
+                return !ascending;
+QT_WARNING_POP
+        }
+        return false;
+    }
+};
+}  // namespace
+
+void KRVNTreeModel::RegisterQmlType()
+{
+    static std::once_flag once;
+    std::call_once(once, []() {
+        // FindItem hands items to QML.
+        qRegisterMetaType<KRVNTreeItem*>("KRVNTreeItem*");
+        qmlRegisterType<KRVNTreeModel>("com.korvane.ikorvtreemodel", 1, 0, "IKRVNTreeModel");
+    });
+}
+
+KRVNTreeModel::KRVNTreeModel() : IKRVNTreeModel(nullptr), m_roles(DefaultRoles())
+{
+    RegisterQmlType();
+}
+
+KRVNTreeModel::KRVNTreeModel(QObject* parent, const QHash<int, QByteArray>& roles, int flags,
+                             KRVNDuplicatedItemHandler duplicateHandler, KRVNUserFilter userFilter)
+    : IKRVNTreeModel(parent),
+      m_flags(flags),
+      m_duplicateHandler(std::move(duplicateHandler)),
+      m_userFilter(std::move(userFilter))
+{
+    RegisterQmlType();
+    QQmlEngine::setObjectOwnership(this, (flags & JSOwnership) ? QQmlEngine::JavaScriptOwnership
+                                                               : QQmlEngine::CppOwnership);
+    m_roles = roles.isEmpty() ? DefaultRoles() : roles;
+    m_partial = std::make_shared<PartialModel>(this, this);
+    m_thread = QThread::currentThread();
+    m_worker = std::make_shared<KRVNTreeModelWorker>(this);
+}
+
+KRVNTreeModel::~KRVNTreeModel()
+{
+    // Always on this object directly: handing the clean-up to another thread while it is being
+    // destroyed would race with the destruction.
+    RemoveAllExcept({});
+    m_partial.reset();
+    m_worker.reset();
+}
+
+// ---- reading --------------------------------------------------------------------------------
+
+int KRVNTreeModel::rowCount(const QModelIndex& parent) const
+{
+    // A list: rows have no children.
+    return parent.isValid() ? 0 : m_items.size();
+}
+
+QVariant KRVNTreeModel::data(const QModelIndex& index, int role) const
+{
+    const int row = index.row();
+    if (row < 0 || row >= m_items.size())
+        return QVariant();
+    return m_items.at(row)->getData(role);
+}
+
+QHash<int, QByteArray> KRVNTreeModel::roleNames() const
+{
+    return m_roles;
+}
+
+int KRVNTreeModel::RoleOfName(const QString& roleName) const
+{
+    const QByteArray name = roleName.toLatin1();
+    for (auto it = m_roles.cbegin(); it != m_roles.cend(); ++it) {
+        if (it.value() == name)
+            return it.key();
+    }
+    return 0;
+}
+
+KRVNTreeItem* KRVNTreeModel::FindItem(int row) const
+{
+    return (row < 0 || row >= m_items.size()) ? nullptr : m_items.at(row);
+}
+
+KRVNTreeItem* KRVNTreeModel::FindItem(const QString& id, bool includeChildModel) const
+{
+    if (KRVNTreeItem* item = m_index.value(id, nullptr))
+        return item;
+    if (!includeChildModel)
+        return nullptr;
+    for (KRVNTreeItem* item : m_items) {
+        if (IKRVNTreeModel* child = AsTreeModel(item->GetChildModel())) {
+            if (KRVNTreeItem* found = child->FindItem(id, true))
+                return found;
+        }
+    }
+    return nullptr;
+}
+
+QString KRVNTreeModel::FindItemID(int row) const
+{
+    const KRVNTreeItem* item = FindItem(row);
+    return item ? item->GetID() : QString("");
+}
+
+int KRVNTreeModel::FindItemRow(const QString& id) const
+{
+    for (int r = 0; r < m_items.size(); ++r) {
+        if (m_items.at(r)->GetID() == id)
+            return r;
+    }
+    return -1;
+}
+
+QVariant KRVNTreeModel::FindItemValue(int row, int role) const
+{
+    const KRVNTreeItem* item = FindItem(row);
+    return item ? item->getData(role) : QVariant();
+}
+
+QVariant KRVNTreeModel::FindItemValue(int row, const QString& roleName) const
+{
+    const KRVNTreeItem* item = FindItem(row);
+    return item ? item->getData(roleName) : QVariant();
+}
+
+QVariant KRVNTreeModel::FindItemValue(const QString& id, int role) const
+{
+    const KRVNTreeItem* item = FindItem(id, false);
+    return item ? item->getData(role) : QVariant();
+}
+
+QVariant KRVNTreeModel::FindItemValue(const QString& id, const QString& roleName) const
+{
+    const KRVNTreeItem* item = FindItem(id, false);
+    return item ? item->getData(roleName) : QVariant();
+}
+
+QVariant KRVNTreeModel::FindItemValueEx(const QString& id, int role, bool includeChildModel) const
+{
+    const KRVNTreeItem* item = FindItem(id, includeChildModel);
+    return item ? item->getData(role) : QVariant();
+}
+
+QVariant KRVNTreeModel::FindItemValueEx(const QString& id, const QString& roleName, bool includeChildModel) const
+{
+    const KRVNTreeItem* item = FindItem(id, includeChildModel);
+    return item ? item->getData(roleName) : QVariant();
+}
+
+void KRVNTreeModel::GetAllIDs(QList<QString>& ids, bool includeChildModel)
+{
+    for (KRVNTreeItem* item : m_items) {
+        ids.append(item->GetID());
+        if (includeChildModel) {
+            if (IKRVNTreeModel* child = AsTreeModel(item->GetChildModel()))
+                child->GetAllIDs(ids, true);
+        }
+    }
+}
+
+QVariantMap KRVNTreeModel::get(int index)
+{
+    QVariantMap map;
+    const KRVNTreeItem* item = FindItem(index);
+    if (!item)
+        return map;
+    for (auto it = m_roles.cbegin(); it != m_roles.cend(); ++it) {
+        const QString name = QString::fromLatin1(it.value().constData());
+        map.insert(name, item->getData(name));
+    }
+    return map;
+}
+
+QList<KRVNTreeItem*>& KRVNTreeModel::GetModelItemList()
+{
+    return m_items;
+}
+
+// ---- window view ----------------------------------------------------------------------------
+
+void KRVNTreeModel::SetPartialModelCount(int count)
+{
+    if (m_partial)
+        m_partial->SetPartialModelCount(count);
+}
+
+QObject* KRVNTreeModel::GetPartialModel(int count)
+{
+    if (!m_partial)
+        return nullptr;
+    m_partial->SetPartialModelCount(count);
+    return m_partial.get();
+}
+
+int KRVNTreeModel::FirstPartialModelRow() const
+{
+    return m_partial ? m_partial->GetFirstPartialModelRow() : 0;
+}
+
+void KRVNTreeModel::SetFirstPartialModelRow(int row)
+{
+    if (m_partial)
+        m_partial->SetFirstPartialModelRow(row);
+    emit firstPartialModelRowChanged();
+}
+
+// ---- sorting --------------------------------------------------------------------------------
+
+void KRVNTreeModel::SortByRole(int, bool, KRVNLessThan) {}
+void KRVNTreeModel::SortByRole(const QString&, bool, KRVNLessThan) {}
+void KRVNTreeModel::SortByRoleAndKeep(int, bool, KRVNLessThan) {}
+void KRVNTreeModel::SortByRoleAndKeep(const QString&, bool, KRVNLessThan) {}
+void KRVNTreeModel::SortByRoleByQMLFunction(int, bool, QString, QString) {}
+void KRVNTreeModel::SortByRoleByQMLFunction(const QString&, bool, QString, QString) {}
+void KRVNTreeModel::SortByRoleByScriptFunction(int, bool, QString, QString) {}
+void KRVNTreeModel::SortByRoleByScriptFunction(const QString&, bool, QString, QString) {}
+
+void KRVNTreeModel::SortByRules(const QVariantList& rules, int flag)
+{
+    m_sortFlag = flag;
+    m_sortRules = rules;
+    QMultiMap<RulesKey, KRVNTreeItem*> sorted;
+    for (KRVNTreeItem* item : qAsConst(m_items)) {
+        if (flag == RecursiveKeepSorting && OwnsItems()) {
+            if (IKRVNTreeModel* child = AsTreeModel(item->GetChildModel()))
+                child->SortByRules(m_sortRules, RecursiveKeepSorting);
+        }
+        // Equal keys go in front of the entries already filed, as the ordered multimap does.
+        sorted.insert(RulesKey{item, &m_sortRules, this}, item);
+    }
+    m_items = sorted.values();
+    if (!m_items.isEmpty())
+        emit dataChanged(index(0), index(m_items.size() - 1), {});
+}
+
+void KRVNTreeModel::KeepSortingCheck()
+{
+    if (m_sortFlag != 0)
+        SortByRules(m_sortRules, m_sortFlag);
+}
+
+// ---- helpers --------------------------------------------------------------------------------
+
+bool KRVNTreeModel::OnModelThread() const
+{
+    return !m_worker || QThread::currentThread() == m_thread;
+}
+
+QVariant KRVNTreeModel::WrapItem(KRVNTreeItem* item) const
+{
+    if (item && item->thread() == QThread::currentThread() && m_thread)
+        item->moveToThread(m_thread);
+    return QVariant::fromValue(static_cast<void*>(item));
+}
+
+QVariantList KRVNTreeModel::WrapItems(const QList<KRVNTreeItem*>& items) const
+{
+    QVariantList list;
+    list.reserve(items.size());
+    for (KRVNTreeItem* item : items)
+        list.append(WrapItem(item));
+    return list;
+}
+
+void KRVNTreeModel::IndexItem(KRVNTreeItem* item)
+{
+    const QString key = item->GetID();
+    auto previous = m_indexedKey.find(item);
+    if (previous != m_indexedKey.end() && previous.value() != key) {
+        if (m_index.value(previous.value()) == item)
+            m_index.remove(previous.value());
+    }
+    auto entry = m_index.find(key);
+    if (entry != m_index.end() && entry.value() != item)
+        m_indexedKey.remove(entry.value());
+    m_index.insert(key, item);
+    m_indexedKey.insert(item, key);
+}
+
+void KRVNTreeModel::UnindexItem(KRVNTreeItem* item)
+{
+    auto it = m_indexedKey.find(item);
+    if (it == m_indexedKey.end())
+        return;
+    auto entry = m_index.find(it.value());
+    if (entry != m_index.end() && entry.value() == item)
+        m_index.erase(entry);
+    m_indexedKey.erase(it);
+}
+
+int KRVNTreeModel::RowOfItem(const KRVNTreeItem* item) const
+{
+    // Search outwards from the row the item was last seen at: rows move by a few places at a time
+    // (an insert or removal before them), so the search is short where a scan from row 0 would
+    // walk half the list on average.
+    const int n = m_items.size();
+    if (!item || n == 0)
+        return -1;
+    const int hint = std::min(std::max(item->m_rowHint, 0), n - 1);
+    for (int d = 0; hint - d >= 0 || hint + d < n; ++d) {
+        if (hint - d >= 0 && m_items.at(hint - d) == item) {
+            item->m_rowHint = hint - d;
+            return hint - d;
+        }
+        if (d > 0 && hint + d < n && m_items.at(hint + d) == item) {
+            item->m_rowHint = hint + d;
+            return hint + d;
+        }
+    }
+    return -1;
+}
+
+void KRVNTreeModel::ConnectItem(KRVNTreeItem* item)
+{
+    // One connection per item: an item that comes back (ReplaceItemsList keeping it) must not
+    // notify twice. The item travels with the connection because QObject::sender() walks every
+    // connection into the model, which is slow with many rows.
+    static const QMetaMethod valueChanged = QMetaMethod::fromSignal(&KRVNTreeItem::valueChanged);
+    if (item->isSignalConnected(valueChanged))
+        disconnect(item, &KRVNTreeItem::valueChanged, this, nullptr);
+    connect(item, &KRVNTreeItem::valueChanged, this, [this, item]() { EmitValueChangeOf(item); },
+            Qt::DirectConnection);
+}
+
+void KRVNTreeModel::MergeDuplicate(const KRVNTreeItem* incoming, KRVNTreeItem* present)
+{
+    if (!incoming || !present)
+        return;
+    if (m_duplicateHandler) {
+        m_duplicateHandler(incoming, present);
+        return;
+    }
+    for (auto it = m_roles.cbegin(); it != m_roles.cend(); ++it)
+        present->setData(it.key(), incoming->getData(it.key()));
+}
+
+void KRVNTreeModel::ReleaseItem(KRVNTreeItem* item)
+{
+    disconnect(item, nullptr, nullptr, nullptr);
+    item->deleteLater();
+}
+
+void KRVNTreeModel::ReleaseChildModel(QObject* child)
+{
+    if (!child)
+        return;
+    if (IKRVNTreeModel* model = AsTreeModel(child))
+        model->RemoveAll();
+    disconnect(child, nullptr, nullptr, nullptr);
+    child->deleteLater();
+}
+
+void KRVNTreeModel::EmitValueChange()
+{
+    EmitValueChangeOf(qobject_cast<KRVNTreeItem*>(sender()));
+}
+
+void KRVNTreeModel::EmitValueChangeOf(const KRVNTreeItem* item)
+{
+    const int row = RowOfItem(item);
+    if (row >= 0)
+        emit dataChanged(index(row), index(row), {});
+}
+
+// ---- adding ---------------------------------------------------------------------------------
+
+bool KRVNTreeModel::InsertItem(int row, KRVNTreeItem* item)
+{
+    if (!OnModelThread())
+        return HandOff(m_worker.get(), "InsertItem", Q_ARG(int, row), Q_ARG(QVariant, WrapItem(item)));
+    if (!item)
+        return false;
+    if (row < 0 || row > m_items.size())
+        return false;
+    if ((m_flags & HandleDuplicatedItems) && m_index.contains(item->GetID()))
+        return false;
+    ConnectItem(item);
+    beginInsertRows(QModelIndex(), row, row);
+    item->m_rowHint = row;
+    m_items.insert(row, item);
+    IndexItem(item);
+    endInsertRows();
+    KeepSortingCheck();
+    emit rowCountChanged();
+    return true;
+}
+
+bool KRVNTreeModel::AppendItem(KRVNTreeItem* item)
+{
+    if (!item)
+        return false;
+    if (!OnModelThread())
+        return HandOff(m_worker.get(), "AppendItem", Q_ARG(QVariant, WrapItem(item)));
+    if (m_flags & HandleDuplicatedItems) {
+        if (KRVNTreeItem* present = m_index.value(item->GetID(), nullptr)) {
+            if (present == item)
+                return true;  // already here: nothing to merge, and it must not be deleted
+            MergeDuplicate(item, present);
+            const int r = RowOfItem(present);
+            if (r >= 0)
+                emit dataChanged(index(r), index(r));
+            delete item;
+            KeepSortingCheck();
+            emit rowCountChanged();
+            return true;
+        }
+    }
+    ConnectItem(item);
+    const int row = m_items.size();
+    beginInsertRows(QModelIndex(), row, row);
+    item->m_rowHint = row;
+    m_items.append(item);
+    IndexItem(item);
+    endInsertRows();
+    KeepSortingCheck();
+    emit rowCountChanged();
+    return true;
+}
+
+bool KRVNTreeModel::PrependItem(KRVNTreeItem* item)
+{
+    if (!item)
+        return false;
+    if (!OnModelThread())
+        return HandOff(m_worker.get(), "PrependItem", Q_ARG(QVariant, WrapItem(item)));
+    if (m_flags & HandleDuplicatedItems) {
+        if (KRVNTreeItem* present = m_index.value(item->GetID(), nullptr)) {
+            if (present == item)
+                return true;
+            MergeDuplicate(item, present);
+            const int r = RowOfItem(present);
+            if (r >= 0)
+                emit dataChanged(index(r), index(r));
+            delete item;
+            KeepSortingCheck();
+            return true;
+        }
+    }
+    ConnectItem(item);
+    beginInsertRows(QModelIndex(), 0, 0);
+    item->m_rowHint = 0;
+    m_items.prepend(item);
+    IndexItem(item);
+    endInsertRows();
+    KeepSortingCheck();
+    emit rowCountChanged();
+    return true;
+}
+
+namespace {
+// Splits a batch into the items to add (in walk order) and merges the duplicates on the way.
+// The new rows are announced before they are placed, as views need; the outcome equals adding the
+// items one by one in walk order.
+template <typename Range, typename Merge, typename Present>
+QList<KRVNTreeItem*> TakeNewItems(const Range& walk, bool handleDuplicates, Present present, Merge merge)
+{
+    QList<KRVNTreeItem*> fresh;
+    QHash<QString, KRVNTreeItem*> freshById;
+    QSet<KRVNTreeItem*> seen;
+    for (KRVNTreeItem* item : walk) {
+        if (!item)
+            continue;
+        if (handleDuplicates) {
+            // A pointer listed twice is taken (or merged and deleted) once.
+            if (seen.contains(item))
+                continue;
+            seen.insert(item);
+            KRVNTreeItem* target = present(item->GetID());
+            if (!target)
+                target = freshById.value(item->GetID(), nullptr);
+            if (target) {
+                if (target != item) {
+                    merge(item, target);
+                    delete item;
+                }
+                continue;
+            }
+        }
+        fresh.append(item);
+        if (handleDuplicates)
+            freshById.insert(item->GetID(), item);
+    }
+    return fresh;
+}
+}  // namespace
+
+bool KRVNTreeModel::AppendItemsList(QList<KRVNTreeItem*> items)
+{
+    if (!OnModelThread())
+        return HandOff(m_worker.get(), "AppendItemsList", Q_ARG(QVariantList, WrapItems(items)));
+    if (items.isEmpty())
+        return true;
+    const QList<KRVNTreeItem*> fresh = TakeNewItems(
+        items, m_flags & HandleDuplicatedItems, [this](const QString& id) { return m_index.value(id, nullptr); },
+        [this](KRVNTreeItem* in, KRVNTreeItem* present) { MergeDuplicate(in, present); });
+    if (fresh.isEmpty()) {
+        KeepSortingCheck();
+        return true;
+    }
+    const int c0 = m_items.size();
+    beginInsertRows(QModelIndex(), c0, c0 + fresh.size() - 1);
+    m_items.reserve(c0 + fresh.size());
+    m_indexedKey.reserve(m_indexedKey.size() + fresh.size());
+    for (KRVNTreeItem* item : fresh) {
+        ConnectItem(item);
+        item->m_rowHint = m_items.size();
+        m_items.append(item);
+        IndexItem(item);
+    }
+    endInsertRows();
+    KeepSortingCheck();
+    emit rowCountChanged();
+    return true;
+}
+
+bool KRVNTreeModel::PrependItemsList(QList<KRVNTreeItem*> items)
+{
+    if (!OnModelThread())
+        return HandOff(m_worker.get(), "PrependItemsList", Q_ARG(QVariantList, WrapItems(items)));
+    if (items.isEmpty())
+        return true;
+    QList<KRVNTreeItem*> reversed;
+    reversed.reserve(items.size());
+    std::copy(items.crbegin(), items.crend(), std::back_inserter(reversed));
+    const QList<KRVNTreeItem*> fresh = TakeNewItems(
+        reversed, m_flags & HandleDuplicatedItems, [this](const QString& id) { return m_index.value(id, nullptr); },
+        [this](KRVNTreeItem* in, KRVNTreeItem* present) { MergeDuplicate(in, present); });
+    if (fresh.isEmpty()) {
+        KeepSortingCheck();
+        return true;
+    }
+    beginInsertRows(QModelIndex(), 0, fresh.size() - 1);
+    QList<KRVNTreeItem*> rows;
+    rows.reserve(fresh.size() + m_items.size());
+    std::copy(fresh.crbegin(), fresh.crend(), std::back_inserter(rows));
+    for (int r = 0; r < rows.size(); ++r)
+        rows.at(r)->m_rowHint = r;
+    rows.append(m_items);
+    m_items.swap(rows);
+    for (KRVNTreeItem* item : fresh) {  // walk order: the earliest listed item is filed last
+        ConnectItem(item);
+        IndexItem(item);
+    }
+    endInsertRows();
+    KeepSortingCheck();
+    emit rowCountChanged();
+    return true;
+}
+
+bool KRVNTreeModel::ReplaceItemsList(QList<KRVNTreeItem*> items)
+{
+    if (!OnModelThread())
+        return HandOff(m_worker.get(), "ReplaceItemsList", Q_ARG(QVariantList, WrapItems(items)));
+    // Items that come back in the new list stay alive.
+    QSet<KRVNTreeItem*> keep;
+    for (KRVNTreeItem* item : qAsConst(items)) {
+        if (item)
+            keep.insert(item);
+    }
+    RemoveAllExcept(keep);
+    return AppendItemsList(items);
+}
+
+bool KRVNTreeModel::ReplaceItemsListEx(QList<KRVNTreeItem*> items)
+{
+    if (!OnModelThread())
+        return HandOff(m_worker.get(), "ReplaceItemsListEx", Q_ARG(QVariantList, WrapItems(items)));
+    QList<KRVNTreeItem*> fresh;
+    fresh.reserve(items.size());
+    QSet<KRVNTreeItem*> keep;
+    QSet<QObject*> keepChildren;
+    for (KRVNTreeItem* item : qAsConst(items)) {
+        if (!item)
+            continue;
+        fresh.append(item);
+        keep.insert(item);
+        if (item->GetChildModel())
+            keepChildren.insert(item->GetChildModel());
+    }
+    const int c0 = m_items.size();
+    const int n = fresh.size();
+    QList<KRVNTreeItem*> old;
+    // The new content is put in place between the begin and end of the count change, and the old
+    // items are deleted only after the views have let go of them.
+    auto swapIn = [&]() {
+        old.swap(m_items);
+        m_items = fresh;
+        m_index.clear();
+        m_indexedKey.clear();
+        for (int r = 0; r < m_items.size(); ++r) {
+            m_items.at(r)->m_rowHint = r;
+            IndexItem(m_items.at(r));
+        }
+    };
+    if (c0 > n) {
+        beginRemoveRows(QModelIndex(), n, c0 - 1);
+        swapIn();
+        endRemoveRows();
+    } else if (c0 < n) {
+        beginInsertRows(QModelIndex(), c0, n - 1);
+        swapIn();
+        endInsertRows();
+    } else {
+        swapIn();
+    }
+    if (c0 != n)
+        emit rowCountChanged();
+    if (n > 0)
+        emit dataChanged(index(0), index(n - 1));
+    if (OwnsItems()) {
+        QSet<KRVNTreeItem*> gone;
+        for (KRVNTreeItem* item : qAsConst(old)) {
+            if (keep.contains(item) || gone.contains(item))
+                continue;
+            gone.insert(item);
+            QObject* child = item->GetChildModel();
+            if (child && !keepChildren.contains(child)) {
+                if (IKRVNTreeModel* model = AsTreeModel(child))
+                    model->ClearAllSourceContainer();
+                keepChildren.insert(child);  // deleted once even when shared
+                delete child;
+            }
+            delete item;
+        }
+    }
+    return true;
+}
+
+// ---- moving and removing --------------------------------------------------------------------
+
+void KRVNTreeModel::MoveRow(int sourceRowIndex, int destinationRowIndex)
+{
+    if (!OnModelThread()) {
+        HandOffVoid(m_worker.get(), "MoveRow", Q_ARG(int, sourceRowIndex), Q_ARG(int, destinationRowIndex));
+        return;
+    }
+    const int n = m_items.size();
+    if (sourceRowIndex < 0 || sourceRowIndex >= n || destinationRowIndex < 0 || destinationRowIndex >= n)
+        return;
+    beginResetModel();
+    m_items.move(sourceRowIndex, destinationRowIndex);
+    endResetModel();
+}
+
+void KRVNTreeModel::clear()
+{
+    RemoveAll();
+}
+
+void KRVNTreeModel::RemoveAll()
+{
+    if (!OnModelThread()) {
+        HandOffVoid(m_worker.get(), "RemoveAll");
+        return;
+    }
+    RemoveAllExcept({});
+}
+
+void KRVNTreeModel::RemoveAllExcept(const QSet<KRVNTreeItem*>& keep)
+{
+    if (m_items.isEmpty())
+        return;
+    beginRemoveRows(QModelIndex(), 0, m_items.size() - 1);
+    if (OwnsItems()) {
+        QSet<QObject*> keepChildren;
+        for (KRVNTreeItem* item : keep) {
+            if (item->GetChildModel())
+                keepChildren.insert(item->GetChildModel());
+        }
+        for (KRVNTreeItem* item : qAsConst(m_items)) {
+            if (keep.contains(item))
+                continue;
+            QObject* child = item->GetChildModel();
+            if (child && !keepChildren.contains(child)) {
+                keepChildren.insert(child);
+                ReleaseChildModel(child);
+            }
+            ReleaseItem(item);
+        }
+    }
+    m_items.clear();
+    m_index.clear();
+    m_indexedKey.clear();
+    endRemoveRows();
+    emit allItemRemoved();
+    emit rowCountChanged();
+}
+
+bool KRVNTreeModel::RemoveOne(const QString& id)
+{
+    if (!OnModelThread())
+        return HandOff(m_worker.get(), "RemoveOne", Q_ARG(QString, id));
+    KRVNTreeItem* item = FindItem(id, false);
+    if (!item)
+        return false;
+    const int r = RowOfItem(item);
+    if (r < 0) {
+        UnindexItem(item);
+        return false;
+    }
+    if (OwnsItems() && item->GetChildModel())
+        ReleaseChildModel(item->GetChildModel());
+    beginRemoveRows(QModelIndex(), r, r);
+    m_items.removeAt(r);
+    UnindexItem(item);
+    endRemoveRows();
+    emit itemsRemoved(QStringList{id});
+    emit rowCountChanged();
+    if (OwnsItems())
+        ReleaseItem(item);
+    return true;
+}
+
+bool KRVNTreeModel::Remove(const QStringList& idList)
+{
+    // Removal signals must come from the model thread like every other change.
+    if (!OnModelThread())
+        return HandOff(m_worker.get(), "Remove", Q_ARG(QStringList, idList));
+    QStringList removedIds;
+    QList<KRVNTreeItem*> removed;
+    for (const QString& id : idList) {
+        KRVNTreeItem* item = FindItem(id, false);
+        if (!item)
+            continue;
+        const int r = RowOfItem(item);
+        if (r < 0) {
+            UnindexItem(item);
+            continue;
+        }
+        if (OwnsItems() && item->GetChildModel())
+            ReleaseChildModel(item->GetChildModel());
+        beginRemoveRows(QModelIndex(), r, r);
+        m_items.removeAt(r);
+        UnindexItem(item);
+        endRemoveRows();
+        removedIds.append(id);
+        removed.append(item);
+    }
+    if (!removedIds.isEmpty())
+        emit itemsRemoved(removedIds);
+    emit rowCountChanged();
+    if (OwnsItems()) {
+        for (KRVNTreeItem* item : qAsConst(removed))
+            ReleaseItem(item);
+    }
+    return true;
+}
+
+bool KRVNTreeModel::Remove(int rowH, int rowT)
+{
+    if (!OnModelThread())
+        return HandOff(m_worker.get(), "Remove", Q_ARG(int, rowH), Q_ARG(int, rowT));
+    if (rowH < 0 || rowT >= m_items.size() || rowH > rowT)
+        return false;
+    QStringList ids;
+    QList<KRVNTreeItem*> removed;
+    beginRemoveRows(QModelIndex(), rowH, rowT);
+    for (int r = rowH; r <= rowT; ++r) {
+        KRVNTreeItem* item = m_items.at(r);
+        removed.append(item);
+        ids.append(item->GetID());
+        if (OwnsItems() && item->GetChildModel())
+            ReleaseChildModel(item->GetChildModel());
+    }
+    m_items.erase(m_items.begin() + rowH, m_items.begin() + rowT + 1);
+    endRemoveRows();
+    if (!ids.isEmpty())
+        emit itemsRemoved(ids);
+    emit rowCountChanged();
+    // The index entries stay until the itemsRemoved handlers have run, so they can still look the
+    // removed items up; each goes by the item it points to, whatever the item's id is now.
+    for (KRVNTreeItem* item : qAsConst(removed)) {
+        UnindexItem(item);
+        if (OwnsItems())
+            ReleaseItem(item);
+    }
+    return true;
+}
+
+void KRVNTreeModel::ClearAllSourceContainer()
+{
+    const QList<KRVNTreeItem*> items = m_items;
+    m_items.clear();
+    m_index.clear();
+    m_indexedKey.clear();
+    QSet<QObject*> deleted;
+    for (KRVNTreeItem* item : items) {
+        if (deleted.contains(item))
+            continue;
+        deleted.insert(item);
+        if (QObject* child = item->GetChildModel()) {
+            if (!deleted.contains(child)) {
+                deleted.insert(child);
+                if (IKRVNTreeModel* model = AsTreeModel(child))
+                    model->ClearAllSourceContainer();
+                delete child;
+            }
+        }
+        delete item;
+    }
+}
+
+// ---- views (the plain list model has none) ---------------------------------------------------
+
+QObject* KRVNTreeModel::GetGroupModel(int, bool) { return nullptr; }
+QObject* KRVNTreeModel::GetGroupModel(const QString&, bool) { return nullptr; }
+bool KRVNTreeModel::UpdateGroupRole(int) { return false; }
+bool KRVNTreeModel::UpdateGroupRole(const QString&) { return false; }
+QObject* KRVNTreeModel::GetFilterModel(QVariantList, bool, int) { return nullptr; }
+bool KRVNTreeModel::UpdateFilterRules(QVariantList, bool) { return false; }
+QObject* KRVNTreeModel::GetFilterModelByUserDefinedRules(QVariant, int) { return nullptr; }
+bool KRVNTreeModel::UpdateUserDefinedFilterRules(QVariant) { return false; }
+QObject* KRVNTreeModel::GetPagingModel(unsigned int) { return nullptr; }
+int KRVNTreeModel::page() const { return -1; }
+void KRVNTreeModel::setPage(int) {}
+int KRVNTreeModel::totalPage() const { return 0; }

@@ -1,0 +1,229 @@
+#pragma once
+#include <QHash>
+#include <QList>
+#include <QMap>
+#include <QPointer>
+#include <QSet>
+#include <QThread>
+#include <memory>
+
+#include "IKRVNTreeModel.h"
+#include "KRVNTreeModelGlobal.h"
+
+class PartialModel;
+class KRVNTreeModelWorker;
+
+// The list model behind IKRVNTreeModel: items in row order, an id index, duplicate merging, item
+// ownership and exact Qt change notifications. Changes called from another thread are carried out
+// on the model thread (the constructing thread) through KRVNTreeModelWorker, the caller blocking
+// until they are done.
+class KRVNTREEMODEL_EXPORT KRVNTreeModel : public IKRVNTreeModel
+{
+    Q_OBJECT
+    Q_PROPERTY(int firstPartialModelRow READ FirstPartialModelRow WRITE SetFirstPartialModelRow
+                   NOTIFY firstPartialModelRowChanged)
+    Q_PROPERTY(int count READ count NOTIFY rowCountChanged)
+    Q_PROPERTY(int page READ page WRITE setPage NOTIFY pageChanged)
+    Q_PROPERTY(int totalPage READ totalPage NOTIFY totalPageChanged)
+
+public:
+    // The same values as IKRVNTreeModel's, declared here so that QML reads them as
+    // IKRVNTreeModel.<key>.
+    enum FilterRuleColne
+    {
+        Eq = IKRVNTreeModel::Eq,
+        Ne = IKRVNTreeModel::Ne,
+        Ge = IKRVNTreeModel::Ge,
+        Gt = IKRVNTreeModel::Gt,
+        Le = IKRVNTreeModel::Le,
+        Lt = IKRVNTreeModel::Lt,
+        SubStr = IKRVNTreeModel::SubStr,
+        InsensitiveSubStr = IKRVNTreeModel::InsensitiveSubStr
+    };
+    Q_ENUM(FilterRuleColne)
+    enum SortFlagColne
+    {
+        None = IKRVNTreeModel::None,
+        KeepSorting = IKRVNTreeModel::KeepSorting,
+        RecursiveKeepSorting = IKRVNTreeModel::RecursiveKeepSorting
+    };
+    Q_ENUM(SortFlagColne)
+    enum NewItemAddedPosition
+    {
+        POS_TAIL = IKRVNTreeModel::POS_TAIL,
+        POS_HEAD = IKRVNTreeModel::POS_HEAD
+    };
+    Q_ENUM(NewItemAddedPosition)
+
+    // For the QML type registration only: flags 0, default roles, no callbacks, no window view and
+    // no worker (changes then run directly on the calling thread).
+    KRVNTreeModel();
+    KRVNTreeModel(QObject* parent, const QHash<int, QByteArray>& roles, int flags,
+                  KRVNDuplicatedItemHandler duplicateHandler, KRVNUserFilter userFilter);
+    ~KRVNTreeModel() override;
+
+    // Registers "IKRVNTreeModel" 1.0 in "com.korvane.ikorvtreemodel" once per process.
+    static void RegisterQmlType();
+
+    // QAbstractItemModel
+    int rowCount(const QModelIndex& parent = QModelIndex()) const override;
+    QVariant data(const QModelIndex& index, int role) const override;
+    QHash<int, QByteArray> roleNames() const override;
+
+    int count() const { return rowCount(); }
+    int Flags() const { return m_flags; }
+    QThread* ModelThread() const { return m_thread; }
+    const KRVNUserFilter& UserFilter() const { return m_userFilter; }
+    // Role number of a name in the role table; 0 when the table has no such name.
+    int RoleOfName(const QString& roleName) const;
+
+    // Reading
+    Q_INVOKABLE QString FindItemID(int row) const override;
+    Q_INVOKABLE int FindItemRow(const QString& id) const override;
+    Q_INVOKABLE QVariant FindItemValue(int row, int role) const override;
+    Q_INVOKABLE QVariant FindItemValue(int row, const QString& roleName) const override;
+    Q_INVOKABLE QVariant FindItemValue(const QString& id, int role) const override;
+    Q_INVOKABLE QVariant FindItemValue(const QString& id, const QString& roleName) const override;
+    Q_INVOKABLE QVariant FindItemValueEx(const QString& id, int role, bool includeChildModel) const override;
+    Q_INVOKABLE QVariant FindItemValueEx(const QString& id, const QString& roleName,
+                                         bool includeChildModel) const override;
+    Q_INVOKABLE void GetAllIDs(QList<QString>& ids, bool includeChildModel) override;
+    Q_INVOKABLE QVariantMap get(int index) override;
+    Q_INVOKABLE KRVNTreeItem* FindItem(int row) const override;
+    Q_INVOKABLE KRVNTreeItem* FindItem(const QString& id, bool includeChildModel) const override;
+    Q_INVOKABLE KRVNTreeItem* FindItem(const QString& id) const { return FindItem(id, false); }
+    QList<KRVNTreeItem*>& GetModelItemList() override;
+
+    // Window view
+    Q_INVOKABLE void SetPartialModelCount(int count) override;
+    Q_INVOKABLE QObject* GetPartialModel(int count) override;
+    int FirstPartialModelRow() const override;
+    void SetFirstPartialModelRow(int row) override;
+
+    // Sorting
+    void SortByRole(int role, bool ascending, KRVNLessThan pfLessThan) override;
+    void SortByRole(const QString& roleName, bool ascending, KRVNLessThan pfLessThan) override;
+    void SortByRoleAndKeep(int role, bool ascending, KRVNLessThan pfLessThan) override;
+    void SortByRoleAndKeep(const QString& roleName, bool ascending, KRVNLessThan pfLessThan) override;
+    Q_INVOKABLE void SortByRole(int role, bool ascending) { SortByRole(role, ascending, KRVNLessThan()); }
+    Q_INVOKABLE void SortByRole(const QString& roleName, bool ascending)
+    {
+        SortByRole(roleName, ascending, KRVNLessThan());
+    }
+    Q_INVOKABLE void SortByRoleAndKeep(int role, bool ascending)
+    {
+        SortByRoleAndKeep(role, ascending, KRVNLessThan());
+    }
+    Q_INVOKABLE void SortByRoleAndKeep(const QString& roleName, bool ascending)
+    {
+        SortByRoleAndKeep(roleName, ascending, KRVNLessThan());
+    }
+    Q_INVOKABLE void SortByRoleByQMLFunction(int role, bool ascending, QString fileName,
+                                             QString compareFunctionName) override;
+    Q_INVOKABLE void SortByRoleByQMLFunction(const QString& roleName, bool ascending, QString fileName,
+                                             QString compareFunctionName) override;
+    Q_INVOKABLE void SortByRoleByScriptFunction(int role, bool ascending, QString fileName,
+                                                QString compareFunctionName) override;
+    Q_INVOKABLE void SortByRoleByScriptFunction(const QString& roleName, bool ascending, QString fileName,
+                                                QString compareFunctionName) override;
+    Q_INVOKABLE void SortByRules(const QVariantList& rules, int flag) override;
+    Q_INVOKABLE void SortByRules(const QVariantList& rules) { SortByRules(rules, 0); }
+    // Re-sorts by the remembered rules when keep-sorting is on.
+    void KeepSortingCheck();
+
+    // Changing (handed to the model thread when called from elsewhere)
+    Q_INVOKABLE void MoveRow(int sourceRowIndex, int destinationRowIndex) override;
+    Q_INVOKABLE void clear() override;
+    bool InsertItem(int row, KRVNTreeItem* item) override;
+    bool AppendItem(KRVNTreeItem* item) override;
+    bool AppendItemsList(QList<KRVNTreeItem*> items) override;
+    bool PrependItem(KRVNTreeItem* item) override;
+    bool PrependItemsList(QList<KRVNTreeItem*> items) override;
+    bool ReplaceItemsList(QList<KRVNTreeItem*> items) override;
+    // Takes the given list as the whole content with at most one insert or remove pair plus one
+    // dataChanged over all rows. Items are not connected to EmitValueChange and not re-sorted.
+    bool ReplaceItemsListEx(QList<KRVNTreeItem*> items);
+    Q_INVOKABLE void RemoveAll() override;
+    Q_INVOKABLE bool RemoveOne(const QString& id) override;
+    Q_INVOKABLE bool Remove(const QStringList& idList) override;
+    Q_INVOKABLE bool Remove(int rowH, int rowT) override;
+    void ClearAllSourceContainer() override;
+
+    // Views (the plain model has none of its own state for these)
+    Q_INVOKABLE QObject* GetGroupModel(int role, bool keepSortWithSource) override;
+    Q_INVOKABLE QObject* GetGroupModel(const QString& roleName, bool keepSortWithSource) override;
+    Q_INVOKABLE QObject* GetGroupModel(int role) { return GetGroupModel(role, false); }
+    Q_INVOKABLE QObject* GetGroupModel(const QString& roleName) { return GetGroupModel(roleName, false); }
+    Q_INVOKABLE bool UpdateGroupRole(int role) override;
+    Q_INVOKABLE bool UpdateGroupRole(const QString& roleName) override;
+    Q_INVOKABLE QObject* GetFilterModel(QVariantList filterRules, bool orAllRules, int newItemPos) override;
+    Q_INVOKABLE QObject* GetFilterModel(QVariantList filterRules, bool orAllRules)
+    {
+        return GetFilterModel(filterRules, orAllRules, POS_TAIL);
+    }
+    Q_INVOKABLE QObject* GetFilterModel(QVariantList filterRules) { return GetFilterModel(filterRules, true); }
+    Q_INVOKABLE QObject* GetFilterModel() { return GetFilterModel(QVariantList()); }
+    Q_INVOKABLE bool UpdateFilterRules(QVariantList filterRules, bool orAllRules) override;
+    Q_INVOKABLE bool UpdateFilterRules(QVariantList filterRules) { return UpdateFilterRules(filterRules, true); }
+    Q_INVOKABLE bool UpdateFilterRules() { return UpdateFilterRules(QVariantList()); }
+    Q_INVOKABLE QObject* GetFilterModelByUserDefinedRules(QVariant filterRules, int newItemPos) override;
+    Q_INVOKABLE QObject* GetFilterModelByUserDefinedRules(QVariant filterRules)
+    {
+        return GetFilterModelByUserDefinedRules(filterRules, POS_TAIL);
+    }
+    Q_INVOKABLE QObject* GetFilterModelByUserDefinedRules()
+    {
+        return GetFilterModelByUserDefinedRules(QVariant());
+    }
+    Q_INVOKABLE bool UpdateUserDefinedFilterRules(QVariant filterRules) override;
+    Q_INVOKABLE bool UpdateUserDefinedFilterRules() { return UpdateUserDefinedFilterRules(QVariant()); }
+    Q_INVOKABLE QObject* GetPagingModel(unsigned int numPerPage) override;
+    int page() const override;
+    void setPage(int page) override;
+    int totalPage() const override;
+
+public slots:
+    void EmitValueChange();
+
+signals:
+    void rowCountChanged();
+    void firstPartialModelRowChanged();
+    void itemsRemoved(QStringList idList);
+    void allItemRemoved();
+    void filterModelChanged();
+    void pageChanged(int page);
+    void totalPageChanged(int totalPage);
+
+protected:
+    bool OnModelThread() const;
+    // Wraps items for a hand-off; items the calling thread owns move to the model thread first so
+    // that their deferred deletes and signals belong to the model thread.
+    QVariant WrapItem(KRVNTreeItem* item) const;
+    QVariantList WrapItems(const QList<KRVNTreeItem*>& items) const;
+
+    void IndexItem(KRVNTreeItem* item);
+    void UnindexItem(KRVNTreeItem* item);
+    int RowOfItem(const KRVNTreeItem* item) const;
+    void ConnectItem(KRVNTreeItem* item);
+    void MergeDuplicate(const KRVNTreeItem* incoming, KRVNTreeItem* present);
+    void ReleaseItem(KRVNTreeItem* item);
+    void ReleaseChildModel(QObject* child);
+    bool OwnsItems() const { return !(m_flags & ItemsNotOwned); }
+    void RemoveAllExcept(const QSet<KRVNTreeItem*>& keep);
+    void EmitValueChangeOf(const KRVNTreeItem* item);
+
+    int m_flags = 0;
+    KRVNDuplicatedItemHandler m_duplicateHandler;
+    KRVNUserFilter m_userFilter;
+    QHash<int, QByteArray> m_roles;
+    QThread* m_thread = nullptr;
+    QList<KRVNTreeItem*> m_items;
+    QMap<QString, KRVNTreeItem*> m_index;
+    // The key under which each indexed item is filed, so that an item that leaves the list takes its
+    // index entry with it even after its id changed.
+    QHash<KRVNTreeItem*, QString> m_indexedKey;
+    std::shared_ptr<PartialModel> m_partial;
+    std::shared_ptr<KRVNTreeModelWorker> m_worker;
+    int m_sortFlag = 0;
+    QVariantList m_sortRules;
+};
