@@ -1,0 +1,3 @@
+// Convenience include: the SDK is one header.
+#pragma once
+#include "Ambrevel"

@@ -1,0 +1,664 @@
+#include "FrameworkMessageParser.h"
+
+#include "LogModules.h"
+#include "Quodrel.h"
+
+#include <QDateTime>
+#include <QTimeZone>
+
+using namespace FrameworkMessageParserCommon;
+
+namespace {
+
+enum class Payload { None, Text, Failed };
+
+// A payload travels as its JSON text. An invalid or null payload, or one whose text comes out
+// empty, adds no member and is no error.
+Payload SerializePayload(const QVariant& payload, QString& text)
+{
+    if (!payload.isValid() || payload.isNull())
+        return Payload::None;
+    if (!Quodrel::serialize(payload, text))
+        return Payload::Failed;
+    return text.isEmpty() ? Payload::None : Payload::Text;
+}
+
+// Parses a body; anything that is not an object reads as an empty object, which then fails the
+// caller's presence checks.
+bool ParseBody(const QString& message, QVariantMap& object)
+{
+    QVariant value;
+    if (!Quodrel::parse(message, value))
+        return false;
+    object = value.toMap();
+    return true;
+}
+
+bool HasAll(const QVariantMap& object, std::initializer_list<const QString*> keys)
+{
+    for (const QString* key : keys) {
+        if (!object.contains(*key))
+            return false;
+    }
+    return true;
+}
+
+// The offset of the composing system's zone from UTC at an instant, and its daylight-saving part.
+void ZoneOffsetsAt(qint64 eventTimestampMs, qint32& utcOffset, qint32& dstOffset)
+{
+    const QDateTime at = QDateTime::fromMSecsSinceEpoch(eventTimestampMs, Qt::UTC);
+    utcOffset = 0;
+    dstOffset = 0;
+    if (!at.isValid())
+        return;
+    const QTimeZone zone = QTimeZone::systemTimeZone();
+    if (zone.isValid()) {
+        utcOffset = zone.offsetFromUtc(at);
+        dstOffset = zone.daylightTimeOffset(at);
+    } else {
+        utcOffset = at.toLocalTime().offsetFromUtc();
+    }
+}
+
+// The inner "Event" object shared by both event composers. A payload that does not serialise is
+// recorded and left out: the event still goes.
+QVariantMap ComposeEventObject(const char* name, const QString& eventType, qint64 eventTimestampMs,
+                               const QVariant& payload)
+{
+    QVariantMap event;
+    event.insert(EventType, eventType);
+    qint32 utcOffset = 0, dstOffset = 0;
+    ZoneOffsetsAt(eventTimestampMs, utcOffset, dstOffset);
+    event.insert(EventTimestamp_ms, qlonglong(eventTimestampMs));
+    event.insert(EventUTCOffset_s, int(utcOffset));
+    event.insert(EventDSTOffset_s, int(dstOffset));
+    QString text;
+    switch (SerializePayload(payload, text)) {
+    case Payload::Failed:
+        FWC_ERROR("%s, Quodrel::serialize failed", name);
+        break;
+    case Payload::Text:
+        event.insert(EventExtraInfo, text);
+        break;
+    case Payload::None:
+        break;
+    }
+    return event;
+}
+
+// Reads the event payload text, when there is one, into `payload`; a text that does not parse is
+// recorded and `payload` keeps its value.
+void ParseEventPayload(const QVariantMap& event, QVariant& payload)
+{
+    const QString text = event.value(EventExtraInfo).toString();
+    if (text.isEmpty())
+        return;
+    if (!Quodrel::parse(text, payload))
+        FWC_ERROR("Parse event data from JSON to QVariant failed!");
+}
+
+} // namespace
+
+void FrameworkMessageParserCommon::RegisterMetaTypes()
+{
+    qRegisterMetaType<MessengerRespData>("FrameworkMessageParserCommon::MessengerRespData");
+    qRegisterMetaType<EventNotifyData>("FrameworkMessageParserCommon::EventNotifyData");
+    qRegisterMetaType<EventNotifyDataFromSubstation>("FrameworkMessageParserCommon::EventNotifyDataFromSubstation");
+}
+
+bool SetDataFromVariantToString(QMap<QString, QVariant>& map, const QString& key, const QVariant& value)
+{
+    QString text;
+    switch (SerializePayload(value, text)) {
+    case Payload::Failed:
+        FWC_ERROR("%s, serialize failed", __func__);
+        return false;
+    case Payload::Text:
+        map.insert(key, QVariant(text));
+        return true;
+    case Payload::None:
+        return true;
+    }
+    return true;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Requests and replies
+
+bool FrameworkMessageParser::ComposeDoRequest(const QString& pluginID, const QString& requestName,
+                                              const QVariant& requestInfo, bool blockRequest, QString& message)
+{
+    FWC_SCOPE(__func__);
+    if (pluginID.isEmpty() || requestName.isEmpty()) {
+        FWC_ERROR("%s, insert parameter invalid", __func__);
+        return false;
+    }
+    QString payload;
+    const Payload p = SerializePayload(requestInfo, payload);
+    if (p == Payload::Failed) {
+        FWC_ERROR("%s, serialize failed", __func__);
+        return false;
+    }
+    QVariantMap object;
+    object.insert(PluginID, pluginID);
+    object.insert(RequestName, requestName);
+    object.insert(BlockRequest, blockRequest);
+    if (p == Payload::Text)
+        object.insert(RequestInfo, payload);
+    if (!Quodrel::serialize(object, message)) {
+        FWC_ERROR("%s, serialize failed", __func__);
+        return false;
+    }
+    return true;
+}
+
+bool FrameworkMessageParser::ParseDoRequest(const QString& message, QString& pluginID, QString& requestName,
+                                            QVariant& requestInfo, bool& blockRequest)
+{
+    FWC_SCOPE(__func__);
+    if (message.isEmpty()) {
+        FWC_ERROR("%s, invalid message", __func__);
+        return false;
+    }
+    QVariantMap object;
+    if (!ParseBody(message, object)) {
+        FWC_ERROR("%s, parse failed", __func__);
+        return false;
+    }
+    if (!HasAll(object, {&PluginID, &RequestName, &BlockRequest})) {
+        FWC_ERROR("%s, invalid message", __func__);
+        return false;
+    }
+    pluginID = object.value(PluginID).toString();
+    requestName = object.value(RequestName).toString();
+    blockRequest = object.value(BlockRequest).toBool();
+    const QString payload = object.value(RequestInfo).toString();
+    if (payload.isEmpty())
+        return true; // the caller's payload stays as it was
+    if (!Quodrel::parse(payload, requestInfo)) {
+        FWC_ERROR("%s, parse failed", __func__);
+        return false;
+    }
+    return true;
+}
+
+bool FrameworkMessageParser::ComposeDoRequestResponse(const QString& pluginID, const QString& requestName,
+                                                      const QString& retCode, const QString& retCodeDesc,
+                                                      const QVariant& requestResInfo, QString& message)
+{
+    FWC_SCOPE(__func__);
+    if (pluginID.isEmpty() || requestName.isEmpty() || retCode.isEmpty()) {
+        FWC_ERROR("%s, insert parameter invalid", __func__);
+        return false;
+    }
+    QVariantMap object;
+    object.insert(PluginID, pluginID);
+    object.insert(RequestName, requestName);
+    object.insert(RetCode, retCode);
+    if (!retCodeDesc.isEmpty())
+        object.insert(RetCodeDesc, retCodeDesc);
+    QString payload;
+    const Payload p = SerializePayload(requestResInfo, payload);
+    if (p == Payload::Failed) {
+        FWC_ERROR("%s, serialize failed", __func__);
+        return false;
+    }
+    if (p == Payload::Text)
+        object.insert(RequestResInfo, payload);
+    if (!Quodrel::serialize(object, message)) {
+        FWC_ERROR("%s, serialize failed", __func__);
+        return false;
+    }
+    return true;
+}
+
+bool FrameworkMessageParser::ParseDoRequestRequestResponse(const QString& message, MessengerRespData& resp)
+{
+    FWC_SCOPE(__func__);
+    if (message.isEmpty()) {
+        FWC_ERROR("%s, insert parameter invalid", __func__);
+        return false;
+    }
+    FWC_TRACE("%s, respData = [%s]", __func__, message.toLocal8Bit().constData());
+    QVariantMap object;
+    if (!ParseBody(message, object)) {
+        FWC_ERROR("%s, Quodrel::parse failed", __func__);
+        return false;
+    }
+    if (!object.contains(RetCode)) {
+        FWC_ERROR("%s, response message invalid", __func__);
+        return false;
+    }
+    QSharedPointer<ConfigPluginServer> config(new ConfigPluginServer);
+    config->pluginID = object.value(PluginID).toString();
+    config->relayPath = QString();
+    config->blockRequest = false;
+    resp.config = config;
+    resp.requestName = object.value(RequestName).toString();
+    resp.retCode = object.value(RetCode).toString();
+    resp.retCodeDesc = object.value(RetCodeDesc).toString();
+    const QString payload = object.value(RequestResInfo).toString();
+    resp.requestResInfo = QVariant();
+    if (payload.isEmpty())
+        return true;
+    if (!Quodrel::parse(payload, resp.requestResInfo)) {
+        FWC_ERROR("%s, response message invalid", __func__);
+        resp.requestResInfo = QVariant();
+        return false;
+    }
+    return true;
+}
+
+bool FrameworkMessageParser::ParseRelayRequestResponse(const QString& message, QString& retCode,
+                                                       QString& retCodeDesc, QVariant& requestResInfo)
+{
+    FWC_SCOPE(__func__);
+    if (message.isEmpty()) {
+        FWC_ERROR("%s, insert parameter invalid", __func__);
+        return false;
+    }
+    QVariantMap object;
+    if (!ParseBody(message, object)) {
+        FWC_ERROR("%s, Quodrel::parse failed", __func__);
+        return false;
+    }
+    if (!HasAll(object, {&RequestName, &RetCode})) {
+        FWC_ERROR("%s, invalid message", __func__);
+        return false;
+    }
+    retCode = object.value(RetCode).toString();
+    retCodeDesc = object.value(RetCodeDesc).toString();
+    const QString payload = object.value(RequestResInfo).toString();
+    if (payload.isEmpty()) {
+        requestResInfo = QVariant();
+        return true;
+    }
+    if (!Quodrel::parse(payload, requestResInfo)) {
+        FWC_ERROR("%s, parse failed", __func__);
+        return false;
+    }
+    return true;
+}
+
+bool FrameworkMessageParser::ComposeBroadcastMessage(const QString& pluginID, const QString& broadcastCmdName,
+                                                     const QString& broadcastInfo, QString& message)
+{
+    FWC_SCOPE(__func__);
+    if (pluginID.isEmpty() || broadcastCmdName.isEmpty()) {
+        FWC_ERROR("%s, insert parameter invalid", __func__);
+        return false;
+    }
+    QVariantMap object;
+    object.insert(PluginID, pluginID);
+    object.insert(BroadcastCmdName, broadcastCmdName);
+    if (!broadcastInfo.isEmpty())
+        object.insert(BroadcastInfo, broadcastInfo); // stored as given, not serialised again
+    if (!Quodrel::serialize(object, message)) {
+        FWC_ERROR("%s, Quodrel::serialize failed", __func__);
+        return false;
+    }
+    return true;
+}
+
+bool FrameworkMessageParser::ParseReloadPluginMessage(const QString& message, QStringList& pluginIDs)
+{
+    FWC_SCOPE(__func__);
+    if (message.isEmpty()) {
+        FWC_ERROR("%s, insert parameter invalid", __func__);
+        return false;
+    }
+    QVariant value;
+    if (!Quodrel::parse(message, value)) {
+        FWC_ERROR("%s, Quodrel::parse failed", __func__);
+        return false;
+    }
+    pluginIDs = value.toStringList();
+    return true;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Subscriptions
+
+bool FrameworkMessageParser::ComposeSubscribeEvent(const QString& pluginID, const QString& sid,
+                                                   const QString& eventType, const QVariant& requestInfo,
+                                                   QString& message)
+{
+    FWC_SCOPE(__func__);
+    if (pluginID.isEmpty() || eventType.isEmpty()) {
+        FWC_ERROR("%s, insert parameter invalid", __func__);
+        return false;
+    }
+    QString payload;
+    const Payload p = SerializePayload(requestInfo, payload);
+    if (p == Payload::Failed) {
+        FWC_ERROR("%s, serialize failed", __func__);
+        return false;
+    }
+    QVariantMap object;
+    object.insert(PluginID, pluginID);
+    object.insert(EventType, eventType);
+    if (!sid.isEmpty())
+        object.insert(SID, sid);
+    if (p == Payload::Text)
+        object.insert(RequestInfo, payload);
+    if (!Quodrel::serialize(object, message)) {
+        FWC_ERROR("%s, serialize failed", __func__);
+        return false;
+    }
+    return true;
+}
+
+bool FrameworkMessageParser::ParseSubscribeEvent(const QString& message, QString& pluginID, QString& sid,
+                                                 QString& eventType, QVariant& requestInfo)
+{
+    FWC_SCOPE(__func__);
+    if (message.isEmpty()) {
+        FWC_ERROR("%s, insert parameter invalid", __func__);
+        return false;
+    }
+    QVariantMap object;
+    if (!ParseBody(message, object)) {
+        FWC_ERROR("%s, Quodrel::parse failed", __func__);
+        return false;
+    }
+    if (!HasAll(object, {&PluginID, &EventType})) {
+        FWC_ERROR("%s, invalid message", __func__);
+        return false;
+    }
+    pluginID = object.value(PluginID).toString();
+    eventType = object.value(EventType).toString();
+    sid = object.value(SID).toString();
+    const QString payload = object.value(RequestInfo).toString();
+    if (payload.isEmpty())
+        return true;
+    if (!Quodrel::parse(payload, requestInfo)) {
+        FWC_ERROR("%s, parse failed", __func__);
+        return false;
+    }
+    return true;
+}
+
+bool FrameworkMessageParser::ComposeSubscribeEventResponse(const QString& pluginID, const QString& sid,
+                                                           const QString& retCode, const QString& retCodeDesc,
+                                                           const QVariant& requestResInfo, QString& message)
+{
+    FWC_SCOPE(__func__);
+    if (pluginID.isEmpty() || sid.isEmpty() || retCode.isEmpty()) {
+        FWC_ERROR("%s, insert parameter invalid", __func__);
+        return false;
+    }
+    QVariantMap object;
+    object.insert(PluginID, pluginID);
+    object.insert(SID, sid);
+    object.insert(RetCode, retCode);
+    if (!retCodeDesc.isEmpty())
+        object.insert(RetCodeDesc, retCodeDesc);
+    QString payload;
+    const Payload p = SerializePayload(requestResInfo, payload);
+    if (p == Payload::Failed) {
+        FWC_ERROR("%s, serialize failed", __func__);
+        return false;
+    }
+    if (p == Payload::Text)
+        object.insert(RequestResInfo, payload);
+    if (!Quodrel::serialize(object, message)) {
+        FWC_ERROR("%s, serialize failed", __func__);
+        return false;
+    }
+    return true;
+}
+
+bool FrameworkMessageParser::ParseSubscribeEventResponse(const QString& message, QString& sid)
+{
+    FWC_SCOPE(__func__);
+    if (message.isEmpty()) {
+        FWC_ERROR("%s, insert parameter invalid", __func__);
+        return false;
+    }
+    QVariantMap object;
+    if (!ParseBody(message, object)) {
+        FWC_ERROR("%s, response message invalid", __func__);
+        return false;
+    }
+    if (!object.contains(SID)) {
+        FWC_ERROR("%s, response message invalid", __func__);
+        return false;
+    }
+    // The return code is not read: a reply that carries the SID is a successful subscription.
+    sid = object.value(SID).toString();
+    return true;
+}
+
+bool FrameworkMessageParser::ComposeUnsubscribeEvent(const QString& sid, const QVariant& requestInfo,
+                                                     QString& message)
+{
+    FWC_SCOPE(__func__);
+    if (sid.isEmpty()) {
+        FWC_ERROR("%s, insert parameter invalid", __func__);
+        return false;
+    }
+    QString payload;
+    const Payload p = SerializePayload(requestInfo, payload);
+    if (p == Payload::Failed) {
+        FWC_ERROR("%s, serialize failed", __func__);
+        return false;
+    }
+    QVariantMap object;
+    object.insert(SID, sid);
+    if (p == Payload::Text)
+        object.insert(RequestInfo, payload);
+    if (!Quodrel::serialize(object, message)) {
+        FWC_ERROR("%s, serialize failed", __func__);
+        return false;
+    }
+    return true;
+}
+
+bool FrameworkMessageParser::ParseUnsubscribeEvent(const QString& message, QString& sid, QVariant& requestInfo)
+{
+    FWC_SCOPE(__func__);
+    if (message.isEmpty()) {
+        FWC_ERROR("%s, insert parameter invalid", __func__);
+        return false;
+    }
+    QVariantMap object;
+    if (!ParseBody(message, object)) {
+        FWC_ERROR("%s, Quodrel::parse failed", __func__);
+        return false;
+    }
+    if (!object.contains(SID)) {
+        FWC_ERROR("%s, invalid message", __func__);
+        return false;
+    }
+    sid = object.value(SID).toString();
+    const QString payload = object.value(RequestInfo).toString();
+    if (payload.isEmpty())
+        return true;
+    if (!Quodrel::parse(payload, requestInfo)) {
+        FWC_ERROR("%s, parse failed", __func__);
+        return false;
+    }
+    return true;
+}
+
+bool FrameworkMessageParser::ComposeUnsubscribeEventResponse(const QString& sid, const QString& retCode,
+                                                             const QString& retCodeDesc,
+                                                             const QVariant& requestResInfo, QString& message)
+{
+    FWC_SCOPE(__func__);
+    if (sid.isEmpty() || retCode.isEmpty()) {
+        FWC_ERROR("%s, insert parameter invalid", __func__);
+        return false;
+    }
+    QVariantMap object;
+    object.insert(SID, sid);
+    object.insert(RetCode, retCode);
+    if (!retCodeDesc.isEmpty())
+        object.insert(RetCodeDesc, retCodeDesc);
+    QString payload;
+    const Payload p = SerializePayload(requestResInfo, payload);
+    if (p == Payload::Failed) {
+        FWC_ERROR("%s, serialize failed", __func__);
+        return false;
+    }
+    if (p == Payload::Text)
+        object.insert(RequestResInfo, payload);
+    if (!Quodrel::serialize(object, message)) {
+        FWC_ERROR("%s, serialize failed", __func__);
+        return false;
+    }
+    return true;
+}
+
+bool FrameworkMessageParser::ParseUnsubscribeEventResponse(const QString& message, QString& sid)
+{
+    FWC_SCOPE(__func__);
+    return ParseSubscribeEventResponse(message, sid);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Events
+
+bool FrameworkMessageParser::ComposeEventNotify(const PluginObjBase_EventSignalInfo* info, QString& message)
+{
+    FWC_SCOPE(__func__);
+    if (!info || info->pluginID.isEmpty() || info->sid.isEmpty() || info->eventType.isEmpty()) {
+        FWC_ERROR("%s, insert parameter invalid", __func__);
+        return false;
+    }
+    QVariantMap object;
+    object.insert(PluginID, info->pluginID);
+    object.insert(SID, info->sid);
+    object.insert(RelayPath, QString(""));
+    object.insert(Event, ComposeEventObject(__func__, info->eventType, info->eventTimestamp_ms, info->eventData));
+    if (!Quodrel::serialize(object, message)) {
+        FWC_ERROR("%s, Quodrel::serialize failed", __func__);
+        return false;
+    }
+    return true;
+}
+
+bool FrameworkMessageParser::ComposeEventNotifyFromSubstation(const EventNotifyDataFromSubstation& data,
+                                                              QString& message)
+{
+    FWC_SCOPE(__func__);
+    if (data.pluginID.isEmpty() || data.eventType.isEmpty()) {
+        FWC_ERROR("%s, insert parameter invalid", __func__);
+        return false;
+    }
+    QVariantMap object;
+    object.insert(PluginID, data.pluginID);
+    object.insert(RelayPath, data.relayPath.isNull() ? QString("") : data.relayPath);
+    // The record's own offsets are not sent: they always come from this system's zone.
+    object.insert(Event,
+                  ComposeEventObject(__func__, data.eventType, data.eventTimestamp_ms, data.eventExtraInfo));
+    if (!Quodrel::serialize(object, message)) {
+        FWC_ERROR("%s, Quodrel::serialize failed", __func__);
+        return false;
+    }
+    return true;
+}
+
+bool FrameworkMessageParser::ParseEventNotify(const QString& message, EventNotifyData& data)
+{
+    FWC_SCOPE(__func__);
+    if (message.isEmpty()) {
+        FWC_ERROR("%s, insert parameter invalid", __func__);
+        return false;
+    }
+    QVariantMap object;
+    if (!ParseBody(message, object)) {
+        FWC_ERROR("%s, response message invalid", __func__);
+        return false;
+    }
+    if (!HasAll(object, {&PluginID, &SID, &Event})) {
+        FWC_ERROR("%s, response message invalid", __func__);
+        return false;
+    }
+    const QString sid = object.value(SID).toString();
+    const QString pluginID = object.value(PluginID).toString();
+    const QString relayPath = object.value(RelayPath).toString();
+    const QVariantMap event = object.value(Event).toMap();
+    if (!event.contains(EventType)) {
+        FWC_ERROR("%s, invalid message", __func__);
+        return false;
+    }
+    // Nothing is written to the record before every presence check has passed.
+    data.eventType = event.value(EventType).toString();
+    data.sid = sid;
+    QSharedPointer<ConfigPluginServer> config(new ConfigPluginServer);
+    config->pluginID = pluginID;
+    config->relayPath = relayPath;
+    config->blockRequest = false;
+    data.config = config;
+    data.eventTimestamp_ms = event.value(EventTimestamp_ms).toLongLong();
+    data.eventUTCOffset_s = event.value(EventUTCOffset_s).toInt();
+    data.eventDSTOffset_s = event.value(EventDSTOffset_s).toInt();
+    ParseEventPayload(event, data.eventExtraInfo);
+    return true;
+}
+
+bool FrameworkMessageParser::ParseEventNotifyFromSubstation(const QString& message,
+                                                            EventNotifyDataFromSubstation& data)
+{
+    FWC_SCOPE(__func__);
+    if (message.isEmpty()) {
+        FWC_ERROR("%s, insert parameter invalid", __func__);
+        return false;
+    }
+    QVariantMap object;
+    if (!ParseBody(message, object)) {
+        FWC_ERROR("%s, response message invalid", __func__);
+        return false;
+    }
+    if (!HasAll(object, {&PluginID, &Event})) {
+        FWC_ERROR("%s, response message invalid", __func__);
+        return false;
+    }
+    const QString pluginID = object.value(PluginID).toString();
+    const QString relayPath = object.value(RelayPath).toString();
+    const QVariantMap event = object.value(Event).toMap();
+    if (!event.contains(EventType)) {
+        FWC_ERROR("%s, invalid message", __func__);
+        return false;
+    }
+    data.eventType = event.value(EventType).toString();
+    data.eventTimestamp_ms = event.value(EventTimestamp_ms).toLongLong();
+    data.eventUTCOffset_s = event.value(EventUTCOffset_s).toInt();
+    data.eventDSTOffset_s = event.value(EventDSTOffset_s).toInt();
+    data.pluginID = pluginID;
+    data.relayPath = relayPath;
+    ParseEventPayload(event, data.eventExtraInfo);
+    return true;
+}
+
+bool FrameworkMessageParser::CombineEventMessageAndRelayPath(const QString& eventMsg, const QString& relayPath,
+                                                             QString& message)
+{
+    QVariantMap object;
+    object.insert(EventMsg, eventMsg.isNull() ? QString("") : eventMsg);
+    object.insert(RelayPath, relayPath.isNull() ? QString("") : relayPath);
+    if (!Quodrel::serialize(object, message)) {
+        FWC_ERROR("%s, Quodrel::serialize failed", __func__);
+        return false;
+    }
+    return true;
+}
+
+bool FrameworkMessageParser::SplitEventMessageAndRelayPath(const QString& message, QString& eventMsg,
+                                                           QString& relayPath)
+{
+    FWC_SCOPE(__func__);
+    if (message.isEmpty()) {
+        FWC_ERROR("%s, insert parameter invalid", __func__);
+        return false;
+    }
+    QVariantMap object;
+    if (!ParseBody(message, object)) {
+        FWC_ERROR("%s, response message invalid", __func__);
+        return false;
+    }
+    eventMsg = object.value(EventMsg).toString();
+    relayPath = object.value(RelayPath).toString();
+    return true;
+}

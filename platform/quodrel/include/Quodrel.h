@@ -1,0 +1,27 @@
+#pragma once
+// Quodrel: QVariant <-> JSON text.
+//
+// A JSON object maps to a QVariantMap, an array to a QVariantList, a string to a QString, true/false
+// to bool, null to a QVariant holding std::nullptr_t, an integer to int (when it fits), qlonglong or
+// qulonglong, and any other number to double. Any JSON value may stand at the top level, so "42",
+// "\"abc\"" and "true" are complete texts both ways.
+//
+// Both operations are reentrant and keep no state. On failure they return false and leave `out` as
+// it was. Nesting deeper than MaxDepth is refused, so hostile input cannot exhaust the stack.
+
+#include <QString>
+#include <QVariant>
+
+class Quodrel {
+public:
+    // Deepest nesting of arrays and objects accepted by parse and written by serialize.
+    static constexpr int MaxDepth = 512;
+
+    // Parses one complete JSON text (surrounding white space allowed, nothing else after it).
+    static bool parse(const QString& text, QVariant& out);
+
+    // Writes compact JSON. Integers are written exactly; doubles in their shortest round-trip form
+    // and always with a fraction or exponent, so they read back as doubles. Unsupported values
+    // (byte arrays, dates and times, NaN, infinities, unknown user types) make it fail.
+    static bool serialize(const QVariant& value, QString& out);
+};

@@ -1,0 +1,600 @@
+#include "Quodrel.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QJsonValue>
+#include <QLocale>
+#include <QStringList>
+
+#include <charconv>
+#include <cmath>
+#include <limits>
+
+namespace {
+
+// ---------------------------------------------------------------------------------------------
+// Reading
+
+class Reader {
+public:
+    Reader(const QChar* begin, const QChar* end) : m_p(begin), m_end(end) {}
+
+    bool document(QVariant& out)
+    {
+        skipSpace();
+        if (!value(out, 0))
+            return false;
+        skipSpace();
+        return m_p == m_end; // nothing but white space may follow the value
+    }
+
+private:
+    const QChar* m_p;
+    const QChar* m_end;
+
+    bool atEnd() const { return m_p >= m_end; }
+    ushort peek() const { return m_p->unicode(); }
+
+    void skipSpace()
+    {
+        while (!atEnd()) {
+            const ushort c = peek();
+            if (c != ' ' && c != '\t' && c != '\n' && c != '\r')
+                break;
+            ++m_p;
+        }
+    }
+
+    bool literal(const char* word)
+    {
+        for (const char* w = word; *w; ++w, ++m_p) {
+            if (atEnd() || peek() != static_cast<ushort>(*w))
+                return false;
+        }
+        return true;
+    }
+
+    bool value(QVariant& out, int depth)
+    {
+        if (atEnd())
+            return false;
+        switch (peek()) {
+        case '{':
+            return object(out, depth + 1);
+        case '[':
+            return array(out, depth + 1);
+        case '"': {
+            QString s;
+            if (!string(s))
+                return false;
+            out = QVariant(s);
+            return true;
+        }
+        case 't':
+            if (!literal("true"))
+                return false;
+            out = QVariant(true);
+            return true;
+        case 'f':
+            if (!literal("false"))
+                return false;
+            out = QVariant(false);
+            return true;
+        case 'n':
+            if (!literal("null"))
+                return false;
+            out = QVariant::fromValue(nullptr);
+            return true;
+        default:
+            return number(out);
+        }
+    }
+
+    bool object(QVariant& out, int depth)
+    {
+        if (depth > Quodrel::MaxDepth)
+            return false;
+        ++m_p; // '{'
+        QVariantMap map;
+        skipSpace();
+        if (!atEnd() && peek() == '}') {
+            ++m_p;
+            out = map;
+            return true;
+        }
+        for (;;) {
+            skipSpace();
+            if (atEnd() || peek() != '"')
+                return false;
+            QString key;
+            if (!string(key))
+                return false;
+            skipSpace();
+            if (atEnd() || peek() != ':')
+                return false;
+            ++m_p;
+            skipSpace();
+            QVariant member;
+            if (!value(member, depth))
+                return false;
+            map.insert(key, member); // a repeated key keeps its last value
+            skipSpace();
+            if (atEnd())
+                return false;
+            if (peek() == ',') {
+                ++m_p;
+                continue;
+            }
+            if (peek() == '}') {
+                ++m_p;
+                out = map;
+                return true;
+            }
+            return false;
+        }
+    }
+
+    bool array(QVariant& out, int depth)
+    {
+        if (depth > Quodrel::MaxDepth)
+            return false;
+        ++m_p; // '['
+        QVariantList list;
+        skipSpace();
+        if (!atEnd() && peek() == ']') {
+            ++m_p;
+            out = list;
+            return true;
+        }
+        for (;;) {
+            skipSpace();
+            QVariant item;
+            if (!value(item, depth))
+                return false;
+            list.append(item);
+            skipSpace();
+            if (atEnd())
+                return false;
+            if (peek() == ',') {
+                ++m_p;
+                continue;
+            }
+            if (peek() == ']') {
+                ++m_p;
+                out = list;
+                return true;
+            }
+            return false;
+        }
+    }
+
+    static int hexDigit(ushort c)
+    {
+        if (c >= '0' && c <= '9')
+            return c - '0';
+        if (c >= 'a' && c <= 'f')
+            return c - 'a' + 10;
+        if (c >= 'A' && c <= 'F')
+            return c - 'A' + 10;
+        return -1;
+    }
+
+    bool string(QString& out)
+    {
+        ++m_p; // opening quote
+        QString s;
+        for (;;) {
+            const QChar* run = m_p;
+            while (!atEnd()) {
+                const ushort c = peek();
+                if (c == '"' || c == '\\' || c < 0x20)
+                    break;
+                ++m_p;
+            }
+            if (m_p != run)
+                s.append(run, int(m_p - run));
+            if (atEnd())
+                return false;
+            const ushort c = peek();
+            if (c == '"') {
+                ++m_p;
+                out = s;
+                return true;
+            }
+            if (c < 0x20)
+                return false; // control characters must be escaped
+            ++m_p; // backslash
+            if (atEnd())
+                return false;
+            const ushort e = peek();
+            ++m_p;
+            switch (e) {
+            case '"': s.append(QLatin1Char('"')); break;
+            case '\\': s.append(QLatin1Char('\\')); break;
+            case '/': s.append(QLatin1Char('/')); break;
+            case 'b': s.append(QLatin1Char('\b')); break;
+            case 'f': s.append(QLatin1Char('\f')); break;
+            case 'n': s.append(QLatin1Char('\n')); break;
+            case 'r': s.append(QLatin1Char('\r')); break;
+            case 't': s.append(QLatin1Char('\t')); break;
+            case 'u': {
+                if (m_end - m_p < 4)
+                    return false;
+                ushort code = 0;
+                for (int i = 0; i < 4; ++i) {
+                    const int d = hexDigit(m_p[i].unicode());
+                    if (d < 0)
+                        return false;
+                    code = ushort((code << 4) | d);
+                }
+                m_p += 4;
+                // UTF-16 code units are kept as given: an escaped surrogate pair becomes the pair.
+                s.append(QChar(code));
+                break;
+            }
+            default:
+                return false;
+            }
+        }
+    }
+
+    bool digits(int& count)
+    {
+        count = 0;
+        while (!atEnd() && peek() >= '0' && peek() <= '9') {
+            ++m_p;
+            ++count;
+        }
+        return count > 0;
+    }
+
+    bool number(QVariant& out)
+    {
+        const QChar* start = m_p;
+        bool negative = false;
+        if (!atEnd() && peek() == '-') {
+            negative = true;
+            ++m_p;
+        }
+        const QChar* intStart = m_p;
+        int intDigits = 0;
+        if (atEnd())
+            return false;
+        if (peek() == '0') {
+            ++m_p;
+            intDigits = 1;
+        } else if (!digits(intDigits)) {
+            return false;
+        }
+        const QChar* intEnd = m_p;
+        bool isInteger = true;
+        if (!atEnd() && peek() == '.') {
+            ++m_p;
+            int n;
+            if (!digits(n))
+                return false;
+            isInteger = false;
+        }
+        if (!atEnd() && (peek() == 'e' || peek() == 'E')) {
+            ++m_p;
+            if (!atEnd() && (peek() == '+' || peek() == '-'))
+                ++m_p;
+            int n;
+            if (!digits(n))
+                return false;
+            isInteger = false;
+        }
+
+        if (isInteger) {
+            // Exact integer reading: int when it fits, else qlonglong, else qulonglong.
+            quint64 magnitude = 0;
+            bool overflow = false;
+            for (const QChar* q = intStart; q < intEnd; ++q) {
+                const quint64 d = q->unicode() - '0';
+                if (magnitude > (std::numeric_limits<quint64>::max() - d) / 10) {
+                    overflow = true;
+                    break;
+                }
+                magnitude = magnitude * 10 + d;
+            }
+            if (!overflow) {
+                if (negative) {
+                    const quint64 limit = quint64(std::numeric_limits<qint64>::max()) + 1;
+                    if (magnitude <= limit) {
+                        const qint64 v = magnitude == limit ? std::numeric_limits<qint64>::min()
+                                                            : -qint64(magnitude);
+                        if (v >= std::numeric_limits<int>::min())
+                            out = QVariant(int(v));
+                        else
+                            out = QVariant(qlonglong(v));
+                        return true;
+                    }
+                } else {
+                    if (magnitude <= quint64(std::numeric_limits<int>::max()))
+                        out = QVariant(int(magnitude));
+                    else if (magnitude <= quint64(std::numeric_limits<qint64>::max()))
+                        out = QVariant(qlonglong(magnitude));
+                    else
+                        out = QVariant(qulonglong(magnitude));
+                    return true;
+                }
+            }
+            // Too large for 64 bits: read it as a double below.
+        }
+        return toDouble(start, m_p, out);
+    }
+
+    static bool toDouble(const QChar* begin, const QChar* end, QVariant& out)
+    {
+        // The text is plain ASCII (checked by the grammar above); from_chars does not depend on
+        // the process locale, unlike strtod.
+        QByteArray ascii;
+        ascii.reserve(int(end - begin));
+        for (const QChar* q = begin; q < end; ++q)
+            ascii.append(char(q->unicode()));
+        double d = 0;
+        const auto r = std::from_chars(ascii.constData(), ascii.constData() + ascii.size(), d);
+        if (r.ec == std::errc::result_out_of_range) {
+            // Either too small (reads as zero) or too large (refused: it has no finite value).
+            if (!tiny(ascii))
+                return false;
+            d = ascii.startsWith('-') ? -0.0 : 0.0;
+        } else if (r.ec != std::errc() || r.ptr != ascii.constData() + ascii.size()) {
+            return false;
+        }
+        if (!std::isfinite(d))
+            return false;
+        out = QVariant(d);
+        return true;
+    }
+
+    // Whether a number text that does not fit a double is below the smallest one rather than above
+    // the largest: its decimal exponent, counted from its first non-zero digit, is negative.
+    static bool tiny(const QByteArray& text)
+    {
+        const int ePos = qMax(text.indexOf('e'), text.indexOf('E'));
+        const QByteArray mantissa = ePos >= 0 ? text.left(ePos) : text;
+        long long exponent = 0;
+        if (ePos >= 0) {
+            const QByteArray e = text.mid(ePos + 1);
+            // A huge exponent saturates; the sign is all that matters then.
+            bool neg = e.startsWith('-');
+            for (char c : e) {
+                if (c >= '0' && c <= '9') {
+                    exponent = exponent * 10 + (c - '0');
+                    if (exponent > 1000000000LL)
+                        break;
+                }
+            }
+            if (neg)
+                exponent = -exponent;
+        }
+        // Position of the first non-zero digit relative to the decimal point.
+        long long position = 0; // digits before the point, counted from the first non-zero one
+        bool seenPoint = false, seenNonZero = false;
+        long long leadingFractionZeros = 0;
+        for (char c : mantissa) {
+            if (c == '.') {
+                seenPoint = true;
+                continue;
+            }
+            if (c < '0' || c > '9')
+                continue;
+            if (!seenPoint) {
+                if (seenNonZero || c != '0') {
+                    seenNonZero = true;
+                    ++position;
+                }
+            } else if (!seenNonZero) {
+                if (c == '0')
+                    ++leadingFractionZeros;
+                else
+                    seenNonZero = true;
+            }
+        }
+        const long long magnitude = position > 0 ? position + exponent : exponent - leadingFractionZeros;
+        return magnitude < 0;
+    }
+};
+
+// ---------------------------------------------------------------------------------------------
+// Writing
+
+class Writer {
+public:
+    explicit Writer(QString& out) : m_out(out) {}
+
+    bool value(const QVariant& v, int depth)
+    {
+        const int type = v.userType();
+        switch (type) {
+        case QMetaType::UnknownType:
+        case QMetaType::Nullptr:
+            m_out += QLatin1String("null");
+            return true;
+        case QMetaType::Bool:
+            m_out += v.toBool() ? QLatin1String("true") : QLatin1String("false");
+            return true;
+        case QMetaType::Int:
+        case QMetaType::Short:
+        case QMetaType::Long:
+        case QMetaType::LongLong:
+        case QMetaType::Char:
+        case QMetaType::SChar:
+            m_out += QString::number(v.toLongLong());
+            return true;
+        case QMetaType::UInt:
+        case QMetaType::UShort:
+        case QMetaType::ULong:
+        case QMetaType::ULongLong:
+        case QMetaType::UChar:
+            m_out += QString::number(v.toULongLong());
+            return true;
+        case QMetaType::Double:
+        case QMetaType::Float:
+            return real(type == QMetaType::Float ? double(v.value<float>()) : v.toDouble());
+        case QMetaType::QString:
+            string(v.toString());
+            return true;
+        case QMetaType::QChar:
+            string(QString(v.toChar()));
+            return true;
+        case QMetaType::QStringList: {
+            if (depth + 1 > Quodrel::MaxDepth)
+                return false;
+            const QStringList list = v.toStringList();
+            m_out += QLatin1Char('[');
+            for (int i = 0; i < list.size(); ++i) {
+                if (i)
+                    m_out += QLatin1Char(',');
+                string(list.at(i));
+            }
+            m_out += QLatin1Char(']');
+            return true;
+        }
+        case QMetaType::QVariantList:
+            return list(*reinterpret_cast<const QVariantList*>(v.constData()), depth + 1);
+        case QMetaType::QVariantMap:
+            return map(*reinterpret_cast<const QVariantMap*>(v.constData()), depth + 1);
+        case QMetaType::QVariantHash: {
+            // Written in key order, like a map, so the text does not depend on hashing.
+            const QVariantHash& hash = *reinterpret_cast<const QVariantHash*>(v.constData());
+            QVariantMap ordered;
+            for (auto it = hash.cbegin(); it != hash.cend(); ++it)
+                ordered.insert(it.key(), it.value());
+            return map(ordered, depth + 1);
+        }
+        case QMetaType::QJsonValue:
+            return value(v.value<QJsonValue>().toVariant(), depth);
+        case QMetaType::QJsonObject:
+            return map(v.value<QJsonObject>().toVariantMap(), depth + 1);
+        case QMetaType::QJsonArray:
+            return list(v.value<QJsonArray>().toVariantList(), depth + 1);
+        case QMetaType::QJsonDocument:
+            return value(v.value<QJsonDocument>().toVariant(), depth);
+        default:
+            // Byte arrays, dates, times, URLs and user types have no agreed JSON form.
+            return false;
+        }
+    }
+
+private:
+    QString& m_out;
+
+    bool real(double d)
+    {
+        if (!std::isfinite(d))
+            return false;
+        QString text = QString::number(d, 'g', QLocale::FloatingPointShortest);
+        // Keep a fraction or exponent so the number reads back as a double.
+        if (!text.contains(QLatin1Char('.')) && !text.contains(QLatin1Char('e')))
+            text += QLatin1String(".0");
+        m_out += text;
+        return true;
+    }
+
+    bool list(const QVariantList& items, int depth)
+    {
+        if (depth > Quodrel::MaxDepth)
+            return false;
+        m_out += QLatin1Char('[');
+        for (int i = 0; i < items.size(); ++i) {
+            if (i)
+                m_out += QLatin1Char(',');
+            if (!value(items.at(i), depth))
+                return false;
+        }
+        m_out += QLatin1Char(']');
+        return true;
+    }
+
+    bool map(const QVariantMap& members, int depth)
+    {
+        if (depth > Quodrel::MaxDepth)
+            return false;
+        m_out += QLatin1Char('{');
+        bool first = true;
+        for (auto it = members.cbegin(); it != members.cend(); ++it) {
+            if (!first)
+                m_out += QLatin1Char(',');
+            first = false;
+            string(it.key());
+            m_out += QLatin1Char(':');
+            if (!value(it.value(), depth))
+                return false;
+        }
+        m_out += QLatin1Char('}');
+        return true;
+    }
+
+    static bool plain(ushort c)
+    {
+        return c >= 0x20 && c != '"' && c != '\\' && !(c >= 0xD800 && c <= 0xDFFF) && c != 0x2028 && c != 0x2029;
+    }
+
+    void string(const QString& s)
+    {
+        static const char hex[] = "0123456789abcdef";
+        const QChar* p = s.constData();
+        const int n = s.size();
+        m_out.reserve(m_out.size() + n + 2);
+        m_out += QLatin1Char('"');
+        int i = 0;
+        while (i < n) {
+            // Copy the longest run that needs no escaping in one go.
+            const int runStart = i;
+            while (i < n && plain(p[i].unicode()))
+                ++i;
+            if (i > runStart)
+                m_out.append(p + runStart, i - runStart);
+            if (i >= n)
+                break;
+            const ushort c = p[i].unicode();
+            switch (c) {
+            case '"': m_out += QLatin1String("\\\""); ++i; continue;
+            case '\\': m_out += QLatin1String("\\\\"); ++i; continue;
+            case '\b': m_out += QLatin1String("\\b"); ++i; continue;
+            case '\f': m_out += QLatin1String("\\f"); ++i; continue;
+            case '\n': m_out += QLatin1String("\\n"); ++i; continue;
+            case '\r': m_out += QLatin1String("\\r"); ++i; continue;
+            case '\t': m_out += QLatin1String("\\t"); ++i; continue;
+            default: break;
+            }
+            if (QChar::isHighSurrogate(c) && i + 1 < n && QChar::isLowSurrogate(p[i + 1].unicode())) {
+                m_out.append(p + i, 2); // a whole pair is written as it is
+                i += 2;
+                continue;
+            }
+            // Other control characters, U+2028/2029 and a lone half of a pair (not valid text on
+            // its own) go out as \u escapes.
+            const char buf[7] = {'\\', 'u', hex[(c >> 12) & 0xF], hex[(c >> 8) & 0xF], hex[(c >> 4) & 0xF],
+                                 hex[c & 0xF], 0};
+            m_out += QLatin1String(buf);
+            ++i;
+        }
+        m_out += QLatin1Char('"');
+    }
+};
+
+} // namespace
+
+bool Quodrel::parse(const QString& text, QVariant& out)
+{
+    QVariant result;
+    Reader reader(text.constData(), text.constData() + text.size());
+    if (!reader.document(result))
+        return false;
+    out = result;
+    return true;
+}
+
+bool Quodrel::serialize(const QVariant& value, QString& out)
+{
+    QString text;
+    Writer writer(text);
+    if (!writer.value(value, 0))
+        return false;
+    out = text;
+    return true;
+}

@@ -1,0 +1,82 @@
+#include "TessalineWire.h"
+
+#include "Quodrel.h"
+
+namespace TessalineWire {
+
+namespace {
+QString Write(const QVariantMap& envelope)
+{
+    QString text;
+    Quodrel::serialize(envelope, text); // only texts, booleans and integers: cannot fail
+    return text;
+}
+} // namespace
+
+QString ComposeLogin(const QString& user, const QString& password, const QString& authType, bool passwordHashed)
+{
+    return Write({{"t", Login},
+                  {"user", user},
+                  {"password", password},
+                  {"authType", authType},
+                  {"passwordHashed", passwordHashed}});
+}
+
+QString ComposeLoginAccepted(int status)
+{
+    return Write({{"t", Login}, {"ok", true}, {"status", status}});
+}
+
+QString ComposeLoginRefused(int reason)
+{
+    return Write({{"t", Login}, {"ok", false}, {"reason", reason}});
+}
+
+QString ComposeCommand(qint64 id, const QString& name, const QString& relay, int timeoutMs, const QString& body)
+{
+    return Write({{"t", Cmd},
+                  {"id", qlonglong(id)},
+                  {"name", name},
+                  {"relay", relay},
+                  {"timeoutMs", timeoutMs},
+                  {"body", body}});
+}
+
+QString ComposeReply(qint64 id, bool ok, bool finish, const QString& body)
+{
+    return Write({{"t", Reply}, {"id", qlonglong(id)}, {"ok", ok}, {"finish", finish}, {"body", body}});
+}
+
+QString ComposeEvent(const QString& name, const QString& body)
+{
+    return Write({{"t", Event}, {"name", name}, {"body", body}});
+}
+
+bool Parse(const QString& frame, QVariantMap& envelope, QString& kind)
+{
+    QVariant value;
+    if (!Quodrel::parse(frame, value) || value.userType() != QMetaType::QVariantMap)
+        return false;
+    QVariantMap map = value.toMap();
+    const QVariant t = map.value(QStringLiteral("t"));
+    if (t.userType() != QMetaType::QString)
+        return false;
+    kind = t.toString();
+    envelope = std::move(map);
+    return true;
+}
+
+bool ReadId(const QVariantMap& envelope, qint64& id)
+{
+    const QVariant v = envelope.value(QStringLiteral("id"));
+    switch (v.userType()) {
+    case QMetaType::Int:
+    case QMetaType::LongLong:
+        id = v.toLongLong();
+        return id >= 0;
+    default:
+        return false; // doubles, texts, huge numbers: not an id of ours
+    }
+}
+
+} // namespace TessalineWire
