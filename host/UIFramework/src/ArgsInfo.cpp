@@ -81,12 +81,12 @@ bool ArgsInfo::parseArgList(const QStringList& arguments, ArgsInfo& info)
     QCommandLineParser parser;
     const QCommandLineOption helpOption = parser.addHelpOption();
     std::vector<std::unique_ptr<QCommandLineOption>> options;
-    for (const OptionSpec& spec : optionSpecs()) {
-        auto opt = spec.valueName
-                       ? std::make_unique<QCommandLineOption>(spec.names, QString::fromUtf8(spec.description),
-                                                              QString::fromUtf8(spec.valueName))
-                       : std::make_unique<QCommandLineOption>(spec.names, QString::fromUtf8(spec.description));
-        if (spec.names.first() == QLatin1String("langQmPath"))
+    for (const OptionSpec& option : optionSpecs()) {
+        auto opt = option.valueName
+                       ? std::make_unique<QCommandLineOption>(option.names, QString::fromUtf8(option.description),
+                                                              QString::fromUtf8(option.valueName))
+                       : std::make_unique<QCommandLineOption>(option.names, QString::fromUtf8(option.description));
+        if (option.names.first() == QLatin1String("langQmPath"))
             opt->setDefaultValue(QStringLiteral("language"));
         parser.addOption(*opt);
         options.push_back(std::move(opt));
