@@ -6,6 +6,7 @@
 
 #include "IsomMediaSupport.h"
 #include "isom_writer.h"
+#include "Track.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -85,6 +86,62 @@ double WriteOnce(const Media& m, const std::string& path, bool sync)
     return Seconds(t0, Clock::now());
 }
 
+// The same recording through the tracks: Annex-B access units (converted to length-prefixed samples by
+// the H.264 track) and G.711 packets. Packet records are built before the clock starts.
+double TracksOnce(const std::vector<_TMediaDataPacketInfoV3*>& video, const std::vector<_TMediaDataPacketInfoV3*>& audio,
+                  const std::string& path, bool sync)
+{
+    using namespace KRVN::SDK::Quillon2;
+    ::unlink(path.c_str());
+    auto t0 = Clock::now();
+    ISOM_HANDLE h = nullptr;
+    ISOM_INIT_PARAM p{};
+    p.version = ISOM_VERSION_WORD;
+    p.mode = 1;
+    p.sizeLimit = 0xFFFFFFFFu;
+    if (ISOM_Initial(&h, &p) != ZERC_OK || ISOM_SetOption(h, ISOM_OPT_PATH, path.c_str()) != ZERC_OK)
+        return -1;
+    try {
+        std::unique_ptr<ITrack> v(TrackFactory::get_const_instance().CreateObject(KRVN::SDK::Quillon2::Code("H264"), h, 1));
+        std::unique_ptr<ITrack> a(TrackFactory::get_const_instance().CreateObject(KRVN::SDK::Quillon2::Code("G711"), h, 2));
+        v->Open(*video[0], nullptr);
+        a->Open(*audio[0], nullptr);
+        size_t k = 0;
+        for (size_t i = 0; i < video.size(); ++i) {
+            v->AddPacket(*video[i]);
+            for (int n = 0; n < 2 && k < audio.size(); ++n, ++k)
+                a->AddPacket(*audio[k]);
+        }
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "tracks: %s\n", e.what());
+        return -1;
+    }
+    uint32_t lo, hi;
+    if (ISOM_WriteToFile2(h, &lo, &hi) != ZERC_OK)
+        return -1;
+    ISOM_Release(&h);
+    if (sync)
+        SyncFile(path);
+    return Seconds(t0, Clock::now());
+}
+
+void PutBe32(uint8_t* p, uint32_t v) { p[0] = uint8_t(v >> 24), p[1] = uint8_t(v >> 16), p[2] = uint8_t(v >> 8), p[3] = uint8_t(v); }
+
+// Camera packet header (UTC seconds, zone index 48) with the given tag and extra words.
+std::vector<uint8_t> CameraHeader(const char* tag, bool key, uint64_t usec, const std::vector<uint8_t>& words, uint32_t payload)
+{
+    std::vector<uint8_t> h(20 + words.size(), 0);
+    PutBe32(&h[0], uint32_t(h.size() + payload - 4));
+    std::memcpy(&h[4], tag, 4);
+    h[8] = key ? 0x00 : 0x10;
+    PutBe32(&h[9], 48u << 4);
+    PutBe32(&h[13], uint32_t(usec / 1000000));
+    h[17] = uint8_t((usec / 1000 % 1000) >> 8), h[18] = uint8_t(usec / 1000 % 1000);
+    h[19] = uint8_t(words.size() / 4);
+    std::copy(words.begin(), words.end(), h.begin() + 20);
+    return h;
+}
+
 double Timed(const std::string& cmd)
 {
     auto t0 = Clock::now();
@@ -133,6 +190,42 @@ int main(int argc, char** argv)
     uint64_t inputBytes = FileSize(src) + alaw.size();
     std::printf("input: %zu video + %zu audio packets, %.1f MB\n", m.video.size(), m.audio.size(), inputBytes / 1e6);
 
+    // packet records for the track path (Annex-B access units as the camera sends them)
+    std::vector<_TMediaDataPacketInfoV3*> vpk, apk;
+    {
+        Bytes stream = ReadFile(src);
+        auto nals = SplitAnnexB(stream);
+        size_t auStart = 0;
+        bool key = false;
+        size_t index = 0;
+        auto flush = [&](size_t end) {
+            uint64_t t = 1700000000ull * 1000000ull + index * 40000;
+            std::vector<uint8_t> h = CameraHeader("h264", key, t, {0, 0, 0, 0}, uint32_t(end - auStart));
+            vpk.push_back(BuildPacketFromParts(h.data(), uint32_t(h.size()), stream.data() + auStart, uint32_t(end - auStart)));
+            vpk.back()->width = 1920, vpk.back()->height = 1080;
+            ++index;
+        };
+        for (size_t i = 0; i < nals.size(); ++i) {
+            size_t start = nals[i].begin - 3;
+            if (start > 0 && stream[start - 1] == 0)
+                --start;
+            if ((stream[nals[i].begin] & 31) == 9 && i > 0) {
+                flush(start);
+                auStart = start;
+                key = false;
+            }
+            if ((stream[nals[i].begin] & 31) == 5)
+                key = true;
+        }
+        flush(stream.size());
+        const std::vector<uint8_t> word = {0xC0, 0x01, 0x00, 0xA0, 0x00, 0x1F, 0x40, 0x01};
+        for (size_t k = 0; k < m.audio.size(); ++k) {
+            uint64_t t = 1700000000ull * 1000000ull + k * 20000;
+            std::vector<uint8_t> h = CameraHeader("PCMA", true, t, word, 160);
+            apk.push_back(BuildPacketFromParts(h.data(), uint32_t(h.size()), m.audio[k].data(), 160));
+        }
+    }
+
     const int runs = 3;
     struct Target {
         const char* name;
@@ -155,14 +248,23 @@ int main(int argc, char** argv)
             std::fprintf(stderr, "%s: a run failed\n", t.name);
             return 1;
         }
+        std::string tout = t.dir + "/t.mp4";
+        double tr = Best(runs, [&] { return TracksOnce(vpk, apk, tout, t.sync); });
         double wMBs = bytes / w / 1e6, fMBs = ffBytes / f / 1e6, dMBs = ddBytes / d / 1e6;
         std::printf("\n[%s]%s\n", t.name, t.sync ? " (each run ends with fsync)" : "");
         std::printf("  writer          %8.1f MB/s  %10.0f packets/s  (%.3f s, %.1f MB)\n", wMBs, m.packets() / w, w,
                     bytes / 1e6);
+        if (tr > 0)
+            std::printf("  tracks+writer   %8.1f MB/s  %10.0f packets/s  (%.3f s, Annex-B input converted by the H.264 track)\n",
+                        FileSize(tout) / tr / 1e6, m.packets() / tr, tr);
         std::printf("  ffmpeg mp4 mux  %8.1f MB/s  %10.0f packets/s  (%.3f s, video only, process included)\n", fMBs,
                     m.video.size() / f, f);
         std::printf("  dd same bytes   %8.1f MB/s                        (%.3f s)\n", dMBs, d);
         std::printf("  writer / ffmpeg = %.2fx (MB/s), writer / dd = %.2f\n", wMBs / fMBs, wMBs / dMBs);
     }
+    for (auto* p : vpk)
+        PacketRelease(p);
+    for (auto* p : apk)
+        PacketRelease(p);
     return 0;
 }

@@ -1,9 +1,9 @@
 #pragma once
 // Track interface, the common track template and the track factory. A track turns the packets of one
 // stream into samples of one track of the ISO media writer.
-
-#include <openssl/evp.h>
-#include <openssl/rand.h>
+//
+// Built with ISOM_QUILLON2 (inside libQuillon2) the tracks encrypt nothing: Open takes only the packet,
+// samples carry the packet's local seconds and go to the writer through ISOM_AddSample2.
 
 #include <boost/throw_exception.hpp>
 
@@ -47,7 +47,11 @@ public:
 class ITrack {
 public:
     virtual ~ITrack() = default;
+#ifndef ISOM_QUILLON2
     virtual void Open(const _TMediaDataPacketInfoV3& packet, const t_quillon_encryption_options* options) = 0;
+#else
+    virtual void Open(const _TMediaDataPacketInfoV3& packet) = 0;
+#endif
     virtual uint64_t AddPacket(const _TMediaDataPacketInfoV3& packet) = 0;
     virtual uint32_t GetFourCC() = 0;
     virtual uint32_t GetTrackId() = 0;
@@ -106,6 +110,7 @@ private:
 
 // AES-128 in counter mode: the counter block is the 8-byte sample IV and a 64-bit block counter that
 // starts at zero for every sample; within a sample the keystream runs on across the protected ranges.
+// (The libQuillon2 build never makes one.)
 class CipherState {
 public:
     explicit CipherState(const uint8_t key[16]);
@@ -118,9 +123,15 @@ public:
     void Advance();  // IV + 1 (big-endian), counter and keystream position back to zero
 
 private:
-    EVP_CIPHER_CTX* m_ctx;
+    void* m_ctx;  // EVP_CIPHER_CTX
     uint8_t m_iv[8];
 };
+
+#ifndef ISOM_QUILLON2
+constexpr bool kTracksEncrypt = true;
+#else
+constexpr bool kTracksEncrypt = false;
+#endif
 
 inline const uint8_t* Payload(const _TMediaDataPacketInfoV3& p) { return p.buffer + p.headerLength; }
 
@@ -131,7 +142,11 @@ class CAbstractTrack : public ITrack {
 public:
     CAbstractTrack(void* writer, unsigned trackId) : m_writer(writer), m_trackId(trackId) {}
 
+#ifndef ISOM_QUILLON2
     void Open(const _TMediaDataPacketInfoV3& packet, const t_quillon_encryption_options* options) override
+#else
+    void Open(const _TMediaDataPacketInfoV3& packet) override
+#endif
     {
         T& self = static_cast<T&>(*this);
         m_record.Ensure(T::kFixedPart + self.GetMaxCILength());
@@ -141,15 +156,23 @@ public:
         m_record.Put32(8, T::kTrackCode);
         m_record.Put32(12, m_trackId);
         self.ParseConf(&m_record, packet);
+#ifndef ISOM_QUILLON2
         const void* tail = (options && !T::kNeverEncrypted) ? options->keyId : nullptr;
         ZRESULT r = ISOM_NewTrack2(m_writer, m_record.data(), tail);
         if (r != 0)
             boost::throw_exception(Utility::Exception("ISOM_NewTrack2() failed", "AbstractTrack", 109, r));
+#else
+        ZRESULT r = ISOM_NewTrack(m_writer, m_record.data());
+        if (r != 0)
+            boost::throw_exception(Utility::Exception("ISOM_NewTrack() failed", "AbstractTrack", 109, r));
+#endif
         m_lastSec = m_firstSec = packet.utcSeconds;
         m_lastMs = m_firstMs = packet.milliseconds;
+#ifndef ISOM_QUILLON2
         if (options && !T::kNeverEncrypted) {
             m_cipher.reset(new CipherState(options->key));
         }
+#endif
     }
 
     uint64_t AddPacket(const _TMediaDataPacketInfoV3& packet) override
@@ -164,16 +187,22 @@ public:
         m_record.Put32(4, T::kTrackCode);
         m_record.Put32(8, T::kTrackCode);
         m_record.Put32(12, m_trackId);
-        m_record.Put32(16, packet.utcSeconds);
+        m_record.Put32(16, kTracksEncrypt ? packet.utcSeconds : packet.localSeconds);
         m_record.Put32(20, packet.milliseconds * 1000);
         h[28] = T::kSyncFromFrameType ? (packet.frameType == 0 ? 1 : 0) : 1;
         h[36] = 1;
         const uint8_t* data = nullptr;
         self.CopyMediaData(&m_record, data, packet);
         uint32_t lo = 0, hi = 0;
+#ifndef ISOM_QUILLON2
         ZRESULT r = ISOM_AddSample3(m_writer, m_record.data(), data, &lo, &hi);
         if (r != 0)
             boost::throw_exception(Utility::Exception("ISOM_AddSample3() failed", "AbstractTrack", 159, r));
+#else
+        ZRESULT r = ISOM_AddSample2(m_writer, m_record.data(), data, &lo);
+        if (r != 0)
+            boost::throw_exception(Utility::Exception("ISOM_AddSample2() failed", "AbstractTrack", 159, r));
+#endif
         m_lastSec = packet.utcSeconds;
         m_lastMs = packet.milliseconds;
         return uint64_t(hi) << 32 | lo;

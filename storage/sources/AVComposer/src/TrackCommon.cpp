@@ -2,44 +2,65 @@
 
 #include <climits>
 
+#ifndef ISOM_QUILLON2
+#include <openssl/evp.h>
+#include <openssl/rand.h>
+#endif
+
 #include "Track.h"
 
 namespace KRVN {
 namespace SDK {
 namespace Quillon2 {
 
+#ifndef ISOM_QUILLON2
+namespace {
+EVP_CIPHER_CTX* Ctx(void* p) { return static_cast<EVP_CIPHER_CTX*>(p); }
+}  // namespace
+
 CipherState::CipherState(const uint8_t key[16]) : m_ctx(EVP_CIPHER_CTX_new())
 {
     if (!m_ctx)
         throw std::bad_alloc();
     if (RAND_bytes(m_iv, sizeof m_iv) != 1) {
-        EVP_CIPHER_CTX_free(m_ctx);
+        EVP_CIPHER_CTX_free(Ctx(m_ctx));
         boost::throw_exception(Utility::Exception("RAND_bytes() failed", "AbstractTrack", 0, ERR_NOT_IMPLEMENT));
     }
     uint8_t counter[16] = {};
-    if (EVP_EncryptInit_ex(m_ctx, EVP_aes_128_ctr(), nullptr, key, counter) != 1) {
-        EVP_CIPHER_CTX_free(m_ctx);
+    if (EVP_EncryptInit_ex(Ctx(m_ctx), EVP_aes_128_ctr(), nullptr, key, counter) != 1) {
+        EVP_CIPHER_CTX_free(Ctx(m_ctx));
         boost::throw_exception(Utility::Exception("AES key set-up failed", "AbstractTrack", 0, ERR_INVALID_ARG));
     }
 }
 
-CipherState::~CipherState() { EVP_CIPHER_CTX_free(m_ctx); }
+CipherState::~CipherState() { EVP_CIPHER_CTX_free(Ctx(m_ctx)); }
 
 void CipherState::BeginSample()
 {
     uint8_t counter[16] = {};
     std::memcpy(counter, m_iv, 8);
-    EVP_EncryptInit_ex(m_ctx, nullptr, nullptr, nullptr, counter);
+    EVP_EncryptInit_ex(Ctx(m_ctx), nullptr, nullptr, nullptr, counter);
 }
 
 void CipherState::Encrypt(const uint8_t* in, uint8_t* out, size_t n)
 {
     while (n) {
         int step = int(std::min<size_t>(n, INT_MAX / 2)), outLen = 0;
-        EVP_EncryptUpdate(m_ctx, out, &outLen, in, step);
+        EVP_EncryptUpdate(Ctx(m_ctx), out, &outLen, in, step);
         in += step, out += step, n -= size_t(step);
     }
 }
+#else
+// The libQuillon2 build encrypts nothing; no track ever makes a cipher state there.
+CipherState::CipherState(const uint8_t*) : m_ctx(nullptr), m_iv{} {}
+CipherState::~CipherState() { (void)m_ctx; }
+void CipherState::BeginSample() {}
+void CipherState::Encrypt(const uint8_t* in, uint8_t* out, size_t n)
+{
+    if (in != out && n)
+        std::memmove(out, in, n);
+}
+#endif
 
 void CipherState::Advance()
 {

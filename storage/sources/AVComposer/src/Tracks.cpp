@@ -1,7 +1,9 @@
 // The seventeen track classes (video, audio, metadata, text, proprietary and companion tracks) and their
 // registration with the track factory.
 
+#ifndef ISOM_QUILLON2
 #include <zlib.h>
+#endif
 
 #include <algorithm>
 #include <cstdio>
@@ -97,7 +99,9 @@ void WriteSize(u_buffer* rec, const _TMediaDataPacketInfoV3& p)
 // per NAL unit 5 bytes stay clear (length and NAL header).
 void EncryptAvcSample(u_buffer* rec, CipherState& c, const std::vector<NalRef>& nals, const uint8_t*& data)
 {
-    if (nals.size() > 41)
+    // 10 + 6 x 40 = 250 bytes: the largest table whose size still fits the one-byte entry of saiz
+    // (41 entries would fill the 256-byte room but could not be described in the file).
+    if (nals.size() > 40)
         ThrowRefused("too many NAL units for the subsample table");
     size_t total = 0;
     for (const NalRef& n : nals)
@@ -139,7 +143,7 @@ public:
     static constexpr size_t kFixedPart = 56;
     static constexpr bool kSyncFromFrameType = true;
     size_t GetMaxCILength() { return 256; }
-    size_t GetSampleSize(const _TMediaDataPacketInfoV3& p) { return p.payloadLength + 16 + (m_cipher ? 256 : 0); }
+    size_t GetSampleSize(const _TMediaDataPacketInfoV3& p) { return p.payloadLength + (kTracksEncrypt ? 16 : 4) + (m_cipher ? 256 : 0); }
     void ParseConf(u_buffer* rec, const _TMediaDataPacketInfoV3& p)
     {
         WriteSize(rec, p);
@@ -202,7 +206,7 @@ public:
     static constexpr bool kSyncFromFrameType = true;
     static constexpr size_t kRoom = 32768;
     size_t GetMaxCILength() { return kRoom; }
-    size_t GetSampleSize(const _TMediaDataPacketInfoV3& p) { return p.payloadLength + 16 + (m_cipher ? 8 : 0); }
+    size_t GetSampleSize(const _TMediaDataPacketInfoV3& p) { return p.payloadLength + (kTracksEncrypt ? 16 : 4) + (m_cipher ? 8 : 0); }
     void ParseConf(u_buffer* rec, const _TMediaDataPacketInfoV3& p)
     {
         WriteSize(rec, p);
@@ -389,12 +393,32 @@ public:
 // ---------------------------------------------------------------- metadata, text, proprietary, companion
 
 namespace {
+#ifndef ISOM_QUILLON2
 const char kMetjEncoding[] = "application/vnd.korvane.deflate";  // 31 characters + zero = 32 bytes
+static_assert(sizeof kMetjEncoding == 32, "field size");
+#endif
 const char kMetjMime[] = "text/vnd.korvane.metj";             // 21 characters + zero = 22 bytes
 const char kOnvifNamespace[] = "http://www.onvif.org/ver10/schema";
-static_assert(sizeof kMetjEncoding == 32 && sizeof kMetjMime == 22 && sizeof kOnvifNamespace == 34, "field sizes");
+static_assert(sizeof kMetjMime == 22 && sizeof kOnvifNamespace == 34, "field sizes");
 }  // namespace
 
+#ifdef ISOM_QUILLON2
+// The older build keeps no dictionary and compresses nothing: the samples are the payload unchanged.
+class CTrackMETJ : public CAbstractTrack<CTrackMETJ> {
+public:
+    using CAbstractTrack::CAbstractTrack;
+    static constexpr uint32_t kTrackCode = Code("METT");
+    static constexpr size_t kFixedPart = 44;
+    static constexpr bool kSyncFromFrameType = false;
+    size_t GetMaxCILength() { return 23; }
+    void ParseConf(u_buffer* rec, const _TMediaDataPacketInfoV3&)
+    {
+        rec->data()[44] = 0;
+        rec->PutBytes(45, kMetjMime, sizeof kMetjMime);
+        rec->SetSize(67);
+    }
+};
+#else
 class CTrackMETJ : public CAbstractTrack<CTrackMETJ> {
 public:
     static constexpr uint32_t kTrackCode = Code("METT");
@@ -454,6 +478,7 @@ private:
     uint32_t m_dictLength = 0;
     uint8_t m_dict[32768];
 };
+#endif
 
 class CTrackMETX : public CAbstractTrack<CTrackMETX> {
 public:

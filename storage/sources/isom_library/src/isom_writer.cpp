@@ -509,7 +509,7 @@ ZRESULT AppendEncryption(Track& t, const Piece& s)
         }
         e.aux.insert(e.aux.end(), s.extra, s.extra + s.extraLength);
         if (e.hasSizes)
-            e.sizes.push_back(uint8_t(std::min<uint32_t>(s.extraLength, 255)));
+            e.sizes.push_back(uint8_t(s.extraLength));
         ++e.count;
     } catch (const std::bad_alloc&) {
         return ERR_OUT_OF_MEMORY;
@@ -653,6 +653,9 @@ ZRESULT AddSample(Writer& w, const void* record, const void* data, uint32_t* low
     if (high)
         *high = uint32_t(estimate >> 32);
 
+    // The auxiliary information size of a sample is one byte in saiz: a longer area cannot be described.
+    if (t->enc && extra > 255)
+        return E_ISOM_BAD_ARG;
     Piece s{{Rd32(rec + 16), Rd32(rec + 20)}, Rd32(rec + 24), rec[28] != 0, rec[36] != 0, bytes, length,
             rec + ISOM_SAMPLE_HEADER_SIZE, extra};
     if (!w.assembly)
@@ -855,9 +858,14 @@ ZRESULT WriteTrak(const Writer& w, Track& t, uint32_t movieTs, uint64_t filePosO
         uint64_t auxPos = filePosOfSink + s.size();
         s.raw(e.aux.data(), e.aux.size());
         s.Close(box);
-        box = s.OpenFull(FourCC("saio"), 0);
+        // A position past 4 GiB needs the 64-bit form of saio (version 1) rather than a truncated one.
+        bool wideAux = auxPos > 0xFFFFFFFFull;
+        box = s.OpenFull(FourCC("saio"), wideAux ? 0x01000000u : 0);
         s.u32(1);
-        s.u32(uint32_t(auxPos));
+        if (wideAux)
+            s.u64(auxPos);
+        else
+            s.u32(uint32_t(auxPos));
         s.Close(box);
         box = s.OpenFull(FourCC("saiz"), 0);
         s.u8(e.hasSizes ? 0 : 8);

@@ -4,6 +4,8 @@
 
 #include "isom_writer.h"
 
+#include <glib.h>
+
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -14,8 +16,12 @@ const char* const kCodes[] = {"G711", "G722", "G726", "G729", "AAC4", "GAMR", "H
                               "HEVC", "JPEG", "MP4V", "KORV", "PROP", "METT", "METX", "TEXT"};
 }
 
+static void Quiet(const gchar*, GLogLevelFlags, const gchar*, gpointer) {}
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
+    static const guint handler = g_log_set_handler("zerc", GLogLevelFlags(G_LOG_LEVEL_MASK), Quiet, nullptr);
+    (void)handler;
     if (size < 4)
         return 0;
     const char* code = kCodes[data[0] % 16];

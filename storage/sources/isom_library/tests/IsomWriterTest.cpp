@@ -579,6 +579,8 @@ TEST(IsomWriter, EncryptedTrackBoxes)
             ASSERT_EQ(w.Add("H264", 1, T0 + i * 40000ull, true, Frame(100, true, 1), vex), ZERC_OK);
             ASSERT_EQ(w.Add("G711", 2, T0 + i * 40000ull, true, Payload(160, 1), iv), ZERC_OK);
         }
+        // an auxiliary area longer than saiz's one-byte size is refused before the sample is taken
+        EXPECT_EQ(w.Add("H264", 1, T0 + 200000, true, Frame(100, true, 1), Bytes(256, 0)), E_ISOM_BAD_ARG);
         ASSERT_EQ(w.Finish(), ZERC_OK);
     }
     File f(path);
@@ -662,19 +664,21 @@ TEST(IsomWriter, ConsecutiveFlushesWithRecordsAreNotMerged)
     }
 }
 
-// White-box: the counter of written bytes just below 4 GiB makes the offsets need 64 bits.
+// White-box: the counter of written bytes just below 4 GiB makes the offsets need 64 bits (and the
+// auxiliary data of an encrypted track a 64-bit saio).
 TEST(IsomWriter, WideOffsetsAndMdatHeader)
 {
     TempDir dir;
     std::string path = dir.file("w.mp4");
     const uint64_t fake = 0xFFFFFF00ull;
+    uint8_t keyId[16] = {};
     {
         Writer w;
         ASSERT_EQ(w.Open(path), ZERC_OK);
-        ASSERT_EQ(w.Track(ConfG711(1)), ZERC_OK);
+        ASSERT_EQ(w.Track(ConfG711(1), keyId), ZERC_OK);
         ISOM_Test_SetBytesWritten(w.h, fake);
         for (int i = 0; i < 20; ++i)
-            ASSERT_EQ(w.Add("G711", 1, T0 + i * 100000ull, true, Payload(160, 1)), ZERC_OK);
+            ASSERT_EQ(w.Add("G711", 1, T0 + i * 100000ull, true, Payload(160, 1), Bytes(8, uint8_t(i))), ZERC_OK);
         ASSERT_EQ(w.Finish(), ZERC_OK);
     }
     Bytes d = ReadFile(path);
@@ -702,6 +706,11 @@ TEST(IsomWriter, WideOffsetsAndMdatHeader)
     EXPECT_EQ(co64->size, 16u + 8u * chunks);
     EXPECT_LT(Be64(&d[co64->body() + 8]), 0x100000000ull);
     EXPECT_GT(Be64(&d[co64->body() + 8 + 8 * (chunks - 1)]), 0xFFFFFFFFull);
+    const Box* saio = stbl->find("saio");
+    ASSERT_NE(saio, nullptr);
+    EXPECT_EQ(saio->size, 24u);
+    EXPECT_EQ(d[saio->body()], 1);  // version 1: 64-bit offset
+    EXPECT_GT(Be64(&d[saio->body() + 8]), 0xFFFFFFFFull);
 }
 
 // A real file past 4 GiB (tmpfs when it has room, else the temp folder).
