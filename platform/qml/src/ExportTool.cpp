@@ -1,0 +1,37 @@
+#include "ExportTool.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QUrl>
+
+namespace {
+QString localPath(const QString &path)
+{
+    return path.startsWith(QLatin1String("file:")) ? QUrl(path).toLocalFile() : path;
+}
+} // namespace
+
+bool ExportTool::mkpath(const QString &path) const
+{
+    const QString p = localPath(path);
+    if (p.isEmpty())
+        return false;
+    return QDir().mkpath(p) && QFileInfo(p).isDir();
+}
+
+QString ExportTool::availableFileName(const QString &basePath, const QString &format) const
+{
+    const QString base = localPath(basePath);
+    if (base.isEmpty())
+        return QString();
+    QString ext = format.trimmed().toLower();
+    if (ext.startsWith(QLatin1Char('.')))
+        ext.remove(0, 1);
+    if (ext == QLatin1String("jpeg"))
+        ext = QStringLiteral("jpg");
+    const QString suffix = ext.isEmpty() ? QString() : QLatin1Char('.') + ext;
+    QString name = base + suffix;
+    for (int i = 1; QFileInfo::exists(name) && i < 100000; ++i)
+        name = base + QLatin1Char('_') + QString::number(i) + suffix;
+    return name;
+}

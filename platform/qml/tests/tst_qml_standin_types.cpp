@@ -1,0 +1,140 @@
+// The native types behind the stand-in modules, where the QML cannot look: folder permissions,
+// unsafe paths, broken preference documents.
+#include <QDir>
+#include <QFile>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <sys/stat.h>
+
+#include "KDirectory.h"
+#include "Preferences.h"
+
+class TstQmlStandinTypes : public QObject
+{
+    Q_OBJECT
+private slots:
+    void tempPathIsPrivate_data();
+    void tempPathIsPrivate();
+    void removeRecursivelyRefusesUnsafePaths_data();
+    void removeRecursivelyRefusesUnsafePaths();
+    void preferencesDocuments_data();
+    void preferencesDocuments();
+};
+
+void TstQmlStandinTypes::tempPathIsPrivate_data()
+{
+    QTest::addColumn<QString>("runtimeDir"); // "" unset, "private", "shared" (mode 0777), "link"
+    QTest::newRow("no runtime folder") << "";
+    QTest::newRow("private runtime folder") << "private";
+    QTest::newRow("runtime folder open to all") << "shared";
+    QTest::newRow("runtime folder is a link") << "link";
+}
+
+void TstQmlStandinTypes::tempPathIsPrivate()
+{
+    QFETCH(QString, runtimeDir);
+    QTemporaryDir home;
+    QVERIFY(home.isValid());
+    const QByteArray oldHome = qgetenv("HOME");
+    const QByteArray oldRuntime = qgetenv("XDG_RUNTIME_DIR");
+    qputenv("HOME", home.path().toLocal8Bit());
+    const QString rt = home.path() + QStringLiteral("/run");
+    if (runtimeDir.isEmpty()) {
+        qunsetenv("XDG_RUNTIME_DIR");
+    } else if (runtimeDir == QLatin1String("link")) {
+        QVERIFY(QDir().mkpath(home.path() + QStringLiteral("/elsewhere")));
+        QVERIFY(QFile::link(home.path() + QStringLiteral("/elsewhere"), rt));
+        qputenv("XDG_RUNTIME_DIR", rt.toLocal8Bit());
+    } else {
+        QVERIFY(QDir().mkpath(rt));
+        chmod(QFile::encodeName(rt).constData(), runtimeDir == QLatin1String("private") ? 0700 : 0777);
+        qputenv("XDG_RUNTIME_DIR", rt.toLocal8Bit());
+    }
+
+    const QString t = KDirectory::privateTempPath();
+    qputenv("HOME", oldHome);
+    if (oldRuntime.isEmpty())
+        qunsetenv("XDG_RUNTIME_DIR");
+    else
+        qputenv("XDG_RUNTIME_DIR", oldRuntime);
+
+    QVERIFY(!t.isEmpty());
+    QVERIFY2(t.startsWith(home.path()), qPrintable(t));
+    QVERIFY(!t.startsWith(QStringLiteral("/tmp/")) || t.startsWith(home.path()));
+    if (runtimeDir == QLatin1String("private"))
+        QCOMPARE(t, rt + QStringLiteral("/Kesl2"));
+    else
+        QCOMPARE(t, home.path() + QStringLiteral("/.cache/Kesl2/tmp"));
+    struct stat st;
+    QCOMPARE(lstat(QFile::encodeName(t).constData(), &st), 0);
+    QVERIFY(S_ISDIR(st.st_mode));
+    QCOMPARE(int(st.st_mode & 0777), 0700);
+}
+
+void TstQmlStandinTypes::removeRecursivelyRefusesUnsafePaths_data()
+{
+    QTest::addColumn<QString>("path");
+    QTest::newRow("empty") << "";
+    QTest::newRow("relative") << "some/folder";
+    QTest::newRow("root") << "/";
+    QTest::newRow("top level") << "/usr";
+    QTest::newRow("top level climbing") << "/usr/../etc";
+    QTest::newRow("home") << QDir::homePath();
+    QTest::newRow("missing") << "/nonexistent-kesl/a";
+}
+
+void TstQmlStandinTypes::removeRecursivelyRefusesUnsafePaths()
+{
+    QFETCH(QString, path);
+    KDirectory d;
+    QVERIFY(!d.removeRecursively(path));
+}
+
+void TstQmlStandinTypes::preferencesDocuments_data()
+{
+    QTest::addColumn<QByteArray>("content");
+    QTest::addColumn<bool>("ok");
+    QTest::newRow("object") << QByteArray("{\"windowTitle\": \"T\", \"feature\": {\"login\": {\"showIPPort\": false}}}") << true;
+    QTest::newRow("broken") << QByteArray("{\"windowTitle\": ") << false;
+    QTest::newRow("array") << QByteArray("[1, 2]") << false;
+    QTest::newRow("empty file") << QByteArray() << false;
+}
+
+void TstQmlStandinTypes::preferencesDocuments()
+{
+    QFETCH(QByteArray, content);
+    QFETCH(bool, ok);
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("p.json"));
+    QFile f(file);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write(content);
+    f.close();
+
+    qputenv("KESL_PREFERENCES_FILE", file.toLocal8Bit());
+    if (!ok)
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^Preferences:")));
+    Preferences p(QStringLiteral("/nonexistent/default.json"));
+    qunsetenv("KESL_PREFERENCES_FILE");
+    QCOMPARE(p.sourceFile(), file);
+    QCOMPARE(p.errorString().isEmpty(), ok);
+    if (ok) {
+        QCOMPARE(p.settings().value(QStringLiteral("windowTitle")).toString(), QStringLiteral("T"));
+        QCOMPARE(p.settings().value(QStringLiteral("feature")).toMap().value(QStringLiteral("login")).toMap()
+                     .value(QStringLiteral("showIPPort")).toBool(), false);
+    } else {
+        QVERIFY(p.settings().isEmpty());
+    }
+
+    // without the variable the default document is read again
+    QSignalSpy changed(&p, &Preferences::settingsChanged);
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^Preferences:.*default.json")));
+    QVERIFY(!p.reload());
+    QCOMPARE(changed.count(), 1);
+    QCOMPARE(p.sourceFile(), QStringLiteral("/nonexistent/default.json"));
+}
+
+QTEST_MAIN(TstQmlStandinTypes)
+#include "tst_qml_standin_types.moc"

@@ -1,0 +1,6 @@
+pragma Singleton
+import QtQuick 2.15
+
+QtObject {
+    readonly property string key: "logicalTreeDragAndDrop"
+}

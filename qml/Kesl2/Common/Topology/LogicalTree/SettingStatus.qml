@@ -1,0 +1,9 @@
+pragma Singleton
+import QtQuick 2.15
+
+QtObject {
+    readonly property int noStatus: 0
+    readonly property int loading: 1
+    readonly property int success: 2
+    readonly property int failed: 3
+}

@@ -1,0 +1,6 @@
+pragma Singleton
+import QtQuick 2.15
+
+FontBase {
+    fileName: "Roboto-Thin.ttf"
+}

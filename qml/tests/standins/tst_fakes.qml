@@ -1,0 +1,138 @@
+import QtQuick 2.15
+import QtTest 1.2
+
+// The plug-in fakes and the fake host object expose what the views use, answer like the real
+// objects, and can be left out.
+TestCase {
+    name: "PluginFakes"
+
+    readonly property var table: JSON.parse(benchControl.readTextFile(benchControl.fakesDir() + "/fakes.json"))
+
+    function test_presence_table_data() {
+        return table.map(function (p) { return { tag: p.name, p: p } })
+    }
+    function test_presence_table(row) {
+        var obj = benchControl.contextProperty(row.p.name)
+        verify(obj !== undefined && obj !== null, row.p.name + " is published")
+        compare(obj.objectName, row.p.name)
+        for (var i = 0; i < row.p.properties.length; ++i)
+            verify(row.p.properties[i] in obj, row.p.name + "." + row.p.properties[i])
+        for (i = 0; i < row.p.methods.length; ++i)
+            compare(typeof obj[row.p.methods[i]], "function", row.p.name + "." + row.p.methods[i])
+        for (i = 0; i < row.p.signals.length; ++i)
+            compare(typeof obj[row.p.signals[i]], "function", row.p.name + "." + row.p.signals[i])
+    }
+
+    function test_every_object_the_shell_names_has_a_fake() {
+        var names = table.map(function (p) { return p.name })
+        var wanted = ["TopologyMgtPlugin", "ClientSettingsPlugin", "ServerInfoPlugin", "BookmarkPlugin",
+                      "IntervalSearchPlugin", "TimelineEventSearchPlugin", "CameraControlPlugin", "EMapPlugin",
+                      "SmartSearchIIPlugin", "MotionPostSearchPlugin", "AlarmSearchPlugin", "AlarmManagerPlugin",
+                      "EventSearchPlugin", "POSManagerPlugin", "GPSManagerPlugin", "StandalonePlayerPlugin",
+                      "ViewManagerPlugin", "LayoutManagerPlugin", "LogManagerPlugin", "ExportMediaPlugin",
+                      "DataIntegratorPlugin", "SystemMonitorPlugin", "JoystickPlugin", "DeviceManagerPlugin",
+                      "DeviceSearchPlugin", "RecordingManagementPlugin", "RecordingScheduleSettingPlugin",
+                      "ScheduleTemplatePlugin", "CameraProxyPlugin", "CameraInformationPlugin",
+                      "UserManagementPlugin", "ScreenInfoPlugin", "UIRemoteControlPlugin", "DevicePackPlugin",
+                      "AutoStartupPlugin", "PeopleCountingPlugin", "SnapshotSaverPlugin", "SnapshotRetrieverPlugin",
+                      "TalkControlPlugin", "MatrixClientPlugin"]
+        for (var i = 0; i < wanted.length; ++i)
+            verify(names.indexOf(wanted[i]) >= 0, wanted[i])
+    }
+
+    function test_calls_are_recorded_and_answers_come_later() {
+        var topo = benchControl.resetFake("TopologyMgtPlugin")
+        topo.returns = {
+            getCameraStatus: function (cameraId, relayPath) {
+                topo.emitLater("getCameraStatusResp", cameraId, { isRecording: true })
+                return true
+            }
+        }
+        var spy = createTemporaryQmlObject("import QtTest 1.2; SignalSpy { signalName: \"getCameraStatusResp\" }", this)
+        spy.target = topo
+        compare(TopologyMgtPlugin.getCameraStatus("cam7", "/st2"), true)
+        compare(spy.count, 0, "the answer never comes inside the call")
+        spy.wait(1000)
+        compare(spy.signalArguments[0][0], "cam7")
+        compare(spy.signalArguments[0][1].isRecording, true)
+        var calls = TopologyMgtPlugin.callsOf("getCameraStatus")
+        compare(calls.length, 1)
+        compare(calls[0].args, ["cam7", "/st2"])
+        TopologyMgtPlugin.clearCalls()
+        compare(TopologyMgtPlugin.recordedCalls().length, 0)
+    }
+
+    function test_defaults_and_emit_now() {
+        var cs = benchControl.resetFake("ClientSettingsPlugin")
+        compare(cs.language, 31)
+        compare(cs.isNVR(), false)
+        compare(cs.getBookmarkSetting(), null)
+        var spy = createTemporaryQmlObject("import QtTest 1.2; SignalSpy { signalName: \"addLocalDBResp\" }", this)
+        spy.target = cs
+        cs.emitNow("addLocalDBResp", true)
+        compare(spy.count, 1)
+        var threw = false
+        try { cs.emitNow("noSuchSignal") } catch (e) { threw = true }
+        verify(threw)
+    }
+
+    function test_missing_fake_is_undefined_and_views_skip_it() {
+        benchControl.removeContextProperty("UIRemoteControlPlugin")
+        benchControl.removeContextProperty("ClientSettingsPlugin")
+        compare(typeof UIRemoteControlPlugin, "undefined")
+        compare(typeof ClientSettingsPlugin, "undefined")
+        benchControl.clearConsole()
+        var c = Qt.createComponent("qrc:///Kesl2/main.qml")
+        var win = c.createObject(null)
+        verify(win !== null)
+        verify(win.visible)
+        var errors = benchControl.consoleMessages().filter(function (m) {
+            return m.indexOf("Error") >= 0 || m.indexOf("undefined") >= 0 })
+        compare(errors, [])
+        win.destroy()
+        benchControl.resetFake("UIRemoteControlPlugin")
+        benchControl.resetFake("ClientSettingsPlugin")
+    }
+
+    // The members of the host object that the QML uses (the host's own test compares the real one).
+    function test_fake_framework_members() {
+        var props = ["host", "port", "username", "password", "passwordHashed", "authType", "isStandalone",
+                     "standaloneIniPath", "loginByKeyscan", "cameraId", "operationMode", "startTimestamp",
+                     "uiRemoteCtrlPort", "arch", "localeLanguage", "localeCountry"]
+        for (var i = 0; i < props.length; ++i)
+            verify(props[i] in framework, props[i])
+        var fns = ["startMessenger", "stopMessenger", "LogFatal", "LogError", "LogInfo", "LogDebug", "LogTrace",
+                   "clearQMLComponentCache", "messengerConnecting", "messengerConnected",
+                   "messengerAuthenticationFailed", "messengerError", "messengerDisconnected", "restarted",
+                   "hostChanged", "portChanged", "usernameChanged", "passwordChanged", "authTypeChanged",
+                   "passwordHashedChanged", "isStandaloneChanged", "standaloneIniPathChanged"]
+        for (i = 0; i < fns.length; ++i)
+            compare(typeof framework[fns[i]], "function", fns[i])
+        compare(framework.arch, "x64")
+    }
+
+    function test_fake_framework_start_messenger() {
+        framework.clearRecords()
+        framework.set("host", "10.0.0.1")
+        var hostSpy = createTemporaryQmlObject("import QtTest 1.2; SignalSpy { signalName: \"hostChanged\" }", this)
+        hostSpy.target = framework
+        var portSpy = createTemporaryQmlObject("import QtTest 1.2; SignalSpy { signalName: \"portChanged\" }", this)
+        portSpy.target = framework
+        verify(framework.startMessenger("", 4433, "admin", "", "", false))
+        compare(framework.host, "10.0.0.1", "empty arguments keep the stored value")
+        compare(hostSpy.count, 0)
+        compare(framework.port, 4433)
+        compare(portSpy.count, 1)
+        framework.startMessenger("", 4433)
+        compare(portSpy.count, 1, "no change signal for an unchanged value")
+        compare(framework.username, "admin")
+        framework.messengerResult = false
+        verify(!framework.stopMessenger())
+        framework.messengerResult = true
+        // read-only from the QML
+        var threw = false
+        try { framework.host = "x" } catch (e) { threw = true }
+        verify(threw)
+        compare(framework.host, "10.0.0.1")
+    }
+}

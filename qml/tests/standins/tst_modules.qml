@@ -1,0 +1,210 @@
+import QtQuick 2.15
+import QtTest 1.2
+import KExtension.Preferences 1.0
+import KExtension.Core 1.0
+import KExtension.ProcessRunner 1.0
+import KExtension.ExportTool 1.0
+import KExtension.LayoutSnapshot 1.0
+import KExtension.CalendarEngine 1.0
+import KExtension.LanguageMgr 1.0
+import KExtension.ViewCell 1.0
+import KExtension.ShaderEffect 1.0 as KorvQuick
+import QuickPromise 1.0
+
+// The stand-ins of the product's extension modules import as 1.0 and offer every member the views use.
+TestCase {
+    name: "ExtensionModules"
+
+    KDirectory { id: kdirectory }
+    ProcessRunner { id: runner }
+    ExportTool { id: exportTool }
+    LayoutSnapshot { id: snapshot }
+    CalendarEngine { id: calendar }
+    ViewCell { id: cellA; syncPlaybackGroup: group }
+    ViewCell { id: cellB; syncPlaybackGroup: group }
+    ViewCell { id: cellAlone }
+    SyncPlaybackGroup { id: group }
+    KorvQuick.ShaderEffect { id: shader }
+    KorvQuick.FisheyeDewarpMesh { id: fisheye }
+    KorvQuick.MultisensorShaderEffect { id: multisensor }
+
+    function hasAll(obj, names) {
+        for (var i = 0; i < names.length; ++i)
+            verify(names[i] in obj, names[i])
+    }
+
+    function test_preferences_tree() {
+        var s = Preferences.settings
+        verify(s.windowTitle !== undefined && s.copyright !== undefined)
+        hasAll(s.style.common, ["globalColor", "radius", "roundCornerButton", "toolbarBackgroundColor", "titleBarColor",
+                                "dialogBoxColor", "panelBackgroundColor", "importantHintColor", "importantHintColorLight",
+                                "recordingColor", "dragHoverColor", "deleteLayoutColor", "playState", "scrollBar",
+                                "settings", "calendar", "dateTimePeriod", "timeline"])
+        verify(s.style.common.roundCornerButton.radius !== undefined)
+        hasAll(s.style.common.playState, ["liveColor", "playbackColor"])
+        hasAll(s.style.common.scrollBar, ["radius", "useRadius"])
+        hasAll(s.style.common.settings, ["dialogColor", "dialogDetailColor", "labelColor", "textColor"])
+        hasAll(s.feature.login, ["showIPPort", "showADAccount"])
+        hasAll(s.feature.cameraManagement, ["video", "image", "motionDetection"])
+        hasAll(s.feature.document, ["privacyPolicy", "dataProtectionGuideline"])
+        verify(s.feature.autoSetup.enabled !== undefined && s.feature.tab.launcherEnabled !== undefined
+               && s.feature.tree.hideRootNode !== undefined)
+        hasAll(s.toolbar, ["dashboard", "emap", "dataBrennix", "vca", "eventSearch", "alarmList", "alarmTab", "setting",
+                           "logSearch", "fullScreen", "help", "about", "logout", "groupApplication", "gruopAlarm", "gruopSettings"])
+        verify(s.configuration.recordingOptions !== undefined)
+    }
+
+    function test_preferences_are_read_only() {
+        var s = Preferences.settings
+        s.windowTitle = "changed"
+        verify(Preferences.settings.windowTitle !== "changed")
+    }
+
+    function test_directory() {
+        var t = kdirectory.tempPath()
+        verify(t !== "")
+        verify(t.indexOf("/tmp") !== 0, t)
+        verify(kdirectory.exists(t))
+        verify(!kdirectory.exists(""))
+        verify(!kdirectory.removeRecursively(""))
+        verify(!kdirectory.removeRecursively("/"))
+        verify(!kdirectory.removeRecursively("relative/folder"))
+        var sub = t + "/tst_modules_dir"
+        verify(exportTool.mkpath(sub + "/a/b"))
+        verify(kdirectory.exists(sub + "/a/b"))
+        verify(kdirectory.removeRecursively(sub))
+        verify(!kdirectory.exists(sub))
+    }
+
+    function test_process_runner() {
+        var spy = createTemporaryQmlObject("import QtTest 1.2; SignalSpy { signalName: \"finished\" }", this)
+        spy.target = runner
+        verify(runner.start("/bin/sh", ["-c", "exit 3"]))
+        spy.wait(5000)
+        compare(spy.signalArguments[0][0], 3)
+        // an argument list is never read by a shell
+        verify(runner.start("/bin/echo", ["$(touch /nonexistent-kesl)", ";", "|"]))
+        verify(!runner.start("", []))
+        verify(!runner.start("/nonexistent/program", []))
+        verify(!runner.startDetachedFromAppDir("../bin/sh", []))
+        verify(!runner.startDetachedFromAppDir("/bin/sh", []))
+        verify(!runner.startDetachedFromAppDir("no-such-program", []))
+        verify(typeof runner.startDetached === "function")
+    }
+
+    function test_export_tool_names() {
+        var dir = kdirectory.tempPath() + "/tst_export"
+        kdirectory.removeRecursively(dir)
+        verify(exportTool.mkpath(dir))
+        var first = exportTool.availableFileName(dir + "/shot", "JPEG")
+        compare(first, dir + "/shot.jpg")
+        var runner2 = createTemporaryQmlObject("import KExtension.ProcessRunner 1.0; ProcessRunner {}", this)
+        var spy = createTemporaryQmlObject("import QtTest 1.2; SignalSpy { signalName: \"finished\" }", this)
+        spy.target = runner2
+        verify(runner2.start("/usr/bin/touch", [first]))
+        spy.wait(5000)
+        compare(exportTool.availableFileName(dir + "/shot", "jpg"), dir + "/shot_1.jpg")
+        compare(exportTool.availableFileName("", "jpg"), "")
+        verify(kdirectory.removeRecursively(dir))
+    }
+
+    function test_layout_snapshot() {
+        snapshot.targetWidth = 64
+        snapshot.targetHeight = 36
+        var text = snapshot.getLayoutImgStr([[0, 0, 0.5, 1], [0.5, 0, 0.5, 1]])
+        verify(text.indexOf("/9j/") === 0, "base64 JPEG expected")
+        verify(typeof snapshot.getLayoutSnapshot === "function")
+        snapshot.targetWidth = 0
+        compare(snapshot.getLayoutImgStr([[0, 0, 1, 1]]), "")
+    }
+
+    function test_calendar_engine() {
+        hasAll(calendar, ["getCalendarModel", "changeCalendarModel", "setRecordedDaysOfMonth", "isValid", "firstDate",
+                          "daysInMonth", "dayOfWeek", "dateAddDay", "dateAddMonth", "dateAddYear", "getDate",
+                          "getMultiligualDate", "getMultiligualMonthDay", "getMultiligualOnlyMonth",
+                          "getMultiligualYearMonth", "getMultiligualDayYear", "getMultiligualOnlyDay",
+                          "getMultiligualWeek", "language"])
+        compare(calendar.daysInMonth(2024, 2), 29)
+        compare(calendar.daysInMonth(2023, 2), 28)
+        verify(!calendar.isValid(2023, 2, 29))
+        calendar.changeCalendarModel(2024, 2)
+        var m = calendar.getCalendarModel()
+        compare(m.rowCount(), 42)
+        // 1 Feb 2024 is a Thursday: the grid starts on Sunday 28 Jan
+        compare(calendar.getDate(0).getDate(), 28)
+        compare(calendar.getDate(4).getDate(), 1)
+        calendar.setRecordedDaysOfMonth(2024, 2, [1, 15])
+        compare(m.data(m.index(4, 0), 256 + 4), true)  // haveRecordRole of 1 Feb
+        compare(m.data(m.index(5, 0), 256 + 4), false)
+        compare(calendar.getMultiligualWeek(8), "")
+    }
+
+    function test_language_values() {
+        var v = [LanguageMgr.SimpChinese, LanguageMgr.TradChinese, LanguageMgr.Japanese]
+        verify(v[0] !== v[1] && v[1] !== v[2] && v[0] !== v[2])
+        verify(v.indexOf(31) < 0, "31 is English")
+    }
+
+    function test_view_cell_members() {
+        hasAll(cellA, ["ip", "rtspPort", "username", "password", "windowsADAuth", "sslEnable", "relayPath", "urlList",
+                       "streamList", "connectionType", "cameraID", "startTimestamp", "endTimestamp", "playbackType",
+                       "playspeed", "syncPlaybackGroup", "normalPost", "seamlessOn", "isLocalTime", "audioOn", "volume",
+                       "threadCount", "resampleType", "videoFollowsItemSize", "hardwareAccelerationH264",
+                       "hardwareAccelerationMP4V", "hardwareAccelerationHEVC", "rulesResponse", "jsonRulesResponse",
+                       "humanDetectionAreaResponse", "playState", "playStateParam1", "playStateParam2", "streamingTime",
+                       "cameraLocalTime", "recordingTime", "codec", "resolution", "framerate", "bitrate", "fisheyeDewarp",
+                       "fisheyeInfo", "isStereoCamera", "stereoCameraInfo", "isMultisensor", "multisensorInfo",
+                       "deviceAngleInfo", "fieldMode", "motionDetectionAlerts", "rules", "jsonRules",
+                       "humanDetectionArea", "metadata", "metj", "ConnectDataBroker", "DisconnectDataBroker", "Play",
+                       "Rewind", "Pause", "Stop", "NextFrame", "PrevFrame", "Snapshot", "SaveSnapshot",
+                       "connectStatusChanged", "playStateChanged", "oneFramePresented", "streamingTimeChanged",
+                       "cameraLocalTimeChanged", "recordingTimeChanged", "playspeedChanged", "snapshotCaptured",
+                       "snapshotSaved"])
+        compare(ViewCell.PlaySpeed_1x, 0)
+        compare(ViewCell.PlaySpeed_8x, 3)
+        compare(ViewCell.PlaySpeed_16x, 4)
+        var names = ["ConnStatusConnected", "ConnStatusDisconnected", "ConnStatusConnecting", "ConnStatusAuthFail",
+                     "PlayState_Playing", "PlayState_Stop", "PlayState_Pause", "ResampleTypeBilinear",
+                     "ConnTypeDarwin", "PlaybackTypeLocalDB", "PlaybackTypeDarwin"]
+        for (var i = 0; i < names.length; ++i)
+            verify(ViewCell[names[i]] !== undefined, names[i])
+    }
+
+    function test_sync_playback_group_plays_its_cells() {
+        var spy = createTemporaryQmlObject("import QtTest 1.2; SignalSpy { signalName: \"playStateChanged\" }", this)
+        spy.target = cellA
+        group.Play()
+        compare(cellA.playState, ViewCell.PlayState_Playing)
+        compare(cellB.playState, ViewCell.PlayState_Playing)
+        compare(cellAlone.playState, ViewCell.PlayState_Stop)
+        compare(spy.count, 1)
+        compare(spy.signalArguments[0][0], ViewCell.PlayState_Playing)
+        group.Pause()
+        compare(cellB.playState, ViewCell.PlayState_Pause)
+        hasAll(group, ["playspeed", "playDir", "Play", "Rewind", "Pause", "Stop", "NextFrame", "PrevFrame"])
+    }
+
+    function test_shader_items() {
+        compare(KorvQuick.FisheyeDewarpMesh.DewarpRectilinear !== undefined, true)
+        verify(KorvQuick.FisheyeDewarpMesh.DewarpFullviewpanorama !== KorvQuick.FisheyeDewarpMesh.DewarpAerialView)
+        verify(KorvQuick.MultisensorShaderEffect.DewarpUnwarpPanorama !== KorvQuick.MultisensorShaderEffect.DewarpRectilinear)
+        verify(shader !== null && fisheye !== null && multisensor !== null)
+    }
+
+    function test_quick_promise() {
+        var result = null
+        Q.promise(function (resolve) { resolve(7) }).then(function (v) { result = v })
+        tryCompare(this, "dummy", 0)  // lets the microtasks run
+        tryVerify(function () { return result === 7 })
+        var p = createTemporaryQmlObject("import QuickPromise 1.0; Promise {}", this)
+        var got = null
+        p.then(function (v) { got = v })
+        p.resolve("done")
+        verify(p.isFulfilled && p.isSettled)
+        tryVerify(function () { return got === "done" })
+        var all = null
+        Q.all([Q.resolved(1), Q.resolved(2)]).then(function (v) { all = v })
+        tryVerify(function () { return all !== null && all.length === 2 })
+    }
+    property int dummy: 0
+}
