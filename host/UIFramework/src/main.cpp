@@ -2,15 +2,28 @@
 #include "ArgsInfo.h"
 #include "CleanExit.h"
 #include "LogModules.h"
+#include "KRVNFrameworkWrapper.h"
 #include "StartUp.h"
+#include "UIFramework.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QtWebEngine>
 
+#include <memory>
+#include <stdexcept>
+
+#ifdef KESL_HAVE_QML_RESOURCES
+#include "KeslQmlResources.h"
+#endif
+
 int main(int argc, char* argv[])
 {
+    // A restarted copy gets the password through its environment: take it before anything else runs
+    // (and before any child process could inherit it).
+    const QByteArray restartPassword = UIFramework::TakeRestartPassword();
+
     QApplication app(argc, argv);
 
     const QString settingsPath =
@@ -27,6 +40,8 @@ int main(int argc, char* argv[])
         UIF_ERROR("Incorrect Application arguments");
         return 1;
     }
+    if (keyscan == 2 && args.restarted && !restartPassword.isNull())
+        args.password = QString::fromUtf8(restartPassword);
     UIF_INFO("%s, Start Up Options=\n%s", "main", args.parsedResult().toLocal8Bit().constData());
 
     StartUp::applyRenderingEnvironment(args);
@@ -40,8 +55,28 @@ int main(int argc, char* argv[])
     QCoreApplication::setApplicationName(appName);
     StartUp::prepareLogFolder(logger, crashDumpPath(appName));
 
-    // host object: the framework wrapper and UIFramework are created here; until then the event loop
-    // runs without them.
+#ifdef KESL_HAVE_QML_RESOURCES
+    keslInitQmlResources();
+    UIFramework::prepareEngine = &keslInstallQmlUrlFixup;
+#endif
 
-    return QApplication::exec();
+    KRVNFrameworkWrapper wrapper;
+    std::unique_ptr<UIFramework> framework;
+    try {
+        framework.reset(new UIFramework(args, &wrapper, nullptr));
+    } catch (const std::exception&) {
+        // The constructor wrote its error record; the event loop is never entered.
+        return 1;
+    }
+
+    if (args.restarted) {
+        UIF_INFO("%s, framework is restarted!!!", "main");
+        emit framework->restarted();
+    }
+    QObject::connect(framework.get(), &UIFramework::qmlErrorOccurred, framework.get(), &UIFramework::handleQMLError,
+                     Qt::DirectConnection);
+
+    const int status = QApplication::exec();
+    framework.reset();
+    return status;
 }

@@ -1,0 +1,192 @@
+#pragma once
+// The host object: one per process, created by main(). It owns the QML engine (or, in viewer mode,
+// a Quick view), loads the UI plug-ins from the plug-in folder beside the program and publishes
+// itself and them to the QML.
+
+#include "Ambrevel"
+#include "ArgsInfo.h"
+#include "FrameworkCommon.h"
+
+#include <QAbstractSocket>
+#include <QJsonObject>
+#include <QList>
+#include <QMap>
+#include <QQmlError>
+#include <QSharedMemory>
+#include <QSharedPointer>
+#include <QStringList>
+#include <QTranslator>
+#include <QWidget>
+
+class QPluginLoader;
+class QQmlApplicationEngine;
+class QQmlEngine;
+class QQmlContext;
+class QQuickView;
+class IMessengerBase;
+
+// One filed plug-in.
+struct PluginInfo {
+    bool clientOnly = false; // mode of the loading pass that filed it
+    QString pluginID;        // id from the metadata, the key in the table
+    PluginBase* plugin = nullptr; // not owned: belongs to its loader (or its static plug-in)
+};
+
+class UIFramework : public QWidget {
+    Q_OBJECT
+    Q_PROPERTY(QString host READ GetHost NOTIFY hostChanged)
+    Q_PROPERTY(quint16 port READ GetPort NOTIFY portChanged)
+    Q_PROPERTY(QString username READ GetUsername NOTIFY usernameChanged)
+    Q_PROPERTY(QString password READ GetPassword NOTIFY passwordChanged)
+    Q_PROPERTY(bool passwordHashed READ GetPasswordHashed NOTIFY passwordHashedChanged)
+    Q_PROPERTY(QString authType READ GetAuthType NOTIFY authTypeChanged)
+    Q_PROPERTY(QString language READ GetLanguage NOTIFY languageChanged)
+    Q_PROPERTY(bool isStandalone READ GetIsStandalone NOTIFY isStandaloneChanged)
+    Q_PROPERTY(QString standaloneIniPath READ GetStandaloneIniPath NOTIFY standaloneIniPathChanged)
+    Q_PROPERTY(QString openglType READ GetOpenglType)
+    Q_PROPERTY(QString localeCountry READ GetLocaleCountry)
+    Q_PROPERTY(QString localeLanguage READ GetLocaleLanguage)
+    Q_PROPERTY(QString arch READ GetArch CONSTANT)
+    Q_PROPERTY(int uiRemoteCtrlPort READ GetUiRemoteCtrlPort CONSTANT)
+    Q_PROPERTY(bool loginByKeyscan READ GetLoginByKeyscan CONSTANT)
+    Q_PROPERTY(QString cameraId READ GetCameraId CONSTANT)
+    Q_PROPERTY(QString operationMode READ GetOperationMode CONSTANT)
+    Q_PROPERTY(quint32 startTimestamp READ GetStartTimestamp CONSTANT)
+    Q_PROPERTY(quint32 endTimestamp READ GetEndTimestamp CONSTANT)
+
+public:
+    // Throws std::runtime_error when the construction has to be abandoned (after its error record).
+    UIFramework(const ArgsInfo& args, FrameworkWrapperBase* wrapper, QWidget* parent = nullptr);
+    ~UIFramework() override;
+
+    // Property readers.
+    QString GetHost() const { return host; }
+    quint16 GetPort() const { return port; }
+    QString GetUsername() const { return username; }
+    QString GetPassword() const { return password; }
+    bool GetPasswordHashed() const { return passwordHashed; }
+    QString GetAuthType() const { return authType; }
+    QString GetLanguage() const { return language; }
+    bool GetIsStandalone() const { return isStandalone; }
+    QString GetStandaloneIniPath() const { return standaloneIniPath; }
+    QString GetOpenglType() const;
+    QString GetLocaleCountry() const;
+    QString GetLocaleLanguage() const;
+    QString GetArch() const { return QStringLiteral("x64"); }
+    int GetUiRemoteCtrlPort() const { return uiRemoteCtrlPort; }
+    bool GetLoginByKeyscan() const { return loginByKeyscan; }
+    QString GetCameraId() const { return cameraId; }
+    QString GetOperationMode() const { return operationMode; }
+    quint32 GetStartTimestamp() const { return startTimestamp; }
+    quint32 GetEndTimestamp() const { return endTimestamp; }
+
+    // Setters behind the connection properties: store and signal only a changed value.
+    void SetHost(const QString& value);
+    void SetPort(quint16 value);
+    void SetUsername(const QString& value);
+    void SetPassword(const QString& value);
+    void SetPasswordHashed(bool value);
+    void SetAuthType(const QString& value);
+
+    // Plug-in management.
+    bool CheckMetaDataAndRetrivePluginID(const QJsonObject& metaData, bool clientOnly, QString& pluginID);
+    bool InitPluginInstanceAndStoreInfo(PluginBase* plugin, const QString& pluginID, bool clientOnly);
+    void LoadPlugins(bool clientOnly, const QStringList& pluginIDFilter);
+    void LoadStaticPlugins(bool clientOnly);
+    // The plug-in filed under the id, else the shared never-initialised null plug-in; never null.
+    PluginBase* GetObjPtr(const QString& pluginID);
+    // The server messenger; created by the server-link code, absent until then.
+    bool CreateMessenger(bool ignoreSslError);
+
+    // The argument list a restarted copy of the program gets: `arguments` (program path first) without
+    // any password value, with "--passwordHashed" exactly when `hashed`, and "--restarted" last. The
+    // password itself travels through the environment (kRestartPasswordVariable), never the command line.
+    static QStringList RestartArguments(const QStringList& arguments, bool hashed);
+    // Name of the environment variable that hands the password to a restarted copy; main() reads it
+    // once and wipes it before anything else runs.
+    static const char* const kRestartPasswordVariable;
+    // Reads that variable, wipes its bytes and removes it; a null array when it was not set.
+    static QByteArray TakeRestartPassword();
+    // Called with the QML engine (the view's in viewer mode) right after it is made, before any
+    // document loads; main() sets it when the compiled user interface needs its URL handling.
+    static void (*prepareEngine)(QQmlEngine* engine);
+
+    Q_INVOKABLE bool startMessenger(QString host = QString(), quint16 port = 0, QString username = QString(),
+                                    QString password = QString(), QString authType = QString(),
+                                    bool passwordHashed = false);
+    Q_INVOKABLE bool stopMessenger();
+    Q_INVOKABLE void SetWindowsFlag(Qt::WindowFlags flags);
+    Q_INVOKABLE void Quit();
+    Q_INVOKABLE void showMinimized();
+    Q_INVOKABLE void showNormal();
+    Q_INVOKABLE void showFullScreen();
+    Q_INVOKABLE void LogFatal(const QString& logMsg, const QString& category, const QString& module);
+    Q_INVOKABLE void LogError(const QString& logMsg, const QString& category, const QString& module);
+    Q_INVOKABLE void LogInfo(const QString& logMsg, const QString& category, const QString& module);
+    Q_INVOKABLE void LogDebug(const QString& logMsg, const QString& category, const QString& module);
+    Q_INVOKABLE void LogTrace(const QString& logMsg, const QString& category, const QString& module);
+    Q_INVOKABLE void restartFramework();
+    Q_INVOKABLE void clearQMLComponentCache();
+
+signals:
+    void messengerConnected(FrameworkCommon::ConnectedStatus status);
+    void messengerDisconnected();
+    void messengerConnecting();
+    void messengerError(QAbstractSocket::SocketError error);
+    void messengerAuthenticationFailed(FrameworkCommon::AuthFailReason reason);
+    void allPluginsLoaded();
+    void hostChanged(QString newHost);
+    void portChanged(quint16 newPort);
+    void usernameChanged(QString newUsername);
+    void passwordChanged(QString newPassword);
+    void passwordHashedChanged(bool hashed);
+    void authTypeChanged(QString newAuthType);
+    void languageChanged(QString newLanguage);
+    void isStandaloneChanged(bool newIsStandalone);
+    void standaloneIniPathChanged();
+    void restarted();
+    void qmlErrorOccurred(QStringList errorList);
+
+public slots:
+    void handleQMLError(QStringList errorList);
+
+protected slots:
+    void ReleaseClientMessenger();
+    void HandleLoadQMLError(const QList<QQmlError>& warnings);
+    bool ContainImageRelatedWarningsOnly(const QList<QQmlError>& warnings);
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void SetTranslation(const QString& language, const QString& qmPath);
+    void WriteSinkRecord(int level, const QString& logMsg, const QString& category, const QString& module);
+
+    int32_t loadType;
+    QQuickView* viewer = nullptr;
+    QQmlApplicationEngine* engine = nullptr;
+    QQmlContext* rootContext = nullptr;
+    QSharedMemory sharedMemory;
+    QTranslator translator;
+    bool secureWebSocket;
+    QString host;
+    QString username;
+    QString password;
+    bool passwordHashed;
+    QString authType;
+    quint16 port;
+    QString language;
+    QString languageQmPath;
+    bool isStandalone;
+    QString standaloneIniPath;
+    int32_t uiRemoteCtrlPort;
+    QSharedPointer<IMessengerBase> messenger;
+    QList<QPluginLoader*> pluginLoaders;
+    QMap<QString, QSharedPointer<PluginInfo>> pluginInfoMap;
+    FrameworkWrapperBase* frameworkWrapper;
+    bool loginByKeyscan = false;
+    QString cameraId;
+    QString operationMode;
+    uint32_t startTimestamp;
+    uint32_t endTimestamp;
+};
