@@ -9,6 +9,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QQmlEngine>
 #include <QtWebEngine>
 
 #include <memory>
@@ -24,6 +25,9 @@ int main(int argc, char* argv[])
     // (and before any child process could inherit it).
     const QByteArray restartPassword = UIFramework::TakeRestartPassword();
 
+    // The web engine shares OpenGL contexts with the QML scene; Qt wants that said before the
+    // application object exists.
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication app(argc, argv);
 
     const QString settingsPath =
@@ -57,7 +61,11 @@ int main(int argc, char* argv[])
 
 #ifdef KESL_HAVE_QML_RESOURCES
     keslInitQmlResources();
-    UIFramework::prepareEngine = &keslInstallQmlUrlFixup;
+    // The outside QML modules the UI imports are installed in qml/ beside the program.
+    UIFramework::prepareEngine = [](QQmlEngine* engine) {
+        engine->addImportPath(QCoreApplication::applicationDirPath() + QStringLiteral("/qml"));
+        keslInstallQmlUrlFixup(engine);
+    };
 #endif
 
     KRVNFrameworkWrapper wrapper;

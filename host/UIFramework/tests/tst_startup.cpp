@@ -16,6 +16,7 @@ private slots:
     void runsWithoutLoggingLibrary();
     void registrationsAndCheckPairs();
     void disabledLevelMakesNoOutput();
+    void defaultUserInterfaceLoadsCleanly();
 
 private:
     // Copies the program (and the capture logger unless withLogger is false) into a fresh folder.
@@ -216,6 +217,52 @@ void TestStartUp::disabledLevelMakesNoOutput()
     QVERIFY(lines.filter(QRegularExpression("^REC 5 ")).isEmpty());
     QVERIFY(lines.filter("ERROR").isEmpty());
     QCOMPARE(lines.filter("Start Up Options").size(), 1);
+}
+
+// The program with what ships beside it (the real logging library and the outside QML modules in
+// qml/): the compiled main.qml loads without a single QML warning, and the host's records reach the
+// per-user log folder through the real library.
+void TestStartUp::defaultUserInterfaceLoadsCleanly()
+{
+    const QString program = stage(false);
+    const QString bin = QFileInfo(program).absolutePath();
+    QVERIFY(QFile::copy(PRAXLOG_PATH, bin + "/libPraxLogUtl.so"));
+    QDirIterator it(QML_MODULES_DIR, QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString source = it.next();
+        const QString target = bin + "/qml/" + QDir(QML_MODULES_DIR).relativeFilePath(source);
+        QDir().mkpath(QFileInfo(target).absolutePath());
+        QVERIFY(QFile::copy(source, target));
+    }
+    QFile settings(bin + "/UIFLogSetting.xml");
+    QVERIFY(settings.open(QIODevice::WriteOnly));
+    settings.write("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+                   "<PRAXLog><Filter><LogLevel>1-5</LogLevel></Filter></PRAXLog>\n");
+    settings.close();
+
+    const QString logFolder = m_dir->filePath("home/Documents/KORVANE Inc/KESL/Client/Kesl2/Log");
+    QProcess p;
+    // The offscreen platform has no OpenGL: render the scene in software.
+    QProcessEnvironment env = environment();
+    env.insert("QT_QUICK_BACKEND", "software");
+    p.setProcessEnvironment(env);
+    p.start(program, QStringList{});
+    QVERIFY(p.waitForStarted(10000));
+    QTRY_VERIFY_WITH_TIMEOUT(QFileInfo(logFolder).isDir(), 30000);
+    QTest::qWait(1500); // let the window come up and the first frame be rendered
+    QCOMPARE(p.state(), QProcess::Running);
+    ::kill(p.processId(), SIGTERM);
+    QVERIFY(p.waitForFinished(30000));
+    QCOMPARE(p.exitCode(), 0);
+    const QString err = QString::fromLocal8Bit(p.readAllStandardError());
+    QVERIFY2(!err.contains("qrc:") && !err.contains("is not installed"), qPrintable(err));
+    QString logs;
+    for (const QString& name : QDir(logFolder).entryList(QDir::Files)) {
+        QFile f(logFolder + "/" + name);
+        if (f.open(QIODevice::ReadOnly))
+            logs += QString::fromUtf8(f.readAll());
+    }
+    QVERIFY2(logs.contains("UIFramework, Enter") && logs.contains("~UIFramework, Leave"), qPrintable(logs.left(2000)));
 }
 
 QTEST_GUILESS_MAIN(TestStartUp)
