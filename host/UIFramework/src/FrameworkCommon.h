@@ -7,9 +7,11 @@
 class FrameworkCommon : public QObject {
     Q_OBJECT
 public:
-    enum ConnectedStatus { Success = 0, ConnStatusOthers = 3 };
+    // Fixed underlying type: the statuses and reasons arrive as integers from the transport and any
+    // value up to the limits is passed on, also those without a name here.
+    enum ConnectedStatus : int { Success = 0, ConnStatusOthers = 3 };
     Q_ENUM(ConnectedStatus)
-    enum AuthFailReason { InvalidUserOrPass = 0, Timeout = 2, Others = 5 };
+    enum AuthFailReason : int { InvalidUserOrPass = 0, Timeout = 2, Others = 5 };
     Q_ENUM(AuthFailReason)
 
     // First call: creates the process-wide object and registers the QML type. Later calls: nothing.

@@ -1,8 +1,10 @@
 #pragma once
 // The host's call surface for plug-ins: one instance, owned by main() and lent to every plug-in.
 //
-// The operations are wired to the host with the server link (requests, subscriptions, calls between
-// plug-ins); until then each one writes its Enter/Leave pair and refuses with false.
+// Every operation takes the host handle the host gave the plug-in (the UIFramework object itself),
+// forwards to the host object's operation of the same purpose and returns its answer; a null handle
+// gives false. StartMessengerBlock alone has logic of its own: it turns the asynchronous sign-in
+// into a blocking call.
 
 #include "Ambrevel"
 
@@ -33,6 +35,15 @@ public:
     bool GetMessengerInfo(void* host, QString* serverHost, unsigned long* port, QString* username,
                           QString* password, QString* authType) override;
     bool IsStandalone(void* host) const override;
+    // Starts the sign-in and waits in a nested event loop for its outcome: true once the host reports
+    // the connection. GUI thread only. False at once when the attempt cannot start; false when sign-in
+    // is refused, the socket fails, the link drops, or no outcome comes within the wait limit (the
+    // abandoned attempt is then stopped).
     bool StartMessengerBlock(void* host, QString serverHost, unsigned short port, QString username,
                              QString password, QString authType) const override;
+
+    // The longest StartMessengerBlock waits: the transport's sign-in time-out plus time to open the
+    // socket. Tests shorten it; 0 or less restores the default.
+    static int StartMessengerBlockWaitMs();
+    static void SetStartMessengerBlockWaitMs(int ms);
 };

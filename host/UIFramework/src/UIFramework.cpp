@@ -2,6 +2,7 @@
 
 #include "LogModules.h"
 #include "NullPlugin.h"
+#include "UIFWorkThread.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -107,6 +108,7 @@ UIFramework::UIFramework(const ArgsInfo& args, FrameworkWrapperBase* wrapper, QW
 #ifdef KESL_HAVE_FRAMEWORK_COMMON
     FrameworkMessageParserCommon::RegisterMetaTypes();
 #endif
+    qRegisterMetaType<HDLR_WORKER_DOPROC>("HDLR_WORKER_DOPROC");
     qRegisterMetaType<FrameworkCommon::AuthFailReason>("FrameworkCommon::AuthFailReason");
     qRegisterMetaType<FrameworkCommon::ConnectedStatus>("FrameworkCommon::ConnectedStatus");
 
@@ -115,6 +117,16 @@ UIFramework::UIFramework(const ArgsInfo& args, FrameworkWrapperBase* wrapper, QW
         delete engine;
         delete viewer;
         throw std::runtime_error("UIFramework: no messenger");
+    }
+
+    try {
+        workThread = QSharedPointer<UIFWorkThread>(new UIFWorkThread);
+    } catch (...) {
+        UIF_ERROR("%s, new UIFWorkThread failed", "UIFramework");
+        ReleaseClientMessenger();
+        delete engine;
+        delete viewer;
+        throw std::runtime_error("UIFramework: no work thread");
     }
 
     LoadPlugins(true, QStringList());
@@ -164,14 +176,19 @@ UIFramework::~UIFramework()
 {
     UIF_SCOPE("~UIFramework");
     ReleaseClientMessenger();
+    // The work thread stops here: the running job finishes, queued ones are dropped, before the
+    // QML its plug-ins' models feed goes and before the libraries those jobs call into are unloaded.
+    if (workThread)
+        workThread->Stop();
     delete engine;
     engine = nullptr;
     delete viewer;
     viewer = nullptr;
     rootContext = nullptr;
-    // The work thread, once there is one, stops here: before the plug-in table is emptied and the
-    // libraries its queued jobs call into are unloaded.
-    pluginInfoMap.clear();
+    {
+        QMutexLocker lock(&pluginTableLock);
+        pluginInfoMap.clear();
+    }
     for (QPluginLoader* loader : qAsConst(pluginLoaders)) {
         const QString fileName = loader->fileName();
         const bool unloaded = loader->unload();
@@ -247,57 +264,8 @@ void UIFramework::SetAuthType(const QString& value)
     emit authTypeChanged(authType);
 }
 
-// ---- server link seam -----------------------------------------------------------------------------
-
-bool UIFramework::CreateMessenger(bool ignoreSslError)
-{
-    UIF_SCOPE("CreateMessenger");
-    Q_UNUSED(ignoreSslError);
-    // The messenger is made by the server-link code; without it the host runs unconnected and
-    // startMessenger/stopMessenger refuse.
-    return true;
-}
-
-void UIFramework::ReleaseClientMessenger()
-{
-    UIF_SCOPE("ReleaseClientMessenger");
-}
-
-bool UIFramework::startMessenger(QString newHost, quint16 newPort, QString newUsername, QString newPassword,
-                                 QString newAuthType, bool newPasswordHashed)
-{
-    UIF_SCOPE("startMessenger");
-    if (!newHost.isNull())
-        SetHost(newHost);
-    if (newPort != 0)
-        SetPort(newPort);
-    if (!newUsername.isNull())
-        SetUsername(newUsername);
-    if (!newPassword.isNull()) {
-        SetPassword(newPassword);
-        // The flag describes the password given with it.
-        SetPasswordHashed(newPasswordHashed);
-    } else if (newPasswordHashed) {
-        SetPasswordHashed(true);
-    }
-    if (!newAuthType.isEmpty())
-        SetAuthType(newAuthType);
-    if (!messenger) {
-        UIF_ERROR("%s, messenger is NULL", "startMessenger");
-        return false;
-    }
-    return false;
-}
-
-bool UIFramework::stopMessenger()
-{
-    UIF_SCOPE("stopMessenger");
-    if (!messenger) {
-        UIF_ERROR("%s, messenger is NULL", "stopMessenger");
-        return false;
-    }
-    return false;
-}
+// ---- server link: UIFrameworkConnection.cpp; requests: UIFrameworkRouting.cpp; events:
+// UIFrameworkEvents.cpp ---------------------------------------------------------------------------------
 
 // ---- window operations ------------------------------------------------------------------------------
 
@@ -344,13 +312,6 @@ void UIFramework::clearQMLComponentCache()
 {
     if (engine)
         engine->clearComponentCache();
-}
-
-void UIFramework::SetTranslation(const QString& lang, const QString& qmPath)
-{
-    // The user-interface translation is installed by the translation code; nothing to load yet.
-    Q_UNUSED(lang);
-    Q_UNUSED(qmPath);
 }
 
 // ---- log sinks -----------------------------------------------------------------------------------
@@ -527,7 +488,10 @@ bool UIFramework::InitPluginInstanceAndStoreInfo(PluginBase* plugin, const QStri
     info->plugin = plugin;
     if (!plugin->pluginName.isEmpty())
         context->setContextProperty(plugin->pluginName, plugin);
-    pluginInfoMap.insert(pluginID, info);
+    {
+        QMutexLocker lock(&pluginTableLock);
+        pluginInfoMap.insert(pluginID, info);
+    }
     return true;
 }
 
@@ -598,9 +562,12 @@ void UIFramework::LoadStaticPlugins(bool clientOnly)
 PluginBase* UIFramework::GetObjPtr(const QString& pluginID)
 {
     UIF_SCOPE("GetObjPtr");
-    const auto it = pluginInfoMap.constFind(pluginID);
-    if (it != pluginInfoMap.constEnd())
-        return it.value()->plugin;
+    {
+        QMutexLocker lock(&pluginTableLock); // also called by jobs on the work thread
+        const auto it = pluginInfoMap.constFind(pluginID);
+        if (it != pluginInfoMap.constEnd())
+            return it.value()->plugin;
+    }
     static NullPlugin nullPluginInstance; // guarded local static: safe from the work thread
     return &nullPluginInstance;
 }

@@ -6,11 +6,13 @@
 #include "Ambrevel"
 #include "ArgsInfo.h"
 #include "FrameworkCommon.h"
+#include "FrameworkMessageParserCommon.h"
 
 #include <QAbstractSocket>
 #include <QJsonObject>
 #include <QList>
 #include <QMap>
+#include <QMutex>
 #include <QQmlError>
 #include <QSharedMemory>
 #include <QSharedPointer>
@@ -18,18 +20,27 @@
 #include <QTranslator>
 #include <QWidget>
 
+#include <functional>
+
 class QPluginLoader;
 class QQmlApplicationEngine;
 class QQmlEngine;
 class QQmlContext;
 class QQuickView;
 class IMessengerBase;
+class UIFWorkThread;
 
 // One filed plug-in.
 struct PluginInfo {
     bool clientOnly = false; // mode of the loading pass that filed it
     QString pluginID;        // id from the metadata, the key in the table
     PluginBase* plugin = nullptr; // not owned: belongs to its loader (or its static plug-in)
+};
+
+// One event subscription, filed under its subscription id (SID).
+struct SubscriptionInfo {
+    bool callByExVersion = false; // made through SubscriveEventEx: events go to EventProcessorEx
+    QString pluginID;             // the plug-in that receives the events
 };
 
 class UIFramework : public QWidget {
@@ -95,8 +106,64 @@ public:
     void LoadStaticPlugins(bool clientOnly);
     // The plug-in filed under the id, else the shared never-initialised null plug-in; never null.
     PluginBase* GetObjPtr(const QString& pluginID);
-    // The server messenger; created by the server-link code, absent until then.
+    // The server messenger: made once by the constructor and wired to the host; never replaced.
     bool CreateMessenger(bool ignoreSslError);
+
+    // Calls between plug-ins, by plug-in id (exact, case-sensitive). Plug-ins reach them through the
+    // framework wrapper; the host uses the first two to keep the UI language in the settings plug-in.
+    bool InvokePluginMethodRet(const QString& pluginID, const char* method, QGenericReturnArgument result,
+                               QGenericArgument val0 = QGenericArgument(nullptr),
+                               QGenericArgument val1 = QGenericArgument(),
+                               QGenericArgument val2 = QGenericArgument(),
+                               QGenericArgument val3 = QGenericArgument(),
+                               QGenericArgument val4 = QGenericArgument(),
+                               QGenericArgument val5 = QGenericArgument(),
+                               QGenericArgument val6 = QGenericArgument(),
+                               QGenericArgument val7 = QGenericArgument(),
+                               QGenericArgument val8 = QGenericArgument(),
+                               QGenericArgument val9 = QGenericArgument());
+    bool InvokePluginMethod(const QString& pluginID, const char* method, Qt::ConnectionType type,
+                            QGenericArgument val0 = QGenericArgument(nullptr),
+                            QGenericArgument val1 = QGenericArgument(),
+                            QGenericArgument val2 = QGenericArgument(),
+                            QGenericArgument val3 = QGenericArgument(),
+                            QGenericArgument val4 = QGenericArgument(),
+                            QGenericArgument val5 = QGenericArgument(),
+                            QGenericArgument val6 = QGenericArgument(),
+                            QGenericArgument val7 = QGenericArgument(),
+                            QGenericArgument val8 = QGenericArgument(),
+                            QGenericArgument val9 = QGenericArgument());
+    // `signal` and `method` in the form SIGNAL()/SLOT() produce (code digit, then the signature).
+    // True only when Qt made the connection.
+    bool ConnectPluginSignal(const QString& senderPluginID, const char* signal, const QString& receiverPluginID,
+                             const char* method, Qt::ConnectionType type = Qt::AutoConnection);
+    bool DisconnectPluginSignal(const QString& senderPluginID, const char* signal, const QString& receiverPluginID);
+
+    // UI language: chosen once at construction, from the command line or else the settings plug-in.
+    static const char* const kSettingsPluginID;
+    void SetTranslation(const QString& language, const QString& qmPath);
+    int GetLanguageCodeFromSetting();
+    static int GetLanguageCodeFromString(const QString& language);
+    void SetLanguageCodeToSetting(int code);
+    static QString GetQmFileName(int code);
+
+    // Requests of plug-ins to the server; the replies come back through the plug-in's
+    // CommandProcessor / CommandProcessorEx (on the work thread for a plug-in with useWorkThread).
+    bool SendCommand(const QString& pluginID, const QString& requestName, const QVariant& requestInfo,
+                     void* context, bool blockRequest, const QString& relayPath);
+    bool SendCommandEx(const QString& pluginID, void* config, const QString& requestName,
+                       const QVariant& requestInfo, void* context);
+    void SendReqRespToPluginProc(bool success, FrameworkMessageParserCommon::MessengerRespData respData);
+
+    // Event subscriptions of plug-ins; the events come back through EventProcessor / EventProcessorEx.
+    bool SubscriveEvent(const QString& pluginID, const QString& eventType);
+    bool SubscriveEventEx(const QString& pluginID, void* config, const QString& eventType);
+    bool UnsubscriveEvent(const QString& pluginID, const QString& sid);
+    bool UnsubscriveEventEx(const QString& pluginID, void* config, const QString& sid);
+    bool SubscribeAllEventFromAllPluginObject();
+    bool UnsubscribeAllEventFromAllPluginObject();
+    void SendEventRespToPluginProc(FrameworkMessageParserCommon::EventNotifyData evtData, bool callByExVersion,
+                                   QString pluginID, const QString& relayPath);
 
     // The argument list a restarted copy of the program gets: `arguments` (program path first) without
     // any password value, with "--passwordHashed" exactly when `hashed`, and "--restarted" last. The
@@ -149,9 +216,21 @@ signals:
 
 public slots:
     void handleQMLError(QStringList errorList);
+    // Connected to the messenger's connected / disconnected / pluginObjectInitial / pluginObjectRelease.
+    void LoadPluginsWhenConnected(const QVariant& extraInfo);
+    void CleanPluginSubscriptionAndDisconnected();
+    void InitPluginObj(QString strPluginID);
+    void ReleasePluginObj(QString strPluginID);
 
 protected slots:
     void ReleaseClientMessenger();
+    void HandleMessengerAuthFail(const QVariant& extraInfo);
+    void HandleMessengerAuthTimeout();
+    void SendReqRespToPlugin(bool success, FrameworkMessageParserCommon::MessengerRespData cbData);
+    void HandleSubscribeEventResposed(bool success, QString senderPluginID, QString SID, bool callByExVersion);
+    void HandleUnsubscribeEventResposed(bool success, QString senderPluginID, QString SID);
+    void SendEventRespToPlugin(FrameworkMessageParserCommon::EventNotifyData evtData);
+    void SendSubstationEventToPlugin(FrameworkMessageParserCommon::EventNotifyDataFromSubstation evtData);
     void HandleLoadQMLError(const QList<QQmlError>& warnings);
     bool ContainImageRelatedWarningsOnly(const QList<QQmlError>& warnings);
 
@@ -159,7 +238,15 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
-    void SetTranslation(const QString& language, const QString& qmPath);
+    // Runs `call` on the GUI thread and returns its result: directly when already there, else by a
+    // queued call that the calling (work) thread waits for. The server link and the subscription
+    // table live on the GUI thread; a processor running on the work thread reaches them only this way.
+    bool CallOnGuiThread(const char* name, std::function<bool()> call);
+    // Calls into plug-in processors; an exception thrown by the plug-in is logged and stops here.
+    void GuardPluginCall(const char* name, const QString& pluginID, const std::function<void()>& call);
+
+    // The plug-in filed under the id, or null; safe from any thread.
+    PluginBase* FindPlugin(const QString& pluginID) const;
     void WriteSinkRecord(int level, const QString& logMsg, const QString& category, const QString& module);
 
     int32_t loadType;
@@ -183,10 +270,16 @@ private:
     QSharedPointer<IMessengerBase> messenger;
     QList<QPluginLoader*> pluginLoaders;
     QMap<QString, QSharedPointer<PluginInfo>> pluginInfoMap;
+    QSharedPointer<UIFWorkThread> workThread;
+    QMap<QString, SubscriptionInfo> subscriptionInfoMap;
+    static bool loadPairPluginDoneCalled; // once per process: the first connection ran LoadPairPluginDone
     FrameworkWrapperBase* frameworkWrapper;
     bool loginByKeyscan = false;
     QString cameraId;
     QString operationMode;
     uint32_t startTimestamp;
     uint32_t endTimestamp;
+    // Guards the plug-in table against the look-ups that jobs make on the work thread. Only the GUI
+    // thread changes the table (under the lock); GUI-thread readers need no lock.
+    mutable QMutex pluginTableLock;
 };

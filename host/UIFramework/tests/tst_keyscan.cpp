@@ -82,6 +82,7 @@ void TestKeyscan::result_data()
     QTest::newRow("trailing dot") << withServer("a.") << 1 << quint64(0);
     QTest::newRow("leading hyphen") << withServer("-a.b") << 1 << quint64(0);
     QTest::newRow("trailing hyphen") << withServer("a-.b") << 1 << quint64(0);
+    QTest::newRow("trailing hyphen, last label") << withServer("a-") << 1 << quint64(0);
     QTest::newRow("underscore") << withServer("a_b") << 1 << quint64(0);
     QTest::newRow("port 65536") << withServer("h:65536") << 1 << quint64(0);
     QTest::newRow("port 00080") << withServer("h:00080") << 1 << quint64(0);

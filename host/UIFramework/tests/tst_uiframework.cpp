@@ -285,8 +285,10 @@ void TestUIFramework::emptyPluginFolderEmitsAllLoaded()
 
 void TestUIFramework::connectionSettersAndSeam()
 {
+    // The connection values given to startMessenger are taken over through the setters. The host
+    // here points at a closed port of this machine, so the attempts it starts end on their own.
     ArgsInfo args = engineArgs();
-    args.host = "h1";
+    args.host = "127.0.0.1";
     args.port = 443;
     args.password = "first";
     Host host(args, nullptr);
@@ -296,38 +298,34 @@ void TestUIFramework::connectionSettersAndSeam()
     QSignalSpy hashedSpy(&host, &UIFramework::passwordHashedChanged);
     QSignalSpy authSpy(&host, &UIFramework::authTypeChanged);
 
-    // Without a messenger the values are still taken over, and the call refuses.
-    g_records.clear();
-    QVERIFY(!host.startMessenger("h1", 8443, "u", "hash", "ad", true));
-    QCOMPARE(texts(2), QStringList{"startMessenger, messenger is NULL"});
+    host.startMessenger("127.0.0.1", 9, "u", "hash", "ad", true);
     QCOMPARE(hostSpy.count(), 0); // same host
     QCOMPARE(portSpy.count(), 1);
-    QCOMPARE(portSpy.at(0).at(0).value<quint16>(), quint16(8443));
+    QCOMPARE(portSpy.at(0).at(0).value<quint16>(), quint16(9));
     QCOMPARE(pwdSpy.count(), 1);
     QCOMPARE(authSpy.count(), 1);
     QCOMPARE(hashedSpy.count(), 1);
     QCOMPARE(hashedSpy.at(0).at(0).toBool(), true);
     QVERIFY(host.property("passwordHashed").toBool());
+    host.stopMessenger();
 
     // No arguments: connect with what is held; the stored hash stays marked as a hash.
-    QVERIFY(!host.startMessenger());
+    host.startMessenger();
+    host.stopMessenger();
     QVERIFY(host.property("passwordHashed").toBool());
-    QCOMPARE(host.property("host").toString(), QStringLiteral("h1"));
-    QCOMPARE(host.property("port").toUInt(), 8443u);
+    QCOMPARE(host.property("host").toString(), QStringLiteral("127.0.0.1"));
+    QCOMPARE(host.property("port").toUInt(), 9u);
 
     // A clear password given with the flag off clears it.
-    QVERIFY(!host.startMessenger(QString(), 0, QString(), "clear"));
+    host.startMessenger(QString(), 0, QString(), "clear");
+    host.stopMessenger();
     QCOMPARE(hashedSpy.count(), 2);
     QVERIFY(!host.property("passwordHashed").toBool());
     QCOMPARE(host.property("password").toString(), QStringLiteral("clear"));
 
-    // An empty host that is not null is taken over.
+    // An empty host that is not null is taken over (and makes no valid address: refused at once).
     QVERIFY(!host.startMessenger(QStringLiteral("")));
     QCOMPARE(hostSpy.count(), 1);
-
-    g_records.clear();
-    QVERIFY(!host.stopMessenger());
-    QCOMPARE(texts(2), QStringList{"stopMessenger, messenger is NULL"});
 }
 
 void TestUIFramework::restartArguments_data()

@@ -1,0 +1,18 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="en_US">
+<context>
+    <name>translation_check</name>
+    <message>
+        <source>Hello</source>
+        <translation>Hello (English)</translation>
+    </message>
+</context>
+<context>
+    <name>TranslationTest</name>
+    <message>
+        <source>Hello</source>
+        <translation>Hello (English)</translation>
+    </message>
+</context>
+</TS>
