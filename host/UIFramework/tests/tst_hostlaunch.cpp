@@ -2,6 +2,8 @@
 // and aimed by a keyscan launch. A copy of the program runs from a temporary program folder with the
 // capture logger beside it, the translations in its language/ folder, the settings plug-in stand-in
 // in its plugin/ folder when the case wants one, and a test QML file that reports what it sees.
+#include "ProgramSandbox.h"
+
 #include <QtTest>
 
 class TestHostLaunch : public QObject {
@@ -34,13 +36,11 @@ void TestHostLaunch::init()
 
 QString TestHostLaunch::stage(bool withSettingsPlugin)
 {
+    const QString program = ProgramSandbox::stageProgram(*m_dir, KESL2_PATH, CAPTURE_LOGGER_PATH, true);
+    if (program.isEmpty())
+        return program;
     const QString bin = m_dir->filePath("bin");
-    QDir().mkpath(bin + "/plugin");
     QDir().mkpath(bin + "/language");
-    const QString program = bin + "/Kesl2";
-    if (!QFile::copy(KESL2_PATH, program) || !QFile::copy(CAPTURE_LOGGER_PATH, bin + "/libPraxLogUtl.so"))
-        return QString();
-    QFile::setPermissions(program, QFile::permissions(KESL2_PATH));
     for (const char* qm : {"Persian.qm", "Korean.qm", "English.qm"})
         if (!QFile::copy(QString(TEST_QM_DIR) + '/' + qm, bin + "/language/" + qm))
             return QString();
@@ -51,38 +51,20 @@ QString TestHostLaunch::stage(bool withSettingsPlugin)
 
 QProcessEnvironment TestHostLaunch::environment() const
 {
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert("HOME", m_dir->filePath("home"));
-    env.insert("XDG_CONFIG_HOME", m_dir->filePath("home/.config"));
-    env.insert("XDG_DATA_HOME", m_dir->filePath("home/.local/share"));
-    env.insert("XDG_CACHE_HOME", m_dir->filePath("home/.cache"));
-    env.insert("XDG_RUNTIME_DIR", m_dir->path());
-    env.insert("QT_QPA_PLATFORM", "offscreen");
-    env.insert("PRAX_CAPTURE_FILE", m_capture);
-    env.insert("QTWEBENGINE_DISABLE_SANDBOX", "1");
+    QProcessEnvironment env = ProgramSandbox::environment(*m_dir, m_capture);
     env.insert("TZ", "Europe/Berlin");
-    env.remove("LD_LIBRARY_PATH");
-    env.remove("QML_IMPORT_PATH");
     env.remove("KESL_TEST_SETTINGS_LANGUAGE");
     return env;
 }
 
 QString TestHostLaunch::captured() const
 {
-    QFile f(m_capture);
-    return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
+    return ProgramSandbox::captured(m_capture);
 }
 
 QStringList TestHostLaunch::records() const
 {
-    static const QRegularExpression rec(R"(^REC (\d+) \d+ \S+:\d+ (.*)$)");
-    QStringList out;
-    for (const QString& line : captured().split('\n', Qt::SkipEmptyParts)) {
-        const QRegularExpressionMatch m = rec.match(line);
-        if (m.hasMatch())
-            out << m.captured(1) + ' ' + m.captured(2);
-    }
-    return out;
+    return ProgramSandbox::records(m_capture);
 }
 
 void TestHostLaunch::language_data()

@@ -1,5 +1,7 @@
 // Process tests of the host object: a copy of Kesl2 in a temporary program folder with the capture
 // logger beside it, the test plug-ins in its plugin/ folder and a test QML file loaded with --qml.
+#include "ProgramSandbox.h"
+
 #include <QtTest>
 
 #include <csignal>
@@ -43,52 +45,27 @@ void TestHostObject::cleanup()
 
 QString TestHostObject::stage(bool withPlugins)
 {
+    const QString program = ProgramSandbox::stageProgram(*m_dir, KESL2_PATH, CAPTURE_LOGGER_PATH, true);
+    if (program.isEmpty() || !withPlugins)
+        return program;
     const QString bin = m_dir->filePath("bin");
-    QDir().mkpath(bin + "/plugin");
-    const QString program = bin + "/Kesl2";
-    if (!QFile::copy(KESL2_PATH, program) || !QFile::copy(CAPTURE_LOGGER_PATH, bin + "/libPraxLogUtl.so"))
+    const QStringList plugins = QDir(TEST_PLUGIN_DIR).entryList({"libtp_*.so"}, QDir::Files);
+    if (plugins.size() != 9)
         return QString();
-    QFile::setPermissions(program, QFile::permissions(KESL2_PATH));
-    if (withPlugins) {
-        const QStringList plugins = QDir(TEST_PLUGIN_DIR).entryList({"libtp_*.so"}, QDir::Files);
-        if (plugins.size() != 9)
+    for (const QString& p : plugins)
+        if (!QFile::copy(QString(TEST_PLUGIN_DIR) + "/" + p, bin + "/plugin/" + p))
             return QString();
-        for (const QString& p : plugins)
-            if (!QFile::copy(QString(TEST_PLUGIN_DIR) + "/" + p, bin + "/plugin/" + p))
-                return QString();
-    }
     return program;
 }
 
 QProcessEnvironment TestHostObject::environment() const
 {
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert("HOME", m_dir->filePath("home"));
-    env.insert("XDG_CONFIG_HOME", m_dir->filePath("home/.config"));
-    env.insert("XDG_DATA_HOME", m_dir->filePath("home/.local/share"));
-    env.insert("XDG_CACHE_HOME", m_dir->filePath("home/.cache"));
-    env.insert("XDG_RUNTIME_DIR", m_dir->path());
-    env.insert("QT_QPA_PLATFORM", "offscreen");
-    env.insert("PRAX_CAPTURE_FILE", m_capture);
-    env.insert("QTWEBENGINE_DISABLE_SANDBOX", "1");
-    env.remove("LD_LIBRARY_PATH");
-    env.remove("QML_IMPORT_PATH");
-    return env;
+    return ProgramSandbox::environment(*m_dir, m_capture);
 }
 
 QStringList TestHostObject::records() const
 {
-    QFile f(m_capture);
-    if (!f.open(QIODevice::ReadOnly))
-        return {};
-    static const QRegularExpression rec(R"(^REC (\d+) \d+ \S+:\d+ (.*)$)");
-    QStringList out;
-    for (const QString& line : QString::fromUtf8(f.readAll()).split('\n', Qt::SkipEmptyParts)) {
-        const QRegularExpressionMatch m = rec.match(line);
-        if (m.hasMatch())
-            out << m.captured(1) + ' ' + m.captured(2);
-    }
-    return out;
+    return ProgramSandbox::records(m_capture);
 }
 
 QList<qint64> TestHostObject::processesOf(const QString& program)

@@ -1,5 +1,7 @@
 // Process tests of Kesl2's start-up: a copy of the program in a temporary folder, with or without the
 // capture logger beside it, HOME and the XDG folders in the temporary folder.
+#include "ProgramSandbox.h"
+
 #include <QtTest>
 
 #include <csignal>
@@ -41,38 +43,17 @@ void TestStartUp::init()
 
 QString TestStartUp::stage(bool withLogger)
 {
-    const QString bin = m_dir->filePath("bin");
-    QDir().mkpath(bin + "/plugin");
-    const QString program = bin + "/Kesl2";
-    if (!QFile::copy(KESL2_PATH, program))
-        return QString();
-    QFile::setPermissions(program, QFile::permissions(KESL2_PATH));
-    if (withLogger && !QFile::copy(CAPTURE_LOGGER_PATH, bin + "/libPraxLogUtl.so"))
-        return QString();
-    return program;
+    return ProgramSandbox::stageProgram(*m_dir, KESL2_PATH, CAPTURE_LOGGER_PATH, withLogger);
 }
 
 QProcessEnvironment TestStartUp::environment() const
 {
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert("HOME", m_dir->filePath("home"));
-    env.insert("XDG_CONFIG_HOME", m_dir->filePath("home/.config"));
-    env.insert("XDG_DATA_HOME", m_dir->filePath("home/.local/share"));
-    env.insert("XDG_CACHE_HOME", m_dir->filePath("home/.cache"));
-    env.insert("XDG_RUNTIME_DIR", m_dir->path());
-    env.insert("QT_QPA_PLATFORM", "offscreen");
-    env.insert("PRAX_CAPTURE_FILE", m_capture);
-    env.insert("QTWEBENGINE_DISABLE_SANDBOX", "1");
-    env.remove("LD_LIBRARY_PATH");
-    return env;
+    return ProgramSandbox::environment(*m_dir, m_capture);
 }
 
 QStringList TestStartUp::captured() const
 {
-    QFile f(m_capture);
-    if (!f.open(QIODevice::ReadOnly))
-        return {};
-    return QString::fromUtf8(f.readAll()).split('\n', Qt::SkipEmptyParts);
+    return ProgramSandbox::captured(m_capture).split('\n', Qt::SkipEmptyParts);
 }
 
 bool TestStartUp::startAndWaitForLogFolder(QProcess& p, const QString& program, const QStringList& args,

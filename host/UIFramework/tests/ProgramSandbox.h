@@ -1,0 +1,66 @@
+#pragma once
+// Shared pieces of the process tests: a copy of Kesl2 in a temporary folder, an environment that keeps
+// the program's per-user files and log inside that folder, and the records of the capture logger.
+#include <QDir>
+#include <QFile>
+#include <QProcessEnvironment>
+#include <QRegularExpression>
+#include <QStringList>
+#include <QTemporaryDir>
+
+namespace ProgramSandbox {
+
+// Copies the program into <dir>/bin (with an empty plugin/ folder) and, when withLogger is set, the
+// capture logger beside it as the logging library. Returns the program's path, empty on failure.
+inline QString stageProgram(const QTemporaryDir& dir, const QString& programSource, const QString& loggerSource,
+                            bool withLogger)
+{
+    const QString bin = dir.filePath("bin");
+    QDir().mkpath(bin + "/plugin");
+    const QString program = bin + "/Kesl2";
+    if (!QFile::copy(programSource, program))
+        return QString();
+    QFile::setPermissions(program, QFile::permissions(programSource));
+    if (withLogger && !QFile::copy(loggerSource, bin + "/libPraxLogUtl.so"))
+        return QString();
+    return program;
+}
+
+// HOME and the XDG folders inside the temporary folder, the offscreen platform, the capture file.
+inline QProcessEnvironment environment(const QTemporaryDir& dir, const QString& captureFile)
+{
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("HOME", dir.filePath("home"));
+    env.insert("XDG_CONFIG_HOME", dir.filePath("home/.config"));
+    env.insert("XDG_DATA_HOME", dir.filePath("home/.local/share"));
+    env.insert("XDG_CACHE_HOME", dir.filePath("home/.cache"));
+    env.insert("XDG_RUNTIME_DIR", dir.path());
+    env.insert("QT_QPA_PLATFORM", "offscreen");
+    env.insert("PRAX_CAPTURE_FILE", captureFile);
+    env.insert("QTWEBENGINE_DISABLE_SANDBOX", "1");
+    env.remove("LD_LIBRARY_PATH");
+    env.remove("QML_IMPORT_PATH");
+    return env;
+}
+
+// The capture logger's whole output.
+inline QString captured(const QString& captureFile)
+{
+    QFile f(captureFile);
+    return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
+}
+
+// The texts of the captured records, "<level> <text>", in order.
+inline QStringList records(const QString& captureFile)
+{
+    static const QRegularExpression rec(R"(^REC (\d+) \d+ \S+:\d+ (.*)$)");
+    QStringList out;
+    for (const QString& line : captured(captureFile).split('\n', Qt::SkipEmptyParts)) {
+        const QRegularExpressionMatch m = rec.match(line);
+        if (m.hasMatch())
+            out << m.captured(1) + ' ' + m.captured(2);
+    }
+    return out;
+}
+
+} // namespace ProgramSandbox
