@@ -429,6 +429,39 @@ void KRVNTreeModel::EmitValueChangeOf(const KRVNTreeItem* item)
 
 // ---- adding ---------------------------------------------------------------------------------
 
+// Places a new item at `row` with its notifications.
+void KRVNTreeModel::PlaceItem(int row, KRVNTreeItem* item)
+{
+    ConnectItem(item);
+    beginInsertRows(QModelIndex(), row, row);
+    item->m_rowHint = row;
+    m_items.insert(row, item);
+    IndexItem(item);
+    endInsertRows();
+    KeepSortingCheck();
+    emit rowCountChanged();
+}
+
+// With HandleDuplicatedItems, an item whose id is present is merged into the present one and
+// deleted (true). The present item itself is left alone (true): nothing to merge, nothing to delete.
+bool KRVNTreeModel::AbsorbDuplicate(KRVNTreeItem* item)
+{
+    if (!(m_flags & HandleDuplicatedItems))
+        return false;
+    KRVNTreeItem* present = m_index.value(item->GetID(), nullptr);
+    if (!present)
+        return false;
+    if (present == item)
+        return true;
+    MergeDuplicate(item, present);
+    const int r = RowOfItem(present);
+    if (r >= 0)
+        emit dataChanged(index(r), index(r));
+    delete item;
+    KeepSortingCheck();
+    return true;
+}
+
 bool KRVNTreeModel::InsertItem(int row, KRVNTreeItem* item)
 {
     if (!OnModelThread())
@@ -439,14 +472,7 @@ bool KRVNTreeModel::InsertItem(int row, KRVNTreeItem* item)
         return false;
     if ((m_flags & HandleDuplicatedItems) && m_index.contains(item->GetID()))
         return false;
-    ConnectItem(item);
-    beginInsertRows(QModelIndex(), row, row);
-    item->m_rowHint = row;
-    m_items.insert(row, item);
-    IndexItem(item);
-    endInsertRows();
-    KeepSortingCheck();
-    emit rowCountChanged();
+    PlaceItem(row, item);
     return true;
 }
 
@@ -456,29 +482,13 @@ bool KRVNTreeModel::AppendItem(KRVNTreeItem* item)
         return false;
     if (!OnModelThread())
         return HandOff(m_worker.get(), "AppendItem", Q_ARG(QVariant, WrapItem(item)));
-    if (m_flags & HandleDuplicatedItems) {
-        if (KRVNTreeItem* present = m_index.value(item->GetID(), nullptr)) {
-            if (present == item)
-                return true;  // already here: nothing to merge, and it must not be deleted
-            MergeDuplicate(item, present);
-            const int r = RowOfItem(present);
-            if (r >= 0)
-                emit dataChanged(index(r), index(r));
-            delete item;
-            KeepSortingCheck();
+    const bool wasPresent = (m_flags & HandleDuplicatedItems) && m_index.value(item->GetID(), nullptr) == item;
+    if (AbsorbDuplicate(item)) {
+        if (!wasPresent)
             emit rowCountChanged();
-            return true;
-        }
+        return true;
     }
-    ConnectItem(item);
-    const int row = m_items.size();
-    beginInsertRows(QModelIndex(), row, row);
-    item->m_rowHint = row;
-    m_items.append(item);
-    IndexItem(item);
-    endInsertRows();
-    KeepSortingCheck();
-    emit rowCountChanged();
+    PlaceItem(m_items.size(), item);
     return true;
 }
 
@@ -488,27 +498,9 @@ bool KRVNTreeModel::PrependItem(KRVNTreeItem* item)
         return false;
     if (!OnModelThread())
         return HandOff(m_worker.get(), "PrependItem", Q_ARG(QVariant, WrapItem(item)));
-    if (m_flags & HandleDuplicatedItems) {
-        if (KRVNTreeItem* present = m_index.value(item->GetID(), nullptr)) {
-            if (present == item)
-                return true;
-            MergeDuplicate(item, present);
-            const int r = RowOfItem(present);
-            if (r >= 0)
-                emit dataChanged(index(r), index(r));
-            delete item;
-            KeepSortingCheck();
-            return true;
-        }
-    }
-    ConnectItem(item);
-    beginInsertRows(QModelIndex(), 0, 0);
-    item->m_rowHint = 0;
-    m_items.prepend(item);
-    IndexItem(item);
-    endInsertRows();
-    KeepSortingCheck();
-    emit rowCountChanged();
+    if (AbsorbDuplicate(item))
+        return true;
+    PlaceItem(0, item);
     return true;
 }
 

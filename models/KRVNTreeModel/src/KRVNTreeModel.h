@@ -206,6 +206,8 @@ protected:
     int RowOfItem(const KRVNTreeItem* item) const;
     void ConnectItem(KRVNTreeItem* item);
     void MergeDuplicate(const KRVNTreeItem* incoming, KRVNTreeItem* present);
+    void PlaceItem(int row, KRVNTreeItem* item);
+    bool AbsorbDuplicate(KRVNTreeItem* item);
     void ReleaseItem(KRVNTreeItem* item);
     void ReleaseChildModel(QObject* child);
     bool OwnsItems() const { return !(m_flags & ItemsNotOwned); }
