@@ -78,7 +78,7 @@ void TestAlarmFinderEndToEnd::searchTwoStations()
     QVERIFY2(lines.contains("3 ~#Test,Alarm,3#~RESP true rows=10"), qPrintable(all));
     const QStringList rows = lines.filter("#~ROW ");
     QCOMPARE(rows.size(), 10);
-    for (const QString relay : {QStringLiteral("relayA"), QStringLiteral("relayB")}) {
+    for (const QString& relay : QStringList{"relayA", "relayB"}) {
         const QString ip = relay == QLatin1String("relayA") ? "10.1.0.1" : "10.1.0.2";
         const QString name = relay == QLatin1String("relayA") ? "Alpha" : "Beta";
         for (int n = 1; n <= 5; ++n)

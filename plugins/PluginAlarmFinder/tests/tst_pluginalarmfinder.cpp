@@ -213,15 +213,23 @@ void TestPluginAlarmFinder::exportsOnlyEntryPointsAndLogging()
     nm.start("nm", {"-D", "--defined-only", "-C", QStringLiteral(PLUGIN_PATH)});
     QVERIFY(nm.waitForFinished(30000));
     QCOMPARE(nm.exitCode(), 0);
-    QStringList names;
-    for (const QString& line : QString::fromLocal8Bit(nm.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts))
-        names << line.section(' ', 2);
-    for (const char* expected : {"qt_plugin_instance", "qt_plugin_query_metadata", "g_ptTraceInfoPluginAlarmSearch",
-                                 "g_nGivenModIdPluginAlarmSearch", "LocalTraceOutFuncPluginAlarmSearch"})
-        QVERIFY2(names.contains(expected), expected);
-    for (const QString& name : names)
-        QVERIFY2(!name.contains("::") && (!name.contains("Alarm") || name.endsWith("PluginAlarmSearch")),
-                 qPrintable(name));
+    // "<address> <kind> <name>"; weak symbols (V, W) are the compiler's and the library's, shared by
+    // every object that uses them.
+    const QStringList expected{"qt_plugin_instance", "qt_plugin_query_metadata", "g_ptTraceInfoPluginAlarmSearch",
+                               "g_nGivenModIdPluginAlarmSearch", "LocalTraceOutFuncPluginAlarmSearch"};
+    QStringList strong;
+    for (const QString& line : QString::fromLocal8Bit(nm.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts)) {
+        const QString kind = line.section(' ', 1, 1);
+        const QString name = line.section(' ', 2);
+        if (kind != "V" && kind != "W" && kind != "A")
+            strong << name;
+        for (const char* own : {"PluginAlarmFinder", "AlarmSearch", "QryAlarmContext", "StationInfo", "TraceScope"})
+            QVERIFY2(!name.contains(own) || expected.contains(name), qPrintable(name));
+    }
+    strong.sort();
+    QStringList sorted = expected;
+    sorted.sort();
+    QCOMPARE(strong, sorted);
 }
 
 void TestPluginAlarmFinder::requestValue_data()
@@ -703,6 +711,7 @@ Item {
                          "10.0.0.1|North|28800000|28800|1970/01/01|1970/01/01 16:00:00|c_1,c_2"});
     QCOMPARE(m_wrapper->sent.size(), 1); // the QML-made instance sent nothing
     QVERIFY(records().contains("2 searchAlarm, no result model"));
+    root.reset();
     m_engine->rootContext()->setContextProperty("finder", nullptr);
 }
 
