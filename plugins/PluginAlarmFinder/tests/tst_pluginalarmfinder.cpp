@@ -17,6 +17,7 @@
 #include <QtTest>
 
 #include <climits>
+#include <functional>
 #include <memory>
 
 namespace {
@@ -29,6 +30,18 @@ QVariantMap Entry(const QString& id, const QString& relay)
             {"alarmTriggerEvent", "Motion"}, {"timeStamp", 0}, {"offsetFromUTC", 0}};
 }
 } // namespace
+
+// Runs a callable when a string-connected signal fires.
+class SignalHook : public QObject {
+    Q_OBJECT
+public:
+    explicit SignalHook(std::function<void()> f) : m_f(std::move(f)) {}
+public slots:
+    void fire() { m_f(); }
+
+private:
+    std::function<void()> m_f;
+};
 
 class TestPluginAlarmFinder : public QObject {
     Q_OBJECT
@@ -50,6 +63,7 @@ private slots:
     void failedSends_data();
     void failedSends();
     void unknownContextIgnored();
+    void nextSearchFromTheSignal();
     void destroyedMidSearch();
     void randomInterleavings_data();
     void randomInterleavings();
@@ -504,6 +518,28 @@ void TestPluginAlarmFinder::unknownContextIgnored()
     // Other request names are not read.
     m_plugin->CommandProcessor("searchAlarmX", entries("st1", 1), context, "0", QString(), true, QString());
     QCOMPARE(records().filter("unknown search context").size(), 2);
+}
+
+void TestPluginAlarmFinder::nextSearchFromTheSignal()
+{
+    // A view that searches again as soon as a search ends, from inside the signal.
+    int fired = 0;
+    bool again = false;
+    SignalHook hook([&] {
+        if (fired++ == 0)
+            again = search({"st2"});
+    });
+    QVERIFY(connect(m_plugin, SIGNAL(searchAlarmResp(bool)), &hook, SLOT(fire())));
+    QVERIFY(search({"st1"}));
+    reply(m_wrapper->sent.at(0).context, entries("st1", 2), true);
+    QCOMPARE(fired, 1);
+    QVERIFY(again);
+    QCOMPARE(rows(), 0); // emptied by the next search
+    QCOMPARE(openSearches(), 1);
+    reply(m_wrapper->sent.at(1).context, entries("st2", 3), true);
+    QCOMPARE(fired, 2);
+    QCOMPARE(rows(), 3);
+    QCOMPARE(openSearches(), 0);
 }
 
 void TestPluginAlarmFinder::destroyedMidSearch()
