@@ -69,6 +69,7 @@ void TestAlarmFinderEndToEnd::searchTwoStations()
                       "--pwd", "secret"});
     QVERIFY(finished.wait(90000));
     QCOMPARE(p.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(p.exitCode(), 0);
 
     const QStringList lines = ProgramSandbox::records(capture);
     const QString all = lines.join('\n');
