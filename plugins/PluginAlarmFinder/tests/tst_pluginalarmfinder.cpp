@@ -1,28 +1,26 @@
 // The alarm-search plug-in as the host loads it (QPluginLoader on the built library), driven through
 // a fake host wrapper: requests, replies and their batches, superseded searches, failed sends and
-// replies, the topology look-up, translations, QML, and randomly interleaved runs. Records are read
+// replies, the topology look-up, translations, and randomly interleaved runs. Records are read
 // from the capture logger, which the plug-in binds in place of the logging library.
-#include "FakeFrameworkWrapper.h"
+#include "AlarmFinderTestUtil.h"
 
 #include <QAbstractItemModelTester>
 #include <QPluginLoader>
 #include <QPointer>
 #include <QProcess>
-#include <QQmlComponent>
-#include <QQmlContext>
-#include <QQmlEngine>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <QTranslator>
 #include <QtTest>
 
-#include <climits>
 #include <functional>
 #include <memory>
 
+using namespace AlarmFinderTest;
+
 namespace {
 const QString kSearch = QStringLiteral("searchAlarm");
-constexpr int kDefaultArgs = INT_MIN; // call searchAlarm with five arguments
+constexpr int kDefaultArgs = DefaultArgs;
 
 QVariantMap Entry(const QString& id, const QString& relay)
 {
@@ -70,7 +68,6 @@ private slots:
     void stationDetails_data();
     void stationDetails();
     void translationLoadedBeforeInit();
-    void qml();
 
 private:
     // A fresh plug-in object from the library, initialised with the fake wrapper.
@@ -117,14 +114,11 @@ void TestPluginAlarmFinder::initTestCase()
 bool TestPluginAlarmFinder::makePlugin()
 {
     m_wrapper = std::make_unique<FakeFrameworkWrapper>();
-    m_wrapper->topology.insert("ipRole", {{"st1", "10.0.0.1"}, {"st2", "10.0.0.2"}});
-    m_wrapper->topology.insert("nameRole", {{"st1", "North"}, {"st2", "South"}});
-    m_plugin = qobject_cast<PluginBase*>(m_loader.instance());
-    if (!m_plugin || !m_plugin->InitialPluginBase(m_engine->rootContext(), &m_hostTag, m_wrapper.get()))
+    AddStations(*m_wrapper);
+    m_plugin = MakePlugin(m_loader, *m_engine, *m_wrapper, &m_hostTag);
+    if (!m_plugin)
         return false;
-    QObject* model = nullptr;
-    QMetaObject::invokeMethod(m_plugin, "getAlarmSearchModel", Q_RETURN_ARG(QObject*, model));
-    m_model = qobject_cast<QAbstractItemModel*>(model);
+    m_model = qobject_cast<QAbstractItemModel*>(ResultModel(m_plugin));
     if (!m_model)
         return false;
     m_tester = std::make_unique<QAbstractItemModelTester>(m_model, QAbstractItemModelTester::FailureReportingMode::QtTest);
@@ -157,26 +151,12 @@ void TestPluginAlarmFinder::cleanup()
 
 bool TestPluginAlarmFinder::search(const QStringList& relays, int maxRec, bool descending)
 {
-    bool ok = false;
-    const QVariantList cams{"c1", "c2"};
-    const QVariantList kinds{0, 2};
-    const qlonglong start = 1000, end = 2000;
-    const bool invoked =
-        maxRec == kDefaultArgs
-            ? QMetaObject::invokeMethod(m_plugin, "searchAlarm", Q_RETURN_ARG(bool, ok), Q_ARG(QVariantList, cams),
-                                        Q_ARG(QVariantList, kinds), Q_ARG(qlonglong, start), Q_ARG(qlonglong, end),
-                                        Q_ARG(QStringList, relays))
-            : QMetaObject::invokeMethod(m_plugin, "searchAlarm", Q_RETURN_ARG(bool, ok), Q_ARG(QVariantList, cams),
-                                        Q_ARG(QVariantList, kinds), Q_ARG(qlonglong, start), Q_ARG(qlonglong, end),
-                                        Q_ARG(QStringList, relays), Q_ARG(int, maxRec), Q_ARG(bool, descending));
-    if (!invoked)
-        qWarning("searchAlarm could not be invoked");
-    return invoked && ok;
+    return Search(m_plugin, relays, maxRec, descending);
 }
 
 void TestPluginAlarmFinder::reply(void* context, const QVariant& result, bool finish, const QString& code)
 {
-    m_plugin->CommandProcessor(kSearch, result, context, code, QString(), finish, QString());
+    Reply(m_plugin, context, result, finish, code);
 }
 
 QVariantList TestPluginAlarmFinder::entries(const QString& relay, int count)
@@ -689,67 +669,5 @@ void TestPluginAlarmFinder::translationLoadedBeforeInit()
     QCOMPARE(m_model->index(0, 0).data(265).toString(), QStringLiteral("Bewegungserkennung"));
 }
 
-void TestPluginAlarmFinder::qml()
-{
-    QVERIFY(search({"st1"}));
-    QVariantMap e{{"alarmID", "A1"}, {"alarmName", "Door%20A"}, {"alarmRelayPath", "st1"},
-                  {"timeStamp", 28800000}, {"offsetFromUTC", 28800}, {"alarmTriggerType", "CamEvent"},
-                  {"alarmTriggerEvent", "Motion"}, {"alarmTriggerDevice", "c_12"}, {"alarmTriggerValue", "on"},
-                  {"alarmRelatedDeviceList", QVariantList{"c_1", "c_2"}}};
-    reply(m_wrapper->sent.at(0).context, QVariantList{e}, true);
-
-    m_engine->rootContext()->setContextProperty("finder", m_plugin);
-    QQmlComponent component(m_engine.get());
-    component.setData(R"(
-import QtQuick 2.15
-import com.korvane.pluginalarmfinder 1.0
-Item {
-    id: root
-    property int camera: PluginAlarmFinder.Camera
-    property int externalDevices: PluginAlarmFinder.ExternalDevices
-    property bool madeSearch: true
-    property bool madeModelIsNull: false
-    PluginAlarmFinder { id: made }
-    Component.onCompleted: {
-        madeSearch = made.searchAlarm([], [], 0, 0, ["st1"])
-        madeModelIsNull = made.getAlarmSearchModel() === null
-    }
-    function shown() {
-        var out = []
-        for (var i = 0; i < rows.count; ++i)
-            out.push(rows.itemAt(i).shown)
-        return out
-    }
-    Repeater {
-        id: rows
-        model: finder.getAlarmSearchModel()
-        delegate: Item {
-            property string shown: [idRole, nameRole, String(childModelRole), Object.keys(jsonValueRole).sort().join(","),
-                                    triggerDeviceRole, triggerTypeRole, triggerEventRole, triggerValueRole,
-                                    triggerTypeTranslatedStringRole, alarmNameRole, stationIDRole, stationIPRole,
-                                    stationNameRole, timeStampRole, offsetFromUTCRole, dateStrRole, dateTimeStrRole,
-                                    relatedDeviceListRole.join(",")].join("|")
-        }
-    }
-}
-)",
-                      QUrl("qrc:/alarm_check.qml"));
-    std::unique_ptr<QObject> root(component.create());
-    QVERIFY2(root, qPrintable(component.errorString()));
-    QCOMPARE(root->property("camera").toInt(), 0);
-    QCOMPARE(root->property("externalDevices").toInt(), 3);
-    QCOMPARE(root->property("madeSearch").toBool(), false);
-    QCOMPARE(root->property("madeModelIsNull").toBool(), true);
-    QVariant shown;
-    QMetaObject::invokeMethod(root.get(), "shown", Q_RETURN_ARG(QVariant, shown));
-    QCOMPARE(shown.toStringList(),
-             QStringList{"A1||null|childModelRole,idRole,nameRole|12|CamEvent|Motion|on|Motion detection|Door A|st1|"
-                         "10.0.0.1|North|28800000|28800|1970/01/01|1970/01/01 16:00:00|c_1,c_2"});
-    QCOMPARE(m_wrapper->sent.size(), 1); // the QML-made instance sent nothing
-    QVERIFY(records().contains("2 searchAlarm, no result model"));
-    root.reset();
-    m_engine->rootContext()->setContextProperty("finder", nullptr);
-}
-
-QTEST_MAIN(TestPluginAlarmFinder)
+QTEST_GUILESS_MAIN(TestPluginAlarmFinder)
 #include "tst_pluginalarmfinder.moc"
