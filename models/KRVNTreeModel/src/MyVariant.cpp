@@ -2,6 +2,7 @@
 
 #include <QJSEngine>
 #include <QMetaObject>
+#include <QMetaMethod>
 
 #include "KRVNTreeItem.h"
 #include "ValueOrder.h"
@@ -16,9 +17,15 @@ MyVariant::MyVariant(const QVariant& value, bool ascending, KRVNLessThan lessTha
 }
 
 MyVariant::MyVariant(const QVariant& value, bool ascending, QObject* qmlObject, const QString& functionName)
-    : value(value), ascending(ascending), qmlObject(qmlObject), functionName(functionName),
-      m_method(functionName.toLatin1())
+    : value(value), ascending(ascending), qmlObject(qmlObject), functionName(functionName)
 {
+    // Looked up once: a method the object lacks answers false for every pair without a call.
+    if (qmlObject) {
+        const QByteArray signature = functionName.toLatin1() + "(QVariant,QVariant)";
+        const int index = qmlObject->metaObject()->indexOfMethod(signature.constData());
+        if (index >= 0)
+            m_method = qmlObject->metaObject()->method(index);
+    }
 }
 
 MyVariant::MyVariant(const QVariant& value, bool ascending, QJSEngine* scriptEngine, QJSValue* scriptFunction)
@@ -31,11 +38,12 @@ MyVariant::Answer MyVariant::Before(const QVariant& first, const QVariant& secon
     auto yes = [](bool b) { return b ? Answer::Yes : Answer::No; };
     if (lessThan)
         return yes(lessThan(first, second));
-    if (qmlObject && !m_method.isEmpty()) {
+    if (qmlObject && !functionName.isEmpty()) {
         QVariant result;
         // A method that cannot be invoked leaves the result invalid, which reads as false.
-        QMetaObject::invokeMethod(qmlObject, m_method.constData(), Qt::DirectConnection, Q_RETURN_ARG(QVariant, result),
-                                  Q_ARG(QVariant, first), Q_ARG(QVariant, second));
+        if (m_method.isValid())
+            m_method.invoke(qmlObject, Qt::DirectConnection, Q_RETURN_ARG(QVariant, result), Q_ARG(QVariant, first),
+                            Q_ARG(QVariant, second));
         return yes(result.toBool());
     }
     if (scriptEngine && scriptFunction) {
@@ -119,6 +127,14 @@ bool MyVariantEx::operator<(const MyVariantEx& other) const
 
 int KRVNPlatformVariantOrder(const QVariant& x, const QVariant& y)
 {
+    // Two texts: QVariant orders them as a case-insensitive QString::compare ("a" and "A" tie);
+    // done here without its equality pass and conversions, as keep-sorting runs this for every
+    // pair on every add.
+    if (x.userType() == QMetaType::QString && y.userType() == QMetaType::QString) {
+        const int c = static_cast<const QString*>(x.constData())
+                          ->compare(*static_cast<const QString*>(y.constData()), Qt::CaseInsensitive);
+        return c < 0 ? -1 : c > 0 ? 1 : 0;
+    }
     // QVariant's ordering operators are deprecated in Qt 5.15, but their order (numbers across
     // types, text as text) is the one the stored sort rules were written against.
 QT_WARNING_PUSH

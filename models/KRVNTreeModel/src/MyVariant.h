@@ -9,6 +9,7 @@
 // A comparator (function, QML method or script function) decides alone and costs one call per
 // comparison; the built-in order costs one type switch and at most one conversion.
 #include <QJSValue>
+#include <QMetaMethod>
 #include <QObject>
 #include <QString>
 #include <QVarLengthArray>
@@ -48,7 +49,7 @@ private:
     KRVNLessThan lessThan;
     QObject* qmlObject = nullptr;
     QString functionName;
-    QByteArray m_method;  // functionName in Latin-1, as the meta-object looks methods up
+    QMetaMethod m_method;  // the method functionName names, taking and returning variants
     QJSEngine* scriptEngine = nullptr;
     QJSValue* scriptFunction = nullptr;
 };
