@@ -37,9 +37,13 @@ bool KRVNTreeItem::IsPlain() const
 void KRVNTreeItem::NotifyValueChanged()
 {
     if (IsPlain()) {
+        // A model's notice may make another model let go of this item (a filtered view dropping
+        // it, or a handler deleting a view): only models still listing it are told.
         const auto models = m_models;
-        for (KRVNTreeModel* model : models)
-            model->EmitValueChangeOf(this);
+        for (KRVNTreeModel* model : models) {
+            if (m_models.contains(model))
+                model->EmitValueChangeOf(this);
+        }
     }
     emit valueChanged();
 }

@@ -11,6 +11,7 @@
 #include <memory>
 #include <typeinfo>
 
+#include "FilterModelImp.h"
 #include "KRVNTreeModelWorker.h"
 #include "MyVariant.h"
 #include "PartialModel.h"
@@ -708,6 +709,20 @@ QList<KRVNTreeItem*> TakeNewItems(const Range& walk, bool handleDuplicates, bool
 }
 }  // namespace
 
+void KRVNTreeModel::AppendNewRows(const QList<KRVNTreeItem*>& fresh)
+{
+    const int c0 = m_items.size();
+    beginInsertRows(QModelIndex(), c0, c0 + fresh.size() - 1);
+    m_items.reserve(c0 + fresh.size());
+    for (KRVNTreeItem* item : fresh) {
+        ConnectItem(item);
+        item->m_rowHint = m_items.size();
+        m_items.append(item);
+    }
+    IndexLater(fresh);
+    endInsertRows();
+}
+
 bool KRVNTreeModel::AppendItemsList(QList<KRVNTreeItem*> items)
 {
     if (!OnModelThread())
@@ -721,16 +736,7 @@ bool KRVNTreeModel::AppendItemsList(QList<KRVNTreeItem*> items)
         KeepSortingCheck();
         return true;
     }
-    const int c0 = m_items.size();
-    beginInsertRows(QModelIndex(), c0, c0 + fresh.size() - 1);
-    m_items.reserve(c0 + fresh.size());
-    for (KRVNTreeItem* item : fresh) {
-        ConnectItem(item);
-        item->m_rowHint = m_items.size();
-        m_items.append(item);
-    }
-    IndexLater(fresh);
-    endInsertRows();
+    AppendNewRows(fresh);
     KeepSortingCheck();
     emit rowCountChanged();
     return true;
@@ -1038,15 +1044,21 @@ void KRVNTreeModel::ClearAllSourceContainer()
     }
 }
 
-// ---- views (the plain list model has none) ---------------------------------------------------
+// ---- views (the plain list model has no view state of its own) -----------------------------------
 
 QObject* KRVNTreeModel::GetGroupModel(int, bool) { return nullptr; }
 QObject* KRVNTreeModel::GetGroupModel(const QString&, bool) { return nullptr; }
 bool KRVNTreeModel::UpdateGroupRole(int) { return false; }
 bool KRVNTreeModel::UpdateGroupRole(const QString&) { return false; }
-QObject* KRVNTreeModel::GetFilterModel(QVariantList, bool, int) { return nullptr; }
+QObject* KRVNTreeModel::GetFilterModel(QVariantList filterRules, bool orAllRules, int newItemPos)
+{
+    return new FilterModelImp(this, filterRules, orAllRules, newItemPos);
+}
 bool KRVNTreeModel::UpdateFilterRules(QVariantList, bool) { return false; }
-QObject* KRVNTreeModel::GetFilterModelByUserDefinedRules(QVariant, int) { return nullptr; }
+QObject* KRVNTreeModel::GetFilterModelByUserDefinedRules(QVariant filterRules, int newItemPos)
+{
+    return new FilterModelImp(this, m_userFilter, filterRules, newItemPos);
+}
 bool KRVNTreeModel::UpdateUserDefinedFilterRules(QVariant) { return false; }
 QObject* KRVNTreeModel::GetPagingModel(unsigned int) { return nullptr; }
 int KRVNTreeModel::page() const { return -1; }

@@ -30,6 +30,10 @@ class KRVNTREEMODEL_EXPORT KRVNTreeModel : public IKRVNTreeModel
 {
     Q_OBJECT
     friend class KRVNTreeItem;
+    // The views read their source's rows and books directly.
+    friend class FilterModelImp;
+    friend class GroupModelImp;
+    friend class PagingModelImp;
     Q_PROPERTY(int firstPartialModelRow READ FirstPartialModelRow WRITE SetFirstPartialModelRow
                    NOTIFY firstPartialModelRowChanged)
     Q_PROPERTY(int count READ count NOTIFY rowCountChanged)
@@ -240,6 +244,8 @@ protected:
     static KRVNTreeItem* HandToQml(KRVNTreeItem* item);
     void MergeDuplicate(const KRVNTreeItem* incoming, KRVNTreeItem* present);
     void PlaceItem(int row, KRVNTreeItem* item);
+    // Appends new rows (not empty) with one insertion pair; no keep-sorting, no rowCountChanged.
+    void AppendNewRows(const QList<KRVNTreeItem*>& fresh);
     bool AbsorbDuplicate(KRVNTreeItem* item);
     void ReleaseItem(KRVNTreeItem* item);
     // An item that left the list: released when this model owns it, else only unlinked.

@@ -99,6 +99,8 @@ public:
             return setData(ValueRole, value);
         KRVNTreeItem::setData(roleName, value);
     }
+    // Changes the value without telling anyone (tests then announce the change themselves).
+    void SetQuietly(const QVariant& value) { m_v = value; }
 
 private:
     QVariant m_v;

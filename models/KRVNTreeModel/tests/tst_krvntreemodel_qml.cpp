@@ -2,6 +2,7 @@
 // registers the module) and publishes them as "treeModel" and "sortModel" (whose items carry a
 // "createTimeRole"), with "fixture" to refill them.
 #include <QAbstractItemModelTester>
+#include <QCoreApplication>
 #include <QPointer>
 #include <QQmlContext>
 #include <QQmlEngine>
@@ -57,6 +58,23 @@ public:
         m_made << item;
         m_sortModel->AppendItem(item);
     }
+    // Replaces filterSource's rows: a "cam1", b "door" with children x "cam x" and y "gate y", c "Cam2".
+    Q_INVOKABLE void fillFilterSource()
+    {
+        IKRVNTreeModel* children = nullptr;
+        CreateKRVNTreeModel(&children, nullptr, {}, 0, {}, {});
+        children->AppendItemsList({new KRVNTreeItem("x", "cam x"), new KRVNTreeItem("y", "gate y")});
+        m_filterSource->ReplaceItemsList(
+            {new KRVNTreeItem("a", "cam1"), new KRVNTreeItem("b", "door", children), new KRVNTreeItem("c", "Cam2")});
+    }
+    Q_INVOKABLE bool removeFromFilterSource(const QString& id) { return m_filterSource->RemoveOne(id); }
+    Q_INVOKABLE void appendToFilterSource(const QString& id, const QString& name)
+    {
+        m_filterSource->AppendItem(new KRVNTreeItem(id, name));
+    }
+    // Runs the deletes the models deferred.
+    Q_INVOKABLE void drain() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
+
     // Whether every item fillTimed and appendTimed made is still alive.
     Q_INVOKABLE bool itemsAlive() const
     {
@@ -81,12 +99,19 @@ public slots:
         }
         engine->rootContext()->setContextProperty("treeModel", m_model);
         engine->rootContext()->setContextProperty("sortModel", m_sortModel);
+        if (!m_filterSource) {
+            CreateKRVNTreeModel(&m_filterSource, this, {}, 0, {}, {});
+            new QAbstractItemModelTester(m_filterSource, QAbstractItemModelTester::FailureReportingMode::QtTest,
+                                         m_filterSource);
+        }
+        engine->rootContext()->setContextProperty("filterSource", m_filterSource);
         engine->rootContext()->setContextProperty("fixture", this);
     }
 
 private:
     IKRVNTreeModel* m_model = nullptr;
     IKRVNTreeModel* m_sortModel = nullptr;
+    IKRVNTreeModel* m_filterSource = nullptr;
     QList<QPointer<KRVNTreeItem>> m_made;
 };
 
