@@ -12,34 +12,14 @@ const QString kRules = QStringLiteral("Rules");
 const QString kValue = QStringLiteral("Value");
 const QString kOrAllRules = QStringLiteral("OrAllRules");
 
-// One comparison of an item's value I with a rule's value V, I on the left so that its type
-// chooses the order.
-bool Compare(const QVariant& itemValue, int rule, const QVariant& ruleValue)
+bool IsAscii(const QString& text)
 {
-    const MyVariant i(itemValue);
-    const MyVariant v(ruleValue);
-    switch (rule) {
-    case IKRVNTreeModel::Eq:
-        return !(i < v) && !(i > v);
-    case IKRVNTreeModel::Ne:
-        return i > v || i < v;
-    case IKRVNTreeModel::Ge:
-        return !(i < v);
-    case IKRVNTreeModel::Gt:
-        return i > v;
-    case IKRVNTreeModel::Le:
-        return !(i > v);
-    case IKRVNTreeModel::Lt:
-        return i < v;
-    case IKRVNTreeModel::SubStr:
-        return i.toString().contains(v.toString(), Qt::CaseSensitive);
-    case IKRVNTreeModel::InsensitiveSubStr:
-        return i.toString().toLower().contains(v.toString().toLower());
-    default:
-        return false;
+    for (const QChar c : text) {
+        if (c.unicode() >= 0x80)
+            return false;
     }
+    return true;
 }
-
 bool IsChildModelRole(int role)
 {
     return role == KRVNTreeItem::ChildModelRole;
@@ -65,27 +45,120 @@ bool LastEvaluated(const List& list, bool orAll, Test test)
 }
 }  // namespace
 
+// ---- the rule document, read once per rule list --------------------------------------------------
+
+// One comparison with the rule's value read once: its comparable form and its text (lower-cased for
+// InsensitiveSubStr).
+struct FilterModelImp::Check
+{
+    int rule = IKRVNTreeModel::Eq;
+    MyVariant value;
+    QString text;
+    bool asciiText = true;
+
+    explicit Check(const QVariantMap& map)
+        : rule(map.value(kRule).toInt()), value(map.value(kValue)), text(value.toString())
+    {
+        if (rule == IKRVNTreeModel::InsensitiveSubStr)
+            text = text.toLower();
+        asciiText = IsAscii(text);
+    }
+
+    // I (the item's value) on the left, so that its type chooses the order.
+    bool Passes(const QVariant& itemValue) const
+    {
+        const MyVariant i(itemValue);
+        switch (rule) {
+        case IKRVNTreeModel::Eq:
+            return !(i < value) && !(i > value);
+        case IKRVNTreeModel::Ne:
+            return i > value || i < value;
+        case IKRVNTreeModel::Ge:
+            return !(i < value);
+        case IKRVNTreeModel::Gt:
+            return i > value;
+        case IKRVNTreeModel::Le:
+            return !(i > value);
+        case IKRVNTreeModel::Lt:
+            return i < value;
+        case IKRVNTreeModel::SubStr:
+            return i.toString().contains(text, Qt::CaseSensitive);
+        case IKRVNTreeModel::InsensitiveSubStr: {
+            const QString haystack = i.toString();
+            // Lower-casing and a case-insensitive search agree on ASCII text; anything else is
+            // lower-cased as the rule says.
+            if (asciiText && IsAscii(haystack))
+                return haystack.contains(text, Qt::CaseInsensitive);
+            return haystack.toLower().contains(text);
+        }
+        default:
+            return false;
+        }
+    }
+};
+
+struct FilterModelImp::Entry
+{
+    QString roleName;
+    bool versionOne = false;
+    bool orAll = false;  // version 2: one passing comparison suffices
+    QVector<Check> checks;
+
+    explicit Entry(const QVariantMap& map)
+        : roleName(map.value(kRoleName).toString()), versionOne(map.contains(kRule)),
+          orAll(map.value(kOrAllRules).toBool())
+    {
+        if (versionOne) {
+            checks.append(Check(map));
+            return;
+        }
+        for (const QVariant& r : map.value(kRules).toList())
+            checks.append(Check(r.toMap()));
+    }
+
+    bool Passes(const KRVNTreeItem* item) const
+    {
+        if (versionOne)
+            return checks.first().Passes(item->getData(roleName));
+        if (checks.isEmpty())
+            return false;
+        return LastEvaluated(checks, orAll, [&](const Check& c) { return c.Passes(item->getData(roleName)); });
+    }
+};
+
+struct FilterModelImp::CompiledRules
+{
+    QVector<Entry> entries;
+    bool orAll = true;
+
+    CompiledRules(const QVariantList& rules, bool orAllRules) : orAll(orAllRules)
+    {
+        entries.reserve(rules.size());
+        for (const QVariant& e : rules)
+            entries.append(Entry(e.toMap()));
+    }
+};
+
 bool DoCheckWithVersionOne(const KRVNTreeItem* item, const QVariantMap& entry)
 {
-    return Compare(item->getData(entry.value(kRoleName).toString()), entry.value(kRule).toInt(), entry.value(kValue));
+    QVariantMap one = entry;
+    if (!one.contains(kRule))
+        one.insert(kRule, 0);
+    return FilterModelImp::Entry(one).Passes(item);
 }
 
 bool DoCheckWithVersionTwo(const KRVNTreeItem* item, const QVariantMap& entry)
 {
-    const QString roleName = entry.value(kRoleName).toString();
-    const QVariantList rules = entry.value(kRules).toList();
-    if (rules.isEmpty())
-        return false;
-    return LastEvaluated(rules, entry.value(kOrAllRules).toBool(), [&](const QVariant& r) {
-        const QVariantMap rule = r.toMap();
-        return Compare(item->getData(roleName), rule.value(kRule).toInt(), rule.value(kValue));
-    });
+    QVariantMap two = entry;
+    two.remove(kRule);
+    return FilterModelImp::Entry(two).Passes(item);
 }
 
 FilterModelImp::FilterModelImp(KRVNTreeModel* source, const QVariantList& rules, bool orAllRules, int newItemPos)
     : KRVNTreeModel(nullptr, source ? source->roleNames() : QHash<int, QByteArray>(), JSOwnership | ItemsNotOwned,
                     {}, {}),
-      m_source(source), m_rules(rules), m_orAllRules(orAllRules), m_newItemPos(newItemPos)
+      m_source(source), m_rules(rules), m_orAllRules(orAllRules), m_newItemPos(newItemPos),
+      m_compiled(std::make_shared<CompiledRules>(rules, orAllRules))
 {
     Initial();
 }
@@ -95,7 +168,7 @@ FilterModelImp::FilterModelImp(KRVNTreeModel* source, KRVNUserFilter userFilter,
     : KRVNTreeModel(nullptr, source ? source->roleNames() : QHash<int, QByteArray>(), JSOwnership | ItemsNotOwned,
                     {}, {}),
       m_source(source), m_userRules(userRules), m_userFilter(std::move(userFilter)), m_userView(true),
-      m_newItemPos(newItemPos)
+      m_newItemPos(newItemPos), m_compiled(std::make_shared<CompiledRules>(QVariantList(), true))
 {
     Initial();
 }
@@ -119,8 +192,16 @@ void FilterModelImp::Initial()
 
 void FilterModelImp::WatchChildModel(KRVNTreeItem* item)
 {
+    // Only an item with a child model ever reports a child-model change, so only those are
+    // connected, once each (a second connection would only repeat an idempotent re-test); an item
+    // that gains a child model later is connected when its change reaches the view. Connecting
+    // every row would cost more than filtering them.
+    if (!item->GetChildModel() || m_watched.contains(item))
+        return;
+    m_watched.insert(item);
     // The item travels with the connection: QObject::sender() walks every connection into the view.
     connect(item, &KRVNTreeItem::childModelValueChanged, this, [this, item]() { ChildModelValueChangedOf(item); });
+    connect(item, &QObject::destroyed, this, [this, item]() { m_watched.remove(item); });
 }
 
 // ---- the test of one item ----------------------------------------------------------------------
@@ -131,20 +212,19 @@ bool FilterModelImp::IsMatchRule(const KRVNTreeItem* item) const
         return false;
     if (m_userView)
         return m_userFilter ? m_userFilter(item, m_userRules) : true;
-    return MatchRule(item, m_rules, m_orAllRules);
+    return Match(item, *m_compiled);
 }
 
 bool FilterModelImp::MatchRule(const KRVNTreeItem* item, const QVariantList& rules, bool orAllRules) const
 {
-    if (!item)
-        return false;
-    if (rules.isEmpty())
+    return item && Match(item, CompiledRules(rules, orAllRules));
+}
+
+bool FilterModelImp::Match(const KRVNTreeItem* item, const CompiledRules& rules) const
+{
+    if (rules.entries.isEmpty())
         return true;
-    const bool passed = LastEvaluated(rules, orAllRules, [item](const QVariant& e) {
-        const QVariantMap entry = e.toMap();
-        return entry.contains(kRule) ? DoCheckWithVersionOne(item, entry) : DoCheckWithVersionTwo(item, entry);
-    });
-    if (passed)
+    if (LastEvaluated(rules.entries, rules.orAll, [item](const Entry& e) { return e.Passes(item); }))
         return true;
     // A parent is listed when one of its children (or theirs) passes.
     if (IKRVNTreeModel* child = dynamic_cast<IKRVNTreeModel*>(item->GetChildModel())) {
@@ -182,6 +262,7 @@ bool FilterModelImp::UpdateFilterRules(QVariantList filterRules, bool orAllRules
         return true;
     m_rules = filterRules;
     m_orAllRules = orAllRules;
+    m_compiled = std::make_shared<CompiledRules>(m_rules, m_orAllRules);
     return ReGenFilterModel();
 }
 
@@ -276,16 +357,16 @@ void FilterModelImp::SourceModelDataChangedHandler(const QModelIndex& topLeft, c
     KRVNTreeModel* source = m_source;
     if (!source)
         return;
-    QList<QString> ids;
-    GetAllIDs(ids, false);
-    const QSet<QString> taken(ids.cbegin(), ids.cend());
+    // "Listed" is asked of the item's own book of models rather than of a set of the view's ids
+    // built on every change, which would cost a pass over the whole view per changed row.
     bool refreshAll = true;
     QList<KRVNTreeItem*> appended;
     for (int r = topLeft.row(); r <= bottomRight.row(); ++r) {
         KRVNTreeItem* item = source->ItemAt(r);
         if (!item)
             continue;
-        const bool listed = taken.contains(item->GetID());
+        WatchChildModel(item);
+        const bool listed = Lists(item);
         if (IsMatchRule(item)) {
             if (listed)
                 refreshAll = false;

@@ -1,6 +1,8 @@
 #pragma once
 #include <QPointer>
+#include <QSet>
 #include <QVariant>
+#include <memory>
 
 #include "KRVNTreeModel.h"
 
@@ -45,6 +47,10 @@ public:
     bool MatchRule(const KRVNTreeItem* item, const QVariantList& rules, bool orAllRules) const;
 
     KRVNTreeModel* Source() const { return m_source; }
+    // A rule list read once (values, texts, versions) for testing many items.
+    struct Check;
+    struct Entry;
+    struct CompiledRules;
     QVariantList Rules() const { return m_rules; }
     bool OrAllRules() const { return m_orAllRules; }
 
@@ -58,8 +64,9 @@ public slots:
 
 private:
     void Initial();
+    bool Match(const KRVNTreeItem* item, const CompiledRules& rules) const;
     bool ReGenFilterModel();
-    // Connects an item's child-model notices to this view (once per call, as items come in).
+    // Connects the child-model notices of an item that has a child model to this view, once.
     void WatchChildModel(KRVNTreeItem* item);
     void ChildModelValueChangedOf(KRVNTreeItem* item);
     // A new view of the item's child model with this view's rules; null without a child model.
@@ -75,6 +82,9 @@ private:
     KRVNUserFilter m_userFilter;
     bool m_userView = false;
     int m_newItemPos = POS_TAIL;
+    std::shared_ptr<const CompiledRules> m_compiled;
+    // Items whose child-model notices reach this view.
+    QSet<const KRVNTreeItem*> m_watched;
 };
 
 // The two versions of a rule entry (see FilterModelImp): version 1 has "Rule" and "Value", version

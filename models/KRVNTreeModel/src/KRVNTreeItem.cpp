@@ -59,12 +59,13 @@ QVariantMap KRVNTreeItem::GetJsonValue() const
 
 int KRVNTreeItem::RoleOfName(const QString& roleName)
 {
-    const QByteArray name = roleName.toLatin1();
-    if (name == "idRole")
+    // Equal to comparing the Latin-1 bytes (a character outside Latin-1 becomes '?', which no role
+    // name has), without converting the name on every look-up.
+    if (roleName == QLatin1String("idRole"))
         return IdRole;
-    if (name == "nameRole")
+    if (roleName == QLatin1String("nameRole"))
         return NameRole;
-    if (name == "childModelRole")
+    if (roleName == QLatin1String("childModelRole"))
         return ChildModelRole;
     return 0;
 }

@@ -70,8 +70,8 @@ private:
     QObject* m_childModel = nullptr;
     // Keys of the value map other than "idRole", "nameRole" and "childModelRole".
     QVariantMap m_extra;
-    // The models whose lists hold this item (usually one).
-    QVarLengthArray<KRVNTreeModel*, 1> m_models;
+    // The models whose lists hold this item (usually one, or a source and a view).
+    QVarLengthArray<KRVNTreeModel*, 2> m_models;
     // The row a model last found this item at: lets a model find the row of a changed item without
     // scanning its whole list. Only a hint; models check it before use.
     mutable int m_rowHint = -1;

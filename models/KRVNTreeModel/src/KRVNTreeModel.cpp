@@ -516,6 +516,11 @@ void KRVNTreeModel::ConnectItem(KRVNTreeItem* item)
             Qt::DirectConnection);
 }
 
+bool KRVNTreeModel::Lists(const KRVNTreeItem* item) const
+{
+    return item->m_models.contains(const_cast<KRVNTreeModel*>(this));
+}
+
 void KRVNTreeModel::DisconnectItem(KRVNTreeItem* item)
 {
     const int at = item->m_models.indexOf(this);

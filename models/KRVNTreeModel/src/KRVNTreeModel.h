@@ -228,6 +228,8 @@ protected:
     int RowOfItem(const KRVNTreeItem* item) const;
     // Makes the item's changes reach this model (once, however often it is listed).
     void ConnectItem(KRVNTreeItem* item);
+    // Whether this model's list holds the item (by identity; the item keeps the book).
+    bool Lists(const KRVNTreeItem* item) const;
     void DisconnectItem(KRVNTreeItem* item);
     // An item deleted while listed: drop it from the books so that nothing reaches it later.
     void ForgetItem(KRVNTreeItem* item);

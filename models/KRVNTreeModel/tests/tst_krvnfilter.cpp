@@ -229,6 +229,19 @@ void TstKRVNFilter::children()
     sChildren->FindItem(0)->SetName("no");
     QCOMPARE(Ids(view), QString("op"));
     QVERIFY(rec.log.contains("itemsRemoved s"));
+
+    // An item that gets its child model later is followed from then on.
+    auto* late = new KRVNTreeItem("r", "no");
+    source->AppendItem(late);
+    QCOMPARE(Ids(view), QString("op"));
+    KRVNTreeModel* lateChildren = MakeSource();
+    lateChildren->AppendItem(new KRVNTreeItem("u", "match"));
+    late->SetChildModel(lateChildren);
+    QCOMPARE(Ids(view), QString("opr"));
+    lateChildren->FindItem(0)->SetName("no");
+    QCOMPARE(Ids(view), QString("op"));
+    lateChildren->FindItem(0)->SetName("match again");
+    QCOMPARE(Ids(view), QString("opr"));
     delete view;
     Delete(source);
 }
