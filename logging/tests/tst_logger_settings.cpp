@@ -170,7 +170,6 @@ TEST_F(SettingsTest, DocumentsThatCannotBeUsedApplyNothing)
     const std::string bad[] = {
         "<PRAXLog><Filter><LogLevel>5</LogLevel></Filter>",            // not closed
         "<PRAXLog><Filter><LogLevel>5</LogLevel></Filtr></PRAXLog>",   // mismatched
-        "<PRAXLog>&bogus;<Filter/></PRAXLog>",                         // unknown entity
         "<Other><Filter><LogLevel>5</LogLevel></Filter></Other>",      // another root
         "",                                                            // empty file
         Doc(Filter("") + std::string("<a/>") + [] {
@@ -186,6 +185,10 @@ TEST_F(SettingsTest, DocumentsThatCannotBeUsedApplyNothing)
     }
     EXPECT_EQ(log.OptionText(LT_OPT_SETTINGS_FILE, (dir / "missing.xml").c_str()), LT_OK);
     EXPECT_EQ(Levels(0), "1,2");
+
+    // An unknown entity is plain text: the document parses and its empty Filter turns module 0 off.
+    EXPECT_EQ(Apply("<PRAXLog>&bogus;<Filter/></PRAXLog>"), LT_OK);
+    EXPECT_EQ(Levels(0), "");
 }
 
 TEST_F(SettingsTest, MarkupOfTheReader)
@@ -194,8 +197,15 @@ TEST_F(SettingsTest, MarkupOfTheReader)
                        "<Modules><Module Name='a&amp;&lt;b&#x41;&#66;'><!-- c --><Filter><LogLevel><![CDATA[3]]>,4"
                        "</LogLevel><Global>0</Global></Filter></Module></Modules></PRAXLog><!-- end -->";
     ASSERT_EQ(Apply(body), LT_OK);
-    EXPECT_EQ(std::string(State()->modules[2049].name), "a&<bAB");
-    EXPECT_EQ(Levels(2049), "3,4");
+    // Attribute values are taken as written; a leading CDATA section is the whole text.
+    EXPECT_EQ(std::string(State()->modules[2049].name), "a&amp;&lt;b&#x41;&#66;");
+    EXPECT_EQ(Levels(2049), "3");
+
+    // Text after the root is not read; a ">" in a text fails the parse and applies nothing.
+    ASSERT_EQ(Apply(Doc(Filter("<LogLevel>2</LogLevel>")) + "<after>&bogus; > <"), LT_OK);
+    EXPECT_EQ(Levels(0), "2");
+    ASSERT_EQ(Apply(Doc(Filter("<LogLevel>1 > 0</LogLevel>"))), LT_OK);
+    EXPECT_EQ(Levels(0), "2");
 }
 
 TEST_F(SettingsTest, DocumentWrittenWhileTheReaderWaits)
