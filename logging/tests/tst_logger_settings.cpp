@@ -266,4 +266,33 @@ TEST(SettingsGlobal, SetInitCallerAppliesToTheProcessWideLogger)
     EXPECT_EQ(LogTrace_SetInitCaller((dir / "missing.xml").c_str()), LT_ERR_FILE_OPEN);
 }
 
+// Option 16 applies the document under the logger's lock, so an init function that logs through
+// the process-wide logger waits the lock out and fails with 8; LogTrace_SetInitCaller runs the init
+// calls without the lock and the same function logs.
+TEST(SettingsGlobal, InitFunctionsLogOnlyWithoutTheLock)
+{
+    lt::TempDir dir;
+    std::string result = dir / "result.txt";
+    std::string path = dir / "s.xml";
+    setenv("PRAXLOG_INIT_LOGGER_FILE", result.c_str(), 1);
+    lt::WriteAll(path, std::string("<PRAXLog><InitModules><Module><Name>") + PRAXLOG_INIT_LOGGER_LIBRARY +
+                           "</Name><Function>PraxLogInitLogger</Function></Module></InitModules></PRAXLog>");
+    tLogTraceInterface& global = g_tGlobalInterface;
+    ASSERT_EQ(global.LT_SetLogOption(global.handle, LT_OPT_LOG_FOLDER, const_cast<char*>(dir.path().c_str()), nullptr),
+              LT_OK);
+
+    auto started = std::chrono::steady_clock::now();
+    EXPECT_EQ(global.LT_SetLogOption(global.handle, LT_OPT_SETTINGS_FILE, const_cast<char*>(path.c_str()), nullptr),
+              LT_OK);
+    auto waited = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - started);
+    EXPECT_EQ(lt::ReadAll(result), std::to_string(LT_ERR_LOCK_TIMEOUT) + "\n");
+    EXPECT_GE(waited.count(), 2500) << "the init function waited for the lock";
+
+    unlink(result.c_str());
+    EXPECT_EQ(LogTrace_SetInitCaller(path.c_str()), LT_OK);
+    EXPECT_EQ(lt::ReadAll(result), std::to_string(LT_OK) + "\n");
+    unsetenv("PRAXLOG_INIT_LOGGER_FILE");
+    global.LT_SetLogOption(global.handle, LT_OPT_LOG_FOLDER, const_cast<char*>("/tmp/praxlog"), nullptr);
+}
+
 } // namespace
