@@ -414,8 +414,10 @@ bool ForEachAttribute(const tXmlDocument* d, int32_t element, Visit visit)
     const char* t = d->pText;
     Token name = NameToken(d, element);
     uint32_t pos = name.end;
+    // The "/" of an empty element belongs to no attribute, even after an unclosed quote.
+    const uint32_t limit = IsEmptyElement(e) ? e.nEndL : e.nStartR;
     Token tok;
-    while (NextToken(t, pos, e.nStartR, tok)) {
+    while (NextToken(t, pos, limit, tok)) {
         if (!IsPlain(t, tok))
             continue;
         Attribute a;
@@ -423,10 +425,10 @@ bool ForEachAttribute(const tXmlDocument* d, int32_t element, Visit visit)
         a.valueStart = a.valueEnd = a.end = tok.end;
         uint32_t p = pos;
         Token eq, value;
-        if (NextToken(t, p, e.nStartR, eq) && !eq.quoted && t[eq.start] == '=') {
+        if (NextToken(t, p, limit, eq) && !eq.quoted && t[eq.start] == '=') {
             pos = a.end = p;
             a.valueStart = a.valueEnd = p;
-            if (NextToken(t, p, e.nStartR, value)) {
+            if (NextToken(t, p, limit, value)) {
                 if (value.quoted) {
                     a.valueStart = value.start + 1;
                     bool closed = value.length() >= 2 && t[value.end - 1] == t[value.start];
@@ -642,8 +644,9 @@ int32_t x_AddElem(tXmlDocument* d, int32_t parent, int32_t sibling, bool before,
         return XML_ERR_FAILED;
     }
 
-    // Where it goes: `pos`, replacing `removed` characters, `prefix` characters before the element.
-    uint32_t pos, removed = 0, prefix = 0;
+    // Where it goes: `pos`, replacing `removed` characters, `opening` before the element.
+    uint32_t pos, removed = 0;
+    const char* opening = "";
     std::string edit;
     std::string closing;
     const tXmlElemPos* p = parent ? &d->pElemPos[parent] : nullptr;
@@ -654,11 +657,12 @@ int32_t x_AddElem(tXmlDocument* d, int32_t parent, int32_t sibling, bool before,
         Token pname = NameToken(d, parent);
         pos = p->nEndL;
         removed = 2;
-        prefix = 3;
+        // A "/" before the removed one would still end the start tag as "/>".
+        opening = p->nEndL > p->nStartL && d->pText[p->nEndL - 1] == '/' ? " >\r\n" : ">\r\n";
         closing.assign("</").append(d->pText + pname.start, pname.length()).append(">");
     } else if (p->iChild == 0 && p->nEndL == p->nStartR + 1) {
         pos = p->nEndL;
-        prefix = 2;
+        opening = "\r\n";
     } else if (sibling) {
         const tXmlElemPos& s = d->pElemPos[sibling];
         if (before) {
@@ -676,6 +680,7 @@ int32_t x_AddElem(tXmlDocument* d, int32_t parent, int32_t sibling, bool before,
         pos = p->nEndL;
     }
 
+    const uint32_t prefix = static_cast<uint32_t>(strlen(opening));
     size_t total = prefix + piece.size() + closing.size();
     if (!Fits(d, removed, total))
         return XML_ERR_BUFFER;
@@ -685,7 +690,7 @@ int32_t x_AddElem(tXmlDocument* d, int32_t parent, int32_t sibling, bool before,
     }
     try {
         edit.reserve(total);
-        edit.append(prefix == 3 ? ">\r\n" : prefix == 2 ? "\r\n" : "");
+        edit.append(opening);
         edit += piece;
         edit += closing;
     } catch (const std::bad_alloc&) {
@@ -696,7 +701,7 @@ int32_t x_AddElem(tXmlDocument* d, int32_t parent, int32_t sibling, bool before,
     Splice(d, pos, removed, edit);
     if (parent && removed) {
         tXmlElemPos& pe = d->pElemPos[parent];
-        pe.nStartR = pos;
+        pe.nStartR = pos + prefix - 3;
         pe.nEndL = pos + static_cast<uint32_t>(total - closing.size());
         pe.nEndR = pos + static_cast<uint32_t>(total) - 1;
     }

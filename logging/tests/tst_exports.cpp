@@ -39,8 +39,13 @@ TEST(Exports, DefinedDynamicSymbolsAreTheInterface)
         // "<address> <type> <name>"
         std::string s(line);
         size_t name = s.find_last_of(' ');
-        if (name != std::string::npos)
-            found.insert(s.substr(name + 1, s.find_last_not_of("\r\n") - name));
+        if (name == std::string::npos)
+            continue;
+        std::string symbol = s.substr(name + 1, s.find_last_not_of("\r\n") - name);
+        // Type information of function types, emitted by the sanitizers' call checks.
+        if (symbol.compare(0, 5, "_ZTIF") == 0 || symbol.compare(0, 5, "_ZTSF") == 0)
+            continue;
+        found.insert(symbol);
     }
     ASSERT_EQ(pclose(p), 0) << cmd;
     for (const std::string& name : kExported)

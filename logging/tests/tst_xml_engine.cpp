@@ -288,6 +288,22 @@ TEST(XmlEngine, AddingAChildToAnEmptyElement)
     ASSERT_EQ(XML_FindElem(doc.get(), "r"), 1);
     ASSERT_EQ(XML_AddChildElem(doc.get(), "c", nullptr), XML_OK);
     EXPECT_EQ(doc.Text(), "<r>\r\n<c/>\r\n</r>");
+
+    // A start tag ending in "//>": removing one "/" would leave the element empty.
+    ASSERT_EQ(doc.Parse("<r a=b//>", 64), XML_OK);
+    ASSERT_EQ(XML_FindElem(doc.get(), "r"), 1);
+    ASSERT_EQ(XML_AddChildElem(doc.get(), "c", nullptr), XML_OK);
+    EXPECT_EQ(doc.Text(), "<r a=b/ >\r\n<c/>\r\n</r>");
+    Doc again;
+    ASSERT_EQ(again.Parse(doc.Text()), XML_OK);
+    EXPECT_EQ(again.Layout(), doc.Layout());
+
+    // An unclosed quote in an empty element's start tag does not take its "/".
+    ASSERT_EQ(doc.Parse("<r a=\"x/>", 64), XML_OK);
+    ASSERT_EQ(XML_FindElem(doc.get(), "r"), 1);
+    EXPECT_EQ(doc.Attrib("a"), std::make_pair(XML_OK, std::string("x")));
+    ASSERT_EQ(XML_AddAttrib(doc.get(), "a", "long"), XML_OK);
+    EXPECT_EQ(doc.Text(), "<r a=\"long\"/>");
 }
 
 // Each write, then the table compared with a fresh parse of the text written.
