@@ -3,6 +3,7 @@ import QtQuick.Window 2.15
 import QtTest 1.2
 import KExtension.Core 1.0
 import KExtension.ExportTool 1.0
+import KExtension.Preferences 1.0
 import "qrc:/Kesl2/Common"
 import "qrc:/Kesl2/KorvQuick/KvActionDelayTimer"
 import "qrc:/Kesl2/js/version.js" as Version
@@ -175,6 +176,23 @@ TestCase {
         compare(Version.getVersion({ kesl2Version: "1.2.3" }), d.text)
         benchControl.setContextProperty("framework", real)
         compare(Version.getVersion(ClientSettingsPlugin), "v2.0.0 (64-bit)")
+    }
+
+    function test_find_root_in_a_window() {
+        var w = createTemporaryObject(windowComponent, tc)
+        var direct = Qt.createQmlObject("import QtQuick 2.15; Item { Item { objectName: 'inner' } }", w.contentItem)
+        compare(KvUtil.findRoot(direct), direct)
+        compare(KvUtil.findRoot(direct.children[0]), direct)
+    }
+
+    function test_bench_switches_preferences() {
+        var file = Qt.resolvedUrl("preferences_test.json").toString().replace(/^file:\/\//, "")
+        verify(benchControl.usePreferences(file))
+        compare(Preferences.settings.windowTitle, "Preferences of the bench test")
+        compare(Preferences.settings.style.common.globalColor, "#123456")
+        verify(!benchControl.usePreferences("/nonexistent/preferences.json"))
+        verify(benchControl.usePreferences(""))
+        verify(Preferences.settings.windowTitle !== "Preferences of the bench test")
     }
 
     function test_component_library_map() {

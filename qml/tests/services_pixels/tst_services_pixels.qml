@@ -1,5 +1,6 @@
 import QtQuick 2.15
 import QtQuick.Controls 1.4
+import QtQuick.Window 2.15
 import QtTest 1.2
 import "qrc:/Kesl2/Common/UserPermission"
 import "qrc:/Kesl2/js/StdModelUtility.js" as StdModelUtility
@@ -174,5 +175,25 @@ TestCase {
         verify(benchControl.compareToReference(changed, "tree_list_permissions.png", { fraction: 0.02, step: 24 }))
         verify(!benchControl.compareToReference(changed, "no_such_reference.png"))
         UserManagementPlugin.permissionList = [0, 1, 3]
+    }
+
+    Component {
+        id: subWindow
+        Window {
+            width: 120; height: 80
+            color: "#3366cc"
+            Rectangle { x: 10; y: 10; width: 40; height: 30; color: "#f1c40f" }
+        }
+    }
+
+    function test_grab_of_a_sub_window() {
+        var w = createTemporaryObject(subWindow, tc)
+        w.show()
+        tryVerify(function () { return w.visible })
+        waitForRendering(w.contentItem)
+        var image = benchControl.grabWindow(w)
+        verify(benchControl.compareToReference(image, "sub_window.png", { fraction: 0, step: 8 }))
+        ignoreWarning("grabWindow: not a window")
+        verify(!benchControl.compareToReference(benchControl.grabWindow(scene), "sub_window.png"))
     }
 }
