@@ -4,7 +4,7 @@
 //
 // Usage: isom_writer_bench [disk folder] [tmpfs folder]   (defaults: the build's temp folder, /dev/shm)
 
-#include "IsomMediaSupport.h"
+#include "IsomRecordSupport.h"
 #include "isom_writer.h"
 #include "Track.h"
 
