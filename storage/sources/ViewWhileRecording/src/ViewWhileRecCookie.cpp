@@ -2,6 +2,7 @@
 
 #include "ViewWhileRecCookie.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace KRVN {
@@ -75,16 +76,16 @@ void ReadViewWhileRecCookie(DataReader& reader, ViewWhileRecCookie& cookie)
     c.typeMask = uint8_t(1u << (type % 32));
     c.trackCode = GetBits(reader, cache, count, 32);
     const uint32_t n = GetUE(reader, cache, count);
-    // Every size takes at least one bit: a count the rest of the file cannot hold is no record (and
-    // must not size an allocation).
+    // Every size takes at least one bit: the list grows with what the file holds, so a count no file can
+    // back (or one whose sizes are not written yet) sizes no allocation; the read runs into the end of
+    // the data instead.
     const uint64_t bitsLeft = reader.Available() * 8 + count;
-    if (n > bitsLeft)
-        throw ViewWhileRecException();
-    auto sizes = std::make_shared<std::vector<uint32_t>>(n);
+    auto sizes = std::make_shared<std::vector<uint32_t>>();
+    sizes->reserve(size_t(std::min<uint64_t>({n, bitsLeft, 65536})));
     uint64_t sum = 0;
     for (uint32_t i = 0; i < n; ++i) {
-        (*sizes)[i] = GetUE(reader, cache, count);
-        sum += (*sizes)[i];
+        sizes->push_back(GetUE(reader, cache, count));
+        sum += sizes->back();
     }
     c.sampleCount = n;
     c.sampleSizes = std::move(sizes);
