@@ -30,7 +30,7 @@ namespace mediatest {
 using isomtest::Bytes;
 using isomtest::Quote;
 
-enum class Clip { H264, HEVC, AAC, Alaw, Ulaw, G722, G726 };
+enum class Clip { H264, HEVC, AAC, Alaw, Ulaw, G722, G726, H264Hd };
 
 struct ClipInfo {
     const char* name;
@@ -46,6 +46,10 @@ inline ClipInfo Describe(Clip c)
     case Clip::H264:
         return {"h264", "libx264", video + "-c:v libx264 -preset ultrafast -bf 0 -g 25 "
                                            "-x264-params repeat-headers=1:aud=1 -f h264"};
+    case Clip::H264Hd:  // the benchmarks' stream: 1080p at 8 Mbit/s, 20 s
+        return {"h264-1080p", "libx264", "-f lavfi -i testsrc2=size=1920x1080:rate=25 -t 20 -c:v libx264 -preset ultrafast "
+                                         "-threads 4 -b:v 8M -maxrate 8M -bufsize 8M -bf 0 -g 25 "
+                                         "-x264-params repeat-headers=1:aud=1 -f h264"};
     case Clip::HEVC:
         return {"hevc", "libx265", video + "-c:v libx265 -preset ultrafast "
                                            "-x265-params log-level=error:bframes=0:repeat-headers=1:aud=1:keyint=25 -f hevc"};
@@ -203,7 +207,7 @@ public:
         std::string path = ClipPath(clip, why);
         if (path.empty())
             return false;
-        bool hevc = clip == Clip::HEVC;
+        const bool hevc = clip == Clip::HEVC;
         auto units = SplitUnits(isomtest::ReadFile(path), hevc);
         if (maxUnits && units.size() > maxUnits)
             units.resize(maxUnits);
