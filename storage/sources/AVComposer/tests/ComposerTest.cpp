@@ -74,6 +74,30 @@ TEST(ComposerLife, BrandByEnding)
     }
 }
 
+// QuickTime files get neither companion tracks nor inline records, whatever the flags say.
+TEST(ComposerLife, QuickTimeHasNoCompanionsOrRecords)
+{
+    TempDir dir;
+    for (const char* name : {"q.MOV", "m.mp4"}) {
+        std::string path = dir.file(name);
+        ComposerPtr c = MakeComposer();
+        ASSERT_EQ(c->StartRecording(path.c_str(), 5), 0);
+        for (int i = 0; i < 3; ++i) {
+            PacketPtr p = MakePacket("PCMA", true, 100, uint16_t(20 * i), G711(), mediatest::AudioWord(8000, 1, 160));
+            ASSERT_EQ(c->InputPacket2(0, p.get(), nullptr, nullptr), 0);
+        }
+        ASSERT_EQ(c->StopRecording(nullptr, 0), 0);
+        isomtest::File f(path);
+        ASSERT_TRUE(f.ok);
+        const bool qt = name[0] == 'q';
+        EXPECT_EQ(f.traks().size(), qt ? 1u : 2u) << name;
+        // Without records the first sample stands right behind the mdat header.
+        const isomtest::Box* mdat = f.find("mdat");
+        ASSERT_NE(mdat, nullptr);
+        EXPECT_EQ(isomtest::Samples(f, *f.traks()[0])[0].pos == mdat->body(), qt) << name;
+    }
+}
+
 TEST(ComposerLife, CallsWithoutFileOrWithBadArguments)
 {
     TempDir dir;
