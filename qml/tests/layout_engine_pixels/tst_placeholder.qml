@@ -1,3 +1,0 @@
-import QtQuick 2.15
-import QtTest 1.2
-TestCase { name: "Placeholder" }
