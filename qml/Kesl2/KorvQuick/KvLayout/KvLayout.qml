@@ -35,11 +35,9 @@ Item {
             core.exchange(target, srcIndex)
         var s = Geometry.cloneScheme(core.scheme)
         s.cellRect[target] = box
-        var others = set.slice(1).sort(function (a, b) { return b - a })
-        others.forEach(function (i) {
-            positions.remove(i)
-            s.cellRect.splice(i, 1)
-        })
+        var others = set.slice(1)
+        core.removePositions(others)
+        others.slice().reverse().forEach(function (i) { s.cellRect.splice(i, 1) })
         s.cellnumber -= others.length
         core.applyScheme(s)
         reset()
@@ -127,11 +125,11 @@ Item {
             objectName: "cellShell" + index
             property int cellIdx: index
             property Item cellRect: null
-            readonly property var pixels: Geometry.pixelRect([wX, wY, wWidth, wHeight], layout.width, layout.height)
-            x: pixels[0]
-            y: pixels[1]
-            width: pixels[2]
-            height: pixels[3]
+            // Rounded down like Geometry.pixelRect (plain bindings: a layout change re-evaluates many).
+            x: Math.floor(wX * layout.width)
+            y: Math.floor(wY * layout.height)
+            width: Math.floor(wWidth * layout.width)
+            height: Math.floor(wHeight * layout.height)
             z: layout.singleViewIdx === index ? 1 : 0
 
             Component.onCompleted: {
@@ -177,7 +175,22 @@ Item {
         }
 
         function setRect(i, r) {
-            positions.set(i, { wX: r[0], wY: r[1], wWidth: r[2], wHeight: r[3] })
+            // Unchanged rows are left alone: every change re-places the cell.
+            var row = positions.get(i)
+            if (row.wX !== r[0] || row.wY !== r[1] || row.wWidth !== r[2] || row.wHeight !== r[3])
+                positions.set(i, { wX: r[0], wY: r[1], wWidth: r[2], wHeight: r[3] })
+        }
+
+        // Removes positions (ascending indexes), runs of neighbours at once, the highest first.
+        function removePositions(sortedIndexes) {
+            var k = sortedIndexes.length - 1
+            while (k >= 0) {
+                var first = k
+                while (first > 0 && sortedIndexes[first - 1] === sortedIndexes[first] - 1)
+                    --first
+                positions.remove(sortedIndexes[first], k - first + 1)
+                k = first - 1
+            }
         }
 
         // The cells of two positions change places; each position keeps its rectangle.
