@@ -50,6 +50,7 @@ private slots:
     void matchFindsIdsAtEveryDepth_data();
     void matchFindsIdsAtEveryDepth();
     void viewFollowsChangesFromAWorkerThread();
+    void generatedVariantBuilds();
     void viewFollowsRemovalsAndResets();
 };
 
@@ -296,6 +297,21 @@ void TestQmlFixtures::viewFollowsRemovalsAndResets()
     const QModelIndex again = view.match(view.index(0, 0), 257, "S_1/C_2", 1, Qt::MatchExactly | Qt::MatchRecursive).value(0);
     QCOMPARE(again.parent().data(257), QVariant("S_1"));
     QCOMPARE(again.parent().row(), rootList->FindItemRow(QStringLiteral("S_1")));
+}
+
+void TestQmlFixtures::generatedVariantBuilds()
+{
+    ModelFixture fixture;
+    QString e;
+    const QVariantMap models =
+        fixture.buildTopologyFile(QStringLiteral(KESL_QML_FIXTURES_GEN_DIR "/topology_1000.json"), &e);
+    QVERIFY2(e.isEmpty(), qPrintable(e));
+    QCOMPARE(asList(qvariant_cast<QObject *>(models.value("camera")))->rowCount(), 1000);
+    HierarchicalTreeView view(asList(qvariant_cast<QObject *>(models.value("standardTopology"))));
+    QCOMPARE(idsInWalkOrder(view).size(), 1 + 10 + 1000);
+    const QModelIndexList hit = view.match(view.index(0, 0), 257, "S_10/C_100", 1, Qt::MatchExactly | Qt::MatchRecursive);
+    QCOMPARE(hit.size(), 1);
+    QCOMPARE(hit.first().parent().data(257), QVariant("S_10"));
 }
 
 QTEST_GUILESS_MAIN(TestQmlFixtures)
