@@ -137,10 +137,11 @@ bool HeatmapFetcher::GetHttpData(const QString& camId, const QString& path, IOrv
 bool HeatmapFetcher::GetHTTPRequestRawData(const QString& camId, const QString& path, Callback callback)
 {
     PRAXLOG_SCOPE(HeatmapFetcher, __func__);
-    // The reply as it arrives, and the first error any delivery carried.
+    // The reply as it arrives, the first error any delivery carried, and whether it was reported.
     struct Collected {
         QByteArray bytes;
         int error = 0;
+        bool reported = false;
     };
     std::shared_ptr<Collected> collected;
     try {
@@ -151,6 +152,8 @@ bool HeatmapFetcher::GetHTTPRequestRawData(const QString& camId, const QString& 
     }
     // One callback per request, at its last delivery; success only when no delivery failed.
     auto sink = [collected, path, callback](int error, const QByteArray& bytes, bool last) {
+        if (collected->reported)
+            return;
         if (error) {
             PRAXLOG(HeatmapFetcher, LT_LEVEL_ERROR, "get data from http client failed, QNetworkReply::NetworkError(%d)",
                     error);
@@ -163,6 +166,7 @@ bool HeatmapFetcher::GetHTTPRequestRawData(const QString& camId, const QString& 
         }
         if (!last)
             return;
+        collected->reported = true;
         if (collected->error) {
             callback(false, path, QByteArray());
             return;
