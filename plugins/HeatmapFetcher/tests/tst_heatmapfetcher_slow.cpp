@@ -9,6 +9,14 @@
 
 using namespace fixture;
 
+#if defined(__SANITIZE_ADDRESS__)
+#define HEATMAP_TEST_ASAN 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define HEATMAP_TEST_ASAN 1
+#endif
+#endif
+
 namespace {
 
 qint64 ResidentKiB()
@@ -101,6 +109,10 @@ void HeatmapFetcherSlowTest::randomisedCamera()
     QCOMPARE(http->pendingCount(), 0);
     const qint64 grownMiB = (ResidentKiB() - before) / 1024;
     qInfo("resident memory grew by %lld MiB over %d requests", grownMiB, kRequests);
+#ifdef HEATMAP_TEST_ASAN
+    // AddressSanitizer holds freed memory in quarantine: the bound is for the plain build.
+    return;
+#endif
     QVERIFY(grownMiB < 100);
 }
 
