@@ -130,6 +130,8 @@ private slots:
     void getAllDataUnknownCamera();
     void fetcherDroppedDuringRun_data();
     void fetcherDroppedDuringRun();
+    void droppedInsideCallback_data();
+    void droppedInsideCallback();
     void ownHttpClient();
     void defaultFetcherWithSetters();
     void tracesOperations();
@@ -480,6 +482,29 @@ void HeatmapFetcherTest::fetcherDroppedDuringRun()
     QTest::qWait(500);
     QVERIFY(answers->isEmpty());
     QCOMPARE(servedPaths(), (QStringList{"/VCA/Camera/Fov", "/VCA/Camera/Project"}));
+}
+
+void HeatmapFetcherTest::droppedInsideCallback_data()
+{
+    QTest::addColumn<bool>("bulk");
+    QTest::newRow("single request") << false;
+    QTest::newRow("bulk retrieval") << true;
+}
+
+void HeatmapFetcherTest::droppedInsideCallback()
+{
+    // The caller may let go of the fetcher, and with it the client it made, from its callback.
+    QFETCH(bool, bulk);
+    m_fetcher = std::make_unique<HeatmapFetcher>(nullptr, &m_comm, nullptr);
+    auto answers = std::make_shared<QList<Answer>>();
+    auto dropping = [this, answers](bool success, const QString& path, const QVariant& data) {
+        answers->append({success, path, data});
+        m_fetcher.reset();
+    };
+    QVERIFY(bulk ? m_fetcher->GetAllData({{"camId", kCam}}, dropping) : m_fetcher->GetCameraFOV(kCam, dropping));
+    QVERIFY(answeredOnce(answers, 300));
+    QVERIFY(answers->first().success);
+    QVERIFY(!m_fetcher);
 }
 
 void HeatmapFetcherTest::ownHttpClient()
