@@ -9,11 +9,12 @@
 
 class ILocalPluginCommunication {
 public:
-    virtual ~ILocalPluginCommunication() = default;
-
+    // The first entry of the interface's table, as the host lays it out.
     // Calls `method` of the plug-in `pluginId`. `args` pairs each argument's type name with its value;
     // `returnValue` points to an object of the type named by `returnTypeName` and is written only when
     // the call succeeded. False when the plug-in or its method is not there or the call failed.
     virtual bool CallPluginMethod(const QString& pluginId, const QString& method, void* returnValue,
                                   const QString& returnTypeName, const QList<QPair<QString, QVariant>>& args) = 0;
+
+    virtual ~ILocalPluginCommunication() = default;
 };
