@@ -1,15 +1,15 @@
 #pragma once
-#include <QLatin1String>
+#include <QString>
 
 // Keys of the filter rule tree and of the sort rules, as QML writes them.
 namespace KvTreeFilterSortModelCommon {
 
-constexpr QLatin1String COMBINE_KEY_COMBINING("Combining");
-constexpr QLatin1String COMBINE_KEY_RULES("Rules");
-constexpr QLatin1String COMPARE_KEY_ROLENAME("RoleName");
-constexpr QLatin1String COMPARE_KEY_COMPARERULE("CompareRule");
-constexpr QLatin1String COMPARE_KEY_VALUE("Value");
-constexpr QLatin1String SORT_KEY_ROLENAME("RoleName");
-constexpr QLatin1String SORT_KEY_ORDER("Order");
+inline const QString COMBINE_KEY_COMBINING = QStringLiteral("Combining");
+inline const QString COMBINE_KEY_RULES = QStringLiteral("Rules");
+inline const QString COMPARE_KEY_ROLENAME = QStringLiteral("RoleName");
+inline const QString COMPARE_KEY_COMPARERULE = QStringLiteral("CompareRule");
+inline const QString COMPARE_KEY_VALUE = QStringLiteral("Value");
+inline const QString SORT_KEY_ROLENAME = QStringLiteral("RoleName");
+inline const QString SORT_KEY_ORDER = QStringLiteral("Order");
 
 }  // namespace KvTreeFilterSortModelCommon

@@ -23,6 +23,15 @@ public:
         }
     }
 
+    // Attaches the model tester to a proxy made in QML; it lives as long as the proxy.
+    Q_INVOKABLE bool watch(QObject* object)
+    {
+        auto* model = qobject_cast<QAbstractItemModel*>(object);
+        if (model)
+            new QAbstractItemModelTester(model, QAbstractItemModelTester::FailureReportingMode::QtTest, model);
+        return model != nullptr;
+    }
+
     // Whether an engine of its own, beside the test's, imports the module and makes a working proxy.
     Q_INVOKABLE QString secondEngine()
     {
@@ -40,9 +49,9 @@ public:
         QScopedPointer<QObject> proxy(c.create());
         if (!proxy)
             return c.errorString();
-        auto* model = qobject_cast<QAbstractItemModel*>(proxy.data());
-        if (!model)
+        if (!watch(proxy.data()))
             return QStringLiteral("not a model");
+        auto* model = qobject_cast<QAbstractItemModel*>(proxy.data());
         return model->rowCount() == 1 ? model->index(0, 0).data(Qt::UserRole + 2).toString() : QStringLiteral("rows %1").arg(model->rowCount());
     }
 

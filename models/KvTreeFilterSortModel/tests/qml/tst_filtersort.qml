@@ -41,7 +41,7 @@ TestCase {
     function init() {
         fixture.fill(["Camera 2", "door", "camera 1", "Light"])
         proxy = createTemporaryObject(proxyComponent, test)
-        verify(proxy)
+        verify(fixture.watch(proxy))
         view.forceLayout()
     }
 
