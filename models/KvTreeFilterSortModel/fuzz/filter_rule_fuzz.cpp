@@ -1,18 +1,18 @@
 // Fuzzes the filter rule tree with documents as QML would hand them over: JSON text turned into a
-// QVariantMap is parsed into a tree, and the tree is matched against values taken from the same
+// QVariantMap (by the product's JSON conversion) is parsed into a tree, and the tree is matched against values taken from the same
 // input (the document's "probe" entries, its whole map, and a few fixed values).
-#include <QJsonDocument>
-#include <QJsonObject>
 #include <QVariantList>
 
 #include "FilterRule.h"
+#include "Quodrel.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    const QJsonDocument doc = QJsonDocument::fromJson(QByteArray::fromRawData(reinterpret_cast<const char*>(data), int(size)));
-    if (!doc.isObject())
+    QVariant document;
+    if (!Quodrel::parse(QString::fromUtf8(reinterpret_cast<const char*>(data), int(size)), document) ||
+        document.userType() != QMetaType::QVariantMap)
         return 0;
-    const QVariantMap map = doc.object().toVariantMap();
+    const QVariantMap map = document.toMap();
     const FilterRuleUnitPtr unit = ParseFilterRule(map);
     if (!unit)
         return 0;
