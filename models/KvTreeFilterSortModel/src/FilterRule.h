@@ -15,6 +15,7 @@
 #include <QString>
 #include <QVariant>
 #include <QVariantMap>
+#include <QVector>
 #include <memory>
 
 #include "KvTreeFilterSortModelGlobal.h"
@@ -31,6 +32,9 @@ using FilterRuleUnitPtr = std::shared_ptr<const IFilterRuleUnit>;
 
 // The tree of a rule document; null when the document is no node (or could not be built).
 KVTREEFILTERSORTMODEL_EXPORT FilterRuleUnitPtr ParseFilterRule(const QVariantMap& map);
+
+// The two kinds of unit, made by ParseFilterRule (and the proxy's string filter); the library does
+// not export them.
 
 // And/Or over its child units, in document order.
 class CombiningUnit : public IFilterRuleUnit

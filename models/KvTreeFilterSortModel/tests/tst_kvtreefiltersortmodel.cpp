@@ -24,18 +24,18 @@ namespace {
 constexpr int NameRole = 258;
 constexpr int JsonValueRole = 260;
 
-// "Site A(Camera 1,Door) Site B(Light)": the proxy's rows and, in brackets, their child rows.
-QString Shown(const QAbstractItemModel* model, const QModelIndex& parent = QModelIndex(), int role = NameRole)
+// "Site A(Camera 1 Door) Site B(Light)": the model's rows and, in brackets, their child rows.
+QString Shown(const QAbstractItemModel* model, const QModelIndex& parent = QModelIndex())
 {
     QStringList rows;
     for (int r = 0; r < model->rowCount(parent); ++r) {
         const QModelIndex index = model->index(r, 0, parent);
-        QString row = index.data(role).toString();
+        QString row = index.data(NameRole).toString();
         if (model->rowCount(index) > 0)
-            row += '(' + Shown(model, index, role).replace(' ', '\x01') + ')';
+            row += '(' + Shown(model, index) + ')';
         rows << row;
     }
-    return rows.join(' ').replace('\x01', ' ').replace(QLatin1String(") "), QLatin1String(") "));
+    return rows.join(' ');
 }
 
 // A tree from "Site A(Camera 1,Door);Site B(Light)".
