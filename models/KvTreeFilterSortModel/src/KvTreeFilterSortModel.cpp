@@ -79,6 +79,42 @@ void KvTreeFilterSortModel::setDataRoleEnum(int role)
     m_dataRole = role;
 }
 
+void KvTreeFilterSortModel::setSourceModel(QAbstractItemModel* source)
+{
+    // The base connects its own handlers first, so these run once it has taken the change in.
+    QSortFilterProxyModel::setSourceModel(source);
+    for (const QMetaObject::Connection& c : qAsConst(m_sourceConnections))
+        disconnect(c);
+    m_sourceConnections.clear();
+    if (!source)
+        return;
+    auto recheck = [this](const QModelIndex& parent) { RecheckAncestors(parent); };
+    m_sourceConnections << connect(source, &QAbstractItemModel::rowsInserted, this, recheck)
+                        << connect(source, &QAbstractItemModel::rowsRemoved, this, recheck)
+                        << connect(source, &QAbstractItemModel::dataChanged, this,
+                                   [this](const QModelIndex& topLeft) { RecheckAncestors(topLeft.parent()); });
+    // Moves need nothing here: the base takes them in as a layout change and filters the rows again.
+}
+
+void KvTreeFilterSortModel::RecheckAncestors(const QModelIndex& sourceParent)
+{
+    if (!m_filter || !sourceParent.isValid())
+        return;
+    QVector<QModelIndex> path;
+    for (QModelIndex a = sourceParent; a.isValid(); a = a.parent())
+        path.prepend(a);
+    // From the top down: below a row that is rightly hidden nothing is shown whatever it holds.
+    for (const QModelIndex& row : qAsConst(path)) {
+        const bool shown = mapFromSource(row).isValid();
+        if (shown != filterAcceptsRow(row.row(), row.parent())) {
+            invalidateFilter();
+            return;
+        }
+        if (!shown)
+            return;
+    }
+}
+
 bool KvTreeFilterSortModel::filterAcceptsRow(int sourceRow, const QModelIndex& sourceParent) const
 {
     if (!m_filter)

@@ -11,7 +11,8 @@
 //     Camera hall
 //       Camera 2
 // ("Site B" has no matching row under it; "Door" does not match; children of an accepted row are
-// filtered like any row). With setSort([{"RoleName": "site", "Order": 0}, {"RoleName": "time",
+// filtered like any row). A later change under a row re-checks that row and its ancestors: a
+// "Camera 3" added under "Site B" brings "Site B" in, removing "Camera 1" takes "Site A" out. With setSort([{"RoleName": "site", "Order": 0}, {"RoleName": "time",
 // "Order": 1}]) over map-valued rows, rows are ordered by "site" and, where that ties or is missing on
 // either side, by "time" descending; values without an order (lists, maps, invalid) never decide.
 //
@@ -23,7 +24,8 @@
 // does not match also tries its children, stopping at the first child index that is invalid, so a flat
 // list that answers its full row count for every parent costs one extra index per rejected row. A
 // comparison reads both rows' values and compares key by key with the built-in order of item values;
-// the sort rules are read once per setSort.
+// the sort rules are read once per setSort. A change under a row (a tree source only) re-checks the
+// rows above it, and re-filters everything when one of them changes its acceptance.
 #include <QSortFilterProxyModel>
 #include <QString>
 #include <QVariant>
@@ -91,11 +93,19 @@ public:
     // The source role whose value is filtered and sorted; takes effect at the next invalidation.
     void setDataRoleEnum(int role);
 
+    // Also watches the source for changes under a row, which can change whether that row and its
+    // ancestors are accepted.
+    void setSourceModel(QAbstractItemModel* source) override;
+
 protected:
     bool filterAcceptsRow(int sourceRow, const QModelIndex& sourceParent) const override;
     bool lessThan(const QModelIndex& left, const QModelIndex& right) const override;
 
 private:
+    // Re-filters when a row on the path from the top to sourceParent is shown but no longer accepted,
+    // or hidden but now accepted (a change among its descendants decided it).
+    void RecheckAncestors(const QModelIndex& sourceParent);
+
     struct SortKey
     {
         QString roleName;
@@ -106,4 +116,5 @@ private:
     QVariantList m_sortRules;
     int m_dataRole = 258;
     QVector<SortKey> m_sortKeys;  // m_sortRules as read once: empty maps left out
+    QVector<QMetaObject::Connection> m_sourceConnections;
 };

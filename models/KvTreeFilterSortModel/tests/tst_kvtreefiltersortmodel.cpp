@@ -92,6 +92,48 @@ public:
     }
 };
 
+// Two levels of names that can move a row from one parent to another (QStandardItemModel cannot).
+class MovableTree : public QAbstractItemModel
+{
+public:
+    explicit MovableTree(const QStringList& tops, const QList<QStringList>& children) : m_tops(tops), m_children(children) {}
+    QModelIndex index(int row, int column, const QModelIndex& parent) const override
+    {
+        if (!hasIndex(row, column, parent))
+            return QModelIndex();
+        return createIndex(row, column, parent.isValid() ? quintptr(parent.row() + 1) : quintptr(0));
+    }
+    QModelIndex parent(const QModelIndex& child) const override
+    {
+        return child.internalId() ? createIndex(int(child.internalId()) - 1, 0, quintptr(0)) : QModelIndex();
+    }
+    int rowCount(const QModelIndex& parent) const override
+    {
+        if (!parent.isValid())
+            return m_tops.size();
+        return parent.internalId() || parent.column() > 0 ? 0 : m_children.at(parent.row()).size();
+    }
+    int columnCount(const QModelIndex&) const override { return 1; }
+    QVariant data(const QModelIndex& index, int role) const override
+    {
+        if (role != NameRole)
+            return QVariant();
+        return index.internalId() ? m_children.at(int(index.internalId()) - 1).at(index.row()) : m_tops.at(index.row());
+    }
+    // Moves child row of top-level row from to the end of top-level row to.
+    void MoveChild(int from, int row, int to)
+    {
+        const int end = m_children.at(to).size();
+        beginMoveRows(index(from, 0, QModelIndex()), row, row, index(to, 0, QModelIndex()), end);
+        m_children[to].append(m_children[from].takeAt(row));
+        endMoveRows();
+    }
+
+private:
+    QStringList m_tops;
+    QList<QStringList> m_children;
+};
+
 KRVNTreeItem* JsonItem(const QString& id, const QString& name, const QVariantMap& extra)
 {
     // The value map carries the id and name too: setting it sets them.
@@ -124,6 +166,9 @@ private slots:
     void flatListChildWalkStops();
     void treeModelSource();
     void sourceChangesUnderTester();
+    void changesUnderRowRecheckIt_data();
+    void changesUnderRowRecheckIt();
+    void moveBetweenRowsRechecksBoth();
 
 private:
     QStandardItemModel m_tree;
@@ -380,7 +425,6 @@ void TestKvTreeFilterSortModel::sourceChangesUnderTester()
     m_tree.removeRow(3);  // Camera hall
     m_tree.item(0)->removeRow(1);
     QCOMPARE(Shown(proxy.get()), QStringLiteral("Annex Site A"));
-    m_tree.moveRow(QModelIndex(), 1, QModelIndex(), 0);
 
     proxy->setSort("nameRole", KvTreeFilterSortModel::SortOrder::Descending);
     proxy->setFilter({});
@@ -390,6 +434,59 @@ void TestKvTreeFilterSortModel::sourceChangesUnderTester()
     QCOMPARE(Shown(proxy.get()), QStringLiteral("x(z y) w"));
     proxy->setSourceModel(nullptr);
     QCOMPARE(proxy->rowCount(), 0);
+}
+
+// A change among a row's descendants can accept or reject the row itself: the rows above the change
+// follow it at once. Filter "cam"; the fixture adds a region over a site with a door.
+void TestKvTreeFilterSortModel::changesUnderRowRecheckIt_data()
+{
+    QTest::addColumn<QString>("change");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("matching child into a hidden row") << "insert Site B" << "Site A(Camera 1) Site B(Cam 9) Camera hall(Camera 2)";
+    QTest::newRow("matching grandchild two levels down") << "insert Region" << "Site A(Camera 1) Camera hall(Camera 2) Region(Site C(Cam 9))";
+    QTest::newRow("only matching child removed") << "remove Site A" << "Camera hall(Camera 2)";
+    QTest::newRow("child renamed to match") << "rename Site B" << "Site A(Camera 1) Site B(Cam 9) Camera hall(Camera 2)";
+    QTest::newRow("only matching child renamed away") << "rename Site A" << "Camera hall(Camera 2)";
+}
+
+void TestKvTreeFilterSortModel::changesUnderRowRecheckIt()
+{
+    QFETCH(QString, change);
+    QFETCH(QString, expected);
+    Fill(&m_tree, kTree + ";Region(Site C)");
+    m_tree.item(3)->child(0)->appendRow(new QStandardItem);
+    m_tree.item(3)->child(0)->child(0)->setData("Door", NameRole);
+    auto proxy = MakeProxy(&m_tree);
+    proxy->setStringFilter("nameRole", "cam");
+    QCOMPARE(Shown(proxy.get()), QStringLiteral("Site A(Camera 1) Camera hall(Camera 2)"));
+
+    auto named = [](const QString& name) {
+        auto* item = new QStandardItem;
+        item->setData(name, NameRole);
+        return item;
+    };
+    if (change == "insert Site B")
+        m_tree.item(1)->appendRow(named("Cam 9"));
+    else if (change == "insert Region")
+        m_tree.item(3)->child(0)->appendRow(named("Cam 9"));
+    else if (change == "remove Site A")
+        m_tree.item(0)->removeRow(0);
+    else if (change == "rename Site B")
+        m_tree.item(1)->child(0)->setData("Cam 9", NameRole);
+    else if (change == "rename Site A")
+        m_tree.item(0)->child(0)->setData("Lamp", NameRole);
+    QCOMPARE(Shown(proxy.get()), expected);
+}
+
+// The base re-filters after a move between rows; kept as a guard beside the checks above.
+void TestKvTreeFilterSortModel::moveBetweenRowsRechecksBoth()
+{
+    MovableTree source({"Site A", "Site B"}, {{"Camera 1", "Door"}, {"Light"}});
+    auto proxy = MakeProxy(&source);
+    proxy->setStringFilter("nameRole", "cam");
+    QCOMPARE(Shown(proxy.get()), QStringLiteral("Site A(Camera 1)"));
+    source.MoveChild(0, 0, 1);
+    QCOMPARE(Shown(proxy.get()), QStringLiteral("Site B(Camera 1)"));
 }
 
 QTEST_GUILESS_MAIN(TestKvTreeFilterSortModel)
