@@ -34,7 +34,7 @@ public:
     }
 };
 
-// The child walk as first specified: every child up to the row count is tried, each rejected at once
+// The child walk without the early stop: every child up to the row count is tried, each rejected at once
 // when its index is invalid.
 class FullWalkProxy : public KvTreeFilterSortModel
 {
