@@ -12,13 +12,15 @@
 //       Camera 2
 // ("Site B" has no matching row under it; "Door" does not match; children of an accepted row are
 // filtered like any row). A later change under a row re-checks that row and its ancestors: a
-// "Camera 3" added under "Site B" brings "Site B" in, removing "Camera 1" takes "Site A" out. With setSort([{"RoleName": "site", "Order": 0}, {"RoleName": "time",
-// "Order": 1}]) over map-valued rows, rows are ordered by "site" and, where that ties or is missing on
-// either side, by "time" descending; values without an order (lists, maps, invalid) never decide.
+// "Camera 3" added under "Site B" brings "Site B" in, removing "Camera 1" takes "Site A" out.
+// With setSort([{"RoleName": "site", "Order": 0}, {"RoleName": "time", "Order": 1}]) over map-valued
+// rows, rows are ordered by "site" and, where that ties or is missing on either side, by "time"
+// descending; values without an order (lists, maps, invalid) never decide.
 //
 // QML: import com.korvane.kvtreefiltersortmodel 1.0; KvTreeFilterSortModel { sourceModel: m }. The
 // type is registered when the library is loaded, so an engine imports it through the module's
-// qmldir without any native instance made first.
+// qmldir without any native instance made first. The enums read as KvTreeFilterSortModel.Or or
+// KvTreeFilterSortModel.CombineRule.Or.
 //
 // Cost: a filter is parsed once per setFilter. Each row costs one walk of the rule tree; a row that
 // does not match also tries its children, stopping at the first child index that is invalid, so a flat
