@@ -92,21 +92,32 @@ struct Out {
         while (n)
             Char(tmp[--n]);
     }
-    // Text with the three markup characters of XML written as entities.
-    void Escaped(const char* s)
+    // Text with the three markup characters of XML written as entities. A text too long for the
+    // buffer is cut, never inside an entity, so that `reserve` bytes stay for the closing tags.
+    void Escaped(const char* s, size_t reserve)
     {
-        size_t plain = strcspn(s, "&<>");
-        Put(s, plain);
-        for (s += plain; *s; ++s) {
-            switch (*s) {
-            case '&': Put("&amp;", 5); break;
-            case '<': Put("&lt;", 4); break;
-            case '>': Put("&gt;", 4); break;
-            default: Char(*s); break;
-            }
+        char* const fullEnd = end;
+        end = static_cast<size_t>(end - p) > reserve ? end - reserve : p;
+        while (*s && p < end) {
+            size_t plain = strcspn(s, "&<>");
+            Put(s, plain);
+            s += plain;
+            const char* entity = *s == '&' ? "&amp;" : *s == '<' ? "&lt;" : *s == '>' ? "&gt;" : nullptr;
+            if (!entity)
+                break;
+            size_t n = strlen(entity);
+            if (static_cast<size_t>(end - p) < n)
+                break;
+            Put(entity, n);
+            ++s;
         }
+        end = fullEnd;
     }
 };
+
+// Room kept behind a header field's text for the tags that close the header:
+// "</FILE><LINE>", the line number, "</LINE></HEAD><CONT>".
+const size_t kHeaderTailReserve = 64;
 
 // Escapes `n` bytes of `s` into `dst` (room for 5 × n bytes); returns the length written.
 size_t EscapeInto(char* dst, const char* s, size_t n)
@@ -420,7 +431,7 @@ void ComposeHeader(tLogTraceHandle* L, int ms, Out& o)
     o.Put("</MID>", 6);
     if (mid >= LT_MODULE_FIRST_NAMED && mid <= LT_MODULE_MAX) {
         o.Put("<MNAME>", 7);
-        o.Escaped(L->modules[mid].name);
+        o.Escaped(L->modules[mid].name, kHeaderTailReserve);
         o.Put("</MNAME>", 8);
     }
     if (!L->hideGid) {
@@ -430,7 +441,7 @@ void ComposeHeader(tLogTraceHandle* L, int ms, Out& o)
     }
     if (L->chkFile) {
         o.Put("<FILE>", 6);
-        o.Escaped(ShortFile(L->chkFile, L->fileWithPath));
+        o.Escaped(ShortFile(L->chkFile, L->fileWithPath), kHeaderTailReserve);
         o.Put("</FILE><LINE>", 13);
         o.Dec(L->chkLine, 1);
         o.Put("</LINE>", 7);
@@ -593,6 +604,28 @@ inline tLogTraceHandle* AsLogger(void* handle)
     return static_cast<tLogTraceHandle*>(handle);
 }
 
+inline uintptr_t ThisThread()
+{
+    return reinterpret_cast<uintptr_t>(reinterpret_cast<void*>(pthread_self()));
+}
+
+// The check step's look at a settings document left pending by a live reconfiguration: it is read
+// again in full, init calls included, under the lock. False when the lock was not had in time.
+bool ApplyPendingSettings(tLogTraceHandle* L)
+{
+    if (OSSemaphore_Get(L->lock, LT_LOCK_WAIT_MS) != 0)
+        return false;
+    // Another thread may have applied it while this one waited.
+    if (L->pendingSettings[0]) {
+        char path[sizeof(L->pendingSettings)];
+        memcpy(path, L->pendingSettings, sizeof(path));
+        LogTrace_ApplySettingsFile(L, path);
+        LogTrace_SetPendingSettings(L, "");
+    }
+    OSSemaphore_Post(L->lock);
+    return true;
+}
+
 int32_t Check(void* handle, uint64_t word, void* gid, const char* file, int32_t line)
 {
     tLogTraceHandle* L = AsLogger(handle);
@@ -605,10 +638,14 @@ int32_t Check(void* handle, uint64_t word, void* gid, const char* file, int32_t 
     const tTraceModule* m = &L->modules[mid];
     if (!LoadFlag(&m->ownLevels))
         m = &L->modules[0];
+    if (LoadFlag(reinterpret_cast<const uint8_t*>(&L->pendingSettings[0])))
+        if (!ApplyPendingSettings(L))
+            return LT_ERR_LOCK_TIMEOUT;
     if (!LoadFlag(&m->levels[word & 0xFF]))
         return LT_ERR_LEVEL_OFF;
     if (OSSemaphore_Get(L->lock, LT_LOCK_WAIT_MS) != 0)
         return LT_ERR_LOCK_TIMEOUT;
+    __atomic_store_n(&L->lockHolder, ThisThread(), __ATOMIC_RELAXED);
     L->chkWord = word;
     L->chkGid = gid;
     L->chkFile = file;
@@ -621,7 +658,12 @@ int32_t OutputV(void* handle, const char* format, va_list args)
     tLogTraceHandle* L = AsLogger(handle);
     if (!L || !L->lock)
         return LT_ERR_NO_HANDLE;
+    // Only the thread whose check passed holds the lock and the record buffers; an output without
+    // that check must neither write over them nor give away the lock of another thread.
+    if (__atomic_load_n(&L->lockHolder, __ATOMIC_RELAXED) != ThisThread())
+        return LT_ERR_NO_HANDLE;
     int32_t rc = WriteRecord(L, format, args);
+    __atomic_store_n(&L->lockHolder, 0, __ATOMIC_RELAXED);
     OSSemaphore_Post(L->lock);
     return rc;
 }
@@ -877,6 +919,18 @@ void FillEntries(tLogTraceInterface* r)
 void LogTrace_ApplyOptionLocked(tLogTraceHandle* logger, int32_t option, void* value, void* extra)
 {
     ApplyOption(logger, option, value, extra);
+}
+
+void LogTrace_SetPendingSettings(tLogTraceHandle* logger, const char* path)
+{
+    // The first byte is stored last: a check step that sees it set finds the whole path behind it
+    // once it has the lock.
+    size_t len = strnlen(path, sizeof(logger->pendingSettings) - 1);
+    if (len > 0) {
+        memcpy(logger->pendingSettings + 1, path + 1, len - 1);
+        logger->pendingSettings[len] = '\0';
+    }
+    __atomic_store_n(&logger->pendingSettings[0], len > 0 ? path[0] : '\0', __ATOMIC_RELEASE);
 }
 
 int32_t LogTrace_TakeFreeModule(tLogTraceHandle* logger, const char* name)

@@ -27,6 +27,8 @@ typedef struct tTraceModule {
 } tTraceModule;
 
 typedef struct tLogTraceHandle {
+    // A settings document to apply again at the next check step. Written under the lock; its first
+    // byte is also read without it (atomically) to see whether there is anything to do.
     char pendingSettings[256];
     int fileFd;               // the current file, when fileOpen is set
     uint8_t fileOpen;
@@ -34,6 +36,9 @@ typedef struct tLogTraceHandle {
     uint64_t recordsInFile;
     uint8_t sequenceChosen;
     OSSemaphore* lock;
+    // The thread that holds the lock between a passing check and its output (0 otherwise): only it
+    // may write the record and give the lock back.
+    uintptr_t lockHolder;
     char message[LT_BUFFER_SIZE];
     char header[LT_BUFFER_SIZE];
     char folder[LT_PATH_SIZE];          // always ends in "/"
@@ -92,3 +97,8 @@ LT_API_INTERNAL void LogTrace_SetLevelFlag(tTraceModule* module, unsigned level,
 LT_API_INTERNAL int32_t LogTrace_ApplySettingsFile(tLogTraceHandle* logger, const char* path);
 LT_API_INTERNAL int32_t LogTrace_ReleaseEx(tLogTraceInterface* record, int force);
 LT_API_INTERNAL int32_t LogTrace_PrepareFolder(const char* folder, char out[LT_PATH_SIZE]);
+// The pending settings path: set (empty clears it) and taken by the check step. The caller holds the lock.
+LT_API_INTERNAL void LogTrace_SetPendingSettings(tLogTraceHandle* logger, const char* path);
+// Live reconfiguration of the process-wide logger: started by the load step, stopped by the unload step.
+LT_API_INTERNAL void LogTrace_StartReconfiguration(void);
+LT_API_INTERNAL void LogTrace_StopReconfiguration(void);
