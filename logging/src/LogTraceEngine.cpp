@@ -178,28 +178,53 @@ inline uint32_t ThreadLow32()
 
 // ---- files --------------------------------------------------------------------------------------
 
-// Writes out what the buffer holds. On failure the buffered bytes are dropped.
-bool FlushFile(tLogTraceHandle* L)
+bool WriteAll(int fd, const char* data, size_t size)
 {
     size_t done = 0;
-    bool ok = true;
-    while (done < L->fileUsed) {
-        ssize_t n = write(L->fileFd, L->fileBuffer + done, L->fileUsed - done);
+    while (done < size) {
+        ssize_t n = write(fd, data + done, size - done);
         if (n < 0 && errno == EINTR)
             continue;
-        if (n <= 0) {
-            ok = false;
-            break;
-        }
+        if (n <= 0)
+            return false;
         done += static_cast<size_t>(n);
     }
+    return true;
+}
+
+// Returns once a full buffer that another thread writes outside the lock is in the file.
+void WaitForFullBuffer(tLogTraceHandle* L)
+{
+    pthread_mutex_lock(&L->writeGate);
+    pthread_mutex_unlock(&L->writeGate);
+}
+
+// Writes out what the buffer holds, after any full buffer still on its way. On failure the
+// buffered bytes are dropped.
+bool FlushFile(tLogTraceHandle* L)
+{
+    WaitForFullBuffer(L);
+    bool ok = WriteAll(L->fileFd, L->fill, L->fileUsed);
     L->fileUsed = 0;
     return ok;
 }
 
+// The buffer is full: it is handed to this record's output step, to be written once the lock is
+// given back, and the other buffer (whose write has finished by then) is filled next.
+void HandOffFullBuffer(tLogTraceHandle* L)
+{
+    pthread_mutex_lock(&L->writeGate);
+    L->fullPending = 1;
+    L->fullData = L->fill;
+    L->fullSize = L->fileUsed;
+    L->fullFd = L->fileFd;
+    L->fill = L->fill == L->fileBuffer ? L->spareBuffer : L->fileBuffer;
+    L->fileUsed = 0;
+}
+
 inline void AppendToFile(tLogTraceHandle* L, const char* data, size_t n)
 {
-    memcpy(L->fileBuffer + L->fileUsed, data, n);
+    memcpy(L->fill + L->fileUsed, data, n);
     L->fileUsed += n;
 }
 
@@ -348,6 +373,7 @@ void CheckFileStillLinked(tLogTraceHandle* L)
         return;
     struct stat st;
     if (fstat(L->fileFd, &st) == 0 && st.st_nlink == 0) {
+        WaitForFullBuffer(L);
         close(L->fileFd);
         L->fileOpen = 0;
         L->fileFd = -1;
@@ -534,13 +560,17 @@ int32_t WriteRecord(tLogTraceHandle* L, const char* format, va_list args)
     size_t headerLen = static_cast<size_t>(header.p - L->header);
     bool escape = HasMarkup(L->message, msgLen);
     size_t need = 6 + headerLen + (escape ? msgLen * 5 : msgLen) + 14;
-    if (L->fileUsed + need > sizeof(L->fileBuffer))
-        ok = FlushFile(L);
+    if (L->fileUsed + need > sizeof(L->fileBuffer)) {
+        if (L->flushEachTime)
+            ok = FlushFile(L);
+        else
+            HandOffFullBuffer(L);
+    }
     AppendToFile(L, "<Log>\n", 6);
     ++L->recordsInFile;
     AppendToFile(L, L->header, headerLen);
     if (escape)
-        L->fileUsed += EscapeInto(L->fileBuffer + L->fileUsed, L->message, msgLen);
+        L->fileUsed += EscapeInto(L->fill + L->fileUsed, L->message, msgLen);
     else
         AppendToFile(L, L->message, msgLen);
     AppendToFile(L, "</CONT></Log>\n", 14);
@@ -663,8 +693,19 @@ int32_t OutputV(void* handle, const char* format, va_list args)
     if (__atomic_load_n(&L->lockHolder, __ATOMIC_RELAXED) != ThisThread())
         return LT_ERR_NO_HANDLE;
     int32_t rc = WriteRecord(L, format, args);
+    bool full = L->fullPending;
+    const char* data = L->fullData;
+    size_t size = L->fullSize;
+    int fd = L->fullFd;
+    L->fullPending = 0;
     __atomic_store_n(&L->lockHolder, 0, __ATOMIC_RELAXED);
     OSSemaphore_Post(L->lock);
+    if (full) {
+        // The file stays open and this buffer untouched until the gate opens (see HandOffFullBuffer).
+        if (!WriteAll(fd, data, size) && rc == LT_OK)
+            rc = LT_ERR_FILE_WRITE;
+        pthread_mutex_unlock(&L->writeGate);
+    }
     return rc;
 }
 
@@ -1007,6 +1048,8 @@ extern "C" int32_t LogTrace_Init(const char* folder, tLogTraceInterface* record)
     L->option12 = 16;
     L->maxBackupFiles = 180;
     L->cachedSecond = static_cast<time_t>(-1);
+    L->fill = L->fileBuffer;
+    pthread_mutex_init(&L->writeGate, nullptr);
     for (uint32_t id = 0; id < LT_MODULE_COUNT; ++id) {
         tTraceModule* m = &L->modules[id];
         m->id = id;
@@ -1017,6 +1060,7 @@ extern "C" int32_t LogTrace_Init(const char* folder, tLogTraceInterface* record)
     }
     OSThread_KeyCreate();
     if (OSSemaphore_Initial(&L->lock, 1, 1) != 0 || !L->lock) {
+        pthread_mutex_destroy(&L->writeGate);
         free(L);
         return LT_ERR_LOCK_CREATE;
     }
@@ -1033,6 +1077,7 @@ int32_t LogTrace_ReleaseEx(tLogTraceInterface* record, int force)
     tLogTraceHandle* L = AsLogger(record->handle);
     CloseCurrentFile(L);
     OSSemaphore_Release(&L->lock);
+    pthread_mutex_destroy(&L->writeGate);
     free(L);
     ClearRecord(record);
     return LT_OK;

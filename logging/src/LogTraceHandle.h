@@ -4,6 +4,7 @@
 #include "PraxLogTrace.h"
 #include "osisolate.h"
 
+#include <pthread.h>
 #include <stdio.h>
 #include <time.h>
 
@@ -78,11 +79,21 @@ typedef struct tLogTraceHandle {
     char dtText[32];
     size_t dtLen;
     char echo[LT_BUFFER_SIZE];
-    // Records are gathered here and written with one system call when the next one would not fit
-    // (or after each record with FlushEachTime). It holds the largest record: "<Log>" line, header,
-    // a cut message escaped ("&amp;" is the longest replacement, five bytes for one) and the end.
+    // Records are gathered in one of two buffers and written with one system call when the next one
+    // would not fit (or after each record with FlushEachTime). Each holds the largest record: "<Log>"
+    // line, header, a cut message escaped ("&amp;" is the longest replacement, five bytes for one)
+    // and the end. A full buffer is written by the thread that filled it after it has given the lock
+    // back, while the other one fills; writeGate is held for that write, so full buffers reach the
+    // file in the order they were filled and the file is closed only once they are out.
     size_t fileUsed;
+    char* fill;                          // fileBuffer or spareBuffer
+    pthread_mutex_t writeGate;
+    uint8_t fullPending;                 // set by the record that filled a buffer, until its output step
+    const char* fullData;
+    size_t fullSize;
+    int fullFd;
     char fileBuffer[6 + LT_BUFFER_SIZE + LT_MESSAGE_MAX * 5 + 14 + 8192];
+    char spareBuffer[sizeof(fileBuffer)];
 } tLogTraceHandle;
 
 // Shared between the engine, the settings document and the process-wide set-up.

@@ -115,12 +115,14 @@ int main(int argc, char** argv)
         struct sigaction sa;
         memset(&sa, 0, sizeof(sa));
         sigemptyset(&sa.sa_mask);
+        // Restarted reads: the handler stays in force after the library is gone.
+        sa.sa_flags = SA_RESTART;
         if (strcmp(argv[i], "prev=plain") == 0) {
             sa.sa_handler = PlainHandler;
             sigaction(SIGUSR2, &sa, nullptr);
         } else if (strcmp(argv[i], "prev=info") == 0) {
             sa.sa_sigaction = InfoHandler;
-            sa.sa_flags = SA_SIGINFO;
+            sa.sa_flags |= SA_SIGINFO;
             sigaction(SIGUSR2, &sa, nullptr);
         } else if (strcmp(argv[i], "nolib") == 0) {
             signal(SIGUSR2, SIG_IGN);

@@ -85,7 +85,7 @@ int32_t OSSemaphore_Get(OSSemaphore* s, uint32_t timeoutMs)
     if (timeoutMs == 0)
         return -1;
     // A short spin: the holder of a logger's lock usually gives it back within a microsecond.
-    for (int i = 0; i < 64; ++i) {
+    for (int i = 0; i < 2048; ++i) {
         CpuRelax();
         if (s->count.load(std::memory_order_relaxed) > 0 && TryTake(s))
             return 0;
