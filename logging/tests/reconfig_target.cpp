@@ -13,6 +13,7 @@
 // Answer: "ok <signals seen by its own handler> <1 when the library is mapped, else 0>".
 #include "PraxLogClient.h"
 
+#include <pthread.h>
 #include <signal.h>
 #include <stdio.h>
 #include <stdlib.h>
@@ -95,10 +96,16 @@ void Stress(std::atomic<bool>& stop)
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
         }
     });
+    // The signals land on the threads above, in the middle of their records and option changes.
+    sigset_t usr2, old;
+    sigemptyset(&usr2);
+    sigaddset(&usr2, SIGUSR2);
+    pthread_sigmask(SIG_BLOCK, &usr2, &old);
     char buf[256];
     while (fgets(buf, sizeof(buf), stdin) && strncmp(buf, "stop", 4) != 0) {
     }
     stop = true;
+    pthread_sigmask(SIG_SETMASK, &old, nullptr);
     for (auto& t : threads)
         t.join();
 }

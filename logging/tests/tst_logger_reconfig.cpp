@@ -422,6 +422,8 @@ TEST_F(Reconfig, SignalsWhileThreadsWriteAndChangeOptions)
         WaitUntil([] { return !QueueExists(); }, 3000);
     }
     EXPECT_EQ(t.Send("stop", 60000).rfind("ok", 0), 0u);
+    LogTrace_InjectOtherProcess(t.pid(), 3, 0, 0, nullptr, nullptr);
+    EXPECT_TRUE(t.WaitForLevels(logs, {1, 2, 3})) << "still reconfigurable afterwards";
     int status = t.Finish();
     finished = true;
     watchdog.join();
