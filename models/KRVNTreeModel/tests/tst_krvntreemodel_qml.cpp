@@ -1,12 +1,30 @@
-// Qt Quick Test runner: the fixture makes one model before any QML is loaded (which is what
-// registers the module) and publishes it as "treeModel", with "fixture" to refill it.
+// Qt Quick Test runner: the fixture makes the models before any QML is loaded (which is what
+// registers the module) and publishes them as "treeModel" and "sortModel" (whose items carry a
+// "createTimeRole"), with "fixture" to refill them.
 #include <QAbstractItemModelTester>
+#include <QCoreApplication>
+#include <QPointer>
 #include <QQmlContext>
 #include <QQmlEngine>
 #include <QtQuickTest>
 
 #include "KRVNTreeModel.h"
 #include "KRVNTreeModelFactory.h"
+
+// An item type of a plug-in: the time it was made, as role 261 "createTimeRole".
+class TimeItem : public KRVNTreeItem
+{
+public:
+    TimeItem(const QString& id, int time) : KRVNTreeItem(id, id.toUpper()), m_time(time) {}
+    QVariant getData(int role) const override { return role == 261 ? QVariant(m_time) : KRVNTreeItem::getData(role); }
+    QVariant getData(const QString& roleName) const override
+    {
+        return roleName == QLatin1String("createTimeRole") ? QVariant(m_time) : KRVNTreeItem::getData(roleName);
+    }
+
+private:
+    int m_time;
+};
 
 class Fixture : public QObject
 {
@@ -21,19 +39,80 @@ public:
         m_model->ReplaceItemsList(items);
     }
 
+    // Replaces sortModel's rows: one TimeItem per letter of ids with the times in order; every
+    // sort and keep-sorting state is cleared first.
+    Q_INVOKABLE void fillTimed(const QString& ids, const QVariantList& times)
+    {
+        m_sortModel->SortByRules({}, 0);
+        QList<KRVNTreeItem*> items;
+        m_made.clear();
+        for (int i = 0; i < ids.size(); ++i) {
+            items << new TimeItem(ids.mid(i, 1), times.value(i).toInt());
+            m_made << items.last();
+        }
+        m_sortModel->ReplaceItemsList(items);
+    }
+    Q_INVOKABLE void appendTimed(const QString& id, int time)
+    {
+        auto* item = new TimeItem(id, time);
+        m_made << item;
+        m_sortModel->AppendItem(item);
+    }
+    // Replaces filterSource's rows: a "cam1", b "door" with children x "cam x" and y "gate y", c "Cam2".
+    Q_INVOKABLE void fillFilterSource()
+    {
+        IKRVNTreeModel* children = nullptr;
+        CreateKRVNTreeModel(&children, nullptr, {}, 0, {}, {});
+        children->AppendItemsList({new KRVNTreeItem("x", "cam x"), new KRVNTreeItem("y", "gate y")});
+        m_filterSource->ReplaceItemsList(
+            {new KRVNTreeItem("a", "cam1"), new KRVNTreeItem("b", "door", children), new KRVNTreeItem("c", "Cam2")});
+    }
+    Q_INVOKABLE bool removeFromFilterSource(const QString& id) { return m_filterSource->RemoveOne(id); }
+    Q_INVOKABLE void appendToFilterSource(const QString& id, const QString& name)
+    {
+        m_filterSource->AppendItem(new KRVNTreeItem(id, name));
+    }
+    // Runs the deletes the models deferred.
+    Q_INVOKABLE void drain() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
+
+    // Whether every item fillTimed and appendTimed made is still alive.
+    Q_INVOKABLE bool itemsAlive() const
+    {
+        for (const QPointer<KRVNTreeItem>& item : m_made) {
+            if (!item)
+                return false;
+        }
+        return !m_made.isEmpty();
+    }
+
 public slots:
     void qmlEngineAvailable(QQmlEngine* engine)
     {
         if (!m_model) {
             CreateKRVNTreeModel(&m_model, this, {}, 0, {}, {});
             new QAbstractItemModelTester(m_model, QAbstractItemModelTester::FailureReportingMode::QtTest, m_model);
+            const QHash<int, QByteArray> roles{
+                {257, "idRole"}, {258, "nameRole"}, {259, "childModelRole"}, {261, "createTimeRole"}};
+            CreateKRVNTreeModel(&m_sortModel, this, roles, 0, {}, {});
+            new QAbstractItemModelTester(m_sortModel, QAbstractItemModelTester::FailureReportingMode::QtTest,
+                                         m_sortModel);
         }
         engine->rootContext()->setContextProperty("treeModel", m_model);
+        engine->rootContext()->setContextProperty("sortModel", m_sortModel);
+        if (!m_filterSource) {
+            CreateKRVNTreeModel(&m_filterSource, this, {}, 0, {}, {});
+            new QAbstractItemModelTester(m_filterSource, QAbstractItemModelTester::FailureReportingMode::QtTest,
+                                         m_filterSource);
+        }
+        engine->rootContext()->setContextProperty("filterSource", m_filterSource);
         engine->rootContext()->setContextProperty("fixture", this);
     }
 
 private:
     IKRVNTreeModel* m_model = nullptr;
+    IKRVNTreeModel* m_sortModel = nullptr;
+    IKRVNTreeModel* m_filterSource = nullptr;
+    QList<QPointer<KRVNTreeItem>> m_made;
 };
 
 QUICK_TEST_MAIN_WITH_SETUP(krvntreemodel_qml, Fixture)
