@@ -149,7 +149,8 @@ LT_API int32_t LogTrace_SetInitCaller(const char* path);
 // handler; one installed with SA_SIGINFO is called in that form).
 LT_API extern void (*g_pfPrevHandler)(int);
 // Receives one settings message on the calling thread (waiting up to 2 seconds) and applies it.
-// 0, or 22 (no queue), 23 (no message), 24 (wrong type): then nothing changes.
+// 0; 22 (no queue of its own), 23 (no message) or 24 (wrong type), and nothing changes; or the code of
+// applying it: 7 (no logger), 8 (lock not had in time), or that of a settings document's init calls.
 LT_API int32_t LogTrace_HandleSignal(void);
 // Sends SIGUSR2 to `pid` and the message: module 0's maximum level (negative: unchanged),
 // MaxSequence and MaxOperPerFile (0 or less: unchanged), a settings document (applied at once and
