@@ -43,6 +43,10 @@ FileDescriptor Probe(const std::string& path)
             break;
         uint64_t boxSize = Be32(h);
         const uint32_t type = Be32(h + 4);
+        if (boxSize == 0 && type != BoxType("mdat")) {
+            at += 4;  // zero words between boxes are stepped over, as the parser does
+            continue;
+        }
         if (!(type == BoxType("ftyp") || type == BoxType("free") || type == BoxType("skip") || type == BoxType("udta") ||
               type == BoxType("uuid") || type == BoxType("wide") || type == BoxType("moov") || type == BoxType("mdat") ||
               type == BoxType("mfra")))

@@ -67,7 +67,9 @@ MP4Parser::Box MP4Parser::ReadBox(uint64_t limit)
             b.size = size;
             break;
         }
-        m_stream.Seek(b.start + 1);  // zero words in front of a box are stepped over byte by byte
+        // Zero words in front of a box are stepped over a word at a time: stepping by single bytes would
+        // read the next box's size from the middle of its first word.
+        m_stream.Seek(b.start + 4);
     }
     b.type = m_stream.Get32uSwap();
     if (b.size == 1) {
