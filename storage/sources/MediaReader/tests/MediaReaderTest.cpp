@@ -5,6 +5,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <zlib.h>
+
 #include <map>
 #include <thread>
 
@@ -602,4 +604,87 @@ TEST(ReaderTables, MalformedFilesAreRefused)
     EXPECT_FALSE(Open(WriteFile(dir, "small.mp4", small), 0, &rc));
     Bytes unknown = Cat({Box("zzzz", Bytes(4, 0)), file});
     EXPECT_FALSE(Open(WriteFile(dir, "unknown.mp4", unknown), 0, &rc));
+}
+
+TEST(ReaderTables, HevcConfigurationKeepsParameterSetsAndPrefixSei)
+{
+    TempDir dir;
+    Bytes hvcC(22, 0);
+    hvcC[0] = 1;
+    hvcC[21] = 0x03;
+    hvcC.push_back(4);  // arrays
+    const Bytes vps = {0x40, 0x01, 0x0C}, sps = {0x42, 0x01, 0x01}, pps = {0x44, 0x01, 0xC1}, suffix = {0x50, 0x01, 0x05};
+    for (const Bytes* u : {&vps, &sps, &pps, &suffix}) {
+        hvcC.push_back(uint8_t(((*u)[0] >> 1) & 63));
+        U16(hvcC, 1);
+        U16(hvcC, uint32_t(u->size()));
+        hvcC.insert(hvcC.end(), u->begin(), u->end());
+    }
+    Bytes entry(6, 0);
+    U16(entry, 1);
+    entry.insert(entry.end(), 16, 0);
+    U16(entry, 64), U16(entry, 64);
+    entry.insert(entry.end(), 50, 0);
+    MiniTrack v;
+    v.video = true;
+    v.entry = Box("hvc1", Cat({entry, Box("hvcC", hvcC)}));
+    v.stts = {1, 1, 40};
+    v.stsc = {1, 1, 1, 1};
+    Bytes sample = {0, 0, 0, 3, 0x26, 0x01, 0xAF};  // IDR_W_RADL
+    v.stsz = {0, 1, uint32_t(sample.size())};
+    v.stco = {1, 0};
+    ReaderPtr r = Open(WriteFile(dir, "hevc.mp4", MiniFile(sample, {v})));
+    ASSERT_TRUE(r);
+    uint8_t* data = nullptr;
+    uint32_t length = 0;
+    ASSERT_EQ(r->GetCodecConfig(0, &data, &length), 0u);
+    EXPECT_EQ(Units(Bytes(data, data + length)), (std::vector<Bytes>{vps, sps, pps}));
+    auto got = ReadAll(r.get());
+    ASSERT_EQ(got.size(), 1u);
+    EXPECT_EQ(Units(got[0].payload), (std::vector<Bytes>{vps, sps, pps, Bytes{0x26, 0x01, 0xAF}}));
+    // An hvcC under 23 bytes: no sets, the sample still reads.
+    v.entry = Box("hvc1", Cat({entry, Box("hvcC", Bytes(hvcC.begin(), hvcC.begin() + 22))}));
+    r = Open(WriteFile(dir, "short.mp4", MiniFile(sample, {v})));
+    ASSERT_TRUE(r);
+    got = ReadAll(r.get());
+    ASSERT_EQ(got.size(), 1u);
+    EXPECT_EQ(Units(got[0].payload), (std::vector<Bytes>{Bytes{0x26, 0x01, 0xAF}}));
+}
+
+TEST(ReaderTables, DeflatedMetadataAndTheInflationCap)
+{
+    TempDir dir;
+    auto compress = [](const Bytes& in) {
+        z_stream z{};
+        deflateInit2(&z, 9, Z_DEFLATED, -15, 8, Z_DEFAULT_STRATEGY);
+        Bytes out(deflateBound(&z, uLong(in.size())) + 16);
+        z.next_in = const_cast<uint8_t*>(in.data());
+        z.avail_in = uInt(in.size());
+        z.next_out = out.data();
+        z.avail_out = uInt(out.size());
+        ::deflate(&z, Z_FINISH);
+        out.resize(out.size() - z.avail_out);
+        deflateEnd(&z);
+        return out;
+    };
+    const std::string json = "{\"a\":1}";
+    Bytes small = compress(Bytes(json.begin(), json.end())), bomb = compress(Bytes(17u << 20, 0));
+    std::string area = std::string("application/vnd.korvane.deflate") + '\0' + "text/vnd.korvane.metj" + '\0';
+    Bytes entry(6, 0);
+    U16(entry, 1);
+    entry.insert(entry.end(), area.begin(), area.end());
+    MiniTrack m;
+    m.handler = "meta";
+    m.entry = Box("mett", entry);
+    m.stts = {1, 2, 1000};
+    m.stsc = {1, 1, 2, 1};
+    m.stsz = {0, 2, uint32_t(small.size()), uint32_t(bomb.size())};
+    m.stco = {1, 0};
+    ReaderPtr r = Open(WriteFile(dir, "metj.mp4", MiniFile(Cat({small, bomb}), {m})));
+    ASSERT_TRUE(r);
+    EXPECT_EQ(r->GetTrackCodec(0), uint32_t(MEDIA_CODEC_METJ));
+    _TMediaDataPacketInfoV3* p = nullptr;
+    ASSERT_EQ(r->GetNextPacket(&p), 0u);
+    EXPECT_EQ(std::string(reinterpret_cast<char*>(p->buffer + p->headerLength), p->payloadLength), json);
+    EXPECT_EQ(r->GetNextPacket(&p), 0xFFFFFFFFu);
 }
