@@ -70,6 +70,23 @@ public:
         m_position += n;
     }
 
+    // Exactly n bytes read where they lie, past the buffer (samples: each is read once, and reading ahead
+    // of one would only fetch bytes of other tracks).
+    void ReadDirect(void* out, size_t n)
+    {
+        uint8_t* p = static_cast<uint8_t*>(out);
+        size_t got = 0;
+        while (got < n) {
+            size_t step = m_device.pread(p + got, n - got, m_position + got);
+            if (step == 0)
+                break;
+            got += step;
+        }
+        if (got < n)
+            ThrowIo(got == 0 ? "end of file" : "bad read");
+        m_position += n;
+    }
+
     uint8_t Get8u()
     {
         uint8_t b;

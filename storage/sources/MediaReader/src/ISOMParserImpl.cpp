@@ -514,7 +514,7 @@ size_t ISOMParserImpl::ReadSample(const TrackState& s, int64_t index, std::vecto
     if (t.hasSenc && x.cipher) {
         m_scratch.resize(e.size);
         if (e.size)
-            stream.Read(m_scratch.data(), e.size);
+            stream.ReadDirect(m_scratch.data(), e.size);
         uint64_t aux = t.saizDefault ? uint64_t(t.saizDefault) * uint64_t(index)
                                      : (size_t(index) < t.saizOffsets.size() ? t.saizOffsets[size_t(index)] : 0);
         const std::vector<uint8_t>& senc = t.senc;
@@ -547,15 +547,30 @@ size_t ISOMParserImpl::ReadSample(const TrackState& s, int64_t index, std::vecto
         out.swap(m_scratch);
         return out.size();
     }
+    if (nal && !t.hasSenc && Record(s).descriptions[0].lengthSizeCode == 3 &&
+        !(e.sync && !Record(s).descriptions[0].parameterSets.empty())) {
+        // Nothing to insert and 4-byte length fields: the start codes take their places in the buffer.
+        out.resize(e.size);
+        if (e.size)
+            stream.ReadDirect(out.data(), e.size);
+        size_t at = 0;
+        while (e.size - at >= 4) {
+            const uint64_t len = Be32(&out[at]);
+            out[at] = 0, out[at + 1] = 0, out[at + 2] = 0, out[at + 3] = 1;
+            at += 4 + size_t(std::min<uint64_t>(len, e.size - at - 4));
+        }
+        out.resize(at);
+        return at;
+    }
     if (nal && !t.hasSenc) {
         m_scratch.resize(e.size);
         if (e.size)
-            stream.Read(m_scratch.data(), e.size);
+            stream.ReadDirect(m_scratch.data(), e.size);
         return Convert(s, m_scratch.data(), m_scratch.size(), out, e.sync != 0);
     }
     out.resize(e.size);
     if (e.size)
-        stream.Read(out.data(), e.size);
+        stream.ReadDirect(out.data(), e.size);
     return e.size;
 }
 
@@ -695,15 +710,14 @@ uint32_t ISOMParserImpl::Deliver(_TMediaDataPacketInfoV3** out, int dir)
                 payload = s.inflater->Inflate(m_main.data(), L).data();
                 L = s.inflater->length();
             }
-            std::vector<uint8_t> source;
             if (s.companionIndex >= 0) {
                 TrackState companion = s;
                 companion.trackIndex = s.companionIndex;
                 companion.codec = 0;
+                companion.inflater.reset();
                 ReadSample(companion, index, m_header);
-                source = m_header;
             } else {
-                source = SynthesisedSource(s, index, L);
+                m_header = SynthesisedSource(s, index, L);
             }
             // Advance before building: a failed read above leaves the position where it was.
             if (fast) {
@@ -718,7 +732,7 @@ uint32_t ISOMParserImpl::Deliver(_TMediaDataPacketInfoV3** out, int dir)
             } else {
                 s.position += dir;
             }
-            _TMediaDataPacketInfoV3* p = BuildPacket(source.data(), source.size(), uint32_t(L));
+            _TMediaDataPacketInfoV3* p = BuildPacket(m_header.data(), m_header.size(), uint32_t(L));
             if (L)
                 std::memcpy(p->buffer + p->headerLength, payload, L);
             p->width = Record(s).descriptions[0].width;
