@@ -688,3 +688,88 @@ TEST(ReaderTables, DeflatedMetadataAndTheInflationCap)
     EXPECT_EQ(std::string(reinterpret_cast<char*>(p->buffer + p->headerLength), p->payloadLength), json);
     EXPECT_EQ(r->GetNextPacket(&p), 0xFFFFFFFFu);
 }
+
+TEST(ReaderTables, ExactSeekBeforeATracksFirstSampleSilencesIt)
+{
+    TempDir dir;
+    Bytes payload(30 * 160, 0xD5);
+    MiniTrack a = Alaw(30, {1, 1, 30, 1}, {1, 0});
+    MiniTrack b = Alaw(30, {1, 1, 30, 1}, {1, 0});
+    b.id = 2;
+    b.edits = {{2000, -1}, {600, 0}};
+    ReaderPtr r = Open(WriteFile(dir, "late.mp4", MiniFile(payload, {a, b})), 1);
+    ASSERT_TRUE(r);
+    r->SeekExact(0, 300);  // the second track starts at 2 s
+    auto got = ReadAll(r.get());
+    ASSERT_EQ(got.size(), 30u - 15u);
+    for (const Got& g : got)
+        EXPECT_LT(g.sec * 1000 + g.ms, 2000u);
+}
+
+// Headers synthesised for the audio codecs: the words each codec's packets carry.
+TEST(ReaderComposerWords, SynthesisedAudioWords)
+{
+    struct Case {
+        Clip clip;
+        uint32_t codec;
+        std::function<Bytes(size_t L)> words;
+    } cases[] = {
+        {Clip::Alaw, MEDIA_CODEC_G711A, [](size_t L) { return Bytes{0xC0, 0x01, uint8_t(L >> 8), uint8_t(L), 0x00, 0x1F, 0x40, 0x01}; }},
+        {Clip::Ulaw, MEDIA_CODEC_G711U, [](size_t L) { return Bytes{0xC0, 0x01, uint8_t(L >> 8), uint8_t(L), 0x00, 0x1F, 0x40, 0x01}; }},
+        {Clip::G722, MEDIA_CODEC_G722, [](size_t L) { return Bytes{0x80, 0x04, uint8_t((L / 4) >> 8), uint8_t(L / 4)}; }},
+        {Clip::G726, MEDIA_CODEC_G726, [](size_t L) { return Bytes{0xB0, 0x01, uint8_t(L >> 8), uint8_t(L), 0x00, 0x7D, 0x00, 0x00}; }},
+    };
+    TempDir dir;
+    for (const Case& k : cases) {
+        mediatest::Feed feed;
+        std::string why;
+        if (!feed.AddAudio(0, k.clip, 1, &why)) {
+            std::printf("skipped: %s\n", why.c_str());
+            continue;
+        }
+        std::string path = dir.file(std::string(mediatest::Describe(k.clip).name) + ".mp4");
+        Compose(path, feed.Interleaved());
+        ReaderPtr r = Open(path, 1);
+        ASSERT_TRUE(r) << path;
+        auto got = ReadAll(r.get());
+        ASSERT_EQ(got.size(), feed.size()) << path;
+        for (const Got& g : got) {
+            ASSERT_EQ(g.codec, k.codec) << path;
+            EXPECT_EQ(Bytes(g.header.begin() + 20, g.header.end()), k.words(g.payload.size())) << path;
+        }
+    }
+}
+
+// The stamps checked on files changed after recording.
+TEST_F(ReaderRoundTrip, ChangedBytesAndBrokenExtensionData)
+{
+    isomtest::File f(File());
+    ASSERT_TRUE(f.ok);
+    auto video = isomtest::Samples(f, *f.traks()[0]), korv = isomtest::Samples(f, *f.traks()[1]);
+    ASSERT_FALSE(video.empty());
+    TempDir dir;
+    // A changed byte in the third picture.
+    Bytes changed = f.data;
+    changed[video[2].pos + video[2].size - 1] ^= 0x01;
+    ReaderPtr r = Open(WriteFile(dir, "changed.mp4", changed));
+    ASSERT_TRUE(r);
+    r->SetAuthenticityText("secret text");
+    r->DisableTrack(1);
+    r->DisableTrack(2);
+    auto got = ReadAll(r.get(), true, 4);
+    ASSERT_EQ(got.size(), 4u);
+    EXPECT_EQ(got[0].result, 0u);
+    EXPECT_EQ(got[2].result, 0x6003u);
+    EXPECT_EQ(got[3].result, 0u);
+    // An extension entry whose length byte is 0x80 fails the read.
+    Bytes broken = f.data;
+    const uint64_t at = korv[0].pos;
+    const uint32_t h = isomtest::Be32(&broken[at + 8]);
+    ASSERT_EQ(broken[at + 16 + h], 0x6E);
+    broken[at + 16 + h + 1] = 0x80;
+    r = Open(WriteFile(dir, "broken.mp4", broken));
+    ASSERT_TRUE(r);
+    r->SetAuthenticityText("secret text");
+    _TMediaDataPacketInfoV3* p = nullptr;
+    EXPECT_EQ(r->GetNextPacket(&p), 0xFFFFFFFFu);
+}
