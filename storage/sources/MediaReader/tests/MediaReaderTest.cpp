@@ -376,6 +376,16 @@ TEST_F(ReaderRoundTrip, FilesCutOrChangedUnderTheReader)
     EXPECT_FALSE(Open(WriteFile(dir, "empty", {}), 0, &rc));
     EXPECT_EQ(rc, 0xFFFFFFFFu);
     EXPECT_EQ(AVReader_Initial(nullptr, path.c_str(), 0), 0x80000003u);
+    // The wide form reaches the same file.
+    std::string whole = WriteFile(dir, "wide-\xC3\xA9.mp4", media);
+    std::wstring wide;
+    for (char ch : dir.path() + "/wide-")
+        wide += wchar_t(ch);
+    wide += L"\u00E9.mp4";
+    AVReader* w = nullptr;
+    ASSERT_EQ(AVReader_InitialW(&w, wide.c_str(), 0), 0u) << whole;
+    ReaderPtr wp(w);
+    EXPECT_EQ(ReadAll(wp.get()).size(), s_feed->size());
 }
 
 TEST_F(ReaderRoundTrip, ZeroWordsBetweenTopLevelBoxes)
