@@ -500,6 +500,19 @@ size_t ISOMParserImpl::Convert(const TrackState& s, const uint8_t* in, size_t n,
     return out.size();
 }
 
+// 4-byte length fields become start codes where they stand; bytes too few for a field at the end go.
+size_t StartCodesInPlace(std::vector<uint8_t>& b)
+{
+    size_t at = 0;
+    while (b.size() - at >= 4) {
+        const uint64_t len = Be32(&b[at]);
+        b[at] = 0, b[at + 1] = 0, b[at + 2] = 0, b[at + 3] = 1;
+        at += 4 + size_t(std::min<uint64_t>(len, b.size() - at - 4));
+    }
+    b.resize(at);
+    return at;
+}
+
 size_t ISOMParserImpl::ReadSample(const TrackState& s, int64_t index, std::vector<uint8_t>& out)
 {
     const TrackRecord& t = Record(s);
@@ -508,13 +521,16 @@ size_t ISOMParserImpl::ReadSample(const TrackState& s, int64_t index, std::vecto
     auto& stream = m_parser.stream();
     const bool nal = s.codec == MEDIA_CODEC_H264 || s.codec == MEDIA_CODEC_HEVC;
     // A sample cannot be larger than the file that holds it.
-    if (e.size > stream.Size() || e.offset > stream.Size() - e.size)
+    if (e.size > m_parser.fileSize() || e.offset > m_parser.fileSize() - e.size)
         ThrowIo("bad read");
     stream.Seek(e.offset);
+    const bool inPlace = nal && Record(s).descriptions[0].lengthSizeCode == 3;
     if (t.hasSenc && x.cipher) {
-        m_scratch.resize(e.size);
+        // Decrypted where read; 4-byte length fields then turn into start codes in the same buffer.
+        std::vector<uint8_t>& buf = (nal && !inPlace) ? m_scratch : out;
+        buf.resize(e.size);
         if (e.size)
-            stream.ReadDirect(m_scratch.data(), e.size);
+            stream.ReadDirect(buf.data(), e.size);
         uint64_t aux = t.saizDefault ? uint64_t(t.saizDefault) * uint64_t(index)
                                      : (size_t(index) < t.saizOffsets.size() ? t.saizOffsets[size_t(index)] : 0);
         const std::vector<uint8_t>& senc = t.senc;
@@ -536,31 +552,24 @@ size_t ISOMParserImpl::ReadSample(const TrackState& s, int64_t index, std::vecto
                 if (clear > e.size - at || protectedBytes > e.size - at - clear)
                     BadFormat("subsamples run past the sample");
                 at += clear;
-                c.Encrypt(&m_scratch[size_t(at)], &m_scratch[size_t(at)], size_t(protectedBytes));
+                c.Encrypt(&buf[size_t(at)], &buf[size_t(at)], size_t(protectedBytes));
                 at += protectedBytes;
             }
         } else if (e.size) {
-            c.Encrypt(m_scratch.data(), m_scratch.data(), e.size);
+            c.Encrypt(buf.data(), buf.data(), e.size);
         }
+        if (inPlace)
+            return StartCodesInPlace(out);
         if (nal)
             return Convert(s, m_scratch.data(), m_scratch.size(), out, false);
-        out.swap(m_scratch);
         return out.size();
     }
-    if (nal && !t.hasSenc && Record(s).descriptions[0].lengthSizeCode == 3 &&
-        !(e.sync && !Record(s).descriptions[0].parameterSets.empty())) {
+    if (inPlace && !t.hasSenc && !(e.sync && !Record(s).descriptions[0].parameterSets.empty())) {
         // Nothing to insert and 4-byte length fields: the start codes take their places in the buffer.
         out.resize(e.size);
         if (e.size)
             stream.ReadDirect(out.data(), e.size);
-        size_t at = 0;
-        while (e.size - at >= 4) {
-            const uint64_t len = Be32(&out[at]);
-            out[at] = 0, out[at + 1] = 0, out[at + 2] = 0, out[at + 3] = 1;
-            at += 4 + size_t(std::min<uint64_t>(len, e.size - at - 4));
-        }
-        out.resize(at);
-        return at;
+        return StartCodesInPlace(out);
     }
     if (nal && !t.hasSenc) {
         m_scratch.resize(e.size);

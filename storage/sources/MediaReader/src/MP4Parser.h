@@ -102,6 +102,7 @@ public:
     explicit MP4Parser(FileDescriptor file);
 
     DataReader<FileDescriptor>& stream() { return m_stream; }
+    uint64_t fileSize() const { return m_fileSize; }  // at opening; a later truncation fails the reads
     uint64_t creationTime() const { return m_creationTime; }
     uint32_t timescale() const { return m_timescale; }
     uint64_t duration() const { return m_duration; }
