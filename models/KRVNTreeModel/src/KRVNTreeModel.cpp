@@ -12,8 +12,10 @@
 #include <typeinfo>
 
 #include "FilterModelImp.h"
+#include "GroupModelImp.h"
 #include "KRVNTreeModelWorker.h"
 #include "MyVariant.h"
+#include "PagingModelImp.h"
 #include "PartialModel.h"
 
 namespace {
@@ -539,6 +541,17 @@ void KRVNTreeModel::ForgetItem(KRVNTreeItem* item)
     }
     UnindexItem(item);
     DisconnectItem(item);
+    // Its rows go with it, announced, so that no view reads a deleted item (a model that shares
+    // items whose owner deleted them, or a view over a source that replaced its items at once).
+    bool removed = false;
+    for (int r = m_items.lastIndexOf(item); r >= 0; r = m_items.lastIndexOf(item)) {
+        beginRemoveRows(QModelIndex(), r, r);
+        m_items.removeAt(r);
+        endRemoveRows();
+        removed = true;
+    }
+    if (removed)
+        emit rowCountChanged();
 }
 
 void KRVNTreeModel::RenumberRows()
@@ -1051,8 +1064,16 @@ void KRVNTreeModel::ClearAllSourceContainer()
 
 // ---- views (the plain list model has no view state of its own) -----------------------------------
 
-QObject* KRVNTreeModel::GetGroupModel(int, bool) { return nullptr; }
-QObject* KRVNTreeModel::GetGroupModel(const QString&, bool) { return nullptr; }
+QObject* KRVNTreeModel::GetGroupModel(int role, bool keepSortWithSource)
+{
+    return new GroupModelImp(this, role, keepSortWithSource);
+}
+
+QObject* KRVNTreeModel::GetGroupModel(const QString& roleName, bool keepSortWithSource)
+{
+    return GetGroupModel(RoleOfName(roleName), keepSortWithSource);
+}
+
 bool KRVNTreeModel::UpdateGroupRole(int) { return false; }
 bool KRVNTreeModel::UpdateGroupRole(const QString&) { return false; }
 QObject* KRVNTreeModel::GetFilterModel(QVariantList filterRules, bool orAllRules, int newItemPos)
@@ -1065,7 +1086,10 @@ QObject* KRVNTreeModel::GetFilterModelByUserDefinedRules(QVariant filterRules, i
     return new FilterModelImp(this, m_userFilter, filterRules, newItemPos);
 }
 bool KRVNTreeModel::UpdateUserDefinedFilterRules(QVariant) { return false; }
-QObject* KRVNTreeModel::GetPagingModel(unsigned int) { return nullptr; }
+QObject* KRVNTreeModel::GetPagingModel(unsigned int numPerPage)
+{
+    return new PagingModelImp(this, numPerPage);
+}
 int KRVNTreeModel::page() const { return -1; }
 void KRVNTreeModel::setPage(int) {}
 int KRVNTreeModel::totalPage() const { return 0; }
