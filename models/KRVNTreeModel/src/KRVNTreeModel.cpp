@@ -472,7 +472,13 @@ void KRVNTreeModel::IndexItem(KRVNTreeItem* item) const
 
 void KRVNTreeModel::UnindexItem(KRVNTreeItem* item)
 {
-    EnsureIndex();
+    // An item not filed yet leaves the queue instead: filing a whole batch to drop one entry would
+    // cost a pass over the batch.
+    {
+        std::lock_guard<std::mutex> lock(m_indexLock);
+        if (!m_unindexed.isEmpty())
+            m_unindexed.removeAll(item);
+    }
     auto it = m_indexedKey.find(item);
     if (it == m_indexedKey.end())
         return;
@@ -535,10 +541,6 @@ void KRVNTreeModel::DisconnectItem(KRVNTreeItem* item)
 
 void KRVNTreeModel::ForgetItem(KRVNTreeItem* item)
 {
-    {
-        std::lock_guard<std::mutex> lock(m_indexLock);
-        m_unindexed.removeAll(item);
-    }
     UnindexItem(item);
     DisconnectItem(item);
     // Its rows go with it, announced, so that no view reads a deleted item (a model that shares
@@ -1010,6 +1012,10 @@ bool KRVNTreeModel::Remove(int rowH, int rowT)
         return HandOff(m_worker.get(), "Remove", Q_ARG(int, rowH), Q_ARG(int, rowT));
     if (rowH < 0 || rowT >= m_items.size() || rowH > rowT)
         return false;
+    // Each removed item leaves the index or its queue of items still to file; for more than a few
+    // rows, filing the queue first keeps that linear.
+    if (rowT - rowH >= 8)
+        EnsureIndex();
     QStringList ids;
     QList<KRVNTreeItem*> removed;
     beginRemoveRows(QModelIndex(), rowH, rowT);
