@@ -516,12 +516,7 @@ void KRVNTreeModel::ConnectItem(KRVNTreeItem* item)
     if (item->m_models.contains(this))
         return;
     item->m_models.append(this);
-    if (item->IsPlain())
-        return;  // its setters tell this model directly
-    // A derived type may emit valueChanged itself. The item travels with the connection because
-    // QObject::sender() walks every connection into the model, which is slow with many rows.
-    connect(item, &KRVNTreeItem::valueChanged, this, [this, item]() { EmitValueChangeOf(item); },
-            Qt::DirectConnection);
+    item->ListenToOwnChanges();
 }
 
 bool KRVNTreeModel::Lists(const KRVNTreeItem* item) const
@@ -532,11 +527,8 @@ bool KRVNTreeModel::Lists(const KRVNTreeItem* item) const
 void KRVNTreeModel::DisconnectItem(KRVNTreeItem* item)
 {
     const int at = item->m_models.indexOf(this);
-    if (at < 0)
-        return;
-    item->m_models.remove(at);
-    if (!item->IsPlain())
-        disconnect(item, &KRVNTreeItem::valueChanged, this, nullptr);
+    if (at >= 0)
+        item->m_models.remove(at);
 }
 
 void KRVNTreeModel::ForgetItem(KRVNTreeItem* item)
@@ -577,7 +569,9 @@ void KRVNTreeModel::MergeDuplicate(const KRVNTreeItem* incoming, KRVNTreeItem* p
 void KRVNTreeModel::ReleaseItem(KRVNTreeItem* item)
 {
     DisconnectItem(item);
+    // Nothing reaches an item on its way out, nor does it reach anyone (its own link included).
     disconnect(item, nullptr, nullptr, nullptr);
+    item->m_listening = false;
     item->deleteLater();
 }
 

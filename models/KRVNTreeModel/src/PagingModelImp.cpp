@@ -73,7 +73,7 @@ QVariant PagingModelImp::data(const QModelIndex& index, int role) const
 
 KRVNTreeItem* PagingModelImp::ItemAt(int row) const
 {
-    // Like the Part's look-up, the row is not checked against the page.
+    // The row is not checked against the page: callers may read a row of a neighbouring page.
     return m_source ? m_source->ItemAt(int(CalcSourceRow(row))) : nullptr;
 }
 
