@@ -178,13 +178,11 @@ void FilterModelImp::Initial()
     KRVNTreeModel* source = m_source;
     if (!source)
         return;
-    connect(source, &QAbstractItemModel::modelReset, this,
-            [this]() { QMetaObject::invokeMethod(this, "modelReset", Qt::DirectConnection); });
+    RelayResetAndLayoutOf(source);
     connect(source, &QAbstractItemModel::dataChanged, this, &FilterModelImp::SourceModelDataChangedHandler);
     connect(source, &QAbstractItemModel::rowsInserted, this, &FilterModelImp::SourceModelItemAddedHandler);
     connect(source, &KRVNTreeModel::itemsRemoved, this, &FilterModelImp::SourceModelItemsRemovedHandler);
     connect(source, &KRVNTreeModel::allItemRemoved, this, &FilterModelImp::SourceModelAllItemRemovedHandler);
-    connect(source, &QAbstractItemModel::layoutChanged, this, [this]() { emit layoutChanged(); });
     for (KRVNTreeItem* item : qAsConst(source->GetModelItemList()))
         WatchChildModel(item);
     ReGenFilterModel();

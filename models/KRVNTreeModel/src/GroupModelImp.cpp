@@ -8,14 +8,12 @@ GroupModelImp::GroupModelImp(KRVNTreeModel* source, int role, bool keepSortWithS
 {
     if (!source)
         return;
-    connect(source, &QAbstractItemModel::modelReset, this,
-            [this]() { QMetaObject::invokeMethod(this, "modelReset", Qt::DirectConnection); });
+    RelayResetAndLayoutOf(source);
     connect(source, &QAbstractItemModel::dataChanged, this, &GroupModelImp::SourceModelDataChangedHandler);
     connect(source, &QAbstractItemModel::rowsInserted, this, &GroupModelImp::SourceModelItemAddedHandler);
     connect(source, &QAbstractItemModel::rowsAboutToBeRemoved, this, &GroupModelImp::NoteLeavingItems);
     connect(source, &QAbstractItemModel::rowsRemoved, this, &GroupModelImp::SourceModelItemRemovedHandler);
     connect(source, &KRVNTreeModel::allItemRemoved, this, &GroupModelImp::SourceModelAllItemRemovedHandler);
-    connect(source, &QAbstractItemModel::layoutChanged, this, [this]() { emit layoutChanged(); });
     UpdateGroupRole(role);
 }
 

@@ -307,6 +307,18 @@ void KRVNTreeModel::EmitAllRowsChanged()
     emit dataChanged(index(0), index(m_items.size() - 1), {});
 }
 
+void KRVNTreeModel::EmitModelResetOnly()
+{
+    // modelReset is private to QAbstractItemModel: emitted through the meta-object.
+    QMetaObject::invokeMethod(this, "modelReset", Qt::DirectConnection);
+}
+
+void KRVNTreeModel::RelayResetAndLayoutOf(QAbstractItemModel* source)
+{
+    connect(source, &QAbstractItemModel::modelReset, this, &KRVNTreeModel::EmitModelResetOnly);
+    connect(source, &QAbstractItemModel::layoutChanged, this, [this]() { emit layoutChanged(); });
+}
+
 void KRVNTreeModel::SortByRole(int role, bool ascending, KRVNLessThan pfLessThan)
 {
     if (m_items.isEmpty())
@@ -376,10 +388,8 @@ void KRVNTreeModel::SortByRoleByScriptFunction(int role, bool ascending, QString
     PlaceBySingleKey(role, [&](const QVariant& v) { return MyVariant(v, ascending, &engine, &function); });
     EmitAllRowsChanged();
     emit layoutChanged();
-    // Views that cache more than the rows are told to start over; the reset has no "about to" as
-    // the rows are already in their new places. modelReset is private to QAbstractItemModel, so it
-    // is emitted through the meta-object.
-    QMetaObject::invokeMethod(this, "modelReset", Qt::DirectConnection);
+    // Views that cache more than the rows are told to start over.
+    EmitModelResetOnly();
 }
 
 void KRVNTreeModel::SortByRoleByScriptFunction(const QString& roleName, bool ascending, QString fileName,

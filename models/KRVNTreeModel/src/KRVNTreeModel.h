@@ -244,6 +244,11 @@ protected:
     virtual KRVNTreeItem* Lookup(const QString& id, bool includeChildModel) const;
     // dataChanged over every row, with an empty role list.
     void EmitAllRowsChanged();
+    // The end of a model reset without its "about to" (the rows already are as they will be).
+    void EmitModelResetOnly();
+    // A view over another model passes that model's reset and layout change on as its own, its own
+    // rows unchanged.
+    void RelayResetAndLayoutOf(QAbstractItemModel* source);
     // Marks an item as the program's before QML sees it, so that the engine never collects it.
     static KRVNTreeItem* HandToQml(KRVNTreeItem* item);
     void MergeDuplicate(const KRVNTreeItem* incoming, KRVNTreeItem* present);

@@ -14,12 +14,10 @@ PagingModelImp::PagingModelImp(KRVNTreeModel* source, unsigned int numPerPage)
     m_lastRowCount = rowCount();
     if (!source)
         return;
-    connect(source, &QAbstractItemModel::modelReset, this,
-            [this]() { QMetaObject::invokeMethod(this, "modelReset", Qt::DirectConnection); });
+    RelayResetAndLayoutOf(source);
     connect(source, &QAbstractItemModel::dataChanged, this, &PagingModelImp::SourceModelDataChangedHandler);
     connect(source, &QAbstractItemModel::rowsInserted, this, &PagingModelImp::SourceModelCountChangedHandler);
     connect(source, &QAbstractItemModel::rowsRemoved, this, &PagingModelImp::SourceModelCountChangedHandler);
-    connect(source, &QAbstractItemModel::layoutChanged, this, [this]() { emit layoutChanged(); });
 }
 
 // ---- page arithmetic ---------------------------------------------------------------------------

@@ -10,18 +10,6 @@
 #include "ModelTestUtil.h"
 
 namespace {
-void RunDeferredDeletes()
-{
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-}
-
-void Delete(KRVNTreeModel* model)
-{
-    IKRVNTreeModel* m = model;
-    DeleteKRVNTreeModel(&m);
-    RunDeferredDeletes();
-}
-
 QVariantMap R1(const char* role, int rule, const QVariant& value)
 {
     return {{"RoleName", role}, {"Rule", rule}, {"Value", value}};

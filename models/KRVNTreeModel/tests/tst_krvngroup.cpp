@@ -10,18 +10,6 @@
 #include "PagingModelImp.h"
 
 namespace {
-void RunDeferredDeletes()
-{
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-}
-
-void Delete(KRVNTreeModel* model)
-{
-    IKRVNTreeModel* m = model;
-    DeleteKRVNTreeModel(&m);
-    RunDeferredDeletes();
-}
-
 KRVNTreeModel* MakeSource(const QString& ids, const QVariantList& values)
 {
     KRVNTreeModel* source = MakeModel(0, {}, ValueRoles());

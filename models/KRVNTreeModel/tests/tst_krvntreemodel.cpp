@@ -8,18 +8,6 @@
 #include "ModelTestUtil.h"
 
 namespace {
-void RunDeferredDeletes()
-{
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-}
-
-void Delete(KRVNTreeModel* model)
-{
-    IKRVNTreeModel* m = model;
-    DeleteKRVNTreeModel(&m);
-    RunDeferredDeletes();
-}
-
 struct SignalCase
 {
     const char* name;
