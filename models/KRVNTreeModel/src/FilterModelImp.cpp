@@ -371,7 +371,7 @@ void FilterModelImp::SourceModelDataChangedHandler(const QModelIndex& topLeft, c
             else
                 appended.append(item);
         } else if (listed) {
-            RemoveOne(item->GetID());
+            RemoveListed(item);
         }
     }
     // The rows appended in this pass, announced exactly: rows removed in the same pass moved them up.
@@ -381,6 +381,15 @@ void FilterModelImp::SourceModelDataChangedHandler(const QModelIndex& topLeft, c
         KeepSortingCheck();
     else if (refreshAll && !m_items.isEmpty())
         EmitAllRowsChanged();
+}
+
+void FilterModelImp::RemoveListed(KRVNTreeItem* item)
+{
+    // By identity, with RemoveOne's notices: the id the view filed the item under may no longer be
+    // its id (a rule on the id itself, for one).
+    const int r = RowOfItem(item);
+    if (r >= 0)
+        Remove(r, r);
 }
 
 void FilterModelImp::SourceModelItemAddedHandler(const QModelIndex&, int start, int end)
@@ -435,7 +444,7 @@ void FilterModelImp::ChildModelValueChangedOf(KRVNTreeItem* item)
     if (!source || !item || source->RowOfItem(item) < 0)
         return;
     if (!IsMatchRule(item))
-        RemoveOne(item->GetID());
+        RemoveListed(item);
     else if (RowOfItem(item) < 0)
         AppendItem(item);
 }
