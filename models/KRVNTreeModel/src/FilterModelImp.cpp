@@ -20,6 +20,12 @@ bool IsAscii(const QString& text)
     }
     return true;
 }
+// QML may hand a script object or array: the user filter gets plain maps and lists.
+QVariant PlainValue(const QVariant& value)
+{
+    return value.userType() == qMetaTypeId<QJSValue>() ? value.value<QJSValue>().toVariant() : value;
+}
+
 bool IsChildModelRole(int role)
 {
     return role == KRVNTreeItem::ChildModelRole;
@@ -167,7 +173,7 @@ FilterModelImp::FilterModelImp(KRVNTreeModel* source, KRVNUserFilter userFilter,
                                int newItemPos)
     : KRVNTreeModel(nullptr, source ? source->roleNames() : QHash<int, QByteArray>(), JSOwnership | ItemsNotOwned,
                     {}, {}),
-      m_source(source), m_userRules(userRules), m_userFilter(std::move(userFilter)), m_userView(true),
+      m_source(source), m_userRules(PlainValue(userRules)), m_userFilter(std::move(userFilter)), m_userView(true),
       m_newItemPos(newItemPos), m_compiled(std::make_shared<CompiledRules>(QVariantList(), true))
 {
     Initial();
@@ -268,9 +274,7 @@ bool FilterModelImp::UpdateUserDefinedFilterRules(QVariant filterRules)
 {
     if (!m_source)
         return false;
-    // QML may hand a script object or array: the user filter gets plain maps and lists.
-    const QVariant plain =
-        filterRules.userType() == qMetaTypeId<QJSValue>() ? filterRules.value<QJSValue>().toVariant() : filterRules;
+    const QVariant plain = PlainValue(filterRules);
     if (plain == m_userRules)
         return true;
     m_userRules = plain;

@@ -115,6 +115,9 @@ public:
         return alive;
     }
 
+    // The type name of the rule value the user filter was last handed.
+    Q_INVOKABLE QString lastUserRulesType() const { return QString::fromLatin1(m_lastUserRules.typeName()); }
+
     // Runs the deletes the models deferred.
     Q_INVOKABLE void drain() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
 
@@ -143,7 +146,13 @@ public slots:
         engine->rootContext()->setContextProperty("treeModel", m_model);
         engine->rootContext()->setContextProperty("sortModel", m_sortModel);
         if (!m_filterSource) {
-            CreateKRVNTreeModel(&m_filterSource, this, {}, 0, {}, {});
+            // Its user filter keeps the items whose name starts with the rule value's "prefix".
+            auto userFilter = [this](const QObject* item, const QVariant& rules) {
+                m_lastUserRules = rules;
+                const QString prefix = rules.toMap().value("prefix").toString();
+                return static_cast<const KRVNTreeItem*>(item)->GetName().startsWith(prefix);
+            };
+            CreateKRVNTreeModel(&m_filterSource, this, {}, 0, {}, userFilter);
             new QAbstractItemModelTester(m_filterSource, QAbstractItemModelTester::FailureReportingMode::QtTest,
                                          m_filterSource);
         }
@@ -164,6 +173,7 @@ private:
     IKRVNTreeModel* m_sortModel = nullptr;
     IKRVNTreeModel* m_filterSource = nullptr;
     IKRVNTreeModel* m_bookmarks = nullptr;
+    QVariant m_lastUserRules;
     QList<QPointer<KRVNTreeItem>> m_bookmarkItems;
     QList<QPointer<KRVNTreeItem>> m_made;
 };
