@@ -49,6 +49,15 @@ Item {
             paged.page = 2
             compare(shown(), "2026-01-03=5")
             paged.page = 1
+            // totalPage is read-only.
+            var refused = false
+            try {
+                paged.totalPage = 9
+            } catch (e) {
+                refused = true
+            }
+            verify(refused)
+            compare(paged.totalPage, 3)
 
             // A bookmark removed from the source leaves all three views.
             verify(fixture.removeBookmark("bm12"))
