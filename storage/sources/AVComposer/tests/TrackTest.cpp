@@ -4,6 +4,7 @@
 #include <openssl/evp.h>
 
 #include <functional>
+#include <random>
 
 #include <zlib.h>
 
@@ -953,3 +954,23 @@ TEST(OtherTracks, AacConfigurationsAndRefusals)
 }
 
 }  // namespace
+
+// The start-code scan against the plain definition, on buffers rich in zeros and ones.
+TEST(TrackAnnexB, StartCodeScanFindsTheFirstCode)
+{
+    std::mt19937 rng(11);
+    for (int round = 0; round < 20000; ++round) {
+        Bytes b(size_t(rng() % 24));
+        for (auto& x : b)
+            x = uint8_t(rng() % 4 == 0 ? rng() : rng() % 3);
+        const uint8_t* begin = b.data();
+        const uint8_t* end = b.data() + b.size();
+        const uint8_t* want = end;
+        for (const uint8_t* p = begin; p + 3 < end; ++p)
+            if (p[0] == 0 && p[1] == 0 && p[2] == 1) {
+                want = p;
+                break;
+            }
+        ASSERT_EQ(KRVN::SDK::Quillon2::FindStartCode(begin, end), want) << "round " << round;
+    }
+}
