@@ -73,22 +73,15 @@ const uint8_t* FindStartCode(const uint8_t* begin, const uint8_t* end)
 {
     if (end - begin < 4)
         return end;
-    // q walks the byte that would be the 01 of a start code at q - 2 (at most end - 4, as one byte must
-    // follow). A byte above 1 rules out itself and the next two as that 01, a 01 without two zeros in
-    // front rules out the same three; only a zero is stepped over singly. Most bytes of coded pictures
-    // are above 1, so the walk touches about a third of them.
-    const uint8_t* q = begin + 2;
-    const uint8_t* const stop = end - 1;
-    while (q < stop) {
-        if (*q > 1) {
-            q += 3;
-        } else if (*q == 1) {
-            if (q[-1] == 0 && q[-2] == 0)
-                return q - 2;
-            q += 3;
-        } else {
-            ++q;
-        }
+    const uint8_t* last = end - 3;  // p + 3 < end
+    for (const uint8_t* p = begin; p < last;) {
+        const void* z = std::memchr(p, 0, size_t(last - p));
+        if (!z)
+            return end;
+        p = static_cast<const uint8_t*>(z);
+        if (p[1] == 0 && p[2] == 1)
+            return p;
+        ++p;
     }
     return end;
 }
