@@ -11,6 +11,7 @@ import "qrc:/Kesl2/js/DiDoQryCtrl.js" as DiDoQryCtrl
 import "qrc:/Kesl2/js/DisconnectedSubstationNamesGetter.js" as DisconnectedSubstationNamesGetter
 import "qrc:/Kesl2/js/TreeViewCtrl.js" as TreeViewCtrl
 import "qrc:/Kesl2/js/DeviceQueryTypes.js" as DeviceQueryTypes
+import "../common"
 
 // The device queries over the fixture topology, read through a stand-in main panel that holds the
 // fixture's models. Each test loads fresh models and adds the fields the fixture leaves out.
@@ -21,18 +22,7 @@ TestCase {
     property var models
     property var stdTree
 
-    QtObject {
-        id: panel
-        property var mdCamInfoModel: null
-        property var mdStdTopologyModel: null
-        property var mdFailoverTopologyModel: null
-        property var mdLocation: null
-        property var mdLogicalTree: null
-        property var mdAreaModel: null
-        property var mdCameraDiDo: null
-        property var mdExternalDevice: null
-        property var mdStationDiDo: null
-    }
+    FixtureMainPanel { id: panel }
 
     // Fields the fixture records lack, by model and node id.
     readonly property var extraCameraFields: ({
@@ -58,35 +48,15 @@ TestCase {
         "S_2/S_3": { isNVRStationRole: true, httpPortRole: 8080, stationPasswordRole: "s3-secret" }
     })
 
-    function decorate(model, table) {
-        for (var id in table) {
-            var item = model.FindItem(id, true)
-            verify(item !== null, "fixture node " + id)
-            var fields = table[id]
-            for (var key in fields)
-                item.setData(key, fields[key])
-        }
-    }
-
     function init() {
-        models = benchControl.loadTopology("topology")
-        decorate(models.camera, extraCameraFields)
-        decorate(models.standardTopology, extraTopologyFields)
-        stdTree = modelFixture.hierarchical(models.standardTopology)
-        panel.mdCamInfoModel = models.camera
-        panel.mdStdTopologyModel = stdTree
-        panel.mdFailoverTopologyModel = modelFixture.hierarchical(models.failoverTopology)
-        panel.mdLocation = models.location
-        panel.mdLogicalTree = modelFixture.hierarchical(models.logicalTree)
-        panel.mdAreaModel = models.area
-        panel.mdCameraDiDo = modelFixture.hierarchical(models.cameraDiDo)
-        panel.mdExternalDevice = modelFixture.hierarchical(models.externalDevice)
-        panel.mdStationDiDo = modelFixture.hierarchical(models.stationDiDo)
-        benchControl.setContextProperty("kesl2MainPanel", panel)
+        models = panel.load("topology")
+        verify(panel.decorate(models.camera, extraCameraFields))
+        verify(panel.decorate(models.standardTopology, extraTopologyFields))
+        stdTree = panel.mdStdTopologyModel
     }
 
     function cleanup() {
-        benchControl.removeContextProperty("kesl2MainPanel")
+        panel.unload()
         benchControl.resetFake("TopologyMgtPlugin")
     }
 

@@ -57,11 +57,17 @@ Button {
     }
 
     onActiveFocusChanged: focusByKeyboard = activeFocus
-    onHoveredChanged: {
-        if (hovered && tooltip.text !== "")
-            tipTimer.restart()
-        else
-            hideTip()
+
+    // Cut off in Component.onDestruction, so hover lost while the page is torn down calls nothing.
+    Connections {
+        id: hoverWatch
+        target: root
+        function onHoveredChanged() {
+            if (root.hovered && root.tooltip.text !== "")
+                tipTimer.restart()
+            else
+                root.hideTip()
+        }
     }
     onEnabledChanged: if (!enabled) hideTip()
 
@@ -105,5 +111,12 @@ Button {
         hoverEnabled: true
     }
 
-    Component.onDestruction: TipCtrl.removeTip()
+    // Leave the focus while the handlers can still run: a page torn down around a focused button
+    // must not call into a dead context.
+    Component.onDestruction: {
+        hoverWatch.target = null
+        TipCtrl.removeTip()
+        focus = false
+        tipTimer.stop()
+    }
 }

@@ -33,6 +33,9 @@ function createAndShowTip(button, tipComponent, mouseArea) {
 function removeTip() {
     if (!tip)
         return
+    // out of the host at once; the object itself goes on a later turn
+    tip.visible = false
+    tip.parent = null
     tip.destroy()
     tip = null
     gc()
