@@ -72,7 +72,8 @@ Rectangle {
         readonly property bool hasIcon: iconImg.source != ""
         readonly property real iconSpace: hasIcon ? iconImg.width + 2 * iconMargin : 0
         readonly property real reserved: 2 * root.textMargin + iconSpace
-        readonly property real oneLineWidth: metrics.advanceWidth
+        // the Text's implicit width is its one-line width, whatever width it wraps to
+        readonly property real oneLineWidth: Math.ceil(txt.implicitWidth)
         property real verticalOffset: 16
 
         function boxX() {
@@ -113,12 +114,6 @@ Rectangle {
             default: return 0
             }
         }
-    }
-
-    TextMetrics {
-        id: metrics
-        font: txt.font
-        text: txt.text
     }
 
     Image {
