@@ -7,8 +7,15 @@ void UIFWorkThreadWorker::CommandProcWorkProc(HDLR_WORKER_DOPROC workProc)
     UIF_SCOPE("CommandProcWorkProc");
     if (stopping && stopping->load())
         return;
-    if (workProc)
-        workProc();
+    if (!workProc)
+        return;
+    // Termination (on a stop that timed out) may act only inside a plug-in's job: anywhere else in
+    // the event loop a cancellation could land in a destructor and end the process.
+    struct TerminationWindow {
+        TerminationWindow() { UIFWorkThread::AllowTermination(true); }
+        ~TerminationWindow() { UIFWorkThread::AllowTermination(false); }
+    } window;
+    workProc();
 }
 
 UIFWorkThread::UIFWorkThread() : QThread(nullptr)
@@ -24,7 +31,11 @@ UIFWorkThread::UIFWorkThread() : QThread(nullptr)
 
 UIFWorkThread::~UIFWorkThread()
 {
-    Stop();
+    if (!Stop()) {
+        // Deleting a running QThread ends the process; waiting is all that is left. Owners keep
+        // such an object instead of deleting it (see Stop).
+        wait();
+    }
     // The thread has ended: the worker and the jobs still queued to it (never run) go here.
     worker.reset();
 }
@@ -36,20 +47,25 @@ bool UIFWorkThread::Post(HDLR_WORKER_DOPROC job)
     return procMethod.invoke(worker.data(), Qt::AutoConnection, Q_ARG(HDLR_WORKER_DOPROC, job));
 }
 
-void UIFWorkThread::Stop(unsigned long timeoutMs)
+bool UIFWorkThread::Stop(unsigned long timeoutMs)
 {
     stopping.store(true);
     if (!isRunning())
-        return;
+        return true;
     quit();
     if (wait(timeoutMs))
-        return;
+        return true;
     UIF_ERROR("%s, work thread did not end within %lu ms, terminating it", "~UIFWorkThread", timeoutMs);
     terminate();
-    wait();
+    if (wait(TerminateWaitMs))
+        return true;
+    UIF_ERROR("%s, work thread did not end within %lu ms of being terminated, leaving it running",
+              "~UIFWorkThread", TerminateWaitMs);
+    return false;
 }
 
 void UIFWorkThread::run()
 {
+    QThread::setTerminationEnabled(false); // enabled per job, see CommandProcWorkProc
     exec();
 }

@@ -34,7 +34,8 @@ class UIFWorkThread : public QThread {
 public:
     // Makes the worker, moves it to this thread and starts the thread.
     UIFWorkThread();
-    // Stops the thread (see Stop) and deletes the worker.
+    // Stops the thread (see Stop) and deletes the worker. The owner must not delete an object whose
+    // Stop returned false: its thread may still be inside the worker and the plug-ins it called.
     ~UIFWorkThread() override;
 
     UIFWorkThreadWorker* Worker() const { return worker.data(); }
@@ -44,8 +45,12 @@ public:
 
     // Lets the running job finish, drops every queued one and ends the thread. Waits up to
     // `timeoutMs` for the running job; a thread that does not end by then is terminated (logged)
-    // and waited for, so that it has really ended when this returns. Safe to call more than once.
-    void Stop(unsigned long timeoutMs = 5000);
+    // and waited for up to TerminateWaitMs more: a job that never reaches a cancellation point
+    // (spinning, or blocked on a mutex) cannot be ended, and must not hang the caller for ever.
+    // True when the thread has ended; false (logged) when it still runs. Safe to call more than once.
+    bool Stop(unsigned long timeoutMs = 5000);
+
+    static constexpr unsigned long TerminateWaitMs = 5000;
 
     // True from the start of Stop on; jobs that wait for the GUI thread give up when it is set.
     bool IsStopping() const { return stopping.load(); }
@@ -54,6 +59,9 @@ protected:
     void run() override;
 
 private:
+    friend class UIFWorkThreadWorker;
+    static void AllowTermination(bool on) { setTerminationEnabled(on); }
+
     std::atomic<bool> stopping{false};
     QSharedPointer<UIFWorkThreadWorker> worker;
     QMetaMethod procMethod; // the worker's CommandProcWorkProc

@@ -178,8 +178,14 @@ UIFramework::~UIFramework()
     ReleaseClientMessenger();
     // The work thread stops here: the running job finishes, queued ones are dropped, before the
     // QML its plug-ins' models feed goes and before the libraries those jobs call into are unloaded.
-    if (workThread)
-        workThread->Stop();
+    const bool workThreadEnded = !workThread || workThread->Stop();
+    if (!workThreadEnded) {
+        // A job that cannot be ended is still inside a plug-in: its thread object and the plug-in
+        // libraries stay for the life of the process (reachable from here, so not a leak).
+        static QList<QSharedPointer<UIFWorkThread>>* const abandoned = new QList<QSharedPointer<UIFWorkThread>>;
+        abandoned->append(workThread);
+    }
+    workThread.reset();
     delete engine;
     engine = nullptr;
     delete viewer;
@@ -191,6 +197,12 @@ UIFramework::~UIFramework()
     }
     for (QPluginLoader* loader : qAsConst(pluginLoaders)) {
         const QString fileName = loader->fileName();
+        if (!workThreadEnded) {
+            UIF_ERROR("%s, plugin %s stays loaded: the work thread may still run its code", "~UIFramework",
+                      fileName.toLocal8Bit().constData());
+            delete loader; // the loader alone: the library stays loaded
+            continue;
+        }
         const bool unloaded = loader->unload();
         UIF_INFO("%s, unload plugin %s %s", "~UIFramework", fileName.toLocal8Bit().constData(),
                  unloaded ? "success" : "fail");
