@@ -75,6 +75,7 @@ UIFramework::UIFramework(const ArgsInfo& args, FrameworkWrapperBase* wrapper, QW
       standaloneIniPath(args.standaloneIniPath),
       uiRemoteCtrlPort(args.uiRemoteCtrlPort),
       frameworkWrapper(wrapper),
+      keyscanLaunch(args.keyscanLaunch),
       cameraId(args.cameraId),
       operationMode(args.operationMode),
       startTimestamp(args.startTimestamp),
@@ -365,8 +366,16 @@ void UIFramework::LogTrace(const QString& logMsg, const QString& category, const
 
 // ---- restart --------------------------------------------------------------------------------------
 
-QStringList UIFramework::RestartArguments(const QStringList& arguments, bool hashed)
+QStringList UIFramework::RestartArguments(const QStringList& arguments, bool hashed, bool keyscan)
 {
+    if (keyscan) {
+        // That form knows neither a hash flag nor "--restarted": the latter is passed over.
+        int optionsEnd = 0;
+        QStringList out = ArgsInfo::keyscanArgsWithoutPassword(arguments, &optionsEnd);
+        for (const QString& a : {QStringLiteral("--restarted"), QString(), QStringLiteral("-p")})
+            out.insert(optionsEnd, a);
+        return out;
+    }
     QStringList out;
     bool positionalOnly = false; // after "--" nothing is an option
     for (int i = 0; i < arguments.size(); ++i) {
@@ -409,7 +418,7 @@ void UIFramework::restartFramework()
         env.insert(QString::fromLatin1(kRestartPasswordVariable), password);
     QProcess process;
     process.setProgram(arguments.first());
-    process.setArguments(RestartArguments(arguments, passwordHashed));
+    process.setArguments(RestartArguments(arguments, passwordHashed, keyscanLaunch));
     process.setProcessEnvironment(env);
     process.startDetached();
 }
