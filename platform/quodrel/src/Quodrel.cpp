@@ -91,20 +91,42 @@ private:
         }
     }
 
-    bool object(QVariant& out, int depth)
+    // The members of an object or the items of an array, from the opening bracket to `close`:
+    // `item` reads one (after white space), then a ',' or the closing bracket must follow.
+    template <typename Item>
+    bool sequence(int depth, ushort close, Item item)
     {
         if (depth > Quodrel::MaxDepth)
             return false;
-        ++m_p; // '{'
-        QVariantMap map;
+        ++m_p; // the opening bracket
         skipSpace();
-        if (!atEnd() && peek() == '}') {
+        if (!atEnd() && peek() == close) {
             ++m_p;
-            out = map;
             return true;
         }
         for (;;) {
             skipSpace();
+            if (!item())
+                return false;
+            skipSpace();
+            if (atEnd())
+                return false;
+            if (peek() == ',') {
+                ++m_p;
+                continue;
+            }
+            if (peek() == close) {
+                ++m_p;
+                return true;
+            }
+            return false;
+        }
+    }
+
+    bool object(QVariant& out, int depth)
+    {
+        QVariantMap map;
+        const bool ok = sequence(depth, '}', [&] {
             if (atEnd() || peek() != '"')
                 return false;
             QString key;
@@ -119,54 +141,26 @@ private:
             if (!value(member, depth))
                 return false;
             map.insert(key, member); // a repeated key keeps its last value
-            skipSpace();
-            if (atEnd())
-                return false;
-            if (peek() == ',') {
-                ++m_p;
-                continue;
-            }
-            if (peek() == '}') {
-                ++m_p;
-                out = map;
-                return true;
-            }
-            return false;
-        }
+            return true;
+        });
+        if (ok)
+            out = map;
+        return ok;
     }
 
     bool array(QVariant& out, int depth)
     {
-        if (depth > Quodrel::MaxDepth)
-            return false;
-        ++m_p; // '['
         QVariantList list;
-        skipSpace();
-        if (!atEnd() && peek() == ']') {
-            ++m_p;
-            out = list;
-            return true;
-        }
-        for (;;) {
-            skipSpace();
+        const bool ok = sequence(depth, ']', [&] {
             QVariant item;
             if (!value(item, depth))
                 return false;
             list.append(item);
-            skipSpace();
-            if (atEnd())
-                return false;
-            if (peek() == ',') {
-                ++m_p;
-                continue;
-            }
-            if (peek() == ']') {
-                ++m_p;
-                out = list;
-                return true;
-            }
-            return false;
-        }
+            return true;
+        });
+        if (ok)
+            out = list;
+        return ok;
     }
 
     static int hexDigit(ushort c)
@@ -441,17 +435,11 @@ public:
             string(QString(v.toChar()));
             return true;
         case QMetaType::QStringList: {
-            if (depth + 1 > Quodrel::MaxDepth)
-                return false;
-            const QStringList list = v.toStringList();
-            m_out += QLatin1Char('[');
-            for (int i = 0; i < list.size(); ++i) {
-                if (i)
-                    m_out += QLatin1Char(',');
-                string(list.at(i));
-            }
-            m_out += QLatin1Char(']');
-            return true;
+            const QStringList texts = v.toStringList();
+            return bracketed(depth + 1, '[', ']', texts.cbegin(), texts.cend(), [&](QStringList::const_iterator it) {
+                string(*it);
+                return true;
+            });
         }
         case QMetaType::QVariantList:
             return list(*reinterpret_cast<const QVariantList*>(v.constData()), depth + 1);
@@ -494,38 +482,36 @@ private:
         return true;
     }
 
-    bool list(const QVariantList& items, int depth)
+    // `open`, the elements from `begin` to `end` written by `write` and separated by commas, `close`.
+    template <typename It, typename Write>
+    bool bracketed(int depth, char open, char close, It begin, It end, Write write)
     {
         if (depth > Quodrel::MaxDepth)
             return false;
-        m_out += QLatin1Char('[');
-        for (int i = 0; i < items.size(); ++i) {
-            if (i)
+        m_out += QLatin1Char(open);
+        for (It it = begin; it != end; ++it) {
+            if (it != begin)
                 m_out += QLatin1Char(',');
-            if (!value(items.at(i), depth))
+            if (!write(it))
                 return false;
         }
-        m_out += QLatin1Char(']');
+        m_out += QLatin1Char(close);
         return true;
+    }
+
+    bool list(const QVariantList& items, int depth)
+    {
+        return bracketed(depth, '[', ']', items.cbegin(), items.cend(),
+                         [&](QVariantList::const_iterator it) { return value(*it, depth); });
     }
 
     bool map(const QVariantMap& members, int depth)
     {
-        if (depth > Quodrel::MaxDepth)
-            return false;
-        m_out += QLatin1Char('{');
-        bool first = true;
-        for (auto it = members.cbegin(); it != members.cend(); ++it) {
-            if (!first)
-                m_out += QLatin1Char(',');
-            first = false;
+        return bracketed(depth, '{', '}', members.cbegin(), members.cend(), [&](QVariantMap::const_iterator it) {
             string(it.key());
             m_out += QLatin1Char(':');
-            if (!value(it.value(), depth))
-                return false;
-        }
-        m_out += QLatin1Char('}');
-        return true;
+            return value(it.value(), depth);
+        });
     }
 
     static bool plain(ushort c)
