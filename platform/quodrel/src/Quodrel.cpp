@@ -9,7 +9,12 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstring>
 #include <limits>
+
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
 
 namespace {
 
@@ -174,46 +179,87 @@ private:
         return -1;
     }
 
+    // The first character from `p` on that a string cannot hold as it is: a quote, a backslash or a
+    // control character; `end` when there is none. Eight at a time where the processor allows.
+    static const QChar* plainRunEnd(const QChar* p, const QChar* end)
+    {
+#ifdef __SSE2__
+        const __m128i quote = _mm_set1_epi16('"');
+        const __m128i backslash = _mm_set1_epi16('\\');
+        const __m128i space = _mm_set1_epi16(0x20);
+        while (end - p >= 8) {
+            const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+            // The comparison is signed: units from 0x8000 up count as "below space" here and are
+            // sorted out one by one below.
+            const __m128i hit = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi16(v, quote), _mm_cmpeq_epi16(v, backslash)),
+                                             _mm_cmplt_epi16(v, space));
+            if (_mm_movemask_epi8(hit) != 0)
+                break;
+            p += 8;
+        }
+#endif
+        for (; p < end; ++p) {
+            const ushort c = p->unicode();
+            if (c == '"' || c == '\\' || c < 0x20)
+                return p;
+        }
+        return end;
+    }
+
     bool string(QString& out)
     {
         ++m_p; // opening quote
-        QString s;
+        // Find the closing quote first: the text is at most that long, so it is made in one piece
+        // (JSON carried inside JSON is mostly escapes, and growing a string per escape costs).
+        const QChar* scan = m_p;
+        bool escaped = false;
         for (;;) {
-            const QChar* run = m_p;
-            while (!atEnd()) {
-                const ushort c = peek();
-                if (c == '"' || c == '\\' || c < 0x20)
-                    break;
-                ++m_p;
-            }
-            if (m_p != run)
-                s.append(run, int(m_p - run));
-            if (atEnd())
+            scan = plainRunEnd(scan, m_end);
+            if (scan >= m_end)
                 return false;
-            const ushort c = peek();
-            if (c == '"') {
+            const ushort c = scan->unicode();
+            if (c == '"')
+                break;
+            if (c < 0x20)
+                return false; // control characters must be escaped
+            escaped = true; // a backslash: the next unit is escaped, whatever it is
+            scan += 2;
+            if (scan >= m_end)
+                return false;
+        }
+        if (!escaped) {
+            out = QString(m_p, int(scan - m_p));
+            m_p = scan + 1;
+            return true;
+        }
+        QString s(int(scan - m_p), Qt::Uninitialized);
+        QChar* w = s.data();
+        for (;;) {
+            // Only quotes and backslashes stop a run here: the scan above refused control characters.
+            const QChar* run = plainRunEnd(m_p, scan);
+            std::memcpy(static_cast<void*>(w), m_p, size_t(run - m_p) * sizeof(QChar));
+            w += run - m_p;
+            m_p = run;
+            if (m_p == scan) {
                 ++m_p;
+                s.truncate(int(w - s.constData()));
                 out = s;
                 return true;
             }
-            if (c < 0x20)
-                return false; // control characters must be escaped
-            ++m_p; // backslash
-            if (atEnd())
-                return false;
+            ++m_p; // backslash; the escaped unit lies before the closing quote
             const ushort e = peek();
             ++m_p;
             switch (e) {
-            case '"': s.append(QLatin1Char('"')); break;
-            case '\\': s.append(QLatin1Char('\\')); break;
-            case '/': s.append(QLatin1Char('/')); break;
-            case 'b': s.append(QLatin1Char('\b')); break;
-            case 'f': s.append(QLatin1Char('\f')); break;
-            case 'n': s.append(QLatin1Char('\n')); break;
-            case 'r': s.append(QLatin1Char('\r')); break;
-            case 't': s.append(QLatin1Char('\t')); break;
+            case '"': *w++ = QLatin1Char('"'); break;
+            case '\\': *w++ = QLatin1Char('\\'); break;
+            case '/': *w++ = QLatin1Char('/'); break;
+            case 'b': *w++ = QLatin1Char('\b'); break;
+            case 'f': *w++ = QLatin1Char('\f'); break;
+            case 'n': *w++ = QLatin1Char('\n'); break;
+            case 'r': *w++ = QLatin1Char('\r'); break;
+            case 't': *w++ = QLatin1Char('\t'); break;
             case 'u': {
-                if (m_end - m_p < 4)
+                if (scan - m_p < 4)
                     return false;
                 ushort code = 0;
                 for (int i = 0; i < 4; ++i) {
@@ -224,7 +270,7 @@ private:
                 }
                 m_p += 4;
                 // UTF-16 code units are kept as given: an escaped surrogate pair becomes the pair.
-                s.append(QChar(code));
+                *w++ = QChar(code);
                 break;
             }
             default:
