@@ -1,33 +1,40 @@
 #pragma once
 // The host's one work thread. Reply and event processors of plug-ins that set useWorkThread run
 // here, one job at a time, in the order the jobs were queued.
+//
+// Jobs wait in a queue of their own; the thread's event loop is woken once for a run of them and
+// works through up to a batch before it lets its other events in. Posting costs a lock and, when
+// the queue was idle, one event: a burst of server events does not pay one event-loop turn each.
 
-#include <QMetaMethod>
 #include <QMetaType>
+#include <QMutex>
 #include <QObject>
 #include <QSharedPointer>
 #include <QThread>
 
 #include <atomic>
+#include <deque>
 #include <functional>
 
 // A job: a callable that owns copies of everything it needs.
 typedef std::function<void()> HDLR_WORKER_DOPROC;
 Q_DECLARE_METATYPE(HDLR_WORKER_DOPROC)
 
+class UIFWorkThread;
+
 class UIFWorkThreadWorker : public QObject {
     Q_OBJECT
 public:
-    explicit UIFWorkThreadWorker(const std::atomic<bool>* stopping) : QObject(nullptr), stopping(stopping) {}
+    explicit UIFWorkThreadWorker(UIFWorkThread* owner) : QObject(nullptr), owner(owner) {}
 
 public slots:
-    // Runs one job (queued to this object, so on the work thread). Once the thread is being
-    // stopped, jobs still in the queue are dropped instead: they would call into a host and
-    // plug-ins that are going away.
-    void CommandProcWorkProc(HDLR_WORKER_DOPROC workProc);
+    // Runs queued jobs (invoked queued, so on the work thread). Once the thread is being stopped,
+    // jobs still in the queue are dropped instead: they would call into a host and plug-ins that
+    // are going away.
+    void CommandProcWorkProc();
 
 private:
-    const std::atomic<bool>* stopping;
+    UIFWorkThread* owner;
 };
 
 class UIFWorkThread : public QThread {
@@ -51,6 +58,8 @@ public:
     bool Stop(unsigned long timeoutMs = 5000);
 
     static constexpr unsigned long TerminateWaitMs = 5000;
+    // Jobs run in one event-loop turn at most.
+    static constexpr int BatchSize = 64;
 
     // True from the start of Stop on; jobs that wait for the GUI thread give up when it is set.
     bool IsStopping() const { return stopping.load(); }
@@ -61,8 +70,14 @@ protected:
 private:
     friend class UIFWorkThreadWorker;
     static void AllowTermination(bool on) { setTerminationEnabled(on); }
+    // Moves the next job into `job`; false when the queue is empty (the worker is then no longer awake).
+    bool Take(HDLR_WORKER_DOPROC& job);
+    // Asks the worker to run the queue (queued to its thread).
+    bool Wake();
 
     std::atomic<bool> stopping{false};
     QSharedPointer<UIFWorkThreadWorker> worker;
-    QMetaMethod procMethod; // the worker's CommandProcWorkProc
+    QMutex queueLock;
+    std::deque<HDLR_WORKER_DOPROC> queue; // under queueLock
+    bool awake = false;                   // under queueLock: a run of the queue is asked for or going on
 };
