@@ -341,7 +341,17 @@ int main(int argc, char** argv)
                 "payload", "thread", "plugs", "frame", "N", "host ev/s", "GUI", "bare ev/s", "floor ev/s", "vs bare",
                 "vs floor", "rate/s", "host p50", "host p99", "GUI", "bare p50", "bare p99", "flr p50", "flr p99",
                 "GUI");
+    // Arguments pick rows: "200", "4K", "64K" (payloads) and "gui", "work" (threads); all by default.
+    const QStringList picks = app.arguments().mid(1);
+    auto picked = [&](std::initializer_list<const char*> group, const char* item) {
+        for (const char* g : group)
+            if (picks.contains(QLatin1String(g)))
+                return picks.contains(QLatin1String(item));
+        return true;
+    };
     for (int payloadSize : {200, 4 * 1024, 64 * 1024}) {
+        if (!picked({"200", "4K", "64K"}, payloadSize == 200 ? "200" : payloadSize == 4096 ? "4K" : "64K"))
+            continue;
         const int count = payloadSize <= 200 ? 20000 : payloadSize <= 4096 ? 5000 : 500;
         const int rate = payloadSize <= 4096 ? 2000 : 500;
         const int pacedCount = payloadSize <= 4096 ? 1000 : 250;
@@ -357,6 +367,8 @@ int main(int argc, char** argv)
         s_bareStampAt = StampIndex(frame);
 
         for (bool workThread : {false, true}) {
+            if (!picked({"gui", "work"}, workThread ? "work" : "gui"))
+                continue;
             for (PluginBase* p : plugins)
                 p->useWorkThread = workThread;
             for (int receivers : {1, 5}) {

@@ -255,7 +255,7 @@ bool FrameworkMessageParser::ParseDoRequestRequestResponse(const QString& messag
     if (!ReadObject(__func__, message, {&RetCode},
                     {"insert parameter invalid", "Quodrel::parse failed", "response message invalid"}, object))
         return false;
-    QSharedPointer<ConfigPluginServer> config(new ConfigPluginServer);
+    const auto config = QSharedPointer<ConfigPluginServer>::create(); // one allocation with its count
     config->pluginID = object.value(PluginID).toString();
     config->relayPath = QString();
     config->blockRequest = false;
@@ -484,7 +484,7 @@ bool FrameworkMessageParser::ParseEventNotify(const QString& message, EventNotif
     // Nothing is written to the record before every presence check has passed.
     data.eventType = event.value(EventType).toString();
     data.sid = sid;
-    QSharedPointer<ConfigPluginServer> config(new ConfigPluginServer);
+    const auto config = QSharedPointer<ConfigPluginServer>::create(); // one allocation with its count
     config->pluginID = pluginID;
     config->relayPath = relayPath;
     config->blockRequest = false;

@@ -2,28 +2,35 @@
 
 #include "LogModules.h"
 
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QEvent>
 #include <QMutexLocker>
 
 void UIFWorkThreadWorker::CommandProcWorkProc()
 {
-    for (int ran = 0; ran < UIFWorkThread::BatchSize; ++ran) {
-        if (owner->stopping.load())
-            return; // the rest stays queued and goes with the thread object
-        HDLR_WORKER_DOPROC job;
-        if (!owner->Take(job))
+    std::deque<HDLR_WORKER_DOPROC> batch;
+    for (int ran = 0; ran < UIFWorkThread::BatchSize;) {
+        if (!owner->TakeBatch(batch, UIFWorkThread::BatchSize - ran))
             return;
-        // Termination (on a stop that timed out) may act only inside a plug-in's job: anywhere else
-        // in the event loop a cancellation could land in a destructor and end the process.
-        struct TerminationWindow {
-            TerminationWindow() { UIFWorkThread::AllowTermination(true); }
-            ~TerminationWindow() { UIFWorkThread::AllowTermination(false); }
-        } window;
-        if (job)
+        for (HDLR_WORKER_DOPROC& job : batch) {
+            if (owner->stopping.load())
+                return; // the rest is dropped with the thread object
+            ++ran;
+            if (!job)
+                continue;
+            // Termination (on a stop that timed out) may act only inside a plug-in's job: anywhere
+            // else in the event loop a cancellation could land in a destructor and end the process.
+            struct TerminationWindow {
+                TerminationWindow() { UIFWorkThread::AllowTermination(true); }
+                ~TerminationWindow() { UIFWorkThread::AllowTermination(false); }
+            } window;
             job();
+        }
+        batch.clear();
     }
     // A full batch: the other events of this thread go first, then the queue again.
-    if (!owner->Wake())
-        UIF_ERROR("%s, cannot reach the work thread", "CommandProcWorkProc");
+    owner->Wake();
 }
 
 UIFWorkThread::UIFWorkThread() : QThread(nullptr)
@@ -51,31 +58,64 @@ bool UIFWorkThread::Post(HDLR_WORKER_DOPROC job)
         return false;
     QMutexLocker lock(&queueLock);
     queue.push_back(std::move(job));
-    if (awake)
-        return true;
-    if (!Wake()) {
-        queue.pop_back();
-        return false;
+    queued.store(int(queue.size()), std::memory_order_relaxed);
+    if (!awake) {
+        awake = true;
+        Wake();
     }
-    awake = true;
     return true;
 }
 
-bool UIFWorkThread::Wake()
+namespace {
+// The worker's wake-up: a plain event, the cheapest thing to post to another thread's loop.
+const QEvent::Type kWakeEvent = static_cast<QEvent::Type>(QEvent::registerEventType());
+} // namespace
+
+bool UIFWorkThreadWorker::event(QEvent* e)
 {
-    return QMetaObject::invokeMethod(worker.data(), "CommandProcWorkProc", Qt::QueuedConnection);
+    if (e->type() != kWakeEvent)
+        return QObject::event(e);
+    CommandProcWorkProc();
+    return true;
 }
 
-bool UIFWorkThread::Take(HDLR_WORKER_DOPROC& job)
+void UIFWorkThread::Wake()
 {
-    QMutexLocker lock(&queueLock);
-    if (queue.empty()) {
-        awake = false;
-        return false;
+    QCoreApplication::postEvent(worker.data(), new QEvent(kWakeEvent));
+}
+
+bool UIFWorkThread::TakeBatch(std::deque<HDLR_WORKER_DOPROC>& batch, int most)
+{
+    // A burst of events arrives some microseconds apart: a short wait for the next job keeps the
+    // worker awake through it, so that posting needs no wake-up (a system call and a thread switch).
+    QElapsedTimer waited;
+    bool waiting = false;
+    for (;;) {
+        {
+            QMutexLocker lock(&queueLock);
+            if (!queue.empty()) {
+                while (!queue.empty() && most-- > 0) {
+                    batch.push_back(std::move(queue.front()));
+                    queue.pop_front();
+                }
+                queued.store(int(queue.size()), std::memory_order_relaxed);
+                return true;
+            }
+            if (waiting && waited.nsecsElapsed() > IdleWaitNs) {
+                awake = false;
+                return false;
+            }
+        }
+        if (!waiting) {
+            waited.start();
+            waiting = true;
+        }
+        while (queued.load(std::memory_order_relaxed) == 0 && waited.nsecsElapsed() <= IdleWaitNs &&
+               !stopping.load(std::memory_order_relaxed))
+            QThread::yieldCurrentThread();
+        if (stopping.load())
+            return false;
     }
-    job = std::move(queue.front());
-    queue.pop_front();
-    return true;
 }
 
 bool UIFWorkThread::Stop(unsigned long timeoutMs)

@@ -27,11 +27,13 @@ class UIFWorkThreadWorker : public QObject {
 public:
     explicit UIFWorkThreadWorker(UIFWorkThread* owner) : QObject(nullptr), owner(owner) {}
 
-public slots:
-    // Runs queued jobs (invoked queued, so on the work thread). Once the thread is being stopped,
-    // jobs still in the queue are dropped instead: they would call into a host and plug-ins that
-    // are going away.
+    // Runs queued jobs (on the work thread, when woken). Once the thread is being stopped, jobs
+    // still in the queue are dropped instead: they would call into a host and plug-ins that are
+    // going away.
     void CommandProcWorkProc();
+
+protected:
+    bool event(QEvent* e) override;
 
 private:
     UIFWorkThread* owner;
@@ -60,6 +62,8 @@ public:
     static constexpr unsigned long TerminateWaitMs = 5000;
     // Jobs run in one event-loop turn at most.
     static constexpr int BatchSize = 64;
+    // How long the worker waits for the next job before it sleeps until woken.
+    static constexpr qint64 IdleWaitNs = 30000;
 
     // True from the start of Stop on; jobs that wait for the GUI thread give up when it is set.
     bool IsStopping() const { return stopping.load(); }
@@ -70,14 +74,16 @@ protected:
 private:
     friend class UIFWorkThreadWorker;
     static void AllowTermination(bool on) { setTerminationEnabled(on); }
-    // Moves the next job into `job`; false when the queue is empty (the worker is then no longer awake).
-    bool Take(HDLR_WORKER_DOPROC& job);
-    // Asks the worker to run the queue (queued to its thread).
-    bool Wake();
+    // Moves up to `most` queued jobs into `batch`, waiting up to IdleWaitNs for one to come; false
+    // when none came (the worker is then no longer awake) or the thread is stopping.
+    bool TakeBatch(std::deque<HDLR_WORKER_DOPROC>& batch, int most);
+    // Asks the worker to run the queue (an event to its thread).
+    void Wake();
 
     std::atomic<bool> stopping{false};
     QSharedPointer<UIFWorkThreadWorker> worker;
     QMutex queueLock;
     std::deque<HDLR_WORKER_DOPROC> queue; // under queueLock
     bool awake = false;                   // under queueLock: a run of the queue is asked for or going on
+    std::atomic<int> queued{0};           // the queue's length, for the worker's wait without the lock
 };

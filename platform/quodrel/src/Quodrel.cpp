@@ -135,7 +135,7 @@ private:
             if (atEnd() || peek() != '"')
                 return false;
             QString key;
-            if (!string(key))
+            if (!memberName(key))
                 return false;
             skipSpace();
             if (atEnd() || peek() != ':')
@@ -204,6 +204,32 @@ private:
                 return p;
         }
         return end;
+    }
+
+    // A member name. Documents of one kind repeat the same few names: short plain ones are shared
+    // from a small per-thread table instead of being allocated for every object.
+    bool memberName(QString& out)
+    {
+        const QChar* begin = m_p + 1;
+        const QChar* end = plainRunEnd(begin, m_end);
+        const int length = int(end - begin);
+        if (end >= m_end || end->unicode() != '"' || length > 32)
+            return string(out);
+        thread_local QString names[64];
+        thread_local int count = 0;
+        for (int i = 0; i < count; ++i) {
+            const QString& n = names[i];
+            if (n.size() == length && std::memcmp(n.constData(), begin, size_t(length) * sizeof(QChar)) == 0) {
+                out = n;
+                m_p = end + 1;
+                return true;
+            }
+        }
+        out = QString(begin, length);
+        if (count < 64)
+            names[count++] = out;
+        m_p = end + 1;
+        return true;
     }
 
     bool string(QString& out)
