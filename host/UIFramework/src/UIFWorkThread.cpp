@@ -5,7 +5,6 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QEvent>
-#include <QMutexLocker>
 
 void UIFWorkThreadWorker::CommandProcWorkProc()
 {
@@ -56,7 +55,7 @@ bool UIFWorkThread::Post(HDLR_WORKER_DOPROC job)
 {
     if (stopping.load() || !worker)
         return false;
-    QMutexLocker lock(&queueLock);
+    std::lock_guard<std::mutex> lock(queueLock);
     queue.push_back(std::move(job));
     queued.store(int(queue.size()), std::memory_order_relaxed);
     if (!awake) {
@@ -92,7 +91,7 @@ bool UIFWorkThread::TakeBatch(std::deque<HDLR_WORKER_DOPROC>& batch, int most)
     bool waiting = false;
     for (;;) {
         {
-            QMutexLocker lock(&queueLock);
+            std::lock_guard<std::mutex> lock(queueLock);
             if (!queue.empty()) {
                 while (!queue.empty() && most-- > 0) {
                     batch.push_back(std::move(queue.front()));

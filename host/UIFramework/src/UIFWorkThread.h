@@ -7,7 +7,6 @@
 // the queue was idle, one event: a burst of server events does not pay one event-loop turn each.
 
 #include <QMetaType>
-#include <QMutex>
 #include <QObject>
 #include <QSharedPointer>
 #include <QThread>
@@ -15,6 +14,7 @@
 #include <atomic>
 #include <deque>
 #include <functional>
+#include <mutex>
 
 // A job: a callable that owns copies of everything it needs.
 typedef std::function<void()> HDLR_WORKER_DOPROC;
@@ -82,7 +82,7 @@ private:
 
     std::atomic<bool> stopping{false};
     QSharedPointer<UIFWorkThreadWorker> worker;
-    QMutex queueLock;
+    std::mutex queueLock; // a standard mutex: the thread sanitizer sees it, unlike Qt's
     std::deque<HDLR_WORKER_DOPROC> queue; // under queueLock
     bool awake = false;                   // under queueLock: a run of the queue is asked for or going on
     std::atomic<int> queued{0};           // the queue's length, for the worker's wait without the lock
