@@ -6,7 +6,21 @@
 #include <QElapsedTimer>
 #include <QEvent>
 
-void UIFWorkThreadWorker::CommandProcWorkProc()
+void UIFWorkThreadWorker::CommandProcWorkProc(HDLR_WORKER_DOPROC workProc)
+{
+    UIF_SCOPE("CommandProcWorkProc");
+    if (owner->stopping.load() || !workProc)
+        return;
+    // Termination (on a stop that timed out) may act only inside a plug-in's job: anywhere else in
+    // the event loop a cancellation could land in a destructor and end the process.
+    struct TerminationWindow {
+        TerminationWindow() { UIFWorkThread::AllowTermination(true); }
+        ~TerminationWindow() { UIFWorkThread::AllowTermination(false); }
+    } window;
+    workProc();
+}
+
+void UIFWorkThreadWorker::RunQueue()
 {
     std::deque<HDLR_WORKER_DOPROC> batch;
     for (int ran = 0; ran < UIFWorkThread::BatchSize;) {
@@ -16,15 +30,7 @@ void UIFWorkThreadWorker::CommandProcWorkProc()
             if (owner->stopping.load())
                 return; // the rest is dropped with the thread object
             ++ran;
-            if (!job)
-                continue;
-            // Termination (on a stop that timed out) may act only inside a plug-in's job: anywhere
-            // else in the event loop a cancellation could land in a destructor and end the process.
-            struct TerminationWindow {
-                TerminationWindow() { UIFWorkThread::AllowTermination(true); }
-                ~TerminationWindow() { UIFWorkThread::AllowTermination(false); }
-            } window;
-            job();
+            CommandProcWorkProc(std::move(job));
         }
         batch.clear();
     }
@@ -74,7 +80,7 @@ bool UIFWorkThreadWorker::event(QEvent* e)
 {
     if (e->type() != kWakeEvent)
         return QObject::event(e);
-    CommandProcWorkProc();
+    RunQueue();
     return true;
 }
 

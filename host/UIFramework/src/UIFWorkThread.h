@@ -27,13 +27,17 @@ class UIFWorkThreadWorker : public QObject {
 public:
     explicit UIFWorkThreadWorker(UIFWorkThread* owner) : QObject(nullptr), owner(owner) {}
 
-    // Runs queued jobs (on the work thread, when woken). Once the thread is being stopped, jobs
-    // still in the queue are dropped instead: they would call into a host and plug-ins that are
-    // going away.
-    void CommandProcWorkProc();
+public slots:
+    // Runs one job on the work thread. Once the thread is being stopped, jobs are dropped instead:
+    // they would call into a host and plug-ins that are going away.
+    void CommandProcWorkProc(HDLR_WORKER_DOPROC workProc);
 
 protected:
+    // The wake-up event: runs the queued jobs, in order, through CommandProcWorkProc.
     bool event(QEvent* e) override;
+
+private:
+    void RunQueue();
 
 private:
     UIFWorkThread* owner;
