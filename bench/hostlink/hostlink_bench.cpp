@@ -9,7 +9,9 @@
 // run on threads of their own; the host runs on the main (GUI) thread. Also printed: the fraction of
 // the wall time the GUI thread was busy (its CPU time) while the events were delivered.
 //
-// Latency is measured under a burst (all events of a run pushed at once), so it includes queueing.
+// Throughput is measured with a burst (all events of a run pushed at once), the best of three rounds
+// in which the clients take turns (the machine may be shared); latency and the busy fraction with
+// the events paced.
 #include "FrameworkMessageParser.h"
 #include "LoopbackServer.h"
 #include "Tessaline.h"
@@ -90,6 +92,9 @@ private:
     QWebSocketServer* m_server = nullptr;
     QList<QWebSocket*> m_clients;
 };
+
+// Each burst figure is the best of this many rounds.
+constexpr int kRounds = 3;
 
 bool WaitFor(const std::function<bool()>& done, int timeoutMs = 120000)
 {
@@ -372,9 +377,16 @@ int main(int argc, char** argv)
             for (PluginBase* p : plugins)
                 p->useWorkThread = workThread;
             for (int receivers : {1, 5}) {
-                const Figures hb = runHost(frames, stamps, count, receivers, 0);
-                const Figures bb = runBare(frame, count, 0, false);
-                const Figures fb = runBare(frame, count, 0, true);
+                // Bursts: the best of kRounds by rate, the three clients taking turns.
+                Figures hb, bb, fb;
+                for (int round = 0; round < kRounds; ++round) {
+                    const Figures h = runHost(frames, stamps, count, receivers, 0);
+                    const Figures b = runBare(frame, count, 0, false);
+                    const Figures f = runBare(frame, count, 0, true);
+                    hb = h.perSecond > hb.perSecond ? h : hb;
+                    bb = b.perSecond > bb.perSecond ? b : bb;
+                    fb = f.perSecond > fb.perSecond ? f : fb;
+                }
                 const Figures hp = runHost(frames, stamps, pacedCount, receivers, rate);
                 const Figures bp = runBare(frame, pacedCount, rate, false);
                 const Figures fp = runBare(frame, pacedCount, rate, true);

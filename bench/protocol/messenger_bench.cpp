@@ -6,7 +6,8 @@
 // server of its own (the same server code the messenger talks to), that parses every frame it gets
 // with QJsonDocument::fromJson (and, for round trips, takes the id from the parsed object before it
 // sends the next request). The goal is the messenger within 1.5x of that floor. The servers run on
-// threads of their own; the client side runs on the main thread, as in the host.
+// threads of their own; the client side runs on the main thread, as in the host. Every figure is the
+// best of three rounds in which the clients take turns (the machine may be shared).
 #include "FrameworkMessageParser.h"
 #include "LoopbackServer.h"
 #include "PluginServerTessaline.h"
@@ -25,6 +26,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <functional>
 #include <utility>
 #include <vector>
@@ -60,6 +62,9 @@ private:
     QWebSocketServer* m_server = nullptr;
     QList<QWebSocket*> m_clients;
 };
+
+// Each figure is the best of this many rounds.
+constexpr int kRounds = 3;
 
 bool WaitFor(const std::function<bool()>& done, int timeoutMs = 60000)
 {
@@ -230,9 +235,19 @@ int main(int argc, char** argv)
         Drive(200, inFlight, sendMessenger, finished); // warm-up
         Drive(200, inFlight, sendBare, bareFinished);
         Drive(200, inFlight, sendFloor, floorFinished);
-        const RoundTrips m = Drive(total, inFlight, sendMessenger, finished);
-        const RoundTrips b = Drive(total, inFlight, sendBare, bareFinished);
-        const RoundTrips f = Drive(total, inFlight, sendFloor, floorFinished);
+        // The best of kRounds by rate, the three clients taking turns.
+        RoundTrips m, b, f;
+        for (int round = 0; round < kRounds; ++round) {
+            const std::function<void(int)> senders[] = {sendMessenger, sendBare, sendFloor};
+            RoundTrips* bests[] = {&m, &b, &f};
+            std::vector<int>* done[] = {&finished, &bareFinished, &floorFinished};
+            for (int k = 0; k < 3; ++k) {
+                RoundTrips* best = bests[k];
+                const RoundTrips r = Drive(total, inFlight, senders[k], *done[k]);
+                if (r.perSecond > best->perSecond)
+                    *best = r;
+            }
+        }
         std::printf("%-9d %10.0f %8.1f %8.1f | %10.0f %8.1f %8.1f | %10.0f %8.1f %8.1f | %7.2fx %7.2fx %8.2fx\n",
                     inFlight, m.perSecond, m.p50us, m.p99us, b.perSecond, b.p50us, b.p99us, f.perSecond, f.p50us,
                     f.p99us, b.perSecond / m.perSecond, f.perSecond / m.perSecond, m.p50us / f.p50us);
@@ -268,41 +283,39 @@ int main(int argc, char** argv)
         FrameworkMessageParser::ComposeEventNotify(&info, body);
         const QString frame = TessalineWire::ComposeEvent(PluginEvents, body);
 
-        events = 0;
-        QElapsedTimer t;
-        t.start();
-        // The same frame text as the other two clients get, composed once: the server's own work
-        // per frame is then the same for all three.
-        QMetaObject::invokeMethod(server, [=] {
-            for (int i = 0; i < count; ++i)
-                server->sendText(frame);
-        });
-        if (!WaitFor([&] { return events >= count; })) {
-            std::fprintf(stderr, "events lost: %d of %d\n", events, count);
-            return 1;
+        // Seconds for `count` frames sent by `push` to reach `received`; the best of kRounds, the
+        // three clients taking turns, so that a load spike on the shared machine hits one round only.
+        auto burst = [&](int& received, const std::function<void()>& push) {
+            received = 0;
+            QElapsedTimer t;
+            t.start();
+            push();
+            if (!WaitFor([&] { return received >= count; })) {
+                std::fprintf(stderr, "frames lost: %d of %d\n", received, count);
+                std::_Exit(1);
+            }
+            return t.nsecsElapsed() / 1e9;
+        };
+        double mSeconds = 1e9, bSeconds = 1e9, fSeconds = 1e9;
+        for (int round = 0; round < kRounds; ++round) {
+            // The same frame text for all three clients, composed once: the servers' own work per
+            // frame is then the same.
+            mSeconds = std::min(mSeconds, burst(events, [&] {
+                QMetaObject::invokeMethod(server, [=] {
+                    for (int i = 0; i < count; ++i)
+                        server->sendText(frame);
+                });
+            }));
+            bSeconds = std::min(bSeconds, burst(bareEvents, [&] {
+                QMetaObject::invokeMethod(echo, [=] { echo->push(count, frame); });
+            }));
+            fSeconds = std::min(fSeconds, burst(floorEvents, [&] {
+                QMetaObject::invokeMethod(floorServer, [=] {
+                    for (int i = 0; i < count; ++i)
+                        floorServer->sendText(frame);
+                });
+            }));
         }
-        const double mSeconds = t.nsecsElapsed() / 1e9;
-
-        bareEvents = 0;
-        t.restart();
-        QMetaObject::invokeMethod(echo, [=] { echo->push(count, frame); });
-        if (!WaitFor([&] { return bareEvents >= count; })) {
-            std::fprintf(stderr, "bare frames lost\n");
-            return 1;
-        }
-        const double bSeconds = t.nsecsElapsed() / 1e9;
-
-        floorEvents = 0;
-        t.restart();
-        QMetaObject::invokeMethod(floorServer, [=] {
-            for (int i = 0; i < count; ++i)
-                floorServer->sendText(frame);
-        });
-        if (!WaitFor([&] { return floorEvents >= count; })) {
-            std::fprintf(stderr, "floor frames lost\n");
-            return 1;
-        }
-        const double fSeconds = t.nsecsElapsed() / 1e9;
         const QString label = payloadSize < 1024 ? QStringLiteral("%1 B").arg(payloadSize)
                                                  : QStringLiteral("%1 KB").arg(payloadSize / 1024);
         std::printf("%-8s %7d %11d %10.0f %10.1f | %10.0f | %10.0f | %7.2fx %7.2fx\n", qPrintable(label), count,
