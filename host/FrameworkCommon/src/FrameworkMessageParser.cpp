@@ -117,6 +117,48 @@ bool ReadPayload(const char* name, const QVariantMap& object, const QString& key
 const ParseTexts kRequestTexts{"insert parameter invalid", "Quodrel::parse failed", "invalid message"};
 const ParseTexts kEventTexts{"insert parameter invalid", "response message invalid", "response message invalid"};
 
+// The members of an event message. Read without building the outer map: events are the busiest
+// messages there are.
+struct EventMembers {
+    QString pluginID;
+    QString sid;
+    QString relayPath;
+    QVariantMap event;
+};
+
+bool ReadEventMessage(const char* name, const QString& message, bool withSid, EventMembers& out)
+{
+    if (message.isEmpty()) {
+        FWC_ERROR("%s, %s", name, kEventTexts.empty);
+        return false;
+    }
+    QVariant pluginID, sid, relayPath, event; // invalid while absent (a JSON null is valid)
+    const bool parsed = Quodrel::parseMembers(message, [&](const QString& key, QVariant& value) {
+        QVariant* slot = key == PluginID ? &pluginID : key == SID ? &sid : key == RelayPath ? &relayPath
+                                                                          : key == Event ? &event : nullptr;
+        if (slot)
+            *slot = std::move(value); // a repeated member keeps its last value
+        return true;
+    });
+    if (!parsed) {
+        FWC_ERROR("%s, %s", name, kEventTexts.unparsed);
+        return false;
+    }
+    if (!pluginID.isValid() || (withSid && !sid.isValid()) || !event.isValid()) {
+        FWC_ERROR("%s, %s", name, kEventTexts.incomplete);
+        return false;
+    }
+    out.event = event.toMap();
+    if (!out.event.contains(EventType)) {
+        FWC_ERROR("%s, invalid message", name);
+        return false;
+    }
+    out.pluginID = pluginID.toString();
+    out.sid = sid.toString();
+    out.relayPath = relayPath.toString();
+    return true;
+}
+
 // The offset of the composing system's zone from UTC at an instant, and its daylight-saving part.
 void ZoneOffsetsAt(qint64 eventTimestampMs, qint32& utcOffset, qint32& dstOffset)
 {
@@ -470,29 +512,21 @@ bool FrameworkMessageParser::ComposeEventNotifyFromSubstation(const EventNotifyD
 bool FrameworkMessageParser::ParseEventNotify(const QString& message, EventNotifyData& data)
 {
     FWC_SCOPE(__func__);
-    QVariantMap object;
-    if (!ReadObject(__func__, message, {&PluginID, &SID, &Event}, kEventTexts, object))
+    EventMembers m;
+    if (!ReadEventMessage(__func__, message, true, m))
         return false;
-    const QString sid = object.value(SID).toString();
-    const QString pluginID = object.value(PluginID).toString();
-    const QString relayPath = object.value(RelayPath).toString();
-    const QVariantMap event = object.value(Event).toMap();
-    if (!event.contains(EventType)) {
-        FWC_ERROR("%s, invalid message", __func__);
-        return false;
-    }
     // Nothing is written to the record before every presence check has passed.
-    data.eventType = event.value(EventType).toString();
-    data.sid = sid;
+    data.eventType = m.event.value(EventType).toString();
+    data.sid = m.sid;
     const auto config = QSharedPointer<ConfigPluginServer>::create(); // one allocation with its count
-    config->pluginID = pluginID;
-    config->relayPath = relayPath;
+    config->pluginID = m.pluginID;
+    config->relayPath = m.relayPath;
     config->blockRequest = false;
     data.config = config;
-    data.eventTimestamp_ms = event.value(EventTimestamp_ms).toLongLong();
-    data.eventUTCOffset_s = event.value(EventUTCOffset_s).toInt();
-    data.eventDSTOffset_s = event.value(EventDSTOffset_s).toInt();
-    ParseEventPayload(event, data.eventExtraInfo);
+    data.eventTimestamp_ms = m.event.value(EventTimestamp_ms).toLongLong();
+    data.eventUTCOffset_s = m.event.value(EventUTCOffset_s).toInt();
+    data.eventDSTOffset_s = m.event.value(EventDSTOffset_s).toInt();
+    ParseEventPayload(m.event, data.eventExtraInfo);
     return true;
 }
 
@@ -500,23 +534,16 @@ bool FrameworkMessageParser::ParseEventNotifyFromSubstation(const QString& messa
                                                             EventNotifyDataFromSubstation& data)
 {
     FWC_SCOPE(__func__);
-    QVariantMap object;
-    if (!ReadObject(__func__, message, {&PluginID, &Event}, kEventTexts, object))
+    EventMembers m;
+    if (!ReadEventMessage(__func__, message, false, m))
         return false;
-    const QString pluginID = object.value(PluginID).toString();
-    const QString relayPath = object.value(RelayPath).toString();
-    const QVariantMap event = object.value(Event).toMap();
-    if (!event.contains(EventType)) {
-        FWC_ERROR("%s, invalid message", __func__);
-        return false;
-    }
-    data.eventType = event.value(EventType).toString();
-    data.eventTimestamp_ms = event.value(EventTimestamp_ms).toLongLong();
-    data.eventUTCOffset_s = event.value(EventUTCOffset_s).toInt();
-    data.eventDSTOffset_s = event.value(EventDSTOffset_s).toInt();
-    data.pluginID = pluginID;
-    data.relayPath = relayPath;
-    ParseEventPayload(event, data.eventExtraInfo);
+    data.eventType = m.event.value(EventType).toString();
+    data.eventTimestamp_ms = m.event.value(EventTimestamp_ms).toLongLong();
+    data.eventUTCOffset_s = m.event.value(EventUTCOffset_s).toInt();
+    data.eventDSTOffset_s = m.event.value(EventDSTOffset_s).toInt();
+    data.pluginID = m.pluginID;
+    data.relayPath = m.relayPath;
+    ParseEventPayload(m.event, data.eventExtraInfo);
     return true;
 }
 

@@ -34,6 +34,23 @@ public:
         return m_p == m_end; // nothing but white space may follow the value
     }
 
+    // A whole text that is one object, its members handed to `visit` in document order.
+    bool members(const Quodrel::MemberVisitor& visit)
+    {
+        skipSpace();
+        if (atEnd() || peek() != '{')
+            return false;
+        const bool ok = sequence(1, '}', [&] {
+            QString name;
+            QVariant v;
+            return member(1, name, v) && visit(name, v);
+        });
+        if (!ok)
+            return false;
+        skipSpace();
+        return m_p == m_end;
+    }
+
 private:
     const QChar* m_p;
     const QChar* m_end;
@@ -128,24 +145,30 @@ private:
         }
     }
 
+    // One member of an object: its name, a colon and its value.
+    bool member(int depth, QString& name, QVariant& out)
+    {
+        if (atEnd() || peek() != '"')
+            return false;
+        if (!memberName(name))
+            return false;
+        skipSpace();
+        if (atEnd() || peek() != ':')
+            return false;
+        ++m_p;
+        skipSpace();
+        return value(out, depth);
+    }
+
     bool object(QVariant& out, int depth)
     {
         QVariantMap map;
         const bool ok = sequence(depth, '}', [&] {
-            if (atEnd() || peek() != '"')
+            QString name;
+            QVariant v;
+            if (!member(depth, name, v))
                 return false;
-            QString key;
-            if (!memberName(key))
-                return false;
-            skipSpace();
-            if (atEnd() || peek() != ':')
-                return false;
-            ++m_p;
-            skipSpace();
-            QVariant member;
-            if (!value(member, depth))
-                return false;
-            map.insert(key, member); // a repeated key keeps its last value
+            map.insert(name, v); // a repeated name keeps its last value
             return true;
         });
         if (ok)
@@ -645,6 +668,12 @@ bool Quodrel::parse(const QString& text, QVariant& out)
         return false;
     out = result;
     return true;
+}
+
+bool Quodrel::parseMembers(const QString& text, const MemberVisitor& visit)
+{
+    Reader reader(text.constData(), text.constData() + text.size());
+    return reader.members(visit);
 }
 
 bool Quodrel::serialize(const QVariant& value, QString& out)
