@@ -151,14 +151,16 @@ void TestKeyscan::restartCommandLine_data()
     QTest::addColumn<QStringList>("positional");
     const QStringList none;
     QTest::newRow("-p value") << QStringList{"-p", "s3c"} << none << none;
-    QTest::newRow("-P value, then -q") << QStringList{"-P", "s3c", "-q", "a.qml"} << QStringList{"-q", "a.qml"} << none;
+    QTest::newRow("-P value, then -q")
+        << QStringList{"-P", "s3c", "-q", "a.qml"} << QStringList{"-q", "a.qml"} << none;
     QTest::newRow("-pvalue") << QStringList{"-ps3c"} << none << none;
     QTest::newRow("-p=value") << QStringList{"-p=s3c"} << none << none;
     QTest::newRow("--p value") << QStringList{"--p", "s3c"} << none << none;
     QTest::newRow("--P=value") << QStringList{"--P=s3c"} << none << none;
     QTest::newRow("a value that looks like -p stays")
         << QStringList{"-q", "-p", "-p", "s3c"} << QStringList{"-q", "-p"} << none;
-    QTest::newRow("--qml value stays") << QStringList{"--qml", "x.qml", "-p", "s3c"} << QStringList{"--qml", "x.qml"} << none;
+    QTest::newRow("--qml value stays")
+        << QStringList{"--qml", "x.qml", "-p", "s3c"} << QStringList{"--qml", "x.qml"} << none;
     QTest::newRow("other options stay") << QStringList{"--pwd", "x", "-p", "s3c", "--lang"}
                                         << QStringList{"--pwd", "x", "--lang"} << none;
     QTest::newRow("after -- nothing is an option") << QStringList{"-p", "s3c", "--", "-p", "y"}

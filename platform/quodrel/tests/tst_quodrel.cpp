@@ -65,18 +65,21 @@ void QuodrelTest::parseValues_data()
     // Texts are scanned eight units at a time: escapes, wide units and block edges at every offset.
     const QString wide = QString::fromUtf8("\u00e9\u4e2d\uffff") + QChar(0xD83D) + QChar(0xDE00);
     QTest::newRow("long text with wide units")
-        << "\"" + QString(13, 'a') + wide + QString(9, 'b') + "\"" << QVariant(QString(13, 'a') + wide + QString(9, 'b'));
+        << "\"" + QString(13, 'a') + wide + QString(9, 'b') + "\""
+        << QVariant(QString(13, 'a') + wide + QString(9, 'b'));
     for (int at : {0, 6, 7, 8, 9, 15, 16, 17}) {
         const QString head(at, 'x');
         QTest::newRow(qPrintable(QStringLiteral("escaped quote at %1").arg(at)))
             << "\"" + head + "\\\"" + QString(10, 'y') + "\\\\\"" << QVariant(head + '"' + QString(10, 'y') + '\\');
     }
-    QTest::newRow("JSON text inside a text") << R"("{\"k\":\"v \\\"q\\\"\"}")" << QVariant(QString(R"({"k":"v \"q\""})"));
+    QTest::newRow("JSON text inside a text")
+        << R"("{\"k\":\"v \\\"q\\\"\"}")" << QVariant(QString(R"({"k":"v \"q\""})"));
     QTest::newRow("repeated member names")
         << R"([{"name":1},{"name":2},{"namf":3},{"na\u006de":4}])"
         << QVariant(QVariantList{QVariantMap{{"name", 1}}, QVariantMap{{"name", 2}}, QVariantMap{{"namf", 3}},
                                  QVariantMap{{"name", 4}}});
-    QTest::newRow("long member name") << "{\"" + QString(40, 'k') + "\":1}" << QVariant(QVariantMap{{QString(40, 'k'), 1}});
+    QTest::newRow("long member name")
+        << "{\"" + QString(40, 'k') + "\":1}" << QVariant(QVariantMap{{QString(40, 'k'), 1}});
 }
 
 void QuodrelTest::parseValues()
