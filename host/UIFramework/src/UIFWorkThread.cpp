@@ -61,7 +61,7 @@ bool UIFWorkThread::Post(HDLR_WORKER_DOPROC job)
 {
     if (stopping.load() || !worker)
         return false;
-    std::lock_guard<std::mutex> lock(queueLock);
+    std::lock_guard<UIFQueueLock> lock(queueLock);
     queue.push_back(std::move(job));
     queued.store(int(queue.size()), std::memory_order_relaxed);
     if (!awake) {
@@ -97,7 +97,7 @@ bool UIFWorkThread::TakeBatch(std::deque<HDLR_WORKER_DOPROC>& batch, int most)
     bool waiting = false;
     for (;;) {
         {
-            std::lock_guard<std::mutex> lock(queueLock);
+            std::lock_guard<UIFQueueLock> lock(queueLock);
             if (!queue.empty()) {
                 while (!queue.empty() && most-- > 0) {
                     batch.push_back(std::move(queue.front()));

@@ -22,6 +22,22 @@ Q_DECLARE_METATYPE(HDLR_WORKER_DOPROC)
 
 class UIFWorkThread;
 
+// Guards the job queue. Held for a push or a pop only: a thread that finds it taken spins (and
+// yields) rather than sleep in the kernel, so that a burst of jobs costs no system call per job.
+class UIFQueueLock {
+public:
+    void lock()
+    {
+        for (int spins = 0; flag.test_and_set(std::memory_order_acquire); ++spins)
+            if (spins >= 64)
+                QThread::yieldCurrentThread();
+    }
+    void unlock() { flag.clear(std::memory_order_release); }
+
+private:
+    std::atomic_flag flag = ATOMIC_FLAG_INIT;
+};
+
 class UIFWorkThreadWorker : public QObject {
     Q_OBJECT
 public:
@@ -86,7 +102,7 @@ private:
 
     std::atomic<bool> stopping{false};
     QSharedPointer<UIFWorkThreadWorker> worker;
-    std::mutex queueLock; // a standard mutex: the thread sanitizer sees it, unlike Qt's
+    UIFQueueLock queueLock;
     std::deque<HDLR_WORKER_DOPROC> queue; // under queueLock
     bool awake = false;                   // under queueLock: a run of the queue is asked for or going on
     std::atomic<int> queued{0};           // the queue's length, for the worker's wait without the lock
