@@ -1,7 +1,6 @@
 // The logger's settings document (root element PRAXLog): folder, file naming and cycle, record
 // fields, echo, level tables of module 0 and of single modules, and init calls.
 #include "LogSettings.h"
-#include "XmlReader.h"
 
 #include <dlfcn.h>
 #include <errno.h>
@@ -17,11 +16,13 @@
 
 namespace {
 
-using praxlog::XmlDocument;
-using praxlog::XmlElement;
+using praxlog::XmlAttribute;
+using praxlog::XmlFirstChild;
+using praxlog::XmlNextSibling;
+using praxlog::XmlOwnedDocument;
 
-const size_t kInitCapacity = 10240;
-const size_t kSettingsCapacity = 2048;
+const int32_t kInitCapacity = 10240;
+const int32_t kSettingsCapacity = 2048;
 const size_t kTextMax = 254;
 
 bool IsBlank(char c)
@@ -29,15 +30,11 @@ bool IsBlank(char c)
     return c == ' ' || c == '\t' || c == '\n' || c == '\r';
 }
 
-// The text of an element, cut to `max` characters; null for an element that holds child elements.
-const std::string* TextOf(const XmlElement* e)
+// The decoded text of an element, cut to `max` characters; false for a missing element and for one
+// that holds child elements.
+bool TextOf(const tXmlDocument* doc, int32_t e, std::string& out, size_t max = kTextMax)
 {
-    return (e && !e->hasChildElements) ? &e->text : nullptr;
-}
-
-std::string Cut(const std::string& text, size_t max)
-{
-    return text.size() > max ? text.substr(0, max) : text;
+    return praxlog::XmlText(doc, e, max, out);
 }
 
 // Decimal integer with leading blanks skipped; text that is not a number reads as 0.
@@ -56,7 +53,9 @@ void* AsValue(int64_t n)
     return reinterpret_cast<void*>(static_cast<intptr_t>(n));
 }
 
-int32_t WaitAndRead(const char* path, std::string& out)
+} // namespace
+
+int32_t LogSettings_WaitAndRead(const char* path, std::string& out)
 {
     struct stat st;
     auto ready = [&] { return stat(path, &st) == 0 && st.st_size > 0; };
@@ -93,20 +92,20 @@ int32_t WaitAndRead(const char* path, std::string& out)
     return done == size ? LT_OK : LT_ERR_SHORT_READ;
 }
 
-int32_t ReadDocument(const char* path, size_t capacity, XmlDocument& doc)
+
+int32_t LogSettings_ReadDocument(const char* path, int32_t capacity, XmlOwnedDocument& doc)
 {
     std::string text;
-    int32_t rc = WaitAndRead(path, text);
+    int32_t rc = LogSettings_WaitAndRead(path, text);
     if (rc != LT_OK)
         return rc;
-    try {
-        if (!doc.Parse(text.data(), text.size(), capacity))
-            return LT_ERR_PARSE;
-    } catch (const std::bad_alloc&) {
+    int32_t parsed = doc.Parse(std::move(text), capacity);
+    if (parsed == XML_ERR_FAILED)
         return LT_ERR_NO_MEMORY;
-    }
-    return LT_OK;
+    return parsed == XML_OK ? LT_OK : LT_ERR_PARSE;
 }
+
+namespace {
 
 // ---- level lists --------------------------------------------------------------------------------
 
@@ -220,58 +219,51 @@ void LogSettings_ApplyLevelNumbers(tTraceModule* m, const std::string& text)
 
 namespace {
 
-void ApplyFilter(tLogTraceHandle* L, uint32_t id, const XmlDocument& doc, const XmlElement* owner)
+void ApplyFilter(tLogTraceHandle* L, uint32_t id, const tXmlDocument* doc, int32_t owner)
 {
-    const XmlElement* filter = doc.FirstChild(owner, "Filter");
+    int32_t filter = XmlFirstChild(doc, owner, "Filter");
     if (!filter)
         return;
     tTraceModule* m = &L->modules[id];
     for (unsigned level = 0; level < 256; ++level)
         LogTrace_SetLevelFlag(m, level, 0);
 
+    std::string text;
     bool go = true;
-    if (const XmlElement* names = doc.FirstChild(filter, "LogLevelName")) {
-        const std::string* t = TextOf(names);
-        go = LogSettings_ApplyLevelNames(m, t ? Cut(*t, 510) : std::string());
+    if (int32_t names = XmlFirstChild(doc, filter, "LogLevelName")) {
+        TextOf(doc, names, text, 510);
+        go = LogSettings_ApplyLevelNames(m, text);
     }
     if (go) {
-        if (const XmlElement* numbers = doc.FirstChild(filter, "LogLevel")) {
-            const std::string* t = TextOf(numbers);
-            LogSettings_ApplyLevelNumbers(m, t ? Cut(*t, kTextMax) : std::string());
+        if (int32_t numbers = XmlFirstChild(doc, filter, "LogLevel")) {
+            TextOf(doc, numbers, text);
+            LogSettings_ApplyLevelNumbers(m, text);
         }
     }
-    if (const XmlElement* global = doc.FirstChild(filter, "Global")) {
-        if (const std::string* t = TextOf(global)) {
-            int64_t follow = NumberOf(Cut(*t, kTextMax));
-            LogTrace_ApplyOptionLocked(L, LT_OPT_MODULE_OWN_LEVELS, AsValue(follow == 0 ? 1 : 0),
-                                       reinterpret_cast<void*>(static_cast<uintptr_t>(id)));
-        }
+    if (TextOf(doc, XmlFirstChild(doc, filter, "Global"), text)) {
+        int64_t follow = NumberOf(text);
+        LogTrace_ApplyOptionLocked(L, LT_OPT_MODULE_OWN_LEVELS, AsValue(follow == 0 ? 1 : 0),
+                                   reinterpret_cast<void*>(static_cast<uintptr_t>(id)));
     }
 }
 
 // A number child of `parent`, when present and readable.
-bool NumberChild(const XmlDocument& doc, const XmlElement* parent, const char* name, int64_t& out)
+bool NumberChild(const tXmlDocument* doc, int32_t parent, const char* name, int64_t& out)
 {
-    const XmlElement* e = doc.FirstChild(parent, name);
-    const std::string* t = TextOf(e);
-    if (!t)
+    std::string text;
+    if (!TextOf(doc, XmlFirstChild(doc, parent, name), text))
         return false;
-    out = NumberOf(Cut(*t, kTextMax));
+    out = NumberOf(text);
     return true;
 }
 
-void ApplyFileElement(tLogTraceHandle* L, const XmlDocument& doc, const XmlElement* file)
+void ApplyFileElement(tLogTraceHandle* L, const tXmlDocument* doc, int32_t file)
 {
-    if (const std::string* t = TextOf(doc.FirstChild(file, "NameBase"))) {
-        std::string base = Cut(*t, kTextMax);
-        if (base != L->nameBase)
-            LogTrace_ApplyOptionLocked(L, LT_OPT_FILE_BASE, const_cast<char*>(base.c_str()), nullptr);
-    }
-    if (const std::string* t = TextOf(doc.FirstChild(file, "NameExt"))) {
-        std::string ext = Cut(*t, kTextMax);
-        if (ext != L->nameExt)
-            LogTrace_ApplyOptionLocked(L, LT_OPT_FILE_EXT, const_cast<char*>(ext.c_str()), nullptr);
-    }
+    std::string text;
+    if (TextOf(doc, XmlFirstChild(doc, file, "NameBase"), text) && text != L->nameBase)
+        LogTrace_ApplyOptionLocked(L, LT_OPT_FILE_BASE, const_cast<char*>(text.c_str()), nullptr);
+    if (TextOf(doc, XmlFirstChild(doc, file, "NameExt"), text) && text != L->nameExt)
+        LogTrace_ApplyOptionLocked(L, LT_OPT_FILE_EXT, const_cast<char*>(text.c_str()), nullptr);
     int64_t n;
     if (NumberChild(doc, file, "MaxSequence", n) && n > 0 && static_cast<uint64_t>(n) != L->maxSequence)
         LogTrace_ApplyOptionLocked(L, LT_OPT_MAX_SEQUENCE, AsValue(n), nullptr);
@@ -285,7 +277,7 @@ void ApplyFileElement(tLogTraceHandle* L, const XmlDocument& doc, const XmlEleme
         LogTrace_ApplyOptionLocked(L, LT_OPT_FLUSH_EACH_TIME, AsValue(static_cast<uint8_t>(n)), nullptr);
 }
 
-void ApplyFormatElement(tLogTraceHandle* L, const XmlDocument& doc, const XmlElement* format)
+void ApplyFormatElement(tLogTraceHandle* L, const tXmlDocument* doc, int32_t format)
 {
     static const struct {
         const char* name;
@@ -305,49 +297,58 @@ void ApplyFormatElement(tLogTraceHandle* L, const XmlDocument& doc, const XmlEle
 }
 
 // Text of an element that counts as empty when it holds child elements.
-std::string TextOrEmpty(const XmlElement* e, size_t max)
+std::string TextOrEmpty(const tXmlDocument* doc, int32_t e)
 {
-    const std::string* t = TextOf(e);
-    return t ? Cut(*t, max) : std::string();
+    std::string text;
+    TextOf(doc, e, text);
+    return text;
+}
+
+// The root element when it is PRAXLog, else 0.
+int32_t SettingsRoot(const tXmlDocument* doc)
+{
+    int32_t root = XmlFirstChild(doc, 0, nullptr);
+    return root && praxlog::XmlNameMatches(doc, root, "PRAXLog") ? root : 0;
 }
 
 } // namespace
 
-void LogSettings_ApplyGlobal(tLogTraceHandle* L, const XmlDocument& doc, unsigned parts)
+void LogSettings_ApplyGlobal(tLogTraceHandle* L, const tXmlDocument* doc, unsigned parts)
 {
-    const XmlElement* root = doc.Root();
-    if (!root || root->name != "PRAXLog")
+    int32_t root = SettingsRoot(doc);
+    if (!root)
         return;
     if (parts & LT_SETTINGS_LOCATION) {
-        if (const XmlElement* location = doc.FirstChild(root, "Location")) {
-            std::string path = TextOrEmpty(location, kTextMax);
+        if (int32_t location = XmlFirstChild(doc, root, "Location")) {
+            std::string path = TextOrEmpty(doc, location);
             char prepared[LT_PATH_SIZE];
             if (LogTrace_PrepareFolder(path.c_str(), prepared) == LT_OK && strcmp(prepared, L->folder) != 0)
                 LogTrace_ApplyOptionLocked(L, LT_OPT_LOG_FOLDER, prepared, nullptr);
         }
     }
-    if (const XmlElement* file = doc.FirstChild(root, "File"))
+    if (int32_t file = XmlFirstChild(doc, root, "File"))
         ApplyFileElement(L, doc, file);
-    if (const XmlElement* format = doc.FirstChild(root, "Format"))
+    if (int32_t format = XmlFirstChild(doc, root, "Format"))
         ApplyFormatElement(L, doc, format);
     ApplyFilter(L, 0, doc, root);
-    if (const XmlElement* out = doc.FirstChild(root, "OtherOut"))
-        LogTrace_ApplyOptionLocked(L, LT_OPT_ECHO, AsValue(NumberOf(TextOrEmpty(out, kTextMax))), nullptr);
-    if (const XmlElement* flags = doc.FirstChild(root, "OtherOutFlags"))
-        L->otherOutFlags = static_cast<uint64_t>(NumberOf(TextOrEmpty(flags, kTextMax)));
+    if (int32_t out = XmlFirstChild(doc, root, "OtherOut"))
+        LogTrace_ApplyOptionLocked(L, LT_OPT_ECHO, AsValue(NumberOf(TextOrEmpty(doc, out))), nullptr);
+    if (int32_t flags = XmlFirstChild(doc, root, "OtherOutFlags"))
+        L->otherOutFlags = static_cast<uint64_t>(NumberOf(TextOrEmpty(doc, flags)));
 }
 
-void LogSettings_ApplyModules(tLogTraceHandle* L, const XmlDocument& doc)
+void LogSettings_ApplyModules(tLogTraceHandle* L, const tXmlDocument* doc)
 {
-    const XmlElement* root = doc.Root();
-    if (!root || root->name != "PRAXLog")
+    int32_t root = SettingsRoot(doc);
+    if (!root)
         return;
-    for (const XmlElement* list = doc.FirstChild(root, "Modules"); list; list = doc.NextSibling(list, "Modules")) {
-        for (const XmlElement* mod = doc.FirstChild(list, "Module"); mod; mod = doc.NextSibling(mod, "Module")) {
-            const std::string* nameAttr = mod->Attribute("Name");
-            if (!nameAttr)
+    std::string name, idText;
+    for (int32_t list = XmlFirstChild(doc, root, "Modules"); list; list = XmlNextSibling(doc, list, "Modules")) {
+        for (int32_t mod = XmlFirstChild(doc, list, "Module"); mod; mod = XmlNextSibling(doc, mod, "Module")) {
+            if (!XmlAttribute(doc, mod, "Name", name))
                 continue;
-            std::string name = Cut(*nameAttr, LT_MODULE_NAME_MAX - 1);
+            if (name.size() > LT_MODULE_NAME_MAX - 1)
+                name.resize(LT_MODULE_NAME_MAX - 1);
             uint32_t target = 0;
             bool found = false;
             for (uint32_t id = LT_MODULE_FIRST_NAMED; id <= LT_MODULE_MAX && !found; ++id) {
@@ -358,9 +359,9 @@ void LogSettings_ApplyModules(tLogTraceHandle* L, const XmlDocument& doc)
                 }
             }
             if (!found) {
-                if (const std::string* idAttr = mod->Attribute("ID")) {
+                if (XmlAttribute(doc, mod, "ID", idText)) {
                     // Ids from 0 (the global module) to 4095; anything else has no entry to set.
-                    int64_t id = NumberOf(*idAttr);
+                    int64_t id = NumberOf(idText);
                     if (id < 0 || id > LT_MODULE_MAX - 1)
                         continue;
                     target = static_cast<uint32_t>(id);
@@ -379,23 +380,22 @@ void LogSettings_ApplyModules(tLogTraceHandle* L, const XmlDocument& doc)
     }
 }
 
-int32_t LogSettings_RunInitCalls(const XmlDocument& doc)
+int32_t LogSettings_RunInitCalls(const tXmlDocument* doc)
 {
-    const XmlElement* first = doc.Root();
-    const XmlElement* list = doc.FirstChild(first, "InitModules");
+    int32_t first = XmlFirstChild(doc, 0, nullptr);
+    int32_t list = first ? XmlFirstChild(doc, first, "InitModules") : 0;
     if (!list)
         return LT_OK;
-    for (const XmlElement* mod = doc.FirstChild(list, "Module"); mod; mod = doc.NextSibling(mod, "Module")) {
-        const XmlElement* nameElement = doc.FirstChild(mod, "Name");
-        std::string name = nameElement ? TextOrEmpty(nameElement, kTextMax) : std::string();
-        const XmlElement* function = nameElement ? doc.NextSibling(nameElement, "Function") : nullptr;
-        const std::string* functionName = TextOf(function);
-        if (!functionName || name.empty())
+    std::string name, symbol;
+    for (int32_t mod = XmlFirstChild(doc, list, "Module"); mod; mod = XmlNextSibling(doc, mod, "Module")) {
+        int32_t nameElement = XmlFirstChild(doc, mod, "Name");
+        name = TextOrEmpty(doc, nameElement);
+        int32_t function = nameElement ? XmlNextSibling(doc, nameElement, "Function") : 0;
+        if (!TextOf(doc, function, symbol) || name.empty())
             continue;
         void* lib = dlopen(name.c_str(), RTLD_NOW | RTLD_GLOBAL);
         if (!lib)
             continue;
-        std::string symbol = Cut(*functionName, kTextMax);
         typedef void (*InitFunc)(tLogTraceInterface*);
         if (void* fn = dlsym(lib, symbol.c_str()))
             reinterpret_cast<InitFunc>(fn)(&g_tGlobalInterface);
@@ -410,20 +410,20 @@ int32_t LogTrace_ApplySettingsFile(tLogTraceHandle* L, const char* path)
         return LT_OK;
     int32_t rc;
     {
-        XmlDocument doc;
-        rc = ReadDocument(path, kInitCapacity, doc);
+        XmlOwnedDocument init;
+        rc = LogSettings_ReadDocument(path, kInitCapacity, init);
         if (rc != LT_OK)
             return rc;
-        rc = LogSettings_RunInitCalls(doc);
+        rc = LogSettings_RunInitCalls(init.doc());
         if (rc != LT_OK)
             return rc;
     }
-    XmlDocument doc;
-    rc = ReadDocument(path, kSettingsCapacity, doc);
+    XmlOwnedDocument settings;
+    rc = LogSettings_ReadDocument(path, kSettingsCapacity, settings);
     if (rc != LT_OK)
         return rc;
-    LogSettings_ApplyGlobal(L, doc, LT_SETTINGS_ALL);
-    LogSettings_ApplyModules(L, doc);
+    LogSettings_ApplyGlobal(L, settings.doc(), LT_SETTINGS_ALL);
+    LogSettings_ApplyModules(L, settings.doc());
     return LT_OK;
 }
 
@@ -432,20 +432,20 @@ extern "C" int32_t LogTrace_SetInitCaller(const char* path)
     if (!path || !*path)
         return LT_OK;
     tLogTraceHandle* L = static_cast<tLogTraceHandle*>(g_tGlobalInterface.handle);
-    XmlDocument settings;
-    bool haveSettings = ReadDocument(path, kSettingsCapacity, settings) == LT_OK;
+    XmlOwnedDocument settings;
+    bool haveSettings = LogSettings_ReadDocument(path, kSettingsCapacity, settings) == LT_OK;
     // The settings are applied under the logger's lock; the init calls run without it, so that an
     // init function may log through the logger it is given.
     if (L && L->lock && haveSettings && OSSemaphore_Get(L->lock, LT_LOCK_WAIT_MS) == 0) {
-        LogSettings_ApplyGlobal(L, settings, LT_SETTINGS_ALL);
+        LogSettings_ApplyGlobal(L, settings.doc(), LT_SETTINGS_ALL);
         OSSemaphore_Post(L->lock);
     }
-    XmlDocument init;
-    int32_t rc = ReadDocument(path, kInitCapacity, init);
+    XmlOwnedDocument init;
+    int32_t rc = LogSettings_ReadDocument(path, kInitCapacity, init);
     if (rc == LT_OK)
-        rc = LogSettings_RunInitCalls(init);
+        rc = LogSettings_RunInitCalls(init.doc());
     if (L && L->lock && haveSettings && OSSemaphore_Get(L->lock, LT_LOCK_WAIT_MS) == 0) {
-        LogSettings_ApplyModules(L, settings);
+        LogSettings_ApplyModules(L, settings.doc());
         OSSemaphore_Post(L->lock);
     }
     return rc;

@@ -170,7 +170,6 @@ TEST_F(SettingsTest, DocumentsThatCannotBeUsedApplyNothing)
     const std::string bad[] = {
         "<PRAXLog><Filter><LogLevel>5</LogLevel></Filter>",            // not closed
         "<PRAXLog><Filter><LogLevel>5</LogLevel></Filtr></PRAXLog>",   // mismatched
-        "<PRAXLog>&bogus;<Filter/></PRAXLog>",                         // unknown entity
         "<Other><Filter><LogLevel>5</LogLevel></Filter></Other>",      // another root
         "",                                                            // empty file
         Doc(Filter("") + std::string("<a/>") + [] {
@@ -186,6 +185,10 @@ TEST_F(SettingsTest, DocumentsThatCannotBeUsedApplyNothing)
     }
     EXPECT_EQ(log.OptionText(LT_OPT_SETTINGS_FILE, (dir / "missing.xml").c_str()), LT_OK);
     EXPECT_EQ(Levels(0), "1,2");
+
+    // An unknown entity is plain text: the document parses and its empty Filter turns module 0 off.
+    EXPECT_EQ(Apply("<PRAXLog>&bogus;<Filter/></PRAXLog>"), LT_OK);
+    EXPECT_EQ(Levels(0), "");
 }
 
 TEST_F(SettingsTest, MarkupOfTheReader)
@@ -194,8 +197,15 @@ TEST_F(SettingsTest, MarkupOfTheReader)
                        "<Modules><Module Name='a&amp;&lt;b&#x41;&#66;'><!-- c --><Filter><LogLevel><![CDATA[3]]>,4"
                        "</LogLevel><Global>0</Global></Filter></Module></Modules></PRAXLog><!-- end -->";
     ASSERT_EQ(Apply(body), LT_OK);
-    EXPECT_EQ(std::string(State()->modules[2049].name), "a&<bAB");
-    EXPECT_EQ(Levels(2049), "3,4");
+    // Attribute values are taken as written; a leading CDATA section is the whole text.
+    EXPECT_EQ(std::string(State()->modules[2049].name), "a&amp;&lt;b&#x41;&#66;");
+    EXPECT_EQ(Levels(2049), "3");
+
+    // Text after the root is not read; a ">" in a text fails the parse and applies nothing.
+    ASSERT_EQ(Apply(Doc(Filter("<LogLevel>2</LogLevel>")) + "<after>&bogus; > <"), LT_OK);
+    EXPECT_EQ(Levels(0), "2");
+    ASSERT_EQ(Apply(Doc(Filter("<LogLevel>1 > 0</LogLevel>"))), LT_OK);
+    EXPECT_EQ(Levels(0), "2");
 }
 
 TEST_F(SettingsTest, DocumentWrittenWhileTheReaderWaits)
@@ -254,6 +264,35 @@ TEST(SettingsGlobal, SetInitCallerAppliesToTheProcessWideLogger)
     ASSERT_GE(id, LT_MODULE_FIRST_NAMED);
     EXPECT_EQ(std::string(state->modules[id].name), "SetInitProbe");
     EXPECT_EQ(LogTrace_SetInitCaller((dir / "missing.xml").c_str()), LT_ERR_FILE_OPEN);
+}
+
+// Option 16 applies the document under the logger's lock, so an init function that logs through
+// the process-wide logger waits the lock out and fails with 8; LogTrace_SetInitCaller runs the init
+// calls without the lock and the same function logs.
+TEST(SettingsGlobal, InitFunctionsLogOnlyWithoutTheLock)
+{
+    lt::TempDir dir;
+    std::string result = dir / "result.txt";
+    std::string path = dir / "s.xml";
+    setenv("PRAXLOG_INIT_LOGGER_FILE", result.c_str(), 1);
+    lt::WriteAll(path, std::string("<PRAXLog><InitModules><Module><Name>") + PRAXLOG_INIT_LOGGER_LIBRARY +
+                           "</Name><Function>PraxLogInitLogger</Function></Module></InitModules></PRAXLog>");
+    tLogTraceInterface& global = g_tGlobalInterface;
+    ASSERT_EQ(global.LT_SetLogOption(global.handle, LT_OPT_LOG_FOLDER, const_cast<char*>(dir.path().c_str()), nullptr),
+              LT_OK);
+
+    auto started = std::chrono::steady_clock::now();
+    EXPECT_EQ(global.LT_SetLogOption(global.handle, LT_OPT_SETTINGS_FILE, const_cast<char*>(path.c_str()), nullptr),
+              LT_OK);
+    auto waited = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - started);
+    EXPECT_EQ(lt::ReadAll(result), std::to_string(LT_ERR_LOCK_TIMEOUT) + "\n");
+    EXPECT_GE(waited.count(), 2500) << "the init function waited for the lock";
+
+    unlink(result.c_str());
+    EXPECT_EQ(LogTrace_SetInitCaller(path.c_str()), LT_OK);
+    EXPECT_EQ(lt::ReadAll(result), std::to_string(LT_OK) + "\n");
+    unsetenv("PRAXLOG_INIT_LOGGER_FILE");
+    global.LT_SetLogOption(global.handle, LT_OPT_LOG_FOLDER, const_cast<char*>("/tmp/praxlog"), nullptr);
 }
 
 } // namespace

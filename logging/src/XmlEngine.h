@@ -1,0 +1,46 @@
+#pragma once
+// Read access to a parsed document for the library's own readers (settings, log tools): the same
+// tokeniser, name matching, text decoding and attribute lookup that the XML_ calls use, without
+// the current position and without copying into fixed buffers.
+
+#include "PraxLogXml.h"
+
+#include <stddef.h>
+
+#include <string>
+
+#define LT_XML_INTERNAL __attribute__((visibility("hidden")))
+
+namespace praxlog {
+
+// Element indices: 0 is none (and, as a parent, the document itself).
+LT_XML_INTERNAL bool XmlNameMatches(const tXmlDocument* doc, int32_t element, const char* name);
+// The first child of `parent` (0: the document) matching `name` (null: any); 0 when none.
+LT_XML_INTERNAL int32_t XmlFirstChild(const tXmlDocument* doc, int32_t parent, const char* name);
+// The next sibling of `element` matching `name` (null: any); 0 when none.
+LT_XML_INTERNAL int32_t XmlNextSibling(const tXmlDocument* doc, int32_t element, const char* name);
+// The decoded text, cut to `max` characters; false (and `out` empty) when the element holds child
+// elements or is 0.
+LT_XML_INTERNAL bool XmlText(const tXmlDocument* doc, int32_t element, size_t max, std::string& out);
+// An attribute's value as written; false when the attribute is missing.
+LT_XML_INTERNAL bool XmlAttribute(const tXmlDocument* doc, int32_t element, const char* name, std::string& out);
+
+// A document over a text of its own, for the library's readers. Parse returns the engine's code.
+class XmlOwnedDocument {
+public:
+    XmlOwnedDocument() = default;
+    ~XmlOwnedDocument();
+    XmlOwnedDocument(const XmlOwnedDocument&) = delete;
+    XmlOwnedDocument& operator=(const XmlOwnedDocument&) = delete;
+
+    // Takes the text and parses it with room for `capacity` elements.
+    int32_t Parse(std::string text, int32_t capacity);
+    const tXmlDocument* doc() const { return m_doc; }
+    int32_t Root() const { return m_doc ? XmlFirstChild(m_doc, 0, nullptr) : 0; }
+
+private:
+    std::string m_text;
+    tXmlDocument* m_doc = nullptr;
+};
+
+} // namespace praxlog
