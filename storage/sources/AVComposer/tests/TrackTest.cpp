@@ -193,7 +193,7 @@ protected:
     void SetUp() override
     {
         if (!s_dir)
-            GTEST_SKIP() << "ffmpeg not available";
+            GTEST_SKIP() << "missing tool: ffmpeg";
     }
     static std::vector<std::string> SourceHashes(const std::string& name, const char* format)
     {
@@ -257,7 +257,7 @@ TEST_F(TrackStreams, H264AnnexBAndLengthPrefixedDecodeLikeTheSource)
 TEST_F(TrackStreams, HevcDecodesLikeTheSource)
 {
     if (!s_hevc)
-        GTEST_SKIP() << "ffmpeg without libx265";
+        GTEST_SKIP() << "missing tool: ffmpeg with libx265";
     auto aus = SplitAccessUnits(*s_hevc, true);
     ASSERT_EQ(aus.size(), 60u);
     std::vector<Bytes> units;
@@ -349,7 +349,7 @@ TEST_F(TrackStreams, H263Mpeg4AndJpegDecodeLikeTheSource)
 TEST_F(TrackStreams, HevcConfigurationMatchesFfmpeg)
 {
     if (!s_hevc)
-        GTEST_SKIP() << "ffmpeg without libx265";
+        GTEST_SKIP() << "missing tool: ffmpeg with libx265";
     std::string ref = s_dir->file("ref.mp4");
     ASSERT_EQ(std::system(("ffmpeg -v error -y -f hevc -i " + Quote(s_dir->file("s.hevc")) +
                            " -c copy -tag:v hvc1 " + Quote(ref) + " 2>&1").c_str()), 0);

@@ -101,7 +101,7 @@ protected:
     void SetUp() override
     {
         if (!s_dir)
-            GTEST_SKIP() << "ffmpeg with libx264 and aac needed for the media fixture";
+            GTEST_SKIP() << "missing tool: ffmpeg with libx264 and aac for the media fixture";
     }
     static std::string File() { return s_dir->file("rt.mp4"); }
     static mediatest::Feed* s_feed;
