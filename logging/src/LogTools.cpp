@@ -202,18 +202,21 @@ Outcome WriteRecordText(const tXmlDocument* doc, int32_t log, OutFile& out)
     if (!cont || !praxlog::XmlText(doc, cont, kMessageMax, text))
         return Outcome::Stop;
     // Lines end at every run of carriage returns and line feeds; the first empty line ends them.
-    size_t pos = 0;
-    while (pos < text.size()) {
-        size_t end = text.find_first_of("\r\n", pos);
-        if (end == std::string::npos)
-            end = text.size();
-        if (end == pos)
+    const char* p = text.data();
+    const char* end = p + text.size();
+    while (p < end) {
+        const char* lf = static_cast<const char*>(memchr(p, '\n', static_cast<size_t>(end - p)));
+        const char* stop = lf ? lf : end;
+        const char* cr = static_cast<const char*>(memchr(p, '\r', static_cast<size_t>(stop - p)));
+        if (cr)
+            stop = cr;
+        if (stop == p)
             break;
-        if (!out.Write("\t", 1) || !out.Write(text.data() + pos, end - pos) || !out.Write("\n", 1))
+        if (!out.Write("\t", 1) || !out.Write(p, static_cast<size_t>(stop - p)) || !out.Write("\n", 1))
             return Outcome::WriteFailed;
-        pos = text.find_first_not_of("\r\n", end);
-        if (pos == std::string::npos)
-            break;
+        p = stop;
+        while (p < end && (*p == '\r' || *p == '\n'))
+            ++p;
     }
     return Outcome::Written;
 }
