@@ -354,36 +354,55 @@ int32_t Finish(OutFile& out, bool writeFailed)
     return writeFailed || !closed ? LT_ERR_FILE_WRITE : LT_OK;
 }
 
-// The records that pass the filter (every record without one), as text.
-int32_t WriteText(const char* logPath, const char* filterPath, const char* outPath, int32_t create)
+// Calls `write(log)` for each Log element that passes the filter (every one without a filter), in
+// document order, until it returns false. A record without HEAD, or a field of the filter that is
+// not a number, ends the records.
+template <typename Write>
+void ForEachRecord(const Source& src, Write write)
 {
-    if (!outPath)
-        return LT_ERR_NULL_ARG;
-    Source src;
-    int32_t rc = Prepare(logPath, filterPath, src);
-    if (rc != LT_OK)
-        return rc;
-    OutFile out;
-    if (!out.Open(outPath, (create & 0xFF) != 0))
-        return LT_ERR_FILE_OPEN;
     const tXmlDocument* doc = src.log.doc();
-    bool writeFailed = false;
     for (int32_t log = XmlFirstChild(doc, src.root, "Log"); log; log = XmlNextSibling(doc, log, "Log")) {
+        int32_t head = XmlFirstChild(doc, log, "HEAD");
+        if (!head)
+            return;
         if (src.filter) {
-            int32_t head = XmlFirstChild(doc, log, "HEAD");
-            if (!head)
-                break;
             Verdict v = TestRecord(*src.filter, doc, head);
             if (v == Verdict::NotANumber)
-                break;
+                return;
             if (v == Verdict::Drop)
                 continue;
         }
-        Outcome o = WriteRecordText(doc, log, out);
-        writeFailed = o == Outcome::WriteFailed;
-        if (o != Outcome::Written)
-            break;
+        if (!write(log))
+            return;
     }
+}
+
+// Reads the filter and the log, then opens the output: 0 or the code of the step that failed.
+int32_t Start(const char* logPath, const char* filterPath, const char* outPath, bool create, Source& src,
+              OutFile& out)
+{
+    if (!outPath)
+        return LT_ERR_NULL_ARG;
+    int32_t rc = Prepare(logPath, filterPath, src);
+    if (rc != LT_OK)
+        return rc;
+    return out.Open(outPath, create) ? LT_OK : LT_ERR_FILE_OPEN;
+}
+
+// The records that pass the filter (every record without one), as text.
+int32_t WriteText(const char* logPath, const char* filterPath, const char* outPath, int32_t create)
+{
+    Source src;
+    OutFile out;
+    int32_t rc = Start(logPath, filterPath, outPath, (create & 0xFF) != 0, src, out);
+    if (rc != LT_OK)
+        return rc;
+    bool writeFailed = false;
+    ForEachRecord(src, [&](int32_t log) {
+        Outcome o = WriteRecordText(src.log.doc(), log, out);
+        writeFailed = o == Outcome::WriteFailed;
+        return o == Outcome::Written;
+    });
     return Finish(out, writeFailed);
 }
 
@@ -438,33 +457,21 @@ extern "C" int32_t LogTrace_TransFilterXmlToLog(const char* logPath, const char*
 extern "C" int32_t LogTrace_FilterXml(const char* logPath, const char* filterPath, const char* outPath,
                                       int32_t create, int32_t close)
 {
-    if (!outPath)
-        return LT_ERR_NULL_ARG;
     Source src;
-    int32_t rc = Prepare(logPath, filterPath, src);
+    OutFile out;
+    const bool fresh = (create & 0xFF) != 0;
+    int32_t rc = Start(logPath, filterPath, outPath, fresh, src, out);
     if (rc != LT_OK)
         return rc;
-    OutFile out;
-    bool fresh = (create & 0xFF) != 0;
-    if (!out.Open(outPath, fresh))
-        return LT_ERR_FILE_OPEN;
     bool writeFailed = fresh && !out.Write("<Logs>\n", 7);
-    const tXmlDocument* doc = src.log.doc();
-    for (int32_t log = XmlFirstChild(doc, src.root, "Log"); log && !writeFailed;
-         log = XmlNextSibling(doc, log, "Log")) {
-        int32_t head = XmlFirstChild(doc, log, "HEAD");
-        if (!head)
-            break;
-        if (src.filter) {
-            Verdict v = TestRecord(*src.filter, doc, head);
-            if (v == Verdict::NotANumber)
-                break;
-            if (v == Verdict::Drop)
-                continue;
-        }
-        // The whole element as it stands in the input, however long its message.
-        const tXmlElemPos& e = doc->pElemPos[log];
-        writeFailed = !out.Write(doc->pText + e.nStartL, e.nEndR + 1 - e.nStartL) || !out.Write("\n", 1);
+    if (!writeFailed) {
+        const tXmlDocument* doc = src.log.doc();
+        ForEachRecord(src, [&](int32_t log) {
+            // The whole element as it stands in the input, however long its message.
+            const tXmlElemPos& e = doc->pElemPos[log];
+            writeFailed = !out.Write(doc->pText + e.nStartL, e.nEndR + 1 - e.nStartL) || !out.Write("\n", 1);
+            return !writeFailed;
+        });
     }
     if (close) {
         if (writeFailed)
