@@ -4,7 +4,10 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QHash>
+#include <QSortFilterProxyModel>
 #include <QStandardItemModel>
+#include <QTemporaryDir>
+#include <QTextStream>
 #include <algorithm>
 #include <cstdio>
 #include <random>
@@ -263,6 +266,188 @@ void RunSize(int n)
     if (sink == -1)
         std::printf("unreachable\n");
 }
+// Sorts by the name role (1000 distinct names, so with ties) and by name then id.
+class TwoKeyProxy : public QSortFilterProxyModel
+{
+protected:
+    bool lessThan(const QModelIndex& l, const QModelIndex& r) const override
+    {
+        const int byName = l.data(kNameRole).toString().compare(r.data(kNameRole).toString());
+        if (byName != 0)
+            return byName < 0;
+        return l.data(kIdRole).toString() < r.data(kIdRole).toString();
+    }
+};
+
+QString NameOf(std::mt19937& rng)
+{
+    return QStringLiteral("name%1").arg(std::uniform_int_distribution<int>(0, 999)(rng), 4, 10, QLatin1Char('0'));
+}
+
+void PrintSort(const QString& op, double tree, double proxy, double floor)
+{
+    std::printf("%-34s tree %9.2f ms | QSortFilterProxyModel %9.2f ms | std::stable_sort %8.2f ms | "
+                "tree/proxy %6.2f | tree/floor %7.2f\n",
+                qPrintable(op), tree, proxy, floor, tree / std::max(proxy, 1e-3), tree / std::max(floor, 1e-3));
+}
+
+void RunSorts(int n)
+{
+    std::mt19937 rng(7);
+    std::vector<QString> names;
+    for (int i = 0; i < n; ++i)
+        names.push_back(NameOf(rng));
+
+    IKRVNTreeModel* itree = nullptr;
+    CreateKRVNTreeModel(&itree, nullptr, {}, 0, {}, {});
+    auto* tree = static_cast<KRVNTreeModel*>(itree);
+    QList<KRVNTreeItem*> items;
+    QStandardItemModel standard;
+    standard.setItemRoleNames({{kIdRole, "idRole"}, {kNameRole, "nameRole"}});
+    QList<QStandardItem*> rows;
+    for (int i = 0; i < n; ++i) {
+        items.append(new KRVNTreeItem(IdOf(i), names[size_t(i)]));
+        auto* item = new QStandardItem;
+        item->setData(IdOf(i), kIdRole);
+        item->setData(names[size_t(i)], kNameRole);
+        rows.append(item);
+    }
+    tree->AppendItemsList(items);
+    standard.invisibleRootItem()->appendRows(rows);
+    QElapsedTimer t;
+
+    // One key: the tree's SortByRole, the proxy's sort by the same role, and a stable sort of the
+    // same values (the floor).
+    t.start();
+    tree->SortByRole(kNameRole, true, {});
+    const double treeOne = Ms(t);
+    QSortFilterProxyModel proxy;
+    proxy.setSourceModel(&standard);
+    proxy.setSortRole(kNameRole);
+    t.restart();
+    proxy.sort(0, Qt::AscendingOrder);
+    const double proxyOne = Ms(t);
+    std::vector<QString> values = names;
+    t.restart();
+    std::stable_sort(values.begin(), values.end());
+    const double floorOne = Ms(t);
+    PrintSort(QStringLiteral("SortByRole over %1").arg(n), treeOne, proxyOne, floorOne);
+
+    // Two keys: name ascending, then id ascending.
+    const QVariantList rules{QVariantMap{{"RoleName", "nameRole"}, {"Ascending", true}},
+                             QVariantMap{{"RoleName", "idRole"}, {"Ascending", true}}};
+    t.restart();
+    tree->SortByRules(rules, 0);
+    const double treeTwo = Ms(t);
+    TwoKeyProxy proxy2;
+    proxy2.setSourceModel(&standard);
+    t.restart();
+    proxy2.sort(0, Qt::AscendingOrder);
+    const double proxyTwo = Ms(t);
+    std::vector<std::pair<QString, QString>> pairs;
+    for (int i = 0; i < n; ++i)
+        pairs.emplace_back(names[size_t(i)], IdOf(i));
+    t.restart();
+    std::stable_sort(pairs.begin(), pairs.end());
+    const double floorTwo = Ms(t);
+    PrintSort(QStringLiteral("SortByRules, 2 keys, over %1").arg(n), treeTwo, proxyTwo, floorTwo);
+    bool same = true;
+    for (int r = 0; r < n && same; ++r)
+        same = tree->FindItemID(r) == proxy2.index(r, 0).data(kIdRole).toString();
+    std::printf("%-34s   same order as the two-key proxy: %s\n", "", same ? "yes" : "NO");
+
+    delete tree;
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+// 1000 appends into 10k items kept sorted, beside a proxy that sorts dynamically.
+void RunKeepSorting()
+{
+    const int n = 10000, adds = 1000;
+    std::mt19937 rng(11);
+    IKRVNTreeModel* itree = nullptr;
+    CreateKRVNTreeModel(&itree, nullptr, {}, 0, {}, {});
+    auto* tree = static_cast<KRVNTreeModel*>(itree);
+    QStandardItemModel standard;
+    QList<KRVNTreeItem*> items;
+    for (int i = 0; i < n; ++i) {
+        const QString name = NameOf(rng);
+        items.append(new KRVNTreeItem(IdOf(i), name));
+        auto* item = new QStandardItem;
+        item->setData(IdOf(i), kIdRole);
+        item->setData(name, kNameRole);
+        standard.appendRow(item);
+    }
+    tree->AppendItemsList(items);
+    tree->SortByRoleAndKeep(kNameRole, true, {});
+    QSortFilterProxyModel proxy;
+    proxy.setSourceModel(&standard);
+    proxy.setSortRole(kNameRole);
+    proxy.setDynamicSortFilter(true);
+    proxy.sort(0);
+    std::vector<QString> extra;
+    for (int i = 0; i < adds; ++i)
+        extra.push_back(NameOf(rng));
+    QElapsedTimer t;
+    t.start();
+    for (int i = 0; i < adds; ++i)
+        tree->AppendItem(new KRVNTreeItem(IdOf(n + i), extra[size_t(i)]));
+    const double treeMs = Ms(t);
+    t.restart();
+    for (int i = 0; i < adds; ++i) {
+        auto* item = new QStandardItem;
+        item->setData(IdOf(n + i), kIdRole);
+        item->setData(extra[size_t(i)], kNameRole);
+        standard.appendRow(item);
+    }
+    const double proxyMs = Ms(t);
+    std::printf("%-34s tree %9.2f ms | dynamic QSortFilterProxyModel %9.2f ms | tree/proxy %6.2f | "
+                "tree per append %.3f ms (a full re-sort each)\n",
+                "1000 keep-sorted appends into 10k", treeMs, proxyMs, treeMs / std::max(proxyMs, 1e-3),
+                treeMs / adds);
+    delete tree;
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+// A script comparator over 10k items, and the cost per call against the built-in order.
+void RunScriptSort()
+{
+    const int n = 10000;
+    QTemporaryDir dir;
+    const QString file = dir.filePath("less.js");
+    {
+        QFile out(file);
+        out.open(QIODevice::WriteOnly);
+        QTextStream(&out) << "function lessThan(a, b) { return a < b; }\n";
+    }
+    std::mt19937 rng(3);
+    IKRVNTreeModel* itree = nullptr;
+    CreateKRVNTreeModel(&itree, nullptr, {}, 0, {}, {});
+    auto* tree = static_cast<KRVNTreeModel*>(itree);
+    QList<KRVNTreeItem*> items;
+    for (int i = 0; i < n; ++i)
+        items.append(new KRVNTreeItem(IdOf(i), NameOf(rng)));
+    tree->AppendItemsList(items);
+    QList<KRVNTreeItem*> original = tree->GetModelItemList();
+    // The same placement calls the comparator as often whatever it is: count with a C++ one.
+    long calls = 0;
+    QElapsedTimer t;
+    t.start();
+    tree->SortByRole(kNameRole, true, [&calls](const QVariant& a, const QVariant& b) {
+        ++calls;
+        return a.toString() < b.toString();
+    });
+    const double functionMs = Ms(t);
+    tree->ReplaceItemsListEx(original);
+    t.restart();
+    tree->SortByRoleByScriptFunction(QStringLiteral("nameRole"), true, file, QStringLiteral("lessThan"));
+    const double scriptMs = Ms(t);
+    std::printf("%-34s script %9.2f ms | C++ function %8.2f ms | %ld comparator calls | %.2f us per script "
+                "call\n",
+                "script-comparator sort of 10k", scriptMs, functionMs, calls, scriptMs * 1000.0 / std::max(calls, 1L));
+    delete tree;
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
 }  // namespace
 
 int main(int argc, char** argv)
@@ -270,5 +455,9 @@ int main(int argc, char** argv)
     QCoreApplication app(argc, argv);
     for (int n : {10000, 100000})
         RunSize(n);
+    for (int n : {10000, 100000})
+        RunSorts(n);
+    RunKeepSorting();
+    RunScriptSort();
     return 0;
 }

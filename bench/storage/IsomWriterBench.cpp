@@ -1,10 +1,12 @@
 // Throughput of the ISO media writer: a 60 s 1080p 8 Mbit/s H.264 stream (made with ffmpeg/libx264 at
-// start) plus G.711, written to tmpfs and to disk; beside it ffmpeg's MP4 muxer remuxing the same stream
-// and dd writing the same byte count (the disk's limit). Prints MB/s, packets/s and the ratios.
+// start) plus G.711, written to tmpfs and to disk; beside it, in the same process and on the same file
+// system, libavformat's muxer fed the same samples from memory, and dd writing the same byte count (the
+// disk's limit; its target removed before the clock starts, as ours is). Prints MB/s, packets/s, ratios.
 //
 // Usage: isom_writer_bench [disk folder] [tmpfs folder]   (defaults: the build's temp folder, /dev/shm)
 
-#include "IsomMediaSupport.h"
+#include "IsomRecordSupport.h"
+#include "LibavPeer.h"
 #include "isom_writer.h"
 #include "Track.h"
 
@@ -17,7 +19,8 @@
 #include <cstdio>
 
 using namespace isomtest;
-using Clock = std::chrono::steady_clock;
+using benchpeer::Clock;
+using benchpeer::Seconds;
 
 namespace {
 
@@ -28,22 +31,8 @@ struct Media {
     size_t packets() const { return video.size() + audio.size(); }
 };
 
-double Seconds(Clock::time_point a, Clock::time_point b) { return std::chrono::duration<double>(b - a).count(); }
-
-void SyncFile(const std::string& path)
-{
-    int fd = ::open(path.c_str(), O_RDONLY);
-    if (fd >= 0) {
-        ::fsync(fd);
-        ::close(fd);
-    }
-}
-
-uint64_t FileSize(const std::string& path)
-{
-    struct stat st;
-    return ::stat(path.c_str(), &st) == 0 ? uint64_t(st.st_size) : 0;
-}
+using benchpeer::FileSize;
+using benchpeer::SyncFile;
 
 // One recording through the writer; returns seconds (including fsync when asked).
 double WriteOnce(const Media& m, const std::string& path, bool sync)
@@ -142,14 +131,6 @@ std::vector<uint8_t> CameraHeader(const char* tag, bool key, uint64_t usec, cons
     return h;
 }
 
-double Timed(const std::string& cmd)
-{
-    auto t0 = Clock::now();
-    if (std::system(cmd.c_str()) != 0)
-        return -1;
-    return Seconds(t0, Clock::now());
-}
-
 template <class F>
 double Best(int runs, F f)
 {
@@ -188,6 +169,18 @@ int main(int argc, char** argv)
     for (size_t at = 0; at + 160 <= alaw.size(); at += 160)
         m.audio.emplace_back(alaw.begin() + at, alaw.begin() + at + 160);
     uint64_t inputBytes = FileSize(src) + alaw.size();
+    // The peer gets the very samples the writer gets: length-prefixed video with its avcC, G.711 frames.
+    Bytes avcC = {1, m.sps.size() > 3 ? m.sps[1] : uint8_t(0), m.sps.size() > 3 ? m.sps[2] : uint8_t(0),
+                  m.sps.size() > 3 ? m.sps[3] : uint8_t(0), 0xFF, 0xE1, uint8_t(m.sps.size() >> 8), uint8_t(m.sps.size())};
+    avcC.insert(avcC.end(), m.sps.begin(), m.sps.end());
+    avcC.insert(avcC.end(), {1, uint8_t(m.pps.size() >> 8), uint8_t(m.pps.size())});
+    avcC.insert(avcC.end(), m.pps.begin(), m.pps.end());
+    std::vector<benchpeer::Packet> peer;
+    for (size_t i = 0, a = 0; i < m.video.size(); ++i) {
+        peer.push_back({0, m.video[i].avcc.data(), m.video[i].avcc.size(), int64_t(i) * 40, m.video[i].key});
+        for (int k = 0; k < 2 && a < m.audio.size(); ++k, ++a)
+            peer.push_back({1, m.audio[a].data(), m.audio[a].size(), int64_t(i) * 40 + 20 * k, true});
+    }
     std::printf("input: %zu video + %zu audio packets, %.1f MB\n", m.video.size(), m.audio.size(), inputBytes / 1e6);
 
     // packet records for the track path (Annex-B access units as the camera sends them)
@@ -236,13 +229,12 @@ int main(int argc, char** argv)
         std::string out = t.dir + "/w.mp4", ff = t.dir + "/f.mp4", dd = t.dir + "/dd.bin";
         double w = Best(runs, [&] { return WriteOnce(m, out, t.sync); });
         uint64_t bytes = FileSize(out);
-        std::string ffcmd = "ffmpeg -v error -y -f h264 -i " + Quote(src) + " -c copy -f mp4 " + Quote(ff) +
-                            (t.sync ? " && sync -d " + Quote(ff) : std::string());
-        double f = Best(runs, [&] { return Timed(ffcmd); });
+        double f = Best(runs, [&] {
+            auto t0 = Clock::now();
+            return benchpeer::LibavMux(ff, peer, 1920, 1080, avcC, t.sync) ? Seconds(t0, Clock::now()) : -1.0;
+        });
         uint64_t ffBytes = FileSize(ff);
-        std::string ddcmd = "dd if=/dev/zero of=" + Quote(dd) + " bs=1M count=" + std::to_string(bytes >> 20) +
-                            " status=none" + (t.sync ? " conv=fsync" : "");
-        double d = Best(runs, [&] { return Timed(ddcmd); });
+        double d = benchpeer::Dd(dd, bytes, t.sync, runs).wall;
         double ddBytes = double((bytes >> 20) << 20);
         if (w < 0 || f < 0 || d < 0) {
             std::fprintf(stderr, "%s: a run failed\n", t.name);
@@ -257,10 +249,10 @@ int main(int argc, char** argv)
         if (tr > 0)
             std::printf("  tracks+writer   %8.1f MB/s  %10.0f packets/s  (%.3f s, Annex-B input converted by the H.264 track)\n",
                         FileSize(tout) / tr / 1e6, m.packets() / tr, tr);
-        std::printf("  ffmpeg mp4 mux  %8.1f MB/s  %10.0f packets/s  (%.3f s, video only, process included)\n", fMBs,
-                    m.video.size() / f, f);
+        std::printf("  libavformat     %8.1f MB/s  %10.0f packets/s  (%.3f s, same samples from memory)\n", fMBs,
+                    m.packets() / f, f);
         std::printf("  dd same bytes   %8.1f MB/s                        (%.3f s)\n", dMBs, d);
-        std::printf("  writer / ffmpeg = %.2fx (MB/s), writer / dd = %.2f\n", wMBs / fMBs, wMBs / dMBs);
+        std::printf("  writer / libavformat = %.2fx (MB/s), writer / dd = %.2f\n", wMBs / fMBs, wMBs / dMBs);
     }
     for (auto* p : vpk)
         PacketRelease(p);

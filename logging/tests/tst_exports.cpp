@@ -1,5 +1,6 @@
-// The names libPraxLogUtl exports: the logger interface, the settings entry, the offline log tools,
-// the XML document engine and the OS layer, nothing else (every other symbol stays hidden).
+// The names libPraxLogUtl exports: the logger interface, the settings entry, live reconfiguration,
+// the offline log tools, the XML document engine and the OS layer, nothing else (every other symbol
+// stays hidden).
 #include <gtest/gtest.h>
 
 #include <stdio.h>
@@ -14,6 +15,8 @@ const std::set<std::string> kExported = {
     // the logger
     "LogTrace_GetGlobalObject", "LogTrace_Init", "LogTrace_Release", "LogTrace_SetInitCaller",
     "g_pszLogLevelName", "g_tGlobalInterface",
+    // live reconfiguration
+    "LogTrace_HandleSignal", "LogTrace_InjectOtherProcess", "g_pfPrevHandler",
     // the offline log tools
     "LogTrace_ConvertXmlToLog", "LogTrace_FilterXml", "LogTrace_TransFilterXmlToLog",
     // the XML document engine

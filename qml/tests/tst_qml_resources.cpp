@@ -201,6 +201,11 @@ void TstQmlResources::commonQmldirListsSingletons()
     for (const QString &line : lines) {
         const QStringList w = line.split(QLatin1Char(' '), Qt::SkipEmptyParts);
         QCOMPARE(w.size(), 3);
+        if (w.at(1) == QLatin1String("1.0")) {
+            // An ordinary type of the folder (CacheHelper, UndoRedoQueue).
+            QCOMPARE(w.at(2), w.at(0) + QStringLiteral(".qml"));
+            continue;
+        }
         QCOMPARE(w.at(0), QStringLiteral("singleton"));
         QCOMPARE(w.at(2), w.at(1) + QStringLiteral(".qml"));
         seen << w.at(1);

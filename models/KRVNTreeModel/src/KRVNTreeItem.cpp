@@ -1,7 +1,9 @@
 #include "KRVNTreeItem.h"
 
 #include <QAbstractItemModel>
-#include <QQmlEngine>
+#include <typeinfo>
+
+#include "KRVNTreeModel.h"
 
 namespace {
 const QString kIdKey = QStringLiteral("idRole");
@@ -12,25 +14,72 @@ const QString kChildKey = QStringLiteral("childModelRole");
 KRVNTreeItem::KRVNTreeItem(const QString& id, const QString& name, QObject* childModel)
     : QObject(nullptr), m_id(id), m_name(name), m_childModel(childModel)
 {
-    m_value.insert(kIdKey, id);
-    m_value.insert(kNameKey, name);
-    m_value.insert(kChildKey, QVariant::fromValue<QObject*>(childModel));
     if (childModel)
         ConnectChildModel(childModel);
-    // QML is handed items through get()/FindItem(); it must never collect them.
-    QQmlEngine::setObjectOwnership(this, QQmlEngine::CppOwnership);
+    // The QML engine never owns an item: models mark an item as the program's when they hand it to
+    // QML (FindItem), which spares every item made the cost of the mark.
 }
 
-KRVNTreeItem::~KRVNTreeItem() = default;
+KRVNTreeItem::~KRVNTreeItem()
+{
+    // Models drop an item from their books when it leaves their list; one deleted while still
+    // listed must not be reached through them afterwards.
+    const auto models = m_models;
+    for (KRVNTreeModel* model : models)
+        model->ForgetItem(this);
+}
+
+bool KRVNTreeItem::IsPlain() const
+{
+    return typeid(*this) == typeid(KRVNTreeItem);
+}
+
+void KRVNTreeItem::TellModels()
+{
+    // A model's notice may make another model let go of this item (a filtered view dropping it, or
+    // a handler deleting a view): only models still listing it are told.
+    const auto models = m_models;
+    for (KRVNTreeModel* model : models) {
+        if (m_models.contains(model))
+            model->EmitValueChangeOf(this);
+    }
+}
+
+void KRVNTreeItem::ListenToOwnChanges()
+{
+    // A derived type may emit valueChanged itself: one connection of the item to itself carries
+    // every emission to all the models listing it.
+    if (IsPlain() || m_listening)
+        return;
+    m_listening = true;
+    connect(this, &KRVNTreeItem::valueChanged, this, &KRVNTreeItem::TellModels, Qt::DirectConnection);
+}
+
+void KRVNTreeItem::NotifyValueChanged()
+{
+    if (IsPlain())
+        TellModels();
+    emit valueChanged();
+}
+
+QVariantMap KRVNTreeItem::GetJsonValue() const
+{
+    QVariantMap map = m_extra;
+    map.insert(kIdKey, m_id);
+    map.insert(kNameKey, m_name);
+    map.insert(kChildKey, QVariant::fromValue<QObject*>(m_childModel));
+    return map;
+}
 
 int KRVNTreeItem::RoleOfName(const QString& roleName)
 {
-    const QByteArray name = roleName.toLatin1();
-    if (name == "idRole")
+    // Equal to comparing the Latin-1 bytes (a character outside Latin-1 becomes '?', which no role
+    // name has), without converting the name on every look-up.
+    if (roleName == QLatin1String("idRole"))
         return IdRole;
-    if (name == "nameRole")
+    if (roleName == QLatin1String("nameRole"))
         return NameRole;
-    if (name == "childModelRole")
+    if (roleName == QLatin1String("childModelRole"))
         return ChildModelRole;
     return 0;
 }
@@ -45,7 +94,7 @@ QVariant KRVNTreeItem::getData(int role) const
     case ChildModelRole:
         return QVariant::fromValue<QObject*>(m_childModel);
     case JsonValueRole:
-        return m_value;
+        return GetJsonValue();
     default:
         return QVariant();
     }
@@ -85,9 +134,11 @@ void KRVNTreeItem::SetID(const QString& id)
 {
     if (id == m_id)
         return;
+    // Models file an item under the id it had when added: they must have filed it before it changes.
+    for (KRVNTreeModel* model : qAsConst(m_models))
+        model->EnsureIndex();
     m_id = id;
-    m_value.insert(kIdKey, id);
-    emit valueChanged();
+    NotifyValueChanged();
 }
 
 void KRVNTreeItem::SetName(const QString& name)
@@ -95,8 +146,7 @@ void KRVNTreeItem::SetName(const QString& name)
     if (name == m_name)
         return;
     m_name = name;
-    m_value.insert(kNameKey, name);
-    emit valueChanged();
+    NotifyValueChanged();
 }
 
 void KRVNTreeItem::ConnectChildModel(QObject* model)
@@ -124,21 +174,20 @@ void KRVNTreeItem::SetChildModel(QObject* model)
         return;
     }
     m_childModel = model;
-    m_value.insert(kChildKey, QVariant::fromValue<QObject*>(model));
-    emit valueChanged();
+    NotifyValueChanged();
 }
 
 void KRVNTreeItem::SetJsonValue(const QVariantMap& map)
 {
-    if (map == m_value)
+    if (map == GetJsonValue())
         return;
-    m_value = map;
-    SetID(m_value[kIdKey].toString());
-    SetName(m_value[kNameKey].toString());
-    SetChildModel(m_value[kChildKey].value<QObject*>());
-    // The three mirrored keys are always present, whatever the map carried.
-    m_value.insert(kIdKey, m_id);
-    m_value.insert(kNameKey, m_name);
-    m_value.insert(kChildKey, QVariant::fromValue<QObject*>(m_childModel));
-    emit valueChanged();
+    m_extra = map;
+    m_extra.remove(kIdKey);
+    m_extra.remove(kNameKey);
+    m_extra.remove(kChildKey);
+    // A mirrored key missing from the map empties its field.
+    SetID(map.value(kIdKey).toString());
+    SetName(map.value(kNameKey).toString());
+    SetChildModel(map.value(kChildKey).value<QObject*>());
+    NotifyValueChanged();
 }

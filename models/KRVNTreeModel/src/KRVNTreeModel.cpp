@@ -1,12 +1,21 @@
 #include "KRVNTreeModel.h"
 
+#include <QFile>
+#include <QJSEngine>
 #include <QMetaMethod>
 #include <QMetaObject>
+#include <QQmlComponent>
 #include <QQmlEngine>
+#include <QUrl>
 #include <algorithm>
-#include <mutex>
+#include <memory>
+#include <typeinfo>
 
+#include "FilterModelImp.h"
+#include "GroupModelImp.h"
 #include "KRVNTreeModelWorker.h"
+#include "MyVariant.h"
+#include "PagingModelImp.h"
 #include "PartialModel.h"
 
 namespace {
@@ -38,36 +47,17 @@ void HandOffVoid(QObject* worker, const char* slot, Args... args)
     QMetaObject::invokeMethod(worker, slot, Qt::BlockingQueuedConnection, args...);
 }
 
-// Sort key of the rule sort: the item's values for each rule's role, compared rule by rule.
-struct RulesKey
+// Where a comparator file named by the caller is loaded from: a URL as given, a resource path
+// (":/...") as a qrc URL, anything else as a local file.
+QUrl ComparatorUrl(const QString& fileName)
 {
-    const KRVNTreeItem* item;
-    const QVariantList* rules;
-    const KRVNTreeModel* model;
-
-    bool operator<(const RulesKey& other) const
-    {
-        for (const QVariant& r : *rules) {
-            const QVariantMap rule = r.toMap();
-            if (rule.isEmpty())
-                continue;
-            const int role = model->RoleOfName(rule.value(QStringLiteral("RoleName")).toString());
-            const QVariant x = item->getData(role);
-            const QVariant y = other.item->getData(role);
-            if (x.isNull() || y.isNull())
-                continue;
-            const bool ascending = rule.value(QStringLiteral("Ascending")).toBool();
-QT_WARNING_PUSH
-QT_WARNING_DISABLE_DEPRECATED
-            if (x < y)
-                return ascending;
-            if (y < x)
-                return !ascending;
-QT_WARNING_POP
-        }
-        return false;
-    }
-};
+    if (fileName.startsWith(QLatin1String(":/")))
+        return QUrl(QLatin1String("qrc") + fileName);
+    const QUrl url(fileName);
+    if (url.scheme().size() > 1)
+        return url;
+    return QUrl::fromLocalFile(fileName);
+}
 }  // namespace
 
 void KRVNTreeModel::RegisterQmlType()
@@ -141,13 +131,23 @@ int KRVNTreeModel::RoleOfName(const QString& roleName) const
     return 0;
 }
 
-KRVNTreeItem* KRVNTreeModel::FindItem(int row) const
+KRVNTreeItem* KRVNTreeModel::HandToQml(KRVNTreeItem* item)
+{
+    // An object QML receives without an explicit mark becomes the engine's; the mark is explicit
+    // even though the program's ownership is the default.
+    if (item)
+        QQmlEngine::setObjectOwnership(item, QQmlEngine::CppOwnership);
+    return item;
+}
+
+KRVNTreeItem* KRVNTreeModel::ItemAt(int row) const
 {
     return (row < 0 || row >= m_items.size()) ? nullptr : m_items.at(row);
 }
 
-KRVNTreeItem* KRVNTreeModel::FindItem(const QString& id, bool includeChildModel) const
+KRVNTreeItem* KRVNTreeModel::Lookup(const QString& id, bool includeChildModel) const
 {
+    EnsureIndex();
     if (KRVNTreeItem* item = m_index.value(id, nullptr))
         return item;
     if (!includeChildModel)
@@ -161,9 +161,19 @@ KRVNTreeItem* KRVNTreeModel::FindItem(const QString& id, bool includeChildModel)
     return nullptr;
 }
 
+KRVNTreeItem* KRVNTreeModel::FindItem(int row) const
+{
+    return HandToQml(ItemAt(row));
+}
+
+KRVNTreeItem* KRVNTreeModel::FindItem(const QString& id, bool includeChildModel) const
+{
+    return HandToQml(Lookup(id, includeChildModel));
+}
+
 QString KRVNTreeModel::FindItemID(int row) const
 {
-    const KRVNTreeItem* item = FindItem(row);
+    const KRVNTreeItem* item = ItemAt(row);
     return item ? item->GetID() : QString("");
 }
 
@@ -178,37 +188,37 @@ int KRVNTreeModel::FindItemRow(const QString& id) const
 
 QVariant KRVNTreeModel::FindItemValue(int row, int role) const
 {
-    const KRVNTreeItem* item = FindItem(row);
+    const KRVNTreeItem* item = ItemAt(row);
     return item ? item->getData(role) : QVariant();
 }
 
 QVariant KRVNTreeModel::FindItemValue(int row, const QString& roleName) const
 {
-    const KRVNTreeItem* item = FindItem(row);
+    const KRVNTreeItem* item = ItemAt(row);
     return item ? item->getData(roleName) : QVariant();
 }
 
 QVariant KRVNTreeModel::FindItemValue(const QString& id, int role) const
 {
-    const KRVNTreeItem* item = FindItem(id, false);
+    const KRVNTreeItem* item = Lookup(id, false);
     return item ? item->getData(role) : QVariant();
 }
 
 QVariant KRVNTreeModel::FindItemValue(const QString& id, const QString& roleName) const
 {
-    const KRVNTreeItem* item = FindItem(id, false);
+    const KRVNTreeItem* item = Lookup(id, false);
     return item ? item->getData(roleName) : QVariant();
 }
 
 QVariant KRVNTreeModel::FindItemValueEx(const QString& id, int role, bool includeChildModel) const
 {
-    const KRVNTreeItem* item = FindItem(id, includeChildModel);
+    const KRVNTreeItem* item = Lookup(id, includeChildModel);
     return item ? item->getData(role) : QVariant();
 }
 
 QVariant KRVNTreeModel::FindItemValueEx(const QString& id, const QString& roleName, bool includeChildModel) const
 {
-    const KRVNTreeItem* item = FindItem(id, includeChildModel);
+    const KRVNTreeItem* item = Lookup(id, includeChildModel);
     return item ? item->getData(roleName) : QVariant();
 }
 
@@ -226,7 +236,7 @@ void KRVNTreeModel::GetAllIDs(QList<QString>& ids, bool includeChildModel)
 QVariantMap KRVNTreeModel::get(int index)
 {
     QVariantMap map;
-    const KRVNTreeItem* item = FindItem(index);
+    const KRVNTreeItem* item = ItemAt(index);
     if (!item)
         return map;
     for (auto it = m_roles.cbegin(); it != m_roles.cend(); ++it) {
@@ -271,31 +281,141 @@ void KRVNTreeModel::SetFirstPartialModelRow(int row)
 
 // ---- sorting --------------------------------------------------------------------------------
 
-void KRVNTreeModel::SortByRole(int, bool, KRVNLessThan) {}
-void KRVNTreeModel::SortByRole(const QString&, bool, KRVNLessThan) {}
-void KRVNTreeModel::SortByRoleAndKeep(int, bool, KRVNLessThan) {}
-void KRVNTreeModel::SortByRoleAndKeep(const QString&, bool, KRVNLessThan) {}
-void KRVNTreeModel::SortByRoleByQMLFunction(int, bool, QString, QString) {}
-void KRVNTreeModel::SortByRoleByQMLFunction(const QString&, bool, QString, QString) {}
-void KRVNTreeModel::SortByRoleByScriptFunction(int, bool, QString, QString) {}
-void KRVNTreeModel::SortByRoleByScriptFunction(const QString&, bool, QString, QString) {}
+template <typename MakeKey>
+void KRVNTreeModel::PlaceBySingleKey(int role, MakeKey makeKey)
+{
+    // QMultiMap files an entry in front of the entries whose keys do not sort before it: ascending
+    // ties come out reversed, descending ones (whose "less" is inverted) in their row order. It
+    // never needs the comparator to be consistent, which a caller's or a script's may not be.
+    QMultiMap<MyVariant, KRVNTreeItem*> sorted;
+    QList<KRVNTreeItem*> noValue;
+    for (KRVNTreeItem* item : qAsConst(m_items)) {
+        const QVariant v = item->getData(role);
+        if (v == QVariant())
+            noValue.append(item);
+        else
+            sorted.insert(makeKey(v), item);
+    }
+    m_items = sorted.values();
+    m_items.append(noValue);
+    RenumberRows();
+}
+
+void KRVNTreeModel::EmitAllRowsChanged()
+{
+    // On an empty model the indexes are invalid; views get the notice all the same.
+    emit dataChanged(index(0), index(m_items.size() - 1), {});
+}
+
+void KRVNTreeModel::EmitModelResetOnly()
+{
+    // modelReset is private to QAbstractItemModel: emitted through the meta-object.
+    QMetaObject::invokeMethod(this, "modelReset", Qt::DirectConnection);
+}
+
+void KRVNTreeModel::RelayResetAndLayoutOf(QAbstractItemModel* source)
+{
+    connect(source, &QAbstractItemModel::modelReset, this, &KRVNTreeModel::EmitModelResetOnly);
+    connect(source, &QAbstractItemModel::layoutChanged, this, [this]() { emit layoutChanged(); });
+}
+
+void KRVNTreeModel::SortByRole(int role, bool ascending, KRVNLessThan pfLessThan)
+{
+    if (m_items.isEmpty())
+        return;
+    PlaceBySingleKey(role, [&](const QVariant& v) { return MyVariant(v, ascending, pfLessThan); });
+    EmitAllRowsChanged();
+    m_sortFlag = 0;
+}
+
+void KRVNTreeModel::SortByRole(const QString& roleName, bool ascending, KRVNLessThan pfLessThan)
+{
+    SortByRole(RoleOfName(roleName), ascending, std::move(pfLessThan));
+}
+
+void KRVNTreeModel::SortByRoleAndKeep(int role, bool ascending, KRVNLessThan pfLessThan)
+{
+    SortByRole(role, ascending, std::move(pfLessThan));
+    // The comparison function is not remembered: later re-sorts use the rule order.
+    m_sortFlag = KeepSorting;
+    m_sortRules = {QVariantMap{{QStringLiteral("RoleName"), m_roles.value(role)},
+                               {QStringLiteral("Ascending"), ascending}}};
+}
+
+void KRVNTreeModel::SortByRoleAndKeep(const QString& roleName, bool ascending, KRVNLessThan pfLessThan)
+{
+    SortByRoleAndKeep(RoleOfName(roleName), ascending, std::move(pfLessThan));
+}
+
+void KRVNTreeModel::SortByRoleByQMLFunction(int role, bool ascending, QString fileName, QString compareFunctionName)
+{
+    if (fileName.isEmpty() || compareFunctionName.isEmpty())
+        return;
+    // A private engine per call: the comparator object lives only for this sort.
+    QQmlEngine engine;
+    QQmlComponent component(&engine, ComparatorUrl(fileName));
+    const std::unique_ptr<QObject> comparator(component.isReady() ? component.create() : nullptr);
+    QObject* object = comparator.get();
+    // An object that cannot be made leaves the built-in order.
+    PlaceBySingleKey(role, [&](const QVariant& v) {
+        return object ? MyVariant(v, ascending, object, compareFunctionName) : MyVariant(v, ascending, KRVNLessThan());
+    });
+    EmitAllRowsChanged();
+    emit layoutChanged();
+}
+
+void KRVNTreeModel::SortByRoleByQMLFunction(const QString& roleName, bool ascending, QString fileName,
+                                            QString compareFunctionName)
+{
+    SortByRoleByQMLFunction(RoleOfName(roleName), ascending, std::move(fileName), std::move(compareFunctionName));
+}
+
+void KRVNTreeModel::SortByRoleByScriptFunction(int role, bool ascending, QString fileName,
+                                               QString compareFunctionName)
+{
+    if (fileName.isEmpty() || compareFunctionName.isEmpty())
+        return;
+    QFile file(fileName);
+    if (!file.open(QIODevice::ReadOnly))
+        return;
+    const QString program = QString::fromUtf8(file.readAll());
+    QJSEngine engine;
+    engine.evaluate(program, fileName, 1);
+    // A script that does not define the function (a syntax error included) changes nothing.
+    QJSValue function = engine.globalObject().property(compareFunctionName);
+    if (!function.isCallable())
+        return;
+    PlaceBySingleKey(role, [&](const QVariant& v) { return MyVariant(v, ascending, &engine, &function); });
+    EmitAllRowsChanged();
+    emit layoutChanged();
+    // Views that cache more than the rows are told to start over.
+    EmitModelResetOnly();
+}
+
+void KRVNTreeModel::SortByRoleByScriptFunction(const QString& roleName, bool ascending, QString fileName,
+                                               QString compareFunctionName)
+{
+    SortByRoleByScriptFunction(RoleOfName(roleName), ascending, std::move(fileName), std::move(compareFunctionName));
+}
 
 void KRVNTreeModel::SortByRules(const QVariantList& rules, int flag)
 {
     m_sortFlag = flag;
     m_sortRules = rules;
-    QMultiMap<RulesKey, KRVNTreeItem*> sorted;
+    const MyVariantEx::Rules resolved = MyVariantEx::Resolve(m_sortRules, m_roles);
+    QMultiMap<MyVariantEx, KRVNTreeItem*> sorted;
     for (KRVNTreeItem* item : qAsConst(m_items)) {
         if (flag == RecursiveKeepSorting && OwnsItems()) {
             if (IKRVNTreeModel* child = AsTreeModel(item->GetChildModel()))
                 child->SortByRules(m_sortRules, RecursiveKeepSorting);
         }
         // Equal keys go in front of the entries already filed, as the ordered multimap does.
-        sorted.insert(RulesKey{item, &m_sortRules, this}, item);
+        sorted.insert(MyVariantEx(item, &resolved), item);
     }
     m_items = sorted.values();
+    RenumberRows();
     if (!m_items.isEmpty())
-        emit dataChanged(index(0), index(m_items.size() - 1), {});
+        EmitAllRowsChanged();
 }
 
 void KRVNTreeModel::KeepSortingCheck()
@@ -327,7 +447,25 @@ QVariantList KRVNTreeModel::WrapItems(const QList<KRVNTreeItem*>& items) const
     return list;
 }
 
-void KRVNTreeModel::IndexItem(KRVNTreeItem* item)
+void KRVNTreeModel::EnsureIndex() const
+{
+    std::lock_guard<std::mutex> lock(m_indexLock);
+    if (m_unindexed.isEmpty())
+        return;
+    m_index.reserve(m_index.size() + m_unindexed.size());
+    m_indexedKey.reserve(m_indexedKey.size() + m_unindexed.size());
+    for (KRVNTreeItem* item : qAsConst(m_unindexed))
+        IndexItem(item);
+    m_unindexed.clear();
+}
+
+void KRVNTreeModel::IndexLater(const QList<KRVNTreeItem*>& items)
+{
+    std::lock_guard<std::mutex> lock(m_indexLock);
+    m_unindexed.append(items);
+}
+
+void KRVNTreeModel::IndexItem(KRVNTreeItem* item) const
 {
     const QString key = item->GetID();
     auto previous = m_indexedKey.find(item);
@@ -344,6 +482,13 @@ void KRVNTreeModel::IndexItem(KRVNTreeItem* item)
 
 void KRVNTreeModel::UnindexItem(KRVNTreeItem* item)
 {
+    // An item not filed yet leaves the queue instead: filing a whole batch to drop one entry would
+    // cost a pass over the batch.
+    {
+        std::lock_guard<std::mutex> lock(m_indexLock);
+        if (!m_unindexed.isEmpty())
+            m_unindexed.removeAll(item);
+    }
     auto it = m_indexedKey.find(item);
     if (it == m_indexedKey.end())
         return;
@@ -377,14 +522,46 @@ int KRVNTreeModel::RowOfItem(const KRVNTreeItem* item) const
 
 void KRVNTreeModel::ConnectItem(KRVNTreeItem* item)
 {
-    // One connection per item: an item that comes back (ReplaceItemsList keeping it) must not
-    // notify twice. The item travels with the connection because QObject::sender() walks every
-    // connection into the model, which is slow with many rows.
-    static const QMetaMethod valueChanged = QMetaMethod::fromSignal(&KRVNTreeItem::valueChanged);
-    if (item->isSignalConnected(valueChanged))
-        disconnect(item, &KRVNTreeItem::valueChanged, this, nullptr);
-    connect(item, &KRVNTreeItem::valueChanged, this, [this, item]() { EmitValueChangeOf(item); },
-            Qt::DirectConnection);
+    // Once per model: an item that comes back (ReplaceItemsList keeping it) must not notify twice.
+    if (item->m_models.contains(this))
+        return;
+    item->m_models.append(this);
+    item->ListenToOwnChanges();
+}
+
+bool KRVNTreeModel::Lists(const KRVNTreeItem* item) const
+{
+    return item->m_models.contains(const_cast<KRVNTreeModel*>(this));
+}
+
+void KRVNTreeModel::DisconnectItem(KRVNTreeItem* item)
+{
+    const int at = item->m_models.indexOf(this);
+    if (at >= 0)
+        item->m_models.remove(at);
+}
+
+void KRVNTreeModel::ForgetItem(KRVNTreeItem* item)
+{
+    UnindexItem(item);
+    DisconnectItem(item);
+    // Its rows go with it, announced, so that no view reads a deleted item (a model that shares
+    // items whose owner deleted them, or a view over a source that replaced its items at once).
+    bool removed = false;
+    for (int r = m_items.lastIndexOf(item); r >= 0; r = m_items.lastIndexOf(item)) {
+        beginRemoveRows(QModelIndex(), r, r);
+        m_items.removeAt(r);
+        endRemoveRows();
+        removed = true;
+    }
+    if (removed)
+        emit rowCountChanged();
+}
+
+void KRVNTreeModel::RenumberRows()
+{
+    for (int r = 0; r < m_items.size(); ++r)
+        m_items.at(r)->m_rowHint = r;
 }
 
 void KRVNTreeModel::MergeDuplicate(const KRVNTreeItem* incoming, KRVNTreeItem* present)
@@ -401,8 +578,19 @@ void KRVNTreeModel::MergeDuplicate(const KRVNTreeItem* incoming, KRVNTreeItem* p
 
 void KRVNTreeModel::ReleaseItem(KRVNTreeItem* item)
 {
+    DisconnectItem(item);
+    // Nothing reaches an item on its way out, nor does it reach anyone (its own link included).
     disconnect(item, nullptr, nullptr, nullptr);
+    item->m_listening = false;
     item->deleteLater();
+}
+
+void KRVNTreeModel::LetGo(KRVNTreeItem* item)
+{
+    if (OwnsItems())
+        ReleaseItem(item);
+    else
+        DisconnectItem(item);
 }
 
 void KRVNTreeModel::ReleaseChildModel(QObject* child)
@@ -436,19 +624,20 @@ void KRVNTreeModel::PlaceItem(int row, KRVNTreeItem* item)
     beginInsertRows(QModelIndex(), row, row);
     item->m_rowHint = row;
     m_items.insert(row, item);
-    IndexItem(item);
+    IndexLater({item});
     endInsertRows();
     KeepSortingCheck();
     emit rowCountChanged();
 }
 
-// With HandleDuplicatedItems, an item whose id is present is merged into the present one and
-// deleted (true). The present item itself is left alone (true): nothing to merge, nothing to delete.
+// With HandleDuplicatedItems, an item whose id is present is merged into the present one (true) and,
+// when this model owns its items, deleted: a model that shares its items never deletes one, as the
+// incoming item may be listed by another model. The present item itself is left alone (true).
 bool KRVNTreeModel::AbsorbDuplicate(KRVNTreeItem* item)
 {
     if (!(m_flags & HandleDuplicatedItems))
         return false;
-    KRVNTreeItem* present = m_index.value(item->GetID(), nullptr);
+    KRVNTreeItem* present = Lookup(item->GetID(), false);
     if (!present)
         return false;
     if (present == item)
@@ -457,7 +646,8 @@ bool KRVNTreeModel::AbsorbDuplicate(KRVNTreeItem* item)
     const int r = RowOfItem(present);
     if (r >= 0)
         emit dataChanged(index(r), index(r));
-    delete item;
+    if (OwnsItems())
+        delete item;
     KeepSortingCheck();
     return true;
 }
@@ -470,7 +660,7 @@ bool KRVNTreeModel::InsertItem(int row, KRVNTreeItem* item)
         return false;
     if (row < 0 || row > m_items.size())
         return false;
-    if ((m_flags & HandleDuplicatedItems) && m_index.contains(item->GetID()))
+    if ((m_flags & HandleDuplicatedItems) && Lookup(item->GetID(), false))
         return false;
     PlaceItem(row, item);
     return true;
@@ -482,7 +672,7 @@ bool KRVNTreeModel::AppendItem(KRVNTreeItem* item)
         return false;
     if (!OnModelThread())
         return HandOff(m_worker.get(), "AppendItem", Q_ARG(QVariant, WrapItem(item)));
-    const bool wasPresent = (m_flags & HandleDuplicatedItems) && m_index.value(item->GetID(), nullptr) == item;
+    const bool wasPresent = (m_flags & HandleDuplicatedItems) && Lookup(item->GetID(), false) == item;
     if (AbsorbDuplicate(item)) {
         if (!wasPresent)
             emit rowCountChanged();
@@ -508,8 +698,9 @@ namespace {
 // Splits a batch into the items to add (in walk order) and merges the duplicates on the way.
 // The new rows are announced before they are placed, as views need; the outcome equals adding the
 // items one by one in walk order.
+// Merged duplicates are deleted only when `owned`.
 template <typename Range, typename Merge, typename Present>
-QList<KRVNTreeItem*> TakeNewItems(const Range& walk, bool handleDuplicates, Present present, Merge merge)
+QList<KRVNTreeItem*> TakeNewItems(const Range& walk, bool handleDuplicates, bool owned, Present present, Merge merge)
 {
     QList<KRVNTreeItem*> fresh;
     QHash<QString, KRVNTreeItem*> freshById;
@@ -528,7 +719,8 @@ QList<KRVNTreeItem*> TakeNewItems(const Range& walk, bool handleDuplicates, Pres
             if (target) {
                 if (target != item) {
                     merge(item, target);
-                    delete item;
+                    if (owned)
+                        delete item;
                 }
                 continue;
             }
@@ -541,6 +733,20 @@ QList<KRVNTreeItem*> TakeNewItems(const Range& walk, bool handleDuplicates, Pres
 }
 }  // namespace
 
+void KRVNTreeModel::AppendNewRows(const QList<KRVNTreeItem*>& fresh)
+{
+    const int c0 = m_items.size();
+    beginInsertRows(QModelIndex(), c0, c0 + fresh.size() - 1);
+    m_items.reserve(c0 + fresh.size());
+    for (KRVNTreeItem* item : fresh) {
+        ConnectItem(item);
+        item->m_rowHint = m_items.size();
+        m_items.append(item);
+    }
+    IndexLater(fresh);
+    endInsertRows();
+}
+
 bool KRVNTreeModel::AppendItemsList(QList<KRVNTreeItem*> items)
 {
     if (!OnModelThread())
@@ -548,23 +754,13 @@ bool KRVNTreeModel::AppendItemsList(QList<KRVNTreeItem*> items)
     if (items.isEmpty())
         return true;
     const QList<KRVNTreeItem*> fresh = TakeNewItems(
-        items, m_flags & HandleDuplicatedItems, [this](const QString& id) { return m_index.value(id, nullptr); },
+        items, m_flags & HandleDuplicatedItems, OwnsItems(), [this](const QString& id) { return Lookup(id, false); },
         [this](KRVNTreeItem* in, KRVNTreeItem* present) { MergeDuplicate(in, present); });
     if (fresh.isEmpty()) {
         KeepSortingCheck();
         return true;
     }
-    const int c0 = m_items.size();
-    beginInsertRows(QModelIndex(), c0, c0 + fresh.size() - 1);
-    m_items.reserve(c0 + fresh.size());
-    m_indexedKey.reserve(m_indexedKey.size() + fresh.size());
-    for (KRVNTreeItem* item : fresh) {
-        ConnectItem(item);
-        item->m_rowHint = m_items.size();
-        m_items.append(item);
-        IndexItem(item);
-    }
-    endInsertRows();
+    AppendNewRows(fresh);
     KeepSortingCheck();
     emit rowCountChanged();
     return true;
@@ -580,7 +776,7 @@ bool KRVNTreeModel::PrependItemsList(QList<KRVNTreeItem*> items)
     reversed.reserve(items.size());
     std::copy(items.crbegin(), items.crend(), std::back_inserter(reversed));
     const QList<KRVNTreeItem*> fresh = TakeNewItems(
-        reversed, m_flags & HandleDuplicatedItems, [this](const QString& id) { return m_index.value(id, nullptr); },
+        reversed, m_flags & HandleDuplicatedItems, OwnsItems(), [this](const QString& id) { return Lookup(id, false); },
         [this](KRVNTreeItem* in, KRVNTreeItem* present) { MergeDuplicate(in, present); });
     if (fresh.isEmpty()) {
         KeepSortingCheck();
@@ -594,10 +790,9 @@ bool KRVNTreeModel::PrependItemsList(QList<KRVNTreeItem*> items)
         rows.at(r)->m_rowHint = r;
     rows.append(m_items);
     m_items.swap(rows);
-    for (KRVNTreeItem* item : fresh) {  // walk order: the earliest listed item is filed last
+    for (KRVNTreeItem* item : fresh)
         ConnectItem(item);
-        IndexItem(item);
-    }
+    IndexLater(fresh);  // walk order: the earliest listed item is filed last
     endInsertRows();
     KeepSortingCheck();
     emit rowCountChanged();
@@ -642,11 +837,17 @@ bool KRVNTreeModel::ReplaceItemsListEx(QList<KRVNTreeItem*> items)
     auto swapIn = [&]() {
         old.swap(m_items);
         m_items = fresh;
-        m_index.clear();
-        m_indexedKey.clear();
-        for (int r = 0; r < m_items.size(); ++r) {
-            m_items.at(r)->m_rowHint = r;
-            IndexItem(m_items.at(r));
+        {
+            std::lock_guard<std::mutex> lock(m_indexLock);
+            m_index.clear();
+            m_indexedKey.clear();
+            m_unindexed = fresh;
+        }
+        RenumberRows();
+        // Items that left no longer report to this model; those that stay keep their link.
+        for (KRVNTreeItem* item : qAsConst(old)) {
+            if (!keep.contains(item))
+                DisconnectItem(item);
         }
     };
     if (c0 > n) {
@@ -734,10 +935,19 @@ void KRVNTreeModel::RemoveAllExcept(const QSet<KRVNTreeItem*>& keep)
             }
             ReleaseItem(item);
         }
+    } else {
+        for (KRVNTreeItem* item : qAsConst(m_items)) {
+            if (!keep.contains(item))
+                DisconnectItem(item);
+        }
     }
     m_items.clear();
-    m_index.clear();
-    m_indexedKey.clear();
+    {
+        std::lock_guard<std::mutex> lock(m_indexLock);
+        m_index.clear();
+        m_indexedKey.clear();
+        m_unindexed.clear();
+    }
     endRemoveRows();
     emit allItemRemoved();
     emit rowCountChanged();
@@ -747,7 +957,7 @@ bool KRVNTreeModel::RemoveOne(const QString& id)
 {
     if (!OnModelThread())
         return HandOff(m_worker.get(), "RemoveOne", Q_ARG(QString, id));
-    KRVNTreeItem* item = FindItem(id, false);
+    KRVNTreeItem* item = Lookup(id, false);
     if (!item)
         return false;
     const int r = RowOfItem(item);
@@ -763,8 +973,7 @@ bool KRVNTreeModel::RemoveOne(const QString& id)
     endRemoveRows();
     emit itemsRemoved(QStringList{id});
     emit rowCountChanged();
-    if (OwnsItems())
-        ReleaseItem(item);
+    LetGo(item);
     return true;
 }
 
@@ -776,7 +985,7 @@ bool KRVNTreeModel::Remove(const QStringList& idList)
     QStringList removedIds;
     QList<KRVNTreeItem*> removed;
     for (const QString& id : idList) {
-        KRVNTreeItem* item = FindItem(id, false);
+        KRVNTreeItem* item = Lookup(id, false);
         if (!item)
             continue;
         const int r = RowOfItem(item);
@@ -796,10 +1005,8 @@ bool KRVNTreeModel::Remove(const QStringList& idList)
     if (!removedIds.isEmpty())
         emit itemsRemoved(removedIds);
     emit rowCountChanged();
-    if (OwnsItems()) {
-        for (KRVNTreeItem* item : qAsConst(removed))
-            ReleaseItem(item);
-    }
+    for (KRVNTreeItem* item : qAsConst(removed))
+        LetGo(item);
     return true;
 }
 
@@ -809,6 +1016,10 @@ bool KRVNTreeModel::Remove(int rowH, int rowT)
         return HandOff(m_worker.get(), "Remove", Q_ARG(int, rowH), Q_ARG(int, rowT));
     if (rowH < 0 || rowT >= m_items.size() || rowH > rowT)
         return false;
+    // Each removed item leaves the index or its queue of items still to file; for more than a few
+    // rows, filing the queue first keeps that linear.
+    if (rowT - rowH >= 8)
+        EnsureIndex();
     QStringList ids;
     QList<KRVNTreeItem*> removed;
     beginRemoveRows(QModelIndex(), rowH, rowT);
@@ -828,8 +1039,7 @@ bool KRVNTreeModel::Remove(int rowH, int rowT)
     // removed items up; each goes by the item it points to, whatever the item's id is now.
     for (KRVNTreeItem* item : qAsConst(removed)) {
         UnindexItem(item);
-        if (OwnsItems())
-            ReleaseItem(item);
+        LetGo(item);
     }
     return true;
 }
@@ -838,8 +1048,12 @@ void KRVNTreeModel::ClearAllSourceContainer()
 {
     const QList<KRVNTreeItem*> items = m_items;
     m_items.clear();
-    m_index.clear();
-    m_indexedKey.clear();
+    {
+        std::lock_guard<std::mutex> lock(m_indexLock);
+        m_index.clear();
+        m_indexedKey.clear();
+        m_unindexed.clear();
+    }
     QSet<QObject*> deleted;
     for (KRVNTreeItem* item : items) {
         if (deleted.contains(item))
@@ -853,21 +1067,39 @@ void KRVNTreeModel::ClearAllSourceContainer()
                 delete child;
             }
         }
+        DisconnectItem(item);
         delete item;
     }
 }
 
-// ---- views (the plain list model has none) ---------------------------------------------------
+// ---- views (the plain list model has no view state of its own) -----------------------------------
 
-QObject* KRVNTreeModel::GetGroupModel(int, bool) { return nullptr; }
-QObject* KRVNTreeModel::GetGroupModel(const QString&, bool) { return nullptr; }
+QObject* KRVNTreeModel::GetGroupModel(int role, bool keepSortWithSource)
+{
+    return new GroupModelImp(this, role, keepSortWithSource);
+}
+
+QObject* KRVNTreeModel::GetGroupModel(const QString& roleName, bool keepSortWithSource)
+{
+    return GetGroupModel(RoleOfName(roleName), keepSortWithSource);
+}
+
 bool KRVNTreeModel::UpdateGroupRole(int) { return false; }
 bool KRVNTreeModel::UpdateGroupRole(const QString&) { return false; }
-QObject* KRVNTreeModel::GetFilterModel(QVariantList, bool, int) { return nullptr; }
+QObject* KRVNTreeModel::GetFilterModel(QVariantList filterRules, bool orAllRules, int newItemPos)
+{
+    return new FilterModelImp(this, filterRules, orAllRules, newItemPos);
+}
 bool KRVNTreeModel::UpdateFilterRules(QVariantList, bool) { return false; }
-QObject* KRVNTreeModel::GetFilterModelByUserDefinedRules(QVariant, int) { return nullptr; }
+QObject* KRVNTreeModel::GetFilterModelByUserDefinedRules(QVariant filterRules, int newItemPos)
+{
+    return new FilterModelImp(this, m_userFilter, filterRules, newItemPos);
+}
 bool KRVNTreeModel::UpdateUserDefinedFilterRules(QVariant) { return false; }
-QObject* KRVNTreeModel::GetPagingModel(unsigned int) { return nullptr; }
+QObject* KRVNTreeModel::GetPagingModel(unsigned int numPerPage)
+{
+    return new PagingModelImp(this, numPerPage);
+}
 int KRVNTreeModel::page() const { return -1; }
 void KRVNTreeModel::setPage(int) {}
 int KRVNTreeModel::totalPage() const { return 0; }

@@ -6,6 +6,7 @@
 #include <QSet>
 #include <QThread>
 #include <memory>
+#include <mutex>
 
 #include "IKRVNTreeModel.h"
 #include "KRVNTreeModelGlobal.h"
@@ -17,9 +18,22 @@ class KRVNTreeModelWorker;
 // ownership and exact Qt change notifications. Changes called from another thread are carried out
 // on the model thread (the constructing thread) through KRVNTreeModelWorker, the caller blocking
 // until they are done.
+//
+// Sorting files the items in an ordered multimap (QMultiMap, equal keys in front of those filed
+// before them), so views see one dataChanged over all rows instead of moves. Single-key sorts, by
+// the value of one role, ascending, with equal values reversed and items without a value last:
+//     a:3  b:1  c:2  d:-  e:1    ->    e:1  b:1  c:2  a:3  d:-
+// Cost: n log n key comparisons (one comparator call each for the function sorts) and one map node
+// per item. Adding is one list append per item; the id index is built on the first lookup after a
+// batch, so a batch costs one index pass however it is read.
 class KRVNTREEMODEL_EXPORT KRVNTreeModel : public IKRVNTreeModel
 {
     Q_OBJECT
+    friend class KRVNTreeItem;
+    // The views read their source's rows and books directly.
+    friend class FilterModelImp;
+    friend class GroupModelImp;
+    friend class PagingModelImp;
     Q_PROPERTY(int firstPartialModelRow READ FirstPartialModelRow WRITE SetFirstPartialModelRow
                    NOTIFY firstPartialModelRowChanged)
     Q_PROPERTY(int count READ count NOTIFY rowCountChanged)
@@ -130,6 +144,9 @@ public:
     Q_INVOKABLE void SortByRules(const QVariantList& rules) { SortByRules(rules, 0); }
     // Re-sorts by the remembered rules when keep-sorting is on.
     void KeepSortingCheck();
+    // Keep-sorting state: the flag (0 off) and the remembered rules.
+    int SortFlag() const { return m_sortFlag; }
+    QVariantList SortRules() const { return m_sortRules; }
 
     // Changing (handed to the model thread when called from elsewhere)
     Q_INVOKABLE void MoveRow(int sourceRowIndex, int destinationRowIndex) override;
@@ -179,7 +196,7 @@ public:
     Q_INVOKABLE bool UpdateUserDefinedFilterRules() { return UpdateUserDefinedFilterRules(QVariant()); }
     Q_INVOKABLE QObject* GetPagingModel(unsigned int numPerPage) override;
     int page() const override;
-    void setPage(int page) override;
+    Q_INVOKABLE void setPage(int page) override;
     int totalPage() const override;
 
 public slots:
@@ -201,14 +218,47 @@ protected:
     QVariant WrapItem(KRVNTreeItem* item) const;
     QVariantList WrapItems(const QList<KRVNTreeItem*>& items) const;
 
-    void IndexItem(KRVNTreeItem* item);
+    // Files every item added since the last lookup under its id. Called by every reader and
+    // changer of the index first, and by an item before its id changes.
+    void EnsureIndex() const;
+    void IndexItem(KRVNTreeItem* item) const;
+    // Files items on the next lookup, in this order.
+    void IndexLater(const QList<KRVNTreeItem*>& items);
     void UnindexItem(KRVNTreeItem* item);
     int RowOfItem(const KRVNTreeItem* item) const;
+    // Makes the item's changes reach this model (once, however often it is listed).
     void ConnectItem(KRVNTreeItem* item);
+    // Whether this model's list holds the item (by identity; the item keeps the book).
+    bool Lists(const KRVNTreeItem* item) const;
+    void DisconnectItem(KRVNTreeItem* item);
+    // An item deleted while listed: drop it from the books so that nothing reaches it later.
+    void ForgetItem(KRVNTreeItem* item);
+    // Resets every item's row hint to its row after the rows were reordered.
+    void RenumberRows();
+    // Places the items filed under single-value keys, the items without a value last in row order.
+    template <typename MakeKey>
+    void PlaceBySingleKey(int role, MakeKey makeKey);
+    // The item at a row and the item of an id, without the QML ownership mark; the views that read
+    // through to their source answer with the source's items.
+    virtual KRVNTreeItem* ItemAt(int row) const;
+    virtual KRVNTreeItem* Lookup(const QString& id, bool includeChildModel) const;
+    // dataChanged over every row, with an empty role list.
+    void EmitAllRowsChanged();
+    // The end of a model reset without its "about to" (the rows already are as they will be).
+    void EmitModelResetOnly();
+    // A view over another model passes that model's reset and layout change on as its own, its own
+    // rows unchanged.
+    void RelayResetAndLayoutOf(QAbstractItemModel* source);
+    // Marks an item as the program's before QML sees it, so that the engine never collects it.
+    static KRVNTreeItem* HandToQml(KRVNTreeItem* item);
     void MergeDuplicate(const KRVNTreeItem* incoming, KRVNTreeItem* present);
     void PlaceItem(int row, KRVNTreeItem* item);
+    // Appends new rows (not empty) with one insertion pair; no keep-sorting, no rowCountChanged.
+    void AppendNewRows(const QList<KRVNTreeItem*>& fresh);
     bool AbsorbDuplicate(KRVNTreeItem* item);
     void ReleaseItem(KRVNTreeItem* item);
+    // An item that left the list: released when this model owns it, else only unlinked.
+    void LetGo(KRVNTreeItem* item);
     void ReleaseChildModel(QObject* child);
     bool OwnsItems() const { return !(m_flags & ItemsNotOwned); }
     void RemoveAllExcept(const QSet<KRVNTreeItem*>& keep);
@@ -220,10 +270,15 @@ protected:
     QHash<int, QByteArray> m_roles;
     QThread* m_thread = nullptr;
     QList<KRVNTreeItem*> m_items;
-    QMap<QString, KRVNTreeItem*> m_index;
+    // Lookup by id; built on demand (EnsureIndex) from m_unindexed, the items added since, in the
+    // order they were added so that a later item with the same id wins. Readers on several threads
+    // may build it at the same time: m_indexLock serialises them.
+    mutable QHash<QString, KRVNTreeItem*> m_index;
     // The key under which each indexed item is filed, so that an item that leaves the list takes its
     // index entry with it even after its id changed.
-    QHash<KRVNTreeItem*, QString> m_indexedKey;
+    mutable QHash<KRVNTreeItem*, QString> m_indexedKey;
+    mutable QList<KRVNTreeItem*> m_unindexed;
+    mutable std::mutex m_indexLock;
     std::shared_ptr<PartialModel> m_partial;
     std::shared_ptr<KRVNTreeModelWorker> m_worker;
     int m_sortFlag = 0;

@@ -8,11 +8,6 @@
 #include "ModelTestUtil.h"
 
 namespace {
-void RunDeferredDeletes()
-{
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-}
-
 struct SignalCase
 {
     const char* name;
@@ -54,6 +49,21 @@ const QList<SignalCase>& SignalCases()
              QVERIFY(!m->InsertItem(0, &dupItem));
          },
          {}, "ab"},
+        // A model that shares its items merges a duplicate but never deletes it: another model may
+        // still list it.
+        {"duplicate append, items shared", dup | int(IKRVNTreeModel::ItemsNotOwned), "ab",
+         [](KRVNTreeModel* m) {
+             QPointer<KRVNTreeItem> incoming = new KRVNTreeItem("b", "B2");
+             QVERIFY(m->AppendItem(incoming));
+             QVERIFY(m->PrependItem(incoming));
+             QVERIFY(m->AppendItemsList({incoming}));
+             QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+             QVERIFY(incoming);
+             QCOMPARE(m->FindItem(1), m->FindItem("b", false));
+             QVERIFY(m->FindItem(1) != incoming);
+             delete incoming;
+         },
+         {"dataChanged 1 1", "dataChanged 1 1", "rowCountChanged", "dataChanged 1 1"}, "ab"},
         {"list that only merges", dup, "ab",
          [](KRVNTreeModel* m) { QVERIFY(m->AppendItemsList({new KRVNTreeItem("a", "A"), new KRVNTreeItem("b", "B")})); },
          {}, "ab"},
@@ -157,6 +167,8 @@ private slots:
     void factory();
     void itemBasics();
     void childModelConnectedOnce();
+    void itemsOutliveSharingModel();
+    void derivedItemChanges();
 };
 
 void TstKRVNTreeModel::initTestCase()
@@ -520,6 +532,63 @@ void TstKRVNTreeModel::childModelConnectedOnce()
     delete child;
     delete other;
     RunDeferredDeletes();
+}
+
+void TstKRVNTreeModel::itemsOutliveSharingModel()
+{
+    // Items listed by two models, one of which shares them: once either lets an item go, its changes
+    // reach only the models that still list it, and never a deleted one.
+    KRVNTreeModel* owner = MakeModel();
+    KRVNTreeModel* shared = MakeModel(IKRVNTreeModel::ItemsNotOwned);
+    QList<KRVNTreeItem*> items = MakeItems("abc");
+    owner->AppendItemsList(items);
+    shared->AppendItemsList(items);
+    Recorder ownerRec(owner);
+    Recorder sharedRec(shared);
+    items[1]->SetName("b2");
+    QCOMPARE(ownerRec.log, QStringList{"dataChanged 1 1"});
+    QCOMPARE(sharedRec.log, QStringList{"dataChanged 1 1"});
+    QVERIFY(shared->RemoveOne("a"));
+    sharedRec.log.clear();
+    ownerRec.log.clear();
+    items[0]->SetName("a2");
+    QCOMPARE(ownerRec.log, QStringList{"dataChanged 0 0"});
+    QVERIFY(sharedRec.log.isEmpty());
+    delete shared;
+    items[2]->SetName("c2");
+    items[2]->SetID("c");  // no index of a deleted model is consulted
+    QCOMPARE(owner->FindItem("c", false), items[2]);
+    Delete(owner);
+}
+
+void TstKRVNTreeModel::derivedItemChanges()
+{
+    // A derived item that emits valueChanged itself reaches its model once per change, also when its
+    // base setters run.
+    KRVNTreeModel* model = MakeModel(0, {}, ValueRoles());
+    model->AppendItemsList(MakeValueItems("ab", {1, 2}));
+    Recorder rec(model);
+    model->FindItem(1)->setData(ValueItem::ValueRole, 5);
+    model->FindItem(1)->SetName("B");
+    QCOMPARE(rec.log, (QStringList{"dataChanged 1 1", "dataChanged 1 1"}));
+    QCOMPARE(model->FindItemValue(1, "valueRole").toInt(), 5);
+
+    // Listed by a second model too: each model hears each change once, and only while it lists it.
+    KRVNTreeModel* shared = MakeModel(IKRVNTreeModel::ItemsNotOwned, {}, ValueRoles());
+    shared->AppendItemsList({model->FindItem(1), model->FindItem(0)});
+    Recorder sharedRec(shared);
+    rec.log.clear();
+    model->FindItem(1)->setData(ValueItem::ValueRole, 6);
+    QCOMPARE(rec.log, QStringList{"dataChanged 1 1"});
+    QCOMPARE(sharedRec.log, QStringList{"dataChanged 0 0"});
+    QVERIFY(shared->RemoveOne("b"));
+    rec.log.clear();
+    sharedRec.log.clear();
+    model->FindItem(1)->setData(ValueItem::ValueRole, 7);
+    QCOMPARE(rec.log, QStringList{"dataChanged 1 1"});
+    QVERIFY(sharedRec.log.isEmpty());
+    Delete(shared);
+    Delete(model);
 }
 
 QTEST_GUILESS_MAIN(TstKRVNTreeModel)

@@ -1,6 +1,8 @@
 pragma Singleton
 import QtQuick 2.15
 
+// The full-screen switch of the main window; views that install the Escape shortcut read
+// enableEscapeShortcut.
 Item {
     property bool isFullScreen: false
     property bool enableEscapeShortcut: true
@@ -15,5 +17,8 @@ Item {
             fullScreen()
         else
             exitFullScreen()
+    }
+    function toggleFullScreen() {
+        setFullScreen(!isFullScreen)
     }
 }

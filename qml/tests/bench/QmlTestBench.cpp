@@ -1,22 +1,46 @@
 #include "QmlTestBench.h"
 
 #include <QCoreApplication>
+#include <QDesktopServices>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QJSValue>
 #include <QMutex>
 #include <QQmlComponent>
 #include <QQmlContext>
 #include <QQmlEngine>
+#include <QQuickWindow>
+#include <QRegularExpression>
 #include <QUrl>
 
 #include "FakeFramework.h"
 #include "KeslQmlResources.h"
+#include "ModelFixture.h"
+#include "ZoneClock.h"
+
+QString &BenchControl::suiteSourceDir()
+{
+    static QString dir;
+    return dir;
+}
 
 namespace {
 
 QMutex g_consoleLock;
 QStringList g_console;
 QtMessageHandler g_previousHandler = nullptr;
+
+void consoleSpy(QtMsgType type, const QMessageLogContext &ctx, const QString &msg);
+
+// The test logger takes the message handler over when the first test case starts (after the
+// engine was set up), and hands it back only at the end: put the spy in front again.
+void installConsoleSpy()
+{
+    QtMessageHandler current = qInstallMessageHandler(consoleSpy);
+    if (current != consoleSpy)
+        g_previousHandler = current;
+}
 
 void consoleSpy(QtMsgType type, const QMessageLogContext &ctx, const QString &msg)
 {
@@ -83,12 +107,14 @@ QObject *BenchControl::resetFake(const QString &name)
 
 QStringList BenchControl::consoleMessages() const
 {
+    installConsoleSpy();
     QMutexLocker lock(&g_consoleLock);
     return g_console;
 }
 
 void BenchControl::clearConsole()
 {
+    installConsoleSpy();
     QMutexLocker lock(&g_consoleLock);
     g_console.clear();
 }
@@ -99,6 +125,131 @@ QString BenchControl::readTextFile(const QString &path) const
     if (!f.open(QIODevice::ReadOnly))
         return QString();
     return QString::fromUtf8(f.readAll());
+}
+
+bool BenchControl::setFakeReturn(const QString &fakeName, const QString &method, QObject *value)
+{
+    QObject *fake = qvariant_cast<QObject *>(contextProperty(fakeName));
+    if (!fake)
+        return false;
+    QJSValue returns = fake->property("returns").value<QJSValue>();
+    if (!returns.isObject())
+        returns = m_engine->newObject();
+    returns.setProperty(method, m_engine->newQObject(value));
+    fake->setProperty("returns", QVariant::fromValue(returns));
+    return true;
+}
+
+QVariantMap BenchControl::loadTopology(const QString &name)
+{
+    static const struct { const char *fake, *method, *model; } kHandedOut[] = {
+        {"TopologyMgtPlugin", "getLocationModel", "location"},
+        {"TopologyMgtPlugin", "getCameraModel", "camera"},
+        {"TopologyMgtPlugin", "getStandardTopologyModel", "standardTopology"},
+        {"TopologyMgtPlugin", "getFailoverTopologyModel", "failoverTopology"},
+        {"TopologyMgtPlugin", "getLogicalTreeModel", "logicalTree"},
+        {"TopologyMgtPlugin", "getExternalDeviceModel", "externalDevice"},
+        {"TopologyMgtPlugin", "getCameraDiDoModel", "cameraDiDo"},
+        {"TopologyMgtPlugin", "getStationDiDoModel", "stationDiDo"},
+        {"PeopleCountingPlugin", "getAreaModel", "area"},
+    };
+    // Only plain names: the name picks a file in the fixture folders.
+    if (!QRegularExpression(QStringLiteral("^[A-Za-z0-9_]+$")).match(name).hasMatch()) {
+        qWarning().noquote() << "loadTopology: bad topology name" << name;
+        return {};
+    }
+    QString path = QStringLiteral(KESL_QML_FIXTURES_DIR "/") + name + QStringLiteral(".json");
+    if (!QFileInfo::exists(path))
+        path = QStringLiteral(KESL_QML_FIXTURES_GEN_DIR "/") + name + QStringLiteral(".json");
+    QString error;
+    const QVariantMap models = m_fixture->buildTopologyFile(path, &error);
+    if (!error.isEmpty()) {
+        qWarning().noquote() << "loadTopology:" << error;
+        return {};
+    }
+    for (const auto &h : kHandedOut) {
+        QObject *model = qvariant_cast<QObject *>(models.value(QLatin1String(h.model)));
+        if (model && !setFakeReturn(QLatin1String(h.fake), QLatin1String(h.method), model))
+            qWarning() << "loadTopology: no fake" << h.fake;
+    }
+    return models;
+}
+
+QString BenchControl::screenshotPath(const QString &name) const
+{
+    const QString suite = QFileInfo(QCoreApplication::applicationFilePath()).fileName();
+    const QString dir = QStringLiteral(KESL_SCREENSHOT_DIR "/") + suite;
+    QDir().mkpath(dir);
+    return dir + QLatin1Char('/') + name + QStringLiteral(".png");
+}
+
+QImage BenchControl::grabWindow(QObject *window) const
+{
+    auto *w = qobject_cast<QQuickWindow *>(window);
+    if (!w) {
+        qWarning("grabWindow: not a window");
+        return QImage();
+    }
+    return w->grabWindow();
+}
+
+bool BenchControl::compareToReference(const QVariant &image, const QString &file, const QVariant &tolerance) const
+{
+    QImage actual = image.userType() == QMetaType::QImage ? image.value<QImage>() : QImage(image.toString());
+    if (actual.isNull()) {
+        qWarning().noquote() << "compareToReference: no picture for" << file;
+        return false;
+    }
+    actual = actual.convertToFormat(QImage::Format_ARGB32);
+    const QString refPath = suiteSourceDir() + QStringLiteral("/ref/") + file;
+    if (qEnvironmentVariableIntValue("KESL_UPDATE_REFERENCES") == 1) {
+        QDir().mkpath(QFileInfo(refPath).absolutePath());
+        return actual.save(refPath);
+    }
+    const QImage ref = QImage(refPath).convertToFormat(QImage::Format_ARGB32);
+    if (ref.isNull()) {
+        qWarning().noquote() << "compareToReference: no reference" << refPath;
+        return false;
+    }
+    if (ref.size() != actual.size()) {
+        qWarning().noquote() << "compareToReference:" << file << "size" << actual.size() << "reference" << ref.size();
+        return false;
+    }
+    const QVariantMap t = tolerance.canConvert<QJSValue>() ? tolerance.value<QJSValue>().toVariant().toMap()
+                                                           : tolerance.toMap();
+    const double fraction = t.value(QStringLiteral("fraction"), 0.002).toDouble();
+    const int step = t.value(QStringLiteral("step"), 24).toInt();
+    qint64 differing = 0;
+    for (int y = 0; y < ref.height(); ++y) {
+        const auto *a = reinterpret_cast<const QRgb *>(actual.constScanLine(y));
+        const auto *r = reinterpret_cast<const QRgb *>(ref.constScanLine(y));
+        for (int x = 0; x < ref.width(); ++x) {
+            if (qAbs(qRed(a[x]) - qRed(r[x])) > step || qAbs(qGreen(a[x]) - qGreen(r[x])) > step
+                || qAbs(qBlue(a[x]) - qBlue(r[x])) > step || qAbs(qAlpha(a[x]) - qAlpha(r[x])) > step)
+                ++differing;
+        }
+    }
+    const double share = double(differing) / (double(ref.width()) * ref.height());
+    if (share > fraction) {
+        qWarning().noquote() << "compareToReference:" << file << differing << "pixels differ ("
+                             << share << "of the picture, allowed" << fraction << ")";
+        return false;
+    }
+    return true;
+}
+
+bool BenchControl::usePreferences(const QString &file)
+{
+    if (file.isEmpty())
+        qunsetenv("KESL_PREFERENCES_FILE");
+    else
+        qputenv("KESL_PREFERENCES_FILE", file.toLocal8Bit());
+    const int type = qmlTypeId("KExtension.Preferences", 1, 0, "Preferences");
+    QObject *prefs = type >= 0 ? m_engine->singletonInstance<QObject *>(type) : nullptr;
+    bool ok = false;
+    if (!prefs || !QMetaObject::invokeMethod(prefs, "reload", Q_RETURN_ARG(bool, ok)))
+        qWarning("usePreferences: no preferences module");
+    return ok;
 }
 
 bool BenchControl::setUp()
@@ -112,6 +263,11 @@ bool BenchControl::setUp()
     root->setContextProperty(QStringLiteral("dbclickInterval"), 400);
 
     root->setContextProperty(QStringLiteral("framework"), new FakeFramework(this));
+    m_fixture = new ModelFixture(this);
+    root->setContextProperty(QStringLiteral("modelFixture"), m_fixture);
+    root->setContextProperty(QStringLiteral("zoneClock"), new ZoneClock(m_engine));
+    for (const char *scheme : {"file", "http", "https", "mailto"})
+        QDesktopServices::setUrlHandler(QLatin1String(scheme), this, "recordOpenedUrl");
 
     for (const QString &name : fakeNames())
         ok &= resetFake(name) != nullptr;
@@ -135,10 +291,7 @@ void QmlTestSetup::qmlEngineAvailable(QQmlEngine *engine)
 {
     engine->addImportPath(QStringLiteral(KESL_QML_IMPORT_DIR));
     keslInstallQmlUrlFixup(engine);
-    // The test logger installs its own handler when the run starts: chain in front of it here.
-    QtMessageHandler current = qInstallMessageHandler(consoleSpy);
-    if (current != consoleSpy)
-        g_previousHandler = current;
+    installConsoleSpy();
     auto *control = new BenchControl(engine);
     if (!control->setUp())
         qWarning("test bench: set-up incomplete");

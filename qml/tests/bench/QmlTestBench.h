@@ -7,9 +7,12 @@
 #include <QObject>
 #include <QPointer>
 #include <QStringList>
+#include <QImage>
+#include <QUrl>
 #include <QVariant>
 
 class QQmlEngine;
+class ModelFixture;
 
 class BenchControl : public QObject
 {
@@ -32,13 +35,45 @@ public:
     Q_INVOKABLE void clearConsole();
     Q_INVOKABLE QString readTextFile(const QString &path) const;
 
+    // Builds the models of a fixture topology (qml/tests/fixtures/<name>.json, or a generated
+    // variant such as "topology_10000") and makes the plug-in fakes hand them out: the eight shared
+    // models of TopologyMgtPlugin and PeopleCountingPlugin.getAreaModel. Returns the models by name
+    // (standardTopology, camera, ...); empty, with a warning, when the topology cannot be built.
+    Q_INVOKABLE QVariantMap loadTopology(const QString &name);
+
+    // Screenshots: <build>/screenshots/<suite>/<name>.png (the folder is made).
+    Q_INVOKABLE QString screenshotPath(const QString &name) const;
+    // The picture of a whole window (sub-windows too), as drawn now.
+    Q_INVOKABLE QImage grabWindow(QObject *window) const;
+    // Compares a picture (an image or the path of a PNG) with the suite's committed reference
+    // ref/<file>: true when at most `tolerance.fraction` (default 0.002) of the pixels differ by more
+    // than `tolerance.step` (default 24) in any channel. With KESL_UPDATE_REFERENCES=1 the reference
+    // is written instead. Reasons for a refusal are printed.
+    Q_INVOKABLE bool compareToReference(const QVariant &image, const QString &file,
+                                        const QVariant &tolerance = QVariant()) const;
+    // Points the preferences stand-in at a document (KESL_PREFERENCES_FILE; empty: the default)
+    // and reloads it.
+    Q_INVOKABLE bool usePreferences(const QString &file);
+    // URLs handed to the desktop (Qt.openUrlExternally) since the last clear; nothing is opened.
+    Q_INVOKABLE QStringList openedUrls() const { return m_openedUrls; }
+    Q_INVOKABLE void clearOpenedUrls() { m_openedUrls.clear(); }
+
+    // The source folder of the running suite (its ref/ folder holds the reference pictures).
+    static QString &suiteSourceDir();
+
     // Publishes everything; false (with a warning) when a fake fails to load.
     bool setUp();
 
+public slots:
+    void recordOpenedUrl(const QUrl &url) { m_openedUrls.append(url.toString()); }
+
 private:
     QObject *makeObject(const QString &url);
+    bool setFakeReturn(const QString &fake, const QString &method, QObject *value);
 
     QQmlEngine *m_engine;
+    ModelFixture *m_fixture = nullptr;
+    QStringList m_openedUrls;
 };
 
 class QmlTestSetup : public QObject

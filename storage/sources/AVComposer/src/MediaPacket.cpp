@@ -452,6 +452,55 @@ _TMediaDataPacketInfoV3* BuildPacket(const uint8_t* source, size_t sourceBytes, 
     return rec;
 }
 
+_TMediaDataPacketInfoV3* ClonePacket(const _TMediaDataPacketInfoV3& src)
+{
+    const uint64_t H = src.headerLength, P = src.payloadLength;
+    const uint64_t E = src.extensionData ? src.extensionLength : 0;
+    const uint64_t W = src.polygonWindows ? src.polygonWindowCount : 0;
+    if (!src.buffer && H + P != 0)
+        throw std::invalid_argument("packet without buffer");
+
+    const uint64_t extAt = 16 + MEDIA_PACKET_RECORD_SIZE;
+    const uint64_t payloadAt = (extAt + E + H + 15) & ~uint64_t(15);
+    const uint64_t bufferAt = payloadAt - H;
+    const uint64_t zeroAt = payloadAt + P;
+    const uint64_t windowsAt = (zeroAt + 32 + 3) & ~uint64_t(3);
+    const uint64_t total = (windowsAt + 20 * W + 15) & ~uint64_t(15);
+
+    uint8_t* block = static_cast<uint8_t*>(::operator new(size_t(total), std::align_val_t(16)));
+    std::memset(block, 0, size_t(total));
+    BlockHead* head = reinterpret_cast<BlockHead*>(block);
+    head->units = total / 16;
+    __atomic_store_n(&head->refs, 1u, __ATOMIC_RELEASE);
+    auto* rec = reinterpret_cast<_TMediaDataPacketInfoV3*>(block + 16);
+    std::memcpy(rec, &src, sizeof src);
+    rec->recordSize = MEDIA_PACKET_RECORD_SIZE;
+    rec->functionTable = KRVN::SDK::Utility::MediaDataPacketFunctionTable<std::allocator<void>>::GetInstance();
+
+    rec->extensionData = E ? block + extAt : nullptr;
+    if (E)
+        std::memcpy(rec->extensionData, src.extensionData, size_t(E));
+    rec->buffer = block + bufferAt;
+    if (H + P)
+        std::memcpy(rec->buffer, src.buffer, size_t(H + P));
+    // Pointers into the lent buffer move with it; the window block lives in the record itself.
+    auto rebase = [&](uint8_t* p) -> uint8_t* {
+        if (p == reinterpret_cast<const uint8_t*>(src.windows.bytes))
+            return rec->windows.bytes;
+        if (src.buffer && p >= src.buffer && p < src.buffer + H + P)
+            return rec->buffer + (p - src.buffer);
+        return nullptr;
+    };
+    rec->windowBlockPointer = rebase(src.windowBlockPointer);
+    rec->cameraExtension = rebase(src.cameraExtension);
+    if (!rec->cameraExtension)
+        rec->cameraExtensionLength = 0;
+    rec->polygonWindows = W ? reinterpret_cast<TMotionTriggerInfoEx*>(block + windowsAt) : nullptr;
+    if (W)
+        std::memcpy(rec->polygonWindows, src.polygonWindows, size_t(20 * W));
+    return rec;
+}
+
 _TMediaDataPacketInfoV3* BuildPacketFromParts(const uint8_t* header, uint32_t headerLength, const uint8_t* payload,
                                               uint32_t payloadLength, const uint8_t* extension, uint32_t extensionCount)
 {

@@ -160,6 +160,11 @@ void DecodePacketHeader(_TMediaDataPacketInfoV3& record, size_t available = SIZE
 _TMediaDataPacketInfoV3* BuildPacket(const uint8_t* source, size_t sourceBytes, uint32_t payloadLength,
                                      const MediaDataPacketFunctionTable* table = nullptr);
 
+// A packet block holding a copy of a record that has no function table (the record, its extension data,
+// header and payload, motion windows), so that it can be kept past the call that lent it. One reference
+// belongs to the caller. Throws std::invalid_argument for a record whose lengths have no bytes behind them.
+_TMediaDataPacketInfoV3* ClonePacket(const _TMediaDataPacketInfoV3& source);
+
 // Convenience for callers with a plain header: builds a packet holding header + payload (both copied).
 _TMediaDataPacketInfoV3* BuildPacketFromParts(const uint8_t* header, uint32_t headerLength, const uint8_t* payload,
                                               uint32_t payloadLength, const uint8_t* extension = nullptr,

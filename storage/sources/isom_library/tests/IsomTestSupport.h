@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "IsomMediaSupport.h"
+#include "IsomRecordSupport.h"
 
 namespace isomtest {
 

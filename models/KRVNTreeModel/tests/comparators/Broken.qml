@@ -1,0 +1,4 @@
+import QtQml 2.15
+QtObject {
+    noSuchProperty: 1
+}

@@ -1,0 +1,4 @@
+import QtQml 2.15
+QtObject {
+    function compare(a, b) { return a < b; }
+}

@@ -1,0 +1,1 @@
+function lessThan(a, b) { throw new Error("no order"); }

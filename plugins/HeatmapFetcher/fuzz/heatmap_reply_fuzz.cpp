@@ -1,0 +1,28 @@
+// Fuzzes the reading of a camera's replies: JSON parsing and every reshaping of a parsed reply. Any
+// bytes must give a value or a parse failure; a field of view always has its two integer members.
+#include "../src/HeatmapReply.h"
+
+#include <QVariantMap>
+
+#include <cstdint>
+#include <cstdlib>
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    const QByteArray bytes = QByteArray::fromRawData(reinterpret_cast<const char*>(data), int(size));
+    HeatmapReply::HasHeatmapFeature(bytes);
+    QVariant reply;
+    int parseError = 0;
+    if (!HeatmapReply::ParseJson(bytes, reply, &parseError)) {
+        if (parseError == 0)
+            abort();
+        return 0;
+    }
+    const QVariantMap fov = HeatmapReply::Fov(reply).toMap();
+    if (fov.size() != 2 || fov.value(QStringLiteral("Width")).userType() != QMetaType::Int ||
+        fov.value(QStringLiteral("Height")).userType() != QMetaType::Int)
+        abort();
+    if (HeatmapReply::CameraHeight(reply).userType() != QMetaType::LongLong)
+        abort();
+    return 0;
+}

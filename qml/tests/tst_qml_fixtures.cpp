@@ -1,0 +1,318 @@
+// The model fixtures of the QML tests: record items, the builder and the hierarchical view, checked
+// by QAbstractItemModelTester while the tree changes, also from another thread.
+#include <QAbstractItemModelTester>
+#include <QFile>
+#include <QSignalSpy>
+#include <QThread>
+#include <QtTest>
+
+#include "FixtureRecordItem.h"
+#include "HierarchicalTreeView.h"
+#include "IKRVNTreeModel.h"
+#include "ModelFixture.h"
+#include "ModelFixtureBuilder.h"
+
+namespace {
+
+const QString kTopology = QStringLiteral(KESL_QML_FIXTURES_DIR "/topology.json");
+
+IKRVNTreeModel *asList(QObject *o)
+{
+    return dynamic_cast<IKRVNTreeModel *>(o);
+}
+
+QStringList idsInWalkOrder(const QAbstractItemModel &m, const QModelIndex &parent = QModelIndex())
+{
+    QStringList ids;
+    for (int r = 0; r < m.rowCount(parent); ++r) {
+        const QModelIndex i = m.index(r, 0, parent);
+        ids << i.data(257).toString();
+        ids << idsInWalkOrder(m, i);
+    }
+    return ids;
+}
+
+} // namespace
+
+class TestQmlFixtures : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void recordItemRoles_data();
+    void recordItemRoles();
+    void recordItemSetData();
+    void builderRefusesBadDescriptions_data();
+    void builderRefusesBadDescriptions();
+    void treeKindFillsLevels();
+    void topologyFileHasEveryModel();
+    void viewWalksTheTree();
+    void matchFindsIdsAtEveryDepth_data();
+    void matchFindsIdsAtEveryDepth();
+    void viewFollowsChangesFromAWorkerThread();
+    void generatedVariantBuilds();
+    void viewFollowsRemovalsAndResets();
+};
+
+void TestQmlFixtures::recordItemRoles_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<int>("role");
+    QTest::addColumn<QVariant>("expected");
+    QTest::newRow("camera id") << "camera" << 257 << QVariant("C_1");
+    QTest::newRow("camera ip (268 is relayPathRole, 267 ipRole)") << "camera" << 267 << QVariant("10.0.0.1");
+    QTest::newRow("camera relay path") << "camera" << 268 << QVariant("");
+    QTest::newRow("role outside the table") << "camera" << 300 << QVariant();
+    QTest::newRow("topology 258 is dataRole: whole record") << "topology" << 258 << QVariant("record");
+    QTest::newRow("logical tree 261 is dataRole") << "logicalTree" << 261 << QVariant("record");
+    QTest::newRow("plain 259 unknown") << "plain" << 259 << QVariant();
+}
+
+void TestQmlFixtures::recordItemRoles()
+{
+    QFETCH(QString, kind);
+    QFETCH(int, role);
+    QFETCH(QVariant, expected);
+    const QVariantMap record{{"idRole", "C_1"}, {"nameRole", "Camera 1"}, {"ipRole", "10.0.0.1"},
+                             {"relayPathRole", ""}, {"nodeTypeRole", 0}};
+    FixtureRecordItem item(record, ModelFixtureBuilder::rolesOf(kind));
+    const QVariant v = item.getData(role);
+    if (expected == QVariant("record")) {
+        const QVariantMap map = v.toMap();
+        QCOMPARE(map.value("idRole"), QVariant("C_1"));
+        QCOMPARE(map.value("nodeTypeRole"), QVariant(0));
+    } else {
+        QCOMPARE(v, expected);
+    }
+    // By name every key of the record is readable, whatever the table.
+    QCOMPARE(item.getData(QStringLiteral("ipRole")), QVariant("10.0.0.1"));
+    QCOMPARE(item.GetID(), QStringLiteral("C_1"));
+}
+
+void TestQmlFixtures::recordItemSetData()
+{
+    FixtureRecordItem item({{"idRole", "C_1"}, {"connectedRole", false}}, ModelFixtureBuilder::rolesOf("topology"));
+    QSignalSpy changed(&item, &KRVNTreeItem::valueChanged);
+    item.setData(QStringLiteral("connectedRole"), true);
+    QVERIFY(changed.count() >= 1);
+    QCOMPARE(item.getData(258).toMap().value("connectedRole"), QVariant(true));
+    changed.clear();
+    item.setData(QStringLiteral("connectedRole"), true);
+    QCOMPARE(changed.count(), 0);
+    item.setData(257, QStringLiteral("C_2"));
+    QCOMPARE(item.GetID(), QStringLiteral("C_2"));
+    QCOMPARE(item.getData(258).toMap().value("idRole"), QVariant("C_2"));
+    // Writing the whole record keeps the id when the new record has none.
+    item.setData(258, QVariantMap{{"nameRole", "N"}});
+    QCOMPARE(item.GetID(), QStringLiteral("C_2"));
+    QCOMPARE(item.getData(QStringLiteral("nameRole")), QVariant("N"));
+}
+
+void TestQmlFixtures::builderRefusesBadDescriptions_data()
+{
+    QTest::addColumn<QString>("json");
+    QTest::addColumn<QString>("error");
+    QTest::newRow("unknown kind") << R"({"kind": "camel", "items": []})" << "unknown model kind \"camel\"";
+    QTest::newRow("no kind") << R"({"items": []})" << "unknown model kind \"\"";
+    QTest::newRow("items not a list") << R"({"kind": "plain", "items": 3})" << "\"items\" of a plain level is not a list";
+    QTest::newRow("bad child level") << R"({"kind": "plain", "items": [{"idRole": "a", "children": {"kind": "x"}}]})"
+                                     << "unknown model kind \"x\"";
+}
+
+void TestQmlFixtures::builderRefusesBadDescriptions()
+{
+    QFETCH(QString, json);
+    QFETCH(QString, error);
+    QString e;
+    const QVariantMap d = ModelFixture::parseJson(json.toUtf8(), &e);
+    QVERIFY(e.isEmpty());
+    QCOMPARE(ModelFixtureBuilder::build(d, nullptr, &e), nullptr);
+    QCOMPARE(e, error);
+}
+
+void TestQmlFixtures::treeKindFillsLevels()
+{
+    QString e;
+    const QVariantMap d = ModelFixture::parseJson(
+        R"({"kind": "tree", "items": [{"idRole": "a", "children": {"items": [{"idRole": "b"}]}}]})", &e);
+    std::unique_ptr<IKRVNTreeModel> m(ModelFixtureBuilder::build(d, nullptr, &e));
+    QVERIFY(m);
+    QCOMPARE(m->FindItemValue(0, QStringLiteral("levelRole")), QVariant(0));
+    IKRVNTreeModel *child = asList(m->FindItem(0)->GetChildModel());
+    QVERIFY(child);
+    QCOMPARE(child->FindItemValue(0, QStringLiteral("levelRole")), QVariant(1));
+    QCOMPARE(m->roleNames().value(261), QByteArray("levelRole"));
+}
+
+void TestQmlFixtures::topologyFileHasEveryModel()
+{
+    ModelFixture fixture;
+    QString e;
+    const QVariantMap models = fixture.buildTopologyFile(kTopology, &e);
+    QVERIFY2(e.isEmpty(), qPrintable(e));
+    for (const char *name : {"standardTopology", "failoverTopology", "camera", "location", "logicalTree",
+                             "externalDevice", "cameraDiDo", "stationDiDo", "area"})
+        QVERIFY2(asList(qvariant_cast<QObject *>(models.value(name))), name);
+    auto *camera = asList(qvariant_cast<QObject *>(models.value("camera")));
+    QCOMPARE(camera->FindItemValue(QStringLiteral("S_2/S_3/C_1"), QStringLiteral("relayPathRole")), QVariant("S_2/S_3"));
+    auto *location = asList(qvariant_cast<QObject *>(models.value("location")));
+    QCOMPARE(location->FindItemValueEx(QStringLiteral("S_2/C_1"), QStringLiteral("locationRole"), true),
+             QVariant("LOC_S_2/C_1"));
+    fixture.buildTopologyFile(QStringLiteral("/nonexistent/topology.json"), &e);
+    QCOMPARE(e, QStringLiteral("cannot read /nonexistent/topology.json"));
+}
+
+void TestQmlFixtures::viewWalksTheTree()
+{
+    ModelFixture fixture;
+    QString e;
+    auto *std = asList(qvariant_cast<QObject *>(fixture.buildTopologyFile(kTopology, &e).value("standardTopology")));
+    HierarchicalTreeView view(std);
+    QAbstractItemModelTester tester(&view, QAbstractItemModelTester::FailureReportingMode::QtTest);
+    const QStringList ids = idsInWalkOrder(view);
+    QCOMPARE(ids.mid(0, 3), (QStringList{"", "C_1", "C_2"}));
+    QVERIFY(ids.indexOf("S_2/S_3") > ids.indexOf("S_2/C_2"));
+    QCOMPARE(ids.indexOf("S_2/S_3/C_1"), ids.indexOf("S_2/S_3") + 1);
+    const QModelIndex s3 = view.match(view.index(0, 0), 257, "S_2/S_3", 1, Qt::MatchExactly | Qt::MatchRecursive).value(0);
+    QCOMPARE(s3.parent().data(257), QVariant("S_2"));
+    QCOMPARE(s3.parent().parent().data(257), QVariant(""));
+    QCOMPARE(s3.parent().parent().parent(), QModelIndex());
+    QCOMPARE(s3.data(258).toMap().value("nameRole"), QVariant("Station 3"));
+    QCOMPARE(view.roleNames().value(258), QByteArray("dataRole"));
+}
+
+void TestQmlFixtures::matchFindsIdsAtEveryDepth_data()
+{
+    QTest::addColumn<QString>("id");
+    QTest::addColumn<int>("depth");
+    QTest::newRow("root station") << "" << 0;
+    QTest::newRow("root camera") << "C_11" << 1;
+    QTest::newRow("sub-station") << "S_10" << 1;
+    QTest::newRow("camera of a sub-station") << "S_10/C_1" << 2;
+    QTest::newRow("camera of a sub-sub-station") << "S_2/S_3/C_2" << 3;
+    QTest::newRow("removed camera in a group") << "C_91" << 2;
+    QTest::newRow("nested folder") << "F_1/F_2" << 2;
+}
+
+void TestQmlFixtures::matchFindsIdsAtEveryDepth()
+{
+    QFETCH(QString, id);
+    QFETCH(int, depth);
+    ModelFixture fixture;
+    QString e;
+    HierarchicalTreeView view(
+        asList(qvariant_cast<QObject *>(fixture.buildTopologyFile(kTopology, &e).value("standardTopology"))));
+    const QModelIndexList hits = view.match(view.index(0, 0), 257, id, 2,
+                                            Qt::MatchFixedString | Qt::MatchCaseSensitive | Qt::MatchRecursive);
+    QCOMPARE(hits.size(), 1);
+    int d = 0;
+    for (QModelIndex p = hits.first().parent(); p.isValid(); p = p.parent())
+        ++d;
+    QCOMPARE(d, depth);
+}
+
+void TestQmlFixtures::viewFollowsChangesFromAWorkerThread()
+{
+    ModelFixture fixture;
+    QString e;
+    auto *std = asList(qvariant_cast<QObject *>(fixture.buildTopologyFile(kTopology, &e).value("standardTopology")));
+    HierarchicalTreeView view(std);
+    QAbstractItemModelTester tester(&view, QAbstractItemModelTester::FailureReportingMode::QtTest);
+    const QModelIndex s2 = view.match(view.index(0, 0), 257, "S_2", 1, Qt::MatchExactly | Qt::MatchRecursive).value(0);
+    QVERIFY(s2.isValid());
+    const QPersistentModelIndex s2p(s2);
+    IKRVNTreeModel *s2Cameras = asList(std->FindItem(QStringLiteral("S_2"), true)->GetChildModel());
+    QVERIFY(s2Cameras);
+    const int before = view.rowCount(s2);
+    QSignalSpy inserted(&view, &QAbstractItemModel::rowsInserted);
+
+    // The tree model carries a change made on another thread to its own thread and waits for it:
+    // the worker's appends must reach the view under S_2 while this thread runs its event loop.
+    const auto table = ModelFixtureBuilder::rolesOf("topology");
+    QThread *worker = QThread::create([s2Cameras, table]() {
+        for (int i = 0; i < 20; ++i) {
+            const QString id = QStringLiteral("S_2/C_%1").arg(100 + i);
+            s2Cameras->AppendItem(new FixtureRecordItem({{"idRole", id}, {"nodeTypeRole", 0}}, table));
+        }
+    });
+    worker->start();
+    QTRY_VERIFY_WITH_TIMEOUT(worker->isFinished(), 60000);
+    delete worker;
+
+    QCOMPARE(view.rowCount(s2p), before + 20);
+    QCOMPARE(inserted.count(), 20);
+    for (const QVariantList &args : qAsConst(inserted))
+        QCOMPARE(args.at(0).value<QModelIndex>(), QModelIndex(s2p));
+    const QModelIndex added = view.index(before + 19, 0, s2p);
+    QCOMPARE(added.data(257), QVariant("S_2/C_119"));
+    QCOMPARE(added.parent(), QModelIndex(s2p));
+
+    // Removal by a list of ids runs on the calling thread; the view still sees the right parent.
+    QSignalSpy removed(&view, &QAbstractItemModel::rowsRemoved);
+    QStringList ids;
+    for (int i = 0; i < 20; i += 2)
+        ids << QStringLiteral("S_2/C_%1").arg(100 + i);
+    QVERIFY(s2Cameras->Remove(ids));
+    QCOMPARE(removed.count(), 10);
+    QCOMPARE(view.rowCount(s2p), before + 10);
+    QCOMPARE(removed.first().at(0).value<QModelIndex>(), QModelIndex(s2p));
+}
+
+void TestQmlFixtures::viewFollowsRemovalsAndResets()
+{
+    ModelFixture fixture;
+    QString e;
+    auto *std = asList(qvariant_cast<QObject *>(fixture.buildTopologyFile(kTopology, &e).value("standardTopology")));
+    HierarchicalTreeView view(std);
+    QAbstractItemModelTester tester(&view, QAbstractItemModelTester::FailureReportingMode::QtTest);
+    auto *rootList = asList(std->FindItem(0)->GetChildModel());
+    QVERIFY(rootList);
+
+    // A persistent index under a removed station becomes invalid instead of dangling.
+    const QModelIndex s3 = view.match(view.index(0, 0), 257, "S_2/S_3/C_1", 1, Qt::MatchExactly | Qt::MatchRecursive).value(0);
+    const QPersistentModelIndex deep(s3);
+    QVERIFY(deep.isValid());
+    QVERIFY(rootList->RemoveOne(QStringLiteral("S_2")));
+    QVERIFY(!deep.isValid());
+    QVERIFY(view.match(view.index(0, 0), 257, "S_2/S_3", 1, Qt::MatchExactly | Qt::MatchRecursive).isEmpty());
+
+    // A change of a row's data reaches the view at the row's place.
+    QSignalSpy changed(&view, &QAbstractItemModel::dataChanged);
+    rootList->FindItem(QStringLiteral("C_1"), false)->setData(QStringLiteral("connectedRole"), false);
+    QVERIFY(!changed.isEmpty());
+    QCOMPARE(changed.last().at(0).value<QModelIndex>().data(257), QVariant("C_1"));
+
+    // A reset of any level (the list model moves a row by a reset) resets the whole view, which
+    // then walks the moved tree.
+    QSignalSpy reset(&view, &QAbstractItemModel::modelReset);
+    const int s1Row = rootList->FindItemRow(QStringLiteral("S_1"));
+    rootList->MoveRow(s1Row, 0);
+    QCOMPARE(reset.count(), 1);
+    const QModelIndex s1Camera = view.match(view.index(0, 0), 257, "S_1/C_2", 1, Qt::MatchExactly | Qt::MatchRecursive).value(0);
+    QCOMPARE(s1Camera.parent().row(), 0);
+    QCOMPARE(s1Camera.parent().data(257), QVariant("S_1"));
+
+    // Re-sorting a level (rows change places, reported as a data change) keeps parents right.
+    rootList->SortByRules({QVariantMap{{"role", "idRole"}, {"ascending", false}}}, 0);
+    const QModelIndex again = view.match(view.index(0, 0), 257, "S_1/C_2", 1, Qt::MatchExactly | Qt::MatchRecursive).value(0);
+    QCOMPARE(again.parent().data(257), QVariant("S_1"));
+    QCOMPARE(again.parent().row(), rootList->FindItemRow(QStringLiteral("S_1")));
+}
+
+void TestQmlFixtures::generatedVariantBuilds()
+{
+    ModelFixture fixture;
+    QString e;
+    const QVariantMap models =
+        fixture.buildTopologyFile(QStringLiteral(KESL_QML_FIXTURES_GEN_DIR "/topology_1000.json"), &e);
+    QVERIFY2(e.isEmpty(), qPrintable(e));
+    QCOMPARE(asList(qvariant_cast<QObject *>(models.value("camera")))->rowCount(), 1000);
+    HierarchicalTreeView view(asList(qvariant_cast<QObject *>(models.value("standardTopology"))));
+    QCOMPARE(idsInWalkOrder(view).size(), 1 + 10 + 1000);
+    const QModelIndexList hit = view.match(view.index(0, 0), 257, "S_10/C_100", 1, Qt::MatchExactly | Qt::MatchRecursive);
+    QCOMPARE(hit.size(), 1);
+    QCOMPARE(hit.first().parent().data(257), QVariant("S_10"));
+}
+
+QTEST_GUILESS_MAIN(TestQmlFixtures)
+#include "tst_qml_fixtures.moc"

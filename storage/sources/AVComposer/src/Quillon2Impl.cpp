@@ -1,0 +1,483 @@
+// The recording-file composer: life cycle, packet queue, track creation, stamping and rotation.
+
+#include "Quillon2Impl.h"
+
+#include <openssl/crypto.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cstddef>
+#include <cstring>
+#include <cwchar>
+#include <new>
+
+#include "Authenticity.h"
+#include "Exception.h"
+#include "WidePath.h"
+
+namespace KRVN {
+namespace SDK {
+namespace Quillon2 {
+
+namespace {
+
+constexpr uint32_t kKorv = Code("KORV");
+constexpr uint32_t kMetj = Code("METJ");
+constexpr uint32_t kH264 = Code("H264");
+
+// Codec bit of a packet to the key of its track class; 0 for a bit no track takes.
+uint32_t TrackCodeOf(uint32_t codec)
+{
+    switch (codec) {
+    case MEDIA_CODEC_JPEG: return Code("JPEG");
+    case MEDIA_CODEC_H263: return Code("H263");
+    case MEDIA_CODEC_MP4V: return Code("MP4V");
+    case MEDIA_CODEC_H264: return kH264;
+    case MEDIA_CODEC_HEVC: return Code("HEVC");
+    case MEDIA_CODEC_G722: return Code("G722");
+    case MEDIA_CODEC_G729: return Code("G729");
+    case MEDIA_CODEC_AAC: return Code("AAC4");
+    case MEDIA_CODEC_SAMR: return Code("GAMR");
+    case MEDIA_CODEC_G711U:
+    case MEDIA_CODEC_G711A: return Code("G711");
+    case MEDIA_CODEC_G726: return Code("G726");
+    case MEDIA_CODEC_IVA: return Code("IVA1");
+    case MEDIA_CODEC_METX: return Code("METX");
+    case MEDIA_CODEC_METJ: return kMetj;
+    default: return 0;
+    }
+}
+
+bool IsVideo(uint32_t codec) { return codec <= 0xFE; }
+
+// Failures raised by the composer itself carry -1; those of the writer and the tracks their own status.
+[[noreturn]] void Raise(const char* message, int line, ZRESULT status = ZERC_ALL_ONES)
+{
+    throw Utility::Exception(message, "Quillon2Impl.cpp", line, status);
+}
+
+// Runs f and turns what escapes it into a status; nothing leaves the composer.
+template <class F>
+ZRESULT Guard(const char* where, F&& f) noexcept
+{
+    try {
+        return f();
+    } catch (const TimestampException&) {
+        ZercLogStatus(where, "packet older than its track's last one", E_AVCOMPOSER_TIMESTAMP);
+        return E_AVCOMPOSER_TIMESTAMP;
+    } catch (const ParseCIException&) {
+        ZercLogStatus(where, "the codec configuration cannot be parsed", E_AVCOMPOSER_PARSE_CI);
+        return E_AVCOMPOSER_PARSE_CI;
+    } catch (const Utility::Exception& e) {
+        ZercLogStatus(where, (std::string(e.what()) + " " + e.errorInfo()).c_str(), e.status());
+        return ZERC_FAILED(e.status()) ? e.status() : ZERC_ALL_ONES;
+    } catch (const std::exception& e) {
+        ZercLogStatus(where, e.what(), ZERC_ALL_ONES);
+        return ZERC_ALL_ONES;
+    } catch (...) {
+        return ZERC_ALL_ONES;
+    }
+}
+
+// The close-file record of a caller may be 28 bytes: fields are written only where they lie inside it.
+void PutInfo(t_quillon_close_file_info2* info, size_t offset, const void* value, size_t n)
+{
+    if (info && offset + n <= info->size)
+        std::memcpy(reinterpret_cast<uint8_t*>(info) + offset, value, n);
+}
+void SetWritten(t_quillon_close_file_info2* info, uint8_t v)
+{
+    PutInfo(info, offsetof(t_quillon_close_file_info2, written), &v, 1);
+}
+
+bool EndsWith(const std::string& path, const char* ending)
+{
+    size_t n = std::strlen(ending);
+    if (path.size() < n)
+        return false;
+    for (size_t i = 0; i < n; ++i)
+        if (std::tolower(static_cast<unsigned char>(path[path.size() - n + i])) != ending[i])
+            return false;
+    return true;
+}
+
+}  // namespace
+
+Quillon2Impl::Quillon2Impl(uint64_t sizeLimit, uint32_t durationLimit, AVComposerCallback callback,
+                           AVComposerCallbackW callbackW, void* user)
+    : m_sizeLimit(sizeLimit), m_durationLimit(durationLimit), m_callback(callback), m_callbackW(callbackW), m_user(user)
+{
+}
+
+Quillon2Impl::~Quillon2Impl()
+{
+    if (m_encryption)
+        OPENSSL_cleanse(m_encryption.get(), sizeof *m_encryption);
+}
+
+long Quillon2Impl::Release()
+{
+    // An open file is abandoned as far as written: without movie box, its mdat size 0, still readable by
+    // the growing-file reader.
+    for (uint32_t i = 0; i < kStreams; ++i) {
+        m_companion[i].reset();
+        m_main[i].reset();
+    }
+    if (m_writer)
+        ISOM_Release(&m_writer);
+    delete this;
+    return 0;
+}
+
+long Quillon2Impl::StartRecording(const char* path, uint32_t flags)
+{
+    return long(Guard("Quillon2Impl::StartRecording", [&] {
+        if (!path)
+            Raise("invalid argument", __LINE__);
+        Start(path, flags);
+        return ZERC_OK;
+    }));
+}
+
+long Quillon2Impl::StartRecording(const wchar_t* path, uint32_t flags)
+{
+    return long(Guard("Quillon2Impl::StartRecording", [&] {
+        std::string narrow;
+        if (!path || !WideToUtf8(path, std::wcslen(path), narrow))
+            Raise("invalid argument", __LINE__);
+        Start(narrow, flags);
+        return ZERC_OK;
+    }));
+}
+
+void Quillon2Impl::Start(const std::string& path, uint32_t flags)
+{
+    if (m_writer)
+        Raise("already started", __LINE__);
+    uint32_t brand = ISOM_BRAND_3GP;
+    if (EndsWith(path, ".mp4")) {
+        brand = ISOM_BRAND_MP4;
+    } else if (EndsWith(path, ".mov")) {
+        brand = ISOM_BRAND_QT;  // QuickTime files get no companion tracks
+        flags &= ~uint32_t(AVCOMPOSER_COMPANION_TRACKS);
+    }
+    ISOM_INIT_PARAM param{};
+    param.version = ISOM_VERSION_WORD;
+    param.mode = 1;
+    param.brand = brand;
+    param.language = "und";
+    param.sizeLimit = 0xFFFFFFFFu;
+    param.clipLength = 0xFFFFFFFFu;
+    param.assembly = 0;
+    param.noViewWhileRec = (brand == ISOM_BRAND_QT || (flags & 3) != 1) ? 1 : 0;
+    void* writer = nullptr;
+    ZRESULT r = ISOM_Initial(&writer, &param);
+    if (r != ZERC_OK)
+        Raise("ISOM_Initial() failed", __LINE__, r);
+    r = ISOM_SetOption(writer, ISOM_OPT_PATH, path.c_str());
+    if (r != ZERC_OK) {
+        ISOM_Release(&writer);
+        Raise("ISOM_SetOption() failed", __LINE__, r);
+    }
+    const uint64_t noLimit = ~uint64_t(0);  // the composer applies its own limit
+    r = ISOM_SetOption(writer, ISOM_OPT_SIZE_LIMIT64, &noLimit);
+    if (r != ZERC_OK) {
+        ISOM_Release(&writer);
+        Raise("ISOM_SetOption() failed", __LINE__, r);
+    }
+    m_writer = writer;
+    m_path = path;
+    m_companions = (flags & AVCOMPOSER_COMPANION_TRACKS) != 0;
+    m_noRecords = (flags & AVCOMPOSER_NO_RECORDS) != 0;
+    m_writeThrough = (flags & AVCOMPOSER_WRITE_THROUGH) != 0;
+}
+
+long Quillon2Impl::StopRecording(t_quillon_close_file_info2* info, uint8_t keepQueue)
+{
+    return long(Guard("Quillon2Impl::StopRecording", [&] { return Stop(info, keepQueue != 0); }));
+}
+
+ZRESULT Quillon2Impl::Stop(t_quillon_close_file_info2* info, bool keepQueue)
+{
+    if (!m_writer)
+        Raise("recording not started", __LINE__);
+    t_quillon_close_file_info2 local{};
+    if (info && info->size != 28 && info->size != 40)
+        Raise("invalid argument", __LINE__);
+    if (!info) {
+        local.size = sizeof local;
+        info = &local;
+    }
+
+    // A packet that fails on the way in is dropped alone; the file is still finished with the others.
+    ZRESULT feedResult = ZERC_OK;
+    if (!keepQueue) {
+        std::deque<Entry> entries;
+        entries.swap(m_queue);
+        m_queuedBytes = 0;
+        feedResult = FeedAll(entries);
+    }
+
+    const bool hadTracks = m_trackCount > 0;
+    ZRESULT finish = ZERC_OK;
+    uint32_t low = 0, high = 0;
+    if (hadTracks) {
+        SetWritten(info, 1);
+        finish = ISOM_WriteToFile2(m_writer, &low, &high);
+        const uint64_t size = uint64_t(high) << 32 | low;
+        PutInfo(info, offsetof(t_quillon_close_file_info2, fileSizeLow), &low, 4);
+        PutInfo(info, offsetof(t_quillon_close_file_info2, fileSize), &size, 8);
+    } else {
+        SetWritten(info, 0);
+    }
+    ISOM_Release(&m_writer);
+    m_lastEstimate = 0;
+    m_longestDuration = 0;
+    m_trackCount = 0;
+    m_companions = m_noRecords = m_writeThrough = false;
+    DestroyTracks(hadTracks && finish == ZERC_OK ? info : nullptr);
+    m_dictionary.Demote();
+
+    if (finish != ZERC_OK) {
+        SetWritten(info, 0);
+        Raise("ISOM_WriteToFile() failed", __LINE__, ZERC_ALL_ONES);
+    }
+    if (!hadTracks)
+        return S_AVCOMPOSER_NOTHING_TO_FINISH;
+    return feedResult;
+}
+
+void Quillon2Impl::DestroyTracks(t_quillon_close_file_info2* info)
+{
+    ITrack* first = nullptr;
+    for (uint32_t i = 0; i < kStreams; ++i)
+        if (!first && m_main[i])
+            first = m_main[i].get();
+    if (info && first) {
+        const uint64_t a = first->GetFirstTimestamp(), b = first->GetLastTimestamp();
+        PutInfo(info, offsetof(t_quillon_close_file_info2, firstTime), &a, 8);
+        PutInfo(info, offsetof(t_quillon_close_file_info2, lastTime), &b, 8);
+        SetWritten(info, 1);
+    }
+    for (uint32_t i = kStreams; i-- > 0;) {
+        m_companion[i].reset();
+        m_main[i].reset();
+    }
+}
+
+long Quillon2Impl::InputPacket(EAVCOMPOSER_TRACK_TYPE stream, _TMediaDataPacketInfoV3* packet, uint32_t* sizeLow)
+{
+    return InputPacket2(stream, packet, sizeLow, nullptr);
+}
+
+long Quillon2Impl::InputPacket2(EAVCOMPOSER_TRACK_TYPE stream, _TMediaDataPacketInfoV3* packet, uint32_t* sizeLow,
+                                uint32_t* sizeHigh)
+{
+    return long(Guard("Quillon2Impl::InputPacket2", [&] { return Input(stream, packet, sizeLow, sizeHigh); }));
+}
+
+ZRESULT Quillon2Impl::Input(uint32_t stream, _TMediaDataPacketInfoV3* packet, uint32_t* sizeLow, uint32_t* sizeHigh)
+{
+    if (!m_writer || !packet || stream >= kStreams)
+        return ZERC_ALL_ONES;
+    const uint32_t fourcc = TrackCodeOf(packet->codec);
+    if (!fourcc)
+        return E_AVCOMPOSER_CODEC;
+    if (fourcc == kMetj)
+        m_dictionary.Add(PacketRef(packet));
+
+    ZRESULT result = ZERC_OK;
+    if (m_writeThrough) {
+        Feed(stream, *packet, fourcc);
+    } else {
+        if (IsVideo(packet->codec) && packet->frameType == 0) {
+            std::deque<Entry> batch;
+            batch.swap(m_queue);
+            m_queuedBytes = 0;
+            result = FeedAll(batch);
+        }
+        PacketRef ref(packet);
+        m_queue.push_back(Entry{stream, std::move(ref), fourcc});
+        m_queuedBytes += packet->headerLength + packet->extensionLength + packet->payloadLength;
+    }
+
+    const uint64_t estimate = m_queuedBytes + m_lastEstimate;
+    if (estimate > m_sizeLimit || m_longestDuration > m_durationLimit)
+        Rotate();
+    if (sizeLow)
+        *sizeLow = uint32_t(estimate);
+    if (sizeHigh)
+        *sizeHigh = uint32_t(estimate >> 32);
+    return result;
+}
+
+ZRESULT Quillon2Impl::FeedAll(std::deque<Entry>& entries)
+{
+    ZRESULT first = ZERC_OK;
+    while (!entries.empty()) {
+        Entry e = std::move(entries.front());
+        entries.pop_front();
+        ZRESULT r = Guard("Quillon2Impl::InputPacket2", [&] {
+            Feed(e.stream, *e.ref, e.fourcc);
+            return ZERC_OK;
+        });
+        if (r != ZERC_OK && first == ZERC_OK)
+            first = r;
+    }
+    return first;
+}
+
+ITrack* Quillon2Impl::OpenMainTrack(uint32_t stream, _TMediaDataPacketInfoV3& packet, uint32_t fourcc)
+{
+    if (fourcc == kH264) {
+        const uint8_t* p = packet.buffer + packet.headerLength;
+        if (!(packet.payloadLength >= 4 && p[0] == 0 && p[1] == 0 && p[2] == 0 && p[3] == 1))
+            fourcc = Code("AVC1");
+    }
+    std::unique_ptr<ITrack> track(TrackFactory::get_const_instance().CreateObject(fourcc, m_writer, stream + 1));
+    if (!track)
+        Raise("no track for the codec", __LINE__, E_AVCOMPOSER_CODEC);
+    if (fourcc == kMetj) {
+        // The metadata of the recent past is the preset dictionary of the new track.
+        std::vector<uint8_t> dictionary = m_dictionary.Build();
+        _TMediaDataPacketInfoV3 first = packet;
+        first.buffer = dictionary.data();
+        first.headerLength = 0;
+        first.payloadLength = uint32_t(dictionary.size());
+        track->Open(first, nullptr);
+    } else {
+        track->Open(packet, packet.codec <= 0xFFFF ? m_encryption.get() : nullptr);
+    }
+    m_main[stream] = std::move(track);
+    ++m_trackCount;
+    return m_main[stream].get();
+}
+
+void Quillon2Impl::Feed(uint32_t stream, _TMediaDataPacketInfoV3& packet, uint32_t fourcc)
+{
+    ITrack* main = m_main[stream].get();
+    if (!main) {
+        if (packet.frameType != 0)
+            return;  // a stream's track starts at a key frame
+        main = OpenMainTrack(stream, packet, fourcc);
+    }
+    m_lastEstimate = main->AddPacket(packet);
+    m_longestDuration = std::max(m_longestDuration, main->GetDuration());
+    if (!m_companions)
+        return;
+    if (!m_companion[stream]) {
+        std::unique_ptr<ITrack> korv(TrackFactory::get_const_instance().CreateObject(kKorv, m_writer, stream | 0x80000000u));
+        if (!korv)
+            Raise("no companion track", __LINE__);
+        korv->Open(packet, nullptr);
+        m_companion[stream] = std::move(korv);
+        ++m_trackCount;
+    }
+    // The stamp goes into a copy of the record: the caller's record (or the one shared with other
+    // holders of the packet) keeps its own extension data.
+    _TMediaDataPacketInfoV3 stamped = packet;
+    StampAuthenticity(&stamped, m_authenticity, m_extension);
+    m_lastEstimate = m_companion[stream]->AddPacket(stamped);
+}
+
+void Quillon2Impl::Rotate()
+{
+    uint32_t flags = (m_companions ? AVCOMPOSER_COMPANION_TRACKS : 0) | (m_noRecords ? AVCOMPOSER_NO_RECORDS : 0) |
+                     (m_writeThrough ? AVCOMPOSER_WRITE_THROUGH : 0);
+    t_quillon_close_file_info2 info{};
+    info.size = sizeof info;
+    Stop(&info, true);
+    std::string next;
+    if (m_callback) {
+        std::vector<char> buffer(4096, 0);
+        m_callback(m_user, buffer.data(), &info);
+        next.assign(buffer.data(), strnlen(buffer.data(), buffer.size()));
+    } else if (m_callbackW) {
+        std::vector<wchar_t> buffer(1024, 0);
+        m_callbackW(m_user, buffer.data(), &info);
+        if (!WideToUtf8(buffer.data(), wcsnlen(buffer.data(), buffer.size()), next))
+            Raise("invalid argument", __LINE__);
+    } else {
+        Raise("no rotation callback", __LINE__);
+    }
+    try {
+        Start(next, flags);
+    } catch (const Utility::Exception& e) {
+        ZercLogStatus("Quillon2Impl::InputPacket2", "the next file does not start", e.status());
+        Raise("the next file does not start", __LINE__);
+    }
+}
+
+long Quillon2Impl::AddProprietaryBox(uint32_t type, const uint8_t* data, uint32_t length)
+{
+    if (!m_writer)
+        return -1;
+    ISOM_PROPRIETARY_BOX box{type, data, length};
+    return ISOM_AddProprietaryBox(m_writer, &box) == ZERC_OK ? 0 : -1;
+}
+
+void Quillon2Impl::SetAuthenticity(const char* text)
+{
+    m_authenticity = text ? text : "";
+}
+
+void Quillon2Impl::SetEncryption(const t_quillon_encryption_options* options)
+{
+    if (m_encryption)
+        OPENSSL_cleanse(m_encryption.get(), sizeof *m_encryption);
+    if (!options) {
+        m_encryption.reset();
+        return;
+    }
+    if (!m_encryption)
+        m_encryption.reset(new (std::nothrow) t_quillon_encryption_options);
+    if (m_encryption)
+        std::memcpy(m_encryption.get(), options, sizeof *options);
+}
+
+}  // namespace Quillon2
+}  // namespace SDK
+}  // namespace KRVN
+
+using KRVN::SDK::Quillon2::Quillon2Impl;
+
+namespace {
+template <class View, class Callback>
+long Create(View** out, uint64_t sizeLimit, uint32_t durationLimit, Callback narrow, void* user,
+            AVComposerCallbackW wide = nullptr)
+{
+    if (!out)
+        return long(ERR_INVALID_ARG);
+    Quillon2Impl* c = new (std::nothrow) Quillon2Impl(sizeLimit, durationLimit, narrow, wide, user);
+    if (!c)
+        return long(ERR_OUT_OF_MEMORY);
+    *out = c;
+    return 0;
+}
+}  // namespace
+
+long AVComposer_CreateHandle(AVComposer** out, uint32_t sizeLimit, uint32_t durationLimit, AVComposerCallback callback,
+                             void* user)
+{
+    // A 32-bit limit of all ones means no limit, as the 64-bit one does.
+    return Create(out, sizeLimit == 0xFFFFFFFFu ? ~uint64_t(0) : sizeLimit, durationLimit, callback, user);
+}
+
+long AVComposer_CreateHandle2(AVComposer** out, uint64_t sizeLimit, uint32_t durationLimit, AVComposerCallback callback,
+                              void* user)
+{
+    return Create(out, sizeLimit, durationLimit, callback, user);
+}
+
+long AVComposer_CreateHandleW(AVComposerW** out, uint32_t sizeLimit, uint32_t durationLimit,
+                              AVComposerCallbackW callback, void* user)
+{
+    return Create<AVComposerW, AVComposerCallback>(out, sizeLimit == 0xFFFFFFFFu ? ~uint64_t(0) : sizeLimit,
+                                                   durationLimit, nullptr, user, callback);
+}
+
+long AVComposer_CreateHandle2W(AVComposerW** out, uint64_t sizeLimit, uint32_t durationLimit,
+                               AVComposerCallbackW callback, void* user)
+{
+    return Create<AVComposerW, AVComposerCallback>(out, sizeLimit, durationLimit, nullptr, user, callback);
+}
