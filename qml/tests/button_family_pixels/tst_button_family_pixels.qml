@@ -4,13 +4,18 @@ import "qrc:/Kesl2/KorvQuick/KvButton/KvIconTextButton"
 import "qrc:/Kesl2/KorvQuick/KvButton/KvTextButton"
 import "qrc:/Kesl2/KorvQuick/KvButton/KvRoundCornerButton"
 import "qrc:/Kesl2/KorvQuick/KvButton/KvCountdownButton"
+import "qrc:/Kesl2/Common/SlidePanel"
+import "qrc:/Kesl2/Common/PageSwitcher"
+import "qrc:/Kesl2/Common/Loading"
+import "qrc:/Kesl2/Common/SearchingPanel"
+import "qrc:/Kesl2/Common/ShowAllDevice"
 
 // Screenshots of the button variants, with the corner pixels of a half-rounded button.
 TestCase {
     id: tc
     name: "ButtonFamilyPixels"
     width: 700
-    height: 200
+    height: 520
     visible: true
     when: windowShown
 
@@ -39,6 +44,45 @@ TestCase {
             roundCornerOrientation: orientation.topLeft | orientation.bottomLeft
         }
         KvRoundCornerButton { x: 220; y: 100; width: 160; height: 50; radius: 20; text: "All corners" }
+    }
+
+    Rectangle {
+        id: panels
+        y: 200
+        width: 700
+        height: 320
+        color: "#1e2124"
+        clip: true
+        SlidePanel { id: slide; width: 220; height: 320; slideDuration: 10 }
+        Column {
+            x: 260
+            y: 20
+            spacing: 20
+            PageSwitcher { id: pager; totalPage: 5; currentPage: 2 }
+            PageIndicator { currentPage: 3; totalPageNumber: 12 }
+            Row {
+                spacing: 30
+                Loading { id: spinner; updateInterval: 100000 }
+                SearchingPanel { id: searching; maxSearchCount: 1000; results: 1500 }
+            }
+            ShowAllDevice {}
+        }
+    }
+
+    function test_panels() {
+        slide.open()
+        tryCompare(slide, "slideOffset", 0)
+        searching.startSearching()
+        searching.finishSearching()
+        var timer = findChild(spinner, "loadingTimer")
+        for (var i = 0; i < 6; ++i)
+            timer.triggered()
+        waitForRendering(panels)
+        var img = grabImage(panels)
+        img.save(benchControl.screenshotPath("panels_pager_spinner_searching"))
+        verify(near(img.pixel(110, 160), "#34393d", 4), "slide panel fill")
+        verify(near(img.pixel(240, 160), "#1e2124", 4), "beside the panel")
+        verify(pager.visible)
     }
 
     function channels(c) {

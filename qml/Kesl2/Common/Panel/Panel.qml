@@ -1,0 +1,46 @@
+import QtQuick 2.15
+
+// A panel whose background reports pointer events: clicks, entering, leaving and the wheel on the
+// panel itself (children on top take their own).
+Rectangle {
+    id: root
+
+    property bool dirty: false
+    property alias dropShadow: shadow
+    property alias contentRect: content
+
+    signal bgClicked(var mouse)
+    signal bgEntered()
+    signal bgExited()
+    signal bgWheel(var wheel)
+
+    // the shadow's look is the owner's; hidden unless asked for
+    Rectangle {
+        id: shadow
+        objectName: "panelDropShadow"
+        visible: false
+        z: -1
+        x: 2
+        y: 2
+        width: root.width
+        height: root.height
+        radius: root.radius
+        color: "#66000000"
+    }
+
+    MouseArea {
+        objectName: "panelBackground"
+        anchors.fill: parent
+        hoverEnabled: true
+        onClicked: root.bgClicked(mouse)
+        onEntered: root.bgEntered()
+        onExited: root.bgExited()
+        onWheel: root.bgWheel(wheel)
+    }
+
+    Item {
+        id: content
+        objectName: "panelContent"
+        anchors.fill: parent
+    }
+}
