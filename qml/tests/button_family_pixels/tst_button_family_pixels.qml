@@ -9,6 +9,8 @@ import "qrc:/Kesl2/Common/PageSwitcher"
 import "qrc:/Kesl2/Common/Loading"
 import "qrc:/Kesl2/Common/SearchingPanel"
 import "qrc:/Kesl2/Common/ShowAllDevice"
+import "qrc:/Kesl2/Common/Button"
+import KExtension.Preferences 1.0
 
 // Screenshots of the button variants, with the corner pixels of a half-rounded button.
 TestCase {
@@ -44,6 +46,17 @@ TestCase {
             roundCornerOrientation: orientation.topLeft | orientation.bottomLeft
         }
         KvRoundCornerButton { x: 220; y: 100; width: 160; height: 50; radius: 20; text: "All corners" }
+        Row {
+            x: 420
+            y: 110
+            spacing: 16
+            ToggleButton2 { id: toggleOn; checked: true; toggleDuration: 1 }
+            ToggleButton2 { id: toggleOff; toggleDuration: 1 }
+            DIDOButton { isDINode: true }
+            DIDOButton { isDINode: true; isDigitalTrigger: true }
+            DIDOButton { isDONode: true }
+            DIDOButton { isDONode: true; isDigitalTrigger: true }
+        }
     }
 
     Rectangle {
@@ -107,5 +120,11 @@ TestCase {
         verify(near(img.pixel(x + w - 1, y), "#3498db", 8), "top-right is fill " + img.pixel(x + w - 1, y))
         verify(near(img.pixel(x + w - 1, y + h - 1), "#3498db", 8), "bottom-right is fill")
         verify(near(img.pixel(x + w / 2, y + 2), "#3498db", 8), "top edge is fill")
+        // the checked switch's knob at the left end, in the theme colour
+        var knob = toggleOn.mapToItem(scene, -1 + 7, 6)
+        verify(near(img.pixel(knob.x, knob.y), Preferences.settings.style.common.globalColor, 8),
+               "knob " + img.pixel(knob.x, knob.y))
+        var off = toggleOff.mapToItem(scene, 32 - 14 + 1 + 7, 6)
+        verify(near(img.pixel(off.x, off.y), "#616161", 8), "off knob " + img.pixel(off.x, off.y))
     }
 }
