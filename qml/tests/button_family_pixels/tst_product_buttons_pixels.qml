@@ -4,6 +4,7 @@ import "qrc:/Kesl2/Common/Button"
 import "qrc:/Kesl2/Common/Button/ExportButton"
 import "qrc:/Kesl2/Common/Loading"
 import "qrc:/Kesl2/Common/Divider"
+import "qrc:/Kesl2/KorvQuick/KvDashed"
 
 // Screenshots of the product's buttons in their states, the export button in each state and the
 // progress displays.
@@ -71,6 +72,7 @@ TestCase {
             }
         }
         HorizontalDivider { y: 400 }
+        KvDashedRect { id: dashes; x: 700; y: 300; width: 60; height: 30; color: "#ffffff" }
     }
 
     function channels(c) {
@@ -114,6 +116,11 @@ TestCase {
         var ready = findChild(exportReady, "exportButton"), none = findChild(exportNormal, "exportButton")
         verify(near(at(ready, 2, 2), "#3498db", 6), at(ready, 2, 2))
         verify(!near(at(none, 2, 2), "#3498db", 60), at(none, 2, 2))
+        // dashes of 4 and gaps of 3 along the outline
+        verify(near(at(dashes, 1, 0), "#ffffff", 8), at(dashes, 1, 0))
+        verify(near(at(dashes, 5, 0), "#1e2124", 8), at(dashes, 5, 0))
+        verify(near(at(dashes, 0, 1), "#ffffff", 8))
+        verify(near(at(dashes, 30, 15), "#1e2124", 8))
         // the progress ring's arc starts at the top in the theme colour
         verify(near(at(circle, 20, 1), "#1c8cd4", 40), at(circle, 20, 1))
     }
