@@ -108,6 +108,13 @@ TestCase {
         verify(String(b.iconSource).indexOf("btn_alarm_list_cancel.svg") >= 0)
         mouseMove(tc, 590, 390)
         tryVerify(function () { return b.rotation !== 0 })
+        // a hidden bell does not shake (nor turn its ring)
+        b.visible = false
+        compare(b.rotation, 0)
+        verify(!findChild(b, "alarmRing").visible)
+        var r = b.rotation
+        wait(50)
+        compare(b.rotation, r)
     }
 
     function test_bell_click_defers_once_and_can_be_clicked_again() {

@@ -18,6 +18,7 @@ TestCase {
     SignalSpy { id: finished; target: area; signalName: "dragFinished" }
     SignalSpy { id: clicked; target: area; signalName: "clicked" }
     Component { id: deviceComponent; DragNDropDevice { name: "Camera 1" } }
+    Component { id: panelComponent; Item { anchors.fill: parent; DragNDropPanel { objectName: "dragPanel" } } }
 
     function init() {
         started.clear(); moved.clear(); finished.clear(); clicked.clear()
@@ -62,5 +63,18 @@ TestCase {
         compare(findChild(d, "dragAction").visible, data.action !== "")
         verify(d.width >= 120)
         compare(d.height, 32)
+    }
+
+    function test_drag_panel_follows_the_pointer() {
+        var host = createTemporaryObject(panelComponent, tc)
+        var panel = findChild(host, "dragPanel")
+        verify(!panel.visible)
+        panel.active = true
+        panel.pointer = Qt.point(100, 80)
+        verify(panel.visible)
+        compare(panel.device.x, 112)
+        compare(panel.device.y, 92)
+        panel.device.name = "Camera 7"
+        compare(findChild(panel, "dragName").text, "Camera 7")
     }
 }

@@ -1,4 +1,5 @@
 import QtQuick 2.15
+import "."
 
 // A panel whose background reports pointer events: clicks, entering, leaving and the wheel on the
 // panel itself (children on top take their own).
@@ -14,18 +15,14 @@ Rectangle {
     signal bgExited()
     signal bgWheel(var wheel)
 
-    // the shadow's look is the owner's; hidden unless asked for
-    Rectangle {
+    // hidden unless the owner asks for it
+    PanelDropShadow {
         id: shadow
         objectName: "panelDropShadow"
         visible: false
-        z: -1
-        x: 2
-        y: 2
         width: root.width
         height: root.height
         radius: root.radius
-        color: "#66000000"
     }
 
     MouseArea {
