@@ -151,6 +151,9 @@ QtObject {
     readonly property QtObject posSrchPanel: QtObject {
         readonly property int maxRecOfPage: 100
         readonly property string dateFmt: "MM/dd"
+        // date and time texts of a search's time range
+        readonly property color dateColor: "#e6e6e6"
+        readonly property color timeColor: "#8a8f94"
     }
     readonly property QtObject kvTreeView: QtObject {
         readonly property int rowHeight: 30

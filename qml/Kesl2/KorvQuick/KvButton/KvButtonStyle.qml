@@ -1,9 +1,12 @@
 import QtQuick 2.15
 import QtQuick.Controls.Styles 1.4
 
-// Looks of KvButton: fill, keyboard-focus border and the hover/press foreground.
+// Looks of KvButton: fill, keyboard-focus border and the hover/press foreground. Derived styles
+// put their label in `content` (it fills the button; the label has no size of its own, so a button
+// without a width stays 0 wide until its owner sizes it).
 ButtonStyle {
     id: style
+    property Component content: null
     padding { left: 0; right: 0; top: 0; bottom: 0 }
 
     background: Rectangle {
@@ -17,8 +20,11 @@ ButtonStyle {
     }
 
     label: Item {
-        implicitWidth: fg.implicitWidth
-        implicitHeight: fg.implicitHeight
+        Loader {
+            objectName: "buttonContent"
+            anchors.fill: parent
+            sourceComponent: style.content
+        }
         Loader {
             id: fg
             objectName: "buttonForeground"
