@@ -26,6 +26,7 @@
 
 #include "Exception.h"
 #include "MediaPacket.h"
+#include "Track.h"  // TimestampException and ParseCIException of the track writers pass to the caller
 #include "ZercStatus.h"
 
 // Filled by StopRecording and handed to the close-file callback. size must be 28. Offsets 4 to 23 are

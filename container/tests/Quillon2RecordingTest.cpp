@@ -447,6 +447,96 @@ TEST(Quillon2File, AudioOnlyQueueWaitsForTheStop)
     EXPECT_EQ(CountPackets(path, "a:0", true), long(packets.size()));
 }
 
+// A stale packet in a queued batch loses only itself: the track's exception still reaches the caller, from
+// the key frame that wrote the batch, but the rest of the batch and that key frame are recorded.
+TEST(Quillon2File, StalePacketInABatchLosesOnlyItself)
+{
+    if (!HaveProbe())
+        GTEST_SKIP() << "ffmpeg not available";
+    mediatest::Feed feed;
+    REQUIRE_FEED(feed.AddVideo(0, Clip::H264, false, 100, &why_));
+    REQUIRE_FEED(feed.AddAudio(1, Clip::Alaw, 4, &why_));
+    auto packets = feed.Interleaved();
+    // An audio packet 1 s older than the audio before it, in the group that starts at frame 50.
+    Fed& stale = feed.Add(1, "PCMA", true, 1100, Bytes(160, 0xD5), mediatest::AudioWord(8000, 1, 160));
+    auto at = std::find_if(packets.begin(), packets.end(), [](Fed* f) { return f->TimeMs() >= 1700000002100ull; });
+    packets.insert(at, &stale);
+    TempDir dir;
+    std::string path = dir.file("b.mp4");
+    CQuillon2 q(~0u, ~0u, nullptr, nullptr);
+    q.StartRecording(path, 1);
+    std::vector<size_t> failed;
+    for (size_t i = 0; i < packets.size(); ++i) {
+        try {
+            q.InputPacket(packets[i]->stream, packets[i]->record());
+        } catch (const TimestampException&) {
+            failed.push_back(i);
+        }
+    }
+    ASSERT_EQ(failed.size(), 1u);
+    EXPECT_TRUE(packets[failed[0]]->key) << "reported by the key frame that wrote the batch";
+    EXPECT_TRUE(q.StopRecording(nullptr, false));
+    EXPECT_EQ(CountPackets(path, "v:0"), 100);
+    EXPECT_EQ(CountPackets(path, "a:0", true), long(feed.Stream(1).size() - 1));
+}
+
+// The three path forms reach the same start; the ending chooses the brand whatever its case.
+TEST(Quillon2File, PathFormsAndBrands)
+{
+    TempDir dir;
+    struct Case {
+        std::function<void(CQuillon2&)> start;
+        std::string file;
+        const char* brandPrefix;
+    };
+    const std::string wideName = dir.file("caf\xc3\xa9.Mp4");
+    const std::vector<Case> cases = {
+        {[&](CQuillon2& q) { q.StartRecording(std::string(dir.file("a.MP4")), 0); }, dir.file("a.MP4"), "mp"},
+        {[&](CQuillon2& q) { q.StartRecording(dir.file("b.3gp").c_str(), 0); }, dir.file("b.3gp"), "3g"},
+        {[&](CQuillon2& q) { q.StartRecording(dir.file("c").c_str(), 0); }, dir.file("c"), "3g"},
+        {[&](CQuillon2& q) { q.StartRecording(dir.file("d.mov").c_str(), 1); }, dir.file("d.mov"), "qt"},
+        {[&](CQuillon2& q) {
+             const std::string folder = dir.path();  // ASCII
+             std::wstring w(folder.begin(), folder.end());
+             w += L"/caf\u00e9.Mp4";
+             q.StartRecording(w.c_str(), 0);
+         },
+         wideName, "mp"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        CQuillon2 q(~0u, ~0u, nullptr, nullptr);
+        c.start(q);
+        EXPECT_FALSE(q.StopRecording(nullptr, false));
+        Bytes head = isomtest::ReadFile(c.file);
+        ASSERT_GE(head.size(), 12u);
+        EXPECT_EQ(std::string(head.begin() + 4, head.begin() + 8), "ftyp");
+        EXPECT_EQ(std::string(head.begin() + 8, head.begin() + 10), c.brandPrefix);
+    }
+    CQuillon2 q(~0u, ~0u, nullptr, nullptr);
+    const wchar_t lone[] = {L'/', L't', 0xD800, 0};
+    EXPECT_EQ(Thrown([&] { q.StartRecording(lone, 0); }), "invalid argument");
+}
+
+// A proprietary box given during the recording lands in the finished file.
+TEST(Quillon2File, ProprietaryBoxInTheFinishedFile)
+{
+    mediatest::Feed feed;
+    REQUIRE_FEED(feed.AddVideo(0, Clip::H264, false, 25, &why_));
+    TempDir dir;
+    std::string path = dir.file("box.mp4");
+    CQuillon2 q(~0u, ~0u, nullptr, nullptr);
+    q.StartRecording(path, 0);
+    FeedAll(q, feed.Interleaved());
+    const char type[4] = {'r', 'u', 'l', 'e'};
+    const std::string data = "{\"rule\":1}";
+    EXPECT_EQ(q.AddProprietaryBox(type, reinterpret_cast<const uint8_t*>(data.data()), uint32_t(data.size())), 0);
+    EXPECT_TRUE(q.StopRecording(nullptr, false));
+    Bytes file = isomtest::ReadFile(path);
+    std::string needle = "rule" + data;
+    EXPECT_NE(std::search(file.begin(), file.end(), needle.begin(), needle.end()), file.end());
+}
+
 // ---------------------------------------------------------------- exceptions
 
 TEST(Quillon2Errors, Table)
