@@ -25,8 +25,9 @@
 #include <string>
 
 #include "Exception.h"
+#include "HevcParameterSets.h"  // NALUParserException,
 #include "MediaPacket.h"
-#include "Track.h"  // TimestampException and ParseCIException of the track writers pass to the caller
+#include "Track.h"              // TimestampException and ParseCIException of the track writers reach the caller
 #include "ZercStatus.h"
 
 // Filled by StopRecording and handed to the close-file callback. size must be 28. Offsets 4 to 23 are

@@ -101,7 +101,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
                     const int step = int(in.Byte()) - 32;  // times may go back
                     const int64_t t = int64_t(seconds) * 1000 + ms + step * 10;
                     seconds = uint32_t(t / 1000), ms = uint16_t(t % 1000);
-                    packettest::Bytes payload = in.Take(in.Word() % 1500);
+                    packettest::Bytes payload = in.Take(in.Word() % 4096);
                     if ((op & 0x10) && payload.size() >= 4)
                         payload[0] = payload[1] = payload[2] = 0, payload[3] = 1;
                     const bool audio = c.codec >= MEDIA_CODEC_G722 && c.codec <= MEDIA_CODEC_G726;
@@ -128,6 +128,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             } catch (const NotSupportedException&) {
             } catch (const TimestampException&) {
             } catch (const ParseCIException&) {
+            } catch (const NALUParserException&) {
             }
         }
     }
