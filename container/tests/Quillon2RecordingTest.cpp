@@ -915,10 +915,11 @@ TEST(Quillon2Faults, KilledRecording)
     if (!HaveProbe())
         GTEST_SKIP() << "ffmpeg not available";
     mediatest::Feed feed;
-    REQUIRE_FEED(feed.AddVideo(0, Clip::H264, false, 300, &why_));
-    REQUIRE_FEED(feed.AddAudio(1, Clip::Alaw, 12, &why_));
+    REQUIRE_FEED(feed.AddVideo(0, Clip::H264, false, 0, &why_));
+    REQUIRE_FEED(feed.AddAudio(1, Clip::Alaw, 30, &why_));
     auto packets = feed.Interleaved();
-    const uint32_t limit = uint32_t(PayloadBytes(packets) / 4);
+    // Files of a few MiB: more than the writer's 1 MiB buffer reaches the disk before a kill.
+    const uint32_t limit = uint32_t(PayloadBytes(packets) / 3);
     TempDir refDir;
     Rotating ref(refDir.path(), ".mp4");
     {
@@ -969,6 +970,8 @@ TEST(Quillon2Faults, KilledRecording)
         WalkEnd end = WalkRecords(dir.file(std::to_string(files - 1) + ".mp4"), w);
         EXPECT_NE(end, WalkEnd::Structure);
         const auto& full = reference[files - 1];
+        std::printf("round %d: killed after packet %zu, %zu finished files, %zu whole records in the open one\n", round,
+                    killAt, files - 1, w.size());
         ASSERT_LE(w.size(), full.size());
         for (size_t i = 0; i < w.size(); ++i)
             EXPECT_EQ(w[i], full[i]) << "record " << i;
