@@ -10,19 +10,23 @@ QImage CameraSnapshotProvider::draw(const QString &key, const QSize &size)
     const int hue = int(qHash(key) % 360u);
     const bool sideBySide = size.width() * 960 == size.height() * 2560;
     QPainter p(&img);
-    const QRect whole(QPoint(0, 0), size);
-    if (sideBySide) {
-        const QRect left(0, 0, size.width() / 2, size.height());
-        p.fillRect(left, QColor::fromHsv(hue, 160, 110));
-        p.fillRect(whole.adjusted(left.width(), 0, 0, 0), QColor::fromHsv(hue, 160, 220));
-    } else {
-        p.fillRect(whole, QColor::fromHsv(hue, 160, 180));
-    }
     QFont f = p.font();
-    f.setPixelSize(qMax(8, size.height() / 8));
+    // the key fits across one view
+    f.setPixelSize(qMax(8, (sideBySide ? size.width() / 2 : size.width()) / 16));
     p.setFont(f);
     p.setPen(Qt::white);
-    p.drawText(whole, Qt::AlignCenter, key);
+    if (sideBySide) {
+        const QRect left(0, 0, size.width() / 2, size.height());
+        const QRect right(left.width(), 0, size.width() - left.width(), size.height());
+        p.fillRect(left, QColor::fromHsv(hue, 160, 110));
+        p.fillRect(right, QColor::fromHsv(hue, 160, 220));
+        p.drawText(left, Qt::AlignCenter, key + QStringLiteral(" L"));
+        p.drawText(right, Qt::AlignCenter, key + QStringLiteral(" R"));
+    } else {
+        const QRect whole(QPoint(0, 0), size);
+        p.fillRect(whole, QColor::fromHsv(hue, 160, 180));
+        p.drawText(whole, Qt::AlignCenter, key);
+    }
     return img;
 }
 
