@@ -149,6 +149,7 @@ TestCase {
         row.mark.takeover = true
         row.mark.isStation = data.isStation
         row.mark.cameraType = data.cameraType
+        row.mark.autoDisappearInterval = 60000
         mouseMove(tc, 500, 300)
         mouseMove(row.mark, 8, 8)
         tryVerify(function () { return row.mark.tst_tip !== null })
@@ -163,7 +164,9 @@ TestCase {
         verify(tip.x > edge.x)
         compare(tip.y + tip.height / 2, tip.arrowY)
         verify(tip.visible)
-        // hidden after the interval while the pointer stays
+        // hidden after the (lowered) interval while the pointer stays
+        row.mark.autoDisappearInterval = 100
+        compare(tip.autoDisappearInterval, 100)
         tryCompare(row.mark, "tst_tip", null, 3000)
     }
 
