@@ -436,16 +436,18 @@ ZRESULT ViewWhileRecImpl::Seek(uint64_t t)
     if (m_tracks.empty())
         return ZERC_ALL_ONES;
     ZRESULT last = ZERC_OK;
-    bool any = false;
+    bool any = false, waiting = false;
     for (auto& [code, track] : m_tracks) {
         track->current.reset();
         last = track->Seek(m_direction, t);
         any = any || last == ZERC_OK;
+        waiting = waiting || last == S_ZERC_VWR_NOTHING_NEW;
     }
-    if (!any)
-        return last;
-    m_seekTime = t;
-    return ZERC_OK;
+    // A target not recorded yet is kept too: the tracks are sought to it again as pairs arrive, and the
+    // packet at the target must come then, not the first one.
+    if (any || waiting)
+        m_seekTime = t;
+    return any ? ZERC_OK : last;
 }
 
 ZRESULT ViewWhileRecImpl::SetSpeed(uint32_t speed)
