@@ -212,10 +212,12 @@ int64_t ViewWhileRecImpl::ReadFullTrack()
         if (m_record.Available() < 8)
             return count;
         const uint64_t start = m_record.Position();
-        Atom atom;
-        ReadAtom(m_record, atom);
+        // A box header where the next record would start: the writer finished the file. Only its type is
+        // looked at, so that record bytes that happen to announce a large box read nothing more.
+        uint8_t header[8];
+        m_record.GetData(header, 8);
         m_record.SetPosition(start);
-        if (std::memcmp(atom.type, "skip", 4) == 0)
+        if (std::memcmp(header + 4, "skip", 4) == 0)
             return count ? count : -1;
         try {
             count += ReadChunk();
@@ -495,7 +497,8 @@ ZRESULT ViewWhileRecImpl::GetTrackCI(const uint8_t** videoConfig, uint32_t* vide
             *audioConfig = bytes, *audioLength = length, *audioCode = code;
         } else if (code == kG711) {
             uint32_t law = 0;
-            std::memcpy(&law, info.config.data(), std::min<size_t>(4, info.config.size()));
+            if (!info.config.empty())
+                std::memcpy(&law, info.config.data(), std::min<size_t>(4, info.config.size()));
             *audioCode = law;
         }
     }

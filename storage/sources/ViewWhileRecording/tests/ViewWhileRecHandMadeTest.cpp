@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <zlib.h>
+
 #include <cstring>
 
 #include "GrowingTestSupport.h"
@@ -296,4 +298,52 @@ TEST(GrowingHandMade, EncryptedHevcLengthFields)
     ASSERT_EQ(got.size(), 2u);
     EXPECT_EQ(got[0].payload, StartCodes({vps, slice1}));
     EXPECT_EQ(got[1].payload, StartCodes({slice2}));
+}
+
+namespace {
+
+Bytes RawDeflate(const Bytes& in)
+{
+    z_stream z{};
+    deflateInit2(&z, 9, Z_DEFLATED, -15, 8, Z_DEFAULT_STRATEGY);
+    Bytes out(deflateBound(&z, uLong(in.size())));
+    z.next_in = const_cast<uint8_t*>(in.data());
+    z.avail_in = uInt(in.size());
+    z.next_out = out.data();
+    z.avail_out = uInt(out.size());
+    deflate(&z, Z_FINISH);
+    out.resize(out.size() - z.avail_out);
+    deflateEnd(&z);
+    return out;
+}
+
+}  // namespace
+
+TEST(GrowingHandMade, DeflatedMetadataAndTheInflationCap)
+{
+    std::string text = "application/vnd.korvane.deflate";
+    Bytes config(text.begin(), text.end());
+    config.push_back(0);
+    text = "text/vnd.korvane.metj";
+    config.insert(config.end(), text.begin(), text.end());
+    config.push_back(0);
+    const std::string json = "{\"UtcTime\":500}";
+    const Bytes small = RawDeflate(Bytes(json.begin(), json.end()));
+    const Bytes bomb = RawDeflate(Bytes((16u << 20) + 1, '0'));  // one byte past the cap
+    HandFile f;
+    f.Pair(3, "METT",
+           {{Companion("metj", true, 500, 0), small}, {Companion("metj", true, 500, 10), bomb},
+            {Companion("metj", true, 500, 20), small}},
+           config);
+    f.Finish();
+    TempDir dir;
+    Handle h(f.Write(dir, "mett.mp4"));
+    _TMediaDataPacketInfoV3* p = nullptr;
+    ASSERT_EQ(ViewWhileRec_OutputRawPacket(h.h, &p), 0);
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(p->buffer + p->headerLength), p->payloadLength), json);
+    EXPECT_EQ(ViewWhileRec_OutputRawPacket(h.h, &p), E_ZERC_VWR_03);
+    ASSERT_EQ(ViewWhileRec_OutputRawPacket(h.h, &p), 0);
+    EXPECT_EQ(p->milliseconds, 20u);
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(p->buffer + p->headerLength), p->payloadLength), json);
+    EXPECT_EQ(ViewWhileRec_OutputRawPacket(h.h, &p), S_ZERC_VWR_FINISHED);
 }
