@@ -202,7 +202,10 @@ TEST(GrowingReader, FollowsAWriterThread)
     ExpectPrefix(byCodec[MEDIA_CODEC_H264], c.feed.Stream(0), true, "video");
     ExpectPrefix(byCodec[MEDIA_CODEC_G711A], c.feed.Stream(1), true, "audio");
     ExpectPrefix(byCodec[MEDIA_CODEC_METJ], c.feed.Stream(2), true, "metadata");
-    std::printf("polls answered 0x00432102: %zu\n", nothingNew);
+    size_t inversions = 0;
+    for (size_t i = 1; i < got.size(); ++i)
+        inversions += TimeMs(got[i]) < TimeMs(got[i - 1]) ? 1 : 0;
+    std::printf("polls answered 0x00432102: %zu, packets earlier than the one before: %zu\n", nothingNew, inversions);
 }
 
 TEST(GrowingReader, HeadOnlyAndHalfWrittenChunks)
