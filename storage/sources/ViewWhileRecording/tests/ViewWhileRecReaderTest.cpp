@@ -468,3 +468,40 @@ TEST(GrowingReader, DecryptionAndInflation)
     EXPECT_GE(got[MEDIA_CODEC_H264].size(), 25u);
     EXPECT_EQ(ViewWhileRec_IsEncrypted(nullptr), 0u);
 }
+
+TEST(GrowingReader, HevcInClearAndEncrypted)
+{
+    mediatest::Feed feed;
+    std::string why;
+    if (!feed.AddVideo(0, Clip::HEVC, false, 60, &why))
+        GTEST_SKIP() << why;
+    TempDir dir;
+    const std::string clear = dir.file("hevc.mp4"), enc = dir.file("hevc-enc.mp4");
+    t_quillon_encryption_options opt;
+    for (int i = 0; i < 16; ++i)
+        opt.key[i] = uint8_t(5 * i + 2), opt.keyId[i] = uint8_t(i);
+    readertest::Compose(clear, feed.Interleaved());
+    readertest::Compose(enc, feed.Interleaved(), &opt);
+    for (const std::string& path : {clear, enc}) {
+        Handle h(path);
+        ASSERT_TRUE(h);
+        if (path == enc)
+            ASSERT_EQ(ViewWhileRec_SetDecryptionKey(h.h, opt.key, 16), 0);
+        const uint8_t* vc = nullptr;
+        const uint8_t* ac = nullptr;
+        uint32_t vl = 0, vcode = 0, al = 0, acode = 0;
+        uint16_t w = 0, hh = 0;
+        ASSERT_EQ(ViewWhileRec_GetTrackCI(h.h, &vc, &vl, &vcode, &w, &hh, &ac, &al, &acode), 0);
+        EXPECT_EQ(std::string(reinterpret_cast<const char*>(&vcode), 4), "HEVC");
+        // VPS, SPS and PPS in start-code form.
+        auto sets = Units(Bytes(vc, vc + vl));
+        ASSERT_GE(sets.size(), 3u) << path;
+        EXPECT_EQ((sets[0][0] >> 1) & 63, 32);
+        EXPECT_EQ((sets[1][0] >> 1) & 63, 33);
+        EXPECT_EQ((sets[2][0] >> 1) & 63, 34);
+        ZRESULT last = 0;
+        auto got = ByCodec(ReadAll(h.h, &last));
+        EXPECT_EQ(last, S_ZERC_VWR_FINISHED);
+        ExpectPrefix(got[MEDIA_CODEC_HEVC], feed.Stream(0), true, path);
+    }
+}
