@@ -96,4 +96,18 @@ QString Text(const QVariant& value)
     return value.toString();
 }
 
+// The one place that calls the deprecated operators, so the warning is silenced here only.
+QT_WARNING_PUSH
+QT_WARNING_DISABLE_DEPRECATED
+bool PlatformLess(const QVariant& a, const QVariant& b)
+{
+    return a < b;
+}
+
+bool PlatformGreater(const QVariant& a, const QVariant& b)
+{
+    return a > b;
+}
+QT_WARNING_POP
+
 }  // namespace KeslValueOrder

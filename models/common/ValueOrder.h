@@ -31,4 +31,9 @@ extern const QString kListSeparator;
 // string conversion (empty for lists of variants, maps and invalid values).
 QString Text(const QVariant& value);
 
+// QVariant's own ordering operators (deprecated in Qt 5.15), which stored rule documents were written
+// against: numbers compared across numeric types, other values converted to the left one's type.
+bool PlatformLess(const QVariant& a, const QVariant& b);
+bool PlatformGreater(const QVariant& a, const QVariant& b);
+
 }  // namespace KeslValueOrder

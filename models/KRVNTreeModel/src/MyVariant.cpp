@@ -142,14 +142,11 @@ int KRVNPlatformVariantOrder(const QVariant& x, const QVariant& y)
                           ->compare(*static_cast<const QString*>(y.constData()), Qt::CaseInsensitive);
         return c < 0 ? -1 : c > 0 ? 1 : 0;
     }
-    // QVariant's ordering operators are deprecated in Qt 5.15, but their order (numbers across
-    // types, text as text) is the one the stored sort rules were written against.
-QT_WARNING_PUSH
-QT_WARNING_DISABLE_DEPRECATED
-    if (x < y)
+    // QVariant's own order (numbers across types, text as text) is the one the stored sort rules
+    // were written against.
+    if (KeslValueOrder::PlatformLess(x, y))
         return -1;
-    if (y < x)
+    if (KeslValueOrder::PlatformLess(y, x))
         return 1;
-QT_WARNING_POP
     return 0;
 }

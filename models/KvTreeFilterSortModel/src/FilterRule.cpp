@@ -4,6 +4,7 @@
 
 #include "KvTreeFilterSortModel.h"
 #include "KvTreeFilterSortModelCommon.h"
+#include "ValueOrder.h"
 
 using namespace KvTreeFilterSortModelCommon;
 
@@ -22,19 +23,8 @@ QVariant EntryOf(const QVariant& value, const QString& key)
     return static_cast<const QVariantMap*>(value.constData())->value(key);
 }
 
-// QVariant's ordering operators are deprecated in Qt 5.15; the rules are defined by their order
-// (numbers across numeric types, other types converted), so they are used here and only here.
-QT_WARNING_PUSH
-QT_WARNING_DISABLE_DEPRECATED
-bool PlatformLess(const QVariant& a, const QVariant& b)
-{
-    return a < b;
-}
-bool PlatformGreater(const QVariant& a, const QVariant& b)
-{
-    return a > b;
-}
-QT_WARNING_POP
+using KeslValueOrder::PlatformGreater;
+using KeslValueOrder::PlatformLess;
 
 }  // namespace
 
