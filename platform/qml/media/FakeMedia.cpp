@@ -123,7 +123,9 @@ void FakeMedia::runUntil(double target)
     for (;;) {
         // The item with the earliest due frame goes first, so frames of all items leave in time order.
         ViewCell *next = nullptr;
-        double due = target;
+        // Frame periods such as 1000/30 ms do not add up exactly: a due time a rounding error
+        // past the target still belongs to this span.
+        double due = target + 1e-6;
         for (const auto &c : m_cells) {
             if (c && !std::isnan(c->nextDue()) && c->nextDue() <= due && (!next || c->nextDue() < due)) {
                 next = c;
@@ -219,4 +221,12 @@ void FakeMedia::clearCallLog()
 {
     m_callLog.clear();
     emit callLogChanged();
+}
+
+QVariantList FakeMedia::locationIntervals(const QString &locationId) const
+{
+    QVariantList out;
+    for (const auto &i : m_fixture.locations.value(locationId).intervals)
+        out.append(QVariant(QVariantList{i.start, i.end}));
+    return out;
 }

@@ -50,6 +50,8 @@ public:
     Q_INVOKABLE void pushMetadata(const QString &cameraId, const QVariantList &list);
     Q_INVOKABLE void setStreamFacts(const QString &cameraId, const QVariantMap &facts);
     Q_INVOKABLE void clearCallLog();
+    // [[start, end], ...] of a location (ms since the epoch), for fakes of the interval search.
+    Q_INVOKABLE QVariantList locationIntervals(const QString &locationId) const;
     // Back to no fixture, the free clock and no injected faults (between tests).
     Q_INVOKABLE void reset();
 
