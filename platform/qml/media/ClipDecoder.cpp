@@ -18,22 +18,49 @@ QString avError(int code)
 }
 } // namespace
 
+YuvFrame::~YuvFrame() { av_frame_free(&frame); }
+
+std::shared_ptr<YuvFrame> YuvFrame::filled(QSize size, int y, int u, int v)
+{
+    auto out = std::make_shared<YuvFrame>();
+    out->frame = av_frame_alloc();
+    out->frame->format = AV_PIX_FMT_YUV420P;
+    out->frame->width = out->width = size.width() & ~1;
+    out->frame->height = out->height = size.height() & ~1;
+    if (!out->frame || av_frame_get_buffer(out->frame, 0) < 0)
+        return nullptr;
+    const int values[3] = {y, u, v};
+    for (int p = 0; p < 3; ++p)
+        memset(out->frame->data[p], values[p], size_t(out->frame->linesize[p]) * size_t(p ? out->height / 2 : out->height));
+    return out;
+}
+
+int YuvFrame::packedSize() const
+{
+    const int cw = (width + 1) / 2, ch = (height + 1) / 2;
+    return width * height + 2 * cw * ch;
+}
+
+void YuvFrame::copyTo(uchar *dst) const
+{
+    const int cw = (width + 1) / 2, ch = (height + 1) / 2;
+    av_image_copy_plane(dst, width, frame->data[0], frame->linesize[0], width, height);
+    av_image_copy_plane(dst + width * height, cw, frame->data[1], frame->linesize[1], cw, ch);
+    av_image_copy_plane(dst + width * height + cw * ch, cw, frame->data[2], frame->linesize[2], cw, ch);
+}
+
 QImage YuvFrame::toImage() const
 {
-    if (width <= 0 || height <= 0 || data.size() < width * height * 3 / 2)
+    if (!frame || width <= 0 || height <= 0)
         return QImage();
     QImage img(width, height, QImage::Format_RGB32);
     SwsContext *sws = sws_getContext(width, height, AV_PIX_FMT_YUV420P, width, height, AV_PIX_FMT_RGB32,
                                      SWS_BILINEAR, nullptr, nullptr, nullptr);
     if (!sws)
         return QImage();
-    const auto *y = reinterpret_cast<const uint8_t *>(data.constData());
-    const int cw = (width + 1) / 2, ch = (height + 1) / 2;
-    const uint8_t *src[3] = {y, y + width * height, y + width * height + cw * ch};
-    const int srcStride[3] = {width, cw, cw};
     uint8_t *dst[1] = {img.bits()};
     const int dstStride[1] = {int(img.bytesPerLine())};
-    sws_scale(sws, src, srcStride, 0, height, dst, dstStride);
+    sws_scale(sws, frame->data, frame->linesize, 0, height, dst, dstStride);
     sws_freeContext(sws);
     return img;
 }
@@ -66,9 +93,14 @@ bool ClipDecoder::open(QString *error)
         *error = QStringLiteral("cannot open %1: %2").arg(m_path, avError(rc));
         return false;
     }
-    rc = avformat_find_stream_info(m_fmt, nullptr);
-    if (rc >= 0)
-        rc = av_find_best_stream(m_fmt, AVMEDIA_TYPE_VIDEO, -1, -1, nullptr, 0);
+    rc = av_find_best_stream(m_fmt, AVMEDIA_TYPE_VIDEO, -1, -1, nullptr, 0);
+    // MP4 headers carry size and rate; probing by decoding (one decoder thread per core) costs more
+    // than an item's whole first second, so only files without them are probed.
+    if (rc < 0 || m_fmt->streams[rc]->codecpar->width <= 0 || !m_fmt->streams[rc]->avg_frame_rate.num) {
+        rc = avformat_find_stream_info(m_fmt, nullptr);
+        if (rc >= 0)
+            rc = av_find_best_stream(m_fmt, AVMEDIA_TYPE_VIDEO, -1, -1, nullptr, 0);
+    }
     if (rc < 0) {
         *error = QStringLiteral("no video in %1: %2").arg(m_path, avError(rc));
         close();
@@ -123,22 +155,21 @@ YuvFramePtr ClipDecoder::pack(const AVFrame *f)
     auto out = std::make_shared<YuvFrame>();
     out->width = f->width;
     out->height = f->height;
-    const int cw = (f->width + 1) / 2, ch = (f->height + 1) / 2;
-    out->data.resize(f->width * f->height + 2 * cw * ch);
-    auto *dst = reinterpret_cast<uint8_t *>(out->data.data());
-    uint8_t *planes[3] = {dst, dst + f->width * f->height, dst + f->width * f->height + cw * ch};
-    const int strides[3] = {f->width, cw, cw};
     if (f->format == AV_PIX_FMT_YUV420P || f->format == AV_PIX_FMT_YUVJ420P) {
-        av_image_copy_plane(planes[0], strides[0], f->data[0], f->linesize[0], f->width, f->height);
-        av_image_copy_plane(planes[1], strides[1], f->data[1], f->linesize[1], cw, ch);
-        av_image_copy_plane(planes[2], strides[2], f->data[2], f->linesize[2], cw, ch);
-    } else {
-        m_sws = sws_getCachedContext(m_sws, f->width, f->height, AVPixelFormat(f->format), f->width, f->height,
-                                     AV_PIX_FMT_YUV420P, SWS_BILINEAR, nullptr, nullptr, nullptr);
-        if (!m_sws)
-            return nullptr;
-        sws_scale(m_sws, f->data, f->linesize, 0, f->height, planes, strides);
+        out->frame = av_frame_clone(f); // a reference, not a copy
+        return out->frame ? out : nullptr;
     }
+    out->frame = av_frame_alloc();
+    if (!out->frame)
+        return nullptr;
+    out->frame->format = AV_PIX_FMT_YUV420P;
+    out->frame->width = f->width;
+    out->frame->height = f->height;
+    m_sws = sws_getCachedContext(m_sws, f->width, f->height, AVPixelFormat(f->format), f->width, f->height,
+                                 AV_PIX_FMT_YUV420P, SWS_BILINEAR, nullptr, nullptr, nullptr);
+    if (!m_sws || av_frame_get_buffer(out->frame, 0) < 0)
+        return nullptr;
+    sws_scale(m_sws, f->data, f->linesize, 0, f->height, out->frame->data, out->frame->linesize);
     return out;
 }
 

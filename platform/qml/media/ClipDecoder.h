@@ -7,6 +7,7 @@
 // or playing backwards) the decoded pictures of that key-frame group are kept, so walking back
 // through a group decodes it once; otherwise only the last picture is kept.
 #include <QByteArray>
+#include <QtGlobal>
 #include <QFile>
 #include <QImage>
 #include <QSize>
@@ -21,11 +22,23 @@ struct AVFrame;
 struct AVPacket;
 struct SwsContext;
 
+// One decoded picture in YUV 4:2:0. It holds a reference to the decoder's own buffer (no copy per
+// frame); the decoder's buffer pool takes it back when the last holder lets go.
 struct YuvFrame
 {
+    YuvFrame() = default;
+    ~YuvFrame();
+    YuvFrame(const YuvFrame &) = delete;
+    YuvFrame &operator=(const YuvFrame &) = delete;
+
+    // A plain picture of one colour (Y, U, V), e.g. black: 16, 128, 128.
+    static std::shared_ptr<YuvFrame> filled(QSize size, int y, int u, int v);
     int width = 0;
     int height = 0;
-    QByteArray data; // Y plane, then U, then V, each tightly packed
+    AVFrame *frame = nullptr;
+    // The planes tightly packed, Y then U then V: packedSize() bytes.
+    int packedSize() const;
+    void copyTo(uchar *dst) const;
     QImage toImage() const;
 };
 using YuvFramePtr = std::shared_ptr<const YuvFrame>;

@@ -20,7 +20,8 @@ FakeMedia *FakeMedia::instance()
 FakeMedia::FakeMedia()
 {
     m_clipFolder = qEnvironmentVariable("KESL_STREAM_CLIPS");
-    m_tick.setInterval(5);
+    m_tick.setSingleShot(true);
+    m_tick.setTimerType(Qt::PreciseTimer);
     connect(&m_tick, &QTimer::timeout, this, &FakeMedia::tick);
     const QString file = qEnvironmentVariable("KESL_MEDIA_FIXTURE");
     if (!file.isEmpty() && !loadFixture(file))
@@ -71,10 +72,12 @@ void FakeMedia::setManualClock(bool on)
     if (on == m_manual)
         return;
     m_manual = on;
-    if (on)
+    if (on) {
         m_tick.stop();
-    else
+        m_wall.invalidate();
+    } else {
         wake();
+    }
     emit manualClockChanged();
 }
 
@@ -146,23 +149,31 @@ void FakeMedia::runUntil(double target)
 
 void FakeMedia::wake()
 {
-    if (m_manual || m_tick.isActive())
+    if (m_manual)
         return;
-    m_wall.start();
-    m_wallAt = m_clock;
-    m_tick.start();
+    if (!m_wall.isValid()) {
+        m_wall.start();
+        m_wallAt = m_clock;
+    }
+    // A new item may be due before the timer: fire at once, the tick schedules the rest.
+    m_tick.start(0);
 }
 
 void FakeMedia::tick()
 {
-    bool waiting = false;
+    runUntil(m_wallAt + double(m_wall.nsecsElapsed()) / 1e6);
+    double next = std::nan("");
     for (const auto &c : m_cells)
-        waiting = waiting || (c && !std::isnan(c->nextDue()));
-    if (!waiting) {
-        m_tick.stop();
+        if (c && !std::isnan(c->nextDue()) && (std::isnan(next) || c->nextDue() < next))
+            next = c->nextDue();
+    if (std::isnan(next)) {
+        // Idle: the clock restarts from here with the next item.
+        m_wall.invalidate();
         return;
     }
-    runUntil(m_wallAt + double(m_wall.elapsed()));
+    // Up to the earliest due frame, but not more often than every 2 ms: frames due closer
+    // together go out in one pass.
+    m_tick.start(int(qBound(2.0, std::ceil(next - m_clock), 40.0)));
 }
 
 void FakeMedia::dropLink(const QString &cameraId) { emit linkDropped(cameraId); }

@@ -39,6 +39,13 @@ public:
         m_thread.wait();
     }
 
+    // Opens the clip ahead of its first picture, without waiting: the items of a view open theirs
+    // side by side.
+    void prepare(const QString &path)
+    {
+        QMetaObject::invokeMethod(&m_ctx, [this, path] { QString error; decoder(path, &error); }, Qt::QueuedConnection);
+    }
+
     // Picture seq of the clip (wrapping at its end: clips loop).
     YuvFramePtr decode(const QString &path, qint64 seq, bool keepGroup, QString *error)
     {
@@ -46,15 +53,9 @@ public:
         QMetaObject::invokeMethod(
             &m_ctx,
             [&] {
-                auto &d = m_decoders[path];
-                if (!d) {
-                    d = std::make_unique<ClipDecoder>(path);
-                    if (!d->open(error)) {
-                        d.reset();
-                        m_decoders.erase(path);
-                        return;
-                    }
-                }
+                ClipDecoder *d = decoder(path, error);
+                if (!d)
+                    return;
                 const qint64 before = d->decodedCount();
                 out = d->frame(int(seq % d->frameCount()), keepGroup, error);
                 m_decoded += d->decodedCount() - before;
@@ -65,6 +66,19 @@ public:
     qint64 decoded() const { return m_decoded; }
 
 private:
+    ClipDecoder *decoder(const QString &path, QString *error)
+    {
+        auto &d = m_decoders[path];
+        if (!d) {
+            d = std::make_unique<ClipDecoder>(path);
+            if (!d->open(error)) {
+                m_decoders.erase(path);
+                return nullptr;
+            }
+        }
+        return d.get();
+    }
+
     QThread m_thread;
     QObject m_ctx;
     std::map<QString, std::unique_ptr<ClipDecoder>> m_decoders; // used on m_thread only
@@ -73,15 +87,7 @@ private:
 
 namespace {
 // The picture of a synchronised member where it has no recording: black, of the stream's size.
-YuvFramePtr blackFrame(QSize size)
-{
-    auto f = std::make_shared<YuvFrame>();
-    f->width = size.width() & ~1;
-    f->height = size.height() & ~1;
-    const int luma = f->width * f->height;
-    f->data = QByteArray(luma, char(16)) + QByteArray(luma / 2, char(128));
-    return f;
-}
+YuvFramePtr blackFrame(QSize size) { return YuvFrame::filled(size, 16, 128, 128); }
 
 QString braceless(QString path)
 {
@@ -285,11 +291,16 @@ int ViewCell::stopDescription() const
 
 qint64 ViewCell::decodedCount() const { return m_worker ? m_worker->decoded() : 0; }
 
-YuvFramePtr ViewCell::decode(const QString &path, int index, bool keepGroup, QString *error)
+MediaWorker *ViewCell::worker()
 {
     if (!m_worker)
         m_worker = std::make_unique<MediaWorker>();
-    return m_worker->decode(path, index, keepGroup, error);
+    return m_worker.get();
+}
+
+YuvFramePtr ViewCell::decode(const QString &path, int index, bool keepGroup, QString *error)
+{
+    return worker()->decode(path, index, keepGroup, error);
 }
 
 void ViewCell::applyStreamFacts(const QString &cameraId, const FixtureStream &s)
@@ -397,6 +408,7 @@ void ViewCell::ConnectDataBroker()
         return;
     }
     fm->setCallResult(entry, QStringLiteral("accepted"));
+    worker()->prepare(m_liveClip);
     m_awaitingConnected = true;
     m_nextDue = fm->clock() + fm->connectDelayMs();
     if (fm->connectDelayMs() == 0) {
@@ -517,6 +529,7 @@ void ViewCell::startPlayback(int dir)
     m_shown = false;
     m_running = true;
     m_nextDue = fm->clock();
+    worker()->prepare(fm->clipPath(*s));
     applyStreamFacts(loc.camera, *s);
     applyAnalytics(loc.camera);
     notifyPlay(PlayState_Playing, dir, 0);
@@ -655,9 +668,9 @@ void ViewCell::present(const YuvFramePtr &frame, const QString &codec)
         m_surfaceSize = size;
     }
     if (yuv) {
-        QVideoFrame vf(frame->data.size(), size, frame->width, pf);
+        QVideoFrame vf(frame->packedSize(), size, frame->width, pf);
         if (vf.map(QAbstractVideoBuffer::WriteOnly)) {
-            memcpy(vf.bits(), frame->data.constData(), size_t(frame->data.size()));
+            frame->copyTo(vf.bits());
             vf.unmap();
             m_surface->present(vf);
         }

@@ -177,6 +177,7 @@ private:
     // Presents the recording at or next to t in dir; false when the recording ended.
     bool presentRecording(double t, int dir);
     void present(const YuvFramePtr &frame, const QString &codec);
+    MediaWorker *worker();
     YuvFramePtr decode(const QString &path, int index, bool keepGroup, QString *error);
     void applyStreamFacts(const QString &cameraId, const FixtureStream &s);
     void applyAnalytics(const QString &cameraId);
