@@ -8,82 +8,17 @@
 #include <QJsonDocument>
 #include <QLoggingCategory>
 #include <QSaveFile>
-#include <QThread>
 #include <QUrl>
 #include <QUrlQuery>
 #include <QVideoFrame>
 #include <QVideoSurfaceFormat>
 
-#include <atomic>
-#include <map>
 
 #include "FakeMedia.h"
+#include "MediaWorker.h"
 #include "SyncPlaybackGroup.h"
 
 Q_LOGGING_CATEGORY(lcMedia, "kesl.media")
-
-// The item's decoders live on a thread of their own, so that decoding never runs on the thread
-// that paints; the item waits for the picture it needs next.
-class MediaWorker
-{
-public:
-    MediaWorker()
-    {
-        m_ctx.moveToThread(&m_thread);
-        m_thread.setObjectName(QStringLiteral("media decoder"));
-        m_thread.start();
-    }
-    ~MediaWorker()
-    {
-        m_thread.quit();
-        m_thread.wait();
-    }
-
-    // Opens the clip ahead of its first picture, without waiting: the items of a view open theirs
-    // side by side.
-    void prepare(const QString &path)
-    {
-        QMetaObject::invokeMethod(&m_ctx, [this, path] { QString error; decoder(path, &error); }, Qt::QueuedConnection);
-    }
-
-    // Picture seq of the clip (wrapping at its end: clips loop).
-    YuvFramePtr decode(const QString &path, qint64 seq, bool keepGroup, QString *error)
-    {
-        YuvFramePtr out;
-        QMetaObject::invokeMethod(
-            &m_ctx,
-            [&] {
-                ClipDecoder *d = decoder(path, error);
-                if (!d)
-                    return;
-                const qint64 before = d->decodedCount();
-                out = d->frame(int(seq % d->frameCount()), keepGroup, error);
-                m_decoded += d->decodedCount() - before;
-            },
-            Qt::BlockingQueuedConnection);
-        return out;
-    }
-    qint64 decoded() const { return m_decoded; }
-
-private:
-    ClipDecoder *decoder(const QString &path, QString *error)
-    {
-        auto &d = m_decoders[path];
-        if (!d) {
-            d = std::make_unique<ClipDecoder>(path);
-            if (!d->open(error)) {
-                m_decoders.erase(path);
-                return nullptr;
-            }
-        }
-        return d.get();
-    }
-
-    QThread m_thread;
-    QObject m_ctx;
-    std::map<QString, std::unique_ptr<ClipDecoder>> m_decoders; // used on m_thread only
-    std::atomic<qint64> m_decoded{0};
-};
 
 namespace {
 // The picture of a synchronised member where it has no recording: black, of the stream's size.
@@ -408,7 +343,7 @@ void ViewCell::ConnectDataBroker()
         return;
     }
     fm->setCallResult(entry, QStringLiteral("accepted"));
-    worker()->prepare(m_liveClip);
+    worker()->prepare(m_liveClip, 0);
     m_awaitingConnected = true;
     m_nextDue = fm->clock() + fm->connectDelayMs();
     if (fm->connectDelayMs() == 0) {
@@ -529,7 +464,11 @@ void ViewCell::startPlayback(int dir)
     m_shown = false;
     m_running = true;
     m_nextDue = fm->clock();
-    worker()->prepare(fm->clipPath(*s));
+    qint64 firstSeq = 0;
+    for (const auto &i : loc.intervals)
+        if (m_startTimestamp >= i.start && m_startTimestamp < i.end)
+            firstSeq = qint64((m_startTimestamp - i.start) / frameMs());
+    worker()->prepare(fm->clipPath(*s), firstSeq);
     applyStreamFacts(loc.camera, *s);
     applyAnalytics(loc.camera);
     notifyPlay(PlayState_Playing, dir, 0);
