@@ -120,6 +120,9 @@ private slots:
     void saveSnapshot_data();
     void saveSnapshot();
     void decoderWalksBackThroughKeyFrames();
+    void playbackLocations_data();
+    void playbackLocations();
+    void hooks();
 };
 
 void TstMediaStandin::initTestCase()
@@ -726,6 +729,89 @@ void TstMediaStandin::decoderWalksBackThroughKeyFrames()
     QVERIFY2(bwd.decodedCount() - before < 3 * 25 + 20, qPrintable(QString::number(bwd.decodedCount() - before)));
     QVERIFY(!bwd.frame(250, false, &error));
     QVERIFY(error.contains(QLatin1String("no picture 250")));
+}
+
+void TstMediaStandin::playbackLocations_data()
+{
+    QTest::addColumn<int>("location");
+    QTest::addColumn<QString>("relay");
+    QTest::addColumn<int>("type");
+    QTest::addColumn<bool>("plays");
+    const int darwin = ViewCell::PlaybackTypeDarwin, localDb = ViewCell::PlaybackTypeLocalDB;
+    QTest::newRow("server location") << 1 << "" << darwin << true;
+    QTest::newRow("station location over its relay path") << 7 << "/{S_2}/{S_3}" << darwin << true;
+    QTest::newRow("station location without the relay path") << 7 << "" << darwin << false;
+    QTest::newRow("station location on another relay path") << 7 << "/{S_2}" << darwin << false;
+    QTest::newRow("local database under its folder") << 8 << "D:/Recording/Loc8" << localDb << true;
+    QTest::newRow("local database asked from the server") << 8 << "D:/Recording/Loc8" << darwin << false;
+    QTest::newRow("server location asked from the local database") << 1 << "" << localDb << false;
+}
+
+void TstMediaStandin::playbackLocations()
+{
+    QFETCH(int, location);
+    QFETCH(QString, relay);
+    QFETCH(int, type);
+    QFETCH(bool, plays);
+    auto c = playbackCell(location, at("10:00:10"), relay);
+    c->setProperty("playbackType", type);
+    QSignalSpy state(c.get(), &ViewCell::playStateChanged);
+    QSignalSpy presented(c.get(), &ViewCell::oneFramePresented);
+    c->Play();
+    turn();
+    fm->advance(100);
+    QCOMPARE(ints(state).first(), plays ? int(ViewCell::PlayState_Playing) : int(ViewCell::PlayState_Stop));
+    QCOMPARE(presented.count() > 0, plays);
+    const QString result = fm->callLog().last().toMap().value(QStringLiteral("result")).toString();
+    QVERIFY2(plays ? result == QLatin1String("accepted") : result.contains(QLatin1String("not served")), qPrintable(result));
+}
+
+void TstMediaStandin::hooks()
+{
+    // A slow server: Connected only when the delay has passed on the media clock.
+    fm->connectDelay(300);
+    auto c = liveCell(QStringLiteral("C_1"));
+    c->setProperty("jsonRulesResponse", QStringLiteral(R"({"rules":[{"name":"zone 1"}]})"));
+    c->setProperty("humanDetectionAreaResponse", QStringLiteral("not json"));
+    QSignalSpy status(c.get(), &ViewCell::connectStatusChanged);
+    QSignalSpy metadata(c.get(), &ViewCell::metadataChanged);
+    c->ConnectDataBroker();
+    turn();
+    fm->advance(299);
+    QCOMPARE(ints(status), QList<int>{ViewCell::ConnStatusConnecting});
+    fm->advance(1);
+    turn();
+    QCOMPARE(ints(status), (QList<int>{ViewCell::ConnStatusConnecting, ViewCell::ConnStatusConnected}));
+    // Settings apply at the connect: the rules as parsed JSON, the fixture's rule tree.
+    QCOMPARE(c->property("jsonRules").toMap().value(QStringLiteral("rules")).toList().first().toMap()
+                 .value(QStringLiteral("name")).toString(), QStringLiteral("zone 1"));
+    QVERIFY(!c->property("humanDetectionArea").isValid());
+    QCOMPARE(c->property("rules").toMap().value(QStringLiteral("type")).toString(), QStringLiteral("crossline"));
+    QCOMPARE(c->property("bitrate").toDouble(), 512000.0);
+
+    const int before = metadata.count();
+    fm->pushMetadata(QStringLiteral("C_1"), {QVariantMap{{QStringLiteral("type"), QStringLiteral("motion")}}});
+    fm->pushMetadata(QStringLiteral("C_2"), {QVariantMap{{QStringLiteral("type"), QStringLiteral("other")}}});
+    turn();
+    QCOMPARE(metadata.count(), before + 1);
+    QCOMPARE(c->property("metadata").toList().first().toMap().value(QStringLiteral("type")).toString(),
+             QStringLiteral("motion"));
+
+    fm->setStreamFacts(QStringLiteral("C_1"), {{QStringLiteral("fisheyeDewarp"), true}, {QStringLiteral("codec"), QStringLiteral("HEVC")}});
+    turn();
+    QVERIFY(c->property("fisheyeDewarp").toBool());
+    QCOMPARE(c->property("codec").toString(), QStringLiteral("HEVC"));
+
+    // The call log keeps every command with the settings of that moment.
+    c->DisconnectDataBroker();
+    const QVariantList log = fm->callLog();
+    QCOMPARE(log.size(), 2);
+    QCOMPARE(log.last().toMap().value(QStringLiteral("call")).toString(), QStringLiteral("DisconnectDataBroker"));
+    const QVariantMap props = log.first().toMap().value(QStringLiteral("properties")).toMap();
+    QCOMPARE(props.value(QStringLiteral("username")).toString(), QStringLiteral("admin"));
+    QCOMPARE(props.value(QStringLiteral("rtspPort")).toInt(), 3454);
+    fm->clearCallLog();
+    QVERIFY(fm->callLog().isEmpty());
 }
 
 QTEST_MAIN(TstMediaStandin)
