@@ -644,22 +644,29 @@ void TstMediaStandin::snapshots()
 
 void TstMediaStandin::saveSnapshot_data()
 {
-    QTest::addColumn<QString>("folder"); // "ok", "missing", "readonly"
+    QTest::addColumn<QString>("folder"); // "ok", "missing", "readonly", "full"
     QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("format");
     QTest::addColumn<bool>("frame");
     QTest::addColumn<bool>("saved");
-    QTest::newRow("saved") << "ok" << "snap 1" << true << true;
-    QTest::newRow("no frame yet") << "ok" << "snap" << false << false;
-    QTest::newRow("slash in the name") << "ok" << "../snap" << true << false;
-    QTest::newRow("NUL in the name") << "ok" << QStringLiteral("sn") + QChar(0) + QStringLiteral("ap") << true << false;
-    QTest::newRow("folder missing") << "missing" << "snap" << true << false;
-    QTest::newRow("read-only folder") << "readonly" << "snap" << true << false;
+    QTest::newRow("saved") << "ok" << "snap 1" << "jpg" << true << true;
+    QTest::newRow("saved as PNG") << "ok" << "snap" << "png" << true << true;
+    QTest::newRow("no frame yet") << "ok" << "snap" << "jpg" << false << false;
+    QTest::newRow("slash in the name") << "ok" << "../snap" << "jpg" << true << false;
+    QTest::newRow("NUL in the name") << "ok" << QStringLiteral("sn") + QChar(0) + QStringLiteral("ap") << "jpg" << true << false;
+    QTest::newRow("slash in the format") << "ok" << "snap" << "/jpg" << true << false;
+    QTest::newRow("unknown format") << "ok" << "snap" << "xyz" << true << false;
+    QTest::newRow("folder missing") << "missing" << "snap" << "jpg" << true << false;
+    QTest::newRow("read-only folder") << "readonly" << "snap" << "jpg" << true << false;
+    // 640 x 360 x 3 bytes of BMP into a 64 KiB file system.
+    QTest::newRow("disk full") << "full" << "snap" << "bmp" << true << false;
 }
 
 void TstMediaStandin::saveSnapshot()
 {
     QFETCH(QString, folder);
     QFETCH(QString, name);
+    QFETCH(QString, format);
     QFETCH(bool, frame);
     QFETCH(bool, saved);
     QTemporaryDir tmp;
@@ -674,7 +681,22 @@ void TstMediaStandin::saveSnapshot()
             QProcess::execute(QStringLiteral("umount"), {dir});
             QSKIP("no bind mounts here");
         }
+    } else if (folder == QLatin1String("full")) {
+        mounted = QProcess::execute(QStringLiteral("mount"), {QStringLiteral("-t"), QStringLiteral("tmpfs"), QStringLiteral("-o"),
+                                                              QStringLiteral("size=64k"), QStringLiteral("tmpfs"), dir}) == 0;
+        if (!mounted)
+            QSKIP("no tmpfs mounts here");
     }
+    // Unmounted on every way out, before the temporary folder goes.
+    struct Unmount
+    {
+        QString dir;
+        ~Unmount()
+        {
+            if (!dir.isEmpty())
+                QProcess::execute(QStringLiteral("umount"), {dir});
+        }
+    } unmount{mounted ? dir : QString()};
     auto c = liveCell(QStringLiteral("C_1"));
     if (frame) {
         c->ConnectDataBroker();
@@ -683,11 +705,9 @@ void TstMediaStandin::saveSnapshot()
     }
     QSignalSpy done(c.get(), &ViewCell::snapshotSaved);
     const QString target = folder == QLatin1String("missing") ? tmp.filePath(QStringLiteral("none")) : dir;
-    c->SaveSnapshot(target, name, QStringLiteral("jpg"), 90);
+    c->SaveSnapshot(target, name, format, 90);
     QCOMPARE(done.count(), 0);
     turn();
-    if (mounted)
-        QProcess::execute(QStringLiteral("umount"), {dir});
     QCOMPARE(done.count(), 1);
     QCOMPARE(done.last().at(0).toBool(), saved);
     const QStringList left = QDir(dir).entryList(QDir::NoDotAndDotDot | QDir::AllEntries | QDir::Hidden);
@@ -698,8 +718,8 @@ void TstMediaStandin::saveSnapshot()
         QVERIFY2(left.isEmpty(), qPrintable(left.join(QLatin1Char(','))));
         return;
     }
-    QCOMPARE(left, QStringList{name + QStringLiteral(".jpg")});
-    QCOMPARE(done.last().at(1).toString(), QDir(dir).filePath(name + QStringLiteral(".jpg")));
+    QCOMPARE(left, QStringList{name + QLatin1Char('.') + format});
+    QCOMPARE(done.last().at(1).toString(), QDir(dir).filePath(name + QLatin1Char('.') + format));
     QImage img(QDir(dir).filePath(left.first()));
     QCOMPARE(img.size(), QSize(640, 360));
     QVERIFY(near(centre(img), fm->fixture().camera(QStringLiteral("C_1"))->colour));
