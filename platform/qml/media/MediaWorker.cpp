@@ -35,7 +35,9 @@ void MediaWorker::prepare(const QString &path, qint64 firstSeq)
                 m_aheadNext = int(firstSeq % m_aheadCount);
                 m_refilling = true;
             }
-            refill();
+            // Only the first picture now: with many items opening together, every first picture
+            // comes before anyone's look-ahead.
+            refill(1);
         },
         Qt::QueuedConnection);
 }
@@ -74,10 +76,10 @@ void MediaWorker::refillLocked()
     if (m_refilling || m_ahead.size() >= kLow || m_aheadPath.isEmpty())
         return;
     m_refilling = true;
-    QMetaObject::invokeMethod(&m_ctx, [this] { refill(); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(&m_ctx, [this] { refill(kAhead); }, Qt::QueuedConnection);
 }
 
-void MediaWorker::refill()
+void MediaWorker::refill(size_t upTo)
 {
     QString path;
     int next = 0, count = 0;
@@ -87,7 +89,7 @@ void MediaWorker::refill()
         path = m_aheadPath;
         next = m_aheadNext;
         count = m_aheadCount;
-        want = kAhead > m_ahead.size() ? kAhead - m_ahead.size() : 0;
+        want = upTo > m_ahead.size() ? upTo - m_ahead.size() : 0;
     }
     QString error;
     ClipDecoder *d = path.isEmpty() || count <= 0 ? nullptr : decoder(path, &error);

@@ -36,7 +36,7 @@ private:
     // Takes picture idx of path from the look-ahead; locks.
     YuvFramePtr takeAhead(const QString &path, int idx);
     void refillLocked();
-    void refill(); // on the thread
+    void refill(size_t upTo); // on the thread: decodes until upTo pictures wait
 
     QThread m_thread;
     QObject m_ctx;
