@@ -347,14 +347,25 @@ int main(int argc, char** argv)
         const auto& a = run.second;
         const auto& b = it->second;
         if (a.counters.count("rec_per_s")) {
-            printf("%-34s rec/s %12.0f vs %12.0f (ratio of time %.2f)  p99 %8.0f ns vs %8.0f ns\n", name.c_str() + 8,
-                   a.counters.at("rec_per_s"), b.counters.at("rec_per_s"),
+            printf("%-34s rec/s %12.0f vs %12.0f (ratio of time %.2f)  p99 %8.0f ns vs %8.0f ns (ratio %.2f)\n",
+                   name.c_str() + 8, a.counters.at("rec_per_s"), b.counters.at("rec_per_s"),
                    b.counters.at("rec_per_s") / a.counters.at("rec_per_s"), a.counters.at("p99_ns"),
-                   b.counters.at("p99_ns"));
+                   b.counters.at("p99_ns"), a.counters.at("p99_ns") / b.counters.at("p99_ns"));
         } else {
             printf("%-34s %10.1f ns vs %10.1f ns  ratio %.2f\n", name.c_str() + 8, a.nsPerOp, b.nsPerOp,
                    a.nsPerOp / b.nsPerOp);
         }
+    }
+    // The figure that the lock's design answers for: one record's latency under contention.
+    for (const auto& run : reporter.runs) {
+        if (run.first.rfind("BM_Prax_Threads/8/", 0) != 0)
+            continue;
+        auto peer = reporter.runs.find("BM_Spd_" + run.first.substr(8));
+        if (peer == reporter.runs.end())
+            continue;
+        double a = run.second.counters.at("p99_ns"), b = peer->second.counters.at("p99_ns");
+        printf("\n8 threads, p99 per record: libPraxLogUtl %.0f ns, spdlog %.0f ns, ratio %.2f (goal: at most 1.0)\n", a,
+               b, a / b);
     }
     benchmark::Shutdown();
     return 0;

@@ -5,6 +5,7 @@
 
 extern "C" {
 #include <libavcodec/avcodec.h>
+#include <libavcodec/bsf.h>
 #include <libavformat/avformat.h>
 #include <libavutil/dict.h>
 }
@@ -143,6 +144,77 @@ inline bool LibavMux(const std::string& path, const std::vector<Packet>& packets
     if (ok && sync)
         SyncFile(path);
     return ok;
+}
+
+// Reads every packet of a file with libavformat, H.264 video through the h264_mp4toannexb filter (the
+// start-code form our reader delivers). keyHex: CENC key for encrypted files. Answers packets and bytes
+// delivered, or -1 packets on failure.
+struct ReadCount {
+    int64_t packets = -1;
+    uint64_t bytes = 0;
+};
+inline ReadCount LibavRead(const std::string& path, const std::string& keyHex = "")
+{
+    ReadCount rc;
+    AVFormatContext* ic = nullptr;
+    AVDictionary* opts = nullptr;
+    if (!keyHex.empty())
+        av_dict_set(&opts, "decryption_key", keyHex.c_str(), 0);
+    int r = avformat_open_input(&ic, path.c_str(), nullptr, &opts);
+    av_dict_free(&opts);
+    if (r < 0)
+        return rc;
+    AVBSFContext* bsf = nullptr;
+    int video = -1;
+    for (unsigned i = 0; i < ic->nb_streams; ++i) {
+        AVCodecParameters* par = ic->streams[i]->codecpar;
+        if (par->codec_id == AV_CODEC_ID_H264)
+            video = int(i);
+        // Only picture and sound are delivered, as by our reader (whose packets carry the companion data).
+        if (par->codec_type != AVMEDIA_TYPE_VIDEO && par->codec_type != AVMEDIA_TYPE_AUDIO)
+            ic->streams[i]->discard = AVDISCARD_ALL;
+    }
+    if (video >= 0) {
+        const AVBitStreamFilter* f = av_bsf_get_by_name("h264_mp4toannexb");
+        if (!f || av_bsf_alloc(f, &bsf) < 0 || avcodec_parameters_copy(bsf->par_in, ic->streams[video]->codecpar) < 0 ||
+            av_bsf_init(bsf) < 0) {
+            av_bsf_free(&bsf);
+            avformat_close_input(&ic);
+            return rc;
+        }
+    }
+    rc.packets = 0;
+    AVPacket* pkt = av_packet_alloc();
+    while (av_read_frame(ic, pkt) >= 0) {
+        if (pkt->stream_index == video) {
+            if (av_bsf_send_packet(bsf, pkt) >= 0) {
+                while (av_bsf_receive_packet(bsf, pkt) >= 0) {
+                    ++rc.packets;
+                    rc.bytes += uint64_t(pkt->size);
+                    av_packet_unref(pkt);
+                }
+            }
+        } else {
+            ++rc.packets;
+            rc.bytes += uint64_t(pkt->size);
+        }
+        av_packet_unref(pkt);
+    }
+    av_packet_free(&pkt);
+    av_bsf_free(&bsf);
+    avformat_close_input(&ic);
+    return rc;
+}
+
+// Drops the file's pages from the page cache (the cold runs).
+inline void DropCache(const std::string& path)
+{
+    SyncFile(path);
+    int fd = ::open(path.c_str(), O_RDONLY);
+    if (fd >= 0) {
+        ::posix_fadvise(fd, 0, 0, POSIX_FADV_DONTNEED);
+        ::close(fd);
+    }
 }
 
 // dd of bytes (whole MiB) to path; the target is removed before the clock starts, as ours is.

@@ -141,6 +141,24 @@ LT_API int32_t LogTrace_Release(tLogTraceInterface* record);
 // Returns the init calls' code (0 for a null or empty path).
 LT_API int32_t LogTrace_SetInitCaller(const char* path);
 
+// ---- Live reconfiguration -----------------------------------------------------------------------
+// Another process sends SIGUSR2 and one message on the System V queue with key "KvLG"; the library
+// receives it within 2 seconds on a thread of its own and applies it to the process-wide logger.
+
+// The disposition of SIGUSR2 before the library installed its handler (SIG_DFL, SIG_IGN or a
+// handler; one installed with SA_SIGINFO is called in that form).
+LT_API extern void (*g_pfPrevHandler)(int);
+// Receives one settings message on the calling thread (waiting up to 2 seconds) and applies it.
+// 0; 22 (no queue of its own), 23 (no message) or 24 (wrong type), and nothing changes; or the code of
+// applying it: 7 (no logger), 8 (lock not had in time), or that of a settings document's init calls.
+LT_API int32_t LogTrace_HandleSignal(void);
+// Sends SIGUSR2 to `pid` and the message: module 0's maximum level (negative: unchanged),
+// MaxSequence and MaxOperPerFile (0 or less: unchanged), a settings document (applied at once and
+// again at the next check step) and a log folder (null or empty: none, each cut to 255
+// characters). Waits up to 2 seconds for the target's queue; a pid of 0 or less is refused.
+LT_API void LogTrace_InjectOtherProcess(int32_t pid, int32_t level, int32_t maxSequence, int32_t maxOperPerFile,
+                                        const char* settingsPath, const char* folder);
+
 #ifdef __cplusplus
 }
 #endif

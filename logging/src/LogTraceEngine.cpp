@@ -92,21 +92,32 @@ struct Out {
         while (n)
             Char(tmp[--n]);
     }
-    // Text with the three markup characters of XML written as entities.
-    void Escaped(const char* s)
+    // Text with the three markup characters of XML written as entities. A text too long for the
+    // buffer is cut, never inside an entity, so that `reserve` bytes stay for the closing tags.
+    void Escaped(const char* s, size_t reserve)
     {
-        size_t plain = strcspn(s, "&<>");
-        Put(s, plain);
-        for (s += plain; *s; ++s) {
-            switch (*s) {
-            case '&': Put("&amp;", 5); break;
-            case '<': Put("&lt;", 4); break;
-            case '>': Put("&gt;", 4); break;
-            default: Char(*s); break;
-            }
+        char* const fullEnd = end;
+        end = static_cast<size_t>(end - p) > reserve ? end - reserve : p;
+        while (*s && p < end) {
+            size_t plain = strcspn(s, "&<>");
+            Put(s, plain);
+            s += plain;
+            const char* entity = *s == '&' ? "&amp;" : *s == '<' ? "&lt;" : *s == '>' ? "&gt;" : nullptr;
+            if (!entity)
+                break;
+            size_t n = strlen(entity);
+            if (static_cast<size_t>(end - p) < n)
+                break;
+            Put(entity, n);
+            ++s;
         }
+        end = fullEnd;
     }
 };
+
+// Room kept behind a header field's text for the tags that close the header:
+// "</FILE><LINE>", the line number, "</LINE></HEAD><CONT>".
+const size_t kHeaderTailReserve = 64;
 
 // Escapes `n` bytes of `s` into `dst` (room for 5 × n bytes); returns the length written.
 size_t EscapeInto(char* dst, const char* s, size_t n)
@@ -167,28 +178,53 @@ inline uint32_t ThreadLow32()
 
 // ---- files --------------------------------------------------------------------------------------
 
-// Writes out what the buffer holds. On failure the buffered bytes are dropped.
-bool FlushFile(tLogTraceHandle* L)
+bool WriteAll(int fd, const char* data, size_t size)
 {
     size_t done = 0;
-    bool ok = true;
-    while (done < L->fileUsed) {
-        ssize_t n = write(L->fileFd, L->fileBuffer + done, L->fileUsed - done);
+    while (done < size) {
+        ssize_t n = write(fd, data + done, size - done);
         if (n < 0 && errno == EINTR)
             continue;
-        if (n <= 0) {
-            ok = false;
-            break;
-        }
+        if (n <= 0)
+            return false;
         done += static_cast<size_t>(n);
     }
+    return true;
+}
+
+// Returns once a full buffer that another thread writes outside the lock is in the file.
+void WaitForFullBuffer(tLogTraceHandle* L)
+{
+    pthread_mutex_lock(&L->writeGate);
+    pthread_mutex_unlock(&L->writeGate);
+}
+
+// Writes out what the buffer holds, after any full buffer still on its way. On failure the
+// buffered bytes are dropped.
+bool FlushFile(tLogTraceHandle* L)
+{
+    WaitForFullBuffer(L);
+    bool ok = WriteAll(L->fileFd, L->fill, L->fileUsed);
     L->fileUsed = 0;
     return ok;
 }
 
+// The buffer is full: it is handed to this record's output step, to be written once the lock is
+// given back, and the other buffer (whose write has finished by then) is filled next.
+void HandOffFullBuffer(tLogTraceHandle* L)
+{
+    pthread_mutex_lock(&L->writeGate);
+    L->fullPending = 1;
+    L->fullData = L->fill;
+    L->fullSize = L->fileUsed;
+    L->fullFd = L->fileFd;
+    L->fill = L->fill == L->fileBuffer ? L->spareBuffer : L->fileBuffer;
+    L->fileUsed = 0;
+}
+
 inline void AppendToFile(tLogTraceHandle* L, const char* data, size_t n)
 {
-    memcpy(L->fileBuffer + L->fileUsed, data, n);
+    memcpy(L->fill + L->fileUsed, data, n);
     L->fileUsed += n;
 }
 
@@ -337,6 +373,7 @@ void CheckFileStillLinked(tLogTraceHandle* L)
         return;
     struct stat st;
     if (fstat(L->fileFd, &st) == 0 && st.st_nlink == 0) {
+        WaitForFullBuffer(L);
         close(L->fileFd);
         L->fileOpen = 0;
         L->fileFd = -1;
@@ -420,7 +457,7 @@ void ComposeHeader(tLogTraceHandle* L, int ms, Out& o)
     o.Put("</MID>", 6);
     if (mid >= LT_MODULE_FIRST_NAMED && mid <= LT_MODULE_MAX) {
         o.Put("<MNAME>", 7);
-        o.Escaped(L->modules[mid].name);
+        o.Escaped(L->modules[mid].name, kHeaderTailReserve);
         o.Put("</MNAME>", 8);
     }
     if (!L->hideGid) {
@@ -430,7 +467,7 @@ void ComposeHeader(tLogTraceHandle* L, int ms, Out& o)
     }
     if (L->chkFile) {
         o.Put("<FILE>", 6);
-        o.Escaped(ShortFile(L->chkFile, L->fileWithPath));
+        o.Escaped(ShortFile(L->chkFile, L->fileWithPath), kHeaderTailReserve);
         o.Put("</FILE><LINE>", 13);
         o.Dec(L->chkLine, 1);
         o.Put("</LINE>", 7);
@@ -523,13 +560,17 @@ int32_t WriteRecord(tLogTraceHandle* L, const char* format, va_list args)
     size_t headerLen = static_cast<size_t>(header.p - L->header);
     bool escape = HasMarkup(L->message, msgLen);
     size_t need = 6 + headerLen + (escape ? msgLen * 5 : msgLen) + 14;
-    if (L->fileUsed + need > sizeof(L->fileBuffer))
-        ok = FlushFile(L);
+    if (L->fileUsed + need > sizeof(L->fileBuffer)) {
+        if (L->flushEachTime)
+            ok = FlushFile(L);
+        else
+            HandOffFullBuffer(L);
+    }
     AppendToFile(L, "<Log>\n", 6);
     ++L->recordsInFile;
     AppendToFile(L, L->header, headerLen);
     if (escape)
-        L->fileUsed += EscapeInto(L->fileBuffer + L->fileUsed, L->message, msgLen);
+        L->fileUsed += EscapeInto(L->fill + L->fileUsed, L->message, msgLen);
     else
         AppendToFile(L, L->message, msgLen);
     AppendToFile(L, "</CONT></Log>\n", 14);
@@ -593,6 +634,28 @@ inline tLogTraceHandle* AsLogger(void* handle)
     return static_cast<tLogTraceHandle*>(handle);
 }
 
+inline uintptr_t ThisThread()
+{
+    return reinterpret_cast<uintptr_t>(reinterpret_cast<void*>(pthread_self()));
+}
+
+// The check step's look at a settings document left pending by a live reconfiguration: it is read
+// again in full, init calls included, under the lock. False when the lock was not had in time.
+bool ApplyPendingSettings(tLogTraceHandle* L)
+{
+    if (OSSemaphore_Get(L->lock, LT_LOCK_WAIT_MS) != 0)
+        return false;
+    // Another thread may have applied it while this one waited.
+    if (L->pendingSettings[0]) {
+        char path[sizeof(L->pendingSettings)];
+        memcpy(path, L->pendingSettings, sizeof(path));
+        LogTrace_ApplySettingsFile(L, path);
+        LogTrace_SetPendingSettings(L, "");
+    }
+    OSSemaphore_Post(L->lock);
+    return true;
+}
+
 int32_t Check(void* handle, uint64_t word, void* gid, const char* file, int32_t line)
 {
     tLogTraceHandle* L = AsLogger(handle);
@@ -605,10 +668,14 @@ int32_t Check(void* handle, uint64_t word, void* gid, const char* file, int32_t 
     const tTraceModule* m = &L->modules[mid];
     if (!LoadFlag(&m->ownLevels))
         m = &L->modules[0];
+    if (LoadFlag(reinterpret_cast<const uint8_t*>(&L->pendingSettings[0])))
+        if (!ApplyPendingSettings(L))
+            return LT_ERR_LOCK_TIMEOUT;
     if (!LoadFlag(&m->levels[word & 0xFF]))
         return LT_ERR_LEVEL_OFF;
     if (OSSemaphore_Get(L->lock, LT_LOCK_WAIT_MS) != 0)
         return LT_ERR_LOCK_TIMEOUT;
+    __atomic_store_n(&L->lockHolder, ThisThread(), __ATOMIC_RELAXED);
     L->chkWord = word;
     L->chkGid = gid;
     L->chkFile = file;
@@ -621,8 +688,24 @@ int32_t OutputV(void* handle, const char* format, va_list args)
     tLogTraceHandle* L = AsLogger(handle);
     if (!L || !L->lock)
         return LT_ERR_NO_HANDLE;
+    // Only the thread whose check passed holds the lock and the record buffers; an output without
+    // that check must neither write over them nor give away the lock of another thread.
+    if (__atomic_load_n(&L->lockHolder, __ATOMIC_RELAXED) != ThisThread())
+        return LT_ERR_NO_HANDLE;
     int32_t rc = WriteRecord(L, format, args);
+    bool full = L->fullPending;
+    const char* data = L->fullData;
+    size_t size = L->fullSize;
+    int fd = L->fullFd;
+    L->fullPending = 0;
+    __atomic_store_n(&L->lockHolder, 0, __ATOMIC_RELAXED);
     OSSemaphore_Post(L->lock);
+    if (full) {
+        // The file stays open and this buffer untouched until the gate opens (see HandOffFullBuffer).
+        if (!WriteAll(fd, data, size) && rc == LT_OK)
+            rc = LT_ERR_FILE_WRITE;
+        pthread_mutex_unlock(&L->writeGate);
+    }
     return rc;
 }
 
@@ -879,6 +962,18 @@ void LogTrace_ApplyOptionLocked(tLogTraceHandle* logger, int32_t option, void* v
     ApplyOption(logger, option, value, extra);
 }
 
+void LogTrace_SetPendingSettings(tLogTraceHandle* logger, const char* path)
+{
+    // The first byte is stored last: a check step that sees it set finds the whole path behind it
+    // once it has the lock.
+    size_t len = strnlen(path, sizeof(logger->pendingSettings) - 1);
+    if (len > 0) {
+        memcpy(logger->pendingSettings + 1, path + 1, len - 1);
+        logger->pendingSettings[len] = '\0';
+    }
+    __atomic_store_n(&logger->pendingSettings[0], len > 0 ? path[0] : '\0', __ATOMIC_RELEASE);
+}
+
 int32_t LogTrace_TakeFreeModule(tLogTraceHandle* logger, const char* name)
 {
     return TakeFreeModule(logger, name);
@@ -953,6 +1048,8 @@ extern "C" int32_t LogTrace_Init(const char* folder, tLogTraceInterface* record)
     L->option12 = 16;
     L->maxBackupFiles = 180;
     L->cachedSecond = static_cast<time_t>(-1);
+    L->fill = L->fileBuffer;
+    pthread_mutex_init(&L->writeGate, nullptr);
     for (uint32_t id = 0; id < LT_MODULE_COUNT; ++id) {
         tTraceModule* m = &L->modules[id];
         m->id = id;
@@ -963,6 +1060,7 @@ extern "C" int32_t LogTrace_Init(const char* folder, tLogTraceInterface* record)
     }
     OSThread_KeyCreate();
     if (OSSemaphore_Initial(&L->lock, 1, 1) != 0 || !L->lock) {
+        pthread_mutex_destroy(&L->writeGate);
         free(L);
         return LT_ERR_LOCK_CREATE;
     }
@@ -979,6 +1077,7 @@ int32_t LogTrace_ReleaseEx(tLogTraceInterface* record, int force)
     tLogTraceHandle* L = AsLogger(record->handle);
     CloseCurrentFile(L);
     OSSemaphore_Release(&L->lock);
+    pthread_mutex_destroy(&L->writeGate);
     free(L);
     ClearRecord(record);
     return LT_OK;

@@ -27,11 +27,14 @@ namespace {
 __attribute__((constructor)) void LoadStep()
 {
     LogTrace_Init("/tmp/praxlog", &g_tGlobalInterface);
+    LogTrace_StartReconfiguration();
 }
 
-// The current file gets its closing line when the library leaves the process.
+// The signal goes back to its previous owner and the watcher ends before the logger it changes;
+// the current file gets its closing line when the library leaves the process.
 __attribute__((destructor)) void UnloadStep()
 {
+    LogTrace_StopReconfiguration();
     LogTrace_ReleaseEx(&g_tGlobalInterface, 1);
 }
 

@@ -4,6 +4,7 @@
 #include "PraxLogTrace.h"
 #include "osisolate.h"
 
+#include <pthread.h>
 #include <stdio.h>
 #include <time.h>
 
@@ -27,6 +28,8 @@ typedef struct tTraceModule {
 } tTraceModule;
 
 typedef struct tLogTraceHandle {
+    // A settings document to apply again at the next check step. Written under the lock; its first
+    // byte is also read without it (atomically) to see whether there is anything to do.
     char pendingSettings[256];
     int fileFd;               // the current file, when fileOpen is set
     uint8_t fileOpen;
@@ -34,6 +37,9 @@ typedef struct tLogTraceHandle {
     uint64_t recordsInFile;
     uint8_t sequenceChosen;
     OSSemaphore* lock;
+    // The thread that holds the lock between a passing check and its output (0 otherwise): only it
+    // may write the record and give the lock back.
+    uintptr_t lockHolder;
     char message[LT_BUFFER_SIZE];
     char header[LT_BUFFER_SIZE];
     char folder[LT_PATH_SIZE];          // always ends in "/"
@@ -73,11 +79,21 @@ typedef struct tLogTraceHandle {
     char dtText[32];
     size_t dtLen;
     char echo[LT_BUFFER_SIZE];
-    // Records are gathered here and written with one system call when the next one would not fit
-    // (or after each record with FlushEachTime). It holds the largest record: "<Log>" line, header,
-    // a cut message escaped ("&amp;" is the longest replacement, five bytes for one) and the end.
+    // Records are gathered in one of two buffers and written with one system call when the next one
+    // would not fit (or after each record with FlushEachTime). Each holds the largest record: "<Log>"
+    // line, header, a cut message escaped ("&amp;" is the longest replacement, five bytes for one)
+    // and the end. A full buffer is written by the thread that filled it after it has given the lock
+    // back, while the other one fills; writeGate is held for that write, so full buffers reach the
+    // file in the order they were filled and the file is closed only once they are out.
     size_t fileUsed;
+    char* fill;                          // fileBuffer or spareBuffer
+    pthread_mutex_t writeGate;
+    uint8_t fullPending;                 // set by the record that filled a buffer, until its output step
+    const char* fullData;
+    size_t fullSize;
+    int fullFd;
     char fileBuffer[6 + LT_BUFFER_SIZE + LT_MESSAGE_MAX * 5 + 14 + 8192];
+    char spareBuffer[sizeof(fileBuffer)];
 } tLogTraceHandle;
 
 // Shared between the engine, the settings document and the process-wide set-up.
@@ -92,3 +108,8 @@ LT_API_INTERNAL void LogTrace_SetLevelFlag(tTraceModule* module, unsigned level,
 LT_API_INTERNAL int32_t LogTrace_ApplySettingsFile(tLogTraceHandle* logger, const char* path);
 LT_API_INTERNAL int32_t LogTrace_ReleaseEx(tLogTraceInterface* record, int force);
 LT_API_INTERNAL int32_t LogTrace_PrepareFolder(const char* folder, char out[LT_PATH_SIZE]);
+// The pending settings path: set (empty clears it) and taken by the check step. The caller holds the lock.
+LT_API_INTERNAL void LogTrace_SetPendingSettings(tLogTraceHandle* logger, const char* path);
+// Live reconfiguration of the process-wide logger: started by the load step, stopped by the unload step.
+LT_API_INTERNAL void LogTrace_StartReconfiguration(void);
+LT_API_INTERNAL void LogTrace_StopReconfiguration(void);

@@ -1,5 +1,5 @@
-// The names libPraxLogUtl exports: the logger interface, the settings entry, the XML document
-// engine and the OS layer, nothing else (every other symbol stays hidden).
+// The names libPraxLogUtl exports: the logger interface, the settings entry, live reconfiguration,
+// the XML document engine and the OS layer, nothing else (every other symbol stays hidden).
 #include <gtest/gtest.h>
 
 #include <stdio.h>
@@ -13,6 +13,8 @@ const std::set<std::string> kExported = {
     // the logger
     "LogTrace_GetGlobalObject", "LogTrace_Init", "LogTrace_Release", "LogTrace_SetInitCaller",
     "g_pszLogLevelName", "g_tGlobalInterface",
+    // live reconfiguration
+    "LogTrace_HandleSignal", "LogTrace_InjectOtherProcess", "g_pfPrevHandler",
     // the XML document engine
     "XML_AddAttrib", "XML_AddChildAttrib", "XML_AddChildElem", "XML_AddElem", "XML_FindChildElem",
     "XML_FindElem", "XML_GetAttrib", "XML_GetAttribName", "XML_GetChildAttrib", "XML_GetChildAttribName",

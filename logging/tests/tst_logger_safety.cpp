@@ -1,6 +1,7 @@
 // Bad folders and files, a deleted log folder, and the lock protocol.
 #include "LogTestUtil.h"
 
+#include <atomic>
 #include <chrono>
 #include <sys/wait.h>
 #include <thread>
@@ -154,6 +155,79 @@ TEST(LoggerSafety, CheckWithoutOutputLocksOutTheNextCaller)
     EXPECT_EQ(log.Write(lt::Word(1, 1), nullptr, 0, "next"), LT_OK);
     std::string text = lt::ReadAll(dir / "praxlog_1.log");
     EXPECT_NE(text.find("<LINE>1</LINE></HEAD><CONT>held record</CONT>"), std::string::npos) << text;
+}
+
+TEST(LoggerSafety, OutputWithoutItsOwnCheckWritesNothing)
+{
+    lt::TempDir dir;
+    lt::Logger log(dir.path());
+    tLogTraceInterface& r = log.rec();
+    EXPECT_EQ(log.Output("no check at all"), LT_ERR_NO_HANDLE);
+    EXPECT_EQ(r.LT_LogTraceChk(log.handle(), lt::Word(1, 2), nullptr, "x.cpp", 1), LT_ERR_LEVEL_OFF);
+    EXPECT_EQ(log.Output("after a check that failed"), LT_ERR_NO_HANDLE);
+
+    // Another thread's passing check: an output here neither writes over its record nor frees its lock.
+    std::atomic<int> stage{0};
+    std::thread holder([&] {
+        EXPECT_EQ(r.LT_LogTraceChk(log.handle(), lt::Word(1, 1), nullptr, "holder.cpp", 7), LT_OK);
+        stage = 1;
+        while (stage.load() != 2)
+            std::this_thread::yield();
+        EXPECT_EQ(log.Output("the holder's record"), LT_OK);
+    });
+    while (stage.load() != 1)
+        std::this_thread::yield();
+    EXPECT_EQ(log.Output("stray output"), LT_ERR_NO_HANDLE);
+    EXPECT_EQ(r.LT_LogTraceChk(log.handle(), lt::Word(1, 1), nullptr, "x.cpp", 2), LT_ERR_LOCK_TIMEOUT)
+        << "the lock is still the holder's";
+    stage = 2;
+    holder.join();
+    EXPECT_EQ(log.Write(lt::Word(1, 1), "x.cpp", 3, "next"), LT_OK);
+
+    std::string text = lt::ReadAll(dir / "praxlog_1.log");
+    EXPECT_EQ(lt::CountOf(text, "<Log>"), 2u) << text;
+    EXPECT_NE(text.find("<FILE>holder.cpp</FILE><LINE>7</LINE></HEAD><CONT>the holder's record</CONT>"),
+              std::string::npos) << text;
+    EXPECT_EQ(text.find("stray"), std::string::npos);
+    EXPECT_EQ(text.find("no check"), std::string::npos);
+}
+
+TEST(LoggerSafety, LongHeaderFieldsAreCutBeforeTheirTags)
+{
+    struct Case {
+        const char* what;
+        std::string file;
+        bool whole;   // the field fits and is written in full
+    };
+    const Case cases[] = {
+        {"plain 5000 characters", std::string(5000, 'f'), true},
+        {"5000 markup characters", std::string(5000, '<'), false},
+        {"ampersands after a long plain run", std::string(9000, 'p') + std::string(2000, '&'), false},
+        {"plain, longer than the header", std::string(12000, 'q'), false},
+    };
+    for (const Case& c : cases) {
+        lt::TempDir dir;
+        {
+            lt::Logger log(dir.path());
+            int32_t mod = log.Register(std::string(64, '&').c_str());
+            log.Option(LT_OPT_FULL_PATH, 1);
+            ASSERT_EQ(log.Write(lt::Word(mod, 1), c.file.c_str(), 42, "body"), LT_OK) << c.what;
+        }
+        std::string text = lt::ReadAll(dir / "praxlog_1.log");
+        auto lines = lt::Lines(text);
+        ASSERT_EQ(lines.size(), 4u) << c.what;
+        const std::string& rec = lines[2];
+        std::string name;
+        for (int i = 0; i < 64; ++i)
+            name += "&amp;";
+        EXPECT_NE(rec.find("<MNAME>" + name + "</MNAME>"), std::string::npos) << c.what;
+        const std::string tail = "</FILE><LINE>42</LINE></HEAD><CONT>body</CONT></Log>";
+        ASSERT_GT(rec.size(), tail.size()) << c.what;
+        EXPECT_EQ(rec.compare(rec.size() - tail.size(), tail.size(), tail), 0) << c.what;
+        if (c.whole)
+            EXPECT_NE(rec.find("<FILE>" + c.file + "</FILE>"), std::string::npos) << c.what;
+        EXPECT_EQ(system(("xmllint --noout '" + (dir / "praxlog_1.log") + "'").c_str()), 0) << c.what;
+    }
 }
 
 } // namespace

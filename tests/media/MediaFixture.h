@@ -211,9 +211,13 @@ public:
         auto units = SplitUnits(isomtest::ReadFile(path), hevc);
         if (maxUnits && units.size() > maxUnits)
             units.resize(maxUnits);
+        const uint32_t width = clip == Clip::H264Hd ? 1920 : 640, height = clip == Clip::H264Hd ? 1080 : 360;
         for (size_t i = 0; i < units.size(); ++i) {
             Bytes payload = lengthPrefixed ? LengthPrefixed(units[i].data) : units[i].data;
-            Add(stream, hevc ? "h265" : "h264", units[i].key, 40 * uint64_t(i), payload, {0, 0, 0, 0});
+            Fed& f = Add(stream, hevc ? "h265" : "h264", units[i].key, 40 * uint64_t(i), payload, {0, 0, 0, 0});
+            // The picture size a camera reports beside its frames.
+            f.packet->width = f.plain.width = width;
+            f.packet->height = f.plain.height = height;
         }
         return true;
     }

@@ -5,6 +5,8 @@
 #include <QtTest>
 
 #include <csignal>
+#include <dlfcn.h>
+#include <sys/msg.h>
 
 class TestStartUp : public QObject {
     Q_OBJECT
@@ -19,10 +21,18 @@ private slots:
     void registrationsAndCheckPairs();
     void disabledLevelMakesNoOutput();
     void defaultUserInterfaceLoadsCleanly();
+    void injectedLevelTurnsOnTraceRecords();
 
 private:
     // Copies the program (and the capture logger unless withLogger is false) into a fresh folder.
     QString stage(bool withLogger);
+    // The program with what ships beside it: the real logging library, the outside QML modules and a
+    // logger settings document enabling `levels`.
+    QString stageWithRealLibrary(const char* levels);
+    // Starts a staged program offscreen (software rendering) and waits for its log folder.
+    void startOffscreen(QProcess& p, const QString& program);
+    QString logFolder() const;
+    QString logs() const;
     QProcessEnvironment environment() const;
     QStringList captured() const;
     // Starts the program and waits until its log folder exists, i.e. start-up reached the event loop.
@@ -203,33 +213,66 @@ void TestStartUp::disabledLevelMakesNoOutput()
 // The program with what ships beside it (the real logging library and the outside QML modules in
 // qml/): the compiled main.qml loads without a single QML warning, and the host's records reach the
 // per-user log folder through the real library.
-void TestStartUp::defaultUserInterfaceLoadsCleanly()
+QString TestStartUp::stageWithRealLibrary(const char* levels)
 {
     const QString program = stage(false);
     const QString bin = QFileInfo(program).absolutePath();
-    QVERIFY(QFile::copy(PRAXLOG_PATH, bin + "/libPraxLogUtl.so"));
+    if (!QFile::copy(PRAXLOG_PATH, bin + "/libPraxLogUtl.so"))
+        return QString();
     QDirIterator it(QML_MODULES_DIR, QDir::Files, QDirIterator::Subdirectories);
     while (it.hasNext()) {
         const QString source = it.next();
         const QString target = bin + "/qml/" + QDir(QML_MODULES_DIR).relativeFilePath(source);
         QDir().mkpath(QFileInfo(target).absolutePath());
-        QVERIFY(QFile::copy(source, target));
+        if (!QFile::copy(source, target))
+            return QString();
     }
     QFile settings(bin + "/UIFLogSetting.xml");
-    QVERIFY(settings.open(QIODevice::WriteOnly));
-    settings.write("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-                   "<PRAXLog><Filter><LogLevel>1-5</LogLevel></Filter></PRAXLog>\n");
-    settings.close();
+    if (!settings.open(QIODevice::WriteOnly))
+        return QString();
+    settings.write(QByteArray("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<PRAXLog><Filter><LogLevel>") + levels +
+                   "</LogLevel></Filter></PRAXLog>\n");
+    return program;
+}
 
-    const QString logFolder = m_dir->filePath("home/Documents/KORVANE Inc/KESL/Client/Kesl2/Log");
-    QProcess p;
+void TestStartUp::startOffscreen(QProcess& p, const QString& program)
+{
     // The offscreen platform has no OpenGL: render the scene in software.
     QProcessEnvironment env = environment();
     env.insert("QT_QUICK_BACKEND", "software");
     p.setProcessEnvironment(env);
     p.start(program, QStringList{});
     QVERIFY(p.waitForStarted(10000));
-    QTRY_VERIFY_WITH_TIMEOUT(QFileInfo(logFolder).isDir(), 30000);
+    QTRY_VERIFY_WITH_TIMEOUT(QFileInfo(logFolder()).isDir(), 30000);
+}
+
+QString TestStartUp::logFolder() const
+{
+    return m_dir->filePath("home/Documents/KORVANE Inc/KESL/Client/Kesl2/Log");
+}
+
+QString TestStartUp::logs() const
+{
+    QString text;
+    for (const QString& name : QDir(logFolder()).entryList(QDir::Files)) {
+        QFile f(logFolder() + "/" + name);
+        if (f.open(QIODevice::ReadOnly))
+            text += QString::fromUtf8(f.readAll());
+    }
+    return text;
+}
+
+// The program with what ships beside it (the real logging library and the outside QML modules in
+// qml/): the compiled main.qml loads without a single QML warning, and the host's records reach the
+// per-user log folder through the real library.
+void TestStartUp::defaultUserInterfaceLoadsCleanly()
+{
+    const QString program = stageWithRealLibrary("1-5");
+    QVERIFY(!program.isEmpty());
+    QProcess p;
+    startOffscreen(p, program);
+    if (QTest::currentTestFailed())
+        return;
     QTest::qWait(1500); // let the window come up and the first frame be rendered
     QCOMPARE(p.state(), QProcess::Running);
     ::kill(p.processId(), SIGTERM);
@@ -237,13 +280,40 @@ void TestStartUp::defaultUserInterfaceLoadsCleanly()
     QCOMPARE(p.exitCode(), 0);
     const QString err = QString::fromLocal8Bit(p.readAllStandardError());
     QVERIFY2(!err.contains("qrc:") && !err.contains("is not installed"), qPrintable(err));
-    QString logs;
-    for (const QString& name : QDir(logFolder).entryList(QDir::Files)) {
-        QFile f(logFolder + "/" + name);
-        if (f.open(QIODevice::ReadOnly))
-            logs += QString::fromUtf8(f.readAll());
-    }
-    QVERIFY2(logs.contains("UIFramework, Enter") && logs.contains("~UIFramework, Leave"), qPrintable(logs.left(2000)));
+    const QString text = logs();
+    QVERIFY2(text.contains("UIFramework, Enter") && text.contains("~UIFramework, Leave"), qPrintable(text.left(2000)));
+}
+
+// The running program is reconfigured from another process: an injected level 5 turns on its trace
+// records, which its settings document left off.
+void TestStartUp::injectedLevelTurnsOnTraceRecords()
+{
+    const QString program = stageWithRealLibrary("1-2");
+    QVERIFY(!program.isEmpty());
+    void* lib = dlopen(PRAXLOG_PATH, RTLD_NOW);
+    QVERIFY(lib);
+    typedef void (*Inject)(int32_t, int32_t, int32_t, int32_t, const char*, const char*);
+    auto inject = reinterpret_cast<Inject>(dlsym(lib, "LogTrace_InjectOtherProcess"));
+    QVERIFY(inject);
+
+    QProcess p;
+    startOffscreen(p, program);
+    if (QTest::currentTestFailed())
+        return;
+    QTest::qWait(1500);
+    QCOMPARE(p.state(), QProcess::Running);
+    QVERIFY2(!logs().contains("<LN>Trace</LN>"), "trace is off until the injection");
+    inject(static_cast<int32_t>(p.processId()), 5, 0, 0, nullptr, nullptr);
+    // The target applies the message on its own thread once it has taken it from the queue.
+    QTRY_VERIFY_WITH_TIMEOUT(msgget(0x4B764C47 /* "KvLG" */, 0) < 0, 5000);
+    QTest::qWait(200);
+    ::kill(p.processId(), SIGTERM);
+    QVERIFY(p.waitForFinished(30000));
+    QCOMPARE(p.exitCode(), 0);
+    dlclose(lib);
+    const QString text = logs();
+    QVERIFY2(QRegularExpression("<LN>Trace</LN>.*<CONT>[^<]+, Enter</CONT>").match(text).hasMatch(),
+             qPrintable(text.right(3000)));
 }
 
 QTEST_GUILESS_MAIN(TestStartUp)

@@ -84,8 +84,10 @@ int32_t OSSemaphore_Get(OSSemaphore* s, uint32_t timeoutMs)
         return 0;
     if (timeoutMs == 0)
         return -1;
-    // A short spin: the holder of a logger's lock usually gives it back within a microsecond.
-    for (int i = 0; i < 64; ++i) {
+    // Spin for some tens of microseconds before sleeping: a logger's lock is held for well under a
+    // microsecond per record, while a waiter that sleeps pays a wake-up of tens of microseconds, and
+    // with many writers those wake-ups are what the slowest records are made of.
+    for (int i = 0; i < 2048; ++i) {
         CpuRelax();
         if (s->count.load(std::memory_order_relaxed) > 0 && TryTake(s))
             return 0;

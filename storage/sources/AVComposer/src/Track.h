@@ -118,6 +118,7 @@ public:
     CipherState(const CipherState&) = delete;
     CipherState& operator=(const CipherState&) = delete;
     const uint8_t* iv() const { return m_iv; }
+    void SetIv(const uint8_t iv[8]) { std::memcpy(m_iv, iv, 8); }  // a reader takes the IV of each sample
     void BeginSample();
     void Encrypt(const uint8_t* in, uint8_t* out, size_t n);
     void Advance();  // IV + 1 (big-endian), counter and keystream position back to zero

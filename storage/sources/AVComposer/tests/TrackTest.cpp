@@ -4,6 +4,7 @@
 #include <openssl/evp.h>
 
 #include <functional>
+#include <random>
 
 #include <zlib.h>
 
@@ -953,3 +954,24 @@ TEST(OtherTracks, AacConfigurationsAndRefusals)
 }
 
 }  // namespace
+
+// The start-code scan against the plain definition, on buffers rich in zeros and ones.
+TEST(TrackAnnexB, StartCodeScanFindsTheFirstCode)
+{
+    std::mt19937 rng(11);
+    for (int round = 0; round < 20000; ++round) {
+        Bytes b(24);
+        for (auto& x : b)
+            x = uint8_t(rng() % 4 == 0 ? rng() : rng() % 3);
+        const size_t n = rng() % 25;
+        const uint8_t* begin = b.data();
+        const uint8_t* end = b.data() + n;
+        const uint8_t* want = end;
+        for (size_t i = 0; i + 3 < n; ++i)
+            if (b[i] == 0 && b[i + 1] == 0 && b[i + 2] == 1) {
+                want = begin + i;
+                break;
+            }
+        ASSERT_EQ(KRVN::SDK::Quillon2::FindStartCode(begin, end), want) << "round " << round;
+    }
+}

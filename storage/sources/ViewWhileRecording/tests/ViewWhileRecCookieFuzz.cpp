@@ -13,7 +13,12 @@ using namespace KRVN::SDK::ViewWhileRecording;
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    static const std::string path = "/tmp/viewwhilerec-fuzz-" + std::to_string(getpid());
+    // One file per process, removed when the process ends.
+    static const struct Scratch {
+        std::string path = "/tmp/viewwhilerec-fuzz-" + std::to_string(getpid());
+        ~Scratch() { unlink(path.c_str()); }
+    } scratch;
+    const std::string& path = scratch.path;
     FILE* f = std::fopen(path.c_str(), "wb");
     if (!f)
         return 0;
