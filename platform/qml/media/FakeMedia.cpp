@@ -65,6 +65,10 @@ void FakeMedia::reset()
     m_facts.clear();
     clearCallLog();
     emit backendChanged();
+    // As at start: the environment's fixture, if it names one.
+    const QString file = qEnvironmentVariable("KESL_MEDIA_FIXTURE");
+    if (!file.isEmpty())
+        loadFixture(file);
 }
 
 void FakeMedia::setManualClock(bool on)

@@ -52,7 +52,7 @@ public:
     Q_INVOKABLE void clearCallLog();
     // [[start, end], ...] of a location (ms since the epoch), for fakes of the interval search.
     Q_INVOKABLE QVariantList locationIntervals(const QString &locationId) const;
-    // Back to no fixture, the free clock and no injected faults (between tests).
+    // Back to the start: the free clock, no injected faults, no fixture but KESL_MEDIA_FIXTURE's.
     Q_INVOKABLE void reset();
 
     // For the items.
