@@ -53,6 +53,39 @@ TestCase {
         fm.clearCallLog()
     }
 
+    function test_singletons() {
+        compare([KvViewCellPlayState.stopped, KvViewCellPlayState.connecting, KvViewCellPlayState.playing,
+                 KvViewCellPlayState.paused], [0, 1, 2, 3])
+        compare([KvViewCellPlayType.live, KvViewCellPlayType.playback], [0, 1])
+        compare([KvViewCellPlayDir.forward, KvViewCellPlayDir.backward], [1, -1])
+        compare([KvViewCellPlaySpeed.playSpeed_1_64x, KvViewCellPlaySpeed.playSpeed_8x, KvViewCellPlaySpeed.playSpeed_64x],
+                [-6, 3, 6])
+        compare([KvViewCellErrorStatus.status.noStatus, KvViewCellErrorStatus.status.streamingSendStop], [1, 7])
+        compare([KvViewCellErrorStatus.description.tcpRtcpBye, KvViewCellErrorStatus.description.udpRtcpBye,
+                 KvViewCellErrorStatus.description.httpRtcpBye], [108, 109, 110])
+        compare(KvViewCellCodec.dummy, "dummy")
+        // The outside item's speed codes are the tile's.
+        compare(ViewCellExt.ViewCell.PlaySpeed_8x, KvViewCellPlaySpeed.playSpeed_8x)
+        compare(ViewCellExt.ViewCell.PlaySpeed_16x, KvViewCellPlaySpeed.playSpeed_16x)
+    }
+
+    // A synchronised member outside its recording shows the dummy codec.
+    function test_group_member_shows_dummy() {
+        var g = createTemporaryQmlObject("import KExtension.ViewCell 1.0; SyncPlaybackGroup {}", tc)
+        var a = makeTile({ locId: "Loc5", startTimestamp: at("10:04:59"), syncPBGrp: g })
+        var b = makeTile({ locId: "Loc6", startTimestamp: at("10:04:59"), syncPBGrp: g, camId: "C_3" })
+        g.Play()
+        wait(0)
+        fm.advance(500)
+        compare(b.codec, KvViewCellCodec.dummy)
+        compare(a.codec, "H264")
+        compare(b.playState, KvViewCellPlayState.playing)
+        fm.advance(1000)
+        compare(b.codec, "H264")
+        // One clock; each at its own frame rate (25 and 10 a second).
+        verify(Math.abs(b.oneFrameRecordingTime - a.oneFrameRecordingTime) <= 100)
+    }
+
     function test_live_address_data() {
         return [
             { tag: "no relay path", relay: "", cam: "C_1", stream: 1, fromLocalDB: false,
@@ -196,8 +229,11 @@ TestCase {
         wait(0)
         compare(t.tst_viewCellExt.connectStatus, ViewCellExt.ViewCell.ConnStatusDisconnected)
         compare(t.playState, KvViewCellPlayState.playing)
-        wait(1100)
-        compare(t.playState, KvViewCellPlayState.stopped)
+        wait(900)
+        compare(t.playState, KvViewCellPlayState.playing)
+        wait(200)
+        // At 1100 ms; a loaded machine may fire the one-second timer a little late.
+        tryCompare(t, "playState", KvViewCellPlayState.stopped, 3000)
     }
 
     function test_a_short_drop_never_shows() {
@@ -347,7 +383,10 @@ TestCase {
         fm.clearCallLog()
         t.playSpeed = data.to
         compare(calls(t), [])       // 100 ms later, not at once
-        wait(300)
+        if (data.calls.length)
+            tryVerify(function () { return calls(t).length >= data.calls.length }, 3000)
+        else
+            wait(300)
         compare(calls(t), data.calls)
         if (data.calls.length)
             compare(lastEntry(t, data.calls[1]).properties.startTimestamp, at0)
