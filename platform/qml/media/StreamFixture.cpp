@@ -88,6 +88,16 @@ const FixtureStation *StreamFixture::station(const QString &id) const
     return nullptr;
 }
 
+const FixtureStation *StreamFixture::stationAt(const QString &address) const
+{
+    if (address.isEmpty())
+        return nullptr;
+    for (const auto &s : stations)
+        if (s.address == address || s.wifiAddress == address)
+            return &s;
+    return nullptr;
+}
+
 const FixtureCamera *StreamFixture::camera(const QString &id) const
 {
     auto it = cameras.constFind(id);
@@ -135,9 +145,15 @@ QString StreamFixture::load(const QByteArray &json)
         for (const char *key : {"id", "relayPath"})
             if (!need(o, key, QStringLiteral("station"), &error))
                 return error;
-        f.stations.append({o.value(QLatin1String("id")).toString(), o.value(QLatin1String("relayPath")).toString(),
-                           o.value(QLatin1String("address")).toString(), o.value(QLatin1String("port")).toInt(),
-                           o.value(QLatin1String("password")).toString()});
+        FixtureStation st;
+        st.id = o.value(QLatin1String("id")).toString();
+        st.relayPath = o.value(QLatin1String("relayPath")).toString();
+        st.address = o.value(QLatin1String("address")).toString();
+        st.wifiAddress = o.value(QLatin1String("wifiAddress")).toString();
+        st.httpPort = o.value(QLatin1String("httpPort")).toInt();
+        st.httpsPort = o.value(QLatin1String("httpsPort")).toInt();
+        st.password = o.value(QLatin1String("password")).toString();
+        f.stations.append(st);
     }
     const QJsonObject cams = root.value(QLatin1String("cameras")).toObject();
     for (auto it = cams.begin(); it != cams.end(); ++it) {

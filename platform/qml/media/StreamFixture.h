@@ -6,7 +6,8 @@
 //   { "epoch": "2026-01-05T09:00:00Z",
 //     "servers":  [{ "address": "10.0.0.100", "httpPort": 3454, "httpsPort": 3455,
 //                    "users": [{ "name": "admin", "password": "...", "hash": "<sha256 hex>" }] }],
-//     "stations": [{ "id": "S_2", "relayPath": "{S_2}", "address": "10.0.2.1", "port": 3454, "password": "..." }],
+//     "stations": [{ "id": "S_2", "relayPath": "{S_2}", "address": "10.0.2.1", "wifiAddress": "10.0.20.1",
+//                    "httpPort": 3454, "httpsPort": 3455, "password": "..." }],
 //     "cameras":  { "C_1": { "station": "", "colour": "#c03020", "streams": [{ "index": 1, "fps": 25 }] } },
 //     "locations": { "Loc1": { "camera": "C_1", "intervals": [["2026-01-05T10:00:00Z", "2026-01-05T10:01:00Z"]] } } }
 //
@@ -33,12 +34,17 @@ struct FixtureServer
     QVector<FixtureUser> users;
 };
 
+// A recording station. Through the management server its cameras are reached by its relay path;
+// a client may also connect to it directly (address or Wi-Fi address, its own ports, the station
+// user "$$StationUser$$" with the station password).
 struct FixtureStation
 {
     QString id;
     QString relayPath; // braced station ids joined by "/"
     QString address;
-    int port = 0;
+    QString wifiAddress;
+    int httpPort = 0;
+    int httpsPort = 0;
     QString password;
 };
 
@@ -96,6 +102,8 @@ struct StreamFixture
     QString load(const QByteArray &json);
     const FixtureServer *server(const QString &address) const;
     const FixtureStation *station(const QString &id) const;
+    // The station answering at an address (its own or its Wi-Fi address), or null.
+    const FixtureStation *stationAt(const QString &address) const;
     const FixtureCamera *camera(const QString &id) const;
     // File name of a stream's clip, made from the camera id (safe for a file system).
     static QString clipName(const QString &cameraId, int streamIndex);

@@ -301,30 +301,41 @@ void ViewCell::ConnectDataBroker()
             notifyConnect(ConnStatusAuthFail);
         notifyConnect(ConnStatusDisconnected);
     };
+    // The management server, or a recording station spoken to directly.
     const FixtureServer *server = fm->fixture().server(m_ip);
-    if (!server || fm->serverDown())
+    const FixtureStation *direct = server ? nullptr : fm->fixture().stationAt(m_ip);
+    if ((!server && !direct) || fm->serverDown())
         return refuse(QStringLiteral("server %1 unreachable").arg(m_ip));
-    const int wanted = m_sslEnable ? server->httpsPort : server->httpPort;
+    const int httpPort = server ? server->httpPort : direct->httpPort;
+    const int httpsPort = server ? server->httpsPort : direct->httpsPort;
+    const int wanted = m_sslEnable ? httpsPort : httpPort;
     if (m_rtspPort != wanted) {
-        if (m_sslEnable && m_rtspPort == server->httpPort)
+        if (m_sslEnable && m_rtspPort == httpPort)
             return refuse(QStringLiteral("TLS requested on the plain HTTP port %1").arg(m_rtspPort));
-        if (!m_sslEnable && m_rtspPort == server->httpsPort)
+        if (!m_sslEnable && m_rtspPort == httpsPort)
             return refuse(QStringLiteral("plain connection on the TLS port %1").arg(m_rtspPort));
         return refuse(QStringLiteral("nothing listens on port %1").arg(m_rtspPort));
     }
-    const QByteArray hash = QCryptographicHash::hash(m_password.toUtf8(), QCryptographicHash::Sha256).toHex();
     bool authOk = false;
-    for (const auto &u : server->users)
-        authOk = authOk || (u.name == m_username && u.hash.toLatin1() == hash);
+    if (server) {
+        const QByteArray hash = QCryptographicHash::hash(m_password.toUtf8(), QCryptographicHash::Sha256).toHex();
+        for (const auto &u : server->users)
+            authOk = authOk || (u.name == m_username && u.hash.toLatin1() == hash);
+    } else {
+        authOk = m_username == QLatin1String("$$StationUser$$") && !direct->password.isEmpty()
+                 && m_password == direct->password;
+    }
     if (!authOk)
         return refuse(QStringLiteral("wrong user name or password for \"%1\"").arg(m_username), true);
     if (!url.path().startsWith(prefix))
         return refuse(QStringLiteral("not a live media path: %1").arg(url.path()));
-    if (!fm->fixture().cameras.contains(camId))
+    const FixtureCamera *camPtr = fm->fixture().camera(camId);
+    // A station spoken to directly serves its own cameras only.
+    if (!camPtr || (direct && camPtr->station != direct->id))
         return refuse(QStringLiteral("unknown camera"));
-    const FixtureCamera &cam = *fm->fixture().camera(camId);
+    const FixtureCamera &cam = *camPtr;
     const FixtureStation *st = fm->fixture().station(cam.station);
-    const QString served = st ? braceless(st->relayPath) : QString();
+    const QString served = st && !direct ? braceless(st->relayPath) : QString();
     const QString asked = braceless(url.path().mid(prefix.size()));
     if (asked != served)
         return refuse(QStringLiteral("the station does not serve relay path \"%1\"").arg(asked));

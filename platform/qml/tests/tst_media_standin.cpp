@@ -106,6 +106,8 @@ private slots:
     void fixtureLoading();
     void live_data();
     void live();
+    void directStation_data();
+    void directStation();
     void playbackSkipsGapsAndEnds_data();
     void playbackSkipsGapsAndEnds();
     void speeds_data();
@@ -145,7 +147,7 @@ void TstMediaStandin::cleanupTestCase()
 {
     qInstallMessageHandler(g_previous);
     for (const QString &m : qAsConst(g_messages))
-        for (const char *secret : {"Adm1n-pass", "wrong-pass", "0perator", "st2-pass", "loc7-pass"})
+        for (const char *secret : {"Adm1n-pass", "wrong-pass", "0perator", "st2-pass", "st3-pass", "loc7-pass"})
             QVERIFY2(!m.contains(QLatin1String(secret)), qPrintable(m));
 }
 
@@ -336,6 +338,49 @@ void TstMediaStandin::live()
              qPrintable(entry.value(QStringLiteral("result")).toString()));
     QCOMPARE(entry.value(QStringLiteral("properties")).toMap().value(QStringLiteral("password")).toString(),
              QStringLiteral("***"));
+}
+
+void TstMediaStandin::directStation_data()
+{
+    QTest::addColumn<QString>("ip");
+    QTest::addColumn<QString>("user");
+    QTest::addColumn<QString>("password");
+    QTest::addColumn<QString>("camera");
+    QTest::addColumn<QString>("relay");
+    QTest::addColumn<QList<int>>("statuses");
+    const int D = ViewCell::ConnStatusDisconnected, C = ViewCell::ConnStatusConnecting,
+              OK = ViewCell::ConnStatusConnected, A = ViewCell::ConnStatusAuthFail;
+    const QString su = QStringLiteral("$$StationUser$$");
+    QTest::newRow("Wi-Fi address") << "10.0.20.254" << su << "st2-pass" << "S_2/C_7" << "" << QList<int>{C, OK};
+    QTest::newRow("device address") << "10.0.2.254" << su << "st2-pass" << "S_2/C_7" << "" << QList<int>{C, OK};
+    QTest::newRow("wrong station password") << "10.0.2.254" << su << "wrong-pass" << "S_2/C_7" << "" << QList<int>{C, A, D};
+    QTest::newRow("a server user at the station") << "10.0.2.254" << "admin" << "Adm1n-pass" << "S_2/C_7" << "" << QList<int>{C, A, D};
+    QTest::newRow("another station's camera") << "10.0.2.254" << su << "st2-pass" << "C_1" << "" << QList<int>{C, D};
+    QTest::newRow("relay path at the station") << "10.0.2.254" << su << "st2-pass" << "S_2/C_7" << "{S_2}" << QList<int>{C, D};
+}
+
+void TstMediaStandin::directStation()
+{
+    QFETCH(QString, ip);
+    QFETCH(QString, user);
+    QFETCH(QString, password);
+    QFETCH(QString, camera);
+    QFETCH(QString, relay);
+    QFETCH(QList<int>, statuses);
+    auto c = liveCell(camera, 1, relay);
+    c->setProperty("ip", ip);
+    c->setProperty("username", user);
+    c->setProperty("password", password);
+    c->setProperty("sslEnable", true);
+    c->setProperty("rtspPort", 3455);
+    QSignalSpy status(c.get(), &ViewCell::connectStatusChanged);
+    QSignalSpy presented(c.get(), &ViewCell::oneFramePresented);
+    c->ConnectDataBroker();
+    turn();
+    fm->advance(200);
+    turn();
+    QCOMPARE(ints(status), statuses);
+    QCOMPARE(presented.count() > 0, statuses.last() == ViewCell::ConnStatusConnected);
 }
 
 void TstMediaStandin::playbackSkipsGapsAndEnds_data()
