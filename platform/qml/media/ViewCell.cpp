@@ -183,9 +183,17 @@ const FixtureLocation *ViewCell::resolveLocation(QString *why) const
         // The recording server serves its locations under the station's relay path; the local
         // database under the location's own folder.
         const bool localDb = m_playbackType == PlaybackTypeLocalDB;
-        const QString asked = localDb ? m_relayPath : braceless(m_relayPath);
-        const QString served = localDb ? loc.mountPath : braceless(loc.relayPath);
-        if (localDb == loc.mountPath.isEmpty() || asked != served)
+        // A station spoken to directly serves its own locations without a relay path.
+        const FixtureStation *direct = fm->fixture().server(m_ip) ? nullptr : fm->fixture().stationAt(m_ip);
+        const FixtureCamera *cam = fm->fixture().camera(loc.camera);
+        bool served = false;
+        if (localDb)
+            served = !loc.mountPath.isEmpty() && m_relayPath == loc.mountPath;
+        else if (direct)
+            served = loc.mountPath.isEmpty() && cam && cam->station == direct->id && braceless(m_relayPath).isEmpty();
+        else
+            served = loc.mountPath.isEmpty() && braceless(m_relayPath) == braceless(loc.relayPath);
+        if (!served)
             reason = QStringLiteral("%1 is not served at \"%2\"").arg(id, m_relayPath);
         else if (!fm->fixture().camera(loc.camera)->stream(loc.stream))
             reason = QStringLiteral("camera has no stream %1").arg(loc.stream);
@@ -329,14 +337,21 @@ void ViewCell::ConnectDataBroker()
         return refuse(QStringLiteral("wrong user name or password for \"%1\"").arg(m_username), true);
     if (!url.path().startsWith(prefix))
         return refuse(QStringLiteral("not a live media path: %1").arg(url.path()));
-    const FixtureCamera *camPtr = fm->fixture().camera(camId);
+    // The camera parameter is the camera id; behind a relay path or at a station it is the camera
+    // of that station (its node id is the path, "/" and the id).
+    const QString asked = braceless(url.path().mid(prefix.size()));
+    const QString stationPath = direct ? direct->id : asked;
+    const FixtureCamera *camPtr = nullptr;
+    if (!stationPath.isEmpty())
+        camPtr = fm->fixture().camera(stationPath + QLatin1Char('/') + camId);
+    if (!camPtr)
+        camPtr = fm->fixture().camera(camId);
     // A station spoken to directly serves its own cameras only.
     if (!camPtr || (direct && camPtr->station != direct->id))
         return refuse(QStringLiteral("unknown camera"));
     const FixtureCamera &cam = *camPtr;
     const FixtureStation *st = fm->fixture().station(cam.station);
     const QString served = st && !direct ? braceless(st->relayPath) : QString();
-    const QString asked = braceless(url.path().mid(prefix.size()));
     if (asked != served)
         return refuse(QStringLiteral("the station does not serve relay path \"%1\"").arg(asked));
     const FixtureStream *s = cam.stream(streamIdx);
@@ -344,12 +359,12 @@ void ViewCell::ConnectDataBroker()
         return refuse(QStringLiteral("camera has no stream %1").arg(streamIdx));
 
     m_mode = Mode::Live;
-    m_liveCamera = camId;
+    m_liveCamera = cam.id;
     m_liveStream = streamIdx;
     m_liveClip = fm->clipPath(*s);
     m_liveFrame = 0;
-    applyAnalytics(camId);
-    if (fm->stalled(camId)) {
+    applyAnalytics(cam.id);
+    if (fm->stalled(cam.id)) {
         fm->setCallResult(entry, QStringLiteral("stalled"));
         return;
     }

@@ -807,8 +807,8 @@ void TstMediaStandin::playbackLocations_data()
     QTest::newRow("station location over its relay path") << 7 << "/{S_2}/{S_3}" << darwin << true;
     QTest::newRow("station location without the relay path") << 7 << "" << darwin << false;
     QTest::newRow("station location on another relay path") << 7 << "/{S_2}" << darwin << false;
-    QTest::newRow("local database under its folder") << 8 << "D:/Recording/Loc8" << localDb << true;
-    QTest::newRow("local database asked from the server") << 8 << "D:/Recording/Loc8" << darwin << false;
+    QTest::newRow("local database under its folder") << 8 << "LDB_1" << localDb << true;
+    QTest::newRow("local database asked from the server") << 8 << "LDB_1" << darwin << false;
     QTest::newRow("server location asked from the local database") << 1 << "" << localDb << false;
 }
 
