@@ -408,12 +408,16 @@ void ViewCell::runDue()
     FakeMedia *fm = FakeMedia::instance();
     flushNotifications();
     if (m_mode == Mode::Live) {
-        const FixtureCamera &cam = *fm->fixture().camera(m_liveCamera);
+        const FixtureCamera *camPtr = fm->fixture().camera(m_liveCamera);
+        const FixtureStream *stream = camPtr ? camPtr->stream(m_liveStream) : nullptr;
+        // Another fixture loaded meanwhile may no longer have this camera or stream.
+        if (!stream)
+            return endLive(QStringLiteral("the camera left the media network"));
+        const FixtureCamera &cam = *camPtr;
         if (m_awaitingConnected) {
             m_awaitingConnected = false;
             notifyConnect(ConnStatusConnected);
-            if (const FixtureStream *s = cam.stream(m_liveStream))
-                applyStreamFacts(m_liveCamera, *s);
+            applyStreamFacts(m_liveCamera, *stream);
             m_nextDue = fm->clock() + frameMs();
             return;
         }
@@ -581,6 +585,10 @@ bool ViewCell::presentRecording(double t, int dir)
     const FakeMedia *fm = FakeMedia::instance();
     const FixtureCamera &cam = *fm->fixture().camera(loc->camera);
     const FixtureStream *s = cam.stream(loc->stream);
+    if (!s) {
+        endPlayback(QStringLiteral("camera has no stream %1").arg(loc->stream));
+        return false;
+    }
     YuvFramePtr frame;
     QString codec;
     if (!loc->has(t)) {

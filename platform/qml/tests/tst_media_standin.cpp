@@ -125,6 +125,7 @@ private slots:
     void playbackLocations_data();
     void playbackLocations();
     void hooks();
+    void fixtureReplacedUnderAPlayingItem();
 };
 
 void TstMediaStandin::initTestCase()
@@ -877,6 +878,40 @@ void TstMediaStandin::hooks()
     QCOMPARE(props.value(QStringLiteral("rtspPort")).toInt(), 3454);
     fm->clearCallLog();
     QVERIFY(fm->callLog().isEmpty());
+}
+
+void TstMediaStandin::fixtureReplacedUnderAPlayingItem()
+{
+    auto live = liveCell(QStringLiteral("C_1"));
+    auto recorded = playbackCell(1, at("10:00:10"));
+    QSignalSpy status(live.get(), &ViewCell::connectStatusChanged);
+    QSignalSpy state(recorded.get(), &ViewCell::playStateChanged);
+    live->ConnectDataBroker();
+    recorded->Play();
+    turn();
+    fm->advance(200);
+    // The same network without camera C_1 and its locations.
+    QFile in(fixtureFile);
+    QVERIFY(in.open(QIODevice::ReadOnly));
+    QJsonObject root = QJsonDocument::fromJson(in.readAll()).object();
+    QJsonObject cams = root.value(QStringLiteral("cameras")).toObject();
+    cams.remove(QStringLiteral("C_1"));
+    root.insert(QStringLiteral("cameras"), cams);
+    QJsonObject locs = root.value(QStringLiteral("locations")).toObject();
+    for (const QString &k : locs.keys())
+        if (locs.value(k).toObject().value(QStringLiteral("camera")).toString() == QLatin1String("C_1"))
+            locs.remove(k);
+    root.insert(QStringLiteral("locations"), locs);
+    QTemporaryDir dir;
+    QFile out(dir.filePath(QStringLiteral("fixture.json")));
+    QVERIFY(out.open(QIODevice::WriteOnly));
+    out.write(QJsonDocument(root).toJson());
+    out.close();
+    QVERIFY2(fm->loadFixture(out.fileName()), qPrintable(fm->lastError()));
+    fm->advance(200);
+    turn();
+    QCOMPARE(ints(status).last(), int(ViewCell::ConnStatusDisconnected));
+    QCOMPARE(ints(state).last(), int(ViewCell::PlayState_Stop));
 }
 
 QTEST_MAIN(TstMediaStandin)
