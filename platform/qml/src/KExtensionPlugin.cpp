@@ -11,8 +11,11 @@
 #include "LayoutSnapshot.h"
 #include "Preferences.h"
 #include "ProcessRunner.h"
+#ifdef KESL_EXT_MEDIA
+#include "FakeMedia.h"
 #include "SyncPlaybackGroup.h"
 #include "ViewCell.h"
+#endif
 
 class KExtensionPlugin : public QQmlExtensionPlugin
 {
@@ -37,9 +40,16 @@ public:
             qmlRegisterType<ExportTool>(uri, 1, 0, "ExportTool");
         } else if (u == "KExtension.LayoutSnapshot") {
             qmlRegisterType<LayoutSnapshot>(uri, 1, 0, "LayoutSnapshot");
+#ifdef KESL_EXT_MEDIA
         } else if (u == "KExtension.ViewCell") {
             qmlRegisterType<ViewCell>(uri, 1, 0, "ViewCell");
             qmlRegisterType<SyncPlaybackGroup>(uri, 1, 0, "SyncPlaybackGroup");
+            // The scripted back end and its test hooks: one per program, owned by C++.
+            qmlRegisterSingletonType<FakeMedia>(uri, 1, 0, "FakeMedia", [](QQmlEngine *, QJSEngine *) -> QObject * {
+                QQmlEngine::setObjectOwnership(FakeMedia::instance(), QQmlEngine::CppOwnership);
+                return FakeMedia::instance();
+            });
+#endif
         } else if (u == "KExtension.CalendarEngine") {
             qmlRegisterType<CalendarEngine>(uri, 1, 0, "CalendarEngine");
             qmlRegisterUncreatableType<CalendarModel>(uri, 1, 0, "CalendarModel",

@@ -79,5 +79,6 @@ bool FakeFramework::set(const QString &name, const QVariant &value)
     if (name == QLatin1String("uiRemoteCtrlPort")) return assign(m_uiRemoteCtrlPort, nullptr);
     if (name == QLatin1String("localeLanguage")) return assign(m_localeLanguage, nullptr);
     if (name == QLatin1String("localeCountry")) return assign(m_localeCountry, nullptr);
+    if (name == QLatin1String("arch")) return assign(m_arch, nullptr);
     return false;
 }

@@ -45,7 +45,7 @@ public:
     QString operationMode() const { return m_operationMode; }
     qlonglong startTimestamp() const { return m_startTimestamp; }
     int uiRemoteCtrlPort() const { return m_uiRemoteCtrlPort; }
-    QString arch() const { return QStringLiteral("x64"); }
+    QString arch() const { return m_arch; }
     QString localeLanguage() const { return m_localeLanguage; }
     QString localeCountry() const { return m_localeCountry; }
     QVariantList calls() const { return m_calls; }
@@ -94,6 +94,7 @@ private:
     QString m_password;
     bool m_passwordHashed = false;
     QString m_authType = QStringLiteral("basic");
+    QString m_arch = QStringLiteral("x64");
     bool m_isStandalone = false;
     QString m_standaloneIniPath;
     bool m_loginByKeyscan = false;

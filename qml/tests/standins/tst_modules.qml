@@ -20,9 +20,10 @@ TestCase {
     ExportTool { id: exportTool }
     LayoutSnapshot { id: snapshot }
     CalendarEngine { id: calendar }
-    ViewCell { id: cellA; syncPlaybackGroup: group }
-    ViewCell { id: cellB; syncPlaybackGroup: group }
-    ViewCell { id: cellAlone }
+    // Location 5 of the stream fixture (KESL_MEDIA_FIXTURE) records 10:00-10:10.
+    ViewCell { id: cellA; syncPlaybackGroup: group; cameraID: 4; startTimestamp: Date.UTC(2026, 0, 5, 10, 0, 0) }
+    ViewCell { id: cellB; syncPlaybackGroup: group; cameraID: 4; startTimestamp: Date.UTC(2026, 0, 5, 10, 0, 0) }
+    ViewCell { id: cellAlone; cameraID: 4; startTimestamp: Date.UTC(2026, 0, 5, 10, 0, 0) }
     SyncPlaybackGroup { id: group }
     KorvQuick.ShaderEffect { id: shader }
     KorvQuick.FisheyeDewarpMesh { id: fisheye }
@@ -177,6 +178,8 @@ TestCase {
         compare(cellA.playState, ViewCell.PlayState_Playing)
         compare(cellB.playState, ViewCell.PlayState_Playing)
         compare(cellAlone.playState, ViewCell.PlayState_Stop)
+        compare(spy.count, 0) // signals come on a later turn
+        wait(0)
         compare(spy.count, 1)
         compare(spy.signalArguments[0][0], ViewCell.PlayState_Playing)
         group.Pause()
