@@ -26,8 +26,10 @@ TestCase {
     Component { id: spyComponent; SignalSpy {} }
     Item { id: elsewhere; activeFocusOnTab: true; width: 10; height: 10 }
 
-    // Types the text key by key; the box keeps what its validator allows.
+    // Types the text key by key; the box keeps what its validator allows. (Select-all on focus is
+    // switched off: its delayed selection would let the next key replace the text typed so far.)
     function typeInto(box, text) {
+        box.selectAllWhenFocus = false
         box.inputBoxTxtInfo.forceActiveFocus()
         for (var i = 0; i < text.length; ++i)
             keyClick(text.charAt(i))
