@@ -158,6 +158,16 @@ TestCase {
         compare(l.getNameByID("11"), "Item 11")
     }
 
+    function test_row_appended_from_a_worker_thread() {
+        var l = make({})
+        verify(modelFixture.appendRecordFromWorker(l.model, "plain", { idRole: "12", nameRole: "From a worker" }))
+        tryCompare(l.listInfo, "count", 11)
+        compare(l.getNameByID("12"), "From a worker")
+        l.scrollToItemByRow(10)
+        tryVerify(function () { return l.listInfo.itemAtIndex(10) !== null })
+        compare(l.listInfo.itemAtIndex(10).name, "From a worker")
+    }
+
     function test_delegate_without_host_cautions() {
         benchControl.clearConsole()
         var d = createTemporaryObject(orphanComponent, tc)
