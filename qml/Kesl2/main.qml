@@ -10,6 +10,8 @@ import "Login"
 import "KorvQuick/KvStateStyleRect"
 import "KorvQuick/KvButton"
 import "KorvQuick/KvTip"
+import "KorvQuick/KvInputBox"
+import "KorvQuick/KvTextArea"
 
 // The one main window of the client: chooses the start-up mode, shows the sign-in page and, once
 // signed in, the main document of the mode.
@@ -58,6 +60,18 @@ FramelessWindow {
     }
     Binding {
         target: KvButtonAppearance; property: "radius"
+        value: keslWin.styleCommon.radius
+        when: keslWin.styleCommon.radius !== undefined
+        restoreMode: Binding.RestoreBindingOrValue
+    }
+    Binding {
+        target: KvInputBoxStyle; property: "radius"
+        value: keslWin.styleCommon.radius
+        when: keslWin.styleCommon.radius !== undefined
+        restoreMode: Binding.RestoreBindingOrValue
+    }
+    Binding {
+        target: KvTextAreaStyle; property: "radius"
         value: keslWin.styleCommon.radius
         when: keslWin.styleCommon.radius !== undefined
         restoreMode: Binding.RestoreBindingOrValue

@@ -138,11 +138,11 @@ TestCase {
     }
 
     function test_countdown_click_restores_at_once() {
-        var b = createTemporaryObject(countdownComponent, tc, { countdownInterval: 5, width: 120, height: 30 })
+        var b = createTemporaryObject(countdownComponent, tc, { countdownInterval: 20, width: 120, height: 30 })
         clickSpy.clear()
         clickSpy.target = b
-        b.startCountdown(50)
-        compare(b.text, "Go (50s)")
+        b.startCountdown(500)
+        compare(b.text, "Go (500s)")
         mouseClick(b)
         compare(b.text, "Go")
         compare(clickSpy.count, 1)

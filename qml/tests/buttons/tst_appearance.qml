@@ -4,6 +4,8 @@ import KExtension.Preferences 1.0
 import "qrc:/Kesl2/KorvQuick/KvStateStyleRect"
 import "qrc:/Kesl2/KorvQuick/KvButton"
 import "qrc:/Kesl2/KorvQuick/KvTip"
+import "qrc:/Kesl2/KorvQuick/KvInputBox"
+import "qrc:/Kesl2/KorvQuick/KvTextArea"
 
 // The main window binds the component library's appearance to the product style.
 TestCase {
@@ -19,7 +21,9 @@ TestCase {
     readonly property var appearance: [
         { singleton: KvStateStyleRectAppearance, keys: ["focusHighlightColor"] },
         { singleton: KvButtonAppearance, keys: ["buttonColor", "highlightColor", "radius", "disabledColor"] },
-        { singleton: KvTipAppearance, keys: ["radius"] }
+        { singleton: KvTipAppearance, keys: ["radius"] },
+        { singleton: KvInputBoxStyle, keys: ["radius"] },
+        { singleton: KvTextAreaStyle, keys: ["radius"] }
     ]
 
     function init() {
@@ -68,6 +72,8 @@ TestCase {
         verify(Qt.colorEqual(KvButtonAppearance.highlightColor, "#20a020"))
         compare(KvButtonAppearance.radius, 7)
         compare(KvTipAppearance.radius, 7)
+        compare(KvInputBoxStyle.radius, 7)
+        compare(KvTextAreaStyle.radius, 7)
         verify(Qt.colorEqual(KvButtonAppearance.disabledColor, "#4c737373"))
 
         var r = createTemporaryObject(rectComponent, tc)
@@ -85,6 +91,8 @@ TestCase {
         verify(Qt.colorEqual(KvButtonAppearance.highlightColor, "#fed104"))
         compare(KvButtonAppearance.radius, 2)
         compare(KvTipAppearance.radius, 2)
+        compare(KvInputBoxStyle.radius, 3)
+        compare(KvTextAreaStyle.radius, 3)
         var messages = benchControl.consoleMessages().filter(function (m) {
             return m.indexOf("main.qml") >= 0 || m.indexOf("Appearance") >= 0
         })

@@ -1,0 +1,131 @@
+import QtQuick 2.15
+import "../KvStateStyleRect"
+import "."
+
+// Multi-line entry: wrapping text that scrolls inside the box, a hint while empty, select-all
+// shortly after gaining focus. Enter makes a new line (enterPressed is never emitted).
+KvStateStyleRect {
+    id: root
+
+    property alias text: edit.text
+    property alias hintText: hint.text
+    property color textColor: "#282828"
+    property int textSize: 14
+    property int textAreaMargin: 5
+    property int textAreaExtraMargin: 0
+    property bool selectAllWhenFocus: true
+    property bool visibleRectangularGlow: true
+    property color scrollbarBgColor: "#e6e6e6"
+    property alias textAreaTxtInfo: edit
+    property alias textAreaHintInfo: hint
+    readonly property alias textAreaActiveFocus: edit.activeFocus
+    property int selectAllDelay: 50
+
+    signal inputAccept()
+    signal pressed()
+    signal entered()
+    signal exited()
+    signal enterPressed()
+    signal keyPressed(var event)
+
+    function clean() {
+        edit.cursorPosition = 0
+        edit.text = ""
+    }
+
+    width: 200
+    height: 80
+    radius: KvTextAreaStyle.radius
+    color: "#ffffff"
+    border.width: 0
+    hoverOpacity: 0.3
+    opacity: enabled ? 1 : 0.3
+    isHovered: area.containsMouse
+    showFocusHighlight: edit.activeFocus
+
+    onActiveFocusChanged: if (activeFocus) edit.forceActiveFocus()
+
+    Flickable {
+        id: flick
+        objectName: "textAreaFlick"
+        x: root.textAreaMargin
+        y: root.textAreaMargin
+        width: Math.max(0, root.width - 2 * root.textAreaMargin - root.textAreaExtraMargin)
+        height: Math.max(0, root.height - 2 * root.textAreaMargin)
+        contentWidth: width
+        contentHeight: edit.paintedHeight
+        clip: true
+        boundsBehavior: Flickable.StopAtBounds
+
+        // keeps the cursor in view while typing
+        function ensureVisible(r) {
+            if (contentY >= r.y)
+                contentY = r.y
+            else if (contentY + height <= r.y + r.height)
+                contentY = r.y + r.height - height
+        }
+
+        TextEdit {
+            id: edit
+            objectName: "textAreaText"
+            width: flick.width
+            wrapMode: TextEdit.Wrap
+            color: root.textColor
+            selectionColor: "#000000"
+            selectByMouse: true
+            font.pixelSize: root.textSize
+            activeFocusOnTab: true
+            onCursorRectangleChanged: flick.ensureVisible(cursorRectangle)
+            Keys.onPressed: root.keyPressed(event)
+            onActiveFocusChanged: {
+                if (activeFocus && root.selectAllWhenFocus)
+                    selectAll.restart()
+                else
+                    selectAll.stop()
+            }
+        }
+        Text {
+            id: hint
+            objectName: "textAreaHint"
+            width: flick.width
+            wrapMode: Text.Wrap
+            visible: edit.text === "" && edit.preeditText === "" && text !== ""
+            color: "#48000000"
+            font: edit.font
+            textFormat: Text.PlainText
+        }
+    }
+
+    Rectangle {
+        objectName: "textAreaScrollBar"
+        visible: flick.contentHeight > flick.height
+        anchors.right: parent.right
+        anchors.rightMargin: 2
+        y: flick.y + flick.visibleArea.yPosition * flick.height
+        width: 4
+        height: flick.visibleArea.heightRatio * flick.height
+        radius: 2
+        color: root.scrollbarBgColor
+    }
+
+    MouseArea {
+        id: area
+        anchors.fill: parent
+        hoverEnabled: true
+        acceptedButtons: Qt.AllButtons
+        onPressed: {
+            if (mouse.button === Qt.LeftButton)
+                edit.forceActiveFocus()
+            root.pressed()
+            mouse.accepted = false
+        }
+        onEntered: root.entered()
+        onExited: root.exited()
+    }
+
+    Timer {
+        id: selectAll
+        interval: root.selectAllDelay
+        onTriggered: edit.selectAll()
+    }
+}
