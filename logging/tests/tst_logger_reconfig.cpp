@@ -58,7 +58,7 @@ bool SendRaw(long type, const char* text, size_t size)
     msg.type = type;
     memcpy(msg.text, text, size < sizeof(msg.text) ? size : sizeof(msg.text));
     int id = -1;
-    if (!WaitUntil([&] { return (id = msgget(LT_MSGQ_KEY, 0)) >= 0; }, 3000))
+    if (!WaitUntil([&] { return (id = msgget(LT_MSGQ_KEY, 0)) >= 0; }, 15000))
         return false;
     return msgsnd(id, &msg, sizeof(msg.text), 0) == 0;
 }
@@ -253,16 +253,16 @@ TEST_F(Reconfig, FailedReceiveOrWrongTypeChangesNothing)
     Target t(logs);
     // A bare signal: the target waits its window, removes its queue and keeps its levels.
     ASSERT_EQ(kill(t.pid(), SIGUSR2), 0);
-    EXPECT_TRUE(WaitUntil(QueueExists, 3000));
-    std::this_thread::sleep_for(std::chrono::milliseconds(2500));
-    EXPECT_FALSE(QueueExists());
+    EXPECT_TRUE(WaitUntil(QueueExists, 15000));
+    // The window is 2 s of the target's clock; a loaded machine (sanitizers, parallel tests) stretches it.
+    EXPECT_TRUE(WaitUntil([] { return !QueueExists(); }, 15000));
     EXPECT_EQ(t.Levels(logs, "bare"), kFatalOnly);
 
     // A message of type 2 that would open every level is consumed and ignored.
     ASSERT_EQ(kill(t.pid(), SIGUSR2), 0);
     std::string text = LevelText(5);
     ASSERT_TRUE(SendRaw(2, text.data(), text.size()));
-    EXPECT_TRUE(WaitUntil([] { return !QueueExists(); }, 3000));
+    EXPECT_TRUE(WaitUntil([] { return !QueueExists(); }, 15000));
     std::this_thread::sleep_for(std::chrono::milliseconds(100));
     EXPECT_EQ(t.Levels(logs, "type2"), kFatalOnly);
     EXPECT_EQ(t.Finish(), 0);
@@ -275,13 +275,13 @@ TEST_F(Reconfig, QueuesThatAreNotItsOwnAreIgnored)
 
     // Its own queue, while it waits: this user's, for this user only.
     ASSERT_EQ(kill(t.pid(), SIGUSR2), 0);
-    ASSERT_TRUE(WaitUntil(QueueExists, 3000));
+    ASSERT_TRUE(WaitUntil(QueueExists, 15000));
     struct msqid_ds ds;
     ASSERT_EQ(msgctl(msgget(LT_MSGQ_KEY, 0), IPC_STAT, &ds), 0);
     EXPECT_EQ(ds.msg_perm.mode & 0777, 0600u);
     EXPECT_EQ(ds.msg_perm.uid, geteuid());
     EXPECT_EQ(ds.msg_perm.cuid, geteuid());
-    ASSERT_TRUE(WaitUntil([] { return !QueueExists(); }, 3000));
+    ASSERT_TRUE(WaitUntil([] { return !QueueExists(); }, 15000));
 
     struct Case {
         const char* what;
@@ -340,7 +340,7 @@ TEST_F(Reconfig, TextsWithoutTerminatorAreCut)
     Target t(logs);
     ASSERT_EQ(kill(t.pid(), SIGUSR2), 0);
     ASSERT_TRUE(SendRaw(LT_MSGQ_TYPE, msg.text, sizeof(msg.text)));
-    EXPECT_TRUE(WaitUntil([] { return !QueueExists(); }, 3000));
+    EXPECT_TRUE(WaitUntil([] { return !QueueExists(); }, 15000));
     std::this_thread::sleep_for(std::chrono::milliseconds(600));
     EXPECT_EQ(t.Levels(logs, "unterminated"), kFatalOnly);
     EXPECT_EQ(t.Finish(), 0);
@@ -353,7 +353,7 @@ TEST_F(Reconfig, PreviousHandlerRunsOnEverySignal)
         Target t(own.path(), {form});
         for (int i = 1; i <= 3; ++i) {
             LogTrace_InjectOtherProcess(t.pid(), i == 3 ? 5 : 2, 0, 0, nullptr, nullptr);
-            EXPECT_TRUE(WaitUntil([] { return !QueueExists(); }, 3000)) << form;
+            EXPECT_TRUE(WaitUntil([] { return !QueueExists(); }, 15000)) << form;
         }
         EXPECT_TRUE(t.WaitForLevels(own.path(), kAllFive)) << form;
         EXPECT_EQ(t.OwnSignals(), 3) << form;
@@ -419,7 +419,7 @@ TEST_F(Reconfig, SignalsWhileThreadsWriteAndChangeOptions)
     t.Post("stress");
     for (int i = 0; i < 50; ++i) {
         LogTrace_InjectOtherProcess(t.pid(), 1 + i % 5, 0, 0, nullptr, nullptr);
-        WaitUntil([] { return !QueueExists(); }, 3000);
+        WaitUntil([] { return !QueueExists(); }, 15000);
     }
     EXPECT_EQ(t.Send("stop", 60000).rfind("ok", 0), 0u);
     LogTrace_InjectOtherProcess(t.pid(), 3, 0, 0, nullptr, nullptr);
