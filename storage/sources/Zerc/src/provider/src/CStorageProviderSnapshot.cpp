@@ -168,7 +168,13 @@ ZRESULT CStorageProviderImpl::FindExistedFolder(const std::string& name, const s
     out.clear();
     std::vector<StorageRecord> storages;
     GetWritableStorages(storages);
-    std::vector<fs::path> candidates;
+    // The time is read before the write probe: the probe's own folder would make every candidate "now".
+    struct Candidate {
+        fs::path folder;
+        std::time_t modified;
+        boost::system::error_code error;
+    };
+    std::vector<Candidate> candidates;
     const std::string dbName = date + "." + szDayDBExtension;
     for (const StorageRecord& record : storages) {
         if (!IsFolder(record.path)) {
@@ -186,8 +192,10 @@ ZRESULT CStorageProviderImpl::FindExistedFolder(const std::string& name, const s
             const fs::file_status dbStatus = fs::status(it->path() / dbName, statusError);
             if (statusError || dbStatus.type() == fs::file_not_found || dbStatus.type() == fs::status_error)
                 continue;
-            if (!IsReadOnlyDirectory(it->path())) {
-                candidates.push_back(it->path());
+            Candidate candidate{it->path(), 0, {}};
+            candidate.modified = fs::last_write_time(candidate.folder, candidate.error);
+            if (!IsReadOnlyDirectory(candidate.folder)) {
+                candidates.push_back(candidate);
                 break;
             }
         }
@@ -199,16 +207,14 @@ ZRESULT CStorageProviderImpl::FindExistedFolder(const std::string& name, const s
     if (candidates.empty())
         return E_ZERC_NO_PROPER_STORAGE;
     std::time_t best = 0;
-    for (const fs::path& candidate : candidates) {
-        boost::system::error_code ec;
-        const std::time_t modified = fs::last_write_time(candidate, ec);
-        if (ec) {
+    for (const Candidate& candidate : candidates) {
+        if (candidate.error) {
             ZERC_LOG_WARNING("CStorageProviderImpl::FindExistedFolder - boost::filesystem::last_write_time dir: %s got "
                              "exception: %s",
-                             candidate.c_str(), ec.message().c_str());
-        } else if (modified > best) {
-            out = candidate.string();
-            best = modified;
+                             candidate.folder.c_str(), candidate.error.message().c_str());
+        } else if (candidate.modified > best) {
+            out = candidate.folder.string();
+            best = candidate.modified;
         }
     }
     return out.empty() ? E_ZERC_NO_PROPER_STORAGE : ZERC_OK;
