@@ -12,6 +12,7 @@
 
 #include <boost/filesystem.hpp>
 
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -94,9 +95,13 @@ public:
 private:
     static void handler(const gchar*, GLogLevelFlags level, const gchar* message, gpointer self)
     {
-        static_cast<LogCapture*>(self)->m_lines.push_back({level, message ? message : ""});
+        // Library calls may log from several threads at once.
+        LogCapture* capture = static_cast<LogCapture*>(self);
+        std::lock_guard<std::mutex> lock(capture->m_lock);
+        capture->m_lines.push_back({level, message ? message : ""});
     }
     guint m_id = 0;
+    std::mutex m_lock;
     std::vector<LogLine> m_lines;
 };
 
