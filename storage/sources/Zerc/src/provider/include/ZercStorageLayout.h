@@ -39,6 +39,9 @@ bool IsLocationFolderName(const std::string& name, const boost::filesystem::path
 // any of ", - . / blank" ("2024-03-05", "2024.03.05").
 bool MatchDateFormat(const std::string& text);
 
+// Whether `path` names an existing folder; an unreadable status counts as no.
+bool IsExistingFolder(const boost::filesystem::path& path);
+
 // The readable storage roots: the single-storage path of the handle alone when it has one, else the
 // distinct paths of storages.db whose `disable` is not 1 (of the handle's recording group when that is
 // not 0), in the database's order. `out` is emptied first. 0x80431905 when nothing is found.

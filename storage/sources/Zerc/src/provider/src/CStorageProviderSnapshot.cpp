@@ -128,12 +128,6 @@ std::string CStorageProviderImpl::GetOldestDate()
 
 namespace {
 
-bool IsFolder(const fs::path& path)
-{
-    boost::system::error_code ec;
-    return fs::is_directory(fs::status(path, ec));
-}
-
 // A date text becomes one folder name: it must read as a date and hold no path separator.
 bool IsUsableDateText(const std::string& date)
 {
@@ -177,7 +171,7 @@ ZRESULT CStorageProviderImpl::FindExistedFolder(const std::string& name, const s
     std::vector<Candidate> candidates;
     const std::string dbName = date + "." + szDayDBExtension;
     for (const StorageRecord& record : storages) {
-        if (!IsFolder(record.path)) {
+        if (!IsExistingFolder(record.path)) {
             ZERC_LOG_WARNING("CStorageProviderImpl::FindExistedFolder - dir: %s is invalid directory", record.path.c_str());
             continue;
         }
@@ -227,20 +221,20 @@ ZRESULT CStorageProviderImpl::FindFreeFolder(const std::string& name, const std:
     std::vector<StorageRecord> storages;
     GetWritableStorages(storages);
     for (const StorageRecord& record : storages) {
-        if (!IsFolder(record.path)) {
+        if (!IsExistingFolder(record.path)) {
             ZERC_LOG_WARNING("CStorageProviderImpl::FindFreeFolder - dir: %s is invalid directory", record.path.c_str());
             continue;
         }
         if (!hasEnoughSpace(record.path, record.reserveSize))
             continue;
         const fs::path folder = record.path / date / MakeLocationFolderName(name, suffix);
-        if (IsFolder(folder)) {
+        if (IsExistingFolder(folder)) {
             if (IsReadOnlyDirectory(folder))
                 continue;
         } else {
             boost::system::error_code ec;
             fs::create_directories(folder, ec);
-            if (ec || !IsFolder(folder)) {
+            if (ec || !IsExistingFolder(folder)) {
                 ZERC_LOG_WARNING("CStorageProviderImpl::FindFreeFolder - create_directories: %s got exception: %s",
                                  folder.c_str(), ec.message().c_str());
                 continue;
@@ -280,9 +274,9 @@ bool CStorageProviderImpl::IsReadOnlyDirectory(const fs::path& folder)
 {
     const fs::path probe = folder / "dummy";
     boost::system::error_code ec;
-    if (!IsFolder(probe)) {
+    if (!IsExistingFolder(probe)) {
         fs::create_directory(probe, ec);
-        if (ec || !IsFolder(probe)) {
+        if (ec || !IsExistingFolder(probe)) {
             ZERC_LOG_WARNING("CStorageProviderImpl::IsReadOnlyDirectory - create dummy directory: %s failed: %s",
                              probe.c_str(), ec.message().c_str());
             return true;

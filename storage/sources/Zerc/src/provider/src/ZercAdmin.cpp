@@ -49,19 +49,13 @@ void DestroyHandle(t_zerc_db_handle* handle)
     delete handle;
 }
 
-bool IsFolder(const fs::path& path)
-{
-    boost::system::error_code ec;
-    return fs::is_directory(fs::status(path, ec));
-}
-
 // The date folders directly under a root, in listing order; a listing error is logged under `where`.
 std::vector<fs::path> DateFoldersOf(const fs::path& root, const char* where)
 {
     std::vector<fs::path> folders;
     boost::system::error_code ec;
     for (fs::directory_iterator it(root, ec), end; !ec && it != end; it.increment(ec)) {
-        if (MatchDateFormat(it->path().filename().string()) && IsFolder(it->path()))
+        if (MatchDateFormat(it->path().filename().string()) && IsExistingFolder(it->path()))
             folders.push_back(it->path());
     }
     if (ec)
@@ -269,14 +263,14 @@ ZRESULT Zerc_DeleteLocation(t_zerc_db_handle* handle, const char* locationId)
         return ZERC_OK;
     ZERC_LOG_MESSAGE("ZERC_DeleteLocation - Delete Location: %s", name.c_str());
     for (const fs::path& root : storages) {
-        if (!IsFolder(root))
+        if (!IsExistingFolder(root))
             continue;
         for (const fs::path& dateFolder : DateFoldersOf(root, "ZERC_DeleteLocation")) {
             // Collected first: removing while listing would disturb the listing.
             std::vector<fs::path> locationFolders;
             boost::system::error_code ec;
             for (fs::directory_iterator it(dateFolder, ec), end; !ec && it != end; it.increment(ec)) {
-                if (IsLocationFolderName(name, it->path().filename()) && IsFolder(it->path()))
+                if (IsLocationFolderName(name, it->path().filename()) && IsExistingFolder(it->path()))
                     locationFolders.push_back(it->path());
             }
             if (ec)
@@ -366,7 +360,7 @@ ZRESULT ZERC_DeleteStorage_aux_Run(t_zerc_db_handle*, const char* path, const vo
 {
     if (!path)
         return E_ZERC_NULL_DELETE_PATH;
-    if (!IsFolder(path))
+    if (!IsExistingFolder(path))
         return E_ZERC_DELETE_PATH_NOT_FOLDER;
     return RemoveStorageRecFiles(path);
 }

@@ -6,6 +6,8 @@
 #include "ZercDBSchema.h"
 #include "ZercDayDB.h"
 
+#include <boost/filesystem/operations.hpp>
+
 #include <cstring>
 
 namespace fs = boost::filesystem;
@@ -50,6 +52,13 @@ bool IsLocationFolderName(const std::string& name, const fs::path& folder)
         return true;
     const std::string prefix = name + szLocationFolderSeparator;
     return text.compare(0, prefix.size(), prefix) == 0;
+}
+
+bool IsExistingFolder(const fs::path& path)
+{
+    boost::system::error_code ec;
+    const fs::file_status status = fs::status(path, ec);
+    return !ec && fs::is_directory(status);
 }
 
 bool MatchDateFormat(const std::string& text)

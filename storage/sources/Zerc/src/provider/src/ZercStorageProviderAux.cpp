@@ -10,6 +10,7 @@
 using KRVN::SDK::Zerc::CStorageProviderImpl;
 using KRVN::SDK::Zerc::StorageRecord;
 namespace fs = boost::filesystem;
+using KRVN::SDK::Zerc::Utility::IsExistingFolder;
 
 namespace {
 
@@ -19,12 +20,6 @@ CStorageProviderImpl* ProviderOf(t_zerc_db_handle* handle, const char* nullLog)
     if (!provider && nullLog)
         ZERC_LOG_WARNING("%s - INVAILED_HANDLE: null value", nullLog);
     return provider;
-}
-
-bool IsExistingFolder(const char* path)
-{
-    boost::system::error_code ec;
-    return fs::is_directory(fs::status(path, ec)) && !ec;
 }
 
 // EnablePath and DisablePath: write, read, recycle in that order; the first failure ends it.

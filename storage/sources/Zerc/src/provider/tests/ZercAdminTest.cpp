@@ -1,6 +1,9 @@
 // The database handle, its administration calls and the storage list (memory and storages.db).
 #include "ProviderTestSupport.h"
+#include "ZercDiskSpace.h"
 #include "ZercStorageLayout.h"
+
+#include <fstream>
 
 using namespace KRVN::SDK::Zerc;
 using namespace KRVN::SDK::Zerc::Utility;
@@ -155,6 +158,49 @@ TEST_F(Admin, StorageStatusWithReserveZeroIsTwo)
     EXPECT_EQ(Zerc_GetStorageStatus(handle, "/nowhere", &status), E_ZERC_STORAGE_NOT_LISTED);
     EXPECT_EQ(status, 77u);
     EXPECT_EQ(Zerc_GetStorageStatus(handle, r.c_str(), nullptr), ERR_INVALID_ARG);
+}
+
+// The space source stands in for the file system: its answers steer the status word.
+DiskSpace g_space;
+bool g_spaceFails = false;
+void FakeSpace(const fs::path&, DiskSpace& space, boost::system::error_code& error)
+{
+    if (g_spaceFails)
+        error.assign(EIO, boost::system::system_category());
+    else
+        space = g_space;
+}
+
+TEST_F(Admin, StorageStatusFollowsTheSpaceSource)
+{
+    const std::string r = root("r");
+    ASSERT_EQ(add(r), 0);
+    ASSERT_EQ(ZERC_StorageProvider_aux_SetReserveSize(handle, r.c_str(), 1), 0); // 1024 bytes
+    SetDiskSpaceSource(&FakeSpace);
+    struct Case {
+        uint64_t available;
+        bool fails;
+        uint32_t status;
+    } cases[] = {{1025, false, ZERC_STORAGE_STATUS_OK}, {1024, false, ZERC_STORAGE_STATUS_FULL},
+                 {0, false, ZERC_STORAGE_STATUS_FULL}, {5000, true, ZERC_STORAGE_STATUS_UNKNOWN}};
+    for (const Case& c : cases) {
+        g_space.available = c.available;
+        g_spaceFails = c.fails;
+        log.clear();
+        uint32_t status = 0;
+        EXPECT_EQ(Zerc_GetStorageStatus(handle, r.c_str(), &status), 0);
+        EXPECT_EQ(status, c.status) << c.available;
+        const std::string line = "ZERC_StorageProvider_aux_GetStorageStatus - path: " + r + " available space: " +
+                                 std::to_string(c.fails ? 0 : c.available) + " status: " + std::to_string(c.status);
+        EXPECT_EQ(log.count(line), c.status == ZERC_STORAGE_STATUS_OK ? 0u : 1u) << log.dump();
+        std::string folder;
+        EXPECT_EQ(ZERC_StorageProvider_aux_FindAvailableFolderV2(handle, "Cam1", "", "2024-03-05", folder),
+                  c.status == ZERC_STORAGE_STATUS_OK ? 0 : E_ZERC_NO_PROPER_STORAGE);
+    }
+    uint64_t capacity = 0, freeBytes = 0;
+    EXPECT_EQ(Zerc_GetDiskSize(r.c_str(), &capacity, &freeBytes), ZERC_ALL_ONES);
+    SetDiskSpaceSource(nullptr);
+    g_spaceFails = false;
 }
 
 TEST_F(Admin, PermissionsAndManagePath)

@@ -239,6 +239,8 @@ TEST(ProviderDisk, KilledWhileAdding)
         close(done[0]);
         ASSERT_TRUE(WIFSIGNALED(status)) << "seed " << seed << " status " << status;
         const std::string db = (dir.path() / "ZercDB" / "storages.db").string();
+        // The next writer's first read rolls back a transaction the kill left in the journal.
+        Exec(db, "SELECT COUNT(*) FROM storage");
         EXPECT_EQ(Query(db, "PRAGMA integrity_check"), (std::vector<std::vector<std::string>>{{"ok"}})) << seed;
         const auto stored = Query(db, "SELECT path FROM storage");
         std::set<std::string> paths;
