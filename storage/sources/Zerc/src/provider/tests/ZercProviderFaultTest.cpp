@@ -1,6 +1,7 @@
 // Failure paths of the storage list: the fault-injecting database module (LD_LIBRARY_PATH points at it,
 // rules per case in QUERNA_SQLITE_FAULT), a full disk under storages.db, and a writer killed while adding.
 #include "ProviderTestSupport.h"
+#include "ZercIntervalID.h"
 #include "ZercStorageLayout.h"
 
 #include <fcntl.h>
@@ -147,6 +148,26 @@ TEST_F(ProviderFaults, StorageListQueryFailures)
     unsetenv("QUERNA_SQLITE_FAULT");
     std::vector<fs::path> list;
     EXPECT_EQ(GetStorageList(handle, &handle->tDBFunctions, list), 0);
+}
+
+// The id map opens storages.db once per storage it learns and never keeps a failed look-up.
+TEST_F(ProviderFaults, IdMapCachesOnlySuccess)
+{
+    const std::string a = root("a");
+    ASSERT_EQ(add(a), 0);
+    CStorageIdPathMap map(handle);
+    uint32_t id = 0;
+    fault("connect@1");
+    EXPECT_EQ(map.GetIdByPath(a, id), E_ZERC_DB_ACCESS);
+    EXPECT_EQ(log.count("CStorageIdPathMap::GetIdByPath - cannot connect storages.db"), 1u);
+    EXPECT_EQ(map.GetIdByPath(a, id), 0);
+    fault("connect@*");
+    EXPECT_EQ(map.GetIdByPath(a, id), 0); // from the cache
+    fs::path path;
+    EXPECT_EQ(map.GetStoragePathById(id, path), 0);
+    EXPECT_EQ(path, a);
+    EXPECT_EQ(map.GetStoragePathById(id + 1, path), E_ZERC_DB_ACCESS);
+    EXPECT_EQ(log.count("CStorageIdPathMap::GetPathById - cannot connect storages.db"), 1u);
 }
 
 TEST_F(ProviderFaults, InitDatabaseReleasesEverythingOnAModuleFailure)
