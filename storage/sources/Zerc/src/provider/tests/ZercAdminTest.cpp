@@ -614,7 +614,7 @@ TEST(Layout, LocationAndDateNames)
     EXPECT_TRUE(IsUsableLocationName("Cam 1.x"));
     for (const char* good : {"2024-03-05", "2024.03.05", "2024/03/05", "2024 03 05", "2024,03,05"})
         EXPECT_TRUE(MatchDateFormat(good)) << good;
-    for (const char* bad : {"2024-3-5", "2024-02-30", "2024-03-05x", "abcd-ef-gh", "", "20240305xx"})
+    for (const char* bad : {"2024-3-5", "2024-02-30", "2024-03-05x", "abcd-ef-gh", "", "20240305xx", "20240305"})
         EXPECT_FALSE(MatchDateFormat(bad)) << bad;
 }
 
@@ -628,9 +628,16 @@ TEST_F(Admin, StorageListReadsReadableRootsOfTheGroup)
     handle->dwRecGroupID = 1;
     EXPECT_EQ(GetStorageList(handle, &handle->tDBFunctions, list), 0);
     EXPECT_EQ(list, std::vector<fs::path>{"/g1"});
+    handle->dwRecGroupID = 2;
+    EXPECT_EQ(GetStorageList(handle, &handle->tDBFunctions, list), 0);
+    EXPECT_EQ(list, (std::vector<fs::path>{"/g2", "/g1"}));
+    Exec(storagesDB(), "INSERT INTO storage(id, path, recgroupid, disable) VALUES(5, NULL, 5, 0)");
+    handle->dwRecGroupID = 5;
+    EXPECT_EQ(GetStorageList(handle, &handle->tDBFunctions, list), E_ZERC_NOT_FOUND);
+    EXPECT_EQ(log.count("GetStorageList - storage Path is NULL"), 1u);
     handle->dwRecGroupID = 9;
     EXPECT_EQ(GetStorageList(handle, &handle->tDBFunctions, list), E_ZERC_NOT_FOUND);
-    EXPECT_EQ(log.count("GetStorageList - no proper storage"), 1u);
+    EXPECT_EQ(log.count("GetStorageList - no proper storage"), 2u);
     handle->strSingleStoragePath = "/single";
     EXPECT_EQ(GetStorageList(handle, &handle->tDBFunctions, list), 0);
     EXPECT_EQ(list, std::vector<fs::path>{"/single"});
