@@ -8,6 +8,13 @@
 #
 # Tests of kind "gui" need a display (scripts/test runs ctest under xvfb-run); every other Qt test
 # runs on the offscreen platform.
+#
+# A test that cannot run here skips (GTEST_SKIP / QSKIP) with a reason that starts with one of
+#   "missing tool: "     a program it drives is not installed (scripts/setup installs them all)
+#   "missing display: "  it needs a display
+#   "needs root: "       it mounts, or acts as another user
+# ctest then reports it skipped instead of passed, and scripts/test lists it by reason. Skips that
+# are part of a test's design (a scenario run in another process) carry none of these.
 
 function(kesl_label_test test)
   cmake_parse_arguments(A "QT" "FOLDER;KIND" "ENV" ${ARGN})
@@ -26,7 +33,8 @@ function(kesl_label_test test)
     list(APPEND env "ASAN_OPTIONS=detect_leaks=1:abort_on_error=0")
   endif()
   list(APPEND env "UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1")
-  set_tests_properties(${test} PROPERTIES LABELS "${A_FOLDER};${A_KIND}" ENVIRONMENT "${env}")
+  set_tests_properties(${test} PROPERTIES LABELS "${A_FOLDER};${A_KIND}" ENVIRONMENT "${env}"
+                                          SKIP_REGULAR_EXPRESSION "missing tool: ;missing display: ;needs root: ")
   if(A_KIND STREQUAL "bench")
     set_tests_properties(${test} PROPERTIES RUN_SERIAL TRUE)
   endif()

@@ -1,12 +1,17 @@
 // Host-link benchmark: server events per second delivered through the host object to plug-ins'
 // EventProcessor, and p50/p99 latency from the server's send to the processor call, with 1 and 5
 // pair plug-ins receiving, payloads of 200 B, 4 KB and 64 KB, processors on the GUI thread and on
-// the work thread. The floor, measured in the same run: a bare QWebSocket client receiving frames of
-// the same size from a bare QWebSocket server. Both servers run on threads of their own; the host
-// runs on the main (GUI) thread. Also printed: the fraction of the wall time the GUI thread was busy
-// (its CPU time) while the events were delivered.
+// the work thread. Measured in the same run beside it: a bare QWebSocket client receiving the same
+// frames from a bare QWebSocket server and doing nothing with them, and the fair floor, the least a
+// real client must do: the same bare client parsing every frame with QJsonDocument::fromJson. The
+// goal is the host within 1.5x of the floor. Every server sends frames composed beforehand (only the
+// send-time stamp is written into each), so that all of them do the same work per frame. The servers
+// run on threads of their own; the host runs on the main (GUI) thread. Also printed: the fraction of
+// the wall time the GUI thread was busy (its CPU time) while the events were delivered.
 //
-// Latency is measured under a burst (all events of a run pushed at once), so it includes queueing.
+// Throughput is measured with a burst (all events of a run pushed at once), the best of three rounds
+// in which the clients take turns (the machine may be shared); latency and the busy fraction with
+// the events paced.
 #include "FrameworkMessageParser.h"
 #include "LoopbackServer.h"
 #include "Tessaline.h"
@@ -16,6 +21,7 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QHostAddress>
+#include <QJsonDocument>
 #include <QThread>
 #include <QTcpSocket>
 #include <QTimer>
@@ -86,6 +92,9 @@ private:
     QWebSocketServer* m_server = nullptr;
     QList<QWebSocket*> m_clients;
 };
+
+// Each burst figure is the best of this many rounds.
+constexpr int kRounds = 3;
 
 bool WaitFor(const std::function<bool()>& done, int timeoutMs = 120000)
 {
@@ -165,19 +174,23 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     RegisterMetaTypes();
 
-    QThread serverThread, bareThread;
+    QThread serverThread, bareThread, floorThread;
     serverThread.start();
     bareThread.start();
+    floorThread.start();
     auto* server = new LoopbackServer;
     server->moveToThread(&serverThread);
     auto* bareServer = new BareServer;
     bareServer->moveToThread(&bareThread);
-    quint16 serverPort = 0, barePort = 0;
+    auto* floorServer = new BareServer;
+    floorServer->moveToThread(&floorThread);
+    quint16 serverPort = 0, barePort = 0, floorPort = 0;
     QMetaObject::invokeMethod(server, [&] {
         server->listen(false, 0);
         serverPort = server->port();
     }, Qt::BlockingQueuedConnection);
     QMetaObject::invokeMethod(bareServer, [&] { barePort = bareServer->start(); }, Qt::BlockingQueuedConnection);
+    QMetaObject::invokeMethod(floorServer, [&] { floorPort = floorServer->start(); }, Qt::BlockingQueuedConnection);
 
     ArgsInfo args;
     args.loadType = 1;
@@ -213,7 +226,21 @@ int main(int argc, char** argv)
     bare.open(QUrl(QStringLiteral("ws://127.0.0.1:%1/").arg(barePort)));
     bool bareUp = false;
     QObject::connect(&bare, &QWebSocket::connected, [&] { bareUp = true; });
-    if (!WaitFor([&] { return up && bareUp; }, 10000)) {
+    // The floor client parses every frame, then reads the stamp.
+    QWebSocket floor;
+    int floorCount = 0;
+    std::vector<qint64> floorLatencies;
+    QObject::connect(&floor, &QWebSocket::textMessageReceived, [&](const QString& m) {
+        if (QJsonDocument::fromJson(m.toUtf8()).isNull())
+            return;
+        const qint64 now = SteadyNs();
+        floorLatencies.push_back(now - m.midRef(s_bareStampAt, 19).toLongLong());
+        ++floorCount;
+    });
+    floor.open(QUrl(QStringLiteral("ws://127.0.0.1:%1/").arg(floorPort)));
+    bool floorUp = false;
+    QObject::connect(&floor, &QWebSocket::connected, [&] { floorUp = true; });
+    if (!WaitFor([&] { return up && bareUp && floorUp; }, 10000)) {
         std::fprintf(stderr, "could not connect\n");
         std::_Exit(1);
     }
@@ -228,7 +255,9 @@ int main(int argc, char** argv)
     QMetaObject::invokeMethod(server, [&] { lowDelaySockets += lowDelay(server); }, Qt::BlockingQueuedConnection);
     QMetaObject::invokeMethod(bareServer, [&] { lowDelaySockets += lowDelay(bareServer); },
                               Qt::BlockingQueuedConnection);
-    if (lowDelaySockets < 2)
+    QMetaObject::invokeMethod(floorServer, [&] { lowDelaySockets += lowDelay(floorServer); },
+                              Qt::BlockingQueuedConnection);
+    if (lowDelaySockets < 3)
         std::printf("note: Nagle's algorithm left on (%d server sockets found)\n", lowDelaySockets);
     // The "AllEvent" subscription of each plug-in, as the server saw it.
     QMap<QString, QString> sids;
@@ -250,21 +279,21 @@ int main(int argc, char** argv)
     BusyMeter busy;
     // One run through the host: `count` events spread over the first `receivers` plug-ins, all at
     // once (rate 0) or paced at `rate` events per second.
-    auto runHost = [&](const QStringList& bodies, const QList<int>& stamps, int count, int receivers, int rate) {
+    auto runHost = [&](const QStringList& frames, const QList<int>& stamps, int count, int receivers, int rate) {
         for (PluginBase* p : plugins)
             QMetaObject::invokeMethod(p, "setLean", Q_ARG(bool, true));
         busy.reset();
         QElapsedTimer t;
         t.start();
         QMetaObject::invokeMethod(server, [=] {
-            QStringList local = bodies;
+            QStringList local = frames;
             const qint64 start = SteadyNs();
             for (int i = 0; i < count; ++i) {
                 if (rate > 0)
                     PaceUntil(start + qint64(i) * 1000000000LL / rate);
                 const int k = i % receivers;
                 local[k].replace(stamps[k], 19, QStringLiteral("%1").arg(SteadyNs(), 19, 10, QLatin1Char('0')));
-                server->pushEvent(PluginEvents, local[k]);
+                server->sendText(local[k]);
             }
         });
         auto delivered = [&] {
@@ -291,71 +320,102 @@ int main(int argc, char** argv)
         }
         return Summarise(latencies, ns, busyNs);
     };
-    auto runBare = [&](const QString& frame, int count, int rate) {
-        bareCount = 0;
-        bareLatencies.clear();
+    // One run of the bare client (`parse` false) or of the floor (`parse` true).
+    auto runBare = [&](const QString& frame, int count, int rate, bool parse) {
+        int& received = parse ? floorCount : bareCount;
+        std::vector<qint64>& latencies = parse ? floorLatencies : bareLatencies;
+        BareServer* sender = parse ? floorServer : bareServer;
+        received = 0;
+        latencies.clear();
         busy.reset();
         QElapsedTimer t;
         t.start();
-        QMetaObject::invokeMethod(bareServer, [=] { bareServer->push(count, frame, s_bareStampAt, rate); });
-        if (!WaitFor([&] { return bareCount >= count; })) {
+        QMetaObject::invokeMethod(sender, [=] { sender->push(count, frame, s_bareStampAt, rate); });
+        if (!WaitFor([&] { return received >= count; })) {
             std::fprintf(stderr, "bare frames lost\n");
             std::_Exit(1);
         }
-        return Summarise(bareLatencies, t.nsecsElapsed(), busy.busyNs());
+        return Summarise(latencies, t.nsecsElapsed(), busy.busyNs());
     };
 
-    std::printf("Events delivered to plug-ins' EventProcessor through the host vs the bare QWebSocket floor\n"
-                "(same frame size, same run). Throughput: a burst of N events. Latency (server send -> processor\n"
-                "call) and the GUI thread's busy fraction: the same events paced at the given rate.\n");
-    std::printf("%-7s %-6s %5s %6s %6s | %9s %6s %9s %6s | %7s %8s %8s %6s | %8s %8s %6s\n", "payload", "thread",
-                "plugs", "frame", "N", "host ev/s", "GUI", "bare ev/s", "ratio", "rate/s", "host p50", "host p99",
-                "GUI", "bare p50", "bare p99", "GUI");
+    std::printf("Events delivered to plug-ins' EventProcessor through the host vs a bare QWebSocket client and\n"
+                "the parsing floor (same frames, same run). Throughput: a burst of N events. Latency (server\n"
+                "send -> processor call) and the GUI thread's busy fraction: the same events paced at the given\n"
+                "rate.\n");
+    std::printf("%-7s %-6s %5s %6s %6s | %9s %6s %9s %9s %6s %8s | %7s %8s %8s %6s | %8s %8s | %8s %8s %6s\n",
+                "payload", "thread", "plugs", "frame", "N", "host ev/s", "GUI", "bare ev/s", "floor ev/s", "vs bare",
+                "vs floor", "rate/s", "host p50", "host p99", "GUI", "bare p50", "bare p99", "flr p50", "flr p99",
+                "GUI");
+    // Arguments pick rows: "200", "4K", "64K" (payloads) and "gui", "work" (threads); all by default.
+    const QStringList picks = app.arguments().mid(1);
+    auto picked = [&](std::initializer_list<const char*> group, const char* item) {
+        for (const char* g : group)
+            if (picks.contains(QLatin1String(g)))
+                return picks.contains(QLatin1String(item));
+        return true;
+    };
     for (int payloadSize : {200, 4 * 1024, 64 * 1024}) {
+        if (!picked({"200", "4K", "64K"}, payloadSize == 200 ? "200" : payloadSize == 4096 ? "4K" : "64K"))
+            continue;
         const int count = payloadSize <= 200 ? 20000 : payloadSize <= 4096 ? 5000 : 500;
         const int rate = payloadSize <= 4096 ? 2000 : 500;
         const int pacedCount = payloadSize <= 4096 ? 1000 : 250;
-        // Event bodies per plug-in; the bare frame is the host's event frame itself.
-        QStringList bodies;
+        // Event frames per plug-in; the bare and floor frame is the first plug-in's.
+        QStringList frames;
         QList<int> stamps;
         for (const QString& id : ids) {
             int at = 0;
-            bodies << EventBody(id, sids.value(id), payloadSize, at);
-            stamps << StampIndex(bodies.last());
+            frames << TessalineWire::ComposeEvent(PluginEvents, EventBody(id, sids.value(id), payloadSize, at));
+            stamps << StampIndex(frames.last());
         }
-        const QString frame = TessalineWire::ComposeEvent(PluginEvents, bodies.first());
+        const QString frame = frames.first();
         s_bareStampAt = StampIndex(frame);
 
         for (bool workThread : {false, true}) {
+            if (!picked({"gui", "work"}, workThread ? "work" : "gui"))
+                continue;
             for (PluginBase* p : plugins)
                 p->useWorkThread = workThread;
             for (int receivers : {1, 5}) {
-                const Figures hb = runHost(bodies, stamps, count, receivers, 0);
-                const Figures bb = runBare(frame, count, 0);
-                const Figures hp = runHost(bodies, stamps, pacedCount, receivers, rate);
-                const Figures bp = runBare(frame, pacedCount, rate);
+                // Bursts: the best of kRounds by rate, the three clients taking turns.
+                Figures hb, bb, fb;
+                for (int round = 0; round < kRounds; ++round) {
+                    const Figures h = runHost(frames, stamps, count, receivers, 0);
+                    const Figures b = runBare(frame, count, 0, false);
+                    const Figures f = runBare(frame, count, 0, true);
+                    hb = h.perSecond > hb.perSecond ? h : hb;
+                    bb = b.perSecond > bb.perSecond ? b : bb;
+                    fb = f.perSecond > fb.perSecond ? f : fb;
+                }
+                const Figures hp = runHost(frames, stamps, pacedCount, receivers, rate);
+                const Figures bp = runBare(frame, pacedCount, rate, false);
+                const Figures fp = runBare(frame, pacedCount, rate, true);
                 const QString label = payloadSize < 1024 ? QStringLiteral("%1 B").arg(payloadSize)
                                                          : QStringLiteral("%1 KB").arg(payloadSize / 1024);
-                std::printf("%-7s %-6s %5d %6d %6d | %9.0f %5.1f%% %9.0f %5.2fx | %7d %8.1f %8.1f %5.1f%% | %8.1f %8.1f %5.1f%%\n",
+                std::printf("%-7s %-6s %5d %6d %6d | %9.0f %5.1f%% %9.0f %9.0f %6.2fx %7.2fx | %7d %8.1f %8.1f "
+                            "%5.1f%% | %8.1f %8.1f | %8.1f %8.1f %5.1f%%\n",
                             qPrintable(label), workThread ? "work" : "GUI", receivers, int(frame.size()), count,
-                            hb.perSecond, hb.busy * 100, bb.perSecond, bb.perSecond / hb.perSecond, rate, hp.p50us,
-                            hp.p99us, hp.busy * 100, bp.p50us, bp.p99us, bp.busy * 100);
+                            hb.perSecond, hb.busy * 100, bb.perSecond, fb.perSecond, bb.perSecond / hb.perSecond,
+                            fb.perSecond / hb.perSecond, rate, hp.p50us, hp.p99us, hp.busy * 100, bp.p50us,
+                            bp.p99us, fp.p50us, fp.p99us, fp.busy * 100);
                 std::fflush(stdout);
             }
         }
     }
-    std::printf("(latencies in microseconds; ratio = bare ev/s / host ev/s; GUI = share of the wall time the GUI\n"
-                " thread was busy during that run)\n");
+    std::printf("(latencies in microseconds; vs bare, vs floor = their ev/s / host ev/s; GUI = share of the wall\n"
+                " time the GUI thread was busy during that run)\n");
 
     for (PluginBase* p : plugins)
         QMetaObject::invokeMethod(p, "setLean", Q_ARG(bool, false));
     host.stopMessenger();
     bare.abort();
+    floor.abort();
     QMetaObject::invokeMethod(server, [server] { delete server; }, Qt::BlockingQueuedConnection);
     QMetaObject::invokeMethod(bareServer, [bareServer] { delete bareServer; }, Qt::BlockingQueuedConnection);
-    serverThread.quit();
-    bareThread.quit();
-    serverThread.wait();
-    bareThread.wait();
+    QMetaObject::invokeMethod(floorServer, [floorServer] { delete floorServer; }, Qt::BlockingQueuedConnection);
+    for (QThread* t : {&serverThread, &bareThread, &floorThread}) {
+        t->quit();
+        t->wait();
+    }
     return 0;
 }

@@ -1,8 +1,13 @@
 // Server-link benchmark over loopback: request round trips per second and p50/p99 latency with 1
 // and 100 requests in flight, and events per second delivered to the messenger's eventNotify with
-// 200 B, 4 KB and 64 KB payloads. Each figure is printed beside the floor: a bare QWebSocket
-// client and echo server moving frames of the same size, measured in the same run. The servers run
-// on threads of their own; the client side runs on the main thread, as in the host.
+// 200 B, 4 KB and 64 KB payloads. Each figure is printed beside two others measured in the same run:
+// a bare QWebSocket client and echo server moving frames of the same size with no work on them, and
+// the fair floor, the least a real client must do: a bare QWebSocket client, signed in to a loopback
+// server of its own (the same server code the messenger talks to), that parses every frame it gets
+// with QJsonDocument::fromJson (and, for round trips, takes the id from the parsed object before it
+// sends the next request). The goal is the messenger within 1.5x of that floor. The servers run on
+// threads of their own; the client side runs on the main thread, as in the host. Every figure is the
+// best of three rounds in which the clients take turns (the machine may be shared).
 #include "FrameworkMessageParser.h"
 #include "LoopbackServer.h"
 #include "PluginServerTessaline.h"
@@ -12,6 +17,8 @@
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QHostAddress>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QThread>
 #include <QTimer>
 #include <QWebSocket>
@@ -19,7 +26,9 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <functional>
+#include <utility>
 #include <vector>
 
 using namespace FrameworkMessageParserCommon;
@@ -53,6 +62,9 @@ private:
     QWebSocketServer* m_server = nullptr;
     QList<QWebSocket*> m_clients;
 };
+
+// Each figure is the best of this many rounds.
+constexpr int kRounds = 3;
 
 bool WaitFor(const std::function<bool()>& done, int timeoutMs = 60000)
 {
@@ -126,16 +138,20 @@ int main(int argc, char** argv)
     echoThread.start();
     auto* server = new LoopbackServer;
     server->moveToThread(&serverThread);
+    auto* floorServer = new LoopbackServer;
+    floorServer->moveToThread(&serverThread);
     auto* echo = new EchoServer;
     echo->moveToThread(&echoThread);
-    quint16 serverPort = 0, echoPort = 0;
-    QMetaObject::invokeMethod(server, [&] {
-        LoopbackServer::ReplyScript s;
-        s.echoPayload = true;
-        server->setDefaultReply(s);
-        server->listen(false, 0);
-        serverPort = server->port();
-    }, Qt::BlockingQueuedConnection);
+    quint16 serverPort = 0, floorPort = 0, echoPort = 0;
+    for (auto [s, port] : {std::make_pair(server, &serverPort), std::make_pair(floorServer, &floorPort)}) {
+        QMetaObject::invokeMethod(s, [s = s, port = port] {
+            LoopbackServer::ReplyScript script;
+            script.echoPayload = true;
+            s->setDefaultReply(script);
+            s->listen(false, 0);
+            *port = s->port();
+        }, Qt::BlockingQueuedConnection);
+    }
     QMetaObject::invokeMethod(echo, [&] { echoPort = echo->start(); }, Qt::BlockingQueuedConnection);
 
     // The messenger, signed in.
@@ -152,6 +168,18 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "could not connect\n");
         return 1;
     }
+    // The floor client, signed in to its own server as the messenger is to its one.
+    QWebSocket floor;
+    bool floorUp = false;
+    QObject::connect(&floor, &QWebSocket::connected,
+                     [&] { floor.sendTextMessage(TessalineWire::ComposeLogin("admin", "secret", "basic", false)); });
+    QObject::connect(&floor, &QWebSocket::textMessageReceived, [&](const QString&) { floorUp = true; });
+    floor.open(QUrl(QStringLiteral("ws://127.0.0.1:%1%2").arg(floorPort).arg(PluginServerPath)));
+    if (!WaitFor([&] { return floorUp; }, 10000)) {
+        std::fprintf(stderr, "could not connect\n");
+        return 1;
+    }
+    QObject::disconnect(&floor, &QWebSocket::textMessageReceived, nullptr, nullptr);
 
     std::vector<int> finished;
     QObject::connect(&messenger, &IMessengerBase::sendRequestResposed, [&](bool, const MessengerRespData& r) {
@@ -162,6 +190,11 @@ int main(int argc, char** argv)
     QObject::connect(&bare, &QWebSocket::textMessageReceived, [&](const QString& m) {
         bareFinished.push_back(m.section(QLatin1Char('#'), 1, 1).toInt());
     });
+    std::vector<int> floorFinished;
+    QObject::connect(&floor, &QWebSocket::textMessageReceived, [&](const QString& m) {
+        const QJsonDocument doc = QJsonDocument::fromJson(m.toUtf8());
+        floorFinished.push_back(doc.object().value(QLatin1String("id")).toInt());
+    });
 
     // The bare frame is as long as the messenger's command envelope.
     QString sample;
@@ -169,9 +202,12 @@ int main(int argc, char** argv)
                                              QVariantMap{{"q", 12345}}, false, sample);
     const int frameLength = TessalineWire::ComposeCommand(12345, PluginRequest, QString(), 60000, sample).size();
 
-    std::printf("Request round trips over loopback (messenger vs bare QWebSocket echo, frame %d chars)\n", frameLength);
-    std::printf("%-10s %12s %10s %10s | %12s %10s %10s | %8s\n", "in flight", "msgr rt/s", "p50 us", "p99 us",
-                "bare rt/s", "p50 us", "p99 us", "overhead");
+    std::printf("Request round trips over loopback (messenger vs bare QWebSocket echo vs the parsing floor, frame %d "
+                "chars)\n",
+                frameLength);
+    std::printf("%-9s %10s %8s %8s | %10s %8s %8s | %10s %8s %8s | %8s %8s %9s\n", "in flight", "msgr rt/s", "p50 us",
+                "p99 us", "bare rt/s", "p50 us", "p99 us", "floor rt/s", "p50 us", "p99 us", "vs bare",
+                "vs floor", "p50/floor");
     // Arguments pick parts: "rt1", "rt100", "events" (all of them by default).
     const QStringList parts = app.arguments().mid(1);
     auto wanted = [&](const char* part) { return parts.isEmpty() || parts.contains(QLatin1String(part)); };
@@ -189,12 +225,32 @@ int main(int argc, char** argv)
             frame += QString(qMax(0, frameLength - frame.size()), QLatin1Char('x'));
             bare.sendTextMessage(frame);
         };
+        // The floor sends the messenger's own command frame and reads the id back from the reply.
+        auto sendFloor = [&](int i) {
+            QString body;
+            FrameworkMessageParser::ComposeDoRequest("98B6752ABA104732A4A456A268213A8D", "searchAlarm",
+                                                     QVariantMap{{"q", i}}, false, body);
+            floor.sendTextMessage(TessalineWire::ComposeCommand(i, PluginRequest, QString(), 60000, body));
+        };
         Drive(200, inFlight, sendMessenger, finished); // warm-up
         Drive(200, inFlight, sendBare, bareFinished);
-        const RoundTrips m = Drive(total, inFlight, sendMessenger, finished);
-        const RoundTrips b = Drive(total, inFlight, sendBare, bareFinished);
-        std::printf("%-10d %12.0f %10.1f %10.1f | %12.0f %10.1f %10.1f | %7.2fx\n", inFlight, m.perSecond, m.p50us,
-                    m.p99us, b.perSecond, b.p50us, b.p99us, b.perSecond / m.perSecond);
+        Drive(200, inFlight, sendFloor, floorFinished);
+        // The best of kRounds by rate, the three clients taking turns.
+        RoundTrips m, b, f;
+        for (int round = 0; round < kRounds; ++round) {
+            const std::function<void(int)> senders[] = {sendMessenger, sendBare, sendFloor};
+            RoundTrips* bests[] = {&m, &b, &f};
+            std::vector<int>* done[] = {&finished, &bareFinished, &floorFinished};
+            for (int k = 0; k < 3; ++k) {
+                RoundTrips* best = bests[k];
+                const RoundTrips r = Drive(total, inFlight, senders[k], *done[k]);
+                if (r.perSecond > best->perSecond)
+                    *best = r;
+            }
+        }
+        std::printf("%-9d %10.0f %8.1f %8.1f | %10.0f %8.1f %8.1f | %10.0f %8.1f %8.1f | %7.2fx %7.2fx %8.2fx\n",
+                    inFlight, m.perSecond, m.p50us, m.p99us, b.perSecond, b.p50us, b.p99us, f.perSecond, f.p50us,
+                    f.p99us, b.perSecond / m.perSecond, f.perSecond / m.perSecond, m.p50us / f.p50us);
     }
 
     // Events.
@@ -203,10 +259,16 @@ int main(int argc, char** argv)
     int bareEvents = 0;
     QObject::disconnect(&bare, &QWebSocket::textMessageReceived, nullptr, nullptr);
     QObject::connect(&bare, &QWebSocket::textMessageReceived, [&](const QString&) { ++bareEvents; });
+    int floorEvents = 0;
+    QObject::disconnect(&floor, &QWebSocket::textMessageReceived, nullptr, nullptr);
+    QObject::connect(&floor, &QWebSocket::textMessageReceived, [&](const QString& m) {
+        if (!QJsonDocument::fromJson(m.toUtf8()).isNull())
+            ++floorEvents;
+    });
 
-    std::printf("\nEvents delivered (messenger eventNotify vs bare frames of the same size)\n");
-    std::printf("%-10s %8s %12s %12s %12s | %12s %8s\n", "payload", "count", "frame chars", "msgr ev/s", "msgr MB/s",
-                "bare ev/s", "overhead");
+    std::printf("\nEvents delivered (messenger eventNotify vs bare frames of the same size vs the parsing floor)\n");
+    std::printf("%-8s %7s %11s %10s %10s | %10s | %10s | %8s %8s\n", "payload", "count", "frame chars", "msgr ev/s",
+                "msgr MB/s", "bare ev/s", "floor ev/s", "vs bare", "vs floor");
     for (int payloadSize : {200, 4 * 1024, 64 * 1024}) {
         if (!wanted("events"))
             break;
@@ -221,37 +283,51 @@ int main(int argc, char** argv)
         FrameworkMessageParser::ComposeEventNotify(&info, body);
         const QString frame = TessalineWire::ComposeEvent(PluginEvents, body);
 
-        events = 0;
-        QElapsedTimer t;
-        t.start();
-        QMetaObject::invokeMethod(server, [=] {
-            for (int i = 0; i < count; ++i)
-                server->pushEvent(PluginEvents, body);
-        });
-        if (!WaitFor([&] { return events >= count; })) {
-            std::fprintf(stderr, "events lost: %d of %d\n", events, count);
-            return 1;
+        // Seconds for `count` frames sent by `push` to reach `received`; the best of kRounds, the
+        // three clients taking turns, so that a load spike on the shared machine hits one round only.
+        auto burst = [&](int& received, const std::function<void()>& push) {
+            received = 0;
+            QElapsedTimer t;
+            t.start();
+            push();
+            if (!WaitFor([&] { return received >= count; })) {
+                std::fprintf(stderr, "frames lost: %d of %d\n", received, count);
+                std::_Exit(1);
+            }
+            return t.nsecsElapsed() / 1e9;
+        };
+        double mSeconds = 1e9, bSeconds = 1e9, fSeconds = 1e9;
+        for (int round = 0; round < kRounds; ++round) {
+            // The same frame text for all three clients, composed once: the servers' own work per
+            // frame is then the same.
+            mSeconds = std::min(mSeconds, burst(events, [&] {
+                QMetaObject::invokeMethod(server, [=] {
+                    for (int i = 0; i < count; ++i)
+                        server->sendText(frame);
+                });
+            }));
+            bSeconds = std::min(bSeconds, burst(bareEvents, [&] {
+                QMetaObject::invokeMethod(echo, [=] { echo->push(count, frame); });
+            }));
+            fSeconds = std::min(fSeconds, burst(floorEvents, [&] {
+                QMetaObject::invokeMethod(floorServer, [=] {
+                    for (int i = 0; i < count; ++i)
+                        floorServer->sendText(frame);
+                });
+            }));
         }
-        const double mSeconds = t.nsecsElapsed() / 1e9;
-
-        bareEvents = 0;
-        t.restart();
-        QMetaObject::invokeMethod(echo, [=] { echo->push(count, frame); });
-        if (!WaitFor([&] { return bareEvents >= count; })) {
-            std::fprintf(stderr, "bare frames lost\n");
-            return 1;
-        }
-        const double bSeconds = t.nsecsElapsed() / 1e9;
         const QString label = payloadSize < 1024 ? QStringLiteral("%1 B").arg(payloadSize)
                                                  : QStringLiteral("%1 KB").arg(payloadSize / 1024);
-        std::printf("%-10s %8d %12d %12.0f %12.1f | %12.0f %7.2fx\n", qPrintable(label), count, int(frame.size()),
-                    count / mSeconds, count * double(frame.toUtf8().size()) / mSeconds / 1e6, count / bSeconds,
-                    mSeconds / bSeconds);
+        std::printf("%-8s %7d %11d %10.0f %10.1f | %10.0f | %10.0f | %7.2fx %7.2fx\n", qPrintable(label), count,
+                    int(frame.size()), count / mSeconds, count * double(frame.toUtf8().size()) / mSeconds / 1e6,
+                    count / bSeconds, count / fSeconds, mSeconds / bSeconds, mSeconds / fSeconds);
     }
 
     messenger.StopConnection();
     bare.abort();
+    floor.abort();
     QMetaObject::invokeMethod(server, [server] { delete server; }, Qt::BlockingQueuedConnection);
+    QMetaObject::invokeMethod(floorServer, [floorServer] { delete floorServer; }, Qt::BlockingQueuedConnection);
     QMetaObject::invokeMethod(echo, [echo] { delete echo; }, Qt::BlockingQueuedConnection);
     serverThread.quit();
     echoThread.quit();

@@ -42,20 +42,6 @@ bool Compose(const std::vector<mediatest::Fed*>& packets, const std::string& pat
     return ok;
 }
 
-// SPS and PPS of the first access unit, in start-code form.
-std::vector<uint8_t> ParameterSets(const std::vector<uint8_t>& unit)
-{
-    std::vector<uint8_t> out;
-    for (const auto& n : isomtest::SplitAnnexB(unit)) {
-        uint8_t type = unit[n.begin] & 31;
-        if (type == 7 || type == 8) {
-            out.insert(out.end(), {0, 0, 0, 1});
-            out.insert(out.end(), unit.begin() + long(n.begin), unit.begin() + long(n.end));
-        }
-    }
-    return out;
-}
-
 }  // namespace
 
 int main(int argc, char** argv)

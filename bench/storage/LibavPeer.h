@@ -21,6 +21,8 @@ extern "C" {
 #include <string>
 #include <vector>
 
+#include "IsomMediaSupport.h"
+
 namespace benchpeer {
 
 using Clock = std::chrono::steady_clock;
@@ -215,6 +217,20 @@ inline void DropCache(const std::string& path)
         ::posix_fadvise(fd, 0, 0, POSIX_FADV_DONTNEED);
         ::close(fd);
     }
+}
+
+// SPS and PPS of the first access unit, in start-code form.
+inline std::vector<uint8_t> ParameterSets(const std::vector<uint8_t>& unit)
+{
+    std::vector<uint8_t> out;
+    for (const auto& n : isomtest::SplitAnnexB(unit)) {
+        uint8_t type = unit[n.begin] & 31;
+        if (type == 7 || type == 8) {
+            out.insert(out.end(), {0, 0, 0, 1});
+            out.insert(out.end(), unit.begin() + long(n.begin), unit.begin() + long(n.end));
+        }
+    }
+    return out;
 }
 
 // dd of bytes (whole MiB) to path; the target is removed before the clock starts, as ours is.

@@ -47,7 +47,7 @@ std::unique_ptr<ITrack> Make(const char* key, void* writer, unsigned id)
 TEST(Quillon2Tracks, H264StreamWithLocalSecondsAndPlainMetadata)
 {
     if (!isomtest::HaveTool("ffmpeg"))
-        GTEST_SKIP() << "ffmpeg not installed";
+        GTEST_SKIP() << "missing tool: ffmpeg";
     TempDir dir;
     std::string src = dir.file("s.h264"), path = dir.file("q.mp4");
     ASSERT_TRUE(isomtest::MakeH264(src, 30, 10));

@@ -151,7 +151,7 @@ TEST(Quillon2Writer, BitWriterInMemory)
 TEST(Quillon2Writer, H264AndG711ReadBackWithFfmpeg)
 {
     if (!HaveTool("ffmpeg") || !HaveTool("ffprobe"))
-        GTEST_SKIP() << "ffmpeg / ffprobe not installed";
+        GTEST_SKIP() << "missing tool: ffmpeg / ffprobe";
     TempDir dir;
     std::string src = dir.file("s.h264"), path = dir.file("q.mp4");
     ASSERT_TRUE(MakeH264(src, 50, 25));

@@ -141,6 +141,21 @@ LT_API int32_t LogTrace_Release(tLogTraceInterface* record);
 // Returns the init calls' code (0 for a null or empty path).
 LT_API int32_t LogTrace_SetInitCaller(const char* path);
 
+// Offline log tools. They read a closed log file whole (a file still being written has no
+// "</Logs>" and gives 16) and return 0, 1, 3, 9, 10, 14, 15, 16 or 17; an error inside the records
+// ends the output at that record, the records before it stay written.
+// Writes each record as a header line ("DT LN PID TID [MID] {GID} MNAME FILE f, LINE n", the parts
+// that are present) and its message lines after a tab. A low byte of `create` other than 0
+// empties the text file first; 0 appends.
+LT_API int32_t LogTrace_ConvertXmlToLog(const char* logPath, const char* textPath, int32_t create);
+// Copies the records that pass the PRAXLogFilter document at `filterPath` (every record when it
+// is null) as XML: `create` starts the output with "<Logs>", `close` ends it with "</Logs>".
+LT_API int32_t LogTrace_FilterXml(const char* logPath, const char* filterPath, const char* outPath, int32_t create,
+                                  int32_t close);
+// The records that pass the filter, in the converter's text form; a null filter path gives 9.
+LT_API int32_t LogTrace_TransFilterXmlToLog(const char* logPath, const char* filterPath, const char* outPath,
+                                            int32_t create);
+
 // ---- Live reconfiguration -----------------------------------------------------------------------
 // Another process sends SIGUSR2 and one message on the System V queue with key "KvLG"; the library
 // receives it within 2 seconds on a thread of its own and applies it to the process-wide logger.

@@ -74,6 +74,8 @@ int32_t LogSettings_WaitAndRead(const char* path, std::string& out)
     }
     size_t size = static_cast<size_t>(st.st_size);
     try {
+        // Room for the terminating byte the parse adds, so that the text is never copied.
+        out.reserve(size + 2);
         out.resize(size);
     } catch (const std::bad_alloc&) {
         close(fd);

@@ -874,7 +874,7 @@ int32_t XmlOwnedDocument::Parse(std::string text, int32_t capacity)
     int32_t length = static_cast<int32_t>(text.size());
     m_text = std::move(text);
     try {
-        m_text.resize(m_text.size() < 2 ? 3 : m_text.size() + 1);
+        m_text.resize(m_text.size() < 2 ? 3 : m_text.size() + 1);   // the NUL behind the text
     } catch (const std::bad_alloc&) {
         return XML_ERR_FAILED;
     }

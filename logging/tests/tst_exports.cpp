@@ -1,8 +1,10 @@
 // The names libPraxLogUtl exports: the logger interface, the settings entry, live reconfiguration,
-// the XML document engine and the OS layer, nothing else (every other symbol stays hidden).
+// the offline log tools, the XML document engine and the OS layer, nothing else (every other symbol
+// stays hidden).
 #include <gtest/gtest.h>
 
 #include <stdio.h>
+#include <string.h>
 
 #include <set>
 #include <string>
@@ -15,6 +17,8 @@ const std::set<std::string> kExported = {
     "g_pszLogLevelName", "g_tGlobalInterface",
     // live reconfiguration
     "LogTrace_HandleSignal", "LogTrace_InjectOtherProcess", "g_pfPrevHandler",
+    // the offline log tools
+    "LogTrace_ConvertXmlToLog", "LogTrace_FilterXml", "LogTrace_TransFilterXmlToLog",
     // the XML document engine
     "XML_AddAttrib", "XML_AddChildAttrib", "XML_AddChildElem", "XML_AddElem", "XML_FindChildElem",
     "XML_FindElem", "XML_GetAttrib", "XML_GetAttribName", "XML_GetChildAttrib", "XML_GetChildAttribName",
@@ -30,6 +34,19 @@ const std::set<std::string> kExported = {
     "_findclose", "_findfirst", "_findnext",
 };
 
+// Symbols a compiler emits on its own: type information of function types (the sanitizers' call
+// checks) and weak instantiations of the standard library's templates, which the std namespace
+// exports by its own visibility.
+bool Incidental(const std::string& symbol, char type)
+{
+    auto starts = [&](const char* prefix) { return symbol.compare(0, strlen(prefix), prefix) == 0; };
+    if (starts("_ZTIF") || starts("_ZTSF"))
+        return true;
+    bool weak = type == 'W' || type == 'V' || type == 'u';
+    return weak && (starts("_ZNSt") || starts("_ZNKSt") || starts("_ZSt") || starts("_ZTISt") || starts("_ZTSSt") ||
+                    starts("_ZTVSt"));
+}
+
 TEST(Exports, DefinedDynamicSymbolsAreTheInterface)
 {
     std::string cmd = std::string("nm -D --defined-only '") + PRAXLOG_LIBRARY + "'";
@@ -41,11 +58,11 @@ TEST(Exports, DefinedDynamicSymbolsAreTheInterface)
         // "<address> <type> <name>"
         std::string s(line);
         size_t name = s.find_last_of(' ');
-        if (name == std::string::npos)
+        if (name == std::string::npos || name < 2)
             continue;
         std::string symbol = s.substr(name + 1, s.find_last_not_of("\r\n") - name);
-        // Type information of function types, emitted by the sanitizers' call checks.
-        if (symbol.compare(0, 5, "_ZTIF") == 0 || symbol.compare(0, 5, "_ZTSF") == 0)
+        char type = s[name - 1];
+        if (Incidental(symbol, type))
             continue;
         found.insert(symbol);
     }

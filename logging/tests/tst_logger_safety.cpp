@@ -92,9 +92,12 @@ TEST(LoggerSafety, FolderOfAnotherUserOrWritableByOthers)
         {"writable by others", 0, 0777},
         {"writable by others, sticky", 0, 01777},
     };
+    std::string notRun;
     for (const Case& c : cases) {
-        if (c.owner != 0 && geteuid() != 0)
-            continue;   // giving a folder away needs root
+        if (c.owner != 0 && geteuid() != 0) {
+            notRun += std::string(notRun.empty() ? "" : ", ") + c.what; // giving a folder away needs root
+            continue;
+        }
         lt::TempDir dir;
         std::string logs = dir / "logs";
         ASSERT_EQ(mkdir(logs.c_str(), 0755), 0);
@@ -112,6 +115,8 @@ TEST(LoggerSafety, FolderOfAnotherUserOrWritableByOthers)
         EXPECT_EQ(log.Write(lt::Word(1, 1), nullptr, 0, "kept"), LT_OK) << c.what;
         EXPECT_NE(lt::ReadAll(good + "/praxlog_1.log").find("kept"), std::string::npos);
     }
+    if (!notRun.empty())
+        GTEST_SKIP() << "needs root: " << notRun;
 }
 
 TEST(LoggerSafety, DeletedFolderDropsRecordsUntilItIsBack)

@@ -120,8 +120,9 @@ TEST(XmlEngine, ParseResultsAndErrorTexts)
         Doc doc(c.capacity);
         EXPECT_EQ(doc.Parse(c.text), c.code) << c.text;
         EXPECT_EQ(doc.Error(), c.error) << c.text;
-        if (c.code != XML_OK)
+        if (c.code != XML_OK) {
             EXPECT_EQ(XML_FindElem(doc.get(), nullptr), 0) << "a failed parse leaves an empty document: " << c.text;
+        }
     }
 }
 

@@ -1,4 +1,5 @@
 import QtQuick 2.15
+import QtQml 2.15
 import QtQuick.Window 2.15
 import KExtension.Preferences 1.0
 import "Common"
@@ -6,6 +7,9 @@ import "Common/FramelessWindow"
 import "Common/MessageBox"
 import "Common/ScreenWindow"
 import "Login"
+import "KorvQuick/KvStateStyleRect"
+import "KorvQuick/KvButton"
+import "KorvQuick/KvTip"
 
 // The one main window of the client: chooses the start-up mode, shows the sign-in page and, once
 // signed in, the main document of the mode.
@@ -26,8 +30,44 @@ FramelessWindow {
     minimumHeight: _GProperty_.defaultMinSize.height + 2 * (shadowLength + borderLength)
     visible: false
 
+    // the product style; a preferences file without it keeps the component library's defaults
+    readonly property var styleCommon: Preferences.settings.style && Preferences.settings.style.common
+                                       ? Preferences.settings.style.common : ({})
+
     GlobalProperty { id: _GProperty_ }
     GlobalLog { id: _GLog_ }
+
+    // The component library's appearance follows the product style.
+    Binding {
+        target: KvStateStyleRectAppearance; property: "focusHighlightColor"
+        value: keslWin.styleCommon.importantHintColor
+        when: keslWin.styleCommon.importantHintColor !== undefined
+        restoreMode: Binding.RestoreBindingOrValue
+    }
+    Binding {
+        target: KvButtonAppearance; property: "buttonColor"
+        value: keslWin.styleCommon.globalColor
+        when: keslWin.styleCommon.globalColor !== undefined
+        restoreMode: Binding.RestoreBindingOrValue
+    }
+    Binding {
+        target: KvButtonAppearance; property: "highlightColor"
+        value: keslWin.styleCommon.importantHintColorLight
+        when: keslWin.styleCommon.importantHintColorLight !== undefined
+        restoreMode: Binding.RestoreBindingOrValue
+    }
+    Binding {
+        target: KvButtonAppearance; property: "radius"
+        value: keslWin.styleCommon.radius
+        when: keslWin.styleCommon.radius !== undefined
+        restoreMode: Binding.RestoreBindingOrValue
+    }
+    Binding {
+        target: KvTipAppearance; property: "radius"
+        value: keslWin.styleCommon.radius
+        when: keslWin.styleCommon.radius !== undefined
+        restoreMode: Binding.RestoreBindingOrValue
+    }
 
     Loader {
         id: loaderMainKESL
@@ -119,6 +159,7 @@ FramelessWindow {
         height = s.height
         ScreenWindowControl.appWindow = keslWin
         ApplicationInfo.appWindow = keslWin
+        KvButtonAppearance.disabledColor = "#4c737373"
         maximizeWindow()
         if (isStandalone)
             tryToShowMainPanel()

@@ -20,7 +20,7 @@ private slots:
 void TstQmlWindowPixels::signInPageIsDrawn()
 {
     if (QGuiApplication::platformName() == QLatin1String("offscreen") || QGuiApplication::platformName() == QLatin1String("minimal"))
-        QSKIP("needs a display (run under xvfb-run)");
+        QSKIP("missing display: run under xvfb-run");
     keslInitQmlResources();
     QQmlEngine engine;
     engine.addImportPath(QStringLiteral(KESL_QML_IMPORT_DIR));

@@ -82,12 +82,12 @@ inline std::string ClipPath(Clip c, std::string* why = nullptr)
     ClipInfo info = Describe(c);
     if (!isomtest::HaveTool("ffmpeg")) {
         if (why)
-            *why = "ffmpeg not available";
+            *why = "missing tool: ffmpeg";
         return {};
     }
     if (!HaveEncoder(info.encoder)) {
         if (why)
-            *why = std::string("ffmpeg lacks the encoder ") + info.encoder;
+            *why = std::string("missing tool: ffmpeg with the encoder ") + info.encoder;
         return {};
     }
     std::string dir = KESL_MEDIA_CACHE_DIR;
@@ -102,7 +102,7 @@ inline std::string ClipPath(Clip c, std::string* why = nullptr)
     if (std::system(cmd.c_str()) != 0 || std::rename(tmp.c_str(), path.c_str()) != 0) {
         std::remove(tmp.c_str());
         if (why)
-            *why = "ffmpeg could not make the " + std::string(info.name) + " clip";
+            *why = "missing tool: ffmpeg could not make the " + std::string(info.name) + " clip";
         return {};
     }
     return path;

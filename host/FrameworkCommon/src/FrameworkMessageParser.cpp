@@ -43,6 +43,122 @@ bool HasAll(const QVariantMap& object, std::initializer_list<const QString*> key
     return true;
 }
 
+// Serialises `object` into `message`, with `payload` (when there is one) as its `payloadKey` member.
+bool ComposeWithPayload(const char* name, QVariantMap& object, const QString& payloadKey, const QVariant& payload,
+                        QString& message)
+{
+    QString text;
+    const Payload p = SerializePayload(payload, text);
+    if (p == Payload::Failed) {
+        FWC_ERROR("%s, serialize failed", name);
+        return false;
+    }
+    if (p == Payload::Text)
+        object.insert(payloadKey, text);
+    if (!Quodrel::serialize(object, message)) {
+        FWC_ERROR("%s, serialize failed", name);
+        return false;
+    }
+    return true;
+}
+
+// A reply: the members that name what it answers (`object`), its return code, the description when
+// there is one and the result payload.
+bool ComposeReply(const char* name, QVariantMap& object, const QString& retCode, const QString& retCodeDesc,
+                  const QVariant& result, QString& message)
+{
+    object.insert(RetCode, retCode);
+    if (!retCodeDesc.isEmpty())
+        object.insert(RetCodeDesc, retCodeDesc);
+    return ComposeWithPayload(name, object, RequestResInfo, result, message);
+}
+
+// The checks every parser makes before reading members: a message at all, a body that parses and the
+// members that must be there. Each failure is recorded with the parser's own text.
+struct ParseTexts {
+    const char* empty;
+    const char* unparsed;
+    const char* incomplete;
+};
+
+bool ReadObject(const char* name, const QString& message, std::initializer_list<const QString*> keys,
+                const ParseTexts& texts, QVariantMap& object)
+{
+    if (message.isEmpty()) {
+        FWC_ERROR("%s, %s", name, texts.empty);
+        return false;
+    }
+    if (!ParseBody(message, object)) {
+        FWC_ERROR("%s, %s", name, texts.unparsed);
+        return false;
+    }
+    if (!HasAll(object, keys)) {
+        FWC_ERROR("%s, %s", name, texts.incomplete);
+        return false;
+    }
+    return true;
+}
+
+// Reads the payload text of member `key`, when there is one, into `payload`; without one `payload`
+// keeps its value. A text that does not parse is recorded with `error`.
+bool ReadPayload(const char* name, const QVariantMap& object, const QString& key, QVariant& payload,
+                 const char* error)
+{
+    const QString text = object.value(key).toString();
+    if (text.isEmpty())
+        return true;
+    if (!Quodrel::parse(text, payload)) {
+        FWC_ERROR("%s, %s", name, error);
+        return false;
+    }
+    return true;
+}
+
+const ParseTexts kRequestTexts{"insert parameter invalid", "Quodrel::parse failed", "invalid message"};
+const ParseTexts kEventTexts{"insert parameter invalid", "response message invalid", "response message invalid"};
+
+// The members of an event message. Read without building the outer map: events are the busiest
+// messages there are.
+struct EventMembers {
+    QString pluginID;
+    QString sid;
+    QString relayPath;
+    QVariantMap event;
+};
+
+bool ReadEventMessage(const char* name, const QString& message, bool withSid, EventMembers& out)
+{
+    if (message.isEmpty()) {
+        FWC_ERROR("%s, %s", name, kEventTexts.empty);
+        return false;
+    }
+    QVariant pluginID, sid, relayPath, event; // invalid while absent (a JSON null is valid)
+    const bool parsed = Quodrel::parseMembers(message, [&](const QString& key, QVariant& value) {
+        QVariant* slot = key == PluginID ? &pluginID : key == SID ? &sid : key == RelayPath ? &relayPath
+                                                                          : key == Event ? &event : nullptr;
+        if (slot)
+            *slot = std::move(value); // a repeated member keeps its last value
+        return true;
+    });
+    if (!parsed) {
+        FWC_ERROR("%s, %s", name, kEventTexts.unparsed);
+        return false;
+    }
+    if (!pluginID.isValid() || (withSid && !sid.isValid()) || !event.isValid()) {
+        FWC_ERROR("%s, %s", name, kEventTexts.incomplete);
+        return false;
+    }
+    out.event = event.toMap();
+    if (!out.event.contains(EventType)) {
+        FWC_ERROR("%s, invalid message", name);
+        return false;
+    }
+    out.pluginID = pluginID.toString();
+    out.sid = sid.toString();
+    out.relayPath = relayPath.toString();
+    return true;
+}
+
 // The offset of the composing system's zone from UTC at an instant, and its daylight-saving part.
 void ZoneOffsetsAt(qint64 eventTimestampMs, qint32& utcOffset, qint32& dstOffset)
 {
@@ -133,53 +249,25 @@ bool FrameworkMessageParser::ComposeDoRequest(const QString& pluginID, const QSt
         FWC_ERROR("%s, insert parameter invalid", __func__);
         return false;
     }
-    QString payload;
-    const Payload p = SerializePayload(requestInfo, payload);
-    if (p == Payload::Failed) {
-        FWC_ERROR("%s, serialize failed", __func__);
-        return false;
-    }
     QVariantMap object;
     object.insert(PluginID, pluginID);
     object.insert(RequestName, requestName);
     object.insert(BlockRequest, blockRequest);
-    if (p == Payload::Text)
-        object.insert(RequestInfo, payload);
-    if (!Quodrel::serialize(object, message)) {
-        FWC_ERROR("%s, serialize failed", __func__);
-        return false;
-    }
-    return true;
+    return ComposeWithPayload(__func__, object, RequestInfo, requestInfo, message);
 }
 
 bool FrameworkMessageParser::ParseDoRequest(const QString& message, QString& pluginID, QString& requestName,
                                             QVariant& requestInfo, bool& blockRequest)
 {
     FWC_SCOPE(__func__);
-    if (message.isEmpty()) {
-        FWC_ERROR("%s, invalid message", __func__);
-        return false;
-    }
     QVariantMap object;
-    if (!ParseBody(message, object)) {
-        FWC_ERROR("%s, parse failed", __func__);
+    if (!ReadObject(__func__, message, {&PluginID, &RequestName, &BlockRequest},
+                    {"invalid message", "parse failed", "invalid message"}, object))
         return false;
-    }
-    if (!HasAll(object, {&PluginID, &RequestName, &BlockRequest})) {
-        FWC_ERROR("%s, invalid message", __func__);
-        return false;
-    }
     pluginID = object.value(PluginID).toString();
     requestName = object.value(RequestName).toString();
     blockRequest = object.value(BlockRequest).toBool();
-    const QString payload = object.value(RequestInfo).toString();
-    if (payload.isEmpty())
-        return true; // the caller's payload stays as it was
-    if (!Quodrel::parse(payload, requestInfo)) {
-        FWC_ERROR("%s, parse failed", __func__);
-        return false;
-    }
-    return true;
+    return ReadPayload(__func__, object, RequestInfo, requestInfo, "parse failed");
 }
 
 bool FrameworkMessageParser::ComposeDoRequestResponse(const QString& pluginID, const QString& requestName,
@@ -194,22 +282,7 @@ bool FrameworkMessageParser::ComposeDoRequestResponse(const QString& pluginID, c
     QVariantMap object;
     object.insert(PluginID, pluginID);
     object.insert(RequestName, requestName);
-    object.insert(RetCode, retCode);
-    if (!retCodeDesc.isEmpty())
-        object.insert(RetCodeDesc, retCodeDesc);
-    QString payload;
-    const Payload p = SerializePayload(requestResInfo, payload);
-    if (p == Payload::Failed) {
-        FWC_ERROR("%s, serialize failed", __func__);
-        return false;
-    }
-    if (p == Payload::Text)
-        object.insert(RequestResInfo, payload);
-    if (!Quodrel::serialize(object, message)) {
-        FWC_ERROR("%s, serialize failed", __func__);
-        return false;
-    }
-    return true;
+    return ComposeReply(__func__, object, retCode, retCodeDesc, requestResInfo, message);
 }
 
 bool FrameworkMessageParser::ParseDoRequestRequestResponse(const QString& message, MessengerRespData& resp)
@@ -221,15 +294,10 @@ bool FrameworkMessageParser::ParseDoRequestRequestResponse(const QString& messag
     }
     FWC_TRACE("%s, respData = [%s]", __func__, message.toLocal8Bit().constData());
     QVariantMap object;
-    if (!ParseBody(message, object)) {
-        FWC_ERROR("%s, Quodrel::parse failed", __func__);
+    if (!ReadObject(__func__, message, {&RetCode},
+                    {"insert parameter invalid", "Quodrel::parse failed", "response message invalid"}, object))
         return false;
-    }
-    if (!object.contains(RetCode)) {
-        FWC_ERROR("%s, response message invalid", __func__);
-        return false;
-    }
-    QSharedPointer<ConfigPluginServer> config(new ConfigPluginServer);
+    const auto config = QSharedPointer<ConfigPluginServer>::create(); // one allocation with its count
     config->pluginID = object.value(PluginID).toString();
     config->relayPath = QString();
     config->blockRequest = false;
@@ -237,12 +305,8 @@ bool FrameworkMessageParser::ParseDoRequestRequestResponse(const QString& messag
     resp.requestName = object.value(RequestName).toString();
     resp.retCode = object.value(RetCode).toString();
     resp.retCodeDesc = object.value(RetCodeDesc).toString();
-    const QString payload = object.value(RequestResInfo).toString();
     resp.requestResInfo = QVariant();
-    if (payload.isEmpty())
-        return true;
-    if (!Quodrel::parse(payload, resp.requestResInfo)) {
-        FWC_ERROR("%s, response message invalid", __func__);
+    if (!ReadPayload(__func__, object, RequestResInfo, resp.requestResInfo, "response message invalid")) {
         resp.requestResInfo = QVariant();
         return false;
     }
@@ -253,31 +317,14 @@ bool FrameworkMessageParser::ParseRelayRequestResponse(const QString& message, Q
                                                        QString& retCodeDesc, QVariant& requestResInfo)
 {
     FWC_SCOPE(__func__);
-    if (message.isEmpty()) {
-        FWC_ERROR("%s, insert parameter invalid", __func__);
-        return false;
-    }
     QVariantMap object;
-    if (!ParseBody(message, object)) {
-        FWC_ERROR("%s, Quodrel::parse failed", __func__);
+    if (!ReadObject(__func__, message, {&RequestName, &RetCode}, kRequestTexts, object))
         return false;
-    }
-    if (!HasAll(object, {&RequestName, &RetCode})) {
-        FWC_ERROR("%s, invalid message", __func__);
-        return false;
-    }
     retCode = object.value(RetCode).toString();
     retCodeDesc = object.value(RetCodeDesc).toString();
-    const QString payload = object.value(RequestResInfo).toString();
-    if (payload.isEmpty()) {
-        requestResInfo = QVariant();
-        return true;
-    }
-    if (!Quodrel::parse(payload, requestResInfo)) {
-        FWC_ERROR("%s, parse failed", __func__);
-        return false;
-    }
-    return true;
+    if (object.value(RequestResInfo).toString().isEmpty())
+        requestResInfo = QVariant(); // a reply without a result clears the caller's
+    return ReadPayload(__func__, object, RequestResInfo, requestResInfo, "parse failed");
 }
 
 bool FrameworkMessageParser::ComposeBroadcastMessage(const QString& pluginID, const QString& broadcastCmdName,
@@ -328,54 +375,25 @@ bool FrameworkMessageParser::ComposeSubscribeEvent(const QString& pluginID, cons
         FWC_ERROR("%s, insert parameter invalid", __func__);
         return false;
     }
-    QString payload;
-    const Payload p = SerializePayload(requestInfo, payload);
-    if (p == Payload::Failed) {
-        FWC_ERROR("%s, serialize failed", __func__);
-        return false;
-    }
     QVariantMap object;
     object.insert(PluginID, pluginID);
     object.insert(EventType, eventType);
     if (!sid.isEmpty())
         object.insert(SID, sid);
-    if (p == Payload::Text)
-        object.insert(RequestInfo, payload);
-    if (!Quodrel::serialize(object, message)) {
-        FWC_ERROR("%s, serialize failed", __func__);
-        return false;
-    }
-    return true;
+    return ComposeWithPayload(__func__, object, RequestInfo, requestInfo, message);
 }
 
 bool FrameworkMessageParser::ParseSubscribeEvent(const QString& message, QString& pluginID, QString& sid,
                                                  QString& eventType, QVariant& requestInfo)
 {
     FWC_SCOPE(__func__);
-    if (message.isEmpty()) {
-        FWC_ERROR("%s, insert parameter invalid", __func__);
-        return false;
-    }
     QVariantMap object;
-    if (!ParseBody(message, object)) {
-        FWC_ERROR("%s, Quodrel::parse failed", __func__);
+    if (!ReadObject(__func__, message, {&PluginID, &EventType}, kRequestTexts, object))
         return false;
-    }
-    if (!HasAll(object, {&PluginID, &EventType})) {
-        FWC_ERROR("%s, invalid message", __func__);
-        return false;
-    }
     pluginID = object.value(PluginID).toString();
     eventType = object.value(EventType).toString();
     sid = object.value(SID).toString();
-    const QString payload = object.value(RequestInfo).toString();
-    if (payload.isEmpty())
-        return true;
-    if (!Quodrel::parse(payload, requestInfo)) {
-        FWC_ERROR("%s, parse failed", __func__);
-        return false;
-    }
-    return true;
+    return ReadPayload(__func__, object, RequestInfo, requestInfo, "parse failed");
 }
 
 bool FrameworkMessageParser::ComposeSubscribeEventResponse(const QString& pluginID, const QString& sid,
@@ -390,40 +408,16 @@ bool FrameworkMessageParser::ComposeSubscribeEventResponse(const QString& plugin
     QVariantMap object;
     object.insert(PluginID, pluginID);
     object.insert(SID, sid);
-    object.insert(RetCode, retCode);
-    if (!retCodeDesc.isEmpty())
-        object.insert(RetCodeDesc, retCodeDesc);
-    QString payload;
-    const Payload p = SerializePayload(requestResInfo, payload);
-    if (p == Payload::Failed) {
-        FWC_ERROR("%s, serialize failed", __func__);
-        return false;
-    }
-    if (p == Payload::Text)
-        object.insert(RequestResInfo, payload);
-    if (!Quodrel::serialize(object, message)) {
-        FWC_ERROR("%s, serialize failed", __func__);
-        return false;
-    }
-    return true;
+    return ComposeReply(__func__, object, retCode, retCodeDesc, requestResInfo, message);
 }
 
 bool FrameworkMessageParser::ParseSubscribeEventResponse(const QString& message, QString& sid)
 {
     FWC_SCOPE(__func__);
-    if (message.isEmpty()) {
-        FWC_ERROR("%s, insert parameter invalid", __func__);
-        return false;
-    }
     QVariantMap object;
-    if (!ParseBody(message, object)) {
-        FWC_ERROR("%s, response message invalid", __func__);
+    if (!ReadObject(__func__, message, {&SID},
+                    {"insert parameter invalid", "response message invalid", "response message invalid"}, object))
         return false;
-    }
-    if (!object.contains(SID)) {
-        FWC_ERROR("%s, response message invalid", __func__);
-        return false;
-    }
     // The return code is not read: a reply that carries the SID is a successful subscription.
     sid = object.value(SID).toString();
     return true;
@@ -437,48 +431,19 @@ bool FrameworkMessageParser::ComposeUnsubscribeEvent(const QString& sid, const Q
         FWC_ERROR("%s, insert parameter invalid", __func__);
         return false;
     }
-    QString payload;
-    const Payload p = SerializePayload(requestInfo, payload);
-    if (p == Payload::Failed) {
-        FWC_ERROR("%s, serialize failed", __func__);
-        return false;
-    }
     QVariantMap object;
     object.insert(SID, sid);
-    if (p == Payload::Text)
-        object.insert(RequestInfo, payload);
-    if (!Quodrel::serialize(object, message)) {
-        FWC_ERROR("%s, serialize failed", __func__);
-        return false;
-    }
-    return true;
+    return ComposeWithPayload(__func__, object, RequestInfo, requestInfo, message);
 }
 
 bool FrameworkMessageParser::ParseUnsubscribeEvent(const QString& message, QString& sid, QVariant& requestInfo)
 {
     FWC_SCOPE(__func__);
-    if (message.isEmpty()) {
-        FWC_ERROR("%s, insert parameter invalid", __func__);
-        return false;
-    }
     QVariantMap object;
-    if (!ParseBody(message, object)) {
-        FWC_ERROR("%s, Quodrel::parse failed", __func__);
+    if (!ReadObject(__func__, message, {&SID}, kRequestTexts, object))
         return false;
-    }
-    if (!object.contains(SID)) {
-        FWC_ERROR("%s, invalid message", __func__);
-        return false;
-    }
     sid = object.value(SID).toString();
-    const QString payload = object.value(RequestInfo).toString();
-    if (payload.isEmpty())
-        return true;
-    if (!Quodrel::parse(payload, requestInfo)) {
-        FWC_ERROR("%s, parse failed", __func__);
-        return false;
-    }
-    return true;
+    return ReadPayload(__func__, object, RequestInfo, requestInfo, "parse failed");
 }
 
 bool FrameworkMessageParser::ComposeUnsubscribeEventResponse(const QString& sid, const QString& retCode,
@@ -492,22 +457,7 @@ bool FrameworkMessageParser::ComposeUnsubscribeEventResponse(const QString& sid,
     }
     QVariantMap object;
     object.insert(SID, sid);
-    object.insert(RetCode, retCode);
-    if (!retCodeDesc.isEmpty())
-        object.insert(RetCodeDesc, retCodeDesc);
-    QString payload;
-    const Payload p = SerializePayload(requestResInfo, payload);
-    if (p == Payload::Failed) {
-        FWC_ERROR("%s, serialize failed", __func__);
-        return false;
-    }
-    if (p == Payload::Text)
-        object.insert(RequestResInfo, payload);
-    if (!Quodrel::serialize(object, message)) {
-        FWC_ERROR("%s, serialize failed", __func__);
-        return false;
-    }
-    return true;
+    return ComposeReply(__func__, object, retCode, retCodeDesc, requestResInfo, message);
 }
 
 bool FrameworkMessageParser::ParseUnsubscribeEventResponse(const QString& message, QString& sid)
@@ -562,39 +512,21 @@ bool FrameworkMessageParser::ComposeEventNotifyFromSubstation(const EventNotifyD
 bool FrameworkMessageParser::ParseEventNotify(const QString& message, EventNotifyData& data)
 {
     FWC_SCOPE(__func__);
-    if (message.isEmpty()) {
-        FWC_ERROR("%s, insert parameter invalid", __func__);
+    EventMembers m;
+    if (!ReadEventMessage(__func__, message, true, m))
         return false;
-    }
-    QVariantMap object;
-    if (!ParseBody(message, object)) {
-        FWC_ERROR("%s, response message invalid", __func__);
-        return false;
-    }
-    if (!HasAll(object, {&PluginID, &SID, &Event})) {
-        FWC_ERROR("%s, response message invalid", __func__);
-        return false;
-    }
-    const QString sid = object.value(SID).toString();
-    const QString pluginID = object.value(PluginID).toString();
-    const QString relayPath = object.value(RelayPath).toString();
-    const QVariantMap event = object.value(Event).toMap();
-    if (!event.contains(EventType)) {
-        FWC_ERROR("%s, invalid message", __func__);
-        return false;
-    }
     // Nothing is written to the record before every presence check has passed.
-    data.eventType = event.value(EventType).toString();
-    data.sid = sid;
-    QSharedPointer<ConfigPluginServer> config(new ConfigPluginServer);
-    config->pluginID = pluginID;
-    config->relayPath = relayPath;
+    data.eventType = m.event.value(EventType).toString();
+    data.sid = m.sid;
+    const auto config = QSharedPointer<ConfigPluginServer>::create(); // one allocation with its count
+    config->pluginID = m.pluginID;
+    config->relayPath = m.relayPath;
     config->blockRequest = false;
     data.config = config;
-    data.eventTimestamp_ms = event.value(EventTimestamp_ms).toLongLong();
-    data.eventUTCOffset_s = event.value(EventUTCOffset_s).toInt();
-    data.eventDSTOffset_s = event.value(EventDSTOffset_s).toInt();
-    ParseEventPayload(event, data.eventExtraInfo);
+    data.eventTimestamp_ms = m.event.value(EventTimestamp_ms).toLongLong();
+    data.eventUTCOffset_s = m.event.value(EventUTCOffset_s).toInt();
+    data.eventDSTOffset_s = m.event.value(EventDSTOffset_s).toInt();
+    ParseEventPayload(m.event, data.eventExtraInfo);
     return true;
 }
 
@@ -602,33 +534,16 @@ bool FrameworkMessageParser::ParseEventNotifyFromSubstation(const QString& messa
                                                             EventNotifyDataFromSubstation& data)
 {
     FWC_SCOPE(__func__);
-    if (message.isEmpty()) {
-        FWC_ERROR("%s, insert parameter invalid", __func__);
+    EventMembers m;
+    if (!ReadEventMessage(__func__, message, false, m))
         return false;
-    }
-    QVariantMap object;
-    if (!ParseBody(message, object)) {
-        FWC_ERROR("%s, response message invalid", __func__);
-        return false;
-    }
-    if (!HasAll(object, {&PluginID, &Event})) {
-        FWC_ERROR("%s, response message invalid", __func__);
-        return false;
-    }
-    const QString pluginID = object.value(PluginID).toString();
-    const QString relayPath = object.value(RelayPath).toString();
-    const QVariantMap event = object.value(Event).toMap();
-    if (!event.contains(EventType)) {
-        FWC_ERROR("%s, invalid message", __func__);
-        return false;
-    }
-    data.eventType = event.value(EventType).toString();
-    data.eventTimestamp_ms = event.value(EventTimestamp_ms).toLongLong();
-    data.eventUTCOffset_s = event.value(EventUTCOffset_s).toInt();
-    data.eventDSTOffset_s = event.value(EventDSTOffset_s).toInt();
-    data.pluginID = pluginID;
-    data.relayPath = relayPath;
-    ParseEventPayload(event, data.eventExtraInfo);
+    data.eventType = m.event.value(EventType).toString();
+    data.eventTimestamp_ms = m.event.value(EventTimestamp_ms).toLongLong();
+    data.eventUTCOffset_s = m.event.value(EventUTCOffset_s).toInt();
+    data.eventDSTOffset_s = m.event.value(EventDSTOffset_s).toInt();
+    data.pluginID = m.pluginID;
+    data.relayPath = m.relayPath;
+    ParseEventPayload(m.event, data.eventExtraInfo);
     return true;
 }
 
@@ -649,15 +564,9 @@ bool FrameworkMessageParser::SplitEventMessageAndRelayPath(const QString& messag
                                                            QString& relayPath)
 {
     FWC_SCOPE(__func__);
-    if (message.isEmpty()) {
-        FWC_ERROR("%s, insert parameter invalid", __func__);
-        return false;
-    }
     QVariantMap object;
-    if (!ParseBody(message, object)) {
-        FWC_ERROR("%s, response message invalid", __func__);
+    if (!ReadObject(__func__, message, {}, kEventTexts, object))
         return false;
-    }
     eventMsg = object.value(EventMsg).toString();
     relayPath = object.value(RelayPath).toString();
     return true;

@@ -196,26 +196,107 @@ uint32_t keyscanTimestamp(const QString& date, const QString& time)
 
 } // namespace
 
+namespace {
+
+// The keyscan form's options, in the order of its help text. Every one takes a value.
+enum KeyscanOption { KsServer, KsCamera, KsMode, KsUser, KsPassword, KsStartDate, KsStartTime, KsEndDate, KsEndTime,
+                     KsQml, KsOptionCount };
+
+const std::vector<QCommandLineOption>& keyscanOptions()
+{
+    static const std::vector<QCommandLineOption> options = {
+        {{"s", "S"}, QStringLiteral("IP Address"), QStringLiteral("ip")},
+        {{"c", "C"}, QStringLiteral("Camera ID"), QStringLiteral("camera ID")},
+        {{"m", "M"}, QStringLiteral("Mode of operation"), QStringLiteral("mode")},
+        {{"u", "U"}, QStringLiteral("User name"), QStringLiteral("user name")},
+        {{"p", "P"}, QStringLiteral("Password"), QStringLiteral("password")},
+        {{"d", "D"}, QStringLiteral("Start date"), QStringLiteral("start date")},
+        {{"b", "B"}, QStringLiteral("Start time"), QStringLiteral("start time")},
+        {{"o", "O"}, QStringLiteral("End date"), QStringLiteral("end date")},
+        {{"e", "E"}, QStringLiteral("End time"), QStringLiteral("end time")},
+        {{"q", "qml"}, QStringLiteral("load QML file <name> when UIFramework startup"), QStringLiteral("name")},
+    };
+    return options;
+}
+
+// The keyscan option an argument names (-x, -xVALUE, -x=VALUE, --name, --name=VALUE), KsOptionCount
+// when none; `inlineValue` tells whether the value is part of the argument.
+int keyscanOptionOf(const QString& argument, bool& inlineValue)
+{
+    inlineValue = false;
+    if (argument.size() < 2 || !argument.startsWith(QLatin1Char('-')) || argument == QLatin1String("--"))
+        return KsOptionCount;
+    QString name;
+    if (argument.startsWith(QLatin1String("--"))) {
+        const int eq = argument.indexOf(QLatin1Char('='));
+        name = eq < 0 ? argument.mid(2) : argument.mid(2, eq - 2);
+        inlineValue = eq >= 0;
+    } else {
+        name = argument.mid(1, 1);
+        inlineValue = argument.size() > 2;
+    }
+    const auto& options = keyscanOptions();
+    for (int i = 0; i < KsOptionCount; ++i)
+        if (options[size_t(i)].names().contains(name))
+            return i;
+    return KsOptionCount;
+}
+
+} // namespace
+
+QStringList ArgsInfo::keyscanArgsWithoutPassword(const QStringList& arguments, int* optionsEnd)
+{
+    QStringList out;
+    if (optionsEnd)
+        *optionsEnd = -1;
+    for (int i = 0; i < arguments.size(); ++i) {
+        const QString& a = arguments.at(i);
+        if (i == 0) {
+            out << a;
+            continue;
+        }
+        if (a == QLatin1String("--")) { // the rest is positional
+            if (optionsEnd)
+                *optionsEnd = out.size();
+            out << arguments.mid(i);
+            break;
+        }
+        bool inlineValue = false;
+        const int option = keyscanOptionOf(a, inlineValue);
+        // Every keyscan option takes a value: the next argument, whatever it looks like.
+        const bool nextIsValue = option != KsOptionCount && !inlineValue && i + 1 < arguments.size();
+        if (option == KsPassword) {
+            i += nextIsValue ? 1 : 0;
+            continue;
+        }
+        out << a;
+        if (nextIsValue)
+            out << arguments.at(++i);
+    }
+    if (optionsEnd && *optionsEnd < 0)
+        *optionsEnd = out.size();
+    return out;
+}
+
 int ArgsInfo::parseKeyscanArgList(const QStringList& arguments, ArgsInfo& info)
 {
     UIF_SCOPE("parseKeyscanArgs");
 
     QCommandLineParser parser;
     const QCommandLineOption helpOption = parser.addHelpOption();
-    const QCommandLineOption server({"s", "S"}, QStringLiteral("IP Address"), QStringLiteral("ip"));
-    const QCommandLineOption camera({"c", "C"}, QStringLiteral("Camera ID"), QStringLiteral("camera ID"));
-    const QCommandLineOption mode({"m", "M"}, QStringLiteral("Mode of operation"), QStringLiteral("mode"));
-    const QCommandLineOption user({"u", "U"}, QStringLiteral("User name"), QStringLiteral("user name"));
-    const QCommandLineOption password({"p", "P"}, QStringLiteral("Password"), QStringLiteral("password"));
-    const QCommandLineOption startDate({"d", "D"}, QStringLiteral("Start date"), QStringLiteral("start date"));
-    const QCommandLineOption startTime({"b", "B"}, QStringLiteral("Start time"), QStringLiteral("start time"));
-    const QCommandLineOption endDate({"o", "O"}, QStringLiteral("End date"), QStringLiteral("end date"));
-    const QCommandLineOption endTime({"e", "E"}, QStringLiteral("End time"), QStringLiteral("end time"));
-    const QCommandLineOption qml({"q", "qml"}, QStringLiteral("load QML file <name> when UIFramework startup"),
-                                 QStringLiteral("name"));
-    for (const QCommandLineOption* o :
-         {&server, &camera, &mode, &user, &password, &startDate, &startTime, &endDate, &endTime, &qml})
-        parser.addOption(*o);
+    const auto& options = keyscanOptions();
+    for (const QCommandLineOption& o : options)
+        parser.addOption(o);
+    const QCommandLineOption& server = options[KsServer];
+    const QCommandLineOption& camera = options[KsCamera];
+    const QCommandLineOption& mode = options[KsMode];
+    const QCommandLineOption& user = options[KsUser];
+    const QCommandLineOption& password = options[KsPassword];
+    const QCommandLineOption& startDate = options[KsStartDate];
+    const QCommandLineOption& startTime = options[KsStartTime];
+    const QCommandLineOption& endDate = options[KsEndDate];
+    const QCommandLineOption& endTime = options[KsEndTime];
+    const QCommandLineOption& qml = options[KsQml];
 
     const bool parsed = parser.parse(arguments);
     for (const QCommandLineOption* o : {&server, &camera, &mode, &user, &password})
@@ -250,6 +331,7 @@ int ArgsInfo::parseKeyscanArgList(const QStringList& arguments, ArgsInfo& info)
         port = parts[1].toUInt(nullptr, 10);
     }
 
+    info.keyscanLaunch = true;
     info.authType = QStringLiteral("basic");
     info.host = host;
     info.port = port;

@@ -14,6 +14,7 @@ public:
     bool secureWebSocket = true;
     bool ignoreSslError = true;
     bool restarted = false;
+    bool keyscanLaunch = false; // set by the keyscan form
     bool isStandalone = false;
     QString standaloneIniPath;
     bool passwordHashed = false;
@@ -47,6 +48,10 @@ public:
     // The keyscan launch form: 0 keyscan launch (record filled), 1 stop, 2 not a keyscan launch.
     static int parseKeyscanArgs(const QCoreApplication& app, ArgsInfo& info);
     static int parseKeyscanArgList(const QStringList& arguments, ArgsInfo& info);
+    // A keyscan command line without its password option (in any of its spellings) and the option's
+    // value; every other argument stays as it is. `optionsEnd` gets the index in the result where the
+    // options end (a "--" or the end of the list).
+    static QStringList keyscanArgsWithoutPassword(const QStringList& arguments, int* optionsEnd = nullptr);
 
     // The parsed options as 18 lines for the log. The password is never shown: a mask stands in its place.
     QString parsedResult() const;

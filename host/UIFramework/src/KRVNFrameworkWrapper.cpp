@@ -5,6 +5,7 @@
 #include "UIFramework.h"
 
 #include <QEventLoop>
+#include <QPointer>
 #include <QThread>
 #include <QTimer>
 
@@ -212,6 +213,9 @@ bool KRVNFrameworkWrapper::StartMessengerBlock(void* host, QString serverHost, u
     // A link that drops before sign-in ends the attempt as well.
     QObject::connect(framework, &UIFramework::messengerDisconnected, &waiter, [&] { finish(false); },
                      Qt::DirectConnection);
+    // So does the host going away: the wait runs an event loop, and whatever runs in it may destroy it.
+    const QPointer<UIFramework> alive(framework);
+    QObject::connect(framework, &QObject::destroyed, &waiter, [&] { finish(false); }, Qt::DirectConnection);
 
     // A plug-in always passes the password in plain form.
     if (!framework->startMessenger(serverHost, port, username, password, authType, false)) {
@@ -234,6 +238,10 @@ bool KRVNFrameworkWrapper::StartMessengerBlock(void* host, QString serverHost, u
     limitTimer.start(limit);
     loop.exec();
     limitTimer.stop();
+    if (!alive) {
+        UIF_ERROR("%s, UIFramework was destroyed while waiting", "StartMessengerBlock");
+        return false;
+    }
 
     if (timedOut) {
         UIF_ERROR("%s, no answer from the server within %d ms", "StartMessengerBlock", limit);

@@ -75,6 +75,7 @@ UIFramework::UIFramework(const ArgsInfo& args, FrameworkWrapperBase* wrapper, QW
       standaloneIniPath(args.standaloneIniPath),
       uiRemoteCtrlPort(args.uiRemoteCtrlPort),
       frameworkWrapper(wrapper),
+      keyscanLaunch(args.keyscanLaunch),
       cameraId(args.cameraId),
       operationMode(args.operationMode),
       startTimestamp(args.startTimestamp),
@@ -178,8 +179,14 @@ UIFramework::~UIFramework()
     ReleaseClientMessenger();
     // The work thread stops here: the running job finishes, queued ones are dropped, before the
     // QML its plug-ins' models feed goes and before the libraries those jobs call into are unloaded.
-    if (workThread)
-        workThread->Stop();
+    const bool workThreadEnded = !workThread || workThread->Stop();
+    if (!workThreadEnded) {
+        // A job that cannot be ended is still inside a plug-in: its thread object and the plug-in
+        // libraries stay for the life of the process (reachable from here, so not a leak).
+        static QList<QSharedPointer<UIFWorkThread>>* const abandoned = new QList<QSharedPointer<UIFWorkThread>>;
+        abandoned->append(workThread);
+    }
+    workThread.reset();
     delete engine;
     engine = nullptr;
     delete viewer;
@@ -191,6 +198,12 @@ UIFramework::~UIFramework()
     }
     for (QPluginLoader* loader : qAsConst(pluginLoaders)) {
         const QString fileName = loader->fileName();
+        if (!workThreadEnded) {
+            UIF_ERROR("%s, plugin %s stays loaded: the work thread may still run its code", "~UIFramework",
+                      fileName.toLocal8Bit().constData());
+            delete loader; // the loader alone: the library stays loaded
+            continue;
+        }
         const bool unloaded = loader->unload();
         UIF_INFO("%s, unload plugin %s %s", "~UIFramework", fileName.toLocal8Bit().constData(),
                  unloaded ? "success" : "fail");
@@ -353,8 +366,16 @@ void UIFramework::LogTrace(const QString& logMsg, const QString& category, const
 
 // ---- restart --------------------------------------------------------------------------------------
 
-QStringList UIFramework::RestartArguments(const QStringList& arguments, bool hashed)
+QStringList UIFramework::RestartArguments(const QStringList& arguments, bool hashed, bool keyscan)
 {
+    if (keyscan) {
+        // That form knows neither a hash flag nor "--restarted": the latter is passed over.
+        int optionsEnd = 0;
+        QStringList out = ArgsInfo::keyscanArgsWithoutPassword(arguments, &optionsEnd);
+        for (const QString& a : {QStringLiteral("--restarted"), QString(), QStringLiteral("-p")})
+            out.insert(optionsEnd, a);
+        return out;
+    }
     QStringList out;
     bool positionalOnly = false; // after "--" nothing is an option
     for (int i = 0; i < arguments.size(); ++i) {
@@ -397,7 +418,7 @@ void UIFramework::restartFramework()
         env.insert(QString::fromLatin1(kRestartPasswordVariable), password);
     QProcess process;
     process.setProgram(arguments.first());
-    process.setArguments(RestartArguments(arguments, passwordHashed));
+    process.setArguments(RestartArguments(arguments, passwordHashed, keyscanLaunch));
     process.setProcessEnvironment(env);
     process.startDetached();
 }

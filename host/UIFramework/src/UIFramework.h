@@ -168,7 +168,9 @@ public:
     // The argument list a restarted copy of the program gets: `arguments` (program path first) without
     // any password value, with "--passwordHashed" exactly when `hashed`, and "--restarted" last. The
     // password itself travels through the environment (kRestartPasswordVariable), never the command line.
-    static QStringList RestartArguments(const QStringList& arguments, bool hashed);
+    // With `keyscan` the list keeps the keyscan form: its password option goes, an empty one ("-p" "")
+    // stands in its place so that the copy takes that form again and the password from the environment.
+    static QStringList RestartArguments(const QStringList& arguments, bool hashed, bool keyscan = false);
     // Name of the environment variable that hands the password to a restarted copy; main() reads it
     // once and wipes it before anything else runs.
     static const char* const kRestartPasswordVariable;
@@ -275,6 +277,7 @@ private:
     static bool loadPairPluginDoneCalled; // once per process: the first connection ran LoadPairPluginDone
     FrameworkWrapperBase* frameworkWrapper;
     bool loginByKeyscan = false;
+    bool keyscanLaunch = false; // the command line has the keyscan form
     QString cameraId;
     QString operationMode;
     uint32_t startTimestamp;

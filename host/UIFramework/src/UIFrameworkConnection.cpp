@@ -14,6 +14,10 @@
 
 #include <exception>
 
+#ifdef __GLIBCXX__
+#include <cxxabi.h>
+#endif
+
 bool UIFramework::loadPairPluginDoneCalled = false;
 
 bool UIFramework::CreateMessenger(bool ignoreSslError)
@@ -224,6 +228,12 @@ void UIFramework::GuardPluginCall(const char* name, const QString& pluginID, con
     // An exception must not unwind through Qt's event dispatch (or end the work thread).
     try {
         call();
+#ifdef __GLIBCXX__
+    } catch (abi::__forced_unwind&) {
+        // The unwind of a thread being cancelled (a work thread terminated on stop) must go on to the
+        // thread's end; swallowing it makes the C library abort the process.
+        throw;
+#endif
     } catch (const std::exception& e) {
         UIF_ERROR("%s, plugin %s threw: %s", name, pluginID.toLocal8Bit().constData(), e.what());
     } catch (...) {

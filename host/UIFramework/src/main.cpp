@@ -44,7 +44,9 @@ int main(int argc, char* argv[])
         UIF_ERROR("Incorrect Application arguments");
         return 1;
     }
-    if (keyscan == 2 && args.restarted && !restartPassword.isNull())
+    // A restarted copy: the ordinary form says so with "--restarted"; the keyscan form (which does not
+    // count as restarted) with an empty password option.
+    if (!restartPassword.isNull() && ((keyscan == 2 && args.restarted) || (keyscan == 0 && args.password.isEmpty())))
         args.password = QString::fromUtf8(restartPassword);
     UIF_INFO("%s, Start Up Options=\n%s", "main", args.parsedResult().toLocal8Bit().constData());
 

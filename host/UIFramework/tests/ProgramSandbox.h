@@ -3,6 +3,8 @@
 // the program's per-user files and log inside that folder, and the records of the capture logger.
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QList>
 #include <QProcessEnvironment>
 #include <QRegularExpression>
 #include <QStringList>
@@ -61,6 +63,27 @@ inline QStringList records(const QString& captureFile)
             out << m.captured(1) + ' ' + m.captured(2);
     }
     return out;
+}
+
+// Ids of running processes whose program is `program` (a staged copy: only this test's processes).
+inline QList<qint64> processesOf(const QString& program)
+{
+    QList<qint64> pids;
+    const QString target = QFileInfo(program).canonicalFilePath();
+    for (const QString& entry : QDir("/proc").entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        bool ok = false;
+        const qint64 pid = entry.toLongLong(&ok);
+        if (ok && QFileInfo("/proc/" + entry + "/exe").symLinkTarget() == target)
+            pids << pid;
+    }
+    return pids;
+}
+
+// The bytes of /proc/<pid>/<name> (cmdline, environ).
+inline QByteArray procFile(qint64 pid, const char* name)
+{
+    QFile f(QStringLiteral("/proc/%1/%2").arg(pid).arg(QLatin1String(name)));
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
 } // namespace ProgramSandbox

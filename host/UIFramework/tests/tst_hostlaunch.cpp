@@ -6,13 +6,17 @@
 
 #include <QtTest>
 
+#include <csignal>
+
 class TestHostLaunch : public QObject {
     Q_OBJECT
 private slots:
     void init();
     void language_data();
     void language();
+    void cleanup();
     void keyscanLaunch();
+    void keyscanRestart();
     void keyscanMissingValue();
 
 private:
@@ -32,6 +36,14 @@ void TestHostLaunch::init()
     QVERIFY(m_dir->isValid());
     m_capture = m_dir->filePath("capture.log");
     QDir(m_dir->path()).mkpath("home/.config");
+}
+
+void TestHostLaunch::cleanup()
+{
+    // A restarted copy left behind by a failed check: end it (only processes of this test's program).
+    if (m_dir)
+        for (qint64 pid : ProgramSandbox::processesOf(m_dir->filePath("bin/Kesl2")))
+            ::kill(pid, SIGKILL);
 }
 
 QString TestHostLaunch::stage(bool withSettingsPlugin)
@@ -158,6 +170,50 @@ void TestHostLaunch::keyscanLaunch()
                                 .arg(start)),
              qPrintable(all));
     // The password of the launch is never written to the log.
+    QVERIFY2(!captured().contains("k3y"), qPrintable(all));
+    QVERIFY(lines.filter("Load QML failed").isEmpty());
+}
+
+void TestHostLaunch::keyscanRestart()
+{
+    // The restarted copy gets the keyscan password through its environment, wiped at once, never on
+    // its command line; it takes the keyscan form again and does not count as restarted.
+    const QByteArray password = "k3y%scan";
+    const QString program = stage(false);
+    QVERIFY(!program.isEmpty());
+    QProcess p;
+    p.setProcessEnvironment(environment());
+    const QString qml = QUrl::fromLocalFile(QString(TEST_QML_DIR) + "/keyscan_restart.qml").toString();
+    p.start(program, {"-S", "10.1.2.3:8443", "-c", "5", "-m", "playback", "-u", "operator", "-p",
+                      QString::fromLatin1(password), "-q", qml});
+    QVERIFY(p.waitForFinished(60000));
+    QCOMPARE(p.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(p.exitCode(), 0);
+
+    QList<qint64> pids;
+    QTRY_VERIFY_WITH_TIMEOUT(!(pids = ProgramSandbox::processesOf(program)).isEmpty(), 30000);
+    QCOMPARE(pids.size(), 1);
+    const qint64 pid = pids.first();
+    QTRY_VERIFY_WITH_TIMEOUT(records().filter("KEYSCAN RESTARTED").size() == 1, 30000);
+    const QByteArray cmdline = ProgramSandbox::procFile(pid, "cmdline");
+    const QByteArray environ = ProgramSandbox::procFile(pid, "environ");
+    QVERIFY(cmdline.contains("--restarted"));
+    QVERIFY(environ.contains("PRAX_CAPTURE_FILE="));
+    for (const QByteArray& part : {password, QByteArray("k3y"), QByteArray("%scan")}) {
+        QVERIFY2(!cmdline.contains(part), cmdline.constData());
+        QVERIFY(!environ.contains(part));
+    }
+    ::kill(pid, SIGTERM);
+    QTRY_VERIFY_WITH_TIMEOUT(ProgramSandbox::processesOf(program).isEmpty(), 30000);
+
+    const QStringList lines = records();
+    const QString all = lines.join('\n');
+    QCOMPARE(lines.filter("RESTARTING").size(), 1);
+    QVERIFY2(lines.contains("3 ~#Test,Keyscan,3#~KEYSCAN RESTARTED login=true camera=C_5 mode=playback "
+                            "samePassword=yes"),
+             qPrintable(all));
+    QVERIFY2(lines.filter("framework is restarted!!!").isEmpty(), qPrintable(all));
+    QVERIFY2(lines.filter("RESTARTED signal").isEmpty(), qPrintable(all));
     QVERIFY2(!captured().contains("k3y"), qPrintable(all));
     QVERIFY(lines.filter("Load QML failed").isEmpty());
 }

@@ -70,15 +70,7 @@ QStringList TestHostObject::records() const
 
 QList<qint64> TestHostObject::processesOf(const QString& program)
 {
-    QList<qint64> pids;
-    const QString target = QFileInfo(program).canonicalFilePath();
-    for (const QString& entry : QDir("/proc").entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
-        bool ok = false;
-        const qint64 pid = entry.toLongLong(&ok);
-        if (ok && QFileInfo("/proc/" + entry + "/exe").symLinkTarget() == target)
-            pids << pid;
-    }
-    return pids;
+    return ProgramSandbox::processesOf(program);
 }
 
 // Every listed record, in this order (others may come between).

@@ -1,4 +1,5 @@
 #include "ArgsInfo.h"
+#include "UIFramework.h"
 
 #include <QtTest>
 
@@ -14,6 +15,8 @@ private slots:
     void timestamps_data();
     void timestamps();
     void restartOfKeyscanLaunch();
+    void restartCommandLine_data();
+    void restartCommandLine();
 };
 
 static int keyscan(const QStringList& args, ArgsInfo& info)
@@ -136,6 +139,52 @@ void TestKeyscan::restartOfKeyscanLaunch()
     ArgsInfo a;
     QCOMPARE(keyscan(kBase + QStringList{"--pwd", "other", "--restarted"}, a), 0);
     QCOMPARE(a.password, QStringLiteral("pw"));
+    QVERIFY(!a.restarted);
+}
+
+void TestKeyscan::restartCommandLine_data()
+{
+    // The launch's arguments after the base options without a password, and what the restarted copy's
+    // command line keeps of them.
+    QTest::addColumn<QStringList>("launch");
+    QTest::addColumn<QStringList>("kept");
+    QTest::addColumn<QStringList>("positional");
+    const QStringList none;
+    QTest::newRow("-p value") << QStringList{"-p", "s3c"} << none << none;
+    QTest::newRow("-P value, then -q")
+        << QStringList{"-P", "s3c", "-q", "a.qml"} << QStringList{"-q", "a.qml"} << none;
+    QTest::newRow("-pvalue") << QStringList{"-ps3c"} << none << none;
+    QTest::newRow("-p=value") << QStringList{"-p=s3c"} << none << none;
+    QTest::newRow("--p value") << QStringList{"--p", "s3c"} << none << none;
+    QTest::newRow("--P=value") << QStringList{"--P=s3c"} << none << none;
+    QTest::newRow("a value that looks like -p stays")
+        << QStringList{"-q", "-p", "-p", "s3c"} << QStringList{"-q", "-p"} << none;
+    QTest::newRow("--qml value stays")
+        << QStringList{"--qml", "x.qml", "-p", "s3c"} << QStringList{"--qml", "x.qml"} << none;
+    QTest::newRow("other options stay") << QStringList{"--pwd", "x", "-p", "s3c", "--lang"}
+                                        << QStringList{"--pwd", "x", "--lang"} << none;
+    QTest::newRow("after -- nothing is an option") << QStringList{"-p", "s3c", "--", "-p", "y"}
+                                                   << none << QStringList{"--", "-p", "y"};
+    QTest::newRow("a second restart") << QStringList{"-p", "", "--restarted"} << QStringList{"--restarted"} << none;
+}
+
+void TestKeyscan::restartCommandLine()
+{
+    QFETCH(QStringList, launch);
+    QFETCH(QStringList, kept);
+    QFETCH(QStringList, positional);
+    static const QStringList base{"-s", "10.1.2.3:8443", "-c", "5", "-m", "live", "-u", "admin"};
+    const QStringList program{QStringLiteral("/opt/Kesl2")};
+    const QStringList out = UIFramework::RestartArguments(program + base + launch, false, true);
+    QCOMPARE(out, program + base + kept + QStringList({"-p", "", "--restarted"}) + positional);
+    // The copy takes the keyscan form again, with an empty password (its own comes from the
+    // environment), and does not count as restarted.
+    ArgsInfo a;
+    QCOMPARE(ArgsInfo::parseKeyscanArgList(out, a), 0);
+    QVERIFY(a.keyscanLaunch);
+    QCOMPARE(a.password, QString());
+    QCOMPARE(a.cameraId, QStringLiteral("C_5"));
+    QCOMPARE(a.port, quint64(8443));
     QVERIFY(!a.restarted);
 }
 

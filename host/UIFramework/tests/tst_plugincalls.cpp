@@ -189,6 +189,7 @@ private slots:
     void blockingSignInRefusedAtOnce();
     void blockingSignInWaitIsBounded();
     void blockingSignInOnlyOnGuiThread();
+    void blockingSignInHostDestroyedWhileWaiting();
 
     void languageTables_data();
     void languageTables();
@@ -633,6 +634,23 @@ void TestPluginCalls::blockingSignInOnlyOnGuiThread()
     QVERIFY(!result);
     QCOMPARE(errors(), QStringList{"2 StartMessengerBlock, not called on the GUI thread"});
     QCOMPARE(m_host->GetPort(), quint16(0)); // nothing was started or taken over
+}
+
+void TestPluginCalls::blockingSignInHostDestroyedWhileWaiting()
+{
+    // Something run by the wait's event loop destroys the host: the wait ends at once and does not
+    // touch the host again.
+    QTcpServer silent;
+    QVERIFY(silent.listen(QHostAddress::LocalHost));
+    KRVNFrameworkWrapper::SetStartMessengerBlockWaitMs(20000);
+    QTimer::singleShot(100, this, [this] { m_host.reset(); });
+    QElapsedTimer clock;
+    clock.start();
+    UIFramework* host = m_host.get();
+    QVERIFY(!api().StartMessengerBlock(host, "127.0.0.1", silent.serverPort(), "admin", "secret", "basic"));
+    QVERIFY(!m_host);
+    QVERIFY(clock.elapsed() < 10000);
+    QVERIFY(errors().contains("2 StartMessengerBlock, UIFramework was destroyed while waiting"));
 }
 
 // ---- translations ---------------------------------------------------------------------------------------

@@ -20,6 +20,12 @@ bool IsAscii(const QString& text)
     }
     return true;
 }
+// QML may hand a script object or array: the user filter gets plain maps and lists.
+QVariant PlainValue(const QVariant& value)
+{
+    return value.userType() == qMetaTypeId<QJSValue>() ? value.value<QJSValue>().toVariant() : value;
+}
+
 bool IsChildModelRole(int role)
 {
     return role == KRVNTreeItem::ChildModelRole;
@@ -167,7 +173,7 @@ FilterModelImp::FilterModelImp(KRVNTreeModel* source, KRVNUserFilter userFilter,
                                int newItemPos)
     : KRVNTreeModel(nullptr, source ? source->roleNames() : QHash<int, QByteArray>(), JSOwnership | ItemsNotOwned,
                     {}, {}),
-      m_source(source), m_userRules(userRules), m_userFilter(std::move(userFilter)), m_userView(true),
+      m_source(source), m_userRules(PlainValue(userRules)), m_userFilter(std::move(userFilter)), m_userView(true),
       m_newItemPos(newItemPos), m_compiled(std::make_shared<CompiledRules>(QVariantList(), true))
 {
     Initial();
@@ -178,13 +184,11 @@ void FilterModelImp::Initial()
     KRVNTreeModel* source = m_source;
     if (!source)
         return;
-    connect(source, &QAbstractItemModel::modelReset, this,
-            [this]() { QMetaObject::invokeMethod(this, "modelReset", Qt::DirectConnection); });
+    RelayResetAndLayoutOf(source);
     connect(source, &QAbstractItemModel::dataChanged, this, &FilterModelImp::SourceModelDataChangedHandler);
     connect(source, &QAbstractItemModel::rowsInserted, this, &FilterModelImp::SourceModelItemAddedHandler);
     connect(source, &KRVNTreeModel::itemsRemoved, this, &FilterModelImp::SourceModelItemsRemovedHandler);
     connect(source, &KRVNTreeModel::allItemRemoved, this, &FilterModelImp::SourceModelAllItemRemovedHandler);
-    connect(source, &QAbstractItemModel::layoutChanged, this, [this]() { emit layoutChanged(); });
     for (KRVNTreeItem* item : qAsConst(source->GetModelItemList()))
         WatchChildModel(item);
     ReGenFilterModel();
@@ -270,9 +274,7 @@ bool FilterModelImp::UpdateUserDefinedFilterRules(QVariant filterRules)
 {
     if (!m_source)
         return false;
-    // QML may hand a script object or array: the user filter gets plain maps and lists.
-    const QVariant plain =
-        filterRules.userType() == qMetaTypeId<QJSValue>() ? filterRules.value<QJSValue>().toVariant() : filterRules;
+    const QVariant plain = PlainValue(filterRules);
     if (plain == m_userRules)
         return true;
     m_userRules = plain;
@@ -373,7 +375,7 @@ void FilterModelImp::SourceModelDataChangedHandler(const QModelIndex& topLeft, c
             else
                 appended.append(item);
         } else if (listed) {
-            RemoveOne(item->GetID());
+            RemoveListed(item);
         }
     }
     // The rows appended in this pass, announced exactly: rows removed in the same pass moved them up.
@@ -383,6 +385,15 @@ void FilterModelImp::SourceModelDataChangedHandler(const QModelIndex& topLeft, c
         KeepSortingCheck();
     else if (refreshAll && !m_items.isEmpty())
         EmitAllRowsChanged();
+}
+
+void FilterModelImp::RemoveListed(KRVNTreeItem* item)
+{
+    // By identity, with RemoveOne's notices: the id the view filed the item under may no longer be
+    // its id (a rule on the id itself, for one).
+    const int r = RowOfItem(item);
+    if (r >= 0)
+        Remove(r, r);
 }
 
 void FilterModelImp::SourceModelItemAddedHandler(const QModelIndex&, int start, int end)
@@ -437,7 +448,7 @@ void FilterModelImp::ChildModelValueChangedOf(KRVNTreeItem* item)
     if (!source || !item || source->RowOfItem(item) < 0)
         return;
     if (!IsMatchRule(item))
-        RemoveOne(item->GetID());
+        RemoveListed(item);
     else if (RowOfItem(item) < 0)
         AppendItem(item);
 }

@@ -69,6 +69,8 @@ private:
     // Connects the child-model notices of an item that has a child model to this view, once.
     void WatchChildModel(KRVNTreeItem* item);
     void ChildModelValueChangedOf(KRVNTreeItem* item);
+    // Takes a listed item out of the view.
+    void RemoveListed(KRVNTreeItem* item);
     // A new view of the item's child model with this view's rules; null without a child model.
     KRVNTreeModel* MakeChildView(const KRVNTreeItem* item) const;
     // A look-up's answer: the child view for the child-model role, else the item's value.

@@ -34,17 +34,31 @@ bool KRVNTreeItem::IsPlain() const
     return typeid(*this) == typeid(KRVNTreeItem);
 }
 
+void KRVNTreeItem::TellModels()
+{
+    // A model's notice may make another model let go of this item (a filtered view dropping it, or
+    // a handler deleting a view): only models still listing it are told.
+    const auto models = m_models;
+    for (KRVNTreeModel* model : models) {
+        if (m_models.contains(model))
+            model->EmitValueChangeOf(this);
+    }
+}
+
+void KRVNTreeItem::ListenToOwnChanges()
+{
+    // A derived type may emit valueChanged itself: one connection of the item to itself carries
+    // every emission to all the models listing it.
+    if (IsPlain() || m_listening)
+        return;
+    m_listening = true;
+    connect(this, &KRVNTreeItem::valueChanged, this, &KRVNTreeItem::TellModels, Qt::DirectConnection);
+}
+
 void KRVNTreeItem::NotifyValueChanged()
 {
-    if (IsPlain()) {
-        // A model's notice may make another model let go of this item (a filtered view dropping
-        // it, or a handler deleting a view): only models still listing it are told.
-        const auto models = m_models;
-        for (KRVNTreeModel* model : models) {
-            if (m_models.contains(model))
-                model->EmitValueChangeOf(this);
-        }
-    }
+    if (IsPlain())
+        TellModels();
     emit valueChanged();
 }
 

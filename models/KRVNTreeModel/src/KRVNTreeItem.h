@@ -14,7 +14,7 @@
 //
 // Cost: an item is a QObject and three fields; the value map is composed when asked for. The models
 // that list an item are noted in the item itself, so a change reaches them without a connection
-// per item (derived types, which may emit valueChanged themselves, are connected instead).
+// (a derived type, which may emit valueChanged itself, has one connection to itself, made once).
 class KRVNTreeModel;
 class KRVNTREEMODEL_EXPORT KRVNTreeItem : public QObject
 {
@@ -64,6 +64,9 @@ private:
     void NotifyValueChanged();
     // A plain item tells its models directly; a derived one reaches them through valueChanged.
     bool IsPlain() const;
+    void TellModels();
+    // Connects a derived item's valueChanged to TellModels, once.
+    void ListenToOwnChanges();
 
     QString m_id;
     QString m_name;
@@ -72,6 +75,7 @@ private:
     QVariantMap m_extra;
     // The models whose lists hold this item (usually one, or a source and a view).
     QVarLengthArray<KRVNTreeModel*, 2> m_models;
+    bool m_listening = false;
     // The row a model last found this item at: lets a model find the row of a changed item without
     // scanning its whole list. Only a hint; models check it before use.
     mutable int m_rowHint = -1;

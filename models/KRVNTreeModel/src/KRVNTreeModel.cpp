@@ -12,8 +12,10 @@
 #include <typeinfo>
 
 #include "FilterModelImp.h"
+#include "GroupModelImp.h"
 #include "KRVNTreeModelWorker.h"
 #include "MyVariant.h"
+#include "PagingModelImp.h"
 #include "PartialModel.h"
 
 namespace {
@@ -305,6 +307,18 @@ void KRVNTreeModel::EmitAllRowsChanged()
     emit dataChanged(index(0), index(m_items.size() - 1), {});
 }
 
+void KRVNTreeModel::EmitModelResetOnly()
+{
+    // modelReset is private to QAbstractItemModel: emitted through the meta-object.
+    QMetaObject::invokeMethod(this, "modelReset", Qt::DirectConnection);
+}
+
+void KRVNTreeModel::RelayResetAndLayoutOf(QAbstractItemModel* source)
+{
+    connect(source, &QAbstractItemModel::modelReset, this, &KRVNTreeModel::EmitModelResetOnly);
+    connect(source, &QAbstractItemModel::layoutChanged, this, [this]() { emit layoutChanged(); });
+}
+
 void KRVNTreeModel::SortByRole(int role, bool ascending, KRVNLessThan pfLessThan)
 {
     if (m_items.isEmpty())
@@ -374,10 +388,8 @@ void KRVNTreeModel::SortByRoleByScriptFunction(int role, bool ascending, QString
     PlaceBySingleKey(role, [&](const QVariant& v) { return MyVariant(v, ascending, &engine, &function); });
     EmitAllRowsChanged();
     emit layoutChanged();
-    // Views that cache more than the rows are told to start over; the reset has no "about to" as
-    // the rows are already in their new places. modelReset is private to QAbstractItemModel, so it
-    // is emitted through the meta-object.
-    QMetaObject::invokeMethod(this, "modelReset", Qt::DirectConnection);
+    // Views that cache more than the rows are told to start over.
+    EmitModelResetOnly();
 }
 
 void KRVNTreeModel::SortByRoleByScriptFunction(const QString& roleName, bool ascending, QString fileName,
@@ -470,7 +482,13 @@ void KRVNTreeModel::IndexItem(KRVNTreeItem* item) const
 
 void KRVNTreeModel::UnindexItem(KRVNTreeItem* item)
 {
-    EnsureIndex();
+    // An item not filed yet leaves the queue instead: filing a whole batch to drop one entry would
+    // cost a pass over the batch.
+    {
+        std::lock_guard<std::mutex> lock(m_indexLock);
+        if (!m_unindexed.isEmpty())
+            m_unindexed.removeAll(item);
+    }
     auto it = m_indexedKey.find(item);
     if (it == m_indexedKey.end())
         return;
@@ -508,12 +526,7 @@ void KRVNTreeModel::ConnectItem(KRVNTreeItem* item)
     if (item->m_models.contains(this))
         return;
     item->m_models.append(this);
-    if (item->IsPlain())
-        return;  // its setters tell this model directly
-    // A derived type may emit valueChanged itself. The item travels with the connection because
-    // QObject::sender() walks every connection into the model, which is slow with many rows.
-    connect(item, &KRVNTreeItem::valueChanged, this, [this, item]() { EmitValueChangeOf(item); },
-            Qt::DirectConnection);
+    item->ListenToOwnChanges();
 }
 
 bool KRVNTreeModel::Lists(const KRVNTreeItem* item) const
@@ -524,21 +537,25 @@ bool KRVNTreeModel::Lists(const KRVNTreeItem* item) const
 void KRVNTreeModel::DisconnectItem(KRVNTreeItem* item)
 {
     const int at = item->m_models.indexOf(this);
-    if (at < 0)
-        return;
-    item->m_models.remove(at);
-    if (!item->IsPlain())
-        disconnect(item, &KRVNTreeItem::valueChanged, this, nullptr);
+    if (at >= 0)
+        item->m_models.remove(at);
 }
 
 void KRVNTreeModel::ForgetItem(KRVNTreeItem* item)
 {
-    {
-        std::lock_guard<std::mutex> lock(m_indexLock);
-        m_unindexed.removeAll(item);
-    }
     UnindexItem(item);
     DisconnectItem(item);
+    // Its rows go with it, announced, so that no view reads a deleted item (a model that shares
+    // items whose owner deleted them, or a view over a source that replaced its items at once).
+    bool removed = false;
+    for (int r = m_items.lastIndexOf(item); r >= 0; r = m_items.lastIndexOf(item)) {
+        beginRemoveRows(QModelIndex(), r, r);
+        m_items.removeAt(r);
+        endRemoveRows();
+        removed = true;
+    }
+    if (removed)
+        emit rowCountChanged();
 }
 
 void KRVNTreeModel::RenumberRows()
@@ -562,7 +579,9 @@ void KRVNTreeModel::MergeDuplicate(const KRVNTreeItem* incoming, KRVNTreeItem* p
 void KRVNTreeModel::ReleaseItem(KRVNTreeItem* item)
 {
     DisconnectItem(item);
+    // Nothing reaches an item on its way out, nor does it reach anyone (its own link included).
     disconnect(item, nullptr, nullptr, nullptr);
+    item->m_listening = false;
     item->deleteLater();
 }
 
@@ -997,6 +1016,10 @@ bool KRVNTreeModel::Remove(int rowH, int rowT)
         return HandOff(m_worker.get(), "Remove", Q_ARG(int, rowH), Q_ARG(int, rowT));
     if (rowH < 0 || rowT >= m_items.size() || rowH > rowT)
         return false;
+    // Each removed item leaves the index or its queue of items still to file; for more than a few
+    // rows, filing the queue first keeps that linear.
+    if (rowT - rowH >= 8)
+        EnsureIndex();
     QStringList ids;
     QList<KRVNTreeItem*> removed;
     beginRemoveRows(QModelIndex(), rowH, rowT);
@@ -1051,8 +1074,16 @@ void KRVNTreeModel::ClearAllSourceContainer()
 
 // ---- views (the plain list model has no view state of its own) -----------------------------------
 
-QObject* KRVNTreeModel::GetGroupModel(int, bool) { return nullptr; }
-QObject* KRVNTreeModel::GetGroupModel(const QString&, bool) { return nullptr; }
+QObject* KRVNTreeModel::GetGroupModel(int role, bool keepSortWithSource)
+{
+    return new GroupModelImp(this, role, keepSortWithSource);
+}
+
+QObject* KRVNTreeModel::GetGroupModel(const QString& roleName, bool keepSortWithSource)
+{
+    return GetGroupModel(RoleOfName(roleName), keepSortWithSource);
+}
+
 bool KRVNTreeModel::UpdateGroupRole(int) { return false; }
 bool KRVNTreeModel::UpdateGroupRole(const QString&) { return false; }
 QObject* KRVNTreeModel::GetFilterModel(QVariantList filterRules, bool orAllRules, int newItemPos)
@@ -1065,7 +1096,10 @@ QObject* KRVNTreeModel::GetFilterModelByUserDefinedRules(QVariant filterRules, i
     return new FilterModelImp(this, m_userFilter, filterRules, newItemPos);
 }
 bool KRVNTreeModel::UpdateUserDefinedFilterRules(QVariant) { return false; }
-QObject* KRVNTreeModel::GetPagingModel(unsigned int) { return nullptr; }
+QObject* KRVNTreeModel::GetPagingModel(unsigned int numPerPage)
+{
+    return new PagingModelImp(this, numPerPage);
+}
 int KRVNTreeModel::page() const { return -1; }
 void KRVNTreeModel::setPage(int) {}
 int KRVNTreeModel::totalPage() const { return 0; }

@@ -196,7 +196,7 @@ public:
     Q_INVOKABLE bool UpdateUserDefinedFilterRules() { return UpdateUserDefinedFilterRules(QVariant()); }
     Q_INVOKABLE QObject* GetPagingModel(unsigned int numPerPage) override;
     int page() const override;
-    void setPage(int page) override;
+    Q_INVOKABLE void setPage(int page) override;
     int totalPage() const override;
 
 public slots:
@@ -238,10 +238,17 @@ protected:
     // Places the items filed under single-value keys, the items without a value last in row order.
     template <typename MakeKey>
     void PlaceBySingleKey(int role, MakeKey makeKey);
-    KRVNTreeItem* ItemAt(int row) const;
-    KRVNTreeItem* Lookup(const QString& id, bool includeChildModel) const;
+    // The item at a row and the item of an id, without the QML ownership mark; the views that read
+    // through to their source answer with the source's items.
+    virtual KRVNTreeItem* ItemAt(int row) const;
+    virtual KRVNTreeItem* Lookup(const QString& id, bool includeChildModel) const;
     // dataChanged over every row, with an empty role list.
     void EmitAllRowsChanged();
+    // The end of a model reset without its "about to" (the rows already are as they will be).
+    void EmitModelResetOnly();
+    // A view over another model passes that model's reset and layout change on as its own, its own
+    // rows unchanged.
+    void RelayResetAndLayoutOf(QAbstractItemModel* source);
     // Marks an item as the program's before QML sees it, so that the engine never collects it.
     static KRVNTreeItem* HandToQml(KRVNTreeItem* item);
     void MergeDuplicate(const KRVNTreeItem* incoming, KRVNTreeItem* present);

@@ -101,24 +101,31 @@ MyVariantEx::Rules MyVariantEx::Resolve(const QVariantList& rules, const QHash<i
 
 MyVariantEx::MyVariantEx(const KRVNTreeItem* item, const Rules* rules) : m_item(item), m_rules(rules)
 {
-    m_values.reserve(rules->size());
-    for (const Rule& rule : *rules)
-        m_values.append(item->getData(rule.role));
+    m_values.resize(rules->size());
+    for (int i = 0; i < rules->size(); ++i) {
+        Value& v = m_values[i];
+        v.value = item->getData(rules->at(i).role);
+        v.null = v.value.isNull();
+        v.isText = v.value.userType() == QMetaType::QString;
+        if (v.isText)
+            v.text = *static_cast<const QString*>(v.value.constData());
+    }
 }
 
 bool MyVariantEx::operator<(const MyVariantEx& other) const
 {
     for (int i = 0; i < m_rules->size(); ++i) {
-        const QVariant& x = m_values.at(i);
-        const QVariant& y = other.m_values.at(i);
-        const bool xNull = x.isNull();
-        const bool yNull = y.isNull();
-        if (xNull || yNull) {
-            if (xNull && yNull)
+        const Value& x = m_values.at(i);
+        const Value& y = other.m_values.at(i);
+        if (x.null || y.null) {
+            if (x.null && y.null)
                 continue;
-            return yNull;  // the value that is there sorts first
+            return y.null;  // the value that is there sorts first
         }
-        const int order = KRVNPlatformVariantOrder(x, y);
+        // Two texts as QVariant orders them (see KRVNPlatformVariantOrder), without asking the
+        // variants again on every comparison.
+        const int order = (x.isText && y.isText) ? x.text.compare(y.text, Qt::CaseInsensitive)
+                                                 : KRVNPlatformVariantOrder(x.value, y.value);
         if (order != 0)
             return m_rules->at(i).ascending ? order < 0 : order > 0;
     }

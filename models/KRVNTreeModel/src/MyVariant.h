@@ -78,9 +78,18 @@ public:
     const KRVNTreeItem* Item() const { return m_item; }
 
 private:
+    // One rule's value with what every comparison asks of it, worked out once per sort.
+    struct Value
+    {
+        QVariant value;
+        bool null = true;
+        bool isText = false;
+        QString text;  // the value itself when it is a text (shared, not copied)
+    };
+
     const KRVNTreeItem* m_item;
     const Rules* m_rules;
-    QVarLengthArray<QVariant, 2> m_values;
+    QVarLengthArray<Value, 2> m_values;
 };
 
 // QVariant's own ordering (its rules for mixed types and text), which the rule sort uses: -1, 0 or 1.

@@ -2,6 +2,8 @@
 // Shared helpers of the model tests: a recorder that logs every notification of a model in the
 // order views receive them, and a factory that attaches QAbstractItemModelTester to each model.
 #include <QAbstractItemModelTester>
+#include <QCoreApplication>
+#include <QEvent>
 #include <QObject>
 #include <QStringList>
 
@@ -53,6 +55,20 @@ inline KRVNTreeModel* MakeModel(int flags = 0, KRVNDuplicatedItemHandler handler
         return nullptr;
     new QAbstractItemModelTester(model, mode, model);
     return static_cast<KRVNTreeModel*>(model);
+}
+
+// Runs the deletes that models deferred (released items and child models).
+inline void RunDeferredDeletes()
+{
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+// Deletes a model the factory made, then what it released.
+inline void Delete(KRVNTreeModel* model)
+{
+    IKRVNTreeModel* m = model;
+    DeleteKRVNTreeModel(&m);
+    RunDeferredDeletes();
 }
 
 inline QList<KRVNTreeItem*> MakeItems(const QString& ids)

@@ -10,18 +10,6 @@
 #include "ModelTestUtil.h"
 
 namespace {
-void RunDeferredDeletes()
-{
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-}
-
-void Delete(KRVNTreeModel* model)
-{
-    IKRVNTreeModel* m = model;
-    DeleteKRVNTreeModel(&m);
-    RunDeferredDeletes();
-}
-
 QVariantMap R1(const char* role, int rule, const QVariant& value)
 {
     return {{"RoleName", role}, {"Rule", rule}, {"Value", value}};
@@ -87,6 +75,7 @@ private slots:
     void sourceChanges();
     void dataChangeRefresh();
     void dataChangeWithSortFlag();
+    void idChangeThatFails();
     void mixedDataChange();
     void updateFilterRules();
     void childViews();
@@ -323,6 +312,23 @@ void TstKRVNFilter::dataChangeRefresh()
     source->FindItem("b", false)->SetName("keep3");
     QCOMPARE(rec.log, (QStringList{"aboutInsert 2 2", "inserted 2 2", "dataChanged 0 2"}));
     QCOMPARE(Ids(view), QString("acb"));
+    delete view;
+    Delete(source);
+}
+
+void TstKRVNFilter::idChangeThatFails()
+{
+    // A rule on the id: an item renamed so that it fails leaves the view although the view filed it
+    // under its old id.
+    KRVNTreeModel* source = MakeSource();
+    source->AppendItemsList(MakeItems("abc"));
+    auto* view = ViewOf(source->GetFilterModel({R1("idRole", IKRVNTreeModel::Ne, "z")}, false, 0));
+    QCOMPARE(Ids(view), QString("abc"));
+    Recorder rec(view);
+    source->FindItem("b", false)->SetID("z");
+    QCOMPARE(Ids(view), QString("ac"));
+    QVERIFY(rec.log.contains("itemsRemoved z"));
+    QVERIFY(!view->FindItem("b", false));
     delete view;
     Delete(source);
 }

@@ -17,18 +17,6 @@
 #include "MyVariant.h"
 
 namespace {
-void RunDeferredDeletes()
-{
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-}
-
-void Delete(KRVNTreeModel* model)
-{
-    IKRVNTreeModel* m = model;
-    DeleteKRVNTreeModel(&m);
-    RunDeferredDeletes();
-}
-
 KRVNTreeModel* MakeValueModel(const QString& ids, const QVariantList& values, int flags = 0,
                               QAbstractItemModelTester::FailureReportingMode mode =
                                   QAbstractItemModelTester::FailureReportingMode::QtTest)

@@ -8,18 +8,6 @@
 #include "ModelTestUtil.h"
 
 namespace {
-void RunDeferredDeletes()
-{
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-}
-
-void Delete(KRVNTreeModel* model)
-{
-    IKRVNTreeModel* m = model;
-    DeleteKRVNTreeModel(&m);
-    RunDeferredDeletes();
-}
-
 struct SignalCase
 {
     const char* name;
@@ -584,6 +572,22 @@ void TstKRVNTreeModel::derivedItemChanges()
     model->FindItem(1)->SetName("B");
     QCOMPARE(rec.log, (QStringList{"dataChanged 1 1", "dataChanged 1 1"}));
     QCOMPARE(model->FindItemValue(1, "valueRole").toInt(), 5);
+
+    // Listed by a second model too: each model hears each change once, and only while it lists it.
+    KRVNTreeModel* shared = MakeModel(IKRVNTreeModel::ItemsNotOwned, {}, ValueRoles());
+    shared->AppendItemsList({model->FindItem(1), model->FindItem(0)});
+    Recorder sharedRec(shared);
+    rec.log.clear();
+    model->FindItem(1)->setData(ValueItem::ValueRole, 6);
+    QCOMPARE(rec.log, QStringList{"dataChanged 1 1"});
+    QCOMPARE(sharedRec.log, QStringList{"dataChanged 0 0"});
+    QVERIFY(shared->RemoveOne("b"));
+    rec.log.clear();
+    sharedRec.log.clear();
+    model->FindItem(1)->setData(ValueItem::ValueRole, 7);
+    QCOMPARE(rec.log, QStringList{"dataChanged 1 1"});
+    QVERIFY(sharedRec.log.isEmpty());
+    Delete(shared);
     Delete(model);
 }
 

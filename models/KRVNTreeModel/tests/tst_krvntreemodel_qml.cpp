@@ -26,6 +26,21 @@ private:
     int m_time;
 };
 
+// A bookmark of the bookmark search: its date as role 262 "dateRole".
+class BookmarkItem : public KRVNTreeItem
+{
+public:
+    BookmarkItem(const QString& id, const QString& date) : KRVNTreeItem(id, id), m_date(date) {}
+    QVariant getData(int role) const override { return role == 262 ? QVariant(m_date) : KRVNTreeItem::getData(role); }
+    QVariant getData(const QString& roleName) const override
+    {
+        return roleName == QLatin1String("dateRole") ? QVariant(m_date) : KRVNTreeItem::getData(roleName);
+    }
+
+private:
+    QString m_date;
+};
+
 class Fixture : public QObject
 {
     Q_OBJECT
@@ -72,6 +87,37 @@ public:
     {
         m_filterSource->AppendItem(new KRVNTreeItem(id, name));
     }
+    // Replaces the bookmarks: bm0..bm24 over three dates (bm0-5 on the 1st, bm6-13 on the 2nd,
+    // bm14-24 on the 3rd), with two "other" rows between them that the bookmark filter drops.
+    Q_INVOKABLE void fillBookmarks()
+    {
+        QList<KRVNTreeItem*> items;
+        m_bookmarkItems.clear();
+        for (int i = 0; i < 25; ++i) {
+            const QString date = i < 6 ? "2026-01-01" : i < 14 ? "2026-01-02" : "2026-01-03";
+            items << new BookmarkItem(QString("bm%1").arg(i), date);
+            if (i % 10 == 5)
+                items << new BookmarkItem(QString("other%1").arg(i), "2026-02-01");
+        }
+        for (KRVNTreeItem* item : items)
+            m_bookmarkItems << item;
+        m_bookmarks->ReplaceItemsList(items);
+    }
+    Q_INVOKABLE bool removeBookmark(const QString& id) { return m_bookmarks->RemoveOne(id); }
+    // How many of the bookmarks fillBookmarks made are alive and still in the model.
+    Q_INVOKABLE int bookmarksAlive() const
+    {
+        int alive = 0;
+        for (const QPointer<KRVNTreeItem>& item : m_bookmarkItems) {
+            if (item && m_bookmarks->FindItem(item->GetID(), false) == item)
+                ++alive;
+        }
+        return alive;
+    }
+
+    // The type name of the rule value the user filter was last handed.
+    Q_INVOKABLE QString lastUserRulesType() const { return QString::fromLatin1(m_lastUserRules.typeName()); }
+
     // Runs the deletes the models deferred.
     Q_INVOKABLE void drain() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
 
@@ -100,11 +146,25 @@ public slots:
         engine->rootContext()->setContextProperty("treeModel", m_model);
         engine->rootContext()->setContextProperty("sortModel", m_sortModel);
         if (!m_filterSource) {
-            CreateKRVNTreeModel(&m_filterSource, this, {}, 0, {}, {});
+            // Its user filter keeps the items whose name starts with the rule value's "prefix".
+            auto userFilter = [this](const QObject* item, const QVariant& rules) {
+                m_lastUserRules = rules;
+                const QString prefix = rules.toMap().value("prefix").toString();
+                return static_cast<const KRVNTreeItem*>(item)->GetName().startsWith(prefix);
+            };
+            CreateKRVNTreeModel(&m_filterSource, this, {}, 0, {}, userFilter);
             new QAbstractItemModelTester(m_filterSource, QAbstractItemModelTester::FailureReportingMode::QtTest,
                                          m_filterSource);
         }
         engine->rootContext()->setContextProperty("filterSource", m_filterSource);
+        if (!m_bookmarks) {
+            const QHash<int, QByteArray> roles{
+                {257, "idRole"}, {258, "nameRole"}, {259, "childModelRole"}, {262, "dateRole"}};
+            CreateKRVNTreeModel(&m_bookmarks, this, roles, 0, {}, {});
+            new QAbstractItemModelTester(m_bookmarks, QAbstractItemModelTester::FailureReportingMode::QtTest,
+                                         m_bookmarks);
+        }
+        engine->rootContext()->setContextProperty("bookmarks", m_bookmarks);
         engine->rootContext()->setContextProperty("fixture", this);
     }
 
@@ -112,6 +172,9 @@ private:
     IKRVNTreeModel* m_model = nullptr;
     IKRVNTreeModel* m_sortModel = nullptr;
     IKRVNTreeModel* m_filterSource = nullptr;
+    IKRVNTreeModel* m_bookmarks = nullptr;
+    QVariant m_lastUserRules;
+    QList<QPointer<KRVNTreeItem>> m_bookmarkItems;
     QList<QPointer<KRVNTreeItem>> m_made;
 };
 

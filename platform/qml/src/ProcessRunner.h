@@ -1,5 +1,12 @@
 #pragma once
 // Starts outside programs with an argument list, never through a shell.
+//
+// Test mode, for programs that must start nothing: with the application object's dynamic property
+// "keslProcessRunnerMode" set to "record", every start that passes the checks below is appended to
+// its property "keslProcessRunnerCalls" ({method, program, arguments}) and reported as started
+// (start() then reports exit code 0 on a later turn of the event loop); with "refuse" it is
+// recorded and reported as failed. The application object is the one thing this module's library
+// and a test program share.
 #include <QQuickItem>
 #include <QStringList>
 

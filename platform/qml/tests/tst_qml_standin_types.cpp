@@ -10,6 +10,7 @@
 
 #include "KDirectory.h"
 #include "Preferences.h"
+#include "ProcessRunner.h"
 
 class TstQmlStandinTypes : public QObject
 {
@@ -21,6 +22,8 @@ private slots:
     void removeRecursivelyRefusesUnsafePaths();
     void preferencesDocuments_data();
     void preferencesDocuments();
+    void processRunnerTestMode_data();
+    void processRunnerTestMode();
 };
 
 void TstQmlStandinTypes::tempPathIsPrivate_data()
@@ -134,6 +137,54 @@ void TstQmlStandinTypes::preferencesDocuments()
     QVERIFY(!p.reload());
     QCOMPARE(changed.count(), 1);
     QCOMPARE(p.sourceFile(), QStringLiteral("/nonexistent/default.json"));
+}
+
+void TstQmlStandinTypes::processRunnerTestMode_data()
+{
+    QTest::addColumn<QString>("mode");
+    QTest::addColumn<QString>("method");
+    QTest::addColumn<QString>("program");
+    QTest::addColumn<bool>("started");
+    QTest::addColumn<bool>("recorded");
+    QTest::newRow("record, detached") << "record" << "startDetached" << "xdg-open" << true << true;
+    QTest::newRow("refuse, detached") << "refuse" << "startDetached" << "xdg-open" << false << true;
+    QTest::newRow("record, child") << "record" << "start" << "/no/such/program" << true << true;
+    QTest::newRow("refuse, child") << "refuse" << "start" << "/bin/true" << false << true;
+    QTest::newRow("record, from the program's folder") << "record" << "startDetachedFromAppDir" << "report"
+                                                       << true << true;
+    // the name checks come first: a path is refused and not recorded
+    QTest::newRow("record, path refused") << "record" << "startDetachedFromAppDir" << "../report" << false << false;
+    QTest::newRow("record, no program") << "record" << "startDetached" << "" << false << false;
+}
+
+void TstQmlStandinTypes::processRunnerTestMode()
+{
+    QFETCH(QString, mode);
+    QFETCH(QString, method);
+    QFETCH(QString, program);
+    QFETCH(bool, started);
+    QFETCH(bool, recorded);
+    qApp->setProperty("keslProcessRunnerMode", mode);
+    qApp->setProperty("keslProcessRunnerCalls", QVariantList());
+    ProcessRunner runner;
+    QSignalSpy finished(&runner, &ProcessRunner::finished);
+    const QStringList args{QStringLiteral("/tmp/a file.txt"), QStringLiteral("$(touch /nonexistent-kesl)")};
+    bool ok = false;
+    QVERIFY(QMetaObject::invokeMethod(&runner, method.toLatin1().constData(), Q_RETURN_ARG(bool, ok),
+                                      Q_ARG(QString, program), Q_ARG(QStringList, args)));
+    QCOMPARE(ok, started);
+    const QVariantList calls = qApp->property("keslProcessRunnerCalls").toList();
+    QCOMPARE(calls.size(), recorded ? 1 : 0);
+    if (recorded) {
+        const QVariantMap c = calls.first().toMap();
+        QCOMPARE(c.value("method").toString(), method);
+        QCOMPARE(c.value("program").toString(), program);
+        QCOMPARE(c.value("arguments").toStringList(), args);
+    }
+    // a recorded child "ends" on a later turn, so that a caller waiting for it goes on
+    if (method == QLatin1String("start") && started)
+        QVERIFY(finished.wait(2000));
+    qApp->setProperty("keslProcessRunnerMode", QVariant());
 }
 
 QTEST_MAIN(TstQmlStandinTypes)

@@ -12,6 +12,8 @@
 #include <QString>
 #include <QVariant>
 
+#include <functional>
+
 class Quodrel {
 public:
     // Deepest nesting of arrays and objects accepted by parse and written by serialize.
@@ -19,6 +21,13 @@ public:
 
     // Parses one complete JSON text (surrounding white space allowed, nothing else after it).
     static bool parse(const QString& text, QVariant& out);
+
+    // Parses one complete JSON text that must be an object, handing each member to `visit` in the
+    // order they stand (a repeated name comes again) instead of building a map: for a reader that
+    // wants a few known members. False when the text is not an object or when `visit` returns false;
+    // members before the fault have been handed over then.
+    using MemberVisitor = std::function<bool(const QString& name, QVariant& value)>;
+    static bool parseMembers(const QString& text, const MemberVisitor& visit);
 
     // Writes compact JSON. Integers are written exactly; doubles in their shortest round-trip form
     // and always with a fraction or exponent, so they read back as doubles. Unsupported values

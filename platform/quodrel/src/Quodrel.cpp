@@ -9,7 +9,12 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstring>
 #include <limits>
+
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
 
 namespace {
 
@@ -27,6 +32,23 @@ public:
             return false;
         skipSpace();
         return m_p == m_end; // nothing but white space may follow the value
+    }
+
+    // A whole text that is one object, its members handed to `visit` in document order.
+    bool members(const Quodrel::MemberVisitor& visit)
+    {
+        skipSpace();
+        if (atEnd() || peek() != '{')
+            return false;
+        const bool ok = sequence(1, '}', [&] {
+            QString name;
+            QVariant v;
+            return member(1, name, v) && visit(name, v);
+        });
+        if (!ok)
+            return false;
+        skipSpace();
+        return m_p == m_end;
     }
 
 private:
@@ -91,34 +113,23 @@ private:
         }
     }
 
-    bool object(QVariant& out, int depth)
+    // The members of an object or the items of an array, from the opening bracket to `close`:
+    // `item` reads one (after white space), then a ',' or the closing bracket must follow.
+    template <typename Item>
+    bool sequence(int depth, ushort close, Item item)
     {
         if (depth > Quodrel::MaxDepth)
             return false;
-        ++m_p; // '{'
-        QVariantMap map;
+        ++m_p; // the opening bracket
         skipSpace();
-        if (!atEnd() && peek() == '}') {
+        if (!atEnd() && peek() == close) {
             ++m_p;
-            out = map;
             return true;
         }
         for (;;) {
             skipSpace();
-            if (atEnd() || peek() != '"')
+            if (!item())
                 return false;
-            QString key;
-            if (!string(key))
-                return false;
-            skipSpace();
-            if (atEnd() || peek() != ':')
-                return false;
-            ++m_p;
-            skipSpace();
-            QVariant member;
-            if (!value(member, depth))
-                return false;
-            map.insert(key, member); // a repeated key keeps its last value
             skipSpace();
             if (atEnd())
                 return false;
@@ -126,47 +137,58 @@ private:
                 ++m_p;
                 continue;
             }
-            if (peek() == '}') {
+            if (peek() == close) {
                 ++m_p;
-                out = map;
                 return true;
             }
             return false;
         }
     }
 
+    // One member of an object: its name, a colon and its value.
+    bool member(int depth, QString& name, QVariant& out)
+    {
+        if (atEnd() || peek() != '"')
+            return false;
+        if (!memberName(name))
+            return false;
+        skipSpace();
+        if (atEnd() || peek() != ':')
+            return false;
+        ++m_p;
+        skipSpace();
+        return value(out, depth);
+    }
+
+    bool object(QVariant& out, int depth)
+    {
+        QVariantMap map;
+        const bool ok = sequence(depth, '}', [&] {
+            QString name;
+            QVariant v;
+            if (!member(depth, name, v))
+                return false;
+            map.insert(name, v); // a repeated name keeps its last value
+            return true;
+        });
+        if (ok)
+            out = map;
+        return ok;
+    }
+
     bool array(QVariant& out, int depth)
     {
-        if (depth > Quodrel::MaxDepth)
-            return false;
-        ++m_p; // '['
         QVariantList list;
-        skipSpace();
-        if (!atEnd() && peek() == ']') {
-            ++m_p;
-            out = list;
-            return true;
-        }
-        for (;;) {
-            skipSpace();
+        const bool ok = sequence(depth, ']', [&] {
             QVariant item;
             if (!value(item, depth))
                 return false;
             list.append(item);
-            skipSpace();
-            if (atEnd())
-                return false;
-            if (peek() == ',') {
-                ++m_p;
-                continue;
-            }
-            if (peek() == ']') {
-                ++m_p;
-                out = list;
-                return true;
-            }
-            return false;
-        }
+            return true;
+        });
+        if (ok)
+            out = list;
+        return ok;
     }
 
     static int hexDigit(ushort c)
@@ -180,46 +202,113 @@ private:
         return -1;
     }
 
+    // The first character from `p` on that a string cannot hold as it is: a quote, a backslash or a
+    // control character; `end` when there is none. Eight at a time where the processor allows.
+    static const QChar* plainRunEnd(const QChar* p, const QChar* end)
+    {
+#ifdef __SSE2__
+        const __m128i quote = _mm_set1_epi16('"');
+        const __m128i backslash = _mm_set1_epi16('\\');
+        const __m128i space = _mm_set1_epi16(0x20);
+        while (end - p >= 8) {
+            const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+            // The comparison is signed: units from 0x8000 up count as "below space" here and are
+            // sorted out one by one below.
+            const __m128i hit = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi16(v, quote), _mm_cmpeq_epi16(v, backslash)),
+                                             _mm_cmplt_epi16(v, space));
+            if (_mm_movemask_epi8(hit) != 0)
+                break;
+            p += 8;
+        }
+#endif
+        for (; p < end; ++p) {
+            const ushort c = p->unicode();
+            if (c == '"' || c == '\\' || c < 0x20)
+                return p;
+        }
+        return end;
+    }
+
+    // A member name. Documents of one kind repeat the same few names: short plain ones are shared
+    // from a small per-thread table instead of being allocated for every object.
+    bool memberName(QString& out)
+    {
+        const QChar* begin = m_p + 1;
+        const QChar* end = plainRunEnd(begin, m_end);
+        const int length = int(end - begin);
+        if (end >= m_end || end->unicode() != '"' || length > 32)
+            return string(out);
+        thread_local QString names[64];
+        thread_local int count = 0;
+        for (int i = 0; i < count; ++i) {
+            const QString& n = names[i];
+            if (n.size() == length && std::memcmp(n.constData(), begin, size_t(length) * sizeof(QChar)) == 0) {
+                out = n;
+                m_p = end + 1;
+                return true;
+            }
+        }
+        out = QString(begin, length);
+        if (count < 64)
+            names[count++] = out;
+        m_p = end + 1;
+        return true;
+    }
+
     bool string(QString& out)
     {
         ++m_p; // opening quote
-        QString s;
+        // Find the closing quote first: the text is at most that long, so it is made in one piece
+        // (JSON carried inside JSON is mostly escapes, and growing a string per escape costs).
+        const QChar* scan = m_p;
+        bool escaped = false;
         for (;;) {
-            const QChar* run = m_p;
-            while (!atEnd()) {
-                const ushort c = peek();
-                if (c == '"' || c == '\\' || c < 0x20)
-                    break;
-                ++m_p;
-            }
-            if (m_p != run)
-                s.append(run, int(m_p - run));
-            if (atEnd())
+            scan = plainRunEnd(scan, m_end);
+            if (scan >= m_end)
                 return false;
-            const ushort c = peek();
-            if (c == '"') {
+            const ushort c = scan->unicode();
+            if (c == '"')
+                break;
+            if (c < 0x20)
+                return false; // control characters must be escaped
+            escaped = true; // a backslash: the next unit is escaped, whatever it is
+            scan += 2;
+            if (scan >= m_end)
+                return false;
+        }
+        if (!escaped) {
+            out = QString(m_p, int(scan - m_p));
+            m_p = scan + 1;
+            return true;
+        }
+        QString s(int(scan - m_p), Qt::Uninitialized);
+        QChar* w = s.data();
+        for (;;) {
+            // Only quotes and backslashes stop a run here: the scan above refused control characters.
+            const QChar* run = plainRunEnd(m_p, scan);
+            std::memcpy(static_cast<void*>(w), m_p, size_t(run - m_p) * sizeof(QChar));
+            w += run - m_p;
+            m_p = run;
+            if (m_p == scan) {
                 ++m_p;
+                s.truncate(int(w - s.constData()));
                 out = s;
                 return true;
             }
-            if (c < 0x20)
-                return false; // control characters must be escaped
-            ++m_p; // backslash
-            if (atEnd())
-                return false;
+            ++m_p; // backslash; the escaped unit lies before the closing quote
             const ushort e = peek();
             ++m_p;
             switch (e) {
-            case '"': s.append(QLatin1Char('"')); break;
-            case '\\': s.append(QLatin1Char('\\')); break;
-            case '/': s.append(QLatin1Char('/')); break;
-            case 'b': s.append(QLatin1Char('\b')); break;
-            case 'f': s.append(QLatin1Char('\f')); break;
-            case 'n': s.append(QLatin1Char('\n')); break;
-            case 'r': s.append(QLatin1Char('\r')); break;
-            case 't': s.append(QLatin1Char('\t')); break;
+            case '"': *w++ = QLatin1Char('"'); break;
+            case '\\': *w++ = QLatin1Char('\\'); break;
+            case '/': *w++ = QLatin1Char('/'); break;
+            case 'b': *w++ = QLatin1Char('\b'); break;
+            case 'f': *w++ = QLatin1Char('\f'); break;
+            case 'n': *w++ = QLatin1Char('\n'); break;
+            case 'r': *w++ = QLatin1Char('\r'); break;
+            case 't': *w++ = QLatin1Char('\t'); break;
             case 'u': {
-                if (m_end - m_p < 4)
+                if (scan - m_p < 4)
                     return false;
                 ushort code = 0;
                 for (int i = 0; i < 4; ++i) {
@@ -230,7 +319,7 @@ private:
                 }
                 m_p += 4;
                 // UTF-16 code units are kept as given: an escaped surrogate pair becomes the pair.
-                s.append(QChar(code));
+                *w++ = QChar(code);
                 break;
             }
             default:
@@ -441,17 +530,11 @@ public:
             string(QString(v.toChar()));
             return true;
         case QMetaType::QStringList: {
-            if (depth + 1 > Quodrel::MaxDepth)
-                return false;
-            const QStringList list = v.toStringList();
-            m_out += QLatin1Char('[');
-            for (int i = 0; i < list.size(); ++i) {
-                if (i)
-                    m_out += QLatin1Char(',');
-                string(list.at(i));
-            }
-            m_out += QLatin1Char(']');
-            return true;
+            const QStringList texts = v.toStringList();
+            return bracketed(depth + 1, '[', ']', texts.cbegin(), texts.cend(), [&](QStringList::const_iterator it) {
+                string(*it);
+                return true;
+            });
         }
         case QMetaType::QVariantList:
             return list(*reinterpret_cast<const QVariantList*>(v.constData()), depth + 1);
@@ -494,38 +577,36 @@ private:
         return true;
     }
 
-    bool list(const QVariantList& items, int depth)
+    // `open`, the elements from `begin` to `end` written by `write` and separated by commas, `close`.
+    template <typename It, typename Write>
+    bool bracketed(int depth, char open, char close, It begin, It end, Write write)
     {
         if (depth > Quodrel::MaxDepth)
             return false;
-        m_out += QLatin1Char('[');
-        for (int i = 0; i < items.size(); ++i) {
-            if (i)
+        m_out += QLatin1Char(open);
+        for (It it = begin; it != end; ++it) {
+            if (it != begin)
                 m_out += QLatin1Char(',');
-            if (!value(items.at(i), depth))
+            if (!write(it))
                 return false;
         }
-        m_out += QLatin1Char(']');
+        m_out += QLatin1Char(close);
         return true;
+    }
+
+    bool list(const QVariantList& items, int depth)
+    {
+        return bracketed(depth, '[', ']', items.cbegin(), items.cend(),
+                         [&](QVariantList::const_iterator it) { return value(*it, depth); });
     }
 
     bool map(const QVariantMap& members, int depth)
     {
-        if (depth > Quodrel::MaxDepth)
-            return false;
-        m_out += QLatin1Char('{');
-        bool first = true;
-        for (auto it = members.cbegin(); it != members.cend(); ++it) {
-            if (!first)
-                m_out += QLatin1Char(',');
-            first = false;
+        return bracketed(depth, '{', '}', members.cbegin(), members.cend(), [&](QVariantMap::const_iterator it) {
             string(it.key());
             m_out += QLatin1Char(':');
-            if (!value(it.value(), depth))
-                return false;
-        }
-        m_out += QLatin1Char('}');
-        return true;
+            return value(it.value(), depth);
+        });
     }
 
     static bool plain(ushort c)
@@ -587,6 +668,12 @@ bool Quodrel::parse(const QString& text, QVariant& out)
         return false;
     out = result;
     return true;
+}
+
+bool Quodrel::parseMembers(const QString& text, const MemberVisitor& visit)
+{
+    Reader reader(text.constData(), text.constData() + text.size());
+    return reader.members(visit);
 }
 
 bool Quodrel::serialize(const QVariant& value, QString& out)

@@ -62,6 +62,24 @@ void QuodrelTest::parseValues_data()
     QTest::newRow("int64 min") << "-9223372036854775808"
                                << QVariant(qlonglong(std::numeric_limits<qint64>::min()));
     QTest::newRow("escapes") << R"("a\"b\\c\/d\b\f\n\r\t\u0041")" << QVariant(QString("a\"b\\c/d\b\f\n\r\tA"));
+    // Texts are scanned eight units at a time: escapes, wide units and block edges at every offset.
+    const QString wide = QString::fromUtf8("\u00e9\u4e2d\uffff") + QChar(0xD83D) + QChar(0xDE00);
+    QTest::newRow("long text with wide units")
+        << "\"" + QString(13, 'a') + wide + QString(9, 'b') + "\""
+        << QVariant(QString(13, 'a') + wide + QString(9, 'b'));
+    for (int at : {0, 6, 7, 8, 9, 15, 16, 17}) {
+        const QString head(at, 'x');
+        QTest::newRow(qPrintable(QStringLiteral("escaped quote at %1").arg(at)))
+            << "\"" + head + "\\\"" + QString(10, 'y') + "\\\\\"" << QVariant(head + '"' + QString(10, 'y') + '\\');
+    }
+    QTest::newRow("JSON text inside a text")
+        << R"("{\"k\":\"v \\\"q\\\"\"}")" << QVariant(QString(R"({"k":"v \"q\""})"));
+    QTest::newRow("repeated member names")
+        << R"([{"name":1},{"name":2},{"namf":3},{"na\u006de":4}])"
+        << QVariant(QVariantList{QVariantMap{{"name", 1}}, QVariantMap{{"name", 2}}, QVariantMap{{"namf", 3}},
+                                 QVariantMap{{"name", 4}}});
+    QTest::newRow("long member name")
+        << "{\"" + QString(40, 'k') + "\":1}" << QVariant(QVariantMap{{QString(40, 'k'), 1}});
 }
 
 void QuodrelTest::parseValues()
@@ -85,6 +103,11 @@ void QuodrelTest::parseRefusesMalformed_data()
         QTest::newRow(t[0] ? t : "(empty)") << QString::fromUtf8(t);
     QTest::newRow("raw control character in text") << QString("\"a\x01b\"");
     QTest::newRow("raw newline in text") << QString("\"a\nb\"");
+    QTest::newRow("control character after a block") << "\"" + QString(9, 'a') + QChar(0x1F) + "b\"";
+    QTest::newRow("control character after an escape") << "\"" + QString(9, 'a') + "\\n" + QChar(0x0A) + "\"";
+    QTest::newRow("long text ends in a backslash") << "\"" + QString(17, 'a') + "\\";
+    QTest::newRow("long text, short unicode escape before the quote") << "\"" + QString(17, 'a') + "\\u00\"";
+    QTest::newRow("long member name unterminated") << "{\"" + QString(20, 'k');
 }
 
 void QuodrelTest::parseRefusesMalformed()

@@ -22,6 +22,9 @@
 #include <QVariantMap>
 
 class QWebSocket;
+namespace TessalineWire {
+struct Envelope;
+}
 
 class Tessaline : public QObject {
     Q_OBJECT
@@ -84,8 +87,8 @@ private:
     void onSocketConnected();
     void onSocketGone();
     void onTextFrame(const QString& frame);
-    void onLoginAnswer(const QVariantMap& envelope);
-    void onReply(const QVariantMap& envelope);
+    void onLoginAnswer(const TessalineWire::Envelope& envelope);
+    void onReply(const TessalineWire::Envelope& envelope);
     void endLink();
     void dropSocket();
 

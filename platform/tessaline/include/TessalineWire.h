@@ -29,7 +29,17 @@ QString ComposeEvent(const QString& name, const QString& body);
 // Reads an envelope: a JSON object whose "t" is a text. Anything else is not an envelope.
 bool Parse(const QString& frame, QVariantMap& envelope, QString& kind);
 
+// The members of an envelope that the client reads, as they stand in the frame (invalid when absent).
+struct Envelope {
+    QString kind; // "t"
+    QVariant id, ok, finish, status, reason, name, body;
+};
+
+// Reads an envelope as Parse does, keeping only the members above: no map is built for a frame.
+bool ParseEnvelope(const QString& frame, Envelope& envelope);
+
 // Reads a numeric id exactly; false when the member is missing, not an integer or negative.
 bool ReadId(const QVariantMap& envelope, qint64& id);
+bool ReadIdValue(const QVariant& value, qint64& id);
 
 } // namespace TessalineWire

@@ -174,10 +174,10 @@ void Tessaline::onTextFrame(const QString& frame)
 {
     if (sender() != m_socket)
         return;
-    QVariantMap envelope;
-    QString kind;
-    if (!TessalineWire::Parse(frame, envelope, kind))
+    TessalineWire::Envelope envelope;
+    if (!TessalineWire::ParseEnvelope(frame, envelope))
         return; // not ours: ignored, the link stays
+    const QString& kind = envelope.kind;
     if (kind == TessalineWire::Login) {
         if (m_state == State::SigningIn)
             onLoginAnswer(envelope);
@@ -187,24 +187,24 @@ void Tessaline::onTextFrame(const QString& frame)
     } else if (kind == TessalineWire::Event) {
         if (m_state != State::SignedIn)
             return;
-        const QString name = envelope.value(QStringLiteral("name")).toString();
+        const QString name = envelope.name.toString();
         if (m_events.contains(name))
-            emit eventComming(name, envelope.value(QStringLiteral("body")).toString());
+            emit eventComming(name, envelope.body.toString());
     }
 }
 
-void Tessaline::onLoginAnswer(const QVariantMap& envelope)
+void Tessaline::onLoginAnswer(const TessalineWire::Envelope& envelope)
 {
     if (m_signInTimerId) {
         killTimer(m_signInTimerId);
         m_signInTimerId = 0;
     }
-    if (envelope.value(QStringLiteral("ok")).toBool()) {
+    if (envelope.ok.toBool()) {
         m_state = State::SignedIn;
-        emit connected(QVariant(envelope.value(QStringLiteral("status")).toInt()));
+        emit connected(QVariant(envelope.status.toInt()));
         return;
     }
-    const int reason = envelope.value(QStringLiteral("reason")).toInt();
+    const int reason = envelope.reason.toInt();
     // The refusal first, then the link goes down.
     QPointer<Tessaline> self(this);
     emit authenticationFail(QVariant(reason));
@@ -212,17 +212,17 @@ void Tessaline::onLoginAnswer(const QVariantMap& envelope)
         endLink();
 }
 
-void Tessaline::onReply(const QVariantMap& envelope)
+void Tessaline::onReply(const TessalineWire::Envelope& envelope)
 {
     qint64 id = 0;
-    if (!TessalineWire::ReadId(envelope, id))
+    if (!TessalineWire::ReadIdValue(envelope.id, id))
         return;
     auto it = m_pending.find(id);
     if (it == m_pending.end())
         return; // unknown, finished or timed out: dropped
-    const bool ok = envelope.value(QStringLiteral("ok")).toBool();
+    const bool ok = envelope.ok.toBool();
     // Only a request may be answered in parts; anything else ends with its first reply.
-    bool finish = envelope.value(QStringLiteral("finish")).toBool();
+    bool finish = envelope.finish.toBool();
     const QString name = it->name;
     void* context = it->context;
     if (name != QLatin1String("PluginRequest"))
@@ -232,7 +232,7 @@ void Tessaline::onReply(const QVariantMap& envelope)
         m_timerToId.remove(it->timerId);
         m_pending.erase(it); // before reporting: the receiver may free the context
     }
-    emit sendCommandResponsed(ok, finish, name, envelope.value(QStringLiteral("body")).toString(), context);
+    emit sendCommandResponsed(ok, finish, name, envelope.body.toString(), context);
 }
 
 void Tessaline::timerEvent(QTimerEvent* event)

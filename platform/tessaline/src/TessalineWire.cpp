@@ -66,9 +66,39 @@ bool Parse(const QString& frame, QVariantMap& envelope, QString& kind)
     return true;
 }
 
+bool ParseEnvelope(const QString& frame, Envelope& envelope)
+{
+    Envelope e;
+    QVariant kind;
+    // A repeated member keeps its last value, as in a map.
+    const bool ok = Quodrel::parseMembers(frame, [&](const QString& name, QVariant& value) {
+        QVariant* slot = name == QLatin1String("t")        ? &kind
+                         : name == QLatin1String("id")     ? &e.id
+                         : name == QLatin1String("ok")     ? &e.ok
+                         : name == QLatin1String("finish") ? &e.finish
+                         : name == QLatin1String("status") ? &e.status
+                         : name == QLatin1String("reason") ? &e.reason
+                         : name == QLatin1String("name")   ? &e.name
+                         : name == QLatin1String("body")   ? &e.body
+                                                           : nullptr;
+        if (slot)
+            *slot = std::move(value);
+        return true;
+    });
+    if (!ok || kind.userType() != QMetaType::QString)
+        return false;
+    e.kind = kind.toString();
+    envelope = std::move(e);
+    return true;
+}
+
 bool ReadId(const QVariantMap& envelope, qint64& id)
 {
-    const QVariant v = envelope.value(QStringLiteral("id"));
+    return ReadIdValue(envelope.value(QStringLiteral("id")), id);
+}
+
+bool ReadIdValue(const QVariant& v, qint64& id)
+{
     switch (v.userType()) {
     case QMetaType::Int:
     case QMetaType::LongLong:

@@ -14,6 +14,7 @@
 #include <QRegularExpression>
 #include <QUrl>
 
+#include "CameraSnapshotProvider.h"
 #include "FakeFramework.h"
 #include "KeslQmlResources.h"
 #include "ModelFixture.h"
@@ -125,6 +126,43 @@ QString BenchControl::readTextFile(const QString &path) const
     if (!f.open(QIODevice::ReadOnly))
         return QString();
     return QString::fromUtf8(f.readAll());
+}
+
+bool BenchControl::writeTextFile(const QString &path, const QStringList &lines) const
+{
+    QFile f(path);
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        return false;
+    QByteArray bytes;
+    for (const QString &line : lines)
+        bytes += line.toUtf8() + '\n';
+    return f.write(bytes) == bytes.size();
+}
+
+QSize BenchControl::imageSize(const QVariant &image) const
+{
+    return image.userType() == QMetaType::QImage ? image.value<QImage>().size() : QSize();
+}
+
+void BenchControl::setSnapshotSize(const QString &key, int width, int height)
+{
+    m_snapshots->setSize(key, QSize(width, height));
+}
+
+// The runner's library reads its mode from the application object (see ProcessRunner.h).
+void BenchControl::setProcessRunnerMode(const QString &mode)
+{
+    qApp->setProperty("keslProcessRunnerMode", mode);
+}
+
+QVariantList BenchControl::processRunnerCalls() const
+{
+    return qApp->property("keslProcessRunnerCalls").toList();
+}
+
+void BenchControl::clearProcessRunnerCalls()
+{
+    qApp->setProperty("keslProcessRunnerCalls", QVariantList());
 }
 
 bool BenchControl::setFakeReturn(const QString &fakeName, const QString &method, QObject *value)
@@ -266,6 +304,8 @@ bool BenchControl::setUp()
     m_fixture = new ModelFixture(this);
     root->setContextProperty(QStringLiteral("modelFixture"), m_fixture);
     root->setContextProperty(QStringLiteral("zoneClock"), new ZoneClock(m_engine));
+    m_snapshots = new CameraSnapshotProvider;
+    m_engine->addImageProvider(QStringLiteral("camera_snapshot"), m_snapshots);
     for (const char *scheme : {"file", "http", "https", "mailto"})
         QDesktopServices::setUrlHandler(QLatin1String(scheme), this, "recordOpenedUrl");
 

@@ -8,11 +8,13 @@
 #include <QPointer>
 #include <QStringList>
 #include <QImage>
+#include <QSize>
 #include <QUrl>
 #include <QVariant>
 
 class QQmlEngine;
 class ModelFixture;
+class CameraSnapshotProvider;
 
 class BenchControl : public QObject
 {
@@ -34,6 +36,21 @@ public:
     Q_INVOKABLE QStringList consoleMessages() const;
     Q_INVOKABLE void clearConsole();
     Q_INVOKABLE QString readTextFile(const QString &path) const;
+    // Writes the lines, each ended by a line break, in UTF-8 (as the topology plug-in writes its
+    // text files); false when the file cannot be written.
+    Q_INVOKABLE bool writeTextFile(const QString &path, const QStringList &lines) const;
+    // The size of a picture handed to QML as an image (invalid for anything else).
+    Q_INVOKABLE QSize imageSize(const QVariant &image) const;
+
+    // The picture source "image://camera_snapshot/<key>": later pictures of `key` get this size.
+    Q_INVOKABLE void setSnapshotSize(const QString &key, int width, int height);
+
+    // The process runner of KExtension.ProcessRunner: "record" (starts are recorded and reported
+    // started), "refuse" (recorded and reported failed) or "" (programs really start).
+    Q_INVOKABLE void setProcessRunnerMode(const QString &mode);
+    // The recorded starts: {method, program, arguments}, oldest first.
+    Q_INVOKABLE QVariantList processRunnerCalls() const;
+    Q_INVOKABLE void clearProcessRunnerCalls();
 
     // Builds the models of a fixture topology (qml/tests/fixtures/<name>.json, or a generated
     // variant such as "topology_10000") and makes the plug-in fakes hand them out: the eight shared
@@ -73,6 +90,7 @@ private:
 
     QQmlEngine *m_engine;
     ModelFixture *m_fixture = nullptr;
+    CameraSnapshotProvider *m_snapshots = nullptr; // owned by the engine
     QStringList m_openedUrls;
 };
 

@@ -206,6 +206,10 @@ TestCase {
             { tag: "ScrollBarType.disabled", actual: ScrollBarType.disabled, expected: "DISABLED" },
             { tag: "MoreContentLinePosition.bottom", actual: MoreContentLinePosition.bottom, expected: 0 },
             { tag: "MoreContentLinePosition.top", actual: MoreContentLinePosition.top, expected: 1 },
+            { tag: "_GProperty_.posSrchPanel.dateColor", actual: String(_GProperty_.posSrchPanel.dateColor),
+              expected: "#e6e6e6" },
+            { tag: "_GProperty_.posSrchPanel.timeColor", actual: String(_GProperty_.posSrchPanel.timeColor),
+              expected: "#8a8f94" },
         ]
     }
 

@@ -71,6 +71,20 @@ Item {
             spy.destroy()
         }
 
+        function test_userFilterGetsPlainValues() {
+            var filtered = filterSource.GetFilterModelByUserDefinedRules({"prefix": "cam"})
+            view.model = filtered
+            compare(shown(), "a")
+            compare(fixture.lastUserRulesType(), "QVariantMap")
+            verify(filtered.UpdateUserDefinedFilterRules({"prefix": "do"}))
+            compare(fixture.lastUserRulesType(), "QVariantMap")
+            compare(shown(), "b")
+            verify(filtered.UpdateUserDefinedFilterRules({"prefix": "do"}))
+            compare(shown(), "b")
+            verify(filtered.UpdateUserDefinedFilterRules())
+            compare(shown(), "abc")
+        }
+
         function test_childViewOutlivesItsSource() {
             var filtered = filterSource.GetFilterModel(camRule(), false)
             var child = filtered.FindItemValue("b", "childModelRole")

@@ -10,7 +10,8 @@ Rectangle {
     width: 400
     height: 180
     radius: 2
-    color: Preferences.settings.style ? Preferences.settings.style.common.dialogBoxColor : "#2a2d31"
+    color: (Preferences.settings.style && Preferences.settings.style.common
+            && Preferences.settings.style.common.dialogBoxColor) || "#2a2d31"
     z: 100
 
     property var hostWindow: typeof keslWin !== "undefined" ? keslWin : null
@@ -40,7 +41,8 @@ Rectangle {
         width: 100
         height: 30
         radius: 2
-        color: Preferences.settings.style ? Preferences.settings.style.common.globalColor : "#1c8cd4"
+        color: (Preferences.settings.style && Preferences.settings.style.common
+                && Preferences.settings.style.common.globalColor) || "#1c8cd4"
         Text { anchors.centerIn: parent; text: box.actionButtonText; color: "white"; font.family: RobotoRegular.name; font.pixelSize: 14 }
         MouseArea { anchors.fill: parent; onClicked: box.triggerAction() }
     }

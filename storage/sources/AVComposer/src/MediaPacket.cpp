@@ -463,9 +463,18 @@ _TMediaDataPacketInfoV3* ClonePacket(const _TMediaDataPacketInfoV3& src)
     const uint64_t extAt = 16 + MEDIA_PACKET_RECORD_SIZE;
     const uint64_t payloadAt = (extAt + E + H + 15) & ~uint64_t(15);
     const uint64_t bufferAt = payloadAt - H;
+#ifndef ISOM_QUILLON2
     const uint64_t zeroAt = payloadAt + P;
     const uint64_t windowsAt = (zeroAt + 32 + 3) & ~uint64_t(3);
     const uint64_t total = (windowsAt + 20 * W + 15) & ~uint64_t(15);
+#else
+    // libQuillon2's block: the 32 zero bytes start at the payload's last whole word (the payload's last
+    // bytes lie in them), the windows follow at once, and the block is sized as 326 bytes plus the
+    // variable parts cut down to 16, which the layout above always fits in.
+    const uint64_t zeroAt = payloadAt + (P & ~uint64_t(3));
+    const uint64_t windowsAt = zeroAt + 32;
+    const uint64_t total = (326 + H + E + P + 20 * W) & ~uint64_t(15);
+#endif
 
     uint8_t* block = static_cast<uint8_t*>(::operator new(size_t(total), std::align_val_t(16)));
     std::memset(block, 0, size_t(total));

@@ -21,34 +21,7 @@ namespace Quillon2 {
 
 namespace {
 
-constexpr uint32_t kKorv = Code("KORV");
 constexpr uint32_t kMetj = Code("METJ");
-constexpr uint32_t kH264 = Code("H264");
-
-// Codec bit of a packet to the key of its track class; 0 for a bit no track takes.
-uint32_t TrackCodeOf(uint32_t codec)
-{
-    switch (codec) {
-    case MEDIA_CODEC_JPEG: return Code("JPEG");
-    case MEDIA_CODEC_H263: return Code("H263");
-    case MEDIA_CODEC_MP4V: return Code("MP4V");
-    case MEDIA_CODEC_H264: return kH264;
-    case MEDIA_CODEC_HEVC: return Code("HEVC");
-    case MEDIA_CODEC_G722: return Code("G722");
-    case MEDIA_CODEC_G729: return Code("G729");
-    case MEDIA_CODEC_AAC: return Code("AAC4");
-    case MEDIA_CODEC_SAMR: return Code("GAMR");
-    case MEDIA_CODEC_G711U:
-    case MEDIA_CODEC_G711A: return Code("G711");
-    case MEDIA_CODEC_G726: return Code("G726");
-    case MEDIA_CODEC_IVA: return Code("IVA1");
-    case MEDIA_CODEC_METX: return Code("METX");
-    case MEDIA_CODEC_METJ: return kMetj;
-    default: return 0;
-    }
-}
-
-bool IsVideo(uint32_t codec) { return codec <= 0xFE; }
 
 // Failures raised by the composer itself carry -1; those of the writer and the tracks their own status.
 [[noreturn]] void Raise(const char* message, int line, ZRESULT status = ZERC_ALL_ONES)
@@ -90,17 +63,6 @@ void SetWritten(t_quillon_close_file_info2* info, uint8_t v)
     PutInfo(info, offsetof(t_quillon_close_file_info2, written), &v, 1);
 }
 
-bool EndsWith(const std::string& path, const char* ending)
-{
-    size_t n = std::strlen(ending);
-    if (path.size() < n)
-        return false;
-    for (size_t i = 0; i < n; ++i)
-        if (std::tolower(static_cast<unsigned char>(path[path.size() - n + i])) != ending[i])
-            return false;
-    return true;
-}
-
 }  // namespace
 
 Quillon2Impl::Quillon2Impl(uint64_t sizeLimit, uint32_t durationLimit, AVComposerCallback callback,
@@ -119,10 +81,7 @@ long Quillon2Impl::Release()
 {
     // An open file is abandoned as far as written: without movie box, its mdat size 0, still readable by
     // the growing-file reader.
-    for (uint32_t i = 0; i < kStreams; ++i) {
-        m_companion[i].reset();
-        m_main[i].reset();
-    }
+    m_tracks.Clear();
     if (m_writer)
         ISOM_Release(&m_writer);
     delete this;
@@ -154,13 +113,9 @@ void Quillon2Impl::Start(const std::string& path, uint32_t flags)
 {
     if (m_writer)
         Raise("already started", __LINE__);
-    uint32_t brand = ISOM_BRAND_3GP;
-    if (EndsWith(path, ".mp4")) {
-        brand = ISOM_BRAND_MP4;
-    } else if (EndsWith(path, ".mov")) {
-        brand = ISOM_BRAND_QT;  // QuickTime files get no companion tracks
+    const uint32_t brand = BrandOf(path);
+    if (brand == ISOM_BRAND_QT)  // QuickTime files get no companion tracks
         flags &= ~uint32_t(AVCOMPOSER_COMPANION_TRACKS);
-    }
     ISOM_INIT_PARAM param{};
     param.version = ISOM_VERSION_WORD;
     param.mode = 1;
@@ -211,14 +166,10 @@ ZRESULT Quillon2Impl::Stop(t_quillon_close_file_info2* info, bool keepQueue)
 
     // A packet that fails on the way in is dropped alone; the file is still finished with the others.
     ZRESULT feedResult = ZERC_OK;
-    if (!keepQueue) {
-        std::deque<Entry> entries;
-        entries.swap(m_queue);
-        m_queuedBytes = 0;
-        feedResult = FeedAll(entries);
-    }
+    if (!keepQueue)
+        feedResult = FeedAll(m_queue.TakeAll());
 
-    const bool hadTracks = m_trackCount > 0;
+    const bool hadTracks = m_tracks.Count() > 0;
     ZRESULT finish = ZERC_OK;
     uint32_t low = 0, high = 0;
     if (hadTracks) {
@@ -231,11 +182,15 @@ ZRESULT Quillon2Impl::Stop(t_quillon_close_file_info2* info, bool keepQueue)
         SetWritten(info, 0);
     }
     ISOM_Release(&m_writer);
-    m_lastEstimate = 0;
-    m_longestDuration = 0;
-    m_trackCount = 0;
     m_companions = m_noRecords = m_writeThrough = false;
-    DestroyTracks(hadTracks && finish == ZERC_OK ? info : nullptr);
+    ITrack* first = m_tracks.Lowest();
+    if (hadTracks && finish == ZERC_OK && first) {
+        const uint64_t a = first->GetFirstTimestamp(), b = first->GetLastTimestamp();
+        PutInfo(info, offsetof(t_quillon_close_file_info2, firstTime), &a, 8);
+        PutInfo(info, offsetof(t_quillon_close_file_info2, lastTime), &b, 8);
+        SetWritten(info, 1);
+    }
+    m_tracks.Clear();
     m_dictionary.Demote();
 
     if (finish != ZERC_OK) {
@@ -245,24 +200,6 @@ ZRESULT Quillon2Impl::Stop(t_quillon_close_file_info2* info, bool keepQueue)
     if (!hadTracks)
         return S_AVCOMPOSER_NOTHING_TO_FINISH;
     return feedResult;
-}
-
-void Quillon2Impl::DestroyTracks(t_quillon_close_file_info2* info)
-{
-    ITrack* first = nullptr;
-    for (uint32_t i = 0; i < kStreams; ++i)
-        if (!first && m_main[i])
-            first = m_main[i].get();
-    if (info && first) {
-        const uint64_t a = first->GetFirstTimestamp(), b = first->GetLastTimestamp();
-        PutInfo(info, offsetof(t_quillon_close_file_info2, firstTime), &a, 8);
-        PutInfo(info, offsetof(t_quillon_close_file_info2, lastTime), &b, 8);
-        SetWritten(info, 1);
-    }
-    for (uint32_t i = kStreams; i-- > 0;) {
-        m_companion[i].reset();
-        m_main[i].reset();
-    }
 }
 
 long Quillon2Impl::InputPacket(EAVCOMPOSER_TRACK_TYPE stream, _TMediaDataPacketInfoV3* packet, uint32_t* sizeLow)
@@ -290,19 +227,13 @@ ZRESULT Quillon2Impl::Input(uint32_t stream, _TMediaDataPacketInfoV3* packet, ui
     if (m_writeThrough) {
         Feed(stream, *packet, fourcc);
     } else {
-        if (IsVideo(packet->codec) && packet->frameType == 0) {
-            std::deque<Entry> batch;
-            batch.swap(m_queue);
-            m_queuedBytes = 0;
-            result = FeedAll(batch);
-        }
-        PacketRef ref(packet);
-        m_queue.push_back(Entry{stream, std::move(ref), fourcc});
-        m_queuedBytes += packet->headerLength + packet->extensionLength + packet->payloadLength;
+        if (IsVideoCodec(packet->codec) && packet->frameType == 0)
+            result = FeedAll(m_queue.TakeAll());
+        m_queue.Push(stream, packet, fourcc);
     }
 
-    const uint64_t estimate = m_queuedBytes + m_lastEstimate;
-    if (estimate > m_sizeLimit || m_longestDuration > m_durationLimit)
+    const uint64_t estimate = m_queue.Bytes() + m_tracks.Estimate();
+    if (RotationDue(estimate, m_sizeLimit, m_tracks.LongestDuration(), m_durationLimit, m_tracks.Count()))
         Rotate();
     if (sizeLow)
         *sizeLow = uint32_t(estimate);
@@ -311,11 +242,11 @@ ZRESULT Quillon2Impl::Input(uint32_t stream, _TMediaDataPacketInfoV3* packet, ui
     return result;
 }
 
-ZRESULT Quillon2Impl::FeedAll(std::deque<Entry>& entries)
+ZRESULT Quillon2Impl::FeedAll(std::deque<PendingEntry> entries)
 {
     ZRESULT first = ZERC_OK;
     while (!entries.empty()) {
-        Entry e = std::move(entries.front());
+        PendingEntry e = std::move(entries.front());
         entries.pop_front();
         ZRESULT r = Guard("Quillon2Impl::InputPacket2", [&] {
             Feed(e.stream, *e.ref, e.fourcc);
@@ -327,16 +258,8 @@ ZRESULT Quillon2Impl::FeedAll(std::deque<Entry>& entries)
     return first;
 }
 
-ITrack* Quillon2Impl::OpenMainTrack(uint32_t stream, _TMediaDataPacketInfoV3& packet, uint32_t fourcc)
+void Quillon2Impl::OpenMainTrack(ITrack& track, const _TMediaDataPacketInfoV3& packet, uint32_t fourcc)
 {
-    if (fourcc == kH264) {
-        const uint8_t* p = packet.buffer + packet.headerLength;
-        if (!(packet.payloadLength >= 4 && p[0] == 0 && p[1] == 0 && p[2] == 0 && p[3] == 1))
-            fourcc = Code("AVC1");
-    }
-    std::unique_ptr<ITrack> track(TrackFactory::get_const_instance().CreateObject(fourcc, m_writer, stream + 1));
-    if (!track)
-        Raise("no track for the codec", __LINE__, E_AVCOMPOSER_CODEC);
     if (fourcc == kMetj) {
         // The metadata of the recent past is the preset dictionary of the new track.
         std::vector<uint8_t> dictionary = m_dictionary.Build();
@@ -344,40 +267,25 @@ ITrack* Quillon2Impl::OpenMainTrack(uint32_t stream, _TMediaDataPacketInfoV3& pa
         first.buffer = dictionary.data();
         first.headerLength = 0;
         first.payloadLength = uint32_t(dictionary.size());
-        track->Open(first, nullptr);
+        track.Open(first, nullptr);
     } else {
-        track->Open(packet, packet.codec <= 0xFFFF ? m_encryption.get() : nullptr);
+        track.Open(packet, packet.codec <= 0xFFFF ? m_encryption.get() : nullptr);
     }
-    m_main[stream] = std::move(track);
-    ++m_trackCount;
-    return m_main[stream].get();
 }
 
 void Quillon2Impl::Feed(uint32_t stream, _TMediaDataPacketInfoV3& packet, uint32_t fourcc)
 {
-    ITrack* main = m_main[stream].get();
-    if (!main) {
-        if (packet.frameType != 0)
-            return;  // a stream's track starts at a key frame
-        main = OpenMainTrack(stream, packet, fourcc);
-    }
-    m_lastEstimate = main->AddPacket(packet);
-    m_longestDuration = std::max(m_longestDuration, main->GetDuration());
-    if (!m_companions)
-        return;
-    if (!m_companion[stream]) {
-        std::unique_ptr<ITrack> korv(TrackFactory::get_const_instance().CreateObject(kKorv, m_writer, stream | 0x80000000u));
-        if (!korv)
-            Raise("no companion track", __LINE__);
-        korv->Open(packet, nullptr);
-        m_companion[stream] = std::move(korv);
-        ++m_trackCount;
-    }
     // The stamp goes into a copy of the record: the caller's record (or the one shared with other
     // holders of the packet) keeps its own extension data.
-    _TMediaDataPacketInfoV3 stamped = packet;
-    StampAuthenticity(&stamped, m_authenticity, m_extension);
-    m_lastEstimate = m_companion[stream]->AddPacket(stamped);
+    _TMediaDataPacketInfoV3 stamped;
+    m_tracks.Feed(
+        m_writer, stream, packet, fourcc, m_companions,
+        [this](ITrack& t, const _TMediaDataPacketInfoV3& p, uint32_t f) { OpenMainTrack(t, p, f); },
+        [&](const _TMediaDataPacketInfoV3& p) -> const _TMediaDataPacketInfoV3& {
+            stamped = p;
+            StampAuthenticity(&stamped, m_authenticity, m_extension);
+            return stamped;
+        });
 }
 
 void Quillon2Impl::Rotate()

@@ -8,7 +8,7 @@
 
 #include "AVComposer.h"
 #include "DictionaryList.h"
-#include "PacketRef.h"
+#include "RecordingQueue.h"
 
 namespace KRVN {
 namespace SDK {
@@ -16,8 +16,6 @@ namespace Quillon2 {
 
 class Quillon2Impl final : public AVComposer, public AVComposerW {
 public:
-    static constexpr uint32_t kStreams = 12;
-
     Quillon2Impl(uint64_t sizeLimit, uint32_t durationLimit, AVComposerCallback callback,
                  AVComposerCallbackW callbackW, void* user);
     ~Quillon2Impl();
@@ -34,21 +32,14 @@ public:
                       uint32_t* sizeHigh) override;
 
 private:
-    struct Entry {
-        uint32_t stream;
-        PacketRef ref;
-        uint32_t fourcc;
-    };
-
     void Start(const std::string& path, uint32_t flags);
     ZRESULT Stop(t_quillon_close_file_info2* info, bool keepQueue);
     ZRESULT Input(uint32_t stream, _TMediaDataPacketInfoV3* packet, uint32_t* sizeLow, uint32_t* sizeHigh);
     // Feeds entries in order; one that fails is dropped alone. Answers the first failure's status.
-    ZRESULT FeedAll(std::deque<Entry>& entries);
+    ZRESULT FeedAll(std::deque<PendingEntry> entries);
     void Feed(uint32_t stream, _TMediaDataPacketInfoV3& packet, uint32_t fourcc);
-    ITrack* OpenMainTrack(uint32_t stream, _TMediaDataPacketInfoV3& packet, uint32_t fourcc);
+    void OpenMainTrack(ITrack& track, const _TMediaDataPacketInfoV3& packet, uint32_t fourcc);
     void Rotate();
-    void DestroyTracks(t_quillon_close_file_info2* info);
 
     uint64_t m_sizeLimit;
     uint32_t m_durationLimit;
@@ -58,15 +49,10 @@ private:
 
     void* m_writer = nullptr;
     std::string m_path;
-    std::unique_ptr<ITrack> m_main[kStreams];
-    std::unique_ptr<ITrack> m_companion[kStreams];
-    uint32_t m_trackCount = 0;
+    TrackSet m_tracks;
     bool m_companions = false, m_noRecords = false, m_writeThrough = false;
 
-    std::deque<Entry> m_queue;
-    uint32_t m_queuedBytes = 0;
-    uint64_t m_lastEstimate = 0;
-    uint32_t m_longestDuration = 0;
+    PendingQueue m_queue;
 
     std::string m_authenticity;
     std::vector<uint8_t> m_extension;

@@ -118,7 +118,7 @@ void ExpectPairs(const std::vector<Walked>& w, bool complete)
 TEST(ComposerMedia, AudioTracksDecode)
 {
     if (!HaveProbe())
-        GTEST_SKIP() << "ffmpeg not available";
+        GTEST_SKIP() << "missing tool: ffmpeg";
     // ffmpeg's MP4 reader maps no codec to the g722 / g726 sample entries: their decoder is named.
     struct Case {
         Clip clip;
@@ -211,7 +211,7 @@ TEST(ComposerMedia, MetadataInflatesWithTheDictionaryOfItsFile)
 TEST(ComposerEncryption, FfmpegDecryptsToTheClearRecording)
 {
     if (!HaveProbe())
-        GTEST_SKIP() << "ffmpeg not available";
+        GTEST_SKIP() << "missing tool: ffmpeg";
     struct Case {
         Clip clip;
         const char* map;
@@ -550,7 +550,7 @@ TEST(ComposerFaults, FullDisk)
     ASSERT_EQ(waitpid(child, &status, 0), child);
     ASSERT_TRUE(WIFEXITED(status)) << "the child crashed with signal " << WTERMSIG(status);
     if (WEXITSTATUS(status) == 77)
-        GTEST_SKIP() << "no private mount namespace (needs root)";
+        GTEST_SKIP() << "needs root: no private mount namespace";
     ASSERT_EQ(WEXITSTATUS(status), 0);
     ASSERT_EQ(got, ssize_t(sizeof v));
     EXPECT_EQ(v[0], 0);

@@ -391,6 +391,39 @@ TEST(ComposerRotation, WithoutCallbackTheComposerLosesItsFile)
     EXPECT_EQ(Probe(dir.file("a.3gp"), "a:0").size(), size_t(i));  // the first file was finished, the last packet in it
 }
 
+// Queue mode where the queued bytes alone pass the limit: the composer does not rotate a file that has no
+// track yet, so an audio-only recording makes no empty files and a group of pictures larger than the limit
+// gives one file per group, not one per packet.
+TEST(ComposerRotation, QueuedBytesAloneDoNotRotate)
+{
+    mediatest::Feed audio, video;
+    REQUIRE_FEED(audio.AddAudio(1, Clip::Alaw, 10, &why_));
+    REQUIRE_FEED(video.AddVideo(0, Clip::H264, false, 250, &why_));
+    {
+        TempDir dir;
+        Rotation rot{&dir, {}, {}};
+        ComposerPtr c = MakeComposer(2000, ~0u, &NarrowNext, &rot);
+        ASSERT_EQ(c->StartRecording(rot.Next().c_str(), 0), 0);
+        EXPECT_TRUE(FeedAll(c.get(), audio.Interleaved()).empty());
+        EXPECT_TRUE(rot.infos.empty());
+        ASSERT_EQ(c->StopRecording(nullptr, 0), 0);
+        EXPECT_EQ(Probe(rot.files[0], "a:0").size(), audio.size());
+    }
+    {
+        TempDir dir;
+        Rotation rot{&dir, {}, {}};
+        ComposerPtr c = MakeComposer(5000, ~0u, &NarrowNext, &rot);
+        ASSERT_EQ(c->StartRecording(rot.Next().c_str(), 0), 0);
+        EXPECT_TRUE(FeedAll(c.get(), video.Interleaved()).empty());
+        ASSERT_EQ(c->StopRecording(nullptr, 0), 0);
+        EXPECT_EQ(rot.files.size(), 10u);
+        for (size_t i = 0; i + 1 < rot.files.size(); ++i) {
+            EXPECT_EQ(rot.infos[i].written, 1) << rot.files[i];
+            EXPECT_EQ(Probe(rot.files[i], "v:0").size(), 25u) << rot.files[i];
+        }
+    }
+}
+
 TEST(ComposerRotation, LimitsAllOnesNeverRotate)
 {
     TempDir dir;

@@ -4,6 +4,7 @@
 #include <openssl/evp.h>
 
 #include <functional>
+#include <random>
 
 #include <zlib.h>
 
@@ -192,7 +193,7 @@ protected:
     void SetUp() override
     {
         if (!s_dir)
-            GTEST_SKIP() << "ffmpeg not available";
+            GTEST_SKIP() << "missing tool: ffmpeg";
     }
     static std::vector<std::string> SourceHashes(const std::string& name, const char* format)
     {
@@ -256,7 +257,7 @@ TEST_F(TrackStreams, H264AnnexBAndLengthPrefixedDecodeLikeTheSource)
 TEST_F(TrackStreams, HevcDecodesLikeTheSource)
 {
     if (!s_hevc)
-        GTEST_SKIP() << "ffmpeg without libx265";
+        GTEST_SKIP() << "missing tool: ffmpeg with libx265";
     auto aus = SplitAccessUnits(*s_hevc, true);
     ASSERT_EQ(aus.size(), 60u);
     std::vector<Bytes> units;
@@ -348,7 +349,7 @@ TEST_F(TrackStreams, H263Mpeg4AndJpegDecodeLikeTheSource)
 TEST_F(TrackStreams, HevcConfigurationMatchesFfmpeg)
 {
     if (!s_hevc)
-        GTEST_SKIP() << "ffmpeg without libx265";
+        GTEST_SKIP() << "missing tool: ffmpeg with libx265";
     std::string ref = s_dir->file("ref.mp4");
     ASSERT_EQ(std::system(("ffmpeg -v error -y -f hevc -i " + Quote(s_dir->file("s.hevc")) +
                            " -c copy -tag:v hvc1 " + Quote(ref) + " 2>&1").c_str()), 0);
@@ -953,3 +954,24 @@ TEST(OtherTracks, AacConfigurationsAndRefusals)
 }
 
 }  // namespace
+
+// The start-code scan against the plain definition, on buffers rich in zeros and ones.
+TEST(TrackAnnexB, StartCodeScanFindsTheFirstCode)
+{
+    std::mt19937 rng(11);
+    for (int round = 0; round < 20000; ++round) {
+        Bytes b(24);
+        for (auto& x : b)
+            x = uint8_t(rng() % 4 == 0 ? rng() : rng() % 3);
+        const size_t n = rng() % 25;
+        const uint8_t* begin = b.data();
+        const uint8_t* end = b.data() + n;
+        const uint8_t* want = end;
+        for (size_t i = 0; i + 3 < n; ++i)
+            if (b[i] == 0 && b[i + 1] == 0 && b[i + 2] == 1) {
+                want = begin + i;
+                break;
+            }
+        ASSERT_EQ(KRVN::SDK::Quillon2::FindStartCode(begin, end), want) << "round " << round;
+    }
+}

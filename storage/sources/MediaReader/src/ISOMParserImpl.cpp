@@ -15,6 +15,7 @@
 #include "MP4Parser.h"
 #include "Track.h"
 #include "WidePath.h"
+#include "ZStream.h"
 
 namespace KRVN {
 namespace SDK {
@@ -23,7 +24,6 @@ namespace Quillon2 {
 namespace {
 
 constexpr uint32_t kMacEpoch = 2082844800u;
-constexpr size_t kInflateCap = 16u << 20;  // one metadata sample never inflates beyond this
 
 [[noreturn]] void BadFormat(const char* what) { throw MP4Parser::bad_format(what); }
 
@@ -128,8 +128,6 @@ const CodecEntry* ByCodec(uint32_t codec)
     return nullptr;
 }
 
-const char kDeflated[] = "application/vnd.korvane.deflate";
-const char kMetj[] = "text/vnd.korvane.metj";
 
 // The codec bit of a description (0: not delivered); *deflated for a deflated JSON metadata track.
 uint32_t CodecOf(const SampleDescription& d, bool* deflated)
@@ -141,7 +139,7 @@ uint32_t CodecOf(const SampleDescription& d, bool* deflated)
         const std::vector<uint8_t>& a = d.config;
         if (a.size() >= 23 && a[0] == 0 && std::memcmp(&a[1], kMetj, 22) == 0)
             return MEDIA_CODEC_METJ;
-        if (a.size() >= 54 && std::memcmp(&a[0], kDeflated, 32) == 0 && std::memcmp(&a[32], kMetj, 22) == 0) {
+        if (IsDeflatedMetj(a.data(), a.size())) {
             *deflated = true;
             return MEDIA_CODEC_METJ;
         }
@@ -152,70 +150,6 @@ uint32_t CodecOf(const SampleDescription& d, bool* deflated)
             return c.codec;
     return 0;
 }
-
-// Raw-deflate decompressor of a JSON metadata track with the dictionary from its "txtC" box.
-class ZStream {
-public:
-    explicit ZStream(const std::vector<uint8_t>& textArea)
-    {
-        std::memset(&m_z, 0, sizeof m_z);
-        if (inflateInit2(&m_z, -15) != Z_OK)
-            throw std::bad_alloc();
-        if (textArea.size() >= 67 && std::memcmp(&textArea[58], "txtC", 4) == 0 &&
-            std::memcmp(&textArea[62], "\0\0\0\0", 4) == 0) {
-            m_dictionary.resize(32768);
-            m_z.next_in = const_cast<uint8_t*>(&textArea[66]);
-            m_z.avail_in = uInt(textArea.size() - 66);
-            m_z.next_out = m_dictionary.data();
-            m_z.avail_out = uInt(m_dictionary.size());
-            inflate(&m_z, Z_SYNC_FLUSH);
-            m_dictionary.resize(m_dictionary.size() - m_z.avail_out);
-            inflateReset(&m_z);
-        }
-    }
-    ~ZStream() { inflateEnd(&m_z); }
-    ZStream(const ZStream&) = delete;
-    ZStream& operator=(const ZStream&) = delete;
-
-    // Inflates one sample; a sample that would inflate beyond the cap fails the read.
-    const std::vector<uint8_t>& Inflate(const uint8_t* data, size_t n)
-    {
-        if (!m_dictionary.empty())
-            inflateSetDictionary(&m_z, m_dictionary.data(), uInt(m_dictionary.size()));
-        if (m_out.size() < 32768)
-            m_out.resize(32768);
-        m_z.next_in = const_cast<uint8_t*>(data);
-        m_z.avail_in = uInt(n);
-        size_t produced = 0;
-        for (;;) {
-            m_z.next_out = m_out.data() + produced;
-            m_z.avail_out = uInt(m_out.size() - produced);
-            int r = inflate(&m_z, Z_NO_FLUSH);
-            produced = m_out.size() - m_z.avail_out;
-            if (r == Z_NEED_DICT && !m_dictionary.empty()) {
-                inflateSetDictionary(&m_z, m_dictionary.data(), uInt(m_dictionary.size()));
-                continue;
-            }
-            if (r == Z_STREAM_END || (r != Z_OK) || m_z.avail_out != 0)
-                break;
-            if (m_out.size() + 32768 > kInflateCap) {
-                inflateReset(&m_z);
-                throw std::length_error("metadata sample inflates beyond the cap");
-            }
-            m_out.resize(m_out.size() + 32768);
-        }
-        inflateReset(&m_z);
-        m_length = produced;
-        return m_out;
-    }
-    size_t length() const { return m_length; }
-
-private:
-    z_stream m_z;
-    std::vector<uint8_t> m_dictionary;
-    std::vector<uint8_t> m_out;
-    size_t m_length = 0;
-};
 
 struct TrackState {
     uint32_t codec = 0;

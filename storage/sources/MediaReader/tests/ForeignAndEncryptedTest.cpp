@@ -59,7 +59,7 @@ protected:
     void SetUp() override
     {
         if (!isomtest::HaveTool("ffmpeg") || !isomtest::HaveTool("ffprobe") || !mediatest::HaveEncoder("libx264"))
-            GTEST_SKIP() << "ffmpeg with libx264 needed";
+            GTEST_SKIP() << "missing tool: ffmpeg with libx264";
     }
     TempDir dir;
 };

@@ -21,25 +21,6 @@ using KRVN::SDK::Quillon2::FileDescriptor;
 
 namespace {
 
-// Records the feed with the composer (flags 5) and keeps the fed packets for comparison.
-void Compose(const std::string& path, const std::vector<Fed*>& packets, const t_quillon_encryption_options* enc = nullptr,
-             const char* authenticity = nullptr, uint32_t flags = 5)
-{
-    AVComposer* c = nullptr;
-    ASSERT_EQ(AVComposer_CreateHandle2(&c, ~0ull, ~0u, nullptr, nullptr), 0);
-    if (enc)
-        c->SetEncryption(enc);
-    if (authenticity)
-        c->SetAuthenticity(authenticity);
-    ASSERT_EQ(c->StartRecording(path.c_str(), flags), 0);
-    for (Fed* f : packets)
-        ASSERT_EQ(c->InputPacket2(f->stream, f->record(), nullptr, nullptr), 0);
-    const std::string rule = "rule bytes";
-    ASSERT_EQ(c->AddProprietaryBox(0x656C7572, reinterpret_cast<const uint8_t*>(rule.data()), uint32_t(rule.size())), 0);
-    ASSERT_EQ(c->StopRecording(nullptr, 0), 0);
-    c->Release();
-}
-
 // The writer spreads a chunk's duration evenly over its samples, so the times a file holds (and the
 // headers synthesised from them) are the fed ones within a chunk's rounding.
 constexpr int64_t kFileTimeSlackMs = 100;
@@ -101,7 +82,7 @@ protected:
     void SetUp() override
     {
         if (!s_dir)
-            GTEST_SKIP() << "ffmpeg with libx264 and aac needed for the media fixture";
+            GTEST_SKIP() << "missing tool: ffmpeg with libx264 and aac for the media fixture";
     }
     static std::string File() { return s_dir->file("rt.mp4"); }
     static mediatest::Feed* s_feed;

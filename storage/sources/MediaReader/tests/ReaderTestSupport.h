@@ -211,4 +211,29 @@ inline std::string WriteFile(const TempDir& dir, const std::string& name, const 
     return path;
 }
 
+// Records the feed with the composer (flags 5) and keeps the fed packets for comparison. Without finish the
+// composer is released before StopRecording: the file stays as a crash leaves it, without its movie box.
+inline void Compose(const std::string& path, const std::vector<mediatest::Fed*>& packets,
+                    const t_quillon_encryption_options* enc = nullptr, const char* authenticity = nullptr,
+                    uint32_t flags = 5, bool finish = true)
+{
+    AVComposer* c = nullptr;
+    ASSERT_EQ(AVComposer_CreateHandle2(&c, ~0ull, ~0u, nullptr, nullptr), 0);
+    if (enc)
+        c->SetEncryption(enc);
+    if (authenticity)
+        c->SetAuthenticity(authenticity);
+    ASSERT_EQ(c->StartRecording(path.c_str(), flags), 0);
+    for (mediatest::Fed* f : packets)
+        ASSERT_EQ(c->InputPacket2(f->stream, f->record(), nullptr, nullptr), 0);
+    if (!finish) {
+        c->Release();
+        return;
+    }
+    const std::string rule = "rule bytes";
+    ASSERT_EQ(c->AddProprietaryBox(0x656C7572, reinterpret_cast<const uint8_t*>(rule.data()), uint32_t(rule.size())), 0);
+    ASSERT_EQ(c->StopRecording(nullptr, 0), 0);
+    c->Release();
+}
+
 }  // namespace readertest

@@ -88,7 +88,7 @@ protected:
     void SetUp() override
     {
         if (!s_aus)
-            GTEST_SKIP() << "ffmpeg / ffprobe with libx264 not available";
+            GTEST_SKIP() << "missing tool: ffmpeg / ffprobe with libx264";
     }
     static TempDir* s_dir;
     static Bytes *s_h264, *s_alaw, *s_sps, *s_pps;
@@ -162,7 +162,7 @@ TEST_F(IsomMedia, EveryBrandReadsBackWithIndependentTools)
 TEST_F(IsomMedia, MediaInfoSeesTheCodecsAndFrameCounts)
 {
     if (!HaveTool("mediainfo"))
-        GTEST_SKIP() << "mediainfo not installed";
+        GTEST_SKIP() << "missing tool: mediainfo";
     std::string path = s_dir->file("mi.mp4");
     Fed fed;
     ASSERT_TRUE(WriteRecording(path, ISOM_BRAND_MP4, *s_aus, *s_sps, *s_pps, *s_alaw, fed));

@@ -1,0 +1,171 @@
+// Device queries of the user interface (QryCtrl.js over the main panel's models) on the generated
+// 10k-camera topology, against their C++ floor: the same look-up with QAbstractItemModel::match
+// over a QStandardItemModel holding the same tree. Calls per second of each, and the ratio; goals:
+// each id look-up within 3x of the C++ match, the partial-name search within 5x of a
+// Qt::MatchRegExp match on the camera names.
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QGuiApplication>
+#include <QQmlComponent>
+#include <QQmlContext>
+#include <QQmlEngine>
+#include <QQmlPropertyMap>
+#include <QStandardItemModel>
+#include <cstdio>
+#include <functional>
+
+#include "IKRVNTreeModel.h"
+#include "KeslQmlResources.h"
+#include "ModelFixture.h"
+
+namespace {
+
+constexpr int kIdRole = Qt::UserRole + 1;    // idRole of every fixture model
+constexpr int kDataRole = Qt::UserRole + 2;  // the topology record
+
+// The topology tree as plain items: id and record on every node, children under their row.
+void copyTree(QAbstractItemModel *from, const QModelIndex &parent, QStandardItem *to)
+{
+    for (int r = 0; r < from->rowCount(parent); ++r) {
+        const QModelIndex idx = from->index(r, 0, parent);
+        auto *item = new QStandardItem;
+        item->setData(from->data(idx, kIdRole), kIdRole);
+        item->setData(from->data(idx, kDataRole), kDataRole);
+        to->appendRow(item);
+        copyTree(from, idx, item);
+    }
+}
+
+QModelIndex findId(QAbstractItemModel *m, const QString &id)
+{
+    const QModelIndexList hits = m->match(m->index(0, 0), kIdRole, id, 1,
+                                          Qt::MatchFixedString | Qt::MatchCaseSensitive | Qt::MatchRecursive);
+    return hits.isEmpty() ? QModelIndex() : hits.first();
+}
+
+QVariant field(QAbstractItemModel *m, const QString &id, const char *key)
+{
+    const QModelIndex idx = findId(m, id);
+    return idx.isValid() ? m->data(idx, kDataRole).toMap().value(QLatin1String(key)) : QVariant();
+}
+
+// Calls per second of `body(i)` run n times.
+double rate(int n, const std::function<void(int)> &body)
+{
+    QElapsedTimer t;
+    t.start();
+    for (int i = 0; i < n; ++i)
+        body(i);
+    return n / (t.nsecsElapsed() / 1e9);
+}
+
+}  // namespace
+
+int main(int argc, char **argv)
+{
+    qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
+    QGuiApplication app(argc, argv);
+    keslInitQmlResources();
+    QQmlEngine engine;
+    keslInstallQmlUrlFixup(&engine);
+
+    ModelFixture fixture;
+    QString error;
+    const QVariantMap models =
+        fixture.buildTopologyFile(QStringLiteral(KESL_QML_FIXTURES_GEN_DIR "/topology_10000.json"), &error);
+    if (!error.isEmpty()) {
+        std::fprintf(stderr, "bench_qml_queries: %s\n", qPrintable(error));
+        return 1;
+    }
+    auto model = [&](const char *name) { return qvariant_cast<QObject *>(models.value(QLatin1String(name))); };
+    auto *stdTree = qobject_cast<QAbstractItemModel *>(fixture.hierarchical(model("standardTopology")));
+    auto *failTree = qobject_cast<QAbstractItemModel *>(fixture.hierarchical(model("failoverTopology")));
+    auto *cameras = dynamic_cast<IKRVNTreeModel *>(model("camera"));
+
+    QQmlPropertyMap panel;
+    panel.insert(QStringLiteral("mdCamInfoModel"), QVariant::fromValue(model("camera")));
+    panel.insert(QStringLiteral("mdStdTopologyModel"), QVariant::fromValue<QObject *>(stdTree));
+    panel.insert(QStringLiteral("mdFailoverTopologyModel"), QVariant::fromValue<QObject *>(failTree));
+    panel.insert(QStringLiteral("mdLocation"), QVariant::fromValue(model("location")));
+    engine.rootContext()->setContextProperty(QStringLiteral("kesl2MainPanel"), &panel);
+
+    QQmlComponent component(&engine, QUrl::fromLocalFile(QStringLiteral(KESL_BENCH_QML)));
+    QObject *runner = component.create();
+    if (!runner) {
+        std::fprintf(stderr, "bench_qml_queries: %s\n", qPrintable(component.errorString()));
+        return 1;
+    }
+
+    // The peers: the same trees and camera list as plain items.
+    QStandardItemModel stdPeer, failPeer, camPeer;
+    copyTree(stdTree, QModelIndex(), stdPeer.invisibleRootItem());
+    copyTree(failTree, QModelIndex(), failPeer.invisibleRootItem());
+    QStringList ids;
+    for (int r = 0; r < cameras->rowCount(); ++r) {
+        auto *item = new QStandardItem;
+        const QString id = cameras->FindItemValue(r, QStringLiteral("idRole")).toString();
+        item->setData(id, kIdRole);
+        item->setData(cameras->FindItemValue(r, QStringLiteral("nameRole")), Qt::UserRole + 3);
+        item->setData(cameras->FindItemValue(r, QStringLiteral("parentStationIDRole")), Qt::UserRole + 4);
+        camPeer.appendRow(item);
+        if (r % 97 == 0)
+            ids << id;
+    }
+    QStringList stations;
+    for (int s = 1; s <= 10; ++s)
+        stations << QStringLiteral("S_%1").arg(s);
+
+    std::printf("device queries on %d cameras (%lld sample ids), calls per second\n", cameras->rowCount(),
+                static_cast<long long>(ids.size()));
+    std::printf("%-24s %12s %12s %8s %6s %s\n", "query", "QML", "C++ match", "ratio", "goal", "");
+    bool allMet = true;
+    auto report = [&](const char *query, double qml, double peer, double goal) {
+        const double ratio = peer / qml;
+        const bool met = ratio <= goal;
+        allMet = allMet && met;
+        std::printf("%-24s %12.0f %12.0f %7.2fx %5.0fx %s\n", query, qml, peer, ratio, goal, met ? "met" : "MISSED");
+    };
+    auto qmlRate = [&](const char *query, const QStringList &args, int n) {
+        QElapsedTimer t;
+        t.start();
+        QVariant hits;
+        QMetaObject::invokeMethod(runner, "run", Q_RETURN_ARG(QVariant, hits), Q_ARG(QVariant, QString::fromLatin1(query)),
+                                  Q_ARG(QVariant, args), Q_ARG(QVariant, n));
+        Q_UNUSED(hits)
+        return n / (t.nsecsElapsed() / 1e9);
+    };
+    const int n = 400;
+    QVariant sink;
+
+    report("qryCameraName", qmlRate("qryCameraName", ids, n),
+           rate(n, [&](int i) { sink = camPeer.data(findId(&camPeer, ids[i % ids.size()]), Qt::UserRole + 3); }), 3);
+    report("isKesl2Device", qmlRate("isKesl2Device", ids, n), rate(n, [&](int i) {
+               const QString &id = ids[i % ids.size()];
+               if (findId(&stdPeer, id).isValid() && !field(&stdPeer, id, "isKesl2Role").toBool()) {
+                   const QString parent = camPeer.data(findId(&camPeer, id), Qt::UserRole + 4).toString();
+                   sink = field(&stdPeer, parent, "isKesl2Role");
+               }
+           }), 3);
+    report("qryStationIP", qmlRate("qryStationIP", ids, n), rate(n, [&](int i) {
+               const QString &id = ids[i % ids.size()];
+               sink = field(&stdPeer, id.left(qMax(0, id.lastIndexOf(QLatin1Char('/')))), "ipRole");
+           }), 3);
+    report("qryTakenOverId", qmlRate("qryTakenOverId", stations, n),
+           rate(n, [&](int i) { sink = field(&failPeer, stations[i % stations.size()], "takenOverIdRole"); }), 3);
+
+    const QStringList patterns{QStringLiteral("s3 camera 1"), QStringLiteral("camera 99"), QStringLiteral("s1. camera")};
+    const int m = 40;
+    report("qryCamIdsByPartialName", qmlRate("qryCamIdsByPartialName", patterns, m), rate(m, [&](int i) {
+               // MatchRegExp matches whole names: the same search as an unanchored expression
+               const QString rx = QStringLiteral(".*(") + patterns[i % patterns.size()] + QStringLiteral(").*");
+               QT_WARNING_PUSH
+               QT_WARNING_DISABLE_DEPRECATED
+               const QModelIndexList hits = camPeer.match(camPeer.index(0, 0), Qt::UserRole + 3, rx, -1,
+                                                          Qt::MatchRegExp);
+               QT_WARNING_POP
+               sink = hits.size();
+           }), 5);
+    std::printf("goals %s\n", allMet ? "met" : "missed");
+    delete runner;
+    return 0;
+}

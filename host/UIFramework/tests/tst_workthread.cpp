@@ -1,0 +1,81 @@
+// The work thread's stop when a job does not end: one that sleeps ignoring the stop is cancelled at
+// its next sleep; one that never reaches a cancellation point (spinning) cannot be, and the stop
+// gives up after a bounded wait instead of hanging, leaving the thread and everything the job uses
+// in place.
+#include "LogCapture.h"
+#include "UIFWorkThread.h"
+
+#include <QElapsedTimer>
+#include <QtTest>
+
+#include <atomic>
+#include <memory>
+
+class TestWorkThread : public QObject {
+    Q_OBJECT
+private slots:
+    void stopUnendingJob_data();
+    void stopUnendingJob();
+};
+
+void TestWorkThread::stopUnendingJob_data()
+{
+    QTest::addColumn<bool>("spins");
+    QTest::addColumn<bool>("ends");
+    QTest::addColumn<QStringList>("errors");
+    const QString first = QStringLiteral("~UIFWorkThread, work thread did not end within 200 ms, terminating it");
+    QTest::newRow("sleeps in a loop, cancelled at a sleep") << false << true << QStringList{first};
+    QTest::newRow("spins on an atomic, left running")
+        << true << false
+        << QStringList{first, QStringLiteral("~UIFWorkThread, work thread did not end within 5000 ms of being "
+                                             "terminated, leaving it running")};
+}
+
+void TestWorkThread::stopUnendingJob()
+{
+    QFETCH(bool, spins);
+    QFETCH(bool, ends);
+    QFETCH(QStringList, errors);
+
+    LogCapture log;
+    // On the heap and owned here: the job reads it until the very end.
+    auto release = std::make_shared<std::atomic<bool>>(false);
+    std::atomic<bool> started{false};
+    std::atomic<int> queuedRan{0};
+    auto thread = std::make_unique<UIFWorkThread>();
+    QVERIFY(thread->Post([release, spins, &started] {
+        started = true;
+        while (!release->load()) {
+            if (!spins)
+                QThread::msleep(10);
+        }
+    }));
+    for (int i = 0; i < 2; ++i)
+        QVERIFY(thread->Post([&queuedRan] { ++queuedRan; }));
+    QTRY_VERIFY(started.load());
+
+    QElapsedTimer clock;
+    clock.start();
+    QCOMPARE(thread->Stop(200), ends);
+    const qint64 took = clock.elapsed();
+    QVERIFY2(took >= 190, qPrintable(QString::number(took)));
+    // The sleeping job ends at once when terminated; the spinning one after the whole bounded wait.
+    const qint64 limit = qint64(200 + UIFWorkThread::TerminateWaitMs) + (ends ? 0 : 4000);
+    QVERIFY2(took < limit, qPrintable(QString::number(took)));
+    if (!ends)
+        QVERIFY2(took >= qint64(200 + UIFWorkThread::TerminateWaitMs) - 10, qPrintable(QString::number(took)));
+    QCOMPARE(log.errors("UIFramework"), errors);
+    QCOMPARE(thread->isFinished(), ends);
+    QVERIFY(!thread->Post([&queuedRan] { ++queuedRan; }));
+
+    // The spinning job is let go: its thread ends (cancelled at its next cancellation point, or by
+    // the quit that came first), and only then is the thread object deleted.
+    release->store(true);
+    QVERIFY(thread->wait(10000));
+    QVERIFY(thread->isFinished());
+    thread.reset();
+    QCOMPARE(queuedRan.load(), 0);
+}
+
+QTEST_GUILESS_MAIN(TestWorkThread)
+#include "tst_workthread.moc"

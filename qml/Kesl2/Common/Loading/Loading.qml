@@ -1,0 +1,67 @@
+import QtQuick 2.15
+import KExtension.Preferences 1.0
+
+// A spinning arc with round caps. Each tick the arc's ends advance, the end faster than the start
+// while it grows and the other way round while it shrinks; the phases swap when the arc has become
+// shorter than the big step. Runs only while visible.
+Canvas {
+    id: root
+
+    property real radius: 33
+    property real lineWidth: 2
+    property color lineColor: (Preferences.settings.style && Preferences.settings.style.common
+                               && Preferences.settings.style.common.globalColor) || "#1c8cd4"
+    property real globalAlpha: 1
+    property real biggerStep: Math.PI / 7
+    property real smallerStep: Math.PI / 15
+    property int updateInterval: 40
+    readonly property alias startAngle: core.start
+    readonly property alias endAngle: core.end
+    readonly property alias growing: core.growing
+
+    function start() { ticker.start() }
+    function stop() { ticker.stop() }
+
+    width: 2 * radius
+    height: 2 * radius
+
+    QtObject {
+        id: core
+        property real start: 0
+        property real end: 0
+        property bool growing: true
+
+        function advance() {
+            var full = 2 * Math.PI
+            start = (start + (growing ? root.smallerStep : root.biggerStep)) % full
+            end = (end + (growing ? root.biggerStep : root.smallerStep)) % full
+            var diff = end - start
+            if (diff > 0 && diff < root.biggerStep)
+                growing = !growing
+            root.requestPaint()
+        }
+    }
+
+    Timer {
+        id: ticker
+        objectName: "loadingTimer"
+        interval: root.updateInterval
+        repeat: true
+        running: root.visible
+        onTriggered: core.advance()
+    }
+
+    onVisibleChanged: if (!visible) ticker.stop()
+
+    onPaint: {
+        var ctx = getContext("2d")
+        ctx.reset()
+        ctx.globalAlpha = globalAlpha
+        ctx.lineWidth = lineWidth
+        ctx.lineCap = "round"
+        ctx.strokeStyle = lineColor
+        ctx.beginPath()
+        ctx.arc(width / 2, height / 2, radius - lineWidth + 1, core.start, core.end, false)
+        ctx.stroke()
+    }
+}

@@ -1,0 +1,10 @@
+pragma Singleton
+import QtQuick 2.15
+
+// Defaults of the text buttons.
+QtObject {
+    property color textColor: "#ffffff"
+    property color disabledTextColor: "#ffffff"
+    property int extraWidth: 20
+    property int extraHeight: 20
+}

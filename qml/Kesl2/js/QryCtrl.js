@@ -1,0 +1,316 @@
+.import "Common.js" as Common
+.import "DeviceQueryTypes.js" as T
+
+// What views ask about devices. Every answer is read at call time from the models the main panel
+// (`kesl2MainPanel`) publishes, so it is as fresh as the models; before they are filled, or for an
+// id that names no node, every query answers its default and none throws. Each query is a linear
+// or recursive search of a model: callers in bindings pay it on every re-evaluation.
+
+function _panel() {
+    return typeof kesl2MainPanel !== "undefined" && kesl2MainPanel ? kesl2MainPanel : null
+}
+
+function _model(name) {
+    var p = _panel()
+    return p && p[name] ? p[name] : null
+}
+
+function _id(nodeID) {
+    return (nodeID === undefined || nodeID === null) ? "" : String(nodeID)
+}
+
+function _missing(v) {
+    return v === undefined || v === null
+}
+
+function _or(v, defaultValue) {
+    return v === undefined ? defaultValue : v
+}
+
+// ---- node lookup ---------------------------------------------------------------------------
+
+// No id names no node (the empty id is the signed-in station's).
+function _findIn(model, role, nodeID) {
+    if (!model || _missing(nodeID))
+        return undefined
+    var start = model.index(0, 0)
+    if (!start.valid)
+        return undefined
+    var hits = model.match(start, role, _id(nodeID), 1,
+                           Qt.MatchFixedString | Qt.MatchCaseSensitive | Qt.MatchRecursive)
+    return hits.length > 0 ? hits[0] : undefined
+}
+
+function indexInStdTopologyModel(nodeID) {
+    return _findIn(_model("mdStdTopologyModel"), T.TopologyTreeRoles.idRole, nodeID)
+}
+
+function indexInFailoverTopologyModel(nodeID) {
+    return _findIn(_model("mdFailoverTopologyModel"), T.TopologyTreeRoles.idRole, nodeID)
+}
+
+function _record(model, index) {
+    if (!index)
+        return undefined
+    var rec = model.data(index, T.TopologyTreeRoles.dataRole)
+    return (rec && typeof rec === "object") ? rec : undefined
+}
+
+function _stdRecord(nodeID) {
+    return _record(_model("mdStdTopologyModel"), indexInStdTopologyModel(nodeID))
+}
+
+function _failoverRecord(nodeID) {
+    return _record(_model("mdFailoverTopologyModel"), indexInFailoverTopologyModel(nodeID))
+}
+
+function qryRoleFromStdTopologyModel(nodeID, role, defaultValue) {
+    var rec = _stdRecord(nodeID)
+    return rec ? _or(rec[role], defaultValue) : defaultValue
+}
+
+// ---- camera facts --------------------------------------------------------------------------
+
+function _cam(nodeID, roleName) {
+    var m = _model("mdCamInfoModel")
+    return m && !_missing(nodeID) ? m.FindItemValue(String(nodeID), roleName) : undefined
+}
+
+function _camFlag(nodeID, roleName) {
+    var v = _cam(nodeID, roleName)
+    return _missing(v) ? false : v
+}
+
+function isConnected(nodeID) { return _camFlag(nodeID, "connectedRole") }
+function isRecording(nodeID) { return _camFlag(nodeID, "recordingRole") }
+function isSupportAutoTracking(nodeID) { return _camFlag(nodeID, "suppAutoTrackingRole") }
+function isSupportFocus(nodeID) { return _camFlag(nodeID, "suppFocusRole") }
+function isSupportIris(nodeID) { return _camFlag(nodeID, "suppIrisRole") }
+function isSupportZoom(nodeID) { return _camFlag(nodeID, "suppZoomRole") }
+function isSupportMechanicalPtz(nodeID) { return _camFlag(nodeID, "suppMechPtzRole") }
+function isSupportMechanicalZoom(nodeID) { return _camFlag(nodeID, "supportZoomModuleRole") }
+function isSupportHumanDetection(nodeID) { return _camFlag(nodeID, "supportHumanDetectionRole") }
+function isSupportTalk(nodeID) { return _camFlag(nodeID, "supportTalkRole") }
+function isSupportWasher(nodeID) { return _camFlag(nodeID, "supportWasherRole") }
+function isSupportSmartMotion(nodeID) { return _camFlag(nodeID, "suppSmartMotionRole") }
+function isSupportAuthWebsocket(nodeID) { return _camFlag(nodeID, "authWebsocketRole") }
+
+function focusSpeed(nodeID, defaultValue) {
+    var v = _cam(nodeID, "focusSpeedRole")
+    return _missing(v) ? (defaultValue === undefined ? 0 : defaultValue) : v
+}
+
+function qryCameraType(nodeID) {
+    var v = _cam(nodeID, "camTypeRole")
+    return _missing(v) ? "" : v
+}
+
+function qryIsVCACamera(nodeID) { return !!_cam(nodeID, "isVCARole") }
+function qrySupportSmartVCACamera(nodeID) { return !!_cam(nodeID, "supportSmartVCARole") }
+
+function isStereoCamera(nodeID) {
+    var v = _cam(nodeID, "camModelRole")
+    return !_missing(v) && String(v).indexOf("SC") === 0
+}
+
+// Dot-separated version parts compared as numbers; a missing or non-numeric part counts 0.
+// Negative when a sorts before b.
+function compareVersions(a, b) {
+    var pa = String(a).split("."), pb = String(b).split(".")
+    for (var i = 0; i < Math.max(pa.length, pb.length); ++i) {
+        var x = parseInt(pa[i], 10), y = parseInt(pb[i], 10)
+        x = isNaN(x) ? 0 : x
+        y = isNaN(y) ? 0 : y
+        if (x !== y)
+            return x < y ? -1 : 1
+    }
+    return 0
+}
+
+var smartSearchIIMinVersion = "6.0.41"
+
+function isSupportSmartSearchII(nodeID) {
+    var version = _cam(nodeID, "vcaVersionRole")
+    if (_missing(version) || String(version) === "")
+        return false
+    if (!isSupportSmartMotion(nodeID))
+        return false
+    if (compareVersions(version, smartSearchIIMinVersion) < 0)
+        return false
+    return isSupportAuthWebsocket(nodeID) === true
+}
+
+// Four-character brand codes of the camera model.
+var _brands = {
+    "KRVN": { id: T.DeviceBrand.korvane, name: T.DeviceBrandName.korvane },
+    "ONVI": { id: T.DeviceBrand.onvif, name: T.DeviceBrandName.onvif },
+    "URLC": { id: T.DeviceBrand.rtsp, name: T.DeviceBrandName.rtsp },
+    "HNWL": { id: -1, name: T.DeviceBrandName.honeyWell }
+}
+
+function _brandOf(code) {
+    return (!_missing(code) && _brands.hasOwnProperty(code)) ? _brands[code] : { id: -1, name: "" }
+}
+
+function qryCameraBrandId(nodeID) {
+    return _brandOf(_cam(nodeID, "brandRole")).id
+}
+
+function qryCameraName(nodeID) {
+    var v = _cam(nodeID, "nameRole")
+    if (!_missing(v))
+        return v
+    var loc = _model("mdLocation")
+    // locations of sub-station cameras sit in child models
+    v = loc && !_missing(nodeID) ? loc.FindItemValueEx(String(nodeID), "nameRole", true) : undefined
+    return _missing(v) ? "" : v
+}
+
+// ---- device and station facts --------------------------------------------------------------
+
+function qryDeviceIp(nodeID) { return qryRoleFromStdTopologyModel(nodeID, "ipRole", "") }
+function qryDevicePort(nodeID) { return qryRoleFromStdTopologyModel(nodeID, "portRole", "") }
+function qryDeviceUseSSL(nodeID) { return qryRoleFromStdTopologyModel(nodeID, "useSSLRole", false) }
+function qryWifiIp(nodeID) { return qryRoleFromStdTopologyModel(nodeID, "wifiAddressRole", "") }
+function qryPTSpeedLevel(nodeID) { return qryRoleFromStdTopologyModel(nodeID, "ptSpeedLevelRole", 127) }
+function qryZoomSpeedLevel(nodeID) { return qryRoleFromStdTopologyModel(nodeID, "zoomSpeedLevelRole", 7) }
+
+function qryPPTZAvailable(nodeID) {
+    return qryRoleFromStdTopologyModel(nodeID, "supPPTZRole", false) === true
+            && qryRoleFromStdTopologyModel(nodeID, "isPPTZEnabledRole", false) === true
+}
+
+function qryDeviceName(nodeID) {
+    var name = qryCameraName(nodeID)
+    if (name !== "")
+        return name
+    return qryRoleFromStdTopologyModel(nodeID, "nameRole", "")
+}
+
+function qryDeviceBrandName(nodeID) {
+    var name = _brandOf(_cam(nodeID, "brandRole")).name
+    if (name !== "")
+        return name
+    var rec = _stdRecord(nodeID)
+    return (rec && !_missing(rec.brandRole)) ? rec.brandRole : ""
+}
+
+function _stationFact(nodeID, role) {
+    if (_missing(nodeID))
+        return ""
+    return qryRoleFromStdTopologyModel(Common.getRelayPath(_id(nodeID)), role, "")
+}
+
+function qryStationIP(nodeID) { return _stationFact(nodeID, "ipRole") }
+function qryStationHttpPort(nodeID) { return _stationFact(nodeID, "httpPortRole") }
+function qryStationHttpsPort(nodeID) { return _stationFact(nodeID, "httpsPortRole") }
+function qryStationPassword(nodeID) { return _stationFact(nodeID, "stationPasswordRole") }
+
+// ---- server generation and kind ------------------------------------------------------------
+
+function isKesl1(nodeID) { return qryRoleFromStdTopologyModel(nodeID, "isProfessionalRole", false) === true }
+function isKesl2(nodeID) { return qryRoleFromStdTopologyModel(nodeID, "isKesl2Role", false) === true }
+
+// The node's own answer, else its parent station's (a camera's).
+function _selfOrParentStation(nodeID, test) {
+    if (!indexInStdTopologyModel(nodeID))
+        return false
+    if (test(nodeID))
+        return true
+    var parent = _cam(nodeID, "parentStationIDRole")
+    return _missing(parent) ? false : test(parent)
+}
+
+function isKesl1Device(nodeID) { return _selfOrParentStation(nodeID, isKesl1) }
+function isKesl2Device(nodeID) { return _selfOrParentStation(nodeID, isKesl2) }
+
+function _isNVRStation(nodeID) {
+    return qryRoleFromStdTopologyModel(nodeID, "isNVRStationRole", false) === true
+}
+
+function isNVRDevice(nodeID) { return _selfOrParentStation(nodeID, _isNVRStation) }
+
+function isP2pDevice(nodeID) {
+    var v = qryRoleFromStdTopologyModel(nodeID, "p2pSerialNumberRole", undefined)
+    return !_missing(v) && String(v) !== ""
+}
+
+function isTakenOver(nodeID) {
+    var rec = _failoverRecord(nodeID)
+    return rec ? rec.takenOverRole === true : false
+}
+
+function qryTakenOverId(nodeID) {
+    var rec = _failoverRecord(nodeID)
+    if (!rec)
+        return false
+    return _missing(rec.takenOverIdRole) ? "" : rec.takenOverIdRole
+}
+
+// ---- locations, presence, lists ------------------------------------------------------------
+
+function _location(nodeID, roleName) {
+    var m = _model("mdLocation")
+    return m && !_missing(nodeID) ? m.FindItemValueEx(String(nodeID), roleName, true) : undefined
+}
+
+function qryLocationID(nodeID) {
+    var v = _location(nodeID, "locationRole")
+    return _missing(v) ? "" : v
+}
+
+function qryLocationQueryFrom(nodeID) {
+    var v = _location(nodeID, "queryFromRole")
+    return _missing(v) ? T.MediaQuerySource.localServer : v
+}
+
+function existedInLogicalTree(camID, relayPath, model) {
+    var rp = _id(relayPath)
+    var nodeID = rp === "" ? _id(camID) : rp + "/" + _id(camID)
+    return _findIn(model, T.LogicalTreeRoles.cameraNodeIDRole, nodeID) !== undefined
+}
+
+function existedInLogicalTreeByNodeID(nodeID) {
+    return _findIn(_model("mdLogicalTree"), T.LogicalTreeRoles.cameraNodeIDRole, nodeID) !== undefined
+}
+
+// Ids of the cameras whose name matches `name` as a case-insensitive regular expression, in model
+// order. The expression is built once per call; text that is no valid expression (a lone "(")
+// matches nothing.
+function qryCamIdsByPartialName(name) {
+    var m = _model("mdCamInfoModel")
+    if (!m)
+        return []
+    var re
+    try {
+        re = new RegExp(_id(name), "i")
+    } catch (e) {
+        return []
+    }
+    var ids = []
+    var n = m.count
+    for (var row = 0; row < n; ++row) {
+        var camName = m.FindItemValue(row, "nameRole")
+        if (!_missing(camName) && re.test(String(camName).toLowerCase()))
+            ids.push(m.FindItemValue(row, "idRole"))
+    }
+    return ids
+}
+
+function getStationList(topologyTreeModel, treeViewCtrl) {
+    var list = []
+    if (!topologyTreeModel || !treeViewCtrl)
+        return list
+    treeViewCtrl.traversalAll(topologyTreeModel, null, function (index) {
+        var rec = _record(topologyTreeModel, index)
+        if (rec && rec.nodeTypeRole === T.TopologyNodeType.station && rec.connectedRole === true)
+            list.push(rec.nodeIDRole)
+    })
+    return list
+}
+
+function queryAreaName(areaID) {
+    var m = _model("mdAreaModel")
+    var v = m ? m.FindItemValue(_id(areaID), "nameRole") : undefined
+    return _missing(v) ? "" : v
+}

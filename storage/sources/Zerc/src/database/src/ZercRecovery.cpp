@@ -1,0 +1,244 @@
+// Recovery of recordings cut off by a crash.
+#include "ZercRecovery.h"
+
+#include "ViewWhileRec.h"
+#include "ZercDBModule.h"
+
+#include <boost/filesystem.hpp>
+
+#include <cinttypes>
+#include <cstring>
+#include <vector>
+
+namespace fs = boost::filesystem;
+
+namespace KRVN { namespace SDK { namespace Zerc { namespace Utility {
+
+namespace {
+
+bool Later(const TZERC_TIMEPOINT& a, const TZERC_TIMEPOINT& b)
+{
+    return a.dwSec > b.dwSec || (a.dwSec == b.dwSec && a.dwMSec > b.dwMSec);
+}
+
+ZRESULT Execute(const TQUERNASO_WORKING_FN* table, void* connection, const std::string& sql)
+{
+    return DBStatus(table->pfExecute(connection, sql.c_str(), sql.size()));
+}
+
+// A media-file row without an end, as the clean-up needs it.
+struct OpenRow {
+    uint64_t mfserial = 0, intervalserial = 0;
+    std::string pathname;
+    TZERC_TIMEPOINT startRecord{}, startCamera{};
+};
+
+// Every media-file row without an end; a failing step gives its status (and no rows).
+ZRESULT ReadOpenRows(const TQUERNASO_WORKING_FN* table, void* connection, std::vector<OpenRow>& rows)
+{
+    static const char kSql[] = "SELECT mfserial, intervalserial, pathname, startrecordtime, startrecordtimemsec, "
+                               "startcameratime, startcameratimemsec FROM mediafilediskmap WHERE endrecordtime IS NULL";
+    void* stmt = nullptr;
+    ZRESULT sc = DBStatus(table->pfCreateStmt(connection, &stmt));
+    if (sc != ZERC_OK)
+        return sc;
+    uint64_t mf = 0, iv = 0;
+    const char* path = nullptr;
+    uint32_t t[4] = {};
+    struct Bind {
+        uint32_t kind;
+        void* to;
+    } binds[] = {{ZERC_DB_COL_INT64, &mf},    {ZERC_DB_COL_INT64, &iv},    {ZERC_DB_COL_TEXT, &path},
+                 {ZERC_DB_COL_INT32, &t[0]}, {ZERC_DB_COL_INT32, &t[1]}, {ZERC_DB_COL_INT32, &t[2]},
+                 {ZERC_DB_COL_INT32, &t[3]}};
+    if ((sc = DBStatus(table->pfPrepareStmt(stmt, kSql, std::strlen(kSql)))) == ZERC_OK &&
+        (sc = DBStatus(table->pfRunStmt(stmt))) == ZERC_OK) {
+        for (uint32_t i = 0; i < sizeof binds / sizeof binds[0] && sc == ZERC_OK; ++i)
+            sc = DBStatus(table->pfBindResultCol(stmt, i + 1, binds[i].kind, 0, binds[i].to));
+        if (sc == ZERC_OK)
+            sc = DBStatus(table->pfPreFetchStmt(stmt));
+        while (sc == ZERC_OK) {
+            OpenRow r;
+            r.mfserial = mf, r.intervalserial = iv, r.pathname = path ? path : "";
+            r.startRecord = {t[0], t[1]}, r.startCamera = {t[2], t[3]};
+            rows.push_back(r);
+            path = nullptr;
+            sc = DBStatus(table->pfFetchStmt(stmt));
+        }
+        if (sc == ZERC_DB_NO_MORE_ROWS)
+            sc = ZERC_OK;
+    }
+    table->pfReleaseStmt(&stmt);
+    if (sc != ZERC_OK)
+        rows.clear();
+    return sc;
+}
+
+// One day database: the real ends first, then the clean-up, all in one transaction.
+void RecoverDayDB(const TQUERNASO_WORKING_FN* table, const fs::path& dbPath)
+{
+    ConnectionKeeper keeper(table, dbPath.string());
+    void* connection = keeper.GetConnection();
+    if (!connection)
+        return;
+    ZRESULT sc = DBStatus(table->pfBeginTrans(connection));
+    if (sc != ZERC_OK) {
+        ZERC_LOG_WARNING("DeleteUnfinsihedPath - begin transaction failed scRet: %x", unsigned(sc));
+        return;
+    }
+    std::vector<OpenRow> rows;
+    sc = ReadOpenRows(table, connection, rows);
+    for (size_t i = 0; i < rows.size() && sc == ZERC_OK; ++i) {
+        const OpenRow& r = rows[i];
+        sc = RecorveryUnfinishMedia(table, connection, r.mfserial, r.intervalserial,
+                                    MediaPathOfRow(dbPath, r.pathname).string(), r.startRecord, r.startCamera);
+    }
+    if (sc != ZERC_OK) {
+        // Deleting now would drop rows whose files still play: leave the database as it was.
+        ZERC_LOG_WARNING("DeleteUnfinsihedPath - recovering media ends of %s failed scRet: %x, rolled back",
+                         dbPath.string().c_str(), unsigned(sc));
+        table->pfRollback(connection);
+        return;
+    }
+    RecorveryUnfinishRecord(table, connection, dbPath.string());
+    sc = DBStatus(table->pfCommit(connection));
+    if (sc != ZERC_OK)
+        ZERC_LOG_WARNING("DeleteUnfinsihedPath - commit failed scRet: %x", unsigned(sc));
+}
+
+} // namespace
+
+fs::path MediaPathOfRow(const fs::path& dbPath, const std::string& pathname)
+{
+    const fs::path p(pathname);
+    return p.is_absolute() ? p : dbPath.parent_path() / p;
+}
+
+bool GetUnfinishMediaEndTime(const std::string& path, const TZERC_TIMEPOINT& startCamera, TZERC_TIMEPOINT& endCamera)
+{
+    ZERC_LOG_MESSAGE("ParseUnfinishMedia - parse unfinished media path: %s", path.c_str());
+    endCamera = {0, 0};
+    void* reader = nullptr;
+    ZRESULT sc = ViewWhileRec_InitParser(&reader, path.c_str());
+    if (ZERC_FAILED(sc)) {
+        ZERC_LOG_WARNING("ParseUnfinishMedia - ViewWhileRec_InitParser media path: %s failed scRet: %x", path.c_str(),
+                         unsigned(sc));
+    } else if (ZERC_FAILED(sc = ViewWhileRec_SetBackward(reader, 1))) {
+        // Also the answer for a file whose head is not written yet: the open made no reader.
+        ZERC_LOG_WARNING("ParseUnfinishMedia - ViewWhileRec_SetBackward media path: %s failed scRet: %x", path.c_str(),
+                         unsigned(sc));
+    } else if (ZERC_FAILED(sc = ViewWhileRec_SetVideoOnly(reader, 1))) {
+        ZERC_LOG_WARNING("ParseUnfinishMedia - ViewWhileRec_SetVideoOnly media path: %s failed scRet: %x", path.c_str(),
+                         unsigned(sc));
+    } else if (ZERC_FAILED(sc = ViewWhileRec_Seek(reader, UINT64_MAX))) {
+        ZERC_LOG_WARNING("ParseUnfinishMedia - ViewWhileRec_Seek media path: %s failed scRet: %x", path.c_str(),
+                         unsigned(sc));
+    } else {
+        _TMediaDataPacketInfoV3* packet = nullptr;
+        sc = ViewWhileRec_OutputRawPacket(reader, &packet);
+        if (sc != ZERC_OK)
+            ZERC_LOG_WARNING("ParseUnfinishMedia - ViewWhileRec_OutputRawPacket media path: %s failed scRet: %x",
+                             path.c_str(), unsigned(sc));
+        else
+            endCamera = {packet->utcSeconds, packet->milliseconds};
+    }
+    if (reader)
+        ViewWhileRec_ReleaseParser(&reader);
+    return Later(endCamera, startCamera);
+}
+
+bool ParseUnfinishMedia(const std::string& path, const TZERC_TIMEPOINT& startRecord, const TZERC_TIMEPOINT& startCamera,
+                        TZERC_TIMEPOINT& endRecord, TZERC_TIMEPOINT& endCamera)
+{
+    if (GetUnfinishMediaEndTime(path, startCamera, endCamera)) {
+        endRecord.dwSec = startRecord.dwSec + endCamera.dwSec - startCamera.dwSec;
+        endRecord.dwMSec = endCamera.dwMSec;
+        return true;
+    }
+    ZERC_LOG_WARNING("ParseUnfinishMedia - ParseUnfinishMedia path: %s EndCameraTime: %lu failed", path.c_str(),
+                     static_cast<unsigned long>(endCamera.dwSec));
+    return false;
+}
+
+ZRESULT RecorveryUnfinishMedia(const TQUERNASO_WORKING_FN* table, void*& connection, uint64_t mfserial,
+                               uint64_t intervalserial, const std::string& path, const TZERC_TIMEPOINT& startRecord,
+                               const TZERC_TIMEPOINT& startCamera)
+{
+    TZERC_TIMEPOINT endRecord{0, 0}, endCamera{0, 0};
+    const auto mf = static_cast<unsigned long long>(mfserial), iv = static_cast<unsigned long long>(intervalserial);
+    if (!ParseUnfinishMedia(path, startRecord, startCamera, endRecord, endCamera)) {
+        ZERC_LOG_WARNING("RecorveryUnfinishMedia - ParseUnfinishMedia intervalserial: %llu path: %s mfserial: %llu "
+                         "EndCameraTime: %lu failed",
+                         iv, path.c_str(), mf, static_cast<unsigned long>(endCamera.dwSec));
+        return ZERC_OK;
+    }
+    char sql[512];
+    std::snprintf(sql, sizeof sql,
+                  "UPDATE mediafilediskmap SET endrecordtime = %u, endrecordtimemsec = %u, endcameratime = %u, "
+                  "endcameratimemsec = %u WHERE mfserial = %llu",
+                  endRecord.dwSec, endRecord.dwMSec, endCamera.dwSec, endCamera.dwMSec, mf);
+    ZRESULT sc = Execute(table, connection, sql);
+    if (sc != ZERC_OK) {
+        ZERC_LOG_WARNING("RecorveryUnfinishMedia - update intervalserial: %llu mediafilediskmap path: %s mfserial: %llu "
+                         "EndCameraTime: %lu scRet: %x",
+                         iv, path.c_str(), mf, static_cast<unsigned long>(endCamera.dwSec), unsigned(sc));
+        return sc;
+    }
+    std::snprintf(sql, sizeof sql,
+                  "UPDATE timeinterval SET endrecordtime = %u, endrecordtimemsec = %u, endcameratime = %u, "
+                  "endcameratimemsec = %u  WHERE intervalserial = %llu AND ((endcameratime < %u OR (endcameratime = %u "
+                  "AND endcameratimemsec < %u)) OR endcameratime is NULL)",
+                  endRecord.dwSec, endRecord.dwMSec, endCamera.dwSec, endCamera.dwMSec, iv, endCamera.dwSec,
+                  endCamera.dwSec, endCamera.dwMSec);
+    sc = Execute(table, connection, sql);
+    if (sc != ZERC_OK)
+        ZERC_LOG_WARNING("RecorveryUnfinishMedia - update timeinterval path: %s intervalID: %llu EndCameraTime: %lu "
+                         "scRet: %x",
+                         path.c_str(), iv, static_cast<unsigned long>(endCamera.dwSec), unsigned(sc));
+    return sc;
+}
+
+void RecorveryUnfinishRecord(const TQUERNASO_WORKING_FN* table, void*& connection, const std::string& dbPath)
+{
+    static const struct {
+        const char* sql;
+        const char* message;
+    } kSteps[] = {
+        {"DELETE FROM mediafilediskmap WHERE endrecordtime IS NULL",
+         "RecorveryUnfinishRecord - delete from mediafilediskmap pathname: %s scRet: %x"},
+        {"DELETE FROM timeinterval WHERE startrecordtime = endrecordtime AND startrecordtimemsec = endrecordtimemsec",
+         "RecorveryUnfinishRecord - delete from timeinterval pathname: %s scRet: %x"},
+        {"UPDATE timeinterval SET isrecording = 0",
+         "RecorveryUnfinishRecord - update timeinterval set isrecording = 0 pathname: %s scRet: %x"},
+    };
+    for (const auto& step : kSteps) {
+        const ZRESULT sc = Execute(table, connection, step.sql);
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wformat-nonliteral"
+        ZERC_LOG_MESSAGE(step.message, dbPath.c_str(), unsigned(sc));
+#pragma GCC diagnostic pop
+    }
+}
+
+ZRESULT DeleteUnfinsihedPath(const TQUERNASO_WORKING_FN* table, const fs::path& storage, const std::string& date)
+{
+    boost::system::error_code ec;
+    if (!fs::is_directory(storage, ec)) {
+        ZERC_LOG_WARNING("DeleteUnfinsihedPath - input argument is not Valid Directory");
+        return E_ZERC_STORAGE_NOT_LISTED;
+    }
+    char name[512];
+    std::snprintf(name, sizeof name, "%s.%s", date.c_str(), "db");
+    fs::directory_iterator it(storage / date, ec), end;
+    for (; !ec && it != end; it.increment(ec)) {
+        const fs::path dbPath = it->path() / name;
+        ZERC_LOG_MESSAGE("DeleteUnfinsihedPath - check DB: %s", dbPath.string().c_str());
+        boost::system::error_code existsError;
+        if (!fs::exists(dbPath, existsError))
+            continue;
+        RecoverDayDB(table, dbPath);
+    }
+    return ZERC_OK;
+}
+
+}}}} // namespace KRVN::SDK::Zerc::Utility
