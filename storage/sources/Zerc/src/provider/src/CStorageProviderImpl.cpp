@@ -4,6 +4,7 @@
 #include "ZercDBModule.h"
 #include "ZercDBSchema.h"
 #include "ZercDayDB.h"
+#include "ZercRecovery.h"
 #include "ZercStorageLayout.h"
 
 #include <boost/filesystem/operations.hpp>
@@ -328,10 +329,13 @@ ZRESULT CStorageProviderImpl::RecoveryStorage(const fs::path& path)
         ZERC_LOG_MESSAGE("CStorageProviderImpl::RecoveryStorage - Path: %s has no matched date", path.c_str());
         return ZERC_OK;
     }
-    // The clean-up of unfinished recordings is not part of this build: say so instead of claiming it ran.
-    ZERC_LOG_WARNING("CStorageProviderImpl::RecoveryStorage - DeleteUnfinsihedPath: %s date: %s is not available",
-                     path.c_str(), date.c_str());
-    return ERR_NOT_IMPLEMENT;
+    ZERC_LOG_MESSAGE("CStorageProviderImpl::RecoveryStorage - DeleteUnfinsihedPath: %s date: %s[start]", path.c_str(),
+                     date.c_str());
+    // Failures of single day databases are logged by the clean-up, which leaves such a database as it was.
+    DeleteUnfinsihedPath(Table(), path, date);
+    ZERC_LOG_MESSAGE("CStorageProviderImpl::RecoveryStorage - DeleteUnfinsihedPath: %s date: %s[end]", path.c_str(),
+                     date.c_str());
+    return ZERC_OK;
 }
 
 void CStorageProviderImpl::GetLatestDateFolder(const fs::path& path, std::string& date)

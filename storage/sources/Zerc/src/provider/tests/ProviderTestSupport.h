@@ -68,15 +68,17 @@ protected:
     }
     void TearDown() override
     {
-        if (handle)
+        if (handle) {
             EXPECT_EQ(Zerc_ReleaseDatabase(&handle), 0);
+        }
         KRVN::SDK::Zerc::Utility::SetTodaySource(nullptr);
     }
     virtual uint32_t flags() const { return 0; }
     void open(uint32_t withFlags)
     {
-        if (handle)
+        if (handle) {
             ASSERT_EQ(Zerc_ReleaseDatabase(&handle), 0);
+        }
         const TZERC_INIT_DATABASE init = InitRecord(withFlags);
         ASSERT_EQ(Zerc_InitDatabase(&handle, &init), 0);
         ASSERT_EQ(Zerc_SetStoragesDBPath(handle, dir.path().c_str()), 0);

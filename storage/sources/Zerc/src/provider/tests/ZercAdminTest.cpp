@@ -586,6 +586,29 @@ TEST_F(Admin, RecoveryChecks)
     EXPECT_TRUE(fs::exists(r / "2024-03-05" / "Cam1"));
     ZERC_StorageProvider_aux_DecrementRecLocationCount(handle);
 
+    // The latest date is cleaned: the end-less file row whose file yields nothing goes, the zero-length
+    // interval goes, no interval stays "recording". The day before is not touched.
+    const fs::path latest = r / "2024-03-05" / "Cam1" / "2024-03-05.db";
+    const fs::path before = root("r/2024-03-04/Cam1") + "/2024-03-04.db";
+    for (const fs::path& db : {latest, before}) {
+        ASSERT_EQ(CreateSQLiteDB(handle, db), 0);
+        Exec(db.string(), "INSERT INTO timeinterval(intervalserial, startrecordtime, startrecordtimemsec, endrecordtime, "
+                          "endrecordtimemsec, isrecording) VALUES(1, 100, 0, 200, 0, 1), (2, 300, 0, 300, 0, 0);"
+                          "INSERT INTO mediafilediskmap(intervalserial, pathname, startrecordtime, startrecordtimemsec, "
+                          "startcameratime, startcameratimemsec) VALUES(1, 'gone.3gp', 100, 0, 100, 0)");
+    }
+    log.clear();
+    EXPECT_EQ(Zerc_ManageStorage(handle, eZercStorageRecovery, r.c_str(), nullptr), 0);
+    EXPECT_EQ(log.count("CStorageProviderImpl::RecoveryStorage - DeleteUnfinsihedPath: " + r.string() +
+                        " date: 2024-03-05[end]"),
+              1u)
+        << log.dump();
+    EXPECT_EQ(Query(latest.string(), "SELECT intervalserial, isrecording FROM timeinterval"),
+              (std::vector<std::vector<std::string>>{{"1", "0"}}));
+    EXPECT_EQ(Query(latest.string(), "SELECT COUNT(*) FROM mediafilediskmap")[0][0], "0");
+    EXPECT_EQ(Query(before.string(), "SELECT COUNT(*) FROM timeinterval")[0][0], "2");
+    EXPECT_EQ(Query(before.string(), "SELECT COUNT(*) FROM mediafilediskmap")[0][0], "1");
+
     std::string date = "keep";
     provider().GetLatestDateFolder(r, date);
     EXPECT_EQ(date, "2024-03-05");

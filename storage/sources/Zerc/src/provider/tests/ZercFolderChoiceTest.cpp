@@ -214,8 +214,9 @@ TEST_F(FolderChoice, SpaceMustExceedReserveAndLocationRoom)
     for (const Case& c : cases) {
         provider().RecLocationCount() = c.locations;
         const uint64_t room = uint64_t(c.locations) * 51200 * 1024;
-        if (c.locations == 10)
+        if (c.locations == 10) {
             EXPECT_EQ(room, 524288000u);
+        }
         const uint64_t reserve = available(t) - room - c.slack;
         ASSERT_EQ(provider().SetReserveSize(t, reserve), 0);
         std::string folder;
