@@ -126,7 +126,9 @@ inline std::vector<std::vector<std::string>> Query(const std::string& path, cons
 {
     std::vector<std::vector<std::string>> rows;
     sqlite3* db = nullptr;
-    if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
+    // Read-write (never create): a transaction that a killed writer left in the journal is rolled back
+    // here, as the file's next user would do; a read-only connection cannot read such a file at all.
+    if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) {
         sqlite3_close(db);
         ADD_FAILURE() << "cannot open " << path;
         return rows;
