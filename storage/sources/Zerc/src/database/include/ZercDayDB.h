@@ -43,11 +43,19 @@ boost::gregorian::date GetDateByTimeStamp(uint32_t seconds);
 // Whether `point` has passed `limit` (earlier when backward, later otherwise). A limit of 0 seconds is
 // no limit; an equal point has not passed it.
 bool ReachedLimitTime(bool backward, const TZERC_TIMEPOINT& limit, const TZERC_TIMEPOINT& point);
-// "YYYY-MM-DD" of today and yesterday in the machine's local zone.
+// "YYYY-MM-DD" of today and yesterday in the machine's local zone, read through the today source.
 std::string GetTodayString();
 std::string GetYesterdayString();
 // The day before a date text (year, month, day separated by one of ",-. /"); empty when unreadable.
 std::string GetPreviousDateString(const std::string& date);
+// Reads a date text of that shape without logging; false when it is no calendar date.
+bool ReadDateText(const std::string& text, boost::gregorian::date& date);
+
+// Where "today" comes from: the machine's local date unless a test sets another source. Everything in the
+// library that asks for today's or yesterday's date (day-database names, recycled-date resets) reads it
+// here, so a test can move the calendar without touching the clock. NULL restores the clock.
+using TodaySource = boost::gregorian::date (*)();
+void SetTodaySource(TodaySource source);
 
 // Removes `path` and everything below it, counting attempts and failures (attempts - failures = removed
 // entries, `path` included). Symbolic links are removed as links, never followed. Unless noPause is set

@@ -10,6 +10,8 @@
 
 #include <unistd.h>
 
+#include <atomic>
+
 #include <cstring>
 #include <ctime>
 #include <exception>
@@ -31,7 +33,9 @@ std::string DateText(int year, int month, int day)
     return text;
 }
 
-boost::gregorian::date LocalToday()
+std::atomic<TodaySource> g_todaySource{nullptr};
+
+boost::gregorian::date ClockToday()
 {
     std::time_t now = std::time(nullptr);
     std::tm local{};
@@ -39,6 +43,12 @@ boost::gregorian::date LocalToday()
     return boost::gregorian::date(static_cast<unsigned short>(local.tm_year + 1900),
                                   static_cast<unsigned short>(local.tm_mon + 1),
                                   static_cast<unsigned short>(local.tm_mday));
+}
+
+boost::gregorian::date LocalToday()
+{
+    const TodaySource source = g_todaySource.load();
+    return source ? source() : ClockToday();
 }
 
 std::string DateText(const boost::gregorian::date& d)
@@ -236,6 +246,26 @@ std::string GetTodayString()
 std::string GetYesterdayString()
 {
     return DateText(LocalToday() - boost::gregorian::days(1));
+}
+
+bool ReadDateText(const std::string& text, boost::gregorian::date& date)
+{
+    if (!HasDateShape(text))
+        return false;
+    try {
+        const boost::gregorian::date d = boost::gregorian::from_string(text);
+        if (d.is_special())
+            return false;
+        date = d;
+        return true;
+    } catch (...) {
+        return false;
+    }
+}
+
+void SetTodaySource(TodaySource source)
+{
+    g_todaySource.store(source);
 }
 
 std::string GetPreviousDateString(const std::string& date)

@@ -12,6 +12,7 @@
 
 #include <boost/filesystem.hpp>
 
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -94,9 +95,13 @@ public:
 private:
     static void handler(const gchar*, GLogLevelFlags level, const gchar* message, gpointer self)
     {
-        static_cast<LogCapture*>(self)->m_lines.push_back({level, message ? message : ""});
+        // Library calls may log from several threads at once.
+        LogCapture* capture = static_cast<LogCapture*>(self);
+        std::lock_guard<std::mutex> lock(capture->m_lock);
+        capture->m_lines.push_back({level, message ? message : ""});
     }
     guint m_id = 0;
+    std::mutex m_lock;
     std::vector<LogLine> m_lines;
 };
 
@@ -121,7 +126,9 @@ inline std::vector<std::vector<std::string>> Query(const std::string& path, cons
 {
     std::vector<std::vector<std::string>> rows;
     sqlite3* db = nullptr;
-    if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
+    // Read-write (never create): a transaction that a killed writer left in the journal is rolled back
+    // here, as the file's next user would do; a read-only connection cannot read such a file at all.
+    if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) {
         sqlite3_close(db);
         ADD_FAILURE() << "cannot open " << path;
         return rows;

@@ -1,0 +1,167 @@
+// Interval ids and the storage id / root path map.
+#include "ZercIntervalID.h"
+
+#include "ZercAdmin.h"
+#include "ZercDBHandle.h"
+#include "ZercDBList.h"
+#include "ZercDBModule.h"
+#include "ZercDBSchema.h"
+#include "ZercDayDB.h"
+#include "ZercStorageLayout.h"
+
+#include <boost/date_time/gregorian/gregorian.hpp>
+
+namespace fs = boost::filesystem;
+namespace gr = boost::gregorian;
+
+namespace KRVN { namespace SDK { namespace Zerc {
+
+using namespace Utility;
+
+namespace {
+const gr::date kEpoch(1970, 1, 1);
+}
+
+uint64_t ComposeQWORDIntervalID(uint32_t storageID, uint32_t dayCount, uint32_t serial)
+{
+    return static_cast<uint64_t>(storageID) << 48 | static_cast<uint64_t>(dayCount) << 32 | serial;
+}
+
+ZRESULT DecomposeQWORDIntervalID(uint64_t id, uint16_t& dayCount, uint16_t& storageID, uint32_t& serial)
+{
+    serial = static_cast<uint32_t>(id);
+    dayCount = static_cast<uint16_t>(id >> 32);
+    storageID = static_cast<uint16_t>((id >> 48) & 0x3FF);
+    if (serial == 0 || dayCount == 0) {
+        ZERC_LOG_WARNING("DecomposeIntervalID - qwInterval: %llu is invalid QWORD interval serial format",
+                         static_cast<unsigned long long>(id));
+        return E_ZERC_BAD_INTERVAL_ID;
+    }
+    return ZERC_OK;
+}
+
+uint32_t GetDateDiff(const std::string& date)
+{
+    gr::date d;
+    if (!ReadDateText(date, d) || d < kEpoch)
+        return 0;
+    return static_cast<uint32_t>((d - kEpoch).days());
+}
+
+std::string GetDateStringByDif(uint16_t days)
+{
+    const gr::date d = kEpoch + gr::days(days);
+    char text[16];
+    std::snprintf(text, sizeof text, "%04d-%02d-%02d", static_cast<int>(d.year()), static_cast<int>(d.month()),
+                  static_cast<int>(d.day()));
+    return text;
+}
+
+void CStorageIdPathMap::Remember(uint32_t id, const fs::path& path)
+{
+    m_byId.emplace(id, path);
+    m_byPath.emplace(path, id);
+}
+
+ZRESULT CStorageIdPathMap::GetStoragePathById(uint32_t id, fs::path& path)
+{
+    const auto known = m_byId.find(id);
+    if (known != m_byId.end()) {
+        path = known->second;
+        return ZERC_OK;
+    }
+    if (!m_handle)
+        return ERR_INVALID_ARG;
+    if (id == 0) {
+        if (m_handle->strSingleStoragePath.empty())
+            return E_ZERC_UNKNOWN_STORAGE_ID;
+        path = m_handle->strSingleStoragePath;
+        Remember(id, path);
+        return ZERC_OK;
+    }
+    ConnectionKeeper keeper(&m_handle->tDBFunctions, GetZercDBPath(m_handle, szStoragesDBName).string());
+    if (!keeper.GetConnection()) {
+        ZERC_LOG_WARNING("CStorageIdPathMap::GetPathById - cannot connect storages.db");
+        return E_ZERC_DB_ACCESS;
+    }
+    std::string text;
+    const std::string sql = "SELECT path FROM storage WHERE id = " + std::to_string(id);
+    const ZRESULT sc = GetTEXTValueFromDB(&m_handle->tDBFunctions, keeper.GetConnection(), sql.c_str(), text);
+    if (sc != ZERC_OK || text.empty()) {
+        ZERC_LOG_WARNING("StorageIdPathMap::GetPathById - dbID: %u doesn't exists", id);
+        return E_ZERC_UNKNOWN_STORAGE_ID;
+    }
+    path = text;
+    Remember(id, path);
+    return ZERC_OK;
+}
+
+ZRESULT CStorageIdPathMap::GetIdByPath(const fs::path& given, uint32_t& id)
+{
+    fs::path path;
+    AdjustPath(given, path);
+    const auto known = m_byPath.find(path);
+    if (known != m_byPath.end()) {
+        id = known->second;
+        return ZERC_OK;
+    }
+    if (!m_handle)
+        return ERR_INVALID_ARG;
+    if (!m_handle->strSingleStoragePath.empty()) {
+        if (path != fs::path(m_handle->strSingleStoragePath))
+            return E_ZERC_NOT_STORAGE_PATH;
+        id = 0;
+        Remember(id, path);
+        return ZERC_OK;
+    }
+    ConnectionKeeper keeper(&m_handle->tDBFunctions, GetZercDBPath(m_handle, szStoragesDBName).string());
+    if (!keeper.GetConnection()) {
+        ZERC_LOG_WARNING("CStorageIdPathMap::GetIdByPath - cannot connect storages.db");
+        return E_ZERC_DB_ACCESS;
+    }
+    // '=' on a quoted text: LIKE would let '_' and '%' match other roots and ignore letter case.
+    uint64_t value = 0;
+    const std::string sql = "SELECT id FROM storage WHERE path = " + QuoteSQLText(path.string());
+    GetQWORDValueFromDB(&m_handle->tDBFunctions, keeper.GetConnection(), sql.c_str(), &value);
+    if (value == 0) {
+        ZERC_LOG_WARNING("StorageIdPathMap::GetIdByPath - dbpath: %s doesn't exists", path.c_str());
+        return E_ZERC_NOT_STORAGE_PATH;
+    }
+    id = static_cast<uint32_t>(value);
+    Remember(id, path);
+    return ZERC_OK;
+}
+
+ZRESULT CStorageIdPathMap::ComposeIntervalID(const fs::path& dayDB, uint32_t serial, uint64_t& id)
+{
+    const std::string stem = dayDB.stem().string();
+    if (!MatchDateFormat(stem))
+        return ERR_INVALID_ARG;
+    uint32_t storageID = 0;
+    const ZRESULT sc = GetIdByPath(dayDB.parent_path().parent_path().parent_path(), storageID);
+    if (sc != ZERC_OK)
+        return sc;
+    id = ComposeQWORDIntervalID(storageID, GetDateDiff(stem), serial);
+    return ZERC_OK;
+}
+
+ZRESULT CStorageIdPathMap::DecomposeIntervalID(const std::string& location, uint64_t id, fs::path& dayDB,
+                                               uint32_t& serial)
+{
+    uint16_t dayCount = 0, storageID = 0;
+    ZRESULT sc = DecomposeQWORDIntervalID(id, dayCount, storageID, serial);
+    if (sc != ZERC_OK)
+        return sc;
+    fs::path root;
+    if ((sc = GetStoragePathById(storageID, root)) != ZERC_OK)
+        return sc;
+    const t_get_db_files_option option{true, false, true, true, false};
+    DBPathList found;
+    GetDBList(root / GetDateStringByDif(dayCount), location, option, found);
+    if (found.empty())
+        return E_ZERC_NOT_FOUND;
+    dayDB = found.front();
+    return ZERC_OK;
+}
+
+}}} // namespace KRVN::SDK::Zerc

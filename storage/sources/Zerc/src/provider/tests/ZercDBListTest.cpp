@@ -1,0 +1,158 @@
+// Discovery of day databases over folder trees in temporary folders.
+#include "ProviderTestSupport.h"
+#include "ZercDBList.h"
+#include "ZercStorageLayout.h"
+
+#include <fstream>
+
+using namespace KRVN::SDK::Zerc;
+using namespace KRVN::SDK::Zerc::Utility;
+using namespace zerc_test;
+
+namespace {
+
+const t_get_db_files_option kDBOnly{true, false, true, false, false};
+
+class DBList : public HandleFixture {
+protected:
+    void SetUp() override
+    {
+        HandleFixture::SetUp();
+        a = root("a");
+        b = root("b");
+        Exec(storagesDB(), "INSERT INTO storage(id, path, recgroupid, disable) VALUES(1, '" + a.string() +
+                               "', 0, 0), (2, '" + b.string() + "', 0, 0)");
+    }
+    // Creates <root>/<date folder>/<location folder>/<date>.<kind> for each kind.
+    fs::path file(const fs::path& r, const std::string& dateFolder, const std::string& folder,
+                  const std::string& kind = "db")
+    {
+        const fs::path p = r / dateFolder / folder / (dateFolder + "." + kind);
+        fs::create_directories(p.parent_path());
+        std::ofstream(p.string());
+        return p;
+    }
+    std::vector<std::string> stems(const DBPathList& list)
+    {
+        std::vector<std::string> out;
+        for (const fs::path& p : list)
+            out.push_back(p.stem().string());
+        return out;
+    }
+    ZRESULT range(const std::string& first, const std::string& last, DBPathList& out,
+                  const t_get_db_files_option& option = kDBOnly)
+    {
+        return GetDBList(handle, &handle->tDBFunctions, "Cam1", option, first, last, out);
+    }
+    fs::path a, b;
+};
+
+TEST_F(DBList, ShortRangesProbeDatesLongRangesListRoots)
+{
+    for (int day = 1; day <= 9; ++day) {
+        char date[16];
+        std::snprintf(date, sizeof date, "2024-03-%02d", day);
+        file(a, date, "Cam1");
+    }
+    // Only the listing walk takes "2024.03.05"; byte-wise it lies above every "2024-..." bound.
+    file(a, "2024.03.05", "Cam1");
+    fs::create_directories(a / "2024-03-10" / "Cam1"); // no database in it
+    DBPathList out;
+    ASSERT_EQ(range("2024-03-01", "2024-03-08", out), 0);
+    EXPECT_EQ(out.size(), 8u);
+    ASSERT_EQ(range("2024-03-01", "2024-03-09", out), 0);
+    EXPECT_EQ(out.size(), 9u);
+    ASSERT_EQ(range("1970-01-01", "1970-01-01", out), 0);
+    EXPECT_EQ(out.size(), 10u);
+    EXPECT_EQ(stems(out).back(), "2024.03.05");
+    ASSERT_EQ(range("1970-01-01", "2024-03-05", out), 0);
+    EXPECT_EQ(stems(out), (std::vector<std::string>{"2024-03-01", "2024-03-02", "2024-03-03", "2024-03-04",
+                                                    "2024-03-05"}));
+}
+
+TEST_F(DBList, KindsAndStorages)
+{
+    file(a, "2024-03-05", "Cam1", "db");
+    file(a, "2024-03-05", "Cam1", "protected");
+    file(b, "2024-03-05", "Cam1-x", "db");
+    file(b, "2024-03-05", "Cam10", "db");
+    DBPathList out;
+    ASSERT_EQ(range("2024-03-05", "2024-03-05", out, {true, false, true, true, false}), 0);
+    EXPECT_EQ(out.size(), 2u); // db on a, db on b
+    for (const fs::path& p : out)
+        EXPECT_EQ(p.extension(), ".db");
+    ASSERT_EQ(range("2024-03-05", "2024-03-05", out, {true, false, false, true, false}), 0);
+    ASSERT_EQ(out.size(), 1u);
+    EXPECT_EQ(out[0].extension(), ".protected");
+    ASSERT_EQ(range("2024-03-05", "2024-03-05", out, {true, true, true, true, true}), 0);
+    EXPECT_EQ(out.size(), 3u);
+}
+
+TEST_F(DBList, BoundsOrderAndWarnings)
+{
+    file(a, "2024-03-04", "Cam1");
+    file(b, "2024-03-06", "Cam1");
+    DBPathList out{"/stale"};
+    EXPECT_EQ(range("2024-03-06", "2024-03-04", out), E_ZERC_NOT_FOUND);
+    EXPECT_EQ(log.count("GetDBList - no more DB for location: Cam1 from: 2024-03-06 to 2024-03-04"), 1u);
+    EXPECT_EQ(range("2024-3-4", "2024-03-04", out), ERR_INVALID_ARG);
+    EXPECT_EQ(log.count("GetDBList - Start date: 2024-3-4 doesn't match date format"), 1u);
+    EXPECT_EQ(range("2024-03-04", "x", out), ERR_INVALID_ARG);
+    EXPECT_EQ(log.count("GetDBList - End date: x doesn't match date format"), 1u);
+    log.clear();
+    ASSERT_EQ(range("2024-03-04", "2024-03-06", out), 0);
+    EXPECT_EQ(stems(out), (std::vector<std::string>{"2024-03-04", "2024-03-06"}));
+    EXPECT_EQ(log.count("GetDBList - iterate date path: " + (a / "2024-03-05").string() +
+                        " got exception: No such file or directory"),
+              1u)
+        << log.dump();
+    ASSERT_EQ(range("2024-03-04", "2024-03-06", out, {false, false, true, false, false}), 0);
+    EXPECT_EQ(stems(out), (std::vector<std::string>{"2024-03-06", "2024-03-04"}));
+}
+
+TEST_F(DBList, LatestTodayAndSelect)
+{
+    file(a, "2024-03-04", "Cam1");
+    file(a, "2024-03-05", "Cam1");
+    file(b, "2024-03-05", "Cam1");
+    DBPathList out;
+    ASSERT_EQ(GetLatestDateDBList(handle, "Cam1", out), 0);
+    ASSERT_EQ(out.size(), 2u);
+    EXPECT_EQ(stems(out), (std::vector<std::string>{"2024-03-05", "2024-03-05"}));
+    ASSERT_EQ(GetTodayDBList(handle, &handle->tDBFunctions, "Cam1", kDBOnly, out), 0);
+    EXPECT_EQ(out.size(), 2u);
+    TestToday() = boost::gregorian::date(2024, 3, 4); // across midnight, backwards
+    ASSERT_EQ(GetTodayDBList(handle, &handle->tDBFunctions, "Cam1", kDBOnly, out), 0);
+    EXPECT_EQ(stems(out), std::vector<std::string>{"2024-03-04"});
+    DBPathList sorted{"/x/2024-03-05.db", "/y/2024-03-04.db", "/z/2024-03-05.db", "/w/2024-03-05.db"};
+    SelectDBList(sorted, "2024-03-05", out);
+    EXPECT_EQ(out, (DBPathList{"/w/2024-03-05.db", "/z/2024-03-05.db"}));
+}
+
+TEST_F(DBList, SingleStorageModeNeverOpensStoragesDB)
+{
+    fs::remove_all(dir.path() / "ZercDB");
+    handle->strSingleStoragePath = a.string();
+    file(a, "2024-03-05", "Cam1");
+    DBPathList out;
+    ASSERT_EQ(range("2024-03-05", "2024-03-05", out), 0);
+    EXPECT_EQ(out.size(), 1u);
+    EXPECT_FALSE(fs::exists(dir.path() / "ZercDB"));
+}
+
+TEST_F(DBList, DamagedTreesNeverStopTheWalk)
+{
+    fs::create_directories(a);
+    std::ofstream((a / "2024-03-03").string()); // a date "folder" that is a file
+    file(b, "2024-03-03", "Cam1");
+    fs::remove_all(root("gone"));
+    Exec(storagesDB(), "INSERT INTO storage(id, path, recgroupid, disable) VALUES(3, '" + (dir.path() / "gone").string() +
+                           "', 0, 0)");
+    DBPathList out;
+    ASSERT_EQ(range("2024-03-03", "2024-03-03", out), 0);
+    EXPECT_EQ(out.size(), 1u);
+    ASSERT_EQ(range("1970-01-01", "1970-01-01", out), 0);
+    EXPECT_EQ(out.size(), 1u);
+}
+
+} // namespace
