@@ -40,8 +40,7 @@ Canvas {
         queueTask("Arrow.qml", function (o) { o.setPresetParameter(points, colour, width, true) })
     }
     function clean() {
-        core.queue.push(core.cleanTask)
-        requestPaint()
+        core.enqueue(core.cleanTask)
     }
 
     // The shape object of a component file of this folder, a child of the canvas; null when the
@@ -64,8 +63,7 @@ Canvas {
         if (obj === null)
             return
         setUp(obj)
-        core.queue.push(obj)
-        requestPaint()
+        core.enqueue(obj)
     }
 
     QtObject {
@@ -75,30 +73,39 @@ Canvas {
         // A task taken from the queue waits here for its paint. A new call never drops it: the
         // queue only grows behind it.
         property var current: null
+
+        function enqueue(task) {
+            queue.push(task)
+            takeNext()
+        }
+
+        // One task per paint: the next is taken once the current one has been painted.
+        function takeNext() {
+            if (current !== null || queue.length === 0)
+                return
+            current = queue.shift()
+            root.requestPaint()
+        }
     }
 
     onPaint: {
         var ctx = getContext("2d")
         var task = core.current
         core.current = null
-        if (task === null)
-            return
-        if (task === core.cleanTask) {
-            ctx.reset()
-            tst_taskRendered("clean", undefined)
-            return
+        if (task !== null) {
+            if (task === core.cleanTask) {
+                ctx.reset()
+                tst_taskRendered("clean", undefined)
+            } else {
+                var result = task.render(ctx)
+                var kind = String(task).replace(/_QML.*|\(.*/, "")
+                task.destroy()
+                tst_taskRendered(kind, result)
+            }
         }
-        var result = task.render(ctx)
-        var kind = String(task).replace(/_QML.*|\(.*/, "")
-        task.destroy()
-        tst_taskRendered(kind, result)
-    }
-
-    onPainted: {
-        if (core.current === null && core.queue.length > 0) {
-            core.current = core.queue.shift()
-            requestPaint()
-        }
+        // a paint requested from inside a paint is lost: ask on the next turn
+        if (core.queue.length > 0)
+            Qt.callLater(core.takeNext)
     }
 
     Component.onCompleted: requestPaint()
