@@ -480,9 +480,6 @@ Canvas {
         // without interactive the clicks reach the items beneath
         acceptedButtons: root.interactive ? (Qt.LeftButton | Qt.RightButton) : Qt.NoButton
 
-        onEntered: root.entered()
-        onExited: root.exited()
-
         onPressed: {
             pressPos = Qt.point(mouse.x, mouse.y)
             lastPos = pressPos
@@ -529,6 +526,13 @@ Canvas {
                 root.doubleClicked(mouse)
             }
         }
+        // the pointer arriving over the canvas counts as a move: it may land on a polygon
+        onEntered: {
+            root.entered()
+            if (!pressed)
+                pointerMoved(mouseX, mouseY)
+        }
+        onExited: root.exited()
         onPositionChanged: {
             if (pressed) {
                 root.dragging(mouse)
@@ -537,11 +541,18 @@ Canvas {
                     root.polygonMoved()
                 }
                 lastPos = Qt.point(mouse.x, mouse.y)
-            } else if (drawing && polygonUid !== "") {
-                core.moveHint(mouse.x, mouse.y)
+                if (root.interactive)
+                    core.placeRemoveButton()
             } else {
-                core.hover(mouse.x, mouse.y)
+                pointerMoved(mouse.x, mouse.y)
             }
+        }
+
+        function pointerMoved(x, y) {
+            if (drawing && polygonUid !== "")
+                core.moveHint(x, y)
+            else
+                core.hover(x, y)
             if (root.interactive)
                 core.placeRemoveButton()
         }

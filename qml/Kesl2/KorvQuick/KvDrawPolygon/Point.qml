@@ -42,6 +42,8 @@ BasePoint {
         hoverEnabled: true
         drag.target: point
         drag.threshold: 0
+        // the vertex stays under the pointer from the first move on
+        drag.smoothed: false
         drag.minimumX: point.dragMinX
         drag.maximumX: point.dragMaxX
         drag.minimumY: point.dragMinY
