@@ -70,9 +70,9 @@ TestCase {
 
     function test_text_font_warnings_data() {
         return [
-            { tag: "both given", size: "14px", family: "DejaVu Sans", bold: false, font: "14px DejaVu Sans", warnings: [] },
-            { tag: "bold, bare number", size: 14, family: "DejaVu Sans", bold: true, font: "bold 14px DejaVu Sans", warnings: [] },
-            { tag: "no size", size: "", family: "DejaVu Sans", bold: false, font: "12px DejaVu Sans",
+            { tag: "both given", size: "14px", family: "DejaVu Sans", bold: false, font: "14px \"DejaVu Sans\"", warnings: [] },
+            { tag: "bold, bare number", size: 14, family: "DejaVu Sans", bold: true, font: "bold 14px \"DejaVu Sans\"", warnings: [] },
+            { tag: "no size", size: "", family: "DejaVu Sans", bold: false, font: "12px \"DejaVu Sans\"",
               warnings: ["[WARNING]: font-size isn't assigned, use system default value."] },
             { tag: "no family", size: "14px", family: "", bold: false, font: "14px sans-serif",
               warnings: ["[WARNING]: font-family isn't assigned, use system default value."] }

@@ -53,6 +53,9 @@ QtObject {
         // a bare number is a pixel size
         if (/^[0-9]+(\.[0-9]+)?$/.test(s))
             s += "px"
+        // a family of several words is only understood quoted
+        if (/\s/.test(f) && !/^["'].*["']$/.test(f))
+            f = "\"" + f + "\""
         return (bold ? "bold " : "") + s + " " + f
     }
 
