@@ -108,6 +108,19 @@ TestCase {
         compare(c.getPolygonPointList().length, 3)
     }
 
+    function test_double_click_on_first_point() {
+        var c = make()
+        var number = spyOn(c, "polygonNumberChanged")
+        var doubled = spyOn(c, "doubleClicked")
+        drawClicks(c, [{ x: 10, y: 10 }, { x: 100, y: 10 }, { x: 60, y: 90 }])
+        mouseDoubleClickSequence(c.mosCtrlCanvas, 10, 10)
+        compare(number.count, 1)
+        compare(doubled.count, 1)
+        compare(doubled.signalArguments[0][0].x, 10)
+        compare(c.getPolygonPointList().length, 3)
+        verify(c.polygonList[0].finished)
+    }
+
     function test_polygon_limit() {
         var c = make()
         var polys = []
