@@ -13,6 +13,7 @@
 #include <QQuickWindow>
 #include <QRegularExpression>
 #include <QUrl>
+#include <QXmlStreamReader>
 
 #include "CameraSnapshotProvider.h"
 #include "FakeFramework.h"
@@ -274,6 +275,14 @@ bool BenchControl::compareToReference(const QVariant &image, const QString &file
         return false;
     }
     return true;
+}
+
+bool BenchControl::isWellFormedXml(const QString &text) const
+{
+    QXmlStreamReader reader(text);
+    while (!reader.atEnd())
+        reader.readNext();
+    return !reader.hasError();
 }
 
 bool BenchControl::usePreferences(const QString &file)

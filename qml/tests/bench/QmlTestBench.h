@@ -75,6 +75,9 @@ public:
     Q_INVOKABLE QStringList openedUrls() const { return m_openedUrls; }
     Q_INVOKABLE void clearOpenedUrls() { m_openedUrls.clear(); }
 
+    // Whether a text is a well-formed XML document (QXmlStreamReader reads it to the end without error).
+    Q_INVOKABLE bool isWellFormedXml(const QString &text) const;
+
     // The source folder of the running suite (its ref/ folder holds the reference pictures).
     static QString &suiteSourceDir();
 
