@@ -2,9 +2,12 @@
 // ffprobe, queue and write-through rules, the exceptions, the file-churn fault, the packet copy, and faults
 // on disk (kill -9, a full disk, a missing folder).
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <poll.h>
 #include <sched.h>
 #include <signal.h>
+#include <spawn.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -12,6 +15,7 @@
 
 #include <boost/exception/diagnostic_information.hpp>
 #include <boost/exception/get_error_info.hpp>
+#include <chrono>
 #include <functional>
 #include <map>
 #include <random>
@@ -19,6 +23,7 @@
 #include <sstream>
 
 #include "DataReader.h"
+#include "GrowingReadLines.h"
 #include "IsomTestSupport.h"
 #include "MediaFixture.h"
 #include "Quillon2.h"
@@ -32,6 +37,8 @@ using isomtest::TempDir;
 using mediatest::Clip;
 using mediatest::Fed;
 namespace vwr = KRVN::SDK::ViewWhileRecording;
+
+extern char** environ;
 
 namespace {
 
@@ -214,6 +221,124 @@ WalkEnd WalkRecords(const std::string& path, std::vector<Walked>& out)
     }
 }
 
+// libZerc's growing-file reader over a file, run as a child process (GrowingReadDump.cpp; no one program
+// can link libZerc and libQuillon2). Its lines are collected as they come, so that a test can see packets
+// arrive while it is still recording. A child still running at the end is killed.
+class GrowingRead {
+public:
+    // waitMs: how long the reader waits for something new before it gives up (0: not at all).
+    GrowingRead(const std::string& file, long waitMs)
+    {
+        int fds[2];
+        if (::pipe2(fds, O_CLOEXEC) != 0)
+            return;
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_adddup2(&actions, fds[1], STDOUT_FILENO);
+        std::string program = KESL_GROWING_READ_DUMP, path = file, wait = std::to_string(waitMs);
+        char* argv[] = {program.data(), path.data(), wait.data(), nullptr};
+        if (posix_spawn(&m_pid, argv[0], &actions, nullptr, argv, environ) != 0)
+            m_pid = -1;
+        posix_spawn_file_actions_destroy(&actions);
+        ::close(fds[1]);
+        m_fd = fds[0];
+    }
+    ~GrowingRead()
+    {
+        if (m_pid > 0) {
+            ::kill(m_pid, SIGKILL);
+            ::waitpid(m_pid, nullptr, 0);
+        }
+        if (m_fd >= 0)
+            ::close(m_fd);
+    }
+    GrowingRead(const GrowingRead&) = delete;
+    GrowingRead& operator=(const GrowingRead&) = delete;
+
+    bool Started() const { return m_pid > 0; }
+
+    // Takes in what the child printed, waiting for more until `until` is true or the time-out; false when
+    // its output ended or the time ran out first.
+    bool ReadUntil(const std::function<bool()>& until, std::chrono::seconds timeout)
+    {
+        const auto deadline = std::chrono::steady_clock::now() + timeout;
+        while (!until()) {
+            const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+            if (m_fd < 0 || left.count() <= 0)
+                return false;
+            pollfd p{m_fd, POLLIN, 0};
+            if (::poll(&p, 1, int(left.count())) <= 0)
+                continue;
+            char buf[65536];
+            const ssize_t n = ::read(m_fd, buf, sizeof buf);
+            if (n <= 0) {
+                ::close(m_fd);
+                m_fd = -1;
+                continue;
+            }
+            m_partial.append(buf, size_t(n));
+            size_t eol;
+            while ((eol = m_partial.find('\n')) != std::string::npos) {
+                dump.Add(m_partial.substr(0, eol));
+                m_partial.erase(0, eol + 1);
+            }
+        }
+        return true;
+    }
+
+    // Reads the rest of the output and reaps the child; true when it printed everything and exited with 0.
+    bool Finish(std::chrono::seconds timeout = std::chrono::seconds(300))
+    {
+        if (!Started() || !ReadUntil([this] { return m_fd < 0; }, timeout))
+            return false;
+        int status = 0;
+        const bool reaped = ::waitpid(m_pid, &status, 0) == m_pid;
+        m_pid = -1;
+        return reaped && WIFEXITED(status) && WEXITSTATUS(status) == 0 && !dump.end.empty() && m_partial.empty();
+    }
+
+    growingread::Dump dump;
+
+private:
+    pid_t m_pid = -1;
+    int m_fd = -1;
+    std::string m_partial;
+};
+
+// The growing-file reader over a file that no longer changes: what it reads up to its first "nothing new".
+growingread::Dump ReadGrowing(const std::string& file)
+{
+    GrowingRead r(file, 0);
+    EXPECT_TRUE(r.Started()) << KESL_GROWING_READ_DUMP;
+    EXPECT_TRUE(r.Finish()) << "the reader of " << file << " did not end cleanly";
+    return r.dump;
+}
+
+// The line the reader prints for a packet it hands out, made from what was fed.
+std::string FedLine(const Fed& f)
+{
+    return growingread::PacketLine(f.codec, f.TimeMs(), f.key, f.payload.data(), f.payload.size());
+}
+std::vector<std::string> FedLines(const std::vector<Fed*>& packets)
+{
+    std::vector<std::string> v;
+    for (const Fed* f : packets)
+        v.push_back(FedLine(*f));
+    return v;
+}
+
+// `got` is `full` or the beginning of it (all of it when `whole`), line by line.
+void ExpectLines(const std::vector<std::string>& got, const std::vector<std::string>& full, bool whole,
+                 const std::string& what)
+{
+    if (whole) {
+        EXPECT_EQ(got.size(), full.size()) << what;
+    }
+    ASSERT_LE(got.size(), full.size()) << what << ": more packets than expected";
+    for (size_t i = 0; i < got.size(); ++i)
+        ASSERT_EQ(got[i], full[i]) << what << " packet " << i;
+}
+
 // Runs f and answers what() of the exception it throws ("" for none), its error-info text in *info.
 std::string Thrown(const std::function<void()>& f, std::string* info = nullptr, bool* notSupported = nullptr)
 {
@@ -244,7 +369,7 @@ std::string Thrown(const std::function<void()>& f, std::string* info = nullptr, 
 TEST(Quillon2Rotation, BySizeInQueueMode)
 {
     if (!HaveProbe())
-        GTEST_SKIP() << "ffmpeg not available";
+        GTEST_SKIP() << "missing tool: ffmpeg / ffprobe";
     mediatest::Feed feed;
     REQUIRE_FEED(feed.AddVideo(0, Clip::H264, false, 0, &why_));
     REQUIRE_FEED(feed.AddAudio(1, Clip::AAC, 30, &why_));
@@ -300,7 +425,7 @@ TEST(Quillon2Rotation, BySizeInQueueMode)
 TEST(Quillon2Rotation, ByDurationInWholeSeconds)
 {
     if (!HaveProbe())
-        GTEST_SKIP() << "ffmpeg not available";
+        GTEST_SKIP() << "missing tool: ffmpeg / ffprobe";
     mediatest::Feed feed;
     REQUIRE_FEED(feed.AddVideo(0, Clip::H264, false, 500, &why_));
     auto packets = feed.Interleaved();
@@ -330,7 +455,7 @@ TEST(Quillon2Rotation, ByDurationInWholeSeconds)
 TEST(Quillon2Rotation, WriteThroughDropsUntilEachFilesKeyFrame)
 {
     if (!HaveProbe())
-        GTEST_SKIP() << "ffmpeg not available";
+        GTEST_SKIP() << "missing tool: ffmpeg / ffprobe";
     mediatest::Feed feed;
     REQUIRE_FEED(feed.AddVideo(0, Clip::H264, false, 400, &why_));
     auto all = feed.Interleaved();
@@ -360,7 +485,7 @@ TEST(Quillon2Rotation, WriteThroughDropsUntilEachFilesKeyFrame)
 TEST(Quillon2File, LengthPrefixedH264GetsTheAvc1Writer)
 {
     if (!HaveProbe())
-        GTEST_SKIP() << "ffmpeg not available";
+        GTEST_SKIP() << "missing tool: ffmpeg / ffprobe";
     mediatest::Feed feed;
     REQUIRE_FEED(feed.AddVideo(0, Clip::H264, true, 100, &why_));
     TempDir dir;
@@ -393,7 +518,7 @@ TEST(Quillon2File, LengthPrefixedH264GetsTheAvc1Writer)
 TEST(Quillon2File, CapitalMovIsQuickTimeWithoutCompanionsOrRecords)
 {
     if (!HaveProbe())
-        GTEST_SKIP() << "ffmpeg not available";
+        GTEST_SKIP() << "missing tool: ffmpeg / ffprobe";
     mediatest::Feed feed;
     REQUIRE_FEED(feed.AddVideo(0, Clip::H264, false, 50, &why_));
     TempDir dir;
@@ -422,7 +547,7 @@ TEST(Quillon2File, CapitalMovIsQuickTimeWithoutCompanionsOrRecords)
 TEST(Quillon2File, AudioOnlyQueueWaitsForTheStop)
 {
     if (!HaveProbe())
-        GTEST_SKIP() << "ffmpeg not available";
+        GTEST_SKIP() << "missing tool: ffmpeg / ffprobe";
     mediatest::Feed feed;
     REQUIRE_FEED(feed.AddAudio(1, Clip::Alaw, 4, &why_));
     TempDir dir;
@@ -452,7 +577,7 @@ TEST(Quillon2File, AudioOnlyQueueWaitsForTheStop)
 TEST(Quillon2File, StalePacketInABatchLosesOnlyItself)
 {
     if (!HaveProbe())
-        GTEST_SKIP() << "ffmpeg not available";
+        GTEST_SKIP() << "missing tool: ffmpeg / ffprobe";
     mediatest::Feed feed;
     REQUIRE_FEED(feed.AddVideo(0, Clip::H264, false, 100, &why_));
     REQUIRE_FEED(feed.AddAudio(1, Clip::Alaw, 4, &why_));
@@ -820,7 +945,7 @@ TEST(Quillon2Clone, OneBlockWithThePointersReaimed)
 TEST(Quillon2Clone, QueuedPlainRecordsOutliveTheirBuffers)
 {
     if (!HaveProbe())
-        GTEST_SKIP() << "ffmpeg not available";
+        GTEST_SKIP() << "missing tool: ffmpeg / ffprobe";
     mediatest::Feed feed;
     feed.SetWithoutTable(true);
     REQUIRE_FEED(feed.AddVideo(0, Clip::H264, false, 60, &why_));
@@ -846,7 +971,8 @@ TEST(Quillon2Clone, QueuedPlainRecordsOutliveTheirBuffers)
 // ---------------------------------------------------------------- reading while recording
 
 // The inline records of a file still being written walk cleanly, the first HEVC record carrying a
-// configuration larger than the writer's 1,024-byte record buffer intact.
+// configuration larger than the writer's 1,024-byte record buffer intact; libZerc's growing-file reader,
+// following the file from a child process, hands out every fed packet and that configuration whole.
 TEST(Quillon2LiveRead, LargeHevcConfigurationIntact)
 {
     std::string why;
@@ -875,11 +1001,35 @@ TEST(Quillon2LiveRead, LargeHevcConfigurationIntact)
     for (size_t i = 1; i < units.size(); ++i)
         feed.Add(0, "h265", units[i].key, 40 * i, units[i].data, {0, 0, 0, 0});
     REQUIRE_FEED(feed.AddAudio(1, Clip::Alaw, 30, &why_));
+    feed.AddMetadata(2, 30);  // this library stores it without deflating: the reader must hand it out as stored
+    auto packets = feed.Interleaved();
     TempDir dir;
     std::string path = dir.file("live.mp4");
     CQuillon2 q(~0u, ~0u, nullptr, nullptr);
     q.StartRecording(path, 1);
-    FeedAll(q, feed.Interleaved());  // megabytes: the writer's 1 MiB buffer has reached the disk
+
+    // libZerc's growing-file reader follows the file from a child once a whole record pair is on disk
+    // (the writer holds 1 MiB before it writes); its first packets must come while the recording runs.
+    size_t fed = 0;
+    bool pairOnDisk = false;
+    for (uint64_t size = FileSize(path); !pairOnDisk && fed < packets.size() / 2;) {
+        q.InputPacket(packets[fed]->stream, packets[fed]->record());
+        ++fed;
+        if (FileSize(path) != size) {
+            size = FileSize(path);
+            std::vector<Walked> w;
+            WalkRecords(path, w);
+            pairOnDisk = w.size() >= 2;
+        }
+    }
+    ASSERT_TRUE(pairOnDisk) << "no whole record pair on disk after half the clip";
+    GrowingRead reader(path, 60000);  // gives up only when the recording stalls for a minute
+    ASSERT_TRUE(reader.Started()) << KESL_GROWING_READ_DUMP;
+    ASSERT_TRUE(reader.ReadUntil([&] { return !reader.dump.packets.empty(); }, std::chrono::seconds(120)))
+        << "the reader found no packet in the file being written";
+    const size_t readLive = reader.dump.packets.size();
+    std::printf("%zu packets read while recording\n", readLive);
+    FeedAll(q, std::vector<Fed*>(packets.begin() + long(fed), packets.end()));  // the writer's buffer reached the disk
 
     auto check = [&](WalkEnd expected) {
         std::vector<Walked> w;
@@ -903,17 +1053,44 @@ TEST(Quillon2LiveRead, LargeHevcConfigurationIntact)
     EXPECT_LT(live, units.size());
     EXPECT_TRUE(q.StopRecording(nullptr, false));
     EXPECT_EQ(check(WalkEnd::Skip), units.size());
+
+    // The reader followed the file to its end: every packet as fed, then "finished".
+    ASSERT_TRUE(reader.Finish()) << "the reader did not end cleanly";
+    const growingread::Dump& d = reader.dump;
+    EXPECT_EQ(d.end, growingread::EndLine(S_ZERC_VWR_FINISHED));
+    EXPECT_LT(readLive, d.packets.size()) << "packets written after the reader started reached it";
+    auto read = d.byCodec;
+    EXPECT_EQ(read.size(), 3u);
+    ExpectLines(read[MEDIA_CODEC_HEVC], FedLines(feed.Stream(0)), true, "video");
+    ExpectLines(read[MEDIA_CODEC_G711A], FedLines(feed.Stream(1)), true, "audio");
+    ExpectLines(read[MEDIA_CODEC_METJ], FedLines(feed.Stream(2)), true, "metadata");
+    // Its codec information: every parameter set of the first unit, the large one whole.
+    Bytes sets;  // video, sequence and picture parameter sets
+    for (const auto& n : isomtest::SplitAnnexB(first)) {
+        const int type = (first[n.begin] >> 1) & 63;
+        if (type >= 32 && type <= 34) {
+            sets.insert(sets.end(), {0, 0, 0, 1});
+            sets.insert(sets.end(), first.begin() + long(n.begin), first.begin() + long(n.end));
+        }
+    }
+    std::istringstream config(d.config);
+    std::string videoCode, width, height, audioCode, hashes;
+    config >> videoCode >> width >> height >> audioCode >> hashes;
+    EXPECT_EQ(videoCode, "43564548") << "HEVC";
+    EXPECT_EQ(audioCode, "57414c41") << "ALAW";
+    EXPECT_EQ(hashes, growingread::NalHashes(sets.data(), sets.size()));
 }
 
 // ---------------------------------------------------------------- faults on disk
 
 // A child records through the class (queue mode, rotating) and is killed with SIGKILL at a seeded moment:
-// every finished file reads in ffprobe; the open one's inline records are a prefix of the same file of a
-// complete run, every record whole.
+// every finished file reads in ffprobe and in libZerc's growing-file reader as in a complete run; the open
+// one's inline records are a prefix of the same file of a complete run, every record whole, and the
+// growing-file reader hands out a prefix of that file's packets.
 TEST(Quillon2Faults, KilledRecording)
 {
     if (!HaveProbe())
-        GTEST_SKIP() << "ffmpeg not available";
+        GTEST_SKIP() << "missing tool: ffmpeg / ffprobe";
     mediatest::Feed feed;
     REQUIRE_FEED(feed.AddVideo(0, Clip::H264, false, 0, &why_));
     REQUIRE_FEED(feed.AddAudio(1, Clip::Alaw, 30, &why_));
@@ -931,14 +1108,37 @@ TEST(Quillon2Faults, KilledRecording)
     std::vector<std::vector<Walked>> reference(ref.files.size());
     for (size_t k = 0; k < ref.files.size(); ++k)
         ASSERT_EQ(WalkRecords(ref.files[k], reference[k]), WalkEnd::Skip);
+    // The complete run through the growing-file reader: the files together hand out every fed packet once.
+    std::vector<growingread::Dump> referenceRead;
+    std::map<uint32_t, std::vector<std::string>> readAll;
+    for (const std::string& f : ref.files) {
+        referenceRead.push_back(ReadGrowing(f));
+        EXPECT_EQ(referenceRead.back().end, growingread::EndLine(S_ZERC_VWR_FINISHED)) << f;
+        for (const auto& [codec, lines] : referenceRead.back().byCodec)
+            readAll[codec].insert(readAll[codec].end(), lines.begin(), lines.end());
+    }
+    EXPECT_EQ(readAll.size(), 2u);
+    ExpectLines(readAll[MEDIA_CODEC_H264], FedLines(feed.Stream(0)), true, "video");
+    ExpectLines(readAll[MEDIA_CODEC_G711A], FedLines(feed.Stream(1)), true, "audio");
 
     unsigned seed = std::random_device()();
     if (const char* s = std::getenv("KESL_KILL_SEED"))
         seed = unsigned(std::strtoul(s, nullptr, 10));
     std::printf("kill seed %u (KESL_KILL_SEED)\n", seed);
     std::mt19937 rng(seed);
+    // Where each file of the complete run ends among the fed packets (files split the feed by time).
+    std::vector<size_t> fileEnds;
+    for (const growingread::Dump& d : referenceRead)
+        fileEnds.push_back((fileEnds.empty() ? 0 : fileEnds.back()) + d.packets.size());
     for (int round = 0; round < 3; ++round) {
-        const size_t killAt = std::uniform_int_distribution<size_t>(1, packets.size() - 1)(rng);
+        // The first kill falls anywhere; the others in the last third of a file, where the writer has
+        // already written part of it, so that the open file has whole records for the reader to find.
+        size_t killAt = std::uniform_int_distribution<size_t>(1, packets.size() - 1)(rng);
+        if (round > 0) {
+            const size_t k = std::uniform_int_distribution<size_t>(0, fileEnds.size() - 1)(rng);
+            const size_t begin = k ? fileEnds[k - 1] : 0, end = std::min(fileEnds[k], packets.size() - 1);
+            killAt = std::uniform_int_distribution<size_t>(end - (end - begin) / 3, end)(rng);
+        }
         SCOPED_TRACE(testing::Message() << "round " << round << " killed after packet " << killAt);
         TempDir dir;
         std::fflush(nullptr);
@@ -965,6 +1165,9 @@ TEST(Quillon2Faults, KilledRecording)
             std::string f = dir.file(std::to_string(k) + ".mp4");
             EXPECT_EQ(CountPackets(f, "v:0"), CountPackets(ref.files[k], "v:0")) << f;
             EXPECT_EQ(CountPackets(f, "a:0"), CountPackets(ref.files[k], "a:0")) << f;
+            const growingread::Dump d = ReadGrowing(f);
+            ExpectLines(d.packets, referenceRead[k].packets, true, f);
+            EXPECT_EQ(d.end, growingread::EndLine(S_ZERC_VWR_FINISHED)) << f;
         }
         std::vector<Walked> w;
         WalkEnd end = WalkRecords(dir.file(std::to_string(files - 1) + ".mp4"), w);
@@ -975,6 +1178,22 @@ TEST(Quillon2Faults, KilledRecording)
         ASSERT_LE(w.size(), full.size());
         for (size_t i = 0; i < w.size(); ++i)
             EXPECT_EQ(w[i], full[i]) << "record " << i;
+
+        // The open file through the growing-file reader: a prefix of each stream of the same file of the
+        // complete run, and then "nothing new yet", never a failure.
+        const std::string open = dir.file(std::to_string(files - 1) + ".mp4");
+        const growingread::Dump d = ReadGrowing(open);
+        std::printf("round %d: %zu packets read from the open file\n", round, d.packets.size());
+        EXPECT_EQ(d.end, growingread::EndLine(S_ZERC_VWR_NOTHING_NEW)) << open;
+        EXPECT_TRUE(d.other.empty()) << d.other.front();
+        for (const auto& [codec, lines] : d.byCodec)
+            ExpectLines(lines, referenceRead[files - 1].byCodec[codec], false, "codec " + std::to_string(codec));
+        // Every stream chunk whose companion chunk is whole too is handed out, no more.
+        size_t walked = 0;
+        for (size_t i = 0; i + 1 < w.size(); ++i)
+            if (w[i].code != kKorvCode && w[i + 1].code == kKorvCode)
+                walked += w[i].sizes.size();
+        EXPECT_EQ(d.packets.size(), walked);
     }
 }
 
@@ -983,7 +1202,7 @@ TEST(Quillon2Faults, KilledRecording)
 TEST(Quillon2Faults, FullDisk)
 {
     if (!HaveProbe())
-        GTEST_SKIP() << "ffmpeg not available";
+        GTEST_SKIP() << "missing tool: ffmpeg / ffprobe";
     mediatest::Feed feed;
     REQUIRE_FEED(feed.AddVideo(0, Clip::H264, false, 0, &why_));
     auto packets = feed.Interleaved();
@@ -1026,7 +1245,7 @@ TEST(Quillon2Faults, FullDisk)
     ASSERT_EQ(waitpid(child, &status, 0), child);
     ASSERT_TRUE(WIFEXITED(status)) << "the child crashed with signal " << WTERMSIG(status);
     if (WEXITSTATUS(status) == 77)
-        GTEST_SKIP() << "no private mount namespace (needs root)";
+        GTEST_SKIP() << "needs root: no private mount namespace";
     ASSERT_EQ(WEXITSTATUS(status), 0);
     SCOPED_TRACE(out);
     EXPECT_NE(out.find("scRet=0x0000000080060005"), std::string::npos);
