@@ -43,6 +43,8 @@ size_t WritePair(Writer& w, const void* a, size_t an, const void* b, size_t bn)
             return 0;
         return WriteAll(w.file, b, bn) ? an + bn : an;
     }
+    // What the stream holds goes first. Afterwards the stream only appends behind these bytes or seeks to
+    // an absolute position (the mdat size), both of which stay right beside writes made on its descriptor.
     if (std::fflush(w.file) != 0)
         return 0;
     const int fd = fileno(w.file);
