@@ -4,7 +4,8 @@
 // file system, libavformat's MP4 muxer fed the same packets from memory (with its CENC encryption in the
 // encrypted rows), and dd writing the same byte count. Prints CPU per packet, MB/s and the ratios.
 //
-// Usage: avcomposer_bench [disk folder] [tmpfs folder]   (defaults: $TMPDIR or /var/tmp, /dev/shm)
+// Usage: avcomposer_bench [disk folder] [tmpfs folder] [keep folder]   (defaults: $TMPDIR or /var/tmp,
+// /dev/shm, none). With a keep folder the composer's file of every row is copied there.
 
 #include "AVComposer.h"
 #include "LibavPeer.h"
@@ -48,6 +49,7 @@ int main(int argc, char** argv)
 {
     std::string diskBase = argc > 1 ? argv[1] : (getenv("TMPDIR") ? getenv("TMPDIR") : "/var/tmp");
     std::string shmBase = argc > 2 ? argv[2] : "/dev/shm";
+    std::string keep = argc > 3 ? argv[3] : "";
     isomtest::TempDir shm(shmBase.c_str()), disk(diskBase.c_str());
     if (shm.path().empty() || disk.path().empty()) {
         std::fprintf(stderr, "cannot make temp folders under %s and %s\n", shmBase.c_str(), diskBase.c_str());
@@ -88,11 +90,16 @@ int main(int argc, char** argv)
     for (const Target& t : targets) {
         for (int enc = 0; enc < 2; ++enc) {
             std::string ours = t.dir + "/c.mp4", theirs = t.dir + "/l.mp4", dd = t.dir + "/dd.bin";
-            Run c = Best(runs, [&] { return Compose(packets, ours, t.sync, enc ? &opt : nullptr); });
+            Run c = Best(runs, [&] { return Compose(packets, ours, t.sync, enc ? &opt : nullptr); },
+                         [&] { ::unlink(ours.c_str()); });
             uint64_t bytes = FileSize(ours);
+            if (!Keep(keep, ours, std::string(t.name) + (enc ? "-enc.mp4" : "-clear.mp4"))) {
+                std::fprintf(stderr, "cannot copy %s to %s\n", ours.c_str(), keep.c_str());
+                return 1;
+            }
             Run l = Best(runs, [&] {
                 return LibavMux(theirs, peer, 1920, 1080, extradata, t.sync, enc ? keyHex : "", enc ? kidHex : "");
-            });
+            }, [&] { ::unlink(theirs.c_str()); });
             uint64_t lBytes = FileSize(theirs);
             Run d = Dd(dd, bytes, t.sync, runs);
             if (c.wall < 0 || l.wall < 0 || d.wall < 0) {

@@ -46,6 +46,16 @@ inline void SyncFile(const std::string& path)
     }
 }
 
+// Copies a finished output into keep (when not empty) under name, so the files of two builds can be
+// compared byte for byte.
+inline bool Keep(const std::string& keep, const std::string& path, const std::string& name)
+{
+    if (keep.empty())
+        return true;
+    std::string cmd = "cp '" + path + "' '" + keep + "/" + name + "'";
+    return std::system(cmd.c_str()) == 0;
+}
+
 inline uint64_t FileSize(const std::string& path)
 {
     struct stat st;
@@ -57,12 +67,14 @@ struct Run {
     double cpu = 0;    // seconds of this process's CPU
 };
 
-// Wall and CPU time of f(); the best (shortest wall) of runs.
-template <class F>
-Run Best(int runs, F f)
+// Wall and CPU time of f(); the best (shortest wall) of runs. prepare() runs before each clock starts (it
+// removes the previous run's output, so no side pays for deleting a file in its figures).
+template <class F, class P>
+Run Best(int runs, F f, P prepare)
 {
     Run best;
     for (int i = 0; i < runs; ++i) {
+        prepare();
         double c0 = CpuSeconds();
         auto t0 = Clock::now();
         if (!f())
@@ -72,6 +84,12 @@ Run Best(int runs, F f)
             best = r;
     }
     return best;
+}
+
+template <class F>
+Run Best(int runs, F f)
+{
+    return Best(runs, f, [] {});
 }
 
 // One packet to mux: an Annex-B access unit (stream 0) or a G.711 A-law frame (stream 1), time in ms.
@@ -233,22 +251,32 @@ inline std::vector<uint8_t> ParameterSets(const std::vector<uint8_t>& unit)
     return out;
 }
 
-// dd of bytes (whole MiB) to path; the target is removed before the clock starts, as ours is.
+// dd of bytes (whole MiB) to path; the target is removed before the clock starts, as ours is. The start-up
+// of the shell and dd (the best of the same command with count=0, fsync of an empty file included) is taken
+// off its time: the recorders measured beside it start nothing.
 inline Run Dd(const std::string& path, uint64_t bytes, bool sync, int runs)
 {
-    std::string cmd = "dd if=/dev/zero of='" + path + "' bs=1M count=" + std::to_string(bytes >> 20) + " status=none" +
-                      (sync ? " conv=fsync" : "");
-    Run best;
-    for (int i = 0; i < runs; ++i) {
-        ::unlink(path.c_str());
-        auto t0 = Clock::now();
-        if (std::system(cmd.c_str()) != 0)
-            return Run{};
-        double w = Seconds(t0, Clock::now());
-        if (best.wall < 0 || w < best.wall)
-            best = Run{w, 0};
-    }
-    return best;
+    auto command = [&](uint64_t mib) {
+        return "dd if=/dev/zero of='" + path + "' bs=1M count=" + std::to_string(mib) + " status=none" +
+               (sync ? " conv=fsync" : "");
+    };
+    auto best = [&](const std::string& cmd) {
+        double b = -1;
+        for (int i = 0; i < runs; ++i) {
+            ::unlink(path.c_str());
+            auto t0 = Clock::now();
+            if (std::system(cmd.c_str()) != 0)
+                return -1.0;
+            double w = Seconds(t0, Clock::now());
+            if (b < 0 || w < b)
+                b = w;
+        }
+        return b;
+    };
+    double start = best(command(0)), whole = best(command(bytes >> 20));
+    if (start < 0 || whole < 0)
+        return Run{};
+    return Run{whole - start < whole / 2 ? whole / 2 : whole - start, 0};
 }
 
 }  // namespace benchpeer

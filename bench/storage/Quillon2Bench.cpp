@@ -7,7 +7,8 @@
 // memory while it holds a 250-frame group of pictures at 16 Mbit/s, with packets the caller lends
 // (copied) and packets with a function table (referenced).
 //
-// Usage: quillon2_bench [disk folder] [tmpfs folder]   (defaults: $TMPDIR or /var/tmp, /dev/shm)
+// Usage: quillon2_bench [disk folder] [tmpfs folder] [keep folder]   (defaults: $TMPDIR or /var/tmp, /dev/shm,
+// none). With a keep folder the recording class's files of every row are copied there.
 
 #include <malloc.h>
 #include <sys/resource.h>
@@ -52,12 +53,18 @@ struct Files {
     }
 };
 
-bool Record(const std::vector<mediatest::Fed*>& packets, Files& files, unsigned flags)
+// Removes the previous run's files (before the clock starts).
+void Clear(Files& files)
 {
     for (const auto& n : files.names)
         ::unlink(n.c_str());
     files.names.clear();
     files.bytes = 0;
+}
+
+bool Record(const std::vector<mediatest::Fed*>& packets, Files& files, unsigned flags)
+{
+    Clear(files);
     try {
         CQuillon2 q(kRotateBytes, ~0u, &Files::Callback, &files);
         q.StartRecording(files.Next(), flags);
@@ -147,6 +154,7 @@ int main(int argc, char** argv)
 {
     std::string diskBase = argc > 1 ? argv[1] : (getenv("TMPDIR") ? getenv("TMPDIR") : "/var/tmp");
     std::string shmBase = argc > 2 ? argv[2] : "/dev/shm";
+    std::string keep = argc > 3 ? argv[3] : "";
     isomtest::TempDir shm(shmBase.c_str()), disk(diskBase.c_str());
     if (shm.path().empty() || disk.path().empty()) {
         std::fprintf(stderr, "cannot make temp folders under %s and %s\n", shmBase.c_str(), diskBase.c_str());
@@ -197,7 +205,8 @@ int main(int argc, char** argv)
     } targets[] = {{"tmpfs", shm.path(), false}, {"disk", disk.path(), true}};
     for (const Target& t : targets) {
         Run f = Ffmpeg(input, t.dir, t.sync, runs);
-        Run l = Best(runs, [&] { return LibavMux(t.dir + "/l.mp4", video, 1920, 1080, extradata, t.sync); });
+        Run l = Best(runs, [&] { return LibavMux(t.dir + "/l.mp4", video, 1920, 1080, extradata, t.sync); },
+                     [&] { ::unlink((t.dir + "/l.mp4").c_str()); });
         ::unlink((t.dir + "/l.mp4").c_str());
         if (f.wall < 0 || l.wall < 0) {
             std::fprintf(stderr, "%s: a peer failed\n", t.name);
@@ -207,10 +216,17 @@ int main(int argc, char** argv)
             Files files;
             files.dir = t.dir;
             files.sync = t.sync;
-            Run q = Best(runs, [&] { return Record(packets, files, flags); });
+            Run q = Best(runs, [&] { return Record(packets, files, flags); }, [&] { Clear(files); });
             if (q.wall < 0) {
                 std::fprintf(stderr, "%s: a run failed\n", t.name);
                 return 1;
+            }
+            for (size_t i = 0; i < files.names.size(); ++i) {
+                std::string name = std::string(t.name) + (flags ? "-through-" : "-queue-") + std::to_string(i) + ".mp4";
+                if (!Keep(keep, files.names[i], name)) {
+                    std::fprintf(stderr, "cannot copy %s to %s\n", files.names[i].c_str(), keep.c_str());
+                    return 1;
+                }
             }
             const double qMBs = files.bytes / q.wall / 1e6;
             std::printf("\n[%s, %s]%s\n", t.name, flags ? "write-through" : "queue mode",

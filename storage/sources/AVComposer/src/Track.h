@@ -193,14 +193,19 @@ public:
         h[28] = T::kSyncFromFrameType ? (packet.frameType == 0 ? 1 : 0) : 1;
         h[36] = 1;
         const uint8_t* data = nullptr;
+        m_slices.clear();
         self.CopyMediaData(&m_record, data, packet);
         uint32_t lo = 0, hi = 0;
 #ifndef ISOM_QUILLON2
-        ZRESULT r = ISOM_AddSample3(m_writer, m_record.data(), data, &lo, &hi);
+        ZRESULT r = m_slices.empty()
+                        ? ISOM_AddSample3(m_writer, m_record.data(), data, &lo, &hi)
+                        : isom::AddSampleSlices(m_writer, m_record.data(), m_slices.data(), m_slices.size(), &lo, &hi);
         if (r != 0)
             boost::throw_exception(Utility::Exception("ISOM_AddSample3() failed", "AbstractTrack", 159, r));
 #else
-        ZRESULT r = ISOM_AddSample2(m_writer, m_record.data(), data, &lo);
+        ZRESULT r = m_slices.empty()
+                        ? ISOM_AddSample2(m_writer, m_record.data(), data, &lo)
+                        : isom::AddSampleSlices(m_writer, m_record.data(), m_slices.data(), m_slices.size(), &lo, nullptr);
         if (r != 0)
             boost::throw_exception(Utility::Exception("ISOM_AddSample2() failed", "AbstractTrack", 159, r));
 #endif
@@ -242,6 +247,9 @@ public:
 
 protected:
     u_buffer m_record;
+    // The sample's bytes as pieces (in the packet and in the codec class) when the codec class hands them to
+    // the writer without copying the sample into the record first; empty otherwise.
+    std::vector<isom::SampleSlice> m_slices;
     void* m_writer;
     uint32_t m_trackId;
     uint32_t m_firstSec = 0, m_firstMs = 0;

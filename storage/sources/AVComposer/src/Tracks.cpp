@@ -44,6 +44,28 @@ size_t WriteLengthPrefixed(u_buffer* rec, size_t at, const std::vector<NalRef>& 
     return total;
 }
 
+// The same length-prefixed form without copying the units: each unit's length word (kept in words) and the
+// unit where it lies in the packet become slices for the writer, which copies them into its chunk once.
+// Answers the bytes described.
+size_t LengthPrefixedSlices(const std::vector<NalRef>& nals, std::vector<uint8_t>& words,
+                            std::vector<isom::SampleSlice>& slices)
+{
+    words.resize(4 * nals.size());
+    slices.clear();
+    slices.reserve(2 * nals.size());
+    size_t total = 0;
+    uint8_t* w = words.data();
+    for (const NalRef& n : nals) {
+        uint32_t l = uint32_t(n.length);
+        w[0] = uint8_t(l >> 24), w[1] = uint8_t(l >> 16), w[2] = uint8_t(l >> 8), w[3] = uint8_t(l);
+        slices.push_back({w, 4});
+        slices.push_back({n.data, n.length});
+        w += 4;
+        total += 4 + n.length;
+    }
+    return total;
+}
+
 // The last SPS and PPS of a list of NAL units as H.264 codec information at record byte 56.
 void WriteAvcParameterSets(u_buffer* rec, const std::vector<NalRef>& nals)
 {
@@ -159,12 +181,12 @@ public:
             EncryptAvcSample(rec, *m_cipher, m_nals, data);
             return;
         }
-        rec->AddSize(uint32_t(WriteLengthPrefixed(rec, 44, m_nals)));
-        data = rec->data() + 44;
+        rec->AddSize(uint32_t(LengthPrefixedSlices(m_nals, m_words, m_slices)));
     }
 
 private:
     std::vector<NalRef> m_nals;
+    std::vector<uint8_t> m_words;  // length words of the current sample's slices
 };
 
 class CTrackAVC1 : public CAbstractTrack<CTrackAVC1> {
@@ -221,23 +243,23 @@ public:
     {
         const uint8_t* b = Payload(p);
         WalkAnnexB(b, b + p.payloadLength, m_nals);
-        size_t at = m_cipher ? 52 : 44;
-        size_t n = WriteLengthPrefixed(rec, at, m_nals);
-        if (m_cipher) {
-            rec->PutBytes(44, m_cipher->iv(), 8);
-            rec->Put32(40, 8);
-            m_cipher->BeginSample();
-            m_cipher->Encrypt(rec->data() + 52, rec->data() + 52, n);
-            m_cipher->Advance();
-            rec->AddSize(uint32_t(8 + n));
-        } else {
-            rec->AddSize(uint32_t(n));
+        if (!m_cipher) {
+            rec->AddSize(uint32_t(LengthPrefixedSlices(m_nals, m_words, m_slices)));
+            return;
         }
-        data = rec->data() + at;
+        size_t n = WriteLengthPrefixed(rec, 52, m_nals);
+        rec->PutBytes(44, m_cipher->iv(), 8);
+        rec->Put32(40, 8);
+        m_cipher->BeginSample();
+        m_cipher->Encrypt(rec->data() + 52, rec->data() + 52, n);
+        m_cipher->Advance();
+        rec->AddSize(uint32_t(8 + n));
+        data = rec->data() + 52;
     }
 
 private:
     std::vector<NalRef> m_nals;
+    std::vector<uint8_t> m_words;  // length words of the current sample's slices
 };
 
 class CTrackH263 : public CAbstractTrack<CTrackH263> {

@@ -185,6 +185,8 @@ struct Writer {
     uint64_t bytesWritten = 0;
     FILE* file = nullptr;
     std::vector<char> fileBuffer;
+    uint64_t writebackFrom = 0;   // file offset up to which writeback was started
+    uint64_t sinceWriteback = 0;  // bytes written straight to the file since
     uint64_t startPos = 0;
     bool dataWritten = false;
     uint32_t earliest = 0;

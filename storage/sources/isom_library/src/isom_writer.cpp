@@ -2,7 +2,12 @@
 
 #include "isom_internal.h"
 
+#include <fcntl.h>
 #include <sys/time.h>
+#include <sys/uio.h>
+#include <unistd.h>
+
+#include <cerrno>
 
 #include <algorithm>
 #include <cstring>
@@ -21,6 +26,63 @@ uint16_t RdBe16(const uint8_t* p) { return uint16_t(p[0] << 8 | p[1]); }
 Writer* W(ISOM_HANDLE h) { return static_cast<Writer*>(h); }
 
 bool WriteAll(FILE* f, const void* p, size_t n) { return n == 0 || std::fwrite(p, 1, n, f) == n; }
+
+// Chunks at least this long skip the stream's buffer: copying them into it first would only add a pass
+// over every sample byte.
+constexpr size_t kDirectWrite = 64u << 10;
+// Written bytes after which the kernel is asked to start writing them back, so a recording's dirty pages
+// drain while it goes on instead of piling up for the final sync.
+constexpr uint64_t kWritebackStep = 4u << 20;
+
+// Writes a then b behind what the stream holds. Answers how many bytes reached the file: an + bn unless
+// a write failed (disk full included).
+size_t WritePair(Writer& w, const void* a, size_t an, const void* b, size_t bn)
+{
+    if (an + bn < kDirectWrite) {
+        if (!WriteAll(w.file, a, an))
+            return 0;
+        return WriteAll(w.file, b, bn) ? an + bn : an;
+    }
+    // What the stream holds goes first. Afterwards the stream only appends behind these bytes or seeks to
+    // an absolute position (the mdat size), both of which stay right beside writes made on its descriptor.
+    if (std::fflush(w.file) != 0)
+        return 0;
+    const int fd = fileno(w.file);
+    iovec v[2] = {{const_cast<void*>(a), an}, {const_cast<void*>(b), bn}};
+    iovec* next = v;
+    int left = 2;
+    size_t total = 0;
+    while (left > 0) {
+        if (next->iov_len == 0) {
+            ++next, --left;
+            continue;
+        }
+        ssize_t n = ::writev(fd, next, left);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return total;
+        total += size_t(n);
+        for (size_t done = size_t(n); done > 0;) {
+            size_t step = std::min(done, next->iov_len);
+            next->iov_base = static_cast<char*>(next->iov_base) + step;
+            next->iov_len -= step;
+            done -= step;
+            if (next->iov_len == 0 && done > 0)
+                ++next, --left;
+        }
+    }
+    w.sinceWriteback += total;
+    if (w.sinceWriteback >= kWritebackStep) {
+        off_t end = ::lseek(fd, 0, SEEK_CUR);
+        // Only a hint: where the call is not supported the final sync does all the work.
+        if (end > off_t(w.writebackFrom))
+            ::sync_file_range(fd, off_t(w.writebackFrom), end - off_t(w.writebackFrom), SYNC_FILE_RANGE_WRITE);
+        w.writebackFrom = uint64_t(end < 0 ? 0 : end);
+        w.sinceWriteback = 0;
+    }
+    return total;
+}
 
 // Time difference a - b as (seconds, microseconds), 32-bit wrapping like the rest of the tables.
 Time Diff(Time a, Time b)
@@ -168,6 +230,8 @@ ZRESULT OpenFile(Writer& w, const char* path)
     }
     w.file = f;
     w.startPos = 0;
+    w.writebackFrom = 0;
+    w.sinceWriteback = 0;
     w.lastFlushed = 0;
     ZRESULT r = WriteHead(w);
     if (r != ZERC_OK) {
@@ -456,17 +520,17 @@ ZRESULT FlushChunk(Writer& w, Track& t)
     uint32_t n = c.count ? c.count : 1;  // a chunk without a complete sample counts as one sample
     t.sampleCount += n;
     if (w.mode == 1) {
-        if (!w.noRecords) {
-            ByteSink rec;
+        ByteSink rec;
+        if (!w.noRecords)
             ISOM_WriteViewWhileRec(w, t, c, n, rec);
-            if (!WriteAll(w.file, rec.bytes.data(), rec.size())) {
-                ZercLogStatus("ISOM_AddSample3", "write of the record failed", E_ISOM_WRITE);
-                ResetTracks(w, w.mode);
-                return kQuillon2 ? E_ISOM_BAD_ARG : E_ISOM_WRITE;
-            }
-            w.bytesWritten += rec.size();
+        size_t written = WritePair(w, rec.bytes.data(), rec.size(), c.data.data(), c.data.size());
+        if (written < rec.size()) {
+            ZercLogStatus("ISOM_AddSample3", "write of the record failed", E_ISOM_WRITE);
+            ResetTracks(w, w.mode);
+            return kQuillon2 ? E_ISOM_BAD_ARG : E_ISOM_WRITE;
         }
-        if (!WriteAll(w.file, c.data.data(), c.data.size())) {
+        w.bytesWritten += rec.size();
+        if (written < rec.size() + c.data.size()) {
             ZercLogStatus("ISOM_AddSample3", "write of the chunk failed", E_ISOM_WRITE);
             ResetTracks(w, w.mode);
             return E_ISOM_WRITE;
@@ -489,11 +553,18 @@ struct Piece {
     uint32_t number;
     bool sync;
     bool complete;
-    const uint8_t* data;
-    uint32_t length;
+    const SampleSlice* slices;  // the sample's bytes, in file order
+    size_t sliceCount;
+    uint32_t length;            // sum of the slices' lengths
     const uint8_t* extra;
     uint32_t extraLength;
 };
+
+void AppendSlices(std::vector<uint8_t>& out, const SampleSlice* slices, size_t count)
+{
+    for (size_t i = 0; i < count; ++i)
+        out.insert(out.end(), slices[i].data, slices[i].data + slices[i].length);
+}
 
 ZRESULT AppendEncryption(Track& t, const Piece& s)
 {
@@ -585,7 +656,7 @@ ZRESULT ChunkLogic(Writer& w, Track& t, Piece s)
             c.first = c.last = s.time;
             c.firstSync = s.sync;
             c.endsFixed = false;
-            c.data.insert(c.data.end(), s.data, s.data + s.length);
+            AppendSlices(c.data, s.slices, s.sliceCount);
             c.sizes.assign(1, s.length);
             c.count = s.complete ? 1 : 0;
             c.lastComplete = s.complete;
@@ -603,7 +674,7 @@ ZRESULT ChunkLogic(Writer& w, Track& t, Piece s)
                 c.count = 0;
             }
             c.last = s.time;
-            c.data.insert(c.data.end(), s.data, s.data + s.length);
+            AppendSlices(c.data, s.slices, s.sliceCount);
             if (c.sizes.size() <= c.count)
                 c.sizes.push_back(s.length);
             else
@@ -618,7 +689,10 @@ ZRESULT ChunkLogic(Writer& w, Track& t, Piece s)
     return AppendEncryption(t, s);
 }
 
-ZRESULT AddSample(Writer& w, const void* record, const void* data, uint32_t* low, uint32_t* high)
+// slices: the sample's bytes when the caller hands them over in pieces; otherwise data, or the bytes
+// behind the record's extra area.
+ZRESULT AddSample(Writer& w, const void* record, const void* data, const SampleSlice* slices, size_t sliceCount,
+                  uint32_t* low, uint32_t* high)
 {
     const uint8_t* rec = static_cast<const uint8_t*>(record);
     if (!rec)
@@ -631,7 +705,17 @@ ZRESULT AddSample(Writer& w, const void* record, const void* data, uint32_t* low
     if (size < ISOM_SAMPLE_HEADER_SIZE || size - ISOM_SAMPLE_HEADER_SIZE <= extra)
         return E_ISOM_EMPTY_SAMPLE;
     uint32_t length = size - ISOM_SAMPLE_HEADER_SIZE - extra;
-    const uint8_t* bytes = data ? static_cast<const uint8_t*>(data) : rec + ISOM_SAMPLE_HEADER_SIZE + extra;
+    SampleSlice whole{data ? static_cast<const uint8_t*>(data) : rec + ISOM_SAMPLE_HEADER_SIZE + extra, length};
+    if (slices) {
+        uint64_t sum = 0;
+        for (size_t i = 0; i < sliceCount; ++i)
+            sum += slices[i].length;
+        if (sum != length)
+            return E_ISOM_BAD_ARG;
+    } else {
+        slices = &whole;
+        sliceCount = 1;
+    }
     uint32_t fourcc = Rd32(rec + 4), id = Rd32(rec + 12);
 
     uint64_t sum = 0;
@@ -656,8 +740,8 @@ ZRESULT AddSample(Writer& w, const void* record, const void* data, uint32_t* low
     // The auxiliary information size of a sample is one byte in saiz: a longer area cannot be described.
     if (t->enc && extra > 255)
         return E_ISOM_BAD_ARG;
-    Piece s{{Rd32(rec + 16), Rd32(rec + 20)}, Rd32(rec + 24), rec[28] != 0, rec[36] != 0, bytes, length,
-            rec + ISOM_SAMPLE_HEADER_SIZE, extra};
+    Piece s{{Rd32(rec + 16), Rd32(rec + 20)}, Rd32(rec + 24), rec[28] != 0, rec[36] != 0, slices, sliceCount,
+            length, rec + ISOM_SAMPLE_HEADER_SIZE, extra};
     if (!w.assembly)
         return ChunkLogic(w, *t, s);
 
@@ -670,16 +754,17 @@ ZRESULT AddSample(Writer& w, const void* record, const void* data, uint32_t* low
                 t->assembly.reserve(102400);
             t->assemblyActive = true;
         }
-        t->assembly.insert(t->assembly.end(), bytes, bytes + length);
+        AppendSlices(t->assembly, slices, sliceCount);
     } catch (const std::bad_alloc&) {
         return ERR_OUT_OF_MEMORY;
     }
     if (!s.complete)
         return ZERC_OK;
     const uint8_t* h = t->assemblyHeader;
-    Piece whole{{Rd32(h + 16), Rd32(h + 20)}, s.number, h[28] != 0, true, t->assembly.data(),
-                uint32_t(t->assembly.size()), nullptr, 0};
-    ZRESULT r = ChunkLogic(w, *t, whole);
+    SampleSlice assembled{t->assembly.data(), t->assembly.size()};
+    Piece all{{Rd32(h + 16), Rd32(h + 20)}, s.number, h[28] != 0, true, &assembled, 1,
+              uint32_t(t->assembly.size()), nullptr, 0};
+    ZRESULT r = ChunkLogic(w, *t, all);
     t->assembly.clear();
     t->assemblyActive = false;
     return r;
@@ -1126,7 +1211,7 @@ ZRESULT ISOM_NewTrack2(ISOM_HANDLE handle, const void* conf, const void* encrypt
 ZRESULT ISOM_AddSample3(ISOM_HANDLE handle, const void* record, const void* data, uint32_t* low, uint32_t* high)
 {
     Writer* w = W(handle);
-    return w ? AddSample(*w, record, data, low, high) : E_ISOM_BAD_ARG;
+    return w ? AddSample(*w, record, data, nullptr, 0, low, high) : E_ISOM_BAD_ARG;
 }
 
 ZRESULT ISOM_WriteToFile2(ISOM_HANDLE handle, uint32_t* low, uint32_t* high)
@@ -1145,13 +1230,13 @@ ZRESULT ISOM_NewTrack(ISOM_HANDLE handle, const void* conf)
 ZRESULT ISOM_AddSample(ISOM_HANDLE handle, const void* record, uint32_t* low)
 {
     Writer* w = W(handle);
-    return w ? AddSample(*w, record, nullptr, low, nullptr) : E_ISOM_BAD_ARG;
+    return w ? AddSample(*w, record, nullptr, nullptr, 0, low, nullptr) : E_ISOM_BAD_ARG;
 }
 
 ZRESULT ISOM_AddSample2(ISOM_HANDLE handle, const void* record, const void* data, uint32_t* low)
 {
     Writer* w = W(handle);
-    return w ? AddSample(*w, record, data, low, nullptr) : E_ISOM_BAD_ARG;
+    return w ? AddSample(*w, record, data, nullptr, 0, low, nullptr) : E_ISOM_BAD_ARG;
 }
 
 ZRESULT ISOM_WriteToFile(ISOM_HANDLE handle, uint32_t* low)
@@ -1323,3 +1408,13 @@ void ISOM_Test_SetBytesWritten(ISOM_HANDLE handle, uint64_t bytes)
 }
 
 }  // extern "C"
+
+ZRESULT isom::AddSampleSlices(ISOM_HANDLE handle, const void* record, const SampleSlice* slices, size_t count,
+                              uint32_t* low, uint32_t* high)
+{
+    Writer* w = W(handle);
+    if (!w || (!slices && count != 0))
+        return E_ISOM_BAD_ARG;
+    static const SampleSlice kNone{nullptr, 0};
+    return AddSample(*w, record, nullptr, slices ? slices : &kNone, slices ? count : 1, low, high);
+}

@@ -124,3 +124,19 @@ ZERC_API uint32_t H264BsBase_GetBsSize(const H264BaseBs* bs);
 #ifdef __cplusplus
 }
 #endif
+
+#ifdef __cplusplus
+#include <cstddef>
+namespace isom {
+// One piece of a sample's bytes in the caller's memory.
+struct SampleSlice {
+    const uint8_t* data;
+    size_t length;
+};
+// ISOM_AddSample3 (ISOM_AddSample2 in libQuillon2) for a sample given as slices that follow each other in
+// the file, so a caller that reframes a sample (start codes to length words) hands over the pieces
+// instead of assembling them first. The record's size must count the slices' bytes. Not exported.
+ZRESULT AddSampleSlices(ISOM_HANDLE handle, const void* sampleRecord, const SampleSlice* slices, size_t count,
+                        uint32_t* sizeLow, uint32_t* sizeHigh);
+}  // namespace isom
+#endif

@@ -751,6 +751,54 @@ TEST(IsomWriterSlow, FilePast4GiB)
 }
 
 // Disk full while a chunk is written: 0x80060005 and the file is closed.
+// The same samples handed over whole and as slices (cut at changing places, empty slices included), with
+// chunks both below and above the size written past the stream buffer, give the same file. A slice list
+// that does not add up to the record's size is refused and leaves the file as it was.
+TEST(IsomWriter, SlicedSamplesAndLargeChunksGiveTheSameFile)
+{
+    TempDir dir;
+    auto write = [](const std::string& path, bool sliced) {
+        Writer w;
+        ASSERT_EQ(w.Open(path), ZERC_OK);
+        ASSERT_EQ(w.Track(ConfH264(1, 320, 240, SpsBytes(), PpsBytes())), ZERC_OK);
+        ASSERT_EQ(w.Track(ConfG711(2)), ZERC_OK);
+        uint32_t lo = 0, hi = 0;
+        for (int i = 0; i < 300; ++i) {
+            // groups of 25 pictures; every third group large enough for chunks of more than 64 KiB
+            const bool key = i % 25 == 0;
+            const Bytes frame = Frame((i / 25) % 3 == 2 ? 9000 + i : 200 + i, key, uint8_t(i));
+            const uint64_t t = T0 + i * 40000ull;
+            if (!sliced) {
+                ASSERT_EQ(w.Add("H264", 1, t, key, frame), ZERC_OK);
+            } else {
+                Bytes rec = SampleHeader("H264", 1, uint32_t(t / 1000000), uint32_t(t % 1000000), key,
+                                         uint32_t(frame.size()), {});
+                std::vector<isom::SampleSlice> slices{{frame.data(), 0}};
+                for (size_t at = 0, step = 1 + i % 7; at < frame.size(); at += step, step = step * 5 % 4093 + 1)
+                    slices.push_back({frame.data() + at, std::min(step, frame.size() - at)});
+                std::vector<isom::SampleSlice> wrong(slices.begin(), slices.end() - 1);
+                ASSERT_EQ(isom::AddSampleSlices(w.h, rec.data(), wrong.data(), wrong.size(), &lo, &hi), E_ISOM_BAD_ARG);
+                ASSERT_EQ(isom::AddSampleSlices(w.h, rec.data(), slices.data(), slices.size(), &lo, &hi), ZERC_OK);
+            }
+            ASSERT_EQ(w.Add("G711", 2, t, true, Payload(320, uint8_t(i))), ZERC_OK);
+        }
+        ASSERT_EQ(w.Finish(), ZERC_OK);
+    };
+    const std::string whole = dir.file("whole.mp4"), sliced = dir.file("sliced.mp4");
+    write(whole, false);
+    write(sliced, true);
+    File a(whole), b(sliced);
+    ASSERT_TRUE(a.ok);
+    ASSERT_TRUE(b.ok);
+    ASSERT_GE(a.top.size(), 5u);
+    ASSERT_EQ(a.top[4].size, 48u);
+    ASSERT_GT(a.data.size(), 3u * 25 * 9000);
+    // rect holds the wall clock at the first sample: the two files may have been started a second apart
+    for (File* f : {&a, &b})
+        std::fill_n(f->data.begin() + long(f->top[4].offset + 40), 4, 0);
+    EXPECT_TRUE(a.data == b.data);
+}
+
 TEST(IsomWriter, DiskFull)
 {
     TempDir dir;
