@@ -4,6 +4,7 @@
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFileInfo>
+#include <QHostAddress>
 #include <QImageWriter>
 #include <QJsonDocument>
 #include <QLoggingCategory>
@@ -16,6 +17,7 @@
 
 #include "FakeMedia.h"
 #include "MediaWorker.h"
+#include "NetworkStream.h"
 #include "SyncPlaybackGroup.h"
 
 Q_LOGGING_CATEGORY(lcMedia, "kesl.media")
@@ -286,12 +288,10 @@ void ViewCell::ConnectDataBroker()
     m_mode = Mode::Idle;
     m_nextDue = std::nan("");
     m_awaitingConnected = false;
+    closeNetwork();
     notifyConnect(ConnStatusConnecting);
-    if (!fm->loaded()) {
-        // Without a media network the attempt never comes up, as with an unreachable host.
-        fm->setCallResult(entry, QStringLiteral("no media back end"));
-        return;
-    }
+    if (!fm->loaded())
+        return connectNetwork(entry);
     const QVariantList urls = m_urlList.toList();
     const QUrl url(urls.isEmpty() ? m_urlList.toString() : urls.first().toString());
     const QUrlQuery query(url);
@@ -382,9 +382,98 @@ void ViewCell::ConnectDataBroker()
     fm->wake();
 }
 
+// The live address the item was given (its first URL) with the stream number of streamList when
+// the address names none; empty when it is not a relative address.
+static QUrl liveAddress(const QVariant &urlList, const QVariant &streamList)
+{
+    const QVariantList urls = urlList.toList();
+    QUrl address(urls.isEmpty() ? urlList.toString() : urls.first().toString());
+    if (!address.isRelative() || !address.host().isEmpty() || address.path().isEmpty())
+        return QUrl();
+    QUrlQuery query(address);
+    if (!query.hasQueryItem(QStringLiteral("streamindex"))) {
+        const QVariantList streams = streamList.toList();
+        query.addQueryItem(QStringLiteral("streamindex"),
+                           QString::number(streams.isEmpty() ? 1 : streams.first().toInt()));
+        address.setQuery(query);
+    }
+    return address;
+}
+
+void ViewCell::connectNetwork(int entry)
+{
+    FakeMedia *fm = FakeMedia::instance();
+    const QUrl address = liveAddress(m_urlList, m_streamList);
+    m_liveCamera = QUrlQuery(address).queryItemValue(QStringLiteral("camera"));
+    const auto refuse = [&](const QString &why) {
+        fm->setCallResult(entry, why);
+        qCWarning(lcMedia, "live stream of camera \"%s\" refused: %s", qPrintable(m_liveCamera), qPrintable(why));
+        notifyConnect(ConnStatusDisconnected);
+    };
+    if (address.isEmpty())
+        return refuse(QStringLiteral("not a media address"));
+    // The stand-in speaks to media servers on this machine only.
+    const QHostAddress host(m_ip);
+    if (host.isNull() || !host.isLoopback())
+        return refuse(QStringLiteral("%1 is not a loopback address").arg(m_ip));
+    if (m_rtspPort <= 0 || m_rtspPort > 65535)
+        return refuse(QStringLiteral("no port %1").arg(m_rtspPort));
+    QUrl url;
+    url.setScheme(m_sslEnable ? QStringLiteral("https") : QStringLiteral("http"));
+    url.setHost(m_ip);
+    url.setPort(m_rtspPort);
+    url.setPath(address.path());
+    url.setQuery(address.query());
+    NetworkStream::Request request;
+    request.url = url;
+    request.username = m_username;
+    request.password = m_password;
+    request.directoryAccount = m_windowsADAuth;
+    request.timeoutMs = fm->networkTimeoutMs();
+    request.trusted = fm->trusted();
+    fm->setCallResult(entry, QStringLiteral("requested ") + url.toString());
+    m_mode = Mode::Live;
+    m_net = new NetworkStream(fm->network(), request, this);
+    connect(m_net, &NetworkStream::connected, this, [this](const QMap<QByteArray, QByteArray> &facts) {
+        notifyConnect(ConnStatusConnected);
+        m_codec = QString::fromLatin1(facts.value("codec", "H264"));
+        m_resolution = QSize(facts.value("width").toInt(), facts.value("height").toInt());
+        m_framerate = facts.value("fps").toDouble();
+        m_bitrate = facts.value("bitrate").toDouble();
+        later([this] { emit streamInfoChanged(); });
+    });
+    connect(m_net, &NetworkStream::frame, this, [this](const NetworkStream::Frame &f) {
+        // What was announced before (Connected) reaches the views before the picture.
+        flushNotifications();
+        m_streamingTime = double(f.serverTime);
+        m_cameraLocalTime = double(f.cameraTime);
+        present(f.picture, m_codec);
+        emit streamingTimeChanged();
+        emit cameraLocalTimeChanged();
+        emit oneFramePresented(f.serverTime);
+    });
+    connect(m_net, &NetworkStream::ended, this, [this](bool authFailed, int, int, const QString &why) {
+        closeNetwork();
+        if (authFailed)
+            notifyConnect(ConnStatusAuthFail);
+        endLive(why);
+    });
+}
+
+void ViewCell::closeNetwork()
+{
+    if (!m_net)
+        return;
+    // It may be inside one of its own signals.
+    m_net->disconnect(this);
+    m_net->deleteLater();
+    m_net = nullptr;
+}
+
 void ViewCell::DisconnectDataBroker()
 {
     FakeMedia::instance()->logCall(this, QStringLiteral("DisconnectDataBroker"));
+    closeNetwork();
     if (m_mode == Mode::Live) {
         m_mode = Mode::Idle;
         m_nextDue = std::nan("");
@@ -407,7 +496,7 @@ void ViewCell::runDue()
 {
     FakeMedia *fm = FakeMedia::instance();
     flushNotifications();
-    if (m_mode == Mode::Live) {
+    if (m_mode == Mode::Live && !m_net) {
         const FixtureCamera *camPtr = fm->fixture().camera(m_liveCamera);
         const FixtureStream *stream = camPtr ? camPtr->stream(m_liveStream) : nullptr;
         // Another fixture loaded meanwhile may no longer have this camera or stream.
@@ -455,6 +544,7 @@ void ViewCell::startPlayback(int dir)
     FakeMedia *fm = FakeMedia::instance();
     const int entry = fm->logCall(this, dir > 0 ? QStringLiteral("Play") : QStringLiteral("Rewind"));
     if (m_mode == Mode::Live) {
+        closeNetwork();
         m_mode = Mode::Idle;
         if (m_connectStatus != ConnStatusDisconnected)
             notifyConnect(ConnStatusDisconnected);

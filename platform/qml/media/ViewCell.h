@@ -26,6 +26,7 @@
 
 class SyncPlaybackGroup;
 class MediaWorker;
+class NetworkStream;
 struct FixtureLocation;
 struct FixtureStream;
 
@@ -171,6 +172,9 @@ private:
     void notifyConnect(int status);
     void notifyPlay(int state, int param1, int param2);
     void endLive(const QString &why);
+    // Live from a media server over the network (the back end without a fixture).
+    void connectNetwork(int entry);
+    void closeNetwork();
     void endPlayback(const QString &why);
     void startPlayback(int dir);
     void step(int dir);
@@ -265,4 +269,5 @@ private:
     std::deque<std::function<void()>> m_pending;
     bool m_flushQueued = false;
     std::unique_ptr<MediaWorker> m_worker;
+    QPointer<NetworkStream> m_net;
 };

@@ -32,7 +32,7 @@ class MediaServer : public QTcpServer
 {
     Q_OBJECT
 public:
-    // Faults a test injects into the next answers.
+    // Faults a test injects into the answers to requests that come from now on.
     enum class Fault {
         None,
         CloseAtPart,   // the stream is closed after part `atPart`

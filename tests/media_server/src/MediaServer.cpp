@@ -164,7 +164,7 @@ public:
             return;
         m_skipToKey = false;
         ++m_part;
-        const MediaServer::Fault fault = m_part == m_server->faultPart() ? m_server->fault() : MediaServer::Fault::None;
+        const MediaServer::Fault fault = m_part == m_faultPart ? m_fault : MediaServer::Fault::None;
         if (fault == MediaServer::Fault::TruncatedUnit)
             unit.truncate(unit.size() / 2);
         const qint64 now = QDateTime::currentMSecsSinceEpoch();
@@ -185,7 +185,7 @@ public:
             // Keeps sending filler so that a reader that trusts the length waits on data, not on us.
             m_socket->write(QByteArray(256 * 1024, '\0'));
         }
-        if (m_server->fault() == MediaServer::Fault::CloseAtPart && m_part >= m_server->faultPart()) {
+        if (m_fault == MediaServer::Fault::CloseAtPart && m_part >= m_faultPart) {
             m_timer.stop();
             m_reader.reset();
             m_socket->disconnectFromHost();
@@ -267,9 +267,13 @@ private:
     {
         m_answered = true;
         logRequest();
-        if (m_server->fault() == MediaServer::Fault::NeverAnswer)
+        // The faults set when the request came apply to this answer only, so a test can break one
+        // stream while others go on.
+        m_fault = m_server->fault();
+        m_faultPart = m_server->faultPart();
+        if (m_fault == MediaServer::Fault::NeverAnswer)
             return;
-        if (m_server->fault() == MediaServer::Fault::EndlessHeader) {
+        if (m_fault == MediaServer::Fault::EndlessHeader) {
             m_socket->write("HTTP/1.1 200 OK\r\nX-Endless: ");
             m_endless.setInterval(5);
             connect(&m_endless, &QTimer::timeout, this, [this] {
@@ -354,6 +358,8 @@ private:
     qint64 m_clockOffset = 0;
     int m_part = 0;
     bool m_skipToKey = false;
+    MediaServer::Fault m_fault = MediaServer::Fault::None;
+    int m_faultPart = 0;
 };
 
 MediaServer::MediaServer(QObject *parent) : QTcpServer(parent) {}
