@@ -68,6 +68,9 @@ private slots:
     void reconnectsAfterTheServerCloses();
     void hostileServer_data();
     void hostileServer();
+    void playback_data();
+    void playback();
+    void pauseAndSpeedAskAgainFromTheFrameOnScreen();
     void noSecretInTheLogs();
 
 private:
@@ -282,6 +285,123 @@ void tst_media_network::hostileServer()
     const int before = good.frames;
     QTRY_VERIFY_WITH_TIMEOUT(good.frames >= before + 3, 10000);
     QCOMPARE(good.statuses.last(), int(ViewCell::ConnStatusConnected));
+}
+
+namespace {
+double at(const char *iso)
+{
+    return double(QDateTime::fromString(QString::fromLatin1(iso), Qt::ISODate).toMSecsSinceEpoch());
+}
+
+// A playback item and what it reported.
+struct Player : Cell
+{
+    Player()
+    {
+        QObject::connect(&item, &ViewCell::playStateChanged, [this](int s, int p1) {
+            states << QPair<int, int>(s, p1);
+            if (s == ViewCell::PlayState_Stop)
+                stopDescription = item.playStateParam2();
+        });
+        QObject::connect(&item, &ViewCell::oneFramePresented, [this](qint64 t) { times << t; });
+    }
+    void play(int port, const QString &password, int location, const QString &relay, double start, int speed)
+    {
+        item.setProperty("ip", QStringLiteral("127.0.0.1"));
+        item.setProperty("rtspPort", port);
+        item.setProperty("sslEnable", false);
+        item.setProperty("username", QStringLiteral("admin"));
+        item.setProperty("password", password);
+        item.setProperty("cameraID", location);
+        item.setProperty("relayPath", relay);
+        item.setProperty("startTimestamp", start);
+        item.setProperty("playspeed", speed);
+        item.Play();
+    }
+    bool stopped() const { return !states.isEmpty() && states.last().first == ViewCell::PlayState_Stop; }
+    QList<QPair<int, int>> states;
+    QList<qint64> times;
+    int stopDescription = -1;
+};
+} // namespace
+
+void tst_media_network::playback_data()
+{
+    QTest::addColumn<QString>("password");
+    QTest::addColumn<int>("location");
+    QTest::addColumn<QString>("relay");
+    QTest::addColumn<QString>("start");
+    QTest::addColumn<int>("speed");
+    QTest::addColumn<int>("frames");      // at least
+    QTest::addColumn<int>("stopCode");
+    QTest::addColumn<int>("stopDescription");
+    QTest::addColumn<QString>("requestLine");
+    // Loc3: camera C_2 at 5 fps, recorded 10:00 to 10:01, served over HTTP.
+    QTest::newRow("to the end at 64x") << kPassword << 2 << "" << "2026-01-05T10:00:50Z" << 6 << 40 << 7 << 110
+                                       << "GET /Media/Playback?location=2&relay=&start=%1&speed=6&dir=1&type=darwin "
+                                          "HTTP/1.1";
+    QTest::newRow("last second at 1x") << kPassword << 2 << "" << "2026-01-05T10:00:59Z" << 0 << 5 << 7 << 110
+                                       << "GET /Media/Playback?location=2&relay=&start=%1&speed=0&dir=1&type=darwin "
+                                          "HTTP/1.1";
+    QTest::newRow("after the recording") << kPassword << 2 << "" << "2026-01-05T11:00:00Z" << 0 << 0 << 7 << 110
+                                         << "";
+    QTest::newRow("wrong password") << "nope" << 2 << "" << "2026-01-05T10:00:50Z" << 0 << 0 << 1 << 0 << "";
+    QTest::newRow("location behind another relay") << kPassword << 2 << "/S_2" << "2026-01-05T10:00:50Z" << 0 << 0
+                                                   << 1 << 0 << "";
+    QTest::newRow("no such location") << kPassword << 98 << "" << "2026-01-05T10:00:50Z" << 0 << 0 << 1 << 0 << "";
+}
+
+void tst_media_network::playback()
+{
+    QFETCH(QString, password);
+    QFETCH(int, location);
+    QFETCH(QString, relay);
+    QFETCH(QString, start);
+    QFETCH(int, speed);
+    QFETCH(int, frames);
+    QFETCH(int, stopCode);
+    QFETCH(int, stopDescription);
+    QFETCH(QString, requestLine);
+    const double t = at(start.toLatin1().constData());
+    Player p;
+    p.play(port(m_server), password, location, relay, t, speed);
+    QTRY_VERIFY_WITH_TIMEOUT(p.stopped(), 15000);
+    QCOMPARE(p.states.last(), qMakePair(int(ViewCell::PlayState_Stop), stopCode));
+    QCOMPARE(p.stopDescription, stopDescription);
+    QVERIFY2(p.times.size() >= frames, qPrintable(QString::number(p.times.size())));
+    if (!requestLine.isEmpty())
+        QCOMPARE(m_server.requestLog().value(0), requestLine.arg(qint64(t)));
+    if (p.times.isEmpty())
+        return;
+    // From the key frame at or before the start, one frame period (200 ms) apart, inside the recording.
+    QVERIFY(p.times.first() <= qint64(t) && p.times.first() > qint64(t) - 1000);
+    for (int i = 1; i < p.times.size(); ++i)
+        QCOMPARE(p.times[i] - p.times[i - 1], qint64(200));
+    QVERIFY(p.times.last() < qint64(at("2026-01-05T10:01:00Z")));
+    QCOMPARE(p.states.first(), qMakePair(int(ViewCell::PlayState_Playing), 1));
+}
+
+void tst_media_network::pauseAndSpeedAskAgainFromTheFrameOnScreen()
+{
+    Player p;
+    p.play(port(m_server), kPassword, 2, QString(), at("2026-01-05T10:00:10Z"), 0);
+    QTRY_VERIFY_WITH_TIMEOUT(p.times.size() >= 2, 10000);
+    p.item.Pause();
+    QTRY_COMPARE(p.states.last().first, int(ViewCell::PlayState_Pause));
+    const qint64 shown = p.times.last();
+    m_server.clearRequestLog();
+    p.item.Play();
+    QTRY_VERIFY_WITH_TIMEOUT(m_server.requestLog().size() > 0, 10000);
+    QVERIFY2(m_server.requestLog().first().contains(QStringLiteral("start=%1&speed=0").arg(shown)),
+             qPrintable(m_server.requestLog().first()));
+    QTRY_VERIFY_WITH_TIMEOUT(p.times.size() >= 4, 10000);
+    m_server.clearRequestLog();
+    p.item.setProperty("playspeed", 2);
+    QTRY_VERIFY_WITH_TIMEOUT(m_server.requestLog().size() > 0, 10000);
+    QVERIFY2(m_server.requestLog().first().contains(QStringLiteral("&speed=2&dir=1")),
+             qPrintable(m_server.requestLog().first()));
+    p.item.Stop();
+    QTRY_VERIFY(p.stopped());
 }
 
 void tst_media_network::noSecretInTheLogs()

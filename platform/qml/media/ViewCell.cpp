@@ -137,6 +137,12 @@ void ViewCell::setPlayspeed(int code)
     if (code == m_playspeed)
         return;
     m_playspeed = code;
+    if (m_net && m_mode == Mode::Playback && m_running) {
+        // The server paces: a new speed is a new request from the frame on screen.
+        emit playspeedChanged();
+        playNetwork(-1, m_dir);
+        return;
+    }
     if (m_mode == Mode::Playback && m_running) {
         // At once: the next frame comes one new period after the last one, and further on.
         const double f = speedFactor();
@@ -412,28 +418,13 @@ void ViewCell::connectNetwork(int entry)
     };
     if (address.isEmpty())
         return refuse(QStringLiteral("not a media address"));
-    // The stand-in speaks to media servers on this machine only.
-    const QHostAddress host(m_ip);
-    if (host.isNull() || !host.isLoopback())
-        return refuse(QStringLiteral("%1 is not a loopback address").arg(m_ip));
-    if (m_rtspPort <= 0 || m_rtspPort > 65535)
-        return refuse(QStringLiteral("no port %1").arg(m_rtspPort));
-    QUrl url;
-    url.setScheme(m_sslEnable ? QStringLiteral("https") : QStringLiteral("http"));
-    url.setHost(m_ip);
-    url.setPort(m_rtspPort);
-    url.setPath(address.path());
-    url.setQuery(address.query());
-    NetworkStream::Request request;
-    request.url = url;
-    request.username = m_username;
-    request.password = m_password;
-    request.directoryAccount = m_windowsADAuth;
-    request.timeoutMs = fm->networkTimeoutMs();
-    request.trusted = fm->trusted();
+    QString why;
+    const QUrl url = serverUrl(address.path(), address.query(), &why);
+    if (url.isEmpty())
+        return refuse(why);
     fm->setCallResult(entry, QStringLiteral("requested ") + url.toString());
     m_mode = Mode::Live;
-    m_net = new NetworkStream(fm->network(), request, this);
+    m_net = new NetworkStream(fm->network(), networkRequest(url), this);
     connect(m_net, &NetworkStream::connected, this, [this](const QMap<QByteArray, QByteArray> &facts) {
         notifyConnect(ConnStatusConnected);
         m_codec = QString::fromLatin1(facts.value("codec", "H264"));
@@ -457,6 +448,109 @@ void ViewCell::connectNetwork(int entry)
         if (authFailed)
             notifyConnect(ConnStatusAuthFail);
         endLive(why);
+    });
+}
+
+QUrl ViewCell::serverUrl(const QString &path, const QString &query, QString *why) const
+{
+    // The stand-in speaks to media servers on this machine only.
+    const QHostAddress host(m_ip);
+    if (host.isNull() || !host.isLoopback()) {
+        *why = QStringLiteral("%1 is not a loopback address").arg(m_ip);
+        return QUrl();
+    }
+    if (m_rtspPort <= 0 || m_rtspPort > 65535) {
+        *why = QStringLiteral("no port %1").arg(m_rtspPort);
+        return QUrl();
+    }
+    QUrl url;
+    url.setScheme(m_sslEnable ? QStringLiteral("https") : QStringLiteral("http"));
+    url.setHost(m_ip);
+    url.setPort(m_rtspPort);
+    url.setPath(path);
+    url.setQuery(query);
+    return url;
+}
+
+NetworkStream::Request ViewCell::networkRequest(const QUrl &url) const
+{
+    const FakeMedia *fm = FakeMedia::instance();
+    NetworkStream::Request request;
+    request.url = url;
+    request.username = m_username;
+    request.password = m_password;
+    request.directoryAccount = m_windowsADAuth;
+    request.timeoutMs = fm->networkTimeoutMs();
+    request.trusted = fm->trusted();
+    return request;
+}
+
+void ViewCell::playNetwork(int entry, int dir)
+{
+    FakeMedia *fm = FakeMedia::instance();
+    // A pause, a new speed or a new direction goes on from the frame on screen.
+    const double from = m_mode == Mode::Playback && m_shown ? m_lastShown : m_startTimestamp;
+    closeNetwork();
+    const auto refuse = [&](const QString &why) {
+        if (entry >= 0)
+            fm->setCallResult(entry, why);
+        qCWarning(lcMedia, "playback of location %d refused: %s", m_cameraID, qPrintable(why));
+        m_mode = Mode::Idle;
+        m_running = false;
+        notifyPlay(PlayState_Stop, StopNoStatus, 0);
+    };
+    if (m_cameraID < 0)
+        return refuse(QStringLiteral("no location"));
+    // Written out rather than through QUrlQuery, which drops the "=" of an empty relay path.
+    const QString query =
+        QStringLiteral("location=%1&relay=%2&start=%3&speed=%4&dir=%5&type=%6")
+            .arg(m_cameraID)
+            .arg(QString::fromLatin1(QUrl::toPercentEncoding(m_relayPath, "/")))
+            .arg(qint64(from))
+            .arg(m_playspeed)
+            .arg(dir)
+            .arg(m_playbackType == PlaybackTypeLocalDB ? QStringLiteral("localdb") : QStringLiteral("darwin"));
+    QString why;
+    const QUrl url = serverUrl(QStringLiteral("/Media/Playback"), query, &why);
+    if (url.isEmpty())
+        return refuse(why);
+    if (entry >= 0)
+        fm->setCallResult(entry, QStringLiteral("requested ") + url.toString());
+    if (m_mode != Mode::Playback)
+        m_shown = false;
+    m_mode = Mode::Playback;
+    m_dir = dir;
+    m_running = true;
+    m_nextDue = std::nan(""); // the server paces the frames, not the media clock
+    m_net = new NetworkStream(fm->network(), networkRequest(url), this);
+    connect(m_net, &NetworkStream::connected, this, [this](const QMap<QByteArray, QByteArray> &facts) {
+        m_codec = QString::fromLatin1(facts.value("codec", "H264"));
+        m_resolution = QSize(facts.value("width").toInt(), facts.value("height").toInt());
+        m_framerate = facts.value("fps").toDouble();
+        m_bitrate = facts.value("bitrate").toDouble();
+        later([this] { emit streamInfoChanged(); });
+        notifyPlay(PlayState_Playing, m_dir, 0);
+    });
+    connect(m_net, &NetworkStream::frame, this, [this](const NetworkStream::Frame &f) {
+        flushNotifications();
+        m_recordingTime = double(f.recordingTime);
+        m_streamingTime = double(f.serverTime);
+        m_lastShown = m_recordingTime;
+        m_shown = true;
+        present(f.picture, m_codec);
+        emit recordingTimeChanged();
+        emit streamingTimeChanged();
+        emit oneFramePresented(f.recordingTime);
+    });
+    connect(m_net, &NetworkStream::ended, this, [this](bool authFailed, int code, int description, const QString &why) {
+        closeNetwork();
+        m_mode = Mode::Idle;
+        m_running = false;
+        if (authFailed)
+            notifyConnect(ConnStatusAuthFail);
+        if (code == 0)
+            qCWarning(lcMedia, "playback of location %d ended: %s", m_cameraID, qPrintable(why));
+        notifyPlay(PlayState_Stop, code ? code : int(StopNoStatus), code ? description : 0);
     });
 }
 
@@ -549,6 +643,8 @@ void ViewCell::startPlayback(int dir)
         if (m_connectStatus != ConnStatusDisconnected)
             notifyConnect(ConnStatusDisconnected);
     }
+    if (!fm->loaded())
+        return playNetwork(entry, dir);
     if (m_mode == Mode::Playback) {
         // Resume (or turn round) from the frame on screen.
         if (m_shown)
@@ -603,6 +699,7 @@ void ViewCell::Pause()
     FakeMedia::instance()->logCall(this, QStringLiteral("Pause"));
     if (m_mode != Mode::Playback)
         return;
+    closeNetwork(); // play goes on from the frame on screen with a new request
     m_running = false;
     m_nextDue = std::nan("");
     if (m_playState != PlayState_Pause)
@@ -613,6 +710,7 @@ void ViewCell::Stop()
 {
     FakeMedia::instance()->logCall(this, QStringLiteral("Stop"));
     if (m_mode == Mode::Playback) {
+        closeNetwork();
         m_mode = Mode::Idle;
         m_running = false;
         m_nextDue = std::nan("");

@@ -23,10 +23,10 @@
 #include <memory>
 
 #include "ClipDecoder.h"
+#include "NetworkStream.h"
 
 class SyncPlaybackGroup;
 class MediaWorker;
-class NetworkStream;
 struct FixtureLocation;
 struct FixtureStream;
 
@@ -174,6 +174,11 @@ private:
     void endLive(const QString &why);
     // Live from a media server over the network (the back end without a fixture).
     void connectNetwork(int entry);
+    // Playback from a media server (entry: the call log's entry, -1 for none).
+    void playNetwork(int entry, int dir);
+    // The server's address for a path and query; empty with *why when the settings cannot name one.
+    QUrl serverUrl(const QString &path, const QString &query, QString *why) const;
+    NetworkStream::Request networkRequest(const QUrl &url) const;
     void closeNetwork();
     void endPlayback(const QString &why);
     void startPlayback(int dir);

@@ -10,6 +10,8 @@
 #include <QTimer>
 #include <QUrlQuery>
 
+#include <cmath>
+
 extern "C" {
 #include <libavcodec/avcodec.h>
 #include <libavcodec/bsf.h>
@@ -72,6 +74,11 @@ public:
                 return fail(error, QStringLiteral("Annex B filter failed"));
             const int read = av_read_frame(m_fmt, m_pkt);
             if (read == AVERROR_EOF) {
+                if (!m_loop) {
+                    if (error)
+                        error->clear();
+                    return false;
+                }
                 // Clips loop, as a camera never ends.
                 ++rounds;
                 av_seek_frame(m_fmt, m_stream, 0, AVSEEK_FLAG_BACKWARD);
@@ -91,6 +98,26 @@ public:
         return fail(error, QStringLiteral("clip has no packets"));
     }
 
+    struct Unit
+    {
+        QByteArray data;
+        bool key = false;
+    };
+    // Every access unit of the clip once, in order: recordings are walked both ways.
+    bool readAll(QVector<Unit> *out, QString *error)
+    {
+        m_loop = false;
+        Unit u;
+        QString why;
+        while (next(&u.data, &u.key, &why))
+            out->append(u);
+        if (!why.isEmpty())
+            return fail(error, why);
+        if (out->isEmpty() || !out->first().key)
+            return fail(error, QStringLiteral("clip does not start with a key frame"));
+        return true;
+    }
+
     int width() const { return m_width; }
     int height() const { return m_height; }
     qint64 bitrate() const { return m_bitrate; }
@@ -107,6 +134,7 @@ private:
     AVBSFContext *m_bsf = nullptr;
     AVPacket *m_pkt = nullptr;
     int m_stream = -1;
+    bool m_loop = true;
     int m_width = 0, m_height = 0;
     qint64 m_bitrate = 0;
 };
@@ -141,10 +169,11 @@ public:
         socket->setParent(this);
         connect(socket, &QTcpSocket::readyRead, this, &MediaServerConnection::onRead);
         connect(socket, &QTcpSocket::disconnected, this, &QObject::deleteLater);
-        connect(&m_timer, &QTimer::timeout, this, [this] { sendPart(); });
+        connect(&m_timer, &QTimer::timeout, this, [this] { sendNext(); });
     }
 
-    bool streaming() const { return m_reader != nullptr; }
+    bool streaming() const { return m_reader != nullptr || m_playback; }
+    void sendNext() { m_playback ? sendRecording() : sendPart(); }
 
     void sendPart()
     {
@@ -289,6 +318,8 @@ private:
         if (request[0] != QLatin1String("GET"))
             return respond(405, {});
         const QUrl url(request[1]);
+        if (url.path() == QLatin1String("/Media/Playback"))
+            return handlePlayback(url);
         const QString livePrefix = QStringLiteral("/Media/Live/Normal");
         const QString path = url.path();
         if (path != livePrefix && !path.startsWith(livePrefix + QLatin1Char('/')))
@@ -340,6 +371,118 @@ private:
         }
     }
 
+    // GET /Media/Playback?location=<n>&relay=<path>&start=<ms>&speed=<code>&dir=<1|-1>&type=<darwin|localdb>
+    // Location n is "Loc<n+1>". Parts carry X-Recording-Time, paced by the speed; between
+    // intervals the gaps are skipped. The first part is the key frame at or before start, so that
+    // the stream decodes from its first part. Forward only: dir -1 is refused with 400.
+    void handlePlayback(const QUrl &url)
+    {
+        const QUrlQuery q(url);
+        bool okLoc = false, okStart = false, okSpeed = false, okDir = false;
+        const int location = q.queryItemValue(QStringLiteral("location")).toInt(&okLoc);
+        const double start = q.queryItemValue(QStringLiteral("start")).toDouble(&okStart);
+        const int speed = q.queryItemValue(QStringLiteral("speed")).toInt(&okSpeed);
+        const int dir = q.queryItemValue(QStringLiteral("dir")).toInt(&okDir);
+        const QString type = q.queryItemValue(QStringLiteral("type"));
+        const QString relay = q.queryItemValue(QStringLiteral("relay"));
+        if (!okLoc || !okStart || !okSpeed || !okDir || location < 0 || speed < -6 || speed > 6 || dir != 1 ||
+            (type != QLatin1String("darwin") && type != QLatin1String("localdb")))
+            return respond(400, {});
+        if (!authorised())
+            return respond(401, "WWW-Authenticate: Basic realm=\"kesl\"\r\n");
+        const StreamFixture &f = m_server->fixture();
+        const auto it = f.locations.constFind(QStringLiteral("Loc%1").arg(location + 1));
+        if (it == f.locations.constEnd())
+            return respond(404, {});
+        const FixtureLocation &loc = it.value();
+        const FixtureCamera *camera = f.camera(loc.camera);
+        bool served = false;
+        if (type == QLatin1String("localdb"))
+            served = !loc.mountPath.isEmpty() && relay == loc.mountPath;
+        else if (!m_server->station().isEmpty())
+            served = loc.mountPath.isEmpty() && relay.isEmpty() && camera && camera->station == m_server->station();
+        else
+            served = loc.mountPath.isEmpty() && stripBraces(relay).remove(0, relay.startsWith('/') ? 1 : 0) ==
+                                                    stripBraces(loc.relayPath);
+        // A protected location is not served over this address: it has no place for its password.
+        const FixtureStream *stream = camera ? camera->stream(loc.stream) : nullptr;
+        if (!served || !stream || !loc.password.isEmpty())
+            return respond(404, {});
+        const QString clip = QFileInfo(stream->clip).isAbsolute()
+                                 ? stream->clip
+                                 : m_server->clipFolder() + QLatin1Char('/') + stream->clip;
+        AccessUnitReader reader;
+        QString error;
+        if (!reader.open(clip, &error) || !reader.readAll(&m_units, &error)) {
+            qWarning("media server: %s", qPrintable(error));
+            return respond(404, {});
+        }
+        m_location = loc;
+        m_frameMs = 1000.0 / stream->fps;
+        m_factor = std::pow(2.0, speed);
+        m_position = loc.nextRecorded(start, 1, m_frameMs);
+        m_socket->write("HTTP/1.1 200 OK\r\nContent-Type: multipart/x-mixed-replace; boundary=" + kBoundary +
+                        "\r\nCache-Control: no-store\r\nConnection: close\r\n" +
+                        QStringLiteral("X-Stream: codec=H264; width=%1; height=%2; fps=%3; bitrate=%4\r\n\r\n")
+                            .arg(reader.width())
+                            .arg(reader.height())
+                            .arg(stream->fps)
+                            .arg(reader.bitrate())
+                            .toLatin1());
+        m_playback = true;
+        m_alignToKey = true;
+        // Faster than real time the parts come more often, up to a rate a loopback link carries.
+        if (m_server->paced()) {
+            m_timer.start(qMax(1, int(m_frameMs / m_factor)));
+            sendRecording();
+        }
+    }
+
+public:
+    void sendRecording()
+    {
+        if (!m_playback || m_socket->state() != QAbstractSocket::ConnectedState)
+            return;
+        const FixtureInterval *in = nullptr;
+        if (!std::isnan(m_position)) {
+            if (!m_location.has(m_position)) {
+                m_position = m_location.nextRecorded(m_position, 1, m_frameMs);
+                m_alignToKey = true;
+            }
+            for (const auto &i : m_location.intervals)
+                if (m_position >= i.start && m_position < i.end)
+                    in = &i;
+        }
+        if (!in) {
+            // The end of the recording: an empty part that says so, then the end of the stream.
+            m_socket->write("--" + kBoundary + "\r\nContent-Type: video/h264\r\nContent-Length: 0\r\n"
+                            "X-Stop: 7 110\r\n\r\n\r\n--" + kBoundary + "--\r\n");
+            m_playback = false;
+            m_timer.stop();
+            m_socket->disconnectFromHost();
+            return;
+        }
+        qint64 k = qint64((m_position - in->start) / m_frameMs);
+        const int n = m_units.size();
+        if (m_alignToKey) {
+            while (k > 0 && !m_units[int(k % n)].key)
+                --k;
+            m_alignToKey = false;
+        }
+        const AccessUnitReader::Unit &u = m_units[int(k % n)];
+        const double at = in->start + double(k) * m_frameMs;
+        const qint64 now = QDateTime::currentMSecsSinceEpoch();
+        m_socket->write("--" + kBoundary + "\r\nContent-Type: video/h264\r\nContent-Length: " +
+                        QByteArray::number(u.data.size()) + "\r\nX-Time: " + QByteArray::number(now) +
+                        "\r\nX-Recording-Time: " + QByteArray::number(qint64(at)) + "\r\nX-Key: " +
+                        (u.key ? "1" : "0") + "\r\n\r\n");
+        m_socket->write(u.data);
+        m_socket->write("\r\n");
+        m_server->countPart();
+        m_position = at + m_frameMs;
+    }
+
+private:
     void respond(int code, const QByteArray &extra)
     {
         m_answered = true;
@@ -353,6 +496,14 @@ private:
     QStringList m_lines;
     bool m_answered = false;
     std::unique_ptr<AccessUnitReader> m_reader;
+    // Playback.
+    bool m_playback = false;
+    QVector<AccessUnitReader::Unit> m_units;
+    FixtureLocation m_location;
+    double m_frameMs = 40;
+    double m_factor = 1;
+    double m_position = 0;
+    bool m_alignToKey = true;
     QTimer m_timer;
     QTimer m_endless;
     qint64 m_clockOffset = 0;
@@ -424,7 +575,7 @@ void MediaServer::step(int n)
     for (const auto &c : qAsConst(m_connections))
         if (c && c->streaming())
             for (int i = 0; i < n; ++i)
-                c->sendPart();
+                c->sendNext();
 }
 
 int MediaServer::openStreams() const
