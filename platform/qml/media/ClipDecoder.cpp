@@ -150,7 +150,7 @@ int ClipDecoder::indexOf(qint64 pts) const
     return int(std::llround(double(pts - m_startPts) * m_timeBase * m_fps));
 }
 
-YuvFramePtr ClipDecoder::pack(const AVFrame *f)
+YuvFramePtr packYuv(const AVFrame *f, SwsContext **sws)
 {
     auto out = std::make_shared<YuvFrame>();
     out->width = f->width;
@@ -165,13 +165,15 @@ YuvFramePtr ClipDecoder::pack(const AVFrame *f)
     out->frame->format = AV_PIX_FMT_YUV420P;
     out->frame->width = f->width;
     out->frame->height = f->height;
-    m_sws = sws_getCachedContext(m_sws, f->width, f->height, AVPixelFormat(f->format), f->width, f->height,
-                                 AV_PIX_FMT_YUV420P, SWS_BILINEAR, nullptr, nullptr, nullptr);
-    if (!m_sws || av_frame_get_buffer(out->frame, 0) < 0)
+    *sws = sws_getCachedContext(*sws, f->width, f->height, AVPixelFormat(f->format), f->width, f->height,
+                                AV_PIX_FMT_YUV420P, SWS_BILINEAR, nullptr, nullptr, nullptr);
+    if (!*sws || av_frame_get_buffer(out->frame, 0) < 0)
         return nullptr;
-    sws_scale(m_sws, f->data, f->linesize, 0, f->height, out->frame->data, out->frame->linesize);
+    sws_scale(*sws, f->data, f->linesize, 0, f->height, out->frame->data, out->frame->linesize);
     return out;
 }
+
+YuvFramePtr ClipDecoder::pack(const AVFrame *f) { return packYuv(f, &m_sws); }
 
 bool ClipDecoder::seekTo(int index, QString *error)
 {

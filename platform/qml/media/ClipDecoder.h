@@ -43,6 +43,10 @@ struct YuvFrame
 };
 using YuvFramePtr = std::shared_ptr<const YuvFrame>;
 
+// A decoded picture as YUV 4:2:0: a reference to it when it is one already, else a conversion
+// through *sws (made on the first call and kept for the next); null when memory runs out.
+YuvFramePtr packYuv(const AVFrame *f, SwsContext **sws);
+
 class ClipDecoder
 {
 public:

@@ -4,6 +4,7 @@
 #include <QFileInfo>
 #include <QLoggingCategory>
 #include <QMetaProperty>
+#include <QNetworkAccessManager>
 
 #include <cmath>
 
@@ -63,6 +64,10 @@ void FakeMedia::reset()
     m_connectDelay = 0;
     m_stalled.clear();
     m_facts.clear();
+    m_trusted.clear();
+    m_networkTimeout = 10000;
+    if (m_network)
+        m_network->clearConnectionCache();
     clearCallLog();
     emit backendChanged();
     // As at start: the environment's fixture, if it names one.
@@ -244,4 +249,23 @@ QVariantList FakeMedia::locationIntervals(const QString &locationId) const
     for (const auto &i : m_fixture.locations.value(locationId).intervals)
         out.append(QVariant(QVariantList{i.start, i.end}));
     return out;
+}
+
+bool FakeMedia::trustCertificate(const QString &pem)
+{
+    const QList<QSslCertificate> certs = QSslCertificate::fromData(pem.toLatin1(), QSsl::Pem);
+    if (certs.isEmpty())
+        return false;
+    m_trusted += certs;
+    // Qt pools connections per host whatever their TLS settings: the new trust needs new ones.
+    if (m_network)
+        m_network->clearConnectionCache();
+    return true;
+}
+
+QNetworkAccessManager *FakeMedia::network()
+{
+    if (!m_network)
+        m_network = new QNetworkAccessManager(this);
+    return m_network;
 }

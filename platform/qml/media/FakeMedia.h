@@ -10,6 +10,7 @@
 #include <QElapsedTimer>
 #include <QPointer>
 #include <QSet>
+#include <QSslCertificate>
 #include <QTimer>
 #include <QVariantList>
 #include <QVariantMap>
@@ -18,6 +19,7 @@
 #include "StreamFixture.h"
 
 class ViewCell;
+class QNetworkAccessManager;
 
 class FakeMedia : public QObject
 {
@@ -32,7 +34,8 @@ class FakeMedia : public QObject
 public:
     static FakeMedia *instance();
 
-    QString backend() const { return m_loaded ? QStringLiteral("fixture") : QStringLiteral("none"); }
+    // "fixture" once a fixture is loaded; else "network": the items ask real media servers.
+    QString backend() const { return m_loaded ? QStringLiteral("fixture") : QStringLiteral("network"); }
     QString lastError() const { return m_lastError; }
     bool manualClock() const { return m_manual; }
     void setManualClock(bool on);
@@ -50,6 +53,12 @@ public:
     Q_INVOKABLE void pushMetadata(const QString &cameraId, const QVariantList &list);
     Q_INVOKABLE void setStreamFacts(const QString &cameraId, const QVariantMap &facts);
     Q_INVOKABLE void clearCallLog();
+    // Network back end: TLS peers are checked against the system's authorities and the
+    // certificates given here (PEM text; false when it holds none). Certificate errors are never
+    // ignored.
+    Q_INVOKABLE bool trustCertificate(const QString &pem);
+    // How long a network stream may stay silent (no answer, no part) before it ends.
+    Q_INVOKABLE void networkTimeout(int ms) { m_networkTimeout = qMax(1, ms); }
     // [[start, end], ...] of a location (ms since the epoch), for fakes of the interval search.
     Q_INVOKABLE QVariantList locationIntervals(const QString &locationId) const;
     // Back to the start: the free clock, no injected faults, no fixture but KESL_MEDIA_FIXTURE's.
@@ -65,6 +74,9 @@ public:
     bool stalled(const QString &cameraId) const { return m_stalled.contains(cameraId); }
     QVariantMap facts(const QString &cameraId) const;
     QString clipPath(const FixtureStream &s) const;
+    QNetworkAccessManager *network();
+    QList<QSslCertificate> trusted() const { return m_trusted; }
+    int networkTimeoutMs() const { return m_networkTimeout; }
     void registerCell(ViewCell *cell);
     void unregisterCell(ViewCell *cell);
     // The entry is returned so that the caller can add its outcome ("result").
@@ -104,4 +116,7 @@ private:
     QMap<QString, QVariantMap> m_facts;
     QVector<QPointer<ViewCell>> m_cells;
     QVariantList m_callLog;
+    QNetworkAccessManager *m_network = nullptr;
+    QList<QSslCertificate> m_trusted;
+    int m_networkTimeout = 10000;
 };

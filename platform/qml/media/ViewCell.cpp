@@ -4,6 +4,7 @@
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFileInfo>
+#include <QHostAddress>
 #include <QImageWriter>
 #include <QJsonDocument>
 #include <QLoggingCategory>
@@ -16,6 +17,7 @@
 
 #include "FakeMedia.h"
 #include "MediaWorker.h"
+#include "NetworkStream.h"
 #include "SyncPlaybackGroup.h"
 
 Q_LOGGING_CATEGORY(lcMedia, "kesl.media")
@@ -135,6 +137,12 @@ void ViewCell::setPlayspeed(int code)
     if (code == m_playspeed)
         return;
     m_playspeed = code;
+    if (m_net && m_mode == Mode::Playback && m_running) {
+        // The server paces: a new speed is a new request from the frame on screen.
+        emit playspeedChanged();
+        playNetwork(-1, m_dir);
+        return;
+    }
     if (m_mode == Mode::Playback && m_running) {
         // At once: the next frame comes one new period after the last one, and further on.
         const double f = speedFactor();
@@ -286,12 +294,10 @@ void ViewCell::ConnectDataBroker()
     m_mode = Mode::Idle;
     m_nextDue = std::nan("");
     m_awaitingConnected = false;
+    closeNetwork();
     notifyConnect(ConnStatusConnecting);
-    if (!fm->loaded()) {
-        // Without a media network the attempt never comes up, as with an unreachable host.
-        fm->setCallResult(entry, QStringLiteral("no media back end"));
-        return;
-    }
+    if (!fm->loaded())
+        return connectNetwork(entry);
     const QVariantList urls = m_urlList.toList();
     const QUrl url(urls.isEmpty() ? m_urlList.toString() : urls.first().toString());
     const QUrlQuery query(url);
@@ -382,9 +388,186 @@ void ViewCell::ConnectDataBroker()
     fm->wake();
 }
 
+// The live address the item was given (its first URL) with the stream number of streamList when
+// the address names none; empty when it is not a relative address.
+static QUrl liveAddress(const QVariant &urlList, const QVariant &streamList)
+{
+    const QVariantList urls = urlList.toList();
+    QUrl address(urls.isEmpty() ? urlList.toString() : urls.first().toString());
+    if (!address.isRelative() || !address.host().isEmpty() || address.path().isEmpty())
+        return QUrl();
+    QUrlQuery query(address);
+    if (!query.hasQueryItem(QStringLiteral("streamindex"))) {
+        const QVariantList streams = streamList.toList();
+        query.addQueryItem(QStringLiteral("streamindex"),
+                           QString::number(streams.isEmpty() ? 1 : streams.first().toInt()));
+        address.setQuery(query);
+    }
+    return address;
+}
+
+void ViewCell::connectNetwork(int entry)
+{
+    FakeMedia *fm = FakeMedia::instance();
+    const QUrl address = liveAddress(m_urlList, m_streamList);
+    m_liveCamera = QUrlQuery(address).queryItemValue(QStringLiteral("camera"));
+    const auto refuse = [&](const QString &why) {
+        fm->setCallResult(entry, why);
+        qCWarning(lcMedia, "live stream of camera \"%s\" refused: %s", qPrintable(m_liveCamera), qPrintable(why));
+        notifyConnect(ConnStatusDisconnected);
+    };
+    if (address.isEmpty())
+        return refuse(QStringLiteral("not a media address"));
+    QString why;
+    const QUrl url = serverUrl(address.path(), address.query(), &why);
+    if (url.isEmpty())
+        return refuse(why);
+    fm->setCallResult(entry, QStringLiteral("requested ") + url.toString());
+    m_mode = Mode::Live;
+    m_net = new NetworkStream(fm->network(), networkRequest(url), this);
+    connect(m_net, &NetworkStream::connected, this, [this](const QMap<QByteArray, QByteArray> &facts) {
+        notifyConnect(ConnStatusConnected);
+        m_codec = QString::fromLatin1(facts.value("codec", "H264"));
+        m_resolution = QSize(facts.value("width").toInt(), facts.value("height").toInt());
+        m_framerate = facts.value("fps").toDouble();
+        m_bitrate = facts.value("bitrate").toDouble();
+        later([this] { emit streamInfoChanged(); });
+    });
+    connect(m_net, &NetworkStream::frame, this, [this](const NetworkStream::Frame &f) {
+        // What was announced before (Connected) reaches the views before the picture.
+        flushNotifications();
+        m_streamingTime = double(f.serverTime);
+        m_cameraLocalTime = double(f.cameraTime);
+        present(f.picture, m_codec);
+        emit streamingTimeChanged();
+        emit cameraLocalTimeChanged();
+        emit oneFramePresented(f.serverTime);
+    });
+    connect(m_net, &NetworkStream::ended, this, [this](bool authFailed, int, int, const QString &why) {
+        closeNetwork();
+        if (authFailed)
+            notifyConnect(ConnStatusAuthFail);
+        endLive(why);
+    });
+}
+
+QUrl ViewCell::serverUrl(const QString &path, const QString &query, QString *why) const
+{
+    // The stand-in speaks to media servers on this machine only.
+    const QHostAddress host(m_ip);
+    if (host.isNull() || !host.isLoopback()) {
+        *why = QStringLiteral("%1 is not a loopback address").arg(m_ip);
+        return QUrl();
+    }
+    if (m_rtspPort <= 0 || m_rtspPort > 65535) {
+        *why = QStringLiteral("no port %1").arg(m_rtspPort);
+        return QUrl();
+    }
+    QUrl url;
+    url.setScheme(m_sslEnable ? QStringLiteral("https") : QStringLiteral("http"));
+    url.setHost(m_ip);
+    url.setPort(m_rtspPort);
+    url.setPath(path);
+    url.setQuery(query);
+    return url;
+}
+
+NetworkStream::Request ViewCell::networkRequest(const QUrl &url) const
+{
+    const FakeMedia *fm = FakeMedia::instance();
+    NetworkStream::Request request;
+    request.url = url;
+    request.username = m_username;
+    request.password = m_password;
+    request.directoryAccount = m_windowsADAuth;
+    request.timeoutMs = fm->networkTimeoutMs();
+    request.trusted = fm->trusted();
+    return request;
+}
+
+void ViewCell::playNetwork(int entry, int dir)
+{
+    FakeMedia *fm = FakeMedia::instance();
+    // A pause, a new speed or a new direction goes on from the frame on screen.
+    const double from = m_mode == Mode::Playback && m_shown ? m_lastShown : m_startTimestamp;
+    closeNetwork();
+    const auto refuse = [&](const QString &why) {
+        if (entry >= 0)
+            fm->setCallResult(entry, why);
+        qCWarning(lcMedia, "playback of location %d refused: %s", m_cameraID, qPrintable(why));
+        m_mode = Mode::Idle;
+        m_running = false;
+        notifyPlay(PlayState_Stop, StopNoStatus, 0);
+    };
+    if (m_cameraID < 0)
+        return refuse(QStringLiteral("no location"));
+    // Written out rather than through QUrlQuery, which drops the "=" of an empty relay path.
+    const QString query =
+        QStringLiteral("location=%1&relay=%2&start=%3&speed=%4&dir=%5&type=%6")
+            .arg(m_cameraID)
+            .arg(QString::fromLatin1(QUrl::toPercentEncoding(m_relayPath, "/")))
+            .arg(qint64(from))
+            .arg(m_playspeed)
+            .arg(dir)
+            .arg(m_playbackType == PlaybackTypeLocalDB ? QStringLiteral("localdb") : QStringLiteral("darwin"));
+    QString why;
+    const QUrl url = serverUrl(QStringLiteral("/Media/Playback"), query, &why);
+    if (url.isEmpty())
+        return refuse(why);
+    if (entry >= 0)
+        fm->setCallResult(entry, QStringLiteral("requested ") + url.toString());
+    if (m_mode != Mode::Playback)
+        m_shown = false;
+    m_mode = Mode::Playback;
+    m_dir = dir;
+    m_running = true;
+    m_nextDue = std::nan(""); // the server paces the frames, not the media clock
+    m_net = new NetworkStream(fm->network(), networkRequest(url), this);
+    connect(m_net, &NetworkStream::connected, this, [this](const QMap<QByteArray, QByteArray> &facts) {
+        m_codec = QString::fromLatin1(facts.value("codec", "H264"));
+        m_resolution = QSize(facts.value("width").toInt(), facts.value("height").toInt());
+        m_framerate = facts.value("fps").toDouble();
+        m_bitrate = facts.value("bitrate").toDouble();
+        later([this] { emit streamInfoChanged(); });
+        notifyPlay(PlayState_Playing, m_dir, 0);
+    });
+    connect(m_net, &NetworkStream::frame, this, [this](const NetworkStream::Frame &f) {
+        flushNotifications();
+        m_recordingTime = double(f.recordingTime);
+        m_streamingTime = double(f.serverTime);
+        m_lastShown = m_recordingTime;
+        m_shown = true;
+        present(f.picture, m_codec);
+        emit recordingTimeChanged();
+        emit streamingTimeChanged();
+        emit oneFramePresented(f.recordingTime);
+    });
+    connect(m_net, &NetworkStream::ended, this, [this](bool authFailed, int code, int description, const QString &why) {
+        closeNetwork();
+        m_mode = Mode::Idle;
+        m_running = false;
+        if (authFailed)
+            notifyConnect(ConnStatusAuthFail);
+        if (code == 0)
+            qCWarning(lcMedia, "playback of location %d ended: %s", m_cameraID, qPrintable(why));
+        notifyPlay(PlayState_Stop, code ? code : int(StopNoStatus), code ? description : 0);
+    });
+}
+
+void ViewCell::closeNetwork()
+{
+    if (!m_net)
+        return;
+    // It may be inside one of its own signals.
+    m_net->disconnect(this);
+    m_net->deleteLater();
+    m_net = nullptr;
+}
+
 void ViewCell::DisconnectDataBroker()
 {
     FakeMedia::instance()->logCall(this, QStringLiteral("DisconnectDataBroker"));
+    closeNetwork();
     if (m_mode == Mode::Live) {
         m_mode = Mode::Idle;
         m_nextDue = std::nan("");
@@ -407,7 +590,7 @@ void ViewCell::runDue()
 {
     FakeMedia *fm = FakeMedia::instance();
     flushNotifications();
-    if (m_mode == Mode::Live) {
+    if (m_mode == Mode::Live && !m_net) {
         const FixtureCamera *camPtr = fm->fixture().camera(m_liveCamera);
         const FixtureStream *stream = camPtr ? camPtr->stream(m_liveStream) : nullptr;
         // Another fixture loaded meanwhile may no longer have this camera or stream.
@@ -455,10 +638,13 @@ void ViewCell::startPlayback(int dir)
     FakeMedia *fm = FakeMedia::instance();
     const int entry = fm->logCall(this, dir > 0 ? QStringLiteral("Play") : QStringLiteral("Rewind"));
     if (m_mode == Mode::Live) {
+        closeNetwork();
         m_mode = Mode::Idle;
         if (m_connectStatus != ConnStatusDisconnected)
             notifyConnect(ConnStatusDisconnected);
     }
+    if (!fm->loaded())
+        return playNetwork(entry, dir);
     if (m_mode == Mode::Playback) {
         // Resume (or turn round) from the frame on screen.
         if (m_shown)
@@ -513,6 +699,7 @@ void ViewCell::Pause()
     FakeMedia::instance()->logCall(this, QStringLiteral("Pause"));
     if (m_mode != Mode::Playback)
         return;
+    closeNetwork(); // play goes on from the frame on screen with a new request
     m_running = false;
     m_nextDue = std::nan("");
     if (m_playState != PlayState_Pause)
@@ -523,6 +710,7 @@ void ViewCell::Stop()
 {
     FakeMedia::instance()->logCall(this, QStringLiteral("Stop"));
     if (m_mode == Mode::Playback) {
+        closeNetwork();
         m_mode = Mode::Idle;
         m_running = false;
         m_nextDue = std::nan("");

@@ -23,6 +23,7 @@
 #include <memory>
 
 #include "ClipDecoder.h"
+#include "NetworkStream.h"
 
 class SyncPlaybackGroup;
 class MediaWorker;
@@ -171,6 +172,14 @@ private:
     void notifyConnect(int status);
     void notifyPlay(int state, int param1, int param2);
     void endLive(const QString &why);
+    // Live from a media server over the network (the back end without a fixture).
+    void connectNetwork(int entry);
+    // Playback from a media server (entry: the call log's entry, -1 for none).
+    void playNetwork(int entry, int dir);
+    // The server's address for a path and query; empty with *why when the settings cannot name one.
+    QUrl serverUrl(const QString &path, const QString &query, QString *why) const;
+    NetworkStream::Request networkRequest(const QUrl &url) const;
+    void closeNetwork();
     void endPlayback(const QString &why);
     void startPlayback(int dir);
     void step(int dir);
@@ -265,4 +274,5 @@ private:
     std::deque<std::function<void()>> m_pending;
     bool m_flushQueued = false;
     std::unique_ptr<MediaWorker> m_worker;
+    QPointer<NetworkStream> m_net;
 };

@@ -86,8 +86,10 @@ public:
     void abortAll();
     void closeAll();
 
-    // A self-signed certificate for 127.0.0.1 and its key, made with the openssl tool in `dir`.
-    static bool MakeCertificate(const QString& dir, QSslCertificate& cert, QSslKey& key, QString* error);
+    // A self-signed certificate and its key, made with the openssl tool in `dir`, valid for each of
+    // `addresses` (its subject alternative names; the first is also the common name).
+    static bool MakeCertificate(const QString& dir, QSslCertificate& cert, QSslKey& key, QString* error,
+                                const QStringList& addresses = {QStringLiteral("127.0.0.1")});
 
 signals:
     void clientConnected();

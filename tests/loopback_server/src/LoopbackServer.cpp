@@ -31,15 +31,24 @@ LoopbackServer::~LoopbackServer()
     m_clients.clear();
 }
 
-bool LoopbackServer::MakeCertificate(const QString& dir, QSslCertificate& cert, QSslKey& key, QString* error)
+bool LoopbackServer::MakeCertificate(const QString& dir, QSslCertificate& cert, QSslKey& key, QString* error,
+                                     const QStringList& addresses)
 {
+    if (addresses.isEmpty()) {
+        if (error)
+            *error = QStringLiteral("a certificate needs at least one address");
+        return false;
+    }
+    QStringList names;
+    for (const QString& a : addresses)
+        names << QStringLiteral("IP:") + a;
     const QString certPath = dir + QStringLiteral("/cert.pem");
     const QString keyPath = dir + QStringLiteral("/key.pem");
     QProcess openssl;
     openssl.start(QStringLiteral("openssl"),
                   {"req", "-x509", "-newkey", "ec", "-pkeyopt", "ec_paramgen_curve:prime256v1", "-nodes", "-keyout",
-                   keyPath, "-out", certPath, "-days", "2", "-subj", "/CN=127.0.0.1", "-addext",
-                   "subjectAltName=IP:127.0.0.1"});
+                   keyPath, "-out", certPath, "-days", "2", "-subj", QStringLiteral("/CN=") + addresses.first(), "-addext",
+                   QStringLiteral("subjectAltName=") + names.join(QLatin1Char(','))});
     if (!openssl.waitForFinished(30000) || openssl.exitStatus() != QProcess::NormalExit || openssl.exitCode() != 0) {
         if (error)
             *error = QStringLiteral("openssl failed: ") + QString::fromLocal8Bit(openssl.readAllStandardError());

@@ -1,0 +1,151 @@
+#include "MultipartReader.h"
+
+MultipartReader::MultipartReader(const QByteArray &boundary, qint64 maxPart, int maxLine)
+    : m_boundary(boundary), m_maxPart(maxPart), m_maxLine(maxLine)
+{
+}
+
+bool MultipartReader::fail(const QString &why)
+{
+    if (m_error.isEmpty())
+        m_error = why;
+    m_buffer.clear();
+    m_pos = 0;
+    return false;
+}
+
+bool MultipartReader::line(QByteArray *out)
+{
+    const int end = m_buffer.indexOf('\n', m_pos);
+    if (end < 0) {
+        if (m_buffer.size() - m_pos > m_maxLine)
+            fail(QStringLiteral("header line over %1 bytes").arg(m_maxLine));
+        return false;
+    }
+    if (end - m_pos > m_maxLine) {
+        fail(QStringLiteral("header line over %1 bytes").arg(m_maxLine));
+        return false;
+    }
+    *out = m_buffer.mid(m_pos, end - m_pos);
+    if (out->endsWith('\r'))
+        out->chop(1);
+    m_pos = end + 1;
+    return true;
+}
+
+bool MultipartReader::feed(const QByteArray &data)
+{
+    if (failed())
+        return false;
+    if (m_state == State::Ended)
+        return true;
+    m_buffer += data;
+    parse();
+    // Consumed bytes go once they are a good share of the buffer, not on every piece.
+    if (m_pos > 0 && m_pos >= m_buffer.size() / 2) {
+        m_buffer.remove(0, m_pos);
+        m_pos = 0;
+    }
+    return !failed();
+}
+
+void MultipartReader::parse()
+{
+    QByteArray l;
+    while (!failed()) {
+        switch (m_state) {
+        case State::Boundary:
+            if (!line(&l))
+                return;
+            if (l.isEmpty())
+                continue; // the CRLF before a boundary belongs to it
+            if (l == "--" + m_boundary + "--") {
+                m_state = State::Ended;
+                return;
+            }
+            if (l != "--" + m_boundary) {
+                fail(QStringLiteral("expected the boundary"));
+                return;
+            }
+            m_current = Part();
+            m_state = State::Headers;
+            break;
+        case State::Headers: {
+            if (!line(&l))
+                return;
+            if (!l.isEmpty()) {
+                const int colon = l.indexOf(':');
+                if (colon <= 0) {
+                    fail(QStringLiteral("malformed part header"));
+                    return;
+                }
+                if (m_current.headers.size() >= 64) {
+                    fail(QStringLiteral("too many part headers"));
+                    return;
+                }
+                m_current.headers.insert(l.left(colon).trimmed().toLower(), l.mid(colon + 1).trimmed());
+                break;
+            }
+            bool ok = false;
+            m_length = m_current.headers.value("content-length").toLongLong(&ok);
+            if (!ok || m_length < 0) {
+                fail(QStringLiteral("part without a length"));
+                return;
+            }
+            if (m_length > m_maxPart) {
+                fail(QStringLiteral("part of %1 bytes over the limit").arg(m_length));
+                return;
+            }
+            m_state = State::Body;
+            break;
+        }
+        case State::Body:
+            if (m_buffer.size() - m_pos < m_length)
+                return;
+            m_current.body = m_buffer.mid(m_pos, int(m_length));
+            m_pos += int(m_length);
+            m_ready.append(std::move(m_current));
+            m_current = Part();
+            m_state = State::BodyEnd;
+            break;
+        case State::BodyEnd:
+            if (!line(&l))
+                return;
+            if (!l.isEmpty()) {
+                fail(QStringLiteral("part longer than its length"));
+                return;
+            }
+            m_state = State::Boundary;
+            break;
+        case State::Ended:
+            return;
+        }
+    }
+}
+
+bool MultipartReader::takePart(Part *out)
+{
+    if (m_ready.isEmpty())
+        return false;
+    *out = m_ready.takeFirst();
+    return true;
+}
+
+QMap<QByteArray, QByteArray> MultipartReader::parameters(const QByteArray &value)
+{
+    QMap<QByteArray, QByteArray> out;
+    for (const QByteArray &item : value.split(';')) {
+        const int eq = item.indexOf('=');
+        if (eq > 0)
+            out.insert(item.left(eq).trimmed().toLower(), item.mid(eq + 1).trimmed());
+    }
+    return out;
+}
+
+QByteArray MultipartReader::boundaryOf(const QByteArray &contentType)
+{
+    QByteArray b = parameters(contentType).value("boundary");
+    if (b.size() >= 2 && b.startsWith('"') && b.endsWith('"'))
+        b = b.mid(1, b.size() - 2);
+    return b;
+}

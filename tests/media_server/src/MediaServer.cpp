@@ -1,0 +1,619 @@
+#include "MediaServer.h"
+
+#include <QCryptographicHash>
+#include <QDateTime>
+#include <QFile>
+#include <QFileInfo>
+#include <QHostAddress>
+#include <QSslConfiguration>
+#include <QSslSocket>
+#include <QTimer>
+#include <QUrlQuery>
+
+#include <cmath>
+
+extern "C" {
+#include <libavcodec/avcodec.h>
+#include <libavcodec/bsf.h>
+#include <libavformat/avformat.h>
+}
+
+namespace {
+constexpr int kMaxHeaderLine = 8 * 1024;
+constexpr int kMaxHeaderLines = 64;
+// A client that does not keep up loses whole groups rather than growing our buffer without end.
+constexpr qint64 kMaxQueued = 4 * 1024 * 1024;
+const QByteArray kBoundary = "kesl-frame";
+const QString kStationUser = QStringLiteral("$$StationUser$$");
+
+// The access units of one clip in Annex B form, looping at its end.
+class AccessUnitReader
+{
+public:
+    ~AccessUnitReader()
+    {
+        av_packet_free(&m_pkt);
+        av_bsf_free(&m_bsf);
+        avformat_close_input(&m_fmt);
+    }
+
+    bool open(const QString &path, QString *error)
+    {
+        const QByteArray p = QFile::encodeName(path);
+        if (avformat_open_input(&m_fmt, p.constData(), nullptr, nullptr) < 0 ||
+            avformat_find_stream_info(m_fmt, nullptr) < 0)
+            return fail(error, QStringLiteral("cannot read %1").arg(path));
+        m_stream = av_find_best_stream(m_fmt, AVMEDIA_TYPE_VIDEO, -1, -1, nullptr, 0);
+        if (m_stream < 0 || m_fmt->streams[m_stream]->codecpar->codec_id != AV_CODEC_ID_H264)
+            return fail(error, QStringLiteral("%1 has no H.264 video").arg(path));
+        const AVBitStreamFilter *f = av_bsf_get_by_name("h264_mp4toannexb");
+        if (!f || av_bsf_alloc(f, &m_bsf) < 0 ||
+            avcodec_parameters_copy(m_bsf->par_in, m_fmt->streams[m_stream]->codecpar) < 0 ||
+            av_bsf_init(m_bsf) < 0)
+            return fail(error, QStringLiteral("no Annex B filter"));
+        m_pkt = av_packet_alloc();
+        const AVCodecParameters *par = m_fmt->streams[m_stream]->codecpar;
+        m_width = par->width;
+        m_height = par->height;
+        m_bitrate = par->bit_rate > 0 ? par->bit_rate : m_fmt->bit_rate;
+        return m_pkt != nullptr;
+    }
+
+    // The next access unit; false with *error when the clip gives none.
+    bool next(QByteArray *unit, bool *key, QString *error)
+    {
+        for (int rounds = 0; rounds < 2;) {
+            const int got = av_bsf_receive_packet(m_bsf, m_pkt);
+            if (got == 0) {
+                *unit = QByteArray(reinterpret_cast<const char *>(m_pkt->data), m_pkt->size);
+                *key = m_pkt->flags & AV_PKT_FLAG_KEY;
+                av_packet_unref(m_pkt);
+                return true;
+            }
+            if (got != AVERROR(EAGAIN))
+                return fail(error, QStringLiteral("Annex B filter failed"));
+            const int read = av_read_frame(m_fmt, m_pkt);
+            if (read == AVERROR_EOF) {
+                if (!m_loop) {
+                    if (error)
+                        error->clear();
+                    return false;
+                }
+                // Clips loop, as a camera never ends.
+                ++rounds;
+                av_seek_frame(m_fmt, m_stream, 0, AVSEEK_FLAG_BACKWARD);
+                av_bsf_flush(m_bsf);
+                continue;
+            }
+            if (read < 0)
+                return fail(error, QStringLiteral("clip read failed"));
+            if (m_pkt->stream_index != m_stream) {
+                av_packet_unref(m_pkt);
+                continue;
+            }
+            rounds = 0;
+            if (av_bsf_send_packet(m_bsf, m_pkt) < 0)
+                return fail(error, QStringLiteral("Annex B filter refused a packet"));
+        }
+        return fail(error, QStringLiteral("clip has no packets"));
+    }
+
+    struct Unit
+    {
+        QByteArray data;
+        bool key = false;
+    };
+    // Every access unit of the clip once, in order: recordings are walked both ways.
+    bool readAll(QVector<Unit> *out, QString *error)
+    {
+        m_loop = false;
+        Unit u;
+        QString why;
+        while (next(&u.data, &u.key, &why))
+            out->append(u);
+        if (!why.isEmpty())
+            return fail(error, why);
+        if (out->isEmpty() || !out->first().key)
+            return fail(error, QStringLiteral("clip does not start with a key frame"));
+        return true;
+    }
+
+    int width() const { return m_width; }
+    int height() const { return m_height; }
+    qint64 bitrate() const { return m_bitrate; }
+
+private:
+    static bool fail(QString *error, const QString &why)
+    {
+        if (error)
+            *error = why;
+        return false;
+    }
+
+    AVFormatContext *m_fmt = nullptr;
+    AVBSFContext *m_bsf = nullptr;
+    AVPacket *m_pkt = nullptr;
+    int m_stream = -1;
+    bool m_loop = true;
+    int m_width = 0, m_height = 0;
+    qint64 m_bitrate = 0;
+};
+
+QByteArray statusText(int code)
+{
+    switch (code) {
+    case 200: return "OK";
+    case 400: return "Bad Request";
+    case 401: return "Unauthorized";
+    case 404: return "Not Found";
+    case 405: return "Method Not Allowed";
+    case 431: return "Request Header Fields Too Large";
+    default: return "Error";
+    }
+}
+
+QString stripBraces(QString path)
+{
+    return path.remove(QLatin1Char('{')).remove(QLatin1Char('}'));
+}
+} // namespace
+
+// One client connection: reads one request, answers it, and streams when it is a live request.
+class MediaServerConnection : public QObject
+{
+    Q_OBJECT
+public:
+    MediaServerConnection(MediaServer *server, QTcpSocket *socket)
+        : QObject(server), m_server(server), m_socket(socket)
+    {
+        socket->setParent(this);
+        connect(socket, &QTcpSocket::readyRead, this, &MediaServerConnection::onRead);
+        connect(socket, &QTcpSocket::disconnected, this, &QObject::deleteLater);
+        connect(&m_timer, &QTimer::timeout, this, [this] { sendNext(); });
+    }
+
+    bool streaming() const { return m_reader != nullptr || m_playback; }
+    void sendNext() { m_playback ? sendRecording() : sendPart(); }
+
+    void sendPart()
+    {
+        if (!m_reader || m_socket->state() != QAbstractSocket::ConnectedState)
+            return;
+        QByteArray unit;
+        bool key = false;
+        QString error;
+        if (!m_reader->next(&unit, &key, &error)) {
+            qWarning("media server: %s", qPrintable(error));
+            m_socket->disconnectFromHost();
+            return;
+        }
+        if (m_socket->bytesToWrite() > kMaxQueued)
+            m_skipToKey = true;
+        if (m_skipToKey && !key)
+            return;
+        m_skipToKey = false;
+        ++m_part;
+        const MediaServer::Fault fault = m_part == m_faultPart ? m_fault : MediaServer::Fault::None;
+        if (fault == MediaServer::Fault::TruncatedUnit)
+            unit.truncate(unit.size() / 2);
+        const qint64 now = QDateTime::currentMSecsSinceEpoch();
+        QByteArray part = "--" + kBoundary + "\r\nContent-Type: video/h264\r\n";
+        if (fault == MediaServer::Fault::MalformedPart)
+            part += "this line has no colon\r\n";
+        else if (fault == MediaServer::Fault::OversizePart)
+            part += "Content-Length: 16777216\r\n";
+        else
+            part += "Content-Length: " + QByteArray::number(unit.size()) + "\r\n";
+        part += "X-Time: " + QByteArray::number(now) + "\r\nX-Camera-Time: " +
+                QByteArray::number(now + m_clockOffset) + "\r\nX-Key: " + (key ? "1" : "0") + "\r\n\r\n";
+        m_socket->write(part);
+        m_socket->write(unit);
+        m_socket->write("\r\n");
+        m_server->countPart();
+        if (fault == MediaServer::Fault::OversizePart) {
+            // Keeps sending filler so that a reader that trusts the length waits on data, not on us.
+            m_socket->write(QByteArray(256 * 1024, '\0'));
+        }
+        if (m_fault == MediaServer::Fault::CloseAtPart && m_part >= m_faultPart) {
+            m_timer.stop();
+            m_reader.reset();
+            m_socket->disconnectFromHost();
+        }
+    }
+
+private:
+    void onRead()
+    {
+        if (m_answered) {
+            m_socket->readAll(); // one request per connection
+            return;
+        }
+        while (m_socket->canReadLine() || m_socket->bytesAvailable() > kMaxHeaderLine) {
+            QByteArray line = m_socket->readLine(kMaxHeaderLine + 2);
+            if (!line.endsWith('\n') || m_lines.size() > kMaxHeaderLines) {
+                respond(431, {});
+                return;
+            }
+            line = line.trimmed();
+            if (line.isEmpty()) {
+                handle();
+                return;
+            }
+            m_lines << QString::fromUtf8(line);
+        }
+    }
+
+    QString header(const QString &name) const
+    {
+        for (int i = 1; i < m_lines.size(); ++i) {
+            const int colon = m_lines[i].indexOf(QLatin1Char(':'));
+            if (colon > 0 && m_lines[i].left(colon).trimmed().compare(name, Qt::CaseInsensitive) == 0)
+                return m_lines[i].mid(colon + 1).trimmed();
+        }
+        return {};
+    }
+
+    void logRequest()
+    {
+        QStringList redacted;
+        for (const QString &l : qAsConst(m_lines)) {
+            const int colon = l.indexOf(QLatin1Char(':'));
+            const bool secret = colon > 0 && l.left(colon).trimmed().compare(QLatin1String("Authorization"),
+                                                                           Qt::CaseInsensitive) == 0;
+            redacted << (secret ? l.left(colon) + QStringLiteral(": ***") : l);
+        }
+        m_server->logRequest(redacted);
+    }
+
+    // True for a user of the fixture's servers (password or stored hash) or, on a station, the
+    // station user with the station password.
+    bool authorised() const
+    {
+        const QString value = header(QStringLiteral("Authorization"));
+        if (!value.startsWith(QLatin1String("Basic "), Qt::CaseInsensitive))
+            return false;
+        const QString pair = QString::fromUtf8(QByteArray::fromBase64(value.mid(6).trimmed().toLatin1()));
+        const int colon = pair.indexOf(QLatin1Char(':'));
+        if (colon <= 0)
+            return false;
+        const QString user = pair.left(colon), password = pair.mid(colon + 1);
+        if (password.isEmpty())
+            return false;
+        const StreamFixture &f = m_server->fixture();
+        if (!m_server->station().isEmpty() && user == kStationUser) {
+            const FixtureStation *st = f.station(m_server->station());
+            return st && !st->password.isEmpty() && st->password == password;
+        }
+        for (const FixtureServer &s : f.servers)
+            for (const FixtureUser &u : s.users)
+                if (u.name == user &&
+                    (u.password == password || (!u.hash.isEmpty() && u.hash.compare(password, Qt::CaseInsensitive) == 0)))
+                    return true;
+        return false;
+    }
+
+    void handle()
+    {
+        m_answered = true;
+        logRequest();
+        // The faults set when the request came apply to this answer only, so a test can break one
+        // stream while others go on.
+        m_fault = m_server->fault();
+        m_faultPart = m_server->faultPart();
+        if (m_fault == MediaServer::Fault::NeverAnswer)
+            return;
+        if (m_fault == MediaServer::Fault::EndlessHeader) {
+            m_socket->write("HTTP/1.1 200 OK\r\nX-Endless: ");
+            m_endless.setInterval(5);
+            connect(&m_endless, &QTimer::timeout, this, [this] {
+                if (m_socket->bytesToWrite() < kMaxQueued)
+                    m_socket->write(QByteArray(16 * 1024, 'x'));
+            });
+            m_endless.start();
+            return;
+        }
+        const QStringList request = m_lines.value(0).split(QLatin1Char(' '));
+        if (request.size() != 3 || !request[2].startsWith(QLatin1String("HTTP/1.")))
+            return respond(400, {});
+        if (request[0] != QLatin1String("GET"))
+            return respond(405, {});
+        const QUrl url(request[1]);
+        if (url.path() == QLatin1String("/Media/Playback"))
+            return handlePlayback(url);
+        const QString livePrefix = QStringLiteral("/Media/Live/Normal");
+        const QString path = url.path();
+        if (path != livePrefix && !path.startsWith(livePrefix + QLatin1Char('/')))
+            return respond(404, {});
+        const QUrlQuery query(url);
+        const QString cameraParam = query.queryItemValue(QStringLiteral("camera"));
+        bool indexOk = false;
+        const int streamIndex = query.queryItemValue(QStringLiteral("streamindex")).toInt(&indexOk);
+        if (cameraParam.isEmpty() || !indexOk)
+            return respond(400, {});
+        if (!authorised())
+            return respond(401, "WWW-Authenticate: Basic realm=\"kesl\"\r\n");
+        // The camera's node id: the relay path's stations, then the camera; a station answers for
+        // its own cameras only, without a relay path.
+        const QString relay = stripBraces(path.mid(livePrefix.size() + 1));
+        QString node = cameraParam;
+        if (!m_server->station().isEmpty())
+            node = relay.isEmpty() ? m_server->station() + QLatin1Char('/') + cameraParam : QString();
+        else if (!relay.isEmpty())
+            node = relay + QLatin1Char('/') + cameraParam;
+        const FixtureCamera *camera = node.isEmpty() ? nullptr : m_server->fixture().camera(node);
+        if (!camera)
+            return respond(404, {});
+        const FixtureStream *stream = camera->stream(streamIndex);
+        if (!stream)
+            return respond(400, {});
+        const QString clip = QFileInfo(stream->clip).isAbsolute()
+                                 ? stream->clip
+                                 : m_server->clipFolder() + QLatin1Char('/') + stream->clip;
+        auto reader = std::make_unique<AccessUnitReader>();
+        QString error;
+        if (!reader->open(clip, &error)) {
+            qWarning("media server: %s", qPrintable(error));
+            return respond(404, {});
+        }
+        m_clockOffset = camera->clockOffsetMs;
+        const QByteArray facts = QStringLiteral("X-Stream: codec=H264; width=%1; height=%2; fps=%3; bitrate=%4\r\n")
+                                     .arg(reader->width())
+                                     .arg(reader->height())
+                                     .arg(stream->fps)
+                                     .arg(reader->bitrate())
+                                     .toLatin1();
+        m_reader = std::move(reader);
+        m_socket->write("HTTP/1.1 200 OK\r\nContent-Type: multipart/x-mixed-replace; boundary=" + kBoundary +
+                        "\r\nCache-Control: no-store\r\nConnection: close\r\n" + facts + "\r\n");
+        if (m_server->paced()) {
+            m_timer.start(qMax(1, int(1000.0 / stream->fps)));
+            sendPart(); // the first picture without waiting a frame interval
+        }
+    }
+
+    // GET /Media/Playback?location=<n>&relay=<path>&start=<ms>&speed=<code>&dir=<1|-1>&type=<darwin|localdb>
+    // Location n is "Loc<n+1>". Parts carry X-Recording-Time, paced by the speed; between
+    // intervals the gaps are skipped. The first part is the key frame at or before start, so that
+    // the stream decodes from its first part. Forward only: dir -1 is refused with 400.
+    void handlePlayback(const QUrl &url)
+    {
+        const QUrlQuery q(url);
+        bool okLoc = false, okStart = false, okSpeed = false, okDir = false;
+        const int location = q.queryItemValue(QStringLiteral("location")).toInt(&okLoc);
+        const double start = q.queryItemValue(QStringLiteral("start")).toDouble(&okStart);
+        const int speed = q.queryItemValue(QStringLiteral("speed")).toInt(&okSpeed);
+        const int dir = q.queryItemValue(QStringLiteral("dir")).toInt(&okDir);
+        const QString type = q.queryItemValue(QStringLiteral("type"));
+        const QString relay = q.queryItemValue(QStringLiteral("relay"));
+        if (!okLoc || !okStart || !okSpeed || !okDir || location < 0 || speed < -6 || speed > 6 || dir != 1 ||
+            (type != QLatin1String("darwin") && type != QLatin1String("localdb")))
+            return respond(400, {});
+        if (!authorised())
+            return respond(401, "WWW-Authenticate: Basic realm=\"kesl\"\r\n");
+        const StreamFixture &f = m_server->fixture();
+        const auto it = f.locations.constFind(QStringLiteral("Loc%1").arg(location + 1));
+        if (it == f.locations.constEnd())
+            return respond(404, {});
+        const FixtureLocation &loc = it.value();
+        const FixtureCamera *camera = f.camera(loc.camera);
+        bool served = false;
+        if (type == QLatin1String("localdb"))
+            served = !loc.mountPath.isEmpty() && relay == loc.mountPath;
+        else if (!m_server->station().isEmpty())
+            served = loc.mountPath.isEmpty() && relay.isEmpty() && camera && camera->station == m_server->station();
+        else
+            served = loc.mountPath.isEmpty() && stripBraces(relay).remove(0, relay.startsWith('/') ? 1 : 0) ==
+                                                    stripBraces(loc.relayPath);
+        // A protected location is not served over this address: it has no place for its password.
+        const FixtureStream *stream = camera ? camera->stream(loc.stream) : nullptr;
+        if (!served || !stream || !loc.password.isEmpty())
+            return respond(404, {});
+        const QString clip = QFileInfo(stream->clip).isAbsolute()
+                                 ? stream->clip
+                                 : m_server->clipFolder() + QLatin1Char('/') + stream->clip;
+        AccessUnitReader reader;
+        QString error;
+        if (!reader.open(clip, &error) || !reader.readAll(&m_units, &error)) {
+            qWarning("media server: %s", qPrintable(error));
+            return respond(404, {});
+        }
+        m_location = loc;
+        m_frameMs = 1000.0 / stream->fps;
+        m_factor = std::pow(2.0, speed);
+        m_position = loc.nextRecorded(start, 1, m_frameMs);
+        m_socket->write("HTTP/1.1 200 OK\r\nContent-Type: multipart/x-mixed-replace; boundary=" + kBoundary +
+                        "\r\nCache-Control: no-store\r\nConnection: close\r\n" +
+                        QStringLiteral("X-Stream: codec=H264; width=%1; height=%2; fps=%3; bitrate=%4\r\n\r\n")
+                            .arg(reader.width())
+                            .arg(reader.height())
+                            .arg(stream->fps)
+                            .arg(reader.bitrate())
+                            .toLatin1());
+        m_playback = true;
+        m_alignToKey = true;
+        // Faster than real time the parts come more often, up to a rate a loopback link carries.
+        if (m_server->paced()) {
+            m_timer.start(qMax(1, int(m_frameMs / m_factor)));
+            sendRecording();
+        }
+    }
+
+public:
+    void sendRecording()
+    {
+        if (!m_playback || m_socket->state() != QAbstractSocket::ConnectedState)
+            return;
+        const FixtureInterval *in = nullptr;
+        if (!std::isnan(m_position)) {
+            if (!m_location.has(m_position)) {
+                m_position = m_location.nextRecorded(m_position, 1, m_frameMs);
+                m_alignToKey = true;
+            }
+            for (const auto &i : m_location.intervals)
+                if (m_position >= i.start && m_position < i.end)
+                    in = &i;
+        }
+        if (!in) {
+            // The end of the recording: an empty part that says so, then the end of the stream.
+            m_socket->write("--" + kBoundary + "\r\nContent-Type: video/h264\r\nContent-Length: 0\r\n"
+                            "X-Stop: 7 110\r\n\r\n\r\n--" + kBoundary + "--\r\n");
+            m_playback = false;
+            m_timer.stop();
+            m_socket->disconnectFromHost();
+            return;
+        }
+        qint64 k = qint64((m_position - in->start) / m_frameMs);
+        const int n = m_units.size();
+        if (m_alignToKey) {
+            while (k > 0 && !m_units[int(k % n)].key)
+                --k;
+            m_alignToKey = false;
+        }
+        const AccessUnitReader::Unit &u = m_units[int(k % n)];
+        const double at = in->start + double(k) * m_frameMs;
+        const qint64 now = QDateTime::currentMSecsSinceEpoch();
+        m_socket->write("--" + kBoundary + "\r\nContent-Type: video/h264\r\nContent-Length: " +
+                        QByteArray::number(u.data.size()) + "\r\nX-Time: " + QByteArray::number(now) +
+                        "\r\nX-Recording-Time: " + QByteArray::number(qint64(at)) + "\r\nX-Key: " +
+                        (u.key ? "1" : "0") + "\r\n\r\n");
+        m_socket->write(u.data);
+        m_socket->write("\r\n");
+        m_server->countPart();
+        m_position = at + m_frameMs;
+    }
+
+private:
+    void respond(int code, const QByteArray &extra)
+    {
+        m_answered = true;
+        m_socket->write("HTTP/1.1 " + QByteArray::number(code) + ' ' + statusText(code) +
+                        "\r\nContent-Length: 0\r\nConnection: close\r\n" + extra + "\r\n");
+        m_socket->disconnectFromHost();
+    }
+
+    MediaServer *m_server;
+    QTcpSocket *m_socket;
+    QStringList m_lines;
+    bool m_answered = false;
+    std::unique_ptr<AccessUnitReader> m_reader;
+    // Playback.
+    bool m_playback = false;
+    QVector<AccessUnitReader::Unit> m_units;
+    FixtureLocation m_location;
+    double m_frameMs = 40;
+    double m_factor = 1;
+    double m_position = 0;
+    bool m_alignToKey = true;
+    QTimer m_timer;
+    QTimer m_endless;
+    qint64 m_clockOffset = 0;
+    int m_part = 0;
+    bool m_skipToKey = false;
+    MediaServer::Fault m_fault = MediaServer::Fault::None;
+    int m_faultPart = 0;
+};
+
+MediaServer::MediaServer(QObject *parent) : QTcpServer(parent) {}
+
+MediaServer::~MediaServer() = default;
+
+bool MediaServer::loadFixture(const QString &file, QString *error)
+{
+    QFile f(file);
+    if (!f.open(QIODevice::ReadOnly)) {
+        if (error)
+            *error = QStringLiteral("cannot open %1").arg(file);
+        return false;
+    }
+    StreamFixture fixture;
+    const QString why = fixture.load(f.readAll());
+    if (!why.isEmpty()) {
+        if (error)
+            *error = why;
+        return false;
+    }
+    m_fixture = fixture;
+    return true;
+}
+
+void MediaServer::setTls(const QSslCertificate &cert, const QSslKey &key)
+{
+    m_cert = cert;
+    m_key = key;
+}
+
+bool MediaServer::listenOn(const QString &address, QString *error)
+{
+    const QHostAddress host(address);
+    // Only the loopback network: this server has no business on any other interface.
+    if (host.isNull() || !host.isLoopback() || host.protocol() != QAbstractSocket::IPv4Protocol) {
+        if (error)
+            *error = QStringLiteral("not a loopback address: %1").arg(address);
+        return false;
+    }
+    if (!listen(host, 0)) {
+        if (error)
+            *error = errorString();
+        return false;
+    }
+    return true;
+}
+
+void MediaServer::setFault(Fault fault, int atPart)
+{
+    m_fault = fault;
+    m_faultPart = atPart;
+}
+
+void MediaServer::setPaced(bool on)
+{
+    m_paced = on;
+}
+
+void MediaServer::step(int n)
+{
+    for (const auto &c : qAsConst(m_connections))
+        if (c && c->streaming())
+            for (int i = 0; i < n; ++i)
+                c->sendNext();
+}
+
+int MediaServer::openStreams() const
+{
+    int n = 0;
+    for (const auto &c : m_connections)
+        n += c && c->streaming();
+    return n;
+}
+
+void MediaServer::logRequest(const QStringList &lines)
+{
+    m_log += lines;
+    emit requestLogged(lines.value(0));
+}
+
+void MediaServer::incomingConnection(qintptr descriptor)
+{
+    QTcpSocket *socket = nullptr;
+    if (tls()) {
+        auto *ssl = new QSslSocket;
+        QSslConfiguration conf = ssl->sslConfiguration();
+        conf.setLocalCertificate(m_cert);
+        conf.setPrivateKey(m_key);
+        conf.setPeerVerifyMode(QSslSocket::VerifyNone); // clients do not present certificates
+        ssl->setSslConfiguration(conf);
+        socket = ssl;
+    } else {
+        socket = new QTcpSocket;
+    }
+    if (!socket->setSocketDescriptor(descriptor)) {
+        delete socket;
+        return;
+    }
+    m_connections.removeAll(nullptr);
+    m_connections << new MediaServerConnection(this, socket);
+    if (auto *ssl = qobject_cast<QSslSocket *>(socket))
+        ssl->startServerEncryption();
+}
+
+#include "MediaServer.moc"

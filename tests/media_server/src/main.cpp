@@ -1,0 +1,54 @@
+// kesl_media_server: the loopback media server as a program, for manual runs of Kesl2.
+//   kesl_media_server --fixture streams.json --clips <folder> [--address 127.0.0.1] [--station S_2] [--tls]
+// Prints the address and port it listens on; with --tls also the certificate it made for this run
+// (PEM), for the client to trust.
+#include "LoopbackServer.h"
+#include "MediaServer.h"
+
+#include <QCommandLineParser>
+#include <QCoreApplication>
+#include <QTemporaryDir>
+
+#include <cstdio>
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    QCommandLineParser parser;
+    parser.addHelpOption();
+    QCommandLineOption fixtureOpt("fixture", "Stream fixture (JSON).", "file");
+    QCommandLineOption clipsOpt("clips", "Folder of the fixture's clips.", "folder");
+    QCommandLineOption addressOpt("address", "Loopback address to listen on.", "address", "127.0.0.1");
+    QCommandLineOption stationOpt("station", "Answer as this station of the fixture.", "id");
+    QCommandLineOption tlsOpt("tls", "TLS with a certificate made now for the address.");
+    parser.addOptions({fixtureOpt, clipsOpt, addressOpt, stationOpt, tlsOpt});
+    parser.process(app);
+
+    MediaServer server;
+    QString error;
+    if (!server.loadFixture(parser.value(fixtureOpt), &error)) {
+        std::fprintf(stderr, "fixture: %s\n", qPrintable(error));
+        return 1;
+    }
+    server.setClipFolder(parser.value(clipsOpt));
+    server.setStation(parser.value(stationOpt));
+    QTemporaryDir certDir;
+    if (parser.isSet(tlsOpt)) {
+        QSslCertificate cert;
+        QSslKey key;
+        if (!certDir.isValid() ||
+            !LoopbackServer::MakeCertificate(certDir.path(), cert, key, &error, {parser.value(addressOpt)})) {
+            std::fprintf(stderr, "certificate: %s\n", qPrintable(error));
+            return 1;
+        }
+        server.setTls(cert, key);
+        std::printf("%s", cert.toPem().constData());
+    }
+    if (!server.listenOn(parser.value(addressOpt), &error)) {
+        std::fprintf(stderr, "cannot listen: %s\n", qPrintable(error));
+        return 1;
+    }
+    std::printf("listening on %s:%u\n", qPrintable(parser.value(addressOpt)), unsigned(server.serverPort()));
+    std::fflush(stdout);
+    return app.exec();
+}

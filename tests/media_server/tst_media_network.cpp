@@ -1,0 +1,422 @@
+// The video item's network back end against the loopback media server in this process: the
+// addresses, ports, credentials and TLS choices an item is given, proved over real sockets; the
+// pictures it decodes; and hostile servers, which end one item's stream and nothing else.
+#include "FakeMedia.h"
+#include "LoopbackServer.h"
+#include "MediaServer.h"
+#include "ViewCell.h"
+
+#include <QColor>
+#include <QTemporaryDir>
+#include <QtTest>
+
+namespace {
+const QString kPassword = QStringLiteral("Adm1n-pass");
+const QString kStationPassword = QStringLiteral("st2-pass");
+const QString kHash = QStringLiteral("6695f2da2461c896ee0b3fd48babab6f4a373241a1a812ed0605adedb6a740cf");
+
+QStringList s_messages;
+QtMessageHandler s_previous = nullptr;
+void keepMessage(QtMsgType type, const QMessageLogContext &ctx, const QString &text)
+{
+    s_messages << text;
+    s_previous(type, ctx, text);
+}
+
+// One item and what it reported.
+struct Cell
+{
+    Cell()
+    {
+        QObject::connect(&item, &ViewCell::connectStatusChanged, [this](int s) { statuses << s; });
+        QObject::connect(&item, &ViewCell::oneFramePresented, [this] { ++frames; });
+    }
+    void live(const QString &ip, int port, bool tls, const QString &user, const QString &password,
+              const QString &url, bool directory = false, const QVariantList &streams = {1})
+    {
+        item.setProperty("ip", ip);
+        item.setProperty("rtspPort", port);
+        item.setProperty("sslEnable", tls);
+        item.setProperty("username", user);
+        item.setProperty("password", password);
+        item.setProperty("windowsADAuth", directory);
+        item.setProperty("urlList", QVariantList{url});
+        item.setProperty("streamList", streams);
+        statuses.clear();
+        frames = 0;
+        item.ConnectDataBroker();
+    }
+    bool ended() const { return !statuses.isEmpty() && statuses.last() == ViewCell::ConnStatusDisconnected; }
+    ViewCell item;
+    QList<int> statuses;
+    int frames = 0;
+};
+} // namespace
+
+class tst_media_network : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanupTestCase();
+    void live_data();
+    void live();
+    void pictureIsTheCamera();
+    void untrustedPeerEndsTheStream();
+    void reconnectsAfterTheServerCloses();
+    void hostileServer_data();
+    void hostileServer();
+    void playback_data();
+    void playback();
+    void pauseAndSpeedAskAgainFromTheFrameOnScreen();
+    void noSecretInTheLogs();
+
+private:
+    int port(const MediaServer &s) const { return int(s.serverPort()); }
+    QTemporaryDir m_certDir;
+    QSslCertificate m_cert;
+    QSslKey m_key;
+    MediaServer m_server;  // 127.0.0.1, plain: the management server's HTTP port
+    MediaServer m_secure;  // 127.0.0.2, TLS: the management server's HTTPS port
+    MediaServer m_station; // 127.0.0.2, TLS: station S_2 directly
+};
+
+void tst_media_network::initTestCase()
+{
+    s_previous = qInstallMessageHandler(keepMessage);
+    QVERIFY(m_certDir.isValid());
+    QString error;
+    QVERIFY2(LoopbackServer::MakeCertificate(m_certDir.path(), m_cert, m_key, &error,
+                                             {QStringLiteral("127.0.0.1"), QStringLiteral("127.0.0.2")}),
+             qPrintable(error));
+    const QString clips = qEnvironmentVariable("KESL_STREAM_CLIPS");
+    QVERIFY2(QFileInfo::exists(clips + QStringLiteral("/C_1_s1.mp4")), "the stream_clips fixture made no clips");
+    for (MediaServer *s : {&m_server, &m_secure, &m_station}) {
+        QVERIFY2(s->loadFixture(qEnvironmentVariable("KESL_STREAM_FIXTURE_FILE"), &error), qPrintable(error));
+        s->setClipFolder(clips);
+    }
+    m_secure.setTls(m_cert, m_key);
+    m_station.setTls(m_cert, m_key);
+    m_station.setStation(QStringLiteral("S_2"));
+    QVERIFY2(m_server.listenOn(QStringLiteral("127.0.0.1"), &error), qPrintable(error));
+    QVERIFY2(m_secure.listenOn(QStringLiteral("127.0.0.2"), &error), qPrintable(error));
+    QVERIFY2(m_station.listenOn(QStringLiteral("127.0.0.2"), &error), qPrintable(error));
+}
+
+void tst_media_network::init()
+{
+    FakeMedia *fm = FakeMedia::instance();
+    fm->reset();
+    QCOMPARE(fm->backend(), QStringLiteral("network"));
+    QVERIFY(fm->trustCertificate(QString::fromLatin1(m_cert.toPem())));
+    fm->networkTimeout(5000);
+    for (MediaServer *s : {&m_server, &m_secure, &m_station}) {
+        s->setFault(MediaServer::Fault::None);
+        s->clearRequestLog();
+    }
+}
+
+void tst_media_network::cleanupTestCase()
+{
+    qInstallMessageHandler(s_previous);
+}
+
+void tst_media_network::live_data()
+{
+    QTest::addColumn<QString>("endpoint");
+    QTest::addColumn<QString>("user");
+    QTest::addColumn<QString>("password");
+    QTest::addColumn<QString>("url");
+    QTest::addColumn<QVariantList>("streams");
+    QTest::addColumn<bool>("directory");
+    QTest::addColumn<QList<int>>("statuses");
+    QTest::addColumn<QString>("requestLine");
+
+    const QList<int> playing{ViewCell::ConnStatusConnecting, ViewCell::ConnStatusConnected};
+    const QList<int> refused{ViewCell::ConnStatusConnecting, ViewCell::ConnStatusAuthFail,
+                             ViewCell::ConnStatusDisconnected};
+    const QList<int> ended{ViewCell::ConnStatusConnecting, ViewCell::ConnStatusDisconnected};
+    const QString c1 = QStringLiteral("/Media/Live/Normal?camera=C_1&streamindex=1");
+    QTest::newRow("root camera, HTTP port") << "server" << "admin" << kPassword << c1 << QVariantList{1} << false
+                                            << playing << "GET " + c1 + " HTTP/1.1";
+    QTest::newRow("two relay hops") << "server" << "admin" << kPassword
+                                    << "/Media/Live/Normal/S_2/S_3?camera=C_1&streamindex=1" << QVariantList{1} << false
+                                    << playing << "GET /Media/Live/Normal/S_2/S_3?camera=C_1&streamindex=1 HTTP/1.1";
+    QTest::newRow("stream from streamList") << "server" << "admin" << kPassword << "/Media/Live/Normal?camera=C_1"
+                                            << QVariantList{2} << false << playing
+                                            << "GET /Media/Live/Normal?camera=C_1&streamindex=2 HTTP/1.1";
+    QTest::newRow("HTTPS port") << "secure" << "admin" << kPassword << c1 << QVariantList{1} << false << playing
+                                << "GET " + c1 + " HTTP/1.1";
+    QTest::newRow("stored hash") << "server" << "admin" << kHash << c1 << QVariantList{1} << false << playing
+                                 << "GET " + c1 + " HTTP/1.1";
+    QTest::newRow("directory account") << "server" << "admin" << kPassword << c1 << QVariantList{1} << true << playing
+                                       << "GET " + c1 + " HTTP/1.1";
+    QTest::newRow("station directly over TLS")
+        << "station" << "$$StationUser$$" << kStationPassword << "/Media/Live/Normal?camera=C_7&streamindex=1"
+        << QVariantList{1} << false << playing << "GET /Media/Live/Normal?camera=C_7&streamindex=1 HTTP/1.1";
+    QTest::newRow("wrong password") << "server" << "admin" << "nope" << c1 << QVariantList{1} << false << refused
+                                    << "GET " + c1 + " HTTP/1.1";
+    QTest::newRow("unknown camera") << "server" << "admin" << kPassword
+                                    << "/Media/Live/Normal?camera=C_99&streamindex=1" << QVariantList{1} << false
+                                    << ended << "GET /Media/Live/Normal?camera=C_99&streamindex=1 HTTP/1.1";
+    QTest::newRow("stream the camera lacks") << "server" << "admin" << kPassword
+                                             << "/Media/Live/Normal?camera=C_1&streamindex=7" << QVariantList{1}
+                                             << false << ended
+                                             << "GET /Media/Live/Normal?camera=C_1&streamindex=7 HTTP/1.1";
+    QTest::newRow("TLS on the HTTP port") << "server-tls" << "admin" << kPassword << c1 << QVariantList{1} << false
+                                          << ended << "";
+    QTest::newRow("plain on the HTTPS port") << "secure-plain" << "admin" << kPassword << c1 << QVariantList{1}
+                                             << false << ended << "";
+    QTest::newRow("not a loopback address") << "elsewhere" << "admin" << kPassword << c1 << QVariantList{1} << false
+                                            << ended << "";
+    QTest::newRow("absolute address") << "server" << "admin" << kPassword << "http://127.0.0.1/Media/Live/Normal"
+                                      << QVariantList{1} << false << ended << "";
+}
+
+void tst_media_network::live()
+{
+    QFETCH(QString, endpoint);
+    QFETCH(QString, user);
+    QFETCH(QString, password);
+    QFETCH(QString, url);
+    QFETCH(QVariantList, streams);
+    QFETCH(bool, directory);
+    QFETCH(QList<int>, statuses);
+    QFETCH(QString, requestLine);
+
+    MediaServer *server = endpoint.startsWith(QLatin1String("secure")) ? &m_secure
+                          : endpoint == QLatin1String("station")        ? &m_station
+                                                                         : &m_server;
+    const bool tls = endpoint == QLatin1String("secure") || endpoint == QLatin1String("station") ||
+                     endpoint == QLatin1String("server-tls");
+    const QString ip = endpoint == QLatin1String("elsewhere") ? QStringLiteral("10.0.0.100")
+                                                              : server->serverAddress().toString();
+    Cell cell;
+    cell.live(ip, port(*server), tls, user, password, url, directory, streams);
+    if (statuses.last() == ViewCell::ConnStatusConnected) {
+        QTRY_VERIFY_WITH_TIMEOUT(cell.frames >= 3, 10000);
+        QCOMPARE(cell.item.property("codec").toString(), QStringLiteral("H264"));
+        QVERIFY(cell.item.property("resolution").toSize().width() > 0);
+        QVERIFY(cell.item.streamingTime() > 0);
+    } else {
+        QTRY_VERIFY_WITH_TIMEOUT(cell.ended(), 10000);
+        QCOMPARE(cell.frames, 0);
+    }
+    QCOMPARE(cell.statuses, statuses);
+    if (!requestLine.isEmpty())
+        QCOMPARE(server->requestLog().value(0), requestLine);
+    else
+        QVERIFY(server->requestLog().filter(QStringLiteral("GET ")).isEmpty());
+    QCOMPARE(server->requestLog().contains(QStringLiteral("X-Auth-Kind: ad")), directory);
+    cell.item.DisconnectDataBroker();
+}
+
+void tst_media_network::pictureIsTheCamera()
+{
+    // C_1 is #c83c28 and keeps its clock 3 s ahead of the server's.
+    Cell cell;
+    cell.live(QStringLiteral("127.0.0.1"), port(m_server), false, QStringLiteral("admin"), kPassword,
+              QStringLiteral("/Media/Live/Normal?camera=C_1&streamindex=1"));
+    QTRY_VERIFY_WITH_TIMEOUT(cell.frames >= 2, 10000);
+    QCOMPARE(qint64(cell.item.cameraLocalTime() - cell.item.streamingTime()), qint64(3000));
+    const QImage img = cell.item.lastFrame()->toImage();
+    QCOMPARE(img.size(), QSize(640, 360));
+    const QColor got = img.pixelColor(img.width() / 2, img.height() / 2);
+    const QColor want(QStringLiteral("#c83c28"));
+    QVERIFY2(qAbs(got.red() - want.red()) <= 10 && qAbs(got.green() - want.green()) <= 10 &&
+                 qAbs(got.blue() - want.blue()) <= 10,
+             qPrintable(got.name()));
+}
+
+void tst_media_network::untrustedPeerEndsTheStream()
+{
+    // Trust starts empty again: the test certificate is no authority of this system.
+    FakeMedia::instance()->reset();
+    Cell cell;
+    cell.live(QStringLiteral("127.0.0.2"), port(m_station), true, QStringLiteral("$$StationUser$$"),
+              kStationPassword, QStringLiteral("/Media/Live/Normal?camera=C_7&streamindex=1"));
+    QTRY_VERIFY_WITH_TIMEOUT(cell.ended(), 10000);
+    QCOMPARE(cell.frames, 0);
+    QVERIFY(m_station.requestLog().isEmpty());
+}
+
+void tst_media_network::reconnectsAfterTheServerCloses()
+{
+    m_server.setFault(MediaServer::Fault::CloseAtPart, 3);
+    Cell cell;
+    cell.live(QStringLiteral("127.0.0.1"), port(m_server), false, QStringLiteral("admin"), kPassword,
+              QStringLiteral("/Media/Live/Normal?camera=C_2&streamindex=1"));
+    QTRY_VERIFY_WITH_TIMEOUT(cell.ended(), 10000);
+    QVERIFY(cell.frames >= 1);
+    m_server.setFault(MediaServer::Fault::None);
+    cell.statuses.clear();
+    cell.frames = 0;
+    cell.item.ConnectDataBroker();
+    QTRY_VERIFY_WITH_TIMEOUT(cell.frames >= 2, 10000);
+    QCOMPARE(cell.statuses, (QList<int>{ViewCell::ConnStatusConnecting, ViewCell::ConnStatusConnected}));
+}
+
+void tst_media_network::hostileServer_data()
+{
+    QTest::addColumn<int>("fault");
+    QTest::newRow("malformed part") << int(MediaServer::Fault::MalformedPart);
+    QTest::newRow("oversize part") << int(MediaServer::Fault::OversizePart);
+    QTest::newRow("truncated access unit") << int(MediaServer::Fault::TruncatedUnit);
+    QTest::newRow("endless header") << int(MediaServer::Fault::EndlessHeader);
+    QTest::newRow("never answers") << int(MediaServer::Fault::NeverAnswer);
+}
+
+void tst_media_network::hostileServer()
+{
+    QFETCH(int, fault);
+    FakeMedia::instance()->networkTimeout(1500);
+    const QString url = QStringLiteral("/Media/Live/Normal?camera=C_1&streamindex=1");
+    Cell good;
+    good.live(QStringLiteral("127.0.0.1"), port(m_server), false, QStringLiteral("admin"), kPassword, url);
+    QTRY_VERIFY_WITH_TIMEOUT(good.frames >= 2, 10000);
+
+    m_server.setFault(MediaServer::Fault(fault), 2);
+    Cell bad;
+    bad.live(QStringLiteral("127.0.0.1"), port(m_server), false, QStringLiteral("admin"), kPassword, url);
+    QTRY_VERIFY_WITH_TIMEOUT(bad.ended(), 10000);
+    QVERIFY(bad.frames <= 1);
+    const int before = good.frames;
+    QTRY_VERIFY_WITH_TIMEOUT(good.frames >= before + 3, 10000);
+    QCOMPARE(good.statuses.last(), int(ViewCell::ConnStatusConnected));
+}
+
+namespace {
+double at(const char *iso)
+{
+    return double(QDateTime::fromString(QString::fromLatin1(iso), Qt::ISODate).toMSecsSinceEpoch());
+}
+
+// A playback item and what it reported.
+struct Player : Cell
+{
+    Player()
+    {
+        QObject::connect(&item, &ViewCell::playStateChanged, [this](int s, int p1) {
+            states << QPair<int, int>(s, p1);
+            if (s == ViewCell::PlayState_Stop)
+                stopDescription = item.playStateParam2();
+        });
+        QObject::connect(&item, &ViewCell::oneFramePresented, [this](qint64 t) { times << t; });
+    }
+    void play(int port, const QString &password, int location, const QString &relay, double start, int speed)
+    {
+        item.setProperty("ip", QStringLiteral("127.0.0.1"));
+        item.setProperty("rtspPort", port);
+        item.setProperty("sslEnable", false);
+        item.setProperty("username", QStringLiteral("admin"));
+        item.setProperty("password", password);
+        item.setProperty("cameraID", location);
+        item.setProperty("relayPath", relay);
+        item.setProperty("startTimestamp", start);
+        item.setProperty("playspeed", speed);
+        item.Play();
+    }
+    bool stopped() const { return !states.isEmpty() && states.last().first == ViewCell::PlayState_Stop; }
+    QList<QPair<int, int>> states;
+    QList<qint64> times;
+    int stopDescription = -1;
+};
+} // namespace
+
+void tst_media_network::playback_data()
+{
+    QTest::addColumn<QString>("password");
+    QTest::addColumn<int>("location");
+    QTest::addColumn<QString>("relay");
+    QTest::addColumn<QString>("start");
+    QTest::addColumn<int>("speed");
+    QTest::addColumn<int>("frames");      // at least
+    QTest::addColumn<int>("stopCode");
+    QTest::addColumn<int>("stopDescription");
+    QTest::addColumn<QString>("requestLine");
+    // Loc3: camera C_2 at 5 fps, recorded 10:00 to 10:01, served over HTTP.
+    QTest::newRow("to the end at 64x") << kPassword << 2 << "" << "2026-01-05T10:00:50Z" << 6 << 40 << 7 << 110
+                                       << "GET /Media/Playback?location=2&relay=&start=%1&speed=6&dir=1&type=darwin "
+                                          "HTTP/1.1";
+    QTest::newRow("last second at 1x") << kPassword << 2 << "" << "2026-01-05T10:00:59Z" << 0 << 5 << 7 << 110
+                                       << "GET /Media/Playback?location=2&relay=&start=%1&speed=0&dir=1&type=darwin "
+                                          "HTTP/1.1";
+    QTest::newRow("after the recording") << kPassword << 2 << "" << "2026-01-05T11:00:00Z" << 0 << 0 << 7 << 110
+                                         << "";
+    QTest::newRow("wrong password") << "nope" << 2 << "" << "2026-01-05T10:00:50Z" << 0 << 0 << 1 << 0 << "";
+    QTest::newRow("location behind another relay") << kPassword << 2 << "/S_2" << "2026-01-05T10:00:50Z" << 0 << 0
+                                                   << 1 << 0 << "";
+    QTest::newRow("no such location") << kPassword << 98 << "" << "2026-01-05T10:00:50Z" << 0 << 0 << 1 << 0 << "";
+}
+
+void tst_media_network::playback()
+{
+    QFETCH(QString, password);
+    QFETCH(int, location);
+    QFETCH(QString, relay);
+    QFETCH(QString, start);
+    QFETCH(int, speed);
+    QFETCH(int, frames);
+    QFETCH(int, stopCode);
+    QFETCH(int, stopDescription);
+    QFETCH(QString, requestLine);
+    const double t = at(start.toLatin1().constData());
+    Player p;
+    p.play(port(m_server), password, location, relay, t, speed);
+    QTRY_VERIFY_WITH_TIMEOUT(p.stopped(), 15000);
+    QCOMPARE(p.states.last(), qMakePair(int(ViewCell::PlayState_Stop), stopCode));
+    QCOMPARE(p.stopDescription, stopDescription);
+    QVERIFY2(p.times.size() >= frames, qPrintable(QString::number(p.times.size())));
+    if (!requestLine.isEmpty())
+        QCOMPARE(m_server.requestLog().value(0), requestLine.arg(qint64(t)));
+    if (p.times.isEmpty())
+        return;
+    // From the key frame at or before the start, one frame period (200 ms) apart, inside the recording.
+    QVERIFY(p.times.first() <= qint64(t) && p.times.first() > qint64(t) - 1000);
+    for (int i = 1; i < p.times.size(); ++i)
+        QCOMPARE(p.times[i] - p.times[i - 1], qint64(200));
+    QVERIFY(p.times.last() < qint64(at("2026-01-05T10:01:00Z")));
+    QCOMPARE(p.states.first(), qMakePair(int(ViewCell::PlayState_Playing), 1));
+}
+
+void tst_media_network::pauseAndSpeedAskAgainFromTheFrameOnScreen()
+{
+    Player p;
+    p.play(port(m_server), kPassword, 2, QString(), at("2026-01-05T10:00:10Z"), 0);
+    QTRY_VERIFY_WITH_TIMEOUT(p.times.size() >= 2, 10000);
+    p.item.Pause();
+    QTRY_COMPARE(p.states.last().first, int(ViewCell::PlayState_Pause));
+    const qint64 shown = p.times.last();
+    m_server.clearRequestLog();
+    p.item.Play();
+    QTRY_VERIFY_WITH_TIMEOUT(m_server.requestLog().size() > 0, 10000);
+    QVERIFY2(m_server.requestLog().first().contains(QStringLiteral("start=%1&speed=0").arg(shown)),
+             qPrintable(m_server.requestLog().first()));
+    QTRY_VERIFY_WITH_TIMEOUT(p.times.size() >= 4, 10000);
+    m_server.clearRequestLog();
+    p.item.setProperty("playspeed", 2);
+    QTRY_VERIFY_WITH_TIMEOUT(m_server.requestLog().size() > 0, 10000);
+    QVERIFY2(m_server.requestLog().first().contains(QStringLiteral("&speed=2&dir=1")),
+             qPrintable(m_server.requestLog().first()));
+    p.item.Stop();
+    QTRY_VERIFY(p.stopped());
+}
+
+void tst_media_network::noSecretInTheLogs()
+{
+    // Every message of this run, refusals and failures included.
+    const QByteArray basic = QByteArray("admin:") + kPassword.toUtf8();
+    for (const QString &m : qAsConst(s_messages)) {
+        for (const QString &secret : {kPassword, kStationPassword, QStringLiteral("nope"), kHash,
+                                      QString::fromLatin1(basic.toBase64())})
+            QVERIFY2(!m.contains(secret), qPrintable(m));
+    }
+    for (MediaServer *s : {&m_server, &m_secure, &m_station})
+        for (const QString &line : s->requestLog())
+            QVERIFY2(!line.contains(QLatin1String("Basic")), qPrintable(line));
+}
+
+QTEST_MAIN(tst_media_network)
+#include "tst_media_network.moc"
