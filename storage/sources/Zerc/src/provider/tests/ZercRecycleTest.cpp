@@ -6,7 +6,10 @@
 #include "ZercDiskSpace.h"
 #include "ZercProtectedText.h"
 
+#include <signal.h>
+
 #include <chrono>
+#include <random>
 #include <fstream>
 #include <map>
 #include <mutex>
@@ -432,7 +435,7 @@ TEST_F(Recycle, SpacePassStopsWhenRoomIsBack)
     SetAvailable(s, 0);
     // Room comes back once the first day is gone.
     SetDiskSpaceSource([](const fs::path& p, DiskSpace& space, boost::system::error_code&) {
-        space.available = Exists(p / "2024-03-02") ? 0 : (1ull << 39);
+        space.available = Exists(p / "2024-03-02" / "cam1-a") ? 0 : (1ull << 39);
     });
     provider().SpaceBasedRecycle();
     EXPECT_FALSE(Exists(fs::path(s) / "2024-03-02"));
@@ -509,6 +512,84 @@ TEST_F(Recycle, StorageChangesWhileRecycling)
     EXPECT_EQ(ZERC_StorageProvider_aux_SetCycleRecording(handle, false), 0);
     EXPECT_FALSE(Exists(fs::path(s) / "2024-02-03"));
     EXPECT_TRUE(Exists(fs::path(keep) / "2024-03-05" / "cam1-a" / "media1.mp4"));
+}
+
+} // namespace
+
+// ---- faults on disk ----
+
+namespace {
+
+// Room comes back once the unprotected location of 2024-03-02 is gone.
+void RoomAfterSecondDay(const fs::path& p, DiskSpace& space, boost::system::error_code&)
+{
+    space.capacity = 1ull << 40;
+    space.available = Exists(p / "2024-03-02" / "cam1-a") ? 0 : (1ull << 39);
+}
+
+TEST_F(Recycle, KilledSpacePassIsFinishedByTheNext)
+{
+    const std::string s = root("s");
+    ASSERT_EQ(add(s), 0);
+    const uint32_t seeds[] = {3, 17, 91};
+    for (uint32_t seed : seeds) {
+        for (const char* d : {"2024-03-01", "2024-03-02", "2024-03-03"}) {
+            const fs::path plain = location(s, d, "cam1-a");
+            for (int i = 0; i < 4; ++i)
+                WriteFile(plain / ("m" + std::to_string(i) + ".mp4"));
+            const fs::path kept = location(s, d, "cam2-a");
+            protect(kept, d, {"p"}, {{"kept.mp4"}});
+        }
+        setRecycled(s, "1970-01-01");
+        SetDiskSpaceSource(&RoomAfterSecondDay);
+        std::mt19937 random(seed);
+        const int killAfterMs = 100 + static_cast<int>(random() % 1500);
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            provider().SpaceBasedRecycle();
+            _exit(0);
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(killAfterMs));
+        kill(child, SIGKILL);
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+
+        EXPECT_EQ(Query(storagesDB(), "PRAGMA integrity_check"), (std::vector<std::vector<std::string>>{{"ok"}}));
+        // Restart: a new handle, the host adds its storage again and gets the stored recycled date back.
+        open(0);
+        ASSERT_EQ(add(s), 0);
+        provider().SpaceBasedRecycle();
+        for (const char* d : {"2024-03-01", "2024-03-02"}) {
+            EXPECT_FALSE(Exists(fs::path(s) / d / "cam1-a")) << seed << " " << d;
+            EXPECT_FALSE(Exists(fs::path(s) / d / "cam2-a" / (std::string(d) + ".db"))) << seed << " " << d;
+            EXPECT_TRUE(Exists(fs::path(s) / d / "cam2-a" / "kept.mp4")) << seed << " " << d;
+        }
+        EXPECT_TRUE(Exists(fs::path(s) / "2024-03-03" / "cam1-a" / "m3.mp4")) << seed;
+        EXPECT_TRUE(Exists(fs::path(s) / "2024-03-03" / "cam1-a" / "2024-03-03.db")) << seed;
+        // Killed after a day was gone but before its date was written: that date is simply not counted.
+        EXPECT_LE(recycledDate(s), "2024-03-02") << seed;
+        EXPECT_EQ(rows("SELECT recycleddate FROM storage")[0][0], recycledDate(s)) << seed;
+        fs::remove_all(fs::path(s) / "2024-03-01");
+        fs::remove_all(fs::path(s) / "2024-03-02");
+        fs::remove_all(fs::path(s) / "2024-03-03");
+    }
+}
+
+TEST_F(Recycle, LostStorageDoesNotStopTheOthers)
+{
+    const std::string gone = root("gone"), unreadable = root("unreadable"), s = root("s");
+    for (const std::string& r : {gone, unreadable, s})
+        ASSERT_EQ(add(r), 0);
+    for (const std::string& r : {gone, unreadable, s})
+        location(r, "2024-03-01", "cam1-a");
+    fs::remove_all(gone);
+    SetAvailable(unreadable, UINT64_MAX);
+    SetAvailable(s, 0);
+    provider().SpaceBasedRecycle();
+    EXPECT_FALSE(Exists(fs::path(s) / "2024-03-01"));
+    EXPECT_TRUE(Exists(fs::path(unreadable) / "2024-03-01"));
+    EXPECT_GE(log.count("CStorageProviderImpl::OutOfSpace - get path: " + unreadable + " space info failed"), 1u);
 }
 
 } // namespace
