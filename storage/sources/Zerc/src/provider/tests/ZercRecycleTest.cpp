@@ -6,6 +6,9 @@
 #include "ZercDiskSpace.h"
 #include "ZercProtectedText.h"
 
+#include "AVComposer.h"
+#include "PacketTestSupport.h"
+
 #include <signal.h>
 
 #include <chrono>
@@ -590,6 +593,48 @@ TEST_F(Recycle, LostStorageDoesNotStopTheOthers)
     EXPECT_FALSE(Exists(fs::path(s) / "2024-03-01"));
     EXPECT_TRUE(Exists(fs::path(unreadable) / "2024-03-01"));
     EXPECT_GE(log.count("CStorageProviderImpl::OutOfSpace - get path: " + unreadable + " space info failed"), 1u);
+}
+
+} // namespace
+
+// ---- a live recording in today's folder ----
+
+namespace {
+
+TEST_F(Recycle, ShortReserveLeavesTheFileBeingRecorded)
+{
+    const std::string s = root("s");
+    ASSERT_EQ(add(s), 0);
+    location(s, "2024-03-04", "cam1-a");
+    const fs::path today = location(s, "2024-03-05", "cam1-a");
+    const fs::path live = today / "live.mp4";
+    AVComposer* composer = nullptr;
+    ASSERT_EQ(AVComposer_CreateHandle2(&composer, ~0ull, ~0u, nullptr, nullptr), 0);
+    ASSERT_EQ(composer->StartRecording(live.c_str(), AVCOMPOSER_WRITE_THROUGH), 0);
+    std::atomic<bool> recycled{false};
+    std::atomic<int> failures{0};
+    std::thread writer([&] {
+        const packettest::Bytes audio(160, 0xD5);
+        // Camera header word of 8 kHz mono audio in 160-byte packets.
+        const packettest::Bytes word = {0xC0, 0x01, 0x00, 160, 0x00, 0x1F, 0x40, 1};
+        for (uint32_t i = 0; !recycled.load() || i < 100; ++i) {
+            packettest::PacketPtr p = packettest::MakePacket("PCMA", true, 1709596800u + i / 50, uint16_t(20 * (i % 50)),
+                                                             audio, word);
+            if (composer->InputPacket2(0, p.get(), nullptr, nullptr) != 0)
+                ++failures;
+        }
+    });
+    provider().SetTimeBaseCycle(true);
+    provider().SetMediaReserveTime(300);
+    provider().DateBasedRecycle();
+    recycled = true;
+    writer.join();
+    EXPECT_EQ(composer->StopRecording(nullptr, 0), 0);
+    composer->Release();
+    EXPECT_EQ(failures.load(), 0);
+    EXPECT_FALSE(Exists(fs::path(s) / "2024-03-04"));
+    EXPECT_TRUE(Exists(today / "2024-03-05.db"));
+    EXPECT_GT(fs::file_size(live), 1000u) << "the finished file is still there";
 }
 
 } // namespace
