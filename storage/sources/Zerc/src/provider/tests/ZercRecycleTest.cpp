@@ -483,6 +483,23 @@ TEST_F(Recycle, ThreadStartsOnceAndStopsPromptly)
     EXPECT_EQ(ZERC_StorageProvider_aux_SetCycleRecording(handle, false), 0);
 }
 
+TEST_F(Recycle, StopDuringAPassLetsThePassFinish)
+{
+    const std::string s = root("s");
+    ASSERT_EQ(add(s), 0);
+    const fs::path loc = location(s, "2024-03-01", "cam1-a");
+    for (int i = 0; i < 10; ++i)
+        WriteFile(loc / ("m" + std::to_string(i) + ".mp4")); // about 1.3 s of pauses
+    SetAvailable(s, 0);
+    EXPECT_EQ(ZERC_StorageProvider_aux_SetCycleRecording(handle, true), 0);
+    for (int i = 0; i < 600 && Exists(loc / "2024-03-01.db"); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    EXPECT_EQ(ZERC_StorageProvider_aux_SetCycleRecording(handle, false), 0);
+    EXPECT_FALSE(provider().IsRecycling());
+    EXPECT_FALSE(Exists(fs::path(s) / "2024-03-01")) << "the pass ran to its end";
+    EXPECT_EQ(recycledDate(s), "2024-03-01");
+}
+
 TEST_F(Recycle, ReleaseStopsTheThread)
 {
     const std::string s = root("s");
