@@ -17,6 +17,7 @@
 #include "ZercStatus.h"
 #include "ZercTime.h"
 
+#include <boost/date_time/gregorian/gregorian_types.hpp>
 #include <boost/filesystem/path.hpp>
 #include <boost/multi_index/member.hpp>
 #include <boost/multi_index/ordered_index.hpp>
@@ -25,6 +26,8 @@
 #include <boost/thread/shared_mutex.hpp>
 
 #include <atomic>
+#include <condition_variable>
+#include <thread>
 #include <set>
 #include <string>
 #include <vector>
@@ -44,7 +47,7 @@ struct StorageRecord {
 class CStorageProviderImpl {
 public:
     explicit CStorageProviderImpl(t_zerc_db_handle* owner);
-    ~CStorageProviderImpl() = default;
+    ~CStorageProviderImpl(); // stops the recycle thread first
     CStorageProviderImpl(const CStorageProviderImpl&) = delete;
     CStorageProviderImpl& operator=(const CStorageProviderImpl&) = delete;
 
@@ -85,6 +88,32 @@ public:
     // Latest date-named entry directly under `path` after "1970-01-01"; `date` is left alone when none.
     void GetLatestDateFolder(const boost::filesystem::path& path, std::string& date);
 
+    // Recycling (one thread per provider while cycle recording is on).
+    void StartRecycle();
+    void StopRecycle();
+    bool IsRecycling();
+    class CDateIterator {
+    public:
+        explicit CDateIterator(const std::string& date);
+        std::string GetNextDate(); // the next day, or empty on a date error
+    private:
+        boost::gregorian::date m_date;
+    };
+    void DateBasedRecycle();
+    void SpaceBasedRecycle();
+    bool OutOfDate(const std::string& oldest, std::string& cutOff);
+    bool OutOfSpace(std::vector<StorageRecord>& out);
+    void RemoveDataBeforeSpecifiedDate(const std::string& lower, const std::string& cutOff);
+    void RemoveDataBeforeSpecifiedDate(const std::string& date, const std::vector<StorageRecord>& storages);
+    void RecycleStorageDates(const boost::filesystem::path& root, const std::string& lower, const std::string& cutOff,
+                             std::string& earliestKept);
+    bool RecycleStorage(const boost::filesystem::path& dateFolder);
+    void RemoveNonProtectedFiles(const boost::filesystem::path& location, const boost::filesystem::path& protectedDB);
+    ZRESULT GetDistinctFiles(const boost::filesystem::path& protectedDB, std::set<boost::filesystem::path>& files);
+    void RemoveLocationFiles(const boost::filesystem::path& location, const std::string& reason);
+    void SweepProtectedIntervals(std::set<std::string>& pending);
+    void SweepLocationProtectedInterval(const boost::filesystem::path& root, const std::string& date);
+
     std::atomic<int32_t>& RecLocationCount() { return m_recLocationCount; }
     void SetMediaReserveTime(uint64_t seconds) { m_mediaReserveTime.store(seconds); }
     uint64_t GetMediaReserveTime() const { return m_mediaReserveTime.load(); }
@@ -114,8 +143,13 @@ private:
     const TQUERNASO_WORKING_FN* Table() const { return &m_owner->tDBFunctions; }
     bool BackupMode() const { return (m_owner->dwFlags & ZERC_FLAG_BACKUP_MODE) != 0; }
 
+    void RecycleProc();
+
     t_zerc_db_handle* m_owner;
     StorageTable m_storages;
+    std::thread m_recycleThread;
+    boost::shared_mutex m_recycleThreadLock;
+    std::condition_variable_any m_recycleCondition;
     boost::upgrade_mutex m_storagesLock;
     std::atomic<uint32_t> m_storageCounter{0};
     std::atomic<int32_t> m_recLocationCount{0};

@@ -217,13 +217,13 @@ ZRESULT ZERC_StorageProvider_aux_SetReserveSizeMB(t_zerc_db_handle* handle, cons
 
 ZRESULT ZERC_StorageProvider_aux_SetCycleRecording(t_zerc_db_handle* handle, bool on)
 {
-    if (!ProviderOf(handle, "ZERC_StorageProvider_aux_SetCycleRecording"))
+    CStorageProviderImpl* provider = ProviderOf(handle, "ZERC_StorageProvider_aux_SetCycleRecording");
+    if (!provider)
         return E_ZERC_STORAGE_PROVIDER;
-    // The recycling thread is not part of this build: switching it on must not look like success.
-    if (on) {
-        ZERC_LOG_WARNING("ZERC_StorageProvider_aux_SetCycleRecording - cycle recording is not available");
-        return ERR_NOT_IMPLEMENT;
-    }
+    if (on)
+        provider->StartRecycle();
+    else
+        provider->StopRecycle();
     return ZERC_OK;
 }
 

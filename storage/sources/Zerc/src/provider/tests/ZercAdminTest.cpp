@@ -120,13 +120,14 @@ TEST_F(Admin, RecordingOptions)
     } cases[] = {
         {1, 1, 0, kNotImplemented}, {2, 1, 0, kNotImplemented}, {3, 0, 1, ERR_INVALID_ARG}, {7, 0, 1, ERR_INVALID_ARG},
         {4, 299, 0, ERR_INVALID_ARG}, {4, 300, 0, 0},        {4, (1ull << 32) + 299, 0, ERR_INVALID_ARG},
-        {6, 1, 0, 0},               {5, 0, 0, 0},           {5, 1, 0, kNotImplemented}, // no recycling thread yet
+        {6, 1, 0, 0},               {5, 0, 0, 0},           {5, 1, 0, 0},
         {8, 1, 0, ERR_INVALID_ARG}, {3, path, 1, 0},        {7, path, 4096, 0},
     };
     for (const Case& c : cases)
         EXPECT_EQ(Zerc_SetDBRecordingOption(handle, c.option, c.value, c.extra), c.result) << c.option << " " << c.value;
     EXPECT_EQ(provider().GetMediaReserveTime(), 300u);
     EXPECT_TRUE(provider().GetTimeBaseCycle());
+    EXPECT_TRUE(provider().IsRecycling());
     EXPECT_EQ(Zerc_SetDBRecordingOption(nullptr, 4, 300, 0), ERR_INVALID_ARG);
 }
 
