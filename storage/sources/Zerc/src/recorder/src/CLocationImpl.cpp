@@ -43,7 +43,10 @@ ZRESULT InitDB(const t_zerc_db_handle* handle, const TQUERNASO_WORKING_FN* table
                const std::string& friendlyName)
 {
     boost::system::error_code ec;
-    const bool exists = fs::exists(dbPath, ec);
+    const fs::file_status state = fs::status(dbPath, ec);
+    const bool exists = fs::exists(state);
+    if (ec && state.type() == fs::file_not_found)
+        ec.clear();
     if (ec)
         ZERC_LOG_MESSAGE("InitDB - DB: %s check exists failed: %s", dbPath.c_str(), ec.message().c_str());
     // An existing day database is taken as it is; its check and upgrade belong to the rebuild path.

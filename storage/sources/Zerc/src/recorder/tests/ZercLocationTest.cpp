@@ -1,0 +1,401 @@
+// Recording into a location: the entries' argument checks, a clip of the media fixture recorded into a
+// day folder with its rows and files, the recorder's decisions on time gaps, and its recovery from a
+// composer that refuses.
+#include "../../provider/tests/ProviderTestSupport.h"
+#include "CLocationImpl.h"
+#include "MediaFixture.h"
+#include "ZercDBHandle.h"
+
+#include <sys/stat.h>
+
+#include <cstdio>
+#include <cstring>
+#include <ctime>
+
+using namespace KRVN::SDK::Zerc;
+using namespace zerc_test;
+
+namespace {
+
+const bool g_privateMounts = PrivateMounts();
+
+TZERC_LOC_OPENOPT OpenRecord(const char* location, const char* friendly = "Front door",
+                             uint32_t flags = ZERC_LOC_OPEN_RECORDING)
+{
+    TZERC_LOC_OPENOPT o;
+    std::memset(&o, 0, sizeof o);
+    o.wSize = ZERC_SIZE_OPEN_LOCATION;
+    std::strncpy(o.szLocation, location, sizeof o.szLocation - 1);
+    std::strncpy(o.szFriendlyName, friendly, sizeof o.szFriendlyName - 1);
+    o.dwFlags = flags;
+    return o;
+}
+
+struct ClosedFile {
+    std::string path;
+    TZERC_FILE_INFO info;
+};
+
+void OnClose(void* user, const TZERC_FILE_INFO* info)
+{
+    static_cast<std::vector<ClosedFile>*>(user)->push_back({info->szPath, *info});
+}
+
+class Location : public HandleFixture {
+protected:
+    uint32_t flags() const override { return ZERC_FLAG_IGNORE_MIN_RESERVED_SIZE; }
+    void SetUp() override
+    {
+        HandleFixture::SetUp();
+        storage = root("s1");
+        ASSERT_EQ(add(storage), 0);
+    }
+    void TearDown() override
+    {
+        if (loc)
+            EXPECT_EQ(Zerc_CloseLocation(&loc), 0);
+        SetAVComposerMaker(nullptr);
+        HandleFixture::TearDown();
+    }
+    void openLocation(const char* text = "LocCam01")
+    {
+        const TZERC_LOC_OPENOPT o = OpenRecord(text);
+        ASSERT_EQ(Zerc_OpenLocation(handle, &loc, &o), 0);
+        ASSERT_EQ(Zerc_SetLocRecordingOption(loc, 1, reinterpret_cast<void*>(&OnClose), uint64_t(uintptr_t(&closed))), 0);
+    }
+    // Feeds one packet with its record time `offsetMs` after the packet's own camera time, zone +3600.
+    ZRESULT input(_TMediaDataPacketInfoV3* p, EZERC_TRACK_TYPE track, const TZERC_TIMEINTERVAL_INFO* info = nullptr)
+    {
+        TZERC_TIMEPOINT_TZDS t{};
+        t.dwSec = p->localSeconds - 3600;
+        t.dwMSec = p->milliseconds;
+        t.nTimeZoneOffset = recordZone;
+        t.bOffsetFormGiven = 1;
+        TZERC_REC_PACKET r{};
+        r.wSize = ZERC_SIZE_REC_PACKET;
+        r.ptPacket = p;
+        r.ptRecordTime = &t;
+        r.ptIntervalInfo = info;
+        return Zerc_InputOneMediaPacket(loc, &r, track);
+    }
+    static void setTime(_TMediaDataPacketInfoV3* p, uint64_t ms)
+    {
+        p->localSeconds = uint32_t(ms / 1000);
+        p->milliseconds = uint32_t(ms % 1000);
+    }
+    fs::path dayFolder(uint32_t cameraSec) const
+    {
+        const std::string date = Utility::GetLocalDate(cameraSec - 3600, 3600, 0);
+        return fs::path(storage) / date / "Cam01-Front door";
+    }
+    std::vector<std::vector<std::string>> dbRows(uint32_t cameraSec, const std::string& sql) const
+    {
+        const fs::path f = dayFolder(cameraSec);
+        return Query((f / (f.parent_path().filename().string() + ".db")).string(), sql);
+    }
+
+    std::string storage;
+    t_zerc_loc_handle* loc = nullptr;
+    std::vector<ClosedFile> closed;
+    int32_t recordZone = 3600;
+};
+
+// ---------------------------------------------------------------- entry checks
+
+TEST_F(Location, OpenRefusesBadRecordsAndNames)
+{
+    struct Case { const char* what; std::function<void(TZERC_LOC_OPENOPT&)> change; ZRESULT status; };
+    const Case cases[] = {
+        {"size 1103", [](TZERC_LOC_OPENOPT& o) { o.wSize = 1103; }, E_ZERC_INCOMPATIBLE_STRUCT},
+        {"byte 66 set", [](TZERC_LOC_OPENOPT& o) { std::memset(o.szLocation, 'a', 65); }, E_ZERC_LOC_NAME_UNTERMINATED},
+        {"byte 1091 set", [](TZERC_LOC_OPENOPT& o) { std::memset(o.szFriendlyName, 'a', 1025); }, E_ZERC_LOC_PATH_UNTERMINATED},
+        {"Loc", [](TZERC_LOC_OPENOPT& o) { std::strcpy(o.szLocation, "Loc"); }, E_ZERC_LOC_NAME_EMPTY},
+        {"Lo", [](TZERC_LOC_OPENOPT& o) { std::strcpy(o.szLocation, "Lo"); }, ZERC_ALL_ONES},
+        {"dash", [](TZERC_LOC_OPENOPT& o) { std::strcpy(o.szLocation, "LocCam-1"); }, ERR_INVALID_ARG},
+        {"slash", [](TZERC_LOC_OPENOPT& o) { std::strcpy(o.szLocation, "Loc../x"); }, ERR_INVALID_ARG},
+        {"backslash", [](TZERC_LOC_OPENOPT& o) { std::strcpy(o.szLocation, "Loca\\b"); }, ERR_INVALID_ARG},
+        {"dot", [](TZERC_LOC_OPENOPT& o) { std::strcpy(o.szLocation, "Loc."); }, ERR_INVALID_ARG},
+        {"dot dot", [](TZERC_LOC_OPENOPT& o) { std::strcpy(o.szLocation, "Loc.."); }, ERR_INVALID_ARG},
+    };
+    for (const Case& c : cases) {
+        TZERC_LOC_OPENOPT o = OpenRecord("LocCam01");
+        c.change(o);
+        log.clear();
+        EXPECT_EQ(Zerc_OpenLocation(handle, &loc, &o), c.status) << c.what;
+        EXPECT_EQ(loc, nullptr) << c.what;
+    }
+    EXPECT_EQ(log.countPrefix("ZERC_OpenLocation - got std::exception: "), 0u);
+    TZERC_LOC_OPENOPT lo = OpenRecord("Lo");
+    EXPECT_EQ(Zerc_OpenLocation(handle, &loc, &lo), ZERC_ALL_ONES);
+    EXPECT_EQ(log.countPrefix("ZERC_OpenLocation - got std::exception: "), 1u);
+    TZERC_LOC_OPENOPT dash = OpenRecord("LocCam-1");
+    EXPECT_EQ(Zerc_OpenLocation(handle, &loc, &dash), ERR_INVALID_ARG);
+    EXPECT_EQ(log.count("ZERC_OpenLocation - invalid location name: Cam-1"), 1u);
+    EXPECT_FALSE(fs::exists(fs::path(storage) / "2024-03-05"));
+
+    const TZERC_LOC_OPENOPT good = OpenRecord("LocCam01");
+    t_zerc_loc_handle* other = reinterpret_cast<t_zerc_loc_handle*>(const_cast<TZERC_LOC_OPENOPT*>(&good));
+    EXPECT_EQ(Zerc_OpenLocation(handle, &other, &good), E_ZERC_NOT_NULL_HANDLE);
+    uint32_t tag = handle->dwTag;
+    handle->dwTag = 0x2002;
+    EXPECT_EQ(Zerc_OpenLocation(handle, &loc, &good), ERR_INVALID_HANDLE);
+    handle->dwTag = tag;
+    EXPECT_EQ(Zerc_OpenLocation(nullptr, &loc, &good), ERR_INVALID_ARG);
+}
+
+TEST_F(Location, RecordingEntriesRefuseBadInput)
+{
+    openLocation();
+    mediatest::Feed feed(uint32_t(time(nullptr)) - 120);
+    feed.Add(0, "h264", true, 0, {0, 0, 0, 1, 0x65, 1}, {0, 0, 0, 0});
+    _TMediaDataPacketInfoV3 p = *feed.Interleaved()[0]->record();
+    p.functionTable = nullptr;
+    TZERC_TIMEPOINT_TZDS t{};
+    TZERC_REC_PACKET r{};
+    r.wSize = ZERC_SIZE_REC_PACKET;
+    r.ptPacket = &p;
+    r.ptRecordTime = &t;
+    TZERC_TIMEINTERVAL_INFO info{};
+    info.wSize = 31;
+    struct Case { const char* what; std::function<void(TZERC_REC_PACKET&, _TMediaDataPacketInfoV3&)> change; uint32_t track; ZRESULT status; };
+    const Case cases[] = {
+        {"packet size 47", [](TZERC_REC_PACKET& r, _TMediaDataPacketInfoV3&) { r.wSize = 47; }, 1, E_ZERC_INCOMPATIBLE_STRUCT},
+        {"info size 31", [&](TZERC_REC_PACKET& r, _TMediaDataPacketInfoV3&) { r.ptIntervalInfo = &info; }, 1, E_ZERC_INCOMPATIBLE_STRUCT},
+        {"codec 0", [](TZERC_REC_PACKET&, _TMediaDataPacketInfoV3& p) { p.codec = 0; }, 1, E_ZERC_CODEC_NOT_ACCEPTED},
+        {"codec 3", [](TZERC_REC_PACKET&, _TMediaDataPacketInfoV3& p) { p.codec = 3; }, 1, E_ZERC_CODEC_NOT_ACCEPTED},
+        {"record size 247", [](TZERC_REC_PACKET&, _TMediaDataPacketInfoV3& p) { p.recordSize = 247; }, 1, ERR_NOT_IMPLEMENT},
+        {"camera seconds 0x80000000", [](TZERC_REC_PACKET&, _TMediaDataPacketInfoV3& p) { p.localSeconds = 0x80000000u; }, 1, E_ZERC_TIMESTAMP_TOO_LARGE},
+        {"track 3", [](TZERC_REC_PACKET&, _TMediaDataPacketInfoV3&) {}, 3, E_ZERC_INPUT_PACKET_01},
+        {"no record time", [](TZERC_REC_PACKET& r, _TMediaDataPacketInfoV3&) { r.ptRecordTime = nullptr; }, 1, ERR_INVALID_ARG},
+    };
+    for (const Case& c : cases) {
+        TZERC_REC_PACKET rc = r;
+        _TMediaDataPacketInfoV3 pc = p;
+        rc.ptPacket = &pc;
+        c.change(rc, pc);
+        EXPECT_EQ(Zerc_InputOneMediaPacket(loc, &rc, EZERC_TRACK_TYPE(c.track)), c.status) << c.what;
+    }
+    const struct { int option; void* param; uint64_t value; ZRESULT status; } options[] = {
+        {6, &info, 0, ERR_INVALID_ARG},
+        {0, &info, 0, ERR_INVALID_ARG},
+        {1, nullptr, 0, ERR_INVALID_ARG},
+        {5, nullptr, 0, ERR_INVALID_ARG},
+    };
+    for (const auto& o : options)
+        EXPECT_EQ(Zerc_SetLocRecordingOption(loc, o.option, o.param, o.value), o.status) << o.option;
+    const uint8_t keyBytes[1] = {1};
+    TZERC_LOC_ENCRYPTOPT key{};
+    key.wSize = 24;
+    key.pbyKey = keyBytes;
+    EXPECT_EQ(Zerc_SetLocRecordingOption(loc, 5, &key, 0), ERR_INVALID_ARG);  // empty key
+    key.wSize = 23;
+    EXPECT_EQ(Zerc_SetLocRecordingOption(loc, 5, &key, 0), E_ZERC_INCOMPATIBLE_STRUCT);
+
+    char buffer[512];
+    EXPECT_EQ(Zerc_GetLocationInfo(loc, 1, buffer, 512), ZERC_ALL_ONES);  // no failure on record
+    EXPECT_EQ(Zerc_GetLocationInfo(loc, 2, buffer, 512), ERR_INVALID_ARG);
+
+    // Wrong tag and a handle opened for reading only.
+    loc->dwTag = 0x2001;
+    EXPECT_EQ(Zerc_InputOneMediaPacket(loc, &r, eZercTrackMainVideo), ERR_INVALID_HANDLE);
+    EXPECT_EQ(Zerc_CloseLocation(&loc), ERR_INVALID_HANDLE);
+    loc->dwTag = 0x2002;
+    t_zerc_loc_handle* reader = nullptr;
+    const TZERC_LOC_OPENOPT o = OpenRecord("LocCam02", "", 0);
+    ASSERT_EQ(Zerc_OpenLocation(handle, &reader, &o), 0);
+    EXPECT_EQ(Zerc_InputOneMediaPacket(reader, &r, eZercTrackMainVideo), E_ZERC_LOCATION_CLOSED);
+    EXPECT_EQ(Zerc_SetLocRecordingOption(reader, 1, reinterpret_cast<void*>(&OnClose), 0), E_ZERC_LOCATION_CLOSED);
+    EXPECT_EQ(Zerc_CloseCurrentTimeInterval(reader), E_ZERC_LOCATION_CLOSED);
+    EXPECT_EQ(Zerc_GetLocationInfo(reader, 1, buffer, 512), ERR_INVALID_ARG);
+    EXPECT_EQ(Zerc_CloseLocation(&reader), 0);
+    EXPECT_EQ(reader, nullptr);
+}
+
+// ---------------------------------------------------------------- recording a clip
+
+TEST_F(Location, RecordsTheFixtureClipIntoRowsAndFiles)
+{
+    std::string why;
+    mediatest::Feed feed(uint32_t(time(nullptr)) - 120 + 3600);
+    if (!feed.AddVideo(0, mediatest::Clip::H264, false, 250, &why) || !feed.AddAudio(1, mediatest::Clip::AAC, 10, &why))
+        GTEST_SKIP() << "missing tool: " << why;
+    handle->dwMaxMainVideoFrames = 100;
+    openLocation();
+    size_t accepted = 0, video = 0;
+    bool keySeen = false;
+    for (mediatest::Fed* f : feed.Interleaved()) {
+        keySeen = keySeen || (f->stream == 0 && f->key);
+        const ZRESULT sc = input(f->record(), f->stream == 0 ? eZercTrackMainVideo : eZercTrackAudio1);
+        EXPECT_EQ(sc, keySeen ? ZERC_OK : S_ZERC_PACKET_IGNORED);
+        accepted += sc == ZERC_OK;
+        video += sc == ZERC_OK && f->stream == 0;
+    }
+    ASSERT_GT(video, 200u);
+    ASSERT_EQ(Zerc_CloseLocation(&loc), 0);
+
+    const uint32_t sec = feed.Interleaved()[0]->sec;
+    const fs::path folder = dayFolder(sec);
+    ASSERT_TRUE(fs::exists(folder)) << folder;
+    const auto intervals = dbRows(sec, "SELECT intervalserial, isrecording, recordtimezone FROM timeinterval");
+    ASSERT_EQ(intervals.size(), 1u);
+    EXPECT_EQ(intervals[0][1], "0");
+    EXPECT_EQ(intervals[0][2], "3600");
+    const auto files = dbRows(sec, "SELECT mfserial, pathname, filesize, startrecordtime FROM mediafilediskmap ORDER BY mfserial");
+    ASSERT_GE(files.size(), 3u);  // at most 100 main-video frames a file
+    ASSERT_EQ(closed.size(), files.size());
+    for (size_t i = 0; i < files.size(); ++i) {
+        const fs::path file = folder / files[i][1];
+        ASSERT_TRUE(fs::exists(file)) << file;
+        EXPECT_EQ(files[i][2], std::to_string(fs::file_size(file))) << file;
+        EXPECT_EQ(closed[i].path, file.string());
+        EXPECT_EQ(closed[i].info.dwFileSize, fs::file_size(file));
+        EXPECT_EQ(std::to_string(closed[i].info.tRecordStart.dwSec), files[i][3]);
+        EXPECT_EQ(closed[i].info.tRecordZone.nTimeZoneOffset, 3600);
+        // "<mfserial>_YYYY-MM-DD_HHMMSS.3gp" of the local start
+        const time_t local = time_t(closed[i].info.tRecordStart.dwSec + 3600);
+        struct tm tmv;
+        gmtime_r(&local, &tmv);
+        char name[64];
+        std::strftime(name, sizeof name, "_%Y-%m-%d_%H%M%S.3gp", &tmv);
+        EXPECT_EQ(files[i][1], files[i][0] + name);
+    }
+    EXPECT_EQ(dbRows(sec, "SELECT value FROM info WHERE key = 'friendly_name'"),
+              (std::vector<std::vector<std::string>>{{"Front door"}}));
+    EXPECT_EQ(dbRows(sec, "SELECT value FROM info WHERE key = 'zerc_version_major'"),
+              (std::vector<std::vector<std::string>>{{"14"}}));
+    EXPECT_EQ(dbRows(sec, "PRAGMA integrity_check"), (std::vector<std::vector<std::string>>{{"ok"}}));
+
+    if (!isomtest::HaveTool("ffprobe"))
+        GTEST_SKIP() << "missing tool: ffprobe";
+    size_t probed = 0;
+    for (const auto& row : files)
+      for (const char* kind : {"v", "a"}) {
+        const std::string cmd = std::string("ffprobe -v error -count_packets -select_streams ") + kind +
+                                " -show_entries stream=nb_read_packets -of csv=p=0 " +
+                                mediatest::Quote((folder / row[1]).string());
+        FILE* pipe = popen(cmd.c_str(), "r");
+        ASSERT_NE(pipe, nullptr);
+        char line[64];
+        while (fgets(line, sizeof line, pipe))
+            probed += size_t(std::strtoul(line, nullptr, 10));
+        pclose(pipe);
+    }
+    EXPECT_EQ(probed, accepted);
+}
+
+// ---------------------------------------------------------------- decisions on the main video
+
+TEST_F(Location, MainVideoGapsEndTheIntervalAtTwentySeconds)
+{
+    std::string why;
+    mediatest::Feed feed(uint32_t(time(nullptr)) - 120 + 3600);
+    if (!feed.AddVideo(0, mediatest::Clip::H264, false, 3, &why))
+        GTEST_SKIP() << "missing tool: " << why;
+    openLocation();
+    auto units = feed.Interleaved();
+    ASSERT_TRUE(units[0]->key);
+    ASSERT_FALSE(units[1]->key);
+    // The camera header carries the time too: every step is a packet of its own.
+    mediatest::Feed steps(units[0]->sec, units[0]->ms);
+    const uint64_t t0 = units[0]->TimeMs();
+    const struct { mediatest::Fed* unit; uint64_t offset; ZRESULT status; } script[] = {
+        {units[0], 0, ZERC_OK},
+        {units[1], 19999, ZERC_OK},                       // under 20 s: written
+        {units[2], 19999 + 20000, S_ZERC_PACKET_IGNORED}, // 20 s: ends the interval
+        {units[0], 19999 + 20040, ZERC_OK},               // the next key frame opens another
+    };
+    for (const auto& s : script) {
+        mediatest::Fed& f = steps.Add(0, "h264", s.unit->key, s.offset, s.unit->payload, {0, 0, 0, 0});
+        EXPECT_EQ(input(f.record(), eZercTrackMainVideo), s.status) << s.offset;
+    }
+    ASSERT_EQ(Zerc_CloseLocation(&loc), 0);
+    const uint32_t sec = uint32_t(t0 / 1000);
+    EXPECT_EQ(dbRows(sec, "SELECT COUNT(*) FROM timeinterval"), (std::vector<std::vector<std::string>>{{"2"}}));
+    const auto files = dbRows(sec, "SELECT pathname, intervalserial FROM mediafilediskmap ORDER BY mfserial");
+    ASSERT_EQ(files.size(), 2u);
+    EXPECT_EQ(files[0][0], files[1][0]);  // the same file under both intervals
+    EXPECT_NE(files[0][1], files[1][1]);
+}
+
+// ---------------------------------------------------------------- scripted composer
+
+class ScriptedComposer : public AVComposer {
+public:
+    static long startStatus, packetStatus;
+    long Release() override { delete this; return 0; }
+    long StartRecording(const char*, uint32_t) override { return startStatus; }
+    long StopRecording(t_quillon_close_file_info2* info, uint8_t) override { if (info) info->fileSizeLow = 0; return 0x00510001; }
+    long InputPacket(EAVCOMPOSER_TRACK_TYPE, _TMediaDataPacketInfoV3*, uint32_t* size) override { *size = 0; return packetStatus; }
+    long AddProprietaryBox(uint32_t, const uint8_t*, uint32_t) override { return 0; }
+    void SetAuthenticity(const char*) override {}
+    void SetEncryption(const t_quillon_encryption_options*) override {}
+    long InputPacket2(EAVCOMPOSER_TRACK_TYPE, _TMediaDataPacketInfoV3*, uint32_t*, uint32_t*) override { return 0; }
+    long StartRecording(const wchar_t*, uint32_t) override { return 0; }
+};
+long ScriptedComposer::startStatus = 0;
+long ScriptedComposer::packetStatus = 0;
+AVComposer* MakeScripted()
+{
+    return new ScriptedComposer;
+}
+void Script(long start, long packet)
+{
+    ScriptedComposer::startStatus = start;
+    ScriptedComposer::packetStatus = packet;
+}
+
+TEST_F(Location, RefusingComposerStopsRecordingAndRepeatsAreWarnings)
+{
+    Script(0, 0);
+    SetAVComposerMaker(&MakeScripted);
+    openLocation();
+    mediatest::Feed feed(uint32_t(time(nullptr)) - 120 + 3600);
+    feed.Add(0, "h264", true, 0, {0, 0, 0, 1, 0x65, 1}, {0, 0, 0, 0});
+    _TMediaDataPacketInfoV3* key = feed.Interleaved()[0]->record();
+    const uint64_t t0 = feed.Interleaved()[0]->TimeMs();
+    const struct { long start, packet; uint64_t at; ZRESULT status; } steps[] = {
+        {long(0x80060004), 0, t0, E_ZERC_INPUT_PACKET_12},
+        {long(0x80060004), 0, t0 + 9000, S_ZERC_COMPOSER_FAILED_AGAIN},
+        {long(0x80060004), 0, t0 + 19000, E_ZERC_INPUT_PACKET_12},
+        {0, long(0x80060005), t0 + 20000, S_ZERC_COMPOSER_FAILED_AGAIN},
+        {0, 0, t0 + 21000, ZERC_OK},
+        {0, long(0x80060005), t0 + 22000, E_ZERC_INPUT_PACKET_12},  // the handled packet cleared the record
+    };
+    for (const auto& s : steps) {
+        Script(s.start, s.packet);
+        setTime(key, s.at);
+        EXPECT_EQ(input(key, eZercTrackMainVideo), s.status) << s.at - t0;
+    }
+    char buffer[600];
+    EXPECT_EQ(Zerc_GetLocationInfo(loc, 1, buffer, 511), E_ZERC_NAME_BUFFER_TOO_SMALL);
+    ASSERT_EQ(Zerc_GetLocationInfo(loc, 1, buffer, sizeof buffer), 0);
+    EXPECT_EQ(fs::path(buffer), fs::canonical(storage));
+    // Refused files leave no rows behind.
+    ASSERT_EQ(Zerc_CloseLocation(&loc), 0);
+    const uint32_t sec = uint32_t(t0 / 1000);
+    EXPECT_EQ(dbRows(sec, "SELECT COUNT(*) FROM mediafilediskmap WHERE filesize IS NULL"),
+              (std::vector<std::vector<std::string>>{{"0"}}));
+}
+
+TEST_F(Location, IntervalTextsApplyOnlyToAnOpenInterval)
+{
+    Script(0, 0);
+    SetAVComposerMaker(&MakeScripted);
+    openLocation();
+    mediatest::Feed feed(uint32_t(time(nullptr)) - 120 + 3600);
+    feed.Add(0, "h264", true, 0, {0, 0, 0, 1, 0x65, 1}, {0, 0, 0, 0});
+    feed.Add(1, "PCMA", true, 0, mediatest::Bytes(160, 0xd5), mediatest::AudioWord(8000, 1, 160));
+    auto packets = feed.Interleaved();
+    const uint32_t status = 7;
+    TZERC_TIMEINTERVAL_INFO info{};
+    info.wSize = 32;
+    info.pszName = "it's the door";
+    info.pdwStatus = &status;
+    EXPECT_EQ(input(packets[1]->record(), eZercTrackAudio1, &info), S_ZERC_PACKET_IGNORED);  // no interval yet
+    EXPECT_EQ(input(packets[0]->record(), eZercTrackMainVideo, &info), ZERC_OK);
+    ASSERT_EQ(Zerc_CloseLocation(&loc), 0);
+    EXPECT_EQ(dbRows(packets[0]->sec, "SELECT name, status FROM timeinterval"),
+              (std::vector<std::vector<std::string>>{{"it's the door", "7"}}));
+}
+
+} // namespace
