@@ -267,7 +267,7 @@ TEST_F(Location, RecordsTheFixtureClipIntoRowsAndFiles)
 
     if (!isomtest::HaveTool("ffprobe"))
         GTEST_SKIP() << "missing tool: ffprobe";
-    size_t probed = 0;
+    size_t probedVideo = 0, probedAudio = 0;
     for (const auto& row : files)
       for (const char* kind : {"v", "a"}) {
         const std::string cmd = std::string("ffprobe -v error -count_packets -select_streams ") + kind +
@@ -276,11 +276,15 @@ TEST_F(Location, RecordsTheFixtureClipIntoRowsAndFiles)
         FILE* pipe = popen(cmd.c_str(), "r");
         ASSERT_NE(pipe, nullptr);
         char line[64];
-        while (fgets(line, sizeof line, pipe))
-            probed += size_t(std::strtoul(line, nullptr, 10));
+        while (fgets(line, sizeof line, pipe)) {
+            (kind[0] == 'v' ? probedVideo : probedAudio) += size_t(std::strtoul(line, nullptr, 10));
+        }
         pclose(pipe);
     }
-    EXPECT_EQ(probed, accepted);
+    EXPECT_EQ(probedVideo, video);
+    // ffprobe counts up to one AAC frame per file fewer than were written.
+    EXPECT_LE(probedAudio, accepted - video);
+    EXPECT_GE(probedAudio + files.size(), accepted - video);
 }
 
 // ---------------------------------------------------------------- decisions on the main video
