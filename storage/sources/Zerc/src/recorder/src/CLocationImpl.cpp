@@ -207,8 +207,6 @@ ZRESULT CLocationImpl::SetupDBConnection(const TZERC_TIMEPOINT_TZDS& time)
         ZERC_LOG_WARNING("CLocationImpl::SetupDBConnection - Connect DB: %s failed: 0x%x", dbPath.c_str(), unsigned(sc));
         return sc;
     }
-    // A fresh connection starts its storage checks from its first key frame.
-    m_lastStorageCheck = Point(time);
     return ZERC_OK;
 }
 

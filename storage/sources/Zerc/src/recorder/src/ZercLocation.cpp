@@ -167,7 +167,12 @@ ZRESULT Zerc_CloseLocationOnly(t_zerc_loc_handle** location)
 
 ZRESULT Zerc_GetLocationInfo(t_zerc_loc_handle* location, int32_t kind, char* buffer, uint32_t size)
 {
-    if (!location || kind != 1 || location->dwTag != ZERC_TAG_LOCATION || !location->pLocationImpl || !buffer)
+    if (!location || kind != 1 || !buffer)
+        return ERR_INVALID_ARG;
+    // Tested although the other entries' order would not: the recorder pointer is read from the record.
+    if (location->dwTag != ZERC_TAG_LOCATION)
+        return ERR_INVALID_HANDLE;
+    if (!location->pLocationImpl)
         return ERR_INVALID_ARG;
     return location->pLocationImpl->GetFailStorage(buffer, size);
 }

@@ -198,6 +198,7 @@ TEST_F(Location, RecordingEntriesRefuseBadInput)
     // Wrong tag and a handle opened for reading only.
     loc->dwTag = 0x2001;
     EXPECT_EQ(Zerc_InputOneMediaPacket(loc, &r, eZercTrackMainVideo), ERR_INVALID_HANDLE);
+    EXPECT_EQ(Zerc_GetLocationInfo(loc, 1, buffer, 512), ERR_INVALID_HANDLE);
     EXPECT_EQ(Zerc_CloseLocation(&loc), ERR_INVALID_HANDLE);
     loc->dwTag = 0x2002;
     t_zerc_loc_handle* reader = nullptr;
@@ -400,6 +401,102 @@ TEST_F(Location, IntervalTextsApplyOnlyToAnOpenInterval)
     ASSERT_EQ(Zerc_CloseLocation(&loc), 0);
     EXPECT_EQ(dbRows(packets[0]->sec, "SELECT name, status FROM timeinterval"),
               (std::vector<std::vector<std::string>>{{"it's the door", "7"}}));
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(Location, NoStorageGivesNoProperStorage)
+{
+    ASSERT_EQ(Zerc_ManageStorage(handle, eZercStorageRemove, storage.c_str(), nullptr), 0);
+    Script(0, 0);
+    SetAVComposerMaker(&MakeScripted);
+    openLocation();
+    mediatest::Feed feed(uint32_t(time(nullptr)) - 120 + 3600);
+    feed.Add(0, "h264", true, 0, {0, 0, 0, 1, 0x65, 1}, {0, 0, 0, 0});
+    EXPECT_EQ(input(feed.Interleaved()[0]->record(), eZercTrackMainVideo), E_ZERC_NO_PROPER_STORAGE);
+    EXPECT_EQ(log.count("CLocationImpl::InputMainVideoIPacketImpl - cannot find storage"), 1u);
+    char buffer[512];
+    EXPECT_EQ(Zerc_GetLocationInfo(loc, 1, buffer, sizeof buffer), ZERC_ALL_ONES);
+}
+
+} // namespace
+
+namespace {
+
+// One packet of a decision scenario: track, kind, time after the first packet, zones and formats.
+struct Step {
+    EZERC_TRACK_TYPE track;
+    const char* tag;
+    bool key;
+    uint64_t offsetMs;
+    ZRESULT status;
+    int32_t recordZone = 3600;
+    int64_t cameraZone = 0;
+    uint32_t rate = 8000;
+    uint8_t channels = 1;
+};
+
+struct Scenario {
+    const char* what;
+    std::vector<Step> steps;
+    const char* intervals;
+    const char* files;
+    uint32_t framesPerFile = 0;
+};
+
+TEST_F(Location, TrackChecksEndIntervalsAndFiles)
+{
+    const EZERC_TRACK_TYPE V = eZercTrackMainVideo, A = eZercTrackAudio1, V2 = eZercTrackVideo2;
+    const ZRESULT OK = ZERC_OK, IGN = S_ZERC_PACKET_IGNORED;
+    const Scenario scenarios[] = {
+        {"key frame 3600 s later", {{V, "h264", true, 0, OK}, {V, "h264", true, 3600000, OK}}, "2", "2"},
+        {"1 ms back on main video", {{V, "h264", true, 0, OK}, {V, "h264", false, 1000, OK}, {V, "h264", false, 999, IGN},
+                                     {V, "h264", true, 2000, OK}}, "2", "2"},
+        {"1 ms back on audio", {{V, "h264", true, 0, OK}, {A, "PCMA", true, 1000, OK}, {A, "PCMA", true, 999, IGN},
+                                {V, "h264", false, 1040, OK}}, "1", "1"},
+        {"record zone change", {{V, "h264", true, 0, OK}, {V, "h264", false, 40, IGN, 7200},
+                                {V, "h264", true, 80, OK, 7200}}, "2", "1"},
+        {"camera zone change", {{V, "h264", true, 0, OK}, {V, "h264", false, 40, IGN, 3600, 3600},
+                                {V, "h264", true, 80, OK, 3600, 3600}}, "2", "2"},
+        {"audio 8 to 16 kHz", {{V, "h264", true, 0, OK}, {A, "PCMA", true, 10, OK}, {A, "PCMA", true, 20, IGN, 3600, 0, 16000},
+                               {V, "h264", true, 40, OK}}, "2", "2"},
+        {"audio 1 to 2 channels", {{V, "h264", true, 0, OK}, {A, "PCMA", true, 10, OK},
+                                   {A, "PCMA", true, 20, IGN, 3600, 0, 8000, 2}, {V, "h264", true, 40, OK}}, "2", "2"},
+        {"slot 5 codec change, same size", {{V, "h264", true, 0, OK}, {V2, "h264", true, 10, OK},
+                                            {V2, "h265", true, 20, OK}}, "1", "1"},
+        {"frame limit", {{V, "h264", true, 0, OK}, {V, "h264", false, 40, OK}, {V, "h264", true, 80, OK}}, "1", "2", 2},
+    };
+    Script(0, 0);
+    SetAVComposerMaker(&MakeScripted);
+    int n = 0;
+    for (const Scenario& s : scenarios) {
+        handle->dwMaxMainVideoFrames = s.framesPerFile ? s.framesPerFile : ZERC_DEFAULT_MAX_MAIN_VIDEO_FRAMES;
+        const std::string text = "LocCam" + std::to_string(++n);
+        const TZERC_LOC_OPENOPT o = OpenRecord(text.c_str());
+        ASSERT_EQ(Zerc_OpenLocation(handle, &loc, &o), 0);
+        mediatest::Feed feed(uint32_t(time(nullptr)) - 7200);
+        for (const Step& st : s.steps) {
+            const bool audio = st.tag[0] == 'P';
+            mediatest::Fed& f = feed.Add(0, st.tag, st.key, st.offsetMs, audio ? mediatest::Bytes(160, 0xd5) : mediatest::Bytes{0, 0, 0, 1, 0x65, 1},
+                                         audio ? mediatest::AudioWord(st.rate, st.channels, 160) : mediatest::Bytes{0, 0, 0, 0});
+            _TMediaDataPacketInfoV3* p = f.record();
+            p->zoneOffset = st.cameraZone;
+            p->samplingRate = audio ? st.rate : 0;
+            p->channels = audio ? st.channels : 0;
+            p->width = audio ? 0 : 640;
+            p->height = audio ? 0 : 360;
+            recordZone = st.recordZone;
+            EXPECT_EQ(input(p, st.track), st.status) << s.what << " at " << st.offsetMs;
+        }
+        ASSERT_EQ(Zerc_CloseLocation(&loc), 0);
+        const uint32_t sec = feed.Interleaved()[0]->sec;
+        const fs::path folder = fs::path(storage) / Utility::GetLocalDate(sec - 3600, 3600, 0) / (text.substr(3) + "-Front door");
+        const std::string db = (folder / (folder.parent_path().filename().string() + ".db")).string();
+        EXPECT_EQ(Query(db, "SELECT COUNT(*) FROM timeinterval")[0][0], s.intervals) << s.what;
+        EXPECT_EQ(Query(db, "SELECT COUNT(DISTINCT pathname) FROM mediafilediskmap")[0][0], s.files) << s.what;
+    }
 }
 
 } // namespace
