@@ -327,18 +327,30 @@ TEST_F(Location, MainVideoGapsEndTheIntervalAtTwentySeconds)
 class ScriptedComposer : public AVComposer {
 public:
     static long startStatus, packetStatus;
+    static std::vector<uint8_t> encryption;
+    static std::vector<std::string> boxes;
     long Release() override { delete this; return 0; }
     long StartRecording(const char*, uint32_t) override { return startStatus; }
     long StopRecording(t_quillon_close_file_info2* info, uint8_t) override { if (info) info->fileSizeLow = 0; return 0x00510001; }
     long InputPacket(EAVCOMPOSER_TRACK_TYPE, _TMediaDataPacketInfoV3*, uint32_t* size) override { *size = 0; return packetStatus; }
-    long AddProprietaryBox(uint32_t, const uint8_t*, uint32_t) override { return 0; }
+    long AddProprietaryBox(uint32_t, const uint8_t* data, uint32_t length) override
+    {
+        boxes.emplace_back(reinterpret_cast<const char*>(data), length);
+        return 0;
+    }
     void SetAuthenticity(const char*) override {}
-    void SetEncryption(const t_quillon_encryption_options*) override {}
+    void SetEncryption(const t_quillon_encryption_options* options) override
+    {
+        const uint8_t* b = reinterpret_cast<const uint8_t*>(options);
+        encryption.assign(b, b + 32);
+    }
     long InputPacket2(EAVCOMPOSER_TRACK_TYPE, _TMediaDataPacketInfoV3*, uint32_t*, uint32_t*) override { return 0; }
     long StartRecording(const wchar_t*, uint32_t) override { return 0; }
 };
 long ScriptedComposer::startStatus = 0;
 long ScriptedComposer::packetStatus = 0;
+std::vector<uint8_t> ScriptedComposer::encryption;
+std::vector<std::string> ScriptedComposer::boxes;
 AVComposer* MakeScripted()
 {
     return new ScriptedComposer;
@@ -497,6 +509,70 @@ TEST_F(Location, TrackChecksEndIntervalsAndFiles)
         EXPECT_EQ(Query(db, "SELECT COUNT(*) FROM timeinterval")[0][0], s.intervals) << s.what;
         EXPECT_EQ(Query(db, "SELECT COUNT(DISTINCT pathname) FROM mediafilediskmap")[0][0], s.files) << s.what;
     }
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(Location, KeyAndBoxesReachEveryFile)
+{
+    Script(0, 0);
+    ScriptedComposer::encryption.clear();
+    ScriptedComposer::boxes.clear();
+    SetAVComposerMaker(&MakeScripted);
+    openLocation();
+    const uint8_t userKey[] = {'s', 'e', 'c', 'r', 'e', 't'};
+    TZERC_LOC_ENCRYPTOPT key{};
+    key.wSize = 24;
+    key.pbyKey = userKey;
+    key.dwKeyLen = sizeof userKey;
+    ASSERT_EQ(Zerc_SetLocRecordingOption(loc, 5, &key, 0), 0);
+    // SHA-1("secret") = e5e9fa1b a31ecd1a e84f75ca aa474f3a 663f05f4
+    const std::vector<uint8_t> expected = {0xe5, 0xe9, 0xfa, 0x1b, 0xa3, 0x1e, 0xcd, 0x1a, 0xe8, 0x4f, 0x75, 0xca,
+                                           0xaa, 0x47, 0x4f, 0x3a, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0};
+    EXPECT_EQ(ScriptedComposer::encryption, expected);
+
+    char box[] = "rule-1";
+    ASSERT_EQ(Zerc_SetLocRecordingOption(loc, 3, box, 6), 0);
+    mediatest::Feed feed(uint32_t(time(nullptr)) - 7200);
+    const struct { uint64_t at; const char* change; const char* files; } steps[] = {
+        {0, nullptr, "1"},
+        {40, "rule-1", "1"},   // the same bytes again: the open file goes on
+        {80, "rule-2", "2"},   // changed while open: this key frame starts a file carrying it
+        {120, nullptr, "2"},
+    };
+    uint32_t sec = 0;
+    for (const auto& s : steps) {
+        if (s.change) {
+            std::strcpy(box, s.change);
+            ASSERT_EQ(Zerc_SetLocRecordingOption(loc, 3, box, 6), 0);
+        }
+        mediatest::Fed& f = feed.Add(0, "h264", true, s.at, {0, 0, 0, 1, 0x65, 1}, {0, 0, 0, 0});
+        sec = f.sec;
+        ASSERT_EQ(input(f.record(), eZercTrackMainVideo), 0);
+        EXPECT_EQ(dbRows(sec, "SELECT COUNT(DISTINCT pathname) FROM mediafilediskmap")[0][0], s.files) << s.at;
+    }
+    EXPECT_EQ(ScriptedComposer::boxes, (std::vector<std::string>{"rule-1", "rule-2"}));
+    EXPECT_EQ(ScriptedComposer::encryption, expected);  // the second file got the same key
+}
+
+TEST_F(Location, StorageChecksEveryTenSecondsOfRecordTime)
+{
+    Script(0, 0);
+    SetAVComposerMaker(&MakeScripted);
+    openLocation();
+    mediatest::Feed feed(uint32_t(time(nullptr)) - 7200);
+    auto key = [&](uint64_t at) {
+        mediatest::Fed& f = feed.Add(0, "h264", true, at, {0, 0, 0, 1, 0x65, 1}, {0, 0, 0, 0});
+        return input(f.record(), eZercTrackMainVideo);
+    };
+    ASSERT_EQ(key(0), 0);    // connects
+    ASSERT_EQ(key(500), 0);  // first check: the storage is fine
+    const uint8_t off = 0;
+    ASSERT_EQ(Zerc_ManageStorage(handle, eZercStorageWrite, storage.c_str(), &off), 0);
+    EXPECT_EQ(key(9999), 0);                          // x.500 to (x+9).999: no check
+    EXPECT_EQ(key(10000), E_ZERC_NO_PROPER_STORAGE);  // (x+10).000: due; not writable, no other storage
 }
 
 } // namespace
