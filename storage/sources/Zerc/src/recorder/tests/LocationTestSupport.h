@@ -66,6 +66,12 @@ protected:
         t.dwMSec = p->milliseconds;
         t.nTimeZoneOffset = recordZone;
         t.bOffsetFormGiven = 1;
+        if (daylightHours) {  // the index form: zone index 44 is +3600
+            t.bOffsetFormGiven = 0;
+            t.nTimeZoneOffset = 0;
+            t.wTimeZoneIndex = uint16_t(48 - recordZone / 900);
+            t.wDaylightSavingHours = daylightHours;
+        }
         TZERC_REC_PACKET r{};
         r.wSize = ZERC_SIZE_REC_PACKET;
         r.ptPacket = p;
@@ -93,6 +99,7 @@ protected:
     t_zerc_loc_handle* loc = nullptr;
     std::vector<ClosedFile> closed;
     int32_t recordZone = 3600;
+    uint16_t daylightHours = 0;
 };
 
 class ScriptedComposer : public AVComposer {
@@ -100,10 +107,17 @@ public:
     static inline long startStatus = 0, packetStatus = 0;
     static inline std::vector<uint8_t> encryption;
     static inline std::vector<std::string> boxes;
+    static inline bool outOfMemory = false;
     long Release() override { delete this; return 0; }
     long StartRecording(const char*, uint32_t) override { return startStatus; }
     long StopRecording(t_quillon_close_file_info2* info, uint8_t) override { if (info) info->fileSizeLow = 0; return 0x00510001; }
-    long InputPacket(EAVCOMPOSER_TRACK_TYPE, _TMediaDataPacketInfoV3*, uint32_t* size) override { *size = 0; return packetStatus; }
+    long InputPacket(EAVCOMPOSER_TRACK_TYPE, _TMediaDataPacketInfoV3*, uint32_t* size) override
+    {
+        if (outOfMemory)
+            throw std::bad_alloc();
+        *size = 0;
+        return packetStatus;
+    }
     long AddProprietaryBox(uint32_t, const uint8_t* data, uint32_t length) override
     {
         boxes.emplace_back(reinterpret_cast<const char*>(data), length);
@@ -126,6 +140,7 @@ inline void Script(long start, long packet)
 {
     ScriptedComposer::startStatus = start;
     ScriptedComposer::packetStatus = packet;
+    ScriptedComposer::outOfMemory = false;
 }
 
 } // namespace zerc_test

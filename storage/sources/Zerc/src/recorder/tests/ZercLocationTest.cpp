@@ -455,3 +455,55 @@ TEST_F(Location, StorageChecksEveryTenSecondsOfRecordTime)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(Location, LocalMidnightOpensTheNextDaysDatabaseAndDaylightHoursMakeDL)
+{
+    Script(0, 0);
+    SetAVComposerMaker(&MakeScripted);
+    openLocation();
+    // Camera time (local) and record time (UTC + 3600) two seconds before a local midnight of yesterday.
+    const uint32_t now = uint32_t(time(nullptr));
+    const uint32_t midnightLocal = (now + 3600) / 86400 * 86400 - 86400;
+    mediatest::Feed feed(midnightLocal - 2);
+    auto key = [&](uint64_t at) {
+        mediatest::Fed& f = feed.Add(0, "h264", true, at, {0, 0, 0, 1, 0x65, 1}, {0, 0, 0, 0});
+        return input(f.record(), eZercTrackMainVideo);
+    };
+    recordZone = 3600;
+    ASSERT_EQ(key(0), 0);      // 23:59:58 local
+    ASSERT_EQ(key(1000), 0);   // 23:59:59
+    ASSERT_EQ(key(2000), 0);   // 00:00:00: the next day's database
+    daylightHours = 1;         // index form with a daylight hour: 01:00:00.040, a new interval, "DL"
+    ASSERT_EQ(key(2040), 0);
+    ASSERT_EQ(key(2080), 0);
+    daylightHours = 0;
+    ASSERT_EQ(Zerc_CloseLocation(&loc), 0);
+    const std::string before = Utility::GetLocalDate(midnightLocal - 3600 - 1, 3600, 0);
+    const std::string after = Utility::GetLocalDate(midnightLocal - 3600, 3600, 0);
+    ASSERT_NE(before, after);
+    const fs::path first = fs::path(storage) / before / "Cam01-Front door";
+    const fs::path second = fs::path(storage) / after / "Cam01-Front door";
+    ASSERT_TRUE(fs::exists(first / (before + ".db")));
+    ASSERT_TRUE(fs::exists(second / (after + ".db")));
+    EXPECT_EQ(Query((first / (before + ".db")).string(), "SELECT COUNT(*) FROM timeinterval")[0][0], "1");
+    EXPECT_EQ(Query((second / (after + ".db")).string(), "SELECT COUNT(*) FROM timeinterval")[0][0], "2");
+    EXPECT_FALSE(fs::exists(first / "DL"));
+    EXPECT_TRUE(fs::is_directory(second / "DL"));
+}
+
+TEST_F(Location, ExceptionsBelowTheEntryBecomeAStatus)
+{
+    Script(0, 0);
+    SetAVComposerMaker(&MakeScripted);
+    openLocation();
+    mediatest::Feed feed(uint32_t(time(nullptr)) - 7200);
+    mediatest::Fed& f = feed.Add(0, "h264", true, 0, {0, 0, 0, 1, 0x65, 1}, {0, 0, 0, 0});
+    ScriptedComposer::outOfMemory = true;
+    EXPECT_EQ(input(f.record(), eZercTrackMainVideo), E_ZERC_FILE_EXCEPTION);
+    ScriptedComposer::outOfMemory = false;
+    EXPECT_EQ(Zerc_CloseLocation(&loc), 0);
+}
+
+} // namespace
