@@ -61,7 +61,11 @@ int main(int argc, char** argv)
     const uint32_t framesPerFile = argc > 3 ? uint32_t(std::strtoul(argv[3], nullptr, 10)) : 100;
     const size_t units = argc > 4 ? size_t(std::strtoul(argv[4], nullptr, 10)) : 250;
 
-    mediatest::Feed feed(uint32_t(std::time(nullptr)) - 120 + 3600);
+    // Two minutes ago, moved back where the clip would cross a local midnight (one day folder).
+    uint32_t start = uint32_t(std::time(nullptr)) - 120 + 3600;
+    if (start % 86400 > 86400 - 60 - uint32_t(units / 25))
+        start -= 120 + uint32_t(units / 25);
+    mediatest::Feed feed(start);
     std::string why;
     if (!feed.AddVideo(0, mediatest::Clip::H264, false, units, &why) ||
         !feed.AddAudio(1, mediatest::Clip::AAC, double(units) * 0.04, &why)) {

@@ -14,6 +14,16 @@ namespace zerc_test {
 
 using namespace KRVN::SDK::Zerc;
 
+// Camera start (local seconds, zone +3600) about two minutes ago, moved back where the next 120 s would
+// cross a local midnight: scenarios that do not test the day change stay within one day whenever they run.
+inline uint32_t QuietCameraStart()
+{
+    uint32_t local = uint32_t(time(nullptr)) - 120 + 3600;
+    if (local % 86400 > 86400 - 120)
+        local -= 240;
+    return local;
+}
+
 inline TZERC_LOC_OPENOPT OpenRecord(const char* location, const char* friendly = "Front door",
                              uint32_t flags = ZERC_LOC_OPEN_RECORDING)
 {

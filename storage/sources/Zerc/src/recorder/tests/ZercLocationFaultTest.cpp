@@ -41,7 +41,7 @@ TEST_F(LocationFaults, FailedRowsStopRecordingAndRepeatsAreWarnings)
         const std::string text = "LocCam" + std::to_string(++n);
         const TZERC_LOC_OPENOPT o = OpenRecord(text.c_str());
         ASSERT_EQ(Zerc_OpenLocation(handle, &loc, &o), 0);
-        mediatest::Feed feed(uint32_t(time(nullptr)) - 7200);
+        mediatest::Feed feed(QuietCameraStart());
         auto key = [&](uint64_t at) {
             mediatest::Fed& f = feed.Add(0, "h264", true, at, {0, 0, 0, 1, 0x65, 1}, {0, 0, 0, 0});
             return input(f.record(), eZercTrackMainVideo);

@@ -133,7 +133,7 @@ TEST_F(Location, RecordingEntriesRefuseBadInput)
 TEST_F(Location, RecordsTheFixtureClipIntoRowsAndFiles)
 {
     std::string why;
-    mediatest::Feed feed(uint32_t(time(nullptr)) - 120 + 3600);
+    mediatest::Feed feed(QuietCameraStart());
     if (!feed.AddVideo(0, mediatest::Clip::H264, false, 250, &why) || !feed.AddAudio(1, mediatest::Clip::AAC, 10, &why))
         GTEST_SKIP() << "missing tool: " << why;
     handle->dwMaxMainVideoFrames = 100;
@@ -209,7 +209,7 @@ TEST_F(Location, RecordsTheFixtureClipIntoRowsAndFiles)
 TEST_F(Location, MainVideoGapsEndTheIntervalAtTwentySeconds)
 {
     std::string why;
-    mediatest::Feed feed(uint32_t(time(nullptr)) - 120 + 3600);
+    mediatest::Feed feed(QuietCameraStart());
     if (!feed.AddVideo(0, mediatest::Clip::H264, false, 3, &why))
         GTEST_SKIP() << "missing tool: " << why;
     openLocation();
@@ -245,7 +245,7 @@ TEST_F(Location, RefusingComposerStopsRecordingAndRepeatsAreWarnings)
     Script(0, 0);
     SetAVComposerMaker(&MakeScripted);
     openLocation();
-    mediatest::Feed feed(uint32_t(time(nullptr)) - 120 + 3600);
+    mediatest::Feed feed(QuietCameraStart());
     feed.Add(0, "h264", true, 0, {0, 0, 0, 1, 0x65, 1}, {0, 0, 0, 0});
     _TMediaDataPacketInfoV3* key = feed.Interleaved()[0]->record();
     const uint64_t t0 = feed.Interleaved()[0]->TimeMs();
@@ -278,7 +278,7 @@ TEST_F(Location, IntervalTextsApplyOnlyToAnOpenInterval)
     Script(0, 0);
     SetAVComposerMaker(&MakeScripted);
     openLocation();
-    mediatest::Feed feed(uint32_t(time(nullptr)) - 120 + 3600);
+    mediatest::Feed feed(QuietCameraStart());
     feed.Add(0, "h264", true, 0, {0, 0, 0, 1, 0x65, 1}, {0, 0, 0, 0});
     feed.Add(1, "PCMA", true, 0, mediatest::Bytes(160, 0xd5), mediatest::AudioWord(8000, 1, 160));
     auto packets = feed.Interleaved();
@@ -304,7 +304,7 @@ TEST_F(Location, NoStorageGivesNoProperStorage)
     Script(0, 0);
     SetAVComposerMaker(&MakeScripted);
     openLocation();
-    mediatest::Feed feed(uint32_t(time(nullptr)) - 120 + 3600);
+    mediatest::Feed feed(QuietCameraStart());
     feed.Add(0, "h264", true, 0, {0, 0, 0, 1, 0x65, 1}, {0, 0, 0, 0});
     EXPECT_EQ(input(feed.Interleaved()[0]->record(), eZercTrackMainVideo), E_ZERC_NO_PROPER_STORAGE);
     EXPECT_EQ(log.count("CLocationImpl::InputMainVideoIPacketImpl - cannot find storage"), 1u);
@@ -367,7 +367,7 @@ TEST_F(Location, TrackChecksEndIntervalsAndFiles)
         const std::string text = "LocCam" + std::to_string(++n);
         const TZERC_LOC_OPENOPT o = OpenRecord(text.c_str());
         ASSERT_EQ(Zerc_OpenLocation(handle, &loc, &o), 0);
-        mediatest::Feed feed(uint32_t(time(nullptr)) - 7200);
+        mediatest::Feed feed(QuietCameraStart());
         for (const Step& st : s.steps) {
             const bool audio = st.tag[0] == 'P';
             mediatest::Fed& f = feed.Add(0, st.tag, st.key, st.offsetMs, audio ? mediatest::Bytes(160, 0xd5) : mediatest::Bytes{0, 0, 0, 1, 0x65, 1},
@@ -414,7 +414,7 @@ TEST_F(Location, KeyAndBoxesReachEveryFile)
 
     char box[] = "rule-1";
     ASSERT_EQ(Zerc_SetLocRecordingOption(loc, 3, box, 6), 0);
-    mediatest::Feed feed(uint32_t(time(nullptr)) - 7200);
+    mediatest::Feed feed(QuietCameraStart());
     const struct { uint64_t at; const char* change; const char* files; } steps[] = {
         {0, nullptr, "1"},
         {40, "rule-1", "1"},   // the same bytes again: the open file goes on
@@ -441,7 +441,7 @@ TEST_F(Location, StorageChecksEveryTenSecondsOfRecordTime)
     Script(0, 0);
     SetAVComposerMaker(&MakeScripted);
     openLocation();
-    mediatest::Feed feed(uint32_t(time(nullptr)) - 7200);
+    mediatest::Feed feed(QuietCameraStart());
     auto key = [&](uint64_t at) {
         mediatest::Fed& f = feed.Add(0, "h264", true, at, {0, 0, 0, 1, 0x65, 1}, {0, 0, 0, 0});
         return input(f.record(), eZercTrackMainVideo);
@@ -498,7 +498,7 @@ TEST_F(Location, ExceptionsBelowTheEntryBecomeAStatus)
     Script(0, 0);
     SetAVComposerMaker(&MakeScripted);
     openLocation();
-    mediatest::Feed feed(uint32_t(time(nullptr)) - 7200);
+    mediatest::Feed feed(QuietCameraStart());
     mediatest::Fed& f = feed.Add(0, "h264", true, 0, {0, 0, 0, 1, 0x65, 1}, {0, 0, 0, 0});
     ScriptedComposer::outOfMemory = true;
     EXPECT_EQ(input(f.record(), eZercTrackMainVideo), E_ZERC_FILE_EXCEPTION);
