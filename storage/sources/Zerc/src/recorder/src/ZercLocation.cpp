@@ -143,11 +143,8 @@ ZRESULT CloseLocation(void** location, bool drop)
         }
         return ZERC_OK;
     });
-    // The handle goes whatever closing its files met; the recorder's destructor catches nothing it throws.
-    try {
-        delete handle->pLocationImpl;
-    } catch (...) {
-    }
+    // The handle goes whatever closing its files met; closing raises nothing past the recorder.
+    delete handle->pLocationImpl;
     ZERC_LOG_MESSAGE("CloseLocation - delete pLocationImpl Loc: %s done", handle->strLocation.c_str());
     handle->dwTag = 0;
     delete handle;
