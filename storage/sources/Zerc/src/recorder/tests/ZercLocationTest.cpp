@@ -507,3 +507,50 @@ TEST_F(Location, ExceptionsBelowTheEntryBecomeAStatus)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(Location, StorageCheckAtAnEarlierTimeIsDueAtOnce)
+{
+    Script(0, 0);
+    SetAVComposerMaker(&MakeScripted);
+    openLocation();
+    mediatest::Feed feed(QuietCameraStart());
+    auto key = [&](uint64_t at) {
+        mediatest::Fed& f = feed.Add(0, "h264", true, at, {0, 0, 0, 1, 0x65, 1}, {0, 0, 0, 0});
+        return input(f.record(), eZercTrackMainVideo);
+    };
+    ASSERT_EQ(key(1000), 0);
+    ASSERT_EQ(key(1500), 0);  // checked
+    const uint8_t off = 0;
+    ASSERT_EQ(Zerc_ManageStorage(handle, eZercStorageWrite, storage.c_str(), &off), 0);
+    EXPECT_EQ(key(1499), E_ZERC_NO_PROPER_STORAGE);  // time went back: checked at once
+}
+
+TEST_F(Location, CloseLocationOnlyLeavesTheSameRows)
+{
+    Script(0, 0);
+    SetAVComposerMaker(&MakeScripted);
+    std::vector<std::vector<std::vector<std::string>>> rows;
+    for (auto close : {&Zerc_CloseLocation, &Zerc_CloseLocationOnly}) {
+        const std::string text = rows.empty() ? "LocCamA" : "LocCamB";
+        const TZERC_LOC_OPENOPT o = OpenRecord(text.c_str());
+        ASSERT_EQ(Zerc_OpenLocation(handle, &loc, &o), 0);
+        mediatest::Feed feed(QuietCameraStart());
+        ASSERT_EQ(input(feed.Add(0, "h264", true, 0, {0, 0, 0, 1, 0x65, 1}, {0, 0, 0, 0}).record(), eZercTrackMainVideo), 0);
+        ASSERT_EQ(input(feed.Add(0, "h264", false, 40, {0, 0, 0, 1, 0x41, 1}, {0, 0, 0, 0}).record(), eZercTrackMainVideo), 0);
+        ASSERT_EQ(close(&loc), 0);
+        EXPECT_EQ(loc, nullptr);
+        const uint32_t sec = feed.Interleaved()[0]->sec;
+        const fs::path folder = fs::path(storage) / Utility::GetLocalDate(sec - 3600, 3600, 0) / (text.substr(3) + "-Front door");
+        const std::string db = (folder / (folder.parent_path().filename().string() + ".db")).string();
+        rows.push_back(Query(db, "SELECT t.startrecordtime - t.endrecordtime, t.endrecordtimemsec, t.isrecording, "
+                                 "m.endrecordtimemsec, m.filesize FROM timeinterval t JOIN mediafilediskmap m USING(intervalserial)"));
+    }
+    ASSERT_EQ(rows[0].size(), 1u);
+    EXPECT_EQ(rows[0], rows[1]);
+    EXPECT_EQ(rows[0][0][1], "40");
+    EXPECT_EQ(rows[0][0][2], "0");
+}
+
+} // namespace
