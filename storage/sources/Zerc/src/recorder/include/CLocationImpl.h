@@ -1,0 +1,216 @@
+#pragma once
+// The recorder of one location: decides per packet whether it is written, into which media file and
+// under which time interval, and keeps the location connected to its day database.
+
+#include "AVComposer.h"
+#include "QUERNA_SQLite.h"
+#include "ZercFrameChecksum.h"
+#include "ZercLocation.h"
+
+#include <boost/filesystem/path.hpp>
+
+#include <array>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace KRVN { namespace SDK { namespace Zerc {
+
+// The three kinds of recording-path failure; the recovery differs for each.
+class CRecordingFailure : public ::Zerc::CZercException {
+public:
+    enum Kind { Storage, Recording, Composer };
+    CRecordingFailure(Kind kind, ZRESULT status, const char* file, int line)
+        : ::Zerc::CZercException(status, file, line), m_kind(kind) {}
+    Kind kind() const noexcept { return m_kind; }
+
+private:
+    Kind m_kind;
+};
+
+// The composer of a location. Tests replace the maker to script refusals; nullptr restores the real one.
+using AVComposerPtr = std::shared_ptr<AVComposer>;
+using AVComposerMaker = AVComposer* (*)();
+ZERC_API void SetAVComposerMaker(AVComposerMaker maker);
+ZERC_API AVComposerPtr CreateAVComposer();
+ZERC_API void ReleaseAVComposer(AVComposer* composer);
+
+// "<mfserial>_YYYY-MM-DD_HHMMSS.3gp" of the record time in its own local time.
+ZERC_API std::string GetNewFileName(uint64_t mfserial, const TZERC_TIMEPOINT_TZDS& recordTime);
+
+enum class ETrackCheck { Ok, NewFile, NewInterval, Drop };
+
+struct TrackSlot {
+    uint32_t streamType = 0;
+    uint32_t width = 0, height = 0;
+    uint32_t channels = 0, samplingFrequency = 0;
+    TZERC_TIMEPOINT_TZDS lastRecord{};
+    TZERC_TIMEPOINT_TZDS lastCamera{};
+};
+
+class CMediaFile {
+public:
+    CMediaFile() { Reset(true); }
+    ~CMediaFile();
+
+    void Start(const std::string& path, uint32_t byteLimit, uint32_t packetLimit);
+    void InputPacket(const TZERC_TIMEPOINT_TZDS& recordTime, const TZERC_TIMEPOINT_TZDS& cameraTime,
+                     const _TMediaDataPacketInfoV3* packet, uint32_t slot);
+    uint32_t Close();
+    void Reset(bool newComposer);
+    void CreateDLFolder();
+    ETrackCheck CheckTrackStatus(uint32_t slot, const TZERC_TIMEPOINT_TZDS& recordTime,
+                                 const TZERC_TIMEPOINT_TZDS& cameraTime, const _TMediaDataPacketInfoV3* packet);
+    // Whether the key frame `packet` has to go into a new file (limits, changed boxes).
+    bool NeedsReplacement(const _TMediaDataPacketInfoV3* packet) const;
+
+    void SetAuthenticity(const std::string& text);
+    void SetKey(const uint8_t key[16]);
+    // Options 3 and 4: false when the content did not change.
+    void SetBox(int which, const uint8_t* data, uint32_t length);
+
+    bool IsStarted() const { return m_started; }
+    const std::string& Path() const { return m_path; }
+    const TrackSlot& Slot(uint32_t n) const { return m_slots[n]; }
+    void SetDrop(bool drop) { m_drop = drop; }
+
+private:
+    ETrackCheck CheckTrackTimeJump(uint32_t slot, const TZERC_TIMEPOINT_TZDS& recordTime,
+                                   const TZERC_TIMEPOINT_TZDS& cameraTime);
+
+    std::string m_path;
+    uint32_t m_byteLimit = 0;
+    uint32_t m_packetLimit = 0;
+    AVComposerPtr m_composer;
+    uint32_t m_mainVideoPackets = 0;
+    uint32_t m_bytesWritten = 0;
+    bool m_drop = false;
+    bool m_started = false;
+    std::string m_authenticity;
+    std::array<TrackSlot, 12> m_slots;
+    std::vector<uint8_t> m_box[2];
+    bool m_boxChanged[2] = {false, false};
+    ZercAuthenticator m_checksum;
+    std::vector<uint8_t> m_key;
+};
+
+class CMediaFileDiskMap {
+public:
+    explicit CMediaFileDiskMap(const TQUERNASO_WORKING_FN* table) : m_table(table) {}
+    void Open(void* connection, uint32_t intervalSerial, const std::string& folder, const std::string& fileName,
+              const TZERC_TIMEPOINT_TZDS& recordTime, const TZERC_TIMEPOINT_TZDS& cameraTime);
+    void UpdateFileName(void* connection, const std::string& fileName);
+    void Close(void* connection, const TZERC_TIMEPOINT& endRecord, const TZERC_TIMEPOINT& endCamera, uint32_t fileSize);
+    void Close(void* connection);
+
+    uint64_t Serial() const { return m_mfserial; }
+    const std::string& Folder() const { return m_folder; }
+    const std::string& FileName() const { return m_fileName; }
+    const TZERC_TIMEPOINT& RecordStart() const { return m_recordStart; }
+    const TZERC_TIMEPOINT& CameraStart() const { return m_cameraStart; }
+
+private:
+    void Forget();
+
+    const TQUERNASO_WORKING_FN* m_table;
+    uint64_t m_mfserial = 0;
+    std::string m_folder;
+    std::string m_fileName;
+    TZERC_TIMEPOINT m_recordStart{};
+    TZERC_TIMEPOINT m_cameraStart{};
+};
+
+class CTimeInterval {
+public:
+    CTimeInterval(const TQUERNASO_WORKING_FN* table, uint16_t mark) : m_table(table), m_mark(mark) {}
+    void Open(void* connection, const std::string& folder, const TZERC_TIMEPOINT_TZDS& recordTime,
+              const TZERC_TIMEPOINT_TZDS& cameraTime);
+    void UpdateEndTime(void* connection, const TZERC_TIMEPOINT& endRecord, const TZERC_TIMEPOINT& endCamera,
+                       uint16_t isRecording);
+    void DeleteFromDB(void* connection);
+    void Forget();
+
+    uint32_t Serial() const { return m_serial; }
+    uint16_t Mark() const { return m_mark; }
+    const TZERC_ZONE_FIELDS& RecordZone() const { return m_recordZone; }
+    const TZERC_ZONE_FIELDS& CameraZone() const { return m_cameraZone; }
+
+private:
+    const TQUERNASO_WORKING_FN* m_table;
+    uint16_t m_mark;
+    uint32_t m_serial = 0;
+    std::string m_folder;
+    TZERC_ZONE_FIELDS m_recordZone{};
+    TZERC_ZONE_FIELDS m_cameraZone{};
+};
+
+class CLocationImpl {
+public:
+    CLocationImpl(t_zerc_db_handle* database, const std::string& location, const std::string& friendlyName,
+                  bool seamless);
+    ~CLocationImpl();
+    CLocationImpl(const CLocationImpl&) = delete;
+    CLocationImpl& operator=(const CLocationImpl&) = delete;
+
+    ZRESULT InputPacket(const TZERC_TIMEPOINT_TZDS& recordTime, const TZERC_TIMEPOINT_TZDS& cameraTime,
+                        const TZERC_REC_PACKET* packet, EZERC_TRACK_TYPE track);
+    void StopRecording();
+    void DropAndStopRecording();
+    ZRESULT GetFailStorage(char* buffer, uint32_t size) const;
+
+    void SetCloseFileCallback(ZercCloseFileCallback callback, void* user);
+    void SetFriendlyName(const std::string& name) { m_friendlyName = name; }
+    CMediaFile& MediaFile() { return m_mediaFile; }
+
+    void CheckDBConnection(const TZERC_TIMEPOINT_TZDS& time);
+    ZRESULT SetupDBConnection(const TZERC_TIMEPOINT_TZDS& time);
+
+private:
+    void InputMainVideoIPacketImpl(const TZERC_TIMEPOINT_TZDS& recordTime, const TZERC_TIMEPOINT_TZDS& cameraTime,
+                                   const _TMediaDataPacketInfoV3* packet);
+    bool InputPacketImpl(uint32_t slot, const TZERC_TIMEPOINT_TZDS& recordTime, const TZERC_TIMEPOINT_TZDS& cameraTime,
+                         const _TMediaDataPacketInfoV3* packet);
+    // Ends what a track check asked to end; NewFile also closes the media file.
+    void EndFor(ETrackCheck result);
+    void EndTimes(TZERC_TIMEPOINT& record, TZERC_TIMEPOINT& camera) const;
+    void CloseTimeInterval(const TZERC_TIMEPOINT& endRecord, const TZERC_TIMEPOINT& endCamera, uint32_t fileSize);
+    void CheckFile(const TZERC_TIMEPOINT_TZDS& recordTime, const TZERC_TIMEPOINT_TZDS& cameraTime);
+    void NotifyCloseFile(const TZERC_TIMEPOINT& endRecord, const TZERC_TIMEPOINT& endCamera, uint32_t fileSize);
+    bool CheckRecFail(const _TMediaDataPacketInfoV3* packet);
+    void DisconnectDay();
+    ZRESULT Recover(const CRecordingFailure& failure, const TZERC_TIMEPOINT_TZDS& recordTime,
+                    const TZERC_TIMEPOINT_TZDS& cameraTime, const _TMediaDataPacketInfoV3* packet);
+
+    t_zerc_db_handle* m_database;
+    const TQUERNASO_WORKING_FN* m_table;
+    std::string m_location;
+    std::string m_friendlyName;
+    bool m_seamless;
+    CTimeInterval m_interval;
+    CMediaFileDiskMap m_diskMap;
+    CMediaFile m_mediaFile;
+    TZERC_TIMEPOINT m_lastStorageCheck{};
+    void* m_dayConnection = nullptr;
+    boost::filesystem::path m_dayFolder;
+    std::string m_currentDate;
+    boost::filesystem::path m_failRoot;
+    uint32_t m_failTime = 0;
+    ZercCloseFileCallback m_callback = nullptr;
+    void* m_user = nullptr;
+};
+
+// Finds or creates the location's day database for the local day of `time`; `dbPath` is the file.
+ZERC_API ZRESULT InitAvailableDB(const t_zerc_db_handle* handle, const TQUERNASO_WORKING_FN* table,
+                                 const std::string& locationId, const std::string& friendlyName,
+                                 const TZERC_TIMEPOINT_TZDS& time, boost::filesystem::path& dbPath);
+// Leaves a usable day database at `dbPath` with the friendly name and the format version written.
+ZERC_API ZRESULT InitDB(const t_zerc_db_handle* handle, const TQUERNASO_WORKING_FN* table,
+                        const boost::filesystem::path& dbPath, const std::string& friendlyName);
+// Writes the friendly name into every database of the list that can be connected.
+ZERC_API ZRESULT SetLocFriendlyName(const TQUERNASO_WORKING_FN* table, const std::vector<boost::filesystem::path>& databases,
+                                    const std::string& friendlyName);
+// The texts of a packet for the open interval (serial), on the day connection.
+ZERC_API ZRESULT UpdateTimeintervalInfo(const t_zerc_db_handle* database, void* connection,
+                                        const TZERC_TIMEINTERVAL_INFO* info, uint32_t intervalSerial);
+
+}}} // namespace KRVN::SDK::Zerc

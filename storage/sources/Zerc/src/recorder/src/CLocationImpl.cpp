@@ -1,0 +1,450 @@
+// The recorder of a location: packet dispatch, track checks, time intervals and media files, the day
+// database and the recovery from failures of storage, rows and composer.
+
+#include "CLocationImpl.h"
+#include "ZercAdmin.h"
+#include "ZercDBHandle.h"
+#include "ZercDBInfo.h"
+#include "ZercDBList.h"
+#include "ZercDBModule.h"
+#include "ZercDBSchema.h"
+#include "ZercDayDB.h"
+#include "ZercStorageLayout.h"
+#include "ZercStorageProvider.h"
+
+#include <boost/filesystem/operations.hpp>
+
+#include <unistd.h>
+
+#include <cstring>
+
+namespace fs = boost::filesystem;
+
+namespace KRVN { namespace SDK { namespace Zerc {
+
+namespace {
+
+TZERC_TIMEPOINT Point(const TZERC_TIMEPOINT_TZDS& t)
+{
+    return {t.dwSec, t.dwMSec};
+}
+
+const char* BaseName(const char* file)
+{
+    const char* slash = std::strrchr(file ? file : "", '/');
+    return slash ? slash + 1 : (file ? file : "");
+}
+
+} // namespace
+
+// ---------------------------------------------------------------- day databases
+
+ZRESULT InitDB(const t_zerc_db_handle* handle, const TQUERNASO_WORKING_FN* table, const fs::path& dbPath,
+               const std::string& friendlyName)
+{
+    boost::system::error_code ec;
+    const fs::file_status state = fs::status(dbPath, ec);
+    const bool exists = fs::exists(state);
+    if (ec && state.type() == fs::file_not_found)
+        ec.clear();
+    if (ec)
+        ZERC_LOG_MESSAGE("InitDB - DB: %s check exists failed: %s", dbPath.c_str(), ec.message().c_str());
+    // An existing day database is taken as it is; its check and upgrade belong to the rebuild path.
+    if (!exists || ec) {
+        fs::remove(dbPath, ec);
+        if (ec)
+            ZERC_LOG_WARNING("InitDB - remove: %s got exception: %s", dbPath.c_str(), ec.message().c_str());
+        const ZRESULT sc = Utility::CreateSQLiteDB(handle, dbPath);
+        if (ZERC_FAILED(sc)) {
+            ZERC_LOG_WARNING("InitDB - create DB: %s failed: 0x%x", dbPath.c_str(), unsigned(sc));
+            return sc;
+        }
+    }
+    void* connection = nullptr;
+    const ZRESULT sc = Utility::ConnectDB(table, connection, dbPath);
+    if (ZERC_FAILED(sc)) {
+        ZERC_LOG_WARNING("InitDB - ConnectDB: %s failed: 0x%x", dbPath.c_str(), unsigned(sc));
+        return sc;
+    }
+    if (!handle->strSyncStatement.empty())
+        table->pfExecute(connection, handle->strSyncStatement.c_str(), handle->strSyncStatement.size());
+    Utility::SetLocationFriendlyName(table, connection, friendlyName);
+    Utility::SetZercVersionToDB(table, connection);
+    Utility::DisconnectDB(table, connection);
+    return ZERC_OK;
+}
+
+ZRESULT InitAvailableDB(const t_zerc_db_handle* handle, const TQUERNASO_WORKING_FN* table, const std::string& locationId,
+                        const std::string& friendlyName, const TZERC_TIMEPOINT_TZDS& time, fs::path& dbPath)
+{
+    std::string folder;
+    for (int attempt = 0; attempt < 6 && folder.empty(); ++attempt) {
+        ZERC_StorageProvider_aux_FindAvailableFolder(const_cast<t_zerc_db_handle*>(handle), locationId, friendlyName,
+                                                     time, folder);
+        if (folder.empty())
+            usleep(500000);
+    }
+    if (!folder.empty())
+        ZERC_LOG_DEBUG("%s - findFreeStorage freePath:%s", "InitAvailableDB", folder.c_str());
+    const fs::path location(folder);
+    const std::string date = location.parent_path().filename().string();
+    if (folder.empty() || !Utility::MatchDateFormat(date)) {
+        ZERC_LOG_WARNING("%s - no proper storage", "InitAvailableDB");
+        return E_ZERC_NO_PROPER_STORAGE;
+    }
+    dbPath = location / (date + ".db");
+    const ZRESULT sc = InitDB(handle, table, dbPath, friendlyName);
+    if (ZERC_FAILED(sc)) {
+        ZERC_LOG_WARNING("%s - cannot create DB: %s scRet: %x", "InitAvailableDB", dbPath.c_str(), unsigned(sc));
+        return sc;
+    }
+    return ZERC_OK;
+}
+
+ZRESULT SetLocFriendlyName(const TQUERNASO_WORKING_FN* table, const std::vector<fs::path>& databases,
+                           const std::string& friendlyName)
+{
+    bool written = false;
+    for (const fs::path& db : databases) {
+        Utility::ConnectionKeeper keeper(table, db.string());
+        if (keeper.GetConnection())
+            written = Utility::SetLocationFriendlyName(table, keeper.GetConnection(), friendlyName) || written;
+    }
+    return written ? ZERC_OK : E_ZERC_NO_TODAY_DB;
+}
+
+ZRESULT UpdateTimeintervalInfo(const t_zerc_db_handle* database, void* connection, const TZERC_TIMEINTERVAL_INFO* info,
+                               uint32_t intervalSerial)
+{
+    const struct { const char* column; const char* text; } texts[] = {{"name", info->pszName}, {"meta", info->pszMeta}};
+    for (const auto& t : texts) {
+        if (!t.text)
+            continue;
+        // Its quoted form is what goes into the row; the limit counts the quotes.
+        if (Utility::QuoteSQLText(t.text).size() > 1024)
+            return E_ZERC_INTERVAL_TEXT_TOO_LONG;
+        const ZRESULT sc = Utility::UpdateTimeintervalInfo(database, connection, t.column, t.text, intervalSerial);
+        if (ZERC_FAILED(sc))
+            return sc;
+    }
+    if (info->pdwStatus) {
+        const ZRESULT sc = Utility::UpdateTimeintervalInfo(database, connection, "status",
+                                                           std::to_string(*info->pdwStatus), intervalSerial);
+        if (ZERC_FAILED(sc))
+            return sc;
+    }
+    return ZERC_OK;
+}
+
+// ---------------------------------------------------------------- CLocationImpl
+
+CLocationImpl::CLocationImpl(t_zerc_db_handle* database, const std::string& location, const std::string& friendlyName,
+                             bool seamless)
+    : m_database(database), m_table(&database->tDBFunctions), m_location(location), m_friendlyName(friendlyName),
+      m_seamless(seamless), m_interval(m_table, seamless ? 0 : 1), m_diskMap(m_table)
+{
+    ZERC_StorageProvider_aux_IncrementRecLocationCount(database);
+}
+
+CLocationImpl::~CLocationImpl()
+{
+    StopRecording();
+    DisconnectDay();
+    ZERC_StorageProvider_aux_DecrementRecLocationCount(m_database);
+    ZERC_LOG_MESSAGE("CLocationImpl::~CLocationImpl - close Loc: %s done", m_location.c_str());
+}
+
+void CLocationImpl::DisconnectDay()
+{
+    Utility::DisconnectDB(m_table, m_dayConnection);
+}
+
+void CLocationImpl::SetCloseFileCallback(ZercCloseFileCallback callback, void* user)
+{
+    m_callback = callback;
+    m_user = user;
+}
+
+void CLocationImpl::CheckDBConnection(const TZERC_TIMEPOINT_TZDS& time)
+{
+    if (!m_dayConnection)
+        return;
+    const std::string date = Utility::GetLocalDate(time.dwSec, time.nTimeZoneOffset, time.sDaylightSavingOffset);
+    if (date != m_currentDate) {
+        m_currentDate = date;
+    } else {
+        const TZERC_TIMEPOINT& last = m_lastStorageCheck;
+        const bool notBefore = time.dwSec > last.dwSec || (time.dwSec == last.dwSec && time.dwMSec >= last.dwMSec);
+        if (notBefore && time.dwSec < last.dwSec + 10)
+            return;
+        m_lastStorageCheck = Point(time);
+        const std::string root = m_dayFolder.parent_path().parent_path().string();
+        uint8_t permissions[2] = {0, 0};
+        uint32_t status = ZERC_STORAGE_STATUS_UNKNOWN;
+        ZERC_StorageProvider_aux_GetStoragePermissions(m_database, root.c_str(), permissions);
+        ZERC_StorageProvider_aux_GetStorageStatus(m_database, root.c_str(), &status);
+        if (permissions[0] && status == ZERC_STORAGE_STATUS_OK)
+            return;
+    }
+    StopRecording();
+    DisconnectDay();
+}
+
+ZRESULT CLocationImpl::SetupDBConnection(const TZERC_TIMEPOINT_TZDS& time)
+{
+    m_dayFolder.clear();
+    m_currentDate.clear();
+    fs::path dbPath;
+    ZRESULT sc = InitAvailableDB(m_database, m_table, m_location, m_friendlyName, time, dbPath);
+    if (ZERC_FAILED(sc)) {
+        ZERC_LOG_WARNING("CLocationImpl::SetupDBConnection - InitAvailableDB failed: 0x%x", unsigned(sc));
+        return sc;
+    }
+    m_currentDate = dbPath.stem().string();
+    m_dayFolder = dbPath.parent_path();
+    sc = Utility::ConnectDB(m_table, m_dayConnection, dbPath);
+    if (ZERC_FAILED(sc)) {
+        ZERC_LOG_WARNING("CLocationImpl::SetupDBConnection - Connect DB: %s failed: 0x%x", dbPath.c_str(), unsigned(sc));
+        return sc;
+    }
+    return ZERC_OK;
+}
+
+void CLocationImpl::EndTimes(TZERC_TIMEPOINT& record, TZERC_TIMEPOINT& camera) const
+{
+    record = camera = TZERC_TIMEPOINT{};
+    if (m_mediaFile.IsStarted() && m_mediaFile.Slot(0).streamType) {
+        record = Point(m_mediaFile.Slot(0).lastRecord);
+        camera = Point(m_mediaFile.Slot(0).lastCamera);
+    }
+}
+
+void CLocationImpl::EndFor(ETrackCheck result)
+{
+    TZERC_TIMEPOINT record, camera;
+    EndTimes(record, camera);
+    const uint32_t size = result == ETrackCheck::NewFile ? m_mediaFile.Close() : 0;
+    CloseTimeInterval(record, camera, size);
+}
+
+void CLocationImpl::NotifyCloseFile(const TZERC_TIMEPOINT& endRecord, const TZERC_TIMEPOINT& endCamera, uint32_t fileSize)
+{
+    if (!m_callback || !m_diskMap.Serial())
+        return;
+    TZERC_FILE_INFO info;
+    std::memset(&info, 0, sizeof info);
+    info.wSize = sizeof info;
+    const std::string path = (fs::path(m_diskMap.Folder()) / m_diskMap.FileName()).string();
+    std::strncpy(info.szPath, path.c_str(), 512);
+    info.szPath[512] = 0;
+    info.tRecordStart = m_diskMap.RecordStart();
+    info.tRecordEnd = endRecord;
+    info.tRecordZone = m_interval.RecordZone();
+    info.tCameraStart = m_diskMap.CameraStart();
+    info.tCameraEnd = endCamera;
+    info.tCameraZone = m_interval.CameraZone();
+    info.dwFileSize = fileSize;
+    m_callback(m_user, &info);
+}
+
+void CLocationImpl::CloseTimeInterval(const TZERC_TIMEPOINT& endRecord, const TZERC_TIMEPOINT& endCamera, uint32_t fileSize)
+{
+    NotifyCloseFile(endRecord, endCamera, fileSize);
+    m_diskMap.Close(m_dayConnection, endRecord, endCamera, fileSize);
+    if (m_interval.Serial()) {
+        ZERC_LOG_DEBUG("CTimeInterval::Close - update intervalSerial: %lu with path: %s", (unsigned long)m_interval.Serial(),
+                       m_dayFolder.c_str());
+        m_interval.UpdateEndTime(m_dayConnection, endRecord, endCamera, 0);
+    }
+    m_interval.Forget();
+}
+
+void CLocationImpl::StopRecording()
+{
+    if (!m_dayConnection)
+        return;
+    if (m_mediaFile.IsStarted() && m_mediaFile.Slot(0).streamType) {
+        const TZERC_TIMEPOINT record = Point(m_mediaFile.Slot(0).lastRecord);
+        const TZERC_TIMEPOINT camera = Point(m_mediaFile.Slot(0).lastCamera);
+        const uint32_t size = m_mediaFile.Close();
+        CloseTimeInterval(record, camera, size);
+        return;
+    }
+    m_mediaFile.Close();
+    m_diskMap.Close(m_dayConnection);
+    if (m_interval.Serial()) {
+        ZERC_LOG_MESSAGE("CTimeInterval::Close - delete intervalSerial: %lu with path: %s ",
+                         (unsigned long)m_interval.Serial(), m_dayFolder.c_str());
+        m_interval.DeleteFromDB(m_dayConnection);
+    }
+    m_interval.Forget();
+}
+
+void CLocationImpl::DropAndStopRecording()
+{
+    m_mediaFile.SetDrop(true);
+    StopRecording();
+}
+
+void CLocationImpl::CheckFile(const TZERC_TIMEPOINT_TZDS& recordTime, const TZERC_TIMEPOINT_TZDS& cameraTime)
+{
+    if (m_mediaFile.IsStarted() && m_diskMap.Serial())
+        return;
+    const std::string openName = m_mediaFile.IsStarted() ? fs::path(m_mediaFile.Path()).filename().string() : "";
+    m_diskMap.Open(m_dayConnection, m_interval.Serial(), m_dayFolder.string(), openName, recordTime, cameraTime);
+    if (m_mediaFile.IsStarted())
+        return;
+    const std::string name = GetNewFileName(m_diskMap.Serial(), recordTime);
+    m_mediaFile.Start((m_dayFolder / name).string(), m_database->dwMaxMediaFileSizeKB * 1024u,
+                      m_database->dwMaxMainVideoFrames);
+    m_diskMap.UpdateFileName(m_dayConnection, name);
+}
+
+void CLocationImpl::InputMainVideoIPacketImpl(const TZERC_TIMEPOINT_TZDS& recordTime,
+                                              const TZERC_TIMEPOINT_TZDS& cameraTime,
+                                              const _TMediaDataPacketInfoV3* packet)
+{
+    CheckDBConnection(recordTime);
+    if (!m_dayConnection) {
+        const ZRESULT sc = SetupDBConnection(recordTime);
+        if (ZERC_FAILED(sc)) {
+            ZERC_LOG_WARNING("CLocationImpl::InputMainVideoIPacketImpl - cannot find storage");
+            throw CRecordingFailure(CRecordingFailure::Storage, sc, "", -1);
+        }
+    }
+    const ETrackCheck check = m_mediaFile.CheckTrackStatus(0, recordTime, cameraTime, packet);
+    if (check != ETrackCheck::Ok)
+        EndFor(check == ETrackCheck::NewFile ? ETrackCheck::NewFile : ETrackCheck::NewInterval);
+    if (!m_interval.Serial())
+        m_interval.Open(m_dayConnection, m_dayFolder.string(), recordTime, cameraTime);
+    if (m_mediaFile.NeedsReplacement(packet)) {
+        TZERC_TIMEPOINT record, camera;
+        EndTimes(record, camera);
+        const uint32_t size = m_mediaFile.Close();
+        NotifyCloseFile(record, camera, size);
+        m_diskMap.Close(m_dayConnection, record, camera, size);
+        m_interval.UpdateEndTime(m_dayConnection, record, camera, m_interval.Mark());
+    }
+    CheckFile(recordTime, cameraTime);
+    m_mediaFile.InputPacket(recordTime, cameraTime, packet, 0);
+}
+
+bool CLocationImpl::InputPacketImpl(uint32_t slot, const TZERC_TIMEPOINT_TZDS& recordTime,
+                                    const TZERC_TIMEPOINT_TZDS& cameraTime, const _TMediaDataPacketInfoV3* packet)
+{
+    const ETrackCheck check = m_mediaFile.CheckTrackStatus(slot, recordTime, cameraTime, packet);
+    if (check == ETrackCheck::Drop)
+        return false;
+    if (check != ETrackCheck::Ok) {
+        EndFor(check);
+        return false;
+    }
+    if (m_interval.Serial()) {
+        m_mediaFile.InputPacket(recordTime, cameraTime, packet, slot);
+        return true;
+    }
+    ZERC_LOG_WARNING("CLocationImpl::InputPacketImpl - input track: %d packet failed, timeinterval isnot exist", int(slot));
+    return false;
+}
+
+bool CLocationImpl::CheckRecFail(const _TMediaDataPacketInfoV3* packet)
+{
+    if (m_dayFolder.empty())
+        return false;
+    fs::path root;
+    if (ZERC_FAILED(Utility::AdjustPath(m_dayFolder.parent_path().parent_path(), root)))
+        return false;
+    if (m_failTime && uint32_t(packet->localSeconds - m_failTime) <= 9 && root == m_failRoot)
+        return true;
+    m_failTime = packet->localSeconds;
+    m_failRoot = root;
+    return false;
+}
+
+ZRESULT CLocationImpl::GetFailStorage(char* buffer, uint32_t size) const
+{
+    if (m_failRoot.empty())
+        return ZERC_ALL_ONES;
+    const std::string root = m_failRoot.string();
+    if (size < 512 || root.size() >= size)
+        return E_ZERC_NAME_BUFFER_TOO_SMALL;
+    std::memcpy(buffer, root.c_str(), root.size() + 1);
+    return ZERC_OK;
+}
+
+ZRESULT CLocationImpl::Recover(const CRecordingFailure& failure, const TZERC_TIMEPOINT_TZDS& recordTime,
+                               const TZERC_TIMEPOINT_TZDS& cameraTime, const _TMediaDataPacketInfoV3* packet)
+{
+    const ZRESULT status = failure.status();
+    if (failure.kind() == CRecordingFailure::Storage) {
+        if (status == E_ZERC_NO_PROPER_STORAGE)
+            return status;
+        ZERC_LOG_WARNING("CLocationImpl::InputPacket - storage_error LocID: %s RecTime: %lu.%03lu CamTime: %lu.%03lu "
+                         "with path : %s", m_location.c_str(), (unsigned long)recordTime.dwSec,
+                         (unsigned long)recordTime.dwMSec, (unsigned long)cameraTime.dwSec,
+                         (unsigned long)cameraTime.dwMSec, m_dayFolder.c_str());
+        return CheckRecFail(packet) ? S_ZERC_STORAGE_FAILED_AGAIN : status;
+    }
+    const bool recording = failure.kind() == CRecordingFailure::Recording;
+    ZERC_LOG_WARNING(recording ? "CLocationImpl::InputPacket - recording error scRet: %x LocID: %s RecTime: %lu.%03lu "
+                                 "CamTime: %lu.%03lu with path: %s SourceCode: %s, LINE: %d"
+                               : "CLocationImpl::InputPacket - AVComposer failed: 0x%x LocID: %s RecTime: %lu.%03lu "
+                                 "CamTime: %lu.%03lu with path: %s SourceCode: %s, LINE: %d",
+                     unsigned(status), m_location.c_str(), (unsigned long)recordTime.dwSec,
+                     (unsigned long)recordTime.dwMSec, (unsigned long)cameraTime.dwSec, (unsigned long)cameraTime.dwMSec,
+                     m_dayFolder.c_str(), BaseName(failure.file()), failure.line());
+    // Closing what is open may fail again on the same storage; the rows that can be written are.
+    try {
+        StopRecording();
+    } catch (const CRecordingFailure&) {
+        m_mediaFile.Reset(true);
+        m_interval.Forget();
+    }
+    const bool again = CheckRecFail(packet);
+    DisconnectDay();
+    if (recording)
+        return again ? S_ZERC_RECORDING_FAILED_AGAIN : status;
+    return again ? S_ZERC_COMPOSER_FAILED_AGAIN : E_ZERC_INPUT_PACKET_12;
+}
+
+ZRESULT CLocationImpl::InputPacket(const TZERC_TIMEPOINT_TZDS& recordTime, const TZERC_TIMEPOINT_TZDS& cameraTime,
+                                   const TZERC_REC_PACKET* record, EZERC_TRACK_TYPE track)
+{
+    const _TMediaDataPacketInfoV3* packet = record->ptPacket;
+    int slot = -1;
+    for (int n = 0; n < 12; ++n)
+        if (uint32_t(track) == (1u << n))
+            slot = n;
+    if (slot < 0)
+        return E_ZERC_INPUT_PACKET_01;
+    try {
+        bool handled;
+        if (slot == 0 && packet->frameType == 0 && packet->codec < 255) {
+            InputMainVideoIPacketImpl(recordTime, cameraTime, packet);
+            handled = true;
+        } else {
+            handled = InputPacketImpl(uint32_t(slot), recordTime, cameraTime, packet);
+        }
+        // Interval texts belong to the interval being recorded; without one (or without a day database)
+        // there is nothing they could name.
+        if (record->ptIntervalInfo && m_interval.Serial() && m_dayConnection) {
+            const ZRESULT sc = UpdateTimeintervalInfo(m_database, m_dayConnection, record->ptIntervalInfo, m_interval.Serial());
+            if (ZERC_FAILED(sc))
+                throw CRecordingFailure(CRecordingFailure::Recording, E_ZERC_INPUT_PACKET_10, __FILE__, __LINE__);
+        }
+        if (handled) {
+            m_failTime = 0;
+            m_failRoot.clear();
+            return ZERC_OK;
+        }
+        ZERC_LOG_WARNING("CLocationImpl::InputPacket - ignore packet with path: %s stream type: %lu RecTime: %lu.%03lu "
+                         "CamTime: %lu.%03lu", m_dayFolder.c_str(), (unsigned long)packet->codec,
+                         (unsigned long)recordTime.dwSec, (unsigned long)recordTime.dwMSec,
+                         (unsigned long)cameraTime.dwSec, (unsigned long)cameraTime.dwMSec);
+        return S_ZERC_PACKET_IGNORED;
+    } catch (const CRecordingFailure& failure) {
+        return Recover(failure, recordTime, cameraTime, packet);
+    }
+}
+
+}}} // namespace KRVN::SDK::Zerc

@@ -1,0 +1,129 @@
+// zerc_recorder <work folder> [location text] [frames per file] [video units]
+//
+// Prepares <work folder>/ZercDB with the set-up program, adds <work folder>/storage as the only storage
+// and records the fixture's H.264 clip (main video) with its AAC clip (audio 1) into the location,
+// camera time starting two minutes ago in zone +3600, record time in UTC with zone +3600. Prints
+//   packet <n> track <track> <seconds>.<ms> status <hex>      for every packet fed
+//   closed <path> <record start> <record end> <size>          for every close-file callback
+// and exits with 0 when every packet from the first key frame on was accepted.
+
+#include "MediaFixture.h"
+#include "ZercAdmin.h"
+#include "ZercDBHandle.h"
+#include "ZercLocation.h"
+
+#include <sys/wait.h>
+#include <spawn.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <string>
+
+extern char** environ;
+
+namespace {
+
+void OnClose(void*, const TZERC_FILE_INFO* info)
+{
+    std::printf("closed %s %u.%03u %u.%03u %u\n", info->szPath, info->tRecordStart.dwSec, info->tRecordStart.dwMSec,
+                info->tRecordEnd.dwSec, info->tRecordEnd.dwMSec, info->dwFileSize);
+}
+
+bool MakeDatabases(const std::string& folder)
+{
+    const std::string program = ZERC_MAKE_DATABASES;
+    char* argv[] = {const_cast<char*>(program.c_str()), const_cast<char*>(folder.c_str()), nullptr};
+    pid_t pid = 0;
+    int status = 0;
+    return posix_spawn(&pid, program.c_str(), nullptr, nullptr, argv, environ) == 0 && waitpid(pid, &status, 0) == pid &&
+           WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+int Fail(const char* what, ZRESULT sc)
+{
+    std::fprintf(stderr, "zerc_recorder: %s failed: 0x%llx\n", what, (unsigned long long)sc);
+    return 1;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc < 2) {
+        std::fprintf(stderr, "usage: zerc_recorder <work folder> [location text] [frames per file] [video units]\n");
+        return 2;
+    }
+    const std::string work = argv[1];
+    const std::string storage = work + "/storage";
+    const char* locationText = argc > 2 ? argv[2] : "LocCam01";
+    const uint32_t framesPerFile = argc > 3 ? uint32_t(std::strtoul(argv[3], nullptr, 10)) : 100;
+    const size_t units = argc > 4 ? size_t(std::strtoul(argv[4], nullptr, 10)) : 250;
+
+    // Two minutes ago, moved back where the clip would cross a local midnight (one day folder).
+    uint32_t start = uint32_t(std::time(nullptr)) - 120 + 3600;
+    if (start % 86400 > 86400 - 60 - uint32_t(units / 25))
+        start -= 120 + uint32_t(units / 25);
+    mediatest::Feed feed(start);
+    std::string why;
+    if (!feed.AddVideo(0, mediatest::Clip::H264, false, units, &why) ||
+        !feed.AddAudio(1, mediatest::Clip::AAC, double(units) * 0.04, &why)) {
+        std::fprintf(stderr, "missing tool: %s\n", why.c_str());
+        return 77;
+    }
+    if (std::system(("mkdir -p " + mediatest::Quote(storage)).c_str()) != 0 || !MakeDatabases(work))
+        return Fail("preparing the work folder", ERR_INVALID_ARG);
+
+    TZERC_INIT_DATABASE init;
+    std::memset(&init, 0, sizeof init);
+    init.wSize = ZERC_SIZE_INIT_DATABASE;
+    init.wVersion[0] = 14;
+    init.dwFlags = ZERC_FLAG_IGNORE_MIN_RESERVED_SIZE;
+    t_zerc_db_handle* db = nullptr;
+    ZRESULT sc = Zerc_InitDatabase(&db, &init);
+    if (sc != 0)
+        return Fail("Zerc_InitDatabase", sc);
+    if ((sc = Zerc_SetStoragesDBPath(db, work.c_str())) != 0)
+        return Fail("Zerc_SetStoragesDBPath", sc);
+    if ((sc = Zerc_ManageStorage(db, eZercStorageAdd, storage.c_str(), nullptr)) != 0)
+        return Fail("Zerc_ManageStorage", sc);
+    db->dwMaxMainVideoFrames = framesPerFile;
+
+    TZERC_LOC_OPENOPT open;
+    std::memset(&open, 0, sizeof open);
+    open.wSize = ZERC_SIZE_OPEN_LOCATION;
+    std::strncpy(open.szLocation, locationText, sizeof open.szLocation - 1);
+    std::strcpy(open.szFriendlyName, "Front door");
+    open.dwFlags = ZERC_LOC_OPEN_RECORDING;
+    t_zerc_loc_handle* loc = nullptr;
+    if ((sc = Zerc_OpenLocation(db, &loc, &open)) != 0)
+        return Fail("Zerc_OpenLocation", sc);
+    if ((sc = Zerc_SetLocRecordingOption(loc, eZercLocOptCloseFileCallback, reinterpret_cast<void*>(&OnClose), 0)) != 0)
+        return Fail("Zerc_SetLocRecordingOption", sc);
+
+    bool keySeen = false, allAccepted = true;
+    size_t n = 0;
+    for (mediatest::Fed* f : feed.Interleaved()) {
+        _TMediaDataPacketInfoV3* p = f->record();
+        TZERC_TIMEPOINT_TZDS t{};
+        t.dwSec = p->localSeconds - 3600;
+        t.dwMSec = p->milliseconds;
+        t.nTimeZoneOffset = 3600;
+        t.bOffsetFormGiven = 1;
+        TZERC_REC_PACKET r{};
+        r.wSize = ZERC_SIZE_REC_PACKET;
+        r.ptPacket = p;
+        r.ptRecordTime = &t;
+        const EZERC_TRACK_TYPE track = f->stream == 0 ? eZercTrackMainVideo : eZercTrackAudio1;
+        sc = Zerc_InputOneMediaPacket(loc, &r, track);
+        keySeen = keySeen || (f->stream == 0 && f->key);
+        allAccepted = allAccepted && (!keySeen || sc == 0);
+        std::printf("packet %zu track %u %u.%03u status 0x%llx\n", n++, unsigned(track), p->localSeconds, p->milliseconds,
+                    (unsigned long long)sc);
+    }
+    if ((sc = Zerc_CloseLocation(&loc)) != 0)
+        return Fail("Zerc_CloseLocation", sc);
+    Zerc_ReleaseDatabase(&db);
+    return allAccepted ? 0 : 1;
+}
