@@ -305,7 +305,8 @@ struct Player : Cell
         });
         QObject::connect(&item, &ViewCell::oneFramePresented, [this](qint64 t) { times << t; });
     }
-    void play(int port, const QString &password, int location, const QString &relay, double start, int speed)
+    void play(int port, const QString &password, int location, const QString &relay, double start, int speed,
+              int dir = 1)
     {
         item.setProperty("ip", QStringLiteral("127.0.0.1"));
         item.setProperty("rtspPort", port);
@@ -316,7 +317,10 @@ struct Player : Cell
         item.setProperty("relayPath", relay);
         item.setProperty("startTimestamp", start);
         item.setProperty("playspeed", speed);
-        item.Play();
+        if (dir > 0)
+            item.Play();
+        else
+            item.Rewind();
     }
     bool stopped() const { return !states.isEmpty() && states.last().first == ViewCell::PlayState_Stop; }
     QList<QPair<int, int>> states;
@@ -332,23 +336,38 @@ void tst_media_network::playback_data()
     QTest::addColumn<QString>("relay");
     QTest::addColumn<QString>("start");
     QTest::addColumn<int>("speed");
+    QTest::addColumn<int>("dir");
     QTest::addColumn<int>("frames");      // at least
     QTest::addColumn<int>("stopCode");
     QTest::addColumn<int>("stopDescription");
     QTest::addColumn<QString>("requestLine");
     // Loc3: camera C_2 at 5 fps, recorded 10:00 to 10:01, served over HTTP.
-    QTest::newRow("to the end at 64x") << kPassword << 2 << "" << "2026-01-05T10:00:50Z" << 6 << 40 << 7 << 110
+    QTest::newRow("to the end at 64x") << kPassword << 2 << "" << "2026-01-05T10:00:50Z" << 6 << 1 << 40 << 7 << 110
                                        << "GET /Media/Playback?location=2&relay=&start=%1&speed=6&dir=1&type=darwin "
                                           "HTTP/1.1";
-    QTest::newRow("last second at 1x") << kPassword << 2 << "" << "2026-01-05T10:00:59Z" << 0 << 5 << 7 << 110
+    QTest::newRow("last second at 1x") << kPassword << 2 << "" << "2026-01-05T10:00:59Z" << 0 << 1 << 5 << 7 << 110
                                        << "GET /Media/Playback?location=2&relay=&start=%1&speed=0&dir=1&type=darwin "
                                           "HTTP/1.1";
-    QTest::newRow("after the recording") << kPassword << 2 << "" << "2026-01-05T11:00:00Z" << 0 << 0 << 7 << 110
+    // Backward every frame from the start down to the beginning, so no group of pictures is lost.
+    QTest::newRow("rewind to the beginning at 64x")
+        << kPassword << 2 << "" << "2026-01-05T10:00:10.400Z" << 6 << -1 << 53 << 7 << 110
+        << "GET /Media/Playback?location=2&relay=&start=%1&speed=6&dir=-1&type=darwin HTTP/1.1";
+    QTest::newRow("rewind the first second at 1x")
+        << kPassword << 2 << "" << "2026-01-05T10:00:01Z" << 0 << -1 << 6 << 7 << 110
+        << "GET /Media/Playback?location=2&relay=&start=%1&speed=0&dir=-1&type=darwin HTTP/1.1";
+    QTest::newRow("rewind from after the recording")
+        << kPassword << 2 << "" << "2026-01-05T11:00:00Z" << 6 << -1 << 300 << 7 << 110 << "";
+    QTest::newRow("rewind from before the recording")
+        << kPassword << 2 << "" << "2026-01-05T09:00:00Z" << 0 << -1 << 0 << 7 << 110 << "";
+    QTest::newRow("after the recording") << kPassword << 2 << "" << "2026-01-05T11:00:00Z" << 0 << 1 << 0 << 7 << 110
                                          << "";
-    QTest::newRow("wrong password") << "nope" << 2 << "" << "2026-01-05T10:00:50Z" << 0 << 0 << 1 << 0 << "";
-    QTest::newRow("location behind another relay") << kPassword << 2 << "/S_2" << "2026-01-05T10:00:50Z" << 0 << 0
-                                                   << 1 << 0 << "";
-    QTest::newRow("no such location") << kPassword << 98 << "" << "2026-01-05T10:00:50Z" << 0 << 0 << 1 << 0 << "";
+    QTest::newRow("wrong password") << "nope" << 2 << "" << "2026-01-05T10:00:50Z" << 0 << 1 << 0 << 1 << 0 << "";
+    QTest::newRow("rewind with a wrong password") << "nope" << 2 << "" << "2026-01-05T10:00:50Z" << 0 << -1 << 0 << 1
+                                                  << 0 << "";
+    QTest::newRow("location behind another relay") << kPassword << 2 << "/S_2" << "2026-01-05T10:00:50Z" << 0 << 1
+                                                   << 0 << 1 << 0 << "";
+    QTest::newRow("no such location") << kPassword << 98 << "" << "2026-01-05T10:00:50Z" << 0 << 1 << 0 << 1 << 0
+                                      << "";
 }
 
 void tst_media_network::playback()
@@ -358,13 +377,14 @@ void tst_media_network::playback()
     QFETCH(QString, relay);
     QFETCH(QString, start);
     QFETCH(int, speed);
+    QFETCH(int, dir);
     QFETCH(int, frames);
     QFETCH(int, stopCode);
     QFETCH(int, stopDescription);
     QFETCH(QString, requestLine);
     const double t = at(start.toLatin1().constData());
     Player p;
-    p.play(port(m_server), password, location, relay, t, speed);
+    p.play(port(m_server), password, location, relay, t, speed, dir);
     QTRY_VERIFY_WITH_TIMEOUT(p.stopped(), 15000);
     QCOMPARE(p.states.last(), qMakePair(int(ViewCell::PlayState_Stop), stopCode));
     QCOMPARE(p.stopDescription, stopDescription);
@@ -373,12 +393,17 @@ void tst_media_network::playback()
         QCOMPARE(m_server.requestLog().value(0), requestLine.arg(qint64(t)));
     if (p.times.isEmpty())
         return;
-    // From the key frame at or before the start, one frame period (200 ms) apart, inside the recording.
-    QVERIFY(p.times.first() <= qint64(t) && p.times.first() > qint64(t) - 1000);
+    const qint64 begin = qint64(at("2026-01-05T10:00:00Z"));
+    const qint64 end = qint64(at("2026-01-05T10:01:00Z"));
+    // Forward from the key frame at or before the start; backward from the frame at or before it,
+    // newest first. Either way one frame period (200 ms) apart, inside the recording.
+    QVERIFY(p.times.first() <= qint64(t) && p.times.first() > qMin(qint64(t), end) - 1000);
     for (int i = 1; i < p.times.size(); ++i)
-        QCOMPARE(p.times[i] - p.times[i - 1], qint64(200));
-    QVERIFY(p.times.last() < qint64(at("2026-01-05T10:01:00Z")));
-    QCOMPARE(p.states.first(), qMakePair(int(ViewCell::PlayState_Playing), 1));
+        QCOMPARE(p.times[i] - p.times[i - 1], qint64(200 * dir));
+    QVERIFY(p.times.last() < end);
+    if (dir < 0)
+        QCOMPARE(p.times.last(), begin);
+    QCOMPARE(p.states.first(), qMakePair(int(ViewCell::PlayState_Playing), dir));
 }
 
 void tst_media_network::pauseAndSpeedAskAgainFromTheFrameOnScreen()

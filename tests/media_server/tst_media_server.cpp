@@ -65,6 +65,7 @@ private slots:
     void streamsRealH264();
     void tlsTrustsOnlyTheTestCertificate_data();
     void tlsTrustsOnlyTheTestCertificate();
+    void rewindSendsWholeGroupsNewestFirst();
     void faults_data();
     void faults();
     void requestLogHoldsNoSecret();
@@ -291,6 +292,48 @@ void tst_media_server::tlsTrustsOnlyTheTestCertificate()
     QCOMPARE(f.status == 200, ok);
     if (!ok)
         QCOMPARE(f.error, QNetworkReply::SslHandshakeFailedError);
+}
+
+void tst_media_server::rewindSendsWholeGroupsNewestFirst()
+{
+    // Loc3: camera C_2 at 5 fps, recorded from 10:00 on; from 10:00:10.4 back to its beginning.
+    const qint64 begin = QDateTime::fromString(QStringLiteral("2026-01-05T10:00:00Z"), Qt::ISODate).toMSecsSinceEpoch();
+    const qint64 start = begin + 10400;
+    const Fetch f = fetch(m_server,
+                          QStringLiteral("/Media/Playback?location=2&relay=&start=%1&speed=6&dir=-1&type=darwin")
+                              .arg(start),
+                          kFixtureAdmin, kFixturePassword, {}, 1000);
+    QCOMPARE(f.status, 200);
+    QVERIFY2(f.readerError.isEmpty(), qPrintable(f.readerError));
+    QVERIFY(!f.parts.isEmpty());
+    QCOMPARE(f.parts.last().headers.value("x-stop"), QByteArray("7 110"));
+    // Groups of pictures, each from its key frame on in decode order (one frame period apart), the
+    // newest group first; every frame from the start down to the beginning comes exactly once.
+    QList<QList<qint64>> groups;
+    for (int i = 0; i + 1 < f.parts.size(); ++i) {
+        const MultipartReader::Part &p = f.parts[i];
+        if (p.headers.value("x-key") == "1") {
+            QVERIFY2(!decodedSize(p.body).isEmpty(), "a group does not decode from its first part");
+            groups.append(QList<qint64>());
+        }
+        QVERIFY2(!groups.isEmpty(), "the first part is not a key frame");
+        groups.last() << p.headers.value("x-recording-time").toLongLong();
+    }
+    QVERIFY(groups.size() > 1);
+    qint64 expectedLast = start;
+    for (const QList<qint64> &g : qAsConst(groups)) {
+        for (int i = 1; i < g.size(); ++i)
+            QCOMPARE(g[i] - g[i - 1], qint64(200));
+        QCOMPARE(g.last(), expectedLast);
+        expectedLast = g.first() - 200;
+    }
+    QCOMPARE(groups.last().first(), begin);
+    // Neither forward nor backward.
+    QCOMPARE(fetch(m_server, QStringLiteral("/Media/Playback?location=2&relay=&start=%1&speed=0&dir=0&type=darwin")
+                                 .arg(start),
+                   kFixtureAdmin, kFixturePassword)
+                 .status,
+             400);
 }
 
 void tst_media_server::faults_data()

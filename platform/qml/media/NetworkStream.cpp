@@ -196,6 +196,7 @@ void NetworkStream::onData()
         f.serverTime = part.headers.value("x-time").toLongLong();
         f.cameraTime = part.headers.value("x-camera-time", part.headers.value("x-time")).toLongLong();
         f.recordingTime = part.headers.value("x-recording-time").toLongLong();
+        f.key = part.headers.value("x-key") == "1";
         emit frame(f);
     }
     if (!m_done && m_reader->ended())

@@ -45,6 +45,7 @@ public:
         qint64 serverTime = 0;
         qint64 cameraTime = 0;
         qint64 recordingTime = 0;
+        bool key = false; // the first picture of a group of pictures
     };
 
     NetworkStream(QNetworkAccessManager *network, const Request &request, QObject *parent = nullptr);

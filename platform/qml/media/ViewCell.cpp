@@ -14,6 +14,7 @@
 #include <QVideoFrame>
 #include <QVideoSurfaceFormat>
 
+#include <utility>
 
 #include "FakeMedia.h"
 #include "MediaWorker.h"
@@ -532,17 +533,16 @@ void ViewCell::playNetwork(int entry, int dir)
         notifyPlay(PlayState_Playing, m_dir, 0);
     });
     connect(m_net, &NetworkStream::frame, this, [this](const NetworkStream::Frame &f) {
-        flushNotifications();
-        m_recordingTime = double(f.recordingTime);
-        m_streamingTime = double(f.serverTime);
-        m_lastShown = m_recordingTime;
-        m_shown = true;
-        present(f.picture, m_codec);
-        emit recordingTimeChanged();
-        emit streamingTimeChanged();
-        emit oneFramePresented(f.recordingTime);
+        if (m_dir > 0)
+            return showRecorded(f);
+        if (f.key)
+            showGroupNewestFirst();
+        m_group.append(f);
     });
     connect(m_net, &NetworkStream::ended, this, [this](bool authFailed, int code, int description, const QString &why) {
+        // The server's end of the recording completes the last group; a failure drops it.
+        if (code)
+            showGroupNewestFirst();
         closeNetwork();
         m_mode = Mode::Idle;
         m_running = false;
@@ -554,8 +554,29 @@ void ViewCell::playNetwork(int entry, int dir)
     });
 }
 
+void ViewCell::showRecorded(const NetworkStream::Frame &f)
+{
+    flushNotifications();
+    m_recordingTime = double(f.recordingTime);
+    m_streamingTime = double(f.serverTime);
+    m_lastShown = m_recordingTime;
+    m_shown = true;
+    present(f.picture, m_codec);
+    emit recordingTimeChanged();
+    emit streamingTimeChanged();
+    emit oneFramePresented(f.recordingTime);
+}
+
+void ViewCell::showGroupNewestFirst()
+{
+    const QVector<NetworkStream::Frame> group = std::exchange(m_group, {});
+    for (auto it = group.crbegin(); it != group.crend(); ++it)
+        showRecorded(*it);
+}
+
 void ViewCell::closeNetwork()
 {
+    m_group.clear();
     if (!m_net)
         return;
     // It may be inside one of its own signals.

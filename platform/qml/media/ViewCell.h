@@ -180,6 +180,8 @@ private:
     QUrl serverUrl(const QString &path, const QString &query, QString *why) const;
     NetworkStream::Request networkRequest(const QUrl &url) const;
     void closeNetwork();
+    void showRecorded(const NetworkStream::Frame &f);
+    void showGroupNewestFirst();
     void endPlayback(const QString &why);
     void startPlayback(int dir);
     void step(int dir);
@@ -275,4 +277,7 @@ private:
     bool m_flushQueued = false;
     std::unique_ptr<MediaWorker> m_worker;
     QPointer<NetworkStream> m_net;
+    // Rewinding: the decoded pictures of the group of pictures coming in, shown newest first
+    // once the group is whole (the next key frame or the end of the recording).
+    QVector<NetworkStream::Frame> m_group;
 };

@@ -374,7 +374,8 @@ private:
     // GET /Media/Playback?location=<n>&relay=<path>&start=<ms>&speed=<code>&dir=<1|-1>&type=<darwin|localdb>
     // Location n is "Loc<n+1>". Parts carry X-Recording-Time, paced by the speed; between
     // intervals the gaps are skipped. The first part is the key frame at or before start, so that
-    // the stream decodes from its first part. Forward only: dir -1 is refused with 400.
+    // the stream decodes from its first part. Backward (dir -1) whole groups of pictures go out from
+// the newest back, each in decode order, so that every group decodes on its own.
     void handlePlayback(const QUrl &url)
     {
         const QUrlQuery q(url);
@@ -385,7 +386,8 @@ private:
         const int dir = q.queryItemValue(QStringLiteral("dir")).toInt(&okDir);
         const QString type = q.queryItemValue(QStringLiteral("type"));
         const QString relay = q.queryItemValue(QStringLiteral("relay"));
-        if (!okLoc || !okStart || !okSpeed || !okDir || location < 0 || speed < -6 || speed > 6 || dir != 1 ||
+        if (!okLoc || !okStart || !okSpeed || !okDir || location < 0 || speed < -6 || speed > 6 ||
+            (dir != 1 && dir != -1) ||
             (type != QLatin1String("darwin") && type != QLatin1String("localdb")))
             return respond(400, {});
         if (!authorised())
@@ -420,7 +422,9 @@ private:
         m_location = loc;
         m_frameMs = 1000.0 / stream->fps;
         m_factor = std::pow(2.0, speed);
-        m_position = loc.nextRecorded(start, 1, m_frameMs);
+        m_dir = dir;
+        m_group.clear();
+        m_position = loc.nextRecorded(start, dir, m_frameMs);
         m_socket->write("HTTP/1.1 200 OK\r\nContent-Type: multipart/x-mixed-replace; boundary=" + kBoundary +
                         "\r\nCache-Control: no-store\r\nConnection: close\r\n" +
                         QStringLiteral("X-Stream: codec=H264; width=%1; height=%2; fps=%3; bitrate=%4\r\n\r\n")
@@ -443,16 +447,11 @@ public:
     {
         if (!m_playback || m_socket->state() != QAbstractSocket::ConnectedState)
             return;
-        const FixtureInterval *in = nullptr;
-        if (!std::isnan(m_position)) {
-            if (!m_location.has(m_position)) {
-                m_position = m_location.nextRecorded(m_position, 1, m_frameMs);
-                m_alignToKey = true;
-            }
-            for (const auto &i : m_location.intervals)
-                if (m_position >= i.start && m_position < i.end)
-                    in = &i;
+        if (m_dir < 0 && !m_group.isEmpty()) {
+            const QPair<int, double> next = m_group.takeFirst();
+            return writeRecorded(m_units[next.first], next.second);
         }
+        const FixtureInterval *in = currentInterval();
         if (!in) {
             // The end of the recording: an empty part that says so, then the end of the stream.
             m_socket->write("--" + kBoundary + "\r\nContent-Type: video/h264\r\nContent-Length: 0\r\n"
@@ -462,15 +461,58 @@ public:
             m_socket->disconnectFromHost();
             return;
         }
-        qint64 k = qint64((m_position - in->start) / m_frameMs);
         const int n = m_units.size();
+        if (m_dir < 0) {
+            // The group of pictures holding the position, from its key frame up to the position, in
+            // decode order; the next group ends just before this one's key frame.
+            const qint64 last = qint64((m_position - in->start) / m_frameMs);
+            qint64 first = last;
+            while (first > 0 && !m_units[int(first % n)].key)
+                --first;
+            for (qint64 k = first; k <= last; ++k)
+                m_group.append({int(k % n), in->start + double(k) * m_frameMs});
+            m_position = in->start + double(first - 1) * m_frameMs;
+            const QPair<int, double> next = m_group.takeFirst();
+            return writeRecorded(m_units[next.first], next.second);
+        }
+        qint64 k = qint64((m_position - in->start) / m_frameMs);
         if (m_alignToKey) {
             while (k > 0 && !m_units[int(k % n)].key)
                 --k;
             m_alignToKey = false;
         }
-        const AccessUnitReader::Unit &u = m_units[int(k % n)];
         const double at = in->start + double(k) * m_frameMs;
+        writeRecorded(m_units[int(k % n)], at);
+        m_position = at + m_frameMs;
+    }
+
+private:
+    // The interval holding the position, after moving it to the nearest recorded time in the
+    // playing direction; null past the last recorded time.
+    const FixtureInterval *currentInterval()
+    {
+        if (std::isnan(m_position))
+            return nullptr;
+        if (!m_location.has(m_position)) {
+            m_position = m_location.nextRecorded(m_position, m_dir, m_frameMs);
+            m_alignToKey = true;
+            if (std::isnan(m_position))
+                return nullptr;
+        }
+        return intervalAt(m_position);
+    }
+
+    const FixtureInterval *intervalAt(double t) const
+    {
+        const FixtureInterval *in = nullptr;
+        for (const auto &i : m_location.intervals)
+            if (t >= i.start && t < i.end)
+                in = &i;
+        return in;
+    }
+
+    void writeRecorded(const AccessUnitReader::Unit &u, double at)
+    {
         const qint64 now = QDateTime::currentMSecsSinceEpoch();
         m_socket->write("--" + kBoundary + "\r\nContent-Type: video/h264\r\nContent-Length: " +
                         QByteArray::number(u.data.size()) + "\r\nX-Time: " + QByteArray::number(now) +
@@ -479,10 +521,8 @@ public:
         m_socket->write(u.data);
         m_socket->write("\r\n");
         m_server->countPart();
-        m_position = at + m_frameMs;
     }
 
-private:
     void respond(int code, const QByteArray &extra)
     {
         m_answered = true;
@@ -503,6 +543,8 @@ private:
     double m_frameMs = 40;
     double m_factor = 1;
     double m_position = 0;
+    int m_dir = 1;
+    QVector<QPair<int, double>> m_group; // backward: unit and recording time still to send of this group
     bool m_alignToKey = true;
     QTimer m_timer;
     QTimer m_endless;
