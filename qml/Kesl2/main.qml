@@ -5,6 +5,7 @@ import KExtension.Preferences 1.0
 import "Common"
 import "Common/FramelessWindow"
 import "Common/MessageBox"
+import "Common/CheckBox"
 import "Common/ScreenWindow"
 import "Login"
 import "KorvQuick/KvStateStyleRect"
@@ -60,6 +61,24 @@ FramelessWindow {
     }
     Binding {
         target: KvButtonAppearance; property: "radius"
+        value: keslWin.styleCommon.radius
+        when: keslWin.styleCommon.radius !== undefined
+        restoreMode: Binding.RestoreBindingOrValue
+    }
+    Binding {
+        target: CheckBoxAppearance; property: "backgroundColor"
+        value: keslWin.styleCommon.globalColor
+        when: keslWin.styleCommon.globalColor !== undefined
+        restoreMode: Binding.RestoreBindingOrValue
+    }
+    Binding {
+        target: CheckBoxAppearance; property: "highlightColor"
+        value: keslWin.styleCommon.importantHintColorLight
+        when: keslWin.styleCommon.importantHintColorLight !== undefined
+        restoreMode: Binding.RestoreBindingOrValue
+    }
+    Binding {
+        target: CheckBoxAppearance; property: "radius"
         value: keslWin.styleCommon.radius
         when: keslWin.styleCommon.radius !== undefined
         restoreMode: Binding.RestoreBindingOrValue
