@@ -122,6 +122,8 @@ FramelessWindow {
         }
     }
 
+    // A window of its own, out of reach of item searches: tests reach it here.
+    readonly property alias tst_leavingConfirm: leavingConfirm
     MessageBox {
         id: leavingConfirm
         objectName: "leavingConfirm"
@@ -173,12 +175,14 @@ FramelessWindow {
             doc.showWinClosingWarningMsgBox(working)
             return
         }
-        leavingConfirm.text = isStandalone ? qsTr("Close Standalone Player?") : qsTr("Close application?")
-        leavingConfirm.actionButtonText = qsTr("Close")
-        leavingConfirm.actionCallback = function () {
+        leavingConfirm.messageTxtInfo.text = isStandalone ? qsTr("Close Standalone Player?") : qsTr("Close application?")
+        leavingConfirm.actionBtnInfo.text = qsTr("Close")
+        leavingConfirm.delayAction = function () {
+            // A window under a visible modal box refuses to close: the box goes first.
             leavingConfirm.close()
             keslWin.close()
         }
+        leavingConfirm.delayActionForCancel = function () {}
         leavingConfirm.open()
     }
 
