@@ -16,9 +16,9 @@ KvMessageBox {
     property var _xOverride: null
     property var _yOverride: null
     readonly property real centerX: _xOverride !== null ? _xOverride
-                                    : (hostWindow ? hostWindow.x + (hostWindow.width - width) / 2 : x)
+                                    : (hostWindow ? Math.round(hostWindow.x + (hostWindow.width - width) / 2) : x)
     readonly property real centerY: _yOverride !== null ? _yOverride
-                                    : (hostWindow ? hostWindow.y + (hostWindow.height - height) / 2 : y)
+                                    : (hostWindow ? Math.round(hostWindow.y + (hostWindow.height - height) / 2) : y)
     readonly property color boxColor: (Preferences.settings.style && Preferences.settings.style.common
                                        && Preferences.settings.style.common.dialogBoxColor) || "#33393d"
 
@@ -89,7 +89,7 @@ KvMessageBox {
         NumberAnimation {
             properties: "y,opacity"
             duration: box.slideDuration
-            easing.type: Easing.BezierSpline
+            easing.type: Easing.Bezier
             easing.bezierCurve: _GProperty_.common.bezierCurve
         }
     }

@@ -34,7 +34,7 @@ KvPopupWindow {
     signal btnCancelClicked()
 
     width: 425
-    height: Math.max(defaultHeight, message.paintedHeight + 2 * cntMargins)
+    height: Math.ceil(Math.max(defaultHeight, message.paintedHeight + 2 * cntMargins))
     color: "#33393d"
 
     function _noop() {}
