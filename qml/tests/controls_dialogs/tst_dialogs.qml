@@ -32,7 +32,7 @@ TestCase {
         return [
             { tag: "2 too short", typed: "2", shown: "2", enabled: false },
             { tag: "3 enough", typed: "3", shown: "3", enabled: true },
-            { tag: "0 refused", typed: "0", shown: "5", enabled: true },
+            { tag: "0 refused", typed: "0", shown: "", enabled: false },
             { tag: "1001 refused", typed: "1001", shown: "100", enabled: true },
             { tag: "1000", typed: "1000", shown: "1000", enabled: true }
         ]
