@@ -78,6 +78,20 @@ KvStateStyleRect {
             clickRow(0)
     }
 
+    // Model rows of the selected ids, in model order; looked up by id so that long lists open fast.
+    function selectedRows() {
+        var rows = []
+        var ids = list.jsSelectedIDList
+        var m = list.model
+        if (!m || m.FindItemRow === undefined)
+            return rows
+        for (var i = 0; i < ids.length; ++i) {
+            var row = m.FindItemRow(String(ids[i]))
+            if (row >= 0 && rows.indexOf(row) < 0)
+                rows.push(row)
+        }
+        return rows.sort(function (a, b) { return a - b })
+    }
     function _topRow() {
         return Math.round((list.listInfo.contentY - list.listInfo.originY) / list.itemHeight)
     }
@@ -104,7 +118,7 @@ KvStateStyleRect {
         _place()
         highlightRow = -1
         var ids = list.jsSelectedIDList
-        var rows = list.findSelectedIDIdx()
+        var rows = selectedRows()
         if (ids.length > 0 && rows.length === 0) {
             _GLog_.log(_GLog_.info, "KvComboBox", "Selected ID index not found when open ComboBox")
         } else if (rows.length > 0 && rows.length < modelCount) {

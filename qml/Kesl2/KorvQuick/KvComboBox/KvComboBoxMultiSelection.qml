@@ -29,7 +29,7 @@ KvComboBox {
     }
 
     function _everyRowIn(ids, count) {
-        return count > 0 && ids.length >= count && dropList.findSelectedIDIdx().length === count
+        return count > 0 && ids.length >= count && selectedRows().length === count
     }
     function composeText() {
         if (dropList.jsSelectedIDList.length === 0)
