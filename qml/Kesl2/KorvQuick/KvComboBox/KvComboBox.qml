@@ -256,6 +256,8 @@ KvStateStyleRect {
             width: parent.width
             height: parent.height - 2 * root.listTopBtmSpace
             listFontFamily: root.textFont
+            // Rows scrolled out are handed to the rows scrolled in: keys walk long lists row by row.
+            listInfo.reuseItems: true
         }
         Rectangle {
             id: highlight
