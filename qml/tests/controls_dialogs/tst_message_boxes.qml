@@ -86,6 +86,22 @@ TestCase {
         box.visible = false
     }
 
+    function test_title_bar_drags_the_window() {
+        var box = createTemporaryObject(kvMsgComponent, tc, { x: 100, y: 100 })
+        box.visible = true
+        box.requestActivate()
+        tryVerify(function () { return box.active })
+        waitForRendering(box.contentItem)
+        var bar = box.titleBar
+        mousePress(bar, 50, 20)
+        verify(bar.mosCtrlDrag.pressed)
+        mouseMove(bar, 80, 30, -1, Qt.LeftButton)
+        mouseRelease(bar, 80, 30)
+        compare(box.x, 130)
+        compare(box.y, 110)
+        box.visible = false
+    }
+
     function test_kv_message_box_size_and_second_button() {
         var box = createTemporaryObject(kvMsgComponent, tc)
         compare(box.height, 210)
