@@ -59,20 +59,20 @@ TestCase {
         for (var round = 0; round < 2; ++round) {
             compare(box.msgState, "INIT")
             compare(box.y, centreY(box) - 20)
-            compare(box.messagePanelInfo.opacity, 0)
+            compare(box.bodyItem.opacity, 0)
             box.open()
             compare(box.msgState, "READY")
             compare(box.x, centreX(box))
             wait(50)
             verify(box.y >= centreY(box) - 20 && box.y < centreY(box), "sliding from above the centre: " + box.y)
-            verify(box.messagePanelInfo.opacity < 1, "fading in: " + box.messagePanelInfo.opacity)
+            verify(box.bodyItem.opacity < 1, "fading in: " + box.bodyItem.opacity)
             mouseClick(button(box, "btnCancel"))
             tryCompare(box, "visible", false)
         }
         box.slideDuration = 0
         box.open()
         tryCompare(box, "y", centreY(box))
-        compare(box.messagePanelInfo.opacity, 1)
+        compare(box.bodyItem.opacity, 1)
         box.visible = false
     }
 

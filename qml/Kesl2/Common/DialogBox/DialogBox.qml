@@ -21,8 +21,7 @@ KvPopupWindow {
     readonly property bool actionBtnEnabled: actionBtn.enabled
     property string title: ""
     // How long the slide-in takes; tests lower it.
-    property int slideDuration: _GProperty_.common.msgAnimationDuration
-    property alias msgState: panel.state
+    property alias msgState: dlg.slideState
     property var _xOverride: null
     property var _yOverride: null
     readonly property real centerX: _xOverride !== null ? _xOverride
@@ -40,6 +39,10 @@ KvPopupWindow {
 
     flags: Qt.Popup | Qt.FramelessWindowHint
     visible: false
+    slideCenterY: centerY
+    slideShift: _GProperty_.common.shiftOffset
+    slideDuration: _GProperty_.common.msgAnimationDuration
+    slideCurve: _GProperty_.common.bezierCurve
     width: 425
     height: Math.ceil(Math.max(210, contentArea.childrenRect.height + 120))
     color: boxColor
@@ -131,29 +134,6 @@ KvPopupWindow {
             arrowX: actionBtn.x
             arrowY: actionBtn.y + actionBtn.height / 2
             enableAutoDisappear: false
-        }
-
-        states: [
-            State {
-                name: "INIT"
-                PropertyChanges { target: panel; opacity: 0 }
-                PropertyChanges { target: dlg; y: dlg.centerY - _GProperty_.common.shiftOffset }
-            },
-            State {
-                name: "READY"
-                PropertyChanges { target: panel; opacity: 1 }
-                PropertyChanges { target: dlg; y: dlg.centerY }
-            }
-        ]
-        transitions: Transition {
-            from: "INIT"
-            to: "READY"
-            NumberAnimation {
-                properties: "y,opacity"
-                duration: dlg.slideDuration
-                easing.type: Easing.Bezier
-                easing.bezierCurve: _GProperty_.common.bezierCurve
-            }
         }
     }
     Component.onCompleted: msgState = _GProperty_.common.msgStates.init

@@ -11,8 +11,7 @@ KvMessageBox {
 
     property var hostWindow: typeof keslWin !== "undefined" ? keslWin : null
     // How long the slide-in takes; tests lower it.
-    property int slideDuration: _GProperty_.common.msgAnimationDuration
-    property alias msgState: box.messagePanelInfo.state
+    property alias msgState: box.slideState
     property var _xOverride: null
     property var _yOverride: null
     readonly property real centerX: _xOverride !== null ? _xOverride
@@ -23,6 +22,10 @@ KvMessageBox {
                                        && Preferences.settings.style.common.dialogBoxColor) || "#33393d"
 
     visible: false
+    slideCenterY: centerY
+    slideShift: _GProperty_.common.shiftOffset
+    slideDuration: _GProperty_.common.msgAnimationDuration
+    slideCurve: _GProperty_.common.bezierCurve
     color: boxColor
     titleBar.color: boxColor
     titleBar.btnClose.height: 30
@@ -71,27 +74,5 @@ KvMessageBox {
         requestActivate()
     }
 
-    messagePanelInfo.states: [
-        State {
-            name: "INIT"
-            PropertyChanges { target: box.messagePanelInfo; opacity: 0 }
-            PropertyChanges { target: box; y: box.centerY - _GProperty_.common.shiftOffset }
-        },
-        State {
-            name: "READY"
-            PropertyChanges { target: box.messagePanelInfo; opacity: 1 }
-            PropertyChanges { target: box; y: box.centerY }
-        }
-    ]
-    messagePanelInfo.transitions: Transition {
-        from: "INIT"
-        to: "READY"
-        NumberAnimation {
-            properties: "y,opacity"
-            duration: box.slideDuration
-            easing.type: Easing.Bezier
-            easing.bezierCurve: _GProperty_.common.bezierCurve
-        }
-    }
     Component.onCompleted: msgState = _GProperty_.common.msgStates.init
 }

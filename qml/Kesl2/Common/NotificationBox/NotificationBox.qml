@@ -11,13 +11,16 @@ KvNotificationBox {
     property var hostWindow: typeof keslWin !== "undefined" ? keslWin : null
     property string title: ""
     // How long the slide-in takes; tests lower it.
-    property int slideDuration: _GProperty_.common.msgAnimationDuration
-    property alias msgState: box.notificationPanelInfo.state
+    property alias msgState: box.slideState
     readonly property real centerX: hostWindow ? Math.round(hostWindow.x + (hostWindow.width - width) / 2) : x
     readonly property real centerY: hostWindow ? Math.round(hostWindow.y + (hostWindow.height - height) / 2) : y
 
     bEnableAutoDisappear: false
     visible: false
+    slideCenterY: centerY
+    slideShift: _GProperty_.common.shiftOffset
+    slideDuration: _GProperty_.common.msgAnimationDuration
+    slideCurve: _GProperty_.common.bezierCurve
     color: (Preferences.settings.style && Preferences.settings.style.common
             && Preferences.settings.style.common.dialogBoxColor) || "#33393d"
     successIconImg: "../../img/icon_global_done_big.svg"
@@ -48,27 +51,5 @@ KvNotificationBox {
     }
     onClosed: msgState = _GProperty_.common.msgStates.init
 
-    notificationPanelInfo.states: [
-        State {
-            name: "INIT"
-            PropertyChanges { target: box.notificationPanelInfo; opacity: 0 }
-            PropertyChanges { target: box; y: box.centerY - _GProperty_.common.shiftOffset }
-        },
-        State {
-            name: "READY"
-            PropertyChanges { target: box.notificationPanelInfo; opacity: 1 }
-            PropertyChanges { target: box; y: box.centerY }
-        }
-    ]
-    notificationPanelInfo.transitions: Transition {
-        from: "INIT"
-        to: "READY"
-        NumberAnimation {
-            properties: "y,opacity"
-            duration: box.slideDuration
-            easing.type: Easing.Bezier
-            easing.bezierCurve: _GProperty_.common.bezierCurve
-        }
-    }
     Component.onCompleted: msgState = _GProperty_.common.msgStates.init
 }

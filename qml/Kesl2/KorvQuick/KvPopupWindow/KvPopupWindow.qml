@@ -12,6 +12,14 @@ Window {
     default property alias body: bodyArea.data
     readonly property alias bodyItem: bodyArea
 
+    // Slide-in used by the product's boxes: state "INIT" has the body transparent and the window
+    // `slideShift` above `slideCenterY`; "READY" has it opaque at `slideCenterY`; INIT to READY animates.
+    property real slideCenterY: y
+    property int slideShift: 20
+    property int slideDuration: 300
+    property var slideCurve: [0.25, 0.1, 0.25, 1, 1, 1]
+    property alias slideState: bodyArea.state
+
     signal closed()
 
     modality: Qt.WindowModal
@@ -35,5 +43,28 @@ Window {
         y: bar.height
         width: parent.width
         height: parent.height - bar.height
+
+        states: [
+            State {
+                name: "INIT"
+                PropertyChanges { target: bodyArea; opacity: 0 }
+                PropertyChanges { target: win; y: win.slideCenterY - win.slideShift }
+            },
+            State {
+                name: "READY"
+                PropertyChanges { target: bodyArea; opacity: 1 }
+                PropertyChanges { target: win; y: win.slideCenterY }
+            }
+        ]
+        transitions: Transition {
+            from: "INIT"
+            to: "READY"
+            NumberAnimation {
+                properties: "y,opacity"
+                duration: win.slideDuration
+                easing.type: Easing.Bezier
+                easing.bezierCurve: win.slideCurve
+            }
+        }
     }
 }
