@@ -129,8 +129,11 @@ TestCase {
 
     function test_right_click_and_focus_loss() {
         var box = make(plainComponent, 5, {})
-        mouseClick(box, 10, 10, Qt.RightButton)
+        mouseClick(box, 10, 12, Qt.RightButton)
         verify(!box.opened)
+        // the pointer position outlives the event it came with
+        compare(box.mouseinfo.x, 10)
+        compare(box.mouseinfo.y, 12)
         open(box)
         hostItem.forceActiveFocus()
         verify(!box.opened)

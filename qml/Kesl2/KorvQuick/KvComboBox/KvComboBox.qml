@@ -224,7 +224,7 @@ KvStateStyleRect {
         hoverEnabled: true
         acceptedButtons: Qt.LeftButton | Qt.RightButton
         onClicked: {
-            root.mouseinfo = mouse
+            root.mouseinfo = Qt.point(mouse.x, mouse.y)
             if (mouse.button !== Qt.LeftButton)
                 return
             root.opened = !root.opened
@@ -234,7 +234,7 @@ KvStateStyleRect {
         }
         onEntered: root.entered(Qt.point(mouseX, mouseY))
         onExited: root.exited(Qt.point(mouseX, mouseY))
-        onPositionChanged: root.mouseinfo = mouse
+        onPositionChanged: root.mouseinfo = Qt.point(mouse.x, mouse.y)
     }
 
     Rectangle {
