@@ -124,6 +124,24 @@ QtObject {
         readonly property int shiftOffset: 20
         readonly property size msgBoxSize: Qt.size(400, 180)
         readonly property size notificationBoxSize: Qt.size(360, 120)
+        readonly property color notifyBoxTitleColor: "#e6e6e6"
+        readonly property color msgBoxBtnCancelColor: "#4d5357"
+        readonly property size notifyBoxCloseBtnSize: Qt.size(24, 24)
+        readonly property int notifyBoxCloseBtnTopMargin: 8
+        readonly property int notifyBoxCloseBtnRightMargin: 8
+        readonly property string notifyBoxCloseBtnImg: "qrc:/Kesl2/img/common/close.svg"
+        readonly property string notifyBoxCloseBtnHoverImg: "qrc:/Kesl2/img/common/close_hover.svg"
+    }
+
+    readonly property QtObject kvTabView: QtObject {
+        readonly property color backgroundColor: "#2b3033"
+        readonly property color tabColor: "#34393d"
+        readonly property color currentTabColor: "#3498db"
+        readonly property color textColor: "#a1a1a1"
+        readonly property color currentTextColor: "#ffffff"
+        readonly property int textMargin: 20
+        readonly property int leftMargin: 0
+        readonly property int topMargin: 0
     }
 
     readonly property QtObject login: QtObject {

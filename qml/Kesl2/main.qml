@@ -5,6 +5,7 @@ import KExtension.Preferences 1.0
 import "Common"
 import "Common/FramelessWindow"
 import "Common/MessageBox"
+import "Common/CheckBox"
 import "Common/ScreenWindow"
 import "Login"
 import "KorvQuick/KvStateStyleRect"
@@ -65,6 +66,24 @@ FramelessWindow {
         restoreMode: Binding.RestoreBindingOrValue
     }
     Binding {
+        target: CheckBoxAppearance; property: "backgroundColor"
+        value: keslWin.styleCommon.globalColor
+        when: keslWin.styleCommon.globalColor !== undefined
+        restoreMode: Binding.RestoreBindingOrValue
+    }
+    Binding {
+        target: CheckBoxAppearance; property: "highlightColor"
+        value: keslWin.styleCommon.importantHintColorLight
+        when: keslWin.styleCommon.importantHintColorLight !== undefined
+        restoreMode: Binding.RestoreBindingOrValue
+    }
+    Binding {
+        target: CheckBoxAppearance; property: "radius"
+        value: keslWin.styleCommon.radius
+        when: keslWin.styleCommon.radius !== undefined
+        restoreMode: Binding.RestoreBindingOrValue
+    }
+    Binding {
         target: KvInputBoxStyle; property: "radius"
         value: keslWin.styleCommon.radius
         when: keslWin.styleCommon.radius !== undefined
@@ -103,6 +122,8 @@ FramelessWindow {
         }
     }
 
+    // A window of its own, out of reach of item searches: tests reach it here.
+    readonly property alias tst_leavingConfirm: leavingConfirm
     MessageBox {
         id: leavingConfirm
         objectName: "leavingConfirm"
@@ -154,12 +175,14 @@ FramelessWindow {
             doc.showWinClosingWarningMsgBox(working)
             return
         }
-        leavingConfirm.text = isStandalone ? qsTr("Close Standalone Player?") : qsTr("Close application?")
-        leavingConfirm.actionButtonText = qsTr("Close")
-        leavingConfirm.actionCallback = function () {
+        leavingConfirm.messageTxtInfo.text = isStandalone ? qsTr("Close Standalone Player?") : qsTr("Close application?")
+        leavingConfirm.actionBtnInfo.text = qsTr("Close")
+        leavingConfirm.delayAction = function () {
+            // A window under a visible modal box refuses to close: the box goes first.
             leavingConfirm.close()
             keslWin.close()
         }
+        leavingConfirm.delayActionForCancel = function () {}
         leavingConfirm.open()
     }
 

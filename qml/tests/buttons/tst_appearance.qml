@@ -6,6 +6,7 @@ import "qrc:/Kesl2/KorvQuick/KvButton"
 import "qrc:/Kesl2/KorvQuick/KvTip"
 import "qrc:/Kesl2/KorvQuick/KvInputBox"
 import "qrc:/Kesl2/KorvQuick/KvTextArea"
+import "qrc:/Kesl2/Common/CheckBox"
 
 // The main window binds the component library's appearance to the product style.
 TestCase {
@@ -23,7 +24,8 @@ TestCase {
         { singleton: KvButtonAppearance, keys: ["buttonColor", "highlightColor", "radius", "disabledColor"] },
         { singleton: KvTipAppearance, keys: ["radius"] },
         { singleton: KvInputBoxStyle, keys: ["radius"] },
-        { singleton: KvTextAreaStyle, keys: ["radius"] }
+        { singleton: KvTextAreaStyle, keys: ["radius"] },
+        { singleton: CheckBoxAppearance, keys: ["backgroundColor", "highlightColor", "radius"] }
     ]
 
     function init() {
@@ -74,6 +76,9 @@ TestCase {
         compare(KvTipAppearance.radius, 7)
         compare(KvInputBoxStyle.radius, 7)
         compare(KvTextAreaStyle.radius, 7)
+        compare(CheckBoxAppearance.radius, 7)
+        verify(Qt.colorEqual(CheckBoxAppearance.backgroundColor, "#102030"))
+        verify(Qt.colorEqual(CheckBoxAppearance.highlightColor, "#20a020"))
         verify(Qt.colorEqual(KvButtonAppearance.disabledColor, "#4c737373"))
 
         var r = createTemporaryObject(rectComponent, tc)

@@ -107,14 +107,17 @@ TestCase {
         win.closeWithConfirm()
         verify(String(doc.tst_lastClosingWarning).indexOf("Export") >= 0)
         verify(String(doc.tst_lastClosingWarning).indexOf("Backup") >= 0)
-        verify(!item("leavingConfirm").visible)
+        verify(!win.tst_leavingConfirm.visible)
         verify(win.visible)
     }
 
     function test_close_confirmation_data() {
         return [
-            { tag: "client", standalone: false, text: "Close application?" },
-            { tag: "standalone", standalone: true, text: "Close Standalone Player?" },
+            { tag: "client closes", standalone: false, text: "Close application?", button: "btnAction", closes: true },
+            { tag: "standalone closes", standalone: true, text: "Close Standalone Player?", button: "btnAction", closes: true },
+            { tag: "cancel keeps it open", standalone: false, text: "Close application?", button: "btnCancel", closes: false },
+            { tag: "title bar close keeps it open", standalone: true, text: "Close Standalone Player?", button: "btnClose",
+              closes: false },
         ]
     }
     function test_close_confirmation(row) {
@@ -123,15 +126,29 @@ TestCase {
         if (!row.standalone)
             item("login").logon()
         loadedMain()
+        var box = win.tst_leavingConfirm
+        box.slideDuration = 0
         win.closeWithConfirm()
-        var box = item("leavingConfirm")
         verify(box.visible)
-        compare(box.text, row.text)
-        compare(box.actionButtonText, "Close")
+        compare(box.messageTxtInfo.text, row.text)
+        compare(box.actionBtnInfo.text, "Close")
         verify(win.visible)
-        box.triggerAction()
-        verify(!box.visible)
-        tryCompare(win, "visible", false)
+        var button = findChild(box.contentItem, row.button)
+        verify(button !== null, row.button)
+        mouseClick(button)
+        tryCompare(box, "visible", false)
+        compare(box.msgState, "INIT")
+        if (row.closes) {
+            tryCompare(win, "visible", false)
+        } else {
+            wait(20)
+            verify(win.visible)
+            // a cancelled confirmation leaves the next one able to close
+            win.closeWithConfirm()
+            verify(box.visible)
+            mouseClick(findChild(box.contentItem, "btnAction"))
+            tryCompare(win, "visible", false)
+        }
     }
 
     function test_close_without_main_document_is_immediate() {
@@ -139,7 +156,7 @@ TestCase {
         verify(win.visible)
         win.closeWithConfirm()
         tryCompare(win, "visible", false)
-        verify(!item("leavingConfirm").visible)
+        verify(!win.tst_leavingConfirm.visible)
     }
 
     function test_restart_signal_reaches_the_sign_in_page() {

@@ -210,6 +210,19 @@ TestCase {
               expected: "#e6e6e6" },
             { tag: "_GProperty_.posSrchPanel.timeColor", actual: String(_GProperty_.posSrchPanel.timeColor),
               expected: "#8a8f94" },
+            { tag: "_GProperty_.common.notifyBoxTitleColor", actual: String(_GProperty_.common.notifyBoxTitleColor),
+              expected: "#e6e6e6" },
+            { tag: "_GProperty_.common.msgBoxBtnCancelColor", actual: String(_GProperty_.common.msgBoxBtnCancelColor),
+              expected: "#4d5357" },
+            { tag: "_GProperty_.common.notifyBoxCloseBtnSize", actual: String(_GProperty_.common.notifyBoxCloseBtnSize),
+              expected: "QSizeF(24, 24)" },
+            { tag: "_GProperty_.common.notifyBoxCloseBtnTopMargin", actual: _GProperty_.common.notifyBoxCloseBtnTopMargin,
+              expected: 8 },
+            { tag: "_GProperty_.common.notifyBoxCloseBtnImg", actual: _GProperty_.common.notifyBoxCloseBtnImg,
+              expected: "qrc:/Kesl2/img/common/close.svg" },
+            { tag: "_GProperty_.kvTabView.textMargin", actual: _GProperty_.kvTabView.textMargin, expected: 20 },
+            { tag: "_GProperty_.kvTabView.backgroundColor", actual: String(_GProperty_.kvTabView.backgroundColor),
+              expected: "#2b3033" },
         ]
     }
 
