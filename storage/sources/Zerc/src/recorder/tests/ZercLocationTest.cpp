@@ -327,6 +327,7 @@ struct Step {
     int64_t cameraZone = 0;
     uint32_t rate = 8000;
     uint8_t channels = 1;
+    uint64_t recordShiftMs = 0;  // record time ahead of the camera time
 };
 
 struct Scenario {
@@ -335,6 +336,7 @@ struct Scenario {
     const char* intervals;
     const char* files;
     uint32_t framesPerFile = 0;
+    uint32_t kbPerFile = 0;
 };
 
 TEST_F(Location, TrackChecksEndIntervalsAndFiles)
@@ -358,12 +360,22 @@ TEST_F(Location, TrackChecksEndIntervalsAndFiles)
         {"slot 5 codec change, same size", {{V, "h264", true, 0, OK}, {V2, "h264", true, 10, OK},
                                             {V2, "h265", true, 20, OK}}, "1", "1"},
         {"frame limit", {{V, "h264", true, 0, OK}, {V, "h264", false, 40, OK}, {V, "h264", true, 80, OK}}, "1", "2", 2},
+        // 600 bytes a packet against 1 KB: the third packet would pass the limit, but only a key frame starts a file.
+        {"byte limit", {{V, "h264", true, 0, OK}, {V, "h264", false, 40, OK}, {V, "h264", false, 80, OK},
+                        {V, "h264", true, 120, OK}}, "1", "2", 0, 1},
+        // The camera clock runs on; only the record clock jumps.
+        {"record time 19.999 s then 20 s", {{V, "h264", true, 0, OK}, {V, "h264", false, 40, OK, 3600, 0, 8000, 1, 19959},
+                                            {V, "h264", false, 80, IGN, 3600, 0, 8000, 1, 39959},
+                                            {V, "h264", true, 120, OK, 3600, 0, 8000, 1, 39959}}, "2", "1"},
     };
     Script(0, 0);
     SetAVComposerMaker(&MakeScripted);
+    const uint32_t defaultKB = handle->dwMaxMediaFileSizeKB;
     int n = 0;
     for (const Scenario& s : scenarios) {
         handle->dwMaxMainVideoFrames = s.framesPerFile ? s.framesPerFile : ZERC_DEFAULT_MAX_MAIN_VIDEO_FRAMES;
+        handle->dwMaxMediaFileSizeKB = s.kbPerFile ? s.kbPerFile : defaultKB;
+        ScriptedComposer::packetBytes = s.kbPerFile ? 600 : 0;
         const std::string text = "LocCam" + std::to_string(++n);
         const TZERC_LOC_OPENOPT o = OpenRecord(text.c_str());
         ASSERT_EQ(Zerc_OpenLocation(handle, &loc, &o), 0);
@@ -379,6 +391,7 @@ TEST_F(Location, TrackChecksEndIntervalsAndFiles)
             p->width = audio ? 0 : 640;
             p->height = audio ? 0 : 360;
             recordZone = st.recordZone;
+            recordShiftMs = st.recordShiftMs;
             EXPECT_EQ(input(p, st.track), st.status) << s.what << " at " << st.offsetMs;
         }
         ASSERT_EQ(Zerc_CloseLocation(&loc), 0);
@@ -551,6 +564,39 @@ TEST_F(Location, CloseLocationOnlyLeavesTheSameRows)
     EXPECT_EQ(rows[0], rows[1]);
     EXPECT_EQ(rows[0][0][1], "40");
     EXPECT_EQ(rows[0][0][2], "0");
+}
+
+} // namespace
+
+namespace {
+
+// The close-file record holds 512 characters of the path and its end: a longer path arrives cut, terminated.
+TEST_F(Location, CloseFilePathIsCutAt512Characters)
+{
+    Script(0, 0);
+    SetAVComposerMaker(&MakeScripted);
+    mediatest::Feed feed(QuietCameraStart());
+    mediatest::Fed& f = feed.Add(0, "h264", true, 0, {0, 0, 0, 1, 0x65, 1}, {0, 0, 0, 0});
+    // A root making the media file's path 513 characters, just over the cut: the day database beside it (ten
+    // characters shorter) and its journal must still be within SQLite's path limit of about 512.
+    const std::string date = Utility::GetLocalDate(f.sec - 3600, 3600, 0);
+    const std::string tail = "/" + date + "/Cam01-Front door/1_2024-01-05_080910.3gp";
+    std::string deep = root("deep");
+    while (deep.size() + tail.size() < 513)
+        deep = root(fs::path(deep).lexically_relative(dir.path()).string() + "/" +
+                    std::string(std::min<size_t>(200, 513 - tail.size() - deep.size() - 1), 'd'));
+    ASSERT_EQ(deep.size() + tail.size(), 513u);
+    ASSERT_EQ(Zerc_ManageStorage(handle, eZercStorageRemove, storage.c_str(), nullptr), 0);
+    ASSERT_EQ(add(deep), 0);
+    openLocation();
+    ASSERT_EQ(input(f.record(), eZercTrackMainVideo), 0);
+    ASSERT_EQ(Zerc_CloseLocation(&loc), 0);
+    ASSERT_EQ(closed.size(), 1u);
+    const std::string folder = deep + "/" + date + "/Cam01-Front door/";
+    const std::string full = folder + Query(folder + date + ".db", "SELECT pathname FROM mediafilediskmap")[0][0];
+    ASSERT_EQ(full.size(), 513u);
+    EXPECT_EQ(closed[0].path, full.substr(0, 512));
+    EXPECT_EQ(closed[0].info.szPath[512], 0);
 }
 
 } // namespace
