@@ -7,6 +7,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <fstream>
 #include <ctime>
 
 using namespace KRVN::SDK::Zerc;
@@ -597,6 +598,94 @@ TEST_F(Location, CloseFilePathIsCutAt512Characters)
     ASSERT_EQ(full.size(), 513u);
     EXPECT_EQ(closed[0].path, full.substr(0, 512));
     EXPECT_EQ(closed[0].info.szPath[512], 0);
+}
+
+} // namespace
+
+namespace {
+
+// Recording the fixture clip over two storages, something happening to the one in use after 60 packets: the
+// writer fails once, the packets up to the next key frame are ignored, that key frame records on the other
+// storage, and every file reported closed there has its row.
+class MovingStorage : public Location {
+protected:
+    void record(mediatest::Feed& feed, const fs::path& a, const fs::path& b, const std::function<void(const fs::path&)>& happen)
+    {
+        openLocation();
+        const std::string date = Utility::GetLocalDate(feed.Interleaved()[0]->sec - 3600, 3600, 0);
+        fs::path first;
+        std::vector<ZRESULT> runs;  // the statuses, repeats folded
+        size_t n = 0, failures = 0;
+        for (mediatest::Fed* f : feed.Interleaved()) {
+            const ZRESULT sc = input(f->record(), eZercTrackMainVideo);
+            if (first.empty())
+                first = fs::exists(a / date) ? a : b;
+            if (++n == 60)
+                happen(first);
+            failures += ZERC_FAILED(sc);
+            if (runs.empty() || runs.back() != sc)
+                runs.push_back(sc);
+        }
+        ASSERT_EQ(Zerc_CloseLocation(&loc), 0);
+        EXPECT_EQ(failures, 1u);
+        ASSERT_EQ(runs.size(), 4u);
+        EXPECT_EQ(runs[0], ZERC_OK);
+        EXPECT_TRUE(ZERC_FAILED(runs[1]));
+        EXPECT_EQ(runs[2], S_ZERC_PACKET_IGNORED);
+        EXPECT_EQ(runs[3], ZERC_OK);
+
+        const fs::path folder = (first == a ? b : a) / date / "Cam01-Front door";
+        const std::string db = (folder / (date + ".db")).string();
+        size_t there = 0;
+        for (const ClosedFile& c : closed) {
+            if (fs::path(c.path).parent_path() != folder)
+                continue;
+            ++there;
+            const auto row = Query(db, "SELECT filesize FROM mediafilediskmap WHERE pathname = '" +
+                                           fs::path(c.path).filename().string() + "'");
+            ASSERT_EQ(row.size(), 1u) << c.path;
+            EXPECT_EQ(row[0][0], std::to_string(fs::file_size(c.path))) << c.path;
+        }
+        EXPECT_GE(there, 1u);
+        EXPECT_EQ(Query(db, "SELECT COUNT(*) FROM mediafilediskmap")[0][0], std::to_string(there));
+        EXPECT_EQ(Query(db, "PRAGMA integrity_check"), (std::vector<std::vector<std::string>>{{"ok"}}));
+    }
+};
+
+// The root disappears: the next file cannot be made.
+TEST_F(MovingStorage, RemovedRoot)
+{
+    std::string why;
+    mediatest::Feed feed(QuietCameraStart());
+    if (!feed.AddVideo(0, mediatest::Clip::H264, false, 400, &why))
+        GTEST_SKIP() << "missing tool: " << why;
+    const std::string second = root("s2");
+    ASSERT_EQ(add(second), 0);
+    handle->dwMaxMainVideoFrames = 25;  // a file a second: files start after the removal
+    record(feed, storage, second, [](const fs::path& first) { fs::remove_all(first); });
+}
+
+// Two small tmpfs roots; a filler takes all but half a file's reserve of the one in use: the writer runs out.
+// The day database of the other storage is made from the template kept on a third file system.
+TEST_F(MovingStorage, FillingTmpfs)
+{
+    if (!g_privateMounts)
+        GTEST_SKIP() << "needs root: a private mount namespace for tmpfs";
+    std::string why;
+    mediatest::Feed feed(QuietCameraStart());
+    if (!feed.AddVideo(0, mediatest::Clip::H264, false, 400, &why))
+        GTEST_SKIP() << "missing tool: " << why;
+    Mounts mounts;
+    const fs::path t1 = root("t1"), t2 = root("t2");
+    ASSERT_TRUE(mounts.tmpfs(t1, 16 << 20) && mounts.tmpfs(t2, 16 << 20));
+    ASSERT_EQ(Zerc_ManageStorage(handle, eZercStorageRemove, storage.c_str(), nullptr), 0);
+    ASSERT_EQ(add(t1.string()), 0);
+    ASSERT_EQ(add(t2.string()), 0);
+    handle->dwMaxMediaFileSizeKB = 1024;  // the reserve a recording location keeps free
+    record(feed, t1, t2, [](const fs::path& first) {
+        std::ofstream filler((first / "filler").string(), std::ios::binary);
+        filler << std::string(fs::space(first).available - (512 << 10), 'f');
+    });
 }
 
 } // namespace
