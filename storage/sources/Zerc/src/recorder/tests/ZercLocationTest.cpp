@@ -2,6 +2,7 @@
 // day folder with its rows and files, the recorder's decisions on time gaps, and its recovery from a
 // composer that refuses.
 #include "LocationTestSupport.h"
+#include "ReaderTestSupport.h"
 
 #include <sys/stat.h>
 
@@ -686,6 +687,34 @@ TEST_F(MovingStorage, FillingTmpfs)
         std::ofstream filler((first / "filler").string(), std::ios::binary);
         filler << std::string(fs::space(first).available - (512 << 10), 'f');
     });
+}
+
+} // namespace
+
+namespace {
+
+// The finished-file reader gives back, file after file, exactly the NAL units, audio payloads and camera
+// times that were fed.
+TEST_F(Location, RecordedFilesReadBackAsFed)
+{
+    std::string why;
+    mediatest::Feed feed(QuietCameraStart());
+    if (!feed.AddVideo(0, mediatest::Clip::H264, false, 250, &why) || !feed.AddAudio(1, mediatest::Clip::AAC, 10, &why))
+        GTEST_SKIP() << "missing tool: " << why;
+    handle->dwMaxMainVideoFrames = 100;
+    openLocation();
+    for (mediatest::Fed* f : feed.Interleaved())
+        ASSERT_EQ(input(f->record(), f->stream == 0 ? eZercTrackMainVideo : eZercTrackAudio1), ZERC_OK);
+    ASSERT_EQ(Zerc_CloseLocation(&loc), 0);
+    const uint32_t sec = feed.Interleaved()[0]->sec;
+    std::vector<readertest::Got> got;
+    for (const auto& row : dbRows(sec, "SELECT pathname FROM mediafilediskmap ORDER BY mfserial")) {
+        auto reader = readertest::Open((dayFolder(sec) / row[0]).string());
+        ASSERT_TRUE(reader) << row[0];
+        for (readertest::Got& g : readertest::ReadAll(reader.get()))
+            got.push_back(std::move(g));
+    }
+    readertest::ExpectStreams(got, feed, true, true);
 }
 
 } // namespace
