@@ -694,7 +694,7 @@ TEST_F(MovingStorage, FillingTmpfs)
 namespace {
 
 // The finished-file reader gives back, file after file, exactly the NAL units, audio payloads and camera
-// times that were fed.
+// times that were fed; with a key, after the reader is given the key the composer got.
 TEST_F(Location, RecordedFilesReadBackAsFed)
 {
     std::string why;
@@ -702,19 +702,39 @@ TEST_F(Location, RecordedFilesReadBackAsFed)
     if (!feed.AddVideo(0, mediatest::Clip::H264, false, 250, &why) || !feed.AddAudio(1, mediatest::Clip::AAC, 10, &why))
         GTEST_SKIP() << "missing tool: " << why;
     handle->dwMaxMainVideoFrames = 100;
-    openLocation();
-    for (mediatest::Fed* f : feed.Interleaved())
-        ASSERT_EQ(input(f->record(), f->stream == 0 ? eZercTrackMainVideo : eZercTrackAudio1), ZERC_OK);
-    ASSERT_EQ(Zerc_CloseLocation(&loc), 0);
-    const uint32_t sec = feed.Interleaved()[0]->sec;
-    std::vector<readertest::Got> got;
-    for (const auto& row : dbRows(sec, "SELECT pathname FROM mediafilediskmap ORDER BY mfserial")) {
-        auto reader = readertest::Open((dayFolder(sec) / row[0]).string());
-        ASSERT_TRUE(reader) << row[0];
-        for (readertest::Got& g : readertest::ReadAll(reader.get()))
-            got.push_back(std::move(g));
+    const uint8_t userKey[] = {'s', 'e', 'c', 'r', 'e', 't'};
+    // SHA-1("secret")[0..16]
+    const uint8_t trackKey[16] = {0xe5, 0xe9, 0xfa, 0x1b, 0xa3, 0x1e, 0xcd, 0x1a, 0xe8, 0x4f, 0x75, 0xca, 0xaa, 0x47, 0x4f, 0x3a};
+    for (const bool keyed : {false, true}) {
+        SCOPED_TRACE(keyed ? "with a key" : "without a key");
+        const char* text = keyed ? "LocCamK" : "LocCamC";
+        const TZERC_LOC_OPENOPT o = OpenRecord(text);
+        ASSERT_EQ(Zerc_OpenLocation(handle, &loc, &o), 0);
+        TZERC_LOC_ENCRYPTOPT key{};
+        key.wSize = 24;
+        key.pbyKey = userKey;
+        key.dwKeyLen = sizeof userKey;
+        if (keyed)
+            ASSERT_EQ(Zerc_SetLocRecordingOption(loc, 5, &key, 0), 0);
+        for (mediatest::Fed* f : feed.Interleaved())
+            ASSERT_EQ(input(f->record(), f->stream == 0 ? eZercTrackMainVideo : eZercTrackAudio1), ZERC_OK);
+        ASSERT_EQ(Zerc_CloseLocation(&loc), 0);
+        const uint32_t sec = feed.Interleaved()[0]->sec;
+        const std::string date = Utility::GetLocalDate(sec - 3600, 3600, 0);
+        const fs::path folder = fs::path(storage) / date / (std::string(text + 3) + "-Front door");
+        std::vector<readertest::Got> got;
+        for (const auto& row : Query((folder / (date + ".db")).string(), "SELECT pathname FROM mediafilediskmap ORDER BY mfserial")) {
+            auto reader = readertest::Open((folder / row[0]).string());
+            ASSERT_TRUE(reader) << row[0];
+            EXPECT_EQ(bool(reader->IsTrackEncrypted(0)), keyed) << row[0];
+            EXPECT_EQ(bool(reader->IsTrackEncrypted(1)), keyed) << row[0];
+            for (uint32_t track = 0; keyed && track < 2; ++track)
+                ASSERT_EQ(reader->SetTrackKey(track, trackKey, 16), 0u) << row[0];
+            for (readertest::Got& g : readertest::ReadAll(reader.get()))
+                got.push_back(std::move(g));
+        }
+        readertest::ExpectStreams(got, feed, true, true);
     }
-    readertest::ExpectStreams(got, feed, true, true);
 }
 
 } // namespace
