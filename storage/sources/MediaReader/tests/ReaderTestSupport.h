@@ -4,7 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <functional>
+#include <map>
 
 #include "AVComposer.h"
 #include "AVReader.h"
@@ -234,6 +237,48 @@ inline void Compose(const std::string& path, const std::vector<mediatest::Fed*>&
     ASSERT_EQ(c->AddProprietaryBox(0x656C7572, reinterpret_cast<const uint8_t*>(rule.data()), uint32_t(rule.size())), 0);
     ASSERT_EQ(c->StopRecording(nullptr, 0), 0);
     c->Release();
+}
+
+// The writer spreads a chunk's duration evenly over its samples, so the times a file holds (and the
+// headers synthesised from them) are the fed ones within a chunk's rounding.
+constexpr int64_t kFileTimeSlackMs = 100;
+
+inline void ExpectSame(const Got& g, const mediatest::Fed& f, const std::string& where, bool exactTime = true)
+{
+    EXPECT_EQ(g.codec, f.codec) << where;
+    EXPECT_EQ(g.key, f.key) << where;
+    if (exactTime) {
+        EXPECT_EQ(g.sec, f.sec) << where;
+        EXPECT_EQ(g.ms, f.ms) << where;
+    } else {
+        EXPECT_LE(std::llabs(int64_t(g.sec) * 1000 + g.ms - int64_t(f.TimeMs())), kFileTimeSlackMs) << where;
+    }
+    if (f.codec == MEDIA_CODEC_H264)
+        EXPECT_EQ(Units(g.payload), Units(f.payload)) << where;
+    else
+        EXPECT_EQ(g.payload, f.payload) << where;
+}
+
+// Packets of each stream in the order read, against the fed ones of that stream.
+inline void ExpectStreams(const std::vector<Got>& got, mediatest::Feed& feed, bool forwards, bool exactTime)
+{
+    std::map<uint32_t, std::vector<const Got*>> byCodec;
+    for (const Got& g : got)
+        byCodec[g.codec].push_back(&g);
+    size_t total = 0;
+    for (uint32_t stream = 0; stream < 3; ++stream) {
+        auto fed = feed.Stream(stream);
+        if (fed.empty())
+            continue;
+        if (!forwards)
+            std::reverse(fed.begin(), fed.end());
+        auto& list = byCodec[fed[0]->codec];
+        ASSERT_EQ(list.size(), fed.size()) << "stream " << stream;
+        for (size_t i = 0; i < fed.size(); ++i)
+            ExpectSame(*list[i], *fed[i], "stream " + std::to_string(stream) + " packet " + std::to_string(i), exactTime);
+        total += fed.size();
+    }
+    EXPECT_EQ(got.size(), total);
 }
 
 }  // namespace readertest

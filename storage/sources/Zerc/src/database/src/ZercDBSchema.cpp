@@ -11,6 +11,8 @@
 #include <cstdio>
 #include <cstring>
 #include <exception>
+#include <fstream>
+#include <unistd.h>
 
 namespace fs = boost::filesystem;
 
@@ -122,6 +124,37 @@ const char* const szDayDBExtension = "db";
 const char* const szProtectedDBExtension = "protected";
 const char* const szMetaDBExtension = "meta";
 
+namespace {
+
+// Copies a file to a name that must not exist yet, in full or not at all. boost's copy_file (1.74) fails
+// between two file systems (copy_file_range answers EXDEV) after creating the target empty: an empty
+// template would then make every later day database a file without tables.
+void CopyWholeFile(const fs::path& from, const fs::path& to)
+{
+    const fs::path part = to.string() + ".part";
+    {
+        std::ifstream in(from.string(), std::ios::binary);
+        std::ofstream out(part.string(), std::ios::binary | std::ios::trunc);
+        if (in && out)
+            out << in.rdbuf();
+        out.close();
+        if (!in || !out) {
+            boost::system::error_code ignored;
+            fs::remove(part, ignored);
+            throw std::runtime_error("cannot copy " + from.string() + " to " + part.string());
+        }
+    }
+    // A hard link refuses an existing name, as copying with fail_if_exists does, and never shows a partial file.
+    const int linked = ::link(part.c_str(), to.c_str());
+    const int error = errno;
+    boost::system::error_code ignored;
+    fs::remove(part, ignored);
+    if (linked != 0)
+        throw std::runtime_error("cannot name " + to.string() + ": " + std::strerror(error));
+}
+
+} // namespace
+
 namespace Utility {
 
 fs::path GetZercDBPath(const t_zerc_db_handle* handle, const std::string& fileName)
@@ -161,11 +194,11 @@ ZRESULT CreateEmptyRecordingDB(const TQUERNASO_WORKING_FN* table, const fs::path
     }
 
     const fs::path templatePath = GetZercDBPath(handle, szDBTemplateName);
-    boost::system::error_code ec;
-    fs::copy_file(path, templatePath, fs::copy_option::fail_if_exists, ec);
-    if (ec) {
+    try {
+        CopyWholeFile(path, templatePath);
+    } catch (const std::exception& e) {
         ZERC_LOG_WARNING("CreateEmptyRecordingDB - copy file: %s to %s got exception: %s", path.string().c_str(),
-                         templatePath.string().c_str(), ec.message().c_str());
+                         templatePath.string().c_str(), e.what());
     }
     return ZERC_OK;
 }
@@ -187,7 +220,7 @@ ZRESULT CreateSQLiteDatabase(const TZERC_SQLITE_CRDBOPT* options, const t_zerc_d
     try {
         const fs::path templatePath = GetZercDBPath(handle, szDBTemplateName);
         if (fs::exists(templatePath)) {
-            fs::copy_file(templatePath, target, fs::copy_option::fail_if_exists);
+            CopyWholeFile(templatePath, target);
             return ZERC_OK;
         }
     } catch (const std::exception& e) {
@@ -295,7 +328,7 @@ void BackupOldDB(const fs::path& path)
         ZERC_LOG_WARNING("BackupOldDB - remove %s got exception: %s", copy.string().c_str(), e.what());
     }
     try {
-        fs::copy_file(path, copy, fs::copy_option::fail_if_exists);
+        CopyWholeFile(path, copy);
     } catch (const std::exception& e) {
         ZERC_LOG_WARNING("BackupOldDB - copy %s to %s got exception: %s", path.string().c_str(),
                          copy.string().c_str(), e.what());

@@ -68,12 +68,13 @@ protected:
         ASSERT_EQ(Zerc_OpenLocation(handle, &loc, &o), 0);
         ASSERT_EQ(Zerc_SetLocRecordingOption(loc, 1, reinterpret_cast<void*>(&OnClose), uint64_t(uintptr_t(&closed))), 0);
     }
-    // Feeds one packet with its record time `offsetMs` after the packet's own camera time, zone +3600.
+    // Feeds one packet with its record time `recordShiftMs` after the packet's own camera time, zone +3600.
     ZRESULT input(_TMediaDataPacketInfoV3* p, EZERC_TRACK_TYPE track, const TZERC_TIMEINTERVAL_INFO* info = nullptr)
     {
         TZERC_TIMEPOINT_TZDS t{};
-        t.dwSec = p->localSeconds - 3600;
-        t.dwMSec = p->milliseconds;
+        const uint64_t recordMs = (uint64_t(p->localSeconds) - 3600) * 1000 + p->milliseconds + recordShiftMs;
+        t.dwSec = uint32_t(recordMs / 1000);
+        t.dwMSec = uint32_t(recordMs % 1000);
         t.nTimeZoneOffset = recordZone;
         t.bOffsetFormGiven = 1;
         if (daylightHours) {  // the index form: zone index 44 is +3600
@@ -110,6 +111,7 @@ protected:
     std::vector<ClosedFile> closed;
     int32_t recordZone = 3600;
     uint16_t daylightHours = 0;
+    uint64_t recordShiftMs = 0;
 };
 
 class ScriptedComposer : public AVComposer {
@@ -118,6 +120,7 @@ public:
     static inline std::vector<uint8_t> encryption;
     static inline std::vector<std::string> boxes;
     static inline bool outOfMemory = false;
+    static inline uint32_t packetBytes = 0;  // what each packet adds to the file, as the composer reports it
     long Release() override { delete this; return 0; }
     long StartRecording(const char*, uint32_t) override { return startStatus; }
     long StopRecording(t_quillon_close_file_info2* info, uint8_t) override { if (info) info->fileSizeLow = 0; return 0x00510001; }
@@ -125,7 +128,7 @@ public:
     {
         if (outOfMemory)
             throw std::bad_alloc();
-        *size = 0;
+        *size = m_written += packetBytes;
         return packetStatus;
     }
     long AddProprietaryBox(uint32_t, const uint8_t* data, uint32_t length) override
@@ -141,6 +144,9 @@ public:
     }
     long InputPacket2(EAVCOMPOSER_TRACK_TYPE, _TMediaDataPacketInfoV3*, uint32_t*, uint32_t*) override { return 0; }
     long StartRecording(const wchar_t*, uint32_t) override { return 0; }
+
+private:
+    uint32_t m_written = 0;
 };
 inline AVComposer* MakeScripted()
 {
@@ -151,6 +157,7 @@ inline void Script(long start, long packet)
     ScriptedComposer::startStatus = start;
     ScriptedComposer::packetStatus = packet;
     ScriptedComposer::outOfMemory = false;
+    ScriptedComposer::packetBytes = 0;
 }
 
 } // namespace zerc_test

@@ -2,11 +2,13 @@
 // day folder with its rows and files, the recorder's decisions on time gaps, and its recovery from a
 // composer that refuses.
 #include "LocationTestSupport.h"
+#include "ReaderTestSupport.h"
 
 #include <sys/stat.h>
 
 #include <cstdio>
 #include <cstring>
+#include <fstream>
 #include <ctime>
 
 using namespace KRVN::SDK::Zerc;
@@ -327,6 +329,7 @@ struct Step {
     int64_t cameraZone = 0;
     uint32_t rate = 8000;
     uint8_t channels = 1;
+    uint64_t recordShiftMs = 0;  // record time ahead of the camera time
 };
 
 struct Scenario {
@@ -335,6 +338,7 @@ struct Scenario {
     const char* intervals;
     const char* files;
     uint32_t framesPerFile = 0;
+    uint32_t kbPerFile = 0;
 };
 
 TEST_F(Location, TrackChecksEndIntervalsAndFiles)
@@ -358,12 +362,22 @@ TEST_F(Location, TrackChecksEndIntervalsAndFiles)
         {"slot 5 codec change, same size", {{V, "h264", true, 0, OK}, {V2, "h264", true, 10, OK},
                                             {V2, "h265", true, 20, OK}}, "1", "1"},
         {"frame limit", {{V, "h264", true, 0, OK}, {V, "h264", false, 40, OK}, {V, "h264", true, 80, OK}}, "1", "2", 2},
+        // 600 bytes a packet against 1 KB: the third packet would pass the limit, but only a key frame starts a file.
+        {"byte limit", {{V, "h264", true, 0, OK}, {V, "h264", false, 40, OK}, {V, "h264", false, 80, OK},
+                        {V, "h264", true, 120, OK}}, "1", "2", 0, 1},
+        // The camera clock runs on; only the record clock jumps.
+        {"record time 19.999 s then 20 s", {{V, "h264", true, 0, OK}, {V, "h264", false, 40, OK, 3600, 0, 8000, 1, 19959},
+                                            {V, "h264", false, 80, IGN, 3600, 0, 8000, 1, 39959},
+                                            {V, "h264", true, 120, OK, 3600, 0, 8000, 1, 39959}}, "2", "1"},
     };
     Script(0, 0);
     SetAVComposerMaker(&MakeScripted);
+    const uint32_t defaultKB = handle->dwMaxMediaFileSizeKB;
     int n = 0;
     for (const Scenario& s : scenarios) {
         handle->dwMaxMainVideoFrames = s.framesPerFile ? s.framesPerFile : ZERC_DEFAULT_MAX_MAIN_VIDEO_FRAMES;
+        handle->dwMaxMediaFileSizeKB = s.kbPerFile ? s.kbPerFile : defaultKB;
+        ScriptedComposer::packetBytes = s.kbPerFile ? 600 : 0;
         const std::string text = "LocCam" + std::to_string(++n);
         const TZERC_LOC_OPENOPT o = OpenRecord(text.c_str());
         ASSERT_EQ(Zerc_OpenLocation(handle, &loc, &o), 0);
@@ -379,6 +393,7 @@ TEST_F(Location, TrackChecksEndIntervalsAndFiles)
             p->width = audio ? 0 : 640;
             p->height = audio ? 0 : 360;
             recordZone = st.recordZone;
+            recordShiftMs = st.recordShiftMs;
             EXPECT_EQ(input(p, st.track), st.status) << s.what << " at " << st.offsetMs;
         }
         ASSERT_EQ(Zerc_CloseLocation(&loc), 0);
@@ -551,6 +566,175 @@ TEST_F(Location, CloseLocationOnlyLeavesTheSameRows)
     EXPECT_EQ(rows[0], rows[1]);
     EXPECT_EQ(rows[0][0][1], "40");
     EXPECT_EQ(rows[0][0][2], "0");
+}
+
+} // namespace
+
+namespace {
+
+// The close-file record holds 512 characters of the path and its end: a longer path arrives cut, terminated.
+TEST_F(Location, CloseFilePathIsCutAt512Characters)
+{
+    Script(0, 0);
+    SetAVComposerMaker(&MakeScripted);
+    mediatest::Feed feed(QuietCameraStart());
+    mediatest::Fed& f = feed.Add(0, "h264", true, 0, {0, 0, 0, 1, 0x65, 1}, {0, 0, 0, 0});
+    // A root making the media file's path 513 characters, just over the cut: the day database beside it (ten
+    // characters shorter) and its journal must still be within SQLite's path limit of about 512.
+    const std::string date = Utility::GetLocalDate(f.sec - 3600, 3600, 0);
+    const std::string tail = "/" + date + "/Cam01-Front door/1_2024-01-05_080910.3gp";
+    std::string deep = root("deep");
+    while (deep.size() + tail.size() < 513)
+        deep = root(fs::path(deep).lexically_relative(dir.path()).string() + "/" +
+                    std::string(std::min<size_t>(200, 513 - tail.size() - deep.size() - 1), 'd'));
+    ASSERT_EQ(deep.size() + tail.size(), 513u);
+    ASSERT_EQ(Zerc_ManageStorage(handle, eZercStorageRemove, storage.c_str(), nullptr), 0);
+    ASSERT_EQ(add(deep), 0);
+    openLocation();
+    ASSERT_EQ(input(f.record(), eZercTrackMainVideo), 0);
+    ASSERT_EQ(Zerc_CloseLocation(&loc), 0);
+    ASSERT_EQ(closed.size(), 1u);
+    const std::string folder = deep + "/" + date + "/Cam01-Front door/";
+    const std::string full = folder + Query(folder + date + ".db", "SELECT pathname FROM mediafilediskmap")[0][0];
+    ASSERT_EQ(full.size(), 513u);
+    EXPECT_EQ(closed[0].path, full.substr(0, 512));
+    EXPECT_EQ(closed[0].info.szPath[512], 0);
+}
+
+} // namespace
+
+namespace {
+
+// Recording the fixture clip over two storages, something happening to the one in use after 60 packets: the
+// writer fails once, the packets up to the next key frame are ignored, that key frame records on the other
+// storage, and every file reported closed there has its row.
+class MovingStorage : public Location {
+protected:
+    void record(mediatest::Feed& feed, const fs::path& a, const fs::path& b, const std::function<void(const fs::path&)>& happen)
+    {
+        openLocation();
+        const std::string date = Utility::GetLocalDate(feed.Interleaved()[0]->sec - 3600, 3600, 0);
+        fs::path first;
+        std::vector<ZRESULT> runs;  // the statuses, repeats folded
+        size_t n = 0, failures = 0;
+        for (mediatest::Fed* f : feed.Interleaved()) {
+            const ZRESULT sc = input(f->record(), eZercTrackMainVideo);
+            if (first.empty())
+                first = fs::exists(a / date) ? a : b;
+            if (++n == 60)
+                happen(first);
+            failures += ZERC_FAILED(sc);
+            if (runs.empty() || runs.back() != sc)
+                runs.push_back(sc);
+        }
+        ASSERT_EQ(Zerc_CloseLocation(&loc), 0);
+        EXPECT_EQ(failures, 1u);
+        ASSERT_EQ(runs.size(), 4u);
+        EXPECT_EQ(runs[0], ZERC_OK);
+        EXPECT_TRUE(ZERC_FAILED(runs[1]));
+        EXPECT_EQ(runs[2], S_ZERC_PACKET_IGNORED);
+        EXPECT_EQ(runs[3], ZERC_OK);
+
+        const fs::path folder = (first == a ? b : a) / date / "Cam01-Front door";
+        const std::string db = (folder / (date + ".db")).string();
+        size_t there = 0;
+        for (const ClosedFile& c : closed) {
+            if (fs::path(c.path).parent_path() != folder)
+                continue;
+            ++there;
+            const auto row = Query(db, "SELECT filesize FROM mediafilediskmap WHERE pathname = '" +
+                                           fs::path(c.path).filename().string() + "'");
+            ASSERT_EQ(row.size(), 1u) << c.path;
+            EXPECT_EQ(row[0][0], std::to_string(fs::file_size(c.path))) << c.path;
+        }
+        EXPECT_GE(there, 1u);
+        EXPECT_EQ(Query(db, "SELECT COUNT(*) FROM mediafilediskmap")[0][0], std::to_string(there));
+        EXPECT_EQ(Query(db, "PRAGMA integrity_check"), (std::vector<std::vector<std::string>>{{"ok"}}));
+    }
+};
+
+// The root disappears: the next file cannot be made.
+TEST_F(MovingStorage, RemovedRoot)
+{
+    std::string why;
+    mediatest::Feed feed(QuietCameraStart());
+    if (!feed.AddVideo(0, mediatest::Clip::H264, false, 400, &why))
+        GTEST_SKIP() << "missing tool: " << why;
+    const std::string second = root("s2");
+    ASSERT_EQ(add(second), 0);
+    handle->dwMaxMainVideoFrames = 25;  // a file a second: files start after the removal
+    record(feed, storage, second, [](const fs::path& first) { fs::remove_all(first); });
+}
+
+// Two small tmpfs roots; a filler takes all but half a file's reserve of the one in use: the writer runs out.
+// The day database of the other storage is made from the template kept on a third file system.
+TEST_F(MovingStorage, FillingTmpfs)
+{
+    if (!g_privateMounts)
+        GTEST_SKIP() << "needs root: a private mount namespace for tmpfs";
+    std::string why;
+    mediatest::Feed feed(QuietCameraStart());
+    if (!feed.AddVideo(0, mediatest::Clip::H264, false, 400, &why))
+        GTEST_SKIP() << "missing tool: " << why;
+    Mounts mounts;
+    const fs::path t1 = root("t1"), t2 = root("t2");
+    ASSERT_TRUE(mounts.tmpfs(t1, 16 << 20) && mounts.tmpfs(t2, 16 << 20));
+    ASSERT_EQ(Zerc_ManageStorage(handle, eZercStorageRemove, storage.c_str(), nullptr), 0);
+    ASSERT_EQ(add(t1.string()), 0);
+    ASSERT_EQ(add(t2.string()), 0);
+    handle->dwMaxMediaFileSizeKB = 1024;  // the reserve a recording location keeps free
+    record(feed, t1, t2, [](const fs::path& first) {
+        std::ofstream filler((first / "filler").string(), std::ios::binary);
+        filler << std::string(fs::space(first).available - (512 << 10), 'f');
+    });
+}
+
+} // namespace
+
+namespace {
+
+// The finished-file reader gives back, file after file, exactly the NAL units, audio payloads and camera
+// times that were fed; with a key, after the reader is given the key the composer got.
+TEST_F(Location, RecordedFilesReadBackAsFed)
+{
+    std::string why;
+    mediatest::Feed feed(QuietCameraStart());
+    if (!feed.AddVideo(0, mediatest::Clip::H264, false, 250, &why) || !feed.AddAudio(1, mediatest::Clip::AAC, 10, &why))
+        GTEST_SKIP() << "missing tool: " << why;
+    handle->dwMaxMainVideoFrames = 100;
+    const uint8_t userKey[] = {'s', 'e', 'c', 'r', 'e', 't'};
+    // SHA-1("secret")[0..16]
+    const uint8_t trackKey[16] = {0xe5, 0xe9, 0xfa, 0x1b, 0xa3, 0x1e, 0xcd, 0x1a, 0xe8, 0x4f, 0x75, 0xca, 0xaa, 0x47, 0x4f, 0x3a};
+    for (const bool keyed : {false, true}) {
+        SCOPED_TRACE(keyed ? "with a key" : "without a key");
+        const char* text = keyed ? "LocCamK" : "LocCamC";
+        const TZERC_LOC_OPENOPT o = OpenRecord(text);
+        ASSERT_EQ(Zerc_OpenLocation(handle, &loc, &o), 0);
+        TZERC_LOC_ENCRYPTOPT key{};
+        key.wSize = 24;
+        key.pbyKey = userKey;
+        key.dwKeyLen = sizeof userKey;
+        if (keyed)
+            ASSERT_EQ(Zerc_SetLocRecordingOption(loc, 5, &key, 0), 0);
+        for (mediatest::Fed* f : feed.Interleaved())
+            ASSERT_EQ(input(f->record(), f->stream == 0 ? eZercTrackMainVideo : eZercTrackAudio1), ZERC_OK);
+        ASSERT_EQ(Zerc_CloseLocation(&loc), 0);
+        const uint32_t sec = feed.Interleaved()[0]->sec;
+        const std::string date = Utility::GetLocalDate(sec - 3600, 3600, 0);
+        const fs::path folder = fs::path(storage) / date / (std::string(text + 3) + "-Front door");
+        std::vector<readertest::Got> got;
+        for (const auto& row : Query((folder / (date + ".db")).string(), "SELECT pathname FROM mediafilediskmap ORDER BY mfserial")) {
+            auto reader = readertest::Open((folder / row[0]).string());
+            ASSERT_TRUE(reader) << row[0];
+            EXPECT_EQ(bool(reader->IsTrackEncrypted(0)), keyed) << row[0];
+            EXPECT_EQ(bool(reader->IsTrackEncrypted(1)), keyed) << row[0];
+            for (uint32_t track = 0; keyed && track < 2; ++track)
+                ASSERT_EQ(reader->SetTrackKey(track, trackKey, 16), 0u) << row[0];
+            for (readertest::Got& g : readertest::ReadAll(reader.get()))
+                got.push_back(std::move(g));
+        }
+        readertest::ExpectStreams(got, feed, true, true);
+    }
 }
 
 } // namespace
