@@ -153,4 +153,16 @@ TestCase {
         verify(t.presented > 0)
         verify(!t.authFailed)
     }
+
+    // More tiles on one server than a shared connection pool would open (six per host).
+    function test_eight_tiles_on_one_server() {
+        var tiles = []
+        for (var i = 0; i < 8; ++i)
+            tiles.push(makeTile({ nodeID: "C_1" }))
+        tiles.forEach(function (t) { t.play(KvViewCellPlayType.live) })
+        tiles.forEach(function (t, i) {
+            tryVerify(function () { return t.presented >= 1 }, patience, "tile " + i + " shows frames")
+        })
+        compare(requestLines("server").length, 8)
+    }
 }
