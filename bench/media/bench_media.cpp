@@ -1,6 +1,10 @@
 // Decoded frames per CPU second and first-frame time of N live items (640x360, 25 fps, free
 // clock), beside `ffmpeg -threads 1 -i <clip> -f null -` over the same clip in the same run.
 // Goals: at least 0.8x ffmpeg's rate per core; the first frame under 150 ms with 64 items.
+//
+// Then 16 live items over TLS from `kesl_media_server --tls` (its own process, so its CPU stays
+// out of the figure), beside the scripted back end playing the same clip in the same run: the
+// floor without network. Goals: client CPU per item within 1.3x of the floor's, no late frames.
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QGuiApplication>
@@ -10,6 +14,7 @@
 #include <sys/resource.h>
 #include <time.h>
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -28,30 +33,52 @@ struct Run
 {
     double framesPerCpuSecond = 0;
     double firstFrameMs = 0;
+    double cpuPerItem = 0; // CPU seconds per item per wall second
+    qint64 shown = 0;      // frames presented, all items
+    qint64 late = 0;       // presented more than two frame periods after the item's previous one
 };
 
-Run runItems(int count, int seconds)
+constexpr qint64 kLateNs = 2 * 40 * 1000 * 1000; // two periods at 25 fps
+
+// The scripted back end's live address.
+void scripted(ViewCell &c)
 {
+    c.setProperty("ip", QStringLiteral("10.0.0.100"));
+    c.setProperty("rtspPort", 3454);
+    c.setProperty("username", QStringLiteral("admin"));
+    c.setProperty("password", QStringLiteral("Adm1n-pass"));
+    c.setProperty("urlList", QVariantList{QStringLiteral("/Media/Live/Normal?camera=C_1&streamindex=1")});
+}
+
+Run runItems(int count, int seconds, const std::function<void(ViewCell &)> &configure = scripted)
+{
+    struct Seen
+    {
+        bool first = false;
+        qint64 last = -1;
+    };
     std::vector<std::unique_ptr<ViewCell>> cells;
+    std::vector<Seen> seen(static_cast<size_t>(count));
     QElapsedTimer wall;
     double lastFirst = -1;
     int waiting = count;
+    Run r;
     for (int i = 0; i < count; ++i) {
         auto c = std::make_unique<ViewCell>();
-        c->setProperty("ip", QStringLiteral("10.0.0.100"));
-        c->setProperty("rtspPort", 3454);
-        c->setProperty("username", QStringLiteral("admin"));
-        c->setProperty("password", QStringLiteral("Adm1n-pass"));
-        c->setProperty("urlList", QVariantList{QStringLiteral("/Media/Live/Normal?camera=C_1&streamindex=1")});
-        bool *seen = new bool(false);
-        QObject::connect(c.get(), &ViewCell::oneFramePresented, c.get(), [&, seen](qint64) {
-            if (*seen)
+        configure(*c);
+        Seen *mine = &seen[size_t(i)];
+        QObject::connect(c.get(), &ViewCell::oneFramePresented, c.get(), [&, mine](qint64) {
+            const qint64 now = wall.nsecsElapsed();
+            ++r.shown;
+            if (mine->last >= 0 && now - mine->last > kLateNs)
+                ++r.late;
+            mine->last = now;
+            if (mine->first)
                 return;
-            *seen = true;
-            lastFirst = double(wall.nsecsElapsed()) / 1e6;
+            mine->first = true;
+            lastFirst = double(now) / 1e6;
             --waiting;
         });
-        QObject::connect(c.get(), &QObject::destroyed, [seen] { delete seen; });
         cells.push_back(std::move(c));
     }
     const double cpu0 = cpuSeconds(RUSAGE_SELF);
@@ -62,16 +89,101 @@ Run runItems(int count, int seconds)
     QTimer::singleShot(seconds * 1000, &loop, &QEventLoop::quit);
     loop.exec();
     const double cpu = cpuSeconds(RUSAGE_SELF) - cpu0;
+    const double elapsed = double(wall.nsecsElapsed()) / 1e9;
     qint64 frames = 0;
     for (auto &c : cells) {
         frames += c->decodedCount();
         c->DisconnectDataBroker();
     }
     QCoreApplication::processEvents();
-    Run r;
     r.framesPerCpuSecond = cpu > 0 ? double(frames) / cpu : 0;
     r.firstFrameMs = waiting == 0 ? lastFirst : -1;
+    r.cpuPerItem = cpu / elapsed / count;
     return r;
+}
+
+// The media server over TLS as its own process: its address and port, and the certificate it made.
+struct ServerProcess
+{
+    QProcess process;
+    QString address = QStringLiteral("127.0.0.2");
+    int port = 0;
+    QString certificate;
+
+    bool start(const QString &fixture, const QString &clips)
+    {
+        process.start(QStringLiteral(KESL_MEDIA_SERVER_BIN),
+                      {QStringLiteral("--fixture"), fixture, QStringLiteral("--clips"), clips,
+                       QStringLiteral("--address"), address, QStringLiteral("--tls")});
+        const QByteArray marker = "listening on " + address.toLatin1() + ':';
+        QByteArray out;
+        QElapsedTimer t;
+        t.start();
+        while (t.elapsed() < 30000 && process.waitForReadyRead(30000)) {
+            out += process.readAllStandardOutput();
+            const int at = out.indexOf(marker);
+            if (at >= 0 && out.indexOf('\n', at) > at) {
+                port = out.mid(at + marker.size(), out.indexOf('\n', at) - at - marker.size()).toInt();
+                certificate = QString::fromLatin1(out.left(at));
+                return port > 0;
+            }
+        }
+        return false;
+    }
+    ~ServerProcess()
+    {
+        process.terminate();
+        if (!process.waitForFinished(5000))
+            process.kill();
+        process.waitForFinished(5000);
+    }
+};
+
+// 16 items over TLS beside the scripted floor; false when either run showed no picture.
+bool runNetworkRow(FakeMedia *fm)
+{
+    const int count = 16;
+    const int seconds = 4;
+    const QString fixture = qEnvironmentVariable("KESL_MEDIA_FIXTURE");
+    const Run floor = runItems(count, seconds);
+    ServerProcess server;
+    if (!server.start(fixture, fm->clipFolder())) {
+        fprintf(stderr, "bench_media: kesl_media_server did not start: %s\n",
+                server.process.readAllStandardError().constData());
+        return false;
+    }
+    // Without a fixture the stand-in takes the network back end; it trusts the server's certificate only.
+    qputenv("KESL_MEDIA_FIXTURE", QByteArray());
+    fm->reset();
+    const bool trusted = fm->backend() == QLatin1String("network") && fm->trustCertificate(server.certificate);
+    qputenv("KESL_MEDIA_FIXTURE", fixture.toLocal8Bit());
+    if (!trusted) {
+        fprintf(stderr, "bench_media: no network back end or certificate refused\n");
+        return false;
+    }
+    const Run net = runItems(count, seconds, [&server](ViewCell &c) {
+        scripted(c);
+        c.setProperty("ip", server.address);
+        c.setProperty("rtspPort", server.port);
+        c.setProperty("sslEnable", true);
+        c.setProperty("streamList", QVariantList{1});
+    });
+    const double ratio = floor.cpuPerItem > 0 ? net.cpuPerItem / floor.cpuPerItem : 0;
+    // Per shown frame too: a run that shows fewer frames spends less per item for the wrong reason.
+    const auto perFrameUs = [count, seconds](const Run &r) {
+        return r.shown > 0 ? 1e6 * r.cpuPerItem * count * seconds / double(r.shown) : 0;
+    };
+    printf("%d items, scripted floor: %.2f%% CPU per item, %.0f us per shown frame, %lld of %d frames shown, "
+           "%lld late, first frame of all after %.1f ms\n",
+           count, 100 * floor.cpuPerItem, perFrameUs(floor), floor.shown, count * seconds * 25, floor.late,
+           floor.firstFrameMs);
+    printf("%d items over TLS:       %.2f%% CPU per item, %.0f us per shown frame, %lld of %d frames shown, "
+           "%lld late, first frame of all after %.1f ms (%.2fx the floor's CPU per item)\n",
+           count, 100 * net.cpuPerItem, perFrameUs(net), net.shown, count * seconds * 25, net.late, net.firstFrameMs,
+           ratio);
+    if (ratio > 1.3 || net.late > 0)
+        printf("   outside the goal of 1.3x the floor's CPU and no late frames\n");
+    return floor.shown > 0 && net.shown > 0;
 }
 
 // ffmpeg decodes the clip `loops` times over on one thread; its start-up is spread over them.
@@ -119,5 +231,6 @@ int main(int argc, char **argv)
             printf("   above the goal of 150 ms to the first frame\n");
         ok = ok && r.firstFrameMs >= 0;
     }
+    ok = runNetworkRow(fm) && ok;
     return ok ? 0 : 1;
 }

@@ -4,7 +4,6 @@
 #include <QFileInfo>
 #include <QLoggingCategory>
 #include <QMetaProperty>
-#include <QNetworkAccessManager>
 
 #include <cmath>
 
@@ -66,8 +65,6 @@ void FakeMedia::reset()
     m_facts.clear();
     m_trusted.clear();
     m_networkTimeout = 10000;
-    if (m_network)
-        m_network->clearConnectionCache();
     clearCallLog();
     emit backendChanged();
     // As at start: the environment's fixture, if it names one.
@@ -257,15 +254,5 @@ bool FakeMedia::trustCertificate(const QString &pem)
     if (certs.isEmpty())
         return false;
     m_trusted += certs;
-    // Qt pools connections per host whatever their TLS settings: the new trust needs new ones.
-    if (m_network)
-        m_network->clearConnectionCache();
     return true;
-}
-
-QNetworkAccessManager *FakeMedia::network()
-{
-    if (!m_network)
-        m_network = new QNetworkAccessManager(this);
-    return m_network;
 }

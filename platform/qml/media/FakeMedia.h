@@ -19,7 +19,6 @@
 #include "StreamFixture.h"
 
 class ViewCell;
-class QNetworkAccessManager;
 
 class FakeMedia : public QObject
 {
@@ -74,7 +73,6 @@ public:
     bool stalled(const QString &cameraId) const { return m_stalled.contains(cameraId); }
     QVariantMap facts(const QString &cameraId) const;
     QString clipPath(const FixtureStream &s) const;
-    QNetworkAccessManager *network();
     QList<QSslCertificate> trusted() const { return m_trusted; }
     int networkTimeoutMs() const { return m_networkTimeout; }
     void registerCell(ViewCell *cell);
@@ -116,7 +114,6 @@ private:
     QMap<QString, QVariantMap> m_facts;
     QVector<QPointer<ViewCell>> m_cells;
     QVariantList m_callLog;
-    QNetworkAccessManager *m_network = nullptr;
     QList<QSslCertificate> m_trusted;
     int m_networkTimeout = 10000;
 };

@@ -90,8 +90,8 @@ private:
     SwsContext *m_sws = nullptr;
 };
 
-NetworkStream::NetworkStream(QNetworkAccessManager *network, const Request &request, QObject *parent)
-    : QObject(parent), m_url(request.url)
+NetworkStream::NetworkStream(const Request &request, QObject *parent)
+    : QObject(parent), m_network(new QNetworkAccessManager(this)), m_url(request.url)
 {
     qRegisterMetaType<NetworkStream::Frame>();
     QNetworkRequest r(request.url);
@@ -107,7 +107,7 @@ NetworkStream::NetworkStream(QNetworkAccessManager *network, const Request &requ
     }
     r.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
     r.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::AlwaysNetwork);
-    m_reply = network->get(r);
+    m_reply = m_network->get(r);
     // A whole answer is never buffered: at most a few parts wait for us.
     m_reply->setReadBufferSize(2 * kMaxPart);
     connect(m_reply, &QNetworkReply::metaDataChanged, this, &NetworkStream::onHeaders);

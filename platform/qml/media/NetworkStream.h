@@ -48,7 +48,10 @@ public:
         bool key = false; // the first picture of a group of pictures
     };
 
-    NetworkStream(QNetworkAccessManager *network, const Request &request, QObject *parent = nullptr);
+    // Each stream has its own access manager: a shared one opens at most six connections to a
+    // host, and a live stream holds its connection for as long as it plays. Nothing is pooled, so
+    // a change of trust applies to the next stream.
+    NetworkStream(const Request &request, QObject *parent = nullptr);
     ~NetworkStream() override;
 
     // The address without credentials, for log lines.
@@ -66,6 +69,7 @@ private:
     void onFinished();
     void finish(bool authFailed, const QString &why, int stopCode = 0, int stopDescription = 0);
 
+    QNetworkAccessManager *m_network = nullptr;
     QPointer<QNetworkReply> m_reply;
     QUrl m_url;
     QTimer m_silence;

@@ -425,7 +425,7 @@ void ViewCell::connectNetwork(int entry)
         return refuse(why);
     fm->setCallResult(entry, QStringLiteral("requested ") + url.toString());
     m_mode = Mode::Live;
-    m_net = new NetworkStream(fm->network(), networkRequest(url), this);
+    m_net = new NetworkStream(networkRequest(url), this);
     connect(m_net, &NetworkStream::connected, this, [this](const QMap<QByteArray, QByteArray> &facts) {
         notifyConnect(ConnStatusConnected);
         m_codec = QString::fromLatin1(facts.value("codec", "H264"));
@@ -523,7 +523,7 @@ void ViewCell::playNetwork(int entry, int dir)
     m_dir = dir;
     m_running = true;
     m_nextDue = std::nan(""); // the server paces the frames, not the media clock
-    m_net = new NetworkStream(fm->network(), networkRequest(url), this);
+    m_net = new NetworkStream(networkRequest(url), this);
     connect(m_net, &NetworkStream::connected, this, [this](const QMap<QByteArray, QByteArray> &facts) {
         m_codec = QString::fromLatin1(facts.value("codec", "H264"));
         m_resolution = QSize(facts.value("width").toInt(), facts.value("height").toInt());
