@@ -122,6 +122,13 @@ FramelessWindow {
         }
     }
 
+    // Across the top of the main panel: in full-screen view, resting the pointer there offers the way out.
+    ExitFullScreenArea {
+        objectName: "exitFullScreenArea"
+        width: parent.width
+        z: 10
+    }
+
     // A window of its own, out of reach of item searches: tests reach it here.
     readonly property alias tst_leavingConfirm: leavingConfirm
     MessageBox {

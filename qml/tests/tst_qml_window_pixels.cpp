@@ -38,8 +38,8 @@ void TstQmlWindowPixels::signInPageIsDrawn()
     const QImage img = win->grabWindow();
     QVERIFY(!img.isNull());
     QVERIFY(img.width() >= 1032 && img.height() >= 776);
-    // the frame's background away from everything else
-    QCOMPARE(img.pixelColor(20, 20).name(), QStringLiteral("#181a1c"));
+    // the frame's background away from everything else (below the title bar's window buttons)
+    QCOMPARE(img.pixelColor(20, 60).name(), QStringLiteral("#181a1c"));
     // the sign-in logo in the middle is drawn over it
     QVERIFY(img.pixelColor(img.width() / 2, img.height() / 2).name() != QStringLiteral("#181a1c"));
 }
