@@ -213,4 +213,50 @@ TestCase {
             compare(marked, c !== "empty" && (c.getDate() === 3 || c.getDate() === 10), "cell " + k)
         }
     }
+
+    function test_month_page_drag_selects_months() {
+        var cal = makeCalendar({ current: new Date(2024, 0, 1), dragSelect: true, currentPage: 1 })
+        waitForItemPolished(cal.monthPanel)
+        var spy = spyOn(cal, "selectMonths")
+        var from = findChild(cal.monthPanel, "month1")
+        var to = findChild(cal.monthPanel, "month5")
+        var p = from.mapToItem(cal.monthPanel, from.width / 2, from.height / 2)
+        var q = to.mapToItem(cal.monthPanel, to.width / 2, to.height / 2)
+        mousePress(cal.monthPanel, p.x, p.y)
+        mouseMove(cal.monthPanel, q.x, q.y)
+        mouseRelease(cal.monthPanel, q.x, q.y)
+        compare(spy.count, 1)
+        compare(cal.selectedMonths, 5)
+        compare(cal.startDate, new Date(2024, 1, 1))
+        compare(cal.endDate, new Date(2024, 5, 30, 23, 59, 59))
+        compare(cal.currentPage, 1)
+    }
+
+    function test_month_click_opens_the_day_page() {
+        var cal = makeCalendar({ current: new Date(2024, 0, 1), currentPage: 1 })
+        var switched = spyOn(cal, "switchMonth")
+        cal.clickMonth(4)
+        compare(cal.current.getMonth(), 4)
+        compare(cal.currentPage, 0)
+        compare(switched.count, 1)
+    }
+
+    function test_year_page_lists_the_reachable_years_data() {
+        return [
+            { tag: "default", min: new Date(1970, 0, 1), max: new Date(2035, 11, 31), first: 2035, last: 1970, count: 66 },
+            { tag: "reversed", min: new Date(2030, 0, 1), max: new Date(2020, 0, 1), count: 0 },
+        ]
+    }
+    function test_year_page_lists_the_reachable_years(data) {
+        var cal = makeCalendar({ minDate: data.min, maxDate: data.max, currentPage: 2 })
+        compare(cal.yearNumbers.length, data.count)
+        compare(cal.yearPanel.count, data.count)
+        if (data.count > 0) {
+            compare(cal.yearNumbers[0], data.first)
+            compare(cal.yearNumbers[data.count - 1], data.last)
+            cal.clickYear(2024)
+            compare(cal.current, new Date(2024, 0, 1))
+            compare(cal.currentPage, 1)
+        }
+    }
 }

@@ -64,6 +64,15 @@ Item {
     property alias weekdays: weekRow
     property alias controlPanel: ctrlPanel
     property alias calendarTip: ctrlTip
+    property alias monthPanel: monthGrid
+    property alias yearPanel: yearList
+    // The years of the year page, newest first; empty when the range is reversed.
+    readonly property var yearNumbers: {
+        var list = []
+        for (var y = maxDate.getFullYear(); y >= minDate.getFullYear(); --y)
+            list.push(y)
+        return list
+    }
     property int dayCellHeight: 40
     property int weekRowHeight: 40
 
@@ -417,7 +426,7 @@ Item {
                     width: root.todayCoverSize
                     height: 3
                     color: "#ffb967"
-                    visible: model.isTodayRole && !parent.empty
+                    visible: !!model.isTodayRole && !parent.empty
                 }
                 MouseArea {
                     anchors.fill: parent
@@ -427,5 +436,126 @@ Item {
             }
         }
     }
+    // Months first..last (0-11) of the shown year become the selection.
+    function selectMonthRange(a, b) {
+        var first = Math.min(a, b), last = Math.max(a, b)
+        var year = current.getFullYear()
+        selectedMonths = last - first + 1
+        current = new Date(year, first, 1)
+        startDate = new Date(year, first, 1)
+        endDate = dayEnd(new Date(year, last + 1, 0))
+        chosenDate = startDate
+        selectMonths(startDate, endDate)
+    }
+    function clickMonth(month) {
+        current = new Date(current.getFullYear(), month, 1)
+        monthPanelClicked()
+        if (!dragSelect)
+            currentPage = eCalPage.dayPage
+        switchMonth()
+    }
+    function clickYear(year) {
+        if (dragSelect) {
+            current = engine.dateAddYear(current, year - current.getFullYear())
+            yearPanelClicked()
+            return
+        }
+        current = new Date(year, 0, 1)
+        currentPage = eCalPage.monthPage
+    }
+    function isMonthFilled(month) {
+        if (monthDrag.dragging)
+            return month >= Math.min(monthDrag.from, monthDrag.to) && month <= Math.max(monthDrag.from, monthDrag.to)
+        if (selectedType !== CalendarType.month && selectedType !== CalendarType.months)
+            return false
+        if (startDate.getFullYear() !== current.getFullYear())
+            return false
+        return month >= startDate.getMonth() && month <= endDate.getMonth()
+    }
+
+    Grid {
+        id: monthGrid
+        y: ctrlPanel.height
+        columns: 4
+        visible: root.currentPage === root.eCalPage.monthPage
+        Repeater {
+            model: 12
+            delegate: Rectangle {
+                objectName: "month" + index
+                width: root.actualWidth / 4
+                height: 50
+                color: (root.startDate, root.endDate, root.current, monthDrag.to, root.isMonthFilled(index))
+                       ? root.recordColor : root.blockBGColor
+                Text {
+                    anchors.centerIn: parent
+                    text: index + 1
+                    color: "white"
+                    font.pixelSize: 18
+                }
+            }
+        }
+    }
+
+    MouseArea {
+        id: monthDrag
+        property int from: -1
+        property int to: -1
+        property bool dragging: false
+        // Beside the grid, not in it: a grid child sized from the grid makes a layout loop.
+        anchors.fill: monthGrid
+        enabled: monthGrid.visible
+        function monthAt(x, y) {
+            return Math.max(0, Math.min(3, Math.floor(x / (root.actualWidth / 4))))
+                    + 4 * Math.max(0, Math.min(2, Math.floor(y / 50)))
+        }
+        onPressed: { from = to = monthAt(mouse.x, mouse.y); dragging = false }
+        onPositionChanged: {
+            to = monthAt(mouse.x, mouse.y)
+            if (root.dragSelect && to !== from)
+                dragging = true
+        }
+        onReleased: {
+            if (dragging) {
+                dragging = false
+                root.selectMonthRange(from, to)
+            } else {
+                root.clickMonth(from)
+            }
+        }
+        onDoubleClicked: {
+            root.current = new Date(root.current.getFullYear(), from, 1)
+            root.monthPanelDoubleClicked()
+        }
+    }
+
+    ListView {
+        id: yearList
+        y: 30
+        width: root.width
+        height: root.height - 30
+        clip: true
+        visible: root.currentPage === root.eCalPage.yearPage
+        model: root.yearNumbers
+        delegate: Rectangle {
+            objectName: "year" + modelData
+            width: yearList.width
+            height: root.bCompareMode ? 50 : 40
+            color: (root.selectedType === CalendarType.year || root.selectedType === CalendarType.years)
+                   && modelData >= yearSelection.first && modelData <= yearSelection.last ? root.recordColor : root.blockBGColor
+            Text { anchors.centerIn: parent; text: modelData; color: "white"; font.pixelSize: root.blockTxtSize }
+            MouseArea { anchors.fill: parent; onClicked: root.clickYear(modelData) }
+        }
+    }
+    Text {
+        objectName: "yearHint"
+        visible: root.currentPage === root.eCalPage.yearPage && !root.bCompareMode
+        height: 30
+        x: 10
+        verticalAlignment: Text.AlignVCenter
+        color: "white"
+        text: root.dragSelect ? qsTr("Select one or more years")
+                              : (root.yearNumbers.length ? root.yearNumbers[root.yearNumbers.length - 1] + " - " + root.yearNumbers[0] : "")
+    }
+
     onCurrentPageChanged: if (currentPage === eCalPage.dayPage) customizeStartIdx = -1
 }
