@@ -23,7 +23,7 @@ QVariant CalendarModel::data(const QModelIndex &index, int role) const
     switch (role) {
     case DayRole: return d.day();
     case DateObjRole: return d;
-    case IsTodayRole: return d == QDate::currentDate();
+    case IsTodayRole: return d == today();
     case HaveRecordRole: return inMonth && m_recordedDays.contains(d.day());
     case InMonthRole: return inMonth;
     default: return QVariant();
@@ -50,6 +50,13 @@ void CalendarModel::setMonth(int year, int month)
     endResetModel();
 }
 
+void CalendarModel::setToday(const QDate &today)
+{
+    m_today = today;
+    if (rowCount() > 0)
+        emit dataChanged(index(0), index(rowCount() - 1), {IsTodayRole});
+}
+
 void CalendarModel::setRecordedDays(int year, int month, const QSet<int> &days)
 {
     if (year != m_year || month != m_month)
@@ -63,6 +70,14 @@ CalendarEngine::CalendarEngine(QQuickItem *parent) : QQuickItem(parent), m_model
 {
     const QDate today = QDate::currentDate();
     m_model.setMonth(today.year(), today.month());
+}
+
+void CalendarEngine::setToday(const QDate &today)
+{
+    const QDate before = m_model.today();
+    m_model.setToday(today);
+    if (m_model.today() != before)
+        emit todayChanged();
 }
 
 void CalendarEngine::changeCalendarModel(int year, int month)
@@ -79,13 +94,18 @@ void CalendarEngine::setRecordedDaysOfMonth(int year, int month, const QVariantL
 }
 
 bool CalendarEngine::isValid(int year, int month, int day) const { return QDate::isValid(year, month, day); }
+QDate CalendarEngine::firstDate(const QDate &date) const
+{
+    return date.isValid() ? QDate(date.year(), date.month(), 1) : QDate();
+}
 QDate CalendarEngine::firstDate(int year, int month) const { return QDate(year, month, 1); }
+int CalendarEngine::daysInMonth(const QDate &date) const { return date.isValid() ? date.daysInMonth() : 0; }
 int CalendarEngine::daysInMonth(int year, int month) const
 {
     const QDate d(year, month, 1);
     return d.isValid() ? d.daysInMonth() : 0;
 }
-int CalendarEngine::dayOfWeek(const QDate &date) const { return date.isValid() ? date.dayOfWeek() : 0; }
+int CalendarEngine::dayOfWeek(const QDate &date) const { return date.isValid() ? date.dayOfWeek() % 7 : -1; }
 QDate CalendarEngine::dateAddDay(const QDate &date, int days) const { return date.addDays(days); }
 QDate CalendarEngine::dateAddMonth(const QDate &date, int months) const { return date.addMonths(months); }
 QDate CalendarEngine::dateAddYear(const QDate &date, int years) const { return date.addYears(years); }

@@ -8,6 +8,7 @@
 
 #include <sys/stat.h>
 
+#include "CalendarEngine.h"
 #include "KDirectory.h"
 #include "Preferences.h"
 #include "ProcessRunner.h"
@@ -24,6 +25,11 @@ private slots:
     void preferencesDocuments();
     void processRunnerTestMode_data();
     void processRunnerTestMode();
+    void calendarColumnsCountFromSunday_data();
+    void calendarColumnsCountFromSunday();
+    void calendarTakesDates_data();
+    void calendarTakesDates();
+    void calendarTodayCanBePinned();
 };
 
 void TstQmlStandinTypes::tempPathIsPrivate_data()
@@ -185,6 +191,73 @@ void TstQmlStandinTypes::processRunnerTestMode()
     if (method == QLatin1String("start") && started)
         QVERIFY(finished.wait(2000));
     qApp->setProperty("keslProcessRunnerMode", QVariant());
+}
+
+void TstQmlStandinTypes::calendarColumnsCountFromSunday_data()
+{
+    QTest::addColumn<QDate>("first");
+    QTest::addColumn<int>("column");
+    QTest::newRow("Sunday") << QDate(2024, 9, 1) << 0;
+    QTest::newRow("Monday") << QDate(2024, 4, 1) << 1;
+    QTest::newRow("Thursday") << QDate(2024, 2, 1) << 4;
+    QTest::newRow("Friday") << QDate(2024, 3, 1) << 5;
+    QTest::newRow("Saturday") << QDate(2024, 6, 1) << 6;
+}
+
+// The column dayOfWeek names must be the cell where the engine's own model puts the month's first day.
+void TstQmlStandinTypes::calendarColumnsCountFromSunday()
+{
+    QFETCH(QDate, first);
+    QFETCH(int, column);
+    CalendarEngine engine;
+    QCOMPARE(engine.dayOfWeek(first), column);
+    engine.changeCalendarModel(first.year(), first.month());
+    QCOMPARE(engine.getDate(column), first);
+    QCOMPARE(engine.getDate(column + first.daysInMonth() - 1), QDate(first.year(), first.month(), first.daysInMonth()));
+    QCOMPARE(engine.dayOfWeek(QDate()), -1);
+}
+
+void TstQmlStandinTypes::calendarTakesDates_data()
+{
+    QTest::addColumn<QDate>("date");
+    QTest::addColumn<bool>("valid");
+    QTest::addColumn<QDate>("first");
+    QTest::addColumn<int>("days");
+    QTest::newRow("leap February") << QDate(2024, 2, 17) << true << QDate(2024, 2, 1) << 29;
+    QTest::newRow("plain February") << QDate(2023, 2, 28) << true << QDate(2023, 2, 1) << 28;
+    QTest::newRow("December") << QDate(2035, 12, 31) << true << QDate(2035, 12, 1) << 31;
+    QTest::newRow("invalid") << QDate(2023, 2, 29) << false << QDate() << 0;
+}
+
+void TstQmlStandinTypes::calendarTakesDates()
+{
+    QFETCH(QDate, date);
+    QFETCH(bool, valid);
+    QFETCH(QDate, first);
+    QFETCH(int, days);
+    CalendarEngine engine;
+    QCOMPARE(engine.isValid(date), valid);
+    QCOMPARE(engine.firstDate(date), first);
+    QCOMPARE(engine.daysInMonth(date), days);
+}
+
+void TstQmlStandinTypes::calendarTodayCanBePinned()
+{
+    CalendarEngine engine;
+    QCOMPARE(engine.today(), QDate::currentDate());
+    QSignalSpy changed(&engine, &CalendarEngine::todayChanged);
+    engine.changeCalendarModel(2024, 3);
+    engine.setProperty("today", QDate(2024, 3, 12));
+    QCOMPARE(changed.count(), 1);
+    auto *model = qobject_cast<QAbstractItemModel *>(engine.getCalendarModel());
+    QVERIFY(model);
+    for (int cell = 0; cell < 42; ++cell) {
+        const bool isToday = model->data(model->index(cell, 0), CalendarModel::IsTodayRole).toBool();
+        QCOMPARE(isToday, engine.getDate(cell) == QDate(2024, 3, 12));
+    }
+    engine.resetToday();
+    QCOMPARE(engine.today(), QDate::currentDate());
+    QCOMPARE(changed.count(), 2);
 }
 
 QTEST_MAIN(TstQmlStandinTypes)

@@ -138,6 +138,12 @@ TestCase {
         compare(m.data(m.index(4, 0), 256 + 4), true)  // haveRecordRole of 1 Feb
         compare(m.data(m.index(5, 0), 256 + 4), false)
         compare(calendar.getMultiligualWeek(8), "")
+        // the calendar views pass dates; columns count from Sunday like the model's cells
+        compare(calendar.daysInMonth(new Date(2024, 1, 10)), 29)
+        verify(calendar.isValid(new Date(2024, 1, 29)))
+        compare(calendar.firstDate(new Date(2024, 1, 10)).getDate(), 1)
+        compare(calendar.dayOfWeek(new Date(2024, 8, 1)), 0)
+        compare(calendar.dayOfWeek(new Date(2024, 1, 1)), 4)
     }
 
     function test_language_values() {
