@@ -38,6 +38,11 @@ function(kesl_label_test test)
   if(A_KIND STREQUAL "bench")
     set_tests_properties(${test} PROPERTIES RUN_SERIAL TRUE)
   endif()
+  # Windows of tests on the one shared display overlap, and a screenshot of a covered window reads the
+  # other window's pixels: tests that draw on the display take turns (offscreen ones run beside them).
+  if(A_KIND STREQUAL "gui")
+    set_property(TEST ${test} APPEND PROPERTY RESOURCE_LOCK kesl_display)
+  endif()
 endfunction()
 
 function(kesl_add_gtest)
