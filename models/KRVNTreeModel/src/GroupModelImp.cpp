@@ -3,7 +3,9 @@
 #include "MyVariant.h"
 
 GroupModelImp::GroupModelImp(KRVNTreeModel* source, int role, bool keepSortWithSource)
-    : KRVNTreeModel(nullptr, source ? source->roleNames() : QHash<int, QByteArray>(), JSOwnership, {}, {}),
+    // Group rows carry only id, name and the member model, under the base role names; the source's
+    // table may number its own roles there (a camera list has valueRole at 259).
+    : KRVNTreeModel(nullptr, QHash<int, QByteArray>(), JSOwnership, {}, {}),
       m_source(source), m_keepSortWithSource(keepSortWithSource)
 {
     if (!source)

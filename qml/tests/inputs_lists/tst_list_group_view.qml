@@ -108,4 +108,40 @@ TestCase {
         compare(spy.signalArguments[0][5], 1)
         compare(spy.signalArguments[0][1].idRole, "m4")
     }
+    // The grouped view of a camera list made by the tree model itself, grouped by camera type.
+    function cameraGroups() {
+        var cameras = modelFixture.build({ kind: "camera", items: [
+            { idRole: "C_1", nameRole: "Door camera", typeRole: 1 },
+            { idRole: "C_2", nameRole: "Lobby camera", typeRole: 2 },
+            { idRole: "C_3", nameRole: "Gate camera", typeRole: 1 } ] })
+        return { cameras: cameras, groups: cameras.GetGroupModel("typeRole") }
+    }
+
+    function test_tree_model_grouped_view_data() {
+        return [
+            { tag: "groups and tiles", check: "tiles" },
+            { tag: "selection group by group", check: "selection" },
+            { tag: "camera added to the list", check: "added" }
+        ]
+    }
+
+    function test_tree_model_grouped_view(data) {
+        var m = cameraGroups()
+        var v = createTemporaryObject(viewComponent, tc)
+        v.groupModel = m.groups
+        tryVerify(function () { return findChild(v, "tile_0_1") !== null })
+        compare(findChild(v, "groupTitle_0").text, "Site: 1")
+        compare(findChild(v, "groupTitle_1").text, "Site: 2")
+        verify(findChild(v, "tile_1_0") !== null)
+        verify(findChild(v, "tile_1_1") === null)
+        if (data.check === "selection") {
+            v.selectItem(1, 0)
+            v.selectItem(0, 1)
+            compare(v.getSelectedIDRoleList(), ["C_3", "C_2"])
+        } else if (data.check === "added") {
+            verify(modelFixture.insertRecord(m.cameras, "camera", { idRole: "C_4", nameRole: "Ramp camera", typeRole: 2 }))
+            tryVerify(function () { return findChild(v, "tile_1_1") !== null })
+            compare(findChild(v, "tile_1_1").record.idRole, "C_4")
+        }
+    }
 }
