@@ -3,10 +3,12 @@
 // pictures it decodes; and hostile servers, which end one item's stream and nothing else.
 #include "FakeMedia.h"
 #include "LoopbackServer.h"
+#include "MediaFixture.h"
 #include "MediaServer.h"
 #include "ViewCell.h"
 
 #include <QColor>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -71,6 +73,7 @@ private slots:
     void playback_data();
     void playback();
     void pauseAndSpeedAskAgainFromTheFrameOnScreen();
+    void recordedLocationPlaysLikeTheClip();
     void noSecretInTheLogs();
 
 private:
@@ -427,6 +430,95 @@ void tst_media_network::pauseAndSpeedAskAgainFromTheFrameOnScreen()
              qPrintable(m_server.requestLog().first()));
     p.item.Stop();
     QTRY_VERIFY(p.stopped());
+}
+
+void tst_media_network::recordedLocationPlaysLikeTheClip()
+{
+    // The recorder program writes the first 100 access units of the ffmpeg clip into one file of a
+    // location; the server then answers location 0 from that file and location 1 from the clip itself.
+    const int units = 100;
+    QTemporaryDir work;
+    QVERIFY(work.isValid());
+    QProcess recorder;
+    recorder.start(QStringLiteral(KESL_ZERC_RECORDER),
+                   {work.path(), QStringLiteral("LocIso"), QString::number(units * 10), QString::number(units)});
+    QVERIFY2(recorder.waitForFinished(120000), "the recorder did not finish");
+    const QString errors = QString::fromLocal8Bit(recorder.readAllStandardError());
+    if (recorder.exitCode() == 77)
+        QSKIP(qPrintable(errors.trimmed()));
+    QVERIFY2(recorder.exitStatus() == QProcess::NormalExit && recorder.exitCode() == 0, qPrintable(errors));
+    QStringList files;
+    for (const QByteArray &line : recorder.readAllStandardOutput().split('\n'))
+        if (line.startsWith("closed ")) {
+            // "closed <path> <record start> <record end> <size>"; the path may hold spaces.
+            QList<QByteArray> fields = line.split(' ');
+            files << QString::fromLocal8Bit(fields.mid(1, fields.size() - 4).join(' '));
+        }
+    QCOMPARE(files.size(), 1);
+    std::string why;
+    const QString clip = QString::fromStdString(mediatest::ClipPath(mediatest::Clip::H264, &why));
+    if (clip.isEmpty())
+        QSKIP(why.c_str());
+
+    // Two cameras on the management server, one per file, each recorded for exactly `units` frames.
+    StreamFixture f = m_server.fixture();
+    const double begin = at("2026-01-05T10:00:00Z");
+    const QStringList sources{files.first(), clip};
+    f.locations.clear();
+    for (int i = 0; i < sources.size(); ++i) {
+        FixtureCamera camera;
+        camera.id = QStringLiteral("C_REC%1").arg(i);
+        FixtureStream stream;
+        stream.fps = 25;
+        stream.clip = sources[i];
+        camera.streams << stream;
+        f.cameras.insert(camera.id, camera);
+        FixtureLocation loc;
+        loc.id = QStringLiteral("Loc%1").arg(i + 1);
+        loc.camera = camera.id;
+        loc.transport = QStringLiteral("http");
+        loc.intervals << FixtureInterval{begin, begin + units * 40.0};
+        f.locations.insert(loc.id, loc);
+    }
+    MediaServer server;
+    server.setFixture(f);
+    QString error;
+    QVERIFY2(server.listenOn(QStringLiteral("127.0.0.1"), &error), qPrintable(error));
+
+    // Each frame's recording time and picture, shrunk to 32 x 18 (its centre pixel is the centre
+    // colour), from the start to the end of the recording.
+    QMap<qint64, QImage> seen[2];
+    for (int i = 0; i < 2; ++i) {
+        Player p;
+        QObject::connect(&p.item, &ViewCell::oneFramePresented, [&, i](qint64 t) {
+            const QImage img = p.item.lastFrame()->toImage();
+            seen[i].insert(t, img.scaled(32, 18, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
+        });
+        p.play(port(server), kPassword, i, QString(), begin, 0);
+        QTRY_VERIFY_WITH_TIMEOUT(p.stopped(), 30000);
+        QCOMPARE(p.states.last(), qMakePair(int(ViewCell::PlayState_Stop), 7));
+        QCOMPARE(p.stopDescription, 110);
+        QCOMPARE(server.requestLog().value(0),
+                 QStringLiteral("GET /Media/Playback?location=%1&relay=&start=%2&speed=0&dir=1&type=darwin HTTP/1.1")
+                     .arg(i)
+                     .arg(qint64(begin)));
+        server.clearRequestLog();
+    }
+    QCOMPARE(seen[0].size(), units);
+    QCOMPARE(seen[1].size(), seen[0].size());
+    QCOMPARE(seen[0].keys(), seen[1].keys());
+    for (auto it = seen[0].constBegin(); it != seen[0].constEnd(); ++it)
+        for (int y = 0; y < 18; ++y)
+            for (int x = 0; x < 32; ++x) {
+                const QColor got = it.value().pixelColor(x, y), want = seen[1].value(it.key()).pixelColor(x, y);
+                QVERIFY2(qAbs(got.red() - want.red()) <= 10 && qAbs(got.green() - want.green()) <= 10 &&
+                             qAbs(got.blue() - want.blue()) <= 10,
+                         qPrintable(QStringLiteral("at %1, %2 x %3: %4, the clip %5")
+                                        .arg(it.key())
+                                        .arg(x)
+                                        .arg(y)
+                                        .arg(got.name(), want.name())));
+            }
 }
 
 void tst_media_network::noSecretInTheLogs()
