@@ -196,7 +196,9 @@ void OrvellaTest::failureEndsRequest()
 {
     QFETCH(CameraServer::Fault, fault);
     QFETCH(int, error);
-    Orvella::setTestTimeoutCap(300);
+    // Only the silent server needs the short cap; on a loaded machine the other faults can take
+    // longer than 300 ms to show, and a cap that fires first turns them into timeouts.
+    Orvella::setTestTimeoutCap(fault == CameraServer::Fault::NoAnswer ? 300 : 20000);
     m_camera->setFault(kSnapshot, fault);
     m_camera->setOversizeBytes(3 * 1024 * 1024);
     Orvella http(0);
