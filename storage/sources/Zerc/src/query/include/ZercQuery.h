@@ -216,6 +216,8 @@ public:
     ZRESULT GetInterval();
     // The next row, its id composed (left as it was when the storage is unknown); no live end.
     ZRESULT Next(Utility::tZercQueryFullTimeIntervalInfo& row);
+    // The same without a copy: the row stays valid until the next call; NULL with the status at the end.
+    const Utility::tZercQueryFullTimeIntervalInfo* NextRow(ZRESULT& status);
 
     // Conditions ANDed to the window's (already complete SQL texts).
     std::vector<std::string>& ExtraConditions() { return m_extra; }
@@ -248,6 +250,9 @@ private:
     std::vector<Utility::tZercQueryFullTimeIntervalInfo> m_rows;
     size_t m_rowCursor = 0;
     CStorageIdPathMap m_ids;
+    std::string m_idDatabase;
+    uint64_t m_idPrefix = 0;
+    bool m_idPrefixKnown = false;
     uint64_t m_opens = 0;
 };
 

@@ -41,7 +41,7 @@ const Utility::t_get_db_files_option kListOption{true, false, true, true, false}
 
 std::string DateText(const gr::date& d)
 {
-    char text[16];
+    char text[32];
     std::snprintf(text, sizeof text, "%04d-%02d-%02d", int(d.year()), int(d.month()), int(d.day()));
     return text;
 }
@@ -179,12 +179,14 @@ void SortRows(std::vector<tZercQueryFullTimeIntervalInfo>& rows, bool ascending)
 }
 
 // A still-recording interval ends now; its camera end moves by the same amount.
-void LiveEnd(tZercQueryTimeIntervalInfo& row)
+void LiveEnd(const tZercQueryTimeIntervalInfo& row, TZERC_TIMEPOINT_TZDS& endRecord, TZERC_TIMEPOINT_TZDS& endCamera)
 {
+    endRecord = row.endRecord;
+    endCamera = row.endCamera;
     uint32_t now = 0;
-    if (row.isRecording == 1 && Utility::GetUTCTime(now) && now > row.endRecord.dwSec) {
-        row.endCamera.dwSec += now - row.endRecord.dwSec;
-        row.endRecord.dwSec = now;
+    if (row.isRecording == 1 && Utility::GetUTCTime(now) && now > endRecord.dwSec) {
+        endCamera.dwSec += now - endRecord.dwSec;
+        endRecord.dwSec = now;
     }
 }
 
@@ -368,22 +370,38 @@ ZRESULT CIntervalWalk::SingleShot(const fs::path& database, const std::string& s
     return sc;
 }
 
-ZRESULT CIntervalWalk::Next(tZercQueryFullTimeIntervalInfo& row)
+const tZercQueryFullTimeIntervalInfo* CIntervalWalk::NextRow(ZRESULT& status)
 {
     if (m_rowCursor >= m_rows.size()) {
+        status = E_ZERC_NOT_FOUND;
         if (m_singleShot)
-            return E_ZERC_NOT_FOUND;
+            return nullptr;
         m_rows.clear();
         m_rowCursor = 0;
         if (GetInterval() != ZERC_OK)
-            return E_ZERC_NOT_FOUND;
+            return nullptr;
     }
     tZercQueryFullTimeIntervalInfo& current = m_rows[m_rowCursor++];
-    uint64_t id = 0;
-    if (m_ids.ComposeIntervalID(current.database, current.intervalSerial, id) == ZERC_OK)
-        current.intervalID = id;
-    row = current;
-    return ZERC_OK;
+    // The storage and day part of the id is the same for every row of one database: composed once.
+    if (current.database != m_idDatabase) {
+        m_idDatabase = current.database;
+        uint64_t prefix = 0;
+        m_idPrefixKnown = m_ids.ComposeIntervalID(current.database, 0, prefix) == ZERC_OK;
+        m_idPrefix = prefix & 0xFFFFFFFF00000000ull;
+    }
+    if (m_idPrefixKnown)
+        current.intervalID = m_idPrefix | current.intervalSerial;
+    status = ZERC_OK;
+    return &current;
+}
+
+ZRESULT CIntervalWalk::Next(tZercQueryFullTimeIntervalInfo& row)
+{
+    ZRESULT sc = ZERC_OK;
+    const tZercQueryFullTimeIntervalInfo* current = NextRow(sc);
+    if (current)
+        row = *current;
+    return sc;
 }
 
 // ---------------------------------------------------------------- the two retrievers
@@ -404,16 +422,15 @@ ZRESULT CTimeIntervalRetriever::Next(tZercQueryTimeIntervalInfo& row)
 
 ZRESULT CTimeIntervalRetriever::Next(TZERC_LOC_TIMEINTERVAL_TZDS& record)
 {
-    tZercQueryTimeIntervalInfo row;
-    const ZRESULT sc = Next(row);
-    if (sc != ZERC_OK)
+    ZRESULT sc = ZERC_OK;
+    const tZercQueryFullTimeIntervalInfo* current = m_walk.NextRow(sc);
+    if (!current)
         return sc;
-    LiveEnd(row);
+    const tZercQueryFullTimeIntervalInfo& row = *current;
     std::memset(&record, 0, sizeof record);
+    LiveEnd(row, record.tEndRecord, record.tEndCamera);
     record.tStartRecord = row.startRecord;
-    record.tEndRecord = row.endRecord;
     record.tStartCamera = row.startCamera;
-    record.tEndCamera = row.endCamera;
     record.dwIntervalSerial = row.intervalSerial;
     record.qwIntervalID = row.intervalID;
     record.wIsRecording = row.isRecording;
@@ -453,16 +470,15 @@ ZRESULT CFullTimeIntervalRetriever::Init(const TZERC_TIMEINTERVAL_QUERY* query)
 
 ZRESULT CFullTimeIntervalRetriever::Next(TZERC_LOC_TIMEINTERVAL_INFO& record)
 {
-    tZercQueryFullTimeIntervalInfo row;
-    const ZRESULT sc = m_walk.Next(row);
-    if (sc != ZERC_OK)
+    ZRESULT sc = ZERC_OK;
+    const tZercQueryFullTimeIntervalInfo* current = m_walk.NextRow(sc);
+    if (!current)
         return sc;
-    LiveEnd(row);
+    const tZercQueryFullTimeIntervalInfo& row = *current;
     std::memset(&record, 0, sizeof record);
+    LiveEnd(row, record.tEndRecord, record.tEndCamera);
     record.tStartRecord = row.startRecord;
-    record.tEndRecord = row.endRecord;
     record.tStartCamera = row.startCamera;
-    record.tEndCamera = row.endCamera;
     record.qwIntervalID = row.intervalID;
     record.bIsRecording = uint8_t(row.isRecording);
     std::memcpy(record.szName, row.name.data(), std::min<size_t>(row.name.size(), sizeof record.szName));

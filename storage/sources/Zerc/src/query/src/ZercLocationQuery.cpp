@@ -120,7 +120,7 @@ struct DateList {
 
 std::string DateText(const gr::date& d)
 {
-    char text[16];
+    char text[32];
     std::snprintf(text, sizeof text, "%04d-%02d-%02d", int(d.year()), int(d.month()), int(d.day()));
     return text;
 }
