@@ -327,6 +327,11 @@ TEST_F(Locations, FriendlyNameIsWrittenToTodayAndReadFromTheLatestDate)
                   (std::vector<std::vector<std::string>>{{"Gate"}}));
     ASSERT_EQ(Zerc_ManageLocSetting(loc, 1, buffer, sizeof buffer), 0);
     EXPECT_EQ(std::string(buffer), "Gate");
+    // Another handle opened only to read, without a name, does not wipe it.
+    t_zerc_loc_handle* second = reader("Cam01");
+    std::memset(buffer, 0, sizeof buffer);
+    ASSERT_EQ(Zerc_ManageLocSetting(second, 1, buffer, sizeof buffer), 0);
+    EXPECT_EQ(std::string(buffer), "Gate");
 
     // Texts that need quoting go through byte-exact.
     char quoted[] = "Bob's \"door\" -- 100%";
