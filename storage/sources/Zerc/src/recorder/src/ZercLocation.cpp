@@ -115,7 +115,10 @@ ZRESULT Zerc_OpenLocation(t_zerc_db_handle* database, t_zerc_loc_handle** locati
                              (unsigned long)database->dwRecGroupID);
         if (open->dwFlags & ZERC_LOC_OPEN_RECORDING)
             handle->pLocationImpl = new CLocationImpl(database, name, open->szFriendlyName, seamless);
-        if (!database->bSingleStorageMode && !(database->dwFlags & ZERC_FLAG_BACKUP_MODE))
+        // A handle opened only to read, with no name of its own, leaves the stored friendly name alone:
+        // writing its empty text would wipe the name every location list shows.
+        const bool names = (open->dwFlags & ZERC_LOC_OPEN_RECORDING) || open->szFriendlyName[0] != '\0';
+        if (names && !database->bSingleStorageMode && !(database->dwFlags & ZERC_FLAG_BACKUP_MODE))
             ZERC_aux_SetLocFriendlyName(handle, name, open->szFriendlyName);
         *location = handle;
         return ZERC_OK;

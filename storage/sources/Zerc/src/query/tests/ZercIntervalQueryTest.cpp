@@ -1,0 +1,365 @@
+// The interval queries over day databases made by the library and filled through SQLite: three dates on
+// two storages, one database of each zone form, today's database set through the today source.
+#include "QueryTestSupport.h"
+
+#include <set>
+
+namespace zerc_test {
+namespace {
+
+// 2024-03-01 (s1, index form), 2024-03-02 (s1 and s2), 2024-03-05 = today (s2).
+class Intervals : public QueryFixture {
+protected:
+    void SetUp() override
+    {
+        QueryFixture::SetUp();
+        d1 = makeDB(s1, "2024-03-01", "Cam01", 11);
+        d2a = makeDB(s1, "2024-03-02", "Cam01-Front door");
+        d2b = makeDB(s2, "2024-03-02");
+        d3 = makeDB(s2, "2024-03-05");
+        IntervalRow early{Sec(2024, 3, 1, 10), Sec(2024, 3, 1, 11)};
+        early.zone = 44;   // index form: 44 = +3600
+        early.daylight = 1; // one hour
+        InsertInterval(d1, early);
+        IntervalRow late{Sec(2024, 3, 1, 23, 50), Sec(2024, 3, 2, 0, 20)};
+        late.zone = 44;
+        InsertInterval(d1, late);
+        InsertInterval(d2a, {Sec(2024, 3, 2, 12), Sec(2024, 3, 2, 13)});
+        InsertInterval(d2b, {Sec(2024, 3, 2, 8), Sec(2024, 3, 2, 9)});
+        IntervalRow dst{Sec(2024, 3, 2, 14), Sec(2024, 3, 2, 15)};
+        dst.daylight = 3600;
+        InsertInterval(d2b, dst);
+        InsertInterval(d3, {Sec(2024, 3, 5, 6), Sec(2024, 3, 5, 7)});
+        InsertInterval(d3, {Sec(2024, 3, 5, 9), Sec(2024, 3, 5, 10)});
+    }
+    fs::path d1, d2a, d2b, d3;
+};
+
+TEST_F(Intervals, WindowsSelectOverlappingIntervalsInAscendingOrder)
+{
+    const uint32_t all[] = {Sec(2024, 3, 1, 10), Sec(2024, 3, 1, 23, 50), Sec(2024, 3, 2, 8), Sec(2024, 3, 2, 12),
+                            Sec(2024, 3, 2, 14), Sec(2024, 3, 5, 6), Sec(2024, 3, 5, 9)};
+    struct Case {
+        const char* what;
+        TZERC_OPER_BOUNDARY window;
+        std::vector<uint32_t> expected;
+    } cases[] = {
+        {"end seconds 0 reads to the end", Window(Sec(2024, 3, 2, 13, 30), 0), {all[4], all[5], all[6]}},
+        {"one hour", Window(Sec(2024, 3, 2, 8, 30), Sec(2024, 3, 2, 9, 30)), {all[2]}},
+        {"began before midnight", Window(Sec(2024, 3, 2, 0, 10), Sec(2024, 3, 2, 1)), {all[1]}},
+        {"touching ends count", Window(Sec(2024, 3, 2, 9), Sec(2024, 3, 2, 12)), {all[2], all[3]}},
+        // an end before the start: intervals covering the whole stretch between them
+        {"end before start", Window(Sec(2024, 3, 2, 12, 40), Sec(2024, 3, 2, 12, 10)), {all[3]}},
+        {"end before start, none covers", Window(Sec(2024, 3, 2, 14, 10), Sec(2024, 3, 2, 12, 10)), {}},
+        // local wall clock: the row's own zone (+3600, +3600 dst for the 14:00 one) shifts it
+        {"local window", Window(Sec(2024, 3, 2, 9, 10), Sec(2024, 3, 2, 9, 20), false, true), {all[2]}},
+        {"local window with daylight saving", Window(Sec(2024, 3, 2, 16, 10), Sec(2024, 3, 2, 16, 20), false, true), {all[4]}},
+        // camera clock = record clock + 7 s
+        {"camera window", Window(Sec(2024, 3, 2, 9, 0, 3), Sec(2024, 3, 2, 9, 0, 5), true), {all[2]}},
+        {"camera window past the camera end", Window(Sec(2024, 3, 2, 9, 0, 8), Sec(2024, 3, 2, 9, 0, 9), true), {}},
+    };
+    std::vector<uint32_t> everything(std::begin(all), std::end(all));
+    EXPECT_EQ(starts(nullptr), everything) << "no window";
+    for (const Case& c : cases) {
+        ZRESULT first = -1;
+        const std::vector<uint32_t> got = starts(&c.window, &first);
+        if (c.expected.empty() && first == E_ZERC_NOT_FOUND)
+            continue;  // no day database in the listed range at all
+        EXPECT_EQ(first, 0) << c.what;
+        EXPECT_EQ(got, c.expected) << c.what;
+    }
+}
+
+TEST_F(Intervals, BothZoneFormsFillAllFourPointsAndIdsNameStorageDayAndSerial)
+{
+    const auto rows = intervals(nullptr);
+    ASSERT_EQ(rows.size(), 7u);
+    struct Expect {
+        size_t row;
+        uint16_t index, hours;
+        int32_t zone;
+        int16_t daylight;
+    } expects[] = {{0, 44, 1, 3600, 3600}, {1, 44, 0, 3600, 0}, {4, 44, 1, 3600, 3600}, {2, 44, 0, 3600, 0}};
+    for (const Expect& e : expects) {
+        const TZERC_LOC_TIMEINTERVAL_TZDS& r = rows[e.row];
+        for (const TZERC_TIMEPOINT_TZDS* p : {&r.tStartRecord, &r.tEndRecord, &r.tStartCamera, &r.tEndCamera}) {
+            EXPECT_EQ(p->wTimeZoneIndex, e.index) << e.row;
+            EXPECT_EQ(p->wDaylightSavingHours, e.hours) << e.row;
+            EXPECT_EQ(p->nTimeZoneOffset, e.zone) << e.row;
+            EXPECT_EQ(p->sDaylightSavingOffset, e.daylight) << e.row;
+            EXPECT_EQ(p->bOffsetFormGiven, 1) << e.row;
+            EXPECT_EQ(p->byReserved, 0) << e.row;
+        }
+        EXPECT_EQ(r.tStartCamera.dwSec, r.tStartRecord.dwSec + 7);
+        EXPECT_EQ(r.wSize, 0) << "a successful Next writes the whole record";
+    }
+    // Ids: storage 1 or 2, days since 1970, serial; zero padding.
+    const uint32_t day1 = GetDateDiff("2024-03-01"), day2 = GetDateDiff("2024-03-02");
+    EXPECT_EQ(rows[0].qwIntervalID, ComposeQWORDIntervalID(1, day1, 1));
+    EXPECT_EQ(rows[1].qwIntervalID, ComposeQWORDIntervalID(1, day1, 2));
+    EXPECT_EQ(rows[2].qwIntervalID, ComposeQWORDIntervalID(2, day2, 1));
+    EXPECT_EQ(rows[3].qwIntervalID, ComposeQWORDIntervalID(1, day2, 1));
+    for (const auto& r : rows) {
+        EXPECT_EQ(r.qwIntervalID & 0xFFFFFFFFu, r.dwIntervalSerial);
+        EXPECT_EQ(r.wIsRecording, 0);
+        EXPECT_EQ(std::string(reinterpret_cast<const char*>(r.byReserved), 6), std::string(6, '\0'));
+    }
+
+    // A storage that leaves storages.db after First: its rows still come, with id 0.
+    void* h = nullptr;
+    ASSERT_EQ(Zerc_GetTimeIntervalFirst(loc, nullptr, &h), 0);
+    Exec(storagesDB(), "DELETE FROM storage WHERE id = 1");
+    TZERC_LOC_TIMEINTERVAL_TZDS r;
+    r.wSize = ZERC_SIZE_TIMEINTERVAL_RESULT;
+    ASSERT_EQ(Zerc_GetTimeIntervalNext(h, &r), 0);
+    EXPECT_EQ(r.qwIntervalID, 0u);
+    EXPECT_EQ(r.dwIntervalSerial, 1u);
+    EXPECT_EQ(Zerc_GetTimeIntervalClose(&h), 0);
+}
+
+TEST_F(Intervals, RecordingIntervalEndsNowAndTodaysNewIntervalsComeOnceAtTheEnd)
+{
+    IntervalRow live{Sec(2024, 3, 5, 11), Sec(2024, 3, 5, 11, 5)};
+    live.recording = 1;
+    InsertInterval(d3, live);
+    const TZERC_OPER_BOUNDARY w = Window(Sec(2024, 3, 5, 0), 0);
+    void* h = nullptr;
+    ASSERT_EQ(Zerc_GetTimeIntervalFirst(loc, &w, &h), 0);
+    TZERC_LOC_TIMEINTERVAL_TZDS r;
+    r.wSize = ZERC_SIZE_TIMEINTERVAL_RESULT;
+    ASSERT_EQ(Zerc_GetTimeIntervalNext(h, &r), 0);
+    EXPECT_EQ(r.tStartRecord.dwSec, Sec(2024, 3, 5, 6));
+
+    // Next without storing the size again.
+    LogCapture capture;
+    EXPECT_EQ(Zerc_GetTimeIntervalNext(h, &r), E_ZERC_INCOMPATIBLE_STRUCT);
+    EXPECT_EQ(capture.count("ZERC_GetTimeIntervalNext - E_ZERC_INCOMPATIBLE_STRUCT"), 1u) << capture.dump();
+    EXPECT_EQ(Zerc_GetTimeIntervalAbort(h), 0);
+
+    // Recorded meanwhile: one later than everything, one earlier than what was handed out.
+    InsertInterval(d3, {Sec(2024, 3, 5, 20), Sec(2024, 3, 5, 21)});
+    InsertInterval(d3, {Sec(2024, 3, 5, 1), Sec(2024, 3, 5, 2)});
+    std::vector<uint32_t> rest;
+    for (;;) {
+        r.wSize = ZERC_SIZE_TIMEINTERVAL_RESULT;
+        const ZRESULT sc = Zerc_GetTimeIntervalNext(h, &r);
+        if (sc != ZERC_OK) {
+            EXPECT_EQ(sc, E_ZERC_NOT_FOUND);
+            break;
+        }
+        rest.push_back(r.tStartRecord.dwSec);
+        if (r.wIsRecording) {
+            const uint32_t now = uint32_t(time(nullptr));
+            EXPECT_GE(r.tEndRecord.dwSec + 2, now);
+            EXPECT_LE(r.tEndRecord.dwSec, now);
+            EXPECT_EQ(r.tEndCamera.dwSec - r.tEndRecord.dwSec, 7u) << "camera end moves by the same amount";
+        }
+    }
+    EXPECT_EQ(rest, (std::vector<uint32_t>{Sec(2024, 3, 5, 9), Sec(2024, 3, 5, 11), Sec(2024, 3, 5, 20)}));
+    r.wSize = ZERC_SIZE_TIMEINTERVAL_RESULT;
+    EXPECT_EQ(Zerc_GetTimeIntervalNext(h, &r), E_ZERC_NOT_FOUND);
+    EXPECT_EQ(Zerc_GetTimeIntervalClose(&h), 0);
+}
+
+TEST_F(Intervals, EntriesRefuseBadArgumentsWithoutMakingHandles)
+{
+    const TZERC_OPER_BOUNDARY none = Window(Sec(2023, 1, 1), Sec(2023, 1, 2));
+    TZERC_OPER_BOUNDARY bad = Window(1, 2);
+    bad.wSize = 23;
+    void* h = nullptr;
+    void* notNull = &h;
+    EXPECT_EQ(Zerc_GetTimeIntervalFirst(loc, &none, &h), E_ZERC_NOT_FOUND);
+    EXPECT_EQ(h, nullptr);
+    EXPECT_EQ(Zerc_GetTimeIntervalFirst(nullptr, nullptr, &h), ERR_INVALID_ARG);
+    EXPECT_EQ(Zerc_GetTimeIntervalFirst(loc, nullptr, nullptr), ERR_INVALID_ARG);
+    EXPECT_EQ(Zerc_GetTimeIntervalFirst(loc, &bad, &h), E_ZERC_INCOMPATIBLE_STRUCT);
+    EXPECT_EQ(Zerc_GetTimeIntervalFirst(loc, nullptr, &notNull), E_ZERC_NOT_NULL_HANDLE);
+    t_zerc_loc_handle wrong = *loc;
+    wrong.dwTag = 0x2003;
+    EXPECT_EQ(Zerc_GetTimeIntervalFirst(&wrong, nullptr, &h), ERR_INVALID_HANDLE);
+    wrong.dwTag = ZERC_TAG_LOCATION;
+    EXPECT_EQ(h, nullptr);
+
+    // Handles of another family are refused by every entry of both interval families.
+    ASSERT_EQ(Zerc_GetTimeIntervalFirst(loc, nullptr, &h), 0);
+    TZERC_LOC_TIMEINTERVAL_INFO info;
+    info.wSize = ZERC_SIZE_FULL_TIMEINTERVAL_RESULT;
+    EXPECT_EQ(Zerc_GetFullTimeIntervalNext(h, &info), ERR_INVALID_HANDLE);
+    EXPECT_EQ(Zerc_GetFullTimeIntervalAbort(h), ERR_INVALID_HANDLE);
+    EXPECT_EQ(Zerc_GetFullTimeIntervalClose(&h), ERR_INVALID_HANDLE);
+    EXPECT_EQ(Zerc_GetMediaFileAbort(h), ERR_INVALID_HANDLE);
+    EXPECT_EQ(Zerc_GetTimeIntervalNext(h, nullptr), ERR_INVALID_ARG);
+    EXPECT_EQ(Zerc_GetTimeIntervalAbort(nullptr), ERR_INVALID_ARG);
+    EXPECT_EQ(Zerc_GetTimeIntervalClose(nullptr), ERR_INVALID_ARG);
+    void* nothing = nullptr;
+    EXPECT_EQ(Zerc_GetTimeIntervalClose(&nothing), ERR_INVALID_HANDLE);
+    EXPECT_EQ(Zerc_GetTimeIntervalClose(&h), 0);
+    EXPECT_EQ(h, nullptr);
+}
+
+// ---------------------------------------------------------------- with texts
+
+TEST_F(Intervals, TextFiltersMatchLiterallyAndOnlyThemselves)
+{
+    const fs::path db = makeDB(s1, "2024-02-20");
+    const char* names[] = {"a'b", "100%", "a_b", "x--y", "axb", "1000", "A'B", "back\\slash", "plain"};
+    uint32_t t = Sec(2024, 2, 20, 1);
+    for (const char* n : names) {
+        IntervalRow row{t, t + 60};
+        row.name = n;
+        row.meta = std::string("m:") + n;
+        row.status = uint32_t(std::strlen(n));
+        InsertInterval(db, row);
+        t += 120;
+    }
+    const TZERC_OPER_BOUNDARY day = Window(Sec(2024, 2, 20), Sec(2024, 2, 21));
+    struct Case {
+        const char* name;
+        uint8_t nameContains;
+        uint32_t status;
+        const char* meta;
+        uint8_t metaContains;
+        std::set<std::string> expected;
+    } cases[] = {
+        {"a'b", 0, 0, nullptr, 0, {"a'b"}},
+        {"'", 1, 0, nullptr, 0, {"a'b", "A'B"}},
+        {"%", 1, 0, nullptr, 0, {"100%"}},
+        {"_", 1, 0, nullptr, 0, {"a_b"}},
+        {"--", 1, 0, nullptr, 0, {"x--y"}},
+        {"\\", 1, 0, nullptr, 0, {"back\\slash"}},
+        {"' OR 1=1 --", 0, 0, nullptr, 0, {}},
+        {"x", 1, 0, nullptr, 0, {"x--y", "axb"}},
+        {"", 0, 4, nullptr, 0, {"100%", "x--y", "1000"}},
+        {nullptr, 0, 0, "m:a_b", 0, {"a_b"}},
+        {nullptr, 0, 0, "%", 1, {"100%"}},
+        // LIKE folds ASCII case: a contains filter finds "A'B" for "a", as users of a search box expect.
+        {"a", 1, 3, "m:a", 1, {"a'b", "a_b", "axb", "A'B"}},
+        {nullptr, 0, 0, nullptr, 0, {"a'b", "100%", "a_b", "x--y", "axb", "1000", "A'B", "back\\slash", "plain"}},
+    };
+    for (const Case& c : cases) {
+        TZERC_TIMEINTERVAL_QUERY q = Query64();
+        q.ptBoundary = &day;
+        q.pszName = c.name;
+        q.bNameContains = c.nameContains;
+        q.dwStatus = c.status;
+        q.pszMeta = c.meta;
+        q.bMetaContains = c.metaContains;
+        std::set<std::string> got;
+        ZRESULT first = -1;
+        for (const auto& r : full(&q, &first)) {
+            const std::string name(r.szName, strnlen(r.szName, sizeof r.szName));
+            got.insert(name);
+            EXPECT_EQ(std::string(r.szMeta), "m:" + name) << "texts come back byte-exact";
+            EXPECT_EQ(r.dwStatus, name.size());
+        }
+        EXPECT_EQ(first, 0) << (c.name ? c.name : "(null)");
+        EXPECT_EQ(got, c.expected) << (c.name ? c.name : "(null)") << " / " << (c.meta ? c.meta : "(null)");
+    }
+}
+
+TEST_F(Intervals, ByIdOneIntervalWithLongTextsAndGoneIdsFail)
+{
+    IntervalRow longOne{Sec(2024, 3, 2, 16), Sec(2024, 3, 2, 17)};
+    longOne.name = std::string(1024, 'n');
+    longOne.meta = std::string(1030, 'm');
+    longOne.status = 9;
+    const uint32_t serial = InsertInterval(d2b, longOne);
+    const uint64_t id = ComposeQWORDIntervalID(2, GetDateDiff("2024-03-02"), serial);
+
+    TZERC_TIMEINTERVAL_QUERY q = Query64();
+    q.qwIntervalID = id;
+    auto rows = full(&q);
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(rows[0].qwIntervalID, id);
+    EXPECT_EQ(std::string(rows[0].szName, 1024), longOne.name) << "no terminating NUL at 1,024 characters";
+    EXPECT_EQ(std::string(rows[0].szMeta, 1024), std::string(1024, 'm')) << "cut to 1,024";
+    EXPECT_EQ(rows[0].dwStatus, 9u);
+    EXPECT_EQ(rows[0].tStartRecord.dwSec, longOne.start);
+    EXPECT_EQ(rows[0].wSize, 0);
+
+    // An id with a filter that the interval does not pass, a gone interval, a window without databases.
+    q.dwStatus = 8;
+    ZRESULT first = 0;
+    EXPECT_TRUE(full(&q, &first).empty());
+    EXPECT_EQ(first, E_ZERC_NOT_FOUND);
+    q.dwStatus = 0;
+    const TZERC_OPER_BOUNDARY empty = Window(Sec(2020, 1, 1), Sec(2020, 1, 2));
+    q.ptBoundary = &empty;
+    full(&q, &first);
+    EXPECT_EQ(first, E_ZERC_NOT_FOUND) << "the window's date range holds no database";
+    q.ptBoundary = nullptr;
+    Exec(d2b.string(), "DELETE FROM timeinterval WHERE intervalserial = " + std::to_string(serial));
+    full(&q, &first);
+    EXPECT_EQ(first, E_ZERC_NOT_FOUND) << "deleted interval";
+    q.qwIntervalID = ComposeQWORDIntervalID(2, 0, serial);
+    full(&q, &first);
+    EXPECT_EQ(first, E_ZERC_BAD_INTERVAL_ID);
+
+    // The unfiltered walk gives what the plain one gives, ids included.
+    const auto plain = intervals(nullptr);
+    rows = full(nullptr);
+    ASSERT_EQ(rows.size(), plain.size());
+    for (size_t i = 0; i < rows.size(); ++i) {
+        EXPECT_EQ(rows[i].qwIntervalID, plain[i].qwIntervalID);
+        EXPECT_EQ(std::memcmp(&rows[i].tStartRecord, &plain[i].tStartRecord, 80), 0);
+    }
+
+    // Record and handle checks.
+    void* h = nullptr;
+    TZERC_TIMEINTERVAL_QUERY bad = Query64();
+    bad.wSize = 63;
+    EXPECT_EQ(Zerc_GetFullTimeIntervalFirst(loc, &bad, &h), E_ZERC_INCOMPATIBLE_STRUCT);
+    TZERC_OPER_BOUNDARY badWindow = Window(1, 2);
+    badWindow.wSize = 25;
+    bad = Query64();
+    bad.ptBoundary = &badWindow;
+    EXPECT_EQ(Zerc_GetFullTimeIntervalFirst(loc, &bad, &h), E_ZERC_INCOMPATIBLE_STRUCT);
+    ASSERT_EQ(Zerc_GetFullTimeIntervalFirst(loc, nullptr, &h), 0);
+    TZERC_LOC_TIMEINTERVAL_INFO r;
+    r.wSize = 2159;
+    EXPECT_EQ(Zerc_GetFullTimeIntervalNext(h, &r), E_ZERC_INCOMPATIBLE_STRUCT);
+    EXPECT_EQ(r.wSize, 2159) << "a failing Next leaves the record";
+    TZERC_LOC_TIMEINTERVAL_TZDS plainRecord;
+    plainRecord.wSize = ZERC_SIZE_TIMEINTERVAL_RESULT;
+    EXPECT_EQ(Zerc_GetTimeIntervalNext(h, &plainRecord), ERR_INVALID_HANDLE);
+    EXPECT_EQ(Zerc_GetFullTimeIntervalAbort(h), 0);
+    EXPECT_EQ(Zerc_GetFullTimeIntervalAbort(nullptr), ERR_INVALID_ARG);
+    EXPECT_EQ(Zerc_GetFullTimeIntervalClose(nullptr), ERR_INVALID_ARG);
+    EXPECT_EQ(Zerc_GetFullTimeIntervalClose(&h), 0);
+    EXPECT_EQ(h, nullptr);
+}
+
+// ---------------------------------------------------------------- damaged stores
+
+TEST_F(Intervals, DamagedDatabasesAreSkippedAndTheOtherDatesStillCome)
+{
+    // Random bytes in place of one date's database, another without its interval table.
+    const fs::path junk = fs::path(s1) / "2024-02-27" / "Cam01" / "2024-02-27.db";
+    fs::create_directories(junk.parent_path());
+    {
+        std::ofstream out(junk.string(), std::ios::binary);
+        for (int i = 0; i < 4096; ++i)
+            out.put(char((i * 7919 + 13) & 0xFF));
+    }
+    const fs::path noTable = makeDB(s2, "2024-02-28");
+    Exec(noTable.string(), "DROP TABLE timeinterval");
+    LogCapture capture;
+    EXPECT_EQ(starts(nullptr).size(), 7u);
+    EXPECT_GE(capture.countPrefix("CZercQueryTimeInterval - "), 2u) << capture.dump();
+    EXPECT_EQ(full(nullptr).size(), 7u);
+
+    // A date folder removed between First and Next: that date gives nothing, the walk goes on.
+    void* h = nullptr;
+    ASSERT_EQ(Zerc_GetTimeIntervalFirst(loc, nullptr, &h), 0);
+    fs::remove_all(fs::path(s1) / "2024-03-01");
+    std::vector<uint32_t> got;
+    TZERC_LOC_TIMEINTERVAL_TZDS r;
+    for (r.wSize = ZERC_SIZE_TIMEINTERVAL_RESULT; Zerc_GetTimeIntervalNext(h, &r) == ZERC_OK;
+         r.wSize = ZERC_SIZE_TIMEINTERVAL_RESULT)
+        got.push_back(r.tStartRecord.dwSec);
+    EXPECT_EQ(got.size(), 5u);
+    EXPECT_EQ(Zerc_GetTimeIntervalClose(&h), 0);
+}
+
+} // namespace
+} // namespace zerc_test
