@@ -18,6 +18,12 @@ class ZercAuthenticator {
 public:
     std::vector<uint8_t>& Buffer() { return m_buffer; }
 
+    // The first checksum entry of a packet read back (and decrypted) against its frame: 0 when they agree;
+    // 0x8043F102, 0x8043F104, 0x8043F103 as PutFrameChecksum refuses; 0x8043F107 when the block holds no
+    // usable entry (none, a length other than 4, a value of 0, an entry running past the block's end);
+    // 0x8043F108 when the frame's checksum differs.
+    ZRESULT VerifyChecksum(const _TMediaDataPacketInfoV3* packet) const;
+
 private:
     std::vector<uint8_t> m_buffer;
 };
