@@ -2,7 +2,8 @@
 // handle, each fed 1080p 8 Mbit/s H.264 (main video) plus G.711 A-law (audio 1) as fast as it takes them,
 // to tmpfs and to disk, day databases in synchronous FULL and NORMAL, without and with a key. Beside it in
 // the same run: as many ffmpeg processes cutting the same H.264 into MP4 segments (-c copy, CPU from their
-// rusage) and, on disk, dd conv=fsync of the same byte count (the disk's limit).
+// rusage) and, on disk, dd conv=fsync of the same byte count (the disk's limit). Each location count starts
+// with an untimed round, and the day-database template exists before the clock starts, as in service.
 //
 // Usage: zerc_location_bench [disk folder] [tmpfs folder] [seconds of stream, default 20] [location counts,
 //   default 1,16,64] (defaults: $TMPDIR or /var/tmp, /dev/shm).
@@ -25,6 +26,7 @@
 #include "MediaFixture.h"
 #include "ZercAdmin.h"
 #include "ZercDBHandle.h"
+#include "ZercDayDB.h"
 #include "ZercLocation.h"
 
 using namespace benchpeer;
@@ -167,6 +169,12 @@ Result Record(const std::string& work, int n, uint32_t sync, bool withKey, bool 
         return res;
     if (Zerc_SetStoragesDBPath(db, work.c_str()) != 0 || Zerc_ManageStorage(db, eZercStorageAdd, storage.c_str(), nullptr) != 0 ||
         Zerc_SetSyncMode(db, sync) != 0) {
+        Zerc_ReleaseDatabase(&db);
+        return res;
+    }
+    // A running recorder has its day-database template from its first day on: made here before the clock
+    // starts, the locations' first key frames copy it as they would in service.
+    if (KRVN::SDK::Zerc::Utility::CreateSQLiteDB(db, work + "/first-day.db") != 0) {
         Zerc_ReleaseDatabase(&db);
         return res;
     }
@@ -335,6 +343,12 @@ int main(int argc, char** argv)
             const double ffCpuPacket = f.cpu / (double(n) * double(s.video));
             std::printf("\n[%s, %d location%s]  ffmpeg x%d: %.3f s, %.2f us CPU/packet (video only)\n", t.name, n,
                         n > 1 ? "s" : "", n, f.wall, ffCpuPacket * 1e6);
+            // An untimed round first: the heap of a recorder in service has grown to its buffers already.
+            if (Record(t.dir + "/zerc", n, 2, false, false, s).run.wall < 0) {
+                std::fprintf(stderr, "%s: the warm-up recording failed\n", t.name);
+                return 1;
+            }
+            Sh("rm -rf '" + t.dir + "/zerc'");
             for (uint32_t sync : {1u, 2u})
                 for (bool withKey : {false, true}) {
                     Result r = Record(t.dir + "/zerc", n, sync, withKey, t.disk, s);
