@@ -11,6 +11,9 @@
 
 #include <unistd.h>
 
+#include <cerrno>
+#include <fstream>
+
 namespace fs = boost::filesystem;
 
 namespace KRVN { namespace SDK { namespace Zerc {
@@ -29,6 +32,27 @@ bool IsDayText(const std::string& text)
     return Utility::ReadDateText(text, date);
 }
 
+// boost's copy_file (1.74) fails between two file systems (copy_file_range answers EXDEV), and the template
+// lies beside the storages database while the storages are volumes of their own: the bytes go through streams.
+void CopyByStreams(const fs::path& from, const fs::path& to, boost::system::error_code& ec)
+{
+    std::ifstream in(from.string(), std::ios::binary);
+    if (!in) {
+        ec.assign(errno ? errno : EIO, boost::system::system_category());
+        return;
+    }
+    std::ofstream out(to.string(), std::ios::binary | std::ios::trunc);
+    if (!out) {
+        ec.assign(errno ? errno : EIO, boost::system::system_category());
+        return;
+    }
+    if (in.peek() != std::ifstream::traits_type::eof())
+        out << in.rdbuf();
+    out.close();
+    if (!out || in.bad())
+        ec.assign(EIO, boost::system::system_category());
+}
+
 } // namespace
 
 ZRESULT InitMetaDB(const t_zerc_db_handle* handle, const fs::path& metaPath)
@@ -44,7 +68,7 @@ ZRESULT InitMetaDB(const t_zerc_db_handle* handle, const fs::path& metaPath)
     // The copy goes to a name of its own first: an existing file is taken as good without a look inside,
     // so a copy cut short (full storage, crash) must never stand under the final name.
     const fs::path partial = metaPath.parent_path() / fs::unique_path(metaPath.filename().string() + ".%%%%%%%%.tmp");
-    fs::copy_file(templatePath, partial, fs::copy_option::fail_if_exists, ec);
+    CopyByStreams(templatePath, partial, ec);
     if (!ec)
         fs::rename(partial, metaPath, ec);
     if (ec) {

@@ -93,6 +93,23 @@ TEST_F(MetaDayDB, InitMetaDBCases)
     EXPECT_EQ(log.countPrefix("InitMetaDB - copy " + templatePath().string() + " to "), 1u);
 }
 
+// Storages are other volumes than the folder of the template: the copy crosses file systems.
+TEST_F(MetaDayDB, CopiedOntoAnotherFileSystem)
+{
+    char pattern[] = "/dev/shm/zerc_meta_XXXXXX";
+    if (!mkdtemp(pattern))
+        GTEST_SKIP() << "missing tool: a tmpfs at /dev/shm";
+    const fs::path other = pattern;
+    const fs::path meta = other / "2024-03-05.meta";
+    const ZRESULT sc = InitMetaDB(handle, meta);
+    const std::string copied = ReadBytes(meta), expected = ReadBytes(templatePath());
+    const std::vector<std::string> names = Names(other);
+    fs::remove_all(other);
+    EXPECT_EQ(sc, ZERC_OK) << log.dump();
+    EXPECT_EQ(copied, expected);
+    EXPECT_EQ(names, std::vector<std::string>{"2024-03-05.meta"});
+}
+
 // The date names the file: only YYYY-MM-DD of a calendar day is taken, at once and without a folder made.
 TEST_F(MetaDayDB, DateTextsOfAnotherFormAreRefused)
 {
