@@ -28,9 +28,10 @@ private:
     std::vector<uint8_t> m_buffer;
 };
 
-// CRC-32 (zlib's) of the frame as a reader hands it back: prefix bytes, then for H.264 every unit behind
-// the four bytes 00 00 00 01 whatever form (3- or 4-byte start codes, or length fields) it was given in;
-// other codecs all bytes as they stand.
+// CRC-32 (zlib's) of the frame as a reader hands it back: prefix bytes (a camera header with the packet
+// length of the frame as handed back), then for H.264 and H.265 every unit behind the four bytes 00 00 00 01
+// whatever form (3- or 4-byte start codes, or length fields) it was given in; other codecs all bytes as they
+// stand.
 ZERC_API uint32_t CalculateFrameChecksum(const ZercAuthenticator& state, const _TMediaDataPacketInfoV3* packet);
 
 // Makes `out` a copy of `packet` whose extension data is the state's buffer: the checksum entry, then the

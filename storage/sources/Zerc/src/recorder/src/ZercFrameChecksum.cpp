@@ -100,7 +100,8 @@ uint32_t CalculateFrameChecksum(const ZercAuthenticator&, const _TMediaDataPacke
     const uint8_t* prefix = packet->buffer;
     const uint8_t* payload = packet->buffer + packet->headerLength;
     Sum body;
-    if (packet->codec != MEDIA_CODEC_H264)
+    // H.265 is handed back by the readers in the same start-code form as H.264.
+    if (packet->codec != MEDIA_CODEC_H264 && packet->codec != MEDIA_CODEC_HEVC)
         body.Feed(payload, packet->payloadLength);
     else if (IsStartCodeForm(payload, packet->payloadLength))
         FeedStartCodeUnits(body, payload, packet->payloadLength);

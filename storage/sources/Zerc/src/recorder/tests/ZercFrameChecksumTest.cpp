@@ -185,7 +185,7 @@ using namespace zerc_test;
 
 // Access units of an Annex-B H.264 stream exactly as the encoder wrote them: cut before each delimiter,
 // every start code kept in its own length.
-std::vector<Bytes> RawAccessUnits(const Bytes& s, size_t most, size_t& threeByteCodes)
+std::vector<Bytes> RawAccessUnits(const Bytes& s, bool hevc, size_t most, size_t& threeByteCodes)
 {
     std::vector<size_t> cuts;
     threeByteCodes = 0;
@@ -193,7 +193,7 @@ std::vector<Bytes> RawAccessUnits(const Bytes& s, size_t most, size_t& threeByte
         if (s[i] != 0 || s[i + 1] != 0 || s[i + 2] != 1)
             continue;
         const bool four = i > 0 && s[i - 1] == 0;
-        if ((s[i + 3] & 31) == 9)
+        if (hevc ? ((s[i + 3] >> 1) & 63) == 35 : (s[i + 3] & 31) == 9)
             cuts.push_back(four ? i - 1 : i);
         else if (!four && cuts.size() <= most)
             ++threeByteCodes;
@@ -205,67 +205,82 @@ std::vector<Bytes> RawAccessUnits(const Bytes& s, size_t most, size_t& threeByte
     return units;
 }
 
-bool HasIdrSlice(const Bytes& unit)
+bool HasKeySlice(const Bytes& unit, bool hevc)
 {
     for (size_t i = 0; i + 3 < unit.size(); ++i)
-        if (unit[i] == 0 && unit[i + 1] == 0 && unit[i + 2] == 1 && (unit[i + 3] & 31) == 5)
+        if (unit[i] == 0 && unit[i + 1] == 0 && unit[i + 2] == 1 &&
+            (hevc ? ((unit[i + 3] >> 1) & 63) >= 16 && ((unit[i + 3] >> 1) & 63) <= 21 : (unit[i + 3] & 31) == 5))
             return true;
     return false;
 }
 
-// The x264 clip, whose slices follow 3-byte start codes, and AAC recorded with a key: every packet of every
-// file, read back with the key the composer got, carries a checksum entry that matches the frame as read.
-TEST_F(Location, KeyedClipReadsBackWithMatchingChecksums)
+// Clips as the encoders wrote them (x264 and x265 put 3-byte start codes before most slices) with AAC,
+// recorded with a key: every packet of every file, read back with the key the composer got, carries a
+// checksum entry that matches the frame as read.
+TEST_F(Location, KeyedClipsReadBackWithMatchingChecksums)
 {
-    std::string why;
-    const std::string clip = mediatest::ClipPath(mediatest::Clip::H264, &why);
-    if (clip.empty() || mediatest::ClipPath(mediatest::Clip::AAC, &why).empty())
-        GTEST_SKIP() << why;
-    mediatest::Feed feed(QuietCameraStart());
-    size_t threeByteCodes = 0;
-    const std::vector<Bytes> units = RawAccessUnits(isomtest::ReadFile(clip), 250, threeByteCodes);
-    ASSERT_EQ(units.size(), 250u);
-    ASSERT_GT(threeByteCodes, 100u);
-    for (size_t i = 0; i < units.size(); ++i) {
-        mediatest::Fed& f = feed.Add(0, "h264", HasIdrSlice(units[i]), 40 * uint64_t(i), units[i], {0, 0, 0, 0});
-        f.packet->width = f.plain.width = 640;
-        f.packet->height = f.plain.height = 360;
-    }
-    ASSERT_TRUE(feed.Stream(0)[0]->key);
-    ASSERT_TRUE(feed.AddAudio(1, mediatest::Clip::AAC, 10, &why)) << why;
-    handle->dwMaxMainVideoFrames = 100;
-    openLocation("LocCam01");
-    const uint8_t userKey[] = {'s', 'e', 'c', 'r', 'e', 't'};
-    TZERC_LOC_ENCRYPTOPT key{};
-    key.wSize = ZERC_SIZE_OPTION_RECORD;
-    key.pbyKey = userKey;
-    key.dwKeyLen = sizeof userKey;
-    ASSERT_EQ(Zerc_SetLocRecordingOption(loc, eZercLocOptEncryption, &key, 0), 0);
-    for (mediatest::Fed* f : feed.Interleaved())
-        ASSERT_EQ(input(f->record(), f->stream == 0 ? eZercTrackMainVideo : eZercTrackAudio1), ZERC_OK);
-    ASSERT_EQ(Zerc_CloseLocation(&loc), 0);
-
-    // SHA-1("secret")[0..16], the key the composer was given
+    const struct { mediatest::Clip clip; const char* tag; bool hevc; const char* location; } clips[] = {
+        {mediatest::Clip::H264, "h264", false, "LocCam01"},
+        {mediatest::Clip::HEVC, "h265", true, "LocCam02"},
+    };
+    // SHA-1("secret")[0..16], the key the composer is given
     const uint8_t trackKey[16] = {0xe5, 0xe9, 0xfa, 0x1b, 0xa3, 0x1e, 0xcd, 0x1a, 0xe8, 0x4f, 0x75, 0xca, 0xaa, 0x47, 0x4f, 0x3a};
-    const uint32_t sec = feed.Interleaved()[0]->sec;
-    const auto files = dbRows(sec, "SELECT pathname FROM mediafilediskmap ORDER BY mfserial");
-    ASSERT_GE(files.size(), 3u);
-    ZercAuthenticator verifier;
-    size_t read = 0;
-    for (const auto& row : files) {
-        auto reader = readertest::Open((dayFolder(sec) / row[0]).string());
-        ASSERT_TRUE(reader) << row[0];
-        for (uint32_t track = 0; track < 2; ++track)
-            ASSERT_EQ(reader->SetTrackKey(track, trackKey, 16), 0u) << row[0];
-        _TMediaDataPacketInfoV3* p = nullptr;
-        uint32_t rc = 0;
-        while ((rc = reader->GetNextPacket(&p)) != 0x6001) {
-            ASSERT_NE(p, nullptr) << row[0] << " status " << std::hex << rc;
-            EXPECT_EQ(verifier.VerifyChecksum(p), ZERC_OK) << row[0] << " packet " << read << " codec " << p->codec;
-            ++read;
+    for (const auto& c : clips) {
+        SCOPED_TRACE(c.tag);
+        std::string why;
+        const std::string clip = mediatest::ClipPath(c.clip, &why);
+        if (clip.empty() || mediatest::ClipPath(mediatest::Clip::AAC, &why).empty())
+            GTEST_SKIP() << why;
+        mediatest::Feed feed(QuietCameraStart());
+        size_t threeByteCodes = 0;
+        const std::vector<Bytes> units = RawAccessUnits(isomtest::ReadFile(clip), c.hevc, 250, threeByteCodes);
+        ASSERT_EQ(units.size(), 250u);
+        ASSERT_GT(threeByteCodes, 100u);
+        for (size_t i = 0; i < units.size(); ++i) {
+            mediatest::Fed& f = feed.Add(0, c.tag, HasKeySlice(units[i], c.hevc), 40 * uint64_t(i), units[i], {0, 0, 0, 0});
+            f.packet->width = f.plain.width = 640;
+            f.packet->height = f.plain.height = 360;
         }
+        ASSERT_TRUE(feed.Stream(0)[0]->key);
+        ASSERT_TRUE(feed.AddAudio(1, mediatest::Clip::AAC, 10, &why)) << why;
+        handle->dwMaxMainVideoFrames = 100;
+        const TZERC_LOC_OPENOPT o = OpenRecord(c.location);
+        ASSERT_EQ(Zerc_OpenLocation(handle, &loc, &o), 0);
+        const uint8_t userKey[] = {'s', 'e', 'c', 'r', 'e', 't'};
+        TZERC_LOC_ENCRYPTOPT key{};
+        key.wSize = ZERC_SIZE_OPTION_RECORD;
+        key.pbyKey = userKey;
+        key.dwKeyLen = sizeof userKey;
+        ASSERT_EQ(Zerc_SetLocRecordingOption(loc, eZercLocOptEncryption, &key, 0), 0);
+        for (mediatest::Fed* f : feed.Interleaved())
+            ASSERT_EQ(input(f->record(), f->stream == 0 ? eZercTrackMainVideo : eZercTrackAudio1), ZERC_OK);
+        ASSERT_EQ(Zerc_CloseLocation(&loc), 0);
+
+        const uint32_t sec = feed.Interleaved()[0]->sec;
+        const std::string date = Utility::GetLocalDate(sec - 3600, 3600, 0);
+        const fs::path folder = fs::path(storage) / date / (std::string(c.location + 3) + "-Front door");
+        const auto files = Query((folder / (date + ".db")).string(), "SELECT pathname FROM mediafilediskmap ORDER BY mfserial");
+        ASSERT_GE(files.size(), 3u);
+        ZercAuthenticator verifier;
+        size_t read = 0, failed = 0;
+        for (const auto& row : files) {
+            auto reader = readertest::Open((folder / row[0]).string());
+            ASSERT_TRUE(reader) << row[0];
+            for (uint32_t track = 0; track < 2; ++track)
+                ASSERT_EQ(reader->SetTrackKey(track, trackKey, 16), 0u) << row[0];
+            _TMediaDataPacketInfoV3* p = nullptr;
+            uint32_t rc = 0;
+            while ((rc = reader->GetNextPacket(&p)) != 0x6001) {
+                ASSERT_NE(p, nullptr) << row[0] << " status " << std::hex << rc;
+                const ZRESULT sc = verifier.VerifyChecksum(p);
+                if (sc != ZERC_OK && ++failed <= 3)
+                    ADD_FAILURE() << row[0] << " packet " << read << " codec " << p->codec << " status " << std::hex << sc;
+                ++read;
+            }
+        }
+        EXPECT_EQ(failed, 0u);
+        EXPECT_EQ(read, feed.size());
     }
-    EXPECT_EQ(read, feed.size());
 }
 
 } // namespace
