@@ -2,10 +2,16 @@
 // handle, each fed 1080p 8 Mbit/s H.264 (main video) plus G.711 A-law (audio 1) as fast as it takes them,
 // to tmpfs and to disk, day databases in synchronous FULL and NORMAL, without and with a key. Beside it in
 // the same run: as many ffmpeg processes cutting the same H.264 into MP4 segments (-c copy, CPU from their
-// rusage) and, on disk, dd conv=fsync of the same byte count (the disk's limit).
+// rusage) and, on disk, dd conv=fsync of the same byte count (the disk's limit). Each location count starts
+// with an untimed round, and the day-database template exists before the clock starts, as in service.
 //
-// Usage: zerc_location_bench [disk folder] [tmpfs folder] [seconds of stream, default 20]
-//   (defaults: $TMPDIR or /var/tmp, /dev/shm).
+// Usage: zerc_location_bench [disk folder] [tmpfs folder] [seconds of stream, default 20] [location counts,
+//   default 1,16,64] (defaults: $TMPDIR or /var/tmp, /dev/shm).
+//
+// Where the time of a slow call goes: beside its wall time each video call records the calling thread's CPU
+// time and its voluntary and involuntary context switches. A call that took more than 1 ms of wall time
+// but switched only involuntarily was preempted (too many runnable threads for the cores); one that
+// switched voluntarily waited for something (a lock, a page, the disk).
 
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -20,6 +26,7 @@
 #include "MediaFixture.h"
 #include "ZercAdmin.h"
 #include "ZercDBHandle.h"
+#include "ZercDayDB.h"
 #include "ZercLocation.h"
 
 using namespace benchpeer;
@@ -27,6 +34,19 @@ using namespace benchpeer;
 namespace {
 
 constexpr int32_t kZone = 3600;
+
+// One video call: wall and thread CPU time in microseconds, context switches during it.
+struct Call {
+    float wall = 0, cpu = 0;
+    uint16_t voluntary = 0, involuntary = 0;
+};
+
+double ThreadCpuUs()
+{
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return double(t.tv_sec) * 1e6 + double(t.tv_nsec) / 1e3;
+}
 
 struct Stream {
     std::vector<_TMediaDataPacketInfoV3*> records;
@@ -41,7 +61,7 @@ void OnClose(void* user, const TZERC_FILE_INFO* info) { *static_cast<uint64_t*>(
 
 // One location fed the whole stream; the times of the video packets' calls go to nonKey and keyed.
 bool RecordOne(t_zerc_db_handle* db, int index, const Stream& s, const std::string* key, uint64_t* bytes,
-               std::vector<double>* nonKey, std::vector<double>* keyed)
+               std::vector<Call>* nonKey, std::vector<Call>* keyed)
 {
     TZERC_LOC_OPENOPT open;
     std::memset(&open, 0, sizeof open);
@@ -72,11 +92,25 @@ bool RecordOne(t_zerc_db_handle* db, int index, const Stream& s, const std::stri
         r.wSize = ZERC_SIZE_REC_PACKET;
         r.ptPacket = const_cast<_TMediaDataPacketInfoV3*>(p);
         r.ptRecordTime = &t;
+        const bool video = s.tracks[i] == eZercTrackMainVideo;
+        rusage u0{}, u1{};
+        double c0 = 0;
+        if (video) {
+            getrusage(RUSAGE_THREAD, &u0);
+            c0 = ThreadCpuUs();
+        }
         auto t0 = Clock::now();
         ZRESULT sc = Zerc_InputOneMediaPacket(loc, &r, s.tracks[i]);
         const double us = Seconds(t0, Clock::now()) * 1e6;
-        if (s.tracks[i] == eZercTrackMainVideo)
-            (s.keyVideo[i] ? keyed : nonKey)->push_back(us);
+        if (video) {
+            Call c;
+            c.cpu = float(ThreadCpuUs() - c0);
+            getrusage(RUSAGE_THREAD, &u1);
+            c.wall = float(us);
+            c.voluntary = uint16_t(std::min<long>(u1.ru_nvcsw - u0.ru_nvcsw, 65535));
+            c.involuntary = uint16_t(std::min<long>(u1.ru_nivcsw - u0.ru_nivcsw, 65535));
+            (s.keyVideo[i] ? keyed : nonKey)->push_back(c);
+        }
         if (sc != 0) {
             std::fprintf(stderr, "location %d packet %zu: 0x%llx\n", index, i, (unsigned long long)sc);
             ok = false;
@@ -105,6 +139,15 @@ struct Result {
     Run run;
     uint64_t bytes = 0;
     double p50 = 0, p99 = 0, p99key = 0;
+    double p99cpu = 0;           // thread CPU of the non-key calls
+    size_t slow = 0;             // non-key calls over 1 ms of wall time
+    size_t preempted = 0;        // ... of which switched only involuntarily
+    size_t waited = 0;           // ... of which switched voluntarily
+    double slowCpu = 0;          // mean CPU of the slow calls, microseconds
+    double p99keyLater = 0;      // key frames after each location's first (which sets up its day database)
+    double firstKeyMean = 0;     // the first key frames: mean wall and CPU, microseconds
+    double firstKeyCpu = 0;
+    size_t firstKeyWaited = 0;   // ... of which switched voluntarily
 };
 
 // A fresh work folder with its storage; n threads recording; CPU of the whole process; with flush the
@@ -129,9 +172,15 @@ Result Record(const std::string& work, int n, uint32_t sync, bool withKey, bool 
         Zerc_ReleaseDatabase(&db);
         return res;
     }
+    // A running recorder has its day-database template from its first day on: made here before the clock
+    // starts, the locations' first key frames copy it as they would in service.
+    if (KRVN::SDK::Zerc::Utility::CreateSQLiteDB(db, work + "/first-day.db") != 0) {
+        Zerc_ReleaseDatabase(&db);
+        return res;
+    }
     const std::string key = "bench key 0123456789";
     std::vector<uint64_t> bytes(size_t(n), 0);
-    std::vector<std::vector<double>> nonKey(static_cast<size_t>(n)), keyed(static_cast<size_t>(n));
+    std::vector<std::vector<Call>> nonKey(static_cast<size_t>(n)), keyed(static_cast<size_t>(n));
     std::vector<char> ok(size_t(n), 0);
     const double c0 = CpuSeconds();
     auto t0 = Clock::now();
@@ -151,15 +200,40 @@ Result Record(const std::string& work, int n, uint32_t sync, bool withKey, bool 
     Zerc_ReleaseDatabase(&db);
     if (std::count(ok.begin(), ok.end(), 0) != 0)
         return res;
-    std::vector<double> all, allKey;
+    std::vector<double> all, allKey, allCpu, laterKey;
     for (int i = 0; i < n; ++i) {
         res.bytes += bytes[size_t(i)];
-        all.insert(all.end(), nonKey[size_t(i)].begin(), nonKey[size_t(i)].end());
-        allKey.insert(allKey.end(), keyed[size_t(i)].begin(), keyed[size_t(i)].end());
+        for (const Call& c : nonKey[size_t(i)]) {
+            all.push_back(c.wall);
+            allCpu.push_back(c.cpu);
+            if (c.wall <= 1000)
+                continue;
+            ++res.slow;
+            res.slowCpu += c.cpu;
+            if (c.voluntary)
+                ++res.waited;
+            else if (c.involuntary)
+                ++res.preempted;
+        }
+        for (size_t k = 0; k < keyed[size_t(i)].size(); ++k) {
+            const Call& c = keyed[size_t(i)][k];
+            allKey.push_back(c.wall);
+            if (k > 0) {
+                laterKey.push_back(c.wall);
+                continue;
+            }
+            res.firstKeyMean += c.wall / n;
+            res.firstKeyCpu += c.cpu / n;
+            res.firstKeyWaited += c.voluntary != 0;
+        }
     }
+    if (res.slow)
+        res.slowCpu /= double(res.slow);
+    res.p99keyLater = Percentile(laterKey, 0.99);
     res.p50 = Percentile(all, 0.5);
     res.p99 = Percentile(all, 0.99);
     res.p99key = Percentile(allKey, 0.99);
+    res.p99cpu = Percentile(allCpu, 0.99);
     res.run = r;
     return res;
 }
@@ -207,6 +281,17 @@ int main(int argc, char** argv)
     std::string diskBase = argc > 1 ? argv[1] : (getenv("TMPDIR") ? getenv("TMPDIR") : "/var/tmp");
     std::string shmBase = argc > 2 ? argv[2] : "/dev/shm";
     const unsigned seconds = argc > 3 ? unsigned(std::strtoul(argv[3], nullptr, 10)) : 20;
+    std::vector<int> counts;
+    for (const char* c = argc > 4 ? argv[4] : "1,16,64"; *c;) {
+        char* end = nullptr;
+        const long v = std::strtol(c, &end, 10);
+        if (end == c || v < 1 || v > 1024) {
+            std::fprintf(stderr, "location counts: a comma-separated list of numbers from 1 to 1024\n");
+            return 1;
+        }
+        counts.push_back(int(v));
+        c = *end == ',' ? end + 1 : end;
+    }
     isomtest::TempDir shm(shmBase.c_str()), disk(diskBase.c_str());
     if (shm.path().empty() || disk.path().empty()) {
         std::fprintf(stderr, "cannot make temp folders under %s and %s\n", shmBase.c_str(), diskBase.c_str());
@@ -249,7 +334,7 @@ int main(int argc, char** argv)
         bool disk;
     } targets[] = {{"tmpfs", shm.path(), false}, {"disk", disk.path(), true}};
     for (const Target& t : targets)
-        for (int n : {1, 16, 64}) {
+        for (int n : counts) {
             Run f = Ffmpegs(input, t.dir + "/ff", n, t.disk);
             if (f.wall < 0) {
                 std::fprintf(stderr, "ffmpeg failed\n");
@@ -258,6 +343,12 @@ int main(int argc, char** argv)
             const double ffCpuPacket = f.cpu / (double(n) * double(s.video));
             std::printf("\n[%s, %d location%s]  ffmpeg x%d: %.3f s, %.2f us CPU/packet (video only)\n", t.name, n,
                         n > 1 ? "s" : "", n, f.wall, ffCpuPacket * 1e6);
+            // An untimed round first: the heap of a recorder in service has grown to its buffers already.
+            if (Record(t.dir + "/zerc", n, 2, false, false, s).run.wall < 0) {
+                std::fprintf(stderr, "%s: the warm-up recording failed\n", t.name);
+                return 1;
+            }
+            Sh("rm -rf '" + t.dir + "/zerc'");
             for (uint32_t sync : {1u, 2u})
                 for (bool withKey : {false, true}) {
                     Result r = Record(t.dir + "/zerc", n, sync, withKey, t.disk, s);
@@ -272,6 +363,12 @@ int main(int argc, char** argv)
                                 "  p50 %6.1f us p99 %7.1f us (key p99 %7.1f)  CPU/packet / ffmpeg = %.2f\n",
                                 sync == 1 ? "FULL" : "NORMAL", withKey ? "key" : "no key", packets / r.run.wall, mbs,
                                 r.run.cpu / n, cpuPacket * 1e6, r.p50, r.p99, r.p99key, cpuPacket / ffCpuPacket);
+                    std::printf("         non-key calls: CPU p99 %6.1f us; over 1 ms: %zu, preempted %zu, waited %zu, "
+                                "mean CPU %.1f us\n",
+                                r.p99cpu, r.slow, r.preempted, r.waited, r.slowCpu);
+                    std::printf("         key frames: first of each location %.1f ms wall, %.1f ms CPU, %zu of %d waited; "
+                                "later ones p99 %.1f ms\n",
+                                r.firstKeyMean / 1e3, r.firstKeyCpu / 1e3, r.firstKeyWaited, n, r.p99keyLater / 1e3);
                     if (t.disk && n == 64) {
                         Run d = Dd(t.dir + "/dd.bin", r.bytes, true, 1);
                         ::unlink((t.dir + "/dd.bin").c_str());

@@ -7,6 +7,7 @@
 
 #include <boost/filesystem.hpp>
 
+#include <atomic>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -131,7 +132,11 @@ namespace {
 // template would then make every later day database a file without tables.
 void CopyWholeFile(const fs::path& from, const fs::path& to)
 {
-    const fs::path part = to.string() + ".part";
+    // A part file of this writer alone: two locations building their first day databases at once both copy
+    // to the template, and a shared part file truncated by the second while the first names it would let a
+    // third location copy a cut template.
+    static std::atomic<unsigned> s_writer{0};
+    const fs::path part = to.string() + "." + std::to_string(::getpid()) + "." + std::to_string(++s_writer) + ".part";
     {
         std::ifstream in(from.string(), std::ios::binary);
         std::ofstream out(part.string(), std::ios::binary | std::ios::trunc);

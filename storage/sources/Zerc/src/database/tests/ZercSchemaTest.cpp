@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstring>
 #include <fstream>
+#include <thread>
 
 using namespace KRVN::SDK::Zerc;
 using namespace KRVN::SDK::Zerc::Utility;
@@ -105,6 +106,34 @@ TEST_F(CreateDatabase, BuildsTheSchemaAndLeavesATemplateThatIsReused)
     EXPECT_EQ(log.countPrefix("CreateEmptyRecordingDB - copy file: third.db to ZercDB/dbtemplate.db got exception: "), 1u)
         << log.dump();
     EXPECT_EQ(Query("ZercDB/dbtemplate.db", "SELECT value FROM info"), (std::vector<std::vector<std::string>>{{"template"}}));
+}
+
+// Locations that start together each build their first day database while no template exists, and each
+// leaves a template: every database and the template come out whole, and no part file is left behind.
+TEST_F(CreateDatabase, ConcurrentFirstBuildsLeaveWholeDatabasesAndTemplate)
+{
+    fs::create_directory("ZercDB");
+    constexpr int kThreads = 32;
+    std::vector<ZRESULT> status(kThreads, -1);
+    std::vector<std::thread> threads;
+    for (int i = 0; i < kThreads; ++i)
+        threads.emplace_back([&status, i] {
+            TZERC_SQLITE_CRDBOPT o = Options("day" + std::to_string(i) + ".db");
+            status[size_t(i)] = Zerc_CreateSQLiteDatabase(&o);
+        });
+    for (std::thread& t : threads)
+        t.join();
+    const std::vector<std::vector<std::string>> whole = {{"11", "ok"}};
+    const std::string check = "SELECT (SELECT COUNT(*) FROM sqlite_master), (SELECT integrity_check FROM pragma_integrity_check)";
+    for (int i = 0; i < kThreads; ++i) {
+        EXPECT_EQ(status[size_t(i)], 0) << i;
+        EXPECT_EQ(Query("day" + std::to_string(i) + ".db", check), whole) << i;
+    }
+    EXPECT_EQ(Query("ZercDB/dbtemplate.db", check), whole);
+    std::vector<std::string> names;
+    for (fs::directory_iterator it("ZercDB"), end; it != end; ++it)
+        names.push_back(it->path().filename().string());
+    EXPECT_EQ(names, std::vector<std::string>{"dbtemplate.db"});
 }
 
 TEST_F(CreateDatabase, WithoutTemplateFolderTheDatabaseIsStillBuilt)

@@ -14,6 +14,8 @@
 #include <string>
 #include <vector>
 
+struct sqlite3;
+
 namespace KRVN { namespace SDK { namespace Zerc {
 
 // The three kinds of recording-path failure; the recovery differs for each.
@@ -164,6 +166,12 @@ public:
 
     void CheckDBConnection(const TZERC_TIMEPOINT_TZDS& time);
     ZRESULT SetupDBConnection(const TZERC_TIMEPOINT_TZDS& time);
+    // Closes what is open and lets both day connections go; the next key frame connects again.
+    void CloseAll();
+    bool HasDayConnection() const { return m_dayConnection != nullptr; }
+    const boost::filesystem::path& DayFolder() const { return m_dayFolder; }
+    // The current day's metadata database, kept open by the metadata input; empty after every drop.
+    std::shared_ptr<sqlite3>& MetaConnection() { return m_metaConnection; }
 
 private:
     void InputMainVideoIPacketImpl(const TZERC_TIMEPOINT_TZDS& recordTime, const TZERC_TIMEPOINT_TZDS& cameraTime,
@@ -197,6 +205,7 @@ private:
     uint32_t m_failTime = 0;
     ZercCloseFileCallback m_callback = nullptr;
     void* m_user = nullptr;
+    std::shared_ptr<sqlite3> m_metaConnection;
 };
 
 // Finds or creates the location's day database for the local day of `time`; `dbPath` is the file.

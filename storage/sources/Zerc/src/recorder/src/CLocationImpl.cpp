@@ -156,7 +156,21 @@ CLocationImpl::~CLocationImpl()
 
 void CLocationImpl::DisconnectDay()
 {
+    // The metadata connection belongs to the same day and storage: it goes with the day connection.
     Utility::DisconnectDB(m_table, m_dayConnection);
+    m_metaConnection.reset();
+}
+
+void CLocationImpl::CloseAll()
+{
+    try {
+        StopRecording();
+    } catch (const std::exception& e) {
+        ZERC_LOG_WARNING("CLocationImpl::CloseAll - stop recording Loc: %s got exception: %s", m_location.c_str(), e.what());
+        m_mediaFile.Reset(true);
+        m_interval.Forget();
+    }
+    DisconnectDay();
 }
 
 void CLocationImpl::SetCloseFileCallback(ZercCloseFileCallback callback, void* user)
