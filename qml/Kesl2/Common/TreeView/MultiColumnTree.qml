@@ -68,10 +68,12 @@ KvTreeView2 {
         anchors.fill: parent
         hoverEnabled: true
         acceptedButtons: Qt.NoButton
-        onPositionChanged: {
-            var p = mapToItem(root.__listView.contentItem, mouse.x, mouse.y)
+        function track(x, y) {
+            var p = mapToItem(root.__listView.contentItem, x, y)
             root.hoverRow = root.__listView.indexAt(p.x, p.y)
         }
+        onEntered: track(mouseX, mouseY)
+        onPositionChanged: track(mouse.x, mouse.y)
         onExited: root.hoverRow = -1
     }
 }
