@@ -1,5 +1,4 @@
 import QtQuick 2.15
-import KExtension.Preferences 1.0
 import "../KorvQuick/KvTreeView"
 import "Topology"
 import "../js/TreeViewCtrl.js" as TreeViewCtrl
@@ -29,7 +28,8 @@ BaseTreeNode {
     }
     property alias nodeIcon: icon
     property alias recordingMark: mark
-    property alias focusFrame: frame
+    // the frame of the focused row is the row's own focus highlight
+    property alias focusFrame: root.focusHighlight
     property alias mosCtrlName: nameArea
 
     // Where the view's filter text sits in the name, ignoring case; -1 for an empty filter.
@@ -42,6 +42,9 @@ BaseTreeNode {
 
     contentWidth: Math.max(icon.width + nameText.implicitWidth + 2 * txtMargin, host ? host.nodeWidth : 0)
     isHovered: mosCtrlTreeNode.containsMouse || nameArea.containsMouse
+    showFocusHighlight: focused
+    focusHighlight.border.color: "#44a8f6"
+    focusHighlight.z: 1
 
     onClicked: {
         if (mouse.button === Qt.LeftButton && host)
@@ -75,8 +78,7 @@ BaseTreeNode {
             radius: 4
             x: icon.width - width / 2 - 1
             y: icon.height - height / 2 - 1
-            color: Preferences.settings.style && Preferences.settings.style.common
-                   ? Preferences.settings.style.common.recordingColor : "#e02020"
+            color: root.host ? root.host.recordingColor : "#e02020"
             border.color: root.color
             border.width: 1
             visible: root.recording && !root.isPlayback
@@ -115,15 +117,5 @@ BaseTreeNode {
             onExited: if (root.host) root.host.textExited()
             onPositionChanged: if (root.host) root.host.mouseInfo = mapToItem(root.host, mouse.x, mouse.y)
         }
-    }
-
-    Rectangle {
-        id: frame
-        objectName: "focusFrame"
-        anchors.fill: parent
-        color: "transparent"
-        border.width: 1
-        border.color: "#44a8f6"
-        visible: root.focused
     }
 }

@@ -1,4 +1,5 @@
 import QtQuick 2.15
+import KExtension.Preferences 1.0
 import "../KorvQuick/KvTreeView"
 import "../KorvQuick/KvScrollArea"
 import "../js/NonSingletonCommon.js" as NonSingletonCommon
@@ -13,6 +14,11 @@ KvTreeView {
     property var filterNodeIDList: []
     property var curTreeNodeList: []
     property bool isPlayback: false
+    // read once for every row: each read of the preferences converts the whole document
+    readonly property color recordingColor: {
+        var s = Preferences.settings.style
+        return s && s.common && s.common.recordingColor ? s.common.recordingColor : "#e02020"
+    }
     property var _filterSet: ({})
     property var _curSet: ({})
 

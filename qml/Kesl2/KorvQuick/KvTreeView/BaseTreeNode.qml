@@ -2,9 +2,9 @@ import QtQuick 2.15
 import "../KvStateStyleRect"
 
 // The base of a KvTreeView row. The view's node column sets idx, node, parentModel, host, dataMap,
-// nodeName, autoExpanded and enableAnchorJumper when it loads the row; the row reports its pointer
-// events to the view's signals (row, data map, button, position mapped into the view) before its
-// own clicked / doubleClicked, on which the column toggles.
+// nodeName, autoExpanded and enableAnchorJumper when it loads the row (and keeps them current); the
+// row reports its pointer events to the view's signals (row, data map, button, position mapped into
+// the view), then emits its own clicked / doubleClicked, then lets its column toggle.
 KvStateStyleRect {
     id: root
 
@@ -54,11 +54,15 @@ KvStateStyleRect {
             if (root.host)
                 root.host.nodeClicked(root.idx, root.dataMap, mouse.button, root._hostPos(mouse))
             root.clicked(mouse)
+            if (root.node)
+                root.node._rowClicked(mouse, false)
         }
         onDoubleClicked: {
             if (root.host)
                 root.host.nodeDBClicked(root.idx, root.dataMap, mouse.button, root._hostPos(mouse))
             root.doubleClicked(mouse)
+            if (root.node)
+                root.node._rowClicked(mouse, true)
         }
         onPressed: {
             if (root.host)

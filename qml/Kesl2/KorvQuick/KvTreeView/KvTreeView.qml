@@ -247,32 +247,38 @@ Rectangle {
                 if (root._levelListed(level + 1))
                     expanded = true
             }
+            // The row's values are plain assignments kept current by the handlers below
+            // (a binding object per value and row costs more than the whole row).
             function _bindRow(row) {
                 row.host = root
                 row.node = col
-                row.idx = Qt.binding(function () { return col.rowIndex })
-                row.parentModel = Qt.binding(function () { return col.parentModel })
-                row.dataMap = Qt.binding(function () {
-                    return model.jsonValueRole !== undefined ? model.jsonValueRole
-                                                             : (col.parentModel && col.parentModel.get
-                                                                ? col.parentModel.get(col.rowIndex) : undefined)
-                })
-                row.nodeName = Qt.binding(function () {
-                    return model.nameRole !== undefined && model.nameRole !== null ? String(model.nameRole) : ""
-                })
-                row.enableAnchorJumper = Qt.binding(function () { return root.enableAnchorJumper })
-                row.autoExpanded = Qt.binding(function () { return root._expandId !== "" && root._expandId === col.nodeId })
-                row.clicked.connect(function (mouse) {
-                    if (!root.dbClickExpanded && mouse.button === Qt.LeftButton && row.expandable)
-                        col.toggle()
-                })
-                row.doubleClicked.connect(function (mouse) {
-                    if (root.dbClickExpanded && mouse.button === Qt.LeftButton && row.expandable)
-                        col.toggle()
-                })
+                row.idx = rowIndex
+                row.parentModel = parentModel
+                row.enableAnchorJumper = root.enableAnchorJumper
+                row.nodeName = rowName
+                row.dataMap = rowData
+                row.autoExpanded = autoExpand
                 if (root.defaultExpanded)
                     enforceExpand()
             }
+            // a click or double click of the row (after its own signals)
+            function _rowClicked(mouse, doubleClick) {
+                var row = loader.item
+                if (doubleClick === root.dbClickExpanded && mouse.button === Qt.LeftButton && row && row.expandable)
+                    toggle()
+            }
+
+            readonly property var rowData: model.jsonValueRole !== undefined
+                                           ? model.jsonValueRole
+                                           : (parentModel && parentModel.get ? parentModel.get(rowIndex) : undefined)
+            readonly property string rowName: model.nameRole !== undefined && model.nameRole !== null
+                                              ? String(model.nameRole) : ""
+            readonly property bool autoExpand: root._expandId !== "" && root._expandId === nodeId
+            onRowIndexChanged: if (loader.item) loader.item.idx = rowIndex
+            onParentModelChanged: if (loader.item) loader.item.parentModel = parentModel
+            onRowDataChanged: if (loader.item) loader.item.dataMap = rowData
+            onRowNameChanged: if (loader.item) loader.item.nodeName = rowName
+            onAutoExpandChanged: if (loader.item) loader.item.autoExpanded = autoExpand
 
             objectName: "treeNodeColumn"
             visible: false
