@@ -52,7 +52,17 @@ Item {
     }
 
     function rowCount() {
-        return benchKind === "treeview" ? loader.item.__listView.count : (loader.item.filterNodeIDList ? loader.item.filterNodeIDList.length : 0)
+        if (benchKind === "treeview")
+            return loader.item.__listView.count
+        var n = 0
+        var walk = function (rept) {
+            for (var i = 0; i < rept.count; ++i) {
+                ++n
+                walk(rept.itemAt(i).reptChildren)
+            }
+        }
+        walk(loader.item.viewerInfo)
+        return n
     }
     // check (or uncheck) the row at the path through its data map, as its box does
     function setChecked(path, on) {

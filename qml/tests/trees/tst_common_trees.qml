@@ -126,6 +126,32 @@ TestCase {
         compare(tree.__style.handleColor, "#32ffffff")
     }
 
+    // Extended selection: a click selects one row and frames it, Ctrl adds a row, Shift a range.
+    function test_tree_selection() {
+        var tree = createTemporaryObject(treeComponent, tc,
+                                         { model: modelFixture.hierarchical(modelFixture.build(Fx.topologyTree())) })
+        tree.expandRootItem()
+        waitForRendering(tree)
+        var lv = tree.__listView
+        var y = function (row) { return tree.getItemOfRow(row).mapToItem(tree, 0, 0).y + 15 }
+        mouseClick(tree, 100, y(1))
+        compare(tree.selection.selectedIndexes.length, 1)
+        compare(tree.genItemObjectName(tree.selection.selectedIndexes[0]), "0/0")
+        waitForRendering(tree)
+        var frame = tree.getItemOfRow(1).rowItem.children[0].item
+        compare(frame.border.width, 1)
+        verify(Qt.colorEqual(frame.border.color, "#44a8f6"))
+        compare(tree.getItemOfRow(2).rowItem.children[0].item.border.width, 0)
+        wait(20)
+        mouseClick(tree, 140, y(3), Qt.LeftButton, Qt.ControlModifier)
+        compare(tree.selection.selectedIndexes.length, 2)
+        wait(20)
+        mouseClick(tree, 60, y(5), Qt.LeftButton, Qt.ShiftModifier)
+        compare(tree.selection.selectedIndexes.length, 5)
+        tree.unselectAll()
+        compare(tree.selection.selectedIndexes.length, 0)
+    }
+
     // ---- NormalTreeView
 
     function test_normal_node_icons_data() {

@@ -130,6 +130,33 @@ TestCase {
 
     Component { id: bareNode; BaseTreeNode2 {} }
 
+    SignalSpy { id: scrollingSpy; signalName: "scrolling" }
+
+    // The keys of the Quick Controls tree: down and up move the current row, right expands, left
+    // collapses; moving the content reports scrolling.
+    function test_keyboard_and_scrolling() {
+        var t = makeTree(undefined, { height: 120 })
+        waitForRendering(t)
+        t.forceActiveFocusTo(indexAt(t, "0"))
+        compare(t.__currentRow, 0)
+        keyClick(Qt.Key_Right)
+        verify(t.isExpanded(indexAt(t, "0")))
+        compare(t.tst_getTotalRowCount(), 8)
+        keyClick(Qt.Key_Down)
+        keyClick(Qt.Key_Down)
+        keyClick(Qt.Key_Down)
+        compare(t.genItemObjectName(t.currentIndex), "0/2")
+        keyClick(Qt.Key_Right)
+        verify(t.isExpanded(indexAt(t, "0/2")))
+        compare(t.tst_getTotalRowCount(), 10)
+        keyClick(Qt.Key_Left)
+        verify(!t.isExpanded(indexAt(t, "0/2")))
+        scrollingSpy.target = t
+        scrollingSpy.clear()
+        t.scrollTo(5)
+        verify(scrollingSpy.count > 0)
+    }
+
     function test_delegate_base() {
         var bare = createTemporaryObject(bareNode, tc)
         verify(bare !== null)
