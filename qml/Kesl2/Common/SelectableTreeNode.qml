@@ -17,11 +17,9 @@ BaseTreeNode {
     readonly property bool isCameraRow: nodeType === TopologyNodeType.camera || nodeType === TopologyNodeType.removedCamera
     readonly property bool focused: host ? host.focusID === nodeID : false
     readonly property int txtMargin: _GProperty_.kvTreeView.txtMargin
-    // bumped when this row's entry is made, so that the lookups below see it
-    property int _rev: 0
-    readonly property var _entry: (_rev, host && host.nodeSelectionMap ? host.nodeSelectionMap[nodeID] : undefined)
-    readonly property bool selected: _entry !== undefined && _entry.selected === true
-    readonly property bool indeterminated: _entry !== undefined && _entry.indeterminated === true
+    // the row's entry of the view's map, brought here by the view when the entry changes
+    property bool selected: false
+    property bool indeterminated: false
     property alias chkBox: box
     property alias nodeNameInfo: nameText
 
@@ -40,20 +38,28 @@ BaseTreeNode {
         var id = _idOf(dataMap)
         if (!host || !dataMap || id === _listedId)
             return
+        if (_listedId !== "\u0000")
+            host._unregisterRow(_listedId, root)
         _listedId = id
-        host._registerRow(id)
-        ++_rev
+        host._registerRow(id, root)
         box.checked = host.nodeSelectionMap[id].selected === true
+        _sync()
     }
+    function _sync() {
+        var e = host ? host.nodeSelectionMap[_listedId] : undefined
+        indeterminated = e !== undefined && e.indeterminated === true
+        selected = e !== undefined && e.selected === true
+    }
+    Component.onDestruction: if (host && _listedId !== "\u0000") host._unregisterRow(_listedId, root)
 
     contentWidth: Math.max(box.width + icon.width + nameText.implicitWidth + 3 * txtMargin, host ? host.nodeWidth : 0)
 
     onSelectedChanged: {
-        if (!host || _entry === undefined)
+        if (!host || host.nodeSelectionMap[_listedId] === undefined)
             return
         box.checked = selected
         if (isCameraRow)
-            host.nodeSelected(nodeID, selected)
+            host.nodeSelected(_listedId, selected)
     }
     onClicked: {
         if (mouse.button !== Qt.LeftButton || !host)

@@ -5,7 +5,9 @@ import "../js/NonSingletonCommon.js" as NonSingletonCommon
 // The device tree with a tri-state check box per node. The state lives in nodeSelectionMap, keyed
 // by node id paths ("S_2", "S_2/C_1", "S_2/S_3/C_1"): a node's children are exactly the keys made
 // of its id, "/" and one more part. An index of children by parent id keeps the parent updates
-// from scanning the whole map at every step.
+// from scanning the whole map at every step, and a change reaches only the rows whose entries it
+// touched (a binding of every row on the map would re-run for every row at each change). Large
+// objects are never shrunk with delete: each delete copies the object's layout.
 KvTreeView {
     id: root
 
@@ -19,12 +21,17 @@ KvTreeView {
     // parent id -> [child ids] of the map's keys; rebuilt when entries were removed
     property var _childIndex: ({})
     property bool _indexDirty: false
-    // while a change is announced: the cameras that changed, applied to the list in one go
+    // while a change is announced: the cameras added, and whether any left, applied to the list in
+    // one go
     property bool _batching: false
     property var _batchAdded: []
-    property var _batchRemoved: ({})
-    // the ids of selectedCamIDList, for lookups; rebuilt when the list is set from outside
+    property bool _batchRemoved: false
+    // the ids of selectedCamIDList (true while listed), for lookups; rebuilt when the list is set
+    // from outside
     property var _selectedSet: ({})
+    // node id -> its loaded row; ids whose entries changed since the last announce (null: all)
+    property var _rows: ({})
+    property var _touched: []
     property bool _ownListChange: false
 
     onSelectedCamIDListChanged: {
@@ -79,9 +86,9 @@ KvTreeView {
         return list === undefined ? [] : list
     }
     // Called by each row as it loads: its entry exists from then on.
-    function _registerRow(id) {
+    function _registerRow(id, row) {
         if (!nodeSelectionMap.hasOwnProperty(id)) {
-            nodeSelectionMap[id] = { selected: _selectedSet.hasOwnProperty(id), indeterminated: false }
+            nodeSelectionMap[id] = { selected: _selectedSet[id] === true, indeterminated: false }
             if (!_indexDirty)
                 _indexKey(id)
         }
@@ -89,36 +96,63 @@ KvTreeView {
             _filterSet[id] = true
             filterNodeIDList.push(id)
         }
+        if (row)
+            _rows[id] = row
+    }
+    function _unregisterRow(id, row) {
+        if (_rows[id] === row)
+            _rows[id] = null
+    }
+    function _touch(id) {
+        if (_touched !== null)
+            _touched.push(id)
     }
     // Announces the map's change; the rows follow it and report their cameras, which reach
     // selectedCamIDList in the order reported, once each.
     function _announce() {
         _batching = true
         _batchAdded = []
-        _batchRemoved = {}
+        _batchRemoved = false
+        var touched = _touched
+        _touched = []
+        if (touched === null) {
+            for (var id in _rows)
+                if (_rows[id])
+                    _rows[id]._sync()
+        } else {
+            for (var i = 0; i < touched.length; ++i) {
+                var row = _rows[touched[i]]
+                if (row)
+                    row._sync()
+            }
+        }
         nodeSelectionMapChanged()
         _batching = false
-        var removed = _batchRemoved
-        var kept = selectedCamIDList
-        var anyRemoved = false
-        for (var r in removed) {
-            anyRemoved = true
-            break
+        // the set is the truth: keep the listed ids still selected, then the new ones, each once
+        if (_batchRemoved || _batchAdded.length > 0) {
+            var set = _selectedSet
+            var list = _batchRemoved ? selectedCamIDList.filter(function (id) { return set[id] === true })
+                                     : selectedCamIDList
+            var added = _batchAdded
+            if (_batchRemoved) {
+                var seen = {}
+                added = added.filter(function (id) {
+                    var keep = set[id] === true && seen[id] !== true
+                    seen[id] = true
+                    return keep
+                })
+            }
+            _setList(list.concat(added))
         }
-        if (anyRemoved)
-            kept = kept.filter(function (id) { return !removed.hasOwnProperty(id) || root._selectedSet.hasOwnProperty(id) })
-        if (anyRemoved || _batchAdded.length > 0)
-            _setList(kept.concat(_batchAdded))
         _batchAdded = []
-        _batchRemoved = {}
+        _batchRemoved = false
     }
     onNodeSelected: {
         if (selected) {
-            if (_selectedSet.hasOwnProperty(nodeId))
+            if (_selectedSet[nodeId] === true)
                 return
             _selectedSet[nodeId] = true
             if (_batching) {
-                delete _batchRemoved[nodeId]
                 _batchAdded.push(nodeId)
             } else {
                 selectedCamIDList.push(nodeId)
@@ -127,18 +161,13 @@ KvTreeView {
                 _ownListChange = false
             }
         } else {
-            if (!_selectedSet.hasOwnProperty(nodeId))
+            if (_selectedSet[nodeId] !== true)
                 return
-            delete _selectedSet[nodeId]
-            if (_batching) {
-                var i = _batchAdded.indexOf(nodeId)
-                if (i >= 0)
-                    _batchAdded.splice(i, 1)
-                else
-                    _batchRemoved[nodeId] = true
-            } else {
+            _selectedSet[nodeId] = false
+            if (_batching)
+                _batchRemoved = true
+            else
                 _setList(selectedCamIDList.filter(function (id) { return id !== nodeId }))
-            }
         }
     }
 
@@ -151,6 +180,7 @@ KvTreeView {
         var e = nodeSelectionMap[id]
         e.selected = checked
         e.indeterminated = false
+        _touch(id)
         childrenSelectionCheck(id, checked)
         parentSelectionCheck(id)
         _announce()
@@ -161,8 +191,11 @@ KvTreeView {
         for (var k in nodeSelectionMap) {
             if (id === "" || k.indexOf(prefix) === 0) {
                 var e = nodeSelectionMap[k]
-                e.selected = checked
-                e.indeterminated = false
+                if (e.selected !== checked || e.indeterminated) {
+                    e.selected = checked
+                    e.indeterminated = false
+                    _touch(k)
+                }
             }
         }
     }
@@ -191,6 +224,7 @@ KvTreeView {
         var e = nodeSelectionMap[parent]
         e.selected = kids.length > 0 && sum === kids.length
         e.indeterminated = sum > 0 && sum < kids.length
+        _touch(parent)
     }
     // The parents of every selected camera, each once, deepest first.
     function checkSelectedParentNodeStatus() {
@@ -209,15 +243,18 @@ KvTreeView {
             else
                 _GLog_.log(_GLog_.info, "loginPanel", "keyIdx not found")
         }
+        _touched = null
         _announce()
     }
     function clearAllSelection() {
         nodeSelectionMap = {}
+        _touched = null
         _childIndex = {}
         _indexDirty = false
         _selectedSet = {}
         _setList([])
         clearFilterNodeList()
+        _announce()
     }
     function clearInfoList() {
         _selectedSet = {}
@@ -229,10 +266,13 @@ KvTreeView {
     }
     // Drops the entries of rows the current filter does not show.
     function updatNodeSelectionMap() {
+        var kept = {}
         for (var k in nodeSelectionMap)
-            if (!_filterSet.hasOwnProperty(k))
-                delete nodeSelectionMap[k]
+            if (_filterSet.hasOwnProperty(k))
+                kept[k] = nodeSelectionMap[k]
+        nodeSelectionMap = kept
         _indexDirty = true
+        _touched = null
         _announce()
         clearFilterNodeList()
     }
@@ -254,6 +294,7 @@ KvTreeView {
             nodeSelectionMap[k].selected = false
             nodeSelectionMap[k].indeterminated = false
         }
+        _touched = null
         _announce()
     }
     function verifyAllCheckStatus(checked) {
