@@ -111,6 +111,30 @@ TestCase {
         compare(t.tst_getTotalRowCount(), 1 + 7 + 2)
     }
 
+    // The hierarchical view carries changes of any list model to the shown tree, also an append
+    // made from a worker thread.
+    function test_model_changes_while_shown() {
+        var t = makeTree()
+        t.expandRootItem()
+        var total = Fx.depthFirstIds.length
+        compare(t.tst_getTotalRowCount(), total)
+        var s1 = t.model.index(2, 0, t.model.index(0, 0))
+        var cams = t.model.data(s1, 259)
+        verify(cams !== null && cams !== undefined)
+        var rec = Fx.cam("S_1/C_3", "S1 Camera 3", 1, true, false, "10.1.0.3")
+        verify(modelFixture.insertRecord(cams, "tree", rec, 0))
+        compare(t.tst_getTotalRowCount(), total + 1)
+        compare(t.model.data(t.model.index(0, 0, s1), 257), "S_1/C_3")
+        compare(t.modelIndxToRow(indexAt(t, "0/2/0")), 4)
+        verify(cams.RemoveOne("S_1/C_1"))
+        compare(t.tst_getTotalRowCount(), total)
+        var late = Fx.cam("S_1/C_4", "S1 Camera 4", 1, true, false, "10.1.0.4")
+        verify(modelFixture.appendRecordFromWorker(cams, "tree", late))
+        tryVerify(function () { return t.tst_getTotalRowCount() === total + 1 })
+        compare(t.genItemObjectName(t.model.match(t.model.index(0, 0), 257, "S_1/C_4", 1, Qt.MatchRecursive)[0]),
+                "0/2/2")
+    }
+
     function test_scroll_to_row_data() {
         return [{ tag: "middle", row: 5 }, { tag: "later", row: 8 }, { tag: "first", row: 0 }]
     }
