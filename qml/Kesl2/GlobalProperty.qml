@@ -19,6 +19,8 @@ QtObject {
     readonly property string previousImg: "qrc:/Kesl2/img/common/previous.svg"
     readonly property string nextImg: "qrc:/Kesl2/img/common/next.svg"
     readonly property string partialCheckImg: "qrc:/Kesl2/img/common/checkbox_partial.svg"
+    // the box of a tree row whose children are partly checked
+    readonly property string chkBoxIndeterminateImg: "qrc:/Kesl2/img/common/checkbox_indeterminate.svg"
 
     // Tree node icons, named as the tree scripts ask for them (_dc: disconnected, Play: playing).
     readonly property QtObject treeNodeImg: QtObject {
@@ -131,6 +133,7 @@ QtObject {
         readonly property int notifyBoxCloseBtnRightMargin: 8
         readonly property string notifyBoxCloseBtnImg: "qrc:/Kesl2/img/common/close.svg"
         readonly property string notifyBoxCloseBtnHoverImg: "qrc:/Kesl2/img/common/close_hover.svg"
+        readonly property int selectableTreeNodeChkBoxRadius: 2
     }
 
     readonly property QtObject kvTabView: QtObject {
@@ -176,6 +179,11 @@ QtObject {
     readonly property QtObject kvTreeView: QtObject {
         readonly property int rowHeight: 30
         readonly property color textColor: "#e6e6e6"
+        readonly property color txtColor: "#e6e6e6"
+        readonly property int txtMargin: 10
+        readonly property int nodeWidth: 200
+        readonly property int nodeHeight: 30
+        readonly property int indentSize: 20
     }
     readonly property QtObject kvInputBox: QtObject {
         readonly property int height: 30

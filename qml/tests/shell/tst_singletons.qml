@@ -223,6 +223,16 @@ TestCase {
             { tag: "_GProperty_.kvTabView.textMargin", actual: _GProperty_.kvTabView.textMargin, expected: 20 },
             { tag: "_GProperty_.kvTabView.backgroundColor", actual: String(_GProperty_.kvTabView.backgroundColor),
               expected: "#2b3033" },
+            { tag: "_GProperty_.kvTreeView.txtColor", actual: String(_GProperty_.kvTreeView.txtColor),
+              expected: "#e6e6e6" },
+            { tag: "_GProperty_.kvTreeView.txtMargin", actual: _GProperty_.kvTreeView.txtMargin, expected: 10 },
+            { tag: "_GProperty_.kvTreeView.nodeWidth", actual: _GProperty_.kvTreeView.nodeWidth, expected: 200 },
+            { tag: "_GProperty_.kvTreeView.nodeHeight", actual: _GProperty_.kvTreeView.nodeHeight, expected: 30 },
+            { tag: "_GProperty_.kvTreeView.indentSize", actual: _GProperty_.kvTreeView.indentSize, expected: 20 },
+            { tag: "_GProperty_.common.selectableTreeNodeChkBoxRadius",
+              actual: _GProperty_.common.selectableTreeNodeChkBoxRadius, expected: 2 },
+            { tag: "_GProperty_.chkBoxIndeterminateImg", actual: _GProperty_.chkBoxIndeterminateImg,
+              expected: "qrc:/Kesl2/img/common/checkbox_indeterminate.svg" },
         ]
     }
 
