@@ -10,6 +10,8 @@ LoginUI {
 
     // false until a stored hashed password is filled in; typing a password clears it again
     property bool passwordHashed: false
+    // an attempt is under way or the form is locked: the button and Enter wait
+    property bool busy: false
     readonly property bool portValid: Core.isValidPort(port)
 
     readonly property var _win: Window.window
@@ -27,7 +29,7 @@ LoginUI {
 
     // The button, Enter and Return: nothing while the button is disabled.
     function tryLogin() {
-        if (!btnLogin.enabled || !visible)
+        if (!btnLogin.enabled || !visible || busy)
             return false
         hideTips()
         serverListPanel.visible = false

@@ -239,6 +239,7 @@ Rectangle {
         anchors.topMargin: 40
         focus: true
         enabled: !page.maxTriesExceeded
+        busy: blockLoading.visible || page.maxTriesExceeded
         onAttemptStarted: core.failureShown = false
     }
 

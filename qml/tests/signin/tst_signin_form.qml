@@ -340,6 +340,9 @@ TestCase {
         var cancel = el("btnCancelLogin")
         verify(cancel.visible)
         compare(cancel.text, "Cancel")
+        // a second Enter while connecting starts nothing more
+        signInWithEnter()
+        compare(starts().length, 1)
         waitForRendering(page)
         mouseClick(cancel)
         compare(stops().length, 1)
