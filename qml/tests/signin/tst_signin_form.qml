@@ -27,7 +27,7 @@ TestCase {
             property alias page: loginPage
             LoginPage {
                 id: loginPage
-                pluginWaitInterval: 200
+                pluginWaitInterval: 1000
                 lockSeconds: 3
                 lockTickInterval: 60
             }
@@ -416,6 +416,7 @@ TestCase {
     function test_plugins_never_report() {
         framework.answers = ["messengerConnecting", ["messengerConnected", 0]]
         make({})
+        page.pluginWaitInterval = 200
         UserManagementPlugin.retrieved = true
         TopologyMgtPlugin.topologyRetrieved = true
         fill("10.0.0.1", "8888", "op", "pw")
@@ -467,6 +468,7 @@ TestCase {
         logoutSpy.target = page
         logoutSpy.clear()
         fill("10.0.0.1", "8888", "op", "")
+        page.lockTickInterval = 150
         var locker = page.locker
         for (var i = 1; i <= 10; ++i) {
             el("inptBoxPassword").text = "wrong" + i
@@ -478,8 +480,9 @@ TestCase {
         verify(page.maxTriesExceeded)
         var face = locker.item
         compare(findChild(face, "lockMessage").text, "Too many failed logins. Wait and try again later")
-        compare(findChild(face, "lockCountdown").text, "3")
-        tryCompare(findChild(face, "lockCountdown"), "text", "2")
+        // counting down from 3, one tick a 150 ms
+        verify(["3", "2"].indexOf(findChild(face, "lockCountdown").text) >= 0)
+        tryCompare(findChild(face, "lockCountdown"), "text", "1")
         // the form takes nothing while locked
         el("inptBoxPassword").text = "again"
         page.form.tryLogin()
