@@ -1,11 +1,13 @@
 import QtQuick 2.15
 import QtQuick.Window 2.15
-import "../fonts"
+import "../Common"
 import "../Common/WindowController"
 import "../Common/WindowDragControl"
+import "../js/Logger.js" as Logger
+import "Login.js" as Core
 
-// The sign-in page. The form, its checks and the readiness gate come with the sign-in feature;
-// this keeps the outward interface the main window relies on.
+// The sign-in page: the title bar, the form, the lock after too many wrong passwords, the busy
+// overlay, the answers of the host's link and the wait for the plug-ins the main panel needs.
 Rectangle {
     id: page
     objectName: "loginPage"
@@ -13,14 +15,191 @@ Rectangle {
     color: "#181a1c"
 
     // true once every plug-in the main panel needs has fetched its data after sign-in
-    property bool pluginReady: false
+    property bool pluginReady: core.flag("UserManagementPlugin", "retrieved")
+                               && core.flag("ViewManagerPlugin", "viewRetrieved")
+                               && core.flag("EMapPlugin", "mapRetrieved")
+                               && core.flag("TopologyMgtPlugin", "topologyRetrieved")
+                               && core.flag("TopologyMgtPlugin", "logicalTreeRetrieved")
+                               && core.flag("TopologyMgtPlugin", "locationRetrieved")
+
+    // what the last answers of the link were (-1: none)
+    property int msgrAuthFailCode: -1
+    property int msgrSocketErrCode: -1
+    // wrong passwords in a row; the form locks at maxTries
+    property int tries: 0
+    readonly property int maxTries: 10
+    readonly property bool maxTriesExceeded: tries >= maxTries
+    // signed in, waiting for the plug-ins' data
+    property bool connectingPlugin: false
+
+    // how long the plug-ins may take to report, how long the lock lasts and its tick (tests lower them)
+    property int pluginWaitInterval: 60000
+    property int lockSeconds: 30
+    property int lockTickInterval: 1000
+
+    readonly property alias form: loginForm
+    readonly property alias busyOverlay: blockLoading
+    readonly property alias locker: lockerLoader
+    readonly property alias pluginTimer: pluginWait
 
     signal logon()
     signal logout()
 
-    function restart() {}
-    function cleanAutoLoginAndPass() {}
-    function close() { visible = false }
+    function restart() { return loginForm.restart() }
+    function cleanAutoLoginAndPass() { loginForm.cleanAutoLoginAndPass() }
+    function close() {
+        visible = false
+        blockLoading.hide()
+        connectingPlugin = false
+        pluginWait.stop()
+    }
+
+    // Shows what went wrong, then puts the page back to its idle form.
+    function checkDisconnResult() {
+        if (msgrAuthFailCode !== -1) {
+            if (Core.authFailed(msgrAuthFailCode)) {
+                tries = tries + 1
+                if (maxTriesExceeded)
+                    startLock()
+            }
+            loginForm.clearPassword()
+            loginForm.focusUserName()
+            var msg = Core.getAuthFailedMsg(msgrAuthFailCode)
+            if (msg !== "")
+                loginForm.showUserTip(msg)
+            core.failureShown = true
+        } else if (Core.networkFailed(msgrSocketErrCode)) {
+            loginForm.focusAddress()
+            loginForm.showFormTip(Core.getConnectFailedMsg(msgrSocketErrCode))
+            core.failureShown = true
+        } else if (connectingPlugin && !pluginReady) {
+            core.logMissingPlugins()
+            loginForm.showFormTip(qsTr("Server not responding"))
+            core.failureShown = true
+        } else {
+            loginForm.clearPassword()
+            loginForm.focusUserName()
+        }
+        resetPage()
+    }
+
+    function resetPage() {
+        msgrAuthFailCode = -1
+        msgrSocketErrCode = -1
+        blockLoading.hide()
+        visible = true
+        connectingPlugin = false
+        pluginWait.stop()
+    }
+
+    function startLock() {
+        lockerLoader.active = true
+    }
+
+    QtObject {
+        id: core
+        readonly property bool inHost: typeof uifEnv !== "undefined" && typeof framework !== "undefined"
+                                       && framework !== null
+        // a failure has been shown for the current attempt: the disconnection that follows it
+        // must not replace it
+        property bool failureShown: false
+
+        function flag(pluginName, property) {
+            if (typeof uifEnv === "undefined")
+                return false
+            var p = page.pluginObject(pluginName)
+            return p !== null && !!p[property]
+        }
+        function logMissingPlugins() {
+            var missing = [
+                ["UserManagementPlugin", "retrieved", "Can not retrieve user information from UserManagementPlugin"],
+                ["ViewManagerPlugin", "viewRetrieved", "Can not retrieve view information from UserManagementPlugin"],
+                ["EMapPlugin", "mapRetrieved", "Can not retrieve emap information from UserManagementPlugin"],
+                ["TopologyMgtPlugin", "topologyRetrieved", "Can not retrieve topology information from TopologyMgtPlugin"],
+                ["TopologyMgtPlugin", "logicalTreeRetrieved", "Can not retrieve logicalTree information from TopologyMgtPlugin"],
+                ["TopologyMgtPlugin", "locationRetrieved", "Can not retrieve location from TopologyMgtPlugin"]
+            ]
+            for (var i = 0; i < missing.length; ++i) {
+                if (!flag(missing[i][0], missing[i][1]))
+                    Logger.error(missing[i][2])
+            }
+        }
+    }
+
+    // The outside plug-in object of that name, or null (read by name so that a missing one is no
+    // error).
+    function pluginObject(name) {
+        switch (name) {
+        case "UserManagementPlugin":
+            return typeof UserManagementPlugin !== "undefined" ? UserManagementPlugin : null
+        case "ViewManagerPlugin":
+            return typeof ViewManagerPlugin !== "undefined" ? ViewManagerPlugin : null
+        case "EMapPlugin":
+            return typeof EMapPlugin !== "undefined" ? EMapPlugin : null
+        case "TopologyMgtPlugin":
+            return typeof TopologyMgtPlugin !== "undefined" ? TopologyMgtPlugin : null
+        }
+        return null
+    }
+
+    Connections {
+        target: core.inHost ? framework : null
+        ignoreUnknownSignals: true
+        function onMessengerConnecting() {
+            core.failureShown = false
+            blockLoading.show(true)
+        }
+        function onMessengerConnected(status) {
+            Logger.info("UIF - onMessengerConnected:" + status)
+            core.failureShown = false
+            blockLoading.show(false)
+            page.tries = 0
+            page.connectingPlugin = true
+            pluginWait.restart()
+            page.logon()
+            loginForm.saveAfterConnected()
+        }
+        function onMessengerAuthenticationFailed(reason) {
+            Logger.info("UIF - onMessengerAuthenticationFailed:" + reason)
+            page.msgrAuthFailCode = reason
+            framework.stopMessenger()
+        }
+        function onMessengerError(error) {
+            Logger.info("UIF - onMessengerError:" + error)
+            page.msgrSocketErrCode = error
+            page.checkDisconnResult()
+        }
+        function onMessengerDisconnected() {
+            Logger.info("UIF - onMessengerDisconnected")
+            // A socket error is followed by the end of the link: the error's tip stays.
+            if (core.failureShown && page.msgrAuthFailCode === -1 && page.msgrSocketErrCode === -1
+                    && !page.connectingPlugin)
+                page.resetPage()
+            else
+                page.checkDisconnResult()
+            core.failureShown = false
+            page.logout()
+        }
+    }
+
+    // The plug-ins did not all report in time: end the link; its end shows why.
+    Timer {
+        id: pluginWait
+        objectName: "pluginWaitTimer"
+        interval: page.pluginWaitInterval
+        repeat: false
+        onTriggered: {
+            if (core.inHost)
+                framework.stopMessenger()
+        }
+    }
+
+    Keys.onPressed: {
+        if (event.key === Qt.Key_F1 && event.modifiers === Qt.NoModifier) {
+            OpenHelpDocument.open()
+            event.accepted = true
+        }
+    }
 
     // Title bar: moves the window, a double click toggles maximised, close quits at once (nothing
     // is open yet that a confirmation would protect).
@@ -54,21 +233,52 @@ Rectangle {
         }
     }
 
-    Image {
-        id: logo
-        objectName: "loginLogo"
-        anchors.centerIn: parent
-        source: "../img/login/logo.svg"
-        sourceSize: Qt.size(160, 48)
+    Login {
+        id: loginForm
+        anchors.fill: parent
+        anchors.topMargin: 40
+        focus: true
+        enabled: !page.maxTriesExceeded
+        busy: blockLoading.visible || page.maxTriesExceeded
+        onAttemptStarted: core.failureShown = false
     }
-    Text {
-        objectName: "loginTitle"
-        anchors.top: logo.bottom
-        anchors.topMargin: 24
-        anchors.horizontalCenter: parent.horizontalCenter
-        text: qsTr("Sign in")
-        color: "#e6e6e6"
-        font.family: RobotoRegular.name
-        font.pixelSize: 20
+
+    BlockLoading {
+        id: blockLoading
+        anchors.fill: parent
+        anchors.topMargin: 40
+        z: 10
+        onCancel: if (core.inHost) framework.stopMessenger()
+    }
+
+    Loader {
+        id: lockerLoader
+        objectName: "maxTryLockerLoader"
+        anchors.fill: parent
+        anchors.topMargin: 40
+        z: 20
+        active: false
+        focus: active
+        sourceComponent: MaxTryLocker {
+            seconds: page.lockSeconds
+            tickInterval: page.lockTickInterval
+            onFinished: {
+                page.tries = 0
+                lockerLoader.active = false
+                loginForm.focusFirstEmpty()
+            }
+        }
+    }
+
+    Component.onCompleted: {
+        if (!core.inHost)
+            return
+        if (framework.loginByKeyscan
+                || (framework.host !== "" && framework.port !== 0 && framework.username !== ""
+                    && framework.password !== "")) {
+            framework.startMessenger()
+            return
+        }
+        loginForm.refill()
     }
 }

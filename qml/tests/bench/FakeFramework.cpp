@@ -1,6 +1,8 @@
 #include "FakeFramework.h"
 
 #include <QMetaProperty>
+#include <QPointer>
+#include <QTimer>
 
 void FakeFramework::record(const QString &name, const QVariantList &args)
 {
@@ -27,13 +29,68 @@ bool FakeFramework::startMessenger(const QString &host, int port, const QString 
     if (!username.isEmpty()) set(QStringLiteral("username"), username);
     if (!password.isEmpty()) set(QStringLiteral("password"), password);
     if (!authType.isEmpty()) set(QStringLiteral("authType"), authType);
-    if (passwordHashed) set(QStringLiteral("passwordHashed"), true);
+    if (!password.isEmpty()) set(QStringLiteral("passwordHashed"), passwordHashed);
+    else if (passwordHashed) set(QStringLiteral("passwordHashed"), true);
+    ++m_generation;
+    if (m_messengerResult && !m_answers.isEmpty())
+        playAnswers(m_answers, m_generation);
     return m_messengerResult;
+}
+
+void FakeFramework::playAnswers(QVariantList rest, quint64 generation)
+{
+    QPointer<FakeFramework> self(this);
+    QTimer::singleShot(0, this, [self, rest, generation]() mutable {
+        if (!self || self->m_generation != generation || rest.isEmpty())
+            return;
+        const QVariant next = rest.takeFirst();
+        self->emitAnswer(next);
+        if (self && !rest.isEmpty())
+            self->playAnswers(rest, generation);
+    });
+}
+
+bool FakeFramework::emitAnswer(const QVariant &answer)
+{
+    QString name;
+    int arg = 0;
+    if (answer.canConvert<QVariantList>() && answer.type() != QVariant::String) {
+        const QVariantList l = answer.toList();
+        if (l.isEmpty())
+            return false;
+        name = l.at(0).toString();
+        if (l.size() > 1)
+            arg = l.at(1).toInt();
+    } else {
+        name = answer.toString();
+    }
+    if (name == QLatin1String("messengerConnecting")) {
+        emit messengerConnecting();
+    } else if (name == QLatin1String("messengerConnected")) {
+        m_linkUp = true;
+        emit messengerConnected(arg);
+    } else if (name == QLatin1String("messengerAuthenticationFailed")) {
+        emit messengerAuthenticationFailed(arg);
+    } else if (name == QLatin1String("messengerError")) {
+        emit messengerError(arg);
+    } else if (name == QLatin1String("messengerDisconnected")) {
+        m_linkUp = false;
+        emit messengerDisconnected();
+    } else {
+        return false;
+    }
+    return true;
 }
 
 bool FakeFramework::stopMessenger()
 {
     record(QStringLiteral("stopMessenger"), {});
+    // A live link ends, like the real one, with messengerDisconnected; an attempt still being
+    // scripted ends with it too.
+    if (m_messengerResult && m_linkUp) {
+        ++m_generation;
+        playAnswers({QStringLiteral("messengerDisconnected")}, m_generation);
+    }
     return m_messengerResult;
 }
 

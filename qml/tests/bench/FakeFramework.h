@@ -28,6 +28,13 @@ class FakeFramework : public QObject
     Q_PROPERTY(bool messengerResult MEMBER m_messengerResult)
     Q_PROPERTY(QVariantList calls READ calls NOTIFY callsChanged)
     Q_PROPERTY(QVariantList logs READ logs NOTIFY logsChanged)
+    // Scripted link: after each startMessenger the fake emits these messenger signals in order, one
+    // per turn of the event loop, like the real link. Each entry is a signal name or [name, argument]
+    // ("messengerConnecting", ["messengerConnected", 0], ["messengerAuthenticationFailed", 0],
+    // ["messengerError", 0], "messengerDisconnected"). Once messengerConnected went out the link is
+    // up, and stopMessenger ends it with messengerDisconnected.
+    Q_PROPERTY(QVariantList answers MEMBER m_answers)
+    Q_PROPERTY(bool linkUp READ linkUp)
 
 public:
     using QObject::QObject;
@@ -50,6 +57,7 @@ public:
     QString localeCountry() const { return m_localeCountry; }
     QVariantList calls() const { return m_calls; }
     QVariantList logs() const { return m_logs; }
+    bool linkUp() const { return m_linkUp; }
 
     Q_INVOKABLE bool startMessenger(const QString &host = QString(), int port = 0, const QString &username = QString(),
                                     const QString &password = QString(), const QString &authType = QString(),
@@ -65,6 +73,8 @@ public:
     // test side: sets a read-only value (emitting its change signal when it changes), clears records
     Q_INVOKABLE bool set(const QString &name, const QVariant &value);
     Q_INVOKABLE void clearRecords();
+    // Emits one messenger signal now (a name and its argument), keeping linkUp in step.
+    Q_INVOKABLE bool emitAnswer(const QVariant &answer);
 
 signals:
     void hostChanged();
@@ -87,6 +97,7 @@ signals:
 private:
     void record(const QString &name, const QVariantList &args);
     void log(int level, const QString &text, const QString &category, const QString &module);
+    void playAnswers(QVariantList rest, quint64 generation);
 
     QString m_host;
     int m_port = 0;
@@ -107,4 +118,8 @@ private:
     bool m_messengerResult = true;
     QVariantList m_calls;
     QVariantList m_logs;
+    QVariantList m_answers;
+    bool m_linkUp = false;
+    // a new start drops what is left of an earlier script
+    quint64 m_generation = 0;
 };

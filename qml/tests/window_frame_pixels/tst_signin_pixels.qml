@@ -1,0 +1,111 @@
+import QtQuick 2.15
+import QtQuick.Window 2.15
+import QtTest 1.2
+import "qrc:/Kesl2/Common"
+import "qrc:/Kesl2/Common/FramelessWindow"
+import "qrc:/Kesl2/Login"
+
+// Screenshots of the sign-in page: client and video-wall mode, the lock, a failure tip beside the
+// user name; each with checks of colours at known places.
+TestCase {
+    name: "SigninPixels"
+    when: windowShown
+
+    property var win: null
+
+    Component {
+        id: frame
+        FramelessWindow {
+            x: 0; y: 0; width: 1100; height: 800
+            visible: true
+            property alias page: loginPage
+            LoginPage { id: loginPage }
+        }
+    }
+
+    function init() {
+        framework.answers = []
+        framework.clearRecords()
+        benchControl.resetFake("ClientSettingsPlugin")
+        benchControl.removeContextProperty("MatrixClientPlugin")
+    }
+    function cleanup() {
+        if (win)
+            win.destroy()
+        win = null
+        benchControl.removeContextProperty("MatrixClientPlugin")
+    }
+    function make() {
+        win = frame.createObject(null)
+        waitForRendering(win.contentItem)
+        return win.page
+    }
+    function channels(c) {
+        return [Math.round(c.r * 255), Math.round(c.g * 255), Math.round(c.b * 255)]
+    }
+    function centreOf(item) {
+        return item.mapToItem(win.contentItem, item.width / 2, item.height / 2)
+    }
+    function shot(name) {
+        waitForRendering(win.contentItem)
+        var img = grabImage(win.contentItem)
+        img.save(benchControl.screenshotPath(name))
+        // the window's background at a point of the margin
+        compare(channels(img.pixel(3, 400)), [0x18, 0x1a, 0x1c])
+        return img
+    }
+
+    function test_client_and_video_wall_pictures() {
+        var page = make()
+        var picture = findChild(page, "accountPicture")
+        var c = centreOf(picture)
+        var client = channels(shot("signin_client").pixel(c.x, c.y))
+        verify(String(picture.source).indexOf("account.svg") >= 0)
+        compare(channels(shot("signin_client").pixel(c.x, c.y)), client)
+        verify(client.join() !== "24,26,28", "the picture is drawn")
+        win.destroy()
+        benchControl.resetFake("MatrixClientPlugin")
+        page = make()
+        picture = findChild(page, "accountPicture")
+        verify(String(picture.source).indexOf("account_matrix.svg") >= 0)
+        c = centreOf(picture)
+        var wall = channels(shot("signin_video_wall").pixel(c.x, c.y))
+        verify(wall.join() !== client.join(), "another picture in video-wall mode")
+        // the sign-in button is drawn in the form
+        var btn = findChild(page, "btnLogin")
+        var b = centreOf(btn)
+        verify(channels(shot("signin_video_wall").pixel(b.x, b.y - 12)).join() !== "32,35,38")
+    }
+
+    function test_lock() {
+        var page = make()
+        page.startLock()
+        var digits = findChild(page.locker.item, "lockCountdown")
+        compare(digits.text, "30")
+        var img = shot("signin_lock")
+        var d = digits.mapToItem(win.contentItem, 0, 0)
+        var light = 0
+        for (var y = d.y; y < d.y + digits.height; y += 2)
+            for (var x = d.x; x < d.x + digits.width; x += 2) {
+                var p = channels(img.pixel(x, y))
+                if (p[0] > 200 && p[1] > 200 && p[2] > 200)
+                    ++light
+            }
+        verify(light > 20, "the countdown digits are drawn")
+    }
+
+    function test_failure_tip_beside_user_name() {
+        var page = make()
+        page.form.showUserTip("Failed to verify user name and password")
+        var tip = findChild(page, "tipUser")
+        verify(tip.visible)
+        var img = shot("signin_user_tip")
+        var at = tip.mapToItem(win.contentItem, 0, tip.height / 2)
+        compare(channels(img.pixel(at.x + 5, at.y)), channels(tip.color))
+        // beside the field: right of the user name box, level with it
+        var box = findChild(page, "inptBoxUser")
+        var bc = centreOf(box)
+        verify(at.x > box.mapToItem(win.contentItem, box.width, 0).x)
+        verify(Math.abs(at.y - bc.y) <= 1)
+    }
+}
