@@ -121,7 +121,7 @@ KvSearchCalendar {
             NumberAnimation {
                 properties: "topMargin,calendarOpacity"
                 duration: root.animationDuration
-                easing.type: Easing.BezierSpline
+                easing.type: Easing.Bezier
                 easing.bezierCurve: anim.curve
             }
         }
