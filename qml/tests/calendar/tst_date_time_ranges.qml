@@ -15,6 +15,10 @@ TestCase {
     when: windowShown
 
     Component { id: periodComponent; DateTimePeriodSetting { x: 20; y: 20 } }
+    Component {
+        id: presetPeriodComponent
+        DateTimePeriodSetting { Component.onCompleted: initDateTime("2024/03/14", "08:00:00", "2024/03/18", "18:30:00") }
+    }
     Component { id: settingComponent; SearchDateTimeSetting { x: 20; y: 20 } }
     Component { id: filterComponent; DateTimeRangeFilter { x: 40; y: 30 } }
     Component { id: searchFilterComponent; SearchDateTimeFilter { x: 40; y: 30 } }
@@ -84,6 +88,13 @@ TestCase {
         var c = p.startCalendar.searchCalendarInfo.calendarInfo
         compare(c.startDate, pair.sDate)
         compare(c.endDate, new Date(data.sDate[0], data.sDate[1], data.sDate[2], 23, 59, 59))
+    }
+
+    // The owner's onCompleted may run before the pickers' own preset: what it set stays.
+    function test_period_set_while_completing() {
+        var p = createTemporaryObject(presetPeriodComponent, tc)
+        compare(p.getDateTime(), { sDate: new Date(2024, 2, 14), sTime: "08:00:00",
+                                   eDate: new Date(2024, 2, 18), eTime: "18:30:00" })
     }
 
     function test_period_bad_date_keeps_the_value() {

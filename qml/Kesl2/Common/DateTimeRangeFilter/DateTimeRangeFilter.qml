@@ -57,12 +57,15 @@ Item {
             panel.x = Math.max(0, Math.min(p.x, target.width - panel.width))
             panel.y = Math.max(0, Math.min(p.y, target.height - panel.height))
         }
+        // The arrow follows the button's right edge: the button widens once it shows the range.
         function showWarning() {
-            var target = warningTip.parent
-            var p = button.mapToItem(target, button.width + 5, button.height / 2)
             warningTip.text = panel.warningMsg
-            warningTip.arrowX = p.x
-            warningTip.arrowY = p.y
+            warningTip.arrowX = Qt.binding(function () {
+                return button.mapToItem(warningTip.parent, button.width + 5, 0).x
+            })
+            warningTip.arrowY = Qt.binding(function () {
+                return button.mapToItem(warningTip.parent, 0, button.height / 2).y
+            })
             warningTip.show()
         }
     }
@@ -98,13 +101,11 @@ Item {
             core.placePanel()
         }
         onPanelClosed: {
-            button.contentState = core.rememberedState
+            button.contentState = dirty ? "showDateTimeRange" : core.rememberedState
             button.checked = false
             if (!isValid)
                 core.showWarning()
-            if (dirty)
-                button.contentState = "showDateTimeRange"
-            else
+            if (!dirty)
                 root.clearFilter()
         }
     }

@@ -22,8 +22,8 @@ FocusScope {
     signal panelClosed()
 
     visible: false
-    width: content.width + 40
-    height: content.height + 30
+    width: (loader.item ? loader.item.width : 420) + 40
+    height: (loader.item ? loader.item.height : 75) + 54
 
     QtObject {
         id: core
@@ -134,13 +134,10 @@ FocusScope {
                 onEndDateTimeSet: core.changed()
                 onTimeUpdating: core.dirty = true
             }
-            // keeps the panel's size while the setting is unloaded
-            width: item ? item.width : 400
-            height: item ? item.height : 75
         }
         Text {
             objectName: "warningLine"
-            width: loader.width
+            width: root.width - 40
             height: 16
             text: root.warningMsg
             color: root._style.importantHintColor || "#f5a623"

@@ -506,6 +506,10 @@ Item {
                 verticalAlignment: Text.AlignVCenter
                 color: "white"
                 font.family: root.weekTxtFamily
+                font.pixelSize: root.blockTxtSize - 2
+                // a long weekday name shrinks to its column
+                fontSizeMode: Text.HorizontalFit
+                minimumPixelSize: 7
                 text: (engine.language, engine.getMultiligualWeek(index === 0 ? 7 : index))
             }
         }
