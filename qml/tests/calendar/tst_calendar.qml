@@ -234,6 +234,25 @@ TestCase {
         compare(cal.currentPage, 1)
     }
 
+    function test_title_walks_the_pages() {
+        var cal = makeCalendar({ current: new Date(2024, 4, 1), dragSelect: true })
+        var shown = spyOn(cal, "showMonthPanel")
+        cal.clickDay(cellOf(cal, new Date(2024, 4, 8)))
+        verify(cal.customizeStartIdx >= 0)
+        var title = findChild(cal.controlPanel, "title")
+        mouseClick(title)
+        compare(cal.currentPage, 1)
+        compare(title.text, "2024")
+        compare(shown.signalArguments[0][0], true)
+        mouseClick(title)
+        compare(cal.currentPage, 2)
+        verify(!cal.controlPanel.visible)
+        compare(shown.signalArguments[1][0], false)
+        // back on the day page the pending start is gone
+        cal.currentPage = 0
+        compare(cal.customizeStartIdx, -1)
+    }
+
     function test_month_click_opens_the_day_page() {
         var cal = makeCalendar({ current: new Date(2024, 0, 1), currentPage: 1 })
         var switched = spyOn(cal, "switchMonth")

@@ -13,6 +13,7 @@ TestCase {
     when: windowShown
 
     Component { id: buttonComponent; KvSearchCalendar { x: 20; y: 20; width: 160; height: 30; autoDisappearInterval: 80 } }
+    Component { id: defaultComponent; KvSearchCalendar {} }
     Component { id: spyComponent; SignalSpy {} }
     Item { id: elsewhere; x: 500; y: 450; width: 50; height: 30; activeFocusOnTab: true }
 
@@ -114,6 +115,26 @@ TestCase {
         verify(!b.tst_autoDisappearTimer.running)
         wait(150)
         verify(b.calendarInfo.visible)
+    }
+
+    function test_drop_down_calendar_looks() {
+        var b = createTemporaryObject(buttonComponent, tc, { autoDisappearInterval: 1500 })
+        compare(b.bEnableAutoDisappear, true)
+        verify(Qt.colorEqual(b.buttonColor, "#1a1d1f"))
+        var cal = b.calendarInfo
+        compare(cal.blockTxtSize, 13)
+        compare(cal.monthTxtSize, 15)
+        mouseClick(b)
+        waitForItemPolished(cal.everyday)
+        compare(findChild(cal.everyday, "day0").height, 30)
+        compare(cal.weekdays.children[0].height, 30)
+        compare(cal.weekdays.children[0].font.pixelSize, 11)
+        b.closeCalendar()
+    }
+    function test_default_interval() {
+        var b = createTemporaryObject(defaultComponent, tc)
+        compare(b.autoDisappearInterval, 1500)
+        compare(b.tst_autoDisappearTimer.interval, 1500)
     }
 
     function test_tip_follows_the_selection_type() {

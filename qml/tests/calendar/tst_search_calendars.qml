@@ -204,6 +204,38 @@ TestCase {
         compare(button.popupState, _GProperty_.common.msgStates.init)
     }
 
+    function test_search_button_looks_data() {
+        return [
+            { tag: "search", component: searchComponent, closed: "#1c8cd4" },
+            { tag: "timeline", component: timelineComponent, closed: "#1e2124" },
+        ]
+    }
+    function test_search_button_looks(data) {
+        var s = makeSearch(data.component, [{ nodeIDs: [], path: "" }])
+        var b = s.searchCalendarInfo
+        var cal = b.calendarInfo
+        compare(createTemporaryObject(data.component, tc, { x: 480, y: 560 }).searchCalendarInfo.animationDuration,
+                _GProperty_.common.msgAnimationDuration)
+        verify(Qt.colorEqual(b.hoveredColor, "#0fffffff"))
+        verify(Qt.colorEqual(b.buttonColor, data.closed), String(b.buttonColor))
+        verify(Qt.colorEqual(cal.blockBGColor, "#2a2d31"))
+        verify(cal.bSelectionMode)
+        open(s)
+        verify(Qt.colorEqual(b.buttonColor, "#3a3e42"), String(b.buttonColor))
+        waitForItemPolished(cal.everyday)
+        var day = findChild(cal.everyday, "day0")
+        compare(day.width, 50)
+        compare(day.height, 30)
+        cal.currentPage = 1
+        waitForItemPolished(cal.monthPanel)
+        var month = findChild(cal.monthPanel, "month0")
+        fuzzyCompare(month.width, 88, 1)
+        compare(month.height, 70)
+        compare(findChild(b, "buttonText").text, b.text)
+        compare(findChild(b, "iconTextRow").x, 10)
+        compare(findChild(b, "iconTextRow").spacing, 15)
+    }
+
     function test_timeline_calendar_checks_its_days() {
         var s = makeSearch(timelineComponent, [{ nodeIDs: ["C_1"], path: "" }])
         open(s)

@@ -823,5 +823,9 @@ Item {
         font.family: root.tipTxtFamily
     }
 
-    onCurrentPageChanged: if (currentPage === eCalPage.dayPage) customizeStartIdx = -1
+    onCurrentPageChanged: {
+        if (currentPage === eCalPage.dayPage)
+            customizeStartIdx = -1
+        showMonthPanel(currentPage === eCalPage.monthPage)
+    }
 }
