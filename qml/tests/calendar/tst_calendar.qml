@@ -33,6 +33,8 @@ TestCase {
         return -1
     }
     function dayItem(cal, k) { return findChild(cal.everyday, "day" + k) }
+    // mouseMove without a place moves to the window's corner: name the item's centre
+    function moveOnto(item) { mouseMove(item, item.width / 2, item.height / 2) }
 
     function test_month_grid_data() {
         var rows = []
@@ -232,6 +234,25 @@ TestCase {
         compare(cal.currentPage, 1)
     }
 
+    function test_title_walks_the_pages() {
+        var cal = makeCalendar({ current: new Date(2024, 4, 1), dragSelect: true })
+        var shown = spyOn(cal, "showMonthPanel")
+        cal.clickDay(cellOf(cal, new Date(2024, 4, 8)))
+        verify(cal.customizeStartIdx >= 0)
+        var title = findChild(cal.controlPanel, "title")
+        mouseClick(title)
+        compare(cal.currentPage, 1)
+        compare(title.text, "2024")
+        compare(shown.signalArguments[0][0], true)
+        mouseClick(title)
+        compare(cal.currentPage, 2)
+        verify(!cal.controlPanel.visible)
+        compare(shown.signalArguments[1][0], false)
+        // back on the day page the pending start is gone
+        cal.currentPage = 0
+        compare(cal.customizeStartIdx, -1)
+    }
+
     function test_month_click_opens_the_day_page() {
         var cal = makeCalendar({ current: new Date(2024, 0, 1), currentPage: 1 })
         var switched = spyOn(cal, "switchMonth")
@@ -258,5 +279,156 @@ TestCase {
             compare(cal.current, new Date(2024, 0, 1))
             compare(cal.currentPage, 1)
         }
+    }
+
+    // Press on one day, move over the grid, release on another (cells outside the month count on
+    // from the shown month's first day).
+    function dragDays(cal, fromCell, toCell) {
+        var a = dayItem(cal, fromCell), b = dayItem(cal, toCell)
+        mousePress(a)
+        moveOnto(b)
+        mouseRelease(b)
+    }
+
+    function test_day_drag_data() {
+        // May 2024 starts on a Wednesday: 1 May is cell 3, 31 May cell 33.
+        return [
+            { tag: "forward", from: [2024, 4, 3], to: 12, start: [2024, 4, 3], end: [2024, 4, 10] },
+            { tag: "backward", from: [2024, 4, 10], to: 5, start: [2024, 4, 3], end: [2024, 4, 10] },
+            { tag: "onto a disabled day ends a month on", from: [2024, 4, 1], to: 41, start: [2024, 4, 1], end: [2024, 4, 31] },
+            { tag: "compared week forward", from: [2024, 4, 15], to: 31, compare: 7, start: [2024, 4, 15], end: [2024, 4, 21] },
+            { tag: "compared week backward", from: [2024, 4, 15], to: 3, compare: 7, start: [2024, 4, 9], end: [2024, 4, 15] },
+            { tag: "limit kept within the reachable range", from: [2024, 4, 15], to: 27, max: [2024, 4, 20],
+              start: [2024, 4, 15], end: [2024, 4, 20] },
+        ]
+    }
+    function test_day_drag(data) {
+        var props = { current: new Date(2024, 4, 1), dragSelect: true }
+        if (data.max)
+            props.maxDate = new Date(data.max[0], data.max[1], data.max[2])
+        var cal = makeCalendar(props)
+        if (data.compare) {
+            cal.startDate = new Date(2024, 4, 1)
+            cal.endDate = new Date(2024, 4, data.compare, 23, 59, 59)
+            cal.bCompareMode = true
+            compare(cal.selectedDays, data.compare)
+        }
+        var customize = spyOn(cal, "selectCustomize")
+        var aDay = spyOn(cal, "selectADay")
+        dragDays(cal, cellOf(cal, new Date(data.from[0], data.from[1], data.from[2])), data.to)
+        compare(cal.startDate, new Date(data.start[0], data.start[1], data.start[2], 0, 0, 0))
+        compare(cal.endDate, new Date(data.end[0], data.end[1], data.end[2], 23, 59, 59))
+        compare(cal.chosenDate, cal.startDate)
+        compare(customize.count, 1)
+        compare(aDay.count, 0)
+        compare(cal.customizeStartIdx, -1)
+    }
+
+    function test_day_drag_fills_and_returns() {
+        var cal = makeCalendar({ current: new Date(2024, 4, 1), dragSelect: true })
+        var from = dayItem(cal, cellOf(cal, new Date(2024, 4, 6)))
+        mousePress(from)
+        moveOnto(dayItem(cal, cellOf(cal, new Date(2024, 4, 9))))
+        // while dragging, the days between the pressed and the current one are filled
+        for (var d = 1; d <= 31; ++d) {
+            var cell = dayItem(cal, cellOf(cal, new Date(2024, 4, d)))
+            compare(Qt.colorEqual(cell.color, cal.recordColor), d >= 6 && d <= 9, "day " + d)
+        }
+        compare(cal.customizeStartIdx, cellOf(cal, new Date(2024, 4, 6)))
+        // back onto the pressed day: a click on it, which closes the pending range on one day
+        var aDay = spyOn(cal, "selectADay")
+        moveOnto(from)
+        mouseRelease(from)
+        compare(aDay.count, 1)
+        compare(cal.startDate, new Date(2024, 4, 6))
+        compare(cal.endDate, new Date(2024, 4, 6, 23, 59, 59))
+        compare(cal.customizeStartIdx, -1)
+    }
+
+    function test_drag_needs_drag_select() {
+        var cal = makeCalendar({ current: new Date(2024, 4, 1) })
+        var aDay = spyOn(cal, "selectADay")
+        dragDays(cal, cellOf(cal, new Date(2024, 4, 3)), cellOf(cal, new Date(2024, 4, 10)))
+        // without dragSelect the press counts as a click on the pressed day
+        compare(aDay.count, 1)
+        compare(cal.startDate, new Date(2024, 4, 3))
+        compare(cal.endDate, new Date(2024, 4, 3, 23, 59, 59))
+    }
+
+    function yearItem(cal, y) { return findChild(cal.yearPanel, "year" + y) }
+
+    function test_year_drag_data() {
+        return [
+            { tag: "drag select", dragSelect: true, compareMode: false },
+            { tag: "comparison mode", dragSelect: false, compareMode: true },
+        ]
+    }
+    function test_year_drag(data) {
+        var cal = makeCalendar({ minDate: new Date(2020, 0, 1), maxDate: new Date(2035, 11, 31), currentPage: 2,
+                                 dragSelect: data.dragSelect, bCompareMode: data.compareMode })
+        waitForRendering(cal.yearPanel)
+        var spy = spyOn(cal, "selectYears")
+        var a = yearItem(cal, 2034), b = yearItem(cal, 2031)
+        verify(a && b)
+        mousePress(a)
+        moveOnto(b)
+        mouseRelease(b)
+        compare(spy.count, 1)
+        compare(cal.startDate, new Date(2031, 0, 1))
+        compare(cal.endDate, new Date(2034, 11, 31, 23, 59, 59))
+        compare(cal.chosenDate, cal.startDate)
+        compare(cal.selectedYears, 4)
+        cal.selectedType = CalendarType.years
+        for (var y = 2030; y <= 2035; ++y)
+            compare(Qt.colorEqual(yearItem(cal, y).color, cal.recordColor), y >= 2031 && y <= 2034, "year " + y)
+    }
+
+    function test_year_click_in_the_drag_area() {
+        var cal = makeCalendar({ current: new Date(2024, 6, 1), minDate: new Date(2020, 0, 1), currentPage: 2,
+                                 dragSelect: true })
+        waitForRendering(cal.yearPanel)
+        var clicked = spyOn(cal, "yearPanelClicked")
+        mouseClick(yearItem(cal, 2033))
+        compare(cal.selectedYears, 1)
+        compare(clicked.count, 1)
+        compare(cal.current.getFullYear(), 2033)
+        compare(cal.current.getMonth(), 6)
+        compare(cal.currentPage, 2)
+    }
+
+    function test_hover_tips_data() {
+        return [
+            { tag: "day, date", page: 0, target: "day", type: CalendarType.date, text: "Select a date" },
+            { tag: "day, range", page: 0, target: "day", type: CalendarType.days, text: "Select a range" },
+            { tag: "title", page: 0, target: "title", type: CalendarType.date, text: "Select a month" },
+            { tag: "next month", page: 0, target: "nextArrow", type: CalendarType.date, text: "Next month" },
+            { tag: "previous month", page: 0, target: "prevArrow", type: CalendarType.date, text: "Previous month" },
+            { tag: "next year", page: 1, target: "nextArrow", type: CalendarType.date, text: "Next year" },
+            { tag: "previous year", page: 1, target: "prevArrow", type: CalendarType.date, text: "Previous year" },
+        ]
+    }
+    function test_hover_tips(data) {
+        var cal = makeCalendar({ current: new Date(2024, 4, 1), showTip: true, currentPage: data.page,
+                                 selectedType: data.type })
+        var tip = findChild(cal, "hoverTip")
+        var entered = spyOn(cal, "enterBlock")
+        var exited = spyOn(cal, "exitBlock")
+        mouseMove(tc, 390, 390)
+        var target = data.target === "day" ? dayItem(cal, cellOf(cal, new Date(2024, 4, 15)))
+                                           : findChild(cal.controlPanel, data.target)
+        moveOnto(target)
+        tryCompare(tip, "visible", true)
+        compare(tip.text, data.text)
+        verify(entered.count >= 1)
+        mouseMove(tc, 390, 390)
+        tryCompare(tip, "visible", false)
+        verify(exited.count >= 1)
+    }
+
+    function test_no_hover_tip_without_show_tip() {
+        var cal = makeCalendar({ current: new Date(2024, 4, 1) })
+        moveOnto(dayItem(cal, cellOf(cal, new Date(2024, 4, 15))))
+        moveOnto(findChild(cal.controlPanel, "nextArrow"))
+        verify(!findChild(cal, "hoverTip").visible)
     }
 }

@@ -22,7 +22,10 @@ Rectangle {
     color: themeColor
 
     function getTime() { return picker.getTime() }
-    function setTime(text) { return picker.setTime(SearchTime.latinDigits(text)) }
+    function setTime(text) {
+        presetDone = true
+        return picker.setTime(SearchTime.latinDigits(text))
+    }
     function getSearchTime() { return SearchTime.searchTime() }
 
     Image {
@@ -47,5 +50,7 @@ Rectangle {
         onUpdating: root.updating()
         onUpdated: root.updated()
     }
-    Component.onCompleted: setTime(getSearchTime())
+    // A time set while the owner was being completed (its onCompleted may run first) stays.
+    property bool presetDone: false
+    Component.onCompleted: if (!presetDone) setTime(getSearchTime())
 }

@@ -12,7 +12,10 @@ Rectangle {
     height: 30
     color: "#2b3033"
 
-    function setTime(text) { return picker.setTime(SearchTime.latinDigits(text)) }
+    function setTime(text) {
+        presetDone = true
+        return picker.setTime(SearchTime.latinDigits(text))
+    }
     function getSearchTime() { return SearchTime.searchTime() }
 
     KvTimepicker {
@@ -24,5 +27,7 @@ Rectangle {
         bgColor: "#2b3033"
         editBgColor: "#2b3033"
     }
-    Component.onCompleted: setTime(getSearchTime())
+    // A time set while the owner was being completed (its onCompleted may run first) stays.
+    property bool presetDone: false
+    Component.onCompleted: if (!presetDone) setTime(getSearchTime())
 }

@@ -1,6 +1,7 @@
 import QtQuick 2.15
 import KExtension.CalendarEngine 1.0
 import "../../js/Logger.js" as Logger
+import "../KvTip"
 import "."
 
 // Picks a date or a range of days, months or years on three pages (days of a month, months of a
@@ -75,6 +76,11 @@ Item {
     }
     property int dayCellHeight: 40
     property int weekRowHeight: 40
+    property int monthCellHeight: 50
+    property int monthTxtSize: 18
+    // The first cell's date and column of the shown month (cells outside the month count on from it).
+    property date panelFirstDate: new Date(current.getFullYear(), current.getMonth(), 1)
+    property int panelFirstColumn: 0
 
     // The first and last year of a year selection, and how many years it holds.
     QtObject {
@@ -119,6 +125,8 @@ Item {
         var first = engine.firstDate(current)
         var column = engine.dayOfWeek(first)
         var days = engine.daysInMonth(current)
+        panelFirstDate = new Date(first.getFullYear(), first.getMonth(), 1)
+        panelFirstColumn = column
         var list = []
         for (var k = 0; k < defRow * defCol; ++k) {
             if (k >= column && k <= column + days - 1)
@@ -143,6 +151,8 @@ Item {
         current = d
     }
     function setCurrent(text) { current = new Date(text) }
+    // The shown month as "yyyy-M".
+    function monthKey() { return current.getFullYear() + "-" + (current.getMonth() + 1) }
 
     function getTipText() {
         switch (selectedType) {
@@ -166,6 +176,10 @@ Item {
         return Math.abs(dayNumber(d) - dayNumber(customizeStartDate)) <= rangeDays() - 1
     }
     function isDayFilled(d) {
+        if (dayDrag.dragging) {
+            var a = dayNumber(dayDrag.fromDate), b = dayNumber(dayDrag.toDate), n = dayNumber(d)
+            return n >= Math.min(a, b) && n <= Math.max(a, b)
+        }
         if (customizeStartIdx >= 0)
             return sameDay(d, customizeStartDate)
         if (selectedType !== CalendarType.date && selectedType !== CalendarType.days)
@@ -206,6 +220,34 @@ Item {
             selectCustomize(startDate, endDate)
     }
 
+    // The date a grid cell stands for, also before and after the shown month.
+    function dateOfCell(k) {
+        return new Date(panelFirstDate.getFullYear(), panelFirstDate.getMonth(), 1 + k - panelFirstColumn)
+    }
+    // A drag from the pressed cell released on another: a disabled end is replaced by the farthest
+    // day the pending start may reach in that direction, kept within the reachable range.
+    function finishDrag(pressIdx, releaseIdx) {
+        var a = currentPanelDateList[pressIdx]
+        var b = dateOfCell(releaseIdx)
+        if (!isDayEnabled(b)) {
+            b = dayStart(engine.dateAddDay(a, (releaseIdx > pressIdx ? 1 : -1) * (rangeDays() - 1)))
+            if (b > dayStart(maxDate))
+                b = dayStart(maxDate)
+            if (b < dayStart(minDate))
+                b = dayStart(minDate)
+        }
+        var first = a <= b ? a : b
+        var last = a <= b ? b : a
+        startDate = dayStart(first)
+        endDate = dayEnd(last)
+        chosenDate = startDate
+        customizeStartIdx = -1
+        if (sameDay(first, last))
+            selectADay(chosenDate)
+        else
+            selectCustomize(startDate, endDate)
+    }
+
     function moveMonth(step) {
         var unit = currentPage === eCalPage.monthPage
         var next = unit ? engine.dateAddYear(current, step) : engine.dateAddMonth(current, step)
@@ -214,14 +256,33 @@ Item {
                               : new Date(next.getFullYear(), next.getMonth(), engine.daysInMonth(next))
         if (lastOfNext < dayStart(minDate) || firstOfNext > dayStart(maxDate)) {
             if (showCtrlTip)
-                ctrlTip.visible = true
+                showCtrlTipAtNextArrow()
             return false
         }
-        ctrlTip.visible = false
+        ctrlTip.hide()
         current = next
         if (!unit)
             switchMonth()
         return true
+    }
+
+    // The tip of the range's end points right at the next arrow.
+    function showCtrlTipAtNextArrow() {
+        var arrow = findChild(ctrlPanel, "nextArrow")
+        var p = arrow ? arrow.mapToItem(root, 0, arrow.height / 2) : Qt.point(width, ctrlPanel.height / 2)
+        ctrlTip.arrowX = p.x
+        ctrlTip.arrowY = p.y
+        ctrlTip.show()
+    }
+    function findChild(item, name) {
+        if (item.objectName === name)
+            return item
+        for (var i = 0; i < item.children.length; ++i) {
+            var hit = findChild(item.children[i], name)
+            if (hit)
+                return hit
+        }
+        return null
     }
 
     function storeShift(start, end) {
@@ -309,14 +370,59 @@ Item {
 
     Rectangle { anchors.fill: parent; color: root.blockBGColor }
 
-    // Takes every button and the wheel so nothing under the calendar reacts.
+    // Takes every button and the wheel so nothing under the calendar reacts; the pointer's place
+    // over the day grid picks the day whose tip shows.
     MouseArea {
+        id: blocker
         anchors.fill: parent
         hoverEnabled: true
         acceptedButtons: Qt.AllButtons
         onWheel: wheel.accepted = true
-        onEntered: root.enterBlock()
-        onExited: root.exitBlock()
+        onEntered: {
+            root.enterBlock()
+            root.hoverDay(mouseX, mouseY)
+        }
+        onExited: {
+            hoverTip.hide()
+            root.exitBlock()
+        }
+        onPositionChanged: root.hoverDay(mouse.x, mouse.y)
+    }
+
+    // Shows the hover tip under an item of the calendar (with showTip).
+    function showHoverTip(item, text) {
+        if (!showTip || text === "") {
+            hoverTip.hide()
+            return
+        }
+        var p = item.mapToItem(root, item.width / 2, item.height)
+        hoverTip.text = text
+        hoverTip.arrowX = p.x
+        hoverTip.arrowY = p.y
+        hoverTip.show()
+    }
+    function hoverDay(x, y) {
+        if (!showTip)
+            return
+        var p = mapToItem(dayGrid, x, y)
+        if (!dayGrid.visible || p.x < 0 || p.y < 0 || p.x >= dayGrid.width || p.y >= dayGrid.height) {
+            hoverTip.hide()
+            return
+        }
+        var k = dayDrag.cellAt(p.x, p.y)
+        var d = currentPanelDateList[k]
+        if (d === "empty" || d === undefined || !isDayEnabled(d)) {
+            hoverTip.hide()
+            return
+        }
+        showHoverTip(findDayCell(k), getTipText())
+    }
+    function findDayCell(k) {
+        for (var i = 0; i < dayGrid.children.length; ++i) {
+            if (dayGrid.children[i].objectName === "day" + k)
+                return dayGrid.children[i]
+        }
+        return dayGrid
     }
 
     Item {
@@ -336,6 +442,16 @@ Item {
                                                                : (engine.language, root.getMultiligualYearMonth(root.current))
             MouseArea {
                 anchors.fill: parent
+                hoverEnabled: true
+                onEntered: {
+                    root.enterBlock()
+                    root.showHoverTip(title, qsTr("Select a month"))
+                }
+                onExited: {
+                    hoverTip.hide()
+                    ctrlTip.hide()
+                    root.exitBlock()
+                }
                 onClicked: root.currentPage = root.currentPage === root.eCalPage.dayPage ? root.eCalPage.monthPage
                                                                                           : root.eCalPage.yearPage
             }
@@ -347,24 +463,34 @@ Item {
                 model: [{ name: "prevArrow", step: -1, img: "./img/btn_calendar_prev_small.svg" },
                         { name: "nextArrow", step: 1, img: "./img/btn_calendar_next_small.svg" }]
                 delegate: Image {
+                    id: arrow
                     objectName: modelData.name
                     width: 24
                     height: 24
                     source: modelData.img
-                    MouseArea { anchors.fill: parent; onClicked: root.moveMonth(modelData.step) }
+                    MouseArea {
+                        anchors.fill: parent
+                        hoverEnabled: true
+                        onEntered: {
+                            root.enterBlock()
+                            var monthPage = root.currentPage === root.eCalPage.monthPage
+                            root.showHoverTip(arrow, modelData.step < 0
+                                              ? (monthPage ? qsTr("Previous year") : qsTr("Previous month"))
+                                              : (monthPage ? qsTr("Next year") : qsTr("Next month")))
+                        }
+                        onExited: {
+                            hoverTip.hide()
+                            ctrlTip.hide()
+                            root.exitBlock()
+                        }
+                        onClicked: {
+                            hoverTip.hide()
+                            root.moveMonth(modelData.step)
+                        }
+                    }
                 }
             }
         }
-    }
-
-    Text {
-        id: ctrlTip
-        objectName: "ctrlTip"
-        visible: false
-        anchors.right: ctrlPanel.right
-        anchors.top: ctrlPanel.bottom
-        color: "white"
-        text: qsTr("Out of range")
     }
 
     Row {
@@ -380,6 +506,10 @@ Item {
                 verticalAlignment: Text.AlignVCenter
                 color: "white"
                 font.family: root.weekTxtFamily
+                font.pixelSize: root.blockTxtSize - 2
+                // a long weekday name shrinks to its column
+                fontSizeMode: Text.HorizontalFit
+                minimumPixelSize: 7
                 text: (engine.language, engine.getMultiligualWeek(index === 0 ? 7 : index))
             }
         }
@@ -397,7 +527,7 @@ Item {
                 readonly property bool empty: cellDate === "empty" || cellDate === undefined
                 readonly property bool enabledDay: !empty && root.isDayEnabled(cellDate)
                 readonly property bool filled: !empty && (root.customizeStartIdx, root.startDate, root.endDate,
-                                                         root.isDayFilled(cellDate))
+                                                         dayDrag.dragging, dayDrag.toDate, root.isDayFilled(cellDate))
                 objectName: "day" + index
                 width: root.actualWidth / 7
                 height: root.dayCellHeight
@@ -428,12 +558,64 @@ Item {
                     color: "#ffb967"
                     visible: !!model.isTodayRole && !parent.empty
                 }
-                MouseArea {
-                    anchors.fill: parent
-                    enabled: parent.enabledDay
-                    onClicked: root.clickDay(index)
-                }
             }
+        }
+    }
+
+    // Clicks and drags over the day grid. A press notes an enabled cell; moving off it starts a
+    // drag (unless another start is pending), which makes the pressed day the pending start.
+    MouseArea {
+        id: dayDrag
+        objectName: "dayDrag"
+        property int pressIdx: -1
+        property int toIdx: -1
+        property bool dragging: false
+        property date fromDate: root.today
+        property date toDate: root.today
+        // Beside the grid, not in it: a grid child sized from the grid makes a layout loop.
+        anchors.fill: dayGrid
+        enabled: dayGrid.visible
+        preventStealing: true
+        function cellAt(x, y) {
+            return Math.max(0, Math.min(6, Math.floor(x / (root.actualWidth / 7))))
+                    + 7 * Math.max(0, Math.min(5, Math.floor(y / root.dayCellHeight)))
+        }
+        onPressed: {
+            var k = cellAt(mouse.x, mouse.y)
+            var d = root.currentPanelDateList[k]
+            dragging = false
+            pressIdx = (d === "empty" || d === undefined || !root.isDayEnabled(d)) ? -1 : k
+        }
+        onPositionChanged: {
+            if (pressIdx < 0)
+                return
+            toIdx = cellAt(mouse.x, mouse.y)
+            toDate = root.dateOfCell(toIdx)
+            if (!root.dragSelect || dragging || toIdx === pressIdx)
+                return
+            if (root.customizeStartIdx >= 0 && root.customizeStartIdx !== pressIdx)
+                return
+            fromDate = root.currentPanelDateList[pressIdx]
+            root.customizeStartDate = root.dayStart(fromDate)
+            root.customizeStartIdx = pressIdx
+            dragging = true
+        }
+        onReleased: {
+            var k = pressIdx
+            var wasDragging = dragging
+            pressIdx = -1
+            dragging = false
+            if (k < 0)
+                return
+            var r = cellAt(mouse.x, mouse.y)
+            if (wasDragging && r !== k)
+                root.finishDrag(k, r)
+            else
+                root.clickDay(k)
+        }
+        onCanceled: {
+            pressIdx = -1
+            dragging = false
         }
     }
     // Months first..last (0-11) of the shown year become the selection.
@@ -463,6 +645,21 @@ Item {
         current = new Date(year, 0, 1)
         currentPage = eCalPage.monthPage
     }
+    function isYearFilled(year) {
+        if (yearDrag.dragging)
+            return year >= Math.min(yearDrag.from, yearDrag.to) && year <= Math.max(yearDrag.from, yearDrag.to)
+        return (selectedType === CalendarType.year || selectedType === CalendarType.years)
+                && year >= yearSelection.first && year <= yearSelection.last
+    }
+    // Years first..last become the selection: 1 January of the first to 31 December of the last.
+    function selectYearRange(a, b) {
+        yearSelection.first = Math.min(a, b)
+        yearSelection.last = Math.max(a, b)
+        startDate = new Date(yearSelection.first, 0, 1)
+        endDate = new Date(yearSelection.last, 11, 31, 23, 59, 59)
+        chosenDate = startDate
+        selectYears(startDate, endDate)
+    }
     function isMonthFilled(month) {
         if (monthDrag.dragging)
             return month >= Math.min(monthDrag.from, monthDrag.to) && month <= Math.max(monthDrag.from, monthDrag.to)
@@ -483,14 +680,26 @@ Item {
             delegate: Rectangle {
                 objectName: "month" + index
                 width: root.actualWidth / 4
-                height: 50
+                height: root.monthCellHeight
                 color: (root.startDate, root.endDate, root.current, monthDrag.to, root.isMonthFilled(index))
                        ? root.recordColor : root.blockBGColor
                 Text {
                     anchors.centerIn: parent
                     text: index + 1
                     color: "white"
-                    font.pixelSize: 18
+                    font.pixelSize: root.monthTxtSize
+                    font.family: root.dateTimeTxtFamily
+                }
+                Rectangle {
+                    objectName: "chosenRing"
+                    anchors.centerIn: parent
+                    width: root.chosenCoverSize
+                    height: width
+                    radius: width / 2
+                    color: "transparent"
+                    border.color: "white"
+                    visible: root.showSelectedCover && root.chosenDate.getFullYear() === root.current.getFullYear()
+                             && root.chosenDate.getMonth() === index
                 }
             }
         }
@@ -506,7 +715,7 @@ Item {
         enabled: monthGrid.visible
         function monthAt(x, y) {
             return Math.max(0, Math.min(3, Math.floor(x / (root.actualWidth / 4))))
-                    + 4 * Math.max(0, Math.min(2, Math.floor(y / 50)))
+                    + 4 * Math.max(0, Math.min(2, Math.floor(y / root.monthCellHeight)))
         }
         onPressed: { from = to = monthAt(mouse.x, mouse.y); dragging = false }
         onPositionChanged: {
@@ -540,11 +749,50 @@ Item {
             objectName: "year" + modelData
             width: yearList.width
             height: root.bCompareMode ? 50 : 40
-            color: (root.selectedType === CalendarType.year || root.selectedType === CalendarType.years)
-                   && modelData >= yearSelection.first && modelData <= yearSelection.last ? root.recordColor : root.blockBGColor
+            color: (yearDrag.dragging, yearDrag.to, root.isYearFilled(modelData)) ? root.recordColor : root.blockBGColor
             Text { anchors.centerIn: parent; text: modelData; color: "white"; font.pixelSize: root.blockTxtSize }
             MouseArea { anchors.fill: parent; onClicked: root.clickYear(modelData) }
         }
+    }
+
+    // With dragSelect or in comparison mode a drag over the years selects them; a click there
+    // counts one year and clicks it.
+    MouseArea {
+        id: yearDrag
+        objectName: "yearDrag"
+        property int from: -1
+        property int to: -1
+        property bool dragging: false
+        anchors.fill: yearList
+        enabled: yearList.visible && (root.dragSelect || root.bCompareMode)
+        preventStealing: true
+        function yearAt(y) {
+            var i = yearList.indexAt(10, y + yearList.contentY)
+            if (i < 0)
+                i = y + yearList.contentY < 0 ? 0 : root.yearNumbers.length - 1
+            return root.yearNumbers.length ? root.yearNumbers[i] : -1
+        }
+        onPressed: {
+            from = to = yearAt(mouse.y)
+            dragging = false
+        }
+        onPositionChanged: {
+            to = yearAt(mouse.y)
+            if (from >= 0 && to !== from)
+                dragging = true
+        }
+        onReleased: {
+            if (from < 0)
+                return
+            if (dragging) {
+                dragging = false
+                root.selectYearRange(from, to)
+                return
+            }
+            yearSelection.first = yearSelection.last = from
+            root.clickYear(from)
+        }
+        onCanceled: dragging = false
     }
     Text {
         objectName: "yearHint"
@@ -557,5 +805,27 @@ Item {
                               : (root.yearNumbers.length ? root.yearNumbers[root.yearNumbers.length - 1] + " - " + root.yearNumbers[0] : "")
     }
 
-    onCurrentPageChanged: if (currentPage === eCalPage.dayPage) customizeStartIdx = -1
+    KvTip {
+        id: ctrlTip
+        objectName: "ctrlTip"
+        z: 10
+        visible: false
+        arrowDirection: direct.left
+        font.family: root.tipTxtFamily
+        text: qsTr("Out of range")
+    }
+    KvTip {
+        id: hoverTip
+        objectName: "hoverTip"
+        z: 10
+        visible: false
+        arrowDirection: direct.down
+        font.family: root.tipTxtFamily
+    }
+
+    onCurrentPageChanged: {
+        if (currentPage === eCalPage.dayPage)
+            customizeStartIdx = -1
+        showMonthPanel(currentPage === eCalPage.monthPage)
+    }
 }
