@@ -31,6 +31,8 @@ public:
     bool feed(const QByteArray &data);
     // The next whole part, if one is there.
     bool takePart(Part *out);
+    // Whole parts wait to be taken.
+    bool hasPart() const { return !m_ready.isEmpty(); }
     bool failed() const { return !m_error.isEmpty(); }
     QString error() const { return m_error; }
     // The closing boundary came.
