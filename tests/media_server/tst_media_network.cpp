@@ -15,6 +15,7 @@
 namespace {
 const QString kPassword = QStringLiteral("Adm1n-pass");
 const QString kStationPassword = QStringLiteral("st2-pass");
+const QString kDirectoryPassword = QStringLiteral("Dir3ctory-pass");
 const QString kHash = QStringLiteral("6695f2da2461c896ee0b3fd48babab6f4a373241a1a812ed0605adedb6a740cf");
 
 QStringList s_messages;
@@ -154,8 +155,13 @@ void tst_media_network::live_data()
                                 << "GET " + c1 + " HTTP/1.1";
     QTest::newRow("stored hash") << "server" << "admin" << kHash << c1 << QVariantList{1} << false << playing
                                  << "GET " + c1 + " HTTP/1.1";
-    QTest::newRow("directory account") << "server" << "admin" << kPassword << c1 << QVariantList{1} << true << playing
-                                       << "GET " + c1 + " HTTP/1.1";
+    QTest::newRow("directory account") << "server" << "CORP\\jdoe" << kDirectoryPassword << c1 << QVariantList{1}
+                                       << true << playing << "GET " + c1 + " HTTP/1.1";
+    QTest::newRow("directory account signing in as a local user")
+        << "server" << "CORP\\jdoe" << kDirectoryPassword << c1 << QVariantList{1} << false << refused
+        << "GET " + c1 + " HTTP/1.1";
+    QTest::newRow("local user as a directory account") << "server" << "admin" << kPassword << c1 << QVariantList{1}
+                                                       << true << refused << "GET " + c1 + " HTTP/1.1";
     QTest::newRow("station directly over TLS")
         << "station" << "$$StationUser$$" << kStationPassword << "/Media/Live/Normal?camera=C_7&streamindex=1"
         << QVariantList{1} << false << playing << "GET /Media/Live/Normal?camera=C_7&streamindex=1 HTTP/1.1";
@@ -526,7 +532,7 @@ void tst_media_network::noSecretInTheLogs()
     // Every message of this run, refusals and failures included.
     const QByteArray basic = QByteArray("admin:") + kPassword.toUtf8();
     for (const QString &m : qAsConst(s_messages)) {
-        for (const QString &secret : {kPassword, kStationPassword, QStringLiteral("nope"), kHash,
+        for (const QString &secret : {kPassword, kStationPassword, kDirectoryPassword, QStringLiteral("nope"), kHash,
                                       QString::fromLatin1(basic.toBase64())})
             QVERIFY2(!m.contains(secret), qPrintable(m));
     }

@@ -24,6 +24,7 @@ struct FixtureUser
     QString name;
     QString password;
     QString hash; // SHA-256 of the password, hex; what a server keeps
+    bool directory = false; // a directory account ("kind": "ad"): signs in only as one
 };
 
 struct FixtureServer

@@ -280,13 +280,15 @@ private:
         if (password.isEmpty())
             return false;
         const StreamFixture &f = m_server->fixture();
+        // A directory account signs in as one (X-Auth-Kind: ad); a local user and the station user never do.
+        const bool directory = header(QStringLiteral("X-Auth-Kind")).compare(QLatin1String("ad"), Qt::CaseInsensitive) == 0;
         if (!m_server->station().isEmpty() && user == kStationUser) {
             const FixtureStation *st = f.station(m_server->station());
-            return st && !st->password.isEmpty() && st->password == password;
+            return !directory && st && !st->password.isEmpty() && st->password == password;
         }
         for (const FixtureServer &s : f.servers)
             for (const FixtureUser &u : s.users)
-                if (u.name == user &&
+                if (u.name == user && u.directory == directory &&
                     (u.password == password || (!u.hash.isEmpty() && u.hash.compare(password, Qt::CaseInsensitive) == 0)))
                     return true;
         return false;
