@@ -74,6 +74,7 @@ private slots:
     void playback_data();
     void playback();
     void pauseAndSpeedAskAgainFromTheFrameOnScreen();
+    void recordedLocationPlaysLikeTheClip_data();
     void recordedLocationPlaysLikeTheClip();
     void noSecretInTheLogs();
 
@@ -438,16 +439,28 @@ void tst_media_network::pauseAndSpeedAskAgainFromTheFrameOnScreen()
     QTRY_VERIFY(p.stopped());
 }
 
+void tst_media_network::recordedLocationPlaysLikeTheClip_data()
+{
+    QTest::addColumn<int>("framesPerFile");
+    QTest::addColumn<bool>("split");
+    QTest::newRow("one file") << 1000 << false;
+    // The recorder starts a new file after 40 pictures (at the next key frame): the recording goes
+    // on across each file boundary without a gap, a repeat or a broken picture.
+    QTest::newRow("split over several files") << 40 << true;
+}
+
 void tst_media_network::recordedLocationPlaysLikeTheClip()
 {
-    // The recorder program writes the first 100 access units of the ffmpeg clip into one file of a
-    // location; the server then answers location 0 from that file and location 1 from the clip itself.
+    // The recorder program writes the first 100 access units of the ffmpeg clip into the files of a
+    // location; the server then answers location 0 from those files and location 1 from the clip itself.
+    QFETCH(int, framesPerFile);
+    QFETCH(bool, split);
     const int units = 100;
     QTemporaryDir work;
     QVERIFY(work.isValid());
     QProcess recorder;
     recorder.start(QStringLiteral(KESL_ZERC_RECORDER),
-                   {work.path(), QStringLiteral("LocIso"), QString::number(units * 10), QString::number(units)});
+                   {work.path(), QStringLiteral("LocIso"), QString::number(framesPerFile), QString::number(units)});
     QVERIFY2(recorder.waitForFinished(120000), "the recorder did not finish");
     const QString errors = QString::fromLocal8Bit(recorder.readAllStandardError());
     if (recorder.exitCode() == 77)
@@ -460,7 +473,10 @@ void tst_media_network::recordedLocationPlaysLikeTheClip()
             QList<QByteArray> fields = line.split(' ');
             files << QString::fromLocal8Bit(fields.mid(1, fields.size() - 4).join(' '));
         }
-    QCOMPARE(files.size(), 1);
+    if (split)
+        QVERIFY2(files.size() > 1, qPrintable(files.join(QLatin1Char(' '))));
+    else
+        QCOMPARE(files.size(), 1);
     std::string why;
     const QString clip = QString::fromStdString(mediatest::ClipPath(mediatest::Clip::H264, &why));
     if (clip.isEmpty())
@@ -484,6 +500,8 @@ void tst_media_network::recordedLocationPlaysLikeTheClip()
         loc.camera = camera.id;
         loc.transport = QStringLiteral("http");
         loc.intervals << FixtureInterval{begin, begin + units * 40.0};
+        if (i == 0)
+            loc.files = files;
         f.locations.insert(loc.id, loc);
     }
     MediaServer server;

@@ -207,6 +207,8 @@ QString StreamFixture::load(const QByteArray &json)
         l.mountPath = o.value(QLatin1String("mountPath")).toString();
         l.transport = o.value(QLatin1String("transport")).toString(QStringLiteral("tcp"));
         l.password = o.value(QLatin1String("password")).toString();
+        for (const QJsonValue &file : o.value(QLatin1String("files")).toArray())
+            l.files << file.toString();
         for (const QJsonValue &iv : o.value(QLatin1String("intervals")).toArray()) {
             const QJsonArray a = iv.toArray();
             FixtureInterval i;

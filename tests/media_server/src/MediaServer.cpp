@@ -412,14 +412,22 @@ private:
         const FixtureStream *stream = camera ? camera->stream(loc.stream) : nullptr;
         if (!served || !stream || !loc.password.isEmpty())
             return respond(404, {});
-        const QString clip = QFileInfo(stream->clip).isAbsolute()
-                                 ? stream->clip
-                                 : m_server->clipFolder() + QLatin1Char('/') + stream->clip;
+        const auto pathOf = [this](const QString &file) {
+            return QFileInfo(file).isAbsolute() ? file : m_server->clipFolder() + QLatin1Char('/') + file;
+        };
+        // A recording split over several files is one run of access units, file after file.
+        const QStringList files = loc.files.isEmpty() ? QStringList{stream->clip} : loc.files;
         AccessUnitReader reader;
         QString error;
-        if (!reader.open(clip, &error) || !reader.readAll(&m_units, &error)) {
-            qWarning("media server: %s", qPrintable(error));
-            return respond(404, {});
+        m_units.clear();
+        for (const QString &file : files) {
+            AccessUnitReader one;
+            if (!one.open(pathOf(file), &error) || !one.readAll(&m_units, &error)) {
+                qWarning("media server: %s", qPrintable(error));
+                return respond(404, {});
+            }
+            if (file == files.first() && !reader.open(pathOf(file), &error))
+                return respond(404, {});
         }
         m_location = loc;
         m_frameMs = 1000.0 / stream->fps;
