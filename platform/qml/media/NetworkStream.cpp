@@ -142,10 +142,7 @@ private:
     std::shared_ptr<std::atomic<int>> m_waiting;
     QTcpSocket *m_socket = nullptr;
     QTimer *m_silence = nullptr;
-    QByteArray m_head;                      // the header as it comes
-    int m_headBytes = 0;
-    int m_status = 0;
-    QMap<QByteArray, QByteArray> m_headers; // names in lower case
+    HttpAnswerHeader m_header{kMaxLine, int(kMaxHeaderBytes)};
     std::unique_ptr<MultipartReader> m_reader;
     std::unique_ptr<AccessUnitDecoder> m_decoder;
     bool m_connected = false; // the header said 200 and a media stream
@@ -215,78 +212,42 @@ void NetworkStreamWorker::sendRequest()
 
 bool NetworkStreamWorker::readHeader()
 {
-    while (!m_done && m_status >= 0) {
-        const int end = m_head.indexOf('\n');
-        if (end < 0) {
-            if (m_head.size() > kMaxLine) {
-                finish(false, QStringLiteral("a header line of the answer is over %1 bytes").arg(kMaxLine));
-                return false;
-            }
-            if (m_socket->bytesAvailable() == 0)
-                return false;
-            const QByteArray more = m_socket->read(kMaxLine + 2 - m_head.size());
-            m_headBytes += more.size();
-            if (m_headBytes > kMaxHeaderBytes) {
-                finish(false, QStringLiteral("the answer's header does not end"));
-                return false;
-            }
-            m_head += more;
-            continue;
-        }
-        QByteArray line = m_head.left(end);
-        m_head.remove(0, end + 1);
-        if (line.endsWith('\r'))
-            line.chop(1);
-        if (m_status == 0) {
-            // "HTTP/1.1 200 OK"
-            const QList<QByteArray> words = line.split(' ');
-            bool ok = false;
-            m_status = words.value(1).toInt(&ok);
-            if (!line.startsWith("HTTP/1.") || !ok || m_status < 100 || m_status > 599) {
-                finish(false, QStringLiteral("not an HTTP answer"));
-                return false;
-            }
-            continue;
-        }
-        if (line.isEmpty()) {
-            m_status = -m_status; // the header ended
-            break;
-        }
-        const int colon = line.indexOf(':');
-        if (colon <= 0 || m_headers.size() >= 64) {
-            finish(false, QStringLiteral("malformed answer header"));
+    while (!m_done && !m_header.complete()) {
+        if (m_socket->bytesAvailable() == 0)
+            return false;
+        if (!m_header.feed(m_socket->read(kMaxLine))) {
+            finish(false, m_header.error());
             return false;
         }
-        m_headers.insert(line.left(colon).trimmed().toLower(), line.mid(colon + 1).trimmed());
     }
-    if (m_done || m_status >= 0)
+    if (m_done)
         return false;
-    m_status = -m_status;
     onHeader();
     return !m_done;
 }
 
 void NetworkStreamWorker::onHeader()
 {
-    if (m_status == 401)
+    const int status = m_header.status();
+    if (status == 401)
         return finish(true, QStringLiteral("the server refused the credentials"));
-    if (m_status != 200)
-        return finish(false, QStringLiteral("the server answered %1").arg(m_status));
-    const QByteArray type = m_headers.value("content-type");
+    if (status != 200)
+        return finish(false, QStringLiteral("the server answered %1").arg(status));
+    const QMap<QByteArray, QByteArray> &headers = m_header.headers();
+    const QByteArray type = headers.value("content-type");
     const QByteArray boundary = MultipartReader::boundaryOf(type);
-    if (!type.startsWith("multipart/x-mixed-replace") || boundary.isEmpty() ||
-        m_headers.contains("transfer-encoding") || m_headers.contains("content-encoding"))
+    if (!type.startsWith("multipart/x-mixed-replace") || boundary.isEmpty() || headers.contains("transfer-encoding") ||
+        headers.contains("content-encoding"))
         return finish(false, QStringLiteral("not a media stream"));
-    const auto facts = MultipartReader::parameters(m_headers.value("x-stream"));
+    const auto facts = MultipartReader::parameters(headers.value("x-stream"));
     m_decoder = std::make_unique<AccessUnitDecoder>();
     QString error;
     if (!m_decoder->open(facts.value("codec", "H264"), &error))
         return finish(false, error);
     m_reader = std::make_unique<MultipartReader>(boundary, kMaxPart, kMaxLine);
     // What came behind the header belongs to the body.
-    if (!m_reader->feed(m_head))
+    if (!m_reader->feed(m_header.rest()))
         return finish(false, m_reader->error());
-    m_head.clear();
     m_connected = true;
     emit connected(facts);
 }
