@@ -157,7 +157,12 @@ void NetworkStreamWorker::start()
     if (tls) {
         auto *ssl = new QSslSocket(this);
         QSslConfiguration conf = QSslConfiguration::defaultConfiguration();
-        conf.setCaCertificates(conf.caCertificates() + m_request.trusted);
+        // Media servers of this stand-in live on the loopback network, where no public authority
+        // vouches for anyone: the certificates it was told to trust are the only ones that count
+        // (and reading the system's whole list for every stream costs more than the stream's first
+        // second of decoding).
+        if (!m_request.trusted.isEmpty())
+            conf.setCaCertificates(m_request.trusted);
         conf.setPeerVerifyMode(QSslSocket::VerifyPeer);
         ssl->setSslConfiguration(conf);
         // Any certificate error ends the stream: none is ever ignored.

@@ -40,7 +40,7 @@ public:
         QString password;
         bool directoryAccount = false;
         int timeoutMs = 10000;
-        QList<QSslCertificate> trusted; // beside the system's authorities
+        QList<QSslCertificate> trusted; // when set, the only authorities
     };
     struct Frame
     {
