@@ -220,7 +220,7 @@ bool NetworkStreamWorker::readHeader()
     while (!m_done && !m_header.complete()) {
         if (m_socket->bytesAvailable() == 0)
             return false;
-        if (!m_header.feed(m_socket->read(kMaxLine))) {
+        if (!m_header.feed(m_socket->read(qMin(qint64(kMaxLine), m_socket->bytesAvailable())))) {
             finish(false, m_header.error());
             return false;
         }
@@ -283,7 +283,8 @@ void NetworkStreamWorker::pump()
             return finish(false, QStringLiteral("the server ended the stream"));
         if (m_socket->bytesAvailable() == 0)
             break;
-        if (!m_reader->feed(m_socket->read(kReadPiece)))
+        // Asked for what is there only: read(n) sets n bytes aside before it reads.
+        if (!m_reader->feed(m_socket->read(qMin(kReadPiece, m_socket->bytesAvailable()))))
             return finish(false, m_reader->error());
     }
     if (!m_done && m_closed)
