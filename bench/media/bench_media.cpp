@@ -5,6 +5,7 @@
 // Then 16 live items over TLS from `kesl_media_server --tls` (its own process, so its CPU stays
 // out of the figure), beside the scripted back end playing the same clip in the same run: the
 // floor without network. Goals: client CPU per item within 1.3x of the floor's, no late frames.
+// CPU per item is given over the whole run and once every item plays (the connecting left out).
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QGuiApplication>
@@ -34,6 +35,7 @@ struct Run
     double framesPerCpuSecond = 0;
     double firstFrameMs = 0;
     double cpuPerItem = 0; // CPU seconds per item per wall second
+    double steadyCpuPerItem = 0; // the same from the moment every item showed its first frame on
     qint64 shown = 0;      // frames presented, all items
     qint64 late = 0;       // presented more than two frame periods after the item's previous one
 };
@@ -62,6 +64,7 @@ Run runItems(int count, int seconds, const std::function<void(ViewCell &)> &conf
     QElapsedTimer wall;
     double lastFirst = -1;
     int waiting = count;
+    double cpuAllShown = -1; // CPU seconds when the last item showed its first frame
     Run r;
     for (int i = 0; i < count; ++i) {
         auto c = std::make_unique<ViewCell>();
@@ -77,7 +80,8 @@ Run runItems(int count, int seconds, const std::function<void(ViewCell &)> &conf
                 return;
             mine->first = true;
             lastFirst = double(now) / 1e6;
-            --waiting;
+            if (--waiting == 0)
+                cpuAllShown = cpuSeconds(RUSAGE_SELF);
         });
         cells.push_back(std::move(c));
     }
@@ -88,8 +92,11 @@ Run runItems(int count, int seconds, const std::function<void(ViewCell &)> &conf
     QEventLoop loop;
     QTimer::singleShot(seconds * 1000, &loop, &QEventLoop::quit);
     loop.exec();
-    const double cpu = cpuSeconds(RUSAGE_SELF) - cpu0;
+    const double cpuEnd = cpuSeconds(RUSAGE_SELF);
+    const double cpu = cpuEnd - cpu0;
     const double elapsed = double(wall.nsecsElapsed()) / 1e9;
+    if (waiting == 0 && elapsed > lastFirst / 1e3)
+        r.steadyCpuPerItem = (cpuEnd - cpuAllShown) / (elapsed - lastFirst / 1e3) / count;
     qint64 frames = 0;
     for (auto &c : cells) {
         frames += c->decodedCount();
@@ -181,6 +188,10 @@ bool runNetworkRow(FakeMedia *fm)
            "%lld late, first frame of all after %.1f ms (%.2fx the floor's CPU per item)\n",
            count, 100 * net.cpuPerItem, perFrameUs(net), net.shown, count * seconds * 25, net.late, net.firstFrameMs,
            ratio);
+    // Once every item plays: connecting (TLS handshakes, decoders' first pictures) left out.
+    const double steadyRatio = floor.steadyCpuPerItem > 0 ? net.steadyCpuPerItem / floor.steadyCpuPerItem : 0;
+    printf("%d items once all play: scripted floor %.2f%% CPU per item, over TLS %.2f%% (%.2fx the floor's)\n", count,
+           100 * floor.steadyCpuPerItem, 100 * net.steadyCpuPerItem, steadyRatio);
     if (ratio > 1.3 || net.late > 0)
         printf("   outside the goal of 1.3x the floor's CPU and no late frames\n");
     return floor.shown > 0 && net.shown > 0;

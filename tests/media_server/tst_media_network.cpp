@@ -15,6 +15,7 @@
 namespace {
 const QString kPassword = QStringLiteral("Adm1n-pass");
 const QString kStationPassword = QStringLiteral("st2-pass");
+const QString kDirectoryPassword = QStringLiteral("Dir3ctory-pass");
 const QString kHash = QStringLiteral("6695f2da2461c896ee0b3fd48babab6f4a373241a1a812ed0605adedb6a740cf");
 
 QStringList s_messages;
@@ -73,6 +74,7 @@ private slots:
     void playback_data();
     void playback();
     void pauseAndSpeedAskAgainFromTheFrameOnScreen();
+    void recordedLocationPlaysLikeTheClip_data();
     void recordedLocationPlaysLikeTheClip();
     void noSecretInTheLogs();
 
@@ -154,8 +156,13 @@ void tst_media_network::live_data()
                                 << "GET " + c1 + " HTTP/1.1";
     QTest::newRow("stored hash") << "server" << "admin" << kHash << c1 << QVariantList{1} << false << playing
                                  << "GET " + c1 + " HTTP/1.1";
-    QTest::newRow("directory account") << "server" << "admin" << kPassword << c1 << QVariantList{1} << true << playing
-                                       << "GET " + c1 + " HTTP/1.1";
+    QTest::newRow("directory account") << "server" << "CORP\\jdoe" << kDirectoryPassword << c1 << QVariantList{1}
+                                       << true << playing << "GET " + c1 + " HTTP/1.1";
+    QTest::newRow("directory account signing in as a local user")
+        << "server" << "CORP\\jdoe" << kDirectoryPassword << c1 << QVariantList{1} << false << refused
+        << "GET " + c1 + " HTTP/1.1";
+    QTest::newRow("local user as a directory account") << "server" << "admin" << kPassword << c1 << QVariantList{1}
+                                                       << true << refused << "GET " + c1 + " HTTP/1.1";
     QTest::newRow("station directly over TLS")
         << "station" << "$$StationUser$$" << kStationPassword << "/Media/Live/Normal?camera=C_7&streamindex=1"
         << QVariantList{1} << false << playing << "GET /Media/Live/Normal?camera=C_7&streamindex=1 HTTP/1.1";
@@ -432,16 +439,28 @@ void tst_media_network::pauseAndSpeedAskAgainFromTheFrameOnScreen()
     QTRY_VERIFY(p.stopped());
 }
 
+void tst_media_network::recordedLocationPlaysLikeTheClip_data()
+{
+    QTest::addColumn<int>("framesPerFile");
+    QTest::addColumn<bool>("split");
+    QTest::newRow("one file") << 1000 << false;
+    // The recorder starts a new file after 40 pictures (at the next key frame): the recording goes
+    // on across each file boundary without a gap, a repeat or a broken picture.
+    QTest::newRow("split over several files") << 40 << true;
+}
+
 void tst_media_network::recordedLocationPlaysLikeTheClip()
 {
-    // The recorder program writes the first 100 access units of the ffmpeg clip into one file of a
-    // location; the server then answers location 0 from that file and location 1 from the clip itself.
+    // The recorder program writes the first 100 access units of the ffmpeg clip into the files of a
+    // location; the server then answers location 0 from those files and location 1 from the clip itself.
+    QFETCH(int, framesPerFile);
+    QFETCH(bool, split);
     const int units = 100;
     QTemporaryDir work;
     QVERIFY(work.isValid());
     QProcess recorder;
     recorder.start(QStringLiteral(KESL_ZERC_RECORDER),
-                   {work.path(), QStringLiteral("LocIso"), QString::number(units * 10), QString::number(units)});
+                   {work.path(), QStringLiteral("LocIso"), QString::number(framesPerFile), QString::number(units)});
     QVERIFY2(recorder.waitForFinished(120000), "the recorder did not finish");
     const QString errors = QString::fromLocal8Bit(recorder.readAllStandardError());
     if (recorder.exitCode() == 77)
@@ -454,7 +473,10 @@ void tst_media_network::recordedLocationPlaysLikeTheClip()
             QList<QByteArray> fields = line.split(' ');
             files << QString::fromLocal8Bit(fields.mid(1, fields.size() - 4).join(' '));
         }
-    QCOMPARE(files.size(), 1);
+    if (split)
+        QVERIFY2(files.size() > 1, qPrintable(files.join(QLatin1Char(' '))));
+    else
+        QCOMPARE(files.size(), 1);
     std::string why;
     const QString clip = QString::fromStdString(mediatest::ClipPath(mediatest::Clip::H264, &why));
     if (clip.isEmpty())
@@ -478,6 +500,8 @@ void tst_media_network::recordedLocationPlaysLikeTheClip()
         loc.camera = camera.id;
         loc.transport = QStringLiteral("http");
         loc.intervals << FixtureInterval{begin, begin + units * 40.0};
+        if (i == 0)
+            loc.files = files;
         f.locations.insert(loc.id, loc);
     }
     MediaServer server;
@@ -526,7 +550,7 @@ void tst_media_network::noSecretInTheLogs()
     // Every message of this run, refusals and failures included.
     const QByteArray basic = QByteArray("admin:") + kPassword.toUtf8();
     for (const QString &m : qAsConst(s_messages)) {
-        for (const QString &secret : {kPassword, kStationPassword, QStringLiteral("nope"), kHash,
+        for (const QString &secret : {kPassword, kStationPassword, kDirectoryPassword, QStringLiteral("nope"), kHash,
                                       QString::fromLatin1(basic.toBase64())})
             QVERIFY2(!m.contains(secret), qPrintable(m));
     }

@@ -178,7 +178,11 @@ void tst_media_server::live_data()
                                    << kFixturePassword << QByteArray() << 200;
     QTest::newRow("stored hash") << false << root << kFixtureAdmin << hash << QByteArray() << 200;
     QTest::newRow("stored hash in capitals") << false << root << kFixtureAdmin << hash.toUpper() << QByteArray() << 200;
-    QTest::newRow("directory account") << false << root << kFixtureAdmin << kFixturePassword << QByteArray("ad") << 200;
+    QTest::newRow("directory account") << false << root << "CORP\\jdoe" << "Dir3ctory-pass" << QByteArray("ad") << 200;
+    QTest::newRow("directory account without its kind") << false << root << "CORP\\jdoe" << "Dir3ctory-pass"
+                                                         << QByteArray() << 401;
+    QTest::newRow("local user as a directory account") << false << root << kFixtureAdmin << kFixturePassword
+                                                       << QByteArray("ad") << 401;
     QTest::newRow("two relay hops") << false << "/Media/Live/Normal/S_2/S_3?camera=C_1&streamindex=1" << kFixtureAdmin
                                     << kFixturePassword << QByteArray() << 200;
     QTest::newRow("braced relay") << false << "/Media/Live/Normal/%7BS_2%7D?camera=C_7&streamindex=1"
@@ -207,6 +211,8 @@ void tst_media_server::live_data()
     // The station directly, over TLS.
     QTest::newRow("station user") << true << "/Media/Live/Normal?camera=C_7&streamindex=1" << "$$StationUser$$"
                                   << "st2-pass" << QByteArray() << 200;
+    QTest::newRow("station user as a directory account") << true << "/Media/Live/Normal?camera=C_7&streamindex=1"
+                                                         << "$$StationUser$$" << "st2-pass" << QByteArray("ad") << 401;
     QTest::newRow("signed-in user at the station") << true << "/Media/Live/Normal?camera=C_7&streamindex=1"
                                                    << kFixtureAdmin << kFixturePassword << QByteArray() << 200;
     QTest::newRow("another station's password") << true << "/Media/Live/Normal?camera=C_7&streamindex=1"

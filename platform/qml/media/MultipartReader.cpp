@@ -149,3 +149,64 @@ QByteArray MultipartReader::boundaryOf(const QByteArray &contentType)
         b = b.mid(1, b.size() - 2);
     return b;
 }
+
+HttpAnswerHeader::HttpAnswerHeader(int maxLine, int maxBytes, int maxHeaders)
+    : m_maxLine(maxLine), m_maxBytes(maxBytes), m_maxHeaders(maxHeaders)
+{
+}
+
+bool HttpAnswerHeader::fail(const QString &why)
+{
+    if (m_error.isEmpty())
+        m_error = why;
+    m_buffer.clear();
+    m_pos = 0;
+    return false;
+}
+
+bool HttpAnswerHeader::feed(const QByteArray &data)
+{
+    if (failed())
+        return false;
+    m_buffer += data;
+    if (m_complete)
+        return true;
+    while (!m_complete) {
+        const int end = m_buffer.indexOf('\n', m_pos);
+        if (end < 0) {
+            if (m_buffer.size() - m_pos > m_maxLine)
+                return fail(QStringLiteral("a header line of the answer is over %1 bytes").arg(m_maxLine));
+            break;
+        }
+        if (end - m_pos > m_maxLine)
+            return fail(QStringLiteral("a header line of the answer is over %1 bytes").arg(m_maxLine));
+        QByteArray line = m_buffer.mid(m_pos, end - m_pos);
+        m_pos = end + 1;
+        if (line.endsWith('\r'))
+            line.chop(1);
+        if (m_status == 0) {
+            // "HTTP/1.1 200 OK"
+            const QList<QByteArray> words = line.split(' ');
+            bool ok = false;
+            const int status = words.value(1).toInt(&ok);
+            if (!line.startsWith("HTTP/1.") || !ok || status < 100 || status > 599)
+                return fail(QStringLiteral("not an HTTP answer"));
+            m_status = status;
+            continue;
+        }
+        if (line.isEmpty()) {
+            m_complete = true;
+            break;
+        }
+        const int colon = line.indexOf(':');
+        if (colon <= 0)
+            return fail(QStringLiteral("malformed answer header"));
+        if (m_headers.size() >= m_maxHeaders)
+            return fail(QStringLiteral("too many answer headers"));
+        m_headers.insert(line.left(colon).trimmed().toLower(), line.mid(colon + 1).trimmed());
+    }
+    // However the answer is cut, a header longer than the limit fails, ended or not.
+    if (m_pos > m_maxBytes)
+        return fail(QStringLiteral("the answer's header does not end"));
+    return true;
+}

@@ -31,6 +31,8 @@ public:
     bool feed(const QByteArray &data);
     // The next whole part, if one is there.
     bool takePart(Part *out);
+    // Whole parts wait to be taken.
+    bool hasPart() const { return !m_ready.isEmpty(); }
     bool failed() const { return !m_error.isEmpty(); }
     QString error() const { return m_error; }
     // The closing boundary came.
@@ -57,5 +59,39 @@ private:
     Part m_current;
     qint64 m_length = 0;
     QList<Part> m_ready;
+    QString m_error;
+};
+
+// The status line and header of an HTTP/1.1 answer, read as it comes in pieces of any size. Held
+// to a line limit and a limit on the whole header, as the other end is a network peer: a longer
+// line, a header that does not end, a status line that is not HTTP/1.x or a header line without
+// a colon puts it in error for good.
+class HttpAnswerHeader
+{
+public:
+    explicit HttpAnswerHeader(int maxLine = 8 * 1024, int maxBytes = 64 * 1024, int maxHeaders = 64);
+
+    // False once the header is malformed; error() says why. Bytes after a complete header are
+    // kept as rest().
+    bool feed(const QByteArray &data);
+    bool complete() const { return m_complete; }
+    bool failed() const { return !m_error.isEmpty(); }
+    QString error() const { return m_error; }
+    int status() const { return m_status; }
+    const QMap<QByteArray, QByteArray> &headers() const { return m_headers; } // names in lower case
+    // What came after the header: the start of the body.
+    QByteArray rest() const { return m_complete ? m_buffer.mid(m_pos) : QByteArray(); }
+
+private:
+    bool fail(const QString &why);
+
+    int m_maxLine;
+    int m_maxBytes;
+    int m_maxHeaders;
+    QByteArray m_buffer;
+    int m_pos = 0;
+    int m_status = 0;
+    bool m_complete = false;
+    QMap<QByteArray, QByteArray> m_headers;
     QString m_error;
 };

@@ -9,22 +9,25 @@
 // does not decode, or the server's own end of a recording (an empty part with X-Stop).
 //
 // Credentials go in the Authorization header only; neither they nor the header reach a log.
+//
+// The reading, the part splitting and the decoding run on a thread of the stream's own, so a
+// tile's network and decoder never hold up the thread that paints (and sixteen tiles decode side
+// by side). The signals reach the object's own thread; none comes after ended() or after the
+// object is gone. At most a few decoded pictures wait for that thread: beyond them the stream
+// stops reading, and TCP holds the server back.
 #include <QByteArray>
 #include <QMap>
-#include <QNetworkReply>
 #include <QObject>
-#include <QPointer>
 #include <QSslCertificate>
-#include <QTimer>
+#include <QThread>
 #include <QUrl>
 
+#include <atomic>
 #include <memory>
 
 #include "ClipDecoder.h"
-#include "MultipartReader.h"
 
-class QNetworkAccessManager;
-class AccessUnitDecoder;
+class NetworkStreamWorker;
 
 class NetworkStream : public QObject
 {
@@ -37,7 +40,7 @@ public:
         QString password;
         bool directoryAccount = false;
         int timeoutMs = 10000;
-        QList<QSslCertificate> trusted; // beside the system's authorities
+        QList<QSslCertificate> trusted; // when set, the only authorities
     };
     struct Frame
     {
@@ -48,14 +51,17 @@ public:
         bool key = false; // the first picture of a group of pictures
     };
 
-    // Each stream has its own access manager: a shared one opens at most six connections to a
-    // host, and a live stream holds its connection for as long as it plays. Nothing is pooled, so
-    // a change of trust applies to the next stream.
+    // Each stream has its own connection: a live stream holds it for as long as it plays, so a
+    // shared pool (six per host) would leave tiles waiting. Nothing is pooled, so a change of
+    // trust applies to the next stream.
     NetworkStream(const Request &request, QObject *parent = nullptr);
     ~NetworkStream() override;
 
     // The address without credentials, for log lines.
     QString where() const;
+
+    // Decoded pictures that may wait for this object's thread before the stream stops reading.
+    static constexpr int kMaxWaiting = 6;
 
 signals:
     void connected(const QMap<QByteArray, QByteArray> &facts);
@@ -64,18 +70,10 @@ signals:
     void ended(bool authFailed, int stopCode, int stopDescription, const QString &why);
 
 private:
-    void onHeaders();
-    void onData();
-    void onFinished();
-    void finish(bool authFailed, const QString &why, int stopCode = 0, int stopDescription = 0);
-
-    QNetworkAccessManager *m_network = nullptr;
-    QPointer<QNetworkReply> m_reply;
     QUrl m_url;
-    QTimer m_silence;
-    std::unique_ptr<MultipartReader> m_reader;
-    std::unique_ptr<AccessUnitDecoder> m_decoder;
-    bool m_connected = false;
+    QThread m_thread;
+    NetworkStreamWorker *m_worker = nullptr; // lives on m_thread
+    std::shared_ptr<std::atomic<int>> m_waiting; // pictures sent and not yet passed on
     bool m_done = false;
 };
 

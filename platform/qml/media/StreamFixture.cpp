@@ -135,8 +135,11 @@ QString StreamFixture::load(const QByteArray &json)
             for (const char *key : {"name", "password", "hash"})
                 if (!need(u, key, QStringLiteral("user of server %1").arg(s.address), &error))
                     return error;
+            const QString kind = u.value(QLatin1String("kind")).toString(QStringLiteral("basic"));
+            if (kind != QLatin1String("basic") && kind != QLatin1String("ad"))
+                return QStringLiteral("fixture: user kind \"%1\" is neither \"basic\" nor \"ad\"").arg(kind);
             s.users.append({u.value(QLatin1String("name")).toString(), u.value(QLatin1String("password")).toString(),
-                            u.value(QLatin1String("hash")).toString().toLower()});
+                            u.value(QLatin1String("hash")).toString().toLower(), kind == QLatin1String("ad")});
         }
         f.servers.append(s);
     }
@@ -204,6 +207,8 @@ QString StreamFixture::load(const QByteArray &json)
         l.mountPath = o.value(QLatin1String("mountPath")).toString();
         l.transport = o.value(QLatin1String("transport")).toString(QStringLiteral("tcp"));
         l.password = o.value(QLatin1String("password")).toString();
+        for (const QJsonValue &file : o.value(QLatin1String("files")).toArray())
+            l.files << file.toString();
         for (const QJsonValue &iv : o.value(QLatin1String("intervals")).toArray()) {
             const QJsonArray a = iv.toArray();
             FixtureInterval i;

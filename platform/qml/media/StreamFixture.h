@@ -16,6 +16,7 @@
 #include <QMap>
 #include <QSize>
 #include <QString>
+#include <QStringList>
 #include <QVariantMap>
 #include <QVector>
 
@@ -24,6 +25,7 @@ struct FixtureUser
     QString name;
     QString password;
     QString hash; // SHA-256 of the password, hex; what a server keeps
+    bool directory = false; // a directory account ("kind": "ad"): signs in only as one
 };
 
 struct FixtureServer
@@ -85,6 +87,9 @@ struct FixtureLocation
     QString transport; // "tcp", "udp" or "http"
     QString password;
     QVector<FixtureInterval> intervals; // sorted, not overlapping
+    // The recording's files in order, one after the other on the timeline ("files"); empty: the
+    // stream's clip, looping. The media server plays them as one recording.
+    QStringList files;
     bool has(double t) const;
     // The nearest recorded time from t in a direction (1 or -1), or NaN when none.
     double nextRecorded(double t, int dir, double frameMs) const;

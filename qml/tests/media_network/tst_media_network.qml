@@ -58,6 +58,8 @@ TestCase {
         framework.set("host", "127.0.0.1")
         framework.set("username", "admin")
         framework.set("password", password)
+        framework.set("authType", "basic")
+        framework.set("passwordHashed", false)
         ServerInfoPlugin.httpPort = mediaServers.httpPort
         ServerInfoPlugin.httpsPort = mediaServers.httpsPort
         ClientSettingsPlugin.substationStreamingRelay = true
@@ -96,23 +98,48 @@ TestCase {
             { tag: "relay off: the station over TLS with the station user", node: "S_2/C_7", relay: false,
               host: "127.0.0.1", server: "station", request: "GET /Media/Live/Normal?camera=C_7&streamindex=1 HTTP/1.1",
               user: "$$StationUser$$", ssl: true },
-            { tag: "directory account", node: "C_1", relay: true, host: "127.0.0.1", directory: true,
+            { tag: "directory account: the host's authType \"ad\"", node: "C_1", relay: true, host: "127.0.0.1",
+              authType: "ad", signIn: "CORP\\jdoe", signInPassword: "Dir3ctory-pass", directory: true,
               server: "server", request: "GET /Media/Live/Normal?camera=C_1&streamindex=1 HTTP/1.1",
-              user: "admin", ssl: false }
+              user: "CORP\\jdoe", ssl: false },
+            { tag: "directory account over TLS", node: "S_2/S_3/C_1", relay: true, host: "127.0.0.2",
+              authType: "ad", signIn: "CORP\\jdoe", signInPassword: "Dir3ctory-pass", directory: true,
+              server: "secure", request: "GET /Media/Live/Normal/S_2/S_3?camera=C_1&streamindex=1 HTTP/1.1",
+              user: "CORP\\jdoe", ssl: true },
+            { tag: "directory sign-in, relay off: the station user is no directory account", node: "S_2/C_7",
+              relay: false, host: "127.0.0.1", authType: "ad", signIn: "CORP\\jdoe", signInPassword: "Dir3ctory-pass",
+              server: "station", request: "GET /Media/Live/Normal?camera=C_7&streamindex=1 HTTP/1.1",
+              user: "$$StationUser$$", ssl: true },
+            { tag: "signed in with the stored hash", node: "C_1", relay: true, host: "127.0.0.1", hashed: true,
+              signInPassword: "6695f2da2461c896ee0b3fd48babab6f4a373241a1a812ed0605adedb6a740cf",
+              server: "server", request: "GET /Media/Live/Normal?camera=C_1&streamindex=1 HTTP/1.1",
+              user: "admin", ssl: false },
+            { tag: "stored hash over TLS", node: "S_2/S_3/C_1", relay: true, host: "127.0.0.2", hashed: true,
+              signInPassword: "6695f2da2461c896ee0b3fd48babab6f4a373241a1a812ed0605adedb6a740cf",
+              server: "secure", request: "GET /Media/Live/Normal/S_2/S_3?camera=C_1&streamindex=1 HTTP/1.1",
+              user: "admin", ssl: true }
         ]
     }
     function test_live(data) {
         ClientSettingsPlugin.substationStreamingRelay = data.relay
         framework.set("host", data.host)
-        var t = makeTile({ nodeID: data.node, windowsADAuth: !!data.directory })
+        framework.set("authType", data.authType || "basic")
+        framework.set("passwordHashed", !!data.hashed)
+        if (data.signIn)
+            framework.set("username", data.signIn)
+        if (data.signInPassword)
+            framework.set("password", data.signInPassword)
+        var t = makeTile({ nodeID: data.node })
         compare(t.username, data.user)
         compare(t.sslEnable, data.ssl)
+        compare(t.windowsADAuth, !!data.directory)
         playLive(t)
         compare(requestLines(data.server), [data.request])
         compare(t.codec, "H264")
         // Credentials reach the server only as a redacted header.
         var log = mediaServers.requestLog(data.server).join("\n")
         verify(log.indexOf(password) < 0 && log.indexOf("st2-pass") < 0, log)
+        verify(!data.signInPassword || log.indexOf(data.signInPassword) < 0, log)
         verify(log.indexOf("Authorization: ***") >= 0, log)
         compare(log.indexOf("X-Auth-Kind: ad") >= 0, !!data.directory, log)
     }
@@ -127,6 +154,23 @@ TestCase {
         compare(t.presented, 0)
     }
 
+    // The server takes a directory account only as one: a host whose authType is not "ad" gets 401.
+    function test_directory_account_needs_its_kind() {
+        framework.set("username", "CORP\\jdoe")
+        framework.set("password", "Dir3ctory-pass")
+        var t = makeTile({ nodeID: "C_1" })
+        verify(!t.windowsADAuth)
+        t.play(KvViewCellPlayType.live)
+        tryCompare(t, "authFailed", true, patience)
+        tryCompare(t, "playState", KvViewCellPlayState.stopped, patience)
+        // Signed in again as a directory account, the same tile plays.
+        framework.set("authType", "ad")
+        t.setCameraInfo()
+        verify(t.windowsADAuth)
+        playLive(t)
+        verify(!t.authFailed)
+    }
+
     function test_closed_stream_stops_and_plays_again() {
         mediaServers.closeAtPart("server", 5)
         var t = makeTile({ nodeID: "C_1" })
@@ -138,6 +182,61 @@ TestCase {
         t.play(KvViewCellPlayType.live)
         tryVerify(function () { return t.presented >= before + 3 }, patience, "frames after playing again")
         compare(t.playState, KvViewCellPlayState.playing)
+    }
+
+    // A hostile server ends the stream of the tile that met it, which shows stopped; a second tile
+    // on the same server plays on.
+    function test_hostile_server_data() {
+        return [
+            { tag: "malformed part", fault: "malformed", part: 3 },
+            { tag: "part over 8 MB", fault: "oversize", part: 3 },
+            { tag: "truncated access unit", fault: "truncated", part: 3 },
+            { tag: "header that never ends", fault: "endlessHeader" },
+            { tag: "accepts and never answers", fault: "neverAnswer" },
+            { tag: "TLS with a certificate nobody trusts", stranger: true }
+        ]
+    }
+    function test_hostile_server(data) {
+        // Short: the stall cases end by silence.
+        fm.networkTimeout(2000)
+        var where = "server"
+        if (data.stranger) {
+            framework.set("host", "127.0.0.2")
+            where = "secure"
+        }
+        var healthy = makeTile({ nodeID: "C_1" })
+        playLive(healthy)
+        if (data.stranger)
+            ServerInfoPlugin.httpsPort = mediaServers.strangerHttpsPort
+        else
+            verify(mediaServers.setFault(where, data.fault, data.part || 0))
+        var hostile = makeTile({ nodeID: "C_1" })
+        compare(hostile.rtspPort, data.stranger ? mediaServers.strangerHttpsPort : mediaServers.httpPort)
+        hostile.play(KvViewCellPlayType.live)
+        tryVerify(function () { return hostile.shown[hostile.shown.length - 1] === KvViewCellPlayState.stopped },
+                  patience, "the hostile tile stops")
+        compare(hostile.playState, KvViewCellPlayState.stopped)
+        verify(!hostile.authFailed)
+        compare(hostile.shown.indexOf(KvViewCellPlayState.stopped), hostile.shown.length - 1)
+        if (data.part)
+            verify(hostile.presented < data.part, "no picture from the faulty part on: " + hostile.presented)
+        else
+            compare(hostile.presented, 0)
+        if (data.stranger)
+            compare(requestLines("stranger"), [])   // no request goes to a peer that is not trusted
+        // The other tile on the same server went on all along and still does.
+        compare(healthy.playState, KvViewCellPlayState.playing)
+        var before = healthy.presented
+        tryVerify(function () { return healthy.presented >= before + 5 }, patience, "the healthy tile plays on")
+        compare(healthy.playState, KvViewCellPlayState.playing)
+        // The hostile tile tries again and meets the same server: a clean stop again, no crash.
+        var mark = hostile.shown.length
+        hostile.play(KvViewCellPlayType.live)
+        tryVerify(function () {
+            var after = hostile.shown.slice(mark)
+            return after.length >= 2 && after[0] === KvViewCellPlayState.connecting
+                   && after[after.length - 1] === KvViewCellPlayState.stopped
+        }, patience, "connecting, then stopped again: " + JSON.stringify(hostile.shown))
     }
 
     // Loc3: camera C_2 at 5 fps, recorded 10:00 to 10:01, on the management server.

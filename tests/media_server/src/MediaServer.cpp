@@ -280,13 +280,15 @@ private:
         if (password.isEmpty())
             return false;
         const StreamFixture &f = m_server->fixture();
+        // A directory account signs in as one (X-Auth-Kind: ad); a local user and the station user never do.
+        const bool directory = header(QStringLiteral("X-Auth-Kind")).compare(QLatin1String("ad"), Qt::CaseInsensitive) == 0;
         if (!m_server->station().isEmpty() && user == kStationUser) {
             const FixtureStation *st = f.station(m_server->station());
-            return st && !st->password.isEmpty() && st->password == password;
+            return !directory && st && !st->password.isEmpty() && st->password == password;
         }
         for (const FixtureServer &s : f.servers)
             for (const FixtureUser &u : s.users)
-                if (u.name == user &&
+                if (u.name == user && u.directory == directory &&
                     (u.password == password || (!u.hash.isEmpty() && u.hash.compare(password, Qt::CaseInsensitive) == 0)))
                     return true;
         return false;
@@ -410,14 +412,22 @@ private:
         const FixtureStream *stream = camera ? camera->stream(loc.stream) : nullptr;
         if (!served || !stream || !loc.password.isEmpty())
             return respond(404, {});
-        const QString clip = QFileInfo(stream->clip).isAbsolute()
-                                 ? stream->clip
-                                 : m_server->clipFolder() + QLatin1Char('/') + stream->clip;
+        const auto pathOf = [this](const QString &file) {
+            return QFileInfo(file).isAbsolute() ? file : m_server->clipFolder() + QLatin1Char('/') + file;
+        };
+        // A recording split over several files is one run of access units, file after file.
+        const QStringList files = loc.files.isEmpty() ? QStringList{stream->clip} : loc.files;
         AccessUnitReader reader;
         QString error;
-        if (!reader.open(clip, &error) || !reader.readAll(&m_units, &error)) {
-            qWarning("media server: %s", qPrintable(error));
-            return respond(404, {});
+        m_units.clear();
+        for (const QString &file : files) {
+            AccessUnitReader one;
+            if (!one.open(pathOf(file), &error) || !one.readAll(&m_units, &error)) {
+                qWarning("media server: %s", qPrintable(error));
+                return respond(404, {});
+            }
+            if (file == files.first() && !reader.open(pathOf(file), &error))
+                return respond(404, {});
         }
         m_location = loc;
         m_frameMs = 1000.0 / stream->fps;

@@ -14,6 +14,8 @@ QtObject {
     property string password: ""
     property string relayPath: ""
     property bool sslEnable: true
+    // The signed-in user is a directory account (the host's authType "ad"); the station user never is.
+    property bool windowsADAuth: false
 
     property var clientSettings: typeof ClientSettingsPlugin !== "undefined" ? ClientSettingsPlugin : null
     property var serverInfoPlugin: typeof ServerInfoPlugin !== "undefined" ? ServerInfoPlugin : null
@@ -45,11 +47,13 @@ QtObject {
         if (relayOn || Common.isRootStationCamera(nodeID) || _inLocalDB(nodeID)) {
             username = host ? String(host.username) : ""
             password = host ? String(host.password) : ""
+            windowsADAuth = !!host && String(host.authType) === "ad"
             rtspPort = serverInfoPlugin ? (sslEnable ? serverInfoPlugin.httpsPort : serverInfoPlugin.httpPort) : 3454
             relayPath = Common.getRelayPath(nodeID)
         } else {
             username = "$$StationUser$$"
             password = String(QryCtrl.qryStationPassword(nodeID))
+            windowsADAuth = false
             rtspPort = Number(sslEnable ? QryCtrl.qryStationHttpsPort(nodeID) : QryCtrl.qryStationHttpPort(nodeID))
             relayPath = ""
         }

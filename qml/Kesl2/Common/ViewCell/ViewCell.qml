@@ -26,6 +26,7 @@ KvViewCell {
     rtspPort: connection.rtspPort
     username: connection.username
     password: connection.password
+    windowsADAuth: connection.windowsADAuth
     relayPath: connection.relayPath
     sslEnable: connection.sslEnable
     camId: viewModel.camID
