@@ -64,10 +64,13 @@ FramelessWindow {
         onActivated: win.setFullScreenView(false)
     }
 
+    // Hover reaches every mouse area under the pointer, covered or not: while the cover shows, the
+    // views under it take no pointer at all.
     Item {
         id: area
         objectName: "screenWindowContent"
         anchors.fill: parent
+        enabled: !cover.visible
     }
 
     Rectangle {
