@@ -31,6 +31,8 @@ Item {
         stepSize: 1
         value: 50
         minmaxTextVisible: false
-        onValueChanged: root.volumeChanged(value)
+        property bool ready: false
+        onValueChanged: if (ready) root.volumeChanged(value)
+        Component.onCompleted: ready = true
     }
 }
