@@ -15,7 +15,8 @@ Item {
     readonly property string curMainTabId: core.curId
     readonly property int curMainTabIndex: core.curIndex
     property var screenInfoList: (typeof ScreenInfoPlugin !== "undefined" && ScreenInfoPlugin !== null
-                                  && Array.isArray(ScreenInfoPlugin.screenInfo)) ? ScreenInfoPlugin.screenInfo : []
+                                  && !!ScreenInfoPlugin.screenInfo && ScreenInfoPlugin.screenInfo.length !== undefined)
+                                 ? ScreenInfoPlugin.screenInfo : []
     readonly property int screenCount: screenInfoList.length
     // The screen the main window is on; moving onto a screen that shows a tab brings that tab back.
     property int mainWinScreenIdx: ApplicationInfo.screenIdxOfMainWin
@@ -238,7 +239,6 @@ Item {
             core.setCurrent(tab.tabIndex)
         tab.forceActiveFocus()
         core.pressInTab = 0
-        core.dragFrom = tab.tabIndex
     }
     function tabClicked(tab) {
         if (tab.tabType === MainTabType.alarm && tab.tabNotification)
@@ -300,10 +300,8 @@ Item {
         property real removingWidth: 0
         property string removingUid: ""
         property real pressInTab: 0
-        property int dragFrom: -1
         property var tipTab: null
         property string tipText: ""
-        property var freeTab: null
 
         function setCurrent(i) {
             curIndex = i
@@ -369,7 +367,6 @@ Item {
         }
 
         function startFree(tab) {
-            freeTab = tab
             proxy.tabUid = tab.tabUid
             proxy.tabType = tab.tabType
             proxy.tabVisualIdx = tab.tabIndex
@@ -412,7 +409,6 @@ Item {
             proxy.Drag.active = false
             sendPanel.visible = false
             sendPanel.hideScreenIdentity()
-            freeTab = null
             root.tabStopDragging(type)
         }
     }

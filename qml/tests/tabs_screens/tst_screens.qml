@@ -247,6 +247,23 @@ TestCase {
         ScreenWindowControl.screenWindows = []
         ScreenWindowControl.appWindow = null
         ScreenWindowControl.tabScreenWindowSource = Qt.resolvedUrl("qrc:/Kesl2/Common/ScreenWindow/TabScreenWindow.qml")
+        ScreenWindowControl.matrixSettingWindowSource = Qt.resolvedUrl("qrc:/Kesl2/MatrixClient/MatrixClientSettingWindow.qml")
+    }
+
+    function test_video_wall_settings_window() {
+        var parentWin = createTemporaryObject(mainWindowComponent, tc, { x: 100, y: 50, width: 800, height: 600 })
+        ScreenWindowControl.matrixSettingWindowSource = Qt.resolvedUrl("SettingWindowStandIn.qml")
+        var w = ScreenWindowControl.createMatrixSettingWindow(parentWin)
+        verify(w)
+        compare(Qt.rect(w.x, w.y, w.width, w.height), Qt.rect(120, 70, 760, 560))
+        compare(w.transientParent, parentWin)
+        w.destroy()
+        // a window that cannot be made is printed and answered with nothing
+        ScreenWindowControl.matrixSettingWindowSource = Qt.resolvedUrl("NoSuchSettingWindow.qml")
+        benchControl.clearConsole()
+        compare(ScreenWindowControl.createMatrixSettingWindow(parentWin), null)
+        verify(benchControl.consoleMessages().some(function (l) { return l.indexOf("create setting panel fail:") >= 0 }))
+        compare(ScreenWindowControl.createMatrixSettingWindow(null), null)
     }
 
     function test_tab_screen_windows_are_made_once_per_screen() {
