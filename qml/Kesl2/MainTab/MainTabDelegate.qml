@@ -155,37 +155,45 @@ FocusScope {
             else
                 root.tabView.tabClicked(root)
         }
-    }
 
-    Item {
-        id: closeButton
-        objectName: "tabCloseButton"
-        width: 18; height: 18
-        anchors.right: parent.right
-        anchors.rightMargin: 2
-        anchors.top: parent.top
-        anchors.topMargin: 2
-        visible: root.hovered && !area.pressed
-        Rectangle {
-            anchors.fill: parent
-            radius: 2
-            color: closeArea.pressed ? "#1a000000" : closeArea.containsMouse ? "#0dffffff" : "transparent"
-        }
-        Image {
-            anchors.centerIn: parent
-            width: 10; height: 10
-            sourceSize: Qt.size(10, 10)
-            source: "../img/btn_tab_close.svg"
-        }
-        MouseArea {
-            id: closeArea
-            objectName: "tabCloseArea"
-            anchors.fill: parent
-            hoverEnabled: true
-            acceptedButtons: Qt.LeftButton
-            onEntered: if (root.tabView) root.tabView.closeHovered(root)
-            onExited: if (root.tabView) root.tabView.tabHovered(root)
-            onClicked: if (root.tabView) root.tabView.closeButtonClicked(root.tabUid)
+        // Inside the tab's mouse area: hovering the button keeps the tab hovered.
+        Item {
+            id: closeButton
+            objectName: "tabCloseButton"
+            width: 18; height: 18
+            anchors.right: parent.right
+            anchors.rightMargin: 2
+            anchors.top: parent.top
+            anchors.topMargin: 2
+            visible: root.hovered && !area.pressed
+            Rectangle {
+                anchors.fill: parent
+                radius: 2
+                color: closeArea.pressed ? "#1a000000" : closeArea.containsMouse ? "#0dffffff" : "transparent"
+            }
+            Image {
+                anchors.centerIn: parent
+                width: 10; height: 10
+                sourceSize: Qt.size(10, 10)
+                source: "../img/btn_tab_close.svg"
+            }
+            MouseArea {
+                id: closeArea
+                objectName: "tabCloseArea"
+                anchors.fill: parent
+                hoverEnabled: true
+                acceptedButtons: Qt.LeftButton
+                onEntered: if (root.tabView) root.tabView.closeHovered(root)
+                onExited: {
+                    if (!root.tabView)
+                        return
+                    if (area.containsMouse)
+                        root.tabView.tabHovered(root)
+                    else
+                        root.tabView.tabUnhovered(root)
+                }
+                onClicked: if (root.tabView) root.tabView.closeButtonClicked(root.tabUid)
+            }
         }
     }
 }

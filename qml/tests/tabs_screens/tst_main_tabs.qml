@@ -139,6 +139,12 @@ TestCase {
         v.setCurrentMainTabIndexByUid("t1")
         var removed = spy(v, "tabRemoved")
         v.removeTab("t1")
+        compare(v.removeDuration, 100)
+        // the tab shrinks first and the next one closes the gap with it
+        compare(v.tabCount, 3)
+        verify(v.getTabItem(1).removing)
+        var next = v.getTabItem(2)
+        tryVerify(function () { return next.x < 2 * 96 && next.x > 96 }, 1000)
         compare(removed.count, 1)
         compare(args(removed, 0), ["t1"])
         compare(v.alarmTabUid, "")
@@ -594,6 +600,9 @@ TestCase {
         mouseMove(t, 10, 25)
         compare(t.closeButton.width, 18)
         var closing = spy(v, "closeButtonClicked")
+        // the close button's own tip
+        mouseMove(t.closeButton, 9, 9)
+        tryCompare(v.tst_tip, "text", "Close", 3000)
         mouseClick(t.closeButton, 9, 9)
         compare(closing.count, 1)
         compare(args(closing, 0), ["t1"])
@@ -615,6 +624,35 @@ TestCase {
         var last = Math.floor((v.tabViewer.contentX + 500) / 36) - 1
         mouseClick(v.getTabItem(last), 18, 10)
         compare(v.tabViewer.contentX, Math.min(20 * 36 - 500, (last + 4) * 36 - 500))
+    }
+
+    function test_new_tab_button() {
+        var v = makeView()
+        addTabs(v, [MainTabType.live])
+        var added = spy(v, "addNewTab")
+        mouseMove(v.newTabButton, 20, 18)
+        tryCompare(v.tst_tip, "visible", true, 3000)
+        compare(v.tst_tip.text, "New tab")
+        mouseClick(v.newTabButton, 20, 18)
+        compare(added.count, 1)
+        verify(!v.tst_tip.visible)
+    }
+
+    function test_without_the_screen_plug_in() {
+        benchControl.removeContextProperty("ScreenInfoPlugin")
+        var v = createTemporaryObject(viewComponent, tc)
+        compare(v.screenCount, 0)
+        addTabs(v, [MainTabType.live, MainTabType.emap])
+        waitForRendering(v)
+        var t = v.getTabItem(0)
+        mousePress(t, 10, 18)
+        mouseMove(t, 10, 80, -1, Qt.LeftButton)
+        verify(!v.sendToScreenPanel.visible)
+        mouseRelease(t, 10, 80)
+        var m = openTabMenu(v, 0)
+        verify(!m.menu.menuModel[3].enabled)
+        m.close()
+        benchControl.resetFake("ScreenInfoPlugin")
     }
 
     // ---- the base of the tab views -----------------------------------------------------------
