@@ -5,8 +5,8 @@ import "qrc:/Kesl2/MainTab/TabContent"
 import "qrc:/Kesl2/Common/Matrix"
 import "Screens.js" as Screens
 
-// The tab bar: widths, recording the special tabs, the current tab, reordering and sending by
-// drag, the menus, shining and tips, and the base of the tab views.
+// The tab bar: widths, recording the alarm, e-map and settings tabs, the current tab, reordering
+// and sending by drag, the menus, shining and tips, and the base of the tab views.
 TestCase {
     id: tc
     name: "MainTabs"

@@ -65,12 +65,12 @@ function displayArea(boundary, largest) {
     return Qt.size(areaWidthForColumns(columns), areaHeightForRows(rows))
 }
 
-// The desktop scaled into the area with its aspect ratio kept.
+// The desktop scaled into the area keeping its width-to-height ratio.
 function displayBoundary(boundary, area) {
     if (boundary.width <= 0 || boundary.height <= 0 || area.width <= 0 || area.height <= 0)
         return Qt.size(0, 0)
-    var aspect = boundary.width / boundary.height
-    if (aspect > area.width / area.height)
-        return Qt.size(area.width, area.width / aspect)
-    return Qt.size(area.height * aspect, area.height)
+    var ratio = boundary.width / boundary.height
+    if (ratio > area.width / area.height)
+        return Qt.size(area.width, area.width / ratio)
+    return Qt.size(area.height * ratio, area.height)
 }
