@@ -248,6 +248,22 @@ TestCase {
         ScreenWindowControl.appWindow = null
         ScreenWindowControl.tabScreenWindowSource = Qt.resolvedUrl("qrc:/Kesl2/Common/ScreenWindow/TabScreenWindow.qml")
         ScreenWindowControl.matrixSettingWindowSource = Qt.resolvedUrl("qrc:/Kesl2/MatrixClient/MatrixClientSettingWindow.qml")
+        ScreenWindowControl.matrixScreenWindowSource = Qt.resolvedUrl("qrc:/Kesl2/Common/ScreenWindow/MatrixScreenWindow.qml")
+    }
+
+    function test_video_wall_screen_windows() {
+        ScreenInfoPlugin.screenInfo = Screens.leftOfPrimary
+        ScreenWindowControl.appWindow = createTemporaryObject(mainWindowComponent, tc)
+        ScreenWindowControl.mainPanel = tc
+        ScreenWindowControl.matrixScreenWindowSource = Qt.resolvedUrl("MatrixWindowStandIn.qml")
+        var made = ScreenWindowControl.createMatrixScreenWindow(1)
+        compare(made.length, 2)
+        var w = ScreenWindowControl.screenWindows[1]
+        verify(w.videoWall)
+        compare(w.objectName, "screenWindow1")
+        compare(w.mainPanel, tc)
+        compare(Qt.rect(w.x, w.y, w.width, w.height), Qt.rect(-1920, 0, 1920, 1080))
+        compare(ScreenWindowControl.createMatrixScreenWindow(1).length, 0)
     }
 
     function test_video_wall_settings_window() {
