@@ -164,6 +164,12 @@ public:
 
     void CheckDBConnection(const TZERC_TIMEPOINT_TZDS& time);
     ZRESULT SetupDBConnection(const TZERC_TIMEPOINT_TZDS& time);
+    // Rebuilds the current day database into a fresh file and reconnects to it (a connected location first
+    // stops recording and drops its connection). The old file stays as ".Fail" (".Fail.1", ... when taken). Nothing is swapped
+    // unless every row reached the fresh file: on any failure the current file stays and the day
+    // connection stays empty (the next key frame reconnects through the check). 0 when swapped.
+    ZRESULT ChangeDB();
+    bool IsDayConnected() const { return m_dayConnection != nullptr; }
 
 private:
     void InputMainVideoIPacketImpl(const TZERC_TIMEPOINT_TZDS& recordTime, const TZERC_TIMEPOINT_TZDS& cameraTime,

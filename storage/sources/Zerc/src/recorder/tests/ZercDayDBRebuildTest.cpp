@@ -1,0 +1,2 @@
+// Rebuild of a day database after a recording error.
+#include "LocationTestSupport.h"
