@@ -226,15 +226,25 @@ EDayDBCheck CheckDayDB(const TQUERNASO_WORKING_FN* table, const fs::path& dbPath
     if (ZERC_FAILED(sc)) {
         ZERC_LOG_WARNING("InitDB - DB: %s connect failed scRet: %x", dbPath.c_str(), unsigned(sc));
         status = sc;
-        result = IsDBUnavailable(sc) ? EDayDBCheck::Unavailable : EDayDBCheck::Bad;
+        // Only a file that SQLite calls no database (or damaged) is given up; any other refusal to open
+        // may pass, and the file is left alone.
+        const uint32_t code = uint32_t(sc) & 0xFFu;
+        const bool notADatabase = (uint32_t(sc) & 0xFFFF0000u) == QUERNA_E_SQLITE_BASE && (code == 26 || code == 11);
+        result = notADatabase ? EDayDBCheck::Bad : EDayDBCheck::Unavailable;
         table->pfReleaseConnection(&connection);
         return result;
     }
     bool inTransaction = false;
     try {
         sc = Utility::DBStatus(table->pfBeginTrans(connection));
-        if (sc != ZERC_OK)
-            throw Abort{sc};
+        if (sc != ZERC_OK) {
+            // Not a word about the content yet: whatever kept the transaction from starting may pass.
+            status = sc;
+            ZERC_LOG_WARNING("InitDB - DB: %s begin transaction failed scRet: %x", dbPath.c_str(), unsigned(sc));
+            table->pfDisconnect(connection);
+            table->pfReleaseConnection(&connection);
+            return EDayDBCheck::Unavailable;
+        }
         inTransaction = true;
         ZRESULT failure = ZERC_OK;
         if (!CheckSteps(table, connection, dbPath, failure)) {

@@ -272,6 +272,23 @@ TEST_F(DayDBUpgrade, UnusableFilesAreSetAsideUnderFreeNames)
         EXPECT_TRUE(fs::exists(db.string() + ".bad." + std::to_string(i))) << i;
 }
 
+TEST_F(DayDBUpgrade, ADatabaseThatCannotBeOpenedNowIsLeftAlone)
+{
+    const fs::path db = dayDB("refused");
+    Load(db, "3-no-interval-info.sql");
+    const std::string original = Slurp(db);
+    for (const char* rule : {"connect@1", "begin@1", "init@1"}) {
+        fault(rule);
+        EXPECT_EQ(init(db), ZRESULT(QUERNA_E_INJECTED)) << rule;
+        EXPECT_EQ(Slurp(db), original) << rule;
+        EXPECT_FALSE(fs::exists(db.string() + ".bad.1")) << rule;
+        EXPECT_FALSE(fs::exists(db.string() + ".old")) << rule;
+    }
+    unsetenv("QUERNA_SQLITE_FAULT");
+    ASSERT_EQ(init(db), 0);
+    expectCurrentSchema(db, "after the refusals");
+}
+
 // The oldest kind with many rows, upgraded by a child process that is killed at a seeded moment: the
 // file is then untouched or fully upgraded, zones converted once, no Temp table, never set aside.
 TEST_F(DayDBUpgrade, KilledUpgradeLeavesTheFileUntouchedOrFullyUpgraded)
