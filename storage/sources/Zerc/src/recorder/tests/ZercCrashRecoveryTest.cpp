@@ -353,7 +353,7 @@ TEST(CrashRecovery, KilledRecorderLosesNothingFinished)
         const Rows newest = Query(db.string(), "SELECT MAX(mfserial) FROM mediafilediskmap");
         EXPECT_GT(std::stoull(newest[0][0]), lastSerial);
         if (!unfinished.empty())
-            EXPECT_EQ(Slurp(unfinished), unfinishedBytes);
+            EXPECT_TRUE(Slurp(unfinished) == unfinishedBytes);
         EXPECT_EQ(Query(db.string(), "PRAGMA integrity_check"), (Rows{{"ok"}}));
         ASSERT_EQ(Zerc_ReleaseDatabase(&handle), 0);
         if (HasFailure()) {

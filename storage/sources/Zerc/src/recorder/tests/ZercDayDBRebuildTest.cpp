@@ -156,7 +156,7 @@ TEST_F(Rebuild, ARecordingErrorRebuildsTheDayDatabaseWithEveryRow)
     fault("sql~INSERT INTO mediafilediskmap(intervalserial");
     EXPECT_EQ(key(60000), ZRESULT(QUERNA_E_INJECTED));
     unsetenv("QUERNA_SQLITE_FAULT");
-    EXPECT_EQ(Slurp(aside), firstAside);
+    EXPECT_TRUE(Slurp(aside) == firstAside);
     EXPECT_EQ(FolderNames(folder()),
               (std::vector<std::string>{date() + ".db", date() + ".db.Fail", date() + ".db.Fail.1"}));
     EXPECT_EQ(Counts(db()), Counts(db().string() + ".Fail.1"));
@@ -186,7 +186,7 @@ TEST_F(Rebuild, ARowRefusedByTheFreshFileLeavesTheCurrentOne)
     EXPECT_EQ(key(31000), 0);
     ASSERT_EQ(Zerc_CloseLocation(&loc), 0);
     EXPECT_EQ(Query(db().string(), "SELECT COUNT(*) FROM timeinterval"), (Rows{{"2"}}));
-    EXPECT_NE(Slurp(db()), bytes);
+    EXPECT_FALSE(Slurp(db()) == bytes);
 }
 
 TEST_F(Rebuild, AFreshFileThatCannotBeMadeOrFilledLeavesTheCurrentOne)

@@ -153,7 +153,7 @@ TEST_F(DayDBUpgrade, EveryGenerationComesOutCurrentWithEveryRow)
             << what;
         EXPECT_EQ(fs::exists(db.string() + ".old"), c.oldest) << what;
         if (c.oldest) {
-            EXPECT_EQ(Slurp(db.string() + ".old"), original) << what;
+            EXPECT_TRUE(Slurp(db.string() + ".old") == original) << what;
             // The keys go on where the old rows ended.
             EXPECT_EQ(Query(db.string(), "SELECT name, seq FROM sqlite_sequence ORDER BY name"),
                       (Rows{{"event", "3"}, {"mediafilediskmap", "3"}, {"timeinterval", "2"}}))
@@ -184,7 +184,7 @@ TEST_F(DayDBUpgrade, ExistingIntervalColumnsRunNoAlter)
     const std::string original = Slurp(older);
     log.clear();
     ASSERT_EQ(init(older), 0);
-    EXPECT_EQ(Slurp(older.string() + ".bad.1"), original);
+    EXPECT_TRUE(Slurp(older.string() + ".bad.1") == original);
     EXPECT_EQ(log.countPrefix("InitDB - DB: " + older.string() + " failed its check (0x804c00fa), set aside as: " +
                               older.string() + ".bad.1"),
               1u)
@@ -225,7 +225,7 @@ TEST_F(DayDBUpgrade, FailedUpgradeOfTheOldestKindKeepsBothCopies)
     Load(db, "1-oldest.sql");
     const std::string original = Slurp(db);
     ASSERT_EQ(init(db), 0) << log.dump();
-    EXPECT_EQ(Slurp(db.string() + ".old"), original);
+    EXPECT_TRUE(Slurp(db.string() + ".old") == original);
     // Rolled back before it was set aside: no Temp table, the rows as they were.
     const fs::path bad = db.string() + ".bad.1";
     EXPECT_EQ(Query(bad.string(), "SELECT COUNT(*) FROM sqlite_master WHERE name LIKE '%Temp'"), (Rows{{"0"}}));
@@ -262,7 +262,7 @@ TEST_F(DayDBUpgrade, UnusableFilesAreSetAsideUnderFreeNames)
         log.clear();
         ASSERT_EQ(init(db), 0) << c.what << log.dump();
         const fs::path aside = db.string() + ".bad." + std::to_string(++n);
-        EXPECT_EQ(Slurp(aside), original) << c.what;
+        EXPECT_TRUE(Slurp(aside) == original) << c.what;
         expectCurrentSchema(db, c.what);
         EXPECT_EQ(Query(db.string(), "SELECT value FROM info WHERE key = 'zerc_version_major'"), (Rows{{"14"}})) << c.what;
         // A fresh day database for the next case.
@@ -277,10 +277,10 @@ TEST_F(DayDBUpgrade, ADatabaseThatCannotBeOpenedNowIsLeftAlone)
     const fs::path db = dayDB("refused");
     Load(db, "3-no-interval-info.sql");
     const std::string original = Slurp(db);
-    for (const char* rule : {"connect@1", "begin@1", "init@1"}) {
+    for (const char* rule : {"connect@*", "begin@*", "init@*"}) {
         fault(rule);
         EXPECT_EQ(init(db), ZRESULT(QUERNA_E_INJECTED)) << rule;
-        EXPECT_EQ(Slurp(db), original) << rule;
+        EXPECT_TRUE(Slurp(db) == original) << rule;
         EXPECT_FALSE(fs::exists(db.string() + ".bad.1")) << rule;
         EXPECT_FALSE(fs::exists(db.string() + ".old")) << rule;
     }
@@ -436,7 +436,7 @@ TEST_F(DayDBOnTheRoad, ADayDatabaseOfRandomBytesIsSetAsideAndRecordingGoesOn)
     EXPECT_EQ(key(0), 0) << log.dump();
     EXPECT_EQ(key(1000), 0);
     ASSERT_EQ(Zerc_CloseLocation(&loc), 0);
-    EXPECT_EQ(Slurp(db().string() + ".bad.1"), noise);
+    EXPECT_TRUE(Slurp(db().string() + ".bad.1") == noise);
     EXPECT_EQ(Query(db().string(), "SELECT COUNT(*) FROM timeinterval"), (Rows{{"1"}}));
     EXPECT_EQ(Query(db().string(), "SELECT COUNT(*) FROM mediafilediskmap"), (Rows{{"1"}}));
     EXPECT_EQ(log.countPrefix("InitDB - DB: " + db().string() + " failed its check"), 1u) << log.dump();
@@ -466,7 +466,7 @@ TEST_F(DayDBOnTheRoad, ABusyDayDatabaseIsWaitedForOrLeftUntouched)
     openLocation();
     log.clear();
     EXPECT_EQ(key(60000), ZRESULT(QUERNA_E_SQLITE_BASE | 5)) << log.dump();
-    EXPECT_EQ(Slurp(db()), before);
+    EXPECT_TRUE(Slurp(db()) == before);
     lock.release();
     // The first key frame after the release records into the same file.
     EXPECT_EQ(key(61000), 0) << log.dump();
