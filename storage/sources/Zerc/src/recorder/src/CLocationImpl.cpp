@@ -16,6 +16,7 @@
 
 #include <boost/filesystem/operations.hpp>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -49,7 +50,8 @@ ZRESULT InitDB(const t_zerc_db_handle* handle, const TQUERNASO_WORKING_FN* table
     // A rebuild that could not finish its swap on a file system without hard links left the complete
     // rebuilt file under ".new" and no day database: that file is the day database.
     const fs::path rebuilt = dbPath.string() + ".new";
-    if (!fs::exists(dbPath, ec) && !ec && fs::exists(rebuilt, ec)) {
+    struct stat info;
+    if (::stat(dbPath.c_str(), &info) != 0 && errno == ENOENT && ::stat(rebuilt.c_str(), &info) == 0) {
         fs::rename(rebuilt, dbPath, ec);
         ZERC_LOG_WARNING("InitDB - DB: %s was missing, took the rebuilt %s: %s", dbPath.c_str(), rebuilt.c_str(),
                          ec ? ec.message().c_str() : "done");

@@ -289,6 +289,20 @@ TEST_F(DayDBUpgrade, ADatabaseThatCannotBeOpenedNowIsLeftAlone)
     expectCurrentSchema(db, "after the refusals");
 }
 
+// A rebuild whose swap was cut short on a file system without hard links leaves only the complete ".new".
+TEST_F(DayDBUpgrade, AMissingDayDatabaseTakesTheCompleteRebuiltFile)
+{
+    const fs::path db = dayDB("swap-cut");
+    const fs::path rebuilt = db.string() + ".new";
+    fs::create_directories(db.parent_path());
+    ASSERT_EQ(Utility::CreateSQLiteDB(handle, rebuilt), 0);
+    Exec(rebuilt.string(), "INSERT INTO timeinterval(startrecordtime, endrecordtime) VALUES(1, 2);"
+                           "INSERT INTO info VALUES('zerc_version_major', '14');");
+    ASSERT_EQ(init(db), 0);
+    EXPECT_FALSE(fs::exists(rebuilt));
+    EXPECT_EQ(Query(db.string(), "SELECT COUNT(*) FROM timeinterval"), (Rows{{"1"}}));
+}
+
 // The oldest kind with many rows, upgraded by a child process that is killed at a seeded moment: the
 // file is then untouched or fully upgraded, zones converted once, no Temp table, never set aside.
 TEST_F(DayDBUpgrade, KilledUpgradeLeavesTheFileUntouchedOrFullyUpgraded)
