@@ -6,6 +6,12 @@
 //   packet <n> track <track> <seconds>.<ms> status <hex>      for every packet fed
 //   closed <path> <record start> <record end> <size>          for every close-file callback
 // and exits with 0 when every packet from the first key frame on was accepted.
+//
+// Options from the environment, for the crash tests that kill it while it records:
+//   ZERC_RECORDER_LOOPS=<n>   records the clip n times one after the other (camera time going on), printing
+//                             "loop <i> start <seconds>" before each; lines are written as they happen
+//   ZERC_RECORDER_KEY=<text>  records with that key (sample encryption and frame checksum)
+//   ZERC_RECORDER_SYNC=<1..3> synchronous mode FULL, NORMAL or OFF of the day database
 
 #include "MediaFixture.h"
 #include "ZercAdmin.h"
@@ -61,10 +67,17 @@ int main(int argc, char** argv)
     const uint32_t framesPerFile = argc > 3 ? uint32_t(std::strtoul(argv[3], nullptr, 10)) : 100;
     const size_t units = argc > 4 ? size_t(std::strtoul(argv[4], nullptr, 10)) : 250;
 
-    // Two minutes ago, moved back where the clip would cross a local midnight (one day folder).
+    const char* loopsText = std::getenv("ZERC_RECORDER_LOOPS");
+    const uint32_t loops = loopsText ? uint32_t(std::strtoul(loopsText, nullptr, 10)) : 1;
+    const char* keyText = std::getenv("ZERC_RECORDER_KEY");
+    const char* syncText = std::getenv("ZERC_RECORDER_SYNC");
+    if (loops > 1)
+        setvbuf(stdout, nullptr, _IOLBF, 0);
+    // Two minutes ago, moved back where the recording would cross a local midnight (one day folder).
+    const uint32_t span = uint32_t(units / 25) * (loops > 1 ? 30 : 1);
     uint32_t start = uint32_t(std::time(nullptr)) - 120 + 3600;
-    if (start % 86400 > 86400 - 60 - uint32_t(units / 25))
-        start -= 120 + uint32_t(units / 25);
+    if (start % 86400 > 86400 - 60 - span)
+        start -= 120 + span;
     mediatest::Feed feed(start);
     std::string why;
     if (!feed.AddVideo(0, mediatest::Clip::H264, false, units, &why) ||
@@ -89,6 +102,8 @@ int main(int argc, char** argv)
     if ((sc = Zerc_ManageStorage(db, eZercStorageAdd, storage.c_str(), nullptr)) != 0)
         return Fail("Zerc_ManageStorage", sc);
     db->dwMaxMainVideoFrames = framesPerFile;
+    if (syncText && (sc = Zerc_SetSyncMode(db, uint32_t(std::strtoul(syncText, nullptr, 10)))) != 0)
+        return Fail("Zerc_SetSyncMode", sc);
 
     TZERC_LOC_OPENOPT open;
     std::memset(&open, 0, sizeof open);
@@ -102,9 +117,26 @@ int main(int argc, char** argv)
     if ((sc = Zerc_SetLocRecordingOption(loc, eZercLocOptCloseFileCallback, reinterpret_cast<void*>(&OnClose), 0)) != 0)
         return Fail("Zerc_SetLocRecordingOption", sc);
 
+    if (keyText) {
+        TZERC_LOC_ENCRYPTOPT key{};
+        key.wSize = sizeof key;
+        key.pbyKey = reinterpret_cast<const uint8_t*>(keyText);
+        key.dwKeyLen = uint32_t(std::strlen(keyText));
+        if ((sc = Zerc_SetLocRecordingOption(loc, eZercLocOptEncryption, &key, 0)) != 0)
+            return Fail("Zerc_SetLocRecordingOption key", sc);
+    }
+
     bool keySeen = false, allAccepted = true;
     size_t n = 0;
-    for (mediatest::Fed* f : feed.Interleaved()) {
+    const uint32_t stride = uint32_t(units / 25);  // seconds of one pass of the clip
+    for (uint32_t loop = 0; loop < loops; ++loop) {
+    mediatest::Feed again(start + loop * stride);
+    if (loop > 0 && (!again.AddVideo(0, mediatest::Clip::H264, false, units, &why) ||
+                     !again.AddAudio(1, mediatest::Clip::AAC, double(units) * 0.04, &why)))
+        return Fail("making the clip again", ERR_INVALID_ARG);
+    if (loops > 1)
+        std::printf("loop %u start %u\n", loop, start + loop * stride);
+    for (mediatest::Fed* f : (loop == 0 ? feed : again).Interleaved()) {
         _TMediaDataPacketInfoV3* p = f->record();
         TZERC_TIMEPOINT_TZDS t{};
         t.dwSec = p->localSeconds - 3600;
@@ -121,6 +153,7 @@ int main(int argc, char** argv)
         allAccepted = allAccepted && (!keySeen || sc == 0);
         std::printf("packet %zu track %u %u.%03u status 0x%llx\n", n++, unsigned(track), p->localSeconds, p->milliseconds,
                     (unsigned long long)sc);
+    }
     }
     if ((sc = Zerc_CloseLocation(&loc)) != 0)
         return Fail("Zerc_CloseLocation", sc);

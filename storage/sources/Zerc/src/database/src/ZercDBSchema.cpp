@@ -13,6 +13,7 @@
 #include <cstring>
 #include <exception>
 #include <fstream>
+#include <fcntl.h>
 #include <unistd.h>
 
 namespace fs = boost::filesystem;
@@ -221,6 +222,29 @@ ZRESULT CreateSQLiteDatabase(const TZERC_SQLITE_CRDBOPT* options, const t_zerc_d
         return ERR_INVALID_ARG;
     const fs::path target(options->szDBPath);
 
+    // An existing file may be a day database full of rows: it is never emptied in place. It is copied to
+    // "<path>.old" first and only then replaced; when the copy cannot be made, nothing is created.
+    {
+        boost::system::error_code ec;
+        if (fs::exists(fs::symlink_status(target, ec))) {
+            const fs::path copy = target.string() + ".old";
+            Utility::BackupOldDB(target);
+            boost::system::error_code sizeError;
+            const bool copied = fs::exists(copy, sizeError) && fs::is_regular_file(target, sizeError) &&
+                                fs::file_size(copy, sizeError) == fs::file_size(target, sizeError) && !sizeError;
+            if (!copied) {
+                ZERC_LOG_WARNING("CreateSQLiteDatabase - existing file: %s cannot be kept as %s, not replaced",
+                                 target.string().c_str(), copy.string().c_str());
+                return E_ZERC_CREATE_DB_FILE;
+            }
+            ZERC_LOG_WARNING("CreateSQLiteDatabase - existing file: %s kept as %s before it is replaced",
+                             target.string().c_str(), copy.string().c_str());
+            fs::remove(target, ec);
+            if (ec)
+                return E_ZERC_CREATE_DB_FILE;
+        }
+    }
+
     // A template copy is the fast way; any failure falls back to building the file.
     try {
         const fs::path templatePath = GetZercDBPath(handle, szDBTemplateName);
@@ -234,10 +258,11 @@ ZRESULT CreateSQLiteDatabase(const TZERC_SQLITE_CRDBOPT* options, const t_zerc_d
         ZERC_LOG_WARNING("CreateSQLiteDatabase - got boost::filesystem exception");
     }
 
-    std::FILE* file = std::fopen(options->szDBPath, "wb");
-    if (!file)
+    // Exclusive creation: a file that appeared meanwhile is not truncated.
+    const int fd = ::open(options->szDBPath, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+    if (fd < 0)
         return E_ZERC_CREATE_DB_FILE;
-    std::fclose(file);
+    ::close(fd);
 
     TQUERNASO_WORKING_FN table;
     InitDBMSFunctionTable(&table);

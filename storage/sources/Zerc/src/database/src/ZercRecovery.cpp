@@ -172,11 +172,18 @@ ZRESULT RecorveryUnfinishMedia(const TQUERNASO_WORKING_FN* table, void*& connect
                          iv, path.c_str(), mf, static_cast<unsigned long>(endCamera.dwSec));
         return ZERC_OK;
     }
+    // The size the file has on disk is its size now: a file cut off before its row was closed has none in
+    // its row (or the one of an earlier close), and the storage accounting reads it from there.
+    boost::system::error_code sizeError;
+    const uintmax_t onDisk = fs::file_size(path, sizeError);
+    char size[48] = "";
+    if (!sizeError && onDisk <= 0xFFFFFFFFu)
+        std::snprintf(size, sizeof size, ", filesize = %llu", static_cast<unsigned long long>(onDisk));
     char sql[512];
     std::snprintf(sql, sizeof sql,
                   "UPDATE mediafilediskmap SET endrecordtime = %u, endrecordtimemsec = %u, endcameratime = %u, "
-                  "endcameratimemsec = %u WHERE mfserial = %llu",
-                  endRecord.dwSec, endRecord.dwMSec, endCamera.dwSec, endCamera.dwMSec, mf);
+                  "endcameratimemsec = %u%s WHERE mfserial = %llu",
+                  endRecord.dwSec, endRecord.dwMSec, endCamera.dwSec, endCamera.dwMSec, size, mf);
     ZRESULT sc = Execute(table, connection, sql);
     if (sc != ZERC_OK) {
         ZERC_LOG_WARNING("RecorveryUnfinishMedia - update intervalserial: %llu mediafilediskmap path: %s mfserial: %llu "

@@ -91,7 +91,8 @@ TEST_F(CreateDatabase, BuildsTheSchemaAndLeavesATemplateThatIsReused)
     EXPECT_EQ(Query("second.db", "SELECT value FROM info WHERE key = 'marker'"),
               (std::vector<std::vector<std::string>>{{"template"}}));
 
-    // A target that exists already: the copy fails (logged), the file is truncated and built again.
+    // A target that exists already is never emptied in place: it is kept as "<name>.old" first, then a
+    // fresh database takes its name.
     {
         std::ofstream junk("third.db");
         junk << "old content";
@@ -99,12 +100,25 @@ TEST_F(CreateDatabase, BuildsTheSchemaAndLeavesATemplateThatIsReused)
     log.clear();
     TZERC_SQLITE_CRDBOPT third = Options("third.db");
     ASSERT_EQ(Zerc_CreateSQLiteDatabase(&third), 0);
-    EXPECT_EQ(log.countPrefix("CreateSQLiteDatabase - got boost::filesystem exception: "), 1u) << log.dump();
-    EXPECT_EQ(ShellSchema("third.db"), kExpectedSchema);
-    EXPECT_TRUE(Query("third.db", "SELECT * FROM info").empty());
-    // The template is never overwritten: the build's own copy attempt is refused and logged.
-    EXPECT_EQ(log.countPrefix("CreateEmptyRecordingDB - copy file: third.db to ZercDB/dbtemplate.db got exception: "), 1u)
+    EXPECT_EQ(log.count("CreateSQLiteDatabase - existing file: third.db kept as third.db.old before it is replaced"), 1u)
         << log.dump();
+    std::ifstream kept("third.db.old");
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(kept), {}), "old content");
+    EXPECT_EQ(ShellSchema("third.db"), kExpectedSchema);
+    EXPECT_EQ(Query("third.db", "SELECT value FROM info WHERE key = 'marker'"),
+              (std::vector<std::vector<std::string>>{{"template"}}));
+
+    // When the copy cannot be made (its name is a folder), the existing file stays as it was.
+    {
+        std::ofstream junk("fourth.db");
+        junk << "rows of a day";
+    }
+    fs::create_directories("fourth.db.old/inside");
+    TZERC_SQLITE_CRDBOPT fourth = Options("fourth.db");
+    EXPECT_EQ(Zerc_CreateSQLiteDatabase(&fourth), (ZRESULT)0x80431101);
+    std::ifstream untouched("fourth.db");
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(untouched), {}), "rows of a day");
+    // The template is never overwritten.
     EXPECT_EQ(Query("ZercDB/dbtemplate.db", "SELECT value FROM info"), (std::vector<std::vector<std::string>>{{"template"}}));
 }
 

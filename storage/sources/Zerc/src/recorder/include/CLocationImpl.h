@@ -172,6 +172,11 @@ public:
     const boost::filesystem::path& DayFolder() const { return m_dayFolder; }
     // The current day's metadata database, kept open by the metadata input; empty after every drop.
     std::shared_ptr<sqlite3>& MetaConnection() { return m_metaConnection; }
+    // Rebuilds the current day database into a fresh file and reconnects to it (a connected location first
+    // stops recording and drops its connection). The old file stays as ".Fail" (".Fail.1", ... when taken). Nothing is swapped
+    // unless every row reached the fresh file: on any failure the current file stays and the day
+    // connection stays empty (the next key frame reconnects through the check). 0 when swapped.
+    ZRESULT ChangeDB();
 
 private:
     void InputMainVideoIPacketImpl(const TZERC_TIMEPOINT_TZDS& recordTime, const TZERC_TIMEPOINT_TZDS& cameraTime,

@@ -8,14 +8,18 @@
 #include "ZercDBList.h"
 #include "ZercDBModule.h"
 #include "ZercDBSchema.h"
+#include "ZercDBUpgrade.h"
+#include "ZercDump.h"
 #include "ZercDayDB.h"
 #include "ZercStorageLayout.h"
 #include "ZercStorageProvider.h"
 
 #include <boost/filesystem/operations.hpp>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstring>
 
 namespace fs = boost::filesystem;
@@ -43,17 +47,45 @@ ZRESULT InitDB(const t_zerc_db_handle* handle, const TQUERNASO_WORKING_FN* table
                const std::string& friendlyName)
 {
     boost::system::error_code ec;
+    // A rebuild that could not finish its swap on a file system without hard links left the complete
+    // rebuilt file under ".new" and no day database: that file is the day database.
+    const fs::path rebuilt = dbPath.string() + ".new";
+    struct stat info;
+    if (::stat(dbPath.c_str(), &info) != 0 && errno == ENOENT && ::stat(rebuilt.c_str(), &info) == 0) {
+        fs::rename(rebuilt, dbPath, ec);
+        ZERC_LOG_WARNING("InitDB - DB: %s was missing, took the rebuilt %s: %s", dbPath.c_str(), rebuilt.c_str(),
+                         ec ? ec.message().c_str() : "done");
+    }
+    ec.clear();
     const fs::file_status state = fs::status(dbPath, ec);
     const bool exists = fs::exists(state);
     if (ec && state.type() == fs::file_not_found)
         ec.clear();
     if (ec)
         ZERC_LOG_MESSAGE("InitDB - DB: %s check exists failed: %s", dbPath.c_str(), ec.message().c_str());
-    // An existing day database is taken as it is; its check and upgrade belong to the rebuild path.
-    if (!exists || ec) {
-        fs::remove(dbPath, ec);
-        if (ec)
-            ZERC_LOG_WARNING("InitDB - remove: %s got exception: %s", dbPath.c_str(), ec.message().c_str());
+    bool usable = exists && !handle->bCheckExistingDB;
+    if (exists && handle->bCheckExistingDB) {
+        ZRESULT status = ZERC_OK;
+        const EDayDBCheck check = CheckDayDB(table, dbPath, status);
+        if (check == EDayDBCheck::Unavailable) {
+            // Busy, locked or unreadable now: the rows in it are not given up; the next key frame tries again.
+            ZERC_LOG_WARNING("InitDB - DB: %s cannot be checked now: 0x%x", dbPath.c_str(), unsigned(status));
+            return status;
+        }
+        usable = check == EDayDBCheck::Good;
+        if (!usable) {
+            // Never deleted: the file keeps its rows under a free name beside the fresh database.
+            fs::path aside;
+            std::string error;
+            if (!NameAside(dbPath, ".bad", false, false, aside, error)) {
+                ZERC_LOG_WARNING("InitDB - cannot set aside DB: %s: %s", dbPath.c_str(), error.c_str());
+                return E_ZERC_FILE_EXCEPTION;
+            }
+            ZERC_LOG_WARNING("InitDB - DB: %s failed its check (0x%x), set aside as: %s", dbPath.c_str(),
+                             unsigned(status), aside.c_str());
+        }
+    }
+    if (!usable) {
         const ZRESULT sc = Utility::CreateSQLiteDB(handle, dbPath);
         if (ZERC_FAILED(sc)) {
             ZERC_LOG_WARNING("InitDB - create DB: %s failed: 0x%x", dbPath.c_str(), unsigned(sc));
@@ -221,6 +253,112 @@ ZRESULT CLocationImpl::SetupDBConnection(const TZERC_TIMEPOINT_TZDS& time)
         ZERC_LOG_WARNING("CLocationImpl::SetupDBConnection - Connect DB: %s failed: 0x%x", dbPath.c_str(), unsigned(sc));
         return sc;
     }
+    // The synchronous mode belongs to a connection: the one the rows are written on needs it.
+    if (!m_database->strSyncStatement.empty())
+        m_table->pfExecute(m_dayConnection, m_database->strSyncStatement.c_str(), m_database->strSyncStatement.size());
+    return ZERC_OK;
+}
+
+ZRESULT CLocationImpl::ChangeDB()
+{
+    if (m_dayFolder.empty())
+        return ERR_INVALID_ARG;
+    if (m_dayConnection) {
+        // Called on a connected location: what is open is closed first, as after a recording error.
+        try {
+            StopRecording();
+        } catch (const CRecordingFailure&) {
+            m_mediaFile.Reset(true);
+            m_interval.Forget();
+        }
+        DisconnectDay();
+    }
+    const std::string date = m_dayFolder.parent_path().filename().string();
+    const fs::path current = m_dayFolder / (date + ".db");
+    const fs::path fresh = current.string() + ".new";
+    ZERC_LOG_MESSAGE("CLocationImpl::ChangeDB - db: %s", current.c_str());
+
+    boost::system::error_code ec;
+    // A ".new" is never the only holder of rows (the swap happens only after it is complete): one left by
+    // an interrupted rebuild is removed.
+    fs::remove(fresh, ec);
+    if (!ec)
+        fs::remove(fresh.string() + "-journal", ec);
+    if (ec) {
+        ZERC_LOG_WARNING("CLocationImpl::ChangeDB - %s got exception: %s", fresh.c_str(), ec.message().c_str());
+        return E_ZERC_FILE_EXCEPTION;
+    }
+    auto dropFresh = [&] {
+        boost::system::error_code ignored;
+        fs::remove(fresh, ignored);
+        fs::remove(fresh.string() + "-journal", ignored);
+    };
+    ZRESULT sc = Utility::CreateSQLiteDB(m_database, fresh);
+    if (ZERC_FAILED(sc)) {
+        ZERC_LOG_WARNING("CLocationImpl::ChangeDB - cannot create DB: %s scRet: %x", fresh.c_str(), unsigned(sc));
+        dropFresh();
+        return sc;
+    }
+
+    void* target = nullptr;
+    void* source = nullptr;
+    bool copied = false;
+    sc = Utility::ConnectDB(m_table, target, fresh);
+    if (ZERC_SUCCEEDED(sc)) {
+        if (!m_database->strSyncStatement.empty())
+            m_table->pfExecute(target, m_database->strSyncStatement.c_str(), m_database->strSyncStatement.size());
+        sc = Utility::ConnectDB(m_table, source, current);
+    }
+    // One transaction on the fresh file: a large day is copied at once, and an interrupted copy leaves
+    // no half-filled file that could be taken for the day database.
+    if (ZERC_SUCCEEDED(sc))
+        sc = Utility::DBStatus(m_table->pfBeginTrans(target));
+    if (ZERC_SUCCEEDED(sc)) {
+        copied = Utility::DumpDB(m_table, source, target, current.string()) && Utility::SetZercVersionToDB(m_table, target);
+        if (copied)
+            copied = Utility::DBStatus(m_table->pfCommit(target)) == ZERC_OK;
+        else
+            m_table->pfRollback(target);
+    }
+    Utility::DisconnectDB(m_table, source);
+    Utility::DisconnectDB(m_table, target);
+    if (!copied) {
+        ZERC_LOG_WARNING("CLocationImpl::ChangeDB - copy DB failed: %s stays the day database", current.c_str());
+        dropFresh();
+        return ZERC_FAILED(sc) ? sc : E_ZERC_DB_ACCESS;
+    }
+
+    // The old file gets its further name first (a hard link), then the complete fresh file replaces it in
+    // one rename: at every moment the day database is either the old file or the rebuilt one.
+    fs::path aside;
+    std::string error;
+    bool linked = NameAside(current, ".Fail", true, true, aside, error);
+    if (!linked && !NameAside(current, ".Fail", true, false, aside, error)) {
+        ZERC_LOG_WARNING("CLocationImpl::ChangeDB - rename old DB: %s to %s got exception: %s", current.c_str(),
+                         (current.string() + ".Fail").c_str(), error.c_str());
+        dropFresh();
+        return E_ZERC_FILE_EXCEPTION;
+    }
+    if (::rename(fresh.c_str(), current.c_str()) != 0) {
+        const int e = errno;
+        ZERC_LOG_WARNING("CLocationImpl::ChangeDB - rename new DB: %s to %s got exception: %s", fresh.c_str(),
+                         current.c_str(), std::strerror(e));
+        // Back to where it was: the old file is the day database.
+        if (linked)
+            ::unlink(aside.c_str());
+        else
+            ::rename(aside.c_str(), current.c_str());
+        dropFresh();
+        return E_ZERC_FILE_EXCEPTION;
+    }
+    ZERC_LOG_MESSAGE("CLocationImpl::ChangeDB - db: %s rebuilt, old file kept as: %s", current.c_str(), aside.c_str());
+    sc = Utility::ConnectDB(m_table, m_dayConnection, current);
+    if (ZERC_FAILED(sc)) {
+        ZERC_LOG_WARNING("CLocationImpl::ChangeDB - ConnectDB: %s failed scRet: %x", current.c_str(), unsigned(sc));
+        return sc;
+    }
+    if (!m_database->strSyncStatement.empty())
+        m_table->pfExecute(m_dayConnection, m_database->strSyncStatement.c_str(), m_database->strSyncStatement.size());
     return ZERC_OK;
 }
 
@@ -416,6 +554,8 @@ ZRESULT CLocationImpl::Recover(const CRecordingFailure& failure, const TZERC_TIM
     }
     const bool again = CheckRecFail(packet);
     DisconnectDay();
+    if (recording && !again)
+        ChangeDB();
     if (recording)
         return again ? S_ZERC_RECORDING_FAILED_AGAIN : status;
     return again ? S_ZERC_COMPOSER_FAILED_AGAIN : E_ZERC_INPUT_PACKET_12;
