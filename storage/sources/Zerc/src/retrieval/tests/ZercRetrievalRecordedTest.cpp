@@ -10,6 +10,7 @@
 #include <spawn.h>
 
 #include <algorithm>
+#include <functional>
 #include <fstream>
 #include <map>
 #include <memory>
@@ -554,6 +555,240 @@ TEST_F(Retrieval, MediaFileInformationRefusesBadQueries)
     void* none = nullptr;
     EXPECT_EQ(Zerc_RetrieveMediaFileInfoClose(&none), ERR_INVALID_HANDLE);
     EXPECT_EQ(Zerc_RetrieveMediaFileInfoClose(nullptr), ERR_INVALID_ARG);
+}
+
+// A copy of the plain recording whose storage list names the copy, to be damaged by one case.
+class DamagedCopy {
+public:
+    explicit DamagedCopy(const Recording& from)
+    {
+        const fs::path to = dir.path() / "work";
+        CopyTree(from.work, to);
+        Exec((to / "ZercDB" / "storages.db").string(),
+             "UPDATE storage SET path = replace(path, '" + from.work.string() + "', '" + to.string() + "')");
+        copy.work = to;
+        copy.location = from.location;
+        copy.fed = from.fed;
+        for (const std::string& c : from.closed)
+            copy.closed.push_back((to / fs::path(c).lexically_relative(from.work)).string());
+        copy.sizes = from.sizes;
+        copy.rc = 0;
+    }
+    static void CopyTree(const fs::path& from, const fs::path& to)
+    {
+        fs::create_directories(to);
+        for (fs::directory_iterator it(from), end; it != end; ++it) {
+            if (fs::is_directory(it->path()))
+                CopyTree(it->path(), to / it->path().filename());
+            else
+                fs::copy_file(it->path(), to / it->path().filename());
+        }
+    }
+    fs::path dayDB() const
+    {
+        const fs::path folder = fs::path(copy.closed[0]).parent_path();
+        return folder / (folder.parent_path().filename().string() + ".db");
+    }
+    TempDir dir;
+    Recording copy;
+};
+
+size_t CountOf(const std::vector<Pkt>& fed, const std::vector<Pkt>& among)
+{
+    size_t n = 0;
+    for (const Pkt& p : among)
+        n += std::count(fed.begin(), fed.end(), p) ? 1 : 0;
+    return n;
+}
+
+TEST_F(Retrieval, DamageOnDiskEndsFilesNeverTheProcess)
+{
+    const std::vector<Pkt> video = OfTrack(plain->fed, 1);
+    struct Case {
+        const char* name;
+        std::function<void(DamagedCopy&)> before;  // before First
+        std::function<void(DamagedCopy&)> during;  // after the first 50 packets
+        size_t minPackets, maxPackets;              // video packets read in all
+        std::vector<ZRESULT> ends;                  // acceptable ends
+    } cases[] = {
+        {"row naming a missing file", [](DamagedCopy& d) { fs::remove(d.copy.closed[1]); }, nullptr, 150, 150, {kDone}},
+        {"file removed under the retrieval", nullptr, [](DamagedCopy& d) { fs::remove(d.copy.closed[1]); }, 100, 250,
+         {kDone, E_ZERC_READ_PACKET}},
+        {"file truncated under the retrieval", nullptr,
+         [](DamagedCopy& d) { fs::resize_file(d.copy.closed[0], fs::file_size(d.copy.closed[0]) / 2); }, 50, 250,
+         {kDone, E_ZERC_READ_PACKET}},
+        {"file truncated before", [](DamagedCopy& d) { fs::resize_file(d.copy.closed[2], 1000); }, nullptr, 200, 250,
+         {kDone}},
+        {"file of random bytes",
+         [](DamagedCopy& d) {
+             std::ofstream f(d.copy.closed[0], std::ios::binary | std::ios::trunc);
+             for (int i = 0; i < 100000; ++i)
+                 f.put(char((i * 7919) >> 3));
+         },
+         nullptr, 150, 150, {kDone}},
+        {"day database of random bytes beside",
+         [](DamagedCopy& d) {
+             const fs::path folder = d.copy.work / "storage" / "2020-01-01" / "Cam01-Front door";
+             fs::create_directories(folder);
+             std::ofstream f((folder / "2020-01-01.db").string(), std::ios::binary);
+             for (int i = 0; i < 8192; ++i)
+                 f.put(char(i * 31));
+         },
+         nullptr, 250, 250, {kDone}},
+        {"absolute pathname used unchanged",
+         [](DamagedCopy& d) {
+             Exec(d.dayDB().string(), "UPDATE mediafilediskmap SET pathname = '" + d.copy.closed[1] +
+                                          "' WHERE pathname NOT LIKE '/%' AND mfserial = 2");
+         },
+         nullptr, 250, 250, {kDone}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        DamagedCopy d(*plain);
+        if (c.before)
+            c.before(d);
+        opened.clear();
+        t_zerc_retrieval_handle* h = nullptr;
+        const TZERC_RETRIEVAL_QUERY q = Query(1, eZercTrackMainVideo);
+        ASSERT_EQ(Zerc_RetrievePacketFirst(open(d.copy), &q, &h, nullptr), 0);
+        std::vector<Pkt> got;
+        TZERC_RETRIEVAL_PACKET p{};
+        p.wSize = ZERC_SIZE_RETRIEVE_PACKET;
+        ZRESULT sc;
+        int failures = 0;
+        for (;;) {
+            sc = Zerc_RetrievePacketNext(h, &p);
+            if (sc == ZERC_OK) {
+                got.push_back(FromRecord(p));
+                if (got.size() == 50 && c.during)
+                    c.during(d);
+                continue;
+            }
+            // A failed read leaves the retrieval usable: the same file is asked again and fails again.
+            if (sc != kDone && ++failures < 3)
+                continue;
+            break;
+        }
+        EXPECT_NE(std::find(c.ends.begin(), c.ends.end(), sc), c.ends.end()) << std::hex << sc;
+        EXPECT_GE(got.size(), c.minPackets);
+        EXPECT_LE(got.size(), c.maxPackets);
+        EXPECT_EQ(CountOf(video, got), got.size()) << "every packet read is one that was fed";
+        EXPECT_EQ(Zerc_RetrievePacketClose(&h), 0);
+        for (auto& o : opened) {
+            EXPECT_EQ(Zerc_CloseLocation(&o.second.second), 0);
+            EXPECT_EQ(Zerc_ReleaseDatabase(&o.second.first), 0);
+        }
+        opened.clear();
+    }
+}
+
+TEST_F(Retrieval, LongPathsAreCutAndWindowsWithoutDatabasesEnd)
+{
+    DamagedCopy d(*plain);
+    const std::string longPath = "/" + std::string(599, 'p');
+    Exec(d.dayDB().string(), "UPDATE mediafilediskmap SET pathname = '" + longPath + "' WHERE mfserial = 1");
+    TZERC_MEDIAFILE_INFO_QUERY q{};
+    q.wSize = ZERC_SIZE_RETRIEVE_FILE_FIRST;
+    std::strcpy(q.szLocation, "LocCam01");
+    void* w = nullptr;
+    ASSERT_EQ(Zerc_RetrieveMediaFileInfoFirst(db(d.copy), &w, &q), 0);
+    TZERC_FILE_INFO info;
+    std::memset(&info, 0x55, sizeof info);
+    info.wSize = ZERC_SIZE_MEDIA_FILE_ENTRY;
+    ASSERT_EQ(Zerc_RetrieveMediaFileInfoNext(w, &info), 0);
+    EXPECT_EQ(std::strlen(info.szPath), 512u);
+    EXPECT_EQ(std::string(info.szPath), longPath.substr(0, 512));
+    EXPECT_EQ(Zerc_RetrieveMediaFileInfoClose(&w), 0);
+
+    // Years before the recording no day database lies in the date window.
+    q.dwStartSec = 86400 * 365 * 10;
+    q.dwLengthSec = 3600;
+    ASSERT_EQ(Zerc_RetrieveMediaFileInfoFirst(db(d.copy), &w, &q), 0);
+    info.wSize = ZERC_SIZE_MEDIA_FILE_ENTRY;
+    EXPECT_EQ(Zerc_RetrieveMediaFileInfoNext(w, &info), kDone);
+    EXPECT_EQ(Zerc_RetrieveMediaFileInfoClose(&w), 0);
+    const TZERC_TIMEPOINT early{86400 * 365 * 10, 0};
+    t_zerc_retrieval_handle* h = nullptr;
+    const TZERC_RETRIEVAL_QUERY rq = Query(1, 0xFFFFFFFFu, &early, 3600);
+    ASSERT_EQ(Zerc_RetrievePacketFirst(open(d.copy), &rq, &h, nullptr), 0);
+    TZERC_RETRIEVAL_PACKET p{};
+    p.wSize = ZERC_SIZE_RETRIEVE_PACKET;
+    EXPECT_EQ(Zerc_RetrievePacketNext(h, &p), kDone);
+    EXPECT_EQ(Zerc_RetrievePacketNext(h, &p), kDone);
+    EXPECT_EQ(Zerc_RetrievePacketClose(&h), 0);
+}
+
+// A recorder of this process keeps recording while the retrieval reads: the open file comes through the
+// live reader, and its end waits only when asked to.
+class StillRecording : public Location {
+protected:
+    void SetUp() override
+    {
+        Location::SetUp();
+        cameraStart = QuietCameraStart();
+        boost::gregorian::date today;
+        ASSERT_TRUE(Utility::ReadDateText(Utility::GetLocalDate(cameraStart - 3600, 3600, 0), today));
+        TestToday() = today;
+    }
+    uint32_t cameraStart = 0;
+};
+
+TEST_F(StillRecording, OpenFileIsReadLiveAndWaitsOnlyWhenAsked)
+{
+    std::string why;
+    mediatest::Feed feed(cameraStart);
+    if (!feed.AddVideo(0, mediatest::Clip::H264, false, 250, &why))
+        GTEST_SKIP() << "missing tool: " << why;
+    handle->dwMaxMainVideoFrames = 100;
+    openLocation();
+    std::vector<Pkt> fed;
+    for (mediatest::Fed* f : feed.Interleaved()) {
+        if (input(f->record(), eZercTrackMainVideo) != ZERC_OK)
+            continue;
+        Pkt p;
+        p.track = 1;
+        p.camSec = f->sec;
+        p.camMs = f->ms;
+        p.key = f->key;
+        p.units = PictureUnits(f->payload.data(), f->payload.size());
+        fed.push_back(p);
+    }
+    ASSERT_EQ(closed.size(), 2u);
+
+    for (bool wait : {false, true}) {
+        SCOPED_TRACE(wait ? "waiting" : "not waiting");
+        t_zerc_retrieval_handle* h = nullptr;
+        const TZERC_RETRIEVAL_QUERY q = Query(1);
+        ASSERT_EQ(Zerc_RetrievePacketFirst(loc, &q, &h, nullptr), 0);
+        ASSERT_EQ(Zerc_SetRetrievalOption(h, eZercRetOptWait, wait ? 1 : 0, 0), 0);
+        std::vector<Pkt> got;
+        TZERC_RETRIEVAL_PACKET p{};
+        p.wSize = ZERC_SIZE_RETRIEVE_PACKET;
+        ZRESULT sc;
+        while ((sc = Zerc_RetrievePacketNext(h, &p)) == ZERC_OK) {
+            Pkt g = FromRecord(p);
+            g.recSec = g.recMs = 0;
+            got.push_back(g);
+        }
+        EXPECT_EQ(sc, wait ? E_ZERC_ADV_END_OF_DATA : kDone);
+        // The closed files whole, then a prefix of the open one, in feeding order.
+        ASSERT_GE(got.size(), 200u);
+        ASSERT_LE(got.size(), fed.size());
+        for (size_t i = 0; i < got.size(); ++i)
+            ASSERT_EQ(got[i], fed[i]) << "packet " << i;
+        EXPECT_EQ(Zerc_RetrievePacketClose(&h), 0);
+    }
+
+    // A speed outside the set is stored, and the live reader refuses it.
+    const TZERC_TIMEPOINT inOpen{fed[230].camSec - 3600, fed[230].camMs};
+    t_zerc_retrieval_handle* h = nullptr;
+    const TZERC_RETRIEVAL_QUERY q = Query(1, 0xFFFFFFFFu, &inOpen);
+    ASSERT_EQ(Zerc_RetrievePacketFirst(loc, &q, &h, nullptr), 0);
+    EXPECT_EQ(Zerc_SetRetrievalOption(h, eZercRetOptSpeed, 3, 0), 0);
+    TZERC_RETRIEVAL_PACKET p{};
+    p.wSize = ZERC_SIZE_RETRIEVE_PACKET;
+    EXPECT_EQ(Zerc_RetrievePacketNext(h, &p), ERR_INVALID_ARG);
+    EXPECT_EQ(Zerc_RetrievePacketClose(&h), 0);
 }
 
 } // namespace
