@@ -384,6 +384,14 @@ TEST_F(Retrieval, RemovingTheAudioTrackKeepsTheVideo)
     EXPECT_EQ(r.end, kDone);
     EXPECT_EQ(r.packets, OfTrack(plain->fed, 1));
     EXPECT_EQ(Zerc_RetrievePacketClose(&h), 0);
+
+    // The whole mask removes every track: nothing is left to read, in this file or the next ones.
+    ASSERT_EQ(Zerc_RetrievePacketFirst(open(*plain), &q, &h, nullptr), 0);
+    EXPECT_EQ(Zerc_SetRetrievalOption(h, eZercRetOptRemoveTracks, eZercTrackMainVideo | eZercTrackAudio1, 0), 0);
+    const Read none = ReadAll(h);
+    EXPECT_EQ(none.end, kDone);
+    EXPECT_TRUE(none.packets.empty());
+    EXPECT_EQ(Zerc_RetrievePacketClose(&h), 0);
 }
 
 TEST_F(Retrieval, EncryptedRecordingReadsBackWithItsKeyOnly)
@@ -395,10 +403,13 @@ TEST_F(Retrieval, EncryptedRecordingReadsBackWithItsKeyOnly)
     EXPECT_TRUE(std::all_of(withKey.encrypted.begin(), withKey.encrypted.end(), [](uint8_t e) { return e == 1; }));
 
     // Without it the first packet is refused; with a wrong one the checksum refuses it.
+    LogCapture log;
     EXPECT_EQ(retrieve(*locked, Query(1)).end, E_ZERC_DECRYPT_PACKET);
+    EXPECT_EQ(log.count("RetrievePacket - encrypted file without key"), 1u) << log.dump();
     const Read wrong = retrieve(*locked, Query(1), "open barley");
     EXPECT_EQ(wrong.end, E_ZERC_DECRYPT_PACKET);
     EXPECT_TRUE(wrong.packets.empty());
+    EXPECT_EQ(log.count("RetrievePacket - ZercAuthenticator::VerifyChecksum failed: 8043f108"), 1u) << log.dump();
 
     // The codec information of First opens the first file's reader; a key set afterwards still reaches it.
     TZERC_RETRIEVAL_CI ci{};
