@@ -802,5 +802,38 @@ TEST_F(StillRecording, OpenFileIsReadLiveAndWaitsOnlyWhenAsked)
     EXPECT_EQ(Zerc_RetrievePacketClose(&h), 0);
 }
 
+TEST_F(StillRecording, RuleAndJsRuBoxesComeWithEveryPacket)
+{
+    std::string why;
+    mediatest::Feed feed(cameraStart);
+    if (!feed.AddVideo(0, mediatest::Clip::H264, false, 50, &why))
+        GTEST_SKIP() << "missing tool: " << why;
+    openLocation();
+    const std::string rule = "rule: motion in zone 3", jsru = "{\"rules\":[1,2,3]}";
+    ASSERT_EQ(Zerc_SetLocRecordingOption(loc, eZercLocOptRuleBox, const_cast<char*>(rule.data()), rule.size()), 0);
+    ASSERT_EQ(Zerc_SetLocRecordingOption(loc, eZercLocOptJsRuBox, const_cast<char*>(jsru.data()), jsru.size()), 0);
+    for (mediatest::Fed* f : feed.Interleaved())
+        input(f->record(), eZercTrackMainVideo);
+    ASSERT_EQ(Zerc_CloseLocation(&loc), 0);
+    const TZERC_LOC_OPENOPT o = OpenRecord("LocCam01", "Front door", 0);
+    ASSERT_EQ(Zerc_OpenLocation(handle, &loc, &o), 0);
+
+    const TZERC_RETRIEVAL_QUERY q = Query(1);
+    t_zerc_retrieval_handle* h = nullptr;
+    ASSERT_EQ(Zerc_RetrievePacketFirst(loc, &q, &h, nullptr), 0);
+    TZERC_RETRIEVAL_PACKET p{};
+    p.wSize = ZERC_SIZE_RETRIEVE_PACKET;
+    size_t n = 0;
+    while (Zerc_RetrievePacketNext(h, &p) == ZERC_OK) {
+        ++n;
+        ASSERT_NE(p.pbyRule, nullptr);
+        ASSERT_NE(p.pbyJsRu, nullptr);
+        EXPECT_EQ(std::string(reinterpret_cast<const char*>(p.pbyRule), p.dwRuleLen), rule);
+        EXPECT_EQ(std::string(reinterpret_cast<const char*>(p.pbyJsRu), p.dwJsRuLen), jsru);
+    }
+    EXPECT_GT(n, 0u);
+    EXPECT_EQ(Zerc_RetrievePacketClose(&h), 0);
+}
+
 } // namespace
 } // namespace zerc_test
