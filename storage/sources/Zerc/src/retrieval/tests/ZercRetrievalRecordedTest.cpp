@@ -835,5 +835,26 @@ TEST_F(StillRecording, RuleAndJsRuBoxesComeWithEveryPacket)
     EXPECT_EQ(Zerc_RetrievePacketClose(&h), 0);
 }
 
+TEST_F(Retrieval, EarlyVersionDatabaseSeeksByTheFirstUnitCheck)
+{
+    // A day database of library version 2: its files may carry UTC in the local-seconds field, which the
+    // reader tells from the first packet; these do (camera seconds without a zone), so the window's start is
+    // used as it stands and the window begins at the same packet as with a current database.
+    DamagedCopy d(*plain);
+    Exec(d.dayDB().string(), "UPDATE info SET value = '2' WHERE key = 'zerc_version_major'");
+    const std::vector<Pkt> video = OfTrack(plain->fed, 1);
+    for (size_t at : {size_t(30), size_t(150), size_t(230)}) {
+        SCOPED_TRACE(at);
+        const Pkt& mid = video[at];
+        TZERC_TIMEPOINT start{mid.recSec, mid.recMs};
+        const Read r = retrieve(d.copy, Query(1, eZercTrackMainVideo, &start, 1));
+        ASSERT_EQ(r.end, kDone);
+        const size_t leadIn = size_t(std::count(r.leadIn.begin(), r.leadIn.end(), 1));
+        ASSERT_LT(leadIn, r.packets.size());
+        EXPECT_EQ(r.packets[leadIn], mid);
+        EXPECT_TRUE(r.packets.front().key);
+    }
+}
+
 } // namespace
 } // namespace zerc_test
