@@ -15,6 +15,7 @@
 #include <map>
 #include <memory>
 #include <sstream>
+#include <thread>
 
 namespace zerc_test {
 namespace {
@@ -782,6 +783,11 @@ TEST_F(StillRecording, OpenFileIsReadLiveAndWaitsOnlyWhenAsked)
             got.push_back(g);
         }
         EXPECT_EQ(sc, wait ? E_ZERC_ADV_END_OF_DATA : kDone);
+        if (wait) {
+            // Five seconds after the open file's last data the wait is over: the file counts as finished.
+            std::this_thread::sleep_for(std::chrono::milliseconds(5200));
+            EXPECT_EQ(Zerc_RetrievePacketNext(h, &p), kDone);
+        }
         // The closed files whole, then a prefix of the open one, in feeding order.
         ASSERT_GE(got.size(), 200u);
         ASSERT_LE(got.size(), fed.size());
