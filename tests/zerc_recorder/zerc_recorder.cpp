@@ -1,8 +1,9 @@
-// zerc_recorder <work folder> [location text] [frames per file] [video units]
+// zerc_recorder <work folder> [location text] [frames per file] [video units] [audio: aac | alaw] [key]
 //
 // Prepares <work folder>/ZercDB with the set-up program, adds <work folder>/storage as the only storage
 // and records the fixture's H.264 clip (main video) with its AAC clip (audio 1) into the location,
-// camera time starting two minutes ago in zone +3600, record time in UTC with zone +3600. Prints
+// camera time starting two minutes ago in zone +3600, record time in UTC with zone +3600. With "alaw" the
+// audio track is G.711 A-law instead; with a key the recording is encrypted with it. Prints
 //   packet <n> track <track> <seconds>.<ms> status <hex>      for every packet fed
 //   closed <path> <record start> <record end> <size>          for every close-file callback
 // and exits with 0 when every packet from the first key frame on was accepted.
@@ -58,7 +59,8 @@ int Fail(const char* what, ZRESULT sc)
 int main(int argc, char** argv)
 {
     if (argc < 2) {
-        std::fprintf(stderr, "usage: zerc_recorder <work folder> [location text] [frames per file] [video units]\n");
+        std::fprintf(stderr, "usage: zerc_recorder <work folder> [location text] [frames per file] [video units] "
+                             "[aac | alaw] [key]\n");
         return 2;
     }
     const std::string work = argv[1];
@@ -66,6 +68,8 @@ int main(int argc, char** argv)
     const char* locationText = argc > 2 ? argv[2] : "LocCam01";
     const uint32_t framesPerFile = argc > 3 ? uint32_t(std::strtoul(argv[3], nullptr, 10)) : 100;
     const size_t units = argc > 4 ? size_t(std::strtoul(argv[4], nullptr, 10)) : 250;
+    const bool alaw = argc > 5 && std::strcmp(argv[5], "alaw") == 0;
+    const std::string key = argc > 6 ? argv[6] : "";
 
     const char* loopsText = std::getenv("ZERC_RECORDER_LOOPS");
     const uint32_t loops = loopsText ? uint32_t(std::strtoul(loopsText, nullptr, 10)) : 1;
@@ -81,7 +85,7 @@ int main(int argc, char** argv)
     mediatest::Feed feed(start);
     std::string why;
     if (!feed.AddVideo(0, mediatest::Clip::H264, false, units, &why) ||
-        !feed.AddAudio(1, mediatest::Clip::AAC, double(units) * 0.04, &why)) {
+        !feed.AddAudio(1, alaw ? mediatest::Clip::Alaw : mediatest::Clip::AAC, double(units) * 0.04, &why)) {
         std::fprintf(stderr, "missing tool: %s\n", why.c_str());
         return 77;
     }
@@ -116,6 +120,14 @@ int main(int argc, char** argv)
         return Fail("Zerc_OpenLocation", sc);
     if ((sc = Zerc_SetLocRecordingOption(loc, eZercLocOptCloseFileCallback, reinterpret_cast<void*>(&OnClose), 0)) != 0)
         return Fail("Zerc_SetLocRecordingOption", sc);
+    if (!key.empty()) {
+        TZERC_LOC_ENCRYPTOPT encryption{};
+        encryption.wSize = ZERC_SIZE_OPTION_RECORD;
+        encryption.pbyKey = reinterpret_cast<const uint8_t*>(key.data());
+        encryption.dwKeyLen = uint32_t(key.size());
+        if ((sc = Zerc_SetLocRecordingOption(loc, eZercLocOptEncryption, &encryption, 0)) != 0)
+            return Fail("Zerc_SetLocRecordingOption (key)", sc);
+    }
 
     if (keyText) {
         TZERC_LOC_ENCRYPTOPT key{};

@@ -1,0 +1,866 @@
+// Reading back what the recorder test program recorded, the road a user takes: the intervals and media
+// files of the location, the media-file information, and every packet through the plain retrieval,
+// forwards, backwards, key frames only, with a track removed and with a key.
+#include "../../recorder/tests/LocationTestSupport.h"
+#include "IsomMediaSupport.h"
+#include "ZercRetrieval.h"
+
+#include <sys/wait.h>
+#include <fcntl.h>
+#include <spawn.h>
+
+#include <algorithm>
+#include <functional>
+#include <fstream>
+#include <map>
+#include <memory>
+#include <sstream>
+#include <thread>
+
+namespace zerc_test {
+namespace {
+
+constexpr size_t kUnits = 250;
+constexpr ZRESULT kDone = E_ZERC_END_OF_SEQUENCE;
+
+// One packet as fed or as read back.
+struct Pkt {
+    uint32_t track = 0;  // slot bit
+    uint32_t camSec = 0, camMs = 0, recSec = 0, recMs = 0;
+    bool key = false;
+    isomtest::Bytes units; // video: the NAL units without delimiters and parameter sets; audio: the payload
+    bool operator==(const Pkt& o) const
+    {
+        return track == o.track && camSec == o.camSec && camMs == o.camMs && recSec == o.recSec && recMs == o.recMs &&
+               key == o.key && units == o.units;
+    }
+};
+
+std::ostream& operator<<(std::ostream& os, const Pkt& p)
+{
+    return os << "track " << p.track << " cam " << p.camSec << "." << p.camMs << " rec " << p.recSec << "." << p.recMs
+              << " key " << p.key << " bytes " << p.units.size();
+}
+
+// Video payloads compare as their picture units: the reader puts parameter sets in front of key frames
+// and the recorder keeps no delimiters, neither of which changes the picture.
+isomtest::Bytes PictureUnits(const uint8_t* data, size_t size)
+{
+    const isomtest::Bytes s(data, data + size);
+    isomtest::Bytes out;
+    for (const isomtest::Nal& n : isomtest::SplitAnnexB(s)) {
+        const uint8_t type = n.end > n.begin ? s[n.begin] & 0x1F : 0;
+        if (type == 9 || type == 7 || type == 8)
+            continue;
+        out.insert(out.end(), {0, 0, 0, 1});
+        out.insert(out.end(), s.begin() + long(n.begin), s.begin() + long(n.end));
+    }
+    return out;
+}
+
+struct Recording {
+    fs::path work;
+    std::string location;
+    std::vector<Pkt> fed;            // accepted packets in feeding order
+    std::vector<std::string> closed; // paths in the order of the close-file callbacks
+    std::vector<uint64_t> sizes;
+    int rc = -1;
+};
+
+// Runs the recorder test program and pairs its packet lines with the same clip's payloads.
+void Record(Recording& r, const char* location, const char* audio, const char* key)
+{
+    r.location = location;
+    const std::string program = ZERC_RECORDER, out = (r.work / "recorder.out").string(), folder = r.work.string();
+    char* argv[] = {const_cast<char*>(program.c_str()), const_cast<char*>(folder.c_str()), const_cast<char*>(location),
+                    const_cast<char*>("100"), const_cast<char*>("250"), const_cast<char*>(audio),
+                    const_cast<char*>(key), nullptr};
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    pid_t pid = 0;
+    int status = 0;
+    const bool ran = posix_spawn(&pid, program.c_str(), &actions, nullptr, argv, environ) == 0 &&
+                     waitpid(pid, &status, 0) == pid && WIFEXITED(status);
+    posix_spawn_file_actions_destroy(&actions);
+    r.rc = ran ? WEXITSTATUS(status) : -1;
+    if (r.rc != 0)
+        return;
+    mediatest::Feed feed(0);
+    const bool alaw = std::string(audio) == "alaw";
+    if (!feed.AddVideo(0, mediatest::Clip::H264, false, kUnits) ||
+        !feed.AddAudio(1, alaw ? mediatest::Clip::Alaw : mediatest::Clip::AAC, double(kUnits) * 0.04)) {
+        r.rc = 77;
+        return;
+    }
+    const std::vector<mediatest::Fed*> fed = feed.Interleaved();
+    std::ifstream in(out);
+    for (std::string line; std::getline(in, line);) {
+        size_t n = 0;
+        unsigned track = 0, sec = 0, ms = 0;
+        unsigned long long sc = 0;
+        if (std::sscanf(line.c_str(), "packet %zu track %u %u.%u status 0x%llx", &n, &track, &sec, &ms, &sc) == 5) {
+            if (sc != 0 || n >= fed.size())
+                continue;
+            Pkt p;
+            p.track = track;
+            // Camera clock: the camera's own seconds; record clock: their UTC in zone +3600.
+            p.camSec = sec;
+            p.recSec = sec - 3600;
+            p.camMs = p.recMs = ms;
+            p.key = track == 1 && fed[n]->key;
+            p.units = track == 1 ? PictureUnits(fed[n]->payload.data(), fed[n]->payload.size()) : fed[n]->payload;
+            r.fed.push_back(std::move(p));
+        } else if (line.compare(0, 7, "closed ") == 0) {
+            std::string path = line.substr(7);
+            for (int field = 0; field < 3; ++field)
+                path.erase(path.rfind(' '));
+            r.closed.push_back(path);
+            r.sizes.push_back(std::strtoull(line.substr(line.rfind(' ') + 1).c_str(), nullptr, 10));
+        }
+    }
+}
+
+std::vector<Pkt> OfTrack(const std::vector<Pkt>& all, uint32_t track)
+{
+    std::vector<Pkt> out;
+    for (const Pkt& p : all)
+        if (p.track == track)
+            out.push_back(p);
+    return out;
+}
+
+struct Read {
+    std::vector<Pkt> packets;
+    std::vector<uint8_t> newInterval, leadIn, encrypted;
+    ZRESULT end = 0;
+};
+
+Pkt FromRecord(const TZERC_RETRIEVAL_PACKET& r)
+{
+    const _TMediaDataPacketInfoV3* p = r.ptPacket;
+    Pkt out;
+    out.track = p->codec < 0xFF ? 1 : 2;
+    out.camSec = r.dwCameraSec;
+    out.camMs = r.dwCameraMSec;
+    out.recSec = r.dwRecordSec;
+    out.recMs = r.dwRecordMSec;
+    out.key = out.track == 1 && p->frameType == 0;
+    const uint8_t* payload = p->buffer + p->headerLength;
+    out.units = out.track == 1 ? PictureUnits(payload, p->payloadLength)
+                               : isomtest::Bytes(payload, payload + p->payloadLength);
+    return out;
+}
+
+// Every packet of a retrieval until its first failure.
+Read ReadAll(t_zerc_retrieval_handle* h)
+{
+    Read r;
+    TZERC_RETRIEVAL_PACKET p{};
+    p.wSize = ZERC_SIZE_RETRIEVE_PACKET;
+    while ((r.end = Zerc_RetrievePacketNext(h, &p)) == ZERC_OK) {
+        r.packets.push_back(FromRecord(p));
+        r.newInterval.push_back(p.bNewInterval);
+        r.leadIn.push_back(p.bLeadIn);
+        r.encrypted.push_back(p.bEncrypted);
+    }
+    return r;
+}
+
+TZERC_RETRIEVAL_QUERY Query(uint32_t mode, uint32_t mask = 0xFFFFFFFFu, const TZERC_TIMEPOINT* start = nullptr,
+                            uint32_t lengthSec = 0)
+{
+    TZERC_RETRIEVAL_QUERY q{};
+    q.wSize = ZERC_SIZE_RETRIEVAL_QUERY;
+    q.dwMode = mode;
+    q.dwTrackMask = mask;
+    q.ptStart = start;
+    q.dwLengthSec = lengthSec;
+    return q;
+}
+
+class Retrieval : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        plain = new Recording;
+        locked = new Recording;
+        plainDir = new TempDir;
+        lockedDir = new TempDir;
+        plain->work = plainDir->path();
+        locked->work = lockedDir->path();
+        Record(*plain, "LocCam01", "aac", "");
+        Record(*locked, "LocCam02", "alaw", "open sesame");
+    }
+    static void TearDownTestSuite()
+    {
+        delete plain;
+        delete locked;
+        delete plainDir;
+        delete lockedDir;
+    }
+    void SetUp() override
+    {
+        if (plain->rc == 77 || locked->rc == 77)
+            GTEST_SKIP() << "missing tool: ffmpeg (the recorder program could not make its clip)";
+        ASSERT_EQ(plain->rc, 0);
+        ASSERT_EQ(locked->rc, 0);
+        ASSERT_GE(plain->closed.size(), 3u);
+        // "Today" is the recording's date folder, so that the day database counts as today's.
+        const std::string date = fs::path(plain->closed[0]).parent_path().parent_path().filename().string();
+        boost::gregorian::date today;
+        ASSERT_TRUE(Utility::ReadDateText(date, today));
+        TestToday() = today;
+        Utility::SetTodaySource(&TestTodaySource);
+    }
+    void TearDown() override
+    {
+        for (auto& o : opened) {
+            if (o.second.second)
+                EXPECT_EQ(Zerc_CloseLocation(&o.second.second), 0);
+            if (o.second.first)
+                EXPECT_EQ(Zerc_ReleaseDatabase(&o.second.first), 0);
+        }
+        Utility::SetTodaySource(nullptr);
+    }
+    // A fresh database handle and read-only location handle on a recording's work folder.
+    t_zerc_loc_handle* open(const Recording& r)
+    {
+        auto& o = opened[r.location];
+        if (o.second)
+            return o.second;
+        const TZERC_INIT_DATABASE init = InitRecord(ZERC_FLAG_IGNORE_MIN_RESERVED_SIZE);
+        EXPECT_EQ(Zerc_InitDatabase(&o.first, &init), 0);
+        EXPECT_EQ(Zerc_SetStoragesDBPath(o.first, r.work.c_str()), 0);
+        TZERC_LOC_OPENOPT open = OpenRecord(("Loc" + r.location.substr(3)).c_str(), "Front door", 0);
+        EXPECT_EQ(Zerc_OpenLocation(o.first, &o.second, &open), 0);
+        return o.second;
+    }
+    t_zerc_db_handle* db(const Recording& r)
+    {
+        open(r);
+        return opened[r.location].first;
+    }
+    Read retrieve(const Recording& r, const TZERC_RETRIEVAL_QUERY& q, const char* key = nullptr)
+    {
+        t_zerc_retrieval_handle* h = nullptr;
+        EXPECT_EQ(Zerc_RetrievePacketFirst(open(r), &q, &h, nullptr), 0);
+        if (key)
+            EXPECT_EQ(Zerc_SetRetrievalOption(h, eZercRetOptDecryptionKey, uint64_t(uintptr_t(key)),
+                                              uint32_t(std::strlen(key))),
+                      0);
+        Read out = ReadAll(h);
+        EXPECT_EQ(Zerc_RetrievePacketClose(&h), 0);
+        EXPECT_EQ(h, nullptr);
+        return out;
+    }
+
+    static Recording* plain;
+    static Recording* locked;
+    static TempDir* plainDir;
+    static TempDir* lockedDir;
+    std::map<std::string, std::pair<t_zerc_db_handle*, t_zerc_loc_handle*>> opened;
+};
+
+Recording* Retrieval::plain = nullptr;
+Recording* Retrieval::locked = nullptr;
+TempDir* Retrieval::plainDir = nullptr;
+TempDir* Retrieval::lockedDir = nullptr;
+
+void ExpectSameTracks(const std::vector<Pkt>& got, const std::vector<Pkt>& want, const char* what)
+{
+    for (uint32_t track : {1u, 2u}) {
+        const std::vector<Pkt> g = OfTrack(got, track), w = OfTrack(want, track);
+        ASSERT_EQ(g.size(), w.size()) << what << " track " << track;
+        for (size_t i = 0; i < g.size(); ++i)
+            ASSERT_EQ(g[i], w[i]) << what << " track " << track << " packet " << i;
+    }
+}
+
+TEST_F(Retrieval, IntervalsFilesAndInformationAgreeWithTheRecorder)
+{
+    t_zerc_loc_handle* loc = open(*plain);
+    void* h = nullptr;
+    ASSERT_EQ(Zerc_GetTimeIntervalFirst(loc, nullptr, &h), 0);
+    TZERC_LOC_TIMEINTERVAL_TZDS i{};
+    i.wSize = ZERC_SIZE_TIMEINTERVAL_RESULT;
+    ASSERT_EQ(Zerc_GetTimeIntervalNext(h, &i), 0);
+    TZERC_LOC_TIMEINTERVAL_TZDS more{};
+    more.wSize = ZERC_SIZE_TIMEINTERVAL_RESULT;
+    EXPECT_NE(Zerc_GetTimeIntervalNext(h, &more), 0);
+    Zerc_GetTimeIntervalClose(&h);
+    // The interval runs from the first key frame to the last video packet.
+    const std::vector<Pkt> video = OfTrack(plain->fed, 1);
+    EXPECT_EQ(i.tStartRecord.dwSec, video.front().recSec);
+    EXPECT_EQ(i.tStartRecord.dwMSec, video.front().recMs);
+    EXPECT_EQ(i.tEndRecord.dwSec, video.back().recSec);
+    EXPECT_EQ(i.tEndRecord.dwMSec, video.back().recMs);
+
+    TZERC_MEDIAFILE_QUERY mq{};
+    mq.wSize = ZERC_SIZE_OPTION_RECORD;
+    mq.qwIntervalID = i.qwIntervalID;
+    ASSERT_EQ(Zerc_GetMediaFileFirst(loc, &mq, &h), 0);
+    std::vector<std::string> files;
+    TZERC_LOC_MEDIAFILE_INFO f{};
+    for (f.wSize = ZERC_SIZE_MEDIAFILE_RESULT; Zerc_GetMediaFileNext(h, &f) == 0;)
+        files.push_back(f.szPath);
+    Zerc_GetMediaFileClose(&h);
+    EXPECT_EQ(files, plain->closed);
+
+    // Both walkers give the same files with their sizes.
+    for (uint8_t list : {0, 1}) {
+        TZERC_MEDIAFILE_INFO_QUERY q{};
+        q.wSize = ZERC_SIZE_RETRIEVE_FILE_FIRST;
+        std::strcpy(q.szLocation, "LocCam01");
+        q.bListMode = list;
+        void* w = nullptr;
+        ASSERT_EQ(Zerc_RetrieveMediaFileInfoFirst(db(*plain), &w, &q), 0);
+        std::vector<std::string> paths;
+        std::vector<uint64_t> sizes;
+        TZERC_FILE_INFO info{};
+        info.wSize = ZERC_SIZE_MEDIA_FILE_ENTRY;
+        ZRESULT sc;
+        while ((sc = Zerc_RetrieveMediaFileInfoNext(w, &info)) == 0) {
+            paths.push_back(info.szPath);
+            sizes.push_back(info.dwFileSize);
+            EXPECT_EQ(info.tRecordZone.nTimeZoneOffset, 3600);
+        }
+        EXPECT_EQ(sc, kDone);
+        // After the end Next keeps answering the end and leaves the record alone.
+        const TZERC_FILE_INFO before = info;
+        EXPECT_EQ(Zerc_RetrieveMediaFileInfoNext(w, &info), kDone);
+        EXPECT_EQ(std::memcmp(&before, &info, sizeof info), 0);
+        EXPECT_EQ(Zerc_RetrieveMediaFileInfoClose(&w), 0);
+        EXPECT_EQ(w, nullptr);
+        EXPECT_EQ(paths, plain->closed) << "list mode " << int(list);
+        EXPECT_EQ(sizes, plain->sizes) << "list mode " << int(list);
+    }
+
+    // ffprobe agrees with the recorder's packet count, file by file summed.
+    if (!isomtest::HaveTool("ffprobe"))
+        GTEST_SKIP() << "missing tool: ffprobe";
+    size_t probed = 0;
+    for (const std::string& path : plain->closed)
+        probed += size_t(std::strtoul(
+            isomtest::RunCmd("ffprobe -v error -count_packets -select_streams v -show_entries stream=nb_read_packets "
+                             "-of csv=p=0 " + isomtest::Quote(path)).c_str(),
+            nullptr, 10));
+    EXPECT_EQ(probed, video.size());
+}
+
+TEST_F(Retrieval, EveryModeReturnsTheFedPackets)
+{
+    const Read forward = retrieve(*plain, Query(1));
+    EXPECT_EQ(forward.end, kDone);
+    ExpectSameTracks(forward.packets, plain->fed, "forward");
+    ASSERT_FALSE(forward.newInterval.empty());
+    EXPECT_EQ(forward.newInterval[0], 1);
+    EXPECT_EQ(std::count(forward.newInterval.begin(), forward.newInterval.end(), 1), 1);
+    EXPECT_EQ(std::count(forward.leadIn.begin(), forward.leadIn.end(), 1), 0);
+
+    Read backward = retrieve(*plain, Query(5));
+    EXPECT_EQ(backward.end, kDone);
+    std::reverse(backward.packets.begin(), backward.packets.end());
+    ExpectSameTracks(backward.packets, plain->fed, "backward");
+
+    std::vector<Pkt> keys;
+    for (const Pkt& p : OfTrack(plain->fed, 1))
+        if (p.key)
+            keys.push_back(p);
+    const Read keyOnly = retrieve(*plain, Query(3));
+    EXPECT_EQ(keyOnly.end, kDone);
+    EXPECT_EQ(keyOnly.packets, keys);
+}
+
+TEST_F(Retrieval, RemovingTheAudioTrackKeepsTheVideo)
+{
+    t_zerc_retrieval_handle* h = nullptr;
+    const TZERC_RETRIEVAL_QUERY q = Query(1, eZercTrackMainVideo | eZercTrackAudio1);
+    ASSERT_EQ(Zerc_RetrievePacketFirst(open(*plain), &q, &h, nullptr), 0);
+    // Bits outside the mask, and nothing at all, are refused and change nothing.
+    EXPECT_EQ(Zerc_SetRetrievalOption(h, eZercRetOptRemoveTracks, eZercTrackAudio2, 0), 0x80431a06);
+    EXPECT_EQ(Zerc_SetRetrievalOption(h, eZercRetOptRemoveTracks, 0, 0), 0x80431a06);
+    EXPECT_EQ(Zerc_SetRetrievalOption(h, eZercRetOptRemoveTracks, eZercTrackAudio1, 0), 0);
+    const Read r = ReadAll(h);
+    EXPECT_EQ(r.end, kDone);
+    EXPECT_EQ(r.packets, OfTrack(plain->fed, 1));
+    EXPECT_EQ(Zerc_RetrievePacketClose(&h), 0);
+
+    // The whole mask removes every track: nothing is left to read, in this file or the next ones.
+    ASSERT_EQ(Zerc_RetrievePacketFirst(open(*plain), &q, &h, nullptr), 0);
+    EXPECT_EQ(Zerc_SetRetrievalOption(h, eZercRetOptRemoveTracks, eZercTrackMainVideo | eZercTrackAudio1, 0), 0);
+    const Read none = ReadAll(h);
+    EXPECT_EQ(none.end, kDone);
+    EXPECT_TRUE(none.packets.empty());
+    EXPECT_EQ(Zerc_RetrievePacketClose(&h), 0);
+}
+
+TEST_F(Retrieval, EncryptedRecordingReadsBackWithItsKeyOnly)
+{
+    // With the key every packet comes back as fed (decrypted and proved by its frame checksum).
+    const Read withKey = retrieve(*locked, Query(1), "open sesame");
+    EXPECT_EQ(withKey.end, kDone);
+    ExpectSameTracks(withKey.packets, locked->fed, "with key");
+    EXPECT_TRUE(std::all_of(withKey.encrypted.begin(), withKey.encrypted.end(), [](uint8_t e) { return e == 1; }));
+
+    // Without it the first packet is refused; with a wrong one the checksum refuses it.
+    LogCapture log;
+    EXPECT_EQ(retrieve(*locked, Query(1)).end, E_ZERC_DECRYPT_PACKET);
+    EXPECT_EQ(log.count("RetrievePacket - encrypted file without key"), 1u) << log.dump();
+    const Read wrong = retrieve(*locked, Query(1), "open barley");
+    EXPECT_EQ(wrong.end, E_ZERC_DECRYPT_PACKET);
+    EXPECT_TRUE(wrong.packets.empty());
+    EXPECT_EQ(log.count("RetrievePacket - ZercAuthenticator::VerifyChecksum failed: 8043f108"), 1u) << log.dump();
+
+    // The codec information of First opens the first file's reader; a key set afterwards still reaches it.
+    TZERC_RETRIEVAL_CI ci{};
+    ci.wSize = ZERC_SIZE_RETRIEVAL_CI;
+    t_zerc_retrieval_handle* h = nullptr;
+    const TZERC_RETRIEVAL_QUERY q = Query(1);
+    ASSERT_EQ(Zerc_RetrievePacketFirst(open(*locked), &q, &h, &ci), 0);
+    EXPECT_EQ(ci.dwVideoFourCC, 0x34363248u); // "H264"
+    EXPECT_NE(ci.pbyVideoCI, nullptr);
+    EXPECT_EQ(ci.wWidth, 640);
+    const char* key = "open sesame";
+    ASSERT_EQ(Zerc_SetRetrievalOption(h, eZercRetOptDecryptionKey, uint64_t(uintptr_t(key)), uint32_t(std::strlen(key))),
+              0);
+    const Read late = ReadAll(h);
+    EXPECT_EQ(late.end, kDone);
+    ExpectSameTracks(late.packets, locked->fed, "key after codec information");
+    EXPECT_EQ(Zerc_RetrievePacketClose(&h), 0);
+}
+
+TEST_F(Retrieval, WindowsGiveLeadInAndEndAtTheWindow)
+{
+    const std::vector<Pkt> video = OfTrack(plain->fed, 1);
+    // A window in the middle of the second file: its lead-in runs from the key frame before the start.
+    const Pkt& mid = video[150];
+    TZERC_TIMEPOINT start{mid.recSec, mid.recMs};
+    const Read r = retrieve(*plain, Query(1, eZercTrackMainVideo, &start, 1));
+    ASSERT_EQ(r.end, kDone);
+    ASSERT_FALSE(r.packets.empty());
+    size_t leadIn = 0;
+    while (leadIn < r.leadIn.size() && r.leadIn[leadIn])
+        ++leadIn;
+    EXPECT_TRUE(std::all_of(r.leadIn.begin() + long(leadIn), r.leadIn.end(), [](uint8_t b) { return b == 0; }));
+    EXPECT_TRUE(r.packets.front().key);
+    EXPECT_EQ(r.packets[leadIn], mid);
+    // One second of 40 ms frames, both ends inclusive.
+    EXPECT_EQ(r.packets.size() - leadIn, 26u);
+
+    // Backwards from the same point: the window's packets newest first, then the file ends after the
+    // first key frame before the window.
+    TZERC_TIMEPOINT end{mid.recSec + 1, mid.recMs};
+    const Read b = retrieve(*plain, Query(5, eZercTrackMainVideo, &end, 1));
+    ASSERT_EQ(b.end, kDone);
+    ASSERT_FALSE(b.packets.empty());
+    EXPECT_TRUE(b.packets.back().key);
+    EXPECT_EQ(b.leadIn.back(), 1);
+    EXPECT_EQ(b.packets.front().recSec, mid.recSec + 1);
+
+    // A window after the recording holds no file.
+    TZERC_TIMEPOINT later{video.back().recSec + 3600, 0};
+    const TZERC_RETRIEVAL_QUERY q = Query(1, 0xFFFFFFFFu, &later, 10);
+    t_zerc_retrieval_handle* h = nullptr;
+    ASSERT_EQ(Zerc_RetrievePacketFirst(open(*plain), &q, &h, nullptr), 0);
+    TZERC_RETRIEVAL_PACKET p{};
+    p.wSize = ZERC_SIZE_RETRIEVE_PACKET;
+    EXPECT_EQ(Zerc_RetrievePacketNext(h, &p), kDone);
+    EXPECT_EQ(Zerc_SetRetrievalOption(h, eZercRetOptSpeed, 2, 0), kDone);
+    EXPECT_EQ(Zerc_RetrievePacketClose(&h), 0);
+    TZERC_RETRIEVAL_CI ci{};
+    ci.wSize = ZERC_SIZE_RETRIEVAL_CI;
+    EXPECT_EQ(Zerc_RetrievePacketFirst(open(*plain), &q, &h, &ci), kDone);
+    EXPECT_EQ(h, nullptr);
+}
+
+TEST_F(Retrieval, CallerMistakesGetTheirCodes)
+{
+    t_zerc_loc_handle* loc = open(*plain);
+    struct Case {
+        uint32_t mode, mask;
+        uint16_t size;
+        ZRESULT want;
+    } cases[] = {
+        {2, 0xFFFFFFFFu, ZERC_SIZE_RETRIEVAL_QUERY, ERR_NOT_IMPLEMENT},
+        {6, 0xFFFFFFFFu, ZERC_SIZE_RETRIEVAL_QUERY, ERR_NOT_IMPLEMENT},
+        {0, 0xFFFFFFFFu, ZERC_SIZE_RETRIEVAL_QUERY, ERR_INVALID_ARG},
+        {1, 0, ZERC_SIZE_RETRIEVAL_QUERY, ERR_INVALID_ARG},
+        {1, 0xFFFFFFFFu, 55, E_ZERC_INCOMPATIBLE_STRUCT},
+    };
+    for (const Case& c : cases) {
+        TZERC_RETRIEVAL_QUERY q = Query(c.mode, c.mask);
+        q.wSize = c.size;
+        t_zerc_retrieval_handle* h = nullptr;
+        EXPECT_EQ(Zerc_RetrievePacketFirst(loc, &q, &h, nullptr), c.want) << "mode " << c.mode;
+        EXPECT_EQ(h, nullptr);
+    }
+    const TZERC_RETRIEVAL_QUERY q = Query(1);
+    t_zerc_retrieval_handle* h = nullptr;
+    ASSERT_EQ(Zerc_RetrievePacketFirst(loc, &q, &h, nullptr), 0);
+    t_zerc_retrieval_handle* again = h;
+    EXPECT_EQ(Zerc_RetrievePacketFirst(loc, &q, &again, nullptr), E_ZERC_NOT_NULL_HANDLE);
+    struct Option {
+        uint32_t option;
+        uint64_t value;
+        uint32_t length;
+        ZRESULT want;
+    } options[] = {
+        {1, 0, 0, ERR_NOT_IMPLEMENT}, {3, 0, 0, ERR_NOT_IMPLEMENT}, {0, 0, 0, ERR_INVALID_ARG},
+        {8, 0, 0, ERR_INVALID_ARG},   {7, 0, 16, ERR_INVALID_ARG},  {7, uint64_t(uintptr_t("k")), 0, ERR_INVALID_ARG},
+        {4, 1, 0, 0},                 {4, 0, 0, 0},                 {6, 0, 0, 0},
+        {5, 2, 0, 0},                 {5, 1, 0, 0},
+    };
+    for (const Option& o : options)
+        EXPECT_EQ(Zerc_SetRetrievalOption(h, o.option, o.value, o.length), o.want) << "option " << o.option;
+    EXPECT_EQ(Zerc_SetRetrievalOption(nullptr, 4, 0, 0), ERR_INVALID_ARG);
+
+    TZERC_RETRIEVAL_PACKET p{};
+    p.wSize = ZERC_SIZE_RETRIEVE_PACKET;
+    ASSERT_EQ(Zerc_RetrievePacketNext(h, &p), 0);
+    p.wSize = 111;
+    EXPECT_EQ(Zerc_RetrievePacketNext(h, &p), E_ZERC_INCOMPATIBLE_STRUCT);
+    p.wSize = ZERC_SIZE_RETRIEVE_PACKET;
+    EXPECT_EQ(Zerc_RetrievePacketAbort(nullptr), ERR_INVALID_ARG);
+    EXPECT_EQ(Zerc_RetrievePacketAbort(h), 0);
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(Zerc_RetrievePacketNext(h, &p), E_ZERC_USER_ABORT);
+    EXPECT_EQ(Zerc_RetrievePacketClose(nullptr), ERR_INVALID_ARG);
+    EXPECT_EQ(Zerc_RetrievePacketClose(&h), 0);
+    EXPECT_EQ(h, nullptr);
+    EXPECT_EQ(Zerc_RetrievePacketClose(&h), ERR_INVALID_HANDLE);
+}
+
+TEST_F(Retrieval, MediaFileInformationRefusesBadQueries)
+{
+    struct Case {
+        const char* location;
+        bool unterminated;
+        uint16_t size;
+        ZRESULT want;
+    } cases[] = {
+        {"Loc", false, ZERC_SIZE_RETRIEVE_FILE_FIRST, E_ZERC_LOC_NAME_EMPTY},
+        {"Lo", false, ZERC_SIZE_RETRIEVE_FILE_FIRST, E_ZERC_FILE_EXCEPTION},
+        {"LocCam01", true, ZERC_SIZE_RETRIEVE_FILE_FIRST, E_ZERC_LOC_NAME_UNTERMINATED},
+        {"LocCam01", false, 87, E_ZERC_INCOMPATIBLE_STRUCT},
+        {"LocNobody", false, ZERC_SIZE_RETRIEVE_FILE_FIRST, 0},
+    };
+    for (const Case& c : cases) {
+        TZERC_MEDIAFILE_INFO_QUERY q{};
+        q.wSize = c.size;
+        std::strcpy(q.szLocation, c.location);
+        if (c.unterminated)
+            q.szLocation[64] = 'x';
+        void* w = nullptr;
+        EXPECT_EQ(Zerc_RetrieveMediaFileInfoFirst(db(*plain), &w, &q), c.want) << c.location;
+        if (w) {
+            TZERC_FILE_INFO info{};
+            info.wSize = ZERC_SIZE_MEDIA_FILE_ENTRY;
+            EXPECT_EQ(Zerc_RetrieveMediaFileInfoNext(w, &info), kDone);
+            info.wSize = 1;
+            EXPECT_EQ(Zerc_RetrieveMediaFileInfoNext(w, &info), E_ZERC_INCOMPATIBLE_STRUCT);
+            EXPECT_EQ(Zerc_RetrieveMediaFileInfoClose(&w), 0);
+        } else {
+            EXPECT_EQ(w, nullptr);
+        }
+    }
+    void* none = nullptr;
+    EXPECT_EQ(Zerc_RetrieveMediaFileInfoClose(&none), ERR_INVALID_HANDLE);
+    EXPECT_EQ(Zerc_RetrieveMediaFileInfoClose(nullptr), ERR_INVALID_ARG);
+}
+
+// A copy of the plain recording whose storage list names the copy, to be damaged by one case.
+class DamagedCopy {
+public:
+    explicit DamagedCopy(const Recording& from)
+    {
+        const fs::path to = dir.path() / "work";
+        CopyTree(from.work, to);
+        Exec((to / "ZercDB" / "storages.db").string(),
+             "UPDATE storage SET path = replace(path, '" + from.work.string() + "', '" + to.string() + "')");
+        copy.work = to;
+        copy.location = from.location;
+        copy.fed = from.fed;
+        for (const std::string& c : from.closed)
+            copy.closed.push_back((to / fs::path(c).lexically_relative(from.work)).string());
+        copy.sizes = from.sizes;
+        copy.rc = 0;
+    }
+    static void CopyTree(const fs::path& from, const fs::path& to)
+    {
+        fs::create_directories(to);
+        for (fs::directory_iterator it(from), end; it != end; ++it) {
+            if (fs::is_directory(it->path()))
+                CopyTree(it->path(), to / it->path().filename());
+            else
+                fs::copy_file(it->path(), to / it->path().filename());
+        }
+    }
+    fs::path dayDB() const
+    {
+        const fs::path folder = fs::path(copy.closed[0]).parent_path();
+        return folder / (folder.parent_path().filename().string() + ".db");
+    }
+    TempDir dir;
+    Recording copy;
+};
+
+size_t CountOf(const std::vector<Pkt>& fed, const std::vector<Pkt>& among)
+{
+    size_t n = 0;
+    for (const Pkt& p : among)
+        n += std::count(fed.begin(), fed.end(), p) ? 1 : 0;
+    return n;
+}
+
+TEST_F(Retrieval, DamageOnDiskEndsFilesNeverTheProcess)
+{
+    const std::vector<Pkt> video = OfTrack(plain->fed, 1);
+    struct Case {
+        const char* name;
+        std::function<void(DamagedCopy&)> before;  // before First
+        std::function<void(DamagedCopy&)> during;  // after the first 50 packets
+        size_t minPackets, maxPackets;              // video packets read in all
+        std::vector<ZRESULT> ends;                  // acceptable ends
+    } cases[] = {
+        {"row naming a missing file", [](DamagedCopy& d) { fs::remove(d.copy.closed[1]); }, nullptr, 150, 150, {kDone}},
+        {"file removed under the retrieval", nullptr, [](DamagedCopy& d) { fs::remove(d.copy.closed[1]); }, 100, 250,
+         {kDone, E_ZERC_READ_PACKET}},
+        {"file truncated under the retrieval", nullptr,
+         [](DamagedCopy& d) { fs::resize_file(d.copy.closed[0], fs::file_size(d.copy.closed[0]) / 2); }, 50, 250,
+         {kDone, E_ZERC_READ_PACKET}},
+        {"file truncated before", [](DamagedCopy& d) { fs::resize_file(d.copy.closed[2], 1000); }, nullptr, 200, 250,
+         {kDone}},
+        {"file of random bytes",
+         [](DamagedCopy& d) {
+             std::ofstream f(d.copy.closed[0], std::ios::binary | std::ios::trunc);
+             for (int i = 0; i < 100000; ++i)
+                 f.put(char((i * 7919) >> 3));
+         },
+         nullptr, 150, 150, {kDone}},
+        {"day database of random bytes beside",
+         [](DamagedCopy& d) {
+             const fs::path folder = d.copy.work / "storage" / "2020-01-01" / "Cam01-Front door";
+             fs::create_directories(folder);
+             std::ofstream f((folder / "2020-01-01.db").string(), std::ios::binary);
+             for (int i = 0; i < 8192; ++i)
+                 f.put(char(i * 31));
+         },
+         nullptr, 250, 250, {kDone}},
+        {"absolute pathname used unchanged",
+         [](DamagedCopy& d) {
+             Exec(d.dayDB().string(), "UPDATE mediafilediskmap SET pathname = '" + d.copy.closed[1] +
+                                          "' WHERE pathname NOT LIKE '/%' AND mfserial = 2");
+         },
+         nullptr, 250, 250, {kDone}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        DamagedCopy d(*plain);
+        if (c.before)
+            c.before(d);
+        opened.clear();
+        t_zerc_retrieval_handle* h = nullptr;
+        const TZERC_RETRIEVAL_QUERY q = Query(1, eZercTrackMainVideo);
+        ASSERT_EQ(Zerc_RetrievePacketFirst(open(d.copy), &q, &h, nullptr), 0);
+        std::vector<Pkt> got;
+        TZERC_RETRIEVAL_PACKET p{};
+        p.wSize = ZERC_SIZE_RETRIEVE_PACKET;
+        ZRESULT sc;
+        int failures = 0;
+        for (;;) {
+            sc = Zerc_RetrievePacketNext(h, &p);
+            if (sc == ZERC_OK) {
+                got.push_back(FromRecord(p));
+                if (got.size() == 50 && c.during)
+                    c.during(d);
+                continue;
+            }
+            // A failed read leaves the retrieval usable: the same file is asked again and fails again.
+            if (sc != kDone && ++failures < 3)
+                continue;
+            break;
+        }
+        EXPECT_NE(std::find(c.ends.begin(), c.ends.end(), sc), c.ends.end()) << std::hex << sc;
+        EXPECT_GE(got.size(), c.minPackets);
+        EXPECT_LE(got.size(), c.maxPackets);
+        EXPECT_EQ(CountOf(video, got), got.size()) << "every packet read is one that was fed";
+        EXPECT_EQ(Zerc_RetrievePacketClose(&h), 0);
+        for (auto& o : opened) {
+            EXPECT_EQ(Zerc_CloseLocation(&o.second.second), 0);
+            EXPECT_EQ(Zerc_ReleaseDatabase(&o.second.first), 0);
+        }
+        opened.clear();
+    }
+}
+
+TEST_F(Retrieval, LongPathsAreCutAndWindowsWithoutDatabasesEnd)
+{
+    DamagedCopy d(*plain);
+    const std::string longPath = "/" + std::string(599, 'p');
+    Exec(d.dayDB().string(), "UPDATE mediafilediskmap SET pathname = '" + longPath + "' WHERE mfserial = 1");
+    TZERC_MEDIAFILE_INFO_QUERY q{};
+    q.wSize = ZERC_SIZE_RETRIEVE_FILE_FIRST;
+    std::strcpy(q.szLocation, "LocCam01");
+    void* w = nullptr;
+    ASSERT_EQ(Zerc_RetrieveMediaFileInfoFirst(db(d.copy), &w, &q), 0);
+    TZERC_FILE_INFO info;
+    std::memset(&info, 0x55, sizeof info);
+    info.wSize = ZERC_SIZE_MEDIA_FILE_ENTRY;
+    ASSERT_EQ(Zerc_RetrieveMediaFileInfoNext(w, &info), 0);
+    EXPECT_EQ(std::strlen(info.szPath), 512u);
+    EXPECT_EQ(std::string(info.szPath), longPath.substr(0, 512));
+    EXPECT_EQ(Zerc_RetrieveMediaFileInfoClose(&w), 0);
+
+    // Years before the recording no day database lies in the date window.
+    q.dwStartSec = 86400 * 365 * 10;
+    q.dwLengthSec = 3600;
+    ASSERT_EQ(Zerc_RetrieveMediaFileInfoFirst(db(d.copy), &w, &q), 0);
+    info.wSize = ZERC_SIZE_MEDIA_FILE_ENTRY;
+    EXPECT_EQ(Zerc_RetrieveMediaFileInfoNext(w, &info), kDone);
+    EXPECT_EQ(Zerc_RetrieveMediaFileInfoClose(&w), 0);
+    const TZERC_TIMEPOINT early{86400 * 365 * 10, 0};
+    t_zerc_retrieval_handle* h = nullptr;
+    const TZERC_RETRIEVAL_QUERY rq = Query(1, 0xFFFFFFFFu, &early, 3600);
+    ASSERT_EQ(Zerc_RetrievePacketFirst(open(d.copy), &rq, &h, nullptr), 0);
+    TZERC_RETRIEVAL_PACKET p{};
+    p.wSize = ZERC_SIZE_RETRIEVE_PACKET;
+    EXPECT_EQ(Zerc_RetrievePacketNext(h, &p), kDone);
+    EXPECT_EQ(Zerc_RetrievePacketNext(h, &p), kDone);
+    EXPECT_EQ(Zerc_RetrievePacketClose(&h), 0);
+}
+
+// A recorder of this process keeps recording while the retrieval reads: the open file comes through the
+// live reader, and its end waits only when asked to.
+class StillRecording : public Location {
+protected:
+    void SetUp() override
+    {
+        Location::SetUp();
+        cameraStart = QuietCameraStart();
+        boost::gregorian::date today;
+        ASSERT_TRUE(Utility::ReadDateText(Utility::GetLocalDate(cameraStart - 3600, 3600, 0), today));
+        TestToday() = today;
+    }
+    uint32_t cameraStart = 0;
+};
+
+TEST_F(StillRecording, OpenFileIsReadLiveAndWaitsOnlyWhenAsked)
+{
+    std::string why;
+    mediatest::Feed feed(cameraStart);
+    if (!feed.AddVideo(0, mediatest::Clip::H264, false, 250, &why))
+        GTEST_SKIP() << "missing tool: " << why;
+    handle->dwMaxMainVideoFrames = 100;
+    openLocation();
+    std::vector<Pkt> fed;
+    for (mediatest::Fed* f : feed.Interleaved()) {
+        if (input(f->record(), eZercTrackMainVideo) != ZERC_OK)
+            continue;
+        Pkt p;
+        p.track = 1;
+        p.camSec = f->sec;
+        p.camMs = f->ms;
+        p.key = f->key;
+        p.units = PictureUnits(f->payload.data(), f->payload.size());
+        fed.push_back(p);
+    }
+    ASSERT_EQ(closed.size(), 2u);
+
+    for (bool wait : {false, true}) {
+        SCOPED_TRACE(wait ? "waiting" : "not waiting");
+        t_zerc_retrieval_handle* h = nullptr;
+        const TZERC_RETRIEVAL_QUERY q = Query(1);
+        ASSERT_EQ(Zerc_RetrievePacketFirst(loc, &q, &h, nullptr), 0);
+        ASSERT_EQ(Zerc_SetRetrievalOption(h, eZercRetOptWait, wait ? 1 : 0, 0), 0);
+        std::vector<Pkt> got;
+        TZERC_RETRIEVAL_PACKET p{};
+        p.wSize = ZERC_SIZE_RETRIEVE_PACKET;
+        ZRESULT sc;
+        while ((sc = Zerc_RetrievePacketNext(h, &p)) == ZERC_OK) {
+            Pkt g = FromRecord(p);
+            g.recSec = g.recMs = 0;
+            got.push_back(g);
+        }
+        EXPECT_EQ(sc, wait ? E_ZERC_ADV_END_OF_DATA : kDone);
+        if (wait) {
+            // Five seconds after the open file's last data the wait is over: the file counts as finished.
+            std::this_thread::sleep_for(std::chrono::milliseconds(5200));
+            EXPECT_EQ(Zerc_RetrievePacketNext(h, &p), kDone);
+        }
+        // The closed files whole, then a prefix of the open one, in feeding order.
+        ASSERT_GE(got.size(), 200u);
+        ASSERT_LE(got.size(), fed.size());
+        for (size_t i = 0; i < got.size(); ++i)
+            ASSERT_EQ(got[i], fed[i]) << "packet " << i;
+        EXPECT_EQ(Zerc_RetrievePacketClose(&h), 0);
+    }
+
+    // A speed outside the set is stored, and the live reader refuses it.
+    const TZERC_TIMEPOINT inOpen{fed[230].camSec - 3600, fed[230].camMs};
+    t_zerc_retrieval_handle* h = nullptr;
+    const TZERC_RETRIEVAL_QUERY q = Query(1, 0xFFFFFFFFu, &inOpen);
+    ASSERT_EQ(Zerc_RetrievePacketFirst(loc, &q, &h, nullptr), 0);
+    EXPECT_EQ(Zerc_SetRetrievalOption(h, eZercRetOptSpeed, 3, 0), 0);
+    TZERC_RETRIEVAL_PACKET p{};
+    p.wSize = ZERC_SIZE_RETRIEVE_PACKET;
+    EXPECT_EQ(Zerc_RetrievePacketNext(h, &p), ERR_INVALID_ARG);
+    EXPECT_EQ(Zerc_RetrievePacketClose(&h), 0);
+}
+
+TEST_F(StillRecording, RuleAndJsRuBoxesComeWithEveryPacket)
+{
+    std::string why;
+    mediatest::Feed feed(cameraStart);
+    if (!feed.AddVideo(0, mediatest::Clip::H264, false, 50, &why))
+        GTEST_SKIP() << "missing tool: " << why;
+    openLocation();
+    const std::string rule = "rule: motion in zone 3", jsru = "{\"rules\":[1,2,3]}";
+    ASSERT_EQ(Zerc_SetLocRecordingOption(loc, eZercLocOptRuleBox, const_cast<char*>(rule.data()), rule.size()), 0);
+    ASSERT_EQ(Zerc_SetLocRecordingOption(loc, eZercLocOptJsRuBox, const_cast<char*>(jsru.data()), jsru.size()), 0);
+    for (mediatest::Fed* f : feed.Interleaved())
+        input(f->record(), eZercTrackMainVideo);
+    ASSERT_EQ(Zerc_CloseLocation(&loc), 0);
+    const TZERC_LOC_OPENOPT o = OpenRecord("LocCam01", "Front door", 0);
+    ASSERT_EQ(Zerc_OpenLocation(handle, &loc, &o), 0);
+
+    const TZERC_RETRIEVAL_QUERY q = Query(1);
+    t_zerc_retrieval_handle* h = nullptr;
+    ASSERT_EQ(Zerc_RetrievePacketFirst(loc, &q, &h, nullptr), 0);
+    TZERC_RETRIEVAL_PACKET p{};
+    p.wSize = ZERC_SIZE_RETRIEVE_PACKET;
+    size_t n = 0;
+    while (Zerc_RetrievePacketNext(h, &p) == ZERC_OK) {
+        ++n;
+        ASSERT_NE(p.pbyRule, nullptr);
+        ASSERT_NE(p.pbyJsRu, nullptr);
+        EXPECT_EQ(std::string(reinterpret_cast<const char*>(p.pbyRule), p.dwRuleLen), rule);
+        EXPECT_EQ(std::string(reinterpret_cast<const char*>(p.pbyJsRu), p.dwJsRuLen), jsru);
+    }
+    EXPECT_GT(n, 0u);
+    EXPECT_EQ(Zerc_RetrievePacketClose(&h), 0);
+}
+
+TEST_F(Retrieval, EarlyVersionDatabaseSeeksByTheFirstUnitCheck)
+{
+    // A day database of library version 2: its files may carry UTC in the local-seconds field, which the
+    // reader tells from the first packet; these do (camera seconds without a zone), so the window's start is
+    // used as it stands and the window begins at the same packet as with a current database.
+    DamagedCopy d(*plain);
+    Exec(d.dayDB().string(), "UPDATE info SET value = '2' WHERE key = 'zerc_version_major'");
+    const std::vector<Pkt> video = OfTrack(plain->fed, 1);
+    for (size_t at : {size_t(30), size_t(150), size_t(230)}) {
+        SCOPED_TRACE(at);
+        const Pkt& mid = video[at];
+        TZERC_TIMEPOINT start{mid.recSec, mid.recMs};
+        const Read r = retrieve(d.copy, Query(1, eZercTrackMainVideo, &start, 1));
+        ASSERT_EQ(r.end, kDone);
+        const size_t leadIn = size_t(std::count(r.leadIn.begin(), r.leadIn.end(), 1));
+        ASSERT_LT(leadIn, r.packets.size());
+        EXPECT_EQ(r.packets[leadIn], mid);
+        EXPECT_TRUE(r.packets.front().key);
+    }
+}
+
+} // namespace
+} // namespace zerc_test
