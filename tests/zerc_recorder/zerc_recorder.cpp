@@ -11,7 +11,7 @@
 // Options from the environment, for the crash tests that kill it while it records:
 //   ZERC_RECORDER_LOOPS=<n>   records the clip n times one after the other (camera time going on), printing
 //                             "loop <i> start <seconds>" before each; lines are written as they happen
-//   ZERC_RECORDER_KEY=<text>  records with that key (sample encryption and frame checksum)
+//   ZERC_RECORDER_KEY=<text>  records with that key when no key argument is given
 //   ZERC_RECORDER_SYNC=<1..3> synchronous mode FULL, NORMAL or OFF of the day database
 
 #include "MediaFixture.h"
@@ -69,11 +69,10 @@ int main(int argc, char** argv)
     const uint32_t framesPerFile = argc > 3 ? uint32_t(std::strtoul(argv[3], nullptr, 10)) : 100;
     const size_t units = argc > 4 ? size_t(std::strtoul(argv[4], nullptr, 10)) : 250;
     const bool alaw = argc > 5 && std::strcmp(argv[5], "alaw") == 0;
-    const std::string key = argc > 6 ? argv[6] : "";
 
     const char* loopsText = std::getenv("ZERC_RECORDER_LOOPS");
     const uint32_t loops = loopsText ? uint32_t(std::strtoul(loopsText, nullptr, 10)) : 1;
-    const char* keyText = std::getenv("ZERC_RECORDER_KEY");
+    const char* keyText = argc > 6 ? argv[6] : std::getenv("ZERC_RECORDER_KEY");
     const char* syncText = std::getenv("ZERC_RECORDER_SYNC");
     if (loops > 1)
         setvbuf(stdout, nullptr, _IOLBF, 0);
@@ -120,16 +119,7 @@ int main(int argc, char** argv)
         return Fail("Zerc_OpenLocation", sc);
     if ((sc = Zerc_SetLocRecordingOption(loc, eZercLocOptCloseFileCallback, reinterpret_cast<void*>(&OnClose), 0)) != 0)
         return Fail("Zerc_SetLocRecordingOption", sc);
-    if (!key.empty()) {
-        TZERC_LOC_ENCRYPTOPT encryption{};
-        encryption.wSize = ZERC_SIZE_OPTION_RECORD;
-        encryption.pbyKey = reinterpret_cast<const uint8_t*>(key.data());
-        encryption.dwKeyLen = uint32_t(key.size());
-        if ((sc = Zerc_SetLocRecordingOption(loc, eZercLocOptEncryption, &encryption, 0)) != 0)
-            return Fail("Zerc_SetLocRecordingOption (key)", sc);
-    }
-
-    if (keyText) {
+    if (keyText && *keyText) {
         TZERC_LOC_ENCRYPTOPT key{};
         key.wSize = sizeof key;
         key.pbyKey = reinterpret_cast<const uint8_t*>(keyText);
@@ -144,7 +134,7 @@ int main(int argc, char** argv)
     for (uint32_t loop = 0; loop < loops; ++loop) {
     mediatest::Feed again(start + loop * stride);
     if (loop > 0 && (!again.AddVideo(0, mediatest::Clip::H264, false, units, &why) ||
-                     !again.AddAudio(1, mediatest::Clip::AAC, double(units) * 0.04, &why)))
+                     !again.AddAudio(1, alaw ? mediatest::Clip::Alaw : mediatest::Clip::AAC, double(units) * 0.04, &why)))
         return Fail("making the clip again", ERR_INVALID_ARG);
     if (loops > 1)
         std::printf("loop %u start %u\n", loop, start + loop * stride);
