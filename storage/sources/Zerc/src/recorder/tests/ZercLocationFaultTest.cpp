@@ -1,6 +1,7 @@
 // Rows that cannot be written: the fault-injecting database module fails one statement of the recording
 // path; the packet's status, the repeat rule on the same storage, and what stays in the day database.
 #include "LocationTestSupport.h"
+#include "ZercEvent.h"
 
 #include <cstdlib>
 
@@ -63,6 +64,36 @@ TEST_F(LocationFaults, FailedRowsStopRecordingAndRepeatsAreWarnings)
                   (std::vector<std::vector<std::string>>{{"1"}})) << statement;
         EXPECT_EQ(Query(db, "PRAGMA integrity_check"), (std::vector<std::vector<std::string>>{{"ok"}}));
     }
+}
+
+
+// Events of three dates: the second date's statement fails; the first stays, the third is not tried.
+TEST_F(LocationFaults, EventsOfLaterDatesAreNotTriedAfterAFailure)
+{
+    const TZERC_LOC_OPENOPT o = OpenRecord("LocCam01");
+    ASSERT_EQ(Zerc_OpenLocation(handle, &loc, &o), 0);
+    const uint32_t noon4 = 1709553600u;  // 2024-03-04 12:00 UTC
+    auto event = [](uint32_t sec, const char* value) {
+        TZERC_EVENT_RESULT e{};
+        e.wSize = ZERC_SIZE_EVENT_RESULT;
+        e.tRecordTime.dwSec = e.tCameraTime.dwSec = sec;
+        e.tRecordTime.nTimeZoneOffset = e.tCameraTime.nTimeZoneOffset = 3600;
+        e.tRecordTime.bOffsetFormGiven = e.tCameraTime.bOffsetFormGiven = 1;
+        e.dwEventID = 1;
+        e.pszValue = value;
+        return e;
+    };
+    const TZERC_EVENT_RESULT v[] = {event(noon4 + 86400, "third"), event(noon4, "second"), event(noon4 - 86400, "first")};
+    fault("sql~'second'");
+    EXPECT_EQ(Zerc_InputEvents(loc, 3, v), ZRESULT(QUERNA_E_INJECTED));
+    unsetenv("QUERNA_SQLITE_FAULT");
+    EXPECT_EQ(log.countPrefix("CLocationImpl::InputEvents - INSERT INTO event failed scRet: 804c00fa"), 1u) << log.dump();
+    auto dbOf = [&](const std::string& date) {
+        return (fs::path(storage) / date / "Cam01-Front door" / (date + ".db")).string();
+    };
+    EXPECT_EQ(Query(dbOf("2024-03-03"), "SELECT value FROM event"), (std::vector<std::vector<std::string>>{{"first"}}));
+    EXPECT_EQ(Query(dbOf("2024-03-04"), "SELECT COUNT(*) FROM event"), (std::vector<std::vector<std::string>>{{"0"}}));
+    EXPECT_FALSE(fs::exists(fs::path(storage) / "2024-03-05"));
 }
 
 } // namespace
