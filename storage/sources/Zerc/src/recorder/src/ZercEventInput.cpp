@@ -74,7 +74,8 @@ void CloseSQLite3Stmt(sqlite3_stmt* statement)
 SQLite3Ptr OpenSQLite3(const std::string& path)
 {
     sqlite3* db = nullptr;
-    const int rc = sqlite3_open(path.c_str(), &db);
+    // Never creates: a metadata file comes from its template, and a search must not leave empty files behind.
+    const int rc = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr);
     if (rc != SQLITE_OK) {
         ZERC_LOG_WARNING("%s - sqlite3 open DB: %s failed: %ld", "OpenSQLite3", path.c_str(), long(rc));
         CloseSQLite3(db);  // sqlite3_open hands out a handle even on failure
