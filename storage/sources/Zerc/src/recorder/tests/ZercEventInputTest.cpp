@@ -206,4 +206,122 @@ TEST_F(EventInput, DatesGroupedAndWrittenInDateOrder)
     EXPECT_EQ(order, (std::vector<std::string>{"2024-03-03", "2024-03-04", "2024-03-05"}));
 }
 
+
+// ---------------------------------------------------------------- metadata samples
+
+TZERC_METADATA_RESULT Sample(uint32_t sec, uint32_t ms, uint32_t type, const std::string& value)
+{
+    TZERC_METADATA_RESULT m{};
+    m.wSize = ZERC_SIZE_METADATA_RESULT;
+    m.tTime = At(sec, ms);
+    m.dwType = type;
+    m.dwValueLen = uint32_t(value.size());
+    m.pbyValue = reinterpret_cast<const uint8_t*>(value.data());
+    return m;
+}
+
+class MetadataInput : public EventInput {
+protected:
+    std::string meta(const std::string& date) const
+    {
+        return (fs::path(storage) / date / "Cam01-Front door" / (date + ".meta")).string();
+    }
+    std::string templatePath() const { return (dir.path() / "ZercDB" / "dbtemplate.meta").string(); }
+    Rows samples(const std::string& date, const std::string& table) const
+    {
+        return Query(meta(date), "SELECT time, CAST(value AS TEXT) FROM " + table + " ORDER BY rowid");
+    }
+};
+
+TEST_F(MetadataInput, ArgumentsAndSizes)
+{
+    openLocation();
+    const std::string v = "v";
+    TZERC_METADATA_RESULT m[2] = {Sample(kNoon4, 0, 1, v), Sample(kNoon4, 0, 1, v)};
+    t_zerc_loc_handle wrong;
+    wrong.dwTag = ZERC_TAG_DB_HANDLE;
+    t_zerc_loc_handle reading;
+    EXPECT_EQ(Zerc_InputMetadata(nullptr, 1, m), ERR_INVALID_ARG);
+    EXPECT_EQ(Zerc_InputMetadata(loc, 0, m), ERR_INVALID_ARG);
+    EXPECT_EQ(Zerc_InputMetadata(loc, 1, nullptr), ERR_INVALID_ARG);
+    EXPECT_EQ(Zerc_InputMetadata(&wrong, 1, m), ERR_INVALID_HANDLE);
+    EXPECT_EQ(Zerc_InputMetadata(&reading, 1, m), E_ZERC_LOCATION_CLOSED);
+    m[1].wSize = 56;
+    EXPECT_EQ(Zerc_InputMetadata(loc, 2, m), ERR_INVALID_ARG);
+    EXPECT_FALSE(fs::exists(fs::path(storage) / "2024-03-04"));
+    // Without the template no file can be made.
+    fs::remove(templatePath());
+    EXPECT_EQ(Zerc_InputMetadata(loc, 1, m), E_ZERC_TEMPLATE_MISSING);
+    EXPECT_FALSE(fs::exists(meta("2024-03-04")));
+}
+
+TEST_F(MetadataInput, KindsInNameOrderMillisecondsAndUnknownKinds)
+{
+    openLocation();
+    // The order the batches reach the file, seen by triggers of the template.
+    Exec(templatePath(), "CREATE TABLE seen(name TEXT); "
+                         "CREATE TRIGGER h AFTER INSERT ON human BEGIN INSERT INTO seen VALUES('human'); END; "
+                         "CREATE TRIGGER c AFTER INSERT ON cellmotion BEGIN INSERT INTO seen VALUES('cellmotion'); END;");
+    const std::string a = "person", b = "cells", c = "other";
+    const std::string blob("\x00\x01'\xff", 4);
+    TZERC_METADATA_RESULT m[] = {Sample(kNoon4, 5, 1, a), Sample(kNoon4 + 1, 999, 2, blob), Sample(kNoon4 + 2, 0, 3, c),
+                                 Sample(kNoon4 + 3, 0, 2, b)};
+    ASSERT_EQ(Zerc_InputMetadata(loc, 4, m), 0) << log.dump();
+    EXPECT_EQ(log.count("InputMetadata - not supported metadata type: 3"), 1u) << log.dump();
+    EXPECT_EQ(Query(meta("2024-03-04"), "SELECT name FROM seen ORDER BY rowid"),
+              (Rows{{"cellmotion"}, {"cellmotion"}, {"human"}}));
+    EXPECT_EQ(Query(meta("2024-03-04"), "SELECT time, hex(value) FROM cellmotion ORDER BY rowid"),
+              (Rows{{std::to_string(uint64_t(kNoon4 + 1) * 1000 + 999), "000127FF"},
+                    {std::to_string(uint64_t(kNoon4 + 3) * 1000), "63656C6C73"}}));
+    EXPECT_EQ(samples("2024-03-04", "human"), (Rows{{std::to_string(uint64_t(kNoon4) * 1000 + 5), "person"}}));
+}
+
+// A refused sample rolls its whole batch back; the batch committed before it stays.
+TEST_F(MetadataInput, RefusedSampleRollsItsBatchBack)
+{
+    openLocation();
+    Exec(templatePath(), "CREATE TRIGGER refuse BEFORE INSERT ON human WHEN CAST(NEW.value AS TEXT) = 'bad' "
+                         "BEGIN SELECT RAISE(ABORT, 'refused'); END;");
+    const std::string ok = "ok", bad = "bad";
+    TZERC_METADATA_RESULT m[] = {Sample(kNoon4, 0, 1, ok), Sample(kNoon4, 1, 2, ok), Sample(kNoon4, 2, 1, bad),
+                                 Sample(kNoon4, 3, 1, ok), Sample(kNoon4 + kDay, 0, 1, ok)};
+    EXPECT_EQ(Zerc_InputMetadata(loc, 5, m), E_ZERC_DB_ACCESS);
+    EXPECT_EQ(samples("2024-03-04", "cellmotion").size(), 1u);
+    EXPECT_EQ(samples("2024-03-04", "human"), Rows{});
+    EXPECT_FALSE(fs::exists(meta("2024-03-05")));  // the later date is not tried
+    EXPECT_EQ(log.countPrefix("InputMetadata - Insert metadata to date: 2024-03-04  failed scRet: 0x80431601"), 1u)
+        << log.dump();
+    EXPECT_EQ(Query(meta("2024-03-04"), "PRAGMA integrity_check"), (Rows{{"ok"}}));
+}
+
+// The recording day keeps its file open; other days' files are made from the template or used as they are.
+TEST_F(MetadataInput, RecordingDayKeepsItsConnectionOtherDaysTheirFiles)
+{
+    openLocation();
+    mediatest::Feed feed(QuietCameraStart());
+    const uint32_t now = recordKeyFrame(feed);
+    const std::string today = Utility::GetLocalDate(now, 3600, 0);
+    const std::string yesterday = Utility::GetLocalDate(now - kDay, 3600, 0);
+    const std::string before = Utility::GetLocalDate(now - 2 * kDay, 3600, 0);
+    // An existing file of an older day is used as it is.
+    fs::create_directories(fs::path(meta(before)).parent_path());
+    Exec(meta(before), "CREATE TABLE human(time INTEGER, value BLOB); CREATE TABLE mine(x); INSERT INTO mine VALUES(1)");
+    EXPECT_FALSE(loc->pLocationImpl->MetaConnection());
+    const std::string v = "v";
+    TZERC_METADATA_RESULT m[] = {Sample(now, 0, 1, v), Sample(now - kDay, 0, 1, v), Sample(now - 2 * kDay, 0, 1, v)};
+    ASSERT_EQ(Zerc_InputMetadata(loc, 3, m), 0) << log.dump();
+    const std::shared_ptr<sqlite3> kept = loc->pLocationImpl->MetaConnection();
+    ASSERT_TRUE(kept);
+    EXPECT_STREQ(sqlite3_db_filename(kept.get(), "main"), fs::canonical(meta(today)).c_str());
+    for (const std::string& date : {today, yesterday, before})
+        EXPECT_EQ(samples(date, "human").size(), 1u) << date;
+    EXPECT_EQ(Query(meta(before), "SELECT x FROM mine"), (Rows{{"1"}}));
+    // A second call of the recording day goes through the kept connection.
+    log.clear();
+    ASSERT_EQ(Zerc_InputMetadata(loc, 1, m), 0);
+    EXPECT_EQ(log.countPrefix("InputMetadata - insert events with unrecording db"), 0u) << log.dump();
+    EXPECT_EQ(loc->pLocationImpl->MetaConnection(), kept);
+    EXPECT_EQ(samples(today, "human").size(), 2u);
+}
+
 } // namespace
