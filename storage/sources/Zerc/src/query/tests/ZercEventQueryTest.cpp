@@ -152,8 +152,10 @@ protected:
                 break;
             }
             out.push_back({r.tRecordTime.dwSec, r.tRecordTime.dwMSec, r.dwEventID, r.pszValue});
-            if (raw)
+            if (raw) {
                 raw->push_back(r);
+                raw->back().pszValue = nullptr;  // valid only until the next call
+            }
             if (out.size() > 10000)
                 break;
         }
@@ -251,8 +253,9 @@ TEST_F(EventSearch, ZoneFormsOfEveryGeneration)
     // Only the database without zone columns in its events needed the joined statement.
     EXPECT_EQ(log.countPrefix("RetrieveEventFromOneDB - DB: " + old.string() + " prepare new stmt failed"), 1u) << log.dump();
     EXPECT_EQ(log.countPrefix("RetrieveEventFromOneDB - DB: "), 1u) << log.dump();
-    for (const TZERC_EVENT_RESULT& r : raw) {
-        SCOPED_TRACE(r.pszValue);
+    for (size_t n = 0; n < raw.size(); ++n) {
+        const TZERC_EVENT_RESULT& r = raw[n];
+        SCOPED_TRACE(got[n].value);
         for (const TZERC_TIMEPOINT_TZDS* p : {&r.tRecordTime, &r.tCameraTime}) {
             EXPECT_EQ(p->wTimeZoneIndex, 44);
             EXPECT_EQ(p->wDaylightSavingHours, 1);

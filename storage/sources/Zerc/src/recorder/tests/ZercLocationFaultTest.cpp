@@ -138,10 +138,13 @@ TEST_F(LocationFaults, MetadataBatchesSurviveAKill)
     const uint32_t perBatch = 40;
     std::mt19937 seeds(53);
     for (int round = 0; round < 3; ++round) {
-        const int delayMs = 30 + int(seeds() % 170);
+        const int delayMs = 5 + int(seeds() % 100);
+        int ready[2];
+        ASSERT_EQ(pipe(ready), 0);
         const pid_t child = fork();
         ASSERT_GE(child, 0);
         if (child == 0) {
+            close(ready[0]);
             for (uint32_t batch = 0;; ++batch) {
                 std::vector<std::string> values(perBatch);
                 std::vector<TZERC_METADATA_RESULT> m(perBatch);
@@ -160,8 +163,15 @@ TEST_F(LocationFaults, MetadataBatchesSurviveAKill)
                 }
                 if (Zerc_InputMetadata(loc, perBatch, m.data()) != 0)
                     _exit(3);
+                if (batch == 0 && write(ready[1], "r", 1) != 1)
+                    _exit(4);
             }
         }
+        // The seeded moment counts from the child's first whole call, however fast the build runs.
+        close(ready[1]);
+        char byte = 0;
+        EXPECT_EQ(read(ready[0], &byte, 1), 1);
+        close(ready[0]);
         usleep(useconds_t(delayMs) * 1000);
         kill(child, SIGKILL);
         int status = 0;
