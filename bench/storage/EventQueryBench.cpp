@@ -9,6 +9,7 @@
 #include "ZercDBHandle.h"
 #include "ZercDayDB.h"
 #include "ZercEventQuery.h"
+#include "ZercMetaDayDB.h"
 
 #include <sqlite3.h>
 #include <sys/wait.h>
@@ -264,6 +265,79 @@ int main(int argc, char** argv)
     const double loopS = Ms(t0, Clock::now()) / 1000;
     std::printf("insert: Zerc_InputEvents %.0f events/s, prepared loop %.0f events/s (ratio loop/library %.2f)\n",
                 total / libS, total / loopS, (total / loopS) / (total / libS));
+    // Metadata: one day of 10^5 samples on 2 storages beside one table indexed on time.
+    {
+        const std::string date = gr::to_iso_extended_string(kFirstDay + gr::days(100));
+        const uint64_t dayMs = uint64_t(DayStart(100)) * 1000;
+        sqlite3* one = nullptr;
+        sqlite3_open((base / "one-meta.db").c_str(), &one);
+        Exec(one, "CREATE TABLE human(time INTEGER, value BLOB); CREATE INDEX idx_one_time ON human(time)");
+        const std::string blob(64, 'm');
+        for (int r = 0; r < 2; ++r) {
+            const fs::path meta = roots[r] / date / "Cam00" / (date + ".meta");
+            fs::create_directories(meta.parent_path());
+            if (InitMetaDB(handle, meta) != 0)
+                return 1;
+            sqlite3* h = nullptr;
+            sqlite3_open(meta.c_str(), &h);
+            for (sqlite3* db : {h, one}) {
+                sqlite3_stmt* st = nullptr;
+                sqlite3_prepare_v2(db, "INSERT INTO human(time, value) VALUES(?, ?)", -1, &st, nullptr);
+                Exec(db, "BEGIN");
+                for (int i = 0; i < 50000; ++i) {
+                    sqlite3_bind_int64(st, 1, int64_t(dayMs) + int64_t(i) * 1728 + r);
+                    sqlite3_bind_blob(st, 2, blob.data(), int(blob.size()), SQLITE_STATIC);
+                    sqlite3_step(st);
+                    sqlite3_reset(st);
+                }
+                Exec(db, "COMMIT");
+                sqlite3_finalize(st);
+            }
+            sqlite3_close(h);
+        }
+        const struct { const char* name; uint64_t ms; } spans[] = {{"1 minute", 60000}, {"1 hour", 3600000}, {"1 day", 86400000}};
+        for (const auto& span : spans) {
+            std::vector<double> lib, tbl;
+            size_t libRows = 0, tblRows = 0;
+            for (int i = 0; i < windows; ++i) {
+                const uint64_t start = dayMs + (span.ms >= 86400000 ? 0 : random() % (86400000 - span.ms));
+                TZERC_METADATA_QUERY q{};
+                q.wSize = ZERC_SIZE_METADATA_QUERY;
+                q.dwStartSec = uint32_t(start / 1000);
+                q.dwEndSec = uint32_t((start + span.ms) / 1000);
+                q.dwType = 1;
+                auto t0 = Clock::now();
+                void* h = nullptr;
+                if (Zerc_GetMetadataFirst(loc, &q, &h) == 0) {
+                    TZERC_METADATA_RESULT r{};
+                    r.wSize = ZERC_SIZE_METADATA_RESULT;
+                    while (Zerc_GetMetadataNext(h, &r) == 0)
+                        ++libRows;
+                    Zerc_GetMetadataClose(&h);
+                }
+                lib.push_back(Ms(t0, Clock::now()));
+                t0 = Clock::now();
+                const std::string sql = "SELECT time, value FROM human WHERE time BETWEEN " +
+                                        std::to_string(uint64_t(q.dwStartSec) * 1000) + " AND " +
+                                        std::to_string(uint64_t(q.dwEndSec) * 1000) + " ORDER BY time";
+                sqlite3_stmt* st = nullptr;
+                sqlite3_prepare_v2(one, sql.c_str(), -1, &st, nullptr);
+                while (sqlite3_step(st) == SQLITE_ROW) {
+                    ++tblRows;
+                    sqlite3_column_int64(st, 0);
+                    sqlite3_column_blob(st, 1);
+                }
+                sqlite3_finalize(st);
+                tbl.push_back(Ms(t0, Clock::now()));
+            }
+            const double ratio = Median(lib) / std::max(Median(tbl), 1e-6);
+            goal = goal && ratio <= 3.0;
+            std::printf("metadata %-8s %5d runs %9.1f rows/q lib p50 %.3f ms table p50 %.3f ms ratio %.2f %s%s\n",
+                        span.name, windows, double(libRows) / windows, Median(lib), Median(tbl), ratio,
+                        ratio <= 3.0 ? "met" : "NOT met", libRows == tblRows ? "" : "  (row counts differ!)");
+        }
+        sqlite3_close(one);
+    }
     std::printf("goal (every window ratio <= 3.0): %s\n", goal ? "met" : "NOT met");
     sqlite3_finalize(ins);
     sqlite3_close(loop);
