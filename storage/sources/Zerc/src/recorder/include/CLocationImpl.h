@@ -15,6 +15,10 @@
 #include <vector>
 
 struct sqlite3;
+extern "C" {
+struct TZERC_EVENT_RESULT;
+struct TZERC_METADATA_RESULT;
+}
 
 namespace KRVN { namespace SDK { namespace Zerc {
 
@@ -159,6 +163,9 @@ public:
     void StopRecording();
     void DropAndStopRecording();
     ZRESULT GetFailStorage(char* buffer, uint32_t size) const;
+    // Events and metadata samples, written into the day databases of their local dates.
+    ZRESULT InputEvents(uint32_t count, const ::TZERC_EVENT_RESULT* events);
+    ZRESULT InputMetadata(uint32_t count, const ::TZERC_METADATA_RESULT* samples);
 
     void SetCloseFileCallback(ZercCloseFileCallback callback, void* user);
     void SetFriendlyName(const std::string& name) { m_friendlyName = name; }

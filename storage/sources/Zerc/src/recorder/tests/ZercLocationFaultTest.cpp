@@ -1,8 +1,15 @@
 // Rows that cannot be written: the fault-injecting database module fails one statement of the recording
 // path; the packet's status, the repeat rule on the same storage, and what stays in the day database.
 #include "LocationTestSupport.h"
+#include "ZercEvent.h"
 
 #include <cstdlib>
+#include <fstream>
+#include <random>
+
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 using namespace zerc_test;
 
@@ -63,6 +70,166 @@ TEST_F(LocationFaults, FailedRowsStopRecordingAndRepeatsAreWarnings)
                   (std::vector<std::vector<std::string>>{{"1"}})) << statement;
         EXPECT_EQ(Query(db, "PRAGMA integrity_check"), (std::vector<std::vector<std::string>>{{"ok"}}));
     }
+}
+
+
+// Events of three dates: the second date's statement fails; the first stays, the third is not tried.
+TEST_F(LocationFaults, EventsOfLaterDatesAreNotTriedAfterAFailure)
+{
+    const TZERC_LOC_OPENOPT o = OpenRecord("LocCam01");
+    ASSERT_EQ(Zerc_OpenLocation(handle, &loc, &o), 0);
+    const uint32_t noon4 = 1709553600u;  // 2024-03-04 12:00 UTC
+    auto event = [](uint32_t sec, const char* value) {
+        TZERC_EVENT_RESULT e{};
+        e.wSize = ZERC_SIZE_EVENT_RESULT;
+        e.tRecordTime.dwSec = e.tCameraTime.dwSec = sec;
+        e.tRecordTime.nTimeZoneOffset = e.tCameraTime.nTimeZoneOffset = 3600;
+        e.tRecordTime.bOffsetFormGiven = e.tCameraTime.bOffsetFormGiven = 1;
+        e.dwEventID = 1;
+        e.pszValue = value;
+        return e;
+    };
+    const TZERC_EVENT_RESULT v[] = {event(noon4 + 86400, "third"), event(noon4, "second"), event(noon4 - 86400, "first")};
+    fault("sql~'second'");
+    EXPECT_EQ(Zerc_InputEvents(loc, 3, v), ZRESULT(QUERNA_E_INJECTED));
+    unsetenv("QUERNA_SQLITE_FAULT");
+    EXPECT_EQ(log.countPrefix("CLocationImpl::InputEvents - INSERT INTO event failed scRet: 804c00fa"), 1u) << log.dump();
+    auto dbOf = [&](const std::string& date) {
+        return (fs::path(storage) / date / "Cam01-Front door" / (date + ".db")).string();
+    };
+    EXPECT_EQ(Query(dbOf("2024-03-03"), "SELECT value FROM event"), (std::vector<std::vector<std::string>>{{"first"}}));
+    EXPECT_EQ(Query(dbOf("2024-03-04"), "SELECT COUNT(*) FROM event"), (std::vector<std::vector<std::string>>{{"0"}}));
+    EXPECT_FALSE(fs::exists(fs::path(storage) / "2024-03-05"));
+}
+
+
+// A storage that became read-only: an older day's folder cannot be made; the status comes back and the
+// rows already there stay as they were.
+TEST_F(LocationFaults, OlderDayOnAReadOnlyStorage)
+{
+    Mounts mounts;
+    // Above the free space each recording location keeps in reserve.
+    if (!mounts.tmpfs(storage, uint64_t(64) << 20))
+        GTEST_SKIP() << "needs root: tmpfs mounts in a private mount namespace";
+    const TZERC_LOC_OPENOPT o = OpenRecord("LocCam01");
+    ASSERT_EQ(Zerc_OpenLocation(handle, &loc, &o), 0);
+    const uint32_t noon4 = 1709553600u;  // 2024-03-04 12:00 UTC
+    TZERC_TIMEPOINT_TZDS t{};
+    t.dwSec = noon4;
+    t.nTimeZoneOffset = 3600;
+    t.bOffsetFormGiven = 1;
+    ASSERT_EQ(Zerc_InputOneEvent(loc, &t, &t, 1, "kept"), 0) << log.dump();
+    const std::string db = (fs::path(storage) / "2024-03-04" / "Cam01-Front door" / "2024-03-04.db").string();
+    ASSERT_TRUE(Mounts::remountReadOnly(storage));
+    t.dwSec = noon4 - 86400;
+    const ZRESULT sc = Zerc_InputOneEvent(loc, &t, &t, 2, "lost");
+    EXPECT_EQ(sc, E_ZERC_NO_PROPER_STORAGE) << log.dump();
+    EXPECT_EQ(log.countPrefix("CLocationImpl::InputEvents - InitAvailableDB failed scRet: 0x80431704"), 1u) << log.dump();
+    EXPECT_FALSE(fs::exists(fs::path(storage) / "2024-03-03"));
+    EXPECT_EQ(Query(db, "SELECT value FROM event"), (std::vector<std::vector<std::string>>{{"kept"}}));
+}
+
+// A process feeding metadata killed at seeded moments: every file stays sound, every batch whole or absent.
+TEST_F(LocationFaults, MetadataBatchesSurviveAKill)
+{
+    const TZERC_LOC_OPENOPT o = OpenRecord("LocCam01");
+    ASSERT_EQ(Zerc_OpenLocation(handle, &loc, &o), 0);
+    const uint32_t noon4 = 1709553600u;
+    const uint32_t perBatch = 40;
+    std::mt19937 seeds(53);
+    for (int round = 0; round < 3; ++round) {
+        const int delayMs = 5 + int(seeds() % 100);
+        int ready[2];
+        ASSERT_EQ(pipe(ready), 0);
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            close(ready[0]);
+            for (uint32_t batch = 0;; ++batch) {
+                std::vector<std::string> values(perBatch);
+                std::vector<TZERC_METADATA_RESULT> m(perBatch);
+                for (uint32_t i = 0; i < perBatch; ++i) {
+                    values[i] = std::to_string(round) + ":" + std::to_string(batch);
+                    m[i] = TZERC_METADATA_RESULT{};
+                    m[i].wSize = ZERC_SIZE_METADATA_RESULT;
+                    // Two dates and both kinds per call: a kill may fall between their transactions.
+                    m[i].tTime.dwSec = noon4 + (i % 2) * 86400;
+                    m[i].tTime.dwMSec = i;
+                    m[i].tTime.nTimeZoneOffset = 3600;
+                    m[i].tTime.bOffsetFormGiven = 1;
+                    m[i].dwType = 1 + (i / 2) % 2;
+                    m[i].dwValueLen = uint32_t(values[i].size());
+                    m[i].pbyValue = reinterpret_cast<const uint8_t*>(values[i].data());
+                }
+                if (Zerc_InputMetadata(loc, perBatch, m.data()) != 0)
+                    _exit(3);
+                if (batch == 0 && write(ready[1], "r", 1) != 1)
+                    _exit(4);
+            }
+        }
+        // The seeded moment counts from the child's first whole call, however fast the build runs.
+        close(ready[1]);
+        char byte = 0;
+        EXPECT_EQ(read(ready[0], &byte, 1), 1);
+        close(ready[0]);
+        usleep(useconds_t(delayMs) * 1000);
+        kill(child, SIGKILL);
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFSIGNALED(status)) << "round " << round << " exit " << WEXITSTATUS(status);
+    }
+    for (const char* date : {"2024-03-04", "2024-03-05"}) {
+        const std::string meta = (fs::path(storage) / date / "Cam01-Front door" / (std::string(date) + ".meta")).string();
+        ASSERT_TRUE(fs::exists(meta)) << date;
+        EXPECT_EQ(Query(meta, "PRAGMA integrity_check"), (std::vector<std::vector<std::string>>{{"ok"}})) << date;
+        // Each call puts perBatch / 4 samples into each table of each date.
+        for (const char* table : {"human", "cellmotion"}) {
+            const auto counts = Query(meta, std::string("SELECT CAST(value AS TEXT), COUNT(*) FROM ") + table +
+                                                " GROUP BY value HAVING COUNT(*) <> " + std::to_string(perBatch / 4));
+            EXPECT_TRUE(counts.empty()) << date << " " << table << " " << (counts.empty() ? "" : counts[0][0]);
+        }
+    }
+}
+
+
+// Events of the recording day on a storage that filled up: the database's status, nothing half written.
+TEST_F(LocationFaults, EventsOnAFullStorage)
+{
+    Mounts mounts;
+    if (!mounts.tmpfs(storage, uint64_t(64) << 20))
+        GTEST_SKIP() << "needs root: tmpfs mounts in a private mount namespace";
+    const TZERC_LOC_OPENOPT o = OpenRecord("LocCam01");
+    ASSERT_EQ(Zerc_OpenLocation(handle, &loc, &o), 0);
+    mediatest::Feed feed(QuietCameraStart());
+    mediatest::Fed& f = feed.Add(0, "h264", true, 0, {0, 0, 0, 1, 0x65, 1}, {0, 0, 0, 0});
+    ASSERT_EQ(input(f.record(), eZercTrackMainVideo), 0) << log.dump();
+    const uint32_t now = feed.Interleaved()[0]->sec - 3600;
+    TZERC_EVENT_RESULT e{};
+    e.wSize = ZERC_SIZE_EVENT_RESULT;
+    e.tRecordTime.dwSec = e.tCameraTime.dwSec = now;
+    e.tRecordTime.nTimeZoneOffset = e.tCameraTime.nTimeZoneOffset = 3600;
+    e.tRecordTime.bOffsetFormGiven = e.tCameraTime.bOffsetFormGiven = 1;
+    e.pszValue = "before";
+    ASSERT_EQ(Zerc_InputEvents(loc, 1, &e), 0) << log.dump();
+    {
+        // Whatever space is left goes to a filler file.
+        std::ofstream filler((fs::path(storage) / "filler").string(), std::ios::binary);
+        const std::string block(1 << 16, 'x');
+        while (filler.write(block.data(), std::streamsize(block.size())))
+            ;
+    }
+    const std::string big(256 * 1024, 'v');
+    TZERC_EVENT_RESULT two[2] = {e, e};
+    two[0].pszValue = "small";
+    two[1].pszValue = big.c_str();
+    const ZRESULT sc = Zerc_InputEvents(loc, 2, two);
+    EXPECT_TRUE(ZERC_FAILED(sc)) << std::hex << sc;
+    EXPECT_EQ(log.countPrefix("CLocationImpl::InputEvents - INSERT INTO event failed scRet: "), 1u) << log.dump();
+    fs::remove(fs::path(storage) / "filler");
+    const std::string date = Utility::GetLocalDate(now, 3600, 0);
+    const std::string db = (fs::path(storage) / date / "Cam01-Front door" / (date + ".db")).string();
+    EXPECT_EQ(Query(db, "SELECT value FROM event"), (std::vector<std::vector<std::string>>{{"before"}}));
+    EXPECT_EQ(Query(db, "PRAGMA integrity_check"), (std::vector<std::vector<std::string>>{{"ok"}}));
 }
 
 } // namespace

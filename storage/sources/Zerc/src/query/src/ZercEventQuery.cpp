@@ -1,0 +1,463 @@
+// The event search over a location's day databases and the metadata search over its metadata files.
+
+#include "ZercEventQuery.h"
+#include "ZercDBHandle.h"
+#include "ZercDBList.h"
+#include "ZercDBModule.h"
+#include "ZercDayDB.h"
+
+#include <sqlite3.h>
+
+#include <boost/date_time/gregorian/gregorian.hpp>
+#include <boost/format.hpp>
+
+#include <algorithm>
+#include <cstring>
+#include <memory>
+#include <vector>
+
+namespace fs = boost::filesystem;
+namespace gr = boost::gregorian;
+using namespace KRVN::SDK::Zerc;
+
+namespace {
+
+const Utility::t_get_db_files_option kEventDBs{true, false, true, false, false};
+const Utility::t_get_db_files_option kMetaDBs{true, false, false, false, true};
+
+std::string DateText(const gr::date& d)
+{
+    return gr::to_iso_extended_string(d);
+}
+
+// The date folders a UTC (or local) range can touch.
+void DateRange(uint32_t startSec, uint32_t endSec, bool local, std::string& first, std::string& last)
+{
+    gr::date s = Utility::GetDateByTimeStamp(startSec);
+    gr::date e = Utility::GetDateByTimeStamp(endSec);
+    if (e < s)
+        e = s + gr::months(1200);
+    if (!local) {
+        if (startSec != 0)
+            s -= gr::days(1);
+        e += gr::days(1);
+    }
+    first = DateText(s);
+    last = DateText(e);
+}
+
+// Moves the leading paths of one date (its databases on every storage) out of the list.
+std::vector<fs::path> TakeDateGroup(std::vector<fs::path>& list)
+{
+    std::vector<fs::path> group;
+    if (list.empty())
+        return group;
+    const std::string stem = list.front().stem().string();
+    size_t n = 0;
+    while (n < list.size() && list[n].stem().string() == stem)
+        ++n;
+    group.assign(list.begin(), list.begin() + n);
+    list.erase(list.begin(), list.begin() + n);
+    return group;
+}
+
+bool MoreRows(ZRESULT sc)
+{
+    return !ZERC_FAILED(sc) && sc != ZERC_DB_NO_MORE_ROWS;
+}
+
+void FillZone(bool secondsForm, int32_t zone, int16_t daylight, TZERC_TIMEPOINT_TZDS& p)
+{
+    if (secondsForm) {
+        p.nTimeZoneOffset = zone;
+        p.sDaylightSavingOffset = daylight;
+        p.wTimeZoneIndex = uint16_t(48 - zone / 900);
+        p.wDaylightSavingHours = uint16_t(daylight / 3600);
+    } else {
+        p.wTimeZoneIndex = uint16_t(zone);
+        p.wDaylightSavingHours = uint16_t(daylight);
+        p.nTimeZoneOffset = Utility::TimeZoneIndexToOffset(p.wTimeZoneIndex);
+        p.sDaylightSavingOffset = Utility::DaylightSavingHoursToOffset(p.wDaylightSavingHours);
+    }
+    p.bOffsetFormGiven = 1;
+    p.byReserved = 0;
+}
+
+} // namespace
+
+struct t_zerc_event_query_handle {
+    uint32_t dwTag = ZERC_TAG_EVENT_QUERY;
+    t_zerc_loc_handle* pLocation = nullptr;
+    std::vector<fs::path> databases;
+    size_t next = 0;
+    std::vector<EventRow> rows;
+    std::string secondsSql, indexSql, joinedSql;
+};
+
+struct t_zerc_metadata_query_handle {
+    uint32_t dwTag = ZERC_TAG_METADATA_QUERY;
+    std::vector<fs::path> databases;
+    uint64_t time = 0;
+    uint32_t length = 0;
+    std::shared_ptr<std::vector<uint8_t>> value;
+    SQLite3Ptr connection;
+    SQLite3StmtPtr statement;
+    uint64_t start = 0, end = 0;
+    std::string table;
+};
+
+namespace KRVN { namespace SDK { namespace Zerc {
+
+bool EventCompareAsc(const EventRow& a, const EventRow& b)
+{
+    const TZERC_TIMEPOINT_TZDS& x = a.get<0>().tRecordTime;
+    const TZERC_TIMEPOINT_TZDS& y = b.get<0>().tRecordTime;
+    return x.dwSec < y.dwSec || (x.dwSec == y.dwSec && x.dwMSec < y.dwMSec);
+}
+
+void GenBoundaryAndTimeColumn(const TZERC_EVENT_QUERY* query, TZERC_OPER_BOUNDARY& boundary, std::string& indexColumn,
+                              std::string& secondsColumn)
+{
+    if (!query || !query->ptBoundary) {
+        boundary.tStart.dwSec = 0;
+        boundary.tEnd.dwSec = 0xFFFFFFFFu;
+        indexColumn = secondsColumn = "recordtime";
+        return;
+    }
+    std::memcpy(&boundary, query->ptBoundary, sizeof boundary);
+    const bool camera = boundary.bCameraTime != 0;
+    indexColumn = secondsColumn = camera ? "cameratime" : "recordtime";
+    if (boundary.bLocalTime) {
+        indexColumn += camera ? "+(48-cameratimezone)*900+cameradlsaving*3600" : "+(48-recordtimezone)*900+recorddlsaving*3600";
+        secondsColumn += camera ? "+ cameratimezone + cameradlsaving" : "+ recordtimezone + recorddlsaving";
+    }
+}
+
+void GenEventTimeCond(const TZERC_OPER_BOUNDARY& boundary, const std::string& indexColumn,
+                      const std::string& secondsColumn, std::string& indexCond, std::string& secondsCond)
+{
+    const char* msec = boundary.bCameraTime ? "cameratimemsec" : "recordtimemsec";
+    auto cond = [&](const std::string& c) {
+        return (boost::format("(%s > %u OR (%s = %u AND %s >= %u)) AND (%s < %u OR (%s = %u AND %s <= %u))") % c %
+                boundary.tStart.dwSec % c % boundary.tStart.dwSec % msec % boundary.tStart.dwMSec % c %
+                boundary.tEnd.dwSec % c % boundary.tEnd.dwSec % msec % boundary.tEnd.dwMSec)
+            .str();
+    };
+    indexCond = cond(indexColumn);
+    secondsCond = cond(secondsColumn);
+}
+
+void GenEventIdCond(uint16_t id, const char* value, std::string& term)
+{
+    term = (boost::format("(eventid = %u") % id).str();
+    // The caller's text is quoted: an apostrophe in it stays part of the compared value.
+    if (value)
+        term = (boost::format("%s AND value = %s") % term % Utility::QuoteSQLText(value)).str();
+    term += ")";
+}
+
+void GenQueryEventsSQLCmd(const TZERC_EVENT_QUERY* query, const std::string& indexCond, const std::string& secondsCond,
+                          std::string& joinedSql, std::string& indexSql, std::string& secondsSql)
+{
+    const std::string select = "SELECT eventid, cameratime, cameratimemsec, recordtime, recordtimemsec, value, "
+                               "recordtimezone, recorddlsaving, cameratimezone, cameradlsaving FROM event";
+    const std::string joined = select + " AS e JOIN timeinterval AS ti ON (e.intervalserial = ti.intervalserial)";
+    if (!query || query->dwEventCount == 0 || !query->pwEventIDs) {
+        joinedSql = (boost::format("%s WHERE %s") % joined % indexCond).str();
+        indexSql = (boost::format("%s WHERE %s") % select % indexCond).str();
+        secondsSql = (boost::format("%s WHERE %s") % select % secondsCond).str();
+        return;
+    }
+    std::string ids, term;
+    for (uint32_t i = 0; i < query->dwEventCount; ++i) {
+        GenEventIdCond(query->pwEventIDs[i], query->ppszValues ? query->ppszValues[i] : nullptr, term);
+        ids = i == 0 ? term : (boost::format("%s OR %s") % ids % term).str();
+    }
+    joinedSql = (boost::format("%s WHERE %s AND (%s)") % joined % indexCond % ids).str();
+    indexSql = (boost::format("%s WHERE %s AND (%s)") % select % indexCond % ids).str();
+    secondsSql = (boost::format("%s WHERE %s AND (%s)") % select % secondsCond % ids).str();
+}
+
+namespace {
+
+void RetrieveEventFromOneDB(const TQUERNASO_WORKING_FN* table, const fs::path& path, t_zerc_event_query_handle& h)
+{
+    Utility::ConnectionStatementKeeper keeper(table, path.string());
+    void* stmt = keeper.GetStatement();
+    if (!keeper.GetConnection() || !stmt) {
+        ZERC_LOG_WARNING("RetrieveEventFromDBs - got null stmt handle from db: %s", path.c_str());
+        return;
+    }
+    const bool secondsForm = Utility::IsTZDSOffsetDB(table, keeper.GetConnection());
+    const std::string& sql = secondsForm ? h.secondsSql : h.indexSql;
+    ZRESULT sc = Utility::DBStatus(table->pfPrepareStmt(stmt, sql.c_str(), sql.size()));
+    if (ZERC_FAILED(sc)) {
+        ZERC_LOG_WARNING("RetrieveEventFromOneDB - DB: %s prepare new stmt failed scRet: %x", path.c_str(), unsigned(sc));
+        sc = Utility::DBStatus(table->pfPrepareStmt(stmt, h.joinedSql.c_str(), h.joinedSql.size()));
+        if (ZERC_FAILED(sc)) {
+            ZERC_LOG_WARNING("RetrieveEventFromOneDB - DB: %s prepare old stmt failed scRet: %x", path.c_str(), unsigned(sc));
+            return;
+        }
+    }
+    sc = Utility::DBStatus(table->pfRunStmt(stmt));
+    if (ZERC_FAILED(sc)) {
+        ZERC_LOG_WARNING("RetrieveEventFromOneDB - DB: %s run stmt failed scRet: %x", path.c_str(), unsigned(sc));
+        return;
+    }
+    TZERC_EVENT_RESULT r{};
+    r.wSize = ZERC_SIZE_EVENT_RESULT;
+    const char* value = nullptr;
+    int32_t recordZone = 0, cameraZone = 0;
+    int16_t recordDaylight = 0, cameraDaylight = 0;
+    struct { uint32_t kind; void* to; } columns[] = {
+        {ZERC_DB_COL_INT32, &r.dwEventID},         {ZERC_DB_COL_INT32, &r.tCameraTime.dwSec},
+        {ZERC_DB_COL_INT32, &r.tCameraTime.dwMSec}, {ZERC_DB_COL_INT32, &r.tRecordTime.dwSec},
+        {ZERC_DB_COL_INT32, &r.tRecordTime.dwMSec}, {ZERC_DB_COL_TEXT, &value},
+        {ZERC_DB_COL_INT32, &recordZone},          {ZERC_DB_COL_INT16, &recordDaylight},
+        {ZERC_DB_COL_INT32, &cameraZone},          {ZERC_DB_COL_INT16, &cameraDaylight}};
+    for (uint32_t c = 0; c < 10 && !ZERC_FAILED(sc); ++c)
+        sc = Utility::DBStatus(table->pfBindResultCol(stmt, c + 1, columns[c].kind, 0, columns[c].to));
+    if (ZERC_FAILED(sc)) {
+        ZERC_LOG_WARNING("RetrieveEventFromOneDB - DB: %s bind data failed scRet: %x", path.c_str(), unsigned(sc));
+        return;
+    }
+    sc = Utility::DBStatus(table->pfPreFetchStmt(stmt));
+    if (ZERC_FAILED(sc)) {
+        ZERC_LOG_WARNING("RetrieveEventFromOneDB - DB: %s prefetch stmt failed scRet: %x", path.c_str(), unsigned(sc));
+        return;
+    }
+    for (; MoreRows(sc) && value; sc = Utility::DBStatus(table->pfFetchStmt(stmt))) {
+        FillZone(secondsForm, recordZone, recordDaylight, r.tRecordTime);
+        FillZone(secondsForm, cameraZone, cameraDaylight, r.tCameraTime);
+        h.rows.emplace_back(r, std::string(value));
+    }
+}
+
+ZRESULT RetrieveEventFromDBs(const TQUERNASO_WORKING_FN* table, t_zerc_event_query_handle& h)
+{
+    h.rows.clear();
+    while (!h.databases.empty()) {
+        for (const fs::path& path : TakeDateGroup(h.databases))
+            RetrieveEventFromOneDB(table, path, h);
+        if (!h.rows.empty()) {
+            std::sort(h.rows.begin(), h.rows.end(), &EventCompareAsc);
+            return ZERC_OK;
+        }
+    }
+    return E_ZERC_NOT_FOUND;
+}
+
+template <class F>
+ZRESULT Guarded(const char* entry, F&& body)
+{
+    try {
+        return body();
+    } catch (const std::exception& e) {
+        ZERC_LOG_WARNING("%s - got std::exception: %s", entry, e.what());
+        return E_ZERC_FILE_EXCEPTION;
+    }
+}
+
+} // namespace
+
+}}} // namespace KRVN::SDK::Zerc
+
+// ---------------------------------------------------------------- events
+
+ZRESULT Zerc_GetEventFirst(t_zerc_loc_handle* location, const TZERC_EVENT_QUERY* query, void** handle)
+{
+    if (!handle)
+        return ERR_INVALID_ARG;
+    if (*handle)
+        return E_ZERC_NOT_NULL_HANDLE;
+    if (!location || location->dwTag != ZERC_TAG_LOCATION || !location->pDatabase)
+        return ERR_INVALID_HANDLE;
+    if (query && query->wSize != ZERC_SIZE_EVENT_QUERY)
+        return E_ZERC_INCOMPATIBLE_STRUCT;
+    return Guarded("Zerc_GetEventFirst", [&]() -> ZRESULT {
+        std::unique_ptr<t_zerc_event_query_handle> h(new t_zerc_event_query_handle);
+        h->pLocation = location;
+        TZERC_OPER_BOUNDARY boundary{};
+        boundary.wSize = ZERC_SIZE_OPER_BOUNDARY;
+        std::string indexColumn, secondsColumn, indexCond, secondsCond;
+        GenBoundaryAndTimeColumn(query, boundary, indexColumn, secondsColumn);
+        GenEventTimeCond(boundary, indexColumn, secondsColumn, indexCond, secondsCond);
+        GenQueryEventsSQLCmd(query, indexCond, secondsCond, h->joinedSql, h->indexSql, h->secondsSql);
+        const t_zerc_db_handle* database = location->pDatabase;
+        ZRESULT sc;
+        if (boundary.bCameraTime) {
+            sc = Utility::GetDBList(database, &database->tDBFunctions, location->strLocation, kEventDBs, h->databases);
+        } else {
+            std::string first, last;
+            DateRange(boundary.tStart.dwSec, boundary.tEnd.dwSec, boundary.bLocalTime != 0, first, last);
+            sc = Utility::GetDBList(database, &database->tDBFunctions, location->strLocation, kEventDBs, first, last,
+                                    h->databases);
+        }
+        if (sc != ZERC_OK || h->databases.empty())
+            return E_ZERC_NOT_FOUND;
+        *handle = h.release();
+        return ZERC_OK;
+    });
+}
+
+ZRESULT Zerc_GetEventNext(void* handle, TZERC_EVENT_RESULT* result)
+{
+    if (!result)
+        return ERR_INVALID_ARG;
+    if (TARVIK_CheckHandle(handle, ZERC_TAG_EVENT_QUERY) != ZERC_OK)
+        return ERR_INVALID_HANDLE;
+    if (result->wSize != ZERC_SIZE_EVENT_RESULT)
+        return E_ZERC_INCOMPATIBLE_STRUCT;
+    t_zerc_event_query_handle& h = *static_cast<t_zerc_event_query_handle*>(handle);
+    return Guarded("Zerc_GetEventNext", [&]() -> ZRESULT {
+        if (h.next == h.rows.size()) {
+            h.next = 0;
+            RetrieveEventFromDBs(&h.pLocation->pDatabase->tDBFunctions, h);
+            if (h.rows.empty())
+                return E_ZERC_NOT_FOUND;
+        }
+        const EventRow& row = h.rows[h.next++];
+        *result = row.get<0>();
+        result->pszValue = row.get<1>().c_str();
+        return ZERC_OK;
+    });
+}
+
+ZRESULT Zerc_GetEventAbort(void*)
+{
+    return ERR_NOT_IMPLEMENT;
+}
+
+ZRESULT Zerc_GetEventClose(void** handle)
+{
+    if (!handle)
+        return ERR_INVALID_ARG;
+    if (TARVIK_CheckHandle(*handle, ZERC_TAG_EVENT_QUERY) != ZERC_OK)
+        return ERR_INVALID_HANDLE;
+    t_zerc_event_query_handle* h = static_cast<t_zerc_event_query_handle*>(*handle);
+    h->dwTag = 0;
+    delete h;
+    *handle = nullptr;
+    return ZERC_OK;
+}
+
+// ---------------------------------------------------------------- metadata
+
+ZRESULT Zerc_GetMetadataFirst(t_zerc_loc_handle* location, const TZERC_METADATA_QUERY* query, void** handle)
+{
+    if (!handle)
+        return ERR_INVALID_ARG;
+    if (*handle)
+        return E_ZERC_NOT_NULL_HANDLE;
+    if (!location || location->dwTag != ZERC_TAG_LOCATION || !location->pDatabase)
+        return ERR_INVALID_HANDLE;
+    if (!query || query->wSize != ZERC_SIZE_METADATA_QUERY)
+        return E_ZERC_INCOMPATIBLE_STRUCT;
+    if (query->dwType != 1 && query->dwType != 2)
+        return ERR_NOT_IMPLEMENT;
+    return Guarded("Zerc_GetMetadataFirst", [&]() -> ZRESULT {
+        std::unique_ptr<t_zerc_metadata_query_handle> h(new t_zerc_metadata_query_handle);
+        std::string first, last;
+        DateRange(query->dwStartSec, query->dwEndSec, false, first, last);
+        const t_zerc_db_handle* database = location->pDatabase;
+        const ZRESULT sc = Utility::GetDBList(database, &database->tDBFunctions, location->strLocation, kMetaDBs,
+                                              first, last, h->databases);
+        if (sc != ZERC_OK || h->databases.empty())
+            return E_ZERC_NOT_FOUND;
+        h->start = uint64_t(query->dwStartSec) * 1000 + query->dwStartMSec;
+        h->end = uint64_t(query->dwEndSec) * 1000 + query->dwEndMSec;
+        h->table = query->dwType == 1 ? "human" : "cellmotion";
+        *handle = h.release();
+        return ZERC_OK;
+    });
+}
+
+namespace {
+
+// Opens the next date with a main file: the other storages' files of that date are attached to it.
+bool SetUpNextDate(t_zerc_metadata_query_handle& h)
+{
+    while (!h.databases.empty()) {
+        const std::vector<fs::path> group = TakeDateGroup(h.databases);
+        SQLite3Ptr db = OpenSQLite3(group.front().string());
+        if (!db) {
+            ZERC_LOG_WARNING("%s - connect db: %s failed", "Zerc_GetMetadataNext", group.front().c_str());
+            continue;
+        }
+        // The bounds are 64-bit milliseconds (times near 1.7e12 do not fit 32 bits).
+        const std::string bounds = " WHERE time BETWEEN " + std::to_string(h.start) + " AND " + std::to_string(h.end);
+        std::string sql = "SELECT time, value FROM " + h.table + bounds;
+        for (size_t i = 1; i < group.size(); ++i) {
+            const std::string alias = "eventTable" + std::to_string(i - 1);
+            // The path is the storage's folder: quoted, as any text put into SQL.
+            const std::string attach = "ATTACH DATABASE " + Utility::QuoteSQLText(group[i].string()) + " AS " + alias;
+            const int rc = sqlite3_exec(db.get(), attach.c_str(), nullptr, nullptr, nullptr);
+            if (rc != SQLITE_OK) {
+                ZERC_LOG_WARNING("%s - attach DB: %s failed: %ld", "Zerc_GetMetadataNext", group[i].c_str(), long(rc));
+                continue;
+            }
+            sql += " UNION ALL SELECT time, value FROM " + alias + "." + h.table + bounds;
+        }
+        sql += " ORDER BY time";
+        SQLite3StmtPtr statement = OpenSQLite3Stmt(db.get(), sql);
+        if (!statement) {
+            ZERC_LOG_WARNING("%s - prepare stmt: %s failed", "Zerc_GetMetadataNext", sql.c_str());
+            continue;
+        }
+        h.connection = db;
+        h.statement = statement;
+        return true;
+    }
+    return false;
+}
+
+} // namespace
+
+ZRESULT Zerc_GetMetadataNext(void* handle, TZERC_METADATA_RESULT* result)
+{
+    if (!result)
+        return ERR_INVALID_ARG;
+    if (TARVIK_CheckHandle(handle, ZERC_TAG_METADATA_QUERY) != ZERC_OK)
+        return ERR_INVALID_HANDLE;
+    if (result->wSize != ZERC_SIZE_METADATA_RESULT)
+        return E_ZERC_INCOMPATIBLE_STRUCT;
+    t_zerc_metadata_query_handle& h = *static_cast<t_zerc_metadata_query_handle*>(handle);
+    return Guarded("Zerc_GetMetadataNext", [&]() -> ZRESULT {
+        for (;;) {
+            if (!h.statement && !SetUpNextDate(h))
+                return E_ZERC_NOT_FOUND;
+            if (sqlite3_step(h.statement.get()) != SQLITE_ROW) {
+                h.statement.reset();
+                h.connection.reset();
+                continue;
+            }
+            sqlite3_stmt* st = h.statement.get();
+            const int64_t time = sqlite3_column_int64(st, 0);
+            const uint8_t* blob = static_cast<const uint8_t*>(sqlite3_column_blob(st, 1));
+            const int bytes = sqlite3_column_bytes(st, 1);
+            if (time == 0 || !blob || bytes <= 0)
+                ZERC_LOG_WARNING("%s - step db got invalid data", "Zerc_GetMetadataNext");
+            h.value = std::make_shared<std::vector<uint8_t>>(blob, blob + (blob && bytes > 0 ? bytes : 0));
+            h.time = uint64_t(time);
+            h.length = uint32_t(h.value->size());
+            result->tTime.dwSec = uint32_t(h.time / 1000);
+            result->tTime.dwMSec = uint32_t(h.time - uint64_t(result->tTime.dwSec) * 1000);
+            result->dwValueLen = h.length;
+            result->pbyValue = h.value->data();
+            return ZERC_OK;
+        }
+    });
+}
+
+ZRESULT Zerc_GetMetadataClose(void** handle)
+{
+    if (!handle)
+        return ERR_INVALID_ARG;
+    if (TARVIK_CheckHandle(*handle, ZERC_TAG_METADATA_QUERY) != ZERC_OK)
+        return ERR_INVALID_HANDLE;
+    t_zerc_metadata_query_handle* h = static_cast<t_zerc_metadata_query_handle*>(*handle);
+    h->dwTag = 0;
+    delete h;
+    *handle = nullptr;
+    return ZERC_OK;
+}

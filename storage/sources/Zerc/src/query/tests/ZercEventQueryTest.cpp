@@ -1,0 +1,523 @@
+// The event search (conditions, dates read, storages merged, zone forms of every database generation)
+// and the metadata search (storages of a date attached, time order, 64-bit bounds).
+#include "QueryTestSupport.h"
+#include "ZercEventQuery.h"
+#include "ZercMetaDayDB.h"
+
+using namespace KRVN::SDK::Zerc;
+using namespace zerc_test;
+
+namespace {
+
+const std::string kSelect = "SELECT eventid, cameratime, cameratimemsec, recordtime, recordtimemsec, value, "
+                            "recordtimezone, recorddlsaving, cameratimezone, cameradlsaving FROM event";
+const std::string kJoin = " AS e JOIN timeinterval AS ti ON (e.intervalserial = ti.intervalserial)";
+
+struct Statements {
+    std::string joined, index, seconds;
+};
+
+Statements Build(const TZERC_EVENT_QUERY* q)
+{
+    TZERC_OPER_BOUNDARY b{};
+    b.wSize = ZERC_SIZE_OPER_BOUNDARY;
+    std::string ic, sc, icond, scond;
+    GenBoundaryAndTimeColumn(q, b, ic, sc);
+    GenEventTimeCond(b, ic, sc, icond, scond);
+    Statements s;
+    GenQueryEventsSQLCmd(q, icond, scond, s.joined, s.index, s.seconds);
+    return s;
+}
+
+TZERC_EVENT_QUERY Query(const TZERC_OPER_BOUNDARY* b = nullptr, std::vector<uint16_t>* ids = nullptr,
+                        std::vector<const char*>* values = nullptr)
+{
+    TZERC_EVENT_QUERY q{};
+    q.wSize = ZERC_SIZE_EVENT_QUERY;
+    q.ptBoundary = b;
+    if (ids) {
+        q.dwEventCount = uint32_t(ids->size());
+        q.pwEventIDs = ids->data();
+    }
+    if (values)
+        q.ppszValues = values->data();
+    return q;
+}
+
+TEST(EventConditions, ExactTexts)
+{
+    const std::string all = "(recordtime > 0 OR (recordtime = 0 AND recordtimemsec >= 0)) AND (recordtime < 4294967295 "
+                            "OR (recordtime = 4294967295 AND recordtimemsec <= 0))";
+    const Statements none = Build(nullptr);
+    EXPECT_EQ(none.seconds, kSelect + " WHERE " + all);
+    EXPECT_EQ(none.index, kSelect + " WHERE " + all);
+    EXPECT_EQ(none.joined, kSelect + kJoin + " WHERE " + all);
+
+    std::vector<uint16_t> one = {12}, three = {1, 2, 5};
+    std::vector<const char*> values = {"door1", nullptr, "it's; DROP TABLE event;--"};
+    TZERC_EVENT_QUERY countNoIds = Query();
+    countNoIds.dwEventCount = 3;
+    const TZERC_EVENT_QUERY q12 = Query(nullptr, &one), q3 = Query(nullptr, &three),
+                            qv = Query(nullptr, &three, &values);
+    const struct {
+        const char* what;
+        const TZERC_EVENT_QUERY* query;
+        std::string tail;
+    } cases[] = {
+        {"count without id pointer", &countNoIds, ""},
+        {"id 12", &q12, " AND ((eventid = 12))"},
+        {"ids 1 2 5", &q3, " AND ((eventid = 1) OR (eventid = 2) OR (eventid = 5))"},
+        {"values, one NULL, apostrophes doubled", &qv,
+         " AND ((eventid = 1 AND value = 'door1') OR (eventid = 2) OR (eventid = 5 AND value = "
+         "'it''s; DROP TABLE event;--'))"},
+    };
+    for (const auto& c : cases) {
+        const Statements s = Build(c.query);
+        EXPECT_EQ(s.seconds, kSelect + " WHERE " + all + c.tail) << c.what;
+        EXPECT_EQ(s.joined, kSelect + kJoin + " WHERE " + all + c.tail) << c.what;
+    }
+
+    // Camera clock in local time: the seconds columns carry the zone, the milliseconds column does not.
+    TZERC_OPER_BOUNDARY local{};
+    local.wSize = ZERC_SIZE_OPER_BOUNDARY;
+    local.tStart.dwSec = 100;
+    local.tEnd.dwSec = 200;
+    local.tStart.dwMSec = 250;
+    local.bCameraTime = 1;
+    local.bLocalTime = 1;
+    const TZERC_EVENT_QUERY ql = Query(&local);
+    const Statements s = Build(&ql);
+    EXPECT_EQ(s.seconds, kSelect + " WHERE (cameratime+ cameratimezone + cameradlsaving > 100 OR (cameratime+ "
+                                   "cameratimezone + cameradlsaving = 100 AND cameratimemsec >= 250)) AND (cameratime+ "
+                                   "cameratimezone + cameradlsaving < 200 OR (cameratime+ cameratimezone + "
+                                   "cameradlsaving = 200 AND cameratimemsec <= 0))");
+    EXPECT_EQ(s.index, kSelect + " WHERE (cameratime+(48-cameratimezone)*900+cameradlsaving*3600 > 100 OR "
+                                 "(cameratime+(48-cameratimezone)*900+cameradlsaving*3600 = 100 AND cameratimemsec >= "
+                                 "250)) AND (cameratime+(48-cameratimezone)*900+cameradlsaving*3600 < 200 OR "
+                                 "(cameratime+(48-cameratimezone)*900+cameradlsaving*3600 = 200 AND cameratimemsec <= 0))");
+}
+
+struct EventRowIn {
+    uint32_t sec;
+    uint32_t ms;
+    uint32_t id;
+    std::string value;
+    int32_t zone = 3600;     // index form: the index
+    int32_t daylight = 0;    // index form: hours
+};
+
+void InsertEvent(const fs::path& db, const EventRowIn& e)
+{
+    sqlite3* h = nullptr;
+    ASSERT_EQ(sqlite3_open(db.c_str(), &h), SQLITE_OK);
+    sqlite3_stmt* st = nullptr;
+    ASSERT_EQ(sqlite3_prepare_v2(h, "INSERT INTO event(intervalserial, recordtime, recordtimemsec, recordtimezone, "
+                                    "recorddlsaving, cameratime, cameratimemsec, cameratimezone, cameradlsaving, eventid, "
+                                    "value) VALUES(1,?,?,?,?,?,?,?,?,?,?)", -1, &st, nullptr), SQLITE_OK)
+        << sqlite3_errmsg(h);
+    const int64_t v[] = {e.sec, e.ms, e.zone, e.daylight, int64_t(e.sec) + 7, e.ms, e.zone, e.daylight, e.id};
+    for (int i = 0; i < 9; ++i)
+        sqlite3_bind_int64(st, i + 1, v[i]);
+    sqlite3_bind_text(st, 10, e.value.data(), int(e.value.size()), SQLITE_TRANSIENT);
+    EXPECT_EQ(sqlite3_step(st), SQLITE_DONE) << sqlite3_errmsg(h);
+    sqlite3_finalize(st);
+    sqlite3_close(h);
+}
+
+class EventSearch : public QueryFixture {
+protected:
+    struct Got {
+        uint32_t sec, ms, id;
+        std::string value;
+        bool operator==(const Got& o) const { return sec == o.sec && ms == o.ms && id == o.id && value == o.value; }
+    };
+    std::vector<Got> search(const TZERC_EVENT_QUERY* q, ZRESULT* first = nullptr, std::vector<TZERC_EVENT_RESULT>* raw = nullptr)
+    {
+        std::vector<Got> out;
+        void* h = nullptr;
+        const ZRESULT sc = Zerc_GetEventFirst(loc, q, &h);
+        if (first)
+            *first = sc;
+        if (sc != ZERC_OK) {
+            EXPECT_EQ(h, nullptr);
+            return out;
+        }
+        TZERC_EVENT_RESULT r;
+        for (;;) {
+            std::memset(&r, 0xAB, sizeof r);
+            r.wSize = ZERC_SIZE_EVENT_RESULT;
+            const ZRESULT n = Zerc_GetEventNext(h, &r);
+            if (n != ZERC_OK) {
+                EXPECT_EQ(n, E_ZERC_NOT_FOUND);
+                break;
+            }
+            out.push_back({r.tRecordTime.dwSec, r.tRecordTime.dwMSec, r.dwEventID, r.pszValue});
+            if (raw) {
+                raw->push_back(r);
+                raw->back().pszValue = nullptr;  // valid only until the next call
+            }
+            if (out.size() > 10000)
+                break;
+        }
+        EXPECT_EQ(Zerc_GetEventNext(h, &r), E_ZERC_NOT_FOUND);  // the end stays the end
+        EXPECT_EQ(Zerc_GetEventClose(&h), 0);
+        EXPECT_EQ(h, nullptr);
+        return out;
+    }
+    std::vector<std::string> values(const TZERC_EVENT_QUERY* q)
+    {
+        std::vector<std::string> v;
+        for (const Got& g : search(q))
+            v.push_back(g.value);
+        return v;
+    }
+};
+
+std::ostream& operator<<(std::ostream& o, const std::vector<std::string>& v)
+{
+    for (const auto& s : v)
+        o << s << ",";
+    return o;
+}
+
+TEST_F(EventSearch, NullQueryReturnsEveryEventInRecordOrderStoragesMerged)
+{
+    const uint32_t d3 = Sec(2024, 3, 3, 12), d4 = Sec(2024, 3, 4, 12);
+    const fs::path a3 = makeDB(s1, "2024-03-03"), b3 = makeDB(s2, "2024-03-03"), a4 = makeDB(s1, "2024-03-04");
+    InsertEvent(a4, {d4, 0, 9, "d4"});
+    InsertEvent(a3, {d3 + 5, 0, 1, "a3 late"});
+    InsertEvent(a3, {d3, 500, 2, "a3 early"});
+    InsertEvent(b3, {d3 + 1, 0, 3, "b3"});
+    InsertEvent(b3, {d3, 100, 4, ""});
+    EXPECT_EQ(values(nullptr), (std::vector<std::string>{"", "a3 early", "b3", "a3 late", "d4"}));
+}
+
+TEST_F(EventSearch, NoDatabaseInRange)
+{
+    makeDB(s1, "2024-03-10");
+    ZRESULT first = 0;
+    const TZERC_OPER_BOUNDARY w = Window(Sec(2024, 3, 1, 10), Sec(2024, 3, 1, 11));
+    const TZERC_EVENT_QUERY q = Query(&w);
+    EXPECT_TRUE(search(&q, &first).empty());
+    EXPECT_EQ(first, E_ZERC_NOT_FOUND);
+}
+
+// Each date's database holds one event at the same moment; which values come back tells the dates read.
+TEST_F(EventSearch, DatesReadByClockAndZone)
+{
+    for (const char* date : {"2024-03-02", "2024-03-03", "2024-03-04", "2024-03-05", "2024-03-06"})
+        InsertEvent(makeDB(s1, date), {Sec(2024, 3, 4, 12), 0, 1, date});
+    const TZERC_OPER_BOUNDARY utc = Window(Sec(2024, 3, 4, 10), Sec(2024, 3, 4, 14)),
+                              local = Window(Sec(2024, 3, 4, 10), Sec(2024, 3, 4, 14), false, true),
+                              camera = Window(Sec(2024, 3, 4, 10), Sec(2024, 3, 4, 14), true),
+                              fromZero = Window(0, Sec(2024, 3, 4, 14)),
+                              reversed = Window(Sec(2024, 3, 4, 14), Sec(2024, 3, 4, 10));
+    const struct {
+        const char* what;
+        const TZERC_OPER_BOUNDARY* window;
+        std::vector<std::string> values;
+    } cases[] = {
+        {"UTC: the day before and after too", &utc, {"2024-03-03", "2024-03-04", "2024-03-05"}},
+        {"local: its dates only", &local, {"2024-03-04"}},
+        {"camera: every date", &camera, {"2024-03-02", "2024-03-03", "2024-03-04", "2024-03-05", "2024-03-06"}},
+        {"from 0", &fromZero, {"2024-03-02", "2024-03-03", "2024-03-04", "2024-03-05"}},
+        {"end before start: nothing matches", &reversed, {}},
+    };
+    for (const auto& c : cases) {
+        const TZERC_EVENT_QUERY q = Query(c.window);
+        EXPECT_EQ(values(&q), c.values) << c.what;
+    }
+}
+
+// Every generation of day database: seconds form, index form, and events without zone columns.
+TEST_F(EventSearch, ZoneFormsOfEveryGeneration)
+{
+    const uint32_t t = Sec(2024, 3, 4, 12);
+    InsertEvent(makeDB(s1, "2024-03-04"), {t, 0, 1, "seconds", 3600, 3600});
+    InsertEvent(makeDB(s1, "2024-03-05", "Cam01", 11), {t + 86400, 0, 2, "index", 44, 1});
+    const fs::path old = makeDB(s1, "2024-03-06", "Cam01", 11);
+    Exec(old.string(), "DROP TABLE event; CREATE TABLE event (eventserial INTEGER PRIMARY KEY AUTOINCREMENT, "
+                       "intervalserial NUMERIC, mfserial NUMERIC, locationid NUMERIC, recordtime NUMERIC, recordtimemsec "
+                       "NUMERIC, cameratime NUMERIC, cameratimemsec NUMERIC, eventid NUMERIC, value TEXT)");
+    IntervalRow interval{t + 2 * 86400 - 60, t + 2 * 86400 + 60};
+    interval.serial = 1;
+    interval.zone = 44;
+    interval.daylight = 1;
+    InsertInterval(old, interval);
+    Exec(old.string(), "INSERT INTO event(intervalserial, recordtime, recordtimemsec, cameratime, cameratimemsec, eventid, "
+                       "value) VALUES(1, " + std::to_string(t + 2 * 86400) + ", 5, " + std::to_string(t + 2 * 86400) +
+                           ", 6, 3, 'old')");
+    std::vector<TZERC_EVENT_RESULT> raw;
+    const auto got = search(nullptr, nullptr, &raw);
+    ASSERT_EQ(got.size(), 3u) << log.dump();
+    // Only the database without zone columns in its events needed the joined statement.
+    EXPECT_EQ(log.countPrefix("RetrieveEventFromOneDB - DB: " + old.string() + " prepare new stmt failed"), 1u) << log.dump();
+    EXPECT_EQ(log.countPrefix("RetrieveEventFromOneDB - DB: "), 1u) << log.dump();
+    for (size_t n = 0; n < raw.size(); ++n) {
+        const TZERC_EVENT_RESULT& r = raw[n];
+        SCOPED_TRACE(got[n].value);
+        for (const TZERC_TIMEPOINT_TZDS* p : {&r.tRecordTime, &r.tCameraTime}) {
+            EXPECT_EQ(p->wTimeZoneIndex, 44);
+            EXPECT_EQ(p->wDaylightSavingHours, 1);
+            EXPECT_EQ(p->nTimeZoneOffset, 3600);
+            EXPECT_EQ(p->sDaylightSavingOffset, 3600);
+            EXPECT_EQ(p->bOffsetFormGiven, 1);
+        }
+    }
+    EXPECT_EQ(got[2], (Got{t + 2 * 86400, 5, 3, "old"}));
+    EXPECT_EQ(raw[2].tCameraTime.dwMSec, 6u);
+}
+
+TEST_F(EventSearch, IdsAndValues)
+{
+    const uint32_t t = Sec(2024, 3, 4, 12);
+    const fs::path db = makeDB(s1, "2024-03-04");
+    const char* injection = "it's; DROP TABLE event;--";
+    InsertEvent(db, {t, 0, 1, "door1"});
+    InsertEvent(db, {t + 1, 0, 1, "door2"});
+    InsertEvent(db, {t + 2, 0, 2, injection});
+    InsertEvent(db, {t + 3, 0, 5, "x"});
+    InsertEvent(db, {t + 4, 0, 0x10005, "high bits"});  // only the low 16 bits of an id are compared
+    std::vector<uint16_t> ids = {1, 2, 5};
+    std::vector<const char*> vals = {"door2", injection, nullptr};
+    const TZERC_EVENT_QUERY q = Query(nullptr, &ids, &vals), plain = Query(nullptr, &ids);
+    EXPECT_EQ(values(&q), (std::vector<std::string>{"door2", injection, "x"}));
+    EXPECT_EQ(values(&plain), (std::vector<std::string>{"door1", "door2", injection, "x"}));
+    EXPECT_EQ(zerc_test::Query(db.string(), "SELECT COUNT(*) FROM event")[0][0], "5");
+}
+
+TEST_F(EventSearch, ChecksAndHandles)
+{
+    InsertEvent(makeDB(s1, "2024-03-04"), {Sec(2024, 3, 4, 12), 0, 1, "a"});
+    InsertEvent(makeDB(s1, "2024-03-05"), {Sec(2024, 3, 5, 12), 0, 1, "b"});
+    void* h = nullptr;
+    TZERC_EVENT_QUERY bad = Query();
+    bad.wSize = 40;
+    t_zerc_loc_handle wrong;
+    wrong.dwTag = ZERC_TAG_DB_HANDLE;
+    EXPECT_EQ(Zerc_GetEventFirst(loc, nullptr, nullptr), ERR_INVALID_ARG);
+    EXPECT_EQ(Zerc_GetEventFirst(&wrong, nullptr, &h), ERR_INVALID_HANDLE);
+    EXPECT_EQ(Zerc_GetEventFirst(loc, &bad, &h), E_ZERC_INCOMPATIBLE_STRUCT);
+    EXPECT_EQ(h, nullptr);
+    ASSERT_EQ(Zerc_GetEventFirst(loc, nullptr, &h), 0);
+    EXPECT_EQ(Zerc_GetEventFirst(loc, nullptr, &h), E_ZERC_NOT_NULL_HANDLE);
+    TZERC_EVENT_RESULT r{};
+    r.wSize = 48;
+    EXPECT_EQ(Zerc_GetEventNext(h, &r), E_ZERC_INCOMPATIBLE_STRUCT);
+    EXPECT_EQ(Zerc_GetEventNext(h, nullptr), ERR_INVALID_ARG);
+    r.wSize = ZERC_SIZE_EVENT_RESULT;
+    ASSERT_EQ(Zerc_GetEventNext(h, &r), 0);
+    EXPECT_STREQ(r.pszValue, "a");
+    EXPECT_EQ(Zerc_GetEventAbort(h), ERR_NOT_IMPLEMENT);
+    ASSERT_EQ(Zerc_GetEventNext(h, &r), 0);  // Abort changed nothing
+    EXPECT_STREQ(r.pszValue, "b");
+    EXPECT_EQ(Zerc_GetEventNext(h, &r), E_ZERC_NOT_FOUND);
+    EXPECT_EQ(Zerc_GetEventNext(h, &r), E_ZERC_NOT_FOUND);
+
+    // A metadata handle is not an event handle, and the other way round.
+    makeDB(s1, "2024-03-04");
+    fs::path meta;
+    ASSERT_EQ(InitAvailableMetaDB(handle, "Cam01", "", "2024-03-04", meta), 0);
+    TZERC_METADATA_QUERY mq{};
+    mq.wSize = ZERC_SIZE_METADATA_QUERY;
+    mq.dwStartSec = Sec(2024, 3, 4);
+    mq.dwEndSec = Sec(2024, 3, 4, 23);
+    mq.dwType = 1;
+    void* m = nullptr;
+    ASSERT_EQ(Zerc_GetMetadataFirst(loc, &mq, &m), 0) << log.dump();
+    EXPECT_EQ(Zerc_GetEventNext(m, &r), ERR_INVALID_HANDLE);
+    TZERC_METADATA_RESULT mr{};
+    mr.wSize = ZERC_SIZE_METADATA_RESULT;
+    EXPECT_EQ(Zerc_GetMetadataNext(h, &mr), ERR_INVALID_HANDLE);
+    EXPECT_EQ(Zerc_GetEventClose(&m), ERR_INVALID_HANDLE);
+    EXPECT_EQ(Zerc_GetMetadataClose(&h), ERR_INVALID_HANDLE);
+    EXPECT_EQ(Zerc_GetMetadataClose(&m), 0);
+    EXPECT_EQ(Zerc_GetEventClose(&h), 0);
+    EXPECT_EQ(h, nullptr);
+    EXPECT_EQ(Zerc_GetEventClose(&h), ERR_INVALID_HANDLE);
+    EXPECT_EQ(Zerc_GetEventClose(nullptr), ERR_INVALID_ARG);
+}
+
+// What a recording location writes, the search reads back unchanged.
+TEST_F(EventSearch, RoundTripThroughTheRecorder)
+{
+    TZERC_LOC_OPENOPT o;
+    std::memset(&o, 0, sizeof o);
+    o.wSize = ZERC_SIZE_OPEN_LOCATION;
+    std::strcpy(o.szLocation, "LocCam01");
+    o.dwFlags = ZERC_LOC_OPEN_RECORDING;
+    t_zerc_loc_handle* rec = nullptr;
+    ASSERT_EQ(Zerc_OpenLocation(handle, &rec, &o), 0);
+    locations.push_back(rec);
+    const uint32_t t = Sec(2024, 3, 4, 12);
+    TZERC_EVENT_RESULT in[3];
+    const char* texts[] = {"it's; DROP TABLE event;--", "b", "c"};
+    for (int i = 0; i < 3; ++i) {
+        in[i] = TZERC_EVENT_RESULT{};
+        in[i].wSize = ZERC_SIZE_EVENT_RESULT;
+        in[i].tRecordTime.dwSec = t + 86400 * uint32_t(2 - i);
+        in[i].tRecordTime.dwMSec = 250;
+        in[i].tRecordTime.wTimeZoneIndex = 44;  // index form: +3600
+        in[i].tCameraTime = in[i].tRecordTime;
+        in[i].dwEventID = uint32_t(i + 1);
+        in[i].pszValue = texts[i];
+    }
+    ASSERT_EQ(Zerc_InputEvents(rec, 3, in), 0) << log.dump();
+    std::vector<TZERC_EVENT_RESULT> raw;
+    const auto got = search(nullptr, nullptr, &raw);
+    EXPECT_EQ(got, (std::vector<Got>{{t, 250, 3, "c"}, {t + 86400, 250, 2, "b"}, {t + 2 * 86400, 250, 1, texts[0]}}));
+    ASSERT_EQ(raw.size(), 3u);
+    EXPECT_EQ(raw[0].tRecordTime.nTimeZoneOffset, 3600);
+    EXPECT_EQ(raw[0].tRecordTime.wTimeZoneIndex, 44);
+}
+
+// ---------------------------------------------------------------- metadata
+
+void InsertSample(const fs::path& meta, const std::string& table, int64_t ms, const std::string& value)
+{
+    sqlite3* h = nullptr;
+    ASSERT_EQ(sqlite3_open_v2(meta.c_str(), &h, SQLITE_OPEN_READWRITE, nullptr), SQLITE_OK);
+    sqlite3_stmt* st = nullptr;
+    ASSERT_EQ(sqlite3_prepare_v2(h, ("INSERT INTO " + table + "(time, value) VALUES(?, ?)").c_str(), -1, &st, nullptr),
+              SQLITE_OK) << sqlite3_errmsg(h);
+    sqlite3_bind_int64(st, 1, ms);
+    sqlite3_bind_blob(st, 2, value.data(), int(value.size()), SQLITE_TRANSIENT);
+    EXPECT_EQ(sqlite3_step(st), SQLITE_DONE) << sqlite3_errmsg(h);
+    sqlite3_finalize(st);
+    sqlite3_close(h);
+}
+
+class MetadataSearch : public QueryFixture {
+protected:
+    // <storage>/<date>/Cam01/<date>.meta from the template.
+    fs::path makeMeta(const std::string& storage, const std::string& date)
+    {
+        const fs::path dir = fs::path(storage) / date / "Cam01";
+        fs::create_directories(dir);
+        const fs::path meta = dir / (date + ".meta");
+        EXPECT_EQ(InitMetaDB(handle, meta), 0);
+        return meta;
+    }
+    struct Got {
+        uint32_t sec, ms;
+        std::string value;
+        bool operator==(const Got& o) const { return sec == o.sec && ms == o.ms && value == o.value; }
+    };
+    std::vector<Got> search(uint64_t startMs, uint64_t endMs, uint32_t type = 1, ZRESULT* first = nullptr)
+    {
+        TZERC_METADATA_QUERY q{};
+        q.wSize = ZERC_SIZE_METADATA_QUERY;
+        q.dwStartSec = uint32_t(startMs / 1000);
+        q.dwStartMSec = uint32_t(startMs % 1000);
+        q.dwEndSec = uint32_t(endMs / 1000);
+        q.dwEndMSec = uint32_t(endMs % 1000);
+        q.dwType = type;
+        std::vector<Got> out;
+        void* h = nullptr;
+        const ZRESULT sc = Zerc_GetMetadataFirst(loc, &q, &h);
+        if (first)
+            *first = sc;
+        if (sc != ZERC_OK) {
+            EXPECT_EQ(h, nullptr);
+            return out;
+        }
+        TZERC_METADATA_RESULT r;
+        for (;;) {
+            std::memset(&r, 0, sizeof r);
+            r.wSize = ZERC_SIZE_METADATA_RESULT;
+            const ZRESULT n = Zerc_GetMetadataNext(h, &r);
+            if (n != ZERC_OK) {
+                EXPECT_EQ(n, E_ZERC_NOT_FOUND);
+                break;
+            }
+            out.push_back({r.tTime.dwSec, r.tTime.dwMSec, std::string(reinterpret_cast<const char*>(r.pbyValue), r.dwValueLen)});
+            if (out.size() > 10000)
+                break;
+        }
+        EXPECT_EQ(Zerc_GetMetadataNext(h, &r), E_ZERC_NOT_FOUND);
+        EXPECT_EQ(Zerc_GetMetadataClose(&h), 0);
+        return out;
+    }
+};
+
+TEST_F(MetadataSearch, Checks)
+{
+    makeMeta(s1, "2024-03-04");
+    void* h = nullptr;
+    TZERC_METADATA_QUERY q{};
+    q.wSize = ZERC_SIZE_METADATA_QUERY;
+    q.dwEndSec = Sec(2024, 3, 5);
+    q.dwType = 3;
+    EXPECT_EQ(Zerc_GetMetadataFirst(loc, nullptr, &h), E_ZERC_INCOMPATIBLE_STRUCT);
+    EXPECT_EQ(Zerc_GetMetadataFirst(loc, &q, &h), ERR_NOT_IMPLEMENT);
+    EXPECT_EQ(h, nullptr);
+    EXPECT_EQ(Zerc_GetMetadataFirst(loc, &q, nullptr), ERR_INVALID_ARG);
+    q.dwType = 2;
+    ASSERT_EQ(Zerc_GetMetadataFirst(loc, &q, &h), 0);
+    TZERC_METADATA_RESULT r{};
+    r.wSize = ZERC_SIZE_EVENT_RESULT;
+    EXPECT_EQ(Zerc_GetMetadataNext(h, &r), E_ZERC_INCOMPATIBLE_STRUCT);
+    EXPECT_EQ(Zerc_GetMetadataClose(&h), 0);
+    ZRESULT first = 0;
+    EXPECT_TRUE(search(uint64_t(Sec(2024, 4, 1)) * 1000, uint64_t(Sec(2024, 4, 2)) * 1000, 1, &first).empty());
+    EXPECT_EQ(first, E_ZERC_NOT_FOUND);
+}
+
+// Samples of today's epoch milliseconds (far above 32 bits) are found by a window around them.
+TEST_F(MetadataSearch, MillisecondsOfRealTimes)
+{
+    const uint32_t now = uint32_t(time(nullptr));
+    const std::string date = DateOf(now);
+    const fs::path meta = makeMeta(s1, date);
+    InsertSample(meta, "human", int64_t(now) * 1000 + 250, "now");
+    InsertSample(meta, "human", int64_t(now) * 1000 + 20000, "later");
+    EXPECT_EQ(search(uint64_t(now - 10) * 1000, uint64_t(now + 10) * 1000), (std::vector<Got>{{now, 250, "now"}}));
+}
+
+// Three storages of one date and a storage path with an apostrophe: one time order.
+TEST_F(MetadataSearch, StoragesOfADateMerged)
+{
+    const std::string s3 = root("s'3");
+    ASSERT_EQ(add(s3), 0);
+    const uint32_t t = Sec(2024, 3, 4, 12);
+    const fs::path a = makeMeta(s1, "2024-03-04"), b = makeMeta(s2, "2024-03-04"), c = makeMeta(s3, "2024-03-04");
+    InsertSample(a, "cellmotion", int64_t(t) * 1000 + 3, "a3");
+    InsertSample(b, "cellmotion", int64_t(t) * 1000 + 1, "b1");
+    InsertSample(c, "cellmotion", int64_t(t) * 1000 + 2, "c2");
+    InsertSample(c, "cellmotion", int64_t(t) * 1000 + 4, "c4");
+    InsertSample(a, "human", int64_t(t) * 1000 + 5, "human");
+    EXPECT_EQ(search(uint64_t(t) * 1000, uint64_t(t + 1) * 1000, 2),
+              (std::vector<Got>{{t, 1, "b1"}, {t, 2, "c2"}, {t, 3, "a3"}, {t, 4, "c4"}}))
+        << log.dump();
+    EXPECT_EQ(log.countPrefix("Zerc_GetMetadataNext - attach DB"), 0u) << log.dump();
+}
+
+TEST_F(MetadataSearch, DatesReadAndOddSamples)
+{
+    const uint32_t t = Sec(2024, 3, 4, 12);
+    for (const char* date : {"2024-03-02", "2024-03-03", "2024-03-04", "2024-03-05", "2024-03-06"})
+        InsertSample(makeMeta(s1, date), "human", int64_t(t) * 1000, date);
+    EXPECT_EQ(search(uint64_t(Sec(2024, 3, 4, 10)) * 1000, uint64_t(Sec(2024, 3, 4, 14)) * 1000),
+              (std::vector<Got>{{t, 0, "2024-03-03"}, {t, 0, "2024-03-04"}, {t, 0, "2024-03-05"}}));
+    // Time 0 and an empty value come back, with a warning each.
+    const fs::path meta = makeMeta(s2, "1970-01-01");
+    InsertSample(meta, "human", 0, "zero");
+    InsertSample(meta, "human", 5, "");
+    log.clear();
+    EXPECT_EQ(search(0, 10), (std::vector<Got>{{0, 0, "zero"}, {0, 5, ""}}));
+    EXPECT_EQ(log.count("Zerc_GetMetadataNext - step db got invalid data"), 2u) << log.dump();
+}
+
+// A date whose first file cannot be read yields nothing, even with a readable file on another storage.
+TEST_F(MetadataSearch, UnreadableFirstFileSkipsItsDate)
+{
+    const uint32_t t = Sec(2024, 3, 4, 12);
+    const fs::path a = makeMeta(s1, "2024-03-04"), b = makeMeta(s2, "2024-03-04"), c = makeMeta(s1, "2024-03-05");
+    InsertSample(b, "human", int64_t(t) * 1000, "b");
+    InsertSample(c, "human", int64_t(t) * 1000 + 1, "c");
+    { std::ofstream(a.string(), std::ios::trunc) << "not a database at all, long enough to be read as a header....."; }
+    EXPECT_EQ(search(uint64_t(t - 60) * 1000, uint64_t(t + 60) * 1000), (std::vector<Got>{{t, 1, "c"}})) << log.dump();
+    EXPECT_EQ(log.countPrefix("Zerc_GetMetadataNext - prepare stmt: "), 1u) << log.dump();
+}
+
+} // namespace
