@@ -194,7 +194,7 @@ Item {
         }
         Text {
             objectName: "tagText"
-            x: 8
+            x: 4
             width: parent.width - x - deleteButtonItem.width
             anchors.verticalCenter: parent.verticalCenter
             text: box.text

@@ -147,6 +147,57 @@ Tree {
 
     TableViewColumn { role: "dataRole" }
 
+    // A row: its three-state box (a click on it is a check-box click) and the name.
+    itemDelegate: Item {
+        id: cell
+        readonly property var dataMap: styleData.value && typeof styleData.value === "object" ? styleData.value : ({})
+        readonly property var rowIndex: styleData.index
+        SelectionCheckControl {
+            id: check
+            treeId: cell.rowIndex && cell.rowIndex.valid ? root._treeId(cell.rowIndex) : undefined
+            selectionModel: selModel
+        }
+        Rectangle {
+            id: box
+            objectName: "selectionCheckBox"
+            x: 4
+            width: 16
+            height: 16
+            anchors.verticalCenter: parent.verticalCenter
+            radius: 2
+            color: check.checkState === Qt.Checked ? "#3498db" : "transparent"
+            border.width: 1
+            border.color: check.checkState === Qt.Unchecked ? "#9fa1a3" : "#3498db"
+            opacity: root.disableCheckRows ? 0.3 : 1
+            Rectangle {
+                anchors.centerIn: parent
+                width: 8
+                height: 8
+                color: "#3498db"
+                visible: check.checkState === Qt.PartiallyChecked
+            }
+            MouseArea {
+                anchors.fill: parent
+                enabled: !root.disableCheckRows
+                onClicked: {
+                    var type = selModel.getSelectionType(check.treeId)
+                    root.checkBoxClicked(root.handleClickCheckBox(type, cell.rowIndex), cell.rowIndex, cell.dataMap)
+                }
+            }
+        }
+        Text {
+            x: box.x + box.width + 8
+            width: parent.width - x - 4
+            anchors.verticalCenter: parent.verticalCenter
+            text: cell.dataMap.nameRole !== undefined ? String(cell.dataMap.nameRole) : ""
+            color: "#ffffff"
+            elide: Text.ElideRight
+            textFormat: Text.PlainText
+            font.pixelSize: 14
+            font.bold: root.filterString !== "" && text.toLowerCase().indexOf(root.filterString.toLowerCase()) >= 0
+        }
+    }
+
     SelectionModel {
         id: selModel
         originalModel: root.model
