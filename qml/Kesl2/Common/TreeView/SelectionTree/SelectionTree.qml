@@ -25,6 +25,8 @@ Tree {
 
     property var _reserved: []
 
+    // whether a row's box may be used (the device form asks its data map)
+    function _rowEnabled(dataMap) { return true }
     function _valid(index) { return index !== null && index !== undefined && index.valid }
     function _treeId(index) { return model.data(index, verifyTreeIdRole) }
     function _match(role, value) {
@@ -168,7 +170,8 @@ Tree {
             color: check.checkState === Qt.Checked ? "#3498db" : "transparent"
             border.width: 1
             border.color: check.checkState === Qt.Unchecked ? "#9fa1a3" : "#3498db"
-            opacity: root.disableCheckRows ? 0.3 : 1
+            readonly property bool usable: !root.disableCheckRows && root._rowEnabled(cell.dataMap)
+            opacity: usable ? 1 : 0.3
             Rectangle {
                 anchors.centerIn: parent
                 width: 8
@@ -178,7 +181,7 @@ Tree {
             }
             MouseArea {
                 anchors.fill: parent
-                enabled: !root.disableCheckRows
+                enabled: box.usable
                 onClicked: {
                     var type = selModel.getSelectionType(check.treeId)
                     root.checkBoxClicked(root.handleClickCheckBox(type, cell.rowIndex), cell.rowIndex, cell.dataMap)

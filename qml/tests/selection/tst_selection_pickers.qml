@@ -1,0 +1,104 @@
+import QtQuick 2.15
+import QtTest 1.2
+import "qrc:/Kesl2/Common/TreeView/SelectionTree"
+import "qrc:/Kesl2/Common/LogicalTreeSelection"
+import "SelectionFixtures.js" as Fx
+
+// The device form of the selection tree (rows its data map disables, its boxes clicked) and the
+// plain subtree-and-ancestors selection of the logical-tree picker.
+TestCase {
+    id: tc
+    name: "SelectionPickers"
+    width: 400
+    height: 500
+    visible: true
+    when: windowShown
+
+    Component { id: deviceTreeComponent; SelectionDeviceTree { width: 300; height: 450 } }
+    Component { id: ctrlComponent; SelectionCtrl {} }
+    Component { id: spyComponent; SignalSpy {} }
+
+    function hierarchical() { return modelFixture.hierarchical(modelFixture.build(Fx.topology())) }
+    function findAll(item, name, out) {
+        out = out || []
+        for (var i = 0; i < item.children.length; ++i) {
+            var c = item.children[i]
+            if (c.objectName === name)
+                out.push(c)
+            findAll(c, name, out)
+        }
+        return out
+    }
+    // the check box of the shown row with that name
+    function boxOf(t, name) {
+        var boxes = findAll(t, "selectionCheckBox")
+        for (var i = 0; i < boxes.length; ++i) {
+            var texts = boxes[i].parent.children
+            for (var k = 0; k < texts.length; ++k)
+                if (texts[k].text === name && boxes[i].visible)
+                    return boxes[i]
+        }
+        return null
+    }
+
+    function test_disabled_rows_by_data_key() {
+        var t = createTemporaryObject(deviceTreeComponent, tc, { enableCheckBoxByDataRoleValue: "enabledRole" })
+        t.model = hierarchical()
+        t.selectAll(t.findModelIndexByTreeId("F_1"))
+        compare(t.selectionModel.getSelectionType("F_1/E_1"), SelectionType.unselected)
+        compare(t.selectionModel.getSelectionType("F_1/C_1"), SelectionType.selected)
+        compare(t.selectionModel.getSelectionType("F_1"), SelectionType.partialSelected)
+        // without the key every row can be checked
+        t.enableCheckBoxByDataRoleValue = ""
+        t.selectAll(t.findModelIndexByTreeId("F_1"))
+        compare(t.selectionModel.getSelectionType("F_1"), SelectionType.selected)
+    }
+
+    function test_box_clicks() {
+        var t = createTemporaryObject(deviceTreeComponent, tc, { enableCheckBoxByDataRoleValue: "enabledRole" })
+        t.model = hierarchical()
+        t.expandRootItem()
+        waitForRendering(t)
+        var clicks = createTemporaryObject(spyComponent, tc, { target: t, signalName: "checkBoxClicked" })
+        var box = boxOf(t, "Station 1")
+        verify(box !== null)
+        mouseClick(box)
+        compare(clicks.count, 1)
+        compare(clicks.signalArguments[0][0], true)
+        compare(clicks.signalArguments[0][2].nameRole, "Station 1")
+        compare(t.getCurrentSelectedIds().sort(), ["S_1", "S_1/C_1", "S_1/C_2", "S_1/C_3"])
+        mouseClick(box)
+        compare(clicks.signalArguments[1][0], false)
+        compare(t.getCurrentSelectedIds(), [])
+        // the disabled row's box ignores clicks
+        var io = boxOf(t, "IO Box")
+        verify(io !== null)
+        verify(!io.usable)
+        mouseClick(io)
+        compare(clicks.count, 2)
+    }
+
+    // logical tree: [clicked ids in order] -> selected ids
+    function test_logical_selection_data() {
+        return [
+            { tag: "camera takes its ancestors", clicks: ["S_1/C_2"], ids: ["R", "S_1", "S_1/C_2"] },
+            { tag: "station takes its subtree", clicks: ["S_1"], ids: ["R", "S_1", "S_1/C_1", "S_1/C_2", "S_1/C_3"] },
+            { tag: "last camera out takes the ancestors", clicks: ["S_1/C_2", "S_1/C_2"], ids: [] },
+            { tag: "a sibling keeps the station", clicks: ["S_1/C_1", "S_1/C_2", "S_1/C_1"], ids: ["R", "S_1", "S_1/C_2"] },
+            { tag: "another branch keeps the root", clicks: ["S_1/C_1", "C_9", "S_1/C_1"], ids: ["C_9", "R"] },
+            { tag: "deselecting a station drops its subtree", clicks: ["S_1", "S_1"], ids: [] }
+        ]
+    }
+    function test_logical_selection(data) {
+        var m = hierarchical()
+        var ctrl = createTemporaryObject(ctrlComponent, tc, { model: m, idRole: 257 })
+        var changes = createTemporaryObject(spyComponent, tc, { target: ctrl, signalName: "selectedIDListChanged" })
+        data.clicks.forEach(function (id) {
+            ctrl.toggle(m.match(m.index(0, 0), 257, id, 1, Qt.MatchExactly | Qt.MatchRecursive)[0])
+        })
+        compare(ctrl.selectedIDList.slice().sort(), data.ids)
+        compare(changes.count, data.clicks.length)
+        ctrl.clear()
+        compare(ctrl.selectedIDList, [])
+    }
+}
