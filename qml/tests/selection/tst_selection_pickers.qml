@@ -2,6 +2,8 @@ import QtQuick 2.15
 import QtTest 1.2
 import "qrc:/Kesl2/Common/TreeView/SelectionTree"
 import "qrc:/Kesl2/Common/LogicalTreeSelection"
+import "qrc:/Kesl2/Common/CameraSelectionPanel"
+import QtQml.Models 2.15
 import "SelectionFixtures.js" as Fx
 
 // The device form of the selection tree (rows its data map disables, its boxes clicked) and the
@@ -17,6 +19,55 @@ TestCase {
     Component { id: deviceTreeComponent; SelectionDeviceTree { width: 300; height: 450 } }
     Component { id: ctrlComponent; SelectionCtrl {} }
     Component { id: spyComponent; SignalSpy {} }
+    Component { id: itemSelectionComponent; ItemSelectionModel {} }
+    Component { id: stationCtrlComponent; SingleStationTreeSelectionCtrl {} }
+
+    // the single-station picker's selection: the tree toggles the clicked row, the control spreads it
+    function stationPicker(disabled) {
+        var m = hierarchical()
+        var sel = createTemporaryObject(itemSelectionComponent, tc, { model: m })
+        var ctrl = createTemporaryObject(stationCtrlComponent, tc, { selection: sel, disabledCamIDList: disabled || [] })
+        return { m: m, sel: sel, ctrl: ctrl,
+                 at: function (id) { return m.match(m.index(0, 0), 257, id, 1, Qt.MatchExactly | Qt.MatchRecursive)[0] },
+                 click: function (id) {
+                     var i = this.at(id)
+                     sel.select(i, ItemSelectionModel.Toggle)
+                     ctrl.rowClicked(i)
+                 },
+                 ids: function () { return ctrl.getSelectedIDList().sort() } }
+    }
+
+    function test_station_picker_disabled_camera() {
+        var p = stationPicker(["N_S_1/C_2"])
+        p.click("S_1")
+        compare(p.ids(), ["R", "S_1", "S_1/C_1", "S_1/C_3"])
+        compare(p.ctrl.getSelectedCameraIDList().sort(), ["N_S_1/C_1", "N_S_1/C_3"])
+        verify(p.ctrl.hasCameraSelected)
+        // a click on the disabled camera changes nothing
+        p.click("S_1/C_2")
+        compare(p.ids(), ["R", "S_1", "S_1/C_1", "S_1/C_3"])
+    }
+
+    function test_station_picker_deselecting() {
+        var p = stationPicker(["N_S_1/C_2"])
+        p.click("S_1")
+        p.click("S_1/C_1")
+        compare(p.ids(), ["R", "S_1", "S_1/C_3"])
+        p.click("S_1/C_3")
+        compare(p.ids(), [])
+        verify(!p.ctrl.hasCameraSelected)
+    }
+
+    function test_station_picker_by_node_id() {
+        var p = stationPicker()
+        p.ctrl.selectionByNodeId(["N_F_1", "N_S_1/C_1", "N_C_9"])
+        // only rows just below the root count
+        compare(p.ids(), ["C_9", "F_1", "F_1/C_1", "F_1/E_1", "R"])
+        compare(p.ctrl.getSelectedCameraIDList().sort(), ["N_C_9", "N_F_1/C_1"])
+        p.sel.clear()
+        p.ctrl.selectAll()
+        compare(p.ids().length, 9)
+    }
 
     function hierarchical() { return modelFixture.hierarchical(modelFixture.build(Fx.topology())) }
     function findAll(item, name, out) {
