@@ -5,6 +5,7 @@ import "qrc:/Kesl2/Common/LogicalTreeSelection"
 import "qrc:/Kesl2/Common/CameraSelectionPanel"
 import QtQml.Models 2.15
 import "SelectionFixtures.js" as Fx
+import "qrc:/Kesl2/Common/DeviceLogicalTree/DeviceLogicalTreeIcons.js" as Icons
 
 // The device form of the selection tree (rows its data map disables, its boxes clicked) and the
 // plain subtree-and-ancestors selection of the logical-tree picker.
@@ -19,6 +20,40 @@ TestCase {
     Component { id: deviceTreeComponent; SelectionDeviceTree { width: 300; height: 450 } }
     Component { id: ctrlComponent; SelectionCtrl {} }
     Component { id: spyComponent; SignalSpy {} }
+    Component { id: imageComponent; Image {} }
+
+    function test_logical_tree_icons_data() {
+        return [
+            { tag: "box", type: 1, connected: true, dark: false, name: "icon_global_camera.svg" },
+            { tag: "box dark", type: 1, connected: true, dark: true, name: "icon_settings_camera.svg" },
+            { tag: "box dark off", type: 1, connected: false, dark: true, name: "icon_global_camera_Disconnected_dark.svg" },
+            { tag: "bullet off", type: 2, connected: false, dark: false, name: "icon_global_camera_Bullets_Disconnected.svg" },
+            { tag: "ptz dark", type: 4, connected: true, dark: true, name: "icon_global_camera_PTZ_dark.svg" },
+            { tag: "fisheye", type: 7, connected: true, dark: false, name: "icon_global_camera_PanoramicFishEye.svg" },
+            { tag: "video server off dark", type: 9, connected: false, dark: true, name: "icon_global_camera_VideoServer_or_NVR_Disconnected_dark.svg" },
+            { tag: "multi-angle", type: 11, connected: true, dark: false, name: "icon_global_camera_ma.svg" },
+            { tag: "external device", type: 10, connected: true, dark: false, name: "icon_settings_ioBox_white.svg" },
+            { tag: "unknown type", type: 42, connected: true, dark: false, name: "icon_global_camera_Disconnected_dark.svg" }
+        ]
+    }
+    function test_logical_tree_icons(data) {
+        var path = Icons.cameraIcon(data.type, data.connected, data.dark)
+        compare(path, "../../img/" + data.name)
+        var img = createTemporaryObject(imageComponent, tc, { source: "qrc:/Kesl2/img/" + data.name })
+        tryCompare(img, "status", Image.Ready)
+    }
+
+    // every name of the table is in the resource
+    function test_logical_tree_icon_set_complete() {
+        var names = []
+        for (var t in Icons.cameraIcons)
+            names = names.concat(Icons.cameraIcons[t])
+        compare(names.length, 40)
+        names.forEach(function (n) {
+            var img = createTemporaryObject(imageComponent, tc, { source: "qrc:/Kesl2/" + n.replace("../../", "") })
+            tryCompare(img, "status", Image.Ready, 2000, n)
+        })
+    }
     Component { id: itemSelectionComponent; ItemSelectionModel {} }
     Component { id: stationCtrlComponent; SingleStationTreeSelectionCtrl {} }
 
