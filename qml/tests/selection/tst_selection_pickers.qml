@@ -164,6 +164,25 @@ TestCase {
         compare(clicks.count, 2)
     }
 
+    function test_filter_string_and_tip() {
+        var t = createTemporaryObject(deviceTreeComponent, tc, { height: 120 })
+        t.model = hierarchical()
+        t.expandRootItem()
+        t.filterString = "cam t"
+        waitForRendering(t)
+        var names = findAll(t, "selectionRowName").filter(function (n) { return n.visible && n.text !== "" })
+        var bold = names.filter(function (n) { return n.matched }).map(function (n) { return n.text }).sort()
+        compare(bold, ["Cam Three", "Cam Two"])
+        names.forEach(function (n) { compare(n.font.bold, n.matched, n.text) })
+        // clearing the filter brings the regular face back
+        t.filterString = ""
+        names.forEach(function (n) { verify(!n.font.bold, n.text) })
+        compare(names[0].font.family, names[names.length - 1].font.family)
+        var hides = createTemporaryObject(spyComponent, tc, { target: t, signalName: "hideTip" })
+        t.flickableItem.contentY = 40
+        verify(hides.count > 0)
+    }
+
     // logical tree: [clicked ids in order] -> selected ids
     function test_logical_selection_data() {
         return [

@@ -1,6 +1,7 @@
 import QtQuick 2.15
 import QtQuick.Controls 1.4
 import "../../Topology"
+import "../../../fonts"
 import ".."
 import "."
 
@@ -189,6 +190,9 @@ Tree {
             }
         }
         Text {
+            objectName: "selectionRowName"
+            readonly property bool matched: root.filterString !== ""
+                                            && text.toLowerCase().indexOf(root.filterString.toLowerCase()) >= 0
             x: box.x + box.width + 8
             width: parent.width - x - 4
             anchors.verticalCenter: parent.verticalCenter
@@ -197,7 +201,8 @@ Tree {
             elide: Text.ElideRight
             textFormat: Text.PlainText
             font.pixelSize: 14
-            font.bold: root.filterString !== "" && text.toLowerCase().indexOf(root.filterString.toLowerCase()) >= 0
+            font.bold: matched
+            font.family: matched ? RobotoMedium.name : RobotoRegular.name
         }
     }
 
