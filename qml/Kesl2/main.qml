@@ -13,6 +13,7 @@ import "KorvQuick/KvButton"
 import "KorvQuick/KvTip"
 import "KorvQuick/KvInputBox"
 import "KorvQuick/KvTextArea"
+import "KorvQuick/KvTagInputBox"
 
 // The one main window of the client: chooses the start-up mode, shows the sign-in page and, once
 // signed in, the main document of the mode.
@@ -43,6 +44,12 @@ FramelessWindow {
     // The component library's appearance follows the product style.
     Binding {
         target: KvStateStyleRectAppearance; property: "focusHighlightColor"
+        value: keslWin.styleCommon.importantHintColor
+        when: keslWin.styleCommon.importantHintColor !== undefined
+        restoreMode: Binding.RestoreBindingOrValue
+    }
+    Binding {
+        target: KvTagInputBoxAppearance; property: "focusHighlightColor"
         value: keslWin.styleCommon.importantHintColor
         when: keslWin.styleCommon.importantHintColor !== undefined
         restoreMode: Binding.RestoreBindingOrValue
