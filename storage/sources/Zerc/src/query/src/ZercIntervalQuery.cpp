@@ -4,6 +4,7 @@
 
 #include "ZercDBHandle.h"
 #include "ZercDBModule.h"
+#include "ZercDBSchema.h"
 #include "ZercDayDB.h"
 #include "ZercSQLCond.h"
 #include "ZercStorageLayout.h"
@@ -90,6 +91,22 @@ void FillZone(bool offsetForm, int32_t zone, int16_t daylight, TZERC_TIMEPOINT_T
     }
 }
 
+// `text` with the day database's zone form (its info value "zerc_version_major", NULL when missing) as
+// one more column; the test is the one IsTZDSOffsetDB makes (above 11: seconds form). Empty when the
+// text has no column list to extend.
+std::string WithFormColumn(const std::string& text)
+{
+    static const std::string from = " FROM timeinterval";
+    const size_t at = text.find(from);
+    if (at == std::string::npos)
+        return std::string();
+    std::string sql = text.substr(0, at);
+    sql += ", (SELECT CAST(value AS INT) FROM info WHERE key = " +
+           Utility::QuoteSQLText(KRVN::SDK::Zerc::szInfoKeyVersionMajor) + ")";
+    sql += text.substr(at);
+    return sql;
+}
+
 // Reads the rows of one text per database (index or seconds form, today or other days). A database that
 // cannot be opened or whose statement fails gives no rows and a warning; the others still count.
 void ReadIntervals(const TQUERNASO_WORKING_FN* table, const std::vector<fs::path>& databases, const std::string* texts,
@@ -105,11 +122,29 @@ void ReadIntervals(const TQUERNASO_WORKING_FN* table, const std::vector<fs::path
             continue;
         }
         const bool today = Utility::IsToday(database.stem().string());
-        const bool offsetForm = Utility::IsTZDSOffsetDB(table, keeper.GetConnection());
-        const std::string& sql = texts[(offsetForm ? 2 : 0) + (today ? 0 : 1)];
-        ZRESULT sc = Utility::DBStatus(table->pfPrepareStmt(stmt, sql.c_str(), sql.size()));
-        if (!ZERC_FAILED(sc))
-            sc = Utility::DBStatus(table->pfRunStmt(stmt));
+        // When both zone forms ask the same (a UTC window), the form rides along as a last column: one
+        // statement instead of a separate read of it. Should that statement fail (no info table, say),
+        // the database is read the two-step way below, with the same rows.
+        const std::string& indexText = texts[today ? 0 : 1];
+        const std::string& secondsText = texts[2 + (today ? 0 : 1)];
+        bool formInRow = false, offsetForm = false;
+        ZRESULT sc = E_ZERC_NOT_FOUND;
+        if (indexText == secondsText) {
+            const std::string sql = WithFormColumn(indexText);
+            if (!sql.empty()) {
+                sc = Utility::DBStatus(table->pfPrepareStmt(stmt, sql.c_str(), sql.size()));
+                if (!ZERC_FAILED(sc))
+                    sc = Utility::DBStatus(table->pfRunStmt(stmt));
+                formInRow = !ZERC_FAILED(sc);
+            }
+        }
+        if (!formInRow) {
+            offsetForm = Utility::IsTZDSOffsetDB(table, keeper.GetConnection());
+            const std::string& sql = offsetForm ? secondsText : indexText;
+            sc = Utility::DBStatus(table->pfPrepareStmt(stmt, sql.c_str(), sql.size()));
+            if (!ZERC_FAILED(sc))
+                sc = Utility::DBStatus(table->pfRunStmt(stmt));
+        }
         if (ZERC_FAILED(sc)) {
             ZERC_LOG_WARNING("CZercQueryTimeInterval - query day database: %s failed scRet: %x", database.c_str(),
                              unsigned(sc));
@@ -137,10 +172,16 @@ void ReadIntervals(const TQUERNASO_WORKING_FN* table, const std::vector<fs::path
             bind(16, ZERC_DB_COL_INT32, &status);
             bind(17, ZERC_DB_COL_TEXT, &meta);
         }
+        int64_t version = 0;
+        if (formInRow)
+            bind(withTexts ? 18 : 15, ZERC_DB_COL_INT64, &version);
+        const std::string path = database.string();
         for (sc = Utility::DBStatus(table->pfPreFetchStmt(stmt)); MoreRows(sc);
              sc = Utility::DBStatus(table->pfFetchStmt(stmt))) {
+            if (formInRow)
+                offsetForm = version > 11;
             tZercQueryFullTimeIntervalInfo row;
-            row.database = database.string();
+            row.database = path;
             row.startRecord.dwSec = v[0];
             row.startRecord.dwMSec = v[1];
             row.endRecord.dwSec = v[2];
