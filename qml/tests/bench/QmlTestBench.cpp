@@ -12,6 +12,7 @@
 #include <QQmlEngine>
 #include <QQuickWindow>
 #include <QRegularExpression>
+#include <QResource>
 #include <QUrl>
 #include <QXmlStreamReader>
 
@@ -283,6 +284,16 @@ bool BenchControl::isWellFormedXml(const QString &text) const
     while (!reader.atEnd())
         reader.readNext();
     return !reader.hasError();
+}
+
+bool BenchControl::registerResource(const QString &file)
+{
+    return QResource::registerResource(file);
+}
+
+bool BenchControl::unregisterResource(const QString &file)
+{
+    return QResource::unregisterResource(file);
 }
 
 bool BenchControl::usePreferences(const QString &file)

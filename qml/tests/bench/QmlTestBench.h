@@ -75,6 +75,12 @@ public:
     Q_INVOKABLE QStringList openedUrls() const { return m_openedUrls; }
     Q_INVOKABLE void clearOpenedUrls() { m_openedUrls.clear(); }
 
+    // Adds (removes) a binary resource file (rcc -binary) to the resources, as the host's --rcc
+    // option does; false when the file is not a resource file. Removing takes the files out of the
+    // tree at once but answers false while something still holds the file's memory.
+    Q_INVOKABLE bool registerResource(const QString &file);
+    Q_INVOKABLE bool unregisterResource(const QString &file);
+
     // Whether a text is a well-formed XML document (QXmlStreamReader reads it to the end without error).
     Q_INVOKABLE bool isWellFormedXml(const QString &text) const;
 

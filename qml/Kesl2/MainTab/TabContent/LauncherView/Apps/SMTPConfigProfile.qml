@@ -1,0 +1,25 @@
+import QtQuick 2.15
+import ".."
+import "../../.."
+import "../../../../Common/UserPermission"
+import "../../../../Setting"
+
+// The launcher's "SMTP" application.
+QtObject {
+    readonly property int category: LauncherType.category.sysConfig
+    readonly property string categoryName: QT_TRANSLATE_NOOP("VariableTrans", "System config")
+    readonly property int type: LauncherType.system.smtp
+    readonly property string name: QT_TRANSLATE_NOOP("VariableTrans", "SMTP")
+    readonly property string description: QT_TRANSLATE_NOOP("VariableTrans", "Set up SMTP.")
+    readonly property string iconSource: "qrc:/Kesl2/img/icon_launcher_smtp.svg"
+    readonly property bool hasPermmsion: UserPermission.hasSmtpSettings
+    readonly property var tab: ({
+        type: MainTabType.setting,
+        unique: true,
+        source: "qrc:/Kesl2/MainTab/TabContent/ConfigurationView/ConfigurationView.qml",
+        iconSource: "qrc:/Kesl2/img/icon_drag_smtp.svg",
+        tipName: "Settings",
+        configCategoryType: SettingType.category.system,
+        configFolderName: "Network"
+    })
+}
