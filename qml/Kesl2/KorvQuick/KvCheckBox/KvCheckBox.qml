@@ -41,10 +41,17 @@ Item {
         radius: 2
         color: root.checked ? root.selectedColor : "transparent"
         border.color: root.checked ? root.selectedColor : (boxArea.containsMouse ? "#ffffff" : "#a1a1a1")
+        // One picture per state with a fixed source: a flip only changes which one shows (loading a
+        // picture at every flip made checking thousands of tree rows at once slow).
         Image {
             anchors.fill: parent
-            source: root.checked ? root.checkedIcon : root.uncheckedIcon
-            visible: source != ""
+            source: root.checkedIcon
+            visible: root.checked && source != ""
+        }
+        Image {
+            anchors.fill: parent
+            source: root.uncheckedIcon
+            visible: !root.checked && source != ""
         }
         MouseArea {
             id: boxArea
