@@ -66,6 +66,9 @@ namespace KRVN { namespace SDK { namespace Zerc { namespace Utility {
 // Old form to seconds: zone = (48 - index) x 900, daylight saving = hours x 3600.
 int32_t TimeZoneIndexToOffset(uint16_t zoneIndex);
 int16_t DaylightSavingHoursToOffset(uint16_t hours);
+// Both zone forms of a point from a row's zone and daylight columns, given in seconds (offset form) or as
+// zone index and daylight hours; sets the offset-form flag.
+void SetZoneColumns(bool offsetForm, int32_t zone, int16_t daylight, TZERC_TIMEPOINT_TZDS& point);
 // Fills the offset fields from the old-form fields when the offset-form flag is clear, and sets it.
 void FillTZDSOffsets(TZERC_TIMEPOINT_TZDS& point);
 void FillTZDSOffsets(TZERC_TIMEINTERVAL_TZDS& interval);

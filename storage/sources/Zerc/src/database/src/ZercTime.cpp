@@ -77,6 +77,23 @@ TZERC_TIMEPOINT PointFromMilliseconds(int64_t ms)
 
 } // namespace
 
+void SetZoneColumns(bool offsetForm, int32_t zone, int16_t daylight, TZERC_TIMEPOINT_TZDS& p)
+{
+    if (offsetForm) {
+        p.nTimeZoneOffset = zone;
+        p.sDaylightSavingOffset = daylight;
+        p.wTimeZoneIndex = uint16_t(48 - zone / 900);
+        p.wDaylightSavingHours = uint16_t(daylight / 3600);
+    } else {
+        p.wTimeZoneIndex = uint16_t(zone);
+        p.wDaylightSavingHours = uint16_t(daylight);
+        p.nTimeZoneOffset = TimeZoneIndexToOffset(p.wTimeZoneIndex);
+        p.sDaylightSavingOffset = DaylightSavingHoursToOffset(p.wDaylightSavingHours);
+    }
+    p.bOffsetFormGiven = 1;
+    p.byReserved = 0;
+}
+
 int32_t TimeZoneIndexToOffset(uint16_t zoneIndex)
 {
     return (48 - static_cast<int32_t>(zoneIndex)) * 900;

@@ -66,23 +66,6 @@ bool MoreRows(ZRESULT sc)
     return !ZERC_FAILED(sc) && sc != ZERC_DB_NO_MORE_ROWS;
 }
 
-void FillZone(bool secondsForm, int32_t zone, int16_t daylight, TZERC_TIMEPOINT_TZDS& p)
-{
-    if (secondsForm) {
-        p.nTimeZoneOffset = zone;
-        p.sDaylightSavingOffset = daylight;
-        p.wTimeZoneIndex = uint16_t(48 - zone / 900);
-        p.wDaylightSavingHours = uint16_t(daylight / 3600);
-    } else {
-        p.wTimeZoneIndex = uint16_t(zone);
-        p.wDaylightSavingHours = uint16_t(daylight);
-        p.nTimeZoneOffset = Utility::TimeZoneIndexToOffset(p.wTimeZoneIndex);
-        p.sDaylightSavingOffset = Utility::DaylightSavingHoursToOffset(p.wDaylightSavingHours);
-    }
-    p.bOffsetFormGiven = 1;
-    p.byReserved = 0;
-}
-
 } // namespace
 
 struct t_zerc_event_query_handle {
@@ -227,8 +210,8 @@ void RetrieveEventFromOneDB(const TQUERNASO_WORKING_FN* table, const fs::path& p
         return;
     }
     for (; MoreRows(sc) && value; sc = Utility::DBStatus(table->pfFetchStmt(stmt))) {
-        FillZone(secondsForm, recordZone, recordDaylight, r.tRecordTime);
-        FillZone(secondsForm, cameraZone, cameraDaylight, r.tCameraTime);
+        Utility::SetZoneColumns(secondsForm, recordZone, recordDaylight, r.tRecordTime);
+        Utility::SetZoneColumns(secondsForm, cameraZone, cameraDaylight, r.tCameraTime);
         h.rows.emplace_back(r, std::string(value));
     }
 }

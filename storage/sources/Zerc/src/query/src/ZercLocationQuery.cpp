@@ -32,19 +32,7 @@ void FillPoint(bool offsetForm, uint32_t sec, uint32_t msec, int32_t zone, int16
 {
     p.dwSec = sec;
     p.dwMSec = msec;
-    if (offsetForm) {
-        p.nTimeZoneOffset = zone;
-        p.sDaylightSavingOffset = daylight;
-        p.wTimeZoneIndex = uint16_t(48 - zone / 900);
-        p.wDaylightSavingHours = uint16_t(daylight / 3600);
-    } else {
-        p.wTimeZoneIndex = uint16_t(zone);
-        p.wDaylightSavingHours = uint16_t(daylight);
-        p.nTimeZoneOffset = Utility::TimeZoneIndexToOffset(p.wTimeZoneIndex);
-        p.sDaylightSavingOffset = Utility::DaylightSavingHoursToOffset(p.wDaylightSavingHours);
-    }
-    p.bOffsetFormGiven = 1;
-    p.byReserved = 0;
+    Utility::SetZoneColumns(offsetForm, zone, daylight, p);
 }
 
 // One bound point of the location (first interval of the earliest date or last of the latest). The row

@@ -77,18 +77,7 @@ bool Before(const TZERC_TIMEPOINT_TZDS& a, const TZERC_TIMEPOINT_TZDS& b)
 TZERC_TIMEPOINT_TZDS Zone(bool offsetForm, int32_t zone, int16_t daylight)
 {
     TZERC_TIMEPOINT_TZDS p{};
-    if (offsetForm) {
-        p.nTimeZoneOffset = zone;
-        p.sDaylightSavingOffset = daylight;
-        p.wTimeZoneIndex = uint16_t(48 - zone / 900);
-        p.wDaylightSavingHours = uint16_t(daylight / 3600);
-    } else {
-        p.wTimeZoneIndex = uint16_t(zone);
-        p.wDaylightSavingHours = uint16_t(daylight);
-        p.nTimeZoneOffset = Utility::TimeZoneIndexToOffset(p.wTimeZoneIndex);
-        p.sDaylightSavingOffset = Utility::DaylightSavingHoursToOffset(p.wDaylightSavingHours);
-    }
-    p.bOffsetFormGiven = 1;
+    Utility::SetZoneColumns(offsetForm, zone, daylight, p);
     return p;
 }
 
