@@ -256,6 +256,10 @@ TestCase {
             { tag: "filtered", steps: [["type", "s1 camera 2"], ["click", "Station 1"]], ids: ["LF_S_1", "LT_13"],
               filterText: "s1 camera 2" },
             { tag: "select all", steps: [["all"]], count: 26 },
+            { tag: "selected only", steps: [["click", "Station 3"], ["chooser"]], ids: ["LF_S_2/S_3", "LT_17", "LT_18"],
+              available: ["LF_S_2/S_3", "LT_17", "LT_18"] },
+            { tag: "and all again", steps: [["click", "Station 3"], ["chooser"], ["chooser"]], ids: ["LF_S_2/S_3", "LT_17", "LT_18"],
+              available: [] },
             { tag: "close restores", steps: [["click", "Station 3"], ["close"]], ids: [], cancels: 1 },
             { tag: "the mask closes", steps: [["mask"]], ids: [], cancels: 1 }
         ]
@@ -273,6 +277,8 @@ TestCase {
                 waitForRendering(body.tree)
             } else if (s[0] === "all") {
                 p.selectAll()
+            } else if (s[0] === "chooser") {
+                mouseClick(body.showAllDevice)
             } else if (s[0] === "close") {
                 pressButton(p.panel, "logicalTreeClose")
             } else if (s[0] === "mask") {
@@ -282,6 +288,8 @@ TestCase {
         compare(cancels.count, data.cancels || 0)
         if (data.filterText !== undefined)
             compare(body.tree.model.filterText, data.filterText)
+        if (data.available !== undefined)
+            compare(body.tree.model.availableIDList, data.available)
         if (data.count !== undefined)
             compare(body.selectedIDList.length, data.count)
         else
