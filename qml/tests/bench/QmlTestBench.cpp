@@ -169,13 +169,18 @@ void BenchControl::clearProcessRunnerCalls()
 
 bool BenchControl::setFakeReturn(const QString &fakeName, const QString &method, QObject *value)
 {
+    return setFakeReturn(fakeName, method, m_engine->newQObject(value));
+}
+
+bool BenchControl::setFakeReturn(const QString &fakeName, const QString &method, const QJSValue &value)
+{
     QObject *fake = qvariant_cast<QObject *>(contextProperty(fakeName));
     if (!fake)
         return false;
     QJSValue returns = fake->property("returns").value<QJSValue>();
     if (!returns.isObject())
         returns = m_engine->newObject();
-    returns.setProperty(method, m_engine->newQObject(value));
+    returns.setProperty(method, value);
     fake->setProperty("returns", QVariant::fromValue(returns));
     return true;
 }
@@ -212,6 +217,16 @@ QVariantMap BenchControl::loadTopology(const QString &name)
         if (model && !setFakeReturn(QLatin1String(h.fake), QLatin1String(h.method), model))
             qWarning() << "loadTopology: no fake" << h.fake;
     }
+    // The filtering models are made per call, over the model handed in, like the plug-in's.
+    const QJSValue makers = m_engine->evaluate(QStringLiteral(
+        "(function (f) { return {"
+        " getDeviceTreeSingleStationModel: function (owner, model) { return f.singleStationModel(owner, model) },"
+        " getLogicalTreeIDFilterModel: function (owner, model) { return f.idFilterModel(owner, model) },"
+        " getLogicalTreeSortFilterModel: function (model) { return f.sortFilterModel(model) } } })"))
+        .call({m_engine->newQObject(m_fixture)});
+    for (const char *method : {"getDeviceTreeSingleStationModel", "getLogicalTreeIDFilterModel",
+                               "getLogicalTreeSortFilterModel"})
+        setFakeReturn(QStringLiteral("TopologyMgtPlugin"), QLatin1String(method), makers.property(QLatin1String(method)));
     return models;
 }
 

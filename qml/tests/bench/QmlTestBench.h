@@ -8,6 +8,7 @@
 #include <QPointer>
 #include <QStringList>
 #include <QImage>
+#include <QJSValue>
 #include <QSize>
 #include <QUrl>
 #include <QVariant>
@@ -54,7 +55,9 @@ public:
 
     // Builds the models of a fixture topology (qml/tests/fixtures/<name>.json, or a generated
     // variant such as "topology_10000") and makes the plug-in fakes hand them out: the eight shared
-    // models of TopologyMgtPlugin and PeopleCountingPlugin.getAreaModel. Returns the models by name
+    // models of TopologyMgtPlugin and PeopleCountingPlugin.getAreaModel, and the plug-in's filtering
+    // models made per call (getDeviceTreeSingleStationModel, getLogicalTreeIDFilterModel,
+    // getLogicalTreeSortFilterModel: see DeviceTreeFilterModel). Returns the models by name
     // (standardTopology, camera, ...); empty, with a warning, when the topology cannot be built.
     Q_INVOKABLE QVariantMap loadTopology(const QString &name);
 
@@ -96,6 +99,7 @@ public slots:
 private:
     QObject *makeObject(const QString &url);
     bool setFakeReturn(const QString &fake, const QString &method, QObject *value);
+    bool setFakeReturn(const QString &fake, const QString &method, const QJSValue &value);
 
     QQmlEngine *m_engine;
     ModelFixture *m_fixture = nullptr;

@@ -84,6 +84,31 @@ QtObject {
             rowClicked(idx)
         }
     }
+    // Selects the camera rows (anywhere) with those node ids and their ancestors; the node ids of
+    // the listed cameras that no row shows are returned.
+    function selectCameras(nodeIds) {
+        var wanted = (nodeIds || []).map(String)
+        var found = []
+        if (!selection || !_model)
+            return wanted
+        var walk = function (parent) {
+            var n = _model.rowCount(parent)
+            for (var r = 0; r < n; ++r) {
+                var idx = _model.index(r, 0, parent)
+                var nodeId = String(_data(idx).nodeIDRole)
+                if (_isCamera(idx) && wanted.indexOf(nodeId) >= 0 && !_isDisabled(idx)) {
+                    _set(idx, true)
+                    for (var p = _model.parent(idx); _valid(p); p = _model.parent(p))
+                        _set(p, true)
+                    found.push(nodeId)
+                }
+                walk(idx)
+            }
+        }
+        walk(_model.index(-1, -1))
+        _refresh()
+        return wanted.filter(function (id) { return found.indexOf(id) < 0 })
+    }
     function selectAll() {
         if (!selection || !_model || _model.rowCount() === 0)
             return

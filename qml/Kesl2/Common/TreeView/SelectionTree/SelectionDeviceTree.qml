@@ -1,5 +1,6 @@
 import QtQuick 2.15
 import "../../Topology"
+import ".."
 import "."
 
 // The device-tree form of the selection tree: rows whose data map says so cannot be checked, and
@@ -21,4 +22,7 @@ SelectionTree {
     canSelect: function (index) {
         return _rowEnabled(model.data(index, TopologyTreeRoles.dataRole))
     }
+
+    rowDelegate: RowDelegate { height: 50 }
+    itemDelegate: SelectionDeviceItemDelegate { view: root }
 }

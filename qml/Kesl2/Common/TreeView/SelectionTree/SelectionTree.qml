@@ -146,6 +146,14 @@ Tree {
         return true
     }
 
+    // A click on a row's box: the new state goes out with the row.
+    function _clickBox(index, dataMap) {
+        if (!_valid(index))
+            return
+        var type = selModel.getSelectionType(_treeId(index))
+        checkBoxClicked(handleClickCheckBox(type, index), index, dataMap)
+    }
+
     style: TreeStyleDeepBlue {}
 
     TableViewColumn { role: "dataRole" }
@@ -183,10 +191,7 @@ Tree {
             MouseArea {
                 anchors.fill: parent
                 enabled: box.usable
-                onClicked: {
-                    var type = selModel.getSelectionType(check.treeId)
-                    root.checkBoxClicked(root.handleClickCheckBox(type, cell.rowIndex), cell.rowIndex, cell.dataMap)
-                }
+                onClicked: root._clickBox(cell.rowIndex, cell.dataMap)
             }
         }
         Text {
