@@ -225,11 +225,11 @@ void CExporterImp::ReleaseAllHandles()
 ZRESULT CExporterImp::Init(void* db, const std::vector<t_zerc_export_init_info_v2>& entries,
                            const TEXPORT_EVENT_COND* condition, ExportStatusCallback callback, void* user)
 {
+    ZERC_LOG_MESSAGE("Init Exporter, Loc Number:%u", unsigned(entries.size()));
+    m_db = static_cast<t_zerc_db_handle*>(db);
     // The event query holds 64 types; more would be cut off without a word.
     if (condition && condition->types.size() > ZERC_EXPORT_MAX_EVENT_TYPES)
         return ERR_INVALID_ARG;
-    ZERC_LOG_MESSAGE("Init Exporter, Loc Number:%u", unsigned(entries.size()));
-    m_db = static_cast<t_zerc_db_handle*>(db);
     m_entries = entries;
     m_callback = callback;
     m_user = user;
