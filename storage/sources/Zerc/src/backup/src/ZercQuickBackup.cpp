@@ -253,8 +253,26 @@ ZRESULT CQuickBackupImpl::BackupMediaFile(LocationEntry& entry)
         m_qwCurrentDiskSize += bytes;
         position = m_end;
     } else {
+        // The file's audio may go on past its end time (its last video packet) up to the next file: the
+        // copy reaches to just before the next file, or to the span's end after the last one. A file that
+        // also crosses the span's end is copied to its own end.
+        TZERC_TIMEPOINT to = localEnd;
+        if (!Before(m_end, localEnd)) {
+            to = m_end;
+            if (!entry.files.empty()) {
+                TZERC_TIMEINTERVAL_TZDS next = entry.files.front().record;
+                Utility::FillTZDSOffsets(next);
+                const uint64_t nextMs =
+                    uint64_t(Utility::ToLocalTime(next.tStart.dwSec, next.nTimeZoneOffset, next.sDaylightSavingOffset)) *
+                        1000 + next.tStart.dwMSec;
+                const uint64_t localEndMs = uint64_t(localEnd.dwSec) * 1000 + localEnd.dwMSec;
+                const uint64_t endMs = uint64_t(m_end.dwSec) * 1000 + m_end.dwMSec;
+                if (nextMs > localEndMs && nextMs - 1 < endMs)
+                    to = TZERC_TIMEPOINT{uint32_t((nextMs - 1) / 1000), uint32_t((nextMs - 1) % 1000)};
+            }
+        }
         uint64_t bytes = 0;
-        sc = InputFileWithPacket(entry, m_start, localEnd, bytes);
+        sc = InputFileWithPacket(entry, m_start, to, bytes);
         if (ZERC_FAILED(sc)) {
             ZERC_LOG_WARNING(
                 "CQuickBackupImpl::BackupMediaFile - isStartTimeOutOfBoundary Input File: %s failed scRet: %x",

@@ -5,10 +5,12 @@
 #include "IsomMediaSupport.h"
 #include "ZercBackup.h"
 #include "ZercEvent.h"
+#include "ZercQuickBackup.h"
 #include "ZercRetrieval.h"
 
 #include <algorithm>
 #include <clocale>
+#include <sys/stat.h>
 #include <fstream>
 #include <functional>
 #include <ctime>
@@ -725,6 +727,241 @@ TEST_F(Backup, TargetCheck)
     EXPECT_TRUE(LocNameGreater("LocB", "LocAA"));
     EXPECT_TRUE(LocNameGreater("LocA", "LocB"));
     EXPECT_FALSE(LocNameGreater("LocB", "LocB"));
+}
+
+
+// ---- quick backup
+
+struct QuickRun {
+    fs::path target;
+    void* handle = nullptr;
+    size_t abortAt = 0;  // the status call that aborts (0: none)
+    std::vector<long> percent;
+    std::vector<std::map<std::string, size_t>> seen;  // media files per location folder at each status call
+    std::vector<std::pair<std::string, uint32_t>> failed;
+};
+
+std::map<std::string, size_t> FilesPerFolder(const fs::path& root)
+{
+    std::map<std::string, size_t> out;
+    for (const fs::path& f : MediaFiles(root))
+        ++out[f.parent_path().filename().string()];
+    return out;
+}
+
+void OnQuickStatus(void* user, long percent)
+{
+    QuickRun* q = static_cast<QuickRun*>(user);
+    q->percent.push_back(percent);
+    q->seen.push_back(FilesPerFolder(q->target));
+    if (q->abortAt && q->percent.size() == q->abortAt)
+        EXPECT_EQ(Zerc_AbortQuickBackup(q->handle), 0);
+}
+
+void OnQuickFailed(void* user, const char* path, uint32_t status)
+{
+    static_cast<QuickRun*>(user)->failed.push_back({path, status});
+}
+
+std::vector<TZERC_QUICKBACKUP_LOC> QuickLocs(const std::vector<std::pair<std::string, std::string>>& names)
+{
+    std::vector<TZERC_QUICKBACKUP_LOC> out(names.size());
+    std::memset(out.data(), 0, out.size() * sizeof out[0]);
+    for (size_t i = 0; i < names.size(); ++i) {
+        std::strncpy(out[i].szLocation, names[i].first.c_str(), 64);
+        std::strncpy(out[i].szFriendlyName, names[i].second.c_str(), 1024);
+    }
+    return out;
+}
+
+TZERC_QUICKBACKUP_INIT QuickInit(const fs::path& target, const std::vector<TZERC_QUICKBACKUP_LOC>& locs,
+                                 uint32_t fromLocal, uint32_t toLocal, uint64_t split = 0)
+{
+    TZERC_QUICKBACKUP_INIT init;
+    std::memset(&init, 0, sizeof init);
+    init.wSize = ZERC_SIZE_QUICK_BACKUP;
+    init.dwLocCount = uint32_t(locs.size());
+    init.ptLocs = locs.data();
+    std::strncpy(init.szTargetPath, target.c_str(), sizeof init.szTargetPath - 1);
+    init.tStart = {fromLocal, 0};
+    init.tEnd = {toLocal, 0};
+    init.qwSplitSize = split;
+    return init;
+}
+
+// Runs a whole quick backup; its status, the result record in `result`.
+ZRESULT RunQuick(t_zerc_db_handle* db, const TZERC_QUICKBACKUP_INIT& init, QuickRun& run,
+                 TZERC_QUICKBACKUP_RESULT& result)
+{
+    run.target = init.szTargetPath;
+    ZRESULT sc = Zerc_InitQuickBackup(db, &run.handle, &init);
+    if (sc != 0)
+        return sc;
+    EXPECT_EQ(Zerc_SetQuickBackupStatusCallback(run.handle, &OnQuickStatus, &run), 0);
+    EXPECT_EQ(Zerc_SetQuickBackupFailedCallback(run.handle, &OnQuickFailed, &run), 0);
+    std::memset(&result, 0, sizeof result);
+    result.wSize = ZERC_SIZE_QUICKBACKUP_RESULT;
+    sc = Zerc_StartQuickBackup(run.handle, &result);
+    return sc;
+}
+
+std::vector<RetrieveFile::t_retrival_file_result> SourceFiles(t_zerc_db_handle* db, const std::string& folder)
+{
+    std::vector<RetrieveFile::t_retrival_file_result> out;
+    RetrieveFile::CFileRetriever walker(db, folder, {0, 0}, {0, 0}, false, false, false);
+    RetrieveFile::t_retrival_file_result f;
+    while (walker.Next(f) == 0)
+        out.push_back(f);
+    return out;
+}
+
+ino_t Inode(const fs::path& p)
+{
+    struct stat st {};
+    return ::stat(p.c_str(), &st) == 0 ? st.st_ino : 0;
+}
+
+const TZERC_TIMEPOINT kNoLength{0, 0};
+
+TEST_F(Backup, QuickBackupLinksWholeFilesAndCopiesTheSpanOfEdgeFiles)
+{
+    // Local span +2 s .. +9 s: each location's first file crosses the start, its second lies inside,
+    // its third crosses the end.
+    const uint32_t local = src->recStart + 3600;
+    const auto locs = QuickLocs({{"LocCamA", "Hall"}, {"LocCamB", "Yard"}});
+    QuickRun run;
+    TZERC_QUICKBACKUP_RESULT result;
+    ASSERT_EQ(RunQuick(src->db, QuickInit(target.path(), locs, local + 2, local + 9), run, result), 0) << log.dump();
+    EXPECT_TRUE(run.failed.empty());
+    EXPECT_EQ(run.percent, (std::vector<long>{16, 33, 50, 66, 83, 100}));
+    // The last file (B's third, crossing the end) leaves the span's end as the position, with its zone.
+    EXPECT_EQ(result.tPosition.dwSec, local + 9);
+    EXPECT_EQ(result.tPosition.nTimeZoneOffset, 3600);
+    EXPECT_FALSE(fs::exists(target.path() / "DISC_002"));
+
+    const fs::path disc = target.path() / "DISC_001";
+    t_zerc_db_handle* play = OpenDisc(disc);
+    for (const char* name : {"LocCamA", "LocCamB"}) {
+        SCOPED_TRACE(name);
+        const auto files = SourceFiles(src->db, std::string(name).substr(3));
+        ASSERT_EQ(files.size(), 3u);
+        // The whole file is the source file itself, linked.
+        bool linked = false;
+        for (const fs::path& f : MediaFiles(disc))
+            linked = linked || Inode(f) == Inode(files[1].pathname);
+        EXPECT_TRUE(linked);
+        // Played back, the disc holds the span's packets and nothing else.
+        const TZERC_TIMEPOINT from{src->recStart + 2, 0};
+        ExpectSame(ReadBack(play, name), ReadBack(src->db, name, &from, {7, 0}), "span");
+    }
+    Zerc_ReleaseDatabase(&play);
+    EXPECT_EQ(Zerc_ReleaseQuickBackup(&run.handle), 0);
+    EXPECT_EQ(run.handle, nullptr);
+}
+
+TEST_F(Backup, QuickBackupTakesTheOldestFileFirstAndStopsForGoodOnAbort)
+{
+    const uint32_t local = src->recStart + 3600;
+    const auto locs = QuickLocs({{"LocCamA", "Hall"}, {"LocCamB", "Yard"}});
+    QuickRun run;
+    run.abortAt = 4;
+    TZERC_QUICKBACKUP_RESULT result;
+    ASSERT_EQ(RunQuick(src->db, QuickInit(target.path(), locs, local - 10, local + 30), run, result),
+              E_ZERC_USER_ABORT);
+    // Files of both locations start at the same moments: A's (earlier in the list) goes first.
+    ASSERT_EQ(run.seen.size(), 4u);
+    const std::vector<std::map<std::string, size_t>> order{
+        {}, {{"CamA-Hall", 1}}, {{"CamA-Hall", 1}, {"CamB-Yard", 1}}, {{"CamA-Hall", 2}, {"CamB-Yard", 1}}};
+    EXPECT_EQ(run.seen, order);
+    EXPECT_EQ(FilesPerFolder(target.path()), (std::map<std::string, size_t>{{"CamA-Hall", 2}, {"CamB-Yard", 2}}));
+    // The file begun when the abort came was finished: its record start is the position.
+    const auto files = SourceFiles(src->db, "CamB");
+    EXPECT_EQ(result.tPosition.dwSec, files[1].record.tStart.dwSec);
+    EXPECT_EQ(result.tPosition.dwMSec, files[1].record.tStart.dwMSec);
+    // The flag is never cleared.
+    result.tPosition = {};
+    EXPECT_EQ(Zerc_StartQuickBackup(run.handle, &result), E_ZERC_USER_ABORT);
+    EXPECT_EQ(run.seen.size(), 4u);
+    EXPECT_EQ(Zerc_ReleaseQuickBackup(&run.handle), 0);
+}
+
+TEST_F(Backup, QuickBackupRefusesBadArguments)
+{
+    const uint32_t local = src->recStart + 3600;
+    const auto locs = QuickLocs({{"LocCamA", "Hall"}});
+    const auto badName = QuickLocs({{"LocCamA", ""}, {"LocCam-X", ""}});
+    const auto shortName = QuickLocs({{"Loc", ""}});
+    struct Case {
+        const char* what;
+        std::function<void(TZERC_QUICKBACKUP_INIT&)> change;
+        ZRESULT want;
+    };
+    const std::vector<Case> cases = {
+        {"size", [](TZERC_QUICKBACKUP_INIT& i) { i.wSize = 559; }, E_ZERC_INCOMPATIBLE_STRUCT},
+        {"no locations", [](TZERC_QUICKBACKUP_INIT& i) { i.dwLocCount = 0; }, E_ZERC_BACKUP_FIELD_EMPTY},
+        {"null array", [](TZERC_QUICKBACKUP_INIT& i) { i.ptLocs = nullptr; }, E_ZERC_BACKUP_FIELD_EMPTY},
+        {"missing target", [&](TZERC_QUICKBACKUP_INIT& i) { std::strcpy(i.szTargetPath, (target.path() / "no").c_str()); },
+         E_ZERC_BACKUP_TARGET},
+        {"target is a file", [&](TZERC_QUICKBACKUP_INIT& i) {
+             std::ofstream(target.path() / "f").put('x');
+             std::strcpy(i.szTargetPath, (target.path() / "f").c_str());
+         }, E_ZERC_BACKUP_TARGET},
+        {"location name with '-'", [&](TZERC_QUICKBACKUP_INIT& i) { i.ptLocs = badName.data(); i.dwLocCount = 2; },
+         ERR_INVALID_ARG},
+        {"location name empty", [&](TZERC_QUICKBACKUP_INIT& i) { i.ptLocs = shortName.data(); i.dwLocCount = 1; },
+         ERR_INVALID_ARG},
+        {"nothing in the span", [&](TZERC_QUICKBACKUP_INIT& i) { i.tStart = {local - 4000, 0}; i.tEnd = {local - 3000, 0}; },
+         E_ZERC_BACKUP_SETUP_04},
+        {"split 1", [](TZERC_QUICKBACKUP_INIT& i) { i.qwSplitSize = 1; }, E_ZERC_BACKUP_SETUP_05},
+        {"split just too small", [](TZERC_QUICKBACKUP_INIT& i) { i.qwSplitSize = 0x65FFFFF; }, E_ZERC_BACKUP_SETUP_05},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TZERC_QUICKBACKUP_INIT init = QuickInit(target.path(), locs, local - 10, local + 30);
+        c.change(init);
+        void* h = nullptr;
+        EXPECT_EQ(Zerc_InitQuickBackup(src->db, &h, &init), c.want);
+        EXPECT_EQ(h, nullptr);
+    }
+    TZERC_QUICKBACKUP_INIT init = QuickInit(target.path(), locs, local - 10, local + 30, 0x6600000);
+    void* h = nullptr;
+    EXPECT_EQ(Zerc_InitQuickBackup(nullptr, &h, &init), ERR_INVALID_ARG);
+    EXPECT_EQ(Zerc_InitQuickBackup(src->db, nullptr, &init), ERR_INVALID_ARG);
+    EXPECT_EQ(Zerc_InitQuickBackup(src->db, &h, nullptr), ERR_INVALID_ARG);
+    uint32_t notADatabase[64] = {0x2002};
+    EXPECT_EQ(Zerc_InitQuickBackup(reinterpret_cast<t_zerc_db_handle*>(notADatabase), &h, &init), ERR_INVALID_HANDLE);
+    void* taken = &h;
+    EXPECT_EQ(Zerc_InitQuickBackup(src->db, &taken, &init), E_ZERC_NOT_NULL_HANDLE);
+    ASSERT_EQ(Zerc_InitQuickBackup(src->db, &h, &init), 0);
+
+    TZERC_QUICKBACKUP_RESULT result{};
+    result.wSize = 23;
+    EXPECT_EQ(Zerc_StartQuickBackup(h, &result), E_ZERC_INCOMPATIBLE_STRUCT);
+    EXPECT_EQ(Zerc_StartQuickBackup(h, nullptr), ERR_INVALID_ARG);
+    EXPECT_EQ(Zerc_StartQuickBackup(nullptr, &result), ERR_INVALID_ARG);
+    uint32_t other[4] = {0x2006};
+    result.wSize = ZERC_SIZE_QUICKBACKUP_RESULT;
+    EXPECT_EQ(Zerc_StartQuickBackup(other, &result), ERR_INVALID_HANDLE);
+    EXPECT_EQ(Zerc_AbortQuickBackup(nullptr), ERR_INVALID_ARG);
+    EXPECT_EQ(Zerc_AbortQuickBackup(other), ERR_INVALID_HANDLE);
+    EXPECT_EQ(Zerc_SetQuickBackupStatusCallback(h, nullptr, nullptr), ERR_INVALID_ARG);
+    EXPECT_EQ(Zerc_SetQuickBackupStatusCallback(other, &OnQuickStatus, nullptr), ERR_INVALID_HANDLE);
+    EXPECT_EQ(Zerc_SetQuickBackupFailedCallback(nullptr, &OnQuickFailed, nullptr), ERR_INVALID_ARG);
+    EXPECT_EQ(Zerc_SetQuickBackupFailedCallback(other, &OnQuickFailed, nullptr), ERR_INVALID_HANDLE);
+    EXPECT_EQ(Zerc_ReleaseQuickBackup(nullptr), ERR_INVALID_ARG);
+    void* none = nullptr;
+    EXPECT_EQ(Zerc_ReleaseQuickBackup(&none), ERR_INVALID_HANDLE);
+    void* wrong = other;
+    EXPECT_EQ(Zerc_ReleaseQuickBackup(&wrong), ERR_INVALID_HANDLE);
+    // Without callbacks the run completes; a second run finds nothing left and keeps the position.
+    EXPECT_EQ(Zerc_StartQuickBackup(h, &result), 0);
+    const TZERC_TIMEPOINT_TZDS reached = result.tPosition;
+    EXPECT_NE(reached.dwSec, 0u);
+    EXPECT_EQ(Zerc_StartQuickBackup(h, &result), 0);
+    EXPECT_EQ(result.tPosition.dwSec, reached.dwSec);
+    EXPECT_EQ(Zerc_ReleaseQuickBackup(&h), 0);
+    EXPECT_EQ(h, nullptr);
+    EXPECT_EQ(log.count("ZERC_StartQuickBackup - ERR_INVALID_HANDLE"), 1u);
 }
 
 } // namespace
