@@ -24,6 +24,9 @@ namespace {
 using namespace KRVN::ZERC;
 using isomtest::Bytes;
 
+// tmpfs targets are mounted in a private mount namespace, made before any thread starts.
+const bool g_privateMounts = PrivateMounts();
+
 constexpr ZRESULT kDone = E_ZERC_END_OF_SEQUENCE;
 
 struct Pkt {
@@ -962,6 +965,157 @@ TEST_F(Backup, QuickBackupRefusesBadArguments)
     EXPECT_EQ(Zerc_ReleaseQuickBackup(&h), 0);
     EXPECT_EQ(h, nullptr);
     EXPECT_EQ(log.count("ZERC_StartQuickBackup - ERR_INVALID_HANDLE"), 1u);
+}
+
+// A second database over a copy of the source storage, for changes the source must not see.
+struct SourceCopy {
+    TempDir dir;
+    t_zerc_db_handle* db = nullptr;
+    explicit SourceCopy(const fs::path& from)
+    {
+        EXPECT_TRUE(MakeDatabases(dir.path()));
+        EXPECT_EQ(std::system(("cp -a " + isomtest::Quote((from / "storage").string()) + " " +
+                               isomtest::Quote(dir.path().string()))
+                                  .c_str()),
+                  0);
+        for (fs::recursive_directory_iterator it(dir.path() / "storage"), end; it != end; ++it)
+            if (it->path().extension() == ".db")
+                Exec(it->path().string(), "UPDATE mediafilediskmap SET pathname = replace(pathname, '" +
+                                              (from / "storage").string() + "', '" +
+                                              (dir.path() / "storage").string() + "')");
+        const TZERC_INIT_DATABASE init = InitRecord(ZERC_FLAG_IGNORE_MIN_RESERVED_SIZE);
+        EXPECT_EQ(Zerc_InitDatabase(&db, &init), 0);
+        EXPECT_EQ(Zerc_SetStoragesDBPath(db, dir.path().c_str()), 0);
+        EXPECT_EQ(Zerc_ManageStorage(db, eZercStorageAdd, (dir.path() / "storage").c_str(), nullptr), 0);
+    }
+    ~SourceCopy()
+    {
+        if (db)
+            Zerc_ReleaseDatabase(&db);
+    }
+    void Exec(const std::string& db, const std::string& sql) { zerc_test::Exec(db, sql); }
+    void ExecAll(const std::string& sql)
+    {
+        for (fs::recursive_directory_iterator it(dir.path() / "storage"), end; it != end; ++it)
+            if (it->path().extension() == ".db")
+                Exec(it->path().string(), sql);
+    }
+};
+
+TEST_F(Backup, QuickBackupChangesDiscAtTheThresholdAndGoesOnAfterAFailedFile)
+{
+    // Rows that say 20 MiB per file: the third file brings the disc to 60 MiB, past 0x6600000 - 0x3300000.
+    SourceCopy copy(src->dir.path());
+    copy.ExecAll("UPDATE mediafilediskmap SET filesize = 20971520");
+    const auto bFiles = SourceFiles(copy.db, "CamB");
+    ASSERT_EQ(bFiles.size(), 3u);
+    fs::remove(bFiles[1].pathname);
+    const uint32_t local = src->recStart + 3600;
+    const auto locs = QuickLocs({{"LocCamA", "Hall"}, {"LocCamB", "Yard"}});
+    QuickRun run;
+    TZERC_QUICKBACKUP_RESULT result;
+    ASSERT_EQ(RunQuick(copy.db, QuickInit(target.path(), locs, local - 10, local + 30, 0x6600000), run, result), 0);
+    ASSERT_EQ(run.failed.size(), 1u);
+    EXPECT_EQ(run.failed[0].first, bFiles[1].pathname);
+    EXPECT_EQ(run.failed[0].second, 0x80431c06u);
+    EXPECT_EQ(FilesPerFolder(target.path() / "DISC_001"),
+              (std::map<std::string, size_t>{{"CamA-Hall", 2}, {"CamB-Yard", 1}}));
+    EXPECT_EQ(FilesPerFolder(target.path() / "DISC_002"),
+              (std::map<std::string, size_t>{{"CamA-Hall", 1}, {"CamB-Yard", 1}}));
+    EXPECT_FALSE(fs::exists(target.path() / "DISC_003"));
+    // Each disc plays its part of A back.
+    std::vector<Pkt> a;
+    for (const char* d : {"DISC_001", "DISC_002"}) {
+        t_zerc_db_handle* play = OpenDisc(target.path() / d);
+        const std::vector<Pkt> part = ReadBack(play, "LocCamA");
+        a.insert(a.end(), part.begin(), part.end());
+        Zerc_ReleaseDatabase(&play);
+    }
+    ExpectSame(a, src->read["LocCamA"], "A over two discs");
+    EXPECT_EQ(Zerc_ReleaseQuickBackup(&run.handle), 0);
+}
+
+TEST_F(Backup, QuickBackupSkipsAFileStillBeingRecorded)
+{
+    std::string why;
+    mediatest::Feed feed(QuietCameraStart());
+    ASSERT_TRUE(feed.AddVideo(0, mediatest::Clip::H264, false, 150, &why)) << why;
+    const TZERC_LOC_OPENOPT open = OpenRecord("LocCamD");
+    t_zerc_loc_handle* loc = nullptr;
+    ASSERT_EQ(Zerc_OpenLocation(src->db, &loc, &open), 0);
+    uint32_t first = 0;
+    for (mediatest::Fed* f : feed.Interleaved()) {
+        _TMediaDataPacketInfoV3* p = f->record();
+        TZERC_TIMEPOINT_TZDS t{};
+        t.dwSec = p->localSeconds - 3600;
+        t.dwMSec = p->milliseconds;
+        t.nTimeZoneOffset = 3600;
+        t.bOffsetFormGiven = 1;
+        first = first ? first : p->localSeconds;
+        TZERC_REC_PACKET r{};
+        r.wSize = ZERC_SIZE_REC_PACKET;
+        r.ptPacket = p;
+        r.ptRecordTime = &t;
+        ASSERT_EQ(Zerc_InputOneMediaPacket(loc, &r, eZercTrackMainVideo), 0);
+    }
+    const auto locs = QuickLocs({{"LocCamD", ""}});
+    QuickRun run;
+    TZERC_QUICKBACKUP_RESULT result;
+    EXPECT_EQ(RunQuick(src->db, QuickInit(target.path(), locs, first - 10, first + 30), run, result), 0);
+    EXPECT_EQ(FilesPerFolder(target.path()), (std::map<std::string, size_t>{{"CamD", 1}}));
+    EXPECT_EQ(run.percent, std::vector<long>{100});
+    Zerc_ReleaseQuickBackup(&run.handle);
+    ASSERT_EQ(Zerc_CloseLocation(&loc), 0);
+}
+
+TEST_F(Backup, QuickBackupCopiesOntoAnotherFileSystemAndReportsAFullOne)
+{
+    Mounts mounts;
+    const fs::path big = target.path() / "big", small = target.path() / "small";
+    if (!mounts.tmpfs(big, 128u << 20) || !mounts.tmpfs(small, 2u << 20))
+        GTEST_SKIP() << "needs root: tmpfs targets in a private mount namespace";
+    const uint32_t local = src->recStart + 3600;
+    const auto locs = QuickLocs({{"LocCamA", "Hall"}, {"LocCamB", "Yard"}});
+    {
+        QuickRun run;
+        TZERC_QUICKBACKUP_RESULT result;
+        ASSERT_EQ(RunQuick(src->db, QuickInit(big, locs, local - 10, local + 30), run, result), 0);
+        EXPECT_TRUE(run.failed.empty());
+        // Copies, byte for byte: the disc file ends in the source file's name after its serial.
+        for (const char* folder : {"CamA", "CamB"}) {
+            for (const auto& f : SourceFiles(src->db, folder)) {
+                const std::string name = fs::path(f.pathname).filename().string();
+                const std::string tail = name.substr(name.find('_'));
+                size_t found = 0;
+                for (const fs::path& d : MediaFiles(big))
+                    if (d.parent_path().filename().string().compare(0, 4, folder) == 0 &&
+                        d.filename().string().size() > tail.size() &&
+                        d.filename().string().compare(d.filename().string().size() - tail.size(), tail.size(), tail) == 0) {
+                        ++found;
+                        EXPECT_NE(Inode(d), Inode(f.pathname));
+                        EXPECT_TRUE(isomtest::ReadFile(d.string()) == isomtest::ReadFile(f.pathname)) << d;
+                    }
+                EXPECT_EQ(found, 1u) << f.pathname;
+            }
+        }
+        t_zerc_db_handle* play = OpenDisc(big / "DISC_001");
+        ExpectSame(ReadBack(play, "LocCamA"), src->read["LocCamA"], "A on tmpfs");
+        ExpectSame(ReadBack(play, "LocCamB"), src->read["LocCamB"], "B on tmpfs");
+        Zerc_ReleaseDatabase(&play);
+        Zerc_ReleaseQuickBackup(&run.handle);
+    }
+    {
+        // Two MiB: A's 1080p files do not fit; each failure is reported and the run goes on.
+        QuickRun run;
+        TZERC_QUICKBACKUP_RESULT result;
+        const ZRESULT sc = RunQuick(src->db, QuickInit(small, locs, local - 10, local + 30), run, result);
+        EXPECT_EQ(sc, 0) << log.dump();
+        EXPECT_EQ(run.percent.size(), 6u);
+        EXPECT_FALSE(run.failed.empty());
+        for (const auto& f : run.failed)
+            EXPECT_EQ(f.second, 0x80431c06u);
+        Zerc_ReleaseQuickBackup(&run.handle);
+    }
 }
 
 } // namespace
