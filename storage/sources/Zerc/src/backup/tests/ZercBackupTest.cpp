@@ -10,6 +10,10 @@
 
 #include <algorithm>
 #include <clocale>
+#include <csignal>
+#include <random>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <sys/stat.h>
 #include <fstream>
 #include <functional>
@@ -1115,6 +1119,81 @@ TEST_F(Backup, QuickBackupCopiesOntoAnotherFileSystemAndReportsAFullOne)
         for (const auto& f : run.failed)
             EXPECT_EQ(f.second, 0x80431c06u);
         Zerc_ReleaseQuickBackup(&run.handle);
+    }
+}
+
+// Every file below a folder with its size and a hash of its bytes.
+std::map<std::string, std::pair<uintmax_t, size_t>> Fingerprint(const fs::path& root)
+{
+    std::map<std::string, std::pair<uintmax_t, size_t>> out;
+    for (fs::recursive_directory_iterator it(root), end; it != end; ++it)
+        if (fs::is_regular_file(it->path())) {
+            const Bytes b = isomtest::ReadFile(it->path().string());
+            out[it->path().string()] = {fs::file_size(it->path()),
+                                        std::hash<std::string>()(std::string(b.begin(), b.end()))};
+        }
+    return out;
+}
+
+TEST_F(Backup, KilledImportOrQuickBackupLeavesTheSourceAndARerunSucceeds)
+{
+    const auto before = Fingerprint(src->dir.path() / "storage");
+    const uint32_t local = src->recStart + 3600;
+    const auto locs = QuickLocs({{"LocCamA", "Hall"}, {"LocCamB", "Yard"}});
+    // One whole import (export of both, split 4 MiB) or quick backup into `into`; 0 when all went well.
+    const auto runOnce = [&](bool quick, const fs::path& into) -> int {
+        if (quick) {
+            fs::create_directories(into);
+            QuickRun run;
+            TZERC_QUICKBACKUP_RESULT result;
+            const ZRESULT sc = RunQuick(src->db, QuickInit(into, locs, local - 10, local + 30), run, result);
+            Zerc_ReleaseQuickBackup(&run.handle);
+            return sc == 0 && run.failed.empty() ? 0 : 1;
+        }
+        CImporter importer;
+        std::map<std::string, std::string> names{{"LocCamA", "Hall"}, {"LocCamB", "Yard"}};
+        if (importer.Init(into.string(), "", nullptr, nullptr, names, 4u << 20) != 0)
+            return 1;
+        CExporter exporter;
+        int failed = 0;
+        const Export e = RunExport(exporter, src->db, {Entry("LocCamA"), Entry("LocCamB")}, nullptr,
+                                   [&](t_export_packet& p) {
+                                       const long long sc = importer.InputPacket(&p);
+                                       failed += sc != 0;
+                                       return sc;
+                                   });
+        return e.init == 0 && e.end == E_ZERC_EXPORT_NOTHING && failed == 0 ? 0 : 1;
+    };
+    for (bool quick : {false, true}) {
+        for (unsigned seed : {1u, 2u, 3u}) {
+            SCOPED_TRACE(std::string(quick ? "quick backup" : "import") + " seed " + std::to_string(seed));
+            std::mt19937 rng(seed);
+            const unsigned delayMs = 30 + rng() % (quick ? 150 : 900);
+            TempDir killed;
+            const pid_t pid = fork();
+            ASSERT_GE(pid, 0);
+            if (pid == 0) {
+                for (int i = 0; i < 1000; ++i)
+                    runOnce(quick, killed.path() / std::to_string(i));
+                _exit(0);
+            }
+            usleep(delayMs * 1000);
+            ASSERT_EQ(kill(pid, SIGKILL), 0);
+            int status = 0;
+            ASSERT_EQ(waitpid(pid, &status, 0), pid);
+            EXPECT_TRUE(WIFSIGNALED(status));
+            EXPECT_TRUE(Fingerprint(src->dir.path() / "storage") == before);
+            TempDir fresh;
+            ASSERT_EQ(runOnce(quick, fresh.path()), 0);
+            size_t video = 0;
+            for (uint32_t n = 1; fs::exists(fresh.path() / DiscName(n)); ++n) {
+                t_zerc_db_handle* play = OpenDisc(fresh.path() / DiscName(n));
+                video += OfTrack(ReadBack(play, "LocCamB"), 1).size();
+                Zerc_ReleaseDatabase(&play);
+            }
+            // Each disc after the first repeats the video since the last key frame.
+            EXPECT_GE(video, OfTrack(src->read["LocCamB"], 1).size());
+        }
     }
 }
 
