@@ -266,7 +266,7 @@ int main(int argc, char** argv)
     size_t n = 0;
     bool ffOk = true;
     for (const FileRow& f : files[0]) {
-        if (f.end < s || f.start > e)
+        if (f.end < s || f.start >= e)
             continue;
         const double from = std::max(0.0, double(s) - (f.start + f.startMs / 1000.0));
         const double to = double(e) - (f.start + f.startMs / 1000.0);
