@@ -33,7 +33,7 @@ bool GetUTCTime(const std::string& text, uint32_t& seconds)
     using namespace boost::posix_time;
     try {
         const ptime t = time_from_string(text);
-        if (t.is_special())
+        if (t.is_not_a_date_time() || t.is_infinity())
             return false;
         const long long s = (t - ptime(boost::gregorian::date(1970, 1, 1))).total_microseconds() / 1000000;
         if (s < 0) {
