@@ -631,14 +631,15 @@ TEST_F(Backup, ImporterRefusesUnknownKindsAndKeepsCopiesOfLentPackets)
 TEST_F(Backup, SplitCarriesTheLastKeyFrameOntoTheNextDisc)
 {
     CImporter importer;
-    std::map<std::string, std::string> names{{"LocCamA", "Hall"}};
+    std::map<std::string, std::string> names;  // A is first met through InputPacket
     const unsigned long long split = 3u << 20;
     ASSERT_EQ(importer.Init(target.path().string(), "", nullptr, nullptr, names, split), 0);
+    EXPECT_EQ(importer.SetJsonRulesResponse("LocCamA", "{}"), E_ZERC_IMPORT_LOCATION);
     CExporter exporter;
     bool jsonSet = false;
     const Export e = RunExport(exporter, src->db, {Entry("LocCamA")}, nullptr, [&](t_export_packet& p) {
         const long long sc = importer.InputPacket(&p);
-        if (!jsonSet && fs::exists(target.path() / "DISC_002")) {
+        if (!jsonSet) {
             // Already open on disc 1: the response reaches the files of the next disc.
             EXPECT_EQ(importer.SetJsonRulesResponse("LocCamA", "{\"disc\":2}"), 0);
             jsonSet = true;
@@ -669,6 +670,8 @@ TEST_F(Backup, SplitCarriesTheLastKeyFrameOntoTheNextDisc)
         std::vector<uint8_t> box;
         const std::vector<Pkt> got = ReadBack(disc, "LocCamA", nullptr, {0, 0}, &box);
         Zerc_ReleaseDatabase(&disc);
+        if (n == 1)
+            EXPECT_TRUE(box.empty());
         if (n == 2)
             jsru = box;
         const std::vector<Pkt> v = OfTrack(got, 1), a = OfTrack(got, 2);
