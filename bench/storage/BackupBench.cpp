@@ -1,0 +1,291 @@
+// Backup of recordings: quick backup of two locations (1080p H.264 + G.711, files of 10 s) to the same file
+// system (hard links) beside `cp -al` of the same day folder, and to another one (/dev/shm, copies) beside
+// `cp -a`; export plus import of a 10-minute span of one location beside the ffmpeg program cutting the
+// same span out of the same files with `-ss S -to E -i f -c copy`. All in the same run, warm cache.
+//
+// Usage: zerc_backup_bench [work folder, default $TMPDIR or /var/tmp] [minutes per location, default 17]
+//                          [other file system, default /dev/shm]
+#include <algorithm>
+#include <cstring>
+#include <ctime>
+
+#include "LibavPeer.h"
+#include "MediaFixture.h"
+#include "ZercAdmin.h"
+#include "ZercBackup.h"
+#include "ZercDBHandle.h"
+#include "ZercLocation.h"
+#include "ZercQuickBackup.h"
+
+#include <boost/filesystem.hpp>
+
+using namespace benchpeer;
+namespace bfs = boost::filesystem;
+
+namespace {
+
+constexpr int32_t kZone = 3600;
+
+struct FileRow {
+    std::string path;
+    uint32_t start = 0, startMs = 0, end = 0, endMs = 0;
+};
+void OnClose(void* user, const TZERC_FILE_INFO* info)
+{
+    static_cast<std::vector<FileRow>*>(user)->push_back({info->szPath, info->tRecordStart.dwSec, info->tRecordStart.dwMSec, info->tRecordEnd.dwSec,
+                        info->tRecordEnd.dwMSec});
+}
+
+bool Sh(const std::string& cmd)
+{
+    int status = -1;
+    isomtest::RunCmd(cmd, &status);
+    return status == 0;
+}
+
+t_zerc_db_handle* OpenDB(const std::string& work)
+{
+    TZERC_INIT_DATABASE init;
+    std::memset(&init, 0, sizeof init);
+    init.wSize = ZERC_SIZE_INIT_DATABASE;
+    init.wVersion[0] = 14;
+    init.dwFlags = ZERC_FLAG_IGNORE_MIN_RESERVED_SIZE;
+    t_zerc_db_handle* db = nullptr;
+    if (Zerc_InitDatabase(&db, &init) != 0)
+        return nullptr;
+    if (Zerc_SetStoragesDBPath(db, work.c_str()) != 0 ||
+        Zerc_ManageStorage(db, eZercStorageAdd, (work + "/storage").c_str(), nullptr) != 0)
+        Zerc_ReleaseDatabase(&db);
+    return db;
+}
+
+// Records `minutes` of the clip into each location, round by round (the locations interleave in time).
+bool Record(t_zerc_db_handle* db, const std::vector<std::string>& locations, unsigned minutes, uint32_t start,
+            std::vector<std::vector<FileRow>>& files)
+{
+    db->dwMaxMainVideoFrames = 250;  // 10 s a file
+    files.assign(locations.size(), {});
+    std::vector<t_zerc_loc_handle*> locs(locations.size(), nullptr);
+    bool ok = true;
+    for (size_t i = 0; ok && i < locations.size(); ++i) {
+        TZERC_LOC_OPENOPT open;
+        std::memset(&open, 0, sizeof open);
+        open.wSize = ZERC_SIZE_OPEN_LOCATION;
+        std::strcpy(open.szLocation, locations[i].c_str());
+        open.dwFlags = ZERC_LOC_OPEN_RECORDING;
+        ok = Zerc_OpenLocation(db, &locs[i], &open) == 0 &&
+             Zerc_SetLocRecordingOption(locs[i], eZercLocOptCloseFileCallback, reinterpret_cast<void*>(&OnClose),
+                                        uint64_t(uintptr_t(&files[i]))) == 0;
+    }
+    const unsigned rounds = minutes * 3;  // the clip is 20 s long
+    for (unsigned r = 0; ok && r < rounds; ++r) {
+        mediatest::Feed feed(start + 20 * r);
+        std::string why;
+        if (!feed.AddVideo(0, mediatest::Clip::H264Hd, false, 500, &why) ||
+            !feed.AddAudio(1, mediatest::Clip::Alaw, 20, &why)) {
+            std::fprintf(stderr, "%s\n", why.c_str());
+            return false;
+        }
+        for (size_t i = 0; ok && i < locs.size(); ++i) {
+            for (mediatest::Fed* f : feed.Interleaved()) {
+                _TMediaDataPacketInfoV3* p = f->record();
+                TZERC_TIMEPOINT_TZDS t{};
+                t.dwSec = p->localSeconds - kZone;
+                t.dwMSec = p->milliseconds;
+                t.nTimeZoneOffset = kZone;
+                t.bOffsetFormGiven = 1;
+                TZERC_REC_PACKET rec{};
+                rec.wSize = ZERC_SIZE_REC_PACKET;
+                rec.ptPacket = p;
+                rec.ptRecordTime = &t;
+                if (ZERC_FAILED(Zerc_InputOneMediaPacket(locs[i], &rec,
+                                                         f->stream == 0 ? eZercTrackMainVideo : eZercTrackAudio1))) {
+                    ok = false;
+                    break;
+                }
+            }
+        }
+    }
+    for (size_t i = 0; i < locs.size(); ++i) {
+        if (locs[i])
+            ok = Zerc_CloseLocation(&locs[i]) == 0 && ok;
+    }
+    return ok;
+}
+
+struct Tree {
+    uint64_t files = 0, bytes = 0;
+};
+Tree Count(const std::string& root)
+{
+    Tree t;
+    for (bfs::recursive_directory_iterator it(root), end; it != end; ++it)
+        if (bfs::is_regular_file(it->path())) {
+            ++t.files;
+            t.bytes += bfs::file_size(it->path());
+        }
+    return t;
+}
+
+// Quick backup of both locations over everything; wall seconds, or a negative value on failure.
+double QuickBackup(t_zerc_db_handle* db, const std::string& target, uint32_t fromLocal, uint32_t toLocal)
+{
+    Sh("rm -rf '" + target + "' && mkdir -p '" + target + "'");
+    TZERC_QUICKBACKUP_LOC locs[2];
+    std::memset(locs, 0, sizeof locs);
+    std::strcpy(locs[0].szLocation, "LocBenchA");
+    std::strcpy(locs[1].szLocation, "LocBenchB");
+    TZERC_QUICKBACKUP_INIT init;
+    std::memset(&init, 0, sizeof init);
+    init.wSize = ZERC_SIZE_QUICK_BACKUP;
+    init.dwLocCount = 2;
+    init.ptLocs = locs;
+    std::strncpy(init.szTargetPath, target.c_str(), sizeof init.szTargetPath - 1);
+    init.tStart = {fromLocal, 0};
+    init.tEnd = {toLocal, 0};
+    const auto t0 = Clock::now();
+    void* h = nullptr;
+    ZRESULT sc = Zerc_InitQuickBackup(db, &h, &init);
+    if (sc == 0) {
+        TZERC_QUICKBACKUP_RESULT r{};
+        r.wSize = ZERC_SIZE_QUICKBACKUP_RESULT;
+        sc = Zerc_StartQuickBackup(h, &r);
+        Zerc_ReleaseQuickBackup(&h);
+    }
+    const double wall = Seconds(t0, Clock::now());
+    if (sc != 0)
+        std::fprintf(stderr, "quick backup failed: 0x%llx\n", (unsigned long long)sc);
+    return sc == 0 ? wall : -1;
+}
+
+double Timed(const std::string& cmd)
+{
+    const auto t0 = Clock::now();
+    const bool ok = Sh(cmd);
+    return ok ? Seconds(t0, Clock::now()) : -1;
+}
+
+std::string TimeText(uint32_t sec)
+{
+    const time_t t = time_t(sec);
+    struct tm tm {};
+    gmtime_r(&t, &tm);
+    char text[40];
+    std::strftime(text, sizeof text, "%Y-%m-%d %H:%M:%S", &tm);
+    return text;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    const std::string base = argc > 1 ? argv[1] : (getenv("TMPDIR") ? getenv("TMPDIR") : "/var/tmp");
+    const unsigned minutes = argc > 2 ? unsigned(std::strtoul(argv[2], nullptr, 10)) : 17;
+    const std::string other = argc > 3 ? argv[3] : "/dev/shm";
+    isomtest::TempDir dir(base.c_str());
+    isomtest::TempDir otherDir(other.c_str());
+    if (dir.path().empty() || otherDir.path().empty()) {
+        std::fprintf(stderr, "cannot make temp folders under %s and %s\n", base.c_str(), other.c_str());
+        return 1;
+    }
+    uint32_t start = uint32_t(std::time(nullptr)) - 60 * minutes - 120 + kZone;
+    if (start % 86400 > 86400 - 60 * minutes - 300)
+        start -= 60 * minutes + 300;  // one date folder
+    const std::string work = dir.path() + "/source";
+    if (!Sh("mkdir -p '" + work + "/storage' && '" ZERC_MAKE_DATABASES "' '" + work + "' >/dev/null"))
+        return 1;
+    t_zerc_db_handle* db = OpenDB(work);
+    std::vector<std::vector<FileRow>> files;
+    std::printf("recording %u min of 1080p H.264 (8 Mbit/s) and G.711 into two locations ...\n", minutes);
+    std::fflush(stdout);
+    if (!db || !Record(db, {"LocBenchA", "LocBenchB"}, minutes, start, files)) {
+        std::fprintf(stderr, "recording failed\n");
+        return 1;
+    }
+    const Tree source = Count(work + "/storage");
+    std::printf("source: %llu files, %.1f MB\n", (unsigned long long)source.files, double(source.bytes) / 1e6);
+    Sh("cat $(find '" + work + "/storage' -type f) > /dev/null");  // warm cache
+    const std::string days = "'" + work + "/storage/'*";
+
+    // Same file system: links.
+    const std::string linkPeer = dir.path() + "/cp-al", linkOurs = dir.path() + "/quick-links";
+    Sh("mkdir -p '" + linkPeer + "'");
+    const double cpal = Timed("cp -al " + days + " '" + linkPeer + "'");
+    const double ql = QuickBackup(db, linkOurs, start - 60, start + 60 * minutes + 60);
+    const Tree linked = Count(linkOurs);
+    // Another file system: copies.
+    const std::string copyPeer = otherDir.path() + "/cp-a", copyOurs = otherDir.path() + "/quick-copies";
+    Sh("mkdir -p '" + copyPeer + "'");
+    const double cpa = Timed("cp -a " + days + " '" + copyPeer + "'");
+    Sh("rm -rf '" + copyPeer + "'");
+    const double qc = QuickBackup(db, copyOurs, start - 60, start + 60 * minutes + 60);
+    const Tree copied = Count(copyOurs);
+    Sh("rm -rf '" + copyOurs + "'");
+
+    std::printf("%-34s %8s %10s %10s %12s\n", "", "files", "MB", "s", "files/s");
+    std::printf("%-34s %8llu %10.1f %10.3f %12.1f\n", "cp -al (same file system)", (unsigned long long)source.files,
+                double(source.bytes) / 1e6, cpal, double(source.files) / cpal);
+    std::printf("%-34s %8llu %10.1f %10.3f %12.1f  ratio (files/s vs cp -al) %.2f\n", "quick backup, links",
+                (unsigned long long)linked.files, double(linked.bytes) / 1e6, ql, double(linked.files) / ql,
+                (double(linked.files) / ql) / (double(source.files) / cpal));
+    std::printf("%-34s %8llu %10.1f %10.3f %12.1f\n", ("cp -a (to " + other + ")").c_str(),
+                (unsigned long long)source.files, double(source.bytes) / 1e6, cpa, double(source.files) / cpa);
+    std::printf("%-34s %8llu %10.1f %10.3f %12.1f  ratio (time vs cp -a) %.2f\n", "quick backup, copies",
+                (unsigned long long)copied.files, double(copied.bytes) / 1e6, qc, double(copied.files) / qc, qc / cpa);
+
+    // Export plus import of 10 minutes from the middle of location A, beside ffmpeg cutting each file.
+    const uint32_t recStart = start - kZone;
+    const uint32_t spanLength = std::min(600u, 60 * minutes);
+    const uint32_t s = recStart + (60 * minutes - spanLength) / 2, e = s + spanLength;
+    const std::string importTarget = dir.path() + "/import";
+    const auto t0 = Clock::now();
+    KRVN::ZERC::CExporter exporter;
+    KRVN::ZERC::CImporter importer;
+    std::map<std::string, std::string> names{{"LocBenchA", ""}};
+    long long sc = importer.Init(importTarget, "", nullptr, nullptr, names, 0);
+    sc = sc == 0 ? exporter.Init(db, std::vector<KRVN::ZERC::t_zerc_export_init_info>{{"LocBenchA", TimeText(s),
+                                                                                         TimeText(e)}},
+                                 nullptr, nullptr, nullptr)
+                 : sc;
+    uint64_t packets = 0;
+    KRVN::ZERC::t_export_packet p;
+    while (sc == 0 && (sc = exporter.GetPacket(&p)) == 0) {
+        ++packets;
+        if ((sc = importer.InputPacket(&p)) != 0)
+            break;
+    }
+    importer.Release();
+    const double ei = Seconds(t0, Clock::now());
+    if (sc != E_ZERC_EXPORT_NOTHING)
+        std::fprintf(stderr, "export/import failed: 0x%llx\n", (unsigned long long)sc);
+    const Tree imported = Count(importTarget);
+
+    const std::string cutDir = dir.path() + "/ffmpeg-cut";
+    Sh("mkdir -p '" + cutDir + "'");
+    const auto f0 = Clock::now();
+    size_t n = 0;
+    bool ffOk = true;
+    for (const FileRow& f : files[0]) {
+        if (f.end < s || f.start >= e)
+            continue;
+        const double from = std::max(0.0, double(s) - (f.start + f.startMs / 1000.0));
+        const double to = double(e) - (f.start + f.startMs / 1000.0);
+        char cmd[2048];
+        std::snprintf(cmd, sizeof cmd, "ffmpeg -v error -y -ss %.3f -to %.3f -i '%s' -c copy -f mov '%s/%zu.mov'", from, to,
+                      f.path.c_str(), cutDir.c_str(), n++);
+        ffOk = Sh(cmd) && ffOk;
+    }
+    const double ff = Seconds(f0, Clock::now());
+    const Tree cut = Count(cutDir);
+    std::printf("%-34s %8s %10s %10s %12s\n", "", "files", "MB out", "s", "MB/s");
+    std::printf("%-34s %8zu %10.1f %10.3f %12.1f%s\n", "ffmpeg -ss -to -c copy, per file", n, double(cut.bytes) / 1e6,
+                ff, double(cut.bytes) / 1e6 / ff, ffOk ? "" : "  (ffmpeg reported errors)");
+    std::printf("%-34s %8llu %10.1f %10.3f %12.1f  ratio (MB/s vs ffmpeg) %.2f  (%llu packets)\n",
+                "export + import (10 min span)", (unsigned long long)imported.files, double(imported.bytes) / 1e6, ei,
+                double(imported.bytes) / 1e6 / ei, (double(imported.bytes) / ei) / (double(cut.bytes) / ff),
+                (unsigned long long)packets);
+    std::printf("goals: copies within 1.2 x cp -a's time; links >= 0.5 x cp -al's files/s; export+import >= ffmpeg's "
+                "MB/s\n");
+    Zerc_ReleaseDatabase(&db);
+    return 0;
+}
