@@ -199,10 +199,45 @@ ZRESULT CFileSaver::InitDB()
             return sc;
         }
         m_dayTransaction = true;
+        LoadTails();
     }
     SetLocationFriendlyName(m_table, m_connection, m_friendlyName);
     SetZercVersionToDB(m_table, m_connection);
     return ZERC_OK;
+}
+
+void CFileSaver::NoteTails(const std::string& name)
+{
+    for (size_t at = name.find('_'); at != std::string::npos; at = name.find('_', at + 1))
+        m_tails.insert(name.substr(at));
+}
+
+void CFileSaver::LoadTails()
+{
+    m_tails.clear();
+    m_tailsKnown = false;
+    void* stmt = nullptr;
+    if (ZERC_FAILED(DBStatus(m_table->pfCreateStmt(m_connection, &stmt))) || !stmt)
+        return;
+    static const char kSql[] = "SELECT pathname FROM mediafilediskmap";
+    const char* text = nullptr;
+    ZRESULT sc = DBStatus(m_table->pfPrepareStmt(stmt, kSql, sizeof kSql - 1));
+    if (!ZERC_FAILED(sc))
+        sc = DBStatus(m_table->pfRunStmt(stmt));
+    if (!ZERC_FAILED(sc))
+        sc = DBStatus(m_table->pfBindResultCol(stmt, 1, ZERC_DB_COL_TEXT, 0, &text));
+    if (!ZERC_FAILED(sc)) {
+        for (sc = DBStatus(m_table->pfPreFetchStmt(stmt)); !ZERC_FAILED(sc) && sc != ZERC_DB_NO_MORE_ROWS;
+             sc = DBStatus(m_table->pfFetchStmt(stmt))) {
+            if (text)
+                NoteTails(text);
+            text = nullptr;
+        }
+    }
+    m_table->pfReleaseStmt(&stmt);
+    m_tailsKnown = !ZERC_FAILED(sc);
+    if (!m_tailsKnown)
+        m_tails.clear();
 }
 
 void CFileSaver::RemoveCreated(std::vector<std::string>& targets)
@@ -233,6 +268,8 @@ ZRESULT CFileSaver::ReleaseDB()
         DisconnectDB(m_table, m_connection);
     }
     m_pendingTargets.clear();
+    m_tailsKnown = false;
+    m_tails.clear();
     m_intervalSerial = 0;
     m_mediaFileSerial = 0;
     m_previousFile.clear();
@@ -425,12 +462,18 @@ void CFileSaver::UpdateSimilarFiles(const std::string& name)
     if (underscore == std::string::npos)
         return;
     const std::string tail = name.substr(underscore);
+    if (m_tailsKnown && !m_tails.count(tail)) {
+        NoteTails(name);
+        return; // no row of this day database ends in it
+    }
     // The end of the name is compared byte for byte: LIKE would let a '%' or '_' of the tail match other
     // files' names.
     const std::string sql = "UPDATE mediafilediskmap SET pathname = " + QuoteSQLText(name) +
                             " WHERE substr(CAST(pathname AS BLOB), -" + std::to_string(tail.size()) +
                             ") = CAST(" + QuoteSQLText(tail) + " AS BLOB)";
     const ZRESULT sc = Execute(sql);
+    if (m_tailsKnown)
+        NoteTails(name);
     ZERC_LOG_MESSAGE("CInputFile::UpdateSimilarFiles - update LocID: %s DB: %s file like: %s to %s scRet: %x",
                      m_locationName.c_str(), m_dbPath.c_str(), tail.c_str(), name.c_str(), unsigned(sc));
 }
