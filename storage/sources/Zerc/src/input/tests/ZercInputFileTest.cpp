@@ -141,6 +141,13 @@ TEST_F(Input, SecondImportRepointsOlderRowsOnlyByTheExactTail)
                     {"6", "6_%"},
                     {"7", "7__"}}));
     EXPECT_TRUE(fs::exists(fs::path(dst) / "2024-03-01" / "Cam01" / "5_it's.3gp"));
+    // Within one import too: the same recording twice re-points the first copy's row.
+    h = first(InputOption("LocCam01", dst));
+    EXPECT_EQ(Zerc_InputFileNext(h, &odd), 0);
+    EXPECT_EQ(Zerc_InputFileNext(h, &odd), 0);
+    EXPECT_EQ(Zerc_InputFileClose(&h), 0);
+    EXPECT_EQ(Query(db, "SELECT mfserial FROM mediafilediskmap WHERE pathname = '9_it''s.3gp' ORDER BY mfserial"),
+              (Rows{{"5"}, {"8"}, {"9"}}));
 }
 
 TEST_F(Input, FirstRefusesBadRecords)
