@@ -58,13 +58,16 @@ protected:
         InputFixture::TearDown();
     }
     // Four files of `name` on storage s: two joined (t .. t+20), one at t+100, one at t+200.
-    void record(const std::string& name)
+    void record(const std::string& name, const std::string& date = kDate)
     {
         void* h = first(InputOption("Loc" + name, s));
-        const uint32_t starts[] = {t, t + 10, t + 100, t + 200};
+        boost::gregorian::date d;
+        ASSERT_TRUE(Utility::ReadDateText(date, d));
+        const uint32_t day = Sec(int(d.year()), int(d.month()), int(d.day()), 12);
+        const uint32_t starts[] = {day, day + 10, day + 100, day + 200};
         for (int i = 0; i < 4; ++i) {
             const std::string file = std::to_string(i + 1) + "_" + name + "_" + std::to_string(i) + ".3gp";
-            const TZERC_FILE_INFO f = source(kDate, file, starts[i], starts[i] + 10, 3600, name);
+            const TZERC_FILE_INFO f = source(date, file, starts[i], starts[i] + 10, 3600, name);
             EXPECT_EQ(Zerc_InputFileNext(h, &f), 0);
         }
         EXPECT_EQ(Zerc_InputFileClose(&h), 0);
@@ -80,10 +83,13 @@ protected:
         locations.push_back(l);
         return l;
     }
-    fs::path folder(const std::string& name = "Cam01") const { return fs::path(s) / kDate / name; }
-    std::string protectedDB(const std::string& name = "Cam01") const
+    fs::path folder(const std::string& name = "Cam01", const std::string& date = kDate) const
     {
-        return (folder(name) / (kDate + ".protected")).string();
+        return fs::path(s) / date / name;
+    }
+    std::string protectedDB(const std::string& name = "Cam01", const std::string& date = kDate) const
+    {
+        return (folder(name, date) / (date + ".protected")).string();
     }
     std::string recycleDB() const { return (dir.path() / "ZercDB" / "recycle.db").string(); }
     Rows recycleRows()
@@ -265,14 +271,17 @@ TEST_F(Protect, RecyclerSparesProtectedFilesUntilDel)
     EXPECT_FALSE(fs::exists(folder()));
 }
 
-// The recycle thread reads recycle.db and the protected databases while Add and Del run here.
+// The recycle thread sweeps an old day against recycle.db while Add and Del change recycle.db and a newer
+// day's protected database here.
 TEST_F(Protect, AddAndDelBesideTheRecycleThread)
 {
+    const std::string old = "2024-02-20";
+    record("Cam01", old);
     record("Cam01");
     t_zerc_loc_handle* loc = open("Cam01");
-    ASSERT_EQ(provider().UpdateStorageRecycleDate(s, kDate), 0);
-    TZERC_PROTECTED_INTERVAL keep = Range(t, 0, t + 250, 0, "held");
+    TZERC_PROTECTED_INTERVAL keep = Range(Sec(2024, 2, 20, 12), 0, Sec(2024, 2, 20, 12) + 15, 0, "held");
     ASSERT_EQ(Zerc_AddProtectedInterval(loc, &keep), 0);
+    ASSERT_EQ(provider().UpdateStorageRecycleDate(s, old), 0);
     provider().StartRecycle();
     for (int i = 0; i < 20; ++i) {
         const std::string id = "round " + std::to_string(i);
@@ -280,10 +289,15 @@ TEST_F(Protect, AddAndDelBesideTheRecycleThread)
         ASSERT_EQ(Zerc_AddProtectedInterval(loc, &r), 0) << id;
         ASSERT_EQ(Zerc_DelProtectedInterval(loc, &r), 0) << id;
     }
+    // Let one more pass run with nothing changing, then stop.
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
     provider().StopRecycle();
-    EXPECT_EQ(Query(protectedDB(), "SELECT protectedid, COUNT(*) FROM timeinterval GROUP BY protectedid"),
-              (Rows{{"held", "3"}}));
-    EXPECT_EQ(recycleRows().size(), 4u);
+    provider().SweepLocationProtectedInterval(s, old);
+    EXPECT_EQ(recycleRows(), (Rows{{"1_Cam01_0.3gp", "held", "Cam01", old}, {"2_Cam01_1.3gp", "held", "Cam01", old}}));
+    EXPECT_TRUE(fs::exists(folder("Cam01", old) / "1_Cam01_0.3gp"));
+    EXPECT_TRUE(fs::exists(folder("Cam01", old) / "2_Cam01_1.3gp"));
+    EXPECT_FALSE(fs::exists(folder("Cam01", old) / "3_Cam01_2.3gp")) << "the old day is swept";
+    EXPECT_FALSE(fs::exists(protectedDB())) << "every round's protection is lifted";
     for (int i = 0; i < 4; ++i)
         EXPECT_TRUE(fs::exists(folder() / (std::to_string(i + 1) + "_Cam01_" + std::to_string(i) + ".3gp")));
 }
