@@ -85,13 +85,18 @@ bool CopyFile(const std::string& source, const std::string& target, int& error)
 {
     const fs::path t(target);
     const std::string temp = (t.parent_path() / ("." + t.filename().string() + ".part")).string();
-    const int in = ::open(source.c_str(), O_RDONLY | O_CLOEXEC);
+    const int in = ::open(source.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (in < 0) {
         error = errno;
         return false;
     }
     struct stat st;
-    const mode_t mode = ::fstat(in, &st) == 0 ? (st.st_mode & 0777) : 0644;
+    if (::fstat(in, &st) != 0 || !S_ISREG(st.st_mode)) {
+        error = EINVAL;
+        ::close(in);
+        return false;
+    }
+    const mode_t mode = st.st_mode & 0777;
     const int out = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, mode);
     if (out < 0) {
         error = errno;
@@ -279,7 +284,17 @@ ZRESULT CFileSaver::ReleaseDB()
 ZRESULT CFileSaver::BringIn(const t_retrival_file_result& file, const std::string& target, bool& created)
 {
     created = false;
-    if (::link(file.pathname.c_str(), target.c_str()) == 0) {
+    // Only a regular file is brought in: a folder, device or pipe is no media file (and a pipe would block
+    // the copy); a symbolic link stands for the file it names.
+    struct stat st;
+    if (::stat(file.pathname.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) {
+        const int error = errno;
+        ZERC_LOG_WARNING("CInputFile::InputFile - Loc: %s DB: %s source %s is no regular file: %s",
+                         m_locationName.c_str(), m_dbPath.c_str(), file.pathname.c_str(),
+                         std::strerror(S_ISREG(st.st_mode) ? error : EINVAL));
+        return E_ZERC_FILE_COPY;
+    }
+    if (::linkat(AT_FDCWD, file.pathname.c_str(), AT_FDCWD, target.c_str(), AT_SYMLINK_FOLLOW) == 0) {
         created = true;
         return ZERC_OK;
     }
