@@ -23,6 +23,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 struct t_zerc_db_handle;
@@ -122,6 +123,8 @@ private:
     ZRESULT BringIn(const RetrieveFile::t_retrival_file_result& file, const std::string& target, bool& created);
     ZRESULT InsertInterval(const RetrieveFile::t_retrival_file_result& file, uint64_t intervalSerial);
     void RemoveCreated(std::vector<std::string>& targets);
+    void NoteTails(const std::string& name);
+    void LoadTails();
 
     const t_zerc_db_handle* m_database;
     const TQUERNASO_WORKING_FN* m_table;
@@ -143,6 +146,10 @@ private:
     std::string m_dbPath;
     std::string m_lastTarget;
     std::vector<std::string> m_pendingTargets; // made in the open day transaction, not yet committed
+    // While the day transaction holds the database, every "_" tail its rows' names end in: the re-pointing
+    // statement (a scan of all rows) only runs for a tail that is there.
+    bool m_tailsKnown = false;
+    std::unordered_set<std::string> m_tails;
 };
 
 } // namespace InputFile

@@ -85,13 +85,18 @@ bool CopyFile(const std::string& source, const std::string& target, int& error)
 {
     const fs::path t(target);
     const std::string temp = (t.parent_path() / ("." + t.filename().string() + ".part")).string();
-    const int in = ::open(source.c_str(), O_RDONLY | O_CLOEXEC);
+    const int in = ::open(source.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (in < 0) {
         error = errno;
         return false;
     }
     struct stat st;
-    const mode_t mode = ::fstat(in, &st) == 0 ? (st.st_mode & 0777) : 0644;
+    if (::fstat(in, &st) != 0 || !S_ISREG(st.st_mode)) {
+        error = EINVAL;
+        ::close(in);
+        return false;
+    }
+    const mode_t mode = st.st_mode & 0777;
     const int out = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, mode);
     if (out < 0) {
         error = errno;
@@ -199,10 +204,45 @@ ZRESULT CFileSaver::InitDB()
             return sc;
         }
         m_dayTransaction = true;
+        LoadTails();
     }
     SetLocationFriendlyName(m_table, m_connection, m_friendlyName);
     SetZercVersionToDB(m_table, m_connection);
     return ZERC_OK;
+}
+
+void CFileSaver::NoteTails(const std::string& name)
+{
+    for (size_t at = name.find('_'); at != std::string::npos; at = name.find('_', at + 1))
+        m_tails.insert(name.substr(at));
+}
+
+void CFileSaver::LoadTails()
+{
+    m_tails.clear();
+    m_tailsKnown = false;
+    void* stmt = nullptr;
+    if (ZERC_FAILED(DBStatus(m_table->pfCreateStmt(m_connection, &stmt))) || !stmt)
+        return;
+    static const char kSql[] = "SELECT pathname FROM mediafilediskmap";
+    const char* text = nullptr;
+    ZRESULT sc = DBStatus(m_table->pfPrepareStmt(stmt, kSql, sizeof kSql - 1));
+    if (!ZERC_FAILED(sc))
+        sc = DBStatus(m_table->pfRunStmt(stmt));
+    if (!ZERC_FAILED(sc))
+        sc = DBStatus(m_table->pfBindResultCol(stmt, 1, ZERC_DB_COL_TEXT, 0, &text));
+    if (!ZERC_FAILED(sc)) {
+        for (sc = DBStatus(m_table->pfPreFetchStmt(stmt)); !ZERC_FAILED(sc) && sc != ZERC_DB_NO_MORE_ROWS;
+             sc = DBStatus(m_table->pfFetchStmt(stmt))) {
+            if (text)
+                NoteTails(text);
+            text = nullptr;
+        }
+    }
+    m_table->pfReleaseStmt(&stmt);
+    m_tailsKnown = !ZERC_FAILED(sc);
+    if (!m_tailsKnown)
+        m_tails.clear();
 }
 
 void CFileSaver::RemoveCreated(std::vector<std::string>& targets)
@@ -233,6 +273,8 @@ ZRESULT CFileSaver::ReleaseDB()
         DisconnectDB(m_table, m_connection);
     }
     m_pendingTargets.clear();
+    m_tailsKnown = false;
+    m_tails.clear();
     m_intervalSerial = 0;
     m_mediaFileSerial = 0;
     m_previousFile.clear();
@@ -242,7 +284,17 @@ ZRESULT CFileSaver::ReleaseDB()
 ZRESULT CFileSaver::BringIn(const t_retrival_file_result& file, const std::string& target, bool& created)
 {
     created = false;
-    if (::link(file.pathname.c_str(), target.c_str()) == 0) {
+    // Only a regular file is brought in: a folder, device or pipe is no media file (and a pipe would block
+    // the copy); a symbolic link stands for the file it names.
+    struct stat st;
+    if (::stat(file.pathname.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) {
+        const int error = errno;
+        ZERC_LOG_WARNING("CInputFile::InputFile - Loc: %s DB: %s source %s is no regular file: %s",
+                         m_locationName.c_str(), m_dbPath.c_str(), file.pathname.c_str(),
+                         std::strerror(S_ISREG(st.st_mode) ? error : EINVAL));
+        return E_ZERC_FILE_COPY;
+    }
+    if (::linkat(AT_FDCWD, file.pathname.c_str(), AT_FDCWD, target.c_str(), AT_SYMLINK_FOLLOW) == 0) {
         created = true;
         return ZERC_OK;
     }
@@ -425,12 +477,18 @@ void CFileSaver::UpdateSimilarFiles(const std::string& name)
     if (underscore == std::string::npos)
         return;
     const std::string tail = name.substr(underscore);
+    if (m_tailsKnown && !m_tails.count(tail)) {
+        NoteTails(name);
+        return; // no row of this day database ends in it
+    }
     // The end of the name is compared byte for byte: LIKE would let a '%' or '_' of the tail match other
     // files' names.
     const std::string sql = "UPDATE mediafilediskmap SET pathname = " + QuoteSQLText(name) +
                             " WHERE substr(CAST(pathname AS BLOB), -" + std::to_string(tail.size()) +
                             ") = CAST(" + QuoteSQLText(tail) + " AS BLOB)";
     const ZRESULT sc = Execute(sql);
+    if (m_tailsKnown)
+        NoteTails(name);
     ZERC_LOG_MESSAGE("CInputFile::UpdateSimilarFiles - update LocID: %s DB: %s file like: %s to %s scRet: %x",
                      m_locationName.c_str(), m_dbPath.c_str(), tail.c_str(), name.c_str(), unsigned(sc));
 }

@@ -141,6 +141,13 @@ TEST_F(Input, SecondImportRepointsOlderRowsOnlyByTheExactTail)
                     {"6", "6_%"},
                     {"7", "7__"}}));
     EXPECT_TRUE(fs::exists(fs::path(dst) / "2024-03-01" / "Cam01" / "5_it's.3gp"));
+    // Within one import too: the same recording twice re-points the first copy's row.
+    h = first(InputOption("LocCam01", dst));
+    EXPECT_EQ(Zerc_InputFileNext(h, &odd), 0);
+    EXPECT_EQ(Zerc_InputFileNext(h, &odd), 0);
+    EXPECT_EQ(Zerc_InputFileClose(&h), 0);
+    EXPECT_EQ(Query(db, "SELECT mfserial FROM mediafilediskmap WHERE pathname = '9_it''s.3gp' ORDER BY mfserial"),
+              (Rows{{"5"}, {"8"}, {"9"}}));
 }
 
 TEST_F(Input, FirstRefusesBadRecords)
@@ -274,6 +281,33 @@ TEST_F(Input, FailedFileLeavesNothingAndTheImportGoesOn)
         std::sort(names.begin(), names.end());
         EXPECT_EQ(names, (std::vector<std::string>{"1_a.3gp", "2024-03-01.db", "2_b.3gp", "3_d.3gp", "4_e.3gp"}));
     }
+}
+
+TEST_F(Input, SourcesThatAreNoRegularFilesAreRefused)
+{
+    const uint32_t t = Sec(2024, 3, 1, 12);
+    const fs::path folder = fs::path(src) / "2024-03-01" / "Cam01";
+    fs::create_directories(folder / "1_dir.3gp");
+    ASSERT_EQ(mkfifo((folder / "2_pipe.3gp").c_str(), 0644), 0);
+    WriteBytes(dir.path() / "outside.bin", "outside");
+    fs::create_symlink(dir.path() / "outside.bin", folder / "3_link.3gp");
+    fs::create_symlink(folder / "missing", folder / "4_dangling.3gp");
+    void* h = first(InputOption("LocCam01", dst));
+    struct Case {
+        const char* name;
+        ZRESULT status;
+    } cases[] = {{"1_dir.3gp", E_ZERC_FILE_COPY}, {"2_pipe.3gp", E_ZERC_FILE_COPY}, {"3_link.3gp", 0},
+                 {"4_dangling.3gp", E_ZERC_FILE_COPY}};
+    for (const Case& c : cases) {
+        const TZERC_FILE_INFO f = FileRecord((folder / c.name).string(), t, t + 1);
+        EXPECT_EQ(Zerc_InputFileNext(h, &f), c.status) << c.name;
+    }
+    EXPECT_EQ(Zerc_InputFileClose(&h), 0);
+    // The link stands for the file it names: the target is that file, not another link.
+    const fs::path target = fs::path(dst) / "2024-03-01" / "Cam01" / "1_link.3gp";
+    EXPECT_FALSE(fs::is_symlink(target));
+    EXPECT_EQ(StatOf(target).st_ino, StatOf(dir.path() / "outside.bin").st_ino);
+    EXPECT_EQ(Query(dayDB(dst, "2024-03-01"), "SELECT pathname FROM mediafilediskmap"), (Rows{{"1_link.3gp"}}));
 }
 
 class InputMounts : public InputFixture {
