@@ -37,6 +37,7 @@ TestCase {
     function test_reason_texts(d) {
         var p = makePanel()
         var box = p.systemWarningCheck.msgBoxSysWarning
+        box.actionBtnInfo.countdownInterval = 1000
         UserManagementPlugin.userKicked(d.reason)
         verify(box.visible)
         compare(box.messageTxtInfo.text, d.text)
@@ -46,7 +47,7 @@ TestCase {
         verify(!findChild(box.contentItem, "btnClose").visible)
         verify(!box.cancelBtnInfo.visible)
         compare(box.actionBtnInfo.text, "Logging out now (10s)")
-        tryCompare(box.actionBtnInfo, "text", "Logging out now (9s)")
+        tryCompare(box.actionBtnInfo, "text", "Logging out now (9s)", 3000)
         box.close()
     }
 
