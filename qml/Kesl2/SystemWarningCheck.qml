@@ -25,6 +25,9 @@ Item {
         cancelBtnInfo.visible: false
         cancelBtnInfo.enabled: false
         actionBtnInfo.text: qsTr("Logging out now")
+        // the action takes the hidden cancel button's place at the right
+        actionBtnInfo.anchors.right: cancelBtnInfo.right
+        actionBtnInfo.anchors.rightMargin: 0
         messageTxtInfo.text: logic.msgBoxWarningMessage
         onBtnActionClicked: root.systemLogout()
     }
