@@ -32,8 +32,10 @@ Item {
         onBtnActionClicked: root.systemLogout()
     }
 
+    // the main panel disables its guards while signed out
     Connections {
         target: typeof UserManagementPlugin !== "undefined" ? UserManagementPlugin : null
+        enabled: root.enabled
         ignoreUnknownSignals: true
         function onUserKicked(reason) {
             if (!logic.userKicked(reason, box.visible))

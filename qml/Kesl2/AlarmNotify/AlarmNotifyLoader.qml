@@ -40,6 +40,7 @@ Item {
         id: logic
         loader: root
         snapshotRetriever: retriever
+        active: root.enabled
     }
 
     LiveSnapshotRetrieverPlaceholder { id: retriever }

@@ -18,6 +18,8 @@ QtObject {
     property var loader: null
     // the live snapshot retriever: getLiveSnapshot(nodeID, width, height), snapshotRetrieved(...)
     property var snapshotRetriever: null
+    // false while signed out: notices are not shown
+    property bool active: true
 
     property var alarmInfo: ({})
     property bool recodingIntervalAvailable: false
@@ -146,6 +148,7 @@ QtObject {
     property list<QtObject> _connections: [
         Connections {
             target: typeof AlarmManagerPlugin !== "undefined" ? AlarmManagerPlugin : null
+            enabled: logic.active
             ignoreUnknownSignals: true
             function onAlarmTriggered(alarmId, name, nodeID, serverTime, deviceName, eventType, eventIndex, type, eventValue) {
                 logic.alarmTriggered(alarmId, name, nodeID, serverTime, deviceName, eventType, eventIndex, type, eventValue)
@@ -153,6 +156,7 @@ QtObject {
         },
         Connections {
             target: typeof TopologyMgtPlugin !== "undefined" ? TopologyMgtPlugin : null
+            enabled: logic.active
             ignoreUnknownSignals: true
             function onFailoverStatusChanged(status, activeServerId, redundantServerId) {
                 logic.failoverStatusChanged(status, activeServerId, redundantServerId)
@@ -163,6 +167,7 @@ QtObject {
         },
         Connections {
             target: typeof JoystickPlugin !== "undefined" ? JoystickPlugin : null
+            enabled: logic.active
             ignoreUnknownSignals: true
             function onNotifyJoystickAdded() {
                 logic.openNotice(logic.joystickIcon, "", qsTr("A joystick is connected"))

@@ -12,6 +12,7 @@ Item {
     // answer with an empty source, as a failed capture does
     property bool answerEmpty: false
     readonly property string requestedNodeID: core.nodeID
+    readonly property size requestedSize: core.size
 
     signal snapshotRetrieved(string imageSource, var originalResolution)
 
@@ -19,6 +20,7 @@ Item {
 
     function getLiveSnapshot(nodeID, width, height) {
         core.nodeID = nodeID === undefined || nodeID === null ? "" : String(nodeID)
+        core.size = Qt.size(Number(width) || 0, Number(height) || 0)
         probe.source = ""
         if (core.nodeID !== "" && !answerEmpty)
             probe.source = "image://camera_snapshot/alarm_" + core.nodeID
@@ -34,6 +36,7 @@ Item {
     QtObject {
         id: core
         property string nodeID: ""
+        property size size: Qt.size(0, 0)
     }
     Image {
         id: probe

@@ -21,8 +21,10 @@ Item {
             dialogLoader.active = false
     }
 
+    // the main panel disables its guards while signed out
     Connections {
         target: typeof ServerInfoPlugin !== "undefined" ? ServerInfoPlugin : null
+        enabled: root.enabled
         ignoreUnknownSignals: true
         function onDatabasePathNotExist() {
             root.openDialog()

@@ -14,6 +14,8 @@ Rectangle {
     height: 720
     color: "#121314"
 
+    // the guards and the card listen only while signed in
+    property bool signedIn: true
     property var autoLogoutCalls: []
     property var playbackCalls: []
     readonly property alias mainPnlToolbar: toolbar
@@ -42,16 +44,19 @@ Rectangle {
         y: toolbar.y + toolbar.height + 10
         z: 3
         backgroundPanelWidth: panel.width
+        enabled: panel.signedIn
         onAlarmNotifyPlayback: toolbar.handleAlarmNotifyPlayback(nodeID, timestamp)
     }
 
     SystemWarningCheck {
         id: systemWarningCheck
+        enabled: panel.signedIn
         onSystemLogout: panel.autoLogout(true)
     }
 
     ServerDatabasePathChecker {
         id: serverDatabasePathChecker
+        enabled: panel.signedIn
         onCloseApplication: panel.autoLogout(true)
     }
 }

@@ -88,6 +88,10 @@ TestCase {
         compare(c.description, "<font color=\"#f5a623\">Camera 2</font> is disconnected")
         compare(findChild(c, "alarmNotifyTime").text, "11:04:05")
         compare(c.alarmId, "102")
+        // slides in over 500 ms
+        compare(c.tst_slide.duration, 500)
+        compare(c.tst_slide.easing.type, Easing.InOutQuart)
+        verify(c.tst_slide.running)
         settle(c)
         var topLeft = c.mapToItem(p, 0, 0)
         compare(topLeft.y, p.mainPnlToolbar.height + 10)
@@ -170,6 +174,7 @@ TestCase {
         trigger("102", "Quiet alarm", "S_2/C_1", "S2 Camera 1", "CamEvent", "Motion", "0")
         var c = card(p)
         compare(retriever.requestedNodeID, "S_2/C_1")
+        compare(retriever.requestedSize, Qt.size(320, 240))
         // the placeholder until the picture comes
         verify(c.tst_placeholder.visible)
         tryCompare(asked, "count", 1)
@@ -382,6 +387,23 @@ TestCase {
         p.alarmNotifyLoader.open("", "Notice", "Something")
         compare(findChild(c, "alarmNotifyTitle").text, "Notice")
         compare(c.description, "Something")
+    }
+
+    function test_signed_out_panel_ignores_the_signals() {
+        var p = makePanel()
+        p.signedIn = false
+        trigger("101", "Door alarm", "C_1", "Camera 1", "CamConn", "Lost")
+        TopologyMgtPlugin.failoverStatusChanged("Running", "S_1", "S_2")
+        JoystickPlugin.notifyJoystickAdded()
+        compare(card(p), null)
+        UserManagementPlugin.userKicked(1)
+        verify(!p.systemWarningCheck.msgBoxSysWarning.visible)
+        ServerInfoPlugin.databasePathNotExist()
+        compare(p.serverDatabasePathChecker.dialog, null)
+        // signed in again
+        p.signedIn = true
+        trigger("101", "Door alarm", "C_1", "Camera 1", "CamConn", "Lost")
+        verify(card(p) && card(p).visible)
     }
 
     function test_card_takes_the_pointer_over_its_area() {
