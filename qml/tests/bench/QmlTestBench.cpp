@@ -346,6 +346,10 @@ bool BenchControl::setUp()
 
     for (const QString &name : fakeNames())
         ok &= resetFake(name) != nullptr;
+    // The server-information plug-in's answer codes of updateDatabasePath, published beside it.
+    root->setContextProperty(QStringLiteral("UpdateDatabasePathStatus"),
+                             QVariantMap{{QStringLiteral("databasePathNotEmpty"), 1},
+                                         {QStringLiteral("otherError"), 2}});
 
     QObject *gp = makeObject(QStringLiteral("qrc:///Kesl2/GlobalProperty.qml"));
     QObject *gl = makeObject(QStringLiteral("qrc:///Kesl2/GlobalLog.qml"));

@@ -1,0 +1,164 @@
+import QtQuick 2.15
+import QtTest 1.2
+import "../common"
+
+// The database-path dialog: opened once by the server's signal, Apply and its answers, the
+// storage chooser, and the two ways out.
+TestCase {
+    id: tc
+    name: "DatabasePath"
+    width: 1280
+    height: 720
+    visible: true
+    when: windowShown
+
+    Component {
+        id: harnessComponent
+        GuardsMainPanelHarness {}
+    }
+
+    function init() {
+        ServerInfoPlugin.clearCalls()
+        ServerInfoPlugin.returns = {}
+    }
+
+    function openDialog() {
+        var p = createTemporaryObject(harnessComponent, tc)
+        ServerInfoPlugin.databasePathNotExist()
+        var dlg = p.serverDatabasePathChecker.dialog
+        verify(dlg)
+        tryCompare(dlg, "visible", true)
+        return p
+    }
+    function calls(name) {
+        return ServerInfoPlugin.callsOf(name).map(function (c) { return c.args })
+    }
+
+    function test_signal_opens_one_dialog() {
+        var p = openDialog()
+        var dlg = p.serverDatabasePathChecker.dialog
+        compare(dlg.objectName, "databaseSettingDialog")
+        compare(dlg.width, 455)
+        compare(dlg.height, 303)
+        tryCompare(dlg, "active", true)
+        compare(findChild(dlg.contentItem, "databasePathMessage").text,
+                "Failed to load database path. All of the data will not be stored. Set up a new path to resume or close the application.")
+        compare(findChild(dlg.contentItem, "databasePathLabel").text, "Database path")
+        compare(dlg.tst_pathInput.width, 235)
+        var closeBtn = findChild(dlg.contentItem, "btnClose")
+        compare(closeBtn.width, 40)
+        compare(closeBtn.height, 40)
+        // a second signal while it is open makes no second dialog
+        ServerInfoPlugin.databasePathNotExist()
+        compare(p.serverDatabasePathChecker.dialog, dlg)
+        verify(dlg.visible)
+        // Apply waits for a path
+        verify(!dlg.tst_btnApply.enabled)
+        dlg.tst_pathInput.text = "D:\\Records"
+        verify(dlg.tst_btnApply.enabled)
+        dlg.tst_pathInput.text = ""
+        verify(!dlg.tst_btnApply.enabled)
+        dlg.close()
+    }
+
+    function test_answers_data() {
+        return [
+            { tag: "success", success: true, code: 0, open: false, text: "" },
+            { tag: "not empty", success: false, code: UpdateDatabasePathStatus.databasePathNotEmpty, open: true,
+              text: "Selected folder is not empty.\nPlease select another folder." },
+            { tag: "other error", success: false, code: UpdateDatabasePathStatus.otherError, open: true,
+              text: "Failed to create location folder" },
+            { tag: "another code", success: false, code: 77, open: true, text: "" }
+        ]
+    }
+    function test_answers(d) {
+        var p = openDialog()
+        var dlg = p.serverDatabasePathChecker.dialog
+        dlg.tst_pathInput.text = "E:\\Kesl\\Database"
+        mouseClick(dlg.tst_btnApply)
+        compare(calls("updateDatabasePath"), [["E:\\Kesl\\Database"]])
+        // busy until the answer
+        verify(dlg.logic.busy)
+        verify(dlg.tst_busy.visible)
+        verify(!dlg.tst_btnApply.enabled)
+        verify(!dlg.tst_btnCloseApplication.enabled)
+        ServerInfoPlugin.emitLater("updateDatabasePathResponsed", d.success, d.code)
+        if (!d.open) {
+            // closed and unloaded
+            tryVerify(function () { return p.serverDatabasePathChecker.dialog === null })
+            compare(p.autoLogoutCalls, [])
+            return
+        }
+        tryCompare(dlg.logic, "busy", false)
+        verify(!dlg.tst_busy.visible)
+        verify(dlg.visible)
+        compare(dlg.tst_warningText.text, d.text)
+        compare(p.autoLogoutCalls, [])
+        verify(dlg.tst_btnApply.enabled)
+        dlg.close()
+    }
+
+    function test_request_not_sent_ends_the_busy_state() {
+        ServerInfoPlugin.returns = { updateDatabasePath: false }
+        var p = openDialog()
+        var dlg = p.serverDatabasePathChecker.dialog
+        dlg.tst_pathInput.text = "F:\\Db"
+        mouseClick(dlg.tst_btnApply)
+        verify(!dlg.logic.busy)
+        verify(dlg.visible)
+        compare(dlg.tst_warningText.text, "Failed to create location folder")
+        // a late stray answer changes nothing
+        ServerInfoPlugin.updateDatabasePathResponsed(true, 0)
+        verify(dlg.visible)
+        dlg.close()
+    }
+
+    function test_folder_button_opens_the_chooser_data() {
+        return [
+            { tag: "folder", folder: "D:\\Records", path: "D:\\Records\\Database" },
+            { tag: "drive root", folder: "E:\\", path: "E:\\Database" }
+        ]
+    }
+    function test_folder_button_opens_the_chooser(d) {
+        var p = openDialog()
+        var dlg = p.serverDatabasePathChecker.dialog
+        mouseClick(dlg.tst_btnFolder)
+        verify(dlg.chooserOpen)
+        compare(dlg.width, 768)
+        compare(dlg.height, 527)
+        dlg.tst_chooser.tst_choose(d.folder)
+        verify(!dlg.chooserOpen)
+        compare(dlg.width, 455)
+        compare(dlg.height, 303)
+        compare(dlg.tst_pathInput.text, d.path)
+        verify(dlg.tst_btnApply.enabled)
+        // cancelling the chooser keeps the path
+        mouseClick(dlg.tst_btnFolder)
+        dlg.tst_chooser.canceled()
+        verify(!dlg.chooserOpen)
+        compare(dlg.tst_pathInput.text, d.path)
+        dlg.close()
+    }
+
+    function test_close_button_keeps_the_user_signed_in() {
+        var p = openDialog()
+        var dlg = p.serverDatabasePathChecker.dialog
+        mouseClick(findChild(dlg.contentItem, "btnClose"))
+        tryCompare(dlg, "visible", false)
+        compare(p.autoLogoutCalls, [])
+        // made again the next time
+        tryVerify(function () { return p.serverDatabasePathChecker.dialog === null })
+        ServerInfoPlugin.databasePathNotExist()
+        verify(p.serverDatabasePathChecker.dialog)
+        tryCompare(p.serverDatabasePathChecker.dialog, "visible", true)
+        p.serverDatabasePathChecker.dialog.close()
+    }
+
+    function test_close_application_signs_out() {
+        var p = openDialog()
+        var dlg = p.serverDatabasePathChecker.dialog
+        mouseClick(dlg.tst_btnCloseApplication)
+        compare(p.autoLogoutCalls, [true])
+        tryCompare(dlg, "visible", false)
+    }
+}

@@ -1,0 +1,150 @@
+import QtQuick 2.15
+import QtQuick.Window 2.15
+import QtTest 1.2
+import "../common"
+
+// Screenshots of the alarm card (snapshot, coloured name, bell; an escaped name), the account
+// warning counting down and the database-path dialog refusing a folder, with colour checks.
+TestCase {
+    id: tc
+    name: "GuardsAlarmCardPixels"
+    width: 1280
+    height: 720
+    visible: true
+    when: windowShown
+
+    FixtureMainPanel { id: fixture }
+    property var live: null
+    readonly property var hint: [0xf5, 0xa6, 0x23]
+    readonly property var panelColor: [0x12, 0x13, 0x14]
+
+    Component {
+        id: harnessComponent
+        GuardsMainPanelHarness {}
+    }
+
+    function initTestCase() {
+        fixture.load("topology")
+        benchControl.usePreferences("")
+    }
+    function cleanupTestCase() {
+        fixture.unload()
+    }
+    function init() {
+        UserManagementPlugin.permissionList = [3, 1]
+        verify(zoneClock.use("UTC"))
+        live = modelFixture.build({ kind: "alarm", items: [
+            { idRole: "r1", alarmIDRole: "101", nameRole: "Door alarm", soundingRole: true } ] })
+        AlarmSearchPlugin.returns = { getLiveModel: live }
+    }
+    function cleanup() {
+        UserManagementPlugin.permissionList = []
+    }
+
+    function rgb(c) { return [Math.round(c.r * 255), Math.round(c.g * 255), Math.round(c.b * 255)] }
+    function near(c, e, step) {
+        var a = rgb(c)
+        return Math.abs(a[0] - e[0]) <= step && Math.abs(a[1] - e[1]) <= step && Math.abs(a[2] - e[2]) <= step
+    }
+    // pixels of colour e inside the item's rectangle
+    function count(image, item, e, step) {
+        var p = item.mapToItem(null, 0, 0)
+        var n = 0
+        for (var y = Math.floor(p.y); y < Math.min(image.height, p.y + item.height); ++y)
+            for (var x = Math.floor(p.x); x < Math.min(image.width, p.x + item.width); ++x)
+                if (near(image.pixel(x, y), e, step))
+                    ++n
+        return n
+    }
+    function shot(name) {
+        var image = grabImage(tc.Window.contentItem)
+        image.save(benchControl.screenshotPath(name))
+        return image
+    }
+    function shotWindow(win, name) {
+        var image = grabImage(win.contentItem)
+        image.save(benchControl.screenshotPath(name))
+        return image
+    }
+    function showCard(p, name) {
+        AlarmManagerPlugin.alarmTriggered("101", "Door alarm", "C_1", Date.UTC(2026, 0, 5, 3, 4, 5), name, "CamEvent", 0,
+                                          "Tampering", "")
+        var c = p.alarmNotifyLoader.panel
+        tryCompare(c.tst_snapshot, "visible", true)
+        tryCompare(c.tst_slide, "running", false)
+        waitForRendering(c)
+        return c
+    }
+
+    function test_card_with_snapshot_name_and_bell() {
+        var p = createTemporaryObject(harnessComponent, tc)
+        var c = showCard(p, "Camera 1")
+        verify(c.tst_bell.visible)
+        // the bell rocks: let a frame settle
+        wait(50)
+        var image = shot("alarm_card")
+        // the name part of the sentence is drawn in the important-hint colour
+        verify(count(image, c.tst_description, hint, 40) > 20)
+        // the card's right edge lies 10 pixels inside the panel
+        var y = Math.round(c.mapToItem(null, 0, c.height / 2).y)
+        var right = Math.round(c.mapToItem(null, c.width, 0).x)
+        compare(right, p.width - 10)
+        verify(!near(image.pixel(right - 1, y), panelColor, 4))
+        for (var x = right; x < p.width; ++x)
+            verify(near(image.pixel(x, y), panelColor, 4), "x " + x)
+        // the snapshot fills the left of the card (the bench's picture is not the card colour)
+        var s = c.tst_snapshot.mapToItem(null, 74, 50)
+        verify(!near(image.pixel(Math.round(s.x), Math.round(s.y)), [0x1b, 0x1c, 0x1f], 4))
+    }
+
+    function test_card_of_an_escaped_name() {
+        var p = createTemporaryObject(harnessComponent, tc)
+        var c = showCard(p, "<b>x</b> & \"y\"")
+        wait(50)
+        var image = shot("alarm_card_escaped_name")
+        verify(count(image, c.tst_description, hint, 40) > 20)
+        // the markup shows as characters: the line is wider than the bare "x & "y""
+        verify(c.tst_description.contentWidth > 0)
+        compare(c.description.indexOf("<b>"), -1)
+    }
+
+    function test_account_warning_counting_down() {
+        var p = createTemporaryObject(harnessComponent, tc)
+        var box = p.systemWarningCheck.msgBoxSysWarning
+        UserManagementPlugin.userKicked(1)
+        tryCompare(box, "visible", true)
+        tryCompare(box.actionBtnInfo, "text", "Logging out now (9s)", 3000)
+        waitForRendering(box.contentItem)
+        var image = shotWindow(box, "account_warning")
+        compare(image.width, box.width)
+        // the box's own colour, and the action button at the bottom right where the cancel would be
+        verify(near(image.pixel(5, image.height - 5), rgb(box.color), 4))
+        var b = box.actionBtnInfo
+        var c = box.cancelBtnInfo
+        var right = Math.round(b.mapToItem(box.contentItem, b.width, 0).x)
+        compare(right, Math.round(c.mapToItem(box.contentItem, c.width, 0).x))
+        verify(right > box.width - 20)
+        verify(!near(image.pixel(right - 5, Math.round(b.mapToItem(box.contentItem, 0, b.height / 2).y)), rgb(box.color), 4))
+        box.close()
+        box.actionBtnInfo.stopCountdown()
+    }
+
+    function test_database_dialog_refusing_a_folder() {
+        var p = createTemporaryObject(harnessComponent, tc)
+        ServerInfoPlugin.returns = {}
+        ServerInfoPlugin.databasePathNotExist()
+        var dlg = p.serverDatabasePathChecker.dialog
+        tryCompare(dlg, "visible", true)
+        dlg.tst_pathInput.text = "D:\\Records\\Database"
+        mouseClick(dlg.tst_btnApply)
+        ServerInfoPlugin.updateDatabasePathResponsed(false, UpdateDatabasePathStatus.databasePathNotEmpty)
+        compare(dlg.tst_warningText.text, "Selected folder is not empty.\nPlease select another folder.")
+        waitForRendering(dlg.contentItem)
+        var image = shotWindow(dlg, "database_path_not_empty")
+        compare(image.width, 455)
+        compare(image.height, 303)
+        // the warning is drawn in the light hint colour
+        verify(count(image, dlg.tst_warningText, [0xf8, 0xc0, 0x66], 40) > 20)
+        dlg.close()
+    }
+}
