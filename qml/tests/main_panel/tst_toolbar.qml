@@ -441,9 +441,30 @@ TestCase {
         tb.getTabView(s).searching = true
         tb.getTabView(l).isExportFinished = false
         compare(tb.getWorkingTabViewString(), ["Exporting videos", "Smart search II"])
+        // a settings page with unsaved changes comes last
+        var settings = tb.getTabView(tb.appendTabView(tt.setting))
+        settings.openConfigViewDirectly(SettingType.category.device, "SiteManagement")
+        tryVerify(function () { return settings.frame.page !== null })
+        settings.frame.page.hasDirty = true
+        compare(tb.getWorkingTabViewString(), ["Exporting videos", "Smart search II", "Settings"])
         tb.clearAllTabViewsTask()
         compare(tb.getWorkingTabViewString(), [])
         compare(tb.getTabView(s).tst_callsOf("cancelSearch").length, 1)
+    }
+
+    // A kind without a document, or a missing document: no view, and the log says why.
+    function test_view_creation_failures_are_logged_data() {
+        return [
+            { tag: "unknown kind", type: 99, source: undefined, line: "Tab append tab view source is empty!!!" },
+            { tag: "missing document", type: 0, source: "qrc:/Kesl2/MainTab/TabContent/Nowhere/Nowhere.qml",
+              line: "Create tab view source component failed" },
+        ]
+    }
+    function test_view_creation_failures_are_logged(row) {
+        var tb = makeToolbar()
+        compare(tb.createTabView("u1", row.type, row.source), null)
+        verify(logged(row.line))
+        compare(tb.tabViewRecords.length, 0)
     }
 
     function test_ctrl_w_closes_the_current_tab() {
