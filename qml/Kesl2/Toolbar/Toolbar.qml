@@ -239,8 +239,12 @@ Item {
     function loginByKeyscan() { startup.loginByKeyscan() }
 
     function reloadToolbar() {
-        d.mined = false
         LauncherAppMiner.reload()
+        // The first listing (made with the bar) is still being mined: it already sees what is
+        // there now, so listing again would only mine everything twice before the first tabs.
+        if (!d.everMined)
+            return
+        d.mined = false
         miner.reload()
     }
 
@@ -362,6 +366,7 @@ Item {
     QtObject {
         id: d
         property bool mined: false
+        property bool everMined: false
         property var buttons: []
         // uid -> screen index of the tabs shown on other screens
         property var screens: ({})
@@ -434,6 +439,7 @@ Item {
         id: miner
         onDone: {
             d.mined = true
+            d.everMined = true
             keslToolbar.initButtons()
             startup.featuresReady()
         }
