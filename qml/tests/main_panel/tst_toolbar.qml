@@ -656,6 +656,15 @@ TestCase {
         compare(out.count, 1)
     }
 
+    // The bar's close button asks the main window, which decides about open work.
+    function test_close_button_asks_the_main_window() {
+        var tb = makeToolbar()
+        var asked = 0
+        tb.mainWindow = { closeWithConfirm: function () { ++asked } }
+        tb.windowController.close()
+        compare(asked, 1)
+    }
+
     function test_standalone_has_no_tab_bar_nor_feature_buttons() {
         framework.set("isStandalone", true)
         var tb = makeToolbar()
