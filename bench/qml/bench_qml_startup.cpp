@@ -161,6 +161,26 @@ int main(int argc, char **argv)
         printf("  goal (compiled first and under 1 s): %s\n",
                (ms[0] < 1000 && ms[0] <= ms[1] && ms[0] <= ms[2]) ? "met" : "NOT met");
     }
+#ifdef KESL_LAUNCHER_SIGNED_IN
+    // Signed in at once (bench fakes, 1k cameras): the first frame with the toolbar and the first tab.
+    Runner signedIn{"compiled, signed in", {KESL_LAUNCHER_SIGNED_IN}, {cacheEnv}, {}};
+    runOnce(signedIn, baseEnv);
+    for (int i = 0; i < runs; ++i)
+        signedIn.samples.push_back(runOnce(signedIn, baseEnv));
+    std::vector<double> st;
+    std::vector<long> sm;
+    for (const Sample &s : signedIn.samples)
+        if (s.ms >= 0) {
+            st.push_back(s.ms);
+            sm.push_back(s.rssKiB);
+        }
+    const double signedMs = median(st);
+    printf("  %-28s %8.1f ms  peak RSS %7.1f MiB  (%zu/%d runs ok)\n", signedIn.name.c_str(), signedMs,
+           median(sm) / 1024.0, st.size(), runs);
+    if (signedMs > 0 && ms[0] > 0)
+        printf("  signed in / sign-in page: time %.2f; goal (signed in under 1 s): %s\n", signedMs / ms[0],
+               signedMs < 1000 ? "met" : "NOT met");
+#endif
     std::string rm = std::string("rm -rf ") + cacheDir;
     if (system(rm.c_str()) != 0)
         return 1;

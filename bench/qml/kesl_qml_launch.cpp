@@ -3,6 +3,9 @@
 //   FIRST_FRAME <ms since the process started> <peak RSS in KiB>
 // then quits. With --screenshot FILE it saves a grab of the window first; with --stay it keeps
 // running after the first frame.
+// Built as kesl_qml_launch_signed_in (with the test bench's fakes and the 1k-camera fixture), it
+// signs in at once and reports instead the first frame that shows the main panel with its toolbar
+// and first tab.
 #include <QCommandLineParser>
 #include <QElapsedTimer>
 #include <QFile>
@@ -18,6 +21,11 @@
 #include <unistd.h>
 
 #include "KeslQmlResources.h"
+
+#ifdef KESL_LAUNCH_SIGNED_IN
+#include <QResource>
+#include "QmlTestBench.h"
+#endif
 
 namespace {
 
@@ -66,6 +74,18 @@ int main(int argc, char **argv)
     QQmlEngine engine;
     engine.addImportPath(parser.value(QStringLiteral("import")));
     keslInstallQmlUrlFixup(&engine);
+#ifdef KESL_LAUNCH_SIGNED_IN
+    // What the host gives after sign-in: the plug-in fakes with the 1k-camera topology, and the
+    // settings-pages bundle.
+    QResource::registerResource(QStringLiteral(KESL_SENVARRO_RCC));
+    auto *bench = new BenchControl(&engine);
+    if (!bench->setUp() || bench->loadTopology(QStringLiteral("topology_1000")).isEmpty()) {
+        fprintf(stderr, "kesl_qml_launch: bench fakes or topology missing\n");
+        return 2;
+    }
+    // the ordinary client, not the video-wall one
+    bench->removeContextProperty(QStringLiteral("MatrixClientPlugin"));
+#endif
     QObject::connect(&engine, &QQmlEngine::quit, &app, &QCoreApplication::quit);
 
     QQmlComponent component(&engine, QUrl(QStringLiteral("qrc:///Kesl2/main.qml")));
@@ -78,9 +98,40 @@ int main(int argc, char **argv)
     const QString shot = parser.value(QStringLiteral("screenshot"));
     const bool stay = parser.isSet(QStringLiteral("stay"));
     bool reported = false;
+#ifdef KESL_LAUNCH_SIGNED_IN
+    // Sign in as soon as the page is there; the frame that counts shows the toolbar and a tab.
+    QObject *login = root->findChild<QObject *>(QStringLiteral("login"));
+    if (!login) {
+        fprintf(stderr, "kesl_qml_launch: no sign-in page\n");
+        return 2;
+    }
+    login->setProperty("pluginReady", true);
+    if (!QMetaObject::invokeMethod(login, "logon"))
+        fprintf(stderr, "kesl_qml_launch: could not sign in\n");
+    auto signedIn = [root] {
+        QObject *loader = root->findChild<QObject *>(QStringLiteral("loaderMainKESL"));
+        QObject *panel = loader ? qvariant_cast<QObject *>(loader->property("item")) : nullptr;
+        QObject *bar = panel ? qvariant_cast<QObject *>(panel->property("toolbar")) : nullptr;
+        QObject *tabs = bar ? qvariant_cast<QObject *>(bar->property("tabView")) : nullptr;
+        return panel && panel->property("componentReady").toBool() && tabs && tabs->property("tabCount").toInt() > 0;
+    };
+    bool ready = false;
+    QObject::connect(win, &QQuickWindow::afterAnimating, &app, [&] {
+        if (!ready && signedIn()) {
+            ready = true;
+            win->update();
+        }
+    });
+#endif
     QObject::connect(win, &QQuickWindow::frameSwapped, &app, [&] {
         if (reported)
             return;
+#ifdef KESL_LAUNCH_SIGNED_IN
+        if (!ready) {
+            win->update();
+            return;
+        }
+#endif
         reported = true;
         printf("FIRST_FRAME %.1f %ld\n", msSinceProcessStart(), peakRssKiB());
         fflush(stdout);

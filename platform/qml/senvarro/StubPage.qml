@@ -12,6 +12,8 @@ Rectangle {
     property string dirtyAnswer: "continue"
     property var heldAction: null
     property int dirtyChecks: 0
+    // How often the page's add-site button was pressed from outside (the site-management page).
+    property int addSiteClicks: 0
 
     signal close()
 
@@ -22,6 +24,7 @@ Rectangle {
         else if (typeof deferAction === "function")
             deferAction()
     }
+    function clickAddSite() { ++addSiteClicks }
     function continueHeld() {
         var a = heldAction
         heldAction = null

@@ -28,6 +28,12 @@ QString &BenchControl::suiteSourceDir()
     return dir;
 }
 
+bool &BenchControl::senvarroBundleRegistered()
+{
+    static bool registered = false;
+    return registered;
+}
+
 namespace {
 
 QMutex g_consoleLock;
@@ -364,6 +370,11 @@ bool BenchControl::setUp()
 void QmlTestSetup::applicationAvailable()
 {
     keslInitQmlResources();
+    // The settings-pages bundle, as the host registers it through --rcc: its documents sit under
+    // qrc:/QMLPlugins/Senvarro/QML/ for every suite.
+    BenchControl::senvarroBundleRegistered() = QResource::registerResource(QStringLiteral(KESL_SENVARRO_RCC));
+    if (!BenchControl::senvarroBundleRegistered())
+        qWarning("test bench: settings-pages bundle not registered: %s", KESL_SENVARRO_RCC);
 }
 
 void QmlTestSetup::qmlEngineAvailable(QQmlEngine *engine)

@@ -83,6 +83,10 @@ public:
     // tree at once but answers false while something still holds the file's memory.
     Q_INVOKABLE bool registerResource(const QString &file);
     Q_INVOKABLE bool unregisterResource(const QString &file);
+    // The settings-pages bundle (Senvarro.rcc) was registered at set-up.
+    Q_PROPERTY(bool senvarroRegistered READ senvarroRegistered CONSTANT)
+    bool senvarroRegistered() const { return senvarroBundleRegistered(); }
+    static bool &senvarroBundleRegistered();
 
     // Whether a text is a well-formed XML document (QXmlStreamReader reads it to the end without error).
     Q_INVOKABLE bool isWellFormedXml(const QString &text) const;

@@ -29,7 +29,8 @@ TestCase {
                                         k.userSettings]
 
     function initTestCase() {
-        verify(benchControl.registerResource(applicationDirPath + "/../bin/Senvarro.rcc"))
+        // the bench registers the settings-pages bundle at set-up
+        verify(benchControl.senvarroRegistered)
     }
     function init() {
         benchControl.usePreferences("")

@@ -30,7 +30,8 @@ TestCase {
     readonly property var k: UserPermission.key
 
     function initTestCase() {
-        verify(benchControl.registerResource(applicationDirPath + "/../bin/Senvarro.rcc"))
+        // the bench registers the settings-pages bundle at set-up
+        verify(benchControl.senvarroRegistered)
         benchControl.usePreferences("")
     }
     function shot(name) {

@@ -99,16 +99,37 @@ TestCase {
         compare(win.visibility, Window.FullScreen)
     }
 
-    function test_close_warns_about_working_tabs() {
+    // A tab with unfinished work: the main panel's closing warning lists it instead of the plain question.
+    function test_close_warns_about_working_tabs_data() {
+        return [
+            { tag: "export running, close", button: "btnAction", closes: true },
+            { tag: "export running, cancel", button: "btnCancel", closes: false },
+        ]
+    }
+    function test_close_warns_about_working_tabs(row) {
         framework.set("isStandalone", true)
         makeWindow()
         var doc = loadedMain()
-        doc.tst_workingTabNames = ["Export", "Backup"]
+        tryVerify(function () { return doc.toolbar.tabViewRecords.length === 1 })
+        var view = doc.toolbar.tabViewRecords[0].panelObj
+        view.isExportFinished = false
+        var box = doc.warningMessageBox
+        box.slideDuration = 0
         win.closeWithConfirm()
-        verify(String(doc.tst_lastClosingWarning).indexOf("Export") >= 0)
-        verify(String(doc.tst_lastClosingWarning).indexOf("Backup") >= 0)
+        verify(box.visible)
+        compare(box.messageTxtInfo.text, "Do you want to close the system?\nThe following tasks will be aborted:\n - Exporting videos")
         verify(!win.tst_leavingConfirm.visible)
         verify(win.visible)
+        mouseClick(findChild(box.contentItem, row.button))
+        tryCompare(box, "visible", false)
+        if (row.closes) {
+            tryCompare(win, "visible", false)
+            compare(view.isExportFinished, true)
+        } else {
+            wait(20)
+            verify(win.visible)
+            compare(view.isExportFinished, false)
+        }
     }
 
     function test_close_confirmation_data() {
@@ -123,8 +144,11 @@ TestCase {
     function test_close_confirmation(row) {
         framework.set("isStandalone", row.standalone)
         makeWindow()
-        if (!row.standalone)
+        if (!row.standalone) {
+            // the panel shows (and counts as ready) once signed in with the plug-ins ready
+            item("login").pluginReady = true
             item("login").logon()
+        }
         loadedMain()
         var box = win.tst_leavingConfirm
         box.slideDuration = 0

@@ -69,7 +69,7 @@ TestCase {
         compare(cs.getBookmarkSetting(), null)
         var spy = createTemporaryQmlObject("import QtTest 1.2; SignalSpy { signalName: \"addLocalDBResp\" }", this)
         spy.target = cs
-        cs.emitNow("addLocalDBResp", true)
+        cs.emitNow("addLocalDBResp", true, "/db/one")
         compare(spy.count, 1)
         var threw = false
         try { cs.emitNow("noSuchSignal") } catch (e) { threw = true }

@@ -13,6 +13,9 @@ FocusScope {
     property var hostWindow: null
     property int tabType: MainTabType.none
     property int operationType: OperationType.playView
+    // Set by the toolbar at creation: the user may only watch live, or only play back.
+    property bool isLiveOnly: false
+    property bool isPlaybackOnly: false
 
     signal closeTabHotKeyPressed()
     signal openAudioControlPanel(var nodeId)

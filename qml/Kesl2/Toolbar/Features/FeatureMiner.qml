@@ -38,7 +38,10 @@ Item {
         property var profiles: []
 
         function mine(model) {
-            if (model !== d.listing || model.status !== FolderListModel.Ready || model.count === 0)
+            // Always the current listing: Qt.callLater keeps only the last arguments of one turn, so a
+            // late signal of a replaced listing would otherwise swallow the new listing's turn.
+            model = d.listing
+            if (!model || model.status !== FolderListModel.Ready || model.count === 0)
                 return
             for (var p = 0; p < d.profiles.length; ++p)
                 d.profiles[p].destroy()

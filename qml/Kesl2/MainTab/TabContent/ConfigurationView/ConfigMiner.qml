@@ -65,7 +65,10 @@ Item {
         property bool mined: false
 
         function mine(model) {
-            if (model !== d.listing || model.status !== FolderListModel.Ready)
+            // Always the current listing: Qt.callLater keeps only the last arguments of one turn, so a
+            // late signal of a replaced listing would otherwise swallow the new listing's turn.
+            model = d.listing
+            if (!model || model.status !== FolderListModel.Ready)
                 return
             var profiles = []
             for (var i = 0; i < model.count; ++i) {

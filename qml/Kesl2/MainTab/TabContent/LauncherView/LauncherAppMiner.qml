@@ -47,7 +47,10 @@ Item {
         }
 
         function mine(model) {
-            if (model !== d.listing || model.status !== FolderListModel.Ready)
+            // Always the current listing: Qt.callLater keeps only the last arguments of one turn, so a
+            // late signal of a replaced listing would otherwise swallow the new listing's turn.
+            model = d.listing
+            if (!model || model.status !== FolderListModel.Ready)
                 return
             for (var p = 0; p < d.profiles.length; ++p)
                 d.profiles[p].destroy()

@@ -1,0 +1,34 @@
+.pragma library
+
+// Shared set-up of the main-panel suites.
+
+// Permission numbers of the user-management plug-in.
+var P = { live: 0, playback: 1, setting: 2, alarmOperation: 3, eMapOperation: 5, dataBrennixOperation: 7,
+          cameraTourOperation: 10, viewOperation: 12, logOperation: 14, deviceSettings: 17,
+          recordingOptionsSettings: 18 }
+
+var all = [0, 1, 2, 3, 5, 7, 10, 12, 14, 17, 18]
+
+// Tab types (MainTabType).
+var T = { live: 0, playback: 1, setting: 2, emap: 3, alarm: 4, dataIntegrator: 5, logSearch: 6, alarmSearch: 7,
+          dashboard: 8, eventSearch: 9, smartSearch: 10, launcher: 11 }
+
+// Writes a copy of the bench's preferences with changes ({ "feature.tab.launcherEnabled": false }) and
+// returns its path.
+function preferencesWith(bench, sourceUrl, changes, name) {
+    var path = String(sourceUrl).replace(/^file:\/\//, "")
+    var doc = JSON.parse(bench.readTextFile(path))
+    for (var key in changes) {
+        var parts = key.split(".")
+        var o = doc
+        for (var i = 0; i < parts.length - 1; ++i) {
+            if (o[parts[i]] === undefined)
+                o[parts[i]] = {}
+            o = o[parts[i]]
+        }
+        o[parts[parts.length - 1]] = changes[key]
+    }
+    var out = "/tmp/kesl_main_panel_" + name + ".json"
+    bench.writeTextFile(out, [JSON.stringify(doc)])
+    return out
+}
