@@ -9,6 +9,8 @@ import "Common/FramelessWindow"
 import "KorvQuick/KvViewCell"
 import "Toolbar"
 import "MainPanelParts"
+import "AlarmNotify"
+import "ServerDatabasePath"
 import "js/Logger.js" as Logger
 
 // The client's working surface after sign-in: the toolbar with its tabs at the top, the current
@@ -43,11 +45,6 @@ Item {
     readonly property var userPermission: UserPermission
     readonly property var cacheHelperMap: CacheHelperMap
 
-    // Where the guards and the alarm card come from; a missing document falls back to a placeholder.
-    property url systemWarningCheckSource: Qt.resolvedUrl("SystemWarningCheck.qml")
-    property url serverDatabasePathCheckerSource: Qt.resolvedUrl("ServerDatabasePath/ServerDatabasePathChecker.qml")
-    property url alarmNotifyLoaderSource: Qt.resolvedUrl("AlarmNotify/AlarmNotifyLoader.qml")
-
     readonly property alias toolbar: mainPnlToolbar
     readonly property alias contentArea: newVisualArea
     readonly property alias warningMessageBox: mainPanelWarningMessageBox
@@ -57,9 +54,9 @@ Item {
     readonly property alias gpsHandler: gpsHandler
     readonly property var currentContent: d.current
     readonly property bool isFullScreenView: FullScreenViewModel.isFullScreen
-    readonly property var systemWarningCheck: systemWarningLoader.item
-    readonly property var serverDatabasePathChecker: dbPathCheckerLoader.item
-    readonly property var alarmNotifyLoader: alarmLoader.item
+    readonly property alias systemWarningCheck: systemWarningCheck
+    readonly property alias serverDatabasePathChecker: serverDatabasePathChecker
+    readonly property alias alarmNotifyLoader: alarmNotifyLoader
 
     signal logoutManually()
 
@@ -159,10 +156,6 @@ Item {
 
         // A guard's document when the tree has it, else the placeholder (asking the engine for the
         // component first keeps a missing document from being reported as a load failure).
-        function documentOrPlaceholder(url) {
-            var c = Qt.createComponent(url)
-            return c.status === Component.Error ? Qt.resolvedUrl("MainPanelParts/MainPanelGuardPlaceholder.qml") : url
-        }
         function taskLines(tasks) {
             var s = ""
             var l = tasks || []
@@ -397,20 +390,15 @@ Item {
                                   })
     }
 
-    Loader {
-        id: alarmLoader
+    // The guards and the alarm card listen only while someone is signed in.
+    AlarmNotifyLoader {
+        id: alarmNotifyLoader
         objectName: "alarmNotifyLoader"
-        y: mainPnlToolbar.height + 10
-        width: parent.width
+        y: mainPnlToolbar.y + mainPnlToolbar.height + 10
         z: 7
-        source: d.documentOrPlaceholder(kesl2MainPanel.alarmNotifyLoaderSource)
-        onLoaded: if (item.backgroundPanelWidth !== undefined) item.backgroundPanelWidth = Qt.binding(function () {
-            return kesl2MainPanel.width })
-    }
-    Connections {
-        target: alarmLoader.item
-        ignoreUnknownSignals: true
-        function onAlarmNotifyPlayback(nodeID, timestamp) { mainPnlToolbar.handleAlarmNotifyPlayback(nodeID, timestamp) }
+        backgroundPanelWidth: kesl2MainPanel.width
+        enabled: !kesl2MainPanel.logout
+        onAlarmNotifyPlayback: mainPnlToolbar.handleAlarmNotifyPlayback(nodeID, timestamp)
     }
 
     MessageBox {
@@ -420,15 +408,11 @@ Item {
         hostWindow: kesl2MainPanel.mainWindow
     }
 
-    Loader {
-        id: systemWarningLoader
+    SystemWarningCheck {
+        id: systemWarningCheck
         objectName: "systemWarningCheck"
-        source: d.documentOrPlaceholder(kesl2MainPanel.systemWarningCheckSource)
-    }
-    Connections {
-        target: systemWarningLoader.item
-        ignoreUnknownSignals: true
-        function onSystemLogout() { kesl2MainPanel.autoLogout(true) }
+        enabled: !kesl2MainPanel.logout
+        onSystemLogout: kesl2MainPanel.autoLogout(true)
     }
 
     Loader {
@@ -444,15 +428,11 @@ Item {
         function onClosed() { audioLoader.active = false }
     }
 
-    Loader {
-        id: dbPathCheckerLoader
+    ServerDatabasePathChecker {
+        id: serverDatabasePathChecker
         objectName: "serverDatabasePathChecker"
-        source: d.documentOrPlaceholder(kesl2MainPanel.serverDatabasePathCheckerSource)
-    }
-    Connections {
-        target: dbPathCheckerLoader.item
-        ignoreUnknownSignals: true
-        function onCloseApplication() { kesl2MainPanel.autoLogout(true) }
+        enabled: !kesl2MainPanel.logout
+        onCloseApplication: kesl2MainPanel.autoLogout(true)
     }
 
     // ---- keys and the window ------------------------------------------------------------------

@@ -454,7 +454,7 @@ TestCase {
         compare(GPSManagerPlugin.callsOf("updateGPSInfoFromLocalMount").length, 2)
     }
 
-    // The guards and the alarm card: placeholders until their documents are in the tree.
+    // A guard's sign-out skips the unfinished-work question; the card sits under the toolbar.
     function test_guards_sign_out_without_asking() {
         makePanel()
         signIn()
