@@ -181,23 +181,23 @@ TZERC_RETRIEVAL_QUERY Query(uint32_t mode, uint32_t mask = 0xFFFFFFFFu, const TZ
 
 class Retrieval : public ::testing::Test {
 protected:
+    // Both locations in one work folder, the second on a second storage of the same databases.
     static void SetUpTestSuite()
     {
         plain = new Recording;
         locked = new Recording;
-        plainDir = new TempDir;
-        lockedDir = new TempDir;
-        plain->work = plainDir->path();
-        locked->work = lockedDir->path();
+        workDir = new TempDir;
+        plain->work = locked->work = workDir->path();
         Record(*plain, "LocCam01", "aac", "");
+        setenv("ZERC_RECORDER_STORAGE", "storage2", 1);
         Record(*locked, "LocCam02", "alaw", "open sesame");
+        unsetenv("ZERC_RECORDER_STORAGE");
     }
     static void TearDownTestSuite()
     {
         delete plain;
         delete locked;
-        delete plainDir;
-        delete lockedDir;
+        delete workDir;
     }
     void SetUp() override
     {
@@ -215,31 +215,40 @@ protected:
     }
     void TearDown() override
     {
-        for (auto& o : opened) {
-            if (o.second.second)
-                EXPECT_EQ(Zerc_CloseLocation(&o.second.second), 0);
-            if (o.second.first)
-                EXPECT_EQ(Zerc_ReleaseDatabase(&o.second.first), 0);
-        }
+        closeAll();
         Utility::SetTodaySource(nullptr);
     }
-    // A fresh database handle and read-only location handle on a recording's work folder.
-    t_zerc_loc_handle* open(const Recording& r)
+    void closeAll()
     {
-        auto& o = opened[r.location];
-        if (o.second)
-            return o.second;
-        const TZERC_INIT_DATABASE init = InitRecord(ZERC_FLAG_IGNORE_MIN_RESERVED_SIZE);
-        EXPECT_EQ(Zerc_InitDatabase(&o.first, &init), 0);
-        EXPECT_EQ(Zerc_SetStoragesDBPath(o.first, r.work.c_str()), 0);
-        TZERC_LOC_OPENOPT open = OpenRecord(("Loc" + r.location.substr(3)).c_str(), "Front door", 0);
-        EXPECT_EQ(Zerc_OpenLocation(o.first, &o.second, &open), 0);
-        return o.second;
+        for (auto& l : locations)
+            if (l.second)
+                EXPECT_EQ(Zerc_CloseLocation(&l.second), 0);
+        for (auto& d : databases)
+            if (d.second)
+                EXPECT_EQ(Zerc_ReleaseDatabase(&d.second), 0);
+        locations.clear();
+        databases.clear();
     }
+    // A fresh database handle on a recording's work folder (one for all its locations) and a read-only
+    // location handle.
     t_zerc_db_handle* db(const Recording& r)
     {
-        open(r);
-        return opened[r.location].first;
+        t_zerc_db_handle*& d = databases[r.work.string()];
+        if (!d) {
+            const TZERC_INIT_DATABASE init = InitRecord(ZERC_FLAG_IGNORE_MIN_RESERVED_SIZE);
+            EXPECT_EQ(Zerc_InitDatabase(&d, &init), 0);
+            EXPECT_EQ(Zerc_SetStoragesDBPath(d, r.work.c_str()), 0);
+        }
+        return d;
+    }
+    t_zerc_loc_handle* open(const Recording& r)
+    {
+        t_zerc_loc_handle*& l = locations[r.work.string() + "|" + r.location];
+        if (l)
+            return l;
+        TZERC_LOC_OPENOPT open = OpenRecord(("Loc" + r.location.substr(3)).c_str(), "Front door", 0);
+        EXPECT_EQ(Zerc_OpenLocation(db(r), &l, &open), 0);
+        return l;
     }
     Read retrieve(const Recording& r, const TZERC_RETRIEVAL_QUERY& q, const char* key = nullptr)
     {
@@ -257,15 +266,14 @@ protected:
 
     static Recording* plain;
     static Recording* locked;
-    static TempDir* plainDir;
-    static TempDir* lockedDir;
-    std::map<std::string, std::pair<t_zerc_db_handle*, t_zerc_loc_handle*>> opened;
+    static TempDir* workDir;
+    std::map<std::string, t_zerc_db_handle*> databases;
+    std::map<std::string, t_zerc_loc_handle*> locations;
 };
 
 Recording* Retrieval::plain = nullptr;
 Recording* Retrieval::locked = nullptr;
-TempDir* Retrieval::plainDir = nullptr;
-TempDir* Retrieval::lockedDir = nullptr;
+TempDir* Retrieval::workDir = nullptr;
 
 void ExpectSameTracks(const std::vector<Pkt>& got, const std::vector<Pkt>& want, const char* what)
 {
@@ -279,97 +287,129 @@ void ExpectSameTracks(const std::vector<Pkt>& got, const std::vector<Pkt>& want,
 
 TEST_F(Retrieval, IntervalsFilesAndInformationAgreeWithTheRecorder)
 {
-    t_zerc_loc_handle* loc = open(*plain);
-    void* h = nullptr;
-    ASSERT_EQ(Zerc_GetTimeIntervalFirst(loc, nullptr, &h), 0);
-    TZERC_LOC_TIMEINTERVAL_TZDS i{};
-    i.wSize = ZERC_SIZE_TIMEINTERVAL_RESULT;
-    ASSERT_EQ(Zerc_GetTimeIntervalNext(h, &i), 0);
-    TZERC_LOC_TIMEINTERVAL_TZDS more{};
-    more.wSize = ZERC_SIZE_TIMEINTERVAL_RESULT;
-    EXPECT_NE(Zerc_GetTimeIntervalNext(h, &more), 0);
-    Zerc_GetTimeIntervalClose(&h);
-    // The interval runs from the first key frame to the last video packet.
-    const std::vector<Pkt> video = OfTrack(plain->fed, 1);
-    EXPECT_EQ(i.tStartRecord.dwSec, video.front().recSec);
-    EXPECT_EQ(i.tStartRecord.dwMSec, video.front().recMs);
-    EXPECT_EQ(i.tEndRecord.dwSec, video.back().recSec);
-    EXPECT_EQ(i.tEndRecord.dwMSec, video.back().recMs);
+    // The two locations of one database handle, each on its own storage.
+    EXPECT_EQ(db(*plain), db(*locked));
+    const bool probe = isomtest::HaveTool("ffprobe");
+    for (const Recording* r : {plain, locked}) {
+        SCOPED_TRACE(r->location);
+        const fs::path storage = r->work / (r == plain ? "storage" : "storage2");
+        for (const std::string& path : r->closed)
+            EXPECT_EQ(fs::path(path).lexically_relative(storage).begin()->string().size(), 10u)
+                << path << " lies on " << storage;
+        t_zerc_loc_handle* loc = open(*r);
+        void* h = nullptr;
+        ASSERT_EQ(Zerc_GetTimeIntervalFirst(loc, nullptr, &h), 0);
+        TZERC_LOC_TIMEINTERVAL_TZDS i{};
+        i.wSize = ZERC_SIZE_TIMEINTERVAL_RESULT;
+        ASSERT_EQ(Zerc_GetTimeIntervalNext(h, &i), 0);
+        TZERC_LOC_TIMEINTERVAL_TZDS more{};
+        more.wSize = ZERC_SIZE_TIMEINTERVAL_RESULT;
+        EXPECT_NE(Zerc_GetTimeIntervalNext(h, &more), 0);
+        Zerc_GetTimeIntervalClose(&h);
+        // The interval runs from the first key frame to the last video packet.
+        const std::vector<Pkt> video = OfTrack(r->fed, 1);
+        EXPECT_EQ(i.tStartRecord.dwSec, video.front().recSec);
+        EXPECT_EQ(i.tStartRecord.dwMSec, video.front().recMs);
+        EXPECT_EQ(i.tEndRecord.dwSec, video.back().recSec);
+        EXPECT_EQ(i.tEndRecord.dwMSec, video.back().recMs);
 
-    TZERC_MEDIAFILE_QUERY mq{};
-    mq.wSize = ZERC_SIZE_OPTION_RECORD;
-    mq.qwIntervalID = i.qwIntervalID;
-    ASSERT_EQ(Zerc_GetMediaFileFirst(loc, &mq, &h), 0);
-    std::vector<std::string> files;
-    TZERC_LOC_MEDIAFILE_INFO f{};
-    for (f.wSize = ZERC_SIZE_MEDIAFILE_RESULT; Zerc_GetMediaFileNext(h, &f) == 0;)
-        files.push_back(f.szPath);
-    Zerc_GetMediaFileClose(&h);
-    EXPECT_EQ(files, plain->closed);
+        TZERC_MEDIAFILE_QUERY mq{};
+        mq.wSize = ZERC_SIZE_OPTION_RECORD;
+        mq.qwIntervalID = i.qwIntervalID;
+        ASSERT_EQ(Zerc_GetMediaFileFirst(loc, &mq, &h), 0);
+        std::vector<std::string> files;
+        TZERC_LOC_MEDIAFILE_INFO f{};
+        for (f.wSize = ZERC_SIZE_MEDIAFILE_RESULT; Zerc_GetMediaFileNext(h, &f) == 0;)
+            files.push_back(f.szPath);
+        Zerc_GetMediaFileClose(&h);
+        EXPECT_EQ(files, r->closed);
 
-    // Both walkers give the same files with their sizes.
-    for (uint8_t list : {0, 1}) {
-        TZERC_MEDIAFILE_INFO_QUERY q{};
-        q.wSize = ZERC_SIZE_RETRIEVE_FILE_FIRST;
-        std::strcpy(q.szLocation, "LocCam01");
-        q.bListMode = list;
-        void* w = nullptr;
-        ASSERT_EQ(Zerc_RetrieveMediaFileInfoFirst(db(*plain), &w, &q), 0);
-        std::vector<std::string> paths;
-        std::vector<uint64_t> sizes;
-        TZERC_FILE_INFO info{};
-        info.wSize = ZERC_SIZE_MEDIA_FILE_ENTRY;
-        ZRESULT sc;
-        while ((sc = Zerc_RetrieveMediaFileInfoNext(w, &info)) == 0) {
-            paths.push_back(info.szPath);
-            sizes.push_back(info.dwFileSize);
-            EXPECT_EQ(info.tRecordZone.nTimeZoneOffset, 3600);
+        // Both walkers give the same files with their sizes.
+        for (uint8_t list : {0, 1}) {
+            TZERC_MEDIAFILE_INFO_QUERY q{};
+            q.wSize = ZERC_SIZE_RETRIEVE_FILE_FIRST;
+            std::strcpy(q.szLocation, r->location.c_str());
+            q.bListMode = list;
+            void* w = nullptr;
+            ASSERT_EQ(Zerc_RetrieveMediaFileInfoFirst(db(*r), &w, &q), 0);
+            std::vector<std::string> paths;
+            std::vector<uint64_t> sizes;
+            TZERC_FILE_INFO info{};
+            info.wSize = ZERC_SIZE_MEDIA_FILE_ENTRY;
+            ZRESULT sc;
+            while ((sc = Zerc_RetrieveMediaFileInfoNext(w, &info)) == 0) {
+                paths.push_back(info.szPath);
+                sizes.push_back(info.dwFileSize);
+                EXPECT_EQ(info.tRecordZone.nTimeZoneOffset, 3600);
+            }
+            EXPECT_EQ(sc, kDone);
+            // After the end Next keeps answering the end and leaves the record alone.
+            const TZERC_FILE_INFO before = info;
+            EXPECT_EQ(Zerc_RetrieveMediaFileInfoNext(w, &info), kDone);
+            EXPECT_EQ(std::memcmp(&before, &info, sizeof info), 0);
+            EXPECT_EQ(Zerc_RetrieveMediaFileInfoClose(&w), 0);
+            EXPECT_EQ(w, nullptr);
+            EXPECT_EQ(paths, r->closed) << "list mode " << int(list);
+            EXPECT_EQ(sizes, r->sizes) << "list mode " << int(list);
         }
-        EXPECT_EQ(sc, kDone);
-        // After the end Next keeps answering the end and leaves the record alone.
-        const TZERC_FILE_INFO before = info;
-        EXPECT_EQ(Zerc_RetrieveMediaFileInfoNext(w, &info), kDone);
-        EXPECT_EQ(std::memcmp(&before, &info, sizeof info), 0);
-        EXPECT_EQ(Zerc_RetrieveMediaFileInfoClose(&w), 0);
-        EXPECT_EQ(w, nullptr);
-        EXPECT_EQ(paths, plain->closed) << "list mode " << int(list);
-        EXPECT_EQ(sizes, plain->sizes) << "list mode " << int(list);
-    }
 
-    // ffprobe agrees with the recorder's packet count, file by file summed.
-    if (!isomtest::HaveTool("ffprobe"))
+        // ffprobe agrees with the recorder's packet count, file by file summed.
+        if (!probe)
+            continue;
+        size_t probed = 0;
+        for (const std::string& path : r->closed)
+            probed += size_t(std::strtoul(
+                isomtest::RunCmd("ffprobe -v error -count_packets -select_streams v -show_entries stream=nb_read_packets "
+                                 "-of csv=p=0 " + isomtest::Quote(path) + " 2>/dev/null").c_str(),
+                nullptr, 10));
+        EXPECT_EQ(probed, video.size());
+    }
+    if (!probe)
         GTEST_SKIP() << "missing tool: ffprobe";
-    size_t probed = 0;
-    for (const std::string& path : plain->closed)
-        probed += size_t(std::strtoul(
-            isomtest::RunCmd("ffprobe -v error -count_packets -select_streams v -show_entries stream=nb_read_packets "
-                             "-of csv=p=0 " + isomtest::Quote(path)).c_str(),
-            nullptr, 10));
-    EXPECT_EQ(probed, video.size());
 }
 
 TEST_F(Retrieval, EveryModeReturnsTheFedPackets)
 {
-    const Read forward = retrieve(*plain, Query(1));
-    EXPECT_EQ(forward.end, kDone);
-    ExpectSameTracks(forward.packets, plain->fed, "forward");
-    ASSERT_FALSE(forward.newInterval.empty());
-    EXPECT_EQ(forward.newInterval[0], 1);
-    EXPECT_EQ(std::count(forward.newInterval.begin(), forward.newInterval.end(), 1), 1);
-    EXPECT_EQ(std::count(forward.leadIn.begin(), forward.leadIn.end(), 1), 0);
+    // The second location was recorded with a key and is read with it: every result is the same.
+    for (const Recording* r : {plain, locked}) {
+        SCOPED_TRACE(r->location);
+        const char* key = r == locked ? "open sesame" : nullptr;
+        const Read forward = retrieve(*r, Query(1), key);
+        EXPECT_EQ(forward.end, kDone);
+        ExpectSameTracks(forward.packets, r->fed, "forward");
+        ASSERT_FALSE(forward.newInterval.empty());
+        EXPECT_EQ(forward.newInterval[0], 1);
+        EXPECT_EQ(std::count(forward.newInterval.begin(), forward.newInterval.end(), 1), 1);
+        EXPECT_EQ(std::count(forward.leadIn.begin(), forward.leadIn.end(), 1), 0);
 
-    Read backward = retrieve(*plain, Query(5));
-    EXPECT_EQ(backward.end, kDone);
-    std::reverse(backward.packets.begin(), backward.packets.end());
-    ExpectSameTracks(backward.packets, plain->fed, "backward");
+        Read backward = retrieve(*r, Query(5), key);
+        EXPECT_EQ(backward.end, kDone);
+        std::reverse(backward.packets.begin(), backward.packets.end());
+        ExpectSameTracks(backward.packets, r->fed, "backward");
 
-    std::vector<Pkt> keys;
-    for (const Pkt& p : OfTrack(plain->fed, 1))
-        if (p.key)
-            keys.push_back(p);
-    const Read keyOnly = retrieve(*plain, Query(3));
-    EXPECT_EQ(keyOnly.end, kDone);
-    EXPECT_EQ(keyOnly.packets, keys);
+        std::vector<Pkt> keys;
+        for (const Pkt& p : OfTrack(r->fed, 1))
+            if (p.key)
+                keys.push_back(p);
+        const Read keyOnly = retrieve(*r, Query(3), key);
+        EXPECT_EQ(keyOnly.end, kDone);
+        EXPECT_EQ(keyOnly.packets, keys);
+
+        // Option 2 without the audio track keeps exactly the video.
+        t_zerc_retrieval_handle* h = nullptr;
+        const TZERC_RETRIEVAL_QUERY q = Query(1, eZercTrackMainVideo | eZercTrackAudio1);
+        ASSERT_EQ(Zerc_RetrievePacketFirst(open(*r), &q, &h, nullptr), 0);
+        if (key) {
+            ASSERT_EQ(Zerc_SetRetrievalOption(h, eZercRetOptDecryptionKey, uint64_t(uintptr_t(key)),
+                                              uint32_t(std::strlen(key))),
+                      0);
+        }
+        EXPECT_EQ(Zerc_SetRetrievalOption(h, eZercRetOptRemoveTracks, eZercTrackAudio1, 0), 0);
+        const Read video = ReadAll(h);
+        EXPECT_EQ(video.end, kDone);
+        EXPECT_EQ(video.packets, OfTrack(r->fed, 1));
+        EXPECT_EQ(Zerc_RetrievePacketClose(&h), 0);
+    }
 }
 
 TEST_F(Retrieval, RemovingTheAudioTrackKeepsTheVideo)
@@ -659,7 +699,6 @@ TEST_F(Retrieval, DamageOnDiskEndsFilesNeverTheProcess)
         DamagedCopy d(*plain);
         if (c.before)
             c.before(d);
-        opened.clear();
         t_zerc_retrieval_handle* h = nullptr;
         const TZERC_RETRIEVAL_QUERY q = Query(1, eZercTrackMainVideo);
         ASSERT_EQ(Zerc_RetrievePacketFirst(open(d.copy), &q, &h, nullptr), 0);
@@ -686,11 +725,7 @@ TEST_F(Retrieval, DamageOnDiskEndsFilesNeverTheProcess)
         EXPECT_LE(got.size(), c.maxPackets);
         EXPECT_EQ(CountOf(video, got), got.size()) << "every packet read is one that was fed";
         EXPECT_EQ(Zerc_RetrievePacketClose(&h), 0);
-        for (auto& o : opened) {
-            EXPECT_EQ(Zerc_CloseLocation(&o.second.second), 0);
-            EXPECT_EQ(Zerc_ReleaseDatabase(&o.second.first), 0);
-        }
-        opened.clear();
+        closeAll();
     }
 }
 
