@@ -876,13 +876,101 @@ TEST_F(StillRecording, RuleAndJsRuBoxesComeWithEveryPacket)
     EXPECT_EQ(Zerc_RetrievePacketClose(&h), 0);
 }
 
+// Cameras of early versions wrote their local time into the first-unit seconds (the packet header says the
+// seconds are local and names the zone, +3600 here); a day database of version 2 holds such files. The
+// retrieval window is UTC, so the seek target is moved to local time before it is given to the reader:
+// closed files (closed-file reader) and the file still being written (live reader, first-unit check).
+TEST_F(StillRecording, EarlyVersionLocalSecondsSeekInLocalTime)
+{
+    std::string why;
+    mediatest::Feed feed(cameraStart);
+    if (!feed.AddVideo(0, mediatest::Clip::H264, false, 250, &why))
+        GTEST_SKIP() << "missing tool: " << why;
+    handle->dwMaxMainVideoFrames = 125;  // a closed file, and an open one holding key frames after its first
+    openLocation();
+    // The same frames with local first-unit seconds: the header's seconds are the camera's local time in
+    // zone +3600 (index 52), so the packet's UTC seconds are one hour less.
+    std::vector<packettest::PacketPtr> packets;
+    std::vector<Pkt> fed;
+    for (mediatest::Fed* f : feed.Interleaved()) {
+        packettest::PacketPtr p = packettest::MakePacket("h264", f->key, f->sec, f->ms, f->payload, {},
+                                                         packettest::Flags(52, true));
+        p->width = 640;
+        p->height = 360;
+        ASSERT_EQ(p->localSeconds, f->sec);
+        ASSERT_EQ(p->utcSeconds, f->sec - 3600);
+        if (input(p.get(), eZercTrackMainVideo) != ZERC_OK)
+            continue;
+        Pkt k;
+        k.track = 1;
+        k.camSec = f->sec - 3600;
+        k.camMs = f->ms;
+        k.key = f->key;
+        k.units = PictureUnits(f->payload.data(), f->payload.size());
+        fed.push_back(k);
+        packets.push_back(std::move(p));
+    }
+    ASSERT_EQ(closed.size(), 1u);
+    ASSERT_EQ(fed.size(), 250u);
+    // The day database as that library version left it: version 2, zones in the index form (44 is +3600),
+    // camera times in UTC.
+    const fs::path folder = fs::path(closed[0].path).parent_path();
+    const std::string dayDB = (folder / (folder.parent_path().filename().string() + ".db")).string();
+    Exec(dayDB, "UPDATE info SET value = '2' WHERE key = 'zerc_version_major'; "
+                "UPDATE timeinterval SET startcameratime = startcameratime - 3600, endcameratime = endcameratime - 3600, "
+                "recordtimezone = 48 - recordtimezone / 900, cameratimezone = 48 - cameratimezone / 900; "
+                "UPDATE mediafilediskmap SET startcameratime = startcameratime - 3600, "
+                "endcameratime = endcameratime - 3600");
+    ASSERT_EQ(zerc_test::Query(dayDB, "SELECT startcameratime, startcameratimemsec FROM mediafilediskmap ORDER BY mfserial "
+                                      "LIMIT 1"),
+              (std::vector<std::vector<std::string>>{{std::to_string(fed[0].camSec), std::to_string(fed[0].camMs)}}));
+
+    // Windows in the closed file and in the open one (in its part already on disk: the composer holds back
+    // the newest frames): the first packet of the window is the one asked for, after the lead-in from the
+    // key frame before it (one every 25 frames), not from the file's start.
+    for (size_t at : {size_t(30), size_t(90), size_t(210)}) {
+        SCOPED_TRACE(at);
+        const Pkt& mid = fed[at];
+        const TZERC_TIMEPOINT start{mid.camSec, mid.camMs};  // record clock = camera UTC here
+        TZERC_RETRIEVAL_QUERY q = Query(1, eZercTrackMainVideo, &start, 1);
+        t_zerc_retrieval_handle* h = nullptr;
+        LogCapture log;
+        ASSERT_EQ(Zerc_RetrievePacketFirst(loc, &q, &h, nullptr), 0);
+        std::vector<Pkt> got;
+        std::vector<uint8_t> leadIn;
+        TZERC_RETRIEVAL_PACKET p{};
+        p.wSize = ZERC_SIZE_RETRIEVE_PACKET;
+        ZRESULT sc;
+        while ((sc = Zerc_RetrievePacketNext(h, &p)) == ZERC_OK && got.size() < 300) {
+            Pkt g = FromRecord(p);
+            g.recSec = g.recMs = 0;
+            got.push_back(g);
+            leadIn.push_back(p.bLeadIn);
+        }
+        EXPECT_EQ(sc, kDone);
+        EXPECT_EQ(Zerc_RetrievePacketClose(&h), 0);
+        EXPECT_EQ(log.countPrefix("InitialParser - InitAVReader failed will try to use ViewWhileRec open: "),
+                  at >= 125 ? 1u : 0u)
+            << "the open file comes through the live reader";
+        const size_t lead = size_t(std::count(leadIn.begin(), leadIn.end(), 1));
+        ASSERT_LT(lead, got.size());
+        EXPECT_TRUE(got.front().key);
+        EXPECT_EQ(lead, at % 25) << "the lead-in starts at the key frame before the window";
+        EXPECT_EQ(got[lead], mid);
+        // Up to the window's end: one second of 40 ms frames (the open file's may end sooner).
+        EXPECT_LE(got.size() - lead, 26u);
+        EXPECT_EQ(got.back(), fed[at + got.size() - lead - 1]);
+    }
+}
+
 TEST_F(Retrieval, EarlyVersionDatabaseSeeksByTheFirstUnitCheck)
 {
     // A day database of library version 2: its files may carry UTC in the local-seconds field, which the
     // reader tells from the first packet; these do (camera seconds without a zone), so the window's start is
     // used as it stands and the window begins at the same packet as with a current database.
     DamagedCopy d(*plain);
-    Exec(d.dayDB().string(), "UPDATE info SET value = '2' WHERE key = 'zerc_version_major'");
+    Exec(d.dayDB().string(), "UPDATE info SET value = '2' WHERE key = 'zerc_version_major'; UPDATE timeinterval SET "
+                             "recordtimezone = 48 - recordtimezone / 900, cameratimezone = 48 - cameratimezone / 900");
     const std::vector<Pkt> video = OfTrack(plain->fed, 1);
     for (size_t at : {size_t(30), size_t(150), size_t(230)}) {
         SCOPED_TRACE(at);
