@@ -5,10 +5,13 @@
 // order, and the ffmpeg program reading them as one concat list with -c copy into the null muxer.
 //
 // Usage: zerc_retrieval_bench [work folder, default $TMPDIR or /var/tmp] [minutes, default 10]
+// ZERC_BENCH_REPEAT=<n> runs every measured loop n times (3).
 #include <algorithm>
 #include <cstring>
 #include <ctime>
 #include <fstream>
+#include <functional>
+#include <vector>
 
 #include "LibavPeer.h"
 #include "MediaFixture.h"
@@ -113,6 +116,8 @@ bool Record(const std::string& work, unsigned minutes, uint32_t start, bool with
 struct Figures {
     uint64_t packets = 0, bytes = 0, files = 0;
     double wall = 0, slowest = 0;
+    double switchMedian = 0; // the file switches: the `files` slowest Next calls, their median
+    std::vector<double> nexts;
 };
 
 Figures Retrieve(const std::string& work, uint32_t mode, bool withKey)
@@ -163,7 +168,9 @@ Figures Retrieve(const std::string& work, uint32_t mode, bool withKey)
             for (;;) {
                 const auto c0 = Clock::now();
                 const ZRESULT sc = Zerc_RetrievePacketNext(h, &p);
-                f.slowest = std::max(f.slowest, Seconds(c0, Clock::now()));
+                const double took = Seconds(c0, Clock::now());
+                f.slowest = std::max(f.slowest, took);
+                f.nexts.push_back(took);
                 if (sc != 0) {
                     if (sc != E_ZERC_END_OF_SEQUENCE)
                         std::fprintf(stderr, "retrieval failed: 0x%llx\n", (unsigned long long)sc);
@@ -176,6 +183,13 @@ Figures Retrieve(const std::string& work, uint32_t mode, bool withKey)
         }
         f.wall = Seconds(t0, Clock::now());
         Zerc_CloseLocation(&loc);
+        // Each file's first Next opens it: the slowest `files` calls are those switches.
+        const size_t n = std::min<size_t>(f.files, f.nexts.size());
+        if (n > 0) {
+            std::partial_sort(f.nexts.begin(), f.nexts.begin() + long(n), f.nexts.end(), std::greater<double>());
+            f.switchMedian = f.nexts[n / 2];
+        }
+        f.nexts.clear();
     }
     Zerc_ReleaseDatabase(&db);
     return f;
@@ -184,9 +198,10 @@ Figures Retrieve(const std::string& work, uint32_t mode, bool withKey)
 void Print(const char* name, const Figures& f, double peerPacketsPerSecond)
 {
     const double pps = f.wall > 0 ? double(f.packets) / f.wall : 0;
-    std::printf("%-28s %3llu files %8llu packets %8.1f MB %8.3f s %10.0f packets/s %8.1f MB/s  slowest Next %.2f ms  ratio %.2f\n",
+    std::printf("%-28s %3llu files %8llu packets %8.1f MB %8.3f s %10.0f packets/s %8.1f MB/s  slowest Next %.2f ms  "
+                "switch median %.2f ms  ratio %.2f\n",
                 name, (unsigned long long)f.files, (unsigned long long)f.packets, double(f.bytes) / 1e6, f.wall, pps,
-                f.wall > 0 ? double(f.bytes) / 1e6 / f.wall : 0, f.slowest * 1e3,
+                f.wall > 0 ? double(f.bytes) / 1e6 / f.wall : 0, f.slowest * 1e3, f.switchMedian * 1e3,
                 peerPacketsPerSecond > 0 ? pps / peerPacketsPerSecond : 0);
 }
 
@@ -217,25 +232,49 @@ int main(int argc, char** argv)
         total += FileSize(f);
     std::printf("%zu files, %.1f MB\n", clear.size(), double(total) / 1e6);
 
-    // Warm the cache, then the peers.
+    // Warm the cache, then the peers. Every loop runs `repeat` times on this shared machine: the fastest
+    // run gives the rate, the slowest Next is the worst of all runs.
+    const char* repeatText = getenv("ZERC_BENCH_REPEAT");
+    const unsigned repeat = std::max(1u, repeatText ? unsigned(std::strtoul(repeatText, nullptr, 10)) : 3u);
     Retrieve(clearWork, 1, false);
-    ReadCount lib;
-    lib.packets = 0;
-    const auto l0 = Clock::now();
-    for (const std::string& f : clear) {
-        const ReadCount r = LibavRead(f);
-        if (r.packets < 0) {
-            std::fprintf(stderr, "libavformat cannot read %s\n", f.c_str());
-            return 1;
-        }
-        lib.packets += r.packets;
-        lib.bytes += r.bytes;
-    }
     Figures av;
-    av.wall = Seconds(l0, Clock::now());
-    av.packets = uint64_t(lib.packets);
-    av.bytes = lib.bytes;
+    for (unsigned run = 0; run < repeat; ++run) {
+        ReadCount lib;
+        lib.packets = 0;
+        const auto l0 = Clock::now();
+        for (const std::string& f : clear) {
+            const ReadCount r = LibavRead(f);
+            if (r.packets < 0) {
+                std::fprintf(stderr, "libavformat cannot read %s\n", f.c_str());
+                return 1;
+            }
+            lib.packets += r.packets;
+            lib.bytes += r.bytes;
+        }
+        const double wall = Seconds(l0, Clock::now());
+        if (run == 0 || wall < av.wall) {
+            av.wall = wall;
+            av.packets = uint64_t(lib.packets);
+            av.bytes = lib.bytes;
+        }
+    }
     const double peer = double(av.packets) / av.wall;
+    auto best = [repeat](const std::string& work, uint32_t mode, bool withKey) {
+        Figures b;
+        double slowest = 0;
+        std::vector<double> switches;
+        for (unsigned run = 0; run < repeat; ++run) {
+            const Figures f = Retrieve(work, mode, withKey);
+            slowest = std::max(slowest, f.slowest);
+            switches.push_back(f.switchMedian);
+            if (run == 0 || f.wall < b.wall)
+                b = f;
+        }
+        b.slowest = slowest;
+        std::sort(switches.begin(), switches.end());
+        b.switchMedian = switches[switches.size() / 2];
+        return b;
+    };
     {
         std::ofstream list(dir.path() + "/list.txt");
         for (const std::string& f : clear)
@@ -249,10 +288,11 @@ int main(int argc, char** argv)
     Print("libavformat read+annexb", av, peer);
     if (ffOk)
         std::printf("%-28s %8s %8s %8.3f s (whole program, concat -c copy -f null)\n", "ffmpeg concat", "", "", ff.wall);
-    Print("zerc forward (mode 1)", Retrieve(clearWork, 1, false), peer);
-    Print("zerc backward (mode 5)", Retrieve(clearWork, 5, false), peer);
-    Print("zerc key frames (mode 3)", Retrieve(clearWork, 3, false), peer);
-    Print("zerc forward with key", Retrieve(keyedWork, 1, true), peer);
+    Print("zerc forward (mode 1)", best(clearWork, 1, false), peer);
+    Print("zerc backward (mode 5)", best(clearWork, 5, false), peer);
+    Print("zerc key frames (mode 3)", best(clearWork, 3, false), peer);
+    Print("zerc forward with key", best(keyedWork, 1, true), peer);
+    std::printf("best of %u runs each (ZERC_BENCH_REPEAT)\n", repeat);
     std::printf("goal: forward ratio >= 0.8 against the libavformat loop; slowest Next (file switch) under 5 ms\n");
     return 0;
 }

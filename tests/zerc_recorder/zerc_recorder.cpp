@@ -13,6 +13,10 @@
 //                             "loop <i> start <seconds>" before each; lines are written as they happen
 //   ZERC_RECORDER_KEY=<text>  records with that key when no key argument is given
 //   ZERC_RECORDER_SYNC=<1..3> synchronous mode FULL, NORMAL or OFF of the day database
+//   ZERC_RECORDER_STORAGE=<name>  records on <work folder>/<name> instead of <work folder>/storage; a work
+//                             folder that an earlier run prepared keeps its databases and storages, and its
+//                             "storage" takes no recording during this run (a second storage of the same
+//                             database, for a second location)
 
 #include "MediaFixture.h"
 #include "ZercAdmin.h"
@@ -21,6 +25,7 @@
 
 #include <sys/wait.h>
 #include <spawn.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -64,7 +69,9 @@ int main(int argc, char** argv)
         return 2;
     }
     const std::string work = argv[1];
-    const std::string storage = work + "/storage";
+    const char* storageName = std::getenv("ZERC_RECORDER_STORAGE");
+    const std::string firstStorage = work + "/storage";
+    const std::string storage = storageName && *storageName ? work + "/" + storageName : firstStorage;
     const char* locationText = argc > 2 ? argv[2] : "LocCam01";
     const uint32_t framesPerFile = argc > 3 ? uint32_t(std::strtoul(argv[3], nullptr, 10)) : 100;
     const size_t units = argc > 4 ? size_t(std::strtoul(argv[4], nullptr, 10)) : 250;
@@ -104,6 +111,13 @@ int main(int argc, char** argv)
         return Fail("Zerc_SetStoragesDBPath", sc);
     if ((sc = Zerc_ManageStorage(db, eZercStorageAdd, storage.c_str(), nullptr)) != 0)
         return Fail("Zerc_ManageStorage", sc);
+    // The work folder's first storage, known from an earlier run, is left to that run's location.
+    const bool otherStorage = storage != firstStorage && access(firstStorage.c_str(), F_OK) == 0;
+    uint8_t writable = 0;
+    if (otherStorage)
+        Zerc_ManageStorage(db, eZercStorageAdd, firstStorage.c_str(), nullptr);  // known already: into memory
+    if (otherStorage && (sc = Zerc_ManageStorage(db, eZercStorageWrite, firstStorage.c_str(), &writable)) != 0)
+        return Fail("Zerc_ManageStorage write off", sc);
     db->dwMaxMainVideoFrames = framesPerFile;
     if (syncText && (sc = Zerc_SetSyncMode(db, uint32_t(std::strtoul(syncText, nullptr, 10)))) != 0)
         return Fail("Zerc_SetSyncMode", sc);
@@ -159,6 +173,9 @@ int main(int argc, char** argv)
     }
     if ((sc = Zerc_CloseLocation(&loc)) != 0)
         return Fail("Zerc_CloseLocation", sc);
+    writable = 1;
+    if (otherStorage && (sc = Zerc_ManageStorage(db, eZercStorageWrite, firstStorage.c_str(), &writable)) != 0)
+        return Fail("Zerc_ManageStorage write on", sc);
     Zerc_ReleaseDatabase(&db);
     return allAccepted ? 0 : 1;
 }

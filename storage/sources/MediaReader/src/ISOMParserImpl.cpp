@@ -447,6 +447,9 @@ size_t StartCodesInPlace(std::vector<uint8_t>& b)
     return at;
 }
 
+// Samples go through the stream's buffered read: small ones (audio, metadata, small pictures) lie one
+// after another in their chunks and come from memory instead of one system call each, while samples of
+// the buffer's size or more are still read where they lie.
 size_t ISOMParserImpl::ReadSample(const TrackState& s, int64_t index, std::vector<uint8_t>& out)
 {
     const TrackRecord& t = Record(s);
@@ -464,7 +467,7 @@ size_t ISOMParserImpl::ReadSample(const TrackState& s, int64_t index, std::vecto
         std::vector<uint8_t>& buf = (nal && !inPlace) ? m_scratch : out;
         buf.resize(e.size);
         if (e.size)
-            stream.ReadDirect(buf.data(), e.size);
+            stream.Read(buf.data(), e.size);
         uint64_t aux = t.saizDefault ? uint64_t(t.saizDefault) * uint64_t(index)
                                      : (size_t(index) < t.saizOffsets.size() ? t.saizOffsets[size_t(index)] : 0);
         const std::vector<uint8_t>& senc = t.senc;
@@ -502,18 +505,18 @@ size_t ISOMParserImpl::ReadSample(const TrackState& s, int64_t index, std::vecto
         // Nothing to insert and 4-byte length fields: the start codes take their places in the buffer.
         out.resize(e.size);
         if (e.size)
-            stream.ReadDirect(out.data(), e.size);
+            stream.Read(out.data(), e.size);
         return StartCodesInPlace(out);
     }
     if (nal && !t.hasSenc) {
         m_scratch.resize(e.size);
         if (e.size)
-            stream.ReadDirect(m_scratch.data(), e.size);
+            stream.Read(m_scratch.data(), e.size);
         return Convert(s, m_scratch.data(), m_scratch.size(), out, e.sync != 0);
     }
     out.resize(e.size);
     if (e.size)
-        stream.ReadDirect(out.data(), e.size);
+        stream.Read(out.data(), e.size);
     return e.size;
 }
 

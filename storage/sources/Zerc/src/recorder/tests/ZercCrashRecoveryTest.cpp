@@ -7,6 +7,7 @@
 #include "LocationTestSupport.h"
 #include "ReaderTestSupport.h"
 #include "ViewWhileRec.h"
+#include "ZercRetrieval.h"
 
 #include <sys/wait.h>
 #include <signal.h>
@@ -276,6 +277,7 @@ TEST(CrashRecovery, KilledRecorderLosesNothingFinished)
                                                                     std::to_string(i));
             }
         };
+        std::map<uint32_t, size_t> inClosed;  // per stream, packets of the closed files (filled below)
         for (const ClosedLine& c : run.closed) {
             const fs::path file(c.path);
             const std::string name = file.filename().string();
@@ -294,6 +296,8 @@ TEST(CrashRecovery, KilledRecorderLosesNothingFinished)
             EXPECT_EQ(std::system(probe.c_str()), 0) << name << " does not play";
             byName.erase(name);
         }
+
+        inClosed = read;
 
         // The unfinished file: at most one row left, closed at the newest video packet the file holds.
         std::string unfinishedBytes;
@@ -324,6 +328,66 @@ TEST(CrashRecovery, KilledRecorderLosesNothingFinished)
             }
         } else {
             EXPECT_TRUE(byName.empty());
+        }
+
+        // Playback after the restart: the plain retrieval of the whole location gives, per stream, the fed
+        // packets in order with both clocks, the closed files whole and then a prefix of the unfinished file,
+        // and then the end.
+        {
+            SCOPED_TRACE("playback");
+            boost::gregorian::date today;
+            ASSERT_TRUE(Utility::ReadDateText(folder.parent_path().filename().string(), today));
+            TestToday() = today;
+            Utility::SetTodaySource(&TestTodaySource);
+            const TZERC_LOC_OPENOPT ro = OpenRecord("LocCam01", "Front door", 0);
+            t_zerc_loc_handle* reading = nullptr;
+            ASSERT_EQ(Zerc_OpenLocation(handle, &reading, &ro), 0);
+            TZERC_RETRIEVAL_QUERY q{};
+            q.wSize = ZERC_SIZE_RETRIEVAL_QUERY;
+            q.dwMode = 1;
+            q.dwTrackMask = 0xFFFFFFFFu;
+            t_zerc_retrieval_handle* h = nullptr;
+            ASSERT_EQ(Zerc_RetrievePacketFirst(reading, &q, &h, nullptr), 0);
+            if (keyed) {
+                ASSERT_EQ(Zerc_SetRetrievalOption(h, eZercRetOptDecryptionKey, uint64_t(uintptr_t(kKey)),
+                                                  uint32_t(std::strlen(kKey))),
+                          0);
+            }
+            std::map<uint32_t, size_t> played;
+            TZERC_RETRIEVAL_PACKET p{};
+            p.wSize = ZERC_SIZE_RETRIEVE_PACKET;
+            ZRESULT sc;
+            size_t total = 0;
+            const bool failedBefore = HasFailure();
+            while ((sc = Zerc_RetrievePacketNext(h, &p)) == ZERC_OK) {
+                const readertest::Got g = readertest::Take(p.ptPacket, 0);
+                const uint32_t stream = g.codec == MEDIA_CODEC_H264 ? 0 : 1;
+                const size_t i = played[stream]++;
+                const std::string where = "played stream " + std::to_string(stream) + " packet " + std::to_string(i);
+                ASSERT_LT(i, accepted[stream].size()) << where;
+                const mediatest::Fed& f = *accepted[stream][i];
+                readertest::ExpectSame(g, f, where);
+                EXPECT_EQ(p.dwCameraSec, f.sec) << where;
+                EXPECT_EQ(p.dwCameraMSec, f.ms) << where;
+                EXPECT_EQ(p.dwRecordSec, f.sec - 3600) << where;
+                EXPECT_EQ(p.dwRecordMSec, f.ms) << where;
+                EXPECT_EQ(p.bNewInterval, total == 0 ? 1 : 0) << where;
+                EXPECT_EQ(p.bLeadIn, 0) << where;
+                ++total;
+                if (HasFailure() && !failedBefore)
+                    break;  // one mismatch is enough to see
+            }
+            EXPECT_EQ(sc, E_ZERC_END_OF_SEQUENCE) << std::hex << sc;
+            EXPECT_EQ(Zerc_RetrievePacketNext(h, &p), E_ZERC_END_OF_SEQUENCE);
+            for (uint32_t stream : {0u, 1u}) {
+                EXPECT_GE(played[stream], inClosed[stream]) << "stream " << stream << ": the closed files whole";
+                EXPECT_LE(played[stream], read[stream]) << "stream " << stream << ": no more than the files hold";
+            }
+            std::printf("run %d: played %zu video, %zu audio (closed files %zu, %zu)\n", r, played[0], played[1],
+                        inClosed[0], inClosed[1]);
+            EXPECT_EQ(Zerc_RetrievePacketClose(&h), 0);
+            EXPECT_EQ(Zerc_CloseLocation(&reading), 0);
+            Utility::SetTodaySource(nullptr);
         }
 
         // Recording again in the same day: a new interval and a higher file serial; the unfinished file

@@ -181,23 +181,23 @@ TZERC_RETRIEVAL_QUERY Query(uint32_t mode, uint32_t mask = 0xFFFFFFFFu, const TZ
 
 class Retrieval : public ::testing::Test {
 protected:
+    // Both locations in one work folder, the second on a second storage of the same databases.
     static void SetUpTestSuite()
     {
         plain = new Recording;
         locked = new Recording;
-        plainDir = new TempDir;
-        lockedDir = new TempDir;
-        plain->work = plainDir->path();
-        locked->work = lockedDir->path();
+        workDir = new TempDir;
+        plain->work = locked->work = workDir->path();
         Record(*plain, "LocCam01", "aac", "");
+        setenv("ZERC_RECORDER_STORAGE", "storage2", 1);
         Record(*locked, "LocCam02", "alaw", "open sesame");
+        unsetenv("ZERC_RECORDER_STORAGE");
     }
     static void TearDownTestSuite()
     {
         delete plain;
         delete locked;
-        delete plainDir;
-        delete lockedDir;
+        delete workDir;
     }
     void SetUp() override
     {
@@ -215,31 +215,40 @@ protected:
     }
     void TearDown() override
     {
-        for (auto& o : opened) {
-            if (o.second.second)
-                EXPECT_EQ(Zerc_CloseLocation(&o.second.second), 0);
-            if (o.second.first)
-                EXPECT_EQ(Zerc_ReleaseDatabase(&o.second.first), 0);
-        }
+        closeAll();
         Utility::SetTodaySource(nullptr);
     }
-    // A fresh database handle and read-only location handle on a recording's work folder.
-    t_zerc_loc_handle* open(const Recording& r)
+    void closeAll()
     {
-        auto& o = opened[r.location];
-        if (o.second)
-            return o.second;
-        const TZERC_INIT_DATABASE init = InitRecord(ZERC_FLAG_IGNORE_MIN_RESERVED_SIZE);
-        EXPECT_EQ(Zerc_InitDatabase(&o.first, &init), 0);
-        EXPECT_EQ(Zerc_SetStoragesDBPath(o.first, r.work.c_str()), 0);
-        TZERC_LOC_OPENOPT open = OpenRecord(("Loc" + r.location.substr(3)).c_str(), "Front door", 0);
-        EXPECT_EQ(Zerc_OpenLocation(o.first, &o.second, &open), 0);
-        return o.second;
+        for (auto& l : locations)
+            if (l.second)
+                EXPECT_EQ(Zerc_CloseLocation(&l.second), 0);
+        for (auto& d : databases)
+            if (d.second)
+                EXPECT_EQ(Zerc_ReleaseDatabase(&d.second), 0);
+        locations.clear();
+        databases.clear();
     }
+    // A fresh database handle on a recording's work folder (one for all its locations) and a read-only
+    // location handle.
     t_zerc_db_handle* db(const Recording& r)
     {
-        open(r);
-        return opened[r.location].first;
+        t_zerc_db_handle*& d = databases[r.work.string()];
+        if (!d) {
+            const TZERC_INIT_DATABASE init = InitRecord(ZERC_FLAG_IGNORE_MIN_RESERVED_SIZE);
+            EXPECT_EQ(Zerc_InitDatabase(&d, &init), 0);
+            EXPECT_EQ(Zerc_SetStoragesDBPath(d, r.work.c_str()), 0);
+        }
+        return d;
+    }
+    t_zerc_loc_handle* open(const Recording& r)
+    {
+        t_zerc_loc_handle*& l = locations[r.work.string() + "|" + r.location];
+        if (l)
+            return l;
+        TZERC_LOC_OPENOPT open = OpenRecord(("Loc" + r.location.substr(3)).c_str(), "Front door", 0);
+        EXPECT_EQ(Zerc_OpenLocation(db(r), &l, &open), 0);
+        return l;
     }
     Read retrieve(const Recording& r, const TZERC_RETRIEVAL_QUERY& q, const char* key = nullptr)
     {
@@ -257,15 +266,14 @@ protected:
 
     static Recording* plain;
     static Recording* locked;
-    static TempDir* plainDir;
-    static TempDir* lockedDir;
-    std::map<std::string, std::pair<t_zerc_db_handle*, t_zerc_loc_handle*>> opened;
+    static TempDir* workDir;
+    std::map<std::string, t_zerc_db_handle*> databases;
+    std::map<std::string, t_zerc_loc_handle*> locations;
 };
 
 Recording* Retrieval::plain = nullptr;
 Recording* Retrieval::locked = nullptr;
-TempDir* Retrieval::plainDir = nullptr;
-TempDir* Retrieval::lockedDir = nullptr;
+TempDir* Retrieval::workDir = nullptr;
 
 void ExpectSameTracks(const std::vector<Pkt>& got, const std::vector<Pkt>& want, const char* what)
 {
@@ -279,97 +287,129 @@ void ExpectSameTracks(const std::vector<Pkt>& got, const std::vector<Pkt>& want,
 
 TEST_F(Retrieval, IntervalsFilesAndInformationAgreeWithTheRecorder)
 {
-    t_zerc_loc_handle* loc = open(*plain);
-    void* h = nullptr;
-    ASSERT_EQ(Zerc_GetTimeIntervalFirst(loc, nullptr, &h), 0);
-    TZERC_LOC_TIMEINTERVAL_TZDS i{};
-    i.wSize = ZERC_SIZE_TIMEINTERVAL_RESULT;
-    ASSERT_EQ(Zerc_GetTimeIntervalNext(h, &i), 0);
-    TZERC_LOC_TIMEINTERVAL_TZDS more{};
-    more.wSize = ZERC_SIZE_TIMEINTERVAL_RESULT;
-    EXPECT_NE(Zerc_GetTimeIntervalNext(h, &more), 0);
-    Zerc_GetTimeIntervalClose(&h);
-    // The interval runs from the first key frame to the last video packet.
-    const std::vector<Pkt> video = OfTrack(plain->fed, 1);
-    EXPECT_EQ(i.tStartRecord.dwSec, video.front().recSec);
-    EXPECT_EQ(i.tStartRecord.dwMSec, video.front().recMs);
-    EXPECT_EQ(i.tEndRecord.dwSec, video.back().recSec);
-    EXPECT_EQ(i.tEndRecord.dwMSec, video.back().recMs);
+    // The two locations of one database handle, each on its own storage.
+    EXPECT_EQ(db(*plain), db(*locked));
+    const bool probe = isomtest::HaveTool("ffprobe");
+    for (const Recording* r : {plain, locked}) {
+        SCOPED_TRACE(r->location);
+        const fs::path storage = r->work / (r == plain ? "storage" : "storage2");
+        for (const std::string& path : r->closed)
+            EXPECT_EQ(fs::path(path).lexically_relative(storage).begin()->string().size(), 10u)
+                << path << " lies on " << storage;
+        t_zerc_loc_handle* loc = open(*r);
+        void* h = nullptr;
+        ASSERT_EQ(Zerc_GetTimeIntervalFirst(loc, nullptr, &h), 0);
+        TZERC_LOC_TIMEINTERVAL_TZDS i{};
+        i.wSize = ZERC_SIZE_TIMEINTERVAL_RESULT;
+        ASSERT_EQ(Zerc_GetTimeIntervalNext(h, &i), 0);
+        TZERC_LOC_TIMEINTERVAL_TZDS more{};
+        more.wSize = ZERC_SIZE_TIMEINTERVAL_RESULT;
+        EXPECT_NE(Zerc_GetTimeIntervalNext(h, &more), 0);
+        Zerc_GetTimeIntervalClose(&h);
+        // The interval runs from the first key frame to the last video packet.
+        const std::vector<Pkt> video = OfTrack(r->fed, 1);
+        EXPECT_EQ(i.tStartRecord.dwSec, video.front().recSec);
+        EXPECT_EQ(i.tStartRecord.dwMSec, video.front().recMs);
+        EXPECT_EQ(i.tEndRecord.dwSec, video.back().recSec);
+        EXPECT_EQ(i.tEndRecord.dwMSec, video.back().recMs);
 
-    TZERC_MEDIAFILE_QUERY mq{};
-    mq.wSize = ZERC_SIZE_OPTION_RECORD;
-    mq.qwIntervalID = i.qwIntervalID;
-    ASSERT_EQ(Zerc_GetMediaFileFirst(loc, &mq, &h), 0);
-    std::vector<std::string> files;
-    TZERC_LOC_MEDIAFILE_INFO f{};
-    for (f.wSize = ZERC_SIZE_MEDIAFILE_RESULT; Zerc_GetMediaFileNext(h, &f) == 0;)
-        files.push_back(f.szPath);
-    Zerc_GetMediaFileClose(&h);
-    EXPECT_EQ(files, plain->closed);
+        TZERC_MEDIAFILE_QUERY mq{};
+        mq.wSize = ZERC_SIZE_OPTION_RECORD;
+        mq.qwIntervalID = i.qwIntervalID;
+        ASSERT_EQ(Zerc_GetMediaFileFirst(loc, &mq, &h), 0);
+        std::vector<std::string> files;
+        TZERC_LOC_MEDIAFILE_INFO f{};
+        for (f.wSize = ZERC_SIZE_MEDIAFILE_RESULT; Zerc_GetMediaFileNext(h, &f) == 0;)
+            files.push_back(f.szPath);
+        Zerc_GetMediaFileClose(&h);
+        EXPECT_EQ(files, r->closed);
 
-    // Both walkers give the same files with their sizes.
-    for (uint8_t list : {0, 1}) {
-        TZERC_MEDIAFILE_INFO_QUERY q{};
-        q.wSize = ZERC_SIZE_RETRIEVE_FILE_FIRST;
-        std::strcpy(q.szLocation, "LocCam01");
-        q.bListMode = list;
-        void* w = nullptr;
-        ASSERT_EQ(Zerc_RetrieveMediaFileInfoFirst(db(*plain), &w, &q), 0);
-        std::vector<std::string> paths;
-        std::vector<uint64_t> sizes;
-        TZERC_FILE_INFO info{};
-        info.wSize = ZERC_SIZE_MEDIA_FILE_ENTRY;
-        ZRESULT sc;
-        while ((sc = Zerc_RetrieveMediaFileInfoNext(w, &info)) == 0) {
-            paths.push_back(info.szPath);
-            sizes.push_back(info.dwFileSize);
-            EXPECT_EQ(info.tRecordZone.nTimeZoneOffset, 3600);
+        // Both walkers give the same files with their sizes.
+        for (uint8_t list : {0, 1}) {
+            TZERC_MEDIAFILE_INFO_QUERY q{};
+            q.wSize = ZERC_SIZE_RETRIEVE_FILE_FIRST;
+            std::strcpy(q.szLocation, r->location.c_str());
+            q.bListMode = list;
+            void* w = nullptr;
+            ASSERT_EQ(Zerc_RetrieveMediaFileInfoFirst(db(*r), &w, &q), 0);
+            std::vector<std::string> paths;
+            std::vector<uint64_t> sizes;
+            TZERC_FILE_INFO info{};
+            info.wSize = ZERC_SIZE_MEDIA_FILE_ENTRY;
+            ZRESULT sc;
+            while ((sc = Zerc_RetrieveMediaFileInfoNext(w, &info)) == 0) {
+                paths.push_back(info.szPath);
+                sizes.push_back(info.dwFileSize);
+                EXPECT_EQ(info.tRecordZone.nTimeZoneOffset, 3600);
+            }
+            EXPECT_EQ(sc, kDone);
+            // After the end Next keeps answering the end and leaves the record alone.
+            const TZERC_FILE_INFO before = info;
+            EXPECT_EQ(Zerc_RetrieveMediaFileInfoNext(w, &info), kDone);
+            EXPECT_EQ(std::memcmp(&before, &info, sizeof info), 0);
+            EXPECT_EQ(Zerc_RetrieveMediaFileInfoClose(&w), 0);
+            EXPECT_EQ(w, nullptr);
+            EXPECT_EQ(paths, r->closed) << "list mode " << int(list);
+            EXPECT_EQ(sizes, r->sizes) << "list mode " << int(list);
         }
-        EXPECT_EQ(sc, kDone);
-        // After the end Next keeps answering the end and leaves the record alone.
-        const TZERC_FILE_INFO before = info;
-        EXPECT_EQ(Zerc_RetrieveMediaFileInfoNext(w, &info), kDone);
-        EXPECT_EQ(std::memcmp(&before, &info, sizeof info), 0);
-        EXPECT_EQ(Zerc_RetrieveMediaFileInfoClose(&w), 0);
-        EXPECT_EQ(w, nullptr);
-        EXPECT_EQ(paths, plain->closed) << "list mode " << int(list);
-        EXPECT_EQ(sizes, plain->sizes) << "list mode " << int(list);
-    }
 
-    // ffprobe agrees with the recorder's packet count, file by file summed.
-    if (!isomtest::HaveTool("ffprobe"))
+        // ffprobe agrees with the recorder's packet count, file by file summed.
+        if (!probe)
+            continue;
+        size_t probed = 0;
+        for (const std::string& path : r->closed)
+            probed += size_t(std::strtoul(
+                isomtest::RunCmd("ffprobe -v error -count_packets -select_streams v -show_entries stream=nb_read_packets "
+                                 "-of csv=p=0 " + isomtest::Quote(path) + " 2>/dev/null").c_str(),
+                nullptr, 10));
+        EXPECT_EQ(probed, video.size());
+    }
+    if (!probe)
         GTEST_SKIP() << "missing tool: ffprobe";
-    size_t probed = 0;
-    for (const std::string& path : plain->closed)
-        probed += size_t(std::strtoul(
-            isomtest::RunCmd("ffprobe -v error -count_packets -select_streams v -show_entries stream=nb_read_packets "
-                             "-of csv=p=0 " + isomtest::Quote(path)).c_str(),
-            nullptr, 10));
-    EXPECT_EQ(probed, video.size());
 }
 
 TEST_F(Retrieval, EveryModeReturnsTheFedPackets)
 {
-    const Read forward = retrieve(*plain, Query(1));
-    EXPECT_EQ(forward.end, kDone);
-    ExpectSameTracks(forward.packets, plain->fed, "forward");
-    ASSERT_FALSE(forward.newInterval.empty());
-    EXPECT_EQ(forward.newInterval[0], 1);
-    EXPECT_EQ(std::count(forward.newInterval.begin(), forward.newInterval.end(), 1), 1);
-    EXPECT_EQ(std::count(forward.leadIn.begin(), forward.leadIn.end(), 1), 0);
+    // The second location was recorded with a key and is read with it: every result is the same.
+    for (const Recording* r : {plain, locked}) {
+        SCOPED_TRACE(r->location);
+        const char* key = r == locked ? "open sesame" : nullptr;
+        const Read forward = retrieve(*r, Query(1), key);
+        EXPECT_EQ(forward.end, kDone);
+        ExpectSameTracks(forward.packets, r->fed, "forward");
+        ASSERT_FALSE(forward.newInterval.empty());
+        EXPECT_EQ(forward.newInterval[0], 1);
+        EXPECT_EQ(std::count(forward.newInterval.begin(), forward.newInterval.end(), 1), 1);
+        EXPECT_EQ(std::count(forward.leadIn.begin(), forward.leadIn.end(), 1), 0);
 
-    Read backward = retrieve(*plain, Query(5));
-    EXPECT_EQ(backward.end, kDone);
-    std::reverse(backward.packets.begin(), backward.packets.end());
-    ExpectSameTracks(backward.packets, plain->fed, "backward");
+        Read backward = retrieve(*r, Query(5), key);
+        EXPECT_EQ(backward.end, kDone);
+        std::reverse(backward.packets.begin(), backward.packets.end());
+        ExpectSameTracks(backward.packets, r->fed, "backward");
 
-    std::vector<Pkt> keys;
-    for (const Pkt& p : OfTrack(plain->fed, 1))
-        if (p.key)
-            keys.push_back(p);
-    const Read keyOnly = retrieve(*plain, Query(3));
-    EXPECT_EQ(keyOnly.end, kDone);
-    EXPECT_EQ(keyOnly.packets, keys);
+        std::vector<Pkt> keys;
+        for (const Pkt& p : OfTrack(r->fed, 1))
+            if (p.key)
+                keys.push_back(p);
+        const Read keyOnly = retrieve(*r, Query(3), key);
+        EXPECT_EQ(keyOnly.end, kDone);
+        EXPECT_EQ(keyOnly.packets, keys);
+
+        // Option 2 without the audio track keeps exactly the video.
+        t_zerc_retrieval_handle* h = nullptr;
+        const TZERC_RETRIEVAL_QUERY q = Query(1, eZercTrackMainVideo | eZercTrackAudio1);
+        ASSERT_EQ(Zerc_RetrievePacketFirst(open(*r), &q, &h, nullptr), 0);
+        if (key) {
+            ASSERT_EQ(Zerc_SetRetrievalOption(h, eZercRetOptDecryptionKey, uint64_t(uintptr_t(key)),
+                                              uint32_t(std::strlen(key))),
+                      0);
+        }
+        EXPECT_EQ(Zerc_SetRetrievalOption(h, eZercRetOptRemoveTracks, eZercTrackAudio1, 0), 0);
+        const Read video = ReadAll(h);
+        EXPECT_EQ(video.end, kDone);
+        EXPECT_EQ(video.packets, OfTrack(r->fed, 1));
+        EXPECT_EQ(Zerc_RetrievePacketClose(&h), 0);
+    }
 }
 
 TEST_F(Retrieval, RemovingTheAudioTrackKeepsTheVideo)
@@ -659,7 +699,6 @@ TEST_F(Retrieval, DamageOnDiskEndsFilesNeverTheProcess)
         DamagedCopy d(*plain);
         if (c.before)
             c.before(d);
-        opened.clear();
         t_zerc_retrieval_handle* h = nullptr;
         const TZERC_RETRIEVAL_QUERY q = Query(1, eZercTrackMainVideo);
         ASSERT_EQ(Zerc_RetrievePacketFirst(open(d.copy), &q, &h, nullptr), 0);
@@ -686,11 +725,7 @@ TEST_F(Retrieval, DamageOnDiskEndsFilesNeverTheProcess)
         EXPECT_LE(got.size(), c.maxPackets);
         EXPECT_EQ(CountOf(video, got), got.size()) << "every packet read is one that was fed";
         EXPECT_EQ(Zerc_RetrievePacketClose(&h), 0);
-        for (auto& o : opened) {
-            EXPECT_EQ(Zerc_CloseLocation(&o.second.second), 0);
-            EXPECT_EQ(Zerc_ReleaseDatabase(&o.second.first), 0);
-        }
-        opened.clear();
+        closeAll();
     }
 }
 
@@ -841,13 +876,101 @@ TEST_F(StillRecording, RuleAndJsRuBoxesComeWithEveryPacket)
     EXPECT_EQ(Zerc_RetrievePacketClose(&h), 0);
 }
 
+// Cameras of early versions wrote their local time into the first-unit seconds (the packet header says the
+// seconds are local and names the zone, +3600 here); a day database of version 2 holds such files. The
+// retrieval window is UTC, so the seek target is moved to local time before it is given to the reader:
+// closed files (closed-file reader) and the file still being written (live reader, first-unit check).
+TEST_F(StillRecording, EarlyVersionLocalSecondsSeekInLocalTime)
+{
+    std::string why;
+    mediatest::Feed feed(cameraStart);
+    if (!feed.AddVideo(0, mediatest::Clip::H264, false, 250, &why))
+        GTEST_SKIP() << "missing tool: " << why;
+    handle->dwMaxMainVideoFrames = 125;  // a closed file, and an open one holding key frames after its first
+    openLocation();
+    // The same frames with local first-unit seconds: the header's seconds are the camera's local time in
+    // zone +3600 (index 52), so the packet's UTC seconds are one hour less.
+    std::vector<packettest::PacketPtr> packets;
+    std::vector<Pkt> fed;
+    for (mediatest::Fed* f : feed.Interleaved()) {
+        packettest::PacketPtr p = packettest::MakePacket("h264", f->key, f->sec, f->ms, f->payload, {},
+                                                         packettest::Flags(52, true));
+        p->width = 640;
+        p->height = 360;
+        ASSERT_EQ(p->localSeconds, f->sec);
+        ASSERT_EQ(p->utcSeconds, f->sec - 3600);
+        if (input(p.get(), eZercTrackMainVideo) != ZERC_OK)
+            continue;
+        Pkt k;
+        k.track = 1;
+        k.camSec = f->sec - 3600;
+        k.camMs = f->ms;
+        k.key = f->key;
+        k.units = PictureUnits(f->payload.data(), f->payload.size());
+        fed.push_back(k);
+        packets.push_back(std::move(p));
+    }
+    ASSERT_EQ(closed.size(), 1u);
+    ASSERT_EQ(fed.size(), 250u);
+    // The day database as that library version left it: version 2, zones in the index form (44 is +3600),
+    // camera times in UTC.
+    const fs::path folder = fs::path(closed[0].path).parent_path();
+    const std::string dayDB = (folder / (folder.parent_path().filename().string() + ".db")).string();
+    Exec(dayDB, "UPDATE info SET value = '2' WHERE key = 'zerc_version_major'; "
+                "UPDATE timeinterval SET startcameratime = startcameratime - 3600, endcameratime = endcameratime - 3600, "
+                "recordtimezone = 48 - recordtimezone / 900, cameratimezone = 48 - cameratimezone / 900; "
+                "UPDATE mediafilediskmap SET startcameratime = startcameratime - 3600, "
+                "endcameratime = endcameratime - 3600");
+    ASSERT_EQ(zerc_test::Query(dayDB, "SELECT startcameratime, startcameratimemsec FROM mediafilediskmap ORDER BY mfserial "
+                                      "LIMIT 1"),
+              (std::vector<std::vector<std::string>>{{std::to_string(fed[0].camSec), std::to_string(fed[0].camMs)}}));
+
+    // Windows in the closed file and in the open one (in its part already on disk: the composer holds back
+    // the newest frames): the first packet of the window is the one asked for, after the lead-in from the
+    // key frame before it (one every 25 frames), not from the file's start.
+    for (size_t at : {size_t(30), size_t(90), size_t(210)}) {
+        SCOPED_TRACE(at);
+        const Pkt& mid = fed[at];
+        const TZERC_TIMEPOINT start{mid.camSec, mid.camMs};  // record clock = camera UTC here
+        TZERC_RETRIEVAL_QUERY q = Query(1, eZercTrackMainVideo, &start, 1);
+        t_zerc_retrieval_handle* h = nullptr;
+        LogCapture log;
+        ASSERT_EQ(Zerc_RetrievePacketFirst(loc, &q, &h, nullptr), 0);
+        std::vector<Pkt> got;
+        std::vector<uint8_t> leadIn;
+        TZERC_RETRIEVAL_PACKET p{};
+        p.wSize = ZERC_SIZE_RETRIEVE_PACKET;
+        ZRESULT sc;
+        while ((sc = Zerc_RetrievePacketNext(h, &p)) == ZERC_OK && got.size() < 300) {
+            Pkt g = FromRecord(p);
+            g.recSec = g.recMs = 0;
+            got.push_back(g);
+            leadIn.push_back(p.bLeadIn);
+        }
+        EXPECT_EQ(sc, kDone);
+        EXPECT_EQ(Zerc_RetrievePacketClose(&h), 0);
+        EXPECT_EQ(log.countPrefix("InitialParser - InitAVReader failed will try to use ViewWhileRec open: "),
+                  at >= 125 ? 1u : 0u)
+            << "the open file comes through the live reader";
+        const size_t lead = size_t(std::count(leadIn.begin(), leadIn.end(), 1));
+        ASSERT_LT(lead, got.size());
+        EXPECT_TRUE(got.front().key);
+        EXPECT_EQ(lead, at % 25) << "the lead-in starts at the key frame before the window";
+        EXPECT_EQ(got[lead], mid);
+        // Up to the window's end: one second of 40 ms frames (the open file's may end sooner).
+        EXPECT_LE(got.size() - lead, 26u);
+        EXPECT_EQ(got.back(), fed[at + got.size() - lead - 1]);
+    }
+}
+
 TEST_F(Retrieval, EarlyVersionDatabaseSeeksByTheFirstUnitCheck)
 {
     // A day database of library version 2: its files may carry UTC in the local-seconds field, which the
     // reader tells from the first packet; these do (camera seconds without a zone), so the window's start is
     // used as it stands and the window begins at the same packet as with a current database.
     DamagedCopy d(*plain);
-    Exec(d.dayDB().string(), "UPDATE info SET value = '2' WHERE key = 'zerc_version_major'");
+    Exec(d.dayDB().string(), "UPDATE info SET value = '2' WHERE key = 'zerc_version_major'; UPDATE timeinterval SET "
+                             "recordtimezone = 48 - recordtimezone / 900, cameratimezone = 48 - cameratimezone / 900");
     const std::vector<Pkt> video = OfTrack(plain->fed, 1);
     for (size_t at : {size_t(30), size_t(150), size_t(230)}) {
         SCOPED_TRACE(at);
