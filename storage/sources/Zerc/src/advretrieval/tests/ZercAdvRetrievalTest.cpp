@@ -871,6 +871,104 @@ TEST_F(Recorded, DamagedFilesFailAndReadingGoesOn)
     }
 }
 
+TEST_F(Recorded, RecorderKilledWhileFollowedEndsEveryPacketOnce)
+{
+    // The recorder program loops its clip until it is killed with SIGKILL; a reader follows its live file
+    // with wait-for-stop, then a fresh reader reads what the killed recorder left, still marked recording.
+    TempDir work;
+    Recording r;
+    r.work = work.path();
+    r.location = "LocCam09";
+    const std::string program = ZERC_RECORDER, out = (r.work / "recorder.out").string(), folder = r.work.string();
+    char* argv[] = {const_cast<char*>(program.c_str()), const_cast<char*>(folder.c_str()),
+                    const_cast<char*>("LocCam09"), const_cast<char*>("100"), const_cast<char*>("250"), nullptr};
+    std::vector<std::string> env;
+    for (char** e = environ; *e; ++e)
+        env.push_back(*e);
+    env.push_back("ZERC_RECORDER_LOOPS=100000");
+    std::vector<char*> envp;
+    for (std::string& e : env)
+        envp.push_back(&e[0]);
+    envp.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    pid_t pid = 0;
+    ASSERT_EQ(posix_spawn(&pid, program.c_str(), &actions, nullptr, argv, envp.data()), 0);
+    posix_spawn_file_actions_destroy(&actions);
+    auto loops = [&] {
+        std::ifstream in(out);
+        int n = 0;
+        for (std::string line; std::getline(in, line);)
+            n += line.compare(0, 5, "loop ") == 0;
+        return n;
+    };
+    const auto started = std::chrono::steady_clock::now();
+    while (loops() < 2 && std::chrono::steady_clock::now() - started < std::chrono::seconds(60))
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    ASSERT_GE(loops(), 2) << "the recorder program did not get going";
+    fs::path dayDB;
+    for (fs::recursive_directory_iterator it(r.work / "storage"), end; it != end; ++it)
+        if (it->path().extension() == ".db")
+            dayDB = it->path();
+    boost::gregorian::date today;
+    ASSERT_TRUE(Utility::ReadDateText(dayDB.stem().string(), today));
+    TestToday() = today;
+
+    void* h = init(r);
+    ASSERT_EQ(Zerc_AdvRetrievePacketSetVideoOnly(h, 1), 0);
+    ASSERT_EQ(Zerc_AdvRetrievePacketSetWaitForStop(h, 1), 0);
+    std::vector<int64_t> got;
+    bool killed = false;
+    ZRESULT sc = 0;
+    auto last = std::chrono::steady_clock::now();
+    while (std::chrono::steady_clock::now() - last < std::chrono::seconds(10)) {
+        TZERC_ADV_RETRIEVAL_PACKET p{};
+        p.wSize = ZERC_SIZE_ADV_RETRIEVE_PACKET;
+        sc = Zerc_AdvRetrievePacketNext(h, &p);
+        if (sc == ZERC_OK) {
+            got.push_back(int64_t(p.tCameraTime.dwSec) * 1000 + p.tCameraTime.dwMSec);
+            last = std::chrono::steady_clock::now();
+        } else if (sc == E_ZERC_ADV_END_OF_DATA) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        } else {
+            break;
+        }
+        if (!killed && (got.size() > 600 || loops() >= 6)) {
+            kill(pid, SIGKILL);
+            int status = 0;
+            waitpid(pid, &status, 0);
+            killed = true;
+        }
+    }
+    if (!killed) {
+        kill(pid, SIGKILL);
+        waitpid(pid, nullptr, 0);
+    }
+    EXPECT_TRUE(killed);
+    EXPECT_EQ(sc, kDone);
+    EXPECT_LE(std::chrono::steady_clock::now() - last, std::chrono::milliseconds(6500));
+    ASSERT_GT(got.size(), 200u);
+    for (size_t i = 1; i < got.size(); ++i)
+        ASSERT_LT(got[i - 1], got[i]) << "packet " << i << " handed out twice or out of order";
+
+    // What the killed recorder left (its interval still marked recording): every packet once, then the end,
+    // and the interval is not found again.
+    void* after = init(r);
+    ASSERT_EQ(Zerc_AdvRetrievePacketSetVideoOnly(after, 1), 0);
+    std::vector<int64_t> again;
+    for (const Got& g : Drain(after, &sc, 5000))
+        again.push_back(g.pkt.Ms());
+    EXPECT_EQ(sc, kDone);
+    ASSERT_GE(again.size(), got.size() - 5);
+    for (size_t i = 1; i < again.size(); ++i)
+        ASSERT_LT(again[i - 1], again[i]) << "packet " << i;
+    TZERC_ADV_RETRIEVAL_PACKET p{};
+    p.wSize = ZERC_SIZE_ADV_RETRIEVE_PACKET;
+    EXPECT_EQ(Zerc_AdvRetrievePacketNext(after, &p), kDone);
+    EXPECT_EQ(Zerc_AdvRetrievePacketNext(after, &p), kDone);
+}
+
 // ---- Pure rules: the clock mapping, the video-only track selection and the checksum walk.
 TEST(AdvRules, RecordTimeMapsLinearlyOverTheFile)
 {
@@ -1036,7 +1134,7 @@ TEST_F(Live, LiveIntervalEndsOnceAndWaitsOnlyWhenAsked)
     // Without wait-for-stop the live interval ends at its last data and is not found again: no packet twice.
     void* h = init(reader);
     ZRESULT end = 0;
-    std::vector<Pkt> got = Pkts(Drain(h, &end));
+    std::vector<Pkt> got = Pkts(Drain(h, &end, 2000));
     EXPECT_EQ(end, kDone);
     ASSERT_GE(got.size(), 200u);
     ASSERT_LE(got.size(), fed.size());
