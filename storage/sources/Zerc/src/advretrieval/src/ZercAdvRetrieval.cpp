@@ -205,12 +205,17 @@ template <class Fn> ZRESULT CAdvRetrieval::Walk(Fn&& read, uint8_t* newInterval)
         if (!m_interval->File()) {
             m_interval->NextMediaFile(m_rule, m_jsru);
             if (!m_interval->File()) {
+                // Following a recording: the writer closed its file and has not listed the next one yet.
+                if (m_interval->WaitingForNextLiveFile())
+                    return E_ZERC_ADV_END_OF_DATA;
                 m_interval.reset();
                 continue;
             }
         }
         const ZRESULT sc = read(*m_interval->File());
         if (sc == E_ZERC_END_OF_SEQUENCE) {
+            if (m_interval->File()->StillRecording())
+                m_interval->LiveFileEnded(m_interval->File()->LastData());
             m_interval->DropFile();
             continue;
         }

@@ -40,6 +40,8 @@ public:
     ZRESULT GetCI(TZERC_RETRIEVAL_CI* ci, Box& rule, Box& jsru);
     ZRESULT Seek();
     bool HasReader() const { return m_reader || m_live; }
+    bool StillRecording() const { return m_stillRecording; }
+    std::chrono::steady_clock::time_point LastData() const { return m_lastData; }
 
     t_adv_retrieve_option& Options() { return m_options; }
     const TZERC_TIMEINTERVAL_TZDS& Record() const { return m_record; }
@@ -88,6 +90,18 @@ public:
     const TZERC_TIMEINTERVAL_TZDS& Record() const { return m_record; }
     const TZERC_TIMEINTERVAL_TZDS& Camera() const { return m_camera; }
     const std::string& Database() const { return m_database; }
+    // A file that was still being written ended: its successor's row may not be there yet.
+    // The wait runs from the file's last data, as the file's own wait does.
+    void LiveFileEnded(std::chrono::steady_clock::time_point lastData)
+    {
+        m_liveEnded = lastData;
+        m_hadLiveFile = true;
+    }
+    bool WaitingForNextLiveFile() const
+    {
+        return m_hadLiveFile && m_options.waitForStop &&
+               std::chrono::steady_clock::now() - m_liveEnded < std::chrono::seconds(5);
+    }
 
 private:
     const TQUERNASO_WORKING_FN* m_table;
@@ -99,6 +113,8 @@ private:
     bool m_checkFirstUnit;
     std::shared_ptr<CMediaFile> m_file;
     TZERC_TIMEPOINT m_cursor{};
+    std::chrono::steady_clock::time_point m_liveEnded;
+    bool m_hadLiveFile = false;
 };
 
 class CAdvRetrieval {
