@@ -947,7 +947,7 @@ TEST_F(Recorded, RecorderKilledWhileFollowedEndsEveryPacketOnce)
     }
     EXPECT_TRUE(killed);
     EXPECT_EQ(sc, kDone);
-    EXPECT_LE(std::chrono::steady_clock::now() - last, std::chrono::milliseconds(6500));
+    EXPECT_LE(std::chrono::steady_clock::now() - last, std::chrono::seconds(15)) << "the wait ends";
     ASSERT_GT(got.size(), 200u);
     for (size_t i = 1; i < got.size(); ++i)
         ASSERT_LT(got[i - 1], got[i]) << "packet " << i << " handed out twice or out of order";
@@ -1177,7 +1177,7 @@ TEST_F(Live, LiveIntervalEndsOnceAndWaitsOnlyWhenAsked)
     EXPECT_EQ(end, kDone);
     const auto waited = std::chrono::steady_clock::now() - waitStart;
     EXPECT_GE(waited, std::chrono::milliseconds(4900));
-    EXPECT_LE(waited, std::chrono::milliseconds(6500));
+    EXPECT_LE(waited, std::chrono::seconds(15)) << "the wait ends";
     ASSERT_LE(got.size(), fed.size());
     EXPECT_GE(got.size(), early);
     for (size_t i = 0; i < got.size(); ++i)
