@@ -6,6 +6,8 @@
 #include "ZercDBInfo.h"
 #include "ZercDBList.h"
 #include "ZercDayDB.h"
+
+#include <boost/date_time/gregorian/gregorian.hpp>
 #include "ZercSQLCond.h"
 
 #include <algorithm>
@@ -14,6 +16,7 @@
 #include <new>
 
 namespace fs = boost::filesystem;
+namespace gr = boost::gregorian;
 
 namespace KRVN { namespace SDK { namespace Zerc { namespace AdvRetrievePacketImpl {
 
@@ -131,7 +134,32 @@ void CAdvRetrieval::NextTimeInterval()
     }
     const std::string today = Utility::GetTodayString();
     std::vector<Utility::tZercQueryTimeIntervalInfo> rows, todays;
+    // A day database holds the intervals that started on its (local) date. Forwards the earliest start wins,
+    // so once a date has given a candidate, databases more than two days later (any zone) cannot beat it;
+    // an interval starting after P lies in a database at most two days before P's date. Backwards the same
+    // mirrored, with the start at or before S. Databases outside those dates are not opened.
+    auto dateOf = [](const fs::path& path, gr::date& d) { return Utility::ReadDateText(path.stem().string(), d); };
+    gr::date low(gr::neg_infin), high(gr::pos_infin);
+    if (!backward && !IsZero(m_previousStart))
+        low = Utility::GetDateByTimeStamp(m_previousStart.dwSec) - gr::days(2);
+    if (backward) {
+        uint32_t bound = s.dwSec;
+        if (!IsZero(m_previousStart))
+            bound = std::min(bound, m_previousStart.dwSec);
+        high = Utility::GetDateByTimeStamp(bound) + gr::days(2);
+    }
+    if (backward)
+        std::reverse(databases.begin(), databases.end());
+    bool found = false;
+    gr::date foundDate;
     for (const fs::path& database : databases) {
+        gr::date d;
+        if (dateOf(database, d)) {
+            if (d < low || d > high)
+                continue;
+            if (found && (backward ? d < foundDate - gr::days(2) : d > foundDate + gr::days(2)))
+                break;
+        }
         Utility::ConnectionStatementKeeper keeper(m_table, database.string());
         void* stmt = keeper.GetStatement();
         if (!keeper.GetConnection() || !stmt)
@@ -174,6 +202,11 @@ void CAdvRetrieval::NextTimeInterval()
             row.intervalSerial = serial;
             row.isRecording = uint16_t(recording);
             (isToday ? todays : rows).push_back(row);
+            gr::date d;
+            if (!found && dateOf(database, d)) {
+                found = true;
+                foundDate = d;
+            }
         }
     }
     rows.insert(rows.end(), todays.begin(), todays.end());

@@ -388,6 +388,42 @@ TEST_F(Store, ForwardFromInitReadsEveryIntervalAcrossDatesAndStorages)
     EXPECT_EQ(Zerc_AdvRetrievePacketNext(h, &p), kDone);
 }
 
+TEST_F(Store, DatabasesWeeksApartAreReachedBothWays)
+{
+    // Days databases weeks before and after: the walk skips the dates that cannot hold the next interval,
+    // never one that can.
+    const fs::path early = makeDB(s2, "2024-02-01", "Cam01", 14), late = makeDB(s1, "2024-05-01", "Cam01", 11);
+    const StoreInterval D = place(early, true, int64_t(Sec(2024, 2, 1, 8)) * 1000, {2});
+    const StoreInterval E = place(late, false, int64_t(Sec(2024, 5, 1, 23, 59, 50)) * 1000, {0, 1});
+    const auto want = expected({&D, &A, &B, &C, &E});
+    void* h = init();
+    const std::vector<Got> got = Drain(h);
+    ASSERT_EQ(got.size(), want.size());
+    size_t fresh = 0;
+    for (size_t i = 0; i < got.size(); ++i) {
+        ASSERT_EQ(got[i].pkt, want[i].first) << i;
+        fresh += got[i].rec.bNewInterval;
+    }
+    EXPECT_EQ(fresh, 5u);
+    void* back = init();
+    ASSERT_EQ(Zerc_AdvRetrievePacketSetBackward(back, 1), 0);
+    const TZERC_TIMEPOINT future{0xFFFFFF00u, 0};
+    ASSERT_EQ(Zerc_AdvRetrievePacketSeek(back, &future, 0), 0);
+    std::vector<Pkt> backward = Pkts(Drain(back));
+    std::reverse(backward.begin(), backward.end());
+    ASSERT_EQ(backward.size(), want.size());
+    for (size_t i = 0; i < backward.size(); ++i)
+        ASSERT_EQ(backward[i], want[i].first) << i;
+    // A seek between C and E finds E; backwards from there C.
+    const TZERC_TIMEPOINT gap = At(C.recEnd + 86400000LL * 20);
+    void* fwd = init();
+    ASSERT_EQ(Zerc_AdvRetrievePacketSeek(fwd, &gap, 0), 0);
+    EXPECT_EQ(Pkts(Drain(fwd, nullptr, 1)).at(0), expected({&E}).front().first);
+    ASSERT_EQ(Zerc_AdvRetrievePacketSetBackward(fwd, 1), 0);
+    ASSERT_EQ(Zerc_AdvRetrievePacketSeek(fwd, &gap, 0), 0);
+    EXPECT_EQ(Pkts(Drain(fwd, nullptr, 1)).at(0), expected({&C}).back().first);
+}
+
 TEST_F(Store, BackwardReturnsTheForwardSequenceReversed)
 {
     void* fwd = init();
