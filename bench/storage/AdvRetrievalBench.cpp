@@ -267,7 +267,7 @@ int main(int argc, char** argv)
         void* h = nullptr;
         Zerc_AdvRetrievePacketInit(loc, &h);
         Zerc_AdvRetrievePacketSetVideoOnly(h, 1);
-        int failures = 0;
+        int failures = 0, peerFailures = 0;
         for (int i = 0; i < seeks; ++i) {
             const TZERC_TIMEPOINT t{at(random), 0};
             const auto t0 = Clock::now();
@@ -277,11 +277,13 @@ int main(int argc, char** argv)
             p.wSize = ZERC_SIZE_ADV_RETRIEVE_PACKET;
             const ZRESULT n = Zerc_AdvRetrievePacketNext(h, &p);
             const auto t2 = Clock::now();
-            failures += s != 0 || n != 0;
+            if ((s != 0 || n != 0) && failures++ == 0)
+                std::printf("  first zerc failure at %u: seek %x next %x\n", t.dwSec, unsigned(s), unsigned(n));
             seek.push_back(Ms(t0, t1));
             first.push_back(Ms(t0, t2));
             double q = 0, total = 0;
-            failures += !PeerSeek(peer, t.dwSec, q, total);
+            if (!PeerSeek(peer, t.dwSec, q, total) && peerFailures++ == 0)
+                std::printf("  first peer failure at %u\n", t.dwSec);
             peerQuery.push_back(q);
             peerFirst.push_back(total);
         }
@@ -310,7 +312,9 @@ int main(int argc, char** argv)
         std::printf("%6d | %7.2f %7.2f / %7.2f %7.2f | %7.2f %7.2f / %7.2f %7.2f | %9.2f %9.2f | %6.2f %6.2f | %.4f%s\n",
                     days, Pct(seek, 0.5), Pct(seek, 0.99), Pct(first, 0.5), Pct(first, 0.99), Pct(peerQuery, 0.5),
                     Pct(peerQuery, 0.99), Pct(peerFirst, 0.5), Pct(peerFirst, 0.99), Pct(step, 0.5), Pct(step, 0.99),
-                    r50, r99, Pct(seek, 0.5) / days, failures ? " (failures)" : "");
+                    r50, r99, Pct(seek, 0.5) / days, "");
+        if (failures || peerFailures)
+            std::printf("  failures: zerc %d, peer %d of %d\n", failures, peerFailures, seeks);
         std::fflush(stdout);
     }
     std::printf("goal (seek to first packet within 3 x the peer at p50 and p99, p99 under 100 ms): %s\n",

@@ -10,6 +10,8 @@
 #include <boost/date_time/gregorian/gregorian.hpp>
 #include "ZercSQLCond.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <cstdarg>
 #include <cstdio>
@@ -152,6 +154,8 @@ void CAdvRetrieval::NextTimeInterval()
         std::reverse(databases.begin(), databases.end());
     bool found = false;
     gr::date foundDate;
+    // Local seek times compare with zone-shifted ends: allow the widest zone and daylight saving.
+    const int64_t reach = int64_t(s.dwSec) - (local ? 16 * 3600 : 0);
     for (const fs::path& database : databases) {
         gr::date d;
         if (dateOf(database, d)) {
@@ -160,11 +164,22 @@ void CAdvRetrieval::NextTimeInterval()
             if (found && (backward ? d < foundDate - gr::days(2) : d > foundDate + gr::days(2)))
                 break;
         }
+        const bool isToday = database.stem().string() == today;
+        struct stat st {};
+        const bool stated = ::stat(database.c_str(), &st) == 0;
+        const int64_t stamp = int64_t(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
+        if (!backward && !isToday && stated) {
+            auto it = m_spans.find(database.string());
+            if (it != m_spans.end() && it->second.stamp == stamp && it->second.size == uint64_t(st.st_size) &&
+                !it->second.recording && int64_t(it->second.maxEnd) + 1 < reach)
+                continue;
+        }
         Utility::ConnectionStatementKeeper keeper(m_table, database.string());
         void* stmt = keeper.GetStatement();
         if (!keeper.GetConnection() || !stmt)
             continue;
-        const bool isToday = database.stem().string() == today;
+        if (!isToday && stated)
+            RememberSpan(keeper, database.string(), stamp, uint64_t(st.st_size));
         const bool offsetForm = Utility::IsTZDSOffsetDB(m_table, keeper.GetConnection());
         const std::string& sql = statements[offsetForm ? 1 : 0][isToday ? 1 : 0];
         m_table->pfPrepareStmt(stmt, sql.c_str(), sql.size());
@@ -223,6 +238,28 @@ void CAdvRetrieval::NextTimeInterval()
                                                  IntervalOf(r.startRecord, r.endRecord),
                                                  IntervalOf(r.startCamera, r.endCamera), m_options,
                                                  Utility::IsNeedCheckFirstUnitSec(m_table, r.database));
+}
+
+void CAdvRetrieval::RememberSpan(const Utility::ConnectionStatementKeeper& keeper, const std::string& path,
+                                 int64_t stamp, uint64_t size)
+{
+    auto it = m_spans.find(path);
+    if (it != m_spans.end() && it->second.stamp == stamp && it->second.size == size)
+        return;
+    void* stmt = nullptr;
+    if (ZERC_FAILED(Utility::DBStatus(m_table->pfCreateStmt(keeper.GetConnection(), &stmt))) || !stmt)
+        return;
+    static const char kSpan[] = "SELECT IFNULL(MAX(endrecordtime), 0), IFNULL(MAX(isrecording), 0) FROM timeinterval";
+    uint32_t maxEnd = 0;
+    int16_t recording = 1;
+    if (!ZERC_FAILED(Utility::DBStatus(m_table->pfPrepareStmt(stmt, kSpan, sizeof kSpan - 1))) &&
+        !ZERC_FAILED(Utility::DBStatus(m_table->pfRunStmt(stmt)))) {
+        m_table->pfBindResultCol(stmt, 1, ZERC_DB_COL_INT32, 0, &maxEnd);
+        m_table->pfBindResultCol(stmt, 2, ZERC_DB_COL_INT16, 0, &recording);
+        if (MoreRows(Utility::DBStatus(m_table->pfPreFetchStmt(stmt))))
+            m_spans[path] = DBSpan{stamp, size, maxEnd, recording != 0};
+    }
+    m_table->pfReleaseStmt(&stmt);
 }
 
 template <class Fn> ZRESULT CAdvRetrieval::Walk(Fn&& read, uint8_t* newInterval)

@@ -7,6 +7,7 @@
 #include "ZercRecordLists.h"
 
 #include <chrono>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -138,6 +139,8 @@ public:
 
 private:
     template <class Fn> ZRESULT Walk(Fn&& read, uint8_t* newInterval);
+    void RememberSpan(const Utility::ConnectionStatementKeeper& keeper, const std::string& path, int64_t stamp,
+                      uint64_t size);
     // Writes one option into the handle, the interval and the file, then lets the file's reader apply it.
     template <class Set, class Apply> void Propagate(Set&& set, Apply&& apply);
 
@@ -149,6 +152,16 @@ private:
     std::shared_ptr<CTimeInterval> m_interval;
     CStorageIdPathMap m_storageIds;
     Box m_rule, m_jsru;
+    // Per day database (not today's), as long as its file is unchanged: the latest interval end it holds and
+    // whether an interval is still marked recording. A forward search from a seek time skips databases
+    // whose every interval ended before it.
+    struct DBSpan {
+        int64_t stamp = 0;      // modification time in nanoseconds
+        uint64_t size = 0;
+        uint32_t maxEnd = 0;
+        bool recording = false;
+    };
+    std::map<std::string, DBSpan> m_spans;
 };
 
 }}}} // namespace KRVN::SDK::Zerc::AdvRetrievePacketImpl

@@ -424,6 +424,30 @@ TEST_F(Store, DatabasesWeeksApartAreReachedBothWays)
     EXPECT_EQ(Pkts(Drain(fwd, nullptr, 1)).at(0), expected({&C}).back().first);
 }
 
+TEST_F(Store, ADatabaseChangedBetweenSeeksIsReadAgain)
+{
+    // The first seek learns that every interval of 2024-03-10 ended before the seek time; then an interval of
+    // that date is made to reach past it: the same handle's next seek finds it.
+    void* h = init();
+    const TZERC_TIMEPOINT t = At(C.recStart + 1500);
+    ASSERT_EQ(Zerc_AdvRetrievePacketSeek(h, &t, 0), 0);
+    std::vector<Got> got = Drain(h, nullptr, 1);
+    ASSERT_EQ(got.size(), 1u);
+    EXPECT_GE(Ms({got[0].rec.tRecordTime.dwSec, got[0].rec.tRecordTime.dwMSec}), C.recStart);
+    const StoreInterval F = place(d1, false, int64_t(Sec(2024, 3, 10, 23)) * 1000, {0});
+    const std::string end = std::to_string(C.recEnd / 1000 + 3600);
+    Exec(d1.string(), "UPDATE timeinterval SET endrecordtime = " + end + " WHERE intervalserial = " +
+                          std::to_string(F.serial) + "; UPDATE mediafilediskmap SET endrecordtime = " + end +
+                          " WHERE intervalserial = " + std::to_string(F.serial));
+    // Away from C first: a seek inside the open interval needs no search.
+    const TZERC_TIMEPOINT after = At(C.recEnd + 86400000LL * 3);
+    ASSERT_EQ(Zerc_AdvRetrievePacketSeek(h, &after, 0), kDone);
+    ASSERT_EQ(Zerc_AdvRetrievePacketSeek(h, &t, 0), 0);
+    got = Drain(h, nullptr, 1);
+    ASSERT_EQ(got.size(), 1u);
+    EXPECT_LT(Ms({got[0].rec.tRecordTime.dwSec, got[0].rec.tRecordTime.dwMSec}), C.recStart) << "F, not C";
+}
+
 TEST_F(Store, BackwardReturnsTheForwardSequenceReversed)
 {
     void* fwd = init();
