@@ -28,12 +28,6 @@ const char* const kIntervalSelect =
     "SELECT intervalserial, startrecordtime, startrecordtimemsec, endrecordtime, endrecordtimemsec, "
     "recordtimezone, recorddlsaving, startcameratime, startcameratimemsec, endcameratime, endcameratimemsec, "
     "cameratimezone, cameradlsaving, isrecording FROM timeinterval";
-const char* const kNextForward =
-    "(startrecordtime > %u OR (startrecordtime = %u AND startrecordtimemsec > %u)) AND (%s > %u OR (%s = %u AND "
-    "endrecordtimemsec >= %u))";
-const char* const kNextBackward =
-    "(startrecordtime < %u OR (startrecordtime = %u AND startrecordtimemsec < %u)) AND (%s < %u OR (%s = %u AND "
-    "startrecordtimemsec <= %u))";
 const char* const kFirstForward = "(%s > %u OR (%s = %u AND endrecordtimemsec >= %u))";
 const char* const kFirstBackward = "(%s < %u OR (%s = %u AND startrecordtimemsec <= %u))";
 const char* const kAscending = "ORDER BY startrecordtime ASC, startrecordtimemsec ASC LIMIT 1";

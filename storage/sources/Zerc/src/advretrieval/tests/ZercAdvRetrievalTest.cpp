@@ -380,7 +380,7 @@ TEST_F(Store, ForwardFromInitReadsEveryIntervalAcrossDatesAndStorages)
         newIntervals += got[i].rec.bNewInterval;
     }
     EXPECT_EQ(got[0].rec.bNewInterval, 1);
-    EXPECT_EQ(got[VideoOf(*gPlain, 0).size() * 0 + expected({&A}).size()].rec.bNewInterval, 1);
+    EXPECT_EQ(got[expected({&A}).size()].rec.bNewInterval, 1) << "B's first packet";
     EXPECT_EQ(newIntervals, 3u);
     // After the end a further call searches again and finds nothing new.
     TZERC_ADV_RETRIEVAL_PACKET p{};
