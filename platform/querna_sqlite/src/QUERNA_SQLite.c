@@ -293,35 +293,6 @@ static QUERNA_STATUS run_simple(sqlite3* db, const char* sql)
     return rc == SQLITE_OK ? QUERNA_S_OK : sqlite_status(sqlite3_extended_errcode(db));
 }
 
-/*
- * True when the first 100 bytes of the main file show what SQLite itself accepts as a rollback-journal
- * database (magic text, file format versions 1, payload fractions, page size, usable size), or when the
- * file is empty (a new database). Read without a lock: a torn or odd read only sends the caller to the
- * full check.
- */
-static int plain_rollback_file(sqlite3* db)
-{
-    sqlite3_file* file = NULL;
-    if (sqlite3_file_control(db, "main", SQLITE_FCNTL_FILE_POINTER, &file) != SQLITE_OK || !file ||
-        !file->pMethods)
-        return 0;
-    sqlite3_int64 size = -1;
-    if (file->pMethods->xFileSize(file, &size) != SQLITE_OK)
-        return 0;
-    if (size == 0)
-        return 1;
-    unsigned char h[100];
-    if (size < (sqlite3_int64)sizeof h || file->pMethods->xRead(file, h, (int)sizeof h, 0) != SQLITE_OK)
-        return 0;
-    if (memcmp(h, "SQLite format 3", 16) != 0 || h[18] != 1 || h[19] != 1 || h[21] != 64 || h[22] != 32 ||
-        h[23] != 32)
-        return 0;
-    unsigned page = ((unsigned)h[16] << 8) | ((unsigned)h[17] << 16);
-    if (page < 512 || page > 65536 || (page & (page - 1)) != 0)
-        return 0;
-    return page - h[20] >= 480;
-}
-
 static QUERNA_STATUS q_init_connection(uint32_t reserved, void** connection, uint32_t flags)
 {
     (void)reserved;
@@ -395,16 +366,12 @@ static QUERNA_STATUS q_connect(void* connection, const char* path, const char* u
     sqlite3_extended_result_codes(db, 1);
     sqlite3_busy_timeout(db, QUERNA_BUSY_TIMEOUT_MS);
     /* Rollback journal only. A file that is no database at all is refused here; a busy database keeps
-     * its journal mode for now (it is a rollback journal unless someone else chose WAL). The statement
-     * reads the whole schema under a lock, so it runs only when the file's header does not already show
-     * a sound rollback-journal database (or an empty file): the answer would be the same. */
-    if (!plain_rollback_file(db)) {
-        rc = sqlite3_exec(db, "PRAGMA journal_mode=DELETE", NULL, NULL, NULL);
-        if (rc != SQLITE_OK && (rc & 0xFF) == SQLITE_NOTADB) {
-            QUERNA_STATUS st = sqlite_status(sqlite3_extended_errcode(db));
-            sqlite3_close_v2(db);
-            return st;
-        }
+     * its journal mode for now (it is a rollback journal unless someone else chose WAL). */
+    rc = sqlite3_exec(db, "PRAGMA journal_mode=DELETE", NULL, NULL, NULL);
+    if (rc != SQLITE_OK && (rc & 0xFF) == SQLITE_NOTADB) {
+        QUERNA_STATUS st = sqlite_status(sqlite3_extended_errcode(db));
+        sqlite3_close_v2(db);
+        return st;
     }
     c->db = db;
     return QUERNA_S_OK;
