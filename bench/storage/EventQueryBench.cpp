@@ -15,7 +15,6 @@
 #include <malloc.h>
 #include <sqlite3.h>
 #include <sys/wait.h>
-#include <time.h>
 #include <spawn.h>
 
 #include <boost/date_time/gregorian/gregorian.hpp>
@@ -26,6 +25,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <random>
 #include <string>
 #include <vector>
@@ -234,12 +234,8 @@ int main(int argc, char** argv)
             const std::string date = gr::to_iso_extended_string(kFirstDay + gr::days(day));
             dbs.push_back((roots[day % 2] / date / "Cam00" / (date + ".db")).string());
         }
-        // Thread CPU time, the least of three passes: the machine may be shared.
-        auto cpuMs = [] {
-            timespec t{};
-            clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-            return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
-        };
+        // CPU time (the bench has one thread), the least of three passes: the machine may be shared.
+        auto cpuMs = [] { return double(std::clock()) * 1e3 / CLOCKS_PER_SEC; };
         auto perDB = [&](int what) {
             double best = 1e300;
             for (int pass = 0; pass < 3; ++pass) {
@@ -259,7 +255,7 @@ int main(int argc, char** argv)
             return best;
         };
         const double open = perDB(0), form = perDB(1), scan = perDB(2);
-        std::printf("per day database (thread CPU, least of 3 passes over %zu): connect+statement+close %.3f ms, "
+        std::printf("per day database (CPU time, least of 3 passes over %zu): connect+statement+close %.3f ms, "
                     "+ zone-form read (first statement: schema load) %.3f ms, + full event scan %.3f ms\n",
                     dbs.size(), open, form - open, scan - form);
     }
