@@ -7,10 +7,12 @@
 //   zerc_event_query_bench [windows per size, default 50]
 #include "ZercAdmin.h"
 #include "ZercDBHandle.h"
+#include "ZercDBModule.h"
 #include "ZercDayDB.h"
 #include "ZercEventQuery.h"
 #include "ZercMetaDayDB.h"
 
+#include <malloc.h>
 #include <sqlite3.h>
 #include <sys/wait.h>
 #include <spawn.h>
@@ -23,6 +25,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <random>
 #include <string>
 #include <vector>
@@ -158,7 +161,9 @@ int main(int argc, char** argv)
     bool goal = true;
     std::printf("%-8s %-10s %5s %10s %10s %10s %7s %s\n", "window", "query", "runs", "rows/q", "lib p50 ms",
                 "tbl p50 ms", "ratio", "goal <= 3.0");
-    for (const auto& size : sizes) {
+    auto runWindows = [&](size_t sizeCount, bool counts) {
+    for (size_t sizeIndex = 0; sizeIndex < sizeCount; ++sizeIndex) {
+        const auto& size = sizes[sizeIndex];
         for (int withIds = 0; withIds < 2; ++withIds) {
             std::vector<double> lib, tbl;
             size_t libRows = 0, tblRows = 0;
@@ -209,12 +214,57 @@ int main(int argc, char** argv)
                 tbl.push_back(Ms(t0, Clock::now()));
             }
             const double ratio = Median(lib) / std::max(Median(tbl), 1e-6);
-            goal = goal && ratio <= 3.0;
+            if (counts)
+                goal = goal && ratio <= 3.0;
             std::printf("%-8s %-10s %5d %10.1f %10.3f %10.3f %7.2f %s%s\n", size.name, withIds ? "3 ids" : "time",
                         size.count, double(libRows) / size.count, Median(lib), Median(tbl), ratio,
                         ratio <= 3.0 ? "met" : "NOT met", libRows == tblRows ? "" : "  (row counts differ!)");
         }
     }
+    };
+    runWindows(sizeof sizes / sizeof sizes[0], true);
+
+    // Where a short window's time goes, per day database: the module's connection with a statement
+    // (open, close), plus the zone-form read, plus one day's full event scan (no time index in a day
+    // database), over every date.
+    {
+        const TQUERNASO_WORKING_FN* table = &handle->tDBFunctions;
+        std::vector<std::string> dbs;
+        for (int day = 0; day < kDays; ++day) {
+            const std::string date = gr::to_iso_extended_string(kFirstDay + gr::days(day));
+            dbs.push_back((roots[day % 2] / date / "Cam00" / (date + ".db")).string());
+        }
+        // CPU time (the bench has one thread), the least of three passes: the machine may be shared.
+        auto cpuMs = [] { return double(std::clock()) * 1e3 / CLOCKS_PER_SEC; };
+        auto perDB = [&](int what) {
+            double best = 1e300;
+            for (int pass = 0; pass < 3; ++pass) {
+            const double t0 = cpuMs();
+            for (const std::string& path : dbs) {
+                Utility::ConnectionStatementKeeper keeper(table, path);
+                if (what >= 1)
+                    Utility::IsTZDSOffsetDB(table, keeper.GetConnection());
+                if (what >= 2) {
+                    static const char sql[] = "SELECT COUNT(*) FROM event WHERE recordtime > 0 OR recordtimemsec < 0";
+                    table->pfPrepareStmt(keeper.GetStatement(), sql, sizeof sql - 1);
+                    table->pfRunStmt(keeper.GetStatement());
+                }
+            }
+            best = std::min(best, (cpuMs() - t0) / double(dbs.size()));
+            }
+            return best;
+        };
+        const double open = perDB(0), form = perDB(1), scan = perDB(2);
+        std::printf("per day database (CPU time, least of 3 passes over %zu): connect+statement+close %.3f ms, "
+                    "+ zone-form read (first statement: schema load) %.3f ms, + full event scan %.3f ms\n",
+                    dbs.size(), open, form - open, scan - form);
+    }
+    // The same short windows in a host that keeps freed heap memory instead of handing it back at once
+    // (glibc trims the heap top on every connection close otherwise, and faults it in again on the next
+    // open); shown without a goal.
+    mallopt(M_TRIM_THRESHOLD, 64 << 20);
+    std::printf("with M_TRIM_THRESHOLD 64 MiB (host setting, no goal):\n");
+    runWindows(2, false);
 
     // Insert rate: Zerc_InputEvents in calls of 100 events of one day beside a prepared-statement loop.
     open.dwFlags = ZERC_LOC_OPEN_RECORDING;

@@ -8,6 +8,8 @@
 #include <chrono>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <thread>
 
@@ -290,6 +292,74 @@ TEST_F(Module, RollbackJournalOnlyAndWalFilesAreTurnedBack)
     const char* mode = nullptr;
     ASSERT_EQ(fn.pfGetColumn(stmt, 1, QUERNA_COL_TEXT, 0, &mode), 0u);
     EXPECT_STREQ(mode, "delete");
+}
+
+// Connect refuses what SQLite calls no database and takes every sound file, whether the header check
+// answers at once or the full check runs.
+TEST_F(Module, ConnectRefusesFilesThatAreNoDatabase)
+{
+    sqlite3* raw = nullptr;
+    ASSERT_EQ(sqlite3_open(db("good.db").c_str(), &raw), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(raw, "CREATE TABLE t(a); INSERT INTO t VALUES(7);", nullptr, nullptr, nullptr), SQLITE_OK);
+    sqlite3_close(raw);
+    std::string good;
+    {
+        std::ifstream in(db("good.db"), std::ios::binary);
+        good.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+    ASSERT_GE(good.size(), 100u);
+    auto patched = [&](size_t at, std::initializer_list<unsigned char> bytes) {
+        std::string s = good;
+        for (unsigned char b : bytes)
+            s[at++] = char(b);
+        return s;
+    };
+    std::string noise(4096, '\0');
+    for (size_t i = 0; i < noise.size(); ++i)
+        noise[i] = char((i * 7919u + 13u) & 0xFF);
+    const QUERNA_STATUS notADB = QUERNA_E_SQLITE_BASE | SQLITE_NOTADB;
+    const struct {
+        const char* what;
+        std::string bytes;
+        QUERNA_STATUS status;
+        const char* count; // rows of t once connected, NULL: not asked
+    } cases[] = {
+        {"sound database", good, 0u, "1"},
+        {"empty file", "", 0u, nullptr},
+        {"noise", noise, notADB, nullptr},
+        {"text shorter than a header", "just some words", notADB, nullptr},
+        {"magic text on noise", std::string("SQLite format 3", 16) + noise, notADB, nullptr},
+        {"page size 1000", patched(16, {0x03, 0xE8}), notADB, nullptr},
+        {"payload fractions wrong", patched(21, {65, 32, 32}), notADB, nullptr},
+        {"read version 3", patched(19, {3}), notADB, nullptr},
+        {"200 reserved bytes a page", patched(20, {200}), 0u, nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string path = db("case.db");
+        {
+            std::ofstream out(path, std::ios::binary | std::ios::trunc);
+            out << c.bytes;
+        }
+        ASSERT_EQ(fn.pfInitConnection(0, &conn, 0), 0u);
+        const QUERNA_STATUS st = fn.pfConnect(conn, path.c_str(), "", "", 1);
+        EXPECT_EQ(st, c.status) << std::hex << st;
+        if (st == 0u && c.count) {
+            ASSERT_EQ(prepareAndRun("SELECT COUNT(*) FROM t"), 0u);
+            const char* n = nullptr;
+            ASSERT_EQ(fn.pfGetColumn(stmt, 1, QUERNA_COL_TEXT, 0, &n), 0u);
+            EXPECT_STREQ(n, c.count);
+            ASSERT_EQ(prepareAndRun("PRAGMA journal_mode"), 0u);
+            ASSERT_EQ(fn.pfGetColumn(stmt, 1, QUERNA_COL_TEXT, 0, &n), 0u);
+            EXPECT_STREQ(n, "delete");
+        }
+        if (stmt)
+            fn.pfReleaseStmt(&stmt);
+        fn.pfReleaseConnection(&conn);
+        // The file itself is never changed by a connect.
+        std::ifstream in(path, std::ios::binary);
+        EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()), c.bytes);
+    }
 }
 
 TEST_F(Module, BusyDatabaseIsWaitedFor)

@@ -6,8 +6,8 @@
 //   | bits 0-31 interval serial           ComposeQWORDIntervalID(3, 19000, 7) == 0x00034A3800000007
 //
 // CStorageIdPathMap turns storage ids into root paths and back, remembering each pair it learned, so a
-// walk over many intervals opens storages.db once per storage root (a map lives for one query and is
-// used by one thread).
+// walk over many intervals opens storages.db once for the ids of all its roots (a map lives for one
+// query and is used by one thread).
 
 #include "ZercStatus.h"
 
@@ -45,10 +45,13 @@ public:
 
 private:
     void Remember(uint32_t id, const boost::filesystem::path& path);
+    void ReadStorageIds(void* connection);
 
     const t_zerc_db_handle* m_handle;
     std::map<uint32_t, boost::filesystem::path> m_byId;
     std::map<boost::filesystem::path, uint32_t> m_byPath;
+    bool m_tableRead = false;                 // storages.db's ids were read once (m_table)
+    std::map<std::string, uint32_t> m_table;  // storages.db path text -> id
 };
 
 }}} // namespace KRVN::SDK::Zerc

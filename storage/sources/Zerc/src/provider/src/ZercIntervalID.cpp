@@ -57,6 +57,30 @@ std::string GetDateStringByDif(uint16_t days)
     return text;
 }
 
+// Every (path, id) pair of storages.db in row order, the first id of a path kept (as the single-row read
+// answers); rows that cannot be read are simply not known (the single-row read still answers for them).
+void CStorageIdPathMap::ReadStorageIds(void* connection)
+{
+    const TQUERNASO_WORKING_FN* table = &m_handle->tDBFunctions;
+    static const char sql[] = "SELECT id, path FROM storage";
+    void* stmt = nullptr;
+    uint64_t id = 0;
+    const char* text = nullptr;
+    if (ZERC_SUCCEEDED(DBStatus(table->pfCreateStmt(connection, &stmt))) &&
+        ZERC_SUCCEEDED(DBStatus(table->pfPrepareStmt(stmt, sql, sizeof sql - 1))) &&
+        ZERC_SUCCEEDED(DBStatus(table->pfRunStmt(stmt))) &&
+        ZERC_SUCCEEDED(DBStatus(table->pfBindResultCol(stmt, 1, ZERC_DB_COL_INT64, 0, &id))) &&
+        ZERC_SUCCEEDED(DBStatus(table->pfBindResultCol(stmt, 2, ZERC_DB_COL_TEXT, 0, &text)))) {
+        for (ZRESULT sc = DBStatus(table->pfPreFetchStmt(stmt)); !ZERC_FAILED(sc) && sc != ZERC_DB_NO_MORE_ROWS;
+             sc = DBStatus(table->pfFetchStmt(stmt))) {
+            if (text && id != 0)
+                m_table.emplace(text, static_cast<uint32_t>(id));
+        }
+    }
+    if (stmt)
+        table->pfReleaseStmt(&stmt);
+}
+
 void CStorageIdPathMap::Remember(uint32_t id, const fs::path& path)
 {
     m_byId.emplace(id, path);
@@ -118,6 +142,18 @@ ZRESULT CStorageIdPathMap::GetIdByPath(const fs::path& given, uint32_t& id)
     if (!keeper.GetConnection()) {
         ZERC_LOG_WARNING("CStorageIdPathMap::GetIdByPath - cannot connect storages.db");
         return E_ZERC_DB_ACCESS;
+    }
+    // The first look-up reads every storage's id on this one connection: a walk over the dates of several
+    // roots then opens storages.db once instead of once per root. The texts compare as '=' does below.
+    if (!m_tableRead) {
+        m_tableRead = true;
+        ReadStorageIds(keeper.GetConnection());
+        const auto listed = m_table.find(path.string());
+        if (listed != m_table.end()) {
+            id = listed->second;
+            Remember(id, path);
+            return ZERC_OK;
+        }
     }
     // '=' on a quoted text: LIKE would let '_' and '%' match other roots and ignore letter case.
     uint64_t value = 0;

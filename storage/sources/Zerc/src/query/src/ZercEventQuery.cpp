@@ -4,6 +4,7 @@
 #include "ZercDBHandle.h"
 #include "ZercDBList.h"
 #include "ZercDBModule.h"
+#include "ZercDBSchema.h"
 #include "ZercDayDB.h"
 
 #include <sqlite3.h>
@@ -66,6 +67,17 @@ bool MoreRows(ZRESULT sc)
     return !ZERC_FAILED(sc) && sc != ZERC_DB_NO_MORE_ROWS;
 }
 
+// `text` with the database's info value "zerc_version_major" (NULL when missing) as one more column.
+std::string WithFormColumn(const std::string& text)
+{
+    static const std::string from = " FROM event";
+    const size_t at = text.find(from);
+    if (at == std::string::npos)
+        return std::string();
+    return text.substr(0, at) + ", (SELECT CAST(value AS INT) FROM info WHERE key = " +
+           Utility::QuoteSQLText(KRVN::SDK::Zerc::szInfoKeyVersionMajor) + ")" + text.substr(at);
+}
+
 } // namespace
 
 struct t_zerc_event_query_handle {
@@ -75,6 +87,7 @@ struct t_zerc_event_query_handle {
     size_t next = 0;
     std::vector<EventRow> rows;
     std::string secondsSql, indexSql, joinedSql;
+    std::string formSql;  // the shared text with the zone form as an 11th column; empty when the forms differ
 };
 
 struct t_zerc_metadata_query_handle {
@@ -171,18 +184,32 @@ void RetrieveEventFromOneDB(const TQUERNASO_WORKING_FN* table, const fs::path& p
         ZERC_LOG_WARNING("RetrieveEventFromDBs - got null stmt handle from db: %s", path.c_str());
         return;
     }
-    const bool secondsForm = Utility::IsTZDSOffsetDB(table, keeper.GetConnection());
-    const std::string& sql = secondsForm ? h.secondsSql : h.indexSql;
-    ZRESULT sc = Utility::DBStatus(table->pfPrepareStmt(stmt, sql.c_str(), sql.size()));
-    if (ZERC_FAILED(sc)) {
-        ZERC_LOG_WARNING("RetrieveEventFromOneDB - DB: %s prepare new stmt failed scRet: %x", path.c_str(), unsigned(sc));
-        sc = Utility::DBStatus(table->pfPrepareStmt(stmt, h.joinedSql.c_str(), h.joinedSql.size()));
-        if (ZERC_FAILED(sc)) {
-            ZERC_LOG_WARNING("RetrieveEventFromOneDB - DB: %s prepare old stmt failed scRet: %x", path.c_str(), unsigned(sc));
-            return;
-        }
+    // When both zone forms ask the same (a record-clock UTC window), the database's form rides along as
+    // one more column: one statement instead of a separate read of it. Should that statement not run
+    // (events without zone columns, no info table), the database is read the two-step way below, with
+    // the same rows and warnings.
+    bool secondsForm = false, formInRow = false;
+    ZRESULT sc = E_ZERC_NOT_FOUND;
+    if (!h.formSql.empty()) {
+        sc = Utility::DBStatus(table->pfPrepareStmt(stmt, h.formSql.c_str(), h.formSql.size()));
+        if (!ZERC_FAILED(sc))
+            sc = Utility::DBStatus(table->pfRunStmt(stmt));
+        formInRow = !ZERC_FAILED(sc);
     }
-    sc = Utility::DBStatus(table->pfRunStmt(stmt));
+    if (!formInRow) {
+        secondsForm = Utility::IsTZDSOffsetDB(table, keeper.GetConnection());
+        const std::string& sql = secondsForm ? h.secondsSql : h.indexSql;
+        sc = Utility::DBStatus(table->pfPrepareStmt(stmt, sql.c_str(), sql.size()));
+        if (ZERC_FAILED(sc)) {
+            ZERC_LOG_WARNING("RetrieveEventFromOneDB - DB: %s prepare new stmt failed scRet: %x", path.c_str(), unsigned(sc));
+            sc = Utility::DBStatus(table->pfPrepareStmt(stmt, h.joinedSql.c_str(), h.joinedSql.size()));
+            if (ZERC_FAILED(sc)) {
+                ZERC_LOG_WARNING("RetrieveEventFromOneDB - DB: %s prepare old stmt failed scRet: %x", path.c_str(), unsigned(sc));
+                return;
+            }
+        }
+        sc = Utility::DBStatus(table->pfRunStmt(stmt));
+    }
     if (ZERC_FAILED(sc)) {
         ZERC_LOG_WARNING("RetrieveEventFromOneDB - DB: %s run stmt failed scRet: %x", path.c_str(), unsigned(sc));
         return;
@@ -192,13 +219,15 @@ void RetrieveEventFromOneDB(const TQUERNASO_WORKING_FN* table, const fs::path& p
     const char* value = nullptr;
     int32_t recordZone = 0, cameraZone = 0;
     int16_t recordDaylight = 0, cameraDaylight = 0;
+    int64_t version = 0;
     struct { uint32_t kind; void* to; } columns[] = {
         {ZERC_DB_COL_INT32, &r.dwEventID},         {ZERC_DB_COL_INT32, &r.tCameraTime.dwSec},
         {ZERC_DB_COL_INT32, &r.tCameraTime.dwMSec}, {ZERC_DB_COL_INT32, &r.tRecordTime.dwSec},
         {ZERC_DB_COL_INT32, &r.tRecordTime.dwMSec}, {ZERC_DB_COL_TEXT, &value},
         {ZERC_DB_COL_INT32, &recordZone},          {ZERC_DB_COL_INT16, &recordDaylight},
-        {ZERC_DB_COL_INT32, &cameraZone},          {ZERC_DB_COL_INT16, &cameraDaylight}};
-    for (uint32_t c = 0; c < 10 && !ZERC_FAILED(sc); ++c)
+        {ZERC_DB_COL_INT32, &cameraZone},          {ZERC_DB_COL_INT16, &cameraDaylight},
+        {ZERC_DB_COL_INT64, &version}};
+    for (uint32_t c = 0; c < (formInRow ? 11u : 10u) && !ZERC_FAILED(sc); ++c)
         sc = Utility::DBStatus(table->pfBindResultCol(stmt, c + 1, columns[c].kind, 0, columns[c].to));
     if (ZERC_FAILED(sc)) {
         ZERC_LOG_WARNING("RetrieveEventFromOneDB - DB: %s bind data failed scRet: %x", path.c_str(), unsigned(sc));
@@ -210,6 +239,8 @@ void RetrieveEventFromOneDB(const TQUERNASO_WORKING_FN* table, const fs::path& p
         return;
     }
     for (; MoreRows(sc) && value; sc = Utility::DBStatus(table->pfFetchStmt(stmt))) {
+        if (formInRow)
+            secondsForm = version > 11;  // the test IsTZDSOffsetDB makes; no version row: index form
         Utility::SetZoneColumns(secondsForm, recordZone, recordDaylight, r.tRecordTime);
         Utility::SetZoneColumns(secondsForm, cameraZone, cameraDaylight, r.tCameraTime);
         h.rows.emplace_back(r, std::string(value));
@@ -266,6 +297,8 @@ ZRESULT Zerc_GetEventFirst(t_zerc_loc_handle* location, const TZERC_EVENT_QUERY*
         GenBoundaryAndTimeColumn(query, boundary, indexColumn, secondsColumn);
         GenEventTimeCond(boundary, indexColumn, secondsColumn, indexCond, secondsCond);
         GenQueryEventsSQLCmd(query, indexCond, secondsCond, h->joinedSql, h->indexSql, h->secondsSql);
+        if (h->indexSql == h->secondsSql)
+            h->formSql = WithFormColumn(h->indexSql);
         const t_zerc_db_handle* database = location->pDatabase;
         ZRESULT sc;
         if (boundary.bCameraTime) {

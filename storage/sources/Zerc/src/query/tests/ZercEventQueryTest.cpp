@@ -4,6 +4,8 @@
 #include "ZercEventQuery.h"
 #include "ZercMetaDayDB.h"
 
+#include <sstream>
+
 using namespace KRVN::SDK::Zerc;
 using namespace zerc_test;
 
@@ -95,6 +97,14 @@ TEST(EventConditions, ExactTexts)
                                  "(cameratime+(48-cameratimezone)*900+cameradlsaving*3600 = 100 AND cameratimemsec >= "
                                  "250)) AND (cameratime+(48-cameratimezone)*900+cameradlsaving*3600 < 200 OR "
                                  "(cameratime+(48-cameratimezone)*900+cameradlsaving*3600 = 200 AND cameratimemsec <= 0))");
+}
+
+std::string Slurp(const fs::path& p)
+{
+    std::ifstream in(p.string(), std::ios::binary);
+    std::ostringstream out;
+    out << in.rdbuf();
+    return out.str();
 }
 
 struct EventRowIn {
@@ -229,43 +239,85 @@ TEST_F(EventSearch, DatesReadByClockAndZone)
     }
 }
 
-// Every generation of day database: seconds form, index form, and events without zone columns.
-TEST_F(EventSearch, ZoneFormsOfEveryGeneration)
+// The current generation (seconds form) made by the library.
+TEST_F(EventSearch, ZoneFormsOfTheCurrentGeneration)
 {
     const uint32_t t = Sec(2024, 3, 4, 12);
     InsertEvent(makeDB(s1, "2024-03-04"), {t, 0, 1, "seconds", 3600, 3600});
-    InsertEvent(makeDB(s1, "2024-03-05", "Cam01", 11), {t + 86400, 0, 2, "index", 44, 1});
-    const fs::path old = makeDB(s1, "2024-03-06", "Cam01", 11);
-    Exec(old.string(), "DROP TABLE event; CREATE TABLE event (eventserial INTEGER PRIMARY KEY AUTOINCREMENT, "
-                       "intervalserial NUMERIC, mfserial NUMERIC, locationid NUMERIC, recordtime NUMERIC, recordtimemsec "
-                       "NUMERIC, cameratime NUMERIC, cameratimemsec NUMERIC, eventid NUMERIC, value TEXT)");
-    IntervalRow interval{t + 2 * 86400 - 60, t + 2 * 86400 + 60};
-    interval.serial = 1;
-    interval.zone = 44;
-    interval.daylight = 1;
-    InsertInterval(old, interval);
-    Exec(old.string(), "INSERT INTO event(intervalserial, recordtime, recordtimemsec, cameratime, cameratimemsec, eventid, "
-                       "value) VALUES(1, " + std::to_string(t + 2 * 86400) + ", 5, " + std::to_string(t + 2 * 86400) +
-                           ", 6, 3, 'old')");
     std::vector<TZERC_EVENT_RESULT> raw;
     const auto got = search(nullptr, nullptr, &raw);
-    ASSERT_EQ(got.size(), 3u) << log.dump();
-    // Only the database without zone columns in its events needed the joined statement.
-    EXPECT_EQ(log.countPrefix("RetrieveEventFromOneDB - DB: " + old.string() + " prepare new stmt failed"), 1u) << log.dump();
-    EXPECT_EQ(log.countPrefix("RetrieveEventFromOneDB - DB: "), 1u) << log.dump();
-    for (size_t n = 0; n < raw.size(); ++n) {
-        const TZERC_EVENT_RESULT& r = raw[n];
-        SCOPED_TRACE(got[n].value);
-        for (const TZERC_TIMEPOINT_TZDS* p : {&r.tRecordTime, &r.tCameraTime}) {
-            EXPECT_EQ(p->wTimeZoneIndex, 44);
-            EXPECT_EQ(p->wDaylightSavingHours, 1);
-            EXPECT_EQ(p->nTimeZoneOffset, 3600);
-            EXPECT_EQ(p->sDaylightSavingOffset, 3600);
-            EXPECT_EQ(p->bOffsetFormGiven, 1);
-        }
+    ASSERT_EQ(got, (std::vector<Got>{{t, 0, 1, "seconds"}})) << log.dump();
+    for (const TZERC_TIMEPOINT_TZDS* p : {&raw[0].tRecordTime, &raw[0].tCameraTime}) {
+        EXPECT_EQ(p->wTimeZoneIndex, 44);
+        EXPECT_EQ(p->wDaylightSavingHours, 1);
+        EXPECT_EQ(p->nTimeZoneOffset, 3600);
+        EXPECT_EQ(p->sDaylightSavingOffset, 3600);
+        EXPECT_EQ(p->bOffsetFormGiven, 1);
     }
-    EXPECT_EQ(got[2], (Got{t + 2 * 86400, 5, 3, "old"}));
-    EXPECT_EQ(raw[2].tCameraTime.dwMSec, 6u);
+    EXPECT_EQ(log.countPrefix("RetrieveEventFromOneDB - DB: "), 0u) << log.dump();
+}
+
+// The earlier generations, made by the day-database generation scripts: zones in the index form, in the
+// events' own columns or (events without zone columns) in their interval's, read through the joined
+// statement, which leaves out an event whose interval is missing. Nothing is upgraded by a search.
+TEST_F(EventSearch, ZoneFormsOfEarlierGenerations)
+{
+    const uint32_t t1 = 1709600010, t2 = 1709601010, t3 = 1709602000;  // 2024-03-05 in every script
+    const std::vector<Got> all = {{t1, 0, 3, "motion"}, {t2, 250, 4, "door's open"}, {t3, 0, 5, "no interval"}};
+    const std::vector<Got> withInterval(all.begin(), all.begin() + 2);
+    const struct {
+        const char* script;
+        bool joined;
+    } generations[] = {
+        {"1-oldest.sql", true},
+        {"2-no-event-zones.sql", true},
+        {"3-no-interval-info.sql", false},
+        {"4-zone-index-form.sql", false},
+    };
+    // The local record time of the first event: +3600 zone and one daylight hour (index 44, 1 hour).
+    const TZERC_OPER_BOUNDARY local = Window(t1 + 7200 - 1, t1 + 7200 + 1, false, true);
+    const TZERC_EVENT_QUERY localQuery = Query(&local);
+    for (const auto& g : generations) {
+        SCOPED_TRACE(g.script);
+        const fs::path dir = fs::path(s1) / "2024-03-05" / "Cam01";
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+        const fs::path db = dir / "2024-03-05.db";
+        Exec(db.string(), Slurp(fs::path(ZERC_DAYDB_GENERATIONS) / g.script));
+        const std::string schema = zerc_test::Query(db.string(), "SELECT group_concat(sql) FROM sqlite_master")[0][0];
+        log.clear();
+        std::vector<TZERC_EVENT_RESULT> raw;
+        const auto got = search(nullptr, nullptr, &raw);
+        ASSERT_EQ(got, g.joined ? withInterval : all) << log.dump();
+        // Only a database without zone columns in its events needs the joined statement.
+        EXPECT_EQ(log.countPrefix("RetrieveEventFromOneDB - DB: " + db.string() + " prepare new stmt failed"),
+                  g.joined ? 1u : 0u) << log.dump();
+        EXPECT_EQ(log.countPrefix("RetrieveEventFromOneDB - DB: "), g.joined ? 1u : 0u) << log.dump();
+        for (size_t n = 0; n < 2; ++n) {
+            SCOPED_TRACE(got[n].value);
+            const TZERC_TIMEPOINT_TZDS& rec = raw[n].tRecordTime;
+            const TZERC_TIMEPOINT_TZDS& cam = raw[n].tCameraTime;
+            EXPECT_EQ(rec.wTimeZoneIndex, 44);
+            EXPECT_EQ(rec.wDaylightSavingHours, 1);
+            EXPECT_EQ(rec.nTimeZoneOffset, 3600);
+            EXPECT_EQ(rec.sDaylightSavingOffset, 3600);
+            EXPECT_EQ(rec.bOffsetFormGiven, 1);
+            EXPECT_EQ(cam.wTimeZoneIndex, 40);
+            EXPECT_EQ(cam.wDaylightSavingHours, 0);
+            EXPECT_EQ(cam.nTimeZoneOffset, 7200);
+            EXPECT_EQ(cam.sDaylightSavingOffset, 0);
+            EXPECT_EQ(cam.dwSec, rec.dwSec + 7200);
+            EXPECT_EQ(cam.dwMSec, rec.dwMSec);
+        }
+        if (!g.joined) {
+            EXPECT_EQ(raw[2].tRecordTime.wTimeZoneIndex, 36);
+            EXPECT_EQ(raw[2].tRecordTime.nTimeZoneOffset, 10800);
+        }
+        // A local window finds the event by its own zone (or its interval's).
+        log.clear();
+        EXPECT_EQ(search(&localQuery), (std::vector<Got>{all[0]})) << log.dump();
+        EXPECT_EQ(zerc_test::Query(db.string(), "SELECT group_concat(sql) FROM sqlite_master")[0][0], schema);
+    }
 }
 
 TEST_F(EventSearch, IdsAndValues)
