@@ -110,7 +110,8 @@ public:
     void UpdateSimilarFiles(const std::string& name);
     // Quick backup: a file's commit is not flushed to the disk on its own. A killed process still leaves
     // every committed file whole (the journal reaches the file system before the database pages do); the
-    // database and the folders holding its files are flushed once, when the day database is released.
+    // database and the folders holding its files are flushed once, when the day database is released. A day
+    // database that existed before keeps a flush per commit, so earlier backups in it never ride on this run.
     void SetDeferredSync(bool deferred) { m_deferredSync = deferred; }
 
     const std::string& LocationName() const { return m_locationName; }

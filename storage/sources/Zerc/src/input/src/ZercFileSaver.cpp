@@ -167,7 +167,8 @@ ZRESULT CFileSaver::InitDB()
     fs::create_directories(folder, ec);
     ZRESULT sc;
     const fs::file_status status = fs::status(path, ec);
-    if (ec || !fs::exists(status)) {
+    const bool createdHere = ec || !fs::exists(status);
+    if (createdHere) {
         if (ZERC_FAILED(sc = CreateSQLiteDB(m_database, path))) {
             ZERC_LOG_WARNING("CInputFile::InitDB - cannot create DB: %s", path.c_str());
             return sc;
@@ -177,8 +178,9 @@ ZRESULT CFileSaver::InitDB()
         ZERC_LOG_WARNING("CInputFile::InitDB - cannot connect DB: %s", path.c_str());
         return sc;
     }
-    if (m_deferredSync) {
-        // Flushed by FlushToDisk when the database is released.
+    if (m_deferredSync && createdHere) {
+        // Flushed by FlushToDisk when the database is released. Only a database this saver made is written
+        // unflushed: a power cut can then cost this run's rows, never rows an earlier backup left in the file.
         m_unflushed = true;
         if (ZERC_FAILED(sc = Execute("PRAGMA synchronous=OFF")))
             ZERC_LOG_WARNING("CInputFile::InitDB - DB: %s deferred sync refused scRet: %x", path.c_str(), unsigned(sc));
