@@ -4,7 +4,7 @@
 // same span out of the same files with `-ss S -to E -i f -c copy`. All in the same run, warm cache.
 //
 // Usage: zerc_backup_bench [work folder, default $TMPDIR or /var/tmp] [minutes per location, default 17]
-//                          [other file system, default /dev/shm]
+//                          [other file system, default /dev/shm] ["quick": quick backup figures only]
 #include <algorithm>
 #include <cstring>
 #include <ctime>
@@ -128,7 +128,9 @@ Tree Count(const std::string& root)
 }
 
 // Quick backup of both locations over everything; wall seconds, or a negative value on failure.
-double QuickBackup(t_zerc_db_handle* db, const std::string& target, uint32_t fromLocal, uint32_t toLocal)
+// `setup` gets the seconds of Zerc_InitQuickBackup (file lists, disc database) within the whole.
+double QuickBackup(t_zerc_db_handle* db, const std::string& target, uint32_t fromLocal, uint32_t toLocal,
+                   double& setup)
 {
     Sh("rm -rf '" + target + "' && mkdir -p '" + target + "'");
     TZERC_QUICKBACKUP_LOC locs[2];
@@ -146,6 +148,7 @@ double QuickBackup(t_zerc_db_handle* db, const std::string& target, uint32_t fro
     const auto t0 = Clock::now();
     void* h = nullptr;
     ZRESULT sc = Zerc_InitQuickBackup(db, &h, &init);
+    setup = Seconds(t0, Clock::now());
     if (sc == 0) {
         TZERC_QUICKBACKUP_RESULT r{};
         r.wSize = ZERC_SIZE_QUICKBACKUP_RESULT;
@@ -182,6 +185,7 @@ int main(int argc, char** argv)
     const std::string base = argc > 1 ? argv[1] : (getenv("TMPDIR") ? getenv("TMPDIR") : "/var/tmp");
     const unsigned minutes = argc > 2 ? unsigned(std::strtoul(argv[2], nullptr, 10)) : 17;
     const std::string other = argc > 3 ? argv[3] : "/dev/shm";
+    const bool quickOnly = argc > 4 && std::strcmp(argv[4], "quick") == 0;
     isomtest::TempDir dir(base.c_str());
     isomtest::TempDir otherDir(other.c_str());
     if (dir.path().empty() || otherDir.path().empty()) {
@@ -211,14 +215,15 @@ int main(int argc, char** argv)
     const std::string linkPeer = dir.path() + "/cp-al", linkOurs = dir.path() + "/quick-links";
     Sh("mkdir -p '" + linkPeer + "'");
     const double cpal = Timed("cp -al " + days + " '" + linkPeer + "'");
-    const double ql = QuickBackup(db, linkOurs, start - 60, start + 60 * minutes + 60);
+    double qlSetup = 0, qcSetup = 0;
+    const double ql = QuickBackup(db, linkOurs, start - 60, start + 60 * minutes + 60, qlSetup);
     const Tree linked = Count(linkOurs);
     // Another file system: copies.
     const std::string copyPeer = otherDir.path() + "/cp-a", copyOurs = otherDir.path() + "/quick-copies";
     Sh("mkdir -p '" + copyPeer + "'");
     const double cpa = Timed("cp -a " + days + " '" + copyPeer + "'");
     Sh("rm -rf '" + copyPeer + "'");
-    const double qc = QuickBackup(db, copyOurs, start - 60, start + 60 * minutes + 60);
+    const double qc = QuickBackup(db, copyOurs, start - 60, start + 60 * minutes + 60, qcSetup);
     const Tree copied = Count(copyOurs);
     Sh("rm -rf '" + copyOurs + "'");
 
@@ -228,10 +233,16 @@ int main(int argc, char** argv)
     std::printf("%-34s %8llu %10.1f %10.3f %12.1f  ratio (files/s vs cp -al) %.2f\n", "quick backup, links",
                 (unsigned long long)linked.files, double(linked.bytes) / 1e6, ql, double(linked.files) / ql,
                 (double(linked.files) / ql) / (double(source.files) / cpal));
+    std::printf("%-34s %8s %10s %10.3f\n", "  of which set-up (Init)", "", "", qlSetup);
     std::printf("%-34s %8llu %10.1f %10.3f %12.1f\n", ("cp -a (to " + other + ")").c_str(),
                 (unsigned long long)source.files, double(source.bytes) / 1e6, cpa, double(source.files) / cpa);
     std::printf("%-34s %8llu %10.1f %10.3f %12.1f  ratio (time vs cp -a) %.2f\n", "quick backup, copies",
                 (unsigned long long)copied.files, double(copied.bytes) / 1e6, qc, double(copied.files) / qc, qc / cpa);
+    std::printf("%-34s %8s %10s %10.3f\n", "  of which set-up (Init)", "", "", qcSetup);
+    if (quickOnly) {
+        Zerc_ReleaseDatabase(&db);
+        return 0;
+    }
 
     // Export plus import of 10 minutes from the middle of location A, beside ffmpeg cutting each file.
     const uint32_t recStart = start - kZone;

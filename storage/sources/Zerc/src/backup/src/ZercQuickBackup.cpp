@@ -86,8 +86,11 @@ public:
 private:
     std::unique_ptr<InputFile::CFileSaver> MakeSaver(const LocationEntry& e) const
     {
-        return std::make_unique<InputFile::CFileSaver>(
+        auto saver = std::make_unique<InputFile::CFileSaver>(
             m_source, m_discFolder, Utility::MakeLocationFolderName(e.FolderName(), e.friendly), nullptr, true);
+        // A backup stopped by a crash is made again: one flush per day database instead of one per file.
+        saver->SetDeferredSync(true);
+        return saver;
     }
     ZRESULT BackupMediaFile(LocationEntry& entry);
     ZRESULT InputFileWithPacket(LocationEntry& entry, const TZERC_TIMEPOINT& from, const TZERC_TIMEPOINT& to,

@@ -108,6 +108,11 @@ public:
     ZRESULT ReleaseDB();
     // Points the day database's older rows whose file name ends in the same "_" tail as `name` at `name`.
     void UpdateSimilarFiles(const std::string& name);
+    // Quick backup: a file's commit is not flushed to the disk on its own. A killed process still leaves
+    // every committed file whole (the journal reaches the file system before the database pages do); the
+    // database and the folders holding its files are flushed once, when the day database is released. A day
+    // database that existed before keeps a flush per commit, so earlier backups in it never ride on this run.
+    void SetDeferredSync(bool deferred) { m_deferredSync = deferred; }
 
     const std::string& LocationName() const { return m_locationName; }
     const std::string& FriendlyName() const { return m_friendlyName; }
@@ -125,6 +130,7 @@ private:
     void RemoveCreated(std::vector<std::string>& targets);
     void NoteTails(const std::string& name);
     void LoadTails();
+    void FlushToDisk();
 
     const t_zerc_db_handle* m_database;
     const TQUERNASO_WORKING_FN* m_table;
@@ -136,6 +142,8 @@ private:
     bool m_protected;
     std::string m_extension;
     bool m_commitPerFile;
+    bool m_deferredSync = false;
+    bool m_unflushed = false; // written with the deferred sync since the last flush
     void* m_connection = nullptr;
     bool m_dayTransaction = false;
     uint64_t m_intervalSerial = 0;

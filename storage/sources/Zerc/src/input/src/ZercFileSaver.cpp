@@ -167,7 +167,8 @@ ZRESULT CFileSaver::InitDB()
     fs::create_directories(folder, ec);
     ZRESULT sc;
     const fs::file_status status = fs::status(path, ec);
-    if (ec || !fs::exists(status)) {
+    const bool createdHere = ec || !fs::exists(status);
+    if (createdHere) {
         if (ZERC_FAILED(sc = CreateSQLiteDB(m_database, path))) {
             ZERC_LOG_WARNING("CInputFile::InitDB - cannot create DB: %s", path.c_str());
             return sc;
@@ -176,6 +177,13 @@ ZRESULT CFileSaver::InitDB()
     if (ZERC_FAILED(sc = ConnectDB(m_table, m_connection, path))) {
         ZERC_LOG_WARNING("CInputFile::InitDB - cannot connect DB: %s", path.c_str());
         return sc;
+    }
+    if (m_deferredSync && createdHere) {
+        // Flushed by FlushToDisk when the database is released. Only a database this saver made is written
+        // unflushed: a power cut can then cost this run's rows, never rows an earlier backup left in the file.
+        m_unflushed = true;
+        if (ZERC_FAILED(sc = Execute("PRAGMA synchronous=OFF")))
+            ZERC_LOG_WARNING("CInputFile::InitDB - DB: %s deferred sync refused scRet: %x", path.c_str(), unsigned(sc));
     }
     uint64_t value = 0;
     if (ZERC_FAILED(sc = GetQWORDValueFromDB(m_table, m_connection, "SELECT MAX(intervalserial) FROM timeinterval",
@@ -272,6 +280,8 @@ ZRESULT CFileSaver::ReleaseDB()
         }
         DisconnectDB(m_table, m_connection);
     }
+    if (m_unflushed)
+        FlushToDisk();
     m_pendingTargets.clear();
     m_tailsKnown = false;
     m_tails.clear();
@@ -279,6 +289,26 @@ ZRESULT CFileSaver::ReleaseDB()
     m_mediaFileSerial = 0;
     m_previousFile.clear();
     return sc;
+}
+
+void CFileSaver::FlushToDisk()
+{
+    m_unflushed = false;
+    if (m_dbPath.empty())
+        return;
+    // The database file, then the folders from the location's up to the storage root: their entries
+    // (the links and copies, the database itself, folders made for them) are made durable as well.
+    const fs::path db(m_dbPath);
+    std::vector<fs::path> paths{db, db.parent_path(), db.parent_path().parent_path()};
+    paths.push_back(fs::path(m_storageRoot));
+    for (const fs::path& p : paths) {
+        const int fd = ::open(p.c_str(), O_RDONLY | O_CLOEXEC);
+        if (fd < 0 || ::fsync(fd) != 0)
+            ZERC_LOG_WARNING("CInputFile::ReleaseDB - Loc: %s flush %s failed: %s", m_locationName.c_str(), p.c_str(),
+                             std::strerror(errno));
+        if (fd >= 0)
+            ::close(fd);
+    }
 }
 
 ZRESULT CFileSaver::BringIn(const t_retrival_file_result& file, const std::string& target, bool& created)
