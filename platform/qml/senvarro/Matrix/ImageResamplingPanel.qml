@@ -1,0 +1,6 @@
+import QtQuick 2.15
+
+PreferencePanelStub {
+    objectName: "imageResamplingPanel"
+    title: "Image resampling"
+}

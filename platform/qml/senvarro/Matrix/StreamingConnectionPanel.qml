@@ -1,0 +1,6 @@
+import QtQuick 2.15
+
+PreferencePanelStub {
+    objectName: "streamingConnectionPanel"
+    title: "Streaming connection"
+}

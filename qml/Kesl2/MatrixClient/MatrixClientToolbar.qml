@@ -1,0 +1,130 @@
+import QtQuick 2.15
+import "../MainTab"
+import "../MainTab/TabContent/AlarmView"
+import "../Common"
+
+// The sliding toolbar of a video-wall screen: the alarm layout control while the screen shows an
+// alarm view, the settings, help and sign-out buttons, and the window buttons without maximise.
+FocusScope {
+    id: bar
+    objectName: "matrixClientToolbar"
+
+    property var hostWindow: null
+    property var mainPanel: null
+    property int screenIdx: -1
+    property bool showLayoutControl: false
+    property bool menuOpened: false
+    readonly property alias logic: toolbarLogic
+    readonly property alias alarmViewModel: alarmModel
+    // The layout the control starts from (the alarm view model's default).
+    property int defaultCellNumber: 4
+    property var defaultLayoutId: undefined
+
+    signal layoutMerged(var layout)
+    signal layoutSchemeChanged(var layout)
+    signal pointerLeft()
+    signal settingRequested()
+    signal helpRequested()
+
+    height: 40
+
+    function reloadFeatures() { toolbarLogic.reloadFeatures() }
+    function appendTabView(setting) { settingRequested() }
+    function logout() {
+        if (mainPanel && typeof mainPanel.autoLogout === "function")
+            mainPanel.autoLogout()
+    }
+    function closeWindow() {
+        var w = ApplicationInfo.appWindow
+        if (w && typeof w.closeWithConfirm === "function")
+            w.closeWithConfirm()
+    }
+    function chooseLayout(cellNum, layoutId) {
+        var rects = []
+        var n = Math.round(Math.sqrt(cellNum))
+        for (var i = 0; i < n * n; ++i)
+            rects.push([(i % n) / n, Math.floor(i / n) / n, 1 / n, 1 / n])
+        if (mainPanel && typeof mainPanel.switchLayout === "function")
+            mainPanel.switchLayout(screenIdx, cellNum, rects, layoutId)
+    }
+    function triggerFeature(key) {
+        if (key === "setting")
+            appendTabView({ type: MainTabType.setting })
+        else if (key === "help")
+            helpRequested()
+        else if (key === "logout")
+            logout()
+    }
+
+    MatrixClientToolbarLogic { id: toolbarLogic }
+    AlarmViewModel {
+        id: alarmModel
+        onDefaultLayoutChanged: {
+            bar.defaultCellNumber = cellNumber
+            bar.defaultLayoutId = layoutId
+        }
+    }
+
+    Rectangle { anchors.fill: parent; color: "#1d2023" }
+    MouseArea {
+        anchors.fill: parent
+        hoverEnabled: true
+        onExited: bar.pointerLeft()
+    }
+    Row {
+        objectName: "matrixLayoutControl"
+        visible: bar.showLayoutControl
+        x: 10
+        anchors.verticalCenter: parent.verticalCenter
+        spacing: 4
+        Repeater {
+            model: [1, 4, 9, 16]
+            Rectangle {
+                objectName: "matrixLayoutButton" + modelData
+                width: 30; height: 24; radius: 2
+                color: modelData === bar.defaultCellNumber ? "#3a6f99" : "#2b3033"
+                Text { anchors.centerIn: parent; color: "#ffffff"; text: modelData }
+                MouseArea { anchors.fill: parent; onClicked: bar.chooseLayout(modelData, "layout_" + modelData) }
+            }
+        }
+    }
+    Row {
+        objectName: "matrixFunctionButtons"
+        anchors.right: windowButtons.left
+        anchors.rightMargin: 20
+        anchors.verticalCenter: parent.verticalCenter
+        spacing: 8
+        Repeater {
+            model: toolbarLogic.features
+            Rectangle {
+                objectName: "matrixFeature_" + modelData.key
+                width: 80; height: 28; radius: 2
+                color: featureArea.containsMouse ? "#3a3f44" : "#2b3033"
+                Text { anchors.centerIn: parent; color: "#ffffff"; font.pixelSize: 12; text: modelData.text }
+                MouseArea { id: featureArea; anchors.fill: parent; hoverEnabled: true; onClicked: bar.triggerFeature(modelData.key) }
+            }
+        }
+    }
+    Row {
+        id: windowButtons
+        objectName: "matrixWindowButtons"
+        anchors.right: parent.right
+        anchors.rightMargin: 8
+        anchors.verticalCenter: parent.verticalCenter
+        spacing: 4
+        Repeater {
+            // No maximise: the window always covers its screen.
+            model: ["minimize", "close"]
+            Rectangle {
+                objectName: "matrixWindowButton_" + modelData
+                width: 30; height: 28
+                color: "transparent"
+                Text { anchors.centerIn: parent; color: "#ffffff"; text: modelData === "close" ? "\u2715" : "\u2013" }
+                MouseArea {
+                    anchors.fill: parent
+                    onClicked: modelData === "close" ? bar.closeWindow() : (bar.hostWindow && bar.hostWindow.showMinimized())
+                }
+            }
+        }
+    }
+}
