@@ -290,13 +290,13 @@ TestCase {
         var alarmUid = tb.tabView.getTabUid(1)
         compare(tb.tabView.curMainTabId, row.switched ? alarmUid : first)
         compare(tb.tabView.model.get(1).notification, true)
-        compare(tb.getTabView(alarmUid).tst_callsOf("playCamera")[0].args, [["C_1", "C_2"]])
+        compare(tb.getTabView(alarmUid).playingCameras, ["C_1", "C_2"])
         if (row.first === tt.live)
             compare(viewAt(tb, 0).tst_callsOf("cancelTouring").length, row.always ? 1 : 0)
         // a second alarm reuses the tab
         AlarmManagerPlugin.emitNow("clientNotification", ClientNotificationType.popupWindow, ["C_3"])
         compare(tb.tabView.tabCount, 2)
-        compare(tb.getTabView(alarmUid).tst_callsOf("playCamera").length, 2)
+        compare(tb.getTabView(alarmUid).playingCameras, ["C_3"])
     }
 
     function test_alarm_needs_permissions_data() {
