@@ -106,6 +106,7 @@ public:
     // Commits what is pending and closes the day database; the commit's status (0 when nothing was
     // pending). A refused commit is rolled back and the targets of the files it held are removed.
     ZRESULT ReleaseDB();
+    ZRESULT EarlierCommitFailure() const { return m_earlierCommitFailure; }
     // Points the day database's older rows whose file name ends in the same "_" tail as `name` at `name`.
     void UpdateSimilarFiles(const std::string& name);
     // Quick backup: a file's commit is not flushed to the disk on its own. A killed process still leaves
@@ -146,6 +147,9 @@ private:
     bool m_unflushed = false; // written with the deferred sync since the last flush
     void* m_connection = nullptr;
     bool m_dayTransaction = false;
+    // The first refused commit of an earlier day: Close reports it even when the last day commits, since
+    // files Next answered 0 for lost their rows with it.
+    ZRESULT m_earlierCommitFailure = ZERC_OK;
     uint64_t m_intervalSerial = 0;
     uint64_t m_mediaFileSerial = 0;
     std::string m_previousFile;

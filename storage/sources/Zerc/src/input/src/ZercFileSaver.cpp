@@ -394,7 +394,9 @@ ZRESULT CFileSaver::InputFile(const t_retrival_file_result& file)
 
     ZRESULT sc;
     if (date != m_dateFolder) {
-        ReleaseDB();
+        const ZRESULT released = ReleaseDB();
+        if (ZERC_FAILED(released) && !ZERC_FAILED(m_earlierCommitFailure))
+            m_earlierCommitFailure = released;
         m_dateFolder = date;
     }
     if (!m_connection && ZERC_FAILED(sc = InitDB()))
@@ -627,8 +629,11 @@ ZRESULT Zerc_InputFileClose(void** handle)
         ZERC_LOG_WARNING("Zerc_InputFileClose - ERR_INVALID_HANDLE");
         return ERR_INVALID_HANDLE;
     }
-    // The last day's rows are committed here: the commit's status is the import's last word.
-    const ZRESULT sc = saver->ReleaseDB();
+    // The last day's rows are committed here. An earlier day's refused commit outranks it: the caller must
+    // learn that files reported as brought in have no rows.
+    ZRESULT sc = saver->ReleaseDB();
+    if (ZERC_FAILED(saver->EarlierCommitFailure()))
+        sc = saver->EarlierCommitFailure();
     delete saver;
     *handle = nullptr;
     return sc;

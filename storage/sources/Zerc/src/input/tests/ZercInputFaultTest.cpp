@@ -61,6 +61,21 @@ TEST_F(InputFaults, RefusedDayCommitIsTheResultOfClose)
     EXPECT_EQ(names(where), (std::vector<std::string>{"2024-03-01.db"})) << "no file without its rows";
 }
 
+TEST_F(InputFaults, RefusedEarlierDayCommitOutranksTheLastDay)
+{
+    // The first day's commit runs when the next day's file arrives; its refusal must still reach the caller.
+    const TZERC_FILE_INFO nextDay = source("2024-03-02", "4_f3.3gp", Sec(2024, 3, 2, 12), Sec(2024, 3, 2, 12) + 4);
+    void* h = first(InputOption("LocCam01", dst));
+    for (const TZERC_FILE_INFO& f : files)
+        EXPECT_EQ(Zerc_InputFileNext(h, &f), 0);
+    fault("commit@1");
+    EXPECT_EQ(Zerc_InputFileNext(h, &nextDay), 0);
+    unsetenv("QUERNA_SQLITE_FAULT");
+    EXPECT_EQ(Zerc_InputFileClose(&h), kInjected);
+    EXPECT_EQ(Query(dayDB(dst, "2024-03-01"), "SELECT COUNT(*) FROM mediafilediskmap"), (Rows{{"0"}}));
+    EXPECT_EQ(Query(dayDB(dst, "2024-03-02"), "SELECT COUNT(*) FROM mediafilediskmap"), (Rows{{"1"}}));
+}
+
 TEST_F(InputFaults, RefusedStepsTakeBackOneFile)
 {
     struct Case {
