@@ -4,7 +4,8 @@ import "../MainTab/TabContent/AlarmView"
 import "../Common"
 
 // The sliding toolbar of a video-wall screen: the alarm layout control while the screen shows an
-// alarm view, the settings, help and sign-out buttons, and the window buttons without maximise.
+// alarm view, the function buttons the video-wall client's features offer, and the window buttons
+// without maximise.
 FocusScope {
     id: bar
     objectName: "matrixClientToolbar"
@@ -29,7 +30,18 @@ FocusScope {
     height: 40
 
     function reloadFeatures() { toolbarLogic.reloadFeatures() }
-    function appendTabView(setting) { settingRequested() }
+    // The features' actions call these as they call the main toolbar's: the only tab a screen
+    // window opens is the settings, in a window of its own.
+    function appendTabView(setting) {
+        var type = setting !== null && typeof setting === "object" ? setting.type : setting
+        if (type === MainTabType.setting)
+            settingRequested()
+    }
+    function openTabView(type) { appendTabView(type) }
+    function openUserManual() {
+        helpRequested()
+        return OpenHelpDocument.open()
+    }
     function logout() {
         if (mainPanel && typeof mainPanel.autoLogout === "function")
             mainPanel.autoLogout()
@@ -48,12 +60,11 @@ FocusScope {
             mainPanel.switchLayout(screenIdx, cellNum, rects, layoutId)
     }
     function triggerFeature(key) {
-        if (key === "setting")
-            appendTabView({ type: MainTabType.setting })
-        else if (key === "help")
-            helpRequested()
-        else if (key === "logout")
-            logout()
+        var f = toolbarLogic.feature(key)
+        if (!f || typeof f.action !== "function")
+            return false
+        f.action(bar)
+        return true
     }
 
     MatrixClientToolbarLogic { id: toolbarLogic }
@@ -98,9 +109,9 @@ FocusScope {
             model: toolbarLogic.features
             Rectangle {
                 objectName: "matrixFeature_" + modelData.key
-                width: 80; height: 28; radius: 2
+                width: Math.max(80, label.implicitWidth + 16); height: 28; radius: 2
                 color: featureArea.containsMouse ? "#3a3f44" : "#2b3033"
-                Text { anchors.centerIn: parent; color: "#ffffff"; font.pixelSize: 12; text: modelData.text }
+                Text { id: label; anchors.centerIn: parent; color: "#ffffff"; font.pixelSize: 12; text: modelData.text }
                 MouseArea { id: featureArea; anchors.fill: parent; hoverEnabled: true; onClicked: bar.triggerFeature(modelData.key) }
             }
         }

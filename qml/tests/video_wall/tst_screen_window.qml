@@ -3,6 +3,8 @@ import QtQuick.Window 2.15
 import QtTest 1.2
 import "qrc:/Kesl2/Common"
 import "qrc:/Kesl2/Common/ScreenWindow"
+import "qrc:/Kesl2/MainTab"
+import KExtension.Core 1.0
 import "VideoWall.js" as VW
 
 // A video-wall screen's window: the sliding toolbar and its features, and the settings window.
@@ -35,6 +37,7 @@ TestCase {
         }
     }
     Item { id: elsewhere; focus: false; width: 10; height: 10 }
+    KDirectory { id: kdir }
 
     function initTestCase() {
         verify(benchControl.registerResource(applicationDirPath + "/../bin/Senvarro.rcc"))
@@ -45,11 +48,14 @@ TestCase {
         AutoStartupPlugin.clearCalls()
         AutoStartupPlugin.isSet = false
         fakePanel.autoLogouts = 0
+        verify(benchControl.usePreferences(""))
+        framework.set("username", "operator")
         win = createTemporaryObject(windowComponent, null)
         win.show()
         waitForRendering(win.contentItem)
     }
     function cleanup() {
+        benchControl.usePreferences("")
         if (win && win.settingWindow)
             win.settingWindow.close()
         win = null
@@ -85,21 +91,100 @@ TestCase {
         tryCompare(bar, "y", -40, 1000)
     }
 
-    function test_features_reload_each_time_the_window_shows() {
+    function keys(bar) { return bar.logic.features.map(function (f) { return f.key }) }
+    function minedAfter(bar, n) {
+        tryVerify(function () { return bar.logic.minedCount > n }, 5000)
+    }
+    // The toolbar shown, so that its buttons take clicks.
+    function shownBar() {
         var bar = win.toolbar
-        var n = bar.logic.reloadCount
-        verify(n >= 1)
-        compare(bar.logic.features.map(function (f) { return f.key }), ["setting", "help", "logout"])
+        win.requestActivate()
+        tryVerify(function () { return win.active })
+        win.slideIn()
+        tryCompare(bar, "y", 0, 1000)
+        return bar
+    }
+    function preferencesWith(tag, toolbar) {
+        var base = JSON.parse(benchControl.readTextFile(benchControl.importDir() + "/KExtension/Preferences/preferences.json"))
+        for (var k in toolbar)
+            base.toolbar[k] = toolbar[k]
+        var file = kdir.tempPath() + "/tst_screen_window_" + tag + ".json"
+        verify(benchControl.writeTextFile(file, [JSON.stringify(base)]))
+        verify(benchControl.usePreferences(file))
+    }
+
+    // Only the video-wall client's features, in the toolbar's order, as buttons of the row.
+    function test_features_are_the_video_wall_clients() {
+        var bar = win.toolbar
+        tryVerify(function () { return bar.logic.minedCount >= 1 }, 5000)
+        compare(keys(bar), ["setting", "help", "logout"])
+        compare(bar.logic.features.map(function (f) { return f.text }), ["Settings", "Help", "Log out (operator)"])
+        var row = findChild(bar, "matrixFunctionButtons")
+        verify(row)
+        tryVerify(function () {
+            return ["setting", "help", "logout"].every(function (k) { return findChild(row, "matrixFeature_" + k) })
+        })
+        // features of the full client only stay out
+        var fullOnly = ["about", "fullScreen", "Dashboard", "E-Map"]
+        for (var i = 0; i < fullOnly.length; ++i)
+            verify(!findChild(row, "matrixFeature_" + fullOnly[i]), fullOnly[i])
+        var shown = 0
+        for (var c = 0; c < row.children.length; ++c)
+            if (String(row.children[c].objectName).indexOf("matrixFeature_") === 0)
+                ++shown
+        compare(shown, 3)
         verify(!findChild(bar, "matrixWindowButton_maximize"))
         verify(findChild(bar, "matrixWindowButton_close"))
+    }
+
+    function test_features_reload_each_time_the_window_shows() {
+        var bar = win.toolbar
+        tryVerify(function () { return bar.logic.minedCount >= 1 }, 5000)
+        var n = bar.logic.reloadCount
+        verify(n >= 1)
+        // a feature the preferences no longer equip is gone once the window shows again
+        preferencesWith("nohelp", { help: false })
+        var m = bar.logic.minedCount
         win.close()
         win.show()
         compare(bar.logic.reloadCount, n + 1)
+        minedAfter(bar, m)
+        compare(keys(bar), ["setting", "logout"])
+        tryVerify(function () { return !findChild(bar, "matrixFeature_help") })
+        benchControl.usePreferences("")
+        m = bar.logic.minedCount
+        win.close()
+        win.show()
+        compare(bar.logic.reloadCount, n + 2)
+        minedAfter(bar, m)
+        compare(keys(bar), ["setting", "help", "logout"])
+        // hidden, nothing is mined
+        win.close()
+        compare(bar.logic.reloadCount, n + 2)
     }
 
-    function test_toolbar_features_act() {
-        var bar = win.toolbar
-        bar.triggerFeature("logout")
+    function test_settings_button_opens_the_settings_window() {
+        var bar = shownBar()
+        tryVerify(function () { return findChild(bar, "matrixFeature_setting") }, 5000)
+        var button = findChild(bar, "matrixFeature_setting")
+        mouseClick(button)
+        verify(win.settingWindow)
+        var s = win.settingWindow
+        // a second click keeps the one window
+        bar.appendTabView(MainTabType.setting)
+        compare(win.settingWindow, s)
+        // other tab kinds open nothing on a screen window
+        s.close()
+        tryVerify(function () { return win.settingWindow === null })
+        bar.appendTabView(MainTabType.live)
+        compare(win.settingWindow, null)
+        compare(bar.triggerFeature("about"), false)
+    }
+
+    function test_logout_button_signs_out() {
+        var bar = shownBar()
+        tryVerify(function () { return findChild(bar, "matrixFeature_logout") }, 5000)
+        mouseClick(findChild(bar, "matrixFeature_logout"))
         compare(fakePanel.autoLogouts, 1)
         var main = createTemporaryObject(mainWindowComponent, null)
         var saved = ApplicationInfo.appWindow
@@ -107,8 +192,6 @@ TestCase {
         bar.closeWindow()
         ApplicationInfo.appWindow = saved
         compare(main.confirms, 1)
-        bar.triggerFeature("setting")
-        verify(win.settingWindow)
     }
 
     function openSettings() {

@@ -297,6 +297,18 @@ TestCase {
     }
     Component { id: spyComponent; SignalSpy {} }
 
+    // A screen window's sign-out button is the panel's own sign-out.
+    function test_screen_toolbar_logout_signs_the_panel_out() {
+        signedIn()
+        send(MainTabType.live, 1, "V_1", 0)
+        var bar = win(1).toolbar
+        tryVerify(function () { return bar.logic.feature("logout") !== null }, 5000)
+        var spy = createTemporaryObject(spyComponent, tc, { target: panel, signalName: "logoutManually" })
+        verify(bar.triggerFeature("logout"))
+        compare(spy.count, 1)
+        verify(!win(1).visible)
+    }
+
     // ---- alarms -------------------------------------------------------------------------------------
 
     function test_popup_plays_on_the_alarm_screen_data() {
