@@ -268,8 +268,11 @@ ZRESULT Zerc_InputOneMediaPacket(t_zerc_loc_handle* location, const TZERC_REC_PA
         recordTime.nTimeZoneOffset = (48 - int32_t(recordTime.wTimeZoneIndex)) * 900;
         recordTime.sDaylightSavingOffset = int16_t(recordTime.wDaylightSavingHours * 3600);
     }
+    // The camera clock is kept in UTC like every time of the day database (the zone travels in its own
+    // fields): the retrieval, the interval queries and the recovery of unfinished files all read the camera
+    // columns as UTC, so local seconds here would shift windows by the zone for cameras that apply one.
     TZERC_TIMEPOINT_TZDS cameraTime{};
-    cameraTime.dwSec = p->localSeconds;
+    cameraTime.dwSec = p->utcSeconds;
     cameraTime.dwMSec = p->milliseconds;
     cameraTime.nTimeZoneOffset = int32_t(p->zoneOffset);
     cameraTime.sDaylightSavingOffset = int16_t(-p->daylightCorrection);

@@ -237,7 +237,9 @@ ZRESULT CMediaFile::OpenLiveReader()
         ViewWhileRec_SetIFrameOnly(m_live, 1);
     if (m_key && m_key->size() == 16)
         ViewWhileRec_SetDecryptionKey(m_live, m_key->data(), 16);
-    bool utc = true;
+    // Files of current databases apply the zone to their first-unit seconds, so the live reader is sought in
+    // local time; only files of early databases may carry UTC there, which their first packet tells.
+    bool utc = false;
     if (m_file.checkFirstUnit) {
         _TMediaDataPacketInfoV3* p = nullptr;
         if (ViewWhileRec_OutputRawPacket(m_live, &p) == ZERC_OK && p)

@@ -912,15 +912,13 @@ TEST_F(StillRecording, EarlyVersionLocalSecondsSeekInLocalTime)
     }
     ASSERT_EQ(closed.size(), 1u);
     ASSERT_EQ(fed.size(), 250u);
-    // The day database as that library version left it: version 2, zones in the index form (44 is +3600),
-    // camera times in UTC.
+    // The day database as that library version left it: version 2, zones in the index form (44 is +3600);
+    // its camera times are UTC, as the recorder writes them.
     const fs::path folder = fs::path(closed[0].path).parent_path();
     const std::string dayDB = (folder / (folder.parent_path().filename().string() + ".db")).string();
     Exec(dayDB, "UPDATE info SET value = '2' WHERE key = 'zerc_version_major'; "
-                "UPDATE timeinterval SET startcameratime = startcameratime - 3600, endcameratime = endcameratime - 3600, "
-                "recordtimezone = 48 - recordtimezone / 900, cameratimezone = 48 - cameratimezone / 900; "
-                "UPDATE mediafilediskmap SET startcameratime = startcameratime - 3600, "
-                "endcameratime = endcameratime - 3600");
+                "UPDATE timeinterval SET recordtimezone = 48 - recordtimezone / 900, "
+                "cameratimezone = 48 - cameratimezone / 900");
     ASSERT_EQ(zerc_test::Query(dayDB, "SELECT startcameratime, startcameratimemsec FROM mediafilediskmap ORDER BY mfserial "
                                       "LIMIT 1"),
               (std::vector<std::vector<std::string>>{{std::to_string(fed[0].camSec), std::to_string(fed[0].camMs)}}));
@@ -984,6 +982,78 @@ TEST_F(Retrieval, EarlyVersionDatabaseSeeksByTheFirstUnitCheck)
         EXPECT_TRUE(r.packets.front().key);
     }
 }
+
+// Cameras that apply their zone send local first-unit seconds; the day database keeps the camera clock in
+// UTC with the zone beside it, and the retrieval compares the packets' UTC seconds with the window. A window
+// in the middle of a closed file and of the file still being written starts at the packet asked for, after
+// the lead-in from the key frame before it, whatever the zone.
+class ZonedCamera : public StillRecording, public ::testing::WithParamInterface<uint32_t> {};
+
+TEST_P(ZonedCamera, WindowStartsAtTheAskedPacket)
+{
+    const uint32_t zoneIndex = GetParam();
+    const int64_t zoneOffset = int64_t(zoneIndex) * 900 - 43200;
+    std::string why;
+    mediatest::Feed feed(cameraStart);
+    if (!feed.AddVideo(0, mediatest::Clip::H264, false, 250, &why))
+        GTEST_SKIP() << "missing tool: " << why;
+    handle->dwMaxMainVideoFrames = 125;  // a closed file, and an open one
+    openLocation();
+    std::vector<packettest::PacketPtr> packets;
+    std::vector<Pkt> fed;
+    for (mediatest::Fed* f : feed.Interleaved()) {
+        packettest::PacketPtr p = packettest::MakePacket("h264", f->key, f->sec, f->ms, f->payload, {},
+                                                         packettest::Flags(zoneIndex, true));
+        p->width = 640;
+        p->height = 360;
+        ASSERT_EQ(int64_t(p->utcSeconds), int64_t(f->sec) - zoneOffset);
+        if (input(p.get(), eZercTrackMainVideo) != ZERC_OK)
+            continue;
+        Pkt k;
+        k.track = 1;
+        k.camSec = p->utcSeconds;
+        k.camMs = f->ms;
+        k.recSec = f->sec - 3600;  // the fixture's record clock
+        k.recMs = f->ms;
+        k.key = f->key;
+        k.units = PictureUnits(f->payload.data(), f->payload.size());
+        fed.push_back(k);
+        packets.push_back(std::move(p));
+    }
+    ASSERT_EQ(closed.size(), 1u);
+    ASSERT_EQ(fed.size(), 250u);
+
+    for (size_t at : {size_t(30), size_t(90), size_t(210)}) {
+        SCOPED_TRACE(at);
+        const Pkt& mid = fed[at];
+        const TZERC_TIMEPOINT start{mid.recSec, mid.recMs};
+        const TZERC_RETRIEVAL_QUERY q = Query(1, eZercTrackMainVideo, &start, 1);
+        t_zerc_retrieval_handle* h = nullptr;
+        ASSERT_EQ(Zerc_RetrievePacketFirst(loc, &q, &h, nullptr), 0);
+        std::vector<Pkt> got;
+        std::vector<uint8_t> leadIn;
+        TZERC_RETRIEVAL_PACKET p{};
+        p.wSize = ZERC_SIZE_RETRIEVE_PACKET;
+        ZRESULT sc;
+        while ((sc = Zerc_RetrievePacketNext(h, &p)) == ZERC_OK && got.size() < 300) {
+            got.push_back(FromRecord(p));
+            leadIn.push_back(p.bLeadIn);
+        }
+        EXPECT_EQ(sc, kDone);
+        EXPECT_EQ(Zerc_RetrievePacketClose(&h), 0);
+        const size_t lead = at % 25;  // one key frame every 25 frames
+        ASSERT_GT(got.size(), lead);
+        EXPECT_TRUE(got.front().key);
+        for (size_t i = 0; i < got.size(); ++i)
+            EXPECT_EQ(leadIn[i], i < lead ? 1 : 0) << "packet " << i;
+        EXPECT_EQ(got[lead], mid);
+        EXPECT_EQ(got.front(), fed[at - lead]);
+        EXPECT_LE(got.size() - lead, 26u);  // the window's one second of 40 ms frames
+    }
+}
+
+// Zones: UTC, one hour east, five hours west.
+INSTANTIATE_TEST_SUITE_P(Zones, ZonedCamera, ::testing::Values(48u, 52u, 28u));
 
 } // namespace
 } // namespace zerc_test
