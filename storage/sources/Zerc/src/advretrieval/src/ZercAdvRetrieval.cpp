@@ -6,11 +6,16 @@
 #include "ZercDBInfo.h"
 #include "ZercDBList.h"
 #include "ZercDayDB.h"
+#include "ZercDBSchema.h"
+#include "ZercStorageLayout.h"
 
 #include <boost/date_time/gregorian/gregorian.hpp>
 #include "ZercSQLCond.h"
 
+#include <boost/filesystem/operations.hpp>
+
 #include <sys/stat.h>
+#include <time.h>
 
 #include <algorithm>
 #include <cstdarg>
@@ -100,7 +105,84 @@ std::string IntervalCondition(bool backward, const TZERC_TIMEPOINT& p, const TZE
     return Printf(after, p.dwSec, p.dwSec, p.dwMSec) + " AND " + reach;
 }
 
+// Modification time in nanoseconds, -1 when the path cannot be read.
+int64_t StampOf(const std::string& path)
+{
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0)
+        return -1;
+    return int64_t(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
+}
+
 } // namespace
+
+// The same databases as Utility::GetDBList with kDBListOption (the first location folder of each date
+// folder, its "db" else its "protected"), listed once per handle: listing every date folder of every root
+// cost far more than the seek itself. The list is kept while the storages are the same and no watched
+// folder changed; a folder whose time lies within two seconds of the listing (coarse time stamps, e.g.
+// FAT) is not trusted and the next call lists again.
+bool CAdvRetrieval::ListDatabases(std::vector<fs::path>& out)
+{
+    Utility::DBPathList roots;
+    if (Utility::GetStorageList(m_database, m_table, roots) != ZERC_OK || roots.empty()) {
+        m_dbList.valid = false;
+        return false;
+    }
+    std::vector<std::string> storages;
+    for (const fs::path& r : roots)
+        storages.push_back(r.string());
+    bool valid = m_dbList.valid && storages == m_dbList.storages;
+    for (size_t i = 0; valid && i < m_dbList.watched.size(); ++i)
+        valid = StampOf(m_dbList.watched[i].first) == m_dbList.watched[i].second;
+    if (!valid) {
+        timespec now {};
+        ::clock_gettime(CLOCK_REALTIME, &now);
+        const int64_t trusted = (int64_t(now.tv_sec) - 2) * 1000000000 + now.tv_nsec;
+        DBList list;
+        list.storages = storages;
+        auto watch = [&list](const fs::path& folder) {
+            list.watched.emplace_back(folder.string(), StampOf(folder.string()));
+        };
+        for (const fs::path& root : roots) {
+            watch(root);
+            if (!Utility::IsExistingFolder(root))
+                continue;
+            boost::system::error_code ec;
+            for (fs::directory_iterator it(root, ec), end; !ec && it != end; it.increment(ec)) {
+                const std::string name = it->path().filename().string();
+                if (!Utility::MatchDateFormat(name) || !Utility::IsExistingFolder(it->path()) || name < szZercMinDate)
+                    continue;
+                Utility::DBPathList found;
+                fs::path locationFolder;
+                boost::system::error_code dateEc;
+                for (fs::directory_iterator d(it->path(), dateEc), dend; !dateEc && d != dend; d.increment(dateEc)) {
+                    if (Utility::IsLocationFolderName(m_location, d->path().filename())) {
+                        locationFolder = d->path();
+                        Utility::GetLocDBList(locationFolder, kDBListOption, found);
+                        break;
+                    }
+                }
+                // A date folder without the location's day database may get one when recording starts.
+                if (found.empty() || found.front().extension().string() != std::string(".") + szDayDBExtension) {
+                    watch(it->path());
+                    if (!locationFolder.empty())
+                        watch(locationFolder);
+                }
+                list.databases.insert(list.databases.end(), found.begin(), found.end());
+            }
+            if (ec)
+                list.watched.emplace_back(std::string(), 0); // unreadable now: never trusted
+        }
+        std::stable_sort(list.databases.begin(), list.databases.end(), Utility::DBDateCompareWithAscending);
+        list.valid = true;
+        for (const auto& w : list.watched)
+            if (w.first.empty() || w.second >= trusted)
+                list.valid = false;
+        m_dbList = std::move(list);
+    }
+    out = m_dbList.databases;
+    return !out.empty();
+}
 
 CAdvRetrieval::CAdvRetrieval(t_zerc_db_handle* database, const std::string& location)
     : m_database(database), m_table(&database->tDBFunctions), m_location(location), m_storageIds(database)
@@ -111,8 +193,7 @@ void CAdvRetrieval::NextTimeInterval()
 {
     m_interval.reset();
     std::vector<fs::path> databases;
-    if (Utility::GetDBList(m_database, m_table, m_location, kDBListOption, databases) != ZERC_OK ||
-        databases.empty())
+    if (!ListDatabases(databases))
         return;
     const bool backward = m_options.backward != 0, local = m_options.local != 0;
     const TZERC_TIMEPOINT s = m_options.seek;
@@ -161,6 +242,11 @@ void CAdvRetrieval::NextTimeInterval()
         const bool isToday = database.stem().string() == today;
         struct stat st {};
         const bool stated = ::stat(database.c_str(), &st) == 0;
+        if (!stated) {
+            // Removed since it was listed: list again next time.
+            m_dbList.valid = false;
+            continue;
+        }
         const int64_t stamp = int64_t(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
         if (!backward && !isToday && stated) {
             auto it = m_spans.find(database.string());

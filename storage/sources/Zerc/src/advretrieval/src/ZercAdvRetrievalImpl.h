@@ -162,6 +162,17 @@ private:
         bool recording = false;
     };
     std::map<std::string, DBSpan> m_spans;
+    // The location's day databases as last listed, kept while the storages and every folder whose change
+    // could alter the list keep their modification time: the storage roots (a new date folder) and the date
+    // and location folders that held no day database of the location (a recording starting there).
+    struct DBList {
+        std::vector<std::string> storages;
+        std::vector<std::pair<std::string, int64_t>> watched; // folder, modification time in ns (-1: missing)
+        std::vector<boost::filesystem::path> databases;
+        bool valid = false;
+    };
+    DBList m_dbList;
+    bool ListDatabases(std::vector<boost::filesystem::path>& out);
 };
 
 }}}} // namespace KRVN::SDK::Zerc::AdvRetrievePacketImpl

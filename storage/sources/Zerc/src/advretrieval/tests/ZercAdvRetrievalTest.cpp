@@ -448,6 +448,28 @@ TEST_F(Store, ADatabaseChangedBetweenSeeksIsReadAgain)
     EXPECT_LT(Ms({got[0].rec.tRecordTime.dwSec, got[0].rec.tRecordTime.dwMSec}), C.recStart) << "F, not C";
 }
 
+TEST_F(Store, DayDatabasesMadeAfterTheHandleListedAreFound)
+{
+    // A handle keeps its list of day databases while the folders stay unchanged. Recordings starting after
+    // it listed must still be found: a new date folder on a storage, and a date folder that so far held only
+    // another camera's database.
+    makeDB(s2, "2024-03-13", "Cam02", 14);
+    // Folder times within two seconds of a listing are not trusted; wait so that the kept list is used.
+    std::this_thread::sleep_for(std::chrono::milliseconds(2100));
+    void* h = init();
+    const TZERC_TIMEPOINT t = At(C.recEnd + 1000);
+    ASSERT_EQ(Zerc_AdvRetrievePacketSeek(h, &t, 0), kDone);
+    const StoreInterval H = place(makeDB(s2, "2024-03-13", "Cam01", 14), true,
+                                  int64_t(Sec(2024, 3, 13, 9)) * 1000, {1});
+    ASSERT_EQ(Zerc_AdvRetrievePacketSeek(h, &t, 0), 0);
+    EXPECT_EQ(Pkts(Drain(h, nullptr, 1)).at(0), expected({&H}).front().first);
+    // The storages' folders are old: this list is kept, and only the new date folder shows the change.
+    const StoreInterval G = place(makeDB(s1, "2024-03-12", "Cam01", 14), true,
+                                  int64_t(Sec(2024, 3, 12, 9)) * 1000, {0});
+    ASSERT_EQ(Zerc_AdvRetrievePacketSeek(h, &t, 0), 0);
+    EXPECT_EQ(Pkts(Drain(h, nullptr, 1)).at(0), expected({&G}).front().first);
+}
+
 TEST_F(Store, BackwardReturnsTheForwardSequenceReversed)
 {
     void* fwd = init();
