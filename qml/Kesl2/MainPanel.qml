@@ -170,6 +170,7 @@ Item {
             box.messageTxtInfo.text = text
             box.actionBtnInfo.text = actionText
             box.delayAction = action
+            // Cancel only closes the box; clear what an earlier warning left behind.
             box.delayActionForCancel = function () {}
             box.open()
         }

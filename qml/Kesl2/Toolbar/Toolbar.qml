@@ -410,6 +410,7 @@ Item {
                 warningBox.visible = false
                 action()
             }
+            // Cancel only closes the box; clear what an earlier question left behind.
             warningBox.delayActionForCancel = function () {}
             warningBox.open()
         }

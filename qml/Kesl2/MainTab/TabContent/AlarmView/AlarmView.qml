@@ -29,6 +29,7 @@ MainTabContent {
         cellNumber = cellNum
         cellRect = Array.isArray(rects) ? rects : []
     }
+    // An alarm tab has no saved views or tours: the video wall calls these on every view it shows.
     function switchViewTo(id) {}
     function startTouringById(id) {}
 
