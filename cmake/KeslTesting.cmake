@@ -71,7 +71,16 @@ function(kesl_add_qttest)
 endfunction()
 
 # A libFuzzer target, built only with KESL_FUZZ (clang). Its smoke run replays the seed corpus and
-# fuzzes for a few seconds; labels <folder>;fuzz.
+# then fuzzes for a few seconds with the fixed seed KESL_FUZZ_SEED, so that a run that passed passes
+# again with the same tree (a loaded machine only tries fewer of the same inputs). Inputs it finds go
+# to an emptied work folder, fuzz-work/<name>, and a failing input to fuzz-artifacts/<name>-*.
+# Longer runs by hand, with a new random seed each time (what they find joins the seed corpus):
+#   build-asan/fuzz-bin/<name> -max_total_time=600 <empty work folder> <corpus folder>
+# with the environment that `ctest -N -V -R <name>` shows; -DKESL_FUZZ_SEED=0 makes the smoke runs
+# random too.
+# Labels <folder>;fuzz.
+set(KESL_FUZZ_SEED 1 CACHE STRING "Seed of the fuzz smoke runs (0: a new random seed each run)")
+
 function(kesl_add_fuzzer)
   cmake_parse_arguments(A "" "NAME;FOLDER;CORPUS;SECONDS" "SOURCES;LIBS" ${ARGN})
   if(NOT KESL_FUZZ)
@@ -89,13 +98,20 @@ function(kesl_add_fuzzer)
   target_compile_options(${A_NAME} PRIVATE -fsanitize=fuzzer)
   target_link_libraries(${A_NAME} PRIVATE ${A_LIBS})
   target_link_options(${A_NAME} PRIVATE -fsanitize=fuzzer)
-  set(args -max_total_time=${A_SECONDS} -rss_limit_mb=2048)
+  set(work "${CMAKE_BINARY_DIR}/fuzz-work/${A_NAME}")
+  set(artifacts "${CMAKE_BINARY_DIR}/fuzz-artifacts")
+  file(MAKE_DIRECTORY "${artifacts}")
+  set(args -seed=${KESL_FUZZ_SEED} -max_total_time=${A_SECONDS} -rss_limit_mb=2048
+           -artifact_prefix=${artifacts}/${A_NAME}-)
+  # The work folder comes first: libFuzzer writes what it finds into the first folder, never into
+  # the corpus of the source tree.
+  set(folders "${work}")
   if(A_CORPUS)
-    set(work "${CMAKE_BINARY_DIR}/fuzz-work/${A_NAME}")
-    file(MAKE_DIRECTORY "${work}")
-    list(APPEND args "${work}" "${A_CORPUS}")
+    list(APPEND folders "${A_CORPUS}")
   endif()
-  add_test(NAME ${A_NAME} COMMAND ${A_NAME} ${args})
+  add_test(NAME ${A_NAME}
+           COMMAND sh "${CMAKE_CURRENT_FUNCTION_LIST_DIR}/fuzz-smoke.sh" "${work}" $<TARGET_FILE:${A_NAME}>
+                   ${args} ${folders})
   kesl_label_test(${A_NAME} FOLDER ${A_FOLDER} KIND fuzz)
 endfunction()
 
