@@ -26,8 +26,10 @@ function(kesl_label_test test)
     list(APPEND env "QT_QPA_PLATFORM=offscreen")
   endif()
   # Qt keeps process-lifetime allocations that LeakSanitizer reports; leaks are checked in the
-  # code without Qt.
-  if(A_QT)
+  # code without Qt (and in every fuzz target, see kesl_add_fuzzer).
+  if(env MATCHES "(^|;)ASAN_OPTIONS=")
+    # the caller's own
+  elseif(A_QT)
     list(APPEND env "ASAN_OPTIONS=detect_leaks=0:abort_on_error=0")
   else()
     list(APPEND env "ASAN_OPTIONS=detect_leaks=1:abort_on_error=0")
@@ -80,6 +82,35 @@ endfunction()
 # random too.
 # Labels <folder>;fuzz.
 set(KESL_FUZZ_SEED 1 CACHE STRING "Seed of the fuzz smoke runs (0: a new random seed each run)")
+set(KESL_LSAN_SUPPRESSIONS "${CMAKE_CURRENT_LIST_DIR}/lsan-qt.supp")
+
+# Whether a target links Qt, directly or through the libraries it links.
+function(_kesl_links_qt out)
+  set(found FALSE)
+  set(seen)
+  set(queue ${ARGN})
+  while(queue AND NOT found)
+    list(POP_FRONT queue lib)
+    string(REGEX REPLACE "^\\$<LINK_ONLY:(.*)>$" "\\1" lib "${lib}")
+    if(lib MATCHES "^Qt5::" OR lib MATCHES "libQt5")
+      set(found TRUE)
+    elseif(TARGET ${lib} AND NOT lib IN_LIST seen)
+      list(APPEND seen ${lib})
+      get_target_property(type ${lib} TYPE)
+      set(props INTERFACE_LINK_LIBRARIES)
+      if(NOT type STREQUAL "INTERFACE_LIBRARY")
+        list(APPEND props LINK_LIBRARIES)
+      endif()
+      foreach(prop ${props})
+        get_target_property(deps ${lib} ${prop})
+        if(deps)
+          list(APPEND queue ${deps})
+        endif()
+      endforeach()
+    endif()
+  endwhile()
+  set(${out} ${found} PARENT_SCOPE)
+endfunction()
 
 function(kesl_add_fuzzer)
   cmake_parse_arguments(A "" "NAME;FOLDER;CORPUS;SECONDS" "SOURCES;LIBS" ${ARGN})
@@ -109,10 +140,19 @@ function(kesl_add_fuzzer)
   if(A_CORPUS)
     list(APPEND folders "${A_CORPUS}")
   endif()
+  # Leaks are checked in every fuzz target, Qt's included. The suppressions name Qt's own known leaks
+  # only. Qt is built without frame pointers: in a target that links it, allocation stacks are
+  # unwound in full so that a Qt frame below our code can be named at all.
+  set(asan "ASAN_OPTIONS=detect_leaks=1:abort_on_error=0")
+  _kesl_links_qt(with_qt ${A_LIBS})
+  if(with_qt)
+    string(APPEND asan ":fast_unwind_on_malloc=0")
+  endif()
   add_test(NAME ${A_NAME}
            COMMAND sh "${CMAKE_CURRENT_FUNCTION_LIST_DIR}/fuzz-smoke.sh" "${work}" $<TARGET_FILE:${A_NAME}>
                    ${args} ${folders})
-  kesl_label_test(${A_NAME} FOLDER ${A_FOLDER} KIND fuzz)
+  kesl_label_test(${A_NAME} FOLDER ${A_FOLDER} KIND fuzz
+                  ENV "${asan}" "LSAN_OPTIONS=suppressions=${KESL_LSAN_SUPPRESSIONS}:print_suppressions=0")
 endfunction()
 
 # Benchmarks: built always, never run by scripts/test (label bench).
