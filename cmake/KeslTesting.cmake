@@ -4,10 +4,13 @@
 #
 #   kesl_add_gtest(NAME <name> FOLDER <folder> SOURCES ... [LIBS ...] [KIND unit|slow] [ENV ...])
 #   kesl_add_qttest(NAME <name> FOLDER <folder> SOURCES ... [LIBS ...] [KIND unit|gui|slow] [ENV ...])
-#   kesl_label_test(<ctest name> FOLDER <folder> KIND <kind> [ENV ...])
+#   kesl_label_test(<ctest name> FOLDER <folder> KIND <kind> [OWN_DISPLAY] [ENV ...])
 #
-# Tests of kind "gui" need a display (scripts/test runs ctest under xvfb-run); every other Qt test
-# runs on the offscreen platform.
+# Tests of kind "gui" need a display; every other Qt test runs on the offscreen platform. The gui
+# tests of kesl_add_qttest each start an X server of their own (cmake/own-display.sh, 1920 x 1080 x
+# 24 with Mesa), so they run side by side; a gui test registered by hand runs on the display of the
+# run (scripts/test runs ctest under xvfb-run) and takes turns with the others there, unless it
+# says OWN_DISPLAY.
 #
 # A test that cannot run here skips (GTEST_SKIP / QSKIP) with a reason that starts with one of
 #   "missing tool: "     a program it drives is not installed (scripts/setup installs them all)
@@ -17,7 +20,7 @@
 # are part of a test's design (a scenario run in another process) carry none of these.
 
 function(kesl_label_test test)
-  cmake_parse_arguments(A "QT" "FOLDER;KIND" "ENV" ${ARGN})
+  cmake_parse_arguments(A "QT;OWN_DISPLAY" "FOLDER;KIND" "ENV" ${ARGN})
   if(NOT A_KIND)
     set(A_KIND unit)
   endif()
@@ -42,9 +45,15 @@ function(kesl_label_test test)
   endif()
   # Windows of tests on the one shared display overlap, and a screenshot of a covered window reads the
   # other window's pixels: tests that draw on the display take turns (offscreen ones run beside them).
-  if(A_KIND STREQUAL "gui")
+  if(A_KIND STREQUAL "gui" AND NOT A_OWN_DISPLAY)
     set_property(TEST ${test} APPEND PROPERTY RESOURCE_LOCK kesl_display)
   endif()
+endfunction()
+
+# kesl_add_own_display_test(<ctest name> "<Xvfb screen arguments>" <command...>): a test that runs on
+# an X server of its own; label it with kesl_label_test(... OWN_DISPLAY).
+function(kesl_add_own_display_test name screen)
+  add_test(NAME ${name} COMMAND sh "${CMAKE_CURRENT_FUNCTION_LIST_DIR}/own-display.sh" "${screen}" ${ARGN})
 endfunction()
 
 function(kesl_add_gtest)
@@ -65,8 +74,13 @@ function(kesl_add_qttest)
   set_target_properties(${A_NAME} PROPERTIES RUNTIME_OUTPUT_DIRECTORY "${CMAKE_BINARY_DIR}/tests-bin"
                                              AUTOMOC ON)
   target_link_libraries(${A_NAME} PRIVATE ${A_LIBS} Qt5::Test)
-  add_test(NAME ${A_NAME} COMMAND ${A_NAME})
-  kesl_label_test(${A_NAME} QT FOLDER ${A_FOLDER} KIND ${A_KIND} ENV ${A_ENV})
+  if(A_KIND STREQUAL "gui")
+    kesl_add_own_display_test(${A_NAME} "-screen 0 1920x1080x24" $<TARGET_FILE:${A_NAME}>)
+    kesl_label_test(${A_NAME} QT OWN_DISPLAY FOLDER ${A_FOLDER} KIND ${A_KIND} ENV ${A_ENV})
+  else()
+    add_test(NAME ${A_NAME} COMMAND ${A_NAME})
+    kesl_label_test(${A_NAME} QT FOLDER ${A_FOLDER} KIND ${A_KIND} ENV ${A_ENV})
+  endif()
   if(A_TIMEOUT)
     set_tests_properties(${A_NAME} PROPERTIES TIMEOUT ${A_TIMEOUT})
   endif()
