@@ -19,6 +19,8 @@
 # ctest then reports it skipped instead of passed, and scripts/test lists it by reason. Skips that
 # are part of a test's design (a scenario run in another process) carry none of these.
 
+include(${CMAKE_CURRENT_LIST_DIR}/KeslTestCosts.cmake)
+
 function(kesl_label_test test)
   cmake_parse_arguments(A "QT;OWN_DISPLAY" "FOLDER;KIND" "ENV" ${ARGN})
   if(NOT A_KIND)
@@ -42,6 +44,15 @@ function(kesl_label_test test)
                                           SKIP_REGULAR_EXPRESSION "missing tool: ;missing display: ;needs root: ")
   if(A_KIND STREQUAL "bench")
     set_tests_properties(${test} PROPERTIES RUN_SERIAL TRUE)
+  endif()
+  # Slow tests first (cmake/KeslTestCosts.cmake); a slow test not measured yet counts as a minute.
+  list(FIND KESL_TEST_COSTS "${test}" at)
+  if(at GREATER_EQUAL 0)
+    math(EXPR at "${at} + 1")
+    list(GET KESL_TEST_COSTS ${at} cost)
+    set_tests_properties(${test} PROPERTIES COST ${cost})
+  elseif(A_KIND STREQUAL "slow")
+    set_tests_properties(${test} PROPERTIES COST 60)
   endif()
   # Windows of tests on the one shared display overlap, and a screenshot of a covered window reads the
   # other window's pixels: tests that draw on the display take turns (offscreen ones run beside them).
@@ -139,6 +150,7 @@ function(kesl_add_fuzzer)
                    ${args} ${folders})
   kesl_label_test(${A_NAME} FOLDER ${A_FOLDER} KIND fuzz
                   ENV "${asan}" "LSAN_OPTIONS=suppressions=${KESL_LSAN_SUPPRESSIONS}:print_suppressions=0")
+  set_tests_properties(${A_NAME} PROPERTIES COST ${A_SECONDS})
 endfunction()
 
 # Benchmarks: built always, never run by scripts/test (label bench).
