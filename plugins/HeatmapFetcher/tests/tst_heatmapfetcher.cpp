@@ -362,7 +362,9 @@ void HeatmapFetcherTest::cameraFaultFailsOnce()
 {
     QFETCH(CameraServer::Fault, fault);
     QFETCH(QByteArray, record);
-    Orvella::setTestTimeoutCap(300);
+    // Only the time-out row needs a short cap; on a loaded machine the other faults could otherwise
+    // be cut by that cap first and log a time-out instead of their own error.
+    Orvella::setTestTimeoutCap(fault == CameraServer::Fault::NoAnswer ? 300 : 20000);
     m_http->setMaxBodyBytes(64 * 1024);
     m_camera->setOversizeBytes(1024 * 1024);
     m_camera->setFault(QString(), fault);
