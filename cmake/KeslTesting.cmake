@@ -4,10 +4,13 @@
 #
 #   kesl_add_gtest(NAME <name> FOLDER <folder> SOURCES ... [LIBS ...] [KIND unit|slow] [ENV ...])
 #   kesl_add_qttest(NAME <name> FOLDER <folder> SOURCES ... [LIBS ...] [KIND unit|gui|slow] [ENV ...])
-#   kesl_label_test(<ctest name> FOLDER <folder> KIND <kind> [ENV ...])
+#   kesl_label_test(<ctest name> FOLDER <folder> KIND <kind> [OWN_DISPLAY] [ENV ...])
 #
-# Tests of kind "gui" need a display (scripts/test runs ctest under xvfb-run); every other Qt test
-# runs on the offscreen platform.
+# Tests of kind "gui" need a display; every other Qt test runs on the offscreen platform. The gui
+# tests of kesl_add_qttest each start an X server of their own (cmake/own-display.sh, 1920 x 1080 x
+# 24 with Mesa), so they run side by side; a gui test registered by hand runs on the display of the
+# run (scripts/test runs ctest under xvfb-run) and takes turns with the others there, unless it
+# says OWN_DISPLAY.
 #
 # A test that cannot run here skips (GTEST_SKIP / QSKIP) with a reason that starts with one of
 #   "missing tool: "     a program it drives is not installed (scripts/setup installs them all)
@@ -16,8 +19,10 @@
 # ctest then reports it skipped instead of passed, and scripts/test lists it by reason. Skips that
 # are part of a test's design (a scenario run in another process) carry none of these.
 
+include(${CMAKE_CURRENT_LIST_DIR}/KeslTestCosts.cmake)
+
 function(kesl_label_test test)
-  cmake_parse_arguments(A "QT" "FOLDER;KIND" "ENV" ${ARGN})
+  cmake_parse_arguments(A "QT;OWN_DISPLAY" "FOLDER;KIND" "ENV" ${ARGN})
   if(NOT A_KIND)
     set(A_KIND unit)
   endif()
@@ -26,8 +31,10 @@ function(kesl_label_test test)
     list(APPEND env "QT_QPA_PLATFORM=offscreen")
   endif()
   # Qt keeps process-lifetime allocations that LeakSanitizer reports; leaks are checked in the
-  # code without Qt.
-  if(A_QT)
+  # code without Qt (and in every fuzz target, see kesl_add_fuzzer).
+  if(env MATCHES "(^|;)ASAN_OPTIONS=")
+    # the caller's own
+  elseif(A_QT)
     list(APPEND env "ASAN_OPTIONS=detect_leaks=0:abort_on_error=0")
   else()
     list(APPEND env "ASAN_OPTIONS=detect_leaks=1:abort_on_error=0")
@@ -38,11 +45,26 @@ function(kesl_label_test test)
   if(A_KIND STREQUAL "bench")
     set_tests_properties(${test} PROPERTIES RUN_SERIAL TRUE)
   endif()
+  # Slow tests first (cmake/KeslTestCosts.cmake); a slow test not measured yet counts as a minute.
+  list(FIND KESL_TEST_COSTS "${test}" at)
+  if(at GREATER_EQUAL 0)
+    math(EXPR at "${at} + 1")
+    list(GET KESL_TEST_COSTS ${at} cost)
+    set_tests_properties(${test} PROPERTIES COST ${cost})
+  elseif(A_KIND STREQUAL "slow")
+    set_tests_properties(${test} PROPERTIES COST 60)
+  endif()
   # Windows of tests on the one shared display overlap, and a screenshot of a covered window reads the
   # other window's pixels: tests that draw on the display take turns (offscreen ones run beside them).
-  if(A_KIND STREQUAL "gui")
+  if(A_KIND STREQUAL "gui" AND NOT A_OWN_DISPLAY)
     set_property(TEST ${test} APPEND PROPERTY RESOURCE_LOCK kesl_display)
   endif()
+endfunction()
+
+# kesl_add_own_display_test(<ctest name> "<Xvfb screen arguments>" <command...>): a test that runs on
+# an X server of its own; label it with kesl_label_test(... OWN_DISPLAY).
+function(kesl_add_own_display_test name screen)
+  add_test(NAME ${name} COMMAND sh "${CMAKE_CURRENT_FUNCTION_LIST_DIR}/own-display.sh" "${screen}" ${ARGN})
 endfunction()
 
 function(kesl_add_gtest)
@@ -63,15 +85,30 @@ function(kesl_add_qttest)
   set_target_properties(${A_NAME} PROPERTIES RUNTIME_OUTPUT_DIRECTORY "${CMAKE_BINARY_DIR}/tests-bin"
                                              AUTOMOC ON)
   target_link_libraries(${A_NAME} PRIVATE ${A_LIBS} Qt5::Test)
-  add_test(NAME ${A_NAME} COMMAND ${A_NAME})
-  kesl_label_test(${A_NAME} QT FOLDER ${A_FOLDER} KIND ${A_KIND} ENV ${A_ENV})
+  if(A_KIND STREQUAL "gui")
+    kesl_add_own_display_test(${A_NAME} "-screen 0 1920x1080x24" $<TARGET_FILE:${A_NAME}>)
+    kesl_label_test(${A_NAME} QT OWN_DISPLAY FOLDER ${A_FOLDER} KIND ${A_KIND} ENV ${A_ENV})
+  else()
+    add_test(NAME ${A_NAME} COMMAND ${A_NAME})
+    kesl_label_test(${A_NAME} QT FOLDER ${A_FOLDER} KIND ${A_KIND} ENV ${A_ENV})
+  endif()
   if(A_TIMEOUT)
     set_tests_properties(${A_NAME} PROPERTIES TIMEOUT ${A_TIMEOUT})
   endif()
 endfunction()
 
 # A libFuzzer target, built only with KESL_FUZZ (clang). Its smoke run replays the seed corpus and
-# fuzzes for a few seconds; labels <folder>;fuzz.
+# then fuzzes for a few seconds with the fixed seed KESL_FUZZ_SEED, so that a run that passed passes
+# again with the same tree (a loaded machine only tries fewer of the same inputs). Inputs it finds go
+# to an emptied work folder, fuzz-work/<name>, and a failing input to fuzz-artifacts/<name>-*.
+# Longer runs by hand, with a new random seed each time (what they find joins the seed corpus):
+#   build-asan/fuzz-bin/<name> -max_total_time=600 <empty work folder> <corpus folder>
+# with the environment that `ctest -N -V -R <name>` shows; -DKESL_FUZZ_SEED=0 makes the smoke runs
+# random too.
+# Labels <folder>;fuzz.
+set(KESL_FUZZ_SEED 1 CACHE STRING "Seed of the fuzz smoke runs (0: a new random seed each run)")
+set(KESL_LSAN_SUPPRESSIONS "${CMAKE_CURRENT_LIST_DIR}/lsan-qt.supp")
+
 function(kesl_add_fuzzer)
   cmake_parse_arguments(A "" "NAME;FOLDER;CORPUS;SECONDS" "SOURCES;LIBS" ${ARGN})
   if(NOT KESL_FUZZ)
@@ -89,14 +126,31 @@ function(kesl_add_fuzzer)
   target_compile_options(${A_NAME} PRIVATE -fsanitize=fuzzer)
   target_link_libraries(${A_NAME} PRIVATE ${A_LIBS})
   target_link_options(${A_NAME} PRIVATE -fsanitize=fuzzer)
-  set(args -max_total_time=${A_SECONDS} -rss_limit_mb=2048)
+  set(work "${CMAKE_BINARY_DIR}/fuzz-work/${A_NAME}")
+  set(artifacts "${CMAKE_BINARY_DIR}/fuzz-artifacts")
+  file(MAKE_DIRECTORY "${artifacts}")
+  set(args -seed=${KESL_FUZZ_SEED} -max_total_time=${A_SECONDS} -rss_limit_mb=2048
+           -artifact_prefix=${artifacts}/${A_NAME}-)
+  # The work folder comes first: libFuzzer writes what it finds into the first folder, never into
+  # the corpus of the source tree.
+  set(folders "${work}")
   if(A_CORPUS)
-    set(work "${CMAKE_BINARY_DIR}/fuzz-work/${A_NAME}")
-    file(MAKE_DIRECTORY "${work}")
-    list(APPEND args "${work}" "${A_CORPUS}")
+    list(APPEND folders "${A_CORPUS}")
   endif()
-  add_test(NAME ${A_NAME} COMMAND ${A_NAME} ${args})
-  kesl_label_test(${A_NAME} FOLDER ${A_FOLDER} KIND fuzz)
+  # Leaks are checked in every fuzz target, Qt's included. The suppressions name Qt's own known leaks
+  # only. Qt is built without frame pointers: in a target that links it, allocation stacks are
+  # unwound in full so that a Qt frame below our code can be named at all.
+  set(asan "ASAN_OPTIONS=detect_leaks=1:abort_on_error=0")
+  kesl_links_qt(with_qt ${A_LIBS})
+  if(with_qt)
+    string(APPEND asan ":fast_unwind_on_malloc=0")
+  endif()
+  add_test(NAME ${A_NAME}
+           COMMAND sh "${CMAKE_CURRENT_FUNCTION_LIST_DIR}/fuzz-smoke.sh" "${work}" $<TARGET_FILE:${A_NAME}>
+                   ${args} ${folders})
+  kesl_label_test(${A_NAME} FOLDER ${A_FOLDER} KIND fuzz
+                  ENV "${asan}" "LSAN_OPTIONS=suppressions=${KESL_LSAN_SUPPRESSIONS}:print_suppressions=0")
+  set_tests_properties(${A_NAME} PROPERTIES COST ${A_SECONDS})
 endfunction()
 
 # Benchmarks: built always, never run by scripts/test (label bench).

@@ -1,11 +1,18 @@
-// One Qt Quick Test program per suite; the suite's documents are in QUICK_TEST_SOURCE_DIR.
+// The main of every Qt Quick Test suite program, built once (kesl_qml_quick_main) and linked into
+// each suite's program; the suite's name and the folder of its documents come from the suite's own
+// source, quick_suite.cpp.
 #include <QtQuickTest>
 
 #include "QmlTestBench.h"
 
-// Reference pictures are in the suite's own folder.
-static const bool s_suiteDirKnown = (BenchControl::suiteSourceDir() = QStringLiteral(QUICK_TEST_SOURCE_DIR), true);
+extern const char keslQuickSuiteName[];
+extern const char keslQuickSuiteDir[];
 
-// The suite name is a macro of the build: expand it before the test macro turns it into text.
-#define KESL_QUICK_TEST_MAIN(name) QUICK_TEST_MAIN_WITH_SETUP(name, QmlTestSetup)
-KESL_QUICK_TEST_MAIN(KESL_QUICK_SUITE)
+int main(int argc, char **argv)
+{
+    QTEST_SET_MAIN_SOURCE_PATH
+    // Reference pictures are in the suite's own folder.
+    BenchControl::suiteSourceDir() = QString::fromUtf8(keslQuickSuiteDir);
+    QmlTestSetup setup;
+    return quick_test_main_with_setup(argc, argv, keslQuickSuiteName, keslQuickSuiteDir, &setup);
+}

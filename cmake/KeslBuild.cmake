@@ -1,0 +1,70 @@
+# Build-wide helpers.
+#
+#   kesl_links_qt(<out var> <lib>...)  whether these libraries bring in Qt, directly or through the
+#                                      libraries they link
+#   kesl_autogen_only_where_qt()       AUTOMOC/AUTOUIC off for every target that links no Qt (called
+#                                      once, at the end of the top-level CMakeLists.txt)
+
+# Whether a target links Qt, directly or through the libraries it links.
+function(kesl_links_qt out)
+  set(found FALSE)
+  set(seen)
+  set(queue ${ARGN})
+  while(queue AND NOT found)
+    list(POP_FRONT queue lib)
+    string(REGEX REPLACE "^\\$<LINK_ONLY:(.*)>$" "\\1" lib "${lib}")
+    if(lib MATCHES "Qt5::" OR lib MATCHES "libQt5")
+      set(found TRUE)
+    elseif(TARGET ${lib} AND NOT lib IN_LIST seen)
+      list(APPEND seen ${lib})
+      get_target_property(type ${lib} TYPE)
+      set(props INTERFACE_LINK_LIBRARIES)
+      if(NOT type STREQUAL "INTERFACE_LIBRARY")
+        list(APPEND props LINK_LIBRARIES)
+      endif()
+      foreach(prop ${props})
+        get_target_property(deps ${lib} ${prop})
+        if(deps)
+          list(APPEND queue ${deps})
+        endif()
+      endforeach()
+    endif()
+  endwhile()
+  set(${out} ${found} PARENT_SCOPE)
+endfunction()
+
+function(_kesl_targets_below dir out)
+  get_property(targets DIRECTORY "${dir}" PROPERTY BUILDSYSTEM_TARGETS)
+  get_property(subdirs DIRECTORY "${dir}" PROPERTY SUBDIRECTORIES)
+  foreach(sub ${subdirs})
+    _kesl_targets_below("${sub}" more)
+    list(APPEND targets ${more})
+  endforeach()
+  set(${out} ${targets} PARENT_SCOPE)
+endfunction()
+
+# CMAKE_AUTOMOC is on for the whole tree, and CMake then gives every target a moc step and a
+# mocs_compilation unit, also the storage engine and its tests that have no Qt at all. Each is two
+# build steps for nothing, and the moc step waits for every library the target links, so the
+# target's own sources start late.
+function(kesl_autogen_only_where_qt)
+  _kesl_targets_below("${CMAKE_SOURCE_DIR}" targets)
+  foreach(t ${targets})
+    get_target_property(type ${t} TYPE)
+    if(NOT type MATCHES "^(EXECUTABLE|STATIC_LIBRARY|SHARED_LIBRARY|MODULE_LIBRARY|OBJECT_LIBRARY)$")
+      continue()
+    endif()
+    get_target_property(automoc ${t} AUTOMOC)
+    if(NOT automoc)
+      continue()
+    endif()
+    get_target_property(libs ${t} LINK_LIBRARIES)
+    if(NOT libs)
+      set(libs)
+    endif()
+    kesl_links_qt(with_qt ${libs})
+    if(NOT with_qt)
+      set_target_properties(${t} PROPERTIES AUTOMOC OFF AUTOUIC OFF)
+    endif()
+  endforeach()
+endfunction()
