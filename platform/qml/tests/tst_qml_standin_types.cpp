@@ -21,6 +21,8 @@ private slots:
     void tempPathIsPrivate();
     void removeRecursivelyRefusesUnsafePaths_data();
     void removeRecursivelyRefusesUnsafePaths();
+    void removeRecursivelyRemovesAllowedPaths_data();
+    void removeRecursivelyRemovesAllowedPaths();
     void preferencesDocuments_data();
     void preferencesDocuments();
     void processRunnerTestMode_data();
@@ -99,6 +101,40 @@ void TstQmlStandinTypes::removeRecursivelyRefusesUnsafePaths()
     QFETCH(QString, path);
     KDirectory d;
     QVERIFY(!d.removeRecursively(path));
+}
+
+// What the refusals leave allowed is really removed: a folder with everything below it, named by path
+// or file URL; a link only as a link (never what it points to); a plain file.
+void TstQmlStandinTypes::removeRecursivelyRemovesAllowedPaths_data()
+{
+    QTest::addColumn<QString>("target"); // below the temporary folder
+    QTest::addColumn<bool>("asUrl");
+    QTest::newRow("folder with content") << "tree" << false;
+    QTest::newRow("folder as file URL") << "tree" << true;
+    QTest::newRow("link to a folder") << "link" << false;
+    QTest::newRow("plain file") << "tree/sub/file.txt" << false;
+}
+
+void TstQmlStandinTypes::removeRecursivelyRemovesAllowedPaths()
+{
+    QFETCH(QString, target);
+    QFETCH(bool, asUrl);
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    QVERIFY(QDir().mkpath(dir.filePath(QStringLiteral("tree/sub"))));
+    QFile file(dir.filePath(QStringLiteral("tree/sub/file.txt")));
+    QVERIFY(file.open(QIODevice::WriteOnly) && file.write("x") == 1);
+    file.close();
+    QVERIFY(QFile::link(dir.filePath(QStringLiteral("tree")), dir.filePath(QStringLiteral("link"))));
+
+    const QString path = dir.filePath(target);
+    KDirectory d;
+    QVERIFY(d.removeRecursively(asUrl ? QUrl::fromLocalFile(path).toString() : path));
+    QVERIFY(!QFileInfo(path).exists() && !QFileInfo(path).isSymLink());
+    // Removing the link leaves the folder it named; removing the file leaves its folder.
+    const bool treeStays = target != QLatin1String("tree");
+    QCOMPARE(QFileInfo::exists(dir.filePath(QStringLiteral("tree/sub/file.txt"))), target == QLatin1String("link"));
+    QCOMPARE(QFileInfo(dir.filePath(QStringLiteral("tree/sub"))).isDir(), treeStays);
 }
 
 void TstQmlStandinTypes::preferencesDocuments_data()
