@@ -25,8 +25,8 @@ private slots:
     void removeRecursivelyRemovesAllowedPaths();
     void preferencesDocuments_data();
     void preferencesDocuments();
-    void processRunnerTestMode_data();
-    void processRunnerTestMode();
+    void processRunnerLauncher_data();
+    void processRunnerLauncher();
     void calendarColumnsCountFromSunday_data();
     void calendarColumnsCountFromSunday();
     void calendarTakesDates_data();
@@ -181,7 +181,26 @@ void TstQmlStandinTypes::preferencesDocuments()
     QCOMPARE(p.sourceFile(), QStringLiteral("/nonexistent/default.json"));
 }
 
-void TstQmlStandinTypes::processRunnerTestMode_data()
+namespace {
+// A launcher as a host names one to the runner: records each start and answers `answer`.
+class RecordingLauncher : public QObject
+{
+    Q_OBJECT
+public:
+    bool answer = true;
+    QVariantList calls;
+    Q_INVOKABLE bool launch(const QString &method, const QString &program, const QStringList &arguments,
+                            QObject *runner)
+    {
+        calls.append(QVariantMap{{"method", method}, {"program", program}, {"arguments", arguments}});
+        if (answer && method == QLatin1String("start"))
+            QMetaObject::invokeMethod(runner, "finished", Qt::QueuedConnection, Q_ARG(int, 0));
+        return answer;
+    }
+};
+} // namespace
+
+void TstQmlStandinTypes::processRunnerLauncher_data()
 {
     QTest::addColumn<QString>("mode");
     QTest::addColumn<QString>("method");
@@ -199,15 +218,17 @@ void TstQmlStandinTypes::processRunnerTestMode_data()
     QTest::newRow("record, no program") << "record" << "startDetached" << "" << false << false;
 }
 
-void TstQmlStandinTypes::processRunnerTestMode()
+// Starts go to the launcher the application names, after the runner's own checks.
+void TstQmlStandinTypes::processRunnerLauncher()
 {
     QFETCH(QString, mode);
     QFETCH(QString, method);
     QFETCH(QString, program);
     QFETCH(bool, started);
     QFETCH(bool, recorded);
-    qApp->setProperty("keslProcessRunnerMode", mode);
-    qApp->setProperty("keslProcessRunnerCalls", QVariantList());
+    RecordingLauncher launcher;
+    launcher.answer = mode == QLatin1String("record");
+    qApp->setProperty("keslProcessLauncher", QVariant::fromValue<QObject *>(&launcher));
     ProcessRunner runner;
     QSignalSpy finished(&runner, &ProcessRunner::finished);
     const QStringList args{QStringLiteral("/tmp/a file.txt"), QStringLiteral("$(touch /nonexistent-kesl)")};
@@ -215,7 +236,7 @@ void TstQmlStandinTypes::processRunnerTestMode()
     QVERIFY(QMetaObject::invokeMethod(&runner, method.toLatin1().constData(), Q_RETURN_ARG(bool, ok),
                                       Q_ARG(QString, program), Q_ARG(QStringList, args)));
     QCOMPARE(ok, started);
-    const QVariantList calls = qApp->property("keslProcessRunnerCalls").toList();
+    const QVariantList calls = launcher.calls;
     QCOMPARE(calls.size(), recorded ? 1 : 0);
     if (recorded) {
         const QVariantMap c = calls.first().toMap();
@@ -223,10 +244,10 @@ void TstQmlStandinTypes::processRunnerTestMode()
         QCOMPARE(c.value("program").toString(), program);
         QCOMPARE(c.value("arguments").toStringList(), args);
     }
-    // a recorded child "ends" on a later turn, so that a caller waiting for it goes on
+    // the launcher reports a child's end through the runner
     if (method == QLatin1String("start") && started)
         QVERIFY(finished.wait(2000));
-    qApp->setProperty("keslProcessRunnerMode", QVariant());
+    qApp->setProperty("keslProcessLauncher", QVariant());
 }
 
 void TstQmlStandinTypes::calendarColumnsCountFromSunday_data()
