@@ -1,4 +1,5 @@
 import QtQuick 2.15
+import "KorvQuick/KvInputBox"
 
 // Read-only constants shared by every document (reached as _GProperty_).
 QtObject {
@@ -187,33 +188,7 @@ QtObject {
     }
     readonly property QtObject kvInputBox: QtObject {
         readonly property int height: 30
-        readonly property QtObject inputStyle: QtObject {
-            readonly property int normal: 0
-            readonly property int password: 1
-            readonly property int email: 2
-            readonly property int multipleEmail: 3
-            readonly property int number: 4
-            readonly property int regularExpression: 5
-            readonly property int sysName: 6
-            readonly property int ip: 7
-            readonly property int ipMask: 8
-            readonly property int port: 9
-            readonly property int duration: 10
-            readonly property int keepRecordData: 11
-            readonly property int presetName: 12
-            readonly property int smtpUserName: 13
-            readonly property int triggerDuration: 14
-            readonly property int userAccount: 15
-            readonly property int userNameInCam: 16
-            readonly property int cameraName: 17
-            readonly property int videoTitle: 18
-            readonly property int uploadFolder: 19
-            readonly property int ftpUserName: 20
-            readonly property int receiverName: 21
-            readonly property int hostName: 22
-            readonly property int presetInterval: 23
-            readonly property int domainName: 24
-            readonly property int simplePassword: 25
-        }
+        // the style numbers, as the input boxes define them
+        readonly property QtObject inputStyle: KvInputBoxStyle.inputStyle
     }
 }

@@ -137,7 +137,6 @@ FramelessWindow {
     }
 
     // A window of its own, out of reach of item searches: tests reach it here.
-    readonly property alias tst_leavingConfirm: leavingConfirm
     MessageBox {
         id: leavingConfirm
         objectName: "leavingConfirm"

@@ -61,8 +61,17 @@ const std::vector<OptionSpec>& optionSpecs()
     return specs;
 }
 
-void writeHelp(const QCommandLineParser& parser)
+void writeHelp(const QCommandLineParser& parser, const QStringList& arguments)
 {
+    // The parser takes the program's name from the application object, and the command line is read
+    // before the program makes one: a plain core application stands in for the moment (the program
+    // ends right after the help text).
+    std::unique_ptr<QCoreApplication> app;
+    QByteArray name = arguments.value(0).toLocal8Bit();
+    int argc = 1;
+    char* argv[] = {name.data(), nullptr};
+    if (!QCoreApplication::instance())
+        app = std::make_unique<QCoreApplication>(argc, argv);
     qDebug().noquote() << QString::fromLocal8Bit(parser.helpText().toLocal8Bit());
 }
 
@@ -101,13 +110,13 @@ bool ArgsInfo::parseArgList(const QStringList& arguments, ArgsInfo& info)
     if (!parser.parse(arguments)) {
         if (parser.errorText().contains(QLatin1String("Missing value"), Qt::CaseInsensitive)) {
             UIF_ERROR("%s, Stop this program due to \"Missing value\" while parsing arguments.", "parseArgs");
-            writeHelp(parser);
+            writeHelp(parser, arguments);
             return false;
         }
         // Unknown options and values given to flags are ignored: go on with what was recognised.
     }
     if (parser.isSet(helpOption)) {
-        writeHelp(parser);
+        writeHelp(parser, arguments);
         return false;
     }
 
@@ -305,11 +314,11 @@ int ArgsInfo::parseKeyscanArgList(const QStringList& arguments, ArgsInfo& info)
 
     if (!parsed && parser.errorText().contains(QLatin1String("Missing value"), Qt::CaseInsensitive)) {
         UIF_ERROR("%s, Stop this program due to \"Missing value\" while parsing arguments.", "parseKeyscanArgs");
-        writeHelp(parser);
+        writeHelp(parser, arguments);
         return 1;
     }
     if (parser.isSet(helpOption)) {
-        writeHelp(parser);
+        writeHelp(parser, arguments);
         return 1;
     }
 

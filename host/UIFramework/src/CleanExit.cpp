@@ -10,6 +10,7 @@
 
 namespace {
 int g_pipe[2] = {-1, -1};
+bool g_pipeWatched = false;
 
 // Formats "exit qt by signal[N]\n" without the C library's formatted print (not async-signal-safe).
 void writeSignalLine(int sig)
@@ -41,7 +42,11 @@ CleanExit::CleanExit(QObject* parent) : QObject(parent) {}
 
 void CleanExit::install()
 {
-    if (g_pipe[0] < 0 && ::pipe2(g_pipe, O_CLOEXEC | O_NONBLOCK) == 0 && QCoreApplication::instance()) {
+    if (g_pipe[0] < 0 && ::pipe2(g_pipe, O_CLOEXEC | O_NONBLOCK) != 0)
+        g_pipe[0] = g_pipe[1] = -1;
+    // A signal that comes before the application object waits in the pipe until the loop runs.
+    if (g_pipe[0] >= 0 && !g_pipeWatched && QCoreApplication::instance()) {
+        g_pipeWatched = true;
         auto* self = new CleanExit(QCoreApplication::instance());
         self->m_notifier = new QSocketNotifier(g_pipe[0], QSocketNotifier::Read, self);
         connect(self->m_notifier, &QSocketNotifier::activated, self, &CleanExit::onPipeReadable);

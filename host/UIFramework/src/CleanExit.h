@@ -14,7 +14,8 @@ class QSocketNotifier;
 class CleanExit : public QObject {
     Q_OBJECT
 public:
-    // Creates the self-pipe and its notifier (needs the application object) and installs the handlers.
+    // Creates the self-pipe and installs the handlers; the notifier needs the application object, so
+    // a call made before it exists is followed by one after (a signal in between waits in the pipe).
     static void install();
 
     static void exitQt(int sig);

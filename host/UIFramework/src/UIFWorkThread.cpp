@@ -128,6 +128,9 @@ bool UIFWorkThread::Stop(unsigned long timeoutMs)
     stopping.store(true);
     if (!isRunning())
         return true;
+    // Waits that a job makes on the GUI thread (a model change handed to it) end on this request:
+    // the GUI thread runs no events while it waits here.
+    requestInterruption();
     quit();
     if (wait(timeoutMs))
         return true;

@@ -72,7 +72,8 @@ public:
     // Queues a job to the worker; false once the thread is stopping.
     bool Post(HDLR_WORKER_DOPROC job);
 
-    // Lets the running job finish, drops every queued one and ends the thread. Waits up to
+    // Lets the running job finish, drops every queued one and ends the thread; the thread's stop is
+    // requested (QThread::requestInterruption) so that a job waiting on the GUI thread gives up. Waits up to
     // `timeoutMs` for the running job; a thread that does not end by then is terminated (logged)
     // and waited for up to TerminateWaitMs more: a job that never reaches a cancellation point
     // (spinning, or blocked on a mutex) cannot be ended, and must not hang the caller for ever.

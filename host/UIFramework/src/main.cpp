@@ -12,6 +12,7 @@
 #include <QQmlEngine>
 #include <QtWebEngine>
 
+#include <cstdio>
 #include <memory>
 #include <stdexcept>
 
@@ -25,22 +26,21 @@ int main(int argc, char* argv[])
     // (and before any child process could inherit it).
     const QByteArray restartPassword = UIFramework::TakeRestartPassword();
 
-    // The web engine shares OpenGL contexts with the QML scene; Qt wants that said before the
-    // application object exists.
-    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
-    QApplication app(argc, argv);
-
+    // Everything up to the application object runs without one: the command line may end the program
+    // (help, a missing value) with no display at all, and the web engine must be set up before the
+    // object exists.
+    const QString programPath = StartUp::programPath(argv[0]);
     const QString settingsPath =
-        QCoreApplication::applicationDirPath() + QDir::separator() + QStringLiteral("UIFLogSetting.xml");
+        QFileInfo(programPath).absolutePath() + QDir::separator() + QStringLiteral("UIFLogSetting.xml");
     tLogTraceInterface* logger = StartUp::connectLogging(settingsPath);
-
     CleanExit::install();
 
+    const QStringList arguments = StartUp::programArguments(argc, argv);
     ArgsInfo args;
-    const int keyscan = ArgsInfo::parseKeyscanArgs(app, args);
+    const int keyscan = ArgsInfo::parseKeyscanArgList(arguments, args);
     if (keyscan == 1)
         return 1;
-    if (keyscan == 2 && !ArgsInfo::parseArgs(app, args)) {
+    if (keyscan == 2 && !ArgsInfo::parseArgList(arguments, args)) {
         UIF_ERROR("Incorrect Application arguments");
         return 1;
     }
@@ -48,18 +48,32 @@ int main(int argc, char* argv[])
     // count as restarted) with an empty password option.
     if (!restartPassword.isNull() && ((keyscan == 2 && args.restarted) || (keyscan == 0 && args.password.isEmpty())))
         args.password = QString::fromUtf8(restartPassword);
+
+    // The log folder first, so that the start-up record lands in the user's log and not in the
+    // library's load-time default folder.
+    const QString appName = QFileInfo(programPath).baseName();
+    StartUp::prepareLogFolder(logger, crashDumpPath(appName));
     UIF_INFO("%s, Start Up Options=\n%s", "main", args.parsedResult().toLocal8Bit().constData());
 
     StartUp::applyRenderingEnvironment(args);
 
+    // The web engine shares OpenGL contexts with the QML scene; both are said before the application
+    // object exists, as Qt asks.
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     if (!args.isStandalone)
         QtWebEngine::initialize();
 
-    QApplication::setDoubleClickInterval(args.doubleClickInterval);
+    if (StartUp::displayMissing(argc, argv)) {
+        // Qt would abort in the application object's constructor.
+        UIF_ERROR("%s, no display to open the window on: DISPLAY is not set", "main");
+        std::fprintf(stderr, "%s: no display to open the window on (DISPLAY is not set)\n", qPrintable(appName));
+        return 1;
+    }
+    QApplication app(argc, argv);
+    CleanExit::install(); // the pipe's notifier, now that there is an application
 
-    const QString appName = QFileInfo(QCoreApplication::applicationFilePath()).baseName();
+    QApplication::setDoubleClickInterval(args.doubleClickInterval);
     QCoreApplication::setApplicationName(appName);
-    StartUp::prepareLogFolder(logger, crashDumpPath(appName));
 
 #ifdef KESL_HAVE_QML_RESOURCES
     keslInitQmlResources();

@@ -3,6 +3,8 @@
 
 #include <QtTest>
 
+#include <vector>
+
 class TestArgsInfo : public QObject {
     Q_OBJECT
 private slots:
@@ -13,7 +15,29 @@ private slots:
     void helpStops();
     void parsedResultText();
     void renderingEnvironment();
+    void qtOptionsLeftToQt_data();
+    void qtOptionsLeftToQt();
+    void displayMissing_data();
+    void displayMissing();
 };
+
+namespace {
+// An argv for the calls that take the process's own arguments.
+struct Argv {
+    explicit Argv(const QStringList& args)
+    {
+        for (const QString& a : args)
+            bytes << a.toLocal8Bit();
+        for (QByteArray& b : bytes)
+            pointers.push_back(b.data());
+        pointers.push_back(nullptr);
+    }
+    int argc() const { return int(pointers.size()) - 1; }
+    char** argv() { return pointers.data(); }
+    QList<QByteArray> bytes;
+    std::vector<char*> pointers;
+};
+} // namespace
 
 static bool parse(const QStringList& args, ArgsInfo& info)
 {
@@ -148,6 +172,75 @@ void TestArgsInfo::parsedResultText()
         "[UI Remote Control Port]: 9000\n");
     QCOMPARE(a.parsedResult(), expected);
     QVERIFY(!a.parsedResult().contains(QStringLiteral("s3cret")));
+}
+
+// The command line is read before the application object, so the options Qt's GUI application takes
+// for itself are left out (with their values), and ours stay as given.
+void TestArgsInfo::qtOptionsLeftToQt_data()
+{
+    QTest::addColumn<QStringList>("argv");
+    QTest::addColumn<QStringList>("ours");
+    QTest::newRow("none") << QStringList{"Kesl2", "--host", "h"} << QStringList{"Kesl2", "--host", "h"};
+    QTest::newRow("platform with its value") << QStringList{"Kesl2", "-platform", "offscreen", "--host", "h"}
+                                             << QStringList{"Kesl2", "--host", "h"};
+    QTest::newRow("two dashes and =") << QStringList{"Kesl2", "--style=fusion", "-reverse", "-l", "viewer"}
+                                      << QStringList{"Kesl2", "-l", "viewer"};
+    QTest::newRow("display, name, title") << QStringList{"Kesl2", "-display", ":9", "-name", "n", "-title", "t"}
+                                          << QStringList{"Kesl2"};
+    QTest::newRow("the program itself is kept") << QStringList{"-platform"} << QStringList{"-platform"};
+}
+
+void TestArgsInfo::qtOptionsLeftToQt()
+{
+    QFETCH(QStringList, argv);
+    QFETCH(QStringList, ours);
+    Argv a(argv);
+    QCOMPARE(StartUp::programArguments(a.argc(), a.argv()), ours);
+    // "-platform offscreen" read by our parser would have been -l (load type) with the value "atform"
+    ArgsInfo info;
+    QVERIFY(ArgsInfo::parseArgList(StartUp::programArguments(a.argc(), a.argv()), info));
+    QCOMPARE(info.loadType, argv.contains("viewer") ? 0 : 1);
+}
+
+void TestArgsInfo::displayMissing_data()
+{
+    QTest::addColumn<QByteArray>("display");
+    QTest::addColumn<QByteArray>("platform"); // QT_QPA_PLATFORM
+    QTest::addColumn<QStringList>("args");
+    QTest::addColumn<bool>("missing");
+    QTest::newRow("X11 by default, no DISPLAY") << QByteArray() << QByteArray() << QStringList{} << true;
+    QTest::newRow("DISPLAY set") << QByteArray(":0") << QByteArray() << QStringList{} << false;
+    QTest::newRow("xcb named, no DISPLAY") << QByteArray() << QByteArray("xcb") << QStringList{} << true;
+    QTest::newRow("offscreen") << QByteArray() << QByteArray("offscreen") << QStringList{} << false;
+    QTest::newRow("-platform offscreen") << QByteArray() << QByteArray() << QStringList{"-platform", "offscreen"}
+                                         << false;
+    QTest::newRow("--platform=xcb over offscreen") << QByteArray() << QByteArray("offscreen")
+                                                   << QStringList{"--platform=xcb"} << true;
+    QTest::newRow("-display given") << QByteArray() << QByteArray() << QStringList{"-display", ":3"} << false;
+    QTest::newRow("a list, X11 first") << QByteArray() << QByteArray("xcb;offscreen") << QStringList{} << true;
+}
+
+void TestArgsInfo::displayMissing()
+{
+    QFETCH(QByteArray, display);
+    QFETCH(QByteArray, platform);
+    QFETCH(QStringList, args);
+    QFETCH(bool, missing);
+    const QByteArray oldDisplay = qgetenv("DISPLAY");
+    const QByteArray oldPlatform = qgetenv("QT_QPA_PLATFORM");
+    auto set = [](const char* name, const QByteArray& value) {
+        if (value.isEmpty())
+            qunsetenv(name);
+        else
+            qputenv(name, value);
+    };
+    set("DISPLAY", display);
+    set("QT_QPA_PLATFORM", platform);
+    Argv a(QStringList{"Kesl2"} + args);
+    const bool result = StartUp::displayMissing(a.argc(), a.argv());
+    set("DISPLAY", oldDisplay);
+    set("QT_QPA_PLATFORM", oldPlatform);
+    QCOMPARE(result, missing);
 }
 
 void TestArgsInfo::renderingEnvironment()

@@ -13,6 +13,8 @@ class TestStartUp : public QObject {
 private slots:
     void init();
     void helpExitsWithStatusOne();
+    void commandLineNeedsNoDisplay_data();
+    void commandLineNeedsNoDisplay();
     void missingValueLogsAndExits();
     void signalsEndTheLoop_data();
     void signalsEndTheLoop();
@@ -22,6 +24,7 @@ private slots:
     void disabledLevelMakesNoOutput();
     void defaultUserInterfaceLoadsCleanly();
     void injectedLevelTurnsOnTraceRecords();
+    void startUpRecordsReachTheUserLog();
 
 private:
     // Copies the program (and the capture logger unless withLogger is false) into a fresh folder.
@@ -30,7 +33,7 @@ private:
     // logger settings document enabling `levels`.
     QString stageWithRealLibrary(const char* levels);
     // Starts a staged program offscreen (software rendering) and waits for its log folder.
-    void startOffscreen(QProcess& p, const QString& program);
+    void startOffscreen(QProcess& p, const QString& program, const QStringList& args = {});
     QString logFolder() const;
     QString logs() const;
     QProcessEnvironment environment() const;
@@ -97,6 +100,46 @@ void TestStartUp::helpExitsWithStatusOne()
     QVERIFY2(err.contains("--qsg-render-loop") && err.contains("PluginServer connection"), qPrintable(err));
     // No log folder: the program stopped before start-up got that far.
     QVERIFY(!QFileInfo(m_dir->filePath("home/Documents/KORVANE Inc")).exists());
+}
+
+// Without any display (no DISPLAY, no platform named) the command line is still read: help and a
+// missing value end the program as usual, and a start that would need the window ends with a message
+// and status 1 instead of Qt's abort.
+void TestStartUp::commandLineNeedsNoDisplay_data()
+{
+    QTest::addColumn<QStringList>("args");
+    QTest::addColumn<QString>("stderrHas");
+    QTest::addColumn<bool>("logFolderMade");
+    QTest::newRow("help") << QStringList{"--help"} << "PluginServer connection" << false;
+    QTest::newRow("-h") << QStringList{"-h"} << "--qsg-render-loop" << false;
+    QTest::newRow("missing value") << QStringList{"--host", "h", "--qml"} << "PluginServer connection" << false;
+    QTest::newRow("keyscan help") << QStringList{"-s", "h", "-c", "1", "-m", "m", "-u", "u", "-p", "p", "-h"}
+                                  << "Camera ID" << false;
+    QTest::newRow("a start") << QStringList{} << "no display to open the window on" << true;
+    // No version option: the start goes on, and needs a display.
+    QTest::newRow("--version") << QStringList{"--version"} << "no display to open the window on" << true;
+}
+
+void TestStartUp::commandLineNeedsNoDisplay()
+{
+    QFETCH(QStringList, args);
+    QFETCH(QString, stderrHas);
+    QFETCH(bool, logFolderMade);
+    const QString program = stage(true);
+    QVERIFY(!program.isEmpty());
+    QProcessEnvironment env = environment();
+    env.remove("DISPLAY");
+    env.remove("WAYLAND_DISPLAY");
+    env.remove("QT_QPA_PLATFORM");
+    QProcess p;
+    p.setProcessEnvironment(env);
+    p.start(program, args);
+    QVERIFY(p.waitForFinished(30000));
+    const QString err = QString::fromLocal8Bit(p.readAllStandardError());
+    QCOMPARE(p.exitStatus(), QProcess::NormalExit);
+    QVERIFY2(p.exitCode() == 1, qPrintable(QString::number(p.exitCode()) + '\n' + err));
+    QVERIFY2(err.contains(stderrHas), qPrintable(err));
+    QCOMPARE(QFileInfo(logFolder()).isDir(), logFolderMade);
 }
 
 void TestStartUp::missingValueLogsAndExits()
@@ -227,6 +270,13 @@ QString TestStartUp::stageWithRealLibrary(const char* levels)
         if (!QFile::copy(source, target))
             return QString();
     }
+    // The translations that ship in language/ beside the program.
+    const QString languages = QFileInfo(KESL2_PATH).absolutePath() + "/language";
+    for (const QString& name : QDir(languages).entryList(QDir::Files)) {
+        QDir().mkpath(bin + "/language");
+        if (!QFile::copy(languages + "/" + name, bin + "/language/" + name))
+            return QString();
+    }
     QFile settings(bin + "/UIFLogSetting.xml");
     if (!settings.open(QIODevice::WriteOnly))
         return QString();
@@ -235,13 +285,13 @@ QString TestStartUp::stageWithRealLibrary(const char* levels)
     return program;
 }
 
-void TestStartUp::startOffscreen(QProcess& p, const QString& program)
+void TestStartUp::startOffscreen(QProcess& p, const QString& program, const QStringList& args)
 {
     // The offscreen platform has no OpenGL: render the scene in software.
     QProcessEnvironment env = environment();
     env.insert("QT_QUICK_BACKEND", "software");
     p.setProcessEnvironment(env);
-    p.start(program, QStringList{});
+    p.start(program, args);
     QVERIFY(p.waitForStarted(10000));
     QTRY_VERIFY_WITH_TIMEOUT(QFileInfo(logFolder()).isDir(), 30000);
 }
@@ -280,6 +330,8 @@ void TestStartUp::defaultUserInterfaceLoadsCleanly()
     QCOMPARE(p.exitCode(), 0);
     const QString err = QString::fromLocal8Bit(p.readAllStandardError());
     QVERIFY2(!err.contains("qrc:") && !err.contains("is not installed"), qPrintable(err));
+    // The web engine is set up before the application object, as Qt asks.
+    QVERIFY2(!err.contains("QtWebEngine::initialize()"), qPrintable(err));
     const QString text = logs();
     QVERIFY2(text.contains("UIFramework, Enter") && text.contains("~UIFramework, Leave"), qPrintable(text.left(2000)));
 }
@@ -314,6 +366,29 @@ void TestStartUp::injectedLevelTurnsOnTraceRecords()
     const QString text = logs();
     QVERIFY2(QRegularExpression("<LN>Trace</LN>.*<CONT>[^<]+, Enter</CONT>").match(text).hasMatch(),
              qPrintable(text.right(3000)));
+}
+
+// The records of the start reach the user's log folder through the real library: the start-up options
+// (password masked) and the English translation that ships beside the program.
+void TestStartUp::startUpRecordsReachTheUserLog()
+{
+    const QString program = stageWithRealLibrary("1-5");
+    QVERIFY(!program.isEmpty());
+    QProcess p;
+    startOffscreen(p, program, {"--pwd", "s3cret!", "--host", "h.example"});
+    if (QTest::currentTestFailed())
+        return;
+    QTest::qWait(1500); // the host object is made (and its translation chosen) before the loop runs
+    QCOMPARE(p.state(), QProcess::Running);
+    ::kill(p.processId(), SIGTERM);
+    QVERIFY(p.waitForFinished(30000));
+    const QString text = logs();
+    QVERIFY2(text.contains("main, Start Up Options="), qPrintable(text.left(3000)));
+    QVERIFY(text.contains("[Host]: h.example"));
+    QVERIFY(text.contains("[Pass]: ********"));
+    QVERIFY(!text.contains("s3cret"));
+    QVERIFY2(QRegularExpression(R"(name: English, load success \? 1, install success \? 1)").match(text).hasMatch(),
+             qPrintable(text.left(6000)));
 }
 
 QTEST_GUILESS_MAIN(TestStartUp)

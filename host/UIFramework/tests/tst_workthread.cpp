@@ -2,6 +2,8 @@
 // its next sleep; one that never reaches a cancellation point (spinning) cannot be, and the stop
 // gives up after a bounded wait instead of hanging, leaving the thread and everything the job uses
 // in place.
+#include "KRVNTreeItem.h"
+#include "KRVNTreeModelFactory.h"
 #include "LogCapture.h"
 #include "UIFWorkThread.h"
 
@@ -16,6 +18,7 @@ class TestWorkThread : public QObject {
 private slots:
     void stopUnendingJob_data();
     void stopUnendingJob();
+    void modelChangeDoesNotHoldUpTheStop();
 };
 
 void TestWorkThread::stopUnendingJob_data()
@@ -75,6 +78,37 @@ void TestWorkThread::stopUnendingJob()
     QVERIFY(thread->isFinished());
     thread.reset();
     QCOMPARE(queuedRan.load(), 0);
+}
+
+// A job changes a model of the GUI thread while the GUI thread waits in the stop (so its loop does not
+// run the change): the change gives up at once, without being made, and the thread ends by itself
+// instead of being terminated when the stop's time runs out.
+void TestWorkThread::modelChangeDoesNotHoldUpTheStop()
+{
+    LogCapture log;
+    IKRVNTreeModel* model = nullptr;
+    QVERIFY(CreateKRVNTreeModel(&model, nullptr, {}, 0, {}, {}));
+    auto item = std::make_shared<KRVNTreeItem>(QStringLiteral("a"));
+    auto started = std::make_shared<std::atomic<bool>>(false);
+    auto stopping = std::make_shared<std::atomic<bool>>(false);
+    auto outcome = std::make_shared<std::atomic<int>>(-1);
+    auto thread = std::make_unique<UIFWorkThread>();
+    QVERIFY(thread->Post([=] {
+        started->store(true);
+        while (!stopping->load())
+            QThread::msleep(1);
+        *outcome = model->AppendItem(item.get()) ? 1 : 0;
+    }));
+    QTRY_VERIFY(started->load());
+    // From here on this thread runs no event until the stop returns.
+    stopping->store(true);
+    QVERIFY(thread->Stop(20000));
+    QCOMPARE(outcome->load(), 0);
+    QCOMPARE(log.errors("UIFramework"), QStringList());
+    // The change that was given up never runs later.
+    QCoreApplication::sendPostedEvents();
+    QCOMPARE(model->rowCount(), 0);
+    QVERIFY(DeleteKRVNTreeModel(&model));
 }
 
 QTEST_GUILESS_MAIN(TestWorkThread)

@@ -4,10 +4,12 @@
 #include <QJSEngine>
 #include <QMetaMethod>
 #include <QMetaObject>
+#include <QSemaphore>
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QUrl>
 #include <algorithm>
+#include <atomic>
 #include <memory>
 #include <typeinfo>
 
@@ -31,20 +33,57 @@ IKRVNTreeModel* AsTreeModel(QObject* object)
     return dynamic_cast<IKRVNTreeModel*>(object);
 }
 
-// Invokes a worker slot on the model thread and waits for it; false when the call cannot be made.
-template <typename... Args>
-bool HandOff(QObject* worker, const char* slot, Args... args)
+// One change handed to the model thread. It runs only if it starts before its caller gives up.
+struct HandOffCall
 {
-    bool result = false;
-    if (!QMetaObject::invokeMethod(worker, slot, Qt::BlockingQueuedConnection, Q_RETURN_ARG(bool, result), args...))
-        return false;
-    return result;
+    enum State { Waiting, Running, Abandoned };
+    std::atomic<int> state{Waiting};
+    QSemaphore finished;  // released when the queued call has run or was dropped unrun
+    bool invoked = false;
+};
+
+// Runs the worker slot on the thread `model` lives in and waits for it; false when the call cannot
+// be made or the calling thread is asked to stop before the change starts. The call is queued with
+// the model as its context, so it follows the model to whatever thread it is moved to, and a model
+// deleted first drops it (which ends the wait). While it waits the caller looks at its own thread's
+// stop request: a thread the model thread is waiting for (a work thread being stopped) would
+// otherwise wait for ever, since the model thread runs no events until that thread has ended.
+template <typename... Args>
+bool HandOffCallTo(QObject* model, QObject* worker, const char* slot, QGenericReturnArgument ret, Args... args)
+{
+    auto call = std::make_shared<HandOffCall>();
+    {
+        std::shared_ptr<void> done(nullptr, [call](void*) { call->finished.release(); });
+        // The arguments point into the caller's frame: read only while the caller waits (Running).
+        auto run = [call, done, worker, slot, ret, args...]() {
+            int expected = HandOffCall::Waiting;
+            if (call->state.compare_exchange_strong(expected, HandOffCall::Running))
+                call->invoked = QMetaObject::invokeMethod(worker, slot, Qt::DirectConnection, ret, args...);
+        };
+        if (!QMetaObject::invokeMethod(model, std::move(run), Qt::QueuedConnection))
+            return false;
+    }
+    QThread* caller = QThread::currentThread();
+    while (!call->finished.tryAcquire(1, 20)) {
+        int expected = HandOffCall::Waiting;
+        if (caller->isInterruptionRequested() &&
+            call->state.compare_exchange_strong(expected, HandOffCall::Abandoned))
+            return false;
+    }
+    return call->invoked;
 }
 
 template <typename... Args>
-void HandOffVoid(QObject* worker, const char* slot, Args... args)
+bool HandOff(QObject* model, QObject* worker, const char* slot, Args... args)
 {
-    QMetaObject::invokeMethod(worker, slot, Qt::BlockingQueuedConnection, args...);
+    bool result = false;
+    return HandOffCallTo(model, worker, slot, Q_RETURN_ARG(bool, result), args...) && result;
+}
+
+template <typename... Args>
+void HandOffVoid(QObject* model, QObject* worker, const char* slot, Args... args)
+{
+    HandOffCallTo(model, worker, slot, QGenericReturnArgument(), args...);
 }
 
 // Where a comparator file named by the caller is loaded from: a URL as given, a resource path
@@ -87,7 +126,6 @@ KRVNTreeModel::KRVNTreeModel(QObject* parent, const QHash<int, QByteArray>& role
                                                                : QQmlEngine::CppOwnership);
     m_roles = roles.isEmpty() ? DefaultRoles() : roles;
     m_partial = std::make_shared<PartialModel>(this, this);
-    m_thread = QThread::currentThread();
     m_worker = std::make_shared<KRVNTreeModelWorker>(this);
 }
 
@@ -428,13 +466,13 @@ void KRVNTreeModel::KeepSortingCheck()
 
 bool KRVNTreeModel::OnModelThread() const
 {
-    return !m_worker || QThread::currentThread() == m_thread;
+    return !m_worker || QThread::currentThread() == thread();
 }
 
 QVariant KRVNTreeModel::WrapItem(KRVNTreeItem* item) const
 {
-    if (item && item->thread() == QThread::currentThread() && m_thread)
-        item->moveToThread(m_thread);
+    if (item && item->thread() == QThread::currentThread())
+        item->moveToThread(thread());
     return QVariant::fromValue(static_cast<void*>(item));
 }
 
@@ -655,7 +693,7 @@ bool KRVNTreeModel::AbsorbDuplicate(KRVNTreeItem* item)
 bool KRVNTreeModel::InsertItem(int row, KRVNTreeItem* item)
 {
     if (!OnModelThread())
-        return HandOff(m_worker.get(), "InsertItem", Q_ARG(int, row), Q_ARG(QVariant, WrapItem(item)));
+        return HandOff(this, m_worker.get(), "InsertItem", Q_ARG(int, row), Q_ARG(QVariant, WrapItem(item)));
     if (!item)
         return false;
     if (row < 0 || row > m_items.size())
@@ -671,7 +709,7 @@ bool KRVNTreeModel::AppendItem(KRVNTreeItem* item)
     if (!item)
         return false;
     if (!OnModelThread())
-        return HandOff(m_worker.get(), "AppendItem", Q_ARG(QVariant, WrapItem(item)));
+        return HandOff(this, m_worker.get(), "AppendItem", Q_ARG(QVariant, WrapItem(item)));
     const bool wasPresent = (m_flags & HandleDuplicatedItems) && Lookup(item->GetID(), false) == item;
     if (AbsorbDuplicate(item)) {
         if (!wasPresent)
@@ -687,7 +725,7 @@ bool KRVNTreeModel::PrependItem(KRVNTreeItem* item)
     if (!item)
         return false;
     if (!OnModelThread())
-        return HandOff(m_worker.get(), "PrependItem", Q_ARG(QVariant, WrapItem(item)));
+        return HandOff(this, m_worker.get(), "PrependItem", Q_ARG(QVariant, WrapItem(item)));
     if (AbsorbDuplicate(item))
         return true;
     PlaceItem(0, item);
@@ -750,7 +788,7 @@ void KRVNTreeModel::AppendNewRows(const QList<KRVNTreeItem*>& fresh)
 bool KRVNTreeModel::AppendItemsList(QList<KRVNTreeItem*> items)
 {
     if (!OnModelThread())
-        return HandOff(m_worker.get(), "AppendItemsList", Q_ARG(QVariantList, WrapItems(items)));
+        return HandOff(this, m_worker.get(), "AppendItemsList", Q_ARG(QVariantList, WrapItems(items)));
     if (items.isEmpty())
         return true;
     const QList<KRVNTreeItem*> fresh = TakeNewItems(
@@ -769,7 +807,7 @@ bool KRVNTreeModel::AppendItemsList(QList<KRVNTreeItem*> items)
 bool KRVNTreeModel::PrependItemsList(QList<KRVNTreeItem*> items)
 {
     if (!OnModelThread())
-        return HandOff(m_worker.get(), "PrependItemsList", Q_ARG(QVariantList, WrapItems(items)));
+        return HandOff(this, m_worker.get(), "PrependItemsList", Q_ARG(QVariantList, WrapItems(items)));
     if (items.isEmpty())
         return true;
     QList<KRVNTreeItem*> reversed;
@@ -802,7 +840,7 @@ bool KRVNTreeModel::PrependItemsList(QList<KRVNTreeItem*> items)
 bool KRVNTreeModel::ReplaceItemsList(QList<KRVNTreeItem*> items)
 {
     if (!OnModelThread())
-        return HandOff(m_worker.get(), "ReplaceItemsList", Q_ARG(QVariantList, WrapItems(items)));
+        return HandOff(this, m_worker.get(), "ReplaceItemsList", Q_ARG(QVariantList, WrapItems(items)));
     // Items that come back in the new list stay alive.
     QSet<KRVNTreeItem*> keep;
     for (KRVNTreeItem* item : qAsConst(items)) {
@@ -816,7 +854,7 @@ bool KRVNTreeModel::ReplaceItemsList(QList<KRVNTreeItem*> items)
 bool KRVNTreeModel::ReplaceItemsListEx(QList<KRVNTreeItem*> items)
 {
     if (!OnModelThread())
-        return HandOff(m_worker.get(), "ReplaceItemsListEx", Q_ARG(QVariantList, WrapItems(items)));
+        return HandOff(this, m_worker.get(), "ReplaceItemsListEx", Q_ARG(QVariantList, WrapItems(items)));
     QList<KRVNTreeItem*> fresh;
     fresh.reserve(items.size());
     QSet<KRVNTreeItem*> keep;
@@ -889,7 +927,7 @@ bool KRVNTreeModel::ReplaceItemsListEx(QList<KRVNTreeItem*> items)
 void KRVNTreeModel::MoveRow(int sourceRowIndex, int destinationRowIndex)
 {
     if (!OnModelThread()) {
-        HandOffVoid(m_worker.get(), "MoveRow", Q_ARG(int, sourceRowIndex), Q_ARG(int, destinationRowIndex));
+        HandOffVoid(this, m_worker.get(), "MoveRow", Q_ARG(int, sourceRowIndex), Q_ARG(int, destinationRowIndex));
         return;
     }
     const int n = m_items.size();
@@ -908,7 +946,7 @@ void KRVNTreeModel::clear()
 void KRVNTreeModel::RemoveAll()
 {
     if (!OnModelThread()) {
-        HandOffVoid(m_worker.get(), "RemoveAll");
+        HandOffVoid(this, m_worker.get(), "RemoveAll");
         return;
     }
     RemoveAllExcept({});
@@ -956,7 +994,7 @@ void KRVNTreeModel::RemoveAllExcept(const QSet<KRVNTreeItem*>& keep)
 bool KRVNTreeModel::RemoveOne(const QString& id)
 {
     if (!OnModelThread())
-        return HandOff(m_worker.get(), "RemoveOne", Q_ARG(QString, id));
+        return HandOff(this, m_worker.get(), "RemoveOne", Q_ARG(QString, id));
     KRVNTreeItem* item = Lookup(id, false);
     if (!item)
         return false;
@@ -981,7 +1019,7 @@ bool KRVNTreeModel::Remove(const QStringList& idList)
 {
     // Removal signals must come from the model thread like every other change.
     if (!OnModelThread())
-        return HandOff(m_worker.get(), "Remove", Q_ARG(QStringList, idList));
+        return HandOff(this, m_worker.get(), "Remove", Q_ARG(QStringList, idList));
     QStringList removedIds;
     QList<KRVNTreeItem*> removed;
     for (const QString& id : idList) {
@@ -1013,7 +1051,7 @@ bool KRVNTreeModel::Remove(const QStringList& idList)
 bool KRVNTreeModel::Remove(int rowH, int rowT)
 {
     if (!OnModelThread())
-        return HandOff(m_worker.get(), "Remove", Q_ARG(int, rowH), Q_ARG(int, rowT));
+        return HandOff(this, m_worker.get(), "Remove", Q_ARG(int, rowH), Q_ARG(int, rowT));
     if (rowH < 0 || rowT >= m_items.size() || rowH > rowT)
         return false;
     // Each removed item leaves the index or its queue of items still to file; for more than a few

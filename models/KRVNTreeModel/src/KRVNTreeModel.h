@@ -16,8 +16,10 @@ class KRVNTreeModelWorker;
 
 // The list model behind IKRVNTreeModel: items in row order, an id index, duplicate merging, item
 // ownership and exact Qt change notifications. Changes called from another thread are carried out
-// on the model thread (the constructing thread) through KRVNTreeModelWorker, the caller blocking
-// until they are done.
+// on the model thread (the thread the model lives in, thread(): it follows moveToThread) through
+// KRVNTreeModelWorker, the caller blocking until they are done. A caller whose thread is asked to
+// stop (QThread::requestInterruption) gives up on a change that has not started yet: false, nothing
+// changed, and the change never runs.
 //
 // Sorting files the items in an ordered multimap (QMultiMap, equal keys in front of those filed
 // before them), so views see one dataChanged over all rows instead of moves. Single-key sorts, by
@@ -86,7 +88,7 @@ public:
 
     int count() const { return rowCount(); }
     int Flags() const { return m_flags; }
-    QThread* ModelThread() const { return m_thread; }
+    QThread* ModelThread() const { return thread(); }
     const KRVNUserFilter& UserFilter() const { return m_userFilter; }
     // Role number of a name in the role table; 0 when the table has no such name.
     int RoleOfName(const QString& roleName) const;
@@ -268,7 +270,6 @@ protected:
     KRVNDuplicatedItemHandler m_duplicateHandler;
     KRVNUserFilter m_userFilter;
     QHash<int, QByteArray> m_roles;
-    QThread* m_thread = nullptr;
     QList<KRVNTreeItem*> m_items;
     // Lookup by id; built on demand (EnsureIndex) from m_unindexed, the items added since, in the
     // order they were added so that a later item with the same id wins. Readers on several threads

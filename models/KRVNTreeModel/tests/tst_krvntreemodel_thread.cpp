@@ -35,6 +35,8 @@ private slots:
     void changesFromThreadRunOnModelThread();
     void itemsMadeInThreadAreDeleted();
     void workerRejectsNonPointers();
+    void modelMadeInJobServesItsThread();
+    void movedModelServesItsNewThread();
 };
 
 void TstKRVNTreeModelThread::appendListReturnsAfterNotice()
@@ -43,10 +45,15 @@ void TstKRVNTreeModelThread::appendListReturnsAfterNotice()
     QThread* modelThread = QThread::currentThread();
     std::atomic<int> inserted{0};
     std::atomic<bool> onModelThread{true};
-    connect(model, &QAbstractItemModel::rowsInserted, this, [&](const QModelIndex&, int first, int last) {
-        onModelThread = onModelThread && QThread::currentThread() == modelThread;
-        inserted += last - first + 1;
-    });
+    // Direct: the receiver runs on the emitting thread, which is what is checked (with a context
+    // object on this thread the call would be queued here first and always look right).
+    connect(
+        model, &QAbstractItemModel::rowsInserted, this,
+        [&](const QModelIndex&, int first, int last) {
+            onModelThread = onModelThread && QThread::currentThread() == modelThread;
+            inserted += last - first + 1;
+        },
+        Qt::DirectConnection);
     QSignalSpy spy(model, &QAbstractItemModel::rowsInserted);
     bool result = false;
     int insertedWhenReturned = -1;
@@ -123,13 +130,14 @@ void TstKRVNTreeModelThread::changesFromThreadRunOnModelThread()
         if (QThread::currentThread() != modelThread)
             ++offThread;
     };
-    connect(model, &QAbstractItemModel::rowsAboutToBeRemoved, this, check);
-    connect(model, &QAbstractItemModel::rowsRemoved, this, check);
-    connect(model, &QAbstractItemModel::rowsInserted, this, check);
-    connect(model, &QAbstractItemModel::dataChanged, this, check);
-    connect(model, &QAbstractItemModel::modelReset, this, check);
-    connect(model, &KRVNTreeModel::itemsRemoved, this, check);
-    connect(model, &KRVNTreeModel::rowCountChanged, this, check);
+    // Direct, as above: the notices are counted on the thread that sends them.
+    connect(model, &QAbstractItemModel::rowsAboutToBeRemoved, this, check, Qt::DirectConnection);
+    connect(model, &QAbstractItemModel::rowsRemoved, this, check, Qt::DirectConnection);
+    connect(model, &QAbstractItemModel::rowsInserted, this, check, Qt::DirectConnection);
+    connect(model, &QAbstractItemModel::dataChanged, this, check, Qt::DirectConnection);
+    connect(model, &QAbstractItemModel::modelReset, this, check, Qt::DirectConnection);
+    connect(model, &KRVNTreeModel::itemsRemoved, this, check, Qt::DirectConnection);
+    connect(model, &KRVNTreeModel::rowCountChanged, this, check, Qt::DirectConnection);
     bool result = true;
     RunInThread([&]() {
         switch (how) {
@@ -187,6 +195,56 @@ void TstKRVNTreeModelThread::workerRejectsNonPointers()
     QVERIFY(!orphan.RemoveOne("a"));
     delete model;
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+// A model made inside a job on another thread and handed to this (the GUI) thread, as plug-ins do with
+// the models they give QML: every later change, from the job's thread or this one, runs here.
+void TstKRVNTreeModelThread::modelMadeInJobServesItsThread()
+{
+    QThread* guiThread = QThread::currentThread();
+    KRVNTreeModel* model = nullptr;
+    std::atomic<int> offThread{0};
+    std::atomic<int> notices{0};
+    bool appended = false;
+    RunInThread([&]() {
+        model = MakeModel();
+        model->moveToThread(guiThread);
+        connect(
+            model, &QAbstractItemModel::rowsInserted, model,
+            [&](const QModelIndex&, int, int) {
+                ++notices;
+                if (QThread::currentThread() != guiThread)
+                    ++offThread;
+            },
+            Qt::DirectConnection);
+        appended = model->AppendItemsList(MakeItems("ab"));
+    });
+    QVERIFY(appended);
+    QVERIFY(model->AppendItem(new KRVNTreeItem("c")));
+    QCOMPARE(Ids(model), QString("abc"));
+    QCOMPARE(notices.load(), 2);
+    QCOMPARE(offThread.load(), 0);
+    delete model;
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+// A model made here and moved to another thread: a change made here is handed to that thread.
+void TstKRVNTreeModelThread::movedModelServesItsNewThread()
+{
+    QThread other;
+    other.start();
+    KRVNTreeModel* model = MakeModel();
+    model->moveToThread(&other);
+    std::atomic<QThread*> insertedOn{nullptr};
+    connect(
+        model, &QAbstractItemModel::rowsInserted, model,
+        [&](const QModelIndex&, int, int) { insertedOn = QThread::currentThread(); }, Qt::DirectConnection);
+    QVERIFY(model->AppendItemsList(MakeItems("ab")));
+    QCOMPARE(insertedOn.load(), &other);
+    QCOMPARE(Ids(model), QString("ab"));
+    model->deleteLater(); // on its own thread
+    other.quit();
+    QVERIFY(other.wait(10000));
 }
 
 QTEST_GUILESS_MAIN(TstKRVNTreeModelThread)

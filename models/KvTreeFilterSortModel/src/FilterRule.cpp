@@ -113,27 +113,50 @@ bool ComparingUnit::Matched(const QVariant& value) const
 
 // ---- parsing --------------------------------------------------------------------------------
 
-FilterRuleUnitPtr ParseFilterRule(const QVariantMap& map)
+namespace {
+
+// depthLeft: how many more levels may follow this node, this one included.
+FilterRuleUnitPtr ParseNode(const QVariantMap& map, int depthLeft, bool& tooDeep)
 {
+    if (depthLeft <= 0) {
+        tooDeep = true;
+        return nullptr;
+    }
+    if (CombiningUnit::IsCombining(map)) {
+        QVector<FilterRuleUnitPtr> units;
+        const QVariantList rules = map.value(COMBINE_KEY_RULES).toList();
+        units.reserve(rules.size());
+        for (const QVariant& rule : rules) {
+            FilterRuleUnitPtr unit = ParseNode(rule.toMap(), depthLeft - 1, tooDeep);
+            if (tooDeep)
+                return nullptr;
+            if (unit)
+                units.append(std::move(unit));
+        }
+        return std::make_shared<CombiningUnit>(map.value(COMBINE_KEY_COMBINING).toInt(), std::move(units));
+    }
+    if (ComparingUnit::IsComparing(map)) {
+        return std::make_shared<ComparingUnit>(map.value(COMPARE_KEY_ROLENAME).toString(),
+                                               map.value(COMPARE_KEY_COMPARERULE).toInt(),
+                                               map.value(COMPARE_KEY_VALUE));
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+FilterRuleUnitPtr ParseFilterRule(const QVariantMap& map, int maxDepth, bool* tooDeep)
+{
+    bool deep = false;
+    FilterRuleUnitPtr unit;
     // A document that cannot be built (out of memory) is no filter rather than an error that
     // escapes into QML.
     try {
-        if (CombiningUnit::IsCombining(map)) {
-            QVector<FilterRuleUnitPtr> units;
-            const QVariantList rules = map.value(COMBINE_KEY_RULES).toList();
-            units.reserve(rules.size());
-            for (const QVariant& rule : rules) {
-                if (FilterRuleUnitPtr unit = ParseFilterRule(rule.toMap()))
-                    units.append(std::move(unit));
-            }
-            return std::make_shared<CombiningUnit>(map.value(COMBINE_KEY_COMBINING).toInt(), std::move(units));
-        }
-        if (ComparingUnit::IsComparing(map)) {
-            return std::make_shared<ComparingUnit>(map.value(COMPARE_KEY_ROLENAME).toString(),
-                                                   map.value(COMPARE_KEY_COMPARERULE).toInt(),
-                                                   map.value(COMPARE_KEY_VALUE));
-        }
+        unit = ParseNode(map, maxDepth, deep);
     } catch (...) {
+        unit = nullptr;
     }
-    return nullptr;
+    if (tooDeep)
+        *tooDeep = deep;
+    return deep ? nullptr : unit;
 }

@@ -30,8 +30,11 @@ public:
 
 using FilterRuleUnitPtr = std::shared_ptr<const IFilterRuleUnit>;
 
-// The tree of a rule document; null when the document is no node (or could not be built).
-KVTREEFILTERSORTMODEL_EXPORT FilterRuleUnitPtr ParseFilterRule(const QVariantMap& map);
+// The tree of a rule document; null when the document is no node (or could not be built). A document
+// with a node deeper than maxDepth (the top node is at depth 1) gives null with *tooDeep set: parsing
+// stops there rather than recurse to the bottom of whatever it was handed.
+KVTREEFILTERSORTMODEL_EXPORT FilterRuleUnitPtr ParseFilterRule(const QVariantMap& map, int maxDepth = 256,
+                                                               bool* tooDeep = nullptr);
 
 // The two kinds of unit, made by ParseFilterRule (and the proxy's string filter); the library does
 // not export them.

@@ -37,10 +37,19 @@ KvTreeFilterSortModel::KvTreeFilterSortModel(QObject* parent) : QSortFilterProxy
 
 KvTreeFilterSortModel::~KvTreeFilterSortModel() = default;
 
-void KvTreeFilterSortModel::setFilter(const QVariantMap& rule)
+bool KvTreeFilterSortModel::setFilter(const QVariantMap& rule)
 {
-    m_filter = ParseFilterRule(rule);
+    bool tooDeep = false;
+    FilterRuleUnitPtr filter = ParseFilterRule(rule, MaxRuleDepth, &tooDeep);
+    if (tooDeep) {
+        qWarning("KvTreeFilterSortModel::setFilter, rule document nested deeper than %d levels: refused, the filter "
+                 "stays as it was",
+                 MaxRuleDepth);
+        return false;
+    }
+    m_filter = std::move(filter);
     invalidateFilter();
+    return true;
 }
 
 void KvTreeFilterSortModel::setStringFilter(const QString& roleName, const QString& text, int sensitivity)
@@ -65,7 +74,8 @@ void KvTreeFilterSortModel::setSort(const QVariantList& rules)
             continue;
         m_sortKeys.append({map.value(SORT_KEY_ROLENAME).toString(), map.value(SORT_KEY_ORDER).toInt() == int(SortOrder::Ascending)});
     }
-    sort(0, Qt::AscendingOrder);
+    // Without a key every pair ties: sorting would keep whatever order the last sort left.
+    sort(m_sortKeys.isEmpty() ? -1 : 0, Qt::AscendingOrder);
     invalidate();
 }
 

@@ -77,18 +77,23 @@ public:
         CaseSensitive = 1
     };
 
+    // How deep a filter rule document may nest (nodes from the top to a leaf): far beyond any a view
+    // builds, and shallow enough that parsing and matching recurse safely.
+    static constexpr int MaxRuleDepth = 256;
+
     explicit KvTreeFilterSortModel(QObject* parent = nullptr);
     ~KvTreeFilterSortModel() override;
 
     // Registers "KvTreeFilterSortModel" 1.0 in "com.korvane.kvtreefiltersortmodel" once per process.
     static void RegisterQmlType();
 
-    // The rule tree; a map that is no rule removes the filter. Re-filters every row.
-    Q_INVOKABLE void setFilter(const QVariantMap& rule);
+    // The rule tree; a map that is no rule removes the filter. Re-filters every row. A document nested
+    // deeper than MaxRuleDepth nodes is refused (false, a warning) and the filter in force stays.
+    Q_INVOKABLE bool setFilter(const QVariantMap& rule);
     // One substring leaf on roleName; an empty text accepts every row. Re-filters every row.
     Q_INVOKABLE void setStringFilter(const QString& roleName, const QString& text, int sensitivity = CaseInsensitive);
     // Sort keys in priority order, each {"RoleName": string, "Order": 0 ascending, other descending}.
-    // Switches sorting on and redoes filtering and sorting.
+    // Switches sorting on and redoes filtering and sorting; no key switches sorting off (source order).
     Q_INVOKABLE void setSort(const QVariantList& rules);
     Q_INVOKABLE void setSort(const QString& roleName, SortOrder order = SortOrder::Ascending);
 

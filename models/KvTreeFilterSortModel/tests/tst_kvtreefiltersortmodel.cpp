@@ -158,6 +158,9 @@ private slots:
     void ruleFilter_data();
     void ruleFilter();
     void noRuleRemovesFilter();
+    void deepRuleRefused_data();
+    void deepRuleRefused();
+    void emptySortRestoresSourceOrder();
     void sortByRole_data();
     void sortByRole();
     void sortKeys_data();
@@ -248,6 +251,55 @@ void TestKvTreeFilterSortModel::noRuleRemovesFilter()
     QCOMPARE(Shown(proxy.get()), QStringLiteral("Site A(Door)"));
     proxy->setFilter(QVariantMap{{"Value", 1}});
     QCOMPARE(Shown(proxy.get()), QStringLiteral("Site A(Camera 1 Door) Site B(Light) Camera hall(Camera 2)"));
+}
+
+// A rule document nested deeper than the parser goes is refused as a whole: false, a warning, and the
+// filter in force stays. Parsing stops at the limit instead of recursing to the bottom.
+void TestKvTreeFilterSortModel::deepRuleRefused_data()
+{
+    QTest::addColumn<int>("levels"); // And nodes around one leaf
+    QTest::addColumn<bool>("taken");
+    QTest::newRow("at the limit") << KvTreeFilterSortModel::MaxRuleDepth - 1 << true;
+    QTest::newRow("one level more") << KvTreeFilterSortModel::MaxRuleDepth << false;
+    QTest::newRow("100,000 levels") << 100000 << false;
+}
+
+void TestKvTreeFilterSortModel::deepRuleRefused()
+{
+    QFETCH(int, levels);
+    QFETCH(bool, taken);
+    // Each level holds the one below it; the outermost is let go first, so that no destructor walks
+    // the whole depth either.
+    std::vector<QVariantMap> nest;
+    nest.reserve(size_t(levels) + 1);
+    nest.push_back({{"CompareRule", 0}, {"Value", "Door"}});
+    for (int i = 0; i < levels; ++i)
+        nest.push_back({{"Combining", 0}, {"Rules", QVariantList{nest.back()}}});
+
+    auto proxy = MakeProxy(&m_tree);
+    proxy->setStringFilter("nameRole", "light");
+    if (!taken)
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("setFilter, rule document nested deeper than \\d+ "
+                                                              "levels: refused, the filter stays as it was"));
+    QCOMPARE(proxy->setFilter(nest.back()), taken);
+    QCOMPARE(Shown(proxy.get()), taken ? QStringLiteral("Site A(Door)") : QStringLiteral("Site B(Light)"));
+    while (!nest.empty())
+        nest.pop_back();
+}
+
+// An empty sort list switches sorting off: the rows go back to the source's order and stay in it.
+void TestKvTreeFilterSortModel::emptySortRestoresSourceOrder()
+{
+    auto proxy = MakeProxy(&m_tree);
+    proxy->setSort("nameRole", KvTreeFilterSortModel::SortOrder::Descending);
+    QCOMPARE(Shown(proxy.get()), QStringLiteral("Site B(Light) Site A(Door Camera 1) Camera hall(Camera 2)"));
+    proxy->setSort(QVariantList{});
+    QCOMPARE(proxy->sortColumn(), -1);
+    QCOMPARE(Shown(proxy.get()), QStringLiteral("Site A(Camera 1 Door) Site B(Light) Camera hall(Camera 2)"));
+    auto* zulu = new QStandardItem;
+    zulu->setData(QStringLiteral("Zulu"), NameRole);
+    m_tree.insertRow(0, zulu);
+    QCOMPARE(Shown(proxy.get()), QStringLiteral("Zulu Site A(Camera 1 Door) Site B(Light) Camera hall(Camera 2)"));
 }
 
 void TestKvTreeFilterSortModel::sortByRole_data()

@@ -3,33 +3,26 @@
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <QProcess>
-#include <QVariantMap>
+#include <QVariant>
 
 namespace {
 
-constexpr char kModeProperty[] = "keslProcessRunnerMode";
-constexpr char kCallsProperty[] = "keslProcessRunnerCalls";
+constexpr char kLauncherProperty[] = "keslProcessLauncher";
 
-enum class TestMode { Off, Record, Refuse };
+enum class Launch { NoLauncher, Started, Failed };
 
-// Records the start in test mode; Off when programs really start.
-TestMode recordTestStart(const char *method, const QString &program, const QStringList &arguments)
+// Hands the start to the application's launcher, when it names one.
+Launch launchThrough(const char *method, const QString &program, const QStringList &arguments, QObject *runner)
 {
     QCoreApplication *app = QCoreApplication::instance();
-    if (!app)
-        return TestMode::Off;
-    const QString mode = app->property(kModeProperty).toString();
-    const TestMode m = mode == QLatin1String("record")   ? TestMode::Record
-                       : mode == QLatin1String("refuse") ? TestMode::Refuse
-                                                         : TestMode::Off;
-    if (m == TestMode::Off)
-        return m;
-    QVariantList calls = app->property(kCallsProperty).toList();
-    calls.append(QVariantMap{{QStringLiteral("method"), QString::fromLatin1(method)},
-                             {QStringLiteral("program"), program},
-                             {QStringLiteral("arguments"), arguments}});
-    app->setProperty(kCallsProperty, calls);
-    return m;
+    QObject *launcher = app ? app->property(kLauncherProperty).value<QObject *>() : nullptr;
+    if (!launcher)
+        return Launch::NoLauncher;
+    bool started = false;
+    const bool called = QMetaObject::invokeMethod(launcher, "launch", Qt::DirectConnection, Q_RETURN_ARG(bool, started),
+                                                  Q_ARG(QString, QString::fromLatin1(method)), Q_ARG(QString, program),
+                                                  Q_ARG(QStringList, arguments), Q_ARG(QObject *, runner));
+    return called && started ? Launch::Started : Launch::Failed;
 }
 
 } // namespace
@@ -38,15 +31,9 @@ bool ProcessRunner::start(const QString &program, const QStringList &arguments)
 {
     if (program.isEmpty())
         return false;
-    switch (recordTestStart("start", program, arguments)) {
-    case TestMode::Record:
-        QMetaObject::invokeMethod(this, [this] { emit finished(0); }, Qt::QueuedConnection);
-        return true;
-    case TestMode::Refuse:
-        return false;
-    case TestMode::Off:
-        break;
-    }
+    const Launch launched = launchThrough("start", program, arguments, this);
+    if (launched != Launch::NoLauncher)
+        return launched == Launch::Started;
     auto *proc = new QProcess(this);
     connect(proc, QOverload<int, QProcess::ExitStatus>::of(&QProcess::finished), this,
             [this, proc](int code, QProcess::ExitStatus) {
@@ -65,9 +52,9 @@ bool ProcessRunner::startDetached(const QString &program, const QStringList &arg
 {
     if (program.isEmpty())
         return false;
-    const TestMode m = recordTestStart("startDetached", program, arguments);
-    if (m != TestMode::Off)
-        return m == TestMode::Record;
+    const Launch launched = launchThrough("startDetached", program, arguments, this);
+    if (launched != Launch::NoLauncher)
+        return launched == Launch::Started;
     return QProcess::startDetached(program, arguments);
 }
 
@@ -78,9 +65,9 @@ bool ProcessRunner::startDetachedFromAppDir(const QString &program, const QStrin
         return false;
     const QString full = QCoreApplication::applicationDirPath() + QLatin1Char('/') + program;
     const QFileInfo fi(full);
-    const TestMode m = recordTestStart("startDetachedFromAppDir", program, arguments);
-    if (m != TestMode::Off)
-        return m == TestMode::Record;
+    const Launch launched = launchThrough("startDetachedFromAppDir", program, arguments, this);
+    if (launched != Launch::NoLauncher)
+        return launched == Launch::Started;
     if (!fi.isFile() || !fi.isExecutable())
         return false;
     return QProcess::startDetached(full, arguments);

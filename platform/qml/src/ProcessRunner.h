@@ -1,12 +1,13 @@
 #pragma once
 // Starts outside programs with an argument list, never through a shell.
 //
-// Test mode, for programs that must start nothing: with the application object's dynamic property
-// "keslProcessRunnerMode" set to "record", every start that passes the checks below is appended to
-// its property "keslProcessRunnerCalls" ({method, program, arguments}) and reported as started
-// (start() then reports exit code 0 on a later turn of the event loop); with "refuse" it is
-// recorded and reported as failed. The application object is the one thing this module's library
-// and a test program share.
+// A start that passes the checks below goes to QProcess, or to the launcher the application object
+// names in its dynamic property "keslProcessLauncher": a QObject with an invokable
+// bool launch(QString method, QString program, QStringList arguments, QObject* runner), for a host
+// that starts programs its own way (the QML test bench puts one there that starts none). The answer
+// is the launcher's; a launcher that takes a child (method "start") reports its end through the
+// runner's finished(int). The application object is the one thing this module's library and its
+// host share.
 #include <QQuickItem>
 #include <QStringList>
 

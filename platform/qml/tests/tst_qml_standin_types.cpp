@@ -21,10 +21,12 @@ private slots:
     void tempPathIsPrivate();
     void removeRecursivelyRefusesUnsafePaths_data();
     void removeRecursivelyRefusesUnsafePaths();
+    void removeRecursivelyRemovesAllowedPaths_data();
+    void removeRecursivelyRemovesAllowedPaths();
     void preferencesDocuments_data();
     void preferencesDocuments();
-    void processRunnerTestMode_data();
-    void processRunnerTestMode();
+    void processRunnerLauncher_data();
+    void processRunnerLauncher();
     void calendarColumnsCountFromSunday_data();
     void calendarColumnsCountFromSunday();
     void calendarTakesDates_data();
@@ -101,6 +103,40 @@ void TstQmlStandinTypes::removeRecursivelyRefusesUnsafePaths()
     QVERIFY(!d.removeRecursively(path));
 }
 
+// What the refusals leave allowed is really removed: a folder with everything below it, named by path
+// or file URL; a link only as a link (never what it points to); a plain file.
+void TstQmlStandinTypes::removeRecursivelyRemovesAllowedPaths_data()
+{
+    QTest::addColumn<QString>("target"); // below the temporary folder
+    QTest::addColumn<bool>("asUrl");
+    QTest::newRow("folder with content") << "tree" << false;
+    QTest::newRow("folder as file URL") << "tree" << true;
+    QTest::newRow("link to a folder") << "link" << false;
+    QTest::newRow("plain file") << "tree/sub/file.txt" << false;
+}
+
+void TstQmlStandinTypes::removeRecursivelyRemovesAllowedPaths()
+{
+    QFETCH(QString, target);
+    QFETCH(bool, asUrl);
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    QVERIFY(QDir().mkpath(dir.filePath(QStringLiteral("tree/sub"))));
+    QFile file(dir.filePath(QStringLiteral("tree/sub/file.txt")));
+    QVERIFY(file.open(QIODevice::WriteOnly) && file.write("x") == 1);
+    file.close();
+    QVERIFY(QFile::link(dir.filePath(QStringLiteral("tree")), dir.filePath(QStringLiteral("link"))));
+
+    const QString path = dir.filePath(target);
+    KDirectory d;
+    QVERIFY(d.removeRecursively(asUrl ? QUrl::fromLocalFile(path).toString() : path));
+    QVERIFY(!QFileInfo(path).exists() && !QFileInfo(path).isSymLink());
+    // Removing the link leaves the folder it named; removing the file leaves its folder.
+    const bool treeStays = target != QLatin1String("tree");
+    QCOMPARE(QFileInfo::exists(dir.filePath(QStringLiteral("tree/sub/file.txt"))), target == QLatin1String("link"));
+    QCOMPARE(QFileInfo(dir.filePath(QStringLiteral("tree/sub"))).isDir(), treeStays);
+}
+
 void TstQmlStandinTypes::preferencesDocuments_data()
 {
     QTest::addColumn<QByteArray>("content");
@@ -145,7 +181,26 @@ void TstQmlStandinTypes::preferencesDocuments()
     QCOMPARE(p.sourceFile(), QStringLiteral("/nonexistent/default.json"));
 }
 
-void TstQmlStandinTypes::processRunnerTestMode_data()
+namespace {
+// A launcher as a host names one to the runner: records each start and answers `answer`.
+class RecordingLauncher : public QObject
+{
+    Q_OBJECT
+public:
+    bool answer = true;
+    QVariantList calls;
+    Q_INVOKABLE bool launch(const QString &method, const QString &program, const QStringList &arguments,
+                            QObject *runner)
+    {
+        calls.append(QVariantMap{{"method", method}, {"program", program}, {"arguments", arguments}});
+        if (answer && method == QLatin1String("start"))
+            QMetaObject::invokeMethod(runner, "finished", Qt::QueuedConnection, Q_ARG(int, 0));
+        return answer;
+    }
+};
+} // namespace
+
+void TstQmlStandinTypes::processRunnerLauncher_data()
 {
     QTest::addColumn<QString>("mode");
     QTest::addColumn<QString>("method");
@@ -163,15 +218,17 @@ void TstQmlStandinTypes::processRunnerTestMode_data()
     QTest::newRow("record, no program") << "record" << "startDetached" << "" << false << false;
 }
 
-void TstQmlStandinTypes::processRunnerTestMode()
+// Starts go to the launcher the application names, after the runner's own checks.
+void TstQmlStandinTypes::processRunnerLauncher()
 {
     QFETCH(QString, mode);
     QFETCH(QString, method);
     QFETCH(QString, program);
     QFETCH(bool, started);
     QFETCH(bool, recorded);
-    qApp->setProperty("keslProcessRunnerMode", mode);
-    qApp->setProperty("keslProcessRunnerCalls", QVariantList());
+    RecordingLauncher launcher;
+    launcher.answer = mode == QLatin1String("record");
+    qApp->setProperty("keslProcessLauncher", QVariant::fromValue<QObject *>(&launcher));
     ProcessRunner runner;
     QSignalSpy finished(&runner, &ProcessRunner::finished);
     const QStringList args{QStringLiteral("/tmp/a file.txt"), QStringLiteral("$(touch /nonexistent-kesl)")};
@@ -179,7 +236,7 @@ void TstQmlStandinTypes::processRunnerTestMode()
     QVERIFY(QMetaObject::invokeMethod(&runner, method.toLatin1().constData(), Q_RETURN_ARG(bool, ok),
                                       Q_ARG(QString, program), Q_ARG(QStringList, args)));
     QCOMPARE(ok, started);
-    const QVariantList calls = qApp->property("keslProcessRunnerCalls").toList();
+    const QVariantList calls = launcher.calls;
     QCOMPARE(calls.size(), recorded ? 1 : 0);
     if (recorded) {
         const QVariantMap c = calls.first().toMap();
@@ -187,10 +244,10 @@ void TstQmlStandinTypes::processRunnerTestMode()
         QCOMPARE(c.value("program").toString(), program);
         QCOMPARE(c.value("arguments").toStringList(), args);
     }
-    // a recorded child "ends" on a later turn, so that a caller waiting for it goes on
+    // the launcher reports a child's end through the runner
     if (method == QLatin1String("start") && started)
         QVERIFY(finished.wait(2000));
-    qApp->setProperty("keslProcessRunnerMode", QVariant());
+    qApp->setProperty("keslProcessLauncher", QVariant());
 }
 
 void TstQmlStandinTypes::calendarColumnsCountFromSunday_data()

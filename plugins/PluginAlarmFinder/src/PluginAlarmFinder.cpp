@@ -78,8 +78,12 @@ PluginAlarmFinder::PluginAlarmFinder() = default;
 PluginAlarmFinder::~PluginAlarmFinder()
 {
     DropSearches();
-    if (m_resultModel)
+    if (m_resultModel) {
+        // The model lets its items go through the event loop, which has ended when the host unloads
+        // its plug-ins: free them here (no view is left to tell), then the model.
+        m_resultModel->ClearAllSourceContainer();
         DeleteKRVNTreeModel(&m_resultModel);
+    }
 }
 
 bool PluginAlarmFinder::InitialPluginBase(QQmlContext* context, void* hostHandle, FrameworkWrapperBase* wrapper)

@@ -3,6 +3,8 @@
 // replies, the topology look-up, translations, and randomly interleaved runs. Records are read
 // from the capture logger, which the plug-in binds in place of the logging library.
 #include "AlarmFinderTestUtil.h"
+#include "IKRVNTreeModel.h"
+#include "KRVNTreeItem.h"
 
 #include <QAbstractItemModelTester>
 #include <QPluginLoader>
@@ -63,6 +65,7 @@ private slots:
     void unknownContextIgnored();
     void nextSearchFromTheSignal();
     void destroyedMidSearch();
+    void itemsFreedWithThePlugin();
     void randomInterleavings_data();
     void randomInterleavings();
     void stationDetails_data();
@@ -535,6 +538,28 @@ void TestPluginAlarmFinder::destroyedMidSearch()
     destroyPlugin();
     QCOMPARE(contextGone.count(), 1);
     QVERIFY(model.isNull());
+}
+
+// The plug-in is deleted after the event loop has ended (the host unloads plug-ins on its way out):
+// its result items are freed then and there, not handed to a loop that will never run again.
+void TestPluginAlarmFinder::itemsFreedWithThePlugin()
+{
+    QVERIFY(search({"st1"}));
+    reply(m_wrapper->sent.at(0).context, entries("st1", 3), true);
+    QCOMPARE(rows(), 3);
+    auto* tree = dynamic_cast<IKRVNTreeModel*>(m_model);
+    QVERIFY(tree);
+    QList<QPointer<KRVNTreeItem>> items;
+    for (int r = 0; r < 3; ++r)
+        items << QPointer<KRVNTreeItem>(tree->FindItem(r));
+    QVERIFY(!items.contains(nullptr));
+    m_tester.reset();
+    m_spy.reset();
+    delete m_plugin;
+    m_plugin = nullptr;
+    m_model = nullptr;
+    for (const QPointer<KRVNTreeItem>& item : qAsConst(items))
+        QVERIFY(item.isNull());
 }
 
 void TestPluginAlarmFinder::randomInterleavings_data()

@@ -23,14 +23,6 @@ Item {
     property var liveModel: null
     property int slideDuration: 500
     property int fadeDuration: 250
-    readonly property alias tst_snapshot: snapshot
-    readonly property alias tst_placeholder: placeholder
-    readonly property alias tst_playButton: playBtn
-    readonly property alias tst_bell: bell
-    readonly property alias tst_closeButton: closeBtn
-    readonly property alias tst_description: descriptionText
-    readonly property alias tst_slide: slide
-    readonly property alias tst_fade: fade
 
     signal close()
     signal alarmNotifyPlayback()
@@ -121,6 +113,7 @@ Item {
 
     NumberAnimation {
         id: slide
+        objectName: "alarmNotifySlide"
         target: core
         property: "slideIn"
         from: 0
@@ -130,6 +123,7 @@ Item {
     }
     SequentialAnimation {
         id: fade
+        objectName: "alarmNotifyFade"
         NumberAnimation {
             target: root
             property: "opacity"

@@ -17,8 +17,6 @@ Item {
     property var viewer: null
     property int autoDisappearInterval: 5000
 
-    readonly property var tst_tip: core.tip
-
     implicitWidth: icon.implicitWidth
     implicitHeight: icon.implicitHeight
 

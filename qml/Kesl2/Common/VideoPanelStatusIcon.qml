@@ -10,8 +10,6 @@ Rectangle {
 
     property var scheme: ({})
 
-    readonly property Image tst_icon: icon
-    readonly property SequentialAnimation tst_animation: flash
 
     width: 200
     height: 200
@@ -89,6 +87,7 @@ Rectangle {
 
     SequentialAnimation {
         id: flash
+        objectName: "statusIconFlash"
         PropertyAction { target: root; property: "visible"; value: true }
         NumberAnimation { target: root; property: "opacity"; from: 0; to: 1; duration: 200 }
         PauseAnimation { duration: core.holdMs }

@@ -39,7 +39,6 @@ Item {
     readonly property alias dragProxy: proxy
     readonly property var tabMenu: tabMenuLoader.item
     readonly property var barMenu: barMenuLoader.item
-    readonly property alias tst_tip: tip
 
     signal closeButtonClicked(string uid)
     signal tabAppended(string uid, int type)

@@ -20,13 +20,6 @@ KvPopupWindow {
     readonly property bool chooserOpen: chooserLoader.active
     readonly property color boxColor: (Preferences.settings.style && Preferences.settings.style.common
                                        && Preferences.settings.style.common.dialogBoxColor) || "#33393d"
-    property alias tst_pathInput: pathInput
-    property alias tst_btnFolder: folderBtn
-    property alias tst_btnApply: applyBtn
-    property alias tst_btnCloseApplication: closeAppBtn
-    property alias tst_warningText: warningText
-    property alias tst_busy: busy
-    readonly property var tst_chooser: chooserLoader.item
 
     signal closeApplication()
 

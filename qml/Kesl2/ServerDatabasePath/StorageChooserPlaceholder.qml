@@ -50,7 +50,4 @@ Rectangle {
             }
         }
     }
-
-    // what a test chooses without typing
-    function tst_choose(path) { pathChosen(path) }
 }

@@ -64,7 +64,24 @@ void consoleSpy(QtMsgType type, const QMessageLogContext &ctx, const QString &ms
 
 } // namespace
 
-BenchControl::BenchControl(QQmlEngine *engine) : QObject(engine), m_engine(engine) {}
+BenchControl::BenchControl(QQmlEngine *engine)
+    : QObject(engine), m_engine(engine), m_launcher(new BenchProcessLauncher(this))
+{
+}
+
+bool BenchProcessLauncher::launch(const QString &method, const QString &program, const QStringList &arguments,
+                                  QObject *runner)
+{
+    calls.append(QVariantMap{{QStringLiteral("method"), method},
+                             {QStringLiteral("program"), program},
+                             {QStringLiteral("arguments"), arguments}});
+    if (mode != QLatin1String("record"))
+        return false;
+    // A child "ends" on a later turn, so that a caller waiting for it goes on.
+    if (method == QLatin1String("start"))
+        QMetaObject::invokeMethod(runner, "finished", Qt::QueuedConnection, Q_ARG(int, 0));
+    return true;
+}
 
 void BenchControl::setContextProperty(const QString &name, const QVariant &value)
 {
@@ -157,20 +174,22 @@ void BenchControl::setSnapshotSize(const QString &key, int width, int height)
     m_snapshots->setSize(key, QSize(width, height));
 }
 
-// The runner's library reads its mode from the application object (see ProcessRunner.h).
+// The runner's library finds its launcher on the application object (see ProcessRunner.h).
 void BenchControl::setProcessRunnerMode(const QString &mode)
 {
-    qApp->setProperty("keslProcessRunnerMode", mode);
+    m_launcher->mode = mode;
+    qApp->setProperty("keslProcessLauncher",
+                      mode.isEmpty() ? QVariant() : QVariant::fromValue<QObject *>(m_launcher));
 }
 
 QVariantList BenchControl::processRunnerCalls() const
 {
-    return qApp->property("keslProcessRunnerCalls").toList();
+    return m_launcher->calls;
 }
 
 void BenchControl::clearProcessRunnerCalls()
 {
-    qApp->setProperty("keslProcessRunnerCalls", QVariantList());
+    m_launcher->calls.clear();
 }
 
 bool BenchControl::setFakeReturn(const QString &fakeName, const QString &method, QObject *value)

@@ -17,6 +17,8 @@ class QQmlEngine;
 class ModelFixture;
 class CameraSnapshotProvider;
 
+class BenchProcessLauncher;
+
 class BenchControl : public QObject
 {
     Q_OBJECT
@@ -46,8 +48,9 @@ public:
     // The picture source "image://camera_snapshot/<key>": later pictures of `key` get this size.
     Q_INVOKABLE void setSnapshotSize(const QString &key, int width, int height);
 
-    // The process runner of KExtension.ProcessRunner: "record" (starts are recorded and reported
-    // started), "refuse" (recorded and reported failed) or "" (programs really start).
+    // The process runner of KExtension.ProcessRunner, through the launcher the bench names to it:
+    // "record" (starts are recorded and reported started; a child ends with 0 on a later turn),
+    // "refuse" (recorded and reported failed) or "" (no launcher: programs really start).
     Q_INVOKABLE void setProcessRunnerMode(const QString &mode);
     // The recorded starts: {method, program, arguments}, oldest first.
     Q_INVOKABLE QVariantList processRunnerCalls() const;
@@ -109,6 +112,21 @@ private:
     ModelFixture *m_fixture = nullptr;
     CameraSnapshotProvider *m_snapshots = nullptr; // owned by the engine
     QStringList m_openedUrls;
+    BenchProcessLauncher *m_launcher;
+};
+
+// The launcher the bench hands to KExtension.ProcessRunner (see ProcessRunner.h): records every
+// start and answers as its mode says, starting nothing.
+class BenchProcessLauncher : public QObject
+{
+    Q_OBJECT
+public:
+    using QObject::QObject;
+    QString mode;
+    QVariantList calls; // {method, program, arguments}, oldest first
+
+    Q_INVOKABLE bool launch(const QString &method, const QString &program, const QStringList &arguments,
+                            QObject *runner);
 };
 
 class QmlTestSetup : public QObject

@@ -77,13 +77,13 @@ TestCase {
         id: buttonComponent
         KvButton { width: 80; height: 30 }
     }
-    SignalSpy { id: tipSpy; signalName: "tst_tooltipAppeared" }
+    SignalSpy { id: tipSpy; signalName: "tooltipShown" }
     SignalSpy { id: clickSpy; signalName: "clicked" }
 
     function makeButton(host, props) {
         var b = createTemporaryObject(buttonComponent, host, props)
         b.tooltip.host = host
-        b.tst_createAndShowTipTimer.interval = 20
+        findChild(b, "kvButtonTipTimer").interval = 20
         tipSpy.clear()
         tipSpy.target = b
         clickSpy.clear()
@@ -167,7 +167,7 @@ TestCase {
         var b = makeButton(host, { x: 50, y: 50, objectName: "silent" })
         mouseMove(b, 10, 10)
         tryVerify(function () { return b.hovered })
-        verify(!b.tst_createAndShowTipTimer.running)
+        verify(!findChild(b, "kvButtonTipTimer").running)
         wait(60)
         compare(tipSpy.count, 0)
     }

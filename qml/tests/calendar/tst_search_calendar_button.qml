@@ -84,7 +84,7 @@ TestCase {
         mouseClick(b)
         verify(b.calendarInfo.visible)
         outside()
-        verify(b.tst_autoDisappearTimer.running)
+        verify(findChild(b, "calendarAutoDisappearTimer").running)
         tryCompare(b.calendarInfo, "visible", false)
         verify(!b.activeFocus)
     }
@@ -93,17 +93,17 @@ TestCase {
         var b = makeButton({ autoDisappearInterval: 300 })
         mouseClick(b)
         outside()
-        verify(b.tst_autoDisappearTimer.running)
+        verify(findChild(b, "calendarAutoDisappearTimer").running)
         // onto the calendar: the timer stops
         mouseMove(b.calendarInfo, 100, 150, 50)
-        verify(!b.tst_autoDisappearTimer.running)
+        verify(!findChild(b, "calendarAutoDisappearTimer").running)
         wait(400)
         verify(b.calendarInfo.visible)
         // back onto the button
         outside()
-        verify(b.tst_autoDisappearTimer.running)
+        verify(findChild(b, "calendarAutoDisappearTimer").running)
         mouseMove(b, 20, 15, 50)
-        verify(!b.tst_autoDisappearTimer.running)
+        verify(!findChild(b, "calendarAutoDisappearTimer").running)
         wait(400)
         verify(b.calendarInfo.visible)
     }
@@ -112,7 +112,7 @@ TestCase {
         var b = makeButton({ bEnableAutoDisappear: false })
         mouseClick(b)
         outside()
-        verify(!b.tst_autoDisappearTimer.running)
+        verify(!findChild(b, "calendarAutoDisappearTimer").running)
         wait(150)
         verify(b.calendarInfo.visible)
     }
@@ -134,7 +134,7 @@ TestCase {
     function test_default_interval() {
         var b = createTemporaryObject(defaultComponent, tc)
         compare(b.autoDisappearInterval, 1500)
-        compare(b.tst_autoDisappearTimer.interval, 1500)
+        compare(findChild(b, "calendarAutoDisappearTimer").interval, 1500)
     }
 
     function test_tip_follows_the_selection_type() {

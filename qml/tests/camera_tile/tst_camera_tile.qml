@@ -71,10 +71,10 @@ TestCase {
         return t
     }
     function calls(t) {
-        return fm.callLog.filter(function (e) { return e.item === t.tst_viewCellExt }).map(function (e) { return e.call })
+        return fm.callLog.filter(function (e) { return e.item === findChild(t, "viewCellExt") }).map(function (e) { return e.call })
     }
     function lastEntry(t, call) {
-        var all = fm.callLog.filter(function (e) { return e.item === t.tst_viewCellExt && e.call === call })
+        var all = fm.callLog.filter(function (e) { return e.item === findChild(t, "viewCellExt") && e.call === call })
         return all[all.length - 1]
     }
     function playLive(t) {
@@ -131,7 +131,7 @@ TestCase {
     }
     function test_thread_count(data) {
         framework.set("arch", data.arch)
-        compare(makeTile({ nodeID: "C_1" }).tst_viewCellExt.threadCount, data.threads)
+        compare(findChild(makeTile({ nodeID: "C_1" }), "viewCellExt").threadCount, data.threads)
     }
 
     // Direct to the station and through the relay, the stand-in plays what the tile composes.

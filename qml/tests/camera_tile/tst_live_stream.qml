@@ -26,7 +26,7 @@ TestCase {
     }
 
     function calls(t) {
-        return fm.callLog.filter(function (e) { return e.item === t.tst_viewCellExt }).map(function (e) { return e.call })
+        return fm.callLog.filter(function (e) { return e.item === findChild(t, "viewCellExt") }).map(function (e) { return e.call })
     }
 
     function init() {

@@ -172,7 +172,7 @@ TestCase {
         save.open()
         save.viewName = "Lobby"
         save.showWarning("-1")
-        verify(save.tst_warningTip.visible)
+        verify(findChild(save, "dialogWarningTip").visible)
         shoot(save, "view_save_dialog_warning")
         save.visible = false
     }

@@ -35,7 +35,7 @@ TestCase {
         compare(fb.hideIconTimer.interval, 2000)
         verify(!fb.showIcon)
         verify(!fb.notFoundEnabled)
-        verify(!fb.tst_icon.visible)
+        verify(!findChild(fb, "joystickFeedbackIcon").visible)
     }
 
     function test_every_digit_button_data() {
@@ -49,7 +49,7 @@ TestCase {
         compare(fb.text, data.digit)
         compare(fb.action, "camera")
         verify(fb.showIcon)
-        compare(findChild(fb.tst_icon, "joystickMessage").text, data.digit)
+        compare(findChild(findChild(fb, "joystickFeedbackIcon"), "joystickMessage").text, data.digit)
     }
 
     function test_number_then_enter() {
@@ -93,7 +93,7 @@ TestCase {
         verify(fb.showIcon)
         compare(fb.text, "")
         verify(fb.hideIconTimer.running)
-        compare(String(findChild(fb.tst_icon, "joystickActionIcon").source),
+        compare(String(findChild(findChild(fb, "joystickFeedbackIcon"), "joystickActionIcon").source),
                 "qrc:/Kesl2/img/joystick/icon_joystick_pan.svg")
         press("homeButtonClicked")
         verify(!fb.showIcon)
@@ -110,7 +110,7 @@ TestCase {
         fb.action = data.action
         press(data.action + "ButtonClicked")
         verify(fb.showIcon)
-        var icon = findChild(fb.tst_icon, "joystickActionIcon")
+        var icon = findChild(findChild(fb, "joystickFeedbackIcon"), "joystickActionIcon")
         verify(icon.visible)
         tryCompare(icon, "status", Image.Ready)
     }
@@ -121,7 +121,7 @@ TestCase {
         fb.showNotFound()
         verify(fb.showIcon)
         verify(fb.notFoundEnabled)
-        var icon = fb.tst_icon
+        var icon = findChild(fb, "joystickFeedbackIcon")
         var msg = findChild(icon, "joystickNotFound")
         verify(msg.visible)
         compare(msg.text, "Camera not found")

@@ -25,7 +25,7 @@ TestCase {
     }
 
     function durations(badge) {
-        var a = badge.tst_animation.animations
+        var a = findChild(badge, "statusIconFlash").animations
         var list = []
         for (var i = 0; i < a.length; ++i)
             if (a[i].duration !== undefined && a[i].duration > 0)
@@ -50,16 +50,16 @@ TestCase {
     function test_every_state_flashes_its_icon(data) {
         var badge = createTemporaryObject(badgeComponent, tc)
         badge.state = data.state
-        verify(badge.tst_animation.running)
+        verify(findChild(badge, "statusIconFlash").running)
         compare(durations(badge), [200, data.state === "SavedLayout" ? 900 : 700, 100])
-        var icon = badge.tst_icon
+        var icon = findChild(badge, "statusIcon")
         verify(String(icon.source).indexOf("qrc:/Kesl2/img/") === 0, icon.source)
         tryCompare(icon, "status", Image.Ready)
         var logs = framework.logs.filter(function (l) { return l.module === "VideoPanelStatusIcon" })
         compare(logs.length, 1)
         compare(logs[0].text, "state change to:" + data.state)
         compare(logs[0].category, "UI")
-        badge.tst_animation.complete()
+        findChild(badge, "statusIconFlash").complete()
         compare(badge.state, "")
         verify(!badge.visible)
     }
@@ -69,10 +69,10 @@ TestCase {
         var seen = {}
         for (var i = 0; i < allStates.length; ++i) {
             badge.state = allStates[i]
-            var src = String(badge.tst_icon.source)
+            var src = String(findChild(badge, "statusIcon").source)
             verify(!seen.hasOwnProperty(src), allStates[i] + " shares " + src)
             seen[src] = true
-            badge.tst_animation.complete()
+            findChild(badge, "statusIconFlash").complete()
         }
     }
 
@@ -95,7 +95,7 @@ TestCase {
     function test_unknown_state_is_refused() {
         var badge = createTemporaryObject(badgeComponent, tc)
         badge.state = "Speed_3X"
-        verify(!badge.tst_animation.running)
+        verify(!findChild(badge, "statusIconFlash").running)
         tryCompare(badge, "state", "")
         verify(!badge.visible)
         compare(framework.logs[framework.logs.length - 1].text, "unknown state:Speed_3X")
@@ -119,13 +119,16 @@ TestCase {
         }
     }
 
+    // The failover mark's tip, made on the window's content (here the test case), or null.
+    function shownTip() { return findChild(tc, "failoverTip") }
+
     function test_no_icon_while_not_taken_over() {
         var row = createTemporaryObject(failoverComponent, tc)
         var icon = findChild(row.mark, "failoverIcon")
         verify(!icon.visible)
         mouseMove(row.mark, 8, 8)
         wait(20)
-        compare(row.mark.tst_tip, null)
+        verify(shownTip() === null)
         row.mark.takeover = true
         verify(icon.visible)
         compare(String(icon.source), "qrc:/Kesl2/img/icon_tree_failover_light.svg")
@@ -152,8 +155,8 @@ TestCase {
         row.mark.autoDisappearInterval = 60000
         mouseMove(tc, 500, 300)
         mouseMove(row.mark, 8, 8)
-        tryVerify(function () { return row.mark.tst_tip !== null })
-        var tip = row.mark.tst_tip
+        tryVerify(function () { return shownTip() !== null })
+        var tip = shownTip()
         compare(tip.parent, tc)
         compare(tip.text, data.text)
         compare(tip.arrowDirection, tip.direct.right)
@@ -167,7 +170,7 @@ TestCase {
         // hidden after the (lowered) interval while the pointer stays
         row.mark.autoDisappearInterval = 100
         compare(tip.autoDisappearInterval, 100)
-        tryCompare(row.mark, "tst_tip", null, 3000)
+        tryVerify(function () { return shownTip() === null }, 3000)
     }
 
     function test_tip_goes_when_the_pointer_leaves() {
@@ -176,12 +179,13 @@ TestCase {
         row.mark.autoDisappearInterval = 60000
         mouseMove(tc, 500, 300)
         mouseMove(row.mark, 8, 8)
-        tryVerify(function () { return row.mark.tst_tip !== null })
+        tryVerify(function () { return shownTip() !== null })
         mouseMove(tc, 500, 300)
-        tryCompare(row.mark, "tst_tip", null)
+        tryVerify(function () { return shownTip() === null })
         mouseMove(row.mark, 8, 8)
-        tryVerify(function () { return row.mark.tst_tip !== null })
+        tryVerify(function () { return shownTip() !== null })
         row.mark.takeover = false
-        compare(row.mark.tst_tip, null)
+        // gone at once (the destroyed tip leaves the tree on the next turn)
+        tryVerify(function () { return shownTip() === null }, 50)
     }
 }

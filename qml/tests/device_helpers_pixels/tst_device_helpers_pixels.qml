@@ -42,10 +42,10 @@ TestCase {
     }
     function test_1_badge(data) {
         badge.state = data.tag
-        badge.tst_animation.pause()
+        findChild(badge, "statusIconFlash").pause()
         badge.opacity = 1
         verify(badge.visible)
-        tryCompare(badge.tst_icon, "status", Image.Ready)
+        tryCompare(findChild(badge, "statusIcon"), "status", Image.Ready)
         waitForRendering(badge)
         var img = grabImage(tc)
         save(img, "badge_" + data.tag)
@@ -59,7 +59,7 @@ TestCase {
         verify(near(pixelOf(img, badge, 196, 196), "#ffffff", 2))
         // the icon in the middle is not the face
         verify(!near(pixelOf(img, badge, 100, 100), "#0e0f12", 8))
-        badge.tst_animation.resume()
+        findChild(badge, "statusIconFlash").resume()
         tryCompare(badge, "state", "", 5000)
         verify(!badge.visible)
     }
@@ -86,8 +86,8 @@ TestCase {
     function test_2_failover_tip() {
         mouseMove(tc, 880, 680)
         mouseMove(failover, 8, 8)
-        tryVerify(function () { return failover.tst_tip !== null })
-        var tip = failover.tst_tip
+        tryVerify(function () { return findChild(tc, "failoverTip") !== null })
+        var tip = findChild(tc, "failoverTip")
         waitForRendering(tc)
         var img = grabImage(tc)
         save(img, "failover_tip")
@@ -99,7 +99,7 @@ TestCase {
         verify(tip.x > edge.x && tip.x < edge.x + 20)
         verify(Math.abs(tip.y + tip.height / 2 - edge.y) <= 1)
         mouseMove(tc, 880, 680)
-        tryCompare(failover, "tst_tip", null)
+        tryVerify(function () { return findChild(tc, "failoverTip") === null })
     }
 
     JoystickFeedbackControl {
@@ -117,7 +117,7 @@ TestCase {
         JoystickPlugin.emitNow("digitalButton1Clicked")
         JoystickPlugin.emitNow("digitalButton2Clicked")
         compare(joystick.text, "12")
-        var icon = joystick.tst_icon
+        var icon = findChild(joystick, "joystickFeedbackIcon")
         waitForRendering(tc)
         var img = grabImage(tc)
         save(img, "joystick_number")
@@ -135,7 +135,7 @@ TestCase {
 
     function test_4_joystick_not_found() {
         joystick.showNotFound()
-        var icon = joystick.tst_icon
+        var icon = findChild(joystick, "joystickFeedbackIcon")
         var msg = findChild(icon, "joystickNotFound")
         compare(icon.width, msg.implicitWidth + 40)
         waitForRendering(tc)

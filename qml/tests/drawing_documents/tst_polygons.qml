@@ -129,7 +129,7 @@ TestCase {
         restore(c, polys)
         compare(c.getPolygonCnt(), 5)
         clickAt(c, 200, 250)
-        compare(c.tst_pointSet.count, 15)
+        compare(findChild(c, "polygonPointSet").count, 15)
         compare(c.getPolygonCnt(), 5)
     }
 
@@ -149,17 +149,17 @@ TestCase {
         var c = make()
         drawClicks(c, [{ x: 10, y: 10 }, { x: 100, y: 10 }, { x: 50, y: 80 }])
         hoverAt(c, 200, 200)
-        compare(c.tst_pointSet.count, 4)
+        compare(findChild(c, "polygonPointSet").count, 4)
         keyClick(Qt.Key_Z, Qt.ControlModifier)
         compare(centres(c), [{ uid: "0", x: 10, y: 10 }, { uid: "0", x: 100, y: 10 }])
         verify(c.mosCtrlCanvas.drawing)
         keyClick(Qt.Key_Z, Qt.ControlModifier)
         keyClick(Qt.Key_Z, Qt.ControlModifier)
-        compare(c.tst_pointSet.count, 0)
+        compare(findChild(c, "polygonPointSet").count, 0)
         compare(c.getPolygonCnt(), 0)
         verify(!c.mosCtrlCanvas.drawing)
         keyClick(Qt.Key_Z)
-        compare(c.tst_pointSet.count, 0)
+        compare(findChild(c, "polygonPointSet").count, 0)
     }
 
     function test_key_deletes_hovered_data() {
@@ -185,7 +185,7 @@ TestCase {
         clickAt(c, 50, 50)
         mouseDoubleClickSequence(c.mosCtrlCanvas, 80, 80)
         verify(beneath.clicks >= 2)
-        compare(c.tst_pointSet.count, 0)
+        compare(findChild(c, "polygonPointSet").count, 0)
     }
 
     function test_drag_stops_at_the_edge_data() {
@@ -213,7 +213,7 @@ TestCase {
         var ys = centres(c).map(function (p) { return p.y })
         compare(ys, [10, 110, 110])
         compare(c.getPolygonCnt(), 1)
-        compare(c.tst_pointSet.count, 3)
+        compare(findChild(c, "polygonPointSet").count, 3)
     }
 
     function test_point_drag_reshapes() {
@@ -221,7 +221,7 @@ TestCase {
         restore(c, triangle)
         var sized = spyOn(c, "polygonSizeChanged")
         hoverAt(c, 200, 80)
-        var first = c.tst_pointSet.getObj(0)
+        var first = findChild(c, "polygonPointSet").getObj(0)
         verify(first.visible)
         var m = c.mosCtrlCanvas
         mousePress(m, 200, 10)
@@ -277,7 +277,7 @@ TestCase {
         compare(centres(c), [{ uid: "0", x: 5, y: 6 }, { uid: "0", x: 50, y: 6 }, { uid: "0", x: 25, y: 60 }])
         compare(c.getPolygonCnt(), 1)
         c.restorePolygon("not a list")
-        compare(c.tst_pointSet.count, 0)
+        compare(findChild(c, "polygonPointSet").count, 0)
     }
 
     function test_point_list_round_trip_and_resize() {
@@ -339,16 +339,16 @@ TestCase {
         compare(c.selectedPolygonIndex, -1)
         clickAt(c, 100, 50)
         compare(c.selectedPolygonIndex, 0)
-        compare(c.tst_pointSet.count, 3)
+        compare(findChild(c, "polygonPointSet").count, 3)
         clickAt(c, 300, 250)
-        compare(c.tst_pointSet.count, 4)
+        compare(findChild(c, "polygonPointSet").count, 4)
     }
 
     function test_remove_button() {
         var c = make()
         restore(c, triangle)
         var number = spyOn(c, "polygonNumberChanged")
-        var button = c.tst_removeButton
+        var button = findChild(c, "polygonRemoveButton")
         compare(c.removeBtnDist, 5 + 5 + button.width / 2)
         hoverAt(c, 200, 80)
         verify(button.visible)
@@ -372,7 +372,7 @@ TestCase {
         var c = make()
         restore(c, [[{ x: 100, y: 50 }, { x: 200, y: 50 }, { x: 300, y: 50 }, { x: 200, y: 150 }]])
         hoverAt(c, 200, 80)
-        var button = c.tst_removeButton
+        var button = findChild(c, "polygonRemoveButton")
         verify(button.visible)
         verify(!isNaN(button.x) && !isNaN(button.y))
     }
@@ -401,16 +401,16 @@ TestCase {
         restore(c, triangle)
         drawClicks(c, [{ x: 20, y: 250 }, { x: 60, y: 250 }])
         hoverAt(c, 90, 260)
-        compare(c.tst_pointSet.count, 6)
+        compare(findChild(c, "polygonPointSet").count, 6)
         c.clearIncompletePolygon()
         compare(centres(c).map(function (p) { return p.uid }), ["0", "0", "0"])
         c.clearIncompletePolygon()
-        compare(c.tst_pointSet.count, 3)
+        compare(findChild(c, "polygonPointSet").count, 3)
         c.clearAll()
-        compare(c.tst_pointSet.count, 0)
+        compare(findChild(c, "polygonPointSet").count, 0)
         compare(c.getPolygonCnt(), 0)
         compare(c.hoverPolygonUid, "")
-        verify(!c.tst_removeButton.visible)
+        verify(!findChild(c, "polygonRemoveButton").visible)
     }
 
     function test_paint_counts_by_state() {

@@ -16,7 +16,7 @@ TestCase {
 
     function makeDrawer() {
         var d = createTemporaryObject(drawerComponent, tc)
-        var rendered = createTemporaryObject(spy, tc, { target: d, signalName: "tst_taskRendered" })
+        var rendered = createTemporaryObject(spy, tc, { target: d, signalName: "taskPainted" })
         waitForRendering(d)
         return { drawer: d, rendered: rendered }
     }

@@ -80,8 +80,8 @@ TestCase {
         // the closed triangle is the hovered one while the third polygon is drawn
         polygons.hoverPolygonUid = "1"
         hoverAt(200, 370)
-        verify(polygons.tst_removeButton.visible)
-        compare(polygons.tst_removeButton.uid, "1")
+        verify(findChild(polygons, "polygonRemoveButton").visible)
+        compare(findChild(polygons, "polygonRemoveButton").uid, "1")
         wait(100)
         waitForRendering(scene)
         var img = grabImage(scene)
@@ -92,7 +92,7 @@ TestCase {
         verify(near(img.pixel(450, 50), "#000000", 8), "visible point centre")
         verify(near(img.pixel(175, 300), "#35e57e", 8), "polygon in progress")
         verify(near(img.pixel(200, 370), "#000000", 8), "hint point centre")
-        var b = polygons.tst_removeButton
+        var b = findChild(polygons, "polygonRemoveButton")
         verify(!near(img.pixel(b.x + b.width / 2, b.y + b.height / 2), img.pixel(b.x - 12, b.y + b.height / 2), 8),
                "delete button drawn")
         // the vertices of the other closed polygon are hidden
@@ -101,7 +101,7 @@ TestCase {
 
     function test_shapes() {
         var rendered = createTemporaryObject(spyComponent, tc,
-                                             { target: drawer, signalName: "tst_taskRendered" })
+                                             { target: drawer, signalName: "taskPainted" })
         drawer.drawLine([{ x: 10, y: 20 }, { x: 150, y: 20 }, { x: 150, y: 60 }], "#ff0000", 4)
         drawer.drawField([{ x: 10, y: 80 }, { x: 120, y: 80 }, { x: 120, y: 140 }, { x: 10, y: 140 }], "#00ff00", 1, "#2060ff")
         drawer.drawEllipse([{ x: 200, y: 100 }, { x: 260, y: 100 }], "#ffffff", 2, "#ffff00", 15)

@@ -62,10 +62,10 @@ TestCase {
         return p.alarmNotifyLoader.panel
     }
     function settle(c) {
-        tryCompare(c.tst_slide, "running", false)
+        tryCompare(findChild(c, "alarmNotifySlide"), "running", false)
     }
     function iconName(c) {
-        var s = String(c.tst_placeholder.source)
+        var s = String(findChild(c, "alarmPlaceholderIcon").source)
         return s.substring(s.lastIndexOf("/") + 1)
     }
 
@@ -89,9 +89,9 @@ TestCase {
         compare(findChild(c, "alarmNotifyTime").text, "11:04:05")
         compare(c.alarmId, "102")
         // slides in over 500 ms
-        compare(c.tst_slide.duration, 500)
-        compare(c.tst_slide.easing.type, Easing.InOutQuart)
-        verify(c.tst_slide.running)
+        compare(findChild(c, "alarmNotifySlide").duration, 500)
+        compare(findChild(c, "alarmNotifySlide").easing.type, Easing.InOutQuart)
+        verify(findChild(c, "alarmNotifySlide").running)
         settle(c)
         var topLeft = c.mapToItem(p, 0, 0)
         compare(topLeft.y, p.mainPnlToolbar.height + 10)
@@ -113,7 +113,7 @@ TestCase {
         AlarmManagerPlugin.alarmTriggered("103", "Fan alarm", "", Date.UTC(2026, 0, 5, 4, 0, 0), "NVR", "FanStatus", 0,
                                           "Error", "")
         compare(card(p), c)
-        verify(c.tst_slide.running)
+        verify(findChild(c, "alarmNotifySlide").running)
         verify(c.mapToItem(p, 0, 0).x + c.width > p.width - 10)
         compare(findChild(c, "alarmNotifyTitle").text, "Fan alarm")
         compare(c.description, "<font color=\"#f5a623\">NVR</font> fan error")
@@ -144,7 +144,7 @@ TestCase {
         trigger("102", "Quiet alarm", "C_2", "Camera 2", d.type, "")
         var c = card(p)
         compare(iconName(c), d.icon)
-        verify(c.tst_placeholder.visible)
+        verify(findChild(c, "alarmPlaceholderIcon").visible)
     }
 
     function test_values_that_are_not_json_still_open_the_card_data() {
@@ -164,7 +164,7 @@ TestCase {
         compare(c.description, "")
         compare(findChild(c, "alarmNotifyTitle").text, "Broken value")
         compare(findChild(c, "alarmNotifyTime").text, "11:04:05")
-        verify(String(c.tst_placeholder.source) !== "")
+        verify(String(findChild(c, "alarmPlaceholderIcon").source) !== "")
     }
 
     function test_camera_snapshot_and_recording_status() {
@@ -176,12 +176,12 @@ TestCase {
         compare(retriever.requestedNodeID, "S_2/C_1")
         compare(retriever.requestedSize, Qt.size(320, 240))
         // the placeholder until the picture comes
-        verify(c.tst_placeholder.visible)
+        verify(findChild(c, "alarmPlaceholderIcon").visible)
         tryCompare(asked, "count", 1)
-        tryCompare(c.tst_snapshot, "visible", true)
-        verify(!c.tst_placeholder.visible)
-        compare(String(c.tst_snapshot.source), "image://camera_snapshot/alarm_S_2/C_1")
-        compare(c.tst_snapshot.width, 148)
+        tryCompare(findChild(c, "alarmSnapshot"), "visible", true)
+        verify(!findChild(c, "alarmPlaceholderIcon").visible)
+        compare(String(findChild(c, "alarmSnapshot").source), "image://camera_snapshot/alarm_S_2/C_1")
+        compare(findChild(c, "alarmSnapshot").width, 148)
         // the status of the node's camera is asked with its camera id and relay path
         compare(TopologyMgtPlugin.callsOf("getCameraStatus").map(function (x) { return x.args }), [["C_1", "S_2"]])
         verify(!c.enablePlayback)
@@ -191,11 +191,11 @@ TestCase {
         TopologyMgtPlugin.getCameraStatusResp("S_2/C_1", { isRecording: true })
         verify(c.enablePlayback)
         // the play button shows under the pointer only
-        verify(!c.tst_playButton.visible)
-        mouseMove(c.tst_snapshot, 70, 50)
-        tryCompare(c.tst_playButton, "visible", true)
+        verify(!findChild(c, "btnAlarmPlayback").visible)
+        mouseMove(findChild(c, "alarmSnapshot"), 70, 50)
+        tryCompare(findChild(c, "btnAlarmPlayback"), "visible", true)
         // play: the node and the alarm's time reach the toolbar and the card hides
-        mouseClick(c.tst_playButton)
+        mouseClick(findChild(c, "btnAlarmPlayback"))
         compare(p.playbackCalls, [["S_2/C_1", alarmTime]])
         verify(!c.visible)
         asked.destroy()
@@ -206,12 +206,12 @@ TestCase {
         var p = makePanel()
         trigger("102", "Quiet alarm", "C_1", "Camera 1", "RecStatus", "Start")
         var c = card(p)
-        tryCompare(c.tst_snapshot, "visible", true)
+        tryCompare(findChild(c, "alarmSnapshot"), "visible", true)
         TopologyMgtPlugin.getCameraStatusResp("C_1", { isRecording: true })
         verify(!c.enablePlayback)
-        mouseMove(c.tst_snapshot, 70, 50)
+        mouseMove(findChild(c, "alarmSnapshot"), 70, 50)
         wait(50)
-        verify(!c.tst_playButton.visible)
+        verify(!findChild(c, "btnAlarmPlayback").visible)
         // granted later: the recording status already known enables it
         UserManagementPlugin.permissionList = [permAlarmOperation, permPlayback]
         verify(c.enablePlayback)
@@ -221,7 +221,7 @@ TestCase {
         var p = makePanel()
         trigger("102", "Quiet alarm", "C_2", "Camera 2", "CamConn", "Connected")
         var c = card(p)
-        tryCompare(c.tst_snapshot, "visible", true)
+        tryCompare(findChild(c, "alarmSnapshot"), "visible", true)
         TopologyMgtPlugin.getCameraStatusResp("C_2", { isRecording: false })
         verify(!c.enablePlayback)
 
@@ -230,8 +230,8 @@ TestCase {
         p.alarmNotifyLoader.snapshotRetriever.answerEmpty = true
         trigger("102", "Quiet alarm", "C_1", "Camera 1", "CamConn", "Connected")
         wait(50)
-        verify(c.tst_placeholder.visible)
-        verify(!c.tst_snapshot.visible)
+        verify(findChild(c, "alarmPlaceholderIcon").visible)
+        verify(!findChild(c, "alarmSnapshot").visible)
         compare(TopologyMgtPlugin.callsOf("getCameraStatus").length, 0)
         TopologyMgtPlugin.getCameraStatusResp("C_1", { isRecording: true })
         verify(!c.enablePlayback)
@@ -242,14 +242,14 @@ TestCase {
         var p = makePanel()
         trigger("102", "Quiet alarm", "C_7", "Camera 7", "CamEvent", "PIR")
         var c = card(p)
-        tryCompare(c.tst_snapshot, "visible", true)
+        tryCompare(findChild(c, "alarmSnapshot"), "visible", true)
         verify(c.isSideBySide)
-        compare(c.tst_snapshot.width, 296)
+        compare(findChild(c, "alarmSnapshot").width, 296)
         // a plain camera with a picture of those proportions is drawn whole
         benchControl.setSnapshotSize("alarm_C_5", 2560, 960)
         trigger("102", "Quiet alarm", "C_5", "Camera 5", "CamEvent", "PIR")
         tryCompare(c, "isSideBySide", false)
-        compare(c.tst_snapshot.width, 148)
+        compare(findChild(c, "alarmSnapshot").width, 148)
         benchControl.setSnapshotSize("alarm_C_7", 0, 0)
         benchControl.setSnapshotSize("alarm_C_5", 0, 0)
     }
@@ -259,22 +259,22 @@ TestCase {
         p.alarmNotifyLoader.snapshotRetriever.answerEmpty = true
         trigger("102", "Quiet alarm", "", "NVR", "SysNetwork", "Down")
         var c = card(p)
-        verify(!c.tst_bell.visible)
+        verify(!findChild(c, "btnStopAlarmSound").visible)
         compare(c.width, 384)
         // the list marks it sounding
         live.FindItem("r2").setData("soundingRole", true)
-        verify(c.tst_bell.visible)
+        verify(findChild(c, "btnStopAlarmSound").visible)
         compare(c.width, 409)
         live.FindItem("r2").setData("soundingRole", false)
-        verify(!c.tst_bell.visible)
+        verify(!findChild(c, "btnStopAlarmSound").visible)
         // once rung, the card keeps its width
         compare(c.width, 409)
         // an alarm that arrives in the list later
         trigger("104", "Late alarm", "", "NVR", "SysNetwork", "Up")
-        verify(!c.tst_bell.visible)
+        verify(!findChild(c, "btnStopAlarmSound").visible)
         verify(modelFixture.insertRecord(live, "alarm", { idRole: "r4", alarmIDRole: "104", nameRole: "Late alarm",
                                                           soundingRole: true }))
-        verify(c.tst_bell.visible)
+        verify(findChild(c, "btnStopAlarmSound").visible)
         compare(c.width, 409)
     }
 
@@ -283,10 +283,10 @@ TestCase {
         p.alarmNotifyLoader.snapshotRetriever.answerEmpty = true
         trigger("101", "Door alarm", "", "NVR", "SysNetwork", "Down")
         var c = card(p)
-        verify(c.tst_bell.visible)
-        c.tst_bell.disappearDuration = 10
-        mouseClick(c.tst_bell)
-        tryCompare(c.tst_bell, "visible", false)
+        verify(findChild(c, "btnStopAlarmSound").visible)
+        findChild(c, "btnStopAlarmSound").disappearDuration = 10
+        mouseClick(findChild(c, "btnStopAlarmSound"))
+        tryCompare(findChild(c, "btnStopAlarmSound"), "visible", false)
         compare(AlarmSearchPlugin.callsOf("stopAlarmSound").map(function (x) { return x.args }), [["101"]])
         compare(LogManagerPlugin.callsOf("addOperationalLog").map(function (x) { return x.args }),
                 [["StopAlarmSound", [{ param: "Door alarm" }]]])
@@ -300,10 +300,10 @@ TestCase {
         trigger("101", "Door alarm", "", "NVR", "SysNetwork", "Down")
         var c = card(p)
         settle(c)
-        compare(c.tst_fade.animations[0].duration, 250)
-        compare(c.tst_fade.animations[0].easing.type, Easing.InQuint)
-        mouseClick(c.tst_closeButton)
-        verify(c.tst_fade.running)
+        compare(findChild(c, "alarmNotifyFade").animations[0].duration, 250)
+        compare(findChild(c, "alarmNotifyFade").animations[0].easing.type, Easing.InQuint)
+        mouseClick(findChild(c, "btnAlarmNotifyClose"))
+        verify(findChild(c, "alarmNotifyFade").running)
         // nothing is written before the fade ends
         compare(LogManagerPlugin.callsOf("addOperationalLog").length, 0)
         tryVerify(function () { return p.alarmNotifyLoader.panel === null })
@@ -322,7 +322,7 @@ TestCase {
         var p = makePanel()
         p.alarmNotifyLoader.snapshotRetriever.answerEmpty = true
         trigger("102", "Quiet alarm", "", "NVR", "SysNetwork", "Down")
-        mouseClick(card(p).tst_closeButton)
+        mouseClick(findChild(card(p), "btnAlarmNotifyClose"))
         tryVerify(function () { return p.alarmNotifyLoader.panel === null })
         compare(AlarmSearchPlugin.callsOf("stopAlarmSound").map(function (x) { return x.args }), [["102"]])
         compare(LogManagerPlugin.callsOf("addOperationalLog").map(function (x) { return x.args }),
@@ -380,7 +380,7 @@ TestCase {
         var c = card(p)
         wait(50)
         // the snapshot that was asked for the alarm is not put on the notice
-        verify(!c.tst_snapshot.visible)
+        verify(!findChild(c, "alarmSnapshot").visible)
         TopologyMgtPlugin.getCameraStatusResp("C_1", { isRecording: true })
         verify(!c.enablePlayback)
         // open() of the loader for other notices

@@ -44,7 +44,7 @@ TestCase {
         compare(findChild(dlg.contentItem, "databasePathMessage").text,
                 "Failed to load database path. All of the data will not be stored. Set up a new path to resume or close the application.")
         compare(findChild(dlg.contentItem, "databasePathLabel").text, "Database path")
-        compare(dlg.tst_pathInput.width, 235)
+        compare(findChild(dlg, "databasePathInput").width, 235)
         var closeBtn = findChild(dlg.contentItem, "btnClose")
         compare(closeBtn.width, 40)
         compare(closeBtn.height, 40)
@@ -53,11 +53,11 @@ TestCase {
         compare(p.serverDatabasePathChecker.dialog, dlg)
         verify(dlg.visible)
         // Apply waits for a path
-        verify(!dlg.tst_btnApply.enabled)
-        dlg.tst_pathInput.text = "D:\\Records"
-        verify(dlg.tst_btnApply.enabled)
-        dlg.tst_pathInput.text = ""
-        verify(!dlg.tst_btnApply.enabled)
+        verify(!findChild(dlg, "btnApply").enabled)
+        findChild(dlg, "databasePathInput").text = "D:\\Records"
+        verify(findChild(dlg, "btnApply").enabled)
+        findChild(dlg, "databasePathInput").text = ""
+        verify(!findChild(dlg, "btnApply").enabled)
         dlg.close()
     }
 
@@ -74,14 +74,14 @@ TestCase {
     function test_answers(d) {
         var p = openDialog()
         var dlg = p.serverDatabasePathChecker.dialog
-        dlg.tst_pathInput.text = "E:\\Kesl\\Database"
-        mouseClick(dlg.tst_btnApply)
+        findChild(dlg, "databasePathInput").text = "E:\\Kesl\\Database"
+        mouseClick(findChild(dlg, "btnApply"))
         compare(calls("updateDatabasePath"), [["E:\\Kesl\\Database"]])
         // busy until the answer
         verify(dlg.logic.busy)
-        verify(dlg.tst_busy.visible)
-        verify(!dlg.tst_btnApply.enabled)
-        verify(!dlg.tst_btnCloseApplication.enabled)
+        verify(findChild(dlg, "databasePathBusy").visible)
+        verify(!findChild(dlg, "btnApply").enabled)
+        verify(!findChild(dlg, "btnCloseApplication").enabled)
         ServerInfoPlugin.emitLater("updateDatabasePathResponsed", d.success, d.code)
         if (!d.open) {
             // closed and unloaded
@@ -90,11 +90,11 @@ TestCase {
             return
         }
         tryCompare(dlg.logic, "busy", false)
-        verify(!dlg.tst_busy.visible)
+        verify(!findChild(dlg, "databasePathBusy").visible)
         verify(dlg.visible)
-        compare(dlg.tst_warningText.text, d.text)
+        compare(findChild(dlg, "databasePathWarning").text, d.text)
         compare(p.autoLogoutCalls, [])
-        verify(dlg.tst_btnApply.enabled)
+        verify(findChild(dlg, "btnApply").enabled)
         dlg.close()
     }
 
@@ -102,11 +102,11 @@ TestCase {
         ServerInfoPlugin.returns = { updateDatabasePath: false }
         var p = openDialog()
         var dlg = p.serverDatabasePathChecker.dialog
-        dlg.tst_pathInput.text = "F:\\Db"
-        mouseClick(dlg.tst_btnApply)
+        findChild(dlg, "databasePathInput").text = "F:\\Db"
+        mouseClick(findChild(dlg, "btnApply"))
         verify(!dlg.logic.busy)
         verify(dlg.visible)
-        compare(dlg.tst_warningText.text, "Failed to create location folder")
+        compare(findChild(dlg, "databasePathWarning").text, "Failed to create location folder")
         // a late stray answer changes nothing
         ServerInfoPlugin.updateDatabasePathResponsed(true, 0)
         verify(dlg.visible)
@@ -122,21 +122,21 @@ TestCase {
     function test_folder_button_opens_the_chooser(d) {
         var p = openDialog()
         var dlg = p.serverDatabasePathChecker.dialog
-        mouseClick(dlg.tst_btnFolder)
+        mouseClick(findChild(dlg, "btnDatabaseFolder"))
         verify(dlg.chooserOpen)
         compare(dlg.width, 768)
         compare(dlg.height, 527)
-        dlg.tst_chooser.tst_choose(d.folder)
+        findChild(dlg, "storageChooserLoader").item.pathChosen(d.folder)
         verify(!dlg.chooserOpen)
         compare(dlg.width, 455)
         compare(dlg.height, 303)
-        compare(dlg.tst_pathInput.text, d.path)
-        verify(dlg.tst_btnApply.enabled)
+        compare(findChild(dlg, "databasePathInput").text, d.path)
+        verify(findChild(dlg, "btnApply").enabled)
         // cancelling the chooser keeps the path
-        mouseClick(dlg.tst_btnFolder)
-        dlg.tst_chooser.canceled()
+        mouseClick(findChild(dlg, "btnDatabaseFolder"))
+        findChild(dlg, "storageChooserLoader").item.canceled()
         verify(!dlg.chooserOpen)
-        compare(dlg.tst_pathInput.text, d.path)
+        compare(findChild(dlg, "databasePathInput").text, d.path)
         dlg.close()
     }
 
@@ -157,7 +157,7 @@ TestCase {
     function test_close_application_signs_out() {
         var p = openDialog()
         var dlg = p.serverDatabasePathChecker.dialog
-        mouseClick(dlg.tst_btnCloseApplication)
+        mouseClick(findChild(dlg, "btnCloseApplication"))
         compare(p.autoLogoutCalls, [true])
         tryCompare(dlg, "visible", false)
     }

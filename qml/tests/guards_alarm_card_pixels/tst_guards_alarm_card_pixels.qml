@@ -70,8 +70,8 @@ TestCase {
         AlarmManagerPlugin.alarmTriggered("101", "Door alarm", "C_1", Date.UTC(2026, 0, 5, 3, 4, 5), name, "CamEvent", 0,
                                           "Tampering", "")
         var c = p.alarmNotifyLoader.panel
-        tryCompare(c.tst_snapshot, "visible", true)
-        tryCompare(c.tst_slide, "running", false)
+        tryCompare(findChild(c, "alarmSnapshot"), "visible", true)
+        tryCompare(findChild(c, "alarmNotifySlide"), "running", false)
         waitForRendering(c)
         return c
     }
@@ -79,12 +79,12 @@ TestCase {
     function test_card_with_snapshot_name_and_bell() {
         var p = createTemporaryObject(harnessComponent, tc)
         var c = showCard(p, "Camera 1")
-        verify(c.tst_bell.visible)
+        verify(findChild(c, "btnStopAlarmSound").visible)
         // the bell rocks: let a frame settle
         wait(50)
         var image = shot("alarm_card")
         // the name part of the sentence is drawn in the important-hint colour
-        verify(count(image, c.tst_description, hint, 40) > 20)
+        verify(count(image, findChild(c, "alarmNotifyDescription"), hint, 40) > 20)
         // the card's right edge lies 10 pixels inside the panel
         var y = Math.round(c.mapToItem(null, 0, c.height / 2).y)
         var right = Math.round(c.mapToItem(null, c.width, 0).x)
@@ -93,7 +93,7 @@ TestCase {
         for (var x = right; x < p.width; ++x)
             verify(near(image.pixel(x, y), panelColor, 4), "x " + x)
         // the snapshot fills the left of the card (the bench's picture is not the card colour)
-        var s = c.tst_snapshot.mapToItem(null, 74, 50)
+        var s = findChild(c, "alarmSnapshot").mapToItem(null, 74, 50)
         verify(!near(image.pixel(Math.round(s.x), Math.round(s.y)), [0x1b, 0x1c, 0x1f], 4))
     }
 
@@ -102,9 +102,9 @@ TestCase {
         var c = showCard(p, "<b>x</b> & \"y\"")
         wait(50)
         var image = shot("alarm_card_escaped_name")
-        verify(count(image, c.tst_description, hint, 40) > 20)
+        verify(count(image, findChild(c, "alarmNotifyDescription"), hint, 40) > 20)
         // the markup shows as characters: the line is wider than the bare "x & "y""
-        verify(c.tst_description.contentWidth > 0)
+        verify(findChild(c, "alarmNotifyDescription").contentWidth > 0)
         compare(c.description.indexOf("<b>"), -1)
     }
 
@@ -135,16 +135,16 @@ TestCase {
         ServerInfoPlugin.databasePathNotExist()
         var dlg = p.serverDatabasePathChecker.dialog
         tryCompare(dlg, "visible", true)
-        dlg.tst_pathInput.text = "D:\\Records\\Database"
-        mouseClick(dlg.tst_btnApply)
+        findChild(dlg, "databasePathInput").text = "D:\\Records\\Database"
+        mouseClick(findChild(dlg, "btnApply"))
         ServerInfoPlugin.updateDatabasePathResponsed(false, UpdateDatabasePathStatus.databasePathNotEmpty)
-        compare(dlg.tst_warningText.text, "Selected folder is not empty.\nPlease select another folder.")
+        compare(findChild(dlg, "databasePathWarning").text, "Selected folder is not empty.\nPlease select another folder.")
         waitForRendering(dlg.contentItem)
         var image = shotWindow(dlg, "database_path_not_empty")
         compare(image.width, 455)
         compare(image.height, 303)
         // the warning is drawn in the light hint colour
-        verify(count(image, dlg.tst_warningText, [0xf8, 0xc0, 0x66], 40) > 20)
+        verify(count(image, findChild(dlg, "databasePathWarning"), [0xf8, 0xc0, 0x66], 40) > 20)
         dlg.close()
     }
 }

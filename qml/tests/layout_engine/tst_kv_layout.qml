@@ -3,6 +3,7 @@ import QtTest 1.2
 import "qrc:/Kesl2/KorvQuick/KvLayout"
 import "qrc:/Kesl2/VideoPanel"
 import "qrc:/Kesl2/js/Layout.js" as Layout
+import "LayoutCells.js" as Cells
 
 // KvLayout with test cells: positions, cells kept across changes, merge, split back, swap, single
 // view; and the merge history.
@@ -40,7 +41,7 @@ TestCase {
         var l = makeLayout()
         compare(l.scheme.cellnumber, 4)
         compare(cellCounter.made, 4)
-        compare(l.tst_getAllCellRects(), [[0, 0, 500, 300], [500, 0, 500, 300], [0, 300, 500, 300], [500, 300, 500, 300]])
+        compare(Cells.rects(l), [[0, 0, 500, 300], [500, 0, 500, 300], [0, 300, 500, 300], [500, 300, 500, 300]])
         compare(l.getCellItem(99), null)
         compare(l.getCellItem(-1), null)
         compare(l.reptLayoutCells.itemAt(2).objectName, "cellShell2")
@@ -48,19 +49,19 @@ TestCase {
 
     function test_scheme_changes_keep_cells() {
         var l = makeLayout()
-        var four = l.tst_getAllCellItems()
+        var four = Cells.items(l)
         l.setScheme(Layout.getLayout_3x3())
         compare(resetSpy.count, 1)
-        var nine = l.tst_getAllCellItems()
+        var nine = Cells.items(l)
         compare(nine.length, 9)
         for (var i = 0; i < 4; ++i)
             verify(nine[i] === four[i], "cell " + i + " kept")
         compare(cellCounter.made, 4 + 5)
         l.setScheme(Layout.getLayout_1x1())
         compare(resetSpy.count, 2)
-        compare(l.tst_getAllCellItems().length, 1)
+        compare(Cells.items(l).length, 1)
         verify(l.getCellItem(0) === four[0])
-        compare(l.tst_getAllCellRects(), [[0, 0, 1001, 601]])
+        compare(Cells.rects(l), [[0, 0, 1001, 601]])
         compare(cellCounter.made, 9)
     }
 
@@ -84,7 +85,7 @@ TestCase {
         var l = makeLayout()
         benchControl.clearConsole()
         l.setScheme(d.s)
-        compare(l.tst_getAllCellRects(), [])
+        compare(Cells.rects(l), [])
         compare(resetSpy.count, 1)
         compare(benchControl.consoleMessages(), ["[UI][Info][LayoutChecker] ERR:" + d.log])
         verify(!l.mergeCells(0, [1]))
@@ -99,7 +100,7 @@ TestCase {
     function test_valid_schemes(d) {
         var l = makeLayout()
         l.setScheme(d.s)
-        compare(l.tst_getAllCellRects().length, d.s.cellnumber)
+        compare(Cells.rects(l).length, d.s.cellnumber)
     }
 
     function test_merge_data() {
@@ -115,22 +116,22 @@ TestCase {
     }
     function test_merge(d) {
         var l = makeLayout(Layout.squareLayoutMap[d.n])
-        var before = l.tst_getAllCellItems()
+        var before = Cells.items(l)
         compare(l.mergeCells(d.src, d.merged), d.ok)
-        compare(l.tst_getAllCellRects().length, d.count)
+        compare(Cells.rects(l).length, d.count)
         compare(l.scheme.cellnumber, d.count)
         compare(resetSpy.count, d.ok ? 1 : 0)
         if (d.ok) {
             verify(near(l.scheme.cellRect[d.at], d.rect))
             verify(l.getCellItem(d.at) === before[d.src], "the source's cell is at the target")
         } else {
-            compare(l.tst_getAllCellItems(), before)
+            compare(Cells.items(l), before)
         }
     }
 
     function test_merge_block_and_split_back() {
         var l = makeLayout(Layout.squareLayoutMap[3])
-        var before = l.tst_getAllCellItems()
+        var before = Cells.items(l)
         var schemeBefore = JSON.parse(JSON.stringify(l.scheme))
         verify(l.mergeCells(5, [1, 2, 4]))
         compare(l.scheme.cellnumber, 6)
@@ -138,29 +139,29 @@ TestCase {
         verify(l.getCellItem(1) === before[5])
         verify(l.getCellItem(0) === before[0])
         verify(l.getCellItem(2) === before[3])
-        compare(l.tst_getAllCellRects()[1], [333, 0, 667, 400])
+        compare(Cells.rects(l)[1], [333, 0, 667, 400])
 
         resetSpy.clear()
         verify(l.setSchemeByInsert(schemeBefore, 5, [1, 2, 4]))
         compare(resetSpy.count, 1)
-        var after = l.tst_getAllCellItems()
+        var after = Cells.items(l)
         compare(after.length, 9)
         ;[0, 3, 5, 6, 7, 8].forEach(function (i) { verify(after[i] === before[i], "content of " + i + " back") })
         compare(l.scheme.cellRect, schemeBefore.cellRect)
         // Not the inverse of a merge: refused, nothing changes.
         verify(!l.setSchemeByInsert(Layout.squareLayoutMap[2], 0, [1]))
-        compare(l.tst_getAllCellItems(), after)
+        compare(Cells.items(l), after)
     }
 
     function test_swap_cells() {
         var l = makeLayout(Layout.squareLayoutMap[2])
-        var before = l.tst_getAllCellItems()
-        var rects = l.tst_getAllCellRects()
+        var before = Cells.items(l)
+        var rects = Cells.rects(l)
         l.swapCells(1, 3)
         compare(resetSpy.count, 1)
         verify(l.getCellItem(1) === before[3])
         verify(l.getCellItem(3) === before[1])
-        compare(l.tst_getAllCellRects(), rects)
+        compare(Cells.rects(l), rects)
         compare(l.getCellItem(1).index, 1)
         ;[[undefined, 1], [1, 1], [0, 4], [-1, 0], [0, 1.5]].forEach(function (p) {
             l.swapCells(p[0], p[1])
@@ -174,16 +175,16 @@ TestCase {
         l.showSingleViewOnCell(2)
         verify(l.isSingleView)
         compare(l.singleViewIdx, 2)
-        compare(l.tst_getAllCellRects()[2], [0, 0, 1001, 601])
+        compare(Cells.rects(l)[2], [0, 0, 1001, 601])
         l.showSingleViewOnCell(3)
-        compare(l.tst_getAllCellRects()[2], [0, 300, 500, 300])
-        compare(l.tst_getAllCellRects()[3], [0, 0, 1001, 601])
+        compare(Cells.rects(l)[2], [0, 300, 500, 300])
+        compare(Cells.rects(l)[3], [0, 0, 1001, 601])
         l.showSingleViewOnCell(9)
         compare(l.singleViewIdx, 3)
         l.switchToNormalView()
         compare(l.singleViewIdx, -1)
         verify(!l.isSingleView)
-        compare(l.tst_getAllCellRects()[3], [500, 300, 500, 300])
+        compare(Cells.rects(l)[3], [500, 300, 500, 300])
         compare(resetSpy.count, 0)
     }
 

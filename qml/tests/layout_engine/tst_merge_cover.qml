@@ -3,6 +3,7 @@ import QtTest 1.2
 import "qrc:/Kesl2/KorvQuick/KvLayout"
 import "qrc:/Kesl2/Common/ViewCellCoverGroup/ViewCellMergedCover"
 import "qrc:/Kesl2/js/Layout.js" as Layout
+import "LayoutCells.js" as Cells
 
 // The merge frame: handles dragged with the pointer over a layout of test cells; every reported
 // set must be accepted by the layout's merge.
@@ -26,7 +27,7 @@ TestCase {
     SignalSpy { id: startSpy; target: cover; signalName: "startDragging" }
 
     function cellRects() {
-        return layout.tst_getAllCellRects().map(function (r) { return Qt.rect(r[0], r[1], r[2], r[3]) })
+        return Cells.rects(layout).map(function (r) { return Qt.rect(r[0], r[1], r[2], r[3]) })
     }
 
     function select(scheme, idx) {

@@ -5,6 +5,7 @@ import "qrc:/Kesl2/KorvQuick/KvLayout"
 import "qrc:/Kesl2/Common/ViewCellCoverGroup/ViewCellMergedCover"
 import "qrc:/Kesl2/js/Layout.js" as Layout
 import "../layout_engine"
+import "../layout_engine/LayoutCells.js" as Cells
 
 // The layout as drawn: a merged 3 x 3 layout, a single view and the merge frame during a drag.
 TestCase {
@@ -39,7 +40,7 @@ TestCase {
 
     function test_merged_block() {
         verify(layout.mergeCells(5, [1, 2, 4]))
-        compare(layout.tst_getAllCellRects()[1], [300, 0, 600, 600])
+        compare(Cells.rects(layout)[1], [300, 0, 600, 600])
         waitForRendering(panel)
         var image = grabImage(panel)
         image.save(benchControl.screenshotPath("merged_1_2_4_5"))
@@ -78,7 +79,7 @@ TestCase {
         // 4 x 4 (225 px cells): cell 5 dragged into cell 10 keeps both handles inside the panel.
         layout.setScheme(Layout.getLayout_4x4())
         cover.hideMergedBorder = false
-        var rects = layout.tst_getAllCellRects().map(function (r) { return Qt.rect(r[0], r[1], r[2], r[3]) })
+        var rects = Cells.rects(layout).map(function (r) { return Qt.rect(r[0], r[1], r[2], r[3]) })
         cover.resetMergeCover(rects, 5)
         var ball = cover.bottomRightBall
         var from = ball.mapToItem(panel, ball.width / 2, ball.height / 2)

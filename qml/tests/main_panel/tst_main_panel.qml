@@ -78,6 +78,7 @@ TestCase {
         FullScreenViewModel.setFullScreen(false)
     }
     function cleanup() {
+        StartupSetting.table = {}
         FullScreenViewModel.setFullScreen(false)
         if (panel) {
             panel.warningMessageBox.visible = false
@@ -121,7 +122,7 @@ TestCase {
         makePanel()
         signIn()
         compare(typesOf(), [tt.live])
-        compare(firstView().tst_callsOf("switchLiveSingleView")[0].args[0].nodeID, "C_1")
+        compare(Fx.viewCallsOf(framework, firstView(), "switchLiveSingleView")[0].args[0].nodeID, "C_1")
         framework.set("operationMode", "")
         framework.set("cameraId", "")
     }
@@ -178,10 +179,16 @@ TestCase {
 
     function test_sign_in_opens_the_servers_start_up_tabs() {
         framework.set("host", "10.1.2.3")
+        // The settings bundle's start-up tabs of this server (its stand-in knows no server by itself).
+        StartupSetting.table = {
+            "10.1.2.3": { enabled: true, rules: [{ idRole: "V_1", typeRole: "0", operationRole: "0" },
+                                                 { idRole: "M_1", typeRole: "3", operationRole: "0" }] },
+            "10.1.2.4": { enabled: false, rules: [{ idRole: "M_1", typeRole: "3", operationRole: "0" }] }
+        }
         makePanel()
         signIn()
         compare(typesOf(), [tt.live])
-        compare(firstView().tst_callsOf("switchViewTo")[0].args, ["V_1"])
+        compare(Fx.viewCallsOf(framework, firstView(), "switchViewTo")[0].args, ["V_1"])
     }
 
     function test_sign_in_and_out_block_the_screen_windows() {
@@ -320,7 +327,7 @@ TestCase {
         signIn()
         var live = panel.toolbar.getTabView(panel.toolbar.appendTabView(tt.live))
         panel.autoSetup.preloadCamera()
-        compare(live.tst_callsOf("preload").length, 1)
+        compare(Fx.viewCallsOf(framework, live, "preload").length, 1)
     }
 
     // ---- content placement -----------------------------------------------------------------------

@@ -72,7 +72,7 @@ TestCase {
     function logged(text) {
         return framework.logs.some(function (l) { return String(l.text).indexOf(text) >= 0 })
     }
-    function callNames(view) { return view.tst_calls.map(function (c) { return c.name }) }
+    function callNames(view) { return Fx.viewCalls(framework, view).map(function (c) { return c.name }) }
 
     function usePrefs(changes, name) {
         benchControl.usePreferences(Fx.preferencesWith(benchControl,
@@ -205,11 +205,11 @@ TestCase {
         compare(typesOf(tb), [tt.live, tt.live, tt.emap])
         var first = viewAt(tb, 0), second = viewAt(tb, 1), third = viewAt(tb, 2)
         compare(callNames(first), ["switchViewTo", "hideScaleBar"])
-        compare(first.tst_calls[0].args, ["V_big"])
+        compare(Fx.viewCalls(framework, first)[0].args, ["V_big"])
         wait(100)
         compare(callNames(second), [])
         tryCompare(second, "touring", true, 2000)
-        compare(second.tst_callsOf("startTouringById")[0].args, ["T_1"])
+        compare(Fx.viewCallsOf(framework, second, "startTouringById")[0].args, ["T_1"])
         // a tour is not a view: the map follows at once
         tryCompare(third, "mapId", "M_7", 200)
     }
@@ -250,7 +250,7 @@ TestCase {
         compare(typesOf(tb), [row.type])
         var v = viewAt(tb, 0)
         if (row.mode === "live") {
-            var cell = v.tst_callsOf("switchLiveSingleView")[0].args[0]
+            var cell = Fx.viewCallsOf(framework, v, "switchLiveSingleView")[0].args[0]
             compare(cell.nodeID, "C_4")
             compare(cell.streamID, 1000)
             compare(cell.playingStreamIndex, 1)
@@ -263,7 +263,7 @@ TestCase {
             compare(cell.showExternalData, false)
             compare(cell.emapID, "")
         } else {
-            var args = v.tst_callsOf("switchPlaybackSingleView")[0].args
+            var args = Fx.viewCallsOf(framework, v, "switchPlaybackSingleView")[0].args
             compare(args[0], ["C_4"])
             compare(args[1], 1700000000 * 1000)
         }
@@ -292,7 +292,7 @@ TestCase {
         compare(tb.tabView.model.get(1).notification, true)
         compare(tb.getTabView(alarmUid).playingCameras, ["C_1", "C_2"])
         if (row.first === tt.live)
-            compare(viewAt(tb, 0).tst_callsOf("cancelTouring").length, row.always ? 1 : 0)
+            compare(Fx.viewCallsOf(framework, viewAt(tb, 0), "cancelTouring").length, row.always ? 1 : 0)
         // a second alarm reuses the tab
         AlarmManagerPlugin.emitNow("clientNotification", ClientNotificationType.popupWindow, ["C_3"])
         compare(tb.tabView.tabCount, 2)
@@ -322,12 +322,12 @@ TestCase {
             { mapId: "M_1", playCamList: ["C_2", "C_3"] }])
         compare(typesOf(tb), [tt.live, tt.emap])
         var map = tb.getTabView(tb.tabView.getTabUid(1))
-        compare(map.tst_callsOf("setMapAndPlay")[0].args, [["C_1", "C_2", "C_3"], "M_1"])
+        compare(Fx.viewCallsOf(framework, map, "setMapAndPlay")[0].args, [["C_1", "C_2", "C_3"], "M_1"])
         compare(currentType(tb), tt.emap)
-        compare(tb.getTabView(live).tst_callsOf("cancelTouring").length, 1)
+        compare(Fx.viewCallsOf(framework, tb.getTabView(live), "cancelTouring").length, 1)
         // an empty list does nothing
         AlarmManagerPlugin.emitNow("clientNotification", ClientNotificationType.gotoEMap, [])
-        compare(map.tst_callsOf("setMapAndPlay").length, 1)
+        compare(Fx.viewCallsOf(framework, map, "setMapAndPlay").length, 1)
     }
 
     // ---- closing ---------------------------------------------------------------------------------
@@ -355,7 +355,7 @@ TestCase {
             compare(done, 0)
             mouseClick(findChild(box.contentItem, "btnAction"))
             tryCompare(box, "visible", false)
-            compare(v.tst_callsOf("clearAllExportTasks").length, 1)
+            compare(Fx.viewCallsOf(framework, v, "clearAllExportTasks").length, 1)
         }
         compare(done, 1)
         tryCompare(tb.tabView, "tabCount", row.tabs.length - 1)
@@ -449,7 +449,7 @@ TestCase {
         compare(tb.getWorkingTabViewString(), ["Exporting videos", "Smart search II", "Settings"])
         tb.clearAllTabViewsTask()
         compare(tb.getWorkingTabViewString(), [])
-        compare(tb.getTabView(s).tst_callsOf("cancelSearch").length, 1)
+        compare(Fx.viewCallsOf(framework, tb.getTabView(s), "cancelSearch").length, 1)
     }
 
     // A kind without a document, or a missing document: no view, and the log says why.
@@ -492,7 +492,7 @@ TestCase {
         tb.handleAlarmNotifyPlayback("C_2", 12345)
         var uid = tb.tabView.getTabUid(row.target)
         compare(tb.tabView.curMainTabId, uid)
-        compare(tb.getTabView(uid).tst_callsOf("handleAlarmNotifyPlayback")[0].args, ["C_2", 12345])
+        compare(Fx.viewCallsOf(framework, tb.getTabView(uid), "handleAlarmNotifyPlayback")[0].args, ["C_2", 12345])
     }
 
     function kind(tb, type) { return tb.tabKind(type) }
@@ -635,7 +635,7 @@ TestCase {
         var v = tb.getTabView(tb.appendTabView(tt.live))
         v.smartSearchPanelOpened("C_5")
         compare(currentType(tb), tt.smartSearch)
-        compare(tb.currentView.tst_callsOf("select")[0].args, ["C_5"])
+        compare(Fx.viewCallsOf(framework, tb.currentView, "select")[0].args, ["C_5"])
     }
 
     function test_profile_actions_reach_the_bar() {

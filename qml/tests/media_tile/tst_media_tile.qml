@@ -33,10 +33,10 @@ TestCase {
     }
     // The outside calls this tile made since the log was cleared.
     function calls(t) {
-        return fm.callLog.filter(function (e) { return e.item === t.tst_viewCellExt }).map(function (e) { return e.call })
+        return fm.callLog.filter(function (e) { return e.item === findChild(t, "viewCellExt") }).map(function (e) { return e.call })
     }
     function lastEntry(t, call) {
-        var all = fm.callLog.filter(function (e) { return e.item === t.tst_viewCellExt && e.call === call })
+        var all = fm.callLog.filter(function (e) { return e.item === findChild(t, "viewCellExt") && e.call === call })
         return all[all.length - 1]
     }
     function livePlaying(t) {
@@ -102,7 +102,7 @@ TestCase {
     }
     function test_live_address(data) {
         var t = makeTile({ relayPath: data.relay, camId: data.cam, streamIdx: data.stream, fromLocalDB: data.fromLocalDB })
-        var ext = t.tst_viewCellExt
+        var ext = findChild(t, "viewCellExt")
         compare(ext.urlList[0], data.address)
         compare(ext.urlList.length, 1)
         compare(ext.streamList[0], data.stream)
@@ -128,7 +128,7 @@ TestCase {
     }
     function test_camera_id(data) {
         var t = makeTile({ locId: data.locId, seamlessOn: data.seamless, camId: data.camId })
-        compare(t.tst_viewCellExt.cameraID, data.id)
+        compare(findChild(t, "viewCellExt").cameraID, data.id)
     }
 
     function test_operations_data() {
@@ -191,7 +191,7 @@ TestCase {
         if (data.locId === "" && data.tag.indexOf("location") >= 0) {
             wait(0)
             compare(t.playState, KvViewCellPlayState.stopped)
-            compare(t.tst_viewCellExt.cameraID, -1)
+            compare(findChild(t, "viewCellExt").cameraID, -1)
         }
     }
 
@@ -227,7 +227,7 @@ TestCase {
         livePlaying(t)
         fm.dropLink("C_1")
         wait(0)
-        compare(t.tst_viewCellExt.connectStatus, ViewCellExt.ViewCell.ConnStatusDisconnected)
+        compare(findChild(t, "viewCellExt").connectStatus, ViewCellExt.ViewCell.ConnStatusDisconnected)
         compare(t.playState, KvViewCellPlayState.playing)
         wait(900)
         compare(t.playState, KvViewCellPlayState.playing)
@@ -291,7 +291,7 @@ TestCase {
         t.play(KvViewCellPlayType.live)
         wait(0)
         wait(1500)
-        compare(t.tst_viewCellExt.connectStatus, ViewCellExt.ViewCell.ConnStatusConnecting)
+        compare(findChild(t, "viewCellExt").connectStatus, ViewCellExt.ViewCell.ConnStatusConnecting)
         compare(t.playState, KvViewCellPlayState.playing)
         fm.reset()  // no more stalls; the fixture of the environment again
         compare(fm.backend, "fixture")
@@ -309,7 +309,7 @@ TestCase {
         t.play(data.live ? KvViewCellPlayType.live : KvViewCellPlayType.playback)
         wait(0)
         fm.advance(1000)
-        var ext = t.tst_viewCellExt
+        var ext = findChild(t, "viewCellExt")
         if (!data.live)
             compare(t.playingTime, at("10:00:11"))
         else if (data.serverTime)

@@ -118,7 +118,7 @@ TestCase {
         win.closeWithConfirm()
         verify(box.visible)
         compare(box.messageTxtInfo.text, "Do you want to close the system?\nThe following tasks will be aborted:\n - Exporting videos")
-        verify(!win.tst_leavingConfirm.visible)
+        verify(!findChild(win, "leavingConfirm").visible)
         verify(win.visible)
         mouseClick(findChild(box.contentItem, row.button))
         tryCompare(box, "visible", false)
@@ -150,7 +150,7 @@ TestCase {
             item("login").logon()
         }
         loadedMain()
-        var box = win.tst_leavingConfirm
+        var box = findChild(win, "leavingConfirm")
         box.slideDuration = 0
         win.closeWithConfirm()
         verify(box.visible)
@@ -180,7 +180,7 @@ TestCase {
         verify(win.visible)
         win.closeWithConfirm()
         tryCompare(win, "visible", false)
-        verify(!win.tst_leavingConfirm.visible)
+        verify(!findChild(win, "leavingConfirm").visible)
     }
 
     function test_restart_signal_reaches_the_sign_in_page() {

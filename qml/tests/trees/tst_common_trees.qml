@@ -88,10 +88,10 @@ TestCase {
         var logic = createTemporaryObject(logicComponent, tc, { model: model, tree: tree })
         logic.expandRoot()
         compare(tree.genItemObjectName(tree.rootIndex), d.rootPath)
-        compare(tree.tst_getRootRowCount(), d.topRows)
+        compare(tree._rootRowCount(), d.topRows)
         logic.collapseRoot()
         verify(!tree.rootIndex.valid)
-        compare(tree.tst_getRootRowCount(), d.empty ? 0 : 1)
+        compare(tree._rootRowCount(), d.empty ? 0 : 1)
     }
 
     function test_branch_icons_data() {

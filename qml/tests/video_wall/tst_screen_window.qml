@@ -194,10 +194,18 @@ TestCase {
         compare(main.confirms, 1)
     }
 
-    function openSettings() {
+    // counting: the tests' counting panels in place of the bundle's (see VideoWall.js).
+    function openSettings(counting) {
         var s = win.openSettingWindow()
         verify(s)
         tryVerify(function () { return s.preference.panels.length === 5 })
+        if (counting) {
+            VW.useCountingPanels(s.preference)
+            tryVerify(function () {
+                var l = s.preference.panels
+                return l.length === 5 && l.filter(function (p) { return p.applyCount !== undefined }).length === 4
+            })
+        }
         return s
     }
 
@@ -238,23 +246,39 @@ TestCase {
         ]
     }
     function test_apply(row) {
-        var p = openSettings().preference
+        var p = openSettings(true).preference
         p.panelNamed("imageResamplingPanel").hasDirty = true
-        row.fail.forEach(function (n) { p.panelNamed(n).tst_applyResult = false })
+        row.fail.forEach(function (n) { p.panelNamed(n).applyResult = false })
         verify(p.apply())
         verify(p.busy)
         tryCompare(p, "busy", false)
         compare(p.tipText, row.tip)
         compare(findChild(p, "preferenceTip").visible, row.tip !== "")
         var ok = row.fail.length === 0
-        compare(p.languagePanel.tst_messageCount, ok ? 1 : 0)
+        compare(p.languagePanel.messageCount, ok ? 1 : 0)
         compare(findChild(p, "preferenceSuccessEffect").running, ok)
-        compare(p.exportPanel.tst_checkCount, 1)
+        compare(p.exportPanel.checkCount, 1)
         // Cancel reloads every panel and clears the tip
         p.panelNamed("imageResamplingPanel").hasDirty = true
         p.reload()
         compare(p.tipText, "")
-        verify(p.panels.every(function (x) { return x.objectName === "matrixStartupSetupPanel" || x.tst_reloadCount >= 1 }))
+        verify(p.panels.every(function (x) { return x.objectName === "matrixStartupSetupPanel" || x.reloadCount >= 1 }))
+    }
+
+    // The bundle is not installed: its stand-in panels save nothing, and say so instead of reporting
+    // a save. The unsaved changes stay marked; the language note is not shown.
+    function test_bundle_standin_saves_nothing() {
+        var p = openSettings().preference
+        p.panelNamed("imageResamplingPanel").hasDirty = true
+        benchControl.clearConsole()
+        verify(p.apply())
+        tryCompare(p, "busy", false)
+        compare(p.tipText, "Failed to apply Language,Export and snapshot,Streaming connection,Image resampling")
+        verify(p.panelNamed("imageResamplingPanel").hasDirty)
+        verify(!findChild(p.languagePanel, "languageRestartNote").visible)
+        compare(benchControl.consoleMessages().filter(function (m) {
+            return m.indexOf("settings bundle stand-in: ") >= 0 && m.indexOf("not saved, the settings bundle is not installed") >= 0
+        }).length, 4)
     }
 
     function test_startup_box_data() {

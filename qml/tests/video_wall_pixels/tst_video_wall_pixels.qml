@@ -5,6 +5,7 @@ import "qrc:/Kesl2"
 import "qrc:/Kesl2/MainTab"
 import "qrc:/Kesl2/Common"
 import "qrc:/Kesl2/Common/ScreenWindow"
+import "../video_wall/VideoWall.js" as VW
 
 // The video wall on two fake 1920 x 1080 screens side by side: the empty view, a screen window
 // with its toolbar in and out, the screen number, the settings window with a failure tip.
@@ -83,7 +84,9 @@ TestCase {
         var sw = w.openSettingWindow()
         tryVerify(function () { return sw.preference.panels.length === 5 })
         var p = sw.preference
-        p.panelNamed("streamingConnectionPanel").tst_applyResult = false
+        VW.useCountingPanels(p)
+        tryVerify(function () { return p.panels.length === 5 && p.panelNamed("streamingConnectionPanel").applyCount === 0 })
+        p.panelNamed("streamingConnectionPanel").applyResult = false
         p.panelNamed("streamingConnectionPanel").hasDirty = true
         verify(p.apply())
         tryCompare(p, "busy", false)

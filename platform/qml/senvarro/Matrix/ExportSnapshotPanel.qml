@@ -4,6 +4,5 @@ PreferencePanelStub {
     objectName: "exportSnapshotPanel"
     title: "Export and snapshot"
     property string exportPath: "/tmp/export"
-    property int tst_checkCount: 0
-    function checkSettings() { ++tst_checkCount; return exportPath.length > 0 }
+    function checkSettings() { return exportPath.length > 0 }
 }

@@ -1,32 +1,26 @@
 import QtQuick 2.15
 
-// A preference panel of the bundle as the video-wall settings page sees it: a title, a dirty flag,
-// apply(done) answering done(ok) on a later turn, reload(). Tests steer it through the tst_ members.
+// A preference panel of the settings bundle as the video-wall settings page sees it: a title, a
+// dirty flag, apply(done) answering done(ok) on a later turn, reload(). The bundle itself is not
+// installed, so nothing can be saved: apply answers false and says so on the console, and the
+// unsaved changes stay marked.
 Rectangle {
     id: panel
     property string title: ""
     property bool hasDirty: false
-    // Test controls: what the next apply answers, and how many times each call came.
-    property bool tst_applyResult: true
-    property int tst_applyCount: 0
-    property int tst_reloadCount: 0
 
     implicitHeight: 60
     color: "transparent"
 
     function apply(done) {
-        ++tst_applyCount
-        var ok = tst_applyResult
+        console.warn("settings bundle stand-in: " + title + " not saved, the settings bundle is not installed")
         later.callback = function () {
-            if (ok)
-                panel.hasDirty = false
             if (typeof done === "function")
-                done(ok)
+                done(false)
         }
         later.start()
     }
     function reload() {
-        ++tst_reloadCount
         hasDirty = false
     }
 

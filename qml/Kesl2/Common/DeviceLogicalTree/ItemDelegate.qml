@@ -1,5 +1,6 @@
 import QtQuick 2.15
 import "../../KorvQuick/KvTreeView"
+import "../TreeView"
 import "../Topology/LogicalTree"
 import "../../fonts"
 import "DeviceLogicalTreeIcons.js" as Icons
@@ -21,36 +22,11 @@ BaseTreeNode2 {
 
     height: 50
 
-    MouseArea {
+    // the tree toggles its own selection on the press; the click is the membership change
+    RowTipArea {
         id: area
-        anchors.fill: parent
-        hoverEnabled: true
-        onEntered: tipTimer.restart()
-        onPositionChanged: {
-            if (tipTimer.running)
-                tipTimer.restart()
-        }
-        onExited: {
-            tipTimer.stop()
-            if (root.view)
-                root.view.hideTip()
-        }
-        onWheel: {
-            tipTimer.stop()
-            if (root.view)
-                root.view.hideTip()
-            wheel.accepted = false
-        }
-        // the tree toggles its own selection on the press; the click is the membership change
-        onPressed: mouse.accepted = false
-    }
-    Timer {
-        id: tipTimer
-        interval: root.view ? root.view.showTipInterval : 1000
-        onTriggered: {
-            if (root.view && area.containsMouse)
-                root.view.showTip(area.mapToItem(root.view, area.mouseX, area.mouseY), root.rowId)
-        }
+        view: root.view
+        tipId: root.rowId
     }
 
     Rectangle {
@@ -72,15 +48,11 @@ BaseTreeNode2 {
             visible: root.checked
         }
     }
-    Image {
+    RowIcon {
         id: icon
         objectName: "logicalRowIcon"
         x: box.x + box.width + 8
-        width: 24
-        height: 24
-        anchors.verticalCenter: parent.verticalCenter
         source: root.iconSource
-        sourceSize: Qt.size(24, 24)
     }
     Text {
         objectName: "logicalRowName"

@@ -28,9 +28,6 @@ KvPopupWindow {
                                     : (hostWindow ? Math.round(hostWindow.x + (hostWindow.width - width) / 2) : x)
     readonly property real centerY: _yOverride !== null ? _yOverride
                                     : (hostWindow ? Math.round(hostWindow.y + (hostWindow.height - height) / 2) : y)
-    property alias tst_btnAction: actionBtn
-    property alias tst_btnCancel: cancelBtn
-    property alias tst_warningTip: warningTip
     readonly property color boxColor: (Preferences.settings.style && Preferences.settings.style.common
                                        && Preferences.settings.style.common.dialogBoxColor) || "#33393d"
 

@@ -18,7 +18,6 @@ Item {
     property string action: ""
     property alias hideIconTimer: hideTimer
 
-    readonly property Item tst_icon: feedbackIcon
 
     function showNotFound() {
         core.start(action === "" ? core.cameraAction : action)

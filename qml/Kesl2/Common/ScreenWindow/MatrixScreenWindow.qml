@@ -94,22 +94,7 @@ Window {
         easing.type: Easing.Linear
     }
 
-    Rectangle {
+    BlockingCover {
         id: cover
-        objectName: "screenWindowBlockingCover"
-        anchors.fill: parent
-        visible: false
-        z: 100
-        gradient: Gradient {
-            GradientStop { position: 0; color: "#2b3033" }
-            GradientStop { position: 0.87; color: "#121314" }
-        }
-        MouseArea {
-            anchors.fill: parent
-            acceptedButtons: Qt.AllButtons
-            hoverEnabled: true
-            preventStealing: true
-            onWheel: wheel.accepted = true
-        }
     }
 }

@@ -73,29 +73,8 @@ FramelessWindow {
         enabled: !cover.visible
     }
 
-    Rectangle {
+    BlockingCover {
         id: cover
-        objectName: "screenWindowBlockingCover"
-        anchors.fill: parent
-        visible: false
-        z: 100
-        gradient: Gradient {
-            GradientStop { position: 0; color: "#2b3033" }
-            GradientStop { position: 0.87; color: "#121314" }
-        }
-        Image {
-            anchors.centerIn: parent
-            width: 240; height: 60
-            sourceSize: Qt.size(240, 60)
-            source: "../../img/login_logo.svg"
-        }
-        MouseArea {
-            objectName: "screenWindowBlockingArea"
-            anchors.fill: parent
-            acceptedButtons: Qt.AllButtons
-            hoverEnabled: true
-            preventStealing: true
-            onWheel: wheel.accepted = true
-        }
+        showLogo: true
     }
 }

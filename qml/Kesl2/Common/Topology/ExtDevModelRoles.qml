@@ -1,13 +1,7 @@
 pragma Singleton
 import QtQuick 2.15
 
-QtObject {
-    readonly property int idRole: 257
-    readonly property int nameRole: 258
-    readonly property int valueRole: 259
-    readonly property int typeRole: 260
-    readonly property int parentNodeIdRole: 261
-    readonly property int baseIndexRole: 262
+ItemModelRoles {
     readonly property int moduleNameRole: 263
     readonly property int brandIDRole: 264
     readonly property int hostRole: 265

@@ -31,10 +31,10 @@ Button {
     // the item the foreground component made (read by the style)
     property Item foregroundItem: null
 
-    property alias tst_createAndShowTipTimer: tipTimer
 
     signal doubleClicked()
-    signal tst_tooltipAppeared(var tipObj)
+    // the hover tip has been made and shown (it goes away by itself)
+    signal tooltipShown(var tipObj)
 
     activeFocusOnTab: false
     activeFocusOnPress: true
@@ -83,11 +83,12 @@ Button {
 
     Timer {
         id: tipTimer
+        objectName: "kvButtonTipTimer"
         interval: 1000
         onTriggered: {
             var tip = TipCtrl.createAndShowTip(root, tipComponent, root.__behavior)
             if (tip)
-                root.tst_tooltipAppeared(tip)
+                root.tooltipShown(tip)
         }
     }
 

@@ -15,7 +15,6 @@ KvIconTextButton {
     property string searchTips: (calendar.selectedType, calendar.getTipText())
     property alias calendarInfo: calendar
     readonly property bool calendarOpened: calendar.visible
-    readonly property alias tst_autoDisappearTimer: disappear
 
     buttonColor: "#1a1d1f"
     activeFocusOnPress: true
@@ -63,6 +62,7 @@ KvIconTextButton {
 
     Timer {
         id: disappear
+        objectName: "calendarAutoDisappearTimer"
         interval: root.autoDisappearInterval
         onTriggered: root.closeCalendar()
     }

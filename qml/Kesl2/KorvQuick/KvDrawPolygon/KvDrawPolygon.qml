@@ -32,8 +32,6 @@ Canvas {
     readonly property real removeBtnDist: pointSize.width / 2 + 5 + removeButton.width / 2
     property alias mosCtrlCanvas: mosCtrl
     property alias hoverPolygonUid: mosCtrl.hoverUid
-    property alias tst_removeButton: removeButton
-    property alias tst_pointSet: pointSet
 
     signal clicked(variant mouse)
     signal dragging(variant mouse)
@@ -188,7 +186,7 @@ Canvas {
             core.placeRemoveButton()
     }
 
-    PointSet { id: pointSet }
+    PointSet { id: pointSet; objectName: "polygonPointSet" }
 
     QtObject {
         id: core
@@ -560,6 +558,7 @@ Canvas {
 
     RemoveButton {
         id: removeButton
+        objectName: "polygonRemoveButton"
         z: 10
         onRemoveRequested: root.delPolygon(uid)
     }

@@ -10,8 +10,9 @@ import "../../js/Logger.js" as Logger
 Canvas {
     id: root
 
-    // one per rendered task, with its kind ("Line.qml", ..., "clean") and what render() answered
-    signal tst_taskRendered(string kind, var result)
+    // one per painted task, in call order, with its kind ("Line", ..., "clean") and what its render
+    // answered (the tips of an arrow): what was asked is on the canvas once this comes
+    signal taskPainted(string kind, var result)
 
     function drawLine(points, colour, width) {
         queueTask("Line.qml", function (o) { o.setPresetParameter(points, colour, width) })
@@ -95,12 +96,12 @@ Canvas {
         if (task !== null) {
             if (task === core.cleanTask) {
                 ctx.reset()
-                tst_taskRendered("clean", undefined)
+                taskPainted("clean", undefined)
             } else {
                 var result = task.render(ctx)
                 var kind = String(task).replace(/_QML.*|\(.*/, "")
                 task.destroy()
-                tst_taskRendered(kind, result)
+                taskPainted(kind, result)
             }
         }
         // a paint requested from inside a paint is lost: ask on the next turn

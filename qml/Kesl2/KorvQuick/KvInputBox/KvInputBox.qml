@@ -4,7 +4,7 @@ import "."
 
 // Single-line entry validated by its input style's pattern, with a hint while empty, an optional
 // icon left of the text, select-all shortly after gaining focus, and Enter handling.
-KvStateStyleRect {
+KvTextBoxFrame {
     id: root
 
     property int inputStyle: KvInputBoxStyle.inputStyle.normal
@@ -12,13 +12,9 @@ KvStateStyleRect {
     property alias text: input.text
     property alias hintText: hint.text
     property bool passwordMask: false
-    property color textColor: "#282828"
-    property int textSize: 14
     property int textInputMargin: 10
     property int txtInputExtraMargin: 0
-    property bool selectAllWhenFocus: true
     property bool leaveFocusWhenAccepted: true
-    property bool visibleRectangularGlow: true
     property var font: fontLoader
     property alias inputBoxTxtInfo: input
     property alias inputBoxHintInfo: hint
@@ -26,25 +22,11 @@ KvStateStyleRect {
     property alias itemTxtInput: clipper
     readonly property alias textInputActiveFocus: input.activeFocus
     readonly property alias acceptableInput: input.acceptableInput
-    // the delay of select-all after gaining focus; tests lower it
-    property int selectAllDelay: 50
-
-    signal inputAccept()
-    signal pressed()
-    signal entered()
-    signal exited()
-    signal enterPressed()
-    signal keyPressed(var event)
 
     function clean() { input.text = "" }
 
-    width: 200
     height: 30
     radius: KvInputBoxStyle.radius
-    color: "#ffffff"
-    border.width: 0
-    hoverOpacity: 0.3
-    opacity: enabled ? 1 : 0.3
     isHovered: area.containsMouse
     showFocusHighlight: input.activeFocus
 
@@ -104,12 +86,7 @@ KvStateStyleRect {
                     input.focus = false
                 root.inputAccept()
             }
-            onActiveFocusChanged: {
-                if (activeFocus && root.selectAllWhenFocus)
-                    selectAll.restart()
-                else
-                    selectAll.stop()
-            }
+            onActiveFocusChanged: area.selectAllLater(activeFocus && root.selectAllWhenFocus)
         }
 
         Text {
@@ -125,25 +102,12 @@ KvStateStyleRect {
         }
     }
 
-    MouseArea {
+    TextPressArea {
         id: area
-        anchors.fill: parent
-        hoverEnabled: true
-        acceptedButtons: Qt.AllButtons
-        onPressed: {
-            if (mouse.button === Qt.LeftButton)
-                input.forceActiveFocus()
-            root.pressed()
-            // the text input below places the cursor and selects
-            mouse.accepted = false
-        }
+        textItem: input
+        selectAllDelay: root.selectAllDelay
+        onBoxPressed: root.pressed()
         onEntered: root.entered()
         onExited: root.exited()
-    }
-
-    Timer {
-        id: selectAll
-        interval: root.selectAllDelay
-        onTriggered: input.selectAll()
     }
 }

@@ -2,7 +2,7 @@ pragma Singleton
 import QtQuick 2.15
 
 // The input boxes' defaults and their validation patterns, one per input style, in the order of
-// the style numbers (the same numbers as _GProperty_.kvInputBox.inputStyle). The patterns are
+// the style numbers (_GProperty_.kvInputBox.inputStyle is this same table). The patterns are
 // validator expressions: a box accepts only keystrokes that keep its whole text matching, and
 // "{,n}" means 0 to n.
 QtObject {

@@ -99,22 +99,6 @@ Item {
         return shell ? shell.cellRect : null
     }
 
-    function tst_getAllCellRects() {
-        var out = []
-        for (var i = 0; i < rept.count; ++i) {
-            var s = rept.itemAt(i)
-            out.push([s.x, s.y, s.width, s.height])
-        }
-        return out
-    }
-
-    function tst_getAllCellItems() {
-        var out = []
-        for (var i = 0; i < rept.count; ++i)
-            out.push(getCellItem(i))
-        return out
-    }
-
     ListModel { id: positions }
 
     Repeater {

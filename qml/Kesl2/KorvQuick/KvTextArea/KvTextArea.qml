@@ -1,45 +1,29 @@
 import QtQuick 2.15
 import "../KvStateStyleRect"
 import "."
+import "../KvInputBox"
 
 // Multi-line entry: wrapping text that scrolls inside the box, a hint while empty, select-all
 // shortly after gaining focus. Enter makes a new line (enterPressed is never emitted).
-KvStateStyleRect {
+KvTextBoxFrame {
     id: root
 
     property alias text: edit.text
     property alias hintText: hint.text
-    property color textColor: "#282828"
-    property int textSize: 14
     property int textAreaMargin: 5
     property int textAreaExtraMargin: 0
-    property bool selectAllWhenFocus: true
-    property bool visibleRectangularGlow: true
     property color scrollbarBgColor: "#e6e6e6"
     property alias textAreaTxtInfo: edit
     property alias textAreaHintInfo: hint
     readonly property alias textAreaActiveFocus: edit.activeFocus
-    property int selectAllDelay: 50
-
-    signal inputAccept()
-    signal pressed()
-    signal entered()
-    signal exited()
-    signal enterPressed()
-    signal keyPressed(var event)
 
     function clean() {
         edit.cursorPosition = 0
         edit.text = ""
     }
 
-    width: 200
     height: 80
     radius: KvTextAreaStyle.radius
-    color: "#ffffff"
-    border.width: 0
-    hoverOpacity: 0.3
-    opacity: enabled ? 1 : 0.3
     isHovered: area.containsMouse
     showFocusHighlight: edit.activeFocus
 
@@ -77,12 +61,7 @@ KvStateStyleRect {
             activeFocusOnTab: true
             onCursorRectangleChanged: flick.ensureVisible(cursorRectangle)
             Keys.onPressed: root.keyPressed(event)
-            onActiveFocusChanged: {
-                if (activeFocus && root.selectAllWhenFocus)
-                    selectAll.restart()
-                else
-                    selectAll.stop()
-            }
+            onActiveFocusChanged: area.selectAllLater(activeFocus && root.selectAllWhenFocus)
         }
         Text {
             id: hint
@@ -108,24 +87,12 @@ KvStateStyleRect {
         color: root.scrollbarBgColor
     }
 
-    MouseArea {
+    TextPressArea {
         id: area
-        anchors.fill: parent
-        hoverEnabled: true
-        acceptedButtons: Qt.AllButtons
-        onPressed: {
-            if (mouse.button === Qt.LeftButton)
-                edit.forceActiveFocus()
-            root.pressed()
-            mouse.accepted = false
-        }
+        textItem: edit
+        selectAllDelay: root.selectAllDelay
+        onBoxPressed: root.pressed()
         onEntered: root.entered()
         onExited: root.exited()
-    }
-
-    Timer {
-        id: selectAll
-        interval: root.selectAllDelay
-        onTriggered: edit.selectAll()
     }
 }

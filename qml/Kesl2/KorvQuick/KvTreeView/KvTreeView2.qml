@@ -152,13 +152,6 @@ TreeView {
         if (it)
             it.forceActiveFocus()
     }
-    function tst_getRootRowCount() {
-        return _rootRowCount()
-    }
-    // the rows shown now
-    function tst_getTotalRowCount() {
-        return __listView.count
-    }
 
     onExpanded: _nudge()
 

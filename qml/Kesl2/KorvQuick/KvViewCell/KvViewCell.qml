@@ -78,7 +78,6 @@ Item {
 
     readonly property alias videoOutput: output
     readonly property alias renderItem: render
-    readonly property alias tst_viewCellExt: ext
 
     signal snapshotSaved(bool success, string targetName)
     signal snapshotCaptured(int requestId, string snapshot)
@@ -367,6 +366,7 @@ Item {
 
         ViewCellExt.ViewCell {
             id: ext
+            objectName: "viewCellExt"
             rtspPort: root.rtspPort
             relayPath: root.relayPath === "" ? "" : (root.fromLocalDB ? root.relayPath : "/" + root.relayPath)
             audioOn: !root.mute

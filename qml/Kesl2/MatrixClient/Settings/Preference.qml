@@ -8,6 +8,10 @@ Item {
 
     // The bundle's panels sit in its Matrix folder.
     function bundlePanel(name) { return Qt.resolvedUrl("../../../QMLPlugins/Senvarro/QML/Matrix/" + name + ".qml") }
+    // The panels' documents, in page order: the bundle's, with our start-up panel among them.
+    property var panelSources: [bundlePanel("LanguagePanel"), bundlePanel("ExportSnapshotPanel"),
+                                Qt.resolvedUrl("../Startup/MatrixStartupSetupPanel.qml"),
+                                bundlePanel("StreamingConnectionPanel"), bundlePanel("ImageResamplingPanel")]
     // The loaded panels, in page order.
     property var panels: []
     function refreshPanels() {
@@ -90,9 +94,7 @@ Item {
             spacing: 10
             Repeater {
                 id: loaders
-                model: [page.bundlePanel("LanguagePanel"), page.bundlePanel("ExportSnapshotPanel"),
-                        Qt.resolvedUrl("../Startup/MatrixStartupSetupPanel.qml"),
-                        page.bundlePanel("StreamingConnectionPanel"), page.bundlePanel("ImageResamplingPanel")]
+                model: page.panelSources
                 Loader {
                     width: column.width
                     source: modelData

@@ -2,6 +2,7 @@ import QtQuick 2.15
 import "../../../KorvQuick/KvTreeView"
 import "../../Topology"
 import "../../../fonts"
+import ".."
 import "."
 
 // A row of the device selection tree: the row's three-state box, its icon and name. Resting the
@@ -56,93 +57,32 @@ BaseTreeNode2 {
     }
 
     // Hover, tips and the single-style press; presses go on to the tree, which focuses the row.
-    MouseArea {
+    RowTipArea {
         id: area
-        anchors.fill: parent
-        hoverEnabled: true
-        acceptedButtons: Qt.LeftButton
-
-        onEntered: tipTimer.restart()
-        onPositionChanged: {
-            if (tipTimer.running)
-                tipTimer.restart()
-        }
-        onExited: {
-            tipTimer.stop()
-            if (root.view)
-                root.view.hideTip()
-        }
-        onWheel: {
-            tipTimer.stop()
-            if (root.view)
-                root.view.hideTip()
-            wheel.accepted = false
-        }
-        onPressed: {
-            mouse.accepted = false
+        view: root.view
+        tipId: root._tipId()
+        onRowPressed: {
             if (root.view && root.view.checkStyle === CheckStyle.single && root.boxUsable)
                 root.view._clickBox(root.rowIndex, root.dataMap)
         }
     }
-    Timer {
-        id: tipTimer
-        interval: root.view ? root.view.showTipInterval : 1000
-        onTriggered: {
-            if (root.view && area.containsMouse)
-                root.view.showTip(area.mapToItem(root.view, area.mouseX, area.mouseY), root._tipId())
-        }
-    }
 
-    Rectangle {
+    SelectionCheckBox {
         id: box
-        objectName: "selectionCheckBox"
-        readonly property bool usable: root.boxUsable
-        x: 4
-        width: 16
-        height: 16
-        anchors.verticalCenter: parent.verticalCenter
-        radius: 2
-        color: check.checkState === Qt.Checked ? "#3498db" : "transparent"
-        border.width: 1
-        border.color: check.checkState === Qt.Unchecked ? "#9fa1a3" : "#3498db"
-        opacity: usable ? 1 : 0.3
-        Rectangle {
-            anchors.centerIn: parent
-            width: 8
-            height: 8
-            color: "#3498db"
-            visible: check.checkState === Qt.PartiallyChecked
-        }
-        MouseArea {
-            anchors.fill: parent
-            enabled: box.usable
-            onClicked: root.view._clickBox(root.rowIndex, root.dataMap)
-        }
+        checkState: check.checkState
+        usable: root.boxUsable
+        onBoxClicked: root.view._clickBox(root.rowIndex, root.dataMap)
     }
-    Image {
+    RowIcon {
         id: icon
         objectName: "selectionRowIcon"
         x: box.x + box.width + 8
-        width: 24
-        height: 24
-        anchors.verticalCenter: parent.verticalCenter
         source: root.iconSource
-        sourceSize: Qt.size(24, 24)
         visible: source != ""
     }
-    Text {
-        objectName: "selectionRowName"
-        readonly property bool matched: !!root.view && root.view.filterString !== ""
-                                        && text.toLowerCase().indexOf(root.view.filterString.toLowerCase()) >= 0
+    SelectionRowName {
+        filterString: root.view ? root.view.filterString : ""
         x: icon.x + icon.width + 8
-        width: parent.width - x - 4
-        anchors.verticalCenter: parent.verticalCenter
         text: root.name
-        color: "#ffffff"
-        elide: Text.ElideRight
-        textFormat: Text.PlainText
-        font.pixelSize: 14
-        font.bold: matched
-        font.family: matched ? RobotoMedium.name : RobotoRegular.name
     }
 }

@@ -168,46 +168,16 @@ Tree {
             treeId: cell.rowIndex && cell.rowIndex.valid ? root._treeId(cell.rowIndex) : undefined
             selectionModel: selModel
         }
-        Rectangle {
+        SelectionCheckBox {
             id: box
-            objectName: "selectionCheckBox"
-            x: 4
-            width: 16
-            height: 16
-            anchors.verticalCenter: parent.verticalCenter
-            radius: 2
-            color: check.checkState === Qt.Checked ? "#3498db" : "transparent"
-            border.width: 1
-            border.color: check.checkState === Qt.Unchecked ? "#9fa1a3" : "#3498db"
-            readonly property bool usable: !root.disableCheckRows && root._rowEnabled(cell.dataMap)
-            opacity: usable ? 1 : 0.3
-            Rectangle {
-                anchors.centerIn: parent
-                width: 8
-                height: 8
-                color: "#3498db"
-                visible: check.checkState === Qt.PartiallyChecked
-            }
-            MouseArea {
-                anchors.fill: parent
-                enabled: box.usable
-                onClicked: root._clickBox(cell.rowIndex, cell.dataMap)
-            }
+            checkState: check.checkState
+            usable: !root.disableCheckRows && root._rowEnabled(cell.dataMap)
+            onBoxClicked: root._clickBox(cell.rowIndex, cell.dataMap)
         }
-        Text {
-            objectName: "selectionRowName"
-            readonly property bool matched: root.filterString !== ""
-                                            && text.toLowerCase().indexOf(root.filterString.toLowerCase()) >= 0
+        SelectionRowName {
+            filterString: root.filterString
             x: box.x + box.width + 8
-            width: parent.width - x - 4
-            anchors.verticalCenter: parent.verticalCenter
             text: cell.dataMap.nameRole !== undefined ? String(cell.dataMap.nameRole) : ""
-            color: "#ffffff"
-            elide: Text.ElideRight
-            textFormat: Text.PlainText
-            font.pixelSize: 14
-            font.bold: matched
-            font.family: matched ? RobotoMedium.name : RobotoRegular.name
         }
     }
 
