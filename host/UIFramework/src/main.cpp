@@ -3,6 +3,7 @@
 #include "CleanExit.h"
 #include "LogModules.h"
 #include "KRVNFrameworkWrapper.h"
+#include "KeslVersion.h"
 #include "StartUp.h"
 #include "UIFramework.h"
 
@@ -29,6 +30,8 @@ int main(int argc, char* argv[])
     // application object exists.
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication app(argc, argv);
+    // What --version prints and the sign-in page and about panel show (Qt.application.version).
+    QCoreApplication::setApplicationVersion(QStringLiteral(KESL_VERSION_TEXT));
 
     const QString settingsPath =
         QCoreApplication::applicationDirPath() + QDir::separator() + QStringLiteral("UIFLogSetting.xml");

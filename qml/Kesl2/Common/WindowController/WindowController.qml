@@ -3,7 +3,8 @@ import QtQuick.Window 2.15
 import ".."
 
 // The window buttons. windowsArrangement: minimise, maximise/restore and close at the right end;
-// otherwise close, minimise and full screen at the left, 14 pixels in.
+// otherwise close, minimise and full screen at the left, 14 pixels in. Each keeps its own glyph while
+// the window is inactive (greyed), so the three read apart in every state.
 Item {
     id: root
 
@@ -111,7 +112,7 @@ Item {
             iconSource: "../../img/btn_mac_close.svg"
             iconHoverSource: "../../img/btn_mac_close_hover.svg"
             iconPressedSource: "../../img/btn_mac_close_pressed.svg"
-            iconInactiveSource: "../../img/btn_mac_inactive.svg"
+            iconInactiveSource: "../../img/btn_mac_close_inactive.svg"
             tipText: qsTr("Close"); tipObjectName: root.closeTipName
             act: function () { root.close() }
         }
@@ -121,7 +122,7 @@ Item {
             iconSource: "../../img/btn_mac_minimize.svg"
             iconHoverSource: "../../img/btn_mac_minimize_hover.svg"
             iconPressedSource: "../../img/btn_mac_minimize_pressed.svg"
-            iconInactiveSource: "../../img/btn_mac_inactive.svg"
+            iconInactiveSource: "../../img/btn_mac_minimize_inactive.svg"
             tipText: qsTr("Minimize"); tipObjectName: root.minimizeTipName
             act: function () { root.minimize() }
         }
@@ -131,7 +132,7 @@ Item {
             iconSource: "../../img/btn_mac_fullscreen.svg"
             iconHoverSource: "../../img/btn_mac_fullscreen_hover.svg"
             iconPressedSource: "../../img/btn_mac_fullscreen_pressed.svg"
-            iconInactiveSource: "../../img/btn_mac_inactive.svg"
+            iconInactiveSource: "../../img/btn_mac_fullscreen_inactive.svg"
             tipText: qsTr("Full screen"); tipObjectName: root.fullScreenTipName
             act: function () { root.enterFullScreenView() }
         }
