@@ -39,6 +39,7 @@ Options:
   frames=N         (GIF only) an animation of N frames turning the glyph once round
   backdrop=COLOUR  (GIF only) what the picture is shown over, for its soft edges
 """
+import hashlib
 import os
 import re
 import shlex
@@ -557,7 +558,13 @@ def build(argv):
             write_if_changed(dest, f.read())
         entries[ref] = os.path.abspath(dest)
 
-    qrc = ['<!DOCTYPE RCC><RCC version="1.0">', '<qresource prefix="/">']
+    # The resource compiler runs when this description changes: a digest of the files' contents
+    # makes a redrawn picture change it, though its path stays the same.
+    digest = hashlib.sha256()
+    for ref in sorted(entries):
+        with open(entries[ref], "rb") as f:
+            digest.update(ref.encode() + b"\0" + f.read())
+    qrc = ['<!DOCTYPE RCC><RCC version="1.0">', "<!-- contents %s -->" % digest.hexdigest(), '<qresource prefix="/">']
     for ref in sorted(entries):
         qrc.append('  <file alias="%s">%s</file>' % (ref, entries[ref]))
     qrc += ["</qresource>", "</RCC>", ""]

@@ -9,7 +9,8 @@ Item {
     id: root
 
     property Window appWindow: ApplicationInfo.appWindow
-    property Item host: appWindow ? appWindow.contentItem : null
+    // where the tips are made: the application window, else the window the buttons are in
+    property Item host: appWindow ? appWindow.contentItem : root.Window.contentItem
     property bool windowsArrangement: Qt.platform.os === "windows"
     property bool showMaximunButton: true
     property int tipDelay: 1000
