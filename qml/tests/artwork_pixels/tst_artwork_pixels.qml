@@ -127,6 +127,8 @@ TestCase {
     }
 
     function test_1_sign_in_page() {
+        // the ordinary client (the video-wall plug-in makes it the video-wall client)
+        benchControl.removeContextProperty("MatrixClientPlugin")
         signIn = signInFrame.createObject(null)
         var page = signIn.page
         var logo = findChild(page, "productLogo")
@@ -143,6 +145,7 @@ TestCase {
         checkVersion(findChild(page, "kesl2Version").text)
         signIn.destroy()
         signIn = null
+        benchControl.resetFake("MatrixClientPlugin")
     }
 
     function test_2_window_buttons_differ() {

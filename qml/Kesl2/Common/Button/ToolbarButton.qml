@@ -47,7 +47,7 @@ Item {
         activeFocusOnPress: false
         tooltip.text: root.tipText
         tooltip.host: root.tipHost ? root.tipHost : root.Window.contentItem
-        tooltip.z: 1000
+        tooltip.z: root.tipHost ? root.tipHost.z + 100 : 1000
         foreground: Rectangle {
             objectName: "toolbarButtonForeground"
             width: 30
