@@ -31,7 +31,8 @@ Options:
                    over a background)
   stroke=N         stroke width of outline icons in icon units (default 2)
   bg=SHAPE:COLOUR  a background under the glyph: circle, rounded or square
-  badge=ICON:COLOUR a small glyph at the bottom right (a state: disconnected, playing, ...)
+  badge=ICON:COLOUR a small glyph at the bottom right (a state: disconnected, playing, ...);
+                   ICON as above ("circle-x:filled:iconColor.alarm")
   text=WORDS       a caption ("_" stands for a space); beside the glyph in a banner (twice as wide as
                    high or more), under it in other shapes, alone when ICON is "-"
   textcolour=COLOUR, textsize=N, bold=1
@@ -52,7 +53,6 @@ import zlib
 
 IMAGE_EXT = (".svg", ".png", ".gif", ".jpg")
 FONT_EXT = (".ttf",)
-ASSET_EXT = IMAGE_EXT + FONT_EXT
 # string literals naming an asset; concatenated names ("img/" + x) are not files and are skipped
 LITERAL = re.compile(r"""["']([^"'+\n]+\.(?:svg|png|gif|jpg|ttf))["']""")
 NAME_OK = re.compile(r"^[A-Za-z0-9_][A-Za-z0-9_.\-/]*$")
