@@ -137,6 +137,32 @@ QtObject {
         readonly property int selectableTreeNodeChkBoxRadius: 2
     }
 
+    // The colours of the pictures: qml/artwork/manifest.txt names them, so a change here recolours
+    // every icon at the next build. Glyphs are light on the dark panels, dark on light ones.
+    readonly property QtObject iconColor: QtObject {
+        readonly property color normal: "#c5cace"
+        readonly property color hover: "#ffffff"
+        readonly property color pressed: "#7fb8e6"
+        readonly property color white: "#ffffff"
+        readonly property color dark: "#3a3f44"
+        readonly property color disabled: "#666b70"
+        readonly property color accent: "#3498db"
+        readonly property color yellow: "#f5b800"
+        readonly property color alarm: "#e5484d"
+        readonly property color ok: "#2ecc71"
+        readonly property color recording: "#ff3b30"
+        readonly property color panel: "#2a2d31"
+        readonly property color panelLight: "#3a3f44"
+        // the window buttons of the non-Windows arrangement: close, minimise, full screen, and
+        // their glyphs, which stay visible so the three read apart without hovering
+        readonly property color windowClose: "#ff5f57"
+        readonly property color windowMinimize: "#febc2e"
+        readonly property color windowFullScreen: "#28c840"
+        readonly property color windowInactive: "#5a5f64"
+        readonly property color windowGlyph: "#4a1c12"
+        readonly property color windowGlyphHover: "#1b1b1b"
+    }
+
     readonly property QtObject kvTabView: QtObject {
         readonly property color backgroundColor: "#2b3033"
         readonly property color tabColor: "#34393d"

@@ -3,6 +3,7 @@
 #include "CleanExit.h"
 #include "LogModules.h"
 #include "KRVNFrameworkWrapper.h"
+#include "KeslVersion.h"
 #include "StartUp.h"
 #include "UIFramework.h"
 
@@ -36,6 +37,12 @@ int main(int argc, char* argv[])
     CleanExit::install();
 
     const QStringList arguments = StartUp::programArguments(argc, argv);
+    // The version is asked for by scripts and support staff on machines without a display: answered
+    // before anything else of the command line, and before any window.
+    if (arguments.contains(QStringLiteral("--version"))) {
+        std::printf("%s v%s (64-bit)\n", qPrintable(QFileInfo(programPath).baseName()), KESL_VERSION_TEXT);
+        return 0;
+    }
     ArgsInfo args;
     const int keyscan = ArgsInfo::parseKeyscanArgList(arguments, args);
     if (keyscan == 1)
@@ -70,6 +77,8 @@ int main(int argc, char* argv[])
         return 1;
     }
     QApplication app(argc, argv);
+    // What the sign-in page and the about panel show (Qt.application.version).
+    QCoreApplication::setApplicationVersion(QStringLiteral(KESL_VERSION_TEXT));
     CleanExit::install(); // the pipe's notifier, now that there is an application
 
     QApplication::setDoubleClickInterval(args.doubleClickInterval);

@@ -1,5 +1,6 @@
 // Process tests of Kesl2's start-up: a copy of the program in a temporary folder, with or without the
 // capture logger beside it, HOME and the XDG folders in the temporary folder.
+#include "KeslVersion.h"
 #include "ProgramSandbox.h"
 
 #include <QtTest>
@@ -15,6 +16,7 @@ private slots:
     void helpExitsWithStatusOne();
     void commandLineNeedsNoDisplay_data();
     void commandLineNeedsNoDisplay();
+    void versionNeedsNoDisplay();
     void missingValueLogsAndExits();
     void signalsEndTheLoop_data();
     void signalsEndTheLoop();
@@ -116,8 +118,25 @@ void TestStartUp::commandLineNeedsNoDisplay_data()
     QTest::newRow("keyscan help") << QStringList{"-s", "h", "-c", "1", "-m", "m", "-u", "u", "-p", "p", "-h"}
                                   << "Camera ID" << false;
     QTest::newRow("a start") << QStringList{} << "no display to open the window on" << true;
-    // No version option: the start goes on, and needs a display.
-    QTest::newRow("--version") << QStringList{"--version"} << "no display to open the window on" << true;
+}
+
+// --version answers on standard output with the build's version and ends with status 0, display or not.
+void TestStartUp::versionNeedsNoDisplay()
+{
+    const QString program = stage(true);
+    QVERIFY(!program.isEmpty());
+    QProcessEnvironment env = environment();
+    env.remove("DISPLAY");
+    env.remove("WAYLAND_DISPLAY");
+    env.remove("QT_QPA_PLATFORM");
+    QProcess p;
+    p.setProcessEnvironment(env);
+    p.start(program, {"--host", "h", "--version"});
+    QVERIFY(p.waitForFinished(30000));
+    const QString out = QString::fromLocal8Bit(p.readAllStandardOutput());
+    QCOMPARE(p.exitStatus(), QProcess::NormalExit);
+    QVERIFY2(p.exitCode() == 0, qPrintable(QString::fromLocal8Bit(p.readAllStandardError())));
+    QVERIFY2(out.contains(QStringLiteral(" v" KESL_VERSION)) && out.trimmed().endsWith("(64-bit)"), qPrintable(out));
 }
 
 void TestStartUp::commandLineNeedsNoDisplay()

@@ -33,6 +33,16 @@ TestCase {
         var p = item.mapToItem(tc, x, y)
         return img.pixel(Math.round(p.x), Math.round(p.y))
     }
+    // How many pixels of an item's area are not near a colour: a picture drawn there, whatever its
+    // shape (a glyph leaves most of its box empty).
+    function drawnIn(img, item, colour, step) {
+        var n = 0
+        for (var y = 0; y < item.height; ++y)
+            for (var x = 0; x < item.width; ++x)
+                if (!near(pixelOf(img, item, x, y), colour, step))
+                    ++n
+        return n
+    }
 
     VideoPanelStatusIcon { id: badge; x: 20; y: 20 }
 
@@ -57,8 +67,10 @@ TestCase {
         verify(near(pixelOf(img, badge, 196, 3), "#ffffff", 2))
         verify(near(pixelOf(img, badge, 3, 196), "#ffffff", 2))
         verify(near(pixelOf(img, badge, 196, 196), "#ffffff", 2))
-        // the icon in the middle is not the face
-        verify(!near(pixelOf(img, badge, 100, 100), "#0e0f12", 8))
+        // the icon in the middle is drawn over the face
+        var icon = findChild(badge, "statusIcon")
+        fuzzyCompare(icon.mapToItem(badge, icon.width / 2, 0).x, badge.width / 2, 1)
+        verify(drawnIn(img, icon, "#0e0f12", 8) > 30, "icon drawn: " + drawnIn(img, icon, "#0e0f12", 8))
         findChild(badge, "statusIconFlash").resume()
         tryCompare(badge, "state", "", 5000)
         verify(!badge.visible)

@@ -35,6 +35,16 @@ TestCase {
         var p = item.mapToItem(tc, x, y)
         return img.pixel(Math.round(p.x), Math.round(p.y))
     }
+    // How many pixels of an item's area are not near a colour: a picture drawn there, whatever its
+    // shape (a glyph leaves most of its box empty).
+    function drawnIn(img, item, colour, step) {
+        var n = 0
+        for (var y = 0; y < item.height; ++y)
+            for (var x = 0; x < item.width; ++x)
+                if (!near(pixelOf(img, item, x, y), colour, step))
+                    ++n
+        return n
+    }
     function checkPixel(img, item, x, y, expected, what) {
         var c = pixelOf(img, item, x, y)
         verify(near(c, expected, 3), what + ": " + c + " is not " + expected)
@@ -71,7 +81,7 @@ TestCase {
         var idleMark = idle.recordingMark
         verify(!near(pixelOf(img, idleMark, idleMark.width / 2, idleMark.height / 2), "#e02020", 20))
         // the icon is drawn (not the row colour) and the name is in the tree's text colour somewhere
-        verify(!near(pixelOf(img, rec.nodeIcon, 10, 10), "#2b3033", 3))
+        verify(drawnIn(img, rec.nodeIcon, "#2b3033", 3) > 10, "node icon drawn")
     }
 
     function test_2_selection_tree() {
@@ -145,7 +155,7 @@ TestCase {
         // the open folder beside the expanded root
         var branch = tree.getItemOfRow(0).rowItem.branchDecoration
         verify(String(branch.source).endsWith("icon_global_folder_open.svg"))
-        verify(!near(pixelOf(img, branch, 8, 8), d.track, 3))
+        verify(drawnIn(img, branch, d.track, 3) > 10, "folder drawn")
     }
 
     Component {

@@ -55,22 +55,35 @@ TestCase {
         return img
     }
 
+    // The picture's pixels, row by row, in window coordinates.
+    function pictureOf(image, item) {
+        var p = item.mapToItem(win.contentItem, 0, 0)
+        var out = []
+        for (var y = 0; y < item.height; ++y)
+            for (var x = 0; x < item.width; ++x)
+                out.push(channels(image.pixel(Math.round(p.x) + x, Math.round(p.y) + y)).join())
+        return out
+    }
+
     function test_client_and_video_wall_pictures() {
         var page = make()
         var picture = findChild(page, "accountPicture")
-        var c = centreOf(picture)
-        var client = channels(shot("signin_client").pixel(c.x, c.y))
         verify(String(picture.source).indexOf("account.svg") >= 0)
-        compare(channels(shot("signin_client").pixel(c.x, c.y)), client)
-        verify(client.join() !== "24,26,28", "the picture is drawn")
+        var client = pictureOf(shot("signin_client"), picture)
+        compare(pictureOf(shot("signin_client"), picture), client)
+        verify(client.some(function (c) { return c !== "24,26,28" && c !== "32,35,38" }), "the picture is drawn")
         win.destroy()
         benchControl.resetFake("MatrixClientPlugin")
         page = make()
         picture = findChild(page, "accountPicture")
         verify(String(picture.source).indexOf("account_matrix.svg") >= 0)
-        c = centreOf(picture)
-        var wall = channels(shot("signin_video_wall").pixel(c.x, c.y))
-        verify(wall.join() !== client.join(), "another picture in video-wall mode")
+        var wall = pictureOf(shot("signin_video_wall"), picture)
+        compare(wall.length, client.length)
+        var apart = 0
+        for (var i = 0; i < wall.length; ++i)
+            if (wall[i] !== client[i])
+                ++apart
+        verify(apart > wall.length / 20, "another picture in video-wall mode (" + apart + " pixels apart)")
         // the sign-in button is drawn in the form
         var btn = findChild(page, "btnLogin")
         var b = centreOf(btn)

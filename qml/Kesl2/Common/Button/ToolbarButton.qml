@@ -1,4 +1,5 @@
 import QtQuick 2.15
+import QtQuick.Window 2.15
 import KExtension.Preferences 1.0
 import "."
 
@@ -11,7 +12,9 @@ Item {
     property url iconSource
     property string btnObjName: ""
     property string tipText: ""
-    property var tipHost: parent
+    // Where the tip is made: the window's content by default. A host as small as the bar would
+    // keep the tip inside itself, which lifts it above the button and out of the window.
+    property Item tipHost: null
     property alias checked: button.checked
     property alias checkable: button.checkable
 
@@ -43,8 +46,8 @@ Item {
         activeFocusOnTab: true
         activeFocusOnPress: false
         tooltip.text: root.tipText
-        tooltip.host: root.tipHost ? root.tipHost : null
-        tooltip.z: root.tipHost ? root.tipHost.z + 100 : 0
+        tooltip.host: root.tipHost ? root.tipHost : root.Window.contentItem
+        tooltip.z: root.tipHost ? root.tipHost.z + 100 : 1000
         foreground: Rectangle {
             objectName: "toolbarButtonForeground"
             width: 30

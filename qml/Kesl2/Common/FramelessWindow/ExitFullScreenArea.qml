@@ -1,4 +1,5 @@
 import QtQuick 2.15
+import QtQuick.Controls 2.15
 import "../../Common"
 
 // A strip across the top of the main panel in full-screen view: resting the pointer in it for
@@ -73,6 +74,10 @@ Item {
                 acceptedButtons: Qt.LeftButton
                 onClicked: FullScreenViewModel.setFullScreen(false)
             }
+            // an icon alone: its action shows on hovering
+            ToolTip.visible: buttonArea.containsMouse
+            ToolTip.delay: 1000
+            ToolTip.text: qsTr("Exit full screen")
         }
     }
 

@@ -3,12 +3,14 @@ import QtQuick.Window 2.15
 import ".."
 
 // The window buttons. windowsArrangement: minimise, maximise/restore and close at the right end;
-// otherwise close, minimise and full screen at the left, 14 pixels in.
+// otherwise close, minimise and full screen at the left, 14 pixels in. Each keeps its own glyph while
+// the window is inactive (greyed), so the three read apart in every state.
 Item {
     id: root
 
     property Window appWindow: ApplicationInfo.appWindow
-    property Item host: appWindow ? appWindow.contentItem : null
+    // where the tips are made: the application window, else the window the buttons are in
+    property Item host: appWindow ? appWindow.contentItem : root.Window.contentItem
     property bool windowsArrangement: Qt.platform.os === "windows"
     property bool showMaximunButton: true
     property int tipDelay: 1000
@@ -111,7 +113,7 @@ Item {
             iconSource: "../../img/btn_mac_close.svg"
             iconHoverSource: "../../img/btn_mac_close_hover.svg"
             iconPressedSource: "../../img/btn_mac_close_pressed.svg"
-            iconInactiveSource: "../../img/btn_mac_inactive.svg"
+            iconInactiveSource: "../../img/btn_mac_close_inactive.svg"
             tipText: qsTr("Close"); tipObjectName: root.closeTipName
             act: function () { root.close() }
         }
@@ -121,7 +123,7 @@ Item {
             iconSource: "../../img/btn_mac_minimize.svg"
             iconHoverSource: "../../img/btn_mac_minimize_hover.svg"
             iconPressedSource: "../../img/btn_mac_minimize_pressed.svg"
-            iconInactiveSource: "../../img/btn_mac_inactive.svg"
+            iconInactiveSource: "../../img/btn_mac_minimize_inactive.svg"
             tipText: qsTr("Minimize"); tipObjectName: root.minimizeTipName
             act: function () { root.minimize() }
         }
@@ -131,7 +133,7 @@ Item {
             iconSource: "../../img/btn_mac_fullscreen.svg"
             iconHoverSource: "../../img/btn_mac_fullscreen_hover.svg"
             iconPressedSource: "../../img/btn_mac_fullscreen_pressed.svg"
-            iconInactiveSource: "../../img/btn_mac_inactive.svg"
+            iconInactiveSource: "../../img/btn_mac_fullscreen_inactive.svg"
             tipText: qsTr("Full screen"); tipObjectName: root.fullScreenTipName
             act: function () { root.enterFullScreenView() }
         }

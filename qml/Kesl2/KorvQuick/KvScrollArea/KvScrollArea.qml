@@ -136,7 +136,8 @@ Rectangle {
             id: upward
             objectName: "scrollUpward"
             width: root.barWidth
-            height: visible ? root.barWidth : 0
+            // never 0, even while hidden: a button first sized at 0 sizes itself to its picture
+            height: root.barWidth
             extraWidth: 0
             extraHeight: 0
             buttonColor: "transparent"
@@ -149,7 +150,7 @@ Rectangle {
             id: vBar
             objectName: "verticalBar"
             width: root.barWidth
-            height: vColumn.height - upward.height - downward.height
+            height: vColumn.height - (root.showVerticalCtrlBtn ? upward.height + downward.height : 0)
             showTrack: core.vNeeded
             position: flick.visibleArea.yPosition
             pageSize: flick.visibleArea.heightRatio
@@ -160,7 +161,8 @@ Rectangle {
             id: downward
             objectName: "scrollDownward"
             width: root.barWidth
-            height: visible ? root.barWidth : 0
+            // never 0, even while hidden: a button first sized at 0 sizes itself to its picture
+            height: root.barWidth
             extraWidth: 0
             extraHeight: 0
             buttonColor: "transparent"
@@ -181,7 +183,7 @@ Rectangle {
         KvIconTextButton {
             id: leftward
             objectName: "scrollLeftward"
-            width: visible ? root.barWidth : 0
+            width: root.barWidth
             height: root.barWidth
             extraWidth: 0
             extraHeight: 0
@@ -196,7 +198,7 @@ Rectangle {
             objectName: "horizontalBar"
             orientation: Qt.Horizontal
             height: root.barWidth
-            width: hRow.width - leftward.width - rightward.width
+            width: hRow.width - (root.showHorizontalCtrlBtn ? leftward.width + rightward.width : 0)
             showTrack: core.hNeeded
             position: flick.visibleArea.xPosition
             pageSize: flick.visibleArea.widthRatio
@@ -206,7 +208,7 @@ Rectangle {
         KvIconTextButton {
             id: rightward
             objectName: "scrollRightward"
-            width: visible ? root.barWidth : 0
+            width: root.barWidth
             height: root.barWidth
             extraWidth: 0
             extraHeight: 0

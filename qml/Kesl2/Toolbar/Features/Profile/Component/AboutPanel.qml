@@ -102,7 +102,9 @@ Popup {
                 anchors.verticalCenter: parent.verticalCenter
                 color: "#e6e6e6"
                 font.pixelSize: 14
-                text: qsTr("Device pack") + ": " + "v" + root.devicePackPlugin
+                // a bare "v" would read as a broken version: say that no pack is installed
+                text: qsTr("Device pack") + ": " + (root.devicePackPlugin !== "" ? "v" + root.devicePackPlugin
+                                                                                 : qsTr("not installed"))
             }
             Rectangle {
                 objectName: "aboutDevicePackUpload"
@@ -111,6 +113,10 @@ Popup {
                 color: uploadArea.containsMouse ? "#3a78b0" : "transparent"
                 Image { anchors.centerIn: parent; source: "qrc:/Kesl2/img/icon_upload.svg"; sourceSize: Qt.size(20, 20) }
                 MouseArea { id: uploadArea; anchors.fill: parent; hoverEnabled: true; onClicked: root.chooseDevicePack() }
+                // an icon alone: its name shows on hovering
+                ToolTip.visible: uploadArea.containsMouse
+                ToolTip.delay: 1000
+                ToolTip.text: qsTr("Upload device pack")
             }
             BusyIndicator {
                 objectName: "aboutDevicePackBusy"

@@ -55,6 +55,8 @@ Item {
     GroupSelectionList {
         id: list
         objectName: root.objectName + "_list"
+        // under the button, right edges aligned: the buttons sit at the bar's right end
+        x: root.width - width
         y: root.height
         options: d.options
         toolbar: root.toolbar

@@ -20,6 +20,7 @@ Item {
     }
     Image {
         id: icon
+        objectName: "groupItemIcon"
         x: 16
         anchors.verticalCenter: parent.verticalCenter
         width: 24

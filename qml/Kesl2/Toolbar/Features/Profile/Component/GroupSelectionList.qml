@@ -26,6 +26,8 @@ Popup {
     }
 
     width: 240
+    // kept inside the window whatever the bar's width
+    margins: 0
     padding: 0
     topPadding: margin
     bottomPadding: margin
