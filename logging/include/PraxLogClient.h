@@ -8,7 +8,9 @@
 // and LocalTraceOutFunc<M>. Other files declare it with PRAXLOG_DECLARE_MODULE(M) and write with
 //     PRAXLOG(M, LT_LEVEL_ERROR, "%s, Did not create tunnel to plugin server!", __func__);
 // The arguments are evaluated only after the library's check passed, so a disabled level costs one
-// check and nothing else.
+// check and nothing else; that check is a bit test of the library's level words (see
+// tLogTraceLevelWords) in the client itself, with no call, while the module's record is the one it
+// was bound to.
 
 #include "PraxLogTrace.h"
 #include "LibraryNames.h"
@@ -21,10 +23,18 @@
 #define PRAXLOG_DECLARE_MODULE(M)                                                                        \
     extern "C" PRAXLOG_EXPORT tLogTraceInterface* g_ptTraceInfo##M;                                       \
     extern "C" PRAXLOG_EXPORT int32_t g_nGivenModId##M;                                                   \
+    extern "C" PRAXLOG_EXPORT praxlog::LevelGate g_tLevelGate##M;                                         \
     extern "C" PRAXLOG_EXPORT void LocalTraceOutFunc##M(const char* format, ...)                          \
         __attribute__((format(printf, 1, 2)));
 
 namespace praxlog {
+
+// The level words of the record a module was bound to. A module whose record is replaced (a test's
+// capturing record, a program's own logger) no longer matches `record` and checks through the call.
+struct LevelGate {
+    const tLogTraceInterface* record = nullptr;
+    const tLogTraceLevelWords* words = nullptr;
+};
 
 // Opens the library by name, fetches the process-wide record and registers `name`. Returns the
 // library handle (null when it cannot be opened); *record and *modId are written when available.
@@ -49,8 +59,27 @@ inline uint64_t LevelWord(int32_t modId, int32_t level)
     return static_cast<uint64_t>(static_cast<int64_t>(static_cast<int32_t>((modId << 8) | level)));
 }
 
-inline bool Check(tLogTraceInterface* rec, int32_t modId, int32_t level, const char* file, int line)
+// The level words of `rec`, a record filled by the library itself (its handle begins with them).
+inline void BindGate(const tLogTraceInterface* rec, LevelGate* gate)
 {
+    gate->words = rec ? static_cast<const tLogTraceLevelWords*>(rec->handle) : nullptr;
+    gate->record = gate->words ? rec : nullptr;
+}
+
+// True when the level is off by the gate's words: no call needed.
+inline bool OffByWords(const LevelGate* gate, const tLogTraceInterface* rec, int32_t modId, int32_t level)
+{
+    if (!gate || gate->record != rec || !rec || static_cast<uint32_t>(level) >= 64 ||
+        static_cast<uint32_t>(modId) > LT_MODULE_MAX)
+        return false;
+    return !((__atomic_load_n(&gate->words->pass[modId], __ATOMIC_RELAXED) >> level) & 1);
+}
+
+inline bool Check(tLogTraceInterface* rec, int32_t modId, int32_t level, const char* file, int line,
+                  const LevelGate* gate = nullptr)
+{
+    if (OffByWords(gate, rec, modId, level))
+        return false;
     return rec && rec->handle && rec->LT_LogTraceChk &&
            rec->LT_LogTraceChk(rec->handle, LevelWord(modId, level), nullptr, file, line) == 0;
 }
@@ -64,9 +93,10 @@ inline void OutputV(tLogTraceInterface* rec, const char* format, va_list args)
 // The per-module holder: binds at load time, closes the library at process exit / unload.
 struct ModuleHolder {
     void* lib = nullptr;
-    ModuleHolder(const char* name, tLogTraceInterface** record, int32_t* modId)
+    ModuleHolder(const char* name, tLogTraceInterface** record, int32_t* modId, LevelGate* gate)
     {
         lib = BindModule(name, record, modId);
+        BindGate(*record, gate);
     }
     ~ModuleHolder()
     {
@@ -84,6 +114,7 @@ struct ModuleHolder {
     extern "C" {                                                                                          \
     PRAXLOG_EXPORT tLogTraceInterface* g_ptTraceInfo##M = nullptr;                                         \
     PRAXLOG_EXPORT int32_t g_nGivenModId##M = 0;                                                           \
+    PRAXLOG_EXPORT praxlog::LevelGate g_tLevelGate##M;                                                     \
     }                                                                                                     \
     extern "C" PRAXLOG_EXPORT void LocalTraceOutFunc##M(const char* format, ...)                          \
     {                                                                                                     \
@@ -92,28 +123,28 @@ struct ModuleHolder {
         praxlog::OutputV(g_ptTraceInfo##M, format, args);                                                 \
         va_end(args);                                                                                     \
     }                                                                                                     \
-    praxlog::ModuleHolder AUTOLOGGER_##M(#M, &g_ptTraceInfo##M, &g_nGivenModId##M);
+    praxlog::ModuleHolder AUTOLOGGER_##M(#M, &g_ptTraceInfo##M, &g_nGivenModId##M, &g_tLevelGate##M);
 
 // Check-then-write: the arguments are evaluated only when the check passed.
 #define PRAXLOG(M, LEVEL, ...)                                                                            \
     do {                                                                                                  \
-        if (praxlog::Check(g_ptTraceInfo##M, g_nGivenModId##M, (LEVEL), __FILE__, __LINE__))               \
+        if (praxlog::Check(g_ptTraceInfo##M, g_nGivenModId##M, (LEVEL), __FILE__, __LINE__, &g_tLevelGate##M)) \
             LocalTraceOutFunc##M(__VA_ARGS__);                                                            \
     } while (0)
 
 namespace praxlog {
 // "%s, Enter" at the start of an operation (its source line), "%s, Leave" on every way out (line 0).
-template <tLogTraceInterface** Rec, int32_t* ModId, void (*Out)(const char*, ...)>
+template <tLogTraceInterface** Rec, int32_t* ModId, void (*Out)(const char*, ...), const LevelGate* Gate = nullptr>
 class ScopeTrace {
 public:
     ScopeTrace(const char* name, const char* file, int line) : m_name(name), m_file(file)
     {
-        if (Check(*Rec, *ModId, LT_LEVEL_TRACE, file, line))
+        if (Check(*Rec, *ModId, LT_LEVEL_TRACE, file, line, Gate))
             Out("%s, Enter", m_name);
     }
     ~ScopeTrace()
     {
-        if (Check(*Rec, *ModId, LT_LEVEL_TRACE, m_file, 0))
+        if (Check(*Rec, *ModId, LT_LEVEL_TRACE, m_file, 0, Gate))
             Out("%s, Leave", m_name);
     }
     ScopeTrace(const ScopeTrace&) = delete;
@@ -126,5 +157,6 @@ private:
 } // namespace praxlog
 
 #define PRAXLOG_SCOPE(M, NAME)                                                                            \
-    praxlog::ScopeTrace<&g_ptTraceInfo##M, &g_nGivenModId##M, &LocalTraceOutFunc##M> _praxlogScope##M(      \
+    praxlog::ScopeTrace<&g_ptTraceInfo##M, &g_nGivenModId##M, &LocalTraceOutFunc##M, &g_tLevelGate##M>      \
+        _praxlogScope##M(                                                                                 \
         (NAME), __FILE__, __LINE__)

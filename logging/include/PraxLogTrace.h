@@ -120,6 +120,19 @@ typedef struct tLogTraceInterface {
 typedef int32_t (*LogTrace_GetGlobalObject_t)(const char* folder, tLogTraceInterface** record);
 #define LT_ENTRY_GET_GLOBAL_OBJECT "LogTrace_GetGlobalObject"
 
+// The levels that pass, published for a test in the client before any call: most records of a
+// running program are of a level that is off, and answering those costs a load and a bit test
+// instead of a call through the record. Levels above 63 and module ids above LT_MODULE_MAX are
+// not in the words and go through LT_LogTraceChk; while the check step has work to do (a pending
+// settings document) every word is all ones, so that every record comes to it.
+// A logger handle made by this library (the handle of the record LogTrace_GetGlobalObject or
+// LogTrace_Init fills) begins with its words; they stay valid as long as the logger.
+// Example: module 2049 at its default maximum level 1 has pass[2049] == 0x2, so a debug record
+// (level 4) is off without a call: (pass[2049] >> 4) & 1 == 0.
+typedef struct tLogTraceLevelWords {
+    uint64_t pass[LT_MODULE_MAX + 1]; // bit n: level n of that module id passes (read without a lock)
+} tLogTraceLevelWords;
+
 // ---- Exported by the library itself -------------------------------------------------------------
 // Clients that open the library by name use only the entry point above; programs that link the
 // library (tests, tools) may use these directly.

@@ -32,6 +32,7 @@ tLogTraceInterface* StartUp::connectLogging(const QString& settingsPath)
                                                 const_cast<char*>("UIFramework"), &g_nGivenModIdUIFramework);
         }
         g_ptTraceInfoUIFramework = g_mainLogInterface;
+        praxlog::BindGate(g_mainLogInterface, &g_tLevelGateUIFramework);
     }
     return g_mainLogInterface;
 }
