@@ -1,6 +1,7 @@
 #include "KRVNTreeItem.h"
 
 #include <QAbstractItemModel>
+#include <QMetaMethod>
 #include <typeinfo>
 
 #include "KRVNTreeModel.h"
@@ -59,7 +60,11 @@ void KRVNTreeItem::NotifyValueChanged()
 {
     if (IsPlain())
         TellModels();
-    emit valueChanged();
+    // A plain item's models were told above; its own signal goes out only when someone listens (a
+    // QML binding, a derived type's link to its models), which most of thousands of rows never have.
+    static const QMetaMethod signal = QMetaMethod::fromSignal(&KRVNTreeItem::valueChanged);
+    if (isSignalConnected(signal))
+        emit valueChanged();
 }
 
 QVariantMap KRVNTreeItem::GetJsonValue() const
