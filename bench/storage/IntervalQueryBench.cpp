@@ -37,6 +37,7 @@
 #include <fstream>
 #include <random>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 extern char** environ;
@@ -181,6 +182,31 @@ Times PeerQuery(sqlite3* db, const std::string& sql, int64_t bindSerial = -1)
     t.first = Ms(t0, t1);
     t.drain = Ms(t0, Clock::now());
     return t;
+}
+
+// One library query drained: first, then next until it stops, then close; the times to the first row
+// and to the last. With Walk set, the day databases the walk opened are added to *opens.
+template <class Record, class Walk = void, class First, class Next, class Close>
+Times Drain(uint16_t size, First first, Next next, Close close, uint64_t* opens = nullptr)
+{
+    Times q;
+    const auto t0 = Clock::now();
+    void* h = nullptr;
+    static Record r;
+    r.wSize = size;
+    first(&h);
+    ZRESULT sc = h ? next(h, &r) : E_ZERC_NOT_FOUND;
+    const auto t1 = Clock::now();
+    for (; sc == ZERC_OK; r.wSize = size, sc = next(h, &r))
+        ++q.rows;
+    if constexpr (!std::is_void<Walk>::value) {
+        if (h && opens)
+            *opens += static_cast<Walk*>(h)->Walk().Opens();
+    }
+    close(&h);
+    q.first = Ms(t0, t1);
+    q.drain = Ms(t0, Clock::now());
+    return q;
 }
 
 std::string BoundedSQL(const char* select, uint32_t start, uint32_t end, uint32_t longest, const std::string& filter)
@@ -344,24 +370,9 @@ int main(int argc, char** argv)
                 w.tEnd = {start + span, 0};
 
                 // Library: plain intervals.
-                {
-                    Times q;
-                    const auto t0 = Clock::now();
-                    void* h = nullptr;
-                    TZERC_LOC_TIMEINTERVAL_TZDS r;
-                    r.wSize = ZERC_SIZE_TIMEINTERVAL_RESULT;
-                    Zerc_GetTimeIntervalFirst(loc, &w, &h);
-                    ZRESULT sc = h ? Zerc_GetTimeIntervalNext(h, &r) : E_ZERC_NOT_FOUND;
-                    const auto t1 = Clock::now();
-                    for (; sc == ZERC_OK; r.wSize = ZERC_SIZE_TIMEINTERVAL_RESULT, sc = Zerc_GetTimeIntervalNext(h, &r))
-                        ++q.rows;
-                    if (h)
-                        plain.opens += static_cast<CTimeIntervalRetriever*>(h)->Walk().Opens();
-                    Zerc_GetTimeIntervalClose(&h);
-                    q.first = Ms(t0, t1);
-                    q.drain = Ms(t0, Clock::now());
-                    t[0].push_back(q);
-                }
+                t[0].push_back(Drain<TZERC_LOC_TIMEINTERVAL_TZDS, CTimeIntervalRetriever>(
+                    ZERC_SIZE_TIMEINTERVAL_RESULT, [&](void** h) { return Zerc_GetTimeIntervalFirst(loc, &w, h); },
+                    Zerc_GetTimeIntervalNext, Zerc_GetTimeIntervalClose, &plain.opens));
                 t[1].push_back(PeerQuery(peer, BoundedSQL(kSelect, start, start + span, longest, {})));
                 // Library: with texts and a contains filter.
                 {
@@ -370,23 +381,10 @@ int main(int argc, char** argv)
                     q.ptBoundary = &w;
                     q.pszName = "-5";
                     q.bNameContains = 1;
-                    Times qt;
-                    const auto t0 = Clock::now();
-                    void* h = nullptr;
-                    static TZERC_LOC_TIMEINTERVAL_INFO r;
-                    r.wSize = ZERC_SIZE_FULL_TIMEINTERVAL_RESULT;
-                    Zerc_GetFullTimeIntervalFirst(loc, &q, &h);
-                    ZRESULT sc = h ? Zerc_GetFullTimeIntervalNext(h, &r) : E_ZERC_NOT_FOUND;
-                    const auto t1 = Clock::now();
-                    for (; sc == ZERC_OK;
-                         r.wSize = ZERC_SIZE_FULL_TIMEINTERVAL_RESULT, sc = Zerc_GetFullTimeIntervalNext(h, &r))
-                        ++qt.rows;
-                    if (h)
-                        texts.opens += static_cast<CFullTimeIntervalRetriever*>(h)->Walk().Opens();
-                    Zerc_GetFullTimeIntervalClose(&h);
-                    qt.first = Ms(t0, t1);
-                    qt.drain = Ms(t0, Clock::now());
-                    t[2].push_back(qt);
+                    t[2].push_back(Drain<TZERC_LOC_TIMEINTERVAL_INFO, CFullTimeIntervalRetriever>(
+                        ZERC_SIZE_FULL_TIMEINTERVAL_RESULT,
+                        [&](void** h) { return Zerc_GetFullTimeIntervalFirst(loc, &q, h); },
+                        Zerc_GetFullTimeIntervalNext, Zerc_GetFullTimeIntervalClose, &texts.opens));
                 }
                 t[3].push_back(PeerQuery(peer, BoundedSQL(kSelectTexts, start, start + span, longest,
                                                           IntervalTextCondition("name", "-5", true))));
@@ -412,21 +410,10 @@ int main(int argc, char** argv)
                 q.wSize = ZERC_SIZE_OPTION_RECORD;
                 q.qwIntervalID = ComposeQWORDIntervalID(uint32_t(day % 2 + 1),
                                                        GetDateDiff(DateText(kFirstDay + gr::days(day))), uint32_t(k + 1));
-                Times m;
-                const auto t0 = Clock::now();
-                void* h = nullptr;
-                TZERC_LOC_MEDIAFILE_INFO r;
-                r.wSize = ZERC_SIZE_MEDIAFILE_RESULT;
-                Zerc_GetMediaFileFirst(loc, &q, &h);
-                ZRESULT sc = h ? Zerc_GetMediaFileNext(h, &r) : E_ZERC_NOT_FOUND;
-                const auto t1 = Clock::now();
-                for (; sc == ZERC_OK; sc = Zerc_GetMediaFileNext(h, &r))
-                    ++m.rows;
-                Zerc_GetMediaFileClose(&h);
+                a.push_back(Drain<TZERC_LOC_MEDIAFILE_INFO>(
+                    ZERC_SIZE_MEDIAFILE_RESULT, [&](void** h) { return Zerc_GetMediaFileFirst(loc, &q, h); },
+                    Zerc_GetMediaFileNext, Zerc_GetMediaFileClose));
                 lib.opens += 1;
-                m.first = Ms(t0, t1);
-                m.drain = Ms(t0, Clock::now());
-                a.push_back(m);
                 b.push_back(PeerQuery(peer,
                                       "SELECT mfserial, pathname, startrecordtime, startrecordtimemsec, endrecordtime, "
                                       "endrecordtimemsec, startcameratime, startcameratimemsec, endcameratime, "
