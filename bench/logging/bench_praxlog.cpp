@@ -85,7 +85,7 @@ struct Prax {
     praxlog::LevelGate Gate() const
     {
         praxlog::LevelGate g;
-        praxlog::BindGate(&rec, &g);
+        praxlog::BindGate(RTLD_DEFAULT, &rec, &g);
         return g;
     }
 

@@ -9,8 +9,8 @@
 //     PRAXLOG(M, LT_LEVEL_ERROR, "%s, Did not create tunnel to plugin server!", __func__);
 // The arguments are evaluated only after the library's check passed, so a disabled level costs one
 // check and nothing else; that check is a bit test of the library's level words (see
-// tLogTraceLevelWords) in the client itself, with no call, while the module's record is the one it
-// was bound to.
+// tLogTraceLevelWords) in the client itself, with no call, while the module's record is the one the
+// words were bound with.
 
 #include "PraxLogTrace.h"
 #include "LibraryNames.h"
@@ -23,18 +23,21 @@
 #define PRAXLOG_DECLARE_MODULE(M)                                                                        \
     extern "C" PRAXLOG_EXPORT tLogTraceInterface* g_ptTraceInfo##M;                                       \
     extern "C" PRAXLOG_EXPORT int32_t g_nGivenModId##M;                                                   \
-    extern "C" PRAXLOG_EXPORT praxlog::LevelGate g_tLevelGate##M;                                         \
     extern "C" PRAXLOG_EXPORT void LocalTraceOutFunc##M(const char* format, ...)                          \
         __attribute__((format(printf, 1, 2)));
 
 namespace praxlog {
 
-// The level words of the record a module was bound to. A module whose record is replaced (a test's
-// capturing record, a program's own logger) no longer matches `record` and checks through the call.
+// The level words of one record. A module whose record is replaced (a test's capturing record, a
+// program's own logger) no longer matches `record` and checks through the call.
 struct LevelGate {
     const tLogTraceInterface* record = nullptr;
     const tLogTraceLevelWords* words = nullptr;
 };
+
+// The gate of this binary's modules: bound to the process-wide record when a module binds it (every
+// module of a process binds the same record).
+inline LevelGate g_moduleGate;
 
 // Opens the library by name, fetches the process-wide record and registers `name`. Returns the
 // library handle (null when it cannot be opened); *record and *modId are written when available.
@@ -59,10 +62,12 @@ inline uint64_t LevelWord(int32_t modId, int32_t level)
     return static_cast<uint64_t>(static_cast<int64_t>(static_cast<int32_t>((modId << 8) | level)));
 }
 
-// The level words of `rec`, a record filled by the library itself (its handle begins with them).
-inline void BindGate(const tLogTraceInterface* rec, LevelGate* gate)
+// The level words of `rec` from the library `lib` (a dlopen handle, or RTLD_DEFAULT in a program that
+// links it); none from a library without them.
+inline void BindGate(void* lib, const tLogTraceInterface* rec, LevelGate* gate)
 {
-    gate->words = rec ? static_cast<const tLogTraceLevelWords*>(rec->handle) : nullptr;
+    auto get = reinterpret_cast<LogTrace_GetLevelWords_t>(dlsym(lib, LT_ENTRY_GET_LEVEL_WORDS));
+    gate->words = get && rec && rec->handle ? get(rec->handle) : nullptr;
     gate->record = gate->words ? rec : nullptr;
 }
 
@@ -93,10 +98,11 @@ inline void OutputV(tLogTraceInterface* rec, const char* format, va_list args)
 // The per-module holder: binds at load time, closes the library at process exit / unload.
 struct ModuleHolder {
     void* lib = nullptr;
-    ModuleHolder(const char* name, tLogTraceInterface** record, int32_t* modId, LevelGate* gate)
+    ModuleHolder(const char* name, tLogTraceInterface** record, int32_t* modId)
     {
         lib = BindModule(name, record, modId);
-        BindGate(*record, gate);
+        if (*record)
+            BindGate(lib, *record, &g_moduleGate);
     }
     ~ModuleHolder()
     {
@@ -114,7 +120,6 @@ struct ModuleHolder {
     extern "C" {                                                                                          \
     PRAXLOG_EXPORT tLogTraceInterface* g_ptTraceInfo##M = nullptr;                                         \
     PRAXLOG_EXPORT int32_t g_nGivenModId##M = 0;                                                           \
-    PRAXLOG_EXPORT praxlog::LevelGate g_tLevelGate##M;                                                     \
     }                                                                                                     \
     extern "C" PRAXLOG_EXPORT void LocalTraceOutFunc##M(const char* format, ...)                          \
     {                                                                                                     \
@@ -123,18 +128,18 @@ struct ModuleHolder {
         praxlog::OutputV(g_ptTraceInfo##M, format, args);                                                 \
         va_end(args);                                                                                     \
     }                                                                                                     \
-    praxlog::ModuleHolder AUTOLOGGER_##M(#M, &g_ptTraceInfo##M, &g_nGivenModId##M, &g_tLevelGate##M);
+    praxlog::ModuleHolder AUTOLOGGER_##M(#M, &g_ptTraceInfo##M, &g_nGivenModId##M);
 
 // Check-then-write: the arguments are evaluated only when the check passed.
 #define PRAXLOG(M, LEVEL, ...)                                                                            \
     do {                                                                                                  \
-        if (praxlog::Check(g_ptTraceInfo##M, g_nGivenModId##M, (LEVEL), __FILE__, __LINE__, &g_tLevelGate##M)) \
+        if (praxlog::Check(g_ptTraceInfo##M, g_nGivenModId##M, (LEVEL), __FILE__, __LINE__, &praxlog::g_moduleGate)) \
             LocalTraceOutFunc##M(__VA_ARGS__);                                                            \
     } while (0)
 
 namespace praxlog {
 // "%s, Enter" at the start of an operation (its source line), "%s, Leave" on every way out (line 0).
-template <tLogTraceInterface** Rec, int32_t* ModId, void (*Out)(const char*, ...), const LevelGate* Gate = nullptr>
+template <tLogTraceInterface** Rec, int32_t* ModId, void (*Out)(const char*, ...), const LevelGate* Gate = &g_moduleGate>
 class ScopeTrace {
 public:
     ScopeTrace(const char* name, const char* file, int line) : m_name(name), m_file(file)
@@ -157,6 +162,5 @@ private:
 } // namespace praxlog
 
 #define PRAXLOG_SCOPE(M, NAME)                                                                            \
-    praxlog::ScopeTrace<&g_ptTraceInfo##M, &g_nGivenModId##M, &LocalTraceOutFunc##M, &g_tLevelGate##M>      \
-        _praxlogScope##M(                                                                                 \
+    praxlog::ScopeTrace<&g_ptTraceInfo##M, &g_nGivenModId##M, &LocalTraceOutFunc##M> _praxlogScope##M(      \
         (NAME), __FILE__, __LINE__)

@@ -2,8 +2,6 @@
 // choice of the start file, rotation and the XML record format.
 #include "LogTraceHandle.h"
 
-#include <stddef.h>
-
 #include <errno.h>
 #include <fcntl.h>
 #include <limits.h>
@@ -990,7 +988,10 @@ void LogTrace_SetLevelFlag(tTraceModule* module, unsigned level, uint8_t on)
     StoreFlag(&module->levels[level & 0xFF], on);
 }
 
-static_assert(offsetof(tLogTraceHandle, levelWords) == 0, "clients find the level words at the handle");
+extern "C" const tLogTraceLevelWords* LogTrace_GetLevelWords(void* handle)
+{
+    return handle ? &static_cast<tLogTraceHandle*>(handle)->levelWords : nullptr;
+}
 
 void LogTrace_RefreshLevelWords(tLogTraceHandle* L)
 {

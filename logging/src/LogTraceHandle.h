@@ -28,9 +28,9 @@ typedef struct tTraceModule {
 } tTraceModule;
 
 typedef struct tLogTraceHandle {
-    // First, so that clients find them at the handle: the level flags of levels 0 to 63 as clients
-    // test them (module 0's for modules without levels of their own), refreshed by
-    // LogTrace_RefreshLevelWords whenever a level, ownLevels or the pending settings change.
+    // The level flags of levels 0 to 63 as clients test them (module 0's for modules without levels
+    // of their own), refreshed by LogTrace_RefreshLevelWords whenever a level, ownLevels or the
+    // pending settings change.
     tLogTraceLevelWords levelWords;
     // A settings document to apply again at the next check step. Written under the lock; its first
     // byte is also read without it (atomically) to see whether there is anything to do.

@@ -155,7 +155,7 @@ TEST_F(SettingsTest, LevelWordsAnswerAsTheCheckStep)
     };
     tLogTraceInterface* rec = &log.rec();
     praxlog::LevelGate gate;
-    praxlog::BindGate(rec, &gate);
+    praxlog::BindGate(RTLD_DEFAULT, rec, &gate);
     ASSERT_NE(gate.words, nullptr);
     ASSERT_EQ(gate.record, rec);
     for (const Step& step : steps) {
