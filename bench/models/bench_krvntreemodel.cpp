@@ -127,7 +127,8 @@ void Disconnect(QObject* a, QObject* b, QObject* c)
 // that both models pay only for the change and its notification.
 void RunSize(int n)
 {
-    const int lookups = 1000, changes = 1000;
+    // 10,000 changes a round: a thousand take well under a millisecond, too short to time on a busy machine.
+    const int lookups = 1000, changes = 10000;
     Line append{QStringLiteral("append %1 items").arg(n), {}, {}, {}, {}, {}, {}};
     Line find{QStringLiteral("%1 lookups by id in %2").arg(lookups).arg(n), {}, {}, {}, {}, {}, {}};
     Line change{QStringLiteral("%1 value changes in %2").arg(changes).arg(n), {}, {}, {}, {}, {}, {}};

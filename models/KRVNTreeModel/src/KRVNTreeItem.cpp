@@ -37,6 +37,11 @@ bool KRVNTreeItem::IsPlain() const
 
 void KRVNTreeItem::TellModels()
 {
+    // The usual case, one model: nothing else to tell afterwards, so no copy of the list.
+    if (m_models.size() == 1) {
+        m_models.at(0)->EmitValueChangeOf(this);
+        return;
+    }
     // A model's notice may make another model let go of this item (a filtered view dropping it, or
     // a handler deleting a view): only models still listing it are told.
     const auto models = m_models;
