@@ -158,6 +158,8 @@ function(kesl_add_bench)
   cmake_parse_arguments(A "" "NAME;FOLDER" "SOURCES;LIBS;ARGS" ${ARGN})
   add_executable(${A_NAME} ${A_SOURCES})
   set_target_properties(${A_NAME} PROPERTIES RUNTIME_OUTPUT_DIRECTORY "${CMAKE_BINARY_DIR}/bench-bin")
+  # bench/BenchPairs.h: interleaved rounds, medians and the ratio of medians shared by every benchmark.
+  target_include_directories(${A_NAME} PRIVATE ${CMAKE_SOURCE_DIR}/bench)
   target_link_libraries(${A_NAME} PRIVATE ${A_LIBS})
   add_test(NAME ${A_NAME} COMMAND ${A_NAME} ${A_ARGS})
   kesl_label_test(${A_NAME} FOLDER ${A_FOLDER} KIND bench)

@@ -1,7 +1,14 @@
 // libPraxLogUtl against spdlog: the same record bytes (spdlog's pattern rebuilds the XML record),
-// the same rotation count and the same flush policy. Prints Google Benchmark's table, then the
-// ratio of each libPraxLogUtl figure to its spdlog counterpart (below 1.0: libPraxLogUtl is cheaper).
+// the same rotation count and the same flush policy. Every benchmark runs in at least five
+// repetitions, randomly interleaved with the others (Google Benchmark's random interleaving), and
+// the closing table gives per pair the median [min .. max] of the repetitions and the ratio of the
+// medians (below 1.0: libPraxLogUtl is cheaper). The disabled-level check is the clients' own
+// (praxlog::Check: the level words tested before any call); the call through the record is shown
+// beside it.
+#include "PraxLogClient.h"
 #include "PraxLogTrace.h"
+
+#include "BenchPairs.h"
 
 #include <benchmark/benchmark.h>
 #include <spdlog/pattern_formatter.h>
@@ -74,6 +81,13 @@ struct Prax {
         RemoveDir(dir);
     }
     uint64_t Word(int level) const { return static_cast<uint64_t>((mod << 8) | level); }
+    // What a client module holds after binding to this logger.
+    praxlog::LevelGate Gate() const
+    {
+        praxlog::LevelGate g;
+        praxlog::BindGate(RTLD_DEFAULT, &rec, &g);
+        return g;
+    }
 
     void Out(const char* format, ...)
     {
@@ -157,7 +171,22 @@ struct Spd {
 
 // ---- single-thread figures --------------------------------------------------------------------
 
+// The clients' check (PRAXLOG and PRAXLOG_SCOPE): the level words first, the call only when they
+// cannot answer.
 void BM_Prax_DisabledCheck(benchmark::State& state)
+{
+    Prax p("/dev/shm", "disabled", false);
+    const praxlog::LevelGate gate = p.Gate();
+    tLogTraceInterface* rec = &p.rec;
+    int32_t mod = p.mod;
+    for (auto _ : state) {
+        bool on = praxlog::Check(rec, mod, LT_LEVEL_DEBUG, kFile, kLine, &gate);
+        benchmark::DoNotOptimize(on);
+    }
+}
+
+// The same answer through the record's entry point (a client without the words, or a replaced record).
+void BM_Prax_DisabledCheckCall(benchmark::State& state)
 {
     Prax p("/dev/shm", "disabled", false);
     tLogTraceInterface* rec = &p.rec;
@@ -267,6 +296,7 @@ void BM_Prax_Threads(benchmark::State& s) { ThreadsLoop<Prax>(s, "thr"); }
 void BM_Spd_Threads(benchmark::State& s) { ThreadsLoop<Spd>(s, "thr"); }
 
 BENCHMARK(BM_Prax_DisabledCheck);
+BENCHMARK(BM_Prax_DisabledCheckCall);
 BENCHMARK(BM_Spd_DisabledCheck);
 BENCHMARK(BM_Prax_Record_Tmpfs);
 BENCHMARK(BM_Spd_Record_Tmpfs);
@@ -284,20 +314,22 @@ BENCHMARK(BM_Spd_Threads)->Arg(1)->Arg(2)->Arg(4)->Arg(8)->UseManualTime()->Iter
 // Keeps every run so that the pairs can be compared at the end.
 class PairReporter : public benchmark::ConsoleReporter {
 public:
+    // Per benchmark, one entry per repetition.
     struct Figures {
-        double nsPerOp = 0;
-        std::map<std::string, double> counters;
+        std::vector<double> nsPerOp;
+        std::map<std::string, std::vector<double>> counters;
     };
     std::map<std::string, Figures> runs;
 
     void ReportRuns(const std::vector<Run>& reports) override
     {
         for (const Run& r : reports) {
-            Figures f;
-            f.nsPerOp = r.GetAdjustedRealTime() * ToNs(r.time_unit);
+            if (r.run_type != Run::RT_Iteration || r.error_occurred)
+                continue;
+            Figures& f = runs[r.run_name.str()];
+            f.nsPerOp.push_back(r.GetAdjustedRealTime() * ToNs(r.time_unit));
             for (const auto& c : r.counters)
-                f.counters[c.first] = c.second.value;
-            runs[r.benchmark_name()] = f;
+                f.counters[c.first].push_back(c.second.value);
         }
         ConsoleReporter::ReportRuns(reports);
     }
@@ -328,45 +360,69 @@ size_t PraxRecordBytes()
 
 int main(int argc, char** argv)
 {
-    benchmark::Initialize(&argc, argv);
+    // At least five repetitions of each, interleaved at random with every other benchmark's, unless
+    // the command line asks otherwise.
+    std::vector<char*> args(argv, argv + argc);
+    std::string repetitions = "--benchmark_repetitions=" + std::to_string(benchpairs::Rounds());
+    std::string interleave = "--benchmark_enable_random_interleaving=true";
+    bool ownRepetitions = false;
+    for (int i = 1; i < argc; ++i)
+        ownRepetitions = ownRepetitions || std::string(argv[i]).rfind("--benchmark_repetitions", 0) == 0;
+    if (!ownRepetitions)
+        args.push_back(&repetitions[0]);
+    args.push_back(&interleave[0]);
+    int count = int(args.size());
+    benchmark::Initialize(&count, args.data());
+    benchpairs::PrintLoad();
+    const size_t praxBytes = PraxRecordBytes(), spdBytes = SpdRecordBytes();
+    if (praxBytes == 0 || spdBytes == 0)
+        benchpairs::Fail("no record written by one of the loggers");
     printf("record bytes: libPraxLogUtl %zu, spdlog %zu (message of %d bytes from a format and two arguments)\n",
-           PraxRecordBytes(), SpdRecordBytes(),
-           snprintf(nullptr, 0, PRAX_FMT, kArg1, kArg2));
+           praxBytes, spdBytes, snprintf(nullptr, 0, PRAX_FMT, kArg1, kArg2));
     PairReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
 
-    printf("\nlibPraxLogUtl / spdlog (time ratio: below 1.0 means libPraxLogUtl is cheaper)\n");
+    printf("\nlibPraxLogUtl / spdlog: median [min .. max] of the repetitions and the ratio of the medians "
+           "(below 1.0: libPraxLogUtl is cheaper)\n");
+    auto peerOf = [&](const std::string& name) {
+        std::string base = name.substr(8);
+        if (base.rfind("DisabledCheckCall", 0) == 0)
+            base = "DisabledCheck" + base.substr(17);
+        return reporter.runs.find("BM_Spd_" + base);
+    };
+    double checkRatio = -1, threadRatio = -1, p99Ratio = -1;
     for (const auto& run : reporter.runs) {
         const std::string& name = run.first;
         if (name.rfind("BM_Prax_", 0) != 0)
             continue;
-        std::string peer = "BM_Spd_" + name.substr(8);
-        auto it = reporter.runs.find(peer);
+        auto it = peerOf(name);
         if (it == reporter.runs.end())
             continue;
         const auto& a = run.second;
         const auto& b = it->second;
         if (a.counters.count("rec_per_s")) {
-            printf("%-34s rec/s %12.0f vs %12.0f (ratio of time %.2f)  p99 %8.0f ns vs %8.0f ns (ratio %.2f)\n",
-                   name.c_str() + 8, a.counters.at("rec_per_s"), b.counters.at("rec_per_s"),
-                   b.counters.at("rec_per_s") / a.counters.at("rec_per_s"), a.counters.at("p99_ns"),
-                   b.counters.at("p99_ns"), a.counters.at("p99_ns") / b.counters.at("p99_ns"));
+            // Time per record from the throughput, so that the ratio reads like the others.
+            std::vector<double> ta, tb;
+            for (double r : a.counters.at("rec_per_s"))
+                ta.push_back(1e9 / r);
+            for (double r : b.counters.at("rec_per_s"))
+                tb.push_back(1e9 / r);
+            const double t = benchpairs::PrintPair(name.substr(8) + " ns/record", "ns", "prax", ta, "spdlog", tb);
+            const double p = benchpairs::PrintPair(name.substr(8) + " p99", "ns", "prax", a.counters.at("p99_ns"),
+                                                   "spdlog", b.counters.at("p99_ns"));
+            if (name.rfind("BM_Prax_Threads/8/", 0) == 0)
+                threadRatio = t, p99Ratio = p;
         } else {
-            printf("%-34s %10.1f ns vs %10.1f ns  ratio %.2f\n", name.c_str() + 8, a.nsPerOp, b.nsPerOp,
-                   a.nsPerOp / b.nsPerOp);
+            const double r = benchpairs::PrintPair(name.substr(8), "ns", "prax", a.nsPerOp, "spdlog", b.nsPerOp);
+            if (name == "BM_Prax_DisabledCheck")
+                checkRatio = r;
         }
     }
-    // The figure that the lock's design answers for: one record's latency under contention.
-    for (const auto& run : reporter.runs) {
-        if (run.first.rfind("BM_Prax_Threads/8/", 0) != 0)
-            continue;
-        auto peer = reporter.runs.find("BM_Spd_" + run.first.substr(8));
-        if (peer == reporter.runs.end())
-            continue;
-        double a = run.second.counters.at("p99_ns"), b = peer->second.counters.at("p99_ns");
-        printf("\n8 threads, p99 per record: libPraxLogUtl %.0f ns, spdlog %.0f ns, ratio %.2f (goal: at most 1.0)\n", a,
-               b, a / b);
-    }
+    printf("\ngoals: disabled-level check within 2x spdlog's: ratio %.2f, %s; 8 threads, time per record within "
+           "1.2x spdlog's: ratio %.2f, %s; 8 threads, p99 at most spdlog's: ratio %.2f, %s\n",
+           checkRatio, checkRatio >= 0 && checkRatio <= 2.0 ? "met" : "NOT met", threadRatio,
+           threadRatio >= 0 && threadRatio <= 1.2 ? "met" : "NOT met", p99Ratio,
+           p99Ratio >= 0 && p99Ratio <= 1.0 ? "met" : "NOT met");
     benchmark::Shutdown();
     return 0;
 }

@@ -1,6 +1,11 @@
-// Decoded frames per CPU second and first-frame time of N live items (640x360, 25 fps, free
-// clock), beside `ffmpeg -threads 1 -i <clip> -f null -` over the same clip in the same run.
-// Goals: at least 0.8x ffmpeg's rate per core; the first frame under 150 ms with 64 items.
+// Decoding: the stand-in's decoder (ClipDecoder, what every item decodes with) on 16 and 64 streams of
+// the same clip, one thread per stream and no pacing, beside libavcodec in this process doing the same:
+// one decoder thread per stream, every picture counted and made YUV 4:2:0 as the stand-in delivers it.
+// Decoded frames per CPU second, median [min .. max] of interleaved rounds and the ratio of the
+// medians. Goal: at least 0.8x the peer's rate.
+//
+// Then the items as a program has them, paced at 25 fps with connection and start-up included (a
+// labelled row, for the first-frame time; goal under 150 ms with 64 items).
 //
 // Then 16 live items over TLS from `kesl_media_server --tls` (its own process, so its CPU stays
 // out of the figure), beside the scripted back end playing the same clip in the same run: the
@@ -15,10 +20,20 @@
 #include <sys/resource.h>
 #include <time.h>
 
+#include <atomic>
 #include <functional>
 #include <memory>
+#include <thread>
 #include <vector>
 
+extern "C" {
+#include <libavcodec/avcodec.h>
+#include <libavformat/avformat.h>
+#include <libswscale/swscale.h>
+}
+
+#include "BenchPairs.h"
+#include "ClipDecoder.h"
 #include "FakeMedia.h"
 #include "ViewCell.h"
 
@@ -146,13 +161,12 @@ struct ServerProcess
     }
 };
 
-// 16 items over TLS beside the scripted floor; false when either run showed no picture.
+// 16 items over TLS beside the scripted floor, in interleaved rounds; false when a run showed no picture.
 bool runNetworkRow(FakeMedia *fm)
 {
     const int count = 16;
-    const int seconds = 4;
+    const int seconds = 3;
     const QString fixture = qEnvironmentVariable("KESL_MEDIA_FIXTURE");
-    const Run floor = runItems(count, seconds);
     ServerProcess server;
     if (!server.start(fixture, fm->clipFolder())) {
         fprintf(stderr, "bench_media: kesl_media_server did not start: %s\n",
@@ -160,87 +174,207 @@ bool runNetworkRow(FakeMedia *fm)
         return false;
     }
     // Without a fixture the stand-in takes the network back end; it trusts the server's certificate only.
-    qputenv("KESL_MEDIA_FIXTURE", QByteArray());
-    fm->reset();
-    const bool trusted = fm->backend() == QLatin1String("network") && fm->trustCertificate(server.certificate);
-    qputenv("KESL_MEDIA_FIXTURE", fixture.toLocal8Bit());
-    if (!trusted) {
-        fprintf(stderr, "bench_media: no network back end or certificate refused\n");
-        return false;
-    }
-    const Run net = runItems(count, seconds, [&server](ViewCell &c) {
-        scripted(c);
-        c.setProperty("ip", server.address);
-        c.setProperty("rtspPort", server.port);
-        c.setProperty("sslEnable", true);
-        c.setProperty("streamList", QVariantList{1});
-    });
-    const double ratio = floor.cpuPerItem > 0 ? net.cpuPerItem / floor.cpuPerItem : 0;
+    auto useNetwork = [&](bool network) {
+        if (network)
+            qputenv("KESL_MEDIA_FIXTURE", QByteArray());
+        fm->reset();
+        qputenv("KESL_MEDIA_FIXTURE", fixture.toLocal8Bit());
+        return network ? fm->backend() == QLatin1String("network") && fm->trustCertificate(server.certificate)
+                       : fm->backend() == QLatin1String("fixture");
+    };
+    std::vector<double> floorCpu, netCpu, floorSteady, netSteady, floorUs, netUs;
+    qint64 late = 0;
     // Per shown frame too: a run that shows fewer frames spends less per item for the wrong reason.
     const auto perFrameUs = [count, seconds](const Run &r) {
         return r.shown > 0 ? 1e6 * r.cpuPerItem * count * seconds / double(r.shown) : 0;
     };
-    printf("%d items, scripted floor: %.2f%% CPU per item, %.0f us per shown frame, %lld of %d frames shown, "
-           "%lld late, first frame of all after %.1f ms\n",
-           count, 100 * floor.cpuPerItem, perFrameUs(floor), floor.shown, count * seconds * 25, floor.late,
-           floor.firstFrameMs);
-    printf("%d items over TLS:       %.2f%% CPU per item, %.0f us per shown frame, %lld of %d frames shown, "
-           "%lld late, first frame of all after %.1f ms (%.2fx the floor's CPU per item)\n",
-           count, 100 * net.cpuPerItem, perFrameUs(net), net.shown, count * seconds * 25, net.late, net.firstFrameMs,
-           ratio);
-    // Once every item plays: connecting (TLS handshakes, decoders' first pictures) left out.
-    const double steadyRatio = floor.steadyCpuPerItem > 0 ? net.steadyCpuPerItem / floor.steadyCpuPerItem : 0;
-    printf("%d items once all play: scripted floor %.2f%% CPU per item, over TLS %.2f%% (%.2fx the floor's)\n", count,
-           100 * floor.steadyCpuPerItem, 100 * net.steadyCpuPerItem, steadyRatio);
-    if (ratio > 1.3 || net.late > 0)
-        printf("   outside the goal of 1.3x the floor's CPU and no late frames\n");
-    return floor.shown > 0 && net.shown > 0;
+    for (int round = 0; round < benchpairs::Rounds(); ++round) {
+        if (!useNetwork(false))
+            benchpairs::Fail("the scripted back end did not come back");
+        const Run floor = runItems(count, seconds);
+        if (!useNetwork(true))
+            benchpairs::Fail("no network back end or certificate refused");
+        const Run net = runItems(count, seconds, [&server](ViewCell &c) {
+            scripted(c);
+            c.setProperty("ip", server.address);
+            c.setProperty("rtspPort", server.port);
+            c.setProperty("sslEnable", true);
+            c.setProperty("streamList", QVariantList{1});
+        });
+        if (floor.shown == 0 || net.shown == 0)
+            benchpairs::Fail("a network-row run showed no picture");
+        floorCpu.push_back(100 * floor.cpuPerItem), netCpu.push_back(100 * net.cpuPerItem);
+        floorSteady.push_back(100 * floor.steadyCpuPerItem), netSteady.push_back(100 * net.steadyCpuPerItem);
+        floorUs.push_back(perFrameUs(floor)), netUs.push_back(perFrameUs(net));
+        late += net.late;
+    }
+    useNetwork(false);
+    printf("\n%d items over TLS from kesl_media_server (its own process) beside the scripted floor:\n", count);
+    const double ratio = benchpairs::PrintPair("CPU per item", "%", "over TLS", netCpu, "scripted", floorCpu);
+    benchpairs::PrintPair("CPU per item once all play", "%", "over TLS", netSteady, "scripted", floorSteady);
+    benchpairs::PrintPair("CPU per shown frame", "us", "over TLS", netUs, "scripted", floorUs);
+    printf("goal: CPU per item within 1.3x the floor's and no late frames: %.2f, %lld late, %s\n", ratio, late,
+           ratio <= 1.3 && late == 0 ? "met" : "NOT met");
+    return true;
 }
 
-// ffmpeg decodes the clip `loops` times over on one thread; its start-up is spread over them.
-double runFfmpeg(const QString &clip, int loops)
+// The peer: libavcodec decoding the first `frames` pictures of the clip on the calling thread, one
+// decoder thread, each picture made YUV 4:2:0 (already so for these clips: no conversion, as for
+// the stand-in). Answers the pictures decoded, or -1.
+qint64 peerDecode(const QByteArray &path, int frames)
 {
-    const double cpu0 = cpuSeconds(RUSAGE_CHILDREN);
-    QProcess p;
-    p.start(QStringLiteral("ffmpeg"), {QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-threads"),
-                                       QStringLiteral("1"), QStringLiteral("-stream_loop"), QString::number(loops - 1),
-                                       QStringLiteral("-i"), clip, QStringLiteral("-f"), QStringLiteral("null"),
-                                       QStringLiteral("-")});
-    if (!p.waitForFinished(120000) || p.exitCode() != 0)
-        return 0;
-    const double cpu = cpuSeconds(RUSAGE_CHILDREN) - cpu0;
-    return cpu > 0 ? 250.0 * loops / cpu : 0;
+    AVFormatContext *fmt = nullptr;
+    if (avformat_open_input(&fmt, path.constData(), nullptr, nullptr) < 0)
+        return -1;
+    const int stream = av_find_best_stream(fmt, AVMEDIA_TYPE_VIDEO, -1, -1, nullptr, 0);
+    const AVCodec *codec = stream >= 0 ? avcodec_find_decoder(fmt->streams[stream]->codecpar->codec_id) : nullptr;
+    AVCodecContext *dec = codec ? avcodec_alloc_context3(codec) : nullptr;
+    qint64 count = -1;
+    if (dec && avcodec_parameters_to_context(dec, fmt->streams[stream]->codecpar) >= 0) {
+        dec->thread_count = 1;
+        if (avcodec_open2(dec, codec, nullptr) >= 0)
+            count = 0;
+    }
+    AVPacket *pkt = av_packet_alloc();
+    AVFrame *frame = av_frame_alloc();
+    AVFrame *yuv = av_frame_alloc();
+    SwsContext *sws = nullptr;
+    bool flushing = false;
+    while (count >= 0 && count < frames) {
+        int rc = avcodec_receive_frame(dec, frame);
+        if (rc == 0) {
+            if (frame->format != AV_PIX_FMT_YUV420P && frame->format != AV_PIX_FMT_YUVJ420P) {
+                yuv->format = AV_PIX_FMT_YUV420P;
+                yuv->width = frame->width;
+                yuv->height = frame->height;
+                sws = sws_getCachedContext(sws, frame->width, frame->height, AVPixelFormat(frame->format),
+                                           frame->width, frame->height, AV_PIX_FMT_YUV420P, SWS_BILINEAR, nullptr,
+                                           nullptr, nullptr);
+                if (!sws || av_frame_get_buffer(yuv, 0) < 0)
+                    break;
+                sws_scale(sws, frame->data, frame->linesize, 0, frame->height, yuv->data, yuv->linesize);
+                av_frame_unref(yuv);
+            }
+            av_frame_unref(frame);
+            ++count;
+            continue;
+        }
+        if (rc != AVERROR(EAGAIN) || flushing)
+            break;
+        if (av_read_frame(fmt, pkt) < 0) {
+            flushing = true;
+            avcodec_send_packet(dec, nullptr);
+            continue;
+        }
+        if (pkt->stream_index == stream)
+            avcodec_send_packet(dec, pkt);
+        av_packet_unref(pkt);
+    }
+    sws_freeContext(sws);
+    av_frame_free(&yuv);
+    av_frame_free(&frame);
+    av_packet_free(&pkt);
+    avcodec_free_context(&dec);
+    avformat_close_input(&fmt);
+    return count;
+}
+
+// The stand-in: its decoder giving pictures 0 .. frames-1 in order, as a playing item asks for them.
+qint64 standInDecode(const QString &path, int frames)
+{
+    ClipDecoder d(path);
+    QString error;
+    if (!d.open(&error))
+        return -1;
+    const int n = std::min(frames, d.frameCount());
+    for (int k = 0; k < n; ++k)
+        if (!d.frame(k, false, &error))
+            return -1;
+    return n;
+}
+
+// `streams` threads each decoding `frames` pictures with `decode`; answers frames per CPU second of
+// this process (all threads), or -1 when a stream failed or gave fewer pictures.
+double decodeStreams(int streams, int frames, const std::function<qint64()> &decode)
+{
+    std::atomic<qint64> total{0};
+    std::atomic<bool> failed{false};
+    const double cpu0 = cpuSeconds(RUSAGE_SELF);
+    std::vector<std::thread> threads;
+    for (int i = 0; i < streams; ++i)
+        threads.emplace_back([&] {
+            const qint64 n = decode();
+            if (n != frames)
+                failed = true;
+            total += std::max<qint64>(n, 0);
+        });
+    for (std::thread &t : threads)
+        t.join();
+    const double cpu = cpuSeconds(RUSAGE_SELF) - cpu0;
+    return failed || cpu <= 0 ? -1.0 : double(total) / cpu;
 }
 } // namespace
 
 int main(int argc, char **argv)
 {
     QGuiApplication app(argc, argv);
+    benchpairs::PrintLoad();
     FakeMedia *fm = FakeMedia::instance();
-    if (fm->backend() != QLatin1String("fixture")) {
-        fprintf(stderr, "bench_media: KESL_MEDIA_FIXTURE not loaded: %s\n", qPrintable(fm->lastError()));
-        return 1;
-    }
+    if (fm->backend() != QLatin1String("fixture"))
+        benchpairs::Fail("KESL_MEDIA_FIXTURE not loaded: " + fm->lastError().toStdString());
     const QString clip = fm->clipFolder() + QStringLiteral("/C_1_s1.mp4");
-    const double peer = runFfmpeg(clip, 20);
-    printf("ffmpeg -threads 1 (same clip, 640x360 25 fps): %.0f frames per CPU second\n", peer);
-    bool ok = peer > 0;
+    if (!QFile::exists(clip))
+        benchpairs::Fail(clip.toStdString() + " is missing: make the stream clips first (ctest -R stream_clips)");
+    int clipFrames = 0;
+    {
+        ClipDecoder d(clip);
+        QString error;
+        if (!d.open(&error))
+            benchpairs::Fail(error.toStdString());
+        clipFrames = d.frameCount();
+    }
     // Item counts to run: the arguments, or 16 and 64.
     QList<int> counts;
     for (int i = 1; i < argc; ++i)
         counts.append(atoi(argv[i]));
     if (counts.isEmpty())
         counts = {16, 64};
+    const int rounds = benchpairs::Rounds();
+    // Up to 100 pictures a stream: enough for a steady rate, little enough for 64 streams on a busy machine.
+    const int frames = std::min(clipFrames, 100);
+    printf("decoding %d pictures of %s (640x360 H.264) per stream, one thread per stream, no pacing\n", frames,
+           qPrintable(clip));
+    const QByteArray clipBytes = QFile::encodeName(clip);
+    bool ok = true;
     for (int count : counts) {
-        const Run r = runItems(count, 4);
-        const double ratio = peer > 0 ? r.framesPerCpuSecond / peer : 0;
-        printf("%2d items: %.0f decoded frames per CPU second (%.2fx ffmpeg), first frame of all after %.1f ms\n",
-               count, r.framesPerCpuSecond, ratio, r.firstFrameMs);
-        if (ratio < 0.8)
-            printf("   below the goal of 0.8x ffmpeg per core\n");
-        if (count == 64 && (r.firstFrameMs < 0 || r.firstFrameMs > 150))
-            printf("   above the goal of 150 ms to the first frame\n");
-        ok = ok && r.firstFrameMs >= 0;
+        std::vector<double> ours, theirs;
+        benchpairs::Interleave(rounds,
+                               {[&] { return decodeStreams(count, frames, [&] { return standInDecode(clip, frames); }); },
+                                [&] { return decodeStreams(count, frames, [&] { return peerDecode(clipBytes, frames); }); }},
+                               {&ours, &theirs}, "decoding");
+        const double ratio = benchpairs::PrintPair(QStringLiteral("%1 streams").arg(count).toStdString(),
+                                                   "frames/CPU s", "stand-in", ours, "libavcodec", theirs);
+        printf("goal: %d streams at least 0.8x the in-process peer: %.2f, %s\n", count, ratio,
+               ratio >= 0.8 ? "met" : "NOT met");
+    }
+
+    // The items as they play: paced at 25 fps, connecting and starting included.
+    printf("\npaced items (25 fps, connection and start-up included; for the first-frame time):\n");
+    for (int count : counts) {
+        std::vector<double> first, rate;
+        for (int r = 0; r < rounds; ++r) {
+            const Run run = runItems(count, 3);
+            if (run.firstFrameMs < 0 || run.shown == 0)
+                benchpairs::Fail(QStringLiteral("%1 paced items showed no picture").arg(count).toStdString());
+            first.push_back(run.firstFrameMs);
+            rate.push_back(run.framesPerCpuSecond);
+        }
+        const benchpairs::Figures f = benchpairs::PrintOne(QStringLiteral("%1 items, paced").arg(count).toStdString(),
+                                                           "ms", "first frame of all after", first);
+        benchpairs::PrintOne(QStringLiteral("%1 items, paced").arg(count).toStdString(), "frames/CPU s",
+                             "decoded", rate);
+        if (count == 64)
+            printf("goal: first frame of 64 items under 150 ms: %s\n", f.median <= 150 ? "met" : "NOT met");
     }
     ok = runNetworkRow(fm) && ok;
     return ok ? 0 : 1;

@@ -1,6 +1,7 @@
 // Times the tree model's common operations beside QStandardItemModel doing the same work and a
 // QAbstractListModel over a std::vector of structs (the floor), all in one run, with the number of
-// notifications each model sent. Build in release for meaningful figures.
+// notifications each model sent: append, lookups, value changes and removals in interleaved rounds
+// (median [min .. max] and the ratio of the medians); the sorting rows after them are single runs.
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QHash>
@@ -15,6 +16,8 @@
 
 #include "KRVNTreeModel.h"
 #include "KRVNTreeModelFactory.h"
+
+#include "BenchPairs.h"
 
 namespace {
 constexpr int kIdRole = KRVNTreeItem::IdRole;
@@ -93,176 +96,185 @@ void Count(QAbstractItemModel* m, Counts* c)
     }
 }
 
+// One row's figures over the rounds, per model, and the notifications of the last round.
 struct Line
 {
     QString op;
-    double tree, standard, floor;
+    std::vector<double> tree, standard, floor;
     Counts ct, cs, cf;
 };
-std::vector<Line> g_lines;
 
 void Print(const Line& l)
 {
-    std::printf("%-34s tree %9.2f ms | QStandardItemModel %9.2f ms | vector %9.2f ms | tree/std %6.2f | "
-                "tree/vector %7.2f\n",
-                qPrintable(l.op), l.tree, l.standard, l.floor, l.tree / std::max(l.standard, 1e-3),
-                l.tree / std::max(l.floor, 1e-3));
-    std::printf("%-34s   signals: tree [%s] std [%s] vector [%s]\n", "", qPrintable(l.ct.Text()),
+    const QByteArray op = l.op.toUtf8();
+    benchpairs::PrintPair(op.toStdString(), "ms", "tree", l.tree, "QStandardItemModel", l.standard);
+    benchpairs::PrintPair(op.toStdString(), "ms", "tree", l.tree, "vector", l.floor);
+    std::printf("%-28s signals (last round): tree [%s] std [%s] vector [%s]\n", "", qPrintable(l.ct.Text()),
                 qPrintable(l.cs.Text()), qPrintable(l.cf.Text()));
 }
 
 double Ms(QElapsedTimer& t) { return double(t.nsecsElapsed()) / 1e6; }
 
+void Disconnect(QObject* a, QObject* b, QObject* c)
+{
+    QObject::disconnect(a, nullptr, nullptr, nullptr);
+    QObject::disconnect(b, nullptr, nullptr, nullptr);
+    QObject::disconnect(c, nullptr, nullptr, nullptr);
+}
+
+// Each round builds the three models afresh and times every operation on each in turn; a row gives
+// the median over the rounds. Value changes are timed on items found before the clock starts, so
+// that both models pay only for the change and its notification.
 void RunSize(int n)
 {
-    std::mt19937 rng(42);
-    std::uniform_int_distribution<int> pick(0, n - 1);
-
-    IKRVNTreeModel* itree = nullptr;
-    CreateKRVNTreeModel(&itree, nullptr, {}, 0, {}, {});
-    auto* tree = static_cast<KRVNTreeModel*>(itree);
-    QStandardItemModel standard;
-    standard.setItemRoleNames({{kIdRole, "idRole"}, {kNameRole, "nameRole"}});
-    VectorModel vec;
-
-    Line append{QStringLiteral("append %1 items (one batch)").arg(n), 0, 0, 0, {}, {}, {}};
-    Count(tree, &append.ct);
-    Count(&standard, &append.cs);
-    Count(&vec, &append.cf);
-    double treeItemsMade = 0;
-    QElapsedTimer t;
-    t.start();
-    {
-        QList<KRVNTreeItem*> items;
-        items.reserve(n);
-        for (int i = 0; i < n; ++i)
-            items.append(new KRVNTreeItem(IdOf(i), QStringLiteral("name")));
-        treeItemsMade = Ms(t);
-        tree->AppendItemsList(items);
-    }
-    append.tree = Ms(t);
-    t.restart();
-    {
-        QList<QStandardItem*> items;
-        items.reserve(n);
-        for (int i = 0; i < n; ++i) {
-            auto* item = new QStandardItem;
-            item->setData(IdOf(i), kIdRole);
-            item->setData(QStringLiteral("name"), kNameRole);
-            items.append(item);
-        }
-        standard.invisibleRootItem()->appendRows(items);
-    }
-    append.standard = Ms(t);
-    t.restart();
-    {
-        std::vector<VectorModel::Row> rows;
-        rows.reserve(size_t(n));
-        for (int i = 0; i < n; ++i)
-            rows.push_back({IdOf(i), QStringLiteral("name")});
-        vec.Append(std::move(rows));
-    }
-    append.floor = Ms(t);
-    g_lines.push_back(append);
-    Print(append);
-    std::printf("%-34s   of the tree's time, making the item objects: %.2f ms\n", "", treeItemsMade);
-    QObject::disconnect(tree, nullptr, nullptr, nullptr);
-    QObject::disconnect(&standard, nullptr, nullptr, nullptr);
-    QObject::disconnect(&vec, nullptr, nullptr, nullptr);
-
-    // Lookups: the tree model's id index against QStandardItemModel::match and the floor's scan.
-    const int lookups = 1000;
-    std::vector<QString> ids;
-    for (int i = 0; i < lookups; ++i)
-        ids.push_back(IdOf(pick(rng)));
-    Line find{QStringLiteral("%1 lookups by id in %2").arg(lookups).arg(n), 0, 0, 0, {}, {}, {}};
+    // 10,000 changes a round: a thousand take well under a millisecond, too short to time on a busy machine.
+    const int lookups = 1000, changes = 10000;
+    Line append{QStringLiteral("append %1 items").arg(n), {}, {}, {}, {}, {}, {}};
+    Line find{QStringLiteral("%1 lookups by id in %2").arg(lookups).arg(n), {}, {}, {}, {}, {}, {}};
+    Line change{QStringLiteral("%1 value changes in %2").arg(changes).arg(n), {}, {}, {}, {}, {}, {}};
+    Line remove{QStringLiteral("remove 1000 ids from %1").arg(n), {}, {}, {}, {}, {}, {}};
+    std::vector<double> itemsMade;
     long sink = 0;
-    t.restart();
-    for (const QString& id : ids)
-        sink += tree->FindItem(id, false) != nullptr;
-    find.tree = Ms(t);
-    t.restart();
-    for (const QString& id : ids)
-        sink += standard.match(standard.index(0, 0), kIdRole, id, 1, Qt::MatchExactly).size();
-    find.standard = Ms(t);
-    t.restart();
-    for (const QString& id : ids)
-        sink += vec.RowOf(id) >= 0;
-    find.floor = Ms(t);
-    g_lines.push_back(find);
+    for (int round = 0; round < benchpairs::Rounds(); ++round) {
+        std::mt19937 rng(42 + unsigned(round));
+        std::uniform_int_distribution<int> pick(0, n - 1);
+        IKRVNTreeModel* itree = nullptr;
+        CreateKRVNTreeModel(&itree, nullptr, {}, 0, {}, {});
+        auto* tree = static_cast<KRVNTreeModel*>(itree);
+        QStandardItemModel standard;
+        standard.setItemRoleNames({{kIdRole, "idRole"}, {kNameRole, "nameRole"}});
+        VectorModel vec;
+
+        append.ct = append.cs = append.cf = Counts();
+        Count(tree, &append.ct);
+        Count(&standard, &append.cs);
+        Count(&vec, &append.cf);
+        QElapsedTimer t;
+        t.start();
+        {
+            QList<KRVNTreeItem*> items;
+            items.reserve(n);
+            for (int i = 0; i < n; ++i)
+                items.append(new KRVNTreeItem(IdOf(i), QStringLiteral("name")));
+            itemsMade.push_back(Ms(t));
+            tree->AppendItemsList(items);
+        }
+        append.tree.push_back(Ms(t));
+        t.restart();
+        {
+            QList<QStandardItem*> items;
+            items.reserve(n);
+            for (int i = 0; i < n; ++i) {
+                auto* item = new QStandardItem;
+                item->setData(IdOf(i), kIdRole);
+                item->setData(QStringLiteral("name"), kNameRole);
+                items.append(item);
+            }
+            standard.invisibleRootItem()->appendRows(items);
+        }
+        append.standard.push_back(Ms(t));
+        t.restart();
+        {
+            std::vector<VectorModel::Row> rows;
+            rows.reserve(size_t(n));
+            for (int i = 0; i < n; ++i)
+                rows.push_back({IdOf(i), QStringLiteral("name")});
+            vec.Append(std::move(rows));
+        }
+        append.floor.push_back(Ms(t));
+        Disconnect(tree, &standard, &vec);
+        if (tree->rowCount() != n || standard.rowCount() != n || vec.rowCount() != n)
+            benchpairs::Fail("append: a model does not hold the items");
+
+        // Lookups: the tree model's id index against QStandardItemModel::match and the floor's scan.
+        std::vector<QString> ids;
+        for (int i = 0; i < lookups; ++i)
+            ids.push_back(IdOf(pick(rng)));
+        t.restart();
+        for (const QString& id : ids)
+            sink += tree->FindItem(id, false) != nullptr;
+        find.tree.push_back(Ms(t));
+        t.restart();
+        for (const QString& id : ids)
+            sink += standard.match(standard.index(0, 0), kIdRole, id, 1, Qt::MatchExactly).size();
+        find.standard.push_back(Ms(t));
+        t.restart();
+        for (const QString& id : ids)
+            sink += vec.RowOf(id) >= 0;
+        find.floor.push_back(Ms(t));
+
+        // Single-item value changes at random rows, each notified on its own.
+        std::vector<int> rows;
+        std::vector<KRVNTreeItem*> treeItems;
+        std::vector<QStandardItem*> standardItems;
+        std::vector<QString> names;
+        for (int i = 0; i < changes; ++i) {
+            rows.push_back(pick(rng));
+            treeItems.push_back(tree->GetModelItemList().at(rows.back()));
+            standardItems.push_back(standard.item(rows.back()));
+            names.push_back(QStringLiteral("r%1n%2").arg(round).arg(i));
+        }
+        change.ct = change.cs = change.cf = Counts();
+        Count(tree, &change.ct);
+        Count(&standard, &change.cs);
+        Count(&vec, &change.cf);
+        t.restart();
+        for (int i = 0; i < changes; ++i)
+            treeItems[size_t(i)]->SetName(names[size_t(i)]);
+        change.tree.push_back(Ms(t));
+        t.restart();
+        for (int i = 0; i < changes; ++i)
+            standardItems[size_t(i)]->setData(names[size_t(i)], kNameRole);
+        change.standard.push_back(Ms(t));
+        t.restart();
+        for (int i = 0; i < changes; ++i)
+            vec.SetName(rows[size_t(i)], names[size_t(i)]);
+        change.floor.push_back(Ms(t));
+        Disconnect(tree, &standard, &vec);
+        if (change.ct.changed != changes || change.cs.changed != changes || change.cf.changed != changes)
+            benchpairs::Fail("value changes: a model did not notify each change once");
+
+        // Removing 1000 distinct ids.
+        QStringList removeIds;
+        {
+            std::vector<int> all(static_cast<size_t>(n));
+            for (int i = 0; i < n; ++i)
+                all[size_t(i)] = i;
+            std::shuffle(all.begin(), all.end(), rng);
+            for (int i = 0; i < 1000 && i < n; ++i)
+                removeIds << IdOf(all[size_t(i)]);
+        }
+        remove.ct = remove.cs = remove.cf = Counts();
+        Count(tree, &remove.ct);
+        Count(&standard, &remove.cs);
+        Count(&vec, &remove.cf);
+        t.restart();
+        tree->Remove(removeIds);
+        remove.tree.push_back(Ms(t));
+        t.restart();
+        for (const QString& id : removeIds) {
+            const QModelIndexList hit = standard.match(standard.index(0, 0), kIdRole, id, 1, Qt::MatchExactly);
+            if (!hit.isEmpty())
+                standard.removeRow(hit.first().row());
+        }
+        remove.standard.push_back(Ms(t));
+        t.restart();
+        for (const QString& id : removeIds)
+            vec.RemoveId(id);
+        remove.floor.push_back(Ms(t));
+        Disconnect(tree, &standard, &vec);
+
+        delete tree;
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    Print(append);
+    benchpairs::PrintOne("  of it, making the tree's items", "ms", "tree", itemsMade);
     Print(find);
-
-    Line findRow{QStringLiteral("%1 FindItemRow(id) in %2").arg(lookups).arg(n), 0, 0, 0, {}, {}, {}};
-    t.restart();
-    for (const QString& id : ids)
-        sink += tree->FindItemRow(id);
-    findRow.tree = Ms(t);
-    findRow.standard = find.standard;
-    findRow.floor = find.floor;
-    g_lines.push_back(findRow);
-    Print(findRow);
-
-    // Single-item value changes at random rows, each notified on its own.
-    const int changes = 1000;
-    std::vector<int> rows;
-    for (int i = 0; i < changes; ++i)
-        rows.push_back(pick(rng));
-    Line change{QStringLiteral("%1 value changes in %2").arg(changes).arg(n), 0, 0, 0, {}, {}, {}};
-    Count(tree, &change.ct);
-    Count(&standard, &change.cs);
-    Count(&vec, &change.cf);
-    t.restart();
-    for (int i = 0; i < changes; ++i)
-        tree->FindItem(rows[size_t(i)])->SetName(QStringLiteral("n%1").arg(i));
-    change.tree = Ms(t);
-    t.restart();
-    for (int i = 0; i < changes; ++i)
-        standard.item(rows[size_t(i)])->setData(QStringLiteral("n%1").arg(i), kNameRole);
-    change.standard = Ms(t);
-    t.restart();
-    for (int i = 0; i < changes; ++i)
-        vec.SetName(rows[size_t(i)], QStringLiteral("n%1").arg(i));
-    change.floor = Ms(t);
-    g_lines.push_back(change);
     Print(change);
-    QObject::disconnect(tree, nullptr, nullptr, nullptr);
-    QObject::disconnect(&standard, nullptr, nullptr, nullptr);
-    QObject::disconnect(&vec, nullptr, nullptr, nullptr);
-
-    // Removing 1000 distinct ids.
-    QStringList removeIds;
-    {
-        std::vector<int> all(static_cast<size_t>(n));
-        for (int i = 0; i < n; ++i)
-            all[size_t(i)] = i;
-        std::shuffle(all.begin(), all.end(), rng);
-        for (int i = 0; i < 1000 && i < n; ++i)
-            removeIds << IdOf(all[size_t(i)]);
-    }
-    Line remove{QStringLiteral("remove %1 ids from %2").arg(removeIds.size()).arg(n), 0, 0, 0, {}, {}, {}};
-    Count(tree, &remove.ct);
-    Count(&standard, &remove.cs);
-    Count(&vec, &remove.cf);
-    t.restart();
-    tree->Remove(removeIds);
-    remove.tree = Ms(t);
-    t.restart();
-    for (const QString& id : removeIds) {
-        const QModelIndexList hit = standard.match(standard.index(0, 0), kIdRole, id, 1, Qt::MatchExactly);
-        if (!hit.isEmpty())
-            standard.removeRow(hit.first().row());
-    }
-    remove.standard = Ms(t);
-    t.restart();
-    for (const QString& id : removeIds)
-        vec.RemoveId(id);
-    remove.floor = Ms(t);
-    g_lines.push_back(remove);
+    const double ratio = benchpairs::Summarize(change.tree).median / benchpairs::Summarize(change.standard).median;
+    std::printf("goal: value changes in %d at most 1.0x QStandardItemModel's, one dataChanged each: %.2f, %s\n", n,
+                ratio, ratio <= 1.0 ? "met" : "NOT met");
     Print(remove);
-    QObject::disconnect(tree, nullptr, nullptr, nullptr);
-
-    delete tree;
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     if (sink == -1)
         std::printf("unreachable\n");
 }
@@ -453,8 +465,10 @@ void RunScriptSort()
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
+    benchpairs::PrintLoad();
     for (int n : {10000, 100000})
         RunSize(n);
+    std::printf("\nsorting (single runs):\n");
     for (int n : {10000, 100000})
         RunSorts(n);
     RunKeepSorting();

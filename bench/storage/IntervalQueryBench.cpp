@@ -1,16 +1,17 @@
 // Interval and media-file queries of one location over a year of day databases (2023, dates alternating
 // between 2 storages, 64 locations per date folder, 100 intervals a day with 5 media-file rows each),
-// beside the same rows of that location in one SQLite table indexed on (startrecordtime, endrecordtime)
-// and queried through the SQLite C API with the same statements, in the same run.
+// beside the same rows of that location in one SQLite table indexed on (startrecordtime, endrecordtime),
+// asked through the SQLite C API with a range bounded on both sides (start between the window's start
+// minus the longest interval and its end, end at or after the window's start), in the same run.
 //
-// For windows of 1 hour, 1 day, 30 days and the whole year: time to the first row and to the last, p50 and
-// p99 over random windows, for Zerc_GetTimeInterval*, Zerc_GetFullTimeInterval* with a contains filter,
-// and Zerc_GetMediaFileFirst by id; the ratio library / table of the p50 and p99 drain times (goal
-// <= 3.0), whether p99 stays under 10 ms for 1 hour and 1 day, RSS, and the day databases opened per
-// query with the cost of one open, which is where the extra time goes. Then the sqlite3 shell with
-// ".timer on" runs the one-table statements once.
+// For windows of 1 hour, 1 day, 30 days and the whole year, for Zerc_GetTimeInterval* and
+// Zerc_GetFullTimeInterval* with a contains filter, and for Zerc_GetMediaFileFirst by id: per round, the
+// p50 and p99 drain times and the p50 first-row time over random windows (library and table in turns,
+// window by window); each figure is the median [min .. max] over the rounds, with the ratio of the
+// medians library / table (goal <= 3.0) and whether p99 stays under 10 ms for 1 hour and 1 day. Both
+// sides must give the same rows. Then the cost of one day-database open, which is where the extra time goes.
 //
-//   zerc_interval_query_bench [windows per size, default 1000] [keep]
+//   zerc_interval_query_bench [windows per size and round, default 200] [keep]
 #include "ZercAdmin.h"
 #include "ZercDBHandle.h"
 #include "ZercDBModule.h"
@@ -18,6 +19,8 @@
 #include "ZercDayDB.h"
 #include "ZercQuery.h"
 #include "ZercSQLCond.h"
+
+#include "BenchPairs.h"
 
 #include <sqlite3.h>
 #include <sys/wait.h>
@@ -34,6 +37,7 @@
 #include <fstream>
 #include <random>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 extern char** environ;
@@ -139,45 +143,6 @@ void FillDay(sqlite3* db, int day, bool oneTable)
     sqlite3_finalize(mf);
 }
 
-struct Stats {
-    std::vector<double> first, drain;
-    size_t rows = 0;
-    uint64_t opens = 0;
-    void add(double f, double d) { first.push_back(f), drain.push_back(d); }
-    static double Pct(std::vector<double> v, double p)
-    {
-        if (v.empty())
-            return 0;
-        std::sort(v.begin(), v.end());
-        return v[std::min(v.size() - 1, size_t(p * double(v.size())))];
-    }
-    double p50() const { return Pct(drain, 0.50); }
-    double p99() const { return Pct(drain, 0.99); }
-    double f50() const { return Pct(first, 0.50); }
-    double f99() const { return Pct(first, 0.99); }
-};
-
-// One-table peer: the statement prepared, stepped to the first row and drained.
-void PeerQuery(sqlite3* db, const std::string& sql, Stats& s, int64_t bindSerial = -1)
-{
-    const auto t0 = Clock::now();
-    sqlite3_stmt* st = nullptr;
-    sqlite3_prepare_v2(db, sql.c_str(), -1, &st, nullptr);
-    if (bindSerial >= 0)
-        sqlite3_bind_int64(st, 1, bindSerial);
-    size_t rows = 0;
-    int rc = sqlite3_step(st);
-    const auto t1 = Clock::now();
-    for (; rc == SQLITE_ROW; rc = sqlite3_step(st)) {
-        ++rows;
-        for (int c = 0; c < sqlite3_column_count(st); ++c)
-            sqlite3_column_int64(st, c);
-    }
-    sqlite3_finalize(st);
-    s.add(Ms(t0, t1), Ms(t0, Clock::now()));
-    s.rows += rows;
-}
-
 const char* const kSelect =
     "SELECT intervalserial, startrecordtime, startrecordtimemsec, endrecordtime, endrecordtimemsec, recordtimezone, "
     "recorddlsaving, startcameratime, startcameratimemsec, endcameratime, endcameratimemsec, cameratimezone, "
@@ -186,34 +151,117 @@ const char* const kSelectTexts =
     "SELECT intervalserial, startrecordtime, startrecordtimemsec, endrecordtime, endrecordtimemsec, recordtimezone, "
     "recorddlsaving, startcameratime, startcameratimemsec, endcameratime, endcameratimemsec, cameratimezone, "
     "cameradlsaving, isrecording, name, status, meta FROM timeinterval";
-const char* const kOrder = "ORDER BY startrecordtime, startrecordtimemsec";
+const char* const kOrderText = "ORDER BY startrecordtime, startrecordtimemsec";
 
+// One query's times: to the first row and to the last.
+struct Times {
+    double first = 0, drain = 0;
+    size_t rows = 0;
+};
+
+// The peer: one table holding every day's rows, asked through the SQLite C API for the rows that overlap
+// the window with a range bounded on both sides, so that the index on (startrecordtime, endrecordtime) is
+// walked only from the window's start minus the longest interval to its end.
+Times PeerQuery(sqlite3* db, const std::string& sql, int64_t bindSerial = -1)
+{
+    Times t;
+    const auto t0 = Clock::now();
+    sqlite3_stmt* st = nullptr;
+    if (sqlite3_prepare_v2(db, sql.c_str(), -1, &st, nullptr) != SQLITE_OK)
+        benchpairs::Fail("one-table statement: " + std::string(sqlite3_errmsg(db)));
+    if (bindSerial >= 0)
+        sqlite3_bind_int64(st, 1, bindSerial);
+    int rc = sqlite3_step(st);
+    const auto t1 = Clock::now();
+    for (; rc == SQLITE_ROW; rc = sqlite3_step(st)) {
+        ++t.rows;
+        for (int c = 0; c < sqlite3_column_count(st); ++c)
+            sqlite3_column_int64(st, c);
+    }
+    sqlite3_finalize(st);
+    t.first = Ms(t0, t1);
+    t.drain = Ms(t0, Clock::now());
+    return t;
+}
+
+// One library query drained: first, then next until it stops, then close; the times to the first row
+// and to the last. With Walk set, the day databases the walk opened are added to *opens.
+template <class Record, class Walk = void, class First, class Next, class Close>
+Times Drain(uint16_t size, First first, Next next, Close close, uint64_t* opens = nullptr)
+{
+    Times q;
+    const auto t0 = Clock::now();
+    void* h = nullptr;
+    static Record r;
+    r.wSize = size;
+    first(&h);
+    ZRESULT sc = h ? next(h, &r) : E_ZERC_NOT_FOUND;
+    const auto t1 = Clock::now();
+    for (; sc == ZERC_OK; r.wSize = size, sc = next(h, &r))
+        ++q.rows;
+    if constexpr (!std::is_void<Walk>::value) {
+        if (h && opens)
+            *opens += static_cast<Walk*>(h)->Walk().Opens();
+    }
+    close(&h);
+    q.first = Ms(t0, t1);
+    q.drain = Ms(t0, Clock::now());
+    return q;
+}
+
+std::string BoundedSQL(const char* select, uint32_t start, uint32_t end, uint32_t longest, const std::string& filter)
+{
+    const uint32_t from = start > longest ? start - longest : 0;
+    std::string sql = std::string(select) + " WHERE startrecordtime >= " + std::to_string(from) +
+                      " AND startrecordtime <= " + std::to_string(end) + " AND endrecordtime >= " +
+                      std::to_string(start);
+    if (!filter.empty())
+        sql += " AND " + filter;
+    return sql + " " + kOrderText;
+}
+
+// p50 and p99 of the drain times and p50 of the first-row times of one round, per side.
+struct Rounds {
+    std::vector<double> p50, p99, first50;
+    double rows = 0;
+    uint64_t opens = 0;
+    int queries = 0;
+    void add(const std::vector<Times>& round)
+    {
+        std::vector<double> drain, first;
+        for (const Times& t : round)
+            drain.push_back(t.drain), first.push_back(t.first), rows += double(t.rows);
+        p50.push_back(benchpairs::Percentile(drain, 0.50));
+        p99.push_back(benchpairs::Percentile(drain, 0.99));
+        first50.push_back(benchpairs::Percentile(first, 0.50));
+        queries += int(round.size());
+    }
+};
 } // namespace
 
 int main(int argc, char** argv)
 {
-    const int windows = argc > 1 ? std::max(1, std::atoi(argv[1])) : 1000;
+    const int windows = argc > 1 ? std::max(1, std::atoi(argv[1])) : 200;
     const bool keep = argc > 2 && std::strcmp(argv[2], "keep") == 0;
     char pattern[] = "/tmp/zerc_interval_bench_XXXXXX";
     if (!mkdtemp(pattern))
         return 1;
     const fs::path base = pattern;
-    if (!Run(ZERC_MAKE_DATABASES, {base.string()})) {
-        std::fprintf(stderr, "set-up program failed\n");
-        return 1;
-    }
+    benchpairs::PrintLoad();
+    if (!Run(ZERC_MAKE_DATABASES, {base.string()}))
+        benchpairs::Fail(std::string("the set-up program ") + ZERC_MAKE_DATABASES + " failed");
     t_zerc_db_handle* handle = nullptr;
     TZERC_INIT_DATABASE init{};
     init.wSize = ZERC_SIZE_INIT_DATABASE;
     init.wVersion[0] = 14;
     init.dwFlags = ZERC_FLAG_IGNORE_MIN_RESERVED_SIZE;
     if (Zerc_InitDatabase(&handle, &init) != 0 || Zerc_SetStoragesDBPath(handle, base.c_str()) != 0)
-        return 1;
+        benchpairs::Fail("cannot set up the library over " + base.string());
     const fs::path roots[2] = {base / "s1", base / "s2"};
     for (const fs::path& r : roots) {
         fs::create_directories(r);
         if (Zerc_ManageStorage(handle, eZercStorageAdd, r.c_str(), nullptr) != 0)
-            return 1;
+            benchpairs::Fail("cannot add the storage " + r.string());
     }
 
     // The tree. The other 63 locations' databases are hard links of one empty database: they fill the
@@ -261,133 +309,128 @@ int main(int argc, char** argv)
     std::strcpy(open.szLocation, "LocCam00");
     t_zerc_loc_handle* loc = nullptr;
     if (Zerc_OpenLocation(handle, &loc, &open) != 0)
-        return 1;
+        benchpairs::Fail("cannot open the location LocCam00");
+    // The longest interval bounds the peer's range from below.
+    uint32_t longest = 0;
+    {
+        sqlite3_stmt* st = nullptr;
+        sqlite3_prepare_v2(peer, "SELECT MAX(endrecordtime - startrecordtime) FROM timeinterval", -1, &st, nullptr);
+        if (sqlite3_step(st) == SQLITE_ROW)
+            longest = uint32_t(sqlite3_column_int64(st, 0));
+        sqlite3_finalize(st);
+    }
 
     struct Size {
         const char* name;
         uint32_t seconds;
-        int count;
+        int count; // windows per round
     } sizes[] = {{"1 hour", 3600, windows},
                  {"1 day", 86400, windows},
                  {"30 days", 30 * 86400, std::max(1, windows / 10)},
                  {"year", uint32_t(kDays) * 86400, std::max(1, windows / 100)}};
     std::mt19937 random(20231);
     const uint32_t yearStart = DayStart(0), yearEnd = DayStart(kDays);
-    std::printf("tree: %d dates on 2 storages x %d locations, %d intervals a day with %d media rows each (built in %.1f s)\n",
-                kDays, kLocations, kIntervals, kFiles, buildS);
-    std::printf("%-8s %-22s %6s %9s %9s %9s %9s %8s %8s %9s\n", "window", "query", "runs", "first p50", "first p99",
-                "drain p50", "drain p99", "rows/q", "opens/q", "RSS KB");
+    const int rounds = benchpairs::Rounds();
+    std::printf("tree: %d dates on 2 storages x %d locations, %d intervals a day with %d media rows each (built in "
+                "%.1f s); the peer's range starts %u s (the longest interval) before the window\n",
+                kDays, kLocations, kIntervals, kFiles, buildS, longest);
+    std::printf("each row: per round, the p50 or p99 over the round's random windows (library and table take "
+                "turns window by window); then the median [min .. max] over the rounds, in ms\n");
     bool goalMet = true;
     double worstRatio = 0;
-    auto line = [&](const char* window, const char* what, const Stats& s, int runs) {
-        std::printf("%-8s %-22s %6d %9.3f %9.3f %9.3f %9.3f %8.1f %8.1f %9ld\n", window, what, runs, s.f50(), s.f99(),
-                    s.p50(), s.p99(), double(s.rows) / runs, double(s.opens) / runs, RssKB());
-    };
-    auto ratio = [&](const char* window, const char* what, const Stats& lib, const Stats& one, bool p99Goal) {
-        const double r50 = lib.p50() / std::max(one.p50(), 1e-6), r99 = lib.p99() / std::max(one.p99(), 1e-6);
+    auto compare = [&](const std::string& what, Rounds& lib, Rounds& one, bool p99Goal) {
+        if (lib.rows != one.rows)
+            benchpairs::Fail(what + ": the library gave " + std::to_string(lib.rows) + " rows, the table " +
+                             std::to_string(one.rows));
+        std::printf("%s: %.1f rows and %.1f day databases opened per query\n", what.c_str(), lib.rows / lib.queries,
+                    double(lib.opens) / lib.queries);
+        benchpairs::PrintPair(what + ", first row p50", "ms", "library", lib.first50, "one table", one.first50);
+        const double r50 = benchpairs::PrintPair(what + ", p50", "ms", "library", lib.p50, "one table", one.p50);
+        const double r99 = benchpairs::PrintPair(what + ", p99", "ms", "library", lib.p99, "one table", one.p99);
+        const double p99 = benchpairs::Summarize(lib.p99).median;
         worstRatio = std::max(worstRatio, std::max(r50, r99));
-        const bool ok = r50 <= 3.0 && r99 <= 3.0 && (!p99Goal || lib.p99() < 10.0);
+        const bool ok = r50 <= 3.0 && r99 <= 3.0 && (!p99Goal || p99 < 10.0);
         goalMet = goalMet && ok;
-        std::printf("%-8s %-22s ratio library/table p50 %.2f p99 %.2f%s  %s\n", window, what, r50, r99,
-                    p99Goal ? (lib.p99() < 10.0 ? "  p99 < 10 ms" : "  p99 >= 10 ms") : "", ok ? "met" : "NOT met");
+        std::printf("%s: ratio p50 %.2f, p99 %.2f (goal <= 3.0)%s  %s\n", what.c_str(), r50, r99,
+                    p99Goal ? (p99 < 10.0 ? ", p99 < 10 ms" : ", p99 >= 10 ms (goal < 10 ms)") : "",
+                    ok ? "met" : "NOT met");
     };
 
     for (const Size& size : sizes) {
-        Stats plain, texts, onePlain, oneTexts;
-        for (int i = 0; i < size.count; ++i) {
-            const uint32_t span = std::min(size.seconds, yearEnd - yearStart);
-            const uint32_t start = yearStart + (span >= yearEnd - yearStart ? 0 : random() % (yearEnd - yearStart - span));
-            TZERC_OPER_BOUNDARY w{};
-            w.wSize = ZERC_SIZE_OPER_BOUNDARY;
-            w.tStart = {start, 0};
-            w.tEnd = {start + span, 0};
+        Rounds plain, texts, onePlain, oneTexts;
+        for (int round = 0; round < rounds; ++round) {
+            std::vector<Times> t[4];
+            for (int i = 0; i < size.count; ++i) {
+                const uint32_t span = std::min(size.seconds, yearEnd - yearStart);
+                const uint32_t start =
+                    yearStart + (span >= yearEnd - yearStart ? 0 : random() % (yearEnd - yearStart - span));
+                TZERC_OPER_BOUNDARY w{};
+                w.wSize = ZERC_SIZE_OPER_BOUNDARY;
+                w.tStart = {start, 0};
+                w.tEnd = {start + span, 0};
 
-            // Library: plain intervals.
-            {
-                const auto t0 = Clock::now();
-                void* h = nullptr;
-                TZERC_LOC_TIMEINTERVAL_TZDS r;
-                r.wSize = ZERC_SIZE_TIMEINTERVAL_RESULT;
-                Zerc_GetTimeIntervalFirst(loc, &w, &h);
-                ZRESULT sc = h ? Zerc_GetTimeIntervalNext(h, &r) : E_ZERC_NOT_FOUND;
-                const auto t1 = Clock::now();
-                for (; sc == ZERC_OK; r.wSize = ZERC_SIZE_TIMEINTERVAL_RESULT, sc = Zerc_GetTimeIntervalNext(h, &r))
-                    ++plain.rows;
-                if (h)
-                    plain.opens += static_cast<CTimeIntervalRetriever*>(h)->Walk().Opens();
-                Zerc_GetTimeIntervalClose(&h);
-                plain.add(Ms(t0, t1), Ms(t0, Clock::now()));
+                // Library: plain intervals.
+                t[0].push_back(Drain<TZERC_LOC_TIMEINTERVAL_TZDS, CTimeIntervalRetriever>(
+                    ZERC_SIZE_TIMEINTERVAL_RESULT, [&](void** h) { return Zerc_GetTimeIntervalFirst(loc, &w, h); },
+                    Zerc_GetTimeIntervalNext, Zerc_GetTimeIntervalClose, &plain.opens));
+                t[1].push_back(PeerQuery(peer, BoundedSQL(kSelect, start, start + span, longest, {})));
+                // Library: with texts and a contains filter.
+                {
+                    TZERC_TIMEINTERVAL_QUERY q{};
+                    q.wSize = ZERC_SIZE_TIMEINTERVAL_QUERY;
+                    q.ptBoundary = &w;
+                    q.pszName = "-5";
+                    q.bNameContains = 1;
+                    t[2].push_back(Drain<TZERC_LOC_TIMEINTERVAL_INFO, CFullTimeIntervalRetriever>(
+                        ZERC_SIZE_FULL_TIMEINTERVAL_RESULT,
+                        [&](void** h) { return Zerc_GetFullTimeIntervalFirst(loc, &q, h); },
+                        Zerc_GetFullTimeIntervalNext, Zerc_GetFullTimeIntervalClose, &texts.opens));
+                }
+                t[3].push_back(PeerQuery(peer, BoundedSQL(kSelectTexts, start, start + span, longest,
+                                                          IntervalTextCondition("name", "-5", true))));
             }
-            // Library: with texts and a contains filter.
-            {
-                TZERC_TIMEINTERVAL_QUERY q{};
-                q.wSize = ZERC_SIZE_TIMEINTERVAL_QUERY;
-                q.ptBoundary = &w;
-                q.pszName = "-5";
-                q.bNameContains = 1;
-                const auto t0 = Clock::now();
-                void* h = nullptr;
-                static TZERC_LOC_TIMEINTERVAL_INFO r;
-                r.wSize = ZERC_SIZE_FULL_TIMEINTERVAL_RESULT;
-                Zerc_GetFullTimeIntervalFirst(loc, &q, &h);
-                ZRESULT sc = h ? Zerc_GetFullTimeIntervalNext(h, &r) : E_ZERC_NOT_FOUND;
-                const auto t1 = Clock::now();
-                for (; sc == ZERC_OK; r.wSize = ZERC_SIZE_FULL_TIMEINTERVAL_RESULT, sc = Zerc_GetFullTimeIntervalNext(h, &r))
-                    ++texts.rows;
-                if (h)
-                    texts.opens += static_cast<CFullTimeIntervalRetriever*>(h)->Walk().Opens();
-                Zerc_GetFullTimeIntervalClose(&h);
-                texts.add(Ms(t0, t1), Ms(t0, Clock::now()));
-            }
-            // One table, the same statements.
-            std::string sql, closed;
-            Utility::QueryIntervalSQLCmdGen(sql, closed, kSelect, kOrder, false, false, true, false, w.tStart, w.tEnd, nullptr);
-            PeerQuery(peer, closed, onePlain);
-            const std::vector<std::string> filter{IntervalTextCondition("name", "-5", true)};
-            Utility::QueryIntervalSQLCmdGenWithInfoCond(sql, closed, kSelectTexts, kOrder, false, false, true, w.tStart,
-                                                        w.tEnd, filter, nullptr);
-            PeerQuery(peer, closed, oneTexts);
+            plain.add(t[0]);
+            onePlain.add(t[1]);
+            texts.add(t[2]);
+            oneTexts.add(t[3]);
         }
-        line(size.name, "intervals", plain, size.count);
-        line(size.name, "  one table", onePlain, size.count);
-        ratio(size.name, "intervals", plain, onePlain, size.seconds <= 86400);
-        line(size.name, "texts, contains filter", texts, size.count);
-        line(size.name, "  one table", oneTexts, size.count);
-        ratio(size.name, "texts, contains filter", texts, oneTexts, size.seconds <= 86400);
+        std::printf("\n[%s windows, %d per round]\n", size.name, size.count);
+        compare(std::string(size.name) + " intervals", plain, onePlain, size.seconds <= 86400);
+        compare(std::string(size.name) + " texts, contains", texts, oneTexts, size.seconds <= 86400);
     }
 
     // Media files by interval id.
     {
-        Stats lib, one;
-        for (int i = 0; i < windows; ++i) {
-            const int day = int(random() % kDays), k = int(random() % kIntervals);
-            TZERC_MEDIAFILE_QUERY q{};
-            q.wSize = ZERC_SIZE_OPTION_RECORD;
-            q.qwIntervalID = ComposeQWORDIntervalID(uint32_t(day % 2 + 1), GetDateDiff(DateText(kFirstDay + gr::days(day))),
-                                                   uint32_t(k + 1));
-            const auto t0 = Clock::now();
-            void* h = nullptr;
-            TZERC_LOC_MEDIAFILE_INFO r;
-            r.wSize = ZERC_SIZE_MEDIAFILE_RESULT;
-            Zerc_GetMediaFileFirst(loc, &q, &h);
-            ZRESULT sc = h ? Zerc_GetMediaFileNext(h, &r) : E_ZERC_NOT_FOUND;
-            const auto t1 = Clock::now();
-            for (; sc == ZERC_OK; sc = Zerc_GetMediaFileNext(h, &r))
-                ++lib.rows;
-            Zerc_GetMediaFileClose(&h);
-            lib.opens += 1;
-            lib.add(Ms(t0, t1), Ms(t0, Clock::now()));
-            PeerQuery(peer,
-                      "SELECT mfserial, pathname, startrecordtime, startrecordtimemsec, endrecordtime, endrecordtimemsec, "
-                      "startcameratime, startcameratimemsec, endcameratime, endcameratimemsec, filesize, CASE WHEN "
-                      "endcameratime IS NULL THEN '1' ELSE '0' END FROM mediafilediskmap WHERE intervalserial = ?1",
-                      one, int64_t(day) * kIntervals + k + 1);
+        Rounds lib, one;
+        for (int round = 0; round < rounds; ++round) {
+            std::vector<Times> a, b;
+            for (int i = 0; i < windows; ++i) {
+                const int day = int(random() % kDays), k = int(random() % kIntervals);
+                TZERC_MEDIAFILE_QUERY q{};
+                q.wSize = ZERC_SIZE_OPTION_RECORD;
+                q.qwIntervalID = ComposeQWORDIntervalID(uint32_t(day % 2 + 1),
+                                                       GetDateDiff(DateText(kFirstDay + gr::days(day))), uint32_t(k + 1));
+                a.push_back(Drain<TZERC_LOC_MEDIAFILE_INFO>(
+                    ZERC_SIZE_MEDIAFILE_RESULT, [&](void** h) { return Zerc_GetMediaFileFirst(loc, &q, h); },
+                    Zerc_GetMediaFileNext, Zerc_GetMediaFileClose));
+                lib.opens += 1;
+                b.push_back(PeerQuery(peer,
+                                      "SELECT mfserial, pathname, startrecordtime, startrecordtimemsec, endrecordtime, "
+                                      "endrecordtimemsec, startcameratime, startcameratimemsec, endcameratime, "
+                                      "endcameratimemsec, filesize, CASE WHEN endcameratime IS NULL THEN '1' ELSE '0' "
+                                      "END FROM mediafilediskmap WHERE intervalserial = ?1",
+                                      int64_t(day) * kIntervals + k + 1));
+            }
+            lib.add(a);
+            one.add(b);
         }
-        line("by id", "media files", lib, windows);
-        line("by id", "  one table", one, windows);
-        std::printf("%-8s %-22s ratio library/table p50 %.2f p99 %.2f (one storages.db and one day-database open "
-                    "per lookup; the table's connection stays open)\n",
-                    "by id", "media files", lib.p50() / std::max(one.p50(), 1e-6), lib.p99() / std::max(one.p99(), 1e-6));
+        std::printf("\n[media files by interval id, %d per round; a lookup, not a window: shown without a goal]\n",
+                    windows);
+        if (lib.rows != one.rows)
+            benchpairs::Fail("media files: the library and the table gave different rows");
+        benchpairs::PrintPair("media files by id, p50", "ms", "library", lib.p50, "one table", one.p50,
+                              "(one storages.db and one day-database open per lookup; the table's connection stays open)");
+        benchpairs::PrintPair("media files by id, p99", "ms", "library", lib.p99, "one table", one.p99);
     }
 
     // Where the extra time goes: what the walk pays for each day database it reads, step by step.
@@ -395,7 +438,7 @@ int main(int argc, char** argv)
         const std::string db = (roots[0] / "2023-01-01" / "Cam00" / "2023-01-01.db").string();
         const TQUERNASO_WORKING_FN* table = &handle->tDBFunctions;
         std::string sql, closed;
-        Utility::QueryIntervalSQLCmdGen(sql, closed, kSelect, kOrder, false, false, true, false, {DayStart(0), 0},
+        Utility::QueryIntervalSQLCmdGen(sql, closed, kSelect, kOrderText, false, false, true, false, {DayStart(0), 0},
                                         {DayStart(1), 0}, nullptr);
         const int n = 1000;
         double step[3] = {};
@@ -423,30 +466,10 @@ int main(int argc, char** argv)
                     step[0], step[1] - step[0], step[2] - step[1]);
     }
     std::printf("peak RSS %ld KB\n", RssKB("VmHWM:"));
-    std::printf("goal (p99 < 10 ms for 1 hour and 1 day, every window's ratio <= 3.0): %s (worst window ratio %.2f;"
-                " media files by id are a lookup, not a window, and are shown without a goal)\n",
+    std::printf("goal (p99 < 10 ms for 1 hour and 1 day, every window's ratio of medians <= 3.0): %s (worst ratio "
+                "%.2f)\n",
                 goalMet ? "met" : "NOT met", worstRatio);
     std::fflush(stdout);
-
-    // The sqlite3 shell's own timing of the one-table statements of a 1-day and a year window.
-    if (std::system("command -v sqlite3 >/dev/null 2>&1") == 0) {
-        const fs::path script = base / "timer.sql";
-        std::ofstream out(script.string());
-        out << ".timer on\n.output /dev/null\n";
-        for (uint32_t span : {3600u, 86400u, 30u * 86400u, yearEnd - yearStart}) {
-            std::string sql, closed;
-            const uint32_t start = span >= yearEnd - yearStart ? yearStart : yearStart + 180 * 86400;
-            Utility::QueryIntervalSQLCmdGen(sql, closed, kSelect, kOrder, false, false, true, false, {start, 0},
-                                            {start + span, 0}, nullptr);
-            out << closed << ";\n";
-        }
-        out.close();
-        std::printf("sqlite3 shell, .timer on (1 hour, 1 day, 30 days, year):\n");
-        std::fflush(stdout);
-        const std::string command = "sqlite3 " + (base / "one-table.db").string() + " < " + script.string();
-        if (std::system(command.c_str()) != 0)
-            std::printf("  sqlite3 shell failed\n");
-    }
 
     Zerc_CloseLocation(&loc);
     Zerc_ReleaseDatabase(&handle);

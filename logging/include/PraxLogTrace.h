@@ -120,6 +120,21 @@ typedef struct tLogTraceInterface {
 typedef int32_t (*LogTrace_GetGlobalObject_t)(const char* folder, tLogTraceInterface** record);
 #define LT_ENTRY_GET_GLOBAL_OBJECT "LogTrace_GetGlobalObject"
 
+// The levels that pass, published for a test in the client before any call: most records of a
+// running program are of a level that is off, and answering those costs a load and a bit test
+// instead of a call through the record. Levels above 63 and module ids above LT_MODULE_MAX are
+// not in the words and go through LT_LogTraceChk; while the check step has work to do (a pending
+// settings document) every word is all ones, so that every record comes to it.
+// LogTrace_GetLevelWords, looked up by name, answers a logger's words; they stay valid as long as
+// the logger. A library without that entry (an older one, a test's stand-in) leaves clients calling.
+// Example: module 2049 at its default maximum level 1 has pass[2049] == 0x2, so a debug record
+// (level 4) is off without a call: (pass[2049] >> 4) & 1 == 0.
+typedef struct tLogTraceLevelWords {
+    uint64_t pass[LT_MODULE_MAX + 1]; // bit n: level n of that module id passes (read without a lock)
+} tLogTraceLevelWords;
+typedef const tLogTraceLevelWords* (*LogTrace_GetLevelWords_t)(void* handle);
+#define LT_ENTRY_GET_LEVEL_WORDS "LogTrace_GetLevelWords"
+
 // ---- Exported by the library itself -------------------------------------------------------------
 // Clients that open the library by name use only the entry point above; programs that link the
 // library (tests, tools) may use these directly.
@@ -133,6 +148,8 @@ LT_API extern tLogTraceInterface g_tGlobalInterface;
 LT_API extern const char* g_pszLogLevelName[7];
 
 LT_API int32_t LogTrace_GetGlobalObject(const char* folder, tLogTraceInterface** record);
+// The level words of a logger made by this library (its record's handle); null for a null handle.
+LT_API const tLogTraceLevelWords* LogTrace_GetLevelWords(void* handle);
 // Creates a logger writing into `folder` and fills `record`; 0 or a return code (2, 3, 4, 5, 1, 6).
 LT_API int32_t LogTrace_Init(const char* folder, tLogTraceInterface* record);
 // Releases a logger made by LogTrace_Init; for the process-wide record it does nothing. 0 or 3.

@@ -337,6 +337,7 @@ void LogSettings_ApplyGlobal(tLogTraceHandle* L, const tXmlDocument* doc, unsign
         LogTrace_ApplyOptionLocked(L, LT_OPT_ECHO, AsValue(NumberOf(TextOrEmpty(doc, out))), nullptr);
     if (int32_t flags = XmlFirstChild(doc, root, "OtherOutFlags"))
         L->otherOutFlags = static_cast<uint64_t>(NumberOf(TextOrEmpty(doc, flags)));
+    LogTrace_RefreshLevelWords(L);
 }
 
 void LogSettings_ApplyModules(tLogTraceHandle* L, const tXmlDocument* doc)
@@ -380,6 +381,7 @@ void LogSettings_ApplyModules(tLogTraceHandle* L, const tXmlDocument* doc)
                 ApplyFilter(L, target, doc, mod);
         }
     }
+    LogTrace_RefreshLevelWords(L);
 }
 
 int32_t LogSettings_RunInitCalls(const tXmlDocument* doc)

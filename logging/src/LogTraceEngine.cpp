@@ -611,6 +611,7 @@ int32_t TakeFreeModule(tLogTraceHandle* L, const char* name)
         tTraceModule* m = &L->modules[id];
         if (!m->name[0]) {
             ResetNamedModule(m, id, name);
+            LogTrace_RefreshLevelWords(L);
             return static_cast<int32_t>(id);
         }
     }
@@ -869,6 +870,7 @@ void ApplyOption(tLogTraceHandle* L, int32_t option, void* value, void* extra)
         if (value)
             LogTrace_ApplySettingsFile(L, static_cast<const char*>(value));
         break;
+
     case LT_OPT_LOG_FOLDER: {
         char prepared[LT_PATH_SIZE];
         if (LogTrace_PrepareFolder(static_cast<const char*>(value), prepared) == LT_OK) {
@@ -915,6 +917,7 @@ void ApplyOption(tLogTraceHandle* L, int32_t option, void* value, void* extra)
         } else if (mid != 0) {
             StoreFlag(&m->ownLevels, AsByte(value));
         }
+        LogTrace_RefreshLevelWords(L);
         break;
     }
     default:
@@ -972,6 +975,7 @@ void LogTrace_SetPendingSettings(tLogTraceHandle* logger, const char* path)
         logger->pendingSettings[len] = '\0';
     }
     __atomic_store_n(&logger->pendingSettings[0], len > 0 ? path[0] : '\0', __ATOMIC_RELEASE);
+    LogTrace_RefreshLevelWords(logger);
 }
 
 int32_t LogTrace_TakeFreeModule(tLogTraceHandle* logger, const char* name)
@@ -983,6 +987,32 @@ void LogTrace_SetLevelFlag(tTraceModule* module, unsigned level, uint8_t on)
 {
     StoreFlag(&module->levels[level & 0xFF], on);
 }
+
+extern "C" const tLogTraceLevelWords* LogTrace_GetLevelWords(void* handle)
+{
+    return handle ? &static_cast<tLogTraceHandle*>(handle)->levelWords : nullptr;
+}
+
+void LogTrace_RefreshLevelWords(tLogTraceHandle* L)
+{
+    // 4097 words of 64 flags: a few hundred microseconds, paid when levels change, not per record.
+    auto wordOf = [](const tTraceModule* m) {
+        uint64_t word = 0;
+        for (unsigned level = 0; level < 64; ++level)
+            if (LoadFlag(&m->levels[level]))
+                word |= uint64_t(1) << level;
+        return word;
+    };
+    // Clients that test the words first must come to the check step while a settings document waits.
+    const bool pending = L->pendingSettings[0] != '\0';
+    const uint64_t global = wordOf(&L->modules[0]);
+    for (uint32_t id = 0; id < LT_MODULE_COUNT; ++id) {
+        const tTraceModule* m = &L->modules[id];
+        const uint64_t word = pending ? ~uint64_t(0) : id == 0 ? global : LoadFlag(&m->ownLevels) ? wordOf(m) : global;
+        __atomic_store_n(&L->levelWords.pass[id], word, __ATOMIC_RELAXED);
+    }
+}
+
 
 int32_t LogTrace_PrepareFolder(const char* folder, char out[LT_PATH_SIZE])
 {
@@ -1058,6 +1088,7 @@ extern "C" int32_t LogTrace_Init(const char* folder, tLogTraceInterface* record)
             m->levels[1] = 1;
         }
     }
+    LogTrace_RefreshLevelWords(L);
     OSThread_KeyCreate();
     if (OSSemaphore_Initial(&L->lock, 1, 1) != 0 || !L->lock) {
         pthread_mutex_destroy(&L->writeGate);

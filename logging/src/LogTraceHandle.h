@@ -28,6 +28,10 @@ typedef struct tTraceModule {
 } tTraceModule;
 
 typedef struct tLogTraceHandle {
+    // The level flags of levels 0 to 63 as clients test them (module 0's for modules without levels
+    // of their own), refreshed by LogTrace_RefreshLevelWords whenever a level, ownLevels or the
+    // pending settings change.
+    tLogTraceLevelWords levelWords;
     // A settings document to apply again at the next check step. Written under the lock; its first
     // byte is also read without it (atomically) to see whether there is anything to do.
     char pendingSettings[256];
@@ -101,8 +105,12 @@ typedef struct tLogTraceHandle {
 LT_API_INTERNAL void LogTrace_ApplyOptionLocked(tLogTraceHandle* logger, int32_t option, void* value, void* extra);
 // Takes the first named entry without a name for `name` (as registration does); its id, 0 when full.
 LT_API_INTERNAL int32_t LogTrace_TakeFreeModule(tLogTraceHandle* logger, const char* name);
-// Sets one flag of a module's level table (the table is read without the lock).
+// Sets one flag of a module's level table (the table is read without the lock). The caller refreshes
+// the level words when it has set all it sets.
 LT_API_INTERNAL void LogTrace_SetLevelFlag(tTraceModule* module, unsigned level, uint8_t on);
+// Recomputes the published level words from the modules' level tables; the caller holds the lock (or
+// owns the logger alone).
+LT_API_INTERNAL void LogTrace_RefreshLevelWords(tLogTraceHandle* logger);
 // Reads and applies a settings document in full: init calls, then the global part and the modules.
 // The caller holds the lock. Returns 0 or the code of the step that failed (nothing is applied then).
 LT_API_INTERNAL int32_t LogTrace_ApplySettingsFile(tLogTraceHandle* logger, const char* path);

@@ -13,7 +13,7 @@ namespace {
 
 const std::set<std::string> kExported = {
     // the logger
-    "LogTrace_GetGlobalObject", "LogTrace_Init", "LogTrace_Release", "LogTrace_SetInitCaller",
+    "LogTrace_GetGlobalObject", "LogTrace_GetLevelWords", "LogTrace_Init", "LogTrace_Release", "LogTrace_SetInitCaller",
     "g_pszLogLevelName", "g_tGlobalInterface",
     // live reconfiguration
     "LogTrace_HandleSignal", "LogTrace_InjectOtherProcess", "g_pfPrevHandler",

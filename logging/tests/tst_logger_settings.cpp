@@ -2,8 +2,10 @@
 // the file, and documents that cannot be used.
 #include "LogTestUtil.h"
 #include "LogTraceHandle.h"
+#include "PraxLogClient.h"
 
 #include <chrono>
+#include <functional>
 #include <thread>
 
 namespace {
@@ -113,6 +115,70 @@ TEST_F(SettingsTest, ModulesByNameAndId)
     EXPECT_EQ(State()->modules[2050].name[0], '\0');
     EXPECT_EQ(Levels(5), "1") << "a Module without Name is skipped";
     EXPECT_EQ(Levels(0), "1,2,3,4");
+}
+
+// The level words that clients test before any call give the check step's answer in every state the
+// options and the settings document leave; a client whose record was replaced asks the new record.
+int32_t TakeEverything(void*, uint64_t, void*, const char*, int32_t)
+{
+    return LT_OK;
+}
+
+TEST_F(SettingsTest, LevelWordsAnswerAsTheCheckStep)
+{
+    const int32_t cam = log.Register("Cam");
+    ASSERT_EQ(cam, 2049);
+    struct Step {
+        const char* what;
+        std::function<void()> apply;
+    };
+    const Step steps[] = {
+        {"fresh logger", [] {}},
+        {"module 0 up to debug", [&] { log.Option(LT_OPT_MODULE_MAX_LEVEL, 4, 0); }},
+        {"module 0 exactly error",
+         [&] {
+             log.Option(LT_OPT_MODULE_EXACT_LEVEL, 1, 0);
+             log.Option(LT_OPT_MODULE_MAX_LEVEL, 2, 0);
+         }},
+        {"Cam with levels of its own up to trace",
+         [&] {
+             log.Option(LT_OPT_MODULE_OWN_LEVELS, 1, uintptr_t(cam));
+             log.Option(LT_OPT_MODULE_MAX_LEVEL, 5, uintptr_t(cam));
+         }},
+        {"document: module 0 levels 3 and 40, module 77 level 2 of its own",
+         [&] {
+             Apply(Doc(Filter("<LogLevel>3,40</LogLevel>") + "<Modules><Module Name=\"Y\" ID=\"77\">" +
+                       Filter("<LogLevel>2</LogLevel><Global>0</Global>") + "</Module></Modules>"));
+         }},
+        {"Cam back on module 0's levels", [&] { log.Option(LT_OPT_MODULE_OWN_LEVELS, 0, uintptr_t(cam)); }},
+        {"another module registered", [&] { log.Register("Other"); }},
+    };
+    tLogTraceInterface* rec = &log.rec();
+    praxlog::LevelGate gate;
+    praxlog::BindGate(RTLD_DEFAULT, rec, &gate);
+    ASSERT_NE(gate.words, nullptr);
+    ASSERT_EQ(gate.record, rec);
+    for (const Step& step : steps) {
+        step.apply();
+        for (int32_t mid : {0, 5, 77, cam, cam + 1, LT_MODULE_MAX}) {
+            for (int32_t level = 0; level < 64; ++level) {
+                const bool byWords = (gate.words->pass[mid] >> level) & 1;
+                const bool client = praxlog::Check(rec, mid, level, nullptr, 0, &gate);
+                if (client)
+                    log.Output("passed");
+                const int32_t rc = rec->LT_LogTraceChk(log.handle(), lt::Word(mid, level), nullptr, nullptr, 0);
+                if (rc == LT_OK)
+                    log.Output("passed");
+                EXPECT_EQ(byWords, rc == LT_OK) << step.what << ": module " << mid << ", level " << level;
+                EXPECT_EQ(client, rc == LT_OK) << step.what << ": module " << mid << ", level " << level;
+            }
+        }
+    }
+    // A record put in place of the bound one (a test's capture, say) answers for itself.
+    tLogTraceInterface capture = *rec;
+    capture.LT_LogTraceChk = TakeEverything;
+    EXPECT_FALSE(praxlog::Check(rec, 0, LT_LEVEL_TRACE, nullptr, 0, &gate));
+    EXPECT_TRUE(praxlog::Check(&capture, 0, LT_LEVEL_TRACE, nullptr, 0, &gate));
 }
 
 TEST_F(SettingsTest, GlobalPartSetsFolderFileAndFormat)

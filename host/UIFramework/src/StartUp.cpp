@@ -35,6 +35,7 @@ tLogTraceInterface* StartUp::connectLogging(const QString& settingsPath)
                                                 const_cast<char*>("UIFramework"), &g_nGivenModIdUIFramework);
         }
         g_ptTraceInfoUIFramework = g_mainLogInterface;
+        praxlog::BindGate(g_mainLogLibrary, g_mainLogInterface, &praxlog::g_moduleGate);
     }
     return g_mainLogInterface;
 }

@@ -1,6 +1,7 @@
 #include "KRVNTreeItem.h"
 
 #include <QAbstractItemModel>
+#include <QMetaMethod>
 #include <typeinfo>
 
 #include "KRVNTreeModel.h"
@@ -36,6 +37,11 @@ bool KRVNTreeItem::IsPlain() const
 
 void KRVNTreeItem::TellModels()
 {
+    // The usual case, one model: nothing else to tell afterwards, so no copy of the list.
+    if (m_models.size() == 1) {
+        m_models.at(0)->EmitValueChangeOf(this);
+        return;
+    }
     // A model's notice may make another model let go of this item (a filtered view dropping it, or
     // a handler deleting a view): only models still listing it are told.
     const auto models = m_models;
@@ -59,7 +65,11 @@ void KRVNTreeItem::NotifyValueChanged()
 {
     if (IsPlain())
         TellModels();
-    emit valueChanged();
+    // A plain item's models were told above; its own signal goes out only when someone listens (a
+    // QML binding, a derived type's link to its models), which most of thousands of rows never have.
+    static const QMetaMethod signal = QMetaMethod::fromSignal(&KRVNTreeItem::valueChanged);
+    if (isSignalConnected(signal))
+        emit valueChanged();
 }
 
 QVariantMap KRVNTreeItem::GetJsonValue() const

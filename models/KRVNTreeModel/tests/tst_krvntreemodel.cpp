@@ -169,6 +169,7 @@ private slots:
     void childModelConnectedOnce();
     void itemsOutliveSharingModel();
     void derivedItemChanges();
+    void plainItemChangesNotifyOnceOnTheirRow();
 };
 
 void TstKRVNTreeModel::initTestCase()
@@ -588,6 +589,37 @@ void TstKRVNTreeModel::derivedItemChanges()
     QCOMPARE(rec.log, QStringList{"dataChanged 1 1"});
     QVERIFY(sharedRec.log.isEmpty());
     Delete(shared);
+    Delete(model);
+}
+
+void TstKRVNTreeModel::plainItemChangesNotifyOnceOnTheirRow()
+{
+    // Many rows, changes at scattered rows and after rows moved: one dataChanged per change, on the
+    // row the item stands at then; the item's own signal reaches whoever listens to it, once.
+    KRVNTreeModel* model = MakeModel();
+    QList<KRVNTreeItem*> items;
+    for (int i = 0; i < 2000; ++i)
+        items << new KRVNTreeItem(QStringLiteral("id%1").arg(i), QStringLiteral("n"));
+    QVERIFY(model->AppendItemsList(items));
+    Recorder rec(model);
+    QStringList expected;
+    for (int row : {1999, 0, 1000, 1001, 7, 1999}) {
+        model->GetModelItemList().at(row)->SetName(QStringLiteral("changed at %1 %2").arg(row).arg(expected.size()));
+        expected << QStringLiteral("dataChanged %1 %1").arg(row);
+    }
+    QCOMPARE(rec.log, expected);
+
+    KRVNTreeItem* item = items.at(1500);
+    int heard = 0;
+    connect(item, &KRVNTreeItem::valueChanged, this, [&heard]() { ++heard; });
+    QVERIFY(model->Remove(0, 9)); // the item moves up by ten rows
+    rec.log.clear();
+    item->SetName(QStringLiteral("listened"));
+    QCOMPARE(rec.log, QStringList{"dataChanged 1490 1490"});
+    QCOMPARE(heard, 1);
+    item->SetName(QStringLiteral("listened"));
+    QCOMPARE(heard, 1);
+    QCOMPARE(rec.log.size(), 1);
     Delete(model);
 }
 

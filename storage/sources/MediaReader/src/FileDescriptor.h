@@ -40,7 +40,11 @@ private:
 template <class Device>
 class DataReader {
 public:
-    explicit DataReader(Device device) : m_device(std::move(device)), m_buffer(kBuffer) {}
+    // bufferSize: the bytes read at once for reads smaller than it; larger ones are read where they lie.
+    explicit DataReader(Device device, size_t bufferSize = kBuffer)
+        : m_device(std::move(device)), m_buffer(bufferSize)
+    {
+    }
 
     uint64_t Position() const { return m_position; }
     void Seek(uint64_t position) { m_position = position; }
@@ -55,7 +59,7 @@ public:
         size_t got = 0;
         while (got < n) {
             size_t step;
-            if (n - got >= kBuffer) {
+            if (n - got >= m_buffer.size()) {
                 // Large blocks (samples) bypass the buffer: they are read where they lie, now.
                 step = m_device.pread(p + got, n - got, m_position + got);
             } else {
@@ -114,10 +118,17 @@ private:
     size_t FromBuffer(uint8_t* out, size_t n, uint64_t at)
     {
         if (at < m_bufferAt || at >= m_bufferAt + m_bufferLength) {
-            m_bufferAt = at;
-            m_bufferLength = m_device.pread(m_buffer.data(), kBuffer, at);
-            if (m_bufferLength == 0)
+            // Reading backwards from the last window: the new one ends where this read ends, so that
+            // the data before it (the previous samples) comes from it too.
+            uint64_t from = at;
+            if (m_bufferLength > 0 && at < m_bufferAt && m_bufferAt - at <= m_buffer.size())
+                from = at + n > m_buffer.size() ? at + n - m_buffer.size() : 0;
+            m_bufferAt = from;
+            m_bufferLength = m_device.pread(m_buffer.data(), m_buffer.size(), from);
+            if (m_bufferLength == 0 || at >= m_bufferAt + m_bufferLength) {
+                m_bufferLength = 0;
                 return 0;
+            }
         }
         size_t from = size_t(at - m_bufferAt);
         size_t step = std::min(n, m_bufferLength - from);

@@ -245,11 +245,19 @@ private:
     uint32_t Deliver(_TMediaDataPacketInfoV3** out, int direction);
     uint32_t SeekByPercent(uint32_t percent, bool exact);
     size_t ReadSample(const TrackState& s, int64_t index, std::vector<uint8_t>& out);
+    // The buffered stream a track's samples are read through.
+    DataReader<FileDescriptor>& SampleStream(int32_t trackIndex);
     size_t Convert(const TrackState& s, const uint8_t* in, size_t n, std::vector<uint8_t>& out, bool insertSets);
     std::vector<uint8_t> SynthesisedSource(const TrackState& s, int64_t index, size_t length);
     uint32_t CheckAuthenticity(_TMediaDataPacketInfoV3* p);
 
     MP4Parser m_parser;
+    // One buffered stream per track (companions included): the tracks' chunks lie apart in the file,
+    // and through one buffer each sample of another track would evict the data the next sample of
+    // this one is read from, costing a system call per packet where one per buffer's worth will do.
+    // Each reads 128 KB at once: several pictures of a 640x360 stream, a second or more of sound.
+    static constexpr size_t kSampleWindow = 131072;
+    std::vector<std::unique_ptr<DataReader<FileDescriptor>>> m_sampleStreams;
     std::vector<TrackState> m_states;
     std::vector<uint8_t> m_main, m_header, m_scratch;
     _TMediaDataPacketInfoV3* m_last = nullptr;
@@ -447,6 +455,16 @@ size_t StartCodesInPlace(std::vector<uint8_t>& b)
     return at;
 }
 
+DataReader<FileDescriptor>& ISOMParserImpl::SampleStream(int32_t trackIndex)
+{
+    const size_t i = size_t(trackIndex);
+    if (i >= m_sampleStreams.size())
+        m_sampleStreams.resize(i + 1);
+    if (!m_sampleStreams[i])
+        m_sampleStreams[i] = std::make_unique<DataReader<FileDescriptor>>(m_parser.stream().device(), kSampleWindow);
+    return *m_sampleStreams[i];
+}
+
 // Samples go through the stream's buffered read: small ones (audio, metadata, small pictures) lie one
 // after another in their chunks and come from memory instead of one system call each, while samples of
 // the buffer's size or more are still read where they lie.
@@ -455,7 +473,7 @@ size_t ISOMParserImpl::ReadSample(const TrackState& s, int64_t index, std::vecto
     const TrackRecord& t = Record(s);
     const TrackIndex& x = Index(s);
     const IndexEntry& e = (*x.entries)[size_t(index)];
-    auto& stream = m_parser.stream();
+    auto& stream = SampleStream(s.trackIndex);
     const bool nal = s.codec == MEDIA_CODEC_H264 || s.codec == MEDIA_CODEC_HEVC;
     // A sample cannot be larger than the file that holds it.
     if (e.size > m_parser.fileSize() || e.offset > m_parser.fileSize() - e.size)

@@ -298,14 +298,21 @@ TEST_F(ReaderRoundTrip, FilesCutOrChangedUnderTheReader)
         EXPECT_FALSE(r) << cut;
         EXPECT_EQ(rc, 0xFFFFFFFFu) << cut;
     }
-    // Truncated by another process between two reads: that read fails, and the next one too.
+    // Truncated by another process between two reads: samples already in the reader's buffers may
+    // still come, but the first read that needs bytes past the cut fails, long before the end, and
+    // the next one too.
     std::string path = WriteFile(dir, "shrinking", media);
     ReaderPtr r = Open(path);
     ASSERT_TRUE(r);
     ASSERT_EQ(ReadAll(r.get(), true, 10).size(), 10u);
     ASSERT_EQ(::truncate(path.c_str(), 2000), 0);
     _TMediaDataPacketInfoV3* p = nullptr;
-    EXPECT_EQ(r->GetNextPacket(&p), 0xFFFFFFFFu);
+    size_t more = 0;
+    uint32_t failed = 0;
+    while (more < s_feed->size() && (failed = r->GetNextPacket(&p)) == 0)
+        ++more;
+    EXPECT_EQ(failed, 0xFFFFFFFFu) << "after " << more << " more packets";
+    EXPECT_LT(more, s_feed->size() / 2);
     EXPECT_EQ(r->GetNextPacket(&p), 0xFFFFFFFFu);
     // Missing, a folder, empty.
     uint32_t rc = 0;
@@ -372,6 +379,41 @@ TEST(ReaderFileAccess, BaseOffsetAndEndOfFile)
         EXPECT_NE(std::string(e.what()).find("bad read"), std::string::npos) << e.what();
     }
     EXPECT_THROW(FileDescriptor(dir.file("missing"), 0), std::ios_base::failure);
+}
+
+// Through a small buffer: pieces read forwards, backwards, across the window's edges and past its
+// size all give the file's bytes, and a window read backwards ends where the read ends.
+TEST(ReaderFileAccess, BufferedReadsInBothDirections)
+{
+    TempDir dir;
+    Bytes b(5000);
+    for (size_t i = 0; i < b.size(); ++i)
+        b[i] = uint8_t(i * 7 + i / 256);
+    const std::string path = WriteFile(dir, "f", b);
+    DataReader<FileDescriptor> r(FileDescriptor(path, 0), 64);
+    auto expectAt = [&](uint64_t at, size_t n) {
+        Bytes got(n);
+        r.Seek(at);
+        r.Read(got.data(), n);
+        EXPECT_EQ(got, Bytes(b.begin() + long(at), b.begin() + long(at + n))) << "at " << at << ", " << n;
+        EXPECT_EQ(r.Position(), at + n);
+    };
+    for (uint64_t at = 0; at + 10 <= b.size(); at += 10)
+        expectAt(at, 10);
+    for (uint64_t at = b.size() - 10;; at -= 10) {
+        expectAt(at, 10);
+        if (at < 10)
+            break;
+    }
+    const struct {
+        uint64_t at;
+        size_t n;
+    } cases[] = {{60, 10}, {0, 64}, {100, 200}, {4990, 10}, {3, 63}, {4936, 64}, {1, 1}};
+    for (const auto& c : cases)
+        expectAt(c.at, c.n);
+    r.Seek(4995);
+    Bytes tail(10);
+    EXPECT_THROW(r.Read(tail.data(), tail.size()), std::ios_base::failure);
 }
 
 // ---------------------------------------------------------------- hand-made files

@@ -64,7 +64,9 @@ void GetDBList(const fs::path& dateFolder, const std::string& location, const t_
             break;
         }
     }
-    if (ec)
+    // A date recorded on one storage only has no folder on the others: that is the usual case of a
+    // walk over several storages, not a fault, and is not logged.
+    if (ec && ec != boost::system::errc::no_such_file_or_directory)
         ZERC_LOG_WARNING("GetDBList - iterate date path: %s got exception: %s", dateFolder.c_str(), ec.message().c_str());
 }
 

@@ -102,8 +102,13 @@ TEST_F(DBList, BoundsOrderAndWarnings)
     log.clear();
     ASSERT_EQ(range("2024-03-04", "2024-03-06", out), 0);
     EXPECT_EQ(stems(out), (std::vector<std::string>{"2024-03-04", "2024-03-06"}));
-    EXPECT_EQ(log.count("GetDBList - iterate date path: " + (a / "2024-03-05").string() +
-                        " got exception: No such file or directory"),
+    // Dates missing from a storage are the usual case and say nothing; a date path that cannot be
+    // read as a folder is a fault and is logged.
+    EXPECT_EQ(log.countPrefix("GetDBList - iterate date path: "), 0u) << log.dump();
+    { std::ofstream((b / "2024-03-05").string()) << "not a folder"; }
+    ASSERT_EQ(range("2024-03-04", "2024-03-06", out), 0);
+    EXPECT_EQ(log.count("GetDBList - iterate date path: " + (b / "2024-03-05").string() +
+                        " got exception: Not a directory"),
               1u)
         << log.dump();
     ASSERT_EQ(range("2024-03-04", "2024-03-06", out, {false, false, true, false, false}), 0);

@@ -2,6 +2,11 @@
 // two storages, one database of each zone form, today's database set through the today source.
 #include "QueryTestSupport.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <fstream>
+#include <iterator>
 #include <set>
 
 namespace zerc_test {
@@ -327,6 +332,86 @@ TEST_F(Intervals, ByIdOneIntervalWithLongTextsAndGoneIdsFail)
     EXPECT_EQ(Zerc_GetFullTimeIntervalClose(nullptr), ERR_INVALID_ARG);
     EXPECT_EQ(Zerc_GetFullTimeIntervalClose(&h), 0);
     EXPECT_EQ(h, nullptr);
+}
+
+// ---------------------------------------------------------------- quiet walks
+
+// Standard error of this process while it lives, into a file; read() answers what was written.
+class StderrToFile {
+public:
+    explicit StderrToFile(const std::string& path) : m_path(path)
+    {
+        std::fflush(stderr);
+        m_saved = dup(2);
+        const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        dup2(fd, 2);
+        ::close(fd);
+    }
+    ~StderrToFile() { restore(); }
+    void restore()
+    {
+        if (m_saved < 0)
+            return;
+        std::fflush(stderr);
+        dup2(m_saved, 2);
+        ::close(m_saved);
+        m_saved = -1;
+    }
+    std::string read()
+    {
+        restore();
+        std::ifstream in(m_path);
+        return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+
+private:
+    std::string m_path;
+    int m_saved = -1;
+};
+
+TEST_F(Intervals, DatesMissingOnOneStorageAreNormalAndLogNothing)
+{
+    // Dates on one storage only, as recordings alternate between them.
+    InsertInterval(makeDB(s1, "2024-02-27"), {Sec(2024, 2, 27, 5), Sec(2024, 2, 27, 6)});
+    InsertInterval(makeDB(s2, "2024-02-28"), {Sec(2024, 2, 28, 5), Sec(2024, 2, 28, 6)});
+    InsertInterval(makeDB(s1, "2024-02-29"), {Sec(2024, 2, 29, 5), Sec(2024, 2, 29, 6)});
+    // Day windows walk the dates storage by storage; the year window lists the roots and then looks at
+    // today's folder on each storage.
+    std::vector<TZERC_OPER_BOUNDARY> windows;
+    for (uint32_t day = Sec(2024, 2, 26); day <= Sec(2024, 3, 6); day += 86400)
+        windows.push_back(Window(day, day + 86400));
+    windows.push_back(Window(Sec(2024, 1, 1), Sec(2025, 1, 1)));
+    size_t rows = 0;
+    auto queryAll = [&] {
+        for (const TZERC_OPER_BOUNDARY& w : windows) {
+            rows += starts(&w).size();
+            TZERC_TIMEINTERVAL_QUERY q = Query64();
+            q.ptBoundary = &w;
+            rows += full(&q).size();
+        }
+    };
+
+    // Through GLib's own handler, as a program without a log handler of its own has it.
+    {
+        const guint id = g_log_set_handler("zerc", G_LOG_LEVEL_MASK, g_log_default_handler, nullptr);
+        StderrToFile err((dir.path() / "stderr.txt").string());
+        queryAll();
+        const std::string written = err.read();
+        g_log_remove_handler("zerc", id);
+        EXPECT_EQ(written.size(), 0u) << written.substr(0, 400);
+    }
+    // The day windows find 0, 1, 1, 1, 2, 4, 0, 0, 2, 0 rows (the late interval of 03-01 reaches into
+    // 03-02), the year all 10; each once plain and once with texts.
+    EXPECT_EQ(rows, 2u * (11 + 10));
+
+    // However many queries, no warning.
+    log.clear();
+    for (int i = 0; i < 3; ++i)
+        queryAll();
+    size_t warnings = 0;
+    for (const LogLine& l : log.lines())
+        warnings += (l.level & G_LOG_LEVEL_WARNING) ? 1 : 0;
+    EXPECT_EQ(warnings, 0u) << log.dump();
 }
 
 // ---------------------------------------------------------------- damaged stores
