@@ -36,21 +36,6 @@ long statusKb(const char *key)
     return -1;
 }
 
-// The topology description in the component library's tree shape (every level of kind "tree").
-QVariantMap asTreeShape(QVariantMap level)
-{
-    level.insert(QStringLiteral("kind"), QStringLiteral("tree"));
-    QVariantList items = level.value(QStringLiteral("items")).toList();
-    for (QVariant &v : items) {
-        QVariantMap record = v.toMap();
-        if (record.contains(QStringLiteral("children")))
-            record.insert(QStringLiteral("children"), asTreeShape(record.value(QStringLiteral("children")).toMap()));
-        v = record;
-    }
-    level.insert(QStringLiteral("items"), items);
-    return level;
-}
-
 // One case in this process: prints "key value" lines for the parent.
 int runCase(const QString &kind, int cameras)
 {
@@ -62,7 +47,7 @@ int runCase(const QString &kind, int cameras)
     QString error;
     const QVariantMap doc = ModelFixture::parseJson(file.readAll(), &error);
     const QVariantMap description =
-        asTreeShape(doc.value(QStringLiteral("models")).toMap().value(QStringLiteral("standardTopology")).toMap());
+        ModelFixture::treeShape(doc.value(QStringLiteral("models")).toMap().value(QStringLiteral("standardTopology")).toMap());
     ModelFixture fixture;
     QObject *model = fixture.build(description);
     QObject *hierarchical = model ? fixture.hierarchical(model) : nullptr;
