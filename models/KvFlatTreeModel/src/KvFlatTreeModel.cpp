@@ -40,6 +40,11 @@ struct KvFlatTreeModel::Node
 KvFlatTreeModel::KvFlatTreeModel(QObject* parent) : QAbstractListModel(parent), m_root(new Node)
 {
     m_root->expanded = true;
+    for (auto signal : {&QAbstractItemModel::rowsInserted, &QAbstractItemModel::rowsRemoved})
+        connect(this, signal, this, &KvFlatTreeModel::bump);
+    connect(this, &QAbstractItemModel::modelReset, this, &KvFlatTreeModel::bump);
+    connect(this, &QAbstractItemModel::layoutChanged, this, &KvFlatTreeModel::bump);
+    connect(this, &QAbstractItemModel::dataChanged, this, &KvFlatTreeModel::bump);
 }
 
 KvFlatTreeModel::~KvFlatTreeModel()
@@ -66,8 +71,11 @@ int KvFlatTreeModel::rowCount(const QModelIndex& parent) const
 QVariant KvFlatTreeModel::data(const QModelIndex& index, int role) const
 {
     const Node* n = index.isValid() && index.column() == 0 ? nodeAtRow(index.row()) : nullptr;
-    if (!n)
-        return QVariant();
+    return n ? roleValue(n, role) : QVariant();
+}
+
+QVariant KvFlatTreeModel::roleValue(const Node* n, int role) const
+{
     switch (role) {
     case DepthRole:
         return n->depth;
@@ -90,6 +98,95 @@ QVariant KvFlatTreeModel::data(const QModelIndex& index, int role) const
     default:
         return sourceValue(n, role);
     }
+}
+
+QVariantMap KvFlatTreeModel::nodeData(const QString& path) const
+{
+    const Node* n = nodeOfPath(path);
+    QVariantMap out;
+    if (!n)
+        return out;
+    const QHash<int, QByteArray> roles = roleNames();
+    for (auto it = roles.cbegin(); it != roles.cend(); ++it)
+        out.insert(QString::fromUtf8(it.value()), roleValue(n, it.key()));
+    out.insert(QStringLiteral("row"), n->flat);
+    return out;
+}
+
+QVariantList KvFlatTreeModel::startExpandedDepths() const
+{
+    QList<int> depths = m_startDepths.values();
+    std::sort(depths.begin(), depths.end());
+    QVariantList out;
+    for (int d : depths)
+        out.append(d);
+    return out;
+}
+
+void KvFlatTreeModel::setStartExpandedDepths(const QVariantList& depths)
+{
+    QSet<int> wanted;
+    for (const QVariant& d : depths)
+        wanted.insert(d.toInt());
+    if (wanted == m_startDepths)
+        return;
+    m_startDepths = wanted;
+    expandDepths(depths);
+    emit startExpansionChanged();
+}
+
+void KvFlatTreeModel::setExpandNewNodes(bool on)
+{
+    if (on == m_expandNew)
+        return;
+    m_expandNew = on;
+    if (on)
+        expandAll();
+    emit startExpansionChanged();
+}
+
+void KvFlatTreeModel::bump()
+{
+    ++m_revision;
+    emit revisionChanged();
+}
+
+void KvFlatTreeModel::announceAdded()
+{
+    if (m_added.empty())
+        return;
+    QStringList paths;
+    paths.reserve(int(m_added.size()));
+    for (const Node* n : m_added)
+        paths.append(pathOf(n));
+    m_added.clear();
+    emit nodesAdded(paths);
+}
+
+QVariantList KvFlatTreeModel::nodeValues(const QStringList& paths, const QStringList& keys) const
+{
+    const int mapRole = roleOfName(QStringLiteral("jsonValueRole"));
+    std::vector<int> roles;
+    for (const QString& k : keys)
+        roles.push_back(roleOfName(k));
+    QVariantList out;
+    out.reserve(paths.size());
+    for (const QString& path : paths) {
+        const Node* n = nodeOfPath(path);
+        QVariant v;
+        if (n) {
+            const QVariantMap map = mapRole >= 0 ? sourceValue(n, mapRole).toMap() : QVariantMap();
+            for (int i = 0; i < keys.size() && !v.isValid(); ++i) {
+                const auto it = map.constFind(keys[i]);
+                if (it != map.cend())
+                    v = it.value();
+                else if (roles[size_t(i)] >= 0)
+                    v = sourceValue(n, roles[size_t(i)]);
+            }
+        }
+        out.append(v);
+    }
+    return out;
 }
 
 QHash<int, QByteArray> KvFlatTreeModel::roleNames() const
@@ -320,6 +417,7 @@ void KvFlatTreeModel::rebuildAll()
     endResetModel();
     if (count() != before)
         emit countChanged();
+    announceAdded();
 }
 
 KvFlatTreeModel::Node* KvFlatTreeModel::makeNode(Node* parent, QAbstractItemModel* list, int row)
@@ -331,6 +429,8 @@ KvFlatTreeModel::Node* KvFlatTreeModel::makeNode(Node* parent, QAbstractItemMode
     n->depth = parent->depth + 1;
     if (m_idRole >= 0)
         n->id = list->data(list->index(row, 0), m_idRole).toString();
+    n->expanded = m_expandNew || m_startDepths.contains(n->depth);
+    m_added.push_back(n);
     if (m_childRole >= 0) {
         QObject* child = list->data(list->index(row, 0), m_childRole).value<QObject*>();
         attachChildren(n, qobject_cast<QAbstractItemModel*>(child));
@@ -447,6 +547,7 @@ void KvFlatTreeModel::onRowsInserted(QAbstractItemModel* list, int first, int la
     rowsChangedFor(p, {HasChildrenRole, ChildCountRole});
     for (Node* a : changed)
         rowsChangedFor(a, {CheckStateRole});
+    announceAdded();
 }
 
 void KvFlatTreeModel::onRowsAboutToBeRemoved(QAbstractItemModel* list, int first, int last)
@@ -544,6 +645,8 @@ void KvFlatTreeModel::onDataChanged(QAbstractItemModel* list, const QModelIndex&
         emit dataChanged(index(rows[i]), index(rows[e - 1]), roles);
         i = e;
     }
+    if (rows.empty())
+        bump();
 }
 
 void KvFlatTreeModel::releaseList(Node* node)
@@ -632,6 +735,7 @@ void KvFlatTreeModel::onListReordered(QAbstractItemModel* list)
     }
     for (Node* a : changed)
         rowsChangedFor(a, {CheckStateRole});
+    announceAdded();
 }
 
 void KvFlatTreeModel::onListDestroyed(QObject* object)
@@ -1030,7 +1134,24 @@ bool KvFlatTreeModel::isPathExpanded(const QString& path) const
 
 void KvFlatTreeModel::setPathExpanded(const QString& path, bool expanded)
 {
-    Node* n = nodeOfPath(path);
+    setNodeExpanded(nodeOfPath(path), expanded);
+}
+
+bool KvFlatTreeModel::setIdExpanded(const QString& id, bool expanded)
+{
+    Node* n = nodeOfId(id);
+    setNodeExpanded(n, expanded);
+    return n != nullptr;
+}
+
+bool KvFlatTreeModel::isIdExpanded(const QString& id) const
+{
+    const Node* n = nodeOfId(id);
+    return n && n->expanded;
+}
+
+void KvFlatTreeModel::setNodeExpanded(Node* n, bool expanded)
+{
     if (!n || n->expanded == expanded)
         return;
     if (n->flat >= 0) {
@@ -1042,6 +1163,7 @@ void KvFlatTreeModel::setPathExpanded(const QString& path, bool expanded)
     }
     // a node not shown: only its flag, seen once it shows
     n->expanded = expanded;
+    bump();
 }
 
 // ---- check states
@@ -1109,6 +1231,7 @@ void KvFlatTreeModel::applyCheck(Node* node, bool checked)
         emit dataChanged(index(node->flat), index(shownSubtreeEnd(node->flat) - 1), {CheckStateRole});
     for (Node* a : changed)
         rowsChangedFor(a, {CheckStateRole});
+    bump();
     emit checksChanged();
 }
 

@@ -37,6 +37,7 @@
 #include <QAbstractListModel>
 #include <QHash>
 #include <QPointer>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <QVariantList>
@@ -57,6 +58,14 @@ class KVFLATTREEMODEL_EXPORT KvFlatTreeModel : public QAbstractListModel
     Q_PROPERTY(QString sortRoleName READ sortRoleName WRITE setSortRoleName NOTIFY sortChanged)
     Q_PROPERTY(int sortOrder READ sortOrder WRITE setSortOrder NOTIFY sortChanged)
     Q_PROPERTY(int count READ count NOTIFY countChanged)
+    // Nodes of these depths, and with expandNewNodes every node, start expanded: the nodes there
+    // when it is set and every node added later.
+    Q_PROPERTY(QVariantList startExpandedDepths READ startExpandedDepths WRITE setStartExpandedDepths NOTIFY
+                   startExpansionChanged)
+    Q_PROPERTY(bool expandNewNodes READ expandNewNodes WRITE setExpandNewNodes NOTIFY startExpansionChanged)
+    // Counts every change of rows, expansion, checks or values, shown or not (for bindings on
+    // nodes that are not rows).
+    Q_PROPERTY(int revision READ revision NOTIFY revisionChanged)
 
 public:
     enum Roles
@@ -100,6 +109,11 @@ public:
     int sortOrder() const { return m_sortOrder; }
     void setSortOrder(int order);
     int count() const { return int(m_rows.size()); }
+    QVariantList startExpandedDepths() const;
+    void setStartExpandedDepths(const QVariantList& depths);
+    bool expandNewNodes() const { return m_expandNew; }
+    void setExpandNewNodes(bool on);
+    int revision() const { return m_revision; }
 
     // Expansion of the node at a row of this model (false for a row out of range).
     Q_INVOKABLE bool isExpanded(int row) const;
@@ -124,6 +138,15 @@ public:
     Q_INVOKABLE void setPathExpanded(const QString& path, bool expanded);
     // The source children count of the node at the path (-1 when missing).
     Q_INVOKABLE int childCountOfPath(const QString& path) const;
+    Q_INVOKABLE bool setIdExpanded(const QString& id, bool expanded);
+    Q_INVOKABLE bool isIdExpanded(const QString& id) const;
+    // What a row would carry for the node at the path, shown or not: every role by its name
+    // (the source's and the tree* ones) and "row" (-1 when not shown); empty when missing.
+    Q_INVOKABLE QVariantMap nodeData(const QString& path) const;
+    // For each path, the value of the first of the keys the node has: a key of its data map (the
+    // jsonValueRole role's map, when the source has that role) or else a role of that name.
+    // Undefined for a missing node or when none has a value.
+    Q_INVOKABLE QVariantList nodeValues(const QStringList& paths, const QStringList& keys) const;
 
     // Check states (Qt::CheckState) by row, path or id; setting one returns false for a missing node.
     Q_INVOKABLE int checkState(int row) const;
@@ -145,6 +168,10 @@ signals:
     void countChanged();
     // A node's check state changed by a call (not by a source change): once per call, after the rows.
     void checksChanged();
+    void startExpansionChanged();
+    void revisionChanged();
+    // Nodes joined the tree (the whole tree when the source is set): their paths, depth first.
+    void nodesAdded(const QStringList& paths);
 
 private:
     struct Node;
@@ -153,6 +180,10 @@ private:
     Node* nodeOfPath(const QString& path) const;
     Node* nodeOfId(const QString& id) const;
     int rowOf(const Node* node) const;
+    QVariant roleValue(const Node* node, int role) const;
+    void setNodeExpanded(Node* node, bool expanded);
+    void bump();
+    void announceAdded();
     QString pathOf(const Node* node) const;
     QVariant sourceValue(const Node* node, int role) const;
     int roleOfName(const QString& name) const;
@@ -213,4 +244,8 @@ private:
     int m_filterRole = -1;
     int m_sortRole = -1;
     quint32 m_generation = 0;
+    QSet<int> m_startDepths;
+    bool m_expandNew = false;
+    int m_revision = 0;
+    std::vector<Node*> m_added;
 };

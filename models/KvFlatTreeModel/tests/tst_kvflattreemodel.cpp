@@ -212,7 +212,10 @@ private slots:
         flat.expandAll();
         QVERIFY(flat.setCheckedById(QStringLiteral("S_1"), true));
         auto *s1 = flat.index(flat.rowOfId(QStringLiteral("S_1"))).data(KvFlatTreeModel::ChildModelRole).value<QObject *>();
+        QSignalSpy added(&flat, &KvFlatTreeModel::nodesAdded);
         QVERIFY(m_fixture.insertRecord(s1, QStringLiteral("tree"), cam("S_1/C_9", "S1 Camera 9"), 1));
+        QCOMPARE(added.count(), 1);
+        QCOMPARE(added[0][0].toStringList(), QStringList{"0/2/1"});
         QCOMPARE(rowsOf(flat).section(' ', 3, 7), QStringLiteral("S_1:1 S_1/C_1:2 S_1/C_9:2 S_1/C_2:2 S_2:1"));
         QCOMPARE(flat.checkStateOfId(QStringLiteral("S_1")), int(Qt::PartiallyChecked));
         QCOMPARE(flat.checkStateOfId(QStringLiteral("R")), int(Qt::PartiallyChecked));

@@ -10,7 +10,7 @@ KvTreeView {
 
     property string focusID: "undefined"
     property string filterText: ""
-    // ids of the rows loaded since the last clear, and of every row loaded (each once)
+    // ids of the nodes added to the tree since the last clear, and of every node added (each once)
     property var filterNodeIDList: []
     property var curTreeNodeList: []
     property bool isPlayback: false

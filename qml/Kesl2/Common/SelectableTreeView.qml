@@ -1,5 +1,6 @@
 import QtQuick 2.15
 import "../KorvQuick/KvTreeView"
+import "Topology"
 import "../js/NonSingletonCommon.js" as NonSingletonCommon
 
 // The device tree with a tri-state check box per node. The state lives in nodeSelectionMap, keyed
@@ -33,6 +34,8 @@ KvTreeView {
     property var _rows: ({})
     property var _touched: []
     property bool _ownListChange: false
+    // ids of the camera and removed-camera nodes (the nodes that enter selectedCamIDList)
+    property var _cameras: ({})
 
     onSelectedCamIDListChanged: {
         if (_ownListChange)
@@ -85,19 +88,31 @@ KvTreeView {
         var list = _childIndex[id]
         return list === undefined ? [] : list
     }
-    // Called by each row as it loads: its entry exists from then on.
+    // Called for each node as it joins the tree (row null), and by each row as it comes on
+    // screen: the node's entry exists from then on; the node is listed once, when it joins.
     function _registerRow(id, row) {
         if (!nodeSelectionMap.hasOwnProperty(id)) {
             nodeSelectionMap[id] = { selected: _selectedSet[id] === true, indeterminated: false }
             if (!_indexDirty)
                 _indexKey(id)
         }
+        if (row) {
+            _rows[id] = row
+            return
+        }
         if (!_filterSet.hasOwnProperty(id)) {
             _filterSet[id] = true
             filterNodeIDList.push(id)
         }
-        if (row)
-            _rows[id] = row
+    }
+    function _registerNodes(ids, paths) {
+        var types = flatModel.nodeValues(paths, ["nodeTypeRole"])
+        for (var i = 0; i < ids.length; ++i) {
+            _registerRow(ids[i], null)
+            var t = Number(types[i])
+            if (t === TopologyNodeType.camera || t === TopologyNodeType.removedCamera)
+                _cameras[ids[i]] = true
+        }
     }
     function _unregisterRow(id, row) {
         if (_rows[id] === row)
@@ -107,8 +122,9 @@ KvTreeView {
         if (_touched !== null)
             _touched.push(id)
     }
-    // Announces the map's change; the rows follow it and report their cameras, which reach
-    // selectedCamIDList in the order reported, once each.
+    // Announces the map's change: the rows on screen follow it, and every camera whose entry
+    // changed is reported (nodeSelected), reaching selectedCamIDList in the order of the entries
+    // touched, once each.
     function _announce() {
         _batching = true
         _batchAdded = []
@@ -119,12 +135,19 @@ KvTreeView {
             for (var id in _rows)
                 if (_rows[id])
                     _rows[id]._sync()
+            touched = Object.keys(nodeSelectionMap)
         } else {
             for (var i = 0; i < touched.length; ++i) {
                 var row = _rows[touched[i]]
                 if (row)
                     row._sync()
             }
+        }
+        for (var k = 0; k < touched.length; ++k) {
+            var cam = touched[k]
+            var e = _cameras[cam] === true ? nodeSelectionMap[cam] : undefined
+            if (e !== undefined && (e.selected === true) !== (_selectedSet[cam] === true))
+                nodeSelected(cam, e.selected === true)
         }
         nodeSelectionMapChanged()
         _batching = false
