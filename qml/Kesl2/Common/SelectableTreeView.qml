@@ -36,6 +36,9 @@ KvTreeView {
     property bool _ownListChange: false
     // ids of the camera and removed-camera nodes (the nodes that enter selectedCamIDList)
     property var _cameras: ({})
+    // the map's keys sorted, and each key's place in the map's order; emptied when keys change
+    property var _keysSorted: []
+    property var _keyPlace: ({})
 
     onSelectedCamIDListChanged: {
         if (_ownListChange)
@@ -93,6 +96,7 @@ KvTreeView {
     function _registerRow(id, row) {
         if (!nodeSelectionMap.hasOwnProperty(id)) {
             nodeSelectionMap[id] = { selected: _selectedSet[id] === true, indeterminated: false }
+            _keysSorted = []
             if (!_indexDirty)
                 _indexKey(id)
         }
@@ -113,6 +117,11 @@ KvTreeView {
             if (t === TopologyNodeType.camera || t === TopologyNodeType.removedCamera)
                 _cameras[ids[i]] = true
         }
+        // the sorted keys are ready before the first check
+        Qt.callLater(_sortKeys)
+    }
+    function _sortKeys() {
+        _descendantKeys("\u0000")
     }
     function _unregisterRow(id, row) {
         if (_rows[id] === row)
@@ -146,8 +155,10 @@ KvTreeView {
         for (var k = 0; k < touched.length; ++k) {
             var cam = touched[k]
             var e = _cameras[cam] === true ? nodeSelectionMap[cam] : undefined
-            if (e !== undefined && (e.selected === true) !== (_selectedSet[cam] === true))
+            if (e !== undefined && (e.selected === true) !== (_selectedSet[cam] === true)) {
+                _noteSelected(cam, e.selected === true)
                 nodeSelected(cam, e.selected === true)
+            }
         }
         nodeSelectionMapChanged()
         _batching = false
@@ -170,7 +181,8 @@ KvTreeView {
         _batchAdded = []
         _batchRemoved = false
     }
-    onNodeSelected: {
+    // A camera's entry changed: selectedCamIDList follows (then nodeSelected tells the others).
+    function _noteSelected(nodeId, selected) {
         if (selected) {
             if (_selectedSet[nodeId] === true)
                 return
@@ -210,17 +222,44 @@ KvTreeView {
     }
     // Every descendant key (every key, for the empty id) takes the state.
     function childrenSelectionCheck(id, checked) {
-        var prefix = id + "/"
-        for (var k in nodeSelectionMap) {
-            if (id === "" || k.indexOf(prefix) === 0) {
-                var e = nodeSelectionMap[k]
-                if (e.selected !== checked || e.indeterminated) {
-                    e.selected = checked
-                    e.indeterminated = false
-                    _touch(k)
-                }
+        var keys = _descendantKeys(String(id))
+        for (var i = 0; i < keys.length; ++i) {
+            var e = nodeSelectionMap[keys[i]]
+            if (e.selected !== checked || e.indeterminated) {
+                e.selected = checked
+                e.indeterminated = false
+                _touch(keys[i])
             }
         }
+    }
+    // The keys below id (every key for the empty id), in the map's order. A sorted copy of the keys
+    // finds them without reading the whole map; it is sorted again when the map's size changed.
+    function _descendantKeys(id) {
+        var keys = Object.keys(nodeSelectionMap)
+        if (id === "")
+            return keys
+        if (_keysSorted.length !== keys.length) {
+            var place = {}
+            for (var p = 0; p < keys.length; ++p)
+                place[keys[p]] = p
+            _keyPlace = place
+            _keysSorted = keys.slice().sort()
+        }
+        var prefix = id + "/"
+        var lo = 0
+        var hi = _keysSorted.length
+        while (lo < hi) {
+            var mid = (lo + hi) >> 1
+            if (_keysSorted[mid] < prefix)
+                lo = mid + 1
+            else
+                hi = mid
+        }
+        var found = []
+        for (var i = lo; i < _keysSorted.length && _keysSorted[i].lastIndexOf(prefix, 0) === 0; ++i)
+            found.push(_keysSorted[i])
+        var at = _keyPlace
+        return found.sort(function (a, b) { return at[a] - at[b] })
     }
     // The parent of id follows its children (selected 1, indeterminate 0.5), then its own parent.
     function parentSelectionCheck(id) {
@@ -271,6 +310,7 @@ KvTreeView {
     }
     function clearAllSelection() {
         nodeSelectionMap = {}
+        _keysSorted = []
         _touched = null
         _childIndex = {}
         _indexDirty = false
@@ -294,6 +334,7 @@ KvTreeView {
             if (_filterSet.hasOwnProperty(k))
                 kept[k] = nodeSelectionMap[k]
         nodeSelectionMap = kept
+        _keysSorted = []
         _indexDirty = true
         _touched = null
         _announce()
