@@ -1,6 +1,7 @@
 #include "KvFlatTreeModel.h"
 
 #include <QQmlEngine>
+#include <QVector>
 #include <QSet>
 #include <algorithm>
 
@@ -22,8 +23,9 @@ struct KvFlatTreeModel::Node
     QAbstractItemModel* list = nullptr;       // the list model holding this node's row
     int srcRow = -1;                          // its row there
     QAbstractItemModel* childList = nullptr;  // the list of its children, connected while attached
-    std::vector<Node*> children;              // source order
-    std::vector<Node*> shown;                 // the children that pass the filter, in display order
+    // (QVector: one pointer while empty, which most nodes, the cameras, are)
+    QVector<Node*> children;  // source order
+    QVector<Node*> shown;     // the children that pass the filter, in display order
     int depth = -1;
     int flat = -1;  // its row in m_rows, -1 while not shown
     bool expanded = false;
@@ -155,24 +157,35 @@ void KvFlatTreeModel::announceAdded()
 {
     if (m_added.empty())
         return;
-    QStringList paths;
-    paths.reserve(int(m_added.size()));
-    for (const Node* n : m_added)
-        paths.append(pathOf(n));
+    m_announcing.swap(m_added);
     m_added.clear();
-    emit nodesAdded(paths);
+    emit nodesAdded(int(m_announcing.size()));
+    m_announcing.clear();
+}
+
+QVariantList KvFlatTreeModel::addedValues(const QStringList& keys) const
+{
+    return valuesOf(std::vector<const Node*>(m_announcing.begin(), m_announcing.end()), keys);
 }
 
 QVariantList KvFlatTreeModel::nodeValues(const QStringList& paths, const QStringList& keys) const
+{
+    std::vector<const Node*> nodes;
+    nodes.reserve(size_t(paths.size()));
+    for (const QString& path : paths)
+        nodes.push_back(nodeOfPath(path));
+    return valuesOf(nodes, keys);
+}
+
+QVariantList KvFlatTreeModel::valuesOf(const std::vector<const Node*>& nodes, const QStringList& keys) const
 {
     const int mapRole = roleOfName(QStringLiteral("jsonValueRole"));
     std::vector<int> roles;
     for (const QString& k : keys)
         roles.push_back(roleOfName(k));
     QVariantList out;
-    out.reserve(paths.size());
-    for (const QString& path : paths) {
-        const Node* n = nodeOfPath(path);
+    out.reserve(int(nodes.size()));
+    for (const Node* n : nodes) {
         QVariant v;
         if (n) {
             const QVariantMap map = mapRole >= 0 ? sourceValue(n, mapRole).toMap() : QVariantMap();
@@ -246,8 +259,7 @@ void KvFlatTreeModel::setFilterRoleName(const QString& name)
     m_filterRoleName = name;
     m_filterRole = roleOfName(name);
     if (!m_filterText.isEmpty()) {
-        refilter(m_root.get());
-        orderChildren(m_root.get(), true);
+        refilterAll();
         sync();
     }
     emit filterChanged();
@@ -258,8 +270,7 @@ void KvFlatTreeModel::setFilterText(const QString& text)
     if (text == m_filterText)
         return;
     m_filterText = text;
-    refilter(m_root.get());
-    orderChildren(m_root.get(), true);
+    refilterAll();
     sync();
     emit filterChanged();
 }
@@ -409,8 +420,7 @@ void KvFlatTreeModel::rebuildAll()
     m_sortRole = m_sortRoleName.isEmpty() ? -1 : roleOfName(m_sortRoleName);
     if (m_source) {
         attachChildren(m_root.get(), m_source);
-        refilter(m_root.get());
-        orderChildren(m_root.get(), true);
+        refilterAll();
         collectShown(m_root.get(), &m_rows);
         renumberFrom(0);
     }
@@ -512,7 +522,8 @@ void KvFlatTreeModel::onRowsInserted(QAbstractItemModel* list, int first, int la
     std::vector<Node*> fresh;
     for (int r = first; r <= last; ++r)
         fresh.push_back(makeNode(p, list, r));
-    p->children.insert(p->children.begin() + first, fresh.begin(), fresh.end());
+    p->children.insert(first, int(fresh.size()), nullptr);
+    std::copy(fresh.begin(), fresh.end(), p->children.begin() + first);
     for (size_t r = size_t(first); r < p->children.size(); ++r)
         p->children[r]->srcRow = int(r);
     m_byIdValid = false;
@@ -540,8 +551,7 @@ void KvFlatTreeModel::onRowsInserted(QAbstractItemModel* list, int first, int la
             orderChildren(c, true);
         orderChildren(p, false);
     } else {
-        refilter(m_root.get());
-        orderChildren(m_root.get(), true);
+        refilterAll();
     }
     sync();
     rowsChangedFor(p, {HasChildrenRole, ChildCountRole});
@@ -576,8 +586,7 @@ void KvFlatTreeModel::onRowsAboutToBeRemoved(QAbstractItemModel* list, int first
     if (m_filterText.isEmpty()) {
         orderChildren(p, false);
     } else {
-        refilter(m_root.get());
-        orderChildren(m_root.get(), true);
+        refilterAll();
     }
     // the nodes leave the rows while the source still has their data; freed after
     sync();
@@ -624,8 +633,7 @@ void KvFlatTreeModel::onDataChanged(QAbstractItemModel* list, const QModelIndex&
     }
     const bool refiltered = !m_filterText.isEmpty() && touches(m_filterRole);
     if (refiltered) {
-        refilter(m_root.get());
-        orderChildren(m_root.get(), true);
+        refilterAll();
     } else if (touches(m_sortRole)) {
         orderChildren(p, false);
     }
@@ -711,7 +719,7 @@ void KvFlatTreeModel::onListReordered(QAbstractItemModel* list)
             c->check = quint8(derivedState(c));
         }
     }
-    p->children.swap(kids);
+    p->children = QVector<Node*>(kids.begin(), kids.end());
     m_byIdValid = false;
     const int before = p->check;
     recount(p);
@@ -721,8 +729,7 @@ void KvFlatTreeModel::onListReordered(QAbstractItemModel* list)
         changed.push_back(p);
         childStateChanged(p->parent, before, p->check, &changed);
     }
-    refilter(m_root.get());
-    orderChildren(m_root.get(), true);
+    refilterAll();
     sync();
     for (Node* c : gone)
         freeNode(c);
@@ -760,14 +767,14 @@ void KvFlatTreeModel::onListDestroyed(QObject* object)
     }
     // its nodes go; the node above keeps the state it had (a node without children keeps its own)
     std::vector<Node*> gone;
-    gone.swap(p->children);
+    gone.assign(p->children.begin(), p->children.end());
+    p->children.clear();
     p->childList = nullptr;
     p->checkedKids = p->partialKids = 0;
     for (Node* c : gone)
         c->list = nullptr;  // nothing of the dead list is read again
     m_byIdValid = false;
-    refilter(m_root.get());
-    orderChildren(m_root.get(), true);
+    refilterAll();
     sync();
     for (Node* c : gone)
         freeNode(c);
@@ -779,6 +786,13 @@ void KvFlatTreeModel::onListDestroyed(QObject* object)
 bool KvFlatTreeModel::matchesSelf(const Node* node) const
 {
     return m_filterRole >= 0 && KeslValueOrder::Text(sourceValue(node, m_filterRole)).contains(m_filterText, Qt::CaseInsensitive);
+}
+
+// Every node's filter state and shown children, from the top.
+void KvFlatTreeModel::refilterAll()
+{
+    refilter(m_root.get());
+    orderChildren(m_root.get(), true);
 }
 
 // Whether the node or one of its descendants passes the filter, for the whole subtree.
@@ -817,10 +831,14 @@ void KvFlatTreeModel::orderChildren(Node* node, bool deep)
     while (!stack.empty()) {
         Node* n = stack.back();
         stack.pop_back();
-        n->shown.clear();
-        for (Node* c : n->children)
-            if (c->matched)
-                n->shown.push_back(c);
+        if (m_filterText.isEmpty()) {
+            n->shown = n->children;  // shared until one of them changes
+        } else {
+            n->shown.clear();
+            for (Node* c : n->children)
+                if (c->matched)
+                    n->shown.push_back(c);
+        }
         if (m_sortRole >= 0 && n->shown.size() > 1) {
             const size_t k = n->shown.size();
             keys.resize(k);
@@ -837,7 +855,7 @@ void KvFlatTreeModel::orderChildren(Node* node, bool deep)
             std::vector<Node*> sorted(k);
             for (size_t i = 0; i < k; ++i)
                 sorted[i] = n->shown[size_t(order[i])];
-            n->shown.swap(sorted);
+            n->shown = QVector<Node*>(sorted.begin(), sorted.end());
         }
         if (deep)
             for (Node* c : n->children)

@@ -147,6 +147,8 @@ public:
     // jsonValueRole role's map, when the source has that role) or else a role of that name.
     // Undefined for a missing node or when none has a value.
     Q_INVOKABLE QVariantList nodeValues(const QStringList& paths, const QStringList& keys) const;
+    // The same for the nodes nodesAdded announces, while it is handled (empty otherwise).
+    Q_INVOKABLE QVariantList addedValues(const QStringList& keys) const;
 
     // Check states (Qt::CheckState) by row, path or id; setting one returns false for a missing node.
     Q_INVOKABLE int checkState(int row) const;
@@ -170,8 +172,9 @@ signals:
     void checksChanged();
     void startExpansionChanged();
     void revisionChanged();
-    // Nodes joined the tree (the whole tree when the source is set): their paths, depth first.
-    void nodesAdded(const QStringList& paths);
+    // Nodes joined the tree (the whole tree when the source is set), depth first: while this
+    // signal is handled, addedValues() reads them.
+    void nodesAdded(int count);
 
 private:
     struct Node;
@@ -181,6 +184,7 @@ private:
     Node* nodeOfId(const QString& id) const;
     int rowOf(const Node* node) const;
     QVariant roleValue(const Node* node, int role) const;
+    QVariantList valuesOf(const std::vector<const Node*>& nodes, const QStringList& keys) const;
     void setNodeExpanded(Node* node, bool expanded);
     void bump();
     void announceAdded();
@@ -210,6 +214,7 @@ private:
     // Shown children and the flat list.
     bool matchesSelf(const Node* node) const;
     void refilter(Node* node);
+    void refilterAll();
     void orderChildren(Node* node, bool deep);
     void collectShown(const Node* node, std::vector<Node*>* out) const;
     int shownSubtreeEnd(int row) const;
@@ -248,4 +253,5 @@ private:
     bool m_expandNew = false;
     int m_revision = 0;
     std::vector<Node*> m_added;
+    std::vector<Node*> m_announcing;
 };

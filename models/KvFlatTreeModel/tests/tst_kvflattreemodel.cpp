@@ -212,10 +212,13 @@ private slots:
         flat.expandAll();
         QVERIFY(flat.setCheckedById(QStringLiteral("S_1"), true));
         auto *s1 = flat.index(flat.rowOfId(QStringLiteral("S_1"))).data(KvFlatTreeModel::ChildModelRole).value<QObject *>();
-        QSignalSpy added(&flat, &KvFlatTreeModel::nodesAdded);
+        QVariantList added;
+        connect(&flat, &KvFlatTreeModel::nodesAdded, this,
+                [&] { added += flat.addedValues({"idRole"}); });
         QVERIFY(m_fixture.insertRecord(s1, QStringLiteral("tree"), cam("S_1/C_9", "S1 Camera 9"), 1));
-        QCOMPARE(added.count(), 1);
-        QCOMPARE(added[0][0].toStringList(), QStringList{"0/2/1"});
+        QCOMPARE(added, QVariantList{"S_1/C_9"});
+        QVERIFY(flat.addedValues({"idRole"}).isEmpty());  // only while announced
+        flat.disconnect(this);
         QCOMPARE(rowsOf(flat).section(' ', 3, 7), QStringLiteral("S_1:1 S_1/C_1:2 S_1/C_9:2 S_1/C_2:2 S_2:1"));
         QCOMPARE(flat.checkStateOfId(QStringLiteral("S_1")), int(Qt::PartiallyChecked));
         QCOMPARE(flat.checkStateOfId(QStringLiteral("R")), int(Qt::PartiallyChecked));
@@ -228,6 +231,51 @@ private slots:
         QCOMPARE(rowsOf(flat), QStringLiteral("R:0 C_1:1 C_2:1 S_2:1 S_2/S_3:2 S_2/S_3/C_1:3 C_3:1"));
         QCOMPARE(flat.checkStateOfId(QStringLiteral("R")), int(Qt::Unchecked));
         QCOMPARE(flat.rowOfPath(QStringLiteral("0/2")), 3);
+    }
+
+    // Start expansion by depth or for every node, for the nodes there and the nodes added later;
+    // nodes reached by id; the values a view reads of a node it has no row for.
+    void start_expansion_and_node_values()
+    {
+        KvFlatTreeModel flat;
+        QAbstractItemModelTester tester(&flat, QAbstractItemModelTester::FailureReportingMode::QtTest);
+        QSignalSpy added(&flat, &KvFlatTreeModel::nodesAdded);
+        QVariantList ids;
+        connect(&flat, &KvFlatTreeModel::nodesAdded, this, [&] { ids += flat.addedValues({"nodeIDRole", "idRole"}); });
+        flat.setSourceModel(build(smallTree()));
+        QCOMPARE(added.count(), 1);
+        QCOMPARE(added[0][0].toInt(), 10);
+        QCOMPARE(ids.mid(0, 4), (QVariantList{"R", "C_1", "C_2", "S_1"}));
+        flat.disconnect(this);
+        flat.setStartExpandedDepths({0, 1});
+        QCOMPARE(rowsOf(flat), QStringLiteral("R:0 C_1:1 C_2:1 S_1:1 S_1/C_1:2 S_1/C_2:2 S_2:1 S_2/S_3:2 C_3:1"));
+        // a station added later starts expanded at depth 1
+        auto *top = flat.index(0).data(KvFlatTreeModel::ChildModelRole).value<QObject *>();
+        QVERIFY(m_fixture.insertRecord(top, QStringLiteral("tree"), cam("S_9", "Station 9"), -1));
+        QVERIFY(flat.isIdExpanded(QStringLiteral("S_9")));
+        QVERIFY(!flat.isIdExpanded(QStringLiteral("S_2/S_3")));
+        QVERIFY(flat.setIdExpanded(QStringLiteral("S_2/S_3"), true));
+        QVERIFY(!flat.setIdExpanded(QStringLiteral("S_404"), true));
+        QCOMPARE(flat.rowOfId(QStringLiteral("S_2/S_3/C_1")), 8);
+        flat.setExpandNewNodes(true);
+        QVERIFY(flat.isIdExpanded(QStringLiteral("C_3")));
+
+        flat.collapseAll();
+        QCOMPARE(rowsOf(flat), QStringLiteral("R:0"));
+        const int revision = flat.revision();
+        flat.setPathExpanded(QStringLiteral("0/3"), true);  // hidden: no row changes, a new revision
+        QVERIFY(flat.revision() > revision);
+        const QVariantMap d = flat.nodeData(QStringLiteral("0/3/0"));
+        QCOMPARE(d.value("idRole").toString(), QStringLiteral("S_2/S_3"));
+        QCOMPARE(d.value("row").toInt(), -1);
+        QCOMPARE(d.value("treeDepth").toInt(), 2);
+        QCOMPARE(d.value("treeChildCount").toInt(), 1);
+        QCOMPARE(d.value("jsonValueRole").toMap().value("nameRole").toString(), QStringLiteral("Station 3"));
+        QVERIFY(flat.nodeData(QStringLiteral("0/7")).isEmpty());
+        const QVariantList values = flat.nodeValues({"0/0", "0/9", "0/2"}, {"missingKey", "nameRole"});
+        QCOMPARE(values.value(0).toString(), QStringLiteral("Camera b"));
+        QVERIFY(!values.value(1).isValid());
+        QCOMPARE(values.value(2).toString(), QStringLiteral("Station 1"));
     }
 
     // The rows follow a source model that is reset or deleted.

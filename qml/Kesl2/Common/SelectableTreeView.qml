@@ -109,8 +109,8 @@ KvTreeView {
             filterNodeIDList.push(id)
         }
     }
-    function _registerNodes(ids, paths) {
-        var types = flatModel.nodeValues(paths, ["nodeTypeRole"])
+    function _registerNodes(ids) {
+        var types = flatModel.addedValues(["nodeTypeRole"])
         for (var i = 0; i < ids.length; ++i) {
             _registerRow(ids[i], null)
             var t = Number(types[i])

@@ -60,15 +60,17 @@ Rectangle {
     // the product's trees keep their books here. row is null: the node may have no row on screen.
     function _registerRow(id, row) {
     }
-    // ids: the node ids of the data maps (nodeIDRole, else idRole), as the rows read them
-    function _registerNodes(ids, paths) {
+    // ids: the node ids of the data maps (nodeIDRole, else idRole), as the rows read them; while
+    // this runs, flatModel.addedValues(keys) reads other values of the same nodes
+    function _registerNodes(ids) {
         for (var i = 0; i < ids.length; ++i)
             _registerRow(ids[i], null)
     }
-    function _nodesAdded(paths) {
-        var values = flat.nodeValues(paths, ["nodeIDRole", "idRole"])
-        var ids = values.map(function (v) { return v === undefined || v === null ? "" : String(v) })
-        _registerNodes(ids, paths)
+    function _nodesAdded() {
+        var ids = flat.addedValues(["nodeIDRole", "idRole"])
+        for (var i = 0; i < ids.length; ++i)
+            ids[i] = ids[i] === undefined || ids[i] === null ? "" : String(ids[i])
+        _registerNodes(ids)
         // a node asked to expand before it came
         if (_expandId !== "" && flat.isIdExpanded(_expandId) === false)
             flat.setIdExpanded(_expandId, true)
@@ -254,7 +256,7 @@ Rectangle {
         sourceModel: root._ready ? root.model : null
         startExpandedDepths: root._startDepths()
         expandNewNodes: root.defaultExpanded
-        onNodesAdded: root._nodesAdded(paths)
+        onNodesAdded: root._nodesAdded()
     }
     Component.onCompleted: _ready = true
 
@@ -321,6 +323,8 @@ Rectangle {
                 height: Math.min(canvas.height, scroll.scrollBoundary.height)
                 interactive: false
                 cacheBuffer: root.nodeHeight * 10
+                // a row scrolled out serves the next row scrolled in (its node component stays loaded)
+                reuseItems: true
                 model: flat
                 delegate: TreeNodeColumn {
                     tree: root
