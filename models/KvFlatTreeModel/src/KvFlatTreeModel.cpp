@@ -19,25 +19,27 @@ constexpr int kMaxRuns = 16;
 // (depth -1, always expanded, never a row).
 struct KvFlatTreeModel::Node
 {
+    // (pointers first, then numbers, then flags: no padding; 80 bytes a node)
     Node* parent = nullptr;
     QAbstractItemModel* list = nullptr;       // the list model holding this node's row
-    int srcRow = -1;                          // its row there
     QAbstractItemModel* childList = nullptr;  // the list of its children, connected while attached
     // (QVector: one pointer while empty, which most nodes, the cameras, are)
     QVector<Node*> children;  // source order
     QVector<Node*> shown;     // the children that pass the filter, in display order
+    QString id;               // the id role's value, as last read (found again after a reset of its list)
+    int srcRow = -1;          // its row in `list`
     int depth = -1;
     int flat = -1;  // its row in m_rows, -1 while not shown
-    bool expanded = false;
-    bool matched = true;  // passes the filter itself or through a descendant
-    QString id;           // the id role's value, as last read (found again after a reset of its list)
-    quint8 check = Qt::Unchecked;
     int checkedKids = 0;
     int partialKids = 0;
     // Generation marks of the difference between two flat lists.
     quint32 inOld = 0;
     quint32 inNew = 0;
+    quint8 check = Qt::Unchecked;
+    bool expanded = false;
+    bool matched = true;  // passes the filter itself or through a descendant
 };
+
 
 KvFlatTreeModel::KvFlatTreeModel(QObject* parent) : QAbstractListModel(parent), m_root(new Node)
 {
