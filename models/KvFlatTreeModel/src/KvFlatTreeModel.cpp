@@ -749,11 +749,10 @@ void KvFlatTreeModel::onListReordered(QAbstractItemModel* list)
 
 void KvFlatTreeModel::onListDestroyed(QObject* object)
 {
-    auto* list = static_cast<QAbstractItemModel*>(object);
-    Node* p = m_owners.value(list, nullptr);
+    Node* p = m_owners.value(object, nullptr);
     if (!p)
         return;
-    m_owners.remove(list);
+    m_owners.remove(object);
     if (p == m_root.get()) {
         beginResetModel();
         for (Node* c : p->children)

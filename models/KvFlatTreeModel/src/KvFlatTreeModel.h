@@ -234,7 +234,9 @@ private:
     QPointer<QAbstractItemModel> m_source;
     std::unique_ptr<Node> m_root;
     std::vector<Node*> m_rows;
-    QHash<QAbstractItemModel*, Node*> m_owners;
+    // The node under which each attached list hangs (keyed as a QObject: a list being destroyed is
+    // no longer a model).
+    QHash<const QObject*, Node*> m_owners;
     std::vector<Node*> m_dying;
     mutable QHash<QString, Node*> m_byId;
     mutable bool m_byIdValid = false;
