@@ -71,8 +71,8 @@ Rectangle {
         for (var i = 0; i < ids.length; ++i)
             ids[i] = ids[i] === undefined || ids[i] === null ? "" : String(ids[i])
         _registerNodes(ids)
-        // a node asked to expand before it came
-        if (_expandId !== "" && flat.isIdExpanded(_expandId) === false)
+        // the node last asked to expand by id expands when it comes
+        if (_expandId !== "" && flat.addedValues(["idRole"]).some(function (v) { return String(v) === _expandId }))
             flat.setIdExpanded(_expandId, true)
     }
 
