@@ -1,11 +1,16 @@
-// The device trees on the generated 1k, 10k and 50k-camera topologies: time to the first frame and
-// peak memory of NormalTreeView with every node expanded, beside a Quick Controls 1 TreeView over
-// the hierarchical view of the same model, expanded, in the same run (and the bare KvTreeView with
-// its default text rows, for the share of the device rows); and SelectableTreeView
-// checking and unchecking the root and one station. Each case runs in a child process of its own so
-// that its peak memory is its own. Goals: NormalTreeView within 10x of TreeView at 1k cameras (it
-// makes every row by design, TreeView only the visible ones); each check or uncheck of the 10k root
-// under 200 ms.
+// The device trees on the generated 1k, 10k and 50k-camera topologies, each case in a child process
+// of its own so that its memory is its own:
+// - time to the first frame and resident memory (after the first frame, minus an empty window's) of
+//   NormalTreeView with every node expanded, beside a Quick Controls 1 TreeView over the
+//   hierarchical view of the same model, expanded, in the same run (the peer), the bare KvTreeView
+//   with its default text rows, and a plain ListView of as many text rows (the floor);
+// - on topologies of 2,000 stations: expanding every station of 10,000 cameras, then scrolling from
+//   top to bottom in 200 steps (each frame timed), beside the peer; typing a 3-letter search into
+//   the device tree over 50,000 cameras; SelectableTreeView checking and unchecking the root and a
+//   station of 5 cameras, and whether the selected list equals the model's cameras.
+// Goals: first frame within 1.5x of the peer at 10k and 2x at 50k, memory within 2x at 50k;
+// expanding within 2x of the peer, no scroll frame over 32 ms; the search drawn within 150 ms of the
+// last key; root check and uncheck under 100 ms each and a station of 5 under 5 ms.
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFile>
@@ -36,38 +41,54 @@ long statusKb(const char *key)
     return -1;
 }
 
-// The topology description in the component library's tree shape (every level of kind "tree").
-QVariantMap asTreeShape(QVariantMap level)
+// A root station over `stations` stations sharing the cameras, in the tree shape of the views.
+QVariantMap stationsTree(int cameras, int stations)
 {
-    level.insert(QStringLiteral("kind"), QStringLiteral("tree"));
-    QVariantList items = level.value(QStringLiteral("items")).toList();
-    for (QVariant &v : items) {
-        QVariantMap record = v.toMap();
-        if (record.contains(QStringLiteral("children")))
-            record.insert(QStringLiteral("children"), asTreeShape(record.value(QStringLiteral("children")).toMap()));
-        v = record;
+    auto record = [](const QString &id, const QString &name, int type) {
+        return QVariantMap{{"idRole", id}, {"nodeIDRole", id}, {"nameRole", name}, {"nodeTypeRole", type},
+                           {"camTypeRole", 1}, {"connectedRole", true}, {"recordingRole", false},
+                           {"ipRole", "10.0.0.1"}};
+    };
+    QVariantList top;
+    const int per = cameras / stations;
+    for (int s = 0; s < stations; ++s) {
+        const QString sid = QStringLiteral("S_%1").arg(s + 1);
+        QVariantList cams;
+        const int n = s + 1 < stations ? per : cameras - per * (stations - 1);
+        for (int c = 0; c < n; ++c)
+            cams.append(record(sid + QStringLiteral("/C_%1").arg(c + 1), QStringLiteral("S%1 Camera %2").arg(s + 1).arg(c + 1), 0));
+        QVariantMap station = record(sid, QStringLiteral("Station %1").arg(s + 1), 1);
+        station.insert("children", QVariantMap{{"items", cams}});
+        top.append(station);
     }
-    level.insert(QStringLiteral("items"), items);
-    return level;
+    QVariantMap root = record(QString(), QStringLiteral("Root Station"), 1);
+    root.insert("children", QVariantMap{{"items", top}});
+    return {{"kind", "tree"}, {"items", QVariantList{root}}};
 }
 
-// One case in this process: prints "key value" lines for the parent.
-int runCase(const QString &kind, int cameras)
+// One case in this process: prints "key value" lines for the parent. stations 0: the generated
+// fixture topology (ten stations).
+int runCase(const QString &kind, int cameras, int stations, bool collapsed)
 {
-    QFile file(QStringLiteral(KESL_QML_FIXTURES_GEN_DIR "/topology_%1.json").arg(cameras));
-    if (!file.open(QIODevice::ReadOnly)) {
-        std::fprintf(stderr, "bench_qml_trees: cannot read %s\n", qPrintable(file.fileName()));
-        return 1;
+    QVariantMap description;
+    if (stations == 0) {
+        QFile file(QStringLiteral(KESL_QML_FIXTURES_GEN_DIR "/topology_%1.json").arg(cameras));
+        if (!file.open(QIODevice::ReadOnly)) {
+            std::fprintf(stderr, "bench_qml_trees: cannot read %s\n", qPrintable(file.fileName()));
+            return 1;
+        }
+        QString error;
+        const QVariantMap doc = ModelFixture::parseJson(file.readAll(), &error);
+        description = ModelFixture::treeShape(
+            doc.value(QStringLiteral("models")).toMap().value(QStringLiteral("standardTopology")).toMap());
+    } else {
+        description = stationsTree(cameras, stations);
     }
-    QString error;
-    const QVariantMap doc = ModelFixture::parseJson(file.readAll(), &error);
-    const QVariantMap description =
-        asTreeShape(doc.value(QStringLiteral("models")).toMap().value(QStringLiteral("standardTopology")).toMap());
     ModelFixture fixture;
     QObject *model = fixture.build(description);
     QObject *hierarchical = model ? fixture.hierarchical(model) : nullptr;
     if (!hierarchical) {
-        std::fprintf(stderr, "bench_qml_trees: the fixture model was not built %s\n", qPrintable(error));
+        std::fprintf(stderr, "bench_qml_trees: the fixture model was not built\n");
         return 1;
     }
 
@@ -84,8 +105,23 @@ int runCase(const QString &kind, int cameras)
     ctx->setContextProperty(QStringLiteral("benchKind"), kind);
     ctx->setContextProperty(QStringLiteral("benchModel"), model);
     ctx->setContextProperty(QStringLiteral("benchHierarchical"), hierarchical);
+    ctx->setContextProperty(QStringLiteral("benchCollapsed"), collapsed);
+    // the floor: as many rows as the expanded tree (every camera, station and the root)
+    ctx->setContextProperty(QStringLiteral("benchRows"), cameras + (stations == 0 ? 10 : stations) + 1);
     view.setResizeMode(QQuickView::SizeRootObjectToView);
     view.resize(400, 800);
+
+    auto call = [&view](const char *name, QVariant a = QVariant(), QVariant b = QVariant()) {
+        QVariant ret;
+        if (!a.isValid())
+            QMetaObject::invokeMethod(view.rootObject(), name, Q_RETURN_ARG(QVariant, ret));
+        else if (!b.isValid())
+            QMetaObject::invokeMethod(view.rootObject(), name, Q_RETURN_ARG(QVariant, ret), Q_ARG(QVariant, a));
+        else
+            QMetaObject::invokeMethod(view.rootObject(), name, Q_RETURN_ARG(QVariant, ret), Q_ARG(QVariant, a),
+                                      Q_ARG(QVariant, b));
+        return ret;
+    };
 
     const long rssBefore = statusKb("VmRSS:");
     QElapsedTimer t;
@@ -98,37 +134,64 @@ int runCase(const QString &kind, int cameras)
     }
     const double createMs = t.nsecsElapsed() / 1e6;
     view.show();
-    const QImage frame = view.grabWindow();
+    view.grabWindow();
     const double firstFrameMs = t.nsecsElapsed() / 1e6;
     std::printf("createMs %.1f\n", createMs);
-    QVariant rows;
-    QMetaObject::invokeMethod(view.rootObject(), "rowCount", Q_RETURN_ARG(QVariant, rows));
-    std::printf("firstFrameMs %.1f\nrows %d\npeakKb %ld\nviewKb %ld\n", firstFrameMs, rows.toInt(), statusKb("VmHWM:"),
-                statusKb("VmHWM:") - rssBefore);
+    std::printf("firstFrameMs %.1f\nrows %d\npeakKb %ld\nviewKb %ld\nrssKb %ld\n", firstFrameMs, call("rowCount").toInt(),
+                statusKb("VmHWM:"), statusKb("VmHWM:") - rssBefore, statusKb("VmRSS:"));
 
+    if (collapsed) {
+        // every station expanded, then scrolled from top to bottom in 200 steps, each frame timed
+        QElapsedTimer s;
+        s.start();
+        const int rows = call("expandAll").toInt();
+        const double callMs = s.nsecsElapsed() / 1e6;
+        view.grabWindow();
+        std::printf("expandMs %.1f\nexpandFrameMs %.1f\nexpandedRows %d\n", callMs, s.nsecsElapsed() / 1e6, rows);
+        double worst = 0;
+        double total = 0;
+        for (int step = 1; step <= 200; ++step) {
+            QElapsedTimer f;
+            f.start();
+            call("scrollTo", step / 200.0);
+            view.grabWindow();
+            const double ms = f.nsecsElapsed() / 1e6;
+            worst = qMax(worst, ms);
+            total += ms;
+        }
+        std::printf("scrollWorstMs %.1f\nscrollMeanMs %.2f\n", worst, total / 200);
+    }
+    if (kind == QLatin1String("search")) {
+        QElapsedTimer s;
+        for (const char *typed : {"S", "S1", "S17"}) {
+            s.start();
+            const int rows = call("search", QString::fromLatin1(typed)).toInt();
+            view.grabWindow();
+            std::printf("search%dMs %.1f\nsearch%dRows %d\n", int(qstrlen(typed)), s.nsecsElapsed() / 1e6,
+                        int(qstrlen(typed)), rows);
+        }
+    }
     if (kind == QLatin1String("select")) {
-        auto timed = [&](const char *name, const char *path, bool on) {
+        auto timed = [&](const char *name, const char *path, bool on, const char *listed) {
             QElapsedTimer s;
             s.start();
-            QVariant selected;
-            QMetaObject::invokeMethod(view.rootObject(), "setChecked", Q_RETURN_ARG(QVariant, selected),
-                                      Q_ARG(QVariant, QString::fromLatin1(path)), Q_ARG(QVariant, on));
+            const int selected = call("setChecked", QString::fromLatin1(path), on).toInt();
             const double callMs = s.nsecsElapsed() / 1e6;
             view.grabWindow();
-            std::printf("%sMs %.1f\n%sFrameMs %.1f\n%sSelected %d\n", name, callMs, name, s.nsecsElapsed() / 1e6, name,
-                        selected.toInt());
+            std::printf("%sMs %.1f\n%sFrameMs %.1f\n%sSelected %d\n%sMatches %d\n", name, callMs, name,
+                        s.nsecsElapsed() / 1e6, name, selected, name,
+                        call("selectedMatches", QString::fromLatin1(listed)).toInt());
         };
-        timed("checkRoot", "0", true);
-        timed("uncheckRoot", "0", false);
-        timed("checkStation", "0/0", true);
-        timed("uncheckStation", "0/0", false);
+        timed("checkRoot", "0", true, "0");
+        timed("uncheckRoot", "0", false, "0/999999");
+        timed("checkStation", "0/0", true, "0/0");
+        timed("uncheckStation", "0/0", false, "0/999999");
     }
-    Q_UNUSED(frame)
     return 0;
 }
 
 // Runs one case in a child process; its "key value" lines, empty on failure.
-QVariantMap child(const QString &kind, int cameras)
+QVariantMap child(const QString &kind, int cameras, int stations = 0, bool collapsed = false)
 {
     QProcess p;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
@@ -136,7 +199,9 @@ QVariantMap child(const QString &kind, int cameras)
     env.insert(QStringLiteral("QT_QUICK_BACKEND"), QStringLiteral("software"));
     p.setProcessEnvironment(env);
     p.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    p.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--case"), kind, QString::number(cameras)});
+    p.start(QCoreApplication::applicationFilePath(),
+            {QStringLiteral("--case"), kind, QString::number(cameras), QString::number(stations),
+             collapsed ? QStringLiteral("collapsed") : QStringLiteral("expanded")});
     QVariantMap out;
     if (!p.waitForFinished(15 * 60 * 1000) || p.exitCode() != 0) {
         p.kill();
@@ -151,52 +216,121 @@ QVariantMap child(const QString &kind, int cameras)
     return out;
 }
 
+const char *verdict(bool met)
+{
+    return met ? "met" : "MISSED";
+}
+
 } // namespace
 
 int main(int argc, char **argv)
 {
-    if (argc == 4 && qstrcmp(argv[1], "--case") == 0) {
+    if (argc == 6 && qstrcmp(argv[1], "--case") == 0) {
         QGuiApplication app(argc, argv);
         keslInitQmlResources();
-        return runCase(QString::fromLocal8Bit(argv[2]), QByteArray(argv[3]).toInt());
+        return runCase(QString::fromLocal8Bit(argv[2]), QByteArray(argv[3]).toInt(), QByteArray(argv[4]).toInt(),
+                       qstrcmp(argv[5], "collapsed") == 0);
     }
     QCoreApplication app(argc, argv);
     bool allMet = true;
-    std::printf("time to the first frame, every node expanded (child process per case)\n");
-    std::printf("%8s %-14s %8s %12s %12s %12s\n", "cameras", "tree", "rows", "first frame", "peak RSS", "view RSS");
+    auto value = [](const QVariantMap &r, const char *key) { return r.value(QLatin1String(key)).toDouble(); };
+
+    std::printf("time to the first frame, every node expanded (ten stations; child process per case)\n");
+    std::printf("%8s %-14s %8s %12s %12s %14s\n", "cameras", "tree", "rows", "first frame", "peak RSS", "RSS - empty");
     for (int cameras : {1000, 10000, 50000}) {
-        QVariantMap normal, plain;
-        for (const char *kind : {"normal", "kv", "treeview"}) {
-            const QVariantMap r = child(QString::fromLatin1(kind), cameras);
-            if (r.isEmpty()) {
+        QMap<QString, QVariantMap> r;
+        const QVariantMap empty = child(QStringLiteral("empty"), cameras);
+        for (const char *kind : {"listview", "normal", "kv", "treeview"}) {
+            const QVariantMap one = child(QString::fromLatin1(kind), cameras);
+            if (one.isEmpty() || empty.isEmpty()) {
                 std::printf("%8d %-14s %s\n", cameras, kind, "failed");
                 allMet = false;
                 continue;
             }
-            std::printf("%8d %-14s %8.0f %9.1f ms %9.0f MB %9.0f MB\n", cameras,
-                        qstrcmp(kind, "normal") == 0 ? "NormalTreeView" : (qstrcmp(kind, "kv") == 0 ? "KvTreeView" : "TreeView"),
-                        r.value("rows").toDouble(),
-                        r.value("firstFrameMs").toDouble(), r.value("peakKb").toDouble() / 1024,
-                        r.value("viewKb").toDouble() / 1024);
-            if (qstrcmp(kind, "normal") == 0)
-                normal = r;
-            else if (qstrcmp(kind, "treeview") == 0)
-                plain = r;
+            r.insert(QString::fromLatin1(kind), one);
+            const char *label = qstrcmp(kind, "normal") == 0 ? "NormalTreeView"
+                                : qstrcmp(kind, "kv") == 0   ? "KvTreeView"
+                                : qstrcmp(kind, "listview") == 0 ? "ListView floor"
+                                                                 : "TreeView";
+            std::printf("%8d %-14s %8.0f %9.1f ms %9.0f MB %11.1f MB\n", cameras, label, value(one, "rows"),
+                        value(one, "firstFrameMs"), value(one, "peakKb") / 1024,
+                        (value(one, "rssKb") - value(empty, "rssKb")) / 1024);
         }
-        if (!normal.isEmpty() && !plain.isEmpty()) {
-            const double ratio = normal.value("firstFrameMs").toDouble() / plain.value("firstFrameMs").toDouble();
-            const double mem = normal.value("viewKb").toDouble() / qMax(1.0, plain.value("viewKb").toDouble());
-            const bool goal = cameras == 1000;
-            if (goal)
-                allMet = allMet && ratio <= 10;
-            std::printf("%8d ratio NormalTreeView / TreeView: time %.2fx%s, view memory %.2fx\n", cameras, ratio,
-                        goal ? (ratio <= 10 ? " (goal 10x: met)" : " (goal 10x: MISSED)") : "", mem);
+        const QVariantMap &normal = r.value("normal");
+        const QVariantMap &peer = r.value("treeview");
+        const QVariantMap &floor = r.value("listview");
+        if (!normal.isEmpty() && !peer.isEmpty()) {
+            const double ratio = value(normal, "firstFrameMs") / value(peer, "firstFrameMs");
+            const double mem = (value(normal, "rssKb") - value(empty, "rssKb"))
+                               / qMax(1.0, value(peer, "rssKb") - value(empty, "rssKb"));
+            const double goal = cameras == 10000 ? 1.5 : (cameras == 50000 ? 2.0 : 0);
+            std::printf("%8d ratio NormalTreeView / TreeView: time %.2fx", cameras, ratio);
+            if (goal > 0) {
+                allMet = allMet && ratio <= goal;
+                std::printf(" (goal %.1fx: %s)", goal, verdict(ratio <= goal));
+            }
+            std::printf(", memory %.2fx", mem);
+            if (cameras == 50000) {
+                allMet = allMet && mem <= 2;
+                std::printf(" (goal 2x: %s)", verdict(mem <= 2));
+            }
+            if (!floor.isEmpty())
+                std::printf("; NormalTreeView / ListView floor: time %.2fx",
+                            value(normal, "firstFrameMs") / value(floor, "firstFrameMs"));
+            std::printf("\n");
         }
     }
+
+    std::printf("\n10,000 cameras under 2,000 stations, stations collapsed: expanding every station, then 200 "
+                "scroll steps top to bottom (each with its frame)\n");
+    std::printf("%-14s %8s %12s %12s %12s %12s\n", "tree", "rows", "expand", "with frame", "worst frame",
+                "mean frame");
+    QVariantMap expandNormal, expandPeer;
+    for (const char *kind : {"normal", "treeview"}) {
+        const QVariantMap one = child(QString::fromLatin1(kind), 10000, 2000, true);
+        if (one.isEmpty()) {
+            std::printf("%-14s failed\n", kind);
+            allMet = false;
+            continue;
+        }
+        (qstrcmp(kind, "normal") == 0 ? expandNormal : expandPeer) = one;
+        std::printf("%-14s %8.0f %9.1f ms %9.1f ms %9.1f ms %9.2f ms\n",
+                    qstrcmp(kind, "normal") == 0 ? "NormalTreeView" : "TreeView", value(one, "expandedRows"),
+                    value(one, "expandMs"), value(one, "expandFrameMs"), value(one, "scrollWorstMs"),
+                    value(one, "scrollMeanMs"));
+    }
+    if (!expandNormal.isEmpty() && !expandPeer.isEmpty()) {
+        const double ratio = value(expandNormal, "expandFrameMs") / value(expandPeer, "expandFrameMs");
+        const double worst = value(expandNormal, "scrollWorstMs");
+        allMet = allMet && ratio <= 2 && worst <= 32;
+        std::printf("ratio NormalTreeView / TreeView expanding: %.2fx (goal 2x: %s); worst scroll frame %.1f ms "
+                    "(goal 32 ms: %s); worst frame ratio %.2fx\n",
+                    ratio, verdict(ratio <= 2), worst, verdict(worst <= 32),
+                    worst / qMax(0.001, value(expandPeer, "scrollWorstMs")));
+    }
+
+    std::printf("\n50,000 cameras under 2,000 stations, every node expanded: a 3-letter search typed into the "
+                "device tree, each key with its frame\n");
+    {
+        const QVariantMap one = child(QStringLiteral("search"), 50000, 2000);
+        if (one.isEmpty()) {
+            std::printf("failed\n");
+            allMet = false;
+        } else {
+            for (int k = 1; k <= 3; ++k)
+                std::printf("  key %d: %8.1f ms, %6.0f rows\n", k, value(one, qPrintable(QStringLiteral("search%1Ms").arg(k))),
+                            value(one, qPrintable(QStringLiteral("search%1Rows").arg(k))));
+            const double last = value(one, "search3Ms");
+            allMet = allMet && last <= 150;
+            std::printf("  drawn %.1f ms after the last key (goal 150 ms: %s)\n", last, verdict(last <= 150));
+        }
+    }
+
     std::printf("\nSelectableTreeView, level 1 shown: one call of the check box, then with the next frame\n");
-    std::printf("%8s %-16s %10s %12s %10s\n", "cameras", "action", "call", "with frame", "selected");
-    for (int cameras : {1000, 10000}) {
-        const QVariantMap r = child(QStringLiteral("select"), cameras);
+    std::printf("%8s %9s %-16s %10s %12s %10s %8s\n", "cameras", "stations", "action", "call", "with frame", "selected",
+                "listed");
+    for (const auto &[cameras, stations] : {std::pair<int, int>{1000, 0}, {10000, 0}, {10000, 2000}}) {
+        const QVariantMap r = child(QStringLiteral("select"), cameras, stations);
         if (r.isEmpty()) {
             std::printf("%8d failed\n", cameras);
             allMet = false;
@@ -205,12 +339,17 @@ int main(int argc, char **argv)
         for (const char *action : {"checkRoot", "uncheckRoot", "checkStation", "uncheckStation"}) {
             const QString a = QString::fromLatin1(action);
             const double ms = r.value(a + "Ms").toDouble();
-            const bool rootGoal = cameras == 10000 && a.endsWith(QLatin1String("Root"));
-            if (rootGoal)
-                allMet = allMet && ms < 200;
-            std::printf("%8d %-16s %7.1f ms %9.1f ms %10.0f%s\n", cameras, action, ms, r.value(a + "FrameMs").toDouble(),
-                        r.value(a + "Selected").toDouble(),
-                        rootGoal ? (ms < 200 ? "  (goal 200 ms: met)" : "  (goal 200 ms: MISSED)") : "");
+            const bool matches = r.value(a + "Matches").toDouble() == 1;
+            QString goal;
+            if (stations == 2000) {
+                const double limit = a.endsWith(QLatin1String("Root")) ? 100 : 5;
+                allMet = allMet && ms < limit && matches;
+                goal = QStringLiteral("  (goal %1 ms: %2)").arg(limit).arg(QLatin1String(verdict(ms < limit)));
+            }
+            allMet = allMet && matches;
+            std::printf("%8d %9d %-16s %7.1f ms %9.1f ms %10.0f %8s%s\n", cameras, stations == 0 ? 10 : stations,
+                        action, ms, r.value(a + "FrameMs").toDouble(), r.value(a + "Selected").toDouble(),
+                        matches ? "equal" : "DIFFER", qPrintable(goal));
         }
     }
     std::printf("\n%s\n", allMet ? "all goals met" : "a goal was MISSED");

@@ -50,15 +50,6 @@ BaseTreeNode {
         if (mouse.button === Qt.LeftButton && host)
             host.focusID = nodeID
     }
-    // a row is listed when it loads (or shows another node), not when its data changes
-    property string _listedId: "\u0000"
-    onDataMapChanged: {
-        var id = _idOf(dataMap)
-        if (host && dataMap && id !== _listedId) {
-            _listedId = id
-            host._registerRow(id)
-        }
-    }
 
     Image {
         id: icon

@@ -32,7 +32,7 @@ BaseTreeNode {
     }
     property alias nodeIcon: icon
 
-    // a row is listed when it loads (or shows another node), not when its data changes
+    // the row takes its node's entry when it comes on screen (or shows another node)
     property string _listedId: "\u0000"
     function _register() {
         var id = _idOf(dataMap)
@@ -54,12 +54,11 @@ BaseTreeNode {
 
     contentWidth: Math.max(box.width + icon.width + nameText.implicitWidth + 3 * txtMargin, host ? host.nodeWidth : 0)
 
+    // (the view reports the cameras whose entries changed, shown or not)
     onSelectedChanged: {
         if (!host || host.nodeSelectionMap[_listedId] === undefined)
             return
         box.checked = selected
-        if (isCameraRow)
-            host.nodeSelected(_listedId, selected)
     }
     onClicked: {
         if (mouse.button !== Qt.LeftButton || !host)

@@ -1,5 +1,6 @@
 import QtQuick 2.15
 import "../KorvQuick/KvTreeView"
+import "Topology"
 import "../js/NonSingletonCommon.js" as NonSingletonCommon
 
 // The device tree with a tri-state check box per node. The state lives in nodeSelectionMap, keyed
@@ -33,6 +34,11 @@ KvTreeView {
     property var _rows: ({})
     property var _touched: []
     property bool _ownListChange: false
+    // ids of the camera and removed-camera nodes (the nodes that enter selectedCamIDList)
+    property var _cameras: ({})
+    // the map's keys sorted, and each key's place in the map's order; emptied when keys change
+    property var _keysSorted: []
+    property var _keyPlace: ({})
 
     onSelectedCamIDListChanged: {
         if (_ownListChange)
@@ -85,19 +91,37 @@ KvTreeView {
         var list = _childIndex[id]
         return list === undefined ? [] : list
     }
-    // Called by each row as it loads: its entry exists from then on.
+    // Called for each node as it joins the tree (row null), and by each row as it comes on
+    // screen: the node's entry exists from then on; the node is listed once, when it joins.
     function _registerRow(id, row) {
         if (!nodeSelectionMap.hasOwnProperty(id)) {
             nodeSelectionMap[id] = { selected: _selectedSet[id] === true, indeterminated: false }
+            _keysSorted = []
             if (!_indexDirty)
                 _indexKey(id)
+        }
+        if (row) {
+            _rows[id] = row
+            return
         }
         if (!_filterSet.hasOwnProperty(id)) {
             _filterSet[id] = true
             filterNodeIDList.push(id)
         }
-        if (row)
-            _rows[id] = row
+    }
+    function _registerNodes(ids) {
+        var types = flatModel.addedValues(["nodeTypeRole"])
+        for (var i = 0; i < ids.length; ++i) {
+            _registerRow(ids[i], null)
+            var t = Number(types[i])
+            if (t === TopologyNodeType.camera || t === TopologyNodeType.removedCamera)
+                _cameras[ids[i]] = true
+        }
+        // the sorted keys are ready before the first check
+        Qt.callLater(_sortKeys)
+    }
+    function _sortKeys() {
+        _descendantKeys("\u0000")
     }
     function _unregisterRow(id, row) {
         if (_rows[id] === row)
@@ -107,8 +131,9 @@ KvTreeView {
         if (_touched !== null)
             _touched.push(id)
     }
-    // Announces the map's change; the rows follow it and report their cameras, which reach
-    // selectedCamIDList in the order reported, once each.
+    // Announces the map's change: the rows on screen follow it, and every camera whose entry
+    // changed is reported (nodeSelected), reaching selectedCamIDList in the order of the entries
+    // touched, once each.
     function _announce() {
         _batching = true
         _batchAdded = []
@@ -119,11 +144,20 @@ KvTreeView {
             for (var id in _rows)
                 if (_rows[id])
                     _rows[id]._sync()
+            touched = Object.keys(nodeSelectionMap)
         } else {
             for (var i = 0; i < touched.length; ++i) {
                 var row = _rows[touched[i]]
                 if (row)
                     row._sync()
+            }
+        }
+        for (var k = 0; k < touched.length; ++k) {
+            var cam = touched[k]
+            var e = _cameras[cam] === true ? nodeSelectionMap[cam] : undefined
+            if (e !== undefined && (e.selected === true) !== (_selectedSet[cam] === true)) {
+                _noteSelected(cam, e.selected === true)
+                nodeSelected(cam, e.selected === true)
             }
         }
         nodeSelectionMapChanged()
@@ -147,7 +181,8 @@ KvTreeView {
         _batchAdded = []
         _batchRemoved = false
     }
-    onNodeSelected: {
+    // A camera's entry changed: selectedCamIDList follows (then nodeSelected tells the others).
+    function _noteSelected(nodeId, selected) {
         if (selected) {
             if (_selectedSet[nodeId] === true)
                 return
@@ -187,17 +222,44 @@ KvTreeView {
     }
     // Every descendant key (every key, for the empty id) takes the state.
     function childrenSelectionCheck(id, checked) {
-        var prefix = id + "/"
-        for (var k in nodeSelectionMap) {
-            if (id === "" || k.indexOf(prefix) === 0) {
-                var e = nodeSelectionMap[k]
-                if (e.selected !== checked || e.indeterminated) {
-                    e.selected = checked
-                    e.indeterminated = false
-                    _touch(k)
-                }
+        var keys = _descendantKeys(String(id))
+        for (var i = 0; i < keys.length; ++i) {
+            var e = nodeSelectionMap[keys[i]]
+            if (e.selected !== checked || e.indeterminated) {
+                e.selected = checked
+                e.indeterminated = false
+                _touch(keys[i])
             }
         }
+    }
+    // The keys below id (every key for the empty id), in the map's order. A sorted copy of the keys
+    // finds them without reading the whole map; it is sorted again when the map's size changed.
+    function _descendantKeys(id) {
+        var keys = Object.keys(nodeSelectionMap)
+        if (id === "")
+            return keys
+        if (_keysSorted.length !== keys.length) {
+            var place = {}
+            for (var p = 0; p < keys.length; ++p)
+                place[keys[p]] = p
+            _keyPlace = place
+            _keysSorted = keys.slice().sort()
+        }
+        var prefix = id + "/"
+        var lo = 0
+        var hi = _keysSorted.length
+        while (lo < hi) {
+            var mid = (lo + hi) >> 1
+            if (_keysSorted[mid] < prefix)
+                lo = mid + 1
+            else
+                hi = mid
+        }
+        var found = []
+        for (var i = lo; i < _keysSorted.length && _keysSorted[i].lastIndexOf(prefix, 0) === 0; ++i)
+            found.push(_keysSorted[i])
+        var at = _keyPlace
+        return found.sort(function (a, b) { return at[a] - at[b] })
     }
     // The parent of id follows its children (selected 1, indeterminate 0.5), then its own parent.
     function parentSelectionCheck(id) {
@@ -248,6 +310,7 @@ KvTreeView {
     }
     function clearAllSelection() {
         nodeSelectionMap = {}
+        _keysSorted = []
         _touched = null
         _childIndex = {}
         _indexDirty = false
@@ -271,6 +334,7 @@ KvTreeView {
             if (_filterSet.hasOwnProperty(k))
                 kept[k] = nodeSelectionMap[k]
         nodeSelectionMap = kept
+        _keysSorted = []
         _indexDirty = true
         _touched = null
         _announce()

@@ -182,6 +182,28 @@ TestCase {
         verify(col(t, "0/2").expanded)
     }
 
+    // A node asked to expand by id before the model has it expands when it comes; another node
+    // coming later does not expand again a node collapsed since it was asked.
+    function test_expand_asked_before_the_node_came() {
+        var t = makeTree({ defaultExpandLevelList: [1] })
+        var top = col(t, "0").childModel
+        t.expandPaths(["S_9"])
+        var rec = Fx.station("S_9", "Station 9", [])
+        rec.levelRole = 1
+        delete rec.children
+        verify(modelFixture.insertRecord(top, "tree", rec))
+        verify(col(t, "0/7").expanded)
+        click(row(t, "0/7"))
+        t.expandPaths(["S_1"])
+        verify(col(t, "0/2").expanded)
+        click(row(t, "0/2"))
+        verify(!col(t, "0/2").expanded)
+        var late = Fx.cam("C_5", "Camera 5", 1, true, false, "10.0.0.5")
+        late.levelRole = 1
+        verify(modelFixture.insertRecord(top, "tree", late))
+        verify(!col(t, "0/2").expanded)
+    }
+
     function test_scroll_to_item_data() {
         return [
             { tag: "top", path: "0", y: 0 },

@@ -1,12 +1,15 @@
 import QtQuick 2.15
+import com.korvane.kvflattreemodel 1.0
 import "../KvScrollArea"
 import "."
 
 // A tree drawn by itself over a list model whose items carry their child model (idRole, nameRole,
-// levelRole, childModelRole and, when present, jsonValueRole). Every node is a column of its row
-// (importTreeNode, or DefaultTreeNode) and a repeater of the same column over its child model, so
-// every row of the model exists; hidden columns take no room. A row path is the row numbers from
-// the top level down, joined by "/".
+// levelRole, childModelRole and, when present, jsonValueRole). The nodes shown (every top-level
+// node, and the children of every expanded shown node) are one flat list (KvFlatTreeModel); a
+// list view over it makes a node column (TreeNodeColumn: the row, importTreeNode or
+// DefaultTreeNode, at its level's indent) only for the rows on screen, so a tree of 50,000
+// cameras costs the rows a window shows. A node asked for by path that is not on screen gets a
+// column apart, never drawn. A row path is the row numbers from the top level down, joined by "/".
 Rectangle {
     id: root
 
@@ -20,15 +23,25 @@ Rectangle {
     property var defaultExpandLevelList: []
     property bool enableAnchorJumper: false
     property var mouseInfo: undefined
-    property alias viewerInfo: topRepeater
+    // the top-level nodes: count, and itemAt(row) their columns
+    property alias viewerInfo: topRows
     property alias treeViewScrollCtrl: scroll
     property alias timerAnchorJumper: anchorTimer
     property alias verticalBarPolicy: scroll.verticalBarPolicy
     property alias horizontalBarPolicy: scroll.horizontalBarPolicy
+    // the rows shown, as one flat list model
+    property alias flatModel: flat
 
     // the id last asked to expand by expandPaths: the row with this id expands when it loads
     property string _expandId: ""
-    property var _jumpRow: null
+    // the path of the node to scroll to when the anchor timer fires
+    property string _jumpPath: ""
+    property alias _defaultNode: defaultNode
+    // columns apart, by path, made since the tree last changed
+    property var _apart: ({})
+    property int _apartRevision: -1
+    property real _widestRow: 0
+    property bool _ready: false
 
     signal nodeClicked(int index, var dataMap, int btnType, var pos)
     signal nodeDBClicked(int index, var dataMap, int btnType, var pos)
@@ -43,33 +56,79 @@ Rectangle {
     color: "#2b3033"
     clip: true
 
-    function _levelListed(level) {
-        var l = defaultExpandLevelList
-        if (!l)
-            return false
-        for (var i = 0; i < l.length; ++i)
-            if (Number(l[i]) === level)
-                return true
-        return false
+    // Called with the id of every node as it joins the tree (every node when the model is set);
+    // the product's trees keep their books here. row is null: the node may have no row on screen.
+    function _registerRow(id, row) {
+    }
+    // ids: the node ids of the data maps (nodeIDRole, else idRole), as the rows read them; while
+    // this runs, flatModel.addedValues(keys) reads other values of the same nodes
+    function _registerNodes(ids) {
+        for (var i = 0; i < ids.length; ++i)
+            _registerRow(ids[i], null)
+    }
+    function _nodesAdded() {
+        var ids = flat.addedValues(["nodeIDRole", "idRole"])
+        for (var i = 0; i < ids.length; ++i)
+            ids[i] = ids[i] === undefined || ids[i] === null ? "" : String(ids[i])
+        _registerNodes(ids)
+        // the node last asked to expand by id expands when it comes
+        if (_expandId !== "" && flat.addedValues(["idRole"]).some(function (v) { return String(v) === _expandId }))
+            flat.setIdExpanded(_expandId, true)
     }
 
-    // The node column at a row path, without logging.
+    function _startDepths() {
+        var l = defaultExpandLevelList
+        var out = []
+        for (var i = 0; l && i < l.length; ++i)
+            if (Number(l[i]) >= 1)
+                out.push(Number(l[i]) - 1)
+        return out
+    }
+
+    // The node column at a row path, without logging: the row on screen, or a column apart.
     function _findColumn(rowPath) {
-        var parts = String(rowPath).split("/")
-        var rept = topRepeater
-        var col = null
-        for (var i = 0; i < parts.length; ++i) {
-            if (!/^[0-9]+$/.test(parts[i]))
-                return null
-            var row = Number(parts[i])
-            if (!rept || row >= rept.count)
-                return null
-            col = rept.itemAt(row)
-            if (!col)
-                return null
-            rept = col.reptChildren
+        var path = String(rowPath)
+        if (!/^[0-9]+(\/[0-9]+)*$/.test(path) || !flat.pathExists(path))
+            return null
+        var r = flat.rowOfPath(path)
+        if (r >= 0) {
+            rows.forceLayout()
+            var shownCol = rows.itemAtIndex(r)
+            if (shownCol)
+                return shownCol
         }
-        return col
+        if (_apartRevision !== flat.revision) {
+            _apart = {}
+            _apartRevision = flat.revision
+        }
+        var c = _apart[path]
+        if (c)
+            return c
+        var d = flat.nodeData(path)
+        var parentModel = d.treeSourceModel
+        c = apartColumn.createObject(null, {
+            path: path,
+            level: d.levelRole !== undefined && d.levelRole !== null ? Number(d.levelRole) : d.treeDepth,
+            nodeId: d.idRole !== undefined && d.idRole !== null ? String(d.idRole) : "",
+            childModel: d.treeChildModel,
+            parentModel: parentModel,
+            rowIndex: d.treeSourceRow,
+            rowData: d.jsonValueRole !== undefined ? d.jsonValueRole
+                                                  : (parentModel && parentModel.get ? parentModel.get(d.treeSourceRow) : undefined),
+            rowName: d.nameRole !== undefined && d.nameRole !== null ? String(d.nameRole) : "",
+            childCount: d.treeChildCount,
+            shown: d.row >= 0
+        })
+        _apart[path] = c
+        return c
+    }
+    // Expands or collapses the node at the path; an expansion asked by the node scrolls it into view.
+    function _setExpanded(path, on, jump) {
+        flat.setPathExpanded(path, on)
+        if (on && jump && enableAnchorJumper) {
+            _jumpPath = path
+            anchorTimer.restart()
+        }
     }
 
     function getColNode(rowPath) {
@@ -112,22 +171,27 @@ Rectangle {
 
     function expandPaths(idList) {
         for (var i = 0; i < idList.length; ++i) {
+            var id = String(idList[i])
             // a row already asked keeps its flag: clear first so that asking again expands again
             _expandId = ""
-            _expandId = String(idList[i])
+            _expandId = id
+            var path = flat.pathOfId(id)
+            if (path !== "")
+                _setExpanded(path, true, true)
         }
     }
     function expandTreeItem(rowPath) {
         var parts = String(rowPath).split("/")
         var ids = []
-        var rept = topRepeater
+        var path = ""
         for (var i = 0; i < parts.length; ++i) {
-            var row = Number(parts[i])
-            var col = (rept && /^[0-9]+$/.test(parts[i]) && row < rept.count) ? rept.itemAt(row) : null
-            if (!col)
+            if (!/^[0-9]+$/.test(parts[i]))
                 break
-            ids.push(col.nodeId)
-            rept = col.reptChildren
+            path = path === "" ? parts[i] : path + "/" + parts[i]
+            if (!flat.pathExists(path))
+                break
+            var d = flat.nodeData(path)
+            ids.push(d.idRole !== undefined && d.idRole !== null ? String(d.idRole) : "")
         }
         expandPaths(ids)
     }
@@ -139,164 +203,95 @@ Rectangle {
         scroll.scrollToYPosition(y * nodeHeight)
     }
 
-    // The widest content width among the rows shown now.
+    // The rows on screen (and in the list's cache), as columns.
+    function _rowsMade() {
+        rows.forceLayout()
+        var out = []
+        var first = Math.max(0, Math.floor(rows.contentY / nodeHeight) - 40)
+        var last = Math.min(flat.count, first + Math.ceil(rows.height / nodeHeight) + 80)
+        for (var r = first; r < last; ++r) {
+            var c = rows.itemAtIndex(r)
+            if (c)
+                out.push(c)
+        }
+        return out
+    }
+    // The widest content width among the rows shown and made (the rows on screen).
     function getMaxNodeWidth() {
         var best = 0
-        var stack = []
-        for (var i = 0; i < topRepeater.count; ++i)
-            stack.push(topRepeater.itemAt(i))
-        while (stack.length > 0) {
-            var col = stack.pop()
-            if (!col || !col.shown)
-                continue
-            if (col.item && col.item.contentWidth > best)
-                best = col.item.contentWidth
-            if (!col.expanded && !col.childrenShown())
-                continue
-            for (var k = 0; k < col.reptChildren.count; ++k)
-                stack.push(col.reptChildren.itemAt(k))
-        }
+        var made = _rowsMade()
+        for (var i = 0; i < made.length; ++i)
+            if (made[i].item && made[i].item.contentWidth > best)
+                best = made[i].item.contentWidth
         return best
+    }
+    function _widthsChanged() {
+        if (_ready)
+            Qt.callLater(_measureRows)
+    }
+    function _measureRows() {
+        var widest = 0
+        var made = _rowsMade()
+        for (var i = 0; i < made.length; ++i) {
+            var l = made[i].nodeLoader
+            widest = Math.max(widest, l.x + l.width)
+        }
+        _widestRow = widest
     }
 
     // Scrolls by the row's place in the view, never past the end of the content.
     function _jumpTo(row) {
         var p = row.mapToItem(scroll, 0, 0)
-        var target = scroll.scrollBoundary.contentY + p.y
+        _jumpToY(scroll.scrollBoundary.contentY + p.y)
+    }
+    function _jumpToY(target) {
         if (target > scroll.maxContentY)
             scroll.scrollToEnd()
         else
             scroll.scrollToYPosition(target)
     }
 
+    KvFlatTreeModel {
+        id: flat
+        sourceModel: root._ready ? root.model : null
+        startExpandedDepths: root._startDepths()
+        expandNewNodes: root.defaultExpanded
+        onNodesAdded: root._nodesAdded()
+    }
+    Component.onCompleted: _ready = true
+
     Timer {
         id: anchorTimer
         interval: 10
-        onTriggered: if (root._jumpRow) root._jumpTo(root._jumpRow)
+        onTriggered: {
+            var r = flat.rowOfPath(root._jumpPath)
+            if (r >= 0)
+                root._jumpToY(r * root.nodeHeight)
+        }
     }
 
-    ListModel { id: emptyModel }
+    QtObject {
+        id: topRows
+        readonly property int count: {
+            flat.revision
+            return root.model && root.model.rowCount ? root.model.rowCount() : 0
+        }
+        function itemAt(i) {
+            return root._findColumn(String(i))
+        }
+    }
 
     Component {
         id: defaultNode
         DefaultTreeNode {}
     }
-
     Component {
-        id: columnComponent
-
-        Column {
-            id: col
-
-            readonly property bool isTreeNodeColumn: true
-            readonly property int rowIndex: index
-            readonly property int level: model.levelRole !== undefined && model.levelRole !== null
-                                         ? Number(model.levelRole) : 0
-            readonly property string nodeId: model.idRole !== undefined && model.idRole !== null
-                                             ? String(model.idRole) : ""
-            readonly property var childModel: model.childModelRole ? model.childModelRole : null
-            readonly property var parentModel: parent && parent.isTreeNodeColumn ? parent.childModel : root.model
-            readonly property var item: loader.item
-            // shown: set by the tree (the item's own visible also reads false under a hidden parent)
-            property bool shown: false
-            property bool expanded: false
-            property bool _started: false
-            property alias reptChildren: rept
-            property alias nodeLoader: loader
-
-            function childrenShown() {
-                for (var i = 0; i < rept.count; ++i) {
-                    var c = rept.itemAt(i)
-                    if (c && c.shown)
-                        return true
-                }
-                return false
-            }
-            function setShown(s) {
-                shown = s
-                visible = s
-            }
-            function toggle() {
-                var now = !expanded
-                for (var i = 0; i < rept.count; ++i) {
-                    var c = rept.itemAt(i)
-                    if (c)
-                        c.setShown(!c.shown)
-                }
-                if (rept.count > 0)
-                    expanded = now
-            }
-            function enforceExpand() {
-                for (var i = 0; i < rept.count; ++i) {
-                    var c = rept.itemAt(i)
-                    if (c)
-                        c.setShown(true)
-                }
-                expanded = true
-                if (root.enableAnchorJumper && loader.item) {
-                    root._jumpRow = loader.item
-                    anchorTimer.restart()
-                }
-            }
-            function _start() {
-                if (_started || !parent)
-                    return
-                _started = true
-                var parentCol = parent.isTreeNodeColumn ? parent : null
-                setShown(level === 0 || root._levelListed(level) || (parentCol ? parentCol.expanded : false))
-                if (root._levelListed(level + 1))
-                    expanded = true
-            }
-            // The row's values are plain assignments kept current by the handlers below
-            // (a binding object per value and row costs more than the whole row).
-            function _bindRow(row) {
-                row.host = root
-                row.node = col
-                row.idx = rowIndex
-                row.parentModel = parentModel
-                row.enableAnchorJumper = root.enableAnchorJumper
-                row.nodeName = rowName
-                row.dataMap = rowData
-                row.autoExpanded = autoExpand
-                if (root.defaultExpanded)
-                    enforceExpand()
-            }
-            // a click or double click of the row (after its own signals)
-            function _rowClicked(mouse, doubleClick) {
-                var row = loader.item
-                if (doubleClick === root.dbClickExpanded && mouse.button === Qt.LeftButton && row && row.expandable)
-                    toggle()
-            }
-
-            readonly property var rowData: model.jsonValueRole !== undefined
-                                           ? model.jsonValueRole
-                                           : (parentModel && parentModel.get ? parentModel.get(rowIndex) : undefined)
-            readonly property string rowName: model.nameRole !== undefined && model.nameRole !== null
-                                              ? String(model.nameRole) : ""
-            readonly property bool autoExpand: root._expandId !== "" && root._expandId === nodeId
-            onRowIndexChanged: if (loader.item) loader.item.idx = rowIndex
-            onParentModelChanged: if (loader.item) loader.item.parentModel = parentModel
-            onRowDataChanged: if (loader.item) loader.item.dataMap = rowData
-            onRowNameChanged: if (loader.item) loader.item.nodeName = rowName
-            onAutoExpandChanged: if (loader.item) loader.item.autoExpanded = autoExpand
-
-            objectName: "treeNodeColumn"
-            visible: false
-            onParentChanged: _start()
-            Component.onCompleted: _start()
-
-            Loader {
-                id: loader
-                x: col.level * root.indentSize
-                width: Math.max(scroll.scrollBoundary.width - x, item ? item.contentWidth : 0)
-                height: root.nodeHeight
-                sourceComponent: root.importTreeNode ? root.importTreeNode : defaultNode
-                onLoaded: col._bindRow(item)
-            }
-            Repeater {
-                id: rept
-                model: col.childModel ? col.childModel : emptyModel
-                delegate: columnComponent
+        id: apartColumn
+        TreeNodeColumn {
+            tree: root
+            expanded: {
+                flat.revision
+                return flat.isPathExpanded(path)
             }
         }
     }
@@ -310,13 +305,45 @@ Rectangle {
         onEntered: root.bgEntered()
         onExited: root.bgExited()
 
-        Column {
-            id: topColumn
+        // as tall as every row shown; the list inside covers only the window onto it
+        Item {
+            id: canvas
             objectName: "treeTopColumn"
-            Repeater {
-                id: topRepeater
-                model: root.model ? root.model : emptyModel
-                delegate: columnComponent
+            width: Math.max(scroll.scrollBoundary.width, root._widestRow)
+            height: flat.count * root.nodeHeight
+
+            ListView {
+                id: rows
+                objectName: "treeRows"
+                readonly property real windowY: Math.max(0, Math.min(scroll.scrollBoundary.contentY,
+                                                                      canvas.height - height))
+                y: windowY
+                contentY: windowY
+                width: canvas.width
+                height: Math.min(canvas.height, scroll.scrollBoundary.height)
+                interactive: false
+                cacheBuffer: root.nodeHeight * 10
+                // a row scrolled out serves the next row scrolled in (its node component stays loaded)
+                reuseItems: true
+                model: flat
+                delegate: TreeNodeColumn {
+                    tree: root
+                    width: canvas.width
+                    path: model.treePath
+                    level: model.levelRole !== undefined && model.levelRole !== null ? Number(model.levelRole) : model.treeDepth
+                    nodeId: model.idRole !== undefined && model.idRole !== null ? String(model.idRole) : ""
+                    childModel: model.treeChildModel
+                    parentModel: model.treeSourceModel
+                    rowIndex: model.treeSourceRow
+                    rowData: model.jsonValueRole !== undefined
+                             ? model.jsonValueRole
+                             : (parentModel && parentModel.get ? parentModel.get(rowIndex) : undefined)
+                    rowName: model.nameRole !== undefined && model.nameRole !== null ? String(model.nameRole) : ""
+                    expanded: model.treeExpanded
+                    childCount: model.treeChildCount
+                    shown: true
+                    Component.onDestruction: if (root._ready) root._widthsChanged()
+                }
             }
         }
     }
