@@ -18,11 +18,13 @@ public:
     SitePlugin(const QString &objectName, QObject *parent = nullptr);
 
     bool InitialPluginBase(QQmlContext *context, void *hostHandle, FrameworkWrapperBase *wrapper) override;
-    void EventProcessor(QString, long long, int, int, QVariant, const QString &) override {}
-    void EventProcessorEx(QString, ConfigBase *, long long, int, int, QVariant, const QString &) override {}
+    // The site pushes no events: nothing to do with one.
+    void EventProcessor(QString, long long, int, int, QVariant, const QString &) override {} // nothing
+    void EventProcessorEx(QString, ConfigBase *, long long, int, int, QVariant, const QString &) override {} // nothing
     void CommandProcessor(QString requestName, QVariant result, void *context, QString retCode, QString retCodeDesc,
                           bool finish, const QString &relayPath) override;
-    void CommandProcessorEx(QString, ConfigBase *, QVariant, void *, QString, QString, bool, const QString &) override {}
+    // The stand-ins send no extended requests: nothing comes back to here.
+    void CommandProcessorEx(QString, ConfigBase *, QVariant, void *, QString, QString, bool, const QString &) override {} // nothing
     bool Init(QQmlContext *context) override;
     void PluginServerConnected() override;
     void PluginServerDisconnected() override;
@@ -33,9 +35,9 @@ protected:
     // Sends a request of SiteProtocol; false when the host did not take it (no link).
     bool request(const QString &name, const QVariantMap &payload = QVariantMap());
     // The answer of a request (return code "0"); a failed one comes with ok false and an empty reply.
-    virtual void onReply(const QString &name, const QVariantMap &reply, bool ok) {}
-    virtual void onLinkUp() {}
-    virtual void onLinkDown() {}
+    virtual void onReply(const QString &name, const QVariantMap &reply, bool ok) {} // nothing by default
+    virtual void onLinkUp() {}   // nothing by default
+    virtual void onLinkDown() {} // nothing by default
     virtual bool onInit(QQmlContext *context) { return true; }
     void notBacked(const char *member);
     // One info or error line of the site's logging module.
