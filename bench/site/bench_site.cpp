@@ -4,7 +4,8 @@
 //  1. The topology reply, timed apart: the server making it (SiteServer), the host reading the reply
 //     frame (the messenger's parser) and the topology stand-in converting it into its models
 //     (CommandProcessor of the real plug-in object), beside the peer: a plain QJsonDocument parse
-//     of the same reply body. Goal: host parse + conversion within 3x the peer.
+//     of the same reply (the reply object and the JSON payload inside it). The link's envelope
+//     (made and read once) is shown apart. Goal: host parse + conversion within 3x the peer.
 //  2. Sign-in to main panel with the real program under the display: the time from the Return key
 //     in the sign-in form to the main panel shown (the remote-control test plug-in's state lines),
 //     best of three runs each. Goal: the large site within 5 s. Skipped without a display.
@@ -13,6 +14,7 @@
 #include "SitePlugins.h"
 #include "SiteProtocol.h"
 #include "SiteServer.h"
+#include "TessalineWire.h"
 
 #include <QGuiApplication>
 #include <QJsonDocument>
@@ -26,7 +28,7 @@ namespace {
 
 struct Reply
 {
-    double serverMs = 0, hostParseMs = 0, conversionMs = 0, peerMs = 0;
+    double serverMs = 0, wireMs = 0, hostParseMs = 0, conversionMs = 0, peerMs = 0;
     int bytes = 0;
 };
 
@@ -46,7 +48,7 @@ Reply topologyReply(const QString &siteFile, int rounds)
     }
     LoopbackServer loopback;
     SiteServer server(site, &loopback);
-    Reply best{1e9, 1e9, 1e9, 1e9, 0};
+    Reply best{1e9, 1e9, 1e9, 1e9, 1e9, 0};
     for (int r = 0; r < rounds; ++r) {
         QElapsedTimer t;
         t.start();
@@ -57,6 +59,16 @@ Reply topologyReply(const QString &siteFile, int rounds)
                                                          QStringLiteral("0"), QString(), payload, body);
         best.serverMs = std::min(best.serverMs, ms(t));
         best.bytes = body.toUtf8().size();
+
+        // The link's envelope around the reply: made by the server, read by the client.
+        t.restart();
+        const QString frame = TessalineWire::ComposeReply(1, true, true, body);
+        TessalineWire::Envelope envelope;
+        if (!TessalineWire::ParseEnvelope(frame, envelope)) {
+            std::fprintf(stderr, "frame not read\n");
+            std::exit(1);
+        }
+        best.wireMs = std::min(best.wireMs, ms(t));
 
         t.restart();
         FrameworkMessageParserCommon::MessengerRespData resp;
@@ -71,15 +83,20 @@ Reply topologyReply(const QString &siteFile, int rounds)
         plugin.CommandProcessor(SiteProtocol::Topology, resp.requestResInfo, nullptr, QStringLiteral("0"), QString(),
                                 true, QString());
         best.conversionMs = std::min(best.conversionMs, ms(t));
-        if (!plugin.retrieved()) {
+        if (!plugin.retrieved() || resp.requestResInfo.toMap().value("models").toMap().size() != 9) {
             std::fprintf(stderr, "topology not converted\n");
             std::exit(1);
         }
 
+        // The peer reads the same reply as plain JSON: the reply object, then its payload (a JSON
+        // text inside it), into objects.
+        const QByteArray utf8 = body.toUtf8();
         t.restart();
-        const QJsonDocument peer = QJsonDocument::fromJson(body.toUtf8());
+        const QJsonDocument outer = QJsonDocument::fromJson(utf8);
+        const QJsonDocument inner =
+            QJsonDocument::fromJson(outer.object().value(QLatin1String("RequestResInfo")).toString().toUtf8());
         best.peerMs = std::min(best.peerMs, ms(t));
-        if (!peer.isObject())
+        if (!inner.isObject())
             std::exit(1);
     }
     return best;
@@ -135,22 +152,26 @@ double signInToPanel(const QString &siteFile, int rounds)
 
 int main(int argc, char **argv)
 {
+    const bool display = !qEnvironmentVariableIsEmpty("DISPLAY");
+    if (!display)
+        qputenv("QT_QPA_PLATFORM", "offscreen"); // the first part needs no window
     QGuiApplication app(argc, argv);
     const QString small = QStringLiteral(KESL_SITE_FILE), large = QStringLiteral(KESL_SITE_LARGE);
 
-    std::printf("topology reply (best of 5; ms)      server   host parse  conversion  QJsonDocument  ratio\n");
+    std::printf("topology reply (best of 5; ms)      server  link frame  host parse  conversion  QJsonDocument  ratio\n");
     Reply replies[2];
     for (int i = 0; i < 2; ++i) {
         const Reply r = replies[i] = topologyReply(i ? large : small, 5);
-        std::printf("%-6s site, %8d bytes      %7.2f  %10.2f  %10.2f  %13.2f  %5.2fx\n", i ? "large" : "small", r.bytes,
-                    r.serverMs, r.hostParseMs, r.conversionMs, r.peerMs, (r.hostParseMs + r.conversionMs) / r.peerMs);
+        std::printf("%-6s site, %8d bytes      %7.2f  %10.2f  %10.2f  %10.2f  %13.2f  %5.2fx\n", i ? "large" : "small",
+                    r.bytes, r.serverMs, r.wireMs, r.hostParseMs, r.conversionMs, r.peerMs,
+                    (r.hostParseMs + r.conversionMs) / r.peerMs);
     }
     const Reply &big = replies[1];
     const double share = (big.hostParseMs + big.conversionMs) / big.peerMs;
     std::printf("goal: host parse + conversion of the large reply within 3x QJsonDocument: %.2fx (%s)\n", share,
                 share <= 3 ? "met" : "NOT met");
 
-    if (qEnvironmentVariableIsEmpty("DISPLAY")) {
+    if (!display) {
         std::printf("sign-in to main panel: skipped (no display; run under xvfb-run)\n");
         return 0;
     }
