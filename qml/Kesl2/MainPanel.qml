@@ -59,6 +59,8 @@ Item {
     readonly property alias alarmNotifyLoader: alarmNotifyLoader
 
     signal logoutManually()
+    // The panel is about to end the link itself (signing out): the sign-in page takes its end as no loss.
+    signal linkEnding()
 
     visible: false
 
@@ -175,6 +177,7 @@ Item {
             box.open()
         }
         function stopMessenger() {
+            kesl2MainPanel.linkEnding()
             if (kesl2MainPanel.enableUIF && typeof framework !== "undefined" && framework !== null)
                 framework.stopMessenger()
         }

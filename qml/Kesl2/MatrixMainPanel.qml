@@ -12,6 +12,8 @@ Item {
     property bool logout: true
     readonly property bool componentReady: core.completed
     signal logoutManually()
+    // About to end the link itself (signing out): the sign-in page takes its end as no loss.
+    signal linkEnding()
 
     // The main window's screen's view lives in here.
     readonly property alias contentArea: area
@@ -36,6 +38,7 @@ Item {
         if (!auto)
             logoutManually()
         logic.closeAllWindows()
+        linkEnding()
         if (typeof framework !== "undefined" && framework)
             framework.stopMessenger()
     }

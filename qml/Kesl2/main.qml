@@ -146,6 +146,7 @@ FramelessWindow {
         target: loaderMainKESL.item
         ignoreUnknownSignals: true
         function onLogoutManually() { login.cleanAutoLoginAndPass() }
+        function onLinkEnding() { login.linkEnding() }
     }
 
     Connections {

@@ -14,7 +14,7 @@
 
 namespace {
 
-const QString kTopology = QStringLiteral(KESL_QML_FIXTURES_DIR "/topology.json");
+const QString kTopology = QStringLiteral(KESL_QML_FIXTURES_GEN_DIR "/topology.json");
 
 IKRVNTreeModel *asList(QObject *o)
 {

@@ -132,6 +132,19 @@ LoginUI {
         return Core.login(localStation, ip, port, user, framework.password, adAccount, framework.passwordHashed)
     }
 
+    // The address, port and user of the host's current link, where the form has none (a session
+    // opened from the command line).
+    function keepSession() {
+        if (typeof framework === "undefined" || framework === null)
+            return
+        if (ip === "" && String(framework.host) !== "")
+            ip = String(framework.host)
+        if ((port === "" || port === "8888") && Number(framework.port) > 0)
+            port = String(framework.port)
+        if (user === "" && String(framework.username) !== "")
+            user = String(framework.username)
+    }
+
     function cleanAutoLoginAndPass() {
         Core.saveLoginInfo(localStation, adAccount, ip, port, user, false, "", false)
         autoLogion = false

@@ -52,6 +52,22 @@ Rectangle {
         blockLoading.hide()
         connectingPlugin = false
         pluginWait.stop()
+        core.sessionUp = true
+    }
+    // The client itself is about to end the link of a session (signing out): its end is no loss.
+    function linkEnding() { core.sessionUp = false }
+
+    // The link of a running session went down without the client asking: back to the form with
+    // the address, port and user of that session and the lost-link tip (a failed first connection
+    // keeps its own tip).
+    function linkLost() {
+        core.sessionUp = false
+        loginForm.keepSession()
+        loginForm.clearPassword()
+        loginForm.focusFirstEmpty()
+        loginForm.showFormTip(qsTr("Connection to the server was lost"))
+        core.failureShown = true
+        resetPage()
     }
 
     // Shows what went wrong, then puts the page back to its idle form.
@@ -103,6 +119,8 @@ Rectangle {
         // a failure has been shown for the current attempt: the disconnection that follows it
         // must not replace it
         property bool failureShown: false
+        // the main panel is shown for a link that is up
+        property bool sessionUp: false
 
         function flag(pluginName, property) {
             if (typeof uifEnv === "undefined")
@@ -166,11 +184,21 @@ Rectangle {
         }
         function onMessengerError(error) {
             Logger.info("UIF - onMessengerError:" + error)
+            if (core.sessionUp) {
+                page.linkLost()
+                return
+            }
             page.msgrSocketErrCode = error
             page.checkDisconnResult()
         }
         function onMessengerDisconnected() {
             Logger.info("UIF - onMessengerDisconnected")
+            if (core.sessionUp) {
+                page.linkLost()
+                core.failureShown = false
+                page.logout()
+                return
+            }
             // A socket error is followed by the end of the link: the error's tip stays.
             if (core.failureShown && page.msgrAuthFailCode === -1 && page.msgrSocketErrCode === -1
                     && !page.connectingPlugin)

@@ -199,7 +199,7 @@ TestCase {
             { tag: "device camera", fn: "getContentFromDeviceTree", model: "device", id: "S_1/C_2",
               lines: ["S1 Camera 2", "10.0.1.2:", "KORVANE", ""] },
             { tag: "device station", fn: "getContentFromDeviceTree", model: "device", id: "S_2",
-              lines: ["Station 2", "192.168.1.6", ""] },
+              lines: ["Station 2", "10.0.2.254", ""] },
             { tag: "device removed camera", fn: "getContentFromDeviceTree", model: "device", id: "C_90",
               lines: ["Old Camera 90", "", ""] },
             { tag: "device missing", fn: "getContentFromDeviceTree", model: "device", id: "C_99", lines: [] },

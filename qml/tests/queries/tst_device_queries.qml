@@ -117,9 +117,9 @@ TestCase {
             { tag: "qryPPTZAvailable", has: "C_1", value: true, lacks: "C_2", fallback: false },
             { tag: "qryDeviceName", has: "S_1", value: "Station 1", lacks: "C_99", fallback: "" },
             { tag: "qryDeviceBrandName", has: "C_1", value: DeviceBrandName.korvane, lacks: "C_99", fallback: "" },
-            { tag: "qryStationIP", has: "S_2/S_3/C_1", value: "192.168.1.6", lacks: "X_9/C_1", fallback: "" },
+            { tag: "qryStationIP", has: "S_2/S_3/C_1", value: "10.0.3.254", lacks: "X_9/C_1", fallback: "" },
             { tag: "qryStationHttpPort", has: "S_2/S_3/C_1", value: 8080, lacks: "X_9/C_1", fallback: "" },
-            { tag: "qryStationHttpsPort", has: "C_1", value: 443, lacks: "X_9/C_1", fallback: "" },
+            { tag: "qryStationHttpsPort", has: "C_1", value: 3455, lacks: "X_9/C_1", fallback: "" },
             { tag: "qryStationPassword", has: "S_2/S_3/C_2", value: "s3-secret", lacks: "S_10/C_1", fallback: "" },
             { tag: "qryLocationID", has: "S_2/S_3/C_1", value: "LOC_S_2/S_3/C_1", lacks: "C_99", fallback: "" },
             { tag: "qryLocationQueryFrom", has: "C_1", value: MediaQuerySource.localServer, lacks: "C_99",
@@ -211,7 +211,7 @@ TestCase {
 
     function test_station_of_a_camera_data() {
         return [
-            { tag: "root camera reads the root station", id: "C_1", password: "root-secret", http: 80 },
+            { tag: "root camera reads the root station", id: "C_1", password: "root-secret", http: 3454 },
             { tag: "sub-station camera", id: "S_2/S_3/C_1", password: "s3-secret", http: 8080 },
             { tag: "station lacking the field", id: "S_1/C_1", password: "", http: 80 }
         ]

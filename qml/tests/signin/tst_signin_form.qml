@@ -413,6 +413,58 @@ TestCase {
         compare(stops().length, 0)
     }
 
+    // Signed in through the main window, all plug-ins ready: the main panel shows.
+    function signInToPanel() {
+        framework.answers = ["messengerConnecting", ["messengerConnected", 0]]
+        var c = Qt.createComponent("qrc:///Kesl2/main.qml")
+        compare(c.status, Component.Ready, c.errorString())
+        win = c.createObject(null)
+        page = findChild(win.contentItem, "login")
+        fill("10.0.0.1", "8443", "op", "pw")
+        page.form.tryLogin()
+        tryVerify(function () { return page.connectingPlugin })
+        UserManagementPlugin.retrieved = true
+        ViewManagerPlugin.viewRetrieved = true
+        EMapPlugin.mapRetrieved = true
+        TopologyMgtPlugin.topologyRetrieved = true
+        TopologyMgtPlugin.logicalTreeRetrieved = true
+        TopologyMgtPlugin.locationRetrieved = true
+        tryCompare(page, "visible", false)
+        return findChild(win.contentItem, "loaderMainKESL").item
+    }
+
+    // The server goes away in the middle of a session (with a socket error or without): the form is
+    // back with the session's address, port and user and the lost-link tip, not the tip of a first
+    // connection that failed.
+    function test_link_lost_mid_session_data() {
+        return [{ tag: "socket error, then the end", signals: [["messengerError", 1], ["messengerDisconnected"]] },
+                { tag: "the end alone", signals: [["messengerDisconnected"]] }]
+    }
+    function test_link_lost_mid_session(row) {
+        var panel = signInToPanel()
+        for (var i = 0; i < row.signals.length; ++i)
+            framework[row.signals[i][0]].apply(framework, row.signals[i].slice(1))
+        tryCompare(page, "visible", true)
+        tryVerify(function () { return el("tipForm").visible })
+        compare(el("tipForm").text, "Connection to the server was lost")
+        compare([page.form.ip, page.form.port, page.form.user, page.form.password], ["10.0.0.1", "8443", "op", ""])
+        verify(!el("tipUser").visible)
+        tryCompare(panel, "logout", true)
+        // a later failed first connection has its own tip again
+        framework.messengerError(1)
+        compare(el("tipForm").text, "Failed to connect to server")
+    }
+
+    // Signing out by hand ends the link from this side: no lost-link tip.
+    function test_sign_out_is_no_lost_link() {
+        var panel = signInToPanel()
+        panel.autoLogout(true)
+        tryVerify(function () { return stops().length === 1 }, 5000, "the panel ends the link")
+        framework.messengerDisconnected()
+        tryCompare(page, "visible", true)
+        verify(!el("tipForm").visible)
+    }
+
     function test_plugins_never_report() {
         framework.answers = ["messengerConnecting", ["messengerConnected", 0]]
         make({})

@@ -5,13 +5,22 @@
 // The build named "UIRemoteControlPlugin" is also the test's hands and eyes: the main window hands it
 // its root window (initialize), it then plays the key script of KESL_E2E_KEYS into that window as
 // ordinary key events (the form's fields get them like typed keys), and from then on logs what the
-// page shows every 200 ms ("E2E state ..."), through the host's logging library.
+// page shows every 200 ms ("E2E state ..."), through the host's logging library. With KESL_E2E_PROBE
+// set it also reports, once the main panel shows, what the QML of the panel reads of the site
+// ("E2E probe ...": see probe()).
 #include "Ambrevel"
 #include "PraxLogClient.h"
 
-#include <QKeyEvent>
+#include <QAbstractItemModel>
 #include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <QKeyEvent>
 #include <QPointer>
+#include <QQmlComponent>
+#include <QQmlContext>
+#include <QQmlEngine>
+#include <QQuickImageProvider>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QTimer>
@@ -77,16 +86,26 @@ private:
         emit readyChanged();
     }
 
-    // Steps: "text:<characters>", "key:Tab" / "key:Return", "wait:<ms>".
+    // Steps: "text:<characters>", "key:Tab" / "key:Return", "wait:<ms>", "waitpanel" (until the main
+    // panel shows), "waitpage" (until the sign-in page shows again), "waitfile:<path>" (until the
+    // test makes that file). The state is reported from the first step on.
     void nextStep()
     {
         if (!m_window)
             return;
-        if (m_steps.isEmpty()) {
+        if (!m_reporting) {
+            m_reporting = true;
             report();
+        }
+        if (m_steps.isEmpty())
+            return;
+        const QString step = m_steps.first();
+        if ((step == QLatin1String("waitpanel") && !panelShown()) || (step == QLatin1String("waitpage") && !pageShown()) ||
+            (step.startsWith(QLatin1String("waitfile:")) && !QFileInfo::exists(step.mid(9)))) {
+            QTimer::singleShot(100, this, &ReadinessPlugin::nextStep);
             return;
         }
-        const QString step = m_steps.takeFirst();
+        m_steps.removeFirst();
         int delay = 150;
         if (step.startsWith(QLatin1String("text:"))) {
             for (const QChar c : step.mid(5))
@@ -94,6 +113,7 @@ private:
         } else if (step == QLatin1String("key:Tab")) {
             sendKey(Qt::Key_Tab, QString());
         } else if (step == QLatin1String("key:Return")) {
+            m_sinceReturn.start();
             sendKey(Qt::Key_Return, QStringLiteral("\r"));
         } else if (step.startsWith(QLatin1String("wait:"))) {
             delay = step.mid(5).toInt();
@@ -118,32 +138,146 @@ private:
         return m_window->findChild<QObject*>(QLatin1String(name));
     }
 
-    // The page as the user sees it: is it shown, is the main panel's placeholder started, how long
-    // is the password field's text, which tips show.
-    void report()
+    bool pageShown() const
     {
         QObject* page = find("login");
+        return page && page->property("visible").toBool();
+    }
+    QObject* panel() const
+    {
         QObject* loader = find("loaderMainKESL");
-        QObject* panel = loader ? loader->property("item").value<QObject*>() : nullptr;
+        return loader ? loader->property("item").value<QObject*>() : nullptr;
+    }
+    bool panelShown() const
+    {
+        QObject* p = panel();
+        return p && !p->property("logout").toBool() && !pageShown();
+    }
+
+    // The page as the user sees it: is it shown, is the main panel's placeholder started, how long
+    // is the password field's text, which tips show, and the form's address, port and user; "ms" is
+    // the time since the last Return key.
+    void report()
+    {
         QObject* password = find("inptBoxPassword");
         QObject* tipUser = find("tipUser");
         QObject* tipForm = find("tipForm");
+        QObject* page = find("login");
+        QObject* form = page ? page->property("form").value<QObject*>() : nullptr;
         auto tip = [](QObject* t) {
             return t && t->property("visible").toBool() ? t->property("text").toString() : QString();
         };
+        auto field = [form](const char* name) { return form ? form->property(name).toString() : QString(); };
         const QString state = QStringLiteral("E2E state page=%1 panel=%2 password=%3 tipUser=[%4] tipForm=[%5]")
-                                  .arg(page && page->property("visible").toBool() ? 1 : 0)
-                                  .arg(panel && !panel->property("logout").toBool() ? 1 : 0)
+                                  .arg(pageShown() ? 1 : 0)
+                                  .arg(panelShown() ? 1 : 0)
                                   .arg(password ? password->property("text").toString().size() : -1)
-                                  .arg(tip(tipUser), tip(tipForm));
+                                  .arg(tip(tipUser), tip(tipForm)) +
+                              QStringLiteral(" form=[%1:%2 %3]").arg(field("ip"), field("port"), field("user"));
         if (state != m_lastState) {
-            RP_LOG("%s", state.toUtf8().constData());
+            RP_LOG("%s ms=%lld", state.toUtf8().constData(), m_sinceReturn.isValid() ? m_sinceReturn.elapsed() : -1LL);
             m_lastState = state;
         }
+        if (panelShown() && !m_probed && qEnvironmentVariableIsSet("KESL_E2E_PROBE")) {
+            m_probed = true;
+            QTimer::singleShot(500, this, &ReadinessPlugin::probe);
+        }
+        if (!panelShown())
+            m_probed = false;
         QTimer::singleShot(200, this, &ReadinessPlugin::report);
     }
 
+    // What the panel's QML reads of the site: the stations and cameras of its standard topology,
+    // where the QML's stream settings open the first camera (KESL_E2E_PROBE names it), the plug-in's
+    // answer for an unknown camera, and the centre colour of that camera's live snapshot taken
+    // through the QML's snapshot control.
+    void probe()
+    {
+        QObject* p = panel();
+        if (!p)
+            return;
+        int stations = 0, cameras = 0;
+        count(p->property("mdStdTopologyModel").value<QObject*>(), 0, stations, cameras);
+        RP_LOG("E2E probe topology stations=%d cameras=%d", stations, cameras);
+        const QString camera = qEnvironmentVariable("KESL_E2E_PROBE");
+        QQmlEngine* engine = qmlEngine(m_window);
+        QQmlContext* context = engine ? engine->rootContext() : nullptr;
+        if (!context)
+            return;
+        if (QObject* stream = make(context, "qrc:/Kesl2/Common/ViewCell/StreamingConnectionViewModel.qml")) {
+            QMetaObject::invokeMethod(stream, "changeConnectionSetting", Q_ARG(QVariant, camera));
+            RP_LOG("E2E probe stream camera=%s address=%s:%d user=%s", qPrintable(camera),
+                   qPrintable(stream->property("ip").toString()), stream->property("rtspPort").toInt(),
+                   qPrintable(stream->property("username").toString()));
+        }
+        if (QObject* topology = context->contextProperty(QStringLiteral("TopologyMgtPlugin")).value<QObject*>())
+            QMetaObject::invokeMethod(topology, "getCameraStatus", Q_ARG(QString, QStringLiteral("C_404")),
+                                      Q_ARG(QString, QString()));
+        if (QObject* snapshots = make(context, "qrc:/Kesl2/Common/SnapshotCtrl.qml")) {
+            connect(snapshots, SIGNAL(snapshotResp(QString, QString)), this, SLOT(onSnapshot(QString, QString)));
+            const QVariantMap anySize{{"width", 0}, {"height", 0}};
+            QMetaObject::invokeMethod(snapshots, "getLiveSnapshot", Q_ARG(QVariant, QStringLiteral("probe")),
+                                      Q_ARG(QVariant, camera), Q_ARG(QVariant, QString()), Q_ARG(QVariant, anySize),
+                                      Q_ARG(QVariant, 0));
+        }
+    }
+
+    QObject* make(QQmlContext* context, const char* url)
+    {
+        QQmlComponent component(context->engine(), QUrl(QLatin1String(url)));
+        QObject* o = component.create(context);
+        if (!o) {
+            RP_LOG("E2E probe cannot make %s: %s", url, qPrintable(component.errorString()));
+            return nullptr;
+        }
+        o->setParent(this);
+        return o;
+    }
+
+    // Rows of a model of the tree-model library and their child models (read as the QML reads them).
+    void count(QObject* model, int depth, int& stations, int& cameras)
+    {
+        auto* list = qobject_cast<QAbstractItemModel*>(model);
+        if (!list || depth > 16)
+            return;
+        for (int row = 0; row < list->rowCount(); ++row) {
+            QVariant record, child;
+            QMetaObject::invokeMethod(model, "FindItemValue", Q_RETURN_ARG(QVariant, record), Q_ARG(int, row),
+                                      Q_ARG(QString, QStringLiteral("dataRole")));
+            QMetaObject::invokeMethod(model, "FindItemValue", Q_RETURN_ARG(QVariant, child), Q_ARG(int, row),
+                                      Q_ARG(QString, QStringLiteral("childModelRole")));
+            const QVariant type = record.toMap().value(QStringLiteral("nodeTypeRole"));
+            if (type == 0)
+                ++cameras;
+            else if (type == 1 && depth > 0)
+                ++stations;
+            count(child.value<QObject*>(), depth + 1, stations, cameras);
+        }
+    }
+
+private slots:
+    void onSnapshot(const QString& id, const QString& source)
+    {
+        QQmlEngine* engine = qmlEngine(m_window);
+        const QString prefix = QStringLiteral("image://camera_snapshot/");
+        QColor centre;
+        QSize size;
+        if (engine && source.startsWith(prefix)) {
+            if (auto* provider = static_cast<QQuickImageProvider*>(engine->imageProvider(QStringLiteral("camera_snapshot")))) {
+                const QImage image = provider->requestImage(source.mid(prefix.size()), &size, QSize());
+                if (!image.isNull())
+                    centre = image.pixelColor(image.width() / 2, image.height() / 2);
+            }
+        }
+        RP_LOG("E2E probe snapshot id=%s source=%s size=%dx%d centre=%s", qPrintable(id), qPrintable(source),
+               size.width(), size.height(), qPrintable(centre.isValid() ? centre.name() : QStringLiteral("none")));
+    }
+
+private:
     bool m_ready = false;
+    bool m_reporting = false;
+    bool m_probed = false;
+    QElapsedTimer m_sinceReturn;
     QPointer<QQuickWindow> m_window;
     QStringList m_steps;
     QString m_lastState;

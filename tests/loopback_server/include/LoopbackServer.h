@@ -15,6 +15,7 @@
 #include <QStringList>
 #include <QVariant>
 
+#include <functional>
 #include <memory>
 
 class QTemporaryDir;
@@ -54,6 +55,20 @@ public:
         QString body;
     };
 
+    // A plug-in request as a handler sees it: who asked (the signed-in user of the link) and what.
+    struct Request {
+        int client = 0;
+        QString user;
+        QString pluginID;
+        QString name;
+        QVariant payload;
+    };
+    // Answers a request: true with the reply's payload and return code, false to leave it to the
+    // reply scripts.
+    using RequestHandler = std::function<bool(const Request&, QVariant* reply, QString* retCode)>;
+    // Whether a user's password is right (`hashed`: the SHA-256 hex a client keeps).
+    using AccountCheck = std::function<bool(const QString& user, const QString& password, bool hashed)>;
+
     static const QString Path; // "/plgserver.cgi"
 
     explicit LoopbackServer(QObject* parent = nullptr);
@@ -66,6 +81,9 @@ public:
     QString lastError() const { return m_error; }
 
     void setCredentials(const QString& user, const QString& password);
+    // Several accounts: replaces the one of setCredentials.
+    void setAccountCheck(AccountCheck check) { m_accountCheck = std::move(check); }
+    void setRequestHandler(RequestHandler handler) { m_handler = std::move(handler); }
     void setSignIn(SignIn mode, int code = 0);
     void setReply(const QString& requestName, const ReplyScript& script);
     void setDefaultReply(const ReplyScript& script);
@@ -101,6 +119,7 @@ private:
     struct Client {
         int index = 0;
         bool signedIn = false;
+        QString user;
     };
 
     void onNewConnection();
@@ -108,6 +127,7 @@ private:
     void onLogin(QWebSocket* socket, Client& client, const QVariantMap& envelope);
     void onCommand(QWebSocket* socket, const Command& command);
     void answerRequest(QWebSocket* socket, const Command& command);
+    QString userOf(QWebSocket* socket) const;
     QList<QWebSocket*> signedIn() const;
 
     QWebSocketServer* m_server = nullptr;
@@ -119,6 +139,8 @@ private:
     QString m_password = QStringLiteral("secret");
     SignIn m_signIn = SignIn::Check;
     int m_signInCode = 0;
+    AccountCheck m_accountCheck;
+    RequestHandler m_handler;
     QHash<QString, ReplyScript> m_replies;
     ReplyScript m_defaultReply;
     ReplyScript::Mode m_subscriptionMode = ReplyScript::Normal;

@@ -249,19 +249,27 @@ void LoopbackServer::onLogin(QWebSocket* socket, Client& client, const QVariantM
     case SignIn::Check:
         break;
     }
+    const QString user = envelope.value("user").toString();
     const QString password = envelope.value("password").toString();
+    const bool hashed = envelope.value("passwordHashed").toBool();
     const QString expected =
-        envelope.value("passwordHashed").toBool()
-            ? QString::fromLatin1(QCryptographicHash::hash(m_password.toUtf8(), QCryptographicHash::Sha256).toHex())
-            : m_password;
-    if (envelope.value("user").toString() != m_user || password != expected) {
+        hashed ? QString::fromLatin1(QCryptographicHash::hash(m_password.toUtf8(), QCryptographicHash::Sha256).toHex())
+               : m_password;
+    const bool right = m_accountCheck ? m_accountCheck(user, password, hashed) : user == m_user && password == expected;
+    if (!right) {
         socket->sendTextMessage(TessalineWire::ComposeLoginRefused(0));
         socket->close();
         return;
     }
     client.signedIn = true;
+    client.user = user;
     socket->sendTextMessage(TessalineWire::ComposeLoginAccepted(m_signInCode));
     emit clientSignedIn();
+}
+
+QString LoopbackServer::userOf(QWebSocket* socket) const
+{
+    return m_clients.value(socket).user;
 }
 
 void LoopbackServer::onCommand(QWebSocket* socket, const Command& command)
@@ -312,6 +320,17 @@ void LoopbackServer::answerRequest(QWebSocket* socket, const Command& command)
     if (!FrameworkMessageParser::ParseDoRequest(command.body, pluginID, requestName, payload, block)) {
         socket->sendTextMessage(TessalineWire::ComposeReply(command.id, false, true, QString()));
         return;
+    }
+    if (m_handler) {
+        Request request{command.client, userOf(socket), pluginID, requestName, payload};
+        QVariant reply;
+        QString retCode = QStringLiteral("0");
+        if (m_handler(request, &reply, &retCode)) {
+            QString body;
+            FrameworkMessageParser::ComposeDoRequestResponse(pluginID, requestName, retCode, QString(), reply, body);
+            socket->sendTextMessage(TessalineWire::ComposeReply(command.id, true, true, body));
+            return;
+        }
     }
     const ReplyScript script = m_replies.value(requestName, m_defaultReply);
     switch (script.mode) {

@@ -1,13 +1,19 @@
 // kesl_loopback_server: the test server as a program, for end-to-end runs and benchmarks.
 //   kesl_loopback_server [--port N] [--secure] [--user U] [--password P] [--status N]
+//                        [--site FILE [--media-port N] [--media-tls-port N]]
 // Accepts the given credentials (admin / secret by default), answers every request with its own
 // payload and return code "0", and echoes the SID of subscriptions. Prints the port it listens on.
+// With --site it is the management server of that site: the site's users sign in and the stand-in
+// plug-ins' requests are answered from the description (the media ports are those of the site's
+// media server on 127.0.0.1); a site file that does not load ends it with status 1 and one line.
 #include "LoopbackServer.h"
+#include "SiteServer.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
 
 #include <cstdio>
+#include <memory>
 
 int main(int argc, char** argv)
 {
@@ -19,7 +25,10 @@ int main(int argc, char** argv)
     QCommandLineOption userOpt("user", "User name to accept.", "user", "admin");
     QCommandLineOption passwordOpt("password", "Password to accept.", "password", "secret");
     QCommandLineOption statusOpt("status", "Connection status sent on sign-in.", "status", "0");
-    parser.addOptions({portOpt, secureOpt, userOpt, passwordOpt, statusOpt});
+    QCommandLineOption siteOpt("site", "Serve this site description (JSON).", "file");
+    QCommandLineOption mediaPortOpt("media-port", "HTTP port of the site's media server on 127.0.0.1.", "port");
+    QCommandLineOption mediaTlsPortOpt("media-tls-port", "HTTPS port of the site's media server.", "port");
+    parser.addOptions({portOpt, secureOpt, userOpt, passwordOpt, statusOpt, siteOpt, mediaPortOpt, mediaTlsPortOpt});
     parser.process(app);
 
     bool portOk = false;
@@ -28,12 +37,38 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "invalid port\n");
         return 1;
     }
+    SiteDescription site;
+    if (parser.isSet(siteOpt)) {
+        const QString error = site.load(parser.value(siteOpt));
+        if (!error.isEmpty()) {
+            std::fprintf(stderr, "site: %s\n", qPrintable(error));
+            return 1;
+        }
+    }
     LoopbackServer server;
     server.setCredentials(parser.value(userOpt), parser.value(passwordOpt));
     server.setSignIn(LoopbackServer::SignIn::Check, parser.value(statusOpt).toInt());
     LoopbackServer::ReplyScript echo;
     echo.echoPayload = true;
     server.setDefaultReply(echo);
+    std::unique_ptr<SiteServer> siteServer;
+    if (parser.isSet(siteOpt)) {
+        siteServer.reset(new SiteServer(site, &server));
+        SiteServer::Media media;
+        for (const auto &[opt, port] : {std::make_pair(&mediaPortOpt, &media.httpPort),
+                                        std::make_pair(&mediaTlsPortOpt, &media.httpsPort)}) {
+            if (!parser.isSet(*opt))
+                continue;
+            bool ok = false;
+            *port = parser.value(*opt).toInt(&ok);
+            if (!ok || *port < 1 || *port > 65535) {
+                std::fprintf(stderr, "invalid media port\n");
+                return 1;
+            }
+        }
+        if (media.httpPort || media.httpsPort)
+            siteServer->setMedia(media);
+    }
     if (!server.listen(parser.isSet(secureOpt), quint16(port))) {
         std::fprintf(stderr, "cannot listen: %s\n", qPrintable(server.lastError()));
         return 1;

@@ -24,6 +24,8 @@
 #include <QStringList>
 #include <QTcpServer>
 
+#include <functional>
+
 #include "StreamFixture.h"
 
 class MediaServerConnection;
@@ -59,6 +61,14 @@ public:
     // Listens on a loopback address (127.0.0.x) at port 0; false with *error otherwise.
     bool listenOn(const QString &address, QString *error);
 
+    // Which user may have which camera (node id); every user every camera when none is set. A
+    // camera the user may not have is answered 404, as one that does not exist.
+    void setCameraCheck(std::function<bool(const QString &user, const QString &camera)> check)
+    {
+        m_cameraCheck = std::move(check);
+    }
+    bool mayServe(const QString &user, const QString &camera) const { return !m_cameraCheck || m_cameraCheck(user, camera); }
+
     void setFault(Fault fault, int atPart = 0);
     // Off: parts go out only by step(); on (the default): at each stream's frame rate.
     void setPaced(bool on);
@@ -87,6 +97,7 @@ protected:
 
 private:
     StreamFixture m_fixture;
+    std::function<bool(const QString &, const QString &)> m_cameraCheck;
     QString m_clipFolder;
     QString m_station;
     QSslCertificate m_cert;

@@ -266,8 +266,8 @@ private:
     }
 
     // True for a user of the fixture's servers (password or stored hash) or, on a station, the
-    // station user with the station password.
-    bool authorised() const
+    // station user with the station password; `who` gets the user's name.
+    bool authorised(QString *who = nullptr) const
     {
         const QString value = header(QStringLiteral("Authorization"));
         if (!value.startsWith(QLatin1String("Basic "), Qt::CaseInsensitive))
@@ -279,6 +279,8 @@ private:
         const QString user = pair.left(colon), password = pair.mid(colon + 1);
         if (password.isEmpty())
             return false;
+        if (who)
+            *who = user;
         const StreamFixture &f = m_server->fixture();
         // A directory account signs in as one (X-Auth-Kind: ad); a local user and the station user never do.
         const bool directory = header(QStringLiteral("X-Auth-Kind")).compare(QLatin1String("ad"), Qt::CaseInsensitive) == 0;
@@ -332,7 +334,8 @@ private:
         const int streamIndex = query.queryItemValue(QStringLiteral("streamindex")).toInt(&indexOk);
         if (cameraParam.isEmpty() || !indexOk)
             return respond(400, {});
-        if (!authorised())
+        QString user;
+        if (!authorised(&user))
             return respond(401, "WWW-Authenticate: Basic realm=\"kesl\"\r\n");
         // The camera's node id: the relay path's stations, then the camera; a station answers for
         // its own cameras only, without a relay path.
@@ -343,7 +346,7 @@ private:
         else if (!relay.isEmpty())
             node = relay + QLatin1Char('/') + cameraParam;
         const FixtureCamera *camera = node.isEmpty() ? nullptr : m_server->fixture().camera(node);
-        if (!camera)
+        if (!camera || !m_server->mayServe(user, node))
             return respond(404, {});
         const FixtureStream *stream = camera->stream(streamIndex);
         if (!stream)
@@ -392,7 +395,8 @@ private:
             (dir != 1 && dir != -1) ||
             (type != QLatin1String("darwin") && type != QLatin1String("localdb")))
             return respond(400, {});
-        if (!authorised())
+        QString user;
+        if (!authorised(&user))
             return respond(401, "WWW-Authenticate: Basic realm=\"kesl\"\r\n");
         const StreamFixture &f = m_server->fixture();
         const auto it = f.locations.constFind(QStringLiteral("Loc%1").arg(location + 1));
@@ -410,7 +414,7 @@ private:
                                                     stripBraces(loc.relayPath);
         // A protected location is not served over this address: it has no place for its password.
         const FixtureStream *stream = camera ? camera->stream(loc.stream) : nullptr;
-        if (!served || !stream || !loc.password.isEmpty())
+        if (!served || !stream || !loc.password.isEmpty() || !m_server->mayServe(user, loc.camera))
             return respond(404, {});
         const auto pathOf = [this](const QString &file) {
             return QFileInfo(file).isAbsolute() ? file : m_server->clipFolder() + QLatin1Char('/') + file;

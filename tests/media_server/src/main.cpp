@@ -1,9 +1,15 @@
 // kesl_media_server: the loopback media server as a program, for manual runs of Kesl2.
-//   kesl_media_server --fixture streams.json --clips <folder> [--address 127.0.0.1] [--station S_2] [--tls]
+//   kesl_media_server (--fixture streams.json | --site site.json) --clips <folder> [--address 127.0.0.1]
+//                     [--station S_2] [--tls]
+// --site serves the cameras of a site description (the stream fixture written from it), each to
+// the users who may see it.
 // Prints the address and port it listens on; with --tls also the certificate it made for this run
 // (PEM), for the client to trust.
 #include "LoopbackServer.h"
 #include "MediaServer.h"
+#include "SiteDescription.h"
+
+#include <QJsonDocument>
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -17,16 +23,32 @@ int main(int argc, char **argv)
     QCommandLineParser parser;
     parser.addHelpOption();
     QCommandLineOption fixtureOpt("fixture", "Stream fixture (JSON).", "file");
+    QCommandLineOption siteOpt("site", "Site description (JSON): its cameras.", "file");
     QCommandLineOption clipsOpt("clips", "Folder of the fixture's clips.", "folder");
     QCommandLineOption addressOpt("address", "Loopback address to listen on.", "address", "127.0.0.1");
     QCommandLineOption stationOpt("station", "Answer as this station of the fixture.", "id");
     QCommandLineOption tlsOpt("tls", "TLS with a certificate made now for the address.");
-    parser.addOptions({fixtureOpt, clipsOpt, addressOpt, stationOpt, tlsOpt});
+    parser.addOptions({fixtureOpt, siteOpt, clipsOpt, addressOpt, stationOpt, tlsOpt});
     parser.process(app);
 
     MediaServer server;
     QString error;
-    if (!server.loadFixture(parser.value(fixtureOpt), &error)) {
+    SiteDescription site;
+    if (parser.isSet(siteOpt)) {
+        StreamFixture fixture;
+        error = site.load(parser.value(siteOpt));
+        if (error.isEmpty())
+            error = fixture.load(QJsonDocument(site.streamFixture()).toJson(QJsonDocument::Compact));
+        if (!error.isEmpty()) {
+            std::fprintf(stderr, "site: %s\n", qPrintable(error));
+            return 1;
+        }
+        server.setFixture(fixture);
+        // The site's users have the cameras the site gives them, and the station user its station's.
+        server.setCameraCheck([&site](const QString &user, const QString &camera) {
+            return !site.user(user) || site.mayView(user, camera);
+        });
+    } else if (!server.loadFixture(parser.value(fixtureOpt), &error)) {
         std::fprintf(stderr, "fixture: %s\n", qPrintable(error));
         return 1;
     }

@@ -1,0 +1,354 @@
+#pragma once
+// The stand-in plug-in objects of the local site. Each object of the outside plug-in member table
+// (platform/qml/fakes/plugins.txt) is one plug-in in bin/plugin/, built from a generated base class
+// (SitePluginBases.h: every member, answering its empty default) and, for the objects the site
+// backs, the class below, which answers from the management server (SiteProtocol.h):
+//
+//   UserManagementPlugin     retrieved, permissionList of the signed-in user
+//   TopologyMgtPlugin        the three readiness flags, every shared model and the filtered models
+//                            over them, getCameraStatus
+//   ClientSettingsPlugin     the stored sign-in and server list, kept in the user's settings file
+//   ServerInfoPlugin         version, ports of the site's media server, server time in its zone
+//   CameraInformationPlugin  stream resolutions, chosen stream per camera
+//   CameraProxyPlugin        the live analytics rules of a camera
+//   ViewManagerPlugin        saved views, kept by the server
+//   LayoutManagerPlugin      layouts and custom layouts, kept by the server
+//   SnapshotRetrieverPlugin  live snapshots: one decoded picture of the camera's stream on the
+//                            site's media server, served as "image://camera_snapshot/<key>"
+//   EMapPlugin               mapRetrieved (the site has no maps)
+//   PeopleCountingPlugin     the site's counting areas
+//
+// Readiness flags rise when the first answer after sign-in arrives and fall when the link goes.
+// Models handed out stay the same objects across sign-ins: a new answer refills them in place.
+#include "SitePluginBases.h"
+#include "SiteProtocol.h"
+
+#include <functional>
+#include <memory>
+
+#include <QHash>
+#include <QPointer>
+#include <QTimeZone>
+
+class IKRVNTreeModel;
+class SnapshotCache;
+
+class SiteUserManagementPlugin : public SiteUserManagementPluginBase
+{
+    Q_OBJECT
+    Q_PROPERTY(bool retrieved READ retrieved NOTIFY retrievedChanged)
+    Q_PROPERTY(QVariant permissionList READ permissionList NOTIFY permissionListChanged)
+public:
+    bool retrieved() const { return m_retrieved; }
+    QVariant permissionList() const { return m_permissions; }
+signals:
+    void retrievedChanged();
+    void permissionListChanged();
+
+protected:
+    void onLinkUp() override;
+    void onLinkDown() override;
+    void onReply(const QString &name, const QVariantMap &reply, bool ok) override;
+
+private:
+    bool m_retrieved = false;
+    QVariantList m_permissions;
+};
+
+class SiteTopologyMgtPlugin : public SiteTopologyMgtPluginBase
+{
+    Q_OBJECT
+    Q_PROPERTY(bool topologyRetrieved READ retrieved NOTIFY retrievedChanged)
+    Q_PROPERTY(bool logicalTreeRetrieved READ retrieved NOTIFY retrievedChanged)
+    Q_PROPERTY(bool locationRetrieved READ retrieved NOTIFY retrievedChanged)
+    Q_PROPERTY(QObject *logicalTreeModelWithRemovedCamera READ logicalTreeModel NOTIFY retrievedChanged)
+public:
+    bool retrieved() const { return m_retrieved; }
+    QObject *logicalTreeModel() const;
+
+    Q_INVOKABLE QObject *getLocationModel() { return shared("location"); }
+    Q_INVOKABLE QObject *getCameraModel() { return shared("camera"); }
+    Q_INVOKABLE QObject *getStandardTopologyModel() { return shared("standardTopology"); }
+    Q_INVOKABLE QObject *getLogicalTreeModel() { return shared("logicalTree"); }
+    Q_INVOKABLE QObject *getExternalDeviceModel() { return shared("externalDevice"); }
+    Q_INVOKABLE QObject *getCameraDiDoModel() { return shared("cameraDiDo"); }
+    Q_INVOKABLE QObject *getStationDiDoModel() { return shared("stationDiDo"); }
+    Q_INVOKABLE QObject *getLogicalTreeModelWithRemovedCamera() { return shared("logicalTree"); }
+    Q_INVOKABLE QObject *getLogicalTreeModelWithLocalDB() { return shared("logicalTree"); }
+    // Models of their own, owned by `owner`.
+    Q_INVOKABLE QObject *getFailoverTopologyModel(QObject *owner = nullptr) { return owned("failoverTopology", owner); }
+    Q_INVOKABLE QObject *getFailoverTopologyModelWithoutRedundantServer(QObject *owner = nullptr)
+    {
+        return owned("failoverTopology", owner);
+    }
+    Q_INVOKABLE QObject *getGeneralDeviceModel(QObject *owner = nullptr);
+    // The site has no analytics or security-scan devices: empty models.
+    Q_INVOKABLE QObject *getSmartVCADeviceModel(QObject *owner = nullptr) { return empty(owner); }
+    Q_INVOKABLE QObject *getTrendMicroDeviceModel(QObject *owner = nullptr) { return empty(owner); }
+    Q_INVOKABLE QObject *getFilteredStandardTopologyModel(QObject *owner = nullptr);
+    Q_INVOKABLE QObject *getDeviceTreeSingleStationModel(QObject *owner, QObject *model);
+    Q_INVOKABLE QObject *getLogicalTreeIDFilterModel(QObject *owner, QObject *model);
+    Q_INVOKABLE QObject *getLogicalTreeSortFilterModel(QObject *model);
+    Q_INVOKABLE QObject *getLogicalTreeDioSortFilterModel();
+    // Answers getCameraStatusResp(nodeID, {isRecording, connected}) on a later turn; an unknown
+    // camera gets an empty status.
+    Q_INVOKABLE bool getCameraStatus(const QString &cameraId, const QString &relayPath = QString());
+signals:
+    void retrievedChanged();
+
+protected:
+    void onLinkUp() override;
+    void onLinkDown() override;
+    void onReply(const QString &name, const QVariantMap &reply, bool ok) override;
+
+private:
+    QObject *shared(const char *name);
+    QObject *owned(const char *name, QObject *owner);
+    QObject *empty(QObject *owner);
+    QObject *filter(int kind, QObject *owner, QObject *model, const char *who);
+
+    bool m_retrieved = false;
+    QVariantMap m_descriptions;
+    QHash<QString, IKRVNTreeModel *> m_models;
+    QHash<QString, QVariantMap> m_cameras; // node id -> camera record
+};
+
+class SiteClientSettingsPlugin : public SiteClientSettingsPluginBase
+{
+    Q_OBJECT
+public:
+    explicit SiteClientSettingsPlugin(QObject *parent = nullptr);
+    // The stand-in runs on no recorder appliance.
+    Q_INVOKABLE bool isNVR() const { return false; }
+
+private slots:
+    // Writes the property whose change signal called it.
+    void keep();
+};
+
+class SiteServerInfoPlugin : public SiteServerInfoPluginBase
+{
+    Q_OBJECT
+    Q_PROPERTY(int serverVersion READ serverVersion NOTIFY infoChanged)
+    Q_PROPERTY(int httpsPort READ httpsPort NOTIFY infoChanged)
+    Q_PROPERTY(int httpPort READ httpPort NOTIFY infoChanged)
+    Q_PROPERTY(int rtspPort READ rtspPort NOTIFY infoChanged)
+    Q_PROPERTY(QString ipv4Address READ ipv4Address NOTIFY infoChanged)
+    Q_PROPERTY(QString databasePath READ databasePath NOTIFY infoChanged)
+public:
+    int serverVersion() const { return m_info.value(QStringLiteral("version"), 2).toInt(); }
+    int httpsPort() const { return m_info.value(QStringLiteral("httpsPort"), 443).toInt(); }
+    int httpPort() const { return m_info.value(QStringLiteral("httpPort"), 80).toInt(); }
+    int rtspPort() const { return m_info.value(QStringLiteral("rtspPort"), 554).toInt(); }
+    QString ipv4Address() const { return m_info.value(QStringLiteral("address"), QStringLiteral("127.0.0.1")).toString(); }
+    QString databasePath() const { return m_info.value(QStringLiteral("databasePath")).toString(); }
+    QTimeZone zone() const { return m_zone; }
+
+    // Server-local text of a UTC time (ms) in a Qt date format.
+    Q_INVOKABLE QString getDateTimeString(const QVariant &utc, const QString &format = QString()) const;
+    // A local wall time given as ms since the epoch, as text.
+    Q_INVOKABLE QString getDateTimeStringFromLocalTimestamp(const QVariant &timestamp,
+                                                            const QString &format = QString()) const;
+    // Seconds east of UTC at that instant.
+    Q_INVOKABLE int getUTCOffset(const QVariant &utc) const;
+    // [UTC ms] of a server-local time: (text, format), (date) or (y, m, d, h, mm, s, msec); []
+    // when that local time does not exist (a daylight-saving gap) or cannot be read.
+    Q_INVOKABLE QVariantList getTimestamp(const QVariant &a, const QVariant &b = QVariant(), const QVariant &c = QVariant(),
+                                          const QVariant &d = QVariant(), const QVariant &e = QVariant(),
+                                          const QVariant &f = QVariant(), const QVariant &g = QVariant()) const;
+signals:
+    void infoChanged();
+
+protected:
+    void onLinkUp() override;
+    void onReply(const QString &name, const QVariantMap &reply, bool ok) override;
+
+private:
+    QVariantMap m_info;
+    QTimeZone m_zone = QTimeZone::utc();
+};
+
+// Camera answers are asked per node id; calls waiting for the same camera share one request.
+class SiteCameraRequests
+{
+public:
+    using Answer = std::function<void(const QVariantMap &camera)>;
+    // Queues `answer`; true when the caller must ask the server (no request for the camera is out).
+    bool wait(const QString &nodeId, Answer answer);
+    // The server's answer (it names the camera); a failed request (empty reply) answers every
+    // waiting call with nothing.
+    void answer(const QVariantMap &reply);
+    void clear() { m_waiting.clear(); }
+
+private:
+    QHash<QString, QList<Answer>> m_waiting;
+};
+
+class SiteCameraInformationPlugin : public SiteCameraInformationPluginBase
+{
+    Q_OBJECT
+public:
+    // -> getCameraResolutionsResp(success, cameraID, relayPath, ["640x360", ...])
+    Q_INVOKABLE bool getCameraResolutionsById(const QString &cameraId, const QString &relayPath = QString());
+    // -> getCameraStreamIDResp(success, requestID, streamID); 1000 (automatic) until set.
+    Q_INVOKABLE bool getCameraStreamID(const QString &nodeID, const QString &text = QString(),
+                                       const QVariant &requestID = QVariant());
+    Q_INVOKABLE bool setCameraStreamID(const QString &camera, const QString &text, int streamId);
+
+protected:
+    void onLinkDown() override { m_requests.clear(); }
+    void onReply(const QString &name, const QVariantMap &reply, bool ok) override;
+
+private:
+    SiteCameraRequests m_requests;
+    QHash<QString, int> m_streamIds;
+};
+
+class SiteCameraProxyPlugin : public SiteCameraProxyPluginBase
+{
+    Q_OBJECT
+public:
+    // -> getLiveVcaRulesResp(rawRule (JSON text, "" for none), requestID)
+    Q_INVOKABLE bool getLiveVcaRules(const QString &cameraId, const QString &relayPath = QString(),
+                                     const QVariant &requestID = QVariant());
+
+protected:
+    void onLinkDown() override { m_requests.clear(); }
+    void onReply(const QString &name, const QVariantMap &reply, bool ok) override;
+
+private:
+    SiteCameraRequests m_requests;
+};
+
+class SiteViewManagerPlugin : public SiteViewManagerPluginBase
+{
+    Q_OBJECT
+    Q_PROPERTY(bool viewRetrieved READ viewRetrieved NOTIFY viewRetrievedChanged)
+public:
+    bool viewRetrieved() const { return m_retrieved; }
+    Q_INVOKABLE bool retrieveView();
+    // A model of {idRole, dataRole: the view}; the same object for the whole run.
+    Q_INVOKABLE QObject *getViewModel();
+    Q_INVOKABLE bool addView(const QString &name, const QVariant &viewInfo);
+    Q_INVOKABLE bool updateView(const QString &viewId, const QVariant &viewInfo);
+    Q_INVOKABLE bool renameView(const QString &viewID, const QString &name);
+    Q_INVOKABLE bool deleteView(const QString &viewID);
+signals:
+    void viewRetrievedChanged();
+
+protected:
+    void onLinkUp() override { retrieveView(); }
+    void onLinkDown() override;
+    void onReply(const QString &name, const QVariantMap &reply, bool ok) override;
+
+private:
+    bool change(const QString &op, const QVariantMap &payload);
+
+    bool m_retrieved = false;
+    IKRVNTreeModel *m_model = nullptr;
+    QList<QString> m_pendingOps; // op of each change request, in order
+};
+
+class SiteLayoutManagerPlugin : public SiteLayoutManagerPluginBase
+{
+    Q_OBJECT
+public:
+    Q_INVOKABLE QVariantList getLayout() const { return m_layouts; }
+    Q_INVOKABLE QVariantList getCustomLayout() const { return m_custom; }
+    Q_INVOKABLE QObject *getLayoutModel() { return model(&m_layoutModel); }
+    Q_INVOKABLE QObject *getCustomLayoutModel() { return model(&m_customModel); }
+    // -> customLayoutAdded(success, layoutID)
+    Q_INVOKABLE bool addCustomLayout(const QString &name, int cellnumber, int row, int col, const QVariant &cellRect,
+                                     const QVariant &extra = QVariant());
+    Q_INVOKABLE bool removeCustomLayout(const QString &layoutId);
+    Q_INVOKABLE bool updateCustomLayout(const QString &layoutId, const QString &name);
+
+protected:
+    void onLinkUp() override;
+    void onReply(const QString &name, const QVariantMap &reply, bool ok) override;
+
+private:
+    QObject *model(IKRVNTreeModel **slot);
+    void refill();
+
+    QVariantList m_layouts, m_custom;
+    IKRVNTreeModel *m_layoutModel = nullptr;
+    IKRVNTreeModel *m_customModel = nullptr;
+};
+
+class SiteSnapshotRetrieverPlugin : public SiteSnapshotRetrieverPluginBase
+{
+    Q_OBJECT
+public:
+    SiteSnapshotRetrieverPlugin();
+    ~SiteSnapshotRetrieverPlugin() override;
+
+    // One picture of the camera's live stream on the site's media server, with the given
+    // credentials -> retrieveSnapshotResp(key, success); the picture is then
+    // "image://camera_snapshot/<key>".
+    Q_INVOKABLE bool retrieveLiveSnapshot(const QString &key, const QString &host, int port, const QString &user,
+                                          const QString &password, bool ssl, const QString &camID,
+                                          const QString &relayPath = QString(), const QString &resolution = QString(),
+                                          int streamID = 0, bool adAccount = false);
+    Q_INVOKABLE void removeCachedSnapshot(const QString &key);
+    Q_INVOKABLE void removeCachedSnapshotList(const QVariant &keys);
+    Q_INVOKABLE void removeAllCachedSnapshot();
+    Q_INVOKABLE void clearPending(const QVariant &keys);
+
+protected:
+    bool onInit(QQmlContext *context) override;
+    void onLinkDown() override { m_requests.clear(); }
+    void onReply(const QString &name, const QVariantMap &reply, bool ok) override;
+
+private:
+    struct Pending
+    {
+        QString host;
+        QString user, password;
+        bool ad = false;
+        int streamIndex = 1;
+    };
+    void fetch(const QString &key, const Pending &p, const QVariantMap &camera);
+    void finish(const QString &key, const QImage &picture);
+
+    std::shared_ptr<SnapshotCache> m_cache;
+    SiteCameraRequests m_requests;
+    QSet<QString> m_pending;
+};
+
+class SiteEMapPlugin : public SiteEMapPluginBase
+{
+    Q_OBJECT
+    Q_PROPERTY(bool mapRetrieved READ mapRetrieved NOTIFY mapRetrievedChanged)
+public:
+    bool mapRetrieved() const { return m_retrieved; }
+    Q_INVOKABLE bool requestMapTopology() { return request(SiteProtocol::Maps); }
+    // The site's maps: none, an empty model.
+    Q_INVOKABLE QObject *getModel();
+signals:
+    void mapRetrievedChanged();
+
+protected:
+    void onLinkUp() override { requestMapTopology(); }
+    void onLinkDown() override;
+    void onReply(const QString &name, const QVariantMap &reply, bool ok) override;
+
+private:
+    bool m_retrieved = false;
+    IKRVNTreeModel *m_model = nullptr;
+};
+
+class SitePeopleCountingPlugin : public SitePeopleCountingPluginBase
+{
+    Q_OBJECT
+public:
+    // The site's areas ({idRole, nameRole}); the same object for the whole run.
+    Q_INVOKABLE QObject *getAreaModel();
+
+protected:
+    void onLinkUp() override { request(SiteProtocol::Areas); }
+    void onReply(const QString &name, const QVariantMap &reply, bool ok) override;
+
+private:
+    IKRVNTreeModel *m_model = nullptr;
+};

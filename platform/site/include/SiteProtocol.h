@@ -1,0 +1,46 @@
+#pragma once
+// The requests of the local site's stand-in plug-ins to the management server, carried by the JSON
+// plug-in protocol over the program's one server link (the host's SendCmd; the reply comes back to
+// CommandProcessor with return code "0"). The names and payloads are this tree's own: the loopback
+// management server answers them from the site description (tests/site/SiteServer).
+//
+// Every reply is for the signed-in user of the link: cameras the user may not see are left out of
+// every answer, and a camera the user may not see or that does not exist is answered with only its
+// "nodeID" and "found": false.
+//
+//   request          payload                         reply
+//   SiteUser         {}                              {"name", "permissions": [numbers]}
+//   SiteTopology     {}                              {"models": {"standardTopology": ..., ...}}: the model
+//                                                    descriptions of ModelFixtureBuilder, one per shared model
+//   SiteServerInfo   {}                              {"name", "version", "timeZone" (IANA id), "serverTimeMs",
+//                                                     "address", "httpPort", "httpsPort", "rtspPort",
+//                                                     "databasePath"}: ports of the site's media server
+//   SiteCamera       {"nodeID"}                      {"nodeID", "found", "relayPath" (braced), "brand", "streams":
+//                                                     [{"index", "width", "height", "fps"}], "facts",
+//                                                     "analytics", "paths": {"<index>": live media path},
+//                                                     "httpPort", "httpsPort": the media server's}
+//   SiteViews        {}                              {"views": [{"idRole", "nameRole", "layout", "cellInfo"}]}
+//   SiteViewChange   {"op": "add"|"update"|"rename"|"delete", "viewID", "name", "viewInfo"}
+//                                                    {"success", "viewID", "errorCode"}
+//   SiteLayouts      {}                              {"layouts": [...], "custom": [...]}: {"idRole", "nameRole",
+//                                                     "cellnumber", "row", "col", "cellRect"}
+//   SiteLayoutChange {"op": "add"|"remove"|"update", "layoutID", "name", "cellnumber", "row", "col", "cellRect"}
+//                                                    {"success", "layoutID", "op"}
+//   SiteMaps         {}                              {"maps": []}
+//   SiteAreas        {}                              {"areas": [{"idRole", "nameRole"}]}: people-counting areas
+//
+// Views and custom layouts are kept by the server for as long as it runs.
+#include <QString>
+
+namespace SiteProtocol {
+inline const QString User = QStringLiteral("SiteUser");
+inline const QString Topology = QStringLiteral("SiteTopology");
+inline const QString ServerInfo = QStringLiteral("SiteServerInfo");
+inline const QString Camera = QStringLiteral("SiteCamera");
+inline const QString Views = QStringLiteral("SiteViews");
+inline const QString ViewChange = QStringLiteral("SiteViewChange");
+inline const QString Layouts = QStringLiteral("SiteLayouts");
+inline const QString LayoutChange = QStringLiteral("SiteLayoutChange");
+inline const QString Maps = QStringLiteral("SiteMaps");
+inline const QString Areas = QStringLiteral("SiteAreas");
+} // namespace SiteProtocol

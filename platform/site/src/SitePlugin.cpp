@@ -1,0 +1,85 @@
+#include "SitePlugin.h"
+
+#include "PraxLogClient.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QQmlContext>
+
+PRAXLOG_DEFINE_MODULE(SitePlugins)
+
+SitePlugin::SitePlugin(const QString &objectName, QObject *parent)
+{
+    setParent(parent);
+    pluginName = objectName;
+    setObjectName(objectName);
+}
+
+bool SitePlugin::InitialPluginBase(QQmlContext *context, void *hostHandle, FrameworkWrapperBase *wrapper)
+{
+    // pluginID is the module's own (set by its entry class); the name is the published object's.
+    host = hostHandle;
+    frameworkWrapper = wrapper;
+    return Init(context);
+}
+
+bool SitePlugin::Init(QQmlContext *context)
+{
+    return context != nullptr && onInit(context);
+}
+
+void SitePlugin::CommandProcessor(QString requestName, QVariant result, void *, QString retCode, QString retCodeDesc,
+                                  bool finish, const QString &)
+{
+    if (!finish)
+        return;
+    const bool ok = retCode == QLatin1String("0");
+    if (!ok)
+        logError(QStringLiteral("%1: %2 failed (%3 %4)").arg(pluginName, requestName, retCode, retCodeDesc));
+    onReply(requestName, ok ? result.toMap() : QVariantMap(), ok);
+}
+
+void SitePlugin::PluginServerConnected()
+{
+    m_linkUp = true;
+    onLinkUp();
+}
+
+void SitePlugin::PluginServerDisconnected()
+{
+    m_linkUp = false;
+    onLinkDown();
+}
+
+bool SitePlugin::request(const QString &name, const QVariantMap &payload)
+{
+    if (!frameworkWrapper || !host)
+        return false;
+    const bool sent = frameworkWrapper->SendCmd(host, pluginID, name, payload, nullptr, false, QString());
+    if (!sent)
+        logError(QStringLiteral("%1: %2 not sent").arg(pluginName, name));
+    return sent;
+}
+
+void SitePlugin::notBacked(const char *member)
+{
+    if (m_reported.contains(member))
+        return;
+    m_reported.insert(member);
+    logInfo(QStringLiteral("Site: %1.%2 is not backed by the local site yet").arg(pluginName, QLatin1String(member)));
+}
+
+void SitePlugin::logInfo(const QString &text)
+{
+    PRAXLOG(SitePlugins, LT_LEVEL_INFO, "%s", text.toUtf8().constData());
+}
+
+void SitePlugin::logError(const QString &text)
+{
+    PRAXLOG(SitePlugins, LT_LEVEL_ERROR, "%s", text.toUtf8().constData());
+}
+
+QVariant siteJsonDefault(const char *json)
+{
+    return QJsonDocument::fromJson(QByteArray("[") + json + "]").array().at(0).toVariant();
+}

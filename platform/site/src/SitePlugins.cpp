@@ -1,0 +1,786 @@
+#include "SitePlugins.h"
+
+#include <QCoreApplication>
+#include <QDateTime>
+#include <QMetaProperty>
+#include <QHostAddress>
+#include <QJsonDocument>
+#include <QMutex>
+#include <QQmlContext>
+#include <QQmlEngine>
+#include <QQuickImageProvider>
+#include <QSettings>
+#include <QTimer>
+#include <QUrl>
+
+#include "DeviceTreeFilterModel.h"
+#include "IKRVNTreeModel.h"
+#include "ModelFixtureBuilder.h"
+#include "NetworkStream.h"
+
+namespace {
+
+QString text(const QVariant &v)
+{
+    return v.isValid() && !v.isNull() ? v.toString() : QString();
+}
+
+// A model of the plug-in library for a description, or an empty one of `kind` (null only when the
+// library refuses).
+IKRVNTreeModel *makeModel(const QVariantMap &description, const char *kind, QObject *parent)
+{
+    QString error;
+    QVariantMap d = description;
+    if (d.isEmpty())
+        d.insert(QStringLiteral("kind"), QLatin1String(kind));
+    IKRVNTreeModel *m = ModelFixtureBuilder::build(d, parent, &error);
+    if (!m)
+        qWarning("site plug-ins: model not made: %s", qPrintable(error));
+    return m;
+}
+
+QVariantMap recordsOf(const QVariantList &records)
+{
+    return QVariantMap{{QStringLiteral("kind"), QStringLiteral("topology")}, {QStringLiteral("items"), records}};
+}
+
+// View and layout records as rows of a model: {idRole, dataRole: the record}.
+QVariantList rowsOf(const QVariantList &records)
+{
+    QVariantList rows;
+    for (const QVariant &r : records) {
+        QVariantMap row = r.toMap();
+        row.insert(QStringLiteral("dataRole"), r);
+        rows.append(row);
+    }
+    return rows;
+}
+
+// Fills a model (made once) with rows; keeps the object bindings hold.
+IKRVNTreeModel *keepFilled(IKRVNTreeModel **slot, const QVariantList &rows, QObject *parent)
+{
+    const QVariantMap d = recordsOf(rowsOf(rows));
+    if (!*slot) {
+        *slot = makeModel(d, "topology", parent);
+        return *slot;
+    }
+    QString error;
+    if (!ModelFixtureBuilder::refill(*slot, d, &error))
+        qWarning("site plug-ins: model not refilled: %s", qPrintable(error));
+    return *slot;
+}
+
+// A readiness flag and its change signal.
+template <class O>
+void setFlag(O *object, bool &flag, bool value, void (O::*changed)())
+{
+    if (flag == value)
+        return;
+    flag = value;
+    emit(object->*changed)();
+}
+
+void later(QObject *context, std::function<void()> f)
+{
+    QTimer::singleShot(0, context, std::move(f));
+}
+
+} // namespace
+
+// ---- user management -----------------------------------------------------------------------------
+
+void SiteUserManagementPlugin::onLinkUp()
+{
+    request(SiteProtocol::User);
+}
+
+void SiteUserManagementPlugin::onLinkDown()
+{
+    m_permissions.clear();
+    emit permissionListChanged();
+    setFlag(this, m_retrieved, false, &SiteUserManagementPlugin::retrievedChanged);
+}
+
+void SiteUserManagementPlugin::onReply(const QString &name, const QVariantMap &reply, bool ok)
+{
+    if (name != SiteProtocol::User || !ok)
+        return;
+    m_permissions = reply.value(QStringLiteral("permissions")).toList();
+    emit permissionListChanged();
+    setFlag(this, m_retrieved, true, &SiteUserManagementPlugin::retrievedChanged);
+}
+
+// ---- topology ------------------------------------------------------------------------------------
+
+void SiteTopologyMgtPlugin::onLinkUp()
+{
+    request(SiteProtocol::Topology);
+}
+
+void SiteTopologyMgtPlugin::onLinkDown()
+{
+    setFlag(this, m_retrieved, false, &SiteTopologyMgtPlugin::retrievedChanged);
+}
+
+void SiteTopologyMgtPlugin::onReply(const QString &name, const QVariantMap &reply, bool ok)
+{
+    if (name != SiteProtocol::Topology || !ok)
+        return;
+    m_descriptions = reply.value(QStringLiteral("models")).toMap();
+    // Shared models made earlier keep their objects: the views hold them.
+    for (auto it = m_models.begin(); it != m_models.end(); ++it) {
+        QString error;
+        if (!ModelFixtureBuilder::refill(it.value(), m_descriptions.value(it.key()).toMap(), &error))
+            logError(QStringLiteral("TopologyMgtPlugin: %1 not refilled: %2").arg(it.key(), error));
+    }
+    m_cameras.clear();
+    for (const QVariant &c : m_descriptions.value(QStringLiteral("camera")).toMap().value(QStringLiteral("items")).toList()) {
+        const QVariantMap rec = c.toMap();
+        m_cameras.insert(rec.value(QStringLiteral("idRole")).toString(), rec);
+    }
+    // The shared models are made here, once, so that the views' first getters cost nothing.
+    for (const char *shared : {"location", "camera", "standardTopology", "logicalTree", "externalDevice",
+                               "cameraDiDo", "stationDiDo"})
+        this->shared(shared);
+    logInfo(QStringLiteral("TopologyMgtPlugin: %1 cameras").arg(m_cameras.size()));
+    m_retrieved = true;
+    emit retrievedChanged();
+}
+
+QObject *SiteTopologyMgtPlugin::shared(const char *name)
+{
+    const QString key = QLatin1String(name);
+    if (IKRVNTreeModel *m = m_models.value(key))
+        return m;
+    IKRVNTreeModel *m = makeModel(m_descriptions.value(key).toMap(), "topology", this);
+    if (m)
+        m_models.insert(key, m);
+    return m;
+}
+
+QObject *SiteTopologyMgtPlugin::owned(const char *name, QObject *owner)
+{
+    return makeModel(m_descriptions.value(QLatin1String(name)).toMap(), "topology", owner ? owner : this);
+}
+
+QObject *SiteTopologyMgtPlugin::empty(QObject *owner)
+{
+    return makeModel(QVariantMap(), "topology", owner ? owner : this);
+}
+
+QObject *SiteTopologyMgtPlugin::logicalTreeModel() const
+{
+    return m_models.value(QStringLiteral("logicalTree"));
+}
+
+QObject *SiteTopologyMgtPlugin::filter(int kind, QObject *owner, QObject *model, const char *who)
+{
+    QObject *proxy = DeviceTreeFilterModel::over(DeviceTreeFilterModel::Kind(kind), model, owner ? owner : this);
+    if (!proxy)
+        logError(QStringLiteral("TopologyMgtPlugin.%1: not a model").arg(QLatin1String(who)));
+    return proxy;
+}
+
+QObject *SiteTopologyMgtPlugin::getGeneralDeviceModel(QObject *owner)
+{
+    return filter(DeviceTreeFilterModel::IdFilter, owner, shared("standardTopology"), "getGeneralDeviceModel");
+}
+
+QObject *SiteTopologyMgtPlugin::getFilteredStandardTopologyModel(QObject *owner)
+{
+    return filter(DeviceTreeFilterModel::IdFilter, owner, shared("standardTopology"), "getFilteredStandardTopologyModel");
+}
+
+QObject *SiteTopologyMgtPlugin::getDeviceTreeSingleStationModel(QObject *owner, QObject *model)
+{
+    return filter(DeviceTreeFilterModel::SingleStation, owner, model, "getDeviceTreeSingleStationModel");
+}
+
+QObject *SiteTopologyMgtPlugin::getLogicalTreeIDFilterModel(QObject *owner, QObject *model)
+{
+    return filter(DeviceTreeFilterModel::IdFilter, owner, model, "getLogicalTreeIDFilterModel");
+}
+
+QObject *SiteTopologyMgtPlugin::getLogicalTreeSortFilterModel(QObject *model)
+{
+    return filter(DeviceTreeFilterModel::SortFilter, nullptr, model, "getLogicalTreeSortFilterModel");
+}
+
+QObject *SiteTopologyMgtPlugin::getLogicalTreeDioSortFilterModel()
+{
+    return filter(DeviceTreeFilterModel::SortFilter, nullptr, shared("logicalTree"), "getLogicalTreeDioSortFilterModel");
+}
+
+bool SiteTopologyMgtPlugin::getCameraStatus(const QString &cameraId, const QString &)
+{
+    QVariantMap status;
+    const auto it = m_cameras.constFind(cameraId);
+    if (it == m_cameras.constEnd()) {
+        logInfo(QStringLiteral("TopologyMgtPlugin.getCameraStatus: unknown camera %1").arg(cameraId));
+    } else {
+        status.insert(QStringLiteral("isRecording"), it->value(QStringLiteral("recordingRole")).toBool());
+        status.insert(QStringLiteral("connected"), it->value(QStringLiteral("connectedRole")).toBool());
+    }
+    later(this, [this, cameraId, status] { emit getCameraStatusResp(cameraId, status); });
+    return true;
+}
+
+// ---- client settings -----------------------------------------------------------------------------
+
+namespace {
+QSettings &clientSettings()
+{
+    // In the user's configuration folder, one file for the stand-in's settings.
+    static QSettings s(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("KORVANE Inc"),
+                       QStringLiteral("Kesl2LocalSite"));
+    return s;
+}
+} // namespace
+
+SiteClientSettingsPlugin::SiteClientSettingsPlugin(QObject *parent) : SiteClientSettingsPluginBase(parent)
+{
+    // The stored sign-in and the server list, read at start and written on every change.
+    static const char *const kKept[] = {"lastLoginIP",          "lastLoginPort",          "lastLoginUser",
+                                        "lastLoginADChecked",   "lastLoginLocalChecked",  "lastLoginAutoChecked",
+                                        "lastLoginPass",        "lastLoginPasswordHashed", "serverList",
+                                        "substationStreamingRelay"};
+    QSettings &s = clientSettings();
+    // The local site's stations are reached through its server: their own addresses are made up.
+    setSubstationStreamingRelay(true);
+    for (const char *key : kKept) {
+        const QMetaProperty p = metaObject()->property(metaObject()->indexOfProperty(key));
+        if (s.contains(QLatin1String(key)))
+            p.write(this, s.value(QLatin1String(key)));
+        const QMetaMethod changed = p.notifySignal();
+        const QMetaMethod slot = metaObject()->method(metaObject()->indexOfSlot("keep()"));
+        connect(this, changed, this, slot);
+    }
+    const QString version = QCoreApplication::applicationVersion();
+    if (!version.isEmpty())
+        setKesl2Version(version);
+}
+
+void SiteClientSettingsPlugin::keep()
+{
+    const int signal = senderSignalIndex();
+    for (int i = metaObject()->propertyOffset(); i < metaObject()->propertyCount(); ++i) {
+        const QMetaProperty p = metaObject()->property(i);
+        if (p.hasNotifySignal() && p.notifySignalIndex() == signal) {
+            clientSettings().setValue(QLatin1String(p.name()), p.read(this));
+            clientSettings().sync();
+            return;
+        }
+    }
+}
+
+// ---- server information --------------------------------------------------------------------------
+
+void SiteServerInfoPlugin::onLinkUp()
+{
+    request(SiteProtocol::ServerInfo);
+}
+
+void SiteServerInfoPlugin::onReply(const QString &name, const QVariantMap &reply, bool ok)
+{
+    if (name != SiteProtocol::ServerInfo || !ok)
+        return;
+    m_info = reply;
+    const QTimeZone zone(reply.value(QStringLiteral("timeZone")).toString().toUtf8());
+    if (zone.isValid())
+        m_zone = zone;
+    else
+        logError(QStringLiteral("ServerInfoPlugin: unknown time zone %1, UTC used").arg(text(reply.value("timeZone"))));
+    emit infoChanged();
+}
+
+QString SiteServerInfoPlugin::getDateTimeString(const QVariant &utc, const QString &format) const
+{
+    const QDateTime t = QDateTime::fromMSecsSinceEpoch(qint64(utc.toDouble()), m_zone);
+    return format.isEmpty() ? t.toString(Qt::ISODate) : t.toString(format);
+}
+
+QString SiteServerInfoPlugin::getDateTimeStringFromLocalTimestamp(const QVariant &timestamp, const QString &format) const
+{
+    const QDateTime t = QDateTime::fromMSecsSinceEpoch(qint64(timestamp.toDouble()), Qt::UTC);
+    return format.isEmpty() ? t.toString(Qt::ISODate) : t.toString(format);
+}
+
+int SiteServerInfoPlugin::getUTCOffset(const QVariant &utc) const
+{
+    return m_zone.offsetFromUtc(QDateTime::fromMSecsSinceEpoch(qint64(utc.toDouble()), Qt::UTC));
+}
+
+QVariantList SiteServerInfoPlugin::getTimestamp(const QVariant &a, const QVariant &b, const QVariant &c,
+                                                const QVariant &d, const QVariant &e, const QVariant &f,
+                                                const QVariant &g) const
+{
+    QDateTime local;
+    if (c.isValid()) {
+        local = QDateTime(QDate(a.toInt(), b.toInt(), c.toInt()), QTime(d.toInt(), e.toInt(), f.toInt(), g.toInt()));
+    } else if (b.isValid()) {
+        local = QDateTime::fromString(a.toString(), b.toString());
+    } else {
+        local = a.toDateTime();
+        local = QDateTime(local.date(), local.time());
+    }
+    if (!local.isValid())
+        return {};
+    const QDateTime zoned(local.date(), local.time(), m_zone);
+    // A wall time inside a daylight-saving gap does not exist: Qt moves it, the server refuses it.
+    if (!zoned.isValid() || zoned.time() != local.time())
+        return {};
+    return {double(zoned.toMSecsSinceEpoch())};
+}
+
+// ---- camera requests -----------------------------------------------------------------------------
+
+bool SiteCameraRequests::wait(const QString &nodeId, Answer answer)
+{
+    auto it = m_waiting.find(nodeId);
+    const bool first = it == m_waiting.end();
+    if (first)
+        it = m_waiting.insert(nodeId, {});
+    it->append(std::move(answer));
+    return first;
+}
+
+void SiteCameraRequests::answer(const QVariantMap &reply)
+{
+    const QString nodeId = reply.value(QStringLiteral("nodeID")).toString();
+    QHash<QString, QList<Answer>> done;
+    if (nodeId.isEmpty())
+        done.swap(m_waiting);
+    else
+        done.insert(nodeId, m_waiting.take(nodeId));
+    const QVariantMap camera = reply.value(QStringLiteral("found")).toBool() ? reply : QVariantMap();
+    for (const QList<Answer> &list : qAsConst(done))
+        for (const Answer &a : list)
+            a(camera);
+}
+
+namespace {
+// Asks the server for a camera on behalf of `plugin`, or joins the request already out.
+void askCamera(SitePlugin *plugin, SiteCameraRequests &requests, const QString &nodeId, SiteCameraRequests::Answer answer,
+               const std::function<bool(const QString &, const QVariantMap &)> &send)
+{
+    if (requests.wait(nodeId, std::move(answer)) && !send(SiteProtocol::Camera, {{QStringLiteral("nodeID"), nodeId}}))
+        requests.answer({{QStringLiteral("nodeID"), nodeId}});
+}
+} // namespace
+
+// ---- camera information --------------------------------------------------------------------------
+
+bool SiteCameraInformationPlugin::getCameraResolutionsById(const QString &cameraId, const QString &relayPath)
+{
+    askCamera(this, m_requests, cameraId, [this, cameraId, relayPath](const QVariantMap &camera) {
+        if (camera.isEmpty())
+            logInfo(QStringLiteral("CameraInformationPlugin: no camera %1 for this user").arg(cameraId));
+        QVariantList sizes;
+        for (const QVariant &s : camera.value(QStringLiteral("streams")).toList()) {
+            const QVariantMap st = s.toMap();
+            sizes.append(QStringLiteral("%1x%2").arg(st.value("width").toInt()).arg(st.value("height").toInt()));
+        }
+        emit getCameraResolutionsResp(!camera.isEmpty(), cameraId, relayPath, sizes);
+    }, [this](const QString &n, const QVariantMap &p) { return request(n, p); });
+    return true;
+}
+
+bool SiteCameraInformationPlugin::getCameraStreamID(const QString &nodeID, const QString &, const QVariant &requestID)
+{
+    askCamera(this, m_requests, nodeID, [this, nodeID, requestID](const QVariantMap &camera) {
+        if (camera.isEmpty())
+            logInfo(QStringLiteral("CameraInformationPlugin: no camera %1 for this user").arg(nodeID));
+        emit getCameraStreamIDResp(!camera.isEmpty(), requestID, camera.isEmpty() ? 0 : m_streamIds.value(nodeID, 1000));
+    }, [this](const QString &n, const QVariantMap &p) { return request(n, p); });
+    return true;
+}
+
+bool SiteCameraInformationPlugin::setCameraStreamID(const QString &camera, const QString &, int streamId)
+{
+    m_streamIds.insert(camera, streamId);
+    return true;
+}
+
+void SiteCameraInformationPlugin::onReply(const QString &name, const QVariantMap &reply, bool ok)
+{
+    if (name == SiteProtocol::Camera)
+        m_requests.answer(reply);
+}
+
+// ---- camera proxy --------------------------------------------------------------------------------
+
+bool SiteCameraProxyPlugin::getLiveVcaRules(const QString &cameraId, const QString &, const QVariant &requestID)
+{
+    askCamera(this, m_requests, cameraId, [this, cameraId, requestID](const QVariantMap &camera) {
+        if (camera.isEmpty())
+            logInfo(QStringLiteral("CameraProxyPlugin: no camera %1 for this user").arg(cameraId));
+        const QVariantMap analytics = camera.value(QStringLiteral("analytics")).toMap();
+        const QString raw = analytics.isEmpty()
+                                ? QString()
+                                : QString::fromUtf8(QJsonDocument::fromVariant(analytics).toJson(QJsonDocument::Compact));
+        emit getLiveVcaRulesResp(raw, requestID);
+    }, [this](const QString &n, const QVariantMap &p) { return request(n, p); });
+    return true;
+}
+
+void SiteCameraProxyPlugin::onReply(const QString &name, const QVariantMap &reply, bool ok)
+{
+    if (name == SiteProtocol::Camera)
+        m_requests.answer(reply);
+}
+
+// ---- views ---------------------------------------------------------------------------------------
+
+bool SiteViewManagerPlugin::retrieveView()
+{
+    return request(SiteProtocol::Views);
+}
+
+QObject *SiteViewManagerPlugin::getViewModel()
+{
+    if (!m_model)
+        keepFilled(&m_model, {}, this);
+    return m_model;
+}
+
+bool SiteViewManagerPlugin::change(const QString &op, const QVariantMap &payload)
+{
+    QVariantMap p = payload;
+    p.insert(QStringLiteral("op"), op);
+    if (!request(SiteProtocol::ViewChange, p))
+        return false;
+    m_pendingOps.append(op);
+    return true;
+}
+
+bool SiteViewManagerPlugin::addView(const QString &name, const QVariant &viewInfo)
+{
+    return change(QStringLiteral("add"), {{QStringLiteral("name"), name}, {QStringLiteral("viewInfo"), viewInfo}});
+}
+
+bool SiteViewManagerPlugin::updateView(const QString &viewId, const QVariant &viewInfo)
+{
+    return change(QStringLiteral("update"), {{QStringLiteral("viewID"), viewId}, {QStringLiteral("viewInfo"), viewInfo}});
+}
+
+bool SiteViewManagerPlugin::renameView(const QString &viewID, const QString &name)
+{
+    return change(QStringLiteral("rename"), {{QStringLiteral("viewID"), viewID}, {QStringLiteral("name"), name}});
+}
+
+bool SiteViewManagerPlugin::deleteView(const QString &viewID)
+{
+    return change(QStringLiteral("delete"), {{QStringLiteral("viewID"), viewID}});
+}
+
+void SiteViewManagerPlugin::onLinkDown()
+{
+    m_pendingOps.clear();
+    setFlag(this, m_retrieved, false, &SiteViewManagerPlugin::viewRetrievedChanged);
+}
+
+void SiteViewManagerPlugin::onReply(const QString &name, const QVariantMap &reply, bool ok)
+{
+    if (name == SiteProtocol::Views) {
+        if (!ok)
+            return;
+        keepFilled(&m_model, reply.value(QStringLiteral("views")).toList(), this);
+        setFlag(this, m_retrieved, true, &SiteViewManagerPlugin::viewRetrievedChanged);
+        return;
+    }
+    if (name != SiteProtocol::ViewChange || m_pendingOps.isEmpty())
+        return;
+    // The link answers in order: the oldest change is the one answered.
+    const QString op = m_pendingOps.takeFirst();
+    const bool success = ok && reply.value(QStringLiteral("success")).toBool();
+    const QVariant code = reply.value(QStringLiteral("errorCode"), ok ? 0 : 1);
+    if (op == QLatin1String("add")) {
+        emit addViewResp(success, code);
+        if (success)
+            emit viewAdded(reply.value(QStringLiteral("viewID")));
+    } else if (op == QLatin1String("update")) {
+        emit updateViewResp(success, code);
+    } else if (op == QLatin1String("rename")) {
+        emit renameViewResp(success, code);
+    } else {
+        emit delViewResp(success, code);
+    }
+    if (success)
+        retrieveView();
+}
+
+// ---- layouts -------------------------------------------------------------------------------------
+
+void SiteLayoutManagerPlugin::onLinkUp()
+{
+    request(SiteProtocol::Layouts);
+}
+
+QObject *SiteLayoutManagerPlugin::model(IKRVNTreeModel **slot)
+{
+    if (!*slot)
+        keepFilled(slot, slot == &m_layoutModel ? m_layouts : m_custom, this);
+    return *slot;
+}
+
+void SiteLayoutManagerPlugin::refill()
+{
+    if (m_layoutModel)
+        keepFilled(&m_layoutModel, m_layouts, this);
+    if (m_customModel)
+        keepFilled(&m_customModel, m_custom, this);
+}
+
+bool SiteLayoutManagerPlugin::addCustomLayout(const QString &name, int cellnumber, int row, int col,
+                                              const QVariant &cellRect, const QVariant &)
+{
+    return request(SiteProtocol::LayoutChange, {{QStringLiteral("op"), QStringLiteral("add")},
+                                                {QStringLiteral("name"), name},
+                                                {QStringLiteral("cellnumber"), cellnumber},
+                                                {QStringLiteral("row"), row},
+                                                {QStringLiteral("col"), col},
+                                                {QStringLiteral("cellRect"), cellRect}});
+}
+
+bool SiteLayoutManagerPlugin::removeCustomLayout(const QString &layoutId)
+{
+    return request(SiteProtocol::LayoutChange, {{QStringLiteral("op"), QStringLiteral("remove")},
+                                                {QStringLiteral("layoutID"), layoutId}});
+}
+
+bool SiteLayoutManagerPlugin::updateCustomLayout(const QString &layoutId, const QString &name)
+{
+    return request(SiteProtocol::LayoutChange, {{QStringLiteral("op"), QStringLiteral("update")},
+                                                {QStringLiteral("layoutID"), layoutId},
+                                                {QStringLiteral("name"), name}});
+}
+
+void SiteLayoutManagerPlugin::onReply(const QString &name, const QVariantMap &reply, bool ok)
+{
+    if (name == SiteProtocol::Layouts) {
+        if (!ok)
+            return;
+        m_layouts = reply.value(QStringLiteral("layouts")).toList();
+        m_custom = reply.value(QStringLiteral("custom")).toList();
+        refill();
+        return;
+    }
+    if (name != SiteProtocol::LayoutChange)
+        return;
+    const bool success = ok && reply.value(QStringLiteral("success")).toBool();
+    // Only an addition is answered by a signal; every success lists the layouts again.
+    if (reply.value(QStringLiteral("op")).toString() == QLatin1String("add") || !ok)
+        emit customLayoutAdded(success, reply.value(QStringLiteral("layoutID")));
+    if (success)
+        request(SiteProtocol::Layouts);
+}
+
+// ---- snapshots -----------------------------------------------------------------------------------
+
+// The pictures of the snapshot plug-in by key, read by the image provider on the engine's threads.
+class SnapshotCache
+{
+public:
+    void put(const QString &key, const QImage &image)
+    {
+        QMutexLocker lock(&m_mutex);
+        m_images.insert(key, image);
+    }
+    QImage get(const QString &key) const
+    {
+        QMutexLocker lock(&m_mutex);
+        return m_images.value(key);
+    }
+    void remove(const QString &key)
+    {
+        QMutexLocker lock(&m_mutex);
+        m_images.remove(key);
+    }
+    void clear()
+    {
+        QMutexLocker lock(&m_mutex);
+        m_images.clear();
+    }
+
+private:
+    mutable QMutex m_mutex;
+    QHash<QString, QImage> m_images;
+};
+
+namespace {
+class SnapshotProvider : public QQuickImageProvider
+{
+public:
+    explicit SnapshotProvider(std::shared_ptr<SnapshotCache> cache)
+        : QQuickImageProvider(QQuickImageProvider::Image), m_cache(std::move(cache))
+    {
+    }
+    QImage requestImage(const QString &id, QSize *size, const QSize &requested) override
+    {
+        QImage image = m_cache->get(id);
+        if (size)
+            *size = image.size();
+        if (!image.isNull() && requested.isValid())
+            image = image.scaled(requested, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+        return image;
+    }
+
+private:
+    std::shared_ptr<SnapshotCache> m_cache;
+};
+
+QStringList keysOf(const QVariant &keys)
+{
+    QStringList out;
+    for (const QVariant &k : keys.toList())
+        out << k.toString();
+    return out;
+}
+
+bool loopback(const QString &host)
+{
+    return host == QLatin1String("localhost") || QHostAddress(host).isLoopback();
+}
+} // namespace
+
+SiteSnapshotRetrieverPlugin::SiteSnapshotRetrieverPlugin() : m_cache(std::make_shared<SnapshotCache>()) {}
+
+SiteSnapshotRetrieverPlugin::~SiteSnapshotRetrieverPlugin() = default;
+
+bool SiteSnapshotRetrieverPlugin::onInit(QQmlContext *context)
+{
+    QQmlEngine *engine = context->engine();
+    if (engine && !engine->imageProvider(QStringLiteral("camera_snapshot")))
+        engine->addImageProvider(QStringLiteral("camera_snapshot"), new SnapshotProvider(m_cache));
+    return true;
+}
+
+bool SiteSnapshotRetrieverPlugin::retrieveLiveSnapshot(const QString &key, const QString &host, int, const QString &user,
+                                                       const QString &password, bool, const QString &camID,
+                                                       const QString &, const QString &, int streamID, bool adAccount)
+{
+    if (key.isEmpty() || camID.isEmpty())
+        return false;
+    Pending p{host, user, password, adAccount, streamID > 0 ? streamID : 1};
+    m_pending.insert(key);
+    askCamera(this, m_requests, camID, [this, key, p](const QVariantMap &camera) {
+        if (camera.isEmpty()) {
+            logInfo(QStringLiteral("SnapshotRetrieverPlugin: no camera for %1").arg(key));
+            finish(key, QImage());
+            return;
+        }
+        fetch(key, p, camera);
+    }, [this](const QString &n, const QVariantMap &q) { return request(n, q); });
+    return true;
+}
+
+void SiteSnapshotRetrieverPlugin::fetch(const QString &key, const Pending &p, const QVariantMap &camera)
+{
+    const QString path = camera.value(QStringLiteral("paths")).toMap().value(QString::number(p.streamIndex)).toString();
+    if (path.isEmpty() || !m_pending.contains(key)) {
+        finish(key, QImage());
+        return;
+    }
+    // The rule of the video items: TLS except on a loopback address, each on its own port.
+    const bool tls = !loopback(p.host);
+    NetworkStream::Request r;
+    r.url = QUrl(QStringLiteral("%1://%2:%3%4")
+                     .arg(tls ? QStringLiteral("https") : QStringLiteral("http"), p.host)
+                     .arg(camera.value(tls ? QStringLiteral("httpsPort") : QStringLiteral("httpPort")).toInt())
+                     .arg(path));
+    r.username = p.user;
+    r.password = p.password;
+    r.directoryAccount = p.ad;
+    auto *stream = new NetworkStream(r, this);
+    connect(stream, &NetworkStream::frame, this, [this, key, stream](const NetworkStream::Frame &f) {
+        if (!f.picture)
+            return;
+        finish(key, f.picture->toImage());
+        stream->deleteLater();
+    });
+    connect(stream, &NetworkStream::ended, this, [this, key, stream](bool, int, int, const QString &why) {
+        if (m_pending.contains(key))
+            logError(QStringLiteral("SnapshotRetrieverPlugin: %1: %2").arg(stream->where(), why));
+        finish(key, QImage());
+        stream->deleteLater();
+    });
+}
+
+void SiteSnapshotRetrieverPlugin::finish(const QString &key, const QImage &picture)
+{
+    if (!m_pending.remove(key))
+        return;
+    if (!picture.isNull())
+        m_cache->put(key, picture);
+    emit retrieveSnapshotResp(key, !picture.isNull());
+}
+
+void SiteSnapshotRetrieverPlugin::removeCachedSnapshot(const QString &key)
+{
+    m_cache->remove(key);
+}
+
+void SiteSnapshotRetrieverPlugin::removeCachedSnapshotList(const QVariant &keys)
+{
+    for (const QString &k : keysOf(keys))
+        m_cache->remove(k);
+}
+
+void SiteSnapshotRetrieverPlugin::removeAllCachedSnapshot()
+{
+    m_cache->clear();
+}
+
+void SiteSnapshotRetrieverPlugin::clearPending(const QVariant &keys)
+{
+    for (const QString &k : keysOf(keys))
+        m_pending.remove(k);
+}
+
+void SiteSnapshotRetrieverPlugin::onReply(const QString &name, const QVariantMap &reply, bool ok)
+{
+    if (name == SiteProtocol::Camera)
+        m_requests.answer(reply);
+}
+
+// ---- e-map ---------------------------------------------------------------------------------------
+
+QObject *SiteEMapPlugin::getModel()
+{
+    if (!m_model)
+        keepFilled(&m_model, {}, this);
+    return m_model;
+}
+
+void SiteEMapPlugin::onLinkDown()
+{
+    setFlag(this, m_retrieved, false, &SiteEMapPlugin::mapRetrievedChanged);
+}
+
+void SiteEMapPlugin::onReply(const QString &name, const QVariantMap &reply, bool ok)
+{
+    if (name != SiteProtocol::Maps || !ok)
+        return;
+    keepFilled(&m_model, reply.value(QStringLiteral("maps")).toList(), this);
+    setFlag(this, m_retrieved, true, &SiteEMapPlugin::mapRetrievedChanged);
+}
+
+// ---- people counting -----------------------------------------------------------------------------
+
+QObject *SitePeopleCountingPlugin::getAreaModel()
+{
+    if (!m_model)
+        m_model = makeModel(QVariantMap(), "area", this);
+    return m_model;
+}
+
+void SitePeopleCountingPlugin::onReply(const QString &name, const QVariantMap &reply, bool ok)
+{
+    if (name != SiteProtocol::Areas || !ok)
+        return;
+    getAreaModel();
+    QString error;
+    const QVariantMap d{{QStringLiteral("kind"), QStringLiteral("area")}, {QStringLiteral("items"), reply.value(QStringLiteral("areas"))}};
+    if (m_model && !ModelFixtureBuilder::refill(m_model, d, &error))
+        logError(QStringLiteral("PeopleCountingPlugin: areas not filled: %1").arg(error));
+}

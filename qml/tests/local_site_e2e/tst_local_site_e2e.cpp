@@ -1,0 +1,219 @@
+// End to end against the local site: the real program with the stand-in plug-ins of bin/plugin,
+// the loopback management server and media server serving the site description, under the display
+// of the run. Keys are typed into the real sign-in form by the remote-control build of the test
+// plug-in, which also reports what the panel's QML reads of the site; everything comes back through
+// the program's log (the capture logger beside the program).
+#include <QtTest>
+
+#include <QTcpSocket>
+
+#include "LocalSite.h"
+
+#include <csignal>
+
+namespace {
+
+const QString kAdminPassword = QStringLiteral("Adm1n-pass");
+
+// The distance of two colours, channel by channel.
+int distance(const QColor& a, const QColor& b)
+{
+    return qAbs(a.red() - b.red()) + qAbs(a.green() - b.green()) + qAbs(a.blue() - b.blue());
+}
+
+} // namespace
+
+class TstLocalSiteE2e : public QObject {
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+    void signsInAndShowsTheSite();
+    void wrongPasswordIsShownBesideTheUserName();
+    void lostLinkKeepsTheFormAndSignsInAgain();
+    void userSeesOnlyTheCamerasItMay();
+    void mediaServerServesEachUserItsCameras_data();
+    void mediaServerServesEachUserItsCameras();
+
+private:
+    bool stage();
+    bool startManagementServer(quint16 port = 0);
+    void run(const QString& user, const QString& password, const QString& probeCamera, const QString& tail = {});
+    QString log() const { return ProgramSandbox::captured(m_capture); }
+    QString stateLines() const
+    {
+        return ProgramSandbox::records(m_capture).filter(QRegularExpression("^\\d E2E ")).join('\n');
+    }
+
+    std::unique_ptr<QTemporaryDir> m_dir;
+    QString m_program;
+    QString m_capture;
+    QProcess m_process;
+    LocalSite::ServerProcess m_media;
+    std::unique_ptr<LocalSite::ServerProcess> m_site;
+};
+
+void TstLocalSiteE2e::init()
+{
+    if (qEnvironmentVariableIsEmpty("DISPLAY"))
+        QSKIP("missing display: run under xvfb-run");
+    m_dir.reset(new QTemporaryDir);
+    QVERIFY(m_dir->isValid());
+    QVERIFY(stage());
+    QVERIFY2(m_media.start(KESL_MEDIA_SERVER, {"--site", KESL_SITE_FILE, "--clips", qEnvironmentVariable("KESL_STREAM_CLIPS"),
+                                              "--address", "127.0.0.1"}),
+             qPrintable(m_media.output()));
+    QVERIFY(startManagementServer());
+}
+
+bool TstLocalSiteE2e::startManagementServer(quint16 port)
+{
+    m_site.reset(new LocalSite::ServerProcess);
+    return m_site->start(KESL_LOOPBACK_SERVER, {"--site", KESL_SITE_FILE, "--port", QString::number(port),
+                                                 "--media-port", QString::number(m_media.port())});
+}
+
+void TstLocalSiteE2e::cleanup()
+{
+    if (m_process.state() != QProcess::NotRunning) {
+        ::kill(m_process.processId(), SIGTERM);
+        if (!m_process.waitForFinished(30000))
+            m_process.kill();
+        m_process.waitForFinished(5000);
+    }
+    if (m_site)
+        m_site->stop();
+    m_media.stop();
+    m_dir.reset();
+}
+
+bool TstLocalSiteE2e::stage()
+{
+    m_program = LocalSite::stageProgram(*m_dir, KESL2_PATH, CAPTURE_LOGGER_PATH, REMOTE_CONTROL_PLUGIN);
+    m_capture = m_dir->filePath("capture.log");
+    return !m_program.isEmpty();
+}
+
+// Starts the program and types address, port, user name and password into the form, then Enter,
+// then the steps of `tail`.
+void TstLocalSiteE2e::run(const QString& user, const QString& password, const QString& probeCamera,
+                          const QString& tail)
+{
+    const QProcessEnvironment env =
+        LocalSite::environment(*m_dir, m_capture, m_site->port(), user, password, probeCamera, tail);
+    m_process.setProcessEnvironment(env);
+    m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    m_process.start(m_program, LocalSite::arguments(m_program));
+    QVERIFY(m_process.waitForStarted(10000));
+}
+
+void TstLocalSiteE2e::signsInAndShowsTheSite()
+{
+    run("admin", kAdminPassword, "C_1");
+    QTRY_VERIFY2_WITH_TIMEOUT(log().contains("E2E probe snapshot"), qPrintable(stateLines()), 90000);
+
+    // The main panel within 10 s of the Return key.
+    const QRegularExpressionMatch shown = QRegularExpression(R"(E2E state page=0 panel=1 .* ms=(\d+))").match(log());
+    QVERIFY2(shown.hasMatch(), qPrintable(stateLines()));
+    QVERIFY2(shown.captured(1).toInt() <= 10000, qPrintable(shown.captured(0)));
+    QVERIFY2(!log().contains("Can not retrieve"), qPrintable(log()));
+
+    // The topology the panel reads: the site's four stations and eighteen listed cameras.
+    QVERIFY2(log().contains("E2E probe topology stations=4 cameras=18"), qPrintable(stateLines()));
+    // The QML opens the camera at the site's media server, with the signed-in user.
+    QVERIFY2(log().contains(QStringLiteral("E2E probe stream camera=C_1 address=127.0.0.1:%1 user=admin")
+                                .arg(m_media.port())),
+             qPrintable(stateLines()));
+    // A live snapshot of it has the colour of its clip.
+    const QRegularExpressionMatch snap =
+        QRegularExpression(R"(E2E probe snapshot id=probe source=image://camera_snapshot/\S+ size=640x360 centre=(#\w+))")
+            .match(log());
+    QVERIFY2(snap.hasMatch(), qPrintable(stateLines()));
+    QVERIFY2(distance(QColor(snap.captured(1)), QColor("#c83c28")) < 40, qPrintable(snap.captured(0)));
+    // An unknown camera is answered empty and logged; members the site does not back say so once.
+    QVERIFY(log().contains("TopologyMgtPlugin.getCameraStatus: unknown camera C_404"));
+    QVERIFY(log().contains("is not backed by the local site yet"));
+    // The password went to the servers, never to the log.
+    QVERIFY(!log().contains(kAdminPassword));
+}
+
+void TstLocalSiteE2e::wrongPasswordIsShownBesideTheUserName()
+{
+    run("admin", "wrong-one", QString());
+    QTRY_VERIFY2_WITH_TIMEOUT(
+        log().contains("E2E state page=1 panel=0 password=0 tipUser=[Failed to verify user name and password]"),
+        qPrintable(stateLines()), 60000);
+    QVERIFY(!log().contains("panel=1"));
+}
+
+void TstLocalSiteE2e::lostLinkKeepsTheFormAndSignsInAgain()
+{
+    const QString restarted = m_dir->filePath("restarted");
+    run("admin", kAdminPassword, QString(),
+        QStringLiteral("|waitpanel|waitfile:%1|wait:300|text:%2|key:Return").arg(restarted, kAdminPassword));
+    QTRY_VERIFY2_WITH_TIMEOUT(log().contains("E2E state page=0 panel=1"), qPrintable(stateLines()), 60000);
+
+    // The server stops mid-session: back to the form, address, port and user kept, with the tip.
+    const quint16 port = m_site->port();
+    m_site->stop();
+    QTRY_VERIFY2_WITH_TIMEOUT(log().contains(QStringLiteral("E2E state page=1 panel=0 password=0 tipUser=[] "
+                                                            "tipForm=[Connection to the server was lost] "
+                                                            "form=[127.0.0.1:%1 admin]")
+                                                 .arg(port)),
+                              qPrintable(stateLines()), 30000);
+    QVERIFY(!log().contains("Failed to connect to server"));
+
+    // The server comes back on its port: signing in again with the password alone works.
+    QVERIFY(startManagementServer(port));
+    QFile mark(restarted);
+    QVERIFY(mark.open(QIODevice::WriteOnly));
+    mark.close();
+    QTRY_VERIFY2_WITH_TIMEOUT(log().count("E2E state page=0 panel=1") >= 2, qPrintable(stateLines()), 60000);
+    QVERIFY(!log().contains("Can not retrieve"));
+}
+
+void TstLocalSiteE2e::userSeesOnlyTheCamerasItMay()
+{
+    // The operator may see C_1, C_2 and S_2/C_1 only: the topology lists those, and a camera
+    // outside them gets neither a stream nor a snapshot.
+    run("operator", "0perator", "C_3");
+    QTRY_VERIFY2_WITH_TIMEOUT(log().contains("E2E probe snapshot"), qPrintable(stateLines()), 90000);
+    QVERIFY2(log().contains("E2E probe topology stations=4 cameras=3"), qPrintable(stateLines()));
+    QVERIFY2(log().contains("E2E probe snapshot id=probe source= size="), qPrintable(stateLines()));
+    QVERIFY(log().contains("centre=none"));
+    QVERIFY(log().contains("no camera for snapshot_probe"));
+}
+
+// The media server of the site serves a camera only to the users who may see it.
+void TstLocalSiteE2e::mediaServerServesEachUserItsCameras_data()
+{
+    QTest::addColumn<QString>("user");
+    QTest::addColumn<QString>("password");
+    QTest::addColumn<QString>("camera");
+    QTest::addColumn<int>("status");
+    QTest::newRow("operator, its camera") << "operator" << "0perator" << "C_1" << 200;
+    QTest::newRow("operator, another camera") << "operator" << "0perator" << "C_3" << 404;
+    QTest::newRow("administrator") << "admin" << kAdminPassword << "C_3" << 200;
+    QTest::newRow("wrong password") << "operator" << "wrong" << "C_1" << 401;
+}
+
+void TstLocalSiteE2e::mediaServerServesEachUserItsCameras()
+{
+    QFETCH(QString, user);
+    QFETCH(QString, password);
+    QFETCH(QString, camera);
+    QFETCH(int, status);
+    QTcpSocket socket;
+    socket.connectToHost(QHostAddress::LocalHost, m_media.port());
+    QVERIFY(socket.waitForConnected(5000));
+    socket.write(QStringLiteral("GET /Media/Live/Normal?camera=%1&streamindex=1 HTTP/1.1\r\nHost: 127.0.0.1\r\n"
+                                "Authorization: Basic %2\r\n\r\n")
+                     .arg(camera, QString::fromLatin1((user + ":" + password).toUtf8().toBase64()))
+                     .toLatin1());
+    QTRY_VERIFY_WITH_TIMEOUT(socket.canReadLine() || !socket.waitForReadyRead(100), 10000);
+    const QByteArray line = socket.readLine();
+    QVERIFY2(line.startsWith("HTTP/1.1 " + QByteArray::number(status) + " "), line.constData());
+}
+
+QTEST_MAIN(TstLocalSiteE2e)
+#include "tst_local_site_e2e.moc"

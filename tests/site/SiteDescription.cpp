@@ -1,0 +1,371 @@
+#include "SiteDescription.h"
+
+#include <QCryptographicHash>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonParseError>
+
+#include <functional>
+
+namespace {
+
+enum NodeType { CameraNode = 0, StationNode = 1 };
+enum LogicalType { LogicalFolder = 0, LogicalCamera = 1 };
+
+QString parentOf(const QString &stationId)
+{
+    const int slash = stationId.lastIndexOf(QLatin1Char('/'));
+    return slash < 0 ? QString() : stationId.left(slash);
+}
+
+QJsonObject level(const char *kind, const QJsonArray &items)
+{
+    return QJsonObject{{QStringLiteral("kind"), QLatin1String(kind)}, {QStringLiteral("items"), items}};
+}
+
+QJsonObject children(const QJsonArray &items)
+{
+    return QJsonObject{{QStringLiteral("items"), items}};
+}
+
+} // namespace
+
+QString SiteDescription::bracedRelayPath(const QString &stationId)
+{
+    QStringList parts;
+    for (const QString &p : stationId.split(QLatin1Char('/'), Qt::SkipEmptyParts))
+        parts << QLatin1Char('{') + p + QLatin1Char('}');
+    return parts.join(QLatin1Char('/'));
+}
+
+QString SiteDescription::load(const QString &path)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return QStringLiteral("cannot read %1").arg(path);
+    const QString error = parse(f.readAll());
+    return error.isEmpty() ? error : path + QStringLiteral(": ") + error;
+}
+
+QString SiteDescription::parse(const QByteArray &json)
+{
+    QJsonParseError pe;
+    const QJsonDocument doc = QJsonDocument::fromJson(json, &pe);
+    if (pe.error != QJsonParseError::NoError)
+        return QStringLiteral("not JSON (%1 at offset %2)").arg(pe.errorString()).arg(pe.offset);
+    if (!doc.isObject())
+        return QStringLiteral("not a JSON object");
+    *this = SiteDescription();
+    m_doc = doc.object();
+    m_server = m_doc.value(QLatin1String("server")).toObject();
+    if (m_server.value(QLatin1String("name")).toString().isEmpty())
+        return QStringLiteral("the server has no name");
+
+    for (const QJsonValue &v : m_doc.value(QLatin1String("users")).toArray()) {
+        const QJsonObject o = v.toObject();
+        User u;
+        u.name = o.value(QLatin1String("name")).toString();
+        u.password = o.value(QLatin1String("password")).toString();
+        u.hash = o.value(QLatin1String("hash")).toString().toLower();
+        if (u.hash.isEmpty() && !u.password.isEmpty())
+            u.hash = QString::fromLatin1(QCryptographicHash::hash(u.password.toUtf8(), QCryptographicHash::Sha256).toHex());
+        u.directory = o.value(QLatin1String("kind")).toString() == QLatin1String("ad");
+        u.permissions = o.value(QLatin1String("permissions")).toArray();
+        if (u.name.isEmpty() || u.hash.isEmpty())
+            return QStringLiteral("a user without a name or password");
+        for (const QJsonValue &c : o.value(QLatin1String("cameras")).toArray()) {
+            if (c.toString() == QLatin1String("*"))
+                u.allCameras = true;
+            else
+                u.cameras.insert(c.toString());
+        }
+        m_users.append(u);
+    }
+    if (m_users.isEmpty())
+        return QStringLiteral("no users");
+
+    for (const QJsonValue &v : m_doc.value(QLatin1String("stations")).toArray()) {
+        const QJsonObject o = v.toObject();
+        Station s{o.value(QLatin1String("id")).toString(), o};
+        if (s.id.isEmpty() || m_stationIndex.contains(s.id))
+            return QStringLiteral("station \"%1\" is unnamed or named twice").arg(s.id);
+        const QString parent = parentOf(s.id);
+        if (!parent.isEmpty() && !m_stationIndex.contains(parent))
+            return QStringLiteral("station \"%1\" is under unknown station \"%2\"").arg(s.id, parent);
+        m_stationIndex.insert(s.id, m_stations.size());
+        m_stations.append(s);
+    }
+    for (const QJsonValue &v : m_doc.value(QLatin1String("cameras")).toArray()) {
+        const QJsonObject o = v.toObject();
+        const QString id = o.value(QLatin1String("id")).toString();
+        const QString station = o.value(QLatin1String("station")).toString();
+        if (id.isEmpty() || id.contains(QLatin1Char('/')))
+            return QStringLiteral("camera \"%1\" has no id or an id with \"/\"").arg(id);
+        if (!station.isEmpty() && !m_stationIndex.contains(station))
+            return QStringLiteral("camera \"%1\" names unknown station \"%2\"").arg(id, station);
+        Camera c{station.isEmpty() ? id : station + QLatin1Char('/') + id, station, o};
+        if (m_cameraIndex.contains(c.nodeId))
+            return QStringLiteral("camera \"%1\" is named twice").arg(c.nodeId);
+        m_cameraIndex.insert(c.nodeId, m_cameras.size());
+        m_cameras.append(c);
+    }
+    for (const User &u : qAsConst(m_users))
+        for (const QString &c : u.cameras)
+            if (!m_cameraIndex.contains(c))
+                return QStringLiteral("user \"%1\" may see unknown camera \"%2\"").arg(u.name, c);
+    const QJsonObject recordings = m_doc.value(QLatin1String("recordings")).toObject();
+    for (auto it = recordings.begin(); it != recordings.end(); ++it) {
+        const QString cam = it.value().toObject().value(QLatin1String("camera")).toString();
+        if (!m_cameraIndex.contains(cam))
+            return QStringLiteral("recording \"%1\" of unknown camera \"%2\"").arg(it.key(), cam);
+    }
+    return QString();
+}
+
+const SiteDescription::User *SiteDescription::user(const QString &name) const
+{
+    for (const User &u : m_users)
+        if (u.name == name)
+            return &u;
+    return nullptr;
+}
+
+bool SiteDescription::checkPassword(const QString &userName, const QString &password, bool hashed) const
+{
+    const User *u = user(userName);
+    if (!u || password.isEmpty())
+        return false;
+    return hashed ? password.toLower() == u->hash
+                  : QCryptographicHash::hash(password.toUtf8(), QCryptographicHash::Sha256).toHex() == u->hash.toLatin1();
+}
+
+bool SiteDescription::mayView(const QString &userName, const QString &nodeId) const
+{
+    if (!m_cameraIndex.contains(nodeId))
+        return false;
+    if (userName.isEmpty())
+        return true;
+    const User *u = user(userName);
+    return u && (u->allCameras || u->cameras.contains(nodeId));
+}
+
+const SiteDescription::Camera *SiteDescription::camera(const QString &nodeId) const
+{
+    const auto it = m_cameraIndex.constFind(nodeId);
+    return it == m_cameraIndex.constEnd() ? nullptr : &m_cameras[*it];
+}
+
+const SiteDescription::Station *SiteDescription::station(const QString &id) const
+{
+    const auto it = m_stationIndex.constFind(id);
+    return it == m_stationIndex.constEnd() ? nullptr : &m_stations[*it];
+}
+
+QJsonObject SiteDescription::models(const QString &userName) const
+{
+    // The server itself is the root station "" of every tree.
+    struct Node
+    {
+        QString id;
+        QJsonObject facts;
+        QVector<const Camera *> cameras;
+        QVector<int> substations;
+    };
+    QVector<Node> nodes;
+    QHash<QString, int> at;
+    QJsonObject root = m_server;
+    root.insert(QStringLiteral("connected"), true);
+    nodes.append({QString(), root, {}, {}});
+    at.insert(QString(), 0);
+    for (const Station &s : m_stations) {
+        at.insert(s.id, nodes.size());
+        nodes[at.value(parentOf(s.id))].substations.append(nodes.size());
+        nodes.append({s.id, s.facts, {}, {}});
+    }
+    for (const Camera &c : m_cameras)
+        if (!c.facts.value(QLatin1String("addedLater")).toBool() && mayView(userName, c.nodeId))
+            nodes[at.value(c.station)].cameras.append(&c);
+
+    auto cameraRecord = [](const Camera &c) {
+        const QJsonObject &f = c.facts;
+        return QJsonObject{{QStringLiteral("idRole"), c.nodeId},
+                           {QStringLiteral("nodeIDRole"), c.nodeId},
+                           {QStringLiteral("nameRole"), f.value(QLatin1String("name"))},
+                           {QStringLiteral("nodeTypeRole"), CameraNode},
+                           {QStringLiteral("camTypeRole"), f.value(QLatin1String("type"))},
+                           {QStringLiteral("connectedRole"), f.value(QLatin1String("connected")).toBool()},
+                           {QStringLiteral("recordingRole"), f.value(QLatin1String("recording")).toBool()},
+                           {QStringLiteral("ipRole"), f.value(QLatin1String("ip"))}};
+    };
+    auto stationRecord = [](const Node &n) {
+        const QJsonObject &f = n.facts;
+        QJsonObject r{{QStringLiteral("idRole"), n.id},
+                      {QStringLiteral("nodeIDRole"), n.id},
+                      {QStringLiteral("nameRole"), f.value(QLatin1String("name"))},
+                      {QStringLiteral("nodeTypeRole"), StationNode},
+                      {QStringLiteral("connectedRole"), f.value(QLatin1String("connected")).toBool()},
+                      {QStringLiteral("ipRole"), f.value(QLatin1String("address"))},
+                      {QStringLiteral("httpPortRole"), f.value(QLatin1String("httpPort"))},
+                      {QStringLiteral("httpsPortRole"), f.value(QLatin1String("httpsPort"))}};
+        if (f.contains(QLatin1String("wifiAddress")))
+            r.insert(QStringLiteral("wifiAddressRole"), f.value(QLatin1String("wifiAddress")));
+        return r;
+    };
+    // Each station's cameras, then its sub-stations, under it.
+    std::function<QJsonArray(int, bool)> childrenOf = [&](int index, bool failover) {
+        QJsonArray items;
+        for (const Camera *c : nodes[index].cameras)
+            items.append(cameraRecord(*c));
+        for (int sub : nodes[index].substations) {
+            QJsonObject r = stationRecord(nodes[sub]);
+            const QString takenOverBy = nodes[sub].facts.value(QLatin1String("takenOverBy")).toString();
+            if (failover && !takenOverBy.isEmpty()) {
+                r.insert(QStringLiteral("takenOverRole"), true);
+                r.insert(QStringLiteral("takenOverIdRole"), takenOverBy);
+            }
+            r.insert(QStringLiteral("children"), children(childrenOf(sub, failover)));
+            items.append(r);
+        }
+        return items;
+    };
+    auto tree = [&](bool failover) {
+        QJsonObject r = stationRecord(nodes[0]);
+        QJsonArray items = childrenOf(0, failover);
+        if (!failover)
+            for (const QJsonValue &extra : m_doc.value(QLatin1String("topologyExtras")).toArray())
+                items.append(extra);
+        r.insert(QStringLiteral("children"), children(items));
+        return level("topology", QJsonArray{r});
+    };
+
+    QJsonArray cameraItems, locationItems, logicalItems;
+    int row = 0;
+    for (const Node &n : nodes) {
+        QJsonArray locations, rows;
+        for (const Camera *c : n.cameras) {
+            QJsonObject r = cameraRecord(*c);
+            r.remove(QStringLiteral("nodeTypeRole"));
+            r.insert(QStringLiteral("typeRole"), c->facts.value(QLatin1String("type")));
+            r.insert(QStringLiteral("parentNodeIdRole"), n.id);
+            r.insert(QStringLiteral("parentStationIDRole"), n.id);
+            r.insert(QStringLiteral("relayPathRole"), n.id);
+            r.insert(QStringLiteral("brandRole"), c->facts.value(QLatin1String("brand")).toString(QStringLiteral("KRVN")));
+            r.insert(QStringLiteral("baseIndexRole"), 0);
+            r.insert(QStringLiteral("diNumRole"), c->facts.value(QLatin1String("inputs")).toInt());
+            r.insert(QStringLiteral("doNumRole"), c->facts.value(QLatin1String("outputs")).toInt());
+            cameraItems.append(r);
+            locations.append(QJsonObject{{QStringLiteral("idRole"), c->nodeId},
+                                         {QStringLiteral("nameRole"), c->facts.value(QLatin1String("name"))},
+                                         {QStringLiteral("locationRole"), QStringLiteral("LOC_") + c->nodeId},
+                                         {QStringLiteral("queryFromRole"), 0},
+                                         {QStringLiteral("relayPathRole"), n.id}});
+            const QJsonObject &f = c->facts;
+            rows.append(QJsonObject{{QStringLiteral("idRole"), QStringLiteral("LT_%1").arg(++row)},
+                                    {QStringLiteral("typeRole"), LogicalCamera},
+                                    {QStringLiteral("nameRole"), f.value(QLatin1String("name"))},
+                                    {QStringLiteral("cameraNodeIDRole"), c->nodeId},
+                                    {QStringLiteral("parentStationIDRole"), n.id},
+                                    {QStringLiteral("settingStatusRole"), 0},
+                                    {QStringLiteral("joystickKeyRole"), -1},
+                                    {QStringLiteral("connectedRole"), f.value(QLatin1String("connected")).toBool()},
+                                    {QStringLiteral("recordingRole"), f.value(QLatin1String("recording")).toBool()},
+                                    {QStringLiteral("camTypeRole"), f.value(QLatin1String("type"))},
+                                    {QStringLiteral("nodeTypeRole"), CameraNode}});
+        }
+        const QJsonValue name = n.facts.value(QLatin1String("name"));
+        locationItems.append(QJsonObject{{QStringLiteral("idRole"), n.id},
+                                         {QStringLiteral("nameRole"), name},
+                                         {QStringLiteral("relayPathRole"), n.id},
+                                         {QStringLiteral("children"), children(locations)}});
+        logicalItems.append(QJsonObject{{QStringLiteral("idRole"), QStringLiteral("LF_") + (n.id.isEmpty() ? QStringLiteral("root") : n.id)},
+                                        {QStringLiteral("typeRole"), LogicalFolder},
+                                        {QStringLiteral("nameRole"), name},
+                                        {QStringLiteral("cameraNodeIDRole"), QString()},
+                                        {QStringLiteral("children"), children(rows)}});
+    }
+    // Inputs and outputs of cameras the user may not see are not the user's either.
+    auto visible = [&](const QJsonArray &items, const char *cameraKey) {
+        QJsonArray out;
+        for (const QJsonValue &v : items) {
+            QJsonObject o = v.toObject();
+            const QString cam = o.value(QLatin1String(cameraKey)).toString();
+            if (m_cameraIndex.contains(cam) && !mayView(userName, cam))
+                continue;
+            if (o.contains(QLatin1String("children"))) {
+                QJsonObject ch = o.value(QLatin1String("children")).toObject();
+                ch.insert(QStringLiteral("items"), [&] {
+                    QJsonArray kept;
+                    for (const QJsonValue &c : ch.value(QLatin1String("items")).toArray()) {
+                        const QString n = c.toObject().value(QLatin1String(cameraKey)).toString();
+                        if (!m_cameraIndex.contains(n) || mayView(userName, n))
+                            kept.append(c);
+                    }
+                    return kept;
+                }());
+                o.insert(QStringLiteral("children"), ch);
+            }
+            out.append(o);
+        }
+        return out;
+    };
+    for (const QJsonValue &extra : visible(m_doc.value(QLatin1String("logicalTreeExtras")).toArray(), "cameraNodeIDRole"))
+        logicalItems.append(extra);
+
+    QJsonObject models{
+        {QStringLiteral("standardTopology"), tree(false)},
+        {QStringLiteral("failoverTopology"), tree(true)},
+        {QStringLiteral("camera"), level("camera", cameraItems)},
+        {QStringLiteral("location"), level("location", locationItems)},
+        {QStringLiteral("logicalTree"), level("logicalTree", logicalItems)},
+        {QStringLiteral("externalDevice"), level("externalDevice", m_doc.value(QLatin1String("externalDevices")).toArray())},
+        {QStringLiteral("cameraDiDo"),
+         level("dido", visible(m_doc.value(QLatin1String("cameraInputsOutputs")).toArray(), "parentNodeIdRole"))},
+        {QStringLiteral("stationDiDo"), level("dido", m_doc.value(QLatin1String("stationInputsOutputs")).toArray())},
+        {QStringLiteral("area"), level("area", m_doc.value(QLatin1String("areas")).toArray())},
+    };
+    return QJsonObject{{QStringLiteral("models"), models}};
+}
+
+QJsonObject SiteDescription::streamFixture() const
+{
+    QJsonArray users;
+    for (const User &u : m_users) {
+        QJsonObject o{{QStringLiteral("name"), u.name}, {QStringLiteral("password"), u.password},
+                      {QStringLiteral("hash"), u.hash}};
+        if (u.directory)
+            o.insert(QStringLiteral("kind"), QStringLiteral("ad"));
+        users.append(o);
+    }
+    QJsonObject server;
+    for (const char *key : {"address", "httpPort", "httpsPort"})
+        server.insert(QLatin1String(key), m_server.value(QLatin1String(key)));
+    server.insert(QStringLiteral("users"), users);
+
+    // Stations a client can reach directly carry a station password.
+    QJsonArray stations;
+    for (const Station &s : m_stations) {
+        if (!s.facts.contains(QLatin1String("password")))
+            continue;
+        QJsonObject o{{QStringLiteral("id"), s.id}, {QStringLiteral("relayPath"), bracedRelayPath(s.id)}};
+        for (const char *key : {"address", "password", "httpPort", "httpsPort", "wifiAddress"})
+            if (s.facts.contains(QLatin1String(key)))
+                o.insert(QLatin1String(key), s.facts.value(QLatin1String(key)));
+        stations.append(o);
+    }
+    QJsonObject cameras;
+    for (const Camera &c : m_cameras) {
+        if (!c.facts.contains(QLatin1String("media")))
+            continue;
+        QJsonObject o = c.facts.value(QLatin1String("media")).toObject();
+        o.insert(QStringLiteral("brand"), c.facts.value(QLatin1String("brand")).toString(QStringLiteral("KRVN")));
+        if (!c.station.isEmpty())
+            o.insert(QStringLiteral("station"), c.station);
+        cameras.insert(c.nodeId, o);
+    }
+    return QJsonObject{{QStringLiteral("epoch"), m_doc.value(QLatin1String("epoch"))},
+                       {QStringLiteral("servers"), QJsonArray{server}},
+                       {QStringLiteral("stations"), stations},
+                       {QStringLiteral("cameras"), cameras},
+                       {QStringLiteral("locations"), m_doc.value(QLatin1String("recordings")).toObject()}};
+}

@@ -1,0 +1,99 @@
+#pragma once
+// One site of the loopback stand-ins: the management server, its users and what each may see, its
+// recording stations and cameras, their media and recordings. One JSON document (site.json) is
+// the single source of these facts; the loopback management server answers the stand-in plug-ins
+// from it, the loopback media server serves its cameras, and the QML test fixtures (the plug-in
+// models and the stream fixture) are written from it at build time.
+//
+//   { "epoch": "2026-01-05T09:00:00Z",
+//     "server":   { "name": "Root Station", "address": "10.0.0.100", "httpPort": 3454, "httpsPort": 3455,
+//                   "timeZone": "UTC", "version": 2 },
+//     "users":    [{ "name": "admin", "password": "...", "hash": "<sha256 hex>", "cameras": ["*"] },
+//                  { "name": "operator", ..., "cameras": ["C_1", "S_2/C_1"] }],
+//     "stations": [{ "id": "S_2", "name": "Station 2", "connected": true, "address": "10.0.2.254",
+//                    "httpPort": 3454, "httpsPort": 3455, "password": "...", "wifiAddress": "..." },
+//                  { "id": "S_2/S_3", ... }],              (a station's parent is named first)
+//     "cameras":  [{ "id": "C_1", "station": "S_2", "name": "S2 Camera 1", "type": 7, "connected": true,
+//                    "recording": true, "ip": "10.0.1.1", "inputs": 1, "outputs": 1,
+//                    "media": { "colour": "#c83c28", "streams": [{ "index": 1, "fps": 25 }] } }],
+//     "recordings": { "Loc1": { "camera": "C_1", "intervals": [[start, end]] } },
+//     "topologyExtras": [...], "logicalTreeExtras": [...], "externalDevices": [...],
+//     "cameraInputsOutputs": [...], "stationInputsOutputs": [...], "areas": [...] }
+//
+// A camera's node id is its station id, "/" and its own id (its own id alone on the server).
+// A camera marked "addedLater" is served by the media server but not listed in the topology: the
+// tests add it as a device that appears after sign-in. The extras are model records as the
+// plug-in hands them out (role names as keys), kept here once.
+//
+// Cost: loading and every conversion are linear in the number of stations and cameras.
+#include <QHash>
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QSet>
+#include <QString>
+#include <QStringList>
+#include <QVector>
+
+class SiteDescription
+{
+public:
+    struct User
+    {
+        QString name;
+        QString password;
+        QString hash; // SHA-256 of the password, lower-case hex
+        bool directory = false;
+        bool allCameras = false;
+        QSet<QString> cameras; // node ids, when not all
+        QJsonArray permissions; // the permission numbers of the user-management plug-in
+    };
+    struct Station
+    {
+        QString id; // "S_2/S_3": the path of station ids from the server
+        QJsonObject facts;
+    };
+    struct Camera
+    {
+        QString nodeId;
+        QString station;
+        QJsonObject facts;
+    };
+
+    // Empty on success, else one line naming the fault.
+    QString load(const QString &path);
+    QString parse(const QByteArray &json);
+
+    const QJsonObject &server() const { return m_server; }
+    // A top-level part of the document as written ("views", "layouts", ...).
+    QJsonValue section(const char *name) const { return m_doc.value(QLatin1String(name)); }
+    const QVector<User> &users() const { return m_users; }
+    const User *user(const QString &name) const;
+    // Whether the password (or, `hashed`, the SHA-256 hex a client keeps) is the user's.
+    bool checkPassword(const QString &userName, const QString &password, bool hashed) const;
+    bool mayView(const QString &userName, const QString &nodeId) const;
+    const Camera *camera(const QString &nodeId) const;
+    const Station *station(const QString &id) const;
+    int stationCount() const { return m_stations.size(); }
+    int cameraCount() const { return m_cameras.size(); }
+
+    // The plug-in models as the topology plug-in hands them out, for one user (only the cameras
+    // that user may see; every camera when userName is empty):
+    //   {"models": {"standardTopology": {...}, "failoverTopology": ..., "camera": ..., "location": ...,
+    //               "logicalTree": ..., "externalDevice": ..., "cameraDiDo": ..., "stationDiDo": ..., "area": ...}}
+    // (see ModelFixtureBuilder for the description format).
+    QJsonObject models(const QString &userName = QString()) const;
+    // The stream fixture the media server and the video stand-in read (see StreamFixture).
+    QJsonObject streamFixture() const;
+
+    // "{S_2}/{S_3}" for "S_2/S_3".
+    static QString bracedRelayPath(const QString &stationId);
+
+private:
+    QJsonObject m_doc;
+    QJsonObject m_server;
+    QVector<User> m_users;
+    QVector<Station> m_stations;
+    QVector<Camera> m_cameras;
+    QHash<QString, int> m_stationIndex;
+    QHash<QString, int> m_cameraIndex;
+};

@@ -1,0 +1,234 @@
+#include "SiteServer.h"
+
+#include "SiteProtocol.h"
+
+#include <QDateTime>
+#include <QJsonObject>
+#include <QUrlQuery>
+
+namespace {
+
+// The cells of a rows x cols grid as fractions of the view: [x, y, width, height] each.
+QJsonArray gridCells(int rows, int cols)
+{
+    QJsonArray cells;
+    for (int r = 0; r < rows; ++r)
+        for (int c = 0; c < cols; ++c)
+            cells.append(QJsonArray{double(c) / cols, double(r) / rows, 1.0 / cols, 1.0 / rows});
+    return cells;
+}
+
+QJsonObject layoutRecord(const QString &id, const QString &name, int rows, int cols, const QJsonArray &cells)
+{
+    return QJsonObject{{QStringLiteral("idRole"), id},           {QStringLiteral("nameRole"), name},
+                       {QStringLiteral("cellnumber"), cells.size()}, {QStringLiteral("row"), rows},
+                       {QStringLiteral("col"), cols},            {QStringLiteral("cellRect"), cells}};
+}
+
+int indexOfId(const QJsonArray &list, const QString &id)
+{
+    for (int i = 0; i < list.size(); ++i)
+        if (list[i].toObject().value(QLatin1String("idRole")).toString() == id)
+            return i;
+    return -1;
+}
+
+} // namespace
+
+SiteServer::SiteServer(const SiteDescription &site, LoopbackServer *server, QObject *parent)
+    : QObject(parent), m_site(site)
+{
+    const QJsonObject s = site.server();
+    m_media.httpPort = s.value(QLatin1String("httpPort")).toInt();
+    m_media.httpsPort = s.value(QLatin1String("httpsPort")).toInt();
+    QHash<QString, QJsonObject> layouts;
+    for (const QJsonValue &v : site.section("layouts").toArray()) {
+        const QJsonObject o = v.toObject();
+        const int rows = o.value(QLatin1String("rows")).toInt(1), cols = o.value(QLatin1String("cols")).toInt(1);
+        const QJsonObject rec = layoutRecord(o.value(QLatin1String("id")).toString(), o.value(QLatin1String("name")).toString(),
+                                             rows, cols, gridCells(rows, cols));
+        layouts.insert(rec.value(QLatin1String("idRole")).toString(), rec);
+        m_layouts.append(rec);
+    }
+    for (const QJsonValue &v : site.section("views").toArray()) {
+        const QJsonObject o = v.toObject();
+        const QJsonObject layout = layouts.value(o.value(QLatin1String("layout")).toString());
+        QJsonArray cells;
+        const QJsonArray cameras = o.value(QLatin1String("cameras")).toArray();
+        for (int i = 0; i < cameras.size(); ++i)
+            cells.append(QJsonObject{{QStringLiteral("index"), i}, {QStringLiteral("nodeID"), cameras[i]}});
+        m_views.append(QJsonObject{{QStringLiteral("idRole"), o.value(QLatin1String("id"))},
+                                   {QStringLiteral("nameRole"), o.value(QLatin1String("name"))},
+                                   {QStringLiteral("layout"), layout},
+                                   {QStringLiteral("cellInfo"), cells}});
+    }
+    server->setAccountCheck([this](const QString &user, const QString &password, bool hashed) {
+        return m_site.checkPassword(user, password, hashed);
+    });
+    server->setRequestHandler([this](const LoopbackServer::Request &request, QVariant *reply, QString *) {
+        return answer(request, reply);
+    });
+}
+
+bool SiteServer::answer(const LoopbackServer::Request &request, QVariant *reply)
+{
+    const QVariantMap payload = request.payload.toMap();
+    if (request.name == SiteProtocol::User) {
+        const SiteDescription::User *u = m_site.user(request.user);
+        *reply = QVariantMap{{QStringLiteral("name"), request.user},
+                             {QStringLiteral("permissions"), u ? u->permissions.toVariantList() : QVariantList()}};
+    } else if (request.name == SiteProtocol::Topology) {
+        *reply = topology(request.user);
+    } else if (request.name == SiteProtocol::ServerInfo) {
+        *reply = serverInfo();
+    } else if (request.name == SiteProtocol::Camera) {
+        *reply = camera(request.user, payload.value(QStringLiteral("nodeID")).toString());
+    } else if (request.name == SiteProtocol::Views) {
+        *reply = QVariantMap{{QStringLiteral("views"), m_views.toVariantList()}};
+    } else if (request.name == SiteProtocol::ViewChange) {
+        *reply = changeView(payload);
+    } else if (request.name == SiteProtocol::Layouts) {
+        *reply = QVariantMap{{QStringLiteral("layouts"), m_layouts.toVariantList()},
+                             {QStringLiteral("custom"), m_customLayouts.toVariantList()}};
+    } else if (request.name == SiteProtocol::LayoutChange) {
+        *reply = changeLayout(payload);
+    } else if (request.name == SiteProtocol::Areas) {
+        *reply = QVariantMap{{QStringLiteral("areas"), m_site.section("areas").toArray().toVariantList()}};
+    } else if (request.name == SiteProtocol::Maps) {
+        *reply = QVariantMap{{QStringLiteral("maps"), QVariantList()}};
+    } else {
+        return false;
+    }
+    return true;
+}
+
+QVariantMap SiteServer::topology(const QString &user) const
+{
+    // The root station is this server: its address and ports are where the site's media answers.
+    QJsonObject doc = m_site.models(user);
+    QJsonObject models = doc.value(QLatin1String("models")).toObject();
+    for (const char *tree : {"standardTopology", "failoverTopology"}) {
+        QJsonObject level = models.value(QLatin1String(tree)).toObject();
+        QJsonArray items = level.value(QLatin1String("items")).toArray();
+        QJsonObject root = items.at(0).toObject();
+        root.insert(QStringLiteral("ipRole"), m_media.address);
+        root.insert(QStringLiteral("httpPortRole"), m_media.httpPort);
+        root.insert(QStringLiteral("httpsPortRole"), m_media.httpsPort);
+        items.replace(0, root);
+        level.insert(QStringLiteral("items"), items);
+        models.insert(QLatin1String(tree), level);
+    }
+    doc.insert(QStringLiteral("models"), models);
+    return doc.toVariantMap();
+}
+
+QVariantMap SiteServer::serverInfo() const
+{
+    const QJsonObject s = m_site.server();
+    return QVariantMap{{QStringLiteral("name"), s.value(QLatin1String("name")).toString()},
+                       {QStringLiteral("version"), s.value(QLatin1String("version")).toInt(2)},
+                       {QStringLiteral("timeZone"), s.value(QLatin1String("timeZone")).toString(QStringLiteral("UTC"))},
+                       {QStringLiteral("serverTimeMs"), QDateTime::currentMSecsSinceEpoch()},
+                       {QStringLiteral("address"), m_media.address},
+                       {QStringLiteral("httpPort"), m_media.httpPort},
+                       {QStringLiteral("httpsPort"), m_media.httpsPort},
+                       {QStringLiteral("rtspPort"), s.value(QLatin1String("rtspPort")).toInt(554)},
+                       {QStringLiteral("databasePath"), s.value(QLatin1String("databasePath")).toString()}};
+}
+
+QVariantMap SiteServer::camera(const QString &user, const QString &nodeId) const
+{
+    const SiteDescription::Camera *c = m_site.camera(nodeId);
+    if (!c || !m_site.mayView(user, nodeId))
+        return QVariantMap{{QStringLiteral("nodeID"), nodeId}, {QStringLiteral("found"), false}};
+    const QJsonObject media = c->facts.value(QLatin1String("media")).toObject();
+    const QString relay = SiteDescription::bracedRelayPath(c->station);
+    QVariantList streams;
+    QVariantMap paths;
+    for (const QJsonValue &v : media.value(QLatin1String("streams")).toArray()) {
+        const QJsonObject st = v.toObject();
+        const int index = st.value(QLatin1String("index")).toInt(1);
+        streams.append(QVariantMap{{QStringLiteral("index"), index},
+                                   {QStringLiteral("width"), st.value(QLatin1String("width")).toInt(640)},
+                                   {QStringLiteral("height"), st.value(QLatin1String("height")).toInt(360)},
+                                   {QStringLiteral("fps"), st.value(QLatin1String("fps")).toDouble(25)}});
+        // The live media address of the video items (relay path without braces).
+        QString path = QStringLiteral("/Media/Live/Normal");
+        QString bare = relay;
+        bare.remove(QLatin1Char('{')).remove(QLatin1Char('}'));
+        if (!bare.isEmpty())
+            path += QLatin1Char('/') + bare;
+        QUrlQuery q;
+        q.addQueryItem(QStringLiteral("camera"), nodeId);
+        q.addQueryItem(QStringLiteral("streamindex"), QString::number(index));
+        paths.insert(QString::number(index), path + QLatin1Char('?') + q.toString(QUrl::FullyEncoded));
+    }
+    return QVariantMap{{QStringLiteral("nodeID"), nodeId},
+                       {QStringLiteral("found"), true},
+                       {QStringLiteral("httpPort"), m_media.httpPort},
+                       {QStringLiteral("httpsPort"), m_media.httpsPort},
+                       {QStringLiteral("relayPath"), relay},
+                       {QStringLiteral("brand"), c->facts.value(QLatin1String("brand")).toString(QStringLiteral("KRVN"))},
+                       {QStringLiteral("streams"), streams},
+                       {QStringLiteral("facts"), media.value(QLatin1String("facts")).toObject().toVariantMap()},
+                       {QStringLiteral("analytics"), media.value(QLatin1String("analytics")).toObject().toVariantMap()},
+                       {QStringLiteral("paths"), paths}};
+}
+
+QVariantMap SiteServer::changeView(const QVariantMap &change)
+{
+    const QString op = change.value(QStringLiteral("op")).toString();
+    QString id = change.value(QStringLiteral("viewID")).toString();
+    const int at = indexOfId(m_views, id);
+    bool ok = true;
+    if (op == QLatin1String("add")) {
+        id = QStringLiteral("V_s%1").arg(m_nextId++);
+        QJsonObject rec = QJsonObject::fromVariantMap(change.value(QStringLiteral("viewInfo")).toMap());
+        rec.insert(QStringLiteral("idRole"), id);
+        rec.insert(QStringLiteral("nameRole"), change.value(QStringLiteral("name")).toString());
+        m_views.append(rec);
+    } else if (at < 0) {
+        ok = false;
+    } else if (op == QLatin1String("update")) {
+        QJsonObject rec = QJsonObject::fromVariantMap(change.value(QStringLiteral("viewInfo")).toMap());
+        rec.insert(QStringLiteral("idRole"), id);
+        rec.insert(QStringLiteral("nameRole"), m_views[at].toObject().value(QLatin1String("nameRole")));
+        m_views[at] = rec;
+    } else if (op == QLatin1String("rename")) {
+        QJsonObject rec = m_views[at].toObject();
+        rec.insert(QStringLiteral("nameRole"), change.value(QStringLiteral("name")).toString());
+        m_views[at] = rec;
+    } else if (op == QLatin1String("delete")) {
+        m_views.removeAt(at);
+    } else {
+        ok = false;
+    }
+    return QVariantMap{{QStringLiteral("success"), ok}, {QStringLiteral("viewID"), id},
+                       {QStringLiteral("errorCode"), ok ? 0 : 1}};
+}
+
+QVariantMap SiteServer::changeLayout(const QVariantMap &change)
+{
+    const QString op = change.value(QStringLiteral("op")).toString();
+    QString id = change.value(QStringLiteral("layoutID")).toString();
+    const int at = indexOfId(m_customLayouts, id);
+    bool ok = true;
+    if (op == QLatin1String("add")) {
+        id = QStringLiteral("C_s%1").arg(m_nextId++);
+        m_customLayouts.append(layoutRecord(id, change.value(QStringLiteral("name")).toString(),
+                                            change.value(QStringLiteral("row")).toInt(),
+                                            change.value(QStringLiteral("col")).toInt(),
+                                            QJsonArray::fromVariantList(change.value(QStringLiteral("cellRect")).toList())));
+    } else if (at < 0) {
+        ok = false;
+    } else if (op == QLatin1String("remove")) {
+        m_customLayouts.removeAt(at);
+    } else if (op == QLatin1String("update")) {
+        QJsonObject rec = m_customLayouts[at].toObject();
+        rec.insert(QStringLiteral("nameRole"), change.value(QStringLiteral("name")).toString());
+        m_customLayouts[at] = rec;
+    } else {
+        ok = false;
+    }
+    return QVariantMap{{QStringLiteral("success"), ok}, {QStringLiteral("layoutID"), id}, {QStringLiteral("op"), op}};
+}

@@ -1,0 +1,44 @@
+#pragma once
+// The loopback management server of the local site: a LoopbackServer whose accounts are the site's
+// users and which answers the stand-in plug-ins' requests (SiteProtocol.h) from the site
+// description, for the signed-in user of each link. Saved views and custom layouts are kept for as
+// long as the server runs.
+#include <QJsonArray>
+#include <QObject>
+#include <QVariant>
+
+#include "LoopbackServer.h"
+#include "SiteDescription.h"
+
+class SiteServer : public QObject
+{
+    Q_OBJECT
+public:
+    // Where the site's media server answers: the ports handed to the plug-ins as the server's.
+    struct Media
+    {
+        QString address = QStringLiteral("127.0.0.1");
+        int httpPort = 0;
+        int httpsPort = 0;
+    };
+
+    SiteServer(const SiteDescription &site, LoopbackServer *server, QObject *parent = nullptr);
+
+    void setMedia(const Media &media) { m_media = media; }
+    // One request; false for a name that is not the site's.
+    bool answer(const LoopbackServer::Request &request, QVariant *reply);
+
+private:
+    QVariantMap topology(const QString &user) const;
+    QVariantMap serverInfo() const;
+    QVariantMap camera(const QString &user, const QString &nodeId) const;
+    QVariantMap changeView(const QVariantMap &change);
+    QVariantMap changeLayout(const QVariantMap &change);
+
+    const SiteDescription &m_site;
+    Media m_media;
+    QJsonArray m_views;
+    QJsonArray m_layouts;
+    QJsonArray m_customLayouts;
+    int m_nextId = 1;
+};

@@ -1,0 +1,237 @@
+// The site description and the management server of the local site: what each user is answered,
+// and the faults of a site file (by the parser and by the program, which ends with one line).
+#include <QtTest>
+
+#include "SiteProtocol.h"
+#include "SiteServer.h"
+
+class TstSiteServer : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void topologyPerUser_data();
+    void topologyPerUser();
+    void cameraAnswers_data();
+    void cameraAnswers();
+    void passwords();
+    void viewsKeptForTheRun();
+    void layoutsAndAreas();
+    void badSiteFiles_data();
+    void badSiteFiles();
+    void programEndsOnABadSiteFile();
+
+private:
+    QVariant ask(const QString& user, const QString& name, const QVariantMap& payload = {});
+
+    SiteDescription m_site;
+    LoopbackServer m_loopback;
+    std::unique_ptr<SiteServer> m_server;
+};
+
+void TstSiteServer::initTestCase()
+{
+    QCOMPARE(m_site.load(KESL_SITE_FILE), QString());
+    m_server.reset(new SiteServer(m_site, &m_loopback));
+    m_server->setMedia({QStringLiteral("127.0.0.1"), 4100, 4101});
+}
+
+QVariant TstSiteServer::ask(const QString& user, const QString& name, const QVariantMap& payload)
+{
+    QVariant reply;
+    if (!m_server->answer({1, user, QStringLiteral("P"), name, payload}, &reply))
+        return QStringLiteral("not answered");
+    return reply;
+}
+
+namespace {
+// Node ids of a level of model descriptions and every level below it, by node type.
+void walk(const QVariantMap& level, QStringList& stations, QStringList& cameras)
+{
+    for (const QVariant& v : level.value("items").toList()) {
+        const QVariantMap r = v.toMap();
+        if (r.value("nodeTypeRole") == 0)
+            cameras << r.value("idRole").toString();
+        else if (r.value("nodeTypeRole") == 1 && !r.value("idRole").toString().isEmpty())
+            stations << r.value("idRole").toString();
+        walk(r.value("children").toMap(), stations, cameras);
+    }
+}
+} // namespace
+
+void TstSiteServer::topologyPerUser_data()
+{
+    QTest::addColumn<QString>("user");
+    QTest::addColumn<int>("cameras");
+    QTest::addColumn<QStringList>("some");
+    QTest::newRow("administrator") << "admin" << 18 << QStringList{"C_1", "S_2/S_3/C_2", "S_10/C_1"};
+    QTest::newRow("operator") << "operator" << 3 << QStringList{"C_1", "C_2", "S_2/C_1"};
+    QTest::newRow("directory account") << "CORP\\jdoe" << 18 << QStringList{"C_11"};
+    QTest::newRow("unknown user") << "nobody" << 0 << QStringList{};
+}
+
+void TstSiteServer::topologyPerUser()
+{
+    QFETCH(QString, user);
+    QFETCH(int, cameras);
+    QFETCH(QStringList, some);
+    const QVariantMap models = ask(user, SiteProtocol::Topology).toMap().value("models").toMap();
+    QStringList stationIds, cameraIds;
+    walk(models.value("standardTopology").toMap(), stationIds, cameraIds);
+    QCOMPARE(stationIds, (QStringList{"S_1", "S_10", "S_2", "S_2/S_3"}));
+    QCOMPARE(cameraIds.size(), cameras);
+    for (const QString& c : some)
+        QVERIFY2(cameraIds.contains(c), qPrintable(c));
+    QVERIFY(!cameraIds.contains("S_2/C_7")); // served, but added to the topology later
+    QCOMPARE(models.value("camera").toMap().value("items").toList().size(), cameras);
+    // The server itself is the root station, at its media server's address and ports.
+    const QVariantMap root = models.value("standardTopology").toMap().value("items").toList().value(0).toMap();
+    QCOMPARE(root.value("ipRole").toString(), QStringLiteral("127.0.0.1"));
+    QCOMPARE(root.value("httpPortRole").toInt(), 4100);
+    // Inputs and outputs of cameras the user may not see are not listed either.
+    const int dido = models.value("cameraDiDo").toMap().value("items").toList().size();
+    QCOMPARE(dido, cameraIds.contains("C_1") ? 2 : 0);
+}
+
+void TstSiteServer::cameraAnswers_data()
+{
+    QTest::addColumn<QString>("user");
+    QTest::addColumn<QString>("camera");
+    QTest::addColumn<bool>("found");
+    QTest::addColumn<QString>("path");
+    QTest::newRow("on the server") << "admin" << "C_1" << true << "/Media/Live/Normal?camera=C_1&streamindex=1";
+    QTest::newRow("two stations down") << "admin" << "S_2/S_3/C_1" << true
+                                       << "/Media/Live/Normal/S_2/S_3?camera=S_2/S_3/C_1&streamindex=1";
+    QTest::newRow("not the user's") << "operator" << "C_3" << false << "";
+    QTest::newRow("unknown camera") << "admin" << "C_404" << false << "";
+    QTest::newRow("unknown station") << "admin" << "S_9/C_1" << false << "";
+}
+
+void TstSiteServer::cameraAnswers()
+{
+    QFETCH(QString, user);
+    QFETCH(QString, camera);
+    QFETCH(bool, found);
+    QFETCH(QString, path);
+    const QVariantMap reply = ask(user, SiteProtocol::Camera, {{"nodeID", camera}}).toMap();
+    QCOMPARE(reply.value("nodeID").toString(), camera);
+    QCOMPARE(reply.value("found").toBool(), found);
+    QCOMPARE(reply.value("paths").toMap().value("1").toString(), path);
+    if (!found)
+        QCOMPARE(reply.size(), 2); // nothing of the camera itself
+    else
+        QCOMPARE(reply.value("httpPort").toInt(), 4100);
+}
+
+void TstSiteServer::passwords()
+{
+    QVERIFY(m_site.checkPassword("admin", "Adm1n-pass", false));
+    QVERIFY(!m_site.checkPassword("admin", "0perator", false));
+    QVERIFY(!m_site.checkPassword("admin", "", false));
+    QVERIFY(m_site.checkPassword("admin", m_site.user("admin")->hash.toUpper(), true));
+    QVERIFY(!m_site.checkPassword("admin", "Adm1n-pass", true));
+    QVERIFY(!m_site.checkPassword("nobody", "Adm1n-pass", false));
+    QCOMPARE(ask("admin", "NoSuchRequest").toString(), QStringLiteral("not answered"));
+}
+
+void TstSiteServer::viewsKeptForTheRun()
+{
+    auto ids = [this] {
+        QStringList out;
+        for (const QVariant& v : ask("admin", SiteProtocol::Views).toMap().value("views").toList())
+            out << v.toMap().value("idRole").toString() + "=" + v.toMap().value("nameRole").toString();
+        return out;
+    };
+    QCOMPARE(ids(), QStringList{"V_1=Entrance"});
+    const QVariantMap added = ask("admin", SiteProtocol::ViewChange,
+                                  {{"op", "add"}, {"name", "Yard"}, {"viewInfo", QVariantMap{{"cellInfo", QVariantList()}}}})
+                                  .toMap();
+    QVERIFY(added.value("success").toBool());
+    const QString id = added.value("viewID").toString();
+    QVERIFY(ask("admin", SiteProtocol::ViewChange, {{"op", "rename"}, {"viewID", id}, {"name", "Back yard"}})
+                .toMap().value("success").toBool());
+    QCOMPARE(ids(), (QStringList{"V_1=Entrance", id + "=Back yard"}));
+    QVERIFY(ask("admin", SiteProtocol::ViewChange, {{"op", "delete"}, {"viewID", id}}).toMap().value("success").toBool());
+    QVERIFY(!ask("admin", SiteProtocol::ViewChange, {{"op", "delete"}, {"viewID", id}}).toMap().value("success").toBool());
+    QCOMPARE(ids(), QStringList{"V_1=Entrance"});
+}
+
+void TstSiteServer::layoutsAndAreas()
+{
+    const QVariantList layouts = ask("admin", SiteProtocol::Layouts).toMap().value("layouts").toList();
+    QCOMPARE(layouts.size(), 4);
+    const QVariantMap four = layouts.at(1).toMap();
+    QCOMPARE(four.value("idRole").toString(), QStringLiteral("L_4"));
+    QCOMPARE(four.value("cellRect").toList().value(3), QVariant(QVariantList{0.5, 0.5, 0.5, 0.5}));
+    const QVariantMap added = ask("admin", SiteProtocol::LayoutChange,
+                                  {{"op", "add"}, {"name", "wide"}, {"row", 1}, {"col", 2},
+                                   {"cellRect", QVariantList{QVariantList{0, 0, 0.5, 1}, QVariantList{0.5, 0, 0.5, 1}}}})
+                                  .toMap();
+    QVERIFY(added.value("success").toBool());
+    QCOMPARE(added.value("op").toString(), QStringLiteral("add"));
+    const QVariantList custom = ask("admin", SiteProtocol::Layouts).toMap().value("custom").toList();
+    QCOMPARE(custom.size(), 1);
+    QCOMPARE(custom.first().toMap().value("cellnumber").toInt(), 2);
+    QVERIFY(!ask("admin", SiteProtocol::LayoutChange, {{"op", "remove"}, {"layoutID", "C_none"}}).toMap().value("success").toBool());
+    QCOMPARE(ask("operator", SiteProtocol::Areas).toMap().value("areas").toList().size(), 2);
+}
+
+void TstSiteServer::badSiteFiles_data()
+{
+    QTest::addColumn<QByteArray>("json");
+    QTest::addColumn<QString>("fault");
+    const QByteArray head = R"({"server": {"name": "R"}, "users": [{"name": "a", "password": "p", "cameras": ["*"]}], )";
+    QTest::newRow("not JSON") << QByteArray("{\"server\": ") << "not JSON (";
+    QTest::newRow("not an object") << QByteArray("[1, 2]") << "not a JSON object";
+    QTest::newRow("server without a name") << QByteArray(R"({"server": {}})") << "the server has no name";
+    QTest::newRow("camera of an unknown station")
+        << head + R"("stations": [{"id": "S_1"}], "cameras": [{"id": "C_1", "station": "S_9"}]})"
+        << R"(camera "C_1" names unknown station "S_9")";
+    QTest::newRow("station under an unknown one") << head + R"("stations": [{"id": "S_2/S_3"}]})"
+                                                  << R"(station "S_2/S_3" is under unknown station "S_2")";
+    QTest::newRow("camera named twice") << head + R"("cameras": [{"id": "C_1"}, {"id": "C_1"}]})"
+                                        << R"(camera "C_1" is named twice)";
+    QTest::newRow("user of an unknown camera")
+        << QByteArray(R"({"server": {"name": "R"}, "users": [{"name": "a", "password": "p", "cameras": ["C_7"]}]})")
+        << R"(user "a" may see unknown camera "C_7")";
+    QTest::newRow("recording of an unknown camera")
+        << head + R"("recordings": {"Loc1": {"camera": "C_7"}}})" << R"(recording "Loc1" of unknown camera "C_7")";
+    QTest::newRow("no users") << QByteArray(R"({"server": {"name": "R"}})") << "no users";
+}
+
+void TstSiteServer::badSiteFiles()
+{
+    QFETCH(QByteArray, json);
+    QFETCH(QString, fault);
+    SiteDescription site;
+    const QString error = site.parse(json);
+    QVERIFY2(error.startsWith(fault), qPrintable(error));
+}
+
+void TstSiteServer::programEndsOnABadSiteFile()
+{
+    QTemporaryDir dir;
+    const struct { const char* text; const char* line; } cases[] = {
+        {"not json at all", "not JSON"},
+        {R"({"server": {"name": "R"}, "users": [{"name": "a", "password": "p"}], "cameras": [{"id": "C_1", "station": "S_9"}]})",
+         R"(camera "C_1" names unknown station "S_9")"},
+    };
+    for (const auto& c : cases) {
+        const QString file = dir.filePath("site.json");
+        QFile f(file);
+        QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(c.text);
+        f.close();
+        QProcess p;
+        p.start(KESL_LOOPBACK_SERVER, {"--site", file, "--port", "0"});
+        QVERIFY(p.waitForFinished(20000));
+        QCOMPARE(p.exitCode(), 1);
+        const QStringList lines = QString::fromUtf8(p.readAllStandardError()).split('\n', Qt::SkipEmptyParts);
+        QCOMPARE(lines.size(), 1);
+        QVERIFY2(lines.first().startsWith("site: " + file + ": ") && lines.first().contains(c.line),
+                 qPrintable(lines.first()));
+        QVERIFY(p.readAllStandardOutput().isEmpty()); // never listened
+    }
+}
+
+QTEST_GUILESS_MAIN(TstSiteServer)
+#include "tst_site_server.moc"
