@@ -205,9 +205,8 @@ TEST_F(Location, RecordsTheFixtureClipIntoRowsAndFiles)
         pclose(pipe);
     }
     EXPECT_EQ(probedVideo, video);
-    // ffprobe counts up to one AAC frame per file fewer than were written.
-    EXPECT_LE(probedAudio, accepted - video);
-    EXPECT_GE(probedAudio + files.size(), accepted - video);
+    // The edit list holds the last sample's duration: ffprobe with its default options sees every AAC frame.
+    EXPECT_EQ(probedAudio, accepted - video);
 }
 
 // ---------------------------------------------------------------- decisions on the main video
