@@ -6,6 +6,7 @@
 
 #include <boost/throw_exception.hpp>
 
+#include <algorithm>
 #include <cstring>
 #include <cwchar>
 #include <exception>
@@ -19,6 +20,11 @@ namespace Quillon2 {
 namespace {
 
 constexpr size_t kPathBuffer = 1024;
+
+// The files are 32-bit: the writer refuses every piece once the data written plus the index it will need
+// (40,960 bytes and 1/32 of the data) would pass 0xFFFFFFFF. A file is rotated before that whatever limit
+// the caller gave (0xFFFFFFFF, "no limit", included), with room for one more piece of 16 MiB.
+constexpr uint64_t kFormatSizeLimit = (0xFFFFFFFFull - 40960) / 33 * 32 - (16ull << 20);
 
 [[noreturn]] void Raise(const char* message, int line)
 {
@@ -34,7 +40,8 @@ constexpr size_t kPathBuffer = 1024;
 class CQuillon2::Impl {
 public:
     Impl(uint32_t maxSize, uint32_t maxDuration, CloseFileCallback callback, void* user)
-        : m_maxSize(maxSize), m_maxDuration(maxDuration), m_callback(callback), m_user(user)
+        : m_maxSize(std::min<uint64_t>(maxSize, kFormatSizeLimit)), m_maxDuration(maxDuration), m_callback(callback),
+          m_user(user)
     {
     }
     ~Impl()
@@ -58,7 +65,7 @@ private:
     PendingQueue m_queue;
     TrackSet m_tracks;
     std::string m_path;
-    uint32_t m_maxSize;
+    uint64_t m_maxSize;
     uint32_t m_maxDuration;
     CloseFileCallback m_callback;
     void* m_user;

@@ -776,13 +776,17 @@ void FinishTrackTables(Track& t)
 {
     Time span = t.hasLastSample ? Diff(t.lastSample, t.start) : Time{};
     uint32_t spanUnits = t.hasLastSample ? Units(t, span) : 0;
+    // The last sample lasts as long as the sample table says (its run's delta): the edit list ends after
+    // it, not at its start, or players hide it (one audio frame per file).
+    uint32_t lastDuration = 0;
     if (!t.stts.empty()) {
         SttsRun& run = t.stts.back();
         uint32_t s = spanUnits - run.startDecode;
         run.split = false;
         run.delta = run.count >= 2 ? s / (run.count - 1) : s;
+        lastDuration = run.delta;
     }
-    t.edits.back().duration = spanUnits - t.editFirstField;
+    t.edits.back().duration = spanUnits - t.editFirstField + lastDuration;
     uint32_t d = 0;
     for (auto& e : t.edits)
         d += e.gap + e.duration;

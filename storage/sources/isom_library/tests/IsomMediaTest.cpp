@@ -166,13 +166,11 @@ TEST_F(IsomMedia, MediaInfoSeesTheCodecsAndFrameCounts)
     std::string path = s_dir->file("mi.mp4");
     Fed fed;
     ASSERT_TRUE(WriteRecording(path, ISOM_BRAND_MP4, *s_aus, *s_sps, *s_pps, *s_alaw, fed));
-    // The frame count is the sample count; mediainfo's "FrameCount" follows the edit list, which runs from
-    // the first to the last sample time (99 frame intervals).
-    EXPECT_EQ(RunCmd("mediainfo --Inform='Video;%Format%|%CodecID%|%Source_FrameCount%|%Width%x%Height%' " + Quote(path)),
+    // The frame count is the sample count: the edit list runs from the first sample to the end of the last.
+    EXPECT_EQ(RunCmd("mediainfo --Inform='Video;%Format%|%CodecID%|%FrameCount%|%Width%x%Height%' " + Quote(path)),
               "AVC|avc1|100|320x240\n");
-    // For PCM mediainfo derives the stream size from the duration, which (as for video) runs from the
-    // first to the last sample time: one 20 ms packet less than fed.
-    size_t audioBytes = (fed.audio.size() - 1) * 160;
+    // For PCM mediainfo derives the stream size from the duration, which holds every packet fed.
+    size_t audioBytes = fed.audio.size() * 160;
     EXPECT_EQ(RunCmd("mediainfo --Inform='Audio;%Format%|%Format_Profile%|%CodecID%|%SamplingRate%|%StreamSize%' " +
                      Quote(path)),
               "ADPCM|A-Law|alaw|8000|" + std::to_string(audioBytes) + "\n");

@@ -336,9 +336,10 @@ TEST(IsomWriter, OlderSampleIsRestamped)
     File f(path);
     ASSERT_TRUE(f.ok);
     const Box* trak = f.traks()[0];
-    // span of the track = 45 ms = 13 units of 1/300 s; elst second row = span + 1
+    // span of the track = 45 ms = 13 units of 1/300 s; elst second row = span + the last sample's
+    // duration (the stts delta, 6) + 1
     const Box* elst = trak->path("edts/elst");
-    EXPECT_EQ(f.U32(elst->body() + 8 + 12), 14u);
+    EXPECT_EQ(f.U32(elst->body() + 8 + 12), 20u);
     const Box* stts = trak->path("mdia/minf/stbl/stts");
     EXPECT_EQ(f.U32(stts->body() + 8), 3u);
     EXPECT_EQ(f.U32(stts->body() + 12), 6u);

@@ -83,6 +83,7 @@ public:
                   const t_adv_retrieve_option& options, bool checkFirstUnit);
 
     void NextMediaFile(Box& rule, Box& jsru);
+    bool NextMediaFileRow(Box& rule, Box& jsru);  // true when the row it met was passed over
     ZRESULT Seek(const TZERC_TIMEPOINT& t, bool local, Box& rule, Box& jsru);
 
     t_adv_retrieve_option& Options() { return m_options; }

@@ -2,6 +2,7 @@
 // direction, and positions itself when the caller seeks inside it.
 #include "ZercAdvRetrievalImpl.h"
 
+#include "ZercDayDB.h"
 #include "ZercSQLCond.h"
 
 #include <boost/filesystem/path.hpp>
@@ -46,16 +47,23 @@ CTimeInterval::CTimeInterval(const TQUERNASO_WORKING_FN* table, const std::strin
 
 void CTimeInterval::NextMediaFile(Box& rule, Box& jsru)
 {
+    // A row whose file lies outside the storage is passed over: the walk goes on after its start.
+    while (NextMediaFileRow(rule, jsru)) {
+    }
+}
+
+bool CTimeInterval::NextMediaFileRow(Box& rule, Box& jsru)
+{
     m_file.reset();
     void* connection = m_connection.GetConnection();
     if (!connection)
-        return;
+        return false;
     void* stmt = nullptr;
     ZRESULT sc = Utility::DBStatus(m_table->pfCreateStmt(connection, &stmt));
     if (ZERC_FAILED(sc) || !stmt) {
         ZERC_LOG_WARNING("CTimeInterval::NextMediaFile - DB: %s pfCreateStmt failed: %x", m_database.c_str(),
                          unsigned(sc));
-        return;
+        return false;
     }
     TZERC_TIMEPOINT s = m_options.seek;
     if (m_options.local)
@@ -74,6 +82,7 @@ void CTimeInterval::NextMediaFile(Box& rule, Box& jsru)
     std::string sql;
     Utility::QuerySQLCmdGen(kFileSelect, joined, backward ? kDescending : kAscending, sql);
 
+    bool skipped = false;
     uint64_t mfserial = 0;
     const char* pathname = nullptr;
     const char* recording = nullptr;
@@ -100,20 +109,21 @@ void CTimeInterval::NextMediaFile(Box& rule, Box& jsru)
         } else {
             ZERC_LOG_MESSAGE("CTimeInterval::NextMediaFile - MediaFilePathname: %s IsRecording: %s", pathname,
                              recording);
-            const fs::path path(pathname);
-            const std::string full =
-                (path.has_root_directory() ? path : fs::path(m_database).parent_path() / path).string();
+            fs::path path;
+            skipped = Utility::ResolveRowMediaPath(m_database, pathname, path) != ZERC_OK;
             TZERC_TIMEINTERVAL_TZDS record = m_record, camera = m_camera;
             record.tStart = {v[0], v[1]};
             record.tEnd = {v[2], v[3]};
             camera.tStart = {v[4], v[5]};
             camera.tEnd = {v[6], v[7]};
             m_cursor = record.tStart;
-            m_file = std::make_shared<CMediaFile>(record, camera, full, recording[0] != '0', m_checkFirstUnit,
-                                                  m_options, rule, jsru);
+            if (!skipped)
+                m_file = std::make_shared<CMediaFile>(record, camera, path.string(), recording[0] != '0',
+                                                      m_checkFirstUnit, m_options, rule, jsru);
         }
     }
     m_table->pfReleaseStmt(&stmt);
+    return skipped;
 }
 
 ZRESULT CTimeInterval::Seek(const TZERC_TIMEPOINT& t, bool local, Box& rule, Box& jsru)

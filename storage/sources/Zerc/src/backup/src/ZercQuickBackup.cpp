@@ -39,8 +39,7 @@ bool AcceptedLocation(const TZERC_QUICKBACKUP_LOC& loc)
     const std::string text(loc.szLocation);
     if (text.size() < 4)
         return false;
-    const std::string name = text.substr(3);
-    return name != "." && name != ".." && name.find_first_of("-/\\") == std::string::npos;
+    return Utility::IsUsableLocationName(text.substr(3));
 }
 
 struct LocationEntry {

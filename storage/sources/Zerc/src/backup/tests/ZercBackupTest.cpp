@@ -1075,6 +1075,56 @@ TEST_F(Backup, QuickBackupSkipsAFileStillBeingRecorded)
     ASSERT_EQ(Zerc_CloseLocation(&loc), 0);
 }
 
+// A day database brought in from elsewhere whose rows name files outside the storage: neither the file
+// walk nor the quick backup reads or copies them, and the backup folder holds nothing of them.
+TEST_F(Backup, QuickBackupRefusesRowsNamingFilesOutsideTheStorage)
+{
+    const fs::path storage = src->dir.path() / "storage";
+    fs::path camC;
+    for (fs::recursive_directory_iterator it(storage), end; it != end; ++it)
+        if (it->path().filename().string().compare(0, 5, "CamC-") == 0)
+            camC = it->path();
+    ASSERT_FALSE(camC.empty());
+    const std::string date = camC.parent_path().filename().string();
+    const fs::path crafted = camC.parent_path() / "CamX-Crafted";
+    struct Remove {
+        fs::path path;
+        ~Remove() { fs::remove_all(path); }
+    } cleanup{crafted};
+    fs::create_directories(crafted);
+    fs::copy_file(camC / (date + ".db"), crafted / (date + ".db"));
+    // A playable file beside the storage, which a copy that trusted the rows would take.
+    const fs::path outside = src->dir.path() / "outside.3gp";
+    struct Remove cleanupOutside{outside};
+    fs::copy_file(MediaFiles(camC).front(), outside);
+    const std::vector<std::string> names = {"/etc/passwd", "../../x", "../../../outside.3gp", outside.string()};
+    const auto serials = zerc_test::Query((crafted / (date + ".db")).string(), "SELECT mfserial FROM mediafilediskmap ORDER BY 1");
+    ASSERT_GE(serials.size(), 1u);
+    for (size_t i = 0; i < serials.size(); ++i)
+        zerc_test::Exec((crafted / (date + ".db")).string(), "UPDATE mediafilediskmap SET pathname = " +
+                                                      Utility::QuoteSQLText(names[i % names.size()]) +
+                                                      " WHERE mfserial = " + serials[i][0]);
+
+    EXPECT_TRUE(SourceFiles(src->db, "CamX").empty());
+    const uint32_t local = src->recStart + 3600;
+    QuickRun run;
+    TZERC_QUICKBACKUP_RESULT result;
+    RunQuick(src->db, QuickInit(target.path(), QuickLocs({{"LocCamX", "Crafted"}}), local - 10, local + 30), run,
+             result);
+    for (fs::recursive_directory_iterator it(target.path()), end; it != end; ++it) {
+        if (!fs::is_regular_file(it->path()))
+            continue;
+        EXPECT_NE(Inode(it->path()), Inode("/etc/passwd")) << it->path();
+        EXPECT_NE(Inode(it->path()), Inode(outside)) << it->path();
+        EXPECT_NE(it->path().extension(), ".3gp") << it->path();
+    }
+    EXPECT_GE(log.countPrefix("ResolveRowMediaPath - DB: " + (crafted / (date + ".db")).string() + " row path: /etc/passwd"),
+              1u)
+        << log.dump();
+    if (run.handle)
+        Zerc_ReleaseQuickBackup(&run.handle);
+}
+
 TEST_F(Backup, QuickBackupCopiesOntoAnotherFileSystemAndReportsAFullOne)
 {
     Mounts mounts;

@@ -15,6 +15,10 @@ namespace KRVN { namespace SDK { namespace Zerc { class CStorageProviderImpl; } 
 #define ZERC_FLAG_BACKUP_MODE 4u
 
 #define ZERC_DEFAULT_MAX_MEDIAFILE_KB 51200u
+// The largest media file a location writes: file sizes travel as 32-bit values (the composer's byte
+// count, the row's filesize, the close-file record), and the index written at the close needs room
+// after the last packet. 4 GiB - 64 MiB.
+#define ZERC_MAX_MEDIAFILE_KB 4128768u
 #define ZERC_DEFAULT_MAX_MAIN_VIDEO_FRAMES 4096u
 
 struct t_zerc_db_handle {

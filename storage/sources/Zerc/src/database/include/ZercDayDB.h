@@ -56,6 +56,20 @@ bool ReadDateText(const std::string& text, boost::gregorian::date& date);
 // here, so a test can move the calendar without touching the clock. NULL restores the clock.
 using TodaySource = boost::gregorian::date (*)();
 void SetTodaySource(TodaySource source);
+// Where "now" comes from, in seconds since 1970 UTC: the clock unless a test sets another source. Without
+// a today source, today is the machine's local date of this moment; the recycler's reserve time counts
+// back from it. NULL restores the clock.
+using NowSource = int64_t (*)();
+void SetNowSource(NowSource source);
+int64_t GetNowSeconds();
+
+// The media file a day-database row names. Rows hold the file's name beside the database; the name
+// must lead to a place inside the storage root that holds the database (<root>/<date>/<location>/<db>;
+// a database outside that layout: its own folder), also after following symbolic links. Absolute names
+// elsewhere, ".." steps and links out are refused with 0x80431901 and logged, so a crafted or imported
+// database cannot make recovery, retrieval or backup read or copy any other file.
+ZRESULT ResolveRowMediaPath(const boost::filesystem::path& dbPath, const std::string& pathname,
+                            boost::filesystem::path& file);
 
 // Removes `path` and everything below it, counting attempts and failures (attempts - failures = removed
 // entries, `path` included). Symbolic links are removed as links, never followed. Unless noPause is set

@@ -40,7 +40,4 @@ ZERC_API void RecorveryUnfinishRecord(const TQUERNASO_WORKING_FN* table, void*& 
 ZERC_API ZRESULT DeleteUnfinsihedPath(const TQUERNASO_WORKING_FN* table, const boost::filesystem::path& storage,
                                       const std::string& date);
 
-// The media file of a row: a relative path name lies in the folder of the day database.
-boost::filesystem::path MediaPathOfRow(const boost::filesystem::path& dbPath, const std::string& pathname);
-
 }}}} // namespace KRVN::SDK::Zerc::Utility

@@ -200,6 +200,9 @@ ZRESULT CreateEmptyRecordingDB(const TQUERNASO_WORKING_FN* table, const fs::path
     }
 
     const fs::path templatePath = GetZercDBPath(handle, szDBTemplateName);
+    boost::system::error_code ec;
+    if (fs::exists(fs::symlink_status(templatePath, ec)))
+        return ZERC_OK;  // a template is never overwritten
     try {
         CopyWholeFile(path, templatePath);
     } catch (const std::exception& e) {
@@ -223,10 +226,14 @@ ZRESULT CreateSQLiteDatabase(const TZERC_SQLITE_CRDBOPT* options, const t_zerc_d
     const fs::path target(options->szDBPath);
 
     // An existing file may be a day database full of rows: it is never emptied in place. It is copied to
-    // "<path>.old" first and only then replaced; when the copy cannot be made, nothing is created.
+    // "<path>.old" first and only then replaced; when the copy cannot be made, nothing is created. The new
+    // file is then built from the statements: the template may have been left by an older version, and a
+    // file that had to be replaced gets this version's schema.
+    bool replaced = false;
     {
         boost::system::error_code ec;
         if (fs::exists(fs::symlink_status(target, ec))) {
+            replaced = true;
             const fs::path copy = target.string() + ".old";
             Utility::BackupOldDB(target);
             boost::system::error_code sizeError;
@@ -248,7 +255,7 @@ ZRESULT CreateSQLiteDatabase(const TZERC_SQLITE_CRDBOPT* options, const t_zerc_d
     // A template copy is the fast way; any failure falls back to building the file.
     try {
         const fs::path templatePath = GetZercDBPath(handle, szDBTemplateName);
-        if (fs::exists(templatePath)) {
+        if (!replaced && fs::exists(templatePath)) {
             CopyWholeFile(templatePath, target);
             return ZERC_OK;
         }

@@ -34,10 +34,11 @@ std::string DateText(int year, int month, int day)
 }
 
 std::atomic<TodaySource> g_todaySource{nullptr};
+std::atomic<NowSource> g_nowSource{nullptr};
 
 boost::gregorian::date ClockToday()
 {
-    std::time_t now = std::time(nullptr);
+    std::time_t now = static_cast<std::time_t>(GetNowSeconds());
     std::tm local{};
     localtime_r(&now, &local);
     return boost::gregorian::date(static_cast<unsigned short>(local.tm_year + 1900),
@@ -268,6 +269,17 @@ void SetTodaySource(TodaySource source)
     g_todaySource.store(source);
 }
 
+void SetNowSource(NowSource source)
+{
+    g_nowSource.store(source);
+}
+
+int64_t GetNowSeconds()
+{
+    const NowSource source = g_nowSource.load();
+    return source ? source() : static_cast<int64_t>(std::time(nullptr));
+}
+
 std::string GetPreviousDateString(const std::string& date)
 {
     try {
@@ -318,6 +330,62 @@ void RemoveAllFiles(const fs::path& path, bool noPause, uint32_t& attempts, uint
     attempts = 0;
     failures = 0;
     RemoveAllFilesImp(path, noPause, attempts, failures);
+}
+
+namespace {
+
+// Whether `path` is `root` or lies below it, element by element.
+bool WithinFolder(const fs::path& root, const fs::path& path)
+{
+    auto r = root.begin(), p = path.begin();
+    for (; r != root.end(); ++r, ++p) {
+        if (p == path.end() || *p != *r)
+            return false;
+    }
+    return true;
+}
+
+// Date-named folder test of the storage layout ("YYYY-MM-DD").
+bool IsDateName(const std::string& name)
+{
+    boost::gregorian::date ignored;
+    return name.size() == 10 && ReadDateText(name, ignored);
+}
+
+} // namespace
+
+ZRESULT ResolveRowMediaPath(const fs::path& dbPath, const std::string& pathname, fs::path& file)
+{
+    file.clear();
+    const fs::path folder = dbPath.parent_path();
+    const fs::path date = folder.parent_path();
+    const fs::path root = IsDateName(date.filename().string()) ? date.parent_path() : folder;
+    const fs::path name(pathname);
+    bool refused = pathname.empty() || root.empty();
+    for (const fs::path& element : name)
+        refused = refused || element == "..";
+    const fs::path candidate = (name.is_absolute() ? name : folder / name).lexically_normal();
+    refused = refused || !WithinFolder(root.lexically_normal(), candidate);
+    if (!refused) {
+        // Links are followed as the file would be opened: the real place must be inside the real root.
+        boost::system::error_code rootError, fileError;
+        const fs::path realRoot = fs::weakly_canonical(root, rootError);
+        const fs::path realFile = fs::weakly_canonical(candidate, fileError);
+        refused = rootError || fileError || !WithinFolder(realRoot, realFile);
+        // A link whose target is missing cannot be placed: it might be made to point anywhere later.
+        boost::system::error_code linkError;
+        if (!refused && fs::is_symlink(fs::symlink_status(candidate, linkError))) {
+            fs::canonical(candidate, linkError);
+            refused = bool(linkError);
+        }
+    }
+    if (refused) {
+        ZERC_LOG_WARNING("ResolveRowMediaPath - DB: %s row path: %s is outside the storage: %s, refused",
+                         dbPath.c_str(), pathname.c_str(), root.c_str());
+        return E_ZERC_NOT_STORAGE_PATH;
+    }
+    file = candidate;
+    return ZERC_OK;
 }
 
 }}}} // namespace KRVN::SDK::Zerc::Utility

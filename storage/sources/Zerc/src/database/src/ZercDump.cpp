@@ -164,8 +164,9 @@ ZRESULT DumpDBMFDM(const TQUERNASO_WORKING_FN* table, void* source, void* destin
             if (endRecord.dwSec == 0) {
                 // Never closed: its real end comes from the file, or the row cannot be used.
                 const TZERC_TIMEPOINT startRecord{r.U32(3), r.U32(4)}, startCamera{r.U32(7), r.U32(8)};
-                if (!ParseUnfinishMedia(MediaPathOfRow(dbPath, r.texts[2]).string(), startRecord, startCamera, endRecord,
-                                        endCamera))
+                boost::filesystem::path media;
+                if (ResolveRowMediaPath(dbPath, r.texts[2], media) != ZERC_OK ||
+                    !ParseUnfinishMedia(media.string(), startRecord, startCamera, endRecord, endCamera))
                     return {};
             }
             return Format("INSERT INTO mediafilediskmap(mfserial, intervalserial, pathname, startrecordtime, "

@@ -3,9 +3,11 @@
 
 #include "ViewWhileRec.h"
 #include "ZercDBModule.h"
+#include "ZercDayDB.h"
 
 #include <boost/filesystem.hpp>
 
+#include <algorithm>
 #include <cinttypes>
 #include <cstring>
 #include <vector>
@@ -81,6 +83,14 @@ void RecoverDayDB(const TQUERNASO_WORKING_FN* table, const fs::path& dbPath)
     void* connection = keeper.GetConnection();
     if (!connection)
         return;
+    // Most day databases of a storage were closed properly: they are read, never written.
+    uint64_t open = 0;
+    if (GetQWORDValueFromDB(table, connection,
+                            "SELECT (SELECT COUNT(*) FROM mediafilediskmap WHERE endrecordtime IS NULL) + "
+                            "(SELECT COUNT(*) FROM timeinterval WHERE isrecording != 0)",
+                            &open) == ZERC_OK &&
+        open == 0)
+        return;
     ZRESULT sc = DBStatus(table->pfBeginTrans(connection));
     if (sc != ZERC_OK) {
         ZERC_LOG_WARNING("DeleteUnfinsihedPath - begin transaction failed scRet: %x", unsigned(sc));
@@ -90,8 +100,12 @@ void RecoverDayDB(const TQUERNASO_WORKING_FN* table, const fs::path& dbPath)
     sc = ReadOpenRows(table, connection, rows);
     for (size_t i = 0; i < rows.size() && sc == ZERC_OK; ++i) {
         const OpenRow& r = rows[i];
-        sc = RecorveryUnfinishMedia(table, connection, r.mfserial, r.intervalserial,
-                                    MediaPathOfRow(dbPath, r.pathname).string(), r.startRecord, r.startCamera);
+        fs::path media;
+        // A row naming a file outside the storage is not read: it stays without an end and goes below.
+        if (ResolveRowMediaPath(dbPath, r.pathname, media) != ZERC_OK)
+            continue;
+        sc = RecorveryUnfinishMedia(table, connection, r.mfserial, r.intervalserial, media.string(), r.startRecord,
+                                    r.startCamera);
     }
     if (sc != ZERC_OK) {
         // Deleting now would drop rows whose files still play: leave the database as it was.
@@ -107,12 +121,6 @@ void RecoverDayDB(const TQUERNASO_WORKING_FN* table, const fs::path& dbPath)
 }
 
 } // namespace
-
-fs::path MediaPathOfRow(const fs::path& dbPath, const std::string& pathname)
-{
-    const fs::path p(pathname);
-    return p.is_absolute() ? p : dbPath.parent_path() / p;
-}
 
 bool GetUnfinishMediaEndTime(const std::string& path, const TZERC_TIMEPOINT& startCamera, TZERC_TIMEPOINT& endCamera)
 {
@@ -151,8 +159,14 @@ bool ParseUnfinishMedia(const std::string& path, const TZERC_TIMEPOINT& startRec
                         TZERC_TIMEPOINT& endRecord, TZERC_TIMEPOINT& endCamera)
 {
     if (GetUnfinishMediaEndTime(path, startCamera, endCamera)) {
-        endRecord.dwSec = startRecord.dwSec + endCamera.dwSec - startCamera.dwSec;
-        endRecord.dwMSec = endCamera.dwMSec;
+        // The recorder clock keeps its offset to the camera clock from the row's start, milliseconds
+        // included: taking the camera's milliseconds would move the end by up to a second.
+        const int64_t offsetMs = (int64_t(startRecord.dwSec) * 1000 + startRecord.dwMSec) -
+                                 (int64_t(startCamera.dwSec) * 1000 + startCamera.dwMSec);
+        const int64_t endMs = int64_t(endCamera.dwSec) * 1000 + endCamera.dwMSec + offsetMs;
+        const int64_t clamped = std::max<int64_t>(0, std::min<int64_t>(endMs, int64_t(0xFFFFFFFFu) * 1000 + 999));
+        endRecord.dwSec = uint32_t(clamped / 1000);
+        endRecord.dwMSec = uint32_t(clamped % 1000);
         return true;
     }
     ZERC_LOG_WARNING("ParseUnfinishMedia - ParseUnfinishMedia path: %s EndCameraTime: %lu failed", path.c_str(),

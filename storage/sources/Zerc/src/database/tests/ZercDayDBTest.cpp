@@ -264,3 +264,58 @@ TEST(DayDBFiles, PauseFollowsEachRemovalUnlessSwitchedOff)
 }
 
 } // namespace
+
+// Paths read from day-database rows lead only to files inside the storage that holds the database.
+TEST(DayDBFiles, RowPathsStayInsideTheStorage)
+{
+    TempDir dir;
+    LogCapture log;
+    const fs::path root = dir.path() / "storage";
+    const fs::path location = root / "2024-03-05" / "Cam1-Hall";
+    const fs::path db = location / "2024-03-05.db";
+    fs::create_directories(location);
+    fs::create_directories(root / "2024-03-04" / "Cam1-Hall");
+    fs::create_directories(dir.path() / "outside");
+    std::ofstream((dir.path() / "outside" / "secret").string()) << "s";
+    fs::create_symlink(dir.path() / "outside" / "secret", location / "link-out.3gp");
+    std::ofstream((root / "2024-03-04" / "Cam1-Hall" / "a.3gp").string()) << "a";
+    fs::create_symlink(root / "2024-03-04" / "Cam1-Hall" / "a.3gp", location / "link-in.3gp");
+    fs::create_symlink(dir.path() / "outside" / "later", location / "dangling.3gp");
+    fs::create_directory_symlink(dir.path() / "outside", location / "dir-out");
+    const struct {
+        std::string pathname;
+        bool accepted;
+        fs::path file;
+    } cases[] = {
+        {"1_2024-03-05_101010.3gp", true, location / "1_2024-03-05_101010.3gp"},
+        {"./2.3gp", true, location / "2.3gp"},
+        {(location / "3.3gp").string(), true, location / "3.3gp"},  // absolute inside the storage
+        {(root / "2024-03-04" / "Cam1-Hall" / "a.3gp").string(), true, root / "2024-03-04" / "Cam1-Hall" / "a.3gp"},
+        {"link-in.3gp", true, location / "link-in.3gp"},
+        {"/etc/passwd", false, {}},
+        {"../../x", false, {}},
+        {"../Cam2/1.3gp", false, {}},  // inside the storage, but no ".." steps at all
+        {"a/../../../../etc/passwd", false, {}},
+        {(dir.path() / "outside" / "secret").string(), false, {}},
+        {(location / ".." / ".." / ".." / "outside" / "secret").string(), false, {}},
+        {"link-out.3gp", false, {}},
+        {"dir-out/secret", false, {}},
+        {"dangling.3gp", false, {}},
+        {"", false, {}},
+    };
+    for (const auto& c : cases) {
+        fs::path file = "stale";
+        const ZRESULT sc = ResolveRowMediaPath(db, c.pathname, file);
+        EXPECT_EQ(sc, c.accepted ? ZERC_OK : E_ZERC_NOT_STORAGE_PATH) << c.pathname;
+        EXPECT_EQ(file, c.file) << c.pathname;
+    }
+    EXPECT_EQ(log.countPrefix("ResolveRowMediaPath - DB: " + db.string() + " row path: /etc/passwd is outside the storage"),
+              1u)
+        << log.dump();
+    // A database outside the storage layout keeps to its own folder.
+    fs::path file;
+    EXPECT_EQ(ResolveRowMediaPath(dir.path() / "loose" / "x.db", "m.3gp", file), ZERC_OK);
+    EXPECT_EQ(file, dir.path() / "loose" / "m.3gp");
+    EXPECT_EQ(ResolveRowMediaPath(dir.path() / "loose" / "x.db", (dir.path() / "other.3gp").string(), file),
+              E_ZERC_NOT_STORAGE_PATH);
+}

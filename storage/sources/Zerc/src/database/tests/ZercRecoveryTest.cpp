@@ -110,9 +110,22 @@ TEST_F(Recovery, EndOfAnUnfinishedFile)
     EXPECT_TRUE(ParseUnfinishMedia(media, {1000, 250}, {5000, 100}, endRecord, endCamera));
     EXPECT_EQ(endCamera.dwSec, 5030u);
     EXPECT_EQ(endCamera.dwMSec, 900u);
-    EXPECT_EQ(endRecord.dwSec, 1030u);
-    EXPECT_EQ(endRecord.dwMSec, 900u);
+    // The record clock keeps its offset to the camera clock (-3,999.850 s), milliseconds included.
+    EXPECT_EQ(endRecord.dwSec, 1031u);
+    EXPECT_EQ(endRecord.dwMSec, 50u);
     EXPECT_EQ(log.count("ParseUnfinishMedia - parse unfinished media path: " + media), 1u);
+
+    // Record time = camera time + 0.5 s: the end is the last packet's record time to the millisecond.
+    struct { TZERC_TIMEPOINT startRecord, startCamera, endRecord; } offsets[] = {
+        {{5000, 600}, {5000, 100}, {5031, 400}},
+        {{4999, 600}, {5000, 100}, {5030, 400}},  // record clock half a second behind
+        {{1000, 0}, {5000, 100}, {1030, 800}},
+    };
+    for (const auto& o : offsets) {
+        EXPECT_TRUE(ParseUnfinishMedia(media, o.startRecord, o.startCamera, endRecord, endCamera));
+        EXPECT_EQ(endRecord.dwSec, o.endRecord.dwSec) << o.startRecord.dwSec << "." << o.startRecord.dwMSec;
+        EXPECT_EQ(endRecord.dwMSec, o.endRecord.dwMSec) << o.startRecord.dwSec << "." << o.startRecord.dwMSec;
+    }
 
     // The newest packet at the start time is no end.
     log.clear();
@@ -162,12 +175,12 @@ TEST_F(Recovery, IntervalEndMovesOnlyForward)
                           "mediafilediskmap ORDER BY mfserial");
     ASSERT_EQ(rows.size(), 2u);
     for (const auto& r : rows)
-        EXPECT_EQ(r, (std::vector<std::string>{r[0], "1030", "900", "5030", "900"}));
-    auto intervals = Query(db, "SELECT intervalserial, endrecordtime, endcameratime, endcameratimemsec FROM timeinterval "
-                               "ORDER BY intervalserial");
+        EXPECT_EQ(r, (std::vector<std::string>{r[0], "1030", "800", "5030", "900"}));
+    auto intervals = Query(db, "SELECT intervalserial, endrecordtime, endrecordtimemsec, endcameratime, endcameratimemsec "
+                               "FROM timeinterval ORDER BY intervalserial");
     ASSERT_EQ(intervals.size(), 2u);
-    EXPECT_EQ(intervals[0], (std::vector<std::string>{"1", "1030", "5030", "900"}));
-    EXPECT_EQ(intervals[1], (std::vector<std::string>{"2", "1100", "5100", "0"}));
+    EXPECT_EQ(intervals[0], (std::vector<std::string>{"1", "1030", "800", "5030", "900"}));
+    EXPECT_EQ(intervals[1], (std::vector<std::string>{"2", "1100", "0", "5100", "0"}));
 }
 
 // storage/<date>/<location>/<date>.db with media files beside it.
@@ -234,7 +247,9 @@ TEST_F(Recovery, DeleteUnfinishedPathClosesPlayableRowsAndDropsTheRest)
     EXPECT_TRUE(log.lines().empty()) << log.dump();
     EXPECT_EQ(DeleteUnfinsihedPath(module.fn(), d.db, d.date), E_ZERC_STORAGE_NOT_LISTED);
     EXPECT_EQ(log.count("DeleteUnfinsihedPath - input argument is not Valid Directory"), 1u);
-    // A failed begin or commit is logged and the walk goes on.
+    // A failed begin or commit is logged and the walk goes on (an interval marked recording again makes
+    // the database one to recover; one with nothing open is only read).
+    Exec(d.db, "UPDATE timeinterval SET isrecording = 1 WHERE intervalserial = 1");
     log.clear();
     fault("begin@*");
     EXPECT_EQ(DeleteUnfinsihedPath(module.fn(), d.storage, d.date), 0);
@@ -242,6 +257,31 @@ TEST_F(Recovery, DeleteUnfinishedPathClosesPlayableRowsAndDropsTheRest)
     fault("commit@*");
     EXPECT_EQ(DeleteUnfinsihedPath(module.fn(), d.storage, d.date), 0);
     EXPECT_EQ(log.countPrefix("DeleteUnfinsihedPath - commit failed scRet: "), 1u) << log.dump();
+}
+
+// A crafted day database whose open rows name files outside the storage: nothing of them is read, the
+// rows go as rows without an end do, and the refusal is logged.
+TEST_F(Recovery, RowsNamingFilesOutsideTheStorageAreNotRead)
+{
+    const std::string storage = dir.file("storage"), date = "2024-03-01";
+    const std::string loc = storage + "/" + date + "/loc1";
+    fs::create_directories(loc);
+    const std::string db = CreateDayDB(loc + "/" + date + ".db");
+    std::string why;
+    const std::string outside = dir.file("outside.mp4");  // a playable file outside the storage
+    if (!Record(outside, 5000, 0, 50, 1, &why, false))
+        GTEST_SKIP() << why;
+    const std::vector<std::string> names = {"/etc/passwd", "../../x", outside, "../../../outside.mp4"};
+    for (size_t i = 0; i < names.size(); ++i)
+        AddOpenRow(db, i + 1, i + 1, names[i], 1000, 0, 5000, 0);
+    EXPECT_EQ(DeleteUnfinsihedPath(module.fn(), storage, date), 0);
+    for (const std::string& name : names) {
+        EXPECT_EQ(log.count("ParseUnfinishMedia - parse unfinished media path: " + name), 0u) << name;
+        EXPECT_EQ(log.countPrefix("ResolveRowMediaPath - DB: " + db + " row path: " + name + " is outside"), 1u)
+            << log.dump();
+    }
+    EXPECT_EQ(Query(db, "SELECT COUNT(*) FROM mediafilediskmap")[0][0], "0");
+    EXPECT_EQ(Query(db, "SELECT COUNT(*) FROM timeinterval WHERE isrecording != 0")[0][0], "0");
 }
 
 // A child runs the clean-up and is killed with SIGKILL at a seeded moment: the day database is as before

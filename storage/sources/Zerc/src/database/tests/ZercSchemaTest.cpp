@@ -92,7 +92,8 @@ TEST_F(CreateDatabase, BuildsTheSchemaAndLeavesATemplateThatIsReused)
               (std::vector<std::vector<std::string>>{{"template"}}));
 
     // A target that exists already is never emptied in place: it is kept as "<name>.old" first, then a
-    // fresh database takes its name.
+    // fresh database built from the statements (not from a template an older version may have left) takes
+    // its name.
     {
         std::ofstream junk("third.db");
         junk << "old content";
@@ -105,8 +106,17 @@ TEST_F(CreateDatabase, BuildsTheSchemaAndLeavesATemplateThatIsReused)
     std::ifstream kept("third.db.old");
     EXPECT_EQ(std::string(std::istreambuf_iterator<char>(kept), {}), "old content");
     EXPECT_EQ(ShellSchema("third.db"), kExpectedSchema);
-    EXPECT_EQ(Query("third.db", "SELECT value FROM info WHERE key = 'marker'"),
-              (std::vector<std::vector<std::string>>{{"template"}}));
+    EXPECT_TRUE(Query("third.db", "SELECT value FROM info WHERE key = 'marker'").empty());
+    // An older version's template (one table short) is not what a replaced file gets.
+    Exec("ZercDB/dbtemplate.db", "DROP TABLE event;");
+    {
+        std::ofstream junk("fifth.db");
+        junk << "old content";
+    }
+    TZERC_SQLITE_CRDBOPT fifth = Options("fifth.db");
+    ASSERT_EQ(Zerc_CreateSQLiteDatabase(&fifth), 0);
+    EXPECT_EQ(ShellSchema("fifth.db"), kExpectedSchema);
+    EXPECT_EQ(log.countPrefix("CreateEmptyRecordingDB - copy file: "), 0u) << log.dump();
 
     // When the copy cannot be made (its name is a folder), the existing file stays as it was.
     {

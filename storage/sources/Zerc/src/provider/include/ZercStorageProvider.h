@@ -27,6 +27,7 @@
 
 #include <atomic>
 #include <condition_variable>
+#include <mutex>
 #include <thread>
 #include <set>
 #include <string>
@@ -60,8 +61,9 @@ public:
     ZRESULT ManageStorageRecycle(const boost::filesystem::path& path, bool enable);
     ZRESULT SetReserveSize(const boost::filesystem::path& path, uint64_t bytes);
     ZRESULT GetStorageInfo(const boost::filesystem::path& path, StorageRecord& out);
-    // Cleans the latest date folder of a root after a crash. Refused (0x80000004) while any location
-    // records: the rows of its open file and its new interval are still needed.
+    // Cleans every date folder of a root after a crash, oldest first; day databases with nothing left
+    // open are not written. Refused (0x80000004) while any location records: the rows of its open file
+    // and its new interval are still needed.
     ZRESULT RecoveryStorage(const boost::filesystem::path& path);
 
     // Snapshot of every record in id order; a recycled date of today or later (the clock was set back)
@@ -114,6 +116,19 @@ public:
     void SweepProtectedIntervals(std::set<std::string>& pending);
     void SweepLocationProtectedInterval(const boost::filesystem::path& root, const std::string& date);
 
+    // Dates (YYYY-MM-DD) of the day folders that open locations record into, on any storage, counted per
+    // holder. The recycler never removes a date folder of a held date: its files and rows are being written.
+    void HoldRecordingDate(const std::string& date);
+    void ReleaseRecordingDate(const std::string& date);
+    bool IsRecordingDate(const std::string& date);
+    // The moment (seconds since 1970 UTC) before which recordings are out of the media reserve time: now
+    // minus the reserve. False when the reserve reaches back before any date (the default "keep all").
+    bool ReserveLimit(int64_t& limit) const;
+    // Whether everything a date folder can hold was recorded before `limit`. Its date is read on its own
+    // calendar: the local day ends at midnight of the zone that named the folder (the record zone of its
+    // rows; the westernmost zone when no row tells), and a row ending later than that counts as well.
+    bool DateFolderOutOfReserve(const boost::filesystem::path& dateFolder, int64_t limit);
+
     std::atomic<int32_t>& RecLocationCount() { return m_recLocationCount; }
     void SetMediaReserveTime(uint64_t seconds) { m_mediaReserveTime.store(seconds); }
     uint64_t GetMediaReserveTime() const { return m_mediaReserveTime.load(); }
@@ -153,6 +168,8 @@ private:
     boost::upgrade_mutex m_storagesLock;
     std::atomic<uint32_t> m_storageCounter{0};
     std::atomic<int32_t> m_recLocationCount{0};
+    std::mutex m_recordingDatesLock;
+    std::multiset<std::string> m_recordingDates;
     std::atomic<uint64_t> m_mediaReserveTime{0x7FFFFFFFFFFFFFFFull};
     std::atomic<bool> m_timeBaseCycle{false};
 };
@@ -227,3 +244,5 @@ ZERC_API ZRESULT ZERC_StorageProvider_aux_FindAvailableFolderV2(t_zerc_db_handle
                                                                std::string& folder);
 ZERC_API void ZERC_StorageProvider_aux_GetStoragesForRecording(t_zerc_db_handle* handle,
                                                               std::vector<std::string>& paths);
+// A location holds the date it records into (hold true) until it lets its day database go (hold false).
+ZERC_API void ZERC_StorageProvider_aux_HoldRecordingDate(t_zerc_db_handle* handle, const std::string& date, bool hold);

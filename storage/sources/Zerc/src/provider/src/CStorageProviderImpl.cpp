@@ -323,18 +323,27 @@ ZRESULT CStorageProviderImpl::RecoveryStorage(const fs::path& path)
                          path.c_str(), static_cast<int>(recording));
         return ERR_NOT_IMPLEMENT;
     }
-    std::string date;
-    GetLatestDateFolder(path, date);
-    if (date.empty()) {
+    // Every date folder, oldest first: a recorder killed before midnight leaves its open rows in a date
+    // that is not the latest once another location (or another zone) has made a later folder.
+    std::set<std::string> dates;
+    boost::system::error_code ec;
+    for (fs::directory_iterator it(path, ec), end; !ec && it != end; it.increment(ec)) {
+        const std::string name = it->path().filename().string();
+        if (MatchDateFormat(name) && name > szZercMinDate)
+            dates.insert(name);
+    }
+    if (dates.empty()) {
         ZERC_LOG_MESSAGE("CStorageProviderImpl::RecoveryStorage - Path: %s has no matched date", path.c_str());
         return ZERC_OK;
     }
-    ZERC_LOG_MESSAGE("CStorageProviderImpl::RecoveryStorage - DeleteUnfinsihedPath: %s date: %s[start]", path.c_str(),
-                     date.c_str());
-    // Failures of single day databases are logged by the clean-up, which leaves such a database as it was.
-    DeleteUnfinsihedPath(Table(), path, date);
-    ZERC_LOG_MESSAGE("CStorageProviderImpl::RecoveryStorage - DeleteUnfinsihedPath: %s date: %s[end]", path.c_str(),
-                     date.c_str());
+    for (const std::string& date : dates) {
+        ZERC_LOG_MESSAGE("CStorageProviderImpl::RecoveryStorage - DeleteUnfinsihedPath: %s date: %s[start]",
+                         path.c_str(), date.c_str());
+        // Failures of single day databases are logged by the clean-up, which leaves such a database as it was.
+        DeleteUnfinsihedPath(Table(), path, date);
+        ZERC_LOG_MESSAGE("CStorageProviderImpl::RecoveryStorage - DeleteUnfinsihedPath: %s date: %s[end]",
+                         path.c_str(), date.c_str());
+    }
     return ZERC_OK;
 }
 

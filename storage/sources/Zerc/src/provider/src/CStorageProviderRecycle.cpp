@@ -14,7 +14,9 @@
 #include <boost/filesystem/operations.hpp>
 #include <boost/thread/locks.hpp>
 
+#include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <cstdio>
 #include <functional>
 
@@ -30,6 +32,9 @@ const char* const kNoEarliestKept = "2106-02-07";
 const char* const kNoBound = "1970-01-01";
 const char* const kProtectedExtension = "protected";
 const auto kRecycleWait = std::chrono::microseconds(5000000);
+// The zones local dates are counted in run from UTC-12 to UTC+14; a date's day ends first in the east.
+const int64_t kEasternmostZone = 14 * 3600;
+const int64_t kWesternmostZone = -12 * 3600;
 
 std::string DateFileName(const std::string& date, const char* extension)
 {
@@ -346,34 +351,101 @@ void CStorageProviderImpl::DateBasedRecycle()
                      group, cutOff.c_str());
 }
 
+bool CStorageProviderImpl::ReserveLimit(int64_t& limit) const
+{
+    const uint64_t reserve = GetMediaReserveTime();
+    const int64_t now = GetNowSeconds();
+    if (now < 0 || reserve > static_cast<uint64_t>(now))
+        return false;
+    limit = now - static_cast<int64_t>(reserve);
+    return true;
+}
+
 bool CStorageProviderImpl::OutOfDate(const std::string& oldest, std::string& cutOff)
 {
     cutOff.clear();
     const int64_t reserveDays = static_cast<int64_t>(GetMediaReserveTime()) / 86400;
-    boost::gregorian::date oldestDay, today;
-    if (!ReadDateText(GetTodayString(), today)) {
-        ZERC_LOG_WARNING("CStorageProviderImpl::OutOfDate - got boost::gregorian::date exception");
-        return false;
-    }
-    const int64_t reachable = today.day_number() - boost::gregorian::date(1400, 1, 1).day_number();
+    boost::gregorian::date oldestDay;
+    int64_t limit = 0;
     const bool oldestOk = ReadDateText(oldest, oldestDay);
-    if (!oldestOk || reserveDays > reachable) {
+    if (!oldestOk || !ReserveLimit(limit)) {
         ZERC_LOG_WARNING("CStorageProviderImpl::OutOfDate - got boost::gregorian::date exception:%s",
                          oldestOk ? "Year is out of valid range: 1400..9999" : "not a date");
-        if (reserveDays <= reachable)
+        if (!oldestOk)
             ZERC_LOG_WARNING("CStorageProviderImpl::OutOfDate - lastday: %s, lastneeddeldate: %s, reservedays: %ld",
-                             oldest.c_str(),
-                             boost::gregorian::to_iso_extended_string(today - boost::gregorian::days(reserveDays)).c_str(),
-                             static_cast<long>(reserveDays));
+                             oldest.c_str(), "", static_cast<long>(reserveDays));
         return false;
     }
-    // A reserve under one day would make today the cut-off and delete the folders being recorded into:
-    // the cut-off is never later than yesterday.
-    const boost::gregorian::date last = today - boost::gregorian::days(reserveDays < 1 ? 1 : reserveDays);
+    // The newest date that can be over: its day ends first in the easternmost zone. Whether a folder of a
+    // date up to this one is really over is decided folder by folder, on the folder's own calendar.
+    const int64_t eastEnd = limit + kEasternmostZone;
+    const boost::gregorian::date last =
+        boost::gregorian::date(1970, 1, 1) + boost::gregorian::days(eastEnd / 86400) - boost::gregorian::days(1);
     if (last < oldestDay)
         return false;
     cutOff = boost::gregorian::to_iso_extended_string(last);
     return true;
+}
+
+bool CStorageProviderImpl::DateFolderOutOfReserve(const fs::path& dateFolder, int64_t limit)
+{
+    const std::string date = dateFolder.filename().string();
+    boost::gregorian::date day;
+    if (!ReadDateText(date, day))
+        return false;
+    const int64_t nextMidnight = (day - boost::gregorian::date(1970, 1, 1)).days() * 86400ll + 86400;
+    int64_t zone = kWesternmostZone;
+    bool zoneKnown = false;
+    int64_t lastEnd = 0;
+    boost::system::error_code ec;
+    for (const fs::path& entry : ListEntries(dateFolder, ec)) {
+        const fs::path dayDB = entry / DateFileName(date, szDayDBExtension);
+        if (!EntryExists(dayDB))
+            continue;
+        ConnectionKeeper keeper(Table(), dayDB.string());
+        void* connection = keeper.GetConnection();
+        std::string text;
+        // A day database that cannot be read tells nothing: its folder is taken to end as late as any.
+        if (!connection || GetTEXTValueFromDB(Table(), connection,
+                                              "SELECT MIN(recordtimezone + IFNULL(recorddlsaving, 0)) FROM timeinterval",
+                                              text) != ZERC_OK) {
+            zone = kWesternmostZone;
+            zoneKnown = true;
+            continue;
+        }
+        if (!text.empty()) {
+            const int64_t rowZone = std::strtoll(text.c_str(), nullptr, 10);
+            zone = zoneKnown ? std::min(zone, rowZone) : rowZone;
+            zoneKnown = true;
+        }
+        for (const char* sql : {"SELECT MAX(endrecordtime) FROM timeinterval",
+                                "SELECT MAX(endrecordtime) FROM mediafilediskmap"}) {
+            uint64_t end = 0;
+            if (GetQWORDValueFromDB(Table(), connection, sql, &end) == ZERC_OK)
+                lastEnd = std::max(lastEnd, static_cast<int64_t>(end));
+        }
+    }
+    return std::max(nextMidnight - zone, lastEnd) <= limit;
+}
+
+void CStorageProviderImpl::HoldRecordingDate(const std::string& date)
+{
+    std::lock_guard<std::mutex> lock(m_recordingDatesLock);
+    m_recordingDates.insert(date);
+}
+
+void CStorageProviderImpl::ReleaseRecordingDate(const std::string& date)
+{
+    std::lock_guard<std::mutex> lock(m_recordingDatesLock);
+    const auto it = m_recordingDates.find(date);
+    if (it != m_recordingDates.end())
+        m_recordingDates.erase(it);
+}
+
+bool CStorageProviderImpl::IsRecordingDate(const std::string& date)
+{
+    std::lock_guard<std::mutex> lock(m_recordingDatesLock);
+    return m_recordingDates.count(date) != 0;
 }
 
 void CStorageProviderImpl::SpaceBasedRecycle()
@@ -452,7 +524,12 @@ void CStorageProviderImpl::RemoveDataBeforeSpecifiedDate(const std::string& lowe
             continue;
         std::string earliestKept;
         RecycleStorageDates(record.path, lower, cutOff, earliestKept);
-        const std::string recycled = earliestKept.empty() ? cutOff : GetPreviousDateString(earliestKept);
+        std::string recycled = earliestKept.empty() ? cutOff : GetPreviousDateString(earliestKept);
+        // A date of today or later is taken for a clock set back by the next snapshot: today's folders of
+        // other zones may still come.
+        const std::string yesterday = GetYesterdayString();
+        if (yesterday < recycled)
+            recycled = yesterday;
         if (!recycled.empty() && record.recycledDate < recycled) {
             const ZRESULT sc = UpdateStorageRecycleDate(record.path, recycled);
             ZERC_LOG_MESSAGE("CStorageProviderImpl::RemoveDataBeforeSpecifiedDate - Update Storage: %s RecycledDate: %s "
@@ -486,6 +563,8 @@ void CStorageProviderImpl::RecycleStorageDates(const fs::path& root, const std::
     earliestKept = kNoEarliestKept;
     const bool useLower = lower != kNoBound;
     const bool useUpper = cutOff != kNoBound;
+    int64_t limit = 0;
+    const bool reserved = ReserveLimit(limit);
     boost::system::error_code ec;
     for (const fs::path& entry : ListEntries(root, ec)) {
         const std::string name = entry.filename().string();
@@ -494,7 +573,11 @@ void CStorageProviderImpl::RecycleStorageDates(const fs::path& root, const std::
             continue;
         if ((useLower && name < lower) || (useUpper && name > cutOff))
             continue;
-        if (!RecycleStorage(entry) && name < earliestKept)
+        const bool over = !reserved || DateFolderOutOfReserve(entry, limit);
+        if (!over)
+            ZERC_LOG_MESSAGE("CStorageProviderImpl::RecycleStorageDates - path: %s holds recordings inside the reserve "
+                             "time, kept", entry.c_str());
+        if ((!over || !RecycleStorage(entry)) && name < earliestKept)
             earliestKept = name;
     }
     if (earliestKept == kNoEarliestKept)
@@ -504,6 +587,11 @@ void CStorageProviderImpl::RecycleStorageDates(const fs::path& root, const std::
 bool CStorageProviderImpl::RecycleStorage(const fs::path& dateFolder)
 {
     const std::string date = dateFolder.filename().string();
+    if (IsRecordingDate(date)) {
+        ZERC_LOG_MESSAGE("CStorageProviderImpl::RecycleStorage - path: %s is being recorded into, kept",
+                         dateFolder.c_str());
+        return false;
+    }
     const std::string protectedName = DateFileName(date, kProtectedExtension);
     const std::string dbName = DateFileName(date, szDayDBExtension);
     bool result = true;
@@ -565,7 +653,6 @@ ZRESULT CStorageProviderImpl::GetDistinctFiles(const fs::path& protectedDB, std:
     ConnectionStatementKeeper keeper(Table(), protectedDB.string());
     if (!keeper.GetConnection() || !keeper.GetStatement())
         return E_ZERC_DB_ACCESS;
-    const fs::path folder = protectedDB.parent_path();
     const ZRESULT sc = CollectTexts(Table(), keeper.GetStatement(), "SELECT DISTINCT pathname FROM mediafilediskmap",
                                     [&](const char* text) {
                                         if (!text || !*text) {
@@ -573,8 +660,9 @@ ZRESULT CStorageProviderImpl::GetDistinctFiles(const fs::path& protectedDB, std:
                                                              protectedDB.c_str());
                                             return;
                                         }
-                                        const fs::path p(text);
-                                        files.insert(p.has_root_directory() ? p : folder / p);
+                                        fs::path file;
+                                        if (ResolveRowMediaPath(protectedDB, text, file) == ZERC_OK)
+                                            files.insert(file);
                                     });
     if (ZERC_FAILED(sc))
         return sc;
@@ -608,6 +696,8 @@ void CStorageProviderImpl::SweepProtectedIntervals(std::set<std::string>& pendin
         pending.clear();
         return;
     }
+    if (IsRecordingDate(date))
+        return;
     size_t notYet = 0;
     for (const StorageRecord& record : storages) {
         if (record.recycledDate < date)

@@ -88,8 +88,15 @@ ZRESULT Zerc_InitDatabase(t_zerc_db_handle** handleOut, const TZERC_INIT_DATABAS
     handle->dwRecGroupID = init->dwRecGroupID;
     if (init->pbCheckExistingDB)
         handle->bCheckExistingDB = *init->pbCheckExistingDB != 0;
-    if (init->pdwMaxMediaFileSizeKB)
+    // 0 keeps the default; a size above what the files can hold is cut to that (never wrapped).
+    if (init->pdwMaxMediaFileSizeKB && *init->pdwMaxMediaFileSizeKB)
         handle->dwMaxMediaFileSizeKB = *init->pdwMaxMediaFileSizeKB;
+    if (handle->dwMaxMediaFileSizeKB > ZERC_MAX_MEDIAFILE_KB) {
+        ZERC_LOG_WARNING("Zerc_InitDatabase - max media file size: %lu KB is above the limit of the files: %lu KB, "
+                         "%lu KB is used", (unsigned long)handle->dwMaxMediaFileSizeKB,
+                         (unsigned long)ZERC_MAX_MEDIAFILE_KB, (unsigned long)ZERC_MAX_MEDIAFILE_KB);
+        handle->dwMaxMediaFileSizeKB = ZERC_MAX_MEDIAFILE_KB;
+    }
     if (init->pdwMaxMainVideoFrames)
         handle->dwMaxMainVideoFrames = *init->pdwMaxMainVideoFrames;
 

@@ -152,8 +152,10 @@ ZRESULT GetMediaFileList(const TQUERNASO_WORKING_FN* table, const std::vector<fs
                 continue;
             }
             t_retrival_file_result_V2 row;
-            const fs::path file(pathname);
-            row.path = (file.has_root_directory() ? file : database.parent_path() / file).string();
+            fs::path file;
+            if (ResolveRowMediaPath(database, pathname, file) != ZERC_OK)
+                continue;
+            row.path = file.string();
             row.startRecord = {v[0], v[1]};
             row.endRecord = {v[2], v[3]};
             row.startCamera = {v[4], v[5]};

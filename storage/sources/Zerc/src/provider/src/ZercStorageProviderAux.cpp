@@ -283,6 +283,16 @@ ZRESULT ZERC_StorageProvider_aux_FindAvailableFolderV2(t_zerc_db_handle* handle,
     return provider->FindAvailableFolder(name, suffix, date, folder);
 }
 
+void ZERC_StorageProvider_aux_HoldRecordingDate(t_zerc_db_handle* handle, const std::string& date, bool hold)
+{
+    if (CStorageProviderImpl* provider = ProviderOf(handle, nullptr)) {
+        if (hold)
+            provider->HoldRecordingDate(date);
+        else
+            provider->ReleaseRecordingDate(date);
+    }
+}
+
 void ZERC_StorageProvider_aux_GetStoragesForRecording(t_zerc_db_handle* handle, std::vector<std::string>& paths)
 {
     if (CStorageProviderImpl* provider = ProviderOf(handle, "ZERC_StorageProvider_aux_GetStoragesForRecording"))

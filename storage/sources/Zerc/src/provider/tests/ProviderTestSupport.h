@@ -55,6 +55,16 @@ inline boost::gregorian::date TestTodaySource()
 {
     return TestToday();
 }
+// "Now" for the library (seconds since 1970 UTC); the default lies late on the default today in UTC.
+inline int64_t& TestNow()
+{
+    static int64_t now = 1709661600;  // 2024-03-05 18:00:00 UTC
+    return now;
+}
+inline int64_t TestNowSource()
+{
+    return TestNow();
+}
 
 // A handle (provider mode) whose storages.db lives in a fresh temporary folder; roots are made below it.
 class HandleFixture : public ::testing::Test {
@@ -62,7 +72,9 @@ protected:
     void SetUp() override
     {
         KRVN::SDK::Zerc::Utility::SetTodaySource(&TestTodaySource);
+        KRVN::SDK::Zerc::Utility::SetNowSource(&TestNowSource);
         TestToday() = boost::gregorian::date(2024, 3, 5);
+        TestNow() = 1709661600;
         ASSERT_TRUE(MakeDatabases(dir.path()));
         open(flags());
     }
@@ -72,6 +84,7 @@ protected:
             EXPECT_EQ(Zerc_ReleaseDatabase(&handle), 0);
         }
         KRVN::SDK::Zerc::Utility::SetTodaySource(nullptr);
+        KRVN::SDK::Zerc::Utility::SetNowSource(nullptr);
     }
     virtual uint32_t flags() const { return 0; }
     void open(uint32_t withFlags)

@@ -587,28 +587,45 @@ TEST_F(Admin, RecoveryChecks)
     EXPECT_TRUE(fs::exists(r / "2024-03-05" / "Cam1"));
     ZERC_StorageProvider_aux_DecrementRecLocationCount(handle);
 
-    // The latest date is cleaned: the end-less file row whose file yields nothing goes, the zero-length
-    // interval goes, no interval stays "recording". The day before is not touched.
-    const fs::path latest = r / "2024-03-05" / "Cam1" / "2024-03-05.db";
-    const fs::path before = root("r/2024-03-04/Cam1") + "/2024-03-04.db";
-    for (const fs::path& db : {latest, before}) {
-        ASSERT_EQ(CreateSQLiteDB(handle, db), 0);
-        Exec(db.string(), "INSERT INTO timeinterval(intervalserial, startrecordtime, startrecordtimemsec, endrecordtime, "
-                          "endrecordtimemsec, isrecording) VALUES(1, 100, 0, 200, 0, 1), (2, 300, 0, 300, 0, 0);"
-                          "INSERT INTO mediafilediskmap(intervalserial, pathname, startrecordtime, startrecordtimemsec, "
-                          "startcameratime, startcameratimemsec) VALUES(1, 'gone.3gp', 100, 0, 100, 0)");
+    // Every date is cleaned, oldest first: the end-less file row whose file yields nothing goes, the
+    // zero-length interval goes, no interval stays "recording". Open rows in three date folders named by
+    // two zones (a recorder at UTC+14 killed before a UTC-10 location made the later folders), beside a
+    // day database that was closed properly and is left unwritten.
+    const std::vector<fs::path> open = {root("r/2024-03-03/Cam2") + "/2024-03-03.db",
+                                        root("r/2024-03-04/Cam1") + "/2024-03-04.db",
+                                        r / "2024-03-05" / "Cam1" / "2024-03-05.db"};
+    const int zones[] = {50400, -36000, -36000};
+    for (size_t i = 0; i < open.size(); ++i) {
+        ASSERT_EQ(CreateSQLiteDB(handle, open[i]), 0);
+        Exec(open[i].string(), "INSERT INTO timeinterval(intervalserial, startrecordtime, startrecordtimemsec, "
+                               "endrecordtime, endrecordtimemsec, recordtimezone, isrecording) VALUES(1, 100, 0, 200, 0, " +
+                                   std::to_string(zones[i]) + ", 1), (2, 300, 0, 300, 0, " + std::to_string(zones[i]) +
+                                   ", 0);"
+                                   "INSERT INTO mediafilediskmap(intervalserial, pathname, startrecordtime, "
+                                   "startrecordtimemsec, startcameratime, startcameratimemsec) VALUES(1, 'gone.3gp', 100, "
+                                   "0, 100, 0)");
     }
+    const fs::path closedDB = root("r/2024-03-04/Cam3") + "/2024-03-04.db";
+    ASSERT_EQ(CreateSQLiteDB(handle, closedDB), 0);
+    Exec(closedDB.string(), "INSERT INTO timeinterval(intervalserial, startrecordtime, startrecordtimemsec, "
+                            "endrecordtime, endrecordtimemsec, isrecording) VALUES(1, 100, 0, 200, 0, 0)");
+    const std::time_t closedTime = fs::last_write_time(closedDB) - 100;
+    fs::last_write_time(closedDB, closedTime);
     log.clear();
     EXPECT_EQ(Zerc_ManageStorage(handle, eZercStorageRecovery, r.c_str(), nullptr), 0);
-    EXPECT_EQ(log.count("CStorageProviderImpl::RecoveryStorage - DeleteUnfinsihedPath: " + r.string() +
-                        " date: 2024-03-05[end]"),
-              1u)
-        << log.dump();
-    EXPECT_EQ(Query(latest.string(), "SELECT intervalserial, isrecording FROM timeinterval"),
-              (std::vector<std::vector<std::string>>{{"1", "0"}}));
-    EXPECT_EQ(Query(latest.string(), "SELECT COUNT(*) FROM mediafilediskmap")[0][0], "0");
-    EXPECT_EQ(Query(before.string(), "SELECT COUNT(*) FROM timeinterval")[0][0], "2");
-    EXPECT_EQ(Query(before.string(), "SELECT COUNT(*) FROM mediafilediskmap")[0][0], "1");
+    std::vector<std::string> ends;
+    for (const auto& line : log.lines())
+        if (line.text.find("CStorageProviderImpl::RecoveryStorage - DeleteUnfinsihedPath: ") == 0 &&
+            line.text.find("[end]") != std::string::npos)
+            ends.push_back(line.text.substr(line.text.size() - 15, 10));
+    EXPECT_EQ(ends, (std::vector<std::string>{"2024-03-03", "2024-03-04", "2024-03-05"})) << log.dump();
+    for (const fs::path& db : open) {
+        EXPECT_EQ(Query(db.string(), "SELECT intervalserial, isrecording FROM timeinterval"),
+                  (std::vector<std::vector<std::string>>{{"1", "0"}}))
+            << db;
+        EXPECT_EQ(Query(db.string(), "SELECT COUNT(*) FROM mediafilediskmap")[0][0], "0") << db;
+    }
+    EXPECT_EQ(fs::last_write_time(closedDB), closedTime) << "nothing to recover: not written";
 
     std::string date = "keep";
     provider().GetLatestDateFolder(r, date);

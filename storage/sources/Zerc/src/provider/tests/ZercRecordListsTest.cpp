@@ -118,13 +118,14 @@ TEST_F(RecordLists, MediaFiles)
     Exec(db.string(), "INSERT INTO mediafilediskmap(pathname, startrecordtime, startrecordtimemsec, endrecordtime, "
                       "endrecordtimemsec, startcameratime, startcameratimemsec, endcameratime, endcameratimemsec, "
                       "filesize) VALUES('clip.3gp', 10, 2, 20, 0, 11, 0, 21, 0, 4096), "
-                      "('/abs/other.3gp', 10, 1, 20, 0, 11, 0, NULL, NULL, 1), "
+                      "('other.3gp', 10, 1, 20, 0, 11, 0, NULL, NULL, 1), ('/etc/passwd', 10, 0, 20, 0, 11, 0, 21, "
+                      "0, 1), ('../../../x.3gp', 10, 0, 20, 0, 11, 0, 21, 0, 1), "
                       "(NULL, 5, 0, 6, 0, 5, 0, 6, 0, 1), ('', 5, 0, 6, 0, 5, 0, 6, 0, 1)");
     std::ofstream((dir.path() / "s" / "junk.db").string()) << "not a database at all, just bytes";
     std::vector<t_retrival_file_result_V2> list;
     ASSERT_EQ(GetMediaFileList(fn(), {dir.path() / "s" / "junk.db", db}, kMediaFiles, list, true), 0);
-    ASSERT_EQ(list.size(), 2u);
-    EXPECT_EQ(list[0].path, "/abs/other.3gp");
+    ASSERT_EQ(list.size(), 2u) << "rows naming files outside the storage are left out";
+    EXPECT_EQ(list[0].path, (db.parent_path() / "other.3gp").string());
     EXPECT_EQ(list[0].isRecording, 1u);
     EXPECT_EQ(list[1].path, (db.parent_path() / "clip.3gp").string());
     EXPECT_EQ(list[1].isRecording, 0u);

@@ -350,8 +350,10 @@ TEST_F(Recycle, DateCutOff)
         bool out;
         const char* cutOff;
     } cases[] = {
-        {86400, "2024-01-01", true, "2024-03-04"},      {300, "2024-01-01", true, "2024-03-04"}, // never today
-        {0, "2024-03-04", true, "2024-03-04"},          {86400 * 3, "2024-03-01", true, "2024-03-02"},
+        // Now is 2024-03-05 18:00 UTC. The cut-off is the newest date whose day can be over at now minus the
+        // reserve in the easternmost zone (UTC+14); each folder up to it is then looked at on its own calendar.
+        {86400, "2024-01-01", true, "2024-03-04"},      {300, "2024-01-01", true, "2024-03-05"},
+        {0, "2024-03-04", true, "2024-03-05"},          {86400 * 3, "2024-03-01", true, "2024-03-02"},
         {86400 * 3, "2024-03-03", false, ""},           {0x7FFFFFFFFFFFFFFFull, "2024-01-01", false, ""},
         {86400, "not-a-date", false, ""},
     };

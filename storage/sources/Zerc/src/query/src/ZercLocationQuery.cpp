@@ -305,9 +305,11 @@ ZRESULT Zerc_GetLocationSize(t_zerc_loc_handle* location, const uint32_t* start,
                  sc = Utility::DBStatus(table->pfFetchStmt(stmt))) {
                 if (!pathname || !*pathname)
                     continue;
-                const fs::path file(pathname);
+                fs::path file;
+                if (Utility::ResolveRowMediaPath(db, pathname, file) != ZERC_OK)
+                    continue;
                 boost::system::error_code ec;
-                const uintmax_t size = fs::file_size(file.has_root_directory() ? file : db.parent_path() / file, ec);
+                const uintmax_t size = fs::file_size(file, ec);
                 if (!ec)
                     total += size;
             }

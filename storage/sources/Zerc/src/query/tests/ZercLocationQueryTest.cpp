@@ -31,7 +31,8 @@ TEST_F(Locations, MediaFilesOfAnIntervalByIdAndByStart)
     InsertMediaFile(db, serial, "/abs/elsewhere/3.3gp", t + 200, t + 300, 30);
     InsertMediaFile(db, serial + 1, mediaFile(db, "other.3gp", 5), t + 400, t + 500, 5);
     const std::string folder = db.parent_path().string();
-    const std::vector<std::string> expected = {folder + "/1.3gp", folder + "/2.3gp", "/abs/elsewhere/3.3gp"};
+    // A row naming a file outside the storage is left out of the list.
+    const std::vector<std::string> expected = {folder + "/1.3gp", folder + "/2.3gp"};
 
     TZERC_MEDIAFILE_QUERY q{};
     q.wSize = ZERC_SIZE_OPTION_RECORD;
@@ -86,11 +87,13 @@ TEST_F(Locations, PathsOfMoreThan256CharactersAreRefusedOneByOne)
     const fs::path db = makeDB(s1, "2024-03-02");
     const uint32_t t = Sec(2024, 3, 2, 8);
     const uint32_t serial = InsertInterval(db, {t, t + 300});
-    const std::string p256 = "/" + std::string(255, 'a');
-    const std::string p257 = "/" + std::string(256, 'b');
-    InsertMediaFile(db, serial, p256, t, t + 1, 1);
-    InsertMediaFile(db, serial, p257, t + 1, t + 2, 1);
-    InsertMediaFile(db, serial, "/short", t + 2, t + 3, 1);
+    // Names beside the database whose full paths have 256 and 257 characters.
+    const std::string folder = db.parent_path().string() + "/";
+    const std::string p256 = folder + std::string(256 - folder.size(), 'a');
+    const std::string p257 = folder + std::string(257 - folder.size(), 'b');
+    InsertMediaFile(db, serial, p256.substr(folder.size()), t, t + 1, 1);
+    InsertMediaFile(db, serial, p257.substr(folder.size()), t + 1, t + 2, 1);
+    InsertMediaFile(db, serial, "short", t + 2, t + 3, 1);
     TZERC_MEDIAFILE_QUERY q{};
     q.wSize = ZERC_SIZE_OPTION_RECORD;
     q.qwIntervalID = ComposeQWORDIntervalID(1, GetDateDiff("2024-03-02"), serial);
@@ -104,7 +107,7 @@ TEST_F(Locations, PathsOfMoreThan256CharactersAreRefusedOneByOne)
     EXPECT_EQ(r.wSize, ZERC_SIZE_MEDIAFILE_RESULT) << "the size field is left";
     EXPECT_EQ(Zerc_GetMediaFileNext(h, &r), E_ZERC_RESULT_PATH_TOO_LONG);
     ASSERT_EQ(Zerc_GetMediaFileNext(h, &r), 0);
-    EXPECT_EQ(std::string(r.szPath), "/short");
+    EXPECT_EQ(std::string(r.szPath), folder + "short");
     EXPECT_EQ(Zerc_GetMediaFileNext(h, &r), E_ZERC_NOT_FOUND);
     EXPECT_EQ(Zerc_GetMediaFileClose(&h), 0);
 }

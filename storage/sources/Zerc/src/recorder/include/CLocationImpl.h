@@ -59,7 +59,7 @@ public:
     CMediaFile() { Reset(true); }
     ~CMediaFile();
 
-    void Start(const std::string& path, uint32_t byteLimit, uint32_t packetLimit);
+    void Start(const std::string& path, uint64_t byteLimit, uint32_t packetLimit);
     void InputPacket(const TZERC_TIMEPOINT_TZDS& recordTime, const TZERC_TIMEPOINT_TZDS& cameraTime,
                      const _TMediaDataPacketInfoV3* packet, uint32_t slot);
     uint32_t Close();
@@ -85,7 +85,7 @@ private:
                                    const TZERC_TIMEPOINT_TZDS& cameraTime);
 
     std::string m_path;
-    uint32_t m_byteLimit = 0;
+    uint64_t m_byteLimit = 0;
     uint32_t m_packetLimit = 0;
     AVComposerPtr m_composer;
     uint32_t m_mainVideoPackets = 0;
@@ -106,7 +106,10 @@ public:
     void Open(void* connection, uint32_t intervalSerial, const std::string& folder, const std::string& fileName,
               const TZERC_TIMEPOINT_TZDS& recordTime, const TZERC_TIMEPOINT_TZDS& cameraTime);
     void UpdateFileName(void* connection, const std::string& fileName);
-    void Close(void* connection, const TZERC_TIMEPOINT& endRecord, const TZERC_TIMEPOINT& endCamera, uint32_t fileSize);
+    // Writes the row's end and size and forgets the row; the statement's status (the row is forgotten
+    // either way: the file it names is closed).
+    ZRESULT Close(void* connection, const TZERC_TIMEPOINT& endRecord, const TZERC_TIMEPOINT& endCamera,
+                  uint32_t fileSize);
     void Close(void* connection);
 
     uint64_t Serial() const { return m_mfserial; }
@@ -131,13 +134,19 @@ public:
     CTimeInterval(const TQUERNASO_WORKING_FN* table, uint16_t mark) : m_table(table), m_mark(mark) {}
     void Open(void* connection, const std::string& folder, const TZERC_TIMEPOINT_TZDS& recordTime,
               const TZERC_TIMEPOINT_TZDS& cameraTime);
-    void UpdateEndTime(void* connection, const TZERC_TIMEPOINT& endRecord, const TZERC_TIMEPOINT& endCamera,
-                       uint16_t isRecording);
+    ZRESULT UpdateEndTime(void* connection, const TZERC_TIMEPOINT& endRecord, const TZERC_TIMEPOINT& endCamera,
+                          uint16_t isRecording);
     void DeleteFromDB(void* connection);
     void Forget();
 
     uint32_t Serial() const { return m_serial; }
     uint16_t Mark() const { return m_mark; }
+    // Whether `end` lies before the interval's start: the end of packets of an earlier interval, as when
+    // the key frame that opened this one failed before it was written.
+    bool EndsBeforeStart(const TZERC_TIMEPOINT& end) const
+    {
+        return end.dwSec < m_recordStart.dwSec || (end.dwSec == m_recordStart.dwSec && end.dwMSec < m_recordStart.dwMSec);
+    }
     const TZERC_ZONE_FIELDS& RecordZone() const { return m_recordZone; }
     const TZERC_ZONE_FIELDS& CameraZone() const { return m_cameraZone; }
 
@@ -146,6 +155,7 @@ private:
     uint16_t m_mark;
     uint32_t m_serial = 0;
     std::string m_folder;
+    TZERC_TIMEPOINT m_recordStart{};
     TZERC_ZONE_FIELDS m_recordZone{};
     TZERC_ZONE_FIELDS m_cameraZone{};
 };
@@ -160,8 +170,9 @@ public:
 
     ZRESULT InputPacket(const TZERC_TIMEPOINT_TZDS& recordTime, const TZERC_TIMEPOINT_TZDS& cameraTime,
                         const TZERC_REC_PACKET* packet, EZERC_TRACK_TYPE track);
-    void StopRecording();
-    void DropAndStopRecording();
+    // Closes or removes what is open; the first failure of writing the ends into the rows.
+    ZRESULT StopRecording();
+    ZRESULT DropAndStopRecording();
     ZRESULT GetFailStorage(char* buffer, uint32_t size) const;
     // Events and metadata samples, written into the day databases of their local dates.
     ZRESULT InputEvents(uint32_t count, const ::TZERC_EVENT_RESULT* events);
@@ -191,13 +202,19 @@ private:
     bool InputPacketImpl(uint32_t slot, const TZERC_TIMEPOINT_TZDS& recordTime, const TZERC_TIMEPOINT_TZDS& cameraTime,
                          const _TMediaDataPacketInfoV3* packet);
     // Ends what a track check asked to end; NewFile also closes the media file.
+    // Ends what a track check asked to end; NewFile also closes the media file. A failed row update is
+    // raised as a recording error.
     void EndFor(ETrackCheck result);
     void EndTimes(TZERC_TIMEPOINT& record, TZERC_TIMEPOINT& camera) const;
-    void CloseTimeInterval(const TZERC_TIMEPOINT& endRecord, const TZERC_TIMEPOINT& endCamera, uint32_t fileSize);
+    ZRESULT CloseTimeInterval(const TZERC_TIMEPOINT& endRecord, const TZERC_TIMEPOINT& endCamera, uint32_t fileSize);
     void CheckFile(const TZERC_TIMEPOINT_TZDS& recordTime, const TZERC_TIMEPOINT_TZDS& cameraTime);
-    void NotifyCloseFile(const TZERC_TIMEPOINT& endRecord, const TZERC_TIMEPOINT& endCamera, uint32_t fileSize);
+    // Writes the closed file's end and size into its row, then tells the close-file callback: a caller
+    // that reads the day database on "closed" finds the row complete.
+    ZRESULT CloseFileRow(const TZERC_TIMEPOINT& endRecord, const TZERC_TIMEPOINT& endCamera, uint32_t fileSize);
     bool CheckRecFail(const _TMediaDataPacketInfoV3* packet);
     void DisconnectDay();
+    // Tells the recycler which date this location records into (empty: none).
+    void HoldDate(const std::string& date);
     ZRESULT Recover(const CRecordingFailure& failure, const TZERC_TIMEPOINT_TZDS& recordTime,
                     const TZERC_TIMEPOINT_TZDS& cameraTime, const _TMediaDataPacketInfoV3* packet);
 
@@ -213,6 +230,7 @@ private:
     void* m_dayConnection = nullptr;
     boost::filesystem::path m_dayFolder;
     std::string m_currentDate;
+    std::string m_heldDate;
     boost::filesystem::path m_failRoot;
     uint32_t m_failTime = 0;
     ZercCloseFileCallback m_callback = nullptr;

@@ -19,6 +19,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 
@@ -191,6 +192,18 @@ void CLocationImpl::DisconnectDay()
     // The metadata connection belongs to the same day and storage: it goes with the day connection.
     Utility::DisconnectDB(m_table, m_dayConnection);
     m_metaConnection.reset();
+    HoldDate(std::string());
+}
+
+void CLocationImpl::HoldDate(const std::string& date)
+{
+    if (date == m_heldDate)
+        return;
+    if (!date.empty())
+        ZERC_StorageProvider_aux_HoldRecordingDate(m_database, date, true);
+    if (!m_heldDate.empty())
+        ZERC_StorageProvider_aux_HoldRecordingDate(m_database, m_heldDate, false);
+    m_heldDate = date;
 }
 
 void CLocationImpl::CloseAll()
@@ -232,18 +245,24 @@ void CLocationImpl::CheckDBConnection(const TZERC_TIMEPOINT_TZDS& time)
         if (permissions[0] && status == ZERC_STORAGE_STATUS_OK)
             return;
     }
-    StopRecording();
+    const ZRESULT sc = StopRecording();
     DisconnectDay();
+    // The day connection is gone already: the next key frame connects afresh, nothing is to be rebuilt.
+    if (ZERC_FAILED(sc))
+        throw CRecordingFailure(CRecordingFailure::Storage, sc, __FILE__, __LINE__);
 }
 
 ZRESULT CLocationImpl::SetupDBConnection(const TZERC_TIMEPOINT_TZDS& time)
 {
     m_dayFolder.clear();
     m_currentDate.clear();
+    // Held before the folder is chosen or made, so the recycler never takes it from under the first file.
+    HoldDate(Utility::GetLocalDate(time.dwSec, time.nTimeZoneOffset, time.sDaylightSavingOffset));
     fs::path dbPath;
     ZRESULT sc = InitAvailableDB(m_database, m_table, m_location, m_friendlyName, time, dbPath);
     if (ZERC_FAILED(sc)) {
         ZERC_LOG_WARNING("CLocationImpl::SetupDBConnection - InitAvailableDB failed: 0x%x", unsigned(sc));
+        HoldDate(std::string());
         return sc;
     }
     m_currentDate = dbPath.stem().string();
@@ -251,6 +270,7 @@ ZRESULT CLocationImpl::SetupDBConnection(const TZERC_TIMEPOINT_TZDS& time)
     sc = Utility::ConnectDB(m_table, m_dayConnection, dbPath);
     if (ZERC_FAILED(sc)) {
         ZERC_LOG_WARNING("CLocationImpl::SetupDBConnection - Connect DB: %s failed: 0x%x", dbPath.c_str(), unsigned(sc));
+        HoldDate(std::string());
         return sc;
     }
     // The synchronous mode belongs to a connection: the one the rows are written on needs it.
@@ -352,9 +372,11 @@ ZRESULT CLocationImpl::ChangeDB()
         return E_ZERC_FILE_EXCEPTION;
     }
     ZERC_LOG_MESSAGE("CLocationImpl::ChangeDB - db: %s rebuilt, old file kept as: %s", current.c_str(), aside.c_str());
+    HoldDate(date);
     sc = Utility::ConnectDB(m_table, m_dayConnection, current);
     if (ZERC_FAILED(sc)) {
         ZERC_LOG_WARNING("CLocationImpl::ChangeDB - ConnectDB: %s failed scRet: %x", current.c_str(), unsigned(sc));
+        HoldDate(std::string());
         return sc;
     }
     if (!m_database->strSyncStatement.empty())
@@ -376,51 +398,65 @@ void CLocationImpl::EndFor(ETrackCheck result)
     TZERC_TIMEPOINT record, camera;
     EndTimes(record, camera);
     const uint32_t size = result == ETrackCheck::NewFile ? m_mediaFile.Close() : 0;
-    CloseTimeInterval(record, camera, size);
+    const ZRESULT sc = CloseTimeInterval(record, camera, size);
+    if (ZERC_FAILED(sc))
+        throw CRecordingFailure(CRecordingFailure::Recording, sc, __FILE__, __LINE__);
 }
 
-void CLocationImpl::NotifyCloseFile(const TZERC_TIMEPOINT& endRecord, const TZERC_TIMEPOINT& endCamera, uint32_t fileSize)
+ZRESULT CLocationImpl::CloseFileRow(const TZERC_TIMEPOINT& endRecord, const TZERC_TIMEPOINT& endCamera, uint32_t fileSize)
 {
-    if (!m_callback || !m_diskMap.Serial())
-        return;
+    if (!m_diskMap.Serial())
+        return ZERC_OK;
     TZERC_FILE_INFO info;
     std::memset(&info, 0, sizeof info);
-    info.wSize = sizeof info;
-    const std::string path = (fs::path(m_diskMap.Folder()) / m_diskMap.FileName()).string();
-    std::strncpy(info.szPath, path.c_str(), 512);
-    info.szPath[512] = 0;
-    info.tRecordStart = m_diskMap.RecordStart();
-    info.tRecordEnd = endRecord;
-    info.tRecordZone = m_interval.RecordZone();
-    info.tCameraStart = m_diskMap.CameraStart();
-    info.tCameraEnd = endCamera;
-    info.tCameraZone = m_interval.CameraZone();
-    info.dwFileSize = fileSize;
-    m_callback(m_user, &info);
+    if (m_callback) {
+        info.wSize = sizeof info;
+        const std::string path = (fs::path(m_diskMap.Folder()) / m_diskMap.FileName()).string();
+        std::strncpy(info.szPath, path.c_str(), 512);
+        info.szPath[512] = 0;
+        info.tRecordStart = m_diskMap.RecordStart();
+        info.tRecordEnd = endRecord;
+        info.tRecordZone = m_interval.RecordZone();
+        info.tCameraStart = m_diskMap.CameraStart();
+        info.tCameraEnd = endCamera;
+        info.tCameraZone = m_interval.CameraZone();
+        info.dwFileSize = fileSize;
+    }
+    const ZRESULT sc = m_diskMap.Close(m_dayConnection, endRecord, endCamera, fileSize);
+    // The file is closed whatever its row says: the caller hears of it either way.
+    if (m_callback)
+        m_callback(m_user, &info);
+    return sc;
 }
 
-void CLocationImpl::CloseTimeInterval(const TZERC_TIMEPOINT& endRecord, const TZERC_TIMEPOINT& endCamera, uint32_t fileSize)
+ZRESULT CLocationImpl::CloseTimeInterval(const TZERC_TIMEPOINT& endRecord, const TZERC_TIMEPOINT& endCamera,
+                                         uint32_t fileSize)
 {
-    NotifyCloseFile(endRecord, endCamera, fileSize);
-    m_diskMap.Close(m_dayConnection, endRecord, endCamera, fileSize);
+    ZRESULT sc = CloseFileRow(endRecord, endCamera, fileSize);
     if (m_interval.Serial()) {
         ZERC_LOG_DEBUG("CTimeInterval::Close - update intervalSerial: %lu with path: %s", (unsigned long)m_interval.Serial(),
                        m_dayFolder.c_str());
-        m_interval.UpdateEndTime(m_dayConnection, endRecord, endCamera, 0);
+        // An interval whose opening key frame failed holds no packet: it goes, as an empty one does.
+        const bool empty = m_interval.EndsBeforeStart(endRecord);
+        const ZRESULT end = m_interval.UpdateEndTime(m_dayConnection, endRecord, endCamera, 0);
+        if (empty)
+            m_interval.DeleteFromDB(m_dayConnection);
+        if (!ZERC_FAILED(sc))
+            sc = end;
     }
     m_interval.Forget();
+    return ZERC_FAILED(sc) ? sc : ZERC_OK;
 }
 
-void CLocationImpl::StopRecording()
+ZRESULT CLocationImpl::StopRecording()
 {
     if (!m_dayConnection)
-        return;
+        return ZERC_OK;
     if (m_mediaFile.IsStarted() && m_mediaFile.Slot(0).streamType) {
         const TZERC_TIMEPOINT record = Point(m_mediaFile.Slot(0).lastRecord);
         const TZERC_TIMEPOINT camera = Point(m_mediaFile.Slot(0).lastCamera);
         const uint32_t size = m_mediaFile.Close();
-        CloseTimeInterval(record, camera, size);
-        return;
+        return CloseTimeInterval(record, camera, size);
     }
     m_mediaFile.Close();
     m_diskMap.Close(m_dayConnection);
@@ -430,12 +466,13 @@ void CLocationImpl::StopRecording()
         m_interval.DeleteFromDB(m_dayConnection);
     }
     m_interval.Forget();
+    return ZERC_OK;
 }
 
-void CLocationImpl::DropAndStopRecording()
+ZRESULT CLocationImpl::DropAndStopRecording()
 {
     m_mediaFile.SetDrop(true);
-    StopRecording();
+    return StopRecording();
 }
 
 void CLocationImpl::CheckFile(const TZERC_TIMEPOINT_TZDS& recordTime, const TZERC_TIMEPOINT_TZDS& cameraTime)
@@ -447,7 +484,10 @@ void CLocationImpl::CheckFile(const TZERC_TIMEPOINT_TZDS& recordTime, const TZER
     if (m_mediaFile.IsStarted())
         return;
     const std::string name = GetNewFileName(m_diskMap.Serial(), recordTime);
-    m_mediaFile.Start((m_dayFolder / name).string(), m_database->dwMaxMediaFileSizeKB * 1024u,
+    // Sizes in 64 bits: a KiB count times 1024 does not fit 32 (4,194,304 KiB would wrap to "no limit").
+    // The handle's value may have been set after its checks: it is cut to what the files can hold here too.
+    const uint64_t kib = m_database->dwMaxMediaFileSizeKB ? m_database->dwMaxMediaFileSizeKB : ZERC_DEFAULT_MAX_MEDIAFILE_KB;
+    m_mediaFile.Start((m_dayFolder / name).string(), std::min<uint64_t>(kib, ZERC_MAX_MEDIAFILE_KB) * 1024u,
                       m_database->dwMaxMainVideoFrames);
     m_diskMap.UpdateFileName(m_dayConnection, name);
 }
@@ -473,9 +513,11 @@ void CLocationImpl::InputMainVideoIPacketImpl(const TZERC_TIMEPOINT_TZDS& record
         TZERC_TIMEPOINT record, camera;
         EndTimes(record, camera);
         const uint32_t size = m_mediaFile.Close();
-        NotifyCloseFile(record, camera, size);
-        m_diskMap.Close(m_dayConnection, record, camera, size);
-        m_interval.UpdateEndTime(m_dayConnection, record, camera, m_interval.Mark());
+        const ZRESULT row = CloseFileRow(record, camera, size);
+        const ZRESULT end = m_interval.UpdateEndTime(m_dayConnection, record, camera, m_interval.Mark());
+        // The closed file plays to its last packet; its row or interval lacks the end: a recording error.
+        if (ZERC_FAILED(row) || ZERC_FAILED(end))
+            throw CRecordingFailure(CRecordingFailure::Recording, ZERC_FAILED(row) ? row : end, __FILE__, __LINE__);
     }
     CheckFile(recordTime, cameraTime);
     m_mediaFile.InputPacket(recordTime, cameraTime, packet, 0);

@@ -135,7 +135,7 @@ void CMediaFile::SetBox(int which, const uint8_t* data, uint32_t length)
     m_boxChanged[which] = m_started;
 }
 
-void CMediaFile::Start(const std::string& path, uint32_t byteLimit, uint32_t packetLimit)
+void CMediaFile::Start(const std::string& path, uint64_t byteLimit, uint32_t packetLimit)
 {
     m_path = path;
     m_byteLimit = byteLimit;
@@ -391,11 +391,11 @@ void CMediaFileDiskMap::UpdateFileName(void* connection, const std::string& file
     }
 }
 
-void CMediaFileDiskMap::Close(void* connection, const TZERC_TIMEPOINT& endRecord, const TZERC_TIMEPOINT& endCamera,
-                              uint32_t fileSize)
+ZRESULT CMediaFileDiskMap::Close(void* connection, const TZERC_TIMEPOINT& endRecord, const TZERC_TIMEPOINT& endCamera,
+                                 uint32_t fileSize)
 {
     if (!m_mfserial)
-        return;
+        return ZERC_OK;
     char sql[512];
     std::snprintf(sql, sizeof sql, "UPDATE mediafilediskmap SET endrecordtime = %u, endrecordtimemsec = %u, "
                   "endcameratime = %u, endcameratimemsec = %u, filesize = %u WHERE mfserial = %u",
@@ -405,7 +405,11 @@ void CMediaFileDiskMap::Close(void* connection, const TZERC_TIMEPOINT& endRecord
                    "time: %lu.%03lu scRet: %x", (unsigned long long)m_mfserial, m_folder.c_str(),
                    (unsigned long)endRecord.dwSec, (unsigned long)endRecord.dwMSec, (unsigned long)endCamera.dwSec,
                    (unsigned long)endCamera.dwMSec, unsigned(sc));
+    if (ZERC_FAILED(sc))
+        ZERC_LOG_WARNING("CMediaFileDiskMap::Close - mfserial: %llu with path: %s end not written scRet: %x",
+                         (unsigned long long)m_mfserial, m_folder.c_str(), unsigned(sc));
     Forget();
+    return sc;
 }
 
 void CMediaFileDiskMap::Close(void* connection)
@@ -424,6 +428,7 @@ void CTimeInterval::Forget()
 {
     m_serial = 0;
     m_folder.clear();
+    m_recordStart = TZERC_TIMEPOINT{};
     m_recordZone = m_cameraZone = TZERC_ZONE_FIELDS{};
 }
 
@@ -432,6 +437,7 @@ void CTimeInterval::Open(void* connection, const std::string& folder, const TZER
 {
     m_recordZone = ZoneOf(recordTime);
     m_cameraZone = ZoneOf(cameraTime);
+    m_recordStart = {recordTime.dwSec, recordTime.dwMSec};
     m_folder = folder;
     ZERC_LOG_DEBUG("CTimeInterval::Open - with path: %s [START]", folder.c_str());
     ZRESULT sc = connection ? Utility::DBStatus(m_table->pfBeginTrans(connection)) : E_ZERC_DB_ACCESS;
@@ -482,9 +488,12 @@ void CTimeInterval::Open(void* connection, const std::string& folder, const TZER
                    folder.c_str());
 }
 
-void CTimeInterval::UpdateEndTime(void* connection, const TZERC_TIMEPOINT& endRecord, const TZERC_TIMEPOINT& endCamera,
-                                  uint16_t isRecording)
+ZRESULT CTimeInterval::UpdateEndTime(void* connection, const TZERC_TIMEPOINT& endRecord,
+                                     const TZERC_TIMEPOINT& endCamera, uint16_t isRecording)
 {
+    // Nothing of this interval was written yet: its row keeps its start as its end.
+    if (EndsBeforeStart(endRecord))
+        return ZERC_OK;
     char sql[512];
     std::snprintf(sql, sizeof sql, "UPDATE timeinterval SET endrecordtime = %u, endrecordtimemsec = %u, endcameratime = "
                   "%u, endcameratimemsec = %u, isrecording = %u WHERE intervalserial = %u", endRecord.dwSec,
@@ -495,6 +504,7 @@ void CTimeInterval::UpdateEndTime(void* connection, const TZERC_TIMEPOINT& endRe
                          "RecTime: %lu.%03lu CamTime: %lu.%03lu with path: %s scRet: %x", (unsigned long)m_serial,
                          (unsigned long)endRecord.dwSec, (unsigned long)endRecord.dwMSec, (unsigned long)endCamera.dwSec,
                          (unsigned long)endCamera.dwMSec, m_folder.c_str(), unsigned(sc));
+    return sc;
 }
 
 void CTimeInterval::DeleteFromDB(void* connection)

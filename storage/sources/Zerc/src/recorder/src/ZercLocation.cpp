@@ -4,6 +4,7 @@
 #include "CLocationImpl.h"
 #include "ZercDBHandle.h"
 #include "ZercDBList.h"
+#include "ZercStorageLayout.h"
 
 #include <openssl/sha.h>
 
@@ -29,13 +30,6 @@ ZRESULT Guarded(const char* entry, F&& body)
         ZERC_LOG_WARNING("%s - got exception", entry);
         return E_ZERC_FILE_EXCEPTION;
     }
-}
-
-// The name becomes a folder name and the prefix of "<name>-<friendly name>" folders: it must stay one
-// path element and keep that split unambiguous.
-bool IsValidLocationName(const std::string& name)
-{
-    return name != "." && name != ".." && name.find_first_of("-/\\") == std::string::npos;
 }
 
 ZRESULT RecorderOf(const t_zerc_loc_handle* location, CLocationImpl*& recorder)
@@ -102,7 +96,8 @@ ZRESULT Zerc_OpenLocation(t_zerc_db_handle* database, t_zerc_loc_handle** locati
         const std::string name = text.substr(3);
         if (name.empty())
             return E_ZERC_LOC_NAME_EMPTY;
-        if (!IsValidLocationName(name)) {
+        // The name becomes a folder name and the prefix of "<name>-<friendly name>" folders.
+        if (!KRVN::SDK::Zerc::Utility::IsUsableLocationName(name)) {
             ZERC_LOG_WARNING("ZERC_OpenLocation - invalid location name: %s", name.c_str());
             return ERR_INVALID_ARG;
         }
@@ -139,12 +134,11 @@ ZRESULT CloseLocation(void** location, bool drop)
     t_zerc_loc_handle* handle = static_cast<t_zerc_loc_handle*>(*location);
     if (handle->dwTag != ZERC_TAG_LOCATION)
         return ERR_INVALID_HANDLE;
+    // The files are closed here, where a failure to write their ends into the rows can still be told.
     const ZRESULT sc = Guarded("CloseLocation", [&] {
-        if (handle->pLocationImpl) {
-            if (drop)
-                handle->pLocationImpl->DropAndStopRecording();
-        }
-        return ZERC_OK;
+        if (!handle->pLocationImpl)
+            return ZERC_OK;
+        return drop ? handle->pLocationImpl->DropAndStopRecording() : handle->pLocationImpl->StopRecording();
     });
     // The handle goes whatever closing its files met; closing raises nothing past the recorder.
     delete handle->pLocationImpl;
@@ -263,10 +257,14 @@ ZRESULT Zerc_InputOneMediaPacket(t_zerc_loc_handle* location, const TZERC_REC_PA
                          (unsigned long)p->daylightCorrection);
         return E_ZERC_TIMESTAMP_TOO_LARGE;
     }
+    // Both time points carry their zone in the offset form, flagged as such: the zone blocks travel on
+    // (interval rows, the close-file record) and a reader of a block without the flag decodes the zone
+    // index instead (index 0 would read as UTC+12).
     TZERC_TIMEPOINT_TZDS recordTime = *packet->ptRecordTime;
     if (!recordTime.bOffsetFormGiven) {
         recordTime.nTimeZoneOffset = (48 - int32_t(recordTime.wTimeZoneIndex)) * 900;
         recordTime.sDaylightSavingOffset = int16_t(recordTime.wDaylightSavingHours * 3600);
+        recordTime.bOffsetFormGiven = 1;
     }
     // The camera clock is kept in UTC like every time of the day database (the zone travels in its own
     // fields): the retrieval, the interval queries and the recovery of unfinished files all read the camera
@@ -276,6 +274,7 @@ ZRESULT Zerc_InputOneMediaPacket(t_zerc_loc_handle* location, const TZERC_REC_PA
     cameraTime.dwMSec = p->milliseconds;
     cameraTime.nTimeZoneOffset = int32_t(p->zoneOffset);
     cameraTime.sDaylightSavingOffset = int16_t(-p->daylightCorrection);
+    cameraTime.bOffsetFormGiven = 1;
     return Guarded("Zerc_InputOneMediaPacket", [&] {
         const auto start = std::chrono::steady_clock::now();
         const ZRESULT sc = recorder->InputPacket(recordTime, cameraTime, packet, track);
@@ -296,8 +295,5 @@ ZRESULT Zerc_CloseCurrentTimeInterval(t_zerc_loc_handle* location)
     const ZRESULT check = RecorderOf(location, recorder);
     if (check != ZERC_OK)
         return check;
-    return Guarded("Zerc_CloseCurrentTimeInterval", [&] {
-        recorder->StopRecording();
-        return ZERC_OK;
-    });
+    return Guarded("Zerc_CloseCurrentTimeInterval", [&] { return recorder->StopRecording(); });
 }

@@ -122,7 +122,11 @@ public:
     static inline bool outOfMemory = false;
     static inline uint32_t packetBytes = 0;  // what each packet adds to the file, as the composer reports it
     long Release() override { delete this; return 0; }
-    long StartRecording(const char*, uint32_t) override { return startStatus; }
+    long StartRecording(const char*, uint32_t) override
+    {
+        m_written = 0;  // the byte count is the file's own, as the real composer's
+        return startStatus;
+    }
     long StopRecording(t_quillon_close_file_info2* info, uint8_t) override { if (info) info->fileSizeLow = 0; return 0x00510001; }
     long InputPacket(EAVCOMPOSER_TRACK_TYPE, _TMediaDataPacketInfoV3*, uint32_t* size) override
     {

@@ -162,8 +162,12 @@ TEST_F(Rebuild, ARecordingErrorRebuildsTheDayDatabaseWithEveryRow)
     EXPECT_EQ(Counts(db()), Counts(db().string() + ".Fail.1"));
     EXPECT_EQ(key(61000), 0);
     ASSERT_EQ(Zerc_CloseLocation(&loc), 0);
-    // The clip's interval, the one after the first rebuild, the one begun by the failed key frame, and this.
-    EXPECT_EQ(Query(db().string(), "SELECT COUNT(*) FROM timeinterval"), (Rows{{"4"}}));
+    // The clip's interval, the one after the first rebuild, and this; the one begun by the failed key frame
+    // held no packet and is gone (its end would have been the previous interval's, before its start).
+    EXPECT_EQ(Query(db().string(), "SELECT COUNT(*) FROM timeinterval"), (Rows{{"3"}}));
+    EXPECT_EQ(Query(db().string(), "SELECT COUNT(*) FROM timeinterval WHERE endrecordtime * 1000 + endrecordtimemsec < "
+                                   "startrecordtime * 1000 + startrecordtimemsec"),
+              (Rows{{"0"}}));
 }
 
 TEST_F(Rebuild, ARowRefusedByTheFreshFileLeavesTheCurrentOne)

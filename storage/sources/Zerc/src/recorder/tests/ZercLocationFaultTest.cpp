@@ -73,6 +73,86 @@ TEST_F(LocationFaults, FailedRowsStopRecordingAndRepeatsAreWarnings)
 }
 
 
+// Packets of one kind ("v" or "a") in a media file as ffprobe counts them with its default options.
+size_t ProbePackets(const fs::path& file, const char* kind)
+{
+    const std::string cmd = std::string("ffprobe -v error -count_packets -select_streams ") + kind +
+                            " -show_entries stream=nb_read_packets -of csv=p=0 " + mediatest::Quote(file.string());
+    FILE* pipe = popen(cmd.c_str(), "r");
+    if (!pipe)
+        return 0;
+    size_t count = 0;
+    char line[64];
+    while (fgets(line, sizeof line, pipe))
+        count += size_t(std::strtoul(line, nullptr, 10));
+    pclose(pipe);
+    return count;
+}
+
+// The end of a replaced file, and the end of the last file at close, cannot be written: the input call
+// and the close say so, and the file that was closed plays to its last packet.
+TEST_F(LocationFaults, FailedEndUpdatesAreReportedAndTheFilesPlayToTheirLastPacket)
+{
+    if (!isomtest::HaveTool("ffprobe"))
+        GTEST_SKIP() << "missing tool: ffprobe";
+    std::string why;
+    mediatest::Feed feed(QuietCameraStart());
+    if (!feed.AddVideo(0, mediatest::Clip::H264, false, 75, &why))
+        GTEST_SKIP() << "missing tool: " << why;
+    SetAVComposerMaker(nullptr);  // real files, for ffprobe
+    handle->dwMaxMainVideoFrames = 25;
+    openLocation();
+    const auto units = feed.Interleaved();
+    for (size_t i = 0; i < 25; ++i)
+        ASSERT_EQ(input(units[i]->record(), eZercTrackMainVideo), ZERC_OK) << i;
+    size_t key = 25;  // key frames every 25 units: each one past the limit replaces the file
+    for (const char* statement : {"UPDATE mediafilediskmap SET endrecordtime", "UPDATE timeinterval SET endrecordtime"}) {
+        SCOPED_TRACE(statement);
+        ASSERT_TRUE(units[key]->key);
+        fault(std::string("sql~") + statement);
+        EXPECT_EQ(input(units[key]->record(), eZercTrackMainVideo), ZRESULT(QUERNA_E_INJECTED));
+        unsetenv("QUERNA_SQLITE_FAULT");
+        ASSERT_FALSE(closed.empty());
+        EXPECT_EQ(ProbePackets(closed.back().path, "v"), 25u) << closed.back().path;
+        // Recording goes on from that key frame given again.
+        closed.clear();
+        for (size_t i = key; i < key + 25; ++i)
+            ASSERT_EQ(input(units[i]->record(), eZercTrackMainVideo), ZERC_OK) << i;
+        key += 25;
+    }
+    fault("sql~UPDATE mediafilediskmap SET endrecordtime");
+    EXPECT_EQ(Zerc_CloseLocation(&loc), ZRESULT(QUERNA_E_INJECTED));
+    unsetenv("QUERNA_SQLITE_FAULT");
+    EXPECT_EQ(loc, nullptr) << "the handle goes whatever closing met";
+    ASSERT_FALSE(closed.empty());
+    EXPECT_EQ(ProbePackets(closed.back().path, "v"), 25u) << closed.back().path;
+}
+
+// The key frame that opens a new interval under the open file (a 20 s gap of the camera clock) fails when
+// its file row is written: the interval it opened goes, and no interval ends before its start.
+TEST_F(LocationFaults, FailedKeyFrameOfANewIntervalLeavesNoIntervalEndingBeforeItsStart)
+{
+    openLocation();
+    mediatest::Feed feed(QuietCameraStart());
+    auto key = [&](uint64_t at) {
+        mediatest::Fed& f = feed.Add(0, "h264", true, at, {0, 0, 0, 1, 0x65, 1}, {0, 0, 0, 0});
+        return input(f.record(), eZercTrackMainVideo);
+    };
+    ASSERT_EQ(key(0), ZERC_OK);
+    ASSERT_EQ(key(1000), ZERC_OK);
+    fault("sql~INSERT INTO mediafilediskmap");
+    EXPECT_EQ(key(21000), ZRESULT(QUERNA_E_INJECTED));
+    unsetenv("QUERNA_SQLITE_FAULT");
+    ASSERT_EQ(Zerc_CloseLocation(&loc), ZERC_OK);
+    const uint32_t sec = feed.Interleaved()[0]->sec;
+    EXPECT_EQ(dbRows(sec, "SELECT COUNT(*) FROM timeinterval WHERE endrecordtime * 1000 + endrecordtimemsec < "
+                          "startrecordtime * 1000 + startrecordtimemsec")[0][0],
+              "0");
+    // The first interval keeps its packets' end; the failed one is gone.
+    const auto intervals = dbRows(sec, "SELECT endrecordtime - startrecordtime FROM timeinterval");
+    EXPECT_EQ(intervals, (std::vector<std::vector<std::string>>{{"1"}}));
+}
+
 // Events of three dates: the second date's statement fails; the first stays, the third is not tried.
 TEST_F(LocationFaults, EventsOfLaterDatesAreNotTriedAfterAFailure)
 {
@@ -230,6 +310,8 @@ TEST_F(LocationFaults, EventsOnAFullStorage)
     const std::string db = (fs::path(storage) / date / "Cam01-Front door" / (date + ".db")).string();
     EXPECT_EQ(Query(db, "SELECT value FROM event"), (std::vector<std::vector<std::string>>{{"before"}}));
     EXPECT_EQ(Query(db, "PRAGMA integrity_check"), (std::vector<std::vector<std::string>>{{"ok"}}));
+    // Closed while the storage is still mounted: the last file's end is written into its row.
+    EXPECT_EQ(Zerc_CloseLocation(&loc), 0) << log.dump();
 }
 
 } // namespace

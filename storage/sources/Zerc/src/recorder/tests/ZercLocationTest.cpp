@@ -170,6 +170,10 @@ TEST_F(Location, RecordsTheFixtureClipIntoRowsAndFiles)
         EXPECT_EQ(closed[i].info.dwFileSize, fs::file_size(file));
         EXPECT_EQ(std::to_string(closed[i].info.tRecordStart.dwSec), files[i][3]);
         EXPECT_EQ(closed[i].info.tRecordZone.nTimeZoneOffset, 3600);
+        // The zone blocks say which form they are in: readers of the record decode the offsets.
+        EXPECT_EQ(closed[i].info.tRecordZone.bOffsetFormGiven, 1);
+        EXPECT_EQ(closed[i].info.tCameraZone.bOffsetFormGiven, 1);
+        EXPECT_EQ(closed[i].info.tCameraZone.nTimeZoneOffset, int32_t(feed.Interleaved()[0]->record()->zoneOffset));
         // "<mfserial>_YYYY-MM-DD_HHMMSS.3gp" of the local start
         const time_t local = time_t(closed[i].info.tRecordStart.dwSec + 3600);
         struct tm tmv;
@@ -201,9 +205,8 @@ TEST_F(Location, RecordsTheFixtureClipIntoRowsAndFiles)
         pclose(pipe);
     }
     EXPECT_EQ(probedVideo, video);
-    // ffprobe counts up to one AAC frame per file fewer than were written.
-    EXPECT_LE(probedAudio, accepted - video);
-    EXPECT_GE(probedAudio + files.size(), accepted - video);
+    // The edit list holds the last sample's duration: ffprobe with its default options sees every AAC frame.
+    EXPECT_EQ(probedAudio, accepted - video);
 }
 
 // ---------------------------------------------------------------- decisions on the main video
@@ -738,3 +741,100 @@ TEST_F(Location, RecordedFilesReadBackAsFed)
 }
 
 } // namespace
+
+namespace {
+
+// What a close-file callback found in the day database when it was called.
+struct RowAtClose {
+    std::string path;
+    uint32_t end = 0, size = 0;
+    std::vector<std::vector<std::string>> row;
+};
+
+void ReadOwnRow(void* user, const TZERC_FILE_INFO* info)
+{
+    const fs::path file(info->szPath);
+    const fs::path folder = file.parent_path();
+    const std::string db = (folder / (folder.parent_path().filename().string() + ".db")).string();
+    RowAtClose seen;
+    seen.path = info->szPath;
+    seen.end = info->tRecordEnd.dwSec;
+    seen.size = info->dwFileSize;
+    seen.row = Query(db, "SELECT endrecordtime, filesize FROM mediafilediskmap WHERE pathname = " +
+                             Utility::QuoteSQLText(file.filename().string()) + " AND endrecordtime IS NOT NULL");
+    static_cast<std::vector<RowAtClose>*>(user)->push_back(seen);
+}
+
+}  // namespace
+
+// A caller that reads the day database when it hears "closed" finds the file's row with end and size.
+TEST_F(Location, CloseCallbackFindsItsRowComplete)
+{
+    std::string why;
+    mediatest::Feed feed(QuietCameraStart());
+    if (!feed.AddVideo(0, mediatest::Clip::H264, false, 60, &why))
+        GTEST_SKIP() << "missing tool: " << why;
+    handle->dwMaxMainVideoFrames = 25;
+    const TZERC_LOC_OPENOPT o = OpenRecord("LocCam01");
+    ASSERT_EQ(Zerc_OpenLocation(handle, &loc, &o), 0);
+    std::vector<RowAtClose> seen;
+    ASSERT_EQ(Zerc_SetLocRecordingOption(loc, 1, reinterpret_cast<void*>(&ReadOwnRow), uint64_t(uintptr_t(&seen))), 0);
+    for (mediatest::Fed* f : feed.Interleaved())
+        ASSERT_EQ(input(f->record(), eZercTrackMainVideo), ZERC_OK);
+    ASSERT_EQ(Zerc_CloseLocation(&loc), 0);
+    ASSERT_EQ(seen.size(), 3u);  // two replacements and the close
+    for (const RowAtClose& s : seen) {
+        ASSERT_EQ(s.row.size(), 1u) << s.path;
+        EXPECT_EQ(s.row[0][0], std::to_string(s.end)) << s.path;
+        EXPECT_EQ(s.row[0][1], std::to_string(s.size)) << s.path;
+        EXPECT_EQ(s.size, fs::file_size(s.path)) << s.path;
+    }
+}
+
+// The maximum file size in KiB times 1024 does not fit 32 bits past 4 GiB: sizes are kept in 64 bits and
+// a maximum above what the files can hold (4 GiB - 64 MiB) is cut to it, never wrapped.
+TEST_F(Location, MaximumFileSizesAreNeverWrapped)
+{
+    const uint32_t kMiB = 1u << 20;
+    const struct {
+        uint32_t kib;
+        size_t packetsPerFile;  // of 32 MiB each
+    } cases[] = {
+        {4194304, 126},  // 4 GiB: wrapped to 0, "no limit"; now cut to 4 GiB - 64 MiB
+        {4194400, 126},  // wrapped to 96 KiB, a file per packet
+        {0xFFFFFFFFu, 126},
+        {102400, 4},     // 100 MiB: replaced once past it
+        {0, 2},          // the default 50 MiB
+    };
+    Script(0, 0);
+    SetAVComposerMaker(&MakeScripted);
+    ScriptedComposer::packetBytes = 32 * kMiB;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.kib);
+        uint32_t kib = c.kib;
+        TZERC_INIT_DATABASE init = InitRecord(ZERC_FLAG_IGNORE_MIN_RESERVED_SIZE);
+        init.pdwMaxMediaFileSizeKB = &kib;
+        t_zerc_db_handle* sized = nullptr;
+        ASSERT_EQ(Zerc_InitDatabase(&sized, &init), 0);
+        EXPECT_LE(sized->dwMaxMediaFileSizeKB, ZERC_MAX_MEDIAFILE_KB);
+        ASSERT_EQ(Zerc_SetStoragesDBPath(sized, dir.path().c_str()), 0);
+        ASSERT_EQ(Zerc_ManageStorage(sized, eZercStorageAdd, storage.c_str(), nullptr), 0);
+        sized->dwMaxMainVideoFrames = 0;
+        const TZERC_LOC_OPENOPT o = OpenRecord("LocCam01");
+        ASSERT_EQ(Zerc_OpenLocation(sized, &loc, &o), 0);
+        closed.clear();
+        ASSERT_EQ(Zerc_SetLocRecordingOption(loc, 1, reinterpret_cast<void*>(&OnClose), uint64_t(uintptr_t(&closed))), 0);
+        mediatest::Feed feed(QuietCameraStart());
+        const size_t packets = 2 * c.packetsPerFile + 1;
+        for (size_t i = 0; i < packets; ++i) {
+            mediatest::Fed& f = feed.Add(0, "h264", true, 40 * i, {0, 0, 0, 1, 0x65, 1}, {0, 0, 0, 0});
+            ASSERT_EQ(input(f.record(), eZercTrackMainVideo), ZERC_OK) << i;
+        }
+        EXPECT_EQ(closed.size(), 2u) << "files replaced after " << c.packetsPerFile << " packets each";
+        ASSERT_EQ(Zerc_CloseLocation(&loc), 0);
+        EXPECT_EQ(closed.size(), 3u);
+        ASSERT_EQ(Zerc_ReleaseDatabase(&sized), 0);
+        fs::remove_all(storage);
+        fs::create_directories(storage);
+    }
+}

@@ -187,6 +187,7 @@ public:
 
 private:
     void NextMediaFile();
+    bool NextMediaFileRow();  // true when the row it met was passed over
 
     const TQUERNASO_WORKING_FN* m_table;
     std::string m_database;

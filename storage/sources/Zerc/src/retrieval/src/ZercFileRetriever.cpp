@@ -153,16 +153,24 @@ ZRESULT CTimeInterval::Next(t_retrival_file_result& file)
 
 void CTimeInterval::NextMediaFile()
 {
+    // A row whose file lies outside the storage is passed over: the walk goes on after its start.
+    while (NextMediaFileRow()) {
+    }
+}
+
+bool CTimeInterval::NextMediaFileRow()
+{
     void* connection = m_connection.GetConnection();
     if (!connection)
-        return;
+        return false;
     void* stmt = nullptr;
     ZRESULT sc = Utility::DBStatus(m_table->pfCreateStmt(connection, &stmt));
     if (ZERC_FAILED(sc) || !stmt) {
         ZERC_LOG_WARNING("CTimeInterval::NextMediaFile - DB: %s pfCreateStmt failed: %x", m_database.c_str(),
                          unsigned(sc));
-        return;
+        return false;
     }
+    bool skipped = false;
     const char* direction = m_backward ? "DESC" : "ASC";
     const std::string sql =
         MediaFileQuerySQLCmdGen(kFileSelect,
@@ -193,9 +201,10 @@ void CTimeInterval::NextMediaFile()
             } else {
                 ZERC_LOG_MESSAGE("CTimeInterval::NextMediaFile - MediaFilePathname: %s IsRecording: %s", pathname,
                                  recording);
+                fs::path path;
+                skipped = Utility::ResolveRowMediaPath(m_database, pathname, path) != ZERC_OK;
                 auto file = std::make_shared<t_retrival_file_result>();
-                const fs::path path(pathname);
-                file->pathname = (path.has_root_directory() ? path : fs::path(m_database).parent_path() / path).string();
+                file->pathname = path.string();
                 file->record.tStart = {v[0], v[1]};
                 file->record.tEnd = {v[2], v[3]};
                 file->camera.tStart = {v[4], v[5]};
@@ -205,11 +214,13 @@ void CTimeInterval::NextMediaFile()
                 file->isRecording = recording[0] != '0';
                 file->fileSize = v[8];
                 m_lastStart = file->record.tStart;
-                m_pending = std::move(file);
+                if (!skipped)
+                    m_pending = std::move(file);
             }
         }
     }
     m_table->pfReleaseStmt(&stmt);
+    return skipped;
 }
 
 // ---- CFileRetriever

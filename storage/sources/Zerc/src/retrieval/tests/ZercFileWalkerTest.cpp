@@ -62,11 +62,11 @@ TEST_F(Walker, IntervalsOfTwoDatabasesInOneSecondComeInMillisecondOrder)
     InsertMediaFile(a, InsertInterval(a, late), "late.mp4", kDay + 100, kDay + 200, 10);
     const uint32_t e = InsertInterval(b, early);
     InsertMediaFile(b, e, "early1.mp4", kDay + 100, kDay + 120, 10);
-    InsertMediaFile(b, e, "/elsewhere/early2.mp4", kDay + 120, kDay + 150, 10);
+    InsertMediaFile(b, e, "early2.mp4", kDay + 120, kDay + 150, 10);
 
     std::vector<int> fresh;
     EXPECT_EQ(walk(CFileRetriever(handle, "Cam01", {kDay, 0}, {3600, 0}, false, false, false), &fresh),
-              (std::vector<std::string>{"2024-03-10/Cam01/early1.mp4", "/elsewhere/early2.mp4",
+              (std::vector<std::string>{"2024-03-10/Cam01/early1.mp4", "2024-03-10/Cam01/early2.mp4",
                                         "2024-03-10/Cam01/late.mp4"}));
     // The byte marks a move to a further interval; the first interval is no move.
     EXPECT_EQ(fresh, (std::vector<int>{0, 0, 1}));
@@ -74,10 +74,10 @@ TEST_F(Walker, IntervalsOfTwoDatabasesInOneSecondComeInMillisecondOrder)
     // Backwards the paging walker turns everything round; the listing one takes the intervals as the
     // interval query lists them and each interval's files ascending.
     EXPECT_EQ(both(kDay, 3600, false, false, true),
-              (std::vector<std::string>{"2024-03-10/Cam01/late.mp4", "/elsewhere/early2.mp4",
+              (std::vector<std::string>{"2024-03-10/Cam01/late.mp4", "2024-03-10/Cam01/early2.mp4",
                                         "2024-03-10/Cam01/early1.mp4"}));
     EXPECT_EQ(walk(CCurrentFileRetriever(handle, "Cam01", {kDay, 0}, {3600, 0}, false, false, true)),
-              (std::vector<std::string>{"2024-03-10/Cam01/early1.mp4", "/elsewhere/early2.mp4",
+              (std::vector<std::string>{"2024-03-10/Cam01/early1.mp4", "2024-03-10/Cam01/early2.mp4",
                                         "2024-03-10/Cam01/late.mp4"}));
 }
 

@@ -732,8 +732,13 @@ TEST_F(Retrieval, DamageOnDiskEndsFilesNeverTheProcess)
 TEST_F(Retrieval, LongPathsAreCutAndWindowsWithoutDatabasesEnd)
 {
     DamagedCopy d(*plain);
-    const std::string longPath = "/" + std::string(599, 'p');
-    Exec(d.dayDB().string(), "UPDATE mediafilediskmap SET pathname = '" + longPath + "' WHERE mfserial = 1");
+    // A long name below the day folder (rows name files inside the storage only).
+    std::string relative;
+    for (int i = 0; i < 6; ++i)
+        relative += (i ? "/" : "") + std::string(99, 'p');
+    const std::string longPath = (d.dayDB().parent_path() / relative).string();
+    ASSERT_GT(longPath.size(), 600u);
+    Exec(d.dayDB().string(), "UPDATE mediafilediskmap SET pathname = '" + relative + "' WHERE mfserial = 1");
     TZERC_MEDIAFILE_INFO_QUERY q{};
     q.wSize = ZERC_SIZE_RETRIEVE_FILE_FIRST;
     std::strcpy(q.szLocation, "LocCam01");
