@@ -76,6 +76,19 @@ ZRESULT ReadOpenRows(const TQUERNASO_WORKING_FN* table, void* connection, std::v
     return sc;
 }
 
+// The end of each interval moved to its newest media-file row where that ends later (both clocks of the
+// same row).
+#define ZERC_NEWEST_ROW(column)                                                                                   \
+    "(SELECT m." column " FROM mediafilediskmap m WHERE m.intervalserial = timeinterval.intervalserial AND "        \
+    "m.endrecordtime IS NOT NULL ORDER BY m.endrecordtime DESC, m.endrecordtimemsec DESC LIMIT 1)"
+const char kIntervalsToTheirRows[] =
+    "UPDATE timeinterval SET endrecordtime = " ZERC_NEWEST_ROW("endrecordtime") ", endrecordtimemsec = "
+    ZERC_NEWEST_ROW("endrecordtimemsec") ", endcameratime = " ZERC_NEWEST_ROW("endcameratime") ", endcameratimemsec = "
+    ZERC_NEWEST_ROW("endcameratimemsec") " WHERE EXISTS (SELECT 1 FROM mediafilediskmap m WHERE m.intervalserial = "
+    "timeinterval.intervalserial AND (m.endrecordtime > timeinterval.endrecordtime OR (m.endrecordtime = "
+    "timeinterval.endrecordtime AND m.endrecordtimemsec > timeinterval.endrecordtimemsec)))";
+#undef ZERC_NEWEST_ROW
+
 // One day database: the real ends first, then the clean-up, all in one transaction.
 void RecoverDayDB(const TQUERNASO_WORKING_FN* table, const fs::path& dbPath)
 {
@@ -107,6 +120,10 @@ void RecoverDayDB(const TQUERNASO_WORKING_FN* table, const fs::path& dbPath)
         sc = RecorveryUnfinishMedia(table, connection, r.mfserial, r.intervalserial, media.string(), r.startRecord,
                                     r.startCamera);
     }
+    // A recorder stopped between a file row's end and its interval's end leaves the interval ending earlier
+    // than that row (at its start, or at the previous file's end): every interval reaches its newest row.
+    if (sc == ZERC_OK)
+        sc = Execute(table, connection, kIntervalsToTheirRows);
     if (sc != ZERC_OK) {
         // Deleting now would drop rows whose files still play: leave the database as it was.
         ZERC_LOG_WARNING("DeleteUnfinsihedPath - recovering media ends of %s failed scRet: %x, rolled back",

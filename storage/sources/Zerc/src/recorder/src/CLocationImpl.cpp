@@ -505,8 +505,11 @@ void CLocationImpl::InputMainVideoIPacketImpl(const TZERC_TIMEPOINT_TZDS& record
         }
     }
     const ETrackCheck check = m_mediaFile.CheckTrackStatus(0, recordTime, cameraTime, packet);
+    // A new interval whose key frame would also start a new file closes the file with the interval: its row
+    // is the file's last one and gets the file's size (the interval's own close leaves 0 for a file going on).
     if (check != ETrackCheck::Ok)
-        EndFor(check == ETrackCheck::NewFile ? ETrackCheck::NewFile : ETrackCheck::NewInterval);
+        EndFor(check == ETrackCheck::NewFile || m_mediaFile.NeedsReplacement(packet) ? ETrackCheck::NewFile
+                                                                                      : ETrackCheck::NewInterval);
     if (!m_interval.Serial())
         m_interval.Open(m_dayConnection, m_dayFolder.string(), recordTime, cameraTime);
     if (m_mediaFile.NeedsReplacement(packet)) {
