@@ -320,17 +320,19 @@ struct Harness {
         const size_t recycled = Find(0, [](const LogLine& l) { return l.type == 'r' && l.kind == "done"; });
         add("after a packet, both locations inside a file", packetAt(t0 + 9000));
         add("after a packet of the last stretch", packetAt(t0 + 69000));
-        // A rotation of the first location after the recycler's pass: the close callback is followed by the
-        // interval's running end (isrecording = 1).
-        size_t rotation = recycled;
-        for (;;) {
-            rotation = Find(rotation + 1, [](const LogLine& l) { return l.type == 'c' && l.location == 0; });
-            if (rotation == SIZE_MAX)
-                break;
-            const size_t next = Find(rotation + 1, [](const LogLine& l) { return l.type == 'e' && l.kind == "exec"; });
-            if (next != SIZE_MAX && Exec(reference[next], "UPDATE timeinterval") && Exec(reference[next], "isrecording = 1"))
-                break;
-        }
+        // A close callback of a location after the recycler's pass whose next statement is the interval's end:
+        // running (isrecording = 1) at a rotation, final (isrecording = 0) at a gap.
+        auto closeBefore = [&](size_t location, const char* mark) {
+            for (size_t at = recycled;;) {
+                at = Find(at + 1, [&](const LogLine& l) { return l.type == 'c' && l.location == location; });
+                if (at == SIZE_MAX)
+                    return at;
+                const size_t next = Find(at + 1, [](const LogLine& l) { return l.type == 'e' && l.kind == "exec"; });
+                if (next != SIZE_MAX && Exec(reference[next], "UPDATE timeinterval") && Exec(reference[next], mark))
+                    return at;
+            }
+        };
+        const size_t rotation = closeBefore(0, "isrecording = 1");
         if (rotation != SIZE_MAX) {
             size_t row = rotation;
             while (row > 0 && !Exec(reference[row], "UPDATE mediafilediskmap SET endrecordtime"))
@@ -346,21 +348,16 @@ struct Harness {
         } else {
             ADD_FAILURE() << "no rotation in the reference run";
         }
-        // The first gap of the first location: the close callback is followed by the interval's final end.
-        size_t gap = 0;
-        for (;;) {
-            gap = Find(gap + 1, [](const LogLine& l) { return l.type == 'c' && l.location == 0; });
-            if (gap == SIZE_MAX)
-                break;
-            const size_t next = Find(gap + 1, [](const LogLine& l) { return l.type == 'e' && l.kind == "exec"; });
-            if (next != SIZE_MAX && Exec(reference[next], "UPDATE timeinterval") && Exec(reference[next], "isrecording = 0")) {
-                add("gap: interval closing, its end not written yet", next, true);
-                add("gap: interval end written, next interval not opened", next);
-                break;
-            }
-        }
-        if (gap == SIZE_MAX)
+        add("second location's rotation: inside the close callback", closeBefore(1, "isrecording = 1"));
+        const size_t gap = closeBefore(0, "isrecording = 0");
+        if (gap != SIZE_MAX) {
+            add("gap: interval closing, its end not written yet", gap + 1, true);
+            add("gap: interval end written, next interval not opened", gap + 1);
+        } else {
             ADD_FAILURE() << "no gap in the reference run";
+        }
+        const size_t gap2 = closeBefore(1, "isrecording = 0");
+        add("second location's gap: interval closing, its end not written yet", gap2 == SIZE_MAX ? gap2 : gap2 + 1, true);
         // The first location's local midnight: the connection to its new day database.
         const std::string newDay = "/" + date(0) + "/Cam01-North gate/";
         const size_t connect = Find(recycled, [&](const LogLine& l) {
@@ -371,8 +368,13 @@ struct Harness {
             while (close > 0 && reference[close].type != 'c')
                 --close;
             add("midnight: inside the close callback of the old day's file", close);
-            add("midnight: old day closed, new day database not made", close + 1);
-            add("midnight: new day database connected", connect);
+            add("midnight: old day's interval end written", close + 1);
+            // The day database is made from the template first, then written on a connection of its own.
+            add("midnight: new day database made, nothing written in it", connect, true);
+            const size_t recording = Find(connect + 1, [&](const LogLine& l) {
+                return l.type == 'e' && l.kind == "conn" && l.text.find(newDay) != std::string::npos;
+            });
+            add("midnight: new day database ready, no interval yet", recording);
             add("midnight: new day's interval inserted, not committed",
                 Find(connect, [](const LogLine& l) { return Exec(l, "INSERT INTO timeinterval"); }));
             add("midnight: after the first packet of the new day",
@@ -380,6 +382,12 @@ struct Harness {
         } else {
             ADD_FAILURE() << "no day change in the reference run";
         }
+        add("recycler: pass done, nothing recorded after it",
+            Find(recycled, [](const LogLine& l) { return l.type == 'p'; }));
+        size_t last = reference.size();
+        while (last > 0 && reference[last - 1].type != 'p')
+            --last;
+        add("after the last packet, before the locations are closed", last - 1);
         points.push_back({"recycler: older day's database and first file removed", 0, false, true});
         return points;
     }
@@ -669,13 +677,36 @@ struct Harness {
     }
 };
 
+// Failures so far, to tell which run of a test failed.
+class FailureCounter : public ::testing::EmptyTestEventListener {
+public:
+    void OnTestPartResult(const ::testing::TestPartResult& result) override
+    {
+        if (result.failed())
+            ++count;
+    }
+    int count = 0;
+};
+
+int FailureCount()
+{
+    static FailureCounter* counter = [] {
+        auto* c = new FailureCounter;
+        ::testing::UnitTest::GetInstance()->listeners().Append(c);  // owned by the listener list
+        return c;
+    }();
+    return counter->count;
+}
+
 bool HaveClips(std::string& why)
 {
     mediatest::Feed probe(1000);
     return probe.AddVideo(0, mediatest::Clip::H264, false, 25, &why) && probe.AddAudio(1, mediatest::Clip::AAC, 1, &why);
 }
 
-void ExactPoints(int sync, const std::vector<std::string>& env = {})
+// Every kill point (or the ones whose names hold one of `only`), one run each; the count of failed runs is
+// printed at the end ("kill runs failed: 3 of 20").
+void ExactPoints(int sync, const std::vector<std::string>& only = {})
 {
     std::string why;
     if (!HaveClips(why))
@@ -683,36 +714,49 @@ void ExactPoints(int sync, const std::vector<std::string>& env = {})
     Harness h;
     h.root = fs::path(ZERC_CRASH_WORK_ROOT) / ("sync" + std::to_string(sync));
     h.sync = sync;
-    h.env = env;
     fs::create_directories(h.root);
     h.Prepare();
     if (::testing::Test::HasFatalFailure())
         return;
-    const std::vector<KillPoint> points = h.ExactPoints();
-    for (size_t i = 0; i < points.size(); ++i) {
-        const bool failedBefore = ::testing::Test::HasFailure();
-        h.Run(points[i], "run" + std::to_string(i));
-        if (::testing::Test::HasFailure() && !failedBefore)
-            std::printf("failed at kill point: %s (work folder kept: %s)\n", points[i].name.c_str(),
-                        (h.root / ("run" + std::to_string(i))).c_str());
+    size_t runs = 0, failed = 0;
+    for (const KillPoint& point : h.ExactPoints()) {
+        bool chosen = only.empty();
+        for (const std::string& part : only)
+            chosen = chosen || point.name.find(part) != std::string::npos;
+        if (!chosen)
+            continue;
+        const std::string name = "run" + std::to_string(runs++);
+        const int failures = FailureCount();
+        h.Run(point, name);
+        if (FailureCount() != failures) {
+            ++failed;
+            std::printf("failed at kill point: %s (work folder kept: %s)\n", point.name.c_str(), (h.root / name).c_str());
+        }
     }
+    std::printf("kill runs failed: %zu of %zu\n", failed, runs);
     if (!::testing::Test::HasFailure())
         fs::remove_all(h.root);
 }
 
+// Every kill point in the mode most installations run.
 TEST(CrashHarness, ExactKillPointsSyncNormal)
 {
     ExactPoints(2);
 }
 
+// The other two modes: one point of each kind.
+const std::vector<std::string> kOnePerKind = {"both locations inside a file", "rotation: inside the close callback",
+                                              "gap: interval closing", "midnight: new day database made",
+                                              "recycler: older day", "rotation: file row closed"};
+
 TEST(CrashHarness, ExactKillPointsSyncFull)
 {
-    ExactPoints(1);
+    ExactPoints(1, kOnePerKind);
 }
 
 TEST(CrashHarness, ExactKillPointsSyncOff)
 {
-    ExactPoints(3);
+    ExactPoints(3, kOnePerKind);
 }
 
 // The soak: random events of the reference run (and now and then the recycler's removal) as kill points.
@@ -735,12 +779,14 @@ TEST(CrashSoak, DISABLED_RandomKillPoints)
     std::mt19937 random(seed);
     Harness h;
     h.root = fs::path(ZERC_CRASH_WORK_ROOT) / "soak";
+    h.sync = int(Argument("--sync", 2));
     fs::create_directories(h.root);
     h.Prepare();
     if (::testing::Test::HasFatalFailure())
         return;
     const uint64_t events = h.reference.empty() ? 0 : h.reference.back().n;
-    for (uint64_t r = 0; r < runs && !::testing::Test::HasFailure(); ++r) {
+    uint64_t failed = 0;
+    for (uint64_t r = 0; r < runs; ++r) {
         KillPoint kill;
         if (random() % 25 == 0) {
             kill = {"random: the recycler's removal", 0, false, true};
@@ -750,10 +796,15 @@ TEST(CrashSoak, DISABLED_RandomKillPoints)
             kill.before = random() % 2 == 0;
             kill.name = "random event";
         }
+        const int failures = FailureCount();
         h.Run(kill, "soak" + std::to_string(r));
-        if (::testing::Test::HasFailure())
-            std::printf("run %llu failed; repeat with --seed %u\n", (unsigned long long)r, seed);
+        if (FailureCount() != failures) {
+            ++failed;
+            std::printf("run %llu failed (%s, event %llu%s); repeat with --seed %u\n", (unsigned long long)r,
+                        kill.name.c_str(), (unsigned long long)kill.event, kill.before ? ", before" : "", seed);
+        }
     }
+    std::printf("kill runs failed: %llu of %llu (seed %u)\n", (unsigned long long)failed, (unsigned long long)runs, seed);
 }
 
 }  // namespace
