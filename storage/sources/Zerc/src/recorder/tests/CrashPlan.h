@@ -3,11 +3,15 @@
 // locations record, in which camera zones, with which recorder-clock offset, in which stretches (gaps
 // between them make new intervals), and the order in which their packets reach the recorder.
 //
-// Around one day D (its UTC midnight M):
-//   LocCam01 "North gate"  zone UTC-10, recorder clock 2.250 s ahead of the camera: three stretches from
-//                          23:59:20 local of D-1, the second one across its local midnight into D;
-//   LocCam02 "South gate"  zone UTC+10, recorder clock 3.700 s behind: three stretches around 20:00 of D;
-// both at the same time (packets interleaved by recorder time), so two date folders are written at once.
+// Around one day D (its UTC midnight M), from T0 = M + 10 h - 40 s (camera clock, UTC):
+//   LocCam01 "North gate"  zone UTC-10, recorder clock 2.250 s ahead of the camera: stretches of 9.6 s, 28 s
+//                          (across its local midnight, 23:59:58.250 recorder time) and 6 s, 20 s gaps between;
+//   LocCam02 "South gate"  zone UTC+10, recorder clock 4.250 s behind: 26.5 s and 10 s around 20:00 of D;
+//   LocCam04 "East gate"   zone UTC+5:30, recorder clock 0.730 s ahead, video only: 88 s without a gap;
+// all at the same time (packets interleaved by recorder time), so two date folders are written at once, and
+// the gap and the midnight of one location fall while the others record. Files hold 50 frames (2 s); the
+// three locations change files 1 s and 0.8 s apart, so at every kill point some location has a file
+// with frames on disk and its row still open.
 // Earlier runs of the program leave the storage's other contents: LocCam01 on D-3 (older than the reserve
 // time: the recycler's to remove) and LocCam03 "West gate" on D+1 (inside the reserve: nobody's to touch).
 // "Now" is M + 2 days + 12 h and the reserve time one day: D-1 and D are out of the reserve too and only
@@ -32,6 +36,7 @@ struct LocationPlan {
     int32_t zone = 0;                    // seconds east of UTC, camera and recorder alike
     int64_t recordOffsetMs = 0;          // recorder clock minus camera clock
     std::vector<Stretch> stretches;
+    bool withAudio = true;
 };
 
 struct Packet {
@@ -70,7 +75,7 @@ inline bool Build(Plan& plan, std::string* why)
             plan.feeds.emplace_back(new mediatest::Feed(uint32_t(s.cameraStartMs / 1000), uint16_t(s.cameraStartMs % 1000)));
             mediatest::Feed& feed = *plan.feeds.back();
             if (!feed.AddVideo(0, mediatest::Clip::H264, false, s.frames, why) ||
-                !feed.AddAudio(1, mediatest::Clip::AAC, double(s.frames) * 0.04, why))
+                (loc.withAudio && !feed.AddAudio(1, mediatest::Clip::AAC, double(s.frames) * 0.04, why)))
                 return false;
             for (mediatest::Fed* f : feed.Interleaved()) {
                 // The camera's zone travels in the packet; its clock stays UTC.
@@ -118,10 +123,13 @@ inline Plan MainPlan(int64_t midnight)
     // T0: 40 s before LocCam01's local midnight.
     const int64_t t0 = (midnight + 10 * 3600 - 40) * 1000;
     LocationPlan a = Location("LocCam01", "North gate", -10 * 3600, 2250);
-    a.stretches = {{t0, 250}, {t0 + 32000, 300}, {t0 + 66000, 150}};
-    LocationPlan b = Location("LocCam02", "South gate", 10 * 3600, -3700);
-    b.stretches = {{t0 + 1500, 350}, {t0 + 37500, 250}, {t0 + 70000, 100}};
-    plan.locations = {a, b};
+    a.stretches = {{t0, 240}, {t0 + 32000, 700}, {t0 + 80000, 150}};
+    LocationPlan b = Location("LocCam02", "South gate", 10 * 3600, -4250);
+    b.stretches = {{t0 + 13500, 662}, {t0 + 60000, 250}};
+    LocationPlan e = Location("LocCam04", "East gate", 5 * 3600 + 1800, 730);
+    e.withAudio = false;
+    e.stretches = {{t0 - 1680, 750}, {t0 + 28320, 750}, {t0 + 58320, 700}};
+    plan.locations = {a, b, e};
     return plan;
 }
 

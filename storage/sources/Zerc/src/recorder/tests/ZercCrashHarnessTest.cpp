@@ -1,6 +1,7 @@
 // Crash harness of the recorder: the recorder program (ZercCrashRecorder.cpp) records the crash plan
-// (CrashPlan.h: two locations in camera zones UTC-10 and UTC+10, recorder clocks 2.250 s ahead and 3.700 s
-// behind, gaps between stretches, one of them across its local midnight, a recycler pass over an older day)
+// (CrashPlan.h: three locations in camera zones UTC-10, UTC+10 and UTC+5:30, recorder clocks ahead of and
+// behind their cameras, gaps between stretches, one stretch across its local midnight, a recycler pass over
+// an older day)
 // and stops itself with SIGKILL at a point the test names. The run is deterministic: a first run without a
 // kill lists every event (database call, packet, close-file callback), and each kill point is the number of
 // one event of that list, so "inside the close callback of a rotation" is hit every time, not by chance.
@@ -211,6 +212,14 @@ std::vector<readertest::Got> ReadMedia(const fs::path& path, bool& finished)
     return ReadGrowing(path);
 }
 
+// A number of a query's answer; -1 for NULL or anything else that is no number.
+int64_t Num(const std::string& text)
+{
+    char* end = nullptr;
+    const long long v = std::strtoll(text.c_str(), &end, 10);
+    return text.empty() || *end ? -1 : v;
+}
+
 int64_t TimeMs(const readertest::Got& g)
 {
     return int64_t(g.sec) * 1000 + g.ms;
@@ -279,7 +288,8 @@ struct Harness {
         // The plan does what it is for: the older day is recycled, nothing else is.
         EXPECT_FALSE(fs::exists(work / "storage" / date(-3))) << "the older day was not recycled";
         EXPECT_TRUE(fs::exists(work / "storage" / date(1) / "Cam03-West gate"));
-        for (const auto& folder : {date(-1) + "/Cam01-North gate", date(0) + "/Cam01-North gate", date(0) + "/Cam02-South gate"})
+        for (const auto& folder : {date(-1) + "/Cam01-North gate", date(0) + "/Cam01-North gate", date(0) + "/Cam02-South gate",
+                                   date(0) + "/Cam04-East gate"})
             EXPECT_TRUE(fs::exists(work / "storage" / folder)) << folder;
         fs::remove_all(work);
     }
@@ -319,7 +329,7 @@ struct Harness {
         };
         const size_t recycled = Find(0, [](const LogLine& l) { return l.type == 'r' && l.kind == "done"; });
         add("after a packet, both locations inside a file", packetAt(t0 + 9000));
-        add("after a packet of the last stretch", packetAt(t0 + 69000));
+        add("after a packet of the last stretch", packetAt(t0 + 84000));
         // A close callback of a location after the recycler's pass whose next statement is the interval's end:
         // running (isrecording = 1) at a rotation, final (isrecording = 0) at a gap.
         auto closeBefore = [&](size_t location, const char* mark) {
@@ -337,6 +347,7 @@ struct Harness {
             size_t row = rotation;
             while (row > 0 && !Exec(reference[row], "UPDATE mediafilediskmap SET endrecordtime"))
                 --row;
+            add("rotation: file finished, its row's end not written", row, true);
             add("rotation: file row closed, close callback not yet", row);
             add("rotation: inside the close callback", rotation);
             const size_t end = Find(rotation, [](const LogLine& l) { return Exec(l, "UPDATE timeinterval"); });
@@ -382,8 +393,6 @@ struct Harness {
         } else {
             ADD_FAILURE() << "no day change in the reference run";
         }
-        add("recycler: pass done, nothing recorded after it",
-            Find(recycled, [](const LogLine& l) { return l.type == 'p'; }));
         size_t last = reference.size();
         while (last > 0 && reference[last - 1].type != 'p')
             --last;
@@ -500,8 +509,8 @@ struct Harness {
                                                       "endrecordtime * 1000 + endrecordtimemsec FROM timeinterval ORDER BY 2");
             std::map<std::string, Interval> bySerial;
             for (const auto& r : intervals) {
-                intervalsByDate[d].push_back({std::stoll(r[1]), std::stoll(r[2])});
-                bySerial[r[0]] = {std::stoll(r[1]), std::stoll(r[2])};
+                intervalsByDate[d].push_back({Num(r[1]), Num(r[2])});
+                bySerial[r[0]] = {Num(r[1]), Num(r[2])};
             }
             const Rows rows = Query(db.string(), "SELECT mfserial, intervalserial, pathname, startcameratime * 1000 + "
                                                  "startcameratimemsec, endcameratime * 1000 + endcameratimemsec, "
@@ -533,20 +542,20 @@ struct Harness {
                 EXPECT_EQ(its.back()->at(7), std::to_string(fs::file_size(it->path()))) << "size in the last row of " << name;
                 for (size_t k = 0; k < its.size(); ++k) {
                     const auto& r = *its[k];
-                    const int64_t start = std::stoll(r[3]);
-                    const int64_t limit = k + 1 < its.size() ? std::stoll(its[k + 1]->at(3)) : INT64_MAX;
+                    const int64_t start = Num(r[3]);
+                    const int64_t limit = k + 1 < its.size() ? Num(its[k + 1]->at(3)) : INT64_MAX;
                     int64_t last = -1;
                     for (int64_t v : video)
                         if (v >= start && v < limit)
                             last = v;
-                    EXPECT_EQ(std::stoll(r[4]), last) << "camera end of row " << r[0] << " of " << name;
-                    EXPECT_EQ(std::stoll(r[6]), last + loc.recordOffsetMs) << "record end of row " << r[0] << " of " << name;
+                    EXPECT_EQ(Num(r[4]), last) << "camera end of row " << r[0] << " of " << name;
+                    EXPECT_EQ(Num(r[6]), last + loc.recordOffsetMs) << "record end of row " << r[0] << " of " << name;
                     const auto iv = bySerial.find(r[1]);
                     ASSERT_TRUE(iv != bySerial.end()) << "row " << r[0] << " of " << name << " has no interval";
-                    EXPECT_LE(iv->second.start, std::stoll(r[5])) << "row " << r[0] << " starts before its interval";
-                    EXPECT_GE(iv->second.end, std::stoll(r[6])) << "row " << r[0] << " ends after its interval";
+                    EXPECT_LE(iv->second.start, Num(r[5])) << "row " << r[0] << " starts before its interval";
+                    EXPECT_GE(iv->second.end, Num(r[6])) << "row " << r[0] << " ends after its interval";
                 }
-                EXPECT_GE(video.front(), std::stoll(its.front()->at(3))) << "frames before the first row of " << name;
+                EXPECT_GE(video.front(), Num(its.front()->at(3))) << "frames before the first row of " << name;
                 files.push_back(content);
             }
         }
@@ -627,12 +636,12 @@ struct Harness {
             const std::string d = DateOf(startCamera + loc.recordOffsetMs, loc.zone);
             const fs::path db = storage / d / loc.folder / (d + ".db");
             int64_t oldEnd = -1;
-            uint64_t oldSerial = 0;
+            int64_t oldSerial = 0;
             if (fs::exists(db)) {
                 const Rows r = Query(db.string(), "SELECT IFNULL(MAX(endrecordtime * 1000 + endrecordtimemsec), -1), "
                                                   "(SELECT IFNULL(MAX(mfserial), 0) FROM mediafilediskmap) FROM timeinterval");
-                oldEnd = std::stoll(r[0][0]);
-                oldSerial = std::stoull(r[0][1]);
+                oldEnd = Num(r[0][0]);
+                oldSerial = Num(r[0][1]);
             }
             const TZERC_LOC_OPENOPT o = OpenRecord(loc.text.c_str(), loc.friendly.c_str());
             t_zerc_loc_handle* h = nullptr;
@@ -666,7 +675,7 @@ struct Harness {
             EXPECT_EQ(r[0][0], std::to_string(startCamera + loc.recordOffsetMs)) << loc.text;
             const Rows serial = Query(db.string(), "SELECT MIN(mfserial) FROM mediafilediskmap WHERE startrecordtime * 1000 "
                                                    "+ startrecordtimemsec >= " + std::to_string(startCamera + loc.recordOffsetMs));
-            EXPECT_GT(std::stoull(serial[0][0]), oldSerial) << loc.text;
+            EXPECT_GT(Num(serial[0][0]), oldSerial) << loc.text;
         }
         for (const auto& f : files) {
             const fs::path p = storage / f.first;
