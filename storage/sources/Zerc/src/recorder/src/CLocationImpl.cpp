@@ -406,7 +406,7 @@ void CLocationImpl::EndFor(ETrackCheck result)
 ZRESULT CLocationImpl::CloseFileRow(const TZERC_TIMEPOINT& endRecord, const TZERC_TIMEPOINT& endCamera, uint32_t fileSize)
 {
     if (!m_diskMap.Serial())
-        return ZERC_OK;
+        return m_diskMap.CloseLastRowFile(m_dayConnection, fileSize);
     TZERC_FILE_INFO info;
     std::memset(&info, 0, sizeof info);
     if (m_callback) {

@@ -15,18 +15,23 @@
 //     file writer still held in memory at the kill (its last chunk, at most 1.5 s);
 //   - the other contents of the storage are as they were (the older day may be recycled);
 //   - recording resumes: a new interval starts after the old end, in new files.
-// The work folders live on the build tree's file system (not in memory), one run per synchronous mode.
+// The work folders live on the build tree's file system (not in memory): every kill point with the
+// synchronous mode NORMAL, one point of each kind with FULL and with OFF. The fault mode has the
+// fault-injecting database module fail one statement (a file row's end at a rotation, a gap's interval end,
+// the new day's interval at midnight), and the recorder is killed 3 s later: the refused packets are
+// reported, the intervals split there, and nothing reported written is lost.
 //
-// Mutations that this harness fails (each applied by hand, 20 runs of the exact points each, every run
-// failed):
-//   rows.clear() after reading the open rows in recovery           20 of 20 runs failed
-//   the end update of a closed file's row skipped                   20 of 20
-//   recovery of the newest date folder only                         20 of 20
-//   recovery without the recorder-camera offset (end record = camera) 20 of 20
-//   the recycler keeping the machine's today instead of the held dates 20 of 20
+// Mutations that this harness fails (each applied by hand to the library, the 20 kill points of the
+// synchronous mode NORMAL run once; runs failed of runs made):
+//   rows.clear() after reading the open rows in recovery               20 of 20
+//   the end update of a closed file's row skipped                       20 of 20
+//   recovery of the newest date folder only                             20 of 20
+//   recovery without the recorder-camera offset (end record = camera)   20 of 20
+//   the recycler keeping the machine's today instead of the held dates  20 of 20
 //
-// Random kill points (any event of the list, or the recycler's removal): the test CrashSoak, labelled
-// slow, 200 runs; `--seed N` repeats a set, `--runs N` changes their number.
+// Random kill points (any event of the list, or the recycler's removal): CrashSoak (ctest
+// zerc_crash_soak_test, labelled slow), 200 runs; `--seed N` repeats a set, `--runs N` changes their
+// number, `--sync N` the mode.
 #include "CrashPlan.h"
 #include "LocationTestSupport.h"
 #include "ReaderTestSupport.h"
@@ -52,7 +57,7 @@ using Rows = std::vector<std::vector<std::string>>;
 
 // One line of the recorder's event log.
 struct LogLine {
-    char type = 0;      // e p c r k x
+    char type = 0;      // e p c f r k x
     uint64_t n = 0;     // event number
     std::string kind;   // e: exec prep conn ...; r: start done
     std::string text;   // e: SQL or path; c: path
@@ -75,6 +80,8 @@ struct KillPoint {
     uint64_t event = 0;  // 0: none (or the recycler's removal)
     bool before = false;
     bool recycling = false;
+    size_t packet = SIZE_MAX;  // after this packet instead of an event
+    std::vector<std::string> env;  // of the recorder program: a fault to inject
 };
 
 std::vector<LogLine> ParseLines(const std::string& all)
@@ -104,6 +111,10 @@ std::vector<LogLine> ParseLines(const std::string& all)
                 l.text.erase(0, 1);
         } else if (l.type == 'r') {
             w >> l.n >> l.kind;
+        } else if (l.type == 'f') {
+            std::string status;
+            w >> l.n >> status;
+            l.status = uint32_t(std::strtoul(status.c_str(), nullptr, 16));
         } else if (l.type == 'k' || l.type == 'x') {
             w >> l.kind;
         }
@@ -136,6 +147,8 @@ RunLog RunRecorder(const fs::path& work, const char* which, int64_t midnight, in
         args.push_back("--kill-before");
     if (kill.recycling)
         args.push_back("--kill-recycling");
+    if (kill.packet != SIZE_MAX)
+        args.insert(args.end(), {"--kill-packet", std::to_string(kill.packet)});
     const std::string errors = (work / "recorder.log").string();
     const pid_t pid = fork();
     if (pid == 0) {
@@ -145,6 +158,8 @@ RunLog RunRecorder(const fs::path& work, const char* which, int64_t midnight, in
         if (std::FILE* e = std::fopen(errors.c_str(), "a"))
             dup2(fileno(e), 2);
         for (const std::string& kv : env)
+            putenv(strdup(kv.c_str()));
+        for (const std::string& kv : kill.env)
             putenv(strdup(kv.c_str()));
         std::vector<char*> argv;
         for (std::string& a : args)
@@ -231,25 +246,31 @@ std::string DateOf(int64_t recordMs, int32_t zone)
 }
 
 // What the product makes of the reported packets of one location: intervals of video packets, a new one
-// after a gap of 20 s on either clock, or at a key frame of another local date.
+// after a gap of 20 s on either clock, at a key frame of another local date, or after refused packets.
 struct Group {
     std::string date;
     std::vector<const crashplan::Packet*> video;
 };
 
-std::vector<Group> Groups(const crashplan::Plan& plan, size_t location, const std::set<size_t>& written)
+std::vector<Group> Groups(const crashplan::Plan& plan, size_t location, const std::set<size_t>& written,
+                          const std::set<size_t>& refused)
 {
     std::vector<Group> groups;
     const crashplan::LocationPlan& loc = plan.locations[location];
     const crashplan::Packet* last = nullptr;
+    bool broken = false;
     for (size_t i = 0; i < plan.packets.size(); ++i) {
         const crashplan::Packet& p = plan.packets[i];
-        if (p.location != location || !p.video() || !written.count(i))
+        if (p.location != location || !p.video())
+            continue;
+        broken = broken || refused.count(i);
+        if (!written.count(i))
             continue;
         const std::string date = DateOf(p.recordMs, loc.zone);
         const bool gap = last && (p.cameraMs - last->cameraMs >= 20000 || p.recordMs - last->recordMs >= 20000);
-        if (!last || gap || (p.fed->key && date != groups.back().date))
+        if (!last || gap || broken || (p.fed->key && date != groups.back().date))
             groups.push_back({date, {}});
+        broken = false;
         groups.back().video.push_back(&p);
         last = &p;
     }
@@ -291,7 +312,8 @@ struct Harness {
         for (const auto& folder : {date(-1) + "/Cam01-North gate", date(0) + "/Cam01-North gate", date(0) + "/Cam02-South gate",
                                    date(0) + "/Cam04-East gate"})
             EXPECT_TRUE(fs::exists(work / "storage" / folder)) << folder;
-        fs::remove_all(work);
+        if (!::testing::Test::HasFailure())
+            fs::remove_all(work);
     }
 
     void Copy(const fs::path& work) const
@@ -415,13 +437,24 @@ struct Harness {
         ASSERT_TRUE(run.killed && run.killLine) << "the recorder was not killed at its point (exit " << run.exitStatus
                                                 << ")";
         // Reported written, per location and stream, in order; closes reported.
-        std::set<size_t> written;
+        std::set<size_t> written, refused;
         std::vector<const LogLine*> closes;
+        std::set<uint64_t> failedCalls;
+        const LogLine* rowEnd = nullptr;  // the latest end update of a file row
         for (const LogLine& l : run.lines) {
-            if (l.type == 'p' && l.status == 0)
-                written.insert(l.packet);
-            if (l.type == 'c')
+            if (l.type == 'p')
+                (l.status == 0 ? written : refused).insert(l.packet);
+            if (l.type == 'f')
+                failedCalls.insert(l.n);
+            if (l.type == 'e' && l.text.find("UPDATE mediafilediskmap SET endrecordtime") != std::string::npos)
+                rowEnd = &l;
+            // A close whose row update failed is reported all the same: its row gets its end at the recovery.
+            if (l.type == 'c' && !(rowEnd && failedCalls.count(rowEnd->n)))
                 closes.push_back(&l);
+        }
+        if (!kill.env.empty()) {
+            EXPECT_FALSE(refused.empty()) << "no packet was refused";
+            EXPECT_FALSE(failedCalls.empty()) << "the fault was not met";
         }
 
         // Before the recovery: the row of every file reported closed holds its end and size.
@@ -432,7 +465,10 @@ struct Harness {
                                                     file.filename().string() + "' AND startrecordtime * 1000 + "
                                                     "startrecordtimemsec = " + std::to_string(c->rs));
             ASSERT_EQ(row.size(), 1u) << "reported closed: " << file;
-            EXPECT_EQ(row[0], (std::vector<std::string>{std::to_string(c->re), std::to_string(c->ce), std::to_string(c->size)}))
+            // A row closed at an interval's end while its file goes on reports size 0; the file's close later
+            // gives it the size.
+            EXPECT_EQ(row[0], (std::vector<std::string>{std::to_string(c->re), std::to_string(c->ce),
+                                                        c->size ? std::to_string(c->size) : row[0][2]}))
                 << "row of the file reported closed: " << file;
         }
 
@@ -466,7 +502,7 @@ struct Harness {
         }
 
         for (size_t l = 0; l < plan.locations.size(); ++l)
-            CheckLocation(l, storage, written);
+            CheckLocation(l, storage, written, refused);
 
         Resume(handle, storage, run);
         ASSERT_EQ(Zerc_ReleaseDatabase(&handle), 0);
@@ -474,11 +510,11 @@ struct Harness {
             fs::remove_all(work);
     }
 
-    void CheckLocation(size_t l, const fs::path& storage, const std::set<size_t>& written)
+    void CheckLocation(size_t l, const fs::path& storage, const std::set<size_t>& written, const std::set<size_t>& refused)
     {
         const crashplan::LocationPlan& loc = plan.locations[l];
         SCOPED_TRACE(loc.text);
-        const std::vector<Group> groups = Groups(plan, l, written);
+        const std::vector<Group> groups = Groups(plan, l, written, refused);
         // Reported written, per stream.
         std::map<uint32_t, std::vector<const crashplan::Packet*>> reported;
         for (size_t i = 0; i < plan.packets.size(); ++i)
@@ -766,6 +802,52 @@ TEST(CrashHarness, ExactKillPointsSyncFull)
 TEST(CrashHarness, ExactKillPointsSyncOff)
 {
     ExactPoints(3, kOnePerKind);
+}
+
+// Fault mode: the fault-injecting database module fails one statement of the run (a file row's end at a
+// rotation, a gap's interval end, the new day's interval at midnight). The recorder refuses that packet,
+// sets the day database aside and goes on with the next key frame; 3 s later it is killed. Nothing it
+// reported written is lost, and the intervals split where packets were refused.
+TEST(CrashHarness, FailedStatementThenKill)
+{
+    std::string why;
+    if (!HaveClips(why))
+        GTEST_SKIP() << why;
+    Harness h;
+    h.root = fs::path(ZERC_CRASH_WORK_ROOT) / "fault";
+    fs::create_directories(h.root);
+    h.Prepare();
+    if (::testing::Test::HasFatalFailure())
+        return;
+    const char* const kStatements[] = {"rotation: file row closed", "gap: interval end written",
+                                       "midnight: new day's interval inserted"};
+    size_t runs = 0;
+    for (const KillPoint& at : h.ExactPoints()) {
+        bool chosen = false;
+        for (const char* name : kStatements)
+            chosen = chosen || at.name.find(name) != std::string::npos;
+        if (!chosen)
+            continue;
+        const size_t line = h.Find(0, [&](const LogLine& l) { return l.type == 'e' && l.n == at.event; });
+        ASSERT_NE(line, SIZE_MAX) << at.name;
+        // The statement's own times make its text unique in the run.
+        const std::string& text = h.reference[line].text;
+        const size_t values = text.find("VALUES");
+        const std::string unique = values != std::string::npos ? text.substr(values, 48) : text.substr(0, 96);
+        const size_t next = h.Find(line, [](const LogLine& l) { return l.type == 'p'; });
+        ASSERT_NE(next, SIZE_MAX) << at.name;
+        const int64_t killAt = h.plan.packets[h.reference[next].packet].recordMs + 3000;
+        KillPoint fault;
+        fault.name = "failed statement at " + at.name + ", killed 3 s later";
+        for (size_t i = 0; i < h.plan.packets.size() && fault.packet == SIZE_MAX; ++i)
+            if (h.plan.packets[i].recordMs >= killAt)
+                fault.packet = i;
+        fault.env = {"LD_LIBRARY_PATH=" ZERC_QUERNA_FAULT_DIR, "QUERNA_SQLITE_FAULT=sql~" + unique};
+        h.Run(fault, "fault" + std::to_string(runs++));
+    }
+    EXPECT_EQ(runs, sizeof kStatements / sizeof kStatements[0]);
+    if (!::testing::Test::HasFailure())
+        fs::remove_all(h.root);
 }
 
 // The soak: random events of the reference run (and now and then the recycler's removal) as kill points.

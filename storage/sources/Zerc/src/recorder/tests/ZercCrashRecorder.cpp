@@ -7,6 +7,8 @@
 //                        returns, inside a close-file callback
 //   --kill-before        at event n, before the database call runs instead of after it
 //   --kill-recycling     SIGKILL when the recycler has removed the first media file of the older day
+//   --kill-packet <i>    SIGKILL after the input of packet i returns (for runs whose events differ from the
+//                        run without a kill: an injected fault)
 //
 // Every event is one line on standard output, written with write(2) straight into the pipe, so a kill loses
 // none of the lines written before it:
@@ -14,6 +16,7 @@
 //   p <n> <packet index> <status hex>
 //   c <n> <location> <record start> <record end> <camera start> <camera end> <size> <path>   (ms since 1970)
 //   r <n> start | r <n> done          the recycler's date pass around it
+//   f <n> <status hex>                the database call of event n failed
 //   k <n> | k recycling <file>        about to die
 //   x <exit status>
 // The database calls are seen by wrapping the handle's function table of the loaded database module (the
@@ -83,6 +86,11 @@ uint64_t Event(const char* kind, const char* text, size_t length)
 
 QUERNA_STATUS After(uint64_t n, QUERNA_STATUS status)
 {
+    if (QUERNA_FAILED(status)) {
+        char text[16];
+        std::snprintf(text, sizeof text, "%x", unsigned(status));
+        Line("f " + std::to_string(n) + " " + text);
+    }
     if (n == g_kill)
         Die(n);
     return status;
@@ -189,6 +197,7 @@ int main(int argc, char** argv)
     const int64_t midnight = std::strtoll(argv[3], nullptr, 10);
     uint32_t sync = 0;
     bool killRecycling = false;
+    size_t killPacket = SIZE_MAX;
     for (int i = 4; i < argc; ++i) {
         const std::string a = argv[i];
         if (a == "--sync" && i + 1 < argc)
@@ -199,6 +208,8 @@ int main(int argc, char** argv)
             g_killBefore = true;
         else if (a == "--kill-recycling")
             killRecycling = true;
+        else if (a == "--kill-packet" && i + 1 < argc)
+            killPacket = size_t(std::strtoull(argv[++i], nullptr, 10));
     }
     crashplan::Plan plan = which == "main" ? crashplan::MainPlan(midnight) : crashplan::EarlierPlan(midnight);
     std::string why;
@@ -292,7 +303,7 @@ int main(int argc, char** argv)
         char status[16];
         std::snprintf(status, sizeof status, "%llx", (unsigned long long)sc);
         Line("p " + std::to_string(n) + " " + std::to_string(i) + " " + status);
-        if (n == g_kill)
+        if (n == g_kill || i == killPacket)
             Die(n);
     }
     ZRESULT closing = ZERC_OK;
