@@ -84,6 +84,13 @@ struct KillPoint {
     std::vector<std::string> env;  // of the recorder program: a fault to inject
 };
 
+// The work folders of this process, below the build tree: tests running side by side keep apart.
+fs::path WorkRoot()
+{
+    static const fs::path root = fs::path(ZERC_CRASH_WORK_ROOT) / std::to_string(getpid());
+    return root;
+}
+
 std::vector<LogLine> ParseLines(const std::string& all)
 {
     std::vector<LogLine> out;
@@ -288,20 +295,44 @@ struct Harness {
 
     std::string date(int days) const { return DateOf((midnight + days * 86400 + 43200) * 1000, 0); }
 
-    // The earlier recordings and the run without a kill; false (with a failure) when they do not work.
+    // The earlier recordings and the run without a kill, made once for every test of the process (the
+    // events of a run do not depend on the synchronous mode).
+    struct Prepared {
+        bool done = false;
+        int64_t midnight = 0;
+        std::vector<LogLine> reference;
+        ~Prepared()
+        {
+            boost::system::error_code ec;
+            fs::remove_all(WorkRoot() / "base", ec);
+            if (fs::is_empty(WorkRoot(), ec))
+                fs::remove(WorkRoot(), ec);
+        }
+    };
+    static Prepared& Shared()
+    {
+        static Prepared prepared;
+        return prepared;
+    }
+
     void Prepare()
     {
         std::string why;
-        midnight = crashplan::MidnightBefore(int64_t(time(nullptr)));
+        Prepared& shared = Shared();
+        midnight = shared.done ? shared.midnight : crashplan::MidnightBefore(int64_t(time(nullptr)));
         plan = crashplan::MainPlan(midnight);
         ASSERT_TRUE(crashplan::Build(plan, &why)) << why;
         crashplan::PlaceRecycle(plan);
-        base = root / "base";
+        base = WorkRoot() / "base";
+        if (shared.done) {
+            reference = shared.reference;
+            return;
+        }
         fs::remove_all(base);
         fs::create_directories(base);
         const RunLog earlier = RunRecorder(base, "earlier", midnight, sync, {}, env);
         ASSERT_EQ(earlier.exitStatus, 0) << Slurp(base / "recorder.log").substr(0, 2000);
-        const fs::path work = root / "reference";
+        const fs::path work = WorkRoot() / "reference";
         Copy(work);
         const RunLog run = RunRecorder(work, "main", midnight, sync, {}, env);
         ASSERT_EQ(run.exitStatus, 0);
@@ -312,8 +343,12 @@ struct Harness {
         for (const auto& folder : {date(-1) + "/Cam01-North gate", date(0) + "/Cam01-North gate", date(0) + "/Cam02-South gate",
                                    date(0) + "/Cam04-East gate"})
             EXPECT_TRUE(fs::exists(work / "storage" / folder)) << folder;
-        if (!::testing::Test::HasFailure())
-            fs::remove_all(work);
+        if (::testing::Test::HasFailure())
+            return;
+        fs::remove_all(work);
+        shared.midnight = midnight;
+        shared.reference = reference;
+        shared.done = true;
     }
 
     void Copy(const fs::path& work) const
@@ -757,7 +792,7 @@ void ExactPoints(int sync, const std::vector<std::string>& only = {})
     if (!HaveClips(why))
         GTEST_SKIP() << why;
     Harness h;
-    h.root = fs::path(ZERC_CRASH_WORK_ROOT) / ("sync" + std::to_string(sync));
+    h.root = WorkRoot() / ("sync" + std::to_string(sync));
     h.sync = sync;
     fs::create_directories(h.root);
     h.Prepare();
@@ -783,25 +818,34 @@ void ExactPoints(int sync, const std::vector<std::string>& only = {})
         fs::remove_all(h.root);
 }
 
-// Every kill point in the mode most installations run.
-TEST(CrashHarness, ExactKillPointsSyncNormal)
-{
-    ExactPoints(2);
-}
-
-// The other two modes: one point of each kind.
 const std::vector<std::string> kOnePerKind = {"both locations inside a file", "rotation: inside the close callback",
                                               "gap: interval closing", "midnight: new day database made",
                                               "recycler: older day", "rotation: file row closed"};
+#ifdef ZERC_CRASH_FEW_POINTS
+// Under the sanitizers every run costs several times more: one point of each kind with NORMAL, two with the
+// other modes (the build without them runs them all).
+const std::vector<std::string> kEveryPoint = kOnePerKind;
+const std::vector<std::string> kOtherModes = {"rotation: inside the close callback", "midnight: new day database made"};
+#else
+const std::vector<std::string> kEveryPoint;
+const std::vector<std::string> kOtherModes = kOnePerKind;
+#endif
 
+// Every kill point in the mode most installations run.
+TEST(CrashHarness, ExactKillPointsSyncNormal)
+{
+    ExactPoints(2, kEveryPoint);
+}
+
+// The other two modes: one point of each kind.
 TEST(CrashHarness, ExactKillPointsSyncFull)
 {
-    ExactPoints(1, kOnePerKind);
+    ExactPoints(1, kOtherModes);
 }
 
 TEST(CrashHarness, ExactKillPointsSyncOff)
 {
-    ExactPoints(3, kOnePerKind);
+    ExactPoints(3, kOtherModes);
 }
 
 // Fault mode: the fault-injecting database module fails one statement of the run (a file row's end at a
@@ -814,7 +858,7 @@ TEST(CrashHarness, FailedStatementThenKill)
     if (!HaveClips(why))
         GTEST_SKIP() << why;
     Harness h;
-    h.root = fs::path(ZERC_CRASH_WORK_ROOT) / "fault";
+    h.root = WorkRoot() / "fault";
     fs::create_directories(h.root);
     h.Prepare();
     if (::testing::Test::HasFatalFailure())
@@ -869,13 +913,16 @@ TEST(CrashSoak, DISABLED_RandomKillPoints)
     const uint64_t runs = Argument("--runs", 200);
     std::mt19937 random(seed);
     Harness h;
-    h.root = fs::path(ZERC_CRASH_WORK_ROOT) / "soak";
+    h.root = WorkRoot() / "soak";
     h.sync = int(Argument("--sync", 2));
     fs::create_directories(h.root);
     h.Prepare();
     if (::testing::Test::HasFatalFailure())
         return;
-    const uint64_t events = h.reference.empty() ? 0 : h.reference.back().n;
+    uint64_t events = 0;
+    for (const LogLine& l : h.reference)
+        events = std::max(events, l.n);
+    ASSERT_GT(events, 100u);
     uint64_t failed = 0;
     for (uint64_t r = 0; r < runs; ++r) {
         KillPoint kill;
