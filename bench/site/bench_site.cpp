@@ -83,7 +83,7 @@ Reply topologyReply(const QString &siteFile, int rounds)
         plugin.CommandProcessor(SiteProtocol::Topology, resp.requestResInfo, nullptr, QStringLiteral("0"), QString(),
                                 true, QString());
         best.conversionMs = std::min(best.conversionMs, ms(t));
-        if (!plugin.retrieved() || resp.requestResInfo.toMap().value("models").toMap().size() != 9) {
+        if (!plugin.retrieved() || resp.requestResInfo.toMap().value("cameras").toList().isEmpty()) {
             std::fprintf(stderr, "topology not converted\n");
             std::exit(1);
         }

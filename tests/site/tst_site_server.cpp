@@ -4,6 +4,7 @@
 
 #include "SiteProtocol.h"
 #include "SiteServer.h"
+#include "SiteTopology.h"
 
 class TstSiteServer : public QObject {
     Q_OBJECT
@@ -74,7 +75,14 @@ void TstSiteServer::topologyPerUser()
     QFETCH(QString, user);
     QFETCH(int, cameras);
     QFETCH(QStringList, some);
-    const QVariantMap models = ask(user, SiteProtocol::Topology).toMap().value("models").toMap();
+    const QVariantMap reply = ask(user, SiteProtocol::Topology).toMap();
+    // Each camera is sent once, whatever the number of models listing it.
+    QStringList sent;
+    for (const QVariant& c : reply.value("cameras").toList())
+        sent << c.toMap().value("nodeID").toString();
+    QCOMPARE(sent.size(), cameras);
+    QCOMPARE(QSet<QString>(sent.begin(), sent.end()).size(), cameras);
+    const QVariantMap models = SiteTopology::models(reply);
     QStringList stationIds, cameraIds;
     walk(models.value("standardTopology").toMap(), stationIds, cameraIds);
     QCOMPARE(stationIds, (QStringList{"S_1", "S_10", "S_2", "S_2/S_3"}));
