@@ -141,16 +141,22 @@ QVariantMap SiteTopology::models(const QVariantMap &topology, int *dropped)
         for (int c : n.cameras) {
             const QVariantMap &f = facts[c];
             const QVariant id = f.value(QStringLiteral("nodeID"));
-            QVariantMap r = treeRecords[c];
-            r.remove(QStringLiteral("nodeTypeRole"));
+            // The device tree's record without its node type, and where the camera is.
+            QVariantMap r{{QStringLiteral("idRole"), id},
+                          {QStringLiteral("nodeIDRole"), id},
+                          {QStringLiteral("connectedRole"), f.value(QStringLiteral("connected")).toBool()},
+                          {QStringLiteral("recordingRole"), f.value(QStringLiteral("recording")).toBool()},
+                          {QStringLiteral("parentNodeIdRole"), n.id},
+                          {QStringLiteral("parentStationIDRole"), n.id},
+                          {QStringLiteral("relayPathRole"), n.id},
+                          {QStringLiteral("brandRole"), f.value(QStringLiteral("brand"), QStringLiteral("KRVN")).toString()},
+                          {QStringLiteral("baseIndexRole"), 0},
+                          {QStringLiteral("diNumRole"), f.value(QStringLiteral("inputs")).toInt()},
+                          {QStringLiteral("doNumRole"), f.value(QStringLiteral("outputs")).toInt()}};
+            copy(r, "nameRole", f, "name");
+            copy(r, "camTypeRole", f, "type");
             copy(r, "typeRole", f, "type");
-            r.insert(QStringLiteral("parentNodeIdRole"), n.id);
-            r.insert(QStringLiteral("parentStationIDRole"), n.id);
-            r.insert(QStringLiteral("relayPathRole"), n.id);
-            r.insert(QStringLiteral("brandRole"), f.value(QStringLiteral("brand"), QStringLiteral("KRVN")).toString());
-            r.insert(QStringLiteral("baseIndexRole"), 0);
-            r.insert(QStringLiteral("diNumRole"), f.value(QStringLiteral("inputs")).toInt());
-            r.insert(QStringLiteral("doNumRole"), f.value(QStringLiteral("outputs")).toInt());
+            copy(r, "ipRole", f, "ip");
             cameraItems.append(r);
 
             QVariantMap location{{QStringLiteral("idRole"), id},
