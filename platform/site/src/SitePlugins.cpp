@@ -16,8 +16,8 @@
 #include "DeviceTreeFilterModel.h"
 #include "IKRVNTreeModel.h"
 #include "ModelFixtureBuilder.h"
-#include "SiteTopology.h"
 #include "NetworkStream.h"
+#include "SiteTopology.h"
 
 namespace {
 
