@@ -294,6 +294,27 @@ TestCase {
         compare(stopped.signalArguments[0][0], at(data.snapped))
     }
 
+    function test_a_flick_ends_on_a_whole_second() {
+        var tl = make()
+        tl.setDate(at("2024-05-01T12:00:00Z"))
+        var s = strip(tl)
+        var started = spyOn(tl, "draggingStart")
+        var stopped = spyOn(tl, "draggingStopToSetTimeChanged")
+        mousePress(s, 500, 30)
+        for (var x = 480; x >= 300; x -= 30)
+            mouseMove(s, x, 30, 5)
+        mouseRelease(s, 300, 30, Qt.LeftButton, Qt.NoModifier, 5)
+        verify(tl.isTimelineMoving, "flicking on")
+        tryCompare(tl, "isTimelineMoving", false, 5000)
+        compare(tl.indicatorTimestamp % 1000, 0)
+        verify(tl.indicatorTimestamp > at("2024-05-01T12:00:00Z"))
+        fuzzyCompare(tl.getPosByTimestamp(tl.indicatorTimestamp), tl.indicator.centerX, 1e-6)
+        compare(started.count, 1)
+        compare(stopped.count, 1)
+        compare(stopped.signalArguments[0][0], tl.indicatorTimestamp)
+        compare(slices(tl).length, 30)
+    }
+
     function test_slices_slide_by_one() {
         var tl = make()
         tl.setDate(at("2024-05-01T10:07:30Z"))
@@ -434,6 +455,7 @@ TestCase {
         var bounds = spyOn(tl, "visualBoundaryChanged")
         var end = pointerDrag(tl, tl.indicator.centerX, data.to, 20)
         verify(tl.isIndicatorDragging)
+        verify(!tl.isHoverCursorVisibled)
         mouseRelease(tl, end, 20)
         fuzzyCompare(tl.indicator.centerX, data.centre, 0.5)
         fuzzyCompare(tl.indicatorTimestamp, tl.getTimestampByPos(tl.indicator.centerX), 1e-3)
@@ -450,9 +472,16 @@ TestCase {
         fuzzyCompare(tl.indicator.centerX, 150, 0.5)
         var t = tl.indicatorTimestamp
         var repaints = spyOn(tl, "repaint")
+        var sliceChanges = spyOn(tl, "sliceBoundaryChanged")
+        var bounds = spyOn(tl, "visualBoundaryChanged")
         tl.width = 800
-        verify(repaints.count >= 1)
-        tryVerify(function () { return Math.abs(tl.indicator.centerX - 200) < 0.5 }, 1000)
+        compare(repaints.count, 1)
+        compare(sliceChanges.count, 0)
+        // 10 ms later: the indicator back at its share, the strip rebuilt around its time
+        tryCompare(sliceChanges, "count", 1)
+        compare(repaints.count, 2)
+        compare(bounds.count, 1)
+        fuzzyCompare(tl.indicator.centerX, 200, 0.5)
         compare(tl.indicatorTimestamp, t)
         fuzzyCompare(tl.getPosByTimestamp(t), tl.indicator.centerX, 1e-6)
     }
@@ -548,6 +577,12 @@ TestCase {
         tl.indicatorInfoModel.append({ nameRole: "Event", colorRole: "#e5484d" })
         tl.indicatorInfoModel.append({ nameRole: "Bookmark", colorRole: "#f5b800" })
         waitForRendering(tl)
+        var names = []
+        for (var i = 0; i < entries.children.length; ++i) {
+            if (entries.children[i].name !== undefined)
+                names.push(entries.children[i].name)
+        }
+        compare(names, ["Recording", "Event", "Bookmark"])
         verify(entries.width <= 200)
         var oneLine = entries.height
         tl.indicatorInfoModel.append({ nameRole: "A rather long entry name that needs room", colorRole: "#3498db" })
@@ -589,8 +624,8 @@ TestCase {
             compare(date.visible, isMidnight, label.text)
             if (isMidnight) {
                 ++midnight
-                verify(date.text.length > 0)
-                compare(date.text, findChild(item, "dateLabel").text)
+                compare(date.text, zoneClock.dateTimeString(list[i], _GProperty_.sysDateFmt).replace(/[0-9]/g,
+                        function (d) { return String.fromCharCode(data.digits + Number(d)) }))
                 verify(Qt.colorEqual(date.color, "#fcfcfc"))
             }
         }
