@@ -1,36 +1,64 @@
 import QtQuick 2.15
+import "js/Timeline.js" as Timeline
 
 // A decoration of the timeline from start to end (ms): placed against the slices the timeline holds
 // on creation, when start or end change and on each repaint of the timeline; hidden when it lies
-// wholly outside them.
+// wholly outside them. A KvTimeline host places all of its decorations in one pass on a repaint
+// (it keeps their spans, so those outside its slices cost nothing); another host's repaint signal
+// is followed item by item.
 Item {
     id: root
     property var hostTml: null
     property real start: 0
     property real end: 0
 
-    function place() {
-        if (!hostTml)
-            return
-        var head = hostTml.bufferHeadTimestamp
-        var tail = hostTml.bufferTailTimestamp
-        if (end < head || start > tail) {
-            visible = false
-            return
+    QtObject {
+        id: inner
+        // what the host keeps of this item: {item, start, end, shown}
+        property var entry: ({ item: root, start: root.start, end: root.end, shown: true })
+        property var attachedTo: null
+
+        function attach() {
+            if (attachedTo && attachedTo.detachDecoration)
+                attachedTo.detachDecoration(entry)
+            attachedTo = (hostTml && hostTml.attachDecoration) ? hostTml : null
+            if (attachedTo)
+                attachedTo.attachDecoration(entry)
         }
-        var from = Math.max(start, head)
-        x = hostTml.getPosByTimestamp(from)
-        width = hostTml.getTimeDurationToPixel(Math.min(end, tail) - from)
-        visible = true
     }
 
-    onStartChanged: place()
-    onEndChanged: place()
-    onHostTmlChanged: place()
-    Component.onCompleted: place()
+    function place() {
+        var tl = hostTml
+        if (!tl)
+            return
+        Timeline.placeDecoration(inner.entry, tl.bufferHeadTimestamp, tl.bufferTailTimestamp, tl.visualHeadTimestamp,
+                                 tl.millisecondPerPixelSize)
+    }
+
+    onStartChanged: {
+        inner.entry.start = start
+        place()
+    }
+    onEndChanged: {
+        inner.entry.end = end
+        place()
+    }
+    onHostTmlChanged: {
+        inner.attach()
+        place()
+    }
+    Component.onCompleted: {
+        inner.attach()
+        place()
+    }
+    Component.onDestruction: {
+        if (inner.attachedTo)
+            inner.attachedTo.detachDecoration(inner.entry)
+    }
 
     Connections {
-        target: root.hostTml
+        target: inner.attachedTo ? null : root.hostTml
+        ignoreUnknownSignals: true
         function onRepaint() { root.place() }
     }
 }

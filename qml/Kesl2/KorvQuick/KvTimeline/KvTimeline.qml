@@ -157,6 +157,18 @@ Item {
         hover.visible = false
     }
 
+    // Decorations (BaseDecorationItem) hand in their spans so that a repaint places them all in one
+    // pass; entries are {item, start, end, shown}.
+    function attachDecoration(entry) {
+        core.decorations.push(entry)
+        entry.shown = entry.item.visible
+    }
+    function detachDecoration(entry) {
+        var i = core.decorations.indexOf(entry)
+        if (i >= 0)
+            core.decorations.splice(i, 1)
+    }
+
     // ---- inner state ----
 
     QtObject {
@@ -186,6 +198,15 @@ Item {
         property bool userMoving: false
         property var createdUnder: []
         property var createdAbove: []
+        // a plain array kept by reference: pushing to it notifies nobody
+        readonly property var decorations: []
+
+        function placeDecorations() {
+            var list = decorations
+            var ms = root.millisecondPerPixelSize
+            for (var i = 0; i < list.length; ++i)
+                Timeline.placeDecoration(list[i], sliceHeadTS, sliceTailTS, headTS, ms)
+        }
 
         // A time is a finite number; anything else is logged once per call and changes nothing.
         function isTime(value, operation) {
@@ -300,6 +321,7 @@ Item {
         }
     }
 
+    onRepaint: core.placeDecorations()
     onUnderTmlCompListChanged: core.createdUnder = core.rebuildLayer(underLayer, core.createdUnder, underTmlCompList)
     onAboveTmlCompListChanged: core.createdAbove = core.rebuildLayer(aboveLayer, core.createdAbove, aboveTmlCompList)
 

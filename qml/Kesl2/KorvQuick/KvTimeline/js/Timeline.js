@@ -50,3 +50,26 @@ function updateHoverTickerTime(hover, secs, w, head, scale, formatStr) {
     var format = formatStr === undefined ? SrvDateCtrl.getFormattedStr : formatStr
     return format(getTimestampByPos(hover.x + hover.width / 2, secs, w, head, scale), "hh:mm:ss")
 }
+
+// Places a decoration {item, start, end, shown} against the buffered slices head..tail (starts of
+// the first and last slice): hidden when it lies wholly outside them, else from max(start, head) to
+// min(end, tail), x counted from the visible head. The item is touched only when it is shown or its
+// visibility changes, so decorations far from the strip cost a comparison.
+function placeDecoration(d, head, tail, visualHead, msPerPx) {
+    if (d.end < head || d.start > tail) {
+        if (d.shown) {
+            d.shown = false
+            d.item.visible = false
+        }
+        return
+    }
+    if (!(msPerPx > 0))
+        return
+    var from = Math.max(d.start, head)
+    d.item.x = (from - visualHead) / msPerPx
+    d.item.width = (Math.min(d.end, tail) - from) / msPerPx
+    if (!d.shown) {
+        d.shown = true
+        d.item.visible = true
+    }
+}
