@@ -22,6 +22,18 @@ TestCase {
         KvTimeline { x: 100; y: 100; width: 600; height: 41 }
     }
     Component { id: spyComponent; SignalSpy {} }
+    // a host of decorations that is not a timeline: its repaint signal is followed item by item
+    Component {
+        id: plainHost
+        Item {
+            signal repaint()
+            property real bufferHeadTimestamp: 0
+            property real bufferTailTimestamp: 1000000
+            property real visualHeadTimestamp: 0
+            property real millisecondPerPixelSize: 1000
+        }
+    }
+    Component { id: decorationComponent; BaseDecorationItem {} }
     Component { id: hostComponent; Item { x: 40; width: 100; height: 10 } }
     Component {
         id: wrapperA
@@ -634,6 +646,7 @@ TestCase {
 
     function test_decoration_layers() {
         var tl = make()
+        benchControl.clearConsole()
         tl.setDate(at("2024-05-01T11:01:00Z"))
         compare(new Date(tl.bufferHeadTimestamp).toISOString(), "2024-05-01T10:30:00.000Z")
         madeDecorations = 0
@@ -661,5 +674,32 @@ TestCase {
         var x = bar.x
         tl.movingTo(tl.indicatorTimestamp + 10 * tl.millisecondPerPixelSize)
         fuzzyCompare(bar.x, x - 10, 1e-6)
+        // moved by its own span, also on the next repaint
+        bar.end = at("2024-05-01T10:40:00Z")
+        fuzzyCompare(bar.width, tl.getTimeDurationToPixel(10 * 60000), 1e-6)
+        tl.repaint()
+        fuzzyCompare(bar.width, tl.getTimeDurationToPixel(10 * 60000), 1e-6)
+        compare(benchControl.consoleMessages().filter(function (l) { return /Error|TypeError/.test(l) }), [])
+
+        // the layers emptied: the strip moves on without its old decorations
+        tl.aboveTmlCompList = []
+        tl.underTmlCompList = []
+        wait(0)
+        benchControl.clearConsole()
+        tl.movingTo(tl.indicatorTimestamp + 10 * tl.millisecondPerPixelSize)
+        tl.setDate(at("2024-05-01T11:01:00Z"))
+        compare(benchControl.consoleMessages().filter(function (l) { return /Error|TypeError/.test(l) }), [])
+    }
+
+    function test_decoration_on_another_host() {
+        var host = createTemporaryObject(plainHost, tc)
+        var d = createTemporaryObject(decorationComponent, tc, { hostTml: host, start: 10000, end: 20000 })
+        compare(d.x, 10)
+        compare(d.width, 10)
+        host.visualHeadTimestamp = 5000
+        host.repaint()
+        compare(d.x, 5)
+        d.start = 2000000
+        verify(!d.visible)
     }
 }

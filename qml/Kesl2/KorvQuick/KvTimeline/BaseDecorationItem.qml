@@ -14,11 +14,18 @@ Item {
 
     QtObject {
         id: inner
-        // what the host keeps of this item: {item, start, end, shown}
-        property var entry: ({ item: root, start: root.start, end: root.end, shown: true })
+        // what the host keeps of this item: {item, start, end, shown}, made once (never a binding:
+        // the host holds this very object)
+        property var entry: null
         property var attachedTo: null
 
+        function own() {
+            if (!entry)
+                entry = { item: root, start: root.start, end: root.end, shown: root.visible }
+            return entry
+        }
         function attach() {
+            own()
             if (attachedTo && attachedTo.detachDecoration)
                 attachedTo.detachDecoration(entry)
             attachedTo = (hostTml && hostTml.attachDecoration) ? hostTml : null
@@ -31,16 +38,16 @@ Item {
         var tl = hostTml
         if (!tl)
             return
-        Timeline.placeDecoration(inner.entry, tl.bufferHeadTimestamp, tl.bufferTailTimestamp, tl.visualHeadTimestamp,
+        Timeline.placeDecoration(inner.own(), tl.bufferHeadTimestamp, tl.bufferTailTimestamp, tl.visualHeadTimestamp,
                                  tl.millisecondPerPixelSize)
     }
 
     onStartChanged: {
-        inner.entry.start = start
+        inner.own().start = start
         place()
     }
     onEndChanged: {
-        inner.entry.end = end
+        inner.own().end = end
         place()
     }
     onHostTmlChanged: {
