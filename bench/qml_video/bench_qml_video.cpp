@@ -11,6 +11,7 @@
 // while a spinner keeps the window drawing). The goal: steps within 2x of the peer and under 2 ms,
 // no late frame at 1k bars.
 #include <QElapsedTimer>
+#include <QFile>
 #include <QGuiApplication>
 #include <QQmlEngine>
 #include <QQuickItem>
@@ -148,8 +149,10 @@ void timelineCase(QQuickView *view)
             std::fprintf(stderr, "%s\n", qPrintable(e.toString()));
         return;
     }
-    std::printf("\ntimeline following playback vs stock ListView (peer), %d s at 25 steps/s, window %dx%d\n",
-                seconds, view->width(), view->height());
+    QFile loadavg(QStringLiteral("/proc/loadavg"));
+    const QByteArray load = loadavg.open(QIODevice::ReadOnly) ? loadavg.readLine().trimmed() : QByteArray("?");
+    std::printf("\ntimeline following playback vs stock ListView (peer), %d s at 25 steps/s, window %dx%d, load %s\n",
+                seconds, view->width(), view->height(), load.constData());
     std::printf("%-6s %6s %-9s %9s %9s %11s %7s %5s\n", "level", "items", "subject", "step ms", "step max",
                 "repaint ms", "frames", "late");
     bool met = true;

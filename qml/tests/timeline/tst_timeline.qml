@@ -547,6 +547,7 @@ TestCase {
     function test_a_click_on_the_strip_data() {
         return [
             { tag: "moves the indicator", adjust: true },
+            { tag: "moves the indicator without a move before", adjust: true, still: true },
             { tag: "only reports", adjust: false },
         ]
     }
@@ -557,7 +558,8 @@ TestCase {
         var set = spyOn(tl, "clickToSetTimeChanged")
         var s = strip(tl)
         var expected = tl.getTimestampByPos(200)
-        mouseMove(s, 200, 20)
+        if (!data.still)
+            mouseMove(s, 200, 20)
         mouseClick(s, 200, 20)
         compare(clicks.count, 1)
         compare(clicks.signalArguments[0][1], 200)

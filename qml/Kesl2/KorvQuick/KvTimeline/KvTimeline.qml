@@ -395,6 +395,8 @@ Item {
                 onClicked: {
                     var pos = mapToItem(root, atX, 0).x
                     root.clicked(mouse, pos)
+                    // a click without a move before it (a touch) finds the cursor where it lands
+                    core.showHoverAt(pos)
                     if (mouse.button === Qt.LeftButton && root.enableAdjIndicator && hover.visible) {
                         var centre = hover.x + hover.width / 2
                         indicatorItem.x = centre - indicatorItem.width / 2
