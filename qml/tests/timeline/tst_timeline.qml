@@ -201,6 +201,11 @@ TestCase {
 
     function test_set_date_places_the_time_under_the_indicator() {
         var tl = make()
+        // as made: the indicator in the middle at the current time, two-minute slices, no slices yet
+        compare(tl.indicator.centerX, 300)
+        compare(tl.visualRangeScale, KvTimelineRange._12min)
+        verify(Math.abs(tl.indicatorTimestamp - Date.now()) < 60000)
+        compare(slices(tl).length, 0)
         var repaints = spyOn(tl, "repaint")
         var t = at("2024-05-01T10:07:37.250Z")
         tl.setDate(t)
