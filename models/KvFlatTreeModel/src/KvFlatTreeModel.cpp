@@ -13,6 +13,19 @@ namespace {
 // rebuilds the few rows on screen faster than it takes thousands of small changes.
 constexpr int kMaxRuns = 16;
 
+// Every node below `root` (not the root itself), each before its children, in source order.
+template <typename Node, typename F>
+void forEachNode(Node* root, F f)
+{
+    std::vector<Node*> stack(root->children.rbegin(), root->children.rend());
+    while (!stack.empty()) {
+        Node* n = stack.back();
+        stack.pop_back();
+        f(n);
+        stack.insert(stack.end(), n->children.rbegin(), n->children.rend());
+    }
+}
+
 }  // namespace
 
 // One node of the mirror of the source tree. The root is a sentinel over the source's top level
@@ -167,7 +180,16 @@ void KvFlatTreeModel::announceAdded()
 
 QVariantList KvFlatTreeModel::addedValues(const QStringList& keys) const
 {
-    return valuesOf(std::vector<const Node*>(m_announcing.begin(), m_announcing.end()), keys);
+    const std::vector<const Node*> nodes(m_announcing.begin(), m_announcing.end());
+    const QVariantList values = valuesOf(nodes, keys);
+    // a view reading the keys of the whole tree as it joins: the lookup by key is made of them
+    if (m_announcingAll && !m_byKeyValid && !m_keyRoleNames.isEmpty() && keys == m_keyRoleNames) {
+        m_byKey.clear();
+        m_keyOf.clear();
+        indexKeys(nodes, values);
+        m_byKeyValid = true;
+    }
+    return values;
 }
 
 QVariantList KvFlatTreeModel::nodeValues(const QStringList& paths, const QStringList& keys) const
@@ -252,6 +274,15 @@ void KvFlatTreeModel::setIdRoleName(const QString& name)
     m_idRoleName = name;
     rebuildAll();
     emit idRoleNameChanged();
+}
+
+void KvFlatTreeModel::setKeyRoleNames(const QStringList& names)
+{
+    if (names == m_keyRoleNames)
+        return;
+    m_keyRoleNames = names;
+    forgetIds();
+    emit keyRoleNamesChanged();
 }
 
 void KvFlatTreeModel::setFilterRoleName(const QString& name)
@@ -342,6 +373,40 @@ KvFlatTreeModel::Node* KvFlatTreeModel::nodeOfId(const QString& id) const
     return m_byId.value(id, nullptr);
 }
 
+KvFlatTreeModel::Node* KvFlatTreeModel::nodeOfKey(const QString& key) const
+{
+    if (m_keyRoleNames.isEmpty())
+        return nodeOfId(key);
+    if (!m_byKeyValid) {
+        std::vector<const Node*> nodes;
+        forEachNode(static_cast<const Node*>(m_root.get()), [&nodes](const Node* n) { nodes.push_back(n); });
+        m_byKey.clear();
+        m_keyOf.clear();
+        indexKeys(nodes, valuesOf(nodes, m_keyRoleNames));
+        m_byKeyValid = true;
+    }
+    return m_byKey.value(key, nullptr);
+}
+
+// Reading a node's key may cost a copy of its whole record (the key roles may live in its data
+// map only): each node's is read once, as it joins, and kept until its list changes otherwise.
+void KvFlatTreeModel::indexKeys(const std::vector<const Node*>& nodes, const QVariantList& keys) const
+{
+    m_keyOf.reserve(m_keyOf.size() + int(nodes.size()));
+    for (size_t i = 0; i < nodes.size(); ++i) {
+        const QString k = keys.value(int(i)).toString();
+        m_keyOf.insert(nodes[i], k);
+        if (!m_byKey.contains(k))
+            m_byKey.insert(k, const_cast<Node*>(nodes[i]));
+    }
+}
+
+void KvFlatTreeModel::forgetIds()
+{
+    m_byIdValid = false;
+    m_byKeyValid = false;
+}
+
 int KvFlatTreeModel::rowOf(const Node* node) const
 {
     return node ? node->flat : -1;
@@ -415,7 +480,7 @@ void KvFlatTreeModel::rebuildAll()
     for (Node* n : m_rows)
         n->flat = -1;
     m_rows.clear();
-    m_byIdValid = false;
+    forgetIds();
     m_childRole = roleOfName(m_childRoleName);
     m_idRole = roleOfName(m_idRoleName);
     m_filterRole = roleOfName(m_filterRoleName);
@@ -429,7 +494,9 @@ void KvFlatTreeModel::rebuildAll()
     endResetModel();
     if (count() != before)
         emit countChanged();
+    m_announcingAll = true;
     announceAdded();
+    m_announcingAll = false;
 }
 
 KvFlatTreeModel::Node* KvFlatTreeModel::makeNode(Node* parent, QAbstractItemModel* list, int row)
@@ -529,6 +596,15 @@ void KvFlatTreeModel::onRowsInserted(QAbstractItemModel* list, int first, int la
     for (size_t r = size_t(first); r < p->children.size(); ++r)
         p->children[r]->srcRow = int(r);
     m_byIdValid = false;
+    if (m_byKeyValid) {
+        std::vector<const Node*> joined;
+        for (const Node* c : fresh)
+        {
+            joined.push_back(c);
+            forEachNode(c, [&joined](const Node* n) { joined.push_back(n); });
+        }
+        indexKeys(joined, valuesOf(joined, m_keyRoleNames));
+    }
 
     // new nodes join the parent's counts (their own subtrees were counted as they were made)
     const int before = p->check;
@@ -569,7 +645,7 @@ void KvFlatTreeModel::onRowsAboutToBeRemoved(QAbstractItemModel* list, int first
         return;
     std::vector<Node*> gone(p->children.begin() + first, p->children.begin() + last + 1);
     p->children.erase(p->children.begin() + first, p->children.begin() + last + 1);
-    m_byIdValid = false;
+    forgetIds();
 
     const int before = p->check;
     for (Node* c : gone) {
@@ -631,6 +707,19 @@ void KvFlatTreeModel::onDataChanged(QAbstractItemModel* list, const QModelIndex&
                 onListReordered(list);
                 return;
             }
+        }
+    }
+    // a node whose key changed is found by its new key from now on
+    if (m_byKeyValid && !m_keyRoleNames.isEmpty()) {
+        bool keysTouched = touches(roleOfName(QStringLiteral("jsonValueRole")));
+        for (const QString& name : m_keyRoleNames)
+            keysTouched = keysTouched || touches(roleOfName(name));
+        if (keysTouched) {
+            const std::vector<const Node*> nodes(p->children.begin() + first, p->children.begin() + last + 1);
+            const QVariantList keys = valuesOf(nodes, m_keyRoleNames);
+            for (size_t i = 0; i < nodes.size() && m_byKeyValid; ++i)
+                if (keys[int(i)].toString() != m_keyOf.value(nodes[i]))
+                    forgetIds();
         }
     }
     const bool refiltered = !m_filterText.isEmpty() && touches(m_filterRole);
@@ -722,7 +811,7 @@ void KvFlatTreeModel::onListReordered(QAbstractItemModel* list)
         }
     }
     p->children = QVector<Node*>(kids.begin(), kids.end());
-    m_byIdValid = false;
+    forgetIds();
     const int before = p->check;
     recount(p);
     p->check = quint8(derivedState(p));
@@ -761,7 +850,7 @@ void KvFlatTreeModel::onListDestroyed(QObject* object)
         p->shown.clear();
         p->childList = nullptr;
         m_rows.clear();
-        m_byIdValid = false;
+        forgetIds();
         endResetModel();
         emit countChanged();
         return;
@@ -774,7 +863,7 @@ void KvFlatTreeModel::onListDestroyed(QObject* object)
     p->checkedKids = p->partialKids = 0;
     for (Node* c : gone)
         c->list = nullptr;  // nothing of the dead list is read again
-    m_byIdValid = false;
+    forgetIds();
     refilterAll();
     sync();
     for (Node* c : gone)
@@ -1067,22 +1156,6 @@ void KvFlatTreeModel::toggle(int row)
         expand(row);
 }
 
-namespace {
-
-template <typename Node, typename F>
-void forEachNode(Node* root, F f)
-{
-    std::vector<Node*> stack(root->children.rbegin(), root->children.rend());
-    while (!stack.empty()) {
-        Node* n = stack.back();
-        stack.pop_back();
-        f(n);
-        stack.insert(stack.end(), n->children.rbegin(), n->children.rend());
-    }
-}
-
-}  // namespace
-
 void KvFlatTreeModel::expandAll()
 {
     forEachNode(m_root.get(), [](Node* n) { n->expanded = true; });
@@ -1231,18 +1304,24 @@ void KvFlatTreeModel::childStateChanged(Node* parent, int before, int after, std
     }
 }
 
-void KvFlatTreeModel::applyCheck(Node* node, bool checked)
+// The keys of the changed leaves are read before any signal goes out: a receiver may change the tree.
+void KvFlatTreeModel::applyCheck(Node* node, bool checked, QStringList* leafKeys)
 {
     const quint8 state = checked ? Qt::Checked : Qt::Unchecked;
     const int before = node->check;
+    auto keyOf = [this](const Node* n) { return m_keyRoleNames.isEmpty() ? n->id : m_keyOf.value(n); };
+    if (leafKeys && node->children.empty() && node->check == state)
+        leafKeys->append(keyOf(node));
     std::vector<Node*> stack{node};
     while (!stack.empty()) {
         Node* n = stack.back();
         stack.pop_back();
+        if (leafKeys && n->children.empty() && n->check != state)
+            leafKeys->append(keyOf(n));
         n->check = state;
         n->checkedKids = checked ? int(n->children.size()) : 0;
         n->partialKids = 0;
-        stack.insert(stack.end(), n->children.begin(), n->children.end());
+        stack.insert(stack.end(), n->children.rbegin(), n->children.rend());
     }
     std::vector<Node*> changed;
     childStateChanged(node->parent, before, state, &changed);
@@ -1313,4 +1392,32 @@ QStringList KvFlatTreeModel::checkedLeafIds() const
             ids.append(n->id);
     });
     return ids;
+}
+
+int KvFlatTreeModel::checkStateOfKey(const QString& key) const
+{
+    const Node* n = nodeOfKey(key);
+    return n ? n->check : -1;
+}
+
+QStringList KvFlatTreeModel::setCheckedByKey(const QString& key, bool checked)
+{
+    Node* n = nodeOfKey(key);
+    QStringList keys;
+    if (n)
+        applyCheck(n, checked, &keys);
+    return keys;
+}
+
+QStringList KvFlatTreeModel::checkedLeafKeys() const
+{
+    if (m_keyRoleNames.isEmpty())
+        return checkedLeafIds();
+    nodeOfKey(QString());
+    QStringList keys;
+    forEachNode(m_root.get(), [this, &keys](const Node* n) {
+        if (n->children.empty() && n->check == Qt::Checked)
+            keys.append(m_keyOf.value(n));
+    });
+    return keys;
 }
