@@ -464,6 +464,26 @@ TestCase {
         compare(String(row(t, "0/2").chkBox.uncheckedIcon), _GProperty_.chkBoxIndeterminateImg)
     }
 
+    // The states are the tree model's: a camera joining a checked station leaves it partly
+    // checked, in the map and on its row; checking the camera completes it again.
+    function test_states_follow_the_tree() {
+        var t = makeTree(selectableComponent, undefined, { defaultExpandLevelList: [1, 2] })
+        t.setNodeSelectionStatus(row(t, "0/2").dataMap, true)
+        compare(t.selectedCamIDList, ["S_1/C_1", "S_1/C_2"])
+        var rec = Fx.cam("S_1/C_3", "S1 Camera 3", 1, true, false, "10.1.0.3")
+        rec.levelRole = 2
+        verify(modelFixture.insertRecord(t._findColumn("0/2").childModel, "tree", rec))
+        compare(state(t, "S_1/C_3"), "unselected")
+        compare(state(t, "S_1"), "indeterminate")
+        compare(state(t, ""), "indeterminate")
+        verify(!row(t, "0/2").chkBox.checked)
+        compare(String(row(t, "0/2").chkBox.uncheckedIcon), _GProperty_.chkBoxIndeterminateImg)
+        click(row(t, t.flatModel.pathOfId("S_1/C_3")).chkBox, 8)
+        compare(state(t, "S_1"), "selected")
+        verify(row(t, "0/2").chkBox.checked)
+        compare(t.selectedCamIDList, ["S_1/C_1", "S_1/C_2", "S_1/C_3"])
+    }
+
     function test_expand_all_paths() {
         var t = makeTree(selectableComponent, undefined, { defaultExpandLevelList: [1] })
         verify(!t._findColumn("0/4/1").expanded)
