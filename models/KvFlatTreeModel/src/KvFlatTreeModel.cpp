@@ -32,9 +32,9 @@ void forEachNode(Node* root, F f)
 // (depth -1, always expanded, never a row).
 struct KvFlatTreeModel::Node
 {
-    // (pointers first, then numbers, then flags: no padding; 80 bytes a node)
+    // (pointers first, then numbers, then flags: no padding; 72 bytes a node, an 80-byte block of
+    // the allocator. The list holding the node's row is its parent's childList, not kept here.)
     Node* parent = nullptr;
-    QAbstractItemModel* list = nullptr;       // the list model holding this node's row
     QAbstractItemModel* childList = nullptr;  // the list of its children, connected while attached
     // (QVector: one pointer while empty, which most nodes, the cameras, are)
     QVector<Node*> children;  // source order
@@ -51,11 +51,15 @@ struct KvFlatTreeModel::Node
     quint8 check = Qt::Unchecked;
     bool expanded = false;
     bool matched = true;  // passes the filter itself or through a descendant
+
+    // the list model holding this node's row (none once that list is gone)
+    QAbstractItemModel* list() const { return parent ? parent->childList : nullptr; }
 };
 
 
 KvFlatTreeModel::KvFlatTreeModel(QObject* parent) : QAbstractListModel(parent), m_root(new Node)
 {
+    static_assert(sizeof(void*) != 8 || sizeof(Node) == 72, "a node grew: a site has 50,000 of them");
     m_root->expanded = true;
     for (auto signal : {&QAbstractItemModel::rowsInserted, &QAbstractItemModel::rowsRemoved})
         connect(this, signal, this, &KvFlatTreeModel::bump);
@@ -107,7 +111,7 @@ QVariant KvFlatTreeModel::roleValue(const Node* n, int role) const
     case SourceRowRole:
         return n->srcRow;
     case SourceModelRole:
-        return QVariant::fromValue<QObject*>(n->list);
+        return QVariant::fromValue<QObject*>(n->list());
     case ChildModelRole:
         return QVariant::fromValue<QObject*>(n->childList);
     case PathRole:
@@ -422,9 +426,10 @@ QString KvFlatTreeModel::pathOf(const Node* node) const
 
 QVariant KvFlatTreeModel::sourceValue(const Node* node, int role) const
 {
-    if (!node->list || node->srcRow < 0)
+    QAbstractItemModel* list = node->list();
+    if (!list || node->srcRow < 0)
         return QVariant();
-    return node->list->data(node->list->index(node->srcRow, 0), role);
+    return list->data(list->index(node->srcRow, 0), role);
 }
 
 int KvFlatTreeModel::roleOfName(const QString& name) const
@@ -503,7 +508,6 @@ KvFlatTreeModel::Node* KvFlatTreeModel::makeNode(Node* parent, QAbstractItemMode
 {
     Node* n = new Node;
     n->parent = parent;
-    n->list = list;
     n->srcRow = row;
     n->depth = parent->depth + 1;
     if (m_idRole >= 0)
@@ -861,8 +865,6 @@ void KvFlatTreeModel::onListDestroyed(QObject* object)
     p->children.clear();
     p->childList = nullptr;
     p->checkedKids = p->partialKids = 0;
-    for (Node* c : gone)
-        c->list = nullptr;  // nothing of the dead list is read again
     forgetIds();
     refilterAll();
     sync();

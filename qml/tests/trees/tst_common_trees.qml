@@ -262,6 +262,24 @@ TestCase {
         compare(t.curTreeNodeList.length, Fx.depthFirstIds.length + 1)
     }
 
+    // The tree shown again over a new model of the same nodes and one more: only the new node
+    // joins the lists; a node given twice is listed once.
+    function test_nodes_listed_once_across_models() {
+        var t = makeTree(normalComponent)
+        var n = t.curTreeNodeList.length
+        var d = Fx.topologyTree()
+        d.items[0].children.items.push(Fx.cam("C_7", "Camera 7", 1, true, false, ""))
+        d.items[0].children.items.push(Fx.cam("C_7", "Camera 7 again", 1, true, false, ""))
+        t.model = modelFixture.build(d)
+        compare(t.curTreeNodeList.length, n + 1)
+        compare(t.curTreeNodeList[n], "C_7")
+        compare(t.filterNodeIDList.length, n + 1)
+        t.clearFilterNodeIDList()
+        t.model = modelFixture.build(Fx.topologyTree())
+        compare(t.filterNodeIDList.length, n)
+        compare(t.curTreeNodeList.length, n + 1)
+    }
+
     function test_sorted_check_data() {
         return [
             { tag: "cameras in order", path: "0", cam: true, rename: null, sorted: true },
