@@ -481,10 +481,9 @@ void KvFlatTreeModel::rebuildAll()
 {
     const int before = count();
     beginResetModel();
-    detachChildren(m_root.get());
-    for (Node* n : m_rows)
-        n->flat = -1;
+    // the rows are nodes of the tree torn down here: forgotten first, never touched after
     m_rows.clear();
+    detachChildren(m_root.get());
     forgetIds();
     m_childRole = roleOfName(m_childRoleName);
     m_idRole = roleOfName(m_idRoleName);

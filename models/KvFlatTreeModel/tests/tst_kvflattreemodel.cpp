@@ -279,6 +279,22 @@ private slots:
         QCOMPARE(flat.checkedLeafKeys(), QStringList{"c1"});
     }
 
+    // A shown tree given another source: its rows are the new tree's, none of the old nodes is
+    // touched once torn down (the sanitizer build sees it), and no check carries over.
+    void source_replaced_while_shown()
+    {
+        KvFlatTreeModel flat;
+        QAbstractItemModelTester tester(&flat, QAbstractItemModelTester::FailureReportingMode::QtTest);
+        flat.setSourceModel(build(smallTree()));
+        flat.expandAll();
+        QVERIFY(flat.setCheckedById(QStringLiteral("S_1"), true));
+        flat.setSourceModel(build(smallTree()));
+        QCOMPARE(rowsOf(flat), QStringLiteral("R:0"));
+        QCOMPARE(flat.checkStateOfId(QStringLiteral("S_1")), int(Qt::Unchecked));
+        flat.expandAll();
+        QCOMPARE(flat.rowCount(), 10);
+    }
+
     // Start expansion by depth or for every node, for the nodes there and the nodes added later;
     // nodes reached by id; the values a view reads of a node it has no row for.
     void start_expansion_and_node_values()
