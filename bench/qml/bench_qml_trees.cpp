@@ -183,9 +183,11 @@ int runCase(const QString &kind, int cameras, int stations, bool collapsed)
             const int selected = call("setChecked", QString::fromLatin1(path), on).toInt();
             const double callMs = s.nsecsElapsed() / 1e6;
             view.grabWindow();
-            std::printf("%sMs %.1f\n%sFrameMs %.1f\n%sSelected %d\n%sMatches %d\n", name, callMs, name,
-                        s.nsecsElapsed() / 1e6, name, selected, name,
-                        call("selectedMatches", QString::fromLatin1(listed)).toInt());
+            const double frameMs = s.nsecsElapsed() / 1e6;
+            // (read after the clock: the check walks the whole model)
+            const int matches = call("selectedMatches", QString::fromLatin1(listed)).toInt();
+            std::printf("%sMs %.1f\n%sFrameMs %.1f\n%sSelected %d\n%sMatches %d\n", name, callMs, name, frameMs,
+                        name, selected, name, matches);
         };
         timed("checkRoot", "0", true, "0");
         timed("uncheckRoot", "0", false, "0/999999");
