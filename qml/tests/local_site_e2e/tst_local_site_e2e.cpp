@@ -5,6 +5,8 @@
 // the program's log (the capture logger beside the program).
 #include <QtTest>
 
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QTcpSocket>
 
 #include "LocalSite.h"
@@ -34,11 +36,13 @@ private slots:
     void userSeesOnlyTheCamerasItMay();
     void mediaServerServesEachUserItsCameras_data();
     void mediaServerServesEachUserItsCameras();
+    void timelineShowsTheServersTime();
 
 private:
     bool stage();
-    bool startManagementServer(quint16 port = 0);
-    void run(const QString& user, const QString& password, const QString& probeCamera, const QString& tail = {});
+    bool startManagementServer(quint16 port = 0, const QString& site = QStringLiteral(KESL_SITE_FILE));
+    void run(const QString& user, const QString& password, const QString& probeCamera, const QString& tail = {},
+             const QString& qmlProbe = {});
     QString log() const { return ProgramSandbox::captured(m_capture); }
     QString stateLines() const
     {
@@ -66,10 +70,10 @@ void TstLocalSiteE2e::init()
     QVERIFY(startManagementServer());
 }
 
-bool TstLocalSiteE2e::startManagementServer(quint16 port)
+bool TstLocalSiteE2e::startManagementServer(quint16 port, const QString& site)
 {
     m_site.reset(new LocalSite::ServerProcess);
-    return m_site->start(KESL_LOOPBACK_SERVER, {"--site", KESL_SITE_FILE, "--port", QString::number(port),
+    return m_site->start(KESL_LOOPBACK_SERVER, {"--site", site, "--port", QString::number(port),
                                                  "--media-port", QString::number(m_media.port())});
 }
 
@@ -95,12 +99,15 @@ bool TstLocalSiteE2e::stage()
 }
 
 // Starts the program and types address, port, user name and password into the form, then Enter,
-// then the steps of `tail`.
+// then the steps of `tail`; `qmlProbe` names a QML document the test plug-in makes in the program's
+// engine once the main panel shows.
 void TstLocalSiteE2e::run(const QString& user, const QString& password, const QString& probeCamera,
-                          const QString& tail)
+                          const QString& tail, const QString& qmlProbe)
 {
-    const QProcessEnvironment env =
+    QProcessEnvironment env =
         LocalSite::environment(*m_dir, m_capture, m_site->port(), user, password, probeCamera, tail);
+    if (!qmlProbe.isEmpty())
+        env.insert("KESL_E2E_QML", qmlProbe);
     m_process.setProcessEnvironment(env);
     m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     m_process.start(m_program, LocalSite::arguments(m_program));
@@ -213,6 +220,38 @@ void TstLocalSiteE2e::mediaServerServesEachUserItsCameras()
     QTRY_VERIFY_WITH_TIMEOUT(socket.canReadLine() || !socket.waitForReadyRead(100), 10000);
     const QByteArray line = socket.readLine();
     QVERIFY2(line.startsWith("HTTP/1.1 " + QByteArray::number(status) + " "), line.constData());
+}
+
+// The timeline in the program, against a site whose server runs on Berlin time: its slices and
+// labels follow the server's clock through the change of 31 March 2024 (01:58 CET, then 03:00 CEST),
+// and the date shows above the server's midnight, not the computer's.
+void TstLocalSiteE2e::timelineShowsTheServersTime()
+{
+    QFile source(QStringLiteral(KESL_SITE_FILE));
+    QVERIFY(source.open(QIODevice::ReadOnly));
+    QJsonObject site = QJsonDocument::fromJson(source.readAll()).object();
+    QJsonObject server = site.value("server").toObject();
+    server.insert("timeZone", "Europe/Berlin");
+    site.insert("server", server);
+    QFile berlin(m_dir->filePath("site-berlin.json"));
+    QVERIFY(berlin.open(QIODevice::WriteOnly));
+    berlin.write(QJsonDocument(site).toJson());
+    berlin.close();
+    m_site->stop();
+    QVERIFY(startManagementServer(0, berlin.fileName()));
+
+    run("admin", kAdminPassword, QString(), QString(), QStringLiteral(KESL_TIMELINE_PROBE));
+    QTRY_VERIFY2_WITH_TIMEOUT(log().contains("E2E qml timeline midnight"), qPrintable(stateLines()), 90000);
+    QVERIFY2(log().contains("E2E qml timeline change span=720000 labels=01:50:00,01:52:00,01:54:00,01:56:00,"
+                            "01:58:00,03:00:00,03:02:00,03:04:00,03:06:00,03:08:00,03:10:00 dates=[]"),
+             qPrintable(stateLines()));
+    // 20:00 UTC is 22:00 in Berlin: midnight there is 22:00 UTC, the slice that carries the date
+    // (in the program's short date format)
+    QVERIFY2(QRegularExpression(R"(E2E qml timeline midnight labels=22:00:00,23:00:00,00:00:00,01:00:00,02:00:00 )"
+                                R"(dates=\[00:00:00=[^\],]*2[^\],]*\])")
+                 .match(log())
+                 .hasMatch(),
+             qPrintable(log().section("E2E qml", 1)));
 }
 
 QTEST_MAIN(TstLocalSiteE2e)

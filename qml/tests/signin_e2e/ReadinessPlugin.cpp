@@ -7,7 +7,9 @@
 // ordinary key events (the form's fields get them like typed keys), and from then on logs what the
 // page shows every 200 ms ("E2E state ..."), through the host's logging library. With KESL_E2E_PROBE
 // set it also reports, once the main panel shows, what the QML of the panel reads of the site
-// ("E2E probe ...": see probe()).
+// ("E2E probe ...": see probe()). With KESL_E2E_QML naming a QML document, it makes that document in
+// the program's engine once the main panel shows and logs each line it reports ("E2E qml ...": see
+// runQmlProbe()), so that a view's test can drive the view as the program runs it.
 #include "Ambrevel"
 #include "PraxLogClient.h"
 
@@ -182,6 +184,10 @@ private:
             m_probed = true;
             QTimer::singleShot(500, this, &ReadinessPlugin::probe);
         }
+        if (panelShown() && !m_qmlProbed && qEnvironmentVariableIsSet("KESL_E2E_QML")) {
+            m_qmlProbed = true;
+            QTimer::singleShot(500, this, &ReadinessPlugin::runQmlProbe);
+        }
         if (!panelShown())
             m_probed = false;
         QTimer::singleShot(200, this, &ReadinessPlugin::report);
@@ -222,6 +228,18 @@ private:
         }
     }
 
+    // The document of KESL_E2E_QML in the program's root context: it reports through its signal
+    // report(string), each line logged as "E2E qml <line>".
+    void runQmlProbe()
+    {
+        QQmlEngine* engine = qmlEngine(m_window);
+        if (!engine)
+            return;
+        const QByteArray url = QUrl::fromLocalFile(qEnvironmentVariable("KESL_E2E_QML")).toEncoded();
+        if (QObject* probe = make(engine->rootContext(), url.constData()))
+            connect(probe, SIGNAL(report(QString)), this, SLOT(onQmlReport(QString)));
+    }
+
     QObject* make(QQmlContext* context, const char* url)
     {
         QQmlComponent component(context->engine(), QUrl(QLatin1String(url)));
@@ -256,6 +274,8 @@ private:
     }
 
 private slots:
+    void onQmlReport(const QString& line) { RP_LOG("E2E qml %s", qPrintable(line)); }
+
     void onSnapshot(const QString& id, const QString& source)
     {
         QQmlEngine* engine = qmlEngine(m_window);
@@ -277,6 +297,7 @@ private:
     bool m_ready = false;
     bool m_reporting = false;
     bool m_probed = false;
+    bool m_qmlProbed = false;
     QElapsedTimer m_sinceReturn;
     QPointer<QQuickWindow> m_window;
     QStringList m_steps;
