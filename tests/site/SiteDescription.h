@@ -32,6 +32,7 @@
 #include <QSet>
 #include <QString>
 #include <QStringList>
+#include <QVariantMap>
 #include <QVector>
 
 class SiteDescription
@@ -76,11 +77,13 @@ public:
     int stationCount() const { return m_stations.size(); }
     int cameraCount() const { return m_cameras.size(); }
 
-    // The plug-in models as the topology plug-in hands them out, for one user (only the cameras
-    // that user may see; every camera when userName is empty):
+    // The topology reply of the management server for one user (only the cameras that user may
+    // see; every camera when userName is empty): each station and camera once (see SiteTopology.h).
+    QVariantMap topology(const QString &userName = QString()) const;
+    // The plug-in models the topology plug-in makes of that reply:
     //   {"models": {"standardTopology": {...}, "failoverTopology": ..., "camera": ..., "location": ...,
     //               "logicalTree": ..., "externalDevice": ..., "cameraDiDo": ..., "stationDiDo": ..., "area": ...}}
-    // (see ModelFixtureBuilder for the description format).
+    // (see ModelFixtureBuilder for the description format). For the test fixtures.
     QJsonObject models(const QString &userName = QString()) const;
     // The stream fixture the media server and the video stand-in read (see StreamFixture).
     QJsonObject streamFixture() const;

@@ -110,7 +110,7 @@ private:
     bool m_retrieved = false;
     QVariantMap m_descriptions;
     QHash<QString, IKRVNTreeModel *> m_models;
-    QHash<QString, QVariantMap> m_cameras; // node id -> camera record
+    QHash<QString, QVariantMap> m_cameras; // node id -> camera of the topology reply
 };
 
 class SiteClientSettingsPlugin : public SiteClientSettingsPluginBase

@@ -10,8 +10,10 @@
 //
 //   request          payload                         reply
 //   SiteUser         {}                              {"name", "permissions": [numbers]}
-//   SiteTopology     {}                              {"models": {"standardTopology": ..., ...}}: the model
-//                                                    descriptions of ModelFixtureBuilder, one per shared model
+//   SiteTopology     {}                              {"stations": [...], "cameras": [...], extras}: each station
+//                                                    and camera once, the models made of it by the
+//                                                    receiver (SiteTopology.h); the server's own record
+//                                                    (first station) carries the media server's ports
 //   SiteServerInfo   {}                              {"name", "version", "timeZone" (IANA id), "serverTimeMs",
 //                                                     "address", "httpPort", "httpsPort", "rtspPort",
 //                                                     "databasePath"}: ports of the site's media server

@@ -17,6 +17,7 @@
 #include "IKRVNTreeModel.h"
 #include "ModelFixtureBuilder.h"
 #include "NetworkStream.h"
+#include "SiteTopology.h"
 
 namespace {
 
@@ -126,7 +127,10 @@ void SiteTopologyMgtPlugin::onReply(const QString &name, const QVariantMap &repl
 {
     if (name != SiteProtocol::Topology || !ok)
         return;
-    m_descriptions = reply.value(QStringLiteral("models")).toMap();
+    int dropped = 0;
+    m_descriptions = SiteTopology::models(reply, &dropped);
+    if (dropped)
+        logError(QStringLiteral("TopologyMgtPlugin: %1 stations or cameras under unknown stations left out").arg(dropped));
     // Shared models made earlier keep their objects: the views hold them.
     for (auto it = m_models.begin(); it != m_models.end(); ++it) {
         QString error;
@@ -134,9 +138,9 @@ void SiteTopologyMgtPlugin::onReply(const QString &name, const QVariantMap &repl
             logError(QStringLiteral("TopologyMgtPlugin: %1 not refilled: %2").arg(it.key(), error));
     }
     m_cameras.clear();
-    for (const QVariant &c : m_descriptions.value(QStringLiteral("camera")).toMap().value(QStringLiteral("items")).toList()) {
+    for (const QVariant &c : reply.value(QStringLiteral("cameras")).toList()) {
         const QVariantMap rec = c.toMap();
-        m_cameras.insert(rec.value(QStringLiteral("idRole")).toString(), rec);
+        m_cameras.insert(rec.value(QStringLiteral("nodeID")).toString(), rec);
     }
     // The shared models are made here, once, so that the views' first getters cost nothing.
     for (const char *shared : {"location", "camera", "standardTopology", "logicalTree", "externalDevice",
@@ -218,8 +222,8 @@ bool SiteTopologyMgtPlugin::getCameraStatus(const QString &cameraId, const QStri
     if (it == m_cameras.constEnd()) {
         logInfo(QStringLiteral("TopologyMgtPlugin.getCameraStatus: unknown camera %1").arg(cameraId));
     } else {
-        status.insert(QStringLiteral("isRecording"), it->value(QStringLiteral("recordingRole")).toBool());
-        status.insert(QStringLiteral("connected"), it->value(QStringLiteral("connectedRole")).toBool());
+        status.insert(QStringLiteral("isRecording"), it->value(QStringLiteral("recording")).toBool());
+        status.insert(QStringLiteral("connected"), it->value(QStringLiteral("connected")).toBool());
     }
     later(this, [this, cameraId, status] { emit getCameraStatusResp(cameraId, status); });
     return true;
