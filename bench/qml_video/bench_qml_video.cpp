@@ -7,7 +7,7 @@
 // Then the timeline following playback (movingTo at 25 steps a second for KESL_BENCH_TIMELINE_SECONDS,
 // default 20) with 1k and 10k interval bars in its under layer, at one hour and three days, against a
 // stock horizontal ListView of the same intervals scrolled by contentX: ms per step, ms per repaint
-// (every bar re-placed; the peer re-lays its delegates) and late frames (swap intervals over 20 ms
+// (the bars shown re-placed; the peer re-lays its delegates) and late frames (swap intervals over 20 ms
 // while a spinner keeps the window drawing). The goal: steps within 2x of the peer and under 2 ms,
 // no late frame at 1k bars.
 #include <QElapsedTimer>

@@ -54,7 +54,7 @@ Item {
         }
     }
 
-    // Every decoration re-placed; on the peer, every delegate re-laid at the same scale.
+    // The decorations shown re-placed; on the peer, every delegate re-laid at the same scale.
     function replaceAll() {
         if (subject === "timeline")
             timeline.repaint()

@@ -686,6 +686,23 @@ TestCase {
         fuzzyCompare(bar.width, tl.getTimeDurationToPixel(10 * 60000), 1e-6)
         tl.repaint()
         fuzzyCompare(bar.width, tl.getTimeDurationToPixel(10 * 60000), 1e-6)
+        // one brought into the slices by its own span follows the strip too; one taken out of them stays hidden
+        var early = findChild(above, "earlyBar")
+        early.end = at("2024-05-01T10:45:00Z")
+        verify(early.visible)
+        x = early.x
+        bar.start = at("2024-05-01T09:00:00Z")
+        bar.end = at("2024-05-01T09:30:00Z")
+        verify(!bar.visible)
+        tl.movingTo(tl.indicatorTimestamp + 10 * tl.millisecondPerPixelSize)
+        fuzzyCompare(early.x, x - 10, 1e-6)
+        verify(!bar.visible)
+        // slices that slide bring decorations in and out: far ahead the early one is gone, back again it returns
+        tl.setDate(at("2024-05-03T11:01:00Z"))
+        verify(!early.visible)
+        tl.setDate(at("2024-05-01T11:01:00Z"))
+        verify(early.visible)
+        fuzzyCompare(early.x, tl.getPosByTimestamp(tl.bufferHeadTimestamp), 1e-6)
         compare(benchControl.consoleMessages().filter(function (l) { return /Error|TypeError/.test(l) }), [])
 
         // the layers emptied: the strip moves on without its old decorations

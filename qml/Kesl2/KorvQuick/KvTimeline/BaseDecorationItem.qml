@@ -3,9 +3,9 @@ import "js/Timeline.js" as Timeline
 
 // A decoration of the timeline from start to end (ms): placed against the slices the timeline holds
 // on creation, when start or end change and on each repaint of the timeline; hidden when it lies
-// wholly outside them. A KvTimeline host places all of its decorations in one pass on a repaint
-// (it keeps their spans, so those outside its slices cost nothing); another host's repaint signal
-// is followed item by item.
+// wholly outside them. A KvTimeline host places its decorations itself on a repaint (it keeps their
+// spans and knows which are shown, so a step of playback moves only those); another host's repaint
+// signal is followed item by item.
 Item {
     id: root
     property var hostTml: null
@@ -14,7 +14,7 @@ Item {
 
     QtObject {
         id: inner
-        // what the host keeps of this item: {item, start, end, shown}, made once (never a binding:
+        // what the host keeps of this item: {item, start, end, shown, listed}, made once (never a binding:
         // the host holds this very object)
         property var entry: null
         property var attachedTo: null
@@ -28,7 +28,7 @@ Item {
             own()
             if (attachedTo && attachedTo.detachDecoration)
                 attachedTo.detachDecoration(entry)
-            attachedTo = (hostTml && hostTml.attachDecoration) ? hostTml : null
+            attachedTo = (hostTml && hostTml.attachDecoration && hostTml.placeDecoration) ? hostTml : null
             if (attachedTo)
                 attachedTo.attachDecoration(entry)
         }
@@ -38,6 +38,10 @@ Item {
         var tl = hostTml
         if (!tl)
             return
+        if (inner.attachedTo) {
+            inner.attachedTo.placeDecoration(inner.own())
+            return
+        }
         Timeline.placeDecoration(inner.own(), tl.bufferHeadTimestamp, tl.bufferTailTimestamp, tl.visualHeadTimestamp,
                                  tl.millisecondPerPixelSize)
     }

@@ -158,15 +158,28 @@ Item {
     }
 
     // Decorations (BaseDecorationItem) hand in their spans so that a repaint places them all in one
-    // pass; entries are {item, start, end, shown}.
+    // pass; entries are {item, start, end, shown, listed}. A decoration whose span changes is placed
+    // through placeDecoration, so that the timeline knows which ones are shown.
     function attachDecoration(entry) {
         core.decorations.push(entry)
         entry.shown = entry.item.visible
+        entry.listed = false
     }
     function detachDecoration(entry) {
         var i = core.decorations.indexOf(entry)
         if (i >= 0)
             core.decorations.splice(i, 1)
+        if (entry.listed) {
+            core.shownDecorations.splice(core.shownDecorations.indexOf(entry), 1)
+            entry.listed = false
+        }
+    }
+    function placeDecoration(entry) {
+        Timeline.placeDecoration(entry, core.sliceHeadTS, core.sliceTailTS, core.headTS, millisecondPerPixelSize)
+        if (entry.shown && !entry.listed) {
+            entry.listed = true
+            core.shownDecorations.push(entry)
+        }
     }
 
     // ---- inner state ----
@@ -198,14 +211,52 @@ Item {
         property bool userMoving: false
         property var createdUnder: []
         property var createdAbove: []
-        // a plain array kept by reference: pushing to it notifies nobody
+        // plain arrays kept by reference: changing them notifies nobody
         readonly property var decorations: []
+        // the decorations shown (each with listed set), and the slices and scale they were placed for
+        readonly property var shownDecorations: []
+        readonly property var placedFor: ({ head: NaN, tail: NaN, ms: NaN })
 
+        // Which decorations are shown depends only on the buffered slices, so while those and the
+        // scale stay (a step of playback, a drag within the buffer) only the shown ones move; else
+        // all of them are placed again.
         function placeDecorations() {
-            var list = decorations
             var ms = root.millisecondPerPixelSize
-            for (var i = 0; i < list.length; ++i)
-                Timeline.placeDecoration(list[i], sliceHeadTS, sliceTailTS, headTS, ms)
+            var shown = shownDecorations
+            var i, d
+            if (placedFor.head === sliceHeadTS && placedFor.tail === sliceTailTS && placedFor.ms === ms) {
+                var kept = 0
+                for (i = 0; i < shown.length; ++i) {
+                    d = shown[i]
+                    Timeline.placeDecoration(d, sliceHeadTS, sliceTailTS, headTS, ms)
+                    if (d.shown)
+                        shown[kept++] = d
+                    else
+                        d.listed = false
+                }
+                shown.length = kept
+                return
+            }
+            placedFor.head = sliceHeadTS
+            placedFor.tail = sliceTailTS
+            placedFor.ms = ms
+            for (i = 0; i < shown.length; ++i)
+                shown[i].listed = false
+            shown.length = 0
+            var list = decorations
+            var head = sliceHeadTS
+            var tail = sliceTailTS
+            for (i = 0; i < list.length; ++i) {
+                d = list[i]
+                // hidden and staying so: nothing to do (most of them, far from the strip)
+                if (!d.shown && (d.end < head || d.start > tail))
+                    continue
+                Timeline.placeDecoration(d, head, tail, headTS, ms)
+                if (d.shown) {
+                    d.listed = true
+                    shown.push(d)
+                }
+            }
         }
 
         // A time is a finite number; anything else is logged once per call and changes nothing.
