@@ -6,7 +6,7 @@
 //
 //   UserManagementPlugin     retrieved, permissionList of the signed-in user
 //   TopologyMgtPlugin        the three readiness flags, every shared model and the filtered models
-//                            over them, getCameraStatus
+//                            over them, the logical tree of the existence test, getCameraStatus
 //   ClientSettingsPlugin     the stored sign-in and server list, kept in the user's settings file
 //   ServerInfoPlugin         version, ports of the site's media server, server time in its zone
 //   CameraInformationPlugin  stream resolutions, chosen stream per camera
@@ -64,6 +64,8 @@ class SiteTopologyMgtPlugin : public SiteTopologyMgtPluginBase
     Q_PROPERTY(QObject *logicalTreeModelWithRemovedCamera READ logicalTreeModel NOTIFY retrievedChanged)
 public:
     bool retrieved() const { return m_retrieved; }
+    // The logical tree as one tree model (the cells' existence test searches it recursively for a
+    // camera's node id), over the shared logical tree and following it.
     QObject *logicalTreeModel() const;
 
     Q_INVOKABLE QObject *getLocationModel() { return shared("location"); }
@@ -110,6 +112,7 @@ private:
     bool m_retrieved = false;
     QVariantMap m_descriptions;
     QHash<QString, IKRVNTreeModel *> m_models;
+    QObject *m_logicalTreeView = nullptr;
     QHash<QString, QVariantMap> m_cameras; // node id -> camera record
 };
 

@@ -14,6 +14,7 @@
 #include <QUrl>
 
 #include "DeviceTreeFilterModel.h"
+#include "HierarchicalTreeView.h"
 #include "IKRVNTreeModel.h"
 #include "ModelFixtureBuilder.h"
 #include "NetworkStream.h"
@@ -142,6 +143,8 @@ void SiteTopologyMgtPlugin::onReply(const QString &name, const QVariantMap &repl
     for (const char *shared : {"location", "camera", "standardTopology", "logicalTree", "externalDevice",
                                "cameraDiDo", "stationDiDo"})
         this->shared(shared);
+    if (!m_logicalTreeView && m_models.value(QStringLiteral("logicalTree")))
+        m_logicalTreeView = new HierarchicalTreeView(m_models.value(QStringLiteral("logicalTree")), this);
     logInfo(QStringLiteral("TopologyMgtPlugin: %1 cameras").arg(m_cameras.size()));
     m_retrieved = true;
     emit retrievedChanged();
@@ -170,7 +173,7 @@ QObject *SiteTopologyMgtPlugin::empty(QObject *owner)
 
 QObject *SiteTopologyMgtPlugin::logicalTreeModel() const
 {
-    return m_models.value(QStringLiteral("logicalTree"));
+    return m_logicalTreeView;
 }
 
 QObject *SiteTopologyMgtPlugin::filter(int kind, QObject *owner, QObject *model, const char *who)
