@@ -17,6 +17,7 @@
 //                            site's media server, served as "image://camera_snapshot/<key>"
 //   EMapPlugin               mapRetrieved (the site has no maps)
 //   PeopleCountingPlugin     the site's counting areas
+//   POSManagerPlugin         the point-of-sale machines bound to a camera
 //
 // Readiness flags rise when the first answer after sign-in arrives and fall when the link goes.
 // Models handed out stay the same objects across sign-ins: a new answer refills them in place.
@@ -354,4 +355,20 @@ protected:
 
 private:
     IKRVNTreeModel *m_model = nullptr;
+};
+
+class SitePOSManagerPlugin : public SitePOSManagerPluginBase
+{
+    Q_OBJECT
+public:
+    // -> retrievePosIDListResponded(nodeID, [POS ids]) on a later turn; an empty list when the
+    // request fails.
+    Q_INVOKABLE bool retrievePosIDList(const QString &nodeID);
+
+protected:
+    void onLinkDown() override { m_asked.clear(); }
+    void onReply(const QString &name, const QVariantMap &reply, bool ok) override;
+
+private:
+    QStringList m_asked; // node ids of the requests out, in order
 };

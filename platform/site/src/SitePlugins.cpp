@@ -787,3 +787,23 @@ void SitePeopleCountingPlugin::onReply(const QString &name, const QVariantMap &r
     if (m_model && !ModelFixtureBuilder::refill(m_model, d, &error))
         logError(QStringLiteral("PeopleCountingPlugin: areas not filled: %1").arg(error));
 }
+
+// ---- point of sale -------------------------------------------------------------------------------
+
+bool SitePOSManagerPlugin::retrievePosIDList(const QString &nodeID)
+{
+    if (!request(SiteProtocol::PosIDs, {{QStringLiteral("nodeID"), nodeID}}))
+        return false;
+    m_asked.append(nodeID);
+    return true;
+}
+
+void SitePOSManagerPlugin::onReply(const QString &name, const QVariantMap &reply, bool ok)
+{
+    if (name != SiteProtocol::PosIDs || m_asked.isEmpty())
+        return;
+    // Replies come in the order of the requests; a failed one names no node.
+    const QString asked = m_asked.takeFirst();
+    const QString nodeID = ok ? reply.value(QStringLiteral("nodeID")).toString() : asked;
+    emit retrievePosIDListResponded(nodeID, ok ? reply.value(QStringLiteral("posIDList")).toList() : QVariantList());
+}

@@ -225,13 +225,14 @@ void TstLocalSiteE2e::mediaServerServesEachUserItsCameras()
 }
 
 // Layout cells in the real window (the probe puts them over the panel): the operator's camera plays
-// its clip, a camera the operator may not see is refused and never asked for; when the media server
-// goes and comes back on its port, the cell plays again, asked again 5 s after it showed stopped.
+// its clip and is bound to its tills, a camera the operator may not see is refused, never asked for
+// and bound to nothing; when the media server goes and comes back on its port, the cell plays
+// again, asked again 5 s after it showed stopped.
 void TstLocalSiteE2e::layoutCellsPlayWhatTheUserMayAndComeBack()
 {
     m_cells = QStringLiteral("C_1,C_3");
     run("operator", "0perator", QString());
-    const QRegularExpression line(R"(E2E cell C_1 state=(\d) permission=(\d) centre=(\S+) ms=(\d+))");
+    const QRegularExpression line(R"(E2E cell C_1 state=(\d) permission=(\d) pos=1 centre=(\S+) ms=(\d+))");
     struct Line { int state, permission; QString centre; qint64 ms; };
     auto lines = [&] {
         QList<Line> all;
@@ -253,7 +254,7 @@ void TstLocalSiteE2e::layoutCellsPlayWhatTheUserMayAndComeBack()
     const Line shown = first(2, 0);
     QCOMPARE(shown.permission, 1);
     QVERIFY2(distance(QColor(shown.centre), QColor("#c83c28")) < 40, qPrintable(stateLines()));
-    QVERIFY2(log().contains("E2E cell C_3 state=0 permission=0 centre=none"), qPrintable(stateLines()));
+    QVERIFY2(log().contains("E2E cell C_3 state=0 permission=0 pos=0 centre=none"), qPrintable(stateLines()));
 
     const quint16 port = m_media.port();
     m_media.stop();

@@ -231,8 +231,8 @@ private:
 
     // One layout cell per camera of KESL_E2E_CELLS in a row over the panel, each played live; from
     // then on, every 250 ms, each cell's line when it changed: "E2E cell <node> state=<play state>
-    // permission=<0|1> centre=<colour of the window at the cell's centre, or none while nothing plays>
-    // ms=<since the cells were made>".
+    // permission=<0|1> pos=<0|1: bound to a point-of-sale machine> centre=<colour of the window at the
+    // cell's centre, or none while nothing plays> ms=<since the cells were made>".
     void startCells()
     {
         QQmlEngine* engine = m_window ? qmlEngine(m_window) : nullptr;
@@ -276,10 +276,11 @@ private:
             const qreal dpr = m_window->effectiveDevicePixelRatio();
             const QPoint at(int(centre.x() * dpr), int(centre.y() * dpr));
             const bool shows = state == 2 && shot.rect().contains(at); // playing
-            const QString line = QStringLiteral("E2E cell %1 state=%2 permission=%3 centre=%4")
+            const QString line = QStringLiteral("E2E cell %1 state=%2 permission=%3 pos=%4 centre=%5")
                                      .arg(cell->property("nodeID").toString())
                                      .arg(state)
                                      .arg(cell->property("hasPermission").toBool() ? 1 : 0)
+                                     .arg(cell->property("posMachineBinding").toBool() ? 1 : 0)
                                      .arg(shows ? shot.pixelColor(at).name() : QStringLiteral("none"));
             if (i >= m_cellLines.size())
                 m_cellLines.append(QString());
