@@ -18,7 +18,8 @@
 //                    "media": { "colour": "#c83c28", "streams": [{ "index": 1, "fps": 25 }] } }],
 //     "recordings": { "Loc1": { "camera": "C_1", "intervals": [[start, end]] } },
 //     "topologyExtras": [...], "logicalTreeExtras": [...], "externalDevices": [...],
-//     "cameraInputsOutputs": [...], "stationInputsOutputs": [...], "areas": [...] }
+//     "cameraInputsOutputs": [...], "stationInputsOutputs": [...], "areas": [...],
+//     "posMachines": [{ "id": "POS_1", "name": "Till 1", "camera": "C_1" }] }
 //
 // A camera's node id is its station id, "/" and its own id (its own id alone on the server).
 // A camera marked "addedLater" is served by the media server but not listed in the topology: the

@@ -94,12 +94,27 @@ bool SiteServer::answer(const LoopbackServer::Request &request, QVariant *reply)
         *reply = changeLayout(payload);
     } else if (request.name == SiteProtocol::Areas) {
         *reply = QVariantMap{{QStringLiteral("areas"), m_site.section("areas").toArray().toVariantList()}};
+    } else if (request.name == SiteProtocol::PosIDs) {
+        *reply = posIDs(request.user, payload.value(QStringLiteral("nodeID")).toString());
     } else if (request.name == SiteProtocol::Maps) {
         *reply = QVariantMap{{QStringLiteral("maps"), QVariantList()}};
     } else {
         return false;
     }
     return true;
+}
+
+QVariantMap SiteServer::posIDs(const QString &user, const QString &nodeId) const
+{
+    QVariantList ids;
+    if (m_site.camera(nodeId) && m_site.mayView(user, nodeId)) {
+        for (const QJsonValue &v : m_site.section("posMachines").toArray()) {
+            const QJsonObject machine = v.toObject();
+            if (machine.value(QLatin1String("camera")).toString() == nodeId)
+                ids.append(machine.value(QLatin1String("id")).toString());
+        }
+    }
+    return QVariantMap{{QStringLiteral("nodeID"), nodeId}, {QStringLiteral("posIDList"), ids}};
 }
 
 QVariantMap SiteServer::topology(const QString &user)

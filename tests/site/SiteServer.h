@@ -37,6 +37,7 @@ private:
     QVariantMap topology(const QString &user);
     QVariantMap serverInfo() const;
     QVariantMap camera(const QString &user, const QString &nodeId) const;
+    QVariantMap posIDs(const QString &user, const QString &nodeId) const;
     QVariantMap changeView(const QVariantMap &change);
     QVariantMap changeLayout(const QVariantMap &change);
 

@@ -19,6 +19,8 @@ private slots:
     void passwords();
     void viewsKeptForTheRun();
     void layoutsAndAreas();
+    void pointOfSaleMachines_data();
+    void pointOfSaleMachines();
     void badSiteFiles_data();
     void badSiteFiles();
     void programEndsOnABadSiteFile();
@@ -218,6 +220,29 @@ void TstSiteServer::layoutsAndAreas()
     QCOMPARE(custom.first().toMap().value("cellnumber").toInt(), 2);
     QVERIFY(!ask("admin", SiteProtocol::LayoutChange, {{"op", "remove"}, {"layoutID", "C_none"}}).toMap().value("success").toBool());
     QCOMPARE(ask("operator", SiteProtocol::Areas).toMap().value("areas").toList().size(), 2);
+}
+
+void TstSiteServer::pointOfSaleMachines_data()
+{
+    QTest::addColumn<QString>("user");
+    QTest::addColumn<QVariant>("nodeID");
+    QTest::addColumn<QStringList>("ids");
+    QTest::newRow("a camera with two tills") << "admin" << QVariant("C_1") << QStringList{"POS_1", "POS_2"};
+    QTest::newRow("a camera without") << "admin" << QVariant("C_2") << QStringList{};
+    QTest::newRow("the operator's camera") << "operator" << QVariant("C_1") << QStringList{"POS_1", "POS_2"};
+    QTest::newRow("a camera the operator may not see") << "operator" << QVariant("C_3") << QStringList{};
+    QTest::newRow("no such camera") << "admin" << QVariant("C_404") << QStringList{};
+    QTest::newRow("no node id") << "admin" << QVariant() << QStringList{};
+}
+
+void TstSiteServer::pointOfSaleMachines()
+{
+    QFETCH(QString, user);
+    QFETCH(QVariant, nodeID);
+    QFETCH(QStringList, ids);
+    const QVariantMap reply = ask(user, SiteProtocol::PosIDs, {{"nodeID", nodeID}}).toMap();
+    QCOMPARE(reply.value("nodeID").toString(), nodeID.toString());
+    QCOMPARE(reply.value("posIDList").toStringList(), ids);
 }
 
 void TstSiteServer::badSiteFiles_data()

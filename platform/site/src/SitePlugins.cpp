@@ -14,6 +14,7 @@
 #include <QUrl>
 
 #include "DeviceTreeFilterModel.h"
+#include "HierarchicalTreeView.h"
 #include "IKRVNTreeModel.h"
 #include "ModelFixtureBuilder.h"
 #include "NetworkStream.h"
@@ -146,6 +147,8 @@ void SiteTopologyMgtPlugin::onReply(const QString &name, const QVariantMap &repl
     for (const char *shared : {"location", "camera", "standardTopology", "logicalTree", "externalDevice",
                                "cameraDiDo", "stationDiDo"})
         this->shared(shared);
+    if (!m_logicalTreeView && m_models.value(QStringLiteral("logicalTree")))
+        m_logicalTreeView = new HierarchicalTreeView(m_models.value(QStringLiteral("logicalTree")), this);
     logInfo(QStringLiteral("TopologyMgtPlugin: %1 cameras").arg(m_cameras.size()));
     m_retrieved = true;
     emit retrievedChanged();
@@ -174,7 +177,7 @@ QObject *SiteTopologyMgtPlugin::empty(QObject *owner)
 
 QObject *SiteTopologyMgtPlugin::logicalTreeModel() const
 {
-    return m_models.value(QStringLiteral("logicalTree"));
+    return m_logicalTreeView;
 }
 
 QObject *SiteTopologyMgtPlugin::filter(int kind, QObject *owner, QObject *model, const char *who)
@@ -787,4 +790,24 @@ void SitePeopleCountingPlugin::onReply(const QString &name, const QVariantMap &r
     const QVariantMap d{{QStringLiteral("kind"), QStringLiteral("area")}, {QStringLiteral("items"), reply.value(QStringLiteral("areas"))}};
     if (m_model && !ModelFixtureBuilder::refill(m_model, d, &error))
         logError(QStringLiteral("PeopleCountingPlugin: areas not filled: %1").arg(error));
+}
+
+// ---- point of sale -------------------------------------------------------------------------------
+
+bool SitePOSManagerPlugin::retrievePosIDList(const QString &nodeID)
+{
+    if (!request(SiteProtocol::PosIDs, {{QStringLiteral("nodeID"), nodeID}}))
+        return false;
+    m_asked.append(nodeID);
+    return true;
+}
+
+void SitePOSManagerPlugin::onReply(const QString &name, const QVariantMap &reply, bool ok)
+{
+    if (name != SiteProtocol::PosIDs || m_asked.isEmpty())
+        return;
+    // Replies come in the order of the requests; a failed one names no node.
+    const QString asked = m_asked.takeFirst();
+    const QString nodeID = ok ? reply.value(QStringLiteral("nodeID")).toString() : asked;
+    emit retrievePosIDListResponded(nodeID, ok ? reply.value(QStringLiteral("posIDList")).toList() : QVariantList());
 }

@@ -37,10 +37,12 @@ private slots:
     void mediaServerServesEachUserItsCameras_data();
     void mediaServerServesEachUserItsCameras();
     void timelineShowsTheServersTime();
+    void layoutCellsPlayWhatTheUserMayAndComeBack();
 
 private:
     bool stage();
     bool startManagementServer(quint16 port = 0, const QString& site = QStringLiteral(KESL_SITE_FILE));
+    bool startMediaServer(quint16 port = 0);
     void run(const QString& user, const QString& password, const QString& probeCamera, const QString& tail = {},
              const QString& qmlProbe = {});
     QString log() const { return ProgramSandbox::captured(m_capture); }
@@ -55,6 +57,7 @@ private:
     QProcess m_process;
     LocalSite::ServerProcess m_media;
     std::unique_ptr<LocalSite::ServerProcess> m_site;
+    QString m_cells; // KESL_E2E_CELLS of the next run
 };
 
 void TstLocalSiteE2e::init()
@@ -64,10 +67,15 @@ void TstLocalSiteE2e::init()
     m_dir.reset(new QTemporaryDir);
     QVERIFY(m_dir->isValid());
     QVERIFY(stage());
-    QVERIFY2(m_media.start(KESL_MEDIA_SERVER, {"--site", KESL_SITE_FILE, "--clips", qEnvironmentVariable("KESL_STREAM_CLIPS"),
-                                              "--address", "127.0.0.1"}),
-             qPrintable(m_media.output()));
+    QVERIFY2(startMediaServer(), qPrintable(m_media.output()));
     QVERIFY(startManagementServer());
+    m_cells.clear();
+}
+
+bool TstLocalSiteE2e::startMediaServer(quint16 port)
+{
+    return m_media.start(KESL_MEDIA_SERVER, {"--site", KESL_SITE_FILE, "--clips", qEnvironmentVariable("KESL_STREAM_CLIPS"),
+                                             "--address", "127.0.0.1", "--port", QString::number(port)});
 }
 
 bool TstLocalSiteE2e::startManagementServer(quint16 port, const QString& site)
@@ -108,6 +116,8 @@ void TstLocalSiteE2e::run(const QString& user, const QString& password, const QS
         LocalSite::environment(*m_dir, m_capture, m_site->port(), user, password, probeCamera, tail);
     if (!qmlProbe.isEmpty())
         env.insert("KESL_E2E_QML", qmlProbe);
+    if (!m_cells.isEmpty())
+        env.insert("KESL_E2E_CELLS", m_cells);
     m_process.setProcessEnvironment(env);
     m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     m_process.start(m_program, LocalSite::arguments(m_program));
@@ -252,6 +262,51 @@ void TstLocalSiteE2e::timelineShowsTheServersTime()
                  .match(log())
                  .hasMatch(),
              qPrintable(log().section("E2E qml", 1)));
+}
+
+// Layout cells in the real window (the probe puts them over the panel): the operator's camera plays
+// its clip and is bound to its tills, a camera the operator may not see is refused, never asked for
+// and bound to nothing; when the media server goes and comes back on its port, the cell plays
+// again, asked again 5 s after it showed stopped.
+void TstLocalSiteE2e::layoutCellsPlayWhatTheUserMayAndComeBack()
+{
+    m_cells = QStringLiteral("C_1,C_3");
+    run("operator", "0perator", QString());
+    const QRegularExpression line(R"(E2E cell C_1 state=(\d) permission=(\d) pos=1 centre=(\S+) ms=(\d+))");
+    struct Line { int state, permission; QString centre; qint64 ms; };
+    auto lines = [&] {
+        QList<Line> all;
+        for (auto it = line.globalMatch(log()); it.hasNext();) {
+            const QRegularExpressionMatch m = it.next();
+            all.append({m.captured(1).toInt(), m.captured(2).toInt(), m.captured(3), m.captured(4).toLongLong()});
+        }
+        return all;
+    };
+    // The first line at or after `from` ms in that state (-1: connecting or playing).
+    auto first = [&](int state, qint64 from) {
+        for (const Line &l : lines())
+            if ((l.state == state || (state == -1 && l.state != 0)) && l.ms >= from)
+                return l;
+        return Line{-1, -1, QString(), -1};
+    };
+
+    QTRY_VERIFY2_WITH_TIMEOUT(first(2, 0).ms >= 0, qPrintable(stateLines()), 90000);
+    const Line shown = first(2, 0);
+    QCOMPARE(shown.permission, 1);
+    QVERIFY2(distance(QColor(shown.centre), QColor("#c83c28")) < 40, qPrintable(stateLines()));
+    QVERIFY2(log().contains("E2E cell C_3 state=0 permission=0 pos=0 centre=none"), qPrintable(stateLines()));
+
+    const quint16 port = m_media.port();
+    m_media.stop();
+    QTRY_VERIFY2_WITH_TIMEOUT(first(0, shown.ms).ms >= 0, qPrintable(stateLines()), 30000);
+    const Line stopped = first(0, shown.ms);
+    QVERIFY2(startMediaServer(port), qPrintable(m_media.output()));
+    QTRY_VERIFY2_WITH_TIMEOUT(first(2, stopped.ms).ms >= 0, qPrintable(stateLines()), 30000);
+    // Asked again (connecting, or already playing when the report came) 5 s after it showed stopped.
+    QVERIFY2(first(-1, stopped.ms).ms >= stopped.ms + 4500, qPrintable(stateLines()));
+    QVERIFY2(distance(QColor(first(2, stopped.ms).centre), QColor("#c83c28")) < 40, qPrintable(stateLines()));
+    // The refused cell never tried.
+    QVERIFY2(!log().contains(QRegularExpression("E2E cell C_3 state=[12]")), qPrintable(stateLines()));
 }
 
 QTEST_MAIN(TstLocalSiteE2e)
