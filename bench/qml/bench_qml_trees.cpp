@@ -11,6 +11,9 @@
 // Goals: first frame within 1.5x of the peer at 10k and 2x at 50k, memory within 2x at 50k;
 // expanding within 2x of the peer, no scroll frame over 32 ms; the search drawn within 150 ms of the
 // last key; root check and uncheck under 100 ms each and a station of 5 under 5 ms.
+// Every case runs in rounds that alternate with the cases it is compared with (each round a fresh
+// child process per case); a row gives the median of the rounds (KESL_BENCH_ROUNDS asks for more
+// than five), the check of the selected list the worst round.
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFile>
@@ -22,8 +25,10 @@
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickView>
+#include <QSet>
 #include <cstdio>
 
+#include "BenchPairs.h"
 #include "KeslQmlResources.h"
 #include "ModelFixture.h"
 
@@ -178,9 +183,11 @@ int runCase(const QString &kind, int cameras, int stations, bool collapsed)
             const int selected = call("setChecked", QString::fromLatin1(path), on).toInt();
             const double callMs = s.nsecsElapsed() / 1e6;
             view.grabWindow();
-            std::printf("%sMs %.1f\n%sFrameMs %.1f\n%sSelected %d\n%sMatches %d\n", name, callMs, name,
-                        s.nsecsElapsed() / 1e6, name, selected, name,
-                        call("selectedMatches", QString::fromLatin1(listed)).toInt());
+            const double frameMs = s.nsecsElapsed() / 1e6;
+            // (read after the clock: the check walks the whole model)
+            const int matches = call("selectedMatches", QString::fromLatin1(listed)).toInt();
+            std::printf("%sMs %.1f\n%sFrameMs %.1f\n%sSelected %d\n%sMatches %d\n", name, callMs, name, frameMs,
+                        name, selected, name, matches);
         };
         timed("checkRoot", "0", true, "0");
         timed("uncheckRoot", "0", false, "0/999999");
@@ -216,6 +223,39 @@ QVariantMap child(const QString &kind, int cameras, int stations = 0, bool colla
     return out;
 }
 
+// The cases of `kinds` run in turn, round after round (A B C A B C ...): for each kind, the median of
+// each figure over the rounds (for the "...Matches" checks, the worst round); an empty map for a kind
+// that failed in any round.
+QMap<QString, QVariantMap> rounds(const QStringList &kinds, int cameras, int stations = 0, bool collapsed = false)
+{
+    QMap<QString, QMap<QString, std::vector<double>>> values;
+    QSet<QString> failed;
+    for (int r = 0; r < benchpairs::Rounds(); ++r) {
+        for (const QString &kind : kinds) {
+            if (failed.contains(kind))
+                continue;
+            const QVariantMap one = child(kind, cameras, stations, collapsed);
+            if (one.isEmpty())
+                failed.insert(kind);
+            for (auto it = one.cbegin(); it != one.cend(); ++it)
+                values[kind][it.key()].push_back(it.value().toDouble());
+        }
+    }
+    QMap<QString, QVariantMap> out;
+    for (const QString &kind : kinds) {
+        QVariantMap figures;
+        if (!failed.contains(kind)) {
+            const auto &byKey = values.value(kind);
+            for (auto it = byKey.cbegin(); it != byKey.cend(); ++it) {
+                const benchpairs::Figures f = benchpairs::Summarize(it.value());
+                figures.insert(it.key(), it.key().endsWith(QLatin1String("Matches")) ? f.min : f.median);
+            }
+        }
+        out.insert(kind, figures);
+    }
+    return out;
+}
+
 const char *verdict(bool met)
 {
     return met ? "met" : "MISSED";
@@ -235,13 +275,15 @@ int main(int argc, char **argv)
     bool allMet = true;
     auto value = [](const QVariantMap &r, const char *key) { return r.value(QLatin1String(key)).toDouble(); };
 
+    benchpairs::PrintLoad();
     std::printf("time to the first frame, every node expanded (ten stations; child process per case)\n");
     std::printf("%8s %-14s %8s %12s %12s %14s\n", "cameras", "tree", "rows", "first frame", "peak RSS", "RSS - empty");
     for (int cameras : {1000, 10000, 50000}) {
         QMap<QString, QVariantMap> r;
-        const QVariantMap empty = child(QStringLiteral("empty"), cameras);
+        const QMap<QString, QVariantMap> all = rounds({"empty", "listview", "normal", "kv", "treeview"}, cameras);
+        const QVariantMap empty = all.value(QStringLiteral("empty"));
         for (const char *kind : {"listview", "normal", "kv", "treeview"}) {
-            const QVariantMap one = child(QString::fromLatin1(kind), cameras);
+            const QVariantMap one = all.value(QString::fromLatin1(kind));
             if (one.isEmpty() || empty.isEmpty()) {
                 std::printf("%8d %-14s %s\n", cameras, kind, "failed");
                 allMet = false;
@@ -286,8 +328,9 @@ int main(int argc, char **argv)
     std::printf("%-14s %8s %12s %12s %12s %12s\n", "tree", "rows", "expand", "with frame", "worst frame",
                 "mean frame");
     QVariantMap expandNormal, expandPeer;
+    const QMap<QString, QVariantMap> expanding = rounds({"normal", "treeview"}, 10000, 2000, true);
     for (const char *kind : {"normal", "treeview"}) {
-        const QVariantMap one = child(QString::fromLatin1(kind), 10000, 2000, true);
+        const QVariantMap one = expanding.value(QString::fromLatin1(kind));
         if (one.isEmpty()) {
             std::printf("%-14s failed\n", kind);
             allMet = false;
@@ -312,7 +355,7 @@ int main(int argc, char **argv)
     std::printf("\n50,000 cameras under 2,000 stations, every node expanded: a 3-letter search typed into the "
                 "device tree, each key with its frame\n");
     {
-        const QVariantMap one = child(QStringLiteral("search"), 50000, 2000);
+        const QVariantMap one = rounds({"search"}, 50000, 2000).value(QStringLiteral("search"));
         if (one.isEmpty()) {
             std::printf("failed\n");
             allMet = false;
@@ -330,7 +373,7 @@ int main(int argc, char **argv)
     std::printf("%8s %9s %-16s %10s %12s %10s %8s\n", "cameras", "stations", "action", "call", "with frame", "selected",
                 "listed");
     for (const auto &[cameras, stations] : {std::pair<int, int>{1000, 0}, {10000, 0}, {10000, 2000}}) {
-        const QVariantMap r = child(QStringLiteral("select"), cameras, stations);
+        const QVariantMap r = rounds({"select"}, cameras, stations).value(QStringLiteral("select"));
         if (r.isEmpty()) {
             std::printf("%8d failed\n", cameras);
             allMet = false;

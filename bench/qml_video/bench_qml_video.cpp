@@ -3,11 +3,20 @@
 // of 64 Rectangles placed from the same rectangles. For each change: the time of the call itself
 // and the time until the window has drawn the result, and the frames swapped until then. Medians of
 // interleaved rounds; ratios against the floor; the goal is 2x the floor and one 16.7 ms frame.
+//
+// Then the timeline following playback (movingTo at 25 steps a second for KESL_BENCH_TIMELINE_SECONDS,
+// default 20) with 1k and 10k interval bars in its under layer, at one hour and three days, against a
+// stock horizontal ListView of the same intervals scrolled by contentX: ms per step, ms per repaint
+// (the bars shown re-placed; the peer re-lays its delegates) and late frames (swap intervals over 20 ms
+// while a spinner keeps the window drawing). The goal: steps within 2x of the peer and under 2 ms,
+// no late frame at 1k bars.
 #include <QElapsedTimer>
+#include <QFile>
 #include <QGuiApplication>
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickView>
+#include <QTimer>
 #include <algorithm>
 #include <cstdio>
 #include <map>
@@ -81,6 +90,93 @@ private:
     int m_swapped = 0;
 };
 
+struct FollowFigures
+{
+    std::vector<double> stepMs, repaintMs;
+    int frames = 0;
+    int late = 0;
+};
+
+// One configuration of the timeline case: the subject set up, 30 repaints timed, then playback
+// followed in real time.
+FollowFigures follow(QQuickView *view, const char *subject, int items, int level, int seconds)
+{
+    FollowFigures fig;
+    QObject *root = view->rootObject();
+    QMetaObject::invokeMethod(root, "setUp", Q_ARG(QVariant, QString::fromLatin1(subject)), Q_ARG(QVariant, items),
+                              Q_ARG(QVariant, level));
+    QElapsedTimer settle;
+    settle.start();
+    while (settle.elapsed() < 300)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    for (int i = 0; i < 30; ++i) {
+        QElapsedTimer t;
+        t.start();
+        QMetaObject::invokeMethod(root, "replaceAll");
+        fig.repaintMs.push_back(t.nsecsElapsed() / 1e6);
+        QCoreApplication::processEvents();
+    }
+    const double start = root->property("startTime").toDouble();
+    QElapsedTimer clock;
+    std::vector<qint64> swaps;
+    const QMetaObject::Connection c =
+        QObject::connect(view, &QQuickWindow::frameSwapped, [&]() { swaps.push_back(clock.nsecsElapsed()); });
+    clock.start();
+    const int steps = 25 * seconds;
+    for (int i = 0; i < steps; ++i) {
+        while (clock.elapsed() < i * 40)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 2);
+        QElapsedTimer t;
+        t.start();
+        QMetaObject::invokeMethod(root, "step", Q_ARG(QVariant, start + i * 40.0));
+        fig.stepMs.push_back(t.nsecsElapsed() / 1e6);
+    }
+    QObject::disconnect(c);
+    fig.frames = int(swaps.size());
+    for (size_t i = 1; i < swaps.size(); ++i)
+        fig.late += (swaps[i] - swaps[i - 1]) > 20000000 ? 1 : 0;
+    return fig;
+}
+
+void timelineCase(QQuickView *view)
+{
+    const int seconds = qEnvironmentVariableIsSet("KESL_BENCH_TIMELINE_SECONDS")
+                            ? std::max(1, qEnvironmentVariableIntValue("KESL_BENCH_TIMELINE_SECONDS"))
+                            : 20;
+    view->setSource(QUrl::fromLocalFile(QStringLiteral(KESL_BENCH_TIMELINE_QML)));
+    if (view->status() != QQuickView::Ready) {
+        for (const auto &e : view->errors())
+            std::fprintf(stderr, "%s\n", qPrintable(e.toString()));
+        return;
+    }
+    QFile loadavg(QStringLiteral("/proc/loadavg"));
+    const QByteArray load = loadavg.open(QIODevice::ReadOnly) ? loadavg.readLine().trimmed() : QByteArray("?");
+    std::printf("\ntimeline following playback vs stock ListView (peer), %d s at 25 steps/s, window %dx%d, load %s\n",
+                seconds, view->width(), view->height(), load.constData());
+    std::printf("%-6s %6s %-9s %9s %9s %11s %7s %5s\n", "level", "items", "subject", "step ms", "step max",
+                "repaint ms", "frames", "late");
+    bool met = true;
+    const struct { const char *name; int level; } levels[] = {{"_1hr", 2}, {"_3day", 7}};
+    for (const auto &l : levels) {
+        for (int items : {1000, 10000}) {
+            std::map<std::string, FollowFigures> fig;
+            for (const char *subject : {"timeline", "listview"}) {
+                fig[subject] = follow(view, subject, items, l.level, seconds);
+                const FollowFigures &f = fig[subject];
+                std::printf("%-6s %6d %-9s %9.4f %9.3f %11.3f %7d %5d\n", l.name, items, subject, median(f.stepMs),
+                            *std::max_element(f.stepMs.begin(), f.stepMs.end()), median(f.repaintMs), f.frames,
+                            f.late);
+            }
+            const double mine = median(fig["timeline"].stepMs), peer = median(fig["listview"].stepMs);
+            const bool ok = mine <= 2 * std::max(peer, 0.01) && mine < 2 && (items > 1000 || fig["timeline"].late == 0);
+            std::printf("%-6s %6d step ratio %.2f: %s\n", l.name, items, mine / std::max(peer, 1e-6), ok ? "met" : "missed");
+            met = met && ok;
+        }
+    }
+    std::printf("timeline goal (steps within 2x of the peer (0.01 ms floor) and under 2 ms, no late frame at 1k): %s\n",
+                met ? "met" : "missed");
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -137,5 +233,6 @@ int main(int argc, char **argv)
         std::printf("%-8s call ratio %.2f\n", "", median(l.callMs) / std::max(median(p.callMs), 1e-6));
     }
     std::printf("goal (each change within 2x of the floor and under 16.7 ms): %s\n", allMet ? "met" : "missed");
+    timelineCase(&view);
     return 0;
 }

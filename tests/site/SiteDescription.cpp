@@ -1,32 +1,20 @@
 #include "SiteDescription.h"
 
+#include "SiteTopology.h"
+
 #include <QCryptographicHash>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonParseError>
 
-#include <functional>
 
 namespace {
-
-enum NodeType { CameraNode = 0, StationNode = 1 };
-enum LogicalType { LogicalFolder = 0, LogicalCamera = 1 };
 
 QString parentOf(const QString &stationId)
 {
     const int slash = stationId.lastIndexOf(QLatin1Char('/'));
     return slash < 0 ? QString() : stationId.left(slash);
-}
-
-QJsonObject level(const char *kind, const QJsonArray &items)
-{
-    return QJsonObject{{QStringLiteral("kind"), QLatin1String(kind)}, {QStringLiteral("items"), items}};
-}
-
-QJsonObject children(const QJsonArray &items)
-{
-    return QJsonObject{{QStringLiteral("items"), items}};
 }
 
 } // namespace
@@ -162,127 +150,40 @@ const SiteDescription::Station *SiteDescription::station(const QString &id) cons
     return it == m_stationIndex.constEnd() ? nullptr : &m_stations[*it];
 }
 
-QJsonObject SiteDescription::models(const QString &userName) const
+QVariantMap SiteDescription::topology(const QString &userName) const
 {
+    auto facts = [](const QJsonObject &from, std::initializer_list<const char *> keys) {
+        QVariantMap out;
+        for (const char *key : keys) {
+            const auto it = from.constFind(QLatin1String(key));
+            if (it != from.constEnd())
+                out.insert(QLatin1String(key), it.value().toVariant());
+        }
+        return out;
+    };
+    static const std::initializer_list<const char *> kStation{"name",      "connected",   "address",    "httpPort",
+                                                              "httpsPort", "wifiAddress", "takenOverBy"};
     // The server itself is the root station "" of every tree.
-    struct Node
-    {
-        QString id;
-        QJsonObject facts;
-        QVector<const Camera *> cameras;
-        QVector<int> substations;
-    };
-    QVector<Node> nodes;
-    QHash<QString, int> at;
-    QJsonObject root = m_server;
+    QVariantList stations;
+    stations.reserve(m_stations.size() + 1);
+    QVariantMap root = facts(m_server, kStation);
+    root.insert(QStringLiteral("id"), QString());
     root.insert(QStringLiteral("connected"), true);
-    nodes.append({QString(), root, {}, {}});
-    at.insert(QString(), 0);
+    stations.append(root);
     for (const Station &s : m_stations) {
-        at.insert(s.id, nodes.size());
-        nodes[at.value(parentOf(s.id))].substations.append(nodes.size());
-        nodes.append({s.id, s.facts, {}, {}});
+        QVariantMap o = facts(s.facts, kStation);
+        o.insert(QStringLiteral("id"), s.id);
+        stations.append(o);
     }
-    for (const Camera &c : m_cameras)
-        if (!c.facts.value(QLatin1String("addedLater")).toBool() && mayView(userName, c.nodeId))
-            nodes[at.value(c.station)].cameras.append(&c);
-
-    auto cameraRecord = [](const Camera &c) {
-        const QJsonObject &f = c.facts;
-        return QJsonObject{{QStringLiteral("idRole"), c.nodeId},
-                           {QStringLiteral("nodeIDRole"), c.nodeId},
-                           {QStringLiteral("nameRole"), f.value(QLatin1String("name"))},
-                           {QStringLiteral("nodeTypeRole"), CameraNode},
-                           {QStringLiteral("camTypeRole"), f.value(QLatin1String("type"))},
-                           {QStringLiteral("connectedRole"), f.value(QLatin1String("connected")).toBool()},
-                           {QStringLiteral("recordingRole"), f.value(QLatin1String("recording")).toBool()},
-                           {QStringLiteral("ipRole"), f.value(QLatin1String("ip"))}};
-    };
-    auto stationRecord = [](const Node &n) {
-        const QJsonObject &f = n.facts;
-        QJsonObject r{{QStringLiteral("idRole"), n.id},
-                      {QStringLiteral("nodeIDRole"), n.id},
-                      {QStringLiteral("nameRole"), f.value(QLatin1String("name"))},
-                      {QStringLiteral("nodeTypeRole"), StationNode},
-                      {QStringLiteral("connectedRole"), f.value(QLatin1String("connected")).toBool()},
-                      {QStringLiteral("ipRole"), f.value(QLatin1String("address"))},
-                      {QStringLiteral("httpPortRole"), f.value(QLatin1String("httpPort"))},
-                      {QStringLiteral("httpsPortRole"), f.value(QLatin1String("httpsPort"))}};
-        if (f.contains(QLatin1String("wifiAddress")))
-            r.insert(QStringLiteral("wifiAddressRole"), f.value(QLatin1String("wifiAddress")));
-        return r;
-    };
-    // Each station's cameras, then its sub-stations, under it.
-    std::function<QJsonArray(int, bool)> childrenOf = [&](int index, bool failover) {
-        QJsonArray items;
-        for (const Camera *c : nodes[index].cameras)
-            items.append(cameraRecord(*c));
-        for (int sub : nodes[index].substations) {
-            QJsonObject r = stationRecord(nodes[sub]);
-            const QString takenOverBy = nodes[sub].facts.value(QLatin1String("takenOverBy")).toString();
-            if (failover && !takenOverBy.isEmpty()) {
-                r.insert(QStringLiteral("takenOverRole"), true);
-                r.insert(QStringLiteral("takenOverIdRole"), takenOverBy);
-            }
-            r.insert(QStringLiteral("children"), children(childrenOf(sub, failover)));
-            items.append(r);
-        }
-        return items;
-    };
-    auto tree = [&](bool failover) {
-        QJsonObject r = stationRecord(nodes[0]);
-        QJsonArray items = childrenOf(0, failover);
-        if (!failover)
-            for (const QJsonValue &extra : m_doc.value(QLatin1String("topologyExtras")).toArray())
-                items.append(extra);
-        r.insert(QStringLiteral("children"), children(items));
-        return level("topology", QJsonArray{r});
-    };
-
-    QJsonArray cameraItems, locationItems, logicalItems;
-    int row = 0;
-    for (const Node &n : nodes) {
-        QJsonArray locations, rows;
-        for (const Camera *c : n.cameras) {
-            QJsonObject r = cameraRecord(*c);
-            r.remove(QStringLiteral("nodeTypeRole"));
-            r.insert(QStringLiteral("typeRole"), c->facts.value(QLatin1String("type")));
-            r.insert(QStringLiteral("parentNodeIdRole"), n.id);
-            r.insert(QStringLiteral("parentStationIDRole"), n.id);
-            r.insert(QStringLiteral("relayPathRole"), n.id);
-            r.insert(QStringLiteral("brandRole"), c->facts.value(QLatin1String("brand")).toString(QStringLiteral("KRVN")));
-            r.insert(QStringLiteral("baseIndexRole"), 0);
-            r.insert(QStringLiteral("diNumRole"), c->facts.value(QLatin1String("inputs")).toInt());
-            r.insert(QStringLiteral("doNumRole"), c->facts.value(QLatin1String("outputs")).toInt());
-            cameraItems.append(r);
-            locations.append(QJsonObject{{QStringLiteral("idRole"), c->nodeId},
-                                         {QStringLiteral("nameRole"), c->facts.value(QLatin1String("name"))},
-                                         {QStringLiteral("locationRole"), QStringLiteral("LOC_") + c->nodeId},
-                                         {QStringLiteral("queryFromRole"), 0},
-                                         {QStringLiteral("relayPathRole"), n.id}});
-            const QJsonObject &f = c->facts;
-            rows.append(QJsonObject{{QStringLiteral("idRole"), QStringLiteral("LT_%1").arg(++row)},
-                                    {QStringLiteral("typeRole"), LogicalCamera},
-                                    {QStringLiteral("nameRole"), f.value(QLatin1String("name"))},
-                                    {QStringLiteral("cameraNodeIDRole"), c->nodeId},
-                                    {QStringLiteral("parentStationIDRole"), n.id},
-                                    {QStringLiteral("settingStatusRole"), 0},
-                                    {QStringLiteral("joystickKeyRole"), -1},
-                                    {QStringLiteral("connectedRole"), f.value(QLatin1String("connected")).toBool()},
-                                    {QStringLiteral("recordingRole"), f.value(QLatin1String("recording")).toBool()},
-                                    {QStringLiteral("camTypeRole"), f.value(QLatin1String("type"))},
-                                    {QStringLiteral("nodeTypeRole"), CameraNode}});
-        }
-        const QJsonValue name = n.facts.value(QLatin1String("name"));
-        locationItems.append(QJsonObject{{QStringLiteral("idRole"), n.id},
-                                         {QStringLiteral("nameRole"), name},
-                                         {QStringLiteral("relayPathRole"), n.id},
-                                         {QStringLiteral("children"), children(locations)}});
-        logicalItems.append(QJsonObject{{QStringLiteral("idRole"), QStringLiteral("LF_") + (n.id.isEmpty() ? QStringLiteral("root") : n.id)},
-                                        {QStringLiteral("typeRole"), LogicalFolder},
-                                        {QStringLiteral("nameRole"), name},
-                                        {QStringLiteral("cameraNodeIDRole"), QString()},
-                                        {QStringLiteral("children"), children(rows)}});
+    QVariantList cameras;
+    cameras.reserve(m_cameras.size());
+    for (const Camera &c : m_cameras) {
+        if (c.facts.value(QLatin1String("addedLater")).toBool() || !mayView(userName, c.nodeId))
+            continue;
+        QVariantMap o = facts(c.facts, {"name", "type", "connected", "recording", "ip", "brand", "inputs", "outputs"});
+        o.insert(QStringLiteral("nodeID"), c.nodeId);
+        o.insert(QStringLiteral("station"), c.station);
+        cameras.append(o);
     }
     // Inputs and outputs of cameras the user may not see are not the user's either.
     auto visible = [&](const QJsonArray &items, const char *cameraKey) {
@@ -307,24 +208,24 @@ QJsonObject SiteDescription::models(const QString &userName) const
             }
             out.append(o);
         }
-        return out;
+        return out.toVariantList();
     };
-    for (const QJsonValue &extra : visible(m_doc.value(QLatin1String("logicalTreeExtras")).toArray(), "cameraNodeIDRole"))
-        logicalItems.append(extra);
+    auto section = [this](const char *key) { return m_doc.value(QLatin1String(key)).toArray().toVariantList(); };
+    return QVariantMap{{QStringLiteral("stations"), stations},
+                       {QStringLiteral("cameras"), cameras},
+                       {QStringLiteral("topologyExtras"), section("topologyExtras")},
+                       {QStringLiteral("logicalTreeExtras"),
+                        visible(m_doc.value(QLatin1String("logicalTreeExtras")).toArray(), "cameraNodeIDRole")},
+                       {QStringLiteral("externalDevices"), section("externalDevices")},
+                       {QStringLiteral("cameraInputsOutputs"),
+                        visible(m_doc.value(QLatin1String("cameraInputsOutputs")).toArray(), "parentNodeIdRole")},
+                       {QStringLiteral("stationInputsOutputs"), section("stationInputsOutputs")},
+                       {QStringLiteral("areas"), section("areas")}};
+}
 
-    QJsonObject models{
-        {QStringLiteral("standardTopology"), tree(false)},
-        {QStringLiteral("failoverTopology"), tree(true)},
-        {QStringLiteral("camera"), level("camera", cameraItems)},
-        {QStringLiteral("location"), level("location", locationItems)},
-        {QStringLiteral("logicalTree"), level("logicalTree", logicalItems)},
-        {QStringLiteral("externalDevice"), level("externalDevice", m_doc.value(QLatin1String("externalDevices")).toArray())},
-        {QStringLiteral("cameraDiDo"),
-         level("dido", visible(m_doc.value(QLatin1String("cameraInputsOutputs")).toArray(), "parentNodeIdRole"))},
-        {QStringLiteral("stationDiDo"), level("dido", m_doc.value(QLatin1String("stationInputsOutputs")).toArray())},
-        {QStringLiteral("area"), level("area", m_doc.value(QLatin1String("areas")).toArray())},
-    };
-    return QJsonObject{{QStringLiteral("models"), models}};
+QJsonObject SiteDescription::models(const QString &userName) const
+{
+    return QJsonObject{{QStringLiteral("models"), QJsonObject::fromVariantMap(SiteTopology::models(topology(userName)))}};
 }
 
 QJsonObject SiteDescription::streamFixture() const

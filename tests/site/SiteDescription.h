@@ -18,7 +18,8 @@
 //                    "media": { "colour": "#c83c28", "streams": [{ "index": 1, "fps": 25 }] } }],
 //     "recordings": { "Loc1": { "camera": "C_1", "intervals": [[start, end]] } },
 //     "topologyExtras": [...], "logicalTreeExtras": [...], "externalDevices": [...],
-//     "cameraInputsOutputs": [...], "stationInputsOutputs": [...], "areas": [...] }
+//     "cameraInputsOutputs": [...], "stationInputsOutputs": [...], "areas": [...],
+//     "posMachines": [{ "id": "POS_1", "name": "Till 1", "camera": "C_1" }] }
 //
 // A camera's node id is its station id, "/" and its own id (its own id alone on the server).
 // A camera marked "addedLater" is served by the media server but not listed in the topology: the
@@ -32,6 +33,7 @@
 #include <QSet>
 #include <QString>
 #include <QStringList>
+#include <QVariantMap>
 #include <QVector>
 
 class SiteDescription
@@ -76,11 +78,13 @@ public:
     int stationCount() const { return m_stations.size(); }
     int cameraCount() const { return m_cameras.size(); }
 
-    // The plug-in models as the topology plug-in hands them out, for one user (only the cameras
-    // that user may see; every camera when userName is empty):
+    // The topology reply of the management server for one user (only the cameras that user may
+    // see; every camera when userName is empty): each station and camera once (see SiteTopology.h).
+    QVariantMap topology(const QString &userName = QString()) const;
+    // The plug-in models the topology plug-in makes of that reply:
     //   {"models": {"standardTopology": {...}, "failoverTopology": ..., "camera": ..., "location": ...,
     //               "logicalTree": ..., "externalDevice": ..., "cameraDiDo": ..., "stationDiDo": ..., "area": ...}}
-    // (see ModelFixtureBuilder for the description format).
+    // (see ModelFixtureBuilder for the description format). For the test fixtures.
     QJsonObject models(const QString &userName = QString()) const;
     // The stream fixture the media server and the video stand-in read (see StreamFixture).
     QJsonObject streamFixture() const;

@@ -94,6 +94,8 @@ bool SiteServer::answer(const LoopbackServer::Request &request, QVariant *reply)
         *reply = changeLayout(payload);
     } else if (request.name == SiteProtocol::Areas) {
         *reply = QVariantMap{{QStringLiteral("areas"), m_site.section("areas").toArray().toVariantList()}};
+    } else if (request.name == SiteProtocol::PosIDs) {
+        *reply = posIDs(request.user, payload.value(QStringLiteral("nodeID")).toString());
     } else if (request.name == SiteProtocol::Maps) {
         *reply = QVariantMap{{QStringLiteral("maps"), QVariantList()}};
     } else {
@@ -102,24 +104,39 @@ bool SiteServer::answer(const LoopbackServer::Request &request, QVariant *reply)
     return true;
 }
 
-QVariantMap SiteServer::topology(const QString &user) const
+QVariantMap SiteServer::posIDs(const QString &user, const QString &nodeId) const
 {
-    // The root station is this server: its address and ports are where the site's media answers.
-    QJsonObject doc = m_site.models(user);
-    QJsonObject models = doc.value(QLatin1String("models")).toObject();
-    for (const char *tree : {"standardTopology", "failoverTopology"}) {
-        QJsonObject level = models.value(QLatin1String(tree)).toObject();
-        QJsonArray items = level.value(QLatin1String("items")).toArray();
-        QJsonObject root = items.at(0).toObject();
-        root.insert(QStringLiteral("ipRole"), m_media.address);
-        root.insert(QStringLiteral("httpPortRole"), m_media.httpPort);
-        root.insert(QStringLiteral("httpsPortRole"), m_media.httpsPort);
-        items.replace(0, root);
-        level.insert(QStringLiteral("items"), items);
-        models.insert(QLatin1String(tree), level);
+    QVariantList ids;
+    if (m_site.camera(nodeId) && m_site.mayView(user, nodeId)) {
+        for (const QJsonValue &v : m_site.section("posMachines").toArray()) {
+            const QJsonObject machine = v.toObject();
+            if (machine.value(QLatin1String("camera")).toString() == nodeId)
+                ids.append(machine.value(QLatin1String("id")).toString());
+        }
     }
-    doc.insert(QStringLiteral("models"), models);
-    return doc.toVariantMap();
+    return QVariantMap{{QStringLiteral("nodeID"), nodeId}, {QStringLiteral("posIDList"), ids}};
+}
+
+QVariantMap SiteServer::topology(const QString &user)
+{
+    // Made once per user: the site does not change while the server runs, and the answer is the
+    // largest the server gives (every station and camera of the site).
+    const auto cached = m_topologies.constFind(user);
+    if (cached != m_topologies.cend())
+        return *cached;
+    QVariantMap reply = m_site.topology(user);
+    // The root station is this server: its address and ports are where the site's media answers.
+    QVariantList stations = reply.value(QStringLiteral("stations")).toList();
+    if (!stations.isEmpty()) {
+        QVariantMap root = stations.first().toMap();
+        root.insert(QStringLiteral("address"), m_media.address);
+        root.insert(QStringLiteral("httpPort"), m_media.httpPort);
+        root.insert(QStringLiteral("httpsPort"), m_media.httpsPort);
+        stations[0] = root;
+        reply.insert(QStringLiteral("stations"), stations);
+    }
+    m_topologies.insert(user, reply);
+    return reply;
 }
 
 QVariantMap SiteServer::serverInfo() const

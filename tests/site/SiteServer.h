@@ -3,6 +3,7 @@
 // users and which answers the stand-in plug-ins' requests (SiteProtocol.h) from the site
 // description, for the signed-in user of each link. Saved views and custom layouts are kept for as
 // long as the server runs.
+#include <QHash>
 #include <QJsonArray>
 #include <QObject>
 #include <QVariant>
@@ -24,14 +25,19 @@ public:
 
     SiteServer(const SiteDescription &site, LoopbackServer *server, QObject *parent = nullptr);
 
-    void setMedia(const Media &media) { m_media = media; }
+    void setMedia(const Media &media)
+    {
+        m_media = media;
+        m_topologies.clear(); // they name the media server
+    }
     // One request; false for a name that is not the site's.
     bool answer(const LoopbackServer::Request &request, QVariant *reply);
 
 private:
-    QVariantMap topology(const QString &user) const;
+    QVariantMap topology(const QString &user);
     QVariantMap serverInfo() const;
     QVariantMap camera(const QString &user, const QString &nodeId) const;
+    QVariantMap posIDs(const QString &user, const QString &nodeId) const;
     QVariantMap changeView(const QVariantMap &change);
     QVariantMap changeLayout(const QVariantMap &change);
 
@@ -41,4 +47,5 @@ private:
     QJsonArray m_layouts;
     QJsonArray m_customLayouts;
     int m_nextId = 1;
+    QHash<QString, QVariantMap> m_topologies; // topology answers by user
 };

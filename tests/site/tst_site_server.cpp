@@ -4,6 +4,7 @@
 
 #include "SiteProtocol.h"
 #include "SiteServer.h"
+#include "SiteTopology.h"
 
 class TstSiteServer : public QObject {
     Q_OBJECT
@@ -11,11 +12,15 @@ private slots:
     void initTestCase();
     void topologyPerUser_data();
     void topologyPerUser();
+    void topologyFollowsTheMediaServer();
+    void topologyReplyWithUnknownStations();
     void cameraAnswers_data();
     void cameraAnswers();
     void passwords();
     void viewsKeptForTheRun();
     void layoutsAndAreas();
+    void pointOfSaleMachines_data();
+    void pointOfSaleMachines();
     void badSiteFiles_data();
     void badSiteFiles();
     void programEndsOnABadSiteFile();
@@ -74,7 +79,14 @@ void TstSiteServer::topologyPerUser()
     QFETCH(QString, user);
     QFETCH(int, cameras);
     QFETCH(QStringList, some);
-    const QVariantMap models = ask(user, SiteProtocol::Topology).toMap().value("models").toMap();
+    const QVariantMap reply = ask(user, SiteProtocol::Topology).toMap();
+    // Each camera is sent once, whatever the number of models listing it.
+    QStringList sent;
+    for (const QVariant& c : reply.value("cameras").toList())
+        sent << c.toMap().value("nodeID").toString();
+    QCOMPARE(sent.size(), cameras);
+    QCOMPARE(QSet<QString>(sent.begin(), sent.end()).size(), cameras);
+    const QVariantMap models = SiteTopology::models(reply);
     QStringList stationIds, cameraIds;
     walk(models.value("standardTopology").toMap(), stationIds, cameraIds);
     QCOMPARE(stationIds, (QStringList{"S_1", "S_10", "S_2", "S_2/S_3"}));
@@ -90,6 +102,41 @@ void TstSiteServer::topologyPerUser()
     // Inputs and outputs of cameras the user may not see are not listed either.
     const int dido = models.value("cameraDiDo").toMap().value("items").toList().size();
     QCOMPARE(dido, cameraIds.contains("C_1") ? 2 : 0);
+}
+
+// Answers are kept per user; a media server that moves is named in the next one.
+void TstSiteServer::topologyFollowsTheMediaServer()
+{
+    auto rootPort = [this] {
+        const QVariantMap root = ask("admin", SiteProtocol::Topology).toMap().value("stations").toList().value(0).toMap();
+        return root.value("httpPort").toInt();
+    };
+    QCOMPARE(rootPort(), 4100);
+    m_server->setMedia({QStringLiteral("127.0.0.1"), 4200, 4201});
+    QCOMPARE(rootPort(), 4200);
+    m_server->setMedia({QStringLiteral("127.0.0.1"), 4100, 4101});
+    QCOMPARE(rootPort(), 4100);
+}
+
+// A reply naming stations or cameras under stations it does not list: those are left out, counted.
+void TstSiteServer::topologyReplyWithUnknownStations()
+{
+    const QVariantMap reply{
+        {"stations", QVariantList{QVariantMap{{"id", ""}}, QVariantMap{{"id", "S_9/S_1"}}, QVariantMap{{"id", "S_2"}},
+                                  QVariantMap{{"id", "S_2"}}, QVariantMap{{"id", ""}}}},
+        {"cameras", QVariantList{QVariantMap{{"nodeID", "S_9/C_1"}, {"station", "S_9"}},
+                                 QVariantMap{{"nodeID", "S_2/C_1"}, {"station", "S_2"}},
+                                 QVariantMap{{"station", ""}}, QString("not a camera")}}};
+    int dropped = -1;
+    const QVariantMap models = SiteTopology::models(reply, &dropped);
+    QCOMPARE(dropped, 6); // S_9/S_1, S_2 twice, "" again; S_9/C_1, the camera without an id and the text
+    const QVariantList cameras = models.value("camera").toMap().value("items").toList();
+    QCOMPARE(cameras.size(), 1);
+    QCOMPARE(cameras[0].toMap().value("parentNodeIdRole").toString(), QStringLiteral("S_2"));
+    // No root station at all: empty models, nothing made up.
+    QCOMPARE(SiteTopology::models({{"stations", QVariantList{QVariantMap{{"id", "S_2"}}}}}, &dropped)
+                 .value("standardTopology").toMap().value("items").toList().size(), 0);
+    QCOMPARE(SiteTopology::models(QVariantMap(), &dropped).value("camera").toMap().value("items").toList().size(), 0);
 }
 
 void TstSiteServer::cameraAnswers_data()
@@ -173,6 +220,29 @@ void TstSiteServer::layoutsAndAreas()
     QCOMPARE(custom.first().toMap().value("cellnumber").toInt(), 2);
     QVERIFY(!ask("admin", SiteProtocol::LayoutChange, {{"op", "remove"}, {"layoutID", "C_none"}}).toMap().value("success").toBool());
     QCOMPARE(ask("operator", SiteProtocol::Areas).toMap().value("areas").toList().size(), 2);
+}
+
+void TstSiteServer::pointOfSaleMachines_data()
+{
+    QTest::addColumn<QString>("user");
+    QTest::addColumn<QVariant>("nodeID");
+    QTest::addColumn<QStringList>("ids");
+    QTest::newRow("a camera with two tills") << "admin" << QVariant("C_1") << QStringList{"POS_1", "POS_2"};
+    QTest::newRow("a camera without") << "admin" << QVariant("C_2") << QStringList{};
+    QTest::newRow("the operator's camera") << "operator" << QVariant("C_1") << QStringList{"POS_1", "POS_2"};
+    QTest::newRow("a camera the operator may not see") << "operator" << QVariant("C_3") << QStringList{};
+    QTest::newRow("no such camera") << "admin" << QVariant("C_404") << QStringList{};
+    QTest::newRow("no node id") << "admin" << QVariant() << QStringList{};
+}
+
+void TstSiteServer::pointOfSaleMachines()
+{
+    QFETCH(QString, user);
+    QFETCH(QVariant, nodeID);
+    QFETCH(QStringList, ids);
+    const QVariantMap reply = ask(user, SiteProtocol::PosIDs, {{"nodeID", nodeID}}).toMap();
+    QCOMPARE(reply.value("nodeID").toString(), nodeID.toString());
+    QCOMPARE(reply.value("posIDList").toStringList(), ids);
 }
 
 void TstSiteServer::badSiteFiles_data()

@@ -13,15 +13,28 @@ namespace {
 // rebuilds the few rows on screen faster than it takes thousands of small changes.
 constexpr int kMaxRuns = 16;
 
+// Every node below `root` (not the root itself), each before its children, in source order.
+template <typename Node, typename F>
+void forEachNode(Node* root, F f)
+{
+    std::vector<Node*> stack(root->children.rbegin(), root->children.rend());
+    while (!stack.empty()) {
+        Node* n = stack.back();
+        stack.pop_back();
+        f(n);
+        stack.insert(stack.end(), n->children.rbegin(), n->children.rend());
+    }
+}
+
 }  // namespace
 
 // One node of the mirror of the source tree. The root is a sentinel over the source's top level
 // (depth -1, always expanded, never a row).
 struct KvFlatTreeModel::Node
 {
-    // (pointers first, then numbers, then flags: no padding; 80 bytes a node)
+    // (pointers first, then numbers, then flags: no padding; 72 bytes a node, an 80-byte block of
+    // the allocator. The list holding the node's row is its parent's childList, not kept here.)
     Node* parent = nullptr;
-    QAbstractItemModel* list = nullptr;       // the list model holding this node's row
     QAbstractItemModel* childList = nullptr;  // the list of its children, connected while attached
     // (QVector: one pointer while empty, which most nodes, the cameras, are)
     QVector<Node*> children;  // source order
@@ -38,11 +51,15 @@ struct KvFlatTreeModel::Node
     quint8 check = Qt::Unchecked;
     bool expanded = false;
     bool matched = true;  // passes the filter itself or through a descendant
+
+    // the list model holding this node's row (none once that list is gone)
+    QAbstractItemModel* list() const { return parent ? parent->childList : nullptr; }
 };
 
 
 KvFlatTreeModel::KvFlatTreeModel(QObject* parent) : QAbstractListModel(parent), m_root(new Node)
 {
+    static_assert(sizeof(void*) != 8 || sizeof(Node) == 72, "a node grew: a site has 50,000 of them");
     m_root->expanded = true;
     for (auto signal : {&QAbstractItemModel::rowsInserted, &QAbstractItemModel::rowsRemoved})
         connect(this, signal, this, &KvFlatTreeModel::bump);
@@ -94,7 +111,7 @@ QVariant KvFlatTreeModel::roleValue(const Node* n, int role) const
     case SourceRowRole:
         return n->srcRow;
     case SourceModelRole:
-        return QVariant::fromValue<QObject*>(n->list);
+        return QVariant::fromValue<QObject*>(n->list());
     case ChildModelRole:
         return QVariant::fromValue<QObject*>(n->childList);
     case PathRole:
@@ -167,7 +184,16 @@ void KvFlatTreeModel::announceAdded()
 
 QVariantList KvFlatTreeModel::addedValues(const QStringList& keys) const
 {
-    return valuesOf(std::vector<const Node*>(m_announcing.begin(), m_announcing.end()), keys);
+    const std::vector<const Node*> nodes(m_announcing.begin(), m_announcing.end());
+    const QVariantList values = valuesOf(nodes, keys);
+    // a view reading the keys of the whole tree as it joins: the lookup by key is made of them
+    if (m_announcingAll && !m_byKeyValid && !m_keyRoleNames.isEmpty() && keys == m_keyRoleNames) {
+        m_byKey.clear();
+        m_keyOf.clear();
+        indexKeys(nodes, values);
+        m_byKeyValid = true;
+    }
+    return values;
 }
 
 QVariantList KvFlatTreeModel::nodeValues(const QStringList& paths, const QStringList& keys) const
@@ -252,6 +278,15 @@ void KvFlatTreeModel::setIdRoleName(const QString& name)
     m_idRoleName = name;
     rebuildAll();
     emit idRoleNameChanged();
+}
+
+void KvFlatTreeModel::setKeyRoleNames(const QStringList& names)
+{
+    if (names == m_keyRoleNames)
+        return;
+    m_keyRoleNames = names;
+    forgetIds();
+    emit keyRoleNamesChanged();
 }
 
 void KvFlatTreeModel::setFilterRoleName(const QString& name)
@@ -342,6 +377,40 @@ KvFlatTreeModel::Node* KvFlatTreeModel::nodeOfId(const QString& id) const
     return m_byId.value(id, nullptr);
 }
 
+KvFlatTreeModel::Node* KvFlatTreeModel::nodeOfKey(const QString& key) const
+{
+    if (m_keyRoleNames.isEmpty())
+        return nodeOfId(key);
+    if (!m_byKeyValid) {
+        std::vector<const Node*> nodes;
+        forEachNode(static_cast<const Node*>(m_root.get()), [&nodes](const Node* n) { nodes.push_back(n); });
+        m_byKey.clear();
+        m_keyOf.clear();
+        indexKeys(nodes, valuesOf(nodes, m_keyRoleNames));
+        m_byKeyValid = true;
+    }
+    return m_byKey.value(key, nullptr);
+}
+
+// Reading a node's key may cost a copy of its whole record (the key roles may live in its data
+// map only): each node's is read once, as it joins, and kept until its list changes otherwise.
+void KvFlatTreeModel::indexKeys(const std::vector<const Node*>& nodes, const QVariantList& keys) const
+{
+    m_keyOf.reserve(m_keyOf.size() + int(nodes.size()));
+    for (size_t i = 0; i < nodes.size(); ++i) {
+        const QString k = keys.value(int(i)).toString();
+        m_keyOf.insert(nodes[i], k);
+        if (!m_byKey.contains(k))
+            m_byKey.insert(k, const_cast<Node*>(nodes[i]));
+    }
+}
+
+void KvFlatTreeModel::forgetIds()
+{
+    m_byIdValid = false;
+    m_byKeyValid = false;
+}
+
 int KvFlatTreeModel::rowOf(const Node* node) const
 {
     return node ? node->flat : -1;
@@ -357,9 +426,10 @@ QString KvFlatTreeModel::pathOf(const Node* node) const
 
 QVariant KvFlatTreeModel::sourceValue(const Node* node, int role) const
 {
-    if (!node->list || node->srcRow < 0)
+    QAbstractItemModel* list = node->list();
+    if (!list || node->srcRow < 0)
         return QVariant();
-    return node->list->data(node->list->index(node->srcRow, 0), role);
+    return list->data(list->index(node->srcRow, 0), role);
 }
 
 int KvFlatTreeModel::roleOfName(const QString& name) const
@@ -411,11 +481,10 @@ void KvFlatTreeModel::rebuildAll()
 {
     const int before = count();
     beginResetModel();
-    detachChildren(m_root.get());
-    for (Node* n : m_rows)
-        n->flat = -1;
+    // the rows are nodes of the tree torn down here: forgotten first, never touched after
     m_rows.clear();
-    m_byIdValid = false;
+    detachChildren(m_root.get());
+    forgetIds();
     m_childRole = roleOfName(m_childRoleName);
     m_idRole = roleOfName(m_idRoleName);
     m_filterRole = roleOfName(m_filterRoleName);
@@ -429,14 +498,15 @@ void KvFlatTreeModel::rebuildAll()
     endResetModel();
     if (count() != before)
         emit countChanged();
+    m_announcingAll = true;
     announceAdded();
+    m_announcingAll = false;
 }
 
 KvFlatTreeModel::Node* KvFlatTreeModel::makeNode(Node* parent, QAbstractItemModel* list, int row)
 {
     Node* n = new Node;
     n->parent = parent;
-    n->list = list;
     n->srcRow = row;
     n->depth = parent->depth + 1;
     if (m_idRole >= 0)
@@ -529,6 +599,15 @@ void KvFlatTreeModel::onRowsInserted(QAbstractItemModel* list, int first, int la
     for (size_t r = size_t(first); r < p->children.size(); ++r)
         p->children[r]->srcRow = int(r);
     m_byIdValid = false;
+    if (m_byKeyValid) {
+        std::vector<const Node*> joined;
+        for (const Node* c : fresh)
+        {
+            joined.push_back(c);
+            forEachNode(c, [&joined](const Node* n) { joined.push_back(n); });
+        }
+        indexKeys(joined, valuesOf(joined, m_keyRoleNames));
+    }
 
     // new nodes join the parent's counts (their own subtrees were counted as they were made)
     const int before = p->check;
@@ -569,7 +648,7 @@ void KvFlatTreeModel::onRowsAboutToBeRemoved(QAbstractItemModel* list, int first
         return;
     std::vector<Node*> gone(p->children.begin() + first, p->children.begin() + last + 1);
     p->children.erase(p->children.begin() + first, p->children.begin() + last + 1);
-    m_byIdValid = false;
+    forgetIds();
 
     const int before = p->check;
     for (Node* c : gone) {
@@ -631,6 +710,19 @@ void KvFlatTreeModel::onDataChanged(QAbstractItemModel* list, const QModelIndex&
                 onListReordered(list);
                 return;
             }
+        }
+    }
+    // a node whose key changed is found by its new key from now on
+    if (m_byKeyValid && !m_keyRoleNames.isEmpty()) {
+        bool keysTouched = touches(roleOfName(QStringLiteral("jsonValueRole")));
+        for (const QString& name : m_keyRoleNames)
+            keysTouched = keysTouched || touches(roleOfName(name));
+        if (keysTouched) {
+            const std::vector<const Node*> nodes(p->children.begin() + first, p->children.begin() + last + 1);
+            const QVariantList keys = valuesOf(nodes, m_keyRoleNames);
+            for (size_t i = 0; i < nodes.size() && m_byKeyValid; ++i)
+                if (keys[int(i)].toString() != m_keyOf.value(nodes[i]))
+                    forgetIds();
         }
     }
     const bool refiltered = !m_filterText.isEmpty() && touches(m_filterRole);
@@ -722,7 +814,7 @@ void KvFlatTreeModel::onListReordered(QAbstractItemModel* list)
         }
     }
     p->children = QVector<Node*>(kids.begin(), kids.end());
-    m_byIdValid = false;
+    forgetIds();
     const int before = p->check;
     recount(p);
     p->check = quint8(derivedState(p));
@@ -761,7 +853,7 @@ void KvFlatTreeModel::onListDestroyed(QObject* object)
         p->shown.clear();
         p->childList = nullptr;
         m_rows.clear();
-        m_byIdValid = false;
+        forgetIds();
         endResetModel();
         emit countChanged();
         return;
@@ -772,9 +864,7 @@ void KvFlatTreeModel::onListDestroyed(QObject* object)
     p->children.clear();
     p->childList = nullptr;
     p->checkedKids = p->partialKids = 0;
-    for (Node* c : gone)
-        c->list = nullptr;  // nothing of the dead list is read again
-    m_byIdValid = false;
+    forgetIds();
     refilterAll();
     sync();
     for (Node* c : gone)
@@ -1067,22 +1157,6 @@ void KvFlatTreeModel::toggle(int row)
         expand(row);
 }
 
-namespace {
-
-template <typename Node, typename F>
-void forEachNode(Node* root, F f)
-{
-    std::vector<Node*> stack(root->children.rbegin(), root->children.rend());
-    while (!stack.empty()) {
-        Node* n = stack.back();
-        stack.pop_back();
-        f(n);
-        stack.insert(stack.end(), n->children.rbegin(), n->children.rend());
-    }
-}
-
-}  // namespace
-
 void KvFlatTreeModel::expandAll()
 {
     forEachNode(m_root.get(), [](Node* n) { n->expanded = true; });
@@ -1231,18 +1305,24 @@ void KvFlatTreeModel::childStateChanged(Node* parent, int before, int after, std
     }
 }
 
-void KvFlatTreeModel::applyCheck(Node* node, bool checked)
+// The keys of the changed leaves are read before any signal goes out: a receiver may change the tree.
+void KvFlatTreeModel::applyCheck(Node* node, bool checked, QStringList* leafKeys)
 {
     const quint8 state = checked ? Qt::Checked : Qt::Unchecked;
     const int before = node->check;
+    auto keyOf = [this](const Node* n) { return m_keyRoleNames.isEmpty() ? n->id : m_keyOf.value(n); };
+    if (leafKeys && node->children.empty() && node->check == state)
+        leafKeys->append(keyOf(node));
     std::vector<Node*> stack{node};
     while (!stack.empty()) {
         Node* n = stack.back();
         stack.pop_back();
+        if (leafKeys && n->children.empty() && n->check != state)
+            leafKeys->append(keyOf(n));
         n->check = state;
         n->checkedKids = checked ? int(n->children.size()) : 0;
         n->partialKids = 0;
-        stack.insert(stack.end(), n->children.begin(), n->children.end());
+        stack.insert(stack.end(), n->children.rbegin(), n->children.rend());
     }
     std::vector<Node*> changed;
     childStateChanged(node->parent, before, state, &changed);
@@ -1313,4 +1393,32 @@ QStringList KvFlatTreeModel::checkedLeafIds() const
             ids.append(n->id);
     });
     return ids;
+}
+
+int KvFlatTreeModel::checkStateOfKey(const QString& key) const
+{
+    const Node* n = nodeOfKey(key);
+    return n ? n->check : -1;
+}
+
+QStringList KvFlatTreeModel::setCheckedByKey(const QString& key, bool checked)
+{
+    Node* n = nodeOfKey(key);
+    QStringList keys;
+    if (n)
+        applyCheck(n, checked, &keys);
+    return keys;
+}
+
+QStringList KvFlatTreeModel::checkedLeafKeys() const
+{
+    if (m_keyRoleNames.isEmpty())
+        return checkedLeafIds();
+    nodeOfKey(QString());
+    QStringList keys;
+    forEachNode(m_root.get(), [this, &keys](const Node* n) {
+        if (n->children.empty() && n->check == Qt::Checked)
+            keys.append(m_keyOf.value(n));
+    });
+    return keys;
 }

@@ -17,7 +17,9 @@
 // Checking a node checks its whole subtree (filtered-out nodes too: the check is the model's state,
 // not the view's); a node with children is checked when all of them are, unchecked when none is even
 // partly, partial otherwise; a node without children keeps the state it was given (or the last one
-// its children gave it).
+// its children gave it). Views that name their nodes otherwise than by the id role (a node id with
+// the id role as fallback) reach the checks by key: the first of keyRoleNames the node has a value
+// of, read as nodeValues() reads it.
 //
 // Roles: the source's own roles (read from the node's list model at its row), plus treeDepth,
 // treeExpanded, treeHasChildren (shown children), treeChildCount (source children), treeCheckState
@@ -53,6 +55,8 @@ class KVFLATTREEMODEL_EXPORT KvFlatTreeModel : public QAbstractListModel
     Q_PROPERTY(QString childModelRoleName READ childModelRoleName WRITE setChildModelRoleName NOTIFY
                    childModelRoleNameChanged)
     Q_PROPERTY(QString idRoleName READ idRoleName WRITE setIdRoleName NOTIFY idRoleNameChanged)
+    // The names of a node for the *ByKey calls, in order of preference; empty: the id role.
+    Q_PROPERTY(QStringList keyRoleNames READ keyRoleNames WRITE setKeyRoleNames NOTIFY keyRoleNamesChanged)
     Q_PROPERTY(QString filterRoleName READ filterRoleName WRITE setFilterRoleName NOTIFY filterChanged)
     Q_PROPERTY(QString filterText READ filterText WRITE setFilterText NOTIFY filterChanged)
     Q_PROPERTY(QString sortRoleName READ sortRoleName WRITE setSortRoleName NOTIFY sortChanged)
@@ -99,6 +103,8 @@ public:
     void setChildModelRoleName(const QString& name);
     QString idRoleName() const { return m_idRoleName; }
     void setIdRoleName(const QString& name);
+    QStringList keyRoleNames() const { return m_keyRoleNames; }
+    void setKeyRoleNames(const QStringList& names);
     QString filterRoleName() const { return m_filterRoleName; }
     void setFilterRoleName(const QString& name);
     QString filterText() const { return m_filterText; }
@@ -160,11 +166,19 @@ public:
     Q_INVOKABLE void setAllChecked(bool checked);
     // The ids of the checked nodes without children, in depth-first source order.
     Q_INVOKABLE QStringList checkedLeafIds() const;
+    // The same by key (see keyRoleNames). checkStateOfKey is -1 for a missing node. setCheckedByKey
+    // checks or unchecks the node's subtree in one pass and answers the keys of the nodes without
+    // children whose state it changed (the node itself always, when it has none), depth first: the
+    // caller's books follow those alone. Empty for a missing node.
+    Q_INVOKABLE int checkStateOfKey(const QString& key) const;
+    Q_INVOKABLE QStringList setCheckedByKey(const QString& key, bool checked);
+    Q_INVOKABLE QStringList checkedLeafKeys() const;
 
 signals:
     void sourceModelChanged();
     void childModelRoleNameChanged();
     void idRoleNameChanged();
+    void keyRoleNamesChanged();
     void filterChanged();
     void sortChanged();
     void countChanged();
@@ -182,6 +196,10 @@ private:
     Node* nodeAtRow(int row) const;
     Node* nodeOfPath(const QString& path) const;
     Node* nodeOfId(const QString& id) const;
+    Node* nodeOfKey(const QString& key) const;
+    // Forgets the lookups by id and by key (rebuilt when next asked).
+    void forgetIds();
+    void indexKeys(const std::vector<const Node*>& nodes, const QVariantList& keys) const;
     int rowOf(const Node* node) const;
     QVariant roleValue(const Node* node, int role) const;
     QVariantList valuesOf(const std::vector<const Node*>& nodes, const QStringList& keys) const;
@@ -226,7 +244,7 @@ private:
     void rowsChangedFor(Node* node, const QVector<int>& roles);
 
     // Check states.
-    void applyCheck(Node* node, bool checked);
+    void applyCheck(Node* node, bool checked, QStringList* leafKeys = nullptr);
     static int derivedState(const Node* node);
     void childStateChanged(Node* parent, int before, int after, std::vector<Node*>* changedAncestors);
     void recount(Node* node);
@@ -240,6 +258,11 @@ private:
     std::vector<Node*> m_dying;
     mutable QHash<QString, Node*> m_byId;
     mutable bool m_byIdValid = false;
+    QStringList m_keyRoleNames;
+    mutable QHash<QString, Node*> m_byKey;
+    mutable QHash<const Node*, QString> m_keyOf;
+    mutable bool m_byKeyValid = false;
+    bool m_announcingAll = false;
     QString m_childRoleName = QStringLiteral("childModelRole");
     QString m_idRoleName = QStringLiteral("idRole");
     QString m_filterRoleName = QStringLiteral("nameRole");

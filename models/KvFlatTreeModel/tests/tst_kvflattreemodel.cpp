@@ -233,6 +233,68 @@ private slots:
         QCOMPARE(flat.rowOfPath(QStringLiteral("0/2")), 3);
     }
 
+    // Checks by key, the node id with the id as fallback (the signed-in station's node id is empty):
+    // each call answers the leaves whose state it changed, depth first, and nothing else.
+    void checks_by_key()
+    {
+        auto named = [](QVariantMap record, const QString &nodeId) {
+            record.insert(QStringLiteral("nodeIDRole"), nodeId);
+            return record;
+        };
+        const QVariantMap tree{
+            {"kind", "tree"},
+            {"items", QVariantList{named(
+                          station("R", "Root",
+                                  {named(cam("C_1", "Camera 1"), "C_1"),
+                                   named(station("S_1", "Station 1",
+                                                 {named(cam("c1", "S1 Camera 1"), "S_1/C_1"), cam("S_1/C_2", "S1 Camera 2")}),
+                                         "S_1"),
+                                   station("S_2", "Station 2", {})}),
+                          QString())}}};
+        KvFlatTreeModel flat;
+        flat.setSourceModel(build(tree));
+        flat.setKeyRoleNames({"nodeIDRole", "idRole"});
+        QSignalSpy changed(&flat, &QAbstractItemModel::dataChanged);
+
+        QCOMPARE(flat.setCheckedByKey(QStringLiteral("S_1/C_1"), true), QStringList{"S_1/C_1"});
+        QCOMPARE(flat.checkStateOfKey(QStringLiteral("S_1")), int(Qt::PartiallyChecked));
+        QCOMPARE(flat.checkStateOfKey(QString()), int(Qt::PartiallyChecked));
+        QCOMPARE(flat.checkStateOfId(QStringLiteral("R")), int(Qt::PartiallyChecked));
+        // a leaf asked again answers itself, a folder only what changed
+        QCOMPARE(flat.setCheckedByKey(QStringLiteral("S_1/C_1"), true), QStringList{"S_1/C_1"});
+        QCOMPARE(flat.setCheckedByKey(QStringLiteral("S_1"), true), QStringList{"S_1/C_2"});
+        QCOMPARE(flat.setCheckedByKey(QString(), true), (QStringList{"C_1", "S_2"}));
+        QCOMPARE(flat.checkedLeafKeys(), (QStringList{"C_1", "S_1/C_1", "S_1/C_2", "S_2"}));
+        QCOMPARE(flat.setCheckedByKey(QString(), false), (QStringList{"C_1", "S_1/C_1", "S_1/C_2", "S_2"}));
+        QCOMPARE(flat.checkStateOfKey(QStringLiteral("S_1")), int(Qt::Unchecked));
+        // only the row shown (the root; nothing is expanded) heard of each change
+        for (const QList<QVariant> &signal : changed)
+            QCOMPARE(signal[1].toModelIndex().row(), 0);
+
+        QCOMPARE(flat.checkStateOfKey(QStringLiteral("c1")), -1);  // an id, not the key, of a named node
+        QCOMPARE(flat.setCheckedByKey(QStringLiteral("S_404"), true), QStringList());
+        // without key roles the key is the id
+        flat.setKeyRoleNames({});
+        QCOMPARE(flat.setCheckedByKey(QStringLiteral("c1"), true), QStringList{"c1"});
+        QCOMPARE(flat.checkedLeafKeys(), QStringList{"c1"});
+    }
+
+    // A shown tree given another source: its rows are the new tree's, none of the old nodes is
+    // touched once torn down (the sanitizer build sees it), and no check carries over.
+    void source_replaced_while_shown()
+    {
+        KvFlatTreeModel flat;
+        QAbstractItemModelTester tester(&flat, QAbstractItemModelTester::FailureReportingMode::QtTest);
+        flat.setSourceModel(build(smallTree()));
+        flat.expandAll();
+        QVERIFY(flat.setCheckedById(QStringLiteral("S_1"), true));
+        flat.setSourceModel(build(smallTree()));
+        QCOMPARE(rowsOf(flat), QStringLiteral("R:0"));
+        QCOMPARE(flat.checkStateOfId(QStringLiteral("S_1")), int(Qt::Unchecked));
+        flat.expandAll();
+        QCOMPARE(flat.rowCount(), 10);
+    }
+
     // Start expansion by depth or for every node, for the nodes there and the nodes added later;
     // nodes reached by id; the values a view reads of a node it has no row for.
     void start_expansion_and_node_values()

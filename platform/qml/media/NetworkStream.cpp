@@ -105,7 +105,7 @@ class NetworkStreamWorker : public QObject
 {
     Q_OBJECT
 public:
-    NetworkStreamWorker(const NetworkStream::Request &request, std::shared_ptr<std::atomic<int>> waiting)
+    NetworkStreamWorker(const NetworkStream::Request &request, QSharedPointer<QAtomicInt> waiting)
         : m_request(request), m_waiting(std::move(waiting))
     {
     }
@@ -139,7 +139,7 @@ private:
     void finish(bool authFailed, const QString &why, int stopCode = 0, int stopDescription = 0);
 
     NetworkStream::Request m_request;
-    std::shared_ptr<std::atomic<int>> m_waiting;
+    QSharedPointer<QAtomicInt> m_waiting;
     QTcpSocket *m_socket = nullptr;
     QTimer *m_silence = nullptr;
     HttpAnswerHeader m_header{kMaxLine, int(kMaxHeaderBytes)};
@@ -268,7 +268,7 @@ void NetworkStreamWorker::pump()
     while (!m_done) {
         // The owner's thread is behind: wait for it (it calls pump again). Its delay is not the
         // server's silence.
-        if (m_waiting->load() >= NetworkStream::kMaxWaiting) {
+        if (m_waiting->loadAcquire() >= NetworkStream::kMaxWaiting) {
             m_silence->stop();
             return;
         }
@@ -321,7 +321,7 @@ bool NetworkStreamWorker::handle(const MultipartReader::Part &part)
     f.cameraTime = part.headers.value("x-camera-time", part.headers.value("x-time")).toLongLong();
     f.recordingTime = part.headers.value("x-recording-time").toLongLong();
     f.key = part.headers.value("x-key") == "1";
-    m_waiting->fetch_add(1);
+    m_waiting->fetchAndAddOrdered(1);
     emit frame(f);
     return true;
 }
@@ -340,7 +340,7 @@ void NetworkStreamWorker::finish(bool authFailed, const QString &why, int stopCo
 }
 
 NetworkStream::NetworkStream(const Request &request, QObject *parent)
-    : QObject(parent), m_url(request.url), m_waiting(std::make_shared<std::atomic<int>>(0))
+    : QObject(parent), m_url(request.url), m_waiting(QSharedPointer<QAtomicInt>::create(0))
 {
     qRegisterMetaType<NetworkStream::Frame>();
     qRegisterMetaType<QMap<QByteArray, QByteArray>>("QMap<QByteArray,QByteArray>");
@@ -355,7 +355,7 @@ NetworkStream::NetworkStream(const Request &request, QObject *parent)
         // Passed on before the count drops, so the worker reads on only once the picture is out.
         if (!m_done)
             emit frame(f);
-        if (m_waiting->fetch_sub(1) == kMaxWaiting && !m_done)
+        if (m_waiting->fetchAndSubOrdered(1) == kMaxWaiting && !m_done)
             QMetaObject::invokeMethod(m_worker, &NetworkStreamWorker::pump, Qt::QueuedConnection);
     });
     connect(m_worker, &NetworkStreamWorker::ended, this,

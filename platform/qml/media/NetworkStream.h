@@ -15,14 +15,15 @@
 // by side). The signals reach the object's own thread; none comes after ended() or after the
 // object is gone. At most a few decoded pictures wait for that thread: beyond them the stream
 // stops reading, and TCP holds the server back.
+#include <QAtomicInt>
 #include <QByteArray>
 #include <QMap>
 #include <QObject>
+#include <QSharedPointer>
 #include <QSslCertificate>
 #include <QThread>
 #include <QUrl>
 
-#include <atomic>
 #include <memory>
 
 #include "ClipDecoder.h"
@@ -73,7 +74,9 @@ private:
     QUrl m_url;
     QThread m_thread;
     NetworkStreamWorker *m_worker = nullptr; // lives on m_thread
-    std::shared_ptr<std::atomic<int>> m_waiting; // pictures sent and not yet passed on
+    // Pictures sent and not yet passed on. A Qt shared pointer: its count block has no virtual
+    // table, which two modules of one process that both carry this class would each bring.
+    QSharedPointer<QAtomicInt> m_waiting;
     bool m_done = false;
 };
 

@@ -6,7 +6,7 @@
 //
 //   UserManagementPlugin     retrieved, permissionList of the signed-in user
 //   TopologyMgtPlugin        the three readiness flags, every shared model and the filtered models
-//                            over them, getCameraStatus
+//                            over them, the logical tree of the existence test, getCameraStatus
 //   ClientSettingsPlugin     the stored sign-in and server list, kept in the user's settings file
 //   ServerInfoPlugin         version, ports of the site's media server, server time in its zone
 //   CameraInformationPlugin  stream resolutions, chosen stream per camera
@@ -17,6 +17,7 @@
 //                            site's media server, served as "image://camera_snapshot/<key>"
 //   EMapPlugin               mapRetrieved (the site has no maps)
 //   PeopleCountingPlugin     the site's counting areas
+//   POSManagerPlugin         the point-of-sale machines bound to a camera
 //
 // Readiness flags rise when the first answer after sign-in arrives and fall when the link goes.
 // Models handed out stay the same objects across sign-ins: a new answer refills them in place.
@@ -64,6 +65,8 @@ class SiteTopologyMgtPlugin : public SiteTopologyMgtPluginBase
     Q_PROPERTY(QObject *logicalTreeModelWithRemovedCamera READ logicalTreeModel NOTIFY retrievedChanged)
 public:
     bool retrieved() const { return m_retrieved; }
+    // The logical tree as one tree model (the cells' existence test searches it recursively for a
+    // camera's node id), over the shared logical tree and following it.
     QObject *logicalTreeModel() const;
 
     Q_INVOKABLE QObject *getLocationModel() { return shared("location"); }
@@ -110,7 +113,8 @@ private:
     bool m_retrieved = false;
     QVariantMap m_descriptions;
     QHash<QString, IKRVNTreeModel *> m_models;
-    QHash<QString, QVariantMap> m_cameras; // node id -> camera record
+    QObject *m_logicalTreeView = nullptr;
+    QHash<QString, QVariantMap> m_cameras; // node id -> camera of the topology reply
 };
 
 class SiteClientSettingsPlugin : public SiteClientSettingsPluginBase
@@ -351,4 +355,20 @@ protected:
 
 private:
     IKRVNTreeModel *m_model = nullptr;
+};
+
+class SitePOSManagerPlugin : public SitePOSManagerPluginBase
+{
+    Q_OBJECT
+public:
+    // -> retrievePosIDListResponded(nodeID, [POS ids]) on a later turn; an empty list when the
+    // request fails.
+    Q_INVOKABLE bool retrievePosIDList(const QString &nodeID);
+
+protected:
+    void onLinkDown() override { m_asked.clear(); }
+    void onReply(const QString &name, const QVariantMap &reply, bool ok) override;
+
+private:
+    QStringList m_asked; // node ids of the requests out, in order
 };

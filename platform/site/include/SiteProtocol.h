@@ -10,8 +10,10 @@
 //
 //   request          payload                         reply
 //   SiteUser         {}                              {"name", "permissions": [numbers]}
-//   SiteTopology     {}                              {"models": {"standardTopology": ..., ...}}: the model
-//                                                    descriptions of ModelFixtureBuilder, one per shared model
+//   SiteTopology     {}                              {"stations": [...], "cameras": [...], extras}: each station
+//                                                    and camera once, the models made of it by the
+//                                                    receiver (SiteTopology.h); the server's own record
+//                                                    (first station) carries the media server's ports
 //   SiteServerInfo   {}                              {"name", "version", "timeZone" (IANA id), "serverTimeMs",
 //                                                     "address", "httpPort", "httpsPort", "rtspPort",
 //                                                     "databasePath"}: ports of the site's media server
@@ -28,6 +30,9 @@
 //                                                    {"success", "layoutID", "op"}
 //   SiteMaps         {}                              {"maps": []}
 //   SiteAreas        {}                              {"areas": [{"idRole", "nameRole"}]}: people-counting areas
+//   SitePosIDs       {"nodeID"}                      {"nodeID", "posIDList": [ids]}: the point-of-sale machines
+//                                                    bound to the camera, in the site's order (none for a
+//                                                    camera the user may not see)
 //
 // Views and custom layouts are kept by the server for as long as it runs.
 #include <QString>
@@ -43,4 +48,5 @@ inline const QString Layouts = QStringLiteral("SiteLayouts");
 inline const QString LayoutChange = QStringLiteral("SiteLayoutChange");
 inline const QString Maps = QStringLiteral("SiteMaps");
 inline const QString Areas = QStringLiteral("SiteAreas");
+inline const QString PosIDs = QStringLiteral("SitePosIDs");
 } // namespace SiteProtocol

@@ -14,9 +14,11 @@
 #include <QUrl>
 
 #include "DeviceTreeFilterModel.h"
+#include "HierarchicalTreeView.h"
 #include "IKRVNTreeModel.h"
 #include "ModelFixtureBuilder.h"
 #include "NetworkStream.h"
+#include "SiteTopology.h"
 
 namespace {
 
@@ -126,7 +128,10 @@ void SiteTopologyMgtPlugin::onReply(const QString &name, const QVariantMap &repl
 {
     if (name != SiteProtocol::Topology || !ok)
         return;
-    m_descriptions = reply.value(QStringLiteral("models")).toMap();
+    int dropped = 0;
+    m_descriptions = SiteTopology::models(reply, &dropped);
+    if (dropped)
+        logError(QStringLiteral("TopologyMgtPlugin: %1 stations or cameras under unknown stations left out").arg(dropped));
     // Shared models made earlier keep their objects: the views hold them.
     for (auto it = m_models.begin(); it != m_models.end(); ++it) {
         QString error;
@@ -134,14 +139,16 @@ void SiteTopologyMgtPlugin::onReply(const QString &name, const QVariantMap &repl
             logError(QStringLiteral("TopologyMgtPlugin: %1 not refilled: %2").arg(it.key(), error));
     }
     m_cameras.clear();
-    for (const QVariant &c : m_descriptions.value(QStringLiteral("camera")).toMap().value(QStringLiteral("items")).toList()) {
+    for (const QVariant &c : reply.value(QStringLiteral("cameras")).toList()) {
         const QVariantMap rec = c.toMap();
-        m_cameras.insert(rec.value(QStringLiteral("idRole")).toString(), rec);
+        m_cameras.insert(rec.value(QStringLiteral("nodeID")).toString(), rec);
     }
     // The shared models are made here, once, so that the views' first getters cost nothing.
     for (const char *shared : {"location", "camera", "standardTopology", "logicalTree", "externalDevice",
                                "cameraDiDo", "stationDiDo"})
         this->shared(shared);
+    if (!m_logicalTreeView && m_models.value(QStringLiteral("logicalTree")))
+        m_logicalTreeView = new HierarchicalTreeView(m_models.value(QStringLiteral("logicalTree")), this);
     logInfo(QStringLiteral("TopologyMgtPlugin: %1 cameras").arg(m_cameras.size()));
     m_retrieved = true;
     emit retrievedChanged();
@@ -170,7 +177,7 @@ QObject *SiteTopologyMgtPlugin::empty(QObject *owner)
 
 QObject *SiteTopologyMgtPlugin::logicalTreeModel() const
 {
-    return m_models.value(QStringLiteral("logicalTree"));
+    return m_logicalTreeView;
 }
 
 QObject *SiteTopologyMgtPlugin::filter(int kind, QObject *owner, QObject *model, const char *who)
@@ -218,8 +225,8 @@ bool SiteTopologyMgtPlugin::getCameraStatus(const QString &cameraId, const QStri
     if (it == m_cameras.constEnd()) {
         logInfo(QStringLiteral("TopologyMgtPlugin.getCameraStatus: unknown camera %1").arg(cameraId));
     } else {
-        status.insert(QStringLiteral("isRecording"), it->value(QStringLiteral("recordingRole")).toBool());
-        status.insert(QStringLiteral("connected"), it->value(QStringLiteral("connectedRole")).toBool());
+        status.insert(QStringLiteral("isRecording"), it->value(QStringLiteral("recording")).toBool());
+        status.insert(QStringLiteral("connected"), it->value(QStringLiteral("connected")).toBool());
     }
     later(this, [this, cameraId, status] { emit getCameraStatusResp(cameraId, status); });
     return true;
@@ -783,4 +790,24 @@ void SitePeopleCountingPlugin::onReply(const QString &name, const QVariantMap &r
     const QVariantMap d{{QStringLiteral("kind"), QStringLiteral("area")}, {QStringLiteral("items"), reply.value(QStringLiteral("areas"))}};
     if (m_model && !ModelFixtureBuilder::refill(m_model, d, &error))
         logError(QStringLiteral("PeopleCountingPlugin: areas not filled: %1").arg(error));
+}
+
+// ---- point of sale -------------------------------------------------------------------------------
+
+bool SitePOSManagerPlugin::retrievePosIDList(const QString &nodeID)
+{
+    if (!request(SiteProtocol::PosIDs, {{QStringLiteral("nodeID"), nodeID}}))
+        return false;
+    m_asked.append(nodeID);
+    return true;
+}
+
+void SitePOSManagerPlugin::onReply(const QString &name, const QVariantMap &reply, bool ok)
+{
+    if (name != SiteProtocol::PosIDs || m_asked.isEmpty())
+        return;
+    // Replies come in the order of the requests; a failed one names no node.
+    const QString asked = m_asked.takeFirst();
+    const QString nodeID = ok ? reply.value(QStringLiteral("nodeID")).toString() : asked;
+    emit retrievePosIDListResponded(nodeID, ok ? reply.value(QStringLiteral("posIDList")).toList() : QVariantList());
 }

@@ -4,9 +4,9 @@ import "../KorvQuick/KvCheckBox"
 import "Topology"
 import "../js/TreeViewCtrl.js" as TreeViewCtrl
 
-// A device row of SelectableTreeView: a tri-state check box kept in the view's selection map, the
-// icon (as in playback) and the name. A left click on a camera row flips its box; on other rows it
-// only focuses the row.
+// A device row of SelectableTreeView: a tri-state check box showing the node's state in the view's
+// model, the icon (as in playback) and the name. A left click on a camera row flips its box; on other
+// rows it only focuses the row.
 BaseTreeNode {
     id: root
 
@@ -17,9 +17,9 @@ BaseTreeNode {
     readonly property bool isCameraRow: nodeType === TopologyNodeType.camera || nodeType === TopologyNodeType.removedCamera
     readonly property bool focused: host ? host.focusID === nodeID : false
     readonly property int txtMargin: _GProperty_.kvTreeView.txtMargin
-    // the row's entry of the view's map, brought here by the view when the entry changes
-    property bool selected: false
-    property bool indeterminated: false
+    // the node's check state in the view's model (its column carries it)
+    property bool selected: node ? node.checkState === Qt.Checked : false
+    property bool indeterminated: node ? node.checkState === Qt.PartiallyChecked : false
     property alias chkBox: box
     property alias nodeNameInfo: nameText
 
@@ -32,34 +32,10 @@ BaseTreeNode {
     }
     property alias nodeIcon: icon
 
-    // the row takes its node's entry when it comes on screen (or shows another node)
-    property string _listedId: "\u0000"
-    function _register() {
-        var id = _idOf(dataMap)
-        if (!host || !dataMap || id === _listedId)
-            return
-        if (_listedId !== "\u0000")
-            host._unregisterRow(_listedId, root)
-        _listedId = id
-        host._registerRow(id, root)
-        box.checked = host.nodeSelectionMap[id].selected === true
-        _sync()
-    }
-    function _sync() {
-        var e = host ? host.nodeSelectionMap[_listedId] : undefined
-        indeterminated = e !== undefined && e.indeterminated === true
-        selected = e !== undefined && e.selected === true
-    }
-    Component.onDestruction: if (host && _listedId !== "\u0000") host._unregisterRow(_listedId, root)
-
     contentWidth: Math.max(box.width + icon.width + nameText.implicitWidth + 3 * txtMargin, host ? host.nodeWidth : 0)
 
-    // (the view reports the cameras whose entries changed, shown or not)
-    onSelectedChanged: {
-        if (!host || host.nodeSelectionMap[_listedId] === undefined)
-            return
-        box.checked = selected
-    }
+    // (the view reports the cameras whose state changed, shown or not)
+    onSelectedChanged: box.checked = selected
     onClicked: {
         if (mouse.button !== Qt.LeftButton || !host)
             return
@@ -69,7 +45,8 @@ BaseTreeNode {
             host.setNodeSelectionStatus(dataMap, box.checked)
         }
     }
-    onDataMapChanged: _register()
+    // a row made again for another node shows that node's state
+    onDataMapChanged: box.checked = selected
 
     Rectangle {
         objectName: "focusCover"

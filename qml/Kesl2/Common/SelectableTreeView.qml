@@ -3,50 +3,45 @@ import "../KorvQuick/KvTreeView"
 import "Topology"
 import "../js/NonSingletonCommon.js" as NonSingletonCommon
 
-// The device tree with a tri-state check box per node. The state lives in nodeSelectionMap, keyed
-// by node id paths ("S_2", "S_2/C_1", "S_2/S_3/C_1"): a node's children are exactly the keys made
-// of its id, "/" and one more part. An index of children by parent id keeps the parent updates
-// from scanning the whole map at every step, and a change reaches only the rows whose entries it
-// touched (a binding of every row on the map would re-run for every row at each change). Large
-// objects are never shrunk with delete: each delete copies the object's layout.
+// The device tree with a tri-state check box per node. The check states live in the flat model
+// (flatModel): checking a node sets its subtree in one pass, its parents follow from counts of
+// their children, and only the rows on screen hear of it. nodeSelectionMap lists the nodes by id
+// path ("S_2", "S_2/C_1", "S_2/S_3/C_1"; the node id, else the id) as { selected, indeterminated }
+// entries read from the model when read: it holds no state of its own. An entry written into it for
+// an id the tree does not hold is kept as written and follows the folders above it by its id path.
 KvTreeView {
     id: root
 
-    property var nodeSelectionMap: ({})
+    property var nodeSelectionMap: _newMap()
     property var selectedCamIDList: []
     property var filterNodeIDList: []
     property string focusID: "undefined"
     property string filterText: ""
 
     property var _filterSet: ({})
-    // parent id -> [child ids] of the map's keys; rebuilt when entries were removed
-    property var _childIndex: ({})
-    property bool _indexDirty: false
-    // while a change is announced: the cameras added, and whether any left, applied to the list in
-    // one go
-    property bool _batching: false
-    property var _batchAdded: []
-    property bool _batchRemoved: false
-    // the ids of selectedCamIDList (true while listed), for lookups; rebuilt when the list is set
-    // from outside
+    // the ids of the entries written into the map for ids the tree does not hold
+    property var _written: ({})
+    readonly property var _entryProto: _newEntryProto()
+    // id -> true while in selectedCamIDList, false for every other camera of the tree: each camera
+    // has its key from the start (changing a key's value costs far less than adding keys by the
+    // thousand); follows the list when it is set from outside
     property var _selectedSet: ({})
-    // node id -> its loaded row; ids whose entries changed since the last announce (null: all)
-    property var _rows: ({})
-    property var _touched: []
     property bool _ownListChange: false
     // ids of the camera and removed-camera nodes (the nodes that enter selectedCamIDList)
     property var _cameras: ({})
-    // the map's keys sorted, and each key's place in the map's order; emptied when keys change
-    property var _keysSorted: []
-    property var _keyPlace: ({})
 
     onSelectedCamIDListChanged: {
         if (_ownListChange)
             return
-        var s = {}
+        _unlistAll()
         for (var i = 0; i < selectedCamIDList.length; ++i)
-            s[selectedCamIDList[i]] = true
-        _selectedSet = s
+            _selectedSet[selectedCamIDList[i]] = true
+    }
+    function _unlistAll() {
+        var s = _selectedSet
+        for (var k in s)
+            if (s[k] === true)
+                s[k] = false
     }
     function _setList(list) {
         _ownListChange = true
@@ -60,6 +55,57 @@ KvTreeView {
 
     importTreeNode: Component { SelectableTreeNode {} }
     defaultExpandLevelList: [1]
+    Binding { target: root.flatModel; property: "keyRoleNames"; value: ["nodeIDRole", "idRole"] }
+
+    // A map listing no node. A write of an id it does not list reaches _write through its prototype
+    // (a proxy whose set trap sees every new key); the ids it lists are its own properties, read
+    // without the proxy. (An entry written over a listed id replaces it as written.)
+    function _newMap() {
+        var hook = new Proxy({}, {
+            set: function (t, id, entry, map) {
+                root._write(map, String(id), entry)
+                return true
+            }
+        })
+        var map = Object.create(hook)
+        // what a plain object answers (the proxy's would be Function)
+        Object.defineProperty(map, "constructor", { value: Object })
+        return map
+    }
+    function _listed(id) {
+        return Object.prototype.hasOwnProperty.call(nodeSelectionMap, id)
+    }
+    // Lists a tree node: its entry reads the model at each read (through the entries' prototype,
+    // so that an entry is one small object).
+    function _list(map, id) {
+        var entry = Object.create(_entryProto)
+        entry.id = id
+        Object.defineProperty(map, id, { value: entry, writable: true, enumerable: true, configurable: true })
+    }
+    function _newEntryProto() {
+        var proto = {}
+        Object.defineProperty(proto, "selected", {
+            get: function () { return flatModel.checkStateOfKey(this.id) === Qt.Checked },
+            enumerable: true
+        })
+        Object.defineProperty(proto, "indeterminated", {
+            get: function () { return flatModel.checkStateOfKey(this.id) === Qt.PartiallyChecked },
+            enumerable: true
+        })
+        return proto
+    }
+    // An entry written from outside: a tree node takes its state, another id keeps the entry.
+    function _write(map, id, entry) {
+        if (flatModel.checkStateOfKey(id) >= 0) {
+            _list(map, id)
+            if (map === nodeSelectionMap)
+                _check(id, entry !== null && entry !== undefined && entry.selected === true)
+            return
+        }
+        Object.defineProperty(map, id, { value: entry, writable: true, enumerable: true, configurable: true })
+        if (map === nodeSelectionMap)
+            _written[id] = true
+    }
 
     function _idOf(dataMap) {
         if (!dataMap)
@@ -71,274 +117,181 @@ KvTreeView {
         var p = id.lastIndexOf("/")
         return p < 0 ? null : id.substring(0, p)
     }
-    function _indexKey(id) {
-        var parent = _parentOf(id)
-        if (parent === null)
-            return
-        var list = _childIndex[parent]
-        if (list === undefined)
-            _childIndex[parent] = [id]
-        else
-            list.push(id)
-    }
-    function _childrenOf(id) {
-        if (_indexDirty) {
-            _childIndex = {}
-            for (var k in nodeSelectionMap)
-                _indexKey(k)
-            _indexDirty = false
-        }
-        var list = _childIndex[id]
-        return list === undefined ? [] : list
-    }
-    // Called for each node as it joins the tree (row null), and by each row as it comes on
-    // screen: the node's entry exists from then on; the node is listed once, when it joins.
-    function _registerRow(id, row) {
-        if (!nodeSelectionMap.hasOwnProperty(id)) {
-            nodeSelectionMap[id] = { selected: _selectedSet[id] === true, indeterminated: false }
-            _keysSorted = []
-            if (!_indexDirty)
-                _indexKey(id)
-        }
-        if (row) {
-            _rows[id] = row
-            return
-        }
-        if (!_filterSet.hasOwnProperty(id)) {
-            _filterSet[id] = true
-            filterNodeIDList.push(id)
-        }
-    }
+    // Called for the nodes as they join the tree: each is listed in the map (with its camera in
+    // selectedCamIDList checked) and in filterNodeIDList.
     function _registerNodes(ids) {
         var types = flatModel.addedValues(["nodeTypeRole"])
+        var map = nodeSelectionMap
+        var preset = []
         for (var i = 0; i < ids.length; ++i) {
-            _registerRow(ids[i], null)
+            var id = ids[i]
+            if (!Object.prototype.hasOwnProperty.call(map, id)) {
+                _list(map, id)
+                if (_selectedSet[id] === true)
+                    preset.push(id)
+            }
+            if (!_filterSet.hasOwnProperty(id)) {
+                _filterSet[id] = true
+                filterNodeIDList.push(id)
+            }
             var t = Number(types[i])
-            if (t === TopologyNodeType.camera || t === TopologyNodeType.removedCamera)
-                _cameras[ids[i]] = true
-        }
-        // the sorted keys are ready before the first check
-        Qt.callLater(_sortKeys)
-    }
-    function _sortKeys() {
-        _descendantKeys("\u0000")
-    }
-    function _unregisterRow(id, row) {
-        if (_rows[id] === row)
-            _rows[id] = null
-    }
-    function _touch(id) {
-        if (_touched !== null)
-            _touched.push(id)
-    }
-    // Announces the map's change: the rows on screen follow it, and every camera whose entry
-    // changed is reported (nodeSelected), reaching selectedCamIDList in the order of the entries
-    // touched, once each.
-    function _announce() {
-        _batching = true
-        _batchAdded = []
-        _batchRemoved = false
-        var touched = _touched
-        _touched = []
-        if (touched === null) {
-            for (var id in _rows)
-                if (_rows[id])
-                    _rows[id]._sync()
-            touched = Object.keys(nodeSelectionMap)
-        } else {
-            for (var i = 0; i < touched.length; ++i) {
-                var row = _rows[touched[i]]
-                if (row)
-                    row._sync()
+            if (t === TopologyNodeType.camera || t === TopologyNodeType.removedCamera) {
+                _cameras[id] = true
+                if (_selectedSet[id] === undefined)
+                    _selectedSet[id] = false
             }
         }
-        for (var k = 0; k < touched.length; ++k) {
-            var cam = touched[k]
-            var e = _cameras[cam] === true ? nodeSelectionMap[cam] : undefined
-            if (e !== undefined && (e.selected === true) !== (_selectedSet[cam] === true)) {
-                _noteSelected(cam, e.selected === true)
-                nodeSelected(cam, e.selected === true)
+        for (var k = 0; k < preset.length; ++k)
+            flatModel.setCheckedByKey(preset[k], true)
+    }
+
+    // Checks or unchecks the node with this id and what lies below it (the tree's subtree, and the
+    // written entries under its id path); the cameras whose state changed reach selectedCamIDList
+    // (checked ones at its end, in tree order) and nodeSelected.
+    function _check(id, checked) {
+        var changed = flatModel.setCheckedByKey(id, checked)
+        var prefix = id === "" ? "" : id + "/"
+        for (var w in _written) {
+            if (w === id || w.lastIndexOf(prefix, 0) === 0) {
+                var e = nodeSelectionMap[w]
+                if (e) {
+                    e.selected = checked
+                    e.indeterminated = false
+                }
             }
+        }
+        var set = _selectedSet
+        var cams = _cameras
+        var moved = []
+        for (var i = 0; i < changed.length; ++i) {
+            var cam = changed[i]
+            if (cams[cam] === true && (set[cam] === true) !== checked) {
+                set[cam] = checked
+                moved.push(cam)
+            }
+        }
+        if (moved.length > 0) {
+            if (checked)
+                _setList(selectedCamIDList.concat(moved))
+            else
+                _setList(selectedCamIDList.filter(function (c) { return set[c] === true }))
+            for (var n = 0; n < moved.length; ++n)
+                nodeSelected(moved[n], checked)
         }
         nodeSelectionMapChanged()
-        _batching = false
-        // the set is the truth: keep the listed ids still selected, then the new ones, each once
-        if (_batchRemoved || _batchAdded.length > 0) {
-            var set = _selectedSet
-            var list = _batchRemoved ? selectedCamIDList.filter(function (id) { return set[id] === true })
-                                     : selectedCamIDList
-            var added = _batchAdded
-            if (_batchRemoved) {
-                var seen = {}
-                added = added.filter(function (id) {
-                    var keep = set[id] === true && seen[id] !== true
-                    seen[id] = true
-                    return keep
-                })
-            }
-            _setList(list.concat(added))
-        }
-        _batchAdded = []
-        _batchRemoved = false
     }
-    // A camera's entry changed: selectedCamIDList follows (then nodeSelected tells the others).
-    function _noteSelected(nodeId, selected) {
-        if (selected) {
-            if (_selectedSet[nodeId] === true)
-                return
-            _selectedSet[nodeId] = true
-            if (_batching) {
-                _batchAdded.push(nodeId)
-            } else {
-                selectedCamIDList.push(nodeId)
-                _ownListChange = true
-                selectedCamIDListChanged()
-                _ownListChange = false
+    // selectedCamIDList follows the model for every listed camera (the ones not yet in the tree
+    // stay listed); each camera that moves is reported.
+    function _followModel() {
+        var checkedNow = {}
+        var keys = flatModel.checkedLeafKeys()
+        var set = _selectedSet
+        var added = []
+        for (var i = 0; i < keys.length; ++i) {
+            var k = keys[i]
+            if (_cameras[k] !== true || !_listed(k))
+                continue
+            checkedNow[k] = true
+            if (set[k] !== true) {
+                set[k] = true
+                added.push(k)
             }
-        } else {
-            if (_selectedSet[nodeId] !== true)
-                return
-            _selectedSet[nodeId] = false
-            if (_batching)
-                _batchRemoved = true
-            else
-                _setList(selectedCamIDList.filter(function (id) { return id !== nodeId }))
         }
+        var removed = []
+        var cams = _cameras
+        var kept = selectedCamIDList.filter(function (c) {
+            var gone = set[c] === true && cams[c] === true && root._listed(c) && checkedNow[c] !== true
+            if (gone) {
+                set[c] = false
+                removed.push(c)
+            }
+            return !gone
+        })
+        if (added.length > 0 || removed.length > 0)
+            _setList(kept.concat(added))
+        for (var a = 0; a < added.length; ++a)
+            nodeSelected(added[a], true)
+        for (var r = 0; r < removed.length; ++r)
+            nodeSelected(removed[r], false)
+        nodeSelectionMapChanged()
     }
 
     function setNodeSelectionStatus(dataMap, checked) {
         var id = _idOf(dataMap)
-        if (id === undefined || !nodeSelectionMap.hasOwnProperty(id)) {
+        if (id === undefined || !_listed(id)) {
             _GLog_.log(_GLog_.info, "loginPanel", "nodeID:" + id + ", selection map is undefined")
             return
         }
-        var e = nodeSelectionMap[id]
-        e.selected = checked
-        e.indeterminated = false
-        _touch(id)
-        childrenSelectionCheck(id, checked)
-        parentSelectionCheck(id)
-        _announce()
+        _check(id, checked)
     }
-    // Every descendant key (every key, for the empty id) takes the state.
+    // Every node below id takes the state (in the tree, the node itself with them).
     function childrenSelectionCheck(id, checked) {
-        var keys = _descendantKeys(String(id))
-        for (var i = 0; i < keys.length; ++i) {
-            var e = nodeSelectionMap[keys[i]]
-            if (e.selected !== checked || e.indeterminated) {
-                e.selected = checked
-                e.indeterminated = false
-                _touch(keys[i])
-            }
-        }
+        _check(String(id), checked)
     }
-    // The keys below id (every key for the empty id), in the map's order. A sorted copy of the keys
-    // finds them without reading the whole map; it is sorted again when the map's size changed.
-    function _descendantKeys(id) {
-        var keys = Object.keys(nodeSelectionMap)
-        if (id === "")
-            return keys
-        if (_keysSorted.length !== keys.length) {
-            var place = {}
-            for (var p = 0; p < keys.length; ++p)
-                place[keys[p]] = p
-            _keyPlace = place
-            _keysSorted = keys.slice().sort()
-        }
-        var prefix = id + "/"
-        var lo = 0
-        var hi = _keysSorted.length
-        while (lo < hi) {
-            var mid = (lo + hi) >> 1
-            if (_keysSorted[mid] < prefix)
-                lo = mid + 1
-            else
-                hi = mid
-        }
-        var found = []
-        for (var i = lo; i < _keysSorted.length && _keysSorted[i].lastIndexOf(prefix, 0) === 0; ++i)
-            found.push(_keysSorted[i])
-        var at = _keyPlace
-        return found.sort(function (a, b) { return at[a] - at[b] })
-    }
-    // The parent of id follows its children (selected 1, indeterminate 0.5), then its own parent.
+    // The parents of id follow their children in the model at every change; this reports the
+    // first parent the map does not list.
     function parentSelectionCheck(id) {
         var parent = _parentOf(String(id))
         while (parent !== null) {
-            if (!nodeSelectionMap.hasOwnProperty(parent)) {
+            if (!_listed(parent)) {
                 _GLog_.log(_GLog_.info, "loginPanel", "keyIdx not found")
                 return
             }
-            _updateFromChildren(parent)
             parent = _parentOf(parent)
         }
+        nodeSelectionMapChanged()
     }
-    function _updateFromChildren(parent) {
-        var kids = _childrenOf(parent)
-        var sum = 0
-        for (var i = 0; i < kids.length; ++i) {
-            var c = nodeSelectionMap[kids[i]]
-            if (c.selected)
-                sum += 1
-            else if (c.indeterminated)
-                sum += 0.5
-        }
-        var e = nodeSelectionMap[parent]
-        e.selected = kids.length > 0 && sum === kids.length
-        e.indeterminated = sum > 0 && sum < kids.length
-        _touch(parent)
-    }
-    // The parents of every selected camera, each once, deepest first.
+    // The parents of every selected camera follow their children (the model keeps them so);
+    // selectedCamIDList follows the model.
     function checkSelectedParentNodeStatus() {
-        var parents = {}
+        var seen = {}
         for (var i = 0; i < selectedCamIDList.length; ++i) {
             var p = _parentOf(String(selectedCamIDList[i]))
-            while (p !== null && !parents.hasOwnProperty(p)) {
-                parents[p] = true
+            while (p !== null && !seen.hasOwnProperty(p)) {
+                seen[p] = true
+                if (!_listed(p))
+                    _GLog_.log(_GLog_.info, "loginPanel", "keyIdx not found")
                 p = _parentOf(p)
             }
         }
-        var list = Object.keys(parents).sort(function (a, b) { return getBackslashCnt(b) - getBackslashCnt(a) })
-        for (var k = 0; k < list.length; ++k) {
-            if (nodeSelectionMap.hasOwnProperty(list[k]))
-                _updateFromChildren(list[k])
-            else
-                _GLog_.log(_GLog_.info, "loginPanel", "keyIdx not found")
-        }
-        _touched = null
-        _announce()
+        _followModel()
     }
     function clearAllSelection() {
-        nodeSelectionMap = {}
-        _keysSorted = []
-        _touched = null
-        _childIndex = {}
-        _indexDirty = false
-        _selectedSet = {}
+        flatModel.setAllChecked(false)
+        _written = {}
+        nodeSelectionMap = _newMap()
+        _unlistAll()
         _setList([])
         clearFilterNodeList()
-        _announce()
+        nodeSelectionMapChanged()
     }
     function clearInfoList() {
-        _selectedSet = {}
+        _unlistAll()
         _setList([])
     }
     function clearFilterNodeList() {
         _filterSet = {}
         filterNodeIDList = []
     }
-    // Drops the entries of rows the current filter does not show.
+    // The map keeps only the ids of filterNodeIDList (the nodes added since it was last cleared).
     function updatNodeSelectionMap() {
-        var kept = {}
-        for (var k in nodeSelectionMap)
-            if (_filterSet.hasOwnProperty(k))
-                kept[k] = nodeSelectionMap[k]
+        var old = nodeSelectionMap
+        var kept = _newMap()
+        var written = {}
+        for (var k in old) {
+            if (!_filterSet.hasOwnProperty(k))
+                continue
+            if (_written[k] === true) {
+                Object.defineProperty(kept, k, { value: old[k], writable: true, enumerable: true, configurable: true })
+                written[k] = true
+            } else {
+                _list(kept, k)
+            }
+        }
+        _written = written
         nodeSelectionMap = kept
-        _keysSorted = []
-        _indexDirty = true
-        _touched = null
-        _announce()
         clearFilterNodeList()
+        nodeSelectionMapChanged()
     }
     function expandAllPaths() {
         expandPaths(Object.keys(nodeSelectionMap).sort())
@@ -354,12 +307,15 @@ KvTreeView {
         focusID = "undefined"
     }
     function removeSelectedNode() {
-        for (var k in nodeSelectionMap) {
-            nodeSelectionMap[k].selected = false
-            nodeSelectionMap[k].indeterminated = false
+        flatModel.setAllChecked(false)
+        for (var w in _written) {
+            var e = nodeSelectionMap[w]
+            if (e) {
+                e.selected = false
+                e.indeterminated = false
+            }
         }
-        _touched = null
-        _announce()
+        _followModel()
     }
     function verifyAllCheckStatus(checked) {
         for (var i = 0; i < viewerInfo.count; ++i)

@@ -129,6 +129,11 @@ Item {
                         color: "#616161"
                         font.pixelSize: 14
                     }
+                    Tooltip2 {
+                        objectName: "tipServerList"
+                        text: qsTr("Saved servers")
+                        visible: serverListArea.containsMouse && !serverList.visible
+                    }
                     MouseArea {
                         id: serverListArea
                         anchors.fill: parent

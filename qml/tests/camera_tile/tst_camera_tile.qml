@@ -6,6 +6,7 @@ import "qrc:/Kesl2/Common/ViewCell"
 import "qrc:/Kesl2/Playback"
 import "qrc:/Kesl2/js/QryCtrl.js" as QryCtrl
 import "../common"
+import "../CameraTopology.js" as CameraTopology
 
 // The camera tile over the fixture topology and the media stand-in: connection settings by node,
 // reactions to the relay setting, Wi-Fi links and names, camera facts and the rule feed.
@@ -24,30 +25,8 @@ TestCase {
         ViewCell { width: 320; height: 180 }
     }
 
-    // The stream fixture's server and station S_2 where the topology's records are silent, and a
-    // camera S_2/C_7 recorded at Loc9.
-    function prepareTopology() {
-        models = panel.load("topology")
-        verify(panel.decorate(models.standardTopology, {
-            "": { ipRole: "10.0.0.100" },
-            "S_2": { ipRole: "10.0.2.254", wifiAddressRole: "10.0.20.254", stationPasswordRole: "st2-pass",
-                     httpPortRole: 3454, httpsPortRole: 3455 }
-        }))
-        var s2 = models.standardTopology.FindItem("S_2", true).getData("childModelRole")
-        verify(modelFixture.insertRecord(s2, "topology", { idRole: "S_2/C_7", nodeIDRole: "S_2/C_7", nameRole: "S2 Camera 7",
-                                                           nodeTypeRole: 0, camTypeRole: 1, connectedRole: true }))
-        verify(modelFixture.insertRecord(models.camera, "camera", { idRole: "S_2/C_7", nodeIDRole: "S_2/C_7",
-                                                                    nameRole: "S2 Camera 7", brandRole: "KRVN",
-                                                                    relayPathRole: "S_2", parentStationIDRole: "S_2" }))
-        var s2Locations = models.location.FindItem("S_2", false).getData("childModelRole")
-        verify(modelFixture.insertRecord(s2Locations, "location", { idRole: "S_2/C_7", locationRole: "Loc9",
-                                                                    nameRole: "S2 Camera 7", queryFromRole: 0,
-                                                                    relayPathRole: "S_2" }))
-        verify(panel.decorate(models.location, { "C_1": { locationRole: "Loc1" } }))
-    }
-
     function init() {
-        prepareTopology()
+        models = CameraTopology.load(panel, modelFixture)
         framework.set("host", "10.0.0.100")
         framework.set("username", "admin")
         framework.set("password", "Adm1n-pass")

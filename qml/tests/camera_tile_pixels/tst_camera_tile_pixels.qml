@@ -3,8 +3,8 @@ import QtTest 1.2
 import KExtension.ViewCell 1.0 as ViewCellExt
 import "qrc:/Kesl2/KorvQuick/KvViewCell"
 import "qrc:/Kesl2/Common/ViewCell"
-import "qrc:/Kesl2/Playback"
 import "../common"
+import "../CameraTopology.js" as CameraTopology
 
 // Three camera tiles given only node ids: a sub-station camera through the relay, the same camera
 // straight from its station, and a local-database camera in playback.
@@ -64,26 +64,7 @@ TestCase {
     }
 
     function initTestCase() {
-        models = panel.load("topology")
-        verify(panel.decorate(models.standardTopology, {
-            "": { ipRole: "10.0.0.100" },
-            "S_2": { ipRole: "10.0.2.254", wifiAddressRole: "10.0.20.254", stationPasswordRole: "st2-pass",
-                     httpPortRole: 3454, httpsPortRole: 3455 }
-        }))
-        var s2 = models.standardTopology.FindItem("S_2", true).getData("childModelRole")
-        verify(modelFixture.insertRecord(s2, "topology", { idRole: "S_2/C_7", nodeIDRole: "S_2/C_7", nameRole: "S2 Camera 7",
-                                                           nodeTypeRole: 0, camTypeRole: 1, connectedRole: true }))
-        for (var rec of [{ idRole: "S_2/C_7", nodeIDRole: "S_2/C_7", nameRole: "S2 Camera 7", relayPathRole: "S_2" },
-                         { idRole: "LDB_1/C_4", nodeIDRole: "LDB_1/C_4", nameRole: "Archive Camera 4", relayPathRole: "LDB_1" }])
-            verify(modelFixture.insertRecord(models.camera, "camera", rec))
-        var s2Locations = models.location.FindItem("S_2", false).getData("childModelRole")
-        verify(modelFixture.insertRecord(s2Locations, "location", { idRole: "S_2/C_7", locationRole: "Loc9",
-                                                                    nameRole: "S2 Camera 7", queryFromRole: 0, relayPathRole: "S_2" }))
-        var rootLocations = models.location.FindItem("", false).getData("childModelRole")
-        verify(modelFixture.insertRecord(rootLocations, "location", { idRole: "LDB_1/C_4", locationRole: "Loc8",
-                                                                      nameRole: "Archive Camera 4",
-                                                                      queryFromRole: MediaQuerySource.localDB,
-                                                                      relayPathRole: "LDB_1" }))
+        models = CameraTopology.load(panel, modelFixture)
         framework.set("host", "10.0.0.100")
         framework.set("username", "admin")
         framework.set("password", "Adm1n-pass")

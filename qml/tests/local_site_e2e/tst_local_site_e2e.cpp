@@ -5,6 +5,8 @@
 // the program's log (the capture logger beside the program).
 #include <QtTest>
 
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QTcpSocket>
 
 #include "LocalSite.h"
@@ -34,11 +36,15 @@ private slots:
     void userSeesOnlyTheCamerasItMay();
     void mediaServerServesEachUserItsCameras_data();
     void mediaServerServesEachUserItsCameras();
+    void timelineShowsTheServersTime();
+    void layoutCellsPlayWhatTheUserMayAndComeBack();
 
 private:
     bool stage();
-    bool startManagementServer(quint16 port = 0);
-    void run(const QString& user, const QString& password, const QString& probeCamera, const QString& tail = {});
+    bool startManagementServer(quint16 port = 0, const QString& site = QStringLiteral(KESL_SITE_FILE));
+    bool startMediaServer(quint16 port = 0);
+    void run(const QString& user, const QString& password, const QString& probeCamera, const QString& tail = {},
+             const QString& qmlProbe = {});
     QString log() const { return ProgramSandbox::captured(m_capture); }
     QString stateLines() const
     {
@@ -51,6 +57,7 @@ private:
     QProcess m_process;
     LocalSite::ServerProcess m_media;
     std::unique_ptr<LocalSite::ServerProcess> m_site;
+    QString m_cells; // KESL_E2E_CELLS of the next run
 };
 
 void TstLocalSiteE2e::init()
@@ -60,16 +67,21 @@ void TstLocalSiteE2e::init()
     m_dir.reset(new QTemporaryDir);
     QVERIFY(m_dir->isValid());
     QVERIFY(stage());
-    QVERIFY2(m_media.start(KESL_MEDIA_SERVER, {"--site", KESL_SITE_FILE, "--clips", qEnvironmentVariable("KESL_STREAM_CLIPS"),
-                                              "--address", "127.0.0.1"}),
-             qPrintable(m_media.output()));
+    QVERIFY2(startMediaServer(), qPrintable(m_media.output()));
     QVERIFY(startManagementServer());
+    m_cells.clear();
 }
 
-bool TstLocalSiteE2e::startManagementServer(quint16 port)
+bool TstLocalSiteE2e::startMediaServer(quint16 port)
+{
+    return m_media.start(KESL_MEDIA_SERVER, {"--site", KESL_SITE_FILE, "--clips", qEnvironmentVariable("KESL_STREAM_CLIPS"),
+                                             "--address", "127.0.0.1", "--port", QString::number(port)});
+}
+
+bool TstLocalSiteE2e::startManagementServer(quint16 port, const QString& site)
 {
     m_site.reset(new LocalSite::ServerProcess);
-    return m_site->start(KESL_LOOPBACK_SERVER, {"--site", KESL_SITE_FILE, "--port", QString::number(port),
+    return m_site->start(KESL_LOOPBACK_SERVER, {"--site", site, "--port", QString::number(port),
                                                  "--media-port", QString::number(m_media.port())});
 }
 
@@ -95,12 +107,17 @@ bool TstLocalSiteE2e::stage()
 }
 
 // Starts the program and types address, port, user name and password into the form, then Enter,
-// then the steps of `tail`.
+// then the steps of `tail`; `qmlProbe` names a QML document the test plug-in makes in the program's
+// engine once the main panel shows.
 void TstLocalSiteE2e::run(const QString& user, const QString& password, const QString& probeCamera,
-                          const QString& tail)
+                          const QString& tail, const QString& qmlProbe)
 {
-    const QProcessEnvironment env =
+    QProcessEnvironment env =
         LocalSite::environment(*m_dir, m_capture, m_site->port(), user, password, probeCamera, tail);
+    if (!qmlProbe.isEmpty())
+        env.insert("KESL_E2E_QML", qmlProbe);
+    if (!m_cells.isEmpty())
+        env.insert("KESL_E2E_CELLS", m_cells);
     m_process.setProcessEnvironment(env);
     m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     m_process.start(m_program, LocalSite::arguments(m_program));
@@ -213,6 +230,83 @@ void TstLocalSiteE2e::mediaServerServesEachUserItsCameras()
     QTRY_VERIFY_WITH_TIMEOUT(socket.canReadLine() || !socket.waitForReadyRead(100), 10000);
     const QByteArray line = socket.readLine();
     QVERIFY2(line.startsWith("HTTP/1.1 " + QByteArray::number(status) + " "), line.constData());
+}
+
+// The timeline in the program, against a site whose server runs on Berlin time: its slices and
+// labels follow the server's clock through the change of 31 March 2024 (01:58 CET, then 03:00 CEST),
+// and the date shows above the server's midnight, not the computer's.
+void TstLocalSiteE2e::timelineShowsTheServersTime()
+{
+    QFile source(QStringLiteral(KESL_SITE_FILE));
+    QVERIFY(source.open(QIODevice::ReadOnly));
+    QJsonObject site = QJsonDocument::fromJson(source.readAll()).object();
+    QJsonObject server = site.value("server").toObject();
+    server.insert("timeZone", "Europe/Berlin");
+    site.insert("server", server);
+    QFile berlin(m_dir->filePath("site-berlin.json"));
+    QVERIFY(berlin.open(QIODevice::WriteOnly));
+    berlin.write(QJsonDocument(site).toJson());
+    berlin.close();
+    m_site->stop();
+    QVERIFY(startManagementServer(0, berlin.fileName()));
+
+    run("admin", kAdminPassword, QString(), QString(), QStringLiteral(KESL_TIMELINE_PROBE));
+    QTRY_VERIFY2_WITH_TIMEOUT(log().contains("E2E qml timeline midnight"), qPrintable(stateLines()), 90000);
+    QVERIFY2(log().contains("E2E qml timeline change span=720000 labels=01:50:00,01:52:00,01:54:00,01:56:00,"
+                            "01:58:00,03:00:00,03:02:00,03:04:00,03:06:00,03:08:00,03:10:00 dates=[]"),
+             qPrintable(stateLines()));
+    // 20:00 UTC is 22:00 in Berlin: midnight there is 22:00 UTC, the slice that carries the date
+    // (in the program's short date format)
+    QVERIFY2(QRegularExpression(R"(E2E qml timeline midnight labels=22:00:00,23:00:00,00:00:00,01:00:00,02:00:00 )"
+                                R"(dates=\[00:00:00=[^\],]*2[^\],]*\])")
+                 .match(log())
+                 .hasMatch(),
+             qPrintable(log().section("E2E qml", 1)));
+}
+
+// Layout cells in the real window (the probe puts them over the panel): the operator's camera plays
+// its clip and is bound to its tills, a camera the operator may not see is refused, never asked for
+// and bound to nothing; when the media server goes and comes back on its port, the cell plays
+// again, asked again 5 s after it showed stopped.
+void TstLocalSiteE2e::layoutCellsPlayWhatTheUserMayAndComeBack()
+{
+    m_cells = QStringLiteral("C_1,C_3");
+    run("operator", "0perator", QString());
+    const QRegularExpression line(R"(E2E cell C_1 state=(\d) permission=(\d) pos=1 centre=(\S+) ms=(\d+))");
+    struct Line { int state, permission; QString centre; qint64 ms; };
+    auto lines = [&] {
+        QList<Line> all;
+        for (auto it = line.globalMatch(log()); it.hasNext();) {
+            const QRegularExpressionMatch m = it.next();
+            all.append({m.captured(1).toInt(), m.captured(2).toInt(), m.captured(3), m.captured(4).toLongLong()});
+        }
+        return all;
+    };
+    // The first line at or after `from` ms in that state (-1: connecting or playing).
+    auto first = [&](int state, qint64 from) {
+        for (const Line &l : lines())
+            if ((l.state == state || (state == -1 && l.state != 0)) && l.ms >= from)
+                return l;
+        return Line{-1, -1, QString(), -1};
+    };
+
+    QTRY_VERIFY2_WITH_TIMEOUT(first(2, 0).ms >= 0, qPrintable(stateLines()), 90000);
+    const Line shown = first(2, 0);
+    QCOMPARE(shown.permission, 1);
+    QVERIFY2(distance(QColor(shown.centre), QColor("#c83c28")) < 40, qPrintable(stateLines()));
+    QVERIFY2(log().contains("E2E cell C_3 state=0 permission=0 pos=0 centre=none"), qPrintable(stateLines()));
+
+    const quint16 port = m_media.port();
+    m_media.stop();
+    QTRY_VERIFY2_WITH_TIMEOUT(first(0, shown.ms).ms >= 0, qPrintable(stateLines()), 30000);
+    const Line stopped = first(0, shown.ms);
+    QVERIFY2(startMediaServer(port), qPrintable(m_media.output()));
+    QTRY_VERIFY2_WITH_TIMEOUT(first(2, stopped.ms).ms >= 0, qPrintable(stateLines()), 30000);
+    // Asked again (connecting, or already playing when the report came) 5 s after it showed stopped.
+    QVERIFY2(first(-1, stopped.ms).ms >= stopped.ms + 4500, qPrintable(stateLines()));
+    QVERIFY2(distance(QColor(first(2, stopped.ms).centre), QColor("#c83c28")) < 40, qPrintable(stateLines()));
+    // The refused cell never tried.
+    QVERIFY2(!log().contains(QRegularExpression("E2E cell C_3 state=[12]")), qPrintable(stateLines()));
 }
 
 QTEST_MAIN(TstLocalSiteE2e)

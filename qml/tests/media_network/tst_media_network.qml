@@ -4,6 +4,7 @@ import KExtension.ViewCell 1.0 as ViewCellExt
 import "qrc:/Kesl2/KorvQuick/KvViewCell"
 import "qrc:/Kesl2/Common/ViewCell"
 import "../common"
+import "../CameraTopology.js" as CameraTopology
 
 // Camera tiles against loopback media servers in this process: the address, port, credentials
 // and TLS choice each tile composes from the signed-in host, the relay setting and the topology
@@ -34,14 +35,10 @@ TestCase {
 
     // Station S_2 reached directly at 127.0.0.2 on its server's HTTPS port.
     function prepareTopology() {
-        models = panel.load("topology")
-        verify(panel.decorate(models.standardTopology, {
+        models = CameraTopology.load(panel, modelFixture, {
             "S_2": { ipRole: "127.0.0.2", wifiAddressRole: "127.0.0.2", stationPasswordRole: "st2-pass",
                      httpPortRole: mediaServers.stationHttpsPort, httpsPortRole: mediaServers.stationHttpsPort }
-        }))
-        var s2 = models.standardTopology.FindItem("S_2", true).getData("childModelRole")
-        verify(modelFixture.insertRecord(s2, "topology", { idRole: "S_2/C_7", nodeIDRole: "S_2/C_7", nameRole: "S2 Camera 7",
-                                                           nodeTypeRole: 0, camTypeRole: 1, connectedRole: true }))
+        })
     }
 
     function initTestCase() {

@@ -318,7 +318,14 @@ TestCase {
         verify(!button.visible)
         settings.serverList = ["10.1.1.1:8443", "srv.example:9000"]
         verify(button.visible)
+        // an icon-only button: resting on it names it, after the usual delay
+        mouseMove(button, button.width / 2, button.height / 2)
+        var tip = findChild(button, "tipServerList")
+        verify(!tip.visible)
+        tryVerify(function () { return tip.visible }, 1500, "server-list tip shows")
+        compare(tip.text, "Saved servers")
         mouseClick(button)
+        tryVerify(function () { return !tip.visible }, 1000, "tip hides while the list is open")
         var panel = el("serverListPanel")
         verify(panel.visible)
         waitForRendering(panel)

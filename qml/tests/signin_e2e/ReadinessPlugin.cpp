@@ -7,7 +7,11 @@
 // ordinary key events (the form's fields get them like typed keys), and from then on logs what the
 // page shows every 200 ms ("E2E state ..."), through the host's logging library. With KESL_E2E_PROBE
 // set it also reports, once the main panel shows, what the QML of the panel reads of the site
-// ("E2E probe ...": see probe()).
+// ("E2E probe ...": see probe()). With KESL_E2E_QML naming a QML document, it makes that document in
+// the program's engine once the main panel shows and logs each line it reports ("E2E qml ...": see
+// runQmlProbe()), so that a view's test can drive the view as the program runs it.
+// With KESL_E2E_CELLS (node ids, comma-separated) it puts one layout cell per camera over the panel,
+// plays each live and reports what each shows ("E2E cell ...": see startCells()).
 #include "Ambrevel"
 #include "PraxLogClient.h"
 
@@ -15,6 +19,7 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFileInfo>
+#include <QImage>
 #include <QKeyEvent>
 #include <QPointer>
 #include <QQmlComponent>
@@ -182,6 +187,14 @@ private:
             m_probed = true;
             QTimer::singleShot(500, this, &ReadinessPlugin::probe);
         }
+        if (panelShown() && !m_qmlProbed && qEnvironmentVariableIsSet("KESL_E2E_QML")) {
+            m_qmlProbed = true;
+            QTimer::singleShot(500, this, &ReadinessPlugin::runQmlProbe);
+        }
+        if (panelShown() && !m_cellsStarted && qEnvironmentVariableIsSet("KESL_E2E_CELLS")) {
+            m_cellsStarted = true;
+            QTimer::singleShot(500, this, &ReadinessPlugin::startCells);
+        }
         if (!panelShown())
             m_probed = false;
         QTimer::singleShot(200, this, &ReadinessPlugin::report);
@@ -222,6 +235,81 @@ private:
         }
     }
 
+    // The document of KESL_E2E_QML in the program's root context: it reports through its signal
+    // report(string), each line logged as "E2E qml <line>".
+    void runQmlProbe()
+    {
+        QQmlEngine* engine = qmlEngine(m_window);
+        if (!engine)
+            return;
+        const QByteArray url = QUrl::fromLocalFile(qEnvironmentVariable("KESL_E2E_QML")).toEncoded();
+        if (QObject* probe = make(engine->rootContext(), url.constData()))
+            connect(probe, SIGNAL(report(QString)), this, SLOT(onQmlReport(QString)));
+    }
+
+    // One layout cell per camera of KESL_E2E_CELLS in a row over the panel, each played live; from
+    // then on, every 250 ms, each cell's line when it changed: "E2E cell <node> state=<play state>
+    // permission=<0|1> pos=<0|1: bound to a point-of-sale machine> centre=<colour of the window at the
+    // cell's centre, or none while nothing plays> ms=<since the cells were made>".
+    void startCells()
+    {
+        QQmlEngine* engine = m_window ? qmlEngine(m_window) : nullptr;
+        if (!engine)
+            return;
+        QQmlComponent component(engine, QUrl(QStringLiteral("qrc:/Kesl2/Common/ViewCell/LayoutPanelViewCell.qml")));
+        const QStringList nodes = qEnvironmentVariable("KESL_E2E_CELLS").split(QLatin1Char(','), Qt::SkipEmptyParts);
+        for (int i = 0; i < nodes.size(); ++i) {
+            QObject* o = component.beginCreate(engine->rootContext());
+            auto* cell = qobject_cast<QQuickItem*>(o);
+            if (!cell) {
+                RP_LOG("E2E cell cannot make a cell: %s", qPrintable(component.errorString()));
+                delete o;
+                return;
+            }
+            cell->setParent(this);
+            cell->setParentItem(m_window->contentItem());
+            cell->setPosition(QPointF(20 + i * 340, 120));
+            cell->setSize(QSizeF(320, 180));
+            cell->setZ(1000);
+            cell->setProperty("nodeID", nodes[i]);
+            component.completeCreate();
+            QMetaObject::invokeMethod(cell, "play", Q_ARG(QVariant, 0)); // live
+            m_cells.append(cell);
+        }
+        m_cellClock.start();
+        reportCells();
+    }
+
+    void reportCells()
+    {
+        if (!m_window || m_cells.isEmpty())
+            return;
+        const QImage shot = m_window->grabWindow();
+        for (int i = 0; i < m_cells.size(); ++i) {
+            QQuickItem* cell = m_cells[i];
+            if (!cell)
+                continue;
+            const int state = cell->property("playState").toInt();
+            const QPointF centre = cell->mapToScene(QPointF(cell->width() / 2, cell->height() / 2));
+            const qreal dpr = m_window->effectiveDevicePixelRatio();
+            const QPoint at(int(centre.x() * dpr), int(centre.y() * dpr));
+            const bool shows = state == 2 && shot.rect().contains(at); // playing
+            const QString line = QStringLiteral("E2E cell %1 state=%2 permission=%3 pos=%4 centre=%5")
+                                     .arg(cell->property("nodeID").toString())
+                                     .arg(state)
+                                     .arg(cell->property("hasPermission").toBool() ? 1 : 0)
+                                     .arg(cell->property("posMachineBinding").toBool() ? 1 : 0)
+                                     .arg(shows ? shot.pixelColor(at).name() : QStringLiteral("none"));
+            if (i >= m_cellLines.size())
+                m_cellLines.append(QString());
+            if (line != m_cellLines[i]) {
+                m_cellLines[i] = line;
+                RP_LOG("%s ms=%lld", line.toUtf8().constData(), m_cellClock.elapsed());
+            }
+        }
+        QTimer::singleShot(250, this, &ReadinessPlugin::reportCells);
+    }
+
     QObject* make(QQmlContext* context, const char* url)
     {
         QQmlComponent component(context->engine(), QUrl(QLatin1String(url)));
@@ -256,6 +344,8 @@ private:
     }
 
 private slots:
+    void onQmlReport(const QString& line) { RP_LOG("E2E qml %s", qPrintable(line)); }
+
     void onSnapshot(const QString& id, const QString& source)
     {
         QQmlEngine* engine = qmlEngine(m_window);
@@ -277,6 +367,11 @@ private:
     bool m_ready = false;
     bool m_reporting = false;
     bool m_probed = false;
+    bool m_qmlProbed = false;
+    bool m_cellsStarted = false;
+    QList<QPointer<QQuickItem>> m_cells;
+    QStringList m_cellLines;
+    QElapsedTimer m_cellClock;
     QElapsedTimer m_sinceReturn;
     QPointer<QQuickWindow> m_window;
     QStringList m_steps;

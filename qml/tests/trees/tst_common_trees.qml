@@ -262,6 +262,24 @@ TestCase {
         compare(t.curTreeNodeList.length, Fx.depthFirstIds.length + 1)
     }
 
+    // The tree shown again over a new model of the same nodes and one more: only the new node
+    // joins the lists; a node given twice is listed once.
+    function test_nodes_listed_once_across_models() {
+        var t = makeTree(normalComponent)
+        var n = t.curTreeNodeList.length
+        var d = Fx.topologyTree()
+        d.items[0].children.items.push(Fx.cam("C_7", "Camera 7", 1, true, false, ""))
+        d.items[0].children.items.push(Fx.cam("C_7", "Camera 7 again", 1, true, false, ""))
+        t.model = modelFixture.build(d)
+        compare(t.curTreeNodeList.length, n + 1)
+        compare(t.curTreeNodeList[n], "C_7")
+        compare(t.filterNodeIDList.length, n + 1)
+        t.clearFilterNodeIDList()
+        t.model = modelFixture.build(Fx.topologyTree())
+        compare(t.filterNodeIDList.length, n)
+        compare(t.curTreeNodeList.length, n + 1)
+    }
+
     function test_sorted_check_data() {
         return [
             { tag: "cameras in order", path: "0", cam: true, rename: null, sorted: true },
@@ -462,6 +480,26 @@ TestCase {
         t.checkSelectedParentNodeStatus()
         compare(state(t, "S_1"), "indeterminate")
         compare(String(row(t, "0/2").chkBox.uncheckedIcon), _GProperty_.chkBoxIndeterminateImg)
+    }
+
+    // The states are the tree model's: a camera joining a checked station leaves it partly
+    // checked, in the map and on its row; checking the camera completes it again.
+    function test_states_follow_the_tree() {
+        var t = makeTree(selectableComponent, undefined, { defaultExpandLevelList: [1, 2] })
+        t.setNodeSelectionStatus(row(t, "0/2").dataMap, true)
+        compare(t.selectedCamIDList, ["S_1/C_1", "S_1/C_2"])
+        var rec = Fx.cam("S_1/C_3", "S1 Camera 3", 1, true, false, "10.1.0.3")
+        rec.levelRole = 2
+        verify(modelFixture.insertRecord(t._findColumn("0/2").childModel, "tree", rec))
+        compare(state(t, "S_1/C_3"), "unselected")
+        compare(state(t, "S_1"), "indeterminate")
+        compare(state(t, ""), "indeterminate")
+        verify(!row(t, "0/2").chkBox.checked)
+        compare(String(row(t, "0/2").chkBox.uncheckedIcon), _GProperty_.chkBoxIndeterminateImg)
+        click(row(t, t.flatModel.pathOfId("S_1/C_3")).chkBox, 8)
+        compare(state(t, "S_1"), "selected")
+        verify(row(t, "0/2").chkBox.checked)
+        compare(t.selectedCamIDList, ["S_1/C_1", "S_1/C_2", "S_1/C_3"])
     }
 
     function test_expand_all_paths() {

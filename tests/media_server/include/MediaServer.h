@@ -58,8 +58,9 @@ public:
     // Answers as the station with this fixture id instead of the management server.
     void setStation(const QString &stationId) { m_station = stationId; }
     QString station() const { return m_station; }
-    // Listens on a loopback address (127.0.0.x) at port 0; false with *error otherwise.
-    bool listenOn(const QString &address, QString *error);
+    // Listens on a loopback address (127.0.0.x), at a free port unless one is given; false with
+    // *error otherwise.
+    bool listenOn(const QString &address, QString *error, quint16 port = 0);
 
     // Which user may have which camera (node id); every user every camera when none is set. A
     // camera the user may not have is answered 404, as one that does not exist.

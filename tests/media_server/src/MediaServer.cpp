@@ -598,7 +598,7 @@ void MediaServer::setTls(const QSslCertificate &cert, const QSslKey &key)
     m_key = key;
 }
 
-bool MediaServer::listenOn(const QString &address, QString *error)
+bool MediaServer::listenOn(const QString &address, QString *error, quint16 port)
 {
     const QHostAddress host(address);
     // Only the loopback network: this server has no business on any other interface.
@@ -607,7 +607,7 @@ bool MediaServer::listenOn(const QString &address, QString *error)
             *error = QStringLiteral("not a loopback address: %1").arg(address);
         return false;
     }
-    if (!listen(host, 0)) {
+    if (!listen(host, port)) {
         if (error)
             *error = errorString();
         return false;

@@ -1,9 +1,10 @@
 // kesl_media_server: the loopback media server as a program, for manual runs of Kesl2.
 //   kesl_media_server (--fixture streams.json | --site site.json) --clips <folder> [--address 127.0.0.1]
-//                     [--station S_2] [--tls]
+//                     [--port N] [--station S_2] [--tls]
 // --site serves the cameras of a site description (the stream fixture written from it), each to
 // the users who may see it.
-// Prints the address and port it listens on; with --tls also the certificate it made for this run
+// Prints the address and port it listens on (a free one unless --port names it, as a server started
+// again on its old port does); with --tls also the certificate it made for this run
 // (PEM), for the client to trust.
 #include "LoopbackServer.h"
 #include "MediaServer.h"
@@ -27,9 +28,16 @@ int main(int argc, char **argv)
     QCommandLineOption clipsOpt("clips", "Folder of the fixture's clips.", "folder");
     QCommandLineOption addressOpt("address", "Loopback address to listen on.", "address", "127.0.0.1");
     QCommandLineOption stationOpt("station", "Answer as this station of the fixture.", "id");
+    QCommandLineOption portOpt("port", "Port to listen on (default: a free one).", "port", "0");
     QCommandLineOption tlsOpt("tls", "TLS with a certificate made now for the address.");
-    parser.addOptions({fixtureOpt, siteOpt, clipsOpt, addressOpt, stationOpt, tlsOpt});
+    parser.addOptions({fixtureOpt, siteOpt, clipsOpt, addressOpt, portOpt, stationOpt, tlsOpt});
     parser.process(app);
+    bool portOk = false;
+    const uint port = parser.value(portOpt).toUInt(&portOk);
+    if (!portOk || port > 65535) {
+        std::fprintf(stderr, "bad port: %s\n", qPrintable(parser.value(portOpt)));
+        return 1;
+    }
 
     MediaServer server;
     QString error;
@@ -66,7 +74,7 @@ int main(int argc, char **argv)
         server.setTls(cert, key);
         std::printf("%s", cert.toPem().constData());
     }
-    if (!server.listenOn(parser.value(addressOpt), &error)) {
+    if (!server.listenOn(parser.value(addressOpt), &error, quint16(port))) {
         std::fprintf(stderr, "cannot listen: %s\n", qPrintable(error));
         return 1;
     }

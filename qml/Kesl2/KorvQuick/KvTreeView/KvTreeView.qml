@@ -293,6 +293,10 @@ Rectangle {
                 flat.revision
                 return flat.isPathExpanded(path)
             }
+            checkState: {
+                flat.revision
+                return flat.checkStateOfPath(path)
+            }
         }
     }
 
@@ -340,6 +344,7 @@ Rectangle {
                              : (parentModel && parentModel.get ? parentModel.get(rowIndex) : undefined)
                     rowName: model.nameRole !== undefined && model.nameRole !== null ? String(model.nameRole) : ""
                     expanded: model.treeExpanded
+                    checkState: model.treeCheckState
                     childCount: model.treeChildCount
                     shown: true
                     Component.onDestruction: if (root._ready) root._widthsChanged()

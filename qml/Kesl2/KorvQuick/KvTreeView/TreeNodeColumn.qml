@@ -22,6 +22,8 @@ Item {
     property string rowName: ""
     property bool expanded: false
     property int childCount: 0
+    // the node's check state in the tree's model (Qt.Unchecked, Qt.PartiallyChecked, Qt.Checked)
+    property int checkState: Qt.Unchecked
     // in the tree's shown rows (a node apart may be shown but off screen)
     property bool shown: false
 

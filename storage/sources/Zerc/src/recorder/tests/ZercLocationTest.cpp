@@ -3,6 +3,8 @@
 // composer that refuses.
 #include "LocationTestSupport.h"
 #include "ReaderTestSupport.h"
+#include "ZercInputFile.h"
+#include "ZercRetrieval.h"
 
 #include <sys/stat.h>
 
@@ -836,5 +838,113 @@ TEST_F(Location, MaximumFileSizesAreNeverWrapped)
         ASSERT_EQ(Zerc_ReleaseDatabase(&sized), 0);
         fs::remove_all(storage);
         fs::create_directories(storage);
+    }
+}
+
+// A recording moves to another storage through the close-file records alone: the second storage's rows
+// are built from what the records say of the zones (a camera an hour east of UTC here), and its reader
+// must find every packet again, with the same times.
+TEST_F(Location, ClosedFilesBroughtIntoAnotherStoragePlayThere)
+{
+    std::string why;
+    mediatest::Feed feed(QuietCameraStart());
+    if (!feed.AddVideo(0, mediatest::Clip::H264, false, 150, &why))
+        GTEST_SKIP() << "missing tool: " << why;
+    handle->dwMaxMainVideoFrames = 50;
+    openLocation();
+    for (mediatest::Fed* f : feed.Interleaved()) {
+        // first-unit seconds in the camera's local time, zone index 52 (one hour east)
+        packettest::PacketPtr p = packettest::MakePacket("h264", f->key, f->sec, f->ms, f->payload, {},
+                                                         packettest::Flags(52, true));
+        p->width = 640;
+        p->height = 360;
+        ASSERT_EQ(input(p.get(), eZercTrackMainVideo), ZERC_OK);
+    }
+    ASSERT_EQ(Zerc_CloseLocation(&loc), 0);
+    ASSERT_EQ(closed.size(), 3u);
+    const uint32_t sec = feed.Interleaved()[0]->sec;
+    const std::string date = Utility::GetLocalDate(sec - 3600, 3600, 0);
+    boost::gregorian::date day;
+    ASSERT_TRUE(Utility::ReadDateText(date, day));
+    TestToday() = day;
+    TestNow() = sec;  // the readers' "now": the recording lies in the past
+
+    struct Read {
+        uint32_t sec, ms, bytes;
+        bool operator==(const Read& o) const { return sec == o.sec && ms == o.ms && bytes == o.bytes; }
+    };
+    // Everything forwards, or a window of two seconds on the record clock or the camera clock (UTC both).
+    auto readAll = [this](const TZERC_TIMEPOINT* start, bool cameraClock) {
+        open(flags());
+        std::vector<Read> out;
+        t_zerc_loc_handle* reader = nullptr;
+        const TZERC_LOC_OPENOPT o = OpenRecord("LocCam01", "", 0);
+        EXPECT_EQ(Zerc_OpenLocation(handle, &reader, &o), 0);
+        TZERC_RETRIEVAL_QUERY q{};
+        q.wSize = ZERC_SIZE_RETRIEVAL_QUERY;
+        q.dwMode = 1;
+        q.dwTrackMask = 0xFFFFFFFFu;
+        if (start) {
+            q.ptStart = start;
+            q.bCameraTime = cameraClock ? 1 : 0;
+            q.dwLengthSec = 2;
+        }
+        t_zerc_retrieval_handle* h = nullptr;
+        EXPECT_EQ(Zerc_RetrievePacketFirst(reader, &q, &h, nullptr), 0);
+        TZERC_RETRIEVAL_PACKET p{};
+        p.wSize = ZERC_SIZE_RETRIEVE_PACKET;
+        while (h && Zerc_RetrievePacketNext(h, &p) == 0)
+            out.push_back({p.dwCameraSec, p.dwCameraMSec, p.ptPacket->payloadLength});
+        if (h)
+            EXPECT_EQ(Zerc_RetrievePacketClose(&h), 0);
+        EXPECT_EQ(Zerc_CloseLocation(&reader), 0);
+        return out;
+    };
+    // Two seconds in, in UTC on either clock (both run an hour behind the camera's local seconds).
+    const TZERC_TIMEPOINT onRecordClock{sec - 3600 + 2, 0}, onCameraClock{sec - 3600 + 2, 0};
+    const std::vector<Read> recorded = readAll(nullptr, false);
+    const std::vector<Read> recordedWindows[] = {readAll(&onRecordClock, false), readAll(&onCameraClock, true)};
+    ASSERT_EQ(recorded.size(), feed.Interleaved().size());
+    for (const std::vector<Read>& w : recordedWindows)
+        ASSERT_GE(w.size(), 50u);
+
+    // Only the files and their records travel; the first storage is emptied.
+    const std::string second = root("s2");
+    const fs::path moved = fs::path(root("moved"));
+    std::vector<TZERC_FILE_INFO> records;
+    for (const ClosedFile& c : closed) {
+        const fs::path to = moved / date / "Cam01" / fs::path(c.path).filename();
+        fs::create_directories(to.parent_path());
+        fs::copy_file(c.path, to);
+        records.push_back(c.info);
+        std::strncpy(records.back().szPath, to.c_str(), sizeof records.back().szPath - 1);
+    }
+    fs::remove_all(fs::path(storage) / date);
+    ASSERT_EQ(add(second), 0);
+    TZERC_INPUTFILE_OPT o;
+    std::memset(&o, 0, sizeof o);
+    o.wSize = ZERC_SIZE_INPUT_FILE_FIRST;
+    std::strcpy(o.szLocation, "LocCam01");
+    std::strcpy(o.szFriendlyName, "Front door");
+    std::strncpy(o.szStorageRoot, second.c_str(), sizeof o.szStorageRoot - 1);
+    void* in = nullptr;
+    ASSERT_EQ(Zerc_InputFileFirst(handle, &in, &o), 0);
+    for (const TZERC_FILE_INFO& r : records)
+        EXPECT_EQ(Zerc_InputFileNext(in, &r), 0) << r.szPath;
+    ASSERT_EQ(Zerc_InputFileClose(&in), 0);
+    const std::string db = (fs::path(second) / date / "Cam01-Front door" / (date + ".db")).string();
+    EXPECT_EQ(Query(db, "SELECT DISTINCT cameratimezone FROM timeinterval"),
+              (std::vector<std::vector<std::string>>{{"3600"}}));
+
+    const std::vector<Read> brought = readAll(nullptr, false);
+    const std::vector<Read> broughtWindows[] = {readAll(&onRecordClock, false), readAll(&onCameraClock, true)};
+    ASSERT_EQ(brought.size(), recorded.size());
+    for (size_t i = 0; i < brought.size(); ++i)
+        ASSERT_TRUE(brought[i] == recorded[i]) << "packet " << i;
+    for (int clock = 0; clock < 2; ++clock) {
+        SCOPED_TRACE(clock ? "camera-clock window" : "record-clock window");
+        ASSERT_EQ(broughtWindows[clock].size(), recordedWindows[clock].size());
+        for (size_t i = 0; i < broughtWindows[clock].size(); ++i)
+            ASSERT_TRUE(broughtWindows[clock][i] == recordedWindows[clock][i]) << "packet " << i;
     }
 }

@@ -1,0 +1,117 @@
+import QtQuick 2.15
+import "qrc:/Kesl2/KorvQuick/KvTimeline"
+
+// The timeline following playback with interval bars in its under layer, against its peer: a stock
+// horizontal ListView of the same intervals, each delegate as wide as the time to the next interval
+// (so that its bar falls at its time), scrolled by contentX. One shown at a time; a small spinner
+// keeps the window drawing every frame, so that a late frame is a step that held the GUI thread.
+Item {
+    id: root
+    width: 1200
+    height: 120
+
+    property string subject: "timeline"
+    property int itemCount: 1000
+    property int level: KvTimelineRange._1hr
+    property real startTime: Date.parse("2024-05-01T12:00:00Z")
+    // every interval lies within 15 days either side of the start, half of it recorded
+    readonly property real spread: 30 * 24 * 3600000
+    readonly property real pxPerMs: 1 / timeline.millisecondPerPixelSize
+    property var intervals: []
+    property real peerTime: startTime
+
+    function setUp(subjectName, count, zoomLevel) {
+        subject = subjectName
+        itemCount = count
+        level = zoomLevel
+        var list = []
+        var step = spread / count
+        for (var i = 0; i < count; ++i) {
+            var s = startTime - spread / 2 + i * step
+            list.push({ start: s, end: s + step / 2, next: s + step })
+        }
+        intervals = list
+        timeline.underTmlCompList = []
+        peer.model = []
+        timeline.zoomTo(zoomLevel)
+        if (subject === "timeline") {
+            timeline.setDate(startTime)
+            timeline.underTmlCompList = [bars]
+        } else {
+            peer.model = intervals
+            peerTime = startTime
+            peer.contentX = (startTime - intervals[0].start) * pxPerMs - timeline.width / 2
+        }
+    }
+
+    // One step of playback on the subject shown.
+    function step(t) {
+        if (subject === "timeline") {
+            timeline.movingTo(t)
+        } else {
+            peer.contentX += (t - peerTime) * pxPerMs
+            peerTime = t
+        }
+    }
+
+    // The decorations shown re-placed; on the peer, every delegate re-laid at the same scale.
+    function replaceAll() {
+        if (subject === "timeline")
+            timeline.repaint()
+        else
+            peer.forceLayout()
+    }
+
+    Component {
+        id: bars
+        TimelineDecorationWrapper {
+            id: barLayer
+            Repeater {
+                model: root.intervals
+                delegate: BaseDecorationItem {
+                    hostTml: barLayer.timelineHost
+                    start: modelData.start
+                    end: modelData.end
+                    y: 30
+                    height: 8
+                    Rectangle { anchors.fill: parent; color: "#2ecc71" }
+                }
+            }
+        }
+    }
+
+    KvTimeline {
+        id: timeline
+        visible: root.subject === "timeline"
+        width: root.width
+        height: 41
+    }
+
+    ListView {
+        id: peer
+        visible: root.subject === "listview"
+        width: root.width
+        height: 41
+        orientation: ListView.Horizontal
+        boundsBehavior: Flickable.StopAtBounds
+        delegate: Item {
+            width: (modelData.next - modelData.start) * root.pxPerMs
+            height: 41
+            Rectangle {
+                y: 30
+                width: (modelData.end - modelData.start) * root.pxPerMs
+                height: 8
+                color: "#2ecc71"
+            }
+        }
+    }
+
+    Rectangle {
+        x: root.width - 20
+        y: 100
+        width: 10
+        height: 10
+        color: "#3498db"
+        RotationAnimation on rotation { from: 0; to: 360; duration: 1000; loops: Animation.Infinite }
+    }
+}

@@ -1,0 +1,25 @@
+#pragma once
+// The site's topology as the management server sends it (the SiteTopology reply of SiteProtocol.h)
+// and the plug-in models made from it. The reply names every station and every camera once; the
+// nine shared models (standard and failover tree, cameras, locations, logical tree, external
+// devices, camera and station inputs/outputs, areas) all list the same cameras, so they are made
+// on the receiving side instead of being sent five times over:
+//
+//   {"stations": [{"id": "" (the server itself, first), "name", "connected", "address", "httpPort",
+//                  "httpsPort", "wifiAddress"?, "takenOverBy"?}, {"id": "S_2", ...}, {"id": "S_2/S_3", ...}],
+//                 (a station's parent, the path before its last "/", is listed before it)
+//    "cameras":  [{"nodeID": "S_2/C_1", "station": "S_2", "name", "type", "connected", "recording", "ip",
+//                  "brand", "inputs", "outputs"}],
+//    "topologyExtras", "logicalTreeExtras", "externalDevices", "cameraInputsOutputs",
+//    "stationInputsOutputs", "areas": [model records as the plug-in hands them out]}
+//
+// models() answers the descriptions of ModelFixtureBuilder, keyed by model:
+//   {"standardTopology": {"kind": "topology", "items": [...]}, "failoverTopology": ..., "camera": ...,
+//    "location": ..., "logicalTree": ..., "externalDevice": ..., "cameraDiDo": ..., "stationDiDo": ..., "area": ...}
+// A camera of a station the reply does not list, or a station under an unlisted one, is left out
+// (and counted in `dropped`). Cost: linear in the number of stations and cameras.
+#include <QVariantMap>
+
+namespace SiteTopology {
+QVariantMap models(const QVariantMap &topology, int *dropped = nullptr);
+} // namespace SiteTopology

@@ -1,0 +1,481 @@
+import QtQuick 2.15
+import "../../KorvQuick/KvViewCell"
+import "../../Common/UserPermission"
+import "../../Common/ViewCellCoverGroup/ViewCellMergedCover"
+import "../../Playback/TimelinePanel/Controls/EventControl"
+import "AutoStreamSize"
+import "../../js/Common.js" as Common
+import "../../js/QryCtrl.js" as QryCtrl
+import "../../js/Layout.js" as Layout
+
+// One cell of a layout: a camera tile, live or in playback, that the layout panel fills and
+// drives. The cell decides whether the user may play the camera (and that it still exists),
+// restarts broken streams, follows recording at its playback time for clip navigation, turns
+// mouse actions into selection, drag and menu requests, carries the merge frame while selected,
+// and keeps its state for saved views in one record (getCellInfo / setCellInfo).
+FocusScope {
+    id: root
+
+    // Set by the layout panel.
+    property alias nodeID: tile.nodeID
+    property bool cellSelected: false
+    property bool isDraggingHovered: false
+    property bool showHint: false
+    property bool enableAudio: true
+    property bool playTypeCtrlVisible: true
+    property bool showPOSTransactions: true
+    property bool enabledAddedEffect: true
+    property var syncPBGrp: null
+    property var eventTypeList: EventType.allEvent()
+    property Item panelVisualBoundaryParent: root
+    property var hostWindow: typeof keslWin !== "undefined" ? keslWin : null
+    property bool showSmartSearch: true
+    property bool showThumbnailCtrl: true
+    property bool showBookmarkCollectionButton: true
+    property size layoutPanelSize: Qt.size(0, 0)
+    property rect cellRect: Qt.rect(0, 0, 0, 0)
+    property bool isSingleView: false
+    property bool hasEmapBinding: false
+    property url bindingEmapSource: ""
+    property bool cameraInfoVisible: true
+    property bool showExternalData: false
+    property bool originalRatio: false
+    property bool isSync: false
+    property bool playbackReconnect: true
+    property bool showVCARules: true
+    property bool showMotionWindows: true
+    property bool showRuleName: true
+    property bool showCellMotion: true
+    property bool showTrackingBlock: true
+    property bool showExclusiveArea: true
+    property bool showHumanDetectionArea: true
+    property var displayOptions: [["status", "camName", "serverTime"], []]
+    // The camera's own time when a bar shows it, else the server's.
+    readonly property bool showServerTime: !core.asksCameraTime(displayOptions)
+
+    // What the cell tells.
+    readonly property bool hasTalkSupport: !!QryCtrl.isSupportTalk(nodeID)
+    readonly property int ptSpeedLevel: QryCtrl.qryPTSpeedLevel(nodeID)
+    readonly property int zoomSpeedLevel: QryCtrl.qryZoomSpeedLevel(nodeID)
+    readonly property bool isLive: tile.isLive && !isSync
+    readonly property bool isEmap: currentMapID !== ""
+    readonly property bool isEmpty: tile.isEmpty && !isEmap
+    readonly property string mapID: currentMapID
+    readonly property bool isConnected: tile.playState === KvViewCellPlayState.playing
+                                        || tile.playState === KvViewCellPlayState.paused
+    // The cell's widgets (zoom, snapshot, bookmark buttons) are not part of it yet.
+    readonly property bool digitalZoomLaunched: false
+    readonly property bool digitalZoomAvailable: false
+    readonly property bool snapshotAvailable: false
+    readonly property bool bookmarkAvailable: false
+    readonly property bool hasRecording: false
+    readonly property bool posMachineBinding: posBinding.binding
+    readonly property bool fromLocalDB: tile.fromLocalDB
+    readonly property bool enableAutoStream: autoStream.enableAutoStream
+    readonly property alias autoStreamSizeEnabled: autoStream.enabled
+    // Refused play, or the tile's own refused login.
+    readonly property bool authFailed: !hasPermission || tile.authFailed
+
+    property alias startTimestamp: tile.startTimestamp
+    property alias endTimestamp: tile.endTimestamp
+    property alias playSpeed: tile.playSpeed
+    readonly property alias isFisheye: tile.isFisheye
+    readonly property alias isStereoCamera: tile.isStereoCamera
+    readonly property alias isNVRDevice: tile.isNVRDevice
+    readonly property alias playDir: tile.playDir
+    readonly property alias playbackTime: tile.playbackTime
+    readonly property alias resolution: tile.resolution
+    readonly property alias playingTime: tile.playingTime
+    readonly property alias oneFrameRecordingTime: tile.oneFrameRecordingTime
+    readonly property alias playState: tile.playState
+    property alias streamIdx: tile.streamIdx
+    readonly property alias uid: tile.uid
+    readonly property alias camName: tile.camName
+    property alias hideMergedBorder: mergedBorder.hideMergedBorder
+    property alias borderColor: mergedBorder.borderColor
+    property alias mergedBallColor: mergedBorder.mergedBallColor
+
+    property string currentMapID: ""
+    property bool hasPermission: true
+
+    property var topologyMgtPlugin: typeof TopologyMgtPlugin !== "undefined" ? TopologyMgtPlugin : null
+
+    signal doubleClicked(var mouse)
+    signal requireRightClickMenu(var mouse)
+    signal requireSelectedCell(string selectedNodeID)
+    signal openBookmarkSearchPanel()
+    signal openBookmarkSettings()
+    signal playBookmark(string bookmarkID, var timestamp)
+    signal addBookmark(var timestamp)
+    signal queryBookmarkList(var callback)
+    signal deleteBookmark(var bmkID, var updateFunc)
+    signal openThumbnailSearch()
+    signal openSmartSearchPanel()
+    signal setDragNDropCellInfo(int x, int y)
+    signal setDragNDropEMapInfo(string emapName, int x, int y)
+    signal createAndDraggingDNDCellItem(int x, int y)
+    signal createAndDraggingDNDCellItemIfNotInCell(int x, int y)
+    signal destroyDragNDropCellItem()
+    signal snapshotSaved(bool success)
+    signal startMerging()
+    signal cellsMerged(var startCell, var mergedCells)
+    signal changeToLive()
+    signal changeToPlayback()
+    signal returnToEmap()
+    signal playCameraFromMapCell(string nodeIDOnMap)
+    // A switch between live and playback (changeToPlaybackAt, changeToPlaybackRewindAt) was made.
+    signal playTypeSwitched()
+
+    // Plays only a camera the user may play and that still exists; otherwise nothing plays and
+    // the cell shows the refusal.
+    function play(playType) {
+        if (!core.mayPlay(playType)) {
+            core.refuse()
+            return
+        }
+        hasPermission = true
+        tile.play(playType)
+        tile.reloadVCARules()
+    }
+
+    function playLive() {
+        tile.play(KvViewCellPlayType.live)
+        tile.reloadVCARules()
+    }
+
+    function stop() { tile.stop() }
+    function rewind() { tile.rewind() }
+    function pause() { tile.pause() }
+    function previousFrame(timestamp) { tile.previousFrame(timestamp) }
+    function nextFrame(timestamp) { tile.nextFrame(timestamp) }
+    function seekForward(timestamp, andPlay) { tile.seekForward(timestamp, andPlay) }
+    function seekBackward(timestamp, andPlay) { tile.seekBackward(timestamp, andPlay) }
+    function seek(playDir, timestamp, andPlay) { tile.seek(playDir, timestamp, andPlay) }
+    function reconnect() { tile.reconnect() }
+    function setPlayType(type) { tile.setPlayType(type) }
+    function setPassword(password) { tile.setPassword(password) }
+    function getPlayContext() { return tile.getPlayContext() }
+    function adjustViewCellAlignment() { tile.align() }
+
+    function playback(nodeId, timestamp) {
+        tile.nodeID = nodeId
+        tile.startTimestamp = timestamp
+        play(KvViewCellPlayType.playback)
+    }
+
+    // The cell's part of switching it to playback at a time: stopped, from that time on at normal
+    // speed, forward or backward.
+    function changeToPlaybackAt(timestamp) {
+        core.switchTo(timestamp, function () { root.play(KvViewCellPlayType.playback) })
+    }
+    function changeToPlaybackRewindAt(timestamp) {
+        core.switchTo(timestamp, function () { root.rewind() })
+    }
+
+    function reset() {
+        tile.stop()
+        hasPermission = true
+        currentMapID = ""
+        tile.nodeID = ""
+        syncPBGrp = null
+        eventTypeList = EventType.allEvent()
+        originalRatio = false
+    }
+
+    // The map itself is drawn by the map cell; the cell keeps which map it shows.
+    function openEmap(mapID) { currentMapID = mapID === undefined || mapID === null ? "" : String(mapID) }
+    function closeEmap() { currentMapID = "" }
+
+    function getDZGlobalViewSize() { return {} }
+
+    function refreshMergedBorderCover() { mergedBorder.init(root.cellRect) }
+    function setMergedInfo(cellRects, selectedCellIdx) { mergedBorder.resetMergeCover(cellRects, selectedCellIdx) }
+
+    function getCameraStreamIndex() { return liveStream.getCameraStreamIndex() }
+    function setStreamID(newStream) { autoStream.setStreamID(newStream) }
+    function switchToDefaultStream() { autoStream.switchToDefaultStream() }
+
+    function seekPreviousClip() { timeInterval.seekPreviousClip() }
+    function seekNextClip() { timeInterval.seekNextClip() }
+
+    function getCellInfo() {
+        return {
+            nodeID: root.nodeID,
+            dzInfo: {},
+            fisheyeLayoutInfo: core.fisheyeLayoutInfo(),
+            multisensorLayoutInfo: core.copy(core.multisensorLayout),
+            showPOSTransactions: root.showPOSTransactions,
+            cameraInfoVisible: root.cameraInfoVisible,
+            streamID: autoStream.getStreamID(),
+            playingStreamIndex: tile.streamIdx,
+            zoomSpeed: 4,
+            showExternalData: root.showExternalData,
+            displayOptions: core.copy(root.displayOptions),
+            emapID: root.currentMapID,
+            emapLocation: { x: 0, y: 0, zoom: 0 }
+        }
+    }
+
+    // Node, stream and map are the layout panel's to restore. A record with a field of the wrong
+    // type changes nothing.
+    function setCellInfo(cellInfo) {
+        var problem = core.cellInfoProblem(cellInfo)
+        if (problem !== "") {
+            core.log("Cell information not restored: " + problem)
+            return false
+        }
+        if (cellInfo.fisheyeLayoutInfo !== undefined)
+            core.fisheyeLayout = core.plainLayout(cellInfo.fisheyeLayoutInfo) ? null : core.copy(cellInfo.fisheyeLayoutInfo)
+        if (cellInfo.multisensorLayoutInfo !== undefined)
+            core.multisensorLayout = core.plainLayout(cellInfo.multisensorLayoutInfo) ? {} : core.copy(cellInfo.multisensorLayoutInfo)
+        if (cellInfo.showPOSTransactions !== undefined)
+            showPOSTransactions = cellInfo.showPOSTransactions
+        if (cellInfo.cameraInfoVisible !== undefined)
+            cameraInfoVisible = cellInfo.cameraInfoVisible
+        if (cellInfo.showExternalData !== undefined)
+            showExternalData = cellInfo.showExternalData
+        if (cellInfo.displayOptions !== undefined)
+            displayOptions = core.copy(cellInfo.displayOptions)
+        return true
+    }
+
+    onStartTimestampChanged: timeInterval.queryHasRecording(tile.startTimestamp)
+
+    QtObject {
+        id: core
+
+        property string uid: ""
+        // The layout records of the fisheye and multisensor views: kept as given until the
+        // effects draw them; null and {} are the plain views.
+        property var fisheyeLayout: null
+        property var multisensorLayout: ({})
+
+        function log(text) {
+            if (typeof _GLog_ !== "undefined" && _GLog_ !== null)
+                _GLog_.log(_GLog_.error, "Layout cell", text)
+        }
+
+        function copy(v) { return v === undefined ? undefined : JSON.parse(JSON.stringify(v)) }
+
+        function asksCameraTime(options) {
+            if (!Array.isArray(options))
+                return false
+            return options.slice(0, 2).some(function (bar) { return Array.isArray(bar) && bar.indexOf("cameraTime") >= 0 })
+        }
+
+        function mayPlay(playType) {
+            if (tile.fromLocalDB || tile.camId === "")
+                return true
+            var model = root.topologyMgtPlugin ? root.topologyMgtPlugin.logicalTreeModelWithRemovedCamera : null
+            if (!QryCtrl.existedInLogicalTree(tile.camId, Common.getRelayPath(root.nodeID), model))
+                return false
+            if (playType === KvViewCellPlayType.live)
+                return UserPermission.hasLive
+            if (playType === KvViewCellPlayType.playback)
+                return UserPermission.hasPlayback
+            return false
+        }
+
+        function refuse() {
+            root.hasPermission = false
+            tile.stop()
+        }
+
+        function switchTo(timestamp, playFunction) {
+            if (root.isEmpty)
+                return
+            tile.stop()
+            tile.endTimestamp = 0
+            tile.startTimestamp = timestamp
+            tile.playSpeed = KvViewCellPlaySpeed.playSpeed_1x
+            playFunction()
+            root.playTypeSwitched()
+        }
+
+        function plainLayout(info) {
+            var name = info && info.layoutName
+            return !name || name === "1O" || name === "1P"
+        }
+
+        function fisheyeLayoutInfo() {
+            if (fisheyeLayout !== null)
+                return copy(fisheyeLayout)
+            return { isLinked: false, isPanorama: false, layoutName: "1O", originalIdx: 0, panLocList: [0],
+                     scheme: Layout.getLayout_1x1(), tiltLocList: [0], zoomValueList: [1] }
+        }
+
+        function isObject(v) { return v !== null && typeof v === "object" && !Array.isArray(v) }
+
+        function cellInfoProblem(info) {
+            if (!isObject(info))
+                return "not a record"
+            var checks = {
+                fisheyeLayoutInfo: isObject, multisensorLayoutInfo: isObject,
+                showPOSTransactions: function (v) { return typeof v === "boolean" },
+                cameraInfoVisible: function (v) { return typeof v === "boolean" },
+                showExternalData: function (v) { return typeof v === "boolean" },
+                zoomSpeed: function (v) { return typeof v === "number" && isFinite(v) },
+                displayOptions: function (v) {
+                    return Array.isArray(v) && v.length === 2 && v.every(function (bar) {
+                        return Array.isArray(bar) && bar.every(function (k) { return typeof k === "string" })
+                    })
+                }
+            }
+            for (var field in checks) {
+                if (info[field] !== undefined && !checks[field](info[field]))
+                    return field + " " + JSON.stringify(info[field])
+            }
+            return ""
+        }
+
+        function onPreviousClip(timestamp) {
+            if (root.syncPBGrp) {
+                root.syncPBGrp.seekBackward(timestamp)
+                root.syncPBGrp.rewind()
+            } else if (tile.playDir === KvViewCellPlayDir.backward) {
+                tile.seekBackward(timestamp, true)
+            } else {
+                // The last 30 seconds before the found time.
+                tile.seekForward(timestamp - 30000, true)
+            }
+        }
+    }
+
+    ViewCell {
+        id: tile
+        objectName: "cameraTile"
+        anchors.fill: parent
+        mute: permission.mute
+        showServerTime: root.showServerTime
+        humanDetectionSwitch: root.showHumanDetectionArea
+        syncPBGrp: root.syncPBGrp
+    }
+
+    ViewCellPermission {
+        id: permission
+        cellSelected: root.cellSelected
+        enableAudio: root.enableAudio
+        tileVisible: tile.visible
+    }
+
+    PlayStateChangedLogic {
+        id: playStateLogic
+        objectName: "playStateChangedLogic"
+        playState: tile.playState
+        isLive: tile.isLive
+        idle: root.isEmpty || root.isEmap
+        hasPermission: root.hasPermission
+        playbackReconnect: root.playbackReconnect
+        onQueryHasRecording: timeInterval.queryHasRecording()
+        onRestartLive: {
+            tile.setCameraInfo()
+            root.play(KvViewCellPlayType.live)
+        }
+        onRestartPlayback: {
+            if (core.mayPlay(KvViewCellPlayType.playback))
+                tile.reconnect()
+            else
+                core.refuse()
+        }
+    }
+
+    TimeIntervalControl {
+        id: timeInterval
+        objectName: "timeIntervalControl"
+        uid: tile.uid
+        locID: tile.locId
+        relayPath: tile.relayPath
+        playbackTime: tile.playbackTime
+        available: !root.isLive
+        onHasRecordingChanged: {
+            // A cell waiting in a gap starts when recording comes.
+            if (hasRecording && !root.isEmpty && (tile.playState === KvViewCellPlayState.paused
+                                                  || tile.playState === KvViewCellPlayState.stopped))
+                tile.seek(tile.playDir, tile.playbackTime)
+        }
+        onNextClipFound: {
+            if (root.syncPBGrp) {
+                root.syncPBGrp.seekForward(timestamp)
+                root.syncPBGrp.play()
+            }
+        }
+        onPreviousClipFound: core.onPreviousClip(timestamp)
+    }
+
+    POSBindingChecker {
+        id: posBinding
+        nodeID: root.nodeID
+    }
+
+    LiveStream {
+        id: liveStream
+        viewCell: tile
+    }
+
+    AutoStreamSize {
+        id: autoStream
+        objectName: "autoStreamSize"
+        viewCell: root
+        enabled: root.isLive && !root.isEmpty && autoStream.enableAutoStream
+        onChangeStream: liveStream.setCameraStreamIndex(autoStreamIndex)
+    }
+
+    MouseArea {
+        id: mouseArea
+        objectName: "cellMouseArea"
+        anchors.fill: parent
+        acceptedButtons: Qt.LeftButton | Qt.RightButton
+        hoverEnabled: true
+        onPressed: {
+            root.requireSelectedCell(root.nodeID)
+            if (mouse.button === Qt.LeftButton) {
+                root.setDragNDropCellInfo(mouse.x, mouse.y)
+                root.createAndDraggingDNDCellItem(mouse.x, mouse.y)
+            }
+        }
+        onPositionChanged: {
+            if (!(mouse.buttons & Qt.LeftButton))
+                return
+            if (root.isEmap)
+                root.createAndDraggingDNDCellItemIfNotInCell(mouse.x, mouse.y)
+            else
+                root.createAndDraggingDNDCellItem(mouse.x, mouse.y)
+        }
+        onReleased: root.destroyDragNDropCellItem()
+        onClicked: {
+            root.forceActiveFocus()
+            if (mouse.button === Qt.RightButton)
+                root.requireRightClickMenu(mouse)
+        }
+        onDoubleClicked: root.doubleClicked(mouse)
+    }
+
+    // The merge frame, in the layout panel's coordinates: shown on the selected cell only.
+    MergedBorderCover {
+        id: mergedBorder
+        objectName: "mergedBorder"
+        x: -root.cellRect.x
+        y: -root.cellRect.y
+        width: root.layoutPanelSize.width
+        height: root.layoutPanelSize.height
+        visible: root.cellSelected
+        enabled: root.cellSelected
+        onVisibleChanged: if (visible) init(root.cellRect)
+        onStartDragging: root.startMerging()
+        onMerged: {
+            root.cellsMerged(startCell, mergedCells)
+            root.refreshMergedBorderCover()
+        }
+    }
+
+    Component.onCompleted: core.uid = tile.uid
+    // The plug-ins keep intervals, events and bookmarks per cell.
+    Component.onDestruction: {
+        if (typeof IntervalSearchPlugin !== "undefined" && IntervalSearchPlugin)
+            IntervalSearchPlugin.removeModel(core.uid)
+        if (typeof TimelineEventSearchPlugin !== "undefined" && TimelineEventSearchPlugin)
+            TimelineEventSearchPlugin.removeModel(core.uid)
+        if (typeof BookmarkPlugin !== "undefined" && BookmarkPlugin)
+            BookmarkPlugin.removeTimelineModel(core.uid)
+    }
+}

@@ -1,0 +1,64 @@
+import QtQuick 2.15
+import "js/SrvDateCtrl.js" as SrvDateCtrl
+import "../../js/ArabicString.js" as ArabicString
+
+// One slice of the strip: ticks at its left edge and its middle, its start time under the first
+// tick and, on the midnight slice, the date above it; a mouse area that drives the hover cursor.
+Item {
+    id: root
+    property real utcTimestamp: 0
+    property var timeline: null
+    property string fontFamily: ""
+    readonly property string timeText: SrvDateCtrl.getFormattedStr(utcTimestamp, "hh:mm:ss") || ""
+    // a locale may write the digits in another script
+    readonly property bool midnight: ArabicString.parse(timeText) === "00:00:00"
+
+    signal hovered(real atX)
+    signal left()
+    signal clicked(var mouse, real atX)
+
+    Rectangle {
+        objectName: "sliceTick"
+        width: 1
+        height: 3
+        color: "#919191"
+    }
+    Rectangle {
+        x: Math.round(root.width / 2)
+        width: 1
+        height: 3
+        color: "#919191"
+    }
+    Text {
+        objectName: "dateLabel"
+        visible: root.midnight
+        text: visible ? (SrvDateCtrl.getFormattedStr(root.utcTimestamp, typeof _GProperty_ !== "undefined" && _GProperty_
+                                                     ? _GProperty_.sysDateFmt : Qt.locale().dateFormat(Locale.ShortFormat)) || "")
+                      : ""
+        x: 3
+        y: 3
+        color: "#fcfcfc"
+        font.pixelSize: 11
+        font.family: root.fontFamily
+    }
+    Text {
+        objectName: "timeLabel"
+        text: root.timeText
+        x: 3
+        y: 16
+        color: "#919191"
+        font.pixelSize: 11
+        font.letterSpacing: 2
+        font.family: root.fontFamily
+    }
+
+    MouseArea {
+        anchors.fill: parent
+        acceptedButtons: Qt.LeftButton | Qt.RightButton
+        hoverEnabled: true
+        onPositionChanged: root.hovered(mouse.x)
+        onEntered: root.hovered(mouseX)
+        onExited: root.left()
+        onClicked: root.clicked(mouse, mouse.x)
+    }
+}

@@ -1,0 +1,95 @@
+import QtQuick 2.15
+import QtTest 1.2
+import KExtension.ViewCell 1.0 as ViewCellExt
+import "qrc:/Kesl2/KorvQuick/KvLayout"
+import "qrc:/Kesl2/KorvQuick/KvViewCell"
+import "qrc:/Kesl2/Common/ViewCell"
+import "qrc:/Kesl2/js/Layout.js" as Layout
+import "../common"
+import "../layout_cell/CellSuite.js" as CellSuite
+
+// A 2 x 2 layout of layout cells as drawn: C_1 live (selected, with its merge frame), S_2/C_7 in
+// playback, an empty cell, and C_4 refused (gone from the logical tree).
+TestCase {
+    id: tc
+    name: "LayoutCellPixels"
+    width: 800
+    height: 450
+    visible: true
+    when: windowShown
+
+    readonly property var fm: ViewCellExt.FakeMedia
+    property var models
+
+    FixtureMainPanel { id: panel }
+
+    Component {
+        id: cellComponent
+        LayoutPanelViewCell {
+            cellRect: Qt.rect(parent.x, parent.y, parent.width, parent.height)
+            layoutPanelSize: Qt.size(layout.width, layout.height)
+        }
+    }
+
+    Rectangle {
+        id: scene
+        width: 800; height: 450
+        color: "#202225"
+        KvLayout { id: layout; anchors.fill: parent; displayCellItem: cellComponent }
+    }
+
+    function near(got, hex) {
+        var want = [1, 3, 5].map(function (k) { return parseInt(hex.substr(k, 2), 16) })
+        return Math.abs(got.r * 255 - want[0]) <= 10 && Math.abs(got.g * 255 - want[1]) <= 10
+                && Math.abs(got.b * 255 - want[2]) <= 10
+    }
+
+    function initTestCase() {
+        models = CellSuite.prepare(panel, fm)
+        verify(panel.decorate(models.logicalTree, { "LT_4": { cameraNodeIDRole: "C_4-removed" } }))
+    }
+
+    function cleanupTestCase() {
+        fm.reset()
+        panel.unload()
+    }
+
+    function test_live_playback_empty_refused() {
+        layout.setScheme(Layout.getLayout_2x2())
+        var live = layout.getCellItem(0), recorded = layout.getCellItem(1), empty = layout.getCellItem(2),
+            refused = layout.getCellItem(3)
+        live.nodeID = "C_1"
+        recorded.nodeID = "S_2/C_7"
+        refused.nodeID = "C_4"
+        live.cellSelected = true
+        live.play(KvViewCellPlayType.live)
+        recorded.playback("S_2/C_7", Date.parse("2026-01-05T10:00:05Z"))
+        refused.play(KvViewCellPlayType.live)
+        verify(!refused.hasPermission)
+        wait(0)
+        fm.advance(1000)
+        compare([live.playState, recorded.playState, empty.playState, refused.playState],
+                [KvViewCellPlayState.playing, KvViewCellPlayState.playing, KvViewCellPlayState.stopped,
+                 KvViewCellPlayState.stopped])
+        verify(empty.isEmpty)
+        waitForRendering(scene)
+        var image = grabImage(scene)
+        image.save(benchControl.screenshotPath("live_playback_empty_refused"))
+        // The centres: the clips' colours where something plays, the scene behind the others.
+        verify(near(image.pixel(200, 112), "#c83c28"), "live: " + image.pixel(200, 112))
+        verify(near(image.pixel(600, 112), "#28a0a0"), "playback: " + image.pixel(600, 112))
+        verify(near(image.pixel(200, 337), "#202225"), "empty: " + image.pixel(200, 337))
+        verify(near(image.pixel(600, 337), "#202225"), "refused: " + image.pixel(600, 337))
+        // The merge frame on the live cell's edges, in the global colour; none on the others.
+        var frame = findChild(live, "mergedBorder")
+        verify(frame.visible)
+        compare(frame.shownFrame, Qt.rect(0, 0, 400, 225))
+        var global = String(frame.globalColor)
+        compare(String(image.pixel(1, 60)), global)
+        compare(String(image.pixel(398, 60)), global)
+        compare(String(image.pixel(60, 1)), global)
+        compare(String(image.pixel(60, 223)), global)
+        verify(!findChild(recorded, "mergedBorder").visible)
+        verify(String(image.pixel(401, 60)) !== global)
+    }
+}
