@@ -30,7 +30,7 @@
 //   the recycler keeping the machine's today instead of the held dates  20 of 20
 //
 // Random kill points (any event of the list, or the recycler's removal): CrashSoak (ctest
-// zerc_crash_soak_test, labelled slow), 200 runs; `--seed N` repeats a set, `--runs N` changes their
+// zerc_crash_soak_test, labelled slow and soak), 200 runs; `--seed N` repeats a set, `--runs N` changes their
 // number, `--sync N` the mode.
 #include "CrashPlan.h"
 #include "LocationTestSupport.h"
