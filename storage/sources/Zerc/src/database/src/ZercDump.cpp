@@ -5,6 +5,8 @@
 #include "ZercDayDB.h"
 #include "ZercRecovery.h"
 
+#include <boost/filesystem/operations.hpp>
+
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
@@ -161,20 +163,26 @@ ZRESULT DumpDBMFDM(const TQUERNASO_WORKING_FN* table, void* source, void* destin
                 return {};
             }
             TZERC_TIMEPOINT endRecord{r.U32(5), r.U32(6)}, endCamera{r.U32(9), r.U32(10)};
+            uint32_t size = r.U32(11);
             if (endRecord.dwSec == 0) {
-                // Never closed: its real end comes from the file, or the row cannot be used.
+                // Never closed: its real end comes from the file, or the row cannot be used; so does its size
+                // (a row whose end was never written has none).
                 const TZERC_TIMEPOINT startRecord{r.U32(3), r.U32(4)}, startCamera{r.U32(7), r.U32(8)};
                 boost::filesystem::path media;
                 if (ResolveRowMediaPath(dbPath, r.texts[2], media) != ZERC_OK ||
                     !ParseUnfinishMedia(media.string(), startRecord, startCamera, endRecord, endCamera))
                     return {};
+                boost::system::error_code ec;
+                const uintmax_t onDisk = boost::filesystem::file_size(media, ec);
+                if (!ec && onDisk <= 0xFFFFFFFFu)
+                    size = static_cast<uint32_t>(onDisk);
             }
             return Format("INSERT INTO mediafilediskmap(mfserial, intervalserial, pathname, startrecordtime, "
                           "startrecordtimemsec, endrecordtime, endrecordtimemsec, startcameratime, startcameratimemsec, "
                           "endcameratime, endcameratimemsec, filesize) VALUES(%llu, %u, '%s', %u, %u, %u, %u, %u, %u, %u, "
                           "%u, %u)",
                           serial, r.U32(1), r.Text(2).c_str(), r.U32(3), r.U32(4), endRecord.dwSec, endRecord.dwMSec,
-                          r.U32(7), r.U32(8), endCamera.dwSec, endCamera.dwMSec, r.U32(11));
+                          r.U32(7), r.U32(8), endCamera.dwSec, endCamera.dwMSec, size);
         },
         refused);
 }

@@ -35,11 +35,11 @@ struct OpenRow {
     TZERC_TIMEPOINT startRecord{}, startCamera{};
 };
 
-// Every media-file row without an end; a failing step gives its status (and no rows).
-ZRESULT ReadOpenRows(const TQUERNASO_WORKING_FN* table, void* connection, std::vector<OpenRow>& rows)
+// The media-file rows that `where` picks; a failing step gives its status (and no rows).
+ZRESULT ReadRows(const TQUERNASO_WORKING_FN* table, void* connection, const char* where, std::vector<OpenRow>& rows)
 {
-    static const char kSql[] = "SELECT mfserial, intervalserial, pathname, startrecordtime, startrecordtimemsec, "
-                               "startcameratime, startcameratimemsec FROM mediafilediskmap WHERE endrecordtime IS NULL";
+    const std::string kSql = std::string("SELECT mfserial, intervalserial, pathname, startrecordtime, startrecordtimemsec, "
+                                         "startcameratime, startcameratimemsec FROM mediafilediskmap WHERE ") + where;
     void* stmt = nullptr;
     ZRESULT sc = DBStatus(table->pfCreateStmt(connection, &stmt));
     if (sc != ZERC_OK)
@@ -53,7 +53,7 @@ ZRESULT ReadOpenRows(const TQUERNASO_WORKING_FN* table, void* connection, std::v
     } binds[] = {{ZERC_DB_COL_INT64, &mf},    {ZERC_DB_COL_INT64, &iv},    {ZERC_DB_COL_TEXT, &path},
                  {ZERC_DB_COL_INT32, &t[0]}, {ZERC_DB_COL_INT32, &t[1]}, {ZERC_DB_COL_INT32, &t[2]},
                  {ZERC_DB_COL_INT32, &t[3]}};
-    if ((sc = DBStatus(table->pfPrepareStmt(stmt, kSql, std::strlen(kSql)))) == ZERC_OK &&
+    if ((sc = DBStatus(table->pfPrepareStmt(stmt, kSql.c_str(), kSql.size()))) == ZERC_OK &&
         (sc = DBStatus(table->pfRunStmt(stmt))) == ZERC_OK) {
         for (uint32_t i = 0; i < sizeof binds / sizeof binds[0] && sc == ZERC_OK; ++i)
             sc = DBStatus(table->pfBindResultCol(stmt, i + 1, binds[i].kind, 0, binds[i].to));
@@ -76,6 +76,64 @@ ZRESULT ReadOpenRows(const TQUERNASO_WORKING_FN* table, void* connection, std::v
     return sc;
 }
 
+// Sets the end of the intervals that `where` picks to the end of their newest media-file row (both clocks
+// of the same row).
+std::string IntervalsToNewestRow(const std::string& where)
+{
+    auto newest = [](const char* column) {
+        return std::string("(SELECT m.") + column + " FROM mediafilediskmap m WHERE m.intervalserial = "
+               "timeinterval.intervalserial AND m.endrecordtime IS NOT NULL ORDER BY m.endrecordtime DESC, "
+               "m.endrecordtimemsec DESC LIMIT 1)";
+    };
+    return "UPDATE timeinterval SET endrecordtime = " + newest("endrecordtime") + ", endrecordtimemsec = " +
+           newest("endrecordtimemsec") + ", endcameratime = " + newest("endcameratime") + ", endcameratimemsec = " +
+           newest("endcameratimemsec") + " WHERE " + where;
+}
+
+// The newest row of a day database when it is closed already: at an interval's end with its file going on
+// (its size 0), the frames the file writer still held died with the recorder. The row ends at the file's
+// newest frame and holds the file's size; a row whose file holds no frame of it goes. Its interval ends with
+// its newest row that is left (or at its start, for the clean-up to take it).
+ZRESULT TrimClosedRow(const TQUERNASO_WORKING_FN* table, void* connection, const OpenRow& r, const std::string& path)
+{
+    boost::system::error_code ec;
+    if (!fs::is_regular_file(path, ec))
+        return ZERC_OK;
+    TZERC_TIMEPOINT endRecord{0, 0}, endCamera{0, 0};
+    const bool frames = ParseUnfinishMedia(path, r.startRecord, r.startCamera, endRecord, endCamera);
+    const uintmax_t onDisk = fs::file_size(path, ec);
+    const auto mf = static_cast<unsigned long long>(r.mfserial);
+    char sql[512];
+    if (frames)
+        std::snprintf(sql, sizeof sql,
+                      "UPDATE mediafilediskmap SET endrecordtime = %u, endrecordtimemsec = %u, endcameratime = %u, "
+                      "endcameratimemsec = %u WHERE mfserial = %llu AND (endcameratime > %u OR (endcameratime = %u AND "
+                      "endcameratimemsec > %u))",
+                      endRecord.dwSec, endRecord.dwMSec, endCamera.dwSec, endCamera.dwMSec, mf, endCamera.dwSec,
+                      endCamera.dwSec, endCamera.dwMSec);
+    else
+        std::snprintf(sql, sizeof sql, "DELETE FROM mediafilediskmap WHERE mfserial = %llu", mf);
+    ZRESULT sc = Execute(table, connection, sql);
+    if (sc == ZERC_OK && frames && !ec && onDisk <= 0xFFFFFFFFu) {
+        std::snprintf(sql, sizeof sql, "UPDATE mediafilediskmap SET filesize = %llu WHERE mfserial = %llu",
+                      static_cast<unsigned long long>(onDisk), mf);
+        sc = Execute(table, connection, sql);
+    }
+    const std::string interval = "intervalserial = " + std::to_string(r.intervalserial);
+    const std::string hasRows = " EXISTS (SELECT 1 FROM mediafilediskmap m WHERE m.intervalserial = "
+                                "timeinterval.intervalserial AND m.endrecordtime IS NOT NULL)";
+    if (sc == ZERC_OK)
+        sc = Execute(table, connection, IntervalsToNewestRow(interval + " AND" + hasRows));
+    if (sc == ZERC_OK)
+        sc = Execute(table, connection, "UPDATE timeinterval SET endrecordtime = startrecordtime, endrecordtimemsec = "
+                                        "startrecordtimemsec, endcameratime = startcameratime, endcameratimemsec = "
+                                        "startcameratimemsec WHERE " + interval + " AND NOT" + hasRows);
+    if (sc != ZERC_OK)
+        ZERC_LOG_WARNING("DeleteUnfinsihedPath - trimming mfserial: %llu path: %s failed scRet: %x", mf, path.c_str(),
+                         unsigned(sc));
+    return sc;
+}
+
 // One day database: the real ends first, then the clean-up, all in one transaction.
 void RecoverDayDB(const TQUERNASO_WORKING_FN* table, const fs::path& dbPath)
 {
@@ -83,11 +141,15 @@ void RecoverDayDB(const TQUERNASO_WORKING_FN* table, const fs::path& dbPath)
     void* connection = keeper.GetConnection();
     if (!connection)
         return;
-    // Most day databases of a storage were closed properly: they are read, never written.
+    // Most day databases of a storage were closed properly: they are read, never written. A recorder that
+    // died left a row without an end, an interval still recording, or a newest row of size 0 (closed at an
+    // interval's end while its file went on).
     uint64_t open = 0;
     if (GetQWORDValueFromDB(table, connection,
                             "SELECT (SELECT COUNT(*) FROM mediafilediskmap WHERE endrecordtime IS NULL) + "
-                            "(SELECT COUNT(*) FROM timeinterval WHERE isrecording != 0)",
+                            "(SELECT COUNT(*) FROM timeinterval WHERE isrecording != 0) + "
+                            "(SELECT COUNT(*) FROM mediafilediskmap WHERE filesize = 0 AND mfserial = "
+                            "(SELECT MAX(mfserial) FROM mediafilediskmap))",
                             &open) == ZERC_OK &&
         open == 0)
         return;
@@ -97,7 +159,7 @@ void RecoverDayDB(const TQUERNASO_WORKING_FN* table, const fs::path& dbPath)
         return;
     }
     std::vector<OpenRow> rows;
-    sc = ReadOpenRows(table, connection, rows);
+    sc = ReadRows(table, connection, "endrecordtime IS NULL", rows);
     for (size_t i = 0; i < rows.size() && sc == ZERC_OK; ++i) {
         const OpenRow& r = rows[i];
         fs::path media;
@@ -107,6 +169,25 @@ void RecoverDayDB(const TQUERNASO_WORKING_FN* table, const fs::path& dbPath)
         sc = RecorveryUnfinishMedia(table, connection, r.mfserial, r.intervalserial, media.string(), r.startRecord,
                                     r.startCamera);
     }
+    // The newest row already closed (at an interval's end, its file going on) may claim frames that the
+    // file writer still held when the recorder died: it ends at the file's newest frame and holds its size.
+    rows.clear();
+    if (sc == ZERC_OK)
+        sc = ReadRows(table, connection,
+                      "endrecordtime IS NOT NULL AND mfserial = (SELECT MAX(mfserial) FROM mediafilediskmap)", rows);
+    for (size_t i = 0; i < rows.size() && sc == ZERC_OK; ++i) {
+        fs::path media;
+        if (ResolveRowMediaPath(dbPath, rows[i].pathname, media) == ZERC_OK)
+            sc = TrimClosedRow(table, connection, rows[i], media.string());
+    }
+    // A recorder stopped between a file row's end and its interval's end leaves the interval ending earlier
+    // than that row (at its start, or at the previous file's end): every interval reaches its newest row.
+    if (sc == ZERC_OK)
+        sc = Execute(table, connection,
+                     IntervalsToNewestRow("EXISTS (SELECT 1 FROM mediafilediskmap m WHERE m.intervalserial = "
+                                          "timeinterval.intervalserial AND (m.endrecordtime > timeinterval.endrecordtime "
+                                          "OR (m.endrecordtime = timeinterval.endrecordtime AND m.endrecordtimemsec > "
+                                          "timeinterval.endrecordtimemsec)))"));
     if (sc != ZERC_OK) {
         // Deleting now would drop rows whose files still play: leave the database as it was.
         ZERC_LOG_WARNING("DeleteUnfinsihedPath - recovering media ends of %s failed scRet: %x, rolled back",

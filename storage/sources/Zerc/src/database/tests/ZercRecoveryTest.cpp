@@ -398,8 +398,9 @@ TEST_F(Dump, RowsCopiedAndLeftOut)
                   {"2", "1200", "0", "0", "1", "NULL", "NULL", "NULL", "NULL"}}));
     EXPECT_EQ(Query(dst, "SELECT mfserial, endrecordtime, endrecordtimemsec, endcameratime, endcameratimemsec, filesize "
                          "FROM mediafilediskmap ORDER BY 1"),
-              (std::vector<std::vector<std::string>>{{"1", "1030", "500", "5030", "500", "77"},
-                                                     {"2", "1030", "500", "5030", "500", "78"},
+              // The rows never closed take their end and their size from the file.
+              (std::vector<std::vector<std::string>>{{"1", "1030", "500", "5030", "500", std::to_string(fs::file_size(media))},
+                                                     {"2", "1030", "500", "5030", "500", std::to_string(fs::file_size(media))},
                                                      {"4", "1200", "0", "5200", "0", "80"}}));
     EXPECT_EQ(Query(dst, "SELECT eventserial, value FROM event"), (std::vector<std::vector<std::string>>{{"1", "it's"}}));
     EXPECT_EQ(Query(dst, "SELECT value FROM info"), (std::vector<std::vector<std::string>>{{"O'Brien's door"}}));

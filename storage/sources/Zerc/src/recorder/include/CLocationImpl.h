@@ -111,6 +111,9 @@ public:
     ZRESULT Close(void* connection, const TZERC_TIMEPOINT& endRecord, const TZERC_TIMEPOINT& endCamera,
                   uint32_t fileSize);
     void Close(void* connection);
+    // The size of a file closed after its row was (at an interval's end, the file going on, then no row
+    // for it again): written into that row, the file's last. 0 when there is no such row.
+    ZRESULT CloseLastRowFile(void* connection, uint32_t fileSize);
 
     uint64_t Serial() const { return m_mfserial; }
     const std::string& Folder() const { return m_folder; }
@@ -123,6 +126,7 @@ private:
 
     const TQUERNASO_WORKING_FN* m_table;
     uint64_t m_mfserial = 0;
+    uint64_t m_lastClosed = 0;  // the row closed last while its file went on
     std::string m_folder;
     std::string m_fileName;
     TZERC_TIMEPOINT m_recordStart{};

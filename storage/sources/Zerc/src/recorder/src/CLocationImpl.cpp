@@ -406,7 +406,7 @@ void CLocationImpl::EndFor(ETrackCheck result)
 ZRESULT CLocationImpl::CloseFileRow(const TZERC_TIMEPOINT& endRecord, const TZERC_TIMEPOINT& endCamera, uint32_t fileSize)
 {
     if (!m_diskMap.Serial())
-        return ZERC_OK;
+        return m_diskMap.CloseLastRowFile(m_dayConnection, fileSize);
     TZERC_FILE_INFO info;
     std::memset(&info, 0, sizeof info);
     if (m_callback) {
@@ -505,8 +505,11 @@ void CLocationImpl::InputMainVideoIPacketImpl(const TZERC_TIMEPOINT_TZDS& record
         }
     }
     const ETrackCheck check = m_mediaFile.CheckTrackStatus(0, recordTime, cameraTime, packet);
+    // A new interval whose key frame would also start a new file closes the file with the interval: its row
+    // is the file's last one and gets the file's size (the interval's own close leaves 0 for a file going on).
     if (check != ETrackCheck::Ok)
-        EndFor(check == ETrackCheck::NewFile ? ETrackCheck::NewFile : ETrackCheck::NewInterval);
+        EndFor(check == ETrackCheck::NewFile || m_mediaFile.NeedsReplacement(packet) ? ETrackCheck::NewFile
+                                                                                      : ETrackCheck::NewInterval);
     if (!m_interval.Serial())
         m_interval.Open(m_dayConnection, m_dayFolder.string(), recordTime, cameraTime);
     if (m_mediaFile.NeedsReplacement(packet)) {

@@ -332,6 +332,7 @@ void CMediaFileDiskMap::Open(void* connection, uint32_t intervalSerial, const st
                              const std::string& fileName, const TZERC_TIMEPOINT_TZDS& recordTime,
                              const TZERC_TIMEPOINT_TZDS& cameraTime)
 {
+    m_lastClosed = 0;
     m_folder = folder;
     m_fileName = fileName;
     m_recordStart = {recordTime.dwSec, recordTime.dwMSec};
@@ -408,7 +409,22 @@ ZRESULT CMediaFileDiskMap::Close(void* connection, const TZERC_TIMEPOINT& endRec
     if (ZERC_FAILED(sc))
         ZERC_LOG_WARNING("CMediaFileDiskMap::Close - mfserial: %llu with path: %s end not written scRet: %x",
                          (unsigned long long)m_mfserial, m_folder.c_str(), unsigned(sc));
+    m_lastClosed = fileSize == 0 ? m_mfserial : 0;
     Forget();
+    return sc;
+}
+
+ZRESULT CMediaFileDiskMap::CloseLastRowFile(void* connection, uint32_t fileSize)
+{
+    const uint64_t serial = m_lastClosed;
+    m_lastClosed = 0;
+    if (!serial || !fileSize)
+        return ZERC_OK;
+    const ZRESULT sc = Exec(m_table, connection, "UPDATE mediafilediskmap SET filesize = " + std::to_string(fileSize) +
+                                                     " WHERE mfserial = " + std::to_string(serial));
+    if (ZERC_FAILED(sc))
+        ZERC_LOG_WARNING("CMediaFileDiskMap::CloseLastRowFile - mfserial: %llu size not written scRet: %x",
+                         (unsigned long long)serial, unsigned(sc));
     return sc;
 }
 
