@@ -69,6 +69,9 @@ TestCase {
         tryVerify(function () { return win.active })
         mouseMove(win.contentItem, 100, 2)
         tryCompare(bar, "y", 0, 1000)
+        // y reaches 0 on the slide's last step, before the slide counts as ended: a leave
+        // before then is (rightly) ignored
+        tryVerify(function () { return win.toolbarShown }, 1000)
         verify(bar.activeFocus)
         // leaving the toolbar with no menu open slides it out
         mouseMove(win.contentItem, 100, 20)
