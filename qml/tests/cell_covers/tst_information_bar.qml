@@ -71,6 +71,8 @@ TestCase {
     function test_unknown_key_is_logged_and_skipped() {
         var logic = createTemporaryObject(logicComponent, tc)
         compare(logic.getOptionsInfo(["camName", "bogus", "serverInfoPlugin", "codec"]), [text("Camera 1"), text("H264")])
+        // once each, however often the entries are made again
+        logic.getOptionsInfo(["bogus"])
         var lines = benchControl.consoleMessages().filter(function (l) { return l.indexOf("unknown display option") >= 0 })
         compare(lines.length, 2)
         verify(lines[0].indexOf("\"bogus\"") >= 0, lines[0])

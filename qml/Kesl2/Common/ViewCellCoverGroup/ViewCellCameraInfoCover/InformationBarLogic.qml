@@ -31,6 +31,21 @@ QtObject {
     // The texts a key may show; any other key would read an unrelated member.
     readonly property var textKeys: ["camName", "cameraTime", "serverTime", "codec", "resolution", "throughput"]
 
+    readonly property QtObject d: QtObject {
+        id: core
+        // Keys already logged: the entries are made again on every frame.
+        readonly property var reported: ({})
+
+        function reportUnknown(key) {
+            var name = JSON.stringify(key)
+            if (reported[name])
+                return
+            reported[name] = true
+            if (typeof _GLog_ !== "undefined" && _GLog_)
+                _GLog_.log(_GLog_.error, "Information bar", "unknown display option " + name + " skipped")
+        }
+    }
+
     function getOptionsInfo(displayOptions) {
         var info = []
         if (!Array.isArray(displayOptions))
@@ -38,8 +53,7 @@ QtObject {
         for (var i = 0; i < displayOptions.length; ++i) {
             var key = displayOptions[i]
             if (key !== "status" && textKeys.indexOf(key) < 0) {
-                if (typeof _GLog_ !== "undefined" && _GLog_)
-                    _GLog_.log(_GLog_.error, "Information bar", "unknown display option " + JSON.stringify(key) + " skipped")
+                core.reportUnknown(key)
                 continue
             }
             if (!isConnected && key !== "camName")
