@@ -203,12 +203,16 @@ TestCase {
         verify(effect.active)
         var flash = effect.item
         compare(flash.opacity, 0.15)
-        wait(150)
+        var fade = findChild(flash, "addedEffectFade")
+        verify(fade.running)
+        compare(fade.duration, 300)
+        // held while it runs: a second call starts nothing
+        fade.pause()
         var partly = flash.opacity
-        verify(partly > 0 && partly < 0.15, "fading: " + partly)
-        c.cellAdded()   // running: nothing new
+        c.cellAdded()
         compare(effect.item, flash)
-        verify(flash.opacity <= partly)
+        compare(flash.opacity, partly)
+        fade.resume()
         tryCompare(effect, "active", false, 1000)
         c.enabledAddedEffect = false
         c.cellAdded()

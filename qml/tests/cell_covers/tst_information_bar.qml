@@ -162,7 +162,6 @@ TestCase {
         compare(bench.clicks, 1)
         var tip = findChild(bar, "informationBarTip")
         mouseMove(bar, 50, 10)
-        wait(40)
         verify(!tip.visible)
         mouseMove(bar, 60, 12)
         tryCompare(tip, "visible", true, 1000)

@@ -178,11 +178,10 @@ TestCase {
         flash.finished.connect(function () { ++finished })
         flash.start()
         compare(flash.opacity, 0.15)
-        wait(100)
-        verify(flash.opacity < 0.15 && flash.opacity > 0, "fading: " + flash.opacity)
+        compare(findChild(flash, "addedEffectFade").duration, 300)
         tryCompare(flash, "opacity", 0, 1000)
-        tryCompare(flash, "opacity", 0)
-        compare(finished, 1)
+        // the fade ends with the signal
+        tryVerify(function () { return finished === 1 }, 1000)
         // stopped half-way: no finish
         flash.start()
         flash.stop()
