@@ -11,6 +11,10 @@
 #include "IKRVNTreeModel.h"
 #include "ModelFixture.h"
 #include "ModelFixtureBuilder.h"
+#include "ZoneClock.h"
+
+#include <QQmlContext>
+#include <QQmlEngine>
 
 namespace {
 
@@ -51,6 +55,8 @@ private slots:
     void matchFindsIdsAtEveryDepth();
     void viewFollowsChangesFromAWorkerThread();
     void generatedVariantBuilds();
+    void zoneClockReadsACameraWallTime_data();
+    void zoneClockReadsACameraWallTime();
     void viewFollowsRemovalsAndResets();
 };
 
@@ -312,6 +318,38 @@ void TestQmlFixtures::generatedVariantBuilds()
     const QModelIndexList hit = view.match(view.index(0, 0), 257, "S_10/C_100", 1, Qt::MatchExactly | Qt::MatchRecursive);
     QCOMPARE(hit.size(), 1);
     QCOMPARE(hit.first().parent().data(257), QVariant("S_10"));
+}
+
+// The camera's own time as the plug-in fake answers it once the clock is in use: the wall-clock
+// fields of the timestamp, as long as the server's zone has that time.
+void TestQmlFixtures::zoneClockReadsACameraWallTime_data()
+{
+    QTest::addColumn<QString>("zone");
+    QTest::addColumn<QString>("wall");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("before the spring gap") << "America/New_York" << "2024-03-10T01:59:59" << "2024-03-10 01:59:59";
+    QTest::newRow("inside the spring gap") << "America/New_York" << "2024-03-10T02:30:00" << "";
+    QTest::newRow("after the spring gap") << "America/New_York" << "2024-03-10T03:00:00" << "2024-03-10 03:00:00";
+    QTest::newRow("twice in the autumn") << "America/New_York" << "2024-11-03T01:30:00" << "2024-11-03 01:30:00";
+    QTest::newRow("a zone without changes") << "Australia/Perth" << "2024-03-10T02:30:00" << "2024-03-10 02:30:00";
+}
+
+void TestQmlFixtures::zoneClockReadsACameraWallTime()
+{
+    QFETCH(QString, zone);
+    QFETCH(QString, wall);
+    QFETCH(QString, shown);
+    QQmlEngine engine;
+    QObject fake;
+    engine.rootContext()->setContextProperty(QStringLiteral("ServerInfoPlugin"), &fake);
+    auto *clock = new ZoneClock(&engine);
+    QVERIFY(clock->use(zone));
+    QJSValue answer = fake.property("returns").value<QJSValue>().property("getDateTimeStringFromLocalTimestamp");
+    QVERIFY(answer.isCallable());
+    const QDateTime w = QDateTime::fromString(wall, Qt::ISODate);
+    const double localAsUtc = double(QDateTime(w.date(), w.time(), Qt::UTC).toMSecsSinceEpoch());
+    QCOMPARE(answer.call({localAsUtc, QStringLiteral("yyyy-MM-dd hh:mm:ss")}).toString(), shown);
+    QVERIFY(!clock->use(QStringLiteral("Nowhere/Atlantis")));
 }
 
 QTEST_GUILESS_MAIN(TestQmlFixtures)

@@ -135,7 +135,8 @@ TestCase {
             mouseMove(layoutPanel, from.x + (250 - from.x) * k / 4, from.y + (150 - from.y) * k / 4)
         mouseRelease(layoutPanel, 250, 150)
         compare(heard, [["startMerging"], ["cellsMerged", 4, [5]]])
-        // Back on its own cell after the merge.
+        // Back on its own cell after the merge, which flashes it.
         compare(findChild(c, "mergedBorder").shownFrame, Qt.rect(100, 100, 100, 100))
+        verify(findChild(c, "addedEffect").active)
     }
 }

@@ -9,7 +9,8 @@ import "../common"
 import "../layout_cell/CellSuite.js" as CellSuite
 
 // A 2 x 2 layout of layout cells as drawn: C_1 live (selected, with its merge frame), S_2/C_7 in
-// playback, an empty cell, and C_4 refused (gone from the logical tree).
+// playback, both under their information bars, an empty cell, and C_4 refused (gone from the
+// logical tree).
 TestCase {
     id: tc
     name: "LayoutCellPixels"
@@ -75,11 +76,14 @@ TestCase {
         waitForRendering(scene)
         var image = grabImage(scene)
         image.save(benchControl.screenshotPath("live_playback_empty_refused"))
-        // The centres: the clips' colours where something plays, the scene behind the others.
+        // The centres: the clips' colours where something plays, the cell's background on the
+        // empty one; the refused one under its bar (the camera's name) and its no-permission cover.
         verify(near(image.pixel(200, 112), "#c83c28"), "live: " + image.pixel(200, 112))
         verify(near(image.pixel(600, 112), "#28a0a0"), "playback: " + image.pixel(600, 112))
-        verify(near(image.pixel(200, 337), "#202225"), "empty: " + image.pixel(200, 337))
-        verify(near(image.pixel(600, 337), "#202225"), "refused: " + image.pixel(600, 337))
+        verify(near(image.pixel(200, 337), "#181a1c"), "empty: " + image.pixel(200, 337))
+        verify(near(image.pixel(790, 245), "#25282b"), "refused, its bar: " + image.pixel(790, 245))
+        verify(near(image.pixel(790, 440), "#181a1c"), "refused, its cover: " + image.pixel(790, 440))
+        compare(findChild(refused, "statusCover").state, "authFailed")
         // The merge frame on the live cell's edges, in the global colour; none on the others.
         var frame = findChild(live, "mergedBorder")
         verify(frame.visible)

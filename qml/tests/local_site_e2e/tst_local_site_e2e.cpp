@@ -267,7 +267,9 @@ void TstLocalSiteE2e::timelineShowsTheServersTime()
 // Layout cells in the real window (the probe puts them over the panel): the operator's camera plays
 // its clip and is bound to its tills, a camera the operator may not see is refused, never asked for
 // and bound to nothing; when the media server goes and comes back on its port, the cell plays
-// again, asked again 5 s after it showed stopped.
+// again, asked again 5 s after it showed stopped. Over the playing cell its information bar: the
+// live badge in the live colour with the recording mark (C_1 records), the camera's name and the
+// server's time of the frame; the refused cell shows its no-permission cover.
 void TstLocalSiteE2e::layoutCellsPlayWhatTheUserMayAndComeBack()
 {
     m_cells = QStringLiteral("C_1,C_3");
@@ -295,6 +297,12 @@ void TstLocalSiteE2e::layoutCellsPlayWhatTheUserMayAndComeBack()
     QCOMPARE(shown.permission, 1);
     QVERIFY2(distance(QColor(shown.centre), QColor("#c83c28")) < 40, qPrintable(stateLines()));
     QVERIFY2(log().contains("E2E cell C_3 state=0 permission=0 pos=0 centre=none"), qPrintable(stateLines()));
+    const QRegularExpression bar(R"(E2E bar C_1 cover=normal badge=LIVE mark=1 badgeColour=(#\w+) barColour=#25282b )"
+                                 R"(texts=\[Camera 1\|[^|\]]*\d\d:\d\d:\d\d\])");
+    const auto barLines = [&] { return ProgramSandbox::records(m_capture).filter("E2E bar").join('\n'); };
+    QTRY_VERIFY2_WITH_TIMEOUT(bar.match(log()).hasMatch(), qPrintable(barLines()), 10000);
+    QVERIFY2(distance(QColor(bar.match(log()).captured(1)), QColor("#3cb371")) < 30, qPrintable(barLines()));
+    QVERIFY2(log().contains("E2E bar C_3 cover=authFailed"), qPrintable(barLines()));
 
     const quint16 port = m_media.port();
     m_media.stop();

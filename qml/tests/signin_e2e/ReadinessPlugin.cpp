@@ -11,7 +11,8 @@
 // the program's engine once the main panel shows and logs each line it reports ("E2E qml ...": see
 // runQmlProbe()), so that a view's test can drive the view as the program runs it.
 // With KESL_E2E_CELLS (node ids, comma-separated) it puts one layout cell per camera over the panel,
-// plays each live and reports what each shows ("E2E cell ...": see startCells()).
+// plays each live and reports what each shows ("E2E cell ...": see startCells()) and what its top
+// information bar says ("E2E bar ...": see barLine()).
 #include "Ambrevel"
 #include "PraxLogClient.h"
 
@@ -258,8 +259,11 @@ private:
             return;
         QQmlComponent component(engine, QUrl(QStringLiteral("qrc:/Kesl2/Common/ViewCell/LayoutPanelViewCell.qml")));
         const QStringList nodes = qEnvironmentVariable("KESL_E2E_CELLS").split(QLatin1Char(','), Qt::SkipEmptyParts);
+        // Made in the main panel's context, as the panel's views make theirs: the cells read the
+        // panel's camera models (names, recording) through it.
+        QQmlContext* panelContext = panel() ? qmlContext(panel()) : nullptr;
         for (int i = 0; i < nodes.size(); ++i) {
-            QObject* o = component.beginCreate(engine->rootContext());
+            QObject* o = component.beginCreate(panelContext ? panelContext : engine->rootContext());
             auto* cell = qobject_cast<QQuickItem*>(o);
             if (!cell) {
                 RP_LOG("E2E cell cannot make a cell: %s", qPrintable(component.errorString()));
@@ -306,8 +310,60 @@ private:
                 m_cellLines[i] = line;
                 RP_LOG("%s ms=%lld", line.toUtf8().constData(), m_cellClock.elapsed());
             }
+            const QString bar = barLine(cell, shot, dpr);
+            if (i >= m_barLines.size())
+                m_barLines.append(QString());
+            if (bar != m_barLines[i]) {
+                m_barLines[i] = bar;
+                RP_LOG("%s ms=%lld", bar.toUtf8().constData(), m_cellClock.elapsed());
+            }
         }
         QTimer::singleShot(250, this, &ReadinessPlugin::reportCells);
+    }
+
+    static QQuickItem* findItem(QQuickItem* item, const QString& name)
+    {
+        if (!item || item->objectName() == name)
+            return item;
+        for (QQuickItem* child : item->childItems())
+            if (QQuickItem* found = findItem(child, name))
+                return found;
+        return nullptr;
+    }
+
+    // "E2E bar <node> cover=<state of the status cover> badge=<LIVE, PLAYBACK or none> mark=<0|1:
+    // recording mark shown> badgeColour=<window colour in the badge's margin> barColour=<window colour
+    // at the bar's right end> texts=[<the bar's texts, | between them>]" (colours "none" without a bar).
+    QString barLine(QQuickItem* cell, const QImage& shot, qreal dpr) const
+    {
+        auto colourAt = [&](QQuickItem* item, qreal x, qreal y) {
+            const QPointF p = item->mapToScene(QPointF(x, y));
+            const QPoint at(int(p.x() * dpr), int(p.y() * dpr));
+            return shot.rect().contains(at) ? shot.pixelColor(at).name() : QStringLiteral("none");
+        };
+        QQuickItem* cover = findItem(cell, QStringLiteral("statusCover"));
+        QQuickItem* loader = findItem(cell, QStringLiteral("topInformationBar"));
+        auto* bar = loader ? qvariant_cast<QQuickItem*>(loader->property("item")) : nullptr;
+        QString badge = QStringLiteral("none"), badgeColour = QStringLiteral("none"), barColour = badgeColour;
+        bool mark = false;
+        QStringList texts;
+        if (bar) {
+            barColour = colourAt(bar, bar->width() - 2, 1);
+            if (QQuickItem* icon = findItem(bar, QStringLiteral("statusEntry"))) {
+                QQuickItem* label = findItem(icon, QStringLiteral("playStateText"));
+                QQuickItem* recording = findItem(icon, QStringLiteral("recordingMark"));
+                badge = label ? label->property("text").toString() : QStringLiteral("?");
+                mark = recording && recording->isVisible();
+                badgeColour = colourAt(icon, 2, icon->height() / 2);
+            }
+            for (const QVariant& entry : bar->property("info").toList())
+                if (entry.toMap().value(QStringLiteral("type")).toString() == QLatin1String("text"))
+                    texts << entry.toMap().value(QStringLiteral("value")).toString();
+        }
+        return QStringLiteral("E2E bar %1 cover=%2 badge=%3 mark=%4 badgeColour=%5 barColour=%6 texts=[%7]")
+            .arg(cell->property("nodeID").toString(), cover ? cover->state() : QStringLiteral("none"), badge)
+            .arg(mark ? 1 : 0)
+            .arg(badgeColour, barColour, texts.join(QLatin1Char('|')));
     }
 
     QObject* make(QQmlContext* context, const char* url)
@@ -371,6 +427,7 @@ private:
     bool m_cellsStarted = false;
     QList<QPointer<QQuickItem>> m_cells;
     QStringList m_cellLines;
+    QStringList m_barLines;
     QElapsedTimer m_cellClock;
     QElapsedTimer m_sinceReturn;
     QPointer<QQuickWindow> m_window;

@@ -1,7 +1,12 @@
 import QtQuick 2.15
 import "../../KorvQuick/KvViewCell"
 import "../../Common/UserPermission"
+import "../../Common/ViewCellCoverGroup"
 import "../../Common/ViewCellCoverGroup/ViewCellMergedCover"
+import "../../Common/ViewCellCoverGroup/ViewCellStatusCover"
+import "../../Common/ViewCellCoverGroup/ViewCellBorderCover"
+import "../../Common/ViewCellCoverGroup/ViewCellCameraInfoCover"
+import "../../Common/DeviceInfo"
 import "../../Playback/TimelinePanel/Controls/EventControl"
 import "AutoStreamSize"
 import "../../js/Common.js" as Common
@@ -12,7 +17,9 @@ import "../../js/Layout.js" as Layout
 // drives. The cell decides whether the user may play the camera (and that it still exists),
 // restarts broken streams, follows recording at its playback time for clip navigation, turns
 // mouse actions into selection, drag and menu requests, carries the merge frame while selected,
-// and keeps its state for saved views in one record (getCellInfo / setCellInfo).
+// and keeps its state for saved views in one record (getCellInfo / setCellInfo). From back to
+// front: the background, the information bars, the picture in the region between them, the status
+// cover, the border of a drag over the cell, the merge frame and the flash of a new camera.
 FocusScope {
     id: root
 
@@ -51,7 +58,7 @@ FocusScope {
     property bool showHumanDetectionArea: true
     property var displayOptions: [["status", "camName", "serverTime"], []]
     // The camera's own time when a bar shows it, else the server's.
-    readonly property bool showServerTime: !core.asksCameraTime(displayOptions)
+    readonly property bool showServerTime: !barLogic.showCameraTime(displayOptions)
 
     // What the cell tells.
     readonly property bool hasTalkSupport: !!QryCtrl.isSupportTalk(nodeID)
@@ -61,8 +68,7 @@ FocusScope {
     readonly property bool isEmap: currentMapID !== ""
     readonly property bool isEmpty: tile.isEmpty && !isEmap
     readonly property string mapID: currentMapID
-    readonly property bool isConnected: tile.playState === KvViewCellPlayState.playing
-                                        || tile.playState === KvViewCellPlayState.paused
+    readonly property bool isConnected: statusCover.state === "normal"
     // The cell's widgets (zoom, snapshot, bookmark buttons) are not part of it yet.
     readonly property bool digitalZoomLaunched: false
     readonly property bool digitalZoomAvailable: false
@@ -188,6 +194,16 @@ FocusScope {
 
     function getDZGlobalViewSize() { return {} }
 
+    // The flash of a camera just put in the cell; one at a time.
+    function cellAdded() {
+        if (root.enabledAddedEffect && !addedEffect.active)
+            addedEffect.active = true
+    }
+
+    function getViewCellInfo(keyList) {
+        return barLogic.getOptionsInfo(keyList).map(function (entry) { return entry.value })
+    }
+
     function refreshMergedBorderCover() { mergedBorder.init(root.cellRect) }
     function setMergedInfo(cellRects, selectedCellIdx) { mergedBorder.resetMergeCover(cellRects, selectedCellIdx) }
 
@@ -250,18 +266,23 @@ FocusScope {
         property var fisheyeLayout: null
         property var multisensorLayout: ({})
 
+        // The keys of the top (0) or bottom (1) bar.
+        function barKeys(which) {
+            var options = root.displayOptions
+            return Array.isArray(options) && Array.isArray(options[which]) ? options[which] : []
+        }
+
+        function barShown(info) {
+            return barLogic.hasDisplayOptions(info) && root.cameraInfoVisible && statusCover.state !== "empty"
+                    && !root.isEmap
+        }
+
         function log(text) {
             if (typeof _GLog_ !== "undefined" && _GLog_ !== null)
                 _GLog_.log(_GLog_.error, "Layout cell", text)
         }
 
         function copy(v) { return v === undefined ? undefined : JSON.parse(JSON.stringify(v)) }
-
-        function asksCameraTime(options) {
-            if (!Array.isArray(options))
-                return false
-            return options.slice(0, 2).some(function (bar) { return Array.isArray(bar) && bar.indexOf("cameraTime") >= 0 })
-        }
 
         function mayPlay(playType) {
             if (tile.fromLocalDB || tile.camId === "")
@@ -341,10 +362,51 @@ FocusScope {
         }
     }
 
+    ViewCellBackground {
+        objectName: "cellBackground"
+        anchors.fill: parent
+    }
+
+    InformationBarLogic {
+        id: barLogic
+        camName: tile.camName
+        resolution: tile.resolution.width + "x" + tile.resolution.height
+        codec: tile.codec
+        throughput: qsTr("%1 fps %2 Mbit/s").arg(tile.frameRate.toFixed(2)).arg((tile.bitRate / 1000000).toFixed(2))
+        streamingTimestamp: tile.playingTime
+        isLive: root.isLive
+        isRecording: recording.value && root.isLive
+        isConnected: root.isConnected
+    }
+
+    IsRecording {
+        id: recording
+        nodeId: root.nodeID
+    }
+
+    // The region between the bars; the picture keeps the video's aspect ratio in it on request.
+    Item {
+        id: displayRegion
+        objectName: "displayRegion"
+        anchors.fill: parent
+        anchors.topMargin: topBar.active ? topBar.y + topBar.height : 0
+        anchors.bottomMargin: bottomBar.active ? root.height - bottomBar.y : 0
+    }
+
+    FitRatioCalculator {
+        id: fit
+        sourceSize: tile.resolution
+        displaySize: Qt.size(displayRegion.width, displayRegion.height)
+    }
+
     ViewCell {
         id: tile
         objectName: "cameraTile"
-        anchors.fill: parent
+        readonly property bool fitted: root.originalRatio && tile.videoFollowsItemSize
+        x: displayRegion.x + (displayRegion.width - width) / 2
+        y: displayRegion.y + (displayRegion.height - height) / 2
+        width: fitted ? fit.fittedSize.width : displayRegion.width
+        height: fitted ? fit.fittedSize.height : displayRegion.height
         mute: permission.mute
         showServerTime: root.showServerTime
         humanDetectionSwitch: root.showHumanDetectionArea
@@ -420,6 +482,30 @@ FocusScope {
         onChangeStream: liveStream.setCameraStreamIndex(autoStreamIndex)
     }
 
+    StatusCover {
+        id: statusCover
+        objectName: "statusCover"
+        x: displayRegion.x
+        y: displayRegion.y
+        width: displayRegion.width
+        height: displayRegion.height
+        playState: tile.playState
+        authFailed: root.authFailed
+        empty: root.isEmpty || root.isEmap
+    }
+
+    // The map itself is not drawn yet; a user who may not open maps sees why.
+    Loader {
+        objectName: "mapNoPermissionCover"
+        anchors.fill: parent
+        anchors.topMargin: 2
+        anchors.bottomMargin: 2
+        anchors.leftMargin: 1
+        anchors.rightMargin: 1
+        active: root.isEmap && !UserPermission.hasEMapOperation
+        sourceComponent: MapNoPermissionCover {}
+    }
+
     MouseArea {
         id: mouseArea
         objectName: "cellMouseArea"
@@ -450,6 +536,44 @@ FocusScope {
         onDoubleClicked: root.doubleClicked(mouse)
     }
 
+    // Over the cell's mouse area: the bars follow the pointer for their tooltip, clicks go through.
+    Loader {
+        id: topBar
+        objectName: "topInformationBar"
+        anchors.top: parent.top
+        anchors.topMargin: 2
+        readonly property var info: barLogic.getOptionsInfo(core.barKeys(0))
+        active: core.barShown(info)
+        sourceComponent: informationBar
+    }
+
+    Loader {
+        id: bottomBar
+        objectName: "bottomInformationBar"
+        anchors.bottom: parent.bottom
+        anchors.bottomMargin: 2
+        readonly property var info: barLogic.getOptionsInfo(core.barKeys(1))
+        active: core.barShown(info)
+        sourceComponent: informationBar
+    }
+
+    Component {
+        id: informationBar
+        InformationBar {
+            x: 1
+            width: root.width - 2
+            cellSize: Qt.size(root.width, root.height)
+            info: parent.info
+        }
+    }
+
+    Loader {
+        objectName: "borderCover"
+        anchors.fill: parent
+        active: root.isDraggingHovered || root.showHint
+        sourceComponent: ViewCellBorderCover {}
+    }
+
     // The merge frame, in the layout panel's coordinates: shown on the selected cell only.
     MergedBorderCover {
         id: mergedBorder
@@ -465,7 +589,20 @@ FocusScope {
         onMerged: {
             root.cellsMerged(startCell, mergedCells)
             root.refreshMergedBorderCover()
+            root.cellAdded()
         }
+    }
+
+    Loader {
+        id: addedEffect
+        objectName: "addedEffect"
+        anchors.fill: parent
+        active: false
+        sourceComponent: ViewCellAddedEffectCover {
+            // unloaded once the handler has returned
+            onFinished: Qt.callLater(function () { addedEffect.active = false })
+        }
+        onLoaded: item.start()
     }
 
     Component.onCompleted: core.uid = tile.uid
