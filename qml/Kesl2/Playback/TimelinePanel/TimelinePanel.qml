@@ -218,6 +218,8 @@ Panel {
         objectName: "timelineControls"
         x: timeline.x
         y: 20
+        // the tips of the controls stand over the timeline
+        z: 1
         width: timeline.width
         hostWindow: root.hostWindow
         eTmlPlayStatus: root.ePlayStatus

@@ -89,6 +89,8 @@ Item {
     DateTimeControl {
         id: dateTime
         objectName: "dateTimeControl"
+        // its warning stands over the buttons beside it
+        z: 1
         anchors.verticalCenter: parent.verticalCenter
         qryCameraRecInfo: root.qryCameraRecInfo
         onStartEditingDateAndTime: root.startEditingDateAndTime()
