@@ -3,6 +3,7 @@ import QtTest 1.2
 import "qrc:/Kesl2/Playback/TimelinePanel"
 import "qrc:/Kesl2/KorvQuick/KvTimeline"
 import "qrc:/Kesl2/Playback/TimelinePanel/TimelinePanelCtrl.js" as Ctrl
+import KExtension.Preferences 1.0
 
 // The timeline panel as the playback mediator drives it: play state, ticks through the ends of a
 // selected range, steps, drags with the preview, date entry, zoom and the right-click menu; every
@@ -21,7 +22,7 @@ TestCase {
         "speedResetButtonClicked", "timeSliceClicked", "dateTimeStartEditing", "dateTimeSettingChanged", "seek",
         "startToExportVideoClip", "eventTypeListChanged", "updateExportSection", "openBookmarkRangeSelector",
         "closeBookmarkRangeSelector", "seekToBookmark", "playOnTimestamp", "rewindOnTimestamp", "addBookmark",
-        "switchToLive"]
+        "switchToLive", "cancelExportTask", "retryExportTask", "cleanAllExportTasks", "openExportDownloadFolder"]
     readonly property real t0: Date.parse("2024-05-01T10:00:00Z")
     // the signals of the panel made last, in order: {name, args}
     property var sigs: []
@@ -543,5 +544,124 @@ TestCase {
         exporter.clickToStartExport(t0, t0 + 1000)
         compare(only(panel, "startToExportVideoClip").map(function (s) { return s.args }),
                 [[t0 - 60000, t0 + 60000], [t0, t0 + 1000]])
+    }
+
+    // ---- clicks, the open/close button, the layers, requests passed on ----
+
+    function test_left_click_moves_the_indicator_outside_a_range_data() {
+        return [
+            { tag: "no range", range: null, moves: true },
+            { tag: "range", range: [-60000, 60000], moves: false },
+        ]
+    }
+    function test_left_click_moves_the_indicator_outside_a_range(data) {
+        var panel = playingAt(TimelineStatus.pause, data.range)
+        var tl = timeline(panel)
+        var strip = findChild(tl, "timelineStrip")
+        var x = tl.indicator.x
+        mouseMove(strip, 100, 20)
+        mouseClick(strip, 100, 20)
+        compare(names(panel), data.moves ? ["timeSliceClicked"] : [])
+        if (data.moves) {
+            fuzzyCompare(tl.indicator.centerX, 100, 1)
+            fuzzyCompare(panel.indicatorTimestamp, tl.getTimestampByPos(100), 1)
+        } else {
+            compare(tl.indicator.x, x)
+        }
+        verify(panel.activeFocus, "a left click gives the panel the keys")
+    }
+
+    function test_visible_window_changes_are_reported() {
+        var panel = playingAt(TimelineStatus.pause)
+        var spy = spyOn(panel, "updateTimelineContent")
+        panel.tickTock(t0 + 3600000)
+        verify(spy.count > 0)
+        var last = spy.signalArguments[spy.count - 1]
+        compare([last[0], last[1], last[2]], [panel.visualHeadTimestamp, panel.visualTailTimestamp,
+                                              panel.millisecondPerPixelSize])
+    }
+
+    function test_open_close_button() {
+        var panel = make()
+        var button = child(panel, "timelineSwitchButton")
+        verify(!button.visible)
+        panel.enableSwitchButton = true
+        verify(button.visible && button.enabled)
+        compare(button.x + button.width, panel.width - 30)
+        verify(!panel.isOpened)
+        verify(String(button.iconSource).indexOf("btn_timeline_panel") >= 0)
+        verify(String(button.iconSource).indexOf("_back") < 0)
+        mouseClick(button)
+        verify(panel.isOpened)
+        compare(String(button.iconSource).replace(/.*\//, ""), "btn_timeline_panel_back_hover.svg")
+        mouseClick(button)
+        verify(!panel.isOpened)
+        panel.show()
+        verify(panel.isOpened)
+        panel.hide()
+        verify(!panel.isOpened)
+    }
+
+    Component { id: layerA; TimelineDecorationWrapper { objectName: "layerA" } }
+    Component { id: layerB; TimelineDecorationWrapper { objectName: "layerB" } }
+
+    function test_under_timeline_sections() {
+        var panel = make()
+        var tl = timeline(panel)
+        panel.addUnderTimelineSection([layerA, layerB])
+        panel.addUnderTimelineSection([layerA])
+        compare(tl.underTmlCompList, [layerA, layerB])
+        verify(findChild(tl, "layerA") && findChild(tl, "layerB"))
+        panel.removeUnderTimelineSection([layerA])
+        compare(tl.underTmlCompList, [layerB])
+        panel.resetUnderTimelineSection()
+        compare(tl.underTmlCompList.length, 0, "the recording-interval layer is not built yet")
+    }
+
+    function test_menu_opens_the_export_setting_with_the_range() {
+        var panel = playingAt(TimelineStatus.pause, [-60000, 60000])
+        var menu = child(panel, "timelineMenu")
+        menu.openExportDateTimeSetting()
+        verify(panel.isExportActive)
+        verify(panel.isOpenedExportRangeSettingDialog)
+        compare(placeholderCalls("export controls").map(function (c) { return c.name + JSON.stringify(c.args) }),
+                ["gotoExportMode[]", "openExportSetting[" + (t0 - 60000) + "," + (t0 + 60000) + "]"])
+        // not while the bookmark buttons show
+        panel.closeExport()
+        panel.openBookmarkControl()
+        framework.clearRecords()
+        menu.openExportDateTimeSetting()
+        verify(!panel.isExportActive)
+        compare(placeholderCalls("export controls").length, 0)
+    }
+
+    function test_requests_passed_on() {
+        var panel = playingAt(TimelineStatus.pause)
+        var exporter = child(panel, "exportControls")
+        exporter.cancelExportTask("t1")
+        exporter.retryExportTask("t2")
+        exporter.cleanAllExportTasks()
+        exporter.openExportDownloadFolder()
+        panel.setEventList(["none", "pir"])
+        compare(tc.sigs.map(function (s) { return s.name + JSON.stringify(s.args) }),
+                ['cancelExportTask["t1"]', 'retryExportTask["t2"]', "cleanAllExportTasks[]", "openExportDownloadFolder[]",
+                 'eventTypeListChanged[["none","pir"]]'])
+        compare(controls(panel).getEventTypeList(), ["none", "pir"])
+        panel.showExportTaskIsFullTip()
+        compare(placeholderCalls("export controls").map(function (c) { return c.name }), ["showExportTaskIsFullTip"])
+        panel.setZoomTo(KvTimelineRange._6hr)
+        compare(panel.timelineScale, KvTimelineRange._6hr)
+    }
+
+    function test_colours_from_the_preferences() {
+        var panel = make()
+        var style = Preferences.settings.style.common.timeline
+        compare(panel.color, Qt.lighter(style.backgroundColor, 1.0))
+        var stops = findChild(timeline(panel), "intervalSection").gradient.stops
+        compare(stops.length, 3)
+        compare(stops[0].color, Qt.lighter(style.intervalSectionGradientStart, 1.0))
+        compare(stops[1].position, style.intervalSectionGradientMiddlePosition)
+        compare(stops[1].color, Qt.lighter(style.intervalSectionGradientMiddle, 1.0))
+        compare(stops[2].color, Qt.lighter(style.intervalSectionGradientEnd, 1.0))
     }
 }

@@ -89,6 +89,13 @@ TestCase {
         verify(Pixels.near(Pixels.pixelOf(img, scene, pause, 12, 12), panelColour, 6),
                Pixels.pixelOf(img, scene, pause, 12, 12))
         verify(whole(img, pause, "#ffffff", 6))
+        // the band of the recording intervals: the preferences' gradient, top to bottom
+        var band = findChild(child(panel, "timeline"), "intervalSection")
+        var style = Preferences.settings.style.common.timeline
+        verify(Pixels.near(Pixels.pixelOf(img, scene, band, 30, 0), style.intervalSectionGradientStart, 3),
+               Pixels.pixelOf(img, scene, band, 30, 0))
+        verify(Pixels.near(Pixels.pixelOf(img, scene, band, 30, band.height - 1), style.intervalSectionGradientEnd, 3),
+               Pixels.pixelOf(img, scene, band, 30, band.height - 1))
         // the running play head in the accent colour
         var head = findChild(child(panel, "timeline").indicator, "indicatorHead")
         verify(whole(img, head, _GProperty_.iconColor.accent, 16))

@@ -411,7 +411,9 @@ Item {
         y: 29
         width: root.width
         height: Math.max(0, root.height - y)
-        color: "transparent"
+        // a wholly transparent rectangle draws nothing, not even its gradient: any opaque colour lets
+        // the gradient show (the gradient replaces the colour)
+        color: gradient ? "#000000" : "transparent"
     }
     Item {
         id: underLayer

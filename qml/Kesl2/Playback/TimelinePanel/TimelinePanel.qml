@@ -84,8 +84,7 @@ Panel {
     signal switchToLive()
 
     implicitHeight: 62
-    color: (Preferences.settings.style && Preferences.settings.style.common && Preferences.settings.style.common.timeline
-            && Preferences.settings.style.common.timeline.backgroundColor) || "#1e2124"
+    color: core.style.backgroundColor || "#1e2124"
 
     // ---- operations ----
 
@@ -168,6 +167,9 @@ Panel {
         readonly property int minSize: 1032
         readonly property real tmlRatioInMaxWinSize: 0.75
         readonly property real tmlRatioInMinWinSize: 0.95
+        // the timeline's group of the preferences' style
+        readonly property var style: (Preferences.settings.style && Preferences.settings.style.common
+                                      && Preferences.settings.style.common.timeline) || ({})
     }
 
     onBgClicked: Ctrl.mouseBehavior(mouse, Qt.point(mouse.x, mouse.y))
@@ -296,6 +298,16 @@ Panel {
         onVisualBoundaryChanged: root.updateTimelineContent(visualHeadTimestamp, visualTailTimestamp,
                                                             millisecondPerPixelSize)
         onClicked: Ctrl.mouseBehavior(mouse, timeline.mapToItem(root, pos, 0))
+        // the band of the recording intervals
+        intervalSectionBackgroundGradient: Gradient {
+            GradientStop { position: 0; color: core.style.intervalSectionGradientStart || "transparent" }
+            GradientStop {
+                position: core.style.intervalSectionGradientMiddlePosition === undefined
+                          ? 0.5 : core.style.intervalSectionGradientMiddlePosition
+                color: core.style.intervalSectionGradientMiddle || "transparent"
+            }
+            GradientStop { position: 1; color: core.style.intervalSectionGradientEnd || "transparent" }
+        }
         onCompHovered: root.eventCompEntered(context)
         onCompExited: root.eventCompExited()
     }
