@@ -110,6 +110,11 @@ TestCase {
             if (buttons.indexOf(name) >= 0)
                 compare(o.opacity, data.enabled[i] === 1 ? 1 : 0.3, name + " opacity")
         })
+        // the buttons keep their places whatever is disabled: play in the middle of the row
+        var controls = child(panel, "timelineControls")
+        fuzzyCompare(child(panel, "playButton").mapToItem(controls, 0, 0).x, controls.width / 2, 0.5)
+        compare(child(panel, "speedUpButton").x, 60)
+        compare(child(panel, "speedControl").width, 90)
         // the symbols: pause only on the button of the running direction
         var play = child(panel, "playButton"), rewind = child(panel, "rewindButton")
         compare(play.isPlayButton, data.state !== TimelineStatus.playing)
@@ -249,6 +254,23 @@ TestCase {
         wait(700)
         verify(tip.visible)
         tryCompare(tip, "visible", false, 800)
+    }
+
+    function test_zoom_button_tooltip_after_a_rest() {
+        var panel = make(TimelineStatus.pause, { hostWindow: { contentItem: tc } })
+        var zoomIn = child(panel, "zoomInButton")
+        mouseMove(zoomIn, 10, 10)
+        wait(700)
+        verify(!findChild(tc, "kvtip_zoomInButton"), "not before a second")
+        tryVerify(function () { return findChild(tc, "kvtip_zoomInButton") !== null }, 1000)
+        var tip = findChild(tc, "kvtip_zoomInButton")
+        compare(tip.text, "Zoom in timeline")
+        // below the pointer, inside the window
+        var pointer = zoomIn.mapToItem(tc, 10, 10)
+        compare(tip.arrowY, Math.round(pointer.y + 20))
+        verify(tip.x + tip.width <= tc.width)
+        mouseClick(zoomIn, 10, 10)
+        verify(!findChild(tc, "kvtip_zoomInButton") || !findChild(tc, "kvtip_zoomInButton").visible, "a click hides it")
     }
 
     // ---- date and time ----

@@ -3,8 +3,9 @@ import ".."
 import "."
 
 // Previous frame, rewind, play and next frame. The play button shows pause while playing and a
-// click on it then pauses; the rewind button likewise while rewinding.
-Row {
+// click on it then pauses; the rewind button likewise while rewinding. The buttons are placed by
+// hand: a disabled button puts a mouse catcher beside itself, which a Row would lay out too.
+Item {
     id: root
 
     property int eTmlPlayStatus: TimelineStatus.stop
@@ -19,6 +20,9 @@ Row {
     signal clickRewind()
     signal clickNextFrame()
     signal clickPreviousFrame()
+
+    width: 160
+    height: 40
 
     // Each acts as a mouse click: nothing happens on a disabled button.
     function playClick() { if (playButton.enabled) core.play() }
@@ -53,6 +57,7 @@ Row {
     PlayToPauseButton {
         id: rewindButton
         objectName: "rewindButton"
+        x: 40
         rotation: 180
         isPlayButton: !root.isRewinding
         tooltip.text: root.isRewinding ? qsTr("Pause") : qsTr("Rewind")
@@ -62,6 +67,7 @@ Row {
     PlayToPauseButton {
         id: playButton
         objectName: "playButton"
+        x: 80
         isPlayButton: !root.isPlaying
         tooltip.text: root.isPlaying ? qsTr("Pause") : qsTr("Play")
         enabled: root.isStandalone || root.eTmlPlayStatus !== TimelineStatus.stop
@@ -70,6 +76,7 @@ Row {
     NextFrameButton {
         id: nextButton
         objectName: "nextFrameButton"
+        x: 120
         tooltip.text: qsTr("Next frame")
         enabled: root.enabledNextFrameButton && root.eTmlPlayStatus !== TimelineStatus.live
         onClicked: root.clickNextFrame()

@@ -71,7 +71,8 @@ Item {
         }
     }
 
-    Row {
+    // placed by hand: a disabled button puts a mouse catcher beside itself, which a Row would lay out
+    Item {
         anchors.fill: parent
         KvButton {
             objectName: "speedDownButton"
@@ -90,6 +91,7 @@ Item {
         }
         KvButton {
             objectName: "speedResetButton"
+            x: 30
             width: 30
             height: 30
             buttonColor: "transparent"
@@ -108,6 +110,7 @@ Item {
         }
         KvButton {
             objectName: "speedUpButton"
+            x: 60
             width: 30
             height: 30
             buttonColor: "transparent"

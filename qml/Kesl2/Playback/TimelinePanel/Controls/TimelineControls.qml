@@ -109,12 +109,17 @@ Item {
                                             || root.enableSwitchToLiveButtonForcely)
             onClicked: root.switchToLive()
         }
-        SyncPlaybackControl {
-            id: syncButton
-            objectName: "syncPlaybackButton"
+        // a disabled button's mouse catcher stays in here, out of the row's layout
+        Item {
+            width: 30
+            height: 30
             visible: root.isSyncPlaybackAvailable
-            enabled: root.isPlayback
-            onSyncClicked: root.clickSyncPlayback()
+            SyncPlaybackControl {
+                id: syncButton
+                objectName: "syncPlaybackButton"
+                enabled: root.isPlayback
+                onSyncClicked: root.clickSyncPlayback()
+            }
         }
     }
 
