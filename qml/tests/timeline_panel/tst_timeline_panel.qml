@@ -174,6 +174,20 @@ TestCase {
         compare(tc.sigs.length, 0, JSON.stringify(tc.sigs))
     }
 
+    function test_bad_input_is_refused_with_an_error() {
+        var panel = playingAt(TimelineStatus.pause)
+        benchControl.clearConsole()
+        ;["10:00", NaN, undefined, Infinity].forEach(function (t) { panel.tickTock(t) })
+        ;[9, -1, "playing", 1.5, undefined].forEach(function (s) { panel.setPlayState(s) })
+        compare(panel.indicatorTimestamp, t0)
+        compare(panel.ePlayStatus, TimelineStatus.pause)
+        var errors = benchControl.consoleMessages().filter(function (l) { return l.indexOf("[Error][TimelinePanel]") >= 0 })
+        compare(errors.length, 9, errors.join("|"))
+        verify(errors[0].indexOf("tickTock: not a time: 10:00") >= 0, errors[0])
+        verify(errors[4].indexOf("setPlayState: not a play state: 9") >= 0, errors[4])
+        compare(tc.sigs.length, 0)
+    }
+
     function test_running_through_the_range_ends_data() {
         return [
             // 12:00:59.400 is the end's second: whole seconds are compared
@@ -513,8 +527,9 @@ TestCase {
         compare(calls.map(function (c) { return c.name }), data.opens ? ["setEventTypeList", "openOn"] : [])
         if (data.opens) {
             compare(calls[0].args, [["none", "motion"]])
-            var expected = data.on === "timeline" ? timeline(panel).mapToItem(panel, 300, 0).x : 10
-            fuzzyCompare(calls[1].args[0].x, expected, 1)
+            var expected = data.on === "timeline" ? timeline(panel).mapToItem(panel, 300, 20) : Qt.point(10, 10)
+            fuzzyCompare(calls[1].args[0].x, expected.x, 1)
+            fuzzyCompare(calls[1].args[0].y, expected.y, 1)
         }
         // a change in the menu's event list goes to the controls and out
         menu.eventTypeListChanged(["none", "pir"])

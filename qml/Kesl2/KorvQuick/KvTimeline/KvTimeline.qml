@@ -41,7 +41,7 @@ Item {
     property string fontFamily: ""
     property var indicatorInfoModel: ListModel {}
     property alias indicator: indicatorItem
-    property alias intervalSectionBackgroundGradient: intervalSection.gradient
+    property Gradient intervalSectionBackgroundGradient: null
 
     signal visualBoundaryChanged(real visualHeadTimestamp, real visualTailTimestamp, real millisecondPerPixelSize)
     signal clickToSetTimeChanged(real timestamp)
@@ -411,9 +411,10 @@ Item {
         y: 29
         width: root.width
         height: Math.max(0, root.height - y)
+        gradient: root.intervalSectionBackgroundGradient
         // a wholly transparent rectangle draws nothing, not even its gradient: any opaque colour lets
         // the gradient show (the gradient replaces the colour)
-        color: gradient ? "#000000" : "transparent"
+        color: root.intervalSectionBackgroundGradient ? "#000000" : "transparent"
     }
     Item {
         id: underLayer

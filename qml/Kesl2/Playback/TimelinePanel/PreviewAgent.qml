@@ -4,7 +4,7 @@ import QtQuick 2.15
 // kick outside a cool-down seeks at once and starts the cool-down; kicks during it only keep the
 // latest time, which is kicked again when the cool-down ends. So a drag seeks at most once per
 // coolDown, always ending on the latest time.
-QtObject {
+Item {
     id: root
 
     property int coolDown: 300
@@ -12,10 +12,12 @@ QtObject {
 
     signal seek(real timestamp)
 
+    visible: false
+
     function kick(timestamp) {
         if (timer.running) {
-            pending.time = timestamp
-            pending.stored = true
+            core.time = timestamp
+            core.stored = true
             return
         }
         seek(timestamp)
@@ -25,22 +27,23 @@ QtObject {
     // Forgets the cool-down and the time kept in it.
     function stop() {
         timer.stop()
-        pending.stored = false
+        core.stored = false
     }
 
-    property QtObject pending: QtObject {
+    QtObject {
+        id: core
         property real time: 0
         property bool stored: false
     }
 
-    property Timer timer: Timer {
+    Timer {
         id: timer
         interval: root.coolDown
         onTriggered: {
-            if (!root.pending.stored)
+            if (!core.stored)
                 return
-            root.pending.stored = false
-            root.kick(root.pending.time)
+            core.stored = false
+            root.kick(core.time)
         }
     }
 }

@@ -5,6 +5,7 @@ import "../../Common/Button"
 import "../../KorvQuick/KvTimeline"
 import "../../fonts"
 import "../../js/SrvDateCtrl.js" as SrvDateCtrl
+import "../../js/Logger.js" as Logger
 import "Controls"
 import "Placeholders"
 import "."
@@ -89,12 +90,23 @@ Panel {
     // ---- operations ----
 
     function setPlayState(status) {
+        if ([TimelineStatus.stop, TimelineStatus.pause, TimelineStatus.playing, TimelineStatus.rewinding,
+             TimelineStatus.live].indexOf(status) < 0) {
+            Logger.error("setPlayState: not a play state: " + status, "TimelinePanel")
+            return
+        }
         if (status === core.tmlPlayStatus)
             return
         core.tmlPreviousPlayStatus = core.tmlPlayStatus
         core.tmlPlayStatus = status
     }
-    function tickTock(timestamp) { Ctrl.hdlrTickTock(timestamp) }
+    function tickTock(timestamp) {
+        if (!Ctrl.isTime(timestamp)) {
+            Logger.error("tickTock: not a time: " + timestamp, "TimelinePanel")
+            return
+        }
+        Ctrl.hdlrTickTock(timestamp)
+    }
     function setSpeed(speed) { controls.setSpeed(speed) }
     function setEventList(list) {
         controls.setEventTypeList(list)
@@ -297,7 +309,7 @@ Panel {
         onClickToSetTimeChanged: root.timeSliceClicked()
         onVisualBoundaryChanged: root.updateTimelineContent(visualHeadTimestamp, visualTailTimestamp,
                                                             millisecondPerPixelSize)
-        onClicked: Ctrl.mouseBehavior(mouse, timeline.mapToItem(root, pos, 0))
+        onClicked: Ctrl.mouseBehavior(mouse, timeline.mapToItem(root, pos, mouse.y))
         // the band of the recording intervals
         intervalSectionBackgroundGradient: Gradient {
             GradientStop { position: 0; color: core.style.intervalSectionGradientStart || "transparent" }

@@ -35,8 +35,6 @@ function isTime(t) {
 // ---- following playback ----
 
 function hdlrTickTock(t) {
-    if (!isTime(t))
-        return
     core.updateRuningTimestamp = t
     if (!decorations.isRangeSelecting) {
         timeline.movingTo(t)
