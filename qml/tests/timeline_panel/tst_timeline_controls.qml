@@ -3,6 +3,7 @@ import QtTest 1.2
 import "qrc:/Kesl2/Playback/TimelinePanel"
 import "qrc:/Kesl2/KorvQuick/KvTimeline"
 import "qrc:/Kesl2/Playback/TimelinePanel/Controls/DaylightSaving.js" as DaylightSaving
+import "PanelSuite.js" as PanelSuite
 
 // The row of controls above the timeline, inside the panel: which controls are usable in each play
 // state, speed, sync, zoom tips, bookmark buttons, and the date and time fields with their search
@@ -21,6 +22,7 @@ TestCase {
         id: panelComponent
         TimelinePanel { y: 200; width: 1920; height: 110 }
     }
+    Component { id: spyComponent; SignalSpy {} }
     Component {
         id: wheelCatcher
         MouseArea { anchors.fill: parent; property int wheels: 0; onWheel: ++wheels }
@@ -39,15 +41,12 @@ TestCase {
     function make(state, props) {
         var panel = createTemporaryObject(panelComponent, tc, props || {})
         verify(panel)
-        var log = []
-        ;["speedUpButtonClicked", "speedDownButtonClicked", "speedResetButtonClicked", "synchronousButtonClicked",
-          "dateTimeStartEditing", "dateTimeSettingChanged", "pauseButtonClicked", "addBookmark",
-          "openBookmarkRangeSelector", "closeBookmarkRangeSelector", "switchToLive"].forEach(function (n) {
-            panel[n].connect(function () { log.push({ name: n, args: Array.prototype.slice.call(arguments) }) })
-        })
-        tc.sigs = log
+        tc.sigs = PanelSuite.record(panel, [
+            "speedUpButtonClicked", "speedDownButtonClicked", "speedResetButtonClicked", "synchronousButtonClicked",
+            "dateTimeStartEditing", "dateTimeSettingChanged", "pauseButtonClicked", "addBookmark",
+            "openBookmarkRangeSelector", "closeBookmarkRangeSelector", "switchToLive"])
         panel.setPlayState(state)
-        wait(30)
+        PanelSuite.settle(tc, spyComponent, findChild(panel, "timeline"))
         return panel
     }
     function names() { return tc.sigs.map(function (s) { return s.name }) }
@@ -373,10 +372,10 @@ TestCase {
         return [
             { tag: "Berlin", zone: "Europe/Berlin", at: "2024-03-31T08:00:00Z", typed: "023000",
               tip: "It's daylight saving time.\nSelect from 00:00 to 01:59 or 03:00 to 23:59",
-              applied: "2024-03-31T00:59:00Z", picker: "01:59:00" },
+              applied: "2024-03-31T00:59:00Z", picker: "01:59:00", asked: 5 },
             { tag: "Havana, the gap at midnight", zone: "America/Havana", at: "2024-03-10T15:00:00Z", typed: "003000",
               tip: "It's daylight saving time.\nSelect from 00:00 to 01:00 or 01:00 to 23:59",
-              applied: "2024-03-10T05:00:00Z", picker: "01:00:00" },
+              applied: "2024-03-10T05:00:00Z", picker: "01:00:00", asked: 5 },
         ]
     }
     function test_typing_a_time_in_the_gap(data) {
@@ -384,10 +383,17 @@ TestCase {
         var panel = make(TimelineStatus.pause)
         panel.tickTock(Date.parse(data.at))
         var tip = fields(panel).daylightSavingTip
+        // the server is asked a bounded number of times (the search ends at once, with no clock)
+        var asked = 0
+        var r = ServerInfoPlugin.returns
+        r.getTimestamp = function () {
+            ++asked
+            return zoneClock.timestamp(Array.prototype.slice.call(arguments))
+        }
+        ServerInfoPlugin.returns = r
         typeTime(panel, data.typed)
-        var typedAt = Date.now()
         tryVerify(function () { return names().indexOf("dateTimeSettingChanged") >= 0 }, 1000)
-        verify(Date.now() - typedAt <= 100, "answered in " + (Date.now() - typedAt) + " ms")
+        verify(asked <= data.asked, "asked " + asked)
         compare(tc.sigs[tc.sigs.length - 1].args, [Date.parse(data.applied), TimelineStatus.pause])
         verify(tip.visible)
         compare(tip.text, data.tip)

@@ -4,6 +4,7 @@ import "qrc:/Kesl2/Playback/TimelinePanel"
 import "qrc:/Kesl2/KorvQuick/KvTimeline"
 import "qrc:/Kesl2/Playback/TimelinePanel/TimelinePanelCtrl.js" as Ctrl
 import KExtension.Preferences 1.0
+import "PanelSuite.js" as PanelSuite
 
 // The timeline panel as the playback mediator drives it: play state, ticks through the ends of a
 // selected range, steps, drags with the preview, date entry, zoom and the right-click menu; every
@@ -48,12 +49,8 @@ TestCase {
     function make(props) {
         var panel = createTemporaryObject(panelComponent, tc, props || {})
         verify(panel)
-        var log = []
-        signalNames.forEach(function (n) {
-            panel[n].connect(function () { log.push({ name: n, args: Array.prototype.slice.call(arguments) }) })
-        })
-        tc.sigs = log
-        wait(30) // the timeline's width settles
+        tc.sigs = PanelSuite.record(panel, signalNames)
+        PanelSuite.settle(tc, spyComponent, timeline(panel))
         return panel
     }
     function names(panel) { return tc.sigs.map(function (s) { return s.name }) }
@@ -286,33 +283,42 @@ TestCase {
 
     function test_preview_agent_seeks_once_per_cool_down_with_the_latest_time() {
         var agent = createTemporaryObject(agentComponent, tc)
-        var seeks = []
+        // kicks and seeks in the order they happen, with the time since the first kick
+        var events = []
         var clock = Date.now()
-        agent.seek.connect(function (t) { seeks.push({ t: t, at: Date.now() - clock }) })
+        agent.seek.connect(function (t) { events.push({ seek: t, at: Date.now() - clock }) })
         compare(agent.coolDown, 300)
         for (var i = 0; i <= 14; ++i) { // kicks every 50 ms for 700 ms
+            events.push({ kick: 1000 + i })
             agent.kick(1000 + i)
             wait(50)
         }
+        var kicking = Date.now() - clock
         tryVerify(function () { return !agent.coolingDown }, 1000)
-        verify(seeks.length >= 3 && seeks.length <= 4, JSON.stringify(seeks))
-        compare(seeks[0].t, 1000)
-        verify(seeks[0].at < 30, JSON.stringify(seeks))
-        for (var k = 1; k < seeks.length; ++k) {
-            verify(seeks[k].at - seeks[k - 1].at >= 290, JSON.stringify(seeks))
-            // the latest kick before the seek
-            var latest = 1000 + Math.min(14, Math.floor(seeks[k].at / 50))
-            verify(Math.abs(seeks[k].t - latest) <= 1, JSON.stringify(seeks))
-        }
-        compare(seeks[seeks.length - 1].t, 1014, "the drag ends on its latest time")
+        var seeks = events.filter(function (e) { return e.seek !== undefined })
+        var trace = JSON.stringify(events)
+        // the first kick seeks at once, then one seek per cool-down while kicks come
+        compare(events[1].seek, 1000, trace)
+        verify(seeks.length >= 3 && seeks.length <= Math.floor(kicking / 300) + 2, trace)
+        for (var k = 1; k < seeks.length; ++k)
+            verify(seeks[k].at - seeks[k - 1].at >= 290, trace)
+        // each seek takes the latest kick before it
+        var latest = -1
+        events.forEach(function (e) {
+            if (e.kick !== undefined)
+                latest = e.kick
+            else
+                compare(e.seek, latest, trace)
+        })
+        compare(seeks[seeks.length - 1].seek, 1014, "the drag ends on its latest time")
         // stopping drops the cool-down and the stored time
-        seeks.length = 0
+        events.length = 0
         agent.kick(2000)
         agent.kick(2001)
         agent.stop()
         verify(!agent.coolingDown)
         wait(400)
-        compare(seeks.map(function (s) { return s.t }), [2000])
+        compare(events.map(function (e) { return e.seek }), [2000])
     }
 
     function test_dragging_previews_except_in_stop_and_live_data() {

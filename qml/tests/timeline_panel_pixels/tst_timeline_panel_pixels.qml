@@ -3,6 +3,7 @@ import QtTest 1.2
 import KExtension.Preferences 1.0
 import "qrc:/Kesl2/Playback/TimelinePanel"
 import "../common/Pixels.js" as Pixels
+import "../timeline_panel/PanelSuite.js" as PanelSuite
 
 // Screenshots of the timeline panel: playing at 4x, live with its live button, stopped with its
 // controls disabled, with the daylight-saving warning and with a zoom tip. The panel is drawn in
@@ -23,6 +24,7 @@ TestCase {
         height: 400
         color: "#101214"
     }
+    Component { id: spyComponent; SignalSpy {} }
     Component {
         id: panelComponent
         TimelinePanel { x: 62; y: 200; width: 1476; height: 110 }
@@ -37,6 +39,7 @@ TestCase {
         var panel = createTemporaryObject(panelComponent, scene, props || {})
         verify(panel)
         panel.setPlayState(state)
+        PanelSuite.settle(tc, spyComponent, findChild(panel, "timeline"))
         panel.tickTock(Date.parse("2024-05-01T10:07:30Z"))
         wait(200) // the symbols' fades
         return panel
