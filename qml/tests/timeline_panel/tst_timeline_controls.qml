@@ -22,7 +22,6 @@ TestCase {
         id: panelComponent
         TimelinePanel { y: 200; width: 1920; height: 110 }
     }
-    Component { id: spyComponent; SignalSpy {} }
     Component {
         id: wheelCatcher
         MouseArea { anchors.fill: parent; property int wheels: 0; onWheel: ++wheels }
@@ -46,7 +45,7 @@ TestCase {
             "dateTimeStartEditing", "dateTimeSettingChanged", "pauseButtonClicked", "addBookmark",
             "openBookmarkRangeSelector", "closeBookmarkRangeSelector", "switchToLive"])
         panel.setPlayState(state)
-        PanelSuite.settle(tc, spyComponent, findChild(panel, "timeline"))
+        PanelSuite.settle(tc, findChild(panel, "timeline"))
         return panel
     }
     function names() { return tc.sigs.map(function (s) { return s.name }) }

@@ -50,7 +50,7 @@ TestCase {
         var panel = createTemporaryObject(panelComponent, tc, props || {})
         verify(panel)
         tc.sigs = PanelSuite.record(panel, signalNames)
-        PanelSuite.settle(tc, spyComponent, timeline(panel))
+        PanelSuite.settle(tc, timeline(panel))
         return panel
     }
     function names(panel) { return tc.sigs.map(function (s) { return s.name }) }

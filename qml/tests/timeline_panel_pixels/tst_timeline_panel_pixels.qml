@@ -24,7 +24,6 @@ TestCase {
         height: 400
         color: "#101214"
     }
-    Component { id: spyComponent; SignalSpy {} }
     Component {
         id: panelComponent
         TimelinePanel { x: 62; y: 200; width: 1476; height: 110 }
@@ -39,7 +38,7 @@ TestCase {
         var panel = createTemporaryObject(panelComponent, scene, props || {})
         verify(panel)
         panel.setPlayState(state)
-        PanelSuite.settle(tc, spyComponent, findChild(panel, "timeline"))
+        PanelSuite.settle(tc, findChild(panel, "timeline"))
         panel.tickTock(Date.parse("2024-05-01T10:07:30Z"))
         wait(200) // the symbols' fades
         return panel
@@ -49,8 +48,8 @@ TestCase {
         verify(c, name)
         return c
     }
+    // grabImage draws the scene itself: waiting for a frame would wait in vain on a still scene
     function shoot(name) {
-        waitForRendering(scene)
         var img = grabImage(scene)
         img.save(benchControl.screenshotPath(name))
         return img

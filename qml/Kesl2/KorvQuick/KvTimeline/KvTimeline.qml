@@ -384,6 +384,7 @@ Item {
     }
     Timer {
         id: reanchor
+        objectName: "timelineReanchorTimer"
         interval: 10
         onTriggered: {
             indicatorItem.x = core.indicatorStickPosRatio * root.width - indicatorItem.width / 2
