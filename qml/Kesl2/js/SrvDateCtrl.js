@@ -29,3 +29,10 @@ function getUtcTimestampByDate(date) {
     var p = _plugin()
     return p ? _first(p.getTimestamp(date)) : undefined
 }
+
+// The UTC time of a server-local date-time text in the given format; undefined when that local time
+// does not exist or the text does not fit the format.
+function getUtcTimestampByText(text, fmt) {
+    var p = _plugin()
+    return p ? _first(p.getTimestamp(text, fmt)) : undefined
+}

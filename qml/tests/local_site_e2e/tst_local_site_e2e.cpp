@@ -8,6 +8,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QTcpSocket>
+#include <QTimeZone>
 
 #include "LocalSite.h"
 
@@ -37,12 +38,15 @@ private slots:
     void mediaServerServesEachUserItsCameras_data();
     void mediaServerServesEachUserItsCameras();
     void timelineShowsTheServersTime();
+    void timelinePanelShowsTheServersDateUnderACamera();
     void layoutCellsPlayWhatTheUserMayAndComeBack();
 
 private:
     bool stage();
     bool startManagementServer(quint16 port = 0, const QString& site = QStringLiteral(KESL_SITE_FILE));
     bool startMediaServer(quint16 port = 0);
+    // The site description with its server in another zone, served in place of the default one.
+    bool serveSiteInZone(const QString& zone);
     void run(const QString& user, const QString& password, const QString& probeCamera, const QString& tail = {},
              const QString& qmlProbe = {});
     QString log() const { return ProgramSandbox::captured(m_capture); }
@@ -83,6 +87,24 @@ bool TstLocalSiteE2e::startManagementServer(quint16 port, const QString& site)
     m_site.reset(new LocalSite::ServerProcess);
     return m_site->start(KESL_LOOPBACK_SERVER, {"--site", site, "--port", QString::number(port),
                                                  "--media-port", QString::number(m_media.port())});
+}
+
+bool TstLocalSiteE2e::serveSiteInZone(const QString& zone)
+{
+    QFile source(QStringLiteral(KESL_SITE_FILE));
+    if (!source.open(QIODevice::ReadOnly))
+        return false;
+    QJsonObject site = QJsonDocument::fromJson(source.readAll()).object();
+    QJsonObject server = site.value("server").toObject();
+    server.insert("timeZone", zone);
+    site.insert("server", server);
+    QFile zoned(m_dir->filePath("site-zoned.json"));
+    if (!zoned.open(QIODevice::WriteOnly))
+        return false;
+    zoned.write(QJsonDocument(site).toJson());
+    zoned.close();
+    m_site->stop();
+    return startManagementServer(0, zoned.fileName());
 }
 
 void TstLocalSiteE2e::cleanup()
@@ -237,18 +259,7 @@ void TstLocalSiteE2e::mediaServerServesEachUserItsCameras()
 // and the date shows above the server's midnight, not the computer's.
 void TstLocalSiteE2e::timelineShowsTheServersTime()
 {
-    QFile source(QStringLiteral(KESL_SITE_FILE));
-    QVERIFY(source.open(QIODevice::ReadOnly));
-    QJsonObject site = QJsonDocument::fromJson(source.readAll()).object();
-    QJsonObject server = site.value("server").toObject();
-    server.insert("timeZone", "Europe/Berlin");
-    site.insert("server", server);
-    QFile berlin(m_dir->filePath("site-berlin.json"));
-    QVERIFY(berlin.open(QIODevice::WriteOnly));
-    berlin.write(QJsonDocument(site).toJson());
-    berlin.close();
-    m_site->stop();
-    QVERIFY(startManagementServer(0, berlin.fileName()));
+    QVERIFY(serveSiteInZone("Europe/Berlin"));
 
     run("admin", kAdminPassword, QString(), QString(), QStringLiteral(KESL_TIMELINE_PROBE));
     QTRY_VERIFY2_WITH_TIMEOUT(log().contains("E2E qml timeline midnight"), qPrintable(stateLines()), 90000);
@@ -262,6 +273,30 @@ void TstLocalSiteE2e::timelineShowsTheServersTime()
                  .match(log())
                  .hasMatch(),
              qPrintable(log().section("E2E qml", 1)));
+}
+
+// The timeline panel under a playing camera in the real window, against a site whose server runs
+// 14 hours ahead of UTC: in live mode it stands at the server's whole hour, and its date and time
+// fields show the server's date, a day ahead of UTC's for most of the day.
+void TstLocalSiteE2e::timelinePanelShowsTheServersDateUnderACamera()
+{
+    const QTimeZone zone("Pacific/Kiritimati");
+    QVERIFY(zone.isValid());
+    QVERIFY(serveSiteInZone(QString::fromLatin1(zone.id())));
+
+    run("admin", kAdminPassword, QString(), QString(), QStringLiteral(KESL_TIMELINE_PANEL_PROBE));
+    QTRY_VERIFY2_WITH_TIMEOUT(log().contains("E2E qml timeline panel paused"), qPrintable(stateLines()), 90000);
+    const QRegularExpressionMatch live =
+        QRegularExpression(R"(E2E qml timeline panel camera=(\d) shown=1 under=1 state=4 at=(\d+) date=(\S+) time=(\S+))")
+            .match(log());
+    QVERIFY2(live.hasMatch(), qPrintable(stateLines()));
+    QCOMPARE(live.captured(1).toInt(), 2); // the camera plays
+    const QDateTime at = QDateTime::fromMSecsSinceEpoch(live.captured(2).toLongLong(), zone);
+    QCOMPARE(live.captured(3), at.toString("yyyy/MM/dd"));
+    QCOMPARE(live.captured(4), at.toString("hh:mm:ss"));
+    QVERIFY2(live.captured(4).endsWith(":00:00"), qPrintable(live.captured(0)));
+    // 10:07:30 UTC is 00:07:30 of the next day on the server
+    QVERIFY2(log().contains("E2E qml timeline panel paused date=2024/05/02 time=00:07:30"), qPrintable(stateLines()));
 }
 
 // Layout cells in the real window (the probe puts them over the panel): the operator's camera plays

@@ -237,15 +237,23 @@ private:
     }
 
     // The document of KESL_E2E_QML in the program's root context: it reports through its signal
-    // report(string), each line logged as "E2E qml <line>".
+    // report(string), each line logged as "E2E qml <line>". An item is shown over the panel.
     void runQmlProbe()
     {
         QQmlEngine* engine = qmlEngine(m_window);
         if (!engine)
             return;
         const QByteArray url = QUrl::fromLocalFile(qEnvironmentVariable("KESL_E2E_QML")).toEncoded();
-        if (QObject* probe = make(engine->rootContext(), url.constData()))
-            connect(probe, SIGNAL(report(QString)), this, SLOT(onQmlReport(QString)));
+        QObject* probe = make(engine->rootContext(), url.constData());
+        if (!probe)
+            return;
+        connect(probe, SIGNAL(report(QString)), this, SLOT(onQmlReport(QString)));
+        // a visual document is shown in the window, over the panel
+        if (auto* item = qobject_cast<QQuickItem*>(probe)) {
+            item->setParentItem(m_window->contentItem());
+            item->setPosition(QPointF(20, 120));
+            item->setZ(1000);
+        }
     }
 
     // One layout cell per camera of KESL_E2E_CELLS in a row over the panel, each played live; from

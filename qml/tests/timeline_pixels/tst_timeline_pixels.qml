@@ -1,6 +1,7 @@
 import QtQuick 2.15
 import QtTest 1.2
 import "qrc:/Kesl2/KorvQuick/KvTimeline"
+import "../common/Pixels.js" as Pixels
 
 // Screenshots of the timeline: _12min across the Berlin change of the clocks, _3day with interval
 // bars under the strip, the hover cursor with a three-entry tip, the date at midnight and the play
@@ -56,35 +57,15 @@ TestCase {
         wait(20)
         return tl
     }
-    function channels(c) {
-        return [Math.round(c.r * 255), Math.round(c.g * 255), Math.round(c.b * 255)]
-    }
-    function near(c, expected, step) {
-        var a = channels(c), e = channels(Qt.lighter(expected, 1.0))
-        for (var i = 0; i < 3; ++i)
-            if (Math.abs(a[i] - e[i]) > step)
-                return false
-        return true
-    }
+    function near(c, expected, step) { return Pixels.near(c, expected, step) }
     function shoot(name) {
         waitForRendering(scene)
         var img = grabImage(scene)
         img.save(benchControl.screenshotPath(name))
         return img
     }
-    function pixelOf(img, item, x, y) {
-        var p = item.mapToItem(scene, x, y)
-        return img.pixel(Math.round(p.x), Math.round(p.y))
-    }
-    // Some pixel of the item's rectangle (x, y, w, h in its coordinates) near the colour: text is
-    // drawn with smoothed edges, so its colour shows only at some pixels.
-    function anyNear(img, item, x, y, w, h, colour, step) {
-        for (var i = x; i < x + w; ++i)
-            for (var j = y; j < y + h; ++j)
-                if (near(pixelOf(img, item, i, j), colour, step))
-                    return true
-        return false
-    }
+    function pixelOf(img, item, x, y) { return Pixels.pixelOf(img, scene, item, x, y) }
+    function anyNear(img, item, x, y, w, h, colour, step) { return Pixels.anyNear(img, scene, item, x, y, w, h, colour, step) }
     function slice(tl, at) {
         var r = findChild(tl, "timelineSlices")
         for (var i = 0; i < r.count; ++i)

@@ -41,7 +41,7 @@ Item {
     property string fontFamily: ""
     property var indicatorInfoModel: ListModel {}
     property alias indicator: indicatorItem
-    property alias intervalSectionBackgroundGradient: intervalSection.gradient
+    property Gradient intervalSectionBackgroundGradient: null
 
     signal visualBoundaryChanged(real visualHeadTimestamp, real visualTailTimestamp, real millisecondPerPixelSize)
     signal clickToSetTimeChanged(real timestamp)
@@ -384,6 +384,7 @@ Item {
     }
     Timer {
         id: reanchor
+        objectName: "timelineReanchorTimer"
         interval: 10
         onTriggered: {
             indicatorItem.x = core.indicatorStickPosRatio * root.width - indicatorItem.width / 2
@@ -411,7 +412,10 @@ Item {
         y: 29
         width: root.width
         height: Math.max(0, root.height - y)
-        color: "transparent"
+        gradient: root.intervalSectionBackgroundGradient
+        // a wholly transparent rectangle draws nothing, not even its gradient: any opaque colour lets
+        // the gradient show (the gradient replaces the colour)
+        color: root.intervalSectionBackgroundGradient ? "#000000" : "transparent"
     }
     Item {
         id: underLayer
