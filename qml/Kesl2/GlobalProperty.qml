@@ -240,7 +240,7 @@ QtObject {
         readonly property color focusLineColor: "#ffffff"
         readonly property real focusLineWidth: 4
         readonly property color hoverLineColor: "#c5cace"
-        readonly property color pairLineColor: "#7fb8e6"
+        readonly property int hoverLineWidth: 2
         readonly property real pointHoverRadius: 8
         readonly property real pieHoverLighter: 1.3
         readonly property real pieExplodeDistance: 0.1

@@ -140,7 +140,7 @@ KvValueChart {
         objectName: "hoverLine"
         visible: false
         y: chart.plotArea.y
-        width: 1
+        width: chart.style.hoverLineWidth
         height: chart.plotArea.height
         color: chart.style.hoverLineColor
     }
