@@ -1,6 +1,5 @@
 import QtQuick 2.15
 import QtTest 1.2
-import QtCharts 2.3
 import "qrc:/Kesl2/KorvQuick/KvChartView"
 import "qrc:/Kesl2/KorvQuick/KvChartView/ChartValues.js" as ChartValues
 
@@ -13,16 +12,7 @@ TestCase {
     visible: true
     when: windowShown
 
-    Component {
-        id: lineMaker
-        KvLineChart {
-            width: 800; height: 500
-            property alias hours: hours
-            property alias counts: counts
-            ValueAxis { id: hours; min: 0; max: 10 }
-            ValueAxis { id: counts; min: 0; max: 100 }
-        }
-    }
+    Component { id: lineMaker; LineChartWithAxes {} }
     Component { id: pieMaker; KvPieChart { width: 500; height: 500 } }
     SignalSpy { id: pairSpy; signalName: "pairLineHovered" }
     SignalSpy { id: enterSpy; signalName: "pointEntered" }

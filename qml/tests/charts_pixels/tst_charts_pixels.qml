@@ -1,8 +1,9 @@
 import QtQuick 2.15
 import QtTest 1.2
-import QtCharts 2.3 as Charts
 import "qrc:/Kesl2/KorvQuick/KvVChartView"
 import "qrc:/Kesl2/KorvQuick/KvChartView"
+import "../charts"
+import "../common/PixelColours.js" as Pixels
 
 // Screenshots of both chart kits as drawn on the display (Qt Charts draws its own parts), with
 // colour checks at places the charts' own mappings give.
@@ -45,40 +46,20 @@ TestCase {
         id: barMaker
         KvBarChart { width: 800; height: 500; categories: ["Mon", "Tue", "Wed", "Thu"] }
     }
-    Component {
-        id: lineMaker
-        KvLineChart {
-            width: 800; height: 500
-            property alias hours: hours
-            property alias counts: counts
-            Charts.ValueAxis { id: hours; min: 0; max: 10; labelsColor: "#c5cace" }
-            Charts.ValueAxis { id: counts; min: 0; max: 100; labelsColor: "#c5cace" }
-        }
-    }
+    Component { id: lineMaker; LineChartWithAxes {} }
     Component { id: pieMaker; KvPieChart { width: 500; height: 500 } }
 
     function minutes(m) { return new Date(2026, 0, 5, 8, m).getTime() }
     function save(image, name) { image.save(benchControl.screenshotPath(name)) }
-    function channels(c) {
-        var q = Qt.lighter(c, 1.0)
-        return [Math.round(q.r * 255), Math.round(q.g * 255), Math.round(q.b * 255)]
-    }
-    function near(c, expected, step) {
-        var a = channels(c), e = channels(expected)
-        for (var i = 0; i < 3; ++i)
-            if (Math.abs(a[i] - e[i]) > step)
-                return false
-        return true
-    }
     function verifyColour(image, x, y, expected, step, what) {
         var c = image.pixel(Math.round(x), Math.round(y))
-        verify(near(c, expected, step), what + " at " + Math.round(x) + "," + Math.round(y) + ": " + c + ", not " + expected)
+        verify(Pixels.near(c, expected, step), what + " at " + Math.round(x) + "," + Math.round(y) + ": " + c + ", not " + expected)
     }
     // Whether some pixel of the box differs from the colour (text or a line drawn there).
     function drawnNear(image, x, y, half, colour) {
         for (var dx = -half; dx <= half; ++dx)
             for (var dy = -half; dy <= half; ++dy)
-                if (!near(image.pixel(Math.round(x + dx), Math.round(y + dy)), colour, 40))
+                if (!Pixels.near(image.pixel(Math.round(x + dx), Math.round(y + dy)), colour, 40))
                     return true
         return false
     }
@@ -87,7 +68,7 @@ TestCase {
         var image
         tryVerify(function () {
             image = grabImage(item)
-            return near(image.pixel(Math.round(x), Math.round(y)), colour, 12)
+            return Pixels.near(image.pixel(Math.round(x), Math.round(y)), colour, 12)
         }, 3000, "colour " + colour + " at " + Math.round(x) + "," + Math.round(y))
         return image
     }
@@ -131,7 +112,7 @@ TestCase {
         verifyColour(image, hoverAt.x, hoverAt.y, "#f5b800", 10, "hover dot")
         // The area under the line is tinted blue over the grey.
         var under = chart.mapToPosition([minutes(50), 30])
-        var c = channels(image.pixel(Math.round(under.x), Math.round(under.y)))
+        var c = Pixels.channels(image.pixel(Math.round(under.x), Math.round(under.y)))
         verify(c[2] > c[0] + 20, "area " + c)
         // Date-time labels under the x axis, value labels left of the y axis.
         verify(drawnNear(image, 40, 300, 12, "#101010"), "08:00 label")
@@ -175,7 +156,7 @@ TestCase {
             var x = top.x + 6
             verifyColour(image, x, top.y + 3, set.color, 6, "bar " + b[0] + " below its top")
             verifyColour(image, x, (top.y + foot.y) / 2, set.color, 6, "bar " + b[0] + " middle")
-            verify(!near(image.pixel(Math.round(x), Math.round(top.y - 4)), set.color, 30), "bar " + b[0] + " above its top")
+            verify(!Pixels.near(image.pixel(Math.round(x), Math.round(top.y - 4)), set.color, 30), "bar " + b[0] + " above its top")
         })
         // The average line (502) crosses the plot area where no bar stands: between two bars.
         var gapX = (chart.mapToPosition(Qt.point(1.5, 0), chart.series).x)
@@ -224,7 +205,7 @@ TestCase {
         save(image, "pie_exploded")
         verifyColour(image, inside.x, inside.y, Qt.lighter(own, chart.style.pieHoverLighter), 12, "lit slice")
         // The slice has moved out: the centre of the pie shows the gap, the other slice its colour.
-        verify(!near(image.pixel(Math.round(centre.x + 2), Math.round(centre.y + 2)), Qt.lighter(own, chart.style.pieHoverLighter), 12), "gap at the centre")
+        verify(!Pixels.near(image.pixel(Math.round(centre.x + 2), Math.round(centre.y + 2)), Qt.lighter(own, chart.style.pieHoverLighter), 12), "gap at the centre")
         verifyColour(image, centre.x - r * 0.6, centre.y - r * 0.6, chart.getSlice(1).color, 12, "other slice")
     }
 }
