@@ -161,6 +161,29 @@ TestCase {
             compare(recorder.of("drawCircle")[0].args[1], 3)
     }
 
+    // The dashboard slides its window of points with shift() and push() on one array; once the
+    // engine has compiled the paint (a few repaints in), its concat() of such an array leaves holes at
+    // the end: the area's path must still hold every point.
+    function test_area_of_a_sliding_window() {
+        var chart = makeChart()
+        var data = []
+        for (var i = 0; i < 60; ++i)
+            data.push([i, 50])
+        var area = chart.addAreaSeries("fill", "blue")
+        for (var step = 0; step < 12; ++step) {
+            data.shift()
+            data.push([60 + step, 50])
+            chart.axisX.min = step + 1
+            chart.axisX.max = 60 + step
+            area.data = data
+            var fill = paint(chart).of("drawPathFill")[0].args[0]
+            compare(fill.length, 62)
+            for (var j = 0; j < fill.length; ++j)   // (every() would pass over holes)
+                verify(fill[j] !== undefined && isFinite(fill[j].x) && isFinite(fill[j].y), "step " + step + " point " + j)
+            comparePoint(fill[59], 1440, 160, "newest point")
+        }
+    }
+
     function test_add_and_remove_series() {
         var chart = makeChart()
         var s = chart.addLineSeries("cpu", "#ff0000", 1.5)

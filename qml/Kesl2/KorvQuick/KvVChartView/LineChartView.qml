@@ -61,8 +61,13 @@ Canvas {
     }
     function mapToPosition(point) { return model.mapToPosition(point) }
 
+    // The canvas positions of the points, read by index: a caller slides its window of points with
+    // shift() and push(), and the engine's concat() of such an array leaves holes at its end.
     function _positions(data) {
-        return data.map(function (p) { return model.mapToPosition(p) })
+        var positions = []
+        for (var i = 0; i < data.length; ++i)
+            positions.push(model.mapToPosition(data[i]))
+        return positions
     }
     function _paintAxis(tool, axis, along, labelAt) {
         if (axis.showAxis)
@@ -109,8 +114,9 @@ Canvas {
         model.areaSeriesList.forEach(function (s) {
             if (s.data.length === 0)
                 return
-            var closed = s.data.concat([[model.axisX.max, 0], [model.axisX.min, 0]])
-            tool.drawPathFill(_positions(closed), s.color)
+            var closed = _positions(s.data)
+            closed.push(model.mapToPosition([model.axisX.max, 0]), model.mapToPosition([model.axisX.min, 0]))
+            tool.drawPathFill(closed, s.color)
         })
     }
     // The last series added that has a point within the hover buffer of (x, y) reports its first such
