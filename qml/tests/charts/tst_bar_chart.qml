@@ -18,6 +18,8 @@ TestCase {
     }
     SignalSpy { id: hoverSpy; signalName: "hoverBar" }
     SignalSpy { id: averageSpy; signalName: "averageLineChanged" }
+    SignalSpy { id: pressSpy; signalName: "mousePressed" }
+    SignalSpy { id: releaseSpy; signalName: "mouseReleased" }
 
     readonly property string modeError:
         "[ERROR]Invalid show rule. There is only one can be true between isMaxMinShowMode & isAllValueShowMode."
@@ -29,8 +31,7 @@ TestCase {
         return chart
     }
     function cleanup() {
-        hoverSpy.clear(); averageSpy.clear()
-        hoverSpy.target = null; averageSpy.target = null
+        [hoverSpy, averageSpy, pressSpy, releaseSpy].forEach(function (s) { s.clear(); s.target = null })
     }
     function args(i) { return Array.prototype.slice.call(hoverSpy.signalArguments[i]) }
     function visibleTexts(chart, set) {
@@ -144,6 +145,12 @@ TestCase {
         var last = args(hoverSpy.count - 1)
         compare(last.slice(0, 3), [true, 1, 5])
         compare(last.slice(4), [false, true])
+        // Pressing and releasing a bar.
+        pressSpy.target = chart; releaseSpy.target = chart
+        mousePress(chart, bar.x, bar.y)
+        mouseRelease(chart, bar.x, bar.y)
+        tryCompare(pressSpy, "count", 1)
+        tryCompare(releaseSpy, "count", 1)
         mouseMove(chart, 5, 5)
         tryVerify(function () { return String(set.color) === own })
     }
