@@ -212,6 +212,40 @@ QtObject {
         readonly property int nodeHeight: 30
         readonly property int indentSize: 20
     }
+    // The look of the Qt Charts kit (KorvQuick/KvChartView), in one place. The invalid value marks
+    // "no reading": bars at or below it count for neither the average nor the minimum.
+    readonly property QtObject kvChartView: QtObject {
+        readonly property real invalidValue: -1
+        readonly property real barWidth: 0.6
+        readonly property var setColors: ["#3498db", "#2ecc71", "#f5b800", "#e5484d", "#9b59b6"]
+        readonly property color hoverBarColor: "#7fb8e6"
+        readonly property bool animateHoverColor: true
+        readonly property int hoverColorDuration: 150
+        readonly property color backgroundColor: "#2b3033"
+        readonly property color plotAreaColor: "#363636"
+        readonly property color axisColor: "#8a8f94"
+        readonly property color gridColor: "#44494e"
+        readonly property color labelColor: "#c5cace"
+        readonly property string fontFamily: "Roboto"
+        readonly property int labelFontSize: 12
+        readonly property color valueTextColor: "#ffffff"
+        readonly property int valueFontSize: 12
+        readonly property int valueTextOffset: 10
+        readonly property color averageLineColor: "#f5b800"
+        readonly property int averageLineWidth: 2
+        readonly property real averageLineDash: 6
+        readonly property real averageLineGap: 4
+        readonly property int averageLineDuration: 400
+        readonly property real lineWidth: 2
+        readonly property color focusLineColor: "#ffffff"
+        readonly property real focusLineWidth: 4
+        readonly property color hoverLineColor: "#c5cace"
+        readonly property int hoverLineWidth: 2
+        readonly property real pointHoverRadius: 8
+        readonly property real pieHoverLighter: 1.3
+        readonly property real pieExplodeDistance: 0.1
+        readonly property real pieHoleSize: 0
+    }
     readonly property QtObject kvInputBox: QtObject {
         readonly property int height: 30
         // the style numbers, as the input boxes define them

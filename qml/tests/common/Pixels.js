@@ -3,8 +3,10 @@
 // Colour checks of screenshots (grabImage results): a colour as 0-255 channels, closeness channel
 // by channel, and pixels of an item's rectangle in the picture of `scene`.
 
+// a pixel read from a grab, a colour or a colour name as 0..255 channels
 function channels(c) {
-    return [Math.round(c.r * 255), Math.round(c.g * 255), Math.round(c.b * 255)]
+    var q = Qt.lighter(c, 1.0)
+    return [Math.round(q.r * 255), Math.round(q.g * 255), Math.round(q.b * 255)]
 }
 
 function within(a, e, step) {
@@ -16,7 +18,7 @@ function within(a, e, step) {
 
 // every channel of c within step of the expected colour (a colour or a colour text)
 function near(c, expected, step) {
-    return within(channels(c), channels(Qt.lighter(expected, 1.0)), step)
+    return within(channels(c), channels(expected), step)
 }
 
 function pixelOf(img, scene, item, x, y) {

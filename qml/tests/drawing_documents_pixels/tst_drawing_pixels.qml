@@ -3,6 +3,7 @@ import QtTest 1.2
 import "qrc:/Kesl2/KorvQuick/KvDrawPolygon"
 import "qrc:/Kesl2/KorvQuick/KvDrawer"
 import "qrc:/Kesl2/Common"
+import "../common/Pixels.js" as Pixels
 
 // Screenshots of the polygon canvas, the shape drawer and a line set, with colours at known places.
 TestCase {
@@ -55,17 +56,6 @@ TestCase {
         }
     }
 
-    function channels(c) {
-        var q = Qt.lighter(c, 1.0)
-        return [Math.round(q.r * 255), Math.round(q.g * 255), Math.round(q.b * 255)]
-    }
-    function near(c, expected, step) {
-        var a = channels(c), e = channels(expected)
-        for (var i = 0; i < 3; ++i)
-            if (Math.abs(a[i] - e[i]) > step)
-                return false
-        return true
-    }
     function hoverAt(x, y) {
         mouseMove(polygons.mosCtrlCanvas, x + 1, y)
         mouseMove(polygons.mosCtrlCanvas, x, y)
@@ -86,17 +76,17 @@ TestCase {
         waitForRendering(scene)
         var img = grabImage(scene)
         img.save(benchControl.screenshotPath("polygons"))
-        verify(near(img.pixel(375, 50), "#35e57e", 8), "hovered outline")
-        verify(near(img.pixel(125, 50), "#ffffff", 8), "other outline")
-        verify(near(img.pixel(50, 125), "#ffffff", 8), "other outline, left edge")
-        verify(near(img.pixel(450, 50), "#000000", 8), "visible point centre")
-        verify(near(img.pixel(175, 300), "#35e57e", 8), "polygon in progress")
-        verify(near(img.pixel(200, 370), "#000000", 8), "hint point centre")
+        verify(Pixels.near(img.pixel(375, 50), "#35e57e", 8), "hovered outline")
+        verify(Pixels.near(img.pixel(125, 50), "#ffffff", 8), "other outline")
+        verify(Pixels.near(img.pixel(50, 125), "#ffffff", 8), "other outline, left edge")
+        verify(Pixels.near(img.pixel(450, 50), "#000000", 8), "visible point centre")
+        verify(Pixels.near(img.pixel(175, 300), "#35e57e", 8), "polygon in progress")
+        verify(Pixels.near(img.pixel(200, 370), "#000000", 8), "hint point centre")
         var b = findChild(polygons, "polygonRemoveButton")
-        verify(!near(img.pixel(b.x + b.width / 2, b.y + b.height / 2), img.pixel(b.x - 12, b.y + b.height / 2), 8),
+        verify(!Pixels.near(img.pixel(b.x + b.width / 2, b.y + b.height / 2), img.pixel(b.x - 12, b.y + b.height / 2), 8),
                "delete button drawn")
         // the vertices of the other closed polygon are hidden
-        verify(!near(img.pixel(50, 200), "#000000", 8), "hidden point")
+        verify(!Pixels.near(img.pixel(50, 200), "#000000", 8), "hidden point")
     }
 
     function test_shapes() {
@@ -113,15 +103,15 @@ TestCase {
         waitForRendering(scene)
         var img = grabImage(drawer)
         img.save(benchControl.screenshotPath("shapes"))
-        verify(near(img.pixel(80, 20), "#ff0000", 8), "line")
-        verify(near(img.pixel(150, 40), "#ff0000", 8), "line, second segment")
-        verify(near(img.pixel(60, 110), "#2060ff", 8), "field")
-        verify(near(img.pixel(200, 100), "#ffff00", 8), "first circle")
-        verify(near(img.pixel(260, 100), "#ffff00", 8), "second circle")
-        verify(near(img.pixel(180, 190), "#00ffff", 8), "one-way arrow shaft")
-        verify(near(img.pixel(80, 240), "#ff00ff", 8), "two-way arrow, up")
-        verify(near(img.pixel(80, 280), "#ff00ff", 8), "two-way arrow, down")
-        verify(near(img.pixel(240, 270), "#ffffff", 8), "simple arrow")
+        verify(Pixels.near(img.pixel(80, 20), "#ff0000", 8), "line")
+        verify(Pixels.near(img.pixel(150, 40), "#ff0000", 8), "line, second segment")
+        verify(Pixels.near(img.pixel(60, 110), "#2060ff", 8), "field")
+        verify(Pixels.near(img.pixel(200, 100), "#ffff00", 8), "first circle")
+        verify(Pixels.near(img.pixel(260, 100), "#ffff00", 8), "second circle")
+        verify(Pixels.near(img.pixel(180, 190), "#00ffff", 8), "one-way arrow shaft")
+        verify(Pixels.near(img.pixel(80, 240), "#ff00ff", 8), "two-way arrow, up")
+        verify(Pixels.near(img.pixel(80, 280), "#ff00ff", 8), "two-way arrow, down")
+        verify(Pixels.near(img.pixel(240, 270), "#ffffff", 8), "simple arrow")
     }
 
     function test_lines() {
@@ -132,16 +122,16 @@ TestCase {
         wait(50)
         var img = grabImage(lines)
         img.save(benchControl.screenshotPath("line_set"))
-        verify(near(img.pixel(150, 10), "#ff8800", 8))
-        verify(near(img.pixel(10, 100), "#ff8800", 8))
-        verify(near(img.pixel(150, 190), "#ff8800", 8))
-        verify(!near(img.pixel(150, 100), "#ff8800", 8))
+        verify(Pixels.near(img.pixel(150, 10), "#ff8800", 8))
+        verify(Pixels.near(img.pixel(10, 100), "#ff8800", 8))
+        verify(Pixels.near(img.pixel(150, 190), "#ff8800", 8))
+        verify(!Pixels.near(img.pixel(150, 100), "#ff8800", 8))
         lines.drawLines([])
         waitForRendering(scene)
         wait(50)
         img = grabImage(lines)
-        verify(!near(img.pixel(150, 10), "#ff8800", 8))
-        verify(!near(img.pixel(10, 100), "#ff8800", 8))
+        verify(!Pixels.near(img.pixel(150, 10), "#ff8800", 8))
+        verify(!Pixels.near(img.pixel(10, 100), "#ff8800", 8))
     }
 
     Component { id: spyComponent; SignalSpy {} }
