@@ -29,6 +29,7 @@
 #include <QThread>
 
 #include <algorithm>
+#include <memory>
 #include <cstdio>
 #include <csignal>
 
@@ -108,18 +109,23 @@ Reply topologyReply(const QString &siteFile, int rounds)
             benchpairs::Fail("reply not read");
         out.hostParse.push_back(ms(t));
 
-        SiteTopologyMgtPlugin plugin;
+        auto plugin = std::make_unique<SiteTopologyMgtPlugin>();
         t.restart();
-        plugin.CommandProcessor(SiteProtocol::Topology, resp.requestResInfo, nullptr, QStringLiteral("0"), QString(),
+        plugin->CommandProcessor(SiteProtocol::Topology, resp.requestResInfo, nullptr, QStringLiteral("0"), QString(),
                                 true, QString());
         out.conversion.push_back(ms(t));
-        auto *cameras = qobject_cast<QAbstractItemModel *>(plugin.getCameraModel());
-        if (!plugin.retrieved() || !cameras || cameras->rowCount() != expected)
+        auto *cameras = qobject_cast<QAbstractItemModel *>(plugin->getCameraModel());
+        if (!plugin->retrieved() || !cameras || cameras->rowCount() != expected)
             benchpairs::Fail("topology not converted");
         out.share.push_back(out.hostParse.back() + out.conversion.back());
 
         out.peer.push_back(plainParse(body));
         out.modelsPeer.push_back(plainParse(models));
+        // A model hands the items it lets go to the event loop for deletion. The program's loop
+        // deletes them; here none runs, so each round's rows would pile up on the heap under the
+        // next round's work (every round slower than the one before, on both sides).
+        plugin.reset();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
     return out;
 }

@@ -11,6 +11,7 @@
 #include "IKRVNTreeModel.h"
 #include "ModelFixture.h"
 #include "ModelFixtureBuilder.h"
+#include "SiteTopology.h"
 #include "ZoneClock.h"
 
 #include <QQmlContext>
@@ -48,6 +49,7 @@ private slots:
     void recordItemSetData();
     void builderRefusesBadDescriptions_data();
     void builderRefusesBadDescriptions();
+    void topologyRowsEqualTheirMapForm();
     void treeKindFillsLevels();
     void topologyFileHasEveryModel();
     void viewWalksTheTree();
@@ -353,4 +355,57 @@ void TestQmlFixtures::zoneClockReadsACameraWallTime()
 }
 
 QTEST_GUILESS_MAIN(TestQmlFixtures)
+namespace {
+// Every row of a model and of its child models, as maps, in order; the child model as its rows.
+QVariantList recordsOf(IKRVNTreeModel *model)
+{
+    QVariantList out;
+    for (KRVNTreeItem *item : model->GetModelItemList()) {
+        QVariantMap record = item->GetJsonValue();
+        auto *child = dynamic_cast<IKRVNTreeModel *>(item->GetChildModel());
+        record.insert(QStringLiteral("childModelRole"), child ? QVariant(recordsOf(child)) : QVariant());
+        out.append(record);
+    }
+    return out;
+}
+} // namespace
+
+// The topology stand-in builds its models from rows; the fixture writer hands out their map form.
+// Both must make the same items, key for key: the facts a camera has or lacks, stations under
+// stations, the failover tree's take-overs and records that pass through with children.
+void TestQmlFixtures::topologyRowsEqualTheirMapForm()
+{
+    const QVariantMap topology{
+        {"stations", QVariantList{QVariantMap{{"id", ""}, {"name", "Server"}, {"connected", true}},
+                                  QVariantMap{{"id", "S_2"}, {"name", "North"}, {"address", "10.0.0.2"},
+                                              {"httpPort", 80}, {"takenOverBy", "S_3"}},
+                                  QVariantMap{{"id", "S_2/S_4"}, {"connected", false}},
+                                  QVariantMap{{"id", "S_3"}, {"name", "South"}}}},
+        {"cameras", QVariantList{QVariantMap{{"nodeID", "S_2/C_1"}, {"station", "S_2"}, {"name", "Gate"},
+                                             {"type", 3}, {"ip", "10.0.1.1"}, {"connected", true}, {"inputs", 2}},
+                                 QVariantMap{{"nodeID", "S_2/S_4/C_2"}, {"station", "S_2/S_4"}, {"brand", "Other"}},
+                                 QVariantMap{{"nodeID", "S_3/C_3"}, {"station", "S_3"}, {"recording", true}}}},
+        {"topologyExtras", QVariantList{QVariantMap{{"idRole", "X_1"}, {"nodeTypeRole", 7},
+                                                    {"children", QVariantMap{{"items", QVariantList{
+                                                        QVariantMap{{"idRole", "X_1/Y"}, {"nameRole", "Y"}}}}}}}}},
+        {"areas", QVariantList{QVariantMap{{"idRole", "A_1"}, {"nameRole", "Hall"}}}}};
+    const SiteTopology::Models rows = SiteTopology::rows(topology);
+    const QVariantMap maps = SiteTopology::models(topology);
+    QCOMPARE(rows.keys(), maps.keys());
+    for (auto it = rows.cbegin(); it != rows.cend(); ++it) {
+        QString e;
+        std::unique_ptr<IKRVNTreeModel> fromRows(ModelFixtureBuilder::build(it.value(), nullptr, &e));
+        std::unique_ptr<IKRVNTreeModel> fromMap(ModelFixtureBuilder::build(maps.value(it.key()).toMap(), nullptr, &e));
+        QVERIFY2(fromRows && fromMap, qPrintable(it.key() + ": " + e));
+        QCOMPARE(recordsOf(fromRows.get()), recordsOf(fromMap.get()));
+    }
+    // The facts reach the records (a record without a fact has no key for it).
+    QString e;
+    std::unique_ptr<IKRVNTreeModel> cameras(ModelFixtureBuilder::build(rows.value("camera"), nullptr, &e));
+    QVERIFY2(cameras, qPrintable(e));
+    QCOMPARE(cameras->FindItemValue(QStringLiteral("S_2/C_1"), QStringLiteral("diNumRole")), QVariant(2));
+    QCOMPARE(cameras->FindItemValue(QStringLiteral("S_2/S_4/C_2"), QStringLiteral("brandRole")), QVariant("Other"));
+    QVERIFY(!cameras->FindItem(QStringLiteral("S_2/S_4/C_2"), false)->GetJsonValue().contains(QStringLiteral("ipRole")));
+}
+
 #include "tst_qml_fixtures.moc"

@@ -10,6 +10,17 @@ namespace {
 const QString kIdKey = QStringLiteral("idRole");
 const QString kNameKey = QStringLiteral("nameRole");
 const QString kChildKey = QStringLiteral("childModelRole");
+
+// Where `key` is in the values, or -1. The lists are short (a dozen keys): a scan whose
+// comparisons mostly stop at the length is cheaper than keeping them in order.
+int FindValue(const KRVNItemValues& values, const QString& key)
+{
+    for (int i = 0; i < values.size(); ++i) {
+        if (values.at(i).first == key)
+            return i;
+    }
+    return -1;
+}
 }  // namespace
 
 KRVNTreeItem::KRVNTreeItem(const QString& id, const QString& name, QObject* childModel)
@@ -19,6 +30,12 @@ KRVNTreeItem::KRVNTreeItem(const QString& id, const QString& name, QObject* chil
         ConnectChildModel(childModel);
     // The QML engine never owns an item: models mark an item as the program's when they hand it to
     // QML (FindItem), which spares every item made the cost of the mark.
+}
+
+KRVNTreeItem::KRVNTreeItem(const QString& id, const QString& name, QObject* childModel, KRVNItemValues values)
+    : KRVNTreeItem(id, name, childModel)
+{
+    m_extra = std::move(values);
 }
 
 KRVNTreeItem::~KRVNTreeItem()
@@ -32,7 +49,7 @@ KRVNTreeItem::~KRVNTreeItem()
 
 bool KRVNTreeItem::IsPlain() const
 {
-    return typeid(*this) == typeid(KRVNTreeItem);
+    return m_throughSetters || typeid(*this) == typeid(KRVNTreeItem);
 }
 
 void KRVNTreeItem::TellModels()
@@ -74,11 +91,42 @@ void KRVNTreeItem::NotifyValueChanged()
 
 QVariantMap KRVNTreeItem::GetJsonValue() const
 {
-    QVariantMap map = m_extra;
+    QVariantMap map;
+    for (const auto& pair : m_extra)
+        map.insert(pair.first, pair.second);
     map.insert(kIdKey, m_id);
     map.insert(kNameKey, m_name);
     map.insert(kChildKey, QVariant::fromValue<QObject*>(m_childModel));
     return map;
+}
+
+QVariant KRVNTreeItem::GetValue(const QString& key, bool* found) const
+{
+    const int mirrored = RoleOfName(key);
+    const int at = mirrored ? -1 : FindValue(m_extra, key);
+    if (found)
+        *found = mirrored || at >= 0;
+    if (mirrored)
+        return KRVNTreeItem::getData(mirrored);
+    return at >= 0 ? m_extra.at(at).second : QVariant();
+}
+
+void KRVNTreeItem::SetValue(const QString& key, const QVariant& value)
+{
+    // (By number: the by-name form may be a derived type's, which may call back here.)
+    if (const int mirrored = RoleOfName(key)) {
+        KRVNTreeItem::setData(mirrored, value);
+        return;
+    }
+    const int at = FindValue(m_extra, key);
+    if (at >= 0) {
+        if (m_extra.at(at).second == value)
+            return;
+        m_extra[at].second = value;
+    } else {
+        m_extra.append({key, value});
+    }
+    NotifyValueChanged();
 }
 
 int KRVNTreeItem::RoleOfName(const QString& roleName)
@@ -159,8 +207,20 @@ void KRVNTreeItem::SetName(const QString& name)
     NotifyValueChanged();
 }
 
+void KRVNTreeItem::connectNotify(const QMetaMethod& signal)
+{
+    static const QMetaMethod childChanged = QMetaMethod::fromSignal(&KRVNTreeItem::childModelValueChanged);
+    if (m_childListened || signal != childChanged)
+        return;
+    m_childListened = true;
+    if (m_childModel)
+        ConnectChildModel(m_childModel);
+}
+
 void KRVNTreeItem::ConnectChildModel(QObject* model)
 {
+    if (!m_childListened)
+        return;
     auto* itemModel = qobject_cast<QAbstractItemModel*>(model);
     if (itemModel) {
         connect(itemModel, &QAbstractItemModel::dataChanged, this, &KRVNTreeItem::childModelValueChanged);
@@ -191,10 +251,12 @@ void KRVNTreeItem::SetJsonValue(const QVariantMap& map)
 {
     if (map == GetJsonValue())
         return;
-    m_extra = map;
-    m_extra.remove(kIdKey);
-    m_extra.remove(kNameKey);
-    m_extra.remove(kChildKey);
+    m_extra.clear();
+    m_extra.reserve(map.size());
+    for (auto it = map.cbegin(); it != map.cend(); ++it) {
+        if (!RoleOfName(it.key()))
+            m_extra.append({it.key(), it.value()});
+    }
     // A mirrored key missing from the map empties its field.
     SetID(map.value(kIdKey).toString());
     SetName(map.value(kNameKey).toString());

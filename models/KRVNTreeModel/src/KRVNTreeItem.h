@@ -1,8 +1,10 @@
 #pragma once
 #include <QObject>
+#include <QPair>
 #include <QString>
 #include <QVariant>
 #include <QVarLengthArray>
+#include <QVector>
 #include <QVariantMap>
 
 #include "KRVNTreeModelGlobal.h"
@@ -12,10 +14,16 @@
 // "idRole", "nameRole" and "childModelRole". Item types of plug-ins derive from it and number their
 // own roles from 261 upwards.
 //
-// Cost: an item is a QObject and three fields; the value map is composed when asked for. The models
+// Cost: an item is a QObject, three fields and one list of its other values (one allocation for all
+// of them, where a map takes one per key); the value map is composed when asked for. The models
 // that list an item are noted in the item itself, so a change reaches them without a connection
 // (a derived type, which may emit valueChanged itself, has one connection to itself, made once).
 class KRVNTreeModel;
+
+// An item's values other than the three mirrored ones: key and value pairs, no key twice, in the
+// order they were set.
+using KRVNItemValues = QVector<QPair<QString, QVariant>>;
+
 class KRVNTREEMODEL_EXPORT KRVNTreeItem : public QObject
 {
     Q_OBJECT
@@ -32,6 +40,9 @@ public:
 
     explicit KRVNTreeItem(const QString& id = QString(), const QString& name = QString(),
                           QObject* childModel = nullptr);
+    // With the other values of the value map at once (none of the three mirrored keys, no key
+    // twice): a row built straight from parsed values, without a map on the way.
+    KRVNTreeItem(const QString& id, const QString& name, QObject* childModel, KRVNItemValues values);
     ~KRVNTreeItem() override;
 
     Q_INVOKABLE virtual QVariant getData(int role) const;
@@ -44,6 +55,12 @@ public:
     QObject* GetChildModel() const { return m_childModel; }
     // The value map: the item's extra keys and the three mirrored ones.
     QVariantMap GetJsonValue() const;
+    // One value of the value map, without composing the map; `found` tells a key the map lacks from
+    // one it holds with an empty value.
+    QVariant GetValue(const QString& key, bool* found = nullptr) const;
+    // Sets one value of the value map (a mirrored key through its own setter); notifies when the
+    // value changed.
+    void SetValue(const QString& key, const QVariant& value);
 
     void SetID(const QString& id);
     void SetName(const QString& name);
@@ -57,6 +74,15 @@ public:
 signals:
     void valueChanged();
     void childModelValueChanged();
+
+protected:
+    // For a derived type whose values change only through this class's setters (it never emits
+    // valueChanged itself): its changes reach its models directly, as a plain item's do, and it
+    // needs no connection to itself.
+    void ChangesOnlyThroughSetters() { m_throughSetters = true; }
+    // The child model's changes are carried to childModelValueChanged only once someone listens:
+    // a tree's thousands of rows with children mostly never have a listener.
+    void connectNotify(const QMetaMethod& signal) override;
 
 private:
     void ConnectChildModel(QObject* model);
@@ -72,10 +98,12 @@ private:
     QString m_name;
     QObject* m_childModel = nullptr;
     // Keys of the value map other than "idRole", "nameRole" and "childModelRole".
-    QVariantMap m_extra;
+    KRVNItemValues m_extra;
     // The models whose lists hold this item (usually one, or a source and a view).
     QVarLengthArray<KRVNTreeModel*, 2> m_models;
     bool m_listening = false;
+    bool m_throughSetters = false;
+    bool m_childListened = false;
     // The row a model last found this item at: lets a model find the row of a changed item without
     // scanning its whole list. Only a hint; models check it before use.
     mutable int m_rowHint = -1;

@@ -125,8 +125,7 @@ KRVNTreeModel::KRVNTreeModel(QObject* parent, const QHash<int, QByteArray>& role
     QQmlEngine::setObjectOwnership(this, (flags & JSOwnership) ? QQmlEngine::JavaScriptOwnership
                                                                : QQmlEngine::CppOwnership);
     m_roles = roles.isEmpty() ? DefaultRoles() : roles;
-    m_partial = std::make_shared<PartialModel>(this, this);
-    m_worker = std::make_shared<KRVNTreeModelWorker>(this);
+    m_full = true;
 }
 
 KRVNTreeModel::~KRVNTreeModel()
@@ -289,20 +288,50 @@ QList<KRVNTreeItem*>& KRVNTreeModel::GetModelItemList()
     return m_items;
 }
 
+// ---- parts made on first use ----------------------------------------------------------------
+
+KRVNTreeModelWorker* KRVNTreeModel::Worker()
+{
+    // Made by the first change handed over from another thread: most models never see one. The
+    // worker has no parent and is only called on the model thread, where it is moved to live.
+    std::call_once(m_workerMade, [this]() {
+        m_worker = std::make_shared<KRVNTreeModelWorker>(this);
+        m_worker->moveToThread(thread());
+    });
+    return m_worker.get();
+}
+
+PartialModel* KRVNTreeModel::Window()
+{
+    if (!m_full)
+        return nullptr;
+    // Made on first use: most models (every child level of a tree) never show a window, and a
+    // window is an object with seven connections to its source.
+    std::call_once(m_windowMade, [this]() {
+        const bool here = QThread::currentThread() == thread();
+        m_partial = std::make_shared<PartialModel>(this, here ? this : nullptr);
+        // Asked from another thread: the window still lives where its source does.
+        if (!here)
+            m_partial->moveToThread(thread());
+    });
+    return m_partial.get();
+}
+
 // ---- window view ----------------------------------------------------------------------------
 
 void KRVNTreeModel::SetPartialModelCount(int count)
 {
-    if (m_partial)
-        m_partial->SetPartialModelCount(count);
+    if (PartialModel* window = Window())
+        window->SetPartialModelCount(count);
 }
 
 QObject* KRVNTreeModel::GetPartialModel(int count)
 {
-    if (!m_partial)
+    PartialModel* window = Window();
+    if (!window)
         return nullptr;
-    m_partial->SetPartialModelCount(count);
-    return m_partial.get();
+    window->SetPartialModelCount(count);
+    return window;
 }
 
 int KRVNTreeModel::FirstPartialModelRow() const
@@ -312,8 +341,8 @@ int KRVNTreeModel::FirstPartialModelRow() const
 
 void KRVNTreeModel::SetFirstPartialModelRow(int row)
 {
-    if (m_partial)
-        m_partial->SetFirstPartialModelRow(row);
+    if (PartialModel* window = Window())
+        window->SetFirstPartialModelRow(row);
     emit firstPartialModelRowChanged();
 }
 
@@ -466,7 +495,7 @@ void KRVNTreeModel::KeepSortingCheck()
 
 bool KRVNTreeModel::OnModelThread() const
 {
-    return !m_worker || QThread::currentThread() == thread();
+    return !m_full || QThread::currentThread() == thread();
 }
 
 QVariant KRVNTreeModel::WrapItem(KRVNTreeItem* item) const
@@ -693,7 +722,7 @@ bool KRVNTreeModel::AbsorbDuplicate(KRVNTreeItem* item)
 bool KRVNTreeModel::InsertItem(int row, KRVNTreeItem* item)
 {
     if (!OnModelThread())
-        return HandOff(this, m_worker.get(), "InsertItem", Q_ARG(int, row), Q_ARG(QVariant, WrapItem(item)));
+        return HandOff(this, Worker(), "InsertItem", Q_ARG(int, row), Q_ARG(QVariant, WrapItem(item)));
     if (!item)
         return false;
     if (row < 0 || row > m_items.size())
@@ -709,7 +738,7 @@ bool KRVNTreeModel::AppendItem(KRVNTreeItem* item)
     if (!item)
         return false;
     if (!OnModelThread())
-        return HandOff(this, m_worker.get(), "AppendItem", Q_ARG(QVariant, WrapItem(item)));
+        return HandOff(this, Worker(), "AppendItem", Q_ARG(QVariant, WrapItem(item)));
     const bool wasPresent = (m_flags & HandleDuplicatedItems) && Lookup(item->GetID(), false) == item;
     if (AbsorbDuplicate(item)) {
         if (!wasPresent)
@@ -725,7 +754,7 @@ bool KRVNTreeModel::PrependItem(KRVNTreeItem* item)
     if (!item)
         return false;
     if (!OnModelThread())
-        return HandOff(this, m_worker.get(), "PrependItem", Q_ARG(QVariant, WrapItem(item)));
+        return HandOff(this, Worker(), "PrependItem", Q_ARG(QVariant, WrapItem(item)));
     if (AbsorbDuplicate(item))
         return true;
     PlaceItem(0, item);
@@ -788,7 +817,7 @@ void KRVNTreeModel::AppendNewRows(const QList<KRVNTreeItem*>& fresh)
 bool KRVNTreeModel::AppendItemsList(QList<KRVNTreeItem*> items)
 {
     if (!OnModelThread())
-        return HandOff(this, m_worker.get(), "AppendItemsList", Q_ARG(QVariantList, WrapItems(items)));
+        return HandOff(this, Worker(), "AppendItemsList", Q_ARG(QVariantList, WrapItems(items)));
     if (items.isEmpty())
         return true;
     const QList<KRVNTreeItem*> fresh = TakeNewItems(
@@ -807,7 +836,7 @@ bool KRVNTreeModel::AppendItemsList(QList<KRVNTreeItem*> items)
 bool KRVNTreeModel::PrependItemsList(QList<KRVNTreeItem*> items)
 {
     if (!OnModelThread())
-        return HandOff(this, m_worker.get(), "PrependItemsList", Q_ARG(QVariantList, WrapItems(items)));
+        return HandOff(this, Worker(), "PrependItemsList", Q_ARG(QVariantList, WrapItems(items)));
     if (items.isEmpty())
         return true;
     QList<KRVNTreeItem*> reversed;
@@ -840,7 +869,7 @@ bool KRVNTreeModel::PrependItemsList(QList<KRVNTreeItem*> items)
 bool KRVNTreeModel::ReplaceItemsList(QList<KRVNTreeItem*> items)
 {
     if (!OnModelThread())
-        return HandOff(this, m_worker.get(), "ReplaceItemsList", Q_ARG(QVariantList, WrapItems(items)));
+        return HandOff(this, Worker(), "ReplaceItemsList", Q_ARG(QVariantList, WrapItems(items)));
     // Items that come back in the new list stay alive.
     QSet<KRVNTreeItem*> keep;
     for (KRVNTreeItem* item : qAsConst(items)) {
@@ -854,7 +883,7 @@ bool KRVNTreeModel::ReplaceItemsList(QList<KRVNTreeItem*> items)
 bool KRVNTreeModel::ReplaceItemsListEx(QList<KRVNTreeItem*> items)
 {
     if (!OnModelThread())
-        return HandOff(this, m_worker.get(), "ReplaceItemsListEx", Q_ARG(QVariantList, WrapItems(items)));
+        return HandOff(this, Worker(), "ReplaceItemsListEx", Q_ARG(QVariantList, WrapItems(items)));
     QList<KRVNTreeItem*> fresh;
     fresh.reserve(items.size());
     QSet<KRVNTreeItem*> keep;
@@ -927,7 +956,7 @@ bool KRVNTreeModel::ReplaceItemsListEx(QList<KRVNTreeItem*> items)
 void KRVNTreeModel::MoveRow(int sourceRowIndex, int destinationRowIndex)
 {
     if (!OnModelThread()) {
-        HandOffVoid(this, m_worker.get(), "MoveRow", Q_ARG(int, sourceRowIndex), Q_ARG(int, destinationRowIndex));
+        HandOffVoid(this, Worker(), "MoveRow", Q_ARG(int, sourceRowIndex), Q_ARG(int, destinationRowIndex));
         return;
     }
     const int n = m_items.size();
@@ -946,7 +975,7 @@ void KRVNTreeModel::clear()
 void KRVNTreeModel::RemoveAll()
 {
     if (!OnModelThread()) {
-        HandOffVoid(this, m_worker.get(), "RemoveAll");
+        HandOffVoid(this, Worker(), "RemoveAll");
         return;
     }
     RemoveAllExcept({});
@@ -994,7 +1023,7 @@ void KRVNTreeModel::RemoveAllExcept(const QSet<KRVNTreeItem*>& keep)
 bool KRVNTreeModel::RemoveOne(const QString& id)
 {
     if (!OnModelThread())
-        return HandOff(this, m_worker.get(), "RemoveOne", Q_ARG(QString, id));
+        return HandOff(this, Worker(), "RemoveOne", Q_ARG(QString, id));
     KRVNTreeItem* item = Lookup(id, false);
     if (!item)
         return false;
@@ -1019,7 +1048,7 @@ bool KRVNTreeModel::Remove(const QStringList& idList)
 {
     // Removal signals must come from the model thread like every other change.
     if (!OnModelThread())
-        return HandOff(this, m_worker.get(), "Remove", Q_ARG(QStringList, idList));
+        return HandOff(this, Worker(), "Remove", Q_ARG(QStringList, idList));
     QStringList removedIds;
     QList<KRVNTreeItem*> removed;
     for (const QString& id : idList) {
@@ -1051,7 +1080,7 @@ bool KRVNTreeModel::Remove(const QStringList& idList)
 bool KRVNTreeModel::Remove(int rowH, int rowT)
 {
     if (!OnModelThread())
-        return HandOff(this, m_worker.get(), "Remove", Q_ARG(int, rowH), Q_ARG(int, rowT));
+        return HandOff(this, Worker(), "Remove", Q_ARG(int, rowH), Q_ARG(int, rowT));
     if (rowH < 0 || rowT >= m_items.size() || rowH > rowT)
         return false;
     // Each removed item leaves the index or its queue of items still to file; for more than a few

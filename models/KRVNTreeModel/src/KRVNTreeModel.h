@@ -280,6 +280,14 @@ protected:
     mutable QHash<KRVNTreeItem*, QString> m_indexedKey;
     mutable QList<KRVNTreeItem*> m_unindexed;
     mutable std::mutex m_indexLock;
+    // Made by the full constructor (not the QML type's): the model has a window view and hands
+    // other threads' changes to its own thread. Both parts are made on first use.
+    bool m_full = false;
+    // The window view (GetPartialModel); null for the QML type's models.
+    PartialModel* Window();
+    KRVNTreeModelWorker* Worker();
+    std::once_flag m_windowMade;
+    std::once_flag m_workerMade;
     std::shared_ptr<PartialModel> m_partial;
     std::shared_ptr<KRVNTreeModelWorker> m_worker;
     int m_sortFlag = 0;

@@ -23,6 +23,7 @@
 // Models handed out stay the same objects across sign-ins: a new answer refills them in place.
 #include "SitePluginBases.h"
 #include "SiteProtocol.h"
+#include "SiteTopology.h"
 
 #include <functional>
 #include <memory>
@@ -109,12 +110,15 @@ private:
     QObject *owned(const char *name, QObject *owner);
     QObject *empty(QObject *owner);
     QObject *filter(int kind, QObject *owner, QObject *model, const char *who);
+    // The rows of one of the models (an empty topology model's before the first reply).
+    ModelLevel levelOf(const QString &name) const;
 
     bool m_retrieved = false;
-    QVariantMap m_descriptions;
+    SiteTopology::Models m_rows;
     QHash<QString, IKRVNTreeModel *> m_models;
-    QObject *m_logicalTreeView = nullptr;
-    QHash<QString, QVariantMap> m_cameras; // node id -> camera of the topology reply
+    mutable QObject *m_logicalTreeView = nullptr;
+    QVariantList m_reportedCameras; // the cameras of the topology reply
+    QHash<QString, QVariantMap> m_cameras; // node id -> camera of the reply, made on first use
 };
 
 class SiteClientSettingsPlugin : public SiteClientSettingsPluginBase

@@ -17,9 +17,17 @@
 //   {"standardTopology": {"kind": "topology", "items": [...]}, "failoverTopology": ..., "camera": ...,
 //    "location": ..., "logicalTree": ..., "externalDevice": ..., "cameraDiDo": ..., "stationDiDo": ..., "area": ...}
 // A camera of a station the reply does not list, or a station under an unlisted one, is left out
-// (and counted in `dropped`). Cost: linear in the number of stations and cameras.
+// (and counted in `dropped`). rows() answers the same models as rows (ModelRows.h), which the
+// topology plug-in turns into model items without making a map per row; models() is their map
+// form. Cost: linear in the number of stations and cameras; a camera's facts are read once, and
+// the record it has in both device trees is made once.
+#include <QMap>
 #include <QVariantMap>
 
+#include "ModelRows.h"
+
 namespace SiteTopology {
+using Models = QMap<QString, ModelLevel>;
+Models rows(const QVariantMap &topology, int *dropped = nullptr);
 QVariantMap models(const QVariantMap &topology, int *dropped = nullptr);
 } // namespace SiteTopology

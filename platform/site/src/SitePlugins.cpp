@@ -29,16 +29,22 @@ QString text(const QVariant &v)
 
 // A model of the plug-in library for a description, or an empty one of `kind` (null only when the
 // library refuses).
-IKRVNTreeModel *makeModel(const QVariantMap &description, const char *kind, QObject *parent)
+template <class Description>
+IKRVNTreeModel *makeModel(const Description &description, QObject *parent)
 {
     QString error;
-    QVariantMap d = description;
-    if (d.isEmpty())
-        d.insert(QStringLiteral("kind"), QLatin1String(kind));
-    IKRVNTreeModel *m = ModelFixtureBuilder::build(d, parent, &error);
+    IKRVNTreeModel *m = ModelFixtureBuilder::build(description, parent, &error);
     if (!m)
         qWarning("site plug-ins: model not made: %s", qPrintable(error));
     return m;
+}
+
+IKRVNTreeModel *makeModel(const QVariantMap &description, const char *kind, QObject *parent)
+{
+    QVariantMap d = description;
+    if (d.isEmpty())
+        d.insert(QStringLiteral("kind"), QLatin1String(kind));
+    return makeModel(d, parent);
 }
 
 QVariantMap recordsOf(const QVariantList &records)
@@ -129,29 +135,35 @@ void SiteTopologyMgtPlugin::onReply(const QString &name, const QVariantMap &repl
     if (name != SiteProtocol::Topology || !ok)
         return;
     int dropped = 0;
-    m_descriptions = SiteTopology::models(reply, &dropped);
+    m_rows = SiteTopology::rows(reply, &dropped);
     if (dropped)
         logError(QStringLiteral("TopologyMgtPlugin: %1 stations or cameras under unknown stations left out").arg(dropped));
     // Shared models made earlier keep their objects: the views hold them.
     for (auto it = m_models.begin(); it != m_models.end(); ++it) {
         QString error;
-        if (!ModelFixtureBuilder::refill(it.value(), m_descriptions.value(it.key()).toMap(), &error))
+        if (!ModelFixtureBuilder::refill(it.value(), levelOf(it.key()), &error))
             logError(QStringLiteral("TopologyMgtPlugin: %1 not refilled: %2").arg(it.key(), error));
     }
+    // Indexed by id when a status is first asked for: most sessions never ask.
+    m_reportedCameras = reply.value(QStringLiteral("cameras")).toList();
     m_cameras.clear();
-    for (const QVariant &c : reply.value(QStringLiteral("cameras")).toList()) {
-        const QVariantMap rec = c.toMap();
-        m_cameras.insert(rec.value(QStringLiteral("nodeID")).toString(), rec);
-    }
     // The shared models are made here, once, so that the views' first getters cost nothing.
     for (const char *shared : {"location", "camera", "standardTopology", "logicalTree", "externalDevice",
                                "cameraDiDo", "stationDiDo"})
         this->shared(shared);
-    if (!m_logicalTreeView && m_models.value(QStringLiteral("logicalTree")))
-        m_logicalTreeView = new HierarchicalTreeView(m_models.value(QStringLiteral("logicalTree")), this);
-    logInfo(QStringLiteral("TopologyMgtPlugin: %1 cameras").arg(m_cameras.size()));
+    logInfo(QStringLiteral("TopologyMgtPlugin: %1 cameras").arg(m_reportedCameras.size()));
     m_retrieved = true;
     emit retrievedChanged();
+}
+
+ModelLevel SiteTopologyMgtPlugin::levelOf(const QString &name) const
+{
+    const auto it = m_rows.constFind(name);
+    if (it != m_rows.cend())
+        return it.value();
+    ModelLevel none;
+    none.kind = QStringLiteral("topology");
+    return none;
 }
 
 QObject *SiteTopologyMgtPlugin::shared(const char *name)
@@ -159,7 +171,7 @@ QObject *SiteTopologyMgtPlugin::shared(const char *name)
     const QString key = QLatin1String(name);
     if (IKRVNTreeModel *m = m_models.value(key))
         return m;
-    IKRVNTreeModel *m = makeModel(m_descriptions.value(key).toMap(), "topology", this);
+    IKRVNTreeModel *m = makeModel(levelOf(key), this);
     if (m)
         m_models.insert(key, m);
     return m;
@@ -167,7 +179,7 @@ QObject *SiteTopologyMgtPlugin::shared(const char *name)
 
 QObject *SiteTopologyMgtPlugin::owned(const char *name, QObject *owner)
 {
-    return makeModel(m_descriptions.value(QLatin1String(name)).toMap(), "topology", owner ? owner : this);
+    return makeModel(levelOf(QLatin1String(name)), owner ? owner : this);
 }
 
 QObject *SiteTopologyMgtPlugin::empty(QObject *owner)
@@ -177,6 +189,12 @@ QObject *SiteTopologyMgtPlugin::empty(QObject *owner)
 
 QObject *SiteTopologyMgtPlugin::logicalTreeModel() const
 {
+    // Made when first read after the topology arrived, not with the models: few sessions read it,
+    // and it walks every level of the tree.
+    if (!m_logicalTreeView && m_rows.contains(QStringLiteral("logicalTree"))) {
+        if (IKRVNTreeModel *tree = m_models.value(QStringLiteral("logicalTree")))
+            m_logicalTreeView = new HierarchicalTreeView(tree, const_cast<SiteTopologyMgtPlugin *>(this));
+    }
     return m_logicalTreeView;
 }
 
@@ -221,6 +239,13 @@ QObject *SiteTopologyMgtPlugin::getLogicalTreeDioSortFilterModel()
 bool SiteTopologyMgtPlugin::getCameraStatus(const QString &cameraId, const QString &)
 {
     QVariantMap status;
+    if (m_cameras.isEmpty()) {
+        m_cameras.reserve(m_reportedCameras.size());
+        for (const QVariant &c : qAsConst(m_reportedCameras)) {
+            const QVariantMap rec = c.toMap();
+            m_cameras.insert(rec.value(QStringLiteral("nodeID")).toString(), rec);
+        }
+    }
     const auto it = m_cameras.constFind(cameraId);
     if (it == m_cameras.constEnd()) {
         logInfo(QStringLiteral("TopologyMgtPlugin.getCameraStatus: unknown camera %1").arg(cameraId));

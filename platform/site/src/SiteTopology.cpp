@@ -14,23 +14,68 @@ QString parentOf(const QString &stationId)
     return slash < 0 ? QString() : stationId.left(slash);
 }
 
-QVariantMap level(const char *kind, const QVariantList &items)
+// One fact of a station or camera; a record has no key for a fact the site does not give.
+struct Fact
 {
-    return QVariantMap{{QStringLiteral("kind"), QLatin1String(kind)}, {QStringLiteral("items"), items}};
+    QVariant value;
+    bool present = false;
+};
+
+Fact fact(const QVariantMap &facts, const QString &key)
+{
+    const auto it = facts.constFind(key);
+    return it == facts.cend() ? Fact() : Fact{it.value(), true};
 }
 
-QVariantMap children(const QVariantList &items)
+ModelRow row(const QString &id, const QString &name, bool named, int values)
 {
-    return QVariantMap{{QStringLiteral("items"), items}};
+    ModelRow r;
+    r.id = id;
+    r.hasId = true;
+    r.name = name;
+    r.hasName = named;
+    r.values.reserve(values);
+    return r;
 }
 
-// Copies `from`'s value under `key` to `role` when it has one (a record has no key for a fact the
-// site does not give).
-void copy(QVariantMap &record, const char *role, const QVariantMap &from, const char *key)
+ModelRow row(const QString &id, const Fact &name, int values)
 {
-    const auto it = from.constFind(QLatin1String(key));
-    if (it != from.cend())
-        record.insert(QLatin1String(role), it.value());
+    return row(id, name.value.toString(), name.present, values);
+}
+
+void add(ModelRow &r, const QString &key, const QVariant &value)
+{
+    r.values.append({key, value});
+}
+
+void add(ModelRow &r, const QString &key, const Fact &f)
+{
+    if (f.present)
+        r.values.append({key, f.value});
+}
+
+ModelLevel level(const char *kind, QVector<ModelRow> rows)
+{
+    ModelLevel l;
+    l.kind = QLatin1String(kind);
+    l.rows = std::move(rows);
+    return l;
+}
+
+std::shared_ptr<const ModelLevel> children(QVector<ModelRow> rows)
+{
+    auto l = std::make_shared<ModelLevel>();
+    l->rows = std::move(rows);
+    return l;
+}
+
+QVector<ModelRow> rowsOf(const QVariantList &records)
+{
+    QVector<ModelRow> rows;
+    rows.reserve(records.size());
+    for (const QVariant &r : records)
+        rows.append(ModelRows::rowOf(r.toMap()));
+    return rows;
 }
 
 struct Node
@@ -41,9 +86,49 @@ struct Node
     QVector<int> substations;
 };
 
+// What the models read of a camera, read in one pass over its facts.
+struct Camera
+{
+    QString id, station, name;
+    bool named = false;
+    Fact type, ip;
+    bool connected = false, recording = false;
+    QString brand = QStringLiteral("KRVN");
+    int inputs = 0, outputs = 0;
+
+    explicit Camera(const QVariantMap &facts)
+    {
+        for (auto it = facts.cbegin(); it != facts.cend(); ++it) {
+            const QString &key = it.key();
+            if (key == QLatin1String("nodeID")) {
+                id = it.value().toString();
+            } else if (key == QLatin1String("station")) {
+                station = it.value().toString();
+            } else if (key == QLatin1String("name")) {
+                name = it.value().toString();
+                named = true;
+            } else if (key == QLatin1String("type")) {
+                type = {it.value(), true};
+            } else if (key == QLatin1String("ip")) {
+                ip = {it.value(), true};
+            } else if (key == QLatin1String("connected")) {
+                connected = it.value().toBool();
+            } else if (key == QLatin1String("recording")) {
+                recording = it.value().toBool();
+            } else if (key == QLatin1String("brand")) {
+                brand = it.value().toString();
+            } else if (key == QLatin1String("inputs")) {
+                inputs = it.value().toInt();
+            } else if (key == QLatin1String("outputs")) {
+                outputs = it.value().toInt();
+            }
+        }
+    }
+};
+
 } // namespace
 
-QVariantMap SiteTopology::models(const QVariantMap &topology, int *dropped)
+SiteTopology::Models SiteTopology::rows(const QVariantMap &topology, int *dropped)
 {
     int lost = 0;
     QVector<Node> nodes;
@@ -63,147 +148,165 @@ QVariantMap SiteTopology::models(const QVariantMap &topology, int *dropped)
         at.insert(n.id, nodes.size());
         nodes.append(n);
     }
-    const QVariantList cameras = topology.value(QStringLiteral("cameras")).toList();
-    QVector<QVariantMap> facts(cameras.size());
-    for (int i = 0; i < cameras.size(); ++i) {
-        facts[i] = cameras[i].toMap();
-        const auto station = at.constFind(facts[i].value(QStringLiteral("station")).toString());
-        if (station == at.cend() || facts[i].value(QStringLiteral("nodeID")).toString().isEmpty())
+    const QVariantList reported = topology.value(QStringLiteral("cameras")).toList();
+    QVector<Camera> cameras;
+    cameras.reserve(reported.size());
+    for (const QVariant &v : reported) {
+        cameras.append(Camera(v.toMap()));
+        const Camera &c = cameras.constLast();
+        const auto station = at.constFind(c.station);
+        if (station == at.cend() || c.id.isEmpty())
             ++lost;
         else
-            nodes[*station].cameras.append(i);
+            nodes[*station].cameras.append(cameras.size() - 1);
     }
     if (dropped)
         *dropped = lost;
 
     // The record of a camera in the device trees; the other models add to it or take from it.
-    auto cameraRecord = [](const QVariantMap &f) {
-        const QVariant id = f.value(QStringLiteral("nodeID"));
-        QVariantMap r{{QStringLiteral("idRole"), id},
-                      {QStringLiteral("nodeIDRole"), id},
-                      {QStringLiteral("nodeTypeRole"), CameraNode},
-                      {QStringLiteral("connectedRole"), f.value(QStringLiteral("connected")).toBool()},
-                      {QStringLiteral("recordingRole"), f.value(QStringLiteral("recording")).toBool()}};
-        copy(r, "nameRole", f, "name");
-        copy(r, "camTypeRole", f, "type");
-        copy(r, "ipRole", f, "ip");
+    auto cameraRecord = [](const Camera &c) {
+        ModelRow r = row(c.id, c.name, c.named, 6);
+        add(r, QStringLiteral("nodeIDRole"), c.id);
+        add(r, QStringLiteral("nodeTypeRole"), CameraNode);
+        add(r, QStringLiteral("connectedRole"), c.connected);
+        add(r, QStringLiteral("recordingRole"), c.recording);
+        add(r, QStringLiteral("camTypeRole"), c.type);
+        add(r, QStringLiteral("ipRole"), c.ip);
         return r;
     };
-    auto stationRecord = [](const Node &n, bool failover) {
+    auto stationRecord = [](const Node &n) {
         const QVariantMap &f = n.facts;
-        QVariantMap r{{QStringLiteral("idRole"), n.id},
-                      {QStringLiteral("nodeIDRole"), n.id},
-                      {QStringLiteral("nodeTypeRole"), StationNode},
-                      {QStringLiteral("connectedRole"), f.value(QStringLiteral("connected")).toBool()}};
-        copy(r, "nameRole", f, "name");
-        copy(r, "ipRole", f, "address");
-        copy(r, "httpPortRole", f, "httpPort");
-        copy(r, "httpsPortRole", f, "httpsPort");
-        copy(r, "wifiAddressRole", f, "wifiAddress");
-        const QString takenOverBy = f.value(QStringLiteral("takenOverBy")).toString();
-        if (failover && !takenOverBy.isEmpty()) {
-            r.insert(QStringLiteral("takenOverRole"), true);
-            r.insert(QStringLiteral("takenOverIdRole"), takenOverBy);
+        ModelRow r = row(n.id, fact(f, QStringLiteral("name")), 9);
+        add(r, QStringLiteral("nodeIDRole"), n.id);
+        add(r, QStringLiteral("nodeTypeRole"), StationNode);
+        add(r, QStringLiteral("connectedRole"), f.value(QStringLiteral("connected")).toBool());
+        add(r, QStringLiteral("ipRole"), fact(f, QStringLiteral("address")));
+        add(r, QStringLiteral("httpPortRole"), fact(f, QStringLiteral("httpPort")));
+        add(r, QStringLiteral("httpsPortRole"), fact(f, QStringLiteral("httpsPort")));
+        add(r, QStringLiteral("wifiAddressRole"), fact(f, QStringLiteral("wifiAddress")));
+        return r;
+    };
+    // Made once, for both trees; the failover tree's adds who took a station over.
+    QVector<ModelRow> stationRecords;
+    stationRecords.reserve(nodes.size());
+    for (const Node &n : qAsConst(nodes))
+        stationRecords.append(stationRecord(n));
+    auto failoverRecord = [&](int node) {
+        ModelRow r = stationRecords[node];
+        const QString takenOverBy = nodes[node].facts.value(QStringLiteral("takenOverBy")).toString();
+        if (!takenOverBy.isEmpty()) {
+            add(r, QStringLiteral("takenOverRole"), true);
+            add(r, QStringLiteral("takenOverIdRole"), takenOverBy);
         }
         return r;
     };
-    QVector<QVariantMap> treeRecords(facts.size());
-    for (int i = 0; i < facts.size(); ++i)
-        treeRecords[i] = cameraRecord(facts[i]);
+    // Made once: both trees hold the same rows (their values shared, not copied).
+    QVector<ModelRow> treeRecords(cameras.size());
+    for (int i = 0; i < cameras.size(); ++i)
+        treeRecords[i] = cameraRecord(cameras[i]);
 
     // Each station's cameras, then its sub-stations, under it. Stations are listed after their
     // parents, so one pass from the last to the first makes every level before the one holding it.
     auto tree = [&](bool failover) {
         if (nodes.isEmpty())
-            return level("topology", QVariantList());
-        QVector<QVariantList> items(nodes.size());
+            return level("topology", {});
+        QVector<QVector<ModelRow>> items(nodes.size());
         for (int n = nodes.size() - 1; n >= 0; --n) {
+            items[n].reserve(nodes[n].cameras.size() + nodes[n].substations.size());
             for (int c : qAsConst(nodes[n].cameras))
                 items[n].append(treeRecords[c]);
             for (int sub : qAsConst(nodes[n].substations)) {
-                QVariantMap r = stationRecord(nodes[sub], failover);
-                r.insert(QStringLiteral("children"), children(items[sub]));
-                items[n].append(r);
-                items[sub].clear();
+                ModelRow r = failover ? failoverRecord(sub) : stationRecords[sub];
+                r.children = children(std::move(items[sub]));
+                items[n].append(std::move(r));
+                items[sub] = {};
             }
         }
         if (!failover)
-            items[0] += topology.value(QStringLiteral("topologyExtras")).toList();
-        QVariantMap root = stationRecord(nodes[0], false);
-        root.insert(QStringLiteral("children"), children(items[0]));
-        return level("topology", QVariantList{root});
+            items[0] += rowsOf(topology.value(QStringLiteral("topologyExtras")).toList());
+        ModelRow root = stationRecords[0];
+        root.children = children(std::move(items[0]));
+        return level("topology", {root});
     };
 
-    QVariantList cameraItems, locationItems, logicalItems;
-    int row = 0;
+    QVector<ModelRow> cameraItems, locationItems, logicalItems;
+    cameraItems.reserve(cameras.size());
+    locationItems.reserve(nodes.size());
+    logicalItems.reserve(nodes.size());
+    int serial = 0;
     for (const Node &n : qAsConst(nodes)) {
-        QVariantList locations, rows;
-        for (int c : n.cameras) {
-            const QVariantMap &f = facts[c];
-            const QVariant id = f.value(QStringLiteral("nodeID"));
+        QVector<ModelRow> locations, rows;
+        locations.reserve(n.cameras.size());
+        rows.reserve(n.cameras.size());
+        for (int i : n.cameras) {
+            const Camera &c = cameras[i];
             // The device tree's record without its node type, and where the camera is.
-            QVariantMap r{{QStringLiteral("idRole"), id},
-                          {QStringLiteral("nodeIDRole"), id},
-                          {QStringLiteral("connectedRole"), f.value(QStringLiteral("connected")).toBool()},
-                          {QStringLiteral("recordingRole"), f.value(QStringLiteral("recording")).toBool()},
-                          {QStringLiteral("parentNodeIdRole"), n.id},
-                          {QStringLiteral("parentStationIDRole"), n.id},
-                          {QStringLiteral("relayPathRole"), n.id},
-                          {QStringLiteral("brandRole"), f.value(QStringLiteral("brand"), QStringLiteral("KRVN")).toString()},
-                          {QStringLiteral("baseIndexRole"), 0},
-                          {QStringLiteral("diNumRole"), f.value(QStringLiteral("inputs")).toInt()},
-                          {QStringLiteral("doNumRole"), f.value(QStringLiteral("outputs")).toInt()}};
-            copy(r, "nameRole", f, "name");
-            copy(r, "camTypeRole", f, "type");
-            copy(r, "typeRole", f, "type");
-            copy(r, "ipRole", f, "ip");
-            cameraItems.append(r);
+            ModelRow r = row(c.id, c.name, c.named, 13);
+            add(r, QStringLiteral("nodeIDRole"), c.id);
+            add(r, QStringLiteral("connectedRole"), c.connected);
+            add(r, QStringLiteral("recordingRole"), c.recording);
+            add(r, QStringLiteral("parentNodeIdRole"), n.id);
+            add(r, QStringLiteral("parentStationIDRole"), n.id);
+            add(r, QStringLiteral("relayPathRole"), n.id);
+            add(r, QStringLiteral("brandRole"), c.brand);
+            add(r, QStringLiteral("baseIndexRole"), 0);
+            add(r, QStringLiteral("diNumRole"), c.inputs);
+            add(r, QStringLiteral("doNumRole"), c.outputs);
+            add(r, QStringLiteral("camTypeRole"), c.type);
+            add(r, QStringLiteral("typeRole"), c.type);
+            add(r, QStringLiteral("ipRole"), c.ip);
+            cameraItems.append(std::move(r));
 
-            QVariantMap location{{QStringLiteral("idRole"), id},
-                                 {QStringLiteral("locationRole"), QStringLiteral("LOC_") + id.toString()},
-                                 {QStringLiteral("queryFromRole"), 0},
-                                 {QStringLiteral("relayPathRole"), n.id}};
-            copy(location, "nameRole", f, "name");
-            locations.append(location);
+            ModelRow location = row(c.id, c.name, c.named, 3);
+            add(location, QStringLiteral("locationRole"), QString(QStringLiteral("LOC_") + c.id));
+            add(location, QStringLiteral("queryFromRole"), 0);
+            add(location, QStringLiteral("relayPathRole"), n.id);
+            locations.append(std::move(location));
 
-            QVariantMap logical{{QStringLiteral("idRole"), QStringLiteral("LT_%1").arg(++row)},
-                                {QStringLiteral("typeRole"), LogicalCamera},
-                                {QStringLiteral("cameraNodeIDRole"), id},
-                                {QStringLiteral("parentStationIDRole"), n.id},
-                                {QStringLiteral("settingStatusRole"), 0},
-                                {QStringLiteral("joystickKeyRole"), -1},
-                                {QStringLiteral("connectedRole"), f.value(QStringLiteral("connected")).toBool()},
-                                {QStringLiteral("recordingRole"), f.value(QStringLiteral("recording")).toBool()},
-                                {QStringLiteral("nodeTypeRole"), CameraNode}};
-            copy(logical, "nameRole", f, "name");
-            copy(logical, "camTypeRole", f, "type");
-            rows.append(logical);
+            ModelRow logical = row(QStringLiteral("LT_") + QString::number(++serial), c.name, c.named, 9);
+            add(logical, QStringLiteral("typeRole"), LogicalCamera);
+            add(logical, QStringLiteral("cameraNodeIDRole"), c.id);
+            add(logical, QStringLiteral("parentStationIDRole"), n.id);
+            add(logical, QStringLiteral("settingStatusRole"), 0);
+            add(logical, QStringLiteral("joystickKeyRole"), -1);
+            add(logical, QStringLiteral("connectedRole"), c.connected);
+            add(logical, QStringLiteral("recordingRole"), c.recording);
+            add(logical, QStringLiteral("nodeTypeRole"), CameraNode);
+            add(logical, QStringLiteral("camTypeRole"), c.type);
+            rows.append(std::move(logical));
         }
-        QVariantMap location{{QStringLiteral("idRole"), n.id},
-                             {QStringLiteral("relayPathRole"), n.id},
-                             {QStringLiteral("children"), children(locations)}};
-        copy(location, "nameRole", n.facts, "name");
-        locationItems.append(location);
-        QVariantMap folder{
-            {QStringLiteral("idRole"), QStringLiteral("LF_") + (n.id.isEmpty() ? QStringLiteral("root") : n.id)},
-            {QStringLiteral("typeRole"), LogicalFolder},
-            {QStringLiteral("cameraNodeIDRole"), QString()},
-            {QStringLiteral("children"), children(rows)}};
-        copy(folder, "nameRole", n.facts, "name");
-        logicalItems.append(folder);
+        const Fact name = fact(n.facts, QStringLiteral("name"));
+        ModelRow location = row(n.id, name, 1);
+        add(location, QStringLiteral("relayPathRole"), n.id);
+        location.children = children(std::move(locations));
+        locationItems.append(std::move(location));
+        ModelRow folder = row(QStringLiteral("LF_") + (n.id.isEmpty() ? QStringLiteral("root") : n.id), name, 2);
+        add(folder, QStringLiteral("typeRole"), LogicalFolder);
+        add(folder, QStringLiteral("cameraNodeIDRole"), QString());
+        folder.children = children(std::move(rows));
+        logicalItems.append(std::move(folder));
     }
-    logicalItems += topology.value(QStringLiteral("logicalTreeExtras")).toList();
+    logicalItems += rowsOf(topology.value(QStringLiteral("logicalTreeExtras")).toList());
 
-    auto listed = [&topology](const char *key) { return topology.value(QLatin1String(key)).toList(); };
-    return QVariantMap{
+    auto listed = [&topology](const char *key) { return rowsOf(topology.value(QLatin1String(key)).toList()); };
+    return Models{
         {QStringLiteral("standardTopology"), tree(false)},
         {QStringLiteral("failoverTopology"), tree(true)},
-        {QStringLiteral("camera"), level("camera", cameraItems)},
-        {QStringLiteral("location"), level("location", locationItems)},
-        {QStringLiteral("logicalTree"), level("logicalTree", logicalItems)},
+        {QStringLiteral("camera"), level("camera", std::move(cameraItems))},
+        {QStringLiteral("location"), level("location", std::move(locationItems))},
+        {QStringLiteral("logicalTree"), level("logicalTree", std::move(logicalItems))},
         {QStringLiteral("externalDevice"), level("externalDevice", listed("externalDevices"))},
         {QStringLiteral("cameraDiDo"), level("dido", listed("cameraInputsOutputs"))},
         {QStringLiteral("stationDiDo"), level("dido", listed("stationInputsOutputs"))},
         {QStringLiteral("area"), level("area", listed("areas"))},
     };
+}
+
+QVariantMap SiteTopology::models(const QVariantMap &topology, int *dropped)
+{
+    const Models made = rows(topology, dropped);
+    QVariantMap out;
+    for (auto it = made.cbegin(); it != made.cend(); ++it)
+        out.insert(it.key(), it.value().description());
+    return out;
 }
