@@ -2,8 +2,8 @@
 // are then laid out as several intervals over two dates and two storages, one day database in the index
 // zone form and one in the seconds form, and read back forwards, backwards, from seek times and interval
 // ids, at speeds, key frames only, with a key, and while a recorder of this process is still recording.
-#include "../../query/tests/QueryTestSupport.h"
-#include "../../recorder/tests/LocationTestSupport.h"
+#include "QueryTestSupport.h"
+#include "LocationTestSupport.h"
 #include "IsomMediaSupport.h"
 #include "ZercAdvRetrieval.h"
 #include "ZercFrameChecksum.h"

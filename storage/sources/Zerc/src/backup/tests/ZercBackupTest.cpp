@@ -1,7 +1,7 @@
 // Backup of real recordings: two locations (and a small third one) recorded through the recording
 // interface with events, exported over a span or around their events, imported into the disc folders of
 // a backup target, and played back from a disc with a second database handle like the source.
-#include "../../recorder/tests/LocationTestSupport.h"
+#include "LocationTestSupport.h"
 #include "IsomMediaSupport.h"
 #include "ZercBackup.h"
 #include "ZercEvent.h"

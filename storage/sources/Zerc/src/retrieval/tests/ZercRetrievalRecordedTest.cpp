@@ -1,7 +1,7 @@
 // Reading back what the recorder test program recorded, the road a user takes: the intervals and media
 // files of the location, the media-file information, and every packet through the plain retrieval,
 // forwards, backwards, key frames only, with a track removed and with a key.
-#include "../../recorder/tests/LocationTestSupport.h"
+#include "LocationTestSupport.h"
 #include "IsomMediaSupport.h"
 #include "ZercRetrieval.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 // Shared helpers of the query tests: a handle with two storages, day databases made by the library and
 // filled with rows through SQLite directly, a reading location handle, and drains of the query families.
-#include "../../provider/tests/ProviderTestSupport.h"
+#include "ProviderTestSupport.h"
 #include "ZercDBHandle.h"
 #include "ZercDBSchema.h"
 #include "ZercQuery.h"

@@ -1,7 +1,7 @@
 #pragma once
 // Shared helpers of the location tests: a database handle with one storage, a recording location with a
 // close-file callback, packet input with a record time in zone +3600, and a scripted composer.
-#include "../../provider/tests/ProviderTestSupport.h"
+#include "ProviderTestSupport.h"
 #include "CLocationImpl.h"
 #include "MediaFixture.h"
 #include "ZercDBHandle.h"

@@ -3,7 +3,7 @@
 // set-up program prepared, storage roots, a settable "today", and tmpfs mounts in a private mount
 // namespace.
 
-#include "../../database/tests/DBTestSupport.h"
+#include "DBTestSupport.h"
 #include "ZercAdmin.h"
 #include "ZercDayDB.h"
 #include "ZercStorageProvider.h"
