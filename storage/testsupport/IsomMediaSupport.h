@@ -116,6 +116,23 @@ inline std::vector<Nal> SplitAnnexB(const Bytes& s, size_t from = 0, size_t to =
     return v;
 }
 
+// The picture units of an Annex-B payload, each behind a start code, without delimiters and parameter
+// sets: how recorded video compares with what was fed (the readers put parameter sets in front of key
+// frames and the recorder keeps no delimiters, neither of which changes the picture).
+inline Bytes PictureUnits(const uint8_t* data, size_t size)
+{
+    const Bytes s(data, data + size);
+    Bytes out;
+    for (const Nal& n : SplitAnnexB(s)) {
+        const uint8_t type = n.end > n.begin ? s[n.begin] & 0x1F : 0;
+        if (type == 9 || type == 7 || type == 8)
+            continue;
+        out.insert(out.end(), {0, 0, 0, 1});
+        out.insert(out.end(), s.begin() + long(n.begin), s.begin() + long(n.end));
+    }
+    return out;
+}
+
 struct AccessUnit {
     Bytes avcc;      // length-prefixed
     bool key = false;

@@ -114,6 +114,32 @@ protected:
     uint64_t recordShiftMs = 0;
 };
 
+// A location recording from this process while the test reads: the camera clock starts at a quiet
+// moment, and today is the day of its first packet on the record clock (zone +3600).
+class StillRecording : public Location {
+protected:
+    void SetUp() override
+    {
+        Location::SetUp();
+        cameraStart = QuietCameraStart();
+        boost::gregorian::date today;
+        ASSERT_TRUE(KRVN::SDK::Zerc::Utility::ReadDateText(
+            KRVN::SDK::Zerc::Utility::GetLocalDate(cameraStart - 3600, 3600, 0), today));
+        TestToday() = today;
+    }
+    // The clip's 250 H.264 frames from the camera start into `feed`, the location open with 100 frames a
+    // file; false (why) when the clip cannot be made.
+    bool openWithClip(mediatest::Feed& feed, std::string& why)
+    {
+        if (!feed.AddVideo(0, mediatest::Clip::H264, false, 250, &why))
+            return false;
+        handle->dwMaxMainVideoFrames = 100;
+        openLocation();
+        return true;
+    }
+    uint32_t cameraStart = 0;
+};
+
 class ScriptedComposer : public AVComposer {
 public:
     static inline long startStatus = 0, packetStatus = 0;

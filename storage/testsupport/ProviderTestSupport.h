@@ -4,6 +4,7 @@
 // namespace.
 
 #include "DBTestSupport.h"
+#include "RecorderProgram.h"
 #include "ZercAdmin.h"
 #include "ZercDayDB.h"
 #include "ZercStorageProvider.h"
@@ -25,14 +26,7 @@ namespace zerc_test {
 // Runs the set-up program on `folder`: <folder>/ZercDB with storages.db, recycle.db, dbtemplate.meta.
 inline bool MakeDatabases(const fs::path& folder)
 {
-    const std::string program = ZERC_MAKE_DATABASES;
-    const std::string arg = folder.string();
-    char* argv[] = {const_cast<char*>(program.c_str()), const_cast<char*>(arg.c_str()), nullptr};
-    pid_t pid = 0;
-    if (posix_spawn(&pid, program.c_str(), nullptr, nullptr, argv, environ) != 0)
-        return false;
-    int status = 0;
-    return waitpid(pid, &status, 0) == pid && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    return recorder_program::MakeDatabases(folder.string());
 }
 
 inline TZERC_INIT_DATABASE InitRecord(uint32_t flags = 0)

@@ -22,6 +22,7 @@
 // The database calls are seen by wrapping the handle's function table of the loaded database module (the
 // same table every part of the library calls through); nothing of this is in the library.
 #include "CrashPlan.h"
+#include "RecorderProgram.h"
 #include "ZercAdmin.h"
 #include "ZercDBHandle.h"
 #include "ZercDayDB.h"
@@ -44,6 +45,9 @@
 extern char** environ;
 
 namespace {
+
+using recorder_program::Fail;
+using recorder_program::MakeDatabases;
 
 TQUERNASO_WORKING_FN g_real;
 uint64_t g_event = 0;
@@ -142,22 +146,6 @@ void OnClose(void* user, const TZERC_FILE_INFO* info)
         Die(n);
 }
 
-bool MakeDatabases(const std::string& folder)
-{
-    const std::string program = ZERC_MAKE_DATABASES;
-    char* argv[] = {const_cast<char*>(program.c_str()), const_cast<char*>(folder.c_str()), nullptr};
-    pid_t pid = 0;
-    int status = 0;
-    return posix_spawn(&pid, program.c_str(), nullptr, nullptr, argv, environ) == 0 && waitpid(pid, &status, 0) == pid &&
-           WIFEXITED(status) && WEXITSTATUS(status) == 0;
-}
-
-int Fail(const char* what, ZRESULT sc)
-{
-    std::fprintf(stderr, "zerc_crash_recorder: %s failed: 0x%llx\n", what, (unsigned long long)sc);
-    return 1;
-}
-
 int64_t g_now = 0;
 int64_t Now()
 {
@@ -225,13 +213,8 @@ int main(int argc, char** argv)
         (access((work + "/ZercDB").c_str(), F_OK) != 0 && !MakeDatabases(work)))
         return Fail("preparing the work folder", ERR_INVALID_ARG);
 
-    TZERC_INIT_DATABASE init;
-    std::memset(&init, 0, sizeof init);
-    init.wSize = ZERC_SIZE_INIT_DATABASE;
-    init.wVersion[0] = 14;
-    init.dwFlags = ZERC_FLAG_IGNORE_MIN_RESERVED_SIZE;
     t_zerc_db_handle* db = nullptr;
-    ZRESULT sc = Zerc_InitDatabase(&db, &init);
+    ZRESULT sc = recorder_program::InitDatabase(&db);
     if (sc != 0)
         return Fail("Zerc_InitDatabase", sc);
     g_real = db->tDBFunctions;

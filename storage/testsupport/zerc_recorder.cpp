@@ -19,6 +19,7 @@
 //                             database, for a second location)
 
 #include "MediaFixture.h"
+#include "RecorderProgram.h"
 #include "ZercAdmin.h"
 #include "ZercDBHandle.h"
 #include "ZercLocation.h"
@@ -43,21 +44,8 @@ void OnClose(void*, const TZERC_FILE_INFO* info)
                 info->tRecordEnd.dwSec, info->tRecordEnd.dwMSec, info->dwFileSize);
 }
 
-bool MakeDatabases(const std::string& folder)
-{
-    const std::string program = ZERC_MAKE_DATABASES;
-    char* argv[] = {const_cast<char*>(program.c_str()), const_cast<char*>(folder.c_str()), nullptr};
-    pid_t pid = 0;
-    int status = 0;
-    return posix_spawn(&pid, program.c_str(), nullptr, nullptr, argv, environ) == 0 && waitpid(pid, &status, 0) == pid &&
-           WIFEXITED(status) && WEXITSTATUS(status) == 0;
-}
-
-int Fail(const char* what, ZRESULT sc)
-{
-    std::fprintf(stderr, "zerc_recorder: %s failed: 0x%llx\n", what, (unsigned long long)sc);
-    return 1;
-}
+using recorder_program::Fail;
+using recorder_program::MakeDatabases;
 
 } // namespace
 
@@ -98,13 +86,8 @@ int main(int argc, char** argv)
     if (std::system(("mkdir -p " + mediatest::Quote(storage)).c_str()) != 0 || !MakeDatabases(work))
         return Fail("preparing the work folder", ERR_INVALID_ARG);
 
-    TZERC_INIT_DATABASE init;
-    std::memset(&init, 0, sizeof init);
-    init.wSize = ZERC_SIZE_INIT_DATABASE;
-    init.wVersion[0] = 14;
-    init.dwFlags = ZERC_FLAG_IGNORE_MIN_RESERVED_SIZE;
     t_zerc_db_handle* db = nullptr;
-    ZRESULT sc = Zerc_InitDatabase(&db, &init);
+    ZRESULT sc = recorder_program::InitDatabase(&db);
     if (sc != 0)
         return Fail("Zerc_InitDatabase", sc);
     if ((sc = Zerc_SetStoragesDBPath(db, work.c_str())) != 0)
@@ -154,17 +137,9 @@ int main(int argc, char** argv)
         std::printf("loop %u start %u\n", loop, start + loop * stride);
     for (mediatest::Fed* f : (loop == 0 ? feed : again).Interleaved()) {
         _TMediaDataPacketInfoV3* p = f->record();
-        TZERC_TIMEPOINT_TZDS t{};
-        t.dwSec = p->localSeconds - 3600;
-        t.dwMSec = p->milliseconds;
-        t.nTimeZoneOffset = 3600;
-        t.bOffsetFormGiven = 1;
-        TZERC_REC_PACKET r{};
-        r.wSize = ZERC_SIZE_REC_PACKET;
-        r.ptPacket = p;
-        r.ptRecordTime = &t;
+        const recorder_program::HourBehindRecord rHb(p);
         const EZERC_TRACK_TYPE track = f->stream == 0 ? eZercTrackMainVideo : eZercTrackAudio1;
-        sc = Zerc_InputOneMediaPacket(loc, &r, track);
+        sc = Zerc_InputOneMediaPacket(loc, &rHb.record, track);
         keySeen = keySeen || (f->stream == 0 && f->key);
         allAccepted = allAccepted && (!keySeen || sc == 0);
         std::printf("packet %zu track %u %u.%03u status 0x%llx\n", n++, unsigned(track), p->localSeconds, p->milliseconds,

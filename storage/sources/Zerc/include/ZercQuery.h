@@ -265,7 +265,8 @@ public:
     ZRESULT Next(TZERC_LOC_TIMEINTERVAL_TZDS& record);
     CIntervalWalk& Walk() { return m_walk; }
 
-    uint32_t m_dwTag = ZERC_TAG_TIMEINTERVAL_QUERY;
+    static constexpr uint32_t kTag = ZERC_TAG_TIMEINTERVAL_QUERY;
+    uint32_t m_dwTag = kTag;
 
 private:
     CIntervalWalk m_walk;
@@ -279,7 +280,8 @@ public:
     ZRESULT Next(TZERC_LOC_TIMEINTERVAL_INFO& record);
     CIntervalWalk& Walk() { return m_walk; }
 
-    uint32_t m_dwTag = ZERC_TAG_FULL_TIMEINTERVAL_QUERY;
+    static constexpr uint32_t kTag = ZERC_TAG_FULL_TIMEINTERVAL_QUERY;
+    uint32_t m_dwTag = kTag;
 
 private:
     CIntervalWalk m_walk;

@@ -177,6 +177,35 @@ public:
     uint32_t m_dwTag = ZERC_TAG_FILE_RETRIEVER; // the first field after the virtual table
 };
 
+// The interval steps of a file walk over intervals of type I: the walk makes each next current interval
+// (Walk::NextInterval, none when the walk is over) and asks it for files; Next goes on to the next
+// interval when one has no more, marking the first file of each later interval as new.
+template <class Walk, class I>
+class CIntervalSteps {
+public:
+    bool HasInterval() const { return bool(m_interval); }
+    ZRESULT IntervalNext(t_retrival_file_result& file) { return m_interval ? m_interval->Next(file) : E_ZERC_END_OF_SEQUENCE; }
+    void DropInterval() { m_interval.reset(); }
+
+protected:
+    ZRESULT NextFile(t_retrival_file_result& file)
+    {
+        for (;;) {
+            if (!m_interval)
+                static_cast<Walk*>(this)->NextInterval();
+            if (!m_interval)
+                return E_ZERC_END_OF_SEQUENCE;
+            const ZRESULT sc = m_interval->Next(file);
+            if (sc != E_ZERC_END_OF_SEQUENCE)
+                return sc;
+            m_interval.reset();
+            file.newInterval = 1;
+        }
+    }
+
+    std::shared_ptr<I> m_interval;
+};
+
 // One interval of a CFileRetriever: pages through its files one row per query.
 class CTimeInterval {
 public:
@@ -203,16 +232,13 @@ private:
 
 // Finds each next interval itself over every day database of the date window (the earliest, or the
 // latest backwards), paging on from the interval last taken, so that intervals added later are found.
-class CFileRetriever : public IFileRetriever {
+class CFileRetriever : public IFileRetriever, public CIntervalSteps<CFileRetriever, CTimeInterval> {
 public:
     CFileRetriever(const t_zerc_db_handle* database, const std::string& location, const TZERC_TIMEPOINT& start,
                    const TZERC_TIMEPOINT& length, bool camera, bool local, bool backward);
-    ZRESULT Next(t_retrival_file_result& file) override;
+    ZRESULT Next(t_retrival_file_result& file) override { return NextFile(file); }
     // Step by step: make the next current interval (none when the walk is over) and ask it for a file.
     void NextInterval();
-    bool HasInterval() const { return bool(m_interval); }
-    ZRESULT IntervalNext(t_retrival_file_result& file);
-    void DropInterval() { m_interval.reset(); }
 
 private:
     const t_zerc_db_handle* m_database;
@@ -221,7 +247,6 @@ private:
     TZERC_TIMEPOINT m_start{}, m_end{};
     bool m_camera, m_local, m_backward;
     TZERC_TIMEPOINT m_lastIntervalStart{};
-    std::shared_ptr<CTimeInterval> m_interval;
 };
 
 // One interval of a CCurrentFileRetriever: all its files read at once, handed out in ascending order.
@@ -240,21 +265,20 @@ private:
 };
 
 // Takes the intervals from the interval query and reads each one's files with one query.
-class CCurrentFileRetriever : public IFileRetriever {
+class CCurrentFileRetriever : public IFileRetriever, public CIntervalSteps<CCurrentFileRetriever, CAdvTimeInterval> {
 public:
     CCurrentFileRetriever(const t_zerc_db_handle* database, const std::string& location, const TZERC_TIMEPOINT& start,
                           const TZERC_TIMEPOINT& length, bool camera, bool local, bool backward);
-    ZRESULT Next(t_retrival_file_result& file) override;
+    ZRESULT Next(t_retrival_file_result& file) override { return NextFile(file); }
+    void NextInterval();
 
 private:
-    void NextInterval();
 
     const TQUERNASO_WORKING_FN* m_table;
     TZERC_TIMEPOINT m_start{}, m_end{};
     bool m_camera, m_local, m_backward;
     bool m_initialised = false;
     CTimeIntervalRetriever m_intervals;
-    std::shared_ptr<CAdvTimeInterval> m_interval;
 };
 
 // The text of one interval's media-file rows overlapping [start, end]; `after` NULL: no paging.

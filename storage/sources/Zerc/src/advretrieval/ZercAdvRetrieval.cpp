@@ -29,10 +29,6 @@ namespace KRVN { namespace SDK { namespace Zerc { namespace AdvRetrievePacketImp
 
 namespace {
 
-const char* const kIntervalSelect =
-    "SELECT intervalserial, startrecordtime, startrecordtimemsec, endrecordtime, endrecordtimemsec, "
-    "recordtimezone, recorddlsaving, startcameratime, startcameratimemsec, endcameratime, endcameratimemsec, "
-    "cameratimezone, cameradlsaving, isrecording FROM timeinterval";
 const char* const kFirstForward = "(%s > %u OR (%s = %u AND endrecordtimemsec >= %u))";
 const char* const kFirstBackward = "(%s < %u OR (%s = %u AND startrecordtimemsec <= %u))";
 const char* const kAscending = "ORDER BY startrecordtime ASC, startrecordtimemsec ASC LIMIT 1";
@@ -49,12 +45,6 @@ bool MoreRows(ZRESULT sc)
 bool IsZero(const TZERC_TIMEPOINT& t)
 {
     return t.dwSec == 0 && t.dwMSec == 0;
-}
-
-bool StartBefore(const Utility::tZercQueryTimeIntervalInfo& a, const Utility::tZercQueryTimeIntervalInfo& b)
-{
-    return a.startRecord.dwSec < b.startRecord.dwSec ||
-           (a.startRecord.dwSec == b.startRecord.dwSec && a.startRecord.dwMSec < b.startRecord.dwMSec);
 }
 
 // A time interval record from a start point, an end point and the start's zone part.
@@ -205,7 +195,7 @@ void CAdvRetrieval::NextTimeInterval()
         for (int recording = 0; recording < 2; ++recording) {
             const std::string condition =
                 IntervalCondition(backward, m_previousStart, s, startExpr, endExpr, recording == 1);
-            Utility::QuerySQLCmdGen(kIntervalSelect, condition, backward ? kDescending : kAscending,
+            Utility::QuerySQLCmdGen(Utility::kIntervalSelect, condition, backward ? kDescending : kAscending,
                                     statements[form][recording]);
         }
     }
@@ -264,38 +254,8 @@ void CAdvRetrieval::NextTimeInterval()
         const std::string& sql = statements[offsetForm ? 1 : 0][isToday ? 1 : 0];
         m_table->pfPrepareStmt(stmt, sql.c_str(), sql.size());
         m_table->pfRunStmt(stmt);
-        uint32_t serial = 0, v[8] = {};
-        int32_t recordZone = 0, cameraZone = 0;
-        int16_t recordDaylight = 0, cameraDaylight = 0, recording = 0;
-        auto bind = [&](uint32_t column, uint32_t kind, void* to) { m_table->pfBindResultCol(stmt, column, kind, 0, to); };
-        bind(1, ZERC_DB_COL_INT32, &serial);
-        for (uint32_t i = 0; i < 4; ++i)
-            bind(2 + i, ZERC_DB_COL_INT32, &v[i]);
-        bind(6, ZERC_DB_COL_INT32, &recordZone);
-        bind(7, ZERC_DB_COL_INT16, &recordDaylight);
-        for (uint32_t i = 0; i < 4; ++i)
-            bind(8 + i, ZERC_DB_COL_INT32, &v[4 + i]);
-        bind(12, ZERC_DB_COL_INT32, &cameraZone);
-        bind(13, ZERC_DB_COL_INT16, &cameraDaylight);
-        bind(14, ZERC_DB_COL_INT16, &recording);
-        for (ZRESULT sc = Utility::DBStatus(m_table->pfPreFetchStmt(stmt)); MoreRows(sc);
-             sc = Utility::DBStatus(m_table->pfFetchStmt(stmt))) {
-            Utility::tZercQueryTimeIntervalInfo row;
-            row.database = database.string();
-            Utility::SetZoneColumns(offsetForm, recordZone, recordDaylight, row.startRecord);
-            Utility::SetZoneColumns(offsetForm, cameraZone, cameraDaylight, row.startCamera);
-            row.endRecord = row.startRecord;
-            row.endCamera = row.startCamera;
-            row.startRecord.dwSec = v[0];
-            row.startRecord.dwMSec = v[1];
-            row.endRecord.dwSec = v[2];
-            row.endRecord.dwMSec = v[3];
-            row.startCamera.dwSec = v[4];
-            row.startCamera.dwMSec = v[5];
-            row.endCamera.dwSec = v[6];
-            row.endCamera.dwMSec = v[7];
-            row.intervalSerial = serial;
-            row.isRecording = uint16_t(recording);
+        Utility::CIntervalRowReader reader(m_table, stmt, database.string(), offsetForm);
+        for (Utility::tZercQueryFullTimeIntervalInfo row; reader.Next(row);) {
             (isToday ? todays : rows).push_back(row);
             gr::date d;
             if (!found && dateOf(database, d)) {
@@ -307,11 +267,7 @@ void CAdvRetrieval::NextTimeInterval()
     rows.insert(rows.end(), todays.begin(), todays.end());
     if (rows.empty())
         return;
-    std::stable_sort(rows.begin(), rows.end(),
-                     [backward](const Utility::tZercQueryTimeIntervalInfo& a,
-                                const Utility::tZercQueryTimeIntervalInfo& b) {
-                         return backward ? StartBefore(b, a) : StartBefore(a, b);
-                     });
+    Utility::SortByStart(rows, !backward);
     const Utility::tZercQueryTimeIntervalInfo& r = rows.front();
     m_previousStart = {r.startRecord.dwSec, r.startRecord.dwMSec};
     m_interval = std::make_shared<CTimeInterval>(m_table, r.database, r.intervalSerial,
@@ -414,7 +370,7 @@ ZRESULT CAdvRetrieval::SeekInterval(uint64_t id)
     if (m_storageIds.DecomposeIntervalID(m_location, id, database, serial) != ZERC_OK)
         return E_ZERC_END_OF_SEQUENCE;
     std::string sql;
-    Utility::QuerySQLCmdGen(kIntervalSelect, Printf("intervalserial = %u", serial),
+    Utility::QuerySQLCmdGen(Utility::kIntervalSelect, Printf("intervalserial = %u", serial),
                             m_options.backward ? kDescending : kAscending, sql);
     std::vector<Utility::tZercQueryTimeIntervalInfo> rows;
     if (Utility::GetIntervalList(m_table, {database}, sql, sql, rows, true) != ZERC_OK || rows.empty())

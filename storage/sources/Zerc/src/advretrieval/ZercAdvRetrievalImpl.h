@@ -3,6 +3,7 @@
 #include "ZercAdvRetrieval.h"
 
 #include "ZercDBModule.h"
+#include "ZercFileReader.h"
 #include "ZercIntervalID.h"
 #include "ZercRecordLists.h"
 
@@ -14,8 +15,8 @@
 
 namespace KRVN { namespace SDK { namespace Zerc { namespace AdvRetrievePacketImpl {
 
-using Key = std::shared_ptr<const std::vector<uint8_t>>;
-using Box = std::vector<uint8_t>;
+using Key = FileKey;
+using Box = FileBox;
 
 // The options of a retrieval; the handle holds the master copy, the interval and the file their own.
 struct t_adv_retrieve_option {
@@ -29,13 +30,10 @@ struct t_adv_retrieve_option {
     Key key;
 };
 
-class CMediaFile {
+class CMediaFile : private CFileReaderBase {
 public:
     CMediaFile(const TZERC_TIMEINTERVAL_TZDS& record, const TZERC_TIMEINTERVAL_TZDS& camera, const std::string& path,
                bool stillRecording, bool checkFirstUnit, const t_adv_retrieve_option& options, Box& rule, Box& jsru);
-    ~CMediaFile();
-    CMediaFile(const CMediaFile&) = delete;
-    CMediaFile& operator=(const CMediaFile&) = delete;
 
     ZRESULT RetrievePacket(TZERC_ADV_RETRIEVAL_PACKET* record, Box& rule, Box& jsru);
     ZRESULT GetCI(TZERC_RETRIEVAL_CI* ci, Box& rule, Box& jsru);
@@ -59,21 +57,12 @@ private:
     ZRESULT InitialParser(Box& rule, Box& jsru);
     ZRESULT InitViewWhileRecording();
     ZRESULT MapLiveReaderStatus(ZRESULT status, bool allowEmpty) const;
-    bool FirstUnitSecondIsUTCTime();
-    uint64_t GetISOMCreationTimeMSec();
-    void CloseReaders();
 
     TZERC_TIMEINTERVAL_TZDS m_record, m_camera;
-    std::string m_path;
     bool m_stillRecording, m_checkFirstUnit;
     t_adv_retrieve_option m_options;
     TZERC_TIMEPOINT m_mark{};
-    void* m_live = nullptr;
-    AVReader* m_reader = nullptr;
-    std::chrono::steady_clock::time_point m_lastData;
     double m_cameraLength = 0, m_recordLength = 0;
-    ZercAuthenticator m_checksum;
-    bool m_encrypted = false;
 };
 
 class CTimeInterval {

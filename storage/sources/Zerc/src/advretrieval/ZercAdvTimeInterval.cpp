@@ -15,10 +15,6 @@ namespace KRVN { namespace SDK { namespace Zerc { namespace AdvRetrievePacketImp
 
 namespace {
 
-const char* const kFileSelect =
-    "SELECT mfserial, pathname, startrecordtime, startrecordtimemsec, endrecordtime, endrecordtimemsec, "
-    "startcameratime, startcameratimemsec, endcameratime, endcameratimemsec, CASE WHEN endcameratime IS NULL "
-    "THEN '1' ELSE '0' END FROM mediafilediskmap";
 const char* const kNextForward =
     "(startrecordtime > %u OR (startrecordtime = %u AND startrecordtimemsec > %u)) AND (endrecordtime > %u OR "
     "(endrecordtime = %u AND endrecordtimemsec >= %u)%s)";
@@ -58,13 +54,6 @@ bool CTimeInterval::NextMediaFileRow(Box& rule, Box& jsru)
     void* connection = m_connection.GetConnection();
     if (!connection)
         return false;
-    void* stmt = nullptr;
-    ZRESULT sc = Utility::DBStatus(m_table->pfCreateStmt(connection, &stmt));
-    if (ZERC_FAILED(sc) || !stmt) {
-        ZERC_LOG_WARNING("CTimeInterval::NextMediaFile - DB: %s pfCreateStmt failed: %x", m_database.c_str(),
-                         unsigned(sc));
-        return false;
-    }
     TZERC_TIMEPOINT s = m_options.seek;
     if (m_options.local)
         s.dwSec = Utility::ToUTCTime(s.dwSec, m_record.nTimeZoneOffset, m_record.sDaylightSavingOffset);
@@ -80,49 +69,36 @@ bool CTimeInterval::NextMediaFileRow(Box& rule, Box& jsru)
     char joined[720];
     std::snprintf(joined, sizeof joined, "%s AND intervalserial = %u", condition, m_serial);
     std::string sql;
-    Utility::QuerySQLCmdGen(kFileSelect, joined, backward ? kDescending : kAscending, sql);
+    Utility::QuerySQLCmdGen(Utility::kMediaFileSelect, joined, backward ? kDescending : kAscending, sql);
 
     bool skipped = false;
-    uint64_t mfserial = 0;
-    const char* pathname = nullptr;
-    const char* recording = nullptr;
-    uint32_t v[8] = {};
-    if (ZERC_FAILED(sc = Utility::DBStatus(m_table->pfPrepareStmt(stmt, sql.c_str(), sql.size())))) {
-        ZERC_LOG_WARNING("CTimeInterval::NextMediaFile - DB: %s pfPrepareStmt failed: %x", m_database.c_str(),
-                         unsigned(sc));
-    } else if (ZERC_FAILED(sc = Utility::DBStatus(m_table->pfRunStmt(stmt)))) {
-        ZERC_LOG_WARNING("CTimeInterval::NextMediaFile - DB: %s pfRunStmt failed: %x", m_database.c_str(), unsigned(sc));
-    } else {
-        m_table->pfBindResultCol(stmt, 1, ZERC_DB_COL_INT64, 0, &mfserial);
-        m_table->pfBindResultCol(stmt, 2, ZERC_DB_COL_TEXT, 0, &pathname);
-        for (uint32_t i = 0; i < 8; ++i)
-            m_table->pfBindResultCol(stmt, 3 + i, ZERC_DB_COL_INT32, 0, &v[i]);
-        m_table->pfBindResultCol(stmt, 11, ZERC_DB_COL_TEXT, 0, &recording);
-        sc = Utility::DBStatus(m_table->pfPreFetchStmt(stmt));
-        if (ZERC_FAILED(sc) || sc == ZERC_DB_NO_MORE_ROWS) {
-            ZERC_LOG_WARNING("CTimeInterval::NextMediaFile - DB: %s pfPreFetchStmt failed: %x", m_database.c_str(),
-                             unsigned(sc));
-        } else if (!pathname || !recording) {
-            ZERC_LOG_WARNING("CTimeInterval::NextMediaFile - DB: %s MFSerial: %llu got pszPathName or pszIsRecording "
-                             "is NULL",
-                             m_database.c_str(), (unsigned long long)mfserial);
-        } else {
-            ZERC_LOG_MESSAGE("CTimeInterval::NextMediaFile - MediaFilePathname: %s IsRecording: %s", pathname,
-                             recording);
+    Utility::FirstMediaFileRow(
+        m_table, connection, m_database, sql, "CTimeInterval::NextMediaFile", [&](const Utility::MediaFileRow* row) {
+            if (!row) {
+                ZERC_LOG_WARNING("CTimeInterval::NextMediaFile - DB: %s pfPreFetchStmt failed: %x", m_database.c_str(),
+                                 unsigned(ZERC_DB_NO_MORE_ROWS));
+                return;
+            }
+            if (!row->pathname || !row->recording) {
+                ZERC_LOG_WARNING("CTimeInterval::NextMediaFile - DB: %s MFSerial: %llu got pszPathName or "
+                                 "pszIsRecording is NULL",
+                                 m_database.c_str(), (unsigned long long)row->serial);
+                return;
+            }
+            ZERC_LOG_MESSAGE("CTimeInterval::NextMediaFile - MediaFilePathname: %s IsRecording: %s", row->pathname,
+                             row->recording);
             fs::path path;
-            skipped = Utility::ResolveRowMediaPath(m_database, pathname, path) != ZERC_OK;
+            skipped = Utility::ResolveRowMediaPath(m_database, row->pathname, path) != ZERC_OK;
             TZERC_TIMEINTERVAL_TZDS record = m_record, camera = m_camera;
-            record.tStart = {v[0], v[1]};
-            record.tEnd = {v[2], v[3]};
-            camera.tStart = {v[4], v[5]};
-            camera.tEnd = {v[6], v[7]};
+            record.tStart = row->startRecord;
+            record.tEnd = row->endRecord;
+            camera.tStart = row->startCamera;
+            camera.tEnd = row->endCamera;
             m_cursor = record.tStart;
             if (!skipped)
-                m_file = std::make_shared<CMediaFile>(record, camera, path.string(), recording[0] != '0',
+                m_file = std::make_shared<CMediaFile>(record, camera, path.string(), row->recording[0] != '0',
                                                       m_checkFirstUnit, m_options, rule, jsru);
-        }
-    }
-    m_table->pfReleaseStmt(&stmt);
+        });
     return skipped;
 }
 

@@ -10,6 +10,7 @@
 #include <boost/filesystem/operations.hpp>
 
 #include <algorithm>
+#include <cstdio>
 
 namespace fs = boost::filesystem;
 namespace gr = boost::gregorian;
@@ -180,6 +181,35 @@ bool DBDateCompareWithAscending(const fs::path& a, const fs::path& b)
 bool DBDateCompareWithDescending(const fs::path& a, const fs::path& b)
 {
     return DBDateCompareWithAscending(b, a);
+}
+
+void WindowDateRange(uint32_t startSec, uint32_t endSec, bool local, std::string& first, std::string& last)
+{
+    namespace gr = boost::gregorian;
+    auto text = [](const gr::date& d) {
+        char t[32];
+        std::snprintf(t, sizeof t, "%04d-%02d-%02d", int(d.year()), int(d.month()), int(d.day()));
+        return std::string(t);
+    };
+    gr::date s = GetDateByTimeStamp(startSec);
+    gr::date e = GetDateByTimeStamp(endSec);
+    if (e < s) {
+        // 1,200 calendar months on; a day past the month's end falls on its last day.
+        const int year = int(s.year()) + 100;
+        const int lastDay = int(gr::gregorian_calendar::end_of_month_day(year, s.month()));
+        e = gr::date(year, s.month(), std::min<int>(s.day(), lastDay));
+    }
+    if (!local) {
+        e += gr::days(1);
+        if (startSec != 0)
+            s -= gr::days(1);
+    }
+    s -= gr::days(1);
+    const gr::date epoch(1970, 1, 1);
+    if (s < epoch)
+        s = epoch;
+    first = text(s);
+    last = text(e);
 }
 
 }}}} // namespace KRVN::SDK::Zerc::Utility

@@ -68,4 +68,9 @@ void SelectDBList(const DBPathList& sorted, const std::string& date, DBPathList&
 bool DBDateCompareWithAscending(const boost::filesystem::path& a, const boost::filesystem::path& b);
 bool DBDateCompareWithDescending(const boost::filesystem::path& a, const boost::filesystem::path& b);
 
+// The dates whose day databases can hold intervals overlapping a window: the window's own dates (an end
+// before the start reaches a hundred years on), a UTC window widened by a day each way for the zones, and
+// one day more before for an interval that started the day before; never before 1970.
+void WindowDateRange(uint32_t startSec, uint32_t endSec, bool local, std::string& first, std::string& last);
+
 }}}} // namespace KRVN::SDK::Zerc::Utility

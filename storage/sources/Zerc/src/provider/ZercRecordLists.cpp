@@ -3,6 +3,7 @@
 
 #include "ZercDBModule.h"
 #include "ZercDayDB.h"
+#include "ZercQuery.h"
 
 #include <algorithm>
 #include <cstring>
@@ -13,45 +14,9 @@ namespace KRVN { namespace SDK { namespace Zerc { namespace Utility {
 
 namespace {
 
-bool StartsBefore(const TZERC_TIMEPOINT_TZDS& a, const TZERC_TIMEPOINT_TZDS& b)
-{
-    return a.dwSec < b.dwSec || (a.dwSec == b.dwSec && a.dwMSec < b.dwMSec);
-}
-
 bool StartsBefore(const TZERC_TIMEPOINT& a, const TZERC_TIMEPOINT& b)
 {
     return a.dwSec < b.dwSec || (a.dwSec == b.dwSec && a.dwMSec < b.dwMSec);
-}
-
-// One zone block (zone and daylight columns) into both ends of a clock, in both forms.
-void FillZone(bool offsetForm, int32_t zone, int16_t daylight, TZERC_TIMEPOINT_TZDS& start, TZERC_TIMEPOINT_TZDS& end)
-{
-    int32_t zoneSeconds;
-    int16_t daylightSeconds;
-    uint16_t zoneIndex, daylightIndex;
-    if (offsetForm) {
-        zoneSeconds = zone;
-        daylightSeconds = daylight;
-        zoneIndex = static_cast<uint16_t>(48 - zone / 900);
-        daylightIndex = static_cast<uint16_t>(daylight / 3600);
-    } else {
-        zoneIndex = static_cast<uint16_t>(zone);
-        daylightIndex = static_cast<uint16_t>(daylight);
-        zoneSeconds = TimeZoneIndexToOffset(zoneIndex);
-        daylightSeconds = DaylightSavingHoursToOffset(daylightIndex);
-    }
-    for (TZERC_TIMEPOINT_TZDS* p : {&start, &end}) {
-        p->wTimeZoneIndex = zoneIndex;
-        p->wDaylightSavingHours = daylightIndex;
-        p->nTimeZoneOffset = zoneSeconds;
-        p->sDaylightSavingOffset = daylightSeconds;
-        p->bOffsetFormGiven = 1;
-    }
-}
-
-void Bind(const TQUERNASO_WORKING_FN* table, void* stmt, uint32_t column, uint32_t kind, void* destination)
-{
-    table->pfBindResultCol(stmt, column, kind, 0, destination);
 }
 
 bool MoreRows(ZRESULT sc)
@@ -59,7 +24,141 @@ bool MoreRows(ZRESULT sc)
     return !ZERC_FAILED(sc) && sc != ZERC_DB_NO_MORE_ROWS;
 }
 
+// A statement's next row: the first fetch of a statement is its pre-fetch.
+ZRESULT Fetch(const TQUERNASO_WORKING_FN* table, void* stmt, bool& started)
+{
+    const bool first = !started;
+    started = true;
+    return DBStatus(first ? table->pfPreFetchStmt(stmt) : table->pfFetchStmt(stmt));
+}
+
 } // namespace
+
+#define ZERC_INTERVAL_COLUMNS                                                                                   \
+    "SELECT intervalserial, startrecordtime, startrecordtimemsec, endrecordtime, endrecordtimemsec, "           \
+    "recordtimezone, recorddlsaving, startcameratime, startcameratimemsec, endcameratime, endcameratimemsec, " \
+    "cameratimezone, cameradlsaving, isrecording"
+const char* const kIntervalSelect = ZERC_INTERVAL_COLUMNS " FROM timeinterval";
+const char* const kIntervalTextsSelect = ZERC_INTERVAL_COLUMNS ", name, status, meta FROM timeinterval";
+#undef ZERC_INTERVAL_COLUMNS
+const char* const kMediaFileSelect =
+    "SELECT mfserial, pathname, startrecordtime, startrecordtimemsec, endrecordtime, endrecordtimemsec, "
+    "startcameratime, startcameratimemsec, endcameratime, endcameratimemsec, filesize, CASE WHEN endcameratime IS "
+    "NULL THEN '1' ELSE '0' END FROM mediafilediskmap";
+
+CIntervalRowReader::CIntervalRowReader(const TQUERNASO_WORKING_FN* table, void* stmt, const std::string& database,
+                                       bool offsetForm, bool withTexts, bool formColumn)
+    : m_table(table), m_stmt(stmt), m_database(database), m_offsetForm(offsetForm), m_withTexts(withTexts),
+      m_formColumn(formColumn)
+{
+    // The zone columns are read as 32 and 16 bits as stored.
+    auto bind = [&](uint32_t column, uint32_t kind, void* to) { table->pfBindResultCol(stmt, column, kind, 0, to); };
+    bind(1, ZERC_DB_COL_INT32, &m_serial);
+    for (uint32_t i = 0; i < 4; ++i)
+        bind(2 + i, ZERC_DB_COL_INT32, &m_v[i]);
+    bind(6, ZERC_DB_COL_INT32, &m_recordZone);
+    bind(7, ZERC_DB_COL_INT16, &m_recordDaylight);
+    for (uint32_t i = 0; i < 4; ++i)
+        bind(8 + i, ZERC_DB_COL_INT32, &m_v[4 + i]);
+    bind(12, ZERC_DB_COL_INT32, &m_cameraZone);
+    bind(13, ZERC_DB_COL_INT16, &m_cameraDaylight);
+    bind(14, ZERC_DB_COL_INT16, &m_recording);
+    if (withTexts) {
+        bind(15, ZERC_DB_COL_TEXT, &m_name);
+        bind(16, ZERC_DB_COL_INT32, &m_textStatus);
+        bind(17, ZERC_DB_COL_TEXT, &m_meta);
+    }
+    if (formColumn)
+        bind(withTexts ? 18 : 15, ZERC_DB_COL_INT64, &m_version);
+}
+
+bool CIntervalRowReader::Next(tZercQueryFullTimeIntervalInfo& row)
+{
+    m_status = Fetch(m_table, m_stmt, m_started);
+    if (!MoreRows(m_status))
+        return false;
+    const bool offsetForm = m_formColumn ? m_version > 11 : m_offsetForm;
+    row = tZercQueryFullTimeIntervalInfo();
+    row.database = m_database;
+    SetZoneColumns(offsetForm, m_recordZone, m_recordDaylight, row.startRecord);
+    SetZoneColumns(offsetForm, m_cameraZone, m_cameraDaylight, row.startCamera);
+    row.endRecord = row.startRecord;
+    row.endCamera = row.startCamera;
+    row.startRecord.dwSec = m_v[0];
+    row.startRecord.dwMSec = m_v[1];
+    row.endRecord.dwSec = m_v[2];
+    row.endRecord.dwMSec = m_v[3];
+    row.startCamera.dwSec = m_v[4];
+    row.startCamera.dwMSec = m_v[5];
+    row.endCamera.dwSec = m_v[6];
+    row.endCamera.dwMSec = m_v[7];
+    row.intervalSerial = m_serial;
+    row.isRecording = m_recording;
+    if (m_withTexts) {
+        row.intervalID = m_serial;
+        auto text = [](const char* t) {
+            return t ? std::string(t, std::min<size_t>(std::strlen(t), ZERC_INTERVAL_TEXT_FIELD)) : std::string();
+        };
+        row.name = text(m_name);
+        row.meta = text(m_meta);
+        row.status = m_textStatus;
+    }
+    return true;
+}
+
+CMediaFileRowReader::CMediaFileRowReader(const TQUERNASO_WORKING_FN* table, void* stmt, bool withSize)
+    : m_table(table), m_stmt(stmt), m_withSize(withSize)
+{
+    const uint32_t numbers = withSize ? 9 : 8;
+    table->pfBindResultCol(stmt, 1, ZERC_DB_COL_INT64, 0, &m_row.serial);
+    table->pfBindResultCol(stmt, 2, ZERC_DB_COL_TEXT, 0, &m_row.pathname);
+    for (uint32_t i = 0; i < numbers; ++i)
+        table->pfBindResultCol(stmt, 3 + i, ZERC_DB_COL_INT32, 0, &m_v[i]);
+    table->pfBindResultCol(stmt, 3 + numbers, ZERC_DB_COL_TEXT, 0, &m_row.recording);
+}
+
+bool CMediaFileRowReader::Next(MediaFileRow& row)
+{
+    m_status = Fetch(m_table, m_stmt, m_started);
+    if (!MoreRows(m_status))
+        return false;
+    m_row.startRecord = {m_v[0], m_v[1]};
+    m_row.endRecord = {m_v[2], m_v[3]};
+    m_row.startCamera = {m_v[4], m_v[5]};
+    m_row.endCamera = {m_v[6], m_v[7]};
+    m_row.fileSize = m_withSize ? m_v[8] : 0;
+    row = m_row;
+    return true;
+}
+
+ZRESULT FirstMediaFileRow(const TQUERNASO_WORKING_FN* table, void* connection, const std::string& database,
+                          const std::string& sql, const char* who, const std::function<void(const MediaFileRow*)>& take)
+{
+    void* stmt = nullptr;
+    ZRESULT sc = DBStatus(table->pfCreateStmt(connection, &stmt));
+    if (ZERC_FAILED(sc) || !stmt) {
+        ZERC_LOG_WARNING("%s - DB: %s pfCreateStmt failed: %x", who, database.c_str(), unsigned(sc));
+        return ZERC_FAILED(sc) ? sc : E_ZERC_NOT_FOUND;
+    }
+    if (ZERC_FAILED(sc = DBStatus(table->pfPrepareStmt(stmt, sql.c_str(), sql.size())))) {
+        ZERC_LOG_WARNING("%s - DB: %s pfPrepareStmt failed: %x", who, database.c_str(), unsigned(sc));
+    } else if (ZERC_FAILED(sc = DBStatus(table->pfRunStmt(stmt)))) {
+        ZERC_LOG_WARNING("%s - DB: %s pfRunStmt failed: %x", who, database.c_str(), unsigned(sc));
+    } else {
+        CMediaFileRowReader rows(table, stmt);
+        MediaFileRow row;
+        const bool found = rows.Next(row);
+        sc = rows.Status();
+        if (found)
+            take(&row);
+        else if (ZERC_FAILED(sc))
+            ZERC_LOG_WARNING("%s - DB: %s pfPreFetchStmt failed: %x", who, database.c_str(), unsigned(sc));
+        else
+            take(nullptr);
+    }
+    table->pfReleaseStmt(&stmt);
+    return sc;
+}
 
 bool IsToday(const std::string& date)
 {
@@ -79,50 +178,16 @@ ZRESULT GetIntervalList(const TQUERNASO_WORKING_FN* table, const std::vector<fs:
         if (!keeper.GetConnection() || !stmt)
             continue;
         const bool offsetForm = IsTZDSOffsetDB(table, keeper.GetConnection());
-        // Column buffers; the zone columns are read as 32 and 16 bits as stored.
-        uint32_t serial = 0, v[10] = {};
-        int32_t recordZone = 0, cameraZone = 0;
-        int16_t recordDaylight = 0, cameraDaylight = 0;
-        uint16_t recording = 0;
         table->pfPrepareStmt(stmt, sql.c_str(), sql.size());
         table->pfRunStmt(stmt);
-        Bind(table, stmt, 1, ZERC_DB_COL_INT32, &serial);
-        for (uint32_t i = 0; i < 4; ++i)
-            Bind(table, stmt, 2 + i, ZERC_DB_COL_INT32, &v[i]);
-        Bind(table, stmt, 6, ZERC_DB_COL_INT32, &recordZone);
-        Bind(table, stmt, 7, ZERC_DB_COL_INT16, &recordDaylight);
-        for (uint32_t i = 0; i < 4; ++i)
-            Bind(table, stmt, 8 + i, ZERC_DB_COL_INT32, &v[4 + i]);
-        Bind(table, stmt, 12, ZERC_DB_COL_INT32, &cameraZone);
-        Bind(table, stmt, 13, ZERC_DB_COL_INT16, &cameraDaylight);
-        Bind(table, stmt, 14, ZERC_DB_COL_INT16, &recording);
-        for (ZRESULT sc = DBStatus(table->pfPreFetchStmt(stmt)); MoreRows(sc); sc = DBStatus(table->pfFetchStmt(stmt))) {
-            tZercQueryTimeIntervalInfo row;
-            row.database = database.string();
-            row.startRecord.dwSec = v[0];
-            row.startRecord.dwMSec = v[1];
-            row.endRecord.dwSec = v[2];
-            row.endRecord.dwMSec = v[3];
-            row.startCamera.dwSec = v[4];
-            row.startCamera.dwMSec = v[5];
-            row.endCamera.dwSec = v[6];
-            row.endCamera.dwMSec = v[7];
-            FillZone(offsetForm, recordZone, recordDaylight, row.startRecord, row.endRecord);
-            FillZone(offsetForm, cameraZone, cameraDaylight, row.startCamera, row.endCamera);
-            row.intervalSerial = serial;
-            row.isRecording = recording;
+        CIntervalRowReader rows(table, stmt, database.string(), offsetForm);
+        for (tZercQueryFullTimeIntervalInfo row; rows.Next(row);)
             (today ? todayRows : list).push_back(row);
-        }
     }
     list.insert(list.end(), todayRows.begin(), todayRows.end());
     if (list.empty())
         return E_ZERC_NOT_FOUND;
-    if (ascending)
-        std::sort(list.begin(), list.end(), [](const tZercQueryTimeIntervalInfo& a, const tZercQueryTimeIntervalInfo& b) {
-            return StartsBefore(a.startRecord, b.startRecord);
-        });
-    else
-        std::sort(list.begin(), list.end(), TimeintervalInfoDescendingCompare);
+    SortByStart(list, ascending);
     return ZERC_OK;
 }
 
@@ -137,31 +202,23 @@ ZRESULT GetMediaFileList(const TQUERNASO_WORKING_FN* table, const std::vector<fs
         if (ZERC_FAILED(DBStatus(table->pfPrepareStmt(stmt, sql.c_str(), sql.size()))) ||
             ZERC_FAILED(DBStatus(table->pfRunStmt(stmt))))
             continue;
-        uint64_t serial = 0;
-        const char* pathname = nullptr;
-        const char* recording = nullptr;
-        uint32_t v[9] = {};
-        Bind(table, stmt, 1, ZERC_DB_COL_INT64, &serial);
-        Bind(table, stmt, 2, ZERC_DB_COL_TEXT, &pathname);
-        for (uint32_t i = 0; i < 9; ++i)
-            Bind(table, stmt, 3 + i, ZERC_DB_COL_INT32, &v[i]);
-        Bind(table, stmt, 12, ZERC_DB_COL_TEXT, &recording);
-        for (ZRESULT sc = DBStatus(table->pfPreFetchStmt(stmt)); MoreRows(sc); sc = DBStatus(table->pfFetchStmt(stmt))) {
-            if (!pathname || !*pathname || !recording) {
+        CMediaFileRowReader rows(table, stmt);
+        for (MediaFileRow m; rows.Next(m);) {
+            if (!m.pathname || !*m.pathname || !m.recording) {
                 ZERC_LOG_WARNING("GetMediaFileList - MediaFile PathName or pszIsRecording is NULL");
                 continue;
             }
             t_retrival_file_result_V2 row;
             fs::path file;
-            if (ResolveRowMediaPath(database, pathname, file) != ZERC_OK)
+            if (ResolveRowMediaPath(database, m.pathname, file) != ZERC_OK)
                 continue;
             row.path = file.string();
-            row.startRecord = {v[0], v[1]};
-            row.endRecord = {v[2], v[3]};
-            row.startCamera = {v[4], v[5]};
-            row.endCamera = {v[6], v[7]};
-            row.fileSize = v[8];
-            row.isRecording = recording[0] != '0';
+            row.startRecord = m.startRecord;
+            row.endRecord = m.endRecord;
+            row.startCamera = m.startCamera;
+            row.endCamera = m.endCamera;
+            row.fileSize = m.fileSize;
+            row.isRecording = m.recording[0] != '0';
             list.push_back(row);
         }
     }
@@ -169,17 +226,6 @@ ZRESULT GetMediaFileList(const TQUERNASO_WORKING_FN* table, const std::vector<fs
         return E_ZERC_NOT_FOUND;
     std::sort(list.begin(), list.end(), ascending ? MediaFileCompareWithAscending : MediaFileCompareWithDescending);
     return ZERC_OK;
-}
-
-bool TimeintervalInfoDescendingCompare(const tZercQueryTimeIntervalInfo& a, const tZercQueryTimeIntervalInfo& b)
-{
-    return StartsBefore(b.startRecord, a.startRecord);
-}
-
-bool TimeintervalInfoDescendingCompareV2(const tZercQueryFullTimeIntervalInfo& a,
-                                         const tZercQueryFullTimeIntervalInfo& b)
-{
-    return TimeintervalInfoDescendingCompare(a, b);
 }
 
 bool MediaFileCompareWithAscending(const t_retrival_file_result_V2& a, const t_retrival_file_result_V2& b)

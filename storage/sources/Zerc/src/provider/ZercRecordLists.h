@@ -16,6 +16,8 @@
 
 #include <boost/filesystem/path.hpp>
 
+#include <algorithm>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -57,9 +59,82 @@ ZRESULT GetIntervalList(const TQUERNASO_WORKING_FN* table, const std::vector<boo
 ZRESULT GetMediaFileList(const TQUERNASO_WORKING_FN* table, const std::vector<boost::filesystem::path>& databases,
                          const std::string& sql, std::vector<t_retrival_file_result_V2>& list, bool ascending);
 
-bool TimeintervalInfoDescendingCompare(const tZercQueryTimeIntervalInfo& a, const tZercQueryTimeIntervalInfo& b);
-bool TimeintervalInfoDescendingCompareV2(const tZercQueryFullTimeIntervalInfo& a,
-                                         const tZercQueryFullTimeIntervalInfo& b);
+// The statement heads of the column orders above; the interval texts form adds name, status and meta.
+extern const char* const kIntervalSelect;
+extern const char* const kIntervalTextsSelect;
+extern const char* const kMediaFileSelect;
+
+// The interval rows of a statement that has run, in the column order above (with texts: name, status and
+// meta after isrecording; with `formColumn` the database's major version after those, which gives the
+// zone form row by row instead of `offsetForm`). Each row carries its database and both zone blocks in
+// both forms; with texts, the serial stands in the id until the id is composed.
+class CIntervalRowReader {
+public:
+    CIntervalRowReader(const TQUERNASO_WORKING_FN* table, void* stmt, const std::string& database, bool offsetForm,
+                       bool withTexts = false, bool formColumn = false);
+    // The next row; false after the last one or when a fetch fails (Status() tells which).
+    bool Next(tZercQueryFullTimeIntervalInfo& row);
+    ZRESULT Status() const { return m_status; }
+
+private:
+    const TQUERNASO_WORKING_FN* m_table;
+    void* m_stmt;
+    std::string m_database;
+    bool m_offsetForm, m_withTexts, m_formColumn, m_started = false;
+    ZRESULT m_status = ZERC_OK;
+    uint32_t m_serial = 0, m_v[8] = {}, m_textStatus = 0;
+    int32_t m_recordZone = 0, m_cameraZone = 0;
+    int16_t m_recordDaylight = 0, m_cameraDaylight = 0;
+    uint16_t m_recording = 0;
+    const char* m_name = nullptr;
+    const char* m_meta = nullptr;
+    int64_t m_version = 0;
+};
+
+// One media-file row as the statement gives it; the texts are valid until the next fetch.
+struct MediaFileRow {
+    uint64_t serial = 0;
+    const char* pathname = nullptr;
+    const char* recording = nullptr; // '1' while recording
+    TZERC_TIMEPOINT startRecord{}, endRecord{}, startCamera{}, endCamera{};
+    uint32_t fileSize = 0;
+};
+
+// The media-file rows of a statement that has run, in the column order above; without the size the
+// statement leaves out the filesize column.
+class CMediaFileRowReader {
+public:
+    CMediaFileRowReader(const TQUERNASO_WORKING_FN* table, void* stmt, bool withSize = true);
+    bool Next(MediaFileRow& row);
+    ZRESULT Status() const { return m_status; }
+
+private:
+    const TQUERNASO_WORKING_FN* m_table;
+    void* m_stmt;
+    bool m_withSize, m_started = false;
+    ZRESULT m_status = ZERC_OK;
+    MediaFileRow m_row;
+    uint32_t m_v[9] = {};
+};
+
+// Runs `sql` on an open connection and hands its first media-file row to `take`, nullptr when it gives
+// none; a statement that cannot be made, prepared, run or fetched is logged as `who`'s, with the
+// database, and `take` is not called. Answers the status of the last step.
+ZRESULT FirstMediaFileRow(const TQUERNASO_WORKING_FN* table, void* connection, const std::string& database,
+                          const std::string& sql, const char* who, const std::function<void(const MediaFileRow*)>& take);
+
+// Rows sorted by their record start, ascending or descending; equal starts keep their order.
+template <class Row>
+void SortByStart(std::vector<Row>& rows, bool ascending)
+{
+    auto before = [](const TZERC_TIMEPOINT_TZDS& a, const TZERC_TIMEPOINT_TZDS& b) {
+        return a.dwSec < b.dwSec || (a.dwSec == b.dwSec && a.dwMSec < b.dwMSec);
+    };
+    std::stable_sort(rows.begin(), rows.end(), [&](const Row& a, const Row& b) {
+        return ascending ? before(a.startRecord, b.startRecord) : before(b.startRecord, a.startRecord);
+    });
+}
+
 bool MediaFileCompareWithAscending(const t_retrival_file_result_V2& a, const t_retrival_file_result_V2& b);
 bool MediaFileCompareWithDescending(const t_retrival_file_result_V2& a, const t_retrival_file_result_V2& b);
 // Whether a date text is today's local date (through the today source).

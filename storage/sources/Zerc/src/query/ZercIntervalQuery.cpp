@@ -18,7 +18,6 @@
 #include <new>
 
 namespace fs = boost::filesystem;
-namespace gr = boost::gregorian;
 
 namespace KRVN { namespace SDK { namespace Zerc {
 
@@ -27,69 +26,10 @@ using Utility::tZercQueryTimeIntervalInfo;
 
 namespace {
 
-const char* const kSelectPlain =
-    "SELECT intervalserial, startrecordtime, startrecordtimemsec, endrecordtime, endrecordtimemsec, "
-    "recordtimezone, recorddlsaving, startcameratime, startcameratimemsec, endcameratime, endcameratimemsec, "
-    "cameratimezone, cameradlsaving, isrecording FROM timeinterval";
-const char* const kSelectTexts =
-    "SELECT intervalserial, startrecordtime, startrecordtimemsec, endrecordtime, endrecordtimemsec, "
-    "recordtimezone, recorddlsaving, startcameratime, startcameratimemsec, endcameratime, endcameratimemsec, "
-    "cameratimezone, cameradlsaving, isrecording, name, status, meta FROM timeinterval";
 const char* const kOrder = "ORDER BY startrecordtime, startrecordtimemsec";
 
 // Day databases of the kinds a query reads: the db kind, else the protected kind.
 const Utility::t_get_db_files_option kListOption{true, false, true, true, false};
-
-std::string DateText(const gr::date& d)
-{
-    char text[32];
-    std::snprintf(text, sizeof text, "%04d-%02d-%02d", int(d.year()), int(d.month()), int(d.day()));
-    return text;
-}
-
-// 1,200 calendar months on; a day past the month's end falls on its last day.
-gr::date HundredYearsOn(const gr::date& d)
-{
-    const int year = int(d.year()) + 100;
-    const int last = int(gr::gregorian_calendar::end_of_month_day(year, d.month()));
-    return gr::date(year, d.month(), std::min<int>(d.day(), last));
-}
-
-bool StartsBefore(const TZERC_TIMEPOINT_TZDS& a, const TZERC_TIMEPOINT_TZDS& b)
-{
-    return a.dwSec < b.dwSec || (a.dwSec == b.dwSec && a.dwMSec < b.dwMSec);
-}
-
-bool MoreRows(ZRESULT sc)
-{
-    return !ZERC_FAILED(sc) && sc != ZERC_DB_NO_MORE_ROWS;
-}
-
-// One zone block into both ends of a clock, both forms filled.
-void FillZone(bool offsetForm, int32_t zone, int16_t daylight, TZERC_TIMEPOINT_TZDS& start, TZERC_TIMEPOINT_TZDS& end)
-{
-    int32_t zoneSeconds;
-    int16_t daylightSeconds;
-    uint16_t zoneIndex, daylightHours;
-    if (offsetForm) {
-        zoneSeconds = zone;
-        daylightSeconds = daylight;
-        zoneIndex = uint16_t(48 - zone / 900);
-        daylightHours = uint16_t(daylight / 3600);
-    } else {
-        zoneIndex = uint16_t(zone);
-        daylightHours = uint16_t(daylight);
-        zoneSeconds = Utility::TimeZoneIndexToOffset(zoneIndex);
-        daylightSeconds = Utility::DaylightSavingHoursToOffset(daylightHours);
-    }
-    for (TZERC_TIMEPOINT_TZDS* p : {&start, &end}) {
-        p->wTimeZoneIndex = zoneIndex;
-        p->wDaylightSavingHours = daylightHours;
-        p->nTimeZoneOffset = zoneSeconds;
-        p->sDaylightSavingOffset = daylightSeconds;
-        p->bOffsetFormGiven = 1;
-    }
-}
 
 // `text` with the day database's zone form (its info value "zerc_version_major", NULL when missing) as
 // one more column; the test is the one IsTZDSOffsetDB makes (above 11: seconds form). Empty when the
@@ -150,73 +90,14 @@ void ReadIntervals(const TQUERNASO_WORKING_FN* table, const std::vector<fs::path
                              unsigned(sc));
             continue;
         }
-        uint32_t serial = 0, v[8] = {}, status = 0;
-        int32_t recordZone = 0, cameraZone = 0;
-        int16_t recordDaylight = 0, cameraDaylight = 0;
-        uint16_t recording = 0;
-        const char* name = nullptr;
-        const char* meta = nullptr;
-        auto bind = [&](uint32_t column, uint32_t kind, void* to) { table->pfBindResultCol(stmt, column, kind, 0, to); };
-        bind(1, ZERC_DB_COL_INT32, &serial);
-        for (uint32_t i = 0; i < 4; ++i)
-            bind(2 + i, ZERC_DB_COL_INT32, &v[i]);
-        bind(6, ZERC_DB_COL_INT32, &recordZone);
-        bind(7, ZERC_DB_COL_INT16, &recordDaylight);
-        for (uint32_t i = 0; i < 4; ++i)
-            bind(8 + i, ZERC_DB_COL_INT32, &v[4 + i]);
-        bind(12, ZERC_DB_COL_INT32, &cameraZone);
-        bind(13, ZERC_DB_COL_INT16, &cameraDaylight);
-        bind(14, ZERC_DB_COL_INT16, &recording);
-        if (withTexts) {
-            bind(15, ZERC_DB_COL_TEXT, &name);
-            bind(16, ZERC_DB_COL_INT32, &status);
-            bind(17, ZERC_DB_COL_TEXT, &meta);
-        }
-        int64_t version = 0;
-        if (formInRow)
-            bind(withTexts ? 18 : 15, ZERC_DB_COL_INT64, &version);
-        const std::string path = database.string();
-        for (sc = Utility::DBStatus(table->pfPreFetchStmt(stmt)); MoreRows(sc);
-             sc = Utility::DBStatus(table->pfFetchStmt(stmt))) {
-            if (formInRow)
-                offsetForm = version > 11;
-            tZercQueryFullTimeIntervalInfo row;
-            row.database = path;
-            row.startRecord.dwSec = v[0];
-            row.startRecord.dwMSec = v[1];
-            row.endRecord.dwSec = v[2];
-            row.endRecord.dwMSec = v[3];
-            row.startCamera.dwSec = v[4];
-            row.startCamera.dwMSec = v[5];
-            row.endCamera.dwSec = v[6];
-            row.endCamera.dwMSec = v[7];
-            FillZone(offsetForm, recordZone, recordDaylight, row.startRecord, row.endRecord);
-            FillZone(offsetForm, cameraZone, cameraDaylight, row.startCamera, row.endCamera);
-            row.intervalSerial = serial;
-            row.isRecording = recording;
-            if (withTexts) {
-                // The texts form keeps the serial in the id until the id is composed.
-                row.intervalID = serial;
-                row.name.assign(name ? name : "", name ? std::min<size_t>(std::strlen(name), ZERC_INTERVAL_TEXT_FIELD) : 0);
-                row.meta.assign(meta ? meta : "", meta ? std::min<size_t>(std::strlen(meta), ZERC_INTERVAL_TEXT_FIELD) : 0);
-                row.status = status;
-            }
+        Utility::CIntervalRowReader reader(table, stmt, database.string(), offsetForm, withTexts, formInRow);
+        for (tZercQueryFullTimeIntervalInfo row; reader.Next(row);)
             rows.push_back(std::move(row));
-        }
+        sc = reader.Status();
         if (ZERC_FAILED(sc))
             ZERC_LOG_WARNING("CZercQueryTimeInterval - read day database: %s failed scRet: %x", database.c_str(),
                              unsigned(sc));
     }
-}
-
-void SortRows(std::vector<tZercQueryFullTimeIntervalInfo>& rows, bool ascending)
-{
-    if (ascending)
-        std::stable_sort(rows.begin(), rows.end(), [](const tZercQueryTimeIntervalInfo& a, const tZercQueryTimeIntervalInfo& b) {
-            return StartsBefore(a.startRecord, b.startRecord);
-        });
-    else
-        std::stable_sort(rows.begin(), rows.end(), Utility::TimeintervalInfoDescendingCompareV2);
 }
 
 // A still-recording interval ends now; its camera end moves by the same amount.
@@ -229,6 +110,24 @@ void LiveEnd(const tZercQueryTimeIntervalInfo& row, TZERC_TIMEPOINT_TZDS& endRec
         endCamera.dwSec += now - endRecord.dwSec;
         endRecord.dwSec = now;
     }
+}
+
+// The walk's next row into a caller's record of either family: cleared, the ends of a still-recording
+// interval now, the starts and the id; `family` fills the family's own fields.
+template <class Record, class Family>
+ZRESULT NextRecord(CIntervalWalk& walk, Record& record, Family&& family)
+{
+    ZRESULT sc = ZERC_OK;
+    const tZercQueryFullTimeIntervalInfo* row = walk.NextRow(sc);
+    if (!row)
+        return sc;
+    std::memset(&record, 0, sizeof record);
+    LiveEnd(*row, record.tEndRecord, record.tEndCamera);
+    record.tStartRecord = row->startRecord;
+    record.tStartCamera = row->startCamera;
+    record.qwIntervalID = row->intervalID;
+    family(*row);
+    return ZERC_OK;
 }
 
 template <class F>
@@ -281,14 +180,14 @@ ZRESULT GetFullIntervalList(const TQUERNASO_WORKING_FN* table, const std::vector
     ReadIntervals(table, databases, texts, true, rows, nullptr);
     if (rows.size() == before)
         return E_ZERC_NOT_FOUND;
-    SortRows(rows, ascending);
+    Utility::SortByStart(rows, ascending);
     return ZERC_OK;
 }
 
 // ---------------------------------------------------------------- CIntervalWalk
 
 CIntervalWalk::CIntervalWalk(const t_zerc_db_handle* database, const std::string& location, bool withTexts)
-    : m_database(database), m_location(location), m_withTexts(withTexts), m_select(withTexts ? kSelectTexts : kSelectPlain),
+    : m_database(database), m_location(location), m_withTexts(withTexts), m_select(withTexts ? Utility::kIntervalTextsSelect : Utility::kIntervalSelect),
       m_order(kOrder), m_ids(database)
 {
 }
@@ -305,20 +204,9 @@ ZRESULT CIntervalWalk::Init(const TZERC_OPER_BOUNDARY* window)
     if (m_allDates) {
         sc = Utility::GetDBList(m_database, table, m_location, kListOption, m_databases);
     } else {
-        gr::date s = Utility::GetDateByTimeStamp(m_window.tStart.dwSec);
-        gr::date e = Utility::GetDateByTimeStamp(m_window.tEnd.dwSec);
-        if (e < s)
-            e = HundredYearsOn(s);
-        if (!m_window.bLocalTime) {
-            if (m_window.tStart.dwSec != 0)
-                s -= gr::days(1);
-            e += gr::days(1);
-        }
-        s -= gr::days(1);
-        const gr::date epoch(1970, 1, 1);
-        if (s < epoch)
-            s = epoch;
-        const std::string first = DateText(s), last = DateText(e), today = Utility::GetTodayString();
+        std::string first, last;
+        Utility::WindowDateRange(m_window.tStart.dwSec, m_window.tEnd.dwSec, m_window.bLocalTime != 0, first, last);
+        const std::string today = Utility::GetTodayString();
         if (last < today || today < first)
             m_todayPending = false;
         sc = Utility::GetDBList(m_database, table, m_location, kListOption, first, last, m_databases);
@@ -394,7 +282,7 @@ ZRESULT CIntervalWalk::GetInterval()
             }
             continue;
         }
-        SortRows(m_rows, true);
+        Utility::SortByStart(m_rows, true);
         m_lastStart = {m_rows.back().startRecord.dwSec, m_rows.back().startRecord.dwMSec};
         return ZERC_OK;
     }
@@ -463,19 +351,10 @@ ZRESULT CTimeIntervalRetriever::Next(tZercQueryTimeIntervalInfo& row)
 
 ZRESULT CTimeIntervalRetriever::Next(TZERC_LOC_TIMEINTERVAL_TZDS& record)
 {
-    ZRESULT sc = ZERC_OK;
-    const tZercQueryFullTimeIntervalInfo* current = m_walk.NextRow(sc);
-    if (!current)
-        return sc;
-    const tZercQueryFullTimeIntervalInfo& row = *current;
-    std::memset(&record, 0, sizeof record);
-    LiveEnd(row, record.tEndRecord, record.tEndCamera);
-    record.tStartRecord = row.startRecord;
-    record.tStartCamera = row.startCamera;
-    record.dwIntervalSerial = row.intervalSerial;
-    record.qwIntervalID = row.intervalID;
-    record.wIsRecording = row.isRecording;
-    return ZERC_OK;
+    return NextRecord(m_walk, record, [&record](const tZercQueryFullTimeIntervalInfo& row) {
+        record.dwIntervalSerial = row.intervalSerial;
+        record.wIsRecording = row.isRecording;
+    });
 }
 
 CFullTimeIntervalRetriever::CFullTimeIntervalRetriever(const t_zerc_db_handle* database, const std::string& location)
@@ -501,7 +380,7 @@ ZRESULT CFullTimeIntervalRetriever::Init(const TZERC_TIMEINTERVAL_QUERY* query)
         if (sc != ZERC_OK)
             return sc;
         std::string statement;
-        Utility::QueryIntervalSQLCmdGenAddInfoCond(kSelectTexts, "intervalserial = " + std::to_string(serial), kOrder,
+        Utility::QueryIntervalSQLCmdGenAddInfoCond(Utility::kIntervalTextsSelect, "intervalserial = " + std::to_string(serial), kOrder,
                                                    extra, statement);
         if ((sc = m_walk.SingleShot(database, statement)) != ZERC_OK)
             return sc;
@@ -511,27 +390,117 @@ ZRESULT CFullTimeIntervalRetriever::Init(const TZERC_TIMEINTERVAL_QUERY* query)
 
 ZRESULT CFullTimeIntervalRetriever::Next(TZERC_LOC_TIMEINTERVAL_INFO& record)
 {
-    ZRESULT sc = ZERC_OK;
-    const tZercQueryFullTimeIntervalInfo* current = m_walk.NextRow(sc);
-    if (!current)
-        return sc;
-    const tZercQueryFullTimeIntervalInfo& row = *current;
-    std::memset(&record, 0, sizeof record);
-    LiveEnd(row, record.tEndRecord, record.tEndCamera);
-    record.tStartRecord = row.startRecord;
-    record.tStartCamera = row.startCamera;
-    record.qwIntervalID = row.intervalID;
-    record.bIsRecording = uint8_t(row.isRecording);
-    std::memcpy(record.szName, row.name.data(), std::min<size_t>(row.name.size(), sizeof record.szName));
-    record.dwStatus = row.status;
-    std::memcpy(record.szMeta, row.meta.data(), std::min<size_t>(row.meta.size(), sizeof record.szMeta));
+    return NextRecord(m_walk, record, [&record](const tZercQueryFullTimeIntervalInfo& row) {
+        record.bIsRecording = uint8_t(row.isRecording);
+        std::memcpy(record.szName, row.name.data(), std::min<size_t>(row.name.size(), sizeof record.szName));
+        record.dwStatus = row.status;
+        std::memcpy(record.szMeta, row.meta.data(), std::min<size_t>(row.meta.size(), sizeof record.szMeta));
+    });
+}
+
+// ---------------------------------------------------------------- the entries of both families
+
+namespace {
+
+// The log names of one family's entries; the texts family also logs a missing argument.
+struct FamilyNames {
+    const char* first;
+    const char* next;
+    const char* abort;
+    const char* close;
+    bool logMissing;
+};
+
+const FamilyNames kPlainNames{"ZERC_GetTimeIntervalFirst", "ZERC_GetTimeIntervalNext", "ZERC_GetTimeIntervalAbort",
+                              "ZERC_GetTimeIntervalClose", false};
+const FamilyNames kTextsNames{"ZERC_GetTimeIntervalFirstV2", "ZERC_GetTimeIntervalNextV2",
+                              "ZERC_GetTimeIntervalAbortV2", "ZERC_GetTimeIntervalCloseV2", true};
+
+// A missing argument of an entry.
+ZRESULT Missing(const FamilyNames& names, const char* entry)
+{
+    if (names.logMissing)
+        ZERC_LOG_WARNING("%s - ERR_INVALID_ARG", entry);
+    return ERR_INVALID_ARG;
+}
+
+// Whether a handle is not one of the family's retrievers (logged).
+template <class R>
+bool WrongHandle(void* handle, const char* entry)
+{
+    if (TARVIK_CheckHandle(handle, R::kTag) == ZERC_OK)
+        return false;
+    ZERC_LOG_WARNING("%s - ERR_INVALID_HANDLE", entry);
+    return true;
+}
+
+// After the family's own checks of its argument: a new retriever R of the location, started with `arg`.
+template <class R, class Arg>
+ZRESULT QueryFirst(t_zerc_loc_handle* location, const Arg* arg, void** handle, const FamilyNames& names)
+{
+    if (*handle)
+        return E_ZERC_NOT_NULL_HANDLE;
+    if (CheckLocation(location) != ZERC_OK)
+        return ERR_INVALID_HANDLE;
+    return Guarded(names.first, [&]() -> ZRESULT {
+        std::unique_ptr<R> r(new R(location->pDatabase, location->strLocation));
+        const ZRESULT sc = r->Init(arg);
+        if (sc != ZERC_OK)
+            return sc;
+        *handle = r.release();
+        return ZERC_OK;
+    });
+}
+
+template <class R, class Record>
+ZRESULT QueryNext(void* handle, Record* record, uint16_t size, const FamilyNames& names)
+{
+    if (!handle || !record)
+        return Missing(names, names.next);
+    if (record->wSize != size) {
+        ZERC_LOG_WARNING("%s - E_ZERC_INCOMPATIBLE_STRUCT", names.next);
+        return E_ZERC_INCOMPATIBLE_STRUCT;
+    }
+    if (WrongHandle<R>(handle, names.next))
+        return ERR_INVALID_HANDLE;
+    R* r = static_cast<R*>(handle);
+    return Guarded(names.next, [&] { return r->Next(*record); });
+}
+
+template <class R>
+ZRESULT QueryAbort(void* handle, const FamilyNames& names)
+{
+    if (!handle)
+        return Missing(names, names.abort);
+    return WrongHandle<R>(handle, names.abort) ? ERR_INVALID_HANDLE : ZERC_OK;
+}
+
+template <class R>
+ZRESULT QueryClose(void** handle, const FamilyNames& names)
+{
+    if (!handle)
+        return Missing(names, names.close);
+    if (WrongHandle<R>(*handle, names.close))
+        return ERR_INVALID_HANDLE;
+    R* r = static_cast<R*>(*handle);
+    r->m_dwTag = 0;
+    delete r;
+    *handle = nullptr;
     return ZERC_OK;
 }
+
+} // namespace
 
 }}} // namespace KRVN::SDK::Zerc
 
 using KRVN::SDK::Zerc::CFullTimeIntervalRetriever;
 using KRVN::SDK::Zerc::CTimeIntervalRetriever;
+using KRVN::SDK::Zerc::kPlainNames;
+using KRVN::SDK::Zerc::kTextsNames;
+using KRVN::SDK::Zerc::QueryAbort;
+using KRVN::SDK::Zerc::QueryClose;
+using KRVN::SDK::Zerc::QueryFirst;
+using KRVN::SDK::Zerc::QueryNext;
 
 // ---------------------------------------------------------------- exported entries
 
@@ -541,60 +510,7 @@ ZRESULT Zerc_GetTimeIntervalFirst(t_zerc_loc_handle* location, const TZERC_OPER_
         return ERR_INVALID_ARG;
     if (window && window->wSize != ZERC_SIZE_OPER_BOUNDARY)
         return E_ZERC_INCOMPATIBLE_STRUCT;
-    if (*handle)
-        return E_ZERC_NOT_NULL_HANDLE;
-    if (KRVN::SDK::Zerc::CheckLocation(location) != ZERC_OK)
-        return ERR_INVALID_HANDLE;
-    return KRVN::SDK::Zerc::Guarded("ZERC_GetTimeIntervalFirst", [&]() -> ZRESULT {
-        std::unique_ptr<CTimeIntervalRetriever> r(new CTimeIntervalRetriever(location->pDatabase, location->strLocation));
-        const ZRESULT sc = r->Init(window);
-        if (sc != ZERC_OK)
-            return sc;
-        *handle = r.release();
-        return ZERC_OK;
-    });
-}
-
-ZRESULT Zerc_GetTimeIntervalNext(void* handle, TZERC_LOC_TIMEINTERVAL_TZDS* record)
-{
-    if (!handle || !record)
-        return ERR_INVALID_ARG;
-    if (record->wSize != ZERC_SIZE_TIMEINTERVAL_RESULT) {
-        ZERC_LOG_WARNING("ZERC_GetTimeIntervalNext - E_ZERC_INCOMPATIBLE_STRUCT");
-        return E_ZERC_INCOMPATIBLE_STRUCT;
-    }
-    if (TARVIK_CheckHandle(handle, ZERC_TAG_TIMEINTERVAL_QUERY) != ZERC_OK) {
-        ZERC_LOG_WARNING("ZERC_GetTimeIntervalNext - ERR_INVALID_HANDLE");
-        return ERR_INVALID_HANDLE;
-    }
-    CTimeIntervalRetriever* r = static_cast<CTimeIntervalRetriever*>(handle);
-    return KRVN::SDK::Zerc::Guarded("ZERC_GetTimeIntervalNext", [&] { return r->Next(*record); });
-}
-
-ZRESULT Zerc_GetTimeIntervalAbort(void* handle)
-{
-    if (!handle)
-        return ERR_INVALID_ARG;
-    if (TARVIK_CheckHandle(handle, ZERC_TAG_TIMEINTERVAL_QUERY) != ZERC_OK) {
-        ZERC_LOG_WARNING("ZERC_GetTimeIntervalAbort - ERR_INVALID_HANDLE");
-        return ERR_INVALID_HANDLE;
-    }
-    return ZERC_OK;
-}
-
-ZRESULT Zerc_GetTimeIntervalClose(void** handle)
-{
-    if (!handle)
-        return ERR_INVALID_ARG;
-    if (TARVIK_CheckHandle(*handle, ZERC_TAG_TIMEINTERVAL_QUERY) != ZERC_OK) {
-        ZERC_LOG_WARNING("ZERC_GetTimeIntervalClose - ERR_INVALID_HANDLE");
-        return ERR_INVALID_HANDLE;
-    }
-    CTimeIntervalRetriever* r = static_cast<CTimeIntervalRetriever*>(*handle);
-    r->m_dwTag = 0;
-    delete r;
-    *handle = nullptr;
-    return ZERC_OK;
+    return QueryFirst<CTimeIntervalRetriever>(location, window, handle, kPlainNames);
 }
 
 ZRESULT Zerc_GetFullTimeIntervalFirst(t_zerc_loc_handle* location, const TZERC_TIMEINTERVAL_QUERY* query, void** handle)
@@ -604,65 +520,35 @@ ZRESULT Zerc_GetFullTimeIntervalFirst(t_zerc_loc_handle* location, const TZERC_T
     if (query && (query->wSize != ZERC_SIZE_TIMEINTERVAL_QUERY ||
                   (query->ptBoundary && query->ptBoundary->wSize != ZERC_SIZE_OPER_BOUNDARY)))
         return E_ZERC_INCOMPATIBLE_STRUCT;
-    if (*handle)
-        return E_ZERC_NOT_NULL_HANDLE;
-    if (KRVN::SDK::Zerc::CheckLocation(location) != ZERC_OK)
-        return ERR_INVALID_HANDLE;
-    return KRVN::SDK::Zerc::Guarded("ZERC_GetTimeIntervalFirstV2", [&]() -> ZRESULT {
-        std::unique_ptr<CFullTimeIntervalRetriever> r(
-            new CFullTimeIntervalRetriever(location->pDatabase, location->strLocation));
-        const ZRESULT sc = r->Init(query);
-        if (sc != ZERC_OK)
-            return sc;
-        *handle = r.release();
-        return ZERC_OK;
-    });
+    return QueryFirst<CFullTimeIntervalRetriever>(location, query, handle, kTextsNames);
+}
+
+ZRESULT Zerc_GetTimeIntervalNext(void* handle, TZERC_LOC_TIMEINTERVAL_TZDS* record)
+{
+    return QueryNext<CTimeIntervalRetriever>(handle, record, ZERC_SIZE_TIMEINTERVAL_RESULT, kPlainNames);
 }
 
 ZRESULT Zerc_GetFullTimeIntervalNext(void* handle, TZERC_LOC_TIMEINTERVAL_INFO* record)
 {
-    if (!handle || !record) {
-        ZERC_LOG_WARNING("ZERC_GetTimeIntervalNextV2 - ERR_INVALID_ARG");
-        return ERR_INVALID_ARG;
-    }
-    if (record->wSize != ZERC_SIZE_FULL_TIMEINTERVAL_RESULT) {
-        ZERC_LOG_WARNING("ZERC_GetTimeIntervalNextV2 - E_ZERC_INCOMPATIBLE_STRUCT");
-        return E_ZERC_INCOMPATIBLE_STRUCT;
-    }
-    if (TARVIK_CheckHandle(handle, ZERC_TAG_FULL_TIMEINTERVAL_QUERY) != ZERC_OK) {
-        ZERC_LOG_WARNING("ZERC_GetTimeIntervalNextV2 - ERR_INVALID_HANDLE");
-        return ERR_INVALID_HANDLE;
-    }
-    CFullTimeIntervalRetriever* r = static_cast<CFullTimeIntervalRetriever*>(handle);
-    return KRVN::SDK::Zerc::Guarded("ZERC_GetTimeIntervalNextV2", [&] { return r->Next(*record); });
+    return QueryNext<CFullTimeIntervalRetriever>(handle, record, ZERC_SIZE_FULL_TIMEINTERVAL_RESULT, kTextsNames);
+}
+
+ZRESULT Zerc_GetTimeIntervalAbort(void* handle)
+{
+    return QueryAbort<CTimeIntervalRetriever>(handle, kPlainNames);
 }
 
 ZRESULT Zerc_GetFullTimeIntervalAbort(void* handle)
 {
-    if (!handle) {
-        ZERC_LOG_WARNING("ZERC_GetTimeIntervalAbortV2 - ERR_INVALID_ARG");
-        return ERR_INVALID_ARG;
-    }
-    if (TARVIK_CheckHandle(handle, ZERC_TAG_FULL_TIMEINTERVAL_QUERY) != ZERC_OK) {
-        ZERC_LOG_WARNING("ZERC_GetTimeIntervalAbortV2 - ERR_INVALID_HANDLE");
-        return ERR_INVALID_HANDLE;
-    }
-    return ZERC_OK;
+    return QueryAbort<CFullTimeIntervalRetriever>(handle, kTextsNames);
+}
+
+ZRESULT Zerc_GetTimeIntervalClose(void** handle)
+{
+    return QueryClose<CTimeIntervalRetriever>(handle, kPlainNames);
 }
 
 ZRESULT Zerc_GetFullTimeIntervalClose(void** handle)
 {
-    if (!handle) {
-        ZERC_LOG_WARNING("ZERC_GetTimeIntervalCloseV2 - ERR_INVALID_ARG");
-        return ERR_INVALID_ARG;
-    }
-    if (TARVIK_CheckHandle(*handle, ZERC_TAG_FULL_TIMEINTERVAL_QUERY) != ZERC_OK) {
-        ZERC_LOG_WARNING("ZERC_GetTimeIntervalCloseV2 - ERR_INVALID_HANDLE");
-        return ERR_INVALID_HANDLE;
-    }
-    CFullTimeIntervalRetriever* r = static_cast<CFullTimeIntervalRetriever*>(*handle);
-    r->m_dwTag = 0;
-    delete r;
-    *handle = nullptr;
-    return ZERC_OK;
+    return QueryClose<CFullTimeIntervalRetriever>(handle, kTextsNames);
 }

@@ -1,5 +1,6 @@
 #pragma once
 // Inside of the plain packet retrieval: the per-file reader and the retrieval behind the handle.
+#include "ZercFileReader.h"
 #include "ZercRetrieval.h"
 
 #include <chrono>
@@ -8,19 +9,16 @@
 
 namespace KRVN { namespace SDK { namespace Zerc { namespace RetrievePacketImpl {
 
-using Key = std::shared_ptr<const std::vector<uint8_t>>;
-using Box = std::vector<uint8_t>;
+using Key = FileKey;
+using Box = FileBox;
 
 // One media file of the retrieval, read with the closed-file reader or, while it is still being written,
 // the live reader; opened lazily on the first request.
-class CMediaFile {
+class CMediaFile : private CFileReaderBase {
 public:
     CMediaFile(uint32_t mask, const RetrieveFile::t_retrival_file_result& file, const TZERC_TIMEPOINT& windowStart,
                const TZERC_TIMEPOINT& windowEnd, uint32_t speed, bool keyFramesOnly, bool backward, ZRESULT waitStatus,
                Key key);
-    ~CMediaFile();
-    CMediaFile(const CMediaFile&) = delete;
-    CMediaFile& operator=(const CMediaFile&) = delete;
 
     ZRESULT GetCI(TZERC_RETRIEVAL_CI* ci, Box& rule, Box& jsru);
     ZRESULT RetrievePacket(TZERC_RETRIEVAL_PACKET* packet, bool& live, Box& rule, Box& jsru);
@@ -37,11 +35,9 @@ private:
     bool InitAVReader();
     ZRESULT OpenLiveReader();
     TZERC_TIMEPOINT SeekTarget() const;
-    bool FirstUnitSecondIsUTCTime();
-    uint64_t GetISOMCreationTimeMSec();
     ZRESULT MapLiveReaderStatus(ZRESULT status) const;
     bool WaitingForData() const;
-    void ApplyKeyToReader();
+    void RemoveUnwantedTracks();
 
     uint32_t m_mask;
     RetrieveFile::t_retrival_file_result m_file;
@@ -51,11 +47,6 @@ private:
     ZRESULT m_waitStatus;
     Key m_key;
     bool m_firstSeen = false, m_done = false;
-    void* m_live = nullptr;
-    AVReader* m_reader = nullptr;
-    std::chrono::steady_clock::time_point m_lastData;
-    bool m_encrypted = false;
-    ZercAuthenticator m_checksum;
 };
 
 class CRetrievalImpl {
