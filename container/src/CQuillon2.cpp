@@ -80,23 +80,11 @@ void CQuillon2::Impl::StartRecording(const std::string& path, unsigned flags)
     const uint32_t brand = BrandOf(path);
     if (brand == ISOM_BRAND_QT)  // QuickTime files get neither companion tracks nor inline records
         flags &= ~QUILLON_COMPANION_TRACKS;
-    ISOM_INIT_PARAM param{};
-    param.version = ISOM_VERSION_WORD;
-    param.mode = 1;
-    param.brand = brand;
-    param.language = "und";
-    param.sizeLimit = 0xFFFFFFFFu;  // the class applies its own limits
-    param.clipLength = 0xFFFFFFFFu;
-    param.noViewWhileRec = (flags & 3) == 1 ? 0 : 1;
-    void* writer = nullptr;
-    ZRESULT r = ISOM_Initial(&writer, &param);
-    if (r != ZERC_OK)
-        Raise("ISOM_Initial() failed", __LINE__, r);
-    r = ISOM_SetOption(writer, ISOM_OPT_PATH, path.c_str());
-    if (r != ZERC_OK) {
-        ISOM_Release(&writer);
-        Raise("ISOM_SetOption() failed", __LINE__, r);
-    }
+    const char* failed = nullptr;
+    ZRESULT r = ZERC_OK;
+    void* writer = OpenIsomWriter(path, brand, (flags & 3) == 1, failed, r);
+    if (!writer)
+        Raise(failed, __LINE__, r);
     // The queue, its bytes and the size estimate stay: packets queued before this file go into it.
     m_writer = writer;
     m_path = path;

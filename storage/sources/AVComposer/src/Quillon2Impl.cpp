@@ -116,24 +116,11 @@ void Quillon2Impl::Start(const std::string& path, uint32_t flags)
     const uint32_t brand = BrandOf(path);
     if (brand == ISOM_BRAND_QT)  // QuickTime files get no companion tracks
         flags &= ~uint32_t(AVCOMPOSER_COMPANION_TRACKS);
-    ISOM_INIT_PARAM param{};
-    param.version = ISOM_VERSION_WORD;
-    param.mode = 1;
-    param.brand = brand;
-    param.language = "und";
-    param.sizeLimit = 0xFFFFFFFFu;
-    param.clipLength = 0xFFFFFFFFu;
-    param.assembly = 0;
-    param.noViewWhileRec = (brand == ISOM_BRAND_QT || (flags & 3) != 1) ? 1 : 0;
-    void* writer = nullptr;
-    ZRESULT r = ISOM_Initial(&writer, &param);
-    if (r != ZERC_OK)
-        Raise("ISOM_Initial() failed", __LINE__, r);
-    r = ISOM_SetOption(writer, ISOM_OPT_PATH, path.c_str());
-    if (r != ZERC_OK) {
-        ISOM_Release(&writer);
-        Raise("ISOM_SetOption() failed", __LINE__, r);
-    }
+    const char* failed = nullptr;
+    ZRESULT r = ZERC_OK;
+    void* writer = OpenIsomWriter(path, brand, brand != ISOM_BRAND_QT && (flags & 3) == 1, failed, r);
+    if (!writer)
+        Raise(failed, __LINE__, r);
     const uint64_t noLimit = ~uint64_t(0);  // the composer applies its own limit
     r = ISOM_SetOption(writer, ISOM_OPT_SIZE_LIMIT64, &noLimit);
     if (r != ZERC_OK) {

@@ -54,6 +54,35 @@ inline uint32_t TrackCodeOf(uint32_t codec)
     }
 }
 
+// The ISO writer on `path` as both recording classes open it: the brand given, no size or clip limit of
+// its own (the classes rotate the files themselves), inline records only when asked for. Null when it
+// cannot be made or pointed at the path: `failed` names the call and `status` gives its answer.
+inline void* OpenIsomWriter(const std::string& path, uint32_t brand, bool inlineRecords, const char*& failed,
+                            ZRESULT& status)
+{
+    ISOM_INIT_PARAM param{};
+    param.version = ISOM_VERSION_WORD;
+    param.mode = 1;
+    param.brand = brand;
+    param.language = "und";
+    param.sizeLimit = 0xFFFFFFFFu;
+    param.clipLength = 0xFFFFFFFFu;
+    param.noViewWhileRec = inlineRecords ? 0 : 1;
+    void* writer = nullptr;
+    status = ISOM_Initial(&writer, &param);
+    if (status != ZERC_OK) {
+        failed = "ISOM_Initial() failed";
+        return nullptr;
+    }
+    status = ISOM_SetOption(writer, ISOM_OPT_PATH, path.c_str());
+    if (status != ZERC_OK) {
+        ISOM_Release(&writer);
+        failed = "ISOM_SetOption() failed";
+        return nullptr;
+    }
+    return writer;
+}
+
 // Only video key frames empty the queue.
 inline bool IsVideoCodec(uint32_t codec) { return codec <= 0xFE; }
 

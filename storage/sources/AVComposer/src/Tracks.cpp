@@ -156,14 +156,39 @@ void EncryptAvcSample(u_buffer* rec, CipherState& c, const std::vector<NalRef>& 
 
 }  // namespace
 
+// ---------------------------------------------------------------- the codec data of a track class
+
+// What a track class tells its base besides its hooks: the code written in its records, the size of the
+// configuration record's fixed part, and whether a sample is a sync sample by the packet's frame type
+// (else every sample is one).
+template <class T, uint32_t TrackCode, size_t FixedPart, bool SyncFromFrameType>
+class CCodecTrack : public CAbstractTrack<T> {
+public:
+    using CAbstractTrack<T>::CAbstractTrack;
+    static constexpr uint32_t kTrackCode = TrackCode;
+    static constexpr size_t kFixedPart = FixedPart;
+    static constexpr bool kSyncFromFrameType = SyncFromFrameType;
+};
+
+// Video whose codec information is the picture size and the marker 0xFFFF after the fixed part.
+template <class T, uint32_t TrackCode, size_t FixedPart>
+class CMarkerTrack : public CCodecTrack<T, TrackCode, FixedPart, true> {
+public:
+    using CCodecTrack<T, TrackCode, FixedPart, true>::CCodecTrack;
+    void ParseConf(u_buffer* rec, const _TMediaDataPacketInfoV3& p)
+    {
+        WriteSize(rec, p);
+        const uint8_t ff[2] = {0xFF, 0xFF};
+        rec->PutBytes(FixedPart, ff, 2);
+        rec->AddSize(2);
+    }
+};
+
 // ---------------------------------------------------------------- video
 
-class CTrackH264 : public CAbstractTrack<CTrackH264> {
+class CTrackH264 : public CCodecTrack<CTrackH264, Code("H264"), 56, true> {
 public:
-    using CAbstractTrack::CAbstractTrack;
-    static constexpr uint32_t kTrackCode = Code("H264");
-    static constexpr size_t kFixedPart = 56;
-    static constexpr bool kSyncFromFrameType = true;
+    using CCodecTrack::CCodecTrack;
     size_t GetMaxCILength() { return 256; }
     size_t GetSampleSize(const _TMediaDataPacketInfoV3& p) { return p.payloadLength + (kTracksEncrypt ? 16 : 4) + (m_cipher ? 256 : 0); }
     void ParseConf(u_buffer* rec, const _TMediaDataPacketInfoV3& p)
@@ -189,12 +214,9 @@ private:
     std::vector<uint8_t> m_words;  // length words of the current sample's slices
 };
 
-class CTrackAVC1 : public CAbstractTrack<CTrackAVC1> {
+class CTrackAVC1 : public CCodecTrack<CTrackAVC1, Code("H264"), 56, true> {
 public:
-    using CAbstractTrack::CAbstractTrack;
-    static constexpr uint32_t kTrackCode = Code("H264");
-    static constexpr size_t kFixedPart = 56;
-    static constexpr bool kSyncFromFrameType = true;
+    using CCodecTrack::CCodecTrack;
     size_t GetMaxCILength() { return 256; }
     size_t GetSampleSize(const _TMediaDataPacketInfoV3& p) { return m_cipher ? p.payloadLength + 256 : 0; }
     void ParseConf(u_buffer* rec, const _TMediaDataPacketInfoV3& p)
@@ -220,12 +242,9 @@ private:
     std::vector<NalRef> m_nals;
 };
 
-class CTrackHEVC : public CAbstractTrack<CTrackHEVC> {
+class CTrackHEVC : public CCodecTrack<CTrackHEVC, Code("HEVC"), 52, true> {
 public:
-    using CAbstractTrack::CAbstractTrack;
-    static constexpr uint32_t kTrackCode = Code("HEVC");
-    static constexpr size_t kFixedPart = 52;
-    static constexpr bool kSyncFromFrameType = true;
+    using CCodecTrack::CCodecTrack;
     static constexpr size_t kRoom = 32768;
     size_t GetMaxCILength() { return kRoom; }
     size_t GetSampleSize(const _TMediaDataPacketInfoV3& p) { return p.payloadLength + (kTracksEncrypt ? 16 : 4) + (m_cipher ? 8 : 0); }
@@ -262,27 +281,14 @@ private:
     std::vector<uint8_t> m_words;  // length words of the current sample's slices
 };
 
-class CTrackH263 : public CAbstractTrack<CTrackH263> {
+class CTrackH263 : public CMarkerTrack<CTrackH263, Code("H263"), 60> {
 public:
-    using CAbstractTrack::CAbstractTrack;
-    static constexpr uint32_t kTrackCode = Code("H263");
-    static constexpr size_t kFixedPart = 60;
-    static constexpr bool kSyncFromFrameType = true;
-    void ParseConf(u_buffer* rec, const _TMediaDataPacketInfoV3& p)
-    {
-        WriteSize(rec, p);
-        const uint8_t ff[2] = {0xFF, 0xFF};
-        rec->PutBytes(60, ff, 2);
-        rec->AddSize(2);
-    }
+    using CMarkerTrack::CMarkerTrack;
 };
 
-class CTrackMP4V : public CAbstractTrack<CTrackMP4V> {
+class CTrackMP4V : public CCodecTrack<CTrackMP4V, Code("MP4V"), 56, true> {
 public:
-    using CAbstractTrack::CAbstractTrack;
-    static constexpr uint32_t kTrackCode = Code("MP4V");
-    static constexpr size_t kFixedPart = 56;
-    static constexpr bool kSyncFromFrameType = true;
+    using CCodecTrack::CCodecTrack;
     size_t GetMaxCILength() { return 256; }
     void ParseConf(u_buffer* rec, const _TMediaDataPacketInfoV3& p)
     {
@@ -304,29 +310,16 @@ public:
     }
 };
 
-class CTrackJPEG : public CAbstractTrack<CTrackJPEG> {
+class CTrackJPEG : public CMarkerTrack<CTrackJPEG, Code("JPEG"), 68> {
 public:
-    using CAbstractTrack::CAbstractTrack;
-    static constexpr uint32_t kTrackCode = Code("JPEG");
-    static constexpr size_t kFixedPart = 68;
-    static constexpr bool kSyncFromFrameType = true;
-    void ParseConf(u_buffer* rec, const _TMediaDataPacketInfoV3& p)
-    {
-        WriteSize(rec, p);
-        const uint8_t ff[2] = {0xFF, 0xFF};
-        rec->PutBytes(68, ff, 2);
-        rec->AddSize(2);
-    }
+    using CMarkerTrack::CMarkerTrack;
 };
 
 // ---------------------------------------------------------------- audio
 
-class CTrackAAC4 : public CAbstractTrack<CTrackAAC4> {
+class CTrackAAC4 : public CCodecTrack<CTrackAAC4, Code("AAC4"), 56, false> {
 public:
-    using CAbstractTrack::CAbstractTrack;
-    static constexpr uint32_t kTrackCode = Code("AAC4");
-    static constexpr size_t kFixedPart = 56;
-    static constexpr bool kSyncFromFrameType = false;
+    using CCodecTrack::CCodecTrack;
     void ParseConf(u_buffer* rec, const _TMediaDataPacketInfoV3& p)
     {
         static const uint32_t rates[] = {96000, 88200, 64000, 48000, 44100, 32000, 24000,
@@ -346,12 +339,9 @@ public:
     }
 };
 
-class CTrackG711 : public CAbstractTrack<CTrackG711> {
+class CTrackG711 : public CCodecTrack<CTrackG711, Code("G711"), 52, false> {
 public:
-    using CAbstractTrack::CAbstractTrack;
-    static constexpr uint32_t kTrackCode = Code("G711");
-    static constexpr size_t kFixedPart = 52;
-    static constexpr bool kSyncFromFrameType = false;
+    using CCodecTrack::CCodecTrack;
     void ParseConf(u_buffer* rec, const _TMediaDataPacketInfoV3& p)
     {
         rec->PutBytes(44, p.codec == MEDIA_CODEC_G711A ? "ALAW" : "ULAW", 4);
@@ -359,12 +349,9 @@ public:
     }
 };
 
-class CTrackG722 : public CAbstractTrack<CTrackG722> {
+class CTrackG722 : public CCodecTrack<CTrackG722, Code("G722"), 52, false> {
 public:
-    using CAbstractTrack::CAbstractTrack;
-    static constexpr uint32_t kTrackCode = Code("G722");
-    static constexpr size_t kFixedPart = 52;
-    static constexpr bool kSyncFromFrameType = false;
+    using CCodecTrack::CCodecTrack;
     void ParseConf(u_buffer* rec, const _TMediaDataPacketInfoV3& p)
     {
         rec->Put32(44, 1);
@@ -375,21 +362,15 @@ public:
     }
 };
 
-class CTrackG726 : public CAbstractTrack<CTrackG726> {
+class CTrackG726 : public CCodecTrack<CTrackG726, Code("G726"), 48, false> {
 public:
-    using CAbstractTrack::CAbstractTrack;
-    static constexpr uint32_t kTrackCode = Code("G726");
-    static constexpr size_t kFixedPart = 48;
-    static constexpr bool kSyncFromFrameType = false;
+    using CCodecTrack::CCodecTrack;
     void ParseConf(u_buffer* rec, const _TMediaDataPacketInfoV3& p) { rec->Put32(44, GetAudioBitRate(p)); }
 };
 
-class CTrackG729 : public CAbstractTrack<CTrackG729> {
+class CTrackG729 : public CCodecTrack<CTrackG729, Code("G729"), 56, false> {
 public:
-    using CAbstractTrack::CAbstractTrack;
-    static constexpr uint32_t kTrackCode = Code("G729");
-    static constexpr size_t kFixedPart = 56;
-    static constexpr bool kSyncFromFrameType = false;
+    using CCodecTrack::CCodecTrack;
     void ParseConf(u_buffer* rec, const _TMediaDataPacketInfoV3& p)
     {
         rec->PutBytes(44, "729A", 4);
@@ -397,12 +378,9 @@ public:
     }
 };
 
-class CTrackGAMR : public CAbstractTrack<CTrackGAMR> {
+class CTrackGAMR : public CCodecTrack<CTrackGAMR, Code("GAMR"), 60, false> {
 public:
-    using CAbstractTrack::CAbstractTrack;
-    static constexpr uint32_t kTrackCode = Code("GAMR");
-    static constexpr size_t kFixedPart = 60;
-    static constexpr bool kSyncFromFrameType = false;
+    using CCodecTrack::CCodecTrack;
     void ParseConf(u_buffer* rec, const _TMediaDataPacketInfoV3& p)
     {
         rec->Put32(44, p.samplingRate);
@@ -426,12 +404,9 @@ static_assert(sizeof kMetjMime == 22 && sizeof kOnvifNamespace == 34, "field siz
 
 #ifdef ISOM_QUILLON2
 // The older build keeps no dictionary and compresses nothing: the samples are the payload unchanged.
-class CTrackMETJ : public CAbstractTrack<CTrackMETJ> {
+class CTrackMETJ : public CCodecTrack<CTrackMETJ, Code("METT"), 44, false> {
 public:
-    using CAbstractTrack::CAbstractTrack;
-    static constexpr uint32_t kTrackCode = Code("METT");
-    static constexpr size_t kFixedPart = 44;
-    static constexpr bool kSyncFromFrameType = false;
+    using CCodecTrack::CCodecTrack;
     size_t GetMaxCILength() { return 23; }
     void ParseConf(u_buffer* rec, const _TMediaDataPacketInfoV3&)
     {
@@ -441,12 +416,9 @@ public:
     }
 };
 #else
-class CTrackMETJ : public CAbstractTrack<CTrackMETJ> {
+class CTrackMETJ : public CCodecTrack<CTrackMETJ, Code("METT"), 44, false> {
 public:
-    static constexpr uint32_t kTrackCode = Code("METT");
-    static constexpr size_t kFixedPart = 44;
-    static constexpr bool kSyncFromFrameType = false;
-    CTrackMETJ(void* writer, unsigned id) : CAbstractTrack(writer, id)
+    CTrackMETJ(void* writer, unsigned id) : CCodecTrack(writer, id)
     {
         std::memset(&m_stream, 0, sizeof m_stream);
         if (deflateInit2(&m_stream, Z_DEFAULT_COMPRESSION, Z_DEFLATED, -15, 8, Z_DEFAULT_STRATEGY) != Z_OK)
@@ -502,12 +474,9 @@ private:
 };
 #endif
 
-class CTrackMETX : public CAbstractTrack<CTrackMETX> {
+class CTrackMETX : public CCodecTrack<CTrackMETX, Code("METX"), 44, false> {
 public:
-    using CAbstractTrack::CAbstractTrack;
-    static constexpr uint32_t kTrackCode = Code("METX");
-    static constexpr size_t kFixedPart = 44;
-    static constexpr bool kSyncFromFrameType = false;
+    using CCodecTrack::CCodecTrack;
     size_t GetMaxCILength() { return 36; }
     void ParseConf(u_buffer* rec, const _TMediaDataPacketInfoV3&)
     {
@@ -518,12 +487,9 @@ public:
     }
 };
 
-class CTrackTEXT : public CAbstractTrack<CTrackTEXT> {
+class CTrackTEXT : public CCodecTrack<CTrackTEXT, Code("TEXT"), 72, false> {
 public:
-    using CAbstractTrack::CAbstractTrack;
-    static constexpr uint32_t kTrackCode = Code("TEXT");
-    static constexpr size_t kFixedPart = 72;
-    static constexpr bool kSyncFromFrameType = false;
+    using CCodecTrack::CCodecTrack;
     static constexpr bool kNeverEncrypted = false;
     size_t GetSampleSize(const _TMediaDataPacketInfoV3&) { return 1026; }
     void ParseConf(u_buffer* rec, const _TMediaDataPacketInfoV3&)
@@ -551,12 +517,9 @@ public:
     }
 };
 
-class CTrackIVA1 : public CAbstractTrack<CTrackIVA1> {
+class CTrackIVA1 : public CCodecTrack<CTrackIVA1, Code("PROP"), 44, false> {
 public:
-    using CAbstractTrack::CAbstractTrack;
-    static constexpr uint32_t kTrackCode = Code("PROP");
-    static constexpr size_t kFixedPart = 44;
-    static constexpr bool kSyncFromFrameType = false;
+    using CCodecTrack::CCodecTrack;
     static constexpr bool kNeverEncrypted = true;
     size_t GetMaxCILength() { return 16; }
     size_t GetSampleSize(const _TMediaDataPacketInfoV3&) { return 16; }
@@ -575,12 +538,9 @@ public:
     }
 };
 
-class CTrackKORV : public CAbstractTrack<CTrackKORV> {
+class CTrackKORV : public CCodecTrack<CTrackKORV, Code("KORV"), 44, false> {
 public:
-    using CAbstractTrack::CAbstractTrack;
-    static constexpr uint32_t kTrackCode = Code("KORV");
-    static constexpr size_t kFixedPart = 44;
-    static constexpr bool kSyncFromFrameType = false;
+    using CCodecTrack::CCodecTrack;
     size_t GetSampleSize(const _TMediaDataPacketInfoV3& p) { return size_t(p.headerLength) + p.extensionLength + 16; }
     void CopyMediaData(u_buffer* rec, const uint8_t*& data, const _TMediaDataPacketInfoV3& p)
     {

@@ -2,8 +2,9 @@
 // are then laid out as several intervals over two dates and two storages, one day database in the index
 // zone form and one in the seconds form, and read back forwards, backwards, from seek times and interval
 // ids, at speeds, key frames only, with a key, and while a recorder of this process is still recording.
-#include "../../query/tests/QueryTestSupport.h"
-#include "../../recorder/tests/LocationTestSupport.h"
+#include "QueryTestSupport.h"
+#include "RecorderRun.h"
+#include "LocationTestSupport.h"
 #include "IsomMediaSupport.h"
 #include "ZercAdvRetrieval.h"
 #include "ZercFrameChecksum.h"
@@ -24,43 +25,14 @@
 namespace zerc_test {
 namespace {
 
+using isomtest::PictureUnits;
+using Pkt = recorder_program::RecordedPkt;
 using namespace KRVN::SDK::Zerc::AdvRetrievePacketImpl;
 
 constexpr ZRESULT kDone = E_ZERC_END_OF_SEQUENCE;
 
-// One packet as fed or as read back; record times are checked on their own.
-struct Pkt {
-    uint32_t track = 0; // 1 video, 2 audio
-    uint32_t camSec = 0, camMs = 0;
-    bool key = false;
-    isomtest::Bytes units;
-    int64_t Ms() const { return int64_t(camSec) * 1000 + camMs; }
-    bool operator==(const Pkt& o) const
-    {
-        return track == o.track && camSec == o.camSec && camMs == o.camMs && key == o.key && units == o.units;
-    }
-};
 
-std::ostream& operator<<(std::ostream& os, const Pkt& p)
-{
-    return os << "track " << p.track << " cam " << p.camSec << "." << p.camMs << " key " << p.key << " bytes "
-              << p.units.size();
-}
 
-// Picture units without delimiters and parameter sets: the reader adds parameter sets to key frames.
-isomtest::Bytes PictureUnits(const uint8_t* data, size_t size)
-{
-    const isomtest::Bytes s(data, data + size);
-    isomtest::Bytes out;
-    for (const isomtest::Nal& n : isomtest::SplitAnnexB(s)) {
-        const uint8_t type = n.end > n.begin ? s[n.begin] & 0x1F : 0;
-        if (type == 9 || type == 7 || type == 8)
-            continue;
-        out.insert(out.end(), {0, 0, 0, 1});
-        out.insert(out.end(), s.begin() + long(n.begin), s.begin() + long(n.end));
-    }
-    return out;
-}
 
 // A media file of a recording as its day database row gives it.
 struct RealFile {
@@ -90,45 +62,12 @@ TZERC_TIMEPOINT At(int64_t ms)
 void Record(Recording& r, const char* location, const char* audio, const char* key)
 {
     r.location = location;
-    const std::string program = ZERC_RECORDER, out = (r.work / "recorder.out").string(), folder = r.work.string();
-    char* argv[] = {const_cast<char*>(program.c_str()), const_cast<char*>(folder.c_str()), const_cast<char*>(location),
-                    const_cast<char*>("100"), const_cast<char*>("250"), const_cast<char*>(audio),
-                    const_cast<char*>(key), nullptr};
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    pid_t pid = 0;
-    int status = 0;
-    const bool ran = posix_spawn(&pid, program.c_str(), &actions, nullptr, argv, environ) == 0 &&
-                     waitpid(pid, &status, 0) == pid && WIFEXITED(status);
-    posix_spawn_file_actions_destroy(&actions);
-    r.rc = ran ? WEXITSTATUS(status) : -1;
+    recorder_program::RecorderRun run = recorder_program::RecordClip(r.work, location, audio, key);
+    r.rc = run.rc;
     if (r.rc != 0)
         return;
-    mediatest::Feed feed(0);
-    const bool alaw = std::string(audio) == "alaw";
-    if (!feed.AddVideo(0, mediatest::Clip::H264, false, 250) ||
-        !feed.AddAudio(1, alaw ? mediatest::Clip::Alaw : mediatest::Clip::AAC, 10.0)) {
-        r.rc = 77;
-        return;
-    }
-    const std::vector<mediatest::Fed*> fed = feed.Interleaved();
-    std::ifstream in(out);
-    for (std::string line; std::getline(in, line);) {
-        size_t n = 0;
-        unsigned track = 0, sec = 0, ms = 0;
-        unsigned long long sc = 0;
-        if (std::sscanf(line.c_str(), "packet %zu track %u %u.%u status 0x%llx", &n, &track, &sec, &ms, &sc) != 5 ||
-            sc != 0 || n >= fed.size())
-            continue;
-        Pkt p;
-        p.track = track;
-        p.camSec = sec;
-        p.camMs = ms;
-        p.key = track == 1 && fed[n]->key;
-        p.units = track == 1 ? PictureUnits(fed[n]->payload.data(), fed[n]->payload.size()) : fed[n]->payload;
-        r.fed.push_back(std::move(p));
-    }
+    for (recorder_program::FedPacket& f : run.fed) // the camera clock only
+        r.fed.push_back(Pkt{f.track, f.sec, f.ms, 0, 0, f.key, std::move(f.units)});
     for (fs::recursive_directory_iterator it(r.work / "storage"), end; it != end; ++it)
         if (it->path().extension() == ".db")
             r.dayDB = it->path();
@@ -1153,22 +1092,14 @@ TEST(AdvRules, ChecksumWalkRefusesShortAndMalformedEntries)
 }
 
 // ---- Following a recording of this process that is still being written.
-class Live : public Location {
+class Live : public StillRecording {
 protected:
-    void SetUp() override
-    {
-        Location::SetUp();
-        cameraStart = QuietCameraStart();
-        boost::gregorian::date today;
-        ASSERT_TRUE(Utility::ReadDateText(Utility::GetLocalDate(cameraStart - 3600, 3600, 0), today));
-        TestToday() = today;
-    }
     void TearDown() override
     {
         for (void*& h : handles)
             if (h)
                 EXPECT_EQ(Zerc_AdvRetrievePacketRelease(&h), 0);
-        Location::TearDown();
+        StillRecording::TearDown();
     }
     void* init(t_zerc_loc_handle* at)
     {
@@ -1177,7 +1108,6 @@ protected:
         handles.push_back(h);
         return h;
     }
-    uint32_t cameraStart = 0;
     std::vector<void*> handles;
 };
 
@@ -1185,10 +1115,8 @@ TEST_F(Live, LiveIntervalEndsOnceAndWaitsOnlyWhenAsked)
 {
     std::string why;
     mediatest::Feed feed(cameraStart);
-    if (!feed.AddVideo(0, mediatest::Clip::H264, false, 250, &why))
+    if (!openWithClip(feed, why))
         GTEST_SKIP() << "missing tool: " << why;
-    handle->dwMaxMainVideoFrames = 100;
-    openLocation();
     std::vector<Pkt> fed;
     const std::vector<mediatest::Fed*> all = feed.Interleaved();
     // The first 200 frames now (two closed files and the head of the open one), the rest later.
@@ -1198,13 +1126,7 @@ TEST_F(Live, LiveIntervalEndsOnceAndWaitsOnlyWhenAsked)
             mediatest::Fed* f = all[n];
             if (input(f->record(), eZercTrackMainVideo) != ZERC_OK)
                 continue;
-            Pkt p;
-            p.track = 1;
-            p.camSec = f->sec;
-            p.camMs = f->ms;
-            p.key = f->key;
-            p.units = PictureUnits(f->payload.data(), f->payload.size());
-            fed.push_back(p);
+            fed.push_back(recorder_program::FedVideo(*f));
         }
     };
     feedUpTo(220);

@@ -1,7 +1,8 @@
 // Backup of real recordings: two locations (and a small third one) recorded through the recording
 // interface with events, exported over a span or around their events, imported into the disc folders of
 // a backup target, and played back from a disc with a second database handle like the source.
-#include "../../recorder/tests/LocationTestSupport.h"
+#include "LocationTestSupport.h"
+#include "RecorderRun.h"
 #include "IsomMediaSupport.h"
 #include "ZercBackup.h"
 #include "ZercEvent.h"
@@ -33,37 +34,9 @@ const bool g_privateMounts = PrivateMounts();
 
 constexpr ZRESULT kDone = E_ZERC_END_OF_SEQUENCE;
 
-struct Pkt {
-    uint32_t track = 0;
-    uint32_t camSec = 0, camMs = 0, recSec = 0, recMs = 0;
-    bool key = false;
-    Bytes units;  // video: the picture units; audio: the payload
-    bool operator==(const Pkt& o) const
-    {
-        return track == o.track && camSec == o.camSec && camMs == o.camMs && recSec == o.recSec && recMs == o.recMs &&
-               key == o.key && units == o.units;
-    }
-};
-std::ostream& operator<<(std::ostream& os, const Pkt& p)
-{
-    return os << "track " << p.track << " cam " << p.camSec << "." << p.camMs << " rec " << p.recSec << "." << p.recMs
-              << " key " << p.key << " bytes " << p.units.size();
-}
 
-// Parameter sets and delimiters are left out: the reader adds the former before key frames.
-Bytes PictureUnits(const uint8_t* data, size_t size)
-{
-    const Bytes s(data, data + size);
-    Bytes out;
-    for (const isomtest::Nal& n : isomtest::SplitAnnexB(s)) {
-        const uint8_t type = n.end > n.begin ? s[n.begin] & 0x1F : 0;
-        if (type == 9 || type == 7 || type == 8)
-            continue;
-        out.insert(out.end(), {0, 0, 0, 1});
-        out.insert(out.end(), s.begin() + long(n.begin), s.begin() + long(n.end));
-    }
-    return out;
-}
+using isomtest::PictureUnits;
+using Pkt = recorder_program::RecordedPkt;
 
 Pkt FromPacket(const _TMediaDataPacketInfoV3* p, uint32_t camSec, uint32_t camMs, uint32_t recSec, uint32_t recMs)
 {
@@ -312,16 +285,8 @@ protected:
                 ASSERT_EQ(Zerc_OpenLocation(db, &loc, &open), 0);
                 for (mediatest::Fed* f : feed.Interleaved()) {
                     _TMediaDataPacketInfoV3* p = f->record();
-                    TZERC_TIMEPOINT_TZDS t{};
-                    t.dwSec = p->localSeconds - 3600;
-                    t.dwMSec = p->milliseconds;
-                    t.nTimeZoneOffset = 3600;
-                    t.bOffsetFormGiven = 1;
-                    TZERC_REC_PACKET r{};
-                    r.wSize = ZERC_SIZE_REC_PACKET;
-                    r.ptPacket = p;
-                    r.ptRecordTime = &t;
-                    ASSERT_EQ(Zerc_InputOneMediaPacket(loc, &r, f->stream == 0 ? eZercTrackMainVideo : eZercTrackAudio1),
+                    const recorder_program::HourBehindRecord rHb(p);
+                    ASSERT_EQ(Zerc_InputOneMediaPacket(loc, &rHb.record, f->stream == 0 ? eZercTrackMainVideo : eZercTrackAudio1),
                               0);
                 }
                 if (std::string(l.name) == "LocCamA") {
@@ -1053,17 +1018,9 @@ TEST_F(Backup, QuickBackupSkipsAFileStillBeingRecorded)
     uint32_t first = 0;
     for (mediatest::Fed* f : feed.Interleaved()) {
         _TMediaDataPacketInfoV3* p = f->record();
-        TZERC_TIMEPOINT_TZDS t{};
-        t.dwSec = p->localSeconds - 3600;
-        t.dwMSec = p->milliseconds;
-        t.nTimeZoneOffset = 3600;
-        t.bOffsetFormGiven = 1;
         first = first ? first : p->localSeconds;
-        TZERC_REC_PACKET r{};
-        r.wSize = ZERC_SIZE_REC_PACKET;
-        r.ptPacket = p;
-        r.ptRecordTime = &t;
-        ASSERT_EQ(Zerc_InputOneMediaPacket(loc, &r, eZercTrackMainVideo), 0);
+        const recorder_program::HourBehindRecord rHb(p);
+        ASSERT_EQ(Zerc_InputOneMediaPacket(loc, &rHb.record, eZercTrackMainVideo), 0);
     }
     const auto locs = QuickLocs({{"LocCamD", ""}});
     QuickRun run;

@@ -1,7 +1,7 @@
 #pragma once
 // Shared helpers of the file-input and protection tests: a database handle over a folder the set-up
 // program prepared, source media files laid out as a storage lays them out, and their file records.
-#include "../../provider/tests/ProviderTestSupport.h"
+#include "ProviderTestSupport.h"
 #include "ZercInputFile.h"
 
 #include <sys/stat.h>

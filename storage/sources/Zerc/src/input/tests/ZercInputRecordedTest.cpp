@@ -25,18 +25,8 @@ struct Packet {
 
 int RunRecorder(const fs::path& work)
 {
-    const std::string program = ZERC_RECORDER, folder = work.string(), out = (work / "recorder.out").string();
-    char* argv[] = {const_cast<char*>(program.c_str()), const_cast<char*>(folder.c_str()), const_cast<char*>("LocCam01"),
-                    const_cast<char*>("100"), const_cast<char*>("250"), nullptr};
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    pid_t pid = 0;
-    int status = 0;
-    const bool ran = posix_spawn(&pid, program.c_str(), &actions, nullptr, argv, environ) == 0 &&
-                     waitpid(pid, &status, 0) == pid && WIFEXITED(status);
-    posix_spawn_file_actions_destroy(&actions);
-    return ran ? WEXITSTATUS(status) : -1;
+    return recorder_program::RunProgram(ZERC_RECORDER, {work.string(), "LocCam01", "100", "250"},
+                                        (work / "recorder.out").string());
 }
 
 // A database handle whose storages.db (in `work`) lists `storage` only.

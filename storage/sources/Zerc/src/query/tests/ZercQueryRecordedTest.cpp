@@ -1,6 +1,6 @@
 // The queries over recordings made the real way: by the recorder test program (finished recording) and
 // by a recorder in this process that is still recording while the queries run.
-#include "../../recorder/tests/LocationTestSupport.h"
+#include "LocationTestSupport.h"
 #include "ZercQuery.h"
 
 #include <sys/wait.h>
@@ -43,22 +43,12 @@ std::vector<TZERC_LOC_TIMEINTERVAL_TZDS> All(t_zerc_loc_handle* loc)
 // Runs the recorder test program on `work`; its output lines land in `lines`. 77: a tool is missing.
 int RunRecorder(const fs::path& work, std::vector<std::string>& lines)
 {
-    const std::string program = ZERC_RECORDER, out = (work / "recorder.out").string();
-    const std::string folder = work.string();
-    char* argv[] = {const_cast<char*>(program.c_str()), const_cast<char*>(folder.c_str()), const_cast<char*>("LocCam01"),
-                    const_cast<char*>("100"), const_cast<char*>("250"), nullptr};
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    pid_t pid = 0;
-    int status = 0;
-    const bool ran = posix_spawn(&pid, program.c_str(), &actions, nullptr, argv, environ) == 0 &&
-                     waitpid(pid, &status, 0) == pid && WIFEXITED(status);
-    posix_spawn_file_actions_destroy(&actions);
+    const std::string out = (work / "recorder.out").string();
+    const int rc = recorder_program::RunProgram(ZERC_RECORDER, {work.string(), "LocCam01", "100", "250"}, out);
     std::ifstream in(out);
     for (std::string line; std::getline(in, line);)
         lines.push_back(line);
-    return ran ? WEXITSTATUS(status) : -1;
+    return rc;
 }
 
 class Recorded : public ::testing::Test {
@@ -164,28 +154,12 @@ TEST_F(Recorded, FinishedRecordingOfTheRecorderProgramAnswersEveryQuery)
     EXPECT_EQ(Zerc_QueryDateListClose(&dates), 0);
 }
 
-// A recorder of this process keeps recording while the queries run.
-class StillRecording : public Location {
-protected:
-    void SetUp() override
-    {
-        Location::SetUp();
-        cameraStart = QuietCameraStart();
-        boost::gregorian::date today;
-        ASSERT_TRUE(Utility::ReadDateText(Utility::GetLocalDate(cameraStart - 3600, 3600, 0), today));
-        TestToday() = today;
-    }
-    uint32_t cameraStart = 0;
-};
-
 TEST_F(StillRecording, OpenIntervalEndsNowListsItsOpenFileLastAndTakesANewFriendlyName)
 {
     std::string why;
     mediatest::Feed feed(cameraStart);
-    if (!feed.AddVideo(0, mediatest::Clip::H264, false, 250, &why))
+    if (!openWithClip(feed, why))
         GTEST_SKIP() << "missing tool: " << why;
-    handle->dwMaxMainVideoFrames = 100;
-    openLocation();
     // No day database of today yet: refused, but the recorder takes the name for the one it makes.
     char gate[] = "Gate";
     EXPECT_EQ(Zerc_ManageLocSetting(loc, 2, gate, 0), E_ZERC_NO_TODAY_DB);

@@ -401,16 +401,8 @@ TEST(CrashRecovery, KilledRecorderLosesNothingFinished)
         ASSERT_TRUE(more.AddVideo(0, mediatest::Clip::H264, false, 30, &why));
         for (mediatest::Fed* f : more.Interleaved()) {
             _TMediaDataPacketInfoV3* p = f->record();
-            TZERC_TIMEPOINT_TZDS t{};
-            t.dwSec = p->localSeconds - 3600;
-            t.dwMSec = p->milliseconds;
-            t.nTimeZoneOffset = 3600;
-            t.bOffsetFormGiven = 1;
-            TZERC_REC_PACKET rp{};
-            rp.wSize = ZERC_SIZE_REC_PACKET;
-            rp.ptPacket = p;
-            rp.ptRecordTime = &t;
-            EXPECT_EQ(Zerc_InputOneMediaPacket(loc, &rp, eZercTrackMainVideo), 0);
+            const recorder_program::HourBehindRecord rpHb(p);
+            EXPECT_EQ(Zerc_InputOneMediaPacket(loc, &rpHb.record, eZercTrackMainVideo), 0);
         }
         ASSERT_EQ(Zerc_CloseLocation(&loc), 0);
         EXPECT_EQ(Query(db.string(), "SELECT COUNT(*) FROM timeinterval"), (Rows{{std::to_string(intervalsBefore + 1)}}));

@@ -1,6 +1,6 @@
 // The file walkers over hand-made day databases: which databases a window reaches, the order of
 // intervals and files, paths, files still being written and databases of early library versions.
-#include "../../query/tests/QueryTestSupport.h"
+#include "QueryTestSupport.h"
 #include "ZercRetrieval.h"
 
 #include <ctime>

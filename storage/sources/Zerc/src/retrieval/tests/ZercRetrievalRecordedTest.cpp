@@ -1,7 +1,8 @@
 // Reading back what the recorder test program recorded, the road a user takes: the intervals and media
 // files of the location, the media-file information, and every packet through the plain retrieval,
 // forwards, backwards, key frames only, with a track removed and with a key.
-#include "../../recorder/tests/LocationTestSupport.h"
+#include "LocationTestSupport.h"
+#include "RecorderRun.h"
 #include "IsomMediaSupport.h"
 #include "ZercRetrieval.h"
 
@@ -20,43 +21,14 @@
 namespace zerc_test {
 namespace {
 
+using isomtest::PictureUnits;
+using Pkt = recorder_program::RecordedPkt;
+
 constexpr size_t kUnits = 250;
 constexpr ZRESULT kDone = E_ZERC_END_OF_SEQUENCE;
 
-// One packet as fed or as read back.
-struct Pkt {
-    uint32_t track = 0;  // slot bit
-    uint32_t camSec = 0, camMs = 0, recSec = 0, recMs = 0;
-    bool key = false;
-    isomtest::Bytes units; // video: the NAL units without delimiters and parameter sets; audio: the payload
-    bool operator==(const Pkt& o) const
-    {
-        return track == o.track && camSec == o.camSec && camMs == o.camMs && recSec == o.recSec && recMs == o.recMs &&
-               key == o.key && units == o.units;
-    }
-};
 
-std::ostream& operator<<(std::ostream& os, const Pkt& p)
-{
-    return os << "track " << p.track << " cam " << p.camSec << "." << p.camMs << " rec " << p.recSec << "." << p.recMs
-              << " key " << p.key << " bytes " << p.units.size();
-}
 
-// Video payloads compare as their picture units: the reader puts parameter sets in front of key frames
-// and the recorder keeps no delimiters, neither of which changes the picture.
-isomtest::Bytes PictureUnits(const uint8_t* data, size_t size)
-{
-    const isomtest::Bytes s(data, data + size);
-    isomtest::Bytes out;
-    for (const isomtest::Nal& n : isomtest::SplitAnnexB(s)) {
-        const uint8_t type = n.end > n.begin ? s[n.begin] & 0x1F : 0;
-        if (type == 9 || type == 7 || type == 8)
-            continue;
-        out.insert(out.end(), {0, 0, 0, 1});
-        out.insert(out.end(), s.begin() + long(n.begin), s.begin() + long(n.end));
-    }
-    return out;
-}
 
 struct Recording {
     fs::path work;
@@ -71,53 +43,19 @@ struct Recording {
 void Record(Recording& r, const char* location, const char* audio, const char* key)
 {
     r.location = location;
-    const std::string program = ZERC_RECORDER, out = (r.work / "recorder.out").string(), folder = r.work.string();
-    char* argv[] = {const_cast<char*>(program.c_str()), const_cast<char*>(folder.c_str()), const_cast<char*>(location),
-                    const_cast<char*>("100"), const_cast<char*>("250"), const_cast<char*>(audio),
-                    const_cast<char*>(key), nullptr};
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    pid_t pid = 0;
-    int status = 0;
-    const bool ran = posix_spawn(&pid, program.c_str(), &actions, nullptr, argv, environ) == 0 &&
-                     waitpid(pid, &status, 0) == pid && WIFEXITED(status);
-    posix_spawn_file_actions_destroy(&actions);
-    r.rc = ran ? WEXITSTATUS(status) : -1;
+    recorder_program::RecorderRun run = recorder_program::RecordClip(r.work, location, audio, key);
+    r.rc = run.rc;
     if (r.rc != 0)
         return;
-    mediatest::Feed feed(0);
-    const bool alaw = std::string(audio) == "alaw";
-    if (!feed.AddVideo(0, mediatest::Clip::H264, false, kUnits) ||
-        !feed.AddAudio(1, alaw ? mediatest::Clip::Alaw : mediatest::Clip::AAC, double(kUnits) * 0.04)) {
-        r.rc = 77;
-        return;
-    }
-    const std::vector<mediatest::Fed*> fed = feed.Interleaved();
-    std::ifstream in(out);
-    for (std::string line; std::getline(in, line);) {
-        size_t n = 0;
-        unsigned track = 0, sec = 0, ms = 0;
-        unsigned long long sc = 0;
-        if (std::sscanf(line.c_str(), "packet %zu track %u %u.%u status 0x%llx", &n, &track, &sec, &ms, &sc) == 5) {
-            if (sc != 0 || n >= fed.size())
-                continue;
-            Pkt p;
-            p.track = track;
-            // Camera clock: the camera's own seconds; record clock: their UTC in zone +3600.
-            p.camSec = sec;
-            p.recSec = sec - 3600;
-            p.camMs = p.recMs = ms;
-            p.key = track == 1 && fed[n]->key;
-            p.units = track == 1 ? PictureUnits(fed[n]->payload.data(), fed[n]->payload.size()) : fed[n]->payload;
-            r.fed.push_back(std::move(p));
-        } else if (line.compare(0, 7, "closed ") == 0) {
-            std::string path = line.substr(7);
-            for (int field = 0; field < 3; ++field)
-                path.erase(path.rfind(' '));
-            r.closed.push_back(path);
-            r.sizes.push_back(std::strtoull(line.substr(line.rfind(' ') + 1).c_str(), nullptr, 10));
-        }
+    // Camera clock: the camera's own seconds; record clock: their UTC in zone +3600.
+    for (recorder_program::FedPacket& f : run.fed)
+        r.fed.push_back(Pkt{f.track, f.sec, f.ms, f.sec - 3600, f.ms, f.key, std::move(f.units)});
+    for (const std::string& closed : run.closed) {
+        std::string path = closed;
+        for (int field = 0; field < 3; ++field)
+            path.erase(path.rfind(' '));
+        r.closed.push_back(path);
+        r.sizes.push_back(std::strtoull(closed.substr(closed.rfind(' ') + 1).c_str(), nullptr, 10));
     }
 }
 
@@ -770,40 +708,17 @@ TEST_F(Retrieval, LongPathsAreCutAndWindowsWithoutDatabasesEnd)
     EXPECT_EQ(Zerc_RetrievePacketClose(&h), 0);
 }
 
-// A recorder of this process keeps recording while the retrieval reads: the open file comes through the
-// live reader, and its end waits only when asked to.
-class StillRecording : public Location {
-protected:
-    void SetUp() override
-    {
-        Location::SetUp();
-        cameraStart = QuietCameraStart();
-        boost::gregorian::date today;
-        ASSERT_TRUE(Utility::ReadDateText(Utility::GetLocalDate(cameraStart - 3600, 3600, 0), today));
-        TestToday() = today;
-    }
-    uint32_t cameraStart = 0;
-};
-
 TEST_F(StillRecording, OpenFileIsReadLiveAndWaitsOnlyWhenAsked)
 {
     std::string why;
     mediatest::Feed feed(cameraStart);
-    if (!feed.AddVideo(0, mediatest::Clip::H264, false, 250, &why))
+    if (!openWithClip(feed, why))
         GTEST_SKIP() << "missing tool: " << why;
-    handle->dwMaxMainVideoFrames = 100;
-    openLocation();
     std::vector<Pkt> fed;
     for (mediatest::Fed* f : feed.Interleaved()) {
         if (input(f->record(), eZercTrackMainVideo) != ZERC_OK)
             continue;
-        Pkt p;
-        p.track = 1;
-        p.camSec = f->sec;
-        p.camMs = f->ms;
-        p.key = f->key;
-        p.units = PictureUnits(f->payload.data(), f->payload.size());
-        fed.push_back(p);
+        fed.push_back(recorder_program::FedVideo(*f));
     }
     ASSERT_EQ(closed.size(), 2u);
 

@@ -1,0 +1,168 @@
+#pragma once
+// Inside of the player's packet reader: the handle, the interval it reads and the media file it reads.
+#include "ZercAdvRetrieval.h"
+
+#include "ZercDBModule.h"
+#include "ZercFileReader.h"
+#include "ZercIntervalID.h"
+#include "ZercRecordLists.h"
+
+#include <chrono>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace KRVN { namespace SDK { namespace Zerc { namespace AdvRetrievePacketImpl {
+
+using Key = FileKey;
+using Box = FileBox;
+
+// The options of a retrieval; the handle holds the master copy, the interval and the file their own.
+struct t_adv_retrieve_option {
+    TZERC_TIMEPOINT seek{};
+    uint8_t local = 0;
+    uint8_t videoOnly = 0;
+    uint8_t iframeOnly = 0;
+    uint8_t backward = 0;
+    uint8_t waitForStop = 0;
+    uint32_t speed = 1;
+    Key key;
+};
+
+class CMediaFile : private CFileReaderBase {
+public:
+    CMediaFile(const TZERC_TIMEINTERVAL_TZDS& record, const TZERC_TIMEINTERVAL_TZDS& camera, const std::string& path,
+               bool stillRecording, bool checkFirstUnit, const t_adv_retrieve_option& options, Box& rule, Box& jsru);
+
+    ZRESULT RetrievePacket(TZERC_ADV_RETRIEVAL_PACKET* record, Box& rule, Box& jsru);
+    ZRESULT GetCI(TZERC_RETRIEVAL_CI* ci, Box& rule, Box& jsru);
+    ZRESULT Seek();
+    bool HasReader() const { return m_reader || m_live; }
+    bool StillRecording() const { return m_stillRecording; }
+    std::chrono::steady_clock::time_point LastData() const { return m_lastData; }
+
+    t_adv_retrieve_option& Options() { return m_options; }
+    const TZERC_TIMEINTERVAL_TZDS& Record() const { return m_record; }
+    const std::string& Path() const { return m_path; }
+
+    void ApplySpeed();
+    void ApplyVideoOnly();
+    void ApplyIFrameOnly();
+    void ApplyBackward();
+    void ApplyKey();
+
+private:
+    ZRESULT OpenParser(Box& rule, Box& jsru);
+    ZRESULT InitialParser(Box& rule, Box& jsru);
+    ZRESULT InitViewWhileRecording();
+    ZRESULT MapLiveReaderStatus(ZRESULT status, bool allowEmpty) const;
+
+    TZERC_TIMEINTERVAL_TZDS m_record, m_camera;
+    bool m_stillRecording, m_checkFirstUnit;
+    t_adv_retrieve_option m_options;
+    TZERC_TIMEPOINT m_mark{};
+    double m_cameraLength = 0, m_recordLength = 0;
+};
+
+class CTimeInterval {
+public:
+    CTimeInterval(const TQUERNASO_WORKING_FN* table, const std::string& database, uint32_t serial,
+                  const TZERC_TIMEINTERVAL_TZDS& record, const TZERC_TIMEINTERVAL_TZDS& camera,
+                  const t_adv_retrieve_option& options, bool checkFirstUnit);
+
+    void NextMediaFile(Box& rule, Box& jsru);
+    bool NextMediaFileRow(Box& rule, Box& jsru);  // true when the row it met was passed over
+    ZRESULT Seek(const TZERC_TIMEPOINT& t, bool local, Box& rule, Box& jsru);
+
+    t_adv_retrieve_option& Options() { return m_options; }
+    const std::shared_ptr<CMediaFile>& File() const { return m_file; }
+    void DropFile() { m_file.reset(); }
+    const TZERC_TIMEINTERVAL_TZDS& Record() const { return m_record; }
+    const TZERC_TIMEINTERVAL_TZDS& Camera() const { return m_camera; }
+    const std::string& Database() const { return m_database; }
+    // A file that was still being written ended: its successor's row may not be there yet.
+    // The wait runs from the file's last data, as the file's own wait does.
+    void LiveFileEnded(std::chrono::steady_clock::time_point lastData)
+    {
+        m_liveEnded = lastData;
+        m_hadLiveFile = true;
+    }
+    bool WaitingForNextLiveFile() const
+    {
+        return m_hadLiveFile && m_options.waitForStop &&
+               std::chrono::steady_clock::now() - m_liveEnded < std::chrono::seconds(5);
+    }
+
+private:
+    const TQUERNASO_WORKING_FN* m_table;
+    std::string m_database;
+    Utility::ConnectionKeeper m_connection;
+    uint32_t m_serial;
+    TZERC_TIMEINTERVAL_TZDS m_record, m_camera;
+    t_adv_retrieve_option m_options;
+    bool m_checkFirstUnit;
+    std::shared_ptr<CMediaFile> m_file;
+    TZERC_TIMEPOINT m_cursor{};
+    std::chrono::steady_clock::time_point m_liveEnded;
+    bool m_hadLiveFile = false;
+};
+
+class CAdvRetrieval {
+public:
+    CAdvRetrieval(t_zerc_db_handle* database, const std::string& location);
+
+    ZRESULT Next(TZERC_ADV_RETRIEVAL_PACKET* record);
+    ZRESULT GetCI(TZERC_RETRIEVAL_CI* ci);
+    ZRESULT Seek(const TZERC_TIMEPOINT& t, bool local);
+    ZRESULT SeekInterval(uint64_t id);
+    void SetDecryptionKey(const uint8_t* key, uint32_t length);
+    void SetSpeed(uint32_t speed);
+    void SetWaitForStop(bool on);
+    void SetVideoOnly(bool on);
+    void SetIFrameOnly(bool on);
+    void SetBackward(bool on);
+
+    void NextTimeInterval();
+
+    uint32_t m_dwTag = ZERC_TAG_ADV_PACKET_RETRIEVAL; // the first field: the handle is this record
+
+private:
+    template <class Fn> ZRESULT Walk(Fn&& read, uint8_t* newInterval);
+    void RememberSpan(const Utility::ConnectionStatementKeeper& keeper, const std::string& path, int64_t stamp,
+                      uint64_t size);
+    // Writes one option into the handle, the interval and the file, then lets the file's reader apply it.
+    template <class Set, class Apply> void Propagate(Set&& set, Apply&& apply);
+
+    t_zerc_db_handle* m_database;
+    const TQUERNASO_WORKING_FN* m_table;
+    std::string m_location;
+    t_adv_retrieve_option m_options;
+    TZERC_TIMEPOINT m_previousStart{};
+    std::shared_ptr<CTimeInterval> m_interval;
+    CStorageIdPathMap m_storageIds;
+    Box m_rule, m_jsru;
+    // Per day database (not today's), as long as its file is unchanged: the latest interval end it holds and
+    // whether an interval is still marked recording. A forward search from a seek time skips databases
+    // whose every interval ended before it.
+    struct DBSpan {
+        int64_t stamp = 0;      // modification time in nanoseconds
+        uint64_t size = 0;
+        uint32_t maxEnd = 0;
+        bool recording = false;
+    };
+    std::map<std::string, DBSpan> m_spans;
+    // The location's day databases as last listed, kept while the storages and every folder whose change
+    // could alter the list keep their modification time: the storage roots (a new date folder) and the date
+    // and location folders that held no day database of the location (a recording starting there).
+    struct DBList {
+        std::vector<std::string> storages;
+        std::vector<std::pair<std::string, int64_t>> watched; // folder, modification time in ns (-1: missing)
+        std::vector<boost::filesystem::path> databases;
+        bool valid = false;
+    };
+    DBList m_dbList;
+    bool ListDatabases(std::vector<boost::filesystem::path>& out);
+};
+
+}}}} // namespace KRVN::SDK::Zerc::AdvRetrievePacketImpl

@@ -1,0 +1,215 @@
+// Discovery of day databases over the storage roots.
+#include "ZercDBList.h"
+
+#include "ZercDBHandle.h"
+#include "ZercDBSchema.h"
+#include "ZercDayDB.h"
+#include "ZercStorageLayout.h"
+
+#include <boost/date_time/gregorian/gregorian.hpp>
+#include <boost/filesystem/operations.hpp>
+
+#include <algorithm>
+#include <cstdio>
+
+namespace fs = boost::filesystem;
+namespace gr = boost::gregorian;
+
+namespace KRVN { namespace SDK { namespace Zerc { namespace Utility {
+
+namespace {
+
+// Ranges this many days long or longer list the roots instead of probing each date.
+constexpr long kDateWalkDays = 8;
+
+std::string DateText(const gr::date& d)
+{
+    char text[16];
+    std::snprintf(text, sizeof text, "%04d-%02d-%02d", static_cast<int>(d.year()), static_cast<int>(d.month()),
+                  static_cast<int>(d.day()));
+    return text;
+}
+
+} // namespace
+
+bool GetLocDBTemplate(const fs::path& locationFolder, const t_get_db_files_option& option, const std::string& extension,
+                      DBPathList& out)
+{
+    const fs::path file =
+        locationFolder / (locationFolder.parent_path().filename().string() + "." + extension);
+    boost::system::error_code ec;
+    const fs::file_status status = fs::status(file, ec);
+    if (ec || !fs::exists(status))
+        return true;
+    out.push_back(file);
+    return option.allKinds;
+}
+
+void GetLocDBList(const fs::path& locationFolder, const t_get_db_files_option& option, DBPathList& out)
+{
+    if (option.wantDB && !GetLocDBTemplate(locationFolder, option, szDayDBExtension, out))
+        return;
+    if (option.wantProtected && !GetLocDBTemplate(locationFolder, option, szProtectedDBExtension, out))
+        return;
+    if (option.wantMeta)
+        GetLocDBTemplate(locationFolder, option, szMetaDBExtension, out);
+}
+
+void GetDBList(const fs::path& dateFolder, const std::string& location, const t_get_db_files_option& option,
+               DBPathList& out)
+{
+    boost::system::error_code ec;
+    for (fs::directory_iterator it(dateFolder, ec), end; !ec && it != end; it.increment(ec)) {
+        if (IsLocationFolderName(location, it->path().filename())) {
+            GetLocDBList(it->path(), option, out);
+            break;
+        }
+    }
+    // A date recorded on one storage only has no folder on the others: that is the usual case of a
+    // walk over several storages, not a fault, and is not logged.
+    if (ec && ec != boost::system::errc::no_such_file_or_directory)
+        ZERC_LOG_WARNING("GetDBList - iterate date path: %s got exception: %s", dateFolder.c_str(), ec.message().c_str());
+}
+
+void GetDBListDateIt(const std::string& location, const DBPathList& storages, const t_get_db_files_option& option,
+                     const gr::date& first, const gr::date& last, DBPathList& out)
+{
+    for (gr::date d = first; d <= last; d += gr::days(1)) {
+        const std::string name = DateText(d);
+        for (const fs::path& storage : storages)
+            GetDBList(storage / name, location, option, out);
+    }
+}
+
+void GetDBListDirIt(const std::string& location, const DBPathList& storages, const t_get_db_files_option& option,
+                    const std::string& first, const std::string& last, DBPathList& out)
+{
+    const bool lowerBound = first != szZercMinDate;
+    const bool upperBound = last != szZercMinDate;
+    for (const fs::path& storage : storages) {
+        if (!IsExistingFolder(storage))
+            continue;
+        boost::system::error_code ec;
+        for (fs::directory_iterator it(storage, ec), end; !ec && it != end; it.increment(ec)) {
+            const std::string name = it->path().filename().string();
+            if (!MatchDateFormat(name) || !IsExistingFolder(it->path()))
+                continue;
+            if (name < szZercMinDate || (lowerBound && name < first) || (upperBound && name > last))
+                continue;
+            GetDBList(it->path(), location, option, out);
+        }
+        if (ec)
+            ZERC_LOG_WARNING("GetDBListDirIt - itDate got exception: %s", ec.message().c_str());
+    }
+}
+
+ZRESULT GetDBList(const t_zerc_db_handle* handle, const TQUERNASO_WORKING_FN* table, const std::string& location,
+                  const t_get_db_files_option& option, const std::string& first, const std::string& last,
+                  DBPathList& out)
+{
+    if (!MatchDateFormat(first)) {
+        ZERC_LOG_WARNING("GetDBList - Start date: %s doesn't match date format", first.c_str());
+        return ERR_INVALID_ARG;
+    }
+    if (!MatchDateFormat(last)) {
+        ZERC_LOG_WARNING("GetDBList - End date: %s doesn't match date format", last.c_str());
+        return ERR_INVALID_ARG;
+    }
+    DBPathList storages;
+    if (GetStorageList(handle, table, storages) != ZERC_OK || storages.empty())
+        return E_ZERC_NOT_FOUND;
+    out.clear();
+    gr::date firstDate, lastDate;
+    ReadDateText(first, firstDate);
+    ReadDateText(last, lastDate);
+    if (first == szZercMinDate || last == szZercMinDate || (lastDate - firstDate).days() >= kDateWalkDays)
+        GetDBListDirIt(location, storages, option, first, last, out);
+    else
+        GetDBListDateIt(location, storages, option, firstDate, lastDate, out);
+    if (out.empty()) {
+        ZERC_LOG_WARNING("GetDBList - no more DB for location: %s from: %s to %s", location.c_str(), first.c_str(),
+                         last.c_str());
+        return E_ZERC_NOT_FOUND;
+    }
+    std::sort(out.begin(), out.end(), option.ascending ? DBDateCompareWithAscending : DBDateCompareWithDescending);
+    return ZERC_OK;
+}
+
+ZRESULT GetDBList(const t_zerc_db_handle* handle, const TQUERNASO_WORKING_FN* table, const std::string& location,
+                  const t_get_db_files_option& option, DBPathList& out)
+{
+    return GetDBList(handle, table, location, option, szZercMinDate, szZercMinDate, out);
+}
+
+ZRESULT GetDBList(const t_zerc_db_handle* handle, const TQUERNASO_WORKING_FN* table, const std::string& location,
+                  const t_get_db_files_option& option, const std::string& date, DBPathList& out)
+{
+    return GetDBList(handle, table, location, option, date, date, out);
+}
+
+ZRESULT GetTodayDBList(const t_zerc_db_handle* handle, const TQUERNASO_WORKING_FN* table, const std::string& location,
+                       const t_get_db_files_option& option, DBPathList& out)
+{
+    return GetDBList(handle, table, location, option, GetTodayString(), out);
+}
+
+void SelectDBList(const DBPathList& sorted, const std::string& date, DBPathList& out)
+{
+    out.clear();
+    for (auto it = sorted.rbegin(); it != sorted.rend() && it->stem().string() == date; ++it)
+        out.push_back(*it);
+}
+
+ZRESULT GetLatestDateDBList(const t_zerc_db_handle* handle, const std::string& location, DBPathList& out)
+{
+    if (!handle)
+        return ERR_INVALID_ARG;
+    const t_get_db_files_option option{true, false, true, true, false};
+    DBPathList all;
+    const ZRESULT sc = GetDBList(handle, &handle->tDBFunctions, location, option, all);
+    if (sc != ZERC_OK)
+        return sc;
+    SelectDBList(all, all.back().stem().string(), out);
+    return ZERC_OK;
+}
+
+bool DBDateCompareWithAscending(const fs::path& a, const fs::path& b)
+{
+    return a.stem().string() < b.stem().string();
+}
+
+bool DBDateCompareWithDescending(const fs::path& a, const fs::path& b)
+{
+    return DBDateCompareWithAscending(b, a);
+}
+
+void WindowDateRange(uint32_t startSec, uint32_t endSec, bool local, std::string& first, std::string& last)
+{
+    namespace gr = boost::gregorian;
+    auto text = [](const gr::date& d) {
+        char t[32];
+        std::snprintf(t, sizeof t, "%04d-%02d-%02d", int(d.year()), int(d.month()), int(d.day()));
+        return std::string(t);
+    };
+    gr::date s = GetDateByTimeStamp(startSec);
+    gr::date e = GetDateByTimeStamp(endSec);
+    if (e < s) {
+        // 1,200 calendar months on; a day past the month's end falls on its last day.
+        const int year = int(s.year()) + 100;
+        const int lastDay = int(gr::gregorian_calendar::end_of_month_day(year, s.month()));
+        e = gr::date(year, s.month(), std::min<int>(s.day(), lastDay));
+    }
+    if (!local) {
+        e += gr::days(1);
+        if (startSec != 0)
+            s -= gr::days(1);
+    }
+    s -= gr::days(1);
+    const gr::date epoch(1970, 1, 1);
+    if (s < epoch)
+        s = epoch;
+    first = text(s);
+    last = text(e);
+}
+
+}}}} // namespace KRVN::SDK::Zerc::Utility

@@ -1,0 +1,554 @@
+// The interval queries: the date-by-date walk over a location's day databases, its plain and its texts
+// form, and their exported entries.
+#include "ZercQuery.h"
+
+#include "ZercDBHandle.h"
+#include "ZercDBModule.h"
+#include "ZercDBSchema.h"
+#include "ZercDayDB.h"
+#include "ZercSQLCond.h"
+#include "ZercStorageLayout.h"
+
+#include <boost/date_time/gregorian/gregorian.hpp>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <memory>
+#include <new>
+
+namespace fs = boost::filesystem;
+
+namespace KRVN { namespace SDK { namespace Zerc {
+
+using Utility::tZercQueryFullTimeIntervalInfo;
+using Utility::tZercQueryTimeIntervalInfo;
+
+namespace {
+
+const char* const kOrder = "ORDER BY startrecordtime, startrecordtimemsec";
+
+// Day databases of the kinds a query reads: the db kind, else the protected kind.
+const Utility::t_get_db_files_option kListOption{true, false, true, true, false};
+
+// `text` with the day database's zone form (its info value "zerc_version_major", NULL when missing) as
+// one more column; the test is the one IsTZDSOffsetDB makes (above 11: seconds form). Empty when the
+// text has no column list to extend.
+std::string WithFormColumn(const std::string& text)
+{
+    static const std::string from = " FROM timeinterval";
+    const size_t at = text.find(from);
+    if (at == std::string::npos)
+        return std::string();
+    std::string sql = text.substr(0, at);
+    sql += ", (SELECT CAST(value AS INT) FROM info WHERE key = " +
+           Utility::QuoteSQLText(KRVN::SDK::Zerc::szInfoKeyVersionMajor) + ")";
+    sql += text.substr(at);
+    return sql;
+}
+
+// Reads the rows of one text per database (index or seconds form, today or other days). A database that
+// cannot be opened or whose statement fails gives no rows and a warning; the others still count.
+void ReadIntervals(const TQUERNASO_WORKING_FN* table, const std::vector<fs::path>& databases, const std::string* texts,
+                   bool withTexts, std::vector<tZercQueryFullTimeIntervalInfo>& rows, uint64_t* opens)
+{
+    for (const fs::path& database : databases) {
+        Utility::ConnectionStatementKeeper keeper(table, database.string());
+        void* stmt = keeper.GetStatement();
+        if (opens)
+            ++*opens;
+        if (!keeper.GetConnection() || !stmt) {
+            ZERC_LOG_WARNING("CZercQueryTimeInterval - cannot open day database: %s", database.c_str());
+            continue;
+        }
+        const bool today = Utility::IsToday(database.stem().string());
+        // When both zone forms ask the same (a UTC window), the form rides along as a last column: one
+        // statement instead of a separate read of it. Should that statement fail (no info table, say),
+        // the database is read the two-step way below, with the same rows.
+        const std::string& indexText = texts[today ? 0 : 1];
+        const std::string& secondsText = texts[2 + (today ? 0 : 1)];
+        bool formInRow = false, offsetForm = false;
+        ZRESULT sc = E_ZERC_NOT_FOUND;
+        if (indexText == secondsText) {
+            const std::string sql = WithFormColumn(indexText);
+            if (!sql.empty()) {
+                sc = Utility::DBStatus(table->pfPrepareStmt(stmt, sql.c_str(), sql.size()));
+                if (!ZERC_FAILED(sc))
+                    sc = Utility::DBStatus(table->pfRunStmt(stmt));
+                formInRow = !ZERC_FAILED(sc);
+            }
+        }
+        if (!formInRow) {
+            offsetForm = Utility::IsTZDSOffsetDB(table, keeper.GetConnection());
+            const std::string& sql = offsetForm ? secondsText : indexText;
+            sc = Utility::DBStatus(table->pfPrepareStmt(stmt, sql.c_str(), sql.size()));
+            if (!ZERC_FAILED(sc))
+                sc = Utility::DBStatus(table->pfRunStmt(stmt));
+        }
+        if (ZERC_FAILED(sc)) {
+            ZERC_LOG_WARNING("CZercQueryTimeInterval - query day database: %s failed scRet: %x", database.c_str(),
+                             unsigned(sc));
+            continue;
+        }
+        Utility::CIntervalRowReader reader(table, stmt, database.string(), offsetForm, withTexts, formInRow);
+        for (tZercQueryFullTimeIntervalInfo row; reader.Next(row);)
+            rows.push_back(std::move(row));
+        sc = reader.Status();
+        if (ZERC_FAILED(sc))
+            ZERC_LOG_WARNING("CZercQueryTimeInterval - read day database: %s failed scRet: %x", database.c_str(),
+                             unsigned(sc));
+    }
+}
+
+// A still-recording interval ends now; its camera end moves by the same amount.
+void LiveEnd(const tZercQueryTimeIntervalInfo& row, TZERC_TIMEPOINT_TZDS& endRecord, TZERC_TIMEPOINT_TZDS& endCamera)
+{
+    endRecord = row.endRecord;
+    endCamera = row.endCamera;
+    uint32_t now = 0;
+    if (row.isRecording == 1 && Utility::GetUTCTime(now) && now > endRecord.dwSec) {
+        endCamera.dwSec += now - endRecord.dwSec;
+        endRecord.dwSec = now;
+    }
+}
+
+// The walk's next row into a caller's record of either family: cleared, the ends of a still-recording
+// interval now, the starts and the id; `family` fills the family's own fields.
+template <class Record, class Family>
+ZRESULT NextRecord(CIntervalWalk& walk, Record& record, Family&& family)
+{
+    ZRESULT sc = ZERC_OK;
+    const tZercQueryFullTimeIntervalInfo* row = walk.NextRow(sc);
+    if (!row)
+        return sc;
+    std::memset(&record, 0, sizeof record);
+    LiveEnd(*row, record.tEndRecord, record.tEndCamera);
+    record.tStartRecord = row->startRecord;
+    record.tStartCamera = row->startCamera;
+    record.qwIntervalID = row->intervalID;
+    family(*row);
+    return ZERC_OK;
+}
+
+template <class F>
+ZRESULT Guarded(const char* entry, F&& body)
+{
+    try {
+        return body();
+    } catch (const std::bad_alloc&) {
+        ZERC_LOG_WARNING("%s - out of memory", entry);
+        return ERR_OUT_OF_MEMORY;
+    } catch (const std::exception& e) {
+        ZERC_LOG_WARNING("%s - got exception: %s", entry, e.what());
+        return E_ZERC_FILE_EXCEPTION;
+    } catch (...) {
+        ZERC_LOG_WARNING("%s - got exception", entry);
+        return E_ZERC_FILE_EXCEPTION;
+    }
+}
+
+ZRESULT CheckLocation(const t_zerc_loc_handle* location)
+{
+    if (location->dwTag != ZERC_TAG_LOCATION || !location->pDatabase)
+        return ERR_INVALID_HANDLE;
+    return ZERC_OK;
+}
+
+} // namespace
+
+std::string IntervalTextCondition(const char* column, const std::string& text, bool contains)
+{
+    if (!contains)
+        return std::string(column) + " = " + Utility::QuoteSQLText(text);
+    std::string pattern = "%";
+    for (char c : text) {
+        if (c == '%' || c == '_' || c == '\\')
+            pattern += '\\';
+        pattern += c;
+    }
+    pattern += '%';
+    return std::string(column) + " LIKE " + Utility::QuoteSQLText(pattern) + " ESCAPE '\\'";
+}
+
+ZRESULT GetFullIntervalList(const TQUERNASO_WORKING_FN* table, const std::vector<fs::path>& databases,
+                            const std::string& indexToday, const std::string& indexOther,
+                            const std::string& secondsToday, const std::string& secondsOther,
+                            std::vector<tZercQueryFullTimeIntervalInfo>& rows, bool ascending)
+{
+    const std::string texts[4] = {indexToday, indexOther, secondsToday, secondsOther};
+    const size_t before = rows.size();
+    ReadIntervals(table, databases, texts, true, rows, nullptr);
+    if (rows.size() == before)
+        return E_ZERC_NOT_FOUND;
+    Utility::SortByStart(rows, ascending);
+    return ZERC_OK;
+}
+
+// ---------------------------------------------------------------- CIntervalWalk
+
+CIntervalWalk::CIntervalWalk(const t_zerc_db_handle* database, const std::string& location, bool withTexts)
+    : m_database(database), m_location(location), m_withTexts(withTexts), m_select(withTexts ? Utility::kIntervalTextsSelect : Utility::kIntervalSelect),
+      m_order(kOrder), m_ids(database)
+{
+}
+
+ZRESULT CIntervalWalk::Init(const TZERC_OPER_BOUNDARY* window)
+{
+    if (window)
+        m_window = *window;
+    m_allDates = !window || window->bCameraTime;
+    if (m_window.tEnd.dwSec == 0)
+        m_window.tEnd.dwSec = ZERC_OPEN_END_SEC;
+    const TQUERNASO_WORKING_FN* table = &m_database->tDBFunctions;
+    ZRESULT sc;
+    if (m_allDates) {
+        sc = Utility::GetDBList(m_database, table, m_location, kListOption, m_databases);
+    } else {
+        std::string first, last;
+        Utility::WindowDateRange(m_window.tStart.dwSec, m_window.tEnd.dwSec, m_window.bLocalTime != 0, first, last);
+        const std::string today = Utility::GetTodayString();
+        if (last < today || today < first)
+            m_todayPending = false;
+        sc = Utility::GetDBList(m_database, table, m_location, kListOption, first, last, m_databases);
+    }
+    if (sc != ZERC_OK) {
+        ZERC_LOG_WARNING("CZercQueryTimeInterval::Init - GetDBList failed: %x", unsigned(sc));
+        return E_ZERC_NOT_FOUND;
+    }
+    m_dbCursor = 0;
+    return ZERC_OK;
+}
+
+ZRESULT CIntervalWalk::GetDB(std::vector<fs::path>& group)
+{
+    group.clear();
+    const TQUERNASO_WORKING_FN* table = &m_database->tDBFunctions;
+    if (m_dbCursor >= m_databases.size()) {
+        if (!m_todayPending)
+            return E_ZERC_NOT_FOUND;
+        if (Utility::GetTodayDBList(m_database, table, m_location, kListOption, group) != ZERC_OK) {
+            // No database of today to look at again: the walk is over.
+            m_todayPending = false;
+            return E_ZERC_NOT_FOUND;
+        }
+        m_todayPolled = true;
+        return ZERC_OK;
+    }
+    if (m_withTexts)
+        m_todayPolled = false;
+    const std::string today = Utility::GetTodayString();
+    const std::string next = m_databases[m_dbCursor].stem().string();
+    if (m_todayPending && m_groupDate <= today && today < next) {
+        if (Utility::GetTodayDBList(m_database, table, m_location, kListOption, group) == ZERC_OK) {
+            m_todayPolled = true;
+            return ZERC_OK;
+        }
+        group.clear();
+    }
+    m_groupDate = next;
+    while (m_dbCursor < m_databases.size() && m_databases[m_dbCursor].stem().string() == m_groupDate)
+        group.push_back(m_databases[m_dbCursor++]);
+    return ZERC_OK;
+}
+
+ZRESULT CIntervalWalk::GetInterval()
+{
+    for (;;) {
+        std::vector<fs::path> group;
+        const ZRESULT sc = GetDB(group);
+        if (sc == E_ZERC_NOT_FOUND)
+            return E_ZERC_NOT_FOUND;
+        if (sc != ZERC_OK)
+            continue;
+        const bool camera = m_window.bCameraTime != 0, local = m_window.bLocalTime != 0;
+        std::string texts[4];
+        for (int form = 0; form < 2; ++form) {
+            if (m_withTexts)
+                Utility::QueryIntervalSQLCmdGenWithInfoCond(texts[form * 2], texts[form * 2 + 1], m_select, m_order,
+                                                            camera, local, form == 1, m_window.tStart, m_window.tEnd,
+                                                            m_extra, &m_lastStart);
+            else
+                Utility::QueryIntervalSQLCmdGen(texts[form * 2], texts[form * 2 + 1], m_select, m_order, camera, local,
+                                                form == 1, false, m_window.tStart, m_window.tEnd, &m_lastStart);
+        }
+        m_rows.clear();
+        m_rowCursor = 0;
+        ReadIntervals(&m_database->tDBFunctions, group, texts, m_withTexts, m_rows, &m_opens);
+        if (m_rows.empty()) {
+            if (m_todayPolled) {
+                m_todayPending = false;
+                if (m_withTexts)
+                    m_todayPolled = false;
+            }
+            continue;
+        }
+        Utility::SortByStart(m_rows, true);
+        m_lastStart = {m_rows.back().startRecord.dwSec, m_rows.back().startRecord.dwMSec};
+        return ZERC_OK;
+    }
+}
+
+ZRESULT CIntervalWalk::SingleShot(const fs::path& database, const std::string& statement)
+{
+    m_singleShot = true;
+    m_rows.clear();
+    m_rowCursor = 0;
+    const ZRESULT sc = GetFullIntervalList(&m_database->tDBFunctions, {database}, statement, statement, statement,
+                                           statement, m_rows, true);
+    ++m_opens;
+    return sc;
+}
+
+const tZercQueryFullTimeIntervalInfo* CIntervalWalk::NextRow(ZRESULT& status)
+{
+    if (m_rowCursor >= m_rows.size()) {
+        status = E_ZERC_NOT_FOUND;
+        if (m_singleShot)
+            return nullptr;
+        m_rows.clear();
+        m_rowCursor = 0;
+        if (GetInterval() != ZERC_OK)
+            return nullptr;
+    }
+    tZercQueryFullTimeIntervalInfo& current = m_rows[m_rowCursor++];
+    // The storage and day part of the id is the same for every row of one database: composed once.
+    if (current.database != m_idDatabase) {
+        m_idDatabase = current.database;
+        uint64_t prefix = 0;
+        m_idPrefixKnown = m_ids.ComposeIntervalID(current.database, 0, prefix) == ZERC_OK;
+        m_idPrefix = prefix & 0xFFFFFFFF00000000ull;
+    }
+    if (m_idPrefixKnown)
+        current.intervalID = m_idPrefix | current.intervalSerial;
+    status = ZERC_OK;
+    return &current;
+}
+
+ZRESULT CIntervalWalk::Next(tZercQueryFullTimeIntervalInfo& row)
+{
+    ZRESULT sc = ZERC_OK;
+    const tZercQueryFullTimeIntervalInfo* current = NextRow(sc);
+    if (current)
+        row = *current;
+    return sc;
+}
+
+// ---------------------------------------------------------------- the two retrievers
+
+CTimeIntervalRetriever::CTimeIntervalRetriever(const t_zerc_db_handle* database, const std::string& location)
+    : m_walk(database, location, false)
+{
+}
+
+ZRESULT CTimeIntervalRetriever::Next(tZercQueryTimeIntervalInfo& row)
+{
+    tZercQueryFullTimeIntervalInfo full;
+    const ZRESULT sc = m_walk.Next(full);
+    if (sc == ZERC_OK)
+        row = full;
+    return sc;
+}
+
+ZRESULT CTimeIntervalRetriever::Next(TZERC_LOC_TIMEINTERVAL_TZDS& record)
+{
+    return NextRecord(m_walk, record, [&record](const tZercQueryFullTimeIntervalInfo& row) {
+        record.dwIntervalSerial = row.intervalSerial;
+        record.wIsRecording = row.isRecording;
+    });
+}
+
+CFullTimeIntervalRetriever::CFullTimeIntervalRetriever(const t_zerc_db_handle* database, const std::string& location)
+    : m_walk(database, location, true)
+{
+}
+
+ZRESULT CFullTimeIntervalRetriever::Init(const TZERC_TIMEINTERVAL_QUERY* query)
+{
+    if (!query)
+        return m_walk.Init(nullptr);
+    std::vector<std::string>& extra = m_walk.ExtraConditions();
+    if (query->pszName && *query->pszName)
+        extra.push_back(IntervalTextCondition("name", query->pszName, query->bNameContains != 0));
+    if (query->dwStatus)
+        extra.push_back("status = " + std::to_string(query->dwStatus));
+    if (query->pszMeta && *query->pszMeta)
+        extra.push_back(IntervalTextCondition("meta", query->pszMeta, query->bMetaContains != 0));
+    if (query->qwIntervalID) {
+        fs::path database;
+        uint32_t serial = 0;
+        ZRESULT sc = m_walk.IdMap().DecomposeIntervalID(m_walk.Location(), query->qwIntervalID, database, serial);
+        if (sc != ZERC_OK)
+            return sc;
+        std::string statement;
+        Utility::QueryIntervalSQLCmdGenAddInfoCond(Utility::kIntervalTextsSelect, "intervalserial = " + std::to_string(serial), kOrder,
+                                                   extra, statement);
+        if ((sc = m_walk.SingleShot(database, statement)) != ZERC_OK)
+            return sc;
+    }
+    return m_walk.Init(query->ptBoundary);
+}
+
+ZRESULT CFullTimeIntervalRetriever::Next(TZERC_LOC_TIMEINTERVAL_INFO& record)
+{
+    return NextRecord(m_walk, record, [&record](const tZercQueryFullTimeIntervalInfo& row) {
+        record.bIsRecording = uint8_t(row.isRecording);
+        std::memcpy(record.szName, row.name.data(), std::min<size_t>(row.name.size(), sizeof record.szName));
+        record.dwStatus = row.status;
+        std::memcpy(record.szMeta, row.meta.data(), std::min<size_t>(row.meta.size(), sizeof record.szMeta));
+    });
+}
+
+// ---------------------------------------------------------------- the entries of both families
+
+namespace {
+
+// The log names of one family's entries; the texts family also logs a missing argument.
+struct FamilyNames {
+    const char* first;
+    const char* next;
+    const char* abort;
+    const char* close;
+    bool logMissing;
+};
+
+const FamilyNames kPlainNames{"ZERC_GetTimeIntervalFirst", "ZERC_GetTimeIntervalNext", "ZERC_GetTimeIntervalAbort",
+                              "ZERC_GetTimeIntervalClose", false};
+const FamilyNames kTextsNames{"ZERC_GetTimeIntervalFirstV2", "ZERC_GetTimeIntervalNextV2",
+                              "ZERC_GetTimeIntervalAbortV2", "ZERC_GetTimeIntervalCloseV2", true};
+
+// A missing argument of an entry.
+ZRESULT Missing(const FamilyNames& names, const char* entry)
+{
+    if (names.logMissing)
+        ZERC_LOG_WARNING("%s - ERR_INVALID_ARG", entry);
+    return ERR_INVALID_ARG;
+}
+
+// Whether a handle is not one of the family's retrievers (logged).
+template <class R>
+bool WrongHandle(void* handle, const char* entry)
+{
+    if (TARVIK_CheckHandle(handle, R::kTag) == ZERC_OK)
+        return false;
+    ZERC_LOG_WARNING("%s - ERR_INVALID_HANDLE", entry);
+    return true;
+}
+
+// After the family's own checks of its argument: a new retriever R of the location, started with `arg`.
+template <class R, class Arg>
+ZRESULT QueryFirst(t_zerc_loc_handle* location, const Arg* arg, void** handle, const FamilyNames& names)
+{
+    if (*handle)
+        return E_ZERC_NOT_NULL_HANDLE;
+    if (CheckLocation(location) != ZERC_OK)
+        return ERR_INVALID_HANDLE;
+    return Guarded(names.first, [&]() -> ZRESULT {
+        std::unique_ptr<R> r(new R(location->pDatabase, location->strLocation));
+        const ZRESULT sc = r->Init(arg);
+        if (sc != ZERC_OK)
+            return sc;
+        *handle = r.release();
+        return ZERC_OK;
+    });
+}
+
+template <class R, class Record>
+ZRESULT QueryNext(void* handle, Record* record, uint16_t size, const FamilyNames& names)
+{
+    if (!handle || !record)
+        return Missing(names, names.next);
+    if (record->wSize != size) {
+        ZERC_LOG_WARNING("%s - E_ZERC_INCOMPATIBLE_STRUCT", names.next);
+        return E_ZERC_INCOMPATIBLE_STRUCT;
+    }
+    if (WrongHandle<R>(handle, names.next))
+        return ERR_INVALID_HANDLE;
+    R* r = static_cast<R*>(handle);
+    return Guarded(names.next, [&] { return r->Next(*record); });
+}
+
+template <class R>
+ZRESULT QueryAbort(void* handle, const FamilyNames& names)
+{
+    if (!handle)
+        return Missing(names, names.abort);
+    return WrongHandle<R>(handle, names.abort) ? ERR_INVALID_HANDLE : ZERC_OK;
+}
+
+template <class R>
+ZRESULT QueryClose(void** handle, const FamilyNames& names)
+{
+    if (!handle)
+        return Missing(names, names.close);
+    if (WrongHandle<R>(*handle, names.close))
+        return ERR_INVALID_HANDLE;
+    R* r = static_cast<R*>(*handle);
+    r->m_dwTag = 0;
+    delete r;
+    *handle = nullptr;
+    return ZERC_OK;
+}
+
+} // namespace
+
+}}} // namespace KRVN::SDK::Zerc
+
+using KRVN::SDK::Zerc::CFullTimeIntervalRetriever;
+using KRVN::SDK::Zerc::CTimeIntervalRetriever;
+using KRVN::SDK::Zerc::kPlainNames;
+using KRVN::SDK::Zerc::kTextsNames;
+using KRVN::SDK::Zerc::QueryAbort;
+using KRVN::SDK::Zerc::QueryClose;
+using KRVN::SDK::Zerc::QueryFirst;
+using KRVN::SDK::Zerc::QueryNext;
+
+// ---------------------------------------------------------------- exported entries
+
+ZRESULT Zerc_GetTimeIntervalFirst(t_zerc_loc_handle* location, const TZERC_OPER_BOUNDARY* window, void** handle)
+{
+    if (!location || !handle)
+        return ERR_INVALID_ARG;
+    if (window && window->wSize != ZERC_SIZE_OPER_BOUNDARY)
+        return E_ZERC_INCOMPATIBLE_STRUCT;
+    return QueryFirst<CTimeIntervalRetriever>(location, window, handle, kPlainNames);
+}
+
+ZRESULT Zerc_GetFullTimeIntervalFirst(t_zerc_loc_handle* location, const TZERC_TIMEINTERVAL_QUERY* query, void** handle)
+{
+    if (!location || !handle)
+        return ERR_INVALID_ARG;
+    if (query && (query->wSize != ZERC_SIZE_TIMEINTERVAL_QUERY ||
+                  (query->ptBoundary && query->ptBoundary->wSize != ZERC_SIZE_OPER_BOUNDARY)))
+        return E_ZERC_INCOMPATIBLE_STRUCT;
+    return QueryFirst<CFullTimeIntervalRetriever>(location, query, handle, kTextsNames);
+}
+
+ZRESULT Zerc_GetTimeIntervalNext(void* handle, TZERC_LOC_TIMEINTERVAL_TZDS* record)
+{
+    return QueryNext<CTimeIntervalRetriever>(handle, record, ZERC_SIZE_TIMEINTERVAL_RESULT, kPlainNames);
+}
+
+ZRESULT Zerc_GetFullTimeIntervalNext(void* handle, TZERC_LOC_TIMEINTERVAL_INFO* record)
+{
+    return QueryNext<CFullTimeIntervalRetriever>(handle, record, ZERC_SIZE_FULL_TIMEINTERVAL_RESULT, kTextsNames);
+}
+
+ZRESULT Zerc_GetTimeIntervalAbort(void* handle)
+{
+    return QueryAbort<CTimeIntervalRetriever>(handle, kPlainNames);
+}
+
+ZRESULT Zerc_GetFullTimeIntervalAbort(void* handle)
+{
+    return QueryAbort<CFullTimeIntervalRetriever>(handle, kTextsNames);
+}
+
+ZRESULT Zerc_GetTimeIntervalClose(void** handle)
+{
+    return QueryClose<CTimeIntervalRetriever>(handle, kPlainNames);
+}
+
+ZRESULT Zerc_GetFullTimeIntervalClose(void** handle)
+{
+    return QueryClose<CFullTimeIntervalRetriever>(handle, kTextsNames);
+}

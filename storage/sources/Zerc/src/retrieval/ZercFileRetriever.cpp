@@ -1,0 +1,307 @@
+// The two file walkers: CFileRetriever pages through the day databases itself, one row per query;
+// CCurrentFileRetriever takes the interval query's intervals and lists each one's files at once.
+#include "ZercRetrieval.h"
+
+#include "ZercDBHandle.h"
+#include "ZercDBInfo.h"
+#include "ZercDBModule.h"
+#include "ZercDayDB.h"
+#include "ZercSQLCond.h"
+
+#include <openssl/sha.h>
+
+#include <algorithm>
+#include <cstdio>
+
+namespace fs = boost::filesystem;
+
+namespace KRVN { namespace SDK { namespace Zerc {
+
+std::vector<uint8_t> DeriveRetrievalKey(const uint8_t* key, uint32_t length)
+{
+    uint8_t digest[SHA_DIGEST_LENGTH];
+    SHA1(key, length, digest);
+    return std::vector<uint8_t>(digest, digest + 16);
+}
+
+namespace RetrieveFile {
+
+namespace {
+
+
+// The day database of each date, else its protected database; no metadata databases.
+const Utility::t_get_db_files_option kAscending{true, false, true, true, false};
+const Utility::t_get_db_files_option kDescending{false, false, true, true, false};
+
+std::string Format(const char* format, const char* a, const char* b)
+{
+    char text[128];
+    std::snprintf(text, sizeof text, format, a, b);
+    return text;
+}
+
+void SetZone(TZERC_TIMEINTERVAL_TZDS& to, const TZERC_TIMEPOINT_TZDS& zone)
+{
+    to.wTimeZoneIndex = zone.wTimeZoneIndex;
+    to.wDaylightSavingHours = zone.wDaylightSavingHours;
+    to.nTimeZoneOffset = zone.nTimeZoneOffset;
+    to.sDaylightSavingOffset = zone.sDaylightSavingOffset;
+    to.bOffsetFormGiven = zone.bOffsetFormGiven;
+    to.byReserved = 0;
+}
+
+} // namespace
+
+std::string MediaFileQuerySQLCmdGen(const std::string& head, const std::string& tail, bool camera, bool offsetForm,
+                                    bool backward, const TZERC_TIMEPOINT& start, const TZERC_TIMEPOINT& end,
+                                    const TZERC_TIMEPOINT* after, uint32_t serial)
+{
+    // A file still being written reaches up to now (on the camera clock with the camera flag).
+    std::string openFile;
+    uint32_t now = 0;
+    if (Utility::GetUTCTime(now)) {
+        char text[96];
+        std::snprintf(text, sizeof text, "%u%s", now, camera ? " - startrecordtime + startcameratime" : "");
+        std::string expression = text;
+        Utility::SQLCmdTimeTransGen(expression, camera, false, offsetForm);
+        char condition[160];
+        std::snprintf(condition, sizeof condition, "((endcameratime IS NULL) AND (%s >= %u))", expression.c_str(),
+                      start.dwSec);
+        openFile = condition;
+    }
+    std::string condition, closed;
+    Utility::SQLCmdCondGen(condition, closed, camera, false, offsetForm, backward, start, end, openFile, after);
+    char serialText[40];
+    std::snprintf(serialText, sizeof serialText, " AND intervalserial = %u", serial);
+    condition += serialText;
+    std::string statement;
+    Utility::QuerySQLCmdGen(head, condition, tail, statement);
+    return statement;
+}
+
+// ---- CTimeInterval
+
+CTimeInterval::CTimeInterval(const TQUERNASO_WORKING_FN* table, const std::string& database, uint32_t serial,
+                             const TZERC_TIMEPOINT& start, const TZERC_TIMEPOINT& end,
+                             const TZERC_TIMEPOINT_TZDS& recordZone, const TZERC_TIMEPOINT_TZDS& cameraZone,
+                             bool camera, bool backward, bool checkFirstUnit)
+    : m_table(table), m_database(database), m_serial(serial), m_start(start), m_end(end), m_recordZone(recordZone),
+      m_cameraZone(cameraZone), m_camera(camera), m_backward(backward), m_checkFirstUnit(checkFirstUnit),
+      m_connection(table, database), m_offsetForm(Utility::IsTZDSOffsetDB(table, m_connection.GetConnection()))
+{
+}
+
+ZRESULT CTimeInterval::Next(t_retrival_file_result& file)
+{
+    NextMediaFile();
+    if (!m_pending)
+        return E_ZERC_END_OF_SEQUENCE;
+    const uint8_t newInterval = file.newInterval;
+    file = *m_pending;
+    file.newInterval = newInterval;
+    file.checkFirstUnit = m_checkFirstUnit;
+    m_pending.reset();
+    return ZERC_OK;
+}
+
+void CTimeInterval::NextMediaFile()
+{
+    // A row whose file lies outside the storage is passed over: the walk goes on after its start.
+    while (NextMediaFileRow()) {
+    }
+}
+
+bool CTimeInterval::NextMediaFileRow()
+{
+    void* connection = m_connection.GetConnection();
+    if (!connection)
+        return false;
+    const char* direction = m_backward ? "DESC" : "ASC";
+    const std::string sql =
+        MediaFileQuerySQLCmdGen(Utility::kMediaFileSelect,
+                                Format("ORDER BY startrecordtime %s, startrecordtimemsec %s LIMIT 1", direction, direction),
+                                m_camera, m_offsetForm, m_backward, m_start, m_end, &m_lastStart, m_serial);
+    bool skipped = false;
+    Utility::FirstMediaFileRow(
+        m_table, connection, m_database, sql, "CTimeInterval::NextMediaFile", [&](const Utility::MediaFileRow* row) {
+            if (!row)
+                return;
+            if (!row->pathname || !*row->pathname || !row->recording) {
+                ZERC_LOG_WARNING("CTimeInterval::NextMediaFile - pszPathName or pszIsRecording is NULL");
+                return;
+            }
+            ZERC_LOG_MESSAGE("CTimeInterval::NextMediaFile - MediaFilePathname: %s IsRecording: %s", row->pathname,
+                             row->recording);
+            fs::path path;
+            skipped = Utility::ResolveRowMediaPath(m_database, row->pathname, path) != ZERC_OK;
+            auto file = std::make_shared<t_retrival_file_result>();
+            file->pathname = path.string();
+            file->record.tStart = row->startRecord;
+            file->record.tEnd = row->endRecord;
+            file->camera.tStart = row->startCamera;
+            file->camera.tEnd = row->endCamera;
+            SetZone(file->record, m_recordZone);
+            SetZone(file->camera, m_cameraZone);
+            file->isRecording = row->recording[0] != '0';
+            file->fileSize = row->fileSize;
+            m_lastStart = file->record.tStart;
+            if (!skipped)
+                m_pending = std::move(file);
+        });
+    return skipped;
+}
+
+// ---- CFileRetriever
+
+CFileRetriever::CFileRetriever(const t_zerc_db_handle* database, const std::string& location,
+                               const TZERC_TIMEPOINT& start, const TZERC_TIMEPOINT& length, bool camera, bool local,
+                               bool backward)
+    : m_database(database), m_table(&database->tDBFunctions), m_location(location), m_start(start), m_camera(camera),
+      m_local(local), m_backward(backward)
+{
+    Utility::GenerateEndTime(m_start, m_end, length);
+}
+
+void CFileRetriever::NextInterval()
+{
+    m_interval.reset();
+    // 1. The day databases of the date window (every date with camera times).
+    const Utility::t_get_db_files_option& option = m_backward ? kDescending : kAscending;
+    std::vector<fs::path> databases;
+    ZRESULT sc;
+    if (m_camera) {
+        sc = Utility::GetDBList(m_database, m_table, m_location, option, databases);
+    } else {
+        std::string first, last;
+        Utility::WindowDateRange(m_start.dwSec, m_end.dwSec, m_local, first, last);
+        sc = Utility::GetDBList(m_database, m_table, m_location, option, first, last, databases);
+    }
+    if (sc != ZERC_OK)
+        return;
+
+    // 2. The next interval of each database after the one last taken, both zone forms.
+    const char* direction = m_backward ? "DESC" : "ASC";
+    const std::string tail = Format("ORDER BY startrecordtime %s, startrecordtimemsec %s LIMIT 1", direction, direction);
+    std::string texts[4]; // index form today, index form other days, seconds form today, seconds form other days
+    Utility::QueryIntervalSQLCmdGen(texts[0], texts[1], Utility::kIntervalSelect, tail, m_camera, m_local, false, m_backward,
+                                    m_start, m_end, &m_lastIntervalStart);
+    Utility::QueryIntervalSQLCmdGen(texts[2], texts[3], Utility::kIntervalSelect, tail, m_camera, m_local, true, m_backward,
+                                    m_start, m_end, &m_lastIntervalStart);
+
+    // 3. One candidate per database.
+    std::vector<Utility::tZercQueryTimeIntervalInfo> candidates, today;
+    for (const fs::path& database : databases) {
+        Utility::ConnectionStatementKeeper keeper(m_table, database.string());
+        void* stmt = keeper.GetStatement();
+        if (!keeper.GetConnection() || !stmt)
+            continue;
+        const bool isToday = database.stem().string() == Utility::GetTodayString();
+        const bool offsetForm = Utility::IsTZDSOffsetDB(m_table, keeper.GetConnection());
+        const std::string& sql = texts[(offsetForm ? 2 : 0) + (isToday ? 0 : 1)];
+        if (ZERC_FAILED(Utility::DBStatus(m_table->pfPrepareStmt(stmt, sql.c_str(), sql.size()))) ||
+            ZERC_FAILED(Utility::DBStatus(m_table->pfRunStmt(stmt)))) {
+            ZERC_LOG_WARNING("CFileRetriever::NextInterval - query day database: %s failed", database.c_str());
+            continue;
+        }
+        Utility::CIntervalRowReader rows(m_table, stmt, database.string(), offsetForm);
+        for (Utility::tZercQueryFullTimeIntervalInfo row; rows.Next(row);)
+            (isToday ? today : candidates).push_back(row);
+    }
+    candidates.insert(candidates.end(), today.begin(), today.end());
+    if (candidates.empty())
+        return;
+    // 4. The earliest (latest backwards); equal starts keep the database order.
+    Utility::SortByStart(candidates, !m_backward);
+    // 5. It becomes the current interval.
+    const Utility::tZercQueryTimeIntervalInfo& c = candidates.front();
+    m_lastIntervalStart = {c.startRecord.dwSec, c.startRecord.dwMSec};
+    TZERC_TIMEPOINT start = m_start, end = m_end;
+    if (m_local) {
+        const TZERC_TIMEPOINT_TZDS& zone = m_camera ? c.startCamera : c.startRecord;
+        start.dwSec = Utility::ToUTCTime(start.dwSec, zone.nTimeZoneOffset, zone.sDaylightSavingOffset);
+        end.dwSec = Utility::ToUTCTime(end.dwSec, zone.nTimeZoneOffset, zone.sDaylightSavingOffset);
+    }
+    m_interval = std::make_shared<CTimeInterval>(m_table, c.database, c.intervalSerial, start, end, c.startRecord, c.startCamera,
+                                                 m_camera, m_backward,
+                                                 Utility::IsNeedCheckFirstUnitSec(m_table, c.database));
+}
+
+// ---- CAdvTimeInterval
+
+CAdvTimeInterval::CAdvTimeInterval(const TQUERNASO_WORKING_FN* table, const std::string& database, uint32_t serial,
+                                   const TZERC_TIMEPOINT& start, const TZERC_TIMEPOINT& end,
+                                   const TZERC_TIMEPOINT_TZDS& recordZone, const TZERC_TIMEPOINT_TZDS& cameraZone,
+                                   bool camera, bool backward, bool checkFirstUnit)
+    : m_recordZone(recordZone), m_cameraZone(cameraZone), m_checkFirstUnit(checkFirstUnit)
+{
+    bool offsetForm = false;
+    {
+        Utility::ConnectionKeeper keeper(table, database);
+        offsetForm = Utility::IsTZDSOffsetDB(table, keeper.GetConnection());
+    }
+    const char* direction = backward ? "DESC" : "ASC";
+    const std::string sql =
+        MediaFileQuerySQLCmdGen(Utility::kMediaFileSelect, Format("ORDER BY startrecordtime %s, startrecordtimemsec %s", direction,
+                                                    direction),
+                                camera, offsetForm, backward, start, end, nullptr, serial);
+    // Ascending whatever the direction: the list-mode callers import files in recording order.
+    Utility::GetMediaFileList(table, {fs::path(database)}, sql, m_files, true);
+}
+
+ZRESULT CAdvTimeInterval::Next(t_retrival_file_result& file)
+{
+    if (m_cursor >= m_files.size())
+        return E_ZERC_END_OF_SEQUENCE;
+    const Utility::t_retrival_file_result_V2& row = m_files[m_cursor++];
+    file.pathname = row.path;
+    file.record.tStart = row.startRecord;
+    file.record.tEnd = row.endRecord;
+    file.camera.tStart = row.startCamera;
+    file.camera.tEnd = row.endCamera;
+    SetZone(file.record, m_recordZone);
+    SetZone(file.camera, m_cameraZone);
+    file.isRecording = uint8_t(row.isRecording);
+    file.fileSize = row.fileSize;
+    file.checkFirstUnit = m_checkFirstUnit;
+    return ZERC_OK;
+}
+
+// ---- CCurrentFileRetriever
+
+CCurrentFileRetriever::CCurrentFileRetriever(const t_zerc_db_handle* database, const std::string& location,
+                                             const TZERC_TIMEPOINT& start, const TZERC_TIMEPOINT& length, bool camera,
+                                             bool local, bool backward)
+    : m_table(&database->tDBFunctions), m_start(start), m_camera(camera), m_local(local), m_backward(backward),
+      m_intervals(database, location)
+{
+    Utility::GenerateEndTime(m_start, m_end, length);
+    TZERC_OPER_BOUNDARY window{};
+    window.wSize = ZERC_SIZE_OPER_BOUNDARY;
+    window.tStart = m_start;
+    window.tEnd = m_end;
+    window.bCameraTime = camera;
+    window.bLocalTime = local;
+    m_initialised = m_intervals.Init(&window) == ZERC_OK;
+}
+
+void CCurrentFileRetriever::NextInterval()
+{
+    m_interval.reset();
+    if (!m_initialised)
+        return;
+    Utility::tZercQueryTimeIntervalInfo row;
+    if (m_intervals.Next(row) != ZERC_OK)
+        return;
+    TZERC_TIMEPOINT start = m_start, end = m_end;
+    if (m_local) {
+        const TZERC_TIMEPOINT_TZDS& zone = m_camera ? row.startCamera : row.startRecord;
+        start.dwSec = Utility::ToUTCTime(start.dwSec, zone.nTimeZoneOffset, zone.sDaylightSavingOffset);
+        end.dwSec = Utility::ToUTCTime(end.dwSec, zone.nTimeZoneOffset, zone.sDaylightSavingOffset);
+    }
+    m_interval = std::make_shared<CAdvTimeInterval>(m_table, row.database, row.intervalSerial, start, end,
+                                                    row.startRecord, row.startCamera, m_camera, m_backward,
+                                                    Utility::IsNeedCheckFirstUnitSec(m_table, row.database));
+}
+
+} // namespace RetrieveFile
+}}} // namespace KRVN::SDK::Zerc

@@ -1,0 +1,158 @@
+#pragma once
+// Shared helpers of the storage-provider tests: a database handle over a temporary folder that the
+// set-up program prepared, storage roots, a settable "today", and tmpfs mounts in a private mount
+// namespace.
+
+#include "DBTestSupport.h"
+#include "RecorderProgram.h"
+#include "ZercAdmin.h"
+#include "ZercDayDB.h"
+#include "ZercStorageProvider.h"
+
+#include <sys/mount.h>
+#include <sys/wait.h>
+#include <sched.h>
+#include <spawn.h>
+
+#include <boost/date_time/gregorian/gregorian.hpp>
+
+#include <cstring>
+#include <string>
+
+extern char** environ;
+
+namespace zerc_test {
+
+// Runs the set-up program on `folder`: <folder>/ZercDB with storages.db, recycle.db, dbtemplate.meta.
+inline bool MakeDatabases(const fs::path& folder)
+{
+    return recorder_program::MakeDatabases(folder.string());
+}
+
+inline TZERC_INIT_DATABASE InitRecord(uint32_t flags = 0)
+{
+    TZERC_INIT_DATABASE init;
+    std::memset(&init, 0, sizeof init);
+    init.wSize = ZERC_SIZE_INIT_DATABASE;
+    init.wVersion[0] = 14;
+    init.dwFlags = flags;
+    return init;
+}
+
+// "Today" for the library, as the tests set it.
+inline boost::gregorian::date& TestToday()
+{
+    static boost::gregorian::date today(2024, 3, 5);
+    return today;
+}
+inline boost::gregorian::date TestTodaySource()
+{
+    return TestToday();
+}
+// "Now" for the library (seconds since 1970 UTC); the default lies late on the default today in UTC.
+inline int64_t& TestNow()
+{
+    static int64_t now = 1709661600;  // 2024-03-05 18:00:00 UTC
+    return now;
+}
+inline int64_t TestNowSource()
+{
+    return TestNow();
+}
+
+// A handle (provider mode) whose storages.db lives in a fresh temporary folder; roots are made below it.
+class HandleFixture : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        KRVN::SDK::Zerc::Utility::SetTodaySource(&TestTodaySource);
+        KRVN::SDK::Zerc::Utility::SetNowSource(&TestNowSource);
+        TestToday() = boost::gregorian::date(2024, 3, 5);
+        TestNow() = 1709661600;
+        ASSERT_TRUE(MakeDatabases(dir.path()));
+        open(flags());
+    }
+    void TearDown() override
+    {
+        if (handle) {
+            EXPECT_EQ(Zerc_ReleaseDatabase(&handle), 0);
+        }
+        KRVN::SDK::Zerc::Utility::SetTodaySource(nullptr);
+        KRVN::SDK::Zerc::Utility::SetNowSource(nullptr);
+    }
+    virtual uint32_t flags() const { return 0; }
+    void open(uint32_t withFlags)
+    {
+        if (handle) {
+            ASSERT_EQ(Zerc_ReleaseDatabase(&handle), 0);
+        }
+        const TZERC_INIT_DATABASE init = InitRecord(withFlags);
+        ASSERT_EQ(Zerc_InitDatabase(&handle, &init), 0);
+        ASSERT_EQ(Zerc_SetStoragesDBPath(handle, dir.path().c_str()), 0);
+    }
+    // A folder below the temporary folder (made when missing).
+    std::string root(const std::string& name)
+    {
+        const fs::path p = dir.path() / name;
+        fs::create_directories(p);
+        return p.string();
+    }
+    std::string storagesDB() const { return (dir.path() / "ZercDB" / "storages.db").string(); }
+    std::vector<std::vector<std::string>> rows(const std::string& sql = "SELECT id, path, recgroupid, disable, "
+                                                                         "IFNULL(recycleddate, '') FROM storage ORDER BY id")
+    {
+        return Query(storagesDB(), sql);
+    }
+    KRVN::SDK::Zerc::CStorageProviderImpl& provider() { return *handle->pStorageProvider; }
+    ZRESULT add(const std::string& path) { return Zerc_ManageStorage(handle, eZercStorageAdd, path.c_str(), nullptr); }
+
+    TempDir dir;
+    LogCapture log;
+    t_zerc_db_handle* handle = nullptr;
+};
+
+// A private mount namespace for the whole test process, made before any thread starts. Without it (not
+// root, no namespaces) the tests that mount skip with a message.
+inline bool& PrivateMounts()
+{
+    static bool ok = unshare(CLONE_NEWNS) == 0 && mount("none", "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0;
+    return ok;
+}
+
+inline bool MountTmpfs(const fs::path& at, uint64_t bytes, bool readOnly = false)
+{
+    fs::create_directories(at);
+    const std::string options = "size=" + std::to_string(bytes);
+    return mount("tmpfs", at.c_str(), "tmpfs", readOnly ? MS_RDONLY : 0, options.c_str()) == 0;
+}
+
+} // namespace zerc_test
+
+namespace zerc_test {
+
+// tmpfs mounts made by one test, taken down at its end.
+class Mounts {
+public:
+    ~Mounts()
+    {
+        for (auto it = m_points.rbegin(); it != m_points.rend(); ++it)
+            umount2(it->c_str(), MNT_DETACH);
+    }
+    bool tmpfs(const fs::path& at, uint64_t bytes, bool readOnly = false)
+    {
+        if (!PrivateMounts() || !MountTmpfs(at, bytes, readOnly))
+            return false;
+        m_points.push_back(at);
+        return true;
+    }
+
+    static bool remountReadOnly(const fs::path& at)
+    {
+        return mount(nullptr, at.c_str(), nullptr, MS_REMOUNT | MS_RDONLY, nullptr) == 0;
+    }
+
+private:
+    std::vector<fs::path> m_points;
+};
+
+} // namespace zerc_test
