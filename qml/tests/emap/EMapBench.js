@@ -20,7 +20,8 @@ function load(benchControl) {
     return { fake: fake, fixture: fixture }
 }
 
-// The shown cell (or selector row) of a map id under `root`, or null.
+// The shown cell (or selector row) of a map id under `root`, or null. Cells of a view that was
+// just re-rooted linger until deleted, without their row: they are not shown ones.
 function cell(root, mapId) {
     var name = "mapCell_" + mapId
     function walk(item) {
@@ -45,7 +46,7 @@ function shownIds(root) {
         var kids = item.children
         for (var i = 0; i < kids.length; ++i) {
             var c = kids[i]
-            if (c.objectName.indexOf("mapCell_") === 0 && c.visible && c.width > 0)
+            if (c.objectName.indexOf("mapCell_") === 0 && c.visible && c.width > 0 && c.mapId !== "")
                 cells.push(c)
             else
                 walk(c)

@@ -21,7 +21,7 @@ Item {
     readonly property real cellHeight: cellWidth * 3 / 4
     property bool editable: false
     readonly property bool isModelEmpty: vm.isModelEmpty
-    property alias model: delegateModel.model
+    property alias model: vm.model
     property alias selectionModel: selection
     property alias breadcrumbs: crumbs
 
@@ -37,7 +37,11 @@ Item {
     }
     function _show(index) {
         selection.clear()
+        // Cells made anew: after the tree changed under the shown area, the old ones may be of rows
+        // that went.
+        cells.model = null
         delegateModel.rootIndex = index
+        cells.model = delegateModel
     }
 
     EMapGridViewViewModel {
@@ -48,7 +52,7 @@ Item {
 
     ItemSelectionModel {
         id: selection
-        model: delegateModel.model
+        model: vm.model
     }
 
     MapDelegateModel {
@@ -101,6 +105,7 @@ Item {
             x: root.contentXOffset / 2
             width: root.cellWidth * 6 + 1
             Repeater {
+                id: cells
                 objectName: "emapGridRepeater"
                 model: delegateModel
             }

@@ -16,7 +16,7 @@ QtObject {
 
     signal showArea(var index)
 
-    function modelChanged() {
+    function treeChanged() {
         if (!model) {
             model = EMapPluginInterface.getSortFilterModel(view)
             isModelEmpty = !model || !model.hasChildren()
@@ -44,6 +44,6 @@ QtObject {
 
     property Connections _tree: Connections {
         target: EMapPluginInterface
-        function onMapModelChanged() { vm.modelChanged() }
+        function onMapModelChanged() { vm.treeChanged() }
     }
 }
