@@ -1,6 +1,5 @@
 #include "EMapFilterModel.h"
 
-#include <QQmlEngine>
 
 #include "HierarchicalTreeView.h"
 
@@ -15,15 +14,7 @@ EMapFilterModel::EMapFilterModel(QAbstractItemModel *source, QObject *parent) : 
 
 EMapFilterModel *EMapFilterModel::over(QObject *model, QObject *owner)
 {
-    bool made = false;
-    QAbstractItemModel *source = HierarchicalTreeView::sourceFor(model, &made);
-    if (!source)
-        return nullptr;
-    auto *proxy = new EMapFilterModel(source, owner);
-    if (made)
-        source->setParent(proxy);
-    QQmlEngine::setObjectOwnership(proxy, QQmlEngine::CppOwnership);
-    return proxy;
+    return HierarchicalTreeView::proxyOver<EMapFilterModel>(model, owner);
 }
 
 void EMapFilterModel::findRoles()

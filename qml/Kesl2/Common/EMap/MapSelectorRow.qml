@@ -1,15 +1,18 @@
 import QtQuick 2.15
 import "../../fonts"
 
-// What the selector's area and map rows share: an icon and the name on a row that lights up under
-// the pointer.
+// A row of the selector's list: an icon and a name on a row that lights up under the pointer. The
+// area and map rows name their cell's map; the back row names the open area.
 Rectangle {
     id: row
 
     property var cell: null
     property url icon: ""
+    property string text: cell ? cell.mapName : ""
+    property bool lit: cell !== null && cell.hovered
+    property int textSize: cell && cell.delegateModel ? cell.delegateModel.textSize : 16
 
-    color: cell && cell.hovered ? "#3a3f44" : "transparent"
+    color: lit ? "#3a3f44" : "transparent"
 
     Image {
         id: picture
@@ -25,11 +28,11 @@ Rectangle {
         x: picture.x + picture.width + 8
         width: parent.width - x - 10
         anchors.verticalCenter: parent.verticalCenter
-        text: row.cell ? row.cell.mapName : ""
+        text: row.text
         textFormat: Text.PlainText
         elide: Text.ElideRight
         color: "#ffffff"
         font.family: RobotoRegular.name
-        font.pixelSize: row.cell && row.cell.delegateModel ? row.cell.delegateModel.textSize : 16
+        font.pixelSize: row.textSize
     }
 }
