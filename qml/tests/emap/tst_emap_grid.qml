@@ -149,9 +149,10 @@ TestCase {
 
     function test_thumbnail_refused() {
         fake.returns.getMapImage = function (id) { fake.emitLater("receivedImage", id, false); return true }
+        var answers = spy(fake, "receivedImage")
         open(["/Warehouse"])
         var dock = cell("/Warehouse/Loading Dock")
-        wait(50)
+        tryVerify(function () { return answers.count >= 2 })
         compare(findChild(dock, "mapPicture").source, "")
         verify(findChild(dock, "mapPictureMissing").visible)
     }

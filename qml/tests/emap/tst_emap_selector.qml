@@ -185,8 +185,9 @@ TestCase {
         tryCompare(c, "mapName", "Select one map")
         c.setup("/Overview")
         c.visible = false
+        var changes = createTemporaryObject(spyComponent, tc, { target: c, signalName: "mapModelChanged" })
         EMapPluginInterface.deleteMap(["/Overview"])
-        wait(20)
+        tryCompare(changes, "count", 1)
         compare(c.mapName, "Overview")
         c.visible = true
         EMapPluginInterface.deleteMap(["/Campus", "/Warehouse", "/Online Map"])
