@@ -6,6 +6,8 @@
 #include <QThread>
 #include <QtTest>
 
+#include "EMapFilterModel.h"
+#include "EMapFixture.h"
 #include "FixtureRecordItem.h"
 #include "HierarchicalTreeView.h"
 #include "IKRVNTreeModel.h"
@@ -60,6 +62,9 @@ private slots:
     void zoneClockReadsACameraWallTime_data();
     void zoneClockReadsACameraWallTime();
     void viewFollowsRemovalsAndResets();
+    void emapFilterModel();
+    void emapTreeChanges_data();
+    void emapTreeChanges();
 };
 
 void TestQmlFixtures::recordItemRoles_data()
@@ -352,6 +357,117 @@ void TestQmlFixtures::zoneClockReadsACameraWallTime()
     const double localAsUtc = double(QDateTime(w.date(), w.time(), Qt::UTC).toMSecsSinceEpoch());
     QCOMPARE(answer.call({localAsUtc, QStringLiteral("yyyy-MM-dd hh:mm:ss")}).toString(), shown);
     QVERIFY(!clock->use(QStringLiteral("Nowhere/Atlantis")));
+}
+
+namespace {
+const QString kEMaps = QStringLiteral(KESL_QML_FIXTURES_GEN_DIR "/emaps.json");
+constexpr int kMapIdRole = 261;
+
+QStringList mapIds(const QAbstractItemModel &m, const QModelIndex &parent = QModelIndex())
+{
+    QStringList ids;
+    for (int r = 0; r < m.rowCount(parent); ++r) {
+        const QModelIndex i = m.index(r, 0, parent);
+        ids << i.data(kMapIdRole).toString() << mapIds(m, i);
+    }
+    return ids;
+}
+} // namespace
+
+// The plug-in's sort-filter model over the site's maps: the record of role 0, the name filter
+// (areas stay over what passes) and the online map hidden on request.
+void TestQmlFixtures::emapFilterModel()
+{
+    QString error;
+    std::unique_ptr<EMapFixture> fixture(EMapFixture::load(kEMaps, nullptr, &error));
+    QVERIFY2(fixture, qPrintable(error));
+    auto *filter = qobject_cast<EMapFilterModel *>(fixture->sortFilterModel(nullptr));
+    QVERIFY(filter);
+    // (No QAbstractItemModelTester: it wants a text in role 0, where the plug-in gives the record.)
+    QCOMPARE(filter->rowCount(), 4);
+    QCOMPARE(mapIds(*filter).size(), 13);
+    const QModelIndex online = filter->index(3, 0);
+    QCOMPARE(online.data(Qt::DisplayRole).toMap(),
+             (QVariantMap{{"mapid", "/Online Map"}, {"name", "Online Map"}, {"type", 0}, {"subType", 2}}));
+    QCOMPARE(filter->roleNames().value(Qt::DisplayRole), QByteArray("display"));
+    QVERIFY(filter->hasChildren(filter->index(0, 0)));
+
+    filter->filterOutGoogleMap(true);
+    QVERIFY(!mapIds(*filter).contains("/Online Map"));
+    QCOMPARE(filter->rowCount(), 3);
+    filter->filterName("DOCK");
+    QCOMPARE(mapIds(*filter), (QStringList{"/Warehouse", "/Warehouse/Loading Dock"}));
+    filter->filterName(QString());
+    filter->filterOutGoogleMap(false);
+    QCOMPARE(mapIds(*filter).size(), 13);
+
+    // the tree changes under it: the filter follows
+    QVERIFY(fixture->deleteMaps(QVariantList{"/Campus/North Building"}));
+    QCOMPARE(mapIds(*filter).size(), 8);
+}
+
+// The tree changes the plug-in fake makes: renames stay in their area and move what an area
+// holds, names that are not one step of a path are refused.
+void TestQmlFixtures::emapTreeChanges_data()
+{
+    QTest::addColumn<QString>("op");
+    QTest::addColumn<QStringList>("args");
+    QTest::addColumn<bool>("done");
+    QTest::addColumn<QStringList>("present");
+    QTest::addColumn<QStringList>("absent");
+    const QString floor = "/Campus/North Building/Floor 1";
+    QTest::newRow("rename a map") << "renameMap" << QStringList{"/Campus/Parking", "/Campus/Car Park"} << true
+                                  << QStringList{"/Campus/Car Park"} << QStringList{"/Campus/Parking"};
+    QTest::newRow("rename an area and what it holds")
+        << "renameArea" << QStringList{"/Campus/North Building", "/Campus/Main"} << true
+        << QStringList{"/Campus/Main/Floor 1/Lobby", "/Campus/Main/Roof"} << QStringList{floor + "/Lobby"};
+    QTest::newRow("a map is not an area") << "renameArea" << QStringList{"/Campus/Parking", "/Campus/P"} << false
+                                          << QStringList{"/Campus/Parking"} << QStringList{"/Campus/P"};
+    QTest::newRow("into another area") << "renameMap" << QStringList{"/Campus/Parking", "/Warehouse/Parking"} << false
+                                       << QStringList{"/Campus/Parking"} << QStringList{"/Warehouse/Parking"};
+    QTest::newRow("onto a taken name") << "renameMap" << QStringList{"/Campus/Parking", "/Campus/Site Plan"} << false
+                                       << QStringList{"/Campus/Parking", "/Campus/Site Plan"} << QStringList{};
+    QTest::newRow("two dots") << "renameMap" << QStringList{"/Campus/Parking", "/Campus/.."} << false
+                              << QStringList{"/Campus/Parking"} << QStringList{};
+    QTest::newRow("new area") << "createArea" << QStringList{"/Warehouse", "Cold Store"} << true
+                              << QStringList{"/Warehouse/Cold Store"} << QStringList{};
+    QTest::newRow("new area in a map") << "createArea" << QStringList{"/Overview", "Inside"} << false
+                                       << QStringList{} << QStringList{"/Overview/Inside"};
+    QTest::newRow("delete an area") << "deleteMaps" << QStringList{floor, "/Overview"} << true
+                                    << QStringList{"/Campus/North Building/Roof"} << QStringList{floor + "/Lobby", "/Overview"};
+    QTest::newRow("delete nothing known") << "deleteMaps" << QStringList{"/Campus/none", ""} << false
+                                          << QStringList{"/Campus"} << QStringList{};
+}
+
+void TestQmlFixtures::emapTreeChanges()
+{
+    QFETCH(QString, op);
+    QFETCH(QStringList, args);
+    QFETCH(bool, done);
+    QFETCH(QStringList, present);
+    QFETCH(QStringList, absent);
+    QString error;
+    std::unique_ptr<EMapFixture> fixture(EMapFixture::load(kEMaps, nullptr, &error));
+    QVERIFY2(fixture, qPrintable(error));
+    bool result = false;
+    if (op == "renameMap" || op == "renameArea")
+        result = fixture->rename(args[0], args[1], op == "renameArea");
+    else if (op == "createArea")
+        result = fixture->createArea(args[0], args[1]);
+    else
+        result = fixture->deleteMaps(args);
+    QCOMPARE(result, done);
+    // the model follows the description
+    HierarchicalTreeView view(asList(fixture->model()));
+    const QStringList ids = mapIds(view);
+    for (const QString &id : present) {
+        QVERIFY2(fixture->contains(id), qPrintable(id));
+        QVERIFY2(ids.contains(id), qPrintable(id));
+    }
+    for (const QString &id : absent) {
+        QVERIFY2(!fixture->contains(id), qPrintable(id));
+        QVERIFY2(!ids.contains(id), qPrintable(id));
+    }
 }
 
 QTEST_GUILESS_MAIN(TestQmlFixtures)

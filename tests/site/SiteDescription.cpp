@@ -102,11 +102,57 @@ QString SiteDescription::parse(const QByteArray &json)
         for (const QString &c : u.cameras)
             if (!m_cameraIndex.contains(c))
                 return QStringLiteral("user \"%1\" may see unknown camera \"%2\"").arg(u.name, c);
+    QJsonArray maps;
+    const QString mapError = parseMaps(m_doc.value(QLatin1String("maps")).toArray(), QString(), 0, &maps);
+    if (!mapError.isEmpty())
+        return mapError;
+    m_maps = QJsonObject{{QStringLiteral("kind"), QStringLiteral("emap")}, {QStringLiteral("items"), maps}};
     const QJsonObject recordings = m_doc.value(QLatin1String("recordings")).toObject();
     for (auto it = recordings.begin(); it != recordings.end(); ++it) {
         const QString cam = it.value().toObject().value(QLatin1String("camera")).toString();
         if (!m_cameraIndex.contains(cam))
             return QStringLiteral("recording \"%1\" of unknown camera \"%2\"").arg(it.key(), cam);
+    }
+    return QString();
+}
+
+QString SiteDescription::parseMaps(const QJsonArray &level, const QString &parentId, int depth, QJsonArray *items)
+{
+    // Deeper trees than any site draws are refused before they can exhaust the stack.
+    constexpr int kMaxDepth = 16;
+    if (depth > kMaxDepth)
+        return QStringLiteral("maps under \"%1\" are nested deeper than %2 areas").arg(parentId, QString::number(kMaxDepth));
+    QSet<QString> names;
+    for (const QJsonValue &v : level) {
+        const QJsonObject o = v.toObject();
+        const QString name = o.value(QLatin1String("name")).toString();
+        // Ids are paths of names: a name that is a path step of its own would name another map.
+        if (name.isEmpty() || name == QLatin1String(".") || name == QLatin1String("..")
+            || name.contains(QLatin1Char('/')) || name.contains(QLatin1Char('\\')))
+            return QStringLiteral("map \"%1\" under \"%2\" has no usable name").arg(name, parentId);
+        if (names.contains(name))
+            return QStringLiteral("map \"%1\" is named twice under \"%2\"").arg(name, parentId);
+        names.insert(name);
+        const QString id = parentId + QLatin1Char('/') + name;
+        const bool area = o.value(QLatin1String("area")).toBool();
+        if (!area && o.contains(QLatin1String("children")))
+            return QStringLiteral("map \"%1\" is not an area but has children").arg(id);
+        QJsonObject record{{QStringLiteral("idRole"), id},
+                           {QStringLiteral("mapIDRole"), id},
+                           {QStringLiteral("nameRole"), name},
+                           {QStringLiteral("mapTypeRole"), area ? 1 : 0},
+                           {QStringLiteral("mapSubTypeRole"), area ? 0 : o.value(QLatin1String("subType")).toInt(1)},
+                           {QStringLiteral("persistentRole"), o.value(QLatin1String("persistent")).toBool()}};
+        if (o.contains(QLatin1String("widgets")))
+            record.insert(QStringLiteral("widgets"), o.value(QLatin1String("widgets")));
+        if (area) {
+            QJsonArray children;
+            const QString error = parseMaps(o.value(QLatin1String("children")).toArray(), id, depth + 1, &children);
+            if (!error.isEmpty())
+                return error;
+            record.insert(QStringLiteral("children"), QJsonObject{{QStringLiteral("items"), children}});
+        }
+        items->append(record);
     }
     return QString();
 }

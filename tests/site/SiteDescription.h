@@ -19,12 +19,17 @@
 //     "recordings": { "Loc1": { "camera": "C_1", "intervals": [[start, end]] } },
 //     "topologyExtras": [...], "logicalTreeExtras": [...], "externalDevices": [...],
 //     "cameraInputsOutputs": [...], "stationInputsOutputs": [...], "areas": [...],
-//     "posMachines": [{ "id": "POS_1", "name": "Till 1", "camera": "C_1" }] }
+//     "posMachines": [{ "id": "POS_1", "name": "Till 1", "camera": "C_1" }],
+//     "maps":     [{ "name": "Campus", "area": true, "children": [{ "name": "Parking" }] },
+//                  { "name": "Online Map", "subType": 2 }, { "name": "Overview", "persistent": true }] }
 //
 // A camera's node id is its station id, "/" and its own id (its own id alone on the server).
 // A camera marked "addedLater" is served by the media server but not listed in the topology: the
 // tests add it as a device that appears after sign-in. The extras are model records as the
-// plug-in hands them out (role names as keys), kept here once.
+// plug-in hands them out (role names as keys), kept here once. The e-map plug-in's maps are a tree
+// of areas and maps whose ids are paths of names ("/Campus/Parking"): a name is not empty, not "."
+// or "..", holds no "/" or "\" and is not given twice in one area; a map may carry its items
+// document ("widgets") and the online map's sub-type 2.
 //
 // Cost: loading and every conversion are linear in the number of stations and cameras.
 #include <QHash>
@@ -88,12 +93,20 @@ public:
     QJsonObject models(const QString &userName = QString()) const;
     // The stream fixture the media server and the video stand-in read (see StreamFixture).
     QJsonObject streamFixture() const;
+    // The e-map plug-in's tree as a model description of the "emap" kind (ModelFixtureBuilder):
+    // {"kind": "emap", "items": [{"idRole", "mapIDRole", "nameRole", "mapTypeRole" (area 1, map 0),
+    //  "mapSubTypeRole" (none 0, picture 1, online map 2), "persistentRole", "widgets",
+    //  "children": {"items": [...]}}]}. Areas always carry their child level.
+    const QJsonObject &maps() const { return m_maps; }
 
     // "{S_2}/{S_3}" for "S_2/S_3".
     static QString bracedRelayPath(const QString &stationId);
 
 private:
+    QString parseMaps(const QJsonArray &level, const QString &parentId, int depth, QJsonArray *items);
+
     QJsonObject m_doc;
+    QJsonObject m_maps;
     QJsonObject m_server;
     QVector<User> m_users;
     QVector<Station> m_stations;

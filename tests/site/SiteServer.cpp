@@ -97,7 +97,7 @@ bool SiteServer::answer(const LoopbackServer::Request &request, QVariant *reply)
     } else if (request.name == SiteProtocol::PosIDs) {
         *reply = posIDs(request.user, payload.value(QStringLiteral("nodeID")).toString());
     } else if (request.name == SiteProtocol::Maps) {
-        *reply = QVariantMap{{QStringLiteral("maps"), QVariantList()}};
+        *reply = QVariantMap{{QStringLiteral("maps"), m_site.maps().toVariantMap()}};
     } else {
         return false;
     }

@@ -1,7 +1,8 @@
 // kesl_site_fixtures: writes the test fixtures of a site description.
-//   kesl_site_fixtures <site.json> [--models <out.json>] [--streams <out.json>]
+//   kesl_site_fixtures <site.json> [--models <out.json>] [--streams <out.json>] [--emaps <out.json>]
 // --models: the plug-in models the topology plug-in hands out (every camera); --streams: the
-// stream fixture of the media server and the video stand-in. Exit 1 with one line on a fault.
+// stream fixture of the media server and the video stand-in; --emaps: the e-map plug-in's tree of
+// areas and maps as a model description. Exit 1 with one line on a fault.
 #include "SiteDescription.h"
 
 #include <QCoreApplication>
@@ -29,7 +30,7 @@ int main(int argc, char **argv)
     QCoreApplication app(argc, argv);
     const QStringList args = app.arguments().mid(1);
     if (args.isEmpty() || args.size() % 2 != 1) {
-        std::fprintf(stderr, "usage: kesl_site_fixtures <site.json> [--models <out>] [--streams <out>]\n");
+        std::fprintf(stderr, "usage: kesl_site_fixtures <site.json> [--models <out>] [--streams <out>] [--emaps <out>]\n");
         return 1;
     }
     SiteDescription site;
@@ -44,6 +45,9 @@ int main(int argc, char **argv)
                 return 1;
         } else if (args[i] == QLatin1String("--streams")) {
             if (!write(args[i + 1], site.streamFixture()))
+                return 1;
+        } else if (args[i] == QLatin1String("--emaps")) {
+            if (!write(args[i + 1], site.maps()))
                 return 1;
         } else {
             std::fprintf(stderr, "unknown option %s\n", qPrintable(args[i]));

@@ -2,6 +2,8 @@
 // and the faults of a site file (by the parser and by the program, which ends with one line).
 #include <QtTest>
 
+#include <functional>
+
 #include "SiteProtocol.h"
 #include "SiteServer.h"
 #include "SiteTopology.h"
@@ -21,6 +23,7 @@ private slots:
     void layoutsAndAreas();
     void pointOfSaleMachines_data();
     void pointOfSaleMachines();
+    void mapsAreTheSitesTree();
     void badSiteFiles_data();
     void badSiteFiles();
     void programEndsOnABadSiteFile();
@@ -245,6 +248,31 @@ void TstSiteServer::pointOfSaleMachines()
     QCOMPARE(reply.value("posIDList").toStringList(), ids);
 }
 
+// The e-map plug-in's tree, answered to every user alike: ids made of the names, areas with their
+// rows, the online map's sub-type, persistent maps and items documents.
+void TstSiteServer::mapsAreTheSitesTree()
+{
+    const QVariantMap maps = ask("operator", SiteProtocol::Maps).toMap().value("maps").toMap();
+    QCOMPARE(maps.value("kind").toString(), QStringLiteral("emap"));
+    QCOMPARE(maps, m_site.maps().toVariantMap());
+    QStringList ids;
+    std::function<void(const QVariantMap&)> walkMaps = [&](const QVariantMap& level) {
+        for (const QVariant& v : level.value("items").toList()) {
+            const QVariantMap r = v.toMap();
+            QCOMPARE(r.value("idRole"), r.value("mapIDRole"));
+            ids << QStringLiteral("%1:%2%3%4").arg(r.value("mapIDRole").toString()).arg(r.value("mapTypeRole").toInt())
+                       .arg(r.value("mapSubTypeRole").toInt()).arg(r.value("persistentRole").toBool() ? "p" : "");
+            walkMaps(r.value("children").toMap());
+        }
+    };
+    walkMaps(maps);
+    QCOMPARE(ids, (QStringList{"/Campus:10", "/Campus/North Building:10", "/Campus/North Building/Floor 1:10",
+                               "/Campus/North Building/Floor 1/Lobby:01", "/Campus/North Building/Floor 1/Server Room:01",
+                               "/Campus/North Building/Roof:01", "/Campus/Parking:01", "/Campus/Site Plan:01p",
+                               "/Warehouse:10", "/Warehouse/Loading Dock:01", "/Warehouse/Storage:01", "/Overview:01p",
+                               "/Online Map:02"}));
+}
+
 void TstSiteServer::badSiteFiles_data()
 {
     QTest::addColumn<QByteArray>("json");
@@ -266,6 +294,19 @@ void TstSiteServer::badSiteFiles_data()
     QTest::newRow("recording of an unknown camera")
         << head + R"("recordings": {"Loc1": {"camera": "C_7"}}})" << R"(recording "Loc1" of unknown camera "C_7")";
     QTest::newRow("no users") << QByteArray(R"({"server": {"name": "R"}})") << "no users";
+    // map ids are paths of names: a name that is a path step of its own would name another map
+    for (const char* name : {"", ".", "..", "a/b", "a\\\\b"})
+        QTest::newRow(qPrintable(QStringLiteral("map named [%1]").arg(name)))
+            << head + R"("maps": [{"name": "A", "area": true, "children": [{"name": ")" + name + R"("}]}]})"
+            << QStringLiteral("map \"%1\" under \"/A\" has no usable name").arg(QString(name).replace("\\\\", "\\"));
+    QTest::newRow("map named twice") << head + R"("maps": [{"name": "A"}, {"name": "A", "area": true}]})"
+                                     << R"(map "A" is named twice under "")";
+    QTest::newRow("map with children") << head + R"("maps": [{"name": "A", "children": [{"name": "B"}]}]})"
+                                       << R"(map "/A" is not an area but has children)";
+    QByteArray deep = R"({"name": "m"})";
+    for (int i = 0; i < 20; ++i)
+        deep = R"({"name": "a", "area": true, "children": [)" + deep + "]}";
+    QTest::newRow("areas nested too deep") << head + R"("maps": [)" + deep + "]}" << "maps under \"/a/a/a";
 }
 
 void TstSiteServer::badSiteFiles()

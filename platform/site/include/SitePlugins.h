@@ -15,7 +15,8 @@
 //   LayoutManagerPlugin      layouts and custom layouts, kept by the server
 //   SnapshotRetrieverPlugin  live snapshots: one decoded picture of the camera's stream on the
 //                            site's media server, served as "image://camera_snapshot/<key>"
-//   EMapPlugin               mapRetrieved (the site has no maps)
+//   EMapPlugin               mapRetrieved, the site's tree of areas and maps (requestMapTopology,
+//                            getModel, getSortFilterModel)
 //   PeopleCountingPlugin     the site's counting areas
 //   POSManagerPlugin         the point-of-sale machines bound to a camera
 //
@@ -330,9 +331,12 @@ class SiteEMapPlugin : public SiteEMapPluginBase
     Q_PROPERTY(bool mapRetrieved READ mapRetrieved NOTIFY mapRetrievedChanged)
 public:
     bool mapRetrieved() const { return m_retrieved; }
+    // Asks the server for the tree again -> mapModelChanged once the model holds the answer.
     Q_INVOKABLE bool requestMapTopology() { return request(SiteProtocol::Maps); }
-    // The site's maps: none, an empty model.
+    // The site's tree of areas and maps (the "emap" model kind); the same object for the whole run.
     Q_INVOKABLE QObject *getModel();
+    // A name-filtering view of that tree (EMapFilterModel), owned by `owner`.
+    Q_INVOKABLE QObject *getSortFilterModel(QObject *owner = nullptr);
 signals:
     void mapRetrievedChanged();
 

@@ -28,7 +28,9 @@
 //                                                     "cellnumber", "row", "col", "cellRect"}
 //   SiteLayoutChange {"op": "add"|"remove"|"update", "layoutID", "name", "cellnumber", "row", "col", "cellRect"}
 //                                                    {"success", "layoutID", "op"}
-//   SiteMaps         {}                              {"maps": []}
+//   SiteMaps         {}                              {"maps": {"kind": "emap", "items": [...]}}: the e-map
+//                                                    tree of areas and maps as a model description
+//                                                    (SiteDescription::maps)
 //   SiteAreas        {}                              {"areas": [{"idRole", "nameRole"}]}: people-counting areas
 //   SitePosIDs       {"nodeID"}                      {"nodeID", "posIDList": [ids]}: the point-of-sale machines
 //                                                    bound to the camera, in the site's order (none for a

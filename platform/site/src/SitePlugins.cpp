@@ -14,6 +14,7 @@
 #include <QUrl>
 
 #include "DeviceTreeFilterModel.h"
+#include "EMapFilterModel.h"
 #include "HierarchicalTreeView.h"
 #include "IKRVNTreeModel.h"
 #include "ModelFixtureBuilder.h"
@@ -76,6 +77,16 @@ IKRVNTreeModel *keepFilled(IKRVNTreeModel **slot, const QVariantList &rows, QObj
     if (!ModelFixtureBuilder::refill(*slot, d, &error))
         qWarning("site plug-ins: model not refilled: %s", qPrintable(error));
     return *slot;
+}
+
+// Refills a model made once with a description of its kind; empty, or why it was not refilled.
+QString refillAs(IKRVNTreeModel *model, const char *kind, QVariantMap description)
+{
+    QString error = QStringLiteral("no model");
+    description.insert(QStringLiteral("kind"), QLatin1String(kind));
+    if (model && ModelFixtureBuilder::refill(model, description, &error))
+        return QString();
+    return error;
 }
 
 // A readiness flag and its change signal.
@@ -780,8 +791,16 @@ void SiteSnapshotRetrieverPlugin::onReply(const QString &name, const QVariantMap
 QObject *SiteEMapPlugin::getModel()
 {
     if (!m_model)
-        keepFilled(&m_model, {}, this);
+        m_model = makeModel(QVariantMap(), "emap", this);
     return m_model;
+}
+
+QObject *SiteEMapPlugin::getSortFilterModel(QObject *owner)
+{
+    QObject *proxy = EMapFilterModel::over(getModel(), owner ? owner : this);
+    if (!proxy)
+        logError(QStringLiteral("EMapPlugin.getSortFilterModel: no model"));
+    return proxy;
 }
 
 void SiteEMapPlugin::onLinkDown()
@@ -793,8 +812,12 @@ void SiteEMapPlugin::onReply(const QString &name, const QVariantMap &reply, bool
 {
     if (name != SiteProtocol::Maps || !ok)
         return;
-    keepFilled(&m_model, reply.value(QStringLiteral("maps")).toList(), this);
+    getModel();
+    const QString error = refillAs(m_model, "emap", reply.value(QStringLiteral("maps")).toMap());
+    if (!error.isEmpty())
+        logError(QStringLiteral("EMapPlugin: maps not filled: %1").arg(error));
     setFlag(this, m_retrieved, true, &SiteEMapPlugin::mapRetrievedChanged);
+    emit mapModelChanged();
 }
 
 // ---- people counting -----------------------------------------------------------------------------
@@ -811,9 +834,8 @@ void SitePeopleCountingPlugin::onReply(const QString &name, const QVariantMap &r
     if (name != SiteProtocol::Areas || !ok)
         return;
     getAreaModel();
-    QString error;
-    const QVariantMap d{{QStringLiteral("kind"), QStringLiteral("area")}, {QStringLiteral("items"), reply.value(QStringLiteral("areas"))}};
-    if (m_model && !ModelFixtureBuilder::refill(m_model, d, &error))
+    const QString error = refillAs(m_model, "area", {{QStringLiteral("items"), reply.value(QStringLiteral("areas"))}});
+    if (!error.isEmpty())
         logError(QStringLiteral("PeopleCountingPlugin: areas not filled: %1").arg(error));
 }
 

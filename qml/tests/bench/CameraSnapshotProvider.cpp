@@ -4,7 +4,12 @@
 #include <QFont>
 #include <QPainter>
 
-QImage CameraSnapshotProvider::draw(const QString &key, const QSize &size)
+QColor CameraSnapshotProvider::colourOf(const QString &key)
+{
+    return QColor::fromHsv(int(qHash(key) % 360u), 160, 180);
+}
+
+QImage CameraSnapshotProvider::draw(const QString &key, const QSize &size, Caption caption)
 {
     QImage img(size, QImage::Format_RGB32);
     const int hue = int(qHash(key) % 360u);
@@ -24,20 +29,23 @@ QImage CameraSnapshotProvider::draw(const QString &key, const QSize &size)
         p.drawText(right, Qt::AlignCenter, key + QStringLiteral(" R"));
     } else {
         const QRect whole(QPoint(0, 0), size);
-        p.fillRect(whole, QColor::fromHsv(hue, 160, 180));
-        p.drawText(whole, Qt::AlignCenter, key);
+        p.fillRect(whole, colourOf(key));
+        if (caption == TopLeft)
+            p.drawText(whole.adjusted(f.pixelSize(), f.pixelSize(), 0, 0), Qt::AlignLeft | Qt::AlignTop, key);
+        else
+            p.drawText(whole, Qt::AlignCenter, key);
     }
     return img;
 }
 
 QImage CameraSnapshotProvider::requestImage(const QString &id, QSize *size, const QSize &requestedSize)
 {
-    QSize wanted(640, 360);
+    QSize wanted = m_defaultSize;
     {
         QMutexLocker lock(&m_lock);
         wanted = m_sizes.value(id, wanted);
     }
-    QImage img = draw(id, wanted);
+    QImage img = draw(id, wanted, m_caption);
     if (size)
         *size = img.size();
     if (requestedSize.isValid() && !requestedSize.isEmpty())

@@ -17,6 +17,7 @@
 #include <QXmlStreamReader>
 
 #include "CameraSnapshotProvider.h"
+#include "EMapFixture.h"
 #include "FakeFramework.h"
 #include "KeslQmlResources.h"
 #include "ModelFixture.h"
@@ -223,14 +224,9 @@ QVariantMap BenchControl::loadTopology(const QString &name)
         {"TopologyMgtPlugin", "getStationDiDoModel", "stationDiDo"},
         {"PeopleCountingPlugin", "getAreaModel", "area"},
     };
-    // Only plain names: the name picks a file in the fixture folders.
-    if (!QRegularExpression(QStringLiteral("^[A-Za-z0-9_]+$")).match(name).hasMatch()) {
-        qWarning().noquote() << "loadTopology: bad topology name" << name;
+    const QString path = fixtureFile(name, "loadTopology");
+    if (path.isEmpty())
         return {};
-    }
-    QString path = QStringLiteral(KESL_QML_FIXTURES_DIR "/") + name + QStringLiteral(".json");
-    if (!QFileInfo::exists(path))
-        path = QStringLiteral(KESL_QML_FIXTURES_GEN_DIR "/") + name + QStringLiteral(".json");
     QString error;
     const QVariantMap models = m_fixture->buildTopologyFile(path, &error);
     if (!error.isEmpty()) {
@@ -253,6 +249,64 @@ QVariantMap BenchControl::loadTopology(const QString &name)
                                "getLogicalTreeSortFilterModel"})
         setFakeReturn(QStringLiteral("TopologyMgtPlugin"), QLatin1String(method), makers.property(QLatin1String(method)));
     return models;
+}
+
+QString BenchControl::fixtureFile(const QString &name, const char *who) const
+{
+    // Only plain names: the name picks a file in the fixture folders.
+    if (!QRegularExpression(QStringLiteral("^[A-Za-z0-9_]+$")).match(name).hasMatch()) {
+        qWarning().noquote() << who << ": bad fixture name" << name;
+        return QString();
+    }
+    const QString path = QStringLiteral(KESL_QML_FIXTURES_DIR "/") + name + QStringLiteral(".json");
+    return QFileInfo::exists(path) ? path : QStringLiteral(KESL_QML_FIXTURES_GEN_DIR "/") + name + QStringLiteral(".json");
+}
+
+QObject *BenchControl::loadEMaps(const QString &name)
+{
+    const QString path = fixtureFile(name, "loadEMaps");
+    if (path.isEmpty())
+        return nullptr;
+    QString error;
+    EMapFixture *fixture = EMapFixture::load(path, this, &error);
+    QObject *fake = qvariant_cast<QObject *>(contextProperty(QStringLiteral("EMapPlugin")));
+    if (!fixture || !fake) {
+        qWarning().noquote() << "loadEMaps:" << (fixture ? QStringLiteral("no EMapPlugin fake") : error);
+        return nullptr;
+    }
+    // Like the plug-in: a change that went through is announced on a later turn.
+    const QJSValue answers = m_engine->evaluate(QStringLiteral(
+        "(function (f, fake) {"
+        " function changed(ok) { if (ok) fake.emitLater('mapModelChanged'); return ok }"
+        " return {"
+        "  getModel: function () { return f.model },"
+        "  getSortFilterModel: function (owner) { return f.sortFilterModel(owner) },"
+        "  requestMapTopology: function () { fake.emitLater('mapModelChanged'); return true },"
+        "  getMapImage: function (id) { fake.emitLater('receivedImage', id, f.isMap(id)); return true },"
+        "  requestWidgetsInfo: function (id) { return f.widgetsInfo(id) },"
+        "  renameArea: function (from, to) { return changed(f.rename(from, to, true)) },"
+        "  renameMap: function (from, to) { return changed(f.rename(from, to, false)) },"
+        "  createArea: function (parent, name) { return changed(f.createArea(parent, name)) },"
+        "  deleteMap: function (ids) { return changed(f.deleteMaps(ids)) } } })"))
+        .call({m_engine->newQObject(fixture), m_engine->newQObject(fake)});
+    if (answers.isError()) {
+        qWarning().noquote() << "loadEMaps:" << answers.toString();
+        return nullptr;
+    }
+    for (const char *method : {"getModel", "getSortFilterModel", "requestMapTopology", "getMapImage",
+                               "requestWidgetsInfo", "renameArea", "renameMap", "createArea", "deleteMap"})
+        setFakeReturn(QStringLiteral("EMapPlugin"), QLatin1String(method), answers.property(QLatin1String(method)));
+    return fixture;
+}
+
+void BenchControl::setEMapImageSize(const QString &mapId, int width, int height)
+{
+    m_emapPictures->setSize(mapId, QSize(width, height));
+}
+
+QColor BenchControl::emapImageColour(const QString &mapId) const
+{
+    return CameraSnapshotProvider::colourOf(mapId);
 }
 
 QString BenchControl::screenshotPath(const QString &name) const
@@ -366,6 +420,8 @@ bool BenchControl::setUp()
     root->setContextProperty(QStringLiteral("zoneClock"), new ZoneClock(m_engine));
     m_snapshots = new CameraSnapshotProvider;
     m_engine->addImageProvider(QStringLiteral("camera_snapshot"), m_snapshots);
+    m_emapPictures = new CameraSnapshotProvider(QSize(1600, 1200), CameraSnapshotProvider::TopLeft);
+    m_engine->addImageProvider(QStringLiteral("emap"), m_emapPictures);
     for (const char *scheme : {"file", "http", "https", "mailto"})
         QDesktopServices::setUrlHandler(QLatin1String(scheme), this, "recordOpenedUrl");
 

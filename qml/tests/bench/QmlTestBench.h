@@ -7,6 +7,7 @@
 #include <QObject>
 #include <QPointer>
 #include <QStringList>
+#include <QColor>
 #include <QImage>
 #include <QJSValue>
 #include <QSize>
@@ -64,6 +65,20 @@ public:
     // (standardTopology, camera, ...); empty, with a warning, when the topology cannot be built.
     Q_INVOKABLE QVariantMap loadTopology(const QString &name);
 
+    // The e-map plug-in's tree of a fixture (qml/tests/fixtures/<name>.json or the generated
+    // "emaps", the local site's maps; see EMapFixture), handed out by the EMapPlugin fake:
+    // getModel() and getSortFilterModel(owner) give its models; requestMapTopology() answers
+    // mapModelChanged, getMapImage(id) answers receivedImage(id, whether id is a map) (the picture
+    // is "image://emap/<id>"), requestWidgetsInfo(id) the map's items document; renameArea,
+    // renameMap, createArea and deleteMap change the tree, return true and announce
+    // mapModelChanged (false, nothing announced, when the tree refuses). Every answer comes on a
+    // later turn of the event loop. Returns the fixture (null, with a warning, when unusable).
+    Q_INVOKABLE QObject *loadEMaps(const QString &name);
+    // The picture source "image://emap/<map id>": later pictures of the map get this size (default
+    // 1600 x 1200); emapImageColour(id) is the colour they are filled with.
+    Q_INVOKABLE void setEMapImageSize(const QString &mapId, int width, int height);
+    Q_INVOKABLE QColor emapImageColour(const QString &mapId) const;
+
     // Screenshots: <build>/screenshots/<suite>/<name>.png (the folder is made).
     Q_INVOKABLE QString screenshotPath(const QString &name) const;
     // The picture of a whole window (sub-windows too), as drawn now.
@@ -105,12 +120,16 @@ public slots:
 
 private:
     QObject *makeObject(const QString &url);
+    // The file of a fixture name: the source fixture folder first, then the generated one; empty,
+    // with a warning naming `who`, for a name that is not a plain one.
+    QString fixtureFile(const QString &name, const char *who) const;
     bool setFakeReturn(const QString &fake, const QString &method, QObject *value);
     bool setFakeReturn(const QString &fake, const QString &method, const QJSValue &value);
 
     QQmlEngine *m_engine;
     ModelFixture *m_fixture = nullptr;
     CameraSnapshotProvider *m_snapshots = nullptr; // owned by the engine
+    CameraSnapshotProvider *m_emapPictures = nullptr; // owned by the engine
     QStringList m_openedUrls;
     BenchProcessLauncher *m_launcher;
 };

@@ -40,6 +40,7 @@ private slots:
     void timelineShowsTheServersTime();
     void timelinePanelShowsTheServersDateUnderACamera();
     void layoutCellsPlayWhatTheUserMayAndComeBack();
+    void mapBrowserListsTheSitesMaps();
 
 private:
     bool stage();
@@ -350,6 +351,17 @@ void TstLocalSiteE2e::layoutCellsPlayWhatTheUserMayAndComeBack()
     QVERIFY2(distance(QColor(first(2, stopped.ms).centre), QColor("#c83c28")) < 40, qPrintable(stateLines()));
     // The refused cell never tried.
     QVERIFY2(!log().contains(QRegularExpression("E2E cell C_3 state=[12]")), qPrintable(stateLines()));
+}
+
+// The map browser in the program lists the site's areas and maps, asked of the site's e-map
+// plug-in and answered by its server.
+void TstLocalSiteE2e::mapBrowserListsTheSitesMaps()
+{
+    run("operator", "0perator", QString(), QString(), QStringLiteral(KESL_EMAP_PROBE));
+    QTRY_VERIFY2_WITH_TIMEOUT(log().contains("E2E qml emap area"), qPrintable(stateLines()), 90000);
+    QVERIFY2(log().contains("E2E qml emap top count=4 empty=false maps=Campus,Warehouse,Overview,Online Map"),
+             qPrintable(stateLines()));
+    QVERIFY2(log().contains("E2E qml emap area /Campus maps=North Building,Parking,Site Plan"), qPrintable(stateLines()));
 }
 
 QTEST_MAIN(TstLocalSiteE2e)
