@@ -7,6 +7,7 @@
 //
 //   zerc_adv_retrieval_bench [seeks per size, default 1000]
 #include "BenchRecording.h"
+#include "TestPaths.h"
 #include "LibavPeer.h"
 #include "ZercAdmin.h"
 #include "ZercAdvRetrieval.h"

@@ -10,6 +10,7 @@
 #include <ctime>
 
 #include "LibavPeer.h"
+#include "TestPaths.h"
 #include "MediaFixture.h"
 #include "ZercAdmin.h"
 #include "ZercBackup.h"
@@ -196,7 +197,7 @@ int main(int argc, char** argv)
     if (start % 86400 > 86400 - 60 * minutes - 300)
         start -= 60 * minutes + 300;  // one date folder
     const std::string work = dir.path() + "/source";
-    if (!Sh("mkdir -p '" + work + "/storage' && '" ZERC_MAKE_DATABASES "' '" + work + "' >/dev/null"))
+    if (!Sh("mkdir -p '" + work + "/storage' && '" + std::string(ZERC_MAKE_DATABASES) + "' '" + work + "' >/dev/null"))
         return 1;
     t_zerc_db_handle* db = OpenDB(work);
     std::vector<std::vector<FileRow>> files;

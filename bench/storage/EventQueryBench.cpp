@@ -6,6 +6,7 @@
 //
 //   zerc_event_query_bench [windows per size, default 50]
 #include "ZercAdmin.h"
+#include "TestPaths.h"
 #include "ZercDBHandle.h"
 #include "ZercDBModule.h"
 #include "ZercDayDB.h"

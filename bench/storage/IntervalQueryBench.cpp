@@ -13,6 +13,7 @@
 //
 //   zerc_interval_query_bench [windows per size and round, default 200] [keep]
 #include "ZercAdmin.h"
+#include "TestPaths.h"
 #include "ZercDBHandle.h"
 #include "ZercDBModule.h"
 #include "ZercDBSchema.h"

@@ -23,6 +23,7 @@
 #include <thread>
 
 #include "LibavPeer.h"
+#include "TestPaths.h"
 #include "MediaFixture.h"
 #include "ZercAdmin.h"
 #include "ZercDBHandle.h"
@@ -157,7 +158,7 @@ Result Record(const std::string& work, int n, uint32_t sync, bool withKey, bool 
     Result res;
     Sh("rm -rf '" + work + "'");
     const std::string storage = work + "/storage";
-    if (!Sh("mkdir -p '" + storage + "' && '" ZERC_MAKE_DATABASES "' '" + work + "' >/dev/null"))
+    if (!Sh("mkdir -p '" + storage + "' && '" + std::string(ZERC_MAKE_DATABASES) + "' '" + work + "' >/dev/null"))
         return res;
     TZERC_INIT_DATABASE init;
     std::memset(&init, 0, sizeof init);

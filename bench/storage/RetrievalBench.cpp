@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "LibavPeer.h"
+#include "TestPaths.h"
 #include "MediaFixture.h"
 #include "ZercAdmin.h"
 #include "ZercDBHandle.h"
@@ -47,7 +48,7 @@ bool Record(const std::string& work, unsigned minutes, uint32_t start, bool with
 {
     Sh("rm -rf '" + work + "'");
     const std::string storage = work + "/storage";
-    if (!Sh("mkdir -p '" + storage + "' && '" ZERC_MAKE_DATABASES "' '" + work + "' >/dev/null"))
+    if (!Sh("mkdir -p '" + storage + "' && '" + std::string(ZERC_MAKE_DATABASES) + "' '" + work + "' >/dev/null"))
         return false;
     TZERC_INIT_DATABASE init;
     std::memset(&init, 0, sizeof init);

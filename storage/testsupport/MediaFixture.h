@@ -20,10 +20,7 @@
 
 #include "IsomMediaSupport.h"
 #include "PacketTestSupport.h"
-
-#ifndef KESL_MEDIA_CACHE_DIR
-#define KESL_MEDIA_CACHE_DIR "/tmp/kesl-media-cache"
-#endif
+#include "TestPaths.h"
 
 namespace mediatest {
 

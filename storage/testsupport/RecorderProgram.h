@@ -3,6 +3,7 @@
 // run on a work folder, a program run with its output in a file, the packet record of the recordings'
 // clock and the failure line. ZERC_MAKE_DATABASES names the set-up program (a compile definition).
 #include "ZercAdmin.h"
+#include "TestPaths.h"
 #include "ZercLocation.h"
 
 #include <sys/wait.h>

@@ -55,7 +55,6 @@ struct RecorderRun {
     std::vector<std::string> closed; // the close-file lines without "closed "
 };
 
-#ifdef ZERC_RECORDER
 // Records 250 video units of H.264 with AAC (or A-law: `audio` "alaw") into `location` of the work folder,
 // 100 frames a file, encrypted with `key` unless it is empty.
 inline RecorderRun RecordClip(const boost::filesystem::path& work, const char* location, const char* audio,
@@ -96,6 +95,5 @@ inline RecorderRun RecordClip(const boost::filesystem::path& work, const char* l
     }
     return run;
 }
-#endif
 
 } // namespace recorder_program

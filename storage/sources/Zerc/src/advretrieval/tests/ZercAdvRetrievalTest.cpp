@@ -3,6 +3,7 @@
 // zone form and one in the seconds form, and read back forwards, backwards, from seek times and interval
 // ids, at speeds, key frames only, with a key, and while a recorder of this process is still recording.
 #include "QueryTestSupport.h"
+#include "TestPaths.h"
 #include "RecorderRun.h"
 #include "LocationTestSupport.h"
 #include "IsomMediaSupport.h"

@@ -2,6 +2,7 @@
 // information entries and brought into storage B (same file system: hard links) and storage C (a tmpfs:
 // copies); the plain retrieval then reads the same packets from all three.
 #include "InputTestSupport.h"
+#include "TestPaths.h"
 #include "ZercLocation.h"
 
 #include <sys/wait.h>

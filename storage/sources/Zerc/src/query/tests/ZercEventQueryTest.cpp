@@ -1,6 +1,7 @@
 // The event search (conditions, dates read, storages merged, zone forms of every database generation)
 // and the metadata search (storages of a date attached, time order, 64-bit bounds).
 #include "QueryTestSupport.h"
+#include "TestPaths.h"
 #include "ZercEventQuery.h"
 #include "ZercMetaDayDB.h"
 

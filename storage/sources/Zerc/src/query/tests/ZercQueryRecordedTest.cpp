@@ -1,6 +1,7 @@
 // The queries over recordings made the real way: by the recorder test program (finished recording) and
 // by a recorder in this process that is still recording while the queries run.
 #include "LocationTestSupport.h"
+#include "TestPaths.h"
 #include "ZercQuery.h"
 
 #include <sys/wait.h>

@@ -5,6 +5,7 @@
 //
 // ZERC_CRASH_SEED repeats a set of runs; ZERC_CRASH_RUNS changes their number (20).
 #include "LocationTestSupport.h"
+#include "TestPaths.h"
 #include "ReaderTestSupport.h"
 #include "ViewWhileRec.h"
 #include "ZercRetrieval.h"

@@ -3,6 +3,7 @@
 // failure of the rebuild leaves the current file as the day database. A process killed in the middle of a
 // rebuild leaves either the old or the complete rebuilt file, never an empty one.
 #include "LocationTestSupport.h"
+#include "TestPaths.h"
 
 #include <sys/wait.h>
 #include <signal.h>

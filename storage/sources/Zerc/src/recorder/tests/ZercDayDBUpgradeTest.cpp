@@ -3,6 +3,7 @@
 // are set aside under a free name instead of deleted; a busy file is waited for or left untouched; a
 // process killed in the middle of an upgrade leaves the file untouched or fully upgraded.
 #include "LocationTestSupport.h"
+#include "TestPaths.h"
 #include "ZercDBUpgrade.h"
 
 #include <sys/wait.h>
