@@ -9,6 +9,7 @@ import "../../Common/ViewCellCoverGroup/ViewCellCameraInfoCover"
 import "../../Common/DeviceInfo"
 import "../../Playback/TimelinePanel/Controls/EventControl"
 import "AutoStreamSize"
+import "LayoutViewCellWidgets"
 import "../../js/Common.js" as Common
 import "../../js/QryCtrl.js" as QryCtrl
 import "../../js/Layout.js" as Layout
@@ -69,12 +70,12 @@ FocusScope {
     readonly property bool isEmpty: tile.isEmpty && !isEmap
     readonly property string mapID: currentMapID
     readonly property bool isConnected: statusCover.state === "normal"
-    // The cell's widgets (zoom, snapshot, bookmark buttons) are not part of it yet.
-    readonly property bool digitalZoomLaunched: false
-    readonly property bool digitalZoomAvailable: false
-    readonly property bool snapshotAvailable: false
-    readonly property bool bookmarkAvailable: false
-    readonly property bool hasRecording: false
+    // What the cell's widgets allow; nothing while they are not loaded (no camera).
+    readonly property bool digitalZoomLaunched: !!widgets.item && widgets.item.digitalZoomLaunched
+    readonly property bool digitalZoomAvailable: !!widgets.item && widgets.item.digitalZoomAvailable
+    readonly property bool snapshotAvailable: !!widgets.item && widgets.item.snapshotAvailable
+    readonly property bool bookmarkAvailable: !!widgets.item && widgets.item.bookmarkAvailable
+    readonly property bool hasRecording: !!widgets.item && widgets.item.hasRecording
     readonly property bool posMachineBinding: posBinding.binding
     readonly property bool fromLocalDB: tile.fromLocalDB
     readonly property bool enableAutoStream: autoStream.enableAutoStream
@@ -192,7 +193,9 @@ FocusScope {
     function openEmap(mapID) { currentMapID = mapID === undefined || mapID === null ? "" : String(mapID) }
     function closeEmap() { currentMapID = "" }
 
-    function getDZGlobalViewSize() { return {} }
+    function getDZGlobalViewSize() { return widgets.item ? widgets.item.getDZGlobalViewSize() : {} }
+    function openDigitalZoom(point, scale) { if (widgets.item) widgets.item.openDigitalZoom(point, scale) }
+    function closeDigitalZoom() { if (widgets.item) widgets.item.closeDigitalZoom() }
 
     // The flash of a camera just put in the cell; one at a time.
     function cellAdded() {
@@ -217,14 +220,14 @@ FocusScope {
     function getCellInfo() {
         return {
             nodeID: root.nodeID,
-            dzInfo: {},
+            dzInfo: widgets.item ? widgets.item.getDZInfo() : {},
             fisheyeLayoutInfo: core.fisheyeLayoutInfo(),
             multisensorLayoutInfo: core.copy(core.multisensorLayout),
             showPOSTransactions: root.showPOSTransactions,
             cameraInfoVisible: root.cameraInfoVisible,
             streamID: autoStream.getStreamID(),
             playingStreamIndex: tile.streamIdx,
-            zoomSpeed: 4,
+            zoomSpeed: widgets.item ? widgets.item.getZoomSpeed() : 4,
             showExternalData: root.showExternalData,
             displayOptions: core.copy(root.displayOptions),
             emapID: root.currentMapID,
@@ -252,6 +255,8 @@ FocusScope {
             showExternalData = cellInfo.showExternalData
         if (cellInfo.displayOptions !== undefined)
             displayOptions = core.copy(cellInfo.displayOptions)
+        if (cellInfo.zoomSpeed !== undefined && widgets.item)
+            widgets.item.setZoomSpeed(cellInfo.zoomSpeed)
         return true
     }
 
@@ -316,6 +321,17 @@ FocusScope {
         function plainLayout(info) {
             var name = info && info.layoutName
             return !name || name === "1O" || name === "1P"
+        }
+
+        // The area drawn on a fisheye picture steers its panoramic PTZ: the circle in the tile's
+        // coordinates, with the tile's size and resolution to scale it to the picture.
+        function setCirclePTZ(center, radius) {
+            if (typeof CameraControlPlugin === "undefined" || !CameraControlPlugin)
+                return
+            CameraControlPlugin.setPanoramicPTZ(Common.getCameraId(root.nodeID), Common.getRelayPath(root.nodeID),
+                                               { x: center.x, y: center.y, radius: radius,
+                                                 width: tile.width, height: tile.height,
+                                                 resolution: tile.resolution, stretch: true })
         }
 
         function fisheyeLayoutInfo() {
@@ -534,6 +550,55 @@ FocusScope {
                 root.requireRightClickMenu(mouse)
         }
         onDoubleClicked: root.doubleClicked(mouse)
+    }
+
+    // Passive, so the pointer over the row's own buttons still counts as over the cell.
+    HoverHandler {
+        id: cellHover
+        onHoveredChanged: {
+            if (!widgets.item)
+                return
+            if (hovered)
+                widgets.item.showControls()
+            else
+                widgets.item.hideControls()
+        }
+    }
+
+    Loader {
+        id: widgets
+        objectName: "cellWidgets"
+        x: displayRegion.x
+        y: displayRegion.y
+        width: displayRegion.width
+        height: displayRegion.height
+        active: !root.isEmpty && !root.isEmap
+        sourceComponent: LayoutViewCellWidgets {
+            _viewCell: tile
+            _layoutPanelViewCell: root
+            panelParent: mouseArea
+            hasRecordingInterval: timeInterval.hasRecording
+            onRequireSelectedCell: root.requireSelectedCell(root.nodeID)
+            onOpenThumbnailSearch: root.openThumbnailSearch()
+            onOpenSmartSearchPanel: root.openSmartSearchPanel()
+            onOpenBookmarkSearchPanel: root.openBookmarkSearchPanel()
+            onOpenBookmarkSettings: root.openBookmarkSettings()
+            onPlayBookmark: root.playBookmark(bookmarkID, timestamp)
+            onAddBookmark: root.addBookmark(timestamp)
+            onQueryBookmarkList: root.queryBookmarkList(callback)
+            onDeleteBookmark: root.deleteBookmark(bmkID, updateFunc)
+            onSetDragNDropCellInfo: root.setDragNDropCellInfo(x, y)
+            onCreateAndDraggingDNDCellItem: root.createAndDraggingDNDCellItem(x, y)
+            onCreateAndDraggingDNDCellItemIfNotInCell: root.createAndDraggingDNDCellItemIfNotInCell(x, y)
+            onDestroyDragNDropCellItem: root.destroyDragNDropCellItem()
+            onNextClipInSyncMode: root.seekNextClip()
+            onPreviousClipInSyncMode: root.seekPreviousClip()
+            onChangeToLive: root.changeToLive()
+            onChangeToPlayback: root.changeToPlayback()
+            onReturnToEmap: root.returnToEmap()
+            onDrawCircleComplete: core.setCirclePTZ(center, radius)
+        }
+        onLoaded: if (cellHover.hovered) item.showControls()
     }
 
     // Over the cell's mouse area: the bars follow the pointer for their tooltip, clicks go through.
