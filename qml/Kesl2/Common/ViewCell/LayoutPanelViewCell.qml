@@ -550,15 +550,10 @@ FocusScope {
                 root.requireRightClickMenu(mouse)
         }
         onDoubleClicked: root.doubleClicked(mouse)
-    }
-
-    // Passive, so the pointer over the row's own buttons still counts as over the cell.
-    HoverHandler {
-        id: cellHover
-        onHoveredChanged: {
+        onContainsMouseChanged: {
             if (!widgets.item)
                 return
-            if (hovered)
+            if (containsMouse)
                 widgets.item.showControls()
             else
                 widgets.item.hideControls()
@@ -598,7 +593,7 @@ FocusScope {
             onReturnToEmap: root.returnToEmap()
             onDrawCircleComplete: core.setCirclePTZ(center, radius)
         }
-        onLoaded: if (cellHover.hovered) item.showControls()
+        onLoaded: if (mouseArea.containsMouse) item.showControls()
     }
 
     // Over the cell's mouse area: the bars follow the pointer for their tooltip, clicks go through.

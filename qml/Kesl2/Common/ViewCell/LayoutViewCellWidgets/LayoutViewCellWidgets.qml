@@ -77,8 +77,10 @@ Item {
     signal drawRectangleComplete(rect rectangle)
     signal drawCircleComplete(point center, int radius)
 
-    function showControls() { logic.controlsShown = true }
-    function hideControls() { logic.controlsShown = false }
+    // The cell's mouse area loses the pointer to the row's own buttons; the row stays while the
+    // pointer is on it.
+    function showControls() { core.pointerOnCell = true }
+    function hideControls() { core.pointerOnCell = false }
     function showThumbnail(targetNameUrl) { snapshot.showThumbnail(targetNameUrl) }
     function showThumbnailWarningMsg() { snapshot.showWarningMsg() }
     function openDigitalZoom(point, scale) { digitalZoom.open(point, scale) }
@@ -95,6 +97,11 @@ Item {
 
     Component.onDestruction: digitalZoom.close()
 
+    QtObject {
+        id: core
+        property bool pointerOnCell: false
+    }
+
     IsKesl2Device { id: kesl2; nodeId: root.nodeID }
     IsKesl1Device { id: kesl1; nodeId: root.nodeID }
 
@@ -108,6 +115,7 @@ Item {
         isSync: root.isSync
         codec: root._viewCell ? root._viewCell.codec : ""
         fromLocalDB: root.fromLocalDB
+        controlsShown: core.pointerOnCell || rowBox.pointerOnRow
         buttonsHiddenByPtzPanel: ptz.hideButtons
         hasEmapBinding: root.hasEmapBinding
         showThumbnailCtrl: !root._layoutPanelViewCell || root._layoutPanelViewCell.showThumbnailCtrl
@@ -219,6 +227,8 @@ Item {
     Item {
         id: rowBox
         objectName: "controlRowBox"
+        readonly property bool pointerOnRow: visible && (shield.containsMouse || washer.hovered || thumbnail.hovered
+                                                         || smartSearch.hovered || playType.hovered)
         anchors.top: parent.top
         anchors.right: parent.right
         width: row.implicitWidth
@@ -233,7 +243,9 @@ Item {
 
         // Under the buttons: a click or a turn of the wheel between them must not reach the picture.
         MouseArea {
+            id: shield
             objectName: "controlRowShield"
+            hoverEnabled: true
             anchors.fill: parent
             acceptedButtons: Qt.AllButtons
             onWheel: wheel.accepted = true
@@ -245,6 +257,7 @@ Item {
             readonly property int side: 30
 
             ViewCellWasherCover {
+                id: washer
                 objectName: "washerControl"
                 width: row.side
                 height: row.side
@@ -296,6 +309,7 @@ Item {
             }
 
             ViewCellThumbnailControl {
+                id: thumbnail
                 objectName: "thumbnailControl"
                 width: row.side
                 height: row.side
@@ -305,6 +319,7 @@ Item {
             }
 
             ViewCellSmartSearchControl {
+                id: smartSearch
                 objectName: "smartSearchControl"
                 width: row.side
                 height: row.side
@@ -314,6 +329,7 @@ Item {
             }
 
             ViewCellPlayTypeControl {
+                id: playType
                 objectName: "playTypeControl"
                 width: row.side
                 height: row.side

@@ -11,6 +11,7 @@ Item {
     property bool buttonEnabled: false
     property var hostWindow: typeof keslWin !== "undefined" ? keslWin : null
     property var cameraControlPlugin: typeof CameraControlPlugin !== "undefined" ? CameraControlPlugin : null
+    readonly property bool hovered: button.hovered
 
     WasherButton {
         id: button
