@@ -10,6 +10,9 @@ import "../../Common/DeviceInfo"
 import "../../Playback/TimelinePanel/Controls/EventControl"
 import "AutoStreamSize"
 import "LayoutViewCellWidgets"
+import "EMap"
+import "LayoutViewCellWidgets/Placeholders"
+import "LayoutViewCellWidgets/Placeholders/DataBinding.js" as DataBinding
 import "../../js/Common.js" as Common
 import "../../js/QryCtrl.js" as QryCtrl
 import "../../js/Layout.js" as Layout
@@ -106,6 +109,7 @@ FocusScope {
     property bool hasPermission: true
 
     property var topologyMgtPlugin: typeof TopologyMgtPlugin !== "undefined" ? TopologyMgtPlugin : null
+    property var dataIntegratorPlugin: typeof DataIntegratorPlugin !== "undefined" ? DataIntegratorPlugin : null
 
     signal doubleClicked(var mouse)
     signal requireRightClickMenu(var mouse)
@@ -189,9 +193,29 @@ FocusScope {
         originalRatio = false
     }
 
-    // The map itself is drawn by the map cell; the cell keeps which map it shows.
-    function openEmap(mapID) { currentMapID = mapID === undefined || mapID === null ? "" : String(mapID) }
-    function closeEmap() { currentMapID = "" }
+    // The cell keeps which map it shows; a map without an id is refused and the cell stays as it was.
+    function openEmap(mapID) {
+        var id = mapID === undefined || mapID === null ? "" : String(mapID)
+        if (id === "") {
+            core.log("Map not opened: no map id")
+            return
+        }
+        currentMapID = id
+        if (emap.item)
+            emap.item.changeMap(id, core.normalMapSubType)
+    }
+    function closeEmap() {
+        if (isEmap)
+            currentMapID = ""
+    }
+    function setEmapLocation(location) {
+        if (emap.item && location && typeof location === "object")
+            emap.item.setLocation(location)
+    }
+    function highlightNodeIDOnEMap(focusNodeID) {
+        if (emap.item)
+            emap.item.highlighNodeID(focusNodeID)
+    }
 
     function getDZGlobalViewSize() { return widgets.item ? widgets.item.getDZGlobalViewSize() : {} }
     function openDigitalZoom(point, scale) { if (widgets.item) widgets.item.openDigitalZoom(point, scale) }
@@ -231,7 +255,7 @@ FocusScope {
             showExternalData: root.showExternalData,
             displayOptions: core.copy(root.displayOptions),
             emapID: root.currentMapID,
-            emapLocation: { x: 0, y: 0, zoom: 0 }
+            emapLocation: emap.item ? emap.item.getLocation() : { x: 0, y: 0, zoom: 0 }
         }
     }
 
@@ -266,6 +290,10 @@ FocusScope {
         id: core
 
         property string uid: ""
+        readonly property int normalMapSubType: 0
+        // Asked again when the camera or the data sources change.
+        property bool boundToData: false
+        function checkDataBinding() { boundToData = DataBinding.isBindingCamera(root.dataIntegratorPlugin, root.nodeID) }
         // The layout records of the fisheye and multisensor views: kept as given until the
         // effects draw them; null and {} are the plain views.
         property var fisheyeLayout: null
@@ -596,6 +624,55 @@ FocusScope {
         onLoaded: if (mouseArea.containsMouse) item.showControls()
     }
 
+    onNodeIDChanged: core.checkDataBinding()
+    Connections {
+        target: root.dataIntegratorPlugin
+        ignoreUnknownSignals: true
+        function onDataSourceModelChanged() { core.checkDataBinding() }
+    }
+
+    // The live data of a camera bound to a data source, behind the cell on its right: 30 % of the
+    // cell, and only where that leaves the panel 150 px.
+    Loader {
+        id: dataPanel
+        objectName: "dataPanel"
+        z: -1
+        anchors.top: parent.top
+        anchors.bottom: parent.bottom
+        anchors.right: parent.right
+        anchors.margins: 1
+        width: root.width * 0.3
+        active: root.showExternalData && core.boundToData && tile.isLive && !root.isEmpty && root.width * 0.3 >= 150
+        sourceComponent: DataPanelPlaceholder { nodeID: root.nodeID }
+    }
+
+    // The map of a map cell, for a user who may open maps (the others get the cover above).
+    Loader {
+        id: emap
+        objectName: "emapLoader"
+        anchors.fill: parent
+        anchors.topMargin: 2
+        anchors.bottomMargin: 2
+        anchors.leftMargin: 1
+        anchors.rightMargin: 1
+        active: root.isEmap && UserPermission.hasEMapOperation
+        sourceComponent: EMapViewCell {
+            emapToolBarVisible: root.cellSelected
+            onMapPressed: root.requireSelectedCell(root.nodeID)
+            // The layout panel places drags in the cell's own coordinates.
+            onMapDragged: {
+                var p = mapToItem(root, x, y)
+                root.setDragNDropEMapInfo(mapName, p.x, p.y)
+                root.createAndDraggingDNDCellItemIfNotInCell(p.x, p.y)
+            }
+            onMapReleased: root.destroyDragNDropCellItem()
+            onCameraClicked: root.requireSelectedCell(nodeID)
+            onCameraDoubleClicked: root.playCameraFromMapCell(nodeID)
+            onMapIDChanged: if (mapID !== "") root.currentMapID = mapID
+        }
+        onLoaded: item.changeMap(root.currentMapID, core.normalMapSubType)
+    }
+
     // Over the cell's mouse area: the bars follow the pointer for their tooltip, clicks go through.
     Loader {
         id: topBar
@@ -665,7 +742,10 @@ FocusScope {
         onLoaded: item.start()
     }
 
-    Component.onCompleted: core.uid = tile.uid
+    Component.onCompleted: {
+        core.uid = tile.uid
+        core.checkDataBinding()
+    }
     // The plug-ins keep intervals, events and bookmarks per cell.
     Component.onDestruction: {
         if (typeof IntervalSearchPlugin !== "undefined" && IntervalSearchPlugin)
