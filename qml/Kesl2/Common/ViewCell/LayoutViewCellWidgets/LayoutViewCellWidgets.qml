@@ -107,6 +107,7 @@ Item {
 
     LayoutViewCellWidgetsLogic {
         id: logic
+        objectName: "widgetLogic"
         isLive: root.isLive
         playState: root.playState
         playDir: root._viewCell && root._viewCell.playDir !== undefined ? root._viewCell.playDir
