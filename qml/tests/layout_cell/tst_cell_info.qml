@@ -79,8 +79,8 @@ TestCase {
         compare([info.showPOSTransactions, info.cameraInfoVisible, info.showExternalData], [false, false, true])
         compare(info.displayOptions, [["camName", "cameraTime"], ["codec"]])
         verify(!c.showServerTime)
-        // The panel's to restore: node, stream and map; the widgets' (not loaded): zoom speed.
-        compare([info.nodeID, info.streamID, info.emapID, info.zoomSpeed], ["C_1", 1000, "", 4])
+        // The panel's to restore: node, stream and map; the zoom speed goes to the camera's widgets.
+        compare([info.nodeID, info.streamID, info.emapID, info.zoomSpeed], ["C_1", 1000, "", 6])
         // A plain layout name is the plain view again.
         verify(c.setCellInfo({ fisheyeLayoutInfo: { layoutName: "1P" }, multisensorLayoutInfo: { layoutName: "" } }))
         compare(c.getCellInfo().fisheyeLayoutInfo, defaultFisheye)

@@ -79,7 +79,8 @@ TestCase {
                 mousePress(c, 20, 30, Qt.LeftButton)
                 mouseMove(c, 40, 50, -1, Qt.LeftButton)
                 mouseRelease(c, 40, 50, Qt.LeftButton)
-            }, heard: pick.concat([["createAndDraggingDNDCellItemIfNotInCell", 40, 50], ["destroyDragNDropCellItem"]]) },
+            // The map takes the press: it selects the cell and drags the map, never the cell's camera.
+            }, heard: [select, ["createAndDraggingDNDCellItemIfNotInCell", 40, 50], ["destroyDragNDropCellItem"]] },
             { tag: "right click", act: function (c) { mouseClick(c, 20, 30, Qt.RightButton) },
               heard: [select, ["destroyDragNDropCellItem"], ["requireRightClickMenu"]] },
             { tag: "double click", act: function (c) { mouseDoubleClickSequence(c, 20, 30, Qt.LeftButton) },

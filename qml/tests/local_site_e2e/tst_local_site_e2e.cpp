@@ -305,7 +305,8 @@ void TstLocalSiteE2e::timelinePanelShowsTheServersDateUnderACamera()
 // and bound to nothing; when the media server goes and comes back on its port, the cell plays
 // again, asked again 5 s after it showed stopped. Over the playing cell its information bar: the
 // live badge in the live colour with the recording mark (C_1 records), the camera's name and the
-// server's time of the frame; the refused cell shows its no-permission cover.
+// server's time of the frame; the refused cell shows its no-permission cover. The cells' widgets say
+// what each may do with its picture.
 void TstLocalSiteE2e::layoutCellsPlayWhatTheUserMayAndComeBack()
 {
     m_cells = QStringLiteral("C_1,C_3");
@@ -339,6 +340,12 @@ void TstLocalSiteE2e::layoutCellsPlayWhatTheUserMayAndComeBack()
     QTRY_VERIFY2_WITH_TIMEOUT(bar.match(log()).hasMatch(), qPrintable(barLines()), 10000);
     QVERIFY2(distance(QColor(bar.match(log()).captured(1)), QColor("#3cb371")) < 30, qPrintable(barLines()));
     QVERIFY2(log().contains("E2E bar C_3 cover=authFailed"), qPrintable(barLines()));
+    // The playing cell offers zoom and snapshot, no bookmark (live) and its switch to playback; the
+    // refused cell offers nothing to do with a picture it does not have.
+    const auto widgetLines = [&] { return ProgramSandbox::records(m_capture).filter("E2E widgets").join('\n'); };
+    QTRY_VERIFY2_WITH_TIMEOUT(log().contains("E2E widgets C_1 loaded=1 zoom=1 snapshot=1 bookmark=0 playType=1"),
+                              qPrintable(widgetLines()), 10000);
+    QVERIFY2(log().contains("E2E widgets C_3 loaded=1 zoom=0 snapshot=0 bookmark=0"), qPrintable(widgetLines()));
 
     const quint16 port = m_media.port();
     m_media.stop();

@@ -12,7 +12,8 @@
 // runQmlProbe()), so that a view's test can drive the view as the program runs it.
 // With KESL_E2E_CELLS (node ids, comma-separated) it puts one layout cell per camera over the panel,
 // plays each live and reports what each shows ("E2E cell ...": see startCells()) and what its top
-// information bar says ("E2E bar ...": see barLine()).
+// information bar says ("E2E bar ...": see barLine()) and what its widgets offer ("E2E widgets ...": see
+// widgetsLine()).
 #include "Ambrevel"
 #include "PraxLogClient.h"
 
@@ -318,6 +319,13 @@ private:
                 m_cellLines[i] = line;
                 RP_LOG("%s ms=%lld", line.toUtf8().constData(), m_cellClock.elapsed());
             }
+            const QString widgets = widgetsLine(cell);
+            if (i >= m_widgetLines.size())
+                m_widgetLines.append(QString());
+            if (widgets != m_widgetLines[i]) {
+                m_widgetLines[i] = widgets;
+                RP_LOG("%s ms=%lld", widgets.toUtf8().constData(), m_cellClock.elapsed());
+            }
             const QString bar = barLine(cell, shot, dpr);
             if (i >= m_barLines.size())
                 m_barLines.append(QString());
@@ -337,6 +345,26 @@ private:
             if (QQuickItem* found = findItem(child, name))
                 return found;
         return nullptr;
+    }
+
+    // "E2E widgets <node> loaded=<0|1> zoom=<0|1> snapshot=<0|1> bookmark=<0|1> playType=<0|1>
+    // thumbnail=<0|1> smartSearch=<0|1>": what the cell reports and which buttons its row offers.
+    QString widgetsLine(QQuickItem* cell) const
+    {
+        auto flag = [](const QObject* o, const char* name) { return o && o->property(name).toBool() ? 1 : 0; };
+        QQuickItem* loader = findItem(cell, QStringLiteral("cellWidgets"));
+        auto* widgets = loader ? qvariant_cast<QQuickItem*>(loader->property("item")) : nullptr;
+        const QObject* logic = widgets ? widgets->findChild<QObject*>(QStringLiteral("widgetLogic")) : nullptr;
+        return QStringLiteral("E2E widgets %1 loaded=%2 zoom=%3 snapshot=%4 bookmark=%5 playType=%6 thumbnail=%7 "
+                              "smartSearch=%8")
+            .arg(cell->property("nodeID").toString())
+            .arg(widgets ? 1 : 0)
+            .arg(flag(cell, "digitalZoomAvailable"))
+            .arg(flag(cell, "snapshotAvailable"))
+            .arg(flag(cell, "bookmarkAvailable"))
+            .arg(flag(logic, "playTypeVisible"))
+            .arg(flag(logic, "thumbnailVisible"))
+            .arg(flag(logic, "smartSearchVisible"));
     }
 
     // "E2E bar <node> cover=<state of the status cover> badge=<LIVE, PLAYBACK or none> mark=<0|1:
@@ -436,6 +464,7 @@ private:
     QList<QPointer<QQuickItem>> m_cells;
     QStringList m_cellLines;
     QStringList m_barLines;
+    QStringList m_widgetLines;
     QElapsedTimer m_cellClock;
     QElapsedTimer m_sinceReturn;
     QPointer<QQuickWindow> m_window;

@@ -9,6 +9,10 @@ import "../../Common/ViewCellCoverGroup/ViewCellCameraInfoCover"
 import "../../Common/DeviceInfo"
 import "../../Playback/TimelinePanel/Controls/EventControl"
 import "AutoStreamSize"
+import "LayoutViewCellWidgets"
+import "EMap"
+import "LayoutViewCellWidgets/Placeholders"
+import "LayoutViewCellWidgets/Placeholders/DataBinding.js" as DataBinding
 import "../../js/Common.js" as Common
 import "../../js/QryCtrl.js" as QryCtrl
 import "../../js/Layout.js" as Layout
@@ -69,12 +73,12 @@ FocusScope {
     readonly property bool isEmpty: tile.isEmpty && !isEmap
     readonly property string mapID: currentMapID
     readonly property bool isConnected: statusCover.state === "normal"
-    // The cell's widgets (zoom, snapshot, bookmark buttons) are not part of it yet.
-    readonly property bool digitalZoomLaunched: false
-    readonly property bool digitalZoomAvailable: false
-    readonly property bool snapshotAvailable: false
-    readonly property bool bookmarkAvailable: false
-    readonly property bool hasRecording: false
+    // What the cell's widgets allow; nothing while they are not loaded (no camera).
+    readonly property bool digitalZoomLaunched: !!widgets.item && widgets.item.digitalZoomLaunched
+    readonly property bool digitalZoomAvailable: !!widgets.item && widgets.item.digitalZoomAvailable
+    readonly property bool snapshotAvailable: !!widgets.item && widgets.item.snapshotAvailable
+    readonly property bool bookmarkAvailable: !!widgets.item && widgets.item.bookmarkAvailable
+    readonly property bool hasRecording: !!widgets.item && widgets.item.hasRecording
     readonly property bool posMachineBinding: posBinding.binding
     readonly property bool fromLocalDB: tile.fromLocalDB
     readonly property bool enableAutoStream: autoStream.enableAutoStream
@@ -105,6 +109,7 @@ FocusScope {
     property bool hasPermission: true
 
     property var topologyMgtPlugin: typeof TopologyMgtPlugin !== "undefined" ? TopologyMgtPlugin : null
+    property var dataIntegratorPlugin: typeof DataIntegratorPlugin !== "undefined" ? DataIntegratorPlugin : null
 
     signal doubleClicked(var mouse)
     signal requireRightClickMenu(var mouse)
@@ -188,11 +193,33 @@ FocusScope {
         originalRatio = false
     }
 
-    // The map itself is drawn by the map cell; the cell keeps which map it shows.
-    function openEmap(mapID) { currentMapID = mapID === undefined || mapID === null ? "" : String(mapID) }
-    function closeEmap() { currentMapID = "" }
+    // The cell keeps which map it shows; a map without an id is refused and the cell stays as it was.
+    function openEmap(mapID) {
+        var id = mapID === undefined || mapID === null ? "" : String(mapID)
+        if (id === "") {
+            core.log("Map not opened: no map id")
+            return
+        }
+        currentMapID = id
+        if (emap.item)
+            emap.item.changeMap(id, core.normalMapSubType)
+    }
+    function closeEmap() {
+        if (isEmap)
+            currentMapID = ""
+    }
+    function setEmapLocation(location) {
+        if (emap.item && location && typeof location === "object")
+            emap.item.setLocation(location)
+    }
+    function highlightNodeIDOnEMap(focusNodeID) {
+        if (emap.item)
+            emap.item.highlighNodeID(focusNodeID)
+    }
 
-    function getDZGlobalViewSize() { return {} }
+    function getDZGlobalViewSize() { return widgets.item ? widgets.item.getDZGlobalViewSize() : {} }
+    function openDigitalZoom(point, scale) { if (widgets.item) widgets.item.openDigitalZoom(point, scale) }
+    function closeDigitalZoom() { if (widgets.item) widgets.item.closeDigitalZoom() }
 
     // The flash of a camera just put in the cell; one at a time.
     function cellAdded() {
@@ -217,18 +244,18 @@ FocusScope {
     function getCellInfo() {
         return {
             nodeID: root.nodeID,
-            dzInfo: {},
+            dzInfo: widgets.item ? widgets.item.getDZInfo() : {},
             fisheyeLayoutInfo: core.fisheyeLayoutInfo(),
             multisensorLayoutInfo: core.copy(core.multisensorLayout),
             showPOSTransactions: root.showPOSTransactions,
             cameraInfoVisible: root.cameraInfoVisible,
             streamID: autoStream.getStreamID(),
             playingStreamIndex: tile.streamIdx,
-            zoomSpeed: 4,
+            zoomSpeed: widgets.item ? widgets.item.getZoomSpeed() : 4,
             showExternalData: root.showExternalData,
             displayOptions: core.copy(root.displayOptions),
             emapID: root.currentMapID,
-            emapLocation: { x: 0, y: 0, zoom: 0 }
+            emapLocation: emap.item ? emap.item.getLocation() : { x: 0, y: 0, zoom: 0 }
         }
     }
 
@@ -252,6 +279,8 @@ FocusScope {
             showExternalData = cellInfo.showExternalData
         if (cellInfo.displayOptions !== undefined)
             displayOptions = core.copy(cellInfo.displayOptions)
+        if (cellInfo.zoomSpeed !== undefined && widgets.item)
+            widgets.item.setZoomSpeed(cellInfo.zoomSpeed)
         return true
     }
 
@@ -261,6 +290,10 @@ FocusScope {
         id: core
 
         property string uid: ""
+        readonly property int normalMapSubType: 0
+        // Asked again when the camera or the data sources change.
+        property bool boundToData: false
+        function checkDataBinding() { boundToData = DataBinding.isBindingCamera(root.dataIntegratorPlugin, root.nodeID) }
         // The layout records of the fisheye and multisensor views: kept as given until the
         // effects draw them; null and {} are the plain views.
         property var fisheyeLayout: null
@@ -316,6 +349,17 @@ FocusScope {
         function plainLayout(info) {
             var name = info && info.layoutName
             return !name || name === "1O" || name === "1P"
+        }
+
+        // The area drawn on a fisheye picture steers its panoramic PTZ: the circle in the tile's
+        // coordinates, with the tile's size and resolution to scale it to the picture.
+        function setCirclePTZ(center, radius) {
+            if (typeof CameraControlPlugin === "undefined" || !CameraControlPlugin)
+                return
+            CameraControlPlugin.setPanoramicPTZ(Common.getCameraId(root.nodeID), Common.getRelayPath(root.nodeID),
+                                               { x: center.x, y: center.y, radius: radius,
+                                                 width: tile.width, height: tile.height,
+                                                 resolution: tile.resolution, stretch: true })
         }
 
         function fisheyeLayoutInfo() {
@@ -534,6 +578,99 @@ FocusScope {
                 root.requireRightClickMenu(mouse)
         }
         onDoubleClicked: root.doubleClicked(mouse)
+        onContainsMouseChanged: {
+            if (!widgets.item)
+                return
+            if (containsMouse)
+                widgets.item.showControls()
+            else
+                widgets.item.hideControls()
+        }
+    }
+
+    Loader {
+        id: widgets
+        objectName: "cellWidgets"
+        x: displayRegion.x
+        y: displayRegion.y
+        width: displayRegion.width
+        height: displayRegion.height
+        active: !root.isEmpty && !root.isEmap
+        sourceComponent: LayoutViewCellWidgets {
+            _viewCell: tile
+            _layoutPanelViewCell: root
+            panelParent: mouseArea
+            hasRecordingInterval: timeInterval.hasRecording
+            onRequireSelectedCell: root.requireSelectedCell(root.nodeID)
+            onOpenThumbnailSearch: root.openThumbnailSearch()
+            onOpenSmartSearchPanel: root.openSmartSearchPanel()
+            onOpenBookmarkSearchPanel: root.openBookmarkSearchPanel()
+            onOpenBookmarkSettings: root.openBookmarkSettings()
+            onPlayBookmark: root.playBookmark(bookmarkID, timestamp)
+            onAddBookmark: root.addBookmark(timestamp)
+            onQueryBookmarkList: root.queryBookmarkList(callback)
+            onDeleteBookmark: root.deleteBookmark(bmkID, updateFunc)
+            onSetDragNDropCellInfo: root.setDragNDropCellInfo(x, y)
+            onCreateAndDraggingDNDCellItem: root.createAndDraggingDNDCellItem(x, y)
+            onCreateAndDraggingDNDCellItemIfNotInCell: root.createAndDraggingDNDCellItemIfNotInCell(x, y)
+            onDestroyDragNDropCellItem: root.destroyDragNDropCellItem()
+            onNextClipInSyncMode: root.seekNextClip()
+            onPreviousClipInSyncMode: root.seekPreviousClip()
+            onChangeToLive: root.changeToLive()
+            onChangeToPlayback: root.changeToPlayback()
+            onReturnToEmap: root.returnToEmap()
+            onDrawCircleComplete: core.setCirclePTZ(center, radius)
+        }
+        onLoaded: if (mouseArea.containsMouse) item.showControls()
+    }
+
+    onNodeIDChanged: core.checkDataBinding()
+    Connections {
+        target: root.dataIntegratorPlugin
+        ignoreUnknownSignals: true
+        function onDataSourceModelChanged() { core.checkDataBinding() }
+    }
+
+    // The live data of a camera bound to a data source, behind the cell on its right: 30 % of the
+    // cell, and only where that leaves the panel 150 px.
+    Loader {
+        id: dataPanel
+        objectName: "dataPanel"
+        z: -1
+        anchors.top: parent.top
+        anchors.bottom: parent.bottom
+        anchors.right: parent.right
+        anchors.margins: 1
+        width: root.width * 0.3
+        active: root.showExternalData && core.boundToData && tile.isLive && !root.isEmpty && root.width * 0.3 >= 150
+        sourceComponent: DataPanelPlaceholder { nodeID: root.nodeID }
+    }
+
+    // The map of a map cell, for a user who may open maps (the others get the cover above).
+    Loader {
+        id: emap
+        objectName: "emapLoader"
+        anchors.fill: parent
+        anchors.topMargin: 2
+        anchors.bottomMargin: 2
+        anchors.leftMargin: 1
+        anchors.rightMargin: 1
+        active: root.isEmap && UserPermission.hasEMapOperation
+        sourceComponent: EMapViewCell {
+            emapToolBarVisible: root.cellSelected
+            onMapPressed: root.requireSelectedCell(root.nodeID)
+            // The layout panel places drags in the cell's own coordinates.
+            onMapDragged: {
+                var p = mapToItem(root, x, y)
+                root.setDragNDropEMapInfo(mapName, p.x, p.y)
+                root.createAndDraggingDNDCellItemIfNotInCell(p.x, p.y)
+            }
+            onMapReleased: root.destroyDragNDropCellItem()
+            onCameraClicked: root.requireSelectedCell(nodeID)
+            onCameraDoubleClicked: root.playCameraFromMapCell(nodeID)
+            onMapIDChanged: if (mapID !== "") root.currentMapID = mapID
+        }
+        onLoaded: item.changeMap(root.currentMapID, core.normalMapSubType)
     }
 
     // Over the cell's mouse area: the bars follow the pointer for their tooltip, clicks go through.
@@ -605,7 +742,10 @@ FocusScope {
         onLoaded: item.start()
     }
 
-    Component.onCompleted: core.uid = tile.uid
+    Component.onCompleted: {
+        core.uid = tile.uid
+        core.checkDataBinding()
+    }
     // The plug-ins keep intervals, events and bookmarks per cell.
     Component.onDestruction: {
         if (typeof IntervalSearchPlugin !== "undefined" && IntervalSearchPlugin)

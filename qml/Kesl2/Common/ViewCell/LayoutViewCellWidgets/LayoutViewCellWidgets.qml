@@ -1,0 +1,345 @@
+import QtQuick 2.15
+import KExtension.Preferences 1.0
+import "../../../KorvQuick/KvViewCell"
+import "../../UserPermission"
+import "../../DeviceInfo"
+import "../../ViewCellCoverGroup"
+import "../../ViewCellCoverGroup/ViewCellStatusCover"
+import "../../ViewCellCoverGroup/ViewCellPlayTypeWidget"
+import "../../ViewCellCoverGroup/ViewCellThumbnailWidget"
+import "../../ViewCellCoverGroup/ViewCellSmartSearchWidget"
+import "../../ViewCellCoverGroup/ViewCellWasherWidget"
+import "../../ViewCellCoverGroup/ViewCellReturnToEMapWidget"
+import "Placeholders"
+import "../../../js/Common.js" as Common
+import "../../../js/QryCtrl.js" as QryCtrl
+
+// The covers and buttons of a camera cell: which of them the cell offers now, the button row in the
+// top-right corner, and what the cell may do with its picture (zoom, snapshot, bookmark, PTZ).
+Item {
+    id: root
+    objectName: "layoutViewCellWidgets"
+
+    property Item _viewCell: null
+    property Item _layoutPanelViewCell: null
+    property Item panelParent: null
+    property bool hasRecordingInterval: true
+    property Item videoSource: null
+    property var clientSettings: typeof ClientSettingsPlugin !== "undefined" ? ClientSettingsPlugin : null
+
+    readonly property string nodeID: _viewCell ? _viewCell.nodeID : ""
+    readonly property string camName: _viewCell ? _viewCell.camName : ""
+    readonly property var playingTime: _viewCell ? _viewCell.playingTime : 0
+    readonly property bool fromLocalDB: !!_viewCell && _viewCell.fromLocalDB
+    readonly property bool isFisheye: !!_viewCell && _viewCell.isFisheye
+    readonly property bool isMultisensor: !!_viewCell && _viewCell.isMultisensor
+    readonly property int playState: _viewCell ? _viewCell.playState : KvViewCellPlayState.stopped
+    readonly property bool isLive: !_layoutPanelViewCell || _layoutPanelViewCell.isLive
+    readonly property bool isSync: !!_layoutPanelViewCell && _layoutPanelViewCell.isSync
+    readonly property var hostWindow: _layoutPanelViewCell ? _layoutPanelViewCell.hostWindow : null
+    readonly property bool hasEmapBinding: !!_layoutPanelViewCell && _layoutPanelViewCell.hasEmapBinding
+    readonly property url bindingEmapSource: _layoutPanelViewCell ? _layoutPanelViewCell.bindingEmapSource : ""
+
+    readonly property bool digitalZoomLaunched: digitalZoom.launched
+    readonly property bool digitalZoomAvailable: logic.digitalZoomVisible
+    readonly property bool snapshotAvailable: logic.snapshotEnabled
+    readonly property bool bookmarkAvailable: logic.bookmarkVisible && logic.bookmarkAddEnabled
+    readonly property bool supportPTZ: logic.ptzVisible
+    readonly property string uid: Common.guid()
+    readonly property bool isPlayback: logic.isPlayback
+    readonly property bool hasRecording: logic.hasRecording
+    readonly property bool ptzEnabled: ptz.buttonOn
+    readonly property Item ptzControlPanel: ptz
+
+    signal requireSelectedCell()
+    signal saveSnapshotButtonClicked()
+    signal openThumbnailSearch()
+    signal openSmartSearchPanel()
+    signal setFisheyeLayoutScheme(string name, int cellNum, var cellRect, int originalIdx, bool isPanorama, bool isLinked)
+    signal toggleFisheyeAutoPan()
+    signal setFisheyeAutoPanSpeed(int speed)
+    signal setMultisensorLayoutScheme(string name, int cellNum, var cellRect, int panoramaIdx)
+    signal openBookmarkSearchPanel()
+    signal openBookmarkSettings()
+    signal playBookmark(string bookmarkID, var timestamp)
+    signal addBookmark(var timestamp)
+    signal queryBookmarkList(var callback)
+    signal deleteBookmark(var bmkID, var updateFunc)
+    signal setDragNDropCellInfo(int x, int y)
+    signal createAndDraggingDNDCellItem(int x, int y)
+    signal createAndDraggingDNDCellItemIfNotInCell(int x, int y)
+    signal destroyDragNDropCellItem()
+    signal nextClipInSyncMode()
+    signal previousClipInSyncMode()
+    signal changeToLive()
+    signal changeToPlayback()
+    signal returnToEmap()
+    signal drawRectangleComplete(rect rectangle)
+    signal drawCircleComplete(point center, int radius)
+
+    // The cell's mouse area loses the pointer to the row's own buttons; the row stays while the
+    // pointer is on it.
+    function showControls() { core.pointerOnCell = true }
+    function hideControls() { core.pointerOnCell = false }
+    function showThumbnail(targetNameUrl) { snapshot.showThumbnail(targetNameUrl) }
+    function showThumbnailWarningMsg() { snapshot.showWarningMsg() }
+    function openDigitalZoom(point, scale) { digitalZoom.open(point, scale) }
+    function closeDigitalZoom() { digitalZoom.close() }
+    function getDZInfo() { return digitalZoom.dzInfo }
+    function getDZGlobalViewSize() { return digitalZoom.globalViewSize() }
+    function showNoNextClipTipInSyncMode() {
+        if (noDataCover.item)
+            noDataCover.item.showWarningTip()
+    }
+    function viewCellRightClickHandler(mouse) { ptz.rightClickHandler(mouse) }
+    function getZoomSpeed() { return ptz.zoomSpeed }
+    function setZoomSpeed(speed) { ptz.zoomSpeed = speed }
+
+    Component.onDestruction: digitalZoom.close()
+
+    QtObject {
+        id: core
+        property bool pointerOnCell: false
+    }
+
+    IsKesl2Device { id: kesl2; nodeId: root.nodeID }
+    IsKesl1Device { id: kesl1; nodeId: root.nodeID }
+
+    LayoutViewCellWidgetsLogic {
+        id: logic
+        objectName: "widgetLogic"
+        isLive: root.isLive
+        playState: root.playState
+        playDir: root._viewCell && root._viewCell.playDir !== undefined ? root._viewCell.playDir
+                                                                         : KvViewCellPlayDir.forward
+        hasRecordingInterval: root.hasRecordingInterval
+        isSync: root.isSync
+        codec: root._viewCell ? root._viewCell.codec : ""
+        fromLocalDB: root.fromLocalDB
+        controlsShown: core.pointerOnCell || rowBox.pointerOnRow
+        buttonsHiddenByPtzPanel: ptz.hideButtons
+        hasEmapBinding: root.hasEmapBinding
+        showThumbnailCtrl: !root._layoutPanelViewCell || root._layoutPanelViewCell.showThumbnailCtrl
+        showSmartSearch: !root._layoutPanelViewCell || root._layoutPanelViewCell.showSmartSearch
+        showBookmarkCollectionButton: !root._layoutPanelViewCell || root._layoutPanelViewCell.showBookmarkCollectionButton
+        playTypeCtrlVisible: !root._layoutPanelViewCell || root._layoutPanelViewCell.playTypeCtrlVisible
+        fisheyeLayoutName: root.videoSource && root.videoSource.fisheyeLayoutName !== undefined
+                           ? root.videoSource.fisheyeLayoutName : ""
+        isFisheye: root.isFisheye
+        isMultisensor: root.isMultisensor
+        cameraSupportsPTZ: root.nodeID !== "" && !!QryCtrl.isSupportMechanicalPtz(root.nodeID)
+        cameraSupportsWasher: root.nodeID !== "" && !!QryCtrl.isSupportWasher(root.nodeID)
+        pptzAvailable: root.nodeID !== "" && QryCtrl.qryPPTZAvailable(root.nodeID)
+        isKesl2Device: kesl2.value
+        isKesl1Device: kesl1.value
+        standalone: typeof framework !== "undefined" && framework !== null && !!framework.isStandalone
+        hasLive: UserPermission.hasLive
+        hasPlayback: UserPermission.hasPlayback
+        // A missing key leaves the control off; a plug-in without the delay shows the cover at once.
+        multisensorStyleEnabled: !!(Preferences.settings.style && Preferences.settings.style.viewCell
+                                    && Preferences.settings.style.viewCell.multisensorControlEnabled === true)
+        noDataCoverDelay: root.clientSettings && root.clientSettings.noDataCoverDelay > 0
+                          ? root.clientSettings.noDataCoverDelay : 0
+    }
+
+    DigitalZoomPlaceholder {
+        id: digitalZoom
+        objectName: "digitalZoomCover"
+        anchors.fill: parent
+        visible: logic.digitalZoomVisible
+        controlsShown: logic.controlsShown
+        onRequireSelectedCell: root.requireSelectedCell()
+        onStartDragging: {
+            root.setDragNDropCellInfo(x, y)
+            root.createAndDraggingDNDCellItem(x, y)
+        }
+        onLaunchedChanged: if (launched) ptz.buttonOn = false
+    }
+
+    Loader {
+        objectName: "posTransactions"
+        anchors.fill: parent
+        active: !!root._layoutPanelViewCell && root._layoutPanelViewCell.showPOSTransactions
+        sourceComponent: PointOfSalePlaceholder {
+            nodeID: root.nodeID
+            playingTime: root.playingTime
+            isLive: root.isLive
+        }
+    }
+
+    Loader {
+        objectName: "noRecordingCover"
+        anchors.fill: parent
+        active: logic.noRecordingCoverVisible
+        sourceComponent: NoRecordingCover {}
+    }
+
+    Loader {
+        id: noDataCover
+        objectName: "noDataCover"
+        anchors.fill: parent
+        active: logic.noDataCoverVisible
+        sourceComponent: NoDataCover {
+            hostWindow: root.hostWindow
+            showNextClipBtn: logic.showNextClipButton
+            onNextClipButtonClicked: root.nextClipInSyncMode()
+            onPreviousClipButtonClicked: root.previousClipInSyncMode()
+        }
+    }
+
+    PTZPlaceholder {
+        id: ptz
+        objectName: "ptzControl"
+        anchors.fill: parent
+        nodeID: root.nodeID
+        isViewCellPlaying: logic.playing
+        onButtonOnChanged: if (buttonOn) digitalZoom.close()
+    }
+
+    AreaPTZPlaceholder {
+        id: areaPTZ
+        objectName: "areaPTZ"
+        anchors.fill: parent
+        nodeID: root.nodeID
+        fisheyeLayoutName: logic.fisheyeLayoutName
+        buttonOnTheLeftSideControlList: logic.fisheyeControlFirst
+        onDrawRectangleComplete: root.drawRectangleComplete(rectangle)
+        onDrawCircleComplete: root.drawCircleComplete(center, radius)
+        onSetFisheyeLayoutScheme: root.setFisheyeLayoutScheme(name, cellNum, cellRect, originalIdx, isPanorama, isLinked)
+        onToggleFisheyeAutoPan: root.toggleFisheyeAutoPan()
+        onSetFisheyeAutoPanSpeed: root.setFisheyeAutoPanSpeed(speed)
+    }
+
+    ViewCellReturnToEMapWidget {
+        objectName: "returnToEMap"
+        anchors.fill: parent
+        visible: logic.returnToMapVisible
+        source: root.bindingEmapSource
+        onReturnToEmap: root.returnToEmap()
+    }
+
+    ScaleControl {
+        id: rowScale
+        backgroundWidth: root.width
+        itemWidth: row.implicitWidth
+    }
+
+    // The row in the top-right corner, scaled about that corner.
+    Item {
+        id: rowBox
+        objectName: "controlRowBox"
+        readonly property bool pointerOnRow: visible && (shield.containsMouse || washer.hovered || thumbnail.hovered
+                                                         || smartSearch.hovered || playType.hovered)
+        anchors.top: parent.top
+        anchors.right: parent.right
+        width: row.implicitWidth
+        height: row.implicitHeight
+        visible: logic.rowVisible
+        transform: Scale {
+            origin.x: rowBox.width
+            origin.y: 0
+            xScale: rowScale.scale
+            yScale: rowScale.scale
+        }
+
+        // Under the buttons: a click or a turn of the wheel between them must not reach the picture.
+        MouseArea {
+            id: shield
+            objectName: "controlRowShield"
+            hoverEnabled: true
+            anchors.fill: parent
+            acceptedButtons: Qt.AllButtons
+            onWheel: wheel.accepted = true
+        }
+
+        Row {
+            id: row
+            objectName: "controlRow"
+            readonly property int side: 30
+
+            ViewCellWasherCover {
+                id: washer
+                objectName: "washerControl"
+                width: row.side
+                height: row.side
+                visible: logic.washerVisible
+                nodeID: root.nodeID
+                hostWindow: root.hostWindow
+                buttonEnabled: logic.washerEnabled
+                buttonOnTheLeftSideControlList: logic.washerFirst
+                // The wiper has no button of its own to watch; the click first makes the cell current.
+                MouseArea {
+                    anchors.fill: parent
+                    propagateComposedEvents: true
+                    onPressed: { root.requireSelectedCell(); mouse.accepted = false }
+                }
+            }
+
+            MultisensorPlaceholder {
+                objectName: "multisensorControl"
+                visible: logic.multisensorControlVisible
+                buttonOnTheLeftSideControlList: logic.multisensorControlFirst
+                onSetMultisensorLayoutScheme: root.setMultisensorLayoutScheme(name, cellNum, cellRect, panoramaIdx)
+            }
+
+            SnapshotPlaceholder {
+                id: snapshot
+                objectName: "snapshotControl"
+                buttonEnabled: logic.snapshotEnabled
+                buttonOnTheLeftSideControlList: logic.snapshotFirst
+                onClicked: {
+                    root.requireSelectedCell()
+                    root.saveSnapshotButtonClicked()
+                }
+            }
+
+            Loader {
+                objectName: "bookmarkControl"
+                active: logic.bookmarkVisible
+                sourceComponent: BookmarkPlaceholder {
+                    addEnabled: logic.bookmarkAddEnabled
+                    showCollectionButton: logic.bookmarkCollectionVisible
+                    playingTime: root.playingTime
+                    onOpenBookmarkSearchPanel: root.openBookmarkSearchPanel()
+                    onOpenBookmarkSettings: root.openBookmarkSettings()
+                    onPlayBookmark: root.playBookmark(bookmarkID, timestamp)
+                    onAddBookmark: root.addBookmark(timestamp)
+                    onQueryBookmarkList: root.queryBookmarkList(callback)
+                    onDeleteBookmark: root.deleteBookmark(bmkID, updateFunc)
+                }
+            }
+
+            ViewCellThumbnailControl {
+                id: thumbnail
+                objectName: "thumbnailControl"
+                width: row.side
+                height: row.side
+                visible: logic.thumbnailVisible
+                onPressedChanged: if (pressed) root.requireSelectedCell()
+                onClicked: root.openThumbnailSearch()
+            }
+
+            ViewCellSmartSearchControl {
+                id: smartSearch
+                objectName: "smartSearchControl"
+                width: row.side
+                height: row.side
+                visible: logic.smartSearchVisible
+                onPressedChanged: if (pressed) root.requireSelectedCell()
+                onClicked: root.openSmartSearchPanel()
+            }
+
+            ViewCellPlayTypeControl {
+                id: playType
+                objectName: "playTypeControl"
+                width: row.side
+                height: row.side
+                visible: logic.playTypeVisible
+                isLive: root.isLive
+                onPressedChanged: if (pressed) root.requireSelectedCell()
+                onChangeToLive: root.changeToLive()
+                onChangeToPlayback: root.changeToPlayback()
+            }
+        }
+    }
+}

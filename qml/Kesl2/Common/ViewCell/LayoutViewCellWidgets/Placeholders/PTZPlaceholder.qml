@@ -1,0 +1,11 @@
+import QtQuick 2.15
+
+// Stands where the PTZ button and its control panel go: the button's on state opens the panel.
+Item {
+    property string nodeID: ""
+    property bool isViewCellPlaying: false
+    property bool buttonOn: false
+    property bool hideButtons: false
+    property int zoomSpeed: 4
+    function rightClickHandler(mouse) {}
+}

@@ -1,0 +1,14 @@
+import QtQuick 2.15
+import "../../Button"
+
+// Opens the smart search of the cell's camera.
+IconTextButton {
+    objectName: "viewCellSmartSearchControl"
+    radius: 0
+    extraWidth: 0
+    extraHeight: 0
+    buttonColor: "#99000000"
+    disabledColor: "#99000000"
+    iconSource: "../../../img/btn_global_smartsearch.svg"
+    tooltip.text: qsTr("Smart search II")
+}
