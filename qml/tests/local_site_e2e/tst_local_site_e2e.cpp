@@ -3,6 +3,7 @@
 // of the run. Keys are typed into the real sign-in form by the remote-control build of the test
 // plug-in, which also reports what the panel's QML reads of the site; everything comes back through
 // the program's log (the capture logger beside the program).
+#include <QElapsedTimer>
 #include <QtTest>
 
 #include <QJsonDocument>
@@ -250,7 +251,11 @@ void TstLocalSiteE2e::mediaServerServesEachUserItsCameras()
                                 "Authorization: Basic %2\r\n\r\n")
                      .arg(camera, QString::fromLatin1((user + ":" + password).toUtf8().toBase64()))
                      .toLatin1());
-    QTRY_VERIFY_WITH_TIMEOUT(socket.canReadLine() || !socket.waitForReadyRead(100), 10000);
+    // The status line, however long a loaded machine takes to send it (the connection staying open).
+    QElapsedTimer waited;
+    waited.start();
+    while (!socket.canReadLine() && socket.state() == QAbstractSocket::ConnectedState && waited.elapsed() < 10000)
+        socket.waitForReadyRead(100);
     const QByteArray line = socket.readLine();
     QVERIFY2(line.startsWith("HTTP/1.1 " + QByteArray::number(status) + " "), line.constData());
 }
