@@ -166,6 +166,7 @@ public:
         boxes.emplace_back(reinterpret_cast<const char*>(data), length);
         return 0;
     }
+    // No test of this writer signs its files: the signature is the real writer's to check.
     void SetAuthenticity(const char*) override {}
     void SetEncryption(const t_quillon_encryption_options* options) override
     {

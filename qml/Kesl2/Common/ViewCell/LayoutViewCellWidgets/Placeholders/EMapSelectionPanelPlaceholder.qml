@@ -23,5 +23,6 @@ Item {
         mapSubType = subType
     }
     function highlightNodeID(nodeID) { highlightedNodeID = nodeID }
+    // The real panel re-reads its items' positions here; the placeholder draws no items.
     function refreshCoordinates() {}
 }

@@ -7,5 +7,6 @@ Item {
     property bool buttonOn: false
     property bool hideButtons: false
     property int zoomSpeed: 4
+    // The cell hands right clicks to the PTZ panel; without the panel there is nothing to stop or open.
     function rightClickHandler(mouse) {}
 }
