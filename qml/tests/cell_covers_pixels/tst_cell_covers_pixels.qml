@@ -7,6 +7,7 @@ import "qrc:/Kesl2/KorvQuick/KvViewCell"
 import "qrc:/Kesl2/Common/ViewCell"
 import "qrc:/Kesl2/Common/ViewCellCoverGroup/ViewCellStatusCover"
 import "../common"
+import "../common/Pixels.js" as Pixels
 import "../layout_cell/CellSuite.js" as CellSuite
 
 // The covers and bars of cells as drawn: every status, the bars of live and playback cells at three
@@ -56,11 +57,8 @@ TestCase {
         return [c.r * 255, c.g * 255, c.b * 255]
     }
     function checkPixel(image, item, x, y, hex, tolerance, what) {
-        var p = item.mapToItem(scene, x, y)
-        var got = rgb(image.pixel(Math.floor(p.x), Math.floor(p.y))), want = rgb(hex)
-        var off = Math.max.apply(null, got.map(function (v, i) { return Math.abs(v - want[i]) }))
-        verify(off <= (tolerance === undefined ? 10 : tolerance),
-               what + " at " + Math.floor(p.x) + "," + Math.floor(p.y) + ": " + got.map(Math.round) + " not " + hex)
+        var off = Pixels.mismatch(image, scene, item, x, y, hex, tolerance)
+        verify(off === "", what + " " + off)
     }
     // Pixels of an item's rectangle that are not the colour behind it: something is drawn there.
     function drawnIn(image, item, hex) {

@@ -8,6 +8,7 @@ import "qrc:/Kesl2/Common/ViewCellCoverGroup/ViewCellSmartSearchWidget"
 import "qrc:/Kesl2/Common/ViewCellCoverGroup/ViewCellWasherWidget"
 import "qrc:/Kesl2/Common/ViewCellCoverGroup/ViewCellReturnToEMapWidget"
 import "../common"
+import "../common/Pixels.js" as Pixels
 import "../layout_cell/CellSuite.js" as CellSuite
 
 // The cell buttons and the map picture as drawn over a light picture, and a small map cell's cover.
@@ -43,17 +44,9 @@ TestCase {
         panel.unload()
     }
 
-    function rgb(c) {
-        if (typeof c === "string")
-            return [1, 3, 5].map(function (k) { return parseInt(c.substr(k, 2), 16) })
-        return [c.r * 255, c.g * 255, c.b * 255]
-    }
     function checkPixel(image, item, x, y, hex, tolerance, what) {
-        var p = item.mapToItem(scene, x, y)
-        var got = rgb(image.pixel(Math.floor(p.x), Math.floor(p.y))), want = rgb(hex)
-        var off = Math.max.apply(null, got.map(function (v, i) { return Math.abs(v - want[i]) }))
-        verify(off <= (tolerance === undefined ? 10 : tolerance),
-               what + " at " + Math.floor(p.x) + "," + Math.floor(p.y) + ": " + got.map(Math.round) + " not " + hex)
+        var off = Pixels.mismatch(image, scene, item, x, y, hex, tolerance)
+        verify(off === "", what + " " + off)
     }
     function shot(name) {
         waitForRendering(scene)
@@ -94,7 +87,7 @@ TestCase {
         var p = text.mapToItem(scene, 0, 0), drawn = 0
         for (var y = Math.ceil(p.y); y < p.y + text.height; ++y)
             for (var x = Math.ceil(p.x); x < p.x + text.width; ++x)
-                if (rgb(image.pixel(x, y))[0] > 80)
+                if (Pixels.channels(image.pixel(x, y))[0] > 80)
                     ++drawn
         verify(drawn > 30, "the cover's text")
     }

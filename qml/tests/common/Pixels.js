@@ -21,6 +21,17 @@ function near(c, expected, step) {
     return within(channels(c), channels(expected), step)
 }
 
+// "" when the picture's pixel under the item's point (x, y) is within tolerance (default 10) of the
+// expected colour in every channel; otherwise where it is and what it has, for the failure message.
+function mismatch(img, scene, item, x, y, expected, tolerance) {
+    var p = item.mapToItem(scene, x, y)
+    var px = Math.floor(p.x), py = Math.floor(p.y)
+    var got = channels(img.pixel(px, py))
+    if (within(got, channels(expected), tolerance === undefined ? 10 : tolerance))
+        return ""
+    return "at " + px + "," + py + ": " + got + " not " + expected
+}
+
 function pixelOf(img, scene, item, x, y) {
     var p = item.mapToItem(scene, x, y)
     return img.pixel(Math.round(p.x), Math.round(p.y))
