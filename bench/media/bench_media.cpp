@@ -36,6 +36,7 @@ extern "C" {
 #include "ClipDecoder.h"
 #include "FakeMedia.h"
 #include "ViewCell.h"
+#include "BenchPaths.h"
 
 namespace {
 double cpuSeconds(int who)
@@ -134,7 +135,7 @@ struct ServerProcess
 
     bool start(const QString &fixture, const QString &clips)
     {
-        process.start(QStringLiteral(KESL_MEDIA_SERVER_BIN),
+        process.start(QString::fromUtf8(KESL_MEDIA_SERVER_BIN),
                       {QStringLiteral("--fixture"), fixture, QStringLiteral("--clips"), clips,
                        QStringLiteral("--address"), address, QStringLiteral("--tls")});
         const QByteArray marker = "listening on " + address.toLatin1() + ':';

@@ -6,6 +6,7 @@
 // last row, rowsInserted notifications, heap bytes per row, and the ratio plug-in / peer.
 #include "AlarmSearchItem.h"
 #include "FakeFrameworkWrapper.h"
+#include "BenchPaths.h"
 
 #include <QElapsedTimer>
 #include <QGuiApplication>
@@ -113,7 +114,7 @@ public slots:
 Result RunPlugin(const std::vector<Reply>& replies)
 {
     Result result;
-    QPluginLoader loader(QStringLiteral(PLUGIN_PATH));
+    QPluginLoader loader(QString::fromUtf8(PLUGIN_PATH));
     auto* plugin = qobject_cast<PluginBase*>(loader.instance());
     if (!plugin) {
         std::fprintf(stderr, "plug-in not loaded: %s\n", qPrintable(loader.errorString()));

@@ -17,6 +17,7 @@
 
 #include "BenchPairs.h"
 #include "KeslQmlResources.h"
+#include "BenchPaths.h"
 
 namespace {
 
@@ -41,8 +42,8 @@ int main(int argc, char **argv)
     keslInitQmlResources();
     QQmlEngine engine;
     keslInstallQmlUrlFixup(&engine);
-    engine.addImportPath(QStringLiteral(KESL_QML_BUILD_IMPORT_DIR));
-    QQmlComponent component(&engine, QUrl::fromLocalFile(QStringLiteral(KESL_BENCH_QML)));
+    engine.addImportPath(QString::fromUtf8(KESL_QML_BUILD_IMPORT_DIR));
+    QQmlComponent component(&engine, QUrl::fromLocalFile(QString::fromUtf8(KESL_BENCH_QML)));
     QScopedPointer<QObject> root(component.create());
     if (!root)
         benchpairs::Fail("the bench document did not load: " + component.errorString().toStdString());

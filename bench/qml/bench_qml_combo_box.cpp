@@ -19,6 +19,7 @@
 #include "IKRVNTreeModel.h"
 #include "KeslQmlResources.h"
 #include "ModelFixtureBuilder.h"
+#include "BenchPaths.h"
 
 namespace {
 
@@ -75,7 +76,7 @@ int main(int argc, char **argv)
     keslInitQmlResources();
     QQmlEngine engine;
     keslInstallQmlUrlFixup(&engine);
-    engine.addImportPath(QStringLiteral(KESL_QML_BUILD_IMPORT_DIR));
+    engine.addImportPath(QString::fromUtf8(KESL_QML_BUILD_IMPORT_DIR));
 
     QVariantList items;
     for (int i = 0; i < kRows; ++i)
@@ -89,7 +90,7 @@ int main(int argc, char **argv)
     }
     engine.rootContext()->setContextProperty(QStringLiteral("benchModel"), model);
 
-    QQmlComponent c(&engine, QUrl::fromLocalFile(QStringLiteral(KESL_BENCH_QML)));
+    QQmlComponent c(&engine, QUrl::fromLocalFile(QString::fromUtf8(KESL_BENCH_QML)));
     QObject *root = c.create();
     if (!root) {
         std::fprintf(stderr, "bench: %s\n", qPrintable(c.errorString()));

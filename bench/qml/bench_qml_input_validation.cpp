@@ -14,6 +14,7 @@
 #include <cstdio>
 
 #include "KeslQmlResources.h"
+#include "BenchPaths.h"
 
 namespace {
 
@@ -51,7 +52,7 @@ int main(int argc, char **argv)
     keslInitQmlResources();
     QQmlEngine engine;
     keslInstallQmlUrlFixup(&engine);
-    engine.addImportPath(QStringLiteral(KESL_QML_BUILD_IMPORT_DIR));
+    engine.addImportPath(QString::fromUtf8(KESL_QML_BUILD_IMPORT_DIR));
 
     const QList<QString> texts = {
         QString(128, QLatin1Char('a')),

@@ -17,6 +17,8 @@
 #include "IKRVNTreeModel.h"
 #include "KeslQmlResources.h"
 #include "ModelFixture.h"
+#include "BenchPaths.h"
+#include "FixturePaths.h"
 
 namespace {
 
@@ -72,7 +74,7 @@ int main(int argc, char **argv)
     ModelFixture fixture;
     QString error;
     const QVariantMap models =
-        fixture.buildTopologyFile(QStringLiteral(KESL_QML_FIXTURES_GEN_DIR "/topology_10000.json"), &error);
+        fixture.buildTopologyFile(QString::fromUtf8(KESL_QML_FIXTURES_GEN_DIR) + QStringLiteral("/topology_10000.json"), &error);
     if (!error.isEmpty()) {
         std::fprintf(stderr, "bench_qml_queries: %s\n", qPrintable(error));
         return 1;
@@ -89,7 +91,7 @@ int main(int argc, char **argv)
     panel.insert(QStringLiteral("mdLocation"), QVariant::fromValue(model("location")));
     engine.rootContext()->setContextProperty(QStringLiteral("kesl2MainPanel"), &panel);
 
-    QQmlComponent component(&engine, QUrl::fromLocalFile(QStringLiteral(KESL_BENCH_QML)));
+    QQmlComponent component(&engine, QUrl::fromLocalFile(QString::fromUtf8(KESL_BENCH_QML)));
     QObject *runner = component.create();
     if (!runner) {
         std::fprintf(stderr, "bench_qml_queries: %s\n", qPrintable(component.errorString()));

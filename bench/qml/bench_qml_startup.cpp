@@ -2,6 +2,8 @@
 // RSS, for the compiled program (kesl_qml_launch: compiled units in resources) against the same QML
 // loaded from disk by Debian's qmlscene, without its disk cache (cold) and with it (warm), measured
 // in the same run, runs interleaved. Prints medians and the ratios against the compiled program.
+#include "BenchPaths.h"
+
 #include <algorithm>
 #include <chrono>
 #include <cstdio>

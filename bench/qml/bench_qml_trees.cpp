@@ -31,6 +31,8 @@
 #include "BenchPairs.h"
 #include "KeslQmlResources.h"
 #include "ModelFixture.h"
+#include "BenchPaths.h"
+#include "FixturePaths.h"
 
 namespace {
 
@@ -77,7 +79,7 @@ int runCase(const QString &kind, int cameras, int stations, bool collapsed)
 {
     QVariantMap description;
     if (stations == 0) {
-        QFile file(QStringLiteral(KESL_QML_FIXTURES_GEN_DIR "/topology_%1.json").arg(cameras));
+        QFile file((QString::fromUtf8(KESL_QML_FIXTURES_GEN_DIR) + QStringLiteral("/topology_%1.json")).arg(cameras));
         if (!file.open(QIODevice::ReadOnly)) {
             std::fprintf(stderr, "bench_qml_trees: cannot read %s\n", qPrintable(file.fileName()));
             return 1;
@@ -99,7 +101,7 @@ int runCase(const QString &kind, int cameras, int stations, bool collapsed)
 
     QQuickView view;
     keslInstallQmlUrlFixup(view.engine());
-    view.engine()->addImportPath(QStringLiteral(KESL_QML_BUILD_IMPORT_DIR));
+    view.engine()->addImportPath(QString::fromUtf8(KESL_QML_BUILD_IMPORT_DIR));
     QQmlComponent gpc(view.engine(), QUrl(QStringLiteral("qrc:///Kesl2/GlobalProperty.qml")));
     QQmlComponent glc(view.engine(), QUrl(QStringLiteral("qrc:///Kesl2/GlobalLog.qml")));
     QObject *gpo = gpc.create();
@@ -131,7 +133,7 @@ int runCase(const QString &kind, int cameras, int stations, bool collapsed)
     const long rssBefore = statusKb("VmRSS:");
     QElapsedTimer t;
     t.start();
-    view.setSource(QUrl::fromLocalFile(QStringLiteral(KESL_BENCH_QML)));
+    view.setSource(QUrl::fromLocalFile(QString::fromUtf8(KESL_BENCH_QML)));
     if (view.status() != QQuickView::Ready) {
         for (const QQmlError &e : view.errors())
             std::fprintf(stderr, "bench_qml_trees: %s\n", qPrintable(e.toString()));

@@ -20,10 +20,12 @@
 #include <ctime>
 #include <unistd.h>
 
+#include "BenchPaths.h"
 #include "KeslQmlResources.h"
 
 #ifdef KESL_LAUNCH_SIGNED_IN
 #include <QResource>
+#include "QmlBenchPaths.h"
 #include "QmlTestBench.h"
 #endif
 
@@ -67,7 +69,7 @@ int main(int argc, char **argv)
     parser.addOption({QStringLiteral("screenshot"), QStringLiteral("Save a grab of the window."), QStringLiteral("file")});
     parser.addOption({QStringLiteral("stay"), QStringLiteral("Keep running after the first frame.")});
     parser.addOption({QStringLiteral("import"), QStringLiteral("Stand-in import folder."), QStringLiteral("dir"),
-                      QStringLiteral(KESL_QML_BUILD_IMPORT_DIR)});
+                      QString::fromUtf8(KESL_QML_BUILD_IMPORT_DIR)});
     parser.process(app);
 
     keslInitQmlResources();
@@ -77,7 +79,7 @@ int main(int argc, char **argv)
 #ifdef KESL_LAUNCH_SIGNED_IN
     // What the host gives after sign-in: the plug-in fakes with the 1k-camera topology, and the
     // settings-pages bundle.
-    QResource::registerResource(QStringLiteral(KESL_SENVARRO_RCC));
+    QResource::registerResource(QString::fromUtf8(KESL_SENVARRO_RCC));
     auto *bench = new BenchControl(&engine);
     if (!bench->setUp() || bench->loadTopology(QStringLiteral("topology_1000")).isEmpty()) {
         fprintf(stderr, "kesl_qml_launch: bench fakes or topology missing\n");

@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "KeslQmlResources.h"
+#include "BenchPaths.h"
 
 namespace {
 
@@ -143,7 +144,7 @@ void timelineCase(QQuickView *view)
     const int seconds = qEnvironmentVariableIsSet("KESL_BENCH_TIMELINE_SECONDS")
                             ? std::max(1, qEnvironmentVariableIntValue("KESL_BENCH_TIMELINE_SECONDS"))
                             : 20;
-    view->setSource(QUrl::fromLocalFile(QStringLiteral(KESL_BENCH_TIMELINE_QML)));
+    view->setSource(QUrl::fromLocalFile(QString::fromUtf8(KESL_BENCH_TIMELINE_QML)));
     if (view->status() != QQuickView::Ready) {
         for (const auto &e : view->errors())
             std::fprintf(stderr, "%s\n", qPrintable(e.toString()));
@@ -184,9 +185,9 @@ int main(int argc, char **argv)
     QGuiApplication app(argc, argv);
     keslInitQmlResources();
     QQuickView view;
-    view.engine()->addImportPath(QStringLiteral(KESL_QML_BUILD_IMPORT_DIR));
+    view.engine()->addImportPath(QString::fromUtf8(KESL_QML_BUILD_IMPORT_DIR));
     keslInstallQmlUrlFixup(view.engine());
-    view.setSource(QUrl::fromLocalFile(QStringLiteral(KESL_BENCH_QML)));
+    view.setSource(QUrl::fromLocalFile(QString::fromUtf8(KESL_BENCH_QML)));
     if (view.status() != QQuickView::Ready) {
         for (const auto &e : view.errors())
             std::fprintf(stderr, "%s\n", qPrintable(e.toString()));

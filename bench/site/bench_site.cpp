@@ -22,6 +22,7 @@
 #include "SiteProtocol.h"
 #include "SiteServer.h"
 #include "TessalineWire.h"
+#include "BenchPaths.h"
 
 #include <QAbstractItemModel>
 #include <QGuiApplication>
@@ -178,7 +179,7 @@ int main(int argc, char **argv)
     if (!display)
         qputenv("QT_QPA_PLATFORM", "offscreen"); // the first part needs no window
     QGuiApplication app(argc, argv);
-    const QString small = QStringLiteral(KESL_SITE_FILE), large = QStringLiteral(KESL_SITE_LARGE);
+    const QString small = QString::fromUtf8(KESL_SITE_FILE), large = QString::fromUtf8(KESL_SITE_LARGE);
     benchpairs::PrintLoad();
 
     std::printf("topology reply (ms)\n");

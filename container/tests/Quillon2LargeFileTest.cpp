@@ -61,15 +61,17 @@ TEST(Quillon2LargeFile, NoSizeLimitRotatesAtTheFormatsLimit)
 
     TempDir dir;
     Files files{dir.path(), {}, {}};
-    mediatest::Feed feed(1700000000u);
     {
         CQuillon2 q(0xFFFFFFFFu, 0xFFFFFFFFu, &Files::Callback, &files);  // no limits of the caller's
         q.StartRecording(files.Next(), 4);  // write-through
-        // 4.2 GB of frames: more than one 32-bit file can hold.
+        // 4.2 GB of frames: more than one 32-bit file can hold. One packet at a time, each copied once
+        // into its block (a sanitizer build spends most of this test copying frames).
         for (uint32_t i = 0; i < 4200; ++i) {
-            mediatest::Fed& f = feed.Add(0, "h264", i % 25 == 0, 40ull * i, i % 25 == 0 ? key : inter, {0, 0, 0, 0});
-            ASSERT_NO_THROW(q.InputPacket(0, f.record())) << "frame " << i;
-            feed = mediatest::Feed(1700000000u);  // one frame at a time: the next is made afresh
+            const uint64_t t = 1700000000000ull + 40ull * i;
+            const bool isKey = i % 25 == 0;
+            packettest::PacketPtr packet =
+                packettest::MakePacket("h264", isKey, uint32_t(t / 1000), uint16_t(t % 1000), isKey ? key : inter);
+            ASSERT_NO_THROW(q.InputPacket(0, packet.get())) << "frame " << i;
         }
         t_quillon_close_file_info last{};
         last.size = sizeof last;

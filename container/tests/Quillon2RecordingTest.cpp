@@ -28,6 +28,7 @@
 #include "MediaFixture.h"
 #include "Quillon2.h"
 #include "ViewWhileRecCookie.h"
+#include "ContainerTestPaths.h"
 
 using namespace KRVN::SDK::Quillon2;
 using isomtest::Bytes;

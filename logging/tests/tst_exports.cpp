@@ -1,6 +1,8 @@
 // The names libPraxLogUtl exports: the logger interface, the settings entry, live reconfiguration,
 // the offline log tools, the XML document engine and the OS layer, nothing else (every other symbol
 // stays hidden).
+#include "LogTestPaths.h"
+
 #include <gtest/gtest.h>
 
 #include <stdio.h>

@@ -1,6 +1,7 @@
 // A separate client process binds the library by name and writes through the shared client header;
 // the library's own set-up and unload run in that process.
 #include "LogTestUtil.h"
+#include "LogTestPaths.h"
 
 #include <glob.h>
 #include <regex>

@@ -4,6 +4,7 @@
 #include "LogTestUtil.h"
 #include "LogTraceHandle.h"
 #include "LogTraceMessage.h"
+#include "LogTestPaths.h"
 
 #include <fcntl.h>
 #include <poll.h>

@@ -3,6 +3,7 @@
 #include "LogTestUtil.h"
 #include "LogTraceHandle.h"
 #include "PraxLogClient.h"
+#include "LogTestPaths.h"
 
 #include <chrono>
 #include <functional>

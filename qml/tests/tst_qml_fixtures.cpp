@@ -15,13 +15,14 @@
 #include "ModelFixtureBuilder.h"
 #include "SiteTopology.h"
 #include "ZoneClock.h"
+#include "FixturePaths.h"
 
 #include <QQmlContext>
 #include <QQmlEngine>
 
 namespace {
 
-const QString kTopology = QStringLiteral(KESL_QML_FIXTURES_GEN_DIR "/topology.json");
+const QString kTopology = QString::fromUtf8(KESL_QML_FIXTURES_GEN_DIR) + QStringLiteral("/topology.json");
 
 IKRVNTreeModel *asList(QObject *o)
 {
@@ -317,7 +318,7 @@ void TestQmlFixtures::generatedVariantBuilds()
     ModelFixture fixture;
     QString e;
     const QVariantMap models =
-        fixture.buildTopologyFile(QStringLiteral(KESL_QML_FIXTURES_GEN_DIR "/topology_1000.json"), &e);
+        fixture.buildTopologyFile(QString::fromUtf8(KESL_QML_FIXTURES_GEN_DIR) + QStringLiteral("/topology_1000.json"), &e);
     QVERIFY2(e.isEmpty(), qPrintable(e));
     QCOMPARE(asList(qvariant_cast<QObject *>(models.value("camera")))->rowCount(), 1000);
     HierarchicalTreeView view(asList(qvariant_cast<QObject *>(models.value("standardTopology"))));
@@ -360,7 +361,7 @@ void TestQmlFixtures::zoneClockReadsACameraWallTime()
 }
 
 namespace {
-const QString kEMaps = QStringLiteral(KESL_QML_FIXTURES_GEN_DIR "/emaps.json");
+const QString kEMaps = QString::fromUtf8(KESL_QML_FIXTURES_GEN_DIR) + QStringLiteral("/emaps.json");
 constexpr int kMapIdRole = 261;
 
 QStringList mapIds(const QAbstractItemModel &m, const QModelIndex &parent = QModelIndex())

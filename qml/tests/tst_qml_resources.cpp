@@ -15,6 +15,7 @@
 
 #include "KeslQmlResources.h"
 #include "QmlTestBench.h"
+#include "QmlBenchPaths.h"
 
 namespace {
 
@@ -103,7 +104,7 @@ void TstQmlResources::initTestCase()
 QQmlEngine *TstQmlResources::newEngine()
 {
     auto *engine = new QQmlEngine(this);
-    engine->addImportPath(QStringLiteral(KESL_QML_IMPORT_DIR));
+    engine->addImportPath(QString::fromUtf8(KESL_QML_IMPORT_DIR));
     keslInstallQmlUrlFixup(engine);
     auto *control = new BenchControl(engine);
     if (!control->setUp())

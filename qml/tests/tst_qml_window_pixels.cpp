@@ -9,6 +9,7 @@
 
 #include "KeslQmlResources.h"
 #include "QmlTestBench.h"
+#include "QmlBenchPaths.h"
 
 class TstQmlWindowPixels : public QObject
 {
@@ -23,7 +24,7 @@ void TstQmlWindowPixels::signInPageIsDrawn()
         QSKIP("missing display: run under xvfb-run");
     keslInitQmlResources();
     QQmlEngine engine;
-    engine.addImportPath(QStringLiteral(KESL_QML_IMPORT_DIR));
+    engine.addImportPath(QString::fromUtf8(KESL_QML_IMPORT_DIR));
     keslInstallQmlUrlFixup(&engine);
     auto *control = new BenchControl(&engine);
     QVERIFY(control->setUp());

@@ -6,6 +6,7 @@
 #include "MediaFixture.h"
 #include "MediaServer.h"
 #include "ViewCell.h"
+#include "MediaTestPaths.h"
 
 #include <QColor>
 #include <QProcess>
@@ -459,7 +460,7 @@ void tst_media_network::recordedLocationPlaysLikeTheClip()
     QTemporaryDir work;
     QVERIFY(work.isValid());
     QProcess recorder;
-    recorder.start(QStringLiteral(KESL_ZERC_RECORDER),
+    recorder.start(QString::fromUtf8(KESL_ZERC_RECORDER),
                    {work.path(), QStringLiteral("LocIso"), QString::number(framesPerFile), QString::number(units)});
     QVERIFY2(recorder.waitForFinished(120000), "the recorder did not finish");
     const QString errors = QString::fromLocal8Bit(recorder.readAllStandardError());

@@ -4,6 +4,7 @@
 #include "FakeMedia.h"
 #include "MediaServer.h"
 #include "ViewCell.h"
+#include "MediaTestPaths.h"
 
 #include <QColor>
 #include <QDir>
@@ -110,7 +111,7 @@ void tst_media_network_pixels::gridFromTheServer()
     QTRY_VERIFY_WITH_TIMEOUT(frames[0] > before[0] + 2 && frames[2] > before[2], 15000);
 
     const QImage shot = view.grabWindow();
-    const QString dir = QStringLiteral(KESL_SCREENSHOT_DIR "/tst_media_network_pixels");
+    const QString dir = QString::fromUtf8(KESL_SCREENSHOT_DIR) + QStringLiteral("/tst_media_network_pixels");
     QDir().mkpath(dir);
     QVERIFY(shot.save(dir + QStringLiteral("/grid.png")));
     const QVector<QColor> want{QColor(QStringLiteral("#c83c28")), QColor(QStringLiteral("#3c64c8")),

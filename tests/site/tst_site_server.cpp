@@ -7,6 +7,7 @@
 #include "SiteProtocol.h"
 #include "SiteServer.h"
 #include "SiteTopology.h"
+#include "SiteTestPaths.h"
 
 class TstSiteServer : public QObject {
     Q_OBJECT

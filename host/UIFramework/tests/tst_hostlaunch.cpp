@@ -2,6 +2,8 @@
 // and aimed by a keyscan launch. A copy of the program runs from a temporary program folder with the
 // capture logger beside it, the translations in its language/ folder, the settings plug-in stand-in
 // in its plugin/ folder when the case wants one, and a test QML file that reports what it sees.
+#include "HostTestPaths.h"
+
 #include "ProgramSandbox.h"
 
 #include <QtTest>

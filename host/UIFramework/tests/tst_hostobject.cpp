@@ -1,5 +1,7 @@
 // Process tests of the host object: a copy of Kesl2 in a temporary program folder with the capture
 // logger beside it, the test plug-ins in its plugin/ folder and a test QML file loaded with --qml.
+#include "HostTestPaths.h"
+
 #include "ProgramSandbox.h"
 
 #include <QtTest>

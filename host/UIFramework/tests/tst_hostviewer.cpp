@@ -1,5 +1,7 @@
 // Viewer mode on a real display (run under Xvfb): the host shows its own Quick view with the test
 // QML, publishes it as "win", and the screen shows the QML's content.
+#include "HostTestPaths.h"
+
 #include <QtTest>
 
 #include <QGuiApplication>

@@ -2,6 +2,8 @@
 // id, the wrapper's forwarding and its null-handle refusals, the blocking sign-in against the
 // loopback server, and the choice and loading of the UI translation. Log records are caught by a
 // recording logger record put in place of the logging library's.
+#include "HostTestPaths.h"
+
 #include "KRVNFrameworkWrapper.h"
 #include "LogModules.h"
 #include "LoopbackServer.h"

@@ -1,5 +1,7 @@
 // QML signs in and out through the host object "framework" against the loopback server on
 // 127.0.0.1; the QML side is qml_signin/tst_signin.qml.
+#include "HostTestPaths.h"
+
 #include "LoopbackServer.h"
 #include "Tessaline.h"
 #include "UIFramework.h"

@@ -1,5 +1,7 @@
 // Process tests of Kesl2's start-up: a copy of the program in a temporary folder, with or without the
 // capture logger beside it, HOME and the XDG folders in the temporary folder.
+#include "HostTestPaths.h"
+
 #include "KeslVersion.h"
 #include "ProgramSandbox.h"
 

@@ -1,6 +1,8 @@
 // Qt Quick Test runner: the fixture makes the models before any QML is loaded (which is what
 // registers the module) and publishes them as "treeModel" and "sortModel" (whose items carry a
 // "createTimeRole"), with "fixture" to refill them.
+#include "ModelTestPaths.h"
+
 #include <QAbstractItemModelTester>
 #include <QCoreApplication>
 #include <QPointer>

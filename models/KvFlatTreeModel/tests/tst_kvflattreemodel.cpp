@@ -11,6 +11,7 @@
 #include "IKRVNTreeModel.h"
 #include "KvFlatTreeModel.h"
 #include "ModelFixture.h"
+#include "FixturePaths.h"
 
 namespace {
 
@@ -375,7 +376,7 @@ private slots:
     void random_sequence()
     {
         QFETCH(quint32, seed);
-        QFile file(QStringLiteral(KESL_QML_FIXTURES_GEN_DIR "/topology_1000.json"));
+        QFile file(QString::fromUtf8(KESL_QML_FIXTURES_GEN_DIR) + QStringLiteral("/topology_1000.json"));
         QVERIFY2(file.open(QIODevice::ReadOnly), qPrintable(file.fileName()));
         QString error;
         const QVariantMap doc = ModelFixture::parseJson(file.readAll(), &error);

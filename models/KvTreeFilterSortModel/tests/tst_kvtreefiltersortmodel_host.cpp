@@ -1,6 +1,8 @@
 // Kesl2 imports the module: a copy of the program with the capture logger and the qml/ folder beside
 // it (the library in the program's folder, where the module's qmldir finds it) loads a test QML file
 // that uses the proxy and reports through the host's log.
+#include "ModelTestPaths.h"
+
 #include "ProgramSandbox.h"
 
 #include <QDirIterator>

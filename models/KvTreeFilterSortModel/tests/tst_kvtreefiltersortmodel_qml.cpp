@@ -1,6 +1,8 @@
 // Qt Quick Test runner of the QML module. This program does not link the library: the engines find
 // the module only through its qmldir in the import folder, with no native instance made first. The
 // set-up publishes "fixtureModel" (a list of names under "nameRole") and "fixture".
+#include "ModelTestPaths.h"
+
 #include <QAbstractItemModelTester>
 #include <QQmlComponent>
 #include <QQmlContext>
@@ -36,7 +38,7 @@ public:
     Q_INVOKABLE QString secondEngine()
     {
         QQmlEngine engine;
-        engine.addImportPath(QStringLiteral(KESL_QML_IMPORT_DIR));
+        engine.addImportPath(QString::fromUtf8(KESL_QML_IMPORT_DIR));
         engine.rootContext()->setContextProperty(QStringLiteral("fixtureModel"), &m_model);
         QQmlComponent c(&engine);
         c.setData("import QtQml 2.15\n"
@@ -61,7 +63,7 @@ public slots:
     void qmlEngineAvailable(QQmlEngine* engine)
     {
         m_model.setItemRoleNames({{Qt::UserRole + 2, "nameRole"}});
-        engine->addImportPath(QStringLiteral(KESL_QML_IMPORT_DIR));
+        engine->addImportPath(QString::fromUtf8(KESL_QML_IMPORT_DIR));
         engine->rootContext()->setContextProperty(QStringLiteral("fixtureModel"), &m_model);
         engine->rootContext()->setContextProperty(QStringLiteral("fixture"), this);
     }

@@ -4,6 +4,7 @@
 #include "FrameworkMessageParser.h"
 #include "LoopbackServer.h"
 #include "ProgramSandbox.h"
+#include "PluginTestPaths.h"
 
 #include <QtTest>
 

@@ -1,6 +1,7 @@
 // The plug-in as QML meets it (offscreen): a delegate bound to the eighteen role names of the result
 // model, the QML type with its enum, and an instance made by QML, which has no host and no model.
 #include "AlarmFinderTestUtil.h"
+#include "PluginTestPaths.h"
 
 #include <QQmlComponent>
 #include <QtTest>
@@ -21,7 +22,7 @@ void TestAlarmFinderQml::delegatesAndType()
     FakeFrameworkWrapper wrapper;
     AddStations(wrapper);
     int hostTag = 0;
-    QPluginLoader loader(QStringLiteral(PLUGIN_PATH));
+    QPluginLoader loader(QString::fromUtf8(PLUGIN_PATH));
     PluginBase* plugin = MakePlugin(loader, engine, wrapper, &hostTag);
     QVERIFY2(plugin, qPrintable(loader.errorString()));
     const std::unique_ptr<PluginBase> owner(plugin);

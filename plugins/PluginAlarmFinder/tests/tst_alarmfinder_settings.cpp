@@ -2,6 +2,7 @@
 // plug-in was loaded from, never from the working folder (a document there could make the logger load
 // and call any library).
 #include "FakeFrameworkWrapper.h"
+#include "PluginTestPaths.h"
 
 #include <QDirIterator>
 #include <QPluginLoader>
@@ -39,7 +40,7 @@ QByteArray TestAlarmFinderSettings::Document(const QString& logs)
                           "</InitModules>"
                           "<Modules><Module Name=\"PluginAlarmSearch\"><Filter><LogLevel>1-5</LogLevel><Global>0</Global></Filter>"
                           "</Module></Modules></PRAXLog>\n")
-        .arg(logs, QStringLiteral(INIT_PROBE_PATH))
+        .arg(logs, QString::fromUtf8(INIT_PROBE_PATH))
         .toUtf8();
 }
 

@@ -5,6 +5,7 @@
 #include "AlarmFinderTestUtil.h"
 #include "IKRVNTreeModel.h"
 #include "KRVNTreeItem.h"
+#include "PluginTestPaths.h"
 
 #include <QAbstractItemModelTester>
 #include <QPluginLoader>
@@ -89,7 +90,7 @@ private:
 
     QTemporaryDir m_dir;
     QString m_capture;
-    QPluginLoader m_loader{QStringLiteral(PLUGIN_PATH)};
+    QPluginLoader m_loader{QString::fromUtf8(PLUGIN_PATH)};
     std::unique_ptr<QQmlEngine> m_engine;
     std::unique_ptr<FakeFrameworkWrapper> m_wrapper;
     PluginBase* m_plugin = nullptr;
@@ -207,7 +208,7 @@ void TestPluginAlarmFinder::metadata()
 void TestPluginAlarmFinder::exportsOnlyEntryPointsAndLogging()
 {
     QProcess nm;
-    nm.start("nm", {"-D", "--defined-only", "-C", QStringLiteral(PLUGIN_PATH)});
+    nm.start("nm", {"-D", "--defined-only", "-C", QString::fromUtf8(PLUGIN_PATH)});
     QVERIFY(nm.waitForFinished(30000));
     QCOMPARE(nm.exitCode(), 0);
     // "<address> <kind> <name>"; weak symbols (V, W) are the compiler's and the library's, shared by
@@ -685,7 +686,7 @@ void TestPluginAlarmFinder::translationLoadedBeforeInit()
 {
     destroyPlugin();
     QTranslator translator;
-    QVERIFY(translator.load(QStringLiteral(TEST_QM)));
+    QVERIFY(translator.load(QString::fromUtf8(TEST_QM)));
     QVERIFY(QCoreApplication::installTranslator(&translator));
     QVERIFY(makePlugin());
     QCoreApplication::removeTranslator(&translator);

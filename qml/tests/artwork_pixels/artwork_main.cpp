@@ -1,5 +1,7 @@
 // The artwork suite: the bench, with the program's version set the way Kesl2 sets it at start-up,
 // and the project's version as CMake states it (cmakeProjectVersion) for the pages to be held to.
+#include "QuickSuitePaths.h"
+
 #include <QCoreApplication>
 #include <QQmlContext>
 #include <QQmlEngine>
@@ -8,7 +10,7 @@
 #include "KeslVersion.h"
 #include "QmlTestBench.h"
 
-static const bool s_suiteDirKnown = (BenchControl::suiteSourceDir() = QStringLiteral(QUICK_TEST_SOURCE_DIR), true);
+static const bool s_suiteDirKnown = (BenchControl::suiteSourceDir() = QString::fromUtf8(QUICK_TEST_SOURCE_DIR), true);
 
 class ArtworkSetup : public QObject
 {

@@ -22,6 +22,8 @@
 #include "KeslQmlResources.h"
 #include "ModelFixture.h"
 #include "ZoneClock.h"
+#include "QmlBenchPaths.h"
+#include "FixturePaths.h"
 
 QString &BenchControl::suiteSourceDir()
 {
@@ -99,8 +101,8 @@ QVariant BenchControl::contextProperty(const QString &name) const
     return m_engine->rootContext()->contextProperty(name);
 }
 
-QString BenchControl::fakesDir() const { return QStringLiteral(KESL_QML_FAKES_DIR); }
-QString BenchControl::importDir() const { return QStringLiteral(KESL_QML_IMPORT_DIR); }
+QString BenchControl::fakesDir() const { return QString::fromUtf8(KESL_QML_FAKES_DIR); }
+QString BenchControl::importDir() const { return QString::fromUtf8(KESL_QML_IMPORT_DIR); }
 
 QStringList BenchControl::fakeNames() const
 {
@@ -258,8 +260,8 @@ QString BenchControl::fixtureFile(const QString &name, const char *who) const
         qWarning().noquote() << who << ": bad fixture name" << name;
         return QString();
     }
-    const QString path = QStringLiteral(KESL_QML_FIXTURES_DIR "/") + name + QStringLiteral(".json");
-    return QFileInfo::exists(path) ? path : QStringLiteral(KESL_QML_FIXTURES_GEN_DIR "/") + name + QStringLiteral(".json");
+    const QString path = QString::fromUtf8(KESL_QML_FIXTURES_DIR) + QStringLiteral("/") + name + QStringLiteral(".json");
+    return QFileInfo::exists(path) ? path : QString::fromUtf8(KESL_QML_FIXTURES_GEN_DIR) + QStringLiteral("/") + name + QStringLiteral(".json");
 }
 
 QObject *BenchControl::loadEMaps(const QString &name)
@@ -312,7 +314,7 @@ QColor BenchControl::emapImageColour(const QString &mapId) const
 QString BenchControl::screenshotPath(const QString &name) const
 {
     const QString suite = QFileInfo(QCoreApplication::applicationFilePath()).fileName();
-    const QString dir = QStringLiteral(KESL_SCREENSHOT_DIR "/") + suite;
+    const QString dir = QString::fromUtf8(KESL_SCREENSHOT_DIR) + QStringLiteral("/") + suite;
     QDir().mkpath(dir);
     return dir + QLatin1Char('/') + name + QStringLiteral(".png");
 }
@@ -447,14 +449,14 @@ void QmlTestSetup::applicationAvailable()
     keslInitQmlResources();
     // The settings-pages bundle, as the host registers it through --rcc: its documents sit under
     // qrc:/QMLPlugins/Senvarro/QML/ for every suite.
-    BenchControl::senvarroBundleRegistered() = QResource::registerResource(QStringLiteral(KESL_SENVARRO_RCC));
+    BenchControl::senvarroBundleRegistered() = QResource::registerResource(QString::fromUtf8(KESL_SENVARRO_RCC));
     if (!BenchControl::senvarroBundleRegistered())
         qWarning("test bench: settings-pages bundle not registered: %s", KESL_SENVARRO_RCC);
 }
 
 void QmlTestSetup::qmlEngineAvailable(QQmlEngine *engine)
 {
-    engine->addImportPath(QStringLiteral(KESL_QML_IMPORT_DIR));
+    engine->addImportPath(QString::fromUtf8(KESL_QML_IMPORT_DIR));
     keslInstallQmlUrlFixup(engine);
     installConsoleSpy();
     auto *control = new BenchControl(engine);

@@ -12,6 +12,7 @@
 #include <QTimeZone>
 
 #include "LocalSite.h"
+#include "E2eTestPaths.h"
 
 #include <csignal>
 
@@ -45,7 +46,7 @@ private slots:
 
 private:
     bool stage();
-    bool startManagementServer(quint16 port = 0, const QString& site = QStringLiteral(KESL_SITE_FILE));
+    bool startManagementServer(quint16 port = 0, const QString& site = QString::fromUtf8(KESL_SITE_FILE));
     bool startMediaServer(quint16 port = 0);
     // The site description with its server in another zone, served in place of the default one.
     bool serveSiteInZone(const QString& zone);
@@ -93,7 +94,7 @@ bool TstLocalSiteE2e::startManagementServer(quint16 port, const QString& site)
 
 bool TstLocalSiteE2e::serveSiteInZone(const QString& zone)
 {
-    QFile source(QStringLiteral(KESL_SITE_FILE));
+    QFile source(QString::fromUtf8(KESL_SITE_FILE));
     if (!source.open(QIODevice::ReadOnly))
         return false;
     QJsonObject site = QJsonDocument::fromJson(source.readAll()).object();
@@ -267,7 +268,7 @@ void TstLocalSiteE2e::timelineShowsTheServersTime()
 {
     QVERIFY(serveSiteInZone("Europe/Berlin"));
 
-    run("admin", kAdminPassword, QString(), QString(), QStringLiteral(KESL_TIMELINE_PROBE));
+    run("admin", kAdminPassword, QString(), QString(), QString::fromUtf8(KESL_TIMELINE_PROBE));
     QTRY_VERIFY2_WITH_TIMEOUT(log().contains("E2E qml timeline midnight"), qPrintable(stateLines()), 90000);
     QVERIFY2(log().contains("E2E qml timeline change span=720000 labels=01:50:00,01:52:00,01:54:00,01:56:00,"
                             "01:58:00,03:00:00,03:02:00,03:04:00,03:06:00,03:08:00,03:10:00 dates=[]"),
@@ -290,7 +291,7 @@ void TstLocalSiteE2e::timelinePanelShowsTheServersDateUnderACamera()
     QVERIFY(zone.isValid());
     QVERIFY(serveSiteInZone(QString::fromLatin1(zone.id())));
 
-    run("admin", kAdminPassword, QString(), QString(), QStringLiteral(KESL_TIMELINE_PANEL_PROBE));
+    run("admin", kAdminPassword, QString(), QString(), QString::fromUtf8(KESL_TIMELINE_PANEL_PROBE));
     QTRY_VERIFY2_WITH_TIMEOUT(log().contains("E2E qml timeline panel paused"), qPrintable(stateLines()), 90000);
     const QRegularExpressionMatch live =
         QRegularExpression(R"(E2E qml timeline panel camera=(\d) shown=1 under=1 state=4 at=(\d+) date=(\S+) time=(\S+))")
@@ -369,7 +370,7 @@ void TstLocalSiteE2e::layoutCellsPlayWhatTheUserMayAndComeBack()
 // plug-in and answered by its server.
 void TstLocalSiteE2e::mapBrowserListsTheSitesMaps()
 {
-    run("operator", "0perator", QString(), QString(), QStringLiteral(KESL_EMAP_PROBE));
+    run("operator", "0perator", QString(), QString(), QString::fromUtf8(KESL_EMAP_PROBE));
     QTRY_VERIFY2_WITH_TIMEOUT(log().contains("E2E qml emap area"), qPrintable(stateLines()), 90000);
     QVERIFY2(log().contains("E2E qml emap top count=4 empty=false maps=Campus,Warehouse,Overview,Online Map"),
              qPrintable(stateLines()));

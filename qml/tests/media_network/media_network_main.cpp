@@ -5,6 +5,8 @@
 // (127.0.0.2, TLS), station S_2's HTTPS port (127.0.0.2, TLS), the test certificate (PEM), each
 // server's request log and its faults; and a stranger: the management server once more on
 // 127.0.0.2, over TLS with a certificate nobody trusts.
+#include "QuickSuitePaths.h"
+
 #include <QFileInfo>
 #include <QQmlContext>
 #include <QQmlEngine>
@@ -15,7 +17,7 @@
 #include "MediaServer.h"
 #include "QmlTestBench.h"
 
-static const bool s_suiteDirKnown = (BenchControl::suiteSourceDir() = QStringLiteral(QUICK_TEST_SOURCE_DIR), true);
+static const bool s_suiteDirKnown = (BenchControl::suiteSourceDir() = QString::fromUtf8(QUICK_TEST_SOURCE_DIR), true);
 
 class MediaServers : public QObject
 {

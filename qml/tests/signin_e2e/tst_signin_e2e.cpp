@@ -8,6 +8,7 @@
 
 #include "LoopbackServer.h"
 #include "ProgramSandbox.h"
+#include "E2eTestPaths.h"
 
 #include <csignal>
 

@@ -36,6 +36,7 @@
 #include "LocationTestSupport.h"
 #include "ReaderTestSupport.h"
 #include "ViewWhileRec.h"
+#include "CrashHarnessPaths.h"
 
 #include <sys/wait.h>
 #include <signal.h>
@@ -886,7 +887,7 @@ TEST(CrashHarness, FailedStatementThenKill)
         for (size_t i = 0; i < h.plan.packets.size() && fault.packet == SIZE_MAX; ++i)
             if (h.plan.packets[i].recordMs >= killAt)
                 fault.packet = i;
-        fault.env = {"LD_LIBRARY_PATH=" ZERC_QUERNA_FAULT_DIR, "QUERNA_SQLITE_FAULT=sql~" + unique};
+        fault.env = {std::string("LD_LIBRARY_PATH=") + ZERC_QUERNA_FAULT_DIR, "QUERNA_SQLITE_FAULT=sql~" + unique};
         h.Run(fault, "fault" + std::to_string(runs++));
     }
     EXPECT_EQ(runs, sizeof kStatements / sizeof kStatements[0]);
