@@ -108,8 +108,6 @@ Item {
     QtObject {
         id: channel
 
-        WebChannel.id: "mapChannel"
-
         property string key: root.mapKey
         property string language: root.mapLanguage
         property string region: root.mapRegion
@@ -151,8 +149,8 @@ Item {
     }
 
     WebChannel {
-        id: webChannel
-        registeredObjects: [channel]
+        id: mapWebChannel
+        Component.onCompleted: registerObject("mapChannel", channel)
     }
 
     Loader {
@@ -161,7 +159,7 @@ Item {
         active: false
         sourceComponent: WebEngineView {
             objectName: "googleMapWebView"
-            webChannel: webChannel
+            webChannel: mapWebChannel
             url: Qt.resolvedUrl("googleMap.html")
             // The page stays the map: links and scripts of the provider open no other page or window.
             onNavigationRequested: {
