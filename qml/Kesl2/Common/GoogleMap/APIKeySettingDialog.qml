@@ -67,7 +67,7 @@ DialogBox {
         Text {
             objectName: "apiKeyHelpLink"
             text: "<a href=\"" + dlg.keyHelpUrl + "\">" + qsTr("Get a Google Map API key") + "</a>"
-            textFormat: Text.RichText
+            textFormat: Text.StyledText
             linkColor: "#4fa3e0"
             font.family: RobotoRegular.name
             font.pixelSize: 13
