@@ -6,20 +6,17 @@
 // The page runs over the stand-in maps script served from 127.0.0.1; the tracks are hidden so that
 // the stand-in's drawing does not count.
 #include <QApplication>
-#include <QColor>
 #include <QEventLoop>
-#include <QFile>
-#include <QImage>
 #include <QQmlComponent>
 #include <QQmlContext>
 #include <QQmlEngine>
 #include <QTemporaryDir>
 #include <QTimer>
-#include <QtWebEngine/qtwebengineglobal.h>
 
 #include "BenchPairs.h"
 #include "CameraServer.h"
 #include "KeslQmlResources.h"
+#include "MapsStubFolder.h"
 
 namespace {
 
@@ -65,22 +62,13 @@ private:
 
 int main(int argc, char** argv)
 {
-    qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
-    if (!qEnvironmentVariableIsSet("QTWEBENGINE_CHROMIUM_FLAGS"))
-        qputenv("QTWEBENGINE_CHROMIUM_FLAGS", "--disable-gpu");
-    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
-    QtWebEngine::initialize();
+    MapsStubFolder::initialiseWebEngine();
     QApplication app(argc, argv);
     keslInitQmlResources();
 
     QTemporaryDir folder;
-    if (!folder.isValid() || !QFile::copy(QStringLiteral(KESL_MAPS_STUB_DIR "/maps.js"), folder.filePath("maps.js")))
+    if (!folder.isValid() || !MapsStubFolder::fill(folder.path(), QStringLiteral(KESL_MAPS_STUB_DIR)))
         benchpairs::Fail("cannot prepare the maps folder");
-    for (const char* tile : {"road.png", "satellite.png"}) {
-        QImage image(256, 256, QImage::Format_RGB32);
-        image.fill(QColor(0xf2, 0xef, 0xe9));
-        image.save(folder.filePath(QString::fromLatin1(tile)));
-    }
     CameraServer server;
     server.setFolder(QStringLiteral("/maps/"), folder.path());
     if (!server.listen())

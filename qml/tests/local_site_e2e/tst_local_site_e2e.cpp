@@ -13,6 +13,7 @@
 
 #include "CameraServer.h"
 #include "LocalSite.h"
+#include "MapsStubFolder.h"
 
 #include <csignal>
 
@@ -384,12 +385,7 @@ void TstLocalSiteE2e::onlineMapShowsTheSitesKeyAndAMarker()
 {
     const QString folder = m_dir->filePath("maps");
     QVERIFY(QDir().mkpath(folder));
-    QVERIFY(QFile::copy(QStringLiteral(KESL_MAPS_STUB_DIR "/maps.js"), folder + "/maps.js"));
-    for (const QString& tile : {QStringLiteral("road.png"), QStringLiteral("satellite.png")}) {
-        QImage image(256, 256, QImage::Format_RGB32);
-        image.fill(tile == QLatin1String("road.png") ? QColor(0xf2, 0xef, 0xe9) : QColor(0x2e, 0x4a, 0x2e));
-        QVERIFY(image.save(folder + "/" + tile));
-    }
+    QVERIFY(MapsStubFolder::fill(folder, QStringLiteral(KESL_MAPS_STUB_DIR)));
     CameraServer maps;
     maps.setFolder(QStringLiteral("/maps/"), folder);
     QVERIFY(maps.listen());

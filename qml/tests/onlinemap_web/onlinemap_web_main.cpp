@@ -7,10 +7,6 @@
 // every request the server answered), `seenRequests()` and `blockedRequests()` (the interceptor's
 // lists) and `clearRequests()`.
 #include <QApplication>
-#include <QColor>
-#include <QDir>
-#include <QFile>
-#include <QImage>
 #include <QMutex>
 #include <QQmlContext>
 #include <QQmlEngine>
@@ -18,9 +14,9 @@
 #include <QWebEngineUrlRequestInterceptor>
 #include <QtQuickTest>
 #include <QtWebEngine/QQuickWebEngineProfile>
-#include <QtWebEngine/qtwebengineglobal.h>
 
 #include "CameraServer.h"
+#include "MapsStubFolder.h"
 #include "QmlTestBench.h"
 
 #define KESL_WEB_TEXT(x) #x
@@ -66,16 +62,9 @@ class MapsSite : public QObject
 public:
     explicit MapsSite(QObject *parent) : QObject(parent)
     {
-        if (!m_dir.isValid() || !QFile::copy(QStringLiteral(KESL_MAPS_STUB_DIR "/maps.js"), m_dir.filePath(QStringLiteral("maps.js")))) {
+        if (!m_dir.isValid() || !MapsStubFolder::fill(m_dir.path(), QStringLiteral(KESL_MAPS_STUB_DIR))) {
             m_error = QStringLiteral("cannot prepare the maps folder");
             return;
-        }
-        // Plain tiles: the road map light, the satellite map dark, so a picture tells them apart.
-        for (const auto &tile : {qMakePair(QStringLiteral("road.png"), QColor(0xf2, 0xef, 0xe9)),
-                                 qMakePair(QStringLiteral("satellite.png"), QColor(0x2e, 0x4a, 0x2e))}) {
-            QImage image(256, 256, QImage::Format_RGB32);
-            image.fill(tile.second);
-            image.save(m_dir.filePath(tile.first));
         }
         m_server.setFolder(QStringLiteral("/maps/"), m_dir.path());
         if (!m_server.listen())
@@ -128,12 +117,7 @@ int main(int argc, char **argv)
 {
     QTEST_SET_MAIN_SOURCE_PATH
     BenchControl::suiteSourceDir() = QStringLiteral(QUICK_TEST_SOURCE_DIR);
-    if (!qEnvironmentVariableIsSet("QTWEBENGINE_DISABLE_SANDBOX"))
-        qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
-    if (!qEnvironmentVariableIsSet("QTWEBENGINE_CHROMIUM_FLAGS"))
-        qputenv("QTWEBENGINE_CHROMIUM_FLAGS", "--disable-gpu");
-    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
-    QtWebEngine::initialize();
+    MapsStubFolder::initialiseWebEngine();
     QApplication app(argc, argv);
     RecordingInterceptor interceptor;
     s_interceptor = &interceptor;
