@@ -84,8 +84,10 @@ TestCase {
         compare(js(map, "var m = __mapsStub.maps[1].options; [m.draggable, m.scrollwheel, m.disableDoubleClickZoom]"),
                 [false, false, true])
         compare(js(map, "getComputedStyle(document.getElementById('miniMapBorder')).backgroundColor"), "rgb(255, 255, 255)")
+        map.setCenter(1.5, -2.5)
         js(map, "__mapsStub.zoomTo(12)")
-        waitFor(map, "__mapsStub.maps[1].getZoom()", 9)
+        waitFor(map, "var m = __mapsStub.maps[1]; [m.getZoom(), m.getCenter().lat(), m.getCenter().lng()]", [9, 1.5, -2.5])
+        map.setCenter(0, 0)
         js(map, "__mapsStub.zoomTo(10)")
         waitFor(map, "__mapsStub.maps[1].getZoom()", 7)
         // A click on the mini map swaps the types, and back.
@@ -119,6 +121,9 @@ TestCase {
         tryCompare(clicked, "count", 1)
         compare(clicked.signalArguments[0][0], "m1")
         compare(clicked.signalArguments[0][1], MapPage.pixel(map, { lat: 0, lng: 0 }, 10, 0.02, 0.03))
+
+        map.getMarkerPosition("m1")
+        tryVerify(function () { return map.markerLatLng.lat === 0.02 && map.markerLatLng.lng === 0.03 })
 
         map.updateMarkerDisplay("m1", false)
         waitFor(map, "markerControl.marker('m1').getVisible()", false)
