@@ -28,8 +28,7 @@ public:
     void interceptRequest(QWebEngineUrlRequestInfo &info) override
     {
         const QUrl url = info.requestUrl();
-        const bool allowed = url.scheme() == QLatin1String("qrc") || url.scheme() == QLatin1String("data") ||
-                             url.host() == QLatin1String("127.0.0.1");
+        const bool allowed = url.scheme() == QLatin1String("qrc") || url.host() == QLatin1String("127.0.0.1");
         QMutexLocker lock(&m_mutex);
         m_seen.append(url.toString());
         if (!allowed) {

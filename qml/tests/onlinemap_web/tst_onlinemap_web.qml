@@ -56,7 +56,7 @@ TestCase {
             shared.destroy()
         var seen = mapsSite.seenRequests()
         verify(seen.length > 0)
-        compare(seen.filter(function (u) { return !/^(qrc:|data:|http:\/\/127\.0\.0\.1[:/])/.test(u) }), [])
+        compare(seen.filter(function (u) { return !/^(qrc:|http:\/\/127\.0\.0\.1[:/])/.test(u) }), [])
         compare(mapsSite.blockedRequests(), [])
     }
 
