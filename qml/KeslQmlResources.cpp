@@ -11,10 +11,12 @@ void keslInitQmlResources()
 {
     Q_INIT_RESOURCE(Kesl2);
     Q_INIT_RESOURCE(Kesl2Assets);
+    Q_INIT_RESOURCE(Kesl2WebChannel);
 }
 
 void keslCleanupQmlResources()
 {
+    Q_CLEANUP_RESOURCE(Kesl2WebChannel);
     Q_CLEANUP_RESOURCE(Kesl2Assets);
     Q_CLEANUP_RESOURCE(Kesl2);
 }

@@ -96,6 +96,9 @@ bool SiteServer::answer(const LoopbackServer::Request &request, QVariant *reply)
         *reply = QVariantMap{{QStringLiteral("areas"), m_site.section("areas").toArray().toVariantList()}};
     } else if (request.name == SiteProtocol::PosIDs) {
         *reply = posIDs(request.user, payload.value(QStringLiteral("nodeID")).toString());
+    } else if (request.name == SiteProtocol::MapKey) {
+        *reply = QVariantMap{{QStringLiteral("key"),
+                              m_site.section("googleMap").toObject().value(QLatin1String("apiKey")).toString()}};
     } else if (request.name == SiteProtocol::Maps) {
         *reply = QVariantMap{{QStringLiteral("maps"), m_site.maps().toVariantMap()}};
     } else {

@@ -224,6 +224,7 @@ void TstSiteServer::layoutsAndAreas()
     QCOMPARE(custom.first().toMap().value("cellnumber").toInt(), 2);
     QVERIFY(!ask("admin", SiteProtocol::LayoutChange, {{"op", "remove"}, {"layoutID", "C_none"}}).toMap().value("success").toBool());
     QCOMPARE(ask("operator", SiteProtocol::Areas).toMap().value("areas").toList().size(), 2);
+    QCOMPARE(ask("operator", SiteProtocol::MapKey).toMap().value("key").toString(), QStringLiteral("site-map-key"));
 }
 
 void TstSiteServer::pointOfSaleMachines_data()

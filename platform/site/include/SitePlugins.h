@@ -337,6 +337,8 @@ public:
     Q_INVOKABLE QObject *getModel();
     // A name-filtering view of that tree (EMapFilterModel), owned by `owner`.
     Q_INVOKABLE QObject *getSortFilterModel(QObject *owner = nullptr);
+    // Asks the server for the online map provider's key -> getGoogleAPIKeyResp(key).
+    Q_INVOKABLE bool getGoogleAPIKey() { return request(SiteProtocol::MapKey); }
 signals:
     void mapRetrievedChanged();
 

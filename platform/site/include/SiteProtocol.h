@@ -31,6 +31,8 @@
 //   SiteMaps         {}                              {"maps": {"kind": "emap", "items": [...]}}: the e-map
 //                                                    tree of areas and maps as a model description
 //                                                    (SiteDescription::maps)
+//   SiteMapKey       {}                              {"key"}: the online map provider's key of the site
+//                                                    (`googleMap.apiKey` of the description, "" without)
 //   SiteAreas        {}                              {"areas": [{"idRole", "nameRole"}]}: people-counting areas
 //   SitePosIDs       {"nodeID"}                      {"nodeID", "posIDList": [ids]}: the point-of-sale machines
 //                                                    bound to the camera, in the site's order (none for a
@@ -49,6 +51,7 @@ inline const QString ViewChange = QStringLiteral("SiteViewChange");
 inline const QString Layouts = QStringLiteral("SiteLayouts");
 inline const QString LayoutChange = QStringLiteral("SiteLayoutChange");
 inline const QString Maps = QStringLiteral("SiteMaps");
+inline const QString MapKey = QStringLiteral("SiteMapKey");
 inline const QString Areas = QStringLiteral("SiteAreas");
 inline const QString PosIDs = QStringLiteral("SitePosIDs");
 } // namespace SiteProtocol

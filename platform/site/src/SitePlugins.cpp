@@ -810,6 +810,11 @@ void SiteEMapPlugin::onLinkDown()
 
 void SiteEMapPlugin::onReply(const QString &name, const QVariantMap &reply, bool ok)
 {
+    if (name == SiteProtocol::MapKey) {
+        // A refused request answers an empty key: the map then shows the provider's refusal.
+        emit getGoogleAPIKeyResp(ok ? reply.value(QStringLiteral("key")).toString() : QString());
+        return;
+    }
     if (name != SiteProtocol::Maps || !ok)
         return;
     getModel();

@@ -96,6 +96,8 @@ inline QProcessEnvironment environment(const QTemporaryDir& dir, const QString& 
 {
     QProcessEnvironment env = ProgramSandbox::environment(dir, capture);
     env.remove("QT_QPA_PLATFORM");
+    // The web engine draws in software: the display of a run has no GPU to offer.
+    env.insert("QTWEBENGINE_CHROMIUM_FLAGS", "--disable-gpu");
     env.insert("KESL_E2E_KEYS", QStringLiteral("text:127.0.0.1|key:Tab|wait:300|text:%1|key:Tab|text:%2|key:Tab|"
                                                "text:%3|key:Return")
                                         .arg(port)

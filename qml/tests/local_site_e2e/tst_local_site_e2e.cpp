@@ -11,8 +11,10 @@
 #include <QTcpSocket>
 #include <QTimeZone>
 
+#include "CameraServer.h"
 #include "LocalSite.h"
 #include "E2eTestPaths.h"
+#include "MapsStubFolder.h"
 
 #include <csignal>
 
@@ -43,6 +45,7 @@ private slots:
     void timelinePanelShowsTheServersDateUnderACamera();
     void layoutCellsPlayWhatTheUserMayAndComeBack();
     void mapBrowserListsTheSitesMaps();
+    void onlineMapShowsTheSitesKeyAndAMarker();
 
 private:
     bool stage();
@@ -375,6 +378,33 @@ void TstLocalSiteE2e::mapBrowserListsTheSitesMaps()
     QVERIFY2(log().contains("E2E qml emap top count=4 empty=false maps=Campus,Warehouse,Overview,Online Map"),
              qPrintable(stateLines()));
     QVERIFY2(log().contains("E2E qml emap area /Campus maps=North Building,Parking,Site Plan"), qPrintable(stateLines()));
+}
+
+// The online map with the site's key: the page loads the stand-in maps script the test serves on
+// 127.0.0.1 (the site has no map provider) and shows a marker put on from QML.
+void TstLocalSiteE2e::onlineMapShowsTheSitesKeyAndAMarker()
+{
+    const QString folder = m_dir->filePath("maps");
+    QVERIFY(QDir().mkpath(folder));
+    QVERIFY(MapsStubFolder::fill(folder, QString::fromUtf8(KESL_MAPS_STUB_DIR)));
+    CameraServer maps;
+    maps.setFolder(QStringLiteral("/maps/"), folder);
+    QVERIFY(maps.listen());
+    QFile probeSource(QString::fromUtf8(KESL_ONLINEMAP_PROBE));
+    QVERIFY(probeSource.open(QIODevice::ReadOnly));
+    QFile probe(m_dir->filePath("OnlineMapProbe.qml"));
+    QVERIFY(probe.open(QIODevice::WriteOnly));
+    probe.write(probeSource.readAll().replace(
+        "@MAPS_SCRIPT_ADDRESS@", QStringLiteral("http://127.0.0.1:%1/maps/maps.js").arg(maps.port()).toUtf8()));
+    probe.close();
+
+    run("operator", "0perator", QString(), QString(), probe.fileName());
+    QTRY_VERIFY2_WITH_TIMEOUT(log().contains("E2E qml onlinemap ready"), qPrintable(stateLines()), 90000);
+    QVERIFY2(log().contains("E2E qml onlinemap ready key=site-map-key markers=C_1 label=Lobby"), qPrintable(stateLines()));
+    bool scriptServed = false;
+    for (const CameraServer::Request& r : maps.requests())
+        scriptServed |= r.path == QLatin1String("/maps/maps.js") && r.query.endsWith(QLatin1String("&key=site-map-key"));
+    QVERIFY(scriptServed);
 }
 
 QTEST_MAIN(TstLocalSiteE2e)

@@ -10,6 +10,10 @@
 //
 // Every request is recorded with its path, query and Authorization header; `served` marks those
 // that passed authentication.
+//
+// A folder route serves files without authentication, typed by their extension (scripts, pages,
+// pictures): camera.setFolder("/maps/", dir) answers "/maps/api.js" with dir/api.js; paths that
+// leave the folder or name no file get 404.
 
 #include <QByteArray>
 #include <QHash>
@@ -68,6 +72,9 @@ public:
     // junk headers, cut short or reset at a random point.
     void setRandomised(quint32 seed);
 
+    // Serves the files below `dir` under the path prefix `prefix` ("/name/"), without authentication.
+    void setFolder(const QString& prefix, const QString& dir);
+
     const QList<Request>& requests() const { return m_requests; }
     QList<Request> servedRequests() const;
     void clearRequests() { m_requests.clear(); }
@@ -82,6 +89,8 @@ private:
     bool authorised(const QByteArray& header, const QByteArray& target);
     QByteArray challenge();
     void answer(QTcpSocket* socket, const QString& path);
+    // Answers a request of a folder route; false when no route holds the path.
+    bool answerFromFolder(QTcpSocket* socket, const QByteArray& path, Request& request);
     void answerRandomly(QTcpSocket* socket, const QByteArray& body);
     void send(QTcpSocket* socket, QList<QByteArray> pieces, int pauseMs, End end);
 
@@ -91,6 +100,7 @@ private:
     QString m_password;
     Auth m_auth = Auth::Basic;
     QHash<QString, QByteArray> m_bodies;
+    QHash<QString, QString> m_folders;
     QHash<QString, Fault> m_faults;
     qint64 m_oversizeBytes = 4 * 1024 * 1024;
     QSet<QByteArray> m_nonces;

@@ -1,6 +1,11 @@
 #include "CameraServer.h"
 
+#include "FolderRoute.h"
+
 #include <QCryptographicHash>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QPointer>
 #include <QTcpServer>
 #include <QTcpSocket>
@@ -112,6 +117,11 @@ void CameraServer::setCredentials(const QString& user, const QString& password)
     m_password = password;
 }
 
+void CameraServer::setFolder(const QString& prefix, const QString& dir)
+{
+    m_folders.insert(prefix, dir);
+}
+
 void CameraServer::setRandomised(quint32 seed)
 {
     m_randomised = true;
@@ -184,6 +194,10 @@ bool CameraServer::handle(QTcpSocket* socket, const QByteArray& head)
     request.path = QString::fromUtf8(q < 0 ? target : target.left(q));
     request.query = q < 0 ? QString() : QString::fromUtf8(target.mid(q + 1));
     request.authorization = authorization;
+    if (answerFromFolder(socket, q < 0 ? target : target.left(q), request)) {
+        m_requests.append(request);
+        return true;
+    }
     request.served = authorised(authorization, target);
     m_requests.append(request);
 
@@ -281,6 +295,25 @@ void CameraServer::answer(QTcpSocket* socket, const QString& path)
         break;
     }
     }
+}
+
+bool CameraServer::answerFromFolder(QTcpSocket* socket, const QByteArray& path, Request& request)
+{
+    for (auto it = m_folders.cbegin(); it != m_folders.cend(); ++it) {
+        if (!path.startsWith(it.key().toUtf8()))
+            continue;
+        const QString relative = FolderRoute::Resolve(it.key(), path);
+        QFile file(QDir(it.value()).filePath(relative));
+        if (relative.isEmpty() || !QFileInfo(file).isFile() || !file.open(QIODevice::ReadOnly)) {
+            send(socket, {Response(404, "Not Found", "text/plain", 9) + "not found"}, 0, End::KeepOpen);
+            return true;
+        }
+        const QByteArray body = file.readAll();
+        request.served = true;
+        send(socket, {Response(200, "OK", FolderRoute::ContentType(relative), body.size()) + body}, 0, End::KeepOpen);
+        return true;
+    }
+    return false;
 }
 
 void CameraServer::answerRandomly(QTcpSocket* socket, const QByteArray& body)

@@ -2,7 +2,7 @@ pragma Singleton
 import QtQuick 2.15
 
 // The one way views reach the outside e-map plug-in (`EMapPlugin`): every operation forwards to it
-// with the same arguments and returns its answer, and its five answer signals are re-emitted here.
+// with the same arguments and returns its answer, and its answer signals are re-emitted here.
 // Without the plug-in (outside the host, or not installed) an operation does nothing and answers
 // false (a getter: null), so a view needs no presence test of its own.
 //
@@ -18,6 +18,8 @@ QtObject {
     signal receivedWidgetsInfo(string receivedMapId)
     signal getMapByNodeIdResponse(bool success, string mapId, string nodeId)
     signal getMapListByNodeIdResponse(bool success, var mapIdList, string nodeId)
+    signal getGoogleAPIKeyResp(string googleAPIKey)
+    signal saveGoogleAPIKeyResp(bool success)
 
     function _forward(name, args, absent) {
         if (!plugin || typeof plugin[name] !== "function")
@@ -50,6 +52,10 @@ QtObject {
     function getMapByNodeId(nodeId) { return _forward("getMapByNodeId", [nodeId], false) }
     // -> getMapListByNodeIdResponse(success, mapIdList, nodeId)
     function getMapListByNodeId(nodeId) { return _forward("getMapListByNodeId", [nodeId], false) }
+    // -> getGoogleAPIKeyResp(key)
+    function getGoogleAPIKey() { return _forward("getGoogleAPIKey", [], false) }
+    // -> saveGoogleAPIKeyResp(success)
+    function saveGoogleAPIKey(key) { return _forward("saveGoogleAPIKey", [key], false) }
 
     property Connections _answers: Connections {
         target: root.plugin
@@ -61,5 +67,7 @@ QtObject {
         function onGetMapListByNodeIdResponse(success, mapIdList, nodeId) {
             root.getMapListByNodeIdResponse(success, mapIdList, nodeId)
         }
+        function onGetGoogleAPIKeyResp(key) { root.getGoogleAPIKeyResp(key) }
+        function onSaveGoogleAPIKeyResp(success) { root.saveGoogleAPIKeyResp(success) }
     }
 }

@@ -1,0 +1,39 @@
+// Drives the online map's page in the web suites: runs script in the page and waits for the answer,
+// and waits for the page to reach a state.
+.pragma library
+
+// The value of `code` evaluated in the page of `map` (a GoogleMap), waiting for the answer.
+function run(tc, map, code) {
+    var box = { done: false, value: undefined }
+    map.webView.runJavaScript(code, function (result) {
+        box.value = result
+        box.done = true
+    })
+    for (var i = 0; i < 1000 && !box.done; ++i)
+        tc.wait(5)
+    if (!box.done)
+        tc.fail("the page did not answer: " + code)
+    return box.value
+}
+
+// Waits until `code` in the page gives `expected` (compared as JSON); fails with the last value.
+function waitFor(tc, map, code, expected, timeout) {
+    var want = JSON.stringify(expected)
+    var last
+    var until = Date.now() + (timeout || 5000)
+    do {
+        last = JSON.stringify(run(tc, map, code))
+        if (last === want)
+            return
+        tc.wait(10)
+    } while (Date.now() < until)
+    tc.fail(code + ": " + last + ", expected " + want)
+}
+
+// Pixels of a point in the page's view under the stand-in's linear projection.
+function pixel(map, centre, zoom, lat, lng) {
+    var scale = Math.pow(2, zoom)
+    var wx = (lng + 180) / 360 * 256, wy = (90 - lat) / 180 * 256
+    var cx = (centre.lng + 180) / 360 * 256, cy = (90 - centre.lat) / 180 * 256
+    return Qt.point(map.width / 2 + (wx - cx) * scale, map.height / 2 + (wy - cy) * scale)
+}
