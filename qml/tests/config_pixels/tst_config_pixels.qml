@@ -1,0 +1,7 @@
+import QtQuick 2.15
+import QtTest 1.2
+
+TestCase {
+    name: "ConfigPixels"
+    function test_placeholder() { verify(true) }
+}
