@@ -16,7 +16,7 @@ Loader {
     property bool enabledAdd: true
     property bool enabledEdit: true
     property string rightClickMenuObjName: "deviceTreeRightClickMenu"
-    readonly property bool opened: status === Loader.Ready && item.visible
+    readonly property bool opened: item !== null && item.visible
 
     signal addClicked()
     signal renameClicked()

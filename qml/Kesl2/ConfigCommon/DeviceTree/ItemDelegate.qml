@@ -81,8 +81,7 @@ BaseTreeNode2 {
         core.finishing = true
         renameBox.visible = false
         core.finishing = false
-        if (view)
-            view.forceActiveFocus()
+        core.focusTree()
     }
 
     height: _GProperty_.kvTreeView.rowHeight
@@ -96,6 +95,12 @@ BaseTreeNode2 {
         id: core
         property bool finishing: false
 
+        // Back to the tree (the box keeps no focus of its own within it).
+        function focusTree() {
+            renameInput.focus = false
+            if (root.view)
+                root.view.forceActiveFocus()
+        }
         function text(v) { return v === undefined || v === null ? "" : String(v) }
         function number(v) { return v === undefined || v === null || v === "" ? -1 : Number(v) }
         // Leaving the box renames when the text changed and is not empty.
@@ -232,9 +237,15 @@ BaseTreeNode2 {
             font.family: RobotoRegular.name
             font.pixelSize: 14
             Keys.onEscapePressed: root.closeRenameBox()
-            // Enter hands the focus back to the tree, and losing it renames
-            Keys.onReturnPressed: if (root.view) root.view.forceActiveFocus(); else core.commit()
-            Keys.onEnterPressed: if (root.view) root.view.forceActiveFocus(); else core.commit()
+            // Enter ends the renaming as losing the focus does, and hands the focus back to the tree
+            Keys.onReturnPressed: {
+                core.commit()
+                core.focusTree()
+            }
+            Keys.onEnterPressed: {
+                core.commit()
+                core.focusTree()
+            }
             onActiveFocusChanged: if (!activeFocus) core.commit()
         }
     }
