@@ -55,6 +55,12 @@ Row {
 
     spacing: 5
 
+    // A disabled button keeps its colour; only its text fades.
+    QtObject {
+        id: core
+        readonly property color disabledTextColor: "#80ffffff"
+    }
+
     LoadingSmall {
         id: busy
         objectName: "commandButtonsBusy"
@@ -98,6 +104,8 @@ Row {
         enabled: root.applyButtonEnabled
         visible: root.applyButtonVisibled
         disabledColor: buttonColor
+        disabledOpacity: 1
+        disabledTextColor: core.disabledTextColor
         KeyNavigation.tab: cancelButton
         onClicked: root.apply()
     }
@@ -110,6 +118,8 @@ Row {
         visible: root.cancelButtonVisibled
         buttonColor: "#616161"
         disabledColor: buttonColor
+        disabledOpacity: 1
+        disabledTextColor: core.disabledTextColor
         KeyNavigation.tab: root.cancelButtonNextNavigationItem
         onClicked: root.cancel()
     }

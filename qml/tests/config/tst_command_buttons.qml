@@ -36,6 +36,8 @@ TestCase {
         // a disabled button keeps its colour
         verify(Qt.colorEqual(cancel.disabledColor, cancel.buttonColor))
         verify(Qt.colorEqual(apply.disabledColor, apply.buttonColor))
+        compare(findChild(cancel, "buttonBackground").opacity, 1)
+        verify(Qt.colorEqual(findChild(cancel, "buttonBackground").color, "#616161"))
         compare(b.statusIconWidth, 0)
         verify(!b.isLoading())
     }

@@ -55,6 +55,7 @@ Item {
             onWheel: wheel.accepted = true
         }
         Loading {
+            objectName: "pageStatusBusyMark"
             anchors.centerIn: parent
             visible: busyCover.visible
         }

@@ -17,6 +17,12 @@ KvPopupWindow {
     x: hostWindow ? Math.round(hostWindow.x + (hostWindow.width - width) / 2) : x
     y: hostWindow ? Math.round(hostWindow.y + (hostWindow.height - height) / 2) : y
     titleBar.color: color
+    titleBar.btnClose.width: 30
+    titleBar.btnClose.height: 30
+    titleBar.btnClose.anchors.rightMargin: 5
+    titleBar.btnClose.buttonColor: "transparent"
+    titleBar.btnClose.iconSource: titleBar.btnClose.hovered ? "../../../img/btn_dialogue_close_hover.svg"
+                                                            : "../../../img/btn_dialogue_close.svg"
 
     function open() {
         visible = true
