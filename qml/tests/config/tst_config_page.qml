@@ -108,6 +108,18 @@ TestCase {
         verify(findChild(hub, "configOverview").visible)
     }
 
+    // The settings bundle's pages are built on the same frame, from the program's resources.
+    function test_bundle_pages_share_the_frame() {
+        var hub = createTemporaryObject(hubComponent, tc)
+        hub.frame.open(0, [{ panelSrcRole: "qrc:/QMLPlugins/Senvarro/QML/SiteManagement/SiteManagement.qml",
+                             titleRole: "Sites", nameRole: "Sites", folderNameRole: "SiteManagement" }], false)
+        var page = hub.frame.page
+        compare(page.objectName, "senvarroPage")
+        compare(page.warningMsgBoxObjName, "configPageAbortBox")
+        compare(typeof page.actionDirtyCheckWithCancel, "function")
+        compare(page.rootPanel, hub)
+    }
+
     function test_scroll_area() {
         var s = createTemporaryObject(scrollComponent, tc)
         compare(s.barWidth, 11)
