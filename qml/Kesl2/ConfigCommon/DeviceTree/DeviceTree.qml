@@ -34,7 +34,8 @@ Tree {
                                Qt.MatchFixedString | Qt.MatchCaseSensitive | Qt.MatchRecursive)
         return hits.length > 0 ? hits[0] : null
     }
-    // Makes the node the only selected one; its index, or null when the tree has no such node.
+    // Makes the node the only selected one, as the right button does on a node not selected yet
+    // (announced by menuSelection); its index, or null when the tree has no such node.
     function selectNode(id) {
         var index = findNode(id)
         if (!index || !selection)
