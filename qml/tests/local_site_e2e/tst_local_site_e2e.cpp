@@ -46,6 +46,7 @@ private slots:
     void layoutCellsPlayWhatTheUserMayAndComeBack();
     void mapBrowserListsTheSitesMaps();
     void onlineMapShowsTheSitesKeyAndAMarker();
+    void settingsPageTreeShowsTheSitesDevices();
 
 private:
     bool stage();
@@ -405,6 +406,24 @@ void TstLocalSiteE2e::onlineMapShowsTheSitesKeyAndAMarker()
     for (const CameraServer::Request& r : maps.requests())
         scriptServed |= r.path == QLatin1String("/maps/maps.js") && r.query.endsWith(QLatin1String("&key=site-map-key"));
     QVERIFY(scriptServed);
+}
+
+// A settings page's device tree in the program shows the site's topology as the signed-in user
+// may see it, answered by the site's topology plug-in; the page asks before dropping a change.
+void TstLocalSiteE2e::settingsPageTreeShowsTheSitesDevices()
+{
+    run("operator", "0perator", QString(), QString(), QString::fromUtf8(KESL_CONFIG_PAGE_PROBE));
+    QTRY_VERIFY2_WITH_TIMEOUT(log().contains("E2E qml config ask="), qPrintable(stateLines()), 90000);
+    // The operator's cameras and the stations above them, the removed cameras and the folders.
+    const QRegularExpressionMatch tree = QRegularExpression("E2E qml config tree rows=13 ([^\\n]*)").match(log());
+    QVERIFY2(tree.hasMatch(), qPrintable(stateLines()));
+    const QStringList rows = tree.captured(1).split(',');
+    QCOMPARE(rows.size(), 13);
+    for (const char* shown : {"Root Station=icon_global_Station", "Camera 1=icon_global_camera",
+                              "Station 10=icon_global_Station_Disconnected_dark", "S2 Camera 1=icon_global_camera",
+                              "Old Camera 90=icon_global_camera_Disconnected"})
+        QVERIFY2(rows.contains(QLatin1String(shown)), qPrintable(tree.captured(0)));
+    QVERIFY2(log().contains("E2E qml config ask=true apply=true"), qPrintable(stateLines()));
 }
 
 QTEST_MAIN(TstLocalSiteE2e)
