@@ -210,6 +210,7 @@ TestCase {
         var bookmarks = child(panel, "bookmarkControl")
         verify(bookmarks.visible)
         verify(!child(panel, "exportControls").visible)
+        waitForItemPolished(child(panel, "rightRow"))
         decorations.selectedRangeStart = 1000
         decorations.selectedRangeEnd = 61000
         mouseClick(child(panel, "addBookmarkButton"))
@@ -220,6 +221,9 @@ TestCase {
         verify(!decorations.isRangeSelecting)
         tc.sigs.length = 0
         panel.openBookmarkControl()
+        // the row lays the shown buttons out on its next polish: until then the event filter button
+        // stands over the cancel button
+        waitForItemPolished(child(panel, "rightRow"))
         mouseClick(child(panel, "cancelBookmarkButton"))
         compare(names(), ["openBookmarkRangeSelector", "closeBookmarkRangeSelector"])
         verify(!bookmarks.visible)

@@ -529,13 +529,16 @@ TestCase {
         else
             mouseClick(panel, 10, 10, Qt.RightButton)
         compare(menu.opened, data.opens)
-        var calls = placeholderCalls("right-click menu")
-        compare(calls.map(function (c) { return c.name }), data.opens ? ["setEventTypeList", "openOn"] : [])
         if (data.opens) {
-            compare(calls[0].args, [["none", "motion"]])
+            // the menu at the pointer, kept inside the panel; its event list set up with the controls' list
             var expected = data.on === "timeline" ? timeline(panel).mapToItem(panel, 300, 20) : Qt.point(10, 10)
-            fuzzyCompare(calls[1].args[0].x, expected.x, 1)
-            fuzzyCompare(calls[1].args[0].y, expected.y, 1)
+            var options = menu.optionMenu
+            fuzzyCompare(options.x, Math.min(expected.x, panel.width - options.width), 1)
+            fuzzyCompare(options.y, Math.max(0, Math.min(expected.y, panel.height - options.height)), 1)
+            menu.openList()
+            compare(menu.eventList.getEventTypeList(), ["none", "motion"])
+            menu.close()
+            verify(!menu.opened)
         }
         // a change in the menu's event list goes to the controls and out
         menu.eventTypeListChanged(["none", "pir"])

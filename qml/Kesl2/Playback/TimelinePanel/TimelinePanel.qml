@@ -8,6 +8,7 @@ import "../../js/SrvDateCtrl.js" as SrvDateCtrl
 import "../../js/Logger.js" as Logger
 import "Controls"
 import "Placeholders"
+import "RightClickPanel"
 import "."
 import "TimelinePanelCtrl.js" as Ctrl
 
@@ -212,7 +213,7 @@ Panel {
         onOpenRightClickMenu: Ctrl.openRightClickMenu(pos)
     }
 
-    RightClickMenu {
+    RightClickPanel {
         id: menu
         objectName: "timelineMenu"
         onEventTypeListChanged: {
