@@ -73,24 +73,41 @@ QtObject {
         faceDetection: qsTr("Face detection")
     })
 
+    // The general filter name an event type code falls under ("none" for the others).
+    function filterNameOf(code) {
+        var t = EventType.type
+        var f = EventType.filter
+        switch (code) {
+        case t.motion: return f.motion
+        case t.di:
+        case t.doo: return f.cameraDIDO
+        case t.pir: return f.pir
+        case t.tampering: return f.tampering
+        case t.pptz: return f.pptz
+        }
+        return vcaNameOf(code) ? f.vca : "none"
+    }
+    function vcaNameOf(code) {
+        for (var i = 0; i < EventType.vcaFilter.length; ++i) {
+            if (EventType.type[EventType.vcaFilter[i]] === code)
+                return EventType.vcaFilter[i]
+        }
+        return ""
+    }
+    // The colour the timeline draws an event type code in.
+    function colorOf(code) { return EventType.colorMap[filterNameOf(code)] }
+
     // {name, color} of an event type code; null for a code the timeline does not highlight.
     function describe(code) {
-        var t = EventType.type
-        var c = EventType.colorMap
-        switch (code) {
-        case t.motion: return { name: qsTr("Motion detection"), color: c.motion }
-        case t.di:
-        case t.doo: return { name: qsTr("Camera DI/DO"), color: c.cameraDIDO }
-        case t.pir: return { name: qsTr("PIR"), color: c.pir }
-        case t.tampering: return { name: qsTr("Tampering"), color: c.tampering }
-        case t.pptz: return { name: qsTr("PPTZ"), color: c.pptz }
-        }
-        for (var i = 0; i < EventType.vcaFilter.length; ++i) {
-            var n = EventType.vcaFilter[i]
-            if (t[n] === code)
-                return { name: qsTr("VCA") + " - " + vcaNames[n], color: c.vca }
-        }
-        return null
+        var name = filterNameOf(code)
+        if (name === "none")
+            return null
+        var f = EventType.filter
+        var text = { motion: qsTr("Motion detection"), cameraDIDO: qsTr("Camera DI/DO"), pir: qsTr("PIR"),
+                     tampering: qsTr("Tampering"), pptz: qsTr("PPTZ") }[name]
+        if (name === f.vca)
+            text = qsTr("VCA") + " - " + vcaNames[vcaNameOf(code)]
+        return { name: text, color: EventType.colorMap[name] }
     }
 
     // Clears the hover tip's model and adds one entry {nameRole, colorRole} per known code.

@@ -1,0 +1,54 @@
+import QtQuick 2.15
+import KExtension.Preferences 1.0
+import "../DecorationUtil.js" as DecorationUtil
+
+// The recorded parts of a bookmark's span start..end: one rectangle per recording interval of
+// `qryIntervals` that overlaps it, in the important-hint colour, redrawn when the span, the width
+// or the intervals change.
+Item {
+    id: root
+
+    property var qryIntervals: null
+    property real start: 0
+    property real end: 0
+    property color partColor: (Preferences.settings.style && Preferences.settings.style.common
+                               && Preferences.settings.style.common.importantHintColor) || "#f5a623"
+    readonly property var parts: core.parts
+
+    QtObject {
+        id: core
+        property var parts: []
+        function refresh() {
+            parts = DecorationUtil.recordedParts(DecorationUtil.intervalsOf(root.qryIntervals), root.start, root.end,
+                                                 root.width)
+        }
+    }
+
+    onStartChanged: core.refresh()
+    onEndChanged: core.refresh()
+    onWidthChanged: core.refresh()
+    onQryIntervalsChanged: core.refresh()
+    Component.onCompleted: core.refresh()
+
+    Connections {
+        target: DecorationUtil.formOf(root.qryIntervals) === "model" ? root.qryIntervals : null
+        ignoreUnknownSignals: true
+        function onRowsInserted() { core.refresh() }
+        function onRowsRemoved() { core.refresh() }
+        function onDataChanged() { core.refresh() }
+        function onModelReset() { core.refresh() }
+        function onRowsMoved() { core.refresh() }
+    }
+
+    Repeater {
+        model: core.parts
+        delegate: Rectangle {
+            objectName: "recordedPart"
+            x: modelData.x
+            width: modelData.width
+            height: root.height
+            radius: 3
+            color: root.partColor
+        }
+    }
+}
