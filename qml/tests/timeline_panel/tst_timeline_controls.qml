@@ -211,8 +211,7 @@ TestCase {
         verify(bookmarks.visible)
         verify(!child(panel, "exportControls").visible)
         waitForItemPolished(child(panel, "rightRow"))
-        decorations.selectedRangeStart = 1000
-        decorations.selectedRangeEnd = 61000
+        decorations.currentRange.setAttachBoundary(1000, 61000)
         mouseClick(child(panel, "addBookmarkButton"))
         compare(tc.sigs.map(function (s) { return s.name + "(" + s.args + ")" }),
                 ["openBookmarkRangeSelector()", "addBookmark(1000,61000)", "closeBookmarkRangeSelector()"])
