@@ -82,6 +82,7 @@ Item {
         property real end: 0
         property bool touchedLeft: false
         property bool barDragging: false
+        property bool moved: false
         property real pressX: 0
         property real pressStart: 0
         property real pressEnd: 0
@@ -120,6 +121,7 @@ Item {
             preventStealing: true
             onPressed: {
                 core.pressX = mapToItem(root, mouse.x, 0).x
+                core.moved = false
                 core.keep()
             }
             onPositionChanged: {
@@ -130,6 +132,7 @@ Item {
                     if (Math.abs(d) < 3)
                         return
                     core.barDragging = true
+                    core.moved = true
                     root.edited()
                 }
                 var shift = d * root.millisecondPerPixelSize
@@ -141,7 +144,10 @@ Item {
             onCanceled: core.barDragging = false
             onClicked: {
                 var pos = mapToItem(root, mouse.x, 0).x
-                if (mouse.button === Qt.LeftButton && !core.barDragging) {
+                // the release of a drag is no click
+                if (core.moved)
+                    return
+                if (mouse.button === Qt.LeftButton) {
                     root.setExportRange(pos)
                     root.edited()
                 }
