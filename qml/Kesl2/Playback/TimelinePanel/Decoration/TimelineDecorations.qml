@@ -37,7 +37,7 @@ Item {
     readonly property bool showIndicator: indicatorTimer.running
     readonly property var currentRange: controls.isRangeSelecting ? controls.rangeSelector : null
     readonly property Component intervalLayer: intervalComponent
-    readonly property var aboveLayers: [eventComponent, bookmarkComponent, rangeComponent]
+    readonly property var aboveLayers: [bookmarkComponent, eventComponent, rangeComponent]
     // the two range selectors, once the timeline has made them
     property var exportRange: null
     property var bookmarkRange: null
@@ -122,11 +122,14 @@ Item {
                 root.exportRange = exportRange
                 root.bookmarkRange = bookmarkRange
             }
+            // a layer made again replaces this one before this one goes: only its own selectors are let go
             Component.onDestruction: {
-                if (root.exportRange === exportRange)
+                if (controls.rangeSelector === exportRange || controls.rangeSelector === bookmarkRange)
                     root.close()
-                root.exportRange = null
-                root.bookmarkRange = null
+                if (root.exportRange === exportRange)
+                    root.exportRange = null
+                if (root.bookmarkRange === bookmarkRange)
+                    root.bookmarkRange = null
             }
         }
     }

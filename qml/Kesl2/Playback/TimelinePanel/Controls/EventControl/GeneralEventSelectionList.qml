@@ -1,5 +1,5 @@
 import QtQuick 2.15
-import "../../../../KorvQuick/KvButton"
+import "../../../../Common/Button"
 import "."
 
 // The general page of the event list: "Highlight all events on timeline", then one entry per
@@ -112,17 +112,19 @@ Item {
                 onClicked: root.toggle(entry)
                 onHoveredChanged: core.hoverChanged(hovered)
 
-                KvButton {
+                IconTextButton {
                     objectName: visible ? "vcaNextButton" : ""
                     visible: modelData.name === EventType.filter.vca
                     anchors.right: parent.right
                     anchors.verticalCenter: parent.verticalCenter
                     width: 30
                     height: 30
+                    extraWidth: 0
+                    extraHeight: 0
                     buttonColor: "transparent"
-                    borderWidth: 0
                     activeFocusOnPress: false
                     iconSource: root.appearance.clickNextImage
+                    iconSourceSize: Qt.size(20, 20)
                     onHoveredChanged: core.hoverChanged(hovered)
                     onClicked: root.showVcaTypeList()
                 }
