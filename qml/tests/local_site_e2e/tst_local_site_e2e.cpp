@@ -42,6 +42,7 @@ private slots:
     void timelinePanelShowsTheServersDateUnderACamera();
     void layoutCellsPlayWhatTheUserMayAndComeBack();
     void mapBrowserListsTheSitesMaps();
+    void timelinePanelDecorationsMenuAndEventFilter();
 
 private:
     bool stage();
@@ -374,6 +375,31 @@ void TstLocalSiteE2e::mapBrowserListsTheSitesMaps()
     QVERIFY2(log().contains("E2E qml emap top count=4 empty=false maps=Campus,Warehouse,Overview,Online Map"),
              qPrintable(stateLines()));
     QVERIFY2(log().contains("E2E qml emap area /Campus maps=North Building,Parking,Site Plan"), qPrintable(stateLines()));
+}
+
+// The timeline panel's decorations in the real window: the timeline makes
+// its layers (the site backs no interval, bookmark or event search yet, so they stay empty), the
+// export range opens over one slice ending at the play head and turns invalid past six hours, the
+// right-click menu keeps inside the panel with its light event list beside it, and the filter
+// button's dark pop-up stands above it with the kind chosen in the menu.
+void TstLocalSiteE2e::timelinePanelDecorationsMenuAndEventFilter()
+{
+    run("admin", kAdminPassword, QString(), QString(), QStringLiteral(KESL_TIMELINE_DECORATIONS_PROBE));
+    QTRY_VERIFY2_WITH_TIMEOUT(log().contains("E2E qml decorations done"), qPrintable(stateLines()), 90000);
+    const auto has = [this](const char *line) { QVERIFY2(log().contains(QLatin1String(line)), qPrintable(stateLines())); };
+    has("E2E qml decorations layers interval=1 bookmark=1 event=1 range=1");
+    const qint64 paused = QDateTime::fromString(QStringLiteral("2024-05-01T10:07:30Z"), Qt::ISODate).toMSecsSinceEpoch();
+    const QRegularExpressionMatch range =
+        QRegularExpression(R"(E2E qml decorations range kind=export shown=1 end=(\d+) span=(\d+))").match(log());
+    QVERIFY2(range.hasMatch(), qPrintable(stateLines()));
+    QVERIFY2(qAbs(range.captured(1).toLongLong() - paused) < 1000, qPrintable(range.captured(0)));
+    QCOMPARE(range.captured(2).toInt(), 120); // one slice of the 12-minute view
+    has("E2E qml decorations range over six hours invalid=1 text=1 'Duration limitation : 6 hour' controls=1");
+    has("E2E qml decorations range closed selecting=0");
+    has("E2E qml decorations menu shown=1 inside=1 options=Customize export time frame,Highlight events on timeline");
+    has("E2E qml decorations list shown=1 side=left bottom=1 colour=#f6f6f6");
+    has("E2E qml decorations list chose none,motion");
+    has("E2E qml decorations filter popup shown=1 corner=1 colour=#101010 motionOnly=1");
 }
 
 QTEST_MAIN(TstLocalSiteE2e)
