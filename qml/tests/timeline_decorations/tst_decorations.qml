@@ -6,6 +6,7 @@ import "qrc:/Kesl2/Playback/TimelinePanel/Decoration/Bookmark"
 import "qrc:/Kesl2/Playback/TimelinePanel/Decoration/Event"
 import "qrc:/Kesl2/Playback/TimelinePanel/Decoration/Thumbnail"
 import "qrc:/Kesl2/Playback/TimelinePanel/Controls/EventControl"
+import "qrc:/Kesl2/Playback/TimelinePanel/Decoration/DecorationUtil.js" as DecorationUtil
 
 // The decoration layers of the timeline on a real timeline: recording intervals from a list or a
 // model, bookmarks with their recorded parts, events coloured by type (merged ones with the
@@ -180,6 +181,24 @@ TestCase {
         compare(parts(tl), [[0, 20], [30, 40], [50, 100]])
         m.remove(2)
         compare(parts(tl), [[0, 20], [30, 40]])
+    }
+
+    // the parts as [from %, to %] of a span 100 wide, for intervals given as [start, end]
+    function test_recorded_parts_data() {
+        return [
+            { tag: "covers the span", intervals: [[0, 1000]], span: [100, 200], parts: [[0, 100]] },
+            { tag: "ends at the start, begins at the end", intervals: [[0, 100], [200, 300]], span: [100, 200], parts: [] },
+            { tag: "in, across each edge, unsorted", intervals: [[190, 250], [120, 130], [50, 110]], span: [100, 200],
+              parts: [[0, 10], [20, 30], [90, 100]] },
+            { tag: "a long one under later short ones", intervals: [[0, 1000], [5, 6], [7, 8]], span: [500, 600],
+              parts: [[0, 100]] },
+            { tag: "empty span", intervals: [[0, 1000]], span: [100, 100], parts: [] },
+        ]
+    }
+    function test_recorded_parts(data) {
+        var indexed = DecorationUtil.indexIntervals(data.intervals.map(function (i) { return { start: i[0], end: i[1] } }))
+        var parts = DecorationUtil.recordedParts(indexed, data.span[0], data.span[1], 100)
+        compare(parts.map(function (p) { return [Math.round(p.x), Math.round(p.x + p.width)] }), data.parts)
     }
 
     function test_bookmark_count_without_a_model() {

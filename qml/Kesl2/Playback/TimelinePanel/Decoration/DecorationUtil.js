@@ -54,20 +54,43 @@ function intervalsOf(v) {
     return out
 }
 
+// Intervals [{start, end}] ready for many span look-ups: sorted by start, each with the greatest
+// end up to it (maxEnd), so that a look-up walks only the intervals near the span.
+function indexIntervals(intervals) {
+    var sorted = intervals.slice().sort(function (a, b) { return a.start - b.start })
+    var maxEnd = -Infinity
+    sorted.forEach(function (i) {
+        maxEnd = Math.max(maxEnd, i.end)
+        i.maxEnd = maxEnd
+    })
+    return sorted
+}
+
 // The recorded parts of a span start..end drawn `width` px wide: one {x, width} per interval that
-// overlaps it (one that ends at the start or begins at the end does not), clipped to the span.
-function recordedParts(intervals, start, end, width) {
+// overlaps it (one that ends at the start or begins at the end does not), clipped to the span, in
+// time order. `indexed` comes from indexIntervals.
+function recordedParts(indexed, start, end, width) {
     if (!(end > start) || !(width > 0))
         return []
     var scale = width / (end - start)
+    // the first interval that begins at or after the end: every one before it begins before the end
+    var lo = 0, hi = indexed.length
+    while (lo < hi) {
+        var mid = (lo + hi) >> 1
+        if (indexed[mid].start < end)
+            lo = mid + 1
+        else
+            hi = mid
+    }
     var out = []
-    intervals.forEach(function (i) {
-        if (i.end <= start || i.start >= end)
-            return
+    for (var k = lo - 1; k >= 0 && indexed[k].maxEnd > start; --k) {
+        var i = indexed[k]
+        if (i.end <= start)
+            continue
         var from = Math.max(i.start, start), to = Math.min(i.end, end)
         out.push({ x: (from - start) * scale, width: (to - from) * scale })
-    })
-    return out
+    }
+    return out.reverse()
 }
 
 // The event types of a merged event item: the distinct types of its sources (each answering

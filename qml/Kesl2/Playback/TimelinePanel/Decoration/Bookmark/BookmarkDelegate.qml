@@ -9,6 +9,7 @@ BaseDecorationItem {
     id: root
 
     property var qryIntervals: null
+    property var indexedIntervals: null
     property var bookmarkId: null
     readonly property alias iconHovered: iconArea.containsMouse
 
@@ -24,6 +25,7 @@ BaseDecorationItem {
         BookmarkInterval {
             anchors.fill: parent
             qryIntervals: root.qryIntervals
+            indexedIntervals: root.indexedIntervals
             start: root.start
             end: root.end
         }

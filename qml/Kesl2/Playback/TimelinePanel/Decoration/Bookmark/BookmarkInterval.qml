@@ -1,6 +1,7 @@
 import QtQuick 2.15
 import KExtension.Preferences 1.0
 import "../DecorationUtil.js" as DecorationUtil
+import ".."
 
 // The recorded parts of a bookmark's span start..end: one rectangle per recording interval of
 // `qryIntervals` that overlaps it, in the important-hint colour, redrawn when the span, the width
@@ -9,6 +10,9 @@ Item {
     id: root
 
     property var qryIntervals: null
+    // the intervals already read and indexed (DecorationUtil.indexIntervals) by the layer, which
+    // reads its model once for all its bookmarks; else they are read from qryIntervals here
+    property var indexedIntervals: null
     property real start: 0
     property real end: 0
     property color partColor: (Preferences.settings.style && Preferences.settings.style.common
@@ -19,8 +23,9 @@ Item {
         id: core
         property var parts: []
         function refresh() {
-            parts = DecorationUtil.recordedParts(DecorationUtil.intervalsOf(root.qryIntervals), root.start, root.end,
-                                                 root.width)
+            var indexed = root.indexedIntervals
+                          || DecorationUtil.indexIntervals(DecorationUtil.intervalsOf(root.qryIntervals))
+            parts = DecorationUtil.recordedParts(indexed, root.start, root.end, root.width)
         }
     }
 
@@ -28,16 +33,12 @@ Item {
     onEndChanged: core.refresh()
     onWidthChanged: core.refresh()
     onQryIntervalsChanged: core.refresh()
+    onIndexedIntervalsChanged: core.refresh()
     Component.onCompleted: core.refresh()
 
-    Connections {
-        target: DecorationUtil.formOf(root.qryIntervals) === "model" ? root.qryIntervals : null
-        ignoreUnknownSignals: true
-        function onRowsInserted() { core.refresh() }
-        function onRowsRemoved() { core.refresh() }
-        function onDataChanged() { core.refresh() }
-        function onModelReset() { core.refresh() }
-        function onRowsMoved() { core.refresh() }
+    ModelWatch {
+        model: root.indexedIntervals ? null : root.qryIntervals
+        onChanged: core.refresh()
     }
 
     Repeater {

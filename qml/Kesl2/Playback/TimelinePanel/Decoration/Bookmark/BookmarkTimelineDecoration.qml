@@ -1,6 +1,7 @@
 import QtQuick 2.15
 import "../../../../KorvQuick/KvTimeline"
 import "../DecorationUtil.js" as DecorationUtil
+import ".."
 import "."
 
 // The bookmarks above the timeline's strip, in a band 20 px high 23 px below its top: one mark per
@@ -14,6 +15,19 @@ TimelineDecorationWrapper {
     readonly property int bookmarkCnt: DecorationUtil.formOf(mdTmlBookmarks) === "model" ? repeater.count : 0
 
     signal bookmarkClicked(var bmkID, real timestamp)
+
+    // the recording intervals read once for every bookmark, again when they change
+    QtObject {
+        id: core
+        property var indexed: []
+        function refresh() { indexed = DecorationUtil.indexIntervals(DecorationUtil.intervalsOf(root.qryIntervals)) }
+    }
+    onQryIntervalsChanged: core.refresh()
+    Component.onCompleted: core.refresh()
+    ModelWatch {
+        model: root.qryIntervals
+        onChanged: core.refresh()
+    }
 
     Item {
         objectName: "bookmarkBand"
@@ -29,6 +43,7 @@ TimelineDecorationWrapper {
                 hostTml: root.timelineHost
                 y: 3
                 qryIntervals: root.qryIntervals
+                indexedIntervals: core.indexed
                 bookmarkId: model.idRole
                 start: model.startTimestampRole
                 end: DecorationUtil.endOf(model)
