@@ -35,8 +35,9 @@ BaseDecorationItem {
         objectName: "bookmarkIcon"
         x: -width / 2
         y: (iconArea.containsMouse ? 9 : 12) - root.y
-        source: iconArea.containsMouse ? "../../../../img/timeline/bookmark_large.svg"
-                                       : "../../../../img/timeline/bookmark.svg"
+        // loaded only while the mark is shown: thousands of marks lie outside the strip
+        source: !root.visible ? "" : iconArea.containsMouse ? "../../../../img/timeline/bookmark_large.svg"
+                                                            : "../../../../img/timeline/bookmark.svg"
         MouseArea {
             id: iconArea
             anchors.fill: parent

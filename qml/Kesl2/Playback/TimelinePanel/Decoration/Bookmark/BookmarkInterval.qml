@@ -22,7 +22,12 @@ Item {
     QtObject {
         id: core
         property var parts: []
+        // nothing is read before every property is set: a bookmark made with the layer's indexed
+        // intervals must not read the whole interval model on its own first
+        property bool ready: false
         function refresh() {
+            if (!ready)
+                return
             var indexed = root.indexedIntervals
                           || DecorationUtil.indexIntervals(DecorationUtil.intervalsOf(root.qryIntervals))
             parts = DecorationUtil.recordedParts(indexed, root.start, root.end, root.width)
@@ -34,7 +39,10 @@ Item {
     onWidthChanged: core.refresh()
     onQryIntervalsChanged: core.refresh()
     onIndexedIntervalsChanged: core.refresh()
-    Component.onCompleted: core.refresh()
+    Component.onCompleted: {
+        core.ready = true
+        core.refresh()
+    }
 
     ModelWatch {
         model: root.indexedIntervals ? null : root.qryIntervals

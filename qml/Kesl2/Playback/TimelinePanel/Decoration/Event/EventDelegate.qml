@@ -65,7 +65,8 @@ BaseDecorationItem {
         x: -width / 2
         y: -height - 1
         visible: source != ""
-        source: root.multiple ? "../../../../img/timeline/event_multiple.svg"
+        // loaded only while the event is shown
+        source: !root.visible ? "" : root.multiple ? "../../../../img/timeline/event_multiple.svg"
               : root.filterName === "motion" ? "../../../../img/timeline/event_motion.svg"
               : root.filterName === "cameraDIDO" ? "../../../../img/timeline/event_dido.svg"
               : root.filterName === "pir" ? "../../../../img/timeline/event_pir.svg"

@@ -16,8 +16,9 @@ BaseDecorationItem {
         objectName: "thumbnailIcon"
         x: -width / 2
         y: area.containsMouse ? 9 : 12
-        source: area.containsMouse ? "../../../../img/icon_timeline_thumbnail_large.svg"
-                                   : "../../../../img/icon_timeline_thumbnail.svg"
+        // loaded only while the mark is shown
+        source: !root.visible ? "" : area.containsMouse ? "../../../../img/icon_timeline_thumbnail_large.svg"
+                                                        : "../../../../img/icon_timeline_thumbnail.svg"
         MouseArea {
             id: area
             anchors.fill: parent
