@@ -274,6 +274,23 @@ TestCase {
         compare(ev[0].height, 8)
     }
 
+    // an event model that names its end endUtcTSRole only
+    function test_event_end_from_either_role_data() {
+        return [
+            { tag: "endTimestampRole", endRole: "endTimestampRole" },
+            { tag: "endUtcTSRole", endRole: "endUtcTSRole" },
+        ]
+    }
+    function test_event_end_from_either_role(data) {
+        var r = { eventTypeRole: 1, startTimestampRole: at(1) }
+        r[data.endRole] = at(3)
+        events = model([r])
+        var tl = make([], [eventLayer])
+        var ev = shown(tl, "eventDelegate")[0]
+        fuzzyCompare(ev.x, xOf(tl, at(1)), 1)
+        fuzzyCompare(ev.width, xOf(tl, at(3)) - xOf(tl, at(1)), 1)
+    }
+
     function test_merged_events_data() {
         var t = EventType.type
         return [

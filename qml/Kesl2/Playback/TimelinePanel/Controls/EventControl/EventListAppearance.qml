@@ -10,4 +10,6 @@ QtObject {
     property int margin: 20
     property url clickNextImage: "../../../../img/btn_global_next_30.svg"
     property url backButtonkImage: "../../../../img/btn_settings_back.svg"
+    // the all-events entry's picture, drawn to show on the list's background
+    property url allEventsImage: "../../../../img/icon_timeline_event_multiple.svg"
 }

@@ -10,4 +10,5 @@ EventListAppearance {
     margin: 15
     clickNextImage: "../../../../img/right_click_submenu.png"
     backButtonkImage: "../../../../img/btn_settings_back_dark_small.svg"
+    allEventsImage: "../../../../img/icon_timeline_event_multiple_dark.svg"
 }

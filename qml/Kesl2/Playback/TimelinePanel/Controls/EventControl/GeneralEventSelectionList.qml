@@ -76,7 +76,7 @@ Item {
             showMark: false
             eventType: "all"
             eventString: qsTr("Highlight all events on timeline")
-            imgSource: "../../../../img/icon_timeline_event_multiple.svg"
+            imgSource: root.appearance.allEventsImage
             textColor: root.appearance.textColor
             hoveredColor: root.appearance.hoveredColor
             onHoveredChanged: core.hoverChanged(hovered)
