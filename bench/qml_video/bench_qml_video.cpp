@@ -8,8 +8,10 @@
 // default 20) with 1k and 10k interval bars in its under layer, at one hour and three days, against a
 // stock horizontal ListView of the same intervals scrolled by contentX: ms per step, ms per repaint
 // (the bars shown re-placed; the peer re-lays its delegates) and late frames (swap intervals over 20 ms
-// while a spinner keeps the window drawing). The goal: steps within 2x of the peer and under 2 ms,
-// no late frame at 1k bars.
+// while a spinner keeps the window drawing). The subject "layers" is the same timeline with the
+// timeline panel's decoration layers instead: as many recording intervals, bookmarks (with their
+// recorded parts) and events. The goal, for both: steps within 2x of the peer and under 2 ms, no late
+// frame at 1k bars.
 #include <QElapsedTimer>
 #include <QFile>
 #include <QGuiApplication>
@@ -161,17 +163,21 @@ void timelineCase(QQuickView *view)
     for (const auto &l : levels) {
         for (int items : {1000, 10000}) {
             std::map<std::string, FollowFigures> fig;
-            for (const char *subject : {"timeline", "listview"}) {
+            for (const char *subject : {"timeline", "layers", "listview"}) {
                 fig[subject] = follow(view, subject, items, l.level, seconds);
                 const FollowFigures &f = fig[subject];
                 std::printf("%-6s %6d %-9s %9.4f %9.3f %11.3f %7d %5d\n", l.name, items, subject, median(f.stepMs),
                             *std::max_element(f.stepMs.begin(), f.stepMs.end()), median(f.repaintMs), f.frames,
                             f.late);
             }
-            const double mine = median(fig["timeline"].stepMs), peer = median(fig["listview"].stepMs);
-            const bool ok = mine <= 2 * std::max(peer, 0.01) && mine < 2 && (items > 1000 || fig["timeline"].late == 0);
-            std::printf("%-6s %6d step ratio %.2f: %s\n", l.name, items, mine / std::max(peer, 1e-6), ok ? "met" : "missed");
-            met = met && ok;
+            const double peer = median(fig["listview"].stepMs);
+            for (const char *subject : {"timeline", "layers"}) {
+                const double mine = median(fig[subject].stepMs);
+                const bool ok = mine <= 2 * std::max(peer, 0.01) && mine < 2 && (items > 1000 || fig[subject].late == 0);
+                std::printf("%-6s %6d %-9s step ratio %.2f: %s\n", l.name, items, subject, mine / std::max(peer, 1e-6),
+                            ok ? "met" : "missed");
+                met = met && ok;
+            }
         }
     }
     std::printf("timeline goal (steps within 2x of the peer (0.01 ms floor) and under 2 ms, no late frame at 1k): %s\n",

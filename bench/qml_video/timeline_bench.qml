@@ -1,10 +1,15 @@
 import QtQuick 2.15
 import "qrc:/Kesl2/KorvQuick/KvTimeline"
+import "qrc:/Kesl2/Playback/TimelinePanel/Decoration/Record"
+import "qrc:/Kesl2/Playback/TimelinePanel/Decoration/Bookmark"
+import "qrc:/Kesl2/Playback/TimelinePanel/Decoration/Event"
 
 // The timeline following playback with interval bars in its under layer, against its peer: a stock
 // horizontal ListView of the same intervals, each delegate as wide as the time to the next interval
 // (so that its bar falls at its time), scrolled by contentX. One shown at a time; a small spinner
 // keeps the window drawing every frame, so that a late frame is a step that held the GUI thread.
+// The subject "layers" is the timeline with the panel's decoration layers instead of the plain
+// bars: as many recording intervals (a list), bookmarks over them and events (models).
 Item {
     id: root
     width: 1200
@@ -18,6 +23,7 @@ Item {
     readonly property real spread: 30 * 24 * 3600000
     readonly property real pxPerMs: 1 / timeline.millisecondPerPixelSize
     property var intervals: []
+    property var recordList: []
     property real peerTime: startTime
 
     function setUp(subjectName, count, zoomLevel) {
@@ -32,11 +38,25 @@ Item {
         }
         intervals = list
         timeline.underTmlCompList = []
+        timeline.aboveTmlCompList = []
         peer.model = []
+        bookmarkModel.clear()
+        eventModel.clear()
         timeline.zoomTo(zoomLevel)
         if (subject === "timeline") {
             timeline.setDate(startTime)
             timeline.underTmlCompList = [bars]
+        } else if (subject === "layers") {
+            recordList = list.map(function (i) { return { startTimestamp: i.start, endTimestamp: i.end } })
+            list.forEach(function (i, n) {
+                // a bookmark across the end of its recording, an event inside it
+                bookmarkModel.append({ idRole: "b" + n, startTimestampRole: i.start + step / 4, endTimestampRole: i.next })
+                eventModel.append({ eventTypeRole: 1 + n % 7, startTimestampRole: i.start,
+                                    endTimestampRole: i.start + step / 8 })
+            })
+            timeline.setDate(startTime)
+            timeline.underTmlCompList = [recordLayer]
+            timeline.aboveTmlCompList = [bookmarkLayer, eventLayer]
         } else {
             peer.model = intervals
             peerTime = startTime
@@ -46,7 +66,7 @@ Item {
 
     // One step of playback on the subject shown.
     function step(t) {
-        if (subject === "timeline") {
+        if (subject !== "listview") {
             timeline.movingTo(t)
         } else {
             peer.contentX += (t - peerTime) * pxPerMs
@@ -56,7 +76,7 @@ Item {
 
     // The decorations shown re-placed; on the peer, every delegate re-laid at the same scale.
     function replaceAll() {
-        if (subject === "timeline")
+        if (subject !== "listview")
             timeline.repaint()
         else
             peer.forceLayout()
@@ -80,9 +100,24 @@ Item {
         }
     }
 
+    ListModel { id: bookmarkModel }
+    ListModel { id: eventModel }
+    Component {
+        id: recordLayer
+        IntervalTimelineDecoration { qryIntervals: root.recordList }
+    }
+    Component {
+        id: bookmarkLayer
+        BookmarkTimelineDecoration { mdTmlBookmarks: bookmarkModel; qryIntervals: root.recordList }
+    }
+    Component {
+        id: eventLayer
+        EventTimelineDecoration { mdTmlEvents: eventModel }
+    }
+
     KvTimeline {
         id: timeline
-        visible: root.subject === "timeline"
+        visible: root.subject !== "listview"
         width: root.width
         height: 41
     }

@@ -248,6 +248,25 @@ QVariantList FakeMedia::locationIntervals(const QString &locationId) const
     return out;
 }
 
+QVariantList FakeMedia::locationBookmarks(const QString &locationId) const
+{
+    QVariantList out;
+    for (const auto &b : m_fixture.locations.value(locationId).bookmarks)
+        out.append(QVariantMap{{QStringLiteral("id"), b.id}, {QStringLiteral("start"), b.start},
+                               {QStringLiteral("end"), b.end}, {QStringLiteral("name"), b.name},
+                               {QStringLiteral("creator"), b.creator}, {QStringLiteral("description"), b.description}});
+    return out;
+}
+
+QVariantList FakeMedia::locationEvents(const QString &locationId) const
+{
+    QVariantList out;
+    for (const auto &e : m_fixture.locations.value(locationId).events)
+        out.append(QVariantMap{{QStringLiteral("type"), e.type}, {QStringLiteral("start"), e.start},
+                               {QStringLiteral("end"), e.end}});
+    return out;
+}
+
 bool FakeMedia::trustCertificate(const QString &pem)
 {
     const QList<QSslCertificate> certs = QSslCertificate::fromData(pem.toLatin1(), QSsl::Pem);

@@ -60,6 +60,10 @@ public:
     Q_INVOKABLE void networkTimeout(int ms) { m_networkTimeout = qMax(1, ms); }
     // [[start, end], ...] of a location (ms since the epoch), for fakes of the interval search.
     Q_INVOKABLE QVariantList locationIntervals(const QString &locationId) const;
+    // The bookmarks [{id, start, end, name, creator, description}] and events [{type, start, end}]
+    // of a location, for fakes of the bookmark and event searches; [] for an unknown location.
+    Q_INVOKABLE QVariantList locationBookmarks(const QString &locationId) const;
+    Q_INVOKABLE QVariantList locationEvents(const QString &locationId) const;
     // Back to the start: the free clock, no injected faults, no fixture but KESL_MEDIA_FIXTURE's.
     Q_INVOKABLE void reset();
 

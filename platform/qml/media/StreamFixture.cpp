@@ -216,6 +216,31 @@ QString StreamFixture::load(const QByteArray &json)
                 return QStringLiteral("%1: an interval is not [start, end]").arg(where);
             l.intervals.append(i);
         }
+        const QJsonArray bookmarks = o.value(QLatin1String("bookmarks")).toArray();
+        for (int k = 0; k < bookmarks.size(); ++k) {
+            const QJsonObject b = bookmarks.at(k).toObject();
+            FixtureBookmark bm;
+            bm.id = b.value(QLatin1String("id")).toString();
+            if (bm.id.isEmpty() || !readTime(b.value(QLatin1String("start")), &bm.start)
+                || !readTime(b.value(QLatin1String("end")), &bm.end) || bm.end < bm.start)
+                return QStringLiteral("%1: bookmark %2 (\"%3\") is not {id, start, end}").arg(where).arg(k).arg(bm.id);
+            bm.name = b.value(QLatin1String("name")).toString();
+            bm.creator = b.value(QLatin1String("creator")).toString();
+            bm.description = b.value(QLatin1String("description")).toString();
+            l.bookmarks.append(bm);
+        }
+        const QJsonArray events = o.value(QLatin1String("events")).toArray();
+        for (int k = 0; k < events.size(); ++k) {
+            const QJsonObject e = events.at(k).toObject();
+            FixtureEvent ev;
+            const QJsonValue type = e.value(QLatin1String("type"));
+            ev.type = type.toInt(-1);
+            if (!type.isDouble() || ev.type < 0 || double(ev.type) != type.toDouble()
+                || !readTime(e.value(QLatin1String("start")), &ev.start)
+                || !readTime(e.value(QLatin1String("end")), &ev.end) || ev.end < ev.start)
+                return QStringLiteral("%1: event %2 is not {type code, start, end}").arg(where).arg(k);
+            l.events.append(ev);
+        }
         std::sort(l.intervals.begin(), l.intervals.end(),
                   [](const FixtureInterval &a, const FixtureInterval &b) { return a.start < b.start; });
         for (int k = 1; k < l.intervals.size(); ++k)

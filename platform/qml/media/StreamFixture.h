@@ -9,7 +9,10 @@
 //     "stations": [{ "id": "S_2", "relayPath": "{S_2}", "address": "10.0.2.1", "wifiAddress": "10.0.20.1",
 //                    "httpPort": 3454, "httpsPort": 3455, "password": "..." }],
 //     "cameras":  { "C_1": { "station": "", "colour": "#c03020", "streams": [{ "index": 1, "fps": 25 }] } },
-//     "locations": { "Loc1": { "camera": "C_1", "intervals": [["2026-01-05T10:00:00Z", "2026-01-05T10:01:00Z"]] } } }
+//     "locations": { "Loc1": { "camera": "C_1", "intervals": [["2026-01-05T10:00:00Z", "2026-01-05T10:01:00Z"]],
+//                              "bookmarks": [{ "id": "bm-1", "start": ..., "end": ..., "name": "...",
+//                                              "creator": "...", "description": "..." }],
+//                              "events": [{ "type": 1, "start": ..., "end": ... }] } } }
 //
 // Times are ISO 8601 texts or milliseconds since the epoch.
 #include <QColor>
@@ -77,6 +80,25 @@ struct FixtureInterval
     double end = 0;
 };
 
+// A bookmark on a location's recording and an event the camera raised there (its type code as the
+// event models carry it); times in ms since the epoch.
+struct FixtureBookmark
+{
+    QString id;
+    double start = 0;
+    double end = 0;
+    QString name;
+    QString creator;
+    QString description;
+};
+
+struct FixtureEvent
+{
+    int type = 0;
+    double start = 0;
+    double end = 0;
+};
+
 struct FixtureLocation
 {
     QString id;       // "LocN"
@@ -87,6 +109,8 @@ struct FixtureLocation
     QString transport; // "tcp", "udp" or "http"
     QString password;
     QVector<FixtureInterval> intervals; // sorted, not overlapping
+    QVector<FixtureBookmark> bookmarks; // in the document's order
+    QVector<FixtureEvent> events;       // in the document's order
     // The recording's files in order, one after the other on the timeline ("files"); empty: the
     // stream's clip, looping. The media server plays them as one recording.
     QStringList files;

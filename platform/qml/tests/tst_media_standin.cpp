@@ -246,6 +246,20 @@ void TstMediaStandin::fixtureLoading_data()
         << QByteArray(R"({"epoch":0,"servers":[],"stations":[],"cameras":{"C_1":{"colour":"#fff","streams":[]}},)"
                       R"("locations":{"Loc1":{"camera":"C_1","intervals":[[5,1]]}}})")
         << "an interval is not [start, end]";
+    const QByteArray head = R"({"epoch":0,"servers":[],"stations":[],"cameras":{"C_1":{"colour":"#fff","streams":[]}},)";
+    QTest::newRow("bookmark without an id")
+        << head + R"("locations":{"Loc1":{"camera":"C_1","intervals":[],"bookmarks":[{"start":1,"end":2}]}}})"
+        << "location Loc1: bookmark 0 (\"\") is not {id, start, end}";
+    QTest::newRow("bookmark backwards")
+        << head + R"("locations":{"Loc1":{"camera":"C_1","intervals":[],)"
+                  R"("bookmarks":[{"id":"b1","start":1,"end":2},{"id":"b2","start":9,"end":2}]}}})"
+        << "location Loc1: bookmark 1 (\"b2\") is not {id, start, end}";
+    QTest::newRow("event without a type code")
+        << head + R"("locations":{"Loc1":{"camera":"C_1","intervals":[],"events":[{"type":"motion","start":1,"end":2}]}}})"
+        << "location Loc1: event 0 is not {type code, start, end}";
+    QTest::newRow("event without an end")
+        << head + R"("locations":{"Loc1":{"camera":"C_1","intervals":[],"events":[{"type":1,"start":1}]}}})"
+        << "location Loc1: event 0 is not {type code, start, end}";
 }
 
 void TstMediaStandin::fixtureLoading()

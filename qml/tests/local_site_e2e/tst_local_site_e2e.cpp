@@ -22,6 +22,12 @@ namespace {
 
 const QString kAdminPassword = QStringLiteral("Adm1n-pass");
 
+// A view's probe document in this suite's folder.
+QString probe(const char* name)
+{
+    return QString::fromUtf8(KESL_E2E_DIR) + QLatin1Char('/') + QLatin1String(name);
+}
+
 // The distance of two colours, channel by channel.
 int distance(const QColor& a, const QColor& b)
 {
@@ -47,6 +53,7 @@ private slots:
     void mapBrowserListsTheSitesMaps();
     void onlineMapShowsTheSitesKeyAndAMarker();
     void settingsPageTreeShowsTheSitesDevices();
+    void timelinePanelDecorationsMenuAndEventFilter();
 
 private:
     bool stage();
@@ -272,7 +279,7 @@ void TstLocalSiteE2e::timelineShowsTheServersTime()
 {
     QVERIFY(serveSiteInZone("Europe/Berlin"));
 
-    run("admin", kAdminPassword, QString(), QString(), QString::fromUtf8(KESL_TIMELINE_PROBE));
+    run("admin", kAdminPassword, QString(), QString(), probe("TimelineProbe.qml"));
     QTRY_VERIFY2_WITH_TIMEOUT(log().contains("E2E qml timeline midnight"), qPrintable(stateLines()), 90000);
     QVERIFY2(log().contains("E2E qml timeline change span=720000 labels=01:50:00,01:52:00,01:54:00,01:56:00,"
                             "01:58:00,03:00:00,03:02:00,03:04:00,03:06:00,03:08:00,03:10:00 dates=[]"),
@@ -295,7 +302,7 @@ void TstLocalSiteE2e::timelinePanelShowsTheServersDateUnderACamera()
     QVERIFY(zone.isValid());
     QVERIFY(serveSiteInZone(QString::fromLatin1(zone.id())));
 
-    run("admin", kAdminPassword, QString(), QString(), QString::fromUtf8(KESL_TIMELINE_PANEL_PROBE));
+    run("admin", kAdminPassword, QString(), QString(), probe("TimelinePanelProbe.qml"));
     QTRY_VERIFY2_WITH_TIMEOUT(log().contains("E2E qml timeline panel paused"), qPrintable(stateLines()), 90000);
     const QRegularExpressionMatch live =
         QRegularExpression(R"(E2E qml timeline panel camera=(\d) shown=1 under=1 state=4 at=(\d+) date=(\S+) time=(\S+))")
@@ -374,7 +381,7 @@ void TstLocalSiteE2e::layoutCellsPlayWhatTheUserMayAndComeBack()
 // plug-in and answered by its server.
 void TstLocalSiteE2e::mapBrowserListsTheSitesMaps()
 {
-    run("operator", "0perator", QString(), QString(), QString::fromUtf8(KESL_EMAP_PROBE));
+    run("operator", "0perator", QString(), QString(), probe("EMapProbe.qml"));
     QTRY_VERIFY2_WITH_TIMEOUT(log().contains("E2E qml emap area"), qPrintable(stateLines()), 90000);
     QVERIFY2(log().contains("E2E qml emap top count=4 empty=false maps=Campus,Warehouse,Overview,Online Map"),
              qPrintable(stateLines()));
@@ -391,7 +398,7 @@ void TstLocalSiteE2e::onlineMapShowsTheSitesKeyAndAMarker()
     CameraServer maps;
     maps.setFolder(QStringLiteral("/maps/"), folder);
     QVERIFY(maps.listen());
-    QFile probeSource(QString::fromUtf8(KESL_ONLINEMAP_PROBE));
+    QFile probeSource(probe("OnlineMapProbe.qml"));
     QVERIFY(probeSource.open(QIODevice::ReadOnly));
     QFile probe(m_dir->filePath("OnlineMapProbe.qml"));
     QVERIFY(probe.open(QIODevice::WriteOnly));
@@ -412,7 +419,7 @@ void TstLocalSiteE2e::onlineMapShowsTheSitesKeyAndAMarker()
 // may see it, answered by the site's topology plug-in; the page asks before dropping a change.
 void TstLocalSiteE2e::settingsPageTreeShowsTheSitesDevices()
 {
-    run("operator", "0perator", QString(), QString(), QString::fromUtf8(KESL_CONFIG_PAGE_PROBE));
+    run("operator", "0perator", QString(), QString(), probe("ConfigPageProbe.qml"));
     QTRY_VERIFY2_WITH_TIMEOUT(log().contains("E2E qml config ask="), qPrintable(stateLines()), 90000);
     // The operator's cameras and the stations above them, the removed cameras and the folders.
     const QRegularExpressionMatch tree = QRegularExpression("E2E qml config tree rows=13 ([^\\n]*)").match(log());
@@ -424,6 +431,31 @@ void TstLocalSiteE2e::settingsPageTreeShowsTheSitesDevices()
                               "Old Camera 90=icon_global_camera_Disconnected"})
         QVERIFY2(rows.contains(QLatin1String(shown)), qPrintable(tree.captured(0)));
     QVERIFY2(log().contains("E2E qml config ask=true apply=true"), qPrintable(stateLines()));
+}
+
+// The timeline panel's decorations in the real window: the timeline makes
+// its layers (the site backs no interval, bookmark or event search yet, so they stay empty), the
+// export range opens over one slice ending at the play head and turns invalid past six hours, the
+// right-click menu keeps inside the panel with its light event list beside it, and the filter
+// button's dark pop-up stands above it with the kind chosen in the menu.
+void TstLocalSiteE2e::timelinePanelDecorationsMenuAndEventFilter()
+{
+    run("admin", kAdminPassword, QString(), QString(), probe("TimelineDecorationsProbe.qml"));
+    QTRY_VERIFY2_WITH_TIMEOUT(log().contains("E2E qml decorations done"), qPrintable(stateLines()), 90000);
+    const auto has = [this](const char *line) { QVERIFY2(log().contains(QLatin1String(line)), qPrintable(stateLines())); };
+    has("E2E qml decorations layers interval=1 bookmark=1 event=1 range=1");
+    const qint64 paused = QDateTime::fromString(QStringLiteral("2024-05-01T10:07:30Z"), Qt::ISODate).toMSecsSinceEpoch();
+    const QRegularExpressionMatch range =
+        QRegularExpression(R"(E2E qml decorations range kind=export shown=1 end=(\d+) span=(\d+))").match(log());
+    QVERIFY2(range.hasMatch(), qPrintable(stateLines()));
+    QVERIFY2(qAbs(range.captured(1).toLongLong() - paused) < 1000, qPrintable(range.captured(0)));
+    QCOMPARE(range.captured(2).toInt(), 120); // one slice of the 12-minute view
+    has("E2E qml decorations range over six hours invalid=1 text=1 'Duration limitation : 6 hour' controls=1");
+    has("E2E qml decorations range closed selecting=0");
+    has("E2E qml decorations menu shown=1 inside=1 options=Customize export time frame,Highlight events on timeline");
+    has("E2E qml decorations list shown=1 side=left bottom=1 colour=#f6f6f6");
+    has("E2E qml decorations list chose none,motion");
+    has("E2E qml decorations filter popup shown=1 corner=1 colour=#101010 motionOnly=1");
 }
 
 QTEST_MAIN(TstLocalSiteE2e)

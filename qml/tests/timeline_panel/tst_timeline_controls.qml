@@ -210,8 +210,8 @@ TestCase {
         var bookmarks = child(panel, "bookmarkControl")
         verify(bookmarks.visible)
         verify(!child(panel, "exportControls").visible)
-        decorations.selectedRangeStart = 1000
-        decorations.selectedRangeEnd = 61000
+        waitForItemPolished(child(panel, "rightRow"))
+        decorations.currentRange.setAttachBoundary(1000, 61000)
         mouseClick(child(panel, "addBookmarkButton"))
         compare(tc.sigs.map(function (s) { return s.name + "(" + s.args + ")" }),
                 ["openBookmarkRangeSelector()", "addBookmark(1000,61000)", "closeBookmarkRangeSelector()"])
@@ -220,6 +220,9 @@ TestCase {
         verify(!decorations.isRangeSelecting)
         tc.sigs.length = 0
         panel.openBookmarkControl()
+        // the row lays the shown buttons out on its next polish: until then the event filter button
+        // stands over the cancel button
+        waitForItemPolished(child(panel, "rightRow"))
         mouseClick(child(panel, "cancelBookmarkButton"))
         compare(names(), ["openBookmarkRangeSelector", "closeBookmarkRangeSelector"])
         verify(!bookmarks.visible)

@@ -74,9 +74,10 @@ TestCase {
         panel.setPlayState(state)
         if (range) {
             var d = decorations(panel)
-            d.rangeKind = "export"
-            d.selectedRangeStart = t0 + range[0]
-            d.selectedRangeEnd = t0 + range[1]
+            d.openWith("export")
+            d.currentRange.setAttachBoundary(t0 + range[0], t0 + range[1])
+            // the range's new end was previewed: that seek is not the case's
+            child(panel, "previewAgent").stop()
             d.resetPlayStartInRangeSelect = false
         }
         clear(panel)
@@ -360,7 +361,8 @@ TestCase {
         ]
     }
     function test_drags_resume_as_before(data) {
-        var panel = playingAt(data.state, data.range ? [-600000, 600000] : null)
+        // a range around the play head, clear of where the strip is taken
+        var panel = playingAt(data.state, data.range ? [-60000, 60000] : null)
         var at = data.strip ? dragStrip(panel, -120) : dragIndicator(panel, 100)
         verify(panel.dragging)
         compare(names(panel).filter(function (n) { return n !== "seek" }), data.atStart)
@@ -430,7 +432,7 @@ TestCase {
             { tag: "playing", state: TimelineStatus.playing, range: false,
               atStart: ["dateTimeStartEditing", "pauseButtonClicked"], atSet: ["dateTimeSettingChanged"] },
             { tag: "range", state: TimelineStatus.pause, range: true, atStart: ["dateTimeStartEditing", "pauseButtonClicked"],
-              atSet: ["updateExportSection"] },
+              atSet: ["seek", "updateExportSection"] },
         ]
     }
     function test_date_entry(data) {
@@ -448,11 +450,14 @@ TestCase {
         if (data.atSet[0] === "dateTimeSettingChanged")
             compare(tc.sigs[0].args, [t, data.state])
         if (data.range) {
+            // the typed time is the touched end, previewed; the range stays ordered; the timeline
+            // goes to it, out of sight as it was
+            compare(tc.sigs[1].args, [t])
             compare(tc.sigs[0].args, [t])
-            var calls = placeholderCalls("decorations").filter(function (x) { return x.name === "updateExportSection" })
-            compare(calls.length, 1)
-            compare(calls[0].args, [t])
-            compare(panel.indicatorTimestamp, t0, "the range controls move the range, not the timeline")
+            var d = decorations(panel)
+            compare([d.selectedRangeStart, d.selectedRangeEnd], [t, t0 - 60000])
+            verify(d.currentRange.touchedLeft)
+            compare(panel.indicatorTimestamp, t)
         } else {
             compare(panel.indicatorTimestamp, t)
         }
@@ -471,7 +476,8 @@ TestCase {
         var panel = playingAt(data.state, data.range ? [-300000, -120000] : null)
         var tl = timeline(panel)
         var d = decorations(panel)
-        d.selectedRangeCenterX = tl.getPosByTimestamp(d.selectedRangeMiddle)
+        if (data.range)
+            fuzzyCompare(d.selectedRangeCenterX, tl.getPosByTimestamp(d.selectedRangeMiddle), 1)
         var centre = d.selectedRangeCenterX
         var indicator = tl.indicator.centerX
         compare(panel.timelineScale, KvTimelineRange._12min)
@@ -529,13 +535,16 @@ TestCase {
         else
             mouseClick(panel, 10, 10, Qt.RightButton)
         compare(menu.opened, data.opens)
-        var calls = placeholderCalls("right-click menu")
-        compare(calls.map(function (c) { return c.name }), data.opens ? ["setEventTypeList", "openOn"] : [])
         if (data.opens) {
-            compare(calls[0].args, [["none", "motion"]])
+            // the menu at the pointer, kept inside the panel; its event list set up with the controls' list
             var expected = data.on === "timeline" ? timeline(panel).mapToItem(panel, 300, 20) : Qt.point(10, 10)
-            fuzzyCompare(calls[1].args[0].x, expected.x, 1)
-            fuzzyCompare(calls[1].args[0].y, expected.y, 1)
+            var options = menu.optionMenu
+            fuzzyCompare(options.x, Math.min(expected.x, panel.width - options.width), 1)
+            fuzzyCompare(options.y, Math.max(0, Math.min(expected.y, panel.height - options.height)), 1)
+            menu.openList()
+            compare(menu.eventList.getEventTypeList(), ["none", "motion"])
+            menu.close()
+            verify(!menu.opened)
         }
         // a change in the menu's event list goes to the controls and out
         menu.eventTypeListChanged(["none", "pir"])
@@ -575,6 +584,8 @@ TestCase {
             { tag: "range", range: [-60000, 60000], moves: false },
         ]
     }
+    // A left click on the timeline during range selection moves the range's nearer end there
+    // (pausing and previewing it), not the play head.
     function test_left_click_moves_the_indicator_outside_a_range(data) {
         var panel = playingAt(TimelineStatus.pause, data.range)
         var tl = timeline(panel)
@@ -582,12 +593,16 @@ TestCase {
         var x = tl.indicator.x
         mouseMove(strip, 100, 20)
         mouseClick(strip, 100, 20)
-        compare(names(panel), data.moves ? ["timeSliceClicked"] : [])
+        compare(names(panel), data.moves ? ["timeSliceClicked"] : ["pauseButtonClicked", "seek"])
         if (data.moves) {
             fuzzyCompare(tl.indicator.centerX, 100, 1)
             fuzzyCompare(panel.indicatorTimestamp, tl.getTimestampByPos(100), 1)
         } else {
             compare(tl.indicator.x, x)
+            var d = decorations(panel)
+            fuzzyCompare(d.selectedRangeStart, tl.getTimestampByPos(100), tl.millisecondPerPixelSize)
+            compare(d.selectedRangeEnd, t0 + 60000)
+            compare(tc.sigs[1].args, [d.selectedRangeStart])
         }
         verify(panel.activeFocus, "a left click gives the panel the keys")
     }
@@ -629,14 +644,17 @@ TestCase {
     function test_under_timeline_sections() {
         var panel = make()
         var tl = timeline(panel)
+        var intervals = decorations(panel).intervalLayer
+        compare(tl.underTmlCompList, [intervals], "the recording intervals from the start")
+        verify(findChild(tl, "intervalLayer"))
         panel.addUnderTimelineSection([layerA, layerB])
         panel.addUnderTimelineSection([layerA])
-        compare(tl.underTmlCompList, [layerA, layerB])
+        compare(tl.underTmlCompList, [intervals, layerA, layerB])
         verify(findChild(tl, "layerA") && findChild(tl, "layerB"))
-        panel.removeUnderTimelineSection([layerA])
+        panel.removeUnderTimelineSection([layerA, intervals])
         compare(tl.underTmlCompList, [layerB])
         panel.resetUnderTimelineSection()
-        compare(tl.underTmlCompList.length, 0, "the recording-interval layer is not built yet")
+        compare(tl.underTmlCompList, [intervals])
     }
 
     function test_menu_opens_the_export_setting_with_the_range() {

@@ -26,9 +26,14 @@ Item {
         }
         function attach() {
             own()
+            var host = (hostTml && hostTml.attachDecoration && hostTml.placeDecoration) ? hostTml : null
+            // already there (the host set at creation, then completion): finding the entry again in
+            // the host's list would cost a walk of it per item, for every item made
+            if (host === attachedTo)
+                return
             if (attachedTo && attachedTo.detachDecoration)
                 attachedTo.detachDecoration(entry)
-            attachedTo = (hostTml && hostTml.attachDecoration && hostTml.placeDecoration) ? hostTml : null
+            attachedTo = host
             if (attachedTo)
                 attachedTo.attachDecoration(entry)
         }

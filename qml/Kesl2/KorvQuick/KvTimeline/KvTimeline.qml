@@ -158,17 +158,27 @@ Item {
     }
 
     // Decorations (BaseDecorationItem) hand in their spans so that a repaint places them all in one
-    // pass; entries are {item, start, end, shown, listed}. A decoration whose span changes is placed
+    // pass; entries are {item, start, end, shown, listed, slot}. A decoration whose span changes is placed
     // through placeDecoration, so that the timeline knows which ones are shown.
+    // Each entry knows its slot in the list, so that one goes in constant time (the last takes its
+    // slot): layers of thousands of decorations are made and dropped in one go.
     function attachDecoration(entry) {
+        entry.slot = core.decorations.length
         core.decorations.push(entry)
         entry.shown = entry.item.visible
         entry.listed = false
     }
     function detachDecoration(entry) {
-        var i = core.decorations.indexOf(entry)
-        if (i >= 0)
-            core.decorations.splice(i, 1)
+        var list = core.decorations
+        var i = entry.slot
+        if (i >= 0 && i < list.length && list[i] === entry) {
+            var last = list.pop()
+            if (last !== entry) {
+                list[i] = last
+                last.slot = i
+            }
+        }
+        entry.slot = -1
         if (entry.listed) {
             core.shownDecorations.splice(core.shownDecorations.indexOf(entry), 1)
             entry.listed = false

@@ -8,6 +8,8 @@ import "../../js/SrvDateCtrl.js" as SrvDateCtrl
 import "../../js/Logger.js" as Logger
 import "Controls"
 import "Placeholders"
+import "Decoration"
+import "RightClickPanel"
 import "."
 import "TimelinePanelCtrl.js" as Ctrl
 
@@ -197,13 +199,20 @@ Panel {
 
     PreviewAgent {
         id: previewAgent
+        objectName: "previewAgent"
         onSeek: root.seek(timestamp)
     }
 
-    Decorations {
+    TimelineDecorations {
         id: decorations
         objectName: "timelineDecorations"
         anchors.fill: timeline
+        kvTml: timeline
+        previewAgent: previewAgent
+        tmlCtrls: controls
+        timelinePanel: root
+        checkIfExceedBoundaryAndMoveTimelineTo: Ctrl.checkIfExceedBoundaryAndMoveTimelineTo
+        tmlPlayStatus: root.ePlayStatus
         bookmarkModel: root.bookmarkModel
         recIntervalModel: root.recIntervalModel
         eventMergeModel: root.eventMergeModel
@@ -212,7 +221,7 @@ Panel {
         onOpenRightClickMenu: Ctrl.openRightClickMenu(pos)
     }
 
-    RightClickMenu {
+    RightClickPanel {
         id: menu
         objectName: "timelineMenu"
         onEventTypeListChanged: {
@@ -345,5 +354,9 @@ Panel {
         onClicked: if (buttonTypeEnum === Qt.LeftButton) core.opened = !core.opened
     }
 
-    Component.onCompleted: timeline.movingTo(Date.now())
+    Component.onCompleted: {
+        resetUnderTimelineSection()
+        timeline.aboveTmlCompList = decorations.aboveLayers
+        timeline.movingTo(Date.now())
+    }
 }

@@ -1,6 +1,7 @@
 import QtQuick 2.15
 import "../../../KorvQuick/KvTimeline"
 import "../Placeholders"
+import "EventControl"
 import ".."
 import "."
 
@@ -170,9 +171,10 @@ Item {
             onApplyBookmark: root.applyBookmark()
             onClosed: root.bookmarkControlClosed()
         }
-        EventFilter {
+        EventControl {
             id: eventFilter
             objectName: "eventFilter"
+            hostWindow: root.hostWindow
             visible: !root.isStandalone
             enabled: root.isPlayback
             onEventTypeListChanged: root.eventTypeListChanged(eventTypeList)
