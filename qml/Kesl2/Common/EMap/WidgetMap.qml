@@ -1,0 +1,103 @@
+import QtQuick 2.15
+import "."
+
+// The map canvas of the views: the picture with its items in a holder that pans and tilts.
+//
+//   WidgetMap { mapId: "/Campus/Parking"; translateXValue: 20; onWidgetClicked: ... }
+//
+// A new picture starts centred, 30 pixels left of the middle and 80 up; getLocation() and
+// setLocation() keep and restore where the user left it (position, zoom, tilt). Shows the
+// empty-map illustration while the map has no picture.
+Rectangle {
+    id: root
+    property bool configMode: false
+    property string mapName: ""
+    readonly property alias map: picture
+    property alias mapId: picture.mapId
+    property alias translateXValue: holder.translateXValue
+    property alias translateZValue: holder.translateZValue
+    property alias imageScale: picture.scale
+    readonly property alias widgetList: picture.widgetList
+    readonly property alias holder: holder
+
+    signal widgetClicked(var widgetObj)
+    signal widgetDoubleClicked(var widgetObj)
+    signal widgetSelected(var widgetObj)
+    signal widgetUnselected(var widgetObj)
+    signal widgetsReady()
+    signal allWidgetsCoordChanged()
+    signal dragStarted(var mouse)
+    signal dragEnded()
+    signal pressed()
+    signal positionChanged(var mouse)
+
+    color: "#1e2124"
+    clip: true
+
+    function updateAllWidgetsCoord() { picture.updateAllWidgetsCoord() }
+    function clearWidget(specificWidget) { picture.clearWidget(specificWidget) }
+    function getWidgetObjByID(nodeID) { return picture.getWidgetObjByID(nodeID) }
+    function highlightWidgetByID(nodeID) { picture.highlightWidgetByID(nodeID) }
+
+    function getLocation() {
+        return { slope: holder.translateXValue, x: holder.contentX, y: holder.contentY, zoom: picture.scale }
+    }
+
+    // Restores a location of getLocation(); nothing before the picture is there or for a location
+    // that was never moved (x and y both 0).
+    function setLocation(location) {
+        if (!location || !picture.hasSource || (!location.x && !location.y))
+            return false
+        if (typeof location.zoom === "number" && location.zoom > 0)
+            picture.scale = location.zoom
+        if (typeof location.slope === "number")
+            holder.translateXValue = location.slope
+        holder.contentX = location.x
+        holder.contentY = location.y
+        return true
+    }
+
+    function centre() {
+        holder.contentX = holder.margin.x + picture.width * picture.scale / 2 - holder.width / 2 + 30
+        holder.contentY = holder.margin.y + picture.height * picture.scale / 2 - holder.height / 2 + 80
+    }
+
+    Pseudo3DItem {
+        id: holder
+        anchors.fill: parent
+        contentSize: Qt.size(picture.width * picture.scale, picture.height * picture.scale)
+        onMovementStarted: root.dragStarted(null)
+        onMovementEnded: root.dragEnded()
+        onContentXChanged: root.allWidgetsCoordChanged()
+        onContentYChanged: root.allWidgetsCoordChanged()
+
+        WidgetMapBase {
+            id: picture
+            x: holder.margin.x
+            y: holder.margin.y
+            editable: root.configMode
+            widgetPanel: panel
+            onHasSourceChanged: if (hasSource) root.centre()
+            onWidgetClicked: root.widgetClicked(widgetObj)
+            onWidgetDoubleClicked: root.widgetDoubleClicked(widgetObj)
+            onWidgetSelected: root.widgetSelected(widgetObj)
+            onWidgetUnselected: root.widgetUnselected(widgetObj)
+            onWidgetsReady: root.widgetsReady()
+            onAllWidgetsCoordChanged: root.allWidgetsCoordChanged()
+        }
+        // the items, unscaled, over the picture
+        Item {
+            id: panel
+            objectName: "widgetPanel"
+            width: holder.contentWidth
+            height: holder.contentHeight
+        }
+    }
+
+    Image {
+        objectName: "emptyMap"
+        anchors.centerIn: parent
+        visible: !picture.hasSource
+        source: "../../img/illustration_settings_emap_empty.svg"
+    }
+}
