@@ -2,7 +2,7 @@ import QtQuick 2.15
 import "."
 
 // An input/output marker: a shape inside an 18-pixel block (`shapeBlockSize`), filled with
-// `fillColor`, outlined 1 px white, with a 4-pixel highlight in the global colour around it while
+// `fillColor`, outlined 1 px white (a ring: drawn in `fillColor` alone), with a 4-pixel highlight in the global colour around it while
 // `highlighted`. The item is the block plus the highlight's room on each side; a shape gives its
 // outline in `tracePath(ctx, s)` over the block [0, s] x [0, s].
 Canvas {
@@ -57,13 +57,14 @@ Canvas {
             ctx.stroke()
         }
         if (ringWidth > 0) {
+            // a ring is its own outline: a white line along its middle would hide its colour
             ctx.lineWidth = ringWidth
             ctx.strokeStyle = fillColor
             ctx.stroke()
-        } else {
-            ctx.fillStyle = fillColor
-            ctx.fill()
+            return
         }
+        ctx.fillStyle = fillColor
+        ctx.fill()
         ctx.lineWidth = 1
         ctx.strokeStyle = "#ffffff"
         ctx.stroke()

@@ -82,7 +82,8 @@ Item {
             x: x, y: y, editMode: editMode,
             distance: FOVLib.clampDistance(props.fov_type, props.fov_distance),
             angle: typeof props.fov_angle === "number" ? FOVLib.clampAngle(props.fov_angle) : 45,
-            rotationAngle: typeof props.fov_rotation === "number" ? props.fov_rotation : 45 })
+            // only a sector points somewhere
+            rotationAngle: props.fov_type === 1 && typeof props.fov_rotation === "number" ? props.fov_rotation : 0 })
         if (!flatItem)
             return null
         flatItem.edited.connect(function () {
