@@ -122,8 +122,18 @@ TestCase {
     }
 
     // Items of nodes missing from the logical tree are left out, the others show; links always.
-    function test_existence() {
+    // The main panel may hold the tree as a model with child rows or, as in the program, as the
+    // tree-model library's list model whose rows carry child models.
+    function test_existence_data() {
+        return [{ tag: "child rows", listModel: false }, { tag: "child models", listModel: true }]
+    }
+    function test_existence(row) {
+        var tree = mainPanel.mdLogicalTree
+        if (row.listModel)
+            mainPanel.mdLogicalTree = mainPanel.models.logicalTree
         var m = canvas(overview)
+        mainPanel.mdLogicalTree = tree
+        compare(nodeIds(m).length, 18)
         verify(nodeIds(m).indexOf("C_404") < 0)
         compare(m.getWidgetObjByID("C_404"), null)
         verify(m.getWidgetObjByID("C_1") !== null)

@@ -42,6 +42,7 @@ private slots:
     void timelinePanelShowsTheServersDateUnderACamera();
     void layoutCellsPlayWhatTheUserMayAndComeBack();
     void mapBrowserListsTheSitesMaps();
+    void mapCanvasShowsTheSitesMap();
 
 private:
     bool stage();
@@ -374,6 +375,21 @@ void TstLocalSiteE2e::mapBrowserListsTheSitesMaps()
     QVERIFY2(log().contains("E2E qml emap top count=4 empty=false maps=Campus,Warehouse,Overview,Online Map"),
              qPrintable(stateLines()));
     QVERIFY2(log().contains("E2E qml emap area /Campus maps=North Building,Parking,Site Plan"), qPrintable(stateLines()));
+}
+
+// The map canvas in the program opens the site's Overview map: the site draws its picture and
+// hands out its items document; the operator's logical tree keeps the two cameras and the camera
+// inputs and outputs the operator may see, links always show, and the output's state and name
+// come from the site's topology.
+void TstLocalSiteE2e::mapCanvasShowsTheSitesMap()
+{
+    run("operator", "0perator", QString(), QString(), QStringLiteral(KESL_EMAP_CANVAS_PROBE));
+    QTRY_VERIFY2_WITH_TIMEOUT(log().contains("E2E qml emap canvas"), qPrintable(stateLines()), 90000);
+    QVERIFY2(log().contains("E2E qml emap canvas /Overview picture=1600x1200 "
+                            "items=C_1,C_2,C_1_DI_1,C_1_DO_1,/Campus/North Building/Floor 1/Lobby,/Overview "
+                            "fov=C_1:1,C_2:2,/Campus/North Building/Floor 1/Lobby:3,/Overview:3 "
+                            "output=Camera 1 output:true"),
+             qPrintable(stateLines()));
 }
 
 QTEST_MAIN(TstLocalSiteE2e)

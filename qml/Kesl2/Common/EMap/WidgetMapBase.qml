@@ -104,20 +104,22 @@ Image {
             widgetList[i].selected = widgetList[i] === target
     }
 
-    // Shown when its node is still in the logical tree; links to maps always.
-    function shown(record, props) {
+    // Shown when its node is still in the logical tree (`inTree`: the tree's node ids, read once
+    // per document); links to maps always.
+    function shown(record, props, inTree) {
         if (record.widgetType === "CameraDragItem")
-            return QryCtrl.existedInLogicalTreeByNodeID(props.nodeID)
+            return inTree[props.nodeID] === true
         if (record.widgetType === "DIDODragItem")
-            return QryCtrl.existedInLogicalTreeByNodeID(props.sourceNodeId)
+            return inTree[props.sourceNodeId] === true
         return true
     }
 
     function buildWidgets(records) {
         clearWidget()
         var list = []
+        var inTree = records.length > 0 ? QryCtrl.logicalTreeNodeIDs() : ({})
         for (var i = 0; i < records.length; ++i) {
-            var w = createWidget(records[i], i)
+            var w = createWidget(records[i], i, inTree)
             if (w)
                 list.push(w)
         }
@@ -126,7 +128,7 @@ Image {
         widgetsReady()
     }
 
-    function createWidget(record, index) {
+    function createWidget(record, index, inTree) {
         if (record === null || typeof record !== "object" || Array.isArray(record)) {
             Logger.error("WidgetMapBase: item " + index + " of " + mapId + " is not a record, skipped", "EMap")
             return null
@@ -146,7 +148,7 @@ Image {
         var props = EMapLibrary.propsOf(record, problems)
         if (problems.length > 0)
             Logger.error("WidgetMapBase: item " + index + " of " + mapId + ": " + problems.join("; "), "EMap")
-        if (!shown(record, props))
+        if (!shown(record, props, inTree))
             return null
         var component = Qt.createComponent(file)
         var w = component.createObject(widgetPanel, {
