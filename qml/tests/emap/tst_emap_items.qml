@@ -238,16 +238,16 @@ TestCase {
     function test_hover_shows_the_facts() {
         var m = canvas(overview)
         var w = item(m, "C_1_DI_1")
-        var tip = findChild(w, "factsTip")
+        function tip() { return findChild(w, "factsTip") }
         mouseMove(w, w.width / 2, w.height - 4)
         wait(600)
-        verify(!tip.visible, "not before a second")
-        tryVerify(function () { return tip.visible }, 1500)
-        compare(tip.text, "Camera 1 input\nCamera 1\n10.0.0.1\nStatus: Low")
+        verify(!tip() || !tip().visible, "not before a second")
+        tryVerify(function () { return tip() && tip().visible }, 1500)
+        compare(tip().text, "Camera 1 input\nCamera 1\n10.0.0.1\nStatus: Low")
         topology.emitNow("cameraDIStatusChanged", "C_1", 1, true)
-        compare(tip.text, "Camera 1 input\nCamera 1\n10.0.0.1\nStatus: High")
+        compare(tip().text, "Camera 1 input\nCamera 1\n10.0.0.1\nStatus: High")
         mouseMove(m, 5, 5)
-        verify(!tip.visible)
+        verify(!tip().visible)
     }
 
     // The device manager numbers outputs after the device's inputs: only the output it names shows
@@ -260,15 +260,18 @@ TestCase {
         }
         serve(JSON.stringify({ itemlist: [output(1), output(2)] }))
         var m = canvas(overview)
-        var first = findChild(m.widgetList[0], "doFailedTip"), second = findChild(m.widgetList[1], "doFailedTip")
+        function shown(w) {
+            var tip = findChild(w, "doFailedTip")
+            return tip !== null && tip.visible
+        }
         devices.emitNow("setDOResp", true, "C_1", "", 2)
-        verify(!second.visible, "a success")
+        verify(!shown(m.widgetList[1]), "a success")
         devices.emitNow("setDOResp", false, "C_1", "S_2", 2)
-        verify(!second.visible, "another relay path")
+        verify(!shown(m.widgetList[1]), "another relay path")
         devices.emitNow("setDOResp", false, "C_1", "", 2)
-        verify(second.visible)
-        compare(second.text, "Failed to apply")
-        verify(!first.visible)
+        verify(shown(m.widgetList[1]))
+        compare(findChild(m.widgetList[1], "doFailedTip").text, "Failed to apply")
+        verify(!shown(m.widgetList[0]))
     }
 
     // ---- fields of view -----------------------------------------------------------------------

@@ -44,28 +44,33 @@ Item {
         }
     }
 
-    FOVAdjustPoint {
-        objectName: "distanceHandle"
+    // the handles and the dial exist in edit mode only: a map holds many fields of view
+    Loader {
         parent: frame
         z: 2
-        visible: root.editMode
-        cx: root.distance
-        cy: 0
-        onDragged: {
-            root.distance = FOVLib.clampDistance(root.fovType, px)
-            root.edited()
+        active: root.editMode
+        sourceComponent: FOVAdjustPoint {
+            objectName: "distanceHandle"
+            cx: root.distance
+            cy: 0
+            onDragged: {
+                root.distance = FOVLib.clampDistance(root.fovType, px)
+                root.edited()
+            }
         }
     }
 
-    Rotator {
-        objectName: "rotator"
-        visible: root.editMode && root.rotatable
-        x: -radius
-        y: -radius
-        rotationAngle: root.rotationAngle
-        onTurned: {
-            root.rotationAngle = rotationAngle
-            root.edited()
+    Loader {
+        active: root.editMode && root.rotatable
+        sourceComponent: Rotator {
+            objectName: "rotator"
+            x: -radius
+            y: -radius
+            rotationAngle: root.rotationAngle
+            onTurned: {
+                root.rotationAngle = rotationAngle
+                root.edited()
+            }
         }
     }
 }

@@ -42,18 +42,21 @@ FOVBase {
         }
     }
 
-    FOVAdjustPoint {
-        objectName: "upperHandle"
-        visible: root.editMode
-        cx: root.distance
-        cy: -root.halfSpan
-        onDragged: root.setAngleFrom(py)
-    }
-    FOVAdjustPoint {
-        objectName: "lowerHandle"
-        visible: root.editMode
-        cx: root.distance
-        cy: root.halfSpan
-        onDragged: root.setAngleFrom(py)
+    Loader {
+        active: root.editMode
+        sourceComponent: Item {
+            FOVAdjustPoint {
+                objectName: "upperHandle"
+                cx: root.distance
+                cy: -root.halfSpan
+                onDragged: root.setAngleFrom(py)
+            }
+            FOVAdjustPoint {
+                objectName: "lowerHandle"
+                cx: root.distance
+                cy: root.halfSpan
+                onDragged: root.setAngleFrom(py)
+            }
+        }
     }
 }

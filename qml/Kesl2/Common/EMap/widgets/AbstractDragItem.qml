@@ -172,28 +172,31 @@ Item {
         onTriggered: root.report()
     }
 
-    // Edit mode: the badge that removes the item.
-    Rectangle {
-        objectName: "deleteBadge"
-        width: 16
-        height: 16
-        radius: 8
+    // Edit mode: the badge that removes the item (made only in edit mode: a map holds many items).
+    Loader {
         x: root.width - 8
         y: -8
         z: 3
-        color: "#e5484d"
-        visible: root.editMode && (mouse.containsMouse || badgeArea.containsMouse)
-        Text {
-            anchors.centerIn: parent
-            text: "\u00d7"
-            color: "white"
-            font.pixelSize: 14
-        }
-        MouseArea {
-            id: badgeArea
-            anchors.fill: parent
-            hoverEnabled: true
-            onClicked: root.killSelf(root)
+        active: root.editMode
+        sourceComponent: Rectangle {
+            objectName: "deleteBadge"
+            width: 16
+            height: 16
+            radius: 8
+            color: "#e5484d"
+            visible: mouse.containsMouse || badgeArea.containsMouse
+            Text {
+                anchors.centerIn: parent
+                text: "\u00d7"
+                color: "white"
+                font.pixelSize: 14
+            }
+            MouseArea {
+                id: badgeArea
+                anchors.fill: parent
+                hoverEnabled: true
+                onClicked: root.killSelf(root)
+            }
         }
     }
 }

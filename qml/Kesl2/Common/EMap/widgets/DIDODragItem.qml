@@ -69,34 +69,46 @@ AbstractDragItem {
         function onSetDOResp(success, deviceId, relayPath, doIndex) {
             if (!success && !root.isInput
                     && root.outputNodeId(String(deviceId), relayPath ? String(relayPath) : "", doIndex) === String(root.props.nodeID))
-                failedTip.show()
+                root.showTip(failedTip)
         }
+    }
+
+    // The tips are made when first shown: a map holds many inputs and outputs.
+    function showTip(loader) {
+        loader.active = true
+        loader.item.show()
     }
 
     Timer {
         id: hoverTimer
         interval: 1000
         running: root.containsMouse
-        onTriggered: factsTip.show()
+        onTriggered: root.showTip(factsTip)
     }
-    onContainsMouseChanged: if (!containsMouse) factsTip.hide()
+    onContainsMouseChanged: if (!containsMouse && factsTip.item) factsTip.item.hide()
 
-    Tooltip {
+    Loader {
         id: factsTip
-        objectName: "factsTip"
-        visible: false
-        text: visible ? root.tipText() : ""
-        arrowX: root.width / 2
-        arrowY: 0
-        arrowDirection: direct.up
+        active: false
+        sourceComponent: Tooltip {
+            objectName: "factsTip"
+            visible: false
+            text: visible ? root.tipText() : ""
+            arrowX: root.width / 2
+            arrowY: 0
+            arrowDirection: direct.up
+        }
     }
-    Tooltip {
+    Loader {
         id: failedTip
-        objectName: "doFailedTip"
-        visible: false
-        text: qsTr("Failed to apply")
-        arrowX: root.width / 2
-        arrowY: root.height
-        arrowDirection: direct.down
+        active: false
+        sourceComponent: Tooltip {
+            objectName: "doFailedTip"
+            visible: false
+            text: qsTr("Failed to apply")
+            arrowX: root.width / 2
+            arrowY: root.height
+            arrowDirection: direct.down
+        }
     }
 }
