@@ -671,21 +671,30 @@ QImage fitted(const QImage &image, QSize *size, const QSize &requested)
     return image.scaled(requested, Qt::KeepAspectRatio, Qt::SmoothTransformation);
 }
 
-class SnapshotProvider : public QQuickImageProvider
+// An image provider of the site: `picture` answers a picture id (on the loader's thread, maybe).
+class PictureProvider : public QQuickImageProvider
 {
 public:
-    explicit SnapshotProvider(std::shared_ptr<SnapshotCache> cache)
-        : QQuickImageProvider(QQuickImageProvider::Image), m_cache(std::move(cache))
+    explicit PictureProvider(std::function<QImage(const QString &)> picture)
+        : QQuickImageProvider(QQuickImageProvider::Image), m_picture(std::move(picture))
     {
     }
     QImage requestImage(const QString &id, QSize *size, const QSize &requested) override
     {
-        return fitted(m_cache->get(id), size, requested);
+        return fitted(m_picture(id), size, requested);
     }
 
 private:
-    std::shared_ptr<SnapshotCache> m_cache;
+    std::function<QImage(const QString &)> m_picture;
 };
+
+// Serves "image://<name>/..." in the context's engine, once per engine.
+void installPictures(QQmlContext *context, const QString &name, std::function<QImage(const QString &)> picture)
+{
+    QQmlEngine *engine = context ? context->engine() : nullptr;
+    if (engine && !engine->imageProvider(name))
+        engine->addImageProvider(name, new PictureProvider(std::move(picture)));
+}
 
 QStringList keysOf(const QVariant &keys)
 {
@@ -707,9 +716,8 @@ SiteSnapshotRetrieverPlugin::~SiteSnapshotRetrieverPlugin() = default;
 
 bool SiteSnapshotRetrieverPlugin::onInit(QQmlContext *context)
 {
-    QQmlEngine *engine = context->engine();
-    if (engine && !engine->imageProvider(QStringLiteral("camera_snapshot")))
-        engine->addImageProvider(QStringLiteral("camera_snapshot"), new SnapshotProvider(m_cache));
+    std::shared_ptr<SnapshotCache> cache = m_cache;
+    installPictures(context, QStringLiteral("camera_snapshot"), [cache](const QString &id) { return cache->get(id); });
     return true;
 }
 
@@ -851,33 +859,14 @@ private:
     QVariantMap m_tree;
 };
 
-namespace {
-class MapPictureProvider : public QQuickImageProvider
-{
-public:
-    explicit MapPictureProvider(std::shared_ptr<MapPictures> pictures)
-        : QQuickImageProvider(QQuickImageProvider::Image), m_pictures(std::move(pictures))
-    {
-    }
-    QImage requestImage(const QString &id, QSize *size, const QSize &requested) override
-    {
-        return fitted(m_pictures->draw(id), size, requested);
-    }
-
-private:
-    std::shared_ptr<MapPictures> m_pictures;
-};
-} // namespace
-
 SiteEMapPlugin::SiteEMapPlugin() : m_pictures(std::make_shared<MapPictures>()) {}
 
 SiteEMapPlugin::~SiteEMapPlugin() = default;
 
 bool SiteEMapPlugin::onInit(QQmlContext *context)
 {
-    QQmlEngine *engine = context->engine();
-    if (engine && !engine->imageProvider(QStringLiteral("emap")))
-        engine->addImageProvider(QStringLiteral("emap"), new MapPictureProvider(m_pictures));
+    std::shared_ptr<MapPictures> pictures = m_pictures;
+    installPictures(context, QStringLiteral("emap"), [pictures](const QString &id) { return pictures->draw(id); });
     return true;
 }
 
