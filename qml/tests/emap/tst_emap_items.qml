@@ -133,6 +133,27 @@ TestCase {
         compare(fake.callsOf("getMapImage").length, 0)
     }
 
+    // Items and fields of view far outside the view are hidden while the view is flat; panning
+    // brings them back, and a tilted view shows them all.
+    function test_items_outside_the_view_are_hidden() {
+        var m = canvas(overview)
+        function hidden() {
+            return m.widgetList.filter(function (w) { return !w.visible }).map(function (w) { return w.widgetInfo.props.nodeID || w.widgetInfo.props.mapID })
+        }
+        // dragged to the top left corner, the view shows the picture's first 50 x 50 pixels: no
+        // item and no field of view is near
+        m.holder.contentX = 0
+        m.holder.contentY = 0
+        compare(hidden().length, m.widgetList.length)
+        verify(m.widgetList.every(function (w) { return !w.flatItem || !w.flatItem.visible }))
+        var far = m.getWidgetObjByID("C_1")
+        reveal(m, far)
+        verify(far.visible)
+        verify(far.flatItem.visible)
+        m.translateXValue = 10
+        compare(hidden(), [])
+    }
+
     // Tilting turns the content about the view's middle: the picture's top comes nearer it.
     function test_tilt() {
         var m = canvas(overview)
@@ -264,6 +285,7 @@ TestCase {
             var tip = findChild(w, "doFailedTip")
             return tip !== null && tip.visible
         }
+        reveal(m, m.widgetList[1])
         devices.emitNow("setDOResp", true, "C_1", "", 2)
         verify(!shown(m.widgetList[1]), "a success")
         devices.emitNow("setDOResp", false, "C_1", "S_2", 2)

@@ -24,18 +24,20 @@ Flickable {
         id: tilted
         width: root.contentWidth
         height: root.contentHeight
+        // The origins follow the view only while turned: a flat view then pans without touching the
+        // content's transform (which every item below it would have to follow).
         transform: [
             Rotation {
                 axis { x: 1; y: 0; z: 0 }
                 angle: root.translateXValue
-                origin.x: root.contentX + root.width / 2
-                origin.y: root.contentY + root.height / 2
+                origin.x: root.translateXValue !== 0 ? root.contentX + root.width / 2 : 0
+                origin.y: root.translateXValue !== 0 ? root.contentY + root.height / 2 : 0
             },
             Rotation {
                 axis { x: 0; y: 0; z: 1 }
                 angle: root.translateZValue
-                origin.x: root.contentX + root.width / 2
-                origin.y: root.contentY + root.height / 2
+                origin.x: root.translateZValue !== 0 ? root.contentX + root.width / 2 : 0
+                origin.y: root.translateZValue !== 0 ? root.contentY + root.height / 2 : 0
             }
         ]
     }

@@ -57,6 +57,33 @@ Rectangle {
         return true
     }
 
+    // Items and fields of view well outside the view are hidden, so that a frame draws only what
+    // can be seen (a map may hold a thousand items). A tilted view shows everything: what it shows
+    // is no longer a rectangle of the content. One pass over the items.
+    property real cullMargin: 100
+    function cull() {
+        var all = holder.translateXValue !== 0 || holder.translateZValue !== 0
+        var left = holder.contentX - cullMargin, top = holder.contentY - cullMargin
+        var right = holder.contentX + holder.width + cullMargin, bottom = holder.contentY + holder.height + cullMargin
+        var zoom = picture.scale * (picture.implicitWidth > 0 ? picture.width / picture.implicitWidth : 1)
+        var list = picture.widgetList
+        for (var i = 0; i < list.length; ++i) {
+            var w = list[i]
+            var shown = all || (w.x + w.width > left && w.x < right && w.y + w.height > top && w.y < bottom)
+            if (w.visible !== shown)
+                w.visible = shown
+            var f = w.flatItem
+            if (!f)
+                continue
+            var r = f.distance * zoom, fx = w.x + w.width / 2, fy = w.y + w.height
+            var fovShown = all || (fx + r > left && fx - r < right && fy + r > top && fy - r < bottom)
+            if (f.visible !== fovShown)
+                f.visible = fovShown
+        }
+    }
+    onWidthChanged: cull()
+    onHeightChanged: cull()
+
     function centre() {
         holder.contentX = holder.margin.x + picture.width * picture.scale / 2 - holder.width / 2 + 30
         holder.contentY = holder.margin.y + picture.height * picture.scale / 2 - holder.height / 2 + 80
@@ -68,8 +95,16 @@ Rectangle {
         contentSize: Qt.size(picture.width * picture.scale, picture.height * picture.scale)
         onMovementStarted: root.dragStarted(null)
         onMovementEnded: root.dragEnded()
-        onContentXChanged: root.allWidgetsCoordChanged()
-        onContentYChanged: root.allWidgetsCoordChanged()
+        onContentXChanged: {
+            root.cull()
+            root.allWidgetsCoordChanged()
+        }
+        onContentYChanged: {
+            root.cull()
+            root.allWidgetsCoordChanged()
+        }
+        onTranslateXValueChanged: root.cull()
+        onTranslateZValueChanged: root.cull()
 
         WidgetMapBase {
             id: picture
@@ -82,8 +117,14 @@ Rectangle {
             onWidgetDoubleClicked: root.widgetDoubleClicked(widgetObj)
             onWidgetSelected: root.widgetSelected(widgetObj)
             onWidgetUnselected: root.widgetUnselected(widgetObj)
-            onWidgetsReady: root.widgetsReady()
-            onAllWidgetsCoordChanged: root.allWidgetsCoordChanged()
+            onWidgetsReady: {
+                root.cull()
+                root.widgetsReady()
+            }
+            onAllWidgetsCoordChanged: {
+                root.cull()
+                root.allWidgetsCoordChanged()
+            }
         }
         // the items, unscaled, over the picture
         Item {
