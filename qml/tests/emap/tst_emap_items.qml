@@ -105,6 +105,19 @@ TestCase {
         }
     }
 
+    // A press on the picture (not on an item) and the moves while pressed are reported; a drag of
+    // the view reports its start and end.
+    function test_pointer_on_the_picture() {
+        var m = canvas(overview)
+        var pressed = spy(m, "pressed"), moved = spy(m, "positionChanged")
+        var started = spy(m, "dragStarted"), ended = spy(m, "dragEnded")
+        mouseDrag(m, 400, 500, 120, 0, Qt.LeftButton, Qt.NoModifier, 5)
+        compare(pressed.count, 1)
+        verify(moved.count > 0)
+        tryCompare(ended, "count", 1)
+        compare(started.count, 1)
+    }
+
     function test_location_round_trip() {
         var m = canvas(overview)
         m.translateXValue = 20

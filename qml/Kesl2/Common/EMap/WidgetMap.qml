@@ -117,6 +117,8 @@ Rectangle {
             onWidgetDoubleClicked: root.widgetDoubleClicked(widgetObj)
             onWidgetSelected: root.widgetSelected(widgetObj)
             onWidgetUnselected: root.widgetUnselected(widgetObj)
+            onPicturePressed: root.pressed()
+            onPicturePositionChanged: root.positionChanged(mouse)
             onWidgetsReady: {
                 root.cull()
                 root.widgetsReady()

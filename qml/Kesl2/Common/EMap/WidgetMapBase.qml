@@ -38,6 +38,9 @@ Image {
     signal widgetUnselected(var widgetObj)
     signal widgetsReady()
     signal allWidgetsCoordChanged()
+    // the pointer on the picture itself (not on an item): pressed, and moved while pressed
+    signal picturePressed(var mouse)
+    signal picturePositionChanged(var mouse)
 
     transformOrigin: Item.TopLeft
     smooth: true
@@ -260,6 +263,8 @@ Image {
         anchors.fill: parent
         acceptedButtons: Qt.LeftButton
         drag.target: root.selfDraggable ? root : null
+        onPressed: root.picturePressed(mouse)
+        onPositionChanged: root.picturePositionChanged(mouse)
         onWheel: {
             root.zoomBy(wheel.angleDelta.y)
             wheel.accepted = true
