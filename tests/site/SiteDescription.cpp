@@ -143,8 +143,10 @@ QString SiteDescription::parseMaps(const QJsonArray &level, const QString &paren
                            {QStringLiteral("mapTypeRole"), area ? 1 : 0},
                            {QStringLiteral("mapSubTypeRole"), area ? 0 : o.value(QLatin1String("subType")).toInt(1)},
                            {QStringLiteral("persistentRole"), o.value(QLatin1String("persistent")).toBool()}};
-        if (o.contains(QLatin1String("widgets")))
-            record.insert(QStringLiteral("widgets"), o.value(QLatin1String("widgets")));
+        // a map's items document and the plan the local site draws for its picture
+        for (const char *key : {"widgets", "picture"})
+            if (o.contains(QLatin1String(key)))
+                record.insert(QLatin1String(key), o.value(QLatin1String(key)));
         if (area) {
             QJsonArray children;
             const QString error = parseMaps(o.value(QLatin1String("children")).toArray(), id, depth + 1, &children);

@@ -29,7 +29,8 @@
 // plug-in hands them out (role names as keys), kept here once. The e-map plug-in's maps are a tree
 // of areas and maps whose ids are paths of names ("/Campus/Parking"): a name is not empty, not "."
 // or "..", holds no "/" or "\" and is not given twice in one area; a map may carry its items
-// document ("widgets") and the online map's sub-type 2.
+// document ("widgets"), the plan the local site draws as its picture ("picture": {"width",
+// "height", "colour"}) and the online map's sub-type 2.
 //
 // Cost: loading and every conversion are linear in the number of stations and cameras.
 #include <QHash>

@@ -16,7 +16,8 @@
 //   SnapshotRetrieverPlugin  live snapshots: one decoded picture of the camera's stream on the
 //                            site's media server, served as "image://camera_snapshot/<key>"
 //   EMapPlugin               mapRetrieved, the site's tree of areas and maps (requestMapTopology,
-//                            getModel, getSortFilterModel)
+//                            getModel, getSortFilterModel), the maps' items documents and the
+//                            pictures the site describes, drawn as "image://emap/<map id>"
 //   PeopleCountingPlugin     the site's counting areas
 //   POSManagerPlugin         the point-of-sale machines bound to a camera
 //
@@ -34,6 +35,7 @@
 #include <QTimeZone>
 
 class IKRVNTreeModel;
+class MapPictures;
 class SnapshotCache;
 
 class SiteUserManagementPlugin : public SiteUserManagementPluginBase
@@ -330,6 +332,9 @@ class SiteEMapPlugin : public SiteEMapPluginBase
     Q_OBJECT
     Q_PROPERTY(bool mapRetrieved READ mapRetrieved NOTIFY mapRetrievedChanged)
 public:
+    SiteEMapPlugin();
+    ~SiteEMapPlugin() override;
+
     bool mapRetrieved() const { return m_retrieved; }
     // Asks the server for the tree again -> mapModelChanged once the model holds the answer.
     Q_INVOKABLE bool requestMapTopology() { return request(SiteProtocol::Maps); }
@@ -339,10 +344,18 @@ public:
     Q_INVOKABLE QObject *getSortFilterModel(QObject *owner = nullptr);
     // Asks the server for the online map provider's key -> getGoogleAPIKeyResp(key).
     Q_INVOKABLE bool getGoogleAPIKey() { return request(SiteProtocol::MapKey); }
+    // -> receivedImage(mapId, success) on a later turn: success for a map whose record describes a
+    // picture ("picture": {"width", "height", "colour"}), drawn as "image://emap/<map id>".
+    Q_INVOKABLE bool getMapImage(const QString &mapId);
+    // -> receivedWidgetsInfo(mapId) on a later turn, or when the tree comes if it is not there yet.
+    Q_INVOKABLE bool getMapWidgetsInfo(const QString &mapId);
+    // The map's items document, as the server sent it with the tree ("" for an area or unknown id).
+    Q_INVOKABLE QString requestWidgetsInfo(const QString &mapId) const;
 signals:
     void mapRetrievedChanged();
 
 protected:
+    bool onInit(QQmlContext *context) override;
     void onLinkUp() override { requestMapTopology(); }
     void onLinkDown() override;
     void onReply(const QString &name, const QVariantMap &reply, bool ok) override;
@@ -350,6 +363,10 @@ protected:
 private:
     bool m_retrieved = false;
     IKRVNTreeModel *m_model = nullptr;
+    std::shared_ptr<MapPictures> m_pictures;
+    QStringList m_waitingForWidgets;
+    // the tree as the server last described it, with the items documents of its maps
+    QVariantMap m_tree;
 };
 
 class SitePeopleCountingPlugin : public SitePeopleCountingPluginBase

@@ -6,6 +6,7 @@
 #include <QHostAddress>
 #include <QJsonDocument>
 #include <QMutex>
+#include <QPainter>
 #include <QQmlContext>
 #include <QQmlEngine>
 #include <QQuickImageProvider>
@@ -13,8 +14,11 @@
 #include <QTimer>
 #include <QUrl>
 
+#include <utility>
+
 #include "DeviceTreeFilterModel.h"
 #include "EMapFilterModel.h"
+#include "EMapTree.h"
 #include "HierarchicalTreeView.h"
 #include "IKRVNTreeModel.h"
 #include "ModelFixtureBuilder.h"
@@ -651,26 +655,46 @@ private:
 };
 
 namespace {
-class SnapshotProvider : public QQuickImageProvider
+// What an image provider hands back: the picture's own size in `size`, the picture scaled to the
+// requested size keeping its proportions; a request naming only a width or a height (the other
+// 0, as `sourceSize.width` alone gives) scales to that one.
+QImage fitted(const QImage &image, QSize *size, const QSize &requested)
+{
+    if (size)
+        *size = image.size();
+    if (image.isNull() || (requested.width() <= 0 && requested.height() <= 0))
+        return image;
+    if (requested.width() <= 0)
+        return image.scaledToHeight(requested.height(), Qt::SmoothTransformation);
+    if (requested.height() <= 0)
+        return image.scaledToWidth(requested.width(), Qt::SmoothTransformation);
+    return image.scaled(requested, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+}
+
+// An image provider of the site: `picture` answers a picture id (on the loader's thread, maybe).
+class PictureProvider : public QQuickImageProvider
 {
 public:
-    explicit SnapshotProvider(std::shared_ptr<SnapshotCache> cache)
-        : QQuickImageProvider(QQuickImageProvider::Image), m_cache(std::move(cache))
+    explicit PictureProvider(std::function<QImage(const QString &)> picture)
+        : QQuickImageProvider(QQuickImageProvider::Image), m_picture(std::move(picture))
     {
     }
     QImage requestImage(const QString &id, QSize *size, const QSize &requested) override
     {
-        QImage image = m_cache->get(id);
-        if (size)
-            *size = image.size();
-        if (!image.isNull() && requested.isValid())
-            image = image.scaled(requested, Qt::KeepAspectRatio, Qt::SmoothTransformation);
-        return image;
+        return fitted(m_picture(id), size, requested);
     }
 
 private:
-    std::shared_ptr<SnapshotCache> m_cache;
+    std::function<QImage(const QString &)> m_picture;
 };
+
+// Serves "image://<name>/..." in the context's engine, once per engine.
+void installPictures(QQmlContext *context, const QString &name, std::function<QImage(const QString &)> picture)
+{
+    QQmlEngine *engine = context ? context->engine() : nullptr;
+    if (engine && !engine->imageProvider(name))
+        engine->addImageProvider(name, new PictureProvider(std::move(picture)));
+}
 
 QStringList keysOf(const QVariant &keys)
 {
@@ -692,9 +716,8 @@ SiteSnapshotRetrieverPlugin::~SiteSnapshotRetrieverPlugin() = default;
 
 bool SiteSnapshotRetrieverPlugin::onInit(QQmlContext *context)
 {
-    QQmlEngine *engine = context->engine();
-    if (engine && !engine->imageProvider(QStringLiteral("camera_snapshot")))
-        engine->addImageProvider(QStringLiteral("camera_snapshot"), new SnapshotProvider(m_cache));
+    std::shared_ptr<SnapshotCache> cache = m_cache;
+    installPictures(context, QStringLiteral("camera_snapshot"), [cache](const QString &id) { return cache->get(id); });
     return true;
 }
 
@@ -788,6 +811,65 @@ void SiteSnapshotRetrieverPlugin::onReply(const QString &name, const QVariantMap
 
 // ---- e-map ---------------------------------------------------------------------------------------
 
+// The pictures of the site's maps, described in the tree the server sends ("picture" of a map's
+// record) and drawn on request: a plan of that size and colour, a 100-pixel grid and the map's
+// name. The image provider may ask from a loader thread, hence the lock.
+class MapPictures
+{
+public:
+    void setTree(const QVariantMap &tree)
+    {
+        QMutexLocker lock(&m_mutex);
+        m_tree = tree;
+    }
+    QVariantMap describe(const QString &mapId) const
+    {
+        QMutexLocker lock(&m_mutex);
+        if (!EMapTree::isMap(m_tree, mapId))
+            return {};
+        return EMapTree::find(m_tree.value(QStringLiteral("items")).toList(), mapId).value(QStringLiteral("picture")).toMap();
+    }
+    QImage draw(const QString &mapId) const
+    {
+        const QVariantMap picture = describe(mapId);
+        // the size of a plan, bounded so that a description cannot ask for gigabytes
+        const QSize size(qBound(0, picture.value(QStringLiteral("width")).toInt(), 8000),
+                         qBound(0, picture.value(QStringLiteral("height")).toInt(), 8000));
+        if (size.isEmpty())
+            return QImage();
+        QImage image(size, QImage::Format_RGB32);
+        const QColor colour(picture.value(QStringLiteral("colour")).toString());
+        image.fill(colour.isValid() ? colour : QColor(Qt::darkGray));
+        QPainter p(&image);
+        p.setPen(QPen(image.pixelColor(0, 0).lighter(130), 1));
+        for (int x = 100; x < size.width(); x += 100)
+            p.drawLine(x, 0, x, size.height());
+        for (int y = 100; y < size.height(); y += 100)
+            p.drawLine(0, y, size.width(), y);
+        QFont f = p.font();
+        f.setPixelSize(40);
+        p.setFont(f);
+        p.setPen(Qt::white);
+        p.drawText(QRect(20, 20, size.width() - 40, 60), Qt::AlignLeft | Qt::AlignTop, mapId);
+        return image;
+    }
+
+private:
+    mutable QMutex m_mutex;
+    QVariantMap m_tree;
+};
+
+SiteEMapPlugin::SiteEMapPlugin() : m_pictures(std::make_shared<MapPictures>()) {}
+
+SiteEMapPlugin::~SiteEMapPlugin() = default;
+
+bool SiteEMapPlugin::onInit(QQmlContext *context)
+{
+    std::shared_ptr<MapPictures> pictures = m_pictures;
+    installPictures(context, QStringLiteral("emap"), [pictures](const QString &id) { return pictures->draw(id); });
+    return true;
+}
+
 QObject *SiteEMapPlugin::getModel()
 {
     if (!m_model)
@@ -801,6 +883,30 @@ QObject *SiteEMapPlugin::getSortFilterModel(QObject *owner)
     if (!proxy)
         logError(QStringLiteral("EMapPlugin.getSortFilterModel: no model"));
     return proxy;
+}
+
+bool SiteEMapPlugin::getMapImage(const QString &mapId)
+{
+    const bool described = !m_pictures->describe(mapId).isEmpty();
+    later(this, [this, mapId, described] { emit receivedImage(mapId, described); });
+    return true;
+}
+
+bool SiteEMapPlugin::getMapWidgetsInfo(const QString &mapId)
+{
+    if (m_retrieved) {
+        later(this, [this, mapId] { emit receivedWidgetsInfo(mapId); });
+        return true;
+    }
+    // before the tree is there: answered when it comes
+    if (!m_waitingForWidgets.contains(mapId))
+        m_waitingForWidgets.append(mapId);
+    return requestMapTopology();
+}
+
+QString SiteEMapPlugin::requestWidgetsInfo(const QString &mapId) const
+{
+    return EMapTree::widgetsInfo(m_tree, mapId);
 }
 
 void SiteEMapPlugin::onLinkDown()
@@ -818,11 +924,16 @@ void SiteEMapPlugin::onReply(const QString &name, const QVariantMap &reply, bool
     if (name != SiteProtocol::Maps || !ok)
         return;
     getModel();
-    const QString error = refillAs(m_model, "emap", reply.value(QStringLiteral("maps")).toMap());
+    m_tree = reply.value(QStringLiteral("maps")).toMap();
+    m_pictures->setTree(m_tree);
+    const QString error = refillAs(m_model, "emap", m_tree);
     if (!error.isEmpty())
         logError(QStringLiteral("EMapPlugin: maps not filled: %1").arg(error));
     setFlag(this, m_retrieved, true, &SiteEMapPlugin::mapRetrievedChanged);
     emit mapModelChanged();
+    const QStringList waiting = std::exchange(m_waitingForWidgets, QStringList());
+    for (const QString &mapId : waiting)
+        emit receivedWidgetsInfo(mapId);
 }
 
 // ---- people counting -----------------------------------------------------------------------------

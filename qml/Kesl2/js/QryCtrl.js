@@ -274,6 +274,38 @@ function existedInLogicalTreeByNodeID(nodeID) {
     return _findIn(_model("mdLogicalTree"), T.LogicalTreeRoles.cameraNodeIDRole, nodeID) !== undefined
 }
 
+// The node ids the logical tree holds (its cameraNodeIDRole values), as an object used as a set,
+// for views that test many nodes at once: one walk of the tree instead of one search per node.
+// The walk follows both kinds of tree the main panel may hold: a model with child rows, and the
+// tree-model library's list models, whose rows carry their children as a model of their own
+// ("childModelRole").
+function logicalTreeNodeIDs() {
+    var ids = {}
+    var seen = []
+    function walk(model, parent) {
+        if (!model || typeof model.rowCount !== "function")
+            return
+        if (parent === undefined) {
+            if (seen.indexOf(model) >= 0)
+                return // a model met twice is walked once
+            seen.push(model)
+        }
+        var n = parent === undefined ? model.rowCount() : model.rowCount(parent)
+        for (var r = 0; r < n; ++r) {
+            var idx = parent === undefined ? model.index(r, 0) : model.index(r, 0, parent)
+            var id = model.data(idx, T.LogicalTreeRoles.cameraNodeIDRole)
+            if (!_missing(id) && id !== "")
+                ids[String(id)] = true
+            if (model.rowCount(idx) > 0)
+                walk(model, idx)
+            else if (parent === undefined && typeof model.FindItemValue === "function")
+                walk(model.FindItemValue(r, "childModelRole"), undefined)
+        }
+    }
+    walk(_model("mdLogicalTree"), undefined)
+    return ids
+}
+
 // Ids of the cameras whose name matches `name` as a case-insensitive regular expression, in model
 // order. The expression is built once per call; text that is no valid expression (a lone "(")
 // matches nothing.

@@ -285,6 +285,7 @@ QObject *BenchControl::loadEMaps(const QString &name)
         "  getSortFilterModel: function (owner) { return f.sortFilterModel(owner) },"
         "  requestMapTopology: function () { fake.emitLater('mapModelChanged'); return true },"
         "  getMapImage: function (id) { fake.emitLater('receivedImage', id, f.isMap(id)); return true },"
+        "  getMapWidgetsInfo: function (id) { fake.emitLater('receivedWidgetsInfo', id); return true },"
         "  requestWidgetsInfo: function (id) { return f.widgetsInfo(id) },"
         "  renameArea: function (from, to) { return changed(f.rename(from, to, true)) },"
         "  renameMap: function (from, to) { return changed(f.rename(from, to, false)) },"
@@ -296,7 +297,7 @@ QObject *BenchControl::loadEMaps(const QString &name)
         return nullptr;
     }
     for (const char *method : {"getModel", "getSortFilterModel", "requestMapTopology", "getMapImage",
-                               "requestWidgetsInfo", "renameArea", "renameMap", "createArea", "deleteMap"})
+                               "getMapWidgetsInfo", "requestWidgetsInfo", "renameArea", "renameMap", "createArea", "deleteMap"})
         setFakeReturn(QStringLiteral("EMapPlugin"), QLatin1String(method), answers.property(QLatin1String(method)));
     return fixture;
 }

@@ -60,3 +60,15 @@ function shownIds(root) {
     return cells.map(function (c) { return c.mapId })
 }
 
+
+// Loads the fixture topology into the main panel's models and puts inputs of those devices into
+// its logical tree (the site's tree holds inputs and outputs of cameras only), so that the canvas
+// shows their map items.
+function showInputsOf(mainPanel, modelFixture, deviceIds) {
+    var models = mainPanel.load("topology")
+    for (var i = 0; i < deviceIds.length; ++i)
+        modelFixture.insertRecord(models.logicalTree, "logicalTree",
+                                               { idRole: "LT_" + deviceIds[i] + "_DI", typeRole: 2,
+                                                 nameRole: deviceIds[i] + " input", cameraNodeIDRole: deviceIds[i] })
+    return models
+}

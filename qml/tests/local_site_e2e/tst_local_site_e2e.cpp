@@ -54,6 +54,7 @@ private slots:
     void onlineMapShowsTheSitesKeyAndAMarker();
     void settingsPageTreeShowsTheSitesDevices();
     void timelinePanelDecorationsMenuAndEventFilter();
+    void mapCanvasShowsTheSitesMap();
 
 private:
     bool stage();
@@ -456,6 +457,21 @@ void TstLocalSiteE2e::timelinePanelDecorationsMenuAndEventFilter()
     has("E2E qml decorations list shown=1 side=left bottom=1 colour=#f6f6f6");
     has("E2E qml decorations list chose none,motion");
     has("E2E qml decorations filter popup shown=1 corner=1 colour=#101010 motionOnly=1");
+}
+
+// The map canvas in the program opens the site's Overview map: the site draws its picture and
+// hands out its items document; the operator's logical tree keeps the two cameras and the camera
+// inputs and outputs the operator may see, links always show, and the output's state and name
+// come from the site's topology.
+void TstLocalSiteE2e::mapCanvasShowsTheSitesMap()
+{
+    run("operator", "0perator", QString(), QString(), probe("EMapCanvasProbe.qml"));
+    QTRY_VERIFY2_WITH_TIMEOUT(log().contains("E2E qml emap canvas"), qPrintable(stateLines()), 90000);
+    QVERIFY2(log().contains("E2E qml emap canvas /Overview picture=1600x1200 "
+                            "items=C_1,C_2,C_1_DI_1,C_1_DO_1,/Campus/North Building/Floor 1/Lobby,/Overview "
+                            "fov=C_1:1,C_2:2,/Campus/North Building/Floor 1/Lobby:3,/Overview:3 "
+                            "output=Camera 1 output:true"),
+             qPrintable(stateLines()));
 }
 
 QTEST_MAIN(TstLocalSiteE2e)

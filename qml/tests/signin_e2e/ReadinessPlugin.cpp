@@ -237,15 +237,17 @@ private:
         }
     }
 
-    // The document of KESL_E2E_QML in the program's root context: it reports through its signal
-    // report(string), each line logged as "E2E qml <line>". An item is shown over the panel.
+    // The document of KESL_E2E_QML in the main panel's context, as the panel's views are made (they
+    // read its shared models through it): it reports through its signal report(string), each line
+    // logged as "E2E qml <line>". An item is shown over the panel.
     void runQmlProbe()
     {
         QQmlEngine* engine = qmlEngine(m_window);
         if (!engine)
             return;
         const QByteArray url = QUrl::fromLocalFile(qEnvironmentVariable("KESL_E2E_QML")).toEncoded();
-        QObject* probe = make(engine->rootContext(), url.constData());
+        QQmlContext* panelContext = panel() ? qmlContext(panel()) : nullptr;
+        QObject* probe = make(panelContext ? panelContext : engine->rootContext(), url.constData());
         if (!probe)
             return;
         connect(probe, SIGNAL(report(QString)), this, SLOT(onQmlReport(QString)));

@@ -62,6 +62,29 @@ TestCase {
         compare(TopologyMgtPlugin.recordedCalls().length, 0)
     }
 
+    // The input/output status signals and the output command's answer carry their named arguments.
+    function test_signal_arguments_data() {
+        var rows = ["camera", "externalDevice", "station"].reduce(function (all, device) {
+            return all.concat(["DI", "DO"].map(function (kind) {
+                return { tag: device + kind, object: "TopologyMgtPlugin", signal: device + kind + "StatusChanged",
+                         args: ["S_2/C_1", 2, true] }
+            }))
+        }, [])
+        rows.push({ tag: "setDOResp", object: "DeviceManagerPlugin", signal: "setDOResp", args: [false, "C_1", "S_2", 2] })
+        return rows
+    }
+    function test_signal_arguments(row) {
+        var fake = benchControl.resetFake(row.object)
+        var spy = createTemporaryQmlObject("import QtTest 1.2; SignalSpy {}", this)
+        spy.target = fake
+        spy.signalName = row.signal
+        fake.emitNow.apply(fake, [row.signal].concat(row.args))
+        compare(spy.count, 1)
+        compare(spy.signalArguments[0].length, row.args.length)
+        for (var i = 0; i < row.args.length; ++i)
+            compare(spy.signalArguments[0][i], row.args[i])
+    }
+
     function test_defaults_and_emit_now() {
         var cs = benchControl.resetFake("ClientSettingsPlugin")
         compare(cs.language, 31)

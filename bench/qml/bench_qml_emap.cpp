@@ -1,0 +1,214 @@
+// The e-map canvas with 1,000 items (600 cameras with fields of view, 300 inputs and outputs, 100
+// links) on a 4000 x 3000 picture, beside the floor: 1,000 plain Images of the same icons made by a
+// Repeater over a ListModel of the same anchors and placed by the same foot-on-anchor arithmetic,
+// in the same run, each in a window on the display (Xvfb of its own).
+//   build     receivedWidgetsInfo to widgetsReady (the floor: the Repeater given its model)
+//   re-place  one wheel step's zoom, every item placed again, one frame drawn
+//   pan       the worst frame while the canvas is panned for 5 s
+// Goals: build within 3x of the floor, re-place within 2x, no pan frame over 50 ms.
+#include <QGuiApplication>
+#include <QElapsedTimer>
+#include <QPainter>
+#include <QQmlComponent>
+#include <QQmlContext>
+#include <QQmlEngine>
+#include <QQmlPropertyMap>
+#include <QQuickImageProvider>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QScopedPointer>
+#include <QSignalSpy>
+#include <QStandardItemModel>
+#include <QTest>
+#include <algorithm>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "BenchPairs.h"
+#include "KeslQmlResources.h"
+#include "BenchPaths.h"
+
+namespace {
+
+constexpr int kCameras = 600;
+constexpr int kLogicalCameraRole = 260;   // the logical tree's cameraNodeIDRole
+
+// The map's picture: one 4000 x 3000 plan, drawn once.
+class PictureProvider : public QQuickImageProvider
+{
+public:
+    PictureProvider() : QQuickImageProvider(QQuickImageProvider::Image), m_image(4000, 3000, QImage::Format_RGB32)
+    {
+        m_image.fill(QColor("#4a5560"));
+        QPainter p(&m_image);
+        p.setPen(QColor("#6a7580"));
+        for (int x = 100; x < m_image.width(); x += 100)
+            p.drawLine(x, 0, x, m_image.height());
+        for (int y = 100; y < m_image.height(); y += 100)
+            p.drawLine(0, y, m_image.width(), y);
+    }
+    QImage requestImage(const QString &, QSize *size, const QSize &) override
+    {
+        if (size)
+            *size = m_image.size();
+        return m_image;
+    }
+
+private:
+    QImage m_image;
+};
+
+// Stands in for the e-map plug-in: it hands out the bench's document; the bench emits its answers.
+const char kPlugin[] = R"(import QtQuick 2.15
+QtObject {
+    property string document: ""
+    signal mapModelChanged()
+    signal receivedImage(string mapId, bool success)
+    signal receivedWidgetsInfo(string mapId)
+    function getMapImage(id) { return true }
+    function getMapWidgetsInfo(id) { return true }
+    function requestWidgetsInfo(id) { return document }
+})";
+
+void settle(QQuickWindow *w)
+{
+    QCoreApplication::processEvents();
+    w->grabWindow();
+}
+
+}  // namespace
+
+int main(int argc, char **argv)
+{
+    QGuiApplication app(argc, argv);
+    keslInitQmlResources();
+    QQmlEngine engine;
+    keslInstallQmlUrlFixup(&engine);
+    engine.addImportPath(QString::fromUtf8(KESL_QML_BUILD_IMPORT_DIR));
+    engine.addImageProvider(QStringLiteral("emap"), new PictureProvider);
+
+    // The logical tree the canvas tests its cameras against: every camera of the document.
+    QStandardItemModel tree;
+    for (int i = 0; i < kCameras; ++i) {
+        auto *row = new QStandardItem(QStringLiteral("Camera %1").arg(i));
+        row->setData(QStringLiteral("C_%1").arg(i), kLogicalCameraRole);
+        tree.appendRow(row);
+    }
+    QQmlPropertyMap panel;
+    panel.insert(QStringLiteral("mdLogicalTree"), QVariant::fromValue<QObject *>(&tree));
+    engine.rootContext()->setContextProperty(QStringLiteral("kesl2MainPanel"), &panel);
+
+    QQmlComponent pluginComponent(&engine);
+    pluginComponent.setData(kPlugin, QUrl::fromLocalFile(QStringLiteral("/bench/EMapPlugin.qml")));
+    QScopedPointer<QObject> plugin(pluginComponent.create());
+    if (!plugin)
+        benchpairs::Fail("the plug-in stand-in did not load: " + pluginComponent.errorString().toStdString());
+    engine.rootContext()->setContextProperty(QStringLiteral("EMapPlugin"), plugin.data());
+
+    QQmlComponent component(&engine, QUrl::fromLocalFile(QString::fromUtf8(KESL_BENCH_QML)));
+    QScopedPointer<QObject> root(component.create());
+    if (!root)
+        benchpairs::Fail("the bench document did not load: " + component.errorString().toStdString());
+    auto *canvasWindow = root->property("canvasWindow").value<QQuickWindow *>();
+    auto *floorWindow = root->property("floorWindow").value<QQuickWindow *>();
+    auto *canvas = root->property("canvas").value<QQuickItem *>();
+    auto *floorPicture = root->property("floorPicture").value<QQuickItem *>();
+    if (!canvasWindow || !floorWindow || !canvas || !floorPicture)
+        benchpairs::Fail("the bench document has no windows");
+    auto *map = canvas->property("map").value<QQuickItem *>();
+    auto *holder = canvas->property("holder").value<QQuickItem *>();
+
+    std::printf("platform %s\n", qPrintable(QGuiApplication::platformName()));
+    if (!QTest::qWaitForWindowExposed(canvasWindow) || !QTest::qWaitForWindowExposed(floorWindow))
+        benchpairs::Fail("the windows were not shown (no display?)");
+    benchpairs::PrintLoad();
+
+    QVariant document;
+    QMetaObject::invokeMethod(root.data(), "makeDocument", Q_RETURN_ARG(QVariant, document));
+    plugin->setProperty("document", document);
+    const QString mapId = root->property("mapId").toString();
+    map->setProperty("initUseDefaultScale", true);
+    canvas->setProperty("mapId", mapId);
+    QMetaObject::invokeMethod(plugin.data(), "receivedImage", Q_ARG(QString, mapId), Q_ARG(bool, true));
+    for (int i = 0; i < 500 && !map->property("hasSource").toBool(); ++i)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    if (!map->property("hasSource").toBool())
+        benchpairs::Fail("the canvas did not show its picture");
+
+    // build: the canvas builds its items and reports widgetsReady inside the answer's handler
+    QSignalSpy ready(canvas, SIGNAL(widgetsReady()));
+    auto buildCanvas = [&] {
+        const int before = ready.count();
+        QElapsedTimer t;
+        t.start();
+        QMetaObject::invokeMethod(plugin.data(), "receivedWidgetsInfo", Q_ARG(QString, mapId));
+        const double ms = t.nsecsElapsed() / 1e6;
+        const bool built = ready.count() == before + 1 && canvas->property("widgetList").toList().size() == 1000;
+        settle(canvasWindow);   // the old items go before the next round
+        return built ? ms : -1.0;
+    };
+    auto buildFloor = [&] {
+        QElapsedTimer t;
+        t.start();
+        QVariant made;
+        QMetaObject::invokeMethod(root.data(), "buildFloor", Q_RETURN_ARG(QVariant, made));
+        const double ms = t.nsecsElapsed() / 1e6;
+        settle(floorWindow);
+        return made.toInt() == 1000 ? ms : -1.0;
+    };
+    buildCanvas();
+    buildFloor();
+    std::vector<double> canvasBuild, floorBuild;
+    benchpairs::Interleave(benchpairs::Rounds(), {buildCanvas, buildFloor}, {&canvasBuild, &floorBuild}, "a build");
+    benchpairs::PrintPair("build 1,000 items", "ms", "canvas", canvasBuild, "floor", floorBuild, "(goal: ratio <= 3)");
+
+    // re-place after one wheel step (in, then out, so the rounds stay alike)
+    int direction = 1;
+    auto replaceCanvas = [&] {
+        direction = -direction;
+        QElapsedTimer t;
+        t.start();
+        QVariant zoomed;
+        QMetaObject::invokeMethod(map, "zoomBy", Q_RETURN_ARG(QVariant, zoomed), Q_ARG(QVariant, 120 * direction));
+        QMetaObject::invokeMethod(map, "updateAllWidgetsCoord");
+        canvasWindow->grabWindow();
+        const double ms = t.nsecsElapsed() / 1e6;
+        QCoreApplication::processEvents();   // the deferred re-placing of the change, outside the figure
+        return zoomed.toBool() ? ms : -1.0;
+    };
+    auto replaceFloor = [&] {
+        QElapsedTimer t;
+        t.start();
+        floorPicture->setScale(floorPicture->scale() + 0.01 * -direction);
+        floorWindow->grabWindow();
+        return t.nsecsElapsed() / 1e6;
+    };
+    std::vector<double> canvasPlace, floorPlace;
+    benchpairs::Interleave(benchpairs::Rounds(), {replaceCanvas, replaceFloor}, {&canvasPlace, &floorPlace},
+                           "a re-placing");
+    benchpairs::PrintPair("re-place after a wheel step", "ms", "canvas", canvasPlace, "floor", floorPlace,
+                          "(goal: ratio <= 2)");
+
+    // pan for 5 s, one frame per step
+    std::vector<double> frames;
+    const double maxX = holder->property("contentWidth").toDouble() - holder->width();
+    double x = holder->property("contentX").toDouble(), step = 8;
+    QElapsedTimer whole;
+    whole.start();
+    while (whole.elapsed() < 5000) {
+        if (x + step < 0 || x + step > maxX)
+            step = -step;
+        x += step;
+        QElapsedTimer t;
+        t.start();
+        holder->setProperty("contentX", x);
+        QCoreApplication::processEvents();
+        canvasWindow->grabWindow();
+        frames.push_back(t.nsecsElapsed() / 1e6);
+    }
+    const double worst = *std::max_element(frames.begin(), frames.end());
+    benchpairs::PrintOne("pan 5 s, per frame", "ms", "canvas", frames, "(goal: max <= 50)");
+    std::printf("pan worst frame %.3f ms over %zu frames\n", worst, frames.size());
+    return 0;
+}

@@ -1,0 +1,89 @@
+.pragma library
+.import "../../js/DeviceQueryTypes.js" as T
+
+// What the e-map canvas reads out of a map's items document: which component an item record
+// makes, the defaults of its missing props, the icon of a camera and the marker of an input or
+// output.
+//
+//   componentOf({widgetType: "CameraDragItem", props: {...}})   -> "widgets/CameraDragItem.qml"
+//   componentOf({widgetType: "../Secret"})                      -> ""   (the record is skipped)
+
+// The item kinds a document may name. The name picks a file of the canvas, so it is only ever
+// looked up here, never joined into a path as it came.
+var _kinds = {
+    CameraDragItem: "widgets/CameraDragItem.qml",
+    DIDODragItem: "widgets/DIDODragItem.qml",
+    RegionDragItem: "widgets/RegionDragItem.qml"
+}
+
+function componentOf(record) {
+    var type = record && typeof record.widgetType === "string" ? record.widgetType : ""
+    return Object.prototype.hasOwnProperty.call(_kinds, type) ? _kinds[type] : ""
+}
+
+// Defaults of the props a record leaves out, per kind. A camera without fov_distance takes its
+// shape's own default (FOVLib).
+var _defaults = {
+    CameraDragItem: { cameraType: T.CameraTypeEnum.box, nodeID: "", iconColor: "#fef102", fov_type: 0,
+                      fov_angle: 45, fov_rotation: 45 },
+    DIDODragItem: { sourceNodeId: "", nodeID: "", didoIndex: 0, didoType: 0, didoValue: 0,
+                    iconColor: "#616161", alarmColor: "#616161", iconShapeName: "IOShapeDI" },
+    RegionDragItem: { mapID: "", mapName: "", iconColor: "orange", fov_type: 3, fov_distance: 100 }
+}
+
+// The record's props over the kind's defaults; a prop of another type than its default's is
+// dropped (with a line in `problems`) and the default stands.
+function propsOf(record, problems) {
+    var defaults = _defaults[record.widgetType] || {}
+    var given = record.props
+    var out = {}
+    for (var key in defaults)
+        out[key] = defaults[key]
+    if (given === undefined || given === null)
+        return out
+    if (typeof given !== "object" || Array.isArray(given)) {
+        problems.push("props of a " + record.widgetType + " are not an object")
+        return out
+    }
+    for (var k in given) {
+        if (!Object.prototype.hasOwnProperty.call(defaults, k))
+            out[k] = given[k]
+        else if (typeof given[k] === typeof defaults[k])
+            out[k] = given[k]
+        else
+            problems.push(record.widgetType + " prop " + k + " is a " + typeof given[k] + ", not a "
+                          + typeof defaults[k])
+    }
+    return out
+}
+
+// The anchor of a record, or null when it has none that is a number.
+function anchorOf(record) {
+    var x = record.originalX, y = record.originalY
+    if (typeof x !== "number" || typeof y !== "number" || !isFinite(x) || !isFinite(y))
+        return null
+    return { x: x, y: y }
+}
+
+function getCameraIcon(cameraType) {
+    switch (cameraType) {
+    case T.CameraTypeEnum.box: return "qrc:/Kesl2/img/icon_emap_camera.svg"
+    case T.CameraTypeEnum.bullet: return "qrc:/Kesl2/img/icon_emap_camera_Bullets.svg"
+    case T.CameraTypeEnum.miniBox: return "qrc:/Kesl2/img/icon_emap_camera_Minibox.svg"
+    case T.CameraTypeEnum.ptz_speedDome: return "qrc:/Kesl2/img/icon_emap_camera_PTZ.svg"
+    case T.CameraTypeEnum.mobileDome: return "qrc:/Kesl2/img/icon_emap_camera_MobileDome.svg"
+    case T.CameraTypeEnum.fisheye: return "qrc:/Kesl2/img/icon_emap_camera_PanoramicFisheye.svg"
+    case T.CameraTypeEnum.fixedDome: return "qrc:/Kesl2/img/icon_emap_camera_FixedDome.svg"
+    case T.CameraTypeEnum.videoServer: return "qrc:/Kesl2/img/icon_emap_camera_videoServer.svg"
+    case T.CameraTypeEnum.multiAngle: return "qrc:/Kesl2/img/icon_emap_camera_ma.svg"
+    default: return "qrc:/Kesl2/img/icon_emap_camera_Cube.svg"
+    }
+}
+
+// The marker shapes an input or output may take; another name gets the default bar.
+var ioShapes = ["IOShapeDI", "IOShapeDO", "IOShapeCircle", "IOShapeSquare", "IOShapeTriangle",
+                "IOShapePentagon", "IOShapeStar"]
+
+function ioShapeOf(name) {
+    return ioShapes.indexOf(name) >= 0 ? name : "IOShapeDI"
+}

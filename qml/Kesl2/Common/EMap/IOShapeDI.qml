@@ -1,0 +1,6 @@
+import QtQuick 2.15
+
+// An input: a 10 x 18 bar in the middle of the block.
+IOShapeBase {
+    function tracePath(ctx, s) { ctx.rect((s - 10) / 2, 0, 10, s) }
+}

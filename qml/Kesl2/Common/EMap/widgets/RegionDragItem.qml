@@ -1,0 +1,16 @@
+import QtQuick 2.15
+
+// A link to another map: a click counts only when no second click follows within 150 ms, so that
+// the double click (open the map) wins.
+AbstractDragItem {
+    id: root
+    readonly property var props: widgetInfo.props || ({})
+    footHeight: 20
+    fovTypes: [3]
+    clickDelay: 150
+
+    Region {
+        caption: root.props.mapName || ""
+        iconColor: root.props.iconColor || "orange"
+    }
+}
