@@ -256,3 +256,20 @@ function mutate(rnd, tree, depth) {
         return Number(tree) * 1e6
     return tree
 }
+
+// A camera 3 m up looking down at 60 degrees at two people, a face and a missing bag, with motion
+// cells: the metadata of the screenshot.
+function metjScene() {
+    var project = { CamH: 3000, Cx: 960, Cy: 540, H: 1080, Offsetx: 0, Offsety: 0, W: 1920, f: 1000, Tilt: 60 }
+    return { Tag: "MetaData", Project: project, Frame: [{
+        Objects: [{ Id: 3, Centroid: { x: -600, y: -3000 }, Origin: { x: -600, y: -3000 }, Height: 1750 },
+                  { Id: 8, Centroid: { x: 900, y: -4200 }, Origin: { x: 900, y: -4200 }, Height: 1600 },
+                  { Id: 4, Face: { Rectangle: { x: 8300, y: 1200, w: 700, h: 1000 } } },
+                  { Id: 5, Behaviour: "Missing", Pos2D: jsonLine([[6600, 6200], [7600, 6200], [7600, 7200], [6600, 7200]]) }],
+        CellMotion: { Layout: { Width: 8, Height: 6 }, ActiveCells: "AaAB" } }] }
+}
+
+// The crossing of the rule "Gate" as the stream reports it.
+function crossing(rule) {
+    return onvifEvent({ topic: "tns1:RuleEngine/LineDetector/KRVN_Crossed", source: [["Rule", rule]] })
+}

@@ -81,13 +81,10 @@ Canvas {
 
     onPaint: paintOn(getContext("2d"))
 
-    // The standing person drawn at the scale of the person-detection area.
-    Image {
-        id: manImg
-        visible: false
-        source: "../../img/overlay_person.svg"
-        sourceSize: Qt.size(57, 99)
-    }
+    // The standing person drawn at the scale of the person-detection area (loaded by the canvas).
+    readonly property url manImg: Qt.resolvedUrl("../../img/overlay_person.svg")
+    Component.onCompleted: loadImage(manImg)
+    onImageLoaded: requestPaint()
 
     Component {
         id: blinkTimer

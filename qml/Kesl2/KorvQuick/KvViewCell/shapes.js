@@ -545,7 +545,7 @@ HumanDetectionArea.prototype.draw = function (ctx, fw, fh) {
         tracePath(ctx, cell, fw, fh, 0, true)
         ctx.stroke()
     }
-    if (!this.image || !this.foot || !this.head)
+    if (!this.image || !this.foot || !this.head || (ctx.canvas && !ctx.canvas.isImageLoaded(this.image)))
         return
     var head = this.head.scale(fw, fh), foot = this.foot.scale(fw, fh)
     var v = foot.minus(head), h = v.length()
