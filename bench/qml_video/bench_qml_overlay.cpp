@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "KeslQmlResources.h"
+#include "PacedRun.h"
 
 namespace {
 
@@ -102,29 +103,21 @@ Figures run(QQuickView *view, const char *subject, int objects, int seconds)
     settle.start();
     while (settle.elapsed() < 300)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-    QElapsedTimer clock;
-    std::vector<qint64> swaps;
-    const QMetaObject::Connection c =
-        QObject::connect(view, &QQuickWindow::frameSwapped, [&]() { swaps.push_back(clock.nsecsElapsed()); });
-    clock.start();
-    const int frames = 30 * seconds;
-    for (int i = 0; i < frames; ++i) {
-        while (clock.elapsed() < i * 1000 / 30)
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 2);
+    const PacedRun paced = pacedRun(view, 30 * seconds, 1000.0 / 30, [&](int i) {
         QElapsedTimer t;
         t.start();
         QMetaObject::invokeMethod(root, "feed", Q_ARG(QVariant, i), Q_ARG(QVariant, objects));
-        fig.updateMs.push_back(t.nsecsElapsed() / 1e6);
+        const double update = t.nsecsElapsed() / 1e6;
         if (qstrcmp(subject, "canvas") == 0 && i % 10 == 0) {
             t.restart();
             QMetaObject::invokeMethod(root, "paintAll");
             fig.paintMs.push_back(t.nsecsElapsed() / 1e6);
         }
-    }
-    QObject::disconnect(c);
-    fig.frames = int(swaps.size());
-    for (size_t i = 1; i < swaps.size(); ++i)
-        fig.late += (swaps[i] - swaps[i - 1]) > 20000000 ? 1 : 0;
+        return update;
+    });
+    fig.updateMs = paced.stepMs;
+    fig.frames = paced.frames;
+    fig.late = paced.late;
     return fig;
 }
 

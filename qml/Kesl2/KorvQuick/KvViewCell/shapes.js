@@ -356,12 +356,17 @@ LineDetection.prototype.draw = function (ctx, fw, fh, opts) {
     this.drawName(ctx, fw, fh, opts)
 }
 
-function Counting(name, points, makeTimer, repaint) {
+// The counting kinds keep the totals they draw.
+RuleBase.prototype.initCounts = function (name, makeTimer, repaint) {
     this.init(name, makeTimer, repaint)
-    this.kind = "Counting"
-    this.linePoints = points
     this.countIn = 0
     this.countOut = 0
+}
+
+function Counting(name, points, makeTimer, repaint) {
+    this.initCounts(name, makeTimer, repaint)
+    this.kind = "Counting"
+    this.linePoints = points
 }
 inherit(Counting)
 Counting.prototype.points = function () { return this.linePoints }
@@ -404,11 +409,9 @@ function drawArrow(ctx, from, to, headLength, headWidth) {
 }
 
 function FlowPathCounting(name, segments, makeTimer, repaint) {
-    this.init(name, makeTimer, repaint)
+    this.initCounts(name, makeTimer, repaint)
     this.kind = "FlowPathCounting"
     this.segments = segments
-    this.countIn = 0
-    this.countOut = 0
 }
 inherit(FlowPathCounting)
 FlowPathCounting.prototype.points = function () {
