@@ -26,6 +26,7 @@
 
 #include "KeslQmlResources.h"
 #include "BenchPaths.h"
+#include "PacedRun.h"
 
 namespace {
 
@@ -120,24 +121,15 @@ FollowFigures follow(QQuickView *view, const char *subject, int items, int level
         QCoreApplication::processEvents();
     }
     const double start = root->property("startTime").toDouble();
-    QElapsedTimer clock;
-    std::vector<qint64> swaps;
-    const QMetaObject::Connection c =
-        QObject::connect(view, &QQuickWindow::frameSwapped, [&]() { swaps.push_back(clock.nsecsElapsed()); });
-    clock.start();
-    const int steps = 25 * seconds;
-    for (int i = 0; i < steps; ++i) {
-        while (clock.elapsed() < i * 40)
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 2);
+    const PacedRun run = pacedRun(view, 25 * seconds, 40, [&](int i) {
         QElapsedTimer t;
         t.start();
         QMetaObject::invokeMethod(root, "step", Q_ARG(QVariant, start + i * 40.0));
-        fig.stepMs.push_back(t.nsecsElapsed() / 1e6);
-    }
-    QObject::disconnect(c);
-    fig.frames = int(swaps.size());
-    for (size_t i = 1; i < swaps.size(); ++i)
-        fig.late += (swaps[i] - swaps[i - 1]) > 20000000 ? 1 : 0;
+        return t.nsecsElapsed() / 1e6;
+    });
+    fig.stepMs = run.stepMs;
+    fig.frames = run.frames;
+    fig.late = run.late;
     return fig;
 }
 

@@ -194,6 +194,11 @@ void FakeMedia::setServerDown(bool down)
 
 void FakeMedia::pushMetadata(const QString &cameraId, const QVariantList &list) { emit metadataPushed(cameraId, list); }
 
+void FakeMedia::pushStreamData(const QString &cameraId, const QVariantMap &record)
+{
+    emit streamDataPushed(cameraId, record);
+}
+
 void FakeMedia::setStreamFacts(const QString &cameraId, const QVariantMap &facts)
 {
     m_facts[cameraId] = facts;

@@ -50,6 +50,9 @@ public:
     Q_INVOKABLE void connectDelay(int ms) { m_connectDelay = qMax(0, ms); }
     Q_INVOKABLE void stallAfterConnecting(const QString &cameraId) { m_stalled.insert(cameraId); }
     Q_INVOKABLE void pushMetadata(const QString &cameraId, const QVariantList &list);
+    // Sets any of metadata, metj, motionDetectionAlerts and humanDetectionArea (the keys of record)
+    // of the items showing that camera, on a later turn like the stream would.
+    Q_INVOKABLE void pushStreamData(const QString &cameraId, const QVariantMap &record);
     Q_INVOKABLE void setStreamFacts(const QString &cameraId, const QVariantMap &facts);
     Q_INVOKABLE void clearCallLog();
     // Network back end: TLS peers are checked against the system's authorities and the
@@ -95,6 +98,7 @@ signals:
     void linkDropped(const QString &cameraId);
     void serverDownChanged(bool down);
     void metadataPushed(const QString &cameraId, const QVariantList &list);
+    void streamDataPushed(const QString &cameraId, const QVariantMap &record);
     void streamFactsChanged(const QString &cameraId);
 
 private:

@@ -20,6 +20,7 @@
 #include "MediaWorker.h"
 #include "NetworkStream.h"
 #include "SyncPlaybackGroup.h"
+#include "XmlTree.h"
 
 Q_LOGGING_CATEGORY(lcMedia, "kesl.media")
 
@@ -33,6 +34,12 @@ QString braceless(QString path)
     while (path.startsWith(QLatin1Char('/')))
         path.remove(0, 1);
     return path;
+}
+
+bool isEmptyResponse(const QVariant &v)
+{
+    return !v.isValid() || v.isNull() || ((v.userType() == QMetaType::QString || v.userType() == QMetaType::QByteArray)
+                                          && v.toString().trimmed().isEmpty());
 }
 
 QVariant parseJson(const QVariant &text)
@@ -57,11 +64,14 @@ ViewCell::ViewCell(QQuickItem *parent) : QQuickItem(parent)
             endLive(QStringLiteral("server down"));
     });
     connect(fm, &FakeMedia::metadataPushed, this, [this](const QString &cam, const QVariantList &list) {
-        const FixtureLocation *loc = location();
-        if ((m_mode == Mode::Live && m_liveCamera == cam) || (m_mode == Mode::Playback && loc && loc->camera == cam)) {
+        if (!cam.isEmpty() && currentCamera() == cam) {
             m_metadata = list;
             later([this] { emit metadataChanged(); });
         }
+    });
+    connect(fm, &FakeMedia::streamDataPushed, this, [this](const QString &cam, const QVariantMap &record) {
+        if (!cam.isEmpty() && currentCamera() == cam)
+            takeStreamData(record);
     });
     connect(fm, &FakeMedia::streamFactsChanged, this, [this](const QString &cam) {
         const FixtureLocation *loc = location();
@@ -273,10 +283,58 @@ void ViewCell::applyStreamFacts(const QString &cameraId, const FixtureStream &s)
     later([this] { emit streamInfoChanged(); });
 }
 
+QString ViewCell::currentCamera() const
+{
+    if (m_mode == Mode::Live)
+        return m_liveCamera;
+    const FixtureLocation *loc = m_mode == Mode::Playback ? location() : nullptr;
+    return loc ? loc->camera : QString();
+}
+
+void ViewCell::takeStreamData(const QVariantMap &record)
+{
+    // Only the members the record names change; the rest stay as the stream left them.
+    const std::pair<const char *, QVariant *> members[] = {{"metadata", &m_metadata},
+                                                           {"metj", &m_metj},
+                                                           {"motionDetectionAlerts", &m_motionDetectionAlerts},
+                                                           {"humanDetectionArea", &m_humanDetectionArea}};
+    bool any = false;
+    for (const auto &m : members) {
+        const auto it = record.constFind(QLatin1String(m.first));
+        if (it == record.constEnd())
+            continue;
+        *m.second = it.value();
+        any = true;
+    }
+    if (any)
+        later([this] { emit metadataChanged(); });
+}
+
+void ViewCell::setAnalyticsSetting(QVariant *member, const QVariant &v)
+{
+    if (*member == v && member->userType() == v.userType())
+        return;
+    *member = v;
+    emit settingsChanged();
+    const QString cam = currentCamera();
+    if (m_mode != Mode::Idle)
+        applyAnalytics(cam);
+}
+
 void ViewCell::applyAnalytics(const QString &cameraId)
 {
     const FixtureCamera *cam = FakeMedia::instance()->fixture().camera(cameraId);
-    m_rules = cam ? cam->analytics.value(QStringLiteral("rules")) : QVariant();
+    if (isEmptyResponse(m_rulesResponse)) {
+        m_rules = cam ? cam->analytics.value(QStringLiteral("rules")) : QVariant();
+    } else {
+        // The XML the camera answered; what cannot be read gives no rules rather than a guess.
+        QString error;
+        const QByteArray xml = m_rulesResponse.userType() == QMetaType::QByteArray ? m_rulesResponse.toByteArray()
+                                                                                    : m_rulesResponse.toString().toUtf8();
+        m_rules = XmlTree::parse(xml, &error);
+        if (!m_rules.isValid())
+            qCWarning(lcMedia, "analytics rules of camera \"%s\" not read: %s", qPrintable(cameraId), qPrintable(error));
+    }
     m_jsonRules = parseJson(m_jsonRulesResponse);
     m_humanDetectionArea = parseJson(m_humanDetectionAreaResponse);
     later([this] {
@@ -425,6 +483,7 @@ void ViewCell::connectNetwork(int entry)
         return refuse(why);
     fm->setCallResult(entry, QStringLiteral("requested ") + url.toString());
     m_mode = Mode::Live;
+    applyAnalytics(m_liveCamera);
     m_net = new NetworkStream(networkRequest(url), this);
     connect(m_net, &NetworkStream::connected, this, [this](const QMap<QByteArray, QByteArray> &facts) {
         notifyConnect(ConnStatusConnected);

@@ -60,9 +60,13 @@ class ViewCell : public QQuickItem
     Q_PROPERTY(bool hardwareAccelerationH264 MEMBER m_hardwareAccelerationH264 NOTIFY settingsChanged)
     Q_PROPERTY(bool hardwareAccelerationMP4V MEMBER m_hardwareAccelerationMP4V NOTIFY settingsChanged)
     Q_PROPERTY(bool hardwareAccelerationHEVC MEMBER m_hardwareAccelerationHEVC NOTIFY settingsChanged)
-    Q_PROPERTY(QVariant rulesResponse MEMBER m_rulesResponse NOTIFY settingsChanged)
-    Q_PROPERTY(QVariant jsonRulesResponse MEMBER m_jsonRulesResponse NOTIFY settingsChanged)
-    Q_PROPERTY(QVariant humanDetectionAreaResponse MEMBER m_humanDetectionAreaResponse NOTIFY settingsChanged)
+    // The camera's analytics rules (XML, or JSON) and person-detection area (JSON) as its server
+    // answers them; they apply at the connect or play, and again when they change while the item
+    // plays (the answer usually comes after the stream opened).
+    Q_PROPERTY(QVariant rulesResponse READ rulesResponse WRITE setRulesResponse NOTIFY settingsChanged)
+    Q_PROPERTY(QVariant jsonRulesResponse READ jsonRulesResponse WRITE setJsonRulesResponse NOTIFY settingsChanged)
+    Q_PROPERTY(QVariant humanDetectionAreaResponse READ humanDetectionAreaResponse WRITE setHumanDetectionAreaResponse
+                   NOTIFY settingsChanged)
     Q_PROPERTY(QAbstractVideoSurface *videoSurface READ videoSurface WRITE setVideoSurface NOTIFY videoSurfaceChanged)
     Q_PROPERTY(int playState READ playState NOTIFY playStateChanged)
     Q_PROPERTY(int playStateParam1 READ playStateParam1 NOTIFY playStateChanged)
@@ -126,6 +130,12 @@ public:
 
     int playspeed() const { return m_playspeed; }
     void setPlayspeed(int code);
+    QVariant rulesResponse() const { return m_rulesResponse; }
+    void setRulesResponse(const QVariant &v) { setAnalyticsSetting(&m_rulesResponse, v); }
+    QVariant jsonRulesResponse() const { return m_jsonRulesResponse; }
+    void setJsonRulesResponse(const QVariant &v) { setAnalyticsSetting(&m_jsonRulesResponse, v); }
+    QVariant humanDetectionAreaResponse() const { return m_humanDetectionAreaResponse; }
+    void setHumanDetectionAreaResponse(const QVariant &v) { setAnalyticsSetting(&m_humanDetectionAreaResponse, v); }
     QObject *syncPlaybackGroup() const { return m_syncPlaybackGroup; }
     void setSyncPlaybackGroup(QObject *group);
     QAbstractVideoSurface *videoSurface() const { return m_surface; }
@@ -192,6 +202,11 @@ private:
     YuvFramePtr decode(const QString &path, int index, bool keepGroup, QString *error);
     void applyStreamFacts(const QString &cameraId, const FixtureStream &s);
     void applyAnalytics(const QString &cameraId);
+    void setAnalyticsSetting(QVariant *member, const QVariant &v);
+    // The camera the item shows now (live or played back); empty when idle.
+    QString currentCamera() const;
+    // What the stream delivers besides pictures (FakeMedia.pushStreamData).
+    void takeStreamData(const QVariantMap &record);
     SyncPlaybackGroup *group() const;
     const FixtureLocation *resolveLocation(QString *why) const;
     double frameMs() const;

@@ -18,6 +18,7 @@
 #include "FakeMedia.h"
 #include "SyncPlaybackGroup.h"
 #include "ViewCell.h"
+#include "XmlTree.h"
 
 namespace {
 QStringList g_messages;
@@ -125,6 +126,9 @@ private slots:
     void playbackLocations_data();
     void playbackLocations();
     void hooks();
+    void xmlRules_data();
+    void xmlRules();
+    void streamData();
     void fixtureReplacedUnderAPlayingItem();
 };
 
@@ -892,6 +896,127 @@ void TstMediaStandin::hooks()
     QCOMPARE(props.value(QStringLiteral("rtspPort")).toInt(), 3454);
     fm->clearCallLog();
     QVERIFY(fm->callLog().isEmpty());
+}
+
+void TstMediaStandin::xmlRules_data()
+{
+    QTest::addColumn<QString>("xml");
+    QTest::addColumn<QString>("tree"); // JSON of the rules; empty: no rules
+    QTest::addColumn<QString>("logged");
+    const QString soap = QStringLiteral(
+        R"(<?xml version="1.0"?><env:Envelope xmlns:env="e" xmlns:tan="a" xmlns:tt="t"><env:Body>)"
+        R"(<tan:GetRulesResponse>%1</tan:GetRulesResponse></env:Body></env:Envelope>)");
+    const QString rule = QStringLiteral(
+        R"(<tan:Rule Name="%1" Type="LineDetection"><tt:Parameters><tt:ElementItem Name="Segments">)"
+        R"(<tt:Polyline><tt:Point x="100" y="200"/><tt:Point x="300" y="400"/></tt:Polyline></tt:ElementItem>)"
+        R"(<tt:SimpleItem Name="Direction" Value="Any"/></tt:Parameters></tan:Rule>)");
+    const QString ruleTree = QStringLiteral(
+        R"({"@Name":"%1","@Type":"LineDetection","tt:Parameters":{"tt:ElementItem":{"@Name":"Segments",)"
+        R"("tt:Polyline":{"tt:Point":[{"@x":"100","@y":"200"},{"@x":"300","@y":"400"}]}},)"
+        R"("tt:SimpleItem":{"@Name":"Direction","@Value":"Any"}}})");
+    const QString body = QStringLiteral(R"({"env:Envelope":{"env:Body":{"tan:GetRulesResponse":{"tan:Rule":%1}}}})");
+    QTest::newRow("one rule") << soap.arg(rule.arg("L1")) << body.arg(ruleTree.arg("L1")) << QString();
+    QTest::newRow("two rules of a group") << soap.arg(rule.arg("L1") + rule.arg("L2"))
+                                          << body.arg(QLatin1Char('[') + ruleTree.arg("L1") + QLatin1Char(',')
+                                                      + ruleTree.arg("L2") + QLatin1Char(']'))
+                                          << QString();
+    QTest::newRow("text, text beside attributes")
+        << QStringLiteral(R"(<Rules><Rule Name="F"> <Note>a &amp; b</Note> </Rule><wsnt:Topic xmlns:wsnt="w" D="x">)"
+                          R"(tns1:RuleEngine/LineDetector/KRVN_Crossed</wsnt:Topic></Rules>)")
+        << QStringLiteral(R"({"Rules":{"Rule":{"@Name":"F","Note":"a & b"},)"
+                          R"("wsnt:Topic":{"@D":"x","#text":"tns1:RuleEngine/LineDetector/KRVN_Crossed"}}})")
+        << QString();
+    QTest::newRow("empty document") << QStringLiteral("<?xml version=\"1.0\"?>") << QString()
+                                    << QStringLiteral("not read");
+    QTest::newRow("malformed") << QStringLiteral("<Rules><Rule></Rules>") << QString() << QStringLiteral("not read");
+    QTest::newRow("truncated") << soap.arg(rule.arg("L1")).left(180) << QString() << QStringLiteral("not read");
+    QTest::newRow("undeclared entity") << QStringLiteral("<Rules>&evil;</Rules>") << QString()
+                                       << QStringLiteral("not read");
+    QTest::newRow("too deep") << QStringLiteral("<a>").repeated(XmlTree::MaxDepth + 1) + QStringLiteral("</a>").repeated(XmlTree::MaxDepth + 1)
+                              << QString() << QStringLiteral("nest deeper");
+}
+
+void TstMediaStandin::xmlRules()
+{
+    QFETCH(QString, xml);
+    QFETCH(QString, tree);
+    QFETCH(QString, logged);
+    auto c = liveCell(QStringLiteral("C_1"));
+    QSignalSpy presented(c.get(), &ViewCell::oneFramePresented);
+    QSignalSpy rules(c.get(), &ViewCell::rulesChanged);
+    c->setProperty("rulesResponse", xml);
+    g_messages.clear();
+    c->ConnectDataBroker();
+    turn();
+    fm->advance(200);
+    turn();
+    QCOMPARE(rules.count(), 1);
+    if (tree.isEmpty()) {
+        QVERIFY(!c->property("rules").isValid());
+        QVERIFY2(g_messages.filter(QStringLiteral("kesl.media analytics rules of camera \"C_1\" not read")).size() == 1
+                     && g_messages.filter(logged).size() == 1,
+                 qPrintable(g_messages.join(QLatin1Char('\n'))));
+    } else {
+        QCOMPARE(QJsonDocument::fromVariant(c->property("rules")).toJson(QJsonDocument::Compact),
+                 QJsonDocument::fromJson(tree.toUtf8()).toJson(QJsonDocument::Compact));
+        QVERIFY(g_messages.filter(QStringLiteral("not read")).isEmpty());
+    }
+    // Bad rules leave the picture alone; new rules while it plays apply at once, and without a
+    // response the fixture's rule tree is back.
+    QVERIFY(presented.count() > 0);
+    QCOMPARE(c->connectStatus(), int(ViewCell::ConnStatusConnected));
+    c->setProperty("rulesResponse", QStringLiteral("<Rules><Rule Name=\"N\"/></Rules>"));
+    turn();
+    QCOMPARE(rules.count(), 2);
+    QCOMPARE(c->property("rules").toMap().value(QStringLiteral("Rules")).toMap().value(QStringLiteral("Rule")).toMap()
+                 .value(QStringLiteral("@Name")).toString(), QStringLiteral("N"));
+    c->setProperty("rulesResponse", QString());
+    turn();
+    QCOMPARE(c->property("rules").toMap().value(QStringLiteral("type")).toString(), QStringLiteral("crossline"));
+    const int frames = presented.count();
+    fm->advance(200);
+    QVERIFY(presented.count() > frames);
+}
+
+void TstMediaStandin::streamData()
+{
+    auto c1 = liveCell(QStringLiteral("C_1"));
+    auto c1b = liveCell(QStringLiteral("C_1"), 2);
+    auto c2 = liveCell(QStringLiteral("C_2"));
+    for (auto *c : {c1.get(), c1b.get(), c2.get()})
+        c->ConnectDataBroker();
+    turn();
+    fm->advance(100);
+    turn();
+    QSignalSpy changed1(c1.get(), &ViewCell::metadataChanged);
+    QSignalSpy changed2(c2.get(), &ViewCell::metadataChanged);
+    const QVariantMap metj{{QStringLiteral("Tag"), QStringLiteral("Event")}};
+    const QVariantList alerts{QVariantList{QVariantMap{{QStringLiteral("x"), 0.5}, {QStringLiteral("y"), 0.5}}}};
+    fm->pushStreamData(QStringLiteral("C_1"), {{QStringLiteral("metj"), metj},
+                                               {QStringLiteral("motionDetectionAlerts"), alerts},
+                                               {QStringLiteral("unknown"), 1}});
+    // On a later turn, like the stream: nothing changed inside the call.
+    QCOMPARE(changed1.count(), 0);
+    turn();
+    QCOMPARE(changed1.count(), 1);
+    QCOMPARE(changed2.count(), 0);
+    for (auto *c : {c1.get(), c1b.get()}) {
+        QCOMPARE(c->property("metj").toMap(), metj);
+        QCOMPARE(c->property("motionDetectionAlerts").toList(), alerts);
+    }
+    QVERIFY(!c2->property("metj").isValid());
+    // Members the record leaves out keep their value.
+    fm->pushStreamData(QStringLiteral("C_1"), {{QStringLiteral("metadata"), QVariantMap{{QStringLiteral("a"), 1}}}});
+    turn();
+    QCOMPARE(c1->property("metj").toMap(), metj);
+    QCOMPARE(c1->property("metadata").toMap().value(QStringLiteral("a")).toInt(), 1);
+    // A stopped item shows no camera and takes nothing.
+    c1->DisconnectDataBroker();
+    turn();
+    fm->pushStreamData(QStringLiteral("C_1"), {{QStringLiteral("metj"), QVariantMap()}});
+    turn();
+    QCOMPARE(c1->property("metj").toMap(), metj);
+    QVERIFY(c1b->property("metj").toMap().isEmpty());
 }
 
 void TstMediaStandin::fixtureReplacedUnderAPlayingItem()

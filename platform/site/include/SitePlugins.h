@@ -219,7 +219,8 @@ class SiteCameraProxyPlugin : public SiteCameraProxyPluginBase
 {
     Q_OBJECT
 public:
-    // -> getLiveVcaRulesResp(rawRule (JSON text, "" for none), requestID)
+    // -> getLiveVcaRulesResp(rawRule {camID, relayPath, isJSON, rules: the camera's answer} or null
+    //    when the site gives the camera no rules, requestID)
     Q_INVOKABLE bool getLiveVcaRules(const QString &cameraId, const QString &relayPath = QString(),
                                      const QVariant &requestID = QVariant());
 

@@ -4,6 +4,7 @@
 // plug-in, which also reports what the panel's QML reads of the site; everything comes back through
 // the program's log (the capture logger beside the program).
 #include <QElapsedTimer>
+#include <QScreen>
 #include <QtTest>
 
 #include <QJsonDocument>
@@ -55,6 +56,7 @@ private slots:
     void settingsPageTreeShowsTheSitesDevices();
     void timelinePanelDecorationsMenuAndEventFilter();
     void mapCanvasShowsTheSitesMap();
+    void overlayDrawsTheCamerasRuleAndItsAlarm();
 
 private:
     bool stage();
@@ -472,6 +474,39 @@ void TstLocalSiteE2e::mapCanvasShowsTheSitesMap()
                             "fov=C_1:1,C_2:2,/Campus/North Building/Floor 1/Lobby:3,/Overview:3 "
                             "output=Camera 1 output:true"),
              qPrintable(stateLines()));
+}
+
+// The analytics overlay over a live camera: the camera's rule, asked of the site's camera-proxy
+// plug-in and answered by its server as the camera's XML, is drawn over the video in the idle
+// colour; crossings reported by the stream trigger it, and it is idle again once they stop.
+void TstLocalSiteE2e::overlayDrawsTheCamerasRuleAndItsAlarm()
+{
+    run("operator", "0perator", QString(), QString(), probe("OverlayProbe.qml"));
+    const QRegularExpression shown(R"(E2E qml overlay camera=(\d) rules=\[([^\]]*)\] line=(\S+))");
+    QTRY_VERIFY2_WITH_TIMEOUT(shown.match(log()).hasMatch(), qPrintable(stateLines()), 90000);
+    const QRegularExpressionMatch m = shown.match(log());
+    QCOMPARE(m.captured(1).toInt(), 2); // playing
+    QCOMPARE(m.captured(2), QStringLiteral("LineDetection:Entrance line"));
+    QList<QPoint> line;
+    for (const QString &p : m.captured(3).split(';'))
+        line.append(QPoint(p.section(',', 0, 0).toInt(), p.section(',', 1, 1).toInt()));
+    // The line shows in a colour when some pixel around each of its points has it.
+    const auto lineIs = [&](const QColor &colour) {
+        const QImage screen = QGuiApplication::primaryScreen()->grabWindow(0).toImage();
+        for (const QPoint &p : line) {
+            bool found = false;
+            for (int dx = -2; dx <= 2 && !found; ++dx)
+                for (int dy = -2; dy <= 2 && !found; ++dy)
+                    found = distance(screen.pixelColor(p + QPoint(dx, dy)), colour) < 60;
+            if (!found)
+                return false;
+        }
+        return true;
+    };
+    QTRY_VERIFY2_WITH_TIMEOUT(lineIs(QColor("#20f4d4")), "the idle rule is not on the screen", 10000);
+    QTRY_VERIFY2_WITH_TIMEOUT(log().contains("E2E qml overlay quiet"), qPrintable(stateLines()), 30000);
+    QVERIFY2(log().contains("E2E qml overlay crossing triggered=true"), qPrintable(stateLines()));
+    QVERIFY2(log().contains("E2E qml overlay quiet triggered=false"), qPrintable(stateLines()));
 }
 
 QTEST_MAIN(TstLocalSiteE2e)
