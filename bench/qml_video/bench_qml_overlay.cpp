@@ -137,7 +137,7 @@ int main(int argc, char **argv)
                             ? std::max(1, qEnvironmentVariableIntValue("KESL_BENCH_OVERLAY_SECONDS"))
                             : 5;
     QQuickView view;
-    view.engine()->addImportPath(QStringLiteral(KESL_QML_BUILD_IMPORT_DIR));
+    view.engine()->addImportPath(QString::fromUtf8(KESL_QML_BUILD_IMPORT_DIR));
     keslInstallQmlUrlFixup(view.engine());
     view.setSource(QUrl::fromLocalFile(QString::fromUtf8(KESL_BENCH_OVERLAY_QML)));
     if (view.status() != QQuickView::Ready) {
