@@ -1,4 +1,5 @@
 import QtQuick 2.15
+import QtQuick.Window 2.15
 import KExtension.ViewCell 1.0 as ViewCellExt
 import "qrc:/Kesl2/Common/ViewCell"
 import "qrc:/Kesl2/KorvQuick/KvViewCell"
@@ -20,14 +21,20 @@ Item {
         id: tile
         nodeID: "C_1"
         anchors.fill: parent
-        DrawMotionCanvas {
-            id: canvas
+        // The canvas is made once the probe is in the window, as a cell's overlay is made inside a
+        // shown cell: a canvas made before it has a window shows only its first paint.
+        Loader {
+            id: overlay
             anchors.fill: parent
-            rules: tile.rules
-            metadata: tile.metadata
-            showSummary: false
+            active: probe.Window.window !== null
+            sourceComponent: DrawMotionCanvas {
+                rules: tile.rules
+                metadata: tile.metadata
+                showSummary: false
+            }
         }
     }
+    readonly property var canvas: overlay.item
 
     // on a later turn: the plug-in listens once the document is made
     Timer {
@@ -46,7 +53,7 @@ Item {
         repeat: true
         property int left: 200
         onTriggered: {
-            if ((tile.playState !== KvViewCellPlayState.playing || canvas._ruleShapes.length === 0) && --left > 0)
+            if ((tile.playState !== KvViewCellPlayState.playing || !canvas || canvas._ruleShapes.length === 0) && --left > 0)
                 return
             stop()
             probe.shown()

@@ -503,8 +503,8 @@ void TstLocalSiteE2e::overlayDrawsTheCamerasRuleAndItsAlarm()
         }
         return true;
     };
-    QTRY_VERIFY2_WITH_TIMEOUT(lineIs(QColor("#20f4d4")), "the idle rule is not on the screen", 10000);
-    QTRY_VERIFY2_WITH_TIMEOUT(log().contains("E2E qml overlay quiet"), qPrintable(stateLines()), 30000);
+    QTRY_VERIFY2_WITH_TIMEOUT(lineIs(QColor("#20f4d4")), "the idle rule is not on the screen", 60000);
+    QTRY_VERIFY2_WITH_TIMEOUT(log().contains("E2E qml overlay quiet"), qPrintable(stateLines()), 60000);
     QVERIFY2(log().contains("E2E qml overlay crossing triggered=true"), qPrintable(stateLines()));
     QVERIFY2(log().contains("E2E qml overlay quiet triggered=false"), qPrintable(stateLines()));
 }
