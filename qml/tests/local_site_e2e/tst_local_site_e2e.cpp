@@ -503,7 +503,9 @@ void TstLocalSiteE2e::overlayDrawsTheCamerasRuleAndItsAlarm()
         }
         return true;
     };
-    QTRY_VERIFY2_WITH_TIMEOUT(lineIs(QColor("#20f4d4")), "the idle rule is not on the screen", 60000);
+    // A canvas's later paints can reach the screen late in the program (seen under the sanitizers:
+    // about a minute); the drawing itself is checked in the overlay's pixel suite.
+    QTRY_VERIFY2_WITH_TIMEOUT(lineIs(QColor("#20f4d4")), "the idle rule is not on the screen", 150000);
     QTRY_VERIFY2_WITH_TIMEOUT(log().contains("E2E qml overlay quiet"), qPrintable(stateLines()), 60000);
     QVERIFY2(log().contains("E2E qml overlay crossing triggered=true"), qPrintable(stateLines()));
     QVERIFY2(log().contains("E2E qml overlay quiet triggered=false"), qPrintable(stateLines()));

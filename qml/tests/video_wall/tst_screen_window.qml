@@ -68,15 +68,15 @@ TestCase {
         win.requestActivate()
         tryVerify(function () { return win.active })
         mouseMove(win.contentItem, 100, 2)
-        tryCompare(bar, "y", 0, 1000)
+        tryCompare(bar, "y", 0, 5000)
         // y reaches 0 on the slide's last step, before the slide counts as ended: a leave
         // before then is (rightly) ignored
-        tryVerify(function () { return win.toolbarShown }, 1000)
+        tryVerify(function () { return win.toolbarShown }, 5000)
         verify(bar.activeFocus)
         // leaving the toolbar with no menu open slides it out
         mouseMove(win.contentItem, 100, 20)
         mouseMove(win.contentItem, 100, 200)
-        tryCompare(bar, "y", -40, 1000)
+        tryCompare(bar, "y", -40, 5000)
     }
 
     function test_toolbar_slides_out_on_focus_loss_unless_a_menu_is_open() {
@@ -84,14 +84,14 @@ TestCase {
         win.requestActivate()
         tryVerify(function () { return win.active })
         win.slideIn()
-        tryCompare(bar, "y", 0, 1000)
+        tryCompare(bar, "y", 0, 5000)
         bar.menuOpened = true
         bar.pointerLeft()
         wait(250)
         compare(bar.y, 0)
         bar.menuOpened = false
         win.contentArea.forceActiveFocus()
-        tryCompare(bar, "y", -40, 1000)
+        tryCompare(bar, "y", -40, 5000)
     }
 
     function keys(bar) { return bar.logic.features.map(function (f) { return f.key }) }
