@@ -239,7 +239,7 @@ function RuleBase() {}
 RuleBase.prototype.init = function (name, makeTimer, repaint) {
     this.name = name
     this.triggered = false
-    this.repaint = repaint || function () {}
+    this.repaint = repaint || function () {} // a shape made without a canvas has nothing to repaint
     var self = this
     this.timer = makeTimer ? makeTimer(function () {
         self.triggered = false
@@ -253,6 +253,8 @@ RuleBase.prototype.fire = function () {
     this.repaint()
 }
 RuleBase.prototype.colour = function () { return this.triggered ? triggeredColour : idleColour }
+// The events a stream reports, one member each. Every kind overrides the events it reacts to (and draw);
+// the others reach it too, since the canvas hands each event to every rule, and mean nothing to it.
 RuleBase.prototype.objectIsInside = function () {}
 RuleBase.prototype.crossed = function () {}
 RuleBase.prototype.accumulative = function () {}
