@@ -124,7 +124,10 @@ TestCase {
     // the box selects its text a moment after taking the focus: type after that
     function focusAndType(box, text) {
         mouseClick(box)
-        wait(box.selectAllDelay + 30)
+        tryVerify(function () { return box.textInputActiveFocus })
+        var timer = findChild(box, "selectAllTimer")
+        verify(timer)
+        tryVerify(function () { return !timer.running })
         typeText(text)
     }
     function typeText(text) {

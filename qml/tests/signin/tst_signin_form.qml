@@ -98,7 +98,11 @@ TestCase {
         var box = el(name)
         mouseClick(box, 20, box.height / 2)
         tryVerify(function () { return box.textInputActiveFocus })
-        wait(box.selectAllDelay + 20)
+        // the box selects all a moment after the focus; on a loaded machine that moment can come
+        // late, so wait for it rather than for its nominal delay
+        var timer = findChild(box, "selectAllTimer")
+        verify(timer)
+        tryVerify(function () { return !timer.running })
         keyClick(Qt.Key_A, Qt.ControlModifier)
         if (text === "")
             keyClick(Qt.Key_Delete)

@@ -32,6 +32,7 @@ MouseArea {
 
     Timer {
         id: selectAll
+        objectName: "selectAllTimer"
         interval: area.selectAllDelay
         onTriggered: area.textItem.selectAll()
     }
