@@ -128,6 +128,17 @@ TestCase {
         compare(box.inputBoxTxtInfo.selectedText, "")
     }
 
+    // a quick typist (or a loaded machine) puts keys before the select-all: they must all stay
+    function test_typing_before_the_select_all_keeps_every_key() {
+        var box = createTemporaryObject(boxComponent, tc, { selectAllDelay: 200 })
+        elsewhere.forceActiveFocus()
+        box.inputBoxTxtInfo.forceActiveFocus()
+        keyClick("1")
+        wait(300)
+        keyClick("0")
+        compare(box.text, "10")
+    }
+
     function test_press_anywhere_focuses_the_text() {
         var box = createTemporaryObject(boxComponent, tc)
         var pressed = createTemporaryObject(spyComponent, tc, { target: box, signalName: "pressed" })

@@ -86,6 +86,8 @@ KvTextBoxFrame {
                     input.focus = false
                 root.inputAccept()
             }
+            // what the user typed before the delayed select-all is theirs: the next key must not replace it
+            onTextEdited: area.selectAllLater(false)
             onActiveFocusChanged: area.selectAllLater(activeFocus && root.selectAllWhenFocus)
         }
 

@@ -61,6 +61,8 @@ KvTextBoxFrame {
             activeFocusOnTab: true
             onCursorRectangleChanged: flick.ensureVisible(cursorRectangle)
             Keys.onPressed: root.keyPressed(event)
+            // what the user typed before the delayed select-all is theirs: the next key must not replace it
+            onTextChanged: if (activeFocus) area.selectAllLater(false)
             onActiveFocusChanged: area.selectAllLater(activeFocus && root.selectAllWhenFocus)
         }
         Text {
