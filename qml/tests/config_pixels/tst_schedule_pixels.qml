@@ -86,6 +86,56 @@ TestCase {
         tryCompare(surface, "regionCount", 3)
     }
 
+    Component { id: addComponent; AddSchedulePanel { x: 20; y: 20 } }
+    Component { id: editComponent; EditSchedulePanel { x: 20; y: 20; templateName: "Night" } }
+
+    // The add panel refused by the plug-in: its warning beside the buttons; the edit panel of a
+    // template in use asking before a change.
+    function test_3_panels() {
+        benchControl.resetFake("ScheduleTemplatePlugin").returns = { addScheduleTemplate: false }
+        var add = createTemporaryObject(addComponent, tc)
+        add.scheduleContent.setAllScheduleInfo(JSON.stringify({ Rectangles: [rec(1, 4, 8, 12, "Continuous")] }))
+        findChild(add, "scheduleTemplateName").text = "Night"
+        var s = add.scheduleContent.settingArea
+        mousePress(s, 451, 300)
+        mouseMove(s, 500, 330)
+        mouseMove(s, 560, 380)
+        mouseRelease(s, 560, 380)
+        verify(findChild(add, "btnApplySchedule").enabled)
+        waitForRendering(add)
+        mouseClick(findChild(add, "btnApplySchedule"))
+        var tip = findChild(add, "scheduleWarningTip")
+        verify(tip.visible)
+        mouseMove(tc, tc.width - 2, tc.height - 2)
+        waitForRendering(tc)
+        var img = grabImage(tc)
+        save(img, "schedule_add_panel")
+        var text = findChild(tip, "scheduleWarningText")
+        compare(text.text, "Failed to add")
+        verify(Px.anyNear(img, tc, text, 0, 0, text.width, text.height, "#f5b800", 60), "warning text")
+        check(img, add, 4, add.height - 4, "#2b2f33", "panel", 4)
+        add.destroy()
+
+        var edit = createTemporaryObject(editComponent, tc, { state: "TemplateBeUsed" })
+        edit.scheduleContent.setAllScheduleInfo(JSON.stringify({ Rectangles: [rec(0, 7, 0, 6, "Event")] }))
+        findChild(edit, "scheduleTemplateName").text = "Late"
+        waitForRendering(edit)
+        mouseClick(findChild(edit, "btnApplySchedule"))
+        var box = findChild(edit, "scheduleConfirmBox")
+        verify(box.visible)
+        mouseMove(tc, tc.width - 2, tc.height - 2)
+        waitForRendering(tc)
+        img = grabImage(tc)
+        save(img, "schedule_edit_in_use")
+        check(img, box, box.width - 6, 6, "#34393d", "question box", 4)
+        var q = findChild(box, "scheduleConfirmText")
+        verify(Px.anyNear(img, tc, q, 0, 0, q.width, q.height, "#ffffff", 60), "question text")
+        // the grid under the mask is darkened
+        var grid = findChild(edit, "scheduleGrid")
+        check(img, grid, 6 * 101 + 50, 20 * 21 + 10, "#7b7b7b", "masked cell", 12)
+        benchControl.resetFake("ScheduleTemplatePlugin")
+    }
+
     function test_2_trigger_chooser() {
         chooser.open({ di: true, traditional: true, activatedToNormal: false, normalToActivated: false,
                        recordingStateTrigger: true, recordingStateNormal: true }, function () {})

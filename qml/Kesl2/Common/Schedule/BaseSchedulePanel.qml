@@ -81,7 +81,7 @@ Panel {
     }
 
     objectName: "schedulePanel"
-    width: 840
+    width: 800
     height: buttons.y + buttons.height + 20
     color: "#2b2f33"
     radius: 3
