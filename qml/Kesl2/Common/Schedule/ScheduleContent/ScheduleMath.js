@@ -83,7 +83,6 @@ var stateKeys = ["recordingStateTrigger", "recordingStateNormal"]
 
 // The trigger map of a new region.
 function defaultTriggerEvents() {
-    // in the order a loaded map keeps its keys, so that a schedule saved again reads the same
     return { motion: true, pir: true, tampering: true, pptz: true, lineDetection: true, fieldDetection: true,
              loitering: true, crowdDetection: true, di: true, traditional: true, activatedToNormal: false,
              normalToActivated: false, recordingStateTrigger: true, recordingStateNormal: true }
