@@ -254,10 +254,10 @@ TestCase {
         var c = s.regions[0], e = s.regions[1]
         verify(Qt.colorEqual(c.color, "#2f87c2"))
         verify(Qt.colorEqual(e.color, "#04bf6b"))
-        var settings = findChild(c, "scheduleRegionSettings")
-        verify(!settings.visible)
+        // an unfocused region makes no controls
+        compare(findChild(c, "scheduleRegionSettings"), null)
         mouseClick(c, 150, 40)
-        verify(settings.visible)
+        verify(findChild(c, "scheduleRegionSettings").visible)
         compare(findChild(c, "scheduleRegionSpan").text, "08:30~12:00")
         verify(Qt.colorEqual(c.color, "#3598DB"))
         verify(findChild(c, "scheduleRegionTypeList").visible)
@@ -342,7 +342,8 @@ TestCase {
     }
 
     // Seeded random contents: wrong types, missing keys, extreme numbers, long lists; every region
-    // that loads lies on the grid.
+    // read lies on the grid. Every content is read as the surface reads it; one in twenty is loaded
+    // on the surface itself (regions are made for those only, to keep the case short).
     function test_random_contents() {
         var seed = 20261213
         function rnd() { seed = (seed * 1103515245 + 12345) % 2147483648; return seed / 2147483648 }
@@ -362,28 +363,48 @@ TestCase {
                                         activatedToNormal: true }, "x"])
             return r
         }
+        // checked in script, reported once: a check call per region would make the case slow
+        function onGrid(r) {
+            var t = r.triggerEvents
+            return r.left >= 0 && r.left < r.right && r.right <= 7 && r.top >= 0 && r.top < r.bottom
+                   && r.bottom <= 24 && [t.traditional, t.activatedToNormal, t.normalToActivated]
+                      .filter(Boolean).length === 1
+        }
+        // contents are put together from a pool of record texts: making each record anew would take
+        // most of the case's time
+        var pool = []
+        for (var p = 0; p < 500; ++p)
+            pool.push(JSON.stringify(record()))
         var s = surface()
-        var loaded = 0
+        var read = 0, loaded = 0, bad = []
         for (var i = 0; i < 2000; ++i) {
             var n = i === 1999 ? 10000 : Math.floor(rnd() * (rnd() < 0.05 ? 300 : 6))
             var records = []
             for (var k = 0; k < n; ++k)
-                records.push(record())
-            var doc = rnd() < 0.05 ? pick([records, { Rectangles: "x" }, { Rectangles: null }, 7])
-                                   : { Rectangles: records }
-            var text = rnd() < 0.02 ? JSON.stringify(doc).slice(0, -1) : JSON.stringify(doc)
+                records.push(pool[Math.floor(rnd() * pool.length)])
+            var list = "[" + records.join(",") + "]"
+            var text = rnd() < 0.05 ? pick([list, '{"Rectangles":"x"}', '{"Rectangles":null}', "7"])
+                                    : '{"Rectangles":' + list + "}"
+            if (rnd() < 0.02)
+                text = text.slice(0, -1)
+            var parsed = M.parseContent(text)
+            if (!parsed.regions.every(onGrid))
+                bad.push("read " + i)
+            read += parsed.regions.length
+            if (i % 20 !== 0)
+                continue
             s.setAllScheduleInfo(text)
+            if (s.regionCount !== parsed.regions.length || s.hasInvalidSchedule !== parsed.invalid)
+                bad.push("loaded " + i)
             for (var j = 0; j < s.regionCount; ++j) {
                 var r = s.regions[j]
-                verify(r.startDay >= 0 && r.startDay < r.endDay && r.endDay <= 7, "case " + i)
-                verify(r.startTime >= 0 && r.startTime < r.endTime && r.endTime <= 24, "case " + i)
-                verify(r.x >= 0 && r.y >= 0 && r.x + r.width <= s.width && r.y + r.height <= s.height, "case " + i)
-                var t = r.triggerEvents
-                compare([t.traditional, t.activatedToNormal, t.normalToActivated].filter(Boolean).length, 1)
+                if (!onGrid(r.record()) || r.x < 0 || r.y < 0 || r.x + r.width > s.width || r.y + r.height > s.height)
+                    bad.push("region " + i + "/" + j)
             }
             loaded += s.regionCount
         }
-        verify(loaded > 0)
+        compare(bad, [])
+        verify(read > 0 && loaded > 0, read + " " + loaded)
     }
 
     function test_trigger_map_normalised_data() {

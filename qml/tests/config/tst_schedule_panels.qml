@@ -15,6 +15,7 @@ TestCase {
     property var fake: null
 
     Component { id: addComponent; AddSchedulePanel { requestTimeout: 300 } }
+    Component { id: plainAddComponent; AddSchedulePanel {} }
     Component { id: editComponent; EditSchedulePanel { templateName: "Night"; requestTimeout: 300 } }
     Component { id: customizeComponent; CustomizeSchedulePanel { requestTimeout: 300 } }
     Component { id: spyComponent; SignalSpy {} }
@@ -246,7 +247,8 @@ TestCase {
         verify(!findChild(p, "commandButtonsBusy").visible)
         mouseClick(findChild(p, "btnCancelSchedule"))
         compare(order, ["cancel", "closed", "cancel", "closed"])
-        compare(make(addComponent).requestTimeout, 300)
+        // the mark's own wait, which the other cases lower
+        compare(make(plainAddComponent).requestTimeout, 10000)
     }
 
     function test_panels_open_the_trigger_chooser() {

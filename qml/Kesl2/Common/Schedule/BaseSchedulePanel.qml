@@ -49,7 +49,10 @@ Panel {
         buttons.stopLoading()
     }
     function showWarningTip(text) { warningTip.show(text) }
-    function openTriggerEventPanel(oldTriggerEvents, callback) { triggerChooser.open(oldTriggerEvents, callback) }
+    function openTriggerEventPanel(oldTriggerEvents, callback) {
+        triggerChooser.active = true
+        triggerChooser.item.open(oldTriggerEvents, callback)
+    }
     // A successful request plays the shower's effect (the panel's buttons by default), then closes.
     function succeed(effectShower) {
         stopRequest()
@@ -164,7 +167,7 @@ Panel {
         }
     }
     MouseEventMask {
-        visible: confirmBox.visible || triggerChooser.visible
+        visible: confirmBox.visible || (triggerChooser.item !== null && triggerChooser.item.visible)
         z: 10
     }
     ConfirmBox {
@@ -172,9 +175,14 @@ Panel {
         anchors.centerIn: parent
         z: 11
     }
-    SelectTriggerEventPanel {
+    // made when a region first asks for it, gone when closed
+    Loader {
         id: triggerChooser
         anchors.centerIn: parent
         z: 11
+        active: false
+        sourceComponent: SelectTriggerEventPanel {
+            onClosed: Qt.callLater(function () { triggerChooser.active = false })
+        }
     }
 }

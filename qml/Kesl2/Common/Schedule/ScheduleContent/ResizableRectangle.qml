@@ -125,15 +125,18 @@ Rectangle {
         }
     }
 
-    ScheduleRegionSettings {
-        objectName: "scheduleRegionSettings"
+    // made only for the focused region: a week may hold many regions
+    Loader {
         x: 6
         y: 4
         z: 1
-        region: root
-        visible: root.focusedRegion
-        showTypeList: root.showTypeList
-        onRecordingTypeChosen: root.setRecordingType(type)
-        onTriggerEventsClicked: root.triggerEventsRequested(root)
+        active: root.focusedRegion
+        sourceComponent: ScheduleRegionSettings {
+            objectName: "scheduleRegionSettings"
+            region: root
+            showTypeList: root.showTypeList
+            onRecordingTypeChosen: root.setRecordingType(type)
+            onTriggerEventsClicked: root.triggerEventsRequested(root)
+        }
     }
 }
