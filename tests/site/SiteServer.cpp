@@ -99,6 +99,10 @@ bool SiteServer::answer(const LoopbackServer::Request &request, QVariant *reply)
     } else if (request.name == SiteProtocol::MapKey) {
         *reply = QVariantMap{{QStringLiteral("key"),
                               m_site.section("googleMap").toObject().value(QLatin1String("apiKey")).toString()}};
+    } else if (request.name == SiteProtocol::ScheduleTemplates) {
+        const QString type = payload.value(QStringLiteral("type")).toString();
+        const QJsonArray templates = m_site.section("scheduleTemplates").toObject().value(type).toArray();
+        *reply = QVariantMap{{QStringLiteral("type"), type}, {QStringLiteral("templates"), templates.toVariantList()}};
     } else if (request.name == SiteProtocol::Maps) {
         *reply = QVariantMap{{QStringLiteral("maps"), m_site.maps().toVariantMap()}};
     } else {

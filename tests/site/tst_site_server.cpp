@@ -225,6 +225,12 @@ void TstSiteServer::layoutsAndAreas()
     QVERIFY(!ask("admin", SiteProtocol::LayoutChange, {{"op", "remove"}, {"layoutID", "C_none"}}).toMap().value("success").toBool());
     QCOMPARE(ask("operator", SiteProtocol::Areas).toMap().value("areas").toList().size(), 2);
     QCOMPARE(ask("operator", SiteProtocol::MapKey).toMap().value("key").toString(), QStringLiteral("site-map-key"));
+    const QVariantList templates = ask("operator", SiteProtocol::ScheduleTemplates, {{"type", "RecordingSchedule"}})
+                                       .toMap().value("templates").toList();
+    QCOMPARE(templates.size(), 2);
+    QCOMPARE(templates.first().toMap().value("nameRole").toString(), QStringLiteral("Office hours"));
+    QVERIFY(ask("operator", SiteProtocol::ScheduleTemplates, {{"type", "BackupSchedule"}})
+                .toMap().value("templates").toList().isEmpty());
 }
 
 void TstSiteServer::pointOfSaleMachines_data()

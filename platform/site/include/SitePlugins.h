@@ -20,6 +20,7 @@
 //                            pictures the site describes, drawn as "image://emap/<map id>"
 //   PeopleCountingPlugin     the site's counting areas
 //   POSManagerPlugin         the point-of-sale machines bound to a camera
+//   ScheduleTemplatePlugin   the site's schedule templates of each kind (listing only)
 //
 // Readiness flags rise when the first answer after sign-in arrives and fall when the link goes.
 // Models handed out stay the same objects across sign-ins: a new answer refills them in place.
@@ -399,4 +400,21 @@ protected:
 
 private:
     QStringList m_asked; // node ids of the requests out, in order
+};
+
+class SiteScheduleTemplatePlugin : public SiteScheduleTemplatePluginBase
+{
+    Q_OBJECT
+public:
+    // Asks the server for the templates of a schedule kind -> getAllScheduleTemplateResponded(success),
+    // after which getAllScheduleTemplateModel() holds them.
+    Q_INVOKABLE bool getAllScheduleTemplate(const QString &type);
+    // The templates last listed ({nameRole, contentRole}); the same object for the whole run.
+    Q_INVOKABLE QObject *getAllScheduleTemplateModel();
+
+protected:
+    void onReply(const QString &name, const QVariantMap &reply, bool ok) override;
+
+private:
+    IKRVNTreeModel *m_model = nullptr;
 };

@@ -37,6 +37,9 @@
 //   SitePosIDs       {"nodeID"}                      {"nodeID", "posIDList": [ids]}: the point-of-sale machines
 //                                                    bound to the camera, in the site's order (none for a
 //                                                    camera the user may not see)
+//   SiteScheduleTemplates {"type"}                   {"type", "templates": [{"nameRole", "contentRole"}]}: the
+//                                                    site's schedule templates of that kind ("RecordingSchedule",
+//                                                    ...; `scheduleTemplates.<type>` of the description)
 //
 // Views and custom layouts are kept by the server for as long as it runs.
 #include <QString>
@@ -54,4 +57,5 @@ inline const QString Maps = QStringLiteral("SiteMaps");
 inline const QString MapKey = QStringLiteral("SiteMapKey");
 inline const QString Areas = QStringLiteral("SiteAreas");
 inline const QString PosIDs = QStringLiteral("SitePosIDs");
+inline const QString ScheduleTemplates = QStringLiteral("SiteScheduleTemplates");
 } // namespace SiteProtocol

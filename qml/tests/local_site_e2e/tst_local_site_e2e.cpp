@@ -57,6 +57,7 @@ private slots:
     void timelinePanelDecorationsMenuAndEventFilter();
     void mapCanvasShowsTheSitesMap();
     void overlayDrawsTheCamerasRuleAndItsAlarm();
+    void scheduleShowsTheSitesTemplate();
 
 private:
     bool stage();
@@ -520,6 +521,18 @@ void TstLocalSiteE2e::overlayDrawsTheCamerasRuleAndItsAlarm()
     QTRY_VERIFY2_WITH_TIMEOUT(log().contains("E2E qml overlay quiet"), qPrintable(stateLines()), 60000);
     QVERIFY2(log().contains("E2E qml overlay crossing triggered=true"), qPrintable(stateLines()));
     QVERIFY2(log().contains("E2E qml overlay quiet triggered=false"), qPrintable(stateLines()));
+}
+
+// The weekly schedule in the program: the site's recording templates, listed by its
+// schedule-template plug-in and answered by its server; the first one drawn on the week grid and
+// written back unchanged.
+void TstLocalSiteE2e::scheduleShowsTheSitesTemplate()
+{
+    run("operator", "0perator", QString(), QString(), probe("SchedulePageProbe.qml"));
+    QTRY_VERIFY2_WITH_TIMEOUT(log().contains("E2E qml schedule code="), qPrintable(stateLines()), 90000);
+    QVERIFY2(log().contains(QStringLiteral("E2E qml schedule code=0 names=Office hours,Nights "
+                                           "regions=1-6/8-18/0,0-7/22-24/1 invalid=false colour=#2f87c2 same=true")),
+             qPrintable(stateLines()));
 }
 
 QTEST_MAIN(TstLocalSiteE2e)
