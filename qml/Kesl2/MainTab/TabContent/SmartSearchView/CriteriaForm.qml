@@ -1,5 +1,5 @@
 import QtQuick 2.15
-import "../../../Common/ComboBox"
+import QtQuick.Controls 2.15 as Controls
 import "../../../Common/DateTimeRangeFilter"
 import "../../../Common/Label"
 import "../../../js/Common.js" as Common
@@ -57,12 +57,25 @@ Item {
             qryRecInfo: [{ nodeIDs: [root.nodeId], path: Common.getRelayPath(root.nodeId) }]
         }
         Label { text: qsTr("Sensitivity"); color: root.textColor; width: parent.width }
-        ComboBox {
+        Controls.ComboBox {
             id: sensitivityBox
             objectName: "sensitivityBox"
+            // the ids of the chosen row (one at most)
+            readonly property var selectedIds: currentIndex >= 0 && currentIndex < count
+                                               ? [sensitivityModel.get(currentIndex).idRole] : []
+            // chooses the row of the first id; none when no row has it
+            function selectIds(ids) {
+                currentIndex = -1
+                for (var i = 0; ids && ids.length > 0 && i < sensitivityModel.count; ++i) {
+                    if (sensitivityModel.get(i).idRole === ids[0])
+                        currentIndex = i
+                }
+            }
             width: parent.width
-            dropList.model: sensitivityModel
-            Component.onCompleted: dropList.setSelectIDList(["Medium"])
+            height: 30
+            model: sensitivityModel
+            textRole: "nameRole"
+            currentIndex: 2
         }
     }
 }
