@@ -56,6 +56,9 @@ Tree {
     function expandAndSelectNode(nodeId) {
         if (!model)
             return false
+        // a node id the tree does not hold finds nothing (and asks the model nothing more)
+        if (!_valid(ModelUtil.indexFromCameraNodeID(model, nodeId)))
+            return false
         var index = ModelUtil.indexFromID(model, ModelUtil.treeIdFromCameraNodeID(model, nodeId))
         if (!_valid(index))
             return false
