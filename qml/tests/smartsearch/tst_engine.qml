@@ -46,6 +46,7 @@ TestCase {
 
     function cleanup() {
         ServerInfoPlugin.returns = {}
+        ServerInfoPlugin.rtspPort = 554
         panel.unload()
     }
 
