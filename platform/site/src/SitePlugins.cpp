@@ -984,3 +984,23 @@ void SitePOSManagerPlugin::onReply(const QString &name, const QVariantMap &reply
     const QString nodeID = ok ? reply.value(QStringLiteral("nodeID")).toString() : asked;
     emit retrievePosIDListResponded(nodeID, ok ? reply.value(QStringLiteral("posIDList")).toList() : QVariantList());
 }
+
+bool SiteMotionPostSearchPlugin::searchMotionPeriod(const QVariant &searchKey, const QVariant &, const QVariant &,
+                                                    const QVariant &, const QVariant &startTimestamp,
+                                                    const QVariant &endTimestamp, const QVariant &activeCells,
+                                                    const QVariant &, const QVariant &, const QVariant &sensitivity,
+                                                    const QVariant &exclusionMs, const QVariant &intervalMs,
+                                                    const QVariant &, const QVariant &, const QVariant &,
+                                                    const QVariant &, const QVariant &, const QVariant &)
+{
+    // The connection (user, password) is neither kept nor logged.
+    if (searchKey.toString().isEmpty())
+        return false;
+    setStartTime(startTimestamp);
+    setEndTime(endTimestamp);
+    setActiveCells(activeCells.toList());
+    setSensitivity(sensitivity.toInt());
+    setLastInterval(exclusionMs.toInt());
+    setSkipInterval(intervalMs.toInt());
+    return true;
+}
