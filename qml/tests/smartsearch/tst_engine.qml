@@ -252,6 +252,28 @@ TestCase {
                 + "&ETIME=20260105_110000&LOCTIME=true&knowgoodbye=true&normalpost=true&iframeonly=true")
     }
 
+    // What the canvas or a caller hands over may be malformed: the search still covers the whole
+    // picture, the record keeps its shape, nothing throws.
+    function test_malformed_region_data() {
+        return [
+            { tag: "no mask, no points, no size", cells: undefined, points: null, size: undefined },
+            { tag: "text for a mask", cells: "1111", points: "x", size: Qt.size(0, 0) },
+            { tag: "short mask, points without numbers", cells: [1, "1", null], points: [{ x: "a" }, {}], size: Qt.size(-5, 10) }
+        ]
+    }
+    function test_malformed_region(data) {
+        var engine = makeEngine({ usingSmartSearchII: true, humanDetection: true })
+        search(engine, { cells: data.cells, points: data.points, size: data.size })
+        var r = lastRecord()
+        var sent = r["ActiveCells"]
+        compare(sent.length, 4096)
+        // the one well-formed set cell of the short mask counts; otherwise the whole picture
+        compare(sent.filter(function (v) { return v === 1 }).length, Array.isArray(data.cells) ? 1 : 4096)
+        verify(isFinite(r["Sensitivity"]))
+        verify(Array.isArray(r["NoramlizedPolygon"]))
+        r["NoramlizedPolygon"].forEach(function (p) { verify(isFinite(p.x) && isFinite(p.y), JSON.stringify(p)) })
+    }
+
     // ---- the station Wi-Fi map -----------------------------------------------------------
 
     function test_wifi_map() {

@@ -45,7 +45,10 @@ Item {
         }
         var relayPath = Common.getRelayPath(node)
         var cells = core.cellsToSend(currentActiveCells)
-        var drawn = Array.isArray(points) ? points : []
+        // points without a place (not numbers) are left out of the region
+        var drawn = (Array.isArray(points) ? points : []).filter(function (p) {
+            return p !== null && typeof p === "object" && isFinite(p.x) && isFinite(p.y) && p.x !== null && p.y !== null
+        })
         if (usingSmartSearchII) {
             SmartSearchIIPlugin.startSearch(key, relayPath, {
                 "ActiveCells": cells,
