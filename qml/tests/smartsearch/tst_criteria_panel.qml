@@ -110,6 +110,20 @@ TestCase {
         compare(findChild(p, "deviceFilterBox").hintText, "Search devices")
     }
 
+    function test_filter_box_filters_the_tree() {
+        var p = makePanel()
+        var tree = findChild(p, "selectCameraPanel")
+        compare(tree.model, p.mdlogicalTreeFilter)
+        findChild(p, "deviceFilterBox").text = "s3 camera"
+        compare(p.mdlogicalTreeFilter.filterText, "s3 camera")
+        compare(tree.filterText, "s3 camera")
+        compare(tree.model.data(tree.model.index(0, 0), 259), "Station 3")
+        // the root is opened again: the station's cameras show
+        verify(tree.isExpanded(tree.model.index(0, 0)))
+        findChild(p, "deviceFilterBox").text = ""
+        compare(p.mdlogicalTreeFilter.filterText, "")
+    }
+
     function test_searching_disables_and_stops() {
         var p = makePanel({ selectedNodeId: "C_1" })
         var button = findChild(p, "searchButton")
