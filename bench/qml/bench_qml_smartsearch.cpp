@@ -5,16 +5,14 @@
 // C++ peer.
 #include <QElapsedTimer>
 #include <QGuiApplication>
-#include <QQmlComponent>
-#include <QQmlEngine>
 #include <QScopedPointer>
+#include <algorithm>
 #include <cstdio>
 #include <string>
 #include <vector>
 
 #include "ActiveCellsReference.h"
-#include "BenchPairs.h"
-#include "KeslQmlResources.h"
+#include "BenchDocument.h"
 #include "BenchPaths.h"
 
 namespace {
@@ -29,12 +27,14 @@ QVariant call(QObject *root, const char *name, const QVariant &a = QVariant(), c
     return ret;
 }
 
-QVector<int> toCells(const QVariant &v)
+// The mask a call answered, as the C++ sampling gives it.
+QVector<int> toCells(const QVariant &answer)
 {
-    QVector<int> out;
-    for (const QVariant &c : v.toList())
-        out << c.toInt();
-    return out;
+    const QVariantList list = answer.toList();
+    QVector<int> cells;
+    cells.reserve(list.size());
+    std::transform(list.cbegin(), list.cend(), std::back_inserter(cells), [](const QVariant &c) { return c.toInt(); });
+    return cells;
 }
 
 }  // namespace
@@ -44,14 +44,8 @@ int main(int argc, char **argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
-    keslInitQmlResources();
     QQmlEngine engine;
-    keslInstallQmlUrlFixup(&engine);
-    engine.addImportPath(QString::fromUtf8(KESL_QML_BUILD_IMPORT_DIR));
-    QQmlComponent component(&engine, QUrl::fromLocalFile(QString::fromUtf8(KESL_BENCH_QML)));
-    QScopedPointer<QObject> root(component.create());
-    if (!root)
-        benchpairs::Fail("the bench document did not load: " + component.errorString().toStdString());
+    QScopedPointer<QObject> root(makeBenchDocument(engine, KESL_BENCH_QML, KESL_QML_BUILD_IMPORT_DIR));
     const QVariantList shape = root->property("shape").toList();
 
     benchpairs::PrintLoad();
