@@ -99,6 +99,21 @@ TestCase {
         data.dark.forEach(function (n) { verify(!row(t, n).highlighted, n) })
     }
 
+    function test_row_tip_after_a_rest() {
+        var t = makeTree()
+        t.showTipInterval = 200
+        var tip = findChild(t, "cameraRowTip")
+        var r = row(t, "Camera 2")
+        mouseMove(r, 20, 10)
+        mouseMove(r, 22, 12)
+        verify(!tip.visible)
+        tryVerify(function () { return tip.visible }, 2000)
+        compare(tip.text, "Camera 2")
+        mouseMove(t, t.width - 2, t.height - 2)
+        mouseMove(tc, tc.width - 2, tc.height - 2)
+        tryVerify(function () { return !tip.visible })
+    }
+
     function test_expand_and_select_node() {
         var t = makeTree()
         t.height = 120

@@ -2,6 +2,7 @@ import QtQuick 2.15
 import QtQuick.Controls 1.4
 import QtQml.Models 2.15
 import "../../../Common/TreeView"
+import "../../../Common/Tooltip"
 import "../../../Common/Topology/LogicalTree"
 import "../../../Common/Topology/LogicalTree/ModelUtil.js" as ModelUtil
 import "."
@@ -82,6 +83,26 @@ Tree {
     }
 
     TableViewColumn { role: "dataRole" }
+
+    // A row rested on for showTipInterval: its name beside the pointer.
+    onShowTip: {
+        var idx = ModelUtil.indexFromID(model, id)
+        if (!_valid(idx))
+            return
+        rowTip.text = String(model.data(idx, LogicalTreeRoles.nameRole))
+        rowTip.arrowDirection = rowTip.direct.up
+        rowTip.arrowX = posInView.x
+        rowTip.arrowY = posInView.y + 12
+        rowTip.show()
+    }
+    onHideTip: rowTip.hide()
+
+    Tooltip {
+        id: rowTip
+        objectName: "cameraRowTip"
+        visible: false
+        z: 1000
+    }
 
     Connections {
         target: root.flickableItem
