@@ -14,6 +14,15 @@ var defaultStations = {
              httpPortRole: 3454, httpsPortRole: 3455 }
 }
 
+// The default facts plus a camera for each way a recording is reached: C_1 on the management server
+// itself (a Kesl2 server), S_2/S_3/C_1 through the server's relay (S_2/S_3 is a P2P station) and
+// S_2/C_7 directly on its station (over S_2's Wi-Fi address while S_2 reports its Wi-Fi link).
+var connectionModeStations = {
+    "": { ipRole: "10.0.0.100", isKesl2Role: true },
+    "S_2": defaultStations["S_2"],
+    "S_2/S_3": { p2pSerialNumberRole: "P2P-S3" }
+}
+
 function must(ok, what) {
     if (!ok)
         throw new Error("CameraTopology: cannot add " + what)

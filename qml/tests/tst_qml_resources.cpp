@@ -95,7 +95,10 @@ private:
 
 void TstQmlResources::initTestCase()
 {
-    keslInitQmlResources();
+    // as the program starts: its resources and the settings-pages bundle (--rcc), which documents
+    // import scripts from
+    QmlTestSetup().applicationAvailable();
+    QVERIFY(BenchControl::senvarroBundleRegistered());
     keslInitQmlResources(); // a second registration changes nothing
     QVERIFY(QFile::exists(QStringLiteral(":/Kesl2/main.qml")) || QFile::exists(QStringLiteral(":/Kesl2/qmldir"))
             || QFile::exists(QStringLiteral(":/Kesl2/Common/qmldir")));

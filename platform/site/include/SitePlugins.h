@@ -21,6 +21,7 @@
 //   PeopleCountingPlugin     the site's counting areas
 //   POSManagerPlugin         the point-of-sale machines bound to a camera
 //   ScheduleTemplatePlugin   the site's schedule templates of each kind (listing only)
+//   MotionPostSearchPlugin   the last smart search I criteria (the site runs no search)
 //
 // Readiness flags rise when the first answer after sign-in arrives and fall when the link goes.
 // Models handed out stay the same objects across sign-ins: a new answer refills them in place.
@@ -417,4 +418,20 @@ protected:
 
 private:
     IKRVNTreeModel *m_model = nullptr;
+};
+
+class SiteMotionPostSearchPlugin : public SiteMotionPostSearchPluginBase
+{
+    Q_OBJECT
+public:
+    // The site runs no motion search: a start keeps its criteria as the last search's (startTime,
+    // endTime, activeCells, sensitivity, lastInterval from the exclusion, skipInterval from the
+    // interval between results), as the outside plug-in does, and reports nothing more.
+    Q_INVOKABLE bool searchMotionPeriod(const QVariant &searchKey, const QVariant &host, const QVariant &locationID,
+                                        const QVariant &relayPath, const QVariant &startTimestamp,
+                                        const QVariant &endTimestamp, const QVariant &activeCells,
+                                        const QVariant &points, const QVariant &cellSize, const QVariant &sensitivity,
+                                        const QVariant &exclusionMs, const QVariant &intervalMs,
+                                        const QVariant &playMode, const QVariant &clipPath, const QVariant &port,
+                                        const QVariant &protocol, const QVariant &user, const QVariant &password);
 };

@@ -1011,3 +1011,23 @@ void SiteScheduleTemplatePlugin::onReply(const QString &name, const QVariantMap 
         logError(QStringLiteral("ScheduleTemplatePlugin: templates not filled: %1").arg(error));
     emit getAllScheduleTemplateResponded(ok && error.isEmpty());
 }
+
+bool SiteMotionPostSearchPlugin::searchMotionPeriod(const QVariant &searchKey, const QVariant &, const QVariant &,
+                                                    const QVariant &, const QVariant &startTimestamp,
+                                                    const QVariant &endTimestamp, const QVariant &activeCells,
+                                                    const QVariant &, const QVariant &, const QVariant &sensitivity,
+                                                    const QVariant &exclusionMs, const QVariant &intervalMs,
+                                                    const QVariant &, const QVariant &, const QVariant &,
+                                                    const QVariant &, const QVariant &, const QVariant &)
+{
+    // The connection (user, password) is neither kept nor logged.
+    if (searchKey.toString().isEmpty())
+        return false;
+    setStartTime(startTimestamp);
+    setEndTime(endTimestamp);
+    setActiveCells(activeCells.toList());
+    setSensitivity(sensitivity.toInt());
+    setLastInterval(exclusionMs.toInt());
+    setSkipInterval(intervalMs.toInt());
+    return true;
+}

@@ -58,6 +58,7 @@ private slots:
     void mapCanvasShowsTheSitesMap();
     void overlayDrawsTheCamerasRuleAndItsAlarm();
     void scheduleShowsTheSitesTemplate();
+    void smartSearchSetUpStartsASearchOfTheChosenCamera();
 
 private:
     bool stage();
@@ -533,6 +534,27 @@ void TstLocalSiteE2e::scheduleShowsTheSitesTemplate()
     QVERIFY2(log().contains(QStringLiteral("E2E qml schedule code=0 names=Office hours,Nights "
                                            "regions=1-6/8-18/0,0-7/22-24/1 invalid=false colour=#2f87c2 same=true")),
              qPrintable(stateLines()));
+}
+
+// The smart search set-up: the criteria panel's tree of the site's cameras chooses C_1, the set-up
+// panel plays it live from the site's media server, and the search button starts smart search I
+// with the drawn region's cells through the site's motion-search plug-in, which keeps the criteria
+// it was given (the site runs no search: the state stays "initial").
+void TstLocalSiteE2e::smartSearchSetUpStartsASearchOfTheChosenCamera()
+{
+    run("admin", "Adm1n-pass", QString(), QString(), probe("SmartSearchProbe.qml"));
+    const QRegularExpression shown(
+        R"(E2E qml smartsearch camera=(\S*) playing=(\d) cells=(\d+) kept=(\d+) same=(\w+) span=(\d+) state=(\w+))");
+    QTRY_VERIFY2_WITH_TIMEOUT(shown.match(log()).hasMatch(), qPrintable(stateLines()), 90000);
+    const QRegularExpressionMatch m = shown.match(log());
+    QCOMPARE(m.captured(1), QStringLiteral("C_1"));
+    QCOMPARE(m.captured(2).toInt(), 2); // playing
+    QVERIFY2(m.captured(3).toInt() > 100 && m.captured(3).toInt() < 4096, qPrintable(m.captured(0)));
+    QCOMPARE(m.captured(4), m.captured(3));
+    QCOMPARE(m.captured(5), QStringLiteral("true"));
+    // the last hour (start and end are read a moment apart)
+    QVERIFY2(m.captured(6).toLongLong() >= 3600000LL && m.captured(6).toLongLong() < 3605000LL, qPrintable(m.captured(0)));
+    QCOMPARE(m.captured(7), QStringLiteral("initial"));
 }
 
 QTEST_MAIN(TstLocalSiteE2e)

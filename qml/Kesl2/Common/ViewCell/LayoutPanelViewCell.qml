@@ -416,7 +416,7 @@ FocusScope {
         camName: tile.camName
         resolution: tile.resolution.width + "x" + tile.resolution.height
         codec: tile.codec
-        throughput: qsTr("%1 fps %2 Mbit/s").arg(tile.frameRate.toFixed(2)).arg((tile.bitRate / 1000000).toFixed(2))
+        throughput: throughputOf(tile.frameRate, tile.bitRate)
         streamingTimestamp: tile.playingTime
         isLive: root.isLive
         isRecording: recording.value && root.isLive

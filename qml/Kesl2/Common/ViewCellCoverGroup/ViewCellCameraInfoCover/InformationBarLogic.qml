@@ -66,6 +66,11 @@ QtObject {
         return info
     }
 
+    // The throughput entry: frames a second and megabits a second (bit rate / 1,000,000), two decimals.
+    function throughputOf(frameRate, bitRate) {
+        return qsTr("%1 fps %2 Mbit/s").arg(Number(frameRate).toFixed(2)).arg((Number(bitRate) / 1000000).toFixed(2))
+    }
+
     function hasDisplayOptions(info) {
         return Array.isArray(info) && info.length > 0
     }
