@@ -1,0 +1,2 @@
+import QtTest 1.2
+TestCase { name: "EventSearchPixels" }
