@@ -235,6 +235,21 @@ TestCase {
         compare(Fx.rowPart(many, 0, "resultRowArea").width, many.width - bar)
     }
 
+    // Page Down moves a screen on, Page Up back, once the table has the focus.
+    function test_paging_by_keys() {
+        var t = makeTable({}, 60)
+        t.forceActiveFocus()
+        // the list, which pages, holds the focus even without a current row
+        compare(t.currentRow, -1)
+        verify(t.flickableItem.activeFocus)
+        compare(t.flickableItem.contentY, t.flickableItem.originY - t.flickableItem.topMargin)
+        var top = t.flickableItem.contentY
+        keyClick(Qt.Key_PageDown)
+        tryVerify(function () { return t.flickableItem.contentY > top + t.rowHeight }, 1000, "paged down from " + top + " to " + t.flickableItem.contentY)
+        keyClick(Qt.Key_PageUp)
+        tryCompare(t.flickableItem, "contentY", top)
+    }
+
     function test_device_table_shows_values() {
         var t = createTemporaryObject(Qt.createComponent("DeviceTableProbe.qml"), tc)
         verify(t !== null)

@@ -78,6 +78,9 @@ KvTableViewer {
         rowClicked(row)
     }
     onDoubleClicked: rowDoubleClicked(row)
+    // Without a current row the list has no row to hold the focus and the table itself would keep it,
+    // where no key reaches the list's paging: the list takes it.
+    onActiveFocusChanged: if (activeFocus && flickableItem) flickableItem.forceActiveFocus()
     onViewModelChanged: refresh()
     onLogicChanged: refresh()
 
