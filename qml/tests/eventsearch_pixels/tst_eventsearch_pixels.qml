@@ -2,12 +2,16 @@ import QtQuick 2.15
 import QtQuick.Controls 1.4
 import QtTest 1.2
 import KExtension.Preferences 1.0
+import KExtension.ViewCell 1.0 as ViewCellExt
 import "qrc:/Kesl2/Common/Table/ResultTableViewer"
+import "qrc:/Kesl2/MainTab/TabContent/EventSearchView"
+import "../StreamFixtureFakes.js" as StreamFixtureFakes
 import "../common/Pixels.js" as Pixels
 import "../eventsearch/ResultTableFixtures.js" as Fx
 
 // Screenshots with colour checks: a result table with a highlighted row, a picture cell, two
-// framed rows and a sort arrow; the state panel in its four states for the log and alarm tables.
+// framed rows and a sort arrow; the state panel in its four states for the log and alarm tables;
+// the event search tab with the playing tile's timeline slid in.
 TestCase {
     id: tc
     name: "EventSearchPixels"
@@ -48,6 +52,8 @@ TestCase {
             }
         }
     }
+
+    Component { id: tabComponent; EventSearchView { uid: "tab-px"; width: 1280; height: 720 } }
 
     function test_1_result_table() {
         var chosen = [1, 4]
@@ -119,5 +125,28 @@ TestCase {
                 compare(ring, state === "searching", type + " " + state + " ring")
             })
         })
+    }
+
+    function test_3_event_search_tab() {
+        var fm = ViewCellExt.FakeMedia
+        verify(fm.backend === "fixture", "the stream fixture is loaded: " + fm.lastError)
+        var tab = createTemporaryObject(tabComponent, tc)
+        tryVerify(function () { return tab.flavourView !== null })
+        var cells = {}
+        cells[tab.flavourView.viewCell.uid] = "Loc1"
+        StreamFixtureFakes.useTimelineModels(fm, modelFixture, { interval: IntervalSearchPlugin, bookmark: BookmarkPlugin,
+                                                                 event: TimelineEventSearchPlugin }, cells)
+        tab.flavourView.playbackVideo("C_1", Date.parse("2026-01-05T10:00:00Z"))
+        tryCompare(tab.timelinePanel, "y", 720 - 140, 2000)
+        waitForRendering(tab)
+        var img = grabImage(tc)
+        save(img, "event_search_tab")
+        // the tab's own background down to 140 pixels above its bottom, the timeline's below
+        var bg = "#141517"
+        compare(Pixels.mismatch(img, tc, tab, 640, 720 - 141, bg, 4), "", "the flavour's area ends 140 pixels up")
+        verify(Pixels.mismatch(img, tc, tab, 640, 720 - 139, bg, 4) !== "", "the timeline starts 140 pixels up")
+        verify(Pixels.mismatch(img, tc, tab, 640, 719, bg, 4) !== "", "the timeline reaches the bottom")
+        var box = Fx.find(tab, "eventSearchTypeBox")
+        compare(box.width, 320)
     }
 }
