@@ -19,6 +19,7 @@
 #include <QtTest/QTest>
 #include <cstdio>
 
+#include "BenchChild.h"
 #include "BenchPairs.h"
 #include "BenchPaths.h"
 #include "KeslQmlResources.h"
@@ -28,17 +29,6 @@ namespace {
 
 constexpr int kRows = 100000;
 constexpr int kPages = 200;
-
-long statusKb(const char *key)
-{
-    QFile f(QStringLiteral("/proc/self/status"));
-    if (!f.open(QIODevice::ReadOnly))
-        return -1;
-    for (const QByteArray &line : f.readAll().split('\n'))
-        if (line.startsWith(key))
-            return line.mid(qstrlen(key)).trimmed().split(' ').value(0).toLong();
-    return -1;
-}
 
 QVariant call(QQuickView &view, const char *name, const QVariant &arg = QVariant())
 {
@@ -120,21 +110,7 @@ int runCase(const QString &kind)
 
 QVariantMap child(const QString &kind)
 {
-    QProcess p;
-    p.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    p.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--case"), kind});
-    QVariantMap out;
-    if (!p.waitForFinished(10 * 60 * 1000) || p.exitCode() != 0) {
-        p.kill();
-        p.waitForFinished();
-        return out;
-    }
-    for (const QByteArray &line : p.readAllStandardOutput().split('\n')) {
-        const QList<QByteArray> kv = line.split(' ');
-        if (kv.size() == 2)
-            out.insert(QString::fromLatin1(kv[0]), kv[1].toDouble());
-    }
-    return out;
+    return runChildCase({QStringLiteral("--case"), kind}, QProcessEnvironment::systemEnvironment(), 10 * 60 * 1000);
 }
 
 const char *verdict(bool met) { return met ? "met" : "MISSED"; }

@@ -2,9 +2,7 @@
 // folder signs in to the loopback server and shows the plug-in's result model in the result table.
 // The first search is answered in two partial replies and a final one, 120 entries in all; the second
 // is refused. The document reports what the table draws.
-#include "FrameworkMessageParser.h"
-#include "LoopbackServer.h"
-#include "ProgramSandbox.h"
+#include "AlarmSearchE2e.h"
 #include "ResultTableE2ePaths.h"
 
 #include <QtTest>
@@ -29,41 +27,23 @@ void TestResultTableEndToEnd::alarmResultsInTheTable()
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
     const QString capture = dir.filePath("capture.log");
-    const QString program = ProgramSandbox::stageProgram(dir, KESL2_PATH, CAPTURE_LOGGER_PATH, true);
+    const QString program = AlarmSearchE2e::stage(
+        dir, {KESL2_PATH, CAPTURE_LOGGER_PATH, KRVNTREEMODEL_PATH, ALARM_PLUGIN_PATH, TOPOLOGY_PLUGIN_PATH});
     QVERIFY(!program.isEmpty());
-    const QString bin = dir.filePath("bin");
-    QVERIFY(ProgramSandbox::copyTree(QML_MODULES_DIR, bin + "/qml"));
-    QVERIFY(QFile::copy(KRVNTREEMODEL_PATH, bin + "/libKRVNTreeModel.so"));
-    QVERIFY(QFile::copy(ALARM_PLUGIN_PATH, bin + "/plugin/libPluginAlarmFinder.so"));
-    QVERIFY(QFile::copy(TOPOLOGY_PLUGIN_PATH, bin + "/plugin/libtopology_standin.so"));
+    QVERIFY(ProgramSandbox::copyTree(QML_MODULES_DIR, dir.filePath("bin/qml")));
 
     LoopbackServer server;
     QVERIFY2(server.listen(), qPrintable(server.lastError()));
-    LoopbackServer::ReplyScript quiet;
-    quiet.mode = LoopbackServer::ReplyScript::NoReply;
-    server.setReply("searchAlarm", quiet);
     int searches = 0;
-    connect(&server, &LoopbackServer::commandReceived, this, [&](const LoopbackServer::Command& command) {
-        if (command.name != QLatin1String("PluginRequest"))
-            return;
-        QString pluginID, requestName;
-        QVariant payload;
-        bool block = true;
-        if (!FrameworkMessageParser::ParseDoRequest(command.body, pluginID, requestName, payload, block) ||
-            requestName != QLatin1String("searchAlarm"))
-            return;
+    AlarmSearchE2e::onSearch(server, this, [&](const AlarmSearchE2e::Search& search) {
         if (++searches > 1) {
-            server.sendReply(command.id, false, true, QString());
+            server.sendReply(search.commandId, false, true, QString());
             return;
         }
-        for (int part = 0; part < 3; ++part) {
-            QVariantList entries;
-            for (int n = part * 40 + 1; n <= part * 40 + 40; ++n)
-                entries << Entry(n);
-            QString body;
-            FrameworkMessageParser::ComposeDoRequestResponse(pluginID, requestName, "0", QString(), entries, body);
-            server.sendReply(command.id, true, part == 2, body);
-        }
+        QList<QVariantList> parts{{}, {}, {}};
+        for (int n = 1; n <= 120; ++n)
+            parts[(n - 1) / 40] << Entry(n);
+        AlarmSearchE2e::answer(server, search, parts);
     });
 
     qRegisterMetaType<QProcess::ExitStatus>();
