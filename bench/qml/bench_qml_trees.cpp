@@ -28,6 +28,7 @@
 #include <QSet>
 #include <cstdio>
 
+#include "BenchChild.h"
 #include "BenchPairs.h"
 #include "KeslQmlResources.h"
 #include "ModelFixture.h"
@@ -35,18 +36,6 @@
 #include "FixturePaths.h"
 
 namespace {
-
-// Peak and current resident memory of this process, in KiB.
-long statusKb(const char *key)
-{
-    QFile f(QStringLiteral("/proc/self/status"));
-    if (!f.open(QIODevice::ReadOnly))
-        return -1;
-    for (const QByteArray &line : f.readAll().split('\n'))
-        if (line.startsWith(key))
-            return line.mid(qstrlen(key)).trimmed().split(' ').value(0).toLong();
-    return -1;
-}
 
 // A root station over `stations` stations sharing the cameras, in the tree shape of the views.
 QVariantMap stationsTree(int cameras, int stations)
@@ -202,27 +191,12 @@ int runCase(const QString &kind, int cameras, int stations, bool collapsed)
 // Runs one case in a child process; its "key value" lines, empty on failure.
 QVariantMap child(const QString &kind, int cameras, int stations = 0, bool collapsed = false)
 {
-    QProcess p;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
     env.insert(QStringLiteral("QT_QUICK_BACKEND"), QStringLiteral("software"));
-    p.setProcessEnvironment(env);
-    p.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    p.start(QCoreApplication::applicationFilePath(),
-            {QStringLiteral("--case"), kind, QString::number(cameras), QString::number(stations),
-             collapsed ? QStringLiteral("collapsed") : QStringLiteral("expanded")});
-    QVariantMap out;
-    if (!p.waitForFinished(15 * 60 * 1000) || p.exitCode() != 0) {
-        p.kill();
-        p.waitForFinished();
-        return out;
-    }
-    for (const QByteArray &line : p.readAllStandardOutput().split('\n')) {
-        const QList<QByteArray> kv = line.split(' ');
-        if (kv.size() == 2)
-            out.insert(QString::fromLatin1(kv[0]), kv[1].toDouble());
-    }
-    return out;
+    return runChildCase({QStringLiteral("--case"), kind, QString::number(cameras), QString::number(stations),
+                         collapsed ? QStringLiteral("collapsed") : QStringLiteral("expanded")},
+                        env, 15 * 60 * 1000);
 }
 
 // The cases of `kinds` run in turn, round after round (A B C A B C ...): for each kind, the median of

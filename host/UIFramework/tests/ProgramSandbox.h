@@ -2,6 +2,7 @@
 // Shared pieces of the process tests: a copy of Kesl2 in a temporary folder, an environment that keeps
 // the program's per-user files and log inside that folder, and the records of the capture logger.
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QList>
@@ -26,6 +27,21 @@ inline QString stageProgram(const QTemporaryDir& dir, const QString& programSour
     if (withLogger && !QFile::copy(loggerSource, bin + "/libPraxLogUtl.so"))
         return QString();
     return program;
+}
+
+// Copies every file under `from` to the same place under `to` (the outside QML modules beside a
+// staged program: <bin>/qml). False when a file could not be copied.
+inline bool copyTree(const QString& from, const QString& to)
+{
+    QDirIterator it(from, QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString source = it.next();
+        const QString target = to + "/" + QDir(from).relativeFilePath(source);
+        QDir().mkpath(QFileInfo(target).absolutePath());
+        if (!QFile::copy(source, target))
+            return false;
+    }
+    return true;
 }
 
 // HOME and the XDG folders inside the temporary folder, the offscreen platform, the capture file.

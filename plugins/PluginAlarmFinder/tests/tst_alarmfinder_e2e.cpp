@@ -1,9 +1,7 @@
 // End to end: a copy of Kesl2 with the alarm-search plug-in and a topology stand-in in its plugin/
 // folder signs in to the loopback server; a test QML searches two stations, the server answers each
 // request with two partial replies and a final one, and the QML reports the rows its view shows.
-#include "FrameworkMessageParser.h"
-#include "LoopbackServer.h"
-#include "ProgramSandbox.h"
+#include "AlarmSearchE2e.h"
 #include "PluginTestPaths.h"
 
 #include <QtTest>
@@ -28,37 +26,18 @@ void TestAlarmFinderEndToEnd::searchTwoStations()
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
     const QString capture = dir.filePath("capture.log");
-    const QString program = ProgramSandbox::stageProgram(dir, KESL2_PATH, CAPTURE_LOGGER_PATH, true);
+    const QString program = AlarmSearchE2e::stage(
+        dir, {KESL2_PATH, CAPTURE_LOGGER_PATH, KRVNTREEMODEL_PATH, ALARM_PLUGIN_PATH, TOPOLOGY_PLUGIN_PATH});
     QVERIFY(!program.isEmpty());
-    const QString bin = dir.filePath("bin");
-    QVERIFY(QFile::copy(KRVNTREEMODEL_PATH, bin + "/libKRVNTreeModel.so"));
-    QVERIFY(QFile::copy(ALARM_PLUGIN_PATH, bin + "/plugin/libPluginAlarmFinder.so"));
-    QVERIFY(QFile::copy(TOPOLOGY_PLUGIN_PATH, bin + "/plugin/libtopology_standin.so"));
 
     LoopbackServer server;
     QVERIFY2(server.listen(), qPrintable(server.lastError()));
-    LoopbackServer::ReplyScript quiet;
-    quiet.mode = LoopbackServer::ReplyScript::NoReply;
-    server.setReply("searchAlarm", quiet);
     QStringList relays;
-    connect(&server, &LoopbackServer::commandReceived, this, [&](const LoopbackServer::Command& command) {
-        if (command.name != QLatin1String("PluginRequest"))
-            return;
-        QString pluginID, requestName;
-        QVariant payload;
-        bool block = true;
-        if (!FrameworkMessageParser::ParseDoRequest(command.body, pluginID, requestName, payload, block) ||
-            requestName != QLatin1String("searchAlarm"))
-            return;
-        const QString relay = payload.toMap().value("relayPath").toString();
+    AlarmSearchE2e::onSearch(server, this, [&](const AlarmSearchE2e::Search& search) {
+        const QString relay = search.payload.value("relayPath").toString();
         relays << relay;
-        const QList<QVariantList> parts{{Entry(relay, 1), Entry(relay, 2)}, {Entry(relay, 3), Entry(relay, 4)},
-                                        {Entry(relay, 5)}};
-        for (int i = 0; i < parts.size(); ++i) {
-            QString body;
-            FrameworkMessageParser::ComposeDoRequestResponse(pluginID, requestName, "0", QString(), parts.at(i), body);
-            server.sendReply(command.id, true, i == parts.size() - 1, body);
-        }
+        AlarmSearchE2e::answer(server, search, {{Entry(relay, 1), Entry(relay, 2)}, {Entry(relay, 3), Entry(relay, 4)},
+                                                {Entry(relay, 5)}});
     });
 
     QProcess p;

@@ -656,6 +656,24 @@ TestCase {
         compare(out.count, 1)
     }
 
+    // The event search button opens the event search tab; pressed again, it selects that tab.
+    function test_event_search_button_opens_one_tab() {
+        var tb = makeToolbar()
+        var button = tb.featureMiner.toolbarBtns.filter(function (b) { return b.btnType === ToolbarBtnType.eventSearch })[0]
+        verify(button, "the event search button")
+        button.action(tb)
+        compare(currentType(tb), tt.eventSearch)
+        var uid = tb.tabView.curMainTabId
+        var view = tb.getTabView(uid)
+        compare(view.objectName, "eventSearchView" + uid)
+        verify(view.viewModel !== undefined, "the event search view, not a stand-in")
+        tb.openTabView(tt.dashboard)
+        compare(currentType(tb), tt.dashboard)
+        button.action(tb)
+        compare(tb.tabView.curMainTabId, uid)
+        compare(tb.tabViewRecords.filter(function (r) { return tb.tabTypeOf(r.uid) === tt.eventSearch }).length, 1)
+    }
+
     // The bar's close button asks the main window, which decides about open work.
     function test_close_button_asks_the_main_window() {
         var tb = makeToolbar()

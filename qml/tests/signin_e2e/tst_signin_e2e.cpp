@@ -68,14 +68,8 @@ bool TstSigninE2e::stage()
     if (m_program.isEmpty())
         return false;
     const QString bin = QFileInfo(m_program).absolutePath();
-    QDirIterator it(QML_MODULES_DIR, QDir::Files, QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        const QString source = it.next();
-        const QString target = bin + "/qml/" + QDir(QML_MODULES_DIR).relativeFilePath(source);
-        QDir().mkpath(QFileInfo(target).absolutePath());
-        if (!QFile::copy(source, target))
-            return false;
-    }
+    if (!ProgramSandbox::copyTree(QML_MODULES_DIR, bin + "/qml"))
+        return false;
     const QStringList plugins = QDir(READINESS_PLUGIN_DIR).entryList({"librp_*.so"}, QDir::Files);
     if (plugins.size() != 5)
         return false;

@@ -88,8 +88,10 @@ Rectangle {
 
     // ---- look-ups ----
     function _count() { return model && model.count !== undefined ? model.count : 0 }
+    // the plug-ins' models answer look-ups themselves; a ListModel of fixed rows is read row by row
     function _value(row, role) {
-        var v = model.FindItemValue(row, role)
+        var v = typeof model.FindItemValue === "function" ? model.FindItemValue(row, role)
+                                                           : (model.get(row) || {})[role]
         return v === undefined || v === null ? "" : String(v)
     }
     function _id(row) { return _value(row, "idRole") }
@@ -119,7 +121,11 @@ Rectangle {
         return row < 0 ? "" : _id(row)
     }
     function getNameByID(id) {
-        var row = model ? model.FindItemRow(String(id)) : -1
+        var row = -1
+        if (model && typeof model.FindItemRow === "function")
+            row = model.FindItemRow(String(id))
+        else
+            row = getAllIDList().indexOf(String(id))
         return row < 0 ? "" : _name(row)
     }
     function namesEqual(names) {

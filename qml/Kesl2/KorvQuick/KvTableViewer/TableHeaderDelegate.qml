@@ -5,6 +5,11 @@ Rectangle {
     id: cell
     property var table: null
     readonly property bool sorted: table !== null && table.sortingColumn === styleData.column
+    // what a table built on this one may change per column
+    property bool arrowShown: sorted
+    property color titleColor: table ? table.titleFontColor : "#616161"
+    property bool spliterShown: table !== null && table.showTitleSpliter && table.enableSpliter
+                                && styleData.column < table.columnCount - 1
     objectName: "tableTitle" + styleData.column
     height: table ? table.titleHeight : 40
     color: table ? table.titleBgColor : "#f0f0f0"
@@ -12,11 +17,12 @@ Rectangle {
     Component.onCompleted: if (table && styleData.column >= 0) table._titleItems[styleData.column] = cell
     Text {
         id: title
+        objectName: "tableTitleText"
         x: 10 + (table ? table.textBoundaryOffset : 0)
         width: parent.width - x - arrow.width - 14
         anchors.verticalCenter: parent.verticalCenter
         text: styleData.value === undefined ? "" : String(styleData.value)
-        color: table ? table.titleFontColor : "#616161"
+        color: cell.titleColor
         elide: Text.ElideRight
         textFormat: Text.PlainText
         font.family: table ? table.textFamily : "Arial"
@@ -29,7 +35,7 @@ Rectangle {
         anchors.verticalCenter: parent.verticalCenter
         width: 10
         height: 10
-        visible: cell.sorted
+        visible: cell.arrowShown
         source: table ? (table.isAscending(styleData.column) ? table.ascendingImageSource : table.descendingImageSource) : ""
     }
     Rectangle {
@@ -39,7 +45,7 @@ Rectangle {
         width: 1
         height: table ? table.titleSpliterHeight : 18
         color: table ? table.titleSpliterColor : "#c9c9c9"
-        visible: table !== null && table.showTitleSpliter && table.enableSpliter && styleData.column < table.columnCount - 1
+        visible: cell.spliterShown
     }
     Rectangle {
         width: parent.width; height: 1

@@ -1,10 +1,121 @@
 import QtQuick 2.15
 import "../.."
-import "../PlaceholderView"
+import ".."
+import "."
+import "../../../Common"
+import "../../../Common/ComboBox"
+import "../../../Common/UserPermission"
+import "../../../Playback/TimelinePanel"
+import "../../../Playback/TimelinePanel/Controls/EventControl"
+import "../../../js/Common.js" as Common
 
-// Event search tab (placeholder until the event search lands).
-PlaceholderTabContent {
+// The event search tab: a drop-down of the three flavours at the top left, the chosen flavour's
+// view under it and, once the flavour plays an event, the timeline of its playing tile sliding in
+// at the bottom (not for security events). The tab owns the cache folder its snapshot grids fill.
+MainTabContent {
+    id: root
     objectName: "eventSearchView" + uid
     tabType: MainTabType.eventSearch
-    title: "Event search"
+
+    readonly property alias viewModel: vm
+    readonly property alias flavourView: flavourLoader.item
+    readonly property alias timelinePanel: timeline
+    readonly property string cacheKey: Common.guid()
+    property var cacheHelper: null
+    // the models on the timeline of the tile playing now
+    property var playingUid: ""
+    property var eventFilterModel: null
+    // the event kinds the timeline shows (every kind until its menu says otherwise)
+    property var eventTypes: ["none"].concat(EventType.allEvent())
+
+    // The flavour plays an event in its tile: the timeline shows that tile's recordings, bookmarks
+    // and events, and comes in.
+    function showTimelineOf(nodeId, timestamp) {
+        var cell = flavourView ? flavourView.viewCell : null
+        var uid = cell && cell.uid !== undefined ? cell.uid : ""
+        playingUid = uid
+        var events = TimelineEventSearchPlugin.getEventResultModel(uid)
+        eventFilterModel = events && typeof events.GetFilterModel === "function"
+                           ? events.GetFilterModel(EventUtil.getFilterRules(eventTypes), true) : null
+        timeline.recIntervalModel = IntervalSearchPlugin.getIntervalModel(uid)
+        timeline.bookmarkModel = BookmarkPlugin.getBookmarkModelForTimeline(uid)
+        timeline.eventMergeModel = TimelineEventSearchPlugin.getEventResultMergeModel(uid, eventFilterModel)
+        timeline.qryCameraRecInfo = [{ nodeIDs: [nodeId], path: "" }]
+        vm.playbackEvent(nodeId, timestamp)
+        if (vm.showTimeline) {
+            timeline.show()
+            timeline.forceActiveFocus()
+        }
+    }
+
+    EventSearchViewModel { id: vm }
+
+    Component.onCompleted: cacheHelper = CacheHelperMap.create(cacheKey)
+    Component.onDestruction: {
+        if (cacheHelper)
+            cacheHelper.removeCachePath()
+        CacheHelperMap.remove(cacheKey)
+    }
+
+    Rectangle {
+        anchors.fill: parent
+        color: "#141517"
+    }
+
+    ComboBox {
+        id: typeBox
+        objectName: "eventSearchTypeBox"
+        x: 20
+        y: 14
+        z: 2
+        width: Math.max(root.width * 0.22 - 60, 320)
+        height: 32
+        host: root
+        Component.onCompleted: {
+            dropList.model = typeModel
+            dropList.canEmpty = false
+            dropList.setSelectIDList([String(vm.searchType)])
+        }
+        onSelectedIdsChanged: if (selectedIds.length > 0) vm.setSearchType(selectedIds[0])
+    }
+    ListModel {
+        id: typeModel
+        ListElement { idRole: "0"; nameRole: qsTr("General event search") }
+        ListElement { idRole: "1"; nameRole: qsTr("Smart VCA event search") }
+        ListElement { idRole: "2"; nameRole: qsTr("Trend Micro IoT Security event search") }
+    }
+
+    Loader {
+        id: flavourLoader
+        objectName: "eventSearchFlavour"
+        anchors.top: typeBox.bottom
+        anchors.topMargin: 10
+        anchors.left: parent.left
+        anchors.right: parent.right
+        anchors.bottom: timeline.visible ? timeline.top : parent.bottom
+        source: vm.searchViewSource
+        onLoaded: item.eventViewModel = vm
+    }
+    Connections {
+        target: flavourLoader.item
+        ignoreUnknownSignals: true
+        function onPlaybackVideo(nodeId, timestamp) { root.showTimelineOf(nodeId, timestamp) }
+    }
+
+    TimelinePanel {
+        id: timeline
+        objectName: "eventSearchTimeline"
+        width: parent.width
+        height: 140
+        y: isOpened && vm.showTimeline ? root.height - height : root.height
+        visible: vm.showTimeline && (isOpened || slide.running)
+        showSwitchToLiveButton: false
+        enableSwitchButton: UserPermission.hasPlayback
+        Behavior on y { NumberAnimation { id: slide; duration: 500; easing.type: Easing.OutCubic } }
+        onEventTypeListChanged: {
+            root.eventTypes = eventTypeList
+            if (root.eventFilterModel && typeof root.eventFilterModel.UpdateFilterRules === "function")
+                root.eventFilterModel.UpdateFilterRules(EventUtil.getFilterRules(eventTypeList), true)
+        }
+    }
 }

@@ -1,0 +1,93 @@
+import QtQuick 2.15
+import QtQuick.Controls 1.4
+import KExtension.Preferences 1.0
+import "../../../KorvQuick/KvTableViewer"
+
+// The table of a search view's results. The view's logic decides what a cell shows: it may offer
+// getDisplayText(role, value) (a cell's text; without it cells stay empty), isImage(value) (the
+// value is a picture's source) and showHighlight(row) (the row's texts in yellow). A selected row is
+// framed: the rows the view model's isSelected(row) names, or the current row without one.
+KvTableViewer {
+    id: root
+
+    property var logic: null
+    property var viewModel: null
+    property int type: 0
+    // column indexes without a header splitter / without the sort arrow and its title colour
+    property var columnsDisableTitleSpliter: []
+    property var columnsDisableSortIndicator: []
+    property color highlightTextColor: "#f0c210"
+    property color sortedTitleColor: "#44a8f4"
+    property color selectedFrameColor: (Preferences.settings.style && Preferences.settings.style.common
+                                        && Preferences.settings.style.common.globalColor) || "#1c8cd4"
+    // changes whenever what the logic or the view model answers may have changed; the delegates
+    // read it so that their bindings ask again
+    property int revision: 0
+
+    signal rowClicked(int row)
+    signal rowDoubleClicked(int row)
+
+    // the logic's or the view model's answers changed (a finished update, a new selection)
+    function refresh() { ++revision }
+
+    function hasFunction(obj, name) { return !!obj && typeof obj[name] === "function" }
+    function displayText(role, value) {
+        if (value === undefined || value === null || !hasFunction(logic, "getDisplayText"))
+            return ""
+        var text = logic.getDisplayText(role, value)
+        return text === undefined || text === null ? "" : String(text)
+    }
+    function isImage(value) {
+        return value !== undefined && value !== null && hasFunction(logic, "isImage") && !!logic.isImage(value)
+    }
+    function isHighlighted(row) { return row >= 0 && hasFunction(logic, "showHighlight") && !!logic.showHighlight(row) }
+    function isRowSelected(row) {
+        if (row < 0)
+            return false
+        return hasFunction(viewModel, "isSelected") ? !!viewModel.isSelected(row) : row === currentRow
+    }
+    function columnListed(list, col) { return !!list && Array.prototype.indexOf.call(list, col) >= 0 }
+    // the width a row's hover cover and frame take: the visible width (rows are drawn where the
+    // view shows, whatever its horizontal scroll), without the scroll bar while it shows
+    readonly property real rowAreaWidth: viewport ? viewport.width : width
+
+    defaultSortingColIdx: -1
+    textBoundaryOffset: 5
+    showRowSpliter: false
+    showTitleOverline: true
+    showTitleUnderline: true
+    rowColor: "transparent"
+    titleBgColor: "transparent"
+    titleFontColor: "#c5cace"
+    txtColorUnselect: "#e0e0e0"
+    lineColor: "#43484c"
+    spliterColor: "#43484c"
+    rowHoverColor: "#1affffff"
+    scrollbarBgColor: "#2b3033"
+    scrollbarHandleColor: "#5a5f64"
+    rowFocusColor: "transparent"
+    ascendingImageSource: Qt.resolvedUrl("./img/btn_global_upward.svg")
+    descendingImageSource: Qt.resolvedUrl("./img/btn_global_downward.svg")
+
+    headerDelegate: ResultTableHeaderDelegate { table: root }
+    rowDelegate: ResultTableRowDelegate { table: root }
+    itemDelegate: ResultTableItemDelegate { table: root }
+
+    onClicked: {
+        currentRow = row
+        rowClicked(row)
+    }
+    onDoubleClicked: rowDoubleClicked(row)
+    // Without a current row the list has no row to hold the focus and the table itself would keep it,
+    // where no key reaches the list's paging: the list takes it.
+    onActiveFocusChanged: if (activeFocus && flickableItem) flickableItem.forceActiveFocus()
+    onViewModelChanged: refresh()
+    onLogicChanged: refresh()
+
+    // a new result starts without a current row (the list makes its first row current when it
+    // takes a model)
+    Connections {
+        target: root.flickableItem
+        function onModelChanged() { root.currentRow = -1 }
+    }
+}

@@ -1,0 +1,5 @@
+import QtQuick 2.15
+import ".."
+
+// General device events (placeholder until this flavour is built).
+PlaceholderEventSearchFlavour { title: qsTr("General event search") }

@@ -1,0 +1,152 @@
+import QtQuick 2.15
+import QtQuick.Controls 1.4
+import QtTest 1.2
+import KExtension.Preferences 1.0
+import KExtension.ViewCell 1.0 as ViewCellExt
+import "qrc:/Kesl2/Common/Table/ResultTableViewer"
+import "qrc:/Kesl2/MainTab/TabContent/EventSearchView"
+import "../StreamFixtureFakes.js" as StreamFixtureFakes
+import "../common/Pixels.js" as Pixels
+import "../eventsearch/ResultTableFixtures.js" as Fx
+
+// Screenshots with colour checks: a result table with a highlighted row, a picture cell, two
+// framed rows and a sort arrow; the state panel in its four states for the log and alarm tables;
+// the event search tab with the playing tile's timeline slid in.
+TestCase {
+    id: tc
+    name: "EventSearchPixels"
+    width: 1280
+    height: 720
+    visible: true
+    when: windowShown
+
+    Rectangle { anchors.fill: parent; color: "#2b3033" }
+
+    function save(image, name) { image.save(benchControl.screenshotPath(name)) }
+
+    ResultTableViewer {
+        id: table
+        x: 20; y: 20; width: 640; height: 330
+        TableViewColumn { role: "stationName"; title: "Station"; width: 150 }
+        TableViewColumn { role: "deviceName"; title: "Device"; width: 150 }
+        TableViewColumn { role: "description"; title: "Description"; width: 200 }
+        TableViewColumn { role: "time"; title: "Time"; width: 120 }
+    }
+
+    Grid {
+        id: panels
+        x: 440; y: 360
+        columns: 4
+        spacing: 4
+        Repeater {
+            model: [ResultTableType.log, ResultTableType.alarmSearch]
+            delegate: Repeater {
+                property int tableType: modelData
+                model: ["standby", "searching", "done", "notFound"]
+                delegate: Rectangle {
+                    objectName: "panel_" + tableType + "_" + modelData
+                    width: 200; height: 170
+                    color: "#1f2326"
+                    StatePanel { anchors.fill: parent; type: tableType; state: modelData }
+                }
+            }
+        }
+    }
+
+    Component { id: tabComponent; EventSearchView { uid: "tab-px"; width: 1280; height: 720 } }
+
+    function test_1_result_table() {
+        var chosen = [1, 4]
+        table.viewModel = { isSelected: function (row) { return chosen.indexOf(row) >= 0 } }
+        table.logic = Fx.fullLogic([2])
+        table.model = modelFixture.build(Fx.events(7, function (i) { return i === 3 }))
+        waitForRendering(table)
+        mouseClick(table.getTitleItem(1))
+        compare(table.sortingColumn, 1)
+        var arrow = Fx.find(table.getTitleItem(1), "tableSortArrow")
+        tryCompare(arrow, "status", Image.Ready)
+        var image = Fx.cellImage(table, 3, 2)
+        tryCompare(image, "status", Image.Ready)
+        mouseMove(tc, tc.width - 2, tc.height - 2)
+        waitForRendering(table)
+        var img = grabImage(tc)
+        save(img, "result_table")
+
+        var highlighted = Fx.cellText(table, 2, 1)
+        verify(Pixels.anyNear(img, tc, highlighted, 0, 0, highlighted.contentWidth, highlighted.height, "#f0c210", 40),
+               "highlighted text in yellow")
+        var plain = Fx.cellText(table, 0, 1)
+        verify(!Pixels.anyNear(img, tc, plain, 0, 0, plain.contentWidth, plain.height, "#f0c210", 40),
+               "other rows are not yellow")
+        var global = Preferences.settings.style.common.globalColor
+        for (var r = 0; r < 7; ++r) {
+            var frame = Fx.rowPart(table, r, "resultRowFrame")
+            var on = chosen.indexOf(r) >= 0
+            compare(Pixels.mismatch(img, tc, frame, frame.width / 2, 0, global, 12) === "", on, "frame top of row " + r)
+            compare(Pixels.mismatch(img, tc, frame, 0, frame.height / 2, global, 12) === "", on, "frame left of row " + r)
+        }
+        // the frame sits 2 pixels inside the row
+        var row1 = Fx.rowPart(table, 1, "resultRowFrame")
+        verify(Pixels.mismatch(img, tc, row1, -1, row1.height / 2, global, 12) !== "")
+        // the picture cell: drawn pixels at its left, none at its right
+        var pic = Fx.cellImage(table, 3, 2)
+        verify(Pixels.anyNear(img, tc, pic, 0, 0, pic.paintedWidth, pic.height, "#666b70", 30), "picture drawn")
+        verify(!Pixels.anyNear(img, tc, pic, pic.paintedWidth + 4, 0, pic.width - pic.paintedWidth - 4, pic.height,
+                               "#666b70", 30), "picture kept left")
+        verify(Pixels.anyNear(img, tc, arrow, 0, 0, arrow.width, arrow.height, "#c5cace", 40), "sort arrow")
+        var title = Fx.find(table.getTitleItem(1), "tableTitleText")
+        verify(Pixels.anyNear(img, tc, title, 0, 0, title.contentWidth, title.height, "#44a8f4", 40), "sorted title")
+
+        // hovering a row lightens it by the white 10 % cover
+        var row5 = Fx.rowPart(table, 5, "resultRowHover")
+        var before = Pixels.channels(Pixels.pixelOf(img, tc, row5, row5.width - 10, row5.height / 2))
+        mouseMove(table, table.width - 40, table.titleHeight + 5 * table.rowHeight + table.rowHeight / 2)
+        tryCompare(row5, "visible", true)
+        waitForRendering(table)
+        var hovered = grabImage(tc)
+        save(hovered, "result_table_hover")
+        var after = Pixels.channels(Pixels.pixelOf(hovered, tc, row5, row5.width - 10, row5.height / 2))
+        for (var c = 0; c < 3; ++c)
+            verify(Math.abs(after[c] - (before[c] + (255 - before[c]) * 0.1)) <= 3, "cover " + after + " over " + before)
+    }
+
+    function test_2_state_panels() {
+        waitForRendering(panels)
+        wait(100)
+        var img = grabImage(tc)
+        save(img, "state_panels")
+        ;[ResultTableType.log, ResultTableType.alarmSearch].forEach(function (type) {
+            ;["standby", "searching", "done", "notFound"].forEach(function (state) {
+                var box = Fx.find(panels, "panel_" + type + "_" + state)
+                var drawn = Pixels.anyNear(img, tc, box, 0, 0, box.width, box.height, "#666b70", 20)
+                var ring = Pixels.anyNear(img, tc, box, 0, 0, box.width, box.height,
+                                          Preferences.settings.style.common.globalColor, 40)
+                compare(drawn, state === "standby" || state === "notFound", type + " " + state + " picture")
+                compare(ring, state === "searching", type + " " + state + " ring")
+            })
+        })
+    }
+
+    function test_3_event_search_tab() {
+        var fm = ViewCellExt.FakeMedia
+        verify(fm.backend === "fixture", "the stream fixture is loaded: " + fm.lastError)
+        var tab = createTemporaryObject(tabComponent, tc)
+        tryVerify(function () { return tab.flavourView !== null })
+        var cells = {}
+        cells[tab.flavourView.viewCell.uid] = "Loc1"
+        StreamFixtureFakes.useTimelineModels(fm, modelFixture, { interval: IntervalSearchPlugin, bookmark: BookmarkPlugin,
+                                                                 event: TimelineEventSearchPlugin }, cells)
+        tab.flavourView.playbackVideo("C_1", Date.parse("2026-01-05T10:00:00Z"))
+        tryCompare(tab.timelinePanel, "y", 720 - 140, 2000)
+        waitForRendering(tab)
+        var img = grabImage(tc)
+        save(img, "event_search_tab")
+        // the tab's own background down to 140 pixels above its bottom, the timeline's below
+        var bg = "#141517"
+        compare(Pixels.mismatch(img, tc, tab, 640, 720 - 141, bg, 4), "", "the flavour's area ends 140 pixels up")
+        verify(Pixels.mismatch(img, tc, tab, 640, 720 - 139, bg, 4) !== "", "the timeline starts 140 pixels up")
+        verify(Pixels.mismatch(img, tc, tab, 640, 719, bg, 4) !== "", "the timeline reaches the bottom")
+        var box = Fx.find(tab, "eventSearchTypeBox")
+        compare(box.width, 320)
+    }
+}
