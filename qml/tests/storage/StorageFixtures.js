@@ -6,7 +6,7 @@ function volumes(rows) {
     return { kind: "volume", items: rows || [
         { rootPathRole: "C:/", sizeRole: "100000000", availableSizeRole: "60000000", isSystemRole: true, isNASRole: false, isRecoverRole: false },
         { rootPathRole: "D:/", sizeRole: 500000000, availableSizeRole: 50000000, isSystemRole: false, isNASRole: false, isRecoverRole: true },
-        { rootPathRole: "E:/", sizeRole: 20000000, availableSizeRole: 5000000, isSystemRole: false, isNASRole: false, isRecoverRole: false },
+        { rootPathRole: "E:/", sizeRole: 20000000, availableSizeRole: 2000000, isSystemRole: false, isNASRole: false, isRecoverRole: false },
         { rootPathRole: "\\\\nas1\\rec", sizeRole: "8000000", availableSizeRole: "6000000", isSystemRole: false, isNASRole: true, isRecoverRole: false }
     ] }
 }
