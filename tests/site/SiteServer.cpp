@@ -99,6 +99,8 @@ bool SiteServer::answer(const LoopbackServer::Request &request, QVariant *reply)
     } else if (request.name == SiteProtocol::MapKey) {
         *reply = QVariantMap{{QStringLiteral("key"),
                               m_site.section("googleMap").toObject().value(QLatin1String("apiKey")).toString()}};
+    } else if (request.name == SiteProtocol::Volumes) {
+        *reply = QVariantMap{{QStringLiteral("volumes"), m_site.section("volumes").toArray().toVariantList()}};
     } else if (request.name == SiteProtocol::Maps) {
         *reply = QVariantMap{{QStringLiteral("maps"), m_site.maps().toVariantMap()}};
     } else {

@@ -225,6 +225,12 @@ void TstSiteServer::layoutsAndAreas()
     QVERIFY(!ask("admin", SiteProtocol::LayoutChange, {{"op", "remove"}, {"layoutID", "C_none"}}).toMap().value("success").toBool());
     QCOMPARE(ask("operator", SiteProtocol::Areas).toMap().value("areas").toList().size(), 2);
     QCOMPARE(ask("operator", SiteProtocol::MapKey).toMap().value("key").toString(), QStringLiteral("site-map-key"));
+    // the server's volumes, the system volume first, sizes in kilobytes as texts
+    const QVariantList volumes = ask("operator", SiteProtocol::Volumes).toMap().value("volumes").toList();
+    QCOMPARE(volumes.size(), 2);
+    QCOMPARE(volumes.at(1).toMap().value("rootPathRole").toString(), QStringLiteral("D:/"));
+    QCOMPARE(volumes.at(1).toMap().value("availableSizeRole").toString(), QStringLiteral("524288000"));
+    QVERIFY(volumes.at(0).toMap().value("isSystemRole").toBool());
 }
 
 void TstSiteServer::pointOfSaleMachines_data()

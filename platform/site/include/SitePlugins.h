@@ -20,6 +20,7 @@
 //                            pictures the site describes, drawn as "image://emap/<map id>"
 //   PeopleCountingPlugin     the site's counting areas
 //   POSManagerPlugin         the point-of-sale machines bound to a camera
+//   RecordingManagementPlugin  the server's volumes (getVolume, getVolumeModel)
 //
 // Readiness flags rise when the first answer after sign-in arrives and fall when the link goes.
 // Models handed out stay the same objects across sign-ins: a new answer refills them in place.
@@ -399,4 +400,21 @@ protected:
 
 private:
     QStringList m_asked; // node ids of the requests out, in order
+};
+
+class SiteRecordingManagementPlugin : public SiteRecordingManagementPluginBase
+{
+    Q_OBJECT
+public:
+    // The server's volumes (the "volume" model kind); the same object for the whole run, refilled
+    // when the server answers getVolume.
+    Q_INVOKABLE QObject *getVolumeModel();
+    // Asks the server for its volumes again.
+    Q_INVOKABLE bool getVolume() { return request(SiteProtocol::Volumes); }
+
+protected:
+    void onReply(const QString &name, const QVariantMap &reply, bool ok) override;
+
+private:
+    IKRVNTreeModel *m_volumes = nullptr;
 };

@@ -37,6 +37,10 @@
 //   SitePosIDs       {"nodeID"}                      {"nodeID", "posIDList": [ids]}: the point-of-sale machines
 //                                                    bound to the camera, in the site's order (none for a
 //                                                    camera the user may not see)
+//   SiteVolumes      {}                              {"volumes": [{"rootPathRole", "sizeRole", "availableSizeRole",
+//                                                     "isSystemRole", "isNASRole", "isRecoverRole"}]}: the
+//                                                    server's volumes as it reports them (drive-letter
+//                                                    roots, sizes in kilobytes as texts)
 //
 // Views and custom layouts are kept by the server for as long as it runs.
 #include <QString>
@@ -54,4 +58,5 @@ inline const QString Maps = QStringLiteral("SiteMaps");
 inline const QString MapKey = QStringLiteral("SiteMapKey");
 inline const QString Areas = QStringLiteral("SiteAreas");
 inline const QString PosIDs = QStringLiteral("SitePosIDs");
+inline const QString Volumes = QStringLiteral("SiteVolumes");
 } // namespace SiteProtocol

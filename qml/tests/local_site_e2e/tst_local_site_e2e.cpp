@@ -57,6 +57,7 @@ private slots:
     void timelinePanelDecorationsMenuAndEventFilter();
     void mapCanvasShowsTheSitesMap();
     void overlayDrawsTheCamerasRuleAndItsAlarm();
+    void databasePathDialogChoosesAServerVolume();
 
 private:
     bool stage();
@@ -520,6 +521,20 @@ void TstLocalSiteE2e::overlayDrawsTheCamerasRuleAndItsAlarm()
     QTRY_VERIFY2_WITH_TIMEOUT(log().contains("E2E qml overlay quiet"), qPrintable(stateLines()), 60000);
     QVERIFY2(log().contains("E2E qml overlay crossing triggered=true"), qPrintable(stateLines()));
     QVERIFY2(log().contains("E2E qml overlay quiet triggered=false"), qPrintable(stateLines()));
+}
+
+// The database-path dialog in the program chooses the database folder among the server's volumes:
+// the new-storage panel lists the volumes the site's recording-management plug-in got from the
+// server, without the NAS tab or the recovery box, and the chosen volume gets the dialog's own
+// "\Database" folder.
+void TstLocalSiteE2e::databasePathDialogChoosesAServerVolume()
+{
+    run("operator", "0perator", QString(), QString(), probe("StorageProbe.qml"));
+    QTRY_VERIFY2_WITH_TIMEOUT(log().contains("E2E qml storage chosen"), qPrintable(stateLines()), 90000);
+    QVERIFY2(log().contains("E2E qml storage chooser size=768x527 rows=C:/,D:/ tabs=false recovery=false"),
+             qPrintable(stateLines()));
+    QVERIFY2(log().contains("E2E qml storage chosen path=D:\\Database chooser=false size=455x303"),
+             qPrintable(stateLines()));
 }
 
 QTEST_MAIN(TstLocalSiteE2e)

@@ -283,6 +283,27 @@ TestCase {
         compare(p.selectedServerId, "")
     }
 
+    // Folder names come from the server: one that is not a plain name is never joined into a path.
+    function test_folder_names_that_lead_elsewhere_are_not_followed_data() {
+        return [
+            { tag: "parent", name: "..", follows: false },
+            { tag: "backslash", name: "rec\\..\\admin$", follows: false },
+            { tag: "slash", name: "a/b", follows: false },
+            { tag: "drive", name: "C:", follows: false },
+            { tag: "control character", name: "a\nb", follows: false },
+            { tag: "plain with spaces and dots", name: "cam 1.old", follows: true }
+        ]
+    }
+    function test_folder_names_that_lead_elsewhere_are_not_followed(d) {
+        var p = make()
+        openRoot(p, [d.name])
+        Fx.click(tc, folderRow(p, 0))
+        compare(opened.count, d.follows ? 2 : 1)
+        compare(folderRow(p, 0).state, d.follows ? "opening" : "warning")
+        if (d.follows)
+            compare(Fx.args(opened, 1)[0], "\\\\nas1\\" + d.name)
+    }
+
     function test_folder_cancel_returns_to_the_list() {
         var p = make()
         openRoot(p, ["rec"])

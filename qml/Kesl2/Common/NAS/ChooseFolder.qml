@@ -27,9 +27,16 @@ Item {
         currentPath = path
     }
     function openFolder(row) {
-        if (core.upOpening || !nasServerDirModel || !list.begin(row))
+        if (busy || !nasServerDirModel || row < 0 || row >= list.count)
             return false
-        root.folderSelected(NASUtil.childPath(currentPath, nasServerDirModel.get(row).nameRole))
+        var name = nasServerDirModel.get(row).nameRole
+        // a name that is not a plain folder name is not followed: it would lead somewhere else
+        if (!NASUtil.isFolderName(name)) {
+            list.warningIndex = row
+            return false
+        }
+        list.begin(row)
+        root.folderSelected(NASUtil.childPath(currentPath, name))
         return true
     }
     function goUp() {

@@ -34,6 +34,14 @@ QtObject {
     // Anything but "\\host\folder..." is a server root (nothing above it to go up to).
     function isServerRoot(path) { return !/^\\\\.+\\.+$/.test(String(path)) }
 
+    // A single folder name as a share may hold it: not empty, not "." or "..", none of the
+    // characters that would name another folder or a pattern, no control characters. Names come
+    // from the server; one that is not a plain name is never joined into a path.
+    function isFolderName(name) {
+        var n = String(name === undefined || name === null ? "" : name)
+        return n !== "" && n !== "." && n !== ".." && !/[\\\/:*?"<>|\x00-\x1f\x7f]/.test(n)
+    }
+
     function childPath(path, name) { return path + "\\" + name }
 
     function parentPath(path) {
