@@ -1,5 +1,6 @@
 import QtQuick 2.15
 import "qrc:/Kesl2/ServerDatabasePath"
+import "ProbeItems.js" as ProbeItems
 
 // The database-path dialog as the program runs it, made in the program's engine by the
 // remote-control test plug-in and opened as the server's signal would: its folder button opens the
@@ -9,18 +10,7 @@ Item {
     id: probe
     signal report(string line)
 
-    function find(item, name) {
-        if (!item)
-            return null
-        if (item.objectName === name)
-            return item
-        for (var i = 0; i < item.children.length; ++i) {
-            var found = find(item.children[i], name)
-            if (found)
-                return found
-        }
-        return null
-    }
+    function find(item, name) { return ProbeItems.find(item, name) }
 
     ServerDatabasePathChecker { id: checker }
 

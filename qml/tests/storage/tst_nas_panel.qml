@@ -149,6 +149,12 @@ TestCase {
         host.forceActiveFocus()
         keyClick(Qt.Key_N); keyClick(Qt.Key_Semicolon); keyClick(Qt.Key_Backslash); keyClick(Qt.Key_1)
         compare(host.text, "n1")
+        // Tab walks the boxes in order
+        var order = ["nasDomainInput", "nasUserInput", "nasPasswordInput"]
+        for (var i = 0; i < order.length; ++i) {
+            keyClick(Qt.Key_Tab)
+            verify(child(p, order[i]).textInputActiveFocus, order[i])
+        }
     }
 
     function test_connect_results_data() {

@@ -285,6 +285,18 @@ TestCase {
         verify(!child(o, "storageRequiredTip").visible)
     }
 
+    function test_tooltip_goes_with_its_tile() {
+        var model = modelFixture.build(Fx.volumes())
+        var o = createTemporaryObject(overviewComponent, tc, { volumeModel: model })
+        // shown as the pointer would, but with no pointer to leave the tile: only its going hides the tip
+        child(o, "storageTile0").tileEntered()
+        var tip = child(o, "storageVolumeTip")
+        verify(tip.visible)
+        compare(tip.text.split("\n")[0], "C:/")
+        modelFixture.refill(model, Fx.volumes([]))
+        tryVerify(function () { return !tip.visible })
+    }
+
     function test_recording_group_utility_data() {
         return [
             { tag: "in a group", ids: ["g1"], expect: true },

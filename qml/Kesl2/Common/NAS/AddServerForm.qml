@@ -1,6 +1,5 @@
 import QtQuick 2.15
 import "../../fonts"
-import "../InputBox"
 import "../../ConfigCommon"
 import "."
 
@@ -67,7 +66,13 @@ FocusScope {
         if (!visible)
             clear()
         else
-            hostBox.forceActiveFocus()
+            hostBox.box.forceActiveFocus()
+    }
+    // Tab walks the boxes in order
+    Component.onCompleted: {
+        hostBox.box.KeyNavigation.tab = domainBox.box
+        domainBox.box.KeyNavigation.tab = userBox.box
+        userBox.box.KeyNavigation.tab = passwordBox.box
     }
     Keys.onReturnPressed: connect()
     Keys.onEnterPressed: connect()
@@ -88,60 +93,46 @@ FocusScope {
         font.pixelSize: 16
     }
 
-    Grid {
+    Column {
         id: boxes
         x: 20
         anchors.top: title.bottom
         anchors.topMargin: 20
-        columns: 2
-        rowSpacing: 12
-        columnSpacing: 10
-        verticalItemAlignment: Grid.AlignVCenter
+        spacing: 12
 
-        Text { text: qsTr("IP/Domain name"); width: 100; color: "#c5c5c5"; wrapMode: Text.WordWrap
-               font.family: RobotoRegular.name; font.pixelSize: 13 }
-        InputBox {
+        NASFormField {
             id: hostBox
-            objectName: "nasHostInput"
-            width: root.width - 150
+            label: qsTr("IP/Domain name")
+            boxObjectName: "nasHostInput"
+            boxWidth: root.width - 150
             regExp: /[A-Za-z0-9.\-]{0,253}/
-            leaveFocusWhenAccepted: false
             onEnterPressed: root.connect()
-            KeyNavigation.tab: domainBox
         }
-        Text { text: qsTr("Domain name"); width: 100; color: "#c5c5c5"; wrapMode: Text.WordWrap
-               font.family: RobotoRegular.name; font.pixelSize: 13 }
-        InputBox {
+        NASFormField {
             id: domainBox
-            objectName: "nasDomainInput"
-            width: root.width - 150
+            label: qsTr("Domain name")
+            boxObjectName: "nasDomainInput"
+            boxWidth: root.width - 150
             text: "Host"
             regExp: /[A-Za-z0-9.\-]{0,253}/
-            leaveFocusWhenAccepted: false
             onEnterPressed: root.connect()
-            KeyNavigation.tab: userBox
         }
-        Text { text: qsTr("User name"); width: 100; color: "#c5c5c5"; wrapMode: Text.WordWrap
-               font.family: RobotoRegular.name; font.pixelSize: 13 }
-        InputBox {
+        NASFormField {
             id: userBox
-            objectName: "nasUserInput"
-            width: root.width - 150
+            label: qsTr("User name")
+            boxObjectName: "nasUserInput"
+            boxWidth: root.width - 150
             // no control characters; the name goes to the server as it is
             regExp: /[^\x00-\x1f\x7f]{0,64}/
-            leaveFocusWhenAccepted: false
             onEnterPressed: root.connect()
-            KeyNavigation.tab: passwordBox
         }
-        Text { text: qsTr("Password"); width: 100; color: "#c5c5c5"; wrapMode: Text.WordWrap
-               font.family: RobotoRegular.name; font.pixelSize: 13 }
-        InputBox {
+        NASFormField {
             id: passwordBox
-            objectName: "nasPasswordInput"
-            width: root.width - 150
+            label: qsTr("Password")
+            boxObjectName: "nasPasswordInput"
+            boxWidth: root.width - 150
             passwordMask: true
             regExp: /[^\x00-\x1f\x7f]{0,64}/
-            leaveFocusWhenAccepted: false
             onEnterPressed: root.connect()
         }
     }
