@@ -10,11 +10,12 @@ Rectangle {
     property alias iconSource: icon.source
     property string name: ""
     property string subText: ""
+    readonly property alias hovered: area.containsMouse
 
     signal clicked()
 
     height: subText === "" ? 36 : 50
-    color: area.containsMouse ? "#3a3f44" : "transparent"
+    color: hovered ? "#3a3f44" : "transparent"
 
     Image {
         id: icon

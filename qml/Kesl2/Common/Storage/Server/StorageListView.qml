@@ -25,7 +25,7 @@ KvScrollArea {
             StorageDelegateItem {
                 objectName: "storageRow" + index
                 width: root.width
-                rootPath: model.rootPathRole !== undefined ? String(model.rootPathRole) : ""
+                name: model.rootPathRole !== undefined ? String(model.rootPathRole) : ""
                 current: root.currentIndex === index
                 onClicked: {
                     root.currentIndex = index
