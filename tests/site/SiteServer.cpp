@@ -103,6 +103,8 @@ bool SiteServer::answer(const LoopbackServer::Request &request, QVariant *reply)
         const QString type = payload.value(QStringLiteral("type")).toString();
         const QJsonArray templates = m_site.section("scheduleTemplates").toObject().value(type).toArray();
         *reply = QVariantMap{{QStringLiteral("type"), type}, {QStringLiteral("templates"), templates.toVariantList()}};
+    } else if (request.name == SiteProtocol::Volumes) {
+        *reply = QVariantMap{{QStringLiteral("volumes"), m_site.section("volumes").toArray().toVariantList()}};
     } else if (request.name == SiteProtocol::Maps) {
         *reply = QVariantMap{{QStringLiteral("maps"), m_site.maps().toVariantMap()}};
     } else {

@@ -231,6 +231,12 @@ void TstSiteServer::layoutsAndAreas()
     QCOMPARE(templates.first().toMap().value("nameRole").toString(), QStringLiteral("Office hours"));
     QVERIFY(ask("operator", SiteProtocol::ScheduleTemplates, {{"type", "BackupSchedule"}})
                 .toMap().value("templates").toList().isEmpty());
+    // the server's volumes, the system volume first, sizes in kilobytes as texts
+    const QVariantList volumes = ask("operator", SiteProtocol::Volumes).toMap().value("volumes").toList();
+    QCOMPARE(volumes.size(), 2);
+    QCOMPARE(volumes.at(1).toMap().value("rootPathRole").toString(), QStringLiteral("D:/"));
+    QCOMPARE(volumes.at(1).toMap().value("availableSizeRole").toString(), QStringLiteral("524288000"));
+    QVERIFY(volumes.at(0).toMap().value("isSystemRole").toBool());
 }
 
 void TstSiteServer::pointOfSaleMachines_data()

@@ -22,6 +22,7 @@
 //   POSManagerPlugin         the point-of-sale machines bound to a camera
 //   ScheduleTemplatePlugin   the site's schedule templates of each kind (listing only)
 //   MotionPostSearchPlugin   the last smart search I criteria (the site runs no search)
+//   RecordingManagementPlugin  the server's volumes (getVolume, getVolumeModel)
 //
 // Readiness flags rise when the first answer after sign-in arrives and fall when the link goes.
 // Models handed out stay the same objects across sign-ins: a new answer refills them in place.
@@ -434,4 +435,21 @@ public:
                                         const QVariant &exclusionMs, const QVariant &intervalMs,
                                         const QVariant &playMode, const QVariant &clipPath, const QVariant &port,
                                         const QVariant &protocol, const QVariant &user, const QVariant &password);
+};
+
+class SiteRecordingManagementPlugin : public SiteRecordingManagementPluginBase
+{
+    Q_OBJECT
+public:
+    // The server's volumes (the "volume" model kind); the same object for the whole run, refilled
+    // when the server answers getVolume.
+    Q_INVOKABLE QObject *getVolumeModel();
+    // Asks the server for its volumes again.
+    Q_INVOKABLE bool getVolume() { return request(SiteProtocol::Volumes); }
+
+protected:
+    void onReply(const QString &name, const QVariantMap &reply, bool ok) override;
+
+private:
+    IKRVNTreeModel *m_volumes = nullptr;
 };

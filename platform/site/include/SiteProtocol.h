@@ -40,6 +40,10 @@
 //   SiteScheduleTemplates {"type"}                   {"type", "templates": [{"nameRole", "contentRole"}]}: the
 //                                                    site's schedule templates of that kind ("RecordingSchedule",
 //                                                    ...; `scheduleTemplates.<type>` of the description)
+//   SiteVolumes      {}                              {"volumes": [{"rootPathRole", "sizeRole", "availableSizeRole",
+//                                                     "isSystemRole", "isNASRole", "isRecoverRole"}]}: the
+//                                                    server's volumes as it reports them (drive-letter
+//                                                    roots, sizes in kilobytes as texts)
 //
 // Views and custom layouts are kept by the server for as long as it runs.
 #include <QString>
@@ -58,4 +62,5 @@ inline const QString MapKey = QStringLiteral("SiteMapKey");
 inline const QString Areas = QStringLiteral("SiteAreas");
 inline const QString PosIDs = QStringLiteral("SitePosIDs");
 inline const QString ScheduleTemplates = QStringLiteral("SiteScheduleTemplates");
+inline const QString Volumes = QStringLiteral("SiteVolumes");
 } // namespace SiteProtocol

@@ -93,6 +93,23 @@ QString refillAs(IKRVNTreeModel *model, const char *kind, QVariantMap descriptio
     return error;
 }
 
+// A list model of one kind, made on first use: the same object for the whole run.
+IKRVNTreeModel *listModel(IKRVNTreeModel **slot, const char *kind, QObject *parent)
+{
+    if (!*slot)
+        *slot = makeModel(QVariantMap(), kind, parent);
+    return *slot;
+}
+
+// Refills such a list with the records of an answer; a refusal goes to `failed` with the reason.
+void refillList(IKRVNTreeModel **slot, const char *kind, QObject *parent, const QVariant &records,
+                const std::function<void(const QString &)> &failed)
+{
+    const QString error = refillAs(listModel(slot, kind, parent), kind, {{QStringLiteral("items"), records}});
+    if (!error.isEmpty())
+        failed(error);
+}
+
 // A readiness flag and its change signal.
 template <class O>
 void setFlag(O *object, bool &flag, bool value, void (O::*changed)())
@@ -950,19 +967,14 @@ void SiteEMapPlugin::onReply(const QString &name, const QVariantMap &reply, bool
 
 QObject *SitePeopleCountingPlugin::getAreaModel()
 {
-    if (!m_model)
-        m_model = makeModel(QVariantMap(), "area", this);
-    return m_model;
+    return listModel(&m_model, "area", this);
 }
 
 void SitePeopleCountingPlugin::onReply(const QString &name, const QVariantMap &reply, bool ok)
 {
-    if (name != SiteProtocol::Areas || !ok)
-        return;
-    getAreaModel();
-    const QString error = refillAs(m_model, "area", {{QStringLiteral("items"), reply.value(QStringLiteral("areas"))}});
-    if (!error.isEmpty())
-        logError(QStringLiteral("PeopleCountingPlugin: areas not filled: %1").arg(error));
+    if (name == SiteProtocol::Areas && ok)
+        refillList(&m_model, "area", this, reply.value(QStringLiteral("areas")),
+                   [](const QString &e) { logError(QStringLiteral("PeopleCountingPlugin: areas not filled: ") + e); });
 }
 
 // ---- point of sale -------------------------------------------------------------------------------
@@ -1030,4 +1042,19 @@ bool SiteMotionPostSearchPlugin::searchMotionPeriod(const QVariant &searchKey, c
     setLastInterval(exclusionMs.toInt());
     setSkipInterval(intervalMs.toInt());
     return true;
+}
+
+// ---- recording storage ---------------------------------------------------------------------------
+
+QObject *SiteRecordingManagementPlugin::getVolumeModel()
+{
+    return listModel(&m_volumes, "volume", this);
+}
+
+void SiteRecordingManagementPlugin::onReply(const QString &name, const QVariantMap &reply, bool ok)
+{
+    if (name == SiteProtocol::Volumes && ok)
+        refillList(&m_volumes, "volume", this, reply.value(QStringLiteral("volumes")), [](const QString &e) {
+            logError(QStringLiteral("RecordingManagementPlugin: volumes not filled: ") + e);
+        });
 }

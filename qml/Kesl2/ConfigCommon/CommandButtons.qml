@@ -19,6 +19,8 @@ Row {
     property string cancelButtonObjName: "btnCancelSetting"
     // where Tab goes from the cancel button
     property Item cancelButtonNextNavigationItem: null
+    // how long the tick takes to drop in before it goes
+    property int tickDropDuration: 500
     // the room the busy mark or the tick takes left of the buttons
     readonly property real statusIconWidth: busy.visible ? busy.width + spacing
                                             : (tickBox.visible ? tickBox.width + spacing : 0)
@@ -89,7 +91,7 @@ Row {
             property: "y"
             from: tick.restY - 20
             to: tick.restY
-            duration: 500
+            duration: root.tickDropDuration
             easing.type: Easing.OutBack
         }
         PropertyAction { target: tickBox; property: "visible"; value: false }

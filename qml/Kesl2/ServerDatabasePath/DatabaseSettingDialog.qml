@@ -7,6 +7,7 @@ import "../KorvQuick/KvButton"
 import "../Common/Button"
 import "../Common/InputBox"
 import "../Common/Loading"
+import "../Common/Storage/NewStorage"
 
 // Asks for a new database folder when the server cannot use its own: the path is typed or chosen
 // in the storage chooser (the dialog grows while the chooser is open), Apply sends it to the
@@ -17,7 +18,7 @@ KvPopupWindow {
 
     property var hostWindow: typeof keslWin !== "undefined" ? keslWin : null
     readonly property alias logic: logic
-    readonly property bool chooserOpen: chooserLoader.active
+    readonly property bool chooserOpen: chooserLoader.status === Loader.Ready
     readonly property color boxColor: (Preferences.settings.style && Preferences.settings.style.common
                                        && Preferences.settings.style.common.dialogBoxColor) || "#33393d"
 
@@ -109,7 +110,7 @@ KvPopupWindow {
                 enabled: !logic.busy
                 iconSource: "../img/btn_folder.svg"
                 iconSourceSize: Qt.size(24, 24)
-                onClicked: chooserLoader.active = true
+                onClicked: chooserLoader.open()
             }
         }
 
@@ -174,18 +175,15 @@ KvPopupWindow {
         }
     }
 
-    Loader {
+    // a server volume only: the database stays on the server, and its own folder name is added here
+    NewStorageLoader {
         id: chooserLoader
         objectName: "storageChooserLoader"
-        active: false
         width: dlg.width
         height: dlg.height - dlg.titleBar.height
-        sourceComponent: StorageChooserPlaceholder {
-            onPathChosen: {
-                pathInput.text = logic.pathFromChooser(folder)
-                chooserLoader.active = false
-            }
-            onCanceled: chooserLoader.active = false
-        }
+        nasAvailable: false
+        showRecoveryPath: false
+        appendDirName: ""
+        onAddServerPath: pathInput.text = logic.pathFromChooser(path)
     }
 }

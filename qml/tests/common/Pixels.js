@@ -67,3 +67,14 @@ function brightest(img, scene, item, x, y, w, h) {
     })
     return best
 }
+
+// The test case `tc` fails unless the pixel under the item's point is the colour (see mismatch).
+function expectAt(tc, img, item, x, y, colour, what, tolerance) {
+    var m = mismatch(img, tc, item, x, y, colour, tolerance)
+    tc.verify(m === "", what + " " + m)
+}
+
+// The test case `tc` fails unless some pixel of the item's rectangle is near the colour.
+function expectDrawn(tc, img, item, colour, step, what) {
+    tc.verify(anyNear(img, tc, item, 0, 0, item.width, item.height, colour, step), what + ": no " + colour)
+}

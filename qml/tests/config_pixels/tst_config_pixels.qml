@@ -25,13 +25,8 @@ TestCase {
     FixtureMainPanel { id: panel }
 
     function save(image, name) { image.save(benchControl.screenshotPath(name)) }
-    function check(img, item, x, y, colour, what, tolerance) {
-        var m = Px.mismatch(img, tc, item, x, y, colour, tolerance)
-        verify(m === "", what + " " + m)
-    }
-    function drawn(img, item, colour, step, what) {
-        verify(Px.anyNear(img, tc, item, 0, 0, item.width, item.height, colour, step), what + ": no " + colour)
-    }
+    function check(img, item, x, y, colour, what, tolerance) { Px.expectAt(tc, img, item, x, y, colour, what, tolerance) }
+    function drawn(img, item, colour, step, what) { Px.expectDrawn(tc, img, item, colour, step, what) }
     // A colour laid at `alpha` over another, as a colour text.
     function over(top, alpha, below) {
         var t = Px.channels(top), b = Px.channels(below), out = "#"

@@ -113,30 +113,69 @@ TestCase {
         dlg.close()
     }
 
-    function test_folder_button_opens_the_chooser_data() {
+    function test_path_from_chooser_data() {
         return [
             { tag: "folder", folder: "D:\\Records", path: "D:\\Records\\Database" },
-            { tag: "drive root", folder: "E:\\", path: "E:\\Database" }
+            { tag: "drive root", folder: "E:\\", path: "E:\\Database" },
+            { tag: "drive without separator", folder: "E:", path: "E:\\Database" },
+            { tag: "nothing", folder: "", path: "" }
         ]
     }
-    function test_folder_button_opens_the_chooser(d) {
+    function test_path_from_chooser(d) {
         var p = openDialog()
         var dlg = p.serverDatabasePathChecker.dialog
+        compare(dlg.logic.pathFromChooser(d.folder), d.path)
+        dlg.close()
+    }
+
+    function test_folder_button_opens_the_chooser_data() {
+        return [
+            { tag: "data volume", row: 1, path: "D:\\Database" },
+            { tag: "system volume", row: 0, path: "C:\\Database" }
+        ]
+    }
+    // The chooser is the new-storage panel with the server's volumes only: no NAS tab, no recovery
+    // box; the chosen volume's root gets the dialog's own "\Database".
+    function test_folder_button_opens_the_chooser(d) {
+        RecordingManagementPlugin.returns = { getVolumeModel: modelFixture.build({ kind: "volume", items: [
+            { rootPathRole: "C:/", sizeRole: "100000000", availableSizeRole: "60000000", isSystemRole: true },
+            { rootPathRole: "D:/", sizeRole: "500000000", availableSizeRole: "50000000", isSystemRole: false }
+        ] }) }
+        var p = openDialog()
+        var dlg = p.serverDatabasePathChecker.dialog
+        findChild(dlg, "databasePathInput").text = "F:\\Old"
         mouseClick(findChild(dlg, "btnDatabaseFolder"))
-        verify(dlg.chooserOpen)
+        tryVerify(function () { return dlg.chooserOpen })
         compare(dlg.width, 768)
         compare(dlg.height, 527)
-        findChild(dlg, "storageChooserLoader").item.pathChosen(d.folder)
-        verify(!dlg.chooserOpen)
+        var panel = findChild(dlg, "newStoragePanel")
+        verify(panel)
+        verify(!findChild(panel, "storageNavigationBar").visible)
+        compare(findChild(panel, "nasStoragePanel"), null)
+        verify(!findChild(panel, "storageInfoRecovery").visible)
+        // Cancel keeps the old text
+        var cancel = findChild(panel, "btnStorageCancel")
+        waitForItemPolished(cancel.parent)
+        mouseClick(cancel)
+        tryVerify(function () { return !dlg.chooserOpen })
         compare(dlg.width, 455)
         compare(dlg.height, 303)
+        compare(findChild(dlg, "databasePathInput").text, "F:\\Old")
+        tryVerify(function () { return findChild(dlg, "newStoragePanel") === null })
+        // a volume and Add fill the box and close the chooser
+        mouseClick(findChild(dlg, "btnDatabaseFolder"))
+        tryVerify(function () { return dlg.chooserOpen })
+        panel = findChild(dlg, "newStoragePanel")
+        var row = findChild(panel, "storageRow" + d.row)
+        waitForItemPolished(row.parent)
+        mouseClick(row)
+        var add = findChild(panel, "btnStorageAdd")
+        waitForItemPolished(add.parent)
+        mouseClick(add)
+        tryVerify(function () { return !dlg.chooserOpen })
         compare(findChild(dlg, "databasePathInput").text, d.path)
         verify(findChild(dlg, "btnApply").enabled)
-        // cancelling the chooser keeps the path
-        mouseClick(findChild(dlg, "btnDatabaseFolder"))
-        findChild(dlg, "storageChooserLoader").item.canceled()
-        verify(!dlg.chooserOpen)
-        compare(findChild(dlg, "databasePathInput").text, d.path)
+        RecordingManagementPlugin.returns = {}
         dlg.close()
     }
 

@@ -1,6 +1,7 @@
 import QtQuick 2.15
 import QtQuick.Window 2.15
 import "qrc:/Kesl2/Playback/TimelinePanel"
+import "ProbeItems.js" as ProbeItems
 
 // The timeline panel's decorations, range selection, right-click menu and event filter in the
 // program's window: the layers the timeline makes, the export range
@@ -20,16 +21,7 @@ Item {
         qryCameraRecInfo: [{ nodeIDs: ["C_1"], path: "" }]
     }
 
-    function find(item, name) {
-        if (item.objectName === name)
-            return item
-        for (var i = 0; i < item.children.length; ++i) {
-            var found = find(item.children[i], name)
-            if (found)
-                return found
-        }
-        return null
-    }
+    function find(item, name) { return ProbeItems.find(item, name) }
     function flag(b) { return b ? 1 : 0 }
 
     // on a later turn: the plug-in listens once the document is made; the timeline has its width

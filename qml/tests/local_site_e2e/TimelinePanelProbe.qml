@@ -3,6 +3,7 @@ import QtQuick.Window 2.15
 import "qrc:/Kesl2/Common/ViewCell"
 import "qrc:/Kesl2/KorvQuick/KvViewCell"
 import "qrc:/Kesl2/Playback/TimelinePanel"
+import "ProbeItems.js" as ProbeItems
 
 // The timeline panel under a camera of the site, made in the program's window by the remote-control
 // test plug-in: the camera plays live, the panel below it switches to live mode, then shows a fixed
@@ -28,16 +29,7 @@ Item {
         qryCameraRecInfo: [{ nodeIDs: ["C_1"], path: "" }]
     }
 
-    function find(item, name) {
-        if (item.objectName === name)
-            return item
-        for (var i = 0; i < item.children.length; ++i) {
-            var found = find(item.children[i], name)
-            if (found)
-                return found
-        }
-        return null
-    }
+    function find(item, name) { return ProbeItems.find(item, name) }
     function fields() {
         var f = find(panel, "dateTimeControl")
         return "date=" + f.shownDate + " time=" + f.shownTime

@@ -1,5 +1,6 @@
 import QtQuick 2.15
 import "qrc:/Kesl2/KorvQuick/KvTimeline"
+import "ProbeItems.js" as ProbeItems
 
 // The timeline as the program runs it, made in the program's engine by the remote-control test
 // plug-in: placed at an instant around the 2024 spring change of the clocks in Berlin and at a
@@ -12,16 +13,7 @@ Item {
 
     KvTimeline { id: timeline; anchors.fill: parent }
 
-    function find(item, name) {
-        if (item.objectName === name)
-            return item
-        for (var i = 0; i < item.children.length; ++i) {
-            var found = find(item.children[i], name)
-            if (found)
-                return found
-        }
-        return null
-    }
+    function find(item, name) { return ProbeItems.find(item, name) }
     // Labels of the slices from..to (UTC ms), and the date shown above a slice, if any.
     function shown(from, to) {
         var slices = find(timeline, "timelineSlices")

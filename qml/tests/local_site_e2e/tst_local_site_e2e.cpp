@@ -59,6 +59,7 @@ private slots:
     void overlayDrawsTheCamerasRuleAndItsAlarm();
     void scheduleShowsTheSitesTemplate();
     void smartSearchSetUpStartsASearchOfTheChosenCamera();
+    void databasePathDialogChoosesAServerVolume();
 
 private:
     bool stage();
@@ -555,6 +556,20 @@ void TstLocalSiteE2e::smartSearchSetUpStartsASearchOfTheChosenCamera()
     // the last hour (start and end are read a moment apart)
     QVERIFY2(m.captured(6).toLongLong() >= 3600000LL && m.captured(6).toLongLong() < 3605000LL, qPrintable(m.captured(0)));
     QCOMPARE(m.captured(7), QStringLiteral("initial"));
+}
+
+// The database-path dialog in the program chooses the database folder among the server's volumes:
+// the new-storage panel lists the volumes the site's recording-management plug-in got from the
+// server, without the NAS tab or the recovery box, and the chosen volume gets the dialog's own
+// "\Database" folder.
+void TstLocalSiteE2e::databasePathDialogChoosesAServerVolume()
+{
+    run("operator", "0perator", QString(), QString(), probe("StorageProbe.qml"));
+    QTRY_VERIFY2_WITH_TIMEOUT(log().contains("E2E qml storage chosen"), qPrintable(stateLines()), 90000);
+    QVERIFY2(log().contains("E2E qml storage chooser size=768x527 rows=C:/,D:/ tabs=false recovery=false"),
+             qPrintable(stateLines()));
+    QVERIFY2(log().contains("E2E qml storage chosen path=D:\\Database chooser=false size=455x303"),
+             qPrintable(stateLines()));
 }
 
 QTEST_MAIN(TstLocalSiteE2e)
