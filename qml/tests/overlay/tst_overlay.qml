@@ -494,6 +494,37 @@ TestCase {
         tryVerify(function () { return !gate.triggered }, 1500)
     }
 
+    // Object ids are drawn from pictures of their texts, made once: no glyph outlines per frame, the
+    // same picture for the same id in the next frame, and a picture holds the white text in its black
+    // outline on a clear ground.
+    function test_object_ids_drawn_from_pictures() {
+        var c = makeCanvas({ drawMetadataName: 1 })
+        tryVerify(function () { return c._sheet() !== null }, 5000, "the text sheet can be drawn on")
+        c.updateRectangles([new Shapes.BoundingBox(13, 0.1, 0.1, 0.2, 0.2), new Shapes.BoundingBox(7, 0.3, 0.1, 0.4, 0.2)])
+        function drawn(ctx) {
+            verify(!ctx.calls.some(function (k) { return k.op === "fillText" || k.op === "strokeText" }))
+            return ctx.calls.filter(function (k) { return k.op === "drawImage" }).map(function (k) { return k.args })
+        }
+        var first = drawn(painted(c)), next = drawn(painted(c))
+        compare(first.length, 2)
+        verify(next[0][0] === first[0][0] && next[1][0] === first[1][0], "the pictures are kept")
+        verify(first[0][0] !== first[1][0])
+        // Whole pixels, left of the box's left edge by the picture's margin at most.
+        verify(first[0][1] === Math.round(first[0][1]) && first[0][2] === Math.round(first[0][2]))
+        verify(first[0][1] <= 64 && first[0][1] >= 64 - 3, first[0][1])
+        var image = first[0][0], white = 0, black = 0
+        compare([image.width, image.height], [first[0][3], first[0][4]])
+        for (var i = 0; i < image.width * image.height; ++i) {
+            var r = image.data[4 * i], g = image.data[4 * i + 1], b = image.data[4 * i + 2], a = image.data[4 * i + 3]
+            if (a > 250 && r > 250 && g > 250 && b > 250)
+                ++white
+            else if (a > 250 && r < 5 && g < 5 && b < 5)
+                ++black
+        }
+        verify(white > 10 && black > 10, "white " + white + ", black " + black)
+        compare(image.data[3], 0, "clear ground")
+    }
+
     // ---- from a playing tile ----
 
     function test_tile_rules_reach_the_canvas() {

@@ -86,6 +86,16 @@ Canvas {
     Component.onCompleted: loadImage(manImg)
     onImageLoaded: requestPaint()
 
+    // The sheet the object texts are drawn on once each, to be drawn as pictures after that
+    // (shapes.js drawText); never shown.
+    Canvas {
+        id: textSheet
+        visible: false
+        width: 256
+        height: 48
+    }
+    property var _textSheet: null
+
     Component {
         id: blinkTimer
         Timer {
@@ -98,21 +108,9 @@ Canvas {
     // ---- the public helpers ----
 
     // obj[k1][k2]...; undefined when a step is missing.
-    function access(obj) {
-        var v = obj
-        for (var i = 1; i < arguments.length; ++i) {
-            if (v === undefined || v === null || typeof v !== "object")
-                return undefined
-            v = v[arguments[i]]
-        }
-        return v === null ? undefined : v
-    }
+    function access(obj) { return Shapes.access.apply(null, arguments) }
     // One element or many as a list; undefined stays undefined.
-    function unpack(obj) {
-        if (obj === undefined || obj === null)
-            return undefined
-        return Array.isArray(obj) ? obj : [obj]
-    }
+    function unpack(obj) { return Shapes.unpack(obj) }
     // Bytes (0 to 255) of Base64 text; characters outside the alphabet are skipped.
     function base64_decode(input) {
         var alphabet = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/"
@@ -162,8 +160,7 @@ Canvas {
         requestPaint()
     }
     function updateRectangles(rectangles) {
-        for (var i = 0; i < rectangles.length; ++i)
-            rectangles[i].setLoitering(_loitering.indexOf(String(rectangles[i].id)) >= 0)
+        Shapes.markLoitering(rectangles, _loitering)
         var json = JSON.stringify(rectangles)
         if (json === _rectanglesJson)
             return
@@ -180,15 +177,7 @@ Canvas {
         requestPaint()
     }
     function updateLoitering() {
-        var changed = false
-        for (var i = 0; i < _rectangles.length; ++i) {
-            var on = _loitering.indexOf(String(_rectangles[i].id)) >= 0
-            if (_rectangles[i].loitering !== on) {
-                _rectangles[i].setLoitering(on)
-                changed = true
-            }
-        }
-        if (changed) {
+        if (Shapes.markLoitering(_rectangles, _loitering)) {
             _rectanglesJson = JSON.stringify(_rectangles)
             requestPaint()
         }
@@ -233,8 +222,9 @@ Canvas {
             _summary.draw(ctx, fw, fh)
         if (drawMetadataName || showPosition || showTrackingBlock || showObjectHeight) {
             var objectOpts = { drawMetadataName: drawMetadataName, showPosition: showPosition,
-                               showTrackingBlock: showTrackingBlock, showObjectHeight: showObjectHeight }
-            _rectangles.forEach(function (o) { Shapes.drawObject(ctx, o, fw, fh, objectOpts) })
+                               showTrackingBlock: showTrackingBlock, showObjectHeight: showObjectHeight,
+                               textSheet: _sheet() }
+            Shapes.drawObjects(ctx, _rectangles, fw, fh, objectOpts)
         }
         Shapes.drawMissingObjects(ctx, _missing, fw, fh)
         ctx.restore()
@@ -249,17 +239,20 @@ Canvas {
             console.warn("DrawMotionCanvas: " + what + " not read: " + e)
         }
     }
-    function _text(v) {
-        if (typeof v === "string")
-            return v
-        if (v !== null && typeof v === "object" && typeof v["#text"] === "string")
-            return v["#text"]
-        return undefined
-    }
+    function _text(v) { return Shapes.textValue(v) }
     function _makeTimer(onTimeout) {
         return blinkTimer.createObject(canvas, { fire: onTimeout })
     }
     function _repaint() { requestPaint() }
+    // The text sheet once the window can draw it; null before (texts are then drawn directly).
+    function _sheet() {
+        if (!_textSheet && textSheet.available) {
+            var ctx = textSheet.getContext("2d")
+            if (ctx)
+                _textSheet = { ctx: ctx, width: textSheet.width, height: textSheet.height }
+        }
+        return _textSheet
+    }
     function _rulesNamed(name) {
         return _ruleShapes.filter(function (r) { return r.name === name })
     }
@@ -493,43 +486,8 @@ Canvas {
         }
         var analytics = (unpack(access(stream, "tt:VideoAnalytics")) || [])[0]
         var frame = (unpack(access(analytics, "tt:Frame")) || [])[0]
-        if (frame) {
-            var scale = null
-            ;(unpack(access(frame, "tt:Transformation")) || []).some(function (t) {
-                var s = (unpack(access(t, "tt:Scale")) || [])[0]
-                var sx = Shapes.num(access(s, "@x")), sy = Shapes.num(access(s, "@y"))
-                if (isNaN(sx) || isNaN(sy))
-                    return false
-                scale = { x: Math.abs(sx), y: Math.abs(sy) }
-                return true
-            })
-            var boxes = []
-            ;(unpack(access(frame, "tt:Object")) || []).forEach(function (o) {
-                var id = access(o, "@ObjectId")
-                if (!Shapes.isNum(id))
-                    return
-                var rc = access(o, "tt:Appearance", "tt:Shape", "tt:Extension", "tt:RectifiedImageCoordinate")
-                if (rc !== undefined) {
-                    var h = Shapes.num(_text(access(rc, "tt:Height")))
-                    var conv = function (p) {
-                        var x = Shapes.num(access(p, "@x")), y = Shapes.num(access(p, "@y"))
-                        return isNaN(x) || isNaN(y) ? null : new Shapes.Point(x / 320, y / 208)
-                    }
-                    var origin = conv(access(rc, "tt:Origin")), peak = conv(access(rc, "tt:Peak"))
-                    var corners = (unpack(access(rc, "tt:BoundingBox3D", "tt:Point")) || []).map(conv)
-                    if (!isNaN(h) && origin && peak && corners.length === 8 && Shapes.allFinite(corners)) {
-                        boxes.push(new Shapes.BoundingBox3D(Shapes.num(id), h, origin, peak, corners))
-                        return
-                    }
-                }
-                var bb = access(o, "tt:Appearance", "tt:Shape", "tt:BoundingBox")
-                var edges = ["@left", "@top", "@right", "@bottom"].map(function (k) { return Shapes.num(access(bb, k)) })
-                if (scale && edges.every(function (v) { return !isNaN(v) }))
-                    boxes.push(new Shapes.BoundingBox(Shapes.num(id), edges[0] * scale.x, edges[1] * scale.y,
-                                                      edges[2] * scale.x, edges[3] * scale.y))
-            })
-            updateRectangles(boxes)
-        }
+        if (frame)
+            updateRectangles(Shapes.frameObjects(frame))
         ;(unpack(access(stream, "tt:Event")) || []).forEach(function (event) {
             ;(unpack(access(event, "wsnt:NotificationMessage")) || []).forEach(_readNotification)
             ;(unpack(access(event, "Counting")) || []).forEach(function (c) {

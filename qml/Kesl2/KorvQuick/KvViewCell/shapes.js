@@ -44,6 +44,88 @@ function num(v) {
 }
 function isNum(v) { return !isNaN(num(v)) }
 
+// ---- reading records ----
+//
+// The readers that run for every metadata frame live here rather than in the canvas: a call between
+// functions of this library is a plain script call, where a call of the canvas's own functions goes
+// through the item, which costs many times more at tens of objects a frame on many tiles.
+
+// obj[k1][k2]...; undefined when a step is missing.
+function access(obj) {
+    var v = obj
+    for (var i = 1; i < arguments.length; ++i) {
+        if (v === undefined || v === null || typeof v !== "object")
+            return undefined
+        v = v[arguments[i]]
+    }
+    return v === null ? undefined : v
+}
+// One element or many as a list; undefined stays undefined.
+function unpack(obj) {
+    if (obj === undefined || obj === null)
+        return undefined
+    return Array.isArray(obj) ? obj : [obj]
+}
+// The text of an element: itself when a text, its "#text" when it has attributes; undefined otherwise.
+function textValue(v) {
+    if (typeof v === "string")
+        return v
+    if (v !== null && typeof v === "object" && typeof v["#text"] === "string")
+        return v["#text"]
+    return undefined
+}
+
+// The tracked objects of a metadata frame ("tt:Frame"): objects with a valid rectified 3-D box become
+// BoundingBox3D ((x / 320, y / 208)), others with a bounding box and a frame scale BoundingBox scaled by
+// |scale|; objects without a numeric id are left out.
+function frameObjects(frame) {
+    var scale = null
+    var transformations = unpack(access(frame, "tt:Transformation")) || []
+    for (var t = 0; t < transformations.length && !scale; ++t) {
+        var s = (unpack(access(transformations[t], "tt:Scale")) || [])[0]
+        var sx = num(access(s, "@x")), sy = num(access(s, "@y"))
+        if (!isNaN(sx) && !isNaN(sy))
+            scale = { x: Math.abs(sx), y: Math.abs(sy) }
+    }
+    var boxes = []
+    var objects = unpack(access(frame, "tt:Object")) || []
+    for (var i = 0; i < objects.length; ++i) {
+        var o = objects[i]
+        var id = num(access(o, "@ObjectId"))
+        if (isNaN(id))
+            continue
+        var shape = access(o, "tt:Appearance", "tt:Shape")
+        var rc = access(shape, "tt:Extension", "tt:RectifiedImageCoordinate")
+        if (rc !== undefined) {
+            var box3d = rectifiedBox(id, rc)
+            if (box3d) {
+                boxes.push(box3d)
+                continue
+            }
+        }
+        var bb = access(shape, "tt:BoundingBox")
+        var left = num(access(bb, "@left")), top = num(access(bb, "@top"))
+        var right = num(access(bb, "@right")), bottom = num(access(bb, "@bottom"))
+        if (scale && !isNaN(left) && !isNaN(top) && !isNaN(right) && !isNaN(bottom))
+            boxes.push(new BoundingBox(id, left * scale.x, top * scale.y, right * scale.x, bottom * scale.y))
+    }
+    return boxes
+}
+function rectifiedPoint(p) {
+    var x = num(access(p, "@x")), y = num(access(p, "@y"))
+    return isNaN(x) || isNaN(y) ? null : new Point(x / 320, y / 208)
+}
+// The 3-D box of a rectified image coordinate record; null unless its height, origin, peak and eight
+// corners are all numeric.
+function rectifiedBox(id, rc) {
+    var h = num(textValue(access(rc, "tt:Height")))
+    var origin = rectifiedPoint(access(rc, "tt:Origin")), peak = rectifiedPoint(access(rc, "tt:Peak"))
+    var corners = (unpack(access(rc, "tt:BoundingBox3D", "tt:Point")) || []).map(rectifiedPoint)
+    if (!isNaN(h) && origin && peak && corners.length === 8 && allFinite(corners))
+        return new BoundingBox3D(id, h, origin, peak, corners)
+    return null
+}
+
 function Point(x, y) {
     this.x = x
     this.y = y
@@ -212,6 +294,19 @@ function Face(id, left, top, width, height) {
 }
 BoundingBox.prototype.setLoitering = BoundingBox3D.prototype.setLoitering = Face.prototype.setLoitering
         = function (on) { this.loitering = !!on }
+
+// Marks the objects whose ids (as texts) are in the list of loitering ids; true when a mark changed.
+function markLoitering(objects, loiteringIds) {
+    var changed = false
+    for (var i = 0; i < objects.length; ++i) {
+        var on = loiteringIds.length > 0 && loiteringIds.indexOf(String(objects[i].id)) >= 0
+        if (objects[i].loitering !== on) {
+            objects[i].setLoitering(on)
+            changed = true
+        }
+    }
+    return changed
+}
 
 // The 3-D box of an object standing at centroid c (world units) with its origin o and height h;
 // null when a corner does not project.
@@ -635,13 +730,76 @@ function drawMissingObjects(ctx, polygons, fw, fh) {
     }
 }
 
-function drawOutlineText(ctx, text, x, y, font, fill, outline) {
-    ctx.font = font
-    ctx.lineWidth = 3
-    ctx.strokeStyle = outline
-    ctx.strokeText(text, x, y)
-    ctx.fillStyle = fill
+// ---- texts drawn as pictures ----
+//
+// Laying a text out and building its glyph outlines is most of a frame's drawing once many objects
+// carry ids, and the same ids come back frame after frame. So each text of each style is drawn once on
+// a sheet (a canvas that is never shown), read back as pixels and from then on drawn as a picture. The
+// cache is shared by every canvas and starts again when full.
+//
+// sheet: {ctx, width, height}, the sheet canvas's 2-D context and size; null draws the text directly
+// (as does a text too wide for the sheet).
+
+var idTextStyle = { name: "id", font: "bold 16px sans-serif", size: 16, fill: "#ffffff", outline: "#000000" }
+var idText3DStyle = { name: "id3d", font: "12px sans-serif", size: 12, fill: "#ffffff", outline: "" }
+var heightTextStyle = { name: "height", font: "10px sans-serif", size: 10, fill: "#ffffff", outline: "" }
+var textCacheLimit = 1024
+var textMargin = 2
+var textCache = {}   // style name -> text -> picture
+var textCacheSize = 0
+
+function strokeAndFillText(ctx, text, x, y, style) {
+    ctx.font = style.font
+    if (style.outline) {
+        ctx.lineWidth = 3
+        ctx.strokeStyle = style.outline
+        ctx.strokeText(text, x, y)
+    }
+    ctx.fillStyle = style.fill
     ctx.fillText(text, x, y)
+}
+
+// The picture of a text: {image, width, height, baseline, textWidth}; null when it does not fit the sheet.
+function textPicture(sheet, text, style) {
+    var pictures = textCache[style.name]
+    var picture = pictures !== undefined ? pictures[text] : undefined
+    if (picture !== undefined)
+        return picture
+    var s = sheet.ctx
+    s.reset()
+    s.clearRect(0, 0, sheet.width, sheet.height)
+    s.font = style.font
+    var textWidth = s.measureText(text).width
+    var w = Math.ceil(textWidth) + 2 * textMargin, h = Math.ceil(style.size * 1.3) + 2 * textMargin
+    if (!(w <= sheet.width && h <= sheet.height))
+        return null
+    var baseline = textMargin + style.size
+    strokeAndFillText(s, text, textMargin, baseline, style)
+    picture = { image: s.getImageData(0, 0, w, h), width: w, height: h, baseline: baseline, textWidth: textWidth }
+    if (textCacheSize >= textCacheLimit || pictures === undefined) {
+        if (textCacheSize >= textCacheLimit) {
+            textCache = {}
+            textCacheSize = 0
+        }
+        pictures = textCache[style.name] = textCache[style.name] || {}
+    }
+    pictures[text] = picture
+    ++textCacheSize
+    return picture
+}
+
+// A text with its baseline at y, starting at x or (centred) around x.
+function drawText(ctx, sheet, text, x, y, style, centred) {
+    var picture = sheet ? textPicture(sheet, text, style) : null
+    if (!picture) {
+        ctx.textAlign = centred ? "center" : "start"
+        strokeAndFillText(ctx, text, x, y, style)
+        ctx.textAlign = "start"
+        return
+    }
+    // Whole pixels: a picture placed between pixels would be smoothed.
+    var left = x - textMargin - (centred ? picture.textWidth / 2 : 0)
+    ctx.drawImage(picture.image, Math.round(left), Math.round(y - picture.baseline), picture.width, picture.height)
 }
 
 function drawCellMotion(ctx, cells, fw, fh) {
@@ -653,14 +811,19 @@ function drawCellMotion(ctx, cells, fw, fh) {
     }
 }
 
-// opts: showPosition, showTrackingBlock, showObjectHeight, drawMetadataName.
+function drawObjects(ctx, objects, fw, fh, opts) {
+    for (var i = 0; i < objects.length; ++i)
+        drawObject(ctx, objects[i], fw, fh, opts)
+}
+
+// opts: showPosition, showTrackingBlock, showObjectHeight, drawMetadataName, textSheet (see drawText).
 function drawObject(ctx, o, fw, fh, opts) {
     if (o.kind === "BoundingBox") {
         ctx.lineWidth = 2
         ctx.strokeStyle = o.loitering ? "red" : getColorById(o.id)
         ctx.strokeRect(o.left * fw, o.top * fh, (o.right - o.left) * fw, (o.bottom - o.top) * fh)
         if (opts.drawMetadataName)
-            drawOutlineText(ctx, String(o.id), o.left * fw, o.top * fh + 16, "bold 16px sans-serif", "#ffffff", "#000000")
+            drawText(ctx, opts.textSheet, String(o.id), o.left * fw, o.top * fh + 16, idTextStyle, false)
     } else if (o.kind === "BoundingBox3D") {
         var p = pixels(o.points, fw, fh)
         if (opts.showTrackingBlock) {
@@ -694,22 +857,13 @@ function drawObject(ctx, o, fw, fh, opts) {
             ctx.strokeStyle = "rgba(255, 255, 255, 0.6)"
             ctx.stroke()
         }
-        if (opts.drawMetadataName) {
-            ctx.font = "12px sans-serif"
-            ctx.textAlign = "center"
-            ctx.fillStyle = "#ffffff"
-            ctx.fillText(String(o.id), peak.x, peak.y + 4)
-            ctx.textAlign = "start"
-        }
+        if (opts.drawMetadataName)
+            drawText(ctx, opts.textSheet, String(o.id), peak.x, peak.y + 4, idText3DStyle, true)
         if (opts.showObjectHeight) {
             var top = peak.y + ((opts.showPosition || opts.drawMetadataName) ? 25 : 0)
             ctx.fillStyle = "rgba(0, 0, 0, 0.6)"
             ctx.fillRect(peak.x - 20, top, 40, 18)
-            ctx.font = "10px sans-serif"
-            ctx.textAlign = "center"
-            ctx.fillStyle = "#ffffff"
-            ctx.fillText("H:" + Math.floor(o.height / 10), peak.x, top + 13)
-            ctx.textAlign = "start"
+            drawText(ctx, opts.textSheet, "H:" + Math.floor(o.height / 10), peak.x, top + 13, heightTextStyle, true)
         }
     } else if (o.kind === "Face" && opts.showTrackingBlock) {
         var cx = (o.left + o.width / 2) * fw, cy = (o.top + o.height / 2) * fh
