@@ -327,6 +327,22 @@ TestCase {
         compare([box.id, box.height, box.points.length], [9, 1800, 8])
     }
 
+    // Record values are texts: numbers are read from them, and a blank text is no number (not 0).
+    function test_numbers_from_records_data() {
+        return [
+            { tag: "number", v: 5, want: 5 }, { tag: "text", v: "1.5", want: 1.5 }, { tag: "zero", v: "0", want: 0 },
+            { tag: "spaced zero", v: " 0 ", want: 0 }, { tag: "spaced", v: " 7 ", want: 7 },
+            { tag: "empty", v: "", want: NaN }, { tag: "blank", v: "  ", want: NaN }, { tag: "word", v: "abc", want: NaN },
+            { tag: "infinite text", v: "Infinity", want: NaN }, { tag: "too large", v: "1e400", want: NaN },
+            { tag: "NaN", v: NaN, want: NaN }, { tag: "null", v: null, want: NaN }, { tag: "list", v: [3], want: NaN }
+        ]
+    }
+    function test_numbers_from_records(data) {
+        var got = Shapes.num(data.v)
+        verify(isNaN(data.want) ? isNaN(got) : got === data.want, String(got))
+        compare(Shapes.isNum(data.v), !isNaN(data.want))
+    }
+
     function test_points_and_units() {
         var a = new Shapes.Point(3, 4), b = new Shapes.Point(1, -2)
         compare([a.length(), a.dotProduct(b), a.minus(b).x, a.plus(b).y, a.times(2).x, a.scale(2, 3).y], [5, -5, 2, 2, 6, 12])

@@ -36,8 +36,11 @@ function clamp(v, lo, hi) { return Math.min(hi, Math.max(lo, v)) }
 function num(v) {
     if (typeof v === "number")
         return isFinite(v) ? v : NaN
-    if (typeof v === "string" && v.trim() !== "") {
+    if (typeof v === "string") {
         var n = Number(v)
+        // Number reads a blank text as 0; trimmed only then, since most texts are numbers.
+        if (n === 0 && v.trim() === "")
+            return NaN
         return isFinite(n) ? n : NaN
     }
     return NaN
@@ -75,44 +78,50 @@ function textValue(v) {
     return undefined
 }
 
+// v[k] of a record; undefined when v is not one. The readers run for every object of every frame
+// use it rather than access(), whose list of keys costs several times more.
+function child(v, k) {
+    return v !== null && typeof v === "object" ? v[k] : undefined
+}
+
 // The tracked objects of a metadata frame ("tt:Frame"): objects with a valid rectified 3-D box become
 // BoundingBox3D ((x / 320, y / 208)), others with a bounding box and a frame scale BoundingBox scaled by
 // |scale|; objects without a numeric id are left out.
 function frameObjects(frame) {
     var scale = null
-    var transformations = unpack(access(frame, "tt:Transformation")) || []
+    var transformations = unpack(child(frame, "tt:Transformation")) || []
     for (var t = 0; t < transformations.length && !scale; ++t) {
-        var s = (unpack(access(transformations[t], "tt:Scale")) || [])[0]
-        var sx = num(access(s, "@x")), sy = num(access(s, "@y"))
+        var s = (unpack(child(transformations[t], "tt:Scale")) || [])[0]
+        var sx = num(child(s, "@x")), sy = num(child(s, "@y"))
         if (!isNaN(sx) && !isNaN(sy))
             scale = { x: Math.abs(sx), y: Math.abs(sy) }
     }
     var boxes = []
-    var objects = unpack(access(frame, "tt:Object")) || []
+    var objects = unpack(child(frame, "tt:Object")) || []
     for (var i = 0; i < objects.length; ++i) {
         var o = objects[i]
-        var id = num(access(o, "@ObjectId"))
+        var id = num(child(o, "@ObjectId"))
         if (isNaN(id))
             continue
-        var shape = access(o, "tt:Appearance", "tt:Shape")
-        var rc = access(shape, "tt:Extension", "tt:RectifiedImageCoordinate")
-        if (rc !== undefined) {
+        var shape = child(child(o, "tt:Appearance"), "tt:Shape")
+        var rc = child(child(shape, "tt:Extension"), "tt:RectifiedImageCoordinate")
+        if (rc !== undefined && rc !== null) {
             var box3d = rectifiedBox(id, rc)
             if (box3d) {
                 boxes.push(box3d)
                 continue
             }
         }
-        var bb = access(shape, "tt:BoundingBox")
-        var left = num(access(bb, "@left")), top = num(access(bb, "@top"))
-        var right = num(access(bb, "@right")), bottom = num(access(bb, "@bottom"))
+        var bb = child(shape, "tt:BoundingBox")
+        var left = num(child(bb, "@left")), top = num(child(bb, "@top"))
+        var right = num(child(bb, "@right")), bottom = num(child(bb, "@bottom"))
         if (scale && !isNaN(left) && !isNaN(top) && !isNaN(right) && !isNaN(bottom))
             boxes.push(new BoundingBox(id, left * scale.x, top * scale.y, right * scale.x, bottom * scale.y))
     }
     return boxes
 }
 function rectifiedPoint(p) {
-    var x = num(access(p, "@x")), y = num(access(p, "@y"))
+    var x = num(child(p, "@x")), y = num(child(p, "@y"))
     return isNaN(x) || isNaN(y) ? null : new Point(x / 320, y / 208)
 }
 // The 3-D box of a rectified image coordinate record; null unless its height, origin, peak and eight
@@ -745,7 +754,7 @@ var idText3DStyle = { name: "id3d", font: "12px sans-serif", size: 12, fill: "#f
 var heightTextStyle = { name: "height", font: "10px sans-serif", size: 10, fill: "#ffffff", outline: "" }
 var textCacheLimit = 1024
 var textMargin = 2
-var textCache = {}   // style name -> text -> picture
+var textCache = {}   // style name -> text -> picture (null: too wide, drawn directly)
 var textCacheSize = 0
 
 function strokeAndFillText(ctx, text, x, y, style) {
@@ -759,41 +768,45 @@ function strokeAndFillText(ctx, text, x, y, style) {
     ctx.fillText(text, x, y)
 }
 
-// The picture of a text: {image, width, height, baseline, textWidth}; null when it does not fit the sheet.
-function textPicture(sheet, text, style) {
+// The picture of a text (or of a number as text): {image, width, height, baseline, textWidth}; null when
+// it does not fit the sheet. Numbers are looked up as they are: most ids are whole numbers, found without
+// being made texts first.
+function textPicture(sheet, value, style) {
     var pictures = textCache[style.name]
-    var picture = pictures !== undefined ? pictures[text] : undefined
+    var picture = pictures !== undefined ? pictures[value] : undefined
     if (picture !== undefined)
         return picture
+    var text = String(value)
     var s = sheet.ctx
     s.reset()
     s.clearRect(0, 0, sheet.width, sheet.height)
     s.font = style.font
     var textWidth = s.measureText(text).width
     var w = Math.ceil(textWidth) + 2 * textMargin, h = Math.ceil(style.size * 1.3) + 2 * textMargin
-    if (!(w <= sheet.width && h <= sheet.height))
-        return null
     var baseline = textMargin + style.size
-    strokeAndFillText(s, text, textMargin, baseline, style)
-    picture = { image: s.getImageData(0, 0, w, h), width: w, height: h, baseline: baseline, textWidth: textWidth }
+    picture = null
+    if (w <= sheet.width && h <= sheet.height) {
+        strokeAndFillText(s, text, textMargin, baseline, style)
+        picture = { image: s.getImageData(0, 0, w, h), width: w, height: h, baseline: baseline, textWidth: textWidth }
+    }
     if (textCacheSize >= textCacheLimit || pictures === undefined) {
         if (textCacheSize >= textCacheLimit) {
             textCache = {}
             textCacheSize = 0
         }
-        pictures = textCache[style.name] = textCache[style.name] || {}
+        pictures = textCache[style.name] = textCache[style.name] || Object.create(null)
     }
-    pictures[text] = picture
+    pictures[value] = picture
     ++textCacheSize
     return picture
 }
 
-// A text with its baseline at y, starting at x or (centred) around x.
-function drawText(ctx, sheet, text, x, y, style, centred) {
-    var picture = sheet ? textPicture(sheet, text, style) : null
+// A text (or a number) with its baseline at y, starting at x or (centred) around x.
+function drawText(ctx, sheet, value, x, y, style, centred) {
+    var picture = sheet ? textPicture(sheet, value, style) : null
     if (!picture) {
         ctx.textAlign = centred ? "center" : "start"
-        strokeAndFillText(ctx, text, x, y, style)
+        strokeAndFillText(ctx, String(value), x, y, style)
         ctx.textAlign = "start"
         return
     }
@@ -823,7 +836,7 @@ function drawObject(ctx, o, fw, fh, opts) {
         ctx.strokeStyle = o.loitering ? "red" : getColorById(o.id)
         ctx.strokeRect(o.left * fw, o.top * fh, (o.right - o.left) * fw, (o.bottom - o.top) * fh)
         if (opts.drawMetadataName)
-            drawText(ctx, opts.textSheet, String(o.id), o.left * fw, o.top * fh + 16, idTextStyle, false)
+            drawText(ctx, opts.textSheet, o.id, o.left * fw, o.top * fh + 16, idTextStyle, false)
     } else if (o.kind === "BoundingBox3D") {
         var p = pixels(o.points, fw, fh)
         if (opts.showTrackingBlock) {
@@ -858,7 +871,7 @@ function drawObject(ctx, o, fw, fh, opts) {
             ctx.stroke()
         }
         if (opts.drawMetadataName)
-            drawText(ctx, opts.textSheet, String(o.id), peak.x, peak.y + 4, idText3DStyle, true)
+            drawText(ctx, opts.textSheet, o.id, peak.x, peak.y + 4, idText3DStyle, true)
         if (opts.showObjectHeight) {
             var top = peak.y + ((opts.showPosition || opts.drawMetadataName) ? 25 : 0)
             ctx.fillStyle = "rgba(0, 0, 0, 0.6)"
