@@ -285,6 +285,41 @@ TestCase {
         verify(c._rectangles[0].loitering)
     }
 
+    // A frame is drawn again when anything drawn of its objects changed, and only then.
+    function test_changed_objects_data() {
+        function objects(change) {
+            var corners = []
+            for (var i = 0; i < 8; ++i)
+                corners.push(new Shapes.Point(0.1 * i, 0.05 * i))
+            var list = [new Shapes.BoundingBox(4, 0.1, 0.2, 0.3, 0.4),
+                        new Shapes.BoundingBox3D(5, 1700, new Shapes.Point(0.5, 0.6), new Shapes.Point(0.5, 0.3), corners),
+                        new Shapes.Face(6, 0.2, 0.2, 0.05, 0.08)]
+            if (change)
+                change(list)
+            return list
+        }
+        return [
+            { tag: "same", a: objects(), b: objects(), same: true },
+            { tag: "moved box", a: objects(), b: objects(function (l) { l[0].right = 0.31 }), same: false },
+            { tag: "other id", a: objects(), b: objects(function (l) { l[0].id = 7 }), same: false },
+            { tag: "loitering", a: objects(), b: objects(function (l) { l[0].setLoitering(true) }), same: false },
+            { tag: "3-D corner", a: objects(), b: objects(function (l) { l[1].points[7] = new Shapes.Point(0.7, 0.36) }), same: false },
+            { tag: "3-D peak", a: objects(), b: objects(function (l) { l[1].peak = new Shapes.Point(0.5, 0.31) }), same: false },
+            { tag: "3-D height", a: objects(), b: objects(function (l) { l[1].height = 1600 }), same: false },
+            { tag: "face size", a: objects(), b: objects(function (l) { l[2].height = 0.09 }), same: false },
+            { tag: "one fewer", a: objects(), b: objects(function (l) { l.pop() }), same: false },
+            { tag: "other order", a: objects(), b: objects(function (l) { l.reverse() }), same: false },
+            { tag: "other kind", a: objects(), b: objects(function (l) { l[0] = new Shapes.Face(4, 0.1, 0.2, 0.2, 0.2) }), same: false },
+            { tag: "both empty", a: [], b: [], same: true }
+        ]
+    }
+    function test_changed_objects(data) {
+        compare(Shapes.sameObjects(data.a, data.b), data.same)
+        compare(Shapes.sameObjects(data.b, data.a), data.same)
+        // A list handed again may have been changed in place: it is drawn again.
+        verify(!Shapes.sameObjects(data.a, data.a))
+    }
+
     // ---- maths ----
 
     function test_projection_data() {

@@ -47,7 +47,6 @@ Canvas {
     property var _summary: null
     property bool _drawMotionAlerts: true
     property var _rectangles: []
-    property string _rectanglesJson: "[]"
     property var _missing: []
     property string _missingJson: "[]"
     property var _loitering: []
@@ -156,16 +155,13 @@ Canvas {
 
     function clearRectangles() {
         _rectangles = []
-        _rectanglesJson = "[]"
         requestPaint()
     }
     function updateRectangles(rectangles) {
         Shapes.markLoitering(rectangles, _loitering)
-        var json = JSON.stringify(rectangles)
-        if (json === _rectanglesJson)
+        if (Shapes.sameObjects(rectangles, _rectangles))
             return
         _rectangles = rectangles
-        _rectanglesJson = json
         requestPaint()
     }
     function updateMissingObjects(objects) {
@@ -177,10 +173,8 @@ Canvas {
         requestPaint()
     }
     function updateLoitering() {
-        if (Shapes.markLoitering(_rectangles, _loitering)) {
-            _rectanglesJson = JSON.stringify(_rectangles)
+        if (Shapes.markLoitering(_rectangles, _loitering))
             requestPaint()
-        }
     }
     function accumulative(ruleName, countIn, countOut) {
         if (typeof ruleName !== "string")

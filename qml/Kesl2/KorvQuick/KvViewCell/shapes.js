@@ -304,6 +304,40 @@ function Face(id, left, top, width, height) {
 BoundingBox.prototype.setLoitering = BoundingBox3D.prototype.setLoitering = Face.prototype.setLoitering
         = function (on) { this.loitering = !!on }
 
+// Whether two lists of tracked objects draw the same: the same kinds, ids, places and loitering marks,
+// in the same order. An object met in both lists (a list handed again, perhaps changed in place) counts
+// as changed, and so does a kind this does not know.
+function sameObjects(a, b) {
+    if (a === b || a.length !== b.length)
+        return false
+    for (var i = 0; i < a.length; ++i) {
+        var p = a[i], q = b[i]
+        if (p === q || p.kind !== q.kind || p.id !== q.id || p.loitering !== q.loitering)
+            return false
+        if (p.kind === "BoundingBox") {
+            if (p.left !== q.left || p.top !== q.top || p.right !== q.right || p.bottom !== q.bottom)
+                return false
+        } else if (p.kind === "Face") {
+            if (p.left !== q.left || p.top !== q.top || p.width !== q.width || p.height !== q.height)
+                return false
+        } else if (p.kind === "BoundingBox3D") {
+            if (p.height !== q.height || !samePoints([p.origin, p.peak], [q.origin, q.peak]) || !samePoints(p.points, q.points))
+                return false
+        } else {
+            return false
+        }
+    }
+    return true
+}
+function samePoints(a, b) {
+    if (a.length !== b.length)
+        return false
+    for (var i = 0; i < a.length; ++i)
+        if (a[i].x !== b[i].x || a[i].y !== b[i].y)
+            return false
+    return true
+}
+
 // Marks the objects whose ids (as texts) are in the list of loitering ids; true when a mark changed.
 function markLoitering(objects, loiteringIds) {
     var changed = false
