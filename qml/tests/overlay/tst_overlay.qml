@@ -563,17 +563,43 @@ TestCase {
         // Whole pixels, left of the box's left edge by the picture's margin at most.
         verify(first[0][1] === Math.round(first[0][1]) && first[0][2] === Math.round(first[0][2]))
         verify(first[0][1] <= 64 && first[0][1] >= 64 - 3, first[0][1])
-        var image = first[0][0], white = 0, black = 0
+        var image = first[0][0], ink = inkOf(image)
         compare([image.width, image.height], [first[0][3], first[0][4]])
+        verify(ink.white > 10 && ink.black > 10, JSON.stringify(ink))
+        compare(image.data[3], 0, "clear ground")
+    }
+    // The opaque white and black pixels of a picture.
+    function inkOf(image) {
+        var ink = { white: 0, black: 0 }
         for (var i = 0; i < image.width * image.height; ++i) {
             var r = image.data[4 * i], g = image.data[4 * i + 1], b = image.data[4 * i + 2], a = image.data[4 * i + 3]
             if (a > 250 && r > 250 && g > 250 && b > 250)
-                ++white
+                ++ink.white
             else if (a > 250 && r < 5 && g < 5 && b < 5)
-                ++black
+                ++ink.black
         }
-        verify(white > 10 && black > 10, "white " + white + ", black " + black)
-        compare(image.data[3], 0, "clear ground")
+        return ink
+    }
+
+    // A canvas taken out of its window (a tile moved to another window) loses its sheet's drawing
+    // context: its ids are drawn directly meanwhile, and from pictures again once it is back.
+    function test_object_ids_out_of_the_window() {
+        var c = makeCanvas({ drawMetadataName: 1 })
+        tryVerify(function () { return c._sheet() !== null }, 5000)
+        c.updateRectangles([new Shapes.BoundingBox(21, 0.1, 0.1, 0.2, 0.2)])
+        function ops(ctx) { return ctx.calls.map(function (k) { return k.op }) }
+        verify(ops(painted(c)).indexOf("drawImage") >= 0)
+        c.parent = null
+        wait(0)
+        compare(c._sheet(), null)
+        var away = ops(painted(c))
+        verify(away.indexOf("fillText") >= 0 && away.indexOf("strokeText") >= 0, away.join(" "))
+        c.parent = tc
+        tryVerify(function () { return c._sheet() !== null }, 5000)
+        c.updateRectangles([new Shapes.BoundingBox(22, 0.1, 0.1, 0.2, 0.2)])   // a text not drawn before
+        var back = painted(c).calls.filter(function (k) { return k.op === "drawImage" })
+        compare(back.length, 1)
+        verify(inkOf(back[0].args[0]).white > 10)
     }
 
     // ---- from a playing tile ----

@@ -1,4 +1,5 @@
 import QtQuick 2.15
+import QtQuick.Window 2.15
 import "shapes.js" as Shapes
 
 // Draws over a camera's video what its analytics know: motion windows, the rules (lines, fields,
@@ -93,7 +94,6 @@ Canvas {
         width: 256
         height: 48
     }
-    property var _textSheet: null
 
     Component {
         id: blinkTimer
@@ -238,14 +238,13 @@ Canvas {
         return blinkTimer.createObject(canvas, { fire: onTimeout })
     }
     function _repaint() { requestPaint() }
-    // The text sheet once the window can draw it; null before (texts are then drawn directly).
+    // The text sheet while a window can draw it; null otherwise (texts are then drawn directly). Its
+    // context is asked for on every paint, never kept: a canvas taken out of its window drops it.
     function _sheet() {
-        if (!_textSheet && textSheet.available) {
-            var ctx = textSheet.getContext("2d")
-            if (ctx)
-                _textSheet = { ctx: ctx, width: textSheet.width, height: textSheet.height }
-        }
-        return _textSheet
+        if (!textSheet.available || !textSheet.Window.window)
+            return null
+        var ctx = textSheet.getContext("2d")
+        return ctx ? { ctx: ctx, width: textSheet.width, height: textSheet.height } : null
     }
     function _rulesNamed(name) {
         return _ruleShapes.filter(function (r) { return r.name === name })
