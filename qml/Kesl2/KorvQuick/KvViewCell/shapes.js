@@ -78,7 +78,7 @@ function textValue(v) {
     return undefined
 }
 
-// v[k] of a record; undefined when v is not one. The readers run for every object of every frame
+// v[k] of a record; undefined when v is not one. The readers that run for every object of every frame
 // use it rather than access(), whose list of keys costs several times more.
 function child(v, k) {
     return v !== null && typeof v === "object" ? v[k] : undefined
