@@ -582,7 +582,8 @@ TestCase {
     }
 
     // A canvas taken out of its window (a tile moved to another window) loses its sheet's drawing
-    // context: its ids are drawn directly meanwhile, and from pictures again once it is back.
+    // context: a new id is drawn directly meanwhile (an id seen before keeps its picture), and new ids
+    // get pictures again once it is back.
     function test_object_ids_out_of_the_window() {
         var c = makeCanvas({ drawMetadataName: 1 })
         tryVerify(function () { return c._sheet() !== null }, 5000)
@@ -592,8 +593,10 @@ TestCase {
         c.parent = null
         wait(0)
         compare(c._sheet(), null)
+        c.updateRectangles([new Shapes.BoundingBox(21, 0.1, 0.1, 0.2, 0.2), new Shapes.BoundingBox(23, 0.3, 0.1, 0.4, 0.2)])
         var away = ops(painted(c))
-        verify(away.indexOf("fillText") >= 0 && away.indexOf("strokeText") >= 0, away.join(" "))
+        verify(away.indexOf("drawImage") >= 0 && away.indexOf("fillText") >= 0 && away.indexOf("strokeText") >= 0,
+               away.join(" "))
         c.parent = tc
         tryVerify(function () { return c._sheet() !== null }, 5000)
         c.updateRectangles([new Shapes.BoundingBox(22, 0.1, 0.1, 0.2, 0.2)])   // a text not drawn before

@@ -217,7 +217,7 @@ Canvas {
         if (drawMetadataName || showPosition || showTrackingBlock || showObjectHeight) {
             var objectOpts = { drawMetadataName: drawMetadataName, showPosition: showPosition,
                                showTrackingBlock: showTrackingBlock, showObjectHeight: showObjectHeight,
-                               textSheet: _sheet() }
+                               textSheet: function () { return _sheet() } }
             Shapes.drawObjects(ctx, _rectangles, fw, fh, objectOpts)
         }
         Shapes.drawMissingObjects(ctx, _missing, fw, fh)
@@ -238,8 +238,9 @@ Canvas {
         return blinkTimer.createObject(canvas, { fire: onTimeout })
     }
     function _repaint() { requestPaint() }
-    // The text sheet while a window can draw it; null otherwise (texts are then drawn directly). Its
-    // context is asked for on every paint, never kept: a canvas taken out of its window drops it.
+    // The text sheet while a window can draw it; null otherwise (texts are then drawn directly). Asked
+    // for only when a text has no picture yet, and never kept: a canvas taken out of its window drops
+    // its context.
     function _sheet() {
         if (!textSheet.available || !textSheet.Window.window)
             return null

@@ -780,8 +780,9 @@ function drawMissingObjects(ctx, polygons, fw, fh) {
 // a sheet (a canvas that is never shown), read back as pixels and from then on drawn as a picture. The
 // cache is shared by every canvas and starts again when full.
 //
-// sheet: {ctx, width, height}, the sheet canvas's 2-D context and size; null draws the text directly
-// (as does a text too wide for the sheet).
+// sheetOf: a function giving the sheet canvas's 2-D context and size ({ctx, width, height}), or null
+// when it cannot be drawn on; called only for a text without a picture. Without a sheet (and for a
+// text too wide for it) the text is drawn directly.
 
 var idTextStyle = { name: "id", font: "bold 16px sans-serif", size: 16, fill: "#ffffff", outline: "#000000" }
 var idText3DStyle = { name: "id3d", font: "12px sans-serif", size: 12, fill: "#ffffff", outline: "" }
@@ -803,13 +804,16 @@ function strokeAndFillText(ctx, text, x, y, style) {
 }
 
 // The picture of a text (or of a number as text): {image, width, height, baseline, textWidth}; null when
-// it does not fit the sheet. Numbers are looked up as they are: most ids are whole numbers, found without
-// being made texts first.
-function textPicture(sheet, value, style) {
+// it does not fit the sheet or there is no sheet. Numbers are looked up as they are: most ids are whole
+// numbers, found without being made texts first.
+function textPicture(sheetOf, value, style) {
     var pictures = textCache[style.name]
     var picture = pictures !== undefined ? pictures[value] : undefined
     if (picture !== undefined)
         return picture
+    var sheet = sheetOf()
+    if (!sheet)
+        return null
     var text = String(value)
     var s = sheet.ctx
     s.reset()
@@ -836,8 +840,8 @@ function textPicture(sheet, value, style) {
 }
 
 // A text (or a number) with its baseline at y, starting at x or (centred) around x.
-function drawText(ctx, sheet, value, x, y, style, centred) {
-    var picture = sheet ? textPicture(sheet, value, style) : null
+function drawText(ctx, sheetOf, value, x, y, style, centred) {
+    var picture = sheetOf ? textPicture(sheetOf, value, style) : null
     if (!picture) {
         ctx.textAlign = centred ? "center" : "start"
         strokeAndFillText(ctx, String(value), x, y, style)
