@@ -285,6 +285,41 @@ TestCase {
         verify(c._rectangles[0].loitering)
     }
 
+    // A frame is drawn again when anything drawn of its objects changed, and only then.
+    function test_changed_objects_data() {
+        function objects(change) {
+            var corners = []
+            for (var i = 0; i < 8; ++i)
+                corners.push(new Shapes.Point(0.1 * i, 0.05 * i))
+            var list = [new Shapes.BoundingBox(4, 0.1, 0.2, 0.3, 0.4),
+                        new Shapes.BoundingBox3D(5, 1700, new Shapes.Point(0.5, 0.6), new Shapes.Point(0.5, 0.3), corners),
+                        new Shapes.Face(6, 0.2, 0.2, 0.05, 0.08)]
+            if (change)
+                change(list)
+            return list
+        }
+        return [
+            { tag: "same", a: objects(), b: objects(), same: true },
+            { tag: "moved box", a: objects(), b: objects(function (l) { l[0].right = 0.31 }), same: false },
+            { tag: "other id", a: objects(), b: objects(function (l) { l[0].id = 7 }), same: false },
+            { tag: "loitering", a: objects(), b: objects(function (l) { l[0].setLoitering(true) }), same: false },
+            { tag: "3-D corner", a: objects(), b: objects(function (l) { l[1].points[7] = new Shapes.Point(0.7, 0.36) }), same: false },
+            { tag: "3-D peak", a: objects(), b: objects(function (l) { l[1].peak = new Shapes.Point(0.5, 0.31) }), same: false },
+            { tag: "3-D height", a: objects(), b: objects(function (l) { l[1].height = 1600 }), same: false },
+            { tag: "face size", a: objects(), b: objects(function (l) { l[2].height = 0.09 }), same: false },
+            { tag: "one fewer", a: objects(), b: objects(function (l) { l.pop() }), same: false },
+            { tag: "other order", a: objects(), b: objects(function (l) { l.reverse() }), same: false },
+            { tag: "other kind", a: objects(), b: objects(function (l) { l[0] = new Shapes.Face(4, 0.1, 0.2, 0.2, 0.2) }), same: false },
+            { tag: "both empty", a: [], b: [], same: true }
+        ]
+    }
+    function test_changed_objects(data) {
+        compare(Shapes.sameObjects(data.a, data.b), data.same)
+        compare(Shapes.sameObjects(data.b, data.a), data.same)
+        // A list handed again may have been changed in place: it is drawn again.
+        verify(!Shapes.sameObjects(data.a, data.a))
+    }
+
     // ---- maths ----
 
     function test_projection_data() {
@@ -325,6 +360,22 @@ TestCase {
                         [820, 1820, 0], [1180, 1820, 0], [1180, 2180, 0], [820, 2180, 0],
                         [820, 1820, 1800], [1180, 1820, 1800], [1180, 2180, 1800], [820, 2180, 1800]])
         compare([box.id, box.height, box.points.length], [9, 1800, 8])
+    }
+
+    // Record values are texts: numbers are read from them, and a blank text is no number (not 0).
+    function test_numbers_from_records_data() {
+        return [
+            { tag: "number", v: 5, want: 5 }, { tag: "text", v: "1.5", want: 1.5 }, { tag: "zero", v: "0", want: 0 },
+            { tag: "spaced zero", v: " 0 ", want: 0 }, { tag: "spaced", v: " 7 ", want: 7 },
+            { tag: "empty", v: "", want: NaN }, { tag: "blank", v: "  ", want: NaN }, { tag: "word", v: "abc", want: NaN },
+            { tag: "infinite text", v: "Infinity", want: NaN }, { tag: "too large", v: "1e400", want: NaN },
+            { tag: "NaN", v: NaN, want: NaN }, { tag: "null", v: null, want: NaN }, { tag: "list", v: [3], want: NaN }
+        ]
+    }
+    function test_numbers_from_records(data) {
+        var got = Shapes.num(data.v)
+        verify(isNaN(data.want) ? isNaN(got) : got === data.want, String(got))
+        compare(Shapes.isNum(data.v), !isNaN(data.want))
     }
 
     function test_points_and_units() {
@@ -492,6 +543,66 @@ TestCase {
         wait(1000)
         verify(gate.triggered)
         tryVerify(function () { return !gate.triggered }, 1500)
+    }
+
+    // Object ids are drawn from pictures of their texts, made once: no glyph outlines per frame, the
+    // same picture for the same id in the next frame, and a picture holds the white text in its black
+    // outline on a clear ground.
+    function test_object_ids_drawn_from_pictures() {
+        var c = makeCanvas({ drawMetadataName: 1 })
+        tryVerify(function () { return c._sheet() !== null }, 5000, "the text sheet can be drawn on")
+        c.updateRectangles([new Shapes.BoundingBox(13, 0.1, 0.1, 0.2, 0.2), new Shapes.BoundingBox(7, 0.3, 0.1, 0.4, 0.2)])
+        function drawn(ctx) {
+            verify(!ctx.calls.some(function (k) { return k.op === "fillText" || k.op === "strokeText" }))
+            return ctx.calls.filter(function (k) { return k.op === "drawImage" }).map(function (k) { return k.args })
+        }
+        var first = drawn(painted(c)), next = drawn(painted(c))
+        compare(first.length, 2)
+        verify(next[0][0] === first[0][0] && next[1][0] === first[1][0], "the pictures are kept")
+        verify(first[0][0] !== first[1][0])
+        // Whole pixels, left of the box's left edge by the picture's margin at most.
+        verify(first[0][1] === Math.round(first[0][1]) && first[0][2] === Math.round(first[0][2]))
+        verify(first[0][1] <= 64 && first[0][1] >= 64 - 3, first[0][1])
+        var image = first[0][0], ink = inkOf(image)
+        compare([image.width, image.height], [first[0][3], first[0][4]])
+        verify(ink.white > 10 && ink.black > 10, JSON.stringify(ink))
+        compare(image.data[3], 0, "clear ground")
+    }
+    // The opaque white and black pixels of a picture.
+    function inkOf(image) {
+        var ink = { white: 0, black: 0 }
+        for (var i = 0; i < image.width * image.height; ++i) {
+            var r = image.data[4 * i], g = image.data[4 * i + 1], b = image.data[4 * i + 2], a = image.data[4 * i + 3]
+            if (a > 250 && r > 250 && g > 250 && b > 250)
+                ++ink.white
+            else if (a > 250 && r < 5 && g < 5 && b < 5)
+                ++ink.black
+        }
+        return ink
+    }
+
+    // A canvas taken out of its window (a tile moved to another window) loses its sheet's drawing
+    // context: a new id is drawn directly meanwhile (an id seen before keeps its picture), and new ids
+    // get pictures again once it is back.
+    function test_object_ids_out_of_the_window() {
+        var c = makeCanvas({ drawMetadataName: 1 })
+        tryVerify(function () { return c._sheet() !== null }, 5000)
+        c.updateRectangles([new Shapes.BoundingBox(21, 0.1, 0.1, 0.2, 0.2)])
+        function ops(ctx) { return ctx.calls.map(function (k) { return k.op }) }
+        verify(ops(painted(c)).indexOf("drawImage") >= 0)
+        c.parent = null
+        wait(0)
+        compare(c._sheet(), null)
+        c.updateRectangles([new Shapes.BoundingBox(21, 0.1, 0.1, 0.2, 0.2), new Shapes.BoundingBox(23, 0.3, 0.1, 0.4, 0.2)])
+        var away = ops(painted(c))
+        verify(away.indexOf("drawImage") >= 0 && away.indexOf("fillText") >= 0 && away.indexOf("strokeText") >= 0,
+               away.join(" "))
+        c.parent = tc
+        tryVerify(function () { return c._sheet() !== null }, 5000)
+        c.updateRectangles([new Shapes.BoundingBox(22, 0.1, 0.1, 0.2, 0.2)])   // a text not drawn before
+        var back = painted(c).calls.filter(function (k) { return k.op === "drawImage" })
+        compare(back.length, 1)
+        verify(inkOf(back[0].args[0]).white > 10)
     }
 
     // ---- from a playing tile ----

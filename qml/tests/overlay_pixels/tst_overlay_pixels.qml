@@ -122,6 +122,10 @@ TestCase {
         verify(Pixels.anyNear(image, scene, sceneCanvas, 0.1 * 640 - 2, 0.25 * 360, 5, 5, "#ff5500", 24), "triggered field")
         // The 2-D box in its id's colour, the summary box at the bottom.
         verify(Pixels.anyNear(image, scene, sceneCanvas, 0.55 * 640 - 2, 0.2 * 360, 5, 5, "#00ffff", 24), "box: " + Shapes.idColours[1])
+        // Its id inside the box's top-left corner (baseline 16 px below the top), white in a black outline.
+        var idLeft = 0.55 * 640 + 1, idTop = 0.08 * 360 + 2
+        verify(Pixels.anyNear(image, scene, sceneCanvas, idLeft, idTop, 18, 13, "#ffffff", 24), "id text")
+        verify(Pixels.anyNear(image, scene, sceneCanvas, idLeft, idTop, 18, 13, "#000000", 24), "id outline")
         compare(Pixels.mismatch(image, scene, sceneCanvas, 320, 355, "#000000", 40), "", "summary")
     }
 }

@@ -1,4 +1,5 @@
 import QtQuick 2.15
+import QtQuick.Window 2.15
 import "shapes.js" as Shapes
 
 // Draws over a camera's video what its analytics know: motion windows, the rules (lines, fields,
@@ -47,7 +48,6 @@ Canvas {
     property var _summary: null
     property bool _drawMotionAlerts: true
     property var _rectangles: []
-    property string _rectanglesJson: "[]"
     property var _missing: []
     property string _missingJson: "[]"
     property var _loitering: []
@@ -86,6 +86,15 @@ Canvas {
     Component.onCompleted: loadImage(manImg)
     onImageLoaded: requestPaint()
 
+    // The sheet the object texts are drawn on once each, to be drawn as pictures after that
+    // (shapes.js drawText); never shown.
+    Canvas {
+        id: textSheet
+        visible: false
+        width: 256
+        height: 48
+    }
+
     Component {
         id: blinkTimer
         Timer {
@@ -98,21 +107,9 @@ Canvas {
     // ---- the public helpers ----
 
     // obj[k1][k2]...; undefined when a step is missing.
-    function access(obj) {
-        var v = obj
-        for (var i = 1; i < arguments.length; ++i) {
-            if (v === undefined || v === null || typeof v !== "object")
-                return undefined
-            v = v[arguments[i]]
-        }
-        return v === null ? undefined : v
-    }
+    function access(obj) { return Shapes.access.apply(null, arguments) }
     // One element or many as a list; undefined stays undefined.
-    function unpack(obj) {
-        if (obj === undefined || obj === null)
-            return undefined
-        return Array.isArray(obj) ? obj : [obj]
-    }
+    function unpack(obj) { return Shapes.unpack(obj) }
     // Bytes (0 to 255) of Base64 text; characters outside the alphabet are skipped.
     function base64_decode(input) {
         var alphabet = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/"
@@ -158,17 +155,13 @@ Canvas {
 
     function clearRectangles() {
         _rectangles = []
-        _rectanglesJson = "[]"
         requestPaint()
     }
     function updateRectangles(rectangles) {
-        for (var i = 0; i < rectangles.length; ++i)
-            rectangles[i].setLoitering(_loitering.indexOf(String(rectangles[i].id)) >= 0)
-        var json = JSON.stringify(rectangles)
-        if (json === _rectanglesJson)
+        Shapes.markLoitering(rectangles, _loitering)
+        if (Shapes.sameObjects(rectangles, _rectangles))
             return
         _rectangles = rectangles
-        _rectanglesJson = json
         requestPaint()
     }
     function updateMissingObjects(objects) {
@@ -180,18 +173,8 @@ Canvas {
         requestPaint()
     }
     function updateLoitering() {
-        var changed = false
-        for (var i = 0; i < _rectangles.length; ++i) {
-            var on = _loitering.indexOf(String(_rectangles[i].id)) >= 0
-            if (_rectangles[i].loitering !== on) {
-                _rectangles[i].setLoitering(on)
-                changed = true
-            }
-        }
-        if (changed) {
-            _rectanglesJson = JSON.stringify(_rectangles)
+        if (Shapes.markLoitering(_rectangles, _loitering))
             requestPaint()
-        }
     }
     function accumulative(ruleName, countIn, countOut) {
         if (typeof ruleName !== "string")
@@ -233,8 +216,9 @@ Canvas {
             _summary.draw(ctx, fw, fh)
         if (drawMetadataName || showPosition || showTrackingBlock || showObjectHeight) {
             var objectOpts = { drawMetadataName: drawMetadataName, showPosition: showPosition,
-                               showTrackingBlock: showTrackingBlock, showObjectHeight: showObjectHeight }
-            _rectangles.forEach(function (o) { Shapes.drawObject(ctx, o, fw, fh, objectOpts) })
+                               showTrackingBlock: showTrackingBlock, showObjectHeight: showObjectHeight,
+                               textSheet: function () { return _sheet() } }
+            Shapes.drawObjects(ctx, _rectangles, fw, fh, objectOpts)
         }
         Shapes.drawMissingObjects(ctx, _missing, fw, fh)
         ctx.restore()
@@ -249,17 +233,20 @@ Canvas {
             console.warn("DrawMotionCanvas: " + what + " not read: " + e)
         }
     }
-    function _text(v) {
-        if (typeof v === "string")
-            return v
-        if (v !== null && typeof v === "object" && typeof v["#text"] === "string")
-            return v["#text"]
-        return undefined
-    }
+    function _text(v) { return Shapes.textValue(v) }
     function _makeTimer(onTimeout) {
         return blinkTimer.createObject(canvas, { fire: onTimeout })
     }
     function _repaint() { requestPaint() }
+    // The text sheet while a window can draw it; null otherwise (texts are then drawn directly). Asked
+    // for only when a text has no picture yet, and never kept: a canvas taken out of its window drops
+    // its context.
+    function _sheet() {
+        if (!textSheet.available || !textSheet.Window.window)
+            return null
+        var ctx = textSheet.getContext("2d")
+        return ctx ? { ctx: ctx, width: textSheet.width, height: textSheet.height } : null
+    }
     function _rulesNamed(name) {
         return _ruleShapes.filter(function (r) { return r.name === name })
     }
@@ -493,43 +480,8 @@ Canvas {
         }
         var analytics = (unpack(access(stream, "tt:VideoAnalytics")) || [])[0]
         var frame = (unpack(access(analytics, "tt:Frame")) || [])[0]
-        if (frame) {
-            var scale = null
-            ;(unpack(access(frame, "tt:Transformation")) || []).some(function (t) {
-                var s = (unpack(access(t, "tt:Scale")) || [])[0]
-                var sx = Shapes.num(access(s, "@x")), sy = Shapes.num(access(s, "@y"))
-                if (isNaN(sx) || isNaN(sy))
-                    return false
-                scale = { x: Math.abs(sx), y: Math.abs(sy) }
-                return true
-            })
-            var boxes = []
-            ;(unpack(access(frame, "tt:Object")) || []).forEach(function (o) {
-                var id = access(o, "@ObjectId")
-                if (!Shapes.isNum(id))
-                    return
-                var rc = access(o, "tt:Appearance", "tt:Shape", "tt:Extension", "tt:RectifiedImageCoordinate")
-                if (rc !== undefined) {
-                    var h = Shapes.num(_text(access(rc, "tt:Height")))
-                    var conv = function (p) {
-                        var x = Shapes.num(access(p, "@x")), y = Shapes.num(access(p, "@y"))
-                        return isNaN(x) || isNaN(y) ? null : new Shapes.Point(x / 320, y / 208)
-                    }
-                    var origin = conv(access(rc, "tt:Origin")), peak = conv(access(rc, "tt:Peak"))
-                    var corners = (unpack(access(rc, "tt:BoundingBox3D", "tt:Point")) || []).map(conv)
-                    if (!isNaN(h) && origin && peak && corners.length === 8 && Shapes.allFinite(corners)) {
-                        boxes.push(new Shapes.BoundingBox3D(Shapes.num(id), h, origin, peak, corners))
-                        return
-                    }
-                }
-                var bb = access(o, "tt:Appearance", "tt:Shape", "tt:BoundingBox")
-                var edges = ["@left", "@top", "@right", "@bottom"].map(function (k) { return Shapes.num(access(bb, k)) })
-                if (scale && edges.every(function (v) { return !isNaN(v) }))
-                    boxes.push(new Shapes.BoundingBox(Shapes.num(id), edges[0] * scale.x, edges[1] * scale.y,
-                                                      edges[2] * scale.x, edges[3] * scale.y))
-            })
-            updateRectangles(boxes)
-        }
+        if (frame)
+            updateRectangles(Shapes.frameObjects(frame))
         ;(unpack(access(stream, "tt:Event")) || []).forEach(function (event) {
             ;(unpack(access(event, "wsnt:NotificationMessage")) || []).forEach(_readNotification)
             ;(unpack(access(event, "Counting")) || []).forEach(function (c) {

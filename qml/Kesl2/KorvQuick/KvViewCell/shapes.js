@@ -36,13 +36,104 @@ function clamp(v, lo, hi) { return Math.min(hi, Math.max(lo, v)) }
 function num(v) {
     if (typeof v === "number")
         return isFinite(v) ? v : NaN
-    if (typeof v === "string" && v.trim() !== "") {
+    if (typeof v === "string") {
         var n = Number(v)
+        // Number reads a blank text as 0; trimmed only then, since most texts are numbers.
+        if (n === 0 && v.trim() === "")
+            return NaN
         return isFinite(n) ? n : NaN
     }
     return NaN
 }
 function isNum(v) { return !isNaN(num(v)) }
+
+// ---- reading records ----
+//
+// The readers that run for every metadata frame live here rather than in the canvas: a call between
+// functions of this library is a plain script call, where a call of the canvas's own functions goes
+// through the item, which costs many times more at tens of objects a frame on many tiles.
+
+// obj[k1][k2]...; undefined when a step is missing.
+function access(obj) {
+    var v = obj
+    for (var i = 1; i < arguments.length; ++i) {
+        if (v === undefined || v === null || typeof v !== "object")
+            return undefined
+        v = v[arguments[i]]
+    }
+    return v === null ? undefined : v
+}
+// One element or many as a list; undefined stays undefined.
+function unpack(obj) {
+    if (obj === undefined || obj === null)
+        return undefined
+    return Array.isArray(obj) ? obj : [obj]
+}
+// The text of an element: itself when a text, its "#text" when it has attributes; undefined otherwise.
+function textValue(v) {
+    if (typeof v === "string")
+        return v
+    if (v !== null && typeof v === "object" && typeof v["#text"] === "string")
+        return v["#text"]
+    return undefined
+}
+
+// v[k] of a record; undefined when v is not one. The readers that run for every object of every frame
+// use it rather than access(), whose list of keys costs several times more.
+function child(v, k) {
+    return v !== null && typeof v === "object" ? v[k] : undefined
+}
+
+// The tracked objects of a metadata frame ("tt:Frame"): objects with a valid rectified 3-D box become
+// BoundingBox3D ((x / 320, y / 208)), others with a bounding box and a frame scale BoundingBox scaled by
+// |scale|; objects without a numeric id are left out.
+function frameObjects(frame) {
+    var scale = null
+    var transformations = unpack(child(frame, "tt:Transformation")) || []
+    for (var t = 0; t < transformations.length && !scale; ++t) {
+        var s = (unpack(child(transformations[t], "tt:Scale")) || [])[0]
+        var sx = num(child(s, "@x")), sy = num(child(s, "@y"))
+        if (!isNaN(sx) && !isNaN(sy))
+            scale = { x: Math.abs(sx), y: Math.abs(sy) }
+    }
+    var boxes = []
+    var objects = unpack(child(frame, "tt:Object")) || []
+    for (var i = 0; i < objects.length; ++i) {
+        var o = objects[i]
+        var id = num(child(o, "@ObjectId"))
+        if (isNaN(id))
+            continue
+        var shape = child(child(o, "tt:Appearance"), "tt:Shape")
+        var rc = child(child(shape, "tt:Extension"), "tt:RectifiedImageCoordinate")
+        if (rc !== undefined && rc !== null) {
+            var box3d = rectifiedBox(id, rc)
+            if (box3d) {
+                boxes.push(box3d)
+                continue
+            }
+        }
+        var bb = child(shape, "tt:BoundingBox")
+        var left = num(child(bb, "@left")), top = num(child(bb, "@top"))
+        var right = num(child(bb, "@right")), bottom = num(child(bb, "@bottom"))
+        if (scale && !isNaN(left) && !isNaN(top) && !isNaN(right) && !isNaN(bottom))
+            boxes.push(new BoundingBox(id, left * scale.x, top * scale.y, right * scale.x, bottom * scale.y))
+    }
+    return boxes
+}
+function rectifiedPoint(p) {
+    var x = num(child(p, "@x")), y = num(child(p, "@y"))
+    return isNaN(x) || isNaN(y) ? null : new Point(x / 320, y / 208)
+}
+// The 3-D box of a rectified image coordinate record; null unless its height, origin, peak and eight
+// corners are all numeric.
+function rectifiedBox(id, rc) {
+    var h = num(textValue(access(rc, "tt:Height")))
+    var origin = rectifiedPoint(access(rc, "tt:Origin")), peak = rectifiedPoint(access(rc, "tt:Peak"))
+    var corners = (unpack(access(rc, "tt:BoundingBox3D", "tt:Point")) || []).map(rectifiedPoint)
+    if (!isNaN(h) && origin && peak && corners.length === 8 && allFinite(corners))
+        return new BoundingBox3D(id, h, origin, peak, corners)
+    return null
+}
 
 function Point(x, y) {
     this.x = x
@@ -212,6 +303,53 @@ function Face(id, left, top, width, height) {
 }
 BoundingBox.prototype.setLoitering = BoundingBox3D.prototype.setLoitering = Face.prototype.setLoitering
         = function (on) { this.loitering = !!on }
+
+// Whether two lists of tracked objects draw the same: the same kinds, ids, places and loitering marks,
+// in the same order. An object met in both lists (a list handed again, perhaps changed in place) counts
+// as changed, and so does a kind this does not know.
+function sameObjects(a, b) {
+    if (a === b || a.length !== b.length)
+        return false
+    for (var i = 0; i < a.length; ++i) {
+        var p = a[i], q = b[i]
+        if (p === q || p.kind !== q.kind || p.id !== q.id || p.loitering !== q.loitering)
+            return false
+        if (p.kind === "BoundingBox") {
+            if (p.left !== q.left || p.top !== q.top || p.right !== q.right || p.bottom !== q.bottom)
+                return false
+        } else if (p.kind === "Face") {
+            if (p.left !== q.left || p.top !== q.top || p.width !== q.width || p.height !== q.height)
+                return false
+        } else if (p.kind === "BoundingBox3D") {
+            if (p.height !== q.height || !samePoints([p.origin, p.peak], [q.origin, q.peak]) || !samePoints(p.points, q.points))
+                return false
+        } else {
+            return false
+        }
+    }
+    return true
+}
+function samePoints(a, b) {
+    if (a.length !== b.length)
+        return false
+    for (var i = 0; i < a.length; ++i)
+        if (a[i].x !== b[i].x || a[i].y !== b[i].y)
+            return false
+    return true
+}
+
+// Marks the objects whose ids (as texts) are in the list of loitering ids; true when a mark changed.
+function markLoitering(objects, loiteringIds) {
+    var changed = false
+    for (var i = 0; i < objects.length; ++i) {
+        var on = loiteringIds.length > 0 && loiteringIds.indexOf(String(objects[i].id)) >= 0
+        if (objects[i].loitering !== on) {
+            objects[i].setLoitering(on)
+            changed = true
+        }
+    }
+    return changed
+}
 
 // The 3-D box of an object standing at centroid c (world units) with its origin o and height h;
 // null when a corner does not project.
@@ -635,13 +773,84 @@ function drawMissingObjects(ctx, polygons, fw, fh) {
     }
 }
 
-function drawOutlineText(ctx, text, x, y, font, fill, outline) {
-    ctx.font = font
-    ctx.lineWidth = 3
-    ctx.strokeStyle = outline
-    ctx.strokeText(text, x, y)
-    ctx.fillStyle = fill
+// ---- texts drawn as pictures ----
+//
+// Laying a text out and building its glyph outlines is most of a frame's drawing once many objects
+// carry ids, and the same ids come back frame after frame. So each text of each style is drawn once on
+// a sheet (a canvas that is never shown), read back as pixels and from then on drawn as a picture. The
+// cache is shared by every canvas and starts again when full.
+//
+// sheetOf: a function giving the sheet canvas's 2-D context and size ({ctx, width, height}), or null
+// when it cannot be drawn on; called only for a text without a picture. Without a sheet (and for a
+// text too wide for it) the text is drawn directly.
+
+var idTextStyle = { name: "id", font: "bold 16px sans-serif", size: 16, fill: "#ffffff", outline: "#000000" }
+var idText3DStyle = { name: "id3d", font: "12px sans-serif", size: 12, fill: "#ffffff", outline: "" }
+var heightTextStyle = { name: "height", font: "10px sans-serif", size: 10, fill: "#ffffff", outline: "" }
+var textCacheLimit = 1024
+var textMargin = 2
+var textCache = {}   // style name -> text -> picture (null: too wide, drawn directly)
+var textCacheSize = 0
+
+function strokeAndFillText(ctx, text, x, y, style) {
+    ctx.font = style.font
+    if (style.outline) {
+        ctx.lineWidth = 3
+        ctx.strokeStyle = style.outline
+        ctx.strokeText(text, x, y)
+    }
+    ctx.fillStyle = style.fill
     ctx.fillText(text, x, y)
+}
+
+// The picture of a text (or of a number as text): {image, width, height, baseline, textWidth}; null when
+// it does not fit the sheet or there is no sheet. Numbers are looked up as they are: most ids are whole
+// numbers, found without being made texts first.
+function textPicture(sheetOf, value, style) {
+    var pictures = textCache[style.name]
+    var picture = pictures !== undefined ? pictures[value] : undefined
+    if (picture !== undefined)
+        return picture
+    var sheet = sheetOf()
+    if (!sheet)
+        return null
+    var text = String(value)
+    var s = sheet.ctx
+    s.reset()
+    s.clearRect(0, 0, sheet.width, sheet.height)
+    s.font = style.font
+    var textWidth = s.measureText(text).width
+    var w = Math.ceil(textWidth) + 2 * textMargin, h = Math.ceil(style.size * 1.3) + 2 * textMargin
+    var baseline = textMargin + style.size
+    picture = null
+    if (w <= sheet.width && h <= sheet.height) {
+        strokeAndFillText(s, text, textMargin, baseline, style)
+        picture = { image: s.getImageData(0, 0, w, h), width: w, height: h, baseline: baseline, textWidth: textWidth }
+    }
+    if (textCacheSize >= textCacheLimit || pictures === undefined) {
+        if (textCacheSize >= textCacheLimit) {
+            textCache = {}
+            textCacheSize = 0
+        }
+        pictures = textCache[style.name] = textCache[style.name] || Object.create(null)
+    }
+    pictures[value] = picture
+    ++textCacheSize
+    return picture
+}
+
+// A text (or a number) with its baseline at y, starting at x or (centred) around x.
+function drawText(ctx, sheetOf, value, x, y, style, centred) {
+    var picture = sheetOf ? textPicture(sheetOf, value, style) : null
+    if (!picture) {
+        ctx.textAlign = centred ? "center" : "start"
+        strokeAndFillText(ctx, String(value), x, y, style)
+        ctx.textAlign = "start"
+        return
+    }
+    // Whole pixels: a picture placed between pixels would be smoothed.
+    var left = x - textMargin - (centred ? picture.textWidth / 2 : 0)
+    ctx.drawImage(picture.image, Math.round(left), Math.round(y - picture.baseline), picture.width, picture.height)
 }
 
 function drawCellMotion(ctx, cells, fw, fh) {
@@ -653,14 +862,19 @@ function drawCellMotion(ctx, cells, fw, fh) {
     }
 }
 
-// opts: showPosition, showTrackingBlock, showObjectHeight, drawMetadataName.
+function drawObjects(ctx, objects, fw, fh, opts) {
+    for (var i = 0; i < objects.length; ++i)
+        drawObject(ctx, objects[i], fw, fh, opts)
+}
+
+// opts: showPosition, showTrackingBlock, showObjectHeight, drawMetadataName, textSheet (see drawText).
 function drawObject(ctx, o, fw, fh, opts) {
     if (o.kind === "BoundingBox") {
         ctx.lineWidth = 2
         ctx.strokeStyle = o.loitering ? "red" : getColorById(o.id)
         ctx.strokeRect(o.left * fw, o.top * fh, (o.right - o.left) * fw, (o.bottom - o.top) * fh)
         if (opts.drawMetadataName)
-            drawOutlineText(ctx, String(o.id), o.left * fw, o.top * fh + 16, "bold 16px sans-serif", "#ffffff", "#000000")
+            drawText(ctx, opts.textSheet, o.id, o.left * fw, o.top * fh + 16, idTextStyle, false)
     } else if (o.kind === "BoundingBox3D") {
         var p = pixels(o.points, fw, fh)
         if (opts.showTrackingBlock) {
@@ -694,22 +908,13 @@ function drawObject(ctx, o, fw, fh, opts) {
             ctx.strokeStyle = "rgba(255, 255, 255, 0.6)"
             ctx.stroke()
         }
-        if (opts.drawMetadataName) {
-            ctx.font = "12px sans-serif"
-            ctx.textAlign = "center"
-            ctx.fillStyle = "#ffffff"
-            ctx.fillText(String(o.id), peak.x, peak.y + 4)
-            ctx.textAlign = "start"
-        }
+        if (opts.drawMetadataName)
+            drawText(ctx, opts.textSheet, o.id, peak.x, peak.y + 4, idText3DStyle, true)
         if (opts.showObjectHeight) {
             var top = peak.y + ((opts.showPosition || opts.drawMetadataName) ? 25 : 0)
             ctx.fillStyle = "rgba(0, 0, 0, 0.6)"
             ctx.fillRect(peak.x - 20, top, 40, 18)
-            ctx.font = "10px sans-serif"
-            ctx.textAlign = "center"
-            ctx.fillStyle = "#ffffff"
-            ctx.fillText("H:" + Math.floor(o.height / 10), peak.x, top + 13)
-            ctx.textAlign = "start"
+            drawText(ctx, opts.textSheet, "H:" + Math.floor(o.height / 10), peak.x, top + 13, heightTextStyle, true)
         }
     } else if (o.kind === "Face" && opts.showTrackingBlock) {
         var cx = (o.left + o.width / 2) * fw, cy = (o.top + o.height / 2) * fh
