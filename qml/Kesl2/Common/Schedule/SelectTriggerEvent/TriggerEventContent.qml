@@ -34,68 +34,62 @@ Column {
             }
         }
     }
+    // One of the exclusive Digital Input options.
+    component DiOption: RadioBox {
+        property string option
+        txtFontFamily: RobotoRegular.name
+        readonly property bool chosen: root.viewModel !== null && root.viewModel.diOption === option
+        checked: chosen
+        onClicked: {
+            root.viewModel.diOption = option
+            checked = Qt.binding(function () { return chosen })
+        }
+    }
+    // One of the two states of traditional recording (`stateName` names the view model's property).
+    component StateBox: CheckBox {
+        property string stateName
+        readonly property bool chosen: root.viewModel !== null && root.viewModel[stateName]
+        checked: chosen
+        onClicked: {
+            root.viewModel[stateName] = checked
+            checked = Qt.binding(function () { return chosen })
+        }
+    }
+
     Column {
         objectName: "triggerDigitalInputOptions"
         visible: root.viewModel !== null && root.viewModel.diChecked
         x: 24
         spacing: 8
-        RadioBox {
+        DiOption {
             objectName: "triggerOption_traditional"
             text: qsTr("Traditional recording:")
-            txtFontFamily: RobotoRegular.name
-            readonly property bool chosen: root.viewModel !== null && root.viewModel.diOption === DigitalInputType.traditional
-            checked: chosen
-            onClicked: {
-                root.viewModel.diOption = DigitalInputType.traditional
-                checked = Qt.binding(function () { return chosen })
-            }
+            option: DigitalInputType.traditional
         }
         Row {
             x: 24
             spacing: 24
             enabled: root.viewModel !== null && root.viewModel.diOption === DigitalInputType.traditional
-            CheckBox {
+            StateBox {
                 objectName: "triggerState_trigger"
                 text: qsTr("Trigger state")
-                readonly property bool chosen: root.viewModel !== null && root.viewModel.triggerState
-                checked: chosen
-                onClicked: {
-                    root.viewModel.triggerState = checked
-                    checked = Qt.binding(function () { return chosen })
-                }
+                stateName: "triggerState"
             }
-            CheckBox {
+            StateBox {
                 objectName: "triggerState_normal"
                 text: qsTr("Normal state")
-                readonly property bool chosen: root.viewModel !== null && root.viewModel.normalState
-                checked: chosen
-                onClicked: {
-                    root.viewModel.normalState = checked
-                    checked = Qt.binding(function () { return chosen })
-                }
+                stateName: "normalState"
             }
         }
-        RadioBox {
+        DiOption {
             objectName: "triggerOption_activatedToNormal"
             text: qsTr("Recording from DI activated to DI normal")
-            txtFontFamily: RobotoRegular.name
-            readonly property bool chosen: root.viewModel !== null && root.viewModel.diOption === DigitalInputType.activatedToNormal
-            checked: chosen
-            onClicked: {
-                root.viewModel.diOption = DigitalInputType.activatedToNormal
-                checked = Qt.binding(function () { return chosen })
-            }
+            option: DigitalInputType.activatedToNormal
         }
-        RadioBox {
+        DiOption {
             objectName: "triggerOption_normalToActivated"
             text: qsTr("Recording from DI normal to DI activated")
-            txtFontFamily: RobotoRegular.name
-            readonly property bool chosen: root.viewModel !== null && root.viewModel.diOption === DigitalInputType.normalToActivated
-            checked: chosen
-            onClicked: {
-                root.viewModel.diOption = DigitalInputType.normalToActivated
-                checked = Qt.binding(function () { return chosen })
-            }
+            option: DigitalInputType.normalToActivated
         }
     }
 }
