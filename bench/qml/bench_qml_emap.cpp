@@ -71,9 +71,13 @@ QtObject {
     function requestWidgetsInfo(id) { return document }
 })";
 
+// The bench runs no event loop of its own, and processEvents() never deletes what QML's destroy()
+// left for later: without this, every round's old items and fields of view would stay on the map
+// (and in every frame measured after it).
 void settle(QQuickWindow *w)
 {
     QCoreApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     w->grabWindow();
 }
 

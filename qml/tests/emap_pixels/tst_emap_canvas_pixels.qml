@@ -80,6 +80,22 @@ TestCase {
         verify(Pixels.near(tilted.pixel(600, 400), pictureColour, 8) || Pixels.near(tilted.pixel(600, 400), underFov(pictureColour), 8))
     }
 
+    // The sector is drawn again from its distance and angle whenever they change (as the handles
+    // change them): C_1 at 300,300, pointing right, made 250 long and 20 degrees wide.
+    function test_sector_follows_its_distance_and_angle() {
+        var m = canvas()
+        var pictureColour = benchControl.emapImageColour(overview)
+        var layer = m.map.pictureLayer
+        var f = m.getWidgetObjByID("C_1").flatItem
+        f.distance = 250
+        f.angle = 20
+        waitForRendering(m)
+        var img = grabImage(tc)
+        // beyond the old far edge, now inside; inside the old 60 degrees, now outside
+        compare(Pixels.mismatch(img, tc, layer, 530, 300, underFov(pictureColour), 6), "")
+        compare(Pixels.mismatch(img, tc, layer, 420, 360, pictureColour, 6), "")
+    }
+
     function test_edit_mode() {
         var m = canvas({ configMode: true })
         var f = m.getWidgetObjByID("C_1").flatItem

@@ -1,4 +1,5 @@
 import QtQuick 2.15
+import QtQuick.Shapes 1.15
 import "."
 import "FOVLib.js" as FOVLib
 
@@ -17,28 +18,25 @@ FOVBase {
         edited()
     }
 
-    Canvas {
+    // A shape rather than a painted canvas: its triangles share one vertex-coloured material with
+    // every other field of view, so a map of many sectors draws in a few batches instead of one
+    // texture each, and nothing is painted when it is made.
+    Shape {
         id: sector
         objectName: "fovShape"
         x: 0
         y: -root.halfSpan - 1
         width: root.distance + 1
         height: 2 * root.halfSpan + 2
-        onWidthChanged: requestPaint()
-        onHeightChanged: requestPaint()
-        onPaint: {
-            var ctx = getContext("2d")
-            ctx.reset()
-            ctx.beginPath()
-            ctx.moveTo(0, height / 2)
-            ctx.lineTo(root.distance, 1)
-            ctx.lineTo(root.distance, height - 1)
-            ctx.closePath()
-            ctx.fillStyle = EMapStyle.fovFill
-            ctx.fill()
-            ctx.lineWidth = 1
-            ctx.strokeStyle = EMapStyle.globalColor
-            ctx.stroke()
+        ShapePath {
+            fillColor: EMapStyle.fovFill
+            strokeColor: EMapStyle.globalColor
+            strokeWidth: 1
+            startX: 0
+            startY: sector.height / 2
+            PathLine { x: root.distance; y: 1 }
+            PathLine { x: root.distance; y: sector.height - 1 }
+            PathLine { x: 0; y: sector.height / 2 }
         }
     }
 

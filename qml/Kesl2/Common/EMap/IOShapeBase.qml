@@ -1,11 +1,16 @@
 import QtQuick 2.15
+import QtQuick.Shapes 1.15
 import "."
 
 // An input/output marker: a shape inside an 18-pixel block (`shapeBlockSize`), filled with
-// `fillColor`, outlined 1 px white (a ring: drawn in `fillColor` alone), with a 4-pixel highlight in the global colour around it while
-// `highlighted`. The item is the block plus the highlight's room on each side; a shape gives its
-// outline in `tracePath(ctx, s)` over the block [0, s] x [0, s].
-Canvas {
+// `fillColor`, outlined 1 px white (a ring: drawn in `fillColor` alone), with a 4-pixel highlight in
+// the global colour around it while `highlighted`. The item is the block plus the highlight's room
+// on each side; a shape gives its outline as `corners`, points [x, y] over the block [0, s] x [0, s]
+// (a circle as many of them).
+//
+// A shape rather than a painted canvas: the markers of a map share one vertex-coloured material, so
+// they draw in a few batches instead of one texture each, and nothing is painted when one is made.
+Shape {
     id: root
     property color fillColor: "#616161"
     property bool highlighted: false
@@ -13,21 +18,22 @@ Canvas {
     readonly property int highlightWidth: 4
     // the ring's shapes draw their outline alone, this wide
     property real ringWidth: 0
+    property var corners: rectCorners(0, 0, shapeBlockSize, shapeBlockSize)
+    // the corners in the item's own pixels, closed
+    readonly property var outline: {
+        var out = []
+        for (var i = 0; i < corners.length; ++i)
+            out.push(Qt.point(corners[i][0] + highlightWidth, corners[i][1] + highlightWidth))
+        if (out.length > 0)
+            out.push(out[0])
+        return out
+    }
 
     width: shapeBlockSize + 2 * highlightWidth
     height: width
-    onFillColorChanged: requestPaint()
-    onHighlightedChanged: requestPaint()
 
-    function tracePath(ctx, s) {
-        ctx.rect(0, 0, s, s)
-    }
-
-    function polygon(ctx, points) {
-        ctx.moveTo(points[0][0], points[0][1])
-        for (var i = 1; i < points.length; ++i)
-            ctx.lineTo(points[i][0], points[i][1])
-        ctx.closePath()
+    function rectCorners(x, y, w, h) {
+        return [[x, y], [x + w, y], [x + w, y + h], [x, y + h]]
     }
 
     // The corners of a regular star or polygon of `n` points around the block's middle, the first
@@ -43,30 +49,25 @@ Canvas {
         return pts
     }
 
-    onPaint: {
-        var ctx = getContext("2d")
-        ctx.reset()
-        ctx.translate(highlightWidth, highlightWidth)
-        var s = shapeBlockSize
-        ctx.beginPath()
-        tracePath(ctx, s)
-        if (highlighted) {
-            ctx.lineJoin = "round"
-            ctx.lineWidth = 2 * highlightWidth
-            ctx.strokeStyle = EMapStyle.globalColor
-            ctx.stroke()
-        }
-        if (ringWidth > 0) {
-            // a ring is its own outline: a white line along its middle would hide its colour
-            ctx.lineWidth = ringWidth
-            ctx.strokeStyle = fillColor
-            ctx.stroke()
-            return
-        }
-        ctx.fillStyle = fillColor
-        ctx.fill()
-        ctx.lineWidth = 1
-        ctx.strokeStyle = "#ffffff"
-        ctx.stroke()
+    // A circle of radius r round the block's middle, smooth at this size.
+    function circlePoints(s, r) { return starPoints(s, 48, r, 0) }
+
+    // the highlight: a wide line along the outline, under the shape
+    ShapePath {
+        strokeColor: root.highlighted ? EMapStyle.globalColor : "transparent"
+        strokeWidth: 2 * root.highlightWidth
+        fillColor: "transparent"
+        joinStyle: ShapePath.RoundJoin
+        capStyle: ShapePath.RoundCap
+        PathPolyline { path: root.outline }
+    }
+
+    // a ring is its own outline: a white line along its middle would hide its colour
+    ShapePath {
+        fillColor: root.ringWidth > 0 ? "transparent" : root.fillColor
+        strokeColor: root.ringWidth > 0 ? root.fillColor : "#ffffff"
+        strokeWidth: root.ringWidth > 0 ? root.ringWidth : 1
+        capStyle: ShapePath.RoundCap
+        PathPolyline { path: root.outline }
     }
 }
