@@ -1,5 +1,4 @@
 import QtQuick 2.15
-import QtQuick.Window 2.15
 import KExtension.ViewCell 1.0 as ViewCellExt
 import "qrc:/Kesl2/Common/ViewCell"
 import "qrc:/Kesl2/KorvQuick/KvViewCell"
@@ -21,20 +20,15 @@ Item {
         id: tile
         nodeID: "C_1"
         anchors.fill: parent
-        // The canvas is made once the probe is in the window, as a cell's overlay is made inside a
-        // shown cell: a canvas made before it has a window shows only its first paint.
-        Loader {
+        DrawMotionCanvas {
             id: overlay
             anchors.fill: parent
-            active: probe.Window.window !== null
-            sourceComponent: DrawMotionCanvas {
-                rules: tile.rules
-                metadata: tile.metadata
-                showSummary: false
-            }
+            rules: tile.rules
+            metadata: tile.metadata
+            showSummary: false
         }
     }
-    readonly property var canvas: overlay.item
+    readonly property var canvas: overlay
 
     // on a later turn: the plug-in listens once the document is made
     Timer {

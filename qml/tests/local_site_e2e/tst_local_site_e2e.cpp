@@ -506,21 +506,12 @@ void TstLocalSiteE2e::overlayDrawsTheCamerasRuleAndItsAlarm()
         }
         return true;
     };
-    // The rule on the screen. In the sanitizer build the canvas's later paints do not reach the
-    // screen within minutes (an open fault of canvases in the program, not yet explained), so there
-    // the case checks the drawn rule by state only; the drawing itself is checked by the overlay's
-    // pixel suite in both builds.
-    bool sanitized = false;
-#if defined(__SANITIZE_ADDRESS__)
-    sanitized = true;
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-    sanitized = true;
-#endif
-#endif
-    if (!sanitized)
-        QTRY_VERIFY2_WITH_TIMEOUT(lineIs(QColor("#20f4d4")), "the idle rule is not on the screen", 60000);
+    // The rule on the screen, read from grabs of the program's window: the crossings start as soon as
+    // the probe has reported, so the line is first seen in the triggered colour (it stays so until
+    // 1500 ms after the last of 3 s of crossings), then in the idle colour once they have stopped.
+    QTRY_VERIFY2_WITH_TIMEOUT(lineIs(QColor("#ff5500")), "the triggered rule is not on the screen", 60000);
     QTRY_VERIFY2_WITH_TIMEOUT(log().contains("E2E qml overlay quiet"), qPrintable(stateLines()), 60000);
+    QTRY_VERIFY2_WITH_TIMEOUT(lineIs(QColor("#20f4d4")), "the idle rule is not on the screen", 60000);
     QVERIFY2(log().contains("E2E qml overlay crossing triggered=true"), qPrintable(stateLines()));
     QVERIFY2(log().contains("E2E qml overlay quiet triggered=false"), qPrintable(stateLines()));
 }
