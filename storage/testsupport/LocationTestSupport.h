@@ -14,13 +14,14 @@ namespace zerc_test {
 
 using namespace KRVN::SDK::Zerc;
 
-// Camera start (local seconds, zone +3600) about two minutes ago, moved back where the next 120 s would
-// cross a local midnight: scenarios that do not test the day change stay within one day whenever they run.
-inline uint32_t QuietCameraStart()
+// Camera start (local seconds, zone +3600) about two minutes ago, moved back where the next `spanSec`
+// would cross a local midnight: scenarios that do not test the day change stay within one day whenever
+// they run. A scenario that jumps ahead (an hour later, another record zone) passes its whole reach.
+inline uint32_t QuietCameraStart(uint32_t spanSec = 120)
 {
     uint32_t local = uint32_t(time(nullptr)) - 120 + 3600;
-    if (local % 86400 > 86400 - 120)
-        local -= 240;
+    if (local % 86400 > 86400 - spanSec)
+        local -= spanSec + 120;
     return local;
 }
 

@@ -64,10 +64,11 @@ Rectangle {
         core.sessionUp = false
         loginForm.keepSession()
         loginForm.clearPassword()
+        core.failureShown = true
+        // the page shows again first: a box of a hidden page cannot take the keys
+        resetPage()
         loginForm.focusFirstEmpty()
         loginForm.showFormTip(qsTr("Connection to the server was lost"))
-        core.failureShown = true
-        resetPage()
     }
 
     // Shows what went wrong, then puts the page back to its idle form.

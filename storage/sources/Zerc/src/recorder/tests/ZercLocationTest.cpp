@@ -386,7 +386,8 @@ TEST_F(Location, TrackChecksEndIntervalsAndFiles)
         const std::string text = "LocCam" + std::to_string(++n);
         const TZERC_LOC_OPENOPT o = OpenRecord(text.c_str());
         ASSERT_EQ(Zerc_OpenLocation(handle, &loc, &o), 0);
-        mediatest::Feed feed(QuietCameraStart());
+        // the reach of the table: a key frame an hour on, a record zone of +2 h against the camera's +1 h
+        mediatest::Feed feed(QuietCameraStart(3 * 3600));
         for (const Step& st : s.steps) {
             const bool audio = st.tag[0] == 'P';
             mediatest::Fed& f = feed.Add(0, st.tag, st.key, st.offsetMs, audio ? mediatest::Bytes(160, 0xd5) : mediatest::Bytes{0, 0, 0, 1, 0x65, 1},
