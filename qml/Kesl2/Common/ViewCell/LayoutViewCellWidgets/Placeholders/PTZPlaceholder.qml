@@ -4,6 +4,8 @@ import QtQuick 2.15
 Item {
     property string nodeID: ""
     property bool isViewCellPlaying: false
+    property bool buttonVisible: false
+    property bool buttonEnabled: false
     property bool buttonOn: false
     property bool hideButtons: false
     property int zoomSpeed: 4
