@@ -5,6 +5,7 @@ import "qrc:/Kesl2/KorvQuick/KvViewCell"
 import "qrc:/Kesl2/Common/ViewCell"
 import "../common"
 import "../layout_cell/CellSuite.js" as CellSuite
+import "WidgetCells.js" as WidgetCells
 
 // The widgets of a real camera cell over the fixture topology and the video stand-in: what the cell
 // reports, the row under the pointer and where its requests go.
@@ -296,17 +297,8 @@ TestCase {
     // stream carries the dummy codec for a second while C_1 plays; the no-data cover waits the
     // configured delay and goes when real frames come.
     function test_no_data_cover_in_a_synchronised_group() {
-        verify(panel.decorate(models.location, { "C_1": { locationRole: "Loc5" }, "C_3": { locationRole: "Loc6" } }))
         ClientSettingsPlugin.noDataCoverDelay = 300
-        var group = createTemporaryQmlObject("import KExtension.ViewCell 1.0; SyncPlaybackGroup {}", tc)
-        var cells = ["C_1", "C_3"].map(function (id) {
-            var c = createTemporaryObject(cellComponent, tc, { nodeID: id, isSync: true, syncPBGrp: group })
-            c.startTimestamp = at("10:04:59")
-            return c
-        })
-        group.Play()
-        wait(0)
-        fm.advance(300)
+        var cells = WidgetCells.synchronisedPair(tc, fm, panel, models, cellComponent, tc)
         var synced = cells[1]
         compare(findChild(synced, "cameraTile").codec, KvViewCellCodec.dummy)
         var cover = findChild(synced, "noDataCover")
