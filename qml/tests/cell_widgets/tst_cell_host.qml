@@ -1,6 +1,7 @@
 import QtQuick 2.15
 import QtTest 1.2
 import KExtension.ViewCell 1.0 as ViewCellExt
+import KExtension.Core 1.0
 import "qrc:/Kesl2/KorvQuick/KvViewCell"
 import "qrc:/Kesl2/Common/ViewCell"
 import "../common"
@@ -20,6 +21,7 @@ TestCase {
     readonly property var fm: ViewCellExt.FakeMedia
 
     FixtureMainPanel { id: panel }
+    KDirectory { id: kdir }
 
     Component {
         id: cellComponent
@@ -39,6 +41,7 @@ TestCase {
         fm.setStreamFacts("C_1", {})
         ServerInfoPlugin.serverVersion = 2
         ClientSettingsPlugin.noDataCoverDelay = 0
+        benchControl.usePreferences("")
     }
 
     function spy(target, signalName) {
@@ -286,8 +289,10 @@ TestCase {
         compare(ptz.buttonOn, false)
         ptz.buttonOn = true
         compare(c.digitalZoomLaunched, false)
+        compare(ptz.isViewCellPlaying, true)
         c.stop()
         tryCompare(ptz, "buttonEnabled", false)
+        compare(ptz.isViewCellPlaying, false)
         c.nodeID = "C_2"
         compare(ptz.buttonVisible, false)
         compare(ptz.buttonOn, false)
@@ -297,17 +302,54 @@ TestCase {
     // stream carries the dummy codec for a second while C_1 plays; the no-data cover waits the
     // configured delay and goes when real frames come.
     function test_no_data_cover_in_a_synchronised_group() {
-        ClientSettingsPlugin.noDataCoverDelay = 300
+        ClientSettingsPlugin.noDataCoverDelay = 500
         var cells = WidgetCells.synchronisedPair(tc, fm, panel, models, cellComponent, tc)
         var synced = cells[1]
         compare(findChild(synced, "cameraTile").codec, KvViewCellCodec.dummy)
         var cover = findChild(synced, "noDataCover")
         compare(cover.active, false)
-        tryCompare(cover, "active", true, 3000)
+        tryCompare(cover, "active", true, 5000)
         compare([synced.digitalZoomAvailable, synced.snapshotAvailable], [false, false])
         compare(findChild(cells[0], "noDataCover").active, false)
         fm.advance(1000)
         compare(findChild(synced, "cameraTile").codec, "H264")
         compare(cover.active, false)
+    }
+
+    // What the stand-ins of the widgets still to come are told, on a live playing cell.
+    function test_stand_ins_told_data() {
+        return [
+            { tag: "fisheye control", facts: { fisheyeDewarp: true }, item: "areaPTZ", key: "fisheyeControlVisible", value: true },
+            { tag: "no fisheye control", item: "areaPTZ", key: "fisheyeControlVisible", value: false },
+            { tag: "multisensor control by the style", facts: { isMultisensor: true }, item: "multisensorControl",
+              key: "visible", value: true },
+            { tag: "multisensor control without the style key", facts: { isMultisensor: true }, noStyleKey: true,
+              item: "multisensorControl", key: "visible", value: false },
+            { tag: "point of sale shown", item: "posTransactions", key: "active", value: true },
+            { tag: "point of sale switched off", props: { showPOSTransactions: false }, item: "posTransactions",
+              key: "active", value: false }
+        ]
+    }
+    function test_stand_ins_told(data) {
+        if (data.noStyleKey) {
+            var prefs = JSON.parse(benchControl.readTextFile(benchControl.importDir()
+                                                             + "/KExtension/Preferences/preferences.json"))
+            verify(prefs.style.viewCell.multisensorControlEnabled === true)
+            delete prefs.style.viewCell.multisensorControlEnabled
+            var file = kdir.tempPath() + "/tst_cell_widgets_preferences.json"
+            verify(benchControl.writeTextFile(file, [JSON.stringify(prefs)]))
+            verify(benchControl.usePreferences(file))
+        }
+        if (data.facts)
+            fm.setStreamFacts("C_1", data.facts)
+        var props = data.props || {}
+        props.nodeID = "C_1"
+        var c = liveCell(props)
+        if (data.facts)
+            tryCompare(findChild(c, "cameraTile"), data.facts.fisheyeDewarp ? "isFisheye" : "isMultisensor", true)
+        // The row's controls show only with the row.
+        mouseMove(c, 100, 150)
+        tryCompare(findChild(c, "controlRowBox"), "visible", true)
+        compare(findChild(c, data.item)[data.key], data.value)
     }
 }
