@@ -1,5 +1,6 @@
 import QtQuick 2.15
 import QtTest 1.2
+import QtQuick.Window 2.15
 import KExtension.ViewCell 1.0 as ViewCellExt
 import KExtension.Core 1.0
 import "qrc:/Kesl2/KorvQuick/KvViewCell"
@@ -351,5 +352,25 @@ TestCase {
         mouseMove(c, 100, 150)
         tryCompare(findChild(c, "controlRowBox"), "visible", true)
         compare(findChild(c, data.item)[data.key], data.value)
+    }
+
+    // The no-data cover's next-clip button asks for the clip after the member's time; with none
+    // after it, the cover says there is no more recording.
+    function test_no_data_cover_next_clip() {
+        var cells = WidgetCells.synchronisedPair(tc, fm, panel, models, cellComponent, tc)
+        var synced = cells[1]
+        synced.hostWindow = tc.Window.window
+        var cover = findChild(synced, "noDataCover")
+        tryCompare(cover, "active", true)
+        IntervalSearchPlugin.clearCalls()
+        mouseClick(findChild(cover.item, "nextClipButton"))
+        var asked = IntervalSearchPlugin.callsOf("queryNeighborRecTime")
+        compare(asked.length, 1)
+        compare([asked[0].args[0], asked[0].args[1], asked[0].args[3]], [synced.uid, "Loc6", 0])
+        var tip = findChild(tc.Window.window.contentItem, "noMoreRecordingTip")
+        verify(!tip.visible)
+        IntervalSearchPlugin.emitNow("queryNeighborRecTimeResp", "Loc6", synced.uid, 0, 0)
+        verify(tip.visible)
+        compare(tip.text, "No more recording")
     }
 }
