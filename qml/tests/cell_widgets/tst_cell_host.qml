@@ -279,12 +279,16 @@ TestCase {
         compare(heard, ["select", "save"])
     }
 
-    // The PTZ panel opens only with its button, and goes when the button does.
+    // The PTZ panel knows what the camera can do, opens only with its button, and goes when the
+    // button does.
     function test_ptz_button_follows_the_camera() {
-        verify(panel.decorate(models.camera, { "C_1": { suppMechPtzRole: true } }))
+        verify(panel.decorate(models.camera, { "C_1": { suppMechPtzRole: true, suppIrisRole: true, suppZoomRole: true } }))
+        verify(panel.decorate(models.standardTopology, { "C_1": { ptSpeedLevelRole: 64, zoomSpeedLevelRole: 3 } }))
         var c = liveCell()
         var ptz = findChild(c, "ptzControl")
         compare([ptz.buttonVisible, ptz.buttonEnabled], [true, true])
+        compare([ptz.supportAutoTracking, ptz.supportIris, ptz.supportFocus, ptz.supportZoom, ptz.ptSpeedLevel,
+                 ptz.zoomSpeedLevel], [false, true, false, true, 64, 3])
         ptz.buttonOn = true
         widgets(c).openDigitalZoom(Qt.point(10, 10), 2)
         compare(ptz.buttonOn, false)

@@ -199,6 +199,12 @@ Item {
         isViewCellPlaying: logic.playing
         buttonVisible: logic.ptzVisible
         buttonEnabled: logic.ptzEnabled
+        supportAutoTracking: root.nodeID !== "" && !!QryCtrl.isSupportAutoTracking(root.nodeID)
+        supportIris: root.nodeID !== "" && !!QryCtrl.isSupportIris(root.nodeID)
+        supportFocus: root.nodeID !== "" && !!QryCtrl.isSupportFocus(root.nodeID)
+        supportZoom: root.nodeID !== "" && !!QryCtrl.isSupportZoom(root.nodeID)
+        ptSpeedLevel: QryCtrl.qryPTSpeedLevel(root.nodeID)
+        zoomSpeedLevel: QryCtrl.qryZoomSpeedLevel(root.nodeID)
         onButtonOnChanged: if (buttonOn) digitalZoom.close()
         // The panel goes with its button.
         onButtonVisibleChanged: if (!buttonVisible) buttonOn = false
