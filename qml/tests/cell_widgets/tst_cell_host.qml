@@ -140,6 +140,8 @@ TestCase {
         var area = calls[0].args[2]
         compare([area.x, area.y, area.radius, area.stretch], [40, 30, 12, true])
         compare([area.width, area.height], [findChild(c, "cameraTile").width, findChild(c, "cameraTile").height])
+        // S_2/C_7's stream is 640 x 360.
+        compare([area.resolution.width, area.resolution.height], [640, 360])
     }
 
     function test_return_to_map_picture() {
