@@ -134,7 +134,7 @@ Item {
         pptzAvailable: root.nodeID !== "" && QryCtrl.qryPPTZAvailable(root.nodeID)
         isKesl2Device: kesl2.value
         isKesl1Device: kesl1.value
-        // A redundant server only stands in for another: bookmarks added there would not be kept.
+        // The server signed in to: a redundant one takes no new bookmarks.
         redundantServer: !!root.serverInfo && root.serverInfo.serverVersion === ServerVersion.redundant
         standalone: typeof framework !== "undefined" && framework !== null && !!framework.isStandalone
         hasLive: UserPermission.hasLive
