@@ -175,7 +175,7 @@ TestCase {
             { tag: "playback", at: "10:00:10", expected: [true, true, true, false, true] },
             { tag: "playback on a redundant server", at: "10:00:10", serverVersion: 6,
               expected: [true, true, false, false, true] },
-            { tag: "playback of the other generation", at: "10:00:10", generation: { isKesl2Role: false, isKesl1Role: true },
+            { tag: "playback of the other generation", at: "10:00:10", generation: { isKesl2Role: false, isProfessionalRole: true },
               expected: [true, true, false, false, true] }
         ]
     }
