@@ -1,10 +1,13 @@
 import QtQuick 2.15
 import QtTest 1.2
+import QtQuick.Window 2.15
 import KExtension.ViewCell 1.0 as ViewCellExt
+import KExtension.Core 1.0
 import "qrc:/Kesl2/KorvQuick/KvViewCell"
 import "qrc:/Kesl2/Common/ViewCell"
 import "../common"
 import "../layout_cell/CellSuite.js" as CellSuite
+import "WidgetCells.js" as WidgetCells
 
 // The widgets of a real camera cell over the fixture topology and the video stand-in: what the cell
 // reports, the row under the pointer and where its requests go.
@@ -19,6 +22,7 @@ TestCase {
     readonly property var fm: ViewCellExt.FakeMedia
 
     FixtureMainPanel { id: panel }
+    KDirectory { id: kdir }
 
     Component {
         id: cellComponent
@@ -26,12 +30,19 @@ TestCase {
     }
     Component { id: spyComponent; SignalSpy {} }
 
+    property var models: null
+    function at(hms) { return Date.parse("2026-01-05T" + hms + "Z") }
+
     function init() {
-        CellSuite.prepare(panel, fm)
+        models = CellSuite.prepare(panel, fm)
         CameraControlPlugin.clearCalls()
     }
     function cleanup() {
         panel.unload()
+        fm.setStreamFacts("C_1", {})
+        ServerInfoPlugin.serverVersion = 2
+        ClientSettingsPlugin.noDataCoverDelay = 0
+        benchControl.usePreferences("")
     }
 
     function spy(target, signalName) {
@@ -48,6 +59,16 @@ TestCase {
         return c
     }
     function widgets(c) { return findChild(c, "cellWidgets").item }
+    function playbackCell(props, hms) {
+        mouseMove(tc, tc.width - 1, tc.height - 1)
+        var c = createTemporaryObject(cellComponent, tc, props)
+        c.startTimestamp = at(hms)
+        c.play(KvViewCellPlayType.playback)
+        wait(0)
+        fm.advance(200)
+        compare(c.playState, KvViewCellPlayState.playing)
+        return c
+    }
 
     function test_widgets_only_for_a_camera() {
         var c = createTemporaryObject(cellComponent, tc)
@@ -119,6 +140,8 @@ TestCase {
         var area = calls[0].args[2]
         compare([area.x, area.y, area.radius, area.stretch], [40, 30, 12, true])
         compare([area.width, area.height], [findChild(c, "cameraTile").width, findChild(c, "cameraTile").height])
+        // S_2/C_7's stream is 640 x 360.
+        compare([area.resolution.width, area.resolution.height], [640, 360])
     }
 
     function test_return_to_map_picture() {
@@ -138,5 +161,222 @@ TestCase {
         var c = liveCell()
         verify(c.setCellInfo({ zoomSpeed: 7 }))
         compare(c.getCellInfo().zoomSpeed, 7)
+    }
+
+    // What a real cell reports from its widgets, as the availability table decides it from the
+    // camera, the stream, the server and the play: every row plays C_1 (a camera of the current
+    // server generation unless the row says otherwise).
+    function test_cell_reports_data() {
+        return [
+            { tag: "live", expected: [true, true, false, false, false] },
+            { tag: "live fisheye", facts: { fisheyeDewarp: true }, expected: [false, true, false, false, false] },
+            { tag: "live multisensor", facts: { isMultisensor: true }, expected: [false, true, false, false, false] },
+            { tag: "live PTZ camera", camera: { suppMechPtzRole: true }, expected: [true, true, false, true, false] },
+            { tag: "playback", at: "10:00:10", expected: [true, true, true, false, true] },
+            { tag: "playback on a redundant server", at: "10:00:10", serverVersion: 6,
+              expected: [true, true, false, false, true] },
+            { tag: "playback of the other generation", at: "10:00:10", generation: { isKesl2Role: false, isProfessionalRole: true },
+              expected: [true, true, false, false, true] }
+        ]
+    }
+    function test_cell_reports(data) {
+        var generation = data.generation || { isKesl2Role: true }
+        verify(panel.decorate(models.standardTopology, { "C_1": generation }))
+        if (data.camera)
+            verify(panel.decorate(models.camera, { "C_1": data.camera }))
+        if (data.facts)
+            fm.setStreamFacts("C_1", data.facts)
+        if (data.serverVersion)
+            ServerInfoPlugin.serverVersion = data.serverVersion
+        var c = data.at ? playbackCell({ nodeID: "C_1" }, data.at) : liveCell()
+        // The stream's facts come a turn after the first frame.
+        tryCompare(c, "isFisheye", !!(data.facts && data.facts.fisheyeDewarp))
+        compare([c.digitalZoomAvailable, c.snapshotAvailable, c.bookmarkAvailable, widgets(c).supportPTZ, c.hasRecording],
+                data.expected)
+    }
+
+    // Each request of the widgets comes out of the cell under the same name with its arguments; the
+    // bookmark control and the zoom cover are asked from inside, through the host.
+    function test_requests_reach_the_cell_data() {
+        var callback = function () {}
+        return [
+            { tag: "thumbnail search", signal: "openThumbnailSearch", args: [] },
+            { tag: "smart search", signal: "openSmartSearchPanel", args: [] },
+            { tag: "live", signal: "changeToLive", args: [] },
+            { tag: "playback", signal: "changeToPlayback", args: [] },
+            { tag: "back to the map", signal: "returnToEmap", args: [] },
+            { tag: "drag info", signal: "setDragNDropCellInfo", args: [3, 4] },
+            { tag: "drag", signal: "createAndDraggingDNDCellItem", args: [5, 6] },
+            { tag: "drag out of the cell", signal: "createAndDraggingDNDCellItemIfNotInCell", args: [7, 8] },
+            { tag: "drop", signal: "destroyDragNDropCellItem", args: [] },
+            { tag: "select", signal: "requireSelectedCell", args: [], cellArgs: ["C_1"] },
+            { tag: "bookmark search", from: "bookmark", signal: "openBookmarkSearchPanel", args: [] },
+            { tag: "bookmark settings", from: "bookmark", signal: "openBookmarkSettings", args: [] },
+            { tag: "play bookmark", from: "bookmark", signal: "playBookmark", args: ["bm-1", at("10:00:30")] },
+            { tag: "add bookmark", from: "bookmark", signal: "addBookmark", args: [at("10:00:40")] },
+            { tag: "bookmark list", from: "bookmark", signal: "queryBookmarkList", args: [callback] },
+            { tag: "delete bookmark", from: "bookmark", signal: "deleteBookmark", args: ["bm-1", callback] }
+        ]
+    }
+    function test_requests_reach_the_cell(data) {
+        verify(panel.decorate(models.standardTopology, { "C_1": { isKesl2Role: true } }))
+        var c = playbackCell({ nodeID: "C_1" }, "10:00:10")
+        var source = widgets(c)
+        if (data.from === "bookmark")
+            source = findChild(c, "bookmarkControl").item
+        verify(source !== null)
+        var heard = spy(c, data.signal)
+        source[data.signal].apply(source, data.args)
+        compare(heard.count, 1)
+        var expected = data.cellArgs || data.args
+        for (var i = 0; i < expected.length; ++i)
+            verify(heard.signalArguments[0][i] === expected[i], data.signal + " argument " + i)
+    }
+
+    function test_zoom_cover_press_starts_a_drag() {
+        var c = liveCell()
+        var info = spy(c, "setDragNDropCellInfo")
+        var drag = spy(c, "createAndDraggingDNDCellItem")
+        findChild(c, "digitalZoomCover").startDragging(11, 12)
+        compare([info.count, drag.count], [1, 1])
+        compare([drag.signalArguments[0][0], drag.signalArguments[0][1]], [11, 12])
+    }
+
+    // A click on any button of the row makes the cell the selected one before it asks for anything.
+    function test_buttons_select_first_data() {
+        return [
+            { tag: "thumbnail", button: "thumbnailControl", asks: "openThumbnailSearch" },
+            { tag: "smart search", button: "smartSearchControl", asks: "openSmartSearchPanel" },
+            { tag: "play type", button: "playTypeControl", asks: "changeToPlayback" },
+            { tag: "wiper", button: "washerButton", command: "setWasherStatusOn" }
+        ]
+    }
+    function test_buttons_select_first(data) {
+        verify(panel.decorate(models.camera, { "S_2/C_7": { supportWasherRole: true } }))
+        verify(panel.decorate(models.standardTopology, { "S_2": { isKesl2Role: true } }))
+        var c = liveCell({ nodeID: "S_2/C_7" })
+        var heard = []
+        c.requireSelectedCell.connect(function (id) {
+            heard.push("select " + id + " after " + CameraControlPlugin.callsOf("setWasherStatusOn").length)
+        })
+        if (data.asks)
+            c[data.asks].connect(function () { heard.push(data.asks) })
+        mouseMove(c, 100, 150)
+        var button = findChild(c, data.button)
+        tryCompare(button, "visible", true)
+        mouseClick(button)
+        compare(heard[0], "select S_2/C_7 after 0")
+        if (data.asks)
+            compare(heard, ["select S_2/C_7 after 0", data.asks])
+        else
+            compare(CameraControlPlugin.callsOf(data.command).length, 1)
+    }
+
+    function test_snapshot_button_selects_then_saves() {
+        var c = liveCell()
+        var heard = []
+        c.requireSelectedCell.connect(function () { heard.push("select") })
+        widgets(c).saveSnapshotButtonClicked.connect(function () { heard.push("save") })
+        findChild(c, "snapshotControl").clicked()
+        compare(heard, ["select", "save"])
+    }
+
+    // The PTZ panel knows what the camera can do, opens only with its button, and goes when the
+    // button does.
+    function test_ptz_button_follows_the_camera() {
+        verify(panel.decorate(models.camera, { "C_1": { suppMechPtzRole: true, suppIrisRole: true, suppZoomRole: true } }))
+        verify(panel.decorate(models.standardTopology, { "C_1": { ptSpeedLevelRole: 64, zoomSpeedLevelRole: 3 } }))
+        var c = liveCell()
+        var ptz = findChild(c, "ptzControl")
+        compare([ptz.buttonVisible, ptz.buttonEnabled], [true, true])
+        compare([ptz.supportAutoTracking, ptz.supportIris, ptz.supportFocus, ptz.supportZoom, ptz.ptSpeedLevel,
+                 ptz.zoomSpeedLevel], [false, true, false, true, 64, 3])
+        ptz.buttonOn = true
+        widgets(c).openDigitalZoom(Qt.point(10, 10), 2)
+        compare(ptz.buttonOn, false)
+        ptz.buttonOn = true
+        compare(c.digitalZoomLaunched, false)
+        compare(ptz.isViewCellPlaying, true)
+        c.stop()
+        tryCompare(ptz, "buttonEnabled", false)
+        compare(ptz.isViewCellPlaying, false)
+        c.nodeID = "C_2"
+        compare(ptz.buttonVisible, false)
+        compare(ptz.buttonOn, false)
+    }
+
+    // Two cells in one synchronised playback from 10:04:59: C_3 has no recording before 10:05, so its
+    // stream carries the dummy codec for a second while C_1 plays; the no-data cover waits the
+    // configured delay and goes when real frames come.
+    function test_no_data_cover_in_a_synchronised_group() {
+        ClientSettingsPlugin.noDataCoverDelay = 500
+        var cells = WidgetCells.synchronisedPair(tc, fm, panel, models, cellComponent, tc)
+        var synced = cells[1]
+        compare(findChild(synced, "cameraTile").codec, KvViewCellCodec.dummy)
+        var cover = findChild(synced, "noDataCover")
+        compare(cover.active, false)
+        tryCompare(cover, "active", true, 5000)
+        compare([synced.digitalZoomAvailable, synced.snapshotAvailable], [false, false])
+        compare(findChild(cells[0], "noDataCover").active, false)
+        fm.advance(1000)
+        compare(findChild(synced, "cameraTile").codec, "H264")
+        compare(cover.active, false)
+    }
+
+    // What the stand-ins of the widgets still to come are told, on a live playing cell.
+    function test_stand_ins_told_data() {
+        return [
+            { tag: "fisheye control", facts: { fisheyeDewarp: true }, item: "areaPTZ", key: "fisheyeControlVisible", value: true },
+            { tag: "no fisheye control", item: "areaPTZ", key: "fisheyeControlVisible", value: false },
+            { tag: "multisensor control by the style", facts: { isMultisensor: true }, item: "multisensorControl",
+              key: "visible", value: true },
+            { tag: "multisensor control without the style key", facts: { isMultisensor: true }, noStyleKey: true,
+              item: "multisensorControl", key: "visible", value: false },
+            { tag: "point of sale shown", item: "posTransactions", key: "active", value: true },
+            { tag: "point of sale switched off", props: { showPOSTransactions: false }, item: "posTransactions",
+              key: "active", value: false }
+        ]
+    }
+    function test_stand_ins_told(data) {
+        if (data.noStyleKey) {
+            var prefs = JSON.parse(benchControl.readTextFile(benchControl.importDir()
+                                                             + "/KExtension/Preferences/preferences.json"))
+            verify(prefs.style.viewCell.multisensorControlEnabled === true)
+            delete prefs.style.viewCell.multisensorControlEnabled
+            var file = kdir.tempPath() + "/tst_cell_widgets_preferences.json"
+            verify(benchControl.writeTextFile(file, [JSON.stringify(prefs)]))
+            verify(benchControl.usePreferences(file))
+        }
+        if (data.facts)
+            fm.setStreamFacts("C_1", data.facts)
+        var props = data.props || {}
+        props.nodeID = "C_1"
+        var c = liveCell(props)
+        if (data.facts)
+            tryCompare(findChild(c, "cameraTile"), data.facts.fisheyeDewarp ? "isFisheye" : "isMultisensor", true)
+        // The row's controls show only with the row.
+        mouseMove(c, 100, 150)
+        tryCompare(findChild(c, "controlRowBox"), "visible", true)
+        compare(findChild(c, data.item)[data.key], data.value)
+    }
+
+    // The no-data cover's next-clip button asks for the clip after the member's time; with none
+    // after it, the cover says there is no more recording.
+    function test_no_data_cover_next_clip() {
+        var cells = WidgetCells.synchronisedPair(tc, fm, panel, models, cellComponent, tc)
+        var synced = cells[1]
+        synced.hostWindow = tc.Window.window
+        var cover = findChild(synced, "noDataCover")
+        tryCompare(cover, "active", true)
+        IntervalSearchPlugin.clearCalls()
+        mouseClick(findChild(cover.item, "nextClipButton"))
+        var asked = IntervalSearchPlugin.callsOf("queryNeighborRecTime")
+        compare(asked.length, 1)
+        compare([asked[0].args[0], asked[0].args[1], asked[0].args[3]], [synced.uid, "Loc6", 0])
+        var tip = findChild(tc.Window.window.contentItem, "noMoreRecordingTip")
+        verify(!tip.visible)
+        IntervalSearchPlugin.emitNow("queryNeighborRecTimeResp", "Loc6", synced.uid, 0, 0)
+        verify(tip.visible)
+        compare(tip.text, "No more recording")
     }
 }

@@ -156,4 +156,32 @@ TestCase {
         DataIntegratorPlugin.emitNow("dataSourceModelChanged")
         compare(findChild(c, "dataPanel").active, true)
     }
+
+    // Where a saved view looked at its map comes back with the view; a location that is not three
+    // numbers leaves the map where it is.
+    function test_map_location_data() {
+        return [
+            { tag: "a place", location: { x: 120.5, y: -40, zoom: 3 }, kept: true },
+            { tag: "a text for a number", location: { x: "120", y: 40, zoom: 3 }, kept: false },
+            { tag: "no zoom", location: { x: 120, y: 40 }, kept: false },
+            { tag: "not a number", location: { x: NaN, y: 40, zoom: 3 }, kept: false },
+            { tag: "infinite", location: { x: 1, y: Infinity, zoom: 3 }, kept: false },
+            { tag: "null", location: null, kept: false }
+        ]
+    }
+    function test_map_location(data) {
+        var c = createTemporaryObject(cellComponent, tc)
+        c.openEmap("M_1")
+        c.setEmapLocation({ x: 5, y: 6, zoom: 2 })
+        c.setEmapLocation(data.location)
+        compare(c.getCellInfo().emapLocation, data.kept ? data.location : { x: 5, y: 6, zoom: 2 })
+        compare(c.getCellInfo().emapID, "M_1")
+    }
+
+    function test_highlight_on_the_map() {
+        var c = createTemporaryObject(cellComponent, tc)
+        c.openEmap("M_1")
+        c.highlightNodeIDOnEMap("S_2/C_7")
+        compare(findChild(c, "emapSelectionPanel").highlightedNodeID, "S_2/C_7")
+    }
 }

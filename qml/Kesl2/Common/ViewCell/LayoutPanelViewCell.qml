@@ -506,6 +506,7 @@ FocusScope {
             }
         }
         onPreviousClipFound: core.onPreviousClip(timestamp)
+        onClipNotFound: if (widgets.item) widgets.item.showNoNextClipTipInSyncMode()
     }
 
     POSBindingChecker {

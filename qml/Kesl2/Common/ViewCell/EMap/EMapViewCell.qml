@@ -25,7 +25,15 @@ Item {
         var l = panel.location
         return { x: l.x, y: l.y, zoom: l.zoom }
     }
-    function setLocation(location) { panel.location = { x: location.x, y: location.y, zoom: location.zoom } }
+    // A saved view's location: three finite numbers, or the map stays where it is.
+    function setLocation(location) {
+        if (!location || ![location.x, location.y, location.zoom].every(function (v) {
+            return typeof v === "number" && isFinite(v)
+        }))
+            return false
+        panel.location = { x: location.x, y: location.y, zoom: location.zoom }
+        return true
+    }
 
     onWidthChanged: panel.refreshCoordinates()
     onHeightChanged: panel.refreshCoordinates()

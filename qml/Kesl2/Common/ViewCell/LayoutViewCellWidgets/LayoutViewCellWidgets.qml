@@ -3,6 +3,7 @@ import KExtension.Preferences 1.0
 import "../../../KorvQuick/KvViewCell"
 import "../../UserPermission"
 import "../../DeviceInfo"
+import "../.."
 import "../../ViewCellCoverGroup"
 import "../../ViewCellCoverGroup/ViewCellStatusCover"
 import "../../ViewCellCoverGroup/ViewCellPlayTypeWidget"
@@ -26,6 +27,7 @@ Item {
     property bool hasRecordingInterval: true
     property Item videoSource: null
     property var clientSettings: typeof ClientSettingsPlugin !== "undefined" ? ClientSettingsPlugin : null
+    property var serverInfo: typeof ServerInfoPlugin !== "undefined" ? ServerInfoPlugin : null
 
     readonly property string nodeID: _viewCell ? _viewCell.nodeID : ""
     readonly property string camName: _viewCell ? _viewCell.camName : ""
@@ -132,6 +134,8 @@ Item {
         pptzAvailable: root.nodeID !== "" && QryCtrl.qryPPTZAvailable(root.nodeID)
         isKesl2Device: kesl2.value
         isKesl1Device: kesl1.value
+        // The server signed in to: a redundant one takes no new bookmarks.
+        redundantServer: !!root.serverInfo && root.serverInfo.serverVersion === ServerVersion.redundant
         standalone: typeof framework !== "undefined" && framework !== null && !!framework.isStandalone
         hasLive: UserPermission.hasLive
         hasPlayback: UserPermission.hasPlayback
@@ -193,7 +197,17 @@ Item {
         anchors.fill: parent
         nodeID: root.nodeID
         isViewCellPlaying: logic.playing
+        buttonVisible: logic.ptzVisible
+        buttonEnabled: logic.ptzEnabled
+        supportAutoTracking: root.nodeID !== "" && !!QryCtrl.isSupportAutoTracking(root.nodeID)
+        supportIris: root.nodeID !== "" && !!QryCtrl.isSupportIris(root.nodeID)
+        supportFocus: root.nodeID !== "" && !!QryCtrl.isSupportFocus(root.nodeID)
+        supportZoom: root.nodeID !== "" && !!QryCtrl.isSupportZoom(root.nodeID)
+        ptSpeedLevel: QryCtrl.qryPTSpeedLevel(root.nodeID)
+        zoomSpeedLevel: QryCtrl.qryZoomSpeedLevel(root.nodeID)
         onButtonOnChanged: if (buttonOn) digitalZoom.close()
+        // The panel goes with its button.
+        onButtonVisibleChanged: if (!buttonVisible) buttonOn = false
     }
 
     AreaPTZPlaceholder {
@@ -202,6 +216,10 @@ Item {
         anchors.fill: parent
         nodeID: root.nodeID
         fisheyeLayoutName: logic.fisheyeLayoutName
+        buttonVisible: logic.areaPTZVisible
+        buttonEnabled: logic.areaPTZEnabled
+        fisheyeControlVisible: logic.fisheyeControlVisible
+        fisheyeAutoPanVisible: logic.fisheyeAutoPanVisible
         buttonOnTheLeftSideControlList: logic.fisheyeControlFirst
         onDrawRectangleComplete: root.drawRectangleComplete(rectangle)
         onDrawCircleComplete: root.drawCircleComplete(center, radius)

@@ -4,6 +4,10 @@ import QtQuick 2.15
 Item {
     property string nodeID: ""
     property string fisheyeLayoutName: ""
+    property bool buttonVisible: false
+    property bool buttonEnabled: false
+    property bool fisheyeControlVisible: false
+    property bool fisheyeAutoPanVisible: false
     property bool buttonOnTheLeftSideControlList: false
     signal drawRectangleComplete(rect rectangle)
     signal drawCircleComplete(point center, int radius)
