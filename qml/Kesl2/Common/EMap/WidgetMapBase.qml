@@ -31,6 +31,8 @@ Image {
     readonly property alias widgetModel: itemDocument.model
     // The layer in the picture's own pixels (what anchors and fields of view are given in).
     readonly property alias pictureLayer: layer
+    // what the items ask about their devices
+    readonly property ItemQueries queries: ItemQueries {}
 
     signal widgetClicked(var widgetObj)
     signal widgetDoubleClicked(var widgetObj)
