@@ -29,7 +29,8 @@ Item {
     property int clickDelay: 0
     // the fov_type values that give this kind a field of view
     property var fovTypes: []
-    readonly property bool isDragging: mouse.drag.active
+    // (the drag of the mouse area is set up in edit mode only: outside it the item does not move)
+    readonly property bool isDragging: editMode && mouse.drag.active
     readonly property alias containsMouse: mouse.containsMouse
     // the document record: {widgetType, props, originalX, originalY}
     property var widgetInfo: ({})
@@ -72,7 +73,16 @@ Item {
         if (!selected)
             itemUnselected(root)
     }
-    Component.onCompleted: if (editMode) deleteBadge = make("DeleteBadge.qml")
+    Component.onCompleted: if (editMode) enterEditMode()
+
+    function enterEditMode() {
+        mouse.drag.target = root
+        mouse.drag.threshold = 2
+        // the item stays under the pointer, threshold included
+        mouse.drag.smoothed = false
+        if (!deleteBadge)
+            deleteBadge = make("DeleteBadge.qml")
+    }
 
     function select() {
         selected = true
@@ -143,8 +153,10 @@ Item {
     onEditModeChanged: {
         if (flatItem)
             flatItem.editMode = editMode
-        if (editMode && !deleteBadge)
-            deleteBadge = make("DeleteBadge.qml")
+        if (editMode)
+            enterEditMode()
+        else if (mouse.drag.target)
+            mouse.drag.target = null
     }
 
     function report() {
@@ -154,18 +166,15 @@ Item {
 
     Caption {
         id: captionBox
-        anchors.horizontalCenter: parent.horizontalCenter
+        x: (root.width - width) / 2
         text: root.caption
     }
 
     MouseArea {
         id: mouse
-        anchors.fill: parent
+        width: root.width
+        height: root.height
         hoverEnabled: true
-        drag.target: root.editMode ? root : null
-        drag.threshold: 2
-        // the item stays under the pointer, threshold included
-        drag.smoothed: false
         onEntered: root.entered()
         onExited: root.exited()
         onPressed: root.pressed(mouse)
