@@ -51,12 +51,16 @@ Item {
     signal pressed(var mouse)
     signal entered()
     signal exited()
+    // a change of size, after which the canvas puts the foot back on the anchor
+    signal resized(var item)
 
     // the caption over the marker, 2 pixels apart (an empty caption takes no room)
     readonly property real captionHeight: captionBox.visible ? captionBox.height + 2 : 0
     width: Math.max(captionBox.visible ? captionBox.width : 0, marker ? marker.width : 0)
     height: captionHeight + (marker ? marker.height : 0)
     z: selected ? 2 : 1
+    onWidthChanged: resized(root)
+    onHeightChanged: resized(root)
 
     // A part of the item made when first needed, from a document beside this one.
     function make(file, props) {

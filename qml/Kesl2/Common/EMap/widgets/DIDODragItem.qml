@@ -5,7 +5,7 @@ import "../EMapLibrary.js" as EMapLibrary
 
 // A digital input or output of a device on a map. Its value follows the topology plug-in's status
 // signals for its device (DI signals for an input, DO signals for an output, 1-based index), its
-// name follows didoNodeChanged, hovering a second shows its facts, and a refused output command
+// name follows didoNodeChanged (both handed on by the canvas), hovering a second shows its facts, and a refused output command
 // for it shows "Failed to apply".
 AbstractDragItem {
     id: root
@@ -16,8 +16,6 @@ AbstractDragItem {
     property QtObject hoverTimer: null
     property Item factsTip: null
     property Item failedTip: null
-    readonly property var plugin: typeof TopologyMgtPlugin !== "undefined" ? TopologyMgtPlugin : null
-    readonly property var deviceManager: typeof DeviceManagerPlugin !== "undefined" ? DeviceManagerPlugin : null
     readonly property QtObject queries: flatMap ? flatMap.queries : null
 
     marker: shape
@@ -56,29 +54,16 @@ AbstractDragItem {
         highlighted: root.triggered
     }
 
-    Connections {
-        target: root.plugin
-        ignoreUnknownSignals: true
-        function onCameraDIStatusChanged(nodeId, didoIndex, bTrigger) { root.applyStatus(true, nodeId, didoIndex, bTrigger) }
-        function onExternalDeviceDIStatusChanged(nodeId, didoIndex, bTrigger) { root.applyStatus(true, nodeId, didoIndex, bTrigger) }
-        function onStationDIStatusChanged(nodeId, didoIndex, bTrigger) { root.applyStatus(true, nodeId, didoIndex, bTrigger) }
-        function onCameraDOStatusChanged(nodeId, didoIndex, bTrigger) { root.applyStatus(false, nodeId, didoIndex, bTrigger) }
-        function onExternalDeviceDOStatusChanged(nodeId, didoIndex, bTrigger) { root.applyStatus(false, nodeId, didoIndex, bTrigger) }
-        function onStationDOStatusChanged(nodeId, didoIndex, bTrigger) { root.applyStatus(false, nodeId, didoIndex, bTrigger) }
-        function onDidoNodeChanged(sourceNodeID) {
-            if (String(sourceNodeID) === String(root.props.sourceNodeId))
-                root.caption = root.queries.didoName(root.props.nodeID)
-        }
+    // The canvas hands its inputs and outputs the topology plug-in's status signals and name changes
+    // and the device manager's answers (one connection for the map instead of two per item).
+    function deviceRenamed(sourceNodeID) {
+        if (String(sourceNodeID) === String(props.sourceNodeId) && queries)
+            caption = queries.didoName(props.nodeID)
     }
-
-    Connections {
-        target: root.deviceManager
-        ignoreUnknownSignals: true
-        function onSetDOResp(success, deviceId, relayPath, doIndex) {
-            if (!success && !root.isInput
-                    && root.outputNodeId(String(deviceId), relayPath ? String(relayPath) : "", doIndex) === String(root.props.nodeID))
-                root.showFailedTip()
-        }
+    function outputCommandAnswered(success, deviceId, relayPath, doIndex) {
+        if (!success && !isInput
+                && outputNodeId(String(deviceId), relayPath ? String(relayPath) : "", doIndex) === String(props.nodeID))
+            showFailedTip()
     }
 
     // The tips are made when first shown: a map holds many inputs and outputs.
