@@ -4,7 +4,7 @@
 // in the same run, each in a window on the display (Xvfb of its own).
 //   build     receivedWidgetsInfo to widgetsReady (the floor: the Repeater given its model)
 //   re-place  one wheel step's zoom, every item placed again, one frame drawn
-//   pan       the worst frame while the canvas is panned for 5 s
+//   pan       the worst frame while the canvas is panned for 5 s (the floor's view panned in turn)
 // Goals: build within 3x of the floor, re-place within 2x, no pan frame over 50 ms.
 #include <QGuiApplication>
 #include <QElapsedTimer>
@@ -194,25 +194,44 @@ int main(int argc, char **argv)
     benchpairs::PrintPair("re-place after a wheel step", "ms", "canvas", canvasPlace, "floor", floorPlace,
                           "(goal: ratio <= 2)");
 
-    // pan for 5 s, one frame per step
-    std::vector<double> frames;
-    const double maxX = holder->property("contentWidth").toDouble() - holder->width();
-    double x = holder->property("contentX").toDouble(), step = 8;
+    // pan for 5 s, one frame per step; the floor's view panned the same way, step by step in turn,
+    // gives what a frame costs the machine without the canvas (its picture and icons, the grab)
+    struct Pan {
+        QQuickWindow *window;
+        QQuickItem *view;
+        double x, step, maxX;
+        std::vector<double> frames;
+        void next()
+        {
+            if (x + step < 0 || x + step > maxX)
+                step = -step;
+            x += step;
+            QElapsedTimer t;
+            t.start();
+            view->setProperty("contentX", x);
+            QCoreApplication::processEvents();
+            window->grabWindow();
+            frames.push_back(t.nsecsElapsed() / 1e6);
+        }
+    };
+    auto *floorView = root->property("floorView").value<QQuickItem *>();
+    if (!floorView)
+        benchpairs::Fail("the bench document has no floor view");
+    auto panOf = [](QQuickWindow *window, QQuickItem *view) {
+        return Pan{window, view, view->property("contentX").toDouble(), 8,
+                   view->property("contentWidth").toDouble() - view->width(), {}};
+    };
+    Pan canvasPan = panOf(canvasWindow, holder), floorPan = panOf(floorWindow, floorView);
     QElapsedTimer whole;
     whole.start();
-    while (whole.elapsed() < 5000) {
-        if (x + step < 0 || x + step > maxX)
-            step = -step;
-        x += step;
-        QElapsedTimer t;
-        t.start();
-        holder->setProperty("contentX", x);
-        QCoreApplication::processEvents();
-        canvasWindow->grabWindow();
-        frames.push_back(t.nsecsElapsed() / 1e6);
+    while (whole.elapsed() < 10000) {
+        canvasPan.next();
+        floorPan.next();
     }
-    const double worst = *std::max_element(frames.begin(), frames.end());
-    benchpairs::PrintOne("pan 5 s, per frame", "ms", "canvas", frames, "(goal: max <= 50)");
-    std::printf("pan worst frame %.3f ms over %zu frames\n", worst, frames.size());
+    benchpairs::PrintPair("pan 5 s, per frame", "ms", "canvas", canvasPan.frames, "floor", floorPan.frames,
+                          "(goal: canvas max <= 50)");
+    std::printf("pan worst frame %.3f ms over %zu frames (floor %.3f ms over %zu)\n",
+                *std::max_element(canvasPan.frames.begin(), canvasPan.frames.end()), canvasPan.frames.size(),
+                *std::max_element(floorPan.frames.begin(), floorPan.frames.end()), floorPan.frames.size());
     return 0;
 }

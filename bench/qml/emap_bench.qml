@@ -14,6 +14,7 @@ QtObject {
     readonly property int pictureHeight: 3000
     readonly property alias canvas: canvasView
     readonly property alias floorPicture: floorPic
+    readonly property alias floorView: floorFlick
     property int itemsMade: 0
 
     property Window canvasWindow: Window {
@@ -28,6 +29,7 @@ QtObject {
         height: 900
         visible: true
         Flickable {
+            id: floorFlick
             anchors.fill: parent
             contentWidth: floorPic.width * floorPic.scale
             contentHeight: floorPic.height * floorPic.scale

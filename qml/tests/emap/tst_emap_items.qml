@@ -222,7 +222,7 @@ TestCase {
 
     // ---- inputs and outputs -----------------------------------------------------------------
 
-    function marker(w) { return findChild(w, "ioMarker").item }
+    function marker(w) { return findChild(w, "ioMarker") }
 
     function test_initial_values() {
         var m = canvas(overview)

@@ -62,8 +62,8 @@ TestCase {
         compare(Pixels.mismatch(img, tc, layer, 700, 340, underFov(pictureColour), 6), "")
         compare(Pixels.mismatch(img, tc, layer, 300, 450, pictureColour, 6), "")
         // the high output is filled with its alarm colour, the low input with its own
-        var output = findChild(m.getWidgetObjByID("C_1_DO_1"), "ioMarker").item
-        var input = findChild(m.getWidgetObjByID("C_1_DI_1"), "ioMarker").item
+        var output = findChild(m.getWidgetObjByID("C_1_DO_1"), "ioMarker")
+        var input = findChild(m.getWidgetObjByID("C_1_DI_1"), "ioMarker")
         compare(Pixels.mismatch(img, tc, output, 20, 13, "#e5484d", 12), "")
         compare(Pixels.mismatch(img, tc, input, 13, 13, "#3ca050", 12), "")
         verify(Pixels.anyNear(img, tc, output, 0, 0, 26, 26, EMapStyle.globalColor, 30), "the high output's highlight")

@@ -87,3 +87,62 @@ var ioShapes = ["IOShapeDI", "IOShapeDO", "IOShapeCircle", "IOShapeSquare", "IOS
 function ioShapeOf(name) {
     return ioShapes.indexOf(name) >= 0 ? name : "IOShapeDI"
 }
+
+// The markers' geometry: each shape inside an 18-pixel block, with room for a 4-pixel highlight
+// on each side of it.
+var ioShapeBlockSize = 18
+var ioShapeHighlightWidth = 4
+
+function _rectCorners(x, y, w, h) {
+    return [[x, y], [x + w, y], [x + w, y + h], [x, y + h]]
+}
+
+// The corners of a regular star or polygon of `n` points around the block's middle, the first one
+// at the top; `inner` > 0 puts a point at that radius between each two.
+function _starPoints(s, n, outer, inner) {
+    var pts = []
+    var steps = inner > 0 ? 2 * n : n
+    for (var i = 0; i < steps; ++i) {
+        var r = inner > 0 && i % 2 === 1 ? inner : outer
+        var a = -Math.PI / 2 + i * 2 * Math.PI / steps
+        pts.push([s / 2 + r * Math.cos(a), s / 2 + r * Math.sin(a)])
+    }
+    return pts
+}
+
+// A circle of radius r round the block's middle, smooth at this size.
+function _circlePoints(s, r) { return _starPoints(s, 48, r, 0) }
+
+// The outline of each marker as points [x, y] over the block [0, s] x [0, s].
+function _ioShapeCorners(name) {
+    var s = ioShapeBlockSize
+    switch (ioShapeOf(name)) {
+    case "IOShapeDO": return _circlePoints(s, s / 2 - 2)                          // a ring, 4 pixels wide
+    case "IOShapeCircle": return _circlePoints(s, s / 2 - 0.5)
+    case "IOShapeSquare": return _rectCorners(0.5, 0.5, s - 1, s - 1)
+    case "IOShapeTriangle": return [[s / 2, 0.5], [s - 0.5, s - 0.5], [0.5, s - 0.5]]
+    case "IOShapePentagon": return _starPoints(s, 5, s / 2 - 0.5, 0)            // a corner up
+    case "IOShapeStar": return _starPoints(s, 5, s / 2 - 0.5, s / 4)           // five points
+    default: return _rectCorners((s - 10) / 2, 0, 10, s)                         // an input: a 10 x 18 bar
+    }
+}
+
+// The ring's width of a marker drawn as its outline alone (0: a filled shape).
+function ioShapeRingWidth(name) {
+    return ioShapeOf(name) === "IOShapeDO" ? 4 : 0
+}
+
+// A marker's outline in its item's own pixels (the block moved in by the highlight's room), closed.
+// Every marker of a shape has the same outline: each is made once.
+var _outlines = {}
+function ioShapeOutline(name) {
+    var key = ioShapeOf(name)
+    if (!_outlines[key]) {
+        var corners = _ioShapeCorners(key), out = []
+        for (var i = 0; i < corners.length; ++i)
+            out.push(Qt.point(corners[i][0] + ioShapeHighlightWidth, corners[i][1] + ioShapeHighlightWidth))
+        out.push(out[0])
+        _outlines[key] = out
+    }
+    return _outlines[key]
+}

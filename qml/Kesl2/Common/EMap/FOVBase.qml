@@ -44,33 +44,47 @@ Item {
         }
     }
 
-    // the handles and the dial exist in edit mode only: a map holds many fields of view
-    Loader {
-        parent: frame
-        z: 2
-        active: root.editMode
-        sourceComponent: FOVAdjustPoint {
-            objectName: "distanceHandle"
-            cx: root.distance
-            cy: 0
-            onDragged: {
-                root.distance = FOVLib.clampDistance(root.fovType, px)
-                root.edited()
-            }
-        }
+    // The handles and the dial exist in edit mode only, made on entering it and gone on leaving it:
+    // a map holds many fields of view, and each object costs its making.
+    property var editParts: []
+    onEditModeChanged: updateEditParts()
+    Component.onCompleted: updateEditParts()
+
+    // A part of edit mode, made from a document beside this one into `parent`.
+    function makePart(file, parent, props) {
+        var part = Qt.createComponent(file).createObject(parent, props)
+        if (part)
+            editParts.push(part)
+        return part
     }
 
-    Loader {
-        active: root.editMode && root.rotatable
-        sourceComponent: Rotator {
-            objectName: "rotator"
-            x: -radius
-            y: -radius
-            rotationAngle: root.rotationAngle
-            onTurned: {
-                root.rotationAngle = rotationAngle
+    // The handles a shape adds to the far-edge handle and the dial (none here).
+    function makeHandles() {}
+
+    function updateEditParts() {
+        if (editMode === (editParts.length > 0))
+            return
+        for (var i = 0; i < editParts.length; ++i)
+            editParts[i].destroy()
+        editParts = []
+        if (!editMode)
+            return
+        var far = makePart("FOVAdjustPoint.qml", frame, { objectName: "distanceHandle", z: 2, cy: 0 })
+        far.cx = Qt.binding(function () { return root.distance })
+        far.dragged.connect(function (px, py) {
+            root.distance = FOVLib.clampDistance(root.fovType, px)
+            root.edited()
+        })
+        if (rotatable) {
+            var dial = makePart("Rotator.qml", root, { objectName: "rotator" })
+            dial.x = -dial.radius
+            dial.y = -dial.radius
+            dial.rotationAngle = Qt.binding(function () { return root.rotationAngle })
+            dial.turned.connect(function (angle) {
+                root.rotationAngle = angle
                 root.edited()
-            }
+            })
         }
+        makeHandles()
     }
 }

@@ -32,29 +32,20 @@ FOVBase {
             fillColor: EMapStyle.fovFill
             strokeColor: EMapStyle.globalColor
             strokeWidth: 1
-            startX: 0
-            startY: sector.height / 2
-            PathLine { x: root.distance; y: 1 }
-            PathLine { x: root.distance; y: sector.height - 1 }
-            PathLine { x: 0; y: sector.height / 2 }
+            PathPolyline {
+                path: [Qt.point(0, sector.height / 2), Qt.point(root.distance, 1),
+                       Qt.point(root.distance, sector.height - 1), Qt.point(0, sector.height / 2)]
+            }
         }
     }
 
-    Loader {
-        active: root.editMode
-        sourceComponent: Item {
-            FOVAdjustPoint {
-                objectName: "upperHandle"
-                cx: root.distance
-                cy: -root.halfSpan
-                onDragged: root.setAngleFrom(py)
-            }
-            FOVAdjustPoint {
-                objectName: "lowerHandle"
-                cx: root.distance
-                cy: root.halfSpan
-                onDragged: root.setAngleFrom(py)
-            }
+    // the handles at the ends of the far edge
+    function makeHandles() {
+        for (var side of [-1, 1]) {
+            var handle = makePart("FOVAdjustPoint.qml", frame, { objectName: side < 0 ? "upperHandle" : "lowerHandle" })
+            handle.cx = Qt.binding(function () { return root.distance })
+            handle.cy = Qt.binding(side < 0 ? function () { return -root.halfSpan } : function () { return root.halfSpan })
+            handle.dragged.connect(function (px, py) { root.setAngleFrom(py) })
         }
     }
 }

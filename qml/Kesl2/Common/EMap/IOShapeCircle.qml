@@ -1,5 +1,6 @@
 import QtQuick 2.15
 
+// A filled circle.
 IOShapeBase {
-    corners: circlePoints(shapeBlockSize, shapeBlockSize / 2 - 0.5)
+    shapeName: "IOShapeCircle"
 }

@@ -2,5 +2,5 @@ import QtQuick 2.15
 
 // An input: a 10 x 18 bar in the middle of the block.
 IOShapeBase {
-    corners: rectCorners((shapeBlockSize - 10) / 2, 0, 10, shapeBlockSize)
+    shapeName: "IOShapeDI"
 }

@@ -1,5 +1,6 @@
 import QtQuick 2.15
 
+// A filled square.
 IOShapeBase {
-    corners: rectCorners(0.5, 0.5, shapeBlockSize - 1, shapeBlockSize - 1)
+    shapeName: "IOShapeSquare"
 }

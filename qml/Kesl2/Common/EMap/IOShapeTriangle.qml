@@ -1,5 +1,6 @@
 import QtQuick 2.15
 
+// A triangle, a corner up.
 IOShapeBase {
-    corners: [[shapeBlockSize / 2, 0.5], [shapeBlockSize - 0.5, shapeBlockSize - 0.5], [0.5, shapeBlockSize - 0.5]]
+    shapeName: "IOShapeTriangle"
 }

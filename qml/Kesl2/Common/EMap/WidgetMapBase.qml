@@ -31,6 +31,8 @@ Image {
     readonly property alias widgetModel: itemDocument.model
     // The layer in the picture's own pixels (what anchors and fields of view are given in).
     readonly property alias pictureLayer: layer
+    // what the items ask about their devices
+    readonly property ItemQueries queries: ItemQueries {}
 
     signal widgetClicked(var widgetObj)
     signal widgetDoubleClicked(var widgetObj)
@@ -168,8 +170,7 @@ Image {
         w.itemSelected.connect(root.onItemSelected)
         w.itemUnselected.connect(root.widgetUnselected)
         w.killSelf.connect(root.clearWidget)
-        w.widthChanged.connect(function () { root.place(w) })
-        w.heightChanged.connect(function () { root.place(w) })
+        w.resized.connect(root.place)
         return w
     }
 
@@ -268,6 +269,34 @@ Image {
         onWheel: {
             root.zoomBy(wheel.angleDelta.y)
             wheel.accepted = true
+        }
+    }
+
+    // The topology plug-in's status signals and name changes and the device manager's answers to
+    // output commands go to the items that take them (the inputs and outputs): one connection for
+    // the map instead of two per item.
+    function handOn(method, args) {
+        var list = widgetList
+        for (var i = 0; i < list.length; ++i)
+            if (typeof list[i][method] === "function")
+                list[i][method].apply(list[i], args)
+    }
+    Connections {
+        target: typeof TopologyMgtPlugin !== "undefined" ? TopologyMgtPlugin : null
+        ignoreUnknownSignals: true
+        function onCameraDIStatusChanged(nodeId, didoIndex, bTrigger) { root.handOn("applyStatus", [true, nodeId, didoIndex, bTrigger]) }
+        function onExternalDeviceDIStatusChanged(nodeId, didoIndex, bTrigger) { root.handOn("applyStatus", [true, nodeId, didoIndex, bTrigger]) }
+        function onStationDIStatusChanged(nodeId, didoIndex, bTrigger) { root.handOn("applyStatus", [true, nodeId, didoIndex, bTrigger]) }
+        function onCameraDOStatusChanged(nodeId, didoIndex, bTrigger) { root.handOn("applyStatus", [false, nodeId, didoIndex, bTrigger]) }
+        function onExternalDeviceDOStatusChanged(nodeId, didoIndex, bTrigger) { root.handOn("applyStatus", [false, nodeId, didoIndex, bTrigger]) }
+        function onStationDOStatusChanged(nodeId, didoIndex, bTrigger) { root.handOn("applyStatus", [false, nodeId, didoIndex, bTrigger]) }
+        function onDidoNodeChanged(sourceNodeID) { root.handOn("deviceRenamed", [sourceNodeID]) }
+    }
+    Connections {
+        target: typeof DeviceManagerPlugin !== "undefined" ? DeviceManagerPlugin : null
+        ignoreUnknownSignals: true
+        function onSetDOResp(success, deviceId, relayPath, doIndex) {
+            root.handOn("outputCommandAnswered", [success, deviceId, relayPath, doIndex])
         }
     }
 

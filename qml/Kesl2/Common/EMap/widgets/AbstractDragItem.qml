@@ -2,11 +2,18 @@ import QtQuick 2.15
 import ".."
 import "../FOVLib.js" as FOVLib
 
-// What every map item shares: its anchor on the picture, selection, clicks, dragging in edit mode
-// and the delete badge. A kind puts its look inside (the item takes the look's size) and, for a
-// field of view, makes `flatItem` on the picture.
+// What every map item shares: its anchor on the picture, its caption, selection, clicks, dragging
+// in edit mode and the delete badge. A kind gives its marker (icon or input/output shape) as
+// `marker`, a child it makes; the item is the caption over the marker, both centred, and takes
+// their size. For a field of view the kind makes `flatItem` on the picture.
 //
-//   AbstractDragItem { Camera { ... } }   // placed by the canvas: foot (bottom middle) on the anchor
+//   AbstractDragItem { caption: "Gate"; marker: icon; Image { id: icon; ... } }
+//
+// The canvas places it with its foot (the middle of its bottom edge) on its anchor.
+//
+// A map holds many items and each object costs its making: the caption and marker are the item's
+// own children (no layout item between), and the parts needed only sometimes (the selection
+// frame, a link's click timer, the delete badge, a tip) are made on first use.
 Item {
     id: root
 
@@ -22,11 +29,17 @@ Item {
     property int clickDelay: 0
     // the fov_type values that give this kind a field of view
     property var fovTypes: []
-    readonly property bool isDragging: mouse.drag.active
+    // (the drag of the mouse area is set up in edit mode only: outside it the item does not move)
+    readonly property bool isDragging: editMode && mouse.drag.active
     readonly property alias containsMouse: mouse.containsMouse
     // the document record: {widgetType, props, originalX, originalY}
     property var widgetInfo: ({})
-    default property alias content: body.data
+    property string caption: ""
+    // the icon or shape under the caption: a child of the kind, which centres it at captionHeight
+    property Item marker: null
+    property Item selectionFrame: null
+    property Item deleteBadge: null
+    property QtObject clickTimer: null
 
     signal itemSelected(var item)
     signal itemUnselected(var item)
@@ -38,13 +51,42 @@ Item {
     signal pressed(var mouse)
     signal entered()
     signal exited()
+    // a change of size, after which the canvas puts the foot back on the anchor
+    signal resized(var item)
 
-    // the look is the first child; the kinds' other children (tips, connections) take no room
-    width: body.children.length > 0 ? body.children[0].width : 0
-    height: body.children.length > 0 ? body.children[0].height : 0
+    // the caption over the marker, 2 pixels apart (an empty caption takes no room)
+    readonly property real captionHeight: captionBox.visible ? captionBox.height + 2 : 0
+    width: Math.max(captionBox.visible ? captionBox.width : 0, marker ? marker.width : 0)
+    height: captionHeight + (marker ? marker.height : 0)
     z: selected ? 2 : 1
+    onWidthChanged: resized(root)
+    onHeightChanged: resized(root)
 
-    onSelectedChanged: if (!selected) itemUnselected(root)
+    // A part of the item made when first needed, from a document beside this one.
+    function make(file, props) {
+        var component = Qt.createComponent(file)
+        var made = component.createObject(root, props || {})
+        if (!made && flatMap)
+            flatMap.queries.error("AbstractDragItem: " + file + ": " + component.errorString())
+        return made
+    }
+
+    onSelectedChanged: {
+        if (selected && !selectionFrame)
+            selectionFrame = make("SelectionFrame.qml")
+        if (!selected)
+            itemUnselected(root)
+    }
+    Component.onCompleted: if (editMode) enterEditMode()
+
+    function enterEditMode() {
+        mouse.drag.target = root
+        mouse.drag.threshold = 2
+        // the item stays under the pointer, threshold included
+        mouse.drag.smoothed = false
+        if (!deleteBadge)
+            deleteBadge = make("DeleteBadge.qml")
+    }
 
     function select() {
         selected = true
@@ -112,36 +154,31 @@ Item {
         flatItem.y = originalY
     }
 
-    onEditModeChanged: if (flatItem) flatItem.editMode = editMode
+    onEditModeChanged: {
+        if (flatItem)
+            flatItem.editMode = editMode
+        if (editMode)
+            enterEditMode()
+        else if (mouse.drag.target)
+            mouse.drag.target = null
+    }
 
     function report() {
         select()
         itemClicked(root)
     }
 
-    Item { id: body }
-
-    Rectangle {
-        objectName: "selectionFrame"
-        width: root.width + 4
-        height: root.height + 4
-        x: -2
-        y: -2
-        visible: root.selected
-        color: "transparent"
-        border.color: EMapStyle.globalColor
-        border.width: 2
-        radius: 3
+    Caption {
+        id: captionBox
+        x: (root.width - width) / 2
+        text: root.caption
     }
 
     MouseArea {
         id: mouse
-        anchors.fill: parent
+        width: root.width
+        height: root.height
         hoverEnabled: true
-        drag.target: root.editMode ? root : null
-        drag.threshold: 2
-        // the item stays under the pointer, threshold included
-        drag.smoothed: false
         onEntered: root.entered()
         onExited: root.exited()
         onPressed: root.pressed(mouse)
@@ -154,49 +191,21 @@ Item {
         }
         onClicked: {
             root.clicked(mouse)
-            if (root.clickDelay > 0)
-                clickTimer.restart()
-            else
+            if (root.clickDelay > 0) {
+                if (!root.clickTimer) {
+                    root.clickTimer = root.make("ItemTimer.qml", { interval: root.clickDelay })
+                    root.clickTimer.triggered.connect(root.report)
+                }
+                root.clickTimer.restart()
+            } else {
                 root.report()
+            }
         }
         onDoubleClicked: {
-            clickTimer.stop()
+            if (root.clickTimer)
+                root.clickTimer.stop()
             root.doubleClicked(mouse)
             root.itemDoubleClicked(root)
-        }
-    }
-
-    Timer {
-        id: clickTimer
-        interval: root.clickDelay
-        onTriggered: root.report()
-    }
-
-    // Edit mode: the badge that removes the item (made only in edit mode: a map holds many items).
-    Loader {
-        x: root.width - 8
-        y: -8
-        z: 3
-        active: root.editMode
-        sourceComponent: Rectangle {
-            objectName: "deleteBadge"
-            width: 16
-            height: 16
-            radius: 8
-            color: "#e5484d"
-            visible: mouse.containsMouse || badgeArea.containsMouse
-            Text {
-                anchors.centerIn: parent
-                text: "\u00d7"
-                color: "white"
-                font.pixelSize: 14
-            }
-            MouseArea {
-                id: badgeArea
-                anchors.fill: parent
-                hoverEnabled: true
-                onClicked: root.killSelf(root)
-            }
         }
     }
 }

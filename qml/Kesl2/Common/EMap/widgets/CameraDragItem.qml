@@ -1,5 +1,4 @@
 import QtQuick 2.15
-import "../../../js/QryCtrl.js" as QryCtrl
 
 // A camera on a map: its type icon and name, and its field of view on the picture.
 AbstractDragItem {
@@ -7,10 +6,13 @@ AbstractDragItem {
     readonly property var props: widgetInfo.props || ({})
     footHeight: 20
     fovTypes: [1, 2]
+    caption: flatMap ? flatMap.queries.cameraName(props.nodeID) : ""
+    marker: icon
 
     Camera {
+        id: icon
+        x: (root.width - width) / 2
+        y: root.captionHeight
         cameraType: root.props.cameraType || 0
-        iconColor: root.props.iconColor || "#fef102"
-        caption: QryCtrl.qryCameraName(root.props.nodeID)
     }
 }

@@ -3,6 +3,7 @@ import ".."
 import "../../../fonts"
 
 // The name over a map item, readable on any picture.
+// The text sits 4 pixels in from each side, 1 from the top and bottom.
 Rectangle {
     property alias text: label.text
     width: label.implicitWidth + 8
@@ -13,7 +14,8 @@ Rectangle {
     Text {
         id: label
         objectName: "caption"
-        anchors.centerIn: parent
+        x: 4
+        y: 1
         color: EMapStyle.captionColor
         font.family: RobotoRegular.name
         font.pixelSize: 11

@@ -1,6 +1,6 @@
 import QtQuick 2.15
 
-// The look of a link to another map: the map icon under the map's name.
+// The marker of a link to another map: the map icon.
 Camera {
-    icon: "qrc:/Kesl2/img/icon_emap_camera_map.svg"
+    source: "qrc:/Kesl2/img/icon_emap_camera_map.svg"
 }

@@ -8,9 +8,12 @@ AbstractDragItem {
     footHeight: 20
     fovTypes: [3]
     clickDelay: 150
+    caption: props.mapName || ""
+    marker: icon
 
     Region {
-        caption: root.props.mapName || ""
-        iconColor: root.props.iconColor || "orange"
+        id: icon
+        x: (root.width - width) / 2
+        y: root.captionHeight
     }
 }
