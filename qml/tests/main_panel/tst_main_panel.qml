@@ -314,7 +314,7 @@ TestCase {
         makePanel()
         signIn()
         panel.databasePathSetting.open()
-        panel.databasePathSetting.canceled()
+        panel.databasePathSetting.cancel()
         var box = panel.warningMessageBox
         verify(box.visible)
         compare(box.messageTxtInfo.text, "Close application?\nSetup a database path is required at the first time before starting")
