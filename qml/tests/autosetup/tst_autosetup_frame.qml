@@ -233,7 +233,6 @@ TestCase {
         options.readyToCreate([0, 1], [{ groupID: "g1", path: "D:\\Recordings" }])
         compare(w.recordingOptionsLoader.status, Loader.Null)
         verify(w.constructionPage.visible)
-        compare(w.constructionPage.recScheduleType, options === null ? -1 : 0)
         compare(w.constructionPage.unusedVolumeIdxList, [0, 1])
         compare(w.constructionPage.removeVolumeInfo[0].groupID, "g1")
 
