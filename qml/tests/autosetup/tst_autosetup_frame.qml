@@ -287,20 +287,27 @@ TestCase {
             { tag: "page opened", act: function (o) { o.nasSetupPageOpened() }, calls: ["getNASServers"] },
             { tag: "add refused", refuse: "addNASServer",
               act: function (o) { o.nasServerAdded("nas1", "Host", "rec", "nas-Secret9") },
-              calls: ["addNASServer"], add: { result: NASResultCode.unknown, srvId: undefined } },
+              calls: ["addNASServer"], add: [NASResultCode.unknown] },
             { tag: "folder refused", refuse: "getNASServerDir",
               act: function (o) { o.nasFolderOpened("\\\\nas1", "Host", "rec", "nas-Secret9") },
-              calls: ["getNASServerDir"], folder: { result: NASResultCode.unknown, path: "" } },
+              calls: ["getNASServerDir"], folder: [NASResultCode.unknown, ""] },
             { tag: "added", act: function (o) { RecordingManagementPlugin.emitNow("addNASServerResponded", NASResultCode.nonError, "s1") },
-              calls: ["getNASServers"], add: { result: NASResultCode.nonError, srvId: "s1" } },
+              calls: ["getNASServers"], add: [NASResultCode.nonError, "s1"] },
             { tag: "add failed", act: function (o) { RecordingManagementPlugin.emitNow("addNASServerResponded", NASResultCode.unknown, "") },
-              calls: [], add: { result: NASResultCode.unknown, srvId: "" } },
+              calls: [], add: [NASResultCode.unknown, ""] },
             { tag: "folder answered", act: function (o) { RecordingManagementPlugin.emitNow("getNASServerDirResponded", 0, "\\\\nas1\\rec") },
-              calls: [], folder: { result: 0, path: "\\\\nas1\\rec" } },
+              calls: [], folder: [0, "\\\\nas1\\rec"] },
             { tag: "recording path", act: function (o) { o.nasRecordingPathAdded("\\\\nas1\\rec", "Host", "rec", "nas-Secret9") },
               calls: ["addNASPathToVolume"] },
             { tag: "form cancelled", act: function (o) { o.nasAddServerCanceled() }, calls: ["ignoreAddNASServerResponse"] }
         ]
+    }
+    // the NAS answers the recording-options placeholder was handed, as argument lists
+    function handed(operation) {
+        var prefix = "recording options (not built yet): " + operation + " "
+        return framework.logs.filter(function (l) {
+            return l.module === "AutoSetupPlaceholder" && String(l.text).indexOf(prefix) === 0
+        }).map(function (l) { return JSON.parse(String(l.text).substring(prefix.length)) })
     }
     function test_nas_requests(row) {
         var m = make()
@@ -318,8 +325,8 @@ TestCase {
         var nas = ["getNASServers", "addNASServer", "getNASServerDir", "addNASPathToVolume", "ignoreAddNASServerResponse"]
         compare(RecordingManagementPlugin.recordedCalls().map(function (c) { return c.name })
                 .filter(function (n) { return nas.indexOf(n) >= 0 }), row.calls)
-        compare(o.lastNASResult, row.add === undefined ? null : row.add)
-        compare(o.lastNASFolderResult, row.folder === undefined ? null : row.folder)
+        compare(handed("addNASResult"), row.add === undefined ? [] : [row.add])
+        compare(handed("openNASFolderResult"), row.folder === undefined ? [] : [row.folder])
         verify(!framework.logs.some(function (l) { return String(l.text).indexOf("nas-Secret9") >= 0 }))
     }
 

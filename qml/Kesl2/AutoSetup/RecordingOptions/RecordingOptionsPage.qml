@@ -1,12 +1,14 @@
 import QtQuick 2.15
 import "../../fonts"
 import "../../Common/Button"
+import "../../js/Logger.js" as Logger
+import "../../Playback/TimelinePanel/Placeholders/Record.js" as Record
 import ".."
 import "."
 
 // Holds the place of the recording-options page: its interface, the step banner and the Back,
 // Ready to use and Cancel buttons, which report as the finished page will (all volumes are offered
-// for recording, none is removed).
+// for recording, none is removed); the NAS answers it gets are logged.
 Item {
     id: page
 
@@ -27,13 +29,12 @@ Item {
     signal readyToCreate(var unusedVolumeIdxList, var removeVolumeInfo)
     signal cancelBtnClicked()
 
-    // the last answers handed to the page's NAS panel
-    property var lastNASResult: null
-    property var lastNASFolderResult: null
+    // What the frame hands the page's NAS panel goes to the log, under "AutoSetupPlaceholder".
+    function _record(operation, args) { Record.call(Logger, "recording options", operation, args, "AutoSetupPlaceholder") }
 
     function resetRecordingSetup() { dirty = false }
-    function addNASResult(result, srvId) { lastNASResult = { result: result, srvId: srvId } }
-    function openNASFolderResult(result, path) { lastNASFolderResult = { result: result, path: path } }
+    function addNASResult(result, srvId) { _record("addNASResult", arguments) }
+    function openNASFolderResult(result, path) { _record("openNASFolderResult", arguments) }
     function markDirty() { dirty = true }
     function closePopupPanel() { }
 
