@@ -246,6 +246,7 @@ TestCase {
             { tag: "row check box", act: function () { clickRow(5) } },
             { tag: "check all", act: function () { clickHeaderBox() } },
             { tag: "sort", act: function () { mouseClick(table.viewer.getTitleItem(3)) } },
+            { tag: "wheel over the table", act: function () { mouseWheel(table, 300, 100, 0, -120) } },
             { tag: "add button", act: function () { mouseClick(findChild(page, "btnAddDevice")) } },
             { tag: "search again", act: function () { mouseClick(findChild(page, "btnSearchAgain")) } },
             { tag: "cancel", act: function () { mouseClick(findChild(page, "btnCancel")) } },

@@ -152,7 +152,6 @@ Item {
         onTitleColSelected: if (columnIdx === 0) root.setCheckAll(!root.allVisibleSelected)
         onSortColumn: if (columnIdx > 0) root.sortByRole(role, ascending)
         onRowSelected: root.rowSelected(index)
-        onWheel: root.tableScrollManipulated()
 
         TableViewColumn { role: "idRole"; width: 42; movable: false; resizable: false
             delegate: ColCheckBoxDelegate { table: root } }
@@ -165,6 +164,17 @@ Item {
         TableViewColumn { role: "brandRole"; title: qsTr("Brand"); movable: false
             width: Math.max(75, viewer.width - 42 - 100 - 150 - 200 - 90 - 160 - 30)
             delegate: ColBrandDelegate { } }
+    }
+
+    // a wheel over the table counts as a use of the page; the table still scrolls
+    MouseArea {
+        objectName: "tableWheelWatch"
+        anchors.fill: viewer
+        acceptedButtons: Qt.NoButton
+        onWheel: {
+            root.tableScrollManipulated()
+            wheel.accepted = false
+        }
     }
 
     // while a search runs the title bar takes no clicks
