@@ -11,6 +11,8 @@ import "Toolbar"
 import "MainPanelParts"
 import "AlarmNotify"
 import "ServerDatabasePath"
+import "AutoSetup"
+import "AutoSetup/ServerDatabase"
 import "js/Logger.js" as Logger
 
 // The client's working surface after sign-in: the toolbar with its tabs at the top, the current
@@ -355,7 +357,7 @@ Item {
         }
     }
 
-    SetupWizardPlaceholder {
+    AutoSetup {
         id: autoSetup
         objectName: "autoSetup"
         anchors.fill: parent
@@ -379,13 +381,13 @@ Item {
         onPreloadCamera: if (d.current && typeof d.current.preload === "function") d.current.preload()
     }
 
-    DatabasePathPlaceholder {
+    DatabasePathSetting {
         id: databasePathSetting
         objectName: "databasePathSetting"
         anchors.fill: parent
         z: 6
-        onFinished: close()
-        onCanceled: d.showWarning(qsTr("Close"), qsTr("Close application?") + "\n"
+        onFinish: close()
+        onCancel: d.showWarning(qsTr("Close"), qsTr("Close application?") + "\n"
                                   + qsTr("Setup a database path is required at the first time before starting"),
                                   function () {
                                       mainPanelWarningMessageBox.visible = false

@@ -105,6 +105,8 @@ bool SiteServer::answer(const LoopbackServer::Request &request, QVariant *reply)
         *reply = QVariantMap{{QStringLiteral("type"), type}, {QStringLiteral("templates"), templates.toVariantList()}};
     } else if (request.name == SiteProtocol::Volumes) {
         *reply = QVariantMap{{QStringLiteral("volumes"), m_site.section("volumes").toArray().toVariantList()}};
+    } else if (request.name == SiteProtocol::FoundDevices) {
+        *reply = QVariantMap{{QStringLiteral("devices"), m_site.section("foundDevices").toArray().toVariantList()}};
     } else if (request.name == SiteProtocol::Maps) {
         *reply = QVariantMap{{QStringLiteral("maps"), m_site.maps().toVariantMap()}};
     } else {

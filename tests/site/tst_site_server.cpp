@@ -237,6 +237,13 @@ void TstSiteServer::layoutsAndAreas()
     QCOMPARE(volumes.at(1).toMap().value("rootPathRole").toString(), QStringLiteral("D:/"));
     QCOMPARE(volumes.at(1).toMap().value("availableSizeRole").toString(), QStringLiteral("524288000"));
     QVERIFY(volumes.at(0).toMap().value("isSystemRole").toBool());
+    // the cameras a device search finds, with their statuses and brands and no credentials
+    const QVariantList found = ask("operator", SiteProtocol::FoundDevices).toMap().value("devices").toList();
+    QCOMPARE(found.size(), 3);
+    QCOMPARE(found.at(1).toMap().value("ipRole").toString(), QStringLiteral("192.168.10.5"));
+    QCOMPARE(found.at(1).toMap().value("statusRole").toInt(), 2);
+    for (const QVariant &d : found)
+        QVERIFY(!d.toMap().contains("passwordRole"));
 }
 
 void TstSiteServer::pointOfSaleMachines_data()

@@ -23,6 +23,8 @@
 //   ScheduleTemplatePlugin   the site's schedule templates of each kind (listing only)
 //   MotionPostSearchPlugin   the last smart search I criteria (the site runs no search)
 //   RecordingManagementPlugin  the server's volumes (getVolume, getVolumeModel)
+//   DeviceSearchPlugin       the cameras a search finds on the site's network (searchDevices,
+//                            refreshDevices, getCameraModel, getCameraSortFilterModel)
 //
 // Readiness flags rise when the first answer after sign-in arrives and fall when the link goes.
 // Models handed out stay the same objects across sign-ins: a new answer refills them in place.
@@ -452,4 +454,25 @@ protected:
 
 private:
     IKRVNTreeModel *m_volumes = nullptr;
+};
+
+class SiteDeviceSearchPlugin : public SiteDeviceSearchPluginBase
+{
+    Q_OBJECT
+public:
+    // The cameras the last search found (the "foundCamera" model kind; the same object for the
+    // whole run, refilled by each search) and its sorting and filtering view.
+    Q_INVOKABLE QObject *getCameraModel();
+    Q_INVOKABLE QObject *getCameraSortFilterModel();
+    // A search asks the server what it finds; its answer fills the model and ends the search with
+    // searchDevicesResp(true). The kind of device and the flags do not change what the site finds.
+    Q_INVOKABLE bool searchDevices(const QVariant &, const QVariant &) { return request(SiteProtocol::FoundDevices); }
+    Q_INVOKABLE bool refreshDevices(const QVariant &, const QVariant &) { return request(SiteProtocol::FoundDevices); }
+
+protected:
+    void onReply(const QString &name, const QVariantMap &reply, bool ok) override;
+
+private:
+    IKRVNTreeModel *m_found = nullptr;
+    QObject *m_view = nullptr;
 };

@@ -44,6 +44,10 @@
 //                                                     "isSystemRole", "isNASRole", "isRecoverRole"}]}: the
 //                                                    server's volumes as it reports them (drive-letter
 //                                                    roots, sizes in kilobytes as texts)
+//   SiteFoundDevices {}                              {"devices": [{"idRole", "ipRole", "macRole", "portRole",
+//                                                     "modelRole", "brandNameRole", "brandRole", "statusRole", ...}]}:
+//                                                    the cameras a device search finds on the site's network
+//                                                    (`foundDevices` of the description; no credentials)
 //
 // Views and custom layouts are kept by the server for as long as it runs.
 #include <QString>
@@ -63,4 +67,5 @@ inline const QString Areas = QStringLiteral("SiteAreas");
 inline const QString PosIDs = QStringLiteral("SitePosIDs");
 inline const QString ScheduleTemplates = QStringLiteral("SiteScheduleTemplates");
 inline const QString Volumes = QStringLiteral("SiteVolumes");
+inline const QString FoundDevices = QStringLiteral("SiteFoundDevices");
 } // namespace SiteProtocol

@@ -17,6 +17,7 @@
 #include <utility>
 
 #include "DeviceTreeFilterModel.h"
+#include "FoundCameraFilterModel.h"
 #include "EMapFilterModel.h"
 #include "EMapTree.h"
 #include "HierarchicalTreeView.h"
@@ -1057,4 +1058,29 @@ void SiteRecordingManagementPlugin::onReply(const QString &name, const QVariantM
         refillList(&m_volumes, "volume", this, reply.value(QStringLiteral("volumes")), [](const QString &e) {
             logError(QStringLiteral("RecordingManagementPlugin: volumes not filled: ") + e);
         });
+}
+
+// ---- device search -------------------------------------------------------------------------------
+
+QObject *SiteDeviceSearchPlugin::getCameraModel()
+{
+    return listModel(&m_found, "foundCamera", this);
+}
+
+QObject *SiteDeviceSearchPlugin::getCameraSortFilterModel()
+{
+    if (!m_view)
+        m_view = FoundCameraFilterModel::over(getCameraModel(), this);
+    return m_view;
+}
+
+void SiteDeviceSearchPlugin::onReply(const QString &name, const QVariantMap &reply, bool ok)
+{
+    if (name != SiteProtocol::FoundDevices)
+        return;
+    if (ok)
+        refillList(&m_found, "foundCamera", this, reply.value(QStringLiteral("devices")), [](const QString &e) {
+            logError(QStringLiteral("DeviceSearchPlugin: found devices not filled: ") + e);
+        });
+    emit searchDevicesResp(true);
 }

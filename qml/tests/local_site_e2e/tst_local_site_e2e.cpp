@@ -60,6 +60,7 @@ private slots:
     void scheduleShowsTheSitesTemplate();
     void smartSearchSetUpStartsASearchOfTheChosenCamera();
     void databasePathDialogChoosesAServerVolume();
+    void setUpWizardListsTheSitesFoundCameras();
 
 private:
     bool stage();
@@ -560,6 +561,22 @@ void TstLocalSiteE2e::databasePathDialogChoosesAServerVolume()
     QVERIFY2(log().contains("E2E qml storage chooser size=768x527 rows=C:/,D:/ tabs=false recovery=false"),
              qPrintable(stateLines()));
     QVERIFY2(log().contains("E2E qml storage chosen path=D:\\Database chooser=false size=455x303"),
+             qPrintable(stateLines()));
+}
+
+// The set-up wizard in the program searches the site's network: the device page lists the cameras
+// the site's device-search plug-in got from the server, sorted by IP, with their statuses; a brand
+// filter and "check all" choose the ONVIF camera, and Next asks to authorise it first (the site
+// refused its credentials).
+void TstLocalSiteE2e::setUpWizardListsTheSitesFoundCameras()
+{
+    run("operator", "0perator", QString(), QString(), probe("AutoSetupProbe.qml"));
+    QTRY_VERIFY2_WITH_TIMEOUT(log().contains("E2E qml autosetup filtered"), qPrintable(stateLines()), 90000);
+    QVERIFY2(log().contains("E2E qml autosetup page step=1 headline=Add device found=3 rows="
+                            "192.168.10.21:1:krvn,192.168.10.40:3:rtsp,192.168.10.5:2:onvif"),
+             qPrintable(stateLines()));
+    QVERIFY2(log().contains("E2E qml autosetup filtered rows=192.168.10.5:2:onvif chosen=FD_2 bar=Add 1 devices "
+                            "batch=1 opened=true"),
              qPrintable(stateLines()));
 }
 

@@ -310,11 +310,46 @@ TestCase {
         verify(!panel.autoSetup.visible)
     }
 
+    // A fresh server: the database-path page over the wizard, then the wizard itself, whose close
+    // button asks first.
+    function test_fresh_server_database_path_then_wizard() {
+        benchControl.resetFake("DeviceSearchPlugin")
+        benchControl.resetFake("RecordingManagementPlugin")
+        RecordingManagementPlugin.returns = { getVolumeModel: modelFixture.build({ kind: "volume", items: [
+            { rootPathRole: "D:/", sizeRole: 1000, availableSizeRole: 500, isSystemRole: false, isNASRole: false,
+              isRecoverRole: false }] }) }
+        TopologyMgtPlugin.returns = { getStandardTopologyModel: freshTopology([]) }
+        ServerInfoPlugin.databasePath = ""
+        makePanel()
+        signIn()
+        var db = panel.databasePathSetting, wizard = panel.autoSetup
+        verify(db.isOpened && db.visible)
+        verify(wizard.isOpened && wizard.visible)
+        verify(db.z > wizard.z)
+        compare(DeviceSearchPlugin.callsOf("searchDevices").length, 1)
+        mouseClick(findChild(db.item, "databaseVolume0"))
+        mouseClick(findChild(db.item, "btnDatabaseNext"))
+        compare(ServerInfoPlugin.callsOf("updateDatabasePath")[0].args, ["D:/Database"])
+        ServerInfoPlugin.emitNow("updateDatabasePathResponsed", true, 0)
+        verify(!db.isOpened && !db.visible)
+        verify(wizard.visible)
+        var close = findChild(wizard.item.headline, "headlineWindowController")
+        close.clickCloseButton()
+        var box = panel.warningMessageBox
+        verify(box.visible)
+        compare(box.messageTxtInfo.text, "Auto setup is still in progress.\nDo you want to close auto setup?")
+        mouseClick(findChild(box.contentItem, "btnAction"))
+        tryCompare(box, "visible", false)
+        verify(!wizard.isOpened)
+        verify(panel.visible)
+        compare(typesOf().length, 1)
+    }
+
     function test_cancelling_the_database_path_closes_the_application() {
         makePanel()
         signIn()
         panel.databasePathSetting.open()
-        panel.databasePathSetting.canceled()
+        panel.databasePathSetting.cancel()
         var box = panel.warningMessageBox
         verify(box.visible)
         compare(box.messageTxtInfo.text, "Close application?\nSetup a database path is required at the first time before starting")

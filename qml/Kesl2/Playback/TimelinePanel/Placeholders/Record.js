@@ -1,10 +1,10 @@
 .pragma library
 
-// The stand-ins of this folder write each call they get to the log, "<part> (not built yet):
-// <operation> <arguments as JSON>" under the module "TimelinePlaceholder", so that what the panel
-// asks of the parts still to come can be read back.
+// The stand-ins of this folder (and the set-up wizard's) write each call they get to the log,
+// "<part> (not built yet): <operation> <arguments as JSON>" under the module "TimelinePlaceholder"
+// (or `module`), so that what the views ask of the parts still to come can be read back.
 
-function call(logger, part, operation, args) {
+function call(logger, part, operation, args, module) {
     var list = Array.prototype.slice.call(args || [])
     var text
     try {
@@ -12,5 +12,5 @@ function call(logger, part, operation, args) {
     } catch (e) {
         text = String(list)
     }
-    logger.info(part + " (not built yet): " + operation + " " + text, "TimelinePlaceholder")
+    logger.info(part + " (not built yet): " + operation + " " + text, module || "TimelinePlaceholder")
 }
