@@ -64,6 +64,14 @@ Item {
             NumberAnimation { from: 0; to: 1; duration: 500 }
         }
     }
+    // Hides the links under the icon (inside the rings).
+    Rectangle {
+        anchors.centerIn: icon
+        width: 44
+        height: 44
+        radius: 22
+        color: "#141517"
+    }
     Image {
         id: icon
         objectName: "stationIcon"

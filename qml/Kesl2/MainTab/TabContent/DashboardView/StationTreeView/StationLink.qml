@@ -11,6 +11,7 @@ Rectangle {
     width: length
     height: 1
     color: "#5a5f64"
+    antialiasing: true
     transformOrigin: Item.TopLeft
     rotation: Math.atan2(p2.y - p1.y, p2.x - p1.x) * 180 / Math.PI
 }
