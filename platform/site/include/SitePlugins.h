@@ -23,6 +23,8 @@
 //   ScheduleTemplatePlugin   the site's schedule templates of each kind (listing only)
 //   MotionPostSearchPlugin   the last smart search I criteria (the site runs no search)
 //   RecordingManagementPlugin  the server's volumes (getVolume, getVolumeModel)
+//   SystemMonitorPlugin      the site's system errors, its resource rows and which stations run a
+//                            monitor (checkSupportSystemMonitor), the counts of errors per station
 //
 // Readiness flags rise when the first answer after sign-in arrives and fall when the link goes.
 // Models handed out stay the same objects across sign-ins: a new answer refills them in place.
@@ -452,4 +454,26 @@ protected:
 
 private:
     IKRVNTreeModel *m_volumes = nullptr;
+};
+
+class SiteSystemMonitorPlugin : public SiteSystemMonitorPluginBase
+{
+    Q_OBJECT
+public:
+    // The site's error rows seen through the dashboard's filter (SystemErrorFilterModel), owned by
+    // `owner`; the rows are refilled by each answer of the server.
+    Q_INVOKABLE QObject *getSystemErrorSortFilterModel(QObject *owner);
+    // One row per chart ("systemResource" kind); the same object for the whole run.
+    Q_INVOKABLE QObject *getSystemResourceModel();
+    // Asks the server about the station -> isSupportSystemMonitor(id, supported); the answer also
+    // refills the errors, the resource rows and stationErrorList, and, for the station the
+    // resources are reported for, brings systemResourceChanged with the rows' last values.
+    Q_INVOKABLE bool checkSupportSystemMonitor(const QString &stationID);
+
+protected:
+    void onReply(const QString &name, const QVariantMap &reply, bool ok) override;
+
+private:
+    IKRVNTreeModel *m_errors = nullptr;
+    IKRVNTreeModel *m_resources = nullptr;
 };

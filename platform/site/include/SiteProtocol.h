@@ -44,6 +44,12 @@
 //                                                     "isSystemRole", "isNASRole", "isRecoverRole"}]}: the
 //                                                    server's volumes as it reports them (drive-letter
 //                                                    roots, sizes in kilobytes as texts)
+//   SiteSystemMonitor {"stationID"}                  {"stationID", "supported", "errors": [{"errorCategoryRole",
+//                                                     "errorNameRole", "triggerDeviceNameRole", "timestampRole",
+//                                                     "stationIDRole"}], "resources": [{"titleRole", "subtitleRole",
+//                                                     "typeRole", "thresholdRole", "usageListRole"}]}: the site's
+//                                                    system errors and resource rows (`systemMonitor` of the
+//                                                    description); "supported" false for its `unsupported` ids
 //
 // Views and custom layouts are kept by the server for as long as it runs.
 #include <QString>
@@ -63,4 +69,5 @@ inline const QString Areas = QStringLiteral("SiteAreas");
 inline const QString PosIDs = QStringLiteral("SitePosIDs");
 inline const QString ScheduleTemplates = QStringLiteral("SiteScheduleTemplates");
 inline const QString Volumes = QStringLiteral("SiteVolumes");
+inline const QString SystemMonitor = QStringLiteral("SiteSystemMonitor");
 } // namespace SiteProtocol

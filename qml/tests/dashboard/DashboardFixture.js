@@ -49,14 +49,15 @@ function descriptions(stations, rootCameras) {
     return { standard: build(false), failover: build(true) }
 }
 
-// Builds the topology, publishes it through `panel` (a FixtureMainPanel) and makes the topology fake
-// hand it out; returns the standard topology's list model.
-function useTopology(benchControl, modelFixture, panel, topologyFake, stations, rootCameras) {
+// Builds the topology, publishes it through `panel` (a FixtureMainPanel: hierarchical views, or the
+// list models themselves as the program's main panel holds them when `asLists`) and makes the
+// topology fake hand it out; returns the standard topology's list model.
+function useTopology(benchControl, modelFixture, panel, topologyFake, stations, rootCameras, asLists) {
     var d = descriptions(stations, rootCameras)
     var std = modelFixture.build(d.standard)
     var failover = modelFixture.build(d.failover)
-    panel.mdStdTopologyModel = modelFixture.hierarchical(std)
-    panel.mdFailoverTopologyModel = modelFixture.hierarchical(failover)
+    panel.mdStdTopologyModel = asLists ? std : modelFixture.hierarchical(std)
+    panel.mdFailoverTopologyModel = asLists ? failover : modelFixture.hierarchical(failover)
     benchControl.setContextProperty("kesl2MainPanel", panel)
     topologyFake.returns = {
         getStandardTopologyModel: std,

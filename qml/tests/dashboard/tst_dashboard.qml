@@ -123,8 +123,18 @@ TestCase {
         compare(vm.disconnectedStationList, ["S_5"])
     }
 
-    function test_pair_colours() {
-        var vm = makeView(six).viewModel
+    // The main panel's models as the program holds them (list models) or as hierarchical views.
+    function test_pair_colours_and_camera_count_data() {
+        return [{ tag: "hierarchical views", lists: false }, { tag: "list models", lists: true }]
+    }
+    function test_pair_colours_and_camera_count(d) {
+        Fx.useTopology(benchControl, modelFixture, panel, TopologyMgtPlugin, six, 4, d.lists)
+        var vm = createTemporaryObject(viewMaker, tc, { width: 1400, height: 800 }).viewModel
+        compare(vm.selectedCameraCount, 10)
+        vm.select("S_2")
+        compare(vm.selectedCameraCount, 4)
+        vm.select("S_2/S_3")
+        compare(vm.selectedCameraCount, 1)
         compare(vm.takenOverPairs, { "S_4": "S_1" })
         compare(vm.getProcessingColor("S_4"), "#a66317")
         compare(vm.getProcessingColor("S_1"), "#a66317")

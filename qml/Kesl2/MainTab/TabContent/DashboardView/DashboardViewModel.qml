@@ -1,6 +1,5 @@
 import QtQuick 2.15
 import "../../../Common/Topology"
-import "../../../js/QryCtrl.js" as QryCtrl
 import "../../../js/d3-hierarchy.js" as D3
 import "."
 
@@ -104,8 +103,9 @@ Item {
                 var link = _linkStates[d.idRole]
                 if (link === undefined ? !d.connectedRole : !link)
                     disconnected.push(d.idRole)
-                if (QryCtrl.isTakenOver(d.idRole)) {
-                    var taken = String(QryCtrl.qryTakenOverId(d.idRole))
+                var failover = _recordIn(_panelModel("mdFailoverTopologyModel"), d.idRole)
+                if (failover && failover.takenOverRole === true) {
+                    var taken = String(_field(failover, "takenOverIdRole", ""))
                     pairs[d.idRole] = taken
                     colours[d.idRole] = colours[taken] = processingColors[colourIndex % processingColors.length]
                     ++colourIndex
@@ -212,27 +212,63 @@ Item {
         return ids
     }
 
-    function _unfilteredTopology() {
-        return typeof kesl2MainPanel !== "undefined" && kesl2MainPanel ? kesl2MainPanel.mdStdTopologyModel : null
+    // The main panel's shared topology models: list models of the tree-model library in the program
+    // (each row's children in its child model), hierarchical item models in some hosts; the two
+    // look-ups below read either.
+    function _panelModel(name) {
+        return typeof kesl2MainPanel !== "undefined" && kesl2MainPanel ? kesl2MainPanel[name] : null
+    }
+    function _unfilteredTopology() { return _panelModel("mdStdTopologyModel") }
+
+    // The record of node `id` anywhere in a topology model (undefined when it has none).
+    function _recordIn(model, id) {
+        if (!model)
+            return undefined
+        if (typeof model.FindItem === "function") {
+            var item = model.FindItem(String(id), true)
+            return item ? item.getData("dataRole") : undefined
+        }
+        var start = model.index(0, 0)
+        if (!start.valid)
+            return undefined
+        var hits = model.match(start, TopologyTreeRoles.idRole, String(id), 1,
+                               Qt.MatchFixedString | Qt.MatchCaseSensitive | Qt.MatchRecursive)
+        return hits.length > 0 ? model.data(hits[0], TopologyTreeRoles.dataRole) : undefined
     }
 
-    // Camera nodes under the node `id` of a topology item model (0 when it has no such node).
+    // Camera nodes under the node `id` of a topology model (0 when it has no such node).
     function calcCameraCount(model, id) {
         if (!model || id === "-1")
             return 0
-        var start = QryCtrl.indexInStdTopologyModel(id)
-        if (!start)
-            return 0
-        var dataRole = TopologyTreeRoles.dataRole, camera = TopologyNodeType.camera
+        var camera = TopologyNodeType.camera
         var count = 0
-        var stack = [start]
+        if (typeof model.FindItem === "function") {
+            var item = model.FindItem(String(id), true)
+            var lists = item ? [item.getData("childModelRole")] : []
+            while (lists.length > 0) {
+                var list = lists.pop()
+                if (!list)
+                    continue
+                for (var r = 0; r < list.count; ++r) {
+                    var rec = list.FindItemValue(r, "dataRole")
+                    if (rec && rec.nodeTypeRole === camera)
+                        ++count
+                    lists.push(list.FindItemValue(r, "childModelRole"))
+                }
+            }
+            return count
+        }
+        var start = model.index(0, 0)
+        var hits = start.valid ? model.match(start, TopologyTreeRoles.idRole, String(id), 1,
+                                             Qt.MatchFixedString | Qt.MatchCaseSensitive | Qt.MatchRecursive) : []
+        var stack = hits.length > 0 ? [hits[0]] : []
         while (stack.length > 0) {
             var idx = stack.pop()
             var n = model.rowCount(idx)
             for (var i = 0; i < n; ++i) {
                 var child = model.index(i, 0, idx)
-                var rec = model.data(child, dataRole)
-                if (rec && rec.nodeTypeRole === camera)
+                var data = model.data(child, TopologyTreeRoles.dataRole)
+                if (data && data.nodeTypeRole === camera)
                     ++count
                 if (model.hasChildren(child))
                     stack.push(child)
