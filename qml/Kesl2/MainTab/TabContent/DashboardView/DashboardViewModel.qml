@@ -90,6 +90,7 @@ Item {
             var root = D3.hierarchy(tree)
             D3.tree().nodeSize(nodeSize)(root)
             var colourIndex = 0
+            var failoverModel = _panelModel("mdFailoverTopologyModel")
             var host = typeof framework !== "undefined" && framework ? String(framework.host) : ""
             bounds = { minX: root.x, minY: root.y, maxX: root.x, maxY: root.y }
             root.eachBefore(function (n) {
@@ -103,9 +104,9 @@ Item {
                 var link = _linkStates[d.idRole]
                 if (link === undefined ? !d.connectedRole : !link)
                     disconnected.push(d.idRole)
-                var failover = _recordIn(_panelModel("mdFailoverTopologyModel"), d.idRole)
-                if (failover && failover.takenOverRole === true) {
-                    var taken = String(_field(failover, "takenOverIdRole", ""))
+                var pair = _takenOverIn(failoverModel, d.idRole)
+                if (pair !== "") {
+                    var taken = pair
                     pairs[d.idRole] = taken
                     colours[d.idRole] = colours[taken] = processingColors[colourIndex % processingColors.length]
                     ++colourIndex
@@ -220,20 +221,22 @@ Item {
     }
     function _unfilteredTopology() { return _panelModel("mdStdTopologyModel") }
 
-    // The record of node `id` anywhere in a topology model (undefined when it has none).
-    function _recordIn(model, id) {
+    // The id of the station that node `id` of the fail-over topology takes over ("" when none). A
+    // list model answers the two fields by name, without handing out its item.
+    function _takenOverIn(model, id) {
         if (!model)
-            return undefined
-        if (typeof model.FindItem === "function") {
-            var item = model.FindItem(String(id), true)
-            return item ? item.getData("dataRole") : undefined
+            return ""
+        if (typeof model.FindItemValueEx === "function") {
+            if (model.FindItemValueEx(id, "takenOverRole", true) !== true)
+                return ""
+            var listed = model.FindItemValueEx(id, "takenOverIdRole", true)
+            return listed === undefined || listed === null ? "" : String(listed)
         }
         var start = model.index(0, 0)
-        if (!start.valid)
-            return undefined
-        var hits = model.match(start, TopologyTreeRoles.idRole, String(id), 1,
-                               Qt.MatchFixedString | Qt.MatchCaseSensitive | Qt.MatchRecursive)
-        return hits.length > 0 ? model.data(hits[0], TopologyTreeRoles.dataRole) : undefined
+        var hits = start.valid ? model.match(start, TopologyTreeRoles.idRole, id, 1,
+                                             Qt.MatchFixedString | Qt.MatchCaseSensitive | Qt.MatchRecursive) : []
+        var rec = hits.length > 0 ? model.data(hits[0], TopologyTreeRoles.dataRole) : undefined
+        return rec && rec.takenOverRole === true ? String(_field(rec, "takenOverIdRole", "")) : ""
     }
 
     // Camera nodes under the node `id` of a topology model (0 when it has no such node).
@@ -250,10 +253,11 @@ Item {
                 if (!list)
                     continue
                 for (var r = 0; r < list.count; ++r) {
-                    var rec = list.FindItemValue(r, "dataRole")
-                    if (rec && rec.nodeTypeRole === camera)
+                    if (list.FindItemValue(r, "nodeTypeRole") === camera)
                         ++count
-                    lists.push(list.FindItemValue(r, "childModelRole"))
+                    var sub = list.FindItemValue(r, "childModelRole")
+                    if (sub)
+                        lists.push(sub)
                 }
             }
             return count
