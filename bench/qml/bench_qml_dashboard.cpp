@@ -81,19 +81,6 @@ double nodeFloor(const QString &treeFile, int runs)
     return times[times.size() / 2];
 }
 
-// Milliseconds per step: the step's handlers, then the window drawn and read back.
-double timeSteps(QObject *root, const char *step, QQuickWindow *window, int steps)
-{
-    QElapsedTimer t;
-    t.start();
-    for (int i = 0; i < steps; ++i) {
-        QMetaObject::invokeMethod(root, step);
-        QCoreApplication::processEvents();
-        window->grabWindow();
-    }
-    return t.nsecsElapsed() / 1e6 / steps;
-}
-
 }  // namespace
 
 int main(int argc, char **argv)
@@ -168,12 +155,12 @@ int main(int argc, char **argv)
         benchpairs::Fail("the windows were not shown (no display?)");
     if (call(root.data(), "showView").toInt() != 501)
         benchpairs::Fail("the tab does not show the 500 stations");
-    timeSteps(root.data(), "stepDashboard", dashboardWindow, 2);   // first paints: caches, fonts, textures
-    timeSteps(root.data(), "stepCharts", chartsWindow, 2);
+    timeWindowSteps(root.data(), "stepDashboard", dashboardWindow, 2);   // first paints: caches, fonts, textures
+    timeWindowSteps(root.data(), "stepCharts", chartsWindow, 2);
     std::vector<double> tab, charts;
     benchpairs::Interleave(benchpairs::Rounds(),
-                           {[&] { return timeSteps(root.data(), "stepDashboard", dashboardWindow, 60); },
-                            [&] { return timeSteps(root.data(), "stepCharts", chartsWindow, 60); }},
+                           {[&] { return timeWindowSteps(root.data(), "stepDashboard", dashboardWindow, 60); },
+                            [&] { return timeWindowSteps(root.data(), "stepCharts", chartsWindow, 60); }},
                            {&tab, &charts}, "a minute of refreshes");
     benchpairs::PrintPair("500 stations, one refresh a second", "ms busy", "dashboard tab", tab, "3 Qt Charts views", charts,
                           "(goal: ratio <= 2)");
