@@ -14,6 +14,9 @@ Flickable {
     readonly property real originY: -bounds.minY + itemSize / 2
 
     clip: true
+    // Drawn into a texture of the view's size, redrawn only when the diagram changes: the charts'
+    // refresh every second then costs no pass over the stations.
+    layer.enabled: true
     flickDeceleration: 1000000
     boundsBehavior: Flickable.StopAtBounds
     contentWidth: container.width
