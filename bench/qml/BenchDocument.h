@@ -5,8 +5,11 @@
 //
 //   QQmlEngine engine;
 //   QScopedPointer<QObject> root(makeBenchDocument(engine, KESL_BENCH_QML, KESL_QML_BUILD_IMPORT_DIR));
+#include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QQmlComponent>
 #include <QQmlEngine>
+#include <QQuickWindow>
 #include <QUrl>
 
 #include "BenchPairs.h"
@@ -23,3 +26,18 @@ inline QObject *makeBenchDocument(QQmlEngine &engine, const char *document, cons
         benchpairs::Fail("the bench document did not load: " + component.errorString().toStdString());
     return root;
 }
+
+// Milliseconds per step over `steps` steps: the document's function `step`, the events it posted,
+// then the window drawn and read back (as grabWindow does: the same read-back for every side).
+inline double timeWindowSteps(QObject *root, const char *step, QQuickWindow *window, int steps)
+{
+    QElapsedTimer t;
+    t.start();
+    for (int i = 0; i < steps; ++i) {
+        QMetaObject::invokeMethod(root, step);
+        QCoreApplication::processEvents();
+        window->grabWindow();
+    }
+    return t.nsecsElapsed() / 1e6 / steps;
+}
+

@@ -15,26 +15,11 @@
 #include <string>
 #include <vector>
 
+#include "BenchDocument.h"
 #include "BenchPairs.h"
 #include "KeslQmlResources.h"
 #include "BenchPaths.h"
 
-namespace {
-
-// Milliseconds per step over `steps` steps of one side.
-double timeSide(QObject *root, const char *step, QQuickWindow *window, int steps)
-{
-    QElapsedTimer t;
-    t.start();
-    for (int i = 0; i < steps; ++i) {
-        QMetaObject::invokeMethod(root, step);
-        QCoreApplication::processEvents();
-        window->grabWindow();
-    }
-    return t.nsecsElapsed() / 1e6 / steps;
-}
-
-}  // namespace
 
 int main(int argc, char **argv)
 {
@@ -60,12 +45,12 @@ int main(int argc, char **argv)
         QMetaObject::invokeMethod(root.data(), "reset", Q_ARG(QVariant, points));
         const int steps = points >= 10000 ? 5 : 20;
         // One warm-up step each: first paints make caches, fonts and textures.
-        timeSide(root.data(), "stepCanvas", canvasWindow, 1);
-        timeSide(root.data(), "stepCharts", chartsWindow, 1);
+        timeWindowSteps(root.data(), "stepCanvas", canvasWindow, 1);
+        timeWindowSteps(root.data(), "stepCharts", chartsWindow, 1);
         std::vector<double> canvas, charts;
         benchpairs::Interleave(benchpairs::Rounds(),
-                               {[&] { return timeSide(root.data(), "stepCanvas", canvasWindow, steps); },
-                                [&] { return timeSide(root.data(), "stepCharts", chartsWindow, steps); }},
+                               {[&] { return timeWindowSteps(root.data(), "stepCanvas", canvasWindow, steps); },
+                                [&] { return timeWindowSteps(root.data(), "stepCharts", chartsWindow, steps); }},
                                {&canvas, &charts}, "a repaint");
         const std::string label = std::to_string(points) + " points, per repaint";
         benchpairs::PrintPair(label, "ms", "canvas chart", canvas, "Qt Charts", charts,

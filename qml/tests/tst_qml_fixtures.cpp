@@ -6,6 +6,7 @@
 #include <QThread>
 #include <QtTest>
 
+#include "DeviceTreeFilterModel.h"
 #include "EMapFilterModel.h"
 #include "EMapFixture.h"
 #include "FixtureRecordItem.h"
@@ -14,6 +15,7 @@
 #include "ModelFixture.h"
 #include "ModelFixtureBuilder.h"
 #include "SiteTopology.h"
+#include "SystemErrorFilterModel.h"
 #include "ZoneClock.h"
 #include "FixturePaths.h"
 
@@ -64,6 +66,9 @@ private slots:
     void zoneClockReadsACameraWallTime();
     void viewFollowsRemovalsAndResets();
     void emapFilterModel();
+    void systemErrorFilter_data();
+    void systemErrorFilter();
+    void topologyFieldRules();
     void emapTreeChanges_data();
     void emapTreeChanges();
 };
@@ -405,6 +410,85 @@ void TestQmlFixtures::emapFilterModel()
     // the tree changes under it: the filter follows
     QVERIFY(fixture->deleteMaps(QVariantList{"/Campus/North Building"}));
     QCOMPARE(mapIds(*filter).size(), 8);
+}
+
+void TestQmlFixtures::systemErrorFilter_data()
+{
+    QTest::addColumn<int>("category");
+    QTest::addColumn<QString>("station");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QStringList>("ids");
+    QTest::newRow("no station chosen") << 3 << "-1" << "" << QStringList{};
+    QTest::newRow("the server, all") << 3 << "" << "" << QStringList{"E_1", "E_2"};
+    QTest::newRow("the server's camera errors") << 2 << "" << "" << QStringList{"E_2"};
+    QTest::newRow("no category") << 0 << "" << "" << QStringList{};
+    QTest::newRow("a station") << 3 << "S_2" << "" << QStringList{"E_3"};
+    QTest::newRow("text in the device's name, any case") << 3 << "" << "lobby" << QStringList{"E_2"};
+    QTest::newRow("text in the error's name") << 1 << "" << "CPU" << QStringList{"E_1"};
+    QTest::newRow("text nowhere") << 3 << "" << "fan" << QStringList{};
+}
+
+// The site's error list as the dashboard filters it: station, category and text together.
+void TestQmlFixtures::systemErrorFilter()
+{
+    QFETCH(int, category);
+    QFETCH(QString, station);
+    QFETCH(QString, text);
+    QFETCH(QStringList, ids);
+    auto row = [](const char *id, int cat, const char *name, const char *device, const char *st) {
+        return QVariantMap{{"idRole", id}, {"errorCategoryRole", cat}, {"errorNameRole", name},
+                           {"triggerDeviceNameRole", device}, {"stationIDRole", st}};
+    };
+    QString error;
+    std::unique_ptr<IKRVNTreeModel> errors(ModelFixtureBuilder::build(
+        QVariantMap{{"kind", "systemError"},
+                    {"items", QVariantList{row("E_1", 1, "CPU usage high", "Root Station", ""),
+                                           row("E_2", 2, "Camera disconnected", "Lobby camera", ""),
+                                           row("E_3", 2, "Camera disconnected", "Yard camera", "S_2")}}},
+        nullptr, &error));
+    QVERIFY2(errors, qPrintable(error));
+    SystemErrorFilterModel filter(errors.get(), nullptr);
+    filter.setFilterParentStationID(station);
+    filter.setErrorCategory(category);
+    filter.setFilterFixedString(text);
+    QStringList seen;
+    for (int r = 0; r < filter.rowCount(); ++r)
+        seen << filter.index(r, 0).data(257).toString();
+    QCOMPARE(seen, ids);
+}
+
+// The topology filter's field rules: station rows only (and the rows above them), numbers from QML
+// and from JSON alike; an empty list drops the rules.
+void TestQmlFixtures::topologyFieldRules()
+{
+    QString error;
+    ModelFixture fixture;
+    const QVariantMap models = fixture.buildTopologyFile(kTopology, &error);
+    QVERIFY2(error.isEmpty(), qPrintable(error));
+    QObject owner;
+    auto *filter = DeviceTreeFilterModel::over(DeviceTreeFilterModel::IdFilter,
+                                               models.value("standardTopology").value<QObject *>(), &owner);
+    QVERIFY(filter);
+    auto stations = [filter] {
+        QStringList ids;
+        std::function<void(const QModelIndex &)> walk = [&](const QModelIndex &parent) {
+            for (int r = 0; r < filter->rowCount(parent); ++r) {
+                const QModelIndex i = filter->index(r, 0, parent);
+                ids << i.data(257).toString();
+                walk(i);
+            }
+        };
+        walk(QModelIndex());
+        return ids;
+    };
+    const int all = stations().size();
+    filter->setFilter(QVariantList{QVariantMap{{"role", "nodeTypeRole"}, {"value", 1.0}}});
+    QCOMPARE(stations(), (QStringList{"", "S_1", "S_10", "S_2", "S_2/S_3"}));
+    filter->setFilter(QVariantList{QVariantMap{{"role", "nodeTypeRole"}, {"value", 1}},
+                                   QVariantMap{{"role", "connectedRole"}, {"value", false}}});
+    QCOMPARE(stations(), (QStringList{"", "S_10"}));
+    filter->setFilter(QVariantList{});
+    QCOMPARE(stations().size(), all);
 }
 
 // The tree changes the plug-in fake makes: renames stay in their area and move what an area

@@ -107,12 +107,34 @@ bool SiteServer::answer(const LoopbackServer::Request &request, QVariant *reply)
         *reply = QVariantMap{{QStringLiteral("volumes"), m_site.section("volumes").toArray().toVariantList()}};
     } else if (request.name == SiteProtocol::FoundDevices) {
         *reply = QVariantMap{{QStringLiteral("devices"), m_site.section("foundDevices").toArray().toVariantList()}};
+    } else if (request.name == SiteProtocol::SystemMonitor) {
+        *reply = systemMonitor(request.user, payload.value(QStringLiteral("stationID")).toString());
     } else if (request.name == SiteProtocol::Maps) {
         *reply = QVariantMap{{QStringLiteral("maps"), m_site.maps().toVariantMap()}};
     } else {
         return false;
     }
     return true;
+}
+
+QVariantMap SiteServer::systemMonitor(const QString &user, const QString &stationID) const
+{
+    const QJsonObject monitor = m_site.section("systemMonitor").toObject();
+    // An error raised by a camera the user may not see is left out, as the camera is everywhere.
+    QVariantList errors;
+    for (const QJsonValue &v : monitor.value(QLatin1String("errors")).toArray()) {
+        const QJsonObject e = v.toObject();
+        const QString camera = e.value(QLatin1String("cameraID")).toString();
+        if (!camera.isEmpty() && !m_site.mayView(user, camera))
+            continue;
+        QVariantMap row = e.toVariantMap();
+        row.remove(QStringLiteral("cameraID"));
+        errors.append(row);
+    }
+    const bool supported = !monitor.value(QLatin1String("unsupported")).toArray().contains(QJsonValue(stationID));
+    return QVariantMap{{QStringLiteral("stationID"), stationID}, {QStringLiteral("supported"), supported},
+                       {QStringLiteral("errors"), errors},
+                       {QStringLiteral("resources"), monitor.value(QLatin1String("resources")).toArray().toVariantList()}};
 }
 
 QVariantMap SiteServer::posIDs(const QString &user, const QString &nodeId) const

@@ -37,6 +37,8 @@ private:
     QVariantMap topology(const QString &user);
     QVariantMap serverInfo() const;
     QVariantMap camera(const QString &user, const QString &nodeId) const;
+    // The system monitor's answer for a station (SiteProtocol.h).
+    QVariantMap systemMonitor(const QString &user, const QString &stationID) const;
     QVariantMap posIDs(const QString &user, const QString &nodeId) const;
     QVariantMap changeView(const QVariantMap &change);
     QVariantMap changeLayout(const QVariantMap &change);

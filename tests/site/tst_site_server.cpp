@@ -25,6 +25,8 @@ private slots:
     void pointOfSaleMachines_data();
     void pointOfSaleMachines();
     void mapsAreTheSitesTree();
+    void systemMonitorPerUserAndStation_data();
+    void systemMonitorPerUserAndStation();
     void badSiteFiles_data();
     void badSiteFiles();
     void programEndsOnABadSiteFile();
@@ -267,6 +269,43 @@ void TstSiteServer::pointOfSaleMachines()
     const QVariantMap reply = ask(user, SiteProtocol::PosIDs, {{"nodeID", nodeID}}).toMap();
     QCOMPARE(reply.value("nodeID").toString(), nodeID.toString());
     QCOMPARE(reply.value("posIDList").toStringList(), ids);
+}
+
+void TstSiteServer::systemMonitorPerUserAndStation_data()
+{
+    QTest::addColumn<QString>("user");
+    QTest::addColumn<QString>("stationID");
+    QTest::addColumn<bool>("supported");
+    QTest::addColumn<QStringList>("devices");
+    const QStringList all{"Root Station", "Camera 3", "S2 Camera 2"};
+    QTest::newRow("the management server") << "admin" << "" << true << all;
+    QTest::newRow("a station without a monitor") << "admin" << "S_2/S_3" << false << all;
+    QTest::newRow("no such station") << "admin" << "S_404" << true << all;
+    // the operator sees neither C_3 nor S_2/C_2: their errors are left out
+    QTest::newRow("the operator") << "operator" << "" << true << QStringList{"Root Station"};
+}
+
+// The monitor's errors (each raised by a device the user may see, without the camera's id) and its
+// three resource rows, whatever the station asked about.
+void TstSiteServer::systemMonitorPerUserAndStation()
+{
+    QFETCH(QString, user);
+    QFETCH(QString, stationID);
+    QFETCH(bool, supported);
+    QFETCH(QStringList, devices);
+    const QVariantMap reply = ask(user, SiteProtocol::SystemMonitor, {{"stationID", stationID}}).toMap();
+    QCOMPARE(reply.value("stationID").toString(), stationID);
+    QCOMPARE(reply.value("supported").toBool(), supported);
+    QStringList seen;
+    for (const QVariant& e : reply.value("errors").toList()) {
+        QVERIFY(!e.toMap().contains("cameraID"));
+        seen << e.toMap().value("triggerDeviceNameRole").toString();
+    }
+    QCOMPARE(seen, devices);
+    QStringList titles;
+    for (const QVariant& r : reply.value("resources").toList())
+        titles << r.toMap().value("titleRole").toString();
+    QCOMPARE(titles, (QStringList{"CPU", "Memory", "Network"}));
 }
 
 // The e-map plug-in's tree, answered to every user alike: ids made of the names, areas with their

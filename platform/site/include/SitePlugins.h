@@ -25,6 +25,8 @@
 //   RecordingManagementPlugin  the server's volumes (getVolume, getVolumeModel)
 //   DeviceSearchPlugin       the cameras a search finds on the site's network (searchDevices,
 //                            refreshDevices, getCameraModel, getCameraSortFilterModel)
+//   SystemMonitorPlugin      the site's system errors, its resource rows and which stations run a
+//                            monitor (checkSupportSystemMonitor), the counts of errors per station
 //
 // Readiness flags rise when the first answer after sign-in arrives and fall when the link goes.
 // Models handed out stay the same objects across sign-ins: a new answer refills them in place.
@@ -476,3 +478,26 @@ private:
     IKRVNTreeModel *m_found = nullptr;
     QObject *m_view = nullptr;
 };
+
+class SiteSystemMonitorPlugin : public SiteSystemMonitorPluginBase
+{
+    Q_OBJECT
+public:
+    // The site's error rows seen through the dashboard's filter (SystemErrorFilterModel), owned by
+    // `owner`; the rows are refilled by each answer of the server.
+    Q_INVOKABLE QObject *getSystemErrorSortFilterModel(QObject *owner);
+    // One row per chart ("systemResource" kind); the same object for the whole run.
+    Q_INVOKABLE QObject *getSystemResourceModel();
+    // Asks the server about the station -> isSupportSystemMonitor(id, supported); the answer also
+    // refills the errors, the resource rows and stationErrorList, and, for the station the
+    // resources are reported for, brings systemResourceChanged with the rows' last values.
+    Q_INVOKABLE bool checkSupportSystemMonitor(const QString &stationID);
+
+protected:
+    void onReply(const QString &name, const QVariantMap &reply, bool ok) override;
+
+private:
+    IKRVNTreeModel *m_errors = nullptr;
+    IKRVNTreeModel *m_resources = nullptr;
+};
+

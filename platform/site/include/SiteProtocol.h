@@ -48,6 +48,12 @@
 //                                                     "modelRole", "brandNameRole", "brandRole", "statusRole", ...}]}:
 //                                                    the cameras a device search finds on the site's network
 //                                                    (`foundDevices` of the description; no credentials)
+//   SiteSystemMonitor {"stationID"}                  {"stationID", "supported", "errors": [{"errorCategoryRole",
+//                                                     "errorNameRole", "triggerDeviceNameRole", "timestampRole",
+//                                                     "stationIDRole"}], "resources": [{"titleRole", "subtitleRole",
+//                                                     "typeRole", "thresholdRole", "usageListRole"}]}: the site's
+//                                                    system errors and resource rows (`systemMonitor` of the
+//                                                    description); "supported" false for its `unsupported` ids
 //
 // Views and custom layouts are kept by the server for as long as it runs.
 #include <QString>
@@ -68,4 +74,5 @@ inline const QString PosIDs = QStringLiteral("SitePosIDs");
 inline const QString ScheduleTemplates = QStringLiteral("SiteScheduleTemplates");
 inline const QString Volumes = QStringLiteral("SiteVolumes");
 inline const QString FoundDevices = QStringLiteral("SiteFoundDevices");
+inline const QString SystemMonitor = QStringLiteral("SiteSystemMonitor");
 } // namespace SiteProtocol

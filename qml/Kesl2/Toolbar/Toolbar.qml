@@ -6,6 +6,7 @@ import "../Common/UserPermission"
 import "../Common/MessageBox"
 import "../Common/WindowController"
 import "../Common/WindowDragControl"
+import "../Common/SystemMonitor"
 import "../MainTab"
 import "../MainTab/TabContent/LauncherView"
 import "../Setting"
@@ -524,8 +525,17 @@ Item {
         objectName: "functionButtons"
         visible: !keslToolbar.isStandalone
         toolbar: keslToolbar
-        anchors.right: windowController.left
+        anchors.right: clientMonitor.left
         anchors.rightMargin: 10
+        anchors.verticalCenter: parent.verticalCenter
+    }
+
+    SystemMonitor {
+        id: clientMonitor
+        objectName: "clientSystemMonitor"
+        visible: !keslToolbar.isStandalone
+        anchors.right: windowController.left
+        anchors.rightMargin: visible ? 16 : 0
         anchors.verticalCenter: parent.verticalCenter
     }
 

@@ -61,6 +61,7 @@ private slots:
     void smartSearchSetUpStartsASearchOfTheChosenCamera();
     void databasePathDialogChoosesAServerVolume();
     void setUpWizardListsTheSitesFoundCameras();
+    void dashboardShowsTheSitesStationsErrorsAndResources();
 
 private:
     bool stage();
@@ -577,6 +578,24 @@ void TstLocalSiteE2e::setUpWizardListsTheSitesFoundCameras()
              qPrintable(stateLines()));
     QVERIFY2(log().contains("E2E qml autosetup filtered rows=192.168.10.5:2:onvif chosen=FD_2 bar=Add 1 devices "
                             "batch=1 opened=true"),
+             qPrintable(stateLines()));
+}
+
+// The dashboard over the site: the topology plug-in's station-only model laid out (the disconnected
+// station, the fail-over pair of the site's fail-over topology, the management server at the
+// address signed in to), the management server's errors and resource rows as the site's
+// system-monitor plug-in got them from the server (the memory over its threshold), then a station
+// the site runs no monitor on.
+void TstLocalSiteE2e::dashboardShowsTheSitesStationsErrorsAndResources()
+{
+    run("admin", "Adm1n-pass", QString(), QString(), probe("DashboardProbe.qml"));
+    QTRY_VERIFY2_WITH_TIMEOUT(log().contains("E2E qml dashboard unsupported"), qPrintable(stateLines()), 90000);
+    QVERIFY2(log().contains(QStringLiteral(
+                 "E2E qml dashboard stations=root,S_1,S_10,S_2,S_2/S_3 disconnected=S_10 pairs={\"S_1\":\"S_10\"} "
+                 "host=127.0.0.1 counts=5/18 errors=2 Errors badges=[{\"errorNumber\":2,\"stationID\":\"\"},"
+                 "{\"errorNumber\":1,\"stationID\":\"S_2\"}] charts=47%,88%!,4.25%")),
+             qPrintable(stateLines()));
+    QVERIFY2(log().contains("E2E qml dashboard unsupported station=Station 3 cover=Live status is not supported on this server"),
              qPrintable(stateLines()));
 }
 

@@ -384,6 +384,34 @@ TestCase {
         compare(second.z, 1)
     }
 
+    // The toolbar's Dashboard entry opens the dashboard over monitor fakes that hand out no models.
+    function test_dashboard_entry_opens_the_dashboard() {
+        makePanel()
+        signIn()
+        benchControl.clearConsole()
+        var apps = panel.toolbar.functionButtons.placedButtons[0]
+        mouseClick(apps, 20, 20)
+        var list = apps.selectionList
+        tryVerify(function () { return list.opened }, 5000)
+        waitForItemPolished(list.contentItem)
+        var entry = null
+        for (var i = 0; i < list.contentItem.children.length; ++i) {
+            var item = list.contentItem.children[i].item
+            if (item && item.objectName === "groupItem_Dashboard")
+                entry = item
+        }
+        verify(entry)
+        mouseClick(entry, 60, 15)
+        tryVerify(function () { return panel.currentContent && panel.currentContent.tabType === tt.dashboard })
+        var v = panel.currentContent
+        compare(v.objectName.indexOf("dashboardView"), 0)
+        compare(v.viewModel.selectedID, "")
+        verify(findChild(v, "stationTreeView"))
+        verify(findChild(panel.toolbar, "clientSystemMonitor").visible)
+        wait(50)
+        compare(benchControl.consoleMessages().filter(function (l) { return /qrc:|[Ww]arning|TypeError/.test(l) }), [])
+    }
+
     function test_screen_two_then_main_leaves_screen_two_empty() {
         makePanel(Screens.two)
         signIn()

@@ -123,6 +123,20 @@ TestCase {
         verify(isBackground(view(0)))
     }
 
+    // The program's own dashboard document, not a stand-in.
+    function test_dashboard_rule_shows_the_dashboard() {
+        panel = panelComponent.createObject(tc)
+        panel.logout = false
+        compare(send(MainTabType.dashboard, 1, "", OperationType.playView), true)
+        var v = view(1)
+        verify(v)
+        compare(v.tabType, MainTabType.dashboard)
+        compare(v.parent, win(1).contentArea)
+        verify(v.viewModel)
+        compare(v.viewModel.selectedID, "")
+        verify(findChild(v, "systemErrorView"))
+    }
+
     function test_broken_view_stores_nothing() {
         signedIn()
         var m = panel.matrixLogic.viewSources
