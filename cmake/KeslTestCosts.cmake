@@ -8,7 +8,9 @@
 #   awk '/^== tests: GCC/{f=1; next} /^== /{f=0} f && /Test +#[0-9]+:/ && $(NF-1) >= 10 {print $4, int($(NF-1) + 0.5)}' LOG
 set(KESL_TEST_COSTS_GCC
   zerc_crash_harness_test 103
-  tst_local_site_e2e 95
+  tst_local_site_e2e_1 45
+  tst_local_site_e2e_2 45
+  tst_local_site_e2e_3 45
   zerc_crash_recovery_test 66
   quillon2_recording_test 57
   avcomposer_composer_test 44
@@ -52,7 +54,9 @@ set(KESL_TEST_COSTS_GCC
 )
 set(KESL_TEST_COSTS_SANITIZE
   zerc_crash_harness_test 196
-  tst_local_site_e2e 135
+  tst_local_site_e2e_1 65
+  tst_local_site_e2e_2 65
+  tst_local_site_e2e_3 65
   quillon2_large_file_test 85
   quillon2_recording_test 81
   zerc_backup_test 65

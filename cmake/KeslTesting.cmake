@@ -164,3 +164,40 @@ function(kesl_add_bench)
   add_test(NAME ${A_NAME} COMMAND ${A_NAME} ${A_ARGS})
   kesl_label_test(${A_NAME} FOLDER ${A_FOLDER} KIND bench)
 endfunction()
+
+# kesl_qttest_shards(<target> <source> <count> FOLDER <f> KIND <k> [TIMEOUT <s>] [ENV <v>...]): a Qt Test
+# program whose cases each start programs of their own (seconds each) runs as <count> ctest entries,
+# <target>_1 .. <target>_<count>, each on an X server of its own: one entry of all the cases would
+# hold up the end of a test pass alone, and outgrow its time limit as cases are added. The test
+# functions declared under "private slots:" in <source> are dealt out in turn (init, cleanup and
+# the _data functions stay with the framework); a case added to the source joins a shard at the next
+# configure, which the source triggers.
+function(kesl_qttest_shards target source count)
+  cmake_parse_arguments(A "" "FOLDER;KIND;TIMEOUT" "ENV" ${ARGN})
+  set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS "${source}")
+  file(READ "${source}" text)
+  if(NOT text MATCHES "private slots:(.*)\nprivate:")
+    message(FATAL_ERROR "kesl_qttest_shards: no \"private slots:\" section followed by \"private:\" in ${source}")
+  endif()
+  string(REGEX MATCHALL "void [A-Za-z0-9_]+\\(\\)" declarations "${CMAKE_MATCH_1}")
+  set(i 0)
+  foreach(declaration IN LISTS declarations)
+    string(REGEX REPLACE "void ([A-Za-z0-9_]+)\\(\\)" "\\1" function "${declaration}")
+    if(function MATCHES "^(init|cleanup|initTestCase|cleanupTestCase)$" OR function MATCHES "_data$")
+      continue()
+    endif()
+    math(EXPR shard "${i} % ${count} + 1")
+    list(APPEND functions_${shard} ${function})
+    math(EXPR i "${i} + 1")
+  endforeach()
+  foreach(shard RANGE 1 ${count})
+    if(NOT functions_${shard})
+      continue()
+    endif()
+    kesl_add_own_display_test(${target}_${shard} "-screen 0 1920x1080x24" $<TARGET_FILE:${target}> ${functions_${shard}})
+    kesl_label_test(${target}_${shard} QT OWN_DISPLAY FOLDER ${A_FOLDER} KIND ${A_KIND} ENV ${A_ENV})
+    if(A_TIMEOUT)
+      set_tests_properties(${target}_${shard} PROPERTIES TIMEOUT ${A_TIMEOUT})
+    endif()
+  endforeach()
+endfunction()
