@@ -8,7 +8,7 @@
 //
 // Each camera has its own connection on the one event loop, so a camera that stalls holds up no
 // other. A stream that ends, fails or sends nothing for a while closes the camera's interval; the
-// recorder asks again every half second and a stream that comes back starts a new interval.
+// recorder asks again five times a second and a stream that comes back starts a new interval.
 #include "StreamFixture.h"
 
 #include <QObject>
@@ -33,7 +33,7 @@ public:
         QString user;
         QString password;
         int stallMs = 2000; // no part for this long: the stream is taken as stopped
-        int retryMs = 500;
+        int retryMs = 200;
     };
 
     explicit SiteRecorder(QObject *parent = nullptr);
