@@ -8,6 +8,7 @@
 #include "ZercDBHandle.h"
 #include "ZercQuery.h"
 
+#include <QElapsedTimer>
 #include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -175,9 +176,13 @@ void tst_site_recording_e2e::recordsEachCameraAndGapsAStoppedStream()
 
     // The second camera goes off the network for 5 s; the first keeps streaming.
     const QString stopped = m_cameras[1];
+    QElapsedTimer down;
     m_server.setCameraDown(stopped, true);
+    down.start();
     QTest::qWait(5000);
     m_server.setCameraDown(stopped, false);
+    // The test's own wait may run late on a loaded machine: the gap is held to the stop it really made.
+    const qint64 stopMs = down.elapsed();
     QTest::qWait(4000);
     ::kill(pid_t(p.processId()), SIGTERM);
     QVERIFY(p.waitForFinished(30000));
@@ -193,9 +198,10 @@ void tst_site_recording_e2e::recordsEachCameraAndGapsAStoppedStream()
     QVERIFY2(gapped.size() == 2 && !gapped[0].recording && !gapped[1].recording,
              qPrintable(stopped + QStringLiteral(": ") + describe(gapped)));
     const qint64 gap = gapped[1].startMs - gapped[0].endMs;
-    qInfo("%s: %s; %s: %s, gap %lld ms", qPrintable(m_cameras[0]), qPrintable(describe(steady)), qPrintable(stopped),
-          qPrintable(describe(gapped)), gap);
-    QVERIFY2(gap >= 4000 && gap <= 6000, qPrintable(QStringLiteral("gap %1 ms").arg(gap)));
+    qInfo("%s: %s; %s: %s, gap %lld ms for a stop of %lld ms", qPrintable(m_cameras[0]), qPrintable(describe(steady)),
+          qPrintable(stopped), qPrintable(describe(gapped)), gap, stopMs);
+    QVERIFY2(gap >= stopMs - 1000 && gap <= stopMs + 1000,
+             qPrintable(QStringLiteral("gap %1 ms for a stop of %2 ms").arg(gap).arg(stopMs)));
     QVERIFY2(gapped[1].length() >= 2000, qPrintable(describe(gapped)));
 }
 
