@@ -138,16 +138,7 @@ private:
             return;
         packet->width = m_width;
         packet->height = m_height;
-        TZERC_TIMEPOINT_TZDS time{};
-        time.dwSec = uint32_t(now / 1000);
-        time.dwMSec = uint32_t(now % 1000);
-        time.nTimeZoneOffset = zone;
-        time.bOffsetFormGiven = 1;
-        TZERC_REC_PACKET rec{};
-        rec.wSize = ZERC_SIZE_REC_PACKET;
-        rec.ptPacket = packet.get();
-        rec.ptRecordTime = &time;
-        const ZRESULT sc = Zerc_InputOneMediaPacket(m_location, &rec, eZercTrackMainVideo);
+        const ZRESULT sc = recorder_program::InputAt(m_location, packet.get(), now, zone);
         if (sc == 0) {
             m_recording = true;
             m_failureSaid = false;
