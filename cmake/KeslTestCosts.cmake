@@ -18,6 +18,7 @@ set(KESL_TEST_COSTS_GCC
   tst_media_network 37
   tst_qml_layout_cell 34
   tst_qml_media_network 33
+  tst_site_recording_e2e 31
   heatmapfetcher_slow_test 28
   tst_qml_timeline_panel 27
   tst_qml_window_frame_pixels 26
@@ -72,6 +73,7 @@ set(KESL_TEST_COSTS_SANITIZE
   heatmapfetcher_slow_test 41
   tst_qml_media_network 40
   zerc_adv_retrieval_test 38
+  tst_site_recording_e2e 37
   tst_qml_calendar 37
   tst_qml_window_frame_pixels 32
   tst_qml_emap 32

@@ -12,6 +12,7 @@
 #include "LibavPeer.h"
 #include "TestPaths.h"
 #include "MediaFixture.h"
+#include "RecorderProgram.h"
 #include "ZercAdmin.h"
 #include "ZercBackup.h"
 #include "ZercDBHandle.h"
@@ -90,17 +91,9 @@ bool Record(t_zerc_db_handle* db, const std::vector<std::string>& locations, uns
         for (size_t i = 0; ok && i < locs.size(); ++i) {
             for (mediatest::Fed* f : feed.Interleaved()) {
                 _TMediaDataPacketInfoV3* p = f->record();
-                TZERC_TIMEPOINT_TZDS t{};
-                t.dwSec = p->localSeconds - kZone;
-                t.dwMSec = p->milliseconds;
-                t.nTimeZoneOffset = kZone;
-                t.bOffsetFormGiven = 1;
-                TZERC_REC_PACKET rec{};
-                rec.wSize = ZERC_SIZE_REC_PACKET;
-                rec.ptPacket = p;
-                rec.ptRecordTime = &t;
-                if (ZERC_FAILED(Zerc_InputOneMediaPacket(locs[i], &rec,
-                                                         f->stream == 0 ? eZercTrackMainVideo : eZercTrackAudio1))) {
+                const int64_t utcMs = (int64_t(p->localSeconds) - kZone) * 1000 + p->milliseconds;
+                if (ZERC_FAILED(recorder_program::InputAt(locs[i], p, utcMs, kZone,
+                                                          f->stream == 0 ? eZercTrackMainVideo : eZercTrackAudio1))) {
                     ok = false;
                     break;
                 }

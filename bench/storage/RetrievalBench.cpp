@@ -16,6 +16,7 @@
 #include "LibavPeer.h"
 #include "TestPaths.h"
 #include "MediaFixture.h"
+#include "RecorderProgram.h"
 #include "ZercAdmin.h"
 #include "ZercDBHandle.h"
 #include "ZercLocation.h"
@@ -90,17 +91,9 @@ bool Record(const std::string& work, unsigned minutes, uint32_t start, bool with
         }
         for (mediatest::Fed* f : feed.Interleaved()) {
             _TMediaDataPacketInfoV3* p = f->record();
-            TZERC_TIMEPOINT_TZDS t{};
-            t.dwSec = p->localSeconds - kZone;
-            t.dwMSec = p->milliseconds;
-            t.nTimeZoneOffset = kZone;
-            t.bOffsetFormGiven = 1;
-            TZERC_REC_PACKET rec{};
-            rec.wSize = ZERC_SIZE_REC_PACKET;
-            rec.ptPacket = p;
-            rec.ptRecordTime = &t;
+            const int64_t utcMs = (int64_t(p->localSeconds) - kZone) * 1000 + p->milliseconds;
             const ZRESULT sc =
-                Zerc_InputOneMediaPacket(loc, &rec, f->stream == 0 ? eZercTrackMainVideo : eZercTrackAudio1);
+                recorder_program::InputAt(loc, p, utcMs, kZone, f->stream == 0 ? eZercTrackMainVideo : eZercTrackAudio1);
             if (ZERC_FAILED(sc)) {
                 std::fprintf(stderr, "recording failed: 0x%llx\n", (unsigned long long)sc);
                 ok = false;

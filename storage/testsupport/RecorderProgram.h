@@ -83,6 +83,22 @@ struct HourBehindRecord {
     TZERC_REC_PACKET record{};
 };
 
+// One packet into a location, recorded at `utcMs` in zone `zone` (seconds, the offset form).
+inline ZRESULT InputAt(t_zerc_loc_handle* location, const _TMediaDataPacketInfoV3* packet, int64_t utcMs, int32_t zone,
+                       EZERC_TRACK_TYPE track = eZercTrackMainVideo)
+{
+    TZERC_TIMEPOINT_TZDS time{};
+    time.dwSec = uint32_t(utcMs / 1000);
+    time.dwMSec = uint32_t(utcMs % 1000);
+    time.nTimeZoneOffset = zone;
+    time.bOffsetFormGiven = 1;
+    TZERC_REC_PACKET record{};
+    record.wSize = ZERC_SIZE_REC_PACKET;
+    record.ptPacket = packet;
+    record.ptRecordTime = &time;
+    return Zerc_InputOneMediaPacket(location, &record, track);
+}
+
 // "<program>: <what> failed: 0x<status>" on standard error; answers the program's exit status 1.
 inline int Fail(const char* what, unsigned long long status)
 {

@@ -8,7 +8,7 @@
 // 200 answers multipart/x-mixed-replace (boundary kesl-frame) with the stream's facts in
 // X-Stream; each part is one Annex B access unit (key frames carry SPS and PPS) with its server
 // time (X-Time), camera time (X-Camera-Time) and X-Key. 401: wrong credentials; 404: unknown
-// camera or a relay path not leading to it; 400: a missing parameter or a stream number outside
+// camera or a relay path not leading to it; 503: a camera off the network; 400: a missing parameter or a stream number outside
 // the camera's streams.
 //
 // One instance is one endpoint: the management server (cameras reached by relay path) or, with
@@ -19,6 +19,7 @@
 // Every request line and header is logged, with the authorisation value replaced by "***".
 #include <QByteArray>
 #include <QPointer>
+#include <QSet>
 #include <QSslCertificate>
 #include <QSslKey>
 #include <QStringList>
@@ -71,6 +72,10 @@ public:
     bool mayServe(const QString &user, const QString &camera) const { return !m_cameraCheck || m_cameraCheck(user, camera); }
 
     void setFault(Fault fault, int atPart = 0);
+    // A camera (node id) off the network: its open live streams end at once and new requests for it
+    // are answered 503 until it is back.
+    void setCameraDown(const QString &camera, bool down);
+    bool cameraDown(const QString &camera) const { return m_downCameras.contains(camera); }
     // Off: parts go out only by step(); on (the default): at each stream's frame rate.
     void setPaced(bool on);
     // Sends n parts on every open stream.
@@ -107,6 +112,7 @@ private:
     int m_faultPart = 0;
     bool m_paced = true;
     QStringList m_log;
+    QSet<QString> m_downCameras;
     qint64 m_partsSent = 0;
     QList<QPointer<MediaServerConnection>> m_connections;
 };

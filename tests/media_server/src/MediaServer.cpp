@@ -148,6 +148,7 @@ QByteArray statusText(int code)
     case 404: return "Not Found";
     case 405: return "Method Not Allowed";
     case 431: return "Request Header Fields Too Large";
+    case 503: return "Service Unavailable";
     default: return "Error";
     }
 }
@@ -173,6 +174,14 @@ public:
     }
 
     bool streaming() const { return m_reader != nullptr || m_playback; }
+    // The camera of the live stream this connection sends; empty for any other answer.
+    QString liveCamera() const { return m_reader ? m_liveCamera : QString(); }
+    void endLive()
+    {
+        m_timer.stop();
+        m_reader.reset();
+        m_socket->disconnectFromHost();
+    }
     void sendNext() { m_playback ? sendRecording() : sendPart(); }
 
     void sendPart()
@@ -351,6 +360,9 @@ private:
         const FixtureStream *stream = camera->stream(streamIndex);
         if (!stream)
             return respond(400, {});
+        if (m_server->cameraDown(node))
+            return respond(503, {});
+        m_liveCamera = node;
         const QString clip = QFileInfo(stream->clip).isAbsolute()
                                  ? stream->clip
                                  : m_server->clipFolder() + QLatin1Char('/') + stream->clip;
@@ -550,6 +562,7 @@ private:
     QStringList m_lines;
     bool m_answered = false;
     std::unique_ptr<AccessUnitReader> m_reader;
+    QString m_liveCamera;
     // Playback.
     bool m_playback = false;
     QVector<AccessUnitReader::Unit> m_units;
@@ -619,6 +632,18 @@ void MediaServer::setFault(Fault fault, int atPart)
 {
     m_fault = fault;
     m_faultPart = atPart;
+}
+
+void MediaServer::setCameraDown(const QString &camera, bool down)
+{
+    if (!down) {
+        m_downCameras.remove(camera);
+        return;
+    }
+    m_downCameras.insert(camera);
+    for (const auto &c : qAsConst(m_connections))
+        if (c && c->liveCamera() == camera)
+            c->endLive();
 }
 
 void MediaServer::setPaced(bool on)

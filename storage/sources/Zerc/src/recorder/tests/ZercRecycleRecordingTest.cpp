@@ -2,6 +2,7 @@
 // midnight: the reserve time is a span back from now, a date folder's day is read in the zone that named
 // it, and the folder being written is never taken.
 #include "LocationTestSupport.h"
+#include "RecorderProgram.h"
 
 #include <cstdlib>
 #include <map>
@@ -62,16 +63,7 @@ protected:
         p->utcSeconds = uint32_t(utcMs / 1000);
         p->localSeconds = uint32_t(utcMs / 1000 + zone);
         p->zoneOffset = uint32_t(zone);
-        TZERC_TIMEPOINT_TZDS t{};
-        t.dwSec = uint32_t(utcMs / 1000);
-        t.dwMSec = uint32_t(utcMs % 1000);
-        t.nTimeZoneOffset = zone;
-        t.bOffsetFormGiven = 1;
-        TZERC_REC_PACKET r{};
-        r.wSize = ZERC_SIZE_REC_PACKET;
-        r.ptPacket = p;
-        r.ptRecordTime = &t;
-        return Zerc_InputOneMediaPacket(loc, &r, eZercTrackMainVideo);
+        return recorder_program::InputAt(loc, p, utcMs, zone);
     }
     // A closed recording of `seconds` key frames, one a second, from `utc`.
     void session(int64_t utc, int32_t zone, int seconds)

@@ -1,0 +1,273 @@
+#include "SiteRecorder.h"
+
+#include "MultipartReader.h"
+#include "PacketTestSupport.h"
+#include "RecorderProgram.h"
+#include "ZercAdmin.h"
+#include "ZercDBHandle.h"
+#include "ZercLocation.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QTcpSocket>
+#include <QUrlQuery>
+
+#include <cstring>
+
+namespace {
+// The stream each camera records: the main one, as a tile shows it first.
+constexpr int kStreamIndex = 1;
+
+bool fail(QString *error, const QString &why)
+{
+    if (error)
+        *error = why;
+    return false;
+}
+} // namespace
+
+// One camera: its live connection, its reader and its location.
+class CameraFeed : public QObject
+{
+public:
+    CameraFeed(const SiteRecorder::Options &options, const QString &node, t_zerc_loc_handle *location)
+        : m_options(options), m_node(node), m_location(location)
+    {
+        connect(&m_socket, &QTcpSocket::connected, this, &CameraFeed::onConnected);
+        connect(&m_socket, &QTcpSocket::readyRead, this, &CameraFeed::onRead);
+        connect(&m_socket, &QTcpSocket::disconnected, this, [this] { drop("stream ended"); });
+        connect(&m_socket, &QAbstractSocket::errorOccurred, this, [this] { drop(m_socket.errorString()); });
+        m_retry.setSingleShot(true);
+        connect(&m_retry, &QTimer::timeout, this, &CameraFeed::connectNow);
+    }
+    ~CameraFeed() override { closeLocation(); }
+
+    void connectNow()
+    {
+        m_header = HttpAnswerHeader();
+        m_parts.reset();
+        m_active = true;
+        m_sinceData.start();
+        m_socket.connectToHost(m_options.address, m_options.port);
+    }
+
+    // A stream that has sent nothing for the stall time is taken as stopped.
+    void watch()
+    {
+        if (m_active && m_sinceData.elapsed() > m_options.stallMs)
+            drop("no data");
+    }
+
+    void closeLocation()
+    {
+        m_active = false;
+        m_retry.stop();
+        m_socket.abort();
+        if (m_location)
+            Zerc_CloseLocation(&m_location);
+    }
+
+private:
+    void onConnected()
+    {
+        const int slash = m_node.lastIndexOf(QLatin1Char('/'));
+        QString path = QStringLiteral("/Media/Live/Normal");
+        if (slash > 0)
+            path += QLatin1Char('/') + m_node.left(slash);
+        QUrlQuery q;
+        q.addQueryItem(QStringLiteral("camera"), m_node.mid(slash + 1));
+        q.addQueryItem(QStringLiteral("streamindex"), QString::number(kStreamIndex));
+        const QByteArray auth = (m_options.user + QLatin1Char(':') + m_options.password).toUtf8().toBase64();
+        m_socket.write("GET " + path.toUtf8() + '?' + q.query(QUrl::FullyEncoded).toUtf8() +
+                       " HTTP/1.1\r\nHost: " + m_options.address.toUtf8() + "\r\nAuthorization: Basic " + auth +
+                       "\r\nConnection: close\r\n\r\n");
+    }
+
+    void onRead()
+    {
+        if (!m_active)
+            return;
+        m_sinceData.start();
+        QByteArray data = m_socket.readAll();
+        if (!m_header.complete()) {
+            if (!m_header.feed(data))
+                return drop(m_header.error());
+            if (!m_header.complete())
+                return;
+            if (m_header.status() != 200)
+                return drop(QStringLiteral("HTTP %1").arg(m_header.status()));
+            const QByteArray boundary = MultipartReader::boundaryOf(m_header.headers().value("content-type"));
+            if (boundary.isEmpty())
+                return drop(QStringLiteral("no multipart answer"));
+            const auto facts = MultipartReader::parameters(m_header.headers().value("x-stream"));
+            m_width = facts.value("width").toUInt();
+            m_height = facts.value("height").toUInt();
+            m_parts = std::make_unique<MultipartReader>(boundary);
+            data = m_header.rest();
+        }
+        if (!m_parts->feed(data))
+            return drop(m_parts->error());
+        MultipartReader::Part part;
+        while (m_parts->takePart(&part))
+            record(part);
+        if (m_parts->ended())
+            drop(QStringLiteral("stream ended"));
+    }
+
+    void record(const MultipartReader::Part &part)
+    {
+        if (part.body.isEmpty() || !m_location)
+            return;
+        const qint64 now = QDateTime::currentMSecsSinceEpoch();
+        bool ok = false;
+        qint64 cameraMs = part.headers.value("x-camera-time").toLongLong(&ok);
+        if (!ok || cameraMs <= 0)
+            cameraMs = now;
+        const bool key = part.headers.value("x-key") == "1";
+        // Both clocks in the zone of this machine: the day folders follow its local days.
+        const int zone = QDateTime::fromMSecsSinceEpoch(now).offsetFromUtc();
+        const qint64 localCamera = cameraMs + qint64(zone) * 1000;
+        const packettest::Bytes payload(part.body.begin(), part.body.end());
+        packettest::PacketPtr packet = packettest::MakePacket(
+            "h264", key, uint32_t(localCamera / 1000), uint16_t(localCamera % 1000), payload, {0, 0, 0, 0},
+            packettest::Flags(uint32_t(48 - zone / 900), true));
+        if (!packet)
+            return;
+        packet->width = m_width;
+        packet->height = m_height;
+        const ZRESULT sc = recorder_program::InputAt(m_location, packet.get(), now, zone);
+        if (sc == 0) {
+            m_recording = true;
+            m_failureSaid = false;
+        } else if ((sc & 0x80000000u) && !m_failureSaid) {
+            // Said once per run of failures, not once a frame.
+            m_failureSaid = true;
+            std::fprintf(stderr, "camera %s: the engine refused a packet: 0x%x\n", qPrintable(m_node), unsigned(sc));
+        }
+    }
+
+    // The stream is gone: the interval it was recording ends, and the camera is asked again soon.
+    void drop(const QString &why)
+    {
+        if (!m_active)
+            return;
+        m_active = false;
+        m_socket.abort();
+        if (m_recording && m_location) {
+            const ZRESULT sc = Zerc_CloseCurrentTimeInterval(m_location);
+            if (sc != 0)
+                std::fprintf(stderr, "camera %s: closing the interval failed: 0x%x\n", qPrintable(m_node), unsigned(sc));
+            std::printf("camera %s: stream stopped (%s), interval closed\n", qPrintable(m_node), qPrintable(why));
+            std::fflush(stdout);
+        }
+        m_recording = false;
+        m_retry.start(m_options.retryMs);
+    }
+
+    const SiteRecorder::Options &m_options;
+    QString m_node;
+    t_zerc_loc_handle *m_location;
+    QTcpSocket m_socket;
+    QTimer m_retry;
+    QElapsedTimer m_sinceData;
+    HttpAnswerHeader m_header;
+    std::unique_ptr<MultipartReader> m_parts;
+    uint32_t m_width = 0, m_height = 0;
+    bool m_active = false;
+    bool m_recording = false;
+    bool m_failureSaid = false;
+};
+
+SiteRecorder::SiteRecorder(QObject *parent) : QObject(parent)
+{
+    m_watch.setInterval(250);
+    connect(&m_watch, &QTimer::timeout, this, &SiteRecorder::watch);
+}
+
+SiteRecorder::~SiteRecorder()
+{
+    close();
+}
+
+QString SiteRecorder::locationName(const QString &node)
+{
+    return QStringLiteral("LOC_") + QString(node).replace(QLatin1Char('/'), QLatin1Char('.'));
+}
+
+QString SiteRecorder::mediaFolder(const QString &storage)
+{
+    return storage + QStringLiteral("/media");
+}
+
+bool SiteRecorder::open(const Options &options, const StreamFixture &fixture, QString *error)
+{
+    m_options = options;
+    const QString media = mediaFolder(options.storage);
+    // A folder the engine could not write would fail at the first packet of every camera; say so now.
+    QFile probe(options.storage + QStringLiteral("/.kesl-write-probe"));
+    if (!QDir().mkpath(media) || !probe.open(QIODevice::WriteOnly) || probe.write("x", 1) != 1) {
+        probe.remove();
+        return fail(error, QStringLiteral("storage folder is not writable: %1").arg(options.storage));
+    }
+    probe.close();
+    probe.remove();
+    const std::string storage = QFile::encodeName(options.storage).toStdString();
+    if (!recorder_program::MakeDatabases(storage))
+        return fail(error, QStringLiteral("cannot make the engine's databases in %1").arg(options.storage));
+    ZRESULT sc = recorder_program::InitDatabase(&m_db);
+    if (sc == 0)
+        sc = Zerc_SetStoragesDBPath(m_db, storage.c_str());
+    if (sc != 0)
+        return fail(error, QStringLiteral("the engine's databases in %1 do not open: 0x%2")
+                               .arg(options.storage)
+                               .arg(unsigned(sc), 0, 16));
+    // Known already on a later start: the storage is taken into memory only.
+    Zerc_ManageStorage(m_db, eZercStorageAdd, QFile::encodeName(media).constData(), nullptr);
+
+    for (auto it = fixture.cameras.constBegin(); it != fixture.cameras.constEnd(); ++it) {
+        if (!it->stream(kStreamIndex))
+            continue;
+        TZERC_LOC_OPENOPT o;
+        std::memset(&o, 0, sizeof o);
+        o.wSize = ZERC_SIZE_OPEN_LOCATION;
+        const QByteArray text = "Loc" + locationName(it.key()).toUtf8();
+        if (text.size() >= int(sizeof o.szLocation))
+            return fail(error, QStringLiteral("camera id too long for a location: %1").arg(it.key()));
+        std::memcpy(o.szLocation, text.constData(), size_t(text.size()));
+        const QByteArray friendly = it.key().toUtf8().left(int(sizeof o.szFriendlyName) - 1);
+        std::memcpy(o.szFriendlyName, friendly.constData(), size_t(friendly.size()));
+        o.dwFlags = ZERC_LOC_OPEN_RECORDING;
+        t_zerc_loc_handle *location = nullptr;
+        if ((sc = Zerc_OpenLocation(m_db, &location, &o)) != 0)
+            return fail(error, QStringLiteral("camera %1: the location does not open: 0x%2")
+                                   .arg(it.key())
+                                   .arg(unsigned(sc), 0, 16));
+        m_feeds.push_back(std::make_unique<CameraFeed>(m_options, it.key(), location));
+    }
+    return true;
+}
+
+void SiteRecorder::start()
+{
+    for (auto &f : m_feeds)
+        f->connectNow();
+    m_watch.start();
+}
+
+void SiteRecorder::watch()
+{
+    for (auto &f : m_feeds)
+        f->watch();
+}
+
+void SiteRecorder::close()
+{
+    m_watch.stop();
+    for (auto &f : m_feeds)
+        f->closeLocation();
+    m_feeds.clear();
+    if (m_db)
+        Zerc_ReleaseDatabase(&m_db);
+}

@@ -1,0 +1,105 @@
+// kesl_site_recorder: the local site's recorder, started beside its media server.
+//   kesl_site_recorder (--site site.json | --fixture streams.json) --media-port N [--address 127.0.0.1]
+//                      [--storage DIR] [--user U --password P]
+// Records every camera's main live stream into the storage folder (default: the user's cache
+// folder, kesl-site/recordings) until SIGTERM or SIGINT, which close the open intervals. The account
+// is the site's first user unless --user names one. Prints "recording <n> cameras into <folder>"
+// once the locations are open; exits 1 with one line on standard error when the folder cannot be
+// written or the engine does not open.
+#include "SiteDescription.h"
+#include "SiteRecorder.h"
+
+#include <QCommandLineParser>
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QJsonDocument>
+#include <QSocketNotifier>
+#include <QStandardPaths>
+
+#include <csignal>
+#include <cstdio>
+#include <unistd.h>
+
+namespace {
+int g_signalPipe[2] = {-1, -1};
+
+void onSignal(int)
+{
+    const char c = 1;
+    (void)!write(g_signalPipe[1], &c, 1);
+}
+
+int fail(const QString &why)
+{
+    std::fprintf(stderr, "kesl_site_recorder: %s\n", qPrintable(why));
+    return 1;
+}
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    QCommandLineParser parser;
+    parser.addHelpOption();
+    QCommandLineOption siteOpt("site", "Site description (JSON): its cameras and first user.", "file");
+    QCommandLineOption fixtureOpt("fixture", "Stream fixture (JSON) instead of a site description.", "file");
+    QCommandLineOption addressOpt("address", "The media server's loopback address.", "address", "127.0.0.1");
+    QCommandLineOption portOpt("media-port", "The media server's port.", "port");
+    QCommandLineOption storageOpt("storage", "Storage folder of the recordings.", "folder");
+    QCommandLineOption userOpt("user", "Account on the media server.", "name");
+    QCommandLineOption passwordOpt("password", "Its password.", "password");
+    parser.addOptions({siteOpt, fixtureOpt, addressOpt, portOpt, storageOpt, userOpt, passwordOpt});
+    parser.process(app);
+
+    bool portOk = false;
+    const uint port = parser.value(portOpt).toUInt(&portOk);
+    if (!portOk || port == 0 || port > 65535)
+        return fail(QStringLiteral("bad media port: %1").arg(parser.value(portOpt)));
+    StreamFixture fixture;
+    QString error;
+    if (parser.isSet(siteOpt)) {
+        SiteDescription site;
+        error = site.load(parser.value(siteOpt));
+        if (error.isEmpty())
+            error = fixture.load(QJsonDocument(site.streamFixture()).toJson(QJsonDocument::Compact));
+    } else {
+        QFile f(parser.value(fixtureOpt));
+        error = f.open(QIODevice::ReadOnly) ? fixture.load(f.readAll())
+                                            : QStringLiteral("cannot open %1").arg(f.fileName());
+    }
+    if (!error.isEmpty())
+        return fail(QStringLiteral("cameras: %1").arg(error));
+
+    SiteRecorder::Options options;
+    options.address = parser.value(addressOpt);
+    options.port = quint16(port);
+    options.storage = parser.isSet(storageOpt)
+                          ? parser.value(storageOpt)
+                          : QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation) +
+                                QStringLiteral("/kesl-site/recordings");
+    options.storage = QDir::cleanPath(QDir().absoluteFilePath(options.storage));
+    options.user = parser.value(userOpt);
+    options.password = parser.value(passwordOpt);
+    if (options.user.isEmpty() && !fixture.servers.isEmpty() && !fixture.servers.first().users.isEmpty()) {
+        options.user = fixture.servers.first().users.first().name;
+        options.password = fixture.servers.first().users.first().password;
+    }
+
+    if (pipe(g_signalPipe) != 0)
+        return fail(QStringLiteral("no signal pipe"));
+    QSocketNotifier notifier(g_signalPipe[0], QSocketNotifier::Read);
+    QObject::connect(&notifier, &QSocketNotifier::activated, &app, &QCoreApplication::quit);
+    std::signal(SIGTERM, onSignal);
+    std::signal(SIGINT, onSignal);
+
+    SiteRecorder recorder;
+    if (!recorder.open(options, fixture, &error))
+        return fail(error);
+    recorder.start();
+    std::printf("recording %d cameras into %s\n", recorder.cameras(), qPrintable(options.storage));
+    std::fflush(stdout);
+    const int status = app.exec();
+    recorder.close();
+    return status;
+}
