@@ -36,6 +36,20 @@ double number(const QVariant &v)
     return ok && v.isValid() && !v.isNull() ? d : std::nan("");
 }
 
+// Keeps a view's pan and tilt (already within their limits), telling the owner's views each change.
+template <class Owner, class View>
+void storePanTilt(Owner *owner, View *view, double pan, double tilt)
+{
+    if (pan != view->pan) {
+        view->pan = pan;
+        emit owner->panChanged();
+    }
+    if (tilt != view->tilt) {
+        view->tilt = tilt;
+        emit owner->tiltChanged();
+    }
+}
+
 } // namespace
 
 // ---- FisheyeDewarpMesh ----
@@ -104,30 +118,17 @@ void FisheyeDewarpMesh::readLens()
     emit lensChanged();
 }
 
+// Values that are not finite are refused: the old ones stay.
 void FisheyeDewarpMesh::setPanTilt(double pan, double tilt)
 {
+    if (!isFiniteNumber(pan) || !isFiniteNumber(tilt))
+        return;
     dewarp::clampFisheye(m_view.mounting, &pan, &tilt);
-    if (pan != m_view.pan) {
-        m_view.pan = pan;
-        emit panChanged();
-    }
-    if (tilt != m_view.tilt) {
-        m_view.tilt = tilt;
-        emit tiltChanged();
-    }
+    storePanTilt(this, &m_view, pan, tilt);
 }
 
-void FisheyeDewarpMesh::setPan(qreal pan)
-{
-    if (isFiniteNumber(pan))
-        setPanTilt(pan, m_view.tilt);
-}
-
-void FisheyeDewarpMesh::setTilt(qreal tilt)
-{
-    if (isFiniteNumber(tilt))
-        setPanTilt(m_view.pan, tilt);
-}
+void FisheyeDewarpMesh::setPan(qreal pan) { setPanTilt(pan, m_view.tilt); }
+void FisheyeDewarpMesh::setTilt(qreal tilt) { setPanTilt(m_view.pan, tilt); }
 
 void FisheyeDewarpMesh::setZoom(qreal zoom)
 {
@@ -261,31 +262,17 @@ void MultisensorDewarp::setDewarpType(int type)
     emit dewarpTypeChanged();
 }
 
+// Within the device's angles; values that are not finite are refused.
 void MultisensorDewarp::setPanTilt(double pan, double tilt)
 {
-    pan = std::clamp(pan, -m_rig.horizontal / 2, m_rig.horizontal / 2);
-    tilt = std::clamp(tilt, -m_rig.vertical / 2, m_rig.vertical / 2);
-    if (pan != m_view.pan) {
-        m_view.pan = pan;
-        emit panChanged();
-    }
-    if (tilt != m_view.tilt) {
-        m_view.tilt = tilt;
-        emit tiltChanged();
-    }
+    if (!isFiniteNumber(pan) || !isFiniteNumber(tilt))
+        return;
+    storePanTilt(this, &m_view, std::clamp(pan, -m_rig.horizontal / 2, m_rig.horizontal / 2),
+                 std::clamp(tilt, -m_rig.vertical / 2, m_rig.vertical / 2));
 }
 
-void MultisensorDewarp::setPan(qreal pan)
-{
-    if (isFiniteNumber(pan))
-        setPanTilt(pan, m_view.tilt);
-}
-
-void MultisensorDewarp::setTilt(qreal tilt)
-{
-    if (isFiniteNumber(tilt))
-        setPanTilt(m_view.pan, tilt);
-}
+void MultisensorDewarp::setPan(qreal pan) { setPanTilt(pan, m_view.tilt); }
+void MultisensorDewarp::setTilt(qreal tilt) { setPanTilt(m_view.pan, tilt); }
 
 void MultisensorDewarp::setZoom(qreal zoom)
 {
