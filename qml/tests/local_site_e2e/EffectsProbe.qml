@@ -66,7 +66,7 @@ Item {
         interval: 1000
         onTriggered: {
             var sky = effects.mapToGlobal(effects.width / 2, effects.height * 0.1)
-            var ground = effects.mapToGlobal(effects.width / 2, effects.height * 0.9)
+            var ground = effects.mapToGlobal(effects.width * 0.3, effects.height * 0.9)   // off the cross
             probe.report("effects playing=" + (tile.playState === KvViewCellPlayState.playing)
                          + " fisheye=" + tile.isFisheye + " layout=" + effects.fisheyeLayoutName
                          + " radius=" + (tile.fisheyeInfo ? tile.fisheyeInfo.radius : "none")

@@ -538,9 +538,14 @@ void TstLocalSiteE2e::effectsDewarpTheSitesFisheyeCamera()
     const QPoint ground(m.captured(7).toInt(), m.captured(8).toInt());
     const QImage screen = QGuiApplication::primaryScreen()->grabWindow(0).toImage();
     QVERIFY2(distance(screen.pixelColor(sky), Qt::black) < 30, qPrintable(screen.pixelColor(sky).name()));
-    const QColor g = screen.pixelColor(ground);
-    // The clip's rings: (230, 200, 40) and (30, 60, 200).
-    QVERIFY2(distance(g, QColor(230, 200, 40)) < 60 || distance(g, QColor(30, 60, 200)) < 60, qPrintable(g.name()));
+    // The clip's rings, (230, 200, 40) and (30, 60, 200), around the point (it may lie on an edge).
+    bool ring = false;
+    for (int dx = -3; dx <= 3 && !ring; ++dx)
+        for (int dy = -3; dy <= 3 && !ring; ++dy) {
+            const QColor g = screen.pixelColor(ground + QPoint(dx, dy));
+            ring = distance(g, QColor(230, 200, 40)) < 60 || distance(g, QColor(30, 60, 200)) < 60;
+        }
+    QVERIFY2(ring, qPrintable(screen.pixelColor(ground).name()));
 }
 
 void TstLocalSiteE2e::scheduleShowsTheSitesTemplate()
