@@ -23,6 +23,7 @@
 #include <QSslCertificate>
 #include <QThread>
 #include <QUrl>
+#include <QVariant>
 
 #include <memory>
 
