@@ -324,6 +324,20 @@ TestCase {
         verify(view.zoom >= 1 && view.zoom <= 4)
     }
 
+    // This suite runs on the software renderer: the shader items say they draw nothing, and their
+    // logic runs.
+    function test_software_renderer_warns() {
+        ignoreWarning(/ShaderEffect: the software renderer draws no shaders/)
+        var view = createTemporaryQmlObject("import 'qrc:/Kesl2/KorvQuick/KvViewCell'; FisheyeDewarp { width: 200; height: 100 }", tc)
+        verify(view !== null)
+        compare(GraphicsInfo.api, GraphicsInfo.Software)
+        view.resolution = Qt.size(960, 720)
+        view.fisheyeInfo = { centerPos: { x: 480, y: 360 }, radius: 340 }
+        view.tilt = 90
+        fuzzyCompare(view.srcCenterPoint.x, 480, 1e-6)
+        fuzzyCompare(view.srcCenterPoint.y, 360, 1e-6)
+    }
+
     // A point alone (zero width and height) asks the mesh with an empty rectangle.
     function test_pptz_point_and_rect() {
         var logic = createTemporaryQmlObject("import 'qrc:/Kesl2/KorvQuick/KvViewCell'; PanoramicPTZLogic {}", tc)
