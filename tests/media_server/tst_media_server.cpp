@@ -4,8 +4,10 @@
 #include "LoopbackServer.h"
 #include "MediaServer.h"
 #include "MultipartReader.h"
+#include "NetworkStream.h"
 
 #include <QElapsedTimer>
+#include <QJsonDocument>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QSslConfiguration>
@@ -26,6 +28,7 @@ struct Fetch
     QNetworkReply::NetworkError error = QNetworkReply::NoError;
     QByteArray contentType;
     QByteArray stream;
+    QByteArray camera;   // X-Camera: the lens facts
     QList<MultipartReader::Part> parts;
     QString readerError;
     bool timedOut = false;
@@ -63,6 +66,8 @@ private slots:
     void live_data();
     void live();
     void streamsRealH264();
+    void lensFactsGoWithTheStream_data();
+    void lensFactsGoWithTheStream();
     void tlsTrustsOnlyTheTestCertificate_data();
     void tlsTrustsOnlyTheTestCertificate();
     void rewindSendsWholeGroupsNewestFirst();
@@ -139,6 +144,7 @@ Fetch tst_media_server::fetch(MediaServer &server, const QString &pathAndQuery, 
         if (!reader) {
             out.contentType = reply->header(QNetworkRequest::ContentTypeHeader).toByteArray();
             out.stream = reply->rawHeader("X-Stream");
+            out.camera = reply->rawHeader("X-Camera");
             reader = std::make_unique<MultipartReader>(MultipartReader::boundaryOf(out.contentType));
         }
         reader->feed(reply->readAll());
@@ -268,6 +274,33 @@ void tst_media_server::streamsRealH264()
     const auto facts = MultipartReader::parameters(f.stream);
     QCOMPARE(decodedSize(first.body), QSize(facts.value("width").toInt(), facts.value("height").toInt()));
     QCOMPARE(decodedSize(first.body), QSize(640, 360));
+}
+
+// A camera's lens and sensor facts go with its stream's answer, as the video item reads them; a
+// plain camera's answer carries none.
+void tst_media_server::lensFactsGoWithTheStream_data()
+{
+    QTest::addColumn<QString>("camera");
+    QTest::addColumn<QVariantMap>("want");
+    QTest::newRow("plain") << "C_1" << QVariantMap();
+    QTest::newRow("fisheye") << "C_21"
+                             << QVariantMap{{"fisheyeDewarp", true},
+                                            {"fisheyeInfo", QVariantMap{{"centerPos", QVariantMap{{"x", 480}, {"y", 360}}},
+                                                                        {"radius", 340},
+                                                                        {"mountType", "floor"}}}};
+    QTest::newRow("field mode") << "C_25" << QVariantMap{{"fieldMode", 1}};
+}
+
+void tst_media_server::lensFactsGoWithTheStream()
+{
+    QFETCH(QString, camera);
+    QFETCH(QVariantMap, want);
+    const Fetch f = fetch(m_server, QStringLiteral("/Media/Live/Normal?camera=%1&streamindex=1").arg(camera),
+                          kFixtureAdmin, kFixturePassword, {}, 1);
+    QCOMPARE(f.status, 200);
+    QCOMPARE(f.camera.isEmpty(), want.isEmpty());
+    const QVariantMap got = NetworkStream::lensFacts({{"camera", f.camera}});
+    QCOMPARE(QJsonDocument::fromVariant(got).toJson(), QJsonDocument::fromVariant(want).toJson());
 }
 
 void tst_media_server::tlsTrustsOnlyTheTestCertificate_data()

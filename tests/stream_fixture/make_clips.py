@@ -2,6 +2,10 @@
 """Makes the clips of a stream fixture with ffmpeg: per camera stream a 10 s H.264 MP4 in the
 camera's colour with the frame number drawn at the top left, no B-frames, a key frame per second,
 the index at the front (so that a file cut short still opens). A clip newer than the fixture is kept.
+A stream's "pattern" draws another picture: "testsrc" (ffmpeg's test pattern), "fields" (the test
+pattern's two fields stacked, the even rows above the odd ones), "stereo" (the test pattern as the
+left half of a side-by-side pair, the camera's colour as the right half) or "fisheye" (the camera's
+fisheyeInfo circle with concentric rings and a cross through its centre, black around it).
 
 usage: make_clips.py <fixture.json> <out folder>
 """
@@ -14,6 +18,40 @@ import sys
 
 def clip_name(camera, index):
     return "%s_s%d.mp4" % (re.sub(r"[^A-Za-z0-9_-]", "_", camera), index)
+
+
+def fisheye_picture(cam, w, h, png):
+    """One still picture of a fisheye lens: rings every tenth of the radius, a cross 5 px wide."""
+    info = cam.get("facts", {}).get("fisheyeInfo", {})
+    cx, cy = info.get("centerPos", {}).get("x", w / 2), info.get("centerPos", {}).get("y", h / 2)
+    r = info.get("radius", min(w, h) / 2)
+    d = "hypot(X-%g,Y-%g)" % (cx, cy)
+    cross = "lt(abs(X-%g),3)+lt(abs(Y-%g),3)" % (cx, cy)
+    ring = "mod(floor(%s/%g),2)" % (d, r / 10)
+
+    def channel(on, off):
+        return "if(lte(%s,%g),if(%s,255,if(%s,%d,%d)),0)" % (d, r, cross, ring, on, off)
+
+    subprocess.run(["ffmpeg", "-v", "error", "-y", "-f", "lavfi", "-i", "color=c=black:s=%dx%d:d=1:r=1" % (w, h),
+                    "-vf", "geq=r='%s':g='%s':b='%s'" % (channel(230, 30), channel(200, 60), channel(40, 200)),
+                    "-frames:v", "1", png], check=True)
+
+
+def pattern_source(cam, s, colour, w, h, fps, tmp):
+    pattern = s.get("pattern", "")
+    if pattern == "testsrc":
+        return ["-f", "lavfi", "-i", "testsrc=s=%dx%d:r=%s:d=10" % (w, h, fps)]
+    if pattern == "fields":
+        return ["-f", "lavfi", "-i", "testsrc=s=%dx%d:r=%s:d=10,il=l=d:c=d" % (w, h, fps)]
+    if pattern == "stereo":
+        return ["-f", "lavfi", "-i", "testsrc=s=%dx%d:r=%s:d=10,pad=%d:%d:0:0:color=0x%s" % (w // 2, h, fps, w, h, colour)]
+    if pattern == "fisheye":
+        png = tmp + ".png"
+        fisheye_picture(cam, w, h, png)
+        return ["-loop", "1", "-framerate", str(fps), "-t", "10", "-i", png]
+    size = max(12, h // 6)
+    return ["-f", "lavfi", "-i", "color=c=0x%s:s=%dx%d:r=%s:d=10" % (colour, w, h, fps),
+            "-vf", "drawtext=text='%%{frame_num}':fontsize=%d:fontcolor=white:x=8:y=8" % size]
 
 
 def main():
@@ -31,15 +69,15 @@ def main():
             if os.path.exists(path) and os.path.getmtime(path) >= stamp:
                 continue
             tmp = path + ".part.mp4"
-            size = max(12, h // 6)
-            cmd = ["ffmpeg", "-v", "error", "-y", "-f", "lavfi",
-                   "-i", "color=c=0x%s:s=%dx%d:r=%s:d=10" % (colour, w, h, fps),
-                   "-vf", "drawtext=text='%%{frame_num}':fontsize=%d:fontcolor=white:x=8:y=8" % size,
+            source = pattern_source(cam, s, colour, w, h, fps, tmp)
+            cmd = ["ffmpeg", "-v", "error", "-y"] + source + [
                    "-c:v", "libx264", "-preset", "ultrafast", "-bf", "0", "-g", str(fps),
                    "-keyint_min", str(fps), "-sc_threshold", "0", "-pix_fmt", "yuv420p",
                    "-movflags", "+faststart", tmp]
             subprocess.run(cmd, check=True)
             os.replace(tmp, path)
+            if os.path.exists(tmp + ".png"):
+                os.remove(tmp + ".png")
             print("made", path)
 
 

@@ -1,5 +1,8 @@
 #include "NetworkStream.h"
 
+#include <QJsonDocument>
+#include <QJsonObject>
+
 #include <QSslConfiguration>
 #include <QSslSocket>
 #include <QTcpSocket>
@@ -244,7 +247,9 @@ void NetworkStreamWorker::onHeader()
     if (!type.startsWith("multipart/x-mixed-replace") || boundary.isEmpty() || headers.contains("transfer-encoding") ||
         headers.contains("content-encoding"))
         return finish(false, QStringLiteral("not a media stream"));
-    const auto facts = MultipartReader::parameters(headers.value("x-stream"));
+    auto facts = MultipartReader::parameters(headers.value("x-stream"));
+    if (headers.contains("x-camera"))
+        facts.insert("camera", headers.value("x-camera"));
     m_decoder = std::make_unique<AccessUnitDecoder>();
     QString error;
     if (!m_decoder->open(facts.value("codec", "H264"), &error))
@@ -387,6 +392,22 @@ NetworkStream::~NetworkStream()
 QString NetworkStream::where() const
 {
     return m_url.toString(QUrl::RemoveUserInfo);
+}
+
+QVariantMap NetworkStream::lensFacts(const QMap<QByteArray, QByteArray> &facts)
+{
+    const QByteArray raw = QByteArray::fromBase64(facts.value("camera"), QByteArray::Base64UrlEncoding);
+    const QJsonObject o = QJsonDocument::fromJson(raw).object();
+    QVariantMap out;
+    for (const char *key : {"fisheyeDewarp", "isStereoCamera", "isMultisensor"})
+        if (o.value(QLatin1String(key)).isBool())
+            out.insert(QLatin1String(key), o.value(QLatin1String(key)).toBool());
+    for (const char *key : {"fisheyeInfo", "stereoCameraInfo", "multisensorInfo", "deviceAngleInfo"})
+        if (o.value(QLatin1String(key)).isObject())
+            out.insert(QLatin1String(key), o.value(QLatin1String(key)).toObject().toVariantMap());
+    if (o.value(QLatin1String("fieldMode")).isDouble())
+        out.insert(QStringLiteral("fieldMode"), o.value(QLatin1String("fieldMode")).toInt());
+    return out;
 }
 
 #include "NetworkStream.moc"

@@ -23,6 +23,7 @@
 #include <QSslCertificate>
 #include <QThread>
 #include <QUrl>
+#include <QVariant>
 
 #include <memory>
 
@@ -57,6 +58,11 @@ public:
     // trust applies to the next stream.
     NetworkStream(const Request &request, QObject *parent = nullptr);
     ~NetworkStream() override;
+
+    // The camera's lens and sensor facts the answer carried (X-Camera: base64 of a JSON object,
+    // "camera" in the connected facts); only the known keys, each of the expected kind. An
+    // unreadable header gives none.
+    static QVariantMap lensFacts(const QMap<QByteArray, QByteArray> &facts);
 
     // The address without credentials, for log lines.
     QString where() const;

@@ -272,6 +272,12 @@ void ViewCell::applyStreamFacts(const QString &cameraId, const FixtureStream &s)
     m_resolution = s.size;
     m_framerate = s.fps;
     m_bitrate = f.value(QStringLiteral("bitrate"), 0).toDouble();
+    applyLensFacts(f);
+    later([this] { emit streamInfoChanged(); });
+}
+
+void ViewCell::applyLensFacts(const QVariantMap &f)
+{
     m_fisheyeDewarp = f.value(QStringLiteral("fisheyeDewarp")).toBool();
     m_fisheyeInfo = f.value(QStringLiteral("fisheyeInfo"));
     m_isStereoCamera = f.value(QStringLiteral("isStereoCamera")).toBool();
@@ -280,7 +286,6 @@ void ViewCell::applyStreamFacts(const QString &cameraId, const FixtureStream &s)
     m_multisensorInfo = f.value(QStringLiteral("multisensorInfo"));
     m_deviceAngleInfo = f.value(QStringLiteral("deviceAngleInfo"));
     m_fieldMode = f.value(QStringLiteral("fieldMode"), 0).toInt();
-    later([this] { emit streamInfoChanged(); });
 }
 
 QString ViewCell::currentCamera() const
@@ -491,6 +496,7 @@ void ViewCell::connectNetwork(int entry)
         m_resolution = QSize(facts.value("width").toInt(), facts.value("height").toInt());
         m_framerate = facts.value("fps").toDouble();
         m_bitrate = facts.value("bitrate").toDouble();
+        applyLensFacts(NetworkStream::lensFacts(facts));
         later([this] { emit streamInfoChanged(); });
     });
     connect(m_net, &NetworkStream::frame, this, [this](const NetworkStream::Frame &f) {

@@ -201,6 +201,8 @@ private:
     MediaWorker *worker();
     YuvFramePtr decode(const QString &path, int index, bool keepGroup, QString *error);
     void applyStreamFacts(const QString &cameraId, const FixtureStream &s);
+    // The lens and sensor facts (fisheye, stereo, multi-sensor, field mode) of a stream.
+    void applyLensFacts(const QVariantMap &facts);
     void applyAnalytics(const QString &cameraId);
     void setAnalyticsSetting(QVariant *member, const QVariant &v);
     // The camera the item shows now (live or played back); empty when idle.

@@ -16,6 +16,9 @@
 #include "SyncPlaybackGroup.h"
 #include "ViewCell.h"
 #endif
+#ifdef KESL_EXT_SHADER
+#include "FisheyeDewarpMesh.h"
+#endif
 
 class KExtensionPlugin : public QQmlExtensionPlugin
 {
@@ -49,6 +52,14 @@ public:
                 QQmlEngine::setObjectOwnership(FakeMedia::instance(), QQmlEngine::CppOwnership);
                 return FakeMedia::instance();
             });
+#endif
+#ifdef KESL_EXT_SHADER
+        } else if (u == "KExtension.ShaderEffect") {
+            // ShaderEffect and MultisensorShaderEffect are the module's documents over QtQuick's
+            // shader effect; these types give them their geometry and GLSL.
+            qmlRegisterType<FisheyeDewarpMesh>(uri, 1, 0, "FisheyeDewarpMesh");
+            qmlRegisterType<MultisensorDewarp>(uri, 1, 0, "MultisensorDewarp");
+            qmlRegisterType<StereoShaderEffect>(uri, 1, 0, "StereoShaderEffect");
 #endif
         } else if (u == "KExtension.CalendarEngine") {
             qmlRegisterType<CalendarEngine>(uri, 1, 0, "CalendarEngine");

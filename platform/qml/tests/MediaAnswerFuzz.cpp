@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "MultipartReader.h"
+#include "NetworkStream.h"
 
 namespace {
 
@@ -52,6 +53,19 @@ Outcome Read(const QByteArray &data, const QByteArray &cuts)
             o.headerComplete = true;
             if (header.status() < 100 || header.status() > 599)
                 std::abort();
+            // The camera's lens facts: only the known keys, each of its kind.
+            const QVariantMap lens = NetworkStream::lensFacts({{"camera", header.headers().value("x-camera")}});
+            for (auto it = lens.cbegin(); it != lens.cend(); ++it) {
+                const bool flag = it.key() == QLatin1String("fisheyeDewarp") || it.key() == QLatin1String("isStereoCamera")
+                                  || it.key() == QLatin1String("isMultisensor");
+                const bool record = it.key() == QLatin1String("fisheyeInfo") || it.key() == QLatin1String("stereoCameraInfo")
+                                    || it.key() == QLatin1String("multisensorInfo")
+                                    || it.key() == QLatin1String("deviceAngleInfo");
+                if (flag ? it.value().userType() != QMetaType::Bool
+                         : record ? it.value().userType() != QMetaType::QVariantMap
+                                  : it.key() != QLatin1String("fieldMode") || it.value().userType() != QMetaType::Int)
+                    std::abort();
+            }
             body = std::make_unique<MultipartReader>(
                 MultipartReader::boundaryOf(header.headers().value("content-type", "x; boundary=b")), 4096, 256);
             if (!body->feed(header.rest())) {

@@ -157,13 +157,21 @@ TestCase {
             { tag: "stretched", ratio: false, tile: Qt.rect(0, 0, 400, 300) }
         ]
     }
+    // The picture is the effects layer's: the tile's own video, or (with Qt's scaling, the client
+    // setting's default) the layer's texture of it.
     function test_tile_in_the_region(data) {
         var c = makeCell({ nodeID: "C_1", displayOptions: [[], []], originalRatio: data.ratio })
-        var tile = findChild(c, "cameraTile")
-        // before the first picture the tile has the whole region
-        compare(Qt.rect(tile.x, tile.y, tile.width, tile.height), Qt.rect(0, 0, 400, 300))
+        var picture = findChild(c, "videoEffects")
+        // before the first picture the picture has the whole region
+        compare(Qt.rect(picture.x, picture.y, picture.width, picture.height), Qt.rect(0, 0, 400, 300))
         playing(c)
+        compare(Qt.rect(picture.x, picture.y, picture.width, picture.height), data.tile)
+        // The tile's video follows the cell's size only without Qt's scaling.
+        ClientSettingsPlugin.viewCellResampleType = 0
+        var tile = findChild(c, "cameraTile")
         compare(Qt.rect(tile.x, tile.y, tile.width, tile.height), data.tile)
+        compare(Qt.rect(picture.x, picture.y, picture.width, picture.height), data.tile)
+        ClientSettingsPlugin.viewCellResampleType = -1
     }
 
     function test_status_cover_in_the_cell() {

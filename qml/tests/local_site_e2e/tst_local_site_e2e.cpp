@@ -57,6 +57,7 @@ private slots:
     void timelinePanelDecorationsMenuAndEventFilter();
     void mapCanvasShowsTheSitesMap();
     void overlayDrawsTheCamerasRuleAndItsAlarm();
+    void effectsDewarpTheSitesFisheyeCamera();
     void scheduleShowsTheSitesTemplate();
     void smartSearchSetUpStartsASearchOfTheChosenCamera();
     void databasePathDialogChoosesAServerVolume();
@@ -521,6 +522,34 @@ void TstLocalSiteE2e::overlayDrawsTheCamerasRuleAndItsAlarm()
 // The weekly schedule in the program: the site's recording templates, listed by its
 // schedule-template plug-in and answered by its server; the first one drawn on the week grid and
 // written back unchanged.
+// The effects layer in the program: the media server tells the ceiling fisheye camera's lens in its
+// stream's answer, and a rectilinear view at the horizon draws the sky beyond the lens black and the
+// lens's rings (yellow and blue) below.
+void TstLocalSiteE2e::effectsDewarpTheSitesFisheyeCamera()
+{
+    run("admin", kAdminPassword, QString(), QString(), probe("EffectsProbe.qml"));
+    const QRegularExpression shown(R"(E2E qml effects playing=(\w+) fisheye=(\w+) layout=(\S+) radius=(\S+) )"
+                                   R"(sky=(-?\d+),(-?\d+) ground=(-?\d+),(-?\d+))");
+    QTRY_VERIFY2_WITH_TIMEOUT(shown.match(log()).hasMatch(), qPrintable(stateLines()), 90000);
+    const QRegularExpressionMatch m = shown.match(log());
+    QCOMPARE(m.captured(1), QStringLiteral("true"));
+    QCOMPARE(m.captured(2), QStringLiteral("true"));
+    QCOMPARE(m.captured(3), QStringLiteral("1R"));
+    QCOMPARE(m.captured(4), QStringLiteral("340"));
+    const QPoint sky(m.captured(5).toInt(), m.captured(6).toInt());
+    const QPoint ground(m.captured(7).toInt(), m.captured(8).toInt());
+    const QImage screen = QGuiApplication::primaryScreen()->grabWindow(0).toImage();
+    QVERIFY2(distance(screen.pixelColor(sky), Qt::black) < 30, qPrintable(screen.pixelColor(sky).name()));
+    // The clip's rings, (230, 200, 40) and (30, 60, 200), around the point (it may lie on an edge).
+    bool ring = false;
+    for (int dx = -3; dx <= 3 && !ring; ++dx)
+        for (int dy = -3; dy <= 3 && !ring; ++dy) {
+            const QColor g = screen.pixelColor(ground + QPoint(dx, dy));
+            ring = distance(g, QColor(230, 200, 40)) < 60 || distance(g, QColor(30, 60, 200)) < 60;
+        }
+    QVERIFY2(ring, qPrintable(screen.pixelColor(ground).name()));
+}
+
 void TstLocalSiteE2e::scheduleShowsTheSitesTemplate()
 {
     run("operator", "0perator", QString(), QString(), probe("SchedulePageProbe.qml"));

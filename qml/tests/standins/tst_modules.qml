@@ -28,6 +28,7 @@ TestCase {
     KorvQuick.ShaderEffect { id: shader }
     KorvQuick.FisheyeDewarpMesh { id: fisheye }
     KorvQuick.MultisensorShaderEffect { id: multisensor }
+    KorvQuick.StereoShaderEffect { id: stereo }
 
     function hasAll(obj, names) {
         for (var i = 0; i < names.length; ++i)
@@ -194,10 +195,102 @@ TestCase {
     }
 
     function test_shader_items() {
-        compare(KorvQuick.FisheyeDewarpMesh.DewarpRectilinear !== undefined, true)
         verify(KorvQuick.FisheyeDewarpMesh.DewarpFullviewpanorama !== KorvQuick.FisheyeDewarpMesh.DewarpAerialView)
+        verify(KorvQuick.FisheyeDewarpMesh.DewarpRectilinear !== KorvQuick.FisheyeDewarpMesh.DewarpAerialView)
         verify(KorvQuick.MultisensorShaderEffect.DewarpUnwarpPanorama !== KorvQuick.MultisensorShaderEffect.DewarpRectilinear)
-        verify(shader !== null && fisheye !== null && multisensor !== null)
+        hasAll(shader, ["mesh", "source", "fragmentShader"])
+        hasAll(fisheye, ["dewarpType", "resolution", "fisheyeInfo", "pan", "tilt", "zoom", "panChanged", "tiltChanged",
+                         "zoomChanged", "InVPicturePoint", "dewarpRegion", "setPTZWithMouse", "getPPTZParameter"])
+        hasAll(multisensor, ["srcItem", "dewarpType", "pan", "tilt", "zoom", "multisensorInfo", "deviceAngleInfo",
+                             "inVPicturePoint", "setPTZWithMouse"])
+        hasAll(stereo, ["fragmentShaderSource", "outputSize", "resolution", "stereoCameraInfo"])
+        stereo.resolution = Qt.size(2560, 960)
+        compare(stereo.outputSize, Qt.size(1280, 960))
+        verify(stereo.fragmentShaderSource.indexOf("gl_FragColor") >= 0)
+    }
+
+    // The mesh keeps its view within what the lens and the mounting allow.
+    function test_fisheye_mesh_limits_data() {
+        return [
+            { tag: "ceiling pan wraps", mount: "ceiling", set: { pan: 370 }, want: { pan: 10 } },
+            { tag: "ceiling tilt to the axis at most", mount: "ceiling", set: { tilt: 120 }, want: { tilt: 90 } },
+            { tag: "wall pan at its limit", mount: "wall", set: { pan: 135 }, want: { pan: 90 } },
+            { tag: "non-finite pan refused", mount: "ceiling", set: { pan: NaN }, want: { pan: 30 } },
+            { tag: "infinite tilt refused", mount: "floor", set: { tilt: Infinity }, want: { tilt: 40 } },
+            { tag: "non-finite zoom refused", mount: "ceiling", set: { zoom: NaN }, want: { zoom: 2 } },
+            { tag: "zero zoom refused", mount: "ceiling", set: { zoom: 0 }, want: { zoom: 2 } }
+        ]
+    }
+    function test_fisheye_mesh_limits(data) {
+        var mesh = createTemporaryQmlObject("import KExtension.ShaderEffect 1.0; FisheyeDewarpMesh {}", this)
+        mesh.resolution = Qt.size(960, 720)
+        mesh.fisheyeInfo = { centerPos: { x: 480, y: 360 }, radius: 340, mountType: data.mount }
+        mesh.pan = 30; mesh.tilt = 40; mesh.zoom = 2
+        for (var k in data.set)
+            mesh[k] = data.set[k]
+        for (var w in data.want)
+            fuzzyCompare(mesh[w], data.want[w], 1e-9, w)
+        verify(mesh.valid)
+    }
+
+    // A pan step at the wall's limit leaves the pan where it is.
+    function test_fisheye_mesh_wall_drag_at_limit() {
+        var mesh = createTemporaryQmlObject("import KExtension.ShaderEffect 1.0; FisheyeDewarpMesh {}", this)
+        mesh.resolution = Qt.size(960, 720)
+        mesh.fisheyeInfo = { centerPos: [480, 360], radius: 340, mountType: "wall" }
+        mesh.dewarpType = KorvQuick.FisheyeDewarpMesh.DewarpRectilinear
+        mesh.viewSize = Qt.size(400, 300)
+        mesh.pan = -90
+        var spy = createTemporaryQmlObject("import QtTest 1.2; SignalSpy { signalName: 'panChanged' }", this)
+        spy.target = mesh
+        mesh.setPTZWithMouse(Qt.point(100, 100), Qt.point(300, 100), false)   // further left
+        compare(mesh.pan, -90)
+        compare(spy.count, 0)
+        mesh.setPTZWithMouse(Qt.point(300, 100), Qt.point(100, 100), false)
+        verify(mesh.pan > -90)
+    }
+
+    function test_fisheye_mesh_unusable_lens_data() {
+        return [
+            { tag: "no centre", info: { radius: 300 } },
+            { tag: "no radius", info: { centerPos: { x: 1, y: 1 } } },
+            { tag: "negative radius", info: { centerPos: { x: 1, y: 1 }, radius: -3 } },
+            { tag: "zero radius", info: { centerPos: { x: 1, y: 1 }, radius: 0 } },
+            { tag: "radius text", info: { centerPos: { x: 1, y: 1 }, radius: "wide" } },
+            { tag: "infinite radius", info: { centerPos: { x: 1, y: 1 }, radius: Infinity } }
+        ]
+    }
+    function test_fisheye_mesh_unusable_lens(data) {
+        var mesh = createTemporaryQmlObject("import KExtension.ShaderEffect 1.0; FisheyeDewarpMesh {}", this)
+        mesh.resolution = Qt.size(960, 720)
+        ignoreWarning(/FisheyeDewarpMesh: fisheyeInfo without a usable centre or radius/)
+        mesh.fisheyeInfo = data.info
+        mesh.resolution = Qt.size(1280, 960)   // read again: logged once
+        verify(!mesh.valid)
+        compare(mesh.dewarpRegion.length, 0)
+        var p = mesh.getPPTZParameter(Qt.point(10, 10), Qt.rect(0, 0, 20, 20))
+        compare(p.radius, 0)
+    }
+
+    // A rectangle's radius is the farthest of its corners from the point, in picture pixels; an
+    // empty rectangle has none.
+    function test_fisheye_mesh_pptz() {
+        var mesh = createTemporaryQmlObject("import KExtension.ShaderEffect 1.0; FisheyeDewarpMesh {}", this)
+        mesh.resolution = Qt.size(960, 720)
+        mesh.fisheyeInfo = { centerPos: { x: 480, y: 360 }, radius: 340 }
+        mesh.dewarpType = KorvQuick.FisheyeDewarpMesh.DewarpRectilinear
+        mesh.viewSize = Qt.size(400, 400)
+        mesh.tilt = 90   // straight down the axis: the view's centre is the circle's centre
+        var p = mesh.getPPTZParameter(Qt.point(200, 200), Qt.rect(0, 0, 0, 0))
+        fuzzyCompare(p.position.x, 480, 1e-6)
+        fuzzyCompare(p.position.y, 360, 1e-6)
+        compare(p.radius, 0)
+        compare(p.videoSize, Qt.size(400, 400))
+        compare(p.resolution, Qt.size(960, 720))
+        compare(p.bStretch, true)
+        // A corner of a 90-degree view lies atan(sqrt(2)) from the axis; the lens is equidistant.
+        var q = mesh.getPPTZParameter(Qt.point(200, 200), Qt.rect(0, 0, 400, 400))
+        fuzzyCompare(q.radius, 340 * Math.atan(Math.SQRT2) / (Math.PI / 2), 1e-6)
     }
 
     function test_quick_promise() {

@@ -4,6 +4,8 @@
 #include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QHostAddress>
 #include <QSslConfiguration>
 #include <QSslSocket>
@@ -17,6 +19,24 @@ extern "C" {
 #include <libavcodec/bsf.h>
 #include <libavformat/avformat.h>
 }
+
+namespace {
+
+// The camera's lens and sensor facts of the site description (fisheye, stereo, multi-sensor, field
+// mode), as the client reads them: X-Camera, base64 of a JSON object; none for a plain camera.
+QByteArray lensHeader(const FixtureCamera &camera)
+{
+    QJsonObject o;
+    for (const char *key : {"fisheyeDewarp", "fisheyeInfo", "isStereoCamera", "stereoCameraInfo", "isMultisensor",
+                            "multisensorInfo", "deviceAngleInfo", "fieldMode"})
+        if (camera.facts.contains(QLatin1String(key)))
+            o.insert(QLatin1String(key), QJsonValue::fromVariant(camera.facts.value(QLatin1String(key))));
+    if (o.isEmpty())
+        return {};
+    return "X-Camera: " + QJsonDocument(o).toJson(QJsonDocument::Compact).toBase64(QByteArray::Base64UrlEncoding) + "\r\n";
+}
+
+} // namespace
 
 namespace {
 constexpr int kMaxHeaderLine = 8 * 1024;
@@ -381,7 +401,7 @@ private:
                                      .toLatin1();
         m_reader = std::move(reader);
         m_socket->write("HTTP/1.1 200 OK\r\nContent-Type: multipart/x-mixed-replace; boundary=" + kBoundary +
-                        "\r\nCache-Control: no-store\r\nConnection: close\r\n" + facts + "\r\n");
+                        "\r\nCache-Control: no-store\r\nConnection: close\r\n" + facts + lensHeader(*camera) + "\r\n");
         if (m_server->paced()) {
             m_timer.start(qMax(1, int(1000.0 / stream->fps)));
             sendPart(); // the first picture without waiting a frame interval

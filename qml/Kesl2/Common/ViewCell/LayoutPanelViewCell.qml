@@ -245,8 +245,8 @@ FocusScope {
         return {
             nodeID: root.nodeID,
             dzInfo: widgets.item ? widgets.item.getDZInfo() : {},
-            fisheyeLayoutInfo: core.fisheyeLayoutInfo(),
-            multisensorLayoutInfo: core.copy(core.multisensorLayout),
+            fisheyeLayoutInfo: tile.isFisheye ? effects.getFisheyeLayoutInfo() : core.fisheyeLayoutInfo(),
+            multisensorLayoutInfo: tile.isMultisensor ? effects.getMultisensorLayoutInfo() : core.copy(core.multisensorLayout),
             showPOSTransactions: root.showPOSTransactions,
             cameraInfoVisible: root.cameraInfoVisible,
             streamID: autoStream.getStreamID(),
@@ -271,6 +271,7 @@ FocusScope {
             core.fisheyeLayout = core.plainLayout(cellInfo.fisheyeLayoutInfo) ? null : core.copy(cellInfo.fisheyeLayoutInfo)
         if (cellInfo.multisensorLayoutInfo !== undefined)
             core.multisensorLayout = core.plainLayout(cellInfo.multisensorLayoutInfo) ? {} : core.copy(cellInfo.multisensorLayoutInfo)
+        core.applyLayouts()
         if (cellInfo.showPOSTransactions !== undefined)
             showPOSTransactions = cellInfo.showPOSTransactions
         if (cellInfo.cameraInfoVisible !== undefined)
@@ -295,9 +296,21 @@ FocusScope {
         property bool boundToData: false
         function checkDataBinding() { boundToData = DataBinding.isBindingCamera(root.dataIntegratorPlugin, root.nodeID) }
         // The layout records of the fisheye and multisensor views: kept as given until the
-        // effects draw them; null and {} are the plain views.
+        // camera's stream tells it has the feature, then handed to the effects layer; null and {}
+        // are the plain views.
         property var fisheyeLayout: null
         property var multisensorLayout: ({})
+
+        function applyLayouts() {
+            if (tile.isFisheye && fisheyeLayout !== null) {
+                effects.setFisheyeLayoutInfo(fisheyeLayout)
+                fisheyeLayout = null
+            }
+            if (tile.isMultisensor && multisensorLayout.layoutName !== undefined) {
+                effects.setMultisensorLayoutInfo(multisensorLayout)
+                multisensorLayout = {}
+            }
+        }
 
         // The keys of the top (0) or bottom (1) bar.
         function barKeys(which) {
@@ -457,6 +470,33 @@ FocusScope {
         syncPBGrp: root.syncPBGrp
     }
 
+    // Between the picture and the widgets: how the picture is drawn, and the analytics overlay.
+    VideoShaderEffects {
+        id: effects
+        objectName: "videoEffects"
+        viewCell: tile
+        x: tile.x + (tile.width - width) / 2
+        y: tile.y + (tile.height - height) / 2
+        originalRatio: root.originalRatio
+        fittedSize: fit.fittedSize
+        digitalZoomLaunched: root.digitalZoomLaunched
+        showVCARules: root.showVCARules
+        showMotionWindows: root.showMotionWindows
+        showRuleName: root.showRuleName
+        showCellMotion: root.showCellMotion
+        showTrackingBlock: root.showTrackingBlock
+        showExclusiveArea: root.showExclusiveArea
+        onRequireSelectedCell: root.requireSelectedCell(root.nodeID)
+        onSetDragNDropCellInfo: root.setDragNDropCellInfo(x + effects.x, y + effects.y)
+        onCreateAndDraggingDNDCellItemIfNotInCell: root.createAndDraggingDNDCellItemIfNotInCell(x + effects.x, y + effects.y)
+        onDestroyDragNDropCellItem: root.destroyDragNDropCellItem()
+    }
+    Connections {
+        target: tile
+        function onIsFisheyeChanged() { core.applyLayouts() }
+        function onIsMultisensorChanged() { core.applyLayouts() }
+    }
+
     ViewCellPermission {
         id: permission
         cellSelected: root.cellSelected
@@ -558,6 +598,11 @@ FocusScope {
         acceptedButtons: Qt.LeftButton | Qt.RightButton
         hoverEnabled: true
         onPressed: {
+            // A dewarp cover under the pointer takes the left button itself.
+            if (mouse.button === Qt.LeftButton && effects.coverAt(mapToItem(effects, mouse.x, mouse.y))) {
+                mouse.accepted = false
+                return
+            }
             root.requireSelectedCell(root.nodeID)
             if (mouse.button === Qt.LeftButton) {
                 root.setDragNDropCellInfo(mouse.x, mouse.y)
@@ -600,6 +645,7 @@ FocusScope {
         sourceComponent: LayoutViewCellWidgets {
             _viewCell: tile
             _layoutPanelViewCell: root
+            videoSource: effects
             panelParent: mouseArea
             hasRecordingInterval: timeInterval.hasRecording
             onRequireSelectedCell: root.requireSelectedCell(root.nodeID)
@@ -621,6 +667,10 @@ FocusScope {
             onChangeToPlayback: root.changeToPlayback()
             onReturnToEmap: root.returnToEmap()
             onDrawCircleComplete: core.setCirclePTZ(center, radius)
+            onSetFisheyeLayoutScheme: effects.setFisheyeLayoutScheme(name, cellNum, cellRect, originalIdx, isPanorama, isLinked)
+            onToggleFisheyeAutoPan: effects.toggleFisheyeAutoPan()
+            onSetFisheyeAutoPanSpeed: effects.setFisheyeAutoPanSpeed(speed)
+            onSetMultisensorLayoutScheme: effects.setMultisensorLayoutScheme(name, cellNum, cellRect, panoramaIdx)
         }
         onLoaded: if (mouseArea.containsMouse) item.showControls()
     }

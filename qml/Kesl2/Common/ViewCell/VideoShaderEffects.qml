@@ -1,0 +1,222 @@
+import QtQuick 2.15
+import QtQml 2.15
+import "../../KorvQuick/KvViewCell"
+import "../../js/Layout.js" as Layout
+import "EffectCovers"
+
+// The effects layer between a camera tile's decoded video and the cell's widgets: it shows the
+// frame plainly, through Qt's scaling, fisheye-dewarped, multi-sensor-unwarped, stereo-corrected or
+// woven from two stacked fields, sizes itself (the tile, the fitted picture or, under digital
+// zoom, the stream), hosts the analytics overlay and keeps the fisheye and multi-sensor layouts.
+// It sets the tile's video sizing, resampling and hardware acceleration.
+Item {
+    id: root
+
+    property Item viewCell: null
+    property bool originalRatio: false
+    property bool digitalZoomLaunched: false
+    property size fittedSize: Qt.size(0, 0)
+    property bool showVCARules: true
+    property bool showMotionWindows: true
+    property bool showRuleName: true
+    property bool showCellMotion: true
+    property bool showTrackingBlock: true
+    property bool showExclusiveArea: true
+
+    readonly property string fisheyeLayoutName: fisheyeCover.item ? fisheyeCover.item.layoutName
+                                                                  : (core.isFisheye ? "1O" : "")
+    readonly property string multisensorLayoutName: multisensorCover.item ? multisensorCover.item.layoutName : ""
+    readonly property alias videoFollowsItemSize: logic.videoFollowsItemSize
+    readonly property alias viewCellResampleType: logic.viewCellResampleType
+    readonly property alias viewCellHardwareAcceleration: logic.viewCellHardwareAcceleration
+    readonly property alias logic: logic
+
+    signal requireSelectedCell()
+    signal setDragNDropCellInfo(int x, int y)
+    signal destroyDragNDropCellItem()
+    signal createAndDraggingDNDCellItemIfNotInCell(int x, int y)
+
+    width: logic.size.width
+    height: logic.size.height
+
+    function setFisheyeLayoutScheme(name, cellNum, cellRect, originalIdx, isPanorama, isLinked) {
+        if (core.loadCover(fisheyeCover, core.isFisheye, name))
+            fisheyeCover.item.setLayoutScheme(name, cellNum, cellRect, originalIdx, isPanorama, isLinked)
+    }
+    function getFisheyeLayoutInfo() {
+        if (fisheyeCover.item)
+            return fisheyeCover.item.getLayoutInfo()
+        return { isLinked: false, isPanorama: false, layoutName: "1O", originalIdx: 0, panLocList: [0],
+                 scheme: Layout.getLayout_1x1(), tiltLocList: [0], zoomValueList: [1] }
+    }
+    function setFisheyeLayoutInfo(info) {
+        if (core.loadCover(fisheyeCover, core.isFisheye, info && info.layoutName))
+            fisheyeCover.item.setLayoutInfo(info)
+    }
+    function toggleFisheyeAutoPan() { if (fisheyeCover.item) fisheyeCover.item.toggleAutoPan() }
+    function setFisheyeAutoPanSpeed(speed) { if (fisheyeCover.item) fisheyeCover.item.setAutoPanSpeed(speed) }
+    function getPPTZParameter(rect) {
+        fisheyeCover.active = true
+        return fisheyeCover.item.getPPTZParameter(rect)
+    }
+    function setMultisensorLayoutScheme(name, cellNum, cellRect, panoramaIdx) {
+        if (core.loadCover(multisensorCover, core.isMultisensor, name))
+            multisensorCover.item.setLayoutScheme(name, cellNum, cellRect, panoramaIdx)
+    }
+    function getMultisensorLayoutInfo() { return multisensorCover.item ? multisensorCover.item.getLayoutInfo() : {} }
+    function setMultisensorLayoutInfo(info) {
+        if (core.loadCover(multisensorCover, core.isMultisensor, info && info.layoutName))
+            multisensorCover.item.setLayoutInfo(info)
+    }
+
+    // Whether a shown dewarp cover lies under a point of the layer (it takes the mouse there).
+    function coverAt(point) {
+        var cover = fisheyeCover.item && fisheyeCover.visible ? fisheyeCover.item
+                  : multisensorCover.item && multisensorCover.visible ? multisensorCover.item : null
+        return !!cover && point.x >= 0 && point.y >= 0 && point.x < width && point.y < height
+    }
+
+    QtObject {
+        id: core
+        readonly property bool isFisheye: !!root.viewCell && root.viewCell.isFisheye === true
+        readonly property bool isMultisensor: !!root.viewCell && root.viewCell.isMultisensor === true
+        readonly property bool shown: !!root.viewCell && (root.viewCell.playState === KvViewCellPlayState.playing
+                                                          || root.viewCell.playState === KvViewCellPlayState.paused)
+        readonly property Item output: root.viewCell ? root.viewCell.videoOutput : null
+
+        // "1O" (the picture as it comes), "1P" (one panorama) and no name are the plain layouts:
+        // they unload the cover; any other name loads it. Cameras without the feature keep none.
+        function loadCover(loader, supported, name) {
+            if (!supported)
+                return false
+            if (!name || name === "1O" || name === "1P") {
+                loader.active = false
+                return false
+            }
+            loader.active = true
+            return true
+        }
+
+        onIsFisheyeChanged: if (!isFisheye) fisheyeCover.active = false
+        onIsMultisensorChanged: if (!isMultisensor) multisensorCover.active = false
+    }
+
+    VideoShaderEffectsLogic {
+        id: logic
+        fisheyeActive: fisheyeCover.active
+        stereoActive: stereo.active
+        multisensorActive: multisensorCover.active
+        weaveActive: weave.active
+        digitalZoomLaunched: root.digitalZoomLaunched
+        originalRatio: root.originalRatio
+        tileSize: root.viewCell ? Qt.size(root.viewCell.width, root.viewCell.height) : Qt.size(0, 0)
+        streamSize: core.output ? Qt.size(core.output.width, core.output.height) : Qt.size(0, 0)
+        stereoOutputSize: stereo.item ? stereo.item.outputSize : Qt.size(0, 0)
+        fittedSize: root.fittedSize
+    }
+
+    Binding {
+        target: root.viewCell
+        when: !!root.viewCell
+        property: "videoFollowsItemSize"
+        value: logic.videoFollowsItemSize
+        restoreMode: Binding.RestoreBindingOrValue
+    }
+    Binding {
+        target: root.viewCell
+        when: !!root.viewCell && logic.viewCellResampleType >= 0
+        property: "resampleType"
+        value: logic.viewCellResampleType
+        restoreMode: Binding.RestoreBindingOrValue
+    }
+    Binding {
+        target: root.viewCell
+        when: !!root.viewCell
+        property: "hardwareAcceleration"
+        value: logic.viewCellHardwareAcceleration ? 1 : 0
+        restoreMode: Binding.RestoreBindingOrValue
+    }
+
+    Loader {
+        id: fisheyeCover
+        objectName: "fisheyeCover"
+        anchors.fill: parent
+        active: false
+        visible: core.shown
+        sourceComponent: FisheyeCoverPlaceholder {
+            viewCell: root.viewCell
+            onRequireSelectedCell: root.requireSelectedCell()
+            onSetDragNDropCellInfo: root.setDragNDropCellInfo(x, y)
+            onCreateAndDraggingDNDCellItemIfNotInCell: root.createAndDraggingDNDCellItemIfNotInCell(x, y)
+            onDestroyDragNDropCellItem: root.destroyDragNDropCellItem()
+        }
+    }
+
+    Loader {
+        id: stereo
+        objectName: "stereoEffect"
+        anchors.fill: parent
+        active: !!root.viewCell && root.viewCell.isStereoCamera === true
+        sourceComponent: BeautyFistShaderEffect {
+            srcItem: core.output
+            resolution: root.viewCell.resolution
+            stereoCameraInfo: root.viewCell.stereoCameraInfo
+        }
+    }
+
+    Loader {
+        id: multisensorCover
+        objectName: "multisensorCover"
+        anchors.fill: parent
+        active: false
+        visible: core.shown
+        sourceComponent: MultisensorCoverPlaceholder {
+            viewCell: root.viewCell
+            onRequireSelectedCell: root.requireSelectedCell()
+            onSetDragNDropCellInfo: root.setDragNDropCellInfo(x, y)
+            onCreateAndDraggingDNDCellItemIfNotInCell: root.createAndDraggingDNDCellItemIfNotInCell(x, y)
+            onDestroyDragNDropCellItem: root.destroyDragNDropCellItem()
+        }
+    }
+
+    Loader {
+        id: weave
+        objectName: "weaveEffect"
+        anchors.fill: parent
+        active: !!root.viewCell && !!root.viewCell.fieldMode
+        sourceComponent: WeaveShaderEffect { srcItem: core.output }
+    }
+
+    Loader {
+        id: plainTexture
+        objectName: "plainTexture"
+        anchors.fill: parent
+        active: logic.plainTextureActive && !!core.output
+        sourceComponent: ShaderEffectSource {
+            sourceItem: core.output
+            hideSource: true
+        }
+    }
+
+    Loader {
+        id: overlay
+        objectName: "overlay"
+        parent: fisheyeCover.item && fisheyeCover.item.textureItem ? fisheyeCover.item.textureItem : root
+        anchors.fill: parent
+        active: !!root.viewCell && root.viewCell.isEmpty !== true
+        sourceComponent: DrawMotionCanvas {
+            videoOutput: core.output
+            rules: root.viewCell.rules
+            jsonRules: root.viewCell.jsonRules
+            metadata: root.viewCell.metadata
+            metj: root.viewCell.metj
+            humanDetectionArea: root.viewCell.humanDetectionArea
+            motionDetectionAlerts: root.showMotionWindows ? root.viewCell.motionDetectionAlerts : undefined
+            showAnalyticRules: root.showVCARules ? undefined : ""
+            showRuleName: root.showRuleName
+            showCellMotion: root.showCellMotion
+            showTrackingBlock: root.showTrackingBlock
+            showExclusiveArea: root.showExclusiveArea
+        }
+    }
+}

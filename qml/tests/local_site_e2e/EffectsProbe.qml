@@ -1,0 +1,77 @@
+import QtQuick 2.15
+import "qrc:/Kesl2/Common/ViewCell"
+import "qrc:/Kesl2/KorvQuick/KvViewCell"
+
+// The effects layer over the site's ceiling fisheye camera (served by the media server, with its
+// lens facts in the stream's answer, though not listed in the topology): the tile reaches it with
+// the connection settings of a listed camera of the same server. Once it plays the probe chooses a
+// one-view layout looking at the horizon and reports where the view is on the screen: the sky
+// beyond the lens shows black above, the lens's rings below.
+Item {
+    id: probe
+    signal report(string line)
+    width: 480
+    height: 360
+
+    // The server's address, ports and credentials, as the program finds them for its cameras.
+    ViewCell {
+        id: listed
+        nodeID: "C_1"
+        visible: false
+    }
+
+    KvViewCell {
+        id: tile
+        property bool isEmpty: false
+        anchors.fill: parent
+        camId: "C_20"
+        ip: listed.ip
+        rtspPort: listed.rtspPort
+        username: listed.username
+        password: listed.password
+        windowsADAuth: listed.windowsADAuth
+        sslEnable: listed.sslEnable
+    }
+
+    VideoShaderEffects {
+        id: effects
+        viewCell: tile
+    }
+
+    Timer {
+        running: true
+        interval: 0
+        onTriggered: {
+            tile.play(KvViewCellPlayType.live)
+            waiting.start()
+        }
+    }
+    Timer {
+        id: waiting
+        interval: 100
+        repeat: true
+        property int left: 200
+        onTriggered: {
+            if ((tile.playState !== KvViewCellPlayState.playing || !tile.isFisheye) && --left > 0)
+                return
+            stop()
+            effects.setFisheyeLayoutInfo({ layoutName: "1R", scheme: { cellnumber: 1, cellRect: [[0, 0, 1, 1]] },
+                                           originalIdx: -1, panLocList: [0], tiltLocList: [0], zoomValueList: [1] })
+            shown.start()
+        }
+    }
+    // a few frames later
+    Timer {
+        id: shown
+        interval: 1000
+        onTriggered: {
+            var sky = effects.mapToGlobal(effects.width / 2, effects.height * 0.1)
+            var ground = effects.mapToGlobal(effects.width * 0.3, effects.height * 0.9)   // off the cross
+            probe.report("effects playing=" + (tile.playState === KvViewCellPlayState.playing)
+                         + " fisheye=" + tile.isFisheye + " layout=" + effects.fisheyeLayoutName
+                         + " radius=" + (tile.fisheyeInfo ? tile.fisheyeInfo.radius : "none")
+                         + " sky=" + Math.round(sky.x) + "," + Math.round(sky.y)
+                         + " ground=" + Math.round(ground.x) + "," + Math.round(ground.y))
+        }
+    }
+}
