@@ -230,7 +230,8 @@ ZRESULT CIntervalWalk::GetDB(std::vector<fs::path>& group)
     if (m_dbCursor >= m_databases.size()) {
         if (!m_todayPending)
             return E_ZERC_NOT_FOUND;
-        if (Utility::GetTodayDBList(m_database, table, m_location, kListOption, group, m_database->pReadPool) != ZERC_OK) {
+        if (Utility::GetTodayDBList(m_database, table, m_location, kListOption, group, m_database->pReadPool) !=
+            ZERC_OK) {
             // No database of today to look at again: the walk is over.
             m_todayPending = false;
             return E_ZERC_NOT_FOUND;
@@ -243,7 +244,8 @@ ZRESULT CIntervalWalk::GetDB(std::vector<fs::path>& group)
     const std::string today = Utility::GetTodayString();
     const std::string next = m_databases[m_dbCursor].stem().string();
     if (m_todayPending && m_groupDate <= today && today < next) {
-        if (Utility::GetTodayDBList(m_database, table, m_location, kListOption, group, m_database->pReadPool) == ZERC_OK) {
+        if (Utility::GetTodayDBList(m_database, table, m_location, kListOption, group, m_database->pReadPool) ==
+            ZERC_OK) {
             m_todayPolled = true;
             return ZERC_OK;
         }

@@ -156,27 +156,34 @@ TEST_F(ReadPool, KeptConnectionsHoldNoLock)
 TEST_F(ReadPool, IdleConnectionsAreBoundedAndClosedAfterTheIdleLimit)
 {
     ASSERT_EQ(module.status, 0);
-    CReadConnectionPool pool(module.fn(), 2, milliseconds(200));
-    {
-        std::vector<CReadLease> leases;
-        for (int i = 0; i < 4; ++i) {
-            const std::string path = dir.file(std::to_string(i) + ".db");
-            MakeFile(path, {i});
-            leases.push_back(pool.Acquire(path));
-            EXPECT_EQ(read(leases.back()), i);
+    // Four leases at once, ended: two of them are kept. Then, with a short idle limit, the files are
+    // deleted while kept: their space is given back once the connections have been idle that long.
+    for (const milliseconds idle : {milliseconds(600000), milliseconds(100)}) {
+        CReadConnectionPool pool(module.fn(), 2, idle);
+        {
+            std::vector<CReadLease> leases;
+            for (int i = 0; i < 4; ++i) {
+                const std::string path = dir.file(std::to_string(i) + ".db");
+                MakeFile(path, {i});
+                leases.push_back(pool.Acquire(path));
+                EXPECT_EQ(read(leases.back()), i);
+            }
+            EXPECT_EQ(OpenFilesUnder(dir.path()), 4u);
         }
-        EXPECT_EQ(OpenFilesUnder(dir.path()), 4u);
+        if (idle > milliseconds(1000)) {
+            EXPECT_EQ(pool.IdleCount(), 2u);
+            EXPECT_EQ(OpenFilesUnder(dir.path()), 2u);
+            continue;
+        }
+        for (int i = 0; i < 4; ++i)
+            ::unlink(dir.file(std::to_string(i) + ".db").c_str());
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        // (The pool's thread closes a connection just after taking it off the idle list.)
+        while ((pool.IdleCount() != 0 || OpenFilesUnder(dir.path()) != 0) && std::chrono::steady_clock::now() < until)
+            std::this_thread::sleep_for(milliseconds(20));
+        EXPECT_EQ(pool.IdleCount(), 0u);
+        EXPECT_EQ(OpenFilesUnder(dir.path()), 0u);
     }
-    EXPECT_EQ(pool.IdleCount(), 2u);
-    EXPECT_EQ(OpenFilesUnder(dir.path()), 2u);
-    // Deleted while kept: the space is given back once the connections have been idle for the limit.
-    for (int i = 0; i < 4; ++i)
-        ::unlink(dir.file(std::to_string(i) + ".db").c_str());
-    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (pool.IdleCount() != 0 && std::chrono::steady_clock::now() < until)
-        std::this_thread::sleep_for(milliseconds(20));
-    EXPECT_EQ(pool.IdleCount(), 0u);
-    EXPECT_EQ(OpenFilesUnder(dir.path()), 0u);
 }
 
 TEST_F(ReadPool, LeasesFromSeveralThreadsNeverReadAnOlderFileThanBefore)
