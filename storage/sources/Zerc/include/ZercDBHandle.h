@@ -8,7 +8,10 @@
 
 #include <string>
 
-namespace KRVN { namespace SDK { namespace Zerc { class CStorageProviderImpl; } } }
+namespace KRVN { namespace SDK { namespace Zerc {
+class CStorageProviderImpl;
+namespace Utility { class CReadConnectionPool; }
+} } }
 
 // Flag bits of the handle (init record, offset 660).
 #define ZERC_FLAG_IGNORE_MIN_RESERVED_SIZE 2u /* eZercIgnoreMinReservedSize */
@@ -32,6 +35,7 @@ struct t_zerc_db_handle {
     TQUERNASO_WORKING_FN tDBFunctions{};           // filled by the database module
     KRVN::SDK::Zerc::CStorageProviderImpl* pStorageProvider = nullptr; // NULL in single-storage mode
     void* hDBMSLibrary = nullptr;                  // the loaded database module
+    KRVN::SDK::Zerc::Utility::CReadConnectionPool* pReadPool = nullptr; // kept read connections of the queries
     std::string strSyncStatement;                  // "" or a PRAGMA synchronous text (at most 2048)
     uint32_t dwMaxMediaFileSizeKB = ZERC_DEFAULT_MAX_MEDIAFILE_KB;
     uint32_t dwMaxMainVideoFrames = ZERC_DEFAULT_MAX_MAIN_VIDEO_FRAMES;

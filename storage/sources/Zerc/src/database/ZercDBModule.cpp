@@ -128,6 +128,13 @@ ConnectionStatementKeeper::~ConnectionStatementKeeper()
     }
 }
 
+void ConnectionStatementKeeper::Detach(void*& connection, void*& statement)
+{
+    connection = m_connection;
+    statement = m_statement;
+    m_connection = m_statement = nullptr;
+}
+
 bool IsTZDSOffsetDB(const TQUERNASO_WORKING_FN* table, void* connection)
 {
     if (!table || !connection)

@@ -65,6 +65,8 @@ public:
     void* GetConnection() const { return m_connection; }
     void* GetStatement() const { return m_statement; }
     const TQUERNASO_WORKING_FN* GetTable() const { return m_table; }
+    // Hands both over to the caller, who closes them from now on; the holder keeps nothing.
+    void Detach(void*& connection, void*& statement);
 
 private:
     const TQUERNASO_WORKING_FN* m_table;

@@ -5,6 +5,7 @@
 #include "ZercDBSchema.h"
 #include "ZercDayDB.h"
 #include "ZercDiskSpace.h"
+#include "ZercReadPool.h"
 #include "ZercStorageLayout.h"
 #include "ZercStorageProvider.h"
 
@@ -40,8 +41,15 @@ ZRESULT CheckStorageCall(const t_zerc_db_handle* handle, const void* path)
     return ZERC_OK;
 }
 
+// Read connections the queries keep between calls: enough for the day databases of a month's window
+// (two storages' worth of a fortnight); a file is held for at most a few seconds after its last read.
+constexpr size_t kReadPoolCapacity = 64;
+constexpr std::chrono::milliseconds kReadPoolIdleLimit{3000};
+
 void DestroyHandle(t_zerc_db_handle* handle)
 {
+    delete handle->pReadPool;
+    handle->pReadPool = nullptr;
     if (handle->pStorageProvider)
         ZERC_StopStorageProvider(handle);
     FreeDBMSLibrary(handle->hDBMSLibrary);
@@ -106,6 +114,8 @@ ZRESULT Zerc_InitDatabase(t_zerc_db_handle** handleOut, const TZERC_INIT_DATABAS
         DestroyHandle(handle);
         return sc;
     }
+    handle->pReadPool = new (std::nothrow) CReadConnectionPool(&handle->tDBFunctions, kReadPoolCapacity,
+                                                                kReadPoolIdleLimit);
     if (!handle->bSingleStorageMode) {
         sc = ZERC_StartStorageProvider(handle);
         if (sc != ZERC_OK) {

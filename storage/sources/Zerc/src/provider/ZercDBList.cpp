@@ -105,7 +105,7 @@ void GetDBListDirIt(const std::string& location, const DBPathList& storages, con
 
 ZRESULT GetDBList(const t_zerc_db_handle* handle, const TQUERNASO_WORKING_FN* table, const std::string& location,
                   const t_get_db_files_option& option, const std::string& first, const std::string& last,
-                  DBPathList& out)
+                  DBPathList& out, CReadConnectionPool* pool)
 {
     if (!MatchDateFormat(first)) {
         ZERC_LOG_WARNING("GetDBList - Start date: %s doesn't match date format", first.c_str());
@@ -116,7 +116,7 @@ ZRESULT GetDBList(const t_zerc_db_handle* handle, const TQUERNASO_WORKING_FN* ta
         return ERR_INVALID_ARG;
     }
     DBPathList storages;
-    if (GetStorageList(handle, table, storages) != ZERC_OK || storages.empty())
+    if (GetStorageList(handle, table, storages, pool) != ZERC_OK || storages.empty())
         return E_ZERC_NOT_FOUND;
     out.clear();
     gr::date firstDate, lastDate;
@@ -136,9 +136,9 @@ ZRESULT GetDBList(const t_zerc_db_handle* handle, const TQUERNASO_WORKING_FN* ta
 }
 
 ZRESULT GetDBList(const t_zerc_db_handle* handle, const TQUERNASO_WORKING_FN* table, const std::string& location,
-                  const t_get_db_files_option& option, DBPathList& out)
+                  const t_get_db_files_option& option, DBPathList& out, CReadConnectionPool* pool)
 {
-    return GetDBList(handle, table, location, option, szZercMinDate, szZercMinDate, out);
+    return GetDBList(handle, table, location, option, szZercMinDate, szZercMinDate, out, pool);
 }
 
 ZRESULT GetDBList(const t_zerc_db_handle* handle, const TQUERNASO_WORKING_FN* table, const std::string& location,
@@ -148,9 +148,10 @@ ZRESULT GetDBList(const t_zerc_db_handle* handle, const TQUERNASO_WORKING_FN* ta
 }
 
 ZRESULT GetTodayDBList(const t_zerc_db_handle* handle, const TQUERNASO_WORKING_FN* table, const std::string& location,
-                       const t_get_db_files_option& option, DBPathList& out)
+                       const t_get_db_files_option& option, DBPathList& out, CReadConnectionPool* pool)
 {
-    return GetDBList(handle, table, location, option, GetTodayString(), out);
+    const std::string today = GetTodayString();
+    return GetDBList(handle, table, location, option, today, today, out, pool);
 }
 
 void SelectDBList(const DBPathList& sorted, const std::string& date, DBPathList& out)

@@ -23,6 +23,8 @@ struct t_zerc_db_handle;
 
 namespace KRVN { namespace SDK { namespace Zerc { namespace Utility {
 
+class CReadConnectionPool;
+
 // Which day databases a list collects.
 struct t_get_db_files_option {
     bool ascending;     // oldest date first (else newest first)
@@ -50,16 +52,17 @@ void GetDBListDirIt(const std::string& location, const DBPathList& storages, con
                     const std::string& first, const std::string& last, DBPathList& out);
 
 // The range form: bounds must be date texts (0x80000003); no readable storage or nothing found 0x80431905.
-// `out` is replaced once the bounds are valid and a storage is known.
+// `out` is replaced once the bounds are valid and a storage is known. With a pool, storages.db is read
+// through it.
 ZRESULT GetDBList(const t_zerc_db_handle* handle, const TQUERNASO_WORKING_FN* table, const std::string& location,
                   const t_get_db_files_option& option, const std::string& first, const std::string& last,
-                  DBPathList& out);
+                  DBPathList& out, CReadConnectionPool* pool = nullptr);
 ZRESULT GetDBList(const t_zerc_db_handle* handle, const TQUERNASO_WORKING_FN* table, const std::string& location,
-                  const t_get_db_files_option& option, DBPathList& out);
+                  const t_get_db_files_option& option, DBPathList& out, CReadConnectionPool* pool = nullptr);
 ZRESULT GetDBList(const t_zerc_db_handle* handle, const TQUERNASO_WORKING_FN* table, const std::string& location,
                   const t_get_db_files_option& option, const std::string& date, DBPathList& out);
 ZRESULT GetTodayDBList(const t_zerc_db_handle* handle, const TQUERNASO_WORKING_FN* table, const std::string& location,
-                       const t_get_db_files_option& option, DBPathList& out);
+                       const t_get_db_files_option& option, DBPathList& out, CReadConnectionPool* pool = nullptr);
 // The latest date's "db" (or "protected") databases, one per storage holding that date.
 ZRESULT GetLatestDateDBList(const t_zerc_db_handle* handle, const std::string& location, DBPathList& out);
 // From the end of a sorted list, the elements of `date` up to the first of another date.

@@ -5,6 +5,7 @@
 #include "ZercDBModule.h"
 #include "ZercDBSchema.h"
 #include "ZercDayDB.h"
+#include "ZercReadPool.h"
 
 #include <boost/filesystem/operations.hpp>
 
@@ -67,7 +68,29 @@ bool MatchDateFormat(const std::string& text)
     return text.size() == std::strlen(szZercMinDate) && ReadDateText(text, date);
 }
 
-ZRESULT GetStorageList(const t_zerc_db_handle* handle, const TQUERNASO_WORKING_FN* table, std::vector<fs::path>& out)
+namespace {
+
+// The storage paths of the text's rows, on a statement of storages.db that nothing has prepared yet.
+void ReadStoragePaths(const TQUERNASO_WORKING_FN* table, void* stmt, const char* sql, std::vector<fs::path>& out)
+{
+    const char* text = nullptr;
+    if (ZERC_SUCCEEDED(DBStatus(table->pfPrepareStmt(stmt, sql, std::strlen(sql)))) &&
+        ZERC_SUCCEEDED(DBStatus(table->pfRunStmt(stmt))) &&
+        ZERC_SUCCEEDED(DBStatus(table->pfBindResultCol(stmt, 1, ZERC_DB_COL_TEXT, 0, &text)))) {
+        for (ZRESULT sc = DBStatus(table->pfPreFetchStmt(stmt)); !ZERC_FAILED(sc) && sc != ZERC_DB_NO_MORE_ROWS;
+             sc = DBStatus(table->pfFetchStmt(stmt))) {
+            if (text)
+                out.emplace_back(text);
+            else
+                ZERC_LOG_WARNING("GetStorageList - storage Path is NULL");
+        }
+    }
+}
+
+} // namespace
+
+ZRESULT GetStorageList(const t_zerc_db_handle* handle, const TQUERNASO_WORKING_FN* table, std::vector<fs::path>& out,
+                       CReadConnectionPool* pool)
 {
     out.clear();
     if (!handle || !table)
@@ -77,8 +100,25 @@ ZRESULT GetStorageList(const t_zerc_db_handle* handle, const TQUERNASO_WORKING_F
         return ZERC_OK;
     }
     const fs::path dbPath = GetZercDBPath(handle, szStoragesDBName);
+    char sql[2048];
+    if (handle->dwRecGroupID != 0)
+        std::snprintf(sql, sizeof sql, "SELECT DISTINCT(path) FROM storage WHERE recgroupid = %lu AND disable <> 1",
+                      static_cast<unsigned long>(handle->dwRecGroupID));
+    else
+        std::snprintf(sql, sizeof sql, "SELECT DISTINCT(path) FROM storage WHERE disable <> 1");
+    bool read = false;
+    FileIdentity existing;
+    if (pool && ReadFileIdentity(dbPath.string(), existing)) {
+        CReadLease lease = pool->Acquire(dbPath.string());
+        if (lease.GetStatement()) {
+            ReadStoragePaths(table, lease.GetStatement(), sql, out);
+            read = true;
+        }
+    }
+    // Without a pool, or when storages.db is missing (made here) or could not be opened through it.
     void* connection = nullptr;
-    if (ZERC_FAILED(DBStatus(table->pfInitConnection(0, &connection, 0)))) {
+    if (read) {
+    } else if (ZERC_FAILED(DBStatus(table->pfInitConnection(0, &connection, 0)))) {
         ZERC_LOG_WARNING("GetStorageList - cannot connect storages.db: %s", dbPath.string().c_str());
     } else if (ZERC_FAILED(DBStatus(table->pfConnect(connection, dbPath.string().c_str(), "", "",
                                                      QUERNA_CONNECT_CREATE)))) {
@@ -87,26 +127,9 @@ ZRESULT GetStorageList(const t_zerc_db_handle* handle, const TQUERNASO_WORKING_F
         connection = nullptr;
     }
     if (connection) {
-        char sql[2048];
-        if (handle->dwRecGroupID != 0)
-            std::snprintf(sql, sizeof sql, "SELECT DISTINCT(path) FROM storage WHERE recgroupid = %lu AND disable <> 1",
-                          static_cast<unsigned long>(handle->dwRecGroupID));
-        else
-            std::snprintf(sql, sizeof sql, "SELECT DISTINCT(path) FROM storage WHERE disable <> 1");
         void* stmt = nullptr;
-        const char* text = nullptr;
-        if (ZERC_SUCCEEDED(DBStatus(table->pfCreateStmt(connection, &stmt))) &&
-            ZERC_SUCCEEDED(DBStatus(table->pfPrepareStmt(stmt, sql, std::strlen(sql)))) &&
-            ZERC_SUCCEEDED(DBStatus(table->pfRunStmt(stmt))) &&
-            ZERC_SUCCEEDED(DBStatus(table->pfBindResultCol(stmt, 1, ZERC_DB_COL_TEXT, 0, &text)))) {
-            for (ZRESULT sc = DBStatus(table->pfPreFetchStmt(stmt)); !ZERC_FAILED(sc) && sc != ZERC_DB_NO_MORE_ROWS;
-                 sc = DBStatus(table->pfFetchStmt(stmt))) {
-                if (text)
-                    out.emplace_back(text);
-                else
-                    ZERC_LOG_WARNING("GetStorageList - storage Path is NULL");
-            }
-        }
+        if (ZERC_SUCCEEDED(DBStatus(table->pfCreateStmt(connection, &stmt))))
+            ReadStoragePaths(table, stmt, sql, out);
         if (stmt)
             table->pfReleaseStmt(&stmt);
         table->pfDisconnect(connection);

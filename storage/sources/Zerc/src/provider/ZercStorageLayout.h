@@ -18,6 +18,8 @@ struct t_zerc_db_handle;
 
 namespace KRVN { namespace SDK { namespace Zerc { namespace Utility {
 
+class CReadConnectionPool;
+
 // The folder name of a location: the name alone for an empty suffix, else name, "-" and the suffix. A
 // '/' or '\' of the suffix (a friendly name typed by a user) becomes '_', so that the result is always
 // one folder level.
@@ -44,8 +46,9 @@ bool IsExistingFolder(const boost::filesystem::path& path);
 
 // The readable storage roots: the single-storage path of the handle alone when it has one, else the
 // distinct paths of storages.db whose `disable` is not 1 (of the handle's recording group when that is
-// not 0), in the database's order. `out` is emptied first. 0x80431905 when nothing is found.
+// not 0), in the database's order. `out` is emptied first. 0x80431905 when nothing is found. With a pool,
+// an existing storages.db is read through the pool's kept connection.
 ZRESULT GetStorageList(const t_zerc_db_handle* handle, const TQUERNASO_WORKING_FN* table,
-                       std::vector<boost::filesystem::path>& out);
+                       std::vector<boost::filesystem::path>& out, CReadConnectionPool* pool = nullptr);
 
 }}}} // namespace KRVN::SDK::Zerc::Utility

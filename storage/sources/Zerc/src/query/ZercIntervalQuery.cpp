@@ -6,6 +6,7 @@
 #include "ZercDBModule.h"
 #include "ZercDBSchema.h"
 #include "ZercDayDB.h"
+#include "ZercReadPool.h"
 #include "ZercSQLCond.h"
 #include "ZercStorageLayout.h"
 
@@ -47,13 +48,15 @@ std::string WithFormColumn(const std::string& text)
     return sql;
 }
 
-// Reads the rows of one text per database (index or seconds form, today or other days). A database that
-// cannot be opened or whose statement fails gives no rows and a warning; the others still count.
-void ReadIntervals(const TQUERNASO_WORKING_FN* table, const std::vector<fs::path>& databases, const std::string* texts,
-                   bool withTexts, std::vector<tZercQueryFullTimeIntervalInfo>& rows, uint64_t* opens)
+// Reads the rows of one text per database (index or seconds form, today or other days), through the
+// pool's kept connections when there is a pool. A database that cannot be opened or whose statement fails
+// gives no rows and a warning; the others still count.
+void ReadIntervals(const TQUERNASO_WORKING_FN* table, Utility::CReadConnectionPool* pool,
+                   const std::vector<fs::path>& databases, const std::string* texts, bool withTexts,
+                   std::vector<tZercQueryFullTimeIntervalInfo>& rows, uint64_t* opens)
 {
     for (const fs::path& database : databases) {
-        Utility::ConnectionStatementKeeper keeper(table, database.string());
+        Utility::CReadLease keeper = Utility::CReadConnectionPool::Lease(pool, table, database.string());
         void* stmt = keeper.GetStatement();
         if (opens)
             ++*opens;
@@ -177,7 +180,7 @@ ZRESULT GetFullIntervalList(const TQUERNASO_WORKING_FN* table, const std::vector
 {
     const std::string texts[4] = {indexToday, indexOther, secondsToday, secondsOther};
     const size_t before = rows.size();
-    ReadIntervals(table, databases, texts, true, rows, nullptr);
+    ReadIntervals(table, nullptr, databases, texts, true, rows, nullptr);
     if (rows.size() == before)
         return E_ZERC_NOT_FOUND;
     Utility::SortByStart(rows, ascending);
@@ -202,14 +205,15 @@ ZRESULT CIntervalWalk::Init(const TZERC_OPER_BOUNDARY* window)
     const TQUERNASO_WORKING_FN* table = &m_database->tDBFunctions;
     ZRESULT sc;
     if (m_allDates) {
-        sc = Utility::GetDBList(m_database, table, m_location, kListOption, m_databases);
+        sc = Utility::GetDBList(m_database, table, m_location, kListOption, m_databases, m_database->pReadPool);
     } else {
         std::string first, last;
         Utility::WindowDateRange(m_window.tStart.dwSec, m_window.tEnd.dwSec, m_window.bLocalTime != 0, first, last);
         const std::string today = Utility::GetTodayString();
         if (last < today || today < first)
             m_todayPending = false;
-        sc = Utility::GetDBList(m_database, table, m_location, kListOption, first, last, m_databases);
+        sc = Utility::GetDBList(m_database, table, m_location, kListOption, first, last, m_databases,
+                                m_database->pReadPool);
     }
     if (sc != ZERC_OK) {
         ZERC_LOG_WARNING("CZercQueryTimeInterval::Init - GetDBList failed: %x", unsigned(sc));
@@ -226,7 +230,8 @@ ZRESULT CIntervalWalk::GetDB(std::vector<fs::path>& group)
     if (m_dbCursor >= m_databases.size()) {
         if (!m_todayPending)
             return E_ZERC_NOT_FOUND;
-        if (Utility::GetTodayDBList(m_database, table, m_location, kListOption, group) != ZERC_OK) {
+        if (Utility::GetTodayDBList(m_database, table, m_location, kListOption, group, m_database->pReadPool) !=
+            ZERC_OK) {
             // No database of today to look at again: the walk is over.
             m_todayPending = false;
             return E_ZERC_NOT_FOUND;
@@ -239,7 +244,8 @@ ZRESULT CIntervalWalk::GetDB(std::vector<fs::path>& group)
     const std::string today = Utility::GetTodayString();
     const std::string next = m_databases[m_dbCursor].stem().string();
     if (m_todayPending && m_groupDate <= today && today < next) {
-        if (Utility::GetTodayDBList(m_database, table, m_location, kListOption, group) == ZERC_OK) {
+        if (Utility::GetTodayDBList(m_database, table, m_location, kListOption, group, m_database->pReadPool) ==
+            ZERC_OK) {
             m_todayPolled = true;
             return ZERC_OK;
         }
@@ -273,7 +279,7 @@ ZRESULT CIntervalWalk::GetInterval()
         }
         m_rows.clear();
         m_rowCursor = 0;
-        ReadIntervals(&m_database->tDBFunctions, group, texts, m_withTexts, m_rows, &m_opens);
+        ReadIntervals(&m_database->tDBFunctions, m_database->pReadPool, group, texts, m_withTexts, m_rows, &m_opens);
         if (m_rows.empty()) {
             if (m_todayPolled) {
                 m_todayPending = false;

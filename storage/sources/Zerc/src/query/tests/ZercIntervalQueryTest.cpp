@@ -414,6 +414,33 @@ TEST_F(Intervals, DatesMissingOnOneStorageAreNormalAndLogNothing)
     EXPECT_EQ(warnings, 0u) << log.dump();
 }
 
+// ---------------------------------------------------------------- kept connections
+
+TEST_F(Intervals, DatabasesRebuiltRecycledOrSetAsideBetweenQueriesGiveTheirNewRowsOnly)
+{
+    const TZERC_OPER_BOUNDARY w = Window(Sec(2024, 3, 1), Sec(2024, 3, 3));
+    const std::vector<uint32_t> before{Sec(2024, 3, 1, 10), Sec(2024, 3, 1, 23, 50), Sec(2024, 3, 2, 8),
+                                       Sec(2024, 3, 2, 12), Sec(2024, 3, 2, 14)};
+    ASSERT_EQ(starts(&w), before);
+    ASSERT_EQ(starts(&w), before) << "read again through the kept connections";
+
+    // 2024-03-02 on s2 rebuilt: a fresh file with other rows renamed over the day database.
+    const fs::path fresh = fs::path(dir.path()) / "fresh" / "2024-03-02.db";
+    fs::create_directories(fresh.parent_path());
+    ASSERT_EQ(Utility::CreateSQLiteDB(handle, fresh), 0);
+    InsertInterval(fresh, {Sec(2024, 3, 2, 18), Sec(2024, 3, 2, 19)});
+    fs::rename(fresh, d2b);
+    EXPECT_EQ(starts(&w), (std::vector<uint32_t>{Sec(2024, 3, 1, 10), Sec(2024, 3, 1, 23, 50), Sec(2024, 3, 2, 12),
+                                                 Sec(2024, 3, 2, 18)}));
+    // 2024-03-02 on s1 recycled (its date folder removed), 2024-03-01 set aside under another name.
+    fs::remove_all(fs::path(s1) / "2024-03-02");
+    fs::rename(d1, d1.string() + ".bad");
+    EXPECT_EQ(starts(&w), (std::vector<uint32_t>{Sec(2024, 3, 2, 18)}));
+    TZERC_TIMEINTERVAL_QUERY q = Query64();
+    q.ptBoundary = &w;
+    EXPECT_EQ(full(&q).size(), 1u);
+}
+
 // ---------------------------------------------------------------- damaged stores
 
 TEST_F(Intervals, DamagedDatabasesAreSkippedAndTheOtherDatesStillCome)

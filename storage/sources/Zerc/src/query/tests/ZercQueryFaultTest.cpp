@@ -50,9 +50,10 @@ TEST_F(QueryFaults, WalksGiveFewerRowsAndWarningsWhenStepsFail)
         size_t rows;  // of the five
         const char* warning;
     } cases[] = {
+        // First, while the queries have no connection kept from an earlier one.
+        {"connect@*", 0, nullptr},
         {"", 5, nullptr},
         {"sql~FROM timeinterval WHERE", 0, "CZercQueryTimeInterval - query day database: "},
-        {"connect@*", 0, nullptr},
         // The zone form cannot be read: the rows still come (read as the index form).
         {"sql~zerc_version_major", 5, nullptr},
         // Each database hands out its first row, the failed step ends that database's rows only; the

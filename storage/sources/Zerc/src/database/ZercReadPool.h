@@ -1,0 +1,118 @@
+#pragma once
+// Read connections to database files kept open between queries, so that a query over a few day databases
+// does not open and close (and read the schema of) every one of them each time.
+//
+// A kept connection is handed out again only while its path still names the file it has open: the path's
+// device, inode, size and modification time are compared on every hand-out. A file deleted by the recycler,
+// replaced by a rebuild (the fresh file renamed over the old name) or set aside under another name is
+// therefore never read through an old connection; the connection is closed and the path opened anew (or
+// not at all). The inode of an open file cannot be reused while the connection holds it, so an equal pair
+// of device and inode is the same file.
+//
+// Kept connections hold no lock: the statement is released when a lease ends, which ends its read
+// transaction (day databases use a rollback journal, where an idle connection takes no lock), so the
+// recorder, the recycler, a rebuild and the checks of a busy file never wait for one. Leases are for
+// reading only: no transaction may be left open on a leased connection. Connections idle for longer than
+// the idle limit are closed by the pool's own thread, so that a deleted file's space is given back soon;
+// at most `capacity` connections are kept idle (the oldest is closed first).
+
+#include "QUERNA_SQLite.h"
+
+#include <sys/types.h>
+
+#include <chrono>
+#include <condition_variable>
+#include <cstddef>
+#include <cstdint>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace KRVN { namespace SDK { namespace Zerc { namespace Utility {
+
+// What a path names at one moment: the file and the state of its contents.
+struct FileIdentity {
+    dev_t device = 0;
+    ino_t inode = 0;
+    off_t size = 0;
+    int64_t modifiedNs = 0;
+    bool operator==(const FileIdentity& o) const
+    {
+        return device == o.device && inode == o.inode && size == o.size && modifiedNs == o.modifiedNs;
+    }
+};
+
+// Whether `path` names a file now; its identity into `out`.
+bool ReadFileIdentity(const std::string& path, FileIdentity& out);
+
+class CReadConnectionPool;
+
+// One connection to a database file (an existing file only) and one fresh statement on it, for the
+// lease's lifetime; both NULL when the file could not be opened (logged as ConnectionStatementKeeper
+// logs it). At its end the statement is released and the connection goes back to its pool, or is closed.
+class CReadLease {
+public:
+    CReadLease(CReadLease&& other) noexcept;
+    CReadLease& operator=(CReadLease&&) = delete;
+    CReadLease(const CReadLease&) = delete;
+    ~CReadLease();
+
+    void* GetConnection() const { return m_connection; }
+    void* GetStatement() const { return m_statement; }
+
+private:
+    friend class CReadConnectionPool;
+    CReadLease(const TQUERNASO_WORKING_FN* table, CReadConnectionPool* pool, std::string path);
+
+    const TQUERNASO_WORKING_FN* m_table;
+    CReadConnectionPool* m_pool;
+    std::string m_path;
+    FileIdentity m_identity;
+    bool m_keepable = false;
+    void* m_connection = nullptr;
+    void* m_statement = nullptr;
+};
+
+class CReadConnectionPool {
+public:
+    CReadConnectionPool(const TQUERNASO_WORKING_FN* table, size_t capacity, std::chrono::milliseconds idleLimit);
+    ~CReadConnectionPool();
+    CReadConnectionPool(const CReadConnectionPool&) = delete;
+    CReadConnectionPool& operator=(const CReadConnectionPool&) = delete;
+
+    // A kept connection to `path` that still has the file the path names, else a new one.
+    CReadLease Acquire(const std::string& path);
+    // Through `pool` when there is one; without, a connection of the lease's own, closed at its end.
+    static CReadLease Lease(CReadConnectionPool* pool, const TQUERNASO_WORKING_FN* table, const std::string& path);
+
+    // Connections kept idle now.
+    size_t IdleCount() const;
+
+private:
+    friend class CReadLease;
+    using Clock = std::chrono::steady_clock;
+    struct Idle {
+        std::string path;
+        FileIdentity identity;
+        void* connection;
+        Clock::time_point since;
+    };
+
+    static CReadLease Open(const TQUERNASO_WORKING_FN* table, CReadConnectionPool* pool, const std::string& path,
+                           bool identified, const FileIdentity& identity);
+    void Return(const std::string& path, const FileIdentity& identity, void* connection);
+    void CloseAll(std::vector<void*>& connections) const;
+    void Sweep();
+
+    const TQUERNASO_WORKING_FN* m_table;
+    const size_t m_capacity;
+    const std::chrono::milliseconds m_idleLimit;
+    mutable std::mutex m_lock;
+    std::condition_variable m_wake;
+    std::vector<Idle> m_idle; // oldest first
+    bool m_stopping = false;
+    std::thread m_sweeper;
+};
+
+}}}} // namespace KRVN::SDK::Zerc::Utility
