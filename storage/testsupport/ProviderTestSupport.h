@@ -240,7 +240,8 @@ public:
         const int mountError = errno;
         ::close(device);  // the mount holds the device now; without it the device goes at once
         if (!mounted) {
-            *why = "mounting " + node + " at " + at.string() + ": " + std::strerror(mountError);
+            *why = std::string(mountError == EPERM || mountError == EACCES ? "needs root: " : "") + "mounting " + node +
+                   " at " + at.string() + ": " + std::strerror(mountError);
             return false;
         }
         m_points.push_back(at);

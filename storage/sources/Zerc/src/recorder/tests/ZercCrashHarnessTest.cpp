@@ -954,6 +954,9 @@ TEST(CrashHarness, DiskFullThenFreed)
     std::string why;
     if (!HaveClips(why))
         GTEST_SKIP() << why;
+    // Told before the earlier recordings are made; the mount itself says why it failed in more detail.
+    if (!PrivateMounts() || access("/dev/loop-control", R_OK | W_OK) != 0)
+        GTEST_SKIP() << "needs root: a loop device and a private mount namespace";
     Harness h;
     h.root = WorkRoot() / "diskfull";
     h.diskFull = true;
@@ -990,8 +993,14 @@ TEST(CrashHarness, DiskFullThenFreed)
                                    .c_str()) == 0;
         };
         h.Run(point, "run");
-        if (!why.empty())
+    }
+    if (!why.empty()) {
+        boost::system::error_code ec;
+        fs::remove_all(h.root, ec);
+        // Only a machine that cannot mount skips; a mount that fails for another reason is a failure.
+        if (why.rfind("needs root: ", 0) == 0 || why.rfind("missing tool: ", 0) == 0)
             GTEST_SKIP() << why;
+        FAIL() << why;
     }
     const RunLog& run = h.last;
     ASSERT_FALSE(run.lines.empty());
