@@ -9,13 +9,20 @@
 #include "ZercDayDB.h"
 #include "ZercStorageProvider.h"
 
+#include <linux/loop.h>
+#include <sys/ioctl.h>
 #include <sys/mount.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <sys/wait.h>
+#include <fcntl.h>
 #include <sched.h>
 #include <spawn.h>
+#include <unistd.h>
 
 #include <boost/date_time/gregorian/gregorian.hpp>
 
+#include <cerrno>
 #include <cstring>
 #include <string>
 
@@ -130,13 +137,14 @@ inline bool MountTmpfs(const fs::path& at, uint64_t bytes, bool readOnly = false
 
 namespace zerc_test {
 
-// tmpfs mounts made by one test, taken down at its end.
+// tmpfs and loop mounts made by one test, taken down at its end.
 class Mounts {
 public:
     ~Mounts()
     {
         for (auto it = m_points.rbegin(); it != m_points.rend(); ++it)
-            umount2(it->c_str(), MNT_DETACH);
+            if (umount2(it->c_str(), 0) != 0)
+                umount2(it->c_str(), MNT_DETACH);
     }
     bool tmpfs(const fs::path& at, uint64_t bytes, bool readOnly = false)
     {
@@ -149,6 +157,95 @@ public:
     static bool remountReadOnly(const fs::path& at)
     {
         return mount(nullptr, at.c_str(), nullptr, MS_REMOUNT | MS_RDONLY, nullptr) == 0;
+    }
+
+    // A real file system of `bytes` at `at`: an ext4 image file made with mkfs.ext4 (no blocks reserved for
+    // root, so a filler takes every byte), on a loop device that goes by itself with the last unmount
+    // (also when the process dies: its private namespace takes the mount with it). false with the reason
+    // in *why, starting with "needs root: " or "missing tool: " when this machine cannot do it.
+    bool ext4(const fs::path& image, const fs::path& at, uint64_t bytes, std::string* why)
+    {
+        if (!PrivateMounts()) {
+            *why = "needs root: a private mount namespace for a loop-mounted file system";
+            return false;
+        }
+        const char* mkfs = nullptr;
+        for (const char* p : {"/usr/sbin/mkfs.ext4", "/sbin/mkfs.ext4"})
+            if (!mkfs && access(p, X_OK) == 0)
+                mkfs = p;
+        if (!mkfs) {
+            *why = "missing tool: mkfs.ext4 (e2fsprogs)";
+            return false;
+        }
+        fs::create_directories(at);
+        {
+            const int fd = ::open(image.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+            const bool sized = fd >= 0 && ftruncate(fd, off_t(bytes)) == 0;
+            if (fd >= 0)
+                ::close(fd);
+            if (!sized) {
+                *why = "cannot make the image " + image.string() + ": " + std::strerror(errno);
+                return false;
+            }
+        }
+        const char* argv[] = {mkfs, "-q", "-F", "-m", "0", image.c_str(), nullptr};
+        pid_t pid = 0;
+        int status = 0;
+        if (posix_spawn(&pid, mkfs, nullptr, nullptr, const_cast<char**>(argv), environ) != 0 ||
+            waitpid(pid, &status, 0) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+            *why = std::string(mkfs) + " failed on " + image.string();
+            return false;
+        }
+        const int control = ::open("/dev/loop-control", O_RDWR | O_CLOEXEC);
+        if (control < 0) {
+            *why = std::string("needs root: no loop devices (/dev/loop-control: ") + std::strerror(errno) + ")";
+            return false;
+        }
+        const int file = ::open(image.c_str(), O_RDWR | O_CLOEXEC);
+        int device = -1;
+        std::string node;
+        // Another process may take the free device between the question and the attach: ask again.
+        for (int attempt = 0; attempt < 8 && device < 0 && file >= 0; ++attempt) {
+            const int n = ioctl(control, LOOP_CTL_GET_FREE);
+            if (n < 0)
+                break;
+            node = "/dev/loop" + std::to_string(n);
+            int fd = ::open(node.c_str(), O_RDWR | O_CLOEXEC);
+            if (fd < 0 && errno == ENOENT && mknod(node.c_str(), S_IFBLK | 0600, makedev(7, unsigned(n))) == 0)
+                fd = ::open(node.c_str(), O_RDWR | O_CLOEXEC);
+            if (fd < 0)
+                break;
+            if (ioctl(fd, LOOP_SET_FD, file) == 0) {
+                loop_info64 info;
+                std::memset(&info, 0, sizeof info);
+                info.lo_flags = LO_FLAGS_AUTOCLEAR;
+                std::strncpy(reinterpret_cast<char*>(info.lo_file_name), image.c_str(), LO_NAME_SIZE - 1);
+                if (ioctl(fd, LOOP_SET_STATUS64, &info) == 0) {
+                    device = fd;
+                    break;
+                }
+                ioctl(fd, LOOP_CLR_FD, 0);
+            }
+            ::close(fd);
+        }
+        const int error = errno;
+        if (file >= 0)
+            ::close(file);
+        ::close(control);
+        if (device < 0) {
+            *why = std::string("needs root: no free loop device (") + std::strerror(error) + ")";
+            return false;
+        }
+        const bool mounted = mount(node.c_str(), at.c_str(), "ext4", 0, nullptr) == 0;
+        const int mountError = errno;
+        ::close(device);  // the mount holds the device now; without it the device goes at once
+        if (!mounted) {
+            *why = std::string(mountError == EPERM || mountError == EACCES ? "needs root: " : "") + "mounting " + node +
+                   " at " + at.string() + ": " + std::strerror(mountError);
+            return false;
+        }
+        m_points.push_back(at);
+        return true;
     }
 
 private:

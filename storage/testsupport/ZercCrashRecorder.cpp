@@ -9,6 +9,10 @@
 //   --kill-recycling     SIGKILL when the recycler has removed the first media file of the older day
 //   --kill-packet <i>    SIGKILL after the input of packet i returns (for runs whose events differ from the
 //                        run without a kill: an injected fault)
+//   --fill-before <i>    before packet i, a filler file in the storage takes every free byte of its file system
+//   --fill-leave <n>     but the last n bytes
+//   --free-before <i>    before packet i, the filler goes again
+//   --file-kb <n>        the largest media file in KiB (the space each recording location keeps in reserve)
 //
 // Every event is one line on standard output, written with write(2) straight into the pipe, so a kill loses
 // none of the lines written before it:
@@ -17,6 +21,7 @@
 //   c <n> <location> <record start> <record end> <camera start> <camera end> <size> <path>   (ms since 1970)
 //   r <n> start | r <n> done          the recycler's date pass around it
 //   f <n> <status hex>                the database call of event n failed
+//   s full <bytes> | s freed          the filler made (its size) or removed
 //   k <n> | k recycling <file>        about to die
 //   x <exit status>
 // The database calls are seen by wrapping the handle's function table of the loaded database module (the
@@ -31,10 +36,12 @@
 
 #include <sys/inotify.h>
 #include <sys/wait.h>
+#include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -172,6 +179,33 @@ void WatchRecycling(int fd)
     }
 }
 
+// Writes `path` until its file system has no byte left, then gives `leave` bytes back; the size of the
+// filler, -1 when it could not be made.
+int64_t Fill(const std::string& path, int64_t leave)
+{
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    if (fd < 0)
+        return -1;
+    static const std::string block(1 << 16, 'f');
+    int64_t total = 0;
+    // Smaller and smaller writes take the last partial blocks too.
+    for (size_t size = block.size(); size > 0; size /= 4) {
+        for (;;) {
+            const ssize_t n = ::write(fd, block.data(), size);
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n <= 0)
+                break;
+            total += n;
+        }
+    }
+    total = std::max<int64_t>(0, total - leave);
+    const bool cut = ::ftruncate(fd, off_t(total)) == 0;
+    ::fsync(fd);
+    ::close(fd);
+    return cut ? total : -1;
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -185,7 +219,9 @@ int main(int argc, char** argv)
     const int64_t midnight = std::strtoll(argv[3], nullptr, 10);
     uint32_t sync = 0;
     bool killRecycling = false;
-    size_t killPacket = SIZE_MAX;
+    size_t killPacket = SIZE_MAX, fillBefore = SIZE_MAX, freeBefore = SIZE_MAX;
+    uint32_t fileKB = 0;
+    int64_t fillLeave = 0;
     for (int i = 4; i < argc; ++i) {
         const std::string a = argv[i];
         if (a == "--sync" && i + 1 < argc)
@@ -198,6 +234,14 @@ int main(int argc, char** argv)
             killRecycling = true;
         else if (a == "--kill-packet" && i + 1 < argc)
             killPacket = size_t(std::strtoull(argv[++i], nullptr, 10));
+        else if (a == "--fill-before" && i + 1 < argc)
+            fillBefore = size_t(std::strtoull(argv[++i], nullptr, 10));
+        else if (a == "--fill-leave" && i + 1 < argc)
+            fillLeave = std::strtoll(argv[++i], nullptr, 10);
+        else if (a == "--free-before" && i + 1 < argc)
+            freeBefore = size_t(std::strtoull(argv[++i], nullptr, 10));
+        else if (a == "--file-kb" && i + 1 < argc)
+            fileKB = uint32_t(std::strtoul(argv[++i], nullptr, 10));
     }
     crashplan::Plan plan = which == "main" ? crashplan::MainPlan(midnight) : crashplan::EarlierPlan(midnight);
     std::string why;
@@ -228,6 +272,9 @@ int main(int argc, char** argv)
         return Fail("Zerc_SetStoragesDBPath", sc);
     Zerc_ManageStorage(db, eZercStorageAdd, storage.c_str(), nullptr);  // known already after the first run
     db->dwMaxMainVideoFrames = plan.framesPerFile;
+    if (fileKB)
+        db->dwMaxMediaFileSizeKB = fileKB;
+    const std::string filler = storage + "/filler";
     if (sync && (sc = Zerc_SetSyncMode(db, sync)) != 0)
         return Fail("Zerc_SetSyncMode", sc);
     if ((sc = Zerc_SetDBRecordingOption(db, eZercOptMediaReserveTime, plan.reserveSeconds, 0)) != 0 ||
@@ -251,6 +298,17 @@ int main(int argc, char** argv)
     }
 
     for (size_t i = 0; i < plan.packets.size(); ++i) {
+        if (i == fillBefore) {
+            const int64_t bytes = Fill(filler, fillLeave);
+            if (bytes < 0)
+                return Fail("making the filler", ERR_INVALID_ARG);
+            Line("s full " + std::to_string(bytes));
+        }
+        if (i == freeBefore) {
+            if (::unlink(filler.c_str()) != 0)
+                return Fail("removing the filler", ERR_INVALID_ARG);
+            Line("s freed");
+        }
         if (i == plan.recycleBefore) {
             int watch = -1;
             if (killRecycling) {

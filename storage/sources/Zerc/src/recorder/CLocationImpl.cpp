@@ -11,6 +11,7 @@
 #include "ZercDBUpgrade.h"
 #include "ZercDump.h"
 #include "ZercDayDB.h"
+#include "ZercRecovery.h"
 #include "ZercStorageLayout.h"
 #include "ZercStorageProvider.h"
 
@@ -393,14 +394,49 @@ void CLocationImpl::EndTimes(TZERC_TIMEPOINT& record, TZERC_TIMEPOINT& camera) c
     }
 }
 
+ZRESULT CLocationImpl::CloseMediaFile(TZERC_TIMEPOINT& record, TZERC_TIMEPOINT& camera, uint32_t& size)
+{
+    EndTimes(record, camera);
+    const std::string path = m_mediaFile.Path();
+    ZRESULT status = ZERC_OK;
+    size = m_mediaFile.Close(&status);
+    // A packet the writer dropped on the way in leaves a finished file with its size: nothing else is lost.
+    if (!ZERC_FAILED(status) || size != 0 || path.empty())
+        return ZERC_OK;
+    boost::system::error_code ec;
+    const uintmax_t onDisk = fs::file_size(path, ec);
+    size = !ec && onDisk <= 0xFFFFFFFFu ? uint32_t(onDisk) : 0;
+    TZERC_TIMEPOINT endRecord{}, endCamera{};
+    if (m_diskMap.Serial() &&
+        Utility::ParseUnfinishMedia(path, m_diskMap.RecordStart(), m_diskMap.CameraStart(), endRecord, endCamera)) {
+        record = endRecord;
+        camera = endCamera;
+    } else {
+        // Nothing of the current row reached the file: the row goes, and no end is written for it.
+        m_diskMap.Close(m_dayConnection);
+        record = camera = TZERC_TIMEPOINT{};
+    }
+    ZERC_LOG_WARNING("CLocationImpl::CloseMediaFile - FILE: %s not finished (0x%x): it ends at %lu.%03lu (camera "
+                     "%lu.%03lu) with size %lu", path.c_str(), unsigned(status), (unsigned long)record.dwSec,
+                     (unsigned long)record.dwMSec, (unsigned long)camera.dwSec, (unsigned long)camera.dwMSec,
+                     (unsigned long)size);
+    return E_ZERC_FILE_EXCEPTION;
+}
+
 void CLocationImpl::EndFor(ETrackCheck result)
 {
     TZERC_TIMEPOINT record, camera;
-    EndTimes(record, camera);
-    const uint32_t size = result == ETrackCheck::NewFile ? m_mediaFile.Close() : 0;
+    uint32_t size = 0;
+    ZRESULT unfinished = ZERC_OK;
+    if (result == ETrackCheck::NewFile)
+        unfinished = CloseMediaFile(record, camera, size);
+    else
+        EndTimes(record, camera);
     const ZRESULT sc = CloseTimeInterval(record, camera, size);
     if (ZERC_FAILED(sc))
         throw CRecordingFailure(CRecordingFailure::Recording, sc, __FILE__, __LINE__);
+    if (ZERC_FAILED(unfinished))
+        throw CRecordingFailure(CRecordingFailure::Composer, unfinished, __FILE__, __LINE__);
 }
 
 ZRESULT CLocationImpl::CloseFileRow(const TZERC_TIMEPOINT& endRecord, const TZERC_TIMEPOINT& endCamera, uint32_t fileSize)
@@ -453,10 +489,11 @@ ZRESULT CLocationImpl::StopRecording()
     if (!m_dayConnection)
         return ZERC_OK;
     if (m_mediaFile.IsStarted() && m_mediaFile.Slot(0).streamType) {
-        const TZERC_TIMEPOINT record = Point(m_mediaFile.Slot(0).lastRecord);
-        const TZERC_TIMEPOINT camera = Point(m_mediaFile.Slot(0).lastCamera);
-        const uint32_t size = m_mediaFile.Close();
-        return CloseTimeInterval(record, camera, size);
+        TZERC_TIMEPOINT record, camera;
+        uint32_t size = 0;
+        const ZRESULT unfinished = CloseMediaFile(record, camera, size);
+        const ZRESULT sc = CloseTimeInterval(record, camera, size);
+        return ZERC_FAILED(sc) ? sc : unfinished;
     }
     m_mediaFile.Close();
     m_diskMap.Close(m_dayConnection);
@@ -514,8 +551,16 @@ void CLocationImpl::InputMainVideoIPacketImpl(const TZERC_TIMEPOINT_TZDS& record
         m_interval.Open(m_dayConnection, m_dayFolder.string(), recordTime, cameraTime);
     if (m_mediaFile.NeedsReplacement(packet)) {
         TZERC_TIMEPOINT record, camera;
-        EndTimes(record, camera);
-        const uint32_t size = m_mediaFile.Close();
+        uint32_t size = 0;
+        const ZRESULT unfinished = CloseMediaFile(record, camera, size);
+        if (ZERC_FAILED(unfinished)) {
+            // Packets reported written died with the file's last chunk: the interval ends with what the file
+            // holds, and this packet is refused (the caller hears of the loss); the next key frame goes on.
+            const ZRESULT end = CloseTimeInterval(record, camera, size);
+            if (ZERC_FAILED(end))
+                throw CRecordingFailure(CRecordingFailure::Recording, end, __FILE__, __LINE__);
+            throw CRecordingFailure(CRecordingFailure::Composer, unfinished, __FILE__, __LINE__);
+        }
         const ZRESULT row = CloseFileRow(record, camera, size);
         const ZRESULT end = m_interval.UpdateEndTime(m_dayConnection, record, camera, m_interval.Mark());
         // The closed file plays to its last packet; its row or interval lacks the end: a recording error.

@@ -62,7 +62,8 @@ public:
     void Start(const std::string& path, uint64_t byteLimit, uint32_t packetLimit);
     void InputPacket(const TZERC_TIMEPOINT_TZDS& recordTime, const TZERC_TIMEPOINT_TZDS& cameraTime,
                      const _TMediaDataPacketInfoV3* packet, uint32_t slot);
-    uint32_t Close();
+    // The file's size; the writer's status in *status (a failure with size 0: the file was not finished).
+    uint32_t Close(ZRESULT* status = nullptr);
     void Reset(bool newComposer);
     void CreateDLFolder();
     ETrackCheck CheckTrackStatus(uint32_t slot, const TZERC_TIMEPOINT_TZDS& recordTime,
@@ -205,10 +206,15 @@ private:
                                    const _TMediaDataPacketInfoV3* packet);
     bool InputPacketImpl(uint32_t slot, const TZERC_TIMEPOINT_TZDS& recordTime, const TZERC_TIMEPOINT_TZDS& cameraTime,
                          const _TMediaDataPacketInfoV3* packet);
-    // Ends what a track check asked to end; NewFile also closes the media file.
     // Ends what a track check asked to end; NewFile also closes the media file. A failed row update is
-    // raised as a recording error.
+    // raised as a recording error, a file the writer could not finish as a composer error.
     void EndFor(ETrackCheck result);
+    // Closes the media file; `record` and `camera` get the end of its current row (its newest video packet)
+    // and `size` its size. A file the writer could not finish (a full disk: its last chunk and its index
+    // never reached it) ends at its newest frame on disk instead, as the start-up recovery would find it,
+    // with its size on disk, and a current row none of whose frames reached it goes; the answer is then
+    // E_ZERC_FILE_EXCEPTION (the packets reported written since the last chunk are lost), else 0.
+    ZRESULT CloseMediaFile(TZERC_TIMEPOINT& record, TZERC_TIMEPOINT& camera, uint32_t& size);
     void EndTimes(TZERC_TIMEPOINT& record, TZERC_TIMEPOINT& camera) const;
     ZRESULT CloseTimeInterval(const TZERC_TIMEPOINT& endRecord, const TZERC_TIMEPOINT& endCamera, uint32_t fileSize);
     void CheckFile(const TZERC_TIMEPOINT_TZDS& recordTime, const TZERC_TIMEPOINT_TZDS& cameraTime);

@@ -209,8 +209,10 @@ bool CMediaFile::NeedsReplacement(const _TMediaDataPacketInfoV3* packet) const
     return m_boxChanged[0] || m_boxChanged[1];
 }
 
-uint32_t CMediaFile::Close()
+uint32_t CMediaFile::Close(ZRESULT* status)
 {
+    if (status)
+        *status = ZERC_OK;
     if (!m_started) {
         Reset(false);
         return 0;
@@ -228,6 +230,8 @@ uint32_t CMediaFile::Close()
     else if (sc != ZERC_OK)
         ZERC_LOG_WARNING("CMediaFile::Close - stopRecording error FILE: %s failed: %x", m_path.c_str(), unsigned(sc));
     Reset(sc != ZERC_OK && sc != S_AVCOMPOSER_NOTHING_TO_FINISH);
+    if (status)
+        *status = sc;
     return info.fileSizeLow;
 }
 

@@ -19,7 +19,12 @@
 // synchronous mode NORMAL, one point of each kind with FULL and with OFF. The fault mode has the
 // fault-injecting database module fail one statement (a file row's end at a rotation, a gap's interval end,
 // the new day's interval at midnight), and the recorder is killed 3 s later: the refused packets are
-// reported, the intervals split there, and nothing reported written is lost.
+// reported, the intervals split there, and nothing reported written is lost. The disk-full mode records onto
+// a small ext4 file system of its own (a loop device in the process's private mount namespace; it needs root
+// and skips with "needs root: " elsewhere) that a filler fills for 2 s around a midnight, leaving 64 KiB:
+// the refused packets are reported, nothing reported written is lost but the file writer's chunk in memory
+// when its write failed, rows and intervals end where their files do, and recording resumes after the
+// filler goes.
 //
 // Mutations that this harness fails (each applied by hand to the library, the 20 kill points of the
 // synchronous mode NORMAL run once; runs failed of runs made):
@@ -54,11 +59,14 @@ using namespace zerc_test;
 
 namespace {
 
+// Made before any thread starts: the disk-full mode mounts its storage there, out of the host's sight.
+const bool g_privateMounts = PrivateMounts();
+
 using Rows = std::vector<std::vector<std::string>>;
 
 // One line of the recorder's event log.
 struct LogLine {
-    char type = 0;      // e p c f r k x
+    char type = 0;      // e p c f r s k x
     uint64_t n = 0;     // event number
     std::string kind;   // e: exec prep conn ...; r: start done
     std::string text;   // e: SQL or path; c: path
@@ -83,6 +91,7 @@ struct KillPoint {
     bool recycling = false;
     size_t packet = SIZE_MAX;  // after this packet instead of an event
     std::vector<std::string> env;  // of the recorder program: a fault to inject
+    std::vector<std::string> args;  // more options of the recorder program
 };
 
 // The work folders of this process, below the build tree: tests running side by side keep apart.
@@ -123,7 +132,7 @@ std::vector<LogLine> ParseLines(const std::string& all)
             std::string status;
             w >> l.n >> status;
             l.status = uint32_t(std::strtoul(status.c_str(), nullptr, 16));
-        } else if (l.type == 'k' || l.type == 'x') {
+        } else if (l.type == 'k' || l.type == 'x' || l.type == 's') {
             w >> l.kind;
         }
         out.push_back(l);
@@ -157,6 +166,7 @@ RunLog RunRecorder(const fs::path& work, const char* which, int64_t midnight, in
         args.push_back("--kill-recycling");
     if (kill.packet != SIZE_MAX)
         args.insert(args.end(), {"--kill-packet", std::to_string(kill.packet)});
+    args.insert(args.end(), kill.args.begin(), kill.args.end());
     const std::string errors = (work / "recorder.log").string();
     const pid_t pid = fork();
     if (pid == 0) {
@@ -253,11 +263,16 @@ std::string DateOf(int64_t recordMs, int32_t zone)
     return KRVN::SDK::Zerc::Utility::GetLocalDate(uint32_t(recordMs / 1000), zone, 0);
 }
 
+// The largest media file of the disk-full mode, in KiB: the space each recording location keeps free stays
+// small beside its disk.
+constexpr uint32_t kSmallFileKB = 2048;
+
 // What the product makes of the reported packets of one location: intervals of video packets, a new one
 // after a gap of 20 s on either clock, at a key frame of another local date, or after refused packets.
 struct Group {
     std::string date;
     std::vector<const crashplan::Packet*> video;
+    bool cut = false;  // packets after it were refused
 };
 
 std::vector<Group> Groups(const crashplan::Plan& plan, size_t location, const std::set<size_t>& written,
@@ -276,8 +291,11 @@ std::vector<Group> Groups(const crashplan::Plan& plan, size_t location, const st
             continue;
         const std::string date = DateOf(p.recordMs, loc.zone);
         const bool gap = last && (p.cameraMs - last->cameraMs >= 20000 || p.recordMs - last->recordMs >= 20000);
-        if (!last || gap || broken || (p.fed->key && date != groups.back().date))
+        if (!last || gap || broken || (p.fed->key && date != groups.back().date)) {
+            if (broken && !groups.empty())
+                groups.back().cut = true;
             groups.push_back({date, {}});
+        }
         broken = false;
         groups.back().video.push_back(&p);
         last = &p;
@@ -290,6 +308,12 @@ struct Harness {
     int64_t midnight = 0;
     int sync = 2;
     std::vector<std::string> env;
+    // A full disk: the file writer's chunk in memory when a write failed is lost with it (at most 1.5 s
+    // before the refused packet, as at a kill), and an interval cut there ends at its newest frame on file.
+    bool diskFull = false;
+    // Made on the copied work folder before the run (a storage of its own); false: the run is not made.
+    std::function<bool(const fs::path& work)> prepareWork;
+    RunLog last;  // of the latest run
     crashplan::Plan plan;
     fs::path base;     // the storage as the earlier runs left it
     std::vector<LogLine> reference;  // the events of a run without a kill
@@ -467,9 +491,11 @@ struct Harness {
                      ")");
         const fs::path work = root / workName;
         Copy(work);
+        if (prepareWork && !prepareWork(work))
+            return;
         const fs::path storage = work / "storage";
         const auto before = Snapshot(storage);
-        const RunLog run = RunRecorder(work, "main", midnight, sync, kill, env);
+        const RunLog& run = last = RunRecorder(work, "main", midnight, sync, kill, env);
         ASSERT_TRUE(run.killed && run.killLine) << "the recorder was not killed at its point (exit " << run.exitStatus
                                                 << ")";
         // Reported written, per location and stream, in order; closes reported.
@@ -512,6 +538,8 @@ struct Harness {
         TZERC_INIT_DATABASE init = InitRecord(ZERC_FLAG_IGNORE_MIN_RESERVED_SIZE);
         t_zerc_db_handle* handle = nullptr;
         ASSERT_EQ(Zerc_InitDatabase(&handle, &init), 0);
+        if (diskFull)
+            handle->dwMaxMediaFileSizeKB = kSmallFileKB;  // the space a recording location keeps free
         ASSERT_EQ(Zerc_SetStoragesDBPath(handle, work.c_str()), 0);
         Zerc_ManageStorage(handle, eZercStorageAdd, storage.c_str(), nullptr);  // known already
         ASSERT_EQ(Zerc_ManageStorage(handle, eZercStorageRecovery, storage.c_str(), nullptr), 0);
@@ -542,8 +570,9 @@ struct Harness {
 
         Resume(handle, storage, run);
         ASSERT_EQ(Zerc_ReleaseDatabase(&handle), 0);
+        boost::system::error_code ec;  // a mount point stays until its owner takes it down
         if (!::testing::Test::HasFailure())
-            fs::remove_all(work);
+            fs::remove_all(work, ec);
     }
 
     void CheckLocation(size_t l, const fs::path& storage, const std::set<size_t>& written, const std::set<size_t>& refused)
@@ -580,6 +609,9 @@ struct Harness {
             const Rows intervals = Query(db.string(), "SELECT intervalserial, startrecordtime * 1000 + startrecordtimemsec, "
                                                       "endrecordtime * 1000 + endrecordtimemsec FROM timeinterval ORDER BY 2");
             std::map<std::string, Interval> bySerial;
+            for (size_t k = 1; k < intervals.size(); ++k)
+                EXPECT_GT(Num(intervals[k][1]), Num(intervals[k - 1][2])) << "interval " << intervals[k][0] << " of " << d
+                                                                          << " starts before the end of the one before";
             for (const auto& r : intervals) {
                 intervalsByDate[d].push_back({Num(r[1]), Num(r[2])});
                 bySerial[r[0]] = {Num(r[1]), Num(r[2])};
@@ -643,7 +675,8 @@ struct Harness {
         for (size_t g = 0; g < groups.size(); ++g) {
             const Group& group = groups[g];
             const int64_t start = group.video.front()->recordMs;
-            const bool open = g + 1 == groups.size();
+            // An interval cut by a full disk ends where its file does, as the open one.
+            const bool open = g + 1 == groups.size() || (diskFull && group.cut);
             const auto& list = intervalsByDate[group.date];
             const auto it = std::find_if(list.begin(), list.end(), [&](const Interval& i) { return i.start == start; });
             int64_t lastOnFile = -1;
@@ -669,10 +702,24 @@ struct Harness {
 
         // Byte-equal read back, in order, of everything reported written but the writer's last chunk.
         std::sort(files.begin(), files.end(), [](const FileContent& a, const FileContent& b) { return a.first < b.first; });
+        std::vector<int64_t> refusedAt;
+        for (size_t i : refused)
+            if (plan.packets[i].location == l)
+                refusedAt.push_back(plan.packets[i].recordMs);
+        auto lostWithTheDisk = [&](const crashplan::Packet& p) {
+            for (int64_t r : refusedAt)
+                if (p.recordMs < r && r - p.recordMs <= 1500)
+                    return true;
+            return false;
+        };
         std::map<uint32_t, size_t> read;
         for (const FileContent& f : files) {
             for (const readertest::Got& g : f.packets) {
                 const uint32_t stream = g.codec == MEDIA_CODEC_H264 ? 0 : 1;
+                const auto& list = reported[stream];
+                while (diskFull && read[stream] < list.size() && list[read[stream]]->cameraMs != TimeMs(g) &&
+                       lostWithTheDisk(*list[read[stream]]))
+                    ++read[stream];
                 const size_t i = read[stream]++;
                 ASSERT_LT(i, reported[stream].size()) << "more on file than reported: " << f.path;
                 readertest::ExpectSame(g, *reported[stream][i]->fed,
@@ -891,6 +938,112 @@ TEST(CrashHarness, FailedStatementThenKill)
         h.Run(fault, "fault" + std::to_string(runs++));
     }
     EXPECT_EQ(runs, sizeof kStatements / sizeof kStatements[0]);
+    if (!::testing::Test::HasFailure())
+        fs::remove_all(h.root);
+}
+
+// Disk-full mode: the storage is a small ext4 file system of its own on a loop device. For 2 s of recording
+// around the first location's local midnight a filler takes every free byte of it but 64 KiB, then goes; the
+// recorder runs on for 6 s and is killed. The refused packets are reported with a failure status;
+// nothing reported written is lost but the file writer's chunk in memory when its write failed (as at a
+// kill); every location recording in the window records again from its first key frame after the space
+// came back, the first one into the folder of its new day; and the intervals after the gap start after the
+// end of the ones before.
+TEST(CrashHarness, DiskFullThenFreed)
+{
+    std::string why;
+    if (!HaveClips(why))
+        GTEST_SKIP() << why;
+    // Told before the earlier recordings are made; the mount itself says why it failed in more detail.
+    if (!PrivateMounts() || access("/dev/loop-control", R_OK | W_OK) != 0)
+        GTEST_SKIP() << "needs root: a loop device and a private mount namespace";
+    Harness h;
+    h.root = WorkRoot() / "diskfull";
+    h.diskFull = true;
+    h.sync = 3;  // every sync through the loop device costs one of the file under it: the modes have their runs
+    fs::create_directories(h.root);
+    h.Prepare();
+    if (::testing::Test::HasFatalFailure())
+        return;
+    const int64_t t0 = (h.midnight + 10 * 3600 - 40) * 1000;
+    auto packetAt = [&](int64_t recordMs) {
+        size_t i = 0;
+        while (i < h.plan.packets.size() && h.plan.packets[i].recordMs < recordMs)
+            ++i;
+        return i;
+    };
+    // The first location's new day starts at its key frame 40.25 s after T0 (recorder clock).
+    const size_t fill = packetAt(t0 + 39000), freed = packetAt(t0 + 41000);
+    KillPoint point;
+    point.name = "disk full from 39 s to 41 s, killed at 47 s";
+    point.packet = packetAt(t0 + 47000);
+    // 64 KiB stay free: enough for some rows, not for a chunk of media.
+    point.args = {"--fill-before", std::to_string(fill), "--fill-leave", "65536", "--free-before", std::to_string(freed),
+                  "--file-kb", std::to_string(kSmallFileKB)};
+    {
+        Mounts mounts;
+        h.prepareWork = [&](const fs::path& work) {
+            const fs::path storage = work / "storage", copied = work / "storage.copied";
+            fs::rename(storage, copied);
+            // Room for the recording and, after it, the free space each recording location keeps.
+            if (!mounts.ext4(h.root / "storage.img", storage, uint64_t(64) << 20, &why))
+                return false;
+            return std::system(("cp -a " + mediatest::Quote((copied / ".").string()) + " " +
+                                mediatest::Quote(storage.string()) + " && rm -rf " + mediatest::Quote(copied.string()))
+                                   .c_str()) == 0;
+        };
+        h.Run(point, "run");
+    }
+    if (!why.empty()) {
+        boost::system::error_code ec;
+        fs::remove_all(h.root, ec);
+        // Only a machine that cannot mount skips; a mount that fails for another reason is a failure.
+        if (why.rfind("needs root: ", 0) == 0 || why.rfind("missing tool: ", 0) == 0)
+            GTEST_SKIP() << why;
+        FAIL() << why;
+    }
+    const RunLog& run = h.last;
+    ASSERT_FALSE(run.lines.empty());
+    std::map<std::string, std::string> space;
+    for (const LogLine& l : run.lines)
+        if (l.type == 's')
+            space[l.kind] = l.kind;
+    EXPECT_EQ(space.size(), 2u) << "the filler was not made and removed";
+    // Per location: refused packets inside the window, and everything from the first key frame after it.
+    std::map<size_t, uint32_t> status;
+    for (const LogLine& l : run.lines)
+        if (l.type == 'p')
+            status[l.packet] = l.status;
+    std::set<size_t> failedIn, resumed;
+    for (size_t l = 0; l < h.plan.locations.size(); ++l) {
+        const std::string& name = h.plan.locations[l].text;
+        bool recording = false, after = false;
+        for (size_t i = fill; i < h.plan.packets.size(); ++i) {
+            const crashplan::Packet& p = h.plan.packets[i];
+            if (p.location != l)
+                continue;
+            if (i < freed) {
+                recording = true;
+                if (ZERC_FAILED(ZRESULT(status[i])))
+                    failedIn.insert(l);
+                continue;
+            }
+            after = after || (p.video() && p.fed->key);
+            if (after && recording) {
+                EXPECT_EQ(status[i], 0u) << name << ": packet " << i << " after the space came back";
+                resumed.insert(l);
+            }
+        }
+        if (recording) {
+            EXPECT_TRUE(failedIn.count(l)) << name << ": no packet refused with a failure while the disk was full";
+            EXPECT_TRUE(resumed.count(l)) << name << ": nothing recorded after the space came back";
+        }
+    }
+    EXPECT_TRUE(failedIn.count(0)) << "the first location did not record in the window";
+    size_t refused = 0;
+    for (const auto& s : status)
+        refused += s.second != 0;
+    std::printf("disk full before packet %zu, freed before packet %zu: %zu packets refused\n", fill, freed, refused);
     if (!::testing::Test::HasFailure())
         fs::remove_all(h.root);
 }

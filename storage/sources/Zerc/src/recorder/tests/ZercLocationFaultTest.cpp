@@ -1,6 +1,7 @@
 // Rows that cannot be written: the fault-injecting database module fails one statement of the recording
 // path; the packet's status, the repeat rule on the same storage, and what stays in the day database.
 #include "LocationTestSupport.h"
+#include "ViewWhileRec.h"
 #include "ZercEvent.h"
 
 #include <cstdlib>
@@ -8,6 +9,7 @@
 #include <random>
 
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -312,6 +314,69 @@ TEST_F(LocationFaults, EventsOnAFullStorage)
     EXPECT_EQ(Query(db, "PRAGMA integrity_check"), (std::vector<std::vector<std::string>>{{"ok"}}));
     // Closed while the storage is still mounted: the last file's end is written into its row.
     EXPECT_EQ(Zerc_CloseLocation(&loc), 0) << log.dump();
+}
+
+// A media file that the writer cannot finish because its file system takes no more bytes (here the
+// process's file-size limit, as a full disk would): the key frame that closes it is refused, its row and
+// its interval end at its newest frame on disk and the row holds its size on disk (the writer's last chunk
+// in memory is lost, the rows do not claim it), and the next key frame records again, in a new interval.
+TEST_F(StillRecording, FileTheWriterCannotFinish)
+{
+    mediatest::Feed feed(cameraStart);
+    std::string why;
+    if (!openWithClip(feed, why))
+        GTEST_SKIP() << "missing tool: " << why;
+    const std::vector<mediatest::Fed*> all = feed.Interleaved();
+    for (size_t n = 0; n < 100; ++n)
+        ASSERT_EQ(input(all[n]->record(), eZercTrackMainVideo), 0) << n;
+    ASSERT_TRUE(closed.empty());
+    const fs::path folder = dayFolder(cameraStart);
+    fs::path file;
+    for (fs::directory_iterator it(folder), end; it != end; ++it)
+        if (it->path().extension() == ".3gp")
+            file = it->path();
+    ASSERT_FALSE(file.empty());
+    // No file of the process may grow past the day database's size or the media file's, whichever is larger.
+    const uintmax_t db = fs::file_size(folder / (folder.parent_path().filename().string() + ".db"));
+    rlimit before{}, cut{};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &before), 0);
+    cut = before;
+    cut.rlim_cur = rlim_t(std::max<uintmax_t>(fs::file_size(file), db + 65536));
+    signal(SIGXFSZ, SIG_IGN);
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &cut), 0);
+    const ZRESULT sc = input(all[100]->record(), eZercTrackMainVideo);
+    setrlimit(RLIMIT_FSIZE, &before);
+    signal(SIGXFSZ, SIG_DFL);
+    EXPECT_TRUE(ZERC_FAILED(sc)) << std::hex << sc << " " << log.dump();
+
+    // The newest video frame the file holds, read with the growing-file reader.
+    int64_t newest = -1;
+    void* reader = nullptr;
+    ASSERT_EQ(ViewWhileRec_InitParser(&reader, file.c_str()), 0);
+    _TMediaDataPacketInfoV3* p = nullptr;
+    while (ViewWhileRec_OutputRawPacket(reader, &p) == 0 && p)
+        if (p->codec == MEDIA_CODEC_H264)
+            newest = int64_t(p->utcSeconds) * 1000 + p->milliseconds;
+    ViewWhileRec_ReleaseParser(&reader);
+    ASSERT_GT(newest, 0);
+    EXPECT_LT(newest, int64_t(all[99]->TimeMs())) << "nothing was lost: the limit came too late";
+    const std::string size = std::to_string(fs::file_size(file));
+    EXPECT_EQ(dbRows(cameraStart, "SELECT endcameratime * 1000 + endcameratimemsec, filesize FROM mediafilediskmap"),
+              (std::vector<std::vector<std::string>>{{std::to_string(newest), size}}));
+    const std::string newestRecord = std::to_string(newest - 3600 * 1000);
+    EXPECT_EQ(dbRows(cameraStart, "SELECT endrecordtime * 1000 + endrecordtimemsec, isrecording FROM timeinterval"),
+              (std::vector<std::vector<std::string>>{{newestRecord, "0"}}));
+    ASSERT_EQ(closed.size(), 1u);
+    EXPECT_EQ(std::to_string(closed[0].info.dwFileSize), size);
+    EXPECT_EQ(int64_t(closed[0].info.tCameraEnd.dwSec) * 1000 + closed[0].info.tCameraEnd.dwMSec, newest);
+
+    // Recording goes on from the next key frame, in a new interval after the old end.
+    for (size_t n = 101; n < 150; ++n)
+        input(all[n]->record(), eZercTrackMainVideo);
+    const auto intervals = dbRows(cameraStart, "SELECT startrecordtime * 1000 + startrecordtimemsec FROM timeinterval "
+                                               "ORDER BY 1");
+    ASSERT_EQ(intervals.size(), 2u);
+    EXPECT_EQ(intervals[1][0], std::to_string(all[125]->TimeMs() - 3600 * 1000));
 }
 
 } // namespace
