@@ -7,7 +7,7 @@
 # Refresh from a scripts/test log (tests of 10 s and more), e.g. for the GCC pass:
 #   awk '/^== tests: GCC/{f=1; next} /^== /{f=0} f && /Test +#[0-9]+:/ && $(NF-1) >= 10 {print $4, int($(NF-1) + 0.5)}' LOG
 set(KESL_TEST_COSTS_GCC
-  zerc_crash_harness_test 103
+  zerc_crash_harness_test 115
   tst_local_site_e2e_1 45
   tst_local_site_e2e_2 45
   tst_local_site_e2e_3 45
@@ -54,7 +54,7 @@ set(KESL_TEST_COSTS_GCC
   moc_cache_test 10
 )
 set(KESL_TEST_COSTS_SANITIZE
-  zerc_crash_harness_test 196
+  zerc_crash_harness_test 215
   tst_local_site_e2e_1 65
   tst_local_site_e2e_2 65
   tst_local_site_e2e_3 65
