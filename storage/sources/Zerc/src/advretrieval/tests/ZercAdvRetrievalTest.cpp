@@ -944,7 +944,9 @@ TEST_F(Recorded, RecorderKilledWhileFollowedEndsEveryPacketOnce)
     bool killed = false;
     ZRESULT sc = 0;
     auto last = std::chrono::steady_clock::now();
-    while (std::chrono::steady_clock::now() - last < std::chrono::seconds(10)) {
+    // The follower ends about 5 s after the last packet; the loop gives it longer than the 15 s the check
+    // below allows, so that a slow machine fails on that bound and not on the loop giving up first.
+    while (std::chrono::steady_clock::now() - last < std::chrono::seconds(20)) {
         TZERC_ADV_RETRIEVAL_PACKET p{};
         p.wSize = ZERC_SIZE_ADV_RETRIEVE_PACKET;
         sc = Zerc_AdvRetrievePacketNext(h, &p);
