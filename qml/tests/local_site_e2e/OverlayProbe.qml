@@ -76,17 +76,34 @@ Item {
         onTriggered: {
             if (--left === 0) {
                 stop()
+                probe.tellCrossing()
                 quiet.start()
                 return
             }
             ViewCellExt.FakeMedia.pushStreamData(tile.camId, { metadata: probe.crossingOf(canvas._ruleShapes[0].name) })
         }
     }
-    // 1 s after the first crossing, and 2 s after the last one
+    // Whether the rule went to its triggered state while the crossings came (it blinks, so one look at a
+    // given moment may fall on its idle half; on a slow machine the first crossing takes a while to show),
+    // told once: as soon as it did, or when the crossings end without it; and 2 s after the last one.
+    property bool sawTriggered: false
+    property bool toldCrossing: false
+    function tellCrossing() {
+        if (toldCrossing)
+            return
+        toldCrossing = true
+        report("overlay crossing triggered=" + sawTriggered)
+    }
     Timer {
-        running: crossings.running
-        interval: 1000
-        onTriggered: probe.report("overlay crossing triggered=" + canvas._ruleShapes[0].triggered)
+        running: crossings.running && !probe.toldCrossing
+        interval: 20
+        repeat: true
+        onTriggered: {
+            if (canvas._ruleShapes[0].triggered) {
+                probe.sawTriggered = true
+                probe.tellCrossing()
+            }
+        }
     }
     Timer {
         id: quiet
