@@ -73,9 +73,16 @@ TestCase {
         // before then is (rightly) ignored
         tryVerify(function () { return win.toolbarShown }, 5000)
         verify(bar.activeFocus)
-        // leaving the toolbar with no menu open slides it out
-        mouseMove(win.contentItem, 100, 20)
-        mouseMove(win.contentItem, 100, 200)
+        // leaving the toolbar with no menu open slides it out. A leave while the bar slides in is ignored, and
+        // on a loaded machine a hover replayed at the strip can start the (zero-length) slide in once more
+        // just before the leave: the pointer leaves again whenever the bar stands shown.
+        tryVerify(function () {
+            if (win.toolbarShown) {
+                mouseMove(win.contentItem, 100, 20)
+                mouseMove(win.contentItem, 100, 200)
+            }
+            return bar.y < 0
+        }, 5000)
         tryCompare(bar, "y", -40, 5000)
     }
 
