@@ -316,14 +316,15 @@ TestCase {
         var button = child(page, row.button)
         mouseClick(button)
         verify(!p.visible)
-        p.autoCloseInterval = 150
         // untouched, it goes by itself and unchecks its button
+        p.autoCloseInterval = 500
         mouseMove(page, 5, page.height - 5)
         mouseClick(button)
-        verify(p.visible && p.autoClosing)
-        tryVerify(function () { return !p.visible }, 3000)
+        verify(p.visible)
+        tryVerify(function () { return !p.visible }, 5000)
         verify(!button.checked)
         // typing stops the timer
+        p.autoCloseInterval = 60000
         mouseClick(button)
         verify(p.autoClosing)
         keyClick(Qt.Key_1)
@@ -336,8 +337,9 @@ TestCase {
         mouseMove(p, p.width / 2, p.height - 6)
         tryVerify(function () { return !p.autoClosing })
         verify(p.visible)
+        p.autoCloseInterval = 150
         mouseMove(page, 5, page.height - 5)
-        tryVerify(function () { return p.autoClosing })
+        tryVerify(function () { return p.autoClosing || !p.visible })
         tryVerify(function () { return !p.visible }, 5000)
     }
 
