@@ -44,6 +44,8 @@ TestCase {
 
     function test_1_welcome_counting() {
         var m = Bench.make(tc, wizardComponent, modelFixture, fakes, Fx.mixed().slice(0, 3))
+        // the welcome page stays for the picture (at one second the wizard would go on to the devices)
+        m.wizard.startTimer.stop()
         var text = findChild(m.wizard, "welcomeText")
         compare(text.text, "3 devices found")
         var img = shot("autosetup_welcome")
@@ -196,7 +198,7 @@ TestCase {
 
     function test_7_batch_marks_data() {
         return [
-            { tag: "authorising", row: 0, mark: "batchDeviceBusy", colour: "#3498db", step: 40 },
+            { tag: "authorising", row: 0, mark: "batchDeviceBusy" },
             { tag: "refused", row: 1, mark: "batchDeviceFailure", colour: "#f5b800", step: 40 },
             { tag: "accepted", row: 2, mark: "batchDeviceTick", colour: "#2ecc71", step: 40 }
         ]
@@ -225,14 +227,20 @@ TestCase {
         tryCompare(list, "contentX", row.row * list.width)
         var item = list.itemAtIndex(row.row)
         var mark = findChild(item, row.mark)
-        // the busy mark has drawn its arc
-        if (mark.item)
-            tryVerify(function () { return mark.item.available && mark.item.endAngle !== 0 })
         verify(mark.visible)
         if (row.tag === "accepted")
             tryCompare(mark, "y", 0)
+        if (row.tag === "authorising") {
+            // the spinning arc shows once the canvas has painted; it is thin and smoothed, so some
+            // pixel of it is clearly blue
+            tryVerify(function () {
+                return Px.scan(grabImage(tc), tc, mark, -2, -2, mark.width + 4, mark.height + 4, function (c) {
+                    return c[2] > 120 && c[2] - c[0] > 60 })
+            }, 5000, "busy arc drawn")
+        }
         var img = shot("autosetup_batch_" + row.tag)
-        drawn(img, mark, row.colour, row.step, row.tag + " mark")
+        if (row.tag !== "authorising")
+            drawn(img, mark, row.colour, row.step, row.tag + " mark")
         drawn(img, findChild(item, "batchDeviceIp"), "#ffffff", 30, "address")
         compare(findChild(item, "batchDeviceIp").text, rows[row.row].ipRole)
     }
