@@ -62,6 +62,7 @@ SiteServer::SiteServer(const SiteDescription &site, LoopbackServer *server, QObj
                                    {QStringLiteral("layout"), layout},
                                    {QStringLiteral("cellInfo"), cells}});
     }
+    m_found = site.section("foundDevices").toArray();
     server->setAccountCheck([this](const QString &user, const QString &password, bool hashed) {
         return m_site.checkPassword(user, password, hashed);
     });
@@ -106,7 +107,11 @@ bool SiteServer::answer(const LoopbackServer::Request &request, QVariant *reply)
     } else if (request.name == SiteProtocol::Volumes) {
         *reply = QVariantMap{{QStringLiteral("volumes"), m_site.section("volumes").toArray().toVariantList()}};
     } else if (request.name == SiteProtocol::FoundDevices) {
-        *reply = QVariantMap{{QStringLiteral("devices"), m_site.section("foundDevices").toArray().toVariantList()}};
+        *reply = QVariantMap{{QStringLiteral("devices"), foundDevices()}};
+    } else if (request.name == SiteProtocol::AuthorizeDevice) {
+        *reply = authorizeDevice(payload);
+    } else if (request.name == SiteProtocol::AddDevice) {
+        *reply = addDevice(payload);
     } else if (request.name == SiteProtocol::SystemMonitor) {
         *reply = systemMonitor(request.user, payload.value(QStringLiteral("stationID")).toString());
     } else if (request.name == SiteProtocol::Maps) {
@@ -115,6 +120,112 @@ bool SiteServer::answer(const LoopbackServer::Request &request, QVariant *reply)
         return false;
     }
     return true;
+}
+
+// ---- device search -------------------------------------------------------------------------------
+
+namespace {
+// The statuses of a found device (the wizard's DeviceStatusType).
+enum FoundStatus { AuthSuccess = 1, AuthFail = 2, Disconnected = 3, OfflineAuthed = 5, NoAuthorize = 6 };
+
+// The key the search sorts addresses by: each part of a dotted IPv4 address in three digits, a
+// host name as it is.
+QString sortKeyOf(const QString &host)
+{
+    const QStringList parts = host.split(QLatin1Char('.'));
+    QString key;
+    for (const QString &part : parts) {
+        bool ok = false;
+        const int n = part.toInt(&ok);
+        if (parts.size() != 4 || !ok || n < 0 || n > 255)
+            return host;
+        key += QStringLiteral("%1").arg(n, 3, 10, QLatin1Char('0'));
+    }
+    return key;
+}
+} // namespace
+
+QVariantList SiteServer::foundDevices() const
+{
+    QVariantList out;
+    for (const QJsonValue &v : m_found) {
+        QVariantMap d = v.toObject().toVariantMap();
+        d.remove(QStringLiteral("account"));
+        out.append(d);
+    }
+    return out;
+}
+
+// A device that answers checks the credentials against its account; one that does not answer
+// keeps them for when it does (offline-authorised). The reply names the device and carries the
+// whole list again, as a search after the change would.
+QVariantMap SiteServer::authorizeDevice(const QVariantMap &request)
+{
+    const QString id = request.value(QStringLiteral("id")).toString();
+    const int at = indexOfId(m_found, id);
+    if (at < 0)
+        return QVariantMap{{QStringLiteral("id"), id}, {QStringLiteral("found"), false}};
+    QJsonObject device = m_found[at].toObject();
+    const int status = device.value(QLatin1String("statusRole")).toInt();
+    const QJsonObject account = device.value(QLatin1String("account")).toObject();
+    int next = AuthFail;
+    if (status == Disconnected || status == OfflineAuthed)
+        next = OfflineAuthed;
+    else if (!account.isEmpty() && account.value(QLatin1String("user")).toString() == request.value(QStringLiteral("user")).toString()
+             && account.value(QLatin1String("password")).toString() == request.value(QStringLiteral("password")).toString())
+        next = AuthSuccess;
+    device.insert(QStringLiteral("statusRole"), next);
+    m_found[at] = device;
+    return QVariantMap{{QStringLiteral("id"), id}, {QStringLiteral("found"), true}, {QStringLiteral("status"), next},
+                       {QStringLiteral("devices"), foundDevices()}};
+}
+
+// A device added by hand joins the found devices at the top, not yet authorised; one the search
+// knows already at that address and port is moved there instead. An address or port that cannot
+// be a device's is refused with an empty id.
+QVariantMap SiteServer::addDevice(const QVariantMap &request)
+{
+    const QString host = request.value(QStringLiteral("host")).toString().trimmed();
+    bool portOk = false;
+    const int port = request.value(QStringLiteral("port")).toInt(&portOk);
+    if (host.isEmpty() || !portOk || port < 1 || port > 65535)
+        return QVariantMap{{QStringLiteral("id"), QString()}, {QStringLiteral("devices"), foundDevices()}};
+    int at = -1;
+    for (int i = 0; i < m_found.size() && at < 0; ++i) {
+        const QJsonObject d = m_found[i].toObject();
+        if (d.value(QLatin1String("ipRole")).toString() == host && d.value(QLatin1String("portRole")).toInt() == port)
+            at = i;
+    }
+    QJsonObject device;
+    if (at >= 0) {
+        device = m_found[at].toObject();
+        m_found.removeAt(at);
+    } else {
+        // the maker's own brand for a number that names none
+        int brand = request.value(QStringLiteral("brand")).toInt();
+        if (brand < 0 || brand > 2)
+            brand = 0;
+        const char *brandNames[] = {"krvn", "onvif", "rtsp"};
+        device = QJsonObject{{QStringLiteral("idRole"), QStringLiteral("FD_m%1").arg(m_nextId++)},
+                             {QStringLiteral("ipRole"), host},
+                             {QStringLiteral("ipForSortRole"), sortKeyOf(host)},
+                             {QStringLiteral("macRole"), request.value(QStringLiteral("mac")).toString()},
+                             {QStringLiteral("portRole"), port},
+                             {QStringLiteral("modelRole"), request.value(QStringLiteral("modelName")).toString()},
+                             {QStringLiteral("hostNameRole"), request.value(QStringLiteral("hostName")).toString()},
+                             {QStringLiteral("brandNameRole"), QLatin1String(brandNames[brand])},
+                             {QStringLiteral("brandRole"), brand},
+                             {QStringLiteral("statusRole"), NoAuthorize},
+                             {QStringLiteral("urlRole"), request.value(QStringLiteral("url")).toString()},
+                             {QStringLiteral("useHTTPSRole"), request.value(QStringLiteral("useSSL")).toBool()},
+                             {QStringLiteral("streamingProtocolRole"),
+                              request.value(QStringLiteral("streamingProtocol")).toString()},
+                             {QStringLiteral("manuallyAddedRole"), true},
+                             {QStringLiteral("channelNumRole"), 1}};
+    }
+    m_found.prepend(device);
+    return QVariantMap{{QStringLiteral("id"), device.value(QLatin1String("idRole")).toString()},
+                       {QStringLiteral("devices"), foundDevices()}};
 }
 
 QVariantMap SiteServer::systemMonitor(const QString &user, const QString &stationID) const

@@ -42,12 +42,17 @@ private:
     QVariantMap posIDs(const QString &user, const QString &nodeId) const;
     QVariantMap changeView(const QVariantMap &change);
     QVariantMap changeLayout(const QVariantMap &change);
+    // The found devices as a search reports them: without their accounts.
+    QVariantList foundDevices() const;
+    QVariantMap authorizeDevice(const QVariantMap &request);
+    QVariantMap addDevice(const QVariantMap &request);
 
     const SiteDescription &m_site;
     Media m_media;
     QJsonArray m_views;
     QJsonArray m_layouts;
     QJsonArray m_customLayouts;
+    QJsonArray m_found; // the found devices with their accounts, as authorisations and additions leave them
     int m_nextId = 1;
     QHash<QString, QVariantMap> m_topologies; // topology answers by user
 };

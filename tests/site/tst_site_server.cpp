@@ -25,6 +25,9 @@ private slots:
     void pointOfSaleMachines_data();
     void pointOfSaleMachines();
     void mapsAreTheSitesTree();
+    void foundDeviceAuthorisation_data();
+    void foundDeviceAuthorisation();
+    void devicesAddedByHand();
     void systemMonitorPerUserAndStation_data();
     void systemMonitorPerUserAndStation();
     void badSiteFiles_data();
@@ -246,6 +249,97 @@ void TstSiteServer::layoutsAndAreas()
     QCOMPARE(found.at(1).toMap().value("statusRole").toInt(), 2);
     for (const QVariant &d : found)
         QVERIFY(!d.toMap().contains("passwordRole"));
+}
+
+namespace {
+// One request to a server of its own (the found devices change as it answers).
+QVariantMap askServer(SiteServer &server, const QString &name, const QVariantMap &payload)
+{
+    QVariant reply;
+    if (!server.answer({1, QStringLiteral("admin"), QStringLiteral("P"), name, payload}, &reply))
+        return {};
+    return reply.toMap();
+}
+
+QString devicesText(const QVariantList &devices)
+{
+    QStringList out;
+    for (const QVariant &d : devices) {
+        const QVariantMap m = d.toMap();
+        out << m.value("idRole").toString() + ":" + m.value("statusRole").toString();
+        if (m.contains("account"))
+            out << "ACCOUNT";
+    }
+    return out.join(',');
+}
+} // namespace
+
+void TstSiteServer::foundDeviceAuthorisation_data()
+{
+    QTest::addColumn<QString>("id");
+    QTest::addColumn<QString>("password");
+    QTest::addColumn<bool>("found");
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QString>("devices");
+    QTest::newRow("its own account") << "FD_2" << "0nvif-Cam" << true << 1 << "FD_1:1,FD_2:1,FD_3:3";
+    QTest::newRow("a wrong password") << "FD_2" << "0nvif-cam" << true << 2 << "FD_1:1,FD_2:2,FD_3:3";
+    QTest::newRow("offline: kept for later") << "FD_3" << "anything" << true << 5 << "FD_1:1,FD_2:2,FD_3:5";
+    QTest::newRow("no account in the site") << "FD_1" << "Adm1n-pass" << true << 2 << "FD_1:2,FD_2:2,FD_3:3";
+    QTest::newRow("unknown device") << "FD_404" << "0nvif-Cam" << false << 0 << "";
+}
+
+void TstSiteServer::foundDeviceAuthorisation()
+{
+    QFETCH(QString, id);
+    QFETCH(QString, password);
+    QFETCH(bool, found);
+    QFETCH(int, status);
+    QFETCH(QString, devices);
+    LoopbackServer loopback;
+    SiteServer server(m_site, &loopback);
+    const QVariantMap reply = askServer(server, SiteProtocol::AuthorizeDevice,
+                                        {{"id", id}, {"user", "admin"}, {"password", password}});
+    QCOMPARE(reply.value("id").toString(), id);
+    QCOMPARE(reply.value("found").toBool(), found);
+    QCOMPARE(reply.value("status").toInt(), status);
+    QCOMPARE(devicesText(reply.value("devices").toList()), devices);
+    // a search afterwards finds the device as the answer left it
+    if (found)
+        QCOMPARE(devicesText(askServer(server, SiteProtocol::FoundDevices, {}).value("devices").toList()), devices);
+}
+
+void TstSiteServer::devicesAddedByHand()
+{
+    LoopbackServer loopback;
+    SiteServer server(m_site, &loopback);
+    const QVariantMap rtsp{{"hostName", ""}, {"host", "192.168.10.77"}, {"port", 8554}, {"modelName", ""},
+                           {"brand", 2}, {"mac", "00:1A:2B:10:00:77"}, {"url", "live/ch1"}, {"useSSL", false},
+                           {"streamingProtocol", "UDP"}};
+    QVariantMap reply = askServer(server, SiteProtocol::AddDevice, rtsp);
+    QCOMPARE(reply.value("id").toString(), QStringLiteral("FD_m1"));
+    QCOMPARE(devicesText(reply.value("devices").toList()), QStringLiteral("FD_m1:6,FD_1:1,FD_2:2,FD_3:3"));
+    const QVariantMap added = reply.value("devices").toList().first().toMap();
+    QCOMPARE(added.value("ipForSortRole").toString(), QStringLiteral("192168010077"));
+    QCOMPARE(added.value("brandNameRole").toString(), QStringLiteral("rtsp"));
+    QCOMPARE(added.value("urlRole").toString(), QStringLiteral("live/ch1"));
+    QCOMPARE(added.value("streamingProtocolRole").toString(), QStringLiteral("UDP"));
+    QCOMPARE(added.value("macRole").toString(), QStringLiteral("00:1A:2B:10:00:77"));
+    // a device found before, at the same address and port, moves to the top instead
+    reply = askServer(server, SiteProtocol::AddDevice, {{"host", "192.168.10.5"}, {"port", 8080}, {"brand", 1}});
+    QCOMPARE(reply.value("id").toString(), QStringLiteral("FD_2"));
+    QCOMPARE(devicesText(reply.value("devices").toList()), QStringLiteral("FD_2:2,FD_m1:6,FD_1:1,FD_3:3"));
+    // no device can have these: nothing changes
+    for (const QVariantMap &bad : {QVariantMap{{"host", ""}, {"port", 80}}, QVariantMap{{"host", "10.0.0.1"}, {"port", 0}},
+                                   QVariantMap{{"host", "10.0.0.1"}, {"port", 65536}},
+                                   QVariantMap{{"host", "10.0.0.1"}, {"port", "eighty"}}}) {
+        reply = askServer(server, SiteProtocol::AddDevice, bad);
+        QCOMPARE(reply.value("id").toString(), QString());
+        QCOMPARE(devicesText(reply.value("devices").toList()), QStringLiteral("FD_2:2,FD_m1:6,FD_1:1,FD_3:3"));
+    }
+    // a host name is sorted as it is; a brand number that names none is the maker's own
+    reply = askServer(server, SiteProtocol::AddDevice, {{"host", "cam-7.local"}, {"port", 80}, {"brand", 9}});
+    QCOMPARE(reply.value("devices").toList().first().toMap().value("ipForSortRole").toString(), QStringLiteral("cam-7.local"));
+    QCOMPARE(reply.value("devices").toList().first().toMap().value("brandNameRole").toString(), QStringLiteral("krvn"));
 }
 
 void TstSiteServer::pointOfSaleMachines_data()

@@ -470,13 +470,28 @@ public:
     // searchDevicesResp(true). The kind of device and the flags do not change what the site finds.
     Q_INVOKABLE bool searchDevices(const QVariant &, const QVariant &) { return request(SiteProtocol::FoundDevices); }
     Q_INVOKABLE bool refreshDevices(const QVariant &, const QVariant &) { return request(SiteProtocol::FoundDevices); }
+    // The credentials go to the found device through the server; its answer refills the found
+    // devices with the device's new status and brings deviceAuthorized(id), also when the server
+    // could not be asked (the status then stays). No log line names the credentials.
+    Q_INVOKABLE bool authorize(const QVariant &id, const QVariant &user, const QVariant &password);
+    // The found device at that address and port becomes the model's first row.
+    Q_INVOKABLE void moveToTopOfModel(const QVariant &host, const QVariant &port);
+    // A device added by hand: the server puts it at the top of the found devices; its answer
+    // refills them and names the device in addDeviceResp(devID). The kind of device searched for
+    // and the ninth argument do not change what the site adds.
+    Q_INVOKABLE bool addDevice(const QVariant &hostName, const QVariant &type, const QVariant &host, const QVariant &port,
+                               const QVariant &modelName, const QVariant &brand, const QVariant &mac, const QVariant &url,
+                               const QVariant &, const QVariant &useSSL, const QVariant &streamingProtocol);
 
 protected:
     void onReply(const QString &name, const QVariantMap &reply, bool ok) override;
 
 private:
+    void refill(const QVariant &devices);
+
     IKRVNTreeModel *m_found = nullptr;
     QObject *m_view = nullptr;
+    QStringList m_authorizing; // the ids asked about, in the order the server answers them
 };
 
 class SiteSystemMonitorPlugin : public SiteSystemMonitorPluginBase

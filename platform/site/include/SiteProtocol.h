@@ -48,6 +48,15 @@
 //                                                     "modelRole", "brandNameRole", "brandRole", "statusRole", ...}]}:
 //                                                    the cameras a device search finds on the site's network
 //                                                    (`foundDevices` of the description; no credentials)
+//   SiteAuthorizeDevice {"id", "user", "password"}  {"id", "found", "status", "devices"}: the found device tries
+//                                                    the credentials: its account accepts them (status 1) or
+//                                                    not (2); a device that does not answer keeps them (5).
+//                                                    "devices" is the found list as a search now gives it
+//   SiteAddDevice    {"hostName", "host", "port", "modelName", "brand", "mac", "url", "useSSL",
+//                     "streamingProtocol"}           {"id", "devices"}: the device joins the found list at its
+//                                                    top, not yet authorised (one already found at that address
+//                                                    and port moves there); "id" is empty for an address or
+//                                                    port no device can have
 //   SiteSystemMonitor {"stationID"}                  {"stationID", "supported", "errors": [{"errorCategoryRole",
 //                                                     "errorNameRole", "triggerDeviceNameRole", "timestampRole",
 //                                                     "stationIDRole"}], "resources": [{"titleRole", "subtitleRole",
@@ -74,5 +83,7 @@ inline const QString PosIDs = QStringLiteral("SitePosIDs");
 inline const QString ScheduleTemplates = QStringLiteral("SiteScheduleTemplates");
 inline const QString Volumes = QStringLiteral("SiteVolumes");
 inline const QString FoundDevices = QStringLiteral("SiteFoundDevices");
+inline const QString AuthorizeDevice = QStringLiteral("SiteAuthorizeDevice");
+inline const QString AddDevice = QStringLiteral("SiteAddDevice");
 inline const QString SystemMonitor = QStringLiteral("SiteSystemMonitor");
 } // namespace SiteProtocol

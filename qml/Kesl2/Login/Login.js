@@ -87,6 +87,11 @@ function isValidPort(port) {
     return n >= 1 && n <= 65535
 }
 
+// What a port box that breaks isValidPort says.
+function portRuleText() {
+    return qsTr("Only numbers are allowed: 1-65535")
+}
+
 function login(localStation, ip, port, user, password, adAccount, passwordHashed) {
     if (typeof framework === "undefined" || framework === null)
         return false

@@ -43,7 +43,7 @@ LoginUI {
             tipPort.hide()
             return true
         }
-        tipPort.text = qsTr("Only numbers are allowed: 1-65535")
+        tipPort.text = Core.portRuleText()
         tipPort.show()
         return false
     }

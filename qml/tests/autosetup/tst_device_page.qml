@@ -189,13 +189,14 @@ TestCase {
             // the search accepts both: the list empties and Next runs again, on to the options
             modelFixture.refill(m.source, Fx.description([Fx.cam(1, "10.0.0.1", 1), Fx.cam(2, "10.0.0.2", 1),
                                                           Fx.cam(3, "10.0.0.3", 5)]))
+            // an accepted device leaves the list after a short pause
             DeviceSearchPlugin.emitNow("deviceAuthorized", 2)
-            compare(page.batchAuthorize.count, 1)
+            tryCompare(page.batchAuthorize, "count", 1)
             DeviceSearchPlugin.emitNow("deviceAuthorized", 3)
-            compare(page.batchAuthorize.count, 0)
-            verify(!page.batchAuthorize.opened)
+            tryCompare(page.batchAuthorize, "count", 0)
+            tryVerify(function () { return !page.batchAuthorize.opened })
             // 3 is offline: the question comes first
-            verify(page.offlineWarning.visible)
+            tryVerify(function () { return page.offlineWarning.visible })
         }
     }
 

@@ -9,7 +9,9 @@ import "../storage/StorageFixtures.js" as Storage
 
 // Screenshots of the set-up wizard with colour checks at known places: the welcome page counting,
 // the device page with mixed statuses under a filter and a selection, the offline question, the
-// database-path page with its failure tip, and the step banner's inactive steps at 0.3 opacity.
+// database-path page with its failure tip, the step banner's inactive steps at 0.3 opacity, the
+// device page's pop-up panels with their hints, where they sit under their buttons, and the batch
+// authorisation's marks.
 TestCase {
     id: tc
     name: "AutoSetupPixels"
@@ -42,6 +44,8 @@ TestCase {
 
     function test_1_welcome_counting() {
         var m = Bench.make(tc, wizardComponent, modelFixture, fakes, Fx.mixed().slice(0, 3))
+        // the welcome page stays for the picture (at one second the wizard would go on to the devices)
+        m.wizard.startTimer.stop()
         var text = findChild(m.wizard, "welcomeText")
         compare(text.text, "3 devices found")
         var img = shot("autosetup_welcome")
@@ -107,5 +111,137 @@ TestCase {
         verify(!Px.anyNear(img, tc, findChild(s.item, "databaseVolume0"), 0, 0, 4, 60, "#3498db", 20),
                "no border on the other volumes")
         drawn(img, tip, "#fcfcb2", 10, "tip")
+    }
+
+    readonly property color panelBorder: "#4a5257"
+
+    function typeText(text) {
+        for (var i = 0; i < text.length; ++i)
+            keyClick(text[i])
+    }
+    // Where the panel's border is drawn under a button: its first row below the button, straight
+    // under the button's centre, and its left and right columns found from there a few rows down
+    // (the panel's background runs between them).
+    function measureUnder(img, button) {
+        var c = button.mapToItem(tc, button.width / 2, button.height)
+        var cx = Math.floor(c.x), bottom = Math.round(c.y)
+        var top = -1
+        for (var y = bottom; y < bottom + 12 && top < 0; ++y)
+            if (Px.near(img.pixel(cx, y), panelBorder, 6))
+                top = y
+        var row = top + 4, left = cx, right = cx
+        while (left > 0 && !Px.near(img.pixel(left, row), panelBorder, 6))
+            --left
+        while (right < tc.width - 1 && !Px.near(img.pixel(right, row), panelBorder, 6))
+            ++right
+        return { top: top, bottom: bottom, left: left, right: right, centre: c.x }
+    }
+    function verifyUnder(img, button, panel, what) {
+        var at = measureUnder(img, button)
+        compare(at.top, at.bottom + 1, what + ": one pixel below its button")
+        compare(at.right - at.left + 1, panel.width, what + ": width drawn")
+        verify(Math.abs((at.left + at.right + 1) / 2 - at.centre) <= 1,
+               what + ": centred under its button " + JSON.stringify(at))
+    }
+
+    function test_5_manual_panel_hints_and_place() {
+        var m = Bench.make(tc, wizardComponent, modelFixture, fakes, Fx.mixed())
+        var page = Bench.openPage(tc, m.wizard, DeviceSearchPlugin)
+        var button = findChild(page, "btnAddDevice")
+        mouseClick(button)
+        var panel = page.setupPanel.manualPanel
+        verify(panel.visible)
+        panel.autoCloseInterval = 600000
+        typeText("abc-")
+        var hint = findChild(panel, "manualAddHint")
+        verify(hint.visible)
+        var img = shot("autosetup_manual_address")
+        verifyUnder(img, button, panel, "manual panel")
+        drawn(img, hint, "#f5b800", 30, "address hint")
+        drawn(img, findChild(panel, "addressBox"), "#616161", 40, "typed address")
+        verify(!Px.anyNear(img, tc, findChild(panel, "btnAddManualDevice"), 0, 0, 10, 10, "#3498db", 10),
+               "Add drawn disabled")
+        // the streaming URL state: a MAC box, the port of RTSP and the URL hint
+        var brand = findChild(panel, "brandComboBox")
+        mouseClick(brand)
+        tryVerify(function () { return brand.opened })
+        mouseClick(brand.dropList.listInfo.itemAtIndex(2))
+        mouseClick(findChild(panel, "addressBox"))
+        typeText("rtsp://10.1.1.5")
+        compare(hint.text, "Enter full path of RTSP URL")
+        img = shot("autosetup_manual_rtsp")
+        verifyUnder(img, button, panel, "manual panel, RTSP")
+        drawn(img, hint, "#f5b800", 30, "URL hint")
+        drawn(img, findChild(panel, "macBox"), "#ffffff", 10, "MAC box")
+        drawn(img, findChild(panel, "portBox"), "#616161", 40, "port 554")
+    }
+
+    function test_6_authorisation_panel_note_and_hint() {
+        var m = Bench.make(tc, wizardComponent, modelFixture, fakes, Fx.mixed())
+        var page = Bench.openPage(tc, m.wizard, DeviceSearchPlugin)
+        page.setupPanel.table.toggleDevice("2", true, true)
+        page.setupPanel.table.toggleDevice("9", true, true)
+        // the bar as the user sees it once the chosen devices enable its button
+        waitForRendering(page)
+        var button = findChild(page, "btnAuthorize")
+        mouseClick(button)
+        var panel = page.setupPanel.authorizePanel
+        verify(panel.visible)
+        panel.autoCloseInterval = 600000
+        typeText("ad&min")
+        var img = shot("autosetup_authorize_panel")
+        verifyUnder(img, button, panel, "authorisation panel")
+        drawn(img, findChild(panel, "authorizeOfflineNote"), "#f8c066", 30, "offline note")
+        drawn(img, findChild(panel, "authForbiddenHint"), "#f5b800", 30, "forbidden characters")
+        drawn(img, findChild(panel, "authorizeTitle"), "#ffffff", 30, "title")
+    }
+
+    function test_7_batch_marks_data() {
+        return [
+            { tag: "authorising", row: 0, mark: "batchDeviceBusy" },
+            { tag: "refused", row: 1, mark: "batchDeviceFailure", colour: "#f5b800", step: 40 },
+            { tag: "accepted", row: 2, mark: "batchDeviceTick", colour: "#2ecc71", step: 40 }
+        ]
+    }
+    function test_7_batch_marks(row) {
+        var rows = [Fx.cam(1, "10.0.0.1", 6), Fx.cam(2, "10.0.0.2", 2), Fx.cam(3, "10.0.0.3", 6)]
+        var m = Bench.make(tc, wizardComponent, modelFixture, fakes, rows)
+        var page = Bench.openPage(tc, m.wizard, DeviceSearchPlugin)
+        page.setupPanel.table.setCheckAll(true)
+        page.tryInsertCamera()
+        var batch = page.batchAuthorize
+        // the accepted device stays for the picture
+        batch.removePause = 600000
+        waitForRendering(page)
+        var panel = batch.panel
+        typeText("admin")
+        mouseClick(findChild(panel, "btnApplyAuthorize"))
+        rows[1].statusRole = 2
+        rows[2].statusRole = 1
+        modelFixture.refill(m.source, Fx.description(rows))
+        DeviceSearchPlugin.emitNow("deviceAuthorized", 2)
+        DeviceSearchPlugin.emitNow("deviceAuthorized", 3)
+        for (var i = 0; i < row.row; ++i)
+            mouseClick(findChild(panel, "btnNextDevice"))
+        var list = findChild(panel, "batchDeviceList")
+        tryCompare(list, "contentX", row.row * list.width)
+        var item = list.itemAtIndex(row.row)
+        var mark = findChild(item, row.mark)
+        verify(mark.visible)
+        if (row.tag === "accepted")
+            tryCompare(mark, "y", 0)
+        if (row.tag === "authorising") {
+            // the spinning arc shows once the canvas has painted; it is thin and smoothed, so some
+            // pixel of it is clearly blue
+            tryVerify(function () {
+                return Px.scan(grabImage(tc), tc, mark, -2, -2, mark.width + 4, mark.height + 4, function (c) {
+                    return c[2] > 120 && c[2] - c[0] > 60 })
+            }, 5000, "busy arc drawn")
+        }
+        var img = shot("autosetup_batch_" + row.tag)
+        if (row.tag !== "authorising")
+            drawn(img, mark, row.colour, row.step, row.tag + " mark")
+        drawn(img, findChild(item, "batchDeviceIp"), "#ffffff", 30, "address")
+        compare(findChild(item, "batchDeviceIp").text, rows[row.row].ipRole)
     }
 }

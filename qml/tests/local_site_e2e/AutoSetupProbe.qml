@@ -5,10 +5,15 @@ import "ProbeItems.js" as ProbeItems
 // The set-up wizard as the program runs it over the local site, made in the program's engine by
 // the remote-control test plug-in: its search asks the site's device-search plug-in, whose answer
 // from the server fills the found cameras; the probe reports the device page's rows (sorted by
-// IP as the page opens), filters by brand, checks all and presses Next.
+// IP as the page opens), adds an RTSP camera by its streaming URL, filters by brand, checks all
+// and presses Next, then answers the batch authorisation with a wrong and the camera's own
+// password.
 Item {
     id: probe
     signal report(string line)
+
+    property int stage: 0
+    property int tries: 0
 
     width: parent ? parent.width : 1200
     height: parent ? parent.height : 800
@@ -22,33 +27,76 @@ Item {
         }
         return out.join(",")
     }
+    function batchRows(batch) {
+        var out = []
+        for (var i = 0; i < batch.count; ++i)
+            out.push(batch.model.get(i).idRole + ":" + batch.model.get(i).statusRole)
+        return out.join(",")
+    }
+    function applyCredentials(page, password) {
+        var panel = page.batchAuthorize.panel
+        find(panel, "authUserBox").text = "admin"
+        find(panel, "authPasswordBox").text = password
+        panel.apply()
+    }
 
     SetupWizard { id: wizard; anchors.fill: parent }
 
-    // Waits for the device page over the site's answer.
+    // One step at a time, each once the site's answer to the one before has arrived.
     Timer {
         running: true
         interval: 100
         repeat: true
-        property int tries: 0
         onTriggered: {
             var page = wizard.addDeviceLoader.item
-            if ((!page || page.isSearching || wizard.cameraModelLogic.searchedDevices === 0) && ++tries < 200)
-                return
-            stop()
-            if (!page) {
-                probe.report("autosetup no device page step=" + wizard.wizardStep)
+            if (++probe.tries > 300) {
+                stop()
+                probe.report("autosetup stuck at stage " + probe.stage + " step=" + wizard.wizardStep)
                 return
             }
-            probe.report("autosetup page step=" + wizard.wizardStep + " headline=" + wizard.headline.headlineText
-                         + " found=" + page.searchedDevices + " rows=" + probe.rows(page.deviceModel))
-            find(page, "deviceFilterBox").text = "onvif"
-            page.selectAllDevices()
-            page.tryInsertCamera()
-            probe.report("autosetup filtered rows=" + probe.rows(page.deviceModel)
-                         + " chosen=" + page.selectedDeviceIds.join("|")
-                         + " bar=" + find(page, "chosenDevicesText").text
-                         + " batch=" + page.batchAuthorize.count + " opened=" + page.batchAuthorize.opened)
+            if (probe.stage === 0) {
+                if (!page || page.isSearching || wizard.cameraModelLogic.searchedDevices === 0)
+                    return
+                probe.report("autosetup page step=" + wizard.wizardStep + " headline=" + wizard.headline.headlineText
+                             + " found=" + page.searchedDevices + " rows=" + probe.rows(page.deviceModel))
+                var manual = page.setupPanel.manualPanel
+                manual.forceActiveFocus()
+                find(manual, "brandComboBox").dropList.setSelectIDList(["2"])
+                find(manual, "addressBox").text = "rtsp://192.168.10.77:8554/live/ch1"
+                find(manual, "macBox").text = "00:1A:2B:10:00:77"
+                probe.report("autosetup manual ip=" + manual.ip + " port=" + manual.port + " url=" + manual.url
+                             + " canAdd=" + manual.canAdd)
+                manual.add()
+                probe.stage = 1
+            } else if (probe.stage === 1) {
+                var table = page.setupPanel.table
+                if (table.selectedIdList.length === 0)
+                    return
+                probe.report("autosetup added chosen=" + table.selectedIdList.join("|") + " rows="
+                             + probe.rows(page.deviceModel) + " current=" + (table.viewer.currentRow < 0 ? "none"
+                                                 : page.deviceModel.get(table.viewer.currentRow).ipRole))
+                find(page, "deviceFilterBox").text = "onvif"
+                page.selectAllDevices()
+                page.tryInsertCamera()
+                probe.report("autosetup filtered rows=" + probe.rows(page.deviceModel)
+                             + " chosen=" + page.selectedDeviceIds.join("|")
+                             + " bar=" + find(page, "chosenDevicesText").text
+                             + " batch=" + page.batchAuthorize.count + " opened=" + page.batchAuthorize.opened)
+                probe.applyCredentials(page, "Wr0ng-pass")
+                probe.stage = 2
+            } else if (probe.stage === 2) {
+                var apply = find(page.batchAuthorize.panel, "btnApplyAuthorize")
+                if (!apply.enabled)
+                    return
+                probe.report("autosetup refused batch=" + probe.batchRows(page.batchAuthorize))
+                probe.applyCredentials(page, "0nvif-Cam")
+                probe.stage = 3
+            } else if (probe.stage === 3) {
+                if (wizard.wizardStep !== AutoSetupPageType.recordingOptions)
+                    return
+                stop()
+                probe.report("autosetup authorised step=" + wizard.wizardStep + " page=" + (wizard.addDeviceLoader.item !== null))
+            }
         }
     }
 }

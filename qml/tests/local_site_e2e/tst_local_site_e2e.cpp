@@ -595,19 +595,31 @@ void TstLocalSiteE2e::databasePathDialogChoosesAServerVolume()
 }
 
 // The set-up wizard in the program searches the site's network: the device page lists the cameras
-// the site's device-search plug-in got from the server, sorted by IP, with their statuses; a brand
-// filter and "check all" choose the ONVIF camera, and Next asks to authorise it first (the site
-// refused its credentials).
+// the site's device-search plug-in got from the server, sorted by IP, with their statuses; an RTSP
+// camera added by its streaming URL joins them, chosen; a brand filter and "check all" choose the
+// ONVIF camera, and Next asks to authorise it first (the site refused its credentials). A wrong
+// password keeps it locked; its own password authorises it and the wizard goes on. Neither
+// password reaches the log.
 void TstLocalSiteE2e::setUpWizardListsTheSitesFoundCameras()
 {
     run("operator", "0perator", QString(), QString(), probe("AutoSetupProbe.qml"));
-    QTRY_VERIFY2_WITH_TIMEOUT(log().contains("E2E qml autosetup filtered"), qPrintable(stateLines()), 90000);
+    QTRY_VERIFY2_WITH_TIMEOUT(log().contains("E2E qml autosetup authorised") || log().contains("E2E qml autosetup stuck"),
+                              qPrintable(stateLines()), 90000);
     QVERIFY2(log().contains("E2E qml autosetup page step=1 headline=Add device found=3 rows="
                             "192.168.10.21:1:krvn,192.168.10.40:3:rtsp,192.168.10.5:2:onvif"),
+             qPrintable(stateLines()));
+    QVERIFY2(log().contains("E2E qml autosetup manual ip=192.168.10.77 port=8554 url=live/ch1 canAdd=true"),
+             qPrintable(stateLines()));
+    QVERIFY2(log().contains("E2E qml autosetup added chosen=FD_m1 rows=192.168.10.21:1:krvn,192.168.10.40:3:rtsp,"
+                            "192.168.10.5:2:onvif,192.168.10.77:6:rtsp current=192.168.10.77"),
              qPrintable(stateLines()));
     QVERIFY2(log().contains("E2E qml autosetup filtered rows=192.168.10.5:2:onvif chosen=FD_2 bar=Add 1 devices "
                             "batch=1 opened=true"),
              qPrintable(stateLines()));
+    QVERIFY2(log().contains("E2E qml autosetup refused batch=FD_2:2"), qPrintable(stateLines()));
+    QVERIFY2(log().contains("E2E qml autosetup authorised step=2 page=false"), qPrintable(stateLines()));
+    QVERIFY(!log().contains("Wr0ng-pass"));
+    QVERIFY(!log().contains("0nvif-Cam"));
 }
 
 // The dashboard over the site: the topology plug-in's station-only model laid out (the disconnected

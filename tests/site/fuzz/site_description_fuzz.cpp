@@ -1,6 +1,9 @@
 // A site description from any bytes: loaded, then every answer made from it. The same bytes as a
-// topology reply of the management server: the models the topology stand-in makes of it.
+// topology reply of the management server: the models the topology stand-in makes of it, and as
+// the payload of the requests that change the found devices.
 #include "SiteDescription.h"
+#include "SiteProtocol.h"
+#include "SiteServer.h"
 #include "SiteTopology.h"
 
 #include <QByteArray>
@@ -13,10 +16,16 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     const QByteArray bytes(reinterpret_cast<const char*>(data), int(size));
-    SiteTopology::models(QJsonDocument::fromJson(bytes).object().toVariantMap());
+    const QVariantMap asMap = QJsonDocument::fromJson(bytes).object().toVariantMap();
+    SiteTopology::models(asMap);
     SiteDescription site;
     if (!site.parse(bytes).isEmpty())
         return 0;
+    LoopbackServer loopback;
+    SiteServer server(site, &loopback);
+    QVariant reply;
+    for (const QString &name : {SiteProtocol::AddDevice, SiteProtocol::AuthorizeDevice, SiteProtocol::FoundDevices})
+        server.answer({1, QStringLiteral("admin"), QString(), name, asMap}, &reply);
     site.models();
     site.streamFixture();
     for (const SiteDescription::User& u : site.users())

@@ -150,10 +150,10 @@ Item {
         id: batch
         objectName: "batchAuthorizePanelLoader"
         anchors.centerIn: parent
-        width: 360
-        height: 160
         deviceModelWithOutFilter: page.deviceModelWithOutFilter
-        onAuthorize: page.authorize(page.selectedDeviceIds, username, password)
+        // only the listed devices get the credentials: a chosen device that is authorised already
+        // keeps the account it works with
+        onAuthorize: page.authorize(batch.listedIds(), username, password)
         onTryInsertCamera: page.tryInsertCamera()
     }
 
