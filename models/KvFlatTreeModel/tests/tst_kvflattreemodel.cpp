@@ -373,9 +373,14 @@ private slots:
     }
     // 2,000 random steps over the 1,000-camera topology; after each, the rows shown (id, depth,
     // expanded, check) and every node's check state equal a reference computed from the source.
+    // KVFLAT_RANDOM_STEPS sets another count (the sanitizer build takes 500: each step checks the
+    // whole tree, several times slower there).
     void random_sequence()
     {
         QFETCH(quint32, seed);
+        const int steps = qEnvironmentVariableIsSet("KVFLAT_RANDOM_STEPS")
+                              ? qEnvironmentVariableIntValue("KVFLAT_RANDOM_STEPS") : 2000;
+        QVERIFY2(steps > 0, "KVFLAT_RANDOM_STEPS");
         QFile file(QString::fromUtf8(KESL_QML_FIXTURES_GEN_DIR) + QStringLiteral("/topology_1000.json"));
         QVERIFY2(file.open(QIODevice::ReadOnly), qPrintable(file.fileName()));
         QString error;
@@ -508,7 +513,7 @@ private slots:
         const QStringList filters{"", "", "1", "camera 2", "s", "zz", "zz", "era 1", "7"};
         int added = 0;
         snapshot();
-        for (int step = 0; step < 2000; ++step) {
+        for (int step = 0; step < steps; ++step) {
             const int op = rng.bounded(100);
             const int n = int(nodes.size());
             const RefNode pick = nodes[size_t(rng.bounded(n))];

@@ -36,6 +36,7 @@ Item {
     function addNASResult(result, srvId) { _record("addNASResult", arguments) }
     function openNASFolderResult(result, path) { _record("openNASFolderResult", arguments) }
     function markDirty() { dirty = true }
+    // The frame closes the page's pop-ups when it leaves the page; this page opens none yet.
     function closePopupPanel() { }
 
     WizardStepBanner {

@@ -249,8 +249,13 @@ TEST_F(Rebuild, AFreshFileThatCannotBeMadeOrFilledLeavesTheCurrentOne)
 
 // A child rebuilds a day database of 30,000 intervals and is killed at a seeded moment: afterwards the day
 // database is the old file or the complete rebuilt one, and every earlier set-aside file is still there.
+// ZERC_REBUILD_KILL_ROWS sets another size (the sanitizer build takes 10,000: the kill moments are drawn
+// from the whole rebuild's time, so they spread over the same stages).
 TEST(RebuildKilled, LeavesTheOldOrTheCompleteRebuiltFile)
 {
+    const char* rowsText = getenv("ZERC_REBUILD_KILL_ROWS");
+    const long rows = rowsText ? std::strtol(rowsText, nullptr, 10) : 30000;
+    ASSERT_GT(rows, 0) << "ZERC_REBUILD_KILL_ROWS";
     TempDir work;
     ASSERT_TRUE(MakeDatabases(work.path()));
     fs::create_directories(work.path() / "storage");
@@ -275,13 +280,13 @@ TEST(RebuildKilled, LeavesTheOldOrTheCompleteRebuiltFile)
     // The first run makes the day database (and its first ".Fail").
     ASSERT_EQ(finish(child()), 0);
     ASSERT_TRUE(fs::exists(db));
-    Exec(db.string(), "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 30000) "
+    Exec(db.string(), "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < " + std::to_string(rows) + ") "
                       "INSERT INTO timeinterval(startrecordtime, startrecordtimemsec, endrecordtime, endrecordtimemsec, "
                       "recordtimezone, recorddlsaving, startcameratime, startcameratimemsec, endcameratime, "
                       "endcameratimemsec, cameratimezone, cameradlsaving, isrecording, name) SELECT i, 0, i, 500, 3600, "
                       "0, i, 0, i, 500, 3600, 0, 0, 'it''s ' || i FROM n;");
     const Rows full = Counts(db);
-    ASSERT_EQ(full[0][0], "30000");
+    ASSERT_EQ(full[0][0], std::to_string(rows));
     const auto begin = std::chrono::steady_clock::now();
     ASSERT_EQ(finish(child()), 0);
     const auto whole = std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - begin);
