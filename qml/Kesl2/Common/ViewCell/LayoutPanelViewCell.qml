@@ -182,6 +182,10 @@ FocusScope {
     function changeToPlaybackRewindAt(timestamp) {
         core.switchTo(timestamp, function () { root.rewind() })
     }
+    // ... and of switching it back to live.
+    function changeToLiveNow() {
+        core.switchTo(0, function () { root.play(KvViewCellPlayType.live) })
+    }
 
     function reset() {
         tile.stop()
