@@ -736,6 +736,7 @@ FocusScope {
             if (!kvLayout.mergeCells(startCell, mergedCells))
                 return
             select(Math.min.apply(null, [startCell].concat(mergedCells)))
+            refreshMergedBorder()
             root.layoutMerged(Geometry.cloneScheme(kvLayout.scheme))
             undoQueue.enqueueLayout(kvLayout.scheme, startCell, mergedCells)
         }
