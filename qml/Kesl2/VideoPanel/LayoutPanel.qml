@@ -44,9 +44,10 @@ FocusScope {
     property bool cellHasEmapBinding: false
     property bool menuForViewCellOnMap: false
     property url cellBindingEmapSource: ""
-    readonly property color globalColor: (Preferences.settings && Preferences.settings.style
-                                          && Preferences.settings.style.common
-                                          && Preferences.settings.style.common.globalColor) || "#f1c40f"
+    // The style's global colour, as the merge frame takes it.
+    readonly property var styleCommon: Preferences.settings && Preferences.settings.style
+                                       ? Preferences.settings.style.common : null
+    readonly property color globalColor: (styleCommon && styleCommon.globalColor) || "#f1c40f"
     property color viewCellBorderColor: globalColor
     property color viewCellMergedBallColor: globalColor
     readonly property bool standalone: typeof framework !== "undefined" && framework !== null && framework.isStandalone

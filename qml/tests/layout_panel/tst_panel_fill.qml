@@ -1,49 +1,17 @@
 import QtQuick 2.15
 import QtTest 1.2
-import KExtension.ViewCell 1.0 as ViewCellExt
 import "qrc:/Kesl2/KorvQuick/KvViewCell"
 import "qrc:/Kesl2/VideoPanel"
-import "../common"
 import "PanelSuite.js" as PanelSuite
 
 // A layout panel of real cells over the fixture topology and the video stand-in: cameras and maps
 // put into cells, how each cell is started (live, playback, local database), cell switches and
 // clearing, and what reaches the operation log.
-TestCase {
+PanelTestCase {
     id: tc
     name: "LayoutPanelFill"
-    width: 900
-    height: 600
-    visible: true
-    when: windowShown
 
-    readonly property var fm: ViewCellExt.FakeMedia
-
-    FixtureMainPanel { id: mainPanel }
-    Component {
-        id: panelComponent
-        LayoutPanel { width: 800; height: 600 }
-    }
-    Component { id: spyComponent; SignalSpy {} }
-
-    function init() {
-        PanelSuite.prepare(mainPanel, fm)
-    }
-    function cleanup() {
-        mainPanel.unload()
-        ViewCellSelectionViewModel.unselect()
-    }
-
-    function makePanel(props) {
-        var p = createTemporaryObject(panelComponent, tc, props || {})
-        verify(p !== null)
-        return p
-    }
-    function spy(target, signalName) {
-        return createTemporaryObject(spyComponent, tc, { target: target, signalName: signalName })
-    }
     function logger(p) { return findChild(p, "monitorLogger") }
-    function cell(p, i) { return p.getViewCellByIndex(i) }
     function effectOn(c) { return findChild(c, "addedEffect").active }
     function near(a, b, within) { return Math.abs(a - b) <= within }
 

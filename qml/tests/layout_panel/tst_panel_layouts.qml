@@ -1,60 +1,17 @@
 import QtQuick 2.15
 import QtTest 1.2
-import KExtension.ViewCell 1.0 as ViewCellExt
 import "qrc:/Kesl2/KorvQuick/KvViewCell"
 import "qrc:/Kesl2/VideoPanel"
 import "qrc:/Kesl2/js/Layout.js" as Layout
-import "../common"
 import "PanelSuite.js" as PanelSuite
 
 // Layouts of a panel of real cells: switching while the shown cameras stay, merging from the merge
 // handles with undo and redo, single view and saving the layout as a template.
-TestCase {
+PanelTestCase {
     id: tc
     name: "LayoutPanelLayouts"
-    width: 900
-    height: 600
-    visible: true
-    when: windowShown
 
-    readonly property var fm: ViewCellExt.FakeMedia
-
-    FixtureMainPanel { id: mainPanel }
-    Component {
-        id: panelComponent
-        LayoutPanel { width: 900; height: 600 }
-    }
-    Component { id: spyComponent; SignalSpy {} }
-
-    function init() {
-        PanelSuite.prepare(mainPanel, fm)
-    }
-    function cleanup() {
-        mainPanel.unload()
-        ViewCellSelectionViewModel.unselect()
-    }
-
-    function makePanel(scheme) {
-        var p = createTemporaryObject(panelComponent, tc)
-        verify(p !== null)
-        if (scheme)
-            p.switchLayout(scheme)
-        return p
-    }
-    function spy(target, signalName) {
-        return createTemporaryObject(spyComponent, tc, { target: target, signalName: signalName })
-    }
-    function cell(p, i) { return p.getViewCellByIndex(i) }
     function queue(p) { return findChild(p, "layoutUndoQueue") }
-    function fixtureLayout(name) {
-        var file = Qt.resolvedUrl("../fixtures/layouts.json").toString().replace(/^file:\/\//, "")
-        return JSON.parse(benchControl.readTextFile(file))[name]
-    }
-    function playing(p, indexes) {
-        wait(0)
-        fm.advance(200)
-        indexes.forEach(function (i) { compare(cell(p, i).playState, KvViewCellPlayState.playing, "cell " + i) })
-    }
     // Drags a merge handle of the selected cell to a point of the panel.
     function dragHandle(p, ball, to) {
         var from = ball.mapToItem(p, ball.width / 2, ball.height / 2)
@@ -66,7 +23,7 @@ TestCase {
     function handles(c) { return findChild(c, "mergedBorder") }
 
     function test_switch_compacts_the_shown_cameras() {
-        var p = makePanel(Layout.getLayout_3x3())
+        var p = makePanel({}, Layout.getLayout_3x3())
         p.replaceCamerasInCells(["C_1"], 2)
         p.replaceCamerasInCells(["C_2"], 5)
         p.replaceCamerasInCells(["C_3"], 7)
@@ -87,7 +44,7 @@ TestCase {
     }
 
     function test_switch_to_fewer_cells_drops_the_rest() {
-        var p = makePanel(Layout.getLayout_3x3())
+        var p = makePanel({}, Layout.getLayout_3x3())
         p.replaceCamerasInCells(["C_1", "C_2", "C_3", "C_4", "S_2/C_7"], 0)
         p.replaceEMapsInCells(["M_1"], 8)
         var logger = findChild(p, "monitorLogger")
@@ -121,7 +78,7 @@ TestCase {
     }
 
     function test_merge_from_the_handles_undo_and_redo() {
-        var p = makePanel(Layout.getLayout_3x3())
+        var p = makePanel({}, Layout.getLayout_3x3())
         p.replaceCamerasInCells(["C_1"], 4)
         var merged = spy(p, "layoutMerged")
         var changed = spy(p, "layoutSchemeChanged")
@@ -164,7 +121,7 @@ TestCase {
         ]
     }
     function test_refused_merge_records_nothing(data) {
-        var p = makePanel(Layout.getLayout_3x3())
+        var p = makePanel({}, Layout.getLayout_3x3())
         var merged = spy(p, "layoutMerged")
         cell(p, data.start).cellsMerged(data.start, data.cells)
         compare(merged.count, 0)
@@ -199,7 +156,7 @@ TestCase {
         ]
     }
     function test_layout_template(data) {
-        var p = makePanel(data.layout)
+        var p = makePanel({}, data.layout)
         p.saveLayoutTemplate()
         var calls = LayoutManagerPlugin.callsOf("addCustomLayout")
         compare(calls.length, 1)

@@ -1,42 +1,14 @@
 import QtQuick 2.15
 import QtTest 1.2
-import KExtension.ViewCell 1.0 as ViewCellExt
 import "qrc:/Kesl2/KorvQuick/KvViewCell"
 import "qrc:/Kesl2/VideoPanel"
-import "../common"
 import "PanelSuite.js" as PanelSuite
 
 // A saved view's cells restored into a panel of real cells, and read back.
-TestCase {
+PanelTestCase {
     id: tc
     name: "LayoutPanelRestore"
-    width: 900
-    height: 600
-    visible: true
-    when: windowShown
 
-    readonly property var fm: ViewCellExt.FakeMedia
-
-    FixtureMainPanel { id: mainPanel }
-    Component {
-        id: panelComponent
-        LayoutPanel { width: 900; height: 600 }
-    }
-
-    function init() {
-        PanelSuite.prepare(mainPanel, fm)
-    }
-    function cleanup() {
-        mainPanel.unload()
-        ViewCellSelectionViewModel.unselect()
-    }
-
-    function makePanel() {
-        var p = createTemporaryObject(panelComponent, tc)
-        verify(p !== null)
-        return p
-    }
-    function cell(p, i) { return p.getViewCellByIndex(i) }
     function widgets(c) { return findChild(c, "cellWidgets").item }
     function settle() {
         wait(0)

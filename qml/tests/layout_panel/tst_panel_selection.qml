@@ -1,32 +1,17 @@
 import QtQuick 2.15
 import QtTest 1.2
-import KExtension.ViewCell 1.0 as ViewCellExt
 import "qrc:/Kesl2/KorvQuick/KvViewCell"
 import "qrc:/Kesl2/VideoPanel"
 import "qrc:/Kesl2/Common/Topology/LogicalTree"
 import "qrc:/Kesl2/js/Layout.js" as Layout
-import "../common"
 import "PanelSuite.js" as PanelSuite
 
 // Selection across panels, arrow keys, drags from the device tree and inside the panel, and the
 // actions refused on a cell.
-TestCase {
+PanelTestCase {
     id: tc
     name: "LayoutPanelSelection"
-    width: 1000
-    height: 600
-    visible: true
-    when: windowShown
 
-    readonly property var fm: ViewCellExt.FakeMedia
-    property var models
-
-    FixtureMainPanel { id: mainPanel }
-    Component {
-        id: panelComponent
-        LayoutPanel { width: 900; height: 600 }
-    }
-    Component { id: spyComponent; SignalSpy {} }
     // What the device tree drags: cameras, as many as dragNum.
     Component {
         id: treeDragComponent
@@ -39,36 +24,8 @@ TestCase {
         }
     }
 
-    function init() {
-        models = PanelSuite.prepare(mainPanel, fm)
-    }
-    function cleanup() {
-        mainPanel.unload()
-        ViewCellSelectionViewModel.unselect()
-    }
-
-    function makePanel(props, scheme) {
-        var p = createTemporaryObject(panelComponent, tc, props || {})
-        verify(p !== null)
-        if (scheme)
-            p.switchLayout(scheme)
-        return p
-    }
-    function spy(target, signalName) {
-        return createTemporaryObject(spyComponent, tc, { target: target, signalName: signalName })
-    }
-    function cell(p, i) { return p.getViewCellByIndex(i) }
     function hints(p) { return p.getAllViewCells().map(function (c) { return c.showHint }) }
     function hovered(p) { return p.getAllViewCells().map(function (c) { return c.isDraggingHovered }) }
-    function fixtureLayout(name) {
-        var file = Qt.resolvedUrl("../fixtures/layouts.json").toString().replace(/^file:\/\//, "")
-        return JSON.parse(benchControl.readTextFile(file))[name]
-    }
-    function playing(p, indexes) {
-        wait(0)
-        fm.advance(200)
-        indexes.forEach(function (i) { compare(cell(p, i).playState, KvViewCellPlayState.playing, "cell " + i) })
-    }
 
     function test_two_panels_share_one_selection() {
         var a = makePanel({ width: 500, height: 300 })
