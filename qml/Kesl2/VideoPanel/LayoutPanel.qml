@@ -730,14 +730,30 @@ FocusScope {
             })
         }
 
+        // Merges cells into the smallest index, which is selected. The contents of the other cells
+        // leave the view: they stop and their removal is logged. False when the layout refuses.
+        function mergeInto(startCell, mergedCells) {
+            var before = shown()
+            var cells = root.getAllViewCells()
+            if (!kvLayout.mergeCells(startCell, mergedCells))
+                return false
+            var kept = root.getAllViewCells()
+            cells.forEach(function (cell) {
+                if (kept.indexOf(cell) < 0)
+                    cell.stop()
+            })
+            select(Math.min.apply(null, [startCell].concat(mergedCells)))
+            refreshMergedBorder()
+            logRemoved(before)
+            return true
+        }
+
         function merged(startCell, mergedCells) {
             if (kvLayout.isSingleView || !Array.isArray(mergedCells) || mergedCells.length === 0)
                 return
             // A refused merge changes nothing and leaves no step to undo.
-            if (!kvLayout.mergeCells(startCell, mergedCells))
+            if (!mergeInto(startCell, mergedCells))
                 return
-            select(Math.min.apply(null, [startCell].concat(mergedCells)))
-            refreshMergedBorder()
             root.layoutMerged(Geometry.cloneScheme(kvLayout.scheme))
             undoQueue.enqueueLayout(kvLayout.scheme, startCell, mergedCells)
         }
@@ -794,10 +810,8 @@ FocusScope {
             root.layoutSchemeChanged(Geometry.cloneScheme(kvLayout.scheme))
         }
         onRedoLayoutScheme: {
-            if (!kvLayout.mergeCells(startCell, mergedIndices))
+            if (!core.mergeInto(startCell, mergedIndices))
                 return
-            core.select(Math.min.apply(null, [startCell].concat(mergedIndices)))
-            core.refreshMergedBorder()
             root.layoutSchemeChanged(Geometry.cloneScheme(kvLayout.scheme))
         }
     }

@@ -47,6 +47,47 @@ PanelTestCase {
         compare(p.selectedCellIdx, data.selected)
     }
 
+    function test_one_live_camera_into_a_cell() {
+        var p = makePanel()
+        p.replaceCamerasInCells(["C_2"], 0)
+        logger(p).calls = []
+        p.replaceLiveCameraInCell("C_1", 2, 2)
+        var c = cell(p, 2)
+        compare(PanelSuite.nodeIDs(p), ["C_2", "", "C_1", ""])
+        compare(p.selectedCellIdx, 2)
+        compare([c.isLive, c.enableAutoStream], [true, false])
+        compare(logger(p).calls, [{ name: "playCamera", args: [["C_1"], ["C_2"], ["C_2", "C_1"]] }])
+        playing(p, [2])
+        compare(c.streamIdx, 2)
+    }
+
+    function test_cameras_on_their_default_stream() {
+        var p = makePanel()
+        p.replaceCamerasInCells(["C_3"], 0)
+        p.fillCamerasIntoCellsWithDefaultStream(["C_1", "C_2"])
+        compare(PanelSuite.nodeIDs(p), ["C_3", "C_1", "C_2", ""])
+        compare(CameraInformationPlugin.callsOf("getCameraStreamID").map(function (c) { return c.args }),
+                [["C_1", "", cell(p, 1).uid], ["C_2", "", cell(p, 2).uid]])
+        // A camera double-clicked on a map goes to the next cell that is not a map, on its default stream.
+        p.replaceEMapsInCells(["M_1"], 3)
+        CameraInformationPlugin.clearCalls()
+        cell(p, 3).playCameraFromMapCell("C_4")
+        compare(PanelSuite.nodeIDs(p), ["C_4", "C_1", "C_2", "map:M_1"])
+        compare(CameraInformationPlugin.callsOf("getCameraStreamID")[0].args, ["C_4", "", cell(p, 0).uid])
+    }
+
+    function test_reset_clears_every_cell() {
+        var p = makePanel()
+        p.replaceCamerasInCells(["C_1", "C_2", "C_3"], 1)
+        p.showHintCells(2)
+        p.draggingHoverCellIdx = 2
+        p.reset()
+        compare(PanelSuite.nodeIDs(p), ["", "", "", ""])
+        compare(p.selectedCellIdx, 0)
+        compare(p.draggingHoverCellIdx, -1)
+        compare(p.getAllViewCells().some(function (c) { return c.showHint }), false)
+    }
+
     function test_clearing_cameras_and_maps() {
         var p = makePanel()
         p.replaceCamerasInCells(["C_1", "C_2"], 0)

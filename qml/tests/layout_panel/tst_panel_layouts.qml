@@ -112,6 +112,30 @@ PanelTestCase {
         compare(changed.count, 2)
     }
 
+    function test_merge_drops_the_contents_of_merged_cells() {
+        var p = makePanel({}, Layout.getLayout_3x3())
+        p.replaceCamerasInCells(["C_1", "C_2"], 0)
+        p.replaceEMapsInCells(["M_1"], 4)
+        playing(p, [0, 1])
+        var logger = findChild(p, "monitorLogger")
+        logger.calls = []
+        var stops = function () { return fm.callLog.filter(function (e) { return e.call === "Stop" }).length }
+        var before = stops()
+        cell(p, 0).cellsMerged(0, [1, 3, 4])
+        compare(PanelSuite.nodeIDs(p), ["C_1", "", "", "", "", ""])
+        compare(stops(), before + 1)
+        compare(cell(p, 0).playState, KvViewCellPlayState.playing)
+        compare(logger.calls, [{ name: "removeCamera", args: [["C_1", "C_2"], ["C_1"]] },
+                               { name: "removeEMap", args: [["M_1"], []] }])
+        // Redoing a merge drops what the split cells show by then.
+        p.undoLayoutChange()
+        p.replaceCamerasInCells(["C_3"], 4)
+        logger.calls = []
+        p.redoLayoutChange()
+        compare(PanelSuite.nodeIDs(p), ["C_1", "", "", "", "", ""])
+        compare(logger.calls, [{ name: "removeCamera", args: [["C_1", "C_3"], ["C_1"]] }])
+    }
+
     function test_refused_merge_records_nothing_data() {
         return [
             { tag: "diagonal", start: 0, cells: [4] },
