@@ -104,16 +104,10 @@ FocusScope {
         })
     }
 
+    // One camera into one cell, live (or from its local database) on a stream numbered from 1.
     function replaceLiveCameraInCell(nodeID, index, streamIdx) {
-        var cell = getViewCellByIndex(index)
-        if (!cell || !core.isNode(nodeID))
-            return
-        var before = core.shown()
-        core.rmCell(index)
-        core.playLiveOrLocalDB(index, nodeID, streamIdx)
-        cell.cellAdded()
-        core.select(index)
-        core.logAdded([nodeID], [], before)
+        if (core.isNode(nodeID))
+            core.fill([nodeID], index, function (i, id) { core.playLiveOrLocalDB(i, id, streamIdx) })
     }
 
     function fillCamerasIntoCellsWithDefaultStream(nodeIDs) {
