@@ -195,8 +195,11 @@ TestCase {
         var rep = createTemporaryObject(repeaterComponent, tc)
         var rounds = 5
         var sums = { live: [0, 0], empty: [0, 0], repeater: [0, 0] }
+        // The stand-in's call log names items that the switches delete: cell 0's connects are counted
+        // from its video item's state.
         var ext0 = extsOf(p.getViewCellByIndex(0))[0]
-        var connects0 = fm.callLog.filter(function (e) { return e.item === ext0 && e.call === "ConnectDataBroker" }).length
+        var connects = 0
+        ext0.connectStatusChanged.connect(function () { if (ext0.connectStatus === 1) ++connects })
         for (var r = 0; r < rounds; ++r) {
             sums.live[0] += timed(function () { p.switchLayout(Layout.getLayout_1x1()) })
             wait(50)
@@ -207,7 +210,7 @@ TestCase {
             sums.repeater[1] += timed(function () { rep.model = Layout.getLayout_8x8().cellRect })
             wait(50)
         }
-        var connects = fm.callLog.filter(function (e) { return e.item === ext0 && e.call === "ConnectDataBroker" }).length
+        var liveConnects = connects
         p.removeAllCellContent()
         p.replaceCamerasInCells(["C_1"], 0)
         for (r = 0; r < rounds; ++r) {
@@ -219,9 +222,9 @@ TestCase {
         var avg = function (pair) { return [(pair[0] / rounds).toFixed(1), (pair[1] / rounds).toFixed(1)] }
         report("switch 8x8->1x1, 1x1->8x8 (ms, mean of " + rounds + "): 64 live " + avg(sums.live)
                + ", camera in cell 0 and 63 empty " + avg(sums.empty) + ", bare repeater " + avg(sums.repeater)
-               + "; cell 0 connects during the live switches: " + (connects - connects0))
+               + "; cell 0 connects during the live switches: " + liveConnects)
         report("8x8 -> 1x1 within 2x of the repeater (cell 0 and empty cells): "
                + (sums.empty[0] <= 2 * Math.max(sums.repeater[0], 1) ? "met" : "missed"))
-        compare(connects - connects0, 0)
+        compare(liveConnects, 0)
     }
 }

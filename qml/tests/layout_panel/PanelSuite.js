@@ -25,8 +25,3 @@ function panelLog() {
     return benchControl.consoleMessages().filter(function (m) { return m.indexOf(prefix) === 0 })
                                          .map(function (m) { return m.slice(prefix.length) })
 }
-
-// How often the video stand-in was asked to connect, by any cell.
-function connects(fm) {
-    return fm.callLog.filter(function (e) { return e.call === "ConnectDataBroker" }).length
-}

@@ -50,6 +50,19 @@ TestCase {
         var file = Qt.resolvedUrl("../fixtures/layouts.json").toString().replace(/^file:\/\//, "")
         return JSON.parse(benchControl.readTextFile(file))[name]
     }
+    // Counts how often the video items of the cells start connecting from now on (read `count`).
+    // The stand-in's call log is not read for this: it names items that a layout change deletes.
+    function connectCounter(cells) {
+        var counter = { count: 0 }
+        cells.forEach(function (c) {
+            var ext = findChild(c, "viewCellExt")
+            ext.connectStatusChanged.connect(function () {
+                if (ext.connectStatus === 1)   // connecting
+                    counter.count += 1
+            })
+        })
+        return counter
+    }
     // The stand-in's clock moves on; the cells at the indexes play.
     function playing(p, indexes) {
         wait(0)

@@ -173,7 +173,8 @@ PanelTestCase {
         p.replaceCamerasInCells(["C_1"], 0)
         p.replaceCamerasInCells(["C_2"], 3)
         playing(p, [0, 3])
-        var connects = PanelSuite.connects(fm)
+        var moving = [cell(p, 0), cell(p, 3)]
+        var connects = connectCounter(moving)
         var source = spy(p, "setDragNDropCellInfo")
         var moved = dragCell(p, 0, Qt.point(700, 450))
         compare(source.count, 1)
@@ -186,8 +187,9 @@ PanelTestCase {
         compare(p.selectedCellIdx, 3)
         compare(p.draggingHoverCellIdx, -1)
         compare(p.dragNDropMode, DragNDropStatus.none)
+        verify(cell(p, 0) === moving[1] && cell(p, 3) === moving[0])
         playing(p, [0, 3])
-        compare(PanelSuite.connects(fm), connects)
+        compare(connects.count, 0)
     }
 
     function test_cell_drag_does_not_start_data() {
