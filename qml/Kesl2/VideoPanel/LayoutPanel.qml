@@ -206,8 +206,11 @@ FocusScope {
             if (from !== to)
                 kvLayout.swapCells(from, to)
         })
-        for (var i = newLayout.cellnumber; i < cellNum; ++i)
-            core.rmCell(i)
+        // What the positions going away still show is cleared (empty ones are stopped already).
+        for (var i = newLayout.cellnumber; i < cellNum; ++i) {
+            if (!Library.isCellEmpty(i))
+                core.rmCell(i)
+        }
         var kept = selected ? getAllViewCells().indexOf(selected) : -1
         kvLayout.setScheme(newLayout)
         core.select(kept >= 0 && kept < cellNum ? kept : 0)
