@@ -112,14 +112,17 @@ TestCase {
         wait(200)
         var rss0 = rssKiB()
         var side = Math.round(Math.sqrt(n))
-        var t0 = Date.now()
-        var item
+        var t0, item
+        // From the fill on: the panel's empty cells are there before (the tiles are the floor's fill).
         if (subject === "panel") {
             item = createTemporaryObject(panelComponent, tc)
             item.enabledAddedEffect = false
             item.switchLayout(Layout.squareLayoutMap[side])
+            wait(100)
+            t0 = Date.now()
             item.fillCamerasIntoCells(idsFor(n))
         } else {
+            t0 = Date.now()
             item = createTemporaryObject(floorComponent, tc, { side: side, ids: idsFor(n) })
         }
         var fillMs = Date.now() - t0
