@@ -101,11 +101,12 @@ PanelTestCase {
         compare(PanelSuite.panelLog(), [])
     }
 
-    // A dragged item's moves reach the drop areas on a later turn of the event loop.
-    function moveDrag(d, x, y) {
+    // A dragged item's moves reach the drop areas on a later turn of the event loop: the hints are
+    // awaited.
+    function moveDrag(p, d, x, y, hinted) {
         d.x = x
         d.y = y
-        wait(0)
+        tryVerify(function () { return String(hints(p)) === String(hinted) }, 3000, "hints " + hints(p))
     }
 
     function test_drag_from_the_device_tree() {
@@ -116,14 +117,11 @@ PanelTestCase {
         compare(hints(p), [false, false, true, true])
         compare(hovered(p), [false, false, true, false])
         // Over cell 1: cells 1 to 3.
-        moveDrag(d, 600, 100)
-        compare(hints(p), [false, true, true, true])
+        moveDrag(p, d, 600, 100, [false, true, true, true])
         // Leaving hides the hints.
-        moveDrag(d, 950, 100)
-        compare(hints(p), [false, false, false, false])
+        moveDrag(p, d, 950, 100, [false, false, false, false])
         compare(hovered(p), [false, false, false, false])
-        moveDrag(d, 600, 400)
-        compare(hints(p), [false, false, false, true])
+        moveDrag(p, d, 600, 400, [false, false, false, true])
         verify(d.Drag.drop() !== Qt.IgnoreAction)
         compare(p.draggingHoverCellIdx, 3)
         compare(hovered(p), [false, false, false, true])
@@ -139,8 +137,7 @@ PanelTestCase {
         d.Drag.active = true
         compare(hints(p), [false, false, false, false])
         compare(p.getHoverIdx(p, Qt.point(100, 400)), -1)
-        moveDrag(d, 300, 400)
-        compare(hints(p), [false, false, true, false])
+        moveDrag(p, d, 300, 400, [false, false, true, false])
         compare(p.getHoverIdx(p, Qt.point(300, 400)), 2)
         d.Drag.active = false
     }
