@@ -182,6 +182,10 @@ FocusScope {
     function changeToPlaybackRewindAt(timestamp) {
         core.switchTo(timestamp, function () { root.rewind() })
     }
+    // ... and of switching it back to live.
+    function changeToLiveNow() {
+        core.switchTo(0, function () { root.play(KvViewCellPlayType.live) })
+    }
 
     function reset() {
         tile.stop()
@@ -688,9 +692,10 @@ FocusScope {
         id: dataPanel
         objectName: "dataPanel"
         z: -1
-        anchors.top: parent.top
-        anchors.bottom: parent.bottom
-        anchors.right: parent.right
+        // (no parent while the cell is taken down with its layout position)
+        anchors.top: parent ? parent.top : undefined
+        anchors.bottom: parent ? parent.bottom : undefined
+        anchors.right: parent ? parent.right : undefined
         anchors.margins: 1
         width: root.width * 0.3
         active: root.showExternalData && core.boundToData && tile.isLive && !root.isEmpty && root.width * 0.3 >= 150
@@ -728,7 +733,7 @@ FocusScope {
     Loader {
         id: topBar
         objectName: "topInformationBar"
-        anchors.top: parent.top
+        anchors.top: parent ? parent.top : undefined
         anchors.topMargin: 2
         readonly property var info: barLogic.getOptionsInfo(core.barKeys(0))
         active: core.barShown(info)
@@ -738,7 +743,7 @@ FocusScope {
     Loader {
         id: bottomBar
         objectName: "bottomInformationBar"
-        anchors.bottom: parent.bottom
+        anchors.bottom: parent ? parent.bottom : undefined
         anchors.bottomMargin: 2
         readonly property var info: barLogic.getOptionsInfo(core.barKeys(1))
         active: core.barShown(info)

@@ -1,0 +1,269 @@
+import QtQuick 2.15
+import QtTest 1.2
+import "qrc:/Kesl2/KorvQuick/KvViewCell"
+import "qrc:/Kesl2/VideoPanel"
+import "PanelSuite.js" as PanelSuite
+
+// A layout panel of real cells over the fixture topology and the video stand-in: cameras and maps
+// put into cells, how each cell is started (live, playback, local database), cell switches and
+// clearing, and what reaches the operation log.
+PanelTestCase {
+    id: tc
+    name: "LayoutPanelFill"
+
+    function logger(p) { return findChild(p, "monitorLogger") }
+    function effectOn(c) { return findChild(c, "addedEffect").active }
+    function near(a, b, within) { return Math.abs(a - b) <= within }
+
+    function test_drop_fills_from_the_first_empty_cell() {
+        var p = makePanel({ enabledAddedEffect: false })
+        p.replaceCamerasInCells(["C_1"], 1)
+        p.replaceCamerasInCells(["C_3"], 3)
+        compare(PanelSuite.nodeIDs(p), ["", "C_1", "", "C_3"])
+        p.enabledAddedEffect = true
+        logger(p).calls = []
+        p.fillCamerasIntoCells(["C_2", "C_4", "S_2/C_7"])
+        compare(PanelSuite.nodeIDs(p), ["C_2", "C_4", "S_2/C_7", "C_3"])
+        compare(p.selectedCellIdx, 2)
+        compare([0, 1, 2, 3].map(function (i) { return effectOn(cell(p, i)) }), [true, true, true, false])
+        compare(logger(p).calls, [{ name: "playCamera", args: [["C_2", "C_4", "S_2/C_7"], ["C_1", "C_3"],
+                                                               ["C_2", "C_4", "S_2/C_7", "C_3"]] }])
+        wait(0)
+        fm.advance(200)
+        ;[0, 1, 2].forEach(function (i) { compare(cell(p, i).playState, KvViewCellPlayState.playing) })
+    }
+
+    function test_run_ends_at_an_undefined_entry_or_the_last_cell_data() {
+        return [
+            { tag: "undefined entry", ids: ["C_1", undefined, "C_3"], at: 0, shown: ["C_1", "", "", ""], selected: 0 },
+            { tag: "past the last cell", ids: ["C_1", "C_2", "C_3"], at: 2, shown: ["", "", "C_1", "C_2"], selected: 3 },
+            { tag: "nothing to fill", ids: [], at: 1, shown: ["", "", "", ""], selected: 1 }
+        ]
+    }
+    function test_run_ends_at_an_undefined_entry_or_the_last_cell(data) {
+        var p = makePanel()
+        p.replaceCamerasInCells(data.ids, data.at)
+        compare(PanelSuite.nodeIDs(p), data.shown)
+        compare(p.selectedCellIdx, data.selected)
+    }
+
+    function test_one_live_camera_into_a_cell() {
+        var p = makePanel()
+        p.replaceCamerasInCells(["C_2"], 0)
+        logger(p).calls = []
+        p.replaceLiveCameraInCell("C_1", 2, 2)
+        var c = cell(p, 2)
+        compare(PanelSuite.nodeIDs(p), ["C_2", "", "C_1", ""])
+        compare(p.selectedCellIdx, 2)
+        compare([c.isLive, c.enableAutoStream], [true, false])
+        compare(logger(p).calls, [{ name: "playCamera", args: [["C_1"], ["C_2"], ["C_2", "C_1"]] }])
+        playing(p, [2])
+        compare(c.streamIdx, 2)
+    }
+
+    function test_cameras_on_their_default_stream() {
+        var p = makePanel()
+        p.replaceCamerasInCells(["C_3"], 0)
+        p.fillCamerasIntoCellsWithDefaultStream(["C_1", "C_2"])
+        compare(PanelSuite.nodeIDs(p), ["C_3", "C_1", "C_2", ""])
+        compare(CameraInformationPlugin.callsOf("getCameraStreamID").map(function (c) { return c.args }),
+                [["C_1", "", cell(p, 1).uid], ["C_2", "", cell(p, 2).uid]])
+        // A camera double-clicked on a map goes to the next cell that is not a map, on its default stream.
+        p.replaceEMapsInCells(["M_1"], 3)
+        CameraInformationPlugin.clearCalls()
+        cell(p, 3).playCameraFromMapCell("C_4")
+        compare(PanelSuite.nodeIDs(p), ["C_4", "C_1", "C_2", "map:M_1"])
+        compare(CameraInformationPlugin.callsOf("getCameraStreamID")[0].args, ["C_4", "", cell(p, 0).uid])
+    }
+
+    function test_reset_clears_every_cell() {
+        var p = makePanel()
+        p.replaceCamerasInCells(["C_1", "C_2", "C_3"], 1)
+        p.showHintCells(2)
+        p.draggingHoverCellIdx = 2
+        p.reset()
+        compare(PanelSuite.nodeIDs(p), ["", "", "", ""])
+        compare(p.selectedCellIdx, 0)
+        compare(p.draggingHoverCellIdx, -1)
+        compare(p.getAllViewCells().some(function (c) { return c.showHint }), false)
+    }
+
+    function test_clearing_cameras_and_maps() {
+        var p = makePanel()
+        p.replaceCamerasInCells(["C_1", "C_2"], 0)
+        p.replaceEMapsInCells(["M_1"], 3)
+        compare(PanelSuite.nodeIDs(p), ["C_1", "C_2", "", "map:M_1"])
+        compare(logger(p).calls[1], { name: "playEMap", args: [["M_1"], [], ["M_1"]] })
+        var empty = spy(p, "layoutEmpty")
+        var updated = spy(p, "oneCellInfoUpdated")
+        logger(p).calls = []
+        var uid = cell(p, 1).uid
+        p.rmCellContent(1)
+        compare(PanelSuite.nodeIDs(p), ["C_1", "", "", "map:M_1"])
+        // The next shown cell after the cleared one, cyclically.
+        compare(p.selectedCellIdx, 3)
+        compare(updated.signalArguments[0][0], uid)
+        ;[[IntervalSearchPlugin, "cleanInterval"], [TimelineEventSearchPlugin, "cleanEventResult"],
+          [BookmarkPlugin, "clearTimelineModel"]].forEach(function (c) {
+            compare(c[0].callsOf(c[1]).slice(-1)[0].args, [uid])
+        })
+        p.rmCellContent(3)
+        compare(p.selectedCellIdx, 0)
+        compare(empty.count, 0)
+        p.rmCellContent(0)
+        compare(p.selectedCellIdx, -1)
+        compare(empty.count, 1)
+        compare(logger(p).calls, [{ name: "removeCamera", args: [["C_1", "C_2"], ["C_1"]] },
+                                  { name: "removeEMap", args: [["M_1"], []] },
+                                  { name: "removeCamera", args: [["C_1"], []] }])
+        p.replaceCamerasInCells(["C_1", "C_2"], 0)
+        logger(p).calls = []
+        p.removeAllCellContent()
+        compare(PanelSuite.nodeIDs(p), ["", "", "", ""])
+        compare(empty.count, 2)
+        compare(logger(p).calls, [{ name: "removeCamera", args: [["C_1", "C_2"], []] }])
+    }
+
+    function test_live_start_takes_the_display_settings() {
+        var options = { displayOptions: [["camName"], ["status"]], fitRatio: true, showPOSTransactions: false,
+                        showExternalData: true, showVCARules: false, showMotionWindows: false, showRuleName: false,
+                        showCellMotion: false, showTrackingBlock: false, showExclusiveArea: false,
+                        showHumanDetectionArea: false }
+        ClientSettingsPlugin.viewCellDisplayOptions = options
+        ClientSettingsPlugin.showAllCamInfo = true
+        var p = makePanel()
+        var c = cell(p, 2)
+        c.cameraInfoVisible = false
+        var updated = spy(p, "oneCellInfoUpdated")
+        // C_1's second stream (numbered from 1).
+        p.playLiveCell(2, "C_1", 2)
+        compare(c.displayOptions, options.displayOptions)
+        compare(c.originalRatio, true)
+        ;["showPOSTransactions", "showExternalData", "showVCARules", "showMotionWindows", "showRuleName",
+          "showCellMotion", "showTrackingBlock", "showExclusiveArea", "showHumanDetectionArea"].forEach(function (k) {
+            compare(c[k], options[k], k)
+        })
+        compare(c.cameraInfoVisible, true)
+        // A fixed stream: the automatic choice is off.
+        compare(c.enableAutoStream, false)
+        compare(c.isLive, true)
+        compare(updated.count, 1)
+        compare(updated.signalArguments[0][0], c.uid)
+        compare(CameraProxyPlugin.callsOf("getLiveVcaRules")[0].args, ["C_1", "", c.uid])
+        wait(0)
+        fm.advance(200)
+        compare(c.playState, KvViewCellPlayState.playing)
+        compare(c.resolution, Qt.size(320, 180))
+        p.playLiveCell(1, "S_2/C_7")
+        compare(CameraProxyPlugin.callsOf("getLiveVcaRules")[1].args, ["C_7", "S_2", cell(p, 1).uid])
+    }
+
+    function test_live_start_without_a_stream_keeps_the_automatic_choice() {
+        var p = makePanel()
+        p.playLiveCell(0, "C_1")
+        compare(cell(p, 0).enableAutoStream, true)
+        p.playLiveCell(0, "")
+        compare(CameraProxyPlugin.callsOf("getLiveVcaRules").length, 1)
+    }
+
+    function test_local_database_nodes_data() {
+        return [
+            { tag: "into the next cell", fill: function (p) { p.fillCamerasIntoCells(["LDB_1/C_4"]) },
+              start: function () { return Date.now() - 30000 }, query: 1 /* previous clip */, password: undefined },
+            { tag: "from the head", fill: function (p) { p.fillCamerasIntoCellsForLocalDB(["LDB_1/C_4"], "db-pass") },
+              start: function () { return 0 }, query: 0 /* next clip */, password: "db-pass" }
+        ]
+    }
+    function test_local_database_nodes(data) {
+        var p = makePanel()
+        IntervalSearchPlugin.clearCalls()
+        data.fill(p)
+        var c = cell(p, 0)
+        compare(c.nodeID, "LDB_1/C_4")
+        compare(c.isLive, false)
+        verify(near(c.startTimestamp, data.start(), 2000), String(c.startTimestamp))
+        var asked = IntervalSearchPlugin.callsOf("queryNeighborRecTime")
+        compare(asked.length, 1)
+        compare([asked[0].args[0], asked[0].args[3]], [c.uid, data.query])
+        var rules = CameraProxyPlugin.callsOf("getRecordingVCARules")
+        compare(rules.length, 1)
+        compare(rules[0].args.slice(1), [[], "LDB_1", c.uid])
+        if (data.password !== undefined)
+            compare(findChild(c, "viewCellExt").password, data.password)
+    }
+
+    function test_playback_cell() {
+        var p = makePanel()
+        var c = cell(p, 1)
+        var t = Date.parse("2026-01-05T10:00:10Z")
+        p.playbackCell(1, { nodeID: "C_1", playContext: { playSpeed: KvViewCellPlaySpeed.playSpeed_2x } }, t)
+        compare([c.nodeID, c.isLive, c.startTimestamp, c.endTimestamp, c.playSpeed],
+                ["C_1", false, t, 0, KvViewCellPlaySpeed.playSpeed_2x])
+        wait(0)
+        fm.advance(200)
+        compare(c.playState, KvViewCellPlayState.playing)
+        compare(CameraProxyPlugin.callsOf("getRecordingVCARules")[0].args, [t, [], "", c.uid])
+        // Without a context the cell's own is kept; a cell running backward rewinds.
+        c.rewind()
+        wait(0)
+        fm.advance(200)
+        compare(c.playDir, KvViewCellPlayDir.backward)
+        fm.clearCallLog()
+        p.playbackCell(1, { nodeID: "C_1" }, t)
+        compare(c.playSpeed, KvViewCellPlaySpeed.playSpeed_2x)
+        var ext = findChild(c, "viewCellExt")
+        compare(fm.callLog.filter(function (e) { return e.item === ext && (e.call === "Play" || e.call === "Rewind") })
+                  .map(function (e) { return e.call }), ["Rewind"])
+        // Nothing for an empty node.
+        p.playbackCell(1, { nodeID: "" }, t)
+        compare(c.nodeID, "C_1")
+    }
+
+    function test_recording_rules_name_the_locations_of_the_node_data() {
+        return [
+            { tag: "one location", node: "mnt/Loc1", locations: ["Loc1"] },
+            { tag: "two locations", node: "mnt/Loc1/Loc23", locations: ["Loc1", "Loc23"] },
+            { tag: "not a location", node: "mnt/Location1/LocA", locations: [] }
+        ]
+    }
+    function test_recording_rules_name_the_locations_of_the_node(data) {
+        var p = makePanel()
+        p.playbackCell(0, { nodeID: data.node }, 1000)
+        compare(CameraProxyPlugin.callsOf("getRecordingVCARules")[0].args[1], data.locations)
+    }
+
+    function test_synchronised_panel_leaves_the_start_to_its_group() {
+        var p = makePanel({ isSync: true })
+        fm.clearCallLog()
+        p.playbackCell(0, { nodeID: "C_1" }, Date.parse("2026-01-05T10:00:10Z"))
+        compare(cell(p, 0).nodeID, "C_1")
+        compare(fm.callLog.filter(function (e) { return e.call === "Play" || e.call === "Rewind" }).length, 0)
+    }
+
+    function test_cell_switches() {
+        var p = makePanel()
+        p.replaceCamerasInCells(["C_1"], 0)
+        var c = cell(p, 0)
+        var updated = spy(p, "oneCellInfoUpdated")
+        var t = Date.parse("2026-01-05T10:00:10Z")
+        p.switchToPlaybackBackward(0, t)
+        compare([c.isLive, c.startTimestamp, c.playSpeed], [false, t, KvViewCellPlaySpeed.playSpeed_1x])
+        wait(0)
+        fm.advance(200)
+        compare(c.playDir, KvViewCellPlayDir.backward)
+        p.switchToPlayback(0, t + 1000)
+        wait(0)
+        fm.advance(200)
+        compare([c.startTimestamp, c.playDir], [t + 1000, KvViewCellPlayDir.forward])
+        p.switchToLive(0)
+        compare(c.isLive, true)
+        p.instantPlayback(0)
+        compare(c.isLive, false)
+        verify(near(c.startTimestamp, Date.now() - 30000, 2000))
+        compare(updated.count, 4)
+        // Nothing for an empty cell or an index without a cell.
+        p.switchToLive(1)
+        p.instantPlayback(7)
+        compare(updated.count, 4)
+    }
+}
