@@ -223,8 +223,8 @@ int FakeMedia::logCall(ViewCell *cell, const QString &call, const QVariantList &
     props.insert(QStringLiteral("height"), cell->height());
     m_callLog.append(QVariantMap{{QStringLiteral("call"), call},
                                  {QStringLiteral("arguments"), args},
-                                 {QStringLiteral("properties"), props},
-                                 {QStringLiteral("item"), QVariant::fromValue<QObject *>(cell)}});
+                                 {QStringLiteral("properties"), props}});
+    m_callItems.append(cell);
     emit callLogChanged();
     return m_callLog.size() - 1;
 }
@@ -239,9 +239,24 @@ void FakeMedia::setCallResult(int entry, const QString &result)
     emit callLogChanged();
 }
 
+QVariantList FakeMedia::callLog() const
+{
+    // The item of each entry as it is now: an item deleted since (its cell removed by a layout change)
+    // reads as null, never as the address it had.
+    QVariantList out;
+    out.reserve(m_callLog.size());
+    for (int i = 0; i < m_callLog.size(); ++i) {
+        QVariantMap e = m_callLog.at(i).toMap();
+        e.insert(QStringLiteral("item"), QVariant::fromValue<QObject *>(m_callItems.at(i).data()));
+        out.append(e);
+    }
+    return out;
+}
+
 void FakeMedia::clearCallLog()
 {
     m_callLog.clear();
+    m_callItems.clear();
     emit callLogChanged();
 }
 

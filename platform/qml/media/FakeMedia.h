@@ -40,7 +40,7 @@ public:
     void setManualClock(bool on);
     QString clipFolder() const { return m_clipFolder; }
     void setClipFolder(const QString &folder);
-    QVariantList callLog() const { return m_callLog; }
+    QVariantList callLog() const;
 
     // False with lastError set (and the fixture unchanged) for bad JSON or a missing key.
     Q_INVOKABLE bool loadFixture(const QString &file);
@@ -122,6 +122,7 @@ private:
     QMap<QString, QVariantMap> m_facts;
     QVector<QPointer<ViewCell>> m_cells;
     QVariantList m_callLog;
+    QVector<QPointer<QObject>> m_callItems; // the item of each entry; null once it is deleted
     QList<QSslCertificate> m_trusted;
     int m_networkTimeout = 10000;
 };

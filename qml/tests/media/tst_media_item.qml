@@ -65,6 +65,28 @@ TestCase {
         compare(log[0].properties.urlList[0], "/Media/Live/Normal?camera=C_1&streamindex=1")
     }
 
+    Component {
+        id: passingCell
+        ViewCell { width: 160; height: 90; ip: "10.0.0.100"; rtspPort: 3454; streamList: [1]
+                   urlList: ["/Media/Live/Normal?camera=C_1&streamindex=1"] }
+    }
+
+    // A layout change deletes cells whose calls stay in the log: the entry's item reads null after
+    // that, never the address it had (reading it went into freed memory).
+    function test_log_entries_of_a_deleted_item() {
+        var other = passingCell.createObject(tc)
+        other.ConnectDataBroker()
+        var log = FakeMedia.callLog
+        compare(log.length, 1)
+        verify(log[0].item === other)
+        other.destroy()
+        wait(0)
+        log = FakeMedia.callLog
+        compare(log.length, 1)
+        compare(log[0].call, "ConnectDataBroker")
+        compare(log[0].item, null)
+    }
+
     function test_free_clock_moves_by_itself() {
         FakeMedia.manualClock = false
         cell.ConnectDataBroker()
