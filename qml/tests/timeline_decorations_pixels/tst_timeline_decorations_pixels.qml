@@ -1,6 +1,8 @@
 import QtQuick 2.15
 import QtTest 1.2
 import "qrc:/Kesl2/Playback/TimelinePanel"
+import "qrc:/Kesl2/KorvQuick/KvTimeline"
+import "qrc:/Kesl2/Playback/TimelinePanel/Decoration/Record"
 import "qrc:/Kesl2/Playback/TimelinePanel/Decoration/Thumbnail"
 import "../common/Pixels.js" as Pixels
 import "../timeline_panel/PanelSuite.js" as PanelSuite
@@ -19,6 +21,7 @@ TestCase {
 
     readonly property real t10: Date.parse("2024-05-01T10:00:00Z")
     readonly property real minute: 60000
+    property var denseIntervals: []
 
     Rectangle {
         id: background
@@ -37,6 +40,15 @@ TestCase {
                 { idRole: "th-1", startTimestampRole: tc.at(-2), endUtcTSRole: tc.at(-2) },
                 { idRole: "th-2", startTimestampRole: tc.at(2), endUtcTSRole: tc.at(2) }] })
         }
+    }
+
+    Component {
+        id: bareTimeline
+        KvTimeline { x: 100; y: 100; width: 720; height: 41 }
+    }
+    Component {
+        id: denseLayer
+        IntervalTimelineDecoration { objectName: "intervalLayer"; qryIntervals: tc.denseIntervals }
     }
 
     function at(min) { return t10 + min * minute }
@@ -197,5 +209,35 @@ TestCase {
         colourAt(img, menu.optionMenu, 4, 4, "#f6f6f6", 4)
         verify(Pixels.anyNear(img, tc, menu.eventList, 0, 0, menu.eventList.width, menu.eventList.height, "#616161", 30),
                "the list's texts")
+    }
+
+    // Three days in view: a minute recorded every two minutes is far less than a pixel a row; the
+    // recorded days show as one solid band, the day without recordings between them stays empty.
+    function test_dense_intervals_at_three_days() {
+        var list = []
+        var add = function (fromMin, toMin) {
+            for (var t = at(fromMin); t < at(toMin); t += 2 * minute)
+                list.push({ startTimestamp: t, endTimestamp: t + minute })
+        }
+        add(-36 * 60, -12 * 60)
+        add(12 * 60, 36 * 60)
+        denseIntervals = list
+        var tl = createTemporaryObject(bareTimeline, tc)
+        verify(tl)
+        wait(20)
+        tl.zoomTo(KvTimelineRange._3day)
+        tl.setDate(t10)
+        tl.underTmlCompList = [denseLayer]
+        wait(50)
+        var img = shoot("dense_three_days")
+        var bars = child(tl, "intervalLayer").bars
+        // the strip's labels are drawn over the bars: a few pixels around each time are looked at
+        var near = function (min) {
+            return Pixels.anyNear(img, tc, bars, tl.getPosByTimestamp(at(min)) - 4, bars.barY + 1, 8, bars.barHeight - 2,
+                                  "#03abd2", 8)
+        }
+        var recordedHours = [-30, -18, 18, 30]
+        recordedHours.forEach(function (h) { verify(near(h * 60), "recorded at " + h + " h") })
+        verify(!near(-6 * 60), "nothing where nothing was recorded")
     }
 }
