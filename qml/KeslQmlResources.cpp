@@ -1,4 +1,5 @@
 #include "KeslQmlResources.h"
+#include "items/KvSpanLayer.h"
 
 #include <QtCore/QDir>
 #include <QtCore/QUrl>
@@ -12,6 +13,7 @@ void keslInitQmlResources()
     Q_INIT_RESOURCE(Kesl2);
     Q_INIT_RESOURCE(Kesl2Assets);
     Q_INIT_RESOURCE(Kesl2WebChannel);
+    keslRegisterTimelineItems();
 }
 
 void keslCleanupQmlResources()

@@ -109,6 +109,9 @@ FollowFigures follow(QQuickView *view, const char *subject, int items, int level
     QObject *root = view->rootObject();
     QMetaObject::invokeMethod(root, "setUp", Q_ARG(QVariant, QString::fromLatin1(subject)), Q_ARG(QVariant, items),
                               Q_ARG(QVariant, level));
+    // The layers of the subject before go now: no event loop runs here, and processEvents alone never
+    // deletes what was let go outside one, so every earlier subject would stay, drawn and placed.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QElapsedTimer settle;
     settle.start();
     while (settle.elapsed() < 300)

@@ -6,11 +6,12 @@ import "qrc:/Kesl2/Playback/TimelinePanel/Decoration/Bookmark"
 import "qrc:/Kesl2/Playback/TimelinePanel/Decoration/Event"
 import "qrc:/Kesl2/Playback/TimelinePanel/Decoration/Thumbnail"
 import "qrc:/Kesl2/Playback/TimelinePanel/Controls/EventControl"
-import "qrc:/Kesl2/Playback/TimelinePanel/Decoration/DecorationUtil.js" as DecorationUtil
+import Kesl2.Timeline 1.0
 
 // The decoration layers of the timeline on a real timeline: recording intervals from a list or a
 // model, bookmarks with their recorded parts, events coloured by type (merged ones with the
-// multiple-events look) and thumbnail marks, each placed where the timeline shows its time.
+// multiple-events look) and thumbnail marks, each placed where the timeline shows its time. A
+// painted layer tells what it draws where (placedBetween); the pixels suite checks the drawing.
 TestCase {
     id: tc
     name: "Decorations"
@@ -32,6 +33,7 @@ TestCase {
     }
     Component { id: spyComponent; SignalSpy {} }
     Component { id: listModelComponent; ListModel {} }
+    Component { id: spanLayerComponent; KvSpanLayer {} }
     Component {
         id: intervalLayer
         IntervalTimelineDecoration { objectName: "intervalLayer"; qryIntervals: tc.intervals }
@@ -90,6 +92,8 @@ TestCase {
         return out.sort(function (a, b) { return a.x - b.x })
     }
     function xOf(tl, t) { return tl.getPosByTimestamp(t) }
+    // what a painted layer draws over the slices the timeline holds (12 either side of the 6 shown)
+    function placed(tl, layer) { return layer.placedBetween(-2 * tl.width, 3 * tl.width) }
 
     // ---- recording intervals ----
 
@@ -115,32 +119,31 @@ TestCase {
                        { startTimestampRole: at(5), endUtcTSRole: at(20) }])
         intervals = v
         var tl = make([intervalLayer])
-        var bars = shown(tl, "intervalDelegate")
+        var layer = findChild(tl, "intervalLayer").bars
+        var bars = placed(tl, layer)
         compare(bars.length, data.bars)
         if (data.bars === 0)
             return
         fuzzyCompare(bars[0].x, xOf(tl, at(-5)), 1)
         fuzzyCompare(bars[0].width, xOf(tl, at(2)) - xOf(tl, at(-5)), 1)
         fuzzyCompare(bars[1].x, xOf(tl, at(5)), 1)
-        compare(bars[0].height, 14)
-        var bar = findChild(bars[0], "intervalBar")
-        compare(bar.color, "#03abd2")
-        compare(bar.radius, 3)
-        // centred on the strip: the 20 px band, the 14 px bar in its middle
-        var band = findChild(tl, "intervalBand")
-        compare(band.height, 20)
-        fuzzyCompare(bars[0].mapToItem(tl, 0, 0).y, (tl.height - 14) / 2, 0.5)
+        compare(layer.barHeight, 14)
+        compare(bars[0].color, "#03abd2")
+        compare(layer.barRadius, 3)
+        // centred on the strip: the 14 px bar in the middle of the 41 px timeline
+        fuzzyCompare(layer.mapToItem(tl, 0, layer.barY).y, (tl.height - 14) / 2, 0.5)
     }
 
     function test_interval_rows_come_and_go() {
         var m = model([{ startTimestampRole: at(-5), endTimestampRole: at(2) }])
         intervals = m
         var tl = make([intervalLayer])
-        compare(shown(tl, "intervalDelegate").length, 1)
+        var layer = findChild(tl, "intervalLayer").bars
+        compare(placed(tl, layer).length, 1)
         m.append({ startTimestampRole: at(5), endTimestampRole: at(8) })
-        compare(shown(tl, "intervalDelegate").length, 2)
+        compare(placed(tl, layer).length, 2)
         m.remove(0)
-        var bars = shown(tl, "intervalDelegate")
+        var bars = placed(tl, layer)
         compare(bars.length, 1)
         fuzzyCompare(bars[0].x, xOf(tl, at(5)), 1)
     }
@@ -148,8 +151,8 @@ TestCase {
     // ---- bookmarks ----
 
     function parts(tl) {
-        var bm = shown(tl, "bookmarkDelegate")[0]
-        return shown(bm, "recordedPart").map(function (p) {
+        var bm = placed(tl, findChild(tl, "bookmarkLayer").marks)[0]
+        return bm.parts.map(function (p) {
             return [Math.round(100 * p.x / bm.width), Math.round(100 * (p.x + p.width) / bm.width)]
         })
     }
@@ -196,9 +199,14 @@ TestCase {
         ]
     }
     function test_recorded_parts(data) {
-        var indexed = DecorationUtil.indexIntervals(data.intervals.map(function (i) { return { start: i[0], end: i[1] } }))
-        var parts = DecorationUtil.recordedParts(indexed, data.span[0], data.span[1], 100)
-        compare(parts.map(function (p) { return [Math.round(p.x), Math.round(p.x + p.width)] }), data.parts)
+        // a pixel a millisecond: the spans here are 100 long
+        var layer = createTemporaryObject(spanLayerComponent, tc, {
+            width: 900, height: 41, msPerPx: 1,
+            rows: [{ startTimestamp: data.span[0], endTimestamp: data.span[1] }],
+            cover: data.intervals.map(function (i) { return { startTimestamp: i[0], endTimestamp: i[1] } }) })
+        var bars = layer.placedBetween(0, 900)
+        compare(bars.length, 1)
+        compare(bars[0].parts.map(function (p) { return [Math.round(p.x), Math.round(p.x + p.width)] }), data.parts)
     }
 
     function test_bookmark_count_without_a_model() {
@@ -209,12 +217,24 @@ TestCase {
     function test_bookmark_icon_click() {
         bookmarks = model([{ idRole: "bm-7", startTimestampRole: at(2), endTimestampRole: at(4) }])
         var tl = make([], [bookmarkLayer])
-        var clicked = spyOn(findChild(tl, "bookmarkLayer"), "bookmarkClicked")
-        var icon = findChild(shown(tl, "bookmarkDelegate")[0], "bookmarkIcon")
-        fuzzyCompare(icon.mapToItem(tl, icon.width / 2, 0).x, xOf(tl, at(2)), 1)
-        mouseMove(icon, icon.width / 2, icon.height / 2)
-        tryVerify(function () { return String(icon.source).indexOf("bookmark_large") >= 0 })
-        mouseClick(icon, icon.width / 2, icon.height / 2)
+        var layer = findChild(tl, "bookmarkLayer")
+        var clicked = spyOn(layer, "bookmarkClicked")
+        var marks = layer.marks
+        var icon = placed(tl, marks)[0].iconRect
+        fuzzyCompare(marks.mapToItem(tl, icon.x + icon.width / 2, 0).x, xOf(tl, at(2)), 1)
+        // above the bar and wholly within the timeline, small and large
+        compare(icon.y, 12)
+        verify(icon.y + icon.height <= marks.barY, icon.y + icon.height)
+        // the pointer on the bar beside the icon is the strip's: it shows the hover cursor
+        mouseMove(marks, icon.x + icon.width / 2 + 30, marks.barY + 7)
+        tryVerify(function () { return findChild(tl, "hoverCursor").visible })
+        compare(placed(tl, marks)[0].icon.indexOf("bookmark_large"), -1)
+        mouseMove(marks, icon.x + icon.width / 2, icon.y + icon.height / 2)
+        tryVerify(function () { return placed(tl, marks)[0].icon.indexOf("bookmark_large") >= 0 })
+        var large = placed(tl, marks)[0].iconRect
+        compare(large.y, 9)
+        verify(large.y + large.height <= marks.barY && large.height > icon.height, JSON.stringify(large))
+        mouseClick(marks, icon.x + icon.width / 2, icon.y + icon.height / 2)
         compare(clicked.count, 1)
         compare(clicked.signalArguments[0][0], "bm-7")
         compare(clicked.signalArguments[0][1], at(2))
@@ -263,15 +283,15 @@ TestCase {
     function test_event_colours(data) {
         events = model([{ eventTypeRole: data.type, startTimestampRole: at(1), endTimestampRole: at(3) }])
         var tl = make([], [eventLayer])
-        var ev = shown(tl, "eventDelegate")
+        var layer = findChild(tl, "eventLayer").bars
+        var ev = placed(tl, layer)
         compare(ev.length, 1)
-        compare(findChild(ev[0], "eventBar").color, data.colour)
-        verify(!findChild(ev[0], "eventGradient").visible)
-        var icon = findChild(ev[0], "eventIcon")
-        compare(icon.visible, data.icon !== "")
+        compare(ev[0].color, data.colour)
+        verify(!ev[0].multiple)
+        compare(ev[0].icon !== "", data.icon !== "")
         if (data.icon !== "")
-            verify(String(icon.source).indexOf("/" + data.icon + ".svg") >= 0, String(icon.source))
-        compare(ev[0].height, 8)
+            verify(ev[0].icon.indexOf("/" + data.icon + ".svg") >= 0, ev[0].icon)
+        compare(layer.barHeight, 8)
     }
 
     // an event model that names its end endUtcTSRole only
@@ -286,7 +306,7 @@ TestCase {
         r[data.endRole] = at(3)
         events = model([r])
         var tl = make([], [eventLayer])
-        var ev = shown(tl, "eventDelegate")[0]
+        var ev = placed(tl, findChild(tl, "eventLayer").bars)[0]
         fuzzyCompare(ev.x, xOf(tl, at(1)), 1)
         fuzzyCompare(ev.width, xOf(tl, at(3)) - xOf(tl, at(1)), 1)
     }
@@ -303,20 +323,20 @@ TestCase {
         events = model([{ eventTypeRole: data.sources[0], startTimestampRole: at(1), endTimestampRole: at(4),
                           mergeItemListRole: data.sources.map(function (s) { return { eventTypeRole: s } }) }])
         var tl = make([], [eventLayer])
-        var ev = shown(tl, "eventDelegate")[0]
-        compare(ev.types, data.types)
-        compare(findChild(ev, "eventGradient").visible, data.multiple)
-        var icon = findChild(ev, "eventIcon")
+        var layer = findChild(tl, "eventLayer").bars
+        var ev = placed(tl, layer)[0]
+        compare(ev.kinds, data.types)
+        compare(ev.multiple, data.multiple)
         if (data.multiple) {
-            compare(findChild(ev, "eventBar").color, "#ffffff")
-            verify(String(icon.source).indexOf("event_multiple") >= 0)
+            compare(ev.color, "", "a gradient, not one colour")
+            verify(ev.icon.indexOf("event_multiple") >= 0, ev.icon)
         } else {
-            compare(findChild(ev, "eventBar").color, data.colour)
+            compare(ev.color, data.colour)
         }
         // the pointer on the bar tells the timeline the types there; leaving tells it so
         var hovered = spyOn(tl, "compHovered"), exited = spyOn(tl, "compExited")
         mouseMove(tc, 5, 5)
-        mouseMove(ev, ev.width / 2, ev.height / 2)
+        mouseMove(layer, ev.x + ev.width / 2, layer.barY + layer.barHeight / 2)
         tryVerify(function () { return hovered.count > 0 })
         compare(hovered.signalArguments[0][0], data.types)
         compare(hovered.signalArguments[0][1], at(1))

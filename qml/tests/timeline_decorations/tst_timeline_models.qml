@@ -135,19 +135,10 @@ TestCase {
         PanelSuite.settle(tc, tl)
         tl.setDate(t10 + 20000)
         panel.setPlayState(TimelineStatus.pause)
+        // the events drawn over the slices the timeline holds (12 either side of the 6 shown)
         var bars = function () {
-            var layer = child(tl, "eventLayer")
-            var out = []
-            var visit = function (item) {
-                for (var i = 0; i < item.children.length; ++i) {
-                    var c = item.children[i]
-                    if (c.objectName === "eventDelegate" && c.visible)
-                        out.push(c.types)
-                    visit(c)
-                }
-            }
-            visit(layer)
-            return out
+            return child(tl, "eventLayer").bars.placedBetween(-2 * tl.width, 3 * tl.width)
+                    .map(function (e) { return e.kinds })
         }
         compare(bars(), [[1, 6], [7]])
         // a right click on the strip: the menu at the pointer

@@ -1,6 +1,8 @@
 import QtQuick 2.15
 import QtTest 1.2
 import "qrc:/Kesl2/Playback/TimelinePanel"
+import "qrc:/Kesl2/KorvQuick/KvTimeline"
+import "qrc:/Kesl2/Playback/TimelinePanel/Decoration/Record"
 import "qrc:/Kesl2/Playback/TimelinePanel/Decoration/Thumbnail"
 import "../common/Pixels.js" as Pixels
 import "../timeline_panel/PanelSuite.js" as PanelSuite
@@ -19,6 +21,7 @@ TestCase {
 
     readonly property real t10: Date.parse("2024-05-01T10:00:00Z")
     readonly property real minute: 60000
+    property var denseIntervals: []
 
     Rectangle {
         id: background
@@ -37,6 +40,15 @@ TestCase {
                 { idRole: "th-1", startTimestampRole: tc.at(-2), endUtcTSRole: tc.at(-2) },
                 { idRole: "th-2", startTimestampRole: tc.at(2), endUtcTSRole: tc.at(2) }] })
         }
+    }
+
+    Component {
+        id: bareTimeline
+        KvTimeline { x: 100; y: 100; width: 720; height: 41 }
+    }
+    Component {
+        id: denseLayer
+        IntervalTimelineDecoration { objectName: "intervalLayer"; qryIntervals: tc.denseIntervals }
     }
 
     function at(min) { return t10 + min * minute }
@@ -96,36 +108,54 @@ TestCase {
         verify(m === "", m)
     }
 
+    // what a painted layer draws within the timeline
+    function placed(tl, layer) { return layer.placedBetween(0, tl.width) }
+
     function test_layers() {
         var o = make()
         var img = shoot("layers")
-        var intervals = shown(o.tl, "intervalDelegate")
+        var bars = child(o.tl, "intervalLayer").bars
+        var intervals = placed(o.tl, bars)
         compare(intervals.length, 2)
-        colourAt(img, intervals[0], intervals[0].width / 2, 8, "#03abd2")
-        colourAt(img, intervals[1], intervals[1].width / 2, 8, "#03abd2")
+        intervals.forEach(function (i) { colourAt(img, bars, i.x + i.width / 2, bars.barY + 8, "#03abd2") })
         // the faint white line along the top of a bar
-        var top = Pixels.channels(Pixels.pixelOf(img, tc, intervals[0], intervals[0].width / 2, 0))
+        var top = Pixels.channels(Pixels.pixelOf(img, tc, bars, intervals[0].x + intervals[0].width / 2, bars.barY))
         verify(top[0] > 0x03 + 40, "lighter than the bar: " + top)
         // the bookmark's two recorded parts in the important-hint colour
-        var parts = shown(o.tl, "recordedPart")
-        compare(parts.length, 2)
-        parts.forEach(function (p) { colourAt(img, p, p.width / 2, p.height / 2, String(p.color), 12) })
-        verify(Pixels.near(String(parts[0].color), "#f5a623", 2), String(parts[0].color))
+        var bookmarks = child(o.tl, "bookmarkLayer")
+        var marks = bookmarks.marks
+        var bm = placed(o.tl, marks)[0]
+        compare(bm.parts.length, 2)
+        bm.parts.forEach(function (p) {
+            colourAt(img, marks, bm.x + p.x + p.width / 2, marks.barY + 7, String(bookmarks.partColor), 12)
+        })
+        verify(Pixels.near(String(bookmarks.partColor), "#f5a623", 2), String(bookmarks.partColor))
         // a single motion event is red; the merged one carries the gradient
-        var events = shown(o.tl, "eventDelegate")
+        var eventBars = child(o.tl, "eventLayer").bars
+        var events = placed(o.tl, eventBars)
         compare(events.length, 3)
-        colourAt(img, events[0], events[0].width / 2, 4, "#d9000e")
+        var y = eventBars.barY + 4
+        colourAt(img, eventBars, events[0].x + events[0].width / 2, y, "#d9000e")
         verify(events[1].multiple)
-        var left = Pixels.channels(Pixels.pixelOf(img, tc, events[1], 2, 4))
-        var right = Pixels.channels(Pixels.pixelOf(img, tc, events[1], events[1].width - 2, 4))
+        var left = Pixels.channels(Pixels.pixelOf(img, tc, eventBars, events[1].x + 2, y))
+        var right = Pixels.channels(Pixels.pixelOf(img, tc, eventBars, events[1].x + events[1].width - 2, y))
         verify(!Pixels.within(left, right, 30), "the gradient runs across the bar: " + left + " / " + right)
-        colourAt(img, events[2], events[2].width / 2, 4, "#bdc3c7")
-        // thumbnail marks and the bookmark icon are drawn
+        colourAt(img, eventBars, events[2].x + events[2].width / 2, y, "#bdc3c7")
+        // the event icons above their bars
+        events.forEach(function (e) {
+            var r = e.iconRect
+            verify(Pixels.anyNear(img, tc, eventBars, r.x, r.y, r.width, r.height, "#ffffff", 40), "an event icon")
+        })
+        // thumbnail marks and the bookmark icon are drawn, the icon whole: its lower half shows too
         shown(o.tl, "thumbnailIcon").forEach(function (i) {
             verify(Pixels.anyNear(img, tc, i, 0, 0, i.width, i.height, "#ffffff", 40), "a thumbnail mark")
         })
-        var bm = shown(o.tl, "bookmarkIcon")[0]
-        verify(Pixels.anyNear(img, tc, bm, 0, 0, bm.width, bm.height, "#f5b800", 40), "the bookmark icon")
+        var icon = bm.iconRect
+        verify(marks.mapToItem(o.tl, 0, icon.y + icon.height).y <= o.tl.height, "within the timeline")
+        verify(Pixels.anyNear(img, tc, marks, icon.x, icon.y, icon.width, icon.height / 2, "#f5b800", 40),
+               "the bookmark icon")
+        verify(Pixels.anyNear(img, tc, marks, icon.x, icon.y + icon.height / 2, icon.width, icon.height / 2,
+                              "#f5b800", 40), "the bookmark icon's lower half")
     }
 
     function test_export_range_past_six_hours() {
@@ -179,5 +209,35 @@ TestCase {
         colourAt(img, menu.optionMenu, 4, 4, "#f6f6f6", 4)
         verify(Pixels.anyNear(img, tc, menu.eventList, 0, 0, menu.eventList.width, menu.eventList.height, "#616161", 30),
                "the list's texts")
+    }
+
+    // Three days in view: a minute recorded every two minutes is far less than a pixel a row; the
+    // recorded days show as one solid band, the day without recordings between them stays empty.
+    function test_dense_intervals_at_three_days() {
+        var list = []
+        var add = function (fromMin, toMin) {
+            for (var t = at(fromMin); t < at(toMin); t += 2 * minute)
+                list.push({ startTimestamp: t, endTimestamp: t + minute })
+        }
+        add(-36 * 60, -12 * 60)
+        add(12 * 60, 36 * 60)
+        denseIntervals = list
+        var tl = createTemporaryObject(bareTimeline, tc)
+        verify(tl)
+        wait(20)
+        tl.zoomTo(KvTimelineRange._3day)
+        tl.setDate(t10)
+        tl.underTmlCompList = [denseLayer]
+        wait(50)
+        var img = shoot("dense_three_days")
+        var bars = child(tl, "intervalLayer").bars
+        // the strip's labels are drawn over the bars: a few pixels around each time are looked at
+        var near = function (min) {
+            return Pixels.anyNear(img, tc, bars, tl.getPosByTimestamp(at(min)) - 4, bars.barY + 1, 8, bars.barHeight - 2,
+                                  "#03abd2", 8)
+        }
+        var recordedHours = [-30, -18, 18, 30]
+        recordedHours.forEach(function (h) { verify(near(h * 60), "recorded at " + h + " h") })
+        verify(!near(-6 * 60), "nothing where nothing was recorded")
     }
 }

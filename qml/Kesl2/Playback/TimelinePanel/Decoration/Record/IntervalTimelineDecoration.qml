@@ -1,11 +1,11 @@
 import QtQuick 2.15
+import Kesl2.Timeline 1.0
 import "../../../../KorvQuick/KvTimeline"
-import "../DecorationUtil.js" as DecorationUtil
-import "."
 
-// The recording intervals under the timeline's strip: a band 20 px high across its middle, one bar
-// per interval of `qryIntervals` (a model with startTimestampRole and endTimestampRole, or a list
-// of {startTimestamp, endTimestamp}; anything else shows nothing).
+// The recording intervals under the timeline's strip: a 14 px bar across its middle with a faint
+// white line along its top, one per interval of `qryIntervals` (a model with startTimestampRole and
+// endTimestampRole, or a list of {startTimestamp, endTimestamp}; anything else shows nothing). All
+// the bars are one painted layer, placed by the timeline's left edge time and scale.
 TimelineDecorationWrapper {
     id: root
 
@@ -13,33 +13,19 @@ TimelineDecorationWrapper {
     property color intervalColor: "#03abd2"
     property real intervalRadius: 3
     property real intervalHeight: 14
-    property color intervalBorderColor: "#ffffff"
-    property real intervalBorderWidth: 0
-    readonly property string form: DecorationUtil.formOf(qryIntervals)
+    readonly property alias bars: layer
 
-    Item {
-        id: band
-        objectName: "intervalBand"
-        y: (root.height - height) / 2
-        width: root.width
-        height: 20
-
-        Repeater {
-            objectName: "intervalRepeater"
-            model: root.form === "unknown" ? null : root.qryIntervals
-            delegate: IntervalDelegate {
-                objectName: "intervalDelegate"
-                hostTml: root.timelineHost
-                listVersionModel: root.form === "list"
-                y: (band.height - height) / 2
-                height: root.intervalHeight
-                color: root.intervalColor
-                radius: root.intervalRadius
-                borderColor: root.intervalBorderColor
-                borderWidth: root.intervalBorderWidth
-                start: listVersionModel ? modelData.startTimestamp : model.startTimestampRole
-                end: listVersionModel ? modelData.endTimestamp : DecorationUtil.endOf(model)
-            }
-        }
+    KvSpanLayer {
+        id: layer
+        objectName: "intervalBars"
+        anchors.fill: parent
+        rows: root.qryIntervals
+        visualHead: root.timelineHost ? root.timelineHost.visualHeadTimestamp : 0
+        msPerPx: root.timelineHost ? root.timelineHost.millisecondPerPixelSize : 0
+        barY: Math.round((height - root.intervalHeight) / 2)
+        barHeight: root.intervalHeight
+        barRadius: root.intervalRadius
+        barColor: root.intervalColor
+        topLine: true
     }
 }
