@@ -1,0 +1,7 @@
+import QtQuick 2.15
+import QtTest 1.2
+
+TestCase {
+    name: "FisheyePixels"
+    function test_placeholder() {}
+}
