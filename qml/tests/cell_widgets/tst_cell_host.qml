@@ -326,8 +326,8 @@ TestCase {
     // What the stand-ins of the widgets still to come are told, on a live playing cell.
     function test_stand_ins_told_data() {
         return [
-            { tag: "fisheye control", facts: { fisheyeDewarp: true }, item: "areaPTZ", key: "fisheyeControlVisible", value: true },
-            { tag: "no fisheye control", item: "areaPTZ", key: "fisheyeControlVisible", value: false },
+            { tag: "fisheye control", facts: { fisheyeDewarp: true }, item: "fisheyeControl", key: "visible", value: true },
+            { tag: "no fisheye control", item: "fisheyeControl", key: "visible", value: false },
             { tag: "multisensor control by the style", facts: { isMultisensor: true }, item: "multisensorControl",
               key: "visible", value: true },
             { tag: "multisensor control without the style key", facts: { isMultisensor: true }, noStyleKey: true,

@@ -534,7 +534,7 @@ void TstLocalSiteE2e::effectsDewarpTheSitesFisheyeCamera()
     const QRegularExpressionMatch m = shown.match(log());
     QCOMPARE(m.captured(1), QStringLiteral("true"));
     QCOMPARE(m.captured(2), QStringLiteral("true"));
-    QCOMPARE(m.captured(3), QStringLiteral("1R"));
+    QCOMPARE(m.captured(3), QStringLiteral("Quad-View"));
     QCOMPARE(m.captured(4), QStringLiteral("340"));
     const QPoint sky(m.captured(5).toInt(), m.captured(6).toInt());
     const QPoint ground(m.captured(7).toInt(), m.captured(8).toInt());
