@@ -391,13 +391,21 @@ Item {
                 }
                 onMouseReleased: core.release(view, mouse)
                 onWheeled: core.store(index)
-                onEntered: core.hoveredView = index
-                onExited: if (core.hoveredView === index) core.hoveredView = -1
                 onTriggerLinkedPan: core.follow(index)
                 onDewarpRegionChanged: if (core.outlined) core.regionRevision++
             }
 
             Component.onCompleted: core.applyTo(index)
+
+            // The region view under the pointer (a handler: the view's own mouse keeps its hover).
+            HoverHandler {
+                onHoveredChanged: {
+                    if (hovered && !cell.isCircle)
+                        core.hoveredView = index
+                    else if (!hovered && core.hoveredView === index)
+                        core.hoveredView = -1
+                }
+            }
 
             // The circle: the regions' outlines, dragged and zoomed from here.
             MouseArea {
@@ -420,6 +428,8 @@ Item {
                     } else if (core.outlined) {
                         core.hoveredOutline = core.outlineAt(mouse.x, mouse.y, width, height)
                     }
+                    // On the circle no region view is under the pointer, whatever its leave said.
+                    core.hoveredView = -1
                     var p = circleMouse.mapToItem(root, mouse.x, mouse.y)
                     root.cellMosPosChanged(p.x, p.y)
                 }
@@ -430,6 +440,7 @@ Item {
                     if (core.outlined)
                         core.hoveredOutline = core.outlineAt(mouse.x, mouse.y, width, height)
                 }
+                onEntered: core.hoveredView = -1
                 onExited: core.hoveredOutline = -1
                 onWheel: {
                     var i = core.outlined ? core.outlineAt(wheel.x, wheel.y, width, height) : -1
