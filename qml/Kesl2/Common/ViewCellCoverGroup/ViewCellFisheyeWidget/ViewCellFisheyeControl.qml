@@ -13,6 +13,7 @@ Item {
     property bool buttonOnTheLeftSideControlList: false
     readonly property bool hovered: button.hovered
     readonly property bool panelOpened: panel.opened
+    readonly property alias layoutPanel: panel
 
     signal setLayoutScheme(string name, int cellNum, var cellRect, int originalIdx, bool isPanorama, bool isLinked)
     signal clicked()
