@@ -61,7 +61,8 @@ Vec3 fisheyeDirection(const FisheyeView3 &v, double s, double t)
             wallFrame(v.pan, v.tilt, &fwd, &right, &down);
         }
     } else {
-        const double theta = v.type == AerialView ? 0.0 : rad(90.0 - v.tilt);
+        // A floor mount looks up: its tilts are negative, the angle off the axis the same.
+        const double theta = v.type == AerialView ? 0.0 : rad(90.0 - std::abs(v.tilt));
         fwd = {std::sin(theta) * std::cos(p), std::sin(theta) * std::sin(p), std::cos(theta)};
         right = floor ? Vec3{std::sin(p), -std::cos(p), 0} : Vec3{-std::sin(p), std::cos(p), 0};
         down = cross(fwd, right);
@@ -97,7 +98,7 @@ void clampFisheye(Mounting m, double *pan, double *tilt)
     *pan = std::fmod(*pan, 360.0);
     if (*pan < 0)
         *pan += 360.0;
-    *tilt = std::clamp(*tilt, 0.0, 90.0);
+    *tilt = m == Mounting::Floor ? std::clamp(*tilt, -90.0, 0.0) : std::clamp(*tilt, 0.0, 90.0);
 }
 
 QPointF multisensorPicturePoint(const MultisensorView &v, const SensorRig &rig, double s, double t)

@@ -38,7 +38,8 @@ double horizontalFov(const FisheyeView3 &v);
 // The picture pixel a view point (fractions of the view, 0..1) shows. Outside the circle when the
 // direction lies behind the lens.
 QPointF fisheyePicturePoint(const FisheyeView3 &v, const Circle &c, double s, double t);
-// Pan and tilt kept within the mounting's limits: the pan of ceiling and floor mounts wraps around.
+// Pan and tilt kept within the mounting's limits: the pan of ceiling and floor mounts wraps around;
+// a ceiling mount tilts 0 to 90 degrees down from the horizon, a floor mount 0 to -90 up.
 void clampFisheye(Mounting m, double *pan, double *tilt);
 
 struct SensorRig {

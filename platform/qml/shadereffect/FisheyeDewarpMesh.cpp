@@ -200,7 +200,7 @@ void FisheyeDewarpMesh::setPTZWithMouse(const QPointF &begin, const QPointF &end
         break;
     case DewarpRectilinear: {
         const double fov = dewarp::horizontalFov(m_view);
-        setPanTilt(m_view.pan - mirror * dx / w * fov, m_view.tilt + (wall ? 1.0 : -1.0) * dy / h * fov * m_view.viewAspect);
+        setPanTilt(m_view.pan - mirror * dx / w * fov, m_view.tilt + (wall || mirror < 0 ? 1.0 : -1.0) * dy / h * fov * m_view.viewAspect);
         break;
     }
     case DewarpAerialView: {

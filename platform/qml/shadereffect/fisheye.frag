@@ -53,7 +53,7 @@ highp vec3 direction(highp vec2 st)
             wallFrame(p, radians(kTilt), fwd, right, down);
         }
     } else {
-        highp float theta = aerial ? 0.0 : radians(90.0 - kTilt);
+        highp float theta = aerial ? 0.0 : radians(90.0 - abs(kTilt));
         fwd = vec3(sin(theta) * cos(p), sin(theta) * sin(p), cos(theta));
         right = floorMount ? vec3(sin(p), -cos(p), 0.0) : vec3(-sin(p), cos(p), 0.0);
         down = cross(fwd, right);

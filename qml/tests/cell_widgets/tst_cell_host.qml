@@ -144,6 +144,24 @@ TestCase {
         compare([area.resolution.width, area.resolution.height], [640, 360])
     }
 
+    // A rectangle drawn on a fisheye camera's panorama: the first dewarp view tells where it lies.
+    function test_rectangle_steers_panoramic_ptz() {
+        fm.setStreamFacts("C_1", { fisheyeDewarp: true, fisheyeInfo: { centerPos: { x: 320, y: 180 }, radius: 170,
+                                                                        mountType: "ceiling" } })
+        var c = liveCell({ nodeID: "C_1" })
+        tryCompare(findChild(c, "cameraTile"), "isFisheye", true)
+        verify(c.setCellInfo({ fisheyeLayoutInfo: { layoutName: "1P" } }))
+        tryVerify(function () { return findChild(c, "fisheyeView_0") !== null && findChild(c, "fisheyeView_0").width > 0 })
+        widgets(c).drawRectangleComplete(Qt.rect(40, 100, 60, 80))
+        var calls = CameraControlPlugin.callsOf("setPanoramicPTZ")
+        compare(calls.length, 1)
+        compare([calls[0].args[0], calls[0].args[1]], ["C_1", ""])
+        var area = calls[0].args[2]
+        var tile = findChild(c, "cameraTile")
+        compare([area.resolution.width, area.resolution.height], [tile.resolution.width, tile.resolution.height])
+        verify(area.radius > 0, JSON.stringify(area))
+    }
+
     function test_return_to_map_picture() {
         var c = liveCell({ nodeID: "C_1", hasEmapBinding: true,
                            bindingEmapSource: Qt.resolvedUrl("emap_1200x800.svg") })
@@ -326,8 +344,8 @@ TestCase {
     // What the stand-ins of the widgets still to come are told, on a live playing cell.
     function test_stand_ins_told_data() {
         return [
-            { tag: "fisheye control", facts: { fisheyeDewarp: true }, item: "areaPTZ", key: "fisheyeControlVisible", value: true },
-            { tag: "no fisheye control", item: "areaPTZ", key: "fisheyeControlVisible", value: false },
+            { tag: "fisheye control", facts: { fisheyeDewarp: true }, item: "fisheyeControl", key: "visible", value: true },
+            { tag: "no fisheye control", item: "fisheyeControl", key: "visible", value: false },
             { tag: "multisensor control by the style", facts: { isMultisensor: true }, item: "multisensorControl",
               key: "visible", value: true },
             { tag: "multisensor control without the style key", facts: { isMultisensor: true }, noStyleKey: true,

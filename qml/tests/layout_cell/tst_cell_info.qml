@@ -81,8 +81,8 @@ TestCase {
         verify(!c.showServerTime)
         // The panel's to restore: node, stream and map; the zoom speed goes to the camera's widgets.
         compare([info.nodeID, info.streamID, info.emapID, info.zoomSpeed], ["C_1", 1000, "", 6])
-        // A plain layout name is the plain view again.
-        verify(c.setCellInfo({ fisheyeLayoutInfo: { layoutName: "1P" }, multisensorLayoutInfo: { layoutName: "" } }))
+        // A plain layout name is the plain view again ("1P" is one for multi-sensor cameras only).
+        verify(c.setCellInfo({ fisheyeLayoutInfo: { layoutName: "1O" }, multisensorLayoutInfo: { layoutName: "1P" } }))
         compare(c.getCellInfo().fisheyeLayoutInfo, defaultFisheye)
         compare(c.getCellInfo().multisensorLayoutInfo, {})
         // The record handed out is a copy.

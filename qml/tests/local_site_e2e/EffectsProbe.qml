@@ -4,8 +4,8 @@ import "qrc:/Kesl2/KorvQuick/KvViewCell"
 
 // The effects layer over the site's ceiling fisheye camera (served by the media server, with its
 // lens facts in the stream's answer, though not listed in the topology): the tile reaches it with
-// the connection settings of a listed camera of the same server. Once it plays the probe chooses a
-// one-view layout looking at the horizon and reports where the view is on the screen: the sky
+// the connection settings of a listed camera of the same server. Once it plays the probe chooses four
+// views looking at the horizon and reports where the view is on the screen: the sky
 // beyond the lens shows black above, the lens's rings below.
 Item {
     id: probe
@@ -55,8 +55,8 @@ Item {
             if ((tile.playState !== KvViewCellPlayState.playing || !tile.isFisheye) && --left > 0)
                 return
             stop()
-            effects.setFisheyeLayoutInfo({ layoutName: "1R", scheme: { cellnumber: 1, cellRect: [[0, 0, 1, 1]] },
-                                           originalIdx: -1, panLocList: [0], tiltLocList: [0], zoomValueList: [1] })
+            effects.setFisheyeLayoutInfo({ layoutName: "Quad-View", panLocList: [0, 0, 0, 0], tiltLocList: [0, 0, 0, 0],
+                                           zoomValueList: [1, 1, 1, 1] })
             shown.start()
         }
     }
@@ -65,8 +65,9 @@ Item {
         id: shown
         interval: 1000
         onTriggered: {
-            var sky = effects.mapToGlobal(effects.width / 2, effects.height * 0.1)
-            var ground = effects.mapToGlobal(effects.width * 0.3, effects.height * 0.9)   // off the cross
+            // The first view, top left.
+            var sky = effects.mapToGlobal(effects.width / 4, effects.height * 0.05)
+            var ground = effects.mapToGlobal(effects.width * 0.15, effects.height * 0.45)   // off the cross
             probe.report("effects playing=" + (tile.playState === KvViewCellPlayState.playing)
                          + " fisheye=" + tile.isFisheye + " layout=" + effects.fisheyeLayoutName
                          + " radius=" + (tile.fisheyeInfo ? tile.fisheyeInfo.radius : "none")

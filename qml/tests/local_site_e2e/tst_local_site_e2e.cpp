@@ -58,6 +58,7 @@ private slots:
     void mapCanvasShowsTheSitesMap();
     void overlayDrawsTheCamerasRuleAndItsAlarm();
     void effectsDewarpTheSitesFisheyeCamera();
+    void fisheyeModesAndAreaPtzOnTheSitesFisheyeCamera();
     void scheduleShowsTheSitesTemplate();
     void smartSearchSetUpStartsASearchOfTheChosenCamera();
     void databasePathDialogChoosesAServerVolume();
@@ -534,7 +535,7 @@ void TstLocalSiteE2e::effectsDewarpTheSitesFisheyeCamera()
     const QRegularExpressionMatch m = shown.match(log());
     QCOMPARE(m.captured(1), QStringLiteral("true"));
     QCOMPARE(m.captured(2), QStringLiteral("true"));
-    QCOMPARE(m.captured(3), QStringLiteral("1R"));
+    QCOMPARE(m.captured(3), QStringLiteral("Quad-View"));
     QCOMPARE(m.captured(4), QStringLiteral("340"));
     const QPoint sky(m.captured(5).toInt(), m.captured(6).toInt());
     const QPoint ground(m.captured(7).toInt(), m.captured(8).toInt());
@@ -548,6 +549,21 @@ void TstLocalSiteE2e::effectsDewarpTheSitesFisheyeCamera()
             ring = distance(g, QColor(230, 200, 40)) < 60 || distance(g, QColor(30, 60, 200)) < 60;
         }
     QVERIFY2(ring, qPrintable(screen.pixelColor(ground).name()));
+}
+
+// The fisheye modes in the program: the fisheye button's pop-up chooses "1O3R" over the ceiling
+// camera (four views, the regions outlined on the circle), "1O" again, and with area PTZ on a drawn
+// circle reaches the site's camera-control plug-in (which does not steer the camera yet).
+void TstLocalSiteE2e::fisheyeModesAndAreaPtzOnTheSitesFisheyeCamera()
+{
+    run("admin", kAdminPassword, QString(), QString(), probe("FisheyeProbe.qml"));
+    QTRY_VERIFY2_WITH_TIMEOUT(log().contains("E2E qml fisheye ptz"), qPrintable(stateLines()), 90000);
+    QVERIFY2(log().contains("E2E qml fisheye regions playing=true layout=1O3R views=4 outlines=true closed=true"),
+             qPrintable(stateLines()));
+    QVERIFY2(log().contains("E2E qml fisheye circle layout=1O drawing=pptzDrawCircle"), qPrintable(stateLines()));
+    QVERIFY2(log().contains("E2E qml fisheye ptz centre=240,180 radius=30 answer=true"), qPrintable(stateLines()));
+    QVERIFY2(log().contains("CameraControlPlugin.setPanoramicPTZ is not backed by the local site yet"), qPrintable(log()));
+    QVERIFY2(log().contains("LogManagerPlugin.addOperationalLog is not backed by the local site yet"), qPrintable(log()));
 }
 
 void TstLocalSiteE2e::scheduleShowsTheSitesTemplate()

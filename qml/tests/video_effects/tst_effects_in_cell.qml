@@ -50,7 +50,7 @@ TestCase {
 
     function test_saved_layout_waits_for_the_stream() {
         var cell = createTemporaryObject(cellComponent, tc, { nodeID: "C_20" })
-        var record = Bench.twoCells("1O1R", 0, false)
+        var record = Bench.circleAndRegions()
         verify(cell.setCellInfo({ fisheyeLayoutInfo: record }))
         compare(cell.getCellInfo().fisheyeLayoutInfo, record)   // kept while the camera is unknown
         var cover = findChild(cell, "fisheyeCover")
@@ -59,7 +59,7 @@ TestCase {
         verify(cell.isFisheye)
         verify(cover.active)
         compare(cell.getCellInfo().fisheyeLayoutInfo, record)
-        compare(findChild(cell, "videoEffects").fisheyeLayoutName, "1O1R")
+        compare(findChild(cell, "videoEffects").fisheyeLayoutName, "1O3R")
     }
 
     function test_pointer_on_the_cover() {
@@ -76,7 +76,7 @@ TestCase {
         compare(selected.count, 1)
         compare(selected.signalArguments[0][0], "C_20")
         mouseWheel(cell, 200, 150, 0, 240)
-        fuzzyCompare(view.zoom, 1.05 * 1.05, 1e-9)
+        fuzzyCompare(view.zoom, 2 * 1.05 * 1.05, 1e-9)
         // The right button still opens the cell's menu.
         var menu = createTemporaryQmlObject("import QtTest 1.2; SignalSpy { signalName: 'requireRightClickMenu' }", tc)
         menu.target = cell

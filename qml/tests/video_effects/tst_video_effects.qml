@@ -164,23 +164,24 @@ TestCase {
         compare(s.effects.getFisheyeLayoutInfo(),
                 { isLinked: false, isPanorama: false, layoutName: "1O", originalIdx: 0, panLocList: [0],
                   scheme: Layout.getLayout_1x1(), tiltLocList: [0], zoomValueList: [1] })
-        s.effects.setFisheyeLayoutScheme("1O3R", 4, Layout.getLayout_2x2().cellRect, 0, false, true)
+        s.effects.setFisheyeLayoutScheme("1O3R", 4, Layout.getLayout_2x2().cellRect, 0, false, false)
         verify(cover.active)
         compare(s.effects.fisheyeLayoutName, "1O3R")
         var info = s.effects.getFisheyeLayoutInfo()
-        compare([info.layoutName, info.originalIdx, info.isLinked, info.scheme.cellRect.length], ["1O3R", 0, true, 4])
-        // The plain layouts and a missing name unload it; a restored record loads it again.
-        var plainNames = ["1O", "1P", "", undefined]
-        for (var i = 0; i < plainNames.length; ++i) {
-            s.effects.setFisheyeLayoutInfo(Bench.twoCells("1O1R", 0, false))
+        compare([info.layoutName, info.originalIdx, info.isLinked, info.scheme.cellRect.length], ["1O3R", 0, false, 4])
+        // Every named mode keeps the cover (the circle and the panorama are modes of it); a missing
+        // name unloads it.
+        var names = [["1O", true, "1O"], ["1P", true, "1P"], ["", false, "1O"], [undefined, false, "1O"]]
+        for (var i = 0; i < names.length; ++i) {
+            s.effects.setFisheyeLayoutInfo(Bench.circleAndRegions())
             verify(cover.active)
-            s.effects.setFisheyeLayoutScheme(plainNames[i], 1, Layout.getLayout_1x1().cellRect, 0, false, false)
-            verify(!cover.active, String(plainNames[i]))
-            compare(s.effects.fisheyeLayoutName, "1O")
+            s.effects.setFisheyeLayoutScheme(names[i][0], 1, Layout.getLayout_1x1().cellRect, 0, false, false)
+            compare(cover.active, names[i][1], String(names[i][0]))
+            compare(s.effects.fisheyeLayoutName, names[i][2])
         }
         // The record of a loaded cover round-trips.
-        var record = Bench.twoCells("1O1R", 0, false)
-        record.panLocList = [0, 120]; record.tiltLocList = [45, 30]; record.zoomValueList = [1, 2]
+        var record = Bench.circleAndRegions()
+        record.panLocList = [0, 120, 10, 20]; record.tiltLocList = [0, 30, 40, 50]; record.zoomValueList = [1, 2, 1.5, 1]
         s.effects.setFisheyeLayoutInfo(record)
         compare(s.effects.getFisheyeLayoutInfo(), record)
     }
@@ -226,7 +227,7 @@ TestCase {
         var overlay = findChild(s.effects, "overlay")
         verify(overlay.active)
         compare(overlay.parent, s.effects)
-        s.effects.setFisheyeLayoutInfo(Bench.twoCells("1O1R", 0, false))
+        s.effects.setFisheyeLayoutInfo(Bench.circleAndRegions())
         var original = findChild(s.effects, "fisheyeView_0")
         compare(overlay.parent, original)
         compare([overlay.width, overlay.height], [original.width, original.height])
@@ -278,7 +279,8 @@ TestCase {
         compare(linked.count, 0)
         view.isLinked = true
         pan = view.pan
-        mouseDrag(view, 100, 150, 60, 0)
+        // The region mode's aerial view turns about its centre: a drag across the line from it.
+        mouseDrag(view, 100, 150, 0, 60)
         verify(view.pan !== pan)
         verify(linked.count > 0)
     }
@@ -286,7 +288,7 @@ TestCase {
     // Presses on a cover select the cell and start the drag; the release ends it.
     function test_cover_presses() {
         var s = playing("C_20")
-        s.effects.setFisheyeLayoutInfo(Bench.twoCells("1O1R", 0, false))
+        s.effects.setFisheyeLayoutInfo(Bench.circleAndRegions())
         var spies = {}
         ;["requireSelectedCell", "setDragNDropCellInfo", "createAndDraggingDNDCellItemIfNotInCell",
           "destroyDragNDropCellItem"].forEach(function (name) {

@@ -283,8 +283,8 @@ TestCase {
         return true
     }
 
-    // The pointer alone: over a fisheye camera's rectilinear view three wheel notches zoom by
-    // 1.05^3 and a drag to the right moves the picture; over a plain camera the wheel does nothing.
+    // The pointer alone: over a fisheye camera's region view three wheel notches zoom by 1.05^3
+    // and a drag to the right moves the picture; over a plain camera the wheel does nothing.
     function test_pointer_on_a_fisheye_cell() {
         var cell = playingCell("C_20", {}, 0, 0)
         cell.effects.setFisheyeLayoutInfo(Bench.oneCell("1R"))
@@ -292,7 +292,7 @@ TestCase {
         var before = grabOf(cell)
         for (var i = 0; i < 3; ++i)
             mouseWheel(cell, 160, 120, 0, 120)
-        fuzzyCompare(view.dewarpMesh.zoom, Math.pow(1.05, 3), 1e-9)
+        fuzzyCompare(view.dewarpMesh.zoom, 2 * Math.pow(1.05, 3), 1e-9)
         var zoomed = grabOf(cell)
         verify(!same(before, zoomed))
         mouseDrag(cell, 100, 120, 120, 0)
@@ -314,10 +314,11 @@ TestCase {
         var fitted = playingCell("C_1", { originalRatio: true }, 330, 0)
         var woven = playingCell("C_25", {}, 660, 0)
         var rect = playingCell("C_20", {}, 0, 250)
-        rect.effects.setFisheyeLayoutInfo({ layoutName: "1R", scheme: { cellnumber: 1, cellRect: [[0, 0, 1, 1]] },
-                                            originalIdx: -1, panLocList: [0], tiltLocList: [0], zoomValueList: [1] })
+        // Four rectilinear views at the horizon; the first, top left, is looked at.
+        rect.effects.setFisheyeLayoutInfo({ layoutName: "Quad-View", panLocList: [0, 0, 0, 0], tiltLocList: [0, 0, 0, 0],
+                                            zoomValueList: [1, 1, 1, 1] })
         var pano = playingCell("C_20", {}, 330, 250)
-        pano.effects.setFisheyeLayoutInfo(Bench.twoCells("1O1P", 0, true))
+        pano.effects.setFisheyeLayoutInfo({ layoutName: "1P" })
         fm.advance(200)
         var img = grabOf(stage)
         img.save(benchControl.screenshotPath("effects_layer"))
@@ -333,9 +334,9 @@ TestCase {
                 ++wovenRowsEqual
         verify(wovenRowsEqual >= 6, wovenRowsEqual + " bars run through")
         // Rectilinear at the horizon: the lens sees nothing above it.
-        for (var sx = 10; sx < 320; sx += 30)
-            verify(Pixels.near(img.pixel(sx, 250 + 10), "#000000", 8), "sky at " + sx)
-        verify(!Pixels.near(img.pixel(160, 250 + 230), "#000000", 8), "ground")
+        for (var sx = 10; sx < 160; sx += 30)
+            verify(Pixels.near(img.pixel(sx, 250 + 5), "#000000", 8), "sky at " + sx)
+        verify(!Pixels.near(img.pixel(80, 250 + 115), "#000000", 8), "ground")
         // The panorama half shows rings as bands: two rows apart in colour at the same column.
         verify(!Pixels.near(img.pixel(330 + 240, 250 + 20), "#000000", 8))
     }

@@ -272,9 +272,9 @@ FocusScope {
             return false
         }
         if (cellInfo.fisheyeLayoutInfo !== undefined)
-            core.fisheyeLayout = core.plainLayout(cellInfo.fisheyeLayoutInfo) ? null : core.copy(cellInfo.fisheyeLayoutInfo)
+            core.fisheyeLayout = core.plainLayout(cellInfo.fisheyeLayoutInfo, ["1O"]) ? null : core.copy(cellInfo.fisheyeLayoutInfo)
         if (cellInfo.multisensorLayoutInfo !== undefined)
-            core.multisensorLayout = core.plainLayout(cellInfo.multisensorLayoutInfo) ? {} : core.copy(cellInfo.multisensorLayoutInfo)
+            core.multisensorLayout = core.plainLayout(cellInfo.multisensorLayoutInfo, ["1O", "1P"]) ? {} : core.copy(cellInfo.multisensorLayoutInfo)
         core.applyLayouts()
         if (cellInfo.showPOSTransactions !== undefined)
             showPOSTransactions = cellInfo.showPOSTransactions
@@ -363,9 +363,10 @@ FocusScope {
             root.playTypeSwitched()
         }
 
-        function plainLayout(info) {
+        // A fisheye panorama is a dewarped mode of its own; a multi-sensor one is the picture as it comes.
+        function plainLayout(info, plainNames) {
             var name = info && info.layoutName
-            return !name || name === "1O" || name === "1P"
+            return !name || plainNames.indexOf(name) >= 0
         }
 
         // The area drawn on a fisheye picture steers its panoramic PTZ: the circle in the tile's
@@ -377,6 +378,14 @@ FocusScope {
                                                { x: center.x, y: center.y, radius: radius,
                                                  width: tile.width, height: tile.height,
                                                  resolution: tile.resolution, stretch: true })
+        }
+
+        // A rectangle drawn on the panorama: the first dewarp view tells where it lies in the picture.
+        function setRectanglePTZ(rectangle) {
+            if (typeof CameraControlPlugin === "undefined" || !CameraControlPlugin)
+                return
+            CameraControlPlugin.setPanoramicPTZ(Common.getCameraId(root.nodeID), Common.getRelayPath(root.nodeID),
+                                               effects.getPPTZParameter(rectangle))
         }
 
         function fisheyeLayoutInfo() {
@@ -671,6 +680,7 @@ FocusScope {
             onChangeToPlayback: root.changeToPlayback()
             onReturnToEmap: root.returnToEmap()
             onDrawCircleComplete: core.setCirclePTZ(center, radius)
+            onDrawRectangleComplete: core.setRectanglePTZ(rectangle)
             onSetFisheyeLayoutScheme: effects.setFisheyeLayoutScheme(name, cellNum, cellRect, originalIdx, isPanorama, isLinked)
             onToggleFisheyeAutoPan: effects.toggleFisheyeAutoPan()
             onSetFisheyeAutoPanSpeed: effects.setFisheyeAutoPanSpeed(speed)

@@ -3,6 +3,7 @@ import QtQml 2.15
 import "../../KorvQuick/KvViewCell"
 import "../../js/Layout.js" as Layout
 import "EffectCovers"
+import "../ViewCellCoverGroup/ViewCellFisheyeWidget"
 
 // The effects layer between a camera tile's decoded video and the cell's widgets: it shows the
 // frame plainly, through Qt's scaling, fisheye-dewarped, multi-sensor-unwarped, stereo-corrected or
@@ -40,7 +41,7 @@ Item {
     height: logic.size.height
 
     function setFisheyeLayoutScheme(name, cellNum, cellRect, originalIdx, isPanorama, isLinked) {
-        if (core.loadCover(fisheyeCover, core.isFisheye, name))
+        if (core.loadFisheyeCover(name))
             fisheyeCover.item.setLayoutScheme(name, cellNum, cellRect, originalIdx, isPanorama, isLinked)
     }
     function getFisheyeLayoutInfo() {
@@ -50,12 +51,14 @@ Item {
                  scheme: Layout.getLayout_1x1(), tiltLocList: [0], zoomValueList: [1] }
     }
     function setFisheyeLayoutInfo(info) {
-        if (core.loadCover(fisheyeCover, core.isFisheye, info && info.layoutName))
+        if (core.loadFisheyeCover(info && info.layoutName))
             fisheyeCover.item.setLayoutInfo(info)
     }
     function toggleFisheyeAutoPan() { if (fisheyeCover.item) fisheyeCover.item.toggleAutoPan() }
     function setFisheyeAutoPanSpeed(speed) { if (fisheyeCover.item) fisheyeCover.item.setAutoPanSpeed(speed) }
     function getPPTZParameter(rect) {
+        if (!core.isFisheye)
+            return {}
         fisheyeCover.active = true
         return fisheyeCover.item.getPPTZParameter(rect)
     }
@@ -95,6 +98,14 @@ Item {
             }
             loader.active = true
             return true
+        }
+
+        // Every display mode of a fisheye camera, the whole circle and the panorama among them,
+        // lives in the cover once one was chosen: the changes between them are animated there.
+        // No name unloads it (the picture as it comes).
+        function loadFisheyeCover(name) {
+            fisheyeCover.active = isFisheye && !!name
+            return fisheyeCover.active
         }
 
         onIsFisheyeChanged: if (!isFisheye) fisheyeCover.active = false
@@ -143,8 +154,10 @@ Item {
         anchors.fill: parent
         active: false
         visible: core.shown
-        sourceComponent: FisheyeCoverPlaceholder {
-            viewCell: root.viewCell
+        sourceComponent: ViewCellFisheyeCover {
+            srcItem: core.output
+            resolution: root.viewCell.resolution
+            fisheyeInfo: root.viewCell.fisheyeInfo
             onRequireSelectedCell: root.requireSelectedCell()
             onSetDragNDropCellInfo: root.setDragNDropCellInfo(x, y)
             onCreateAndDraggingDNDCellItemIfNotInCell: root.createAndDraggingDNDCellItemIfNotInCell(x, y)

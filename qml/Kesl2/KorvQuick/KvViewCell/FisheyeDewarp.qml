@@ -33,6 +33,8 @@ KorvQuick.ShaderEffect {
     signal entered()
     signal exited()
     signal triggerLinkedPan()
+    // The wheel changed the zoom.
+    signal wheeled()
 
     function getPPTZParameter(rect) { return pptz.getPPTZParameter(rect) }
 

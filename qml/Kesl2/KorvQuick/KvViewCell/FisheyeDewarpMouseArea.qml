@@ -27,6 +27,7 @@ MouseArea {
             return
         var notches = wheel.angleDelta.y / 120
         dewarp.zoom = zoomFor(dewarp.dewarpType, dewarp.zoom * Math.pow(1.05, notches))
+        dewarp.wheeled()
     }
     onPressed: {
         last = Qt.point(mouse.x, mouse.y)

@@ -11,6 +11,9 @@ import "../../ViewCellCoverGroup/ViewCellThumbnailWidget"
 import "../../ViewCellCoverGroup/ViewCellSmartSearchWidget"
 import "../../ViewCellCoverGroup/ViewCellWasherWidget"
 import "../../ViewCellCoverGroup/ViewCellReturnToEMapWidget"
+import "../../ViewCellCoverGroup/ViewCellFisheyeWidget"
+import "../../ViewCellCoverGroup/ViewCellPPTZWidget"
+import "../../ViewCellCoverGroup/ViewCellFisheyeWidget/FisheyeData.js" as FisheyeData
 import "Placeholders"
 import "../../../js/Common.js" as Common
 import "../../../js/QryCtrl.js" as QryCtrl
@@ -210,22 +213,33 @@ Item {
         onButtonVisibleChanged: if (!buttonVisible) buttonOn = false
     }
 
-    AreaPTZPlaceholder {
-        id: areaPTZ
-        objectName: "areaPTZ"
+    // Area PTZ on a fisheye picture: the drawing over the cell while its button is on.
+    PPTZControlPanel {
+        id: pptzPanel
         anchors.fill: parent
-        nodeID: root.nodeID
-        fisheyeLayoutName: logic.fisheyeLayoutName
-        buttonVisible: logic.areaPTZVisible
-        buttonEnabled: logic.areaPTZEnabled
-        fisheyeControlVisible: logic.fisheyeControlVisible
-        fisheyeAutoPanVisible: logic.fisheyeAutoPanVisible
-        buttonOnTheLeftSideControlList: logic.fisheyeControlFirst
         onDrawRectangleComplete: root.drawRectangleComplete(rectangle)
         onDrawCircleComplete: root.drawCircleComplete(center, radius)
-        onSetFisheyeLayoutScheme: root.setFisheyeLayoutScheme(name, cellNum, cellRect, originalIdx, isPanorama, isLinked)
-        onToggleFisheyeAutoPan: root.toggleFisheyeAutoPan()
-        onSetFisheyeAutoPanSpeed: root.setFisheyeAutoPanSpeed(speed)
+    }
+
+    PPTZButtonLogic {
+        id: pptzLogic
+        pptzAvailable: logic.areaPTZVisible
+        isLive: root.isLive
+        fisheyeLayoutName: logic.fisheyeLayoutName
+        nodeID: root.nodeID
+        pptzButtonLoader: pptzButton
+        pptzControlPanel: pptzPanel
+    }
+
+    // The auto-pan strip of the fisheye modes that pan, at the cell's bottom right.
+    AutoPanControl {
+        id: autoPan
+        anchors.right: parent.right
+        anchors.bottom: parent.bottom
+        hostWindow: root.hostWindow
+        visible: logic.fisheyeAutoPanVisible && (logic.controlsShown || hovered)
+        onToggleAutoPan: root.toggleFisheyeAutoPan()
+        onSpeedChanged: root.setFisheyeAutoPanSpeed(speed)
     }
 
     ViewCellReturnToEMapWidget {
@@ -247,7 +261,9 @@ Item {
         id: rowBox
         objectName: "controlRowBox"
         readonly property bool pointerOnRow: visible && (shield.containsMouse || washer.hovered || thumbnail.hovered
-                                                         || smartSearch.hovered || playType.hovered)
+                                                         || smartSearch.hovered || playType.hovered
+                                                         || fisheye.hovered || fisheye.panelOpened
+                                                         || (!!pptzButton.item && pptzButton.item.hovered))
         anchors.top: parent.top
         anchors.right: parent.right
         width: row.implicitWidth
@@ -275,6 +291,22 @@ Item {
             objectName: "controlRow"
             readonly property int side: 30
 
+            Loader {
+                id: pptzButton
+                objectName: "pptzButton"
+                active: pptzLogic.buttonWanted
+                sourceComponent: ViewCellPPTZEnableButton {
+                    width: row.side
+                    height: row.side
+                    enabled: logic.areaPTZEnabled
+                    buttonOnTheLeftSideControlList: true
+                    tooltip.z: 100
+                    tooltip.host: root.hostWindow && root.hostWindow.contentItem ? root.hostWindow.contentItem : root
+                    onPressedChanged: if (pressed) root.requireSelectedCell()
+                    onCheckedChanged: pptzLogic.checkedChanged(checked)
+                }
+            }
+
             ViewCellWasherCover {
                 id: washer
                 objectName: "washerControl"
@@ -291,6 +323,23 @@ Item {
                     propagateComposedEvents: true
                     onPressed: { root.requireSelectedCell(); mouse.accepted = false }
                 }
+            }
+
+            ViewCellFisheyeControl {
+                id: fisheye
+                objectName: "fisheyeControl"
+                width: row.side
+                height: row.side
+                visible: logic.fisheyeControlVisible
+                layoutName: logic.fisheyeLayoutName
+                mountType: FisheyeData.mountOf(root._viewCell ? root._viewCell.fisheyeInfo : undefined)
+                hostWindow: root.hostWindow
+                panelParent: root.panelParent
+                panelVisualBoundaryParent: root._layoutPanelViewCell ? root._layoutPanelViewCell.panelVisualBoundaryParent
+                                                                     : root
+                buttonOnTheLeftSideControlList: logic.fisheyeControlFirst
+                onClicked: root.requireSelectedCell()
+                onSetLayoutScheme: root.setFisheyeLayoutScheme(name, cellNum, cellRect, originalIdx, isPanorama, isLinked)
             }
 
             MultisensorPlaceholder {
