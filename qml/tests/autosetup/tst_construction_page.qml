@@ -186,6 +186,10 @@ TestCase {
         compare(findChild(page, "progressingText").text, "Applying recording options to devices")
         // no password reaches the log
         verify(!framework.logs.some(function (l) { return String(l.text).indexOf("cam-secret") >= 0 }))
+        // a click anywhere on the page takes the keyboard focus
+        verify(!page.activeFocus)
+        mouseClick(page, 10, page.height - 10)
+        verify(page.activeFocus)
     }
 
     function test_insert_answers_data() {
