@@ -2,6 +2,7 @@ import QtQuick 2.15
 import QtTest 1.2
 import "qrc:/Kesl2/AutoSetup"
 import "qrc:/Kesl2/AutoSetup/ServerDatabase"
+import "qrc:/Kesl2/AutoSetup/Construction"
 import "../common/Pixels.js" as Px
 import "../autosetup/WizardFixtures.js" as Fx
 import "../autosetup/WizardBench.js" as Bench
@@ -10,8 +11,8 @@ import "../storage/StorageFixtures.js" as Storage
 // Screenshots of the set-up wizard with colour checks at known places: the welcome page counting,
 // the device page with mixed statuses under a filter and a selection, the offline question, the
 // database-path page with its failure tip, the step banner's inactive steps at 0.3 opacity, the
-// device page's pop-up panels with their hints, where they sit under their buttons, and the batch
-// authorisation's marks.
+// device page's pop-up panels with their hints, where they sit under their buttons, the batch
+// authorisation's marks, and the construction page's progress, failure screens and done tick.
 TestCase {
     id: tc
     name: "AutoSetupPixels"
@@ -25,6 +26,16 @@ TestCase {
 
     Component { id: wizardComponent; SetupWizard { } }
     Component { id: databaseComponent; DatabasePathSetting { width: 1200; height: 860 } }
+    Component {
+        id: constructionComponent
+        Rectangle {
+            width: 1200
+            height: 860
+            color: tc.background
+            property alias page: constructionPage
+            ConstructionPage { id: constructionPage; y: 60; width: 1200; height: 800 }
+        }
+    }
 
     function save(image, name) { image.save(benchControl.screenshotPath(name)) }
     function shot(name) {
@@ -243,5 +254,88 @@ TestCase {
             drawn(img, mark, row.colour, row.step, row.tag + " mark")
         drawn(img, findChild(item, "batchDeviceIp"), "#ffffff", 30, "address")
         compare(findChild(item, "batchDeviceIp").text, rows[row.row].ipRole)
+    }
+
+    // The construction page over five single-channel cameras and one group, inserting at once.
+    function construction() {
+        var source = modelFixture.build(Fx.description([1, 2, 3, 4, 5].map(function (i) { return Fx.cam(i, "10.4.0." + i, 1) })))
+        DeviceSearchPlugin.returns = { getCameraModel: source, getCameraSortFilterModel: modelFixture.cameraSortFilterModel(source) }
+        RecordingManagementPlugin.returns = { getRecordingGroup: "req-schedule" }
+        var host = createTemporaryObject(constructionComponent, tc)
+        host.page.insertedDeviceIds = [1, 2, 3, 4, 5]
+        host.page.recordingGroupModel = modelFixture.build({ kind: "recordingGroup", items: [{ idRole: "g0", pathListRole: [] }] })
+        host.page.openAndCreateRecGroup([], [])
+        return host.page
+    }
+    function answerInsert(i, code) { DeviceManagerPlugin.emitNow("insertCameraResp", code, "", "10.4.0." + i, 80 + i, "1") }
+
+    function test_8_construction_a_progress() {
+        benchControl.resetFake("DeviceManagerPlugin")
+        var page = construction()
+        answerInsert(1, "0")
+        answerInsert(2, "0")
+        var ring = page.progress
+        compare(findChild(ring, "progressText").text, "40%")
+        var img = shot("autosetup_construction_progress")
+        drawn(img, findChild(page, "progressingText"), "#ffffff", 30, "progress text")
+        // the arc runs clockwise from the top over 40 %: the right side is drawn, the left is not
+        var r = ring.radius - ring.lineWidth / 2
+        Px.expectAt(tc, img, ring, ring.width / 2 + r, ring.height / 2, ring.lineColor, "arc at a quarter", 40)
+        verify(Px.mismatch(img, tc, ring, ring.width / 2 - r, ring.height / 2, ring.lineColor, 40) !== "",
+               "no arc at three quarters")
+    }
+
+    function test_8_construction_b_adding_failed() {
+        benchControl.resetFake("DeviceManagerPlugin")
+        var page = construction()
+        answerInsert(1, "8046000B")
+        answerInsert(2, "0")
+        answerInsert(3, "80460001")
+        answerInsert(4, "8046000B")
+        answerInsert(5, "0")
+        var state = findChild(page, "addDeviceFailedState")
+        verify(state.visible)
+        var table = page.failedDeviceTable
+        compare(table.rows.count, 3)
+        compare(table.height, table.contentHeight)
+        var img = shot("autosetup_construction_adding_failed")
+        drawn(img, state.titleItem, "#ffffff", 30, "title")
+        var again = findChild(state, "btnTryAgain")
+        drawn(img, again, again.buttonColor, 40, "Try again button")
+        // every failed channel has its row: the row text is drawn down to the last row
+        var last = table.viewer.rowHeight * 3
+        verify(Px.anyNear(img, tc, table, 0, last, table.width, table.viewer.rowHeight, "#e6e6e6", 40), "third row text")
+        verify(!Px.anyNear(img, tc, table, 0, table.contentHeight, table.width, 15, "#e6e6e6", 40), "nothing under the rows")
+    }
+
+    function test_8_construction_c_group_failed() {
+        benchControl.resetFake("DeviceManagerPlugin")
+        var page = construction()
+        page.constructionStep = ConstructionStepType.createRecGroupFailed
+        var state = findChild(page, "createRecGroupFailedState")
+        var img = shot("autosetup_construction_group_failed")
+        drawn(img, state.titleItem, "#ffffff", 30, "title")
+        compare(state.titleItem.text, "Failed to apply recording options")
+        verify(brightest(img, findChild(state, "btnForward"))[0] > 150, "Skip drawn")
+    }
+
+    function test_8_construction_d_done_tick() {
+        benchControl.resetFake("DeviceManagerPlugin")
+        benchControl.resetFake("RecordingScheduleSettingPlugin")
+        var page = construction()
+        for (var i = 1; i <= 5; ++i)
+            answerInsert(i, "0")
+        compare(page.reqIdForPrepareCreateSchedule, "req-schedule")
+        RecordingManagementPlugin.emitNow("getRecordingGroupResponded", "req-schedule")
+        page.successState.stayDuration = 5000
+        RecordingScheduleSettingPlugin.emitNow("setDefaultContinuousRecordingResp", true)
+        var tick = findChild(page, "successFeedbackTick")
+        tryCompare(tick, "opacity", 1)
+        compare(tick.y, Math.round(page.height * 0.4))
+        var img = shot("autosetup_construction_done")
+        verify(brightest(img, tick)[1] > 120, "tick drawn")
+        // the tick has fallen: nothing of it shows above where it rests
+        var above = Px.brightest(img, tc, tick, 0, -20, tick.width, 15)
+        verify(Px.within(above, Px.channels(background), 12), "above the tick " + above)
     }
 }

@@ -7,7 +7,7 @@ import "ProbeItems.js" as ProbeItems
 // from the server fills the found cameras; the probe reports the device page's rows (sorted by
 // IP as the page opens), adds an RTSP camera by its streaming URL, filters by brand, checks all
 // and presses Next, then answers the batch authorisation with a wrong and the camera's own
-// password.
+// password, and goes on to the construction page.
 Item {
     id: probe
     signal report(string line)
@@ -94,8 +94,17 @@ Item {
             } else if (probe.stage === 3) {
                 if (wizard.wizardStep !== AutoSetupPageType.recordingOptions)
                     return
-                stop()
                 probe.report("autosetup authorised step=" + wizard.wizardStep + " page=" + (wizard.addDeviceLoader.item !== null))
+                find(wizard.recordingOptionsLoader.item, "btnReadyToUse").clicked()
+                probe.stage = 4
+            } else if (probe.stage === 4) {
+                var construction = wizard.constructionPage
+                if (construction.constructionStep === 2)
+                    return
+                stop()
+                var failed = find(construction, "createRecGroupFailedState")
+                probe.report("autosetup construction step=" + construction.constructionStep + " shown="
+                             + (construction.visible && failed.visible) + " skip=" + find(failed, "btnForward").enabled)
             }
         }
     }

@@ -1,14 +1,16 @@
 import QtQuick 2.15
 import QtQuick.Window 2.15
 
-// The "done" mark over a page: a large tick falls 15 pixels onto the middle of the window while
-// it fades in, stays a second, fades out, then says it has finished.
+// The "done" mark over a page: a large tick falls 15 pixels onto the middle of the window (or,
+// when landingY is set, with its top onto that height of this item) while it fades in, stays a
+// second, fades out, then says it has finished.
 Item {
     id: root
 
     property int fadeDuration: 100
     property int stayDuration: 1000
     property int fallDistance: 15
+    property real landingY: NaN
     readonly property alias running: show.running
 
     signal finish()
@@ -18,7 +20,7 @@ Item {
         var centre = win ? mapFromItem(win.contentItem, win.width / 2, win.height / 2)
                          : Qt.point(width / 2, height / 2)
         tick.x = Math.round(centre.x - tick.width / 2)
-        core.restY = Math.round(centre.y - tick.height / 2)
+        core.restY = isNaN(landingY) ? Math.round(centre.y - tick.height / 2) : Math.round(landingY)
         show.restart()
     }
 
