@@ -1,5 +1,7 @@
 #include "KeslQmlResources.h"
 
+#include "KeslQmlItems.h"
+
 #include <QtCore/QDir>
 #include <QtCore/QUrl>
 #include <QtCore/qresource.h>
@@ -12,6 +14,7 @@ void keslInitQmlResources()
     Q_INIT_RESOURCE(Kesl2);
     Q_INIT_RESOURCE(Kesl2Assets);
     Q_INIT_RESOURCE(Kesl2WebChannel);
+    keslRegisterQmlItems();
 }
 
 void keslCleanupQmlResources()

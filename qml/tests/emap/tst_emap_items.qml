@@ -408,12 +408,14 @@ TestCase {
         serve(JSON.stringify({ itemlist: [camera({ fov_type: 1, fov_distance: 150, fov_angle: 60, fov_rotation: 0 })] }))
         var m = canvas(overview)
         var f = firstShape(m)
-        var inside = spy(f, "clickInsideFOV")
-        var shape = findChild(f, "fovShape")
-        mouseClick(shape, shape.width - 20, shape.height / 2)
+        var inside = spy(f, "clickInsideFOV"), pressed = spy(m, "pressed")
+        // in the sector's own frame: the camera point at 0,0, the far edge at x = distance
+        mouseClick(f.frame, f.distance - 19, 0)
         compare(inside.count, 1)
-        mouseClick(shape, shape.width - 5, 3)
+        compare(pressed.count, 0, "the press is the shape's, not the picture's")
+        mouseClick(f.frame, f.distance - 4, -f.halfSpan + 2)
         compare(inside.count, 1, "outside the triangle, inside its box")
+        compare(pressed.count, 1, "a press outside the shape reaches the picture")
     }
 
     function test_delete_badge() {
