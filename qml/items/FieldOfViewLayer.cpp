@@ -1,7 +1,11 @@
 #include "FieldOfViewLayer.h"
 
 #include <QMouseEvent>
+#include <QPainter>
+#include <QQuickWindow>
 #include <QSGGeometryNode>
+#include <QSGRenderNode>
+#include <QSGRendererInterface>
 #include <QSGVertexColorMaterial>
 #include <QtMath>
 #include <algorithm>
@@ -108,16 +112,21 @@ QSGGeometry::ColoredPoint2D vertex(const QPointF &p, const QColor &c)
     return v;
 }
 
-// Appends a convex polygon's fill (a fan from its first corner) and then its outline (one quad per
-// edge, `width` wide and as long as the edge plus the width, so that the corners close), all as
-// triangles.
+// Appends a convex polygon's fill and then its outline (one quad per edge, `width` wide and as long
+// as the edge plus the width, so that the corners close), all as triangles. The fill zigzags across
+// the polygon (corners 0, n-1, 1, n-2, ...): a software rasteriser pays for every block a triangle
+// edge crosses, and a fan from one corner would cut a circle into slivers that all cross it.
 void appendShape(QVector<QSGGeometry::ColoredPoint2D> &out, const QVector<QPointF> &corners, const QColor &fill,
                  const QColor &stroke, qreal width)
 {
     const int n = corners.size();
-    if (fill.alpha() > 0)
-        for (int i = 1; i + 1 < n; ++i)
-            out << vertex(corners[0], fill) << vertex(corners[i], fill) << vertex(corners[i + 1], fill);
+    if (fill.alpha() > 0) {
+        // the k-th corner of the zigzag: from the front for even k, from the back for odd k
+        const auto zig = [n](int k) { return k % 2 == 0 ? k / 2 : n - 1 - k / 2; };
+        for (int k = 0; k + 2 < n; ++k)
+            out << vertex(corners[zig(k)], fill) << vertex(corners[zig(k + 1)], fill)
+                << vertex(corners[zig(k + 2)], fill);
+    }
     if (stroke.alpha() == 0 || width <= 0)
         return;
     const qreal h = width / 2;
@@ -147,6 +156,37 @@ public:
         static QSGMaterialType type;
         return &type;
     }
+};
+
+// The software scene graph draws no geometry nodes: there the layer paints its shapes with the
+// window's painter, in the same order and colours.
+class PainterNode : public QSGRenderNode
+{
+public:
+    QVector<QPolygonF> shapes;
+    QColor fill, stroke;
+    qreal width = 1;
+    QRectF bounds;
+
+    void render(const RenderState *state) override
+    {
+        auto *painter = static_cast<QPainter *>(
+            window->rendererInterface()->getResource(window, QSGRendererInterface::PainterResource));
+        if (!painter)
+            return;
+        if (state->clipRegion() && !state->clipRegion()->isEmpty())
+            painter->setClipRegion(*state->clipRegion(), Qt::ReplaceClip);
+        painter->setTransform(matrix()->toTransform());
+        painter->setOpacity(inheritedOpacity());
+        painter->setBrush(fill);
+        painter->setPen(stroke.alpha() > 0 && width > 0 ? QPen(stroke, width) : QPen(Qt::NoPen));
+        for (const QPolygonF &p : qAsConst(shapes))
+            painter->drawPolygon(p);
+    }
+    RenderingFlags flags() const override { return BoundedRectRendering; }
+    QRectF rect() const override { return bounds; }
+
+    QQuickWindow *window = nullptr;
 };
 
 }  // namespace
@@ -249,10 +289,12 @@ void FieldOfViewLayer::mousePressEvent(QMouseEvent *event)
 
 QSGNode *FieldOfViewLayer::updatePaintNode(QSGNode *old, UpdatePaintNodeData *)
 {
-    auto *node = static_cast<QSGGeometryNode *>(old);
-    if (node && !m_dirty)
-        return node;
+    if (old && !m_dirty)
+        return old;
     m_dirty = false;
+    if (window() && window()->rendererInterface()->graphicsApi() == QSGRendererInterface::Software)
+        return updatePainterNode(old);
+    auto *node = static_cast<QSGGeometryNode *>(old);
     QVector<QSGGeometry::ColoredPoint2D> vertices;
     for (FieldOfView *s : qAsConst(m_shapes))
         if (s->isVisible())
@@ -274,5 +316,36 @@ QSGNode *FieldOfViewLayer::updatePaintNode(QSGNode *old, UpdatePaintNodeData *)
     geometry->allocate(vertices.size());
     std::copy(vertices.cbegin(), vertices.cend(), geometry->vertexDataAsColoredPoint2D());
     node->markDirty(QSGNode::DirtyGeometry);
+    return node;
+}
+
+QSGNode *FieldOfViewLayer::updatePainterNode(QSGNode *old)
+{
+    auto *node = static_cast<PainterNode *>(old);
+    QVector<QPolygonF> shapes;
+    QRectF bounds;
+    for (FieldOfView *s : qAsConst(m_shapes)) {
+        if (!s->isVisible())
+            continue;
+        const QVector<QPointF> corners = s->outline();
+        if (corners.size() < 3)
+            continue;
+        shapes.append(QPolygonF(corners));
+        bounds |= shapes.constLast().boundingRect();
+    }
+    if (shapes.isEmpty()) {
+        delete node;
+        return nullptr;
+    }
+    if (!node) {
+        node = new PainterNode;
+        node->window = window();
+    }
+    node->shapes = shapes;
+    node->fill = m_fill;
+    node->stroke = m_stroke;
+    node->width = m_strokeWidth;
+    node->bounds = bounds.adjusted(-m_strokeWidth, -m_strokeWidth, m_strokeWidth, m_strokeWidth);
+    node->markDirty(QSGNode::DirtyMaterial);
     return node;
 }

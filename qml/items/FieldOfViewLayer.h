@@ -12,7 +12,8 @@
 // A field of view sits on its camera point (x, y of the layer) and has no size; a sector points
 // along rotationAngle (degrees, clockwise, 0 pointing right). A press inside a visible shape makes
 // the topmost shape there emit clickInsideFOV() and is taken; any other press passes to what lies
-// under the layer.
+// under the layer. With the software scene graph (which draws no geometry) it paints the same shapes
+// with the window's painter.
 //
 // Cost: a change to any field of view (moved, hidden, reshaped) makes the next frame rebuild the
 // whole geometry, one pass over the children (a sector is 21 vertices, a circle some hundreds); a
@@ -100,6 +101,7 @@ protected:
 
 private:
     void reshaped();
+    QSGNode *updatePainterNode(QSGNode *old);
 
     QVector<FieldOfView *> m_shapes;   // in stacking order, the topmost last
     QColor m_fill = QColor(0x34, 0x98, 0xdb, 0x40);
