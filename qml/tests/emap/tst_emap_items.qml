@@ -167,6 +167,33 @@ TestCase {
         compare(hidden(), [])
     }
 
+    // Panning in small steps re-hides only every few steps: at every step, each item and field of
+    // view that reaches into the view shows.
+    function test_panning_never_hides_what_is_in_view() {
+        var m = canvas(overview)
+        var h = m.holder
+        h.contentX = 0
+        h.contentY = 0
+        var zoom = m.map.scale * m.map.width / m.map.implicitWidth
+        for (var step = 0; step < 120; ++step) {
+            h.contentX += 12
+            h.contentY += 8
+            for (var i = 0; i < m.widgetList.length; ++i) {
+                var w = m.widgetList[i], f = w.flatItem
+                var inView = w.x + w.width > h.contentX && w.x < h.contentX + h.width
+                        && w.y + w.height > h.contentY && w.y < h.contentY + h.height
+                verify(!inView || w.visible, "step " + step + ", item " + i)
+                if (!f)
+                    continue
+                var r = f.distance * zoom, fx = w.x + w.width / 2, fy = w.y + w.height
+                var fovInView = fx + r > h.contentX && fx - r < h.contentX + h.width
+                        && fy + r > h.contentY && fy - r < h.contentY + h.height
+                verify(!fovInView || f.visible, "step " + step + ", field of view " + i)
+            }
+        }
+        verify(m.widgetList.some(function (w) { return w.visible }), "the walk crossed the items")
+    }
+
     // Tilting turns the content about the view's middle: the picture's top comes nearer it.
     function test_tilt() {
         var m = canvas(overview)
