@@ -1,13 +1,9 @@
 #include "FieldOfViewLayer.h"
 
 #include <QMouseEvent>
-#include <QPainter>
-#include <QQuickWindow>
-#include <QSGGeometryNode>
-#include <QSGRenderNode>
-#include <QSGRendererInterface>
-#include <QSGVertexColorMaterial>
 #include <QtMath>
+
+#include "ShapeGeometry.h"
 #include <algorithm>
 #include <cmath>
 
@@ -101,93 +97,6 @@ bool insideConvex(const QVector<QPointF> &corners, const QPointF &p)
     }
     return true;
 }
-
-// Vertex colours are premultiplied.
-QSGGeometry::ColoredPoint2D vertex(const QPointF &p, const QColor &c)
-{
-    const qreal a = c.alphaF();
-    QSGGeometry::ColoredPoint2D v;
-    v.set(float(p.x()), float(p.y()), uchar(qRound(c.red() * a)), uchar(qRound(c.green() * a)),
-          uchar(qRound(c.blue() * a)), uchar(c.alpha()));
-    return v;
-}
-
-// Appends a convex polygon's fill and then its outline (one quad per edge, `width` wide and as long
-// as the edge plus the width, so that the corners close), all as triangles. The fill zigzags across
-// the polygon (corners 0, n-1, 1, n-2, ...): a software rasteriser pays for every block a triangle
-// edge crosses, and a fan from one corner would cut a circle into slivers that all cross it.
-void appendShape(QVector<QSGGeometry::ColoredPoint2D> &out, const QVector<QPointF> &corners, const QColor &fill,
-                 const QColor &stroke, qreal width)
-{
-    const int n = corners.size();
-    if (fill.alpha() > 0) {
-        // the k-th corner of the zigzag: from the front for even k, from the back for odd k
-        const auto zig = [n](int k) { return k % 2 == 0 ? k / 2 : n - 1 - k / 2; };
-        for (int k = 0; k + 2 < n; ++k)
-            out << vertex(corners[zig(k)], fill) << vertex(corners[zig(k + 1)], fill)
-                << vertex(corners[zig(k + 2)], fill);
-    }
-    if (stroke.alpha() == 0 || width <= 0)
-        return;
-    const qreal h = width / 2;
-    for (int i = 0; i < n; ++i) {
-        const QPointF a = corners[i], b = corners[(i + 1) % n];
-        const QPointF d = b - a;
-        const qreal len = std::hypot(d.x(), d.y());
-        if (len == 0)
-            continue;
-        const QPointF along = d * (h / len), across(-along.y(), along.x());
-        const QPointF p0 = a - along + across, p1 = a - along - across, p2 = b + along + across,
-                      p3 = b + along - across;
-        out << vertex(p0, stroke) << vertex(p1, stroke) << vertex(p2, stroke) << vertex(p2, stroke)
-            << vertex(p1, stroke) << vertex(p3, stroke);
-    }
-}
-
-// The vertex-coloured material as a type of its own: the scene graph would otherwise merge the
-// layer's geometry (plain triangles) into one batch with other vertex-coloured geometry such as the
-// fills of Qt Quick Shapes (indexed triangles), and the merged batch draws those fills wrongly. The
-// layer is one batch by itself anyway.
-class LayerMaterial : public QSGVertexColorMaterial
-{
-public:
-    QSGMaterialType *type() const override
-    {
-        static QSGMaterialType type;
-        return &type;
-    }
-};
-
-// The software scene graph draws no geometry nodes: there the layer paints its shapes with the
-// window's painter, in the same order and colours.
-class PainterNode : public QSGRenderNode
-{
-public:
-    QVector<QPolygonF> shapes;
-    QColor fill, stroke;
-    qreal width = 1;
-    QRectF bounds;
-
-    void render(const RenderState *state) override
-    {
-        auto *painter = static_cast<QPainter *>(
-            window->rendererInterface()->getResource(window, QSGRendererInterface::PainterResource));
-        if (!painter)
-            return;
-        if (state->clipRegion() && !state->clipRegion()->isEmpty())
-            painter->setClipRegion(*state->clipRegion(), Qt::ReplaceClip);
-        painter->setTransform(matrix()->toTransform());
-        painter->setOpacity(inheritedOpacity());
-        painter->setBrush(fill);
-        painter->setPen(stroke.alpha() > 0 && width > 0 ? QPen(stroke, width) : QPen(Qt::NoPen));
-        for (const QPolygonF &p : qAsConst(shapes))
-            painter->drawPolygon(p);
-    }
-    RenderingFlags flags() const override { return BoundedRectRendering; }
-    QRectF rect() const override { return bounds; }
-
-    QQuickWindow *window = nullptr;
-};
 
 }  // namespace
 
@@ -292,60 +201,25 @@ QSGNode *FieldOfViewLayer::updatePaintNode(QSGNode *old, UpdatePaintNodeData *)
     if (old && !m_dirty)
         return old;
     m_dirty = false;
-    if (window() && window()->rendererInterface()->graphicsApi() == QSGRendererInterface::Software)
-        return updatePainterNode(old);
-    auto *node = static_cast<QSGGeometryNode *>(old);
-    QVector<QSGGeometry::ColoredPoint2D> vertices;
-    for (FieldOfView *s : qAsConst(m_shapes))
-        if (s->isVisible())
-            appendShape(vertices, s->outline(), m_fill, m_stroke, m_strokeWidth);
-    if (vertices.isEmpty()) {
-        delete node;
-        return nullptr;
-    }
-    if (!node) {
-        node = new QSGGeometryNode;
-        auto *geometry = new QSGGeometry(QSGGeometry::defaultAttributes_ColoredPoint2D(), 0);
-        geometry->setDrawingMode(QSGGeometry::DrawTriangles);
-        node->setGeometry(geometry);
-        node->setFlag(QSGNode::OwnsGeometry);
-        node->setMaterial(new LayerMaterial);
-        node->setFlag(QSGNode::OwnsMaterial);
-    }
-    QSGGeometry *geometry = node->geometry();
-    geometry->allocate(vertices.size());
-    std::copy(vertices.cbegin(), vertices.cend(), geometry->vertexDataAsColoredPoint2D());
-    node->markDirty(QSGNode::DirtyGeometry);
-    return node;
-}
-
-QSGNode *FieldOfViewLayer::updatePainterNode(QSGNode *old)
-{
-    auto *node = static_cast<PainterNode *>(old);
-    QVector<QPolygonF> shapes;
-    QRectF bounds;
+    const bool painted = shapegeometry::isSoftware(window());
+    shapegeometry::Vertices vertices;
+    QVector<shapegeometry::PaintedShape> paths;
+    const QPen pen = m_stroke.alpha() > 0 && m_strokeWidth > 0 ? QPen(m_stroke, m_strokeWidth) : QPen(Qt::NoPen);
     for (FieldOfView *s : qAsConst(m_shapes)) {
         if (!s->isVisible())
             continue;
         const QVector<QPointF> corners = s->outline();
         if (corners.size() < 3)
             continue;
-        shapes.append(QPolygonF(corners));
-        bounds |= shapes.constLast().boundingRect();
+        if (painted) {
+            QPainterPath path;
+            path.addPolygon(QPolygonF(corners));
+            path.closeSubpath();
+            paths.append({path, m_fill, pen});
+        } else {
+            shapegeometry::appendConvexFill(vertices, corners, m_fill);
+            shapegeometry::appendOutline(vertices, corners, m_stroke, m_strokeWidth);
+        }
     }
-    if (shapes.isEmpty()) {
-        delete node;
-        return nullptr;
-    }
-    if (!node) {
-        node = new PainterNode;
-        node->window = window();
-    }
-    node->shapes = shapes;
-    node->fill = m_fill;
-    node->stroke = m_stroke;
-    node->width = m_strokeWidth;
-    node->bounds = bounds.adjusted(-m_strokeWidth, -m_strokeWidth, m_strokeWidth, m_strokeWidth);
-    node->markDirty(QSGNode::DirtyMaterial);
-    return node;
+    return painted ? shapegeometry::paintedNode(old, window(), paths) : shapegeometry::trianglesNode(old, vertices);
 }

@@ -101,7 +101,6 @@ protected:
 
 private:
     void reshaped();
-    QSGNode *updatePainterNode(QSGNode *old);
 
     QVector<FieldOfView *> m_shapes;   // in stacking order, the topmost last
     QColor m_fill = QColor(0x34, 0x98, 0xdb, 0x40);

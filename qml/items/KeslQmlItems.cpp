@@ -3,6 +3,7 @@
 #include <QQmlEngine>
 
 #include "FieldOfViewLayer.h"
+#include "MarkerShape.h"
 
 void keslRegisterQmlItems()
 {
@@ -10,6 +11,7 @@ void keslRegisterQmlItems()
         const char uri[] = "Kesl2.Items";
         qmlRegisterType<FieldOfViewLayer>(uri, 1, 0, "FieldOfViewLayer");
         qmlRegisterType<FieldOfView>(uri, 1, 0, "FieldOfView");
+        qmlRegisterType<MarkerShape>(uri, 1, 0, "MarkerShape");
         return true;
     }();
     Q_UNUSED(registered)

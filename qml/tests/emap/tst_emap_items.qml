@@ -55,6 +55,7 @@ TestCase {
         m.mapId = mapId
         tryCompare(ready, "count", 1)
         tryVerify(function () { return m.map.hasSource })
+        m.update()
         waitForRendering(m)
         return m
     }
