@@ -1,5 +1,6 @@
 #include "KeslQmlResources.h"
-#include "items/KvSpanLayer.h"
+#include "KeslQmlItems.h"
+#include "KvSpanLayer.h"
 
 #include <QtCore/QDir>
 #include <QtCore/QUrl>
@@ -14,6 +15,7 @@ void keslInitQmlResources()
     Q_INIT_RESOURCE(Kesl2Assets);
     Q_INIT_RESOURCE(Kesl2WebChannel);
     keslRegisterTimelineItems();
+    keslRegisterQmlItems();
 }
 
 void keslCleanupQmlResources()

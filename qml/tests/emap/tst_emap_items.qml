@@ -55,6 +55,7 @@ TestCase {
         m.mapId = mapId
         tryCompare(ready, "count", 1)
         tryVerify(function () { return m.map.hasSource })
+        m.update()
         waitForRendering(m)
         return m
     }
@@ -165,6 +166,33 @@ TestCase {
         verify(far.flatItem.visible)
         m.translateXValue = 10
         compare(hidden(), [])
+    }
+
+    // Panning in small steps re-hides only every few steps: at every step, each item and field of
+    // view that reaches into the view shows.
+    function test_panning_never_hides_what_is_in_view() {
+        var m = canvas(overview)
+        var h = m.holder
+        h.contentX = 0
+        h.contentY = 0
+        var zoom = m.map.scale * m.map.width / m.map.implicitWidth
+        for (var step = 0; step < 120; ++step) {
+            h.contentX += 12
+            h.contentY += 8
+            for (var i = 0; i < m.widgetList.length; ++i) {
+                var w = m.widgetList[i], f = w.flatItem
+                var inView = w.x + w.width > h.contentX && w.x < h.contentX + h.width
+                        && w.y + w.height > h.contentY && w.y < h.contentY + h.height
+                verify(!inView || w.visible, "step " + step + ", item " + i)
+                if (!f)
+                    continue
+                var r = f.distance * zoom, fx = w.x + w.width / 2, fy = w.y + w.height
+                var fovInView = fx + r > h.contentX && fx - r < h.contentX + h.width
+                        && fy + r > h.contentY && fy - r < h.contentY + h.height
+                verify(!fovInView || f.visible, "step " + step + ", field of view " + i)
+            }
+        }
+        verify(m.widgetList.some(function (w) { return w.visible }), "the walk crossed the items")
     }
 
     // Tilting turns the content about the view's middle: the picture's top comes nearer it.
@@ -408,12 +436,14 @@ TestCase {
         serve(JSON.stringify({ itemlist: [camera({ fov_type: 1, fov_distance: 150, fov_angle: 60, fov_rotation: 0 })] }))
         var m = canvas(overview)
         var f = firstShape(m)
-        var inside = spy(f, "clickInsideFOV")
-        var shape = findChild(f, "fovShape")
-        mouseClick(shape, shape.width - 20, shape.height / 2)
+        var inside = spy(f, "clickInsideFOV"), pressed = spy(m, "pressed")
+        // in the sector's own frame: the camera point at 0,0, the far edge at x = distance
+        mouseClick(f.frame, f.distance - 19, 0)
         compare(inside.count, 1)
-        mouseClick(shape, shape.width - 5, 3)
+        compare(pressed.count, 0, "the press is the shape's, not the picture's")
+        mouseClick(f.frame, f.distance - 4, -f.halfSpan + 2)
         compare(inside.count, 1, "outside the triangle, inside its box")
+        compare(pressed.count, 1, "a press outside the shape reaches the picture")
     }
 
     function test_delete_badge() {

@@ -1,47 +1,27 @@
 import QtQuick 2.15
+import Kesl2.Items 1.0
 import "."
 import "FOVLib.js" as FOVLib
 
-// What the field-of-view shapes share: the item sits on the camera point (it has no size), the
-// shape is drawn in `frame`, turned by `rotationAngle` (clockwise, 0 pointing right), a press
-// inside the shape reports clickInsideFOV(), and in edit mode the far-edge handle sets the
-// distance (never under the type's minimum) and, where `rotatable`, the dial turns it. Every
-// change the handles make is announced by edited().
-Item {
+// What the field-of-view shapes share: the item sits on the camera point (it has no size) in the
+// map's FieldOfViewLayer, which draws the shape of its `fovType` (turned by `rotationAngle`,
+// clockwise, 0 pointing right) together with every other field of view of the map and reports a
+// press inside it by clickInsideFOV(). In edit mode the far-edge handle sets the distance (never
+// under the type's minimum) and, where `rotatable`, the dial turns it; the handles sit in `frame`,
+// which turns with the shape. Every change the handles make is announced by edited().
+FieldOfView {
     id: root
-    property int fovType: 1
-    property real distance: FOVLib.shapeOf(fovType).defaultDistance
-    property real angle: 70
-    property real rotationAngle: 0
+    distance: FOVLib.shapeOf(fovType).defaultDistance
     property bool editMode: false
     property bool rotatable: false
-    readonly property real senseRange: 2 * distance
     readonly property alias frame: frame
-    default property alias content: frame.data
 
-    signal clickInsideFOV()
     signal edited()
-
-    // Whether (x, y) of the frame is inside the shape; each shape says.
-    function inside(x, y) { return false }
 
     Item {
         id: frame
         rotation: root.rotationAngle
         transformOrigin: Item.TopLeft
-
-        MouseArea {
-            x: -root.distance
-            y: -root.distance
-            width: 2 * root.distance
-            height: 2 * root.distance
-            onPressed: {
-                if (root.inside(mouse.x + x, mouse.y + y))
-                    root.clickInsideFOV()
-                else
-                    mouse.accepted = false
-            }
-        }
     }
 
     // The handles and the dial exist in edit mode only, made on entering it and gone on leaving it:

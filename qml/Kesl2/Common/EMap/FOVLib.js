@@ -52,10 +52,3 @@ function rotationFromDial(dx, dy) {
         return dy > 0 ? -a : a
     return dy > 0 ? 180 + a : 180 - a
 }
-
-// Whether (x, y), taken from the camera point in the sector's unrotated frame, is inside it.
-function insideSector(x, y, distance, angle) {
-    if (x < 0 || x > distance)
-        return false
-    return Math.abs(y) <= x * Math.tan(clampAngle(angle) * Math.PI / 360)
-}

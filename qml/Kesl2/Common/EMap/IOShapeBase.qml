@@ -1,5 +1,5 @@
 import QtQuick 2.15
-import QtQuick.Shapes 1.15
+import Kesl2.Items 1.0
 import "."
 import "EMapLibrary.js" as EMapLibrary
 
@@ -9,38 +9,25 @@ import "EMapLibrary.js" as EMapLibrary
 // `highlighted`. The item is the block plus the highlight's room on each side; the outlines are
 // EMapLibrary's, made once per shape.
 //
-// A shape rather than a painted canvas: the markers of a map share one vertex-coloured material, so
-// they draw in a few batches instead of one texture each, and nothing is painted when one is made.
-Shape {
+// The markers of a map draw together: their triangles share one material, so a map of many inputs
+// and outputs draws them in a batch or a few instead of several per marker, and nothing is painted
+// when one is made.
+MarkerShape {
     id: root
     property string shapeName: "IOShapeDI"
-    property color fillColor: "#616161"
     property bool highlighted: false
     readonly property int shapeBlockSize: EMapLibrary.ioShapeBlockSize
-    readonly property int highlightWidth: EMapLibrary.ioShapeHighlightWidth
     // the ring's shapes draw their outline alone, this wide
     readonly property real ringWidth: EMapLibrary.ioShapeRingWidth(shapeName)
-    readonly property var outline: EMapLibrary.ioShapeOutline(shapeName)
 
-    width: shapeBlockSize + 2 * highlightWidth
+    width: shapeBlockSize + 2 * EMapLibrary.ioShapeHighlightWidth
     height: width
-
-    // the highlight: a wide line along the outline, under the shape
-    ShapePath {
-        strokeColor: root.highlighted ? EMapStyle.globalColor : "transparent"
-        strokeWidth: 2 * root.highlightWidth
-        fillColor: "transparent"
-        joinStyle: ShapePath.RoundJoin
-        capStyle: ShapePath.RoundCap
-        PathPolyline { path: root.outline }
-    }
-
+    fillColor: "#616161"
+    outline: EMapLibrary.ioShapeOutline(shapeName)
     // a ring is its own outline: a white line along its middle would hide its colour
-    ShapePath {
-        fillColor: root.ringWidth > 0 ? "transparent" : root.fillColor
-        strokeColor: root.ringWidth > 0 ? root.fillColor : "#ffffff"
-        strokeWidth: root.ringWidth > 0 ? root.ringWidth : 1
-        capStyle: ShapePath.RoundCap
-        PathPolyline { path: root.outline }
-    }
+    filled: ringWidth === 0
+    strokeColor: ringWidth > 0 ? fillColor : "#ffffff"
+    strokeWidth: ringWidth > 0 ? ringWidth : 1
+    highlightColor: highlighted ? EMapStyle.globalColor : "transparent"
+    highlightWidth: 2 * EMapLibrary.ioShapeHighlightWidth
 }

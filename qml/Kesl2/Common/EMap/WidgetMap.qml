@@ -61,7 +61,10 @@ Rectangle {
     // can be seen (a map may hold a thousand items). A tilted view shows everything: what it shows
     // is no longer a rectangle of the content. One pass over the items.
     property real cullMargin: 100
+    // where the view was at the last pass
+    property point culledAt: Qt.point(NaN, NaN)
     function cull() {
+        culledAt = Qt.point(holder.contentX, holder.contentY)
         var all = holder.translateXValue !== 0 || holder.translateZValue !== 0
         var left = holder.contentX - cullMargin, top = holder.contentY - cullMargin
         var right = holder.contentX + holder.width + cullMargin, bottom = holder.contentY + holder.height + cullMargin
@@ -81,6 +84,14 @@ Rectangle {
                 f.visible = fovShown
         }
     }
+    // Panning passes again only once the view has moved half the margin: whatever was hidden lay
+    // more than the margin outside, so none of it can have come into view yet. A pan then shows
+    // and hides items (and redraws the fields of view) every few steps, not at every step.
+    function cullAfterMove() {
+        if (Math.abs(holder.contentX - culledAt.x) < cullMargin / 2 && Math.abs(holder.contentY - culledAt.y) < cullMargin / 2)
+            return
+        cull()
+    }
     onWidthChanged: cull()
     onHeightChanged: cull()
 
@@ -96,11 +107,11 @@ Rectangle {
         onMovementStarted: root.dragStarted(null)
         onMovementEnded: root.dragEnded()
         onContentXChanged: {
-            root.cull()
+            root.cullAfterMove()
             root.allWidgetsCoordChanged()
         }
         onContentYChanged: {
-            root.cull()
+            root.cullAfterMove()
             root.allWidgetsCoordChanged()
         }
         onTranslateXValueChanged: root.cull()

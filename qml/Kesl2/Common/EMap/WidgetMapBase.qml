@@ -1,5 +1,6 @@
 import QtQuick 2.15
 import QtQuick.Window 2.15
+import Kesl2.Items 1.0
 import "."
 import "../../KorvQuick/KvJSONListModel"
 import "EMapLibrary.js" as EMapLibrary
@@ -241,10 +242,13 @@ Image {
 
     JSONListModel { id: itemDocument; query: "$.itemlist[*]" }
 
-    // above the picture's own mouse area: fields of view take their presses
-    Item {
+    // The fields of view, drawn together, above the picture's own mouse area: a press inside one
+    // is its own, any other press reaches the picture.
+    FieldOfViewLayer {
         id: layer
         z: 1
+        fillColor: EMapStyle.fovFill
+        strokeColor: EMapStyle.globalColor
         width: root.implicitWidth
         height: root.implicitHeight
         transform: Scale {

@@ -1,0 +1,18 @@
+#include "KeslQmlItems.h"
+
+#include <QQmlEngine>
+
+#include "FieldOfViewLayer.h"
+#include "MarkerShape.h"
+
+void keslRegisterQmlItems()
+{
+    static const bool registered = [] {
+        const char uri[] = "Kesl2.Items";
+        qmlRegisterType<FieldOfViewLayer>(uri, 1, 0, "FieldOfViewLayer");
+        qmlRegisterType<FieldOfView>(uri, 1, 0, "FieldOfView");
+        qmlRegisterType<MarkerShape>(uri, 1, 0, "MarkerShape");
+        return true;
+    }();
+    Q_UNUSED(registered)
+}

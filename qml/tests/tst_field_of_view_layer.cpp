@@ -1,0 +1,102 @@
+// The fields of view of a map drawn by one layer: which shape a press at a point belongs to (turned
+// shapes, the topmost of overlapping ones, hidden ones skipped), and shapes and layers destroyed in
+// either order.
+#include <QPointer>
+#include <QtTest>
+
+#include "FieldOfViewLayer.h"
+
+class TestFieldOfViewLayer : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void shapeAt_data();
+    void shapeAt();
+    void topmostVisibleWins();
+    void destroyedShapesLeave();
+};
+
+namespace {
+
+FieldOfView *addShape(FieldOfViewLayer &layer, int type, QPointF at, qreal distance, qreal angle, qreal rotation)
+{
+    auto *s = new FieldOfView;
+    s->setParentItem(&layer);
+    s->setParent(&layer);
+    s->setFovType(type);
+    s->setPosition(at);
+    s->setDistance(distance);
+    s->setAngle(angle);
+    s->setRotationAngle(rotation);
+    return s;
+}
+
+}  // namespace
+
+void TestFieldOfViewLayer::shapeAt_data()
+{
+    QTest::addColumn<int>("type");
+    QTest::addColumn<qreal>("rotation");
+    QTest::addColumn<QPointF>("point");
+    QTest::addColumn<bool>("inside");
+    // every shape at 100,100, 50 far; a sector 60 degrees wide (its far edge 2 x 28.9 long)
+    QTest::newRow("sector, on its axis") << 1 << 0.0 << QPointF(140, 100) << true;
+    QTest::newRow("sector, behind the camera") << 1 << 0.0 << QPointF(80, 100) << false;
+    QTest::newRow("sector, beyond the far edge") << 1 << 0.0 << QPointF(152, 100) << false;
+    QTest::newRow("sector, beside it") << 1 << 0.0 << QPointF(140, 125) << false;
+    QTest::newRow("sector, inside near the side") << 1 << 0.0 << QPointF(140, 121) << true;
+    // turned clockwise: 90 points down the screen, -90 up
+    QTest::newRow("sector turned 90, below") << 1 << 90.0 << QPointF(100, 140) << true;
+    QTest::newRow("sector turned 90, right") << 1 << 90.0 << QPointF(140, 100) << false;
+    QTest::newRow("sector turned -90, above") << 1 << -90.0 << QPointF(100, 60) << true;
+    QTest::newRow("sector turned 180, left") << 1 << 180.0 << QPointF(60, 100) << true;
+    QTest::newRow("circle, inside") << 2 << 0.0 << QPointF(65, 100) << true;
+    QTest::newRow("circle, outside the corner of its box") << 2 << 0.0 << QPointF(140, 140) << false;
+    QTest::newRow("square, its corner") << 3 << 0.0 << QPointF(148, 148) << true;
+    QTest::newRow("square, outside") << 3 << 0.0 << QPointF(152, 100) << false;
+    QTest::newRow("no shape for another type") << 4 << 0.0 << QPointF(100, 100) << false;
+}
+
+void TestFieldOfViewLayer::shapeAt()
+{
+    QFETCH(int, type);
+    QFETCH(qreal, rotation);
+    QFETCH(QPointF, point);
+    QFETCH(bool, inside);
+    FieldOfViewLayer layer;
+    FieldOfView *s = addShape(layer, type, QPointF(100, 100), 50, 60, rotation);
+    QCOMPARE(layer.shapeAt(point), inside ? s : nullptr);
+    QCOMPARE(layer.contains(point), inside);
+}
+
+void TestFieldOfViewLayer::topmostVisibleWins()
+{
+    FieldOfViewLayer layer;
+    FieldOfView *below = addShape(layer, 2, QPointF(100, 100), 50, 0, 0);
+    FieldOfView *above = addShape(layer, 3, QPointF(120, 100), 30, 0, 0);
+    QCOMPARE(layer.shapeAt(QPointF(110, 100)), above);
+    QCOMPARE(layer.shapeAt(QPointF(70, 100)), below);
+    above->setVisible(false);
+    QCOMPARE(layer.shapeAt(QPointF(110, 100)), below);
+    below->setVisible(false);
+    QCOMPARE(layer.shapeAt(QPointF(110, 100)), nullptr);
+    QVERIFY(!layer.contains(QPointF(110, 100)));
+}
+
+// A shape destroyed is gone from the layer; a layer destroyed first takes its shapes with it.
+void TestFieldOfViewLayer::destroyedShapesLeave()
+{
+    FieldOfViewLayer layer;
+    FieldOfView *s = addShape(layer, 2, QPointF(100, 100), 50, 0, 0);
+    delete s;
+    QCOMPARE(layer.shapeAt(QPointF(100, 100)), nullptr);
+
+    auto *first = new FieldOfViewLayer;
+    QPointer<FieldOfView> kept = addShape(*first, 1, QPointF(0, 0), 50, 60, 0);
+    delete first;
+    QVERIFY(kept.isNull());
+}
+
+QTEST_MAIN(TestFieldOfViewLayer)
+#include "tst_field_of_view_layer.moc"
