@@ -211,7 +211,13 @@ bool SiteRecorder::open(const Options &options, const StreamFixture &fixture, QS
     if (!m_storage->open(error))
         return false;
     // Known already on a later start: the storage is taken into memory only.
-    Zerc_ManageStorage(m_storage->database(), eZercStorageAdd, QFile::encodeName(media).constData(), nullptr);
+    const QByteArray root = QFile::encodeName(media);
+    Zerc_ManageStorage(m_storage->database(), eZercStorageAdd, root.constData(), nullptr);
+    // A recorder killed before could leave its newest file unfinished and its intervals open: the
+    // engine closes them at their newest frame on disk before anything records again.
+    const ZRESULT recovered = Zerc_ManageStorage(m_storage->database(), eZercStorageRecovery, root.constData(), nullptr);
+    if (recovered != 0)
+        std::fprintf(stderr, "the recovery of %s failed: 0x%x\n", root.constData(), unsigned(recovered));
 
     for (auto it = fixture.cameras.constBegin(); it != fixture.cameras.constEnd(); ++it) {
         if (!it->stream(kStreamIndex))

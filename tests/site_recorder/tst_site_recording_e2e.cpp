@@ -86,6 +86,7 @@ private slots:
     void refusesBadPlaybackRequests_data();
     void refusesBadPlaybackRequests();
     void gapsAStoppedStream();
+    void recoversAKilledRecorder();
 
 private:
     QStringList recorderArgs(const QString &storage) const
@@ -104,14 +105,23 @@ private:
     // Plays a recording through the client's network back end until `count` pictures came, the
     // stream ended or the time ran out.
     Played play(const QString &path, int count, int timeoutMs);
-    // The clip picture a played one must be: the camera stamps its pictures one frame period apart
-    // and its stream starts at the clip's first picture, so the camera time since a picture of
-    // known number tells the number; the clip loops.
-    int clipIndex(const NetworkStream::Frame &f) const
+    // A picture of known clip number in a recorded interval: each live stream the recorder takes
+    // starts at the clip's first picture, and the camera stamps its pictures one frame period apart.
+    struct Anchor
     {
-        const qint64 since = f.cameraTime - m_anchorCameraMs;
+        qint64 cameraMs = 0;
+        int index = -1;
+    };
+    // The interval's first picture, one of the clip's key frames (a recorder that came late to the
+    // stream starts at a later one); no anchor when it is none of them.
+    Anchor anchorOf(const Span &interval);
+    // The clip picture a played one must be: the camera time since the anchor tells its number; the
+    // clip loops.
+    int clipIndex(const Anchor &a, const NetworkStream::Frame &f) const
+    {
+        const qint64 since = f.cameraTime - a.cameraMs;
         const int n = m_clip->frameCount();
-        return int(((m_anchorIndex + qRound64(double(since) / m_frameMs)) % n + n) % n);
+        return int(((a.index + qRound64(double(since) / m_frameMs)) % n + n) % n);
     }
     bool isClipPicture(const NetworkStream::Frame &f, int index, QString *why) const;
 
@@ -127,8 +137,7 @@ private:
     std::unique_ptr<ClipDecoder> m_clip; // the first camera's clip
     QColor m_colour;
     double m_frameMs = 40;
-    qint64 m_anchorCameraMs = 0;
-    int m_anchorIndex = -1;
+    Anchor m_anchor; // of the first camera's first interval
 };
 
 void tst_site_recording_e2e::initTestCase()
@@ -280,26 +289,26 @@ void tst_site_recording_e2e::recordsEachCamera()
     QVERIFY(m_recorded.recording);
     QVERIFY2(qAbs(m_recorded.endMs - QDateTime::currentMSecsSinceEpoch()) < 5000, "record times are not UTC");
 
-    // The recording's first picture is one of the clip's key frames (the stream starts at the clip's
-    // first picture, and a recorder that came late starts at a later key frame): the anchor of the
-    // camera times.
-    const Played p = play(playbackPath(m_cameras[0], m_recorded.startMs, 0, 1), 1, 10000);
-    QVERIFY2(p.frames.size() == 1, qPrintable(p.why));
-    QVERIFY(p.frames[0].key);
-    QCOMPARE(p.frames[0].recordingTime, m_recorded.startMs);
+    m_anchor = anchorOf(m_recorded);
+    QVERIFY2(m_anchor.index >= 0, "the recording's first picture is no key frame of the clip");
+}
+
+tst_site_recording_e2e::Anchor tst_site_recording_e2e::anchorOf(const Span &interval)
+{
+    Anchor a;
+    const Played p = play(playbackPath(m_cameras[0], interval.startMs, 0, 1), 1, 10000);
+    if (p.frames.size() != 1 || !p.frames[0].key || p.frames[0].recordingTime != interval.startMs)
+        return a;
     QString why;
-    for (int k = 0; k < m_clip->frameCount() && m_anchorIndex < 0; k += qRound(1000.0 / m_frameMs)) {
-        m_anchorCameraMs = p.frames[0].cameraTime;
-        m_anchorIndex = k;
-        if (!isClipPicture(p.frames[0], k, &why))
-            m_anchorIndex = -1;
-    }
-    QVERIFY2(m_anchorIndex >= 0, "the recording's first picture is no key frame of the clip");
+    for (int k = 0; k < m_clip->frameCount() && a.index < 0; k += qRound(1000.0 / m_frameMs))
+        if (isClipPicture(p.frames[0], k, &why))
+            a = {p.frames[0].cameraTime, k};
+    return a;
 }
 
 void tst_site_recording_e2e::playsARecordedSecondFrameExact()
 {
-    QVERIFY(m_anchorIndex >= 0);
+    QVERIFY(m_anchor.index >= 0);
     // Second 5 of the interval: from the key frame at or before it, every picture in order, each the
     // clip's picture of its time, at the speed of the recording.
     const qint64 at = m_recorded.startMs + 5000;
@@ -313,8 +322,8 @@ void tst_site_recording_e2e::playsARecordedSecondFrameExact()
     QString why;
     for (int i = 0; i < p.frames.size(); ++i) {
         if (i > 0)
-            QCOMPARE(clipIndex(p.frames[i]), (clipIndex(p.frames[i - 1]) + 1) % m_clip->frameCount());
-        QVERIFY2(isClipPicture(p.frames[i], clipIndex(p.frames[i]), &why), qPrintable(why));
+            QCOMPARE(clipIndex(m_anchor, p.frames[i]), (clipIndex(m_anchor, p.frames[i - 1]) + 1) % m_clip->frameCount());
+        QVERIFY2(isClipPicture(p.frames[i], clipIndex(m_anchor, p.frames[i]), &why), qPrintable(why));
     }
     QVERIFY2(clock.elapsed() >= qint64(25 * m_frameMs), "faster than the recording");
     const QImage picture = p.frames[0].picture->toImage();
@@ -326,7 +335,7 @@ void tst_site_recording_e2e::playsARecordedSecondFrameExact()
 
 void tst_site_recording_e2e::playsBackwardAtTwiceTheSpeed()
 {
-    QVERIFY(m_anchorIndex >= 0);
+    QVERIFY(m_anchor.index >= 0);
     // From second 10 back: groups of pictures newest first, each in decode order; as the client shows
     // them (each group newest first), the clip's frame numbers fall one by one.
     const qint64 at = m_recorded.startMs + 10000;
@@ -352,9 +361,9 @@ void tst_site_recording_e2e::playsBackwardAtTwiceTheSpeed()
     for (int i = 0; i < shown.size(); ++i) {
         if (i > 0) {
             QVERIFY(shown[i].recordingTime < shown[i - 1].recordingTime);
-            QCOMPARE(clipIndex(shown[i]), (clipIndex(shown[i - 1]) + m_clip->frameCount() - 1) % m_clip->frameCount());
+            QCOMPARE(clipIndex(m_anchor, shown[i]), (clipIndex(m_anchor, shown[i - 1]) + m_clip->frameCount() - 1) % m_clip->frameCount());
         }
-        QVERIFY2(isClipPicture(shown[i], clipIndex(shown[i]), &why), qPrintable(why));
+        QVERIFY2(isClipPicture(shown[i], clipIndex(m_anchor, shown[i]), &why), qPrintable(why));
     }
     // Two seconds of recording at twice the speed: about a second.
     const qint64 span = shown.first().recordingTime - shown.last().recordingTime;
@@ -377,9 +386,9 @@ void tst_site_recording_e2e::followsLiveFromPastTheEnd()
     QString why;
     for (int i = 1; i < p.frames.size(); ++i) {
         QVERIFY(p.frames[i].recordingTime > p.frames[i - 1].recordingTime);
-        QCOMPARE(clipIndex(p.frames[i]), (clipIndex(p.frames[i - 1]) + 1) % m_clip->frameCount());
+        QCOMPARE(clipIndex(m_anchor, p.frames[i]), (clipIndex(m_anchor, p.frames[i - 1]) + 1) % m_clip->frameCount());
     }
-    QVERIFY2(isClipPicture(p.frames.last(), clipIndex(p.frames.last()), &why), qPrintable(why));
+    QVERIFY2(isClipPicture(p.frames.last(), clipIndex(m_anchor, p.frames.last()), &why), qPrintable(why));
     QVERIFY2(p.frames.last().recordingTime > at, "no picture recorded after the request");
     // Written as the recorder takes them: no faster than the camera.
     QVERIFY2(clock.elapsed() >= qint64(40 * m_frameMs), qPrintable(QString::number(clock.elapsed())));
@@ -463,6 +472,67 @@ void tst_site_recording_e2e::gapsAStoppedStream()
     QVERIFY2(gap >= stopMs - 1000 && gap <= stopMs + 1000,
              qPrintable(QStringLiteral("gap %1 ms for a stop of %2 ms").arg(gap).arg(stopMs)));
     QVERIFY2(lengthOf(gapped[1]) >= 2000, qPrintable(describe(gapped)));
+}
+
+void tst_site_recording_e2e::recoversAKilledRecorder()
+{
+    QVERIFY(m_recorder.state() == QProcess::NotRunning);
+    QString error;
+    const QVector<Span> before = intervalsOf(m_storage, m_cameras[0], &error);
+    QVERIFY2(!before.isEmpty() && error.isEmpty(), qPrintable(error));
+    const auto startAgain = [this] {
+        m_recorder.start(QString::fromUtf8(KESL_SITE_RECORDER), recorderArgs(m_storage));
+        QByteArray said;
+        QElapsedTimer t;
+        t.start();
+        while (!said.contains("recording 2 cameras") && t.elapsed() < 30000 && m_recorder.state() != QProcess::NotRunning) {
+            QTest::qWait(50);
+            said += m_recorder.readAllStandardOutput();
+        }
+        return said.contains("recording 2 cameras");
+    };
+    QVERIFY(startAgain());
+    QTest::qWait(5000);
+    // Killed while recording: nothing closes its interval or finishes its file.
+    const qint64 killed = QDateTime::currentMSecsSinceEpoch();
+    ::kill(pid_t(m_recorder.processId()), SIGKILL);
+    QVERIFY(m_recorder.waitForFinished(10000));
+    QVERIFY(intervalsOf(m_storage, m_cameras[0], &error).last().recording);
+
+    // Started again, the engine's recovery closes the killed interval at its newest frame on disk;
+    // the intervals closed before are as they were.
+    QVERIFY(startAgain());
+    QTest::qWait(2000);
+    const QVector<Span> after = intervalsOf(m_storage, m_cameras[0], &error);
+    QVERIFY2(error.isEmpty(), qPrintable(error));
+    QVERIFY2(after.size() == before.size() + 2, qPrintable(describe(after)));
+    for (int i = 0; i < before.size(); ++i)
+        QVERIFY2(after[i].startMs == before[i].startMs && after[i].endMs == before[i].endMs && !after[i].recording,
+                 qPrintable(describe(before) + QStringLiteral(" then ") + describe(after)));
+    const Span cut = after[before.size()];
+    QVERIFY2(!cut.recording && cut.endMs <= killed + 100 && cut.endMs >= killed - 1000,
+             qPrintable(QStringLiteral("%1, killed %2 ms after its start").arg(describe(after)).arg(killed - cut.startMs)));
+    QVERIFY(after.last().recording);
+    // It plays up to its last frame on disk: backward from the kill, the newest picture is within a
+    // second of it and shows the clip.
+    const Played p = play(playbackPath(m_cameras[0], killed, 0, -1), 30, 15000);
+    QVERIFY2(!p.frames.isEmpty(), qPrintable(p.why));
+    qint64 newest = 0;
+    for (const NetworkStream::Frame &f : p.frames)
+        newest = qMax(newest, f.recordingTime);
+    QVERIFY2(newest >= killed - 1000 && newest <= cut.endMs,
+             qPrintable(QStringLiteral("newest picture %1 ms before the kill").arg(killed - newest)));
+    const Anchor anchor = anchorOf(cut);
+    QVERIFY2(anchor.index >= 0, "the killed interval's first picture is no key frame of the clip");
+    QString why;
+    QVERIFY2(isClipPicture(p.frames.last(), clipIndex(anchor, p.frames.last()), &why), qPrintable(why));
+
+    ::kill(pid_t(m_recorder.processId()), SIGTERM);
+    QVERIFY(m_recorder.waitForFinished(30000));
+    QCOMPARE(m_recorder.exitCode(), 0);
+    for (const QString &camera : qAsConst(m_cameras))
+        for (const Span &s : intervalsOf(m_storage, camera, &error))
+            QVERIFY2(!s.recording, qPrintable(camera + QStringLiteral(": ") + describe(intervalsOf(m_storage, camera, &error))));
 }
 
 QTEST_GUILESS_MAIN(tst_site_recording_e2e)
