@@ -259,7 +259,10 @@ Played tst_site_recording_e2e::play(const QString &path, int count, int timeoutM
 
 bool tst_site_recording_e2e::isClipPicture(const NetworkStream::Frame &f, int index, QString *why) const
 {
-    const YuvFramePtr want = m_clip->frame(index, false, why);
+    // The decoder keeps the group of pictures it decoded last: the pictures are asked for in playing
+    // order, forward or backward, and each group is decoded once. Decoding more would hold up this
+    // process's media server, whose live streams the recorder takes.
+    const YuvFramePtr want = m_clip->frame(index, true, why);
     if (!want || !f.picture)
         return false;
     if (packed(*want) == packed(*f.picture))

@@ -21,7 +21,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         const QString node = request.relayNode();
         if (node.contains(QLatin1Char('{')) || node.contains(QLatin1Char('}')) || node.startsWith(QLatin1Char('/')))
             std::abort();
-    } else if (why.contains(QLatin1Char('\n')) || why.size() > 200) {
+    } else if (why.contains(QLatin1Char('\n')) || why.contains(QLatin1Char('\r')) || why.size() > 200) {
         std::abort();
     }
     PlaybackRequest again;

@@ -25,4 +25,6 @@ struct PlaybackRequest
     QString relayNode() const;
     // How much faster than real time the recording plays.
     double factor() const;
+    // A value of the query as a refusal names it: quoted, cut at 40 characters, on one line.
+    static QString quoted(const QString &text);
 };

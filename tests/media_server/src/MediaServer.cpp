@@ -515,9 +515,9 @@ private:
         if (fixtureCamera && !fixtureCamera->streams.isEmpty())
             stream = fixtureCamera->stream(1) ? fixtureCamera->stream(1) : &fixtureCamera->streams.first();
         if (!stream || !m_server->mayServe(user, node))
-            return respond(404, {}, QStringLiteral("no camera for location %1 at relay path \"%2\"")
+            return respond(404, {}, QStringLiteral("no camera for location %1 at relay path %2")
                                         .arg(request.location)
-                                        .arg(request.relay.left(64)));
+                                        .arg(PlaybackRequest::quoted(request.relay)));
         int status = 0;
         QString why;
         m_stored = StoragePlayback::open(*m_server->storage(), node, request, &status, &why);

@@ -25,11 +25,18 @@ bool integer(const QString &text, qint64 low, qint64 high, qint64 *out)
     return true;
 }
 
-QString quoted(const QString &text)
-{
-    return QLatin1Char('"') + (text.size() > 40 ? text.left(40) + QStringLiteral("...") : text) + QLatin1Char('"');
-}
 } // namespace
+
+QString PlaybackRequest::quoted(const QString &text)
+{
+    QString shown = text.size() > 40 ? text.left(40) + QStringLiteral("...") : text;
+    // A reason is one line: control characters of the value do not reach it.
+    for (QChar &c : shown)
+        if (c.unicode() < 0x20 || c.unicode() == 0x7f || c.category() == QChar::Separator_Line ||
+            c.category() == QChar::Separator_Paragraph)
+            c = QLatin1Char('?');
+    return QLatin1Char('"') + shown + QLatin1Char('"');
+}
 
 QString PlaybackRequest::parse(const QUrlQuery &query)
 {
