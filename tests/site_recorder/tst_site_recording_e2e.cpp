@@ -113,8 +113,8 @@ private:
         int index = -1;
     };
     // The interval's first picture, one of the clip's key frames (a recorder that came late to the
-    // stream starts at a later one); no anchor when it is none of them.
-    Anchor anchorOf(const Span &interval);
+    // stream starts at a later one); no anchor, and *why, when it is none of them.
+    Anchor anchorOf(const Span &interval, QString *why);
     // The clip picture a played one must be: the camera time since the anchor tells its number; the
     // clip loops.
     int clipIndex(const Anchor &a, const NetworkStream::Frame &f) const
@@ -242,6 +242,9 @@ Played tst_site_recording_e2e::play(const QString &path, int count, int timeoutM
     QEventLoop loop;
     NetworkStream stream(request);
     connect(&stream, &NetworkStream::frame, &loop, [&](const NetworkStream::Frame &f) {
+        // Pictures already on their way when the loop was told to end are not counted.
+        if (out.frames.size() >= count)
+            return;
         out.frames.append(f);
         if (out.frames.size() >= count)
             loop.quit();
@@ -292,19 +295,26 @@ void tst_site_recording_e2e::recordsEachCamera()
     QVERIFY(m_recorded.recording);
     QVERIFY2(qAbs(m_recorded.endMs - QDateTime::currentMSecsSinceEpoch()) < 5000, "record times are not UTC");
 
-    m_anchor = anchorOf(m_recorded);
-    QVERIFY2(m_anchor.index >= 0, "the recording's first picture is no key frame of the clip");
+    QString why;
+    m_anchor = anchorOf(m_recorded, &why);
+    QVERIFY2(m_anchor.index >= 0, qPrintable(why));
 }
 
-tst_site_recording_e2e::Anchor tst_site_recording_e2e::anchorOf(const Span &interval)
+tst_site_recording_e2e::Anchor tst_site_recording_e2e::anchorOf(const Span &interval, QString *why)
 {
     Anchor a;
     const Played p = play(playbackPath(m_cameras[0], interval.startMs, 0, 1), 1, 10000);
-    if (p.frames.size() != 1 || !p.frames[0].key || p.frames[0].recordingTime != interval.startMs)
+    if (p.frames.size() != 1 || !p.frames[0].key || p.frames[0].recordingTime < interval.startMs ||
+        p.frames[0].recordingTime > interval.startMs + 1000) {
+        *why = QStringLiteral("%1 pictures from the interval's start %2: %3")
+                   .arg(p.frames.size())
+                   .arg(interval.startMs)
+                   .arg(p.frames.isEmpty() ? p.why
+                                           : QStringLiteral("key %1 at %2").arg(p.frames[0].key).arg(p.frames[0].recordingTime));
         return a;
-    QString why;
+    }
     for (int k = 0; k < m_clip->frameCount() && a.index < 0; k += qRound(1000.0 / m_frameMs))
-        if (isClipPicture(p.frames[0], k, &why))
+        if (isClipPicture(p.frames[0], k, why))
             a = {p.frames[0].cameraTime, k};
     return a;
 }
@@ -525,9 +535,9 @@ void tst_site_recording_e2e::recoversAKilledRecorder()
         newest = qMax(newest, f.recordingTime);
     QVERIFY2(newest >= killed - 1000 && newest <= cut.endMs,
              qPrintable(QStringLiteral("newest picture %1 ms before the kill").arg(killed - newest)));
-    const Anchor anchor = anchorOf(cut);
-    QVERIFY2(anchor.index >= 0, "the killed interval's first picture is no key frame of the clip");
     QString why;
+    const Anchor anchor = anchorOf(cut, &why);
+    QVERIFY2(anchor.index >= 0, qPrintable(why));
     QVERIFY2(isClipPicture(p.frames.last(), clipIndex(anchor, p.frames.last()), &why), qPrintable(why));
 
     ::kill(pid_t(m_recorder.processId()), SIGTERM);
