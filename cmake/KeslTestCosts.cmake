@@ -13,12 +13,12 @@ set(KESL_TEST_COSTS_GCC
   tst_local_site_e2e_3 45
   zerc_crash_recovery_test 66
   quillon2_recording_test 57
+  tst_site_recording_e2e 55
   avcomposer_composer_test 44
   avcomposer_media_test 38
   tst_media_network 37
   tst_qml_layout_cell 34
   tst_qml_media_network 33
-  tst_site_recording_e2e 31
   heatmapfetcher_slow_test 28
   tst_qml_timeline_panel 27
   tst_qml_window_frame_pixels 26
@@ -62,6 +62,7 @@ set(KESL_TEST_COSTS_SANITIZE
   quillon2_recording_test 81
   zerc_backup_test 65
   tst_kvflattreemodel 64
+  tst_site_recording_e2e 62
   tst_media_network 52
   avcomposer_composer_test 52
   tst_qml_layout_cell 47
@@ -73,7 +74,6 @@ set(KESL_TEST_COSTS_SANITIZE
   heatmapfetcher_slow_test 41
   tst_qml_media_network 40
   zerc_adv_retrieval_test 38
-  tst_site_recording_e2e 37
   tst_qml_calendar 37
   tst_qml_window_frame_pixels 32
   tst_qml_emap 32

@@ -176,7 +176,7 @@ void TestQmlFixtures::topologyFileHasEveryModel()
     QCOMPARE(camera->FindItemValue(QStringLiteral("S_2/S_3/C_1"), QStringLiteral("relayPathRole")), QVariant("S_2/S_3"));
     auto *location = asList(qvariant_cast<QObject *>(models.value("location")));
     QCOMPARE(location->FindItemValueEx(QStringLiteral("S_2/C_1"), QStringLiteral("locationRole"), true),
-             QVariant("LOC_S_2/C_1"));
+             QVariant("Loc1"));
     fixture.buildTopologyFile(QStringLiteral("/nonexistent/topology.json"), &e);
     QCOMPARE(e, QStringLiteral("cannot read /nonexistent/topology.json"));
 }

@@ -114,6 +114,8 @@ bool SiteServer::answer(const LoopbackServer::Request &request, QVariant *reply)
         *reply = addDevice(payload);
     } else if (request.name == SiteProtocol::SystemMonitor) {
         *reply = systemMonitor(request.user, payload.value(QStringLiteral("stationID")).toString());
+    } else if (request.name == SiteProtocol::Intervals) {
+        *reply = intervals(request.user, payload);
     } else if (request.name == SiteProtocol::Maps) {
         *reply = QVariantMap{{QStringLiteral("maps"), m_site.maps().toVariantMap()}};
     } else {
@@ -259,6 +261,25 @@ QVariantMap SiteServer::posIDs(const QString &user, const QString &nodeId) const
         }
     }
     return QVariantMap{{QStringLiteral("nodeID"), nodeId}, {QStringLiteral("posIDList"), ids}};
+}
+
+QVariantMap SiteServer::intervals(const QString &user, const QVariantMap &query) const
+{
+    const QString nodeId = query.value(QStringLiteral("nodeID")).toString();
+    const qint64 start = query.value(QStringLiteral("start")).toLongLong();
+    const qint64 end = query.value(QStringLiteral("end")).toLongLong();
+    QVariantList rows;
+    if (m_storage && m_site.camera(nodeId) && m_site.mayView(user, nodeId)) {
+        QString error;
+        for (const SiteStorage::Interval &i : m_storage->intervals(nodeId, &error))
+            if ((end <= 0 || i.startMs <= end) && i.endMs >= start)
+                rows.append(QVariantMap{{QStringLiteral("start"), i.startMs},
+                                        {QStringLiteral("end"), i.endMs},
+                                        {QStringLiteral("recording"), i.recording}});
+    }
+    return QVariantMap{{QStringLiteral("uid"), query.value(QStringLiteral("uid"))},
+                       {QStringLiteral("nodeID"), nodeId},
+                       {QStringLiteral("intervals"), rows}};
 }
 
 QVariantMap SiteServer::topology(const QString &user)

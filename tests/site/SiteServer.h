@@ -10,6 +10,9 @@
 
 #include "LoopbackServer.h"
 #include "SiteDescription.h"
+#include "SiteStorage.h"
+
+#include <memory>
 
 class SiteServer : public QObject
 {
@@ -30,6 +33,9 @@ public:
         m_media = media;
         m_topologies.clear(); // they name the media server
     }
+    // The recordings of the site's recorder (a storage folder as SiteStorage lays it out): the
+    // intervals the plug-ins ask for. None without one.
+    void setStorage(const QString &folder) { m_storage = std::make_unique<SiteStorage>(folder); }
     // One request; false for a name that is not the site's.
     bool answer(const LoopbackServer::Request &request, QVariant *reply);
 
@@ -40,6 +46,7 @@ private:
     // The system monitor's answer for a station (SiteProtocol.h).
     QVariantMap systemMonitor(const QString &user, const QString &stationID) const;
     QVariantMap posIDs(const QString &user, const QString &nodeId) const;
+    QVariantMap intervals(const QString &user, const QVariantMap &query) const;
     QVariantMap changeView(const QVariantMap &change);
     QVariantMap changeLayout(const QVariantMap &change);
     // The found devices as a search reports them: without their accounts.
@@ -55,4 +62,5 @@ private:
     QJsonArray m_found; // the found devices with their accounts, as authorisations and additions leave them
     int m_nextId = 1;
     QHash<QString, QVariantMap> m_topologies; // topology answers by user
+    std::unique_ptr<SiteStorage> m_storage;
 };

@@ -3,6 +3,7 @@
 #include "MultipartReader.h"
 #include "PacketTestSupport.h"
 #include "RecorderProgram.h"
+#include "SiteStorage.h"
 #include "ZercAdmin.h"
 #include "ZercDBHandle.h"
 #include "ZercLocation.h"
@@ -191,20 +192,10 @@ SiteRecorder::~SiteRecorder()
     close();
 }
 
-QString SiteRecorder::locationName(const QString &node)
-{
-    return QStringLiteral("LOC_") + QString(node).replace(QLatin1Char('/'), QLatin1Char('.'));
-}
-
-QString SiteRecorder::mediaFolder(const QString &storage)
-{
-    return storage + QStringLiteral("/media");
-}
-
 bool SiteRecorder::open(const Options &options, const StreamFixture &fixture, QString *error)
 {
     m_options = options;
-    const QString media = mediaFolder(options.storage);
+    const QString media = SiteStorage::mediaFolder(options.storage);
     // A folder the engine could not write would fail at the first packet of every camera; say so now.
     QFile probe(options.storage + QStringLiteral("/.kesl-write-probe"));
     if (!QDir().mkpath(media) || !probe.open(QIODevice::WriteOnly) || probe.write("x", 1) != 1) {
@@ -216,34 +207,24 @@ bool SiteRecorder::open(const Options &options, const StreamFixture &fixture, QS
     const std::string storage = QFile::encodeName(options.storage).toStdString();
     if (!recorder_program::MakeDatabases(storage))
         return fail(error, QStringLiteral("cannot make the engine's databases in %1").arg(options.storage));
-    ZRESULT sc = recorder_program::InitDatabase(&m_db);
-    if (sc == 0)
-        sc = Zerc_SetStoragesDBPath(m_db, storage.c_str());
-    if (sc != 0)
-        return fail(error, QStringLiteral("the engine's databases in %1 do not open: 0x%2")
-                               .arg(options.storage)
-                               .arg(unsigned(sc), 0, 16));
+    m_storage = std::make_unique<SiteStorage>(options.storage);
+    if (!m_storage->open(error))
+        return false;
     // Known already on a later start: the storage is taken into memory only.
-    Zerc_ManageStorage(m_db, eZercStorageAdd, QFile::encodeName(media).constData(), nullptr);
+    const QByteArray root = QFile::encodeName(media);
+    Zerc_ManageStorage(m_storage->database(), eZercStorageAdd, root.constData(), nullptr);
+    // A recorder killed before could leave its newest file unfinished and its intervals open: the
+    // engine closes them at their newest frame on disk before anything records again.
+    const ZRESULT recovered = Zerc_ManageStorage(m_storage->database(), eZercStorageRecovery, root.constData(), nullptr);
+    if (recovered != 0)
+        std::fprintf(stderr, "the recovery of %s failed: 0x%x\n", root.constData(), unsigned(recovered));
 
     for (auto it = fixture.cameras.constBegin(); it != fixture.cameras.constEnd(); ++it) {
         if (!it->stream(kStreamIndex))
             continue;
-        TZERC_LOC_OPENOPT o;
-        std::memset(&o, 0, sizeof o);
-        o.wSize = ZERC_SIZE_OPEN_LOCATION;
-        const QByteArray text = "Loc" + locationName(it.key()).toUtf8();
-        if (text.size() >= int(sizeof o.szLocation))
-            return fail(error, QStringLiteral("camera id too long for a location: %1").arg(it.key()));
-        std::memcpy(o.szLocation, text.constData(), size_t(text.size()));
-        const QByteArray friendly = it.key().toUtf8().left(int(sizeof o.szFriendlyName) - 1);
-        std::memcpy(o.szFriendlyName, friendly.constData(), size_t(friendly.size()));
-        o.dwFlags = ZERC_LOC_OPEN_RECORDING;
-        t_zerc_loc_handle *location = nullptr;
-        if ((sc = Zerc_OpenLocation(m_db, &location, &o)) != 0)
-            return fail(error, QStringLiteral("camera %1: the location does not open: 0x%2")
-                                   .arg(it.key())
-                                   .arg(unsigned(sc), 0, 16));
+        t_zerc_loc_handle *location = m_storage->openLocation(it.key(), ZERC_LOC_OPEN_RECORDING, error);
+        if (!location)
+            return false;
         m_feeds.push_back(std::make_unique<CameraFeed>(m_options, it.key(), location));
     }
     return true;
@@ -268,6 +249,5 @@ void SiteRecorder::close()
     for (auto &f : m_feeds)
         f->closeLocation();
     m_feeds.clear();
-    if (m_db)
-        Zerc_ReleaseDatabase(&m_db);
+    m_storage.reset();
 }

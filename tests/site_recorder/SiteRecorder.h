@@ -1,10 +1,7 @@
 #pragma once
 // The local site's recorder: takes every camera's live stream from the site's media server (the
 // address a tile plays) and records it with the storage engine into one location per camera,
-// "LocLOC_<node>" ('/' of a node id becomes '.'), on one storage folder:
-//
-//   <storage>/ZercDB ...      the engine's own databases (made by its set-up program)
-//   <storage>/media           the storage root: <date>/<location>/ media files and day databases
+// on one storage folder laid out as SiteStorage describes.
 //
 // Each camera has its own connection on the one event loop, so a camera that stalls holds up no
 // other. A stream that ends, fails or sends nothing for a while closes the camera's interval; the
@@ -18,8 +15,8 @@
 #include <memory>
 #include <vector>
 
-struct t_zerc_db_handle;
 class CameraFeed;
+class SiteStorage;
 
 class SiteRecorder : public QObject
 {
@@ -48,16 +45,11 @@ public:
     void close();
     int cameras() const { return int(m_feeds.size()); }
 
-    // The location name of a camera (node id), as the engine takes it after its "Loc" prefix.
-    static QString locationName(const QString &node);
-    // The engine's storage root inside a storage folder.
-    static QString mediaFolder(const QString &storage);
-
 private:
     void watch();
 
     Options m_options;
-    t_zerc_db_handle *m_db = nullptr;
+    std::unique_ptr<SiteStorage> m_storage;
     std::vector<std::unique_ptr<CameraFeed>> m_feeds;
     QTimer m_watch;
 };

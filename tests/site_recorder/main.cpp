@@ -2,7 +2,8 @@
 //   kesl_site_recorder (--site site.json | --fixture streams.json) --media-port N [--address 127.0.0.1]
 //                      [--storage DIR] [--user U --password P]
 // Records every camera's main live stream into the storage folder (default: the user's cache
-// folder, kesl-site/recordings) until SIGTERM or SIGINT, which close the open intervals. The account
+// folder, kesl-site/recordings) until SIGTERM or SIGINT, which close the open intervals. At start
+// the engine's recovery closes what a recorder killed before left open. The account
 // is the site's first user unless --user names one. Prints "recording <n> cameras into <folder>"
 // once the locations are open; exits 1 with one line on standard error when the folder cannot be
 // written or the engine does not open.

@@ -1,76 +1,73 @@
 // The site's recorder program end to end: two cameras of the stream fixture served live by a real
 // media server on 127.0.0.1, recorded by kesl_site_recorder into real day databases, read back
-// through the engine's interval query; one camera taken off the network for 5 s on the way.
+// through the engine's interval query and played back by the media server from the storage through
+// the client's network back end, picture by picture against the clip; one camera taken off the
+// network for 5 s on the way.
+#include "ClipDecoder.h"
 #include "MediaServer.h"
-#include "RecorderProgram.h"
-#include "SiteRecorder.h"
+#include "NetworkStream.h"
 #include "SiteRecorderPaths.h"
-#include "ZercDBHandle.h"
-#include "ZercQuery.h"
+#include "SiteStorage.h"
 
 #include <QElapsedTimer>
 #include <QFile>
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <algorithm>
 #include <csignal>
+#include <memory>
 
 namespace {
-struct Span
-{
-    qint64 startMs = 0;
-    qint64 endMs = 0;
-    bool recording = false;
-    qint64 length() const { return endMs - startMs; }
-};
+using Span = SiteStorage::Interval;
 
-// The intervals of a camera's location, as the engine's interval query lists them over every day
-// database of the storage folder.
+qint64 lengthOf(const Span &s)
+{
+    return s.endMs - s.startMs;
+}
+
 QVector<Span> intervalsOf(const QString &storage, const QString &node, QString *error)
 {
-    QVector<Span> out;
-    t_zerc_db_handle *db = nullptr;
-    const QByteArray folder = QFile::encodeName(storage);
-    ZRESULT sc = recorder_program::InitDatabase(&db);
-    if (sc == 0)
-        sc = Zerc_SetStoragesDBPath(db, folder.constData());
-    TZERC_LOC_OPENOPT o;
-    std::memset(&o, 0, sizeof o);
-    o.wSize = ZERC_SIZE_OPEN_LOCATION;
-    const QByteArray text = "Loc" + SiteRecorder::locationName(node).toUtf8();
-    std::memcpy(o.szLocation, text.constData(), size_t(text.size()));
-    t_zerc_loc_handle *loc = nullptr;
-    if (sc == 0)
-        sc = Zerc_OpenLocation(db, &loc, &o);
-    void *h = nullptr;
-    if (sc == 0)
-        sc = Zerc_GetTimeIntervalFirst(loc, nullptr, &h);
-    if (sc != 0)
-        *error = QStringLiteral("query of %1: 0x%2").arg(node).arg(unsigned(sc), 0, 16);
-    TZERC_LOC_TIMEINTERVAL_TZDS r;
-    for (r.wSize = ZERC_SIZE_TIMEINTERVAL_RESULT; h && Zerc_GetTimeIntervalNext(h, &r) == ZERC_OK;
-         r.wSize = ZERC_SIZE_TIMEINTERVAL_RESULT)
-        out.append({qint64(r.tStartRecord.dwSec) * 1000 + r.tStartRecord.dwMSec,
-                    qint64(r.tEndRecord.dwSec) * 1000 + r.tEndRecord.dwMSec, r.wIsRecording != 0});
-    if (h)
-        Zerc_GetTimeIntervalClose(&h);
-    if (loc)
-        Zerc_CloseLocation(&loc);
-    if (db)
-        Zerc_ReleaseDatabase(&db);
-    return out;
+    SiteStorage s(storage);
+    return s.intervals(node, error);
 }
 
 QString describe(const QVector<Span> &spans)
 {
     QStringList s;
     for (const Span &i : spans)
-        s << QStringLiteral("%1 ms%2").arg(i.length()).arg(i.recording ? " (recording)" : "");
+        s << QStringLiteral("%1 ms%2").arg(lengthOf(i)).arg(i.recording ? " (recording)" : "");
     return s.join(QStringLiteral(", "));
 }
+
+// A camera's recording location number at the playback address: camera "C_<n+1>".
+int locationOf(const QString &camera)
+{
+    return camera.mid(2).toInt() - 1;
+}
+
+QByteArray packed(const YuvFrame &f)
+{
+    QByteArray b(f.packedSize(), Qt::Uninitialized);
+    f.copyTo(reinterpret_cast<uchar *>(b.data()));
+    return b;
+}
+
+// What a playback request gave the client's network back end: the pictures it decoded, or how
+// the stream ended.
+struct Played
+{
+    QVector<NetworkStream::Frame> frames;
+    bool ended = false;
+    int stopCode = 0;
+    QString why;
+};
 } // namespace
 
 class tst_site_recording_e2e : public QObject
@@ -79,9 +76,17 @@ class tst_site_recording_e2e : public QObject
 
 private slots:
     void initTestCase();
+    void cleanupTestCase();
     void unwritableStorageExitsAtStart_data();
     void unwritableStorageExitsAtStart();
-    void recordsEachCameraAndGapsAStoppedStream();
+    void recordsEachCamera();
+    void playsARecordedSecondFrameExact();
+    void playsBackwardAtTwiceTheSpeed();
+    void followsLiveFromPastTheEnd();
+    void refusesBadPlaybackRequests_data();
+    void refusesBadPlaybackRequests();
+    void gapsAStoppedStream();
+    void recoversAKilledRecorder();
 
 private:
     QStringList recorderArgs(const QString &storage) const
@@ -89,11 +94,50 @@ private:
         return {QStringLiteral("--fixture"), m_fixtureFile, QStringLiteral("--media-port"),
                 QString::number(m_server.serverPort()), QStringLiteral("--storage"), storage};
     }
+    QString playbackPath(const QString &camera, qint64 start, int speed, int dir) const
+    {
+        return QStringLiteral("/Media/Playback?location=%1&relay=&start=%2&speed=%3&dir=%4&type=darwin")
+            .arg(locationOf(camera))
+            .arg(start)
+            .arg(speed)
+            .arg(dir);
+    }
+    // Plays a recording through the client's network back end until `count` pictures came, the
+    // stream ended or the time ran out.
+    Played play(const QString &path, int count, int timeoutMs);
+    // A picture of known clip number in a recorded interval: each live stream the recorder takes
+    // starts at the clip's first picture, and the camera stamps its pictures one frame period apart.
+    struct Anchor
+    {
+        qint64 cameraMs = 0;
+        int index = -1;
+    };
+    // The interval's first picture, one of the clip's key frames (a recorder that came late to the
+    // stream starts at a later one); no anchor, and *why, when it is none of them.
+    Anchor anchorOf(const Span &interval, QString *why);
+    // The clip picture a played one must be: the camera time since the anchor tells its number; the
+    // clip loops.
+    int clipIndex(const Anchor &a, const NetworkStream::Frame &f) const
+    {
+        const qint64 since = f.cameraTime - a.cameraMs;
+        const int n = m_clip->frameCount();
+        return int(((a.index + qRound64(double(since) / m_frameMs)) % n + n) % n);
+    }
+    bool isClipPicture(const NetworkStream::Frame &f, int index, QString *why) const;
 
     QTemporaryDir m_dir;
     QString m_fixtureFile;
     QStringList m_cameras;
+    QString m_unrecorded; // a camera of the fixture that has no main stream: never recorded
+    QString m_user, m_password;
     MediaServer m_server;
+    QString m_storage;
+    QProcess m_recorder;
+    Span m_recorded; // the first camera's interval after the first 20 s
+    std::unique_ptr<ClipDecoder> m_clip; // the first camera's clip
+    QColor m_colour;
+    double m_frameMs = 40;
+    Anchor m_anchor; // of the first camera's first interval
 };
 
 void tst_site_recording_e2e::initTestCase()
@@ -102,16 +146,28 @@ void tst_site_recording_e2e::initTestCase()
     QFile f(QString::fromLocal8Bit(qgetenv("KESL_STREAM_FIXTURE_FILE")));
     QVERIFY2(f.open(QIODevice::ReadOnly), qPrintable(f.fileName()));
     QJsonObject doc = QJsonDocument::fromJson(f.readAll()).object();
-    // The first two cameras with a main stream.
+    // The first two cameras with a main stream, and a third whose only stream is another one.
     StreamFixture all;
     QCOMPARE(all.load(QJsonDocument(doc).toJson()), QString());
+    const QJsonObject fixtureCameras = doc.value(QStringLiteral("cameras")).toObject();
     QJsonObject cameras;
-    for (auto it = all.cameras.constBegin(); it != all.cameras.constEnd() && m_cameras.size() < 2; ++it)
-        if (it->stream(1)) {
+    for (auto it = all.cameras.constBegin(); it != all.cameras.constEnd(); ++it) {
+        if (!it->stream(1) || !it->station.isEmpty())
+            continue;
+        if (m_cameras.size() < 2) {
             m_cameras << it.key();
-            cameras.insert(it.key(), doc.value(QStringLiteral("cameras")).toObject().value(it.key()));
+            cameras.insert(it.key(), fixtureCameras.value(it.key()));
+        } else if (m_unrecorded.isEmpty()) {
+            m_unrecorded = it.key();
+            QJsonObject camera = fixtureCameras.value(it.key()).toObject();
+            QJsonObject stream = camera.value(QStringLiteral("streams")).toArray().first().toObject();
+            stream.insert(QStringLiteral("index"), 2);
+            camera.insert(QStringLiteral("streams"), QJsonArray{stream});
+            cameras.insert(it.key(), camera);
         }
+    }
     QCOMPARE(m_cameras.size(), 2);
+    QVERIFY(!m_unrecorded.isEmpty());
     doc.insert(QStringLiteral("cameras"), cameras);
     doc.insert(QStringLiteral("locations"), QJsonObject()); // the fixture's own recordings: this site makes its own
     m_fixtureFile = m_dir.filePath(QStringLiteral("streams.json"));
@@ -122,8 +178,28 @@ void tst_site_recording_e2e::initTestCase()
 
     QString error;
     QVERIFY2(m_server.loadFixture(m_fixtureFile, &error), qPrintable(error));
-    m_server.setClipFolder(QString::fromLocal8Bit(qgetenv("KESL_STREAM_CLIPS")));
+    QVERIFY(!m_server.fixture().servers.isEmpty() && !m_server.fixture().servers.first().users.isEmpty());
+    m_user = m_server.fixture().servers.first().users.first().name;
+    m_password = m_server.fixture().servers.first().users.first().password;
+    const QString clips = QString::fromLocal8Bit(qgetenv("KESL_STREAM_CLIPS"));
+    m_server.setClipFolder(clips);
+    m_storage = m_dir.filePath(QStringLiteral("storage"));
+    m_server.setStorage(m_storage);
     QVERIFY2(m_server.listenOn(QStringLiteral("127.0.0.1"), &error), qPrintable(error));
+
+    const FixtureCamera *first = m_server.fixture().camera(m_cameras[0]);
+    m_colour = first->colour;
+    m_frameMs = 1000.0 / first->stream(1)->fps;
+    m_clip = std::make_unique<ClipDecoder>(clips + QLatin1Char('/') + StreamFixture::clipName(m_cameras[0], 1));
+    QVERIFY2(m_clip->open(&error), qPrintable(error));
+}
+
+void tst_site_recording_e2e::cleanupTestCase()
+{
+    if (m_recorder.state() != QProcess::NotRunning) {
+        m_recorder.kill();
+        m_recorder.waitForFinished(10000);
+    }
 }
 
 void tst_site_recording_e2e::unwritableStorageExitsAtStart_data()
@@ -155,25 +231,230 @@ void tst_site_recording_e2e::unwritableStorageExitsAtStart()
     QCOMPARE(kept.readAll(), QByteArray("kept"));
 }
 
-void tst_site_recording_e2e::recordsEachCameraAndGapsAStoppedStream()
+Played tst_site_recording_e2e::play(const QString &path, int count, int timeoutMs)
 {
-    const QString storage = m_dir.filePath(QStringLiteral("storage"));
-    QProcess p;
-    p.start(QString::fromUtf8(KESL_SITE_RECORDER), recorderArgs(storage));
-    QVERIFY(p.waitForStarted());
+    NetworkStream::Request request;
+    request.url = QUrl(QStringLiteral("http://127.0.0.1:%1%2").arg(m_server.serverPort()).arg(path));
+    request.username = m_user;
+    request.password = m_password;
+    request.timeoutMs = timeoutMs;
+    Played out;
+    QEventLoop loop;
+    NetworkStream stream(request);
+    connect(&stream, &NetworkStream::frame, &loop, [&](const NetworkStream::Frame &f) {
+        // Pictures already on their way when the loop was told to end are not counted.
+        if (out.frames.size() >= count)
+            return;
+        out.frames.append(f);
+        if (out.frames.size() >= count)
+            loop.quit();
+    });
+    connect(&stream, &NetworkStream::ended, &loop, [&](bool, int code, int, const QString &why) {
+        out.ended = true;
+        out.stopCode = code;
+        out.why = why;
+        loop.quit();
+    });
+    QTimer::singleShot(timeoutMs, &loop, &QEventLoop::quit);
+    loop.exec();
+    return out;
+}
+
+bool tst_site_recording_e2e::isClipPicture(const NetworkStream::Frame &f, int index, QString *why) const
+{
+    // The decoder keeps the group of pictures it decoded last: the pictures are asked for in playing
+    // order, forward or backward, and each group is decoded once. Decoding more would hold up this
+    // process's media server, whose live streams the recorder takes.
+    const YuvFramePtr want = m_clip->frame(index, true, why);
+    if (!want || !f.picture)
+        return false;
+    if (packed(*want) == packed(*f.picture))
+        return true;
+    *why = QStringLiteral("the picture at camera time %1 is not clip frame %2").arg(f.cameraTime).arg(index);
+    return false;
+}
+
+void tst_site_recording_e2e::recordsEachCamera()
+{
+    m_recorder.start(QString::fromUtf8(KESL_SITE_RECORDER), recorderArgs(m_storage));
+    QVERIFY(m_recorder.waitForStarted());
     QByteArray said;
-    QTRY_VERIFY_WITH_TIMEOUT((said += p.readAllStandardOutput()).startsWith("recording 2 cameras into "), 30000);
+    QTRY_VERIFY_WITH_TIMEOUT((said += m_recorder.readAllStandardOutput()).startsWith("recording 2 cameras into "),
+                             30000);
 
     QTest::qWait(20000);
     QString error;
     for (const QString &camera : qAsConst(m_cameras)) {
-        const QVector<Span> spans = intervalsOf(storage, camera, &error);
+        const QVector<Span> spans = intervalsOf(m_storage, camera, &error);
         QVERIFY2(error.isEmpty(), qPrintable(error));
         QVERIFY2(spans.size() == 1, qPrintable(camera + QStringLiteral(": ") + describe(spans)));
-        QVERIFY2(spans[0].length() >= 15000 && spans[0].length() <= 25000,
+        QVERIFY2(lengthOf(spans[0]) >= 15000 && lengthOf(spans[0]) <= 25000,
                  qPrintable(camera + QStringLiteral(": ") + describe(spans)));
     }
+    m_recorded = intervalsOf(m_storage, m_cameras[0], &error).value(0);
+    QVERIFY(m_recorded.recording);
+    QVERIFY2(qAbs(m_recorded.endMs - QDateTime::currentMSecsSinceEpoch()) < 5000, "record times are not UTC");
 
+    QString why;
+    m_anchor = anchorOf(m_recorded, &why);
+    QVERIFY2(m_anchor.index >= 0, qPrintable(why));
+}
+
+tst_site_recording_e2e::Anchor tst_site_recording_e2e::anchorOf(const Span &interval, QString *why)
+{
+    Anchor a;
+    const Played p = play(playbackPath(m_cameras[0], interval.startMs, 0, 1), 1, 10000);
+    if (p.frames.size() != 1 || !p.frames[0].key || p.frames[0].recordingTime < interval.startMs ||
+        p.frames[0].recordingTime > interval.startMs + 1000) {
+        *why = QStringLiteral("%1 pictures from the interval's start %2: %3")
+                   .arg(p.frames.size())
+                   .arg(interval.startMs)
+                   .arg(p.frames.isEmpty() ? p.why
+                                           : QStringLiteral("key %1 at %2").arg(p.frames[0].key).arg(p.frames[0].recordingTime));
+        return a;
+    }
+    for (int k = 0; k < m_clip->frameCount() && a.index < 0; k += qRound(1000.0 / m_frameMs))
+        if (isClipPicture(p.frames[0], k, why))
+            a = {p.frames[0].cameraTime, k};
+    return a;
+}
+
+void tst_site_recording_e2e::playsARecordedSecondFrameExact()
+{
+    QVERIFY(m_anchor.index >= 0);
+    // Second 5 of the interval: from the key frame at or before it, every picture in order, each the
+    // clip's picture of its time, at the speed of the recording.
+    const qint64 at = m_recorded.startMs + 5000;
+    QElapsedTimer clock;
+    clock.start();
+    const Played p = play(playbackPath(m_cameras[0], at, 0, 1), 30, 15000);
+    QVERIFY2(p.frames.size() == 30, qPrintable(QStringLiteral("%1 pictures: %2").arg(p.frames.size()).arg(p.why)));
+    QVERIFY(p.frames[0].key);
+    QVERIFY2(p.frames[0].recordingTime <= at && p.frames[0].recordingTime > at - 1000,
+             qPrintable(QString::number(p.frames[0].recordingTime - at)));
+    QString why;
+    for (int i = 0; i < p.frames.size(); ++i) {
+        if (i > 0)
+            QCOMPARE(clipIndex(m_anchor, p.frames[i]), (clipIndex(m_anchor, p.frames[i - 1]) + 1) % m_clip->frameCount());
+        QVERIFY2(isClipPicture(p.frames[i], clipIndex(m_anchor, p.frames[i]), &why), qPrintable(why));
+    }
+    QVERIFY2(clock.elapsed() >= qint64(25 * m_frameMs), "faster than the recording");
+    const QImage picture = p.frames[0].picture->toImage();
+    const QColor centre = picture.pixelColor(picture.width() / 2, picture.height() / 2);
+    QVERIFY2(qAbs(centre.red() - m_colour.red()) <= 10 && qAbs(centre.green() - m_colour.green()) <= 10 &&
+                 qAbs(centre.blue() - m_colour.blue()) <= 10,
+             qPrintable(centre.name() + QStringLiteral(" for ") + m_colour.name()));
+}
+
+void tst_site_recording_e2e::playsBackwardAtTwiceTheSpeed()
+{
+    QVERIFY(m_anchor.index >= 0);
+    // From second 10 back: groups of pictures newest first, each in decode order; as the client shows
+    // them (each group newest first), the clip's frame numbers fall one by one.
+    const qint64 at = m_recorded.startMs + 10000;
+    QElapsedTimer clock;
+    clock.start();
+    const Played p = play(playbackPath(m_cameras[0], at, 1, -1), 60, 15000);
+    QVERIFY2(p.frames.size() == 60, qPrintable(QStringLiteral("%1 pictures: %2").arg(p.frames.size()).arg(p.why)));
+    QVERIFY(p.frames[0].key);
+    QVector<NetworkStream::Frame> shown;
+    QVector<NetworkStream::Frame> group;
+    for (const NetworkStream::Frame &f : p.frames) {
+        if (f.key && !group.isEmpty()) {
+            std::reverse(group.begin(), group.end());
+            shown += group;
+            group.clear();
+        }
+        group.append(f);
+    }
+    QVERIFY2(shown.size() >= 2 * qRound(1000.0 / m_frameMs), "fewer than two whole groups");
+    QVERIFY2(shown[0].recordingTime <= at && shown[0].recordingTime > at - 1000 + qint64(m_frameMs),
+             qPrintable(QString::number(shown[0].recordingTime - at)));
+    QString why;
+    for (int i = 0; i < shown.size(); ++i) {
+        if (i > 0) {
+            QVERIFY(shown[i].recordingTime < shown[i - 1].recordingTime);
+            QCOMPARE(clipIndex(m_anchor, shown[i]), (clipIndex(m_anchor, shown[i - 1]) + m_clip->frameCount() - 1) % m_clip->frameCount());
+        }
+        QVERIFY2(isClipPicture(shown[i], clipIndex(m_anchor, shown[i]), &why), qPrintable(why));
+    }
+    // Two seconds of recording at twice the speed: about a second.
+    const qint64 span = shown.first().recordingTime - shown.last().recordingTime;
+    QVERIFY2(clock.elapsed() >= span / 2 - 500, qPrintable(QStringLiteral("%1 ms of recording in %2 ms")
+                                                               .arg(span)
+                                                               .arg(clock.elapsed())));
+}
+
+void tst_site_recording_e2e::followsLiveFromPastTheEnd()
+{
+    QString error;
+    const QVector<Span> now = intervalsOf(m_storage, m_cameras[0], &error);
+    QVERIFY(!now.isEmpty() && now.last().recording);
+    // Past the newest data: the pictures the recorder writes from then on, as it writes them.
+    const qint64 at = now.last().endMs + 500;
+    QElapsedTimer clock;
+    clock.start();
+    const Played p = play(playbackPath(m_cameras[0], at, 0, 1), 50, 15000);
+    QVERIFY2(p.frames.size() == 50, qPrintable(QStringLiteral("%1 pictures: %2").arg(p.frames.size()).arg(p.why)));
+    QString why;
+    for (int i = 1; i < p.frames.size(); ++i) {
+        QVERIFY(p.frames[i].recordingTime > p.frames[i - 1].recordingTime);
+        QCOMPARE(clipIndex(m_anchor, p.frames[i]), (clipIndex(m_anchor, p.frames[i - 1]) + 1) % m_clip->frameCount());
+    }
+    QVERIFY2(isClipPicture(p.frames.last(), clipIndex(m_anchor, p.frames.last()), &why), qPrintable(why));
+    QVERIFY2(p.frames.last().recordingTime > at, "no picture recorded after the request");
+    // Written as the recorder takes them: no faster than the camera.
+    QVERIFY2(clock.elapsed() >= qint64(40 * m_frameMs), qPrintable(QString::number(clock.elapsed())));
+}
+
+void tst_site_recording_e2e::refusesBadPlaybackRequests_data()
+{
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QString>("reason");
+    const qint64 start = m_recorded.startMs;
+    const QString recorded = m_cameras.value(0);
+    const QString base = QStringLiteral("/Media/Playback?location=%1&relay=&start=%2&speed=0&dir=1&type=darwin");
+    QTest::newRow("camera without recordings") << base.arg(locationOf(m_unrecorded)).arg(start + 1000) << 404
+                                               << QStringLiteral("no recording of camera %1").arg(m_unrecorded);
+    QTest::newRow("no such camera") << base.arg(998).arg(start) << 404 << QStringLiteral("no camera for location 998");
+    QTest::newRow("before any recording") << base.arg(locationOf(recorded)).arg(start - 60000) << 404
+                                          << QStringLiteral("no recording of camera %1 at").arg(recorded);
+    QTest::newRow("garbage time") << base.arg(locationOf(recorded)).arg(QStringLiteral("12:00%20yesterday")) << 400
+                                  << QStringLiteral("bad start \"12:00 yesterday\"");
+    QTest::newRow("time with a fraction") << base.arg(locationOf(recorded)).arg(QStringLiteral("1.5e12")) << 400
+                                          << QStringLiteral("bad start");
+    QTest::newRow("no direction") << QStringLiteral("/Media/Playback?location=0&relay=&start=%1&speed=0&type=darwin")
+                                         .arg(start)
+                                  << 400 << QStringLiteral("missing parameter dir");
+    QTest::newRow("speed out of range") << QStringLiteral("/Media/Playback?location=0&relay=&start=%1&speed=7&dir=1&type=darwin")
+                                               .arg(start)
+                                        << 400 << QStringLiteral("bad speed \"7\"");
+}
+
+void tst_site_recording_e2e::refusesBadPlaybackRequests()
+{
+    QFETCH(QString, path);
+    QFETCH(int, status);
+    QFETCH(QString, reason);
+    QNetworkAccessManager net;
+    QNetworkRequest request(QUrl(QStringLiteral("http://127.0.0.1:%1%2").arg(m_server.serverPort()).arg(path)));
+    request.setRawHeader("Authorization", "Basic " + (m_user + QLatin1Char(':') + m_password).toUtf8().toBase64());
+    QNetworkReply *reply = net.get(request);
+    QTRY_VERIFY_WITH_TIMEOUT(reply->isFinished(), 10000);
+    QCOMPARE(reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt(), status);
+    const QByteArray body = reply->readAll();
+    QVERIFY2(body.endsWith('\n') && body.count('\n') == 1, body.constData());
+    QVERIFY2(QString::fromUtf8(body).startsWith(reason), body.constData());
+    delete reply;
+    // The server goes on serving.
+    const Played p = play(playbackPath(m_cameras[0], m_recorded.startMs, 0, 1), 1, 10000);
+    QVERIFY2(p.frames.size() == 1, qPrintable(p.why));
+}
+
+void tst_site_recording_e2e::gapsAStoppedStream()
+{
+    QVERIFY(m_recorder.state() == QProcess::Running);
     // The second camera goes off the network for 5 s; the first keeps streaming.
     const QString stopped = m_cameras[1];
     QElapsedTimer down;
@@ -184,16 +465,17 @@ void tst_site_recording_e2e::recordsEachCameraAndGapsAStoppedStream()
     // The test's own wait may run late on a loaded machine: the gap is held to the stop it really made.
     const qint64 stopMs = down.elapsed();
     QTest::qWait(4000);
-    ::kill(pid_t(p.processId()), SIGTERM);
-    QVERIFY(p.waitForFinished(30000));
-    QCOMPARE(p.exitStatus(), QProcess::NormalExit);
-    QCOMPARE(p.exitCode(), 0);
+    ::kill(pid_t(m_recorder.processId()), SIGTERM);
+    QVERIFY(m_recorder.waitForFinished(30000));
+    QCOMPARE(m_recorder.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(m_recorder.exitCode(), 0);
 
-    const QVector<Span> steady = intervalsOf(storage, m_cameras[0], &error);
+    QString error;
+    const QVector<Span> steady = intervalsOf(m_storage, m_cameras[0], &error);
     QVERIFY2(error.isEmpty(), qPrintable(error));
-    QVERIFY2(steady.size() == 1 && !steady[0].recording && steady[0].length() >= 25000,
+    QVERIFY2(steady.size() == 1 && !steady[0].recording && lengthOf(steady[0]) >= 25000,
              qPrintable(m_cameras[0] + QStringLiteral(": ") + describe(steady)));
-    const QVector<Span> gapped = intervalsOf(storage, stopped, &error);
+    const QVector<Span> gapped = intervalsOf(m_storage, stopped, &error);
     QVERIFY2(error.isEmpty(), qPrintable(error));
     QVERIFY2(gapped.size() == 2 && !gapped[0].recording && !gapped[1].recording,
              qPrintable(stopped + QStringLiteral(": ") + describe(gapped)));
@@ -202,7 +484,68 @@ void tst_site_recording_e2e::recordsEachCameraAndGapsAStoppedStream()
           qPrintable(stopped), qPrintable(describe(gapped)), gap, stopMs);
     QVERIFY2(gap >= stopMs - 1000 && gap <= stopMs + 1000,
              qPrintable(QStringLiteral("gap %1 ms for a stop of %2 ms").arg(gap).arg(stopMs)));
-    QVERIFY2(gapped[1].length() >= 2000, qPrintable(describe(gapped)));
+    QVERIFY2(lengthOf(gapped[1]) >= 2000, qPrintable(describe(gapped)));
+}
+
+void tst_site_recording_e2e::recoversAKilledRecorder()
+{
+    QVERIFY(m_recorder.state() == QProcess::NotRunning);
+    QString error;
+    const QVector<Span> before = intervalsOf(m_storage, m_cameras[0], &error);
+    QVERIFY2(!before.isEmpty() && error.isEmpty(), qPrintable(error));
+    const auto startAgain = [this] {
+        m_recorder.start(QString::fromUtf8(KESL_SITE_RECORDER), recorderArgs(m_storage));
+        QByteArray said;
+        QElapsedTimer t;
+        t.start();
+        while (!said.contains("recording 2 cameras") && t.elapsed() < 30000 && m_recorder.state() != QProcess::NotRunning) {
+            QTest::qWait(50);
+            said += m_recorder.readAllStandardOutput();
+        }
+        return said.contains("recording 2 cameras");
+    };
+    QVERIFY(startAgain());
+    QTest::qWait(5000);
+    // Killed while recording: nothing closes its interval or finishes its file.
+    const qint64 killed = QDateTime::currentMSecsSinceEpoch();
+    ::kill(pid_t(m_recorder.processId()), SIGKILL);
+    QVERIFY(m_recorder.waitForFinished(10000));
+    QVERIFY(intervalsOf(m_storage, m_cameras[0], &error).last().recording);
+
+    // Started again, the engine's recovery closes the killed interval at its newest frame on disk;
+    // the intervals closed before are as they were.
+    QVERIFY(startAgain());
+    QTest::qWait(2000);
+    const QVector<Span> after = intervalsOf(m_storage, m_cameras[0], &error);
+    QVERIFY2(error.isEmpty(), qPrintable(error));
+    QVERIFY2(after.size() == before.size() + 2, qPrintable(describe(after)));
+    for (int i = 0; i < before.size(); ++i)
+        QVERIFY2(after[i].startMs == before[i].startMs && after[i].endMs == before[i].endMs && !after[i].recording,
+                 qPrintable(describe(before) + QStringLiteral(" then ") + describe(after)));
+    const Span cut = after[before.size()];
+    QVERIFY2(!cut.recording && cut.endMs <= killed + 100 && cut.endMs >= killed - 1000,
+             qPrintable(QStringLiteral("%1, killed %2 ms after its start").arg(describe(after)).arg(killed - cut.startMs)));
+    QVERIFY(after.last().recording);
+    // It plays up to its last frame on disk: backward from the kill, the newest picture is within a
+    // second of it and shows the clip.
+    const Played p = play(playbackPath(m_cameras[0], killed, 0, -1), 30, 15000);
+    QVERIFY2(!p.frames.isEmpty(), qPrintable(p.why));
+    qint64 newest = 0;
+    for (const NetworkStream::Frame &f : p.frames)
+        newest = qMax(newest, f.recordingTime);
+    QVERIFY2(newest >= killed - 1000 && newest <= cut.endMs,
+             qPrintable(QStringLiteral("newest picture %1 ms before the kill").arg(killed - newest)));
+    QString why;
+    const Anchor anchor = anchorOf(cut, &why);
+    QVERIFY2(anchor.index >= 0, qPrintable(why));
+    QVERIFY2(isClipPicture(p.frames.last(), clipIndex(anchor, p.frames.last()), &why), qPrintable(why));
+
+    ::kill(pid_t(m_recorder.processId()), SIGTERM);
+    QVERIFY(m_recorder.waitForFinished(30000));
+    QCOMPARE(m_recorder.exitCode(), 0);
+    for (const QString &camera : qAsConst(m_cameras))
+        for (const Span &s : intervalsOf(m_storage, camera, &error))
+            QVERIFY2(!s.recording, qPrintable(camera + QStringLiteral(": ") + describe(intervalsOf(m_storage, camera, &error))));
 }
 
 QTEST_GUILESS_MAIN(tst_site_recording_e2e)

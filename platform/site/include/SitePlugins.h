@@ -23,6 +23,8 @@
 //   ScheduleTemplatePlugin   the site's schedule templates of each kind (listing only)
 //   MotionPostSearchPlugin   the last smart search I criteria (the site runs no search)
 //   RecordingManagementPlugin  the server's volumes (getVolume, getVolumeModel)
+//   IntervalSearchPlugin     a cell's recorded intervals from the site recorder's storage (the
+//                            timeline's model, its window and focus, the presence queries)
 //   DeviceSearchPlugin       the cameras a search finds on the site's network (searchDevices,
 //                            refreshDevices, getCameraModel, getCameraSortFilterModel)
 //   SystemMonitorPlugin      the site's system errors, its resource rows and which stations run a
@@ -492,6 +494,41 @@ private:
     IKRVNTreeModel *m_found = nullptr;
     QObject *m_view = nullptr;
     QStringList m_authorizing; // the ids asked about, in the order the server answers them
+};
+
+// The recorded intervals of the camera a cell's timeline shows, from the site recorder's storage:
+// one model per cell uid (the "interval" kind: idRole, startTimestampRole, endTimestampRole,
+// endUtcTSRole), the same object until removeModel. A new window (setTimelineBoundary) of a focused
+// cell asks the server; its answer refills the model and timeLineIntervalsChanged(uid) follows. The
+// presence queries answer from the last answer of that cell.
+class SiteIntervalSearchPlugin : public SiteIntervalSearchPluginBase
+{
+    Q_OBJECT
+public:
+    Q_INVOKABLE QObject *getIntervalModel(const QVariant &uid);
+    Q_INVOKABLE void setTimelineFocusInfo(const QVariant &uid, const QVariant &nodeID);
+    Q_INVOKABLE void setTimelineBoundary(const QVariant &uid, const QVariant &headTimestamp,
+                                         const QVariant &tailTimestamp, const QVariant &millisecondPerPixel = {},
+                                         const QVariant &additionalBufferTime = {});
+    Q_INVOKABLE void cleanInterval(const QVariant &uid);
+    Q_INVOKABLE void removeModel(const QVariant &uid);
+    Q_INVOKABLE bool hasRecordData(const QVariant &uid, const QVariant &timestamp) const;
+    Q_INVOKABLE bool hasBeforeData(const QVariant &uid, const QVariant &timestamp) const;
+    Q_INVOKABLE bool hasFutureData(const QVariant &uid, const QVariant &timestamp) const;
+
+protected:
+    void onReply(const QString &name, const QVariantMap &reply, bool ok) override;
+
+private:
+    struct Cell
+    {
+        QString node;
+        IKRVNTreeModel *model = nullptr;
+        QVector<QPair<qint64, qint64>> intervals; // UTC ms, oldest first
+    };
+    Cell &cell(const QVariant &uid);
+    void fill(const QString &uid, Cell &c);
+    QHash<QString, Cell> m_cells;
 };
 
 class SiteSystemMonitorPlugin : public SiteSystemMonitorPluginBase

@@ -63,6 +63,11 @@
 //                                                     "typeRole", "thresholdRole", "usageListRole"}]}: the site's
 //                                                    system errors and resource rows (`systemMonitor` of the
 //                                                    description); "supported" false for its `unsupported` ids
+//   SiteIntervals    {"uid", "nodeID", "start", "end"} {"uid", "nodeID", "intervals": [{"start", "end", "recording"}]}:
+//                                                    the camera's recorded intervals that reach into the
+//                                                    window (UTC ms; 0 for an open end), oldest first, from
+//                                                    the site's recorder storage; none for a camera the
+//                                                    user may not see or a server without a storage
 //
 // Views and custom layouts are kept by the server for as long as it runs.
 #include <QString>
@@ -86,4 +91,5 @@ inline const QString FoundDevices = QStringLiteral("SiteFoundDevices");
 inline const QString AuthorizeDevice = QStringLiteral("SiteAuthorizeDevice");
 inline const QString AddDevice = QStringLiteral("SiteAddDevice");
 inline const QString SystemMonitor = QStringLiteral("SiteSystemMonitor");
+inline const QString Intervals = QStringLiteral("SiteIntervals");
 } // namespace SiteProtocol

@@ -1061,6 +1061,113 @@ void SiteRecordingManagementPlugin::onReply(const QString &name, const QVariantM
         });
 }
 
+// ---- recorded intervals --------------------------------------------------------------------------
+
+SiteIntervalSearchPlugin::Cell &SiteIntervalSearchPlugin::cell(const QVariant &uid)
+{
+    Cell &c = m_cells[uid.toString()];
+    if (!c.model)
+        c.model = makeModel(QVariantMap(), "interval", this);
+    return c;
+}
+
+QObject *SiteIntervalSearchPlugin::getIntervalModel(const QVariant &uid)
+{
+    return cell(uid).model;
+}
+
+void SiteIntervalSearchPlugin::setTimelineFocusInfo(const QVariant &uid, const QVariant &nodeID)
+{
+    Cell &c = cell(uid);
+    if (c.node == nodeID.toString())
+        return;
+    c.node = nodeID.toString();
+    c.intervals.clear();
+    fill(uid.toString(), c);
+}
+
+void SiteIntervalSearchPlugin::setTimelineBoundary(const QVariant &uid, const QVariant &headTimestamp,
+                                                   const QVariant &tailTimestamp, const QVariant &, const QVariant &)
+{
+    const Cell &c = cell(uid);
+    if (c.node.isEmpty())
+        return;
+    request(SiteProtocol::Intervals, {{QStringLiteral("uid"), uid.toString()},
+                                      {QStringLiteral("nodeID"), c.node},
+                                      {QStringLiteral("start"), headTimestamp.toLongLong()},
+                                      {QStringLiteral("end"), tailTimestamp.toLongLong()}});
+}
+
+void SiteIntervalSearchPlugin::cleanInterval(const QVariant &uid)
+{
+    const auto it = m_cells.find(uid.toString());
+    if (it == m_cells.end())
+        return;
+    it->intervals.clear();
+    fill(it.key(), *it);
+}
+
+void SiteIntervalSearchPlugin::removeModel(const QVariant &uid)
+{
+    const auto it = m_cells.find(uid.toString());
+    if (it == m_cells.end())
+        return;
+    delete it->model;
+    m_cells.erase(it);
+}
+
+bool SiteIntervalSearchPlugin::hasRecordData(const QVariant &uid, const QVariant &timestamp) const
+{
+    const qint64 t = timestamp.toLongLong();
+    for (const auto &i : m_cells.value(uid.toString()).intervals)
+        if (t >= i.first && t <= i.second)
+            return true;
+    return false;
+}
+
+bool SiteIntervalSearchPlugin::hasBeforeData(const QVariant &uid, const QVariant &timestamp) const
+{
+    const auto &intervals = m_cells.value(uid.toString()).intervals;
+    return !intervals.isEmpty() && intervals.first().first < timestamp.toLongLong();
+}
+
+bool SiteIntervalSearchPlugin::hasFutureData(const QVariant &uid, const QVariant &timestamp) const
+{
+    const auto &intervals = m_cells.value(uid.toString()).intervals;
+    return !intervals.isEmpty() && intervals.last().second > timestamp.toLongLong();
+}
+
+void SiteIntervalSearchPlugin::fill(const QString &uid, Cell &c)
+{
+    QVariantList rows;
+    for (const auto &i : qAsConst(c.intervals))
+        rows.append(QVariantMap{{QStringLiteral("idRole"), rows.size() + 1},
+                                {QStringLiteral("startTimestampRole"), i.first},
+                                {QStringLiteral("endTimestampRole"), i.second},
+                                {QStringLiteral("endUtcTSRole"), i.second}});
+    const QString error = refillAs(c.model, "interval", {{QStringLiteral("items"), rows}});
+    if (!error.isEmpty())
+        logError(QStringLiteral("IntervalSearchPlugin: intervals not filled: ") + error);
+    emit timeLineIntervalsChanged(uid);
+}
+
+void SiteIntervalSearchPlugin::onReply(const QString &name, const QVariantMap &reply, bool ok)
+{
+    if (name != SiteProtocol::Intervals || !ok)
+        return;
+    const QString uid = reply.value(QStringLiteral("uid")).toString();
+    const auto it = m_cells.find(uid);
+    // An answer for a camera the cell no longer shows is dropped.
+    if (it == m_cells.end() || it->node != reply.value(QStringLiteral("nodeID")).toString())
+        return;
+    it->intervals.clear();
+    for (const QVariant &v : reply.value(QStringLiteral("intervals")).toList()) {
+        const QVariantMap i = v.toMap();
+        it->intervals.append({i.value(QStringLiteral("start")).toLongLong(), i.value(QStringLiteral("end")).toLongLong()});
+    }
+    fill(uid, *it);
+}
+
 // ---- device search -------------------------------------------------------------------------------
 
 QObject *SiteDeviceSearchPlugin::getCameraModel()

@@ -8,6 +8,15 @@ namespace {
 enum NodeType { CameraNode = 0, StationNode = 1 };
 enum LogicalType { LogicalFolder = 0, LogicalCamera = 1 };
 
+// The recording location of a camera node ("S_2/C_7" -> "Loc7"); none for an id of another form.
+QString locationOf(const QString &node)
+{
+    const QString camera = node.mid(node.lastIndexOf(QLatin1Char('/')) + 1);
+    bool ok = false;
+    const int n = camera.startsWith(QLatin1String("C_")) ? camera.mid(2).toInt(&ok) : 0;
+    return ok && n > 0 && camera.mid(2) == QString::number(n) ? QStringLiteral("Loc%1").arg(n) : QString();
+}
+
 QString parentOf(const QString &stationId)
 {
     const int slash = stationId.lastIndexOf(QLatin1Char('/'));
@@ -258,7 +267,9 @@ SiteTopology::Models SiteTopology::rows(const QVariantMap &topology, int *droppe
             cameraItems.append(std::move(r));
 
             ModelRow location = row(c.id, c.name, c.named, 3);
-            add(location, QStringLiteral("locationRole"), QString(QStringLiteral("LOC_") + c.id));
+            // The camera's one recording location, "Loc<n>" for camera "C_<n>": the number the
+            // playback address carries (n - 1), under the camera's relay path.
+            add(location, QStringLiteral("locationRole"), locationOf(c.id));
             add(location, QStringLiteral("queryFromRole"), 0);
             add(location, QStringLiteral("relayPathRole"), n.id);
             locations.append(std::move(location));

@@ -64,11 +64,13 @@ private slots:
     void databasePathDialogChoosesAServerVolume();
     void setUpWizardListsTheSitesFoundCameras();
     void dashboardShowsTheSitesStationsErrorsAndResources();
+    void timelineListsTheRecordingAndATilePlaysIt();
 
 private:
     bool stage();
-    bool startManagementServer(quint16 port = 0, const QString& site = QString::fromUtf8(KESL_SITE_FILE));
-    bool startMediaServer(quint16 port = 0);
+    bool startManagementServer(quint16 port = 0, const QString& site = QString::fromUtf8(KESL_SITE_FILE),
+                               const QStringList& more = {});
+    bool startMediaServer(quint16 port = 0, const QStringList& more = {});
     // The site description with its server in another zone, served in place of the default one.
     bool serveSiteInZone(const QString& zone);
     void run(const QString& user, const QString& password, const QString& probeCamera, const QString& tail = {},
@@ -84,6 +86,7 @@ private:
     QString m_capture;
     QProcess m_process;
     LocalSite::ServerProcess m_media;
+    QProcess m_recorder;
     std::unique_ptr<LocalSite::ServerProcess> m_site;
     QString m_cells; // KESL_E2E_CELLS of the next run
 };
@@ -100,17 +103,20 @@ void TstLocalSiteE2e::init()
     m_cells.clear();
 }
 
-bool TstLocalSiteE2e::startMediaServer(quint16 port)
+bool TstLocalSiteE2e::startMediaServer(quint16 port, const QStringList& more)
 {
-    return m_media.start(KESL_MEDIA_SERVER, {"--site", KESL_SITE_FILE, "--clips", qEnvironmentVariable("KESL_STREAM_CLIPS"),
-                                             "--address", "127.0.0.1", "--port", QString::number(port)});
+    return m_media.start(KESL_MEDIA_SERVER, QStringList{"--site", KESL_SITE_FILE, "--clips",
+                                                        qEnvironmentVariable("KESL_STREAM_CLIPS"), "--address",
+                                                        "127.0.0.1", "--port", QString::number(port)} +
+                                                more);
 }
 
-bool TstLocalSiteE2e::startManagementServer(quint16 port, const QString& site)
+bool TstLocalSiteE2e::startManagementServer(quint16 port, const QString& site, const QStringList& more)
 {
     m_site.reset(new LocalSite::ServerProcess);
-    return m_site->start(KESL_LOOPBACK_SERVER, {"--site", site, "--port", QString::number(port),
-                                                 "--media-port", QString::number(m_media.port())});
+    return m_site->start(KESL_LOOPBACK_SERVER, QStringList{"--site", site, "--port", QString::number(port),
+                                                            "--media-port", QString::number(m_media.port())} +
+                                                   more);
 }
 
 bool TstLocalSiteE2e::serveSiteInZone(const QString& zone)
@@ -138,6 +144,12 @@ void TstLocalSiteE2e::cleanup()
         if (!m_process.waitForFinished(30000))
             m_process.kill();
         m_process.waitForFinished(5000);
+    }
+    if (m_recorder.state() != QProcess::NotRunning) {
+        m_recorder.terminate();
+        if (!m_recorder.waitForFinished(10000))
+            m_recorder.kill();
+        m_recorder.waitForFinished(5000);
     }
     if (m_site)
         m_site->stop();
@@ -656,6 +668,56 @@ void TstLocalSiteE2e::dashboardShowsTheSitesStationsErrorsAndResources()
              qPrintable(stateLines()));
     QVERIFY2(log().contains("E2E qml dashboard unsupported station=Station 3 cover=Live status is not supported on this server"),
              qPrintable(stateLines()));
+}
+
+// The site records and plays back: its recorder records camera C_1 into a storage folder for a few
+// seconds, the management server answers the interval plug-in of a cell's timeline from that folder
+// and the media server plays it back. In the program the timeline's interval model lists the
+// recording, and a tile started two seconds into it plays the camera's picture from the storage.
+void TstLocalSiteE2e::timelineListsTheRecordingAndATilePlaysIt()
+{
+    const QString storage = m_dir->filePath("storage");
+    m_site->stop();
+    m_media.stop();
+    QVERIFY2(startMediaServer(0, {"--storage", storage}), qPrintable(m_media.output()));
+    QVERIFY2(startManagementServer(0, QString::fromUtf8(KESL_SITE_FILE), {"--storage", storage}),
+             qPrintable(m_site->output()));
+    // The recorder takes C_1 alone: the fixture's servers and that camera, none of its fixed recordings.
+    QFile streams(qEnvironmentVariable("KESL_STREAM_FIXTURE_FILE"));
+    QVERIFY2(streams.open(QIODevice::ReadOnly), qPrintable(streams.fileName()));
+    QJsonObject fixture = QJsonDocument::fromJson(streams.readAll()).object();
+    fixture.insert("cameras", QJsonObject{{"C_1", fixture.value("cameras").toObject().value("C_1")}});
+    fixture.insert("locations", QJsonObject());
+    QFile one(m_dir->filePath("recorded.json"));
+    QVERIFY(one.open(QIODevice::WriteOnly));
+    one.write(QJsonDocument(fixture).toJson());
+    one.close();
+    const qint64 begun = QDateTime::currentMSecsSinceEpoch();
+    m_recorder.setProcessChannelMode(QProcess::MergedChannels);
+    m_recorder.start(KESL_SITE_RECORDER, {"--fixture", one.fileName(), "--media-port", QString::number(m_media.port()),
+                                          "--storage", storage});
+    QByteArray said;
+    QTRY_VERIFY2_WITH_TIMEOUT((said += m_recorder.readAll()).contains("recording 1 cameras"), said.constData(), 30000);
+    QTest::qWait(4000);
+
+    run("admin", kAdminPassword, QString(), QString(), probe("RecordingProbe.qml"));
+    QTRY_VERIFY2_WITH_TIMEOUT(log().contains("E2E qml recording tile"), qPrintable(stateLines()), 90000);
+    const QRegularExpressionMatch listed =
+        QRegularExpression(R"(E2E qml recording intervals=1 \[(\d+)-(\d+)\] location=Loc1)").match(log());
+    QVERIFY2(listed.hasMatch(), qPrintable(stateLines()));
+    const qint64 start = listed.captured(1).toLongLong(), end = listed.captured(2).toLongLong();
+    QVERIFY2(start >= begun && start < begun + 10000 && end - start >= 3000, qPrintable(listed.captured(0)));
+    const QRegularExpressionMatch tile =
+        QRegularExpression(R"(E2E qml recording tile state=(\d) from=(\d+) at=(\d+) centre=(\d+),(\d+))").match(log());
+    QVERIFY2(tile.hasMatch(), qPrintable(stateLines()));
+    QCOMPARE(tile.captured(1).toInt(), 2); // playing
+    const qint64 from = tile.captured(2).toLongLong(), at = tile.captured(3).toLongLong();
+    QCOMPARE(from, start + 2000);
+    QVERIFY2(at >= from - 1000 && at <= from + 10000, qPrintable(tile.captured(0)));
+    // The picture is camera C_1's clip.
+    const QImage screen = QGuiApplication::primaryScreen()->grabWindow(0).toImage();
+    const QColor centre = screen.pixelColor(tile.captured(4).toInt(), tile.captured(5).toInt());
+    QVERIFY2(distance(centre, QColor("#c83c28")) < 40, qPrintable(centre.name()));
 }
 
 QTEST_MAIN(TstLocalSiteE2e)

@@ -191,8 +191,8 @@ TestCase {
         return [
             { tag: "management server", node: "C_1", wifi: false, loc: "Loc1", host: "127.0.0.1", clip: "",
               relayPath: "", port: 8554, protocol: 1, user: "", password: "" },
-            { tag: "relayed sub-station", node: "S_2/S_3/C_1", wifi: false, loc: "LOC_S_2/S_3/C_1", host: "127.0.0.1",
-              clip: "/Media/Database/Download/S_2/S_3?LOCATION=LOC_S_2/S_3/C_1" + tail, relayPath: "", port: 8554,
+            { tag: "relayed sub-station", node: "S_2/S_3/C_1", wifi: false, loc: "Loc1", host: "127.0.0.1",
+              clip: "/Media/Database/Download/S_2/S_3?LOCATION=Loc1" + tail, relayPath: "", port: 8554,
               protocol: 1, user: "admin", password: "Adm1n-pass" },
             { tag: "direct station", node: "S_2/C_7", wifi: false, loc: "Loc9", host: "10.0.2.254",
               clip: "/Media/Database/Download?LOCATION=Loc9" + tail, relayPath: "", port: 3455, protocol: 0,
@@ -248,7 +248,7 @@ TestCase {
             getDateTimeString: function (utc, fmt) { return arabic(utc === tc.start ? "20260105_100000" : "20260105_110000") }
         }
         search(engine, { node: "S_2/S_3/C_1" })
-        compare(lastMotionArgs()[13], "/Media/Database/Download/S_2/S_3?LOCATION=LOC_S_2/S_3/C_1&STIME=20260105_100000"
+        compare(lastMotionArgs()[13], "/Media/Database/Download/S_2/S_3?LOCATION=Loc1&STIME=20260105_100000"
                 + "&ETIME=20260105_110000&LOCTIME=true&knowgoodbye=true&normalpost=true&iframeonly=true")
     }
 
@@ -326,7 +326,7 @@ TestCase {
         compare(lastMotionArgs()[17], "S3cret-Pw!")
         var lines = framework.logs.filter(function (l) { return l.module === "Smart Search Engine" })
         compare(lines.length, 1)
-        compare(lines[0].text, "SearchKey:key-1, locID:LOC_S_2/S_3/C_1, relayPath:S_2/S_3, startTimestamp:" + start
+        compare(lines[0].text, "SearchKey:key-1, locID:Loc1, relayPath:S_2/S_3, startTimestamp:" + start
                 + ", endTimestamp:" + end)
         verify(JSON.stringify(framework.logs).indexOf("S3cret-Pw!") < 0)
         verify(benchControl.consoleMessages().join("\n").indexOf("S3cret-Pw!") < 0)

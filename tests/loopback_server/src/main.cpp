@@ -1,11 +1,12 @@
 // kesl_loopback_server: the test server as a program, for end-to-end runs and benchmarks.
 //   kesl_loopback_server [--port N] [--secure] [--user U] [--password P] [--status N]
-//                        [--site FILE [--media-port N] [--media-tls-port N]]
+//                        [--site FILE [--media-port N] [--media-tls-port N] [--storage DIR]]
 // Accepts the given credentials (admin / secret by default), answers every request with its own
 // payload and return code "0", and echoes the SID of subscriptions. Prints the port it listens on.
 // With --site it is the management server of that site: the site's users sign in and the stand-in
 // plug-ins' requests are answered from the description (the media ports are those of the site's
-// media server on 127.0.0.1); a site file that does not load ends it with status 1 and one line.
+// media server on 127.0.0.1; the recorded intervals those of the site's recorder in --storage); a
+// site file that does not load ends it with status 1 and one line.
 #include "LoopbackServer.h"
 #include "SiteServer.h"
 
@@ -28,7 +29,9 @@ int main(int argc, char** argv)
     QCommandLineOption siteOpt("site", "Serve this site description (JSON).", "file");
     QCommandLineOption mediaPortOpt("media-port", "HTTP port of the site's media server on 127.0.0.1.", "port");
     QCommandLineOption mediaTlsPortOpt("media-tls-port", "HTTPS port of the site's media server.", "port");
-    parser.addOptions({portOpt, secureOpt, userOpt, passwordOpt, statusOpt, siteOpt, mediaPortOpt, mediaTlsPortOpt});
+    QCommandLineOption storageOpt("storage", "The site recorder's storage folder.", "folder");
+    parser.addOptions({portOpt, secureOpt, userOpt, passwordOpt, statusOpt, siteOpt, mediaPortOpt, mediaTlsPortOpt,
+                       storageOpt});
     parser.process(app);
 
     bool portOk = false;
@@ -68,6 +71,8 @@ int main(int argc, char** argv)
         }
         if (media.httpPort || media.httpsPort)
             siteServer->setMedia(media);
+        if (parser.isSet(storageOpt))
+            siteServer->setStorage(parser.value(storageOpt));
     }
     if (!server.listen(parser.isSet(secureOpt), quint16(port))) {
         std::fprintf(stderr, "cannot listen: %s\n", qPrintable(server.lastError()));

@@ -5,11 +5,15 @@
 //   GET /Media/Live/Normal[/<relay path>]?camera=<id>&streamindex=<n>
 //   Authorization: Basic ...             (X-Auth-Kind: ad for a directory account)
 //
+//   GET /Media/Playback?location=<n>&relay=<path>&start=<ms>&speed=<code>&dir=<1|-1>&type=<t>
+//                                        (see PlaybackRequest.h)
+//
 // 200 answers multipart/x-mixed-replace (boundary kesl-frame) with the stream's facts in
 // X-Stream; each part is one Annex B access unit (key frames carry SPS and PPS) with its server
-// time (X-Time), camera time (X-Camera-Time) and X-Key. 401: wrong credentials; 404: unknown
+// time (X-Time), camera time (X-Camera-Time: the camera stamps its pictures one frame period apart)
+// and X-Key; playback parts carry X-Recording-Time instead. 401: wrong credentials; 404: unknown
 // camera or a relay path not leading to it; 503: a camera off the network; 400: a missing parameter or a stream number outside
-// the camera's streams.
+// the camera's streams. A refused playback request gets its reason as a one-line body.
 //
 // One instance is one endpoint: the management server (cameras reached by relay path) or, with
 // setStation(), a recording station reached directly (its cameras by their own id, the station
@@ -26,10 +30,12 @@
 #include <QTcpServer>
 
 #include <functional>
+#include <memory>
 
 #include "StreamFixture.h"
 
 class MediaServerConnection;
+class SiteStorage;
 
 class MediaServer : public QTcpServer
 {
@@ -56,6 +62,11 @@ public:
     // TLS on every connection from now on.
     void setTls(const QSslCertificate &cert, const QSslKey &key);
     bool tls() const { return !m_cert.isNull(); }
+    // Playback addresses answered from the recordings of this site storage folder (see SiteStorage)
+    // through the storage engine, location n being camera "C_<n+1>"; the fixture's recordings then
+    // serve local-database playback only. Empty: the fixture's recordings (the default).
+    void setStorage(const QString &folder);
+    SiteStorage *storage() const { return m_storage.get(); }
     // Answers as the station with this fixture id instead of the management server.
     void setStation(const QString &stationId) { m_station = stationId; }
     QString station() const { return m_station; }
@@ -115,4 +126,5 @@ private:
     QSet<QString> m_downCameras;
     qint64 m_partsSent = 0;
     QList<QPointer<MediaServerConnection>> m_connections;
+    std::unique_ptr<SiteStorage> m_storage;
 };

@@ -1,7 +1,10 @@
 #include "MediaServer.h"
+#include "PlaybackRequest.h"
+#include "StoragePlayback.h"
 
 #include <QCryptographicHash>
 #include <QDateTime>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QJsonDocument>
@@ -45,6 +48,10 @@ constexpr int kMaxHeaderLines = 64;
 constexpr qint64 kMaxQueued = 4 * 1024 * 1024;
 const QByteArray kBoundary = "kesl-frame";
 const QString kStationUser = QStringLiteral("$$StationUser$$");
+// Playback that has reached the newest recorded data asks the storage again this often.
+constexpr int kFollowMs = 40;
+// At most this many recorded units go out at once before the event loop runs again.
+constexpr int kMaxBurst = 64;
 
 // The access units of one clip in Annex B form, looping at its end.
 class AccessUnitReader
@@ -193,7 +200,7 @@ public:
         connect(&m_timer, &QTimer::timeout, this, [this] { sendNext(); });
     }
 
-    bool streaming() const { return m_reader != nullptr || m_playback; }
+    bool streaming() const { return m_reader != nullptr || m_playback || m_stored; }
     // The camera of the live stream this connection sends; empty for any other answer.
     QString liveCamera() const { return m_reader ? m_liveCamera : QString(); }
     void endLive()
@@ -202,7 +209,7 @@ public:
         m_reader.reset();
         m_socket->disconnectFromHost();
     }
-    void sendNext() { m_playback ? sendRecording() : sendPart(); }
+    void sendNext() { m_stored ? sendStored() : m_playback ? sendRecording() : sendPart(); }
 
     void sendPart()
     {
@@ -211,6 +218,9 @@ public:
         QByteArray unit;
         bool key = false;
         QString error;
+        // Each picture is stamped at its capture time, one frame period after the last, whether or not
+        // it then reaches this client: by the server's clock and by the camera's, its offset apart.
+        const qint64 captured = m_liveStart + qint64(double(m_frames++) * m_liveFrameMs);
         if (!m_reader->next(&unit, &key, &error)) {
             qWarning("media server: %s", qPrintable(error));
             m_socket->disconnectFromHost();
@@ -225,7 +235,6 @@ public:
         const MediaServer::Fault fault = m_part == m_faultPart ? m_fault : MediaServer::Fault::None;
         if (fault == MediaServer::Fault::TruncatedUnit)
             unit.truncate(unit.size() / 2);
-        const qint64 now = QDateTime::currentMSecsSinceEpoch();
         QByteArray part = "--" + kBoundary + "\r\nContent-Type: video/h264\r\n";
         if (fault == MediaServer::Fault::MalformedPart)
             part += "this line has no colon\r\n";
@@ -233,8 +242,8 @@ public:
             part += "Content-Length: 16777216\r\n";
         else
             part += "Content-Length: " + QByteArray::number(unit.size()) + "\r\n";
-        part += "X-Time: " + QByteArray::number(now) + "\r\nX-Camera-Time: " +
-                QByteArray::number(now + m_clockOffset) + "\r\nX-Key: " + (key ? "1" : "0") + "\r\n\r\n";
+        part += "X-Time: " + QByteArray::number(captured) + "\r\nX-Camera-Time: " +
+                QByteArray::number(captured + m_clockOffset) + "\r\nX-Key: " + (key ? "1" : "0") + "\r\n\r\n";
         m_socket->write(part);
         m_socket->write(unit);
         m_socket->write("\r\n");
@@ -400,6 +409,8 @@ private:
                                      .arg(reader->bitrate())
                                      .toLatin1();
         m_reader = std::move(reader);
+        m_liveStart = QDateTime::currentMSecsSinceEpoch();
+        m_liveFrameMs = 1000.0 / stream->fps;
         m_socket->write("HTTP/1.1 200 OK\r\nContent-Type: multipart/x-mixed-replace; boundary=" + kBoundary +
                         "\r\nCache-Control: no-store\r\nConnection: close\r\n" + facts + lensHeader(*camera) + "\r\n");
         if (m_server->paced()) {
@@ -415,21 +426,19 @@ private:
 // the newest back, each in decode order, so that every group decodes on its own.
     void handlePlayback(const QUrl &url)
     {
-        const QUrlQuery q(url);
-        bool okLoc = false, okStart = false, okSpeed = false, okDir = false;
-        const int location = q.queryItemValue(QStringLiteral("location")).toInt(&okLoc);
-        const double start = q.queryItemValue(QStringLiteral("start")).toDouble(&okStart);
-        const int speed = q.queryItemValue(QStringLiteral("speed")).toInt(&okSpeed);
-        const int dir = q.queryItemValue(QStringLiteral("dir")).toInt(&okDir);
-        const QString type = q.queryItemValue(QStringLiteral("type"));
-        const QString relay = q.queryItemValue(QStringLiteral("relay"));
-        if (!okLoc || !okStart || !okSpeed || !okDir || location < 0 || speed < -6 || speed > 6 ||
-            (dir != 1 && dir != -1) ||
-            (type != QLatin1String("darwin") && type != QLatin1String("localdb")))
-            return respond(400, {});
+        PlaybackRequest request;
+        const QString bad = request.parse(QUrlQuery(url));
+        if (!bad.isEmpty())
+            return respond(400, {}, bad);
+        const int location = request.location;
+        const qint64 start = request.start;
+        const int dir = request.dir;
+        const QString relay = request.relay;
         QString user;
         if (!authorised(&user))
             return respond(401, "WWW-Authenticate: Basic realm=\"kesl\"\r\n");
+        if (m_server->storage() && !request.localDatabase)
+            return handleStoredPlayback(request, user);
         const StreamFixture &f = m_server->fixture();
         const auto it = f.locations.constFind(QStringLiteral("Loc%1").arg(location + 1));
         if (it == f.locations.constEnd())
@@ -437,13 +446,12 @@ private:
         const FixtureLocation &loc = it.value();
         const FixtureCamera *camera = f.camera(loc.camera);
         bool served = false;
-        if (type == QLatin1String("localdb"))
+        if (request.localDatabase)
             served = !loc.mountPath.isEmpty() && relay == loc.mountPath;
         else if (!m_server->station().isEmpty())
             served = loc.mountPath.isEmpty() && relay.isEmpty() && camera && camera->station == m_server->station();
         else
-            served = loc.mountPath.isEmpty() && stripBraces(relay).remove(0, relay.startsWith('/') ? 1 : 0) ==
-                                                    stripBraces(loc.relayPath);
+            served = loc.mountPath.isEmpty() && request.relayNode() == stripBraces(loc.relayPath);
         // A protected location is not served over this address: it has no place for its password.
         const FixtureStream *stream = camera ? camera->stream(loc.stream) : nullptr;
         if (!served || !stream || !loc.password.isEmpty() || !m_server->mayServe(user, loc.camera))
@@ -467,7 +475,7 @@ private:
         }
         m_location = loc;
         m_frameMs = 1000.0 / stream->fps;
-        m_factor = std::pow(2.0, speed);
+        m_factor = request.factor();
         m_dir = dir;
         m_group.clear();
         m_position = loc.nextRecorded(start, dir, m_frameMs);
@@ -488,25 +496,122 @@ private:
         }
     }
 
+    // Playback of the camera whose recording location the request names (location n: camera
+    // "C_<n+1>" of the relay path's station, or of this station), from the site's storage.
+    void handleStoredPlayback(const PlaybackRequest &request, const QString &user)
+    {
+        const QString station = m_server->station();
+        const QString camera = QStringLiteral("C_%1").arg(request.location + 1);
+        const QString relay = request.relayNode();
+        QString node;
+        if (station.isEmpty())
+            node = relay.isEmpty() ? camera : relay + QLatin1Char('/') + camera;
+        else if (relay.isEmpty())
+            node = station + QLatin1Char('/') + camera;
+        const FixtureCamera *fixtureCamera = node.isEmpty() ? nullptr : m_server->fixture().camera(node);
+        // The facts of the recorded stream (the recorder takes the main one; any for a camera it did
+        // not record, which has no recording to play).
+        const FixtureStream *stream = nullptr;
+        if (fixtureCamera && !fixtureCamera->streams.isEmpty())
+            stream = fixtureCamera->stream(1) ? fixtureCamera->stream(1) : &fixtureCamera->streams.first();
+        if (!stream || !m_server->mayServe(user, node))
+            return respond(404, {}, QStringLiteral("no camera for location %1 at relay path %2")
+                                        .arg(request.location)
+                                        .arg(PlaybackRequest::quoted(request.relay)));
+        int status = 0;
+        QString why;
+        m_stored = StoragePlayback::open(*m_server->storage(), node, request, &status, &why);
+        if (!m_stored)
+            return respond(status, {}, why);
+        m_factor = request.factor();
+        m_dir = request.dir;
+        m_socket->write("HTTP/1.1 200 OK\r\nContent-Type: multipart/x-mixed-replace; boundary=" + kBoundary +
+                        "\r\nCache-Control: no-store\r\nConnection: close\r\n" +
+                        QStringLiteral("X-Stream: codec=H264; width=%1; height=%2; fps=%3; bitrate=0\r\n\r\n")
+                            .arg(stream->size.width())
+                            .arg(stream->size.height())
+                            .arg(stream->fps)
+                            .toLatin1());
+        m_timer.setSingleShot(true);
+        if (m_server->paced())
+            sendStored();
+    }
+
+    // Reads on: forward one unit, backward one whole group of pictures (read newest first, kept in
+    // decode order, all paced by the group's newest time). False when nothing was read: the stream
+    // waits for the recorder, has ended or failed.
+    bool readStored()
+    {
+        StoragePlayback::Unit unit;
+        QString why;
+        QVector<StoragePlayback::Unit> group;
+        for (;;) {
+            const StoragePlayback::Status status = m_stored->next(&unit, &why);
+            if (status == StoragePlayback::Status::Unit) {
+                if (m_dir > 0) {
+                    m_pending.append({unit, unit.recordMs});
+                    return true;
+                }
+                group.prepend(unit);
+                if (unit.key)
+                    break;
+                continue;
+            }
+            if (status == StoragePlayback::Status::Wait && m_dir > 0) {
+                m_timer.start(kFollowMs);
+                return false;
+            }
+            if (status == StoragePlayback::Status::Failed)
+                qWarning("media server: %s", qPrintable(why));
+            break;
+        }
+        if (group.isEmpty()) {
+            endOfRecording();
+            return false;
+        }
+        for (const StoragePlayback::Unit &u : qAsConst(group))
+            m_pending.append({u, group.last().recordMs});
+        return true;
+    }
+
 public:
+    // Paced: every unit that is due by the recording's clock, then a timer for the next one;
+    // stepped: one unit.
+    void sendStored()
+    {
+        const bool paced = m_server->paced();
+        for (int sent = 0; m_stored && m_socket->state() == QAbstractSocket::ConnectedState;) {
+            if (m_pending.isEmpty() && !readStored())
+                return;
+            const Pending &p = m_pending.first();
+            if (paced) {
+                if (!m_paceClock.isValid()) {
+                    m_paceClock.start();
+                    m_paceFrom = p.paceMs;
+                }
+                const qint64 wait = qint64(double(qAbs(p.paceMs - m_paceFrom)) / m_factor) - m_paceClock.elapsed();
+                if (wait > 0 || sent >= kMaxBurst || m_socket->bytesToWrite() > kMaxQueued)
+                    return m_timer.start(int(qBound<qint64>(1, wait, 1000)));
+            }
+            writeRecorded(p.unit.data, p.unit.key, p.unit.recordMs, p.unit.cameraMs);
+            m_pending.removeFirst();
+            ++sent;
+            if (!paced)
+                return;
+        }
+    }
+
     void sendRecording()
     {
         if (!m_playback || m_socket->state() != QAbstractSocket::ConnectedState)
             return;
         if (m_dir < 0 && !m_group.isEmpty()) {
             const QPair<int, double> next = m_group.takeFirst();
-            return writeRecorded(m_units[next.first], next.second);
+            return writeRecorded(m_units[next.first].data, m_units[next.first].key, qint64(next.second));
         }
         const FixtureInterval *in = currentInterval();
-        if (!in) {
-            // The end of the recording: an empty part that says so, then the end of the stream.
-            m_socket->write("--" + kBoundary + "\r\nContent-Type: video/h264\r\nContent-Length: 0\r\n"
-                            "X-Stop: 7 110\r\n\r\n\r\n--" + kBoundary + "--\r\n");
-            m_playback = false;
-            m_timer.stop();
-            m_socket->disconnectFromHost();
-            return;
-        }
+        if (!in)
+            return endOfRecording();
         const int n = m_units.size();
         if (m_dir < 0) {
             // The group of pictures holding the position, from its key frame up to the position, in
@@ -519,7 +624,7 @@ public:
                 m_group.append({int(k % n), in->start + double(k) * m_frameMs});
             m_position = in->start + double(first - 1) * m_frameMs;
             const QPair<int, double> next = m_group.takeFirst();
-            return writeRecorded(m_units[next.first], next.second);
+            return writeRecorded(m_units[next.first].data, m_units[next.first].key, qint64(next.second));
         }
         qint64 k = qint64((m_position - in->start) / m_frameMs);
         if (m_alignToKey) {
@@ -528,7 +633,7 @@ public:
             m_alignToKey = false;
         }
         const double at = in->start + double(k) * m_frameMs;
-        writeRecorded(m_units[int(k % n)], at);
+        writeRecorded(m_units[int(k % n)].data, m_units[int(k % n)].key, qint64(at));
         m_position = at + m_frameMs;
     }
 
@@ -557,23 +662,40 @@ private:
         return in;
     }
 
-    void writeRecorded(const AccessUnitReader::Unit &u, double at)
+    // One recorded access unit; the camera's own time of it too when it is known.
+    void writeRecorded(const QByteArray &data, bool key, qint64 at, qint64 cameraAt = -1)
     {
         const qint64 now = QDateTime::currentMSecsSinceEpoch();
         m_socket->write("--" + kBoundary + "\r\nContent-Type: video/h264\r\nContent-Length: " +
-                        QByteArray::number(u.data.size()) + "\r\nX-Time: " + QByteArray::number(now) +
-                        "\r\nX-Recording-Time: " + QByteArray::number(qint64(at)) + "\r\nX-Key: " +
-                        (u.key ? "1" : "0") + "\r\n\r\n");
-        m_socket->write(u.data);
+                        QByteArray::number(data.size()) + "\r\nX-Time: " + QByteArray::number(now) +
+                        "\r\nX-Recording-Time: " + QByteArray::number(at) +
+                        (cameraAt >= 0 ? "\r\nX-Camera-Time: " + QByteArray::number(cameraAt) : QByteArray()) +
+                        "\r\nX-Key: " + (key ? "1" : "0") + "\r\n\r\n");
+        m_socket->write(data);
         m_socket->write("\r\n");
         m_server->countPart();
     }
 
-    void respond(int code, const QByteArray &extra)
+    // The end of the recording: an empty part that says so, then the end of the stream.
+    void endOfRecording()
+    {
+        m_socket->write("--" + kBoundary + "\r\nContent-Type: video/h264\r\nContent-Length: 0\r\n"
+                        "X-Stop: 7 110\r\n\r\n\r\n--" + kBoundary + "--\r\n");
+        m_playback = false;
+        m_stored.reset();
+        m_timer.stop();
+        m_socket->disconnectFromHost();
+    }
+
+    // A refusal, with its reason as a one-line plain-text body when there is one.
+    void respond(int code, const QByteArray &extra, const QString &reason = QString())
     {
         m_answered = true;
-        m_socket->write("HTTP/1.1 " + QByteArray::number(code) + ' ' + statusText(code) +
-                        "\r\nContent-Length: 0\r\nConnection: close\r\n" + extra + "\r\n");
+        const QByteArray body = reason.isEmpty() ? QByteArray() : reason.toUtf8() + '\n';
+        m_socket->write("HTTP/1.1 " + QByteArray::number(code) + ' ' + statusText(code) + "\r\nContent-Length: " +
+                        QByteArray::number(body.size()) + "\r\nConnection: close\r\n" +
+                        (body.isEmpty() ? QByteArray() : QByteArray("Content-Type: text/plain; charset=utf-8\r\n")) +
+                        extra + "\r\n" + body);
         m_socket->disconnectFromHost();
     }
 
@@ -595,7 +717,21 @@ private:
     bool m_alignToKey = true;
     QTimer m_timer;
     QTimer m_endless;
+    // Playback from the storage: the reader, the units read and not yet sent with the recording time
+    // each is paced by, and the clock of the pacing.
+    struct Pending
+    {
+        StoragePlayback::Unit unit;
+        qint64 paceMs = 0;
+    };
+    std::unique_ptr<StoragePlayback> m_stored;
+    QVector<Pending> m_pending;
+    QElapsedTimer m_paceClock;
+    qint64 m_paceFrom = 0;
     qint64 m_clockOffset = 0;
+    qint64 m_liveStart = 0;
+    double m_liveFrameMs = 40;
+    qint64 m_frames = 0;
     int m_part = 0;
     bool m_skipToKey = false;
     MediaServer::Fault m_fault = MediaServer::Fault::None;
@@ -604,7 +740,12 @@ private:
 
 MediaServer::MediaServer(QObject *parent) : QTcpServer(parent) {}
 
-MediaServer::~MediaServer() = default;
+MediaServer::~MediaServer()
+{
+    // The connections read the storage: they go first.
+    for (const auto &c : qAsConst(m_connections))
+        delete c.data();
+}
 
 bool MediaServer::loadFixture(const QString &file, QString *error)
 {
@@ -646,6 +787,11 @@ bool MediaServer::listenOn(const QString &address, QString *error, quint16 port)
         return false;
     }
     return true;
+}
+
+void MediaServer::setStorage(const QString &folder)
+{
+    m_storage = folder.isEmpty() ? nullptr : std::make_unique<SiteStorage>(folder);
 }
 
 void MediaServer::setFault(Fault fault, int atPart)

@@ -1,11 +1,12 @@
 // kesl_media_server: the loopback media server as a program, for manual runs of Kesl2.
 //   kesl_media_server (--fixture streams.json | --site site.json) --clips <folder> [--address 127.0.0.1]
-//                     [--port N] [--station S_2] [--tls]
+//                     [--port N] [--station S_2] [--tls] [--storage DIR]
 // --site serves the cameras of a site description (the stream fixture written from it), each to
 // the users who may see it.
 // Prints the address and port it listens on (a free one unless --port names it, as a server started
 // again on its old port does); with --tls also the certificate it made for this run
-// (PEM), for the client to trust.
+// (PEM), for the client to trust. --storage plays the recordings of the site's recorder in that
+// storage folder at the playback address instead of the fixture's clips.
 #include "LoopbackServer.h"
 #include "MediaServer.h"
 #include "SiteDescription.h"
@@ -30,7 +31,8 @@ int main(int argc, char **argv)
     QCommandLineOption stationOpt("station", "Answer as this station of the fixture.", "id");
     QCommandLineOption portOpt("port", "Port to listen on (default: a free one).", "port", "0");
     QCommandLineOption tlsOpt("tls", "TLS with a certificate made now for the address.");
-    parser.addOptions({fixtureOpt, siteOpt, clipsOpt, addressOpt, portOpt, stationOpt, tlsOpt});
+    QCommandLineOption storageOpt("storage", "Play back the recordings of this site storage folder.", "folder");
+    parser.addOptions({fixtureOpt, siteOpt, clipsOpt, addressOpt, portOpt, stationOpt, tlsOpt, storageOpt});
     parser.process(app);
     bool portOk = false;
     const uint port = parser.value(portOpt).toUInt(&portOk);
@@ -62,6 +64,7 @@ int main(int argc, char **argv)
     }
     server.setClipFolder(parser.value(clipsOpt));
     server.setStation(parser.value(stationOpt));
+    server.setStorage(parser.value(storageOpt));
     QTemporaryDir certDir;
     if (parser.isSet(tlsOpt)) {
         QSslCertificate cert;

@@ -535,6 +535,14 @@ ZRESULT FlushChunk(Writer& w, Track& t)
             ResetTracks(w, w.mode);
             return E_ISOM_WRITE;
         }
+        // A chunk with its record is what a reader of the growing file follows: it leaves the stream's
+        // buffer now (one write a chunk), not once a megabyte has piled up, which a slow stream takes
+        // minutes to fill.
+        if (!w.noRecords && std::fflush(w.file) != 0) {
+            ZercLogStatus("ISOM_AddSample3", "write of the chunk failed", E_ISOM_WRITE);
+            ResetTracks(w, w.mode);
+            return E_ISOM_WRITE;
+        }
     }
     uint64_t offset = w.bytesWritten;
     SetupSampleChunk(w, t, n, offset, c.data.size());

@@ -665,6 +665,35 @@ TEST(IsomWriter, ConsecutiveFlushesWithRecordsAreNotMerged)
     }
 }
 
+// With records a cut chunk is on disk at once, for a reader of the growing file in another process;
+// without records (nobody follows the file) the stream's buffer keeps it.
+TEST(IsomWriter, CutChunksWithRecordsReachTheFileAtOnce)
+{
+    for (uint8_t noRecords : {0, 1}) {
+        SCOPED_TRACE(int(noRecords));
+        TempDir dir;
+        std::string path = dir.file("g.mp4");
+        Writer w(ISOM_BRAND_MP4, noRecords);
+        ASSERT_EQ(w.Open(path), ZERC_OK);
+        ASSERT_EQ(w.Track(ConfH264(1, 320, 240, SpsBytes(), PpsBytes())), ZERC_OK);
+        // Two groups of small pictures: the second key frame cuts the first group's chunk.
+        size_t firstGroup = 0;
+        for (int i = 0; i < 11; ++i) {
+            const Bytes frame = Frame(200, i % 10 == 0, uint8_t(i));
+            if (i < 10)
+                firstGroup += frame.size();
+            ASSERT_EQ(w.Add("H264", 1, T0 + i * 40000ull, i % 10 == 0, frame), ZERC_OK);
+        }
+        struct stat st {};
+        ASSERT_EQ(::stat(path.c_str(), &st), 0);
+        if (noRecords)
+            EXPECT_LT(size_t(st.st_size), firstGroup);
+        else
+            EXPECT_GT(size_t(st.st_size), firstGroup);
+        ASSERT_EQ(w.Finish(), ZERC_OK);
+    }
+}
+
 // White-box: the counter of written bytes just below 4 GiB makes the offsets need 64 bits (and the
 // auxiliary data of an encrypted track a 64-bit saio).
 TEST(IsomWriter, WideOffsetsAndMdatHeader)

@@ -1,0 +1,107 @@
+#include "SiteStorage.h"
+
+#include "RecorderProgram.h"
+#include "ZercDBHandle.h"
+#include "ZercLocation.h"
+#include "ZercQuery.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+#include <cstring>
+
+namespace {
+bool fail(QString *error, const QString &why)
+{
+    if (error)
+        *error = why;
+    return false;
+}
+
+qint64 msOf(uint32_t sec, uint32_t ms)
+{
+    return qint64(sec) * 1000 + ms;
+}
+} // namespace
+
+SiteStorage::~SiteStorage()
+{
+    if (m_db)
+        Zerc_ReleaseDatabase(&m_db);
+}
+
+QString SiteStorage::locationName(const QString &node)
+{
+    return QStringLiteral("LOC_") + QString(node).replace(QLatin1Char('/'), QLatin1Char('.'));
+}
+
+QString SiteStorage::mediaFolder(const QString &storage)
+{
+    return storage + QStringLiteral("/media");
+}
+
+bool SiteStorage::open(QString *error)
+{
+    if (m_db)
+        return true;
+    if (!QFileInfo(mediaFolder(m_folder)).isDir())
+        return fail(error, QStringLiteral("no recordings in %1").arg(m_folder));
+    const QByteArray folder = QFile::encodeName(m_folder);
+    ZRESULT sc = recorder_program::InitDatabase(&m_db);
+    if (sc == 0)
+        sc = Zerc_SetStoragesDBPath(m_db, folder.constData());
+    if (sc != 0) {
+        if (m_db)
+            Zerc_ReleaseDatabase(&m_db);
+        return fail(error, QStringLiteral("the engine's databases in %1 do not open: 0x%2")
+                               .arg(m_folder)
+                               .arg(unsigned(sc), 0, 16));
+    }
+    return true;
+}
+
+t_zerc_loc_handle *SiteStorage::openLocation(const QString &node, unsigned flags, QString *error)
+{
+    if (!open(error))
+        return nullptr;
+    TZERC_LOC_OPENOPT o;
+    std::memset(&o, 0, sizeof o);
+    o.wSize = ZERC_SIZE_OPEN_LOCATION;
+    const QByteArray text = "Loc" + locationName(node).toUtf8();
+    if (text.size() >= int(sizeof o.szLocation)) {
+        fail(error, QStringLiteral("camera id too long for a location: %1").arg(node));
+        return nullptr;
+    }
+    std::memcpy(o.szLocation, text.constData(), size_t(text.size()));
+    const QByteArray friendly = node.toUtf8().left(int(sizeof o.szFriendlyName) - 1);
+    std::memcpy(o.szFriendlyName, friendly.constData(), size_t(friendly.size()));
+    o.dwFlags = flags;
+    t_zerc_loc_handle *location = nullptr;
+    const ZRESULT sc = Zerc_OpenLocation(m_db, &location, &o);
+    if (sc != 0) {
+        fail(error, QStringLiteral("camera %1: the location does not open: 0x%2").arg(node).arg(unsigned(sc), 0, 16));
+        return nullptr;
+    }
+    return location;
+}
+
+QVector<SiteStorage::Interval> SiteStorage::intervals(const QString &node, QString *error)
+{
+    QVector<Interval> out;
+    t_zerc_loc_handle *location = openLocation(node, 0, error);
+    if (!location)
+        return out;
+    void *h = nullptr;
+    const ZRESULT sc = Zerc_GetTimeIntervalFirst(location, nullptr, &h);
+    if (sc != 0 && error)
+        *error = QStringLiteral("intervals of %1: 0x%2").arg(node).arg(unsigned(sc), 0, 16);
+    TZERC_LOC_TIMEINTERVAL_TZDS r;
+    for (r.wSize = ZERC_SIZE_TIMEINTERVAL_RESULT; h && Zerc_GetTimeIntervalNext(h, &r) == ZERC_OK;
+         r.wSize = ZERC_SIZE_TIMEINTERVAL_RESULT)
+        out.append({msOf(r.tStartRecord.dwSec, r.tStartRecord.dwMSec), msOf(r.tEndRecord.dwSec, r.tEndRecord.dwMSec),
+                    r.wIsRecording != 0});
+    if (h)
+        Zerc_GetTimeIntervalClose(&h);
+    Zerc_CloseLocation(&location);
+    return out;
+}
