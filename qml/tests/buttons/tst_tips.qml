@@ -193,7 +193,7 @@ TestCase {
             { tag: "logical missing", fn: "getContentFromLogicalTree", model: "logical", id: "LT_99", lines: [] },
             { tag: "logical camera with SDK", fn: "getContentFromLogicalTreeWithSDKRef", model: "logical",
               id: "LT_17", lines: ["S3 Camera 1", "10.0.2.1:", "KORVANE", "",
-                                   "SDK reference: CID:S_2/S_3/C_1 RID:LOC_S_2/S_3/C_1"] },
+                                   "SDK reference: CID:S_2/S_3/C_1 RID:Loc1"] },
             { tag: "logical input with SDK", fn: "getContentFromLogicalTreeWithSDKRef", model: "logical",
               id: "LT_DI_1", lines: ["C_1 Input 1"] },
             { tag: "device camera", fn: "getContentFromDeviceTree", model: "device", id: "S_1/C_2",
@@ -208,7 +208,7 @@ TestCase {
             { tag: "live tree camera", fn: "getContentForLivePlaybackTreeItem", model: "logical", id: "LT_17",
               lines: ["Name\nS3 Camera 1", "IP:Port\n10.0.2.1:", "Model name\n", "Brand\nKORVANE",
                       "Device hierarchy\nRoot Station > Station 2 > Station 3",
-                      "SDK reference\nCID:S_2/S_3/C_1 RID:LOC_S_2/S_3/C_1"] },
+                      "SDK reference\nCID:S_2/S_3/C_1 RID:Loc1"] },
             { tag: "live tree folder", fn: "getContentForLivePlaybackTreeItem", model: "logical", id: "LF_dido",
               lines: ["Name\nInputs and outputs"] },
             { tag: "live tree missing", fn: "getContentForLivePlaybackTreeItem", model: "logical", id: "X", lines: [] }

@@ -121,7 +121,7 @@ TestCase {
             { tag: "qryStationHttpPort", has: "S_2/S_3/C_1", value: 8080, lacks: "X_9/C_1", fallback: "" },
             { tag: "qryStationHttpsPort", has: "C_1", value: 3455, lacks: "X_9/C_1", fallback: "" },
             { tag: "qryStationPassword", has: "S_2/S_3/C_2", value: "s3-secret", lacks: "S_10/C_1", fallback: "" },
-            { tag: "qryLocationID", has: "S_2/S_3/C_1", value: "LOC_S_2/S_3/C_1", lacks: "C_99", fallback: "" },
+            { tag: "qryLocationID", has: "S_2/S_3/C_1", value: "Loc1", lacks: "C_99", fallback: "" },
             { tag: "qryLocationQueryFrom", has: "C_1", value: MediaQuerySource.localServer, lacks: "C_99",
               fallback: MediaQuerySource.localServer },
             { tag: "queryAreaName", has: "A_2", value: "Exit", lacks: "A_9", fallback: "" }

@@ -216,7 +216,9 @@ TestCase {
             { tag: "ceiling tilt to the axis at most", mount: "ceiling", set: { tilt: 120 }, want: { tilt: 90 } },
             { tag: "wall pan at its limit", mount: "wall", set: { pan: 135 }, want: { pan: 90 } },
             { tag: "non-finite pan refused", mount: "ceiling", set: { pan: NaN }, want: { pan: 30 } },
-            { tag: "infinite tilt refused", mount: "floor", set: { tilt: Infinity }, want: { tilt: 40 } },
+            { tag: "infinite tilt refused", mount: "floor", start: { tilt: -40 }, set: { tilt: Infinity }, want: { tilt: -40 } },
+            { tag: "floor tilt to the axis at most", mount: "floor", set: { tilt: -120 }, want: { tilt: -90 } },
+            { tag: "floor tilt never below the horizon", mount: "floor", set: { tilt: 30 }, want: { tilt: 0 } },
             { tag: "non-finite zoom refused", mount: "ceiling", set: { zoom: NaN }, want: { zoom: 2 } },
             { tag: "zero zoom refused", mount: "ceiling", set: { zoom: 0 }, want: { zoom: 2 } }
         ]
@@ -226,6 +228,8 @@ TestCase {
         mesh.resolution = Qt.size(960, 720)
         mesh.fisheyeInfo = { centerPos: { x: 480, y: 360 }, radius: 340, mountType: data.mount }
         mesh.pan = 30; mesh.tilt = 40; mesh.zoom = 2
+        for (var j in data.start)
+            mesh[j] = data.start[j]
         for (var k in data.set)
             mesh[k] = data.set[k]
         for (var w in data.want)
