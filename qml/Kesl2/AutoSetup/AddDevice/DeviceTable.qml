@@ -2,6 +2,7 @@ import QtQuick 2.15
 import QtQuick.Controls 1.4
 import "../../fonts"
 import "../../KorvQuick/KvTableViewer"
+import "../../Common/FailedDeviceTable"
 import "DeviceRows.js" as Rows
 import "."
 
@@ -113,20 +114,11 @@ Item {
         function onLayoutChanged() { root.genfillSelectedIdList() }
     }
 
-    KvTableViewer {
+    WizardTableViewer {
         id: viewer
         objectName: "deviceTableViewer"
         anchors.fill: parent
         model: root.model
-        textFamily: RobotoRegular.name
-        titleBgColor: "#2a2e33"
-        titleFontColor: "#e6e6e6"
-        rowColor: "#33393d"
-        txtColorUnselect: "#e6e6e6"
-        lineColor: "#41474c"
-        spliterColor: "#41474c"
-        scrollbarBgColor: "#2a2e33"
-        scrollbarHandleColor: "#5b6166"
         ascendingImageSource: "../../img/autosetup/btn_sort_up.svg"
         descendingImageSource: "../../img/autosetup/btn_sort_down.svg"
         defaultSortingColIdx: -1

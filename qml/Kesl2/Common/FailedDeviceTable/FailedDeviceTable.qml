@@ -28,20 +28,11 @@ Item {
 
     ListModel { id: rows }
 
-    KvTableViewer {
+    WizardTableViewer {
         id: viewer
         objectName: "failedDeviceTableViewer"
         anchors.fill: parent
         model: rows
-        textFamily: RobotoRegular.name
-        titleBgColor: "#2a2e33"
-        titleFontColor: "#e6e6e6"
-        rowColor: "#33393d"
-        txtColorUnselect: "#e6e6e6"
-        lineColor: "#41474c"
-        spliterColor: "#41474c"
-        scrollbarBgColor: "#2a2e33"
-        scrollbarHandleColor: "#5b6166"
         sortIndicatorVisible: false
         defaultSortingColIdx: -1
         enableRowClickabed: false
