@@ -17,29 +17,12 @@ Item {
     width: 480
     height: 360
 
-    ViewCell {
-        id: listed
-        nodeID: "C_1"
-        visible: false
-    }
-
-    KvViewCell {
-        id: tile
-        property bool isEmpty: false
+    SiteFisheyeTile {
+        id: site
         anchors.fill: parent
-        camId: "C_20"
-        ip: listed.ip
-        rtspPort: listed.rtspPort
-        username: listed.username
-        password: listed.password
-        windowsADAuth: listed.windowsADAuth
-        sslEnable: listed.sslEnable
     }
-
-    VideoShaderEffects {
-        id: effects
-        viewCell: tile
-    }
+    readonly property var tile: site.tile
+    readonly property var effects: site.effects
 
     PPTZControlPanel {
         id: drawing
