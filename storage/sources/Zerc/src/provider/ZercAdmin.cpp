@@ -5,6 +5,7 @@
 #include "ZercDBSchema.h"
 #include "ZercDayDB.h"
 #include "ZercDiskSpace.h"
+#include "ZercFolderCache.h"
 #include "ZercReadPool.h"
 #include "ZercStorageLayout.h"
 #include "ZercStorageProvider.h"
@@ -45,11 +46,18 @@ ZRESULT CheckStorageCall(const t_zerc_db_handle* handle, const void* path)
 // (two storages' worth of a fortnight); a file is held for at most a few seconds after its last read.
 constexpr size_t kReadPoolCapacity = 64;
 constexpr std::chrono::milliseconds kReadPoolIdleLimit{3000};
+// Listings of roots and date folders the walks keep: years of dates on a few storages. A folder changed
+// within the last 3 s is listed anew each time (file systems with coarse times stamp in steps of up to
+// 2 s).
+constexpr size_t kFolderCacheCapacity = 8192;
+constexpr std::chrono::milliseconds kFolderCacheSettle{3000};
 
 void DestroyHandle(t_zerc_db_handle* handle)
 {
     delete handle->pReadPool;
     handle->pReadPool = nullptr;
+    delete handle->pFolderCache;
+    handle->pFolderCache = nullptr;
     if (handle->pStorageProvider)
         ZERC_StopStorageProvider(handle);
     FreeDBMSLibrary(handle->hDBMSLibrary);
@@ -116,6 +124,7 @@ ZRESULT Zerc_InitDatabase(t_zerc_db_handle** handleOut, const TZERC_INIT_DATABAS
     }
     handle->pReadPool = new (std::nothrow) CReadConnectionPool(&handle->tDBFunctions, kReadPoolCapacity,
                                                                 kReadPoolIdleLimit);
+    handle->pFolderCache = new (std::nothrow) CFolderListCache(kFolderCacheCapacity, kFolderCacheSettle);
     if (!handle->bSingleStorageMode) {
         sc = ZERC_StartStorageProvider(handle);
         if (sc != ZERC_OK) {
