@@ -13,16 +13,11 @@ namespace KRVN { namespace SDK { namespace Zerc { namespace Utility {
 
 namespace {
 
-int64_t Nanoseconds(const struct timespec& t)
-{
-    return int64_t(t.tv_sec) * 1000000000 + t.tv_nsec;
-}
-
 int64_t NowNs()
 {
     struct timespec now;
     clock_gettime(CLOCK_REALTIME, &now);
-    return Nanoseconds(now);
+    return int64_t(now.tv_sec) * 1000000000 + now.tv_nsec;
 }
 
 } // namespace
@@ -65,16 +60,9 @@ CFolderListCache::Listing CFolderListCache::Read(const std::string& folder, int&
 
 CFolderListCache::Listing CFolderListCache::List(const std::string& folder, int& error)
 {
-    struct stat info;
-    if (::stat(folder.c_str(), &info) != 0) {
-        error = errno;
+    FileIdentity identity;
+    if (!ReadFileIdentity(folder, identity, true, &error))
         return nullptr;
-    }
-    if (!S_ISDIR(info.st_mode)) {
-        error = ENOTDIR;
-        return nullptr;
-    }
-    const Identity identity{info.st_dev, info.st_ino, Nanoseconds(info.st_mtim), Nanoseconds(info.st_ctim)};
     {
         std::lock_guard<std::mutex> lock(m_lock);
         auto it = m_kept.find(folder);

@@ -9,7 +9,7 @@
 // listed anew on every use. Adding, removing or renaming an entry changes the folder's times, so a folder
 // never answers from a listing older than its entries. The entries' own contents are not kept.
 
-#include <sys/types.h>
+#include "ZercReadPool.h"
 
 #include <chrono>
 #include <cstddef>
@@ -44,18 +44,8 @@ public:
     uint64_t Reads() const;
 
 private:
-    struct Identity {
-        dev_t device = 0;
-        ino_t inode = 0;
-        int64_t modifiedNs = 0;
-        int64_t changedNs = 0;
-        bool operator==(const Identity& o) const
-        {
-            return device == o.device && inode == o.inode && modifiedNs == o.modifiedNs && changedNs == o.changedNs;
-        }
-    };
     struct Kept {
-        Identity identity;
+        FileIdentity identity;
         bool settled; // the times were older than the settle time when the listing was read
         Listing listing;
         uint64_t used;
