@@ -121,8 +121,10 @@ public:
     ZRESULT status = -1;
 };
 
-// Direct SQLite access for checking results.
-inline std::vector<std::vector<std::string>> Query(const std::string& path, const std::string& sql)
+// Direct SQLite access for checking results; `bound` holds the values of "?1", "?2" ... when the text has
+// parameters.
+inline std::vector<std::vector<std::string>> Query(const std::string& path, const std::string& sql,
+                                                   const std::vector<int64_t>& bound = {})
 {
     std::vector<std::vector<std::string>> rows;
     sqlite3* db = nullptr;
@@ -138,6 +140,10 @@ inline std::vector<std::vector<std::string>> Query(const std::string& path, cons
         ADD_FAILURE() << "cannot prepare " << sql << ": " << sqlite3_errmsg(db);
         sqlite3_close(db);
         return rows;
+    }
+    for (size_t i = 0; i < bound.size(); ++i) {
+        if (sqlite3_bind_int64(stmt, int(i) + 1, bound[i]) != SQLITE_OK)
+            ADD_FAILURE() << "cannot bind ?" << i + 1 << " of " << sql;
     }
     while (sqlite3_step(stmt) == SQLITE_ROW) {
         std::vector<std::string> row;

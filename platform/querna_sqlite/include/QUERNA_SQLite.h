@@ -3,7 +3,8 @@
 /*
  * Database module interface: one entry point, GetQUERNAInterface_SQLITE, fills a table of functions
  * (TQUERNASO_WORKING_FN) through which its users drive SQLite database files: connections, plain SQL
- * text, prepared statements with result columns bound to caller memory, and transactions.
+ * text, prepared statements with parameters and with result columns bound to caller memory, and
+ * transactions.
  *
  * Every entry answers a 32-bit status: 0 for success, a value with bit 31 set for a failure. The two
  * fetch entries also answer QUERNA_S_NO_MORE_ROWS (bit 31 clear) when the statement has no row left.
@@ -60,6 +61,12 @@ typedef QUERNA_STATUS (*PFN_QUERNA_STMT_OP)(void* statement);
 typedef QUERNA_STATUS (*PFN_QUERNA_RELEASE_STMT)(void** statement);
 typedef QUERNA_STATUS (*PFN_QUERNA_COLUMN)(void* statement, uint32_t column, uint32_t kind, uint32_t reserved,
                                            void* destination);
+/* Binds parameter `index` (1 = "?1" or the first "?") of a prepared statement, before its run: `value`
+ * is the address of an integer of the kind's size, or for QUERNA_COL_TEXT the text itself (copied);
+ * NULL binds SQL NULL. A statement that has run is reset first. Preparing a text again clears its
+ * parameters. A module may leave this entry NULL: its users then write their values into the text. */
+typedef QUERNA_STATUS (*PFN_QUERNA_BIND_PARAM)(void* statement, uint32_t index, uint32_t kind, uint32_t reserved,
+                                               const void* value);
 typedef void (*PFN_QUERNA_UNUSED)(void);
 
 /* 240 bytes: the size word, then 29 function pointers from byte 8 on. */
@@ -78,7 +85,7 @@ typedef struct TQUERNASO_WORKING_FN {
     PFN_QUERNA_CREATE_STMT pfCreateStmt;             /*  80 */
     PFN_QUERNA_PREPARE_STMT pfPrepareStmt;           /*  88 */
     PFN_QUERNA_STMT_OP pfRunStmt;                    /*  96 */
-    PFN_QUERNA_UNUSED pfReserved104;                 /* 104 */
+    PFN_QUERNA_BIND_PARAM pfBindParam;               /* 104 */
     PFN_QUERNA_RELEASE_STMT pfReleaseStmt;           /* 112 */
     PFN_QUERNA_UNUSED pfReserved120;                 /* 120 */
     PFN_QUERNA_COLUMN pfBindResultCol;               /* 128 */
@@ -104,6 +111,7 @@ typedef QUERNA_STATUS (*PFN_GET_QUERNA_INTERFACE)(TQUERNASO_WORKING_FN* table, u
 static_assert(sizeof(TQUERNASO_WORKING_FN) == 240, "function table layout");
 static_assert(offsetof(TQUERNASO_WORKING_FN, pfInitConnection) == 40, "function table layout");
 static_assert(offsetof(TQUERNASO_WORKING_FN, pfRunStmt) == 96, "function table layout");
+static_assert(offsetof(TQUERNASO_WORKING_FN, pfBindParam) == 104, "function table layout");
 static_assert(offsetof(TQUERNASO_WORKING_FN, pfReleaseStmt) == 112, "function table layout");
 static_assert(offsetof(TQUERNASO_WORKING_FN, pfBindResultCol) == 128, "function table layout");
 static_assert(offsetof(TQUERNASO_WORKING_FN, pfGetColumn) == 152, "function table layout");

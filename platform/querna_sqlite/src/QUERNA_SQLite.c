@@ -7,7 +7,11 @@
  *  - a busy timeout, because the recycler, the writers and the queries open the same files;
  *  - rollback journal only (day databases are copied as single files, a WAL file would be left behind);
  *  - an uncommitted transaction is rolled back when the connection is closed;
- *  - flag QUERNA_CONNECT_EXISTING never creates a missing file.
+ *  - flag QUERNA_CONNECT_EXISTING never creates a missing file;
+ *  - a released read statement stays prepared, reset (so it holds no lock) and with its parameters
+ *    cleared, among the connection's last few; preparing the same text again takes it back instead of
+ *    compiling the text anew. A query asked again with other values through bound parameters thus
+ *    costs no compilation.
  *
  * A build with QUERNA_FAULT_INJECTION fails chosen calls, steered by the environment variable
  * QUERNA_SQLITE_FAULT (see fault_check below); the normal build has no such code.
@@ -26,11 +30,22 @@
 
 #define QUERNA_BUSY_TIMEOUT_MS 5000
 
+#define QUERNA_KEPT_STATEMENTS 8
+
 typedef struct QuernaStatement QuernaStatement;
+
+/* A prepared statement kept after its release, under the exact text it was prepared from. */
+typedef struct KeptStatement {
+    sqlite3_stmt* stmt;
+    char* sql;
+    size_t length;
+} KeptStatement;
 
 typedef struct QuernaConnection {
     sqlite3* db;
     QuernaStatement* statements; /* every statement created on this connection, still alive */
+    KeptStatement kept[QUERNA_KEPT_STATEMENTS]; /* newest first */
+    int kept_count;
 } QuernaConnection;
 
 typedef struct ResultBinding {
@@ -48,6 +63,8 @@ struct QuernaStatement {
     QuernaConnection* connection; /* NULL once the connection was released */
     QuernaStatement* next;        /* in the connection's list */
     sqlite3_stmt* stmt;
+    char* sql; /* the text `stmt` was prepared from (its length in sql_length) */
+    size_t sql_length;
     int state;
     int row_pending; /* run or a fetch stepped onto a row that no fetch has delivered yet */
     int has_row;     /* a current row exists (for the read-column entry) */
@@ -77,6 +94,7 @@ enum QuernaEntry {
     E_PREPARE,
     E_RUN,
     E_BIND,
+    E_BIND_PARAM,
     E_FETCH,
     E_FETCH_NEXT,
     E_READ_COLUMN,
@@ -95,13 +113,14 @@ enum QuernaEntry {
  *   <entry>@<n>   fail the n-th call (counted from 1) of that entry
  *   <entry>@*     fail every call of that entry
  *   sql~<text>    fail execute and prepare calls whose SQL text contains <text>
- * Entry names: entry init connect disconnect execute create_stmt prepare run bind fetch fetch_next
- * read_column begin rollback commit. Counting starts again whenever the variable's value changes; a rule
+ * Entry names: entry init connect disconnect execute create_stmt prepare run bind bind_param fetch
+ * fetch_next read_column begin rollback commit. Counting starts again whenever the variable's value changes; a rule
  * of any other form (such as "#3") is ignored, which makes a repeated setting distinct.
  */
-static const char* const g_entry_names[E_COUNT] = {"entry",   "init",        "connect", "disconnect", "execute",
-                                                   "create_stmt", "prepare", "run",     "bind",       "fetch",
-                                                   "fetch_next",  "read_column", "begin", "rollback",   "commit"};
+static const char* const g_entry_names[E_COUNT] = {"entry",      "init",        "connect",    "disconnect",
+                                                   "execute",    "create_stmt", "prepare",    "run",
+                                                   "bind",       "bind_param",  "fetch",      "fetch_next",
+                                                   "read_column", "begin",      "rollback",   "commit"};
 static pthread_mutex_t g_fault_lock = PTHREAD_MUTEX_INITIALIZER;
 static char g_fault_rules[1024];
 static unsigned long g_calls[E_COUNT];
@@ -176,13 +195,62 @@ static void free_row_texts(QuernaStatement* s)
     s->text_count = 0;
 }
 
+static void finalize_kept(QuernaConnection* c)
+{
+    for (int i = 0; i < c->kept_count; ++i) {
+        sqlite3_finalize(c->kept[i].stmt);
+        free(c->kept[i].sql);
+    }
+    c->kept_count = 0;
+}
+
+/* Hands the statement's prepared SQLite statement to its connection's kept ones (a read statement of a
+ * live connection), else finalizes it. Reset ends its read, so a kept statement holds no lock. */
+static void drop_prepared(QuernaStatement* s)
+{
+    QuernaConnection* c = s->connection;
+    if (s->stmt && s->sql && c && c->db && sqlite3_stmt_readonly(s->stmt)) {
+        sqlite3_reset(s->stmt);
+        sqlite3_clear_bindings(s->stmt);
+        if (c->kept_count == QUERNA_KEPT_STATEMENTS) {
+            --c->kept_count;
+            sqlite3_finalize(c->kept[c->kept_count].stmt);
+            free(c->kept[c->kept_count].sql);
+        }
+        memmove(c->kept + 1, c->kept, (size_t)c->kept_count * sizeof *c->kept);
+        c->kept[0].stmt = s->stmt;
+        c->kept[0].sql = s->sql;
+        c->kept[0].length = s->sql_length;
+        ++c->kept_count;
+    } else {
+        if (s->stmt)
+            sqlite3_finalize(s->stmt);
+        free(s->sql);
+    }
+    s->stmt = NULL;
+    s->sql = NULL;
+    s->sql_length = 0;
+}
+
+/* A kept statement prepared from exactly this text, taken off the kept list; NULL when there is none. */
+static sqlite3_stmt* take_prepared(QuernaConnection* c, const char* sql, size_t length, char** key)
+{
+    for (int i = 0; i < c->kept_count; ++i) {
+        if (c->kept[i].length != length || memcmp(c->kept[i].sql, sql, length) != 0)
+            continue;
+        sqlite3_stmt* stmt = c->kept[i].stmt;
+        *key = c->kept[i].sql;
+        --c->kept_count;
+        memmove(c->kept + i, c->kept + i + 1, (size_t)(c->kept_count - i) * sizeof *c->kept);
+        return stmt;
+    }
+    return NULL;
+}
+
 static void reset_statement(QuernaStatement* s)
 {
     free_row_texts(s);
-    if (s->stmt) {
-        sqlite3_finalize(s->stmt);
-        s->stmt = NULL;
-    }
+    drop_prepared(s);
     free(s->bindings);
     s->bindings = NULL;
     s->binding_count = 0;
@@ -320,9 +388,13 @@ static void close_connection(QuernaConnection* c)
             sqlite3_finalize(s->stmt);
             s->stmt = NULL;
         }
+        free(s->sql);
+        s->sql = NULL;
+        s->sql_length = 0;
         s->state = STMT_EMPTY;
         s->row_pending = s->has_row = s->done = 0;
     }
+    finalize_kept(c);
     sqlite3_close_v2(c->db);
     c->db = NULL;
 }
@@ -510,13 +582,24 @@ static QUERNA_STATUS q_prepare_stmt(void* statement, const char* sql, size_t len
         return QUERNA_E_INVALID_ARG;
     reset_statement(s);
     sqlite3* db = s->connection->db;
-    int rc = sqlite3_prepare_v2(db, sql, (int)length, &s->stmt, NULL);
-    if (rc != SQLITE_OK) {
-        s->stmt = NULL;
-        return sqlite_status(sqlite3_extended_errcode(db));
+    s->stmt = take_prepared(s->connection, sql, length, &s->sql);
+    if (s->stmt) {
+        s->sql_length = length;
+    } else {
+        int rc = sqlite3_prepare_v2(db, sql, (int)length, &s->stmt, NULL);
+        if (rc != SQLITE_OK) {
+            s->stmt = NULL;
+            return sqlite_status(sqlite3_extended_errcode(db));
+        }
+        if (!s->stmt)
+            return QUERNA_E_EMPTY_SQL;
+        /* The text is kept as the key under which the statement may be kept after its release. */
+        s->sql = malloc(length ? length : 1);
+        if (s->sql) {
+            memcpy(s->sql, sql, length);
+            s->sql_length = length;
+        }
     }
-    if (!s->stmt)
-        return QUERNA_E_EMPTY_SQL;
     int columns = sqlite3_column_count(s->stmt);
     if (columns > 0) {
         s->bindings = calloc((size_t)columns, sizeof *s->bindings);
@@ -573,6 +656,49 @@ static QUERNA_STATUS q_bind_result_col(void* statement, uint32_t column, uint32_
     s->bindings[column - 1].kind = kind;
     s->bindings[column - 1].destination = destination;
     return QUERNA_S_OK;
+}
+
+static QUERNA_STATUS q_bind_param(void* statement, uint32_t index, uint32_t kind, uint32_t reserved,
+                                  const void* value)
+{
+    (void)reserved;
+    QuernaStatement* s = (QuernaStatement*)statement;
+    if (!s || !valid_kind(kind))
+        return QUERNA_E_INVALID_ARG;
+    if (s->state == STMT_EMPTY || !s->stmt)
+        return QUERNA_E_WRONG_STATE;
+    if (index < 1 || index > (uint32_t)sqlite3_bind_parameter_count(s->stmt))
+        return QUERNA_E_INVALID_ARG;
+    FAULT(E_BIND_PARAM, NULL, 0);
+    if (s->state == STMT_RAN) {
+        free_row_texts(s);
+        sqlite3_reset(s->stmt);
+        s->row_pending = s->has_row = s->done = 0;
+        s->state = STMT_PREPARED;
+    }
+    int rc;
+    if (!value) {
+        rc = sqlite3_bind_null(s->stmt, (int)index);
+    } else if (kind == QUERNA_COL_TEXT) {
+        rc = sqlite3_bind_text(s->stmt, (int)index, (const char*)value, -1, SQLITE_TRANSIENT);
+    } else {
+        sqlite3_int64 number;
+        if (kind == QUERNA_COL_INT16) {
+            int16_t v;
+            memcpy(&v, value, sizeof v);
+            number = v;
+        } else if (kind == QUERNA_COL_INT32) {
+            int32_t v;
+            memcpy(&v, value, sizeof v);
+            number = v;
+        } else {
+            int64_t v;
+            memcpy(&v, value, sizeof v);
+            number = v;
+        }
+        rc = sqlite3_bind_int64(s->stmt, (int)index, number);
+    }
+    return rc == SQLITE_OK ? QUERNA_S_OK : sqlite_status(rc);
 }
 
 static QUERNA_STATUS fetch(QuernaStatement* s)
@@ -656,6 +782,7 @@ QUERNA_EXPORT QUERNA_STATUS GetQUERNAInterface_SQLITE(TQUERNASO_WORKING_FN* tabl
     table->pfCreateStmt = q_create_stmt;
     table->pfPrepareStmt = q_prepare_stmt;
     table->pfRunStmt = q_run_stmt;
+    table->pfBindParam = q_bind_param;
     table->pfReleaseStmt = q_release_stmt;
     table->pfBindResultCol = q_bind_result_col;
     table->pfPreFetchStmt = q_prefetch_stmt;

@@ -81,7 +81,7 @@ TEST(QuernaEntry, RefusesOtherTableSizesAndVersions)
     ASSERT_EQ(GetQUERNAInterface_SQLITE(&fn, 2, 0), 0u);
     // The positions the engine calls are filled, at their byte offsets.
     const auto* bytes = reinterpret_cast<const unsigned char*>(&fn);
-    for (size_t pos : {40, 48, 56, 64, 72, 80, 88, 96, 112, 128, 136, 144, 152, 160, 168, 176}) {
+    for (size_t pos : {40, 48, 56, 64, 72, 80, 88, 96, 104, 112, 128, 136, 144, 152, 160, 168, 176}) {
         void* p = nullptr;
         std::memcpy(&p, bytes + pos, sizeof p);
         EXPECT_NE(p, nullptr) << pos;
@@ -118,6 +118,107 @@ TEST_F(Module, ScanDeliversCachedFirstRowAndBindsAfterRun)
     ASSERT_EQ(fn.pfRunStmt(stmt), 0u);
     ASSERT_EQ(fn.pfPreFetchStmt(stmt), 0u);
     EXPECT_EQ(a, 1);
+}
+
+// Parameters of every kind, bound before the run or again after it (which starts the statement over).
+TEST_F(Module, ParametersBindEveryKindAndRebindAfterRun)
+{
+    open(db());
+    ASSERT_EQ(prepareAndRun("SELECT ?1, ?2 IS NULL, typeof(?2), ?3 || '!'"), 0u);
+    const int16_t v16 = -7;
+    const int32_t v32 = -70000;
+    const int64_t v64 = 0x123456789A;
+    std::string word = "word";
+    const struct {
+        uint32_t kind;
+        const void* value;
+        const char* first;
+        const char* type;
+    } cases[] = {
+        {QUERNA_COL_INT16, &v16, "-7", "integer"},
+        {QUERNA_COL_INT32, &v32, "-70000", "integer"},
+        {QUERNA_COL_INT64, &v64, "78187493530", "integer"},
+        {QUERNA_COL_TEXT, "a 'quoted' text", "a 'quoted' text", "text"},
+        {QUERNA_COL_INT64, nullptr, nullptr, "null"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.type);
+        ASSERT_EQ(fn.pfBindParam(stmt, 1, c.kind, 0, c.value), 0u);
+        ASSERT_EQ(fn.pfBindParam(stmt, 2, c.kind, 0, c.value), 0u);
+        // The text is copied: changing the caller's buffer after the bind changes nothing.
+        ASSERT_EQ(fn.pfBindParam(stmt, 3, QUERNA_COL_TEXT, 0, word.c_str()), 0u);
+        word[0] = 'W';
+        ASSERT_EQ(fn.pfRunStmt(stmt), 0u);
+        const char* first = "unset";
+        const char* type = nullptr;
+        const char* third = nullptr;
+        int64_t isNull = -1;
+        ASSERT_EQ(fn.pfGetColumn(stmt, 1, QUERNA_COL_TEXT, 0, &first), 0u);
+        ASSERT_EQ(fn.pfGetColumn(stmt, 2, QUERNA_COL_INT64, 0, &isNull), 0u);
+        ASSERT_EQ(fn.pfGetColumn(stmt, 3, QUERNA_COL_TEXT, 0, &type), 0u);
+        ASSERT_EQ(fn.pfGetColumn(stmt, 4, QUERNA_COL_TEXT, 0, &third), 0u);
+        if (c.first)
+            EXPECT_STREQ(first, c.first);
+        else
+            EXPECT_EQ(first, nullptr);
+        EXPECT_EQ(isNull, c.value ? 0 : 1);
+        EXPECT_STREQ(type, c.type);
+        EXPECT_STREQ(third, "word!");
+        word[0] = 'w';
+    }
+    // Refused: no such parameter, an unknown kind, nothing prepared.
+    EXPECT_EQ(fn.pfBindParam(stmt, 0, QUERNA_COL_INT64, 0, &v64), QUERNA_E_INVALID_ARG);
+    EXPECT_EQ(fn.pfBindParam(stmt, 4, QUERNA_COL_INT64, 0, &v64), QUERNA_E_INVALID_ARG);
+    EXPECT_EQ(fn.pfBindParam(stmt, 1, 9, 0, &v64), QUERNA_E_INVALID_ARG);
+    EXPECT_EQ(fn.pfBindParam(nullptr, 1, QUERNA_COL_INT64, 0, &v64), QUERNA_E_INVALID_ARG);
+    void* fresh = nullptr;
+    ASSERT_EQ(fn.pfCreateStmt(conn, &fresh), 0u);
+    EXPECT_EQ(fn.pfBindParam(fresh, 1, QUERNA_COL_INT64, 0, &v64), QUERNA_E_WRONG_STATE);
+    fn.pfReleaseStmt(&fresh);
+}
+
+// A released read statement is prepared again from the connection's kept ones: it sees the data as it is
+// then, starts with no parameter bound, and holds no lock while kept.
+TEST_F(Module, KeptStatementsSeeNewDataStartUnboundAndHoldNoLock)
+{
+    const std::string path = db();
+    open(path);
+    ASSERT_EQ(exec("CREATE TABLE t(a INTEGER); INSERT INTO t VALUES(1); INSERT INTO t VALUES(2);"), 0u);
+    const std::string sql = "SELECT COUNT(*), ?1 IS NULL FROM t WHERE a >= coalesce(?1, 0)";
+    // A writer without any wait: it fails at once if a reader holds a lock.
+    sqlite3* writer = nullptr;
+    ASSERT_EQ(sqlite3_open(path.c_str(), &writer), SQLITE_OK);
+    auto write = [&](const char* text) { return sqlite3_exec(writer, text, nullptr, nullptr, nullptr); };
+    for (int round = 0; round < 3; ++round) {
+        SCOPED_TRACE(round);
+        ASSERT_EQ(fn.pfCreateStmt(conn, &stmt), 0u);
+        ASSERT_EQ(fn.pfPrepareStmt(stmt, sql.c_str(), sql.size()), 0u);
+        ASSERT_EQ(fn.pfRunStmt(stmt), 0u);
+        int64_t count = -1, unbound = -1;
+        ASSERT_EQ(fn.pfGetColumn(stmt, 1, QUERNA_COL_INT64, 0, &count), 0u);
+        ASSERT_EQ(fn.pfGetColumn(stmt, 2, QUERNA_COL_INT64, 0, &unbound), 0u);
+        EXPECT_EQ(count, 2 + round);
+        EXPECT_EQ(unbound, 1);
+        const int64_t from = 2;
+        ASSERT_EQ(fn.pfBindParam(stmt, 1, QUERNA_COL_INT64, 0, &from), 0u);
+        ASSERT_EQ(fn.pfRunStmt(stmt), 0u);
+        ASSERT_EQ(fn.pfGetColumn(stmt, 1, QUERNA_COL_INT64, 0, &count), 0u);
+        EXPECT_EQ(count, 1 + round);
+        // While the statement stands on a row, the writer cannot commit; once released, it can.
+        EXPECT_NE(write("INSERT INTO t VALUES(10)"), SQLITE_OK);
+        ASSERT_EQ(fn.pfReleaseStmt(&stmt), 0u);
+        EXPECT_EQ(write("INSERT INTO t VALUES(10)"), SQLITE_OK);
+    }
+    // More texts than are kept: every one still answers right.
+    for (int i = 0; i < 20; ++i) {
+        const std::string text = "SELECT " + std::to_string(i) + " + COUNT(*) FROM t";
+        ASSERT_EQ(prepareAndRun(text), 0u);
+        int64_t v = -1;
+        ASSERT_EQ(fn.pfGetColumn(stmt, 1, QUERNA_COL_INT64, 0, &v), 0u);
+        EXPECT_EQ(v, i + 5);
+        fn.pfReleaseStmt(&stmt);
+    }
+    sqlite3_close(writer);
 }
 
 TEST_F(Module, NoRowLeavesDestinationsUntouched)

@@ -10,7 +10,7 @@
 
 namespace KRVN { namespace SDK { namespace Zerc {
 class CStorageProviderImpl;
-namespace Utility { class CReadConnectionPool; }
+namespace Utility { class CReadConnectionPool; class CFolderListCache; }
 } } }
 
 // Flag bits of the handle (init record, offset 660).
@@ -36,6 +36,7 @@ struct t_zerc_db_handle {
     KRVN::SDK::Zerc::CStorageProviderImpl* pStorageProvider = nullptr; // NULL in single-storage mode
     void* hDBMSLibrary = nullptr;                  // the loaded database module
     KRVN::SDK::Zerc::Utility::CReadConnectionPool* pReadPool = nullptr; // kept read connections of the queries
+    KRVN::SDK::Zerc::Utility::CFolderListCache* pFolderCache = nullptr;  // kept listings of roots and date folders
     std::string strSyncStatement;                  // "" or a PRAGMA synchronous text (at most 2048)
     uint32_t dwMaxMediaFileSizeKB = ZERC_DEFAULT_MAX_MEDIAFILE_KB;
     uint32_t dwMaxMainVideoFrames = ZERC_DEFAULT_MAX_MAIN_VIDEO_FRAMES;

@@ -203,6 +203,21 @@ ZERC_API ZRESULT ZERC_GetLocationTimeInterval_aux_GetEndTime(const t_zerc_db_han
 
 namespace KRVN { namespace SDK { namespace Zerc {
 
+// The texts of one read of a group of day databases: [0] today's and [1] the other days' in the zone
+// index form, [2] and [3] the same in the seconds form; `withForm` today's and the other days' with the
+// database's zone form as a last column when both forms ask the same, else empty. A bound set has
+// numbered parameters, whose values are in `values` ("?1" first); `paging` tells whether the paging
+// parameters are in the texts.
+struct IntervalTexts {
+    std::string text[4];
+    std::string withForm[2];
+    bool bound = false;
+    bool paging = false;
+    int64_t values[7] = {};
+    // Fills `withForm` from `text`.
+    void Complete();
+};
+
 // The walk shared by the two interval queries: the location's day databases date by date (all storages of
 // one date form a group), rows of a group sorted by recorder start, today's databases polled once more at
 // the end for intervals recorded meanwhile.
@@ -230,7 +245,8 @@ public:
     uint64_t Opens() const { return m_opens; }
 
 private:
-    void ReadGroup(const std::vector<boost::filesystem::path>& group, const std::string* texts);
+    // The texts of the next group's read, bound when the database module binds parameters.
+    const IntervalTexts& Texts();
 
     const t_zerc_db_handle* m_database;
     std::string m_location;
@@ -254,6 +270,7 @@ private:
     uint64_t m_idPrefix = 0;
     bool m_idPrefixKnown = false;
     uint64_t m_opens = 0;
+    IntervalTexts m_bound[2]; // without and with paging
 };
 
 class CTimeIntervalRetriever {

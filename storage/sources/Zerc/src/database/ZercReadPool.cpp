@@ -5,20 +5,30 @@
 
 #include <sys/stat.h>
 
+#include <cerrno>
 #include <system_error>
 #include <utility>
 
 namespace KRVN { namespace SDK { namespace Zerc { namespace Utility {
 
-bool ReadFileIdentity(const std::string& path, FileIdentity& out)
+bool ReadFileIdentity(const std::string& path, FileIdentity& out, bool folder, int* error)
 {
     struct stat info;
-    if (::stat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode))
+    if (::stat(path.c_str(), &info) != 0) {
+        if (error)
+            *error = errno;
         return false;
+    }
+    if (folder ? !S_ISDIR(info.st_mode) : !S_ISREG(info.st_mode)) {
+        if (error)
+            *error = folder ? ENOTDIR : EISDIR;
+        return false;
+    }
     out.device = info.st_dev;
     out.inode = info.st_ino;
     out.size = info.st_size;
     out.modifiedNs = int64_t(info.st_mtim.tv_sec) * 1000000000 + info.st_mtim.tv_nsec;
+    out.changedNs = int64_t(info.st_ctim.tv_sec) * 1000000000 + info.st_ctim.tv_nsec;
     return true;
 }
 

@@ -31,20 +31,23 @@
 
 namespace KRVN { namespace SDK { namespace Zerc { namespace Utility {
 
-// What a path names at one moment: the file and the state of its contents.
+// What a path names at one moment: the file (or folder) and the state of its contents and entry.
 struct FileIdentity {
     dev_t device = 0;
     ino_t inode = 0;
     off_t size = 0;
     int64_t modifiedNs = 0;
+    int64_t changedNs = 0;
     bool operator==(const FileIdentity& o) const
     {
-        return device == o.device && inode == o.inode && size == o.size && modifiedNs == o.modifiedNs;
+        return device == o.device && inode == o.inode && size == o.size && modifiedNs == o.modifiedNs &&
+               changedNs == o.changedNs;
     }
 };
 
-// Whether `path` names a file now; its identity into `out`.
-bool ReadFileIdentity(const std::string& path, FileIdentity& out);
+// Whether `path` names a file (a folder with `folder` set) now; its identity into `out`. Otherwise false,
+// with the errno value in `*error` when given (ENOTDIR or EISDIR for the other kind).
+bool ReadFileIdentity(const std::string& path, FileIdentity& out, bool folder = false, int* error = nullptr);
 
 class CReadConnectionPool;
 

@@ -1,4 +1,4 @@
-// SQL condition texts for overlapping rows. Every value printed here is a number.
+// SQL condition texts for overlapping rows. Every value printed here is a number or a parameter.
 #include "ZercSQLCond.h"
 
 #include "ZercStatus.h"
@@ -41,6 +41,84 @@ bool IsNone(const TZERC_TIMEPOINT* after)
     return !after || (after->dwSec == 0 && after->dwMSec == 0);
 }
 
+// The values of a condition as its text holds them: decimal numbers, or parameters bound later.
+struct Terms {
+    std::string startSec, startMSec, endSec, endMSec, afterSec, afterMSec;
+    bool paging;
+};
+
+Terms Numbers(const TZERC_TIMEPOINT& start, const TZERC_TIMEPOINT& end, const TZERC_TIMEPOINT* after)
+{
+    Terms t{std::to_string(start.dwSec), std::to_string(start.dwMSec), std::to_string(end.dwSec),
+            std::to_string(end.dwMSec), std::string(), std::string(), !IsNone(after)};
+    if (t.paging) {
+        t.afterSec = std::to_string(after->dwSec);
+        t.afterMSec = std::to_string(after->dwMSec);
+    }
+    return t;
+}
+
+Terms Parameters(bool paging)
+{
+    return Terms{"?" + std::to_string(kBoundStartSec + 1), "?" + std::to_string(kBoundStartMSec + 1),
+                 "?" + std::to_string(kBoundEndSec + 1),   "?" + std::to_string(kBoundEndMSec + 1),
+                 "?" + std::to_string(kBoundAfterSec + 1), "?" + std::to_string(kBoundAfterMSec + 1),
+                 paging};
+}
+
+void CondGen(std::string& condition, std::string& closedCondition, bool camera, bool local, bool offsetForm,
+             bool backward, const Terms& t, const std::string& extra)
+{
+    std::string s, e;
+    SQLCmdSecBasedTimeTransGen(s, e, camera, local, offsetForm);
+    const char* msColumn = camera ? "cameratimemsec" : "recordtimemsec";
+    const std::string sms = Format("start%s", msColumn);
+    const std::string ems = Format("end%s", msColumn);
+
+    // The row starts at or before the window's end; the end test stays open for `extra`.
+    const std::string m =
+        Format("((%s < %s) OR ((%s = %s) AND (%s <= %s))) AND (((%s > %s) OR ((%s = %s) AND (%s >= %s)))",
+               s.c_str(), t.endSec.c_str(), s.c_str(), t.endSec.c_str(), sms.c_str(), t.endMSec.c_str(), e.c_str(),
+               t.startSec.c_str(), e.c_str(), t.startSec.c_str(), ems.c_str(), t.startMSec.c_str());
+    closedCondition = Format("%s)", m.c_str());
+    condition = extra.empty() ? closedCondition : Format("%s OR %s)", m.c_str(), extra.c_str());
+
+    if (t.paging) {
+        const char* op = backward ? "<" : ">";
+        const std::string paging =
+            Format(" AND (startrecordtime %s %s OR (startrecordtime = %s AND startrecordtimemsec %s %s))", op,
+                   t.afterSec.c_str(), t.afterSec.c_str(), op, t.afterMSec.c_str());
+        condition += paging;
+        closedCondition += paging;
+    }
+}
+
+// Still-recording intervals run until `now` (a term on the recorder clock).
+std::string RunningCondition(const std::string& now, const std::string& startSec, bool camera, bool local,
+                             bool offsetForm)
+{
+    std::string n = now + (camera ? " - startrecordtime + startcameratime" : "");
+    SQLCmdTimeTransGen(n, camera, local, offsetForm);
+    return Format("((isrecording = 1) AND (%s >= %s))", n.c_str(), startSec.c_str());
+}
+
+// "<head> WHERE <condition>[  AND info...] <tail>" for both conditions.
+void Statements(std::string& statement, std::string& closedStatement, const std::string& head,
+                const std::string& tail, const std::string& condition, const std::string& closedCondition,
+                const std::vector<std::string>& info)
+{
+    if (info.empty()) {
+        QuerySQLCmdGen(head, condition, tail, statement);
+        QuerySQLCmdGen(head, closedCondition, tail, closedStatement);
+        return;
+    }
+    std::string withInfo, closedWithInfo;
+    QueryIntervalSQLCmdCondAddInfoCond(condition, info, withInfo);
+    QueryIntervalSQLCmdCondAddInfoCond(closedCondition, info, closedWithInfo);
+    QuerySQLCmdGen(head, withInfo, tail, statement);
+    QuerySQLCmdGen(head, closedWithInfo, tail, closedStatement);
+}
+
 } // namespace
 
 void SQLCmdTimeTransGen(std::string& expression, bool camera, bool local, bool offsetForm)
@@ -68,28 +146,7 @@ void SQLCmdCondGen(std::string& condition, std::string& closedCondition, bool ca
                    bool backward, const TZERC_TIMEPOINT& start, const TZERC_TIMEPOINT& end,
                    const std::string& extra, const TZERC_TIMEPOINT* after)
 {
-    std::string s, e;
-    SQLCmdSecBasedTimeTransGen(s, e, camera, local, offsetForm);
-    const char* msColumn = camera ? "cameratimemsec" : "recordtimemsec";
-    const std::string sms = Format("start%s", msColumn);
-    const std::string ems = Format("end%s", msColumn);
-
-    // The row starts at or before the window's end; the end test stays open for `extra`.
-    const std::string m =
-        Format("((%s < %u) OR ((%s = %u) AND (%s <= %u))) AND (((%s > %u) OR ((%s = %u) AND (%s >= %u)))",
-               s.c_str(), end.dwSec, s.c_str(), end.dwSec, sms.c_str(), end.dwMSec, e.c_str(), start.dwSec,
-               e.c_str(), start.dwSec, ems.c_str(), start.dwMSec);
-    closedCondition = Format("%s)", m.c_str());
-    condition = extra.empty() ? closedCondition : Format("%s OR %s)", m.c_str(), extra.c_str());
-
-    if (!IsNone(after)) {
-        const char* op = backward ? "<" : ">";
-        const std::string paging =
-            Format(" AND (startrecordtime %s %u OR (startrecordtime = %u AND startrecordtimemsec %s %u))", op,
-                   after->dwSec, after->dwSec, op, after->dwMSec);
-        condition += paging;
-        closedCondition += paging;
-    }
+    CondGen(condition, closedCondition, camera, local, offsetForm, backward, Numbers(start, end, after), extra);
 }
 
 bool GetUTCTime(uint32_t& now)
@@ -111,10 +168,9 @@ void QueryIntervalSQLCmdCondGenAtTime(std::string& condition, std::string& close
                                       const TZERC_TIMEPOINT& end, const TZERC_TIMEPOINT* after, uint32_t now)
 {
     // "now" on the row's clock; unsigned, so that it keeps working past 2038.
-    std::string n = Format("%u%s", now, camera ? " - startrecordtime + startcameratime" : "");
-    SQLCmdTimeTransGen(n, camera, local, offsetForm);
-    const std::string extra = Format("((isrecording = 1) AND (%s >= %u))", n.c_str(), start.dwSec);
-    SQLCmdCondGen(condition, closedCondition, camera, local, offsetForm, backward, start, end, extra, after);
+    const Terms terms = Numbers(start, end, after);
+    CondGen(condition, closedCondition, camera, local, offsetForm, backward, terms,
+            RunningCondition(std::to_string(now), terms.startSec, camera, local, offsetForm));
 }
 
 void QueryIntervalSQLCmdCondGen(std::string& condition, std::string& closedCondition, bool camera, bool local,
@@ -172,16 +228,42 @@ void QueryIntervalSQLCmdGenWithInfoCond(std::string& statement, std::string& clo
                                         bool offsetForm, const TZERC_TIMEPOINT& start, const TZERC_TIMEPOINT& end,
                                         const std::vector<std::string>& info, const TZERC_TIMEPOINT* after)
 {
-    if (info.empty()) {
-        QueryIntervalSQLCmdGen(statement, closedStatement, head, tail, camera, local, offsetForm, false, start, end,
-                               after);
-        return;
-    }
     std::string condition, closedCondition;
-    QueryIntervalSQLCmdCondGenWithInfoCond(condition, closedCondition, camera, local, offsetForm, start, end, info,
-                                           after);
-    QuerySQLCmdGen(head, condition, tail, statement);
-    QuerySQLCmdGen(head, closedCondition, tail, closedStatement);
+    QueryIntervalSQLCmdCondGen(condition, closedCondition, camera, local, offsetForm, false, start, end, after);
+    Statements(statement, closedStatement, head, tail, condition, closedCondition, info);
+}
+
+void QueryIntervalBoundSQLGen(std::string& statement, std::string& closedStatement, const std::string& head,
+                              const std::string& tail, bool camera, bool local, bool offsetForm,
+                              const std::vector<std::string>& info, bool paging)
+{
+    const Terms terms = Parameters(paging);
+    std::string condition, closedCondition;
+    CondGen(condition, closedCondition, camera, local, offsetForm, false, terms,
+            RunningCondition("?" + std::to_string(kBoundNow + 1), terms.startSec, camera, local, offsetForm));
+    Statements(statement, closedStatement, head, tail, condition, closedCondition, info);
+}
+
+void BoundWindowValues(const TZERC_TIMEPOINT& start, const TZERC_TIMEPOINT& end, const TZERC_TIMEPOINT* after,
+                       uint32_t now, int64_t (&values)[kBoundParameters])
+{
+    values[kBoundStartSec] = start.dwSec;
+    values[kBoundStartMSec] = start.dwMSec;
+    values[kBoundEndSec] = end.dwSec;
+    values[kBoundEndMSec] = end.dwMSec;
+    values[kBoundNow] = now;
+    values[kBoundAfterSec] = after ? after->dwSec : 0;
+    values[kBoundAfterMSec] = after ? after->dwMSec : 0;
+}
+
+bool BoundWindowPaging(const TZERC_TIMEPOINT* after)
+{
+    return !IsNone(after);
+}
+
+int BoundParameterCount(bool paging, bool statement)
+{
+    return paging ? kBoundParameters : statement ? kBoundNow + 1 : kBoundNow;
 }
 
 void QueryIntervalSQLCmdGenAddInfoCond(const std::string& head, const std::string& condition,

@@ -1,11 +1,13 @@
 #pragma once
 // SQL condition texts for "which timeinterval / mediafilediskmap rows overlap a window", on the recorder
 // or the camera clock, in UTC or local time, for databases with zones in seconds or in the old index
-// form. Only numbers and the library's own column expressions go into these texts; the callers add their
-// SELECT head and ORDER tail, and the info conditions they pass are their own composed texts.
+// form. Only numbers (or, in the bound form, numbered parameters) and the library's own column
+// expressions go into these texts; the callers add their SELECT head and ORDER tail, and the info
+// conditions they pass are their own composed texts.
 
 #include "ZercTime.h"
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -48,6 +50,32 @@ void QueryIntervalSQLCmdGenWithInfoCond(std::string& statement, std::string& clo
 void QueryIntervalSQLCmdGenAddInfoCond(const std::string& head, const std::string& condition,
                                        const std::string& tail, const std::vector<std::string>& info,
                                        std::string& out);
+
+// The bound form: the texts of QueryIntervalSQLCmdGenWithInfoCond with the window's values as numbered
+// parameters ("?1" is kBoundStartSec), so that one prepared text serves every window. The paging test is
+// in the texts when `paging` is set; the still-recording test ("now") only in `statement`. Bound with
+// BoundWindowValues, they select the same rows as the texts with numbers.
+enum BoundParameter {
+    kBoundStartSec,
+    kBoundStartMSec,
+    kBoundEndSec,
+    kBoundEndMSec,
+    kBoundNow,
+    kBoundAfterSec,
+    kBoundAfterMSec,
+    kBoundParameters
+};
+void QueryIntervalBoundSQLGen(std::string& statement, std::string& closedStatement, const std::string& head,
+                              const std::string& tail, bool camera, bool local, bool offsetForm,
+                              const std::vector<std::string>& info, bool paging);
+// The values of the parameters (index 0 is "?1"); `now` in UTC seconds.
+void BoundWindowValues(const TZERC_TIMEPOINT& start, const TZERC_TIMEPOINT& end, const TZERC_TIMEPOINT* after,
+                       uint32_t now, int64_t (&values)[kBoundParameters]);
+// Whether a paging point pages (the texts with numbers leave out NULL and (0, 0)).
+bool BoundWindowPaging(const TZERC_TIMEPOINT* after);
+// How many parameters from "?1" on a bound text takes: `statement` (with the still-recording test) or
+// `closedStatement`.
+int BoundParameterCount(bool paging, bool statement);
 
 // Current UTC time in whole seconds (clamped to 32 bits); false, after a log line, when the clock is
 // before 1970.

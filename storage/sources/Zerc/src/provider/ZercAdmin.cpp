@@ -5,11 +5,16 @@
 #include "ZercDBSchema.h"
 #include "ZercDayDB.h"
 #include "ZercDiskSpace.h"
+#include "ZercFolderCache.h"
 #include "ZercReadPool.h"
 #include "ZercStorageLayout.h"
 #include "ZercStorageProvider.h"
 
 #include <boost/filesystem/operations.hpp>
+
+#include <sys/resource.h>
+
+#include <algorithm>
 
 #include <cstring>
 #include <new>
@@ -41,15 +46,32 @@ ZRESULT CheckStorageCall(const t_zerc_db_handle* handle, const void* path)
     return ZERC_OK;
 }
 
-// Read connections the queries keep between calls: enough for the day databases of a month's window
-// (two storages' worth of a fortnight); a file is held for at most a few seconds after its last read.
-constexpr size_t kReadPoolCapacity = 64;
+// Read connections the queries keep between calls: enough for the day databases of a year's window and
+// storages.db, so that queries over windows anywhere in the year reopen no file; a file is held for at
+// most a few seconds after its last read. Each kept connection holds a file descriptor (and about
+// 150 KB): at most a quarter of the process's descriptors go to them.
+constexpr size_t kReadPoolCapacity = 512;
 constexpr std::chrono::milliseconds kReadPoolIdleLimit{3000};
+
+size_t ReadPoolCapacity()
+{
+    struct rlimit files;
+    if (::getrlimit(RLIMIT_NOFILE, &files) != 0 || files.rlim_cur == RLIM_INFINITY)
+        return kReadPoolCapacity;
+    return std::min<size_t>(kReadPoolCapacity, size_t(files.rlim_cur / 4));
+}
+// Listings of roots and date folders the walks keep: years of dates on a few storages. A folder changed
+// within the last 3 s is listed anew each time (file systems with coarse times stamp in steps of up to
+// 2 s).
+constexpr size_t kFolderCacheCapacity = 8192;
+constexpr std::chrono::milliseconds kFolderCacheSettle{3000};
 
 void DestroyHandle(t_zerc_db_handle* handle)
 {
     delete handle->pReadPool;
     handle->pReadPool = nullptr;
+    delete handle->pFolderCache;
+    handle->pFolderCache = nullptr;
     if (handle->pStorageProvider)
         ZERC_StopStorageProvider(handle);
     FreeDBMSLibrary(handle->hDBMSLibrary);
@@ -114,8 +136,9 @@ ZRESULT Zerc_InitDatabase(t_zerc_db_handle** handleOut, const TZERC_INIT_DATABAS
         DestroyHandle(handle);
         return sc;
     }
-    handle->pReadPool = new (std::nothrow) CReadConnectionPool(&handle->tDBFunctions, kReadPoolCapacity,
+    handle->pReadPool = new (std::nothrow) CReadConnectionPool(&handle->tDBFunctions, ReadPoolCapacity(),
                                                                 kReadPoolIdleLimit);
+    handle->pFolderCache = new (std::nothrow) CFolderListCache(kFolderCacheCapacity, kFolderCacheSettle);
     if (!handle->bSingleStorageMode) {
         sc = ZERC_StartStorageProvider(handle);
         if (sc != ZERC_OK) {

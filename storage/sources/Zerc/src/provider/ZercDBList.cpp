@@ -4,12 +4,14 @@
 #include "ZercDBHandle.h"
 #include "ZercDBSchema.h"
 #include "ZercDayDB.h"
+#include "ZercFolderCache.h"
 #include "ZercStorageLayout.h"
 
 #include <boost/date_time/gregorian/gregorian.hpp>
 #include <boost/filesystem/operations.hpp>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 
 namespace fs = boost::filesystem;
@@ -28,6 +30,17 @@ std::string DateText(const gr::date& d)
     std::snprintf(text, sizeof text, "%04d-%02d-%02d", static_cast<int>(d.year()), static_cast<int>(d.month()),
                   static_cast<int>(d.day()));
     return text;
+}
+
+// A folder's entries, through the cache when there is one.
+CFolderListCache::Listing ListFolder(const fs::path& folder, CFolderListCache* cache, int& error)
+{
+    return cache ? cache->List(folder.string(), error) : CFolderListCache::Read(folder.string(), error);
+}
+
+std::string ErrorText(int error)
+{
+    return boost::system::error_code(error, boost::system::system_category()).message();
 }
 
 } // namespace
@@ -56,50 +69,58 @@ void GetLocDBList(const fs::path& locationFolder, const t_get_db_files_option& o
 }
 
 void GetDBList(const fs::path& dateFolder, const std::string& location, const t_get_db_files_option& option,
-               DBPathList& out)
+               DBPathList& out, CFolderListCache* cache)
 {
-    boost::system::error_code ec;
-    for (fs::directory_iterator it(dateFolder, ec), end; !ec && it != end; it.increment(ec)) {
-        if (IsLocationFolderName(location, it->path().filename())) {
-            GetLocDBList(it->path(), option, out);
+    int error = 0;
+    const CFolderListCache::Listing entries = ListFolder(dateFolder, cache, error);
+    // A date recorded on one storage only has no folder on the others: that is the usual case of a
+    // walk over several storages, not a fault, and is not logged.
+    if (!entries) {
+        if (error != ENOENT)
+            ZERC_LOG_WARNING("GetDBList - iterate date path: %s got exception: %s", dateFolder.c_str(),
+                             ErrorText(error).c_str());
+        return;
+    }
+    for (const CFolderListCache::Entry& entry : *entries) {
+        if (IsLocationFolderName(location, entry.name)) {
+            GetLocDBList(dateFolder / entry.name, option, out);
             break;
         }
     }
-    // A date recorded on one storage only has no folder on the others: that is the usual case of a
-    // walk over several storages, not a fault, and is not logged.
-    if (ec && ec != boost::system::errc::no_such_file_or_directory)
-        ZERC_LOG_WARNING("GetDBList - iterate date path: %s got exception: %s", dateFolder.c_str(), ec.message().c_str());
 }
 
 void GetDBListDateIt(const std::string& location, const DBPathList& storages, const t_get_db_files_option& option,
-                     const gr::date& first, const gr::date& last, DBPathList& out)
+                     const gr::date& first, const gr::date& last, DBPathList& out, CFolderListCache* cache)
 {
     for (gr::date d = first; d <= last; d += gr::days(1)) {
         const std::string name = DateText(d);
         for (const fs::path& storage : storages)
-            GetDBList(storage / name, location, option, out);
+            GetDBList(storage / name, location, option, out, cache);
     }
 }
 
 void GetDBListDirIt(const std::string& location, const DBPathList& storages, const t_get_db_files_option& option,
-                    const std::string& first, const std::string& last, DBPathList& out)
+                    const std::string& first, const std::string& last, DBPathList& out, CFolderListCache* cache)
 {
     const bool lowerBound = first != szZercMinDate;
     const bool upperBound = last != szZercMinDate;
     for (const fs::path& storage : storages) {
-        if (!IsExistingFolder(storage))
+        int error = 0;
+        const CFolderListCache::Listing entries = ListFolder(storage, cache, error);
+        if (!entries) {
+            // A missing root (or no folder at all) has no dates; one that cannot be read is told.
+            if (error != ENOENT && error != ENOTDIR)
+                ZERC_LOG_WARNING("GetDBListDirIt - itDate got exception: %s", ErrorText(error).c_str());
             continue;
-        boost::system::error_code ec;
-        for (fs::directory_iterator it(storage, ec), end; !ec && it != end; it.increment(ec)) {
-            const std::string name = it->path().filename().string();
-            if (!MatchDateFormat(name) || !IsExistingFolder(it->path()))
-                continue;
-            if (name < szZercMinDate || (lowerBound && name < first) || (upperBound && name > last))
-                continue;
-            GetDBList(it->path(), location, option, out);
         }
-        if (ec)
-            ZERC_LOG_WARNING("GetDBListDirIt - itDate got exception: %s", ec.message().c_str());
+        for (const CFolderListCache::Entry& entry : *entries) {
+            const std::string& name = entry.name;
+            if (!entry.folder || name < szZercMinDate || (lowerBound && name < first) || (upperBound && name > last))
+                continue;
+            if (!MatchDateFormat(name))
+                continue;
+            GetDBList(storage / name, location, option, out, cache);
+        }
     }
 }
 
@@ -123,9 +144,9 @@ ZRESULT GetDBList(const t_zerc_db_handle* handle, const TQUERNASO_WORKING_FN* ta
     ReadDateText(first, firstDate);
     ReadDateText(last, lastDate);
     if (first == szZercMinDate || last == szZercMinDate || (lastDate - firstDate).days() >= kDateWalkDays)
-        GetDBListDirIt(location, storages, option, first, last, out);
+        GetDBListDirIt(location, storages, option, first, last, out, handle->pFolderCache);
     else
-        GetDBListDateIt(location, storages, option, firstDate, lastDate, out);
+        GetDBListDateIt(location, storages, option, firstDate, lastDate, out, handle->pFolderCache);
     if (out.empty()) {
         ZERC_LOG_WARNING("GetDBList - no more DB for location: %s from: %s to %s", location.c_str(), first.c_str(),
                          last.c_str());

@@ -8,7 +8,8 @@
 //
 // Cost: a range shorter than 8 days probes the date folders of its dates on every root; a longer or open
 // range lists every root once. Within one date folder only the first folder of the location (in listing
-// order) is examined.
+// order) is examined. With a folder cache (the handle's, for the range forms), the listings of roots and
+// date folders that have not changed are not read again.
 
 #include "QUERNA_SQLite.h"
 #include "ZercStatus.h"
@@ -24,6 +25,7 @@ struct t_zerc_db_handle;
 namespace KRVN { namespace SDK { namespace Zerc { namespace Utility {
 
 class CReadConnectionPool;
+class CFolderListCache;
 
 // Which day databases a list collects.
 struct t_get_db_files_option {
@@ -43,13 +45,15 @@ bool GetLocDBTemplate(const boost::filesystem::path& locationFolder, const t_get
 void GetLocDBList(const boost::filesystem::path& locationFolder, const t_get_db_files_option& option, DBPathList& out);
 // The first folder of `location` in one date folder.
 void GetDBList(const boost::filesystem::path& dateFolder, const std::string& location,
-               const t_get_db_files_option& option, DBPathList& out);
+               const t_get_db_files_option& option, DBPathList& out, CFolderListCache* cache = nullptr);
 // Date by date (first..last), then storage by storage.
 void GetDBListDateIt(const std::string& location, const DBPathList& storages, const t_get_db_files_option& option,
-                     const boost::gregorian::date& first, const boost::gregorian::date& last, DBPathList& out);
+                     const boost::gregorian::date& first, const boost::gregorian::date& last, DBPathList& out,
+                     CFolderListCache* cache = nullptr);
 // Every date folder of each storage within the bounds ("1970-01-01" leaves that side open).
 void GetDBListDirIt(const std::string& location, const DBPathList& storages, const t_get_db_files_option& option,
-                    const std::string& first, const std::string& last, DBPathList& out);
+                    const std::string& first, const std::string& last, DBPathList& out,
+                    CFolderListCache* cache = nullptr);
 
 // The range form: bounds must be date texts (0x80000003); no readable storage or nothing found 0x80431905.
 // `out` is replaced once the bounds are valid and a storage is known. With a pool, storages.db is read

@@ -48,11 +48,51 @@ std::string WithFormColumn(const std::string& text)
     return sql;
 }
 
+} // namespace
+
+static_assert(sizeof(IntervalTexts::values) / sizeof(int64_t) == Utility::kBoundParameters, "one value a parameter");
+
+void IntervalTexts::Complete()
+{
+    // When both zone forms ask the same (a UTC window), the form rides along as a last column: one
+    // statement instead of a separate read of it. Should that statement fail (no info table, say), the
+    // database is read the two-step way, with the same rows.
+    for (int kind = 0; kind < 2; ++kind)
+        withForm[kind] = text[kind] == text[2 + kind] ? WithFormColumn(text[kind]) : std::string();
+}
+
+namespace {
+
+// Binds the window's values to the parameters of a bound text; today's text also has "now".
+ZRESULT BindWindow(const TQUERNASO_WORKING_FN* table, void* stmt, const IntervalTexts& texts, bool today)
+{
+    const int count = Utility::BoundParameterCount(texts.paging, today);
+    for (int i = 0; i < count; ++i) {
+        const ZRESULT sc =
+            Utility::DBStatus(table->pfBindParam(stmt, uint32_t(i + 1), ZERC_DB_COL_INT64, 0, &texts.values[i]));
+        if (ZERC_FAILED(sc))
+            return sc;
+    }
+    return ZERC_OK;
+}
+
+// Prepares and runs one text of `texts` (today's or the other days' form) on the statement.
+ZRESULT RunText(const TQUERNASO_WORKING_FN* table, void* stmt, const std::string& sql, const IntervalTexts& texts,
+                bool today)
+{
+    ZRESULT sc = Utility::DBStatus(table->pfPrepareStmt(stmt, sql.c_str(), sql.size()));
+    if (!ZERC_FAILED(sc) && texts.bound)
+        sc = BindWindow(table, stmt, texts, today);
+    if (!ZERC_FAILED(sc))
+        sc = Utility::DBStatus(table->pfRunStmt(stmt));
+    return sc;
+}
+
 // Reads the rows of one text per database (index or seconds form, today or other days), through the
 // pool's kept connections when there is a pool. A database that cannot be opened or whose statement fails
 // gives no rows and a warning; the others still count.
 void ReadIntervals(const TQUERNASO_WORKING_FN* table, Utility::CReadConnectionPool* pool,
-                   const std::vector<fs::path>& databases, const std::string* texts, bool withTexts,
+                   const std::vector<fs::path>& databases, const IntervalTexts& texts, bool withTexts,
                    std::vector<tZercQueryFullTimeIntervalInfo>& rows, uint64_t* opens)
 {
     for (const fs::path& database : databases) {
@@ -65,28 +105,16 @@ void ReadIntervals(const TQUERNASO_WORKING_FN* table, Utility::CReadConnectionPo
             continue;
         }
         const bool today = Utility::IsToday(database.stem().string());
-        // When both zone forms ask the same (a UTC window), the form rides along as a last column: one
-        // statement instead of a separate read of it. Should that statement fail (no info table, say),
-        // the database is read the two-step way below, with the same rows.
-        const std::string& indexText = texts[today ? 0 : 1];
-        const std::string& secondsText = texts[2 + (today ? 0 : 1)];
+        const int kind = today ? 0 : 1;
         bool formInRow = false, offsetForm = false;
         ZRESULT sc = E_ZERC_NOT_FOUND;
-        if (indexText == secondsText) {
-            const std::string sql = WithFormColumn(indexText);
-            if (!sql.empty()) {
-                sc = Utility::DBStatus(table->pfPrepareStmt(stmt, sql.c_str(), sql.size()));
-                if (!ZERC_FAILED(sc))
-                    sc = Utility::DBStatus(table->pfRunStmt(stmt));
-                formInRow = !ZERC_FAILED(sc);
-            }
+        if (!texts.withForm[kind].empty()) {
+            sc = RunText(table, stmt, texts.withForm[kind], texts, today);
+            formInRow = !ZERC_FAILED(sc);
         }
         if (!formInRow) {
             offsetForm = Utility::IsTZDSOffsetDB(table, keeper.GetConnection());
-            const std::string& sql = offsetForm ? secondsText : indexText;
-            sc = Utility::DBStatus(table->pfPrepareStmt(stmt, sql.c_str(), sql.size()));
-            if (!ZERC_FAILED(sc))
-                sc = Utility::DBStatus(table->pfRunStmt(stmt));
+            sc = RunText(table, stmt, texts.text[(offsetForm ? 2 : 0) + kind], texts, today);
         }
         if (ZERC_FAILED(sc)) {
             ZERC_LOG_WARNING("CZercQueryTimeInterval - query day database: %s failed scRet: %x", database.c_str(),
@@ -178,7 +206,12 @@ ZRESULT GetFullIntervalList(const TQUERNASO_WORKING_FN* table, const std::vector
                             const std::string& secondsToday, const std::string& secondsOther,
                             std::vector<tZercQueryFullTimeIntervalInfo>& rows, bool ascending)
 {
-    const std::string texts[4] = {indexToday, indexOther, secondsToday, secondsOther};
+    IntervalTexts texts;
+    texts.text[0] = indexToday;
+    texts.text[1] = indexOther;
+    texts.text[2] = secondsToday;
+    texts.text[3] = secondsOther;
+    texts.Complete();
     const size_t before = rows.size();
     ReadIntervals(table, nullptr, databases, texts, true, rows, nullptr);
     if (rows.size() == before)
@@ -266,20 +299,10 @@ ZRESULT CIntervalWalk::GetInterval()
             return E_ZERC_NOT_FOUND;
         if (sc != ZERC_OK)
             continue;
-        const bool camera = m_window.bCameraTime != 0, local = m_window.bLocalTime != 0;
-        std::string texts[4];
-        for (int form = 0; form < 2; ++form) {
-            if (m_withTexts)
-                Utility::QueryIntervalSQLCmdGenWithInfoCond(texts[form * 2], texts[form * 2 + 1], m_select, m_order,
-                                                            camera, local, form == 1, m_window.tStart, m_window.tEnd,
-                                                            m_extra, &m_lastStart);
-            else
-                Utility::QueryIntervalSQLCmdGen(texts[form * 2], texts[form * 2 + 1], m_select, m_order, camera, local,
-                                                form == 1, false, m_window.tStart, m_window.tEnd, &m_lastStart);
-        }
         m_rows.clear();
         m_rowCursor = 0;
-        ReadIntervals(&m_database->tDBFunctions, m_database->pReadPool, group, texts, m_withTexts, m_rows, &m_opens);
+        ReadIntervals(&m_database->tDBFunctions, m_database->pReadPool, group, Texts(), m_withTexts, m_rows,
+                      &m_opens);
         if (m_rows.empty()) {
             if (m_todayPolled) {
                 m_todayPending = false;
@@ -292,6 +315,37 @@ ZRESULT CIntervalWalk::GetInterval()
         m_lastStart = {m_rows.back().startRecord.dwSec, m_rows.back().startRecord.dwMSec};
         return ZERC_OK;
     }
+}
+
+const IntervalTexts& CIntervalWalk::Texts()
+{
+    const bool camera = m_window.bCameraTime != 0, local = m_window.bLocalTime != 0;
+    uint32_t now = 0;
+    // Bound where the database module binds parameters: the texts stay the same from database to database
+    // and from query to query, so that kept connections run them without compiling them again. The
+    // clock before 1970 leaves out the still-recording test, which the texts with numbers handle.
+    if (m_database->tDBFunctions.pfBindParam && Utility::GetUTCTime(now)) {
+        const bool paging = Utility::BoundWindowPaging(&m_lastStart);
+        IntervalTexts& texts = m_bound[paging ? 1 : 0];
+        if (!texts.bound) {
+            for (int form = 0; form < 2; ++form)
+                Utility::QueryIntervalBoundSQLGen(texts.text[form * 2], texts.text[form * 2 + 1], m_select, m_order,
+                                                  camera, local, form == 1, m_extra, paging);
+            texts.Complete();
+            texts.bound = true;
+            texts.paging = paging;
+        }
+        Utility::BoundWindowValues(m_window.tStart, m_window.tEnd, &m_lastStart, now, texts.values);
+        return texts;
+    }
+    IntervalTexts& texts = m_bound[0];
+    texts = IntervalTexts();
+    for (int form = 0; form < 2; ++form)
+        Utility::QueryIntervalSQLCmdGenWithInfoCond(texts.text[form * 2], texts.text[form * 2 + 1], m_select, m_order,
+                                                    camera, local, form == 1, m_window.tStart, m_window.tEnd, m_extra,
+                                                    &m_lastStart);
+    texts.Complete();
+    return texts;
 }
 
 ZRESULT CIntervalWalk::SingleShot(const fs::path& database, const std::string& statement)

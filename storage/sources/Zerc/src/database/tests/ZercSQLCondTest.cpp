@@ -181,6 +181,7 @@ TEST(SQLCond, ConditionsSelectExactlyTheOverlappingRows)
     auto ms64 = [](int64_t s, int64_t m) { return s * 1000 + m; };
     const uint32_t now = 1300;
     std::uniform_int_distribution<int> wbase(900, 1500), wlen(0, 80);
+    std::string boundTexts[16];
     for (int w = 0; w < 40; ++w) {
         for (int flags = 0; flags < 8; ++flags) {
             const bool camera = flags & 1, local = flags & 2, offsetForm = !(flags & 4);
@@ -210,6 +211,43 @@ TEST(SQLCond, ConditionsSelectExactlyTheOverlappingRows)
             };
             EXPECT_EQ(select(closed), expectClosed) << closed;
             EXPECT_EQ(select(cond), expectOpen) << cond;
+
+            // The bound form (every eighth window), without and with a paging point (a row's start, so
+            // that it cuts the set): the same rows as the texts with numbers.
+            if (w % 8 != 0)
+                continue;
+            const Row& pivot = rows[size_t(w * 7 + flags) % rows.size()];
+            const TZERC_TIMEPOINT pages[] = {{0, 0}, {uint32_t(pivot.ss), uint32_t(pivot.sms)}};
+            for (const TZERC_TIMEPOINT& after : pages) {
+                const bool paging = BoundWindowPaging(&after);
+                std::string bound, boundClosed;
+                QueryIntervalBoundSQLGen(bound, boundClosed, "SELECT intervalserial FROM timeinterval", "", camera,
+                                         local, offsetForm, {}, paging);
+                // One text for every window of the same kind.
+                std::string& first = boundTexts[flags * 2 + (paging ? 1 : 0)];
+                if (first.empty())
+                    first = bound + boundClosed;
+                EXPECT_EQ(bound + boundClosed, first);
+                int64_t values[kBoundParameters];
+                BoundWindowValues(start, end, &after, now, values);
+                auto rowsOf = [&](const std::string& sql, bool statement) {
+                    std::set<std::string> got;
+                    const std::vector<int64_t> bind(values, values + BoundParameterCount(paging, statement));
+                    for (const auto& row : Query(offsetForm ? db : oldDb, sql, bind))
+                        got.insert(row[0]);
+                    return got;
+                };
+                std::set<std::string> wantClosed = expectClosed, wantOpen = expectOpen;
+                if (paging) {
+                    std::string pagedCond, pagedClosed;
+                    QueryIntervalSQLCmdCondGenAtTime(pagedCond, pagedClosed, camera, local, offsetForm, false, start,
+                                                     end, &after, now);
+                    wantClosed = select(pagedClosed);
+                    wantOpen = select(pagedCond);
+                }
+                EXPECT_EQ(rowsOf(boundClosed, false), wantClosed) << boundClosed;
+                EXPECT_EQ(rowsOf(bound, true), wantOpen) << bound;
+            }
         }
     }
 }

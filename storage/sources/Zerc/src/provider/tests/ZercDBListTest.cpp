@@ -1,9 +1,14 @@
 // Discovery of day databases over folder trees in temporary folders.
 #include "ProviderTestSupport.h"
 #include "ZercDBList.h"
+#include "ZercFolderCache.h"
 #include "ZercStorageLayout.h"
 
+#include <algorithm>
+#include <chrono>
 #include <fstream>
+#include <functional>
+#include <thread>
 
 using namespace KRVN::SDK::Zerc;
 using namespace KRVN::SDK::Zerc::Utility;
@@ -158,6 +163,103 @@ TEST_F(DBList, DamagedTreesNeverStopTheWalk)
     EXPECT_EQ(out.size(), 1u);
     ASSERT_EQ(range("1970-01-01", "1970-01-01", out), 0);
     EXPECT_EQ(out.size(), 1u);
+}
+
+// The lists follow date and location folders added, removed and renamed between calls, for short ranges
+// (dates probed) and long ones (roots listed), through the handle's kept listings.
+TEST_F(DBList, ListsFollowFoldersAddedRemovedAndRenamed)
+{
+    file(a, "2024-03-04", "Cam1");
+    file(b, "2024-03-05", "Cam1");
+    const std::pair<const char*, const char*> ranges[] = {{"2024-03-03", "2024-03-06"}, {"1970-01-01", "1970-01-01"}};
+    auto both = [&](const std::vector<std::string>& expected) {
+        for (const auto& r : ranges) {
+            DBPathList out;
+            const ZRESULT sc = range(r.first, r.second, out);
+            EXPECT_EQ(sc, expected.empty() ? E_ZERC_NOT_FOUND : ZERC_OK) << r.first;
+            EXPECT_EQ(stems(out), expected) << r.first;
+        }
+    };
+    both({"2024-03-04", "2024-03-05"});
+    file(a, "2024-03-06", "Cam1");
+    both({"2024-03-04", "2024-03-05", "2024-03-06"});
+    fs::remove_all(b / "2024-03-05");
+    both({"2024-03-04", "2024-03-06"});
+    fs::rename(a / "2024-03-04" / "Cam1", a / "2024-03-04" / "Cam2");
+    both({"2024-03-06"});
+    fs::rename(a / "2024-03-04" / "Cam2", a / "2024-03-04" / "Cam1-front");
+    both({"2024-03-04", "2024-03-06"});
+    fs::remove_all(a);
+    fs::remove_all(b);
+    both({});
+}
+
+// A kept listing answers only while its folder is unchanged and settled; every change between two calls
+// is seen, whether the listing was kept or read again.
+TEST(FolderCache, ListingsFollowEveryChangeOfTheirFolder)
+{
+    TempDir dir;
+    const fs::path d = dir.path() / "d";
+    fs::create_directories(d / "a");
+    std::ofstream((d / "b").string()) << "file";
+    fs::create_directory_symlink(d / "a", d / "l");
+    const std::chrono::milliseconds settle(50);
+    CFolderListCache cache(16, settle);
+    auto names = [&](const fs::path& folder) {
+        int error = -1;
+        const CFolderListCache::Listing listing = cache.List(folder.string(), error);
+        std::vector<std::string> out;
+        if (!listing)
+            return std::vector<std::string>{"error " + std::to_string(error)};
+        for (const CFolderListCache::Entry& e : *listing)
+            out.push_back(e.name + (e.folder ? "/" : ""));
+        std::sort(out.begin(), out.end());
+        return out;
+    };
+    auto settled = [&] { std::this_thread::sleep_for(settle * 3); };
+
+    // Changed within the settle time: read again on every call.
+    EXPECT_EQ(names(d), (std::vector<std::string>{"a/", "b", "l/"}));
+    EXPECT_EQ(names(d), (std::vector<std::string>{"a/", "b", "l/"}));
+    EXPECT_EQ(cache.Reads(), 2u);
+    settled();
+    EXPECT_EQ(names(d), (std::vector<std::string>{"a/", "b", "l/"}));
+    EXPECT_EQ(names(d), (std::vector<std::string>{"a/", "b", "l/"}));
+    EXPECT_EQ(cache.Reads(), 3u); // settled: kept
+
+    const struct {
+        const char* what;
+        std::function<void()> change;
+        std::vector<std::string> expected;
+    } changes[] = {
+        {"folder added", [&] { fs::create_directory(d / "c"); }, {"a/", "b", "c/", "l/"}},
+        {"file removed", [&] { fs::remove(d / "b"); }, {"a/", "c/", "l/"}},
+        {"folder renamed", [&] { fs::rename(d / "a", d / "z"); }, {"c/", "l", "z/"}},
+        {"folder replaced by a file", [&] { fs::remove(d / "c"), std::ofstream((d / "c").string()); }, {"c", "l", "z/"}},
+        {"folder made anew", [&] { fs::remove_all(d), fs::create_directories(d / "n"); }, {"n/"}},
+        {"folder gone", [&] { fs::remove_all(d); }, {"error " + std::to_string(ENOENT)}},
+        {"a file in its place", [&] { std::ofstream(d.string()) << "x"; }, {"error " + std::to_string(ENOTDIR)}},
+    };
+    for (const auto& c : changes) {
+        SCOPED_TRACE(c.what);
+        c.change();
+        EXPECT_EQ(names(d), c.expected);
+        settled();
+        EXPECT_EQ(names(d), c.expected);
+    }
+    // More folders than are kept: every one still answers right.
+    CFolderListCache small(2, std::chrono::milliseconds(0));
+    for (int round = 0; round < 2; ++round) {
+        for (int i = 0; i < 4; ++i) {
+            const fs::path f = dir.path() / ("f" + std::to_string(i));
+            fs::create_directories(f / std::to_string(i));
+            int error = -1;
+            const CFolderListCache::Listing listing = small.List(f.string(), error);
+            ASSERT_TRUE(listing);
+            ASSERT_EQ(listing->size(), 1u);
+            EXPECT_EQ(listing->front().name, std::to_string(i));
+        }
+    }
 }
 
 } // namespace
