@@ -523,7 +523,8 @@ class SiteRecordingScheduleSettingPlugin : public SiteRecordingScheduleSettingPl
     Q_OBJECT
 public:
     // Every camera of the pairs ([{GrpID, Name}]) records by the schedule -> the setter's ...Resp(success)
-    // with the server's verdict (false when it refused, could not be asked or did not answer).
+    // with the server's verdict (false when it refused, could not be asked or did not answer); the
+    // topology is asked for again after a schedule applied.
     Q_INVOKABLE bool setDefaultContinuousRecording(const QVariant &pairs) { return apply(0, QVariant(), pairs); }
     Q_INVOKABLE bool setDefaultEventRecording(const QVariant &pairs) { return apply(1, QVariant(), pairs); }
     Q_INVOKABLE bool setCustomizeRecording(const QVariant &content, const QVariant &pairs) { return apply(2, content, pairs); }

@@ -1237,6 +1237,8 @@ void SiteRecordingScheduleSettingPlugin::onReply(const QString &name, const QVar
         if (ok && !success)
             logError(QStringLiteral("RecordingScheduleSettingPlugin: schedule refused: ")
                      + reply.value(QStringLiteral("error")).toString());
+        else if (success)
+            siteChanged(SiteProtocol::Topology); // the cameras' recording follows their schedule
         answer(type, success);
     }
 }
