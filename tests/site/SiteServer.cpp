@@ -63,6 +63,23 @@ SiteServer::SiteServer(const SiteDescription &site, LoopbackServer *server, QObj
                                    {QStringLiteral("cellInfo"), cells}});
     }
     m_found = site.section("foundDevices").toArray();
+    for (const QJsonValue &v : site.section("recordingGroups").toArray()) {
+        const QJsonObject o = v.toObject();
+        RecordingGroup g{o.value(QLatin1String("id")).toVariant().toString(), o.value(QLatin1String("name")).toString(),
+                         {}, {}};
+        for (const QJsonValue &p : o.value(QLatin1String("paths")).toArray())
+            g.paths.append(p.toString());
+        for (const QJsonValue &c : o.value(QLatin1String("cameras")).toArray())
+            g.cameras.append(c.toString());
+        m_lastGroupNumber = qMax(m_lastGroupNumber, g.id.toInt());
+        if (!g.id.isEmpty() && groupIndex(g.id) < 0)
+            m_groups.append(g);
+    }
+    for (const QJsonValue &v : site.section("cameras").toArray()) {
+        const QString id = v.toObject().value(QLatin1String("id")).toString();
+        if (id.startsWith(QLatin1String("C_")))
+            m_lastCameraNumber = qMax(m_lastCameraNumber, id.mid(2).toInt());
+    }
     server->setAccountCheck([this](const QString &user, const QString &password, bool hashed) {
         return m_site.checkPassword(user, password, hashed);
     });
@@ -116,6 +133,16 @@ bool SiteServer::answer(const LoopbackServer::Request &request, QVariant *reply)
         *reply = systemMonitor(request.user, payload.value(QStringLiteral("stationID")).toString());
     } else if (request.name == SiteProtocol::Intervals) {
         *reply = intervals(request.user, payload);
+    } else if (request.name == SiteProtocol::RecordingGroups) {
+        *reply = recordingGroups(request.user);
+    } else if (request.name == SiteProtocol::RecordingGroupChange) {
+        *reply = changeRecordingGroups(request.user, payload);
+    } else if (request.name == SiteProtocol::InsertCamera) {
+        *reply = insertCamera(request.user, payload);
+    } else if (request.name == SiteProtocol::SetSchedule) {
+        *reply = setSchedule(request.user, payload);
+    } else if (request.name == SiteProtocol::CurrentSchedule) {
+        *reply = m_currentSchedule;
     } else if (request.name == SiteProtocol::Maps) {
         *reply = QVariantMap{{QStringLiteral("maps"), m_site.maps().toVariantMap()}};
     } else {
@@ -127,9 +154,6 @@ bool SiteServer::answer(const LoopbackServer::Request &request, QVariant *reply)
 // ---- device search -------------------------------------------------------------------------------
 
 namespace {
-// The statuses of a found device (the wizard's DeviceStatusType).
-enum FoundStatus { AuthSuccess = 1, AuthFail = 2, Disconnected = 3, OfflineAuthed = 5, NoAuthorize = 6 };
-
 // The key the search sorts addresses by: each part of a dotted IPv4 address in three digits, a
 // host name as it is.
 QString sortKeyOf(const QString &host)
@@ -284,12 +308,14 @@ QVariantMap SiteServer::intervals(const QString &user, const QVariantMap &query)
 
 QVariantMap SiteServer::topology(const QString &user)
 {
-    // Made once per user: the site does not change while the server runs, and the answer is the
-    // largest the server gives (every station and camera of the site).
+    // Made once per user until a camera is inserted: the answer is the largest the server gives
+    // (every station and camera of the site).
     const auto cached = m_topologies.constFind(user);
     if (cached != m_topologies.cend())
         return *cached;
     QVariantMap reply = m_site.topology(user);
+    if (!m_inserted.isEmpty())
+        reply.insert(QStringLiteral("cameras"), reply.value(QStringLiteral("cameras")).toList() + insertedCameras(user));
     // The root station is this server: its address and ports are where the site's media answers.
     QVariantList stations = reply.value(QStringLiteral("stations")).toList();
     if (!stations.isEmpty()) {

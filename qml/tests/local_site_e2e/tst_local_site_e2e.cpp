@@ -62,7 +62,7 @@ private slots:
     void scheduleShowsTheSitesTemplate();
     void smartSearchSetUpStartsASearchOfTheChosenCamera();
     void databasePathDialogChoosesAServerVolume();
-    void setUpWizardListsTheSitesFoundCameras();
+    void setUpWizardAddsTheSitesFoundCameras();
     void dashboardShowsTheSitesStationsErrorsAndResources();
     void timelineListsTheRecordingAndATilePlaysIt();
 
@@ -627,12 +627,14 @@ void TstLocalSiteE2e::databasePathDialogChoosesAServerVolume()
 // camera added by its streaming URL joins them, chosen; a brand filter and "check all" choose the
 // ONVIF camera, and Next asks to authorise it first (the site refused its credentials). A wrong
 // password keeps it locked; its own password authorises it and the wizard goes on. Neither
-// password reaches the log. The site keeps no recording groups, so the construction page stops
-// on its group-failure screen with nothing to skip to.
-void TstLocalSiteE2e::setUpWizardListsTheSitesFoundCameras()
+// password reaches the log. The construction page adds both volumes' folders to the site's
+// recording group, inserts the camera into it and applies the continuous schedule: the wizard
+// finishes, and the site lists the camera, recording.
+void TstLocalSiteE2e::setUpWizardAddsTheSitesFoundCameras()
 {
-    run("operator", "0perator", QString(), QString(), probe("AutoSetupProbe.qml"));
-    QTRY_VERIFY2_WITH_TIMEOUT(log().contains("E2E qml autosetup construction") || log().contains("E2E qml autosetup stuck"),
+    run("admin", kAdminPassword, QString(), QString(), probe("AutoSetupProbe.qml"));
+    QTRY_VERIFY2_WITH_TIMEOUT(log().contains("E2E qml autosetup site") || log().contains("E2E qml autosetup construction")
+                                  || log().contains("E2E qml autosetup stuck"),
                               qPrintable(stateLines()), 90000);
     QVERIFY2(log().contains("E2E qml autosetup page step=1 headline=Add device found=3 rows="
                             "192.168.10.21:1:krvn,192.168.10.40:3:rtsp,192.168.10.5:2:onvif"),
@@ -647,7 +649,11 @@ void TstLocalSiteE2e::setUpWizardListsTheSitesFoundCameras()
              qPrintable(stateLines()));
     QVERIFY2(log().contains("E2E qml autosetup refused batch=FD_2:2"), qPrintable(stateLines()));
     QVERIFY2(log().contains("E2E qml autosetup authorised step=2 page=false"), qPrintable(stateLines()));
-    QVERIFY2(log().contains("E2E qml autosetup construction step=4 shown=true skip=false"), qPrintable(stateLines()));
+    QVERIFY2(log().contains("E2E qml autosetup finished tick=true page=false "
+                            "groups=1:C:\\Recordings|D:\\Recordings:C_1|C_2|C_26"),
+             qPrintable(stateLines()));
+    QVERIFY2(log().contains("E2E qml autosetup site camera=C_26 connected=true recording=true cameras=19"),
+             qPrintable(stateLines()));
     QVERIFY(!log().contains("Wr0ng-pass"));
     QVERIFY(!log().contains("0nvif-Cam"));
 }
