@@ -98,7 +98,7 @@ TestCase {
             { tag: "stereo, Qt scaling", camera: "C_23", resample: -1, zoom: false, want: ["stereoEffect"], follows: false },
             { tag: "multi-sensor without layout", camera: "C_24", resample: 0, zoom: false, want: [], follows: true },
             { tag: "multi-sensor with layout", camera: "C_24", resample: 0, zoom: false,
-              multisensor: { layoutName: "2R", scheme: Layout.getLayout_2x2(), panoramaIdx: 0 },
+              multisensor: { layoutName: "1R", scheme: Layout.getLayout_1x1(), panoramaIdx: -1 },
               want: ["multisensorCover"], follows: false },
             { tag: "field mode", camera: "C_25", resample: 0, zoom: false, want: ["weaveEffect"], follows: false },
             { tag: "field mode, digital zoom", camera: "C_25", resample: -1, zoom: true, want: ["weaveEffect"], follows: false }
@@ -306,22 +306,21 @@ TestCase {
     }
 
     // The multi-sensor zoom stays within 1 to 4 whatever the wheel does, and is 1 outside the
-    // rectilinear view.
+    // rectilinear view (the panorama over two regions: the panorama above, between their outlines).
     function test_multisensor_wheel_data() {
         return [
-            { tag: "rectilinear up", rect: true, notches: [2], want: 1.05 * 1.05 },
-            { tag: "rectilinear far up", rect: true, notches: [40, 10], want: 4 },
-            { tag: "rectilinear far down", rect: true, notches: [5, -40], want: 1 },
-            { tag: "panorama", rect: false, notches: [5], want: 1 }
+            { tag: "rectilinear up", view: 1, at: [50, 50], notches: [2], want: 1.05 * 1.05 },
+            { tag: "rectilinear far up", view: 1, at: [50, 50], notches: [40, 10], want: 4 },
+            { tag: "rectilinear far down", view: 1, at: [50, 50], notches: [5, -40], want: 1 },
+            { tag: "panorama", view: 0, at: [200, 10], notches: [5], want: 1 }
         ]
     }
     function test_multisensor_wheel(data) {
         var s = playing("C_24")
-        s.effects.setMultisensorLayoutInfo({ layoutName: "1P1R", scheme: Bench.twoCells("x", 0, false).scheme,
-                                              panoramaIdx: data.rect ? 0 : 1 })
-        var view = findChild(s.effects, "multisensorView_1")
+        s.effects.setMultisensorLayoutInfo({ layoutName: "1P2R" })
+        var view = findChild(s.effects, "multisensorView_" + data.view)
         for (var i = 0; i < data.notches.length; ++i)
-            mouseWheel(view, 50, 50, 0, data.notches[i] * 120)
+            mouseWheel(view, data.at[0], data.at[1], 0, data.notches[i] * 120)
         fuzzyCompare(view.zoom, data.want, 1e-9)
         verify(view.zoom >= 1 && view.zoom <= 4)
     }
