@@ -85,8 +85,9 @@ TestCase {
             { tag: "plain", camera: "C_1", resample: 0, zoom: false, want: [], follows: true },
             { tag: "plain, bicubic", camera: "C_1", resample: 1, zoom: false, want: [], follows: true },
             { tag: "plain, Qt scaling", camera: "C_1", resample: -1, zoom: false, want: ["plainTexture"], follows: false },
-            { tag: "plain, digital zoom", camera: "C_1", resample: 0, zoom: true, want: [], follows: false },
-            { tag: "plain, Qt scaling, digital zoom", camera: "C_1", resample: -1, zoom: true, want: [], follows: false },
+            { tag: "plain, digital zoom", camera: "C_1", resample: 0, zoom: true, want: ["plainTexture"], follows: false },
+            { tag: "plain, Qt scaling, digital zoom", camera: "C_1", resample: -1, zoom: true, want: ["plainTexture"],
+              follows: false },
             { tag: "fisheye without layout", camera: "C_20", resample: 0, zoom: false, want: [], follows: true },
             { tag: "fisheye without layout, Qt scaling", camera: "C_20", resample: -1, zoom: false,
               want: ["plainTexture"], follows: false },
@@ -121,10 +122,12 @@ TestCase {
         if (plain.active) {
             compare(plain.item.sourceItem, s.tile.videoOutput)
             verify(plain.item.hideSource)
-            // The video item keeps the stream's size; the texture is scaled to the layer.
+            // The video item keeps the stream's size; the texture is scaled to the layer (the tile, or
+            // under digital zoom the stream's size: the zoom enlarges the layer's picture).
             compare([s.tile.videoOutput.width, s.tile.videoOutput.height],
                     [s.tile.resolution.width, s.tile.resolution.height])
-            compare([plain.item.width, plain.item.height], [400, 300])
+            compare([plain.item.width, plain.item.height],
+                    data.zoom ? [s.tile.resolution.width, s.tile.resolution.height] : [400, 300])
         } else if (data.follows) {
             compare([s.tile.videoOutput.width, s.tile.videoOutput.height], [400, 300])
         }
