@@ -59,6 +59,7 @@ private slots:
     void overlayDrawsTheCamerasRuleAndItsAlarm();
     void effectsDewarpTheSitesFisheyeCamera();
     void fisheyeModesAndAreaPtzOnTheSitesFisheyeCamera();
+    void multisensorModesAndDigitalZoomOnTheSitesCameras();
     void scheduleShowsTheSitesTemplate();
     void smartSearchSetUpStartsASearchOfTheChosenCamera();
     void databasePathDialogChoosesAServerVolume();
@@ -576,6 +577,20 @@ void TstLocalSiteE2e::fisheyeModesAndAreaPtzOnTheSitesFisheyeCamera()
     QVERIFY2(log().contains("E2E qml fisheye ptz centre=240,180 radius=30 answer=true"), qPrintable(stateLines()));
     QVERIFY2(log().contains("CameraControlPlugin.setPanoramicPTZ is not backed by the local site yet"), qPrintable(log()));
     QVERIFY2(log().contains("LogManagerPlugin.addOperationalLog is not backed by the local site yet"), qPrintable(log()));
+}
+
+// The multi-sensor modes in the program: the button's pop-up chooses "1P3R" over the site's
+// multi-sensor camera (its facts in the media server's answer): four views, the regions outlined
+// on the panorama at their starting pans. A listed camera beside it zooms digitally to 200 %.
+void TstLocalSiteE2e::multisensorModesAndDigitalZoomOnTheSitesCameras()
+{
+    run("admin", kAdminPassword, QString(), QString(), probe("MultisensorZoomProbe.qml"));
+    QTRY_VERIFY2_WITH_TIMEOUT(log().contains("E2E qml zoom launched"), qPrintable(stateLines()), 90000);
+    QVERIFY2(log().contains("E2E qml multisensor regions playing=true layout=1P3R views=4 outlines=true "
+                            "pans=[0,-0.5,0,0.5] closed=true"),
+             qPrintable(stateLines()));
+    QVERIFY2(log().contains("E2E qml zoom launched=true percentage=200 centre=0.5,0.5 layer=640x360"),
+             qPrintable(stateLines()));
 }
 
 void TstLocalSiteE2e::scheduleShowsTheSitesTemplate()
