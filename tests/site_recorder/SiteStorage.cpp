@@ -40,14 +40,14 @@ QString SiteStorage::mediaFolder(const QString &storage)
     return storage + QStringLiteral("/media");
 }
 
-bool SiteStorage::open(QString *error)
+bool SiteStorage::open(QString *error, uint32_t maxMediaFileKB)
 {
     if (m_db)
         return true;
     if (!QFileInfo(mediaFolder(m_folder)).isDir())
         return fail(error, QStringLiteral("no recordings in %1").arg(m_folder));
     const QByteArray folder = QFile::encodeName(m_folder);
-    ZRESULT sc = recorder_program::InitDatabase(&m_db);
+    ZRESULT sc = recorder_program::InitDatabase(&m_db, maxMediaFileKB ? &maxMediaFileKB : nullptr);
     if (sc == 0)
         sc = Zerc_SetStoragesDBPath(m_db, folder.constData());
     if (sc != 0) {

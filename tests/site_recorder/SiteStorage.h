@@ -33,8 +33,9 @@ public:
     QString folder() const { return m_folder; }
 
     // The engine's databases of the folder opened (once); false with *error when they are not there
-    // or do not open.
-    bool open(QString *error);
+    // or do not open. A writer may ask for media files of at most `maxMediaFileKB` (0: the engine's
+    // default size).
+    bool open(QString *error, uint32_t maxMediaFileKB = 0);
     t_zerc_db_handle *database() const { return m_db; }
     // A camera's location handle (flags of the engine's location opening, 0 to read); null with
     // *error. The caller closes it with Zerc_CloseLocation.
