@@ -646,6 +646,22 @@ void tst_site_recording_e2e::recyclesTheOldestDaysOfAFullFolder()
     QVERIFY2(!left.isEmpty() && dayOf(left.first().startMs) == days[last + 1], qPrintable(describe(left)));
     QVERIFY2(left.last().recording && QDateTime::currentMSecsSinceEpoch() - left.last().endMs < 3000,
              qPrintable(describe(left)));
+    // The engine's date list knows the days left (of this month), its intervals the recordings next
+    // to a time.
+    SiteStorage reader(storage);
+    const QDate now = QDate::currentDate();
+    QVector<int> leftDays;
+    for (int i = last + 1; i < days.size(); ++i) {
+        const QDate d = QDate::fromString(days[i], Qt::ISODate);
+        if (d.year() == now.year() && d.month() == now.month())
+            leftDays.append(d.day());
+    }
+    QCOMPARE(reader.recordedDays(m_cameras[0], now.year(), now.month(), &error), leftDays);
+    QVERIFY2(error.isEmpty(), qPrintable(error));
+    QVERIFY(left.size() >= 3);
+    const SiteStorage::Neighbours next = reader.neighbours(m_cameras[0], (left[1].startMs + left[1].endMs) / 2, &error);
+    QCOMPARE(next.next, left[2].startMs);
+    QCOMPARE(next.previous, left[0].endMs);
     const Played p = play(playbackPath(m_cameras[0], left.first().startMs, 0, 1), 5, 10000);
     QVERIFY2(p.frames.size() == 5 && p.frames[0].recordingTime >= left.first().startMs &&
                  p.frames[0].recordingTime < left.first().endMs,

@@ -68,6 +68,14 @@
 //                                                    window (UTC ms; 0 for an open end), oldest first, from
 //                                                    the site's recorder storage; none for a camera the
 //                                                    user may not see or a server without a storage
+//   SiteNeighbourRecording {"uid", "locationID", "time", "type"} {"uid", "locationID", "nextTime", "prevTime"}:
+//                                                    camera C_<n> of location Loc<n>: the start of its first
+//                                                    recording after the time (type 0 or 2) and the end of
+//                                                    its last one before it (type 1 or 2), UTC ms, 0 for none
+//                                                    (and for a camera the user may not see)
+//   SiteRecordedDays {"reqKey", "nodeIDs", "year", "month"} {"reqKey", "year", "month", "days"}: the days
+//                                                    of the month (ascending) on which any of the cameras
+//                                                    the user may see has recordings in the storage
 //
 // Views and custom layouts are kept by the server for as long as it runs.
 #include <QString>
@@ -92,4 +100,6 @@ inline const QString AuthorizeDevice = QStringLiteral("SiteAuthorizeDevice");
 inline const QString AddDevice = QStringLiteral("SiteAddDevice");
 inline const QString SystemMonitor = QStringLiteral("SiteSystemMonitor");
 inline const QString Intervals = QStringLiteral("SiteIntervals");
+inline const QString NeighbourRecording = QStringLiteral("SiteNeighbourRecording");
+inline const QString RecordedDays = QStringLiteral("SiteRecordedDays");
 } // namespace SiteProtocol
