@@ -1,5 +1,8 @@
 #include "SiteServer.h"
 
+#include <QSet>
+#include <algorithm>
+
 #include "SiteProtocol.h"
 
 #include <QDateTime>
@@ -143,6 +146,10 @@ bool SiteServer::answer(const LoopbackServer::Request &request, QVariant *reply)
         *reply = setSchedule(request.user, payload);
     } else if (request.name == SiteProtocol::CurrentSchedule) {
         *reply = m_currentSchedule;
+    } else if (request.name == SiteProtocol::NeighbourRecording) {
+        *reply = neighbourRecording(request.user, payload);
+    } else if (request.name == SiteProtocol::RecordedDays) {
+        *reply = recordedDays(request.user, payload);
     } else if (request.name == SiteProtocol::Maps) {
         *reply = QVariantMap{{QStringLiteral("maps"), m_site.maps().toVariantMap()}};
     } else {
@@ -304,6 +311,49 @@ QVariantMap SiteServer::intervals(const QString &user, const QVariantMap &query)
     return QVariantMap{{QStringLiteral("uid"), query.value(QStringLiteral("uid"))},
                        {QStringLiteral("nodeID"), nodeId},
                        {QStringLiteral("intervals"), rows}};
+}
+
+QVariantMap SiteServer::neighbourRecording(const QString &user, const QVariantMap &query) const
+{
+    const QString location = query.value(QStringLiteral("locationID")).toString();
+    const int type = query.value(QStringLiteral("type")).toInt();
+    // Location Loc<n> records camera C_<n>, as the media server plays it.
+    bool ok = false;
+    const int n = location.startsWith(QLatin1String("Loc")) ? location.mid(3).toInt(&ok) : 0;
+    const QString nodeId = QStringLiteral("C_%1").arg(n);
+    SiteStorage::Neighbours found;
+    if (ok && n > 0 && m_storage && m_site.camera(nodeId) && m_site.mayView(user, nodeId)) {
+        QString error;
+        found = m_storage->neighbours(nodeId, query.value(QStringLiteral("time")).toLongLong(), &error);
+    }
+    return QVariantMap{{QStringLiteral("uid"), query.value(QStringLiteral("uid"))},
+                       {QStringLiteral("locationID"), location},
+                       {QStringLiteral("nextTime"), type == 1 ? 0 : found.next},
+                       {QStringLiteral("prevTime"), type == 0 ? 0 : found.previous}};
+}
+
+QVariantMap SiteServer::recordedDays(const QString &user, const QVariantMap &query) const
+{
+    const int year = query.value(QStringLiteral("year")).toInt();
+    const int month = query.value(QStringLiteral("month")).toInt();
+    QSet<int> days;
+    for (const QVariant &v : query.value(QStringLiteral("nodeIDs")).toList()) {
+        const QString nodeId = v.toString();
+        if (!m_storage || !m_site.camera(nodeId) || !m_site.mayView(user, nodeId))
+            continue;
+        QString error;
+        for (int day : m_storage->recordedDays(nodeId, year, month, &error))
+            days.insert(day);
+    }
+    QList<int> sorted = days.values();
+    std::sort(sorted.begin(), sorted.end());
+    QVariantList list;
+    for (int day : qAsConst(sorted))
+        list.append(day);
+    return QVariantMap{{QStringLiteral("reqKey"), query.value(QStringLiteral("reqKey"))},
+                       {QStringLiteral("year"), year},
+                       {QStringLiteral("month"), month},
+                       {QStringLiteral("days"), list}};
 }
 
 QVariantMap SiteServer::topology(const QString &user)

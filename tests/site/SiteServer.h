@@ -53,6 +53,8 @@ private:
     QVariantMap systemMonitor(const QString &user, const QString &stationID) const;
     QVariantMap posIDs(const QString &user, const QString &nodeId) const;
     QVariantMap intervals(const QString &user, const QVariantMap &query) const;
+    QVariantMap neighbourRecording(const QString &user, const QVariantMap &query) const;
+    QVariantMap recordedDays(const QString &user, const QVariantMap &query) const;
     QVariantMap changeView(const QVariantMap &change);
     QVariantMap changeLayout(const QVariantMap &change);
     // The found devices as a search reports them: without their accounts.

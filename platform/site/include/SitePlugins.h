@@ -27,7 +27,8 @@
 //   DeviceManagerPlugin      inserting found devices' channels as cameras of the site
 //   RecordingScheduleSettingPlugin  the four schedule setters and the current schedule
 //   IntervalSearchPlugin     a cell's recorded intervals from the site recorder's storage (the
-//                            timeline's model, its window and focus, the presence queries)
+//                            timeline's model, its window and focus, the presence queries), the
+//                            neighbouring recordings of a location and the recorded days of a month
 //   DeviceSearchPlugin       the cameras a search finds on the site's network (searchDevices,
 //                            refreshDevices, getCameraModel, getCameraSortFilterModel)
 //   SystemMonitorPlugin      the site's system errors, its resource rows and which stations run a
@@ -583,7 +584,8 @@ private:
 // one model per cell uid (the "interval" kind: idRole, startTimestampRole, endTimestampRole,
 // endUtcTSRole), the same object until removeModel. A new window (setTimelineBoundary) of a focused
 // cell asks the server; its answer refills the model and timeLineIntervalsChanged(uid) follows. The
-// presence queries answer from the last answer of that cell.
+// presence queries answer from the last answer of that cell. The neighbouring recordings of a
+// location and the recorded days of a month are asked of the server and answered by their signals.
 class SiteIntervalSearchPlugin : public SiteIntervalSearchPluginBase
 {
     Q_OBJECT
@@ -598,6 +600,12 @@ public:
     Q_INVOKABLE bool hasRecordData(const QVariant &uid, const QVariant &timestamp) const;
     Q_INVOKABLE bool hasBeforeData(const QVariant &uid, const QVariant &timestamp) const;
     Q_INVOKABLE bool hasFutureData(const QVariant &uid, const QVariant &timestamp) const;
+    // -> queryNeighborRecTimeResp(locationID, uid, nextTime, prevTime); type 0 next, 1 previous, 2 both.
+    Q_INVOKABLE bool queryNeighborRecTime(const QVariant &uid, const QVariant &locID, const QVariant &playbackTime,
+                                          const QVariant &type, const QVariant &relayPath = {});
+    // -> queryRecDaysOfMonthResp(true, reqKey, "", year, month, days).
+    Q_INVOKABLE bool queryRecordingDateOfMonth(const QVariant &reqKey, const QVariant &nodeIDs, const QVariant &year,
+                                               const QVariant &month, const QVariant &path = {});
 
 protected:
     void onReply(const QString &name, const QVariantMap &reply, bool ok) override;

@@ -93,6 +93,14 @@
 //                                                    recording 5
 //   SiteCurrentSchedule {}                           {"type", "content"}: the schedule last applied (continuous
 //                                                    before any)
+//   SiteNeighbourRecording {"uid", "locationID", "time", "type"} {"uid", "locationID", "nextTime", "prevTime"}:
+//                                                    camera C_<n> of location Loc<n>: the start of its first
+//                                                    recording after the time (type 0 or 2) and the end of
+//                                                    its last one before it (type 1 or 2), UTC ms, 0 for none
+//                                                    (and for a camera the user may not see)
+//   SiteRecordedDays {"reqKey", "nodeIDs", "year", "month"} {"reqKey", "year", "month", "days"}: the days
+//                                                    of the month (ascending) on which any of the cameras
+//                                                    the user may see has recordings in the storage
 //
 // Views and custom layouts, recording groups, inserted cameras and schedules are kept by the server
 // for as long as it runs. Changing recording groups and schedules needs the user's recording-options
@@ -136,4 +144,6 @@ inline const QString AlreadyAdded = QStringLiteral("80460003");
 // no device answers at that address and port
 inline const QString Unreachable = QStringLiteral("8046000B");
 } // namespace InsertCode
+inline const QString NeighbourRecording = QStringLiteral("SiteNeighbourRecording");
+inline const QString RecordedDays = QStringLiteral("SiteRecordedDays");
 } // namespace SiteProtocol

@@ -1319,6 +1319,24 @@ bool SiteIntervalSearchPlugin::hasFutureData(const QVariant &uid, const QVariant
     return !intervals.isEmpty() && intervals.last().second > timestamp.toLongLong();
 }
 
+bool SiteIntervalSearchPlugin::queryNeighborRecTime(const QVariant &uid, const QVariant &locID,
+                                                    const QVariant &playbackTime, const QVariant &type, const QVariant &)
+{
+    return request(SiteProtocol::NeighbourRecording, {{QStringLiteral("uid"), uid.toString()},
+                                                      {QStringLiteral("locationID"), locID.toString()},
+                                                      {QStringLiteral("time"), playbackTime.toLongLong()},
+                                                      {QStringLiteral("type"), type.toInt()}});
+}
+
+bool SiteIntervalSearchPlugin::queryRecordingDateOfMonth(const QVariant &reqKey, const QVariant &nodeIDs,
+                                                         const QVariant &year, const QVariant &month, const QVariant &)
+{
+    return request(SiteProtocol::RecordedDays, {{QStringLiteral("reqKey"), reqKey.toString()},
+                                                {QStringLiteral("nodeIDs"), nodeIDs.toStringList()},
+                                                {QStringLiteral("year"), year.toInt()},
+                                                {QStringLiteral("month"), month.toInt()}});
+}
+
 void SiteIntervalSearchPlugin::fill(const QString &uid, Cell &c)
 {
     QVariantList rows;
@@ -1335,7 +1353,23 @@ void SiteIntervalSearchPlugin::fill(const QString &uid, Cell &c)
 
 void SiteIntervalSearchPlugin::onReply(const QString &name, const QVariantMap &reply, bool ok)
 {
-    if (name != SiteProtocol::Intervals || !ok)
+    if (!ok)
+        return;
+    if (name == SiteProtocol::NeighbourRecording) {
+        emit queryNeighborRecTimeResp(reply.value(QStringLiteral("locationID")).toString(),
+                                      reply.value(QStringLiteral("uid")).toString(),
+                                      reply.value(QStringLiteral("nextTime")).toLongLong(),
+                                      reply.value(QStringLiteral("prevTime")).toLongLong());
+        return;
+    }
+    if (name == SiteProtocol::RecordedDays) {
+        emit queryRecDaysOfMonthResp(true, reply.value(QStringLiteral("reqKey")).toString(), QString(),
+                                     reply.value(QStringLiteral("year")).toInt(),
+                                     reply.value(QStringLiteral("month")).toInt(),
+                                     reply.value(QStringLiteral("days")).toList());
+        return;
+    }
+    if (name != SiteProtocol::Intervals)
         return;
     const QString uid = reply.value(QStringLiteral("uid")).toString();
     const auto it = m_cells.find(uid);

@@ -715,8 +715,10 @@ void TstLocalSiteE2e::timelineListsTheRecordingAndATilePlaysIt()
     one.close();
     const qint64 begun = QDateTime::currentMSecsSinceEpoch();
     m_recorder.setProcessChannelMode(QProcess::MergedChannels);
+    // Older recordings over the last 50 minutes besides, each a clip long.
     m_recorder.start(KESL_SITE_RECORDER, {"--fixture", one.fileName(), "--media-port", QString::number(m_media.port()),
-                                          "--storage", storage});
+                                          "--storage", storage, "--history", "50", "--clips",
+                                          qEnvironmentVariable("KESL_STREAM_CLIPS")});
     QByteArray said;
     QTRY_VERIFY2_WITH_TIMEOUT((said += m_recorder.readAll()).contains("recording 1 cameras"), said.constData(), 30000);
     QTest::qWait(4000);
@@ -724,10 +726,36 @@ void TstLocalSiteE2e::timelineListsTheRecordingAndATilePlaysIt()
     run("admin", kAdminPassword, QString(), QString(), probe("RecordingProbe.qml"));
     QTRY_VERIFY2_WITH_TIMEOUT(log().contains("E2E qml recording tile"), qPrintable(stateLines()), 90000);
     const QRegularExpressionMatch listed =
-        QRegularExpression(R"(E2E qml recording intervals=1 \[(\d+)-(\d+)\] location=Loc1)").match(log());
+        QRegularExpression(R"(E2E qml recording intervals=(\d+) \[([-\d,]+)\] location=Loc1)").match(log());
     QVERIFY2(listed.hasMatch(), qPrintable(stateLines()));
-    const qint64 start = listed.captured(1).toLongLong(), end = listed.captured(2).toLongLong();
+    QVector<QPair<qint64, qint64>> rows;
+    for (const QString& row : listed.captured(2).split(','))
+        rows.append({row.section('-', 0, 0).toLongLong(), row.section('-', 1, 1).toLongLong()});
+    // The older recordings within the hour, then the live one.
+    QVERIFY2(rows.size() >= 20 && rows.size() == listed.captured(1).toInt(), qPrintable(listed.captured(0)));
+    for (int i = 0; i + 1 < rows.size(); ++i)
+        QVERIFY2(rows[i].first >= begun - 3600000 && rows[i].second < begun && rows[i].second < rows[i + 1].first,
+                 qPrintable(listed.captured(0)));
+    const qint64 start = rows.last().first, end = rows.last().second;
     QVERIFY2(start >= begun && start < begun + 10000 && end - start >= 3000, qPrintable(listed.captured(0)));
+    // Next to the middle of the recording before the live one: the live one's start after it, the end
+    // of the one before it before it.
+    const int n = rows.size();
+    const QString neighbours = QStringLiteral("E2E qml recording neighbours location=Loc1 next=%1 previous=%2")
+                                   .arg(rows[n - 1].first)
+                                   .arg(rows[n - 3].second);
+    QVERIFY2(log().contains(neighbours), qPrintable(neighbours + "\n" + stateLines()));
+    // The recorded days of this month: today, and yesterday when the last 50 minutes reach into it.
+    const QDate today = QDate::currentDate(), older = QDateTime::fromMSecsSinceEpoch(rows.first().first).date();
+    QStringList days;
+    if (older != today && older.month() == today.month())
+        days << QString::number(older.day());
+    days << QString::number(today.day());
+    const QString recordedDays = QStringLiteral("E2E qml recording days %1-%2=true [%3]")
+                                     .arg(today.year())
+                                     .arg(today.month())
+                                     .arg(days.join(','));
+    QVERIFY2(log().contains(recordedDays), qPrintable(recordedDays + "\n" + stateLines()));
     const QRegularExpressionMatch tile =
         QRegularExpression(R"(E2E qml recording tile state=(\d) from=(\d+) at=(\d+) centre=(\d+),(\d+))").match(log());
     QVERIFY2(tile.hasMatch(), qPrintable(stateLines()));
