@@ -171,10 +171,15 @@ void RecoverDayDB(const TQUERNASO_WORKING_FN* table, const fs::path& dbPath)
     }
     // The newest row already closed (at an interval's end, its file going on) may claim frames that the
     // file writer still held when the recorder died: it ends at the file's newest frame and holds its size.
+    // Rows still without an end go below, so the newest closed row is the newest that stays: also the one
+    // of size 0 whose file went on into a row of the next interval that no frame of it reached (that row
+    // goes, and the file's size would be lost with it).
     rows.clear();
     if (sc == ZERC_OK)
         sc = ReadRows(table, connection,
-                      "endrecordtime IS NOT NULL AND mfserial = (SELECT MAX(mfserial) FROM mediafilediskmap)", rows);
+                      "mfserial = (SELECT MAX(mfserial) FROM mediafilediskmap WHERE endrecordtime IS NOT NULL) AND "
+                      "(filesize = 0 OR mfserial = (SELECT MAX(mfserial) FROM mediafilediskmap))",
+                      rows);
     for (size_t i = 0; i < rows.size() && sc == ZERC_OK; ++i) {
         fs::path media;
         if (ResolveRowMediaPath(dbPath, rows[i].pathname, media) == ZERC_OK)

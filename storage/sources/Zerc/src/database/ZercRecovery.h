@@ -35,9 +35,9 @@ ZERC_API ZRESULT RecorveryUnfinishMedia(const TQUERNASO_WORKING_FN* table, void*
 ZERC_API void RecorveryUnfinishRecord(const TQUERNASO_WORKING_FN* table, void*& connection, const std::string& dbPath);
 // For every location folder of <storage>/<date>: in one transaction of its day database <date>.db, first
 // closes every media-file row without an end whose file still yields video (its real end); brings the
-// newest row, when closed already, back to its file's newest frame and gives it the file's size (the
-// writer's last chunk dies with the recorder); moves every interval's end to its newest row where that
-// ends later; then runs RecorveryUnfinishRecord. A storage path that is no folder: 0x80431603; otherwise 0 (failures of single
+// newest closed row, when it is the newest row or of size 0 (its file went on into a row that yields
+// nothing), back to its file's newest frame and gives it the file's size (the writer's last chunk dies
+// with the recorder); moves every interval's end to its newest row where that ends later; then runs RecorveryUnfinishRecord. A storage path that is no folder: 0x80431603; otherwise 0 (failures of single
 // databases are logged, the database is left as it was, and the walk goes on).
 ZERC_API ZRESULT DeleteUnfinsihedPath(const TQUERNASO_WORKING_FN* table, const boost::filesystem::path& storage,
                                       const std::string& date);

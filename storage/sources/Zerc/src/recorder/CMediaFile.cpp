@@ -336,7 +336,10 @@ void CMediaFileDiskMap::Open(void* connection, uint32_t intervalSerial, const st
                              const std::string& fileName, const TZERC_TIMEPOINT_TZDS& recordTime,
                              const TZERC_TIMEPOINT_TZDS& cameraTime)
 {
-    m_lastClosed = 0;
+    // A row of the file going on keeps the row closed before it (size 0) as the file's last one until it
+    // is closed itself: when it goes without a frame on file, that row gets the file's size at its close.
+    if (fileName.empty())
+        m_lastClosed = 0;
     m_folder = folder;
     m_fileName = fileName;
     m_recordStart = {recordTime.dwSec, recordTime.dwMSec};

@@ -259,6 +259,65 @@ TEST_F(Recovery, DeleteUnfinishedPathClosesPlayableRowsAndDropsTheRest)
     EXPECT_EQ(log.countPrefix("DeleteUnfinsihedPath - commit failed scRet: "), 1u) << log.dump();
 }
 
+// The kill after a gap of 20 s: the row of the interval before was closed with size 0 (its file went on),
+// the next interval's row names the same file, and none of its frames reached the file (the writer still
+// held them). That row and its interval go; the closed row is the file's last one now and gets what the
+// file holds: its newest frame as the end (the writer's last chunk died too) and the file's size. A file
+// cut inside its head holds no frame: the row and its interval go, the file stays.
+TEST_F(Recovery, ClosedRowWhoseFileWentOnIntoANextIntervalWithoutFrames)
+{
+    std::string why;
+    const std::string date = "2024-03-01", storage = dir.file("storage"), loc = storage + "/" + date + "/loc1";
+    fs::create_directories(loc);
+    const std::string whole = dir.file("whole.3gp");
+    // Video from camera 5,000.000 to 5,005.960 (the row's claimed end); the record clock runs 4,000 s behind.
+    const uint64_t claimed = Record(whole, 5000, 0, 150, 6, &why, false);
+    if (!claimed)
+        GTEST_SKIP() << why;
+    const uintmax_t size = fs::file_size(whole);
+    // A time as the two columns of its seconds and milliseconds in an INSERT.
+    auto columns = [](uint64_t ms) { return std::to_string(ms / 1000) + ", " + std::to_string(ms % 1000); };
+    const std::string recordEnd = columns(claimed - 4000000), cameraEnd = columns(claimed);
+    const struct {
+        const char* what;
+        uintmax_t cut;  // bytes left of the file
+    } cases[] = {{"as the writer left it", size}, {"cut inside a chunk", size * 2 / 3}, {"cut inside its head", 20}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string db = loc + "/" + date + ".db", media = loc + "/1_2024-03-01_010000.3gp";
+        fs::remove(db);
+        CreateDayDB(db);
+        fs::copy_file(whole, media, fs::copy_options::overwrite_existing);
+        fs::resize_file(media, c.cut);
+        const uint64_t onFile = NewestVideo(media);
+        // The writer's last chunk never reached the file: the row claims more than the file holds.
+        EXPECT_LT(onFile, claimed);
+        Exec(db, "INSERT INTO timeinterval(intervalserial, startrecordtime, startrecordtimemsec, endrecordtime, "
+                 "endrecordtimemsec, startcameratime, startcameratimemsec, endcameratime, endcameratimemsec, isrecording) "
+                 "VALUES(1, 1000, 0, " + recordEnd + ", 5000, 0, " + cameraEnd + ", 0), (2, 1026, 0, 1026, 0, 5026, 0, 5026, 0, 1)");
+        Exec(db, "INSERT INTO mediafilediskmap(mfserial, intervalserial, pathname, startrecordtime, startrecordtimemsec, "
+                 "endrecordtime, endrecordtimemsec, startcameratime, startcameratimemsec, endcameratime, endcameratimemsec, "
+                 "filesize) VALUES(1, 1, '1_2024-03-01_010000.3gp', 1000, 0, " + recordEnd + ", 5000, 0, " + cameraEnd + ", 0)");
+        Exec(db, "INSERT INTO mediafilediskmap(mfserial, intervalserial, pathname, startrecordtime, startrecordtimemsec, "
+                 "startcameratime, startcameratimemsec) VALUES(2, 2, '1_2024-03-01_010000.3gp', 1026, 0, 5026, 0)");
+
+        EXPECT_EQ(DeleteUnfinsihedPath(module.fn(), storage, date), 0);
+        const auto rows = Query(db, "SELECT mfserial, endrecordtime || '|' || endrecordtimemsec, endcameratime || '|' || "
+                                    "endcameratimemsec, filesize FROM mediafilediskmap");
+        const auto intervals = Query(db, "SELECT intervalserial, endrecordtime || '|' || endrecordtimemsec, endcameratime "
+                                         "|| '|' || endcameratimemsec, isrecording FROM timeinterval");
+        if (onFile) {
+            EXPECT_EQ(rows, (std::vector<std::vector<std::string>>{
+                                {"1", Ms(onFile - 4000000), Ms(onFile), std::to_string(c.cut)}}));
+            EXPECT_EQ(intervals, (std::vector<std::vector<std::string>>{{"1", Ms(onFile - 4000000), Ms(onFile), "0"}}));
+        } else {
+            EXPECT_TRUE(rows.empty()) << rows.size();
+            EXPECT_TRUE(intervals.empty()) << intervals.size();
+            EXPECT_EQ(fs::file_size(media), c.cut);
+        }
+    }
+}
+
 // A crafted day database whose open rows name files outside the storage: nothing of them is read, the
 // rows go as rows without an end do, and the refusal is logged.
 TEST_F(Recovery, RowsNamingFilesOutsideTheStorageAreNotRead)

@@ -446,6 +446,10 @@ struct Harness {
         if (gap != SIZE_MAX) {
             add("gap: interval closing, its end not written yet", gap + 1, true);
             add("gap: interval end written, next interval not opened", gap + 1);
+            // The next interval's row names the file going on; its first frame is in the writer's memory.
+            const size_t next = Find(gap + 1, [](const LogLine& l) { return Exec(l, "INSERT INTO mediafilediskmap"); });
+            add("gap: next interval's row on the same file, no frame of it on file",
+                next == SIZE_MAX ? next : Find(next, [](const LogLine& l) { return l.type == 'p'; }));
         } else {
             ADD_FAILURE() << "no gap in the reference run";
         }

@@ -316,6 +316,49 @@ TEST_F(LocationFaults, EventsOnAFullStorage)
     EXPECT_EQ(Zerc_CloseLocation(&loc), 0) << log.dump();
 }
 
+// The media file of a day folder (the last one listed).
+fs::path MediaFileIn(const fs::path& folder)
+{
+    fs::path file;
+    for (fs::directory_iterator it(folder), end; it != end; ++it)
+        if (it->path().extension() == ".3gp")
+            file = it->path();
+    return file;
+}
+
+// Runs `input` while no file of the process may grow past the day database's size (and some room) or the
+// media file's, whichever is larger: the file system takes no more bytes of the media file, as a full disk.
+template <typename Input>
+void WithFullDisk(const fs::path& file, Input input)
+{
+    const fs::path folder = file.parent_path();
+    const uintmax_t db = fs::file_size(folder / (folder.parent_path().filename().string() + ".db"));
+    rlimit before{}, cut{};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &before), 0);
+    cut = before;
+    cut.rlim_cur = rlim_t(std::max<uintmax_t>(fs::file_size(file), db + 65536));
+    signal(SIGXFSZ, SIG_IGN);
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &cut), 0);
+    input();
+    setrlimit(RLIMIT_FSIZE, &before);
+    signal(SIGXFSZ, SIG_DFL);
+}
+
+// The newest video frame a file holds, read with the growing-file reader (ms; -1 for none).
+int64_t NewestVideoOnFile(const fs::path& file)
+{
+    int64_t newest = -1;
+    void* reader = nullptr;
+    if (ViewWhileRec_InitParser(&reader, file.c_str()) != 0)
+        return newest;
+    _TMediaDataPacketInfoV3* p = nullptr;
+    while (ViewWhileRec_OutputRawPacket(reader, &p) == 0 && p)
+        if (p->codec == MEDIA_CODEC_H264)
+            newest = int64_t(p->utcSeconds) * 1000 + p->milliseconds;
+    ViewWhileRec_ReleaseParser(&reader);
+    return newest;
+}
+
 // A media file that the writer cannot finish because its file system takes no more bytes (here the
 // process's file-size limit, as a full disk would): the key frame that closes it is refused, its row and
 // its interval end at its newest frame on disk and the row holds its size on disk (the writer's last chunk
@@ -330,34 +373,13 @@ TEST_F(StillRecording, FileTheWriterCannotFinish)
     for (size_t n = 0; n < 100; ++n)
         ASSERT_EQ(input(all[n]->record(), eZercTrackMainVideo), 0) << n;
     ASSERT_TRUE(closed.empty());
-    const fs::path folder = dayFolder(cameraStart);
-    fs::path file;
-    for (fs::directory_iterator it(folder), end; it != end; ++it)
-        if (it->path().extension() == ".3gp")
-            file = it->path();
+    const fs::path file = MediaFileIn(dayFolder(cameraStart));
     ASSERT_FALSE(file.empty());
-    // No file of the process may grow past the day database's size or the media file's, whichever is larger.
-    const uintmax_t db = fs::file_size(folder / (folder.parent_path().filename().string() + ".db"));
-    rlimit before{}, cut{};
-    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &before), 0);
-    cut = before;
-    cut.rlim_cur = rlim_t(std::max<uintmax_t>(fs::file_size(file), db + 65536));
-    signal(SIGXFSZ, SIG_IGN);
-    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &cut), 0);
-    const ZRESULT sc = input(all[100]->record(), eZercTrackMainVideo);
-    setrlimit(RLIMIT_FSIZE, &before);
-    signal(SIGXFSZ, SIG_DFL);
+    ZRESULT sc = ZERC_OK;
+    WithFullDisk(file, [&] { sc = input(all[100]->record(), eZercTrackMainVideo); });
     EXPECT_TRUE(ZERC_FAILED(sc)) << std::hex << sc << " " << log.dump();
 
-    // The newest video frame the file holds, read with the growing-file reader.
-    int64_t newest = -1;
-    void* reader = nullptr;
-    ASSERT_EQ(ViewWhileRec_InitParser(&reader, file.c_str()), 0);
-    _TMediaDataPacketInfoV3* p = nullptr;
-    while (ViewWhileRec_OutputRawPacket(reader, &p) == 0 && p)
-        if (p->codec == MEDIA_CODEC_H264)
-            newest = int64_t(p->utcSeconds) * 1000 + p->milliseconds;
-    ViewWhileRec_ReleaseParser(&reader);
+    const int64_t newest = NewestVideoOnFile(file);
     ASSERT_GT(newest, 0);
     EXPECT_LT(newest, int64_t(all[99]->TimeMs())) << "nothing was lost: the limit came too late";
     const std::string size = std::to_string(fs::file_size(file));
@@ -377,6 +399,47 @@ TEST_F(StillRecording, FileTheWriterCannotFinish)
                                                "ORDER BY 1");
     ASSERT_EQ(intervals.size(), 2u);
     EXPECT_EQ(intervals[1][0], std::to_string(all[125]->TimeMs() - 3600 * 1000));
+}
+
+// The same after a gap of 20 s that left the file going on: the row of the interval before was closed with
+// size 0, and the new interval's row names the same file. None of the new interval's frames reach the disk,
+// so its row and interval go, and the row before is the file's last one: it ends at the newest frame on disk
+// and holds the file's size.
+TEST_F(StillRecording, FileTheWriterCannotFinishAfterAGap)
+{
+    mediatest::Feed feed(cameraStart);
+    std::string why;
+    if (!openWithClip(feed, why))
+        GTEST_SKIP() << "missing tool: " << why;
+    const std::vector<mediatest::Fed*> all = feed.Interleaved();
+    ASSERT_TRUE(all[50]->key);
+    for (size_t n = 0; n < 50; ++n)
+        ASSERT_EQ(input(all[n]->record(), eZercTrackMainVideo), 0) << n;
+    auto later = [&](size_t n) {  // after the gap
+        _TMediaDataPacketInfoV3* p = all[n]->record();
+        p->utcSeconds = all[n]->sec + 25;
+        p->localSeconds = p->utcSeconds + 3600;
+        return p;
+    };
+    ASSERT_EQ(input(later(50), eZercTrackMainVideo), 0);
+    ASSERT_EQ(dbRows(cameraStart, "SELECT COUNT(DISTINCT pathname), COUNT(*), MIN(filesize) FROM mediafilediskmap"),
+              (std::vector<std::vector<std::string>>{{"1", "2", "0"}}));
+    const fs::path file = MediaFileIn(dayFolder(cameraStart));
+    ASSERT_FALSE(file.empty());
+    ZRESULT sc = ZERC_OK;
+    WithFullDisk(file, [&] {
+        for (size_t n = 51; n < 100 && !ZERC_FAILED(sc); ++n)
+            sc = input(later(n), eZercTrackMainVideo);
+    });
+    EXPECT_TRUE(ZERC_FAILED(sc)) << std::hex << sc << " " << log.dump();
+
+    const int64_t newest = NewestVideoOnFile(file);
+    ASSERT_GT(newest, 0);
+    ASSERT_LT(newest, int64_t(all[50]->TimeMs()) + 25000) << "a frame after the gap reached the file";
+    EXPECT_EQ(dbRows(cameraStart, "SELECT endcameratime * 1000 + endcameratimemsec, filesize FROM mediafilediskmap"),
+              (std::vector<std::vector<std::string>>{{std::to_string(newest), std::to_string(fs::file_size(file))}}));
+    EXPECT_EQ(dbRows(cameraStart, "SELECT endrecordtime * 1000 + endrecordtimemsec, isrecording FROM timeinterval"),
+              (std::vector<std::vector<std::string>>{{std::to_string(newest - 3600 * 1000), "0"}}));
 }
 
 } // namespace
