@@ -56,10 +56,10 @@ set(KESL_TEST_COSTS_GCC
 )
 set(KESL_TEST_COSTS_SANITIZE
   zerc_crash_harness_test 215
-  tst_local_site_e2e_1 65
-  tst_local_site_e2e_2 65
-  tst_local_site_e2e_3 65
-  quillon2_large_file_test 85
+  tst_local_site_e2e_1 105
+  tst_local_site_e2e_2 105
+  tst_local_site_e2e_3 105
+  quillon2_large_file_test 35
   quillon2_recording_test 81
   zerc_backup_test 65
   tst_kvflattreemodel 64

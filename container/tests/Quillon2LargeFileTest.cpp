@@ -64,14 +64,16 @@ TEST(Quillon2LargeFile, NoSizeLimitRotatesAtTheFormatsLimit)
     {
         CQuillon2 q(0xFFFFFFFFu, 0xFFFFFFFFu, &Files::Callback, &files);  // no limits of the caller's
         q.StartRecording(files.Next(), 4);  // write-through
-        // 4.2 GB of frames: more than one 32-bit file can hold. One packet at a time, each copied once
-        // into its block (a sanitizer build spends most of this test copying frames).
+        // 4.2 GB of frames: more than one 32-bit file can hold. Write-through lends each packet to the
+        // writer for the call only, so one key and one other frame are built once and retimed for each
+        // frame (a fresh 1 MiB block and a copy per frame took most of this test's time under the sanitizers).
+        const packettest::PacketPtr keyPacket = packettest::MakePacket("h264", true, 0, 0, key);
+        const packettest::PacketPtr interPacket = packettest::MakePacket("h264", false, 0, 0, inter);
         for (uint32_t i = 0; i < 4200; ++i) {
             const uint64_t t = 1700000000000ull + 40ull * i;
-            const bool isKey = i % 25 == 0;
-            packettest::PacketPtr packet =
-                packettest::MakePacket("h264", isKey, uint32_t(t / 1000), uint16_t(t % 1000), isKey ? key : inter);
-            ASSERT_NO_THROW(q.InputPacket(0, packet.get())) << "frame " << i;
+            _TMediaDataPacketInfoV3* packet = (i % 25 == 0 ? keyPacket : interPacket).get();
+            packettest::Retime(packet, uint32_t(t / 1000), uint16_t(t % 1000));
+            ASSERT_NO_THROW(q.InputPacket(0, packet)) << "frame " << i;
         }
         t_quillon_close_file_info last{};
         last.size = sizeof last;

@@ -79,10 +79,19 @@ private:
     std::string m_path;
 };
 
+// In one read of the file's size: a byte at a time, the clips of the media fixture took seconds of every
+// sanitizer test that reads them.
 inline Bytes ReadFile(const std::string& path)
 {
-    std::ifstream f(path, std::ios::binary);
-    return Bytes((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
+    std::ifstream f(path, std::ios::binary | std::ios::ate);
+    if (!f)
+        return {};
+    const std::streamoff size = f.tellg();
+    Bytes data(size > 0 ? size_t(size) : 0);
+    f.seekg(0);
+    if (!data.empty() && !f.read(reinterpret_cast<char*>(data.data()), std::streamsize(data.size())))
+        data.resize(size_t(f.gcount()));
+    return data;
 }
 
 // ---------------------------------------------------------------- H.264 helpers

@@ -77,6 +77,13 @@ inline bool HaveEncoder(const char* encoder)
 inline std::string ClipPath(Clip c, std::string* why = nullptr)
 {
     ClipInfo info = Describe(c);
+    std::string dir = KESL_MEDIA_CACHE_DIR;
+    std::string path = dir + "/" + info.name + "-" + std::to_string(std::hash<std::string>()(info.args)) + ".bin";
+    // A clip made already needs no ffmpeg: no shell started to look for it (a recorder program of the
+    // tests asks for its clips at every start).
+    struct stat st;
+    if (::stat(path.c_str(), &st) == 0 && st.st_size > 0)
+        return path;
     if (!isomtest::HaveTool("ffmpeg")) {
         if (why)
             *why = "missing tool: ffmpeg";
@@ -87,12 +94,7 @@ inline std::string ClipPath(Clip c, std::string* why = nullptr)
             *why = std::string("missing tool: ffmpeg with the encoder ") + info.encoder;
         return {};
     }
-    std::string dir = KESL_MEDIA_CACHE_DIR;
     ::mkdir(dir.c_str(), 0755);
-    std::string path = dir + "/" + info.name + "-" + std::to_string(std::hash<std::string>()(info.args)) + ".bin";
-    struct stat st;
-    if (::stat(path.c_str(), &st) == 0 && st.st_size > 0)
-        return path;
     // Parallel tests may make the same clip: each writes its own file and renames it into place.
     std::string tmp = path + "." + std::to_string(::getpid()) + ".tmp";
     std::string cmd = "ffmpeg -v error -y " + info.args + " " + Quote(tmp) + " 2>&1";

@@ -91,4 +91,18 @@ inline PacketPtr MakePacket(const char* tag, bool key, uint32_t seconds, uint16_
                                           extension.data(), uint32_t(extension.size())));
 }
 
+// Gives a packet of MakePacket another time: its header's seconds and milliseconds, decoded again as
+// when it was built. For a test that feeds many large frames through a writer that lends each packet
+// only for the call: one block retimed per frame instead of a fresh block (and a copy of its payload)
+// for each.
+inline void Retime(_TMediaDataPacketInfoV3* packet, uint32_t seconds, uint16_t ms)
+{
+    uint8_t* h = packet->buffer;
+    for (int i = 0; i < 4; ++i)
+        h[13 + i] = uint8_t(seconds >> (24 - 8 * i));
+    h[17] = uint8_t(ms >> 8);
+    h[18] = uint8_t(ms);
+    DecodePacketHeader(*packet, packet->headerLength);
+}
+
 }  // namespace packettest
