@@ -13,6 +13,7 @@ import "../../ViewCellCoverGroup/ViewCellWasherWidget"
 import "../../ViewCellCoverGroup/ViewCellReturnToEMapWidget"
 import "../../ViewCellCoverGroup/ViewCellFisheyeWidget"
 import "../../ViewCellCoverGroup/ViewCellPPTZWidget"
+import "../../ViewCellCoverGroup/ViewCellPTZWidget"
 import "../../ViewCellCoverGroup/ViewCellFisheyeWidget/FisheyeData.js" as FisheyeData
 import "Placeholders"
 import "../../../js/Common.js" as Common
@@ -53,7 +54,7 @@ Item {
     readonly property string uid: Common.guid()
     readonly property bool isPlayback: logic.isPlayback
     readonly property bool hasRecording: logic.hasRecording
-    readonly property bool ptzEnabled: ptz.buttonOn
+    readonly property bool ptzEnabled: core.ptzOn
     readonly property Item ptzControlPanel: ptz
 
     signal requireSelectedCell()
@@ -96,15 +97,33 @@ Item {
         if (noDataCover.item)
             noDataCover.item.showWarningTip()
     }
-    function viewCellRightClickHandler(mouse) { ptz.rightClickHandler(mouse) }
-    function getZoomSpeed() { return ptz.zoomSpeed }
-    function setZoomSpeed(speed) { ptz.zoomSpeed = speed }
+    function viewCellRightClickHandler(mouse) { ptz.viewCellRightClickHandler(mouse) }
+    function getZoomSpeed() { return ptz.getZoomSpeed() }
+    function setZoomSpeed(speed) { ptz.setZoomSpeed(speed) }
 
     Component.onDestruction: digitalZoom.close()
 
     QtObject {
         id: core
         property bool pointerOnCell: false
+        // The PTZ button's state: the panel is open while it is on.
+        property bool ptzOn: false
+        onPtzOnChanged: {
+            if (ptzButton.item)
+                ptzButton.item.checked = ptzOn
+            if (ptzOn) {
+                digitalZoom.close()
+                ptz.open()
+            } else {
+                ptz.close()
+            }
+        }
+    }
+
+    PTZSupport {
+        id: ptzSupport
+        nodeID: root.nodeID
+        isLive: root.isLive
     }
 
     IsKesl2Device { id: kesl2; nodeId: root.nodeID }
@@ -122,7 +141,7 @@ Item {
         codec: root._viewCell ? root._viewCell.codec : ""
         fromLocalDB: root.fromLocalDB
         controlsShown: core.pointerOnCell || rowBox.pointerOnRow
-        buttonsHiddenByPtzPanel: ptz.hideButtons
+        buttonsHiddenByPtzPanel: ptz.hideControlButtons
         hasEmapBinding: root.hasEmapBinding
         showThumbnailCtrl: !root._layoutPanelViewCell || root._layoutPanelViewCell.showThumbnailCtrl
         showSmartSearch: !root._layoutPanelViewCell || root._layoutPanelViewCell.showSmartSearch
@@ -132,7 +151,7 @@ Item {
                            ? root.videoSource.fisheyeLayoutName : ""
         isFisheye: root.isFisheye
         isMultisensor: root.isMultisensor
-        cameraSupportsPTZ: root.nodeID !== "" && !!QryCtrl.isSupportMechanicalPtz(root.nodeID)
+        cameraSupportsPTZ: ptzSupport.supported
         cameraSupportsWasher: root.nodeID !== "" && !!QryCtrl.isSupportWasher(root.nodeID)
         pptzAvailable: root.nodeID !== "" && QryCtrl.qryPPTZAvailable(root.nodeID)
         isKesl2Device: kesl2.value
@@ -160,7 +179,7 @@ Item {
             root.setDragNDropCellInfo(x, y)
             root.createAndDraggingDNDCellItem(x, y)
         }
-        onLaunchedChanged: if (launched) ptz.buttonOn = false
+        onLaunchedChanged: if (launched) core.ptzOn = false
     }
 
     Loader {
@@ -194,23 +213,25 @@ Item {
         }
     }
 
-    PTZPlaceholder {
+    // Open while the PTZ button is on; it steers through the cell's PTZ control.
+    ViewCellPTZControlPanel {
         id: ptz
-        objectName: "ptzControl"
         anchors.fill: parent
         nodeID: root.nodeID
         isViewCellPlaying: logic.playing
-        buttonVisible: logic.ptzVisible
-        buttonEnabled: logic.ptzEnabled
         supportAutoTracking: root.nodeID !== "" && !!QryCtrl.isSupportAutoTracking(root.nodeID)
         supportIris: root.nodeID !== "" && !!QryCtrl.isSupportIris(root.nodeID)
         supportFocus: root.nodeID !== "" && !!QryCtrl.isSupportFocus(root.nodeID)
         supportZoom: root.nodeID !== "" && !!QryCtrl.isSupportZoom(root.nodeID)
         ptSpeedLevel: QryCtrl.qryPTSpeedLevel(root.nodeID)
         zoomSpeedLevel: QryCtrl.qryZoomSpeedLevel(root.nodeID)
-        onButtonOnChanged: if (buttonOn) digitalZoom.close()
-        // The panel goes with its button.
-        onButtonVisibleChanged: if (!buttonVisible) buttonOn = false
+        streamIdx: root._viewCell ? root._viewCell.streamIdx : 0
+        ctrlScale: rowScale.scale
+        controlButtons: rowBox
+        panelParent: root.panelParent ? root.panelParent : root
+        panelVisualBoundaryParent: root._layoutPanelViewCell ? root._layoutPanelViewCell.panelVisualBoundaryParent : root
+        ptzControl: root._layoutPanelViewCell ? root._layoutPanelViewCell.ptzControl : null
+        onBtnClicked: root.requireSelectedCell()
     }
 
     // Area PTZ on a fisheye picture: the drawing over the cell while its button is on.
@@ -263,6 +284,7 @@ Item {
         readonly property bool pointerOnRow: visible && (shield.containsMouse || washer.hovered || thumbnail.hovered
                                                          || smartSearch.hovered || playType.hovered
                                                          || fisheye.hovered || fisheye.panelOpened
+                                                         || (!!ptzButton.item && ptzButton.item.hovered)
                                                          || (!!pptzButton.item && pptzButton.item.hovered))
         anchors.top: parent.top
         anchors.right: parent.right
@@ -305,6 +327,32 @@ Item {
                     onPressedChanged: if (pressed) root.requireSelectedCell()
                     onCheckedChanged: pptzLogic.checkedChanged(checked)
                 }
+            }
+
+            Loader {
+                id: ptzButton
+                objectName: "ptzButton"
+                active: logic.ptzVisible
+                sourceComponent: ViewCellPTZEnableButton {
+                    id: enableButton
+                    // Whether the camera's PTZ starts on, asked while the button shows.
+                    property ButtonEnableLogic enableLogic: ButtonEnableLogic {
+                        nodeID: root.nodeID
+                        viewCellID: root._viewCell ? root._viewCell.uid : ""
+                        button: enableButton
+                    }
+                    width: row.side
+                    height: row.side
+                    enabled: logic.ptzEnabled
+                    buttonOnTheLeftSideControlList: !logic.areaPTZVisible
+                    tooltip.z: 100
+                    tooltip.host: root.hostWindow && root.hostWindow.contentItem ? root.hostWindow.contentItem : root
+                    onPressedChanged: if (pressed) root.requireSelectedCell()
+                    onCheckedChanged: core.ptzOn = checked
+                }
+                onLoaded: item.checked = core.ptzOn
+                // The panel goes with its button.
+                onActiveChanged: if (!active) core.ptzOn = false
             }
 
             ViewCellWasherCover {
