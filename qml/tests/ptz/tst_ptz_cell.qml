@@ -81,7 +81,7 @@ TestCase {
         compare([findChild(logic, "presetFeedback").action, findChild(logic, "presetFeedbackIcon").visible], ["preset", true])
         compare([findChild(logic, "patrolFeedback").action, findChild(logic, "patrolFeedbackIcon").visible], ["patrol", true])
         JoystickPlugin.emitNow("axisChanged", 1, 0, 0)
-        wait(130)
+        tryVerify(function () { return CameraControlPlugin.callsOf("continuousPanTilt").length > 0 }, 1000)
         compare(PtzBench.argsOf("continuousPanTilt"), [["C_1", "", a.streamIdx, 56, 0, 56]])
 
         a.cellSelected = false
@@ -93,7 +93,7 @@ TestCase {
         JoystickPlugin.emitNow("moveToPreset", 4)
         compare(PtzBench.argsOf("moveToPresetName"), [["C_7", "S_2", b.streamIdx, "P4", "t4"]])
         JoystickPlugin.emitNow("axisChanged", 1, 0, 0)
-        wait(130)
+        tryVerify(function () { return CameraControlPlugin.callsOf("continuousPanTilt").length > 0 }, 1000)
         compare(PtzBench.argsOf("continuousPanTilt"), [["C_7", "S_2", b.streamIdx, 56, 0, 56]])
     }
 

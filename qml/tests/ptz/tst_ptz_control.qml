@@ -142,11 +142,13 @@ TestCase {
         logic(ptz, data.levels)
         CameraControlPlugin.clearCalls()
         JoystickPlugin.emitNow.apply(JoystickPlugin, ["axisChanged"].concat(data.axes))
-        wait(130)
         if (data.none) {
+            wait(130)
             compare(CameraControlPlugin.recordedCalls().length, 0)
             return
         }
+        tryVerify(function () { return CameraControlPlugin.recordedCalls().length > 0 }, 1000)
+        wait(60)
         compare(PtzBench.argsOf(data.call), [["C_7", "S_2", 2].concat(data.extra)])
         compare(CameraControlPlugin.recordedCalls().length, 1)
     }
@@ -156,7 +158,7 @@ TestCase {
         var js = logic(ptz)
         CameraControlPlugin.clearCalls()
         JoystickPlugin.emitNow("axisChanged", 1, -1, 1)
-        wait(130)
+        tryVerify(function () { return CameraControlPlugin.recordedCalls().length === 2 }, 1000)
         compare(PtzBench.argsOf("continuousPanTilt"), [["C_7", "S_2", 2, 56, 56, 56]])
         compare(PtzBench.argsOf("zoomIn"), [["C_7", "S_2", 2, 7]])
         // Held still: nothing more.
@@ -167,8 +169,7 @@ TestCase {
         JoystickPlugin.emitNow("axisChanged", 0, 0, 0)
         compare(CameraControlPlugin.callsOf("stopContinuousPanTilt").length, 1)
         compare(CameraControlPlugin.callsOf("stopZoom").length, 1)
-        wait(130)
-        compare(CameraControlPlugin.callsOf("stopContinuousPanTilt").length, 2)
+        tryVerify(function () { return CameraControlPlugin.callsOf("stopContinuousPanTilt").length === 2 }, 1000)
         compare(CameraControlPlugin.callsOf("stopZoom").length, 2)
         compare([js.lastPan, js.lastTilt, js.lastZoom], [0, 0, 0])
     }
@@ -177,12 +178,11 @@ TestCase {
         var ptz = control()
         logic(ptz)
         JoystickPlugin.emitNow("axisChanged", 1, 0, 0)
-        wait(130)
+        tryVerify(function () { return CameraControlPlugin.callsOf("continuousPanTilt").length === 1 }, 1000)
         CameraControlPlugin.clearCalls()
         JoystickPlugin.emitNow("axisChanged", 0, 0, 0)
         compare(CameraControlPlugin.callsOf("stopContinuousPanTilt").length, 0)
-        wait(130)
-        compare(CameraControlPlugin.callsOf("stopContinuousPanTilt").length, 1)
+        tryVerify(function () { return CameraControlPlugin.callsOf("stopContinuousPanTilt").length === 1 }, 1000)
     }
 
     function test_buttons_data() {

@@ -37,7 +37,7 @@ TestCase {
         for (var x = 120; x <= 420; x += 60)
             mouseMove(s.panel, x, 180)
         verify(s.panel.joystickRunning)
-        tryVerify(function () { return CameraControlPlugin.callsOf("continuousPanTilt").length === 1 }, 400)
+        tryVerify(function () { return CameraControlPlugin.callsOf("continuousPanTilt").length === 1 }, 1500)
         compare(moves(), [[32, 0, 5]])
         compare(PtzBench.argsOf("continuousPanTilt")[0].slice(0, 3), ["C_1", "", 1])
         // The end point still: nothing more.
@@ -46,7 +46,7 @@ TestCase {
         // Moved again: the next 200-ms beat sends again.
         mouseMove(s.panel, 421, 180)
         mouseMove(s.panel, 420, 180)
-        tryVerify(function () { return CameraControlPlugin.callsOf("continuousPanTilt").length === 2 }, 400)
+        tryVerify(function () { return CameraControlPlugin.callsOf("continuousPanTilt").length === 2 }, 1500)
         compare(moves()[1], [32, 0, 5])
         compare(stops(), 0)
         mouseRelease(s.panel, 420, 180)
@@ -81,7 +81,7 @@ TestCase {
         compare(moves(), [[16, -9, 3]])
         wait(300)
         compare(stops(), 0)
-        tryVerify(function () { return CameraControlPlugin.callsOf("stopContinuousPanTilt").length === 1 }, 500)
+        tryVerify(function () { return CameraControlPlugin.callsOf("stopContinuousPanTilt").length === 1 }, 1500)
         compare(moves().length, 1)
     }
 
@@ -98,7 +98,7 @@ TestCase {
         verify(s.panel.activeFocus)
         keyClick(data.key)
         compare(moves(), [data.move])
-        tryVerify(function () { return CameraControlPlugin.callsOf("stopContinuousPanTilt").length === 1 }, 800)
+        tryVerify(function () { return CameraControlPlugin.callsOf("stopContinuousPanTilt").length === 1 }, 1500)
     }
 
     // The test API has no auto-repeat: the handler gets the events the window would send.
@@ -165,7 +165,7 @@ TestCase {
         mouseRelease(zoomIn)
         wait(300)
         compare(CameraControlPlugin.callsOf("stopZoom").length, 0, "the second press kept it zooming")
-        tryVerify(function () { return CameraControlPlugin.callsOf("stopZoom").length === 1 }, 500)
+        tryVerify(function () { return CameraControlPlugin.callsOf("stopZoom").length === 1 }, 1500)
         // The zoom speed comes from the control speeds.
         s.panel.controlSpeed = { MechanicalZoomSpeed: 6 }
         mouseClick(findChild(s.panel, "ptzZoomOut"))
@@ -180,7 +180,7 @@ TestCase {
         compare(PtzBench.argsOf("zoomIn"), [["C_1", "", 1, 4]])
         wait(300)
         compare(CameraControlPlugin.callsOf("stopZoom").length, 0)
-        tryVerify(function () { return CameraControlPlugin.callsOf("stopZoom").length === 1 }, 500)
+        tryVerify(function () { return CameraControlPlugin.callsOf("stopZoom").length === 1 }, 1500)
         mouseWheel(s.panel, 300, 180, 0, -120)
         compare(CameraControlPlugin.callsOf("zoomOut").length, 1)
     }

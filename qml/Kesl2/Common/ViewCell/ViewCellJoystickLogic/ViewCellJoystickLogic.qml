@@ -47,26 +47,8 @@ Item {
 
     // Preset and patrol numbers are the joystick's positions in the camera's lists; the feedback
     // counts from 1, as the keyboard's Ctrl+digits do.
-    function moveToPreset(index) {
-        if (!ptzControl)
-            return
-        if (ptzControl.hasPreset(index)) {
-            ptzControl.moveToPreset(index)
-            core.show(presetFeedback, index + 1)
-        } else {
-            presetFeedback.showNotFound()
-        }
-    }
-    function startPatrol(index) {
-        if (!ptzControl)
-            return
-        if (ptzControl.hasPatrol(index)) {
-            ptzControl.startPatrol(index)
-            core.show(patrolFeedback, index + 1)
-        } else {
-            patrolFeedback.showNotFound()
-        }
-    }
+    function moveToPreset(index) { core.choose(index, "hasPreset", "moveToPreset", presetFeedback) }
+    function startPatrol(index) { core.choose(index, "hasPatrol", "startPatrol", patrolFeedback) }
 
     QtObject {
         id: core
@@ -99,6 +81,19 @@ Item {
                     ptz.zoomIn(root.zoom)
                 else
                     ptz.zoomOut(-root.zoom)
+            }
+        }
+
+        // An entry the camera has is used and its number shown; else the feedback says none is found.
+        function choose(index, has, use, feedback) {
+            var ptz = root.ptzControl
+            if (!ptz)
+                return
+            if (ptz[has](index)) {
+                ptz[use](index)
+                show(feedback, index + 1)
+            } else {
+                feedback.showNotFound()
             }
         }
 

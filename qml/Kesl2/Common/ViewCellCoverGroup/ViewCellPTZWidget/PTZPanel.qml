@@ -1,6 +1,7 @@
 import QtQuick 2.15
 import QtQuick.Controls 2.15
 import "../../Panel"
+import "../PopupPlacement.js" as PopupPlacement
 
 // A pop-up of the PTZ panel: dark and nearly opaque over the picture, with a close button at its
 // top left. `openAbove(button, boundary)` centres it above the button, moved to stay inside the
@@ -14,12 +15,7 @@ Popup {
 
     function openAbove(button, boundary) {
         parent = button
-        var want = Qt.point((button.width - width) / 2, -height)
-        if (boundary) {
-            var b = boundary.mapToItem(button, 0, 0)
-            want.x = Math.max(b.x, Math.min(want.x, b.x + boundary.width - width))
-            want.y = Math.max(b.y, Math.min(want.y, b.y + boundary.height - height))
-        }
+        var want = PopupPlacement.inside(button, boundary, Qt.point((button.width - width) / 2, -height), width, height)
         x = want.x
         y = want.y
         open()
