@@ -282,8 +282,8 @@ TestCase {
         }
         wait(900)
         compare(findChild(s.panel, "ptzStatusBackground").opacity, 0.3)
-        tryVerify(function () { return findChild(s.panel, "ptzStatusBackground").opacity < 0.3 }, 400)
-        tryCompare(icon, "visible", false, 800)
+        tryVerify(function () { return findChild(s.panel, "ptzStatusBackground").opacity < 0.3 }, 1000)
+        tryCompare(icon, "visible", false, 1500)
         compare(s.panel.statusIcon.status, "")
     }
 

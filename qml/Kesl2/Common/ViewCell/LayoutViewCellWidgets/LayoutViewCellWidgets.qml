@@ -228,7 +228,6 @@ Item {
         streamIdx: root._viewCell ? root._viewCell.streamIdx : 0
         ctrlScale: rowScale.scale
         controlButtons: rowBox
-        panelParent: root.panelParent ? root.panelParent : root
         panelVisualBoundaryParent: root._layoutPanelViewCell ? root._layoutPanelViewCell.panelVisualBoundaryParent : root
         ptzControl: root._layoutPanelViewCell ? root._layoutPanelViewCell.ptzControl : null
         onBtnClicked: root.requireSelectedCell()

@@ -22,7 +22,7 @@ FocusScope {
     property int streamIdx: 0
     property real ctrlScale: 1
     property Item controlButtons: null
-    property Item panelParent: root
+    // The area the pop-ups stay inside (they open in the window's overlay, above their buttons).
     property Item panelVisualBoundaryParent: root
     // { MechanicalZoomSpeed, MechanicalFocusSpeed }
     property var controlSpeed: ({})
