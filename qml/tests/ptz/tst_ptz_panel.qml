@@ -280,9 +280,17 @@ TestCase {
             verify(String(picture.source).endsWith("/" + data.picture), picture.source)
             compare([icon.width, icon.height], [90, 90])
         }
+    }
+
+    // Shown for a second, then faded out in half a second, and back at rest.
+    function test_status_icon_fades() {
+        var s = scene()
+        var icon = findChild(s.panel, "ptzStatusIcon")
+        var back = findChild(s.panel, "ptzStatusBackground")
+        CameraControlPlugin.emitNow("panStarted")
         wait(900)
-        compare(findChild(s.panel, "ptzStatusBackground").opacity, 0.3)
-        tryVerify(function () { return findChild(s.panel, "ptzStatusBackground").opacity < 0.3 }, 1000)
+        compare([icon.visible, back.opacity, findChild(s.panel, "ptzStatusText").opacity], [true, 0.3, 1])
+        tryVerify(function () { return back.opacity < 0.3 }, 1000)
         tryCompare(icon, "visible", false, 1500)
         compare(s.panel.statusIcon.status, "")
     }
