@@ -144,30 +144,22 @@ Item {
         action: "patrol"
     }
 
-    JoystickFeedbackIcon {
+    JoystickCellFeedbackIcon {
         objectName: "presetFeedbackIcon"
-        anchors.horizontalCenter: parent.horizontalCenter
-        y: Math.round(root.height * 0.222)
-        visible: presetFeedback.showIcon
-        iconSize: root.isSingleView ? 180 : 90
-        textSize: root.isSingleView ? 38 : 19
-        text: presetFeedback.text
-        notFoundEnable: presetFeedback.notFoundEnabled
+        feedback: presetFeedback
+        big: root.isSingleView
+        topFraction: 0.222
         notFoundMsgText: qsTr("No preset is found")
-        imagePath: root.isSingleView ? Qt.resolvedUrl("../../../img/icon_cell_ptz_presets_play_joystick_big.svg")
-                                     : Qt.resolvedUrl("../../../img/icon_cell_ptz_presets_play_joystick.svg")
+        imagePath: big ? Qt.resolvedUrl("../../../img/icon_cell_ptz_presets_play_joystick_big.svg")
+                       : Qt.resolvedUrl("../../../img/icon_cell_ptz_presets_play_joystick.svg")
     }
-    JoystickFeedbackIcon {
+    JoystickCellFeedbackIcon {
         objectName: "patrolFeedbackIcon"
-        anchors.horizontalCenter: parent.horizontalCenter
-        y: Math.round(root.height * (root.isSingleView ? 0.139 : 0.132))
-        visible: patrolFeedback.showIcon
-        iconSize: root.isSingleView ? 180 : 90
-        textSize: root.isSingleView ? 38 : 19
-        text: patrolFeedback.text
-        notFoundEnable: patrolFeedback.notFoundEnabled
+        feedback: patrolFeedback
+        big: root.isSingleView
+        topFraction: big ? 0.139 : 0.132
         notFoundMsgText: qsTr("No patrol is found")
-        imagePath: root.isSingleView ? Qt.resolvedUrl("../../../img/icon_cell_ptz_patrol_play_joystick_big.svg")
-                                     : Qt.resolvedUrl("../../../img/icon_cell_ptz_patrol_play_joystick.svg")
+        imagePath: big ? Qt.resolvedUrl("../../../img/icon_cell_ptz_patrol_play_joystick_big.svg")
+                       : Qt.resolvedUrl("../../../img/icon_cell_ptz_patrol_play_joystick.svg")
     }
 }
