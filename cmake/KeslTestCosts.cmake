@@ -42,6 +42,7 @@ set(KESL_TEST_COSTS_GCC
   heatmapfetcher_nolog_test 15
   viewwhilerec_reader_test 14
   tst_qml_video_wall_pixels 14
+  tst_qml_multisensor_zoom 13
   tst_qml_emap 14
   zerc_provider_recycle_test 12
   tst_signin_e2e 12
@@ -77,6 +78,7 @@ set(KESL_TEST_COSTS_SANITIZE
   tst_qml_ptz 40
   zerc_adv_retrieval_test 38
   tst_qml_calendar 37
+  tst_qml_multisensor_zoom 35
   tst_qml_window_frame_pixels 32
   tst_qml_emap 32
   zerc_location_test 30

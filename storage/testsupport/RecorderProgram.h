@@ -31,14 +31,16 @@ inline bool MakeDatabases(const std::string& folder)
            WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
-// A database handle as the recorder programs open it: interface version 14, no minimum reserved space.
-inline ZRESULT InitDatabase(t_zerc_db_handle** db)
+// A database handle as the recorder programs open it: interface version 14, no minimum reserved space;
+// media files of the library's default size unless `maxMediaFileKB` gives one.
+inline ZRESULT InitDatabase(t_zerc_db_handle** db, const uint32_t* maxMediaFileKB = nullptr)
 {
     TZERC_INIT_DATABASE init;
     std::memset(&init, 0, sizeof init);
     init.wSize = ZERC_SIZE_INIT_DATABASE;
     init.wVersion[0] = 14;
     init.dwFlags = ZERC_FLAG_IGNORE_MIN_RESERVED_SIZE;
+    init.pdwMaxMediaFileSizeKB = maxMediaFileKB;
     return Zerc_InitDatabase(db, &init);
 }
 

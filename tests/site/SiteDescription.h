@@ -21,7 +21,9 @@
 //     "cameraInputsOutputs": [...], "stationInputsOutputs": [...], "areas": [...],
 //     "posMachines": [{ "id": "POS_1", "name": "Till 1", "camera": "C_1" }],
 //     "maps":     [{ "name": "Campus", "area": true, "children": [{ "name": "Parking" }] },
-//                  { "name": "Online Map", "subType": 2 }, { "name": "Overview", "persistent": true }] }
+//                  { "name": "Online Map", "subType": 2 }, { "name": "Overview", "persistent": true }],
+//     "recordingGroups": [{ "id": "1", "name": "Recording Group 1", "paths": ["C:\\Recordings"],
+//                           "cameras": ["C_1"] }] }   (the server's groups at its start)
 //
 // A camera's node id is its station id, "/" and its own id (its own id alone on the server).
 // A camera marked "addedLater" is served by the media server but not listed in the topology: the

@@ -1,5 +1,8 @@
 #include "SiteServer.h"
 
+#include <QSet>
+#include <algorithm>
+
 #include "SiteProtocol.h"
 
 #include <QDateTime>
@@ -63,6 +66,23 @@ SiteServer::SiteServer(const SiteDescription &site, LoopbackServer *server, QObj
                                    {QStringLiteral("cellInfo"), cells}});
     }
     m_found = site.section("foundDevices").toArray();
+    for (const QJsonValue &v : site.section("recordingGroups").toArray()) {
+        const QJsonObject o = v.toObject();
+        RecordingGroup g{o.value(QLatin1String("id")).toVariant().toString(), o.value(QLatin1String("name")).toString(),
+                         {}, {}};
+        for (const QJsonValue &p : o.value(QLatin1String("paths")).toArray())
+            g.paths.append(p.toString());
+        for (const QJsonValue &c : o.value(QLatin1String("cameras")).toArray())
+            g.cameras.append(c.toString());
+        m_lastGroupNumber = qMax(m_lastGroupNumber, g.id.toInt());
+        if (!g.id.isEmpty() && groupIndex(g.id) < 0)
+            m_groups.append(g);
+    }
+    for (const QJsonValue &v : site.section("cameras").toArray()) {
+        const QString id = v.toObject().value(QLatin1String("id")).toString();
+        if (id.startsWith(QLatin1String("C_")))
+            m_lastCameraNumber = qMax(m_lastCameraNumber, id.mid(2).toInt());
+    }
     server->setAccountCheck([this](const QString &user, const QString &password, bool hashed) {
         return m_site.checkPassword(user, password, hashed);
     });
@@ -116,6 +136,20 @@ bool SiteServer::answer(const LoopbackServer::Request &request, QVariant *reply)
         *reply = systemMonitor(request.user, payload.value(QStringLiteral("stationID")).toString());
     } else if (request.name == SiteProtocol::Intervals) {
         *reply = intervals(request.user, payload);
+    } else if (request.name == SiteProtocol::RecordingGroups) {
+        *reply = recordingGroups(request.user);
+    } else if (request.name == SiteProtocol::RecordingGroupChange) {
+        *reply = changeRecordingGroups(request.user, payload);
+    } else if (request.name == SiteProtocol::InsertCamera) {
+        *reply = insertCamera(request.user, payload);
+    } else if (request.name == SiteProtocol::SetSchedule) {
+        *reply = setSchedule(request.user, payload);
+    } else if (request.name == SiteProtocol::CurrentSchedule) {
+        *reply = m_currentSchedule;
+    } else if (request.name == SiteProtocol::NeighbourRecording) {
+        *reply = neighbourRecording(request.user, payload);
+    } else if (request.name == SiteProtocol::RecordedDays) {
+        *reply = recordedDays(request.user, payload);
     } else if (request.name == SiteProtocol::Maps) {
         *reply = QVariantMap{{QStringLiteral("maps"), m_site.maps().toVariantMap()}};
     } else {
@@ -127,9 +161,6 @@ bool SiteServer::answer(const LoopbackServer::Request &request, QVariant *reply)
 // ---- device search -------------------------------------------------------------------------------
 
 namespace {
-// The statuses of a found device (the wizard's DeviceStatusType).
-enum FoundStatus { AuthSuccess = 1, AuthFail = 2, Disconnected = 3, OfflineAuthed = 5, NoAuthorize = 6 };
-
 // The key the search sorts addresses by: each part of a dotted IPv4 address in three digits, a
 // host name as it is.
 QString sortKeyOf(const QString &host)
@@ -282,14 +313,59 @@ QVariantMap SiteServer::intervals(const QString &user, const QVariantMap &query)
                        {QStringLiteral("intervals"), rows}};
 }
 
+QVariantMap SiteServer::neighbourRecording(const QString &user, const QVariantMap &query) const
+{
+    const QString location = query.value(QStringLiteral("locationID")).toString();
+    const int type = query.value(QStringLiteral("type")).toInt();
+    // Location Loc<n> records camera C_<n>, as the media server plays it.
+    bool ok = false;
+    const int n = location.startsWith(QLatin1String("Loc")) ? location.mid(3).toInt(&ok) : 0;
+    const QString nodeId = QStringLiteral("C_%1").arg(n);
+    SiteStorage::Neighbours found;
+    if (ok && n > 0 && m_storage && m_site.camera(nodeId) && m_site.mayView(user, nodeId)) {
+        QString error;
+        found = m_storage->neighbours(nodeId, query.value(QStringLiteral("time")).toLongLong(), &error);
+    }
+    return QVariantMap{{QStringLiteral("uid"), query.value(QStringLiteral("uid"))},
+                       {QStringLiteral("locationID"), location},
+                       {QStringLiteral("nextTime"), type == 1 ? 0 : found.next},
+                       {QStringLiteral("prevTime"), type == 0 ? 0 : found.previous}};
+}
+
+QVariantMap SiteServer::recordedDays(const QString &user, const QVariantMap &query) const
+{
+    const int year = query.value(QStringLiteral("year")).toInt();
+    const int month = query.value(QStringLiteral("month")).toInt();
+    QSet<int> days;
+    for (const QVariant &v : query.value(QStringLiteral("nodeIDs")).toList()) {
+        const QString nodeId = v.toString();
+        if (!m_storage || !m_site.camera(nodeId) || !m_site.mayView(user, nodeId))
+            continue;
+        QString error;
+        for (int day : m_storage->recordedDays(nodeId, year, month, &error))
+            days.insert(day);
+    }
+    QList<int> sorted = days.values();
+    std::sort(sorted.begin(), sorted.end());
+    QVariantList list;
+    for (int day : qAsConst(sorted))
+        list.append(day);
+    return QVariantMap{{QStringLiteral("reqKey"), query.value(QStringLiteral("reqKey"))},
+                       {QStringLiteral("year"), year},
+                       {QStringLiteral("month"), month},
+                       {QStringLiteral("days"), list}};
+}
+
 QVariantMap SiteServer::topology(const QString &user)
 {
-    // Made once per user: the site does not change while the server runs, and the answer is the
-    // largest the server gives (every station and camera of the site).
+    // Made once per user until a camera is inserted: the answer is the largest the server gives
+    // (every station and camera of the site).
     const auto cached = m_topologies.constFind(user);
     if (cached != m_topologies.cend())
         return *cached;
     QVariantMap reply = m_site.topology(user);
+    if (!m_inserted.isEmpty())
+        reply.insert(QStringLiteral("cameras"), reply.value(QStringLiteral("cameras")).toList() + insertedCameras(user));
     // The root station is this server: its address and ports are where the site's media answers.
     QVariantList stations = reply.value(QStringLiteral("stations")).toList();
     if (!stations.isEmpty()) {

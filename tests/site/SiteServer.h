@@ -1,11 +1,14 @@
 #pragma once
 // The loopback management server of the local site: a LoopbackServer whose accounts are the site's
 // users and which answers the stand-in plug-ins' requests (SiteProtocol.h) from the site
-// description, for the signed-in user of each link. Saved views and custom layouts are kept for as
-// long as the server runs.
+// description, for the signed-in user of each link. Saved views and custom layouts, the recording
+// groups, the cameras inserted from the found devices and their schedules are kept for as long as
+// the server runs.
 #include <QHash>
 #include <QJsonArray>
 #include <QObject>
+#include <QStringList>
+#include <QVector>
 #include <QVariant>
 
 #include "LoopbackServer.h"
@@ -40,6 +43,9 @@ public:
     bool answer(const LoopbackServer::Request &request, QVariant *reply);
 
 private:
+    // The statuses of a found device (the wizard's DeviceStatusType).
+    enum FoundStatus { AuthSuccess = 1, AuthFail = 2, Disconnected = 3, OfflineAuthed = 5, NoAuthorize = 6 };
+
     QVariantMap topology(const QString &user);
     QVariantMap serverInfo() const;
     QVariantMap camera(const QString &user, const QString &nodeId) const;
@@ -47,12 +53,34 @@ private:
     QVariantMap systemMonitor(const QString &user, const QString &stationID) const;
     QVariantMap posIDs(const QString &user, const QString &nodeId) const;
     QVariantMap intervals(const QString &user, const QVariantMap &query) const;
+    QVariantMap neighbourRecording(const QString &user, const QVariantMap &query) const;
+    QVariantMap recordedDays(const QString &user, const QVariantMap &query) const;
     QVariantMap changeView(const QVariantMap &change);
     QVariantMap changeLayout(const QVariantMap &change);
     // The found devices as a search reports them: without their accounts.
     QVariantList foundDevices() const;
     QVariantMap authorizeDevice(const QVariantMap &request);
     QVariantMap addDevice(const QVariantMap &request);
+    // Recording groups, camera inserts and schedules (SiteServerRecording.cpp).
+    struct RecordingGroup
+    {
+        QString id;
+        QString name;
+        QStringList paths;
+        QStringList cameras; // node ids
+    };
+    bool may(const QString &user, int permission) const;
+    // Whether the user may see the camera: one of the site's, or one inserted since the start.
+    bool mayView(const QString &user, const QString &nodeId) const;
+    QVariantMap recordingGroups(const QString &user) const;
+    QVariantMap changeRecordingGroups(const QString &user, const QVariantMap &change);
+    // The path as the server keeps it, or empty (and why) for one it cannot record into.
+    QString recordingPath(const QVariant &path, const QVariant &type, QString *error) const;
+    int groupIndex(const QVariant &id) const;
+    QVariantMap insertCamera(const QString &user, const QVariantMap &request);
+    QVariantMap setSchedule(const QString &user, const QVariantMap &request);
+    // The inserted cameras the user may see, as topology records.
+    QVariantList insertedCameras(const QString &user) const;
 
     const SiteDescription &m_site;
     Media m_media;
@@ -62,5 +90,11 @@ private:
     QJsonArray m_found; // the found devices with their accounts, as authorisations and additions leave them
     int m_nextId = 1;
     QHash<QString, QVariantMap> m_topologies; // topology answers by user
+    QVector<RecordingGroup> m_groups;
+    int m_lastGroupNumber = 0; // group ids are numbers, never given twice
+    QVector<QVariantMap> m_inserted; // cameras inserted from the found devices, as topology records
+    int m_lastCameraNumber = 0; // the highest "C_<n>" of the site's own cameras and the inserted ones
+    QHash<QString, QVariantMap> m_schedules; // node id -> {"type", "content"}
+    QVariantMap m_currentSchedule{{QStringLiteral("type"), 0}, {QStringLiteral("content"), QString()}};
     std::unique_ptr<SiteStorage> m_storage;
 };

@@ -28,6 +28,14 @@ private slots:
     void foundDeviceAuthorisation_data();
     void foundDeviceAuthorisation();
     void devicesAddedByHand();
+    void recordingGroupsKeptForTheRun();
+    void refusedGroupChanges_data();
+    void refusedGroupChanges();
+    void insertedCamerasJoinTheSite();
+    void refusedInserts_data();
+    void refusedInserts();
+    void schedulesOfTheGroupsCameras_data();
+    void schedulesOfTheGroupsCameras();
     void systemMonitorPerUserAndStation_data();
     void systemMonitorPerUserAndStation();
     void badSiteFiles_data();
@@ -253,10 +261,11 @@ void TstSiteServer::layoutsAndAreas()
 
 namespace {
 // One request to a server of its own (the found devices change as it answers).
-QVariantMap askServer(SiteServer &server, const QString &name, const QVariantMap &payload)
+QVariantMap askServer(SiteServer &server, const QString &name, const QVariantMap &payload,
+                      const QString &user = QStringLiteral("admin"))
 {
     QVariant reply;
-    if (!server.answer({1, QStringLiteral("admin"), QStringLiteral("P"), name, payload}, &reply))
+    if (!server.answer({1, user, QStringLiteral("P"), name, payload}, &reply))
         return {};
     return reply.toMap();
 }
@@ -340,6 +349,227 @@ void TstSiteServer::devicesAddedByHand()
     reply = askServer(server, SiteProtocol::AddDevice, {{"host", "cam-7.local"}, {"port", 80}, {"brand", 9}});
     QCOMPARE(reply.value("devices").toList().first().toMap().value("ipForSortRole").toString(), QStringLiteral("cam-7.local"));
     QCOMPARE(reply.value("devices").toList().first().toMap().value("brandNameRole").toString(), QStringLiteral("krvn"));
+}
+
+namespace {
+// The groups as "id:path|path:camera|camera", one a line.
+QString groupsText(SiteServer &server, const QString &user = QStringLiteral("admin"))
+{
+    QStringList out;
+    for (const QVariant &v : askServer(server, SiteProtocol::RecordingGroups, {}, user).value("groups").toList()) {
+        const QVariantMap g = v.toMap();
+        out << g.value("idRole").toString() + ":" + g.value("pathListRole").toStringList().join('|') + ":"
+                   + g.value("nodeIdListRole").toStringList().join('|');
+    }
+    return out.join('\n');
+}
+
+QVariantMap topologyCamera(SiteServer &server, const QString &user, const QString &nodeId)
+{
+    for (const QVariant &c : askServer(server, SiteProtocol::Topology, {}, user).value("cameras").toList())
+        if (c.toMap().value("nodeID") == nodeId)
+            return c.toMap();
+    return {};
+}
+
+QVariantMap insertRequest(const QString &ip, int port, const QVariant &channel, const QVariant &group = "1")
+{
+    return {{"name", "Cam"}, {"ip", ip}, {"port", port}, {"channel", channel}, {"groupID", group},
+            {"offlineAuthed", false}, {"byUrl", false}};
+}
+} // namespace
+
+// The site's group, a volume's folder added to it (a run of backslashes is one), a new group and a
+// path taken out again: kept while the server runs.
+void TstSiteServer::recordingGroupsKeptForTheRun()
+{
+    LoopbackServer loopback;
+    SiteServer server(m_site, &loopback);
+    QCOMPARE(groupsText(server), QStringLiteral("1:C:\\Recordings:C_1|C_2"));
+    for (int i = 0; i < 2; ++i) { // the second time changes nothing
+        const QVariantMap reply = askServer(server, SiteProtocol::RecordingGroupChange,
+                                            {{"op", "addPath"}, {"groupID", 1}, {"path", "D:\\\\Recordings"}, {"pathType", 0}});
+        QVERIFY(reply.value("success").toBool());
+        QCOMPARE(reply.value("op").toString(), QStringLiteral("addPath"));
+    }
+    QVariantMap reply = askServer(server, SiteProtocol::RecordingGroupChange,
+                                  {{"op", "add"}, {"name", "Recording Group"}, {"path", "D:/Recordings/Night/"}, {"pathType", 0}});
+    QVERIFY(reply.value("success").toBool());
+    QCOMPARE(reply.value("groupID").toString(), QStringLiteral("2"));
+    QCOMPARE(groupsText(server), QStringLiteral("1:C:\\Recordings|D:\\Recordings:C_1|C_2\n2:D:\\Recordings\\Night:"));
+    reply = askServer(server, SiteProtocol::RecordingGroupChange,
+                      {{"op", "removePaths"}, {"groupIDs", QVariantList{"1", "2"}},
+                       {"paths", QVariantList{"D:\\\\Recordings", "D:\\Recordings\\Gone"}}});
+    QVERIFY(reply.value("success").toBool());
+    QCOMPARE(groupsText(server), QStringLiteral("1:C:\\Recordings:C_1|C_2\n2:D:\\Recordings\\Night:"));
+}
+
+void TstSiteServer::refusedGroupChanges_data()
+{
+    QTest::addColumn<QString>("user");
+    QTest::addColumn<QVariantMap>("change");
+    const QVariantMap addPath{{"op", "addPath"}, {"groupID", "1"}, {"path", "D:\\Recordings"}, {"pathType", 0}};
+    auto with = [](QVariantMap m, const QString &key, const QVariant &value) {
+        m.insert(key, value);
+        return m;
+    };
+    QTest::newRow("no recording-options right") << "operator" << addPath;
+    QTest::newRow("no such group") << "admin" << with(addPath, "groupID", "9");
+    QTest::newRow("no group id") << "admin" << with(addPath, "groupID", QVariant());
+    QTest::newRow("a drive the server has not") << "admin" << with(addPath, "path", "E:\\Recordings");
+    QTest::newRow("a volume's root") << "admin" << with(addPath, "path", "D:\\");
+    QTest::newRow("out of the volume") << "admin" << with(addPath, "path", "D:\\..\\Windows");
+    QTest::newRow("a name no folder has") << "admin" << with(addPath, "path", "D:\\Rec|ordings");
+    QTest::newRow("a network share the server has not") << "admin"
+                                                       << with(with(addPath, "path", "\\\\nas1\\rec"), "pathType", 2);
+    QTest::newRow("a local folder as a network one") << "admin" << with(addPath, "pathType", 2);
+    QTest::newRow("no path type") << "admin" << with(addPath, "pathType", "local");
+    QTest::newRow("a path too long") << "admin" << with(addPath, "path", "D:\\" + QString(300, 'a'));
+    QTest::newRow("a new group without a name") << "admin" << with(with(addPath, "op", "add"), "name", "  ");
+    QTest::newRow("paths that do not pair up")
+        << "admin" << QVariantMap{{"op", "removePaths"}, {"groupIDs", QVariantList{"1"}}, {"paths", QVariantList{}}};
+    QTest::newRow("a path of no group")
+        << "admin"
+        << QVariantMap{{"op", "removePaths"}, {"groupIDs", QVariantList{"1", "7"}}, {"paths", QVariantList{"C:\\Recordings", "x"}}};
+    QTest::newRow("no pairs") << "admin" << QVariantMap{{"op", "removePaths"}, {"groupIDs", "1"}};
+    QTest::newRow("unknown change") << "admin" << with(addPath, "op", "rename");
+}
+
+// A refused change says why and changes nothing.
+void TstSiteServer::refusedGroupChanges()
+{
+    QFETCH(QString, user);
+    QFETCH(QVariantMap, change);
+    LoopbackServer loopback;
+    SiteServer server(m_site, &loopback);
+    const QString before = groupsText(server);
+    const QVariantMap reply = askServer(server, SiteProtocol::RecordingGroupChange, change, user);
+    QVERIFY(!reply.value("success").toBool());
+    QVERIFY(!reply.value("error").toString().isEmpty());
+    QCOMPARE(groupsText(server), before);
+}
+
+// An authorised found device's channel becomes a camera of the site, listed in the administrator's
+// topology and in its group; the operator, who sees only some cameras, sees neither.
+void TstSiteServer::insertedCamerasJoinTheSite()
+{
+    LoopbackServer loopback;
+    SiteServer server(m_site, &loopback);
+    askServer(server, SiteProtocol::AuthorizeDevice, {{"id", "FD_2"}, {"user", "admin"}, {"password", "0nvif-Cam"}});
+    QVariantMap request = insertRequest("192.168.10.5", 8080, "1");
+    request.insert("name", "DomeCam 4");
+    QVariantMap reply = askServer(server, SiteProtocol::InsertCamera, request);
+    QCOMPARE(reply, (QVariantMap{{"returnCode", "0"}, {"camID", "C_26"}, {"camIP", "192.168.10.5"}, {"camPort", 8080},
+                                 {"channel", "1"}}));
+    const QVariantMap camera = topologyCamera(server, "admin", "C_26");
+    QCOMPARE(camera.value("name").toString(), QStringLiteral("DomeCam 4"));
+    QCOMPARE(camera.value("brand").toString(), QStringLiteral("ONVIF"));
+    QVERIFY(camera.value("connected").toBool());
+    QCOMPARE(askServer(server, SiteProtocol::Topology, {}, "admin").value("cameras").toList().size(), 19);
+    QCOMPARE(groupsText(server), QStringLiteral("1:C:\\Recordings:C_1|C_2|C_26"));
+    QVERIFY(topologyCamera(server, "operator", "C_26").isEmpty());
+    QCOMPARE(groupsText(server, "operator"), QStringLiteral("1:C:\\Recordings:C_1|C_2"));
+    // the same channel again is refused; an offline device whose credentials were kept joins disconnected
+    QCOMPARE(askServer(server, SiteProtocol::InsertCamera, request).value("returnCode").toString(),
+             SiteProtocol::InsertCode::AlreadyAdded);
+    askServer(server, SiteProtocol::AuthorizeDevice, {{"id", "FD_3"}, {"user", "admin"}, {"password", "x"}});
+    request = insertRequest("192.168.10.40", 554, QVariant());
+    request.insert("byUrl", true);
+    QCOMPARE(askServer(server, SiteProtocol::InsertCamera, request).value("returnCode").toString(),
+             SiteProtocol::InsertCode::Unreachable);
+    request = insertRequest("192.168.10.40", 554, "1");
+    request.insert("offlineAuthed", true);
+    reply = askServer(server, SiteProtocol::InsertCamera, request);
+    QCOMPARE(reply.value("camID").toString(), QStringLiteral("C_27"));
+    QVERIFY(!topologyCamera(server, "admin", "C_27").value("connected").toBool());
+}
+
+void TstSiteServer::refusedInserts_data()
+{
+    QTest::addColumn<QString>("user");
+    QTest::addColumn<QVariantMap>("request");
+    QTest::addColumn<QString>("code");
+    const QVariantMap authorised = insertRequest("192.168.10.21", 80, "1"); // FD_1, authorised from the start
+    auto with = [](QVariantMap m, const QString &key, const QVariant &value) {
+        m.insert(key, value);
+        return m;
+    };
+    const QString refused = SiteProtocol::InsertCode::Refused;
+    QTest::newRow("no device-settings right") << "operator" << authorised << refused;
+    QTest::newRow("no name") << "admin" << with(authorised, "name", " ") << refused;
+    QTest::newRow("no such group") << "admin" << with(authorised, "groupID", "2") << refused;
+    QTest::newRow("a channel the device has not") << "admin" << with(authorised, "channel", "2") << refused;
+    QTest::newRow("channel 0") << "admin" << with(authorised, "channel", "0") << refused;
+    QTest::newRow("no channel") << "admin" << with(authorised, "channel", "one") << refused;
+    QTest::newRow("a port no device has") << "admin" << with(authorised, "port", 70000) << refused;
+    QTest::newRow("no port") << "admin" << with(authorised, "port", "http") << refused;
+    QTest::newRow("nothing at that address") << "admin" << with(authorised, "ip", "192.168.10.99")
+                                             << SiteProtocol::InsertCode::Unreachable;
+    QTest::newRow("another port of the device") << "admin" << with(authorised, "port", 81)
+                                                 << SiteProtocol::InsertCode::Unreachable;
+    QTest::newRow("a device that does not answer") << "admin" << insertRequest("192.168.10.40", 554, "1")
+                                                   << SiteProtocol::InsertCode::Unreachable;
+    QTest::newRow("credentials not accepted") << "admin" << insertRequest("192.168.10.5", 8080, "1")
+                                              << SiteProtocol::InsertCode::NotAuthorised;
+}
+
+// A refused insert answers for what it asked, with its code, and adds nothing.
+void TstSiteServer::refusedInserts()
+{
+    QFETCH(QString, user);
+    QFETCH(QVariantMap, request);
+    QFETCH(QString, code);
+    LoopbackServer loopback;
+    SiteServer server(m_site, &loopback);
+    const QVariantMap reply = askServer(server, SiteProtocol::InsertCamera, request, user);
+    QCOMPARE(reply.value("returnCode").toString(), code);
+    QCOMPARE(reply.value("camID").toString(), QString());
+    QCOMPARE(reply.value("camIP"), QVariant(request.value("ip").toString()));
+    QCOMPARE(reply.value("camPort"), request.value("port"));
+    QCOMPARE(reply.value("channel"), request.value("channel"));
+    QCOMPARE(askServer(server, SiteProtocol::Topology, {}, "admin").value("cameras").toList().size(), 18);
+    QCOMPARE(groupsText(server), QStringLiteral("1:C:\\Recordings:C_1|C_2"));
+}
+
+void TstSiteServer::schedulesOfTheGroupsCameras_data()
+{
+    QTest::addColumn<QString>("user");
+    QTest::addColumn<QVariantMap>("request");
+    QTest::addColumn<bool>("success");
+    const QVariantList both{QVariantMap{{"GrpID", "1"}, {"Name", "C_1"}}, QVariantMap{{"GrpID", 1}, {"Name", "C_26"}}};
+    QTest::newRow("continuous") << "admin" << QVariantMap{{"type", 0}, {"pairs", both}} << true;
+    QTest::newRow("customised") << "admin" << QVariantMap{{"type", 2}, {"content", R"({"1": [[8, 18]]})"}, {"pairs", both}}
+                                << true;
+    QTest::newRow("not recording, for no camera") << "admin" << QVariantMap{{"type", 5}, {"pairs", QVariantList{}}} << true;
+    QTest::newRow("no recording-options right") << "operator" << QVariantMap{{"type", 0}, {"pairs", both}} << false;
+    QTest::newRow("unknown type") << "admin" << QVariantMap{{"type", 3}, {"pairs", both}} << false;
+    QTest::newRow("customised without a schedule") << "admin" << QVariantMap{{"type", 2}, {"content", "weekdays"}, {"pairs", both}}
+                                                   << false;
+    QTest::newRow("a camera of no group") << "admin"
+                                          << QVariantMap{{"type", 0}, {"pairs", both + QVariantList{QVariantMap{{"GrpID", "1"}, {"Name", "C_3"}}}}}
+                                          << false;
+    QTest::newRow("no such group") << "admin" << QVariantMap{{"type", 0}, {"pairs", QVariantList{QVariantMap{{"Name", "C_1"}}}}}
+                                   << false;
+}
+
+// A schedule applies to every camera named, or (refused, with the reason) to none; the inserted
+// camera records while its schedule is continuous, and the last applied is the server's current one.
+void TstSiteServer::schedulesOfTheGroupsCameras()
+{
+    QFETCH(QString, user);
+    QFETCH(QVariantMap, request);
+    QFETCH(bool, success);
+    LoopbackServer loopback;
+    SiteServer server(m_site, &loopback);
+    askServer(server, SiteProtocol::InsertCamera, insertRequest("192.168.10.21", 80, "1")); // C_26
+    const QVariantMap reply = askServer(server, SiteProtocol::SetSchedule, request, user);
+    QCOMPARE(reply.value("success").toBool(), success);
+    QCOMPARE(reply.value("error").toString().isEmpty(), success);
+    const QVariantMap current = askServer(server, SiteProtocol::CurrentSchedule, {});
+    QCOMPARE(current.value("type").toInt(), success ? request.value("type").toInt() : 0);
+    QCOMPARE(current.value("content").toString(), success ? request.value("content").toString() : QString());
+    const bool recording = success && request.value("type") == 0;
+    QCOMPARE(topologyCamera(server, "admin", "C_26").value("recording").toBool(), recording);
 }
 
 void TstSiteServer::pointOfSaleMachines_data()

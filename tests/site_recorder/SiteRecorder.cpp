@@ -1,25 +1,36 @@
 #include "SiteRecorder.h"
 
+#include "AccessUnitReader.h"
 #include "MultipartReader.h"
 #include "PacketTestSupport.h"
 #include "RecorderProgram.h"
 #include "SiteStorage.h"
 #include "ZercAdmin.h"
 #include "ZercDBHandle.h"
+#include "ZercDiskSpace.h"
 #include "ZercLocation.h"
 
 #include <QDateTime>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QTcpSocket>
 #include <QUrlQuery>
 
 #include <cstring>
+#include <filesystem>
 
 namespace {
 // The stream each camera records: the main one, as a tile shows it first.
 constexpr int kStreamIndex = 1;
+// Older recordings laid down per camera at most, spread over the history span.
+constexpr int kHistoryRecordings = 24;
+// A limited folder: media files of a share of it, so that the room the engine keeps free for the next
+// files of every recording camera (two files each before it recycles) is a quarter of the folder.
+constexpr qint64 kFilesPerCameraInLimit = 8;
+constexpr uint32_t kMinMediaFileKB = 256;
+constexpr uint32_t kMaxMediaFileKB = 51200;
 
 bool fail(QString *error, const QString &why)
 {
@@ -27,6 +38,57 @@ bool fail(QString *error, const QString &why)
         *error = why;
     return false;
 }
+
+// One access unit into a location, stamped with the camera's time and recorded at recordMs; both
+// clocks in the zone of this machine at that time, as the day folders follow its local days.
+ZRESULT inputUnit(t_zerc_loc_handle *location, const QByteArray &unit, bool key, qint64 cameraMs, qint64 recordMs,
+                  uint32_t width, uint32_t height)
+{
+    const int zone = QDateTime::fromMSecsSinceEpoch(recordMs).offsetFromUtc();
+    const qint64 localCamera = cameraMs + qint64(zone) * 1000;
+    const packettest::Bytes payload(unit.begin(), unit.end());
+    packettest::PacketPtr packet = packettest::MakePacket(
+        "h264", key, uint32_t(localCamera / 1000), uint16_t(localCamera % 1000), payload, {0, 0, 0, 0},
+        packettest::Flags(uint32_t(48 - zone / 900), true));
+    if (!packet)
+        return ERR_INVALID_ARG;
+    packet->width = width;
+    packet->height = height;
+    return recorder_program::InputAt(location, packet.get(), recordMs, zone);
+}
+
+// The limited storage folder as the engine sees it: a volume of the limit's size, as full as the
+// folder's files. The recorder's engine knows this one storage, so every path it asks about is in it.
+namespace limited {
+std::string g_folder;
+uint64_t g_bytes = 0;
+
+uint64_t folderBytes(const std::filesystem::path &folder)
+{
+    namespace sfs = std::filesystem;
+    uint64_t total = 0;
+    std::error_code ec;
+    // A file the recycling removes meanwhile is passed over; a walk cut short by a folder it removes
+    // counts less this time, and the engine asks again before each new file and each recycling pass.
+    for (sfs::recursive_directory_iterator it(folder, sfs::directory_options::skip_permission_denied, ec), end;
+         !ec && it != end; it.increment(ec)) {
+        std::error_code e;
+        if (it->is_regular_file(e)) {
+            const uintmax_t n = it->file_size(e);
+            if (!e)
+                total += n;
+        }
+    }
+    return total;
+}
+
+void space(const boost::filesystem::path &, KRVN::SDK::Zerc::Utility::DiskSpace &out, boost::system::error_code &)
+{
+    const uint64_t used = folderBytes(g_folder);
+    out.capacity = g_bytes;
+    out.free = out.available = used < g_bytes ? g_bytes - used : 0;
+}
+} // namespace limited
 } // namespace
 
 // One camera: its live connection, its reader and its location.
@@ -127,18 +189,7 @@ private:
         if (!ok || cameraMs <= 0)
             cameraMs = now;
         const bool key = part.headers.value("x-key") == "1";
-        // Both clocks in the zone of this machine: the day folders follow its local days.
-        const int zone = QDateTime::fromMSecsSinceEpoch(now).offsetFromUtc();
-        const qint64 localCamera = cameraMs + qint64(zone) * 1000;
-        const packettest::Bytes payload(part.body.begin(), part.body.end());
-        packettest::PacketPtr packet = packettest::MakePacket(
-            "h264", key, uint32_t(localCamera / 1000), uint16_t(localCamera % 1000), payload, {0, 0, 0, 0},
-            packettest::Flags(uint32_t(48 - zone / 900), true));
-        if (!packet)
-            return;
-        packet->width = m_width;
-        packet->height = m_height;
-        const ZRESULT sc = recorder_program::InputAt(m_location, packet.get(), now, zone);
+        const ZRESULT sc = inputUnit(m_location, part.body, key, cameraMs, now, m_width, m_height);
         if (sc == 0) {
             m_recording = true;
             m_failureSaid = false;
@@ -195,6 +246,10 @@ SiteRecorder::~SiteRecorder()
 bool SiteRecorder::open(const Options &options, const StreamFixture &fixture, QString *error)
 {
     m_options = options;
+    QVector<QString> nodes;
+    for (auto it = fixture.cameras.constBegin(); it != fixture.cameras.constEnd(); ++it)
+        if (it->stream(kStreamIndex))
+            nodes.append(it.key());
     const QString media = SiteStorage::mediaFolder(options.storage);
     // A folder the engine could not write would fail at the first packet of every camera; say so now.
     QFile probe(options.storage + QStringLiteral("/.kesl-write-probe"));
@@ -207,8 +262,16 @@ bool SiteRecorder::open(const Options &options, const StreamFixture &fixture, QS
     const std::string storage = QFile::encodeName(options.storage).toStdString();
     if (!recorder_program::MakeDatabases(storage))
         return fail(error, QStringLiteral("cannot make the engine's databases in %1").arg(options.storage));
+    uint32_t fileKB = 0;
+    if (options.storageLimit > 0) {
+        const qint64 share = options.storageLimit / 1024 / (kFilesPerCameraInLimit * qMax(1, nodes.size()));
+        fileKB = uint32_t(qBound<qint64>(kMinMediaFileKB, share, kMaxMediaFileKB));
+        limited::g_folder = QFile::encodeName(options.storage).toStdString();
+        limited::g_bytes = uint64_t(options.storageLimit);
+        KRVN::SDK::Zerc::Utility::SetDiskSpaceSource(&limited::space);
+    }
     m_storage = std::make_unique<SiteStorage>(options.storage);
-    if (!m_storage->open(error))
+    if (!m_storage->open(error, fileKB))
         return false;
     // Known already on a later start: the storage is taken into memory only.
     const QByteArray root = QFile::encodeName(media);
@@ -219,13 +282,67 @@ bool SiteRecorder::open(const Options &options, const StreamFixture &fixture, QS
     if (recovered != 0)
         std::fprintf(stderr, "the recovery of %s failed: 0x%x\n", root.constData(), unsigned(recovered));
 
-    for (auto it = fixture.cameras.constBegin(); it != fixture.cameras.constEnd(); ++it) {
-        if (!it->stream(kStreamIndex))
-            continue;
-        t_zerc_loc_handle *location = m_storage->openLocation(it.key(), ZERC_LOC_OPEN_RECORDING, error);
+    int laidDown = 0;
+    for (const QString &node : nodes) {
+        // Only a camera the storage has nothing of gets a history: a later start keeps what is there.
+        QString none;
+        const bool history = options.historyMinutes > 0 && m_storage->intervals(node, &none).isEmpty();
+        t_zerc_loc_handle *location = m_storage->openLocation(node, ZERC_LOC_OPEN_RECORDING, error);
         if (!location)
             return false;
-        m_feeds.push_back(std::make_unique<CameraFeed>(m_options, it.key(), location));
+        m_feeds.push_back(std::make_unique<CameraFeed>(m_options, node, location));
+        if (history) {
+            if (!layDownHistory(node, *fixture.cameras.value(node).stream(kStreamIndex), location, error))
+                return false;
+            ++laidDown;
+        }
+    }
+    if (laidDown > 0) {
+        std::printf("laid down %d minutes of older recordings of %d cameras\n", options.historyMinutes, laidDown);
+        std::fflush(stdout);
+    }
+    // The engine's recycling pass, every few seconds: with a limited folder it takes the oldest days
+    // while the folder is full.
+    if (options.storageLimit > 0) {
+        const ZRESULT sc = Zerc_SetDBRecordingOption(m_storage->database(), eZercOptCycleRecording, 1, 0);
+        if (sc != 0)
+            return fail(error, QStringLiteral("the engine's recycling does not start: 0x%1").arg(unsigned(sc), 0, 16));
+    }
+    return true;
+}
+
+bool SiteRecorder::layDownHistory(const QString &node, const FixtureStream &stream, t_zerc_loc_handle *location,
+                                  QString *error)
+{
+    const QString clip = QFileInfo(stream.clip).isAbsolute() ? stream.clip
+                                                             : m_options.clips + QLatin1Char('/') + stream.clip;
+    AccessUnitReader reader;
+    QVector<AccessUnitReader::Unit> units;
+    QString why;
+    if (!reader.open(clip, &why) || !reader.readAll(&units, &why))
+        return fail(error, QStringLiteral("camera %1: no history: %2").arg(node, why));
+    const double frameMs = 1000.0 / (stream.fps > 0 ? stream.fps : 25);
+    const qint64 clipMs = qint64(units.size() * frameMs);
+    const qint64 now = QDateTime::currentMSecsSinceEpoch();
+    const qint64 span = qint64(m_options.historyMinutes) * 60000;
+    // Each recording a clip long and a gap of at least a second after it; the last ends a second
+    // before the live recording starts.
+    const qint64 spacing = qMax(clipMs + 1000, span / kHistoryRecordings);
+    for (qint64 start = now - span; start + clipMs < now - 1000; start += spacing) {
+        for (int i = 0; i < units.size(); ++i) {
+            const qint64 at = start + qRound64(i * frameMs);
+            const ZRESULT sc = inputUnit(location, units[i].data, units[i].key, at, at, uint32_t(reader.width()),
+                                         uint32_t(reader.height()));
+            if (sc & 0x80000000u)
+                return fail(error, QStringLiteral("camera %1: the engine refused an older recording: 0x%2")
+                                       .arg(node)
+                                       .arg(unsigned(sc), 0, 16));
+        }
+        const ZRESULT sc = Zerc_CloseCurrentTimeInterval(location);
+        if (sc != 0)
+            return fail(error, QStringLiteral("camera %1: closing an older recording failed: 0x%2")
+                                   .arg(node)
+                                   .arg(unsigned(sc), 0, 16));
     }
     return true;
 }

@@ -3,6 +3,10 @@
 // address a tile plays) and records it with the storage engine into one location per camera,
 // on one storage folder laid out as SiteStorage describes.
 //
+// With a storage limit the folder counts as a volume of that size to the engine, whose recycling
+// then takes the oldest days (never today's) once the folder runs full. History lays down older
+// recordings from the cameras' clips at the first start of a camera.
+//
 // Each camera has its own connection on the one event loop, so a camera that stalls holds up no
 // other. A stream that ends, fails or sends nothing for a while closes the camera's interval; the
 // recorder asks again five times a second and a stream that comes back starts a new interval.
@@ -17,6 +21,7 @@
 
 class CameraFeed;
 class SiteStorage;
+struct t_zerc_loc_handle;
 
 class SiteRecorder : public QObject
 {
@@ -31,6 +36,12 @@ public:
         QString password;
         int stallMs = 2000; // no part for this long: the stream is taken as stopped
         int retryMs = 200;
+        // Bytes the storage folder may hold (0: the volume's own space).
+        qint64 storageLimit = 0;
+        // Older recordings laid down at start over this many minutes before now, for each camera
+        // the storage has no recordings of; the clips are read from `clips`.
+        int historyMinutes = 0;
+        QString clips;
     };
 
     explicit SiteRecorder(QObject *parent = nullptr);
@@ -47,6 +58,9 @@ public:
 
 private:
     void watch();
+    // One clip-long recording at a time, spread evenly over the history span, each its own interval.
+    bool layDownHistory(const QString &node, const FixtureStream &stream, t_zerc_loc_handle *location,
+                        QString *error);
 
     Options m_options;
     std::unique_ptr<SiteStorage> m_storage;

@@ -5,6 +5,7 @@
 #include "ZercLocation.h"
 #include "ZercQuery.h"
 
+#include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
 
@@ -40,14 +41,14 @@ QString SiteStorage::mediaFolder(const QString &storage)
     return storage + QStringLiteral("/media");
 }
 
-bool SiteStorage::open(QString *error)
+bool SiteStorage::open(QString *error, uint32_t maxMediaFileKB)
 {
     if (m_db)
         return true;
     if (!QFileInfo(mediaFolder(m_folder)).isDir())
         return fail(error, QStringLiteral("no recordings in %1").arg(m_folder));
     const QByteArray folder = QFile::encodeName(m_folder);
-    ZRESULT sc = recorder_program::InitDatabase(&m_db);
+    ZRESULT sc = recorder_program::InitDatabase(&m_db, maxMediaFileKB ? &maxMediaFileKB : nullptr);
     if (sc == 0)
         sc = Zerc_SetStoragesDBPath(m_db, folder.constData());
     if (sc != 0) {
@@ -104,4 +105,47 @@ QVector<SiteStorage::Interval> SiteStorage::intervals(const QString &node, QStri
         Zerc_GetTimeIntervalClose(&h);
     Zerc_CloseLocation(&location);
     return out;
+}
+
+SiteStorage::Neighbours SiteStorage::neighbours(const QString &node, qint64 t, QString *error)
+{
+    Neighbours n;
+    for (const Interval &i : intervals(node, error)) {
+        if (i.startMs > t && (n.next == 0 || i.startMs < n.next))
+            n.next = i.startMs;
+        if (!i.recording && i.endMs < t)
+            n.previous = qMax(n.previous, i.endMs);
+    }
+    return n;
+}
+
+QVector<int> SiteStorage::recordedDays(const QString &node, int year, int month, QString *error)
+{
+    QVector<int> days;
+    const QDate first(year, month, 1);
+    if (!first.isValid() || year < 1970 || year > 2105) {
+        fail(error, QStringLiteral("no month %1-%2").arg(year).arg(month));
+        return days;
+    }
+    t_zerc_loc_handle *location = openLocation(node, 0, error);
+    if (!location)
+        return days;
+    // The list's bounds are read as days since the epoch: the month's first and last day.
+    const qint64 from = QDateTime(first, QTime(0, 0), Qt::UTC).toSecsSinceEpoch();
+    const qint64 to = QDateTime(first.addMonths(1), QTime(0, 0), Qt::UTC).toSecsSinceEpoch() - 1;
+    void *h = nullptr;
+    const ZRESULT sc = Zerc_QueryDateListFirst(location, &h, uint32_t(from), uint32_t(to), 0, 0);
+    if (sc != 0 && sc != E_ZERC_NOT_FOUND && error)
+        *error = QStringLiteral("recorded days of %1: 0x%2").arg(node).arg(unsigned(sc), 0, 16);
+    const char *date = nullptr;
+    uint8_t downloaded = 0;
+    while (h && Zerc_QueryDateListNext(h, &date, &downloaded) == ZERC_OK) {
+        const QDate d = QDate::fromString(QString::fromLatin1(date), Qt::ISODate);
+        if (d.year() == year && d.month() == month)
+            days.append(d.day());
+    }
+    if (h)
+        Zerc_QueryDateListClose(&h);
+    Zerc_CloseLocation(&location);
+    return days;
 }

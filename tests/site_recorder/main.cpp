@@ -1,9 +1,13 @@
 // kesl_site_recorder: the local site's recorder, started beside its media server.
 //   kesl_site_recorder (--site site.json | --fixture streams.json) --media-port N [--address 127.0.0.1]
-//                      [--storage DIR] [--user U --password P]
+//                      [--storage DIR] [--storage-limit SIZE] [--history MINUTES --clips DIR]
+//                      [--user U --password P]
 // Records every camera's main live stream into the storage folder (default: the user's cache
 // folder, kesl-site/recordings) until SIGTERM or SIGINT, which close the open intervals. At start
-// the engine's recovery closes what a recorder killed before left open. The account
+// the engine's recovery closes what a recorder killed before left open. --storage-limit caps the
+// folder (megabytes, or a number with K, M or G): the engine's recycling takes the oldest days
+// once it runs full. --history lays down older recordings from the cameras' clips over that many
+// minutes before now, for each camera the folder has nothing of yet. The account
 // is the site's first user unless --user names one. Prints "recording <n> cameras into <folder>"
 // once the locations are open; exits 1 with one line on standard error when the folder cannot be
 // written or the engine does not open.
@@ -36,6 +40,21 @@ int fail(const QString &why)
     std::fprintf(stderr, "kesl_site_recorder: %s\n", qPrintable(why));
     return 1;
 }
+
+// "<n>" megabytes or "<n>K", "<n>M", "<n>G" (binary units) in bytes; 0 for anything else.
+qint64 sizeOf(QString text)
+{
+    text = text.trimmed().toUpper();
+    qint64 unit = qint64(1) << 20;
+    if (text.endsWith(QLatin1Char('K')) || text.endsWith(QLatin1Char('M')) || text.endsWith(QLatin1Char('G'))) {
+        unit = qint64(1) << (text.endsWith(QLatin1Char('K')) ? 10 : text.endsWith(QLatin1Char('M')) ? 20 : 30);
+        text.chop(1);
+    }
+    bool ok = false;
+    const qint64 n = text.toLongLong(&ok);
+    // Up to a petabyte.
+    return ok && n > 0 && n <= (qint64(1) << 50) / unit ? n * unit : 0;
+}
 } // namespace
 
 int main(int argc, char **argv)
@@ -50,7 +69,11 @@ int main(int argc, char **argv)
     QCommandLineOption storageOpt("storage", "Storage folder of the recordings.", "folder");
     QCommandLineOption userOpt("user", "Account on the media server.", "name");
     QCommandLineOption passwordOpt("password", "Its password.", "password");
-    parser.addOptions({siteOpt, fixtureOpt, addressOpt, portOpt, storageOpt, userOpt, passwordOpt});
+    QCommandLineOption limitOpt("storage-limit", "Size the storage folder may take (MB, or with K, M or G).", "size");
+    QCommandLineOption historyOpt("history", "Older recordings laid down over this many minutes.", "minutes");
+    QCommandLineOption clipsOpt("clips", "Folder of the cameras' clips (for --history).", "folder");
+    parser.addOptions({siteOpt, fixtureOpt, addressOpt, portOpt, storageOpt, limitOpt, historyOpt, clipsOpt, userOpt,
+                       passwordOpt});
     parser.process(app);
 
     bool portOk = false;
@@ -80,6 +103,21 @@ int main(int argc, char **argv)
                           : QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation) +
                                 QStringLiteral("/kesl-site/recordings");
     options.storage = QDir::cleanPath(QDir().absoluteFilePath(options.storage));
+    if (parser.isSet(limitOpt)) {
+        options.storageLimit = sizeOf(parser.value(limitOpt));
+        if (options.storageLimit <= 0)
+            return fail(QStringLiteral("bad storage limit: %1").arg(parser.value(limitOpt)));
+    }
+    if (parser.isSet(historyOpt)) {
+        bool ok = false;
+        options.historyMinutes = parser.value(historyOpt).toInt(&ok);
+        // Up to ten years.
+        if (!ok || options.historyMinutes < 0 || options.historyMinutes > 10 * 366 * 1440)
+            return fail(QStringLiteral("bad history minutes: %1").arg(parser.value(historyOpt)));
+        if (options.historyMinutes > 0 && !parser.isSet(clipsOpt))
+            return fail(QStringLiteral("--history needs --clips"));
+        options.clips = parser.value(clipsOpt);
+    }
     options.user = parser.value(userOpt);
     options.password = parser.value(passwordOpt);
     if (options.user.isEmpty() && !fixture.servers.isEmpty() && !fixture.servers.first().users.isEmpty()) {

@@ -9,6 +9,7 @@
 #include "SiteRecorderPaths.h"
 #include "SiteStorage.h"
 
+#include <QDirIterator>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QJsonArray>
@@ -59,6 +60,18 @@ QByteArray packed(const YuvFrame &f)
     return b;
 }
 
+// Whether a picture's centre shows the camera's colour, within what the coding changes of it.
+bool centreIs(const NetworkStream::Frame &f, const QColor &colour, QString *why)
+{
+    const QImage picture = f.picture->toImage();
+    const QColor centre = picture.pixelColor(picture.width() / 2, picture.height() / 2);
+    if (qAbs(centre.red() - colour.red()) <= 10 && qAbs(centre.green() - colour.green()) <= 10 &&
+        qAbs(centre.blue() - colour.blue()) <= 10)
+        return true;
+    *why = centre.name() + QStringLiteral(" for ") + colour.name();
+    return false;
+}
+
 // What a playback request gave the client's network back end: the pictures it decoded, or how
 // the stream ended.
 struct Played
@@ -87,6 +100,7 @@ private slots:
     void refusesBadPlaybackRequests();
     void gapsAStoppedStream();
     void recoversAKilledRecorder();
+    void recyclesTheOldestDaysOfAFullFolder();
 
 private:
     QStringList recorderArgs(const QString &storage) const
@@ -125,8 +139,14 @@ private:
     }
     bool isClipPicture(const NetworkStream::Frame &f, int index, QString *why) const;
 
+    // Starts the recorder and waits for its "recording <n> cameras" line; false when it ended or
+    // did not say so in time.
+    bool startRecorder(const QStringList &args);
+    bool stopRecorder();
+
     QTemporaryDir m_dir;
     QString m_fixtureFile;
+    QString m_clips;
     QStringList m_cameras;
     QString m_unrecorded; // a camera of the fixture that has no main stream: never recorded
     QString m_user, m_password;
@@ -182,6 +202,7 @@ void tst_site_recording_e2e::initTestCase()
     m_user = m_server.fixture().servers.first().users.first().name;
     m_password = m_server.fixture().servers.first().users.first().password;
     const QString clips = QString::fromLocal8Bit(qgetenv("KESL_STREAM_CLIPS"));
+    m_clips = clips;
     m_server.setClipFolder(clips);
     m_storage = m_dir.filePath(QStringLiteral("storage"));
     m_server.setStorage(m_storage);
@@ -339,11 +360,7 @@ void tst_site_recording_e2e::playsARecordedSecondFrameExact()
         QVERIFY2(isClipPicture(p.frames[i], clipIndex(m_anchor, p.frames[i]), &why), qPrintable(why));
     }
     QVERIFY2(clock.elapsed() >= qint64(25 * m_frameMs), "faster than the recording");
-    const QImage picture = p.frames[0].picture->toImage();
-    const QColor centre = picture.pixelColor(picture.width() / 2, picture.height() / 2);
-    QVERIFY2(qAbs(centre.red() - m_colour.red()) <= 10 && qAbs(centre.green() - m_colour.green()) <= 10 &&
-                 qAbs(centre.blue() - m_colour.blue()) <= 10,
-             qPrintable(centre.name() + QStringLiteral(" for ") + m_colour.name()));
+    QVERIFY2(centreIs(p.frames[0], m_colour, &why), qPrintable(why));
 }
 
 void tst_site_recording_e2e::playsBackwardAtTwiceTheSpeed()
@@ -493,17 +510,7 @@ void tst_site_recording_e2e::recoversAKilledRecorder()
     QString error;
     const QVector<Span> before = intervalsOf(m_storage, m_cameras[0], &error);
     QVERIFY2(!before.isEmpty() && error.isEmpty(), qPrintable(error));
-    const auto startAgain = [this] {
-        m_recorder.start(QString::fromUtf8(KESL_SITE_RECORDER), recorderArgs(m_storage));
-        QByteArray said;
-        QElapsedTimer t;
-        t.start();
-        while (!said.contains("recording 2 cameras") && t.elapsed() < 30000 && m_recorder.state() != QProcess::NotRunning) {
-            QTest::qWait(50);
-            said += m_recorder.readAllStandardOutput();
-        }
-        return said.contains("recording 2 cameras");
-    };
+    const auto startAgain = [this] { return startRecorder(recorderArgs(m_storage)); };
     QVERIFY(startAgain());
     QTest::qWait(5000);
     // Killed while recording: nothing closes its interval or finishes its file.
@@ -540,12 +547,128 @@ void tst_site_recording_e2e::recoversAKilledRecorder()
     QVERIFY2(anchor.index >= 0, qPrintable(why));
     QVERIFY2(isClipPicture(p.frames.last(), clipIndex(anchor, p.frames.last()), &why), qPrintable(why));
 
-    ::kill(pid_t(m_recorder.processId()), SIGTERM);
-    QVERIFY(m_recorder.waitForFinished(30000));
-    QCOMPARE(m_recorder.exitCode(), 0);
+    QVERIFY(stopRecorder());
     for (const QString &camera : qAsConst(m_cameras))
         for (const Span &s : intervalsOf(m_storage, camera, &error))
             QVERIFY2(!s.recording, qPrintable(camera + QStringLiteral(": ") + describe(intervalsOf(m_storage, camera, &error))));
+}
+
+bool tst_site_recording_e2e::startRecorder(const QStringList &args)
+{
+    m_recorder.start(QString::fromUtf8(KESL_SITE_RECORDER), args);
+    QByteArray said;
+    QElapsedTimer t;
+    t.start();
+    while (!said.contains("recording 2 cameras") && t.elapsed() < 30000 && m_recorder.state() != QProcess::NotRunning) {
+        QTest::qWait(50);
+        said += m_recorder.readAllStandardOutput();
+    }
+    return said.contains("recording 2 cameras");
+}
+
+bool tst_site_recording_e2e::stopRecorder()
+{
+    ::kill(pid_t(m_recorder.processId()), SIGTERM);
+    return m_recorder.waitForFinished(30000) && m_recorder.exitStatus() == QProcess::NormalExit &&
+           m_recorder.exitCode() == 0;
+}
+
+namespace {
+qint64 bytesIn(const QString &folder)
+{
+    qint64 total = 0;
+    for (QDirIterator it(folder, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories); it.hasNext();) {
+        it.next();
+        total += it.fileInfo().size();
+    }
+    return total;
+}
+
+QString dayOf(qint64 ms)
+{
+    return QDateTime::fromMSecsSinceEpoch(ms).date().toString(Qt::ISODate);
+}
+} // namespace
+
+void tst_site_recording_e2e::recyclesTheOldestDaysOfAFullFolder()
+{
+    // Three days of older recordings laid down at the first start of a fresh folder.
+    const QString storage = m_dir.filePath(QStringLiteral("limited"));
+    QVERIFY(startRecorder(recorderArgs(storage) << QStringLiteral("--history") << QStringLiteral("4320")
+                                                << QStringLiteral("--clips") << m_clips));
+    QVERIFY(stopRecorder());
+    const QString media = SiteStorage::mediaFolder(storage);
+    const QStringList days = QDir(media).entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name);
+    const QString today = QDate::currentDate().toString(Qt::ISODate);
+    QVERIFY2(days.size() >= 4 && days.first() <= QDate::currentDate().addDays(-3).toString(Qt::ISODate) &&
+                 days.last() == today,
+             qPrintable(days.join(QLatin1Char(' '))));
+    QString error;
+    for (const QString &camera : qAsConst(m_cameras)) {
+        const QVector<Span> spans = intervalsOf(storage, camera, &error);
+        QVERIFY2(spans.size() >= 20 && dayOf(spans.first().startMs) == days.first(),
+                 qPrintable(camera + QStringLiteral(": ") + describe(spans)));
+    }
+
+    // Started again with a limit the folder is past: the engine keeps room for two media files of
+    // each recording camera, media files of a limited folder being an eighth of a camera's share,
+    // so it recycles while less than a quarter of the limit is free. The limit is set so that the
+    // oldest days up to the first one holding a couple of megabytes must go, and with half of that
+    // day gone the folder would be within it (the live recording meanwhile adds far less).
+    const qint64 total = bytesIn(storage);
+    QVector<qint64> kept;
+    for (const QString &day : days)
+        kept.append(bytesIn(media + QLatin1Char('/') + day));
+    int last = 0;
+    qint64 before = 0;
+    while (last < days.size() - 2 && kept[last] < 2 * 1024 * 1024)
+        before += kept[last++];
+    const qint64 lastBytes = kept[last];
+    const qint64 limit = (total - before - lastBytes / 2) * 4 / 3;
+    qInfo("%lld bytes in %s; recycling up to %s (%lld bytes) with a limit of %lld", total,
+          qPrintable(days.join(QLatin1Char(' '))), qPrintable(days[last]), before + lastBytes, limit);
+    QVERIFY(startRecorder(recorderArgs(storage) << QStringLiteral("--storage-limit")
+                                                << QStringLiteral("%1K").arg(limit / 1024)));
+    for (int i = 0; i <= last; ++i)
+        QTRY_VERIFY2_WITH_TIMEOUT(!QFileInfo::exists(media + QLatin1Char('/') + days[i]), qPrintable(days[i]), 60000);
+    // The pass that took them goes on at once with the next day while the folder is still full: the
+    // later days are whole a moment after (today's grows).
+    QTest::qWait(1500);
+    for (int i = last + 1; i < days.size() - 1; ++i)
+        QVERIFY2(bytesIn(media + QLatin1Char('/') + days[i]) == kept[i],
+                 qPrintable(days[i] + QStringLiteral(" recycled")));
+    QVERIFY(QFileInfo::exists(media + QLatin1Char('/') + today));
+    QVERIFY2(bytesIn(storage) < limit, qPrintable(QString::number(bytesIn(storage))));
+
+    // What is left is in the index, plays, and today's recording goes on.
+    m_server.setStorage(storage);
+    const QVector<Span> left = intervalsOf(storage, m_cameras[0], &error);
+    QVERIFY2(!left.isEmpty() && dayOf(left.first().startMs) == days[last + 1], qPrintable(describe(left)));
+    QVERIFY2(left.last().recording && QDateTime::currentMSecsSinceEpoch() - left.last().endMs < 3000,
+             qPrintable(describe(left)));
+    // The engine's date list knows the days left (of this month), its intervals the recordings next
+    // to a time.
+    SiteStorage reader(storage);
+    const QDate now = QDate::currentDate();
+    QVector<int> leftDays;
+    for (int i = last + 1; i < days.size(); ++i) {
+        const QDate d = QDate::fromString(days[i], Qt::ISODate);
+        if (d.year() == now.year() && d.month() == now.month())
+            leftDays.append(d.day());
+    }
+    QCOMPARE(reader.recordedDays(m_cameras[0], now.year(), now.month(), &error), leftDays);
+    QVERIFY2(error.isEmpty(), qPrintable(error));
+    QVERIFY(left.size() >= 3);
+    const SiteStorage::Neighbours next = reader.neighbours(m_cameras[0], (left[1].startMs + left[1].endMs) / 2, &error);
+    QCOMPARE(next.next, left[2].startMs);
+    QCOMPARE(next.previous, left[0].endMs);
+    const Played p = play(playbackPath(m_cameras[0], left.first().startMs, 0, 1), 5, 10000);
+    QVERIFY2(p.frames.size() == 5 && p.frames[0].recordingTime >= left.first().startMs &&
+                 p.frames[0].recordingTime < left.first().endMs,
+             qPrintable(p.why));
+    QString why;
+    QVERIFY2(centreIs(p.frames[0], m_colour, &why), qPrintable(why));
+    QVERIFY(stopRecorder());
 }
 
 QTEST_GUILESS_MAIN(tst_site_recording_e2e)

@@ -101,21 +101,41 @@ void clampFisheye(Mounting m, double *pan, double *tilt)
     *tilt = m == Mounting::Floor ? std::clamp(*tilt, -90.0, 0.0) : std::clamp(*tilt, 0.0, 90.0);
 }
 
+namespace {
+
+// The view's pan and tilt in degrees: the module keeps them as fractions of the device's half angles.
+double panDegrees(const MultisensorView &v, const SensorRig &rig) { return v.pan * rig.horizontal / 2.0; }
+double tiltDegrees(const MultisensorView &v, const SensorRig &rig) { return v.tilt * rig.vertical / 2.0; }
+
+double rectilinearHalfWidth(const MultisensorView &v, const SensorRig &rig)
+{
+    const double share = rig.horizontal / std::max(1, rig.sensors);
+    return std::tan(rad(share / (v.zoom > 0 ? v.zoom : 1.0)) / 2.0);
+}
+
+// The direction a view point shows, in the device's frame (x right, y down, z ahead).
+Vec3 multisensorDirection(const MultisensorView &v, const SensorRig &rig, double s, double t)
+{
+    if (v.type == 0) {
+        const double yaw = rad(panDegrees(v, rig) + (s - 0.5) * rig.horizontal);
+        return {std::sin(yaw), -(0.5 - t) * 2.0 * std::tan(rad(rig.vertical) / 2.0), std::cos(yaw)};
+    }
+    Vec3 fwd, right, down;
+    wallFrame(panDegrees(v, rig), tiltDegrees(v, rig), &fwd, &right, &down);
+    const double half = rectilinearHalfWidth(v, rig);
+    return add(fwd, right, (2.0 * s - 1.0) * half, down, (2.0 * t - 1.0) * half * v.viewAspect);
+}
+
+double dot(const Vec3 &a, const Vec3 &b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
+
+} // namespace
+
 QPointF multisensorPicturePoint(const MultisensorView &v, const SensorRig &rig, double s, double t)
 {
     const int n = std::max(1, rig.sensors);
     const double share = rig.horizontal / n;
     const double tanH = std::tan(rad(share) / 2.0), tanV = std::tan(rad(rig.vertical) / 2.0);
-    Vec3 d;
-    if (v.type == 0) {
-        const double yaw = rad(v.pan + (s - 0.5) * rig.horizontal);
-        d = {std::sin(yaw), -(0.5 - t) * 2.0 * tanV, std::cos(yaw)};
-    } else {
-        Vec3 fwd, right, down;
-        wallFrame(v.pan, v.tilt, &fwd, &right, &down);
-        const double half = std::tan(rad(share / (v.zoom > 0 ? v.zoom : 1.0)) / 2.0);
-        d = add(fwd, right, (2.0 * s - 1.0) * half, down, (2.0 * t - 1.0) * half * v.viewAspect);
-    }
+    const Vec3 d = multisensorDirection(v, rig, s, t);
     const double yaw = deg(std::atan2(d.x, d.z));
     const int i = static_cast<int>(std::floor((yaw + rig.horizontal / 2.0) / share));
     if (i < 0 || i >= n)
@@ -126,6 +146,30 @@ QPointF multisensorPicturePoint(const MultisensorView &v, const SensorRig &rig, 
         return {-1, -1};
     const double u = 0.5 + (x / z) / (2.0 * tanH), w = 0.5 + (d.y / z) / (2.0 * tanV);
     return {(i + u) / n, w};
+}
+
+QPointF multisensorDirectionAt(const MultisensorView &v, const SensorRig &rig, double s, double t)
+{
+    const Vec3 d = multisensorDirection(v, rig, s, t);
+    const double yaw = deg(std::atan2(d.x, d.z)), pitch = deg(std::atan2(-d.y, std::hypot(d.x, d.z)));
+    return {yaw / (rig.horizontal / 2.0), pitch / (rig.vertical / 2.0)};
+}
+
+QPointF multisensorViewPoint(const MultisensorView &v, const SensorRig &rig, double pan, double tilt)
+{
+    const double yaw = rad(pan * rig.horizontal / 2.0), pitch = rad(tilt * rig.vertical / 2.0);
+    const Vec3 d = {std::sin(yaw) * std::cos(pitch), -std::sin(pitch), std::cos(yaw) * std::cos(pitch)};
+    if (v.type == 0) {
+        const double along = deg(yaw) - panDegrees(v, rig);
+        return {0.5 + along / rig.horizontal, 0.5 - std::tan(pitch) / (2.0 * std::tan(rad(rig.vertical) / 2.0))};
+    }
+    Vec3 fwd, right, down;
+    wallFrame(panDegrees(v, rig), tiltDegrees(v, rig), &fwd, &right, &down);
+    const double ahead = dot(d, fwd);
+    if (ahead <= 0)
+        return {-1, -1};
+    const double half = rectilinearHalfWidth(v, rig);
+    return {0.5 + dot(d, right) / ahead / (2.0 * half), 0.5 + dot(d, down) / ahead / (2.0 * half * v.viewAspect)};
 }
 
 } // namespace dewarp

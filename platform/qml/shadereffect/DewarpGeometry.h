@@ -47,6 +47,8 @@ struct SensorRig {
     double horizontal = 180, vertical = 45;   // degrees the device covers
 };
 
+// Pan and tilt are fractions of the device's half angles: pan -1 looks at the left edge of what the
+// device covers, 1 at the right one; tilt -1 at the bottom edge, 1 at the top one.
 struct MultisensorView {
     int type = 0;   // 0 unwarped panorama, 1 rectilinear
     double pan = 0, tilt = 0, zoom = 1;
@@ -56,5 +58,10 @@ struct MultisensorView {
 // The picture point (fractions of the whole picture) a view point shows; x or y outside 0..1 when
 // no sensor sees it.
 QPointF multisensorPicturePoint(const MultisensorView &v, const SensorRig &rig, double s, double t);
+// The direction a view point shows, as the pan (x) and tilt (y) of a view looking along it.
+QPointF multisensorDirectionAt(const MultisensorView &v, const SensorRig &rig, double s, double t);
+// The view point (fractions of the view) that shows the direction of a pan and tilt; {-1, -1} when a
+// rectilinear view looks away from it. A panorama's x lies outside 0..1 beyond its edges.
+QPointF multisensorViewPoint(const MultisensorView &v, const SensorRig &rig, double pan, double tilt);
 
 } // namespace dewarp

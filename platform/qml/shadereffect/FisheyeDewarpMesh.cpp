@@ -262,13 +262,12 @@ void MultisensorDewarp::setDewarpType(int type)
     emit dewarpTypeChanged();
 }
 
-// Within the device's angles; values that are not finite are refused.
+// Within the device's angles (-1 to 1 of its half angles); values that are not finite are refused.
 void MultisensorDewarp::setPanTilt(double pan, double tilt)
 {
     if (!isFiniteNumber(pan) || !isFiniteNumber(tilt))
         return;
-    storePanTilt(this, &m_view, std::clamp(pan, -m_rig.horizontal / 2, m_rig.horizontal / 2),
-                 std::clamp(tilt, -m_rig.vertical / 2, m_rig.vertical / 2));
+    storePanTilt(this, &m_view, std::clamp(pan, -1.0, 1.0), std::clamp(tilt, -1.0, 1.0));
 }
 
 void MultisensorDewarp::setPan(qreal pan) { setPanTilt(pan, m_view.tilt); }
@@ -342,7 +341,21 @@ void MultisensorDewarp::setPTZWithMouse(const QPointF &begin, const QPointF &end
     if (!isFiniteNumber(dx) || !isFiniteNumber(dy))
         return;
     const double fov = m_rig.horizontal / m_rig.sensors / m_view.zoom;
-    setPanTilt(m_view.pan - dx / w * fov, m_view.tilt + dy / h * fov * m_view.viewAspect);
+    setPanTilt(m_view.pan - dx / w * fov / (m_rig.horizontal / 2),
+               m_view.tilt + dy / h * fov * m_view.viewAspect / (m_rig.vertical / 2));
+}
+
+QVariantMap MultisensorDewarp::directionAt(qreal s, qreal t) const
+{
+    const QPointF d = dewarp::multisensorDirectionAt(m_view, m_rig, s, t);
+    return {{QStringLiteral("pan"), d.x()}, {QStringLiteral("tilt"), d.y()}};
+}
+
+QPointF MultisensorDewarp::viewPointOf(qreal pan, qreal tilt) const
+{
+    if (!isFiniteNumber(pan) || !isFiniteNumber(tilt))
+        return {-1, -1};
+    return dewarp::multisensorViewPoint(m_view, m_rig, pan, tilt);
 }
 
 QString MultisensorDewarp::fragmentShaderSource()

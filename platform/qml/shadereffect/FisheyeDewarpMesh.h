@@ -110,7 +110,8 @@ private:
 };
 
 // The geometry of a multi-sensor view for the module's MultisensorShaderEffect.
-// multisensorInfo: {sensorCount}; deviceAngleInfo: {horizontal, vertical} in degrees.
+// multisensorInfo: {sensorCount}; deviceAngleInfo: {horizontal, vertical} in degrees. Pan and tilt
+// are fractions of the device's half angles (-1 to 1), zoom 1 to 4.
 class MultisensorDewarp : public QObject
 {
     Q_OBJECT
@@ -157,6 +158,10 @@ public:
     Q_INVOKABLE void setPTZWithMouse(const QPointF &begin, const QPointF &end, bool isLinked);
     // The picture point (fractions of the picture) a view point (fractions of the view) shows.
     Q_INVOKABLE QPointF pictureAt(qreal s, qreal t) const;
+    // The pan and tilt of a view looking along what a view point shows: {pan, tilt}.
+    Q_INVOKABLE QVariantMap directionAt(qreal s, qreal t) const;
+    // The view point (fractions of this view) showing the direction of a pan and tilt.
+    Q_INVOKABLE QPointF viewPointOf(qreal pan, qreal tilt) const;
 
 signals:
     void dewarpTypeChanged();

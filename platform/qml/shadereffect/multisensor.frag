@@ -4,7 +4,7 @@ uniform sampler2D source;
 uniform lowp float qt_Opacity;
 varying highp vec2 qt_TexCoord0;
 uniform highp float kDewarpType;   // 0 unwarped panorama, 1 rectilinear
-uniform highp float kPan;
+uniform highp float kPan;          // fractions of the device's half angles
 uniform highp float kTilt;
 uniform highp float kZoom;
 uniform highp float kSensors;
@@ -20,11 +20,11 @@ void main()
     highp float tanV = tan(radians(kVerticalAngle) / 2.0);
     highp vec3 d;
     if (kDewarpType < 0.5) {
-        highp float yaw = radians(kPan + (st.x - 0.5) * kHorizontalAngle);
+        highp float yaw = radians(kPan * kHorizontalAngle / 2.0 + (st.x - 0.5) * kHorizontalAngle);
         d = vec3(sin(yaw), -(0.5 - st.y) * 2.0 * tanV, cos(yaw));
     } else {
-        highp float p = radians(kPan);
-        highp float t = radians(kTilt);
+        highp float p = radians(kPan * kHorizontalAngle / 2.0);
+        highp float t = radians(kTilt * kVerticalAngle / 2.0);
         highp vec3 fwd = vec3(sin(p) * cos(t), -sin(t), cos(p) * cos(t));
         highp vec3 right = vec3(cos(p), 0.0, -sin(p));
         highp vec3 down = cross(fwd, right);

@@ -16,6 +16,7 @@ class SitePlugin : public PluginBase
     Q_INTERFACES(PluginBase)
 public:
     SitePlugin(const QString &objectName, QObject *parent = nullptr);
+    ~SitePlugin() override;
 
     bool InitialPluginBase(QQmlContext *context, void *hostHandle, FrameworkWrapperBase *wrapper) override;
     // The site pushes no events: nothing to do with one.
@@ -40,6 +41,12 @@ protected:
     virtual void onLinkDown() {} // nothing by default
     virtual bool onInit(QQmlContext *context) { return true; }
     void notBacked(const char *member);
+    // The site changed on the server in a way that objects other than the asking one show (`what`:
+    // the SiteProtocol request that reads it). The site pushes no events: the objects of this
+    // program hear it here and ask again; other programs signed in to the site see it at their next
+    // sign-in.
+    static void siteChanged(const QString &what);
+    virtual void onSiteChanged(const QString &what) {} // nothing by default
     // One info or error line of the site's logging module.
     static void logInfo(const QString &text);
     static void logError(const QString &text);

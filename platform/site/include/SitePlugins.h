@@ -22,9 +22,13 @@
 //   POSManagerPlugin         the point-of-sale machines bound to a camera
 //   ScheduleTemplatePlugin   the site's schedule templates of each kind (listing only)
 //   MotionPostSearchPlugin   the last smart search I criteria (the site runs no search)
-//   RecordingManagementPlugin  the server's volumes (getVolume, getVolumeModel)
+//   RecordingManagementPlugin  the server's volumes (getVolume, getVolumeModel) and recording groups
+//                            (getRecordingGroup, getRecordingGroupModel and the three group changes)
+//   DeviceManagerPlugin      inserting found devices' channels as cameras of the site
+//   RecordingScheduleSettingPlugin  the four schedule setters and the current schedule
 //   IntervalSearchPlugin     a cell's recorded intervals from the site recorder's storage (the
-//                            timeline's model, its window and focus, the presence queries)
+//                            timeline's model, its window and focus, the presence queries), the
+//                            neighbouring recordings of a location and the recorded days of a month
 //   DeviceSearchPlugin       the cameras a search finds on the site's network (searchDevices,
 //                            refreshDevices, getCameraModel, getCameraSortFilterModel)
 //   SystemMonitorPlugin      the site's system errors, its resource rows and which stations run a
@@ -116,6 +120,8 @@ protected:
     void onLinkUp() override;
     void onLinkDown() override;
     void onReply(const QString &name, const QVariantMap &reply, bool ok) override;
+    // A camera was added: the topology is asked for again (once for a burst of them).
+    void onSiteChanged(const QString &what) override;
 
 private:
     QObject *shared(const char *name);
@@ -131,6 +137,7 @@ private:
     mutable QObject *m_logicalTreeView = nullptr;
     QVariantList m_reportedCameras; // the cameras of the topology reply
     QHash<QString, QVariantMap> m_cameras; // node id -> camera of the reply, made on first use
+    bool m_refreshQueued = false;
 };
 
 class SiteClientSettingsPlugin : public SiteClientSettingsPluginBase
@@ -452,12 +459,89 @@ public:
     Q_INVOKABLE QObject *getVolumeModel();
     // Asks the server for its volumes again.
     Q_INVOKABLE bool getVolume() { return request(SiteProtocol::Volumes); }
+    // The server's recording groups (the "recordingGroup" model kind: idRole, pathListRole,
+    // nodeIdListRole); the same object for the whole run.
+    Q_INVOKABLE QObject *getRecordingGroupModel();
+    // Asks the server for its groups: a request id, and getRecordingGroupResponded(id) once the model
+    // holds the answer (it stays as it was when the request fails); "" when it could not be asked.
+    Q_INVOKABLE QString getRecordingGroup();
+    // The group changes, each answered by its signal with the server's verdict (false when the
+    // server refused it, could not be asked or did not answer):
+    //   removePathFromRecordingGroup -> removePathFromRecordingGroupResp(success, true) (pairs of
+    //   group id and path in order), addRecordingGroup -> addRecordingGroupResponded(success),
+    //   addPathToRecordingGroup -> addPathToRecordingGroupResponded(success).
+    Q_INVOKABLE bool removePathFromRecordingGroup(const QVariant &groupIds, const QVariant &paths);
+    Q_INVOKABLE bool addRecordingGroup(const QVariant &name, const QVariant &path, const QVariant &pathType);
+    Q_INVOKABLE bool addPathToRecordingGroup(const QVariant &groupId, const QVariant &path, const QVariant &pathType);
 
 protected:
+    void onLinkDown() override;
     void onReply(const QString &name, const QVariantMap &reply, bool ok) override;
 
 private:
+    bool change(const QVariantMap &payload);
+    void changeAnswered(const QString &op, bool success);
+
     IKRVNTreeModel *m_volumes = nullptr;
+    IKRVNTreeModel *m_groups = nullptr;
+    int m_lastRequestId = 0;
+    QStringList m_groupRequests; // ids of the group requests out, in order
+    QStringList m_changes;       // op of each change out, in order
+};
+
+class SiteDeviceManagerPlugin : public SiteDeviceManagerPluginBase
+{
+    Q_OBJECT
+public:
+    // One channel of a found device, or an RTSP device by its streaming URL, becomes a camera of the
+    // site in the given recording group -> insertCameraResp(returnCode, camID, camIP, camPort,
+    // channel): "0" and the new camera's node id, or the server's code (SiteProtocol::InsertCode;
+    // Refused when the server could not be asked or did not answer). Credentials are not sent: the
+    // server holds those the device's authorisation accepted. The topology is asked for again
+    // after each camera added.
+    Q_INVOKABLE bool insertCamera(const QVariant &name, const QVariant &ip, const QVariant &user, const QVariant &password,
+                                  const QVariant &mac, const QVariant &port, const QVariant &channel,
+                                  const QVariant &groupId, const QVariant &useNtp, const QVariant &brand,
+                                  const QVariant &offlineAuthed, const QVariant &model, const QVariant &useHTTPS,
+                                  const QVariant &streamingProtocol);
+    Q_INVOKABLE bool insertCameraByStreamingUrl(const QVariant &name, const QVariant &ip, const QVariant &user,
+                                                const QVariant &password, const QVariant &port, const QVariant &url,
+                                                const QVariant &mac, const QVariant &groupId, const QVariant &useNtp,
+                                                const QVariant &streamingProtocol);
+
+protected:
+    void onLinkDown() override { m_inserting.clear(); }
+    void onReply(const QString &name, const QVariantMap &reply, bool ok) override;
+
+private:
+    bool insert(const QVariantMap &payload);
+
+    QList<QVariantMap> m_inserting; // the requests out, in order
+};
+
+class SiteRecordingScheduleSettingPlugin : public SiteRecordingScheduleSettingPluginBase
+{
+    Q_OBJECT
+public:
+    // Every camera of the pairs ([{GrpID, Name}]) records by the schedule -> the setter's ...Resp(success)
+    // with the server's verdict (false when it refused, could not be asked or did not answer); the
+    // topology is asked for again after a schedule applied.
+    Q_INVOKABLE bool setDefaultContinuousRecording(const QVariant &pairs) { return apply(0, QVariant(), pairs); }
+    Q_INVOKABLE bool setDefaultEventRecording(const QVariant &pairs) { return apply(1, QVariant(), pairs); }
+    Q_INVOKABLE bool setCustomizeRecording(const QVariant &content, const QVariant &pairs) { return apply(2, content, pairs); }
+    Q_INVOKABLE bool setDefaultNotRecording(const QVariant &pairs) { return apply(5, QVariant(), pairs); }
+    // -> getCurrentScheduleResp(success, type, content): the schedule the server applied last.
+    Q_INVOKABLE bool getCurrentSchedule() { return request(SiteProtocol::CurrentSchedule); }
+
+protected:
+    void onLinkDown() override { m_applying.clear(); }
+    void onReply(const QString &name, const QVariantMap &reply, bool ok) override;
+
+private:
+    bool apply(int type, const QVariant &content, const QVariant &pairs);
+    void answer(int type, bool success);
+
+    QList<int> m_applying; // the type of each request out, in order
 };
 
 class SiteDeviceSearchPlugin : public SiteDeviceSearchPluginBase
@@ -500,7 +584,8 @@ private:
 // one model per cell uid (the "interval" kind: idRole, startTimestampRole, endTimestampRole,
 // endUtcTSRole), the same object until removeModel. A new window (setTimelineBoundary) of a focused
 // cell asks the server; its answer refills the model and timeLineIntervalsChanged(uid) follows. The
-// presence queries answer from the last answer of that cell.
+// presence queries answer from the last answer of that cell. The neighbouring recordings of a
+// location and the recorded days of a month are asked of the server and answered by their signals.
 class SiteIntervalSearchPlugin : public SiteIntervalSearchPluginBase
 {
     Q_OBJECT
@@ -515,6 +600,12 @@ public:
     Q_INVOKABLE bool hasRecordData(const QVariant &uid, const QVariant &timestamp) const;
     Q_INVOKABLE bool hasBeforeData(const QVariant &uid, const QVariant &timestamp) const;
     Q_INVOKABLE bool hasFutureData(const QVariant &uid, const QVariant &timestamp) const;
+    // -> queryNeighborRecTimeResp(locationID, uid, nextTime, prevTime); type 0 next, 1 previous, 2 both.
+    Q_INVOKABLE bool queryNeighborRecTime(const QVariant &uid, const QVariant &locID, const QVariant &playbackTime,
+                                          const QVariant &type, const QVariant &relayPath = {});
+    // -> queryRecDaysOfMonthResp(true, reqKey, "", year, month, days).
+    Q_INVOKABLE bool queryRecordingDateOfMonth(const QVariant &reqKey, const QVariant &nodeIDs, const QVariant &year,
+                                               const QVariant &month, const QVariant &path = {});
 
 protected:
     void onReply(const QString &name, const QVariantMap &reply, bool ok) override;

@@ -68,8 +68,43 @@
 //                                                    window (UTC ms; 0 for an open end), oldest first, from
 //                                                    the site's recorder storage; none for a camera the
 //                                                    user may not see or a server without a storage
+//   SiteRecordingGroups {}                          {"groups": [{"idRole", "pathListRole", "nodeIdListRole"}]}: the
+//                                                    server's recording groups in their order, each with its
+//                                                    recording paths and the cameras recording into it
+//   SiteRecordingGroupChange {"op": "add", "name", "path", "pathType"} | {"op": "addPath", "groupID", "path",
+//                     "pathType"} | {"op": "removePaths", "groupIDs": [...], "paths": [...]} (pairs in order)
+//                                                    {"op", "success", "groupID", "error"}: a path is a folder of
+//                                                    one of the server's volumes ("D:\Recordings"; runs of
+//                                                    backslashes are one, but for a network path's leading
+//                                                    two); a refused change changes nothing and says why
+//   SiteInsertCamera {"name", "ip", "port", "channel", "groupID", "offlineAuthed", "byUrl"}
+//                                                    {"returnCode", "camID", "camIP", "camPort", "channel"}: a found
+//                                                    device's channel becomes a camera of the site ("C_<n>") in
+//                                                    the group; returnCode "0" or one of InsertCode below. The
+//                                                    server reaches the device with the credentials its
+//                                                    authorisation accepted: none travel with the request.
+//                                                    The topology lists it from then on, recording while its
+//                                                    schedule is continuous
+//   SiteSetSchedule  {"type", "content", "pairs": [{"GrpID", "Name"}]}
+//                                                    {"type", "success", "error"}: every named camera of its group
+//                                                    records by that schedule (all or none), which becomes the
+//                                                    server's current one; type: continuous 0, event 1,
+//                                                    customize 2 (content: the weekly schedule's JSON), not
+//                                                    recording 5
+//   SiteCurrentSchedule {}                           {"type", "content"}: the schedule last applied (continuous
+//                                                    before any)
+//   SiteNeighbourRecording {"uid", "locationID", "time", "type"} {"uid", "locationID", "nextTime", "prevTime"}:
+//                                                    camera C_<n> of location Loc<n>: the start of its first
+//                                                    recording after the time (type 0 or 2) and the end of
+//                                                    its last one before it (type 1 or 2), UTC ms, 0 for none
+//                                                    (and for a camera the user may not see)
+//   SiteRecordedDays {"reqKey", "nodeIDs", "year", "month"} {"reqKey", "year", "month", "days"}: the days
+//                                                    of the month (ascending) on which any of the cameras
+//                                                    the user may see has recordings in the storage
 //
-// Views and custom layouts are kept by the server for as long as it runs.
+// Views and custom layouts, recording groups, inserted cameras and schedules are kept by the server
+// for as long as it runs. Changing recording groups and schedules needs the user's recording-options
+// right, inserting cameras the device-settings right.
 #include <QString>
 
 namespace SiteProtocol {
@@ -92,4 +127,23 @@ inline const QString AuthorizeDevice = QStringLiteral("SiteAuthorizeDevice");
 inline const QString AddDevice = QStringLiteral("SiteAddDevice");
 inline const QString SystemMonitor = QStringLiteral("SiteSystemMonitor");
 inline const QString Intervals = QStringLiteral("SiteIntervals");
+inline const QString RecordingGroups = QStringLiteral("SiteRecordingGroups");
+inline const QString RecordingGroupChange = QStringLiteral("SiteRecordingGroupChange");
+inline const QString InsertCamera = QStringLiteral("SiteInsertCamera");
+inline const QString SetSchedule = QStringLiteral("SiteSetSchedule");
+inline const QString CurrentSchedule = QStringLiteral("SiteCurrentSchedule");
+
+// The return codes of a refused insert (hexadecimal texts, as the outside plug-in reports them).
+namespace InsertCode {
+// the request was refused (not allowed, or a name, address, channel or group it cannot have) or not answered
+inline const QString Refused = QStringLiteral("80460001");
+// the device's credentials have not been accepted
+inline const QString NotAuthorised = QStringLiteral("80460002");
+// that channel of the device is a camera of the site already
+inline const QString AlreadyAdded = QStringLiteral("80460003");
+// no device answers at that address and port
+inline const QString Unreachable = QStringLiteral("8046000B");
+} // namespace InsertCode
+inline const QString NeighbourRecording = QStringLiteral("SiteNeighbourRecording");
+inline const QString RecordedDays = QStringLiteral("SiteRecordedDays");
 } // namespace SiteProtocol

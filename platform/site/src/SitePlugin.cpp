@@ -8,11 +8,33 @@
 
 PRAXLOG_DEFINE_MODULE(SitePlugins)
 
+namespace {
+// Every site plug-in object of the program (they live on the program's main thread).
+QList<SitePlugin *> &objects()
+{
+    static QList<SitePlugin *> all;
+    return all;
+}
+} // namespace
+
 SitePlugin::SitePlugin(const QString &objectName, QObject *parent)
 {
     setParent(parent);
     pluginName = objectName;
     setObjectName(objectName);
+    objects().append(this);
+}
+
+SitePlugin::~SitePlugin()
+{
+    objects().removeOne(this);
+}
+
+void SitePlugin::siteChanged(const QString &what)
+{
+    const QList<SitePlugin *> all = objects();
+    for (SitePlugin *p : all)
+        p->onSiteChanged(what);
 }
 
 bool SitePlugin::InitialPluginBase(QQmlContext *context, void *hostHandle, FrameworkWrapperBase *wrapper)

@@ -190,6 +190,17 @@ void SiteTopologyMgtPlugin::onReply(const QString &name, const QVariantMap &repl
     emit retrievedChanged();
 }
 
+void SiteTopologyMgtPlugin::onSiteChanged(const QString &what)
+{
+    if (what != SiteProtocol::Topology || m_refreshQueued)
+        return;
+    m_refreshQueued = true;
+    later(this, [this] {
+        m_refreshQueued = false;
+        request(SiteProtocol::Topology);
+    });
+}
+
 ModelLevel SiteTopologyMgtPlugin::levelOf(const QString &name) const
 {
     const auto it = m_rows.constFind(name);
@@ -1053,12 +1064,183 @@ QObject *SiteRecordingManagementPlugin::getVolumeModel()
     return listModel(&m_volumes, "volume", this);
 }
 
+QObject *SiteRecordingManagementPlugin::getRecordingGroupModel()
+{
+    return listModel(&m_groups, "recordingGroup", this);
+}
+
+QString SiteRecordingManagementPlugin::getRecordingGroup()
+{
+    if (!request(SiteProtocol::RecordingGroups))
+        return QString();
+    const QString id = QString::number(++m_lastRequestId);
+    m_groupRequests.append(id);
+    return id;
+}
+
+bool SiteRecordingManagementPlugin::removePathFromRecordingGroup(const QVariant &groupIds, const QVariant &paths)
+{
+    return change({{QStringLiteral("op"), QStringLiteral("removePaths")},
+                   {QStringLiteral("groupIDs"), groupIds.toList()},
+                   {QStringLiteral("paths"), paths.toList()}});
+}
+
+bool SiteRecordingManagementPlugin::addRecordingGroup(const QVariant &name, const QVariant &path, const QVariant &pathType)
+{
+    return change({{QStringLiteral("op"), QStringLiteral("add")}, {QStringLiteral("name"), text(name)},
+                   {QStringLiteral("path"), text(path)}, {QStringLiteral("pathType"), pathType}});
+}
+
+bool SiteRecordingManagementPlugin::addPathToRecordingGroup(const QVariant &groupId, const QVariant &path,
+                                                            const QVariant &pathType)
+{
+    return change({{QStringLiteral("op"), QStringLiteral("addPath")}, {QStringLiteral("groupID"), text(groupId)},
+                   {QStringLiteral("path"), text(path)}, {QStringLiteral("pathType"), pathType}});
+}
+
+// A change that could not be sent is answered as refused on a later turn: the views wait for the
+// answer, not for the return value.
+bool SiteRecordingManagementPlugin::change(const QVariantMap &payload)
+{
+    const QString op = payload.value(QStringLiteral("op")).toString();
+    if (!request(SiteProtocol::RecordingGroupChange, payload)) {
+        later(this, [this, op] { changeAnswered(op, false); });
+        return false;
+    }
+    m_changes.append(op);
+    return true;
+}
+
+void SiteRecordingManagementPlugin::changeAnswered(const QString &op, bool success)
+{
+    if (op == QLatin1String("removePaths"))
+        emit removePathFromRecordingGroupResp(success, true);
+    else if (op == QLatin1String("add"))
+        emit addRecordingGroupResponded(success);
+    else
+        emit addPathToRecordingGroupResponded(success);
+}
+
+void SiteRecordingManagementPlugin::onLinkDown()
+{
+    m_groupRequests.clear();
+    m_changes.clear();
+}
+
 void SiteRecordingManagementPlugin::onReply(const QString &name, const QVariantMap &reply, bool ok)
 {
-    if (name == SiteProtocol::Volumes && ok)
+    if (name == SiteProtocol::Volumes && ok) {
         refillList(&m_volumes, "volume", this, reply.value(QStringLiteral("volumes")), [](const QString &e) {
             logError(QStringLiteral("RecordingManagementPlugin: volumes not filled: ") + e);
         });
+    } else if (name == SiteProtocol::RecordingGroups && !m_groupRequests.isEmpty()) {
+        const QString id = m_groupRequests.takeFirst();
+        if (ok)
+            refillList(&m_groups, "recordingGroup", this, reply.value(QStringLiteral("groups")), [](const QString &e) {
+                logError(QStringLiteral("RecordingManagementPlugin: recording groups not filled: ") + e);
+            });
+        emit getRecordingGroupResponded(id);
+    } else if (name == SiteProtocol::RecordingGroupChange && !m_changes.isEmpty()) {
+        const QString op = m_changes.takeFirst();
+        const bool success = ok && reply.value(QStringLiteral("success")).toBool();
+        if (ok && !success)
+            logError(QStringLiteral("RecordingManagementPlugin: %1 refused: %2")
+                         .arg(op, reply.value(QStringLiteral("error")).toString()));
+        changeAnswered(op, success);
+    }
+}
+
+// ---- inserting cameras ---------------------------------------------------------------------------
+
+bool SiteDeviceManagerPlugin::insertCamera(const QVariant &name, const QVariant &ip, const QVariant &, const QVariant &,
+                                           const QVariant &, const QVariant &port, const QVariant &channel,
+                                           const QVariant &groupId, const QVariant &, const QVariant &,
+                                           const QVariant &offlineAuthed, const QVariant &, const QVariant &,
+                                           const QVariant &)
+{
+    return insert({{QStringLiteral("name"), text(name)}, {QStringLiteral("ip"), text(ip)},
+                   {QStringLiteral("port"), port}, {QStringLiteral("channel"), text(channel)},
+                   {QStringLiteral("groupID"), text(groupId)}, {QStringLiteral("offlineAuthed"), offlineAuthed.toBool()},
+                   {QStringLiteral("byUrl"), false}});
+}
+
+bool SiteDeviceManagerPlugin::insertCameraByStreamingUrl(const QVariant &name, const QVariant &ip, const QVariant &,
+                                                         const QVariant &, const QVariant &port, const QVariant &,
+                                                         const QVariant &, const QVariant &groupId, const QVariant &,
+                                                         const QVariant &)
+{
+    return insert({{QStringLiteral("name"), text(name)}, {QStringLiteral("ip"), text(ip)},
+                   {QStringLiteral("port"), port}, {QStringLiteral("channel"), QStringLiteral("1")},
+                   {QStringLiteral("groupID"), text(groupId)}, {QStringLiteral("offlineAuthed"), false},
+                   {QStringLiteral("byUrl"), true}});
+}
+
+bool SiteDeviceManagerPlugin::insert(const QVariantMap &payload)
+{
+    if (request(SiteProtocol::InsertCamera, payload)) {
+        m_inserting.append(payload);
+        return true;
+    }
+    // Not sent: refused on a later turn, as the server would have answered.
+    later(this, [this, payload] {
+        emit insertCameraResp(SiteProtocol::InsertCode::Refused, QString(), payload.value(QStringLiteral("ip")),
+                              payload.value(QStringLiteral("port")), payload.value(QStringLiteral("channel")));
+    });
+    return false;
+}
+
+void SiteDeviceManagerPlugin::onReply(const QString &name, const QVariantMap &reply, bool ok)
+{
+    if (name != SiteProtocol::InsertCamera || m_inserting.isEmpty())
+        return;
+    // A failed request is answered for what it asked.
+    const QVariantMap asked = m_inserting.takeFirst();
+    const QString code = ok ? reply.value(QStringLiteral("returnCode")).toString() : SiteProtocol::InsertCode::Refused;
+    emit insertCameraResp(code, reply.value(QStringLiteral("camID")).toString(),
+                          ok ? reply.value(QStringLiteral("camIP")) : asked.value(QStringLiteral("ip")),
+                          ok ? reply.value(QStringLiteral("camPort")) : asked.value(QStringLiteral("port")),
+                          (ok ? reply : asked).value(QStringLiteral("channel")));
+    if (code == QLatin1String("0"))
+        siteChanged(SiteProtocol::Topology);
+}
+
+// ---- recording schedules -------------------------------------------------------------------------
+
+bool SiteRecordingScheduleSettingPlugin::apply(int type, const QVariant &content, const QVariant &pairs)
+{
+    if (!request(SiteProtocol::SetSchedule, {{QStringLiteral("type"), type}, {QStringLiteral("content"), text(content)},
+                                             {QStringLiteral("pairs"), pairs.toList()}})) {
+        later(this, [this, type] { answer(type, false); });
+        return false;
+    }
+    m_applying.append(type);
+    return true;
+}
+
+void SiteRecordingScheduleSettingPlugin::answer(int type, bool success)
+{
+    switch (type) {
+    case 0: emit setDefaultContinuousRecordingResp(success); break;
+    case 1: emit setDefaultEventRecordingResp(success); break;
+    case 2: emit setCustomizeRecordingResp(success); break;
+    default: emit setDefaultNotRecordingResp(success); break;
+    }
+}
+
+void SiteRecordingScheduleSettingPlugin::onReply(const QString &name, const QVariantMap &reply, bool ok)
+{
+    if (name == SiteProtocol::CurrentSchedule) {
+        emit getCurrentScheduleResp(ok, reply.value(QStringLiteral("type")), reply.value(QStringLiteral("content")));
+    } else if (name == SiteProtocol::SetSchedule && !m_applying.isEmpty()) {
+        const int type = m_applying.takeFirst();
+        const bool success = ok && reply.value(QStringLiteral("success")).toBool();
+        if (ok && !success)
+            logError(QStringLiteral("RecordingScheduleSettingPlugin: schedule refused: ")
+                     + reply.value(QStringLiteral("error")).toString());
+        else if (success)
+            siteChanged(SiteProtocol::Topology); // the cameras' recording follows their schedule
+        answer(type, success);
+    }
 }
 
 // ---- recorded intervals --------------------------------------------------------------------------
@@ -1137,6 +1319,24 @@ bool SiteIntervalSearchPlugin::hasFutureData(const QVariant &uid, const QVariant
     return !intervals.isEmpty() && intervals.last().second > timestamp.toLongLong();
 }
 
+bool SiteIntervalSearchPlugin::queryNeighborRecTime(const QVariant &uid, const QVariant &locID,
+                                                    const QVariant &playbackTime, const QVariant &type, const QVariant &)
+{
+    return request(SiteProtocol::NeighbourRecording, {{QStringLiteral("uid"), uid.toString()},
+                                                      {QStringLiteral("locationID"), locID.toString()},
+                                                      {QStringLiteral("time"), playbackTime.toLongLong()},
+                                                      {QStringLiteral("type"), type.toInt()}});
+}
+
+bool SiteIntervalSearchPlugin::queryRecordingDateOfMonth(const QVariant &reqKey, const QVariant &nodeIDs,
+                                                         const QVariant &year, const QVariant &month, const QVariant &)
+{
+    return request(SiteProtocol::RecordedDays, {{QStringLiteral("reqKey"), reqKey.toString()},
+                                                {QStringLiteral("nodeIDs"), nodeIDs.toStringList()},
+                                                {QStringLiteral("year"), year.toInt()},
+                                                {QStringLiteral("month"), month.toInt()}});
+}
+
 void SiteIntervalSearchPlugin::fill(const QString &uid, Cell &c)
 {
     QVariantList rows;
@@ -1153,7 +1353,23 @@ void SiteIntervalSearchPlugin::fill(const QString &uid, Cell &c)
 
 void SiteIntervalSearchPlugin::onReply(const QString &name, const QVariantMap &reply, bool ok)
 {
-    if (name != SiteProtocol::Intervals || !ok)
+    if (!ok)
+        return;
+    if (name == SiteProtocol::NeighbourRecording) {
+        emit queryNeighborRecTimeResp(reply.value(QStringLiteral("locationID")).toString(),
+                                      reply.value(QStringLiteral("uid")).toString(),
+                                      reply.value(QStringLiteral("nextTime")).toLongLong(),
+                                      reply.value(QStringLiteral("prevTime")).toLongLong());
+        return;
+    }
+    if (name == SiteProtocol::RecordedDays) {
+        emit queryRecDaysOfMonthResp(true, reply.value(QStringLiteral("reqKey")).toString(), QString(),
+                                     reply.value(QStringLiteral("year")).toInt(),
+                                     reply.value(QStringLiteral("month")).toInt(),
+                                     reply.value(QStringLiteral("days")).toList());
+        return;
+    }
+    if (name != SiteProtocol::Intervals)
         return;
     const QString uid = reply.value(QStringLiteral("uid")).toString();
     const auto it = m_cells.find(uid);

@@ -77,63 +77,66 @@ FocusScope {
     }
 
     Rectangle { anchors.fill: parent; color: "#1d2023" }
+    // The buttons sit inside the hover area: hover goes to the topmost hover-enabled item and its
+    // ancestors only, so a button beside the area (not inside it) would take the pointer from it, and a
+    // pointer that left the bar through a button would never count as leaving.
     MouseArea {
         anchors.fill: parent
         hoverEnabled: true
         onExited: bar.pointerLeft()
-    }
-    Row {
-        objectName: "matrixLayoutControl"
-        visible: bar.showLayoutControl
-        x: 10
-        anchors.verticalCenter: parent.verticalCenter
-        spacing: 4
-        Repeater {
-            model: [1, 4, 9, 16]
-            Rectangle {
-                objectName: "matrixLayoutButton" + modelData
-                width: 30; height: 24; radius: 2
-                color: modelData === bar.defaultCellNumber ? "#3a6f99" : "#2b3033"
-                Text { anchors.centerIn: parent; color: "#ffffff"; text: modelData }
-                MouseArea { anchors.fill: parent; onClicked: bar.chooseLayout(modelData, "layout_" + modelData) }
+        Row {
+            objectName: "matrixLayoutControl"
+            visible: bar.showLayoutControl
+            x: 10
+            anchors.verticalCenter: parent.verticalCenter
+            spacing: 4
+            Repeater {
+                model: [1, 4, 9, 16]
+                Rectangle {
+                    objectName: "matrixLayoutButton" + modelData
+                    width: 30; height: 24; radius: 2
+                    color: modelData === bar.defaultCellNumber ? "#3a6f99" : "#2b3033"
+                    Text { anchors.centerIn: parent; color: "#ffffff"; text: modelData }
+                    MouseArea { anchors.fill: parent; onClicked: bar.chooseLayout(modelData, "layout_" + modelData) }
+                }
             }
         }
-    }
-    Row {
-        objectName: "matrixFunctionButtons"
-        anchors.right: windowButtons.left
-        anchors.rightMargin: 20
-        anchors.verticalCenter: parent.verticalCenter
-        spacing: 8
-        Repeater {
-            model: toolbarLogic.features
-            Rectangle {
-                objectName: "matrixFeature_" + modelData.key
-                width: Math.max(80, label.implicitWidth + 16); height: 28; radius: 2
-                color: featureArea.containsMouse ? "#3a3f44" : "#2b3033"
-                Text { id: label; anchors.centerIn: parent; color: "#ffffff"; font.pixelSize: 12; text: modelData.text }
-                MouseArea { id: featureArea; anchors.fill: parent; hoverEnabled: true; onClicked: bar.triggerFeature(modelData.key) }
+        Row {
+            objectName: "matrixFunctionButtons"
+            anchors.right: windowButtons.left
+            anchors.rightMargin: 20
+            anchors.verticalCenter: parent.verticalCenter
+            spacing: 8
+            Repeater {
+                model: toolbarLogic.features
+                Rectangle {
+                    objectName: "matrixFeature_" + modelData.key
+                    width: Math.max(80, label.implicitWidth + 16); height: 28; radius: 2
+                    color: featureArea.containsMouse ? "#3a3f44" : "#2b3033"
+                    Text { id: label; anchors.centerIn: parent; color: "#ffffff"; font.pixelSize: 12; text: modelData.text }
+                    MouseArea { id: featureArea; anchors.fill: parent; hoverEnabled: true; onClicked: bar.triggerFeature(modelData.key) }
+                }
             }
         }
-    }
-    Row {
-        id: windowButtons
-        objectName: "matrixWindowButtons"
-        anchors.right: parent.right
-        anchors.rightMargin: 8
-        anchors.verticalCenter: parent.verticalCenter
-        spacing: 4
-        Repeater {
-            // No maximise: the window always covers its screen.
-            model: ["minimize", "close"]
-            Rectangle {
-                objectName: "matrixWindowButton_" + modelData
-                width: 30; height: 28
-                color: "transparent"
-                Text { anchors.centerIn: parent; color: "#ffffff"; text: modelData === "close" ? "\u2715" : "\u2013" }
-                MouseArea {
-                    anchors.fill: parent
-                    onClicked: modelData === "close" ? bar.closeWindow() : (bar.hostWindow && bar.hostWindow.showMinimized())
+        Row {
+            id: windowButtons
+            objectName: "matrixWindowButtons"
+            anchors.right: parent.right
+            anchors.rightMargin: 8
+            anchors.verticalCenter: parent.verticalCenter
+            spacing: 4
+            Repeater {
+                // No maximise: the window always covers its screen.
+                model: ["minimize", "close"]
+                Rectangle {
+                    objectName: "matrixWindowButton_" + modelData
+                    width: 30; height: 28
+                    color: "transparent"
+                    Text { anchors.centerIn: parent; color: "#ffffff"; text: modelData === "close" ? "\u2715" : "\u2013" }
+                    MouseArea {
+                        anchors.fill: parent
+                        onClicked: modelData === "close" ? bar.closeWindow() : (bar.hostWindow && bar.hostWindow.showMinimized())
+                    }
                 }
             }
         }

@@ -311,7 +311,8 @@ FocusScope {
         if (cell.digitalZoomLaunched)
             cell.closeDigitalZoom()
         else
-            cell.openDigitalZoom(Qt.point(cell.width / 2, cell.height / 2), core.defaultZoomPercentage)
+            // At the zoom's own centre: a point would be one of its overview.
+            cell.openDigitalZoom(undefined, core.defaultZoomPercentage)
     }
 
     function bookmarking(cellIdx) {

@@ -255,7 +255,7 @@ TestCase {
         var c = liveCell()
         var info = spy(c, "setDragNDropCellInfo")
         var drag = spy(c, "createAndDraggingDNDCellItem")
-        findChild(c, "digitalZoomCover").startDragging(11, 12)
+        findChild(c, "digitalZoomCover").pressed(Qt.point(11, 12), Qt.LeftButton)
         compare([info.count, drag.count], [1, 1])
         compare([drag.signalArguments[0][0], drag.signalArguments[0][1]], [11, 12])
     }

@@ -47,12 +47,14 @@ TestCase {
     function test_cell_info_without_widgets() {
         var c = makeCell({ nodeID: "C_1" })
         compare(c.getCellInfo(), {
-            nodeID: "C_1", dzInfo: {}, fisheyeLayoutInfo: defaultFisheye, multisensorLayoutInfo: {},
+            nodeID: "C_1", dzInfo: { launched: false, percentage: 100, ROICenter: { x: 0, y: 0, width: 1, height: 1 } },
+            fisheyeLayoutInfo: defaultFisheye, multisensorLayoutInfo: {},
             showPOSTransactions: true, cameraInfoVisible: true, streamID: 1000, playingStreamIndex: 1, zoomSpeed: 4,
             showExternalData: false, displayOptions: [["status", "camName", "serverTime"], []], emapID: "",
             emapLocation: { x: 0, y: 0, zoom: 0 }
         })
-        compare(c.getDZGlobalViewSize(), {})
+        // The zoom's overview: a fifth of the cell's picture high.
+        compare(c.getDZGlobalViewSize().height, findChild(c, "cellWidgets").height / 5)
         // A chosen stream and a shown map.
         c.setStreamID(1)
         c.openEmap("M_3")

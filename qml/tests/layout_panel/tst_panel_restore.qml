@@ -40,7 +40,7 @@ PanelTestCase {
         compare(c1.enableAutoStream, false)
         verify(c1.digitalZoomLaunched)
         var dz = widgets(c1).getDZInfo()
-        compare([dz.point.x, dz.point.y, dz.scale], [0.25 * c1.width, 0.5 * c1.height, 200])
+        compare([dz.launched, dz.percentage, dz.ROICenterRatioOfGV], [true, 200, { x: 0.25, y: 0.5 }])
         compare(c1.displayOptions, [["camName"], ["status"]])
         compare(c1.getCellInfo().zoomSpeed, 6)
         verify(c1.showExternalData)
@@ -70,16 +70,7 @@ PanelTestCase {
         var q = makePanel()
         q.setCellsInfo(first)
         settle()
-        var second = q.getCellsInfo()
-        // The digital zoom's record is its stand-in's, which does not say it was launched.
-        var withoutZoom = function (list) {
-            return list.map(function (r) {
-                var out = {}
-                Object.keys(r).filter(function (k) { return k !== "dzInfo" }).forEach(function (k) { out[k] = r[k] })
-                return out
-            })
-        }
-        compare(withoutZoom(second), withoutZoom(first))
+        compare(q.getCellsInfo(), first)
     }
 
     function test_records_without_a_cell_or_not_records_are_skipped() {

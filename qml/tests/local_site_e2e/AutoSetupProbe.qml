@@ -7,13 +7,17 @@ import "ProbeItems.js" as ProbeItems
 // from the server fills the found cameras; the probe reports the device page's rows (sorted by
 // IP as the page opens), adds an RTSP camera by its streaming URL, filters by brand, checks all
 // and presses Next, then answers the batch authorisation with a wrong and the camera's own
-// password, and goes on to the construction page.
+// password, and goes on to the construction page, which adds the volumes' folders to the site's
+// recording group, inserts the camera and applies the schedule; once the wizard has finished, the
+// probe reports the site's groups and the new camera as the topology plug-in lists it.
 Item {
     id: probe
     signal report(string line)
 
     property int stage: 0
     property int tries: 0
+    property bool sawTick: false
+    property var status: null
 
     width: parent ? parent.width : 1200
     height: parent ? parent.height : 800
@@ -33,6 +37,22 @@ Item {
             out.push(batch.model.get(i).idRole + ":" + batch.model.get(i).statusRole)
         return out.join(",")
     }
+    function groups(model) {
+        var out = []
+        for (var i = 0; i < model.count; ++i) {
+            var g = model.get(i)
+            out.push(g.idRole + ":" + g.pathListRole.join("|") + ":" + g.nodeIdListRole.join("|"))
+        }
+        return out.join(",")
+    }
+    // The id of the camera the wizard added, once the topology lists it.
+    function added(model) {
+        for (var i = 0; model && i < model.count; ++i) {
+            if (model.get(i).nameRole === "DomeCam 4")
+                return model.get(i).idRole
+        }
+        return ""
+    }
     function applyCredentials(page, password) {
         var panel = page.batchAuthorize.panel
         find(panel, "authUserBox").text = "admin"
@@ -41,6 +61,10 @@ Item {
     }
 
     SetupWizard { id: wizard; anchors.fill: parent }
+    Connections {
+        target: TopologyMgtPlugin
+        function onGetCameraStatusResp(nodeID, camStatus) { probe.status = camStatus }
+    }
 
     // One step at a time, each once the site's answer to the one before has arrived.
     Timer {
@@ -99,12 +123,31 @@ Item {
                 probe.stage = 4
             } else if (probe.stage === 4) {
                 var construction = wizard.constructionPage
-                if (construction.constructionStep === 2)
+                if (construction.constructionStep === 1)
+                    probe.sawTick = construction.successState.visible
+                if (construction.constructionStep > 2) {
+                    stop()
+                    probe.report("autosetup construction failed step=" + construction.constructionStep)
                     return
+                }
+                if (wizard.wizardStep !== AutoSetupPageType.done)
+                    return
+                probe.report("autosetup finished tick=" + probe.sawTick + " page=" + construction.visible
+                             + " groups=" + probe.groups(wizard.recordingGroupModel))
+                probe.stage = 5
+            } else if (probe.stage === 5) {
+                // the camera's status as the topology plug-in reports it, until it records by its schedule
+                var cameras = TopologyMgtPlugin.getCameraModel()
+                var id = probe.added(cameras)
+                if (id === "")
+                    return
+                if (!probe.status || !probe.status.isRecording) {
+                    TopologyMgtPlugin.getCameraStatus(id, "")
+                    return
+                }
                 stop()
-                var failed = find(construction, "createRecGroupFailedState")
-                probe.report("autosetup construction step=" + construction.constructionStep + " shown="
-                             + (construction.visible && failed.visible) + " skip=" + find(failed, "btnForward").enabled)
+                probe.report("autosetup site camera=" + id + " connected=" + probe.status.connected
+                             + " recording=" + probe.status.isRecording + " cameras=" + cameras.count)
             }
         }
     }

@@ -13,12 +13,14 @@
 
 namespace LocalSite {
 
-// One of the two servers as a child process; its port is read from its "listening on" line.
+// One of the site's programs as a child process, started once it printed a line matching `ready`
+// (within `timeoutMs`); a server's port is read from its "listening on" line (the pattern's group).
 class ServerProcess
 {
 public:
     ~ServerProcess() { stop(); }
-    bool start(const QString& program, const QStringList& args)
+    bool start(const QString& program, const QStringList& args,
+               const QString& ready = QStringLiteral(R"(listening on [^:]+:(\d+))"), int timeoutMs = 20000)
     {
         m_output.clear();
         m_port = 0;
@@ -28,9 +30,9 @@ public:
             return false;
         QElapsedTimer t;
         t.start();
-        while (t.elapsed() < 20000) {
+        while (t.elapsed() < timeoutMs) {
             m_output += QString::fromUtf8(m_process.readAll());
-            const QRegularExpressionMatch m = QRegularExpression(R"(listening on [^:]+:(\d+))").match(m_output);
+            const QRegularExpressionMatch m = QRegularExpression(ready).match(m_output);
             if (m.hasMatch()) {
                 m_port = quint16(m.captured(1).toUInt());
                 return true;
@@ -50,6 +52,7 @@ public:
         m_process.waitForFinished(5000);
     }
     quint16 port() const { return m_port; }
+    qint64 pid() const { return m_process.processId(); }
     QString output() const { return m_output; }
 
 private:

@@ -3,10 +3,11 @@ import "qrc:/Kesl2/Common/ViewCell"
 import "qrc:/Kesl2/KorvQuick/KvViewCell"
 
 // The site's recordings in the program: the interval plug-in's model of a cell's timeline, focused
-// on camera C_1 over the last hour, lists what the site's recorder recorded; a tile of that camera
-// started two seconds into the first interval plays it back from the recorder's storage through the
-// media server. The probe reports the intervals, then the tile's state, time and where its centre is
-// on the screen once it has played a second.
+// on camera C_1 over the last hour, lists what the site's recorder recorded (its older recordings
+// and the live one); a tile of that camera started two seconds into the live interval plays it back
+// from the recorder's storage through the media server. The probe reports the intervals, the
+// recordings next to the middle of the one before the live one, the recorded days of this month,
+// then the tile's state, time and where its centre is on the screen once it has played a second.
 Item {
     id: probe
     signal report(string line)
@@ -38,11 +39,29 @@ Item {
             if (uid !== probe.uid || probe.from > 0 || probe.intervals.rowCount() === 0)
                 return
             var all = probe.rows()
-            probe.report("recording intervals=" + all.length + " [" + all.join(",") + "] location=" + tile.locId)
-            probe.from = probe.intervals.data(probe.intervals.index(0, 0), 261) + 2000
+            var n = all.length
+            probe.report("recording intervals=" + n + " [" + all.join(",") + "] location=" + tile.locId)
+            if (n >= 2) {
+                var before = probe.intervals.index(n - 2, 0)
+                var middle = Math.round((probe.intervals.data(before, 261) + probe.intervals.data(before, 264)) / 2)
+                IntervalSearchPlugin.queryNeighborRecTime(probe.uid, tile.locId, middle, 2, "")
+            }
+            var today = new Date()
+            IntervalSearchPlugin.queryRecordingDateOfMonth("probe-days", ["C_1"], today.getFullYear(),
+                                                           today.getMonth() + 1, "")
+            probe.from = probe.intervals.data(probe.intervals.index(n - 1, 0), 261) + 2000
             tile.startTimestamp = probe.from
             tile.play(KvViewCellPlayType.playback)
             waiting.start()
+        }
+        function onQueryNeighborRecTimeResp(locationID, uid, nextTime, prevTime) {
+            if (uid === probe.uid)
+                probe.report("recording neighbours location=" + locationID + " next=" + nextTime + " previous="
+                             + prevTime)
+        }
+        function onQueryRecDaysOfMonthResp(success, reqKey, targetObjName, year, month, days) {
+            if (reqKey === "probe-days")
+                probe.report("recording days " + year + "-" + month + "=" + success + " [" + days.join(",") + "]")
         }
     }
 

@@ -2,13 +2,14 @@ import QtQuick 2.15
 import "qrc:/Kesl2/Common/ViewCell"
 import "qrc:/Kesl2/KorvQuick/KvViewCell"
 
-// A tile of the site's ceiling fisheye camera C_20 under its effects layer. The camera is served by
-// the media server (its lens facts in the stream's answer) but not listed in the topology: the tile
-// reaches it with the address, ports and credentials of a listed camera of the same server, as the
-// program finds them for its cameras.
+// A tile of one of the site's dewarped cameras under its effects layer: the ceiling fisheye camera
+// C_20 unless told another. They are served by the media server (their lens facts in the stream's
+// answer) but not listed in the topology: the tile reaches one with the address, ports and
+// credentials of a listed camera of the same server, as the program finds them for its cameras.
 Item {
     property alias tile: tile
     property alias effects: effects
+    property string cameraId: "C_20"
 
     ViewCell {
         id: listed
@@ -20,7 +21,7 @@ Item {
         id: tile
         property bool isEmpty: false
         anchors.fill: parent
-        camId: "C_20"
+        camId: cameraId
         ip: listed.ip
         rtspPort: listed.rtspPort
         username: listed.username

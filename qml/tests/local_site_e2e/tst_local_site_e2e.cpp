@@ -60,10 +60,11 @@ private slots:
     void effectsDewarpTheSitesFisheyeCamera();
     void fisheyeModesAndAreaPtzOnTheSitesFisheyeCamera();
     void ptzPanelOfALiveCellReachesTheSitesCameraControl();
+    void multisensorModesAndDigitalZoomOnTheSitesCameras();
     void scheduleShowsTheSitesTemplate();
     void smartSearchSetUpStartsASearchOfTheChosenCamera();
     void databasePathDialogChoosesAServerVolume();
-    void setUpWizardListsTheSitesFoundCameras();
+    void setUpWizardAddsTheSitesFoundCameras();
     void dashboardShowsTheSitesStationsErrorsAndResources();
     void timelineListsTheRecordingAndATilePlaysIt();
 
@@ -594,6 +595,20 @@ void TstLocalSiteE2e::ptzPanelOfALiveCellReachesTheSitesCameraControl()
                  qPrintable(log()));
 }
 
+// The multi-sensor modes in the program: the button's pop-up chooses "1P3R" over the site's
+// multi-sensor camera (its facts in the media server's answer): four views, the regions outlined
+// on the panorama at their starting pans. A listed camera beside it zooms digitally to 200 %.
+void TstLocalSiteE2e::multisensorModesAndDigitalZoomOnTheSitesCameras()
+{
+    run("admin", kAdminPassword, QString(), QString(), probe("MultisensorZoomProbe.qml"));
+    QTRY_VERIFY2_WITH_TIMEOUT(log().contains("E2E qml zoom launched"), qPrintable(stateLines()), 90000);
+    QVERIFY2(log().contains("E2E qml multisensor regions playing=true layout=1P3R views=4 outlines=true "
+                            "pans=[0,-0.5,0,0.5] closed=true"),
+             qPrintable(stateLines()));
+    QVERIFY2(log().contains("E2E qml zoom launched=true percentage=200 centre=0.5,0.5 layer=640x360"),
+             qPrintable(stateLines()));
+}
+
 void TstLocalSiteE2e::scheduleShowsTheSitesTemplate()
 {
     run("operator", "0perator", QString(), QString(), probe("SchedulePageProbe.qml"));
@@ -643,12 +658,14 @@ void TstLocalSiteE2e::databasePathDialogChoosesAServerVolume()
 // camera added by its streaming URL joins them, chosen; a brand filter and "check all" choose the
 // ONVIF camera, and Next asks to authorise it first (the site refused its credentials). A wrong
 // password keeps it locked; its own password authorises it and the wizard goes on. Neither
-// password reaches the log. The site keeps no recording groups, so the construction page stops
-// on its group-failure screen with nothing to skip to.
-void TstLocalSiteE2e::setUpWizardListsTheSitesFoundCameras()
+// password reaches the log. The construction page adds both volumes' folders to the site's
+// recording group, inserts the camera into it and applies the continuous schedule: the wizard
+// finishes, and the site lists the camera, recording.
+void TstLocalSiteE2e::setUpWizardAddsTheSitesFoundCameras()
 {
-    run("operator", "0perator", QString(), QString(), probe("AutoSetupProbe.qml"));
-    QTRY_VERIFY2_WITH_TIMEOUT(log().contains("E2E qml autosetup construction") || log().contains("E2E qml autosetup stuck"),
+    run("admin", kAdminPassword, QString(), QString(), probe("AutoSetupProbe.qml"));
+    QTRY_VERIFY2_WITH_TIMEOUT(log().contains("E2E qml autosetup site") || log().contains("E2E qml autosetup construction")
+                                  || log().contains("E2E qml autosetup stuck"),
                               qPrintable(stateLines()), 90000);
     QVERIFY2(log().contains("E2E qml autosetup page step=1 headline=Add device found=3 rows="
                             "192.168.10.21:1:krvn,192.168.10.40:3:rtsp,192.168.10.5:2:onvif"),
@@ -663,7 +680,11 @@ void TstLocalSiteE2e::setUpWizardListsTheSitesFoundCameras()
              qPrintable(stateLines()));
     QVERIFY2(log().contains("E2E qml autosetup refused batch=FD_2:2"), qPrintable(stateLines()));
     QVERIFY2(log().contains("E2E qml autosetup authorised step=2 page=false"), qPrintable(stateLines()));
-    QVERIFY2(log().contains("E2E qml autosetup construction step=4 shown=true skip=false"), qPrintable(stateLines()));
+    QVERIFY2(log().contains("E2E qml autosetup finished tick=true page=false "
+                            "groups=1:C:\\Recordings|D:\\Recordings:C_1|C_2|C_26"),
+             qPrintable(stateLines()));
+    QVERIFY2(log().contains("E2E qml autosetup site camera=C_26 connected=true recording=true cameras=19"),
+             qPrintable(stateLines()));
     QVERIFY(!log().contains("Wr0ng-pass"));
     QVERIFY(!log().contains("0nvif-Cam"));
 }
@@ -710,8 +731,10 @@ void TstLocalSiteE2e::timelineListsTheRecordingAndATilePlaysIt()
     one.close();
     const qint64 begun = QDateTime::currentMSecsSinceEpoch();
     m_recorder.setProcessChannelMode(QProcess::MergedChannels);
+    // Older recordings over the last 50 minutes besides, each a clip long.
     m_recorder.start(KESL_SITE_RECORDER, {"--fixture", one.fileName(), "--media-port", QString::number(m_media.port()),
-                                          "--storage", storage});
+                                          "--storage", storage, "--history", "50", "--clips",
+                                          qEnvironmentVariable("KESL_STREAM_CLIPS")});
     QByteArray said;
     QTRY_VERIFY2_WITH_TIMEOUT((said += m_recorder.readAll()).contains("recording 1 cameras"), said.constData(), 30000);
     QTest::qWait(4000);
@@ -719,10 +742,36 @@ void TstLocalSiteE2e::timelineListsTheRecordingAndATilePlaysIt()
     run("admin", kAdminPassword, QString(), QString(), probe("RecordingProbe.qml"));
     QTRY_VERIFY2_WITH_TIMEOUT(log().contains("E2E qml recording tile"), qPrintable(stateLines()), 90000);
     const QRegularExpressionMatch listed =
-        QRegularExpression(R"(E2E qml recording intervals=1 \[(\d+)-(\d+)\] location=Loc1)").match(log());
+        QRegularExpression(R"(E2E qml recording intervals=(\d+) \[([-\d,]+)\] location=Loc1)").match(log());
     QVERIFY2(listed.hasMatch(), qPrintable(stateLines()));
-    const qint64 start = listed.captured(1).toLongLong(), end = listed.captured(2).toLongLong();
+    QVector<QPair<qint64, qint64>> rows;
+    for (const QString& row : listed.captured(2).split(','))
+        rows.append({row.section('-', 0, 0).toLongLong(), row.section('-', 1, 1).toLongLong()});
+    // The older recordings within the hour, then the live one.
+    QVERIFY2(rows.size() >= 20 && rows.size() == listed.captured(1).toInt(), qPrintable(listed.captured(0)));
+    for (int i = 0; i + 1 < rows.size(); ++i)
+        QVERIFY2(rows[i].first >= begun - 3600000 && rows[i].second < begun && rows[i].second < rows[i + 1].first,
+                 qPrintable(listed.captured(0)));
+    const qint64 start = rows.last().first, end = rows.last().second;
     QVERIFY2(start >= begun && start < begun + 10000 && end - start >= 3000, qPrintable(listed.captured(0)));
+    // Next to the middle of the recording before the live one: the live one's start after it, the end
+    // of the one before it before it.
+    const int n = rows.size();
+    const QString neighbours = QStringLiteral("E2E qml recording neighbours location=Loc1 next=%1 previous=%2")
+                                   .arg(rows[n - 1].first)
+                                   .arg(rows[n - 3].second);
+    QVERIFY2(log().contains(neighbours), qPrintable(neighbours + "\n" + stateLines()));
+    // The recorded days of this month: today, and yesterday when the last 50 minutes reach into it.
+    const QDate today = QDate::currentDate(), older = QDateTime::fromMSecsSinceEpoch(rows.first().first).date();
+    QStringList days;
+    if (older != today && older.month() == today.month())
+        days << QString::number(older.day());
+    days << QString::number(today.day());
+    const QString recordedDays = QStringLiteral("E2E qml recording days %1-%2=true [%3]")
+                                     .arg(today.year())
+                                     .arg(today.month())
+                                     .arg(days.join(','));
+    QVERIFY2(log().contains(recordedDays), qPrintable(recordedDays + "\n" + stateLines()));
     const QRegularExpressionMatch tile =
         QRegularExpression(R"(E2E qml recording tile state=(\d) from=(\d+) at=(\d+) centre=(\d+),(\d+))").match(log());
     QVERIFY2(tile.hasMatch(), qPrintable(stateLines()));

@@ -85,8 +85,9 @@ TestCase {
             { tag: "plain", camera: "C_1", resample: 0, zoom: false, want: [], follows: true },
             { tag: "plain, bicubic", camera: "C_1", resample: 1, zoom: false, want: [], follows: true },
             { tag: "plain, Qt scaling", camera: "C_1", resample: -1, zoom: false, want: ["plainTexture"], follows: false },
-            { tag: "plain, digital zoom", camera: "C_1", resample: 0, zoom: true, want: [], follows: false },
-            { tag: "plain, Qt scaling, digital zoom", camera: "C_1", resample: -1, zoom: true, want: [], follows: false },
+            { tag: "plain, digital zoom", camera: "C_1", resample: 0, zoom: true, want: ["plainTexture"], follows: false },
+            { tag: "plain, Qt scaling, digital zoom", camera: "C_1", resample: -1, zoom: true, want: ["plainTexture"],
+              follows: false },
             { tag: "fisheye without layout", camera: "C_20", resample: 0, zoom: false, want: [], follows: true },
             { tag: "fisheye without layout, Qt scaling", camera: "C_20", resample: -1, zoom: false,
               want: ["plainTexture"], follows: false },
@@ -98,7 +99,7 @@ TestCase {
             { tag: "stereo, Qt scaling", camera: "C_23", resample: -1, zoom: false, want: ["stereoEffect"], follows: false },
             { tag: "multi-sensor without layout", camera: "C_24", resample: 0, zoom: false, want: [], follows: true },
             { tag: "multi-sensor with layout", camera: "C_24", resample: 0, zoom: false,
-              multisensor: { layoutName: "2R", scheme: Layout.getLayout_2x2(), panoramaIdx: 0 },
+              multisensor: { layoutName: "1R", scheme: Layout.getLayout_1x1(), panoramaIdx: -1 },
               want: ["multisensorCover"], follows: false },
             { tag: "field mode", camera: "C_25", resample: 0, zoom: false, want: ["weaveEffect"], follows: false },
             { tag: "field mode, digital zoom", camera: "C_25", resample: -1, zoom: true, want: ["weaveEffect"], follows: false }
@@ -121,10 +122,12 @@ TestCase {
         if (plain.active) {
             compare(plain.item.sourceItem, s.tile.videoOutput)
             verify(plain.item.hideSource)
-            // The video item keeps the stream's size; the texture is scaled to the layer.
+            // The video item keeps the stream's size; the texture is scaled to the layer (the tile, or
+            // under digital zoom the stream's size: the zoom enlarges the layer's picture).
             compare([s.tile.videoOutput.width, s.tile.videoOutput.height],
                     [s.tile.resolution.width, s.tile.resolution.height])
-            compare([plain.item.width, plain.item.height], [400, 300])
+            compare([plain.item.width, plain.item.height],
+                    data.zoom ? [s.tile.resolution.width, s.tile.resolution.height] : [400, 300])
         } else if (data.follows) {
             compare([s.tile.videoOutput.width, s.tile.videoOutput.height], [400, 300])
         }
@@ -306,22 +309,21 @@ TestCase {
     }
 
     // The multi-sensor zoom stays within 1 to 4 whatever the wheel does, and is 1 outside the
-    // rectilinear view.
+    // rectilinear view (the panorama over two regions: the panorama above, between their outlines).
     function test_multisensor_wheel_data() {
         return [
-            { tag: "rectilinear up", rect: true, notches: [2], want: 1.05 * 1.05 },
-            { tag: "rectilinear far up", rect: true, notches: [40, 10], want: 4 },
-            { tag: "rectilinear far down", rect: true, notches: [5, -40], want: 1 },
-            { tag: "panorama", rect: false, notches: [5], want: 1 }
+            { tag: "rectilinear up", view: 1, at: [50, 50], notches: [2], want: 1.05 * 1.05 },
+            { tag: "rectilinear far up", view: 1, at: [50, 50], notches: [40, 10], want: 4 },
+            { tag: "rectilinear far down", view: 1, at: [50, 50], notches: [5, -40], want: 1 },
+            { tag: "panorama", view: 0, at: [200, 10], notches: [5], want: 1 }
         ]
     }
     function test_multisensor_wheel(data) {
         var s = playing("C_24")
-        s.effects.setMultisensorLayoutInfo({ layoutName: "1P1R", scheme: Bench.twoCells("x", 0, false).scheme,
-                                              panoramaIdx: data.rect ? 0 : 1 })
-        var view = findChild(s.effects, "multisensorView_1")
+        s.effects.setMultisensorLayoutInfo({ layoutName: "1P2R" })
+        var view = findChild(s.effects, "multisensorView_" + data.view)
         for (var i = 0; i < data.notches.length; ++i)
-            mouseWheel(view, 50, 50, 0, data.notches[i] * 120)
+            mouseWheel(view, data.at[0], data.at[1], 0, data.notches[i] * 120)
         fuzzyCompare(view.zoom, data.want, 1e-9)
         verify(view.zoom >= 1 && view.zoom <= 4)
     }

@@ -86,6 +86,20 @@ TestCase {
         tryCompare(bar, "y", -40, 5000)
     }
 
+    // A function button takes the hover from the bar around it; the pointer leaving the bar through
+    // it still slides the bar out.
+    function test_toolbar_slides_out_when_the_pointer_leaves_through_a_button() {
+        var bar = shownBar()
+        tryVerify(function () { return findChild(bar, "matrixFeature_help") }, 5000)
+        var help = findChild(bar, "matrixFeature_help")
+        tryVerify(function () { return win.toolbarShown }, 5000)
+        var p = help.mapToItem(win.contentItem, help.width / 2, help.height / 2)
+        mouseMove(win.contentItem, p.x, p.y)
+        tryCompare(help, "color", "#3a3f44")
+        mouseMove(win.contentItem, p.x, 200)
+        tryCompare(bar, "y", -40, 5000)
+    }
+
     function test_toolbar_slides_out_on_focus_loss_unless_a_menu_is_open() {
         var bar = win.toolbar
         win.requestActivate()

@@ -2,8 +2,8 @@ import QtQuick 2.15
 import QtQml 2.15
 import "../../KorvQuick/KvViewCell"
 import "../../js/Layout.js" as Layout
-import "EffectCovers"
 import "../ViewCellCoverGroup/ViewCellFisheyeWidget"
+import "../ViewCellCoverGroup/ViewCellMultisensorWidget"
 
 // The effects layer between a camera tile's decoded video and the cell's widgets: it shows the
 // frame plainly, through Qt's scaling, fisheye-dewarped, multi-sensor-unwarped, stereo-corrected or
@@ -183,8 +183,11 @@ Item {
         anchors.fill: parent
         active: false
         visible: core.shown
-        sourceComponent: MultisensorCoverPlaceholder {
-            viewCell: root.viewCell
+        sourceComponent: ViewCellMultisensorCover {
+            srcItem: core.output
+            resolution: root.viewCell.resolution
+            multisensorInfo: root.viewCell.multisensorInfo
+            deviceAngleInfo: root.viewCell.deviceAngleInfo
             onRequireSelectedCell: root.requireSelectedCell()
             onSetDragNDropCellInfo: root.setDragNDropCellInfo(x, y)
             onCreateAndDraggingDNDCellItemIfNotInCell: root.createAndDraggingDNDCellItemIfNotInCell(x, y)

@@ -26,7 +26,8 @@ QtObject {
     readonly property bool useQtDefaultScaling: viewCellResampleType === -1
     readonly property bool noShader: !(fisheyeActive || stereoActive || multisensorActive || weaveActive)
     readonly property bool videoFollowsItemSize: noShader && !digitalZoomLaunched && !useQtDefaultScaling
-    readonly property bool plainTextureActive: noShader && !digitalZoomLaunched && useQtDefaultScaling
+    // Under digital zoom the layer carries the picture itself: the zoom enlarges what the layer shows.
+    readonly property bool plainTextureActive: noShader && (digitalZoomLaunched || useQtDefaultScaling)
 
     // Under digital zoom the stream's own size; else the fitted or the tile's size.
     readonly property size size: digitalZoomLaunched ? (stereoActive ? stereoOutputSize : streamSize)

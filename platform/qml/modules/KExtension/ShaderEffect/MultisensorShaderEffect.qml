@@ -2,7 +2,8 @@ import QtQuick 2.15
 import KExtension.ShaderEffect 1.0 as Shader
 
 // A multi-sensor camera's picture (srcItem: the video output) as one unwarped panorama or a
-// rectilinear view steered by pan, tilt and zoom (1 to 4). The software renderer draws no shaders:
+// rectilinear view steered by pan and tilt (fractions of the device's half angles, -1 to 1) and
+// zoom (1 to 4). The software renderer draws no shaders:
 // there the item warns and stays empty, its logic runs.
 ShaderEffect {
     id: root
@@ -23,6 +24,10 @@ ShaderEffect {
     function setPTZWithMouse(begin, end, isLinked) { dewarp.setPTZWithMouse(begin, end, isLinked) }
     // The picture point (fractions of the picture) under a view point (fractions of the view).
     function pictureAt(s, t) { return dewarp.pictureAt(s, t) }
+    // The {pan, tilt} of a view looking along what a view point shows.
+    function directionAt(s, t) { return dewarp.directionAt(s, t) }
+    // The view point (fractions of this view) showing the direction of a pan and tilt.
+    function viewPointOf(pan, tilt) { return dewarp.viewPointOf(pan, tilt) }
 
     readonly property variant source: texture
     readonly property real kDewarpType: dewarp.dewarpType

@@ -14,6 +14,8 @@ import "../../ViewCellCoverGroup/ViewCellReturnToEMapWidget"
 import "../../ViewCellCoverGroup/ViewCellFisheyeWidget"
 import "../../ViewCellCoverGroup/ViewCellPPTZWidget"
 import "../../ViewCellCoverGroup/ViewCellPTZWidget"
+import "../../ViewCellCoverGroup/ViewCellMultisensorWidget"
+import "../../ViewCellCoverGroup/ViewCellDigitalZoomWidget"
 import "../../ViewCellCoverGroup/ViewCellFisheyeWidget/FisheyeData.js" as FisheyeData
 import "Placeholders"
 import "../../../js/Common.js" as Common
@@ -91,8 +93,8 @@ Item {
     function showThumbnailWarningMsg() { snapshot.showWarningMsg() }
     function openDigitalZoom(point, scale) { digitalZoom.open(point, scale) }
     function closeDigitalZoom() { digitalZoom.close() }
-    function getDZInfo() { return digitalZoom.dzInfo }
-    function getDZGlobalViewSize() { return digitalZoom.globalViewSize() }
+    function getDZInfo() { return digitalZoom.getDZInfo() }
+    function getDZGlobalViewSize() { return digitalZoom.getGlobalViewSize() }
     function showNoNextClipTipInSyncMode() {
         if (noDataCover.item)
             noDataCover.item.showWarningTip()
@@ -168,18 +170,28 @@ Item {
                           ? root.clientSettings.noDataCoverDelay : 0
     }
 
-    DigitalZoomPlaceholder {
+    ViewCellDigitalZoomCover {
         id: digitalZoom
         objectName: "digitalZoomCover"
         anchors.fill: parent
         visible: logic.digitalZoomVisible
-        controlsShown: logic.controlsShown
-        onRequireSelectedCell: root.requireSelectedCell()
-        onStartDragging: {
-            root.setDragNDropCellInfo(x, y)
-            root.createAndDraggingDNDCellItem(x, y)
+        showDigitalZoomCtrl: logic.controlsShown
+        videoSource: root.videoSource
+        originalRatio: !!root._layoutPanelViewCell && root._layoutPanelViewCell.originalRatio === true
+        hostWindow: root.hostWindow
+        // A press on the enlarged picture selects the cell; the left button may drag the camera out.
+        onPressed: {
+            root.requireSelectedCell()
+            if (btnType === Qt.LeftButton) {
+                root.setDragNDropCellInfo(pos.x, pos.y)
+                root.createAndDraggingDNDCellItem(pos.x, pos.y)
+            }
         }
+        onDragging: root.createAndDraggingDNDCellItemIfNotInCell(x, y)
+        onReleased: root.destroyDragNDropCellItem()
         onLaunchedChanged: if (launched) core.ptzOn = false
+        // The zoom goes with the cover: a cell that cannot zoom now shows its whole picture.
+        onVisibleChanged: if (!visible) close()
     }
 
     Loader {
@@ -284,6 +296,7 @@ Item {
                                                          || smartSearch.hovered || playType.hovered
                                                          || fisheye.hovered || fisheye.panelOpened
                                                          || (!!ptzButton.item && ptzButton.item.hovered)
+                                                         || multisensor.hovered || multisensor.panelOpened
                                                          || (!!pptzButton.item && pptzButton.item.hovered))
         anchors.top: parent.top
         anchors.right: parent.right
@@ -389,10 +402,20 @@ Item {
                 onSetLayoutScheme: root.setFisheyeLayoutScheme(name, cellNum, cellRect, originalIdx, isPanorama, isLinked)
             }
 
-            MultisensorPlaceholder {
+            ViewCellMultisensorControl {
+                id: multisensor
                 objectName: "multisensorControl"
+                width: row.side
+                height: row.side
                 visible: logic.multisensorControlVisible
+                multisensorLayoutName: root.videoSource && root.videoSource.multisensorLayoutName !== undefined
+                                       ? root.videoSource.multisensorLayoutName : ""
+                hostWindow: root.hostWindow
+                panelParent: root.panelParent
+                panelVisualBoundaryParent: root._layoutPanelViewCell ? root._layoutPanelViewCell.panelVisualBoundaryParent
+                                                                     : root
                 buttonOnTheLeftSideControlList: logic.multisensorControlFirst
+                onClicked: root.requireSelectedCell()
                 onSetMultisensorLayoutScheme: root.setMultisensorLayoutScheme(name, cellNum, cellRect, panoramaIdx)
             }
 

@@ -137,11 +137,12 @@ function finiteList(v, length) {
 }
 
 // What is wrong with a stored layout record, or "" when it can be restored. Value lists may be
-// empty (the mode's starting values) or hold one finite number per cell.
-function recordProblem(info) {
+// empty (the mode's starting values) or hold one finite number per cell. layoutOf finds a mode by
+// name (this file's modes without it).
+function recordProblem(info, layoutOf) {
     if (info === null || typeof info !== "object" || Array.isArray(info))
         return "not a record"
-    var l = layout(info.layoutName)
+    var l = (layoutOf || layout)(info.layoutName)
     if (!l)
         return "unknown mode " + JSON.stringify(info.layoutName)
     var cells = l.cellRect.length

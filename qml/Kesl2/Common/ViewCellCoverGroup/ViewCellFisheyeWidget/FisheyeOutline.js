@@ -14,17 +14,6 @@ function outlineInCell(region, lens, res, cellW, cellH) {
     })
 }
 
-// Whether a point lies inside a polygon (even-odd rule).
-function contains(points, x, y) {
-    var inside = false
-    for (var i = 0, j = points.length - 1; i < points.length; j = i++) {
-        var a = points[i], b = points[j]
-        if ((a.y > y) !== (b.y > y) && x < (b.x - a.x) * (y - a.y) / (b.y - a.y) + a.x)
-            inside = !inside
-    }
-    return inside
-}
-
 // The pan and tilt that put a picture point (fractions of the picture) at a view's centre, for
 // the mounting's numbers of FisheyeData.mountType (wall 0, ceiling 1, floor 2). The lens is
 // equidistant: the distance from the centre is the angle off the axis, the rim 90 degrees.

@@ -1,57 +1,5 @@
 import QtQuick 2.15
-import "FisheyeData.js" as FisheyeData
+import "../DisplayModes"
 
 // The fisheye button of a cell with its pop-up of display modes.
-Item {
-    id: root
-
-    property string layoutName: ""
-    property int mountType: FisheyeData.mountType.ceiling
-    property var hostWindow: null
-    property Item panelParent: null
-    property Item panelVisualBoundaryParent: null
-    property bool buttonOnTheLeftSideControlList: false
-    readonly property bool hovered: button.hovered
-    readonly property bool panelOpened: panel.opened
-    readonly property alias layoutPanel: panel
-
-    signal setLayoutScheme(string name, int cellNum, var cellRect, int originalIdx, bool isPanorama, bool isLinked)
-    signal clicked()
-
-    implicitWidth: 30
-    implicitHeight: 30
-
-    function openLayoutPanel() {
-        button.checked = true
-        panel.open()
-    }
-    function closeLayoutPanel() { panel.close() }
-
-    onVisibleChanged: if (!visible) panel.close()
-
-    FisheyeButton {
-        id: button
-        anchors.fill: parent
-        buttonOnTheLeftSideControlList: root.buttonOnTheLeftSideControlList
-        tooltip.z: 100
-        tooltip.host: root.hostWindow && root.hostWindow.contentItem ? root.hostWindow.contentItem : root
-        onClicked: {
-            root.clicked()
-            if (checked)
-                panel.open()
-            else
-                panel.close()
-        }
-        // Hidden with its row: the pop-up goes too.
-        onVisibleChanged: if (!visible) panel.close()
-
-        FisheyeLayoutPanel {
-            id: panel
-            layoutName: root.layoutName
-            mountType: root.mountType
-            boundary: root.panelVisualBoundaryParent
-            onSetLayoutScheme: root.setLayoutScheme(name, cellNum, cellRect, originalIdx, isPanorama, isLinked)
-            onClosed: button.checked = false
-        }
-    }
-}
+DisplayModeControl { kind: "fisheye" }

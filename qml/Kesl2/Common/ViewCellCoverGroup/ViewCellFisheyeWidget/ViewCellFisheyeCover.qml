@@ -1,7 +1,7 @@
 import QtQuick 2.15
 import KExtension.ShaderEffect 1.0 as KorvQuick
-import KExtension.Preferences 1.0
 import "../../../KorvQuick/KvViewCell"
+import "../../ViewCell/EffectCovers"
 import "../../ViewCell/EffectCovers/CoverMouse.js" as CoverMouse
 import "FisheyeData.js" as FisheyeData
 import "FisheyeOutline.js" as Outline
@@ -220,15 +220,12 @@ Item {
             var v = view(i)
             if (!v)
                 return
-            if (pans[i] === v.pan && tilts[i] === v.tilt && zooms[i] === v.zoom)
+            var next = CoverMouse.withView({ pan: pans, tilt: tilts, zoom: zooms }, i, v)
+            if (!next)
                 return
-            var p = pans.slice(), t = tilts.slice(), z = zooms.slice()
-            p[i] = v.pan
-            t[i] = v.tilt
-            z[i] = v.zoom
-            pans = p
-            tilts = t
-            zooms = z
+            pans = next.pan
+            tilts = next.tilt
+            zooms = next.zoom
         }
 
         function follow(i) {
@@ -258,13 +255,7 @@ Item {
 
         function release(item, mouse) {
             CoverMouse.released(root)
-            var p = item.mapToItem(root, mouse.x, mouse.y)
-            var under = -1
-            for (var i = 0; i < views.count; ++i) {
-                var c = views.itemAt(i)
-                if (p.x >= c.x && p.y >= c.y && p.x < c.x + c.width && p.y < c.y + c.height)
-                    under = i
-            }
+            var under = CoverMouse.itemUnder(views, root, item, mouse)
             hoveredView = under !== circle ? under : hoveredView
             root.cellReleased(mouse)
         }
@@ -283,23 +274,7 @@ Item {
             return out
         }
 
-        function outlineAt(x, y, cellW, cellH) {
-            var list = outlines(cellW, cellH)
-            for (var k = 0; k < list.length; ++k) {
-                if (Outline.contains(list[k].points, x, y))
-                    return list[k].index
-            }
-            return -1
-        }
-
-        // Which outlines show: one alone after a wheel step or while its view is hovered, else all.
-        function outlineShown(i) {
-            if (wheelOnly >= 0)
-                return i === wheelOnly
-            if (hoveredView >= 0 && hoveredView !== circle)
-                return i === hoveredView
-            return true
-        }
+        function outlineAt(x, y, cellW, cellH) { return CoverMouse.outlineAt(outlines(cellW, cellH), x, y) }
 
         function moveCentre(i, x, y, cellW, cellH) {
             var v = view(i)
@@ -467,33 +442,19 @@ Item {
                     ctx.reset()
                     if (!visible)
                         return
-                    ctx.lineWidth = 3
-                    var list = core.outlines(width, height)
-                    for (var k = 0; k < list.length; ++k) {
-                        var o = list[k]
-                        if (!core.outlineShown(o.index) || o.points.length < 3)
-                            continue
-                        var hovered = o.index === core.hoveredView || o.index === core.hoveredOutline
-                                      || o.index === core.wheelOnly
-                        ctx.strokeStyle = hovered ? "#44a8f6" : "#ffffff"
-                        ctx.beginPath()
-                        ctx.moveTo(o.points[0].x, o.points[0].y)
-                        for (var j = 1; j < o.points.length; ++j)
-                            ctx.lineTo(o.points[j].x, o.points[j].y)
-                        ctx.closePath()
-                        ctx.stroke()
-                    }
+                    var state = { wheelOnly: core.wheelOnly, hoveredView: core.hoveredView, whole: core.circle }
+                    CoverMouse.paintOutlines(ctx, core.outlines(width, height),
+                                             function (i) { return CoverMouse.outlineShown(i, state) },
+                                             function (i) {
+                                                 return i === core.hoveredView || i === core.hoveredOutline
+                                                         || i === core.wheelOnly
+                                             })
                 }
             }
 
             // The focused view of a layout of several.
-            Rectangle {
+            ViewFocusFrame {
                 objectName: "fisheyeFocusFrame_" + index
-                anchors.fill: parent
-                color: "transparent"
-                border.width: 1
-                border.color: (Preferences.settings.style && Preferences.settings.style.common
-                               && Preferences.settings.style.common.globalColor) || "#1c8cd4"
                 visible: core.cellRect.length > 1 && core.focused === index
             }
         }

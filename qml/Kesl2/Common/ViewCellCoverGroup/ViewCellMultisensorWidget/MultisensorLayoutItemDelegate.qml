@@ -1,0 +1,5 @@
+import QtQuick 2.15
+import "../DisplayModes"
+
+// One multi-sensor display mode in the pop-up: its picture over its name.
+DisplayModeItemDelegate { kind: "multisensor" }

@@ -1,0 +1,305 @@
+// The site server's recording groups, the cameras inserted from the found devices and the
+// schedules they record by (SiteProtocol.h). Every request is checked before anything changes: a
+// refused one changes nothing and its answer says why.
+#include "SiteServer.h"
+
+#include "SiteProtocol.h"
+
+#include <QJsonDocument>
+#include <QJsonObject>
+
+namespace {
+
+// The permission numbers of the user-management plug-in that these changes need.
+constexpr int kDeviceSettings = 17;
+constexpr int kRecordingOptionsSettings = 18;
+
+// The path kinds of a recording path (the views' RecordingPathType).
+enum PathType { LocalPath = 0, NetHostPath = 1, NetDomainPath = 2 };
+
+// The schedule kinds a setter applies (the views' RecordingScheduleType).
+enum ScheduleType { Continuous = 0, Event = 1, Customize = 2, NotRecording = 5 };
+
+// Longer paths than the server's file system takes are refused.
+constexpr int kMaxPathLength = 260;
+
+// Backslashes for slashes, each run of them one (but the two that start a network path), none at
+// the end.
+QString normalisedPath(QString path)
+{
+    path.replace(QLatin1Char('/'), QLatin1Char('\\'));
+    const bool network = path.startsWith(QLatin1String("\\\\"));
+    QString out;
+    for (const QChar c : qAsConst(path)) {
+        if (c == QLatin1Char('\\') && out.endsWith(QLatin1Char('\\')) && !(network && out.size() == 1))
+            continue;
+        out += c;
+    }
+    while (out.size() > 2 && out.endsWith(QLatin1Char('\\')))
+        out.chop(1);
+    return out;
+}
+
+// The folders below a volume's root: none empty, "." or "..", and no character a folder name cannot
+// hold.
+bool foldersAreNames(const QString &rest)
+{
+    for (const QString &folder : rest.split(QLatin1Char('\\'))) {
+        if (folder.isEmpty() || folder == QLatin1String(".") || folder == QLatin1String(".."))
+            return false;
+        for (const QChar c : folder)
+            if (c.unicode() < 0x20 || QStringLiteral("<>:\"|?*").contains(c))
+                return false;
+    }
+    return true;
+}
+
+QVariantMap groupAnswer(const QString &op, bool success, const QString &groupId, const QString &error)
+{
+    return QVariantMap{{QStringLiteral("op"), op},
+                       {QStringLiteral("success"), success},
+                       {QStringLiteral("groupID"), groupId},
+                       {QStringLiteral("error"), error}};
+}
+
+} // namespace
+
+bool SiteServer::may(const QString &user, int permission) const
+{
+    const SiteDescription::User *u = m_site.user(user);
+    return u && u->permissions.contains(QJsonValue(permission));
+}
+
+bool SiteServer::mayView(const QString &user, const QString &nodeId) const
+{
+    if (m_site.mayView(user, nodeId))
+        return true;
+    // An inserted camera is the user's when the user sees every camera of the site.
+    const SiteDescription::User *u = m_site.user(user);
+    if (!user.isEmpty() && !(u && u->allCameras))
+        return false;
+    for (const QVariantMap &c : m_inserted)
+        if (c.value(QStringLiteral("nodeID")).toString() == nodeId)
+            return true;
+    return false;
+}
+
+QVariantList SiteServer::insertedCameras(const QString &user) const
+{
+    // Nothing but the server records them: they record while their schedule is continuous.
+    QVariantList out;
+    for (QVariantMap c : m_inserted) {
+        const QString nodeId = c.value(QStringLiteral("nodeID")).toString();
+        if (!mayView(user, nodeId))
+            continue;
+        c.insert(QStringLiteral("recording"), m_schedules.value(nodeId).value(QStringLiteral("type"), -1).toInt() == Continuous);
+        out.append(c);
+    }
+    return out;
+}
+
+int SiteServer::groupIndex(const QVariant &id) const
+{
+    const QString text = id.toString();
+    for (int i = 0; i < m_groups.size(); ++i)
+        if (!text.isEmpty() && m_groups[i].id == text)
+            return i;
+    return -1;
+}
+
+QVariantMap SiteServer::recordingGroups(const QString &user) const
+{
+    QVariantList groups;
+    for (const RecordingGroup &g : m_groups) {
+        QStringList cameras;
+        for (const QString &c : g.cameras)
+            if (mayView(user, c))
+                cameras.append(c);
+        groups.append(QVariantMap{{QStringLiteral("idRole"), g.id},
+                                  {QStringLiteral("pathListRole"), g.paths},
+                                  {QStringLiteral("nodeIdListRole"), cameras}});
+    }
+    return QVariantMap{{QStringLiteral("groups"), groups}};
+}
+
+QString SiteServer::recordingPath(const QVariant &pathValue, const QVariant &typeValue, QString *error) const
+{
+    bool typeOk = false;
+    const int type = typeValue.toInt(&typeOk);
+    const QString path = normalisedPath(pathValue.toString().trimmed());
+    if (!typeOk || (type != LocalPath && type != NetHostPath && type != NetDomainPath)) {
+        *error = QStringLiteral("unknown path type");
+        return QString();
+    }
+    if (path.isEmpty() || path.size() > kMaxPathLength) {
+        *error = QStringLiteral("no path, or a path too long");
+        return QString();
+    }
+    // A local path is a folder under a drive of the server's own volumes; a network path is a
+    // network volume's share or a folder in it.
+    for (const QJsonValue &v : m_site.section("volumes").toArray()) {
+        const QJsonObject volume = v.toObject();
+        const bool nas = volume.value(QLatin1String("isNASRole")).toBool();
+        const QString root = normalisedPath(volume.value(QLatin1String("rootPathRole")).toString());
+        if (root.isEmpty() || nas != (type != LocalPath))
+            continue;
+        if (nas && path.compare(root, Qt::CaseInsensitive) == 0)
+            return path;
+        const QString prefix = root + QLatin1Char('\\');
+        if (path.startsWith(prefix, Qt::CaseInsensitive) && foldersAreNames(path.mid(prefix.size())))
+            return path;
+    }
+    *error = QStringLiteral("\"%1\" is no folder of the server's %2 volumes")
+                 .arg(path, type == LocalPath ? QStringLiteral("local") : QStringLiteral("network"));
+    return QString();
+}
+
+QVariantMap SiteServer::changeRecordingGroups(const QString &user, const QVariantMap &change)
+{
+    const QString op = change.value(QStringLiteral("op")).toString();
+    if (!may(user, kRecordingOptionsSettings))
+        return groupAnswer(op, false, QString(), QStringLiteral("not allowed to change recording groups"));
+    QString error;
+    if (op == QLatin1String("add")) {
+        const QString name = change.value(QStringLiteral("name")).toString().trimmed();
+        const QString path = recordingPath(change.value(QStringLiteral("path")), change.value(QStringLiteral("pathType")), &error);
+        if (name.isEmpty())
+            return groupAnswer(op, false, QString(), QStringLiteral("a group needs a name"));
+        if (path.isEmpty())
+            return groupAnswer(op, false, QString(), error);
+        const QString id = QString::number(++m_lastGroupNumber);
+        m_groups.append({id, name, {path}, {}});
+        return groupAnswer(op, true, id, QString());
+    }
+    if (op == QLatin1String("addPath")) {
+        const int at = groupIndex(change.value(QStringLiteral("groupID")));
+        const QString id = change.value(QStringLiteral("groupID")).toString();
+        if (at < 0)
+            return groupAnswer(op, false, id, QStringLiteral("no such group"));
+        const QString path = recordingPath(change.value(QStringLiteral("path")), change.value(QStringLiteral("pathType")), &error);
+        if (path.isEmpty())
+            return groupAnswer(op, false, id, error);
+        if (!m_groups[at].paths.contains(path, Qt::CaseInsensitive))
+            m_groups[at].paths.append(path);
+        return groupAnswer(op, true, id, QString());
+    }
+    if (op == QLatin1String("removePaths")) {
+        // Every pair is checked before any path goes; a path the group no longer has is gone already.
+        const QVariantList ids = change.value(QStringLiteral("groupIDs")).toList();
+        const QVariantList paths = change.value(QStringLiteral("paths")).toList();
+        if (ids.isEmpty() || ids.size() != paths.size())
+            return groupAnswer(op, false, QString(), QStringLiteral("groups and paths do not pair up"));
+        QVector<int> at;
+        for (const QVariant &id : ids) {
+            at.append(groupIndex(id));
+            if (at.constLast() < 0)
+                return groupAnswer(op, false, id.toString(), QStringLiteral("no such group"));
+        }
+        for (int i = 0; i < at.size(); ++i) {
+            QStringList &kept = m_groups[at[i]].paths;
+            const QString path = normalisedPath(paths[i].toString().trimmed());
+            for (int k = kept.size() - 1; k >= 0; --k)
+                if (kept[k].compare(path, Qt::CaseInsensitive) == 0)
+                    kept.removeAt(k);
+        }
+        return groupAnswer(op, true, QString(), QString());
+    }
+    return groupAnswer(op, false, QString(), QStringLiteral("unknown change"));
+}
+
+// A channel of a found device becomes a camera of the site. The server reaches the device with the
+// credentials its authorisation accepted, so the device's status decides: an authorised device is
+// added connected, an offline one whose credentials were kept only when the request says so.
+QVariantMap SiteServer::insertCamera(const QString &user, const QVariantMap &request)
+{
+    const bool byUrl = request.value(QStringLiteral("byUrl")).toBool();
+    const QString ip = request.value(QStringLiteral("ip")).toString().trimmed();
+    const QString channelText = byUrl ? QStringLiteral("1") : request.value(QStringLiteral("channel")).toString();
+    const QVariant portValue = request.value(QStringLiteral("port"));
+    auto answer = [&](const QString &code, const QString &camId = QString()) {
+        return QVariantMap{{QStringLiteral("returnCode"), code},
+                           {QStringLiteral("camID"), camId},
+                           {QStringLiteral("camIP"), ip},
+                           {QStringLiteral("camPort"), portValue},
+                           {QStringLiteral("channel"), channelText}};
+    };
+    bool portOk = false, channelOk = false;
+    const int port = portValue.toInt(&portOk);
+    const int channel = channelText.toInt(&channelOk);
+    const QString name = request.value(QStringLiteral("name")).toString().trimmed();
+    const int group = groupIndex(request.value(QStringLiteral("groupID")));
+    if (!may(user, kDeviceSettings) || name.isEmpty() || ip.isEmpty() || !portOk || port < 1 || port > 65535
+        || !channelOk || channel < 1 || group < 0)
+        return answer(SiteProtocol::InsertCode::Refused);
+    QJsonObject device;
+    for (const QJsonValue &v : qAsConst(m_found)) {
+        const QJsonObject d = v.toObject();
+        if (d.value(QLatin1String("ipRole")).toString() == ip && d.value(QLatin1String("portRole")).toInt() == port)
+            device = d;
+    }
+    if (device.isEmpty())
+        return answer(SiteProtocol::InsertCode::Unreachable);
+    if (channel > qMax(1, device.value(QLatin1String("channelNumRole")).toInt(1)))
+        return answer(SiteProtocol::InsertCode::Refused);
+    const int status = device.value(QLatin1String("statusRole")).toInt();
+    const bool offline = status == OfflineAuthed && request.value(QStringLiteral("offlineAuthed")).toBool();
+    if (status == Disconnected || (status == OfflineAuthed && !offline))
+        return answer(SiteProtocol::InsertCode::Unreachable);
+    if (status != AuthSuccess && !offline)
+        return answer(SiteProtocol::InsertCode::NotAuthorised);
+    for (const QVariantMap &c : qAsConst(m_inserted))
+        if (c.value(QStringLiteral("ip")).toString() == ip && c.value(QStringLiteral("port")).toInt() == port
+            && c.value(QStringLiteral("channel")).toInt() == channel)
+            return answer(SiteProtocol::InsertCode::AlreadyAdded);
+    const QString nodeId = QStringLiteral("C_%1").arg(++m_lastCameraNumber);
+    m_inserted.append(QVariantMap{{QStringLiteral("nodeID"), nodeId},
+                                  {QStringLiteral("station"), QString()},
+                                  {QStringLiteral("name"), name},
+                                  {QStringLiteral("type"), 1},
+                                  {QStringLiteral("connected"), !offline},
+                                  {QStringLiteral("ip"), ip},
+                                  {QStringLiteral("brand"), device.value(QLatin1String("brandNameRole")).toString().toUpper()},
+                                  {QStringLiteral("port"), port},
+                                  {QStringLiteral("channel"), channel}});
+    m_groups[group].cameras.append(nodeId);
+    m_topologies.clear(); // every user's topology that lists it
+    return answer(QStringLiteral("0"), nodeId);
+}
+
+QVariantMap SiteServer::setSchedule(const QString &user, const QVariantMap &request)
+{
+    bool typeOk = false;
+    const int type = request.value(QStringLiteral("type")).toInt(&typeOk);
+    const QString content = request.value(QStringLiteral("content")).toString();
+    auto refused = [&](const QString &error) {
+        return QVariantMap{{QStringLiteral("type"), request.value(QStringLiteral("type"))},
+                           {QStringLiteral("success"), false},
+                           {QStringLiteral("error"), error}};
+    };
+    if (!may(user, kRecordingOptionsSettings))
+        return refused(QStringLiteral("not allowed to change schedules"));
+    if (!typeOk || (type != Continuous && type != Event && type != Customize && type != NotRecording))
+        return refused(QStringLiteral("unknown schedule type"));
+    if (type == Customize) {
+        const QJsonDocument weekly = QJsonDocument::fromJson(content.toUtf8());
+        if (weekly.isNull() || weekly.isEmpty())
+            return refused(QStringLiteral("a customised schedule needs its weekly schedule"));
+    }
+    QStringList cameras;
+    for (const QVariant &v : request.value(QStringLiteral("pairs")).toList()) {
+        const QVariantMap pair = v.toMap();
+        const int group = groupIndex(pair.value(QStringLiteral("GrpID")));
+        const QString camera = pair.value(QStringLiteral("Name")).toString();
+        if (group < 0 || !m_groups[group].cameras.contains(camera) || !mayView(user, camera))
+            return refused(QStringLiteral("camera \"%1\" is not in recording group \"%2\"")
+                               .arg(camera, pair.value(QStringLiteral("GrpID")).toString()));
+        cameras.append(camera);
+    }
+    const QVariantMap schedule{{QStringLiteral("type"), type},
+                               {QStringLiteral("content"), type == Customize ? content : QString()}};
+    for (const QString &camera : qAsConst(cameras))
+        m_schedules.insert(camera, schedule);
+    m_currentSchedule = schedule;
+    m_topologies.clear(); // an inserted camera's recording follows its schedule
+    return QVariantMap{{QStringLiteral("type"), type}, {QStringLiteral("success"), true}, {QStringLiteral("error"), QString()}};
+}
