@@ -49,14 +49,8 @@ TestCase {
         return createTemporaryObject(spyComponent, tc, { target: target, signalName: signalName })
     }
     function liveCell(props) {
-        // The pointer starts outside the cell.
-        mouseMove(tc, tc.width - 1, tc.height - 1)
-        var c = createTemporaryObject(cellComponent, tc, props || { nodeID: "C_1" })
-        c.play(KvViewCellPlayType.live)
-        wait(0)
-        fm.advance(200)
-        compare(c.playState, KvViewCellPlayState.playing)
-        return c
+        return CellSuite.liveCell(tc, cellComponent, fm, props || { nodeID: "C_1" }, KvViewCellPlayType.live,
+                                  KvViewCellPlayState.playing)
     }
     function widgets(c) { return findChild(c, "cellWidgets").item }
     function playbackCell(props, hms) {

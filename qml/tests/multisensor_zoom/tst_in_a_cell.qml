@@ -34,13 +34,8 @@ TestCase {
     }
 
     function liveCell() {
-        mouseMove(tc, tc.width - 1, tc.height - 1)
-        var c = createTemporaryObject(cellComponent, tc, { nodeID: "C_1" })
-        c.play(KvViewCellPlayType.live)
-        wait(0)
-        fm.advance(200)
-        compare(c.playState, KvViewCellPlayState.playing)
-        return c
+        return CellSuite.liveCell(tc, cellComponent, fm, { nodeID: "C_1" }, KvViewCellPlayType.live,
+                                  KvViewCellPlayState.playing)
     }
     function widgets(c) { return findChild(c, "cellWidgets").item }
 

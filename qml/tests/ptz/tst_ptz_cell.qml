@@ -5,6 +5,7 @@ import "qrc:/Kesl2/KorvQuick/KvViewCell"
 import "qrc:/Kesl2/Common/ViewCell"
 import "qrc:/Kesl2/Common/ViewCellCoverGroup/ViewCellPTZWidget"
 import "../common"
+import "../layout_cell/CellSuite.js" as CellSuite
 import "PtzBench.js" as PtzBench
 
 // PTZ in real layout cells over the fixture topology and the video stand-in: the cell's PTZ
@@ -39,13 +40,8 @@ TestCase {
     }
 
     function liveCell(nodeID, x) {
-        mouseMove(tc, tc.width - 1, tc.height - 1)
-        var c = createTemporaryObject(cellComponent, tc, { nodeID: nodeID, x: x || 0 })
-        c.play(KvViewCellPlayType.live)
-        wait(0)
-        fm.advance(200)
-        compare(c.playState, KvViewCellPlayState.playing)
-        return c
+        return CellSuite.liveCell(tc, cellComponent, fm, { nodeID: nodeID, x: x || 0 }, KvViewCellPlayType.live,
+                                  KvViewCellPlayState.playing)
     }
     function widgets(c) { return findChild(c, "cellWidgets").item }
     function answerLists() {
