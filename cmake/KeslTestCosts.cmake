@@ -23,6 +23,7 @@ set(KESL_TEST_COSTS_GCC
   tst_qml_timeline_panel 27
   tst_qml_window_frame_pixels 26
   zerc_backup_test 24
+  tst_qml_ptz 22
   quillon2_large_file_test 22
   mediareader_test 22
   avcomposer_track_test 22
@@ -74,6 +75,7 @@ set(KESL_TEST_COSTS_SANITIZE
   zerc_daydb_upgrade_test 41
   heatmapfetcher_slow_test 41
   tst_qml_media_network 40
+  tst_qml_ptz 40
   zerc_adv_retrieval_test 38
   tst_qml_calendar 37
   tst_qml_multisensor_zoom 35

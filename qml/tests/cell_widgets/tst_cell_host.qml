@@ -49,14 +49,8 @@ TestCase {
         return createTemporaryObject(spyComponent, tc, { target: target, signalName: signalName })
     }
     function liveCell(props) {
-        // The pointer starts outside the cell.
-        mouseMove(tc, tc.width - 1, tc.height - 1)
-        var c = createTemporaryObject(cellComponent, tc, props || { nodeID: "C_1" })
-        c.play(KvViewCellPlayType.live)
-        wait(0)
-        fm.advance(200)
-        compare(c.playState, KvViewCellPlayState.playing)
-        return c
+        return CellSuite.liveCell(tc, cellComponent, fm, props || { nodeID: "C_1" }, KvViewCellPlayType.live,
+                                  KvViewCellPlayState.playing)
     }
     function widgets(c) { return findChild(c, "cellWidgets").item }
     function playbackCell(props, hms) {
@@ -305,22 +299,23 @@ TestCase {
         verify(panel.decorate(models.camera, { "C_1": { suppMechPtzRole: true, suppIrisRole: true, suppZoomRole: true } }))
         verify(panel.decorate(models.standardTopology, { "C_1": { ptSpeedLevelRole: 64, zoomSpeedLevelRole: 3 } }))
         var c = liveCell()
-        var ptz = findChild(c, "ptzControl")
-        compare([ptz.buttonVisible, ptz.buttonEnabled], [true, true])
+        var button = findChild(c, "ptzButton")
+        var ptz = findChild(c, "ptzControlPanel")
+        compare([button.active, button.item.enabled, ptz.visible], [true, true, false])
         compare([ptz.supportAutoTracking, ptz.supportIris, ptz.supportFocus, ptz.supportZoom, ptz.ptSpeedLevel,
                  ptz.zoomSpeedLevel], [false, true, false, true, 64, 3])
-        ptz.buttonOn = true
+        button.item.checked = true
+        compare([ptz.visible, widgets(c).ptzEnabled], [true, true])
         widgets(c).openDigitalZoom(Qt.point(10, 10), 2)
-        compare(ptz.buttonOn, false)
-        ptz.buttonOn = true
+        compare([button.item.checked, ptz.visible], [false, false])
+        button.item.checked = true
         compare(c.digitalZoomLaunched, false)
         compare(ptz.isViewCellPlaying, true)
         c.stop()
-        tryCompare(ptz, "buttonEnabled", false)
+        tryCompare(button.item, "enabled", false)
         compare(ptz.isViewCellPlaying, false)
         c.nodeID = "C_2"
-        compare(ptz.buttonVisible, false)
-        compare(ptz.buttonOn, false)
+        compare([button.active, ptz.visible], [false, false])
     }
 
     // Two cells in one synchronised playback from 10:04:59: C_3 has no recording before 10:05, so its

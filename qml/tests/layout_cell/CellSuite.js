@@ -39,3 +39,16 @@ function entriesOf(fm, ext, call) {
 function callsOf(fm, ext) {
     return entriesOf(fm, ext).map(function (e) { return e.call })
 }
+
+// A cell of `component` made in the bench `tc` with `props`, started live and checked playing (the
+// pointer first moved to the bench's far corner, outside the cell). `live` and `playing` are the
+// document's KvViewCellPlayType.live and KvViewCellPlayState.playing.
+function liveCell(tc, component, fm, props, live, playing) {
+    tc.mouseMove(tc, tc.width - 1, tc.height - 1)
+    var c = tc.createTemporaryObject(component, tc, props)
+    c.play(live)
+    tc.wait(0)
+    fm.advance(200)
+    tc.compare(c.playState, playing)
+    return c
+}

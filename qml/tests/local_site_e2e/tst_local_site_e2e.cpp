@@ -59,6 +59,7 @@ private slots:
     void overlayDrawsTheCamerasRuleAndItsAlarm();
     void effectsDewarpTheSitesFisheyeCamera();
     void fisheyeModesAndAreaPtzOnTheSitesFisheyeCamera();
+    void ptzPanelOfALiveCellReachesTheSitesCameraControl();
     void multisensorModesAndDigitalZoomOnTheSitesCameras();
     void scheduleShowsTheSitesTemplate();
     void smartSearchSetUpStartsASearchOfTheChosenCamera();
@@ -577,6 +578,21 @@ void TstLocalSiteE2e::fisheyeModesAndAreaPtzOnTheSitesFisheyeCamera()
     QVERIFY2(log().contains("E2E qml fisheye ptz centre=240,180 radius=30 answer=true"), qPrintable(stateLines()));
     QVERIFY2(log().contains("CameraControlPlugin.setPanoramicPTZ is not backed by the local site yet"), qPrintable(log()));
     QVERIFY2(log().contains("LogManagerPlugin.addOperationalLog is not backed by the local site yet"), qPrintable(log()));
+}
+
+// PTZ in the program: a live cell of C_1 (a PTZ camera as far as the program knows: the probe marks
+// it so, the site has none) offers its PTZ button, which opens the panel; the Home button and the
+// preset pop-up's list request reach the site's camera-control plug-in, which does not steer cameras
+// yet.
+void TstLocalSiteE2e::ptzPanelOfALiveCellReachesTheSitesCameraControl()
+{
+    run("admin", kAdminPassword, QString(), QString(), probe("PTZProbe.qml"));
+    QTRY_VERIFY2_WITH_TIMEOUT(log().contains("E2E qml ptz playing="), qPrintable(stateLines()), 90000);
+    QVERIFY2(log().contains("E2E qml ptz playing=true button=true panel=true control=true"), qPrintable(stateLines()));
+    QTRY_VERIFY2_WITH_TIMEOUT(log().contains("E2E qml ptz commands popup=preset"), qPrintable(stateLines()), 10000);
+    for (const char *member : {"moveToHome", "getPreset", "getPTZSettings"})
+        QVERIFY2(log().contains(QStringLiteral("CameraControlPlugin.%1 is not backed by the local site yet").arg(member)),
+                 qPrintable(log()));
 }
 
 // The multi-sensor modes in the program: the button's pop-up chooses "1P3R" over the site's

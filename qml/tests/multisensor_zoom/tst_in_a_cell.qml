@@ -5,6 +5,7 @@ import "qrc:/Kesl2/KorvQuick/KvViewCell"
 import "qrc:/Kesl2/Common/ViewCell"
 import "../common"
 import "../layout_cell/CellSuite.js" as CellSuite
+import "../ptz/PtzBench.js" as PtzBench
 
 // Both widgets in a real camera cell over the fixture topology: the multi-sensor control offered
 // for a camera whose stream says multi-sensor (the style allowing it) and its mode reaching the
@@ -33,13 +34,8 @@ TestCase {
     }
 
     function liveCell() {
-        mouseMove(tc, tc.width - 1, tc.height - 1)
-        var c = createTemporaryObject(cellComponent, tc, { nodeID: "C_1" })
-        c.play(KvViewCellPlayType.live)
-        wait(0)
-        fm.advance(200)
-        compare(c.playState, KvViewCellPlayState.playing)
-        return c
+        return CellSuite.liveCell(tc, cellComponent, fm, { nodeID: "C_1" }, KvViewCellPlayType.live,
+                                  KvViewCellPlayState.playing)
     }
     function widgets(c) { return findChild(c, "cellWidgets").item }
 
@@ -65,18 +61,32 @@ TestCase {
         compare(effects.multisensorLayoutName, "")
     }
 
+    // With C_1 a PTZ camera: the wheel over the cell opens the zoom while PTZ is off, and takes the
+    // camera's own zoom while the PTZ panel is open; the zoom and the PTZ panel never show together.
     function test_wheel_opens_the_zoom_and_the_ptz_panel_closes() {
+        PtzBench.prepare(panel, fm)
         var c = liveCell()
-        var ptz = findChild(c, "ptzControl")
-        ptz.buttonOn = true
+        mouseMove(c, 100, 150)
+        var button = findChild(c, "ptzButton")
+        tryCompare(button, "active", true)
+        var ptzPanel = findChild(c, "ptzControlPanel")
+        mouseClick(button.item)
+        compare([ptzPanel.visible, widgets(c).ptzEnabled], [true, true])
+        mouseWheel(c, 200, 150, 0, 120)
+        mouseWheel(c, 200, 150, 0, 120)
+        verify(!c.digitalZoomLaunched)
+        mouseClick(button.item)
+        compare([ptzPanel.visible, widgets(c).ptzEnabled], [false, false])
         mouseWheel(c, 200, 150, 0, 120)
         verify(!c.digitalZoomLaunched)
         mouseWheel(c, 200, 150, 0, 120)
         verify(c.digitalZoomLaunched)
-        compare(ptz.buttonOn, false)
         compare(widgets(c).getDZInfo().launched, true)
-        // The PTZ button back on closes the zoom.
-        ptz.buttonOn = true
-        verify(!c.digitalZoomLaunched)
+        // The PTZ button back on closes the zoom; a zoom opened again switches PTZ off.
+        mouseMove(c, 100, 150)
+        mouseClick(button.item)
+        compare([ptzPanel.visible, c.digitalZoomLaunched], [true, false])
+        widgets(c).openDigitalZoom(Qt.point(10, 10), 2)
+        compare([ptzPanel.visible, button.item.checked, widgets(c).ptzEnabled], [false, false, false])
     }
 }

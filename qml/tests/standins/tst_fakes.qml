@@ -40,6 +40,20 @@ TestCase {
             verify(names.indexOf(wanted[i]) >= 0, wanted[i])
     }
 
+    // The PTZ motion calls a cell sends: each is recorded and answers that it was sent.
+    function test_camera_control_motion_calls() {
+        var fake = benchControl.resetFake("CameraControlPlugin")
+        var calls = ["continuousPanTilt", "stopContinuousPanTilt", "startPan", "stopPan", "setFocusFar", "setFocusNear",
+                     "setFocusAuto", "setFocusSpeed", "moveToHome", "zoomIn", "zoomOut", "stopZoom", "stopPatrol",
+                     "moveToPresetName", "moveToPreset", "startPatrol", "startPatrolName", "startTrack", "setIrisOpen",
+                     "setIrisClose", "setIrisAuto"]
+        calls.forEach(function (name) {
+            compare(fake[name]("C_7", "S_2", 2), true, name)
+            compare(fake.callsOf(name)[0].args, ["C_7", "S_2", 2], name)
+        })
+        compare(fake.recordedCalls().length, calls.length)
+    }
+
     function test_calls_are_recorded_and_answers_come_later() {
         var topo = benchControl.resetFake("TopologyMgtPlugin")
         topo.returns = {

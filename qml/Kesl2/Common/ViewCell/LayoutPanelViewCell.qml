@@ -11,6 +11,8 @@ import "../../Playback/TimelinePanel/Controls/EventControl"
 import "AutoStreamSize"
 import "LayoutViewCellWidgets"
 import "EMap"
+import "PTZControl"
+import "ViewCellJoystickLogic"
 import "LayoutViewCellWidgets/Placeholders"
 import "LayoutViewCellWidgets/Placeholders/DataBinding.js" as DataBinding
 import "../../js/Common.js" as Common
@@ -79,6 +81,8 @@ FocusScope {
     readonly property bool snapshotAvailable: !!widgets.item && widgets.item.snapshotAvailable
     readonly property bool bookmarkAvailable: !!widgets.item && widgets.item.bookmarkAvailable
     readonly property bool hasRecording: !!widgets.item && widgets.item.hasRecording
+    // The camera's PTZ commands while the widgets offer PTZ; null otherwise.
+    readonly property var ptzControl: ptz.item
     readonly property bool posMachineBinding: posBinding.binding
     readonly property bool fromLocalDB: tile.fromLocalDB
     readonly property bool enableAutoStream: autoStream.enableAutoStream
@@ -110,6 +114,7 @@ FocusScope {
 
     property var topologyMgtPlugin: typeof TopologyMgtPlugin !== "undefined" ? TopologyMgtPlugin : null
     property var dataIntegratorPlugin: typeof DataIntegratorPlugin !== "undefined" ? DataIntegratorPlugin : null
+    property var joystickPlugin: typeof JoystickPlugin !== "undefined" ? JoystickPlugin : null
 
     signal doubleClicked(var mouse)
     signal requireRightClickMenu(var mouse)
@@ -633,8 +638,11 @@ FocusScope {
         onReleased: root.destroyDragNDropCellItem()
         onClicked: {
             root.forceActiveFocus()
-            if (mouse.button === Qt.RightButton)
+            if (mouse.button === Qt.RightButton) {
+                if (widgets.item)
+                    widgets.item.viewCellRightClickHandler(mouse)
                 root.requireRightClickMenu(mouse)
+            }
         }
         onDoubleClicked: root.doubleClicked(mouse)
         onContainsMouseChanged: {
@@ -687,6 +695,37 @@ FocusScope {
             onSetMultisensorLayoutScheme: effects.setMultisensorLayoutScheme(name, cellNum, cellRect, panoramaIdx)
         }
         onLoaded: if (mouseArea.containsMouse) item.showControls()
+    }
+
+    Loader {
+        id: ptz
+        objectName: "ptzControlLoader"
+        active: !!widgets.item && widgets.item.supportPTZ
+        sourceComponent: PTZControl {
+            nodeID: root.nodeID
+            streamIdx: tile.streamIdx
+        }
+    }
+
+    // A hardware joystick steers the selected cell only; a cell selected anew starts from rest.
+    Loader {
+        id: joystick
+        objectName: "joystickLogic"
+        x: displayRegion.x
+        y: displayRegion.y
+        width: displayRegion.width
+        height: displayRegion.height
+        active: root.cellSelected && !!root.joystickPlugin && !!root.joystickPlugin.joystickList
+                && root.joystickPlugin.joystickList.length > 0
+        sourceComponent: ViewCellJoystickLogic {
+            ptzControl: ptz.item
+            joystickPlugin: root.joystickPlugin
+            isSingleView: root.isSingleView
+            ptSpeedLevel: root.ptSpeedLevel
+            zoomSpeedLevel: root.zoomSpeedLevel
+            // (the cell saves snapshots once it can)
+            onSaveSnapshot: if (typeof root.saveSnapshot === "function") root.saveSnapshot()
+        }
     }
 
     onNodeIDChanged: core.checkDataBinding()

@@ -13,6 +13,7 @@ import "../../ViewCellCoverGroup/ViewCellWasherWidget"
 import "../../ViewCellCoverGroup/ViewCellReturnToEMapWidget"
 import "../../ViewCellCoverGroup/ViewCellFisheyeWidget"
 import "../../ViewCellCoverGroup/ViewCellPPTZWidget"
+import "../../ViewCellCoverGroup/ViewCellPTZWidget"
 import "../../ViewCellCoverGroup/ViewCellMultisensorWidget"
 import "../../ViewCellCoverGroup/ViewCellDigitalZoomWidget"
 import "../../ViewCellCoverGroup/ViewCellFisheyeWidget/FisheyeData.js" as FisheyeData
@@ -55,7 +56,7 @@ Item {
     readonly property string uid: Common.guid()
     readonly property bool isPlayback: logic.isPlayback
     readonly property bool hasRecording: logic.hasRecording
-    readonly property bool ptzEnabled: ptz.buttonOn
+    readonly property bool ptzEnabled: core.ptzOn
     readonly property Item ptzControlPanel: ptz
 
     signal requireSelectedCell()
@@ -98,15 +99,33 @@ Item {
         if (noDataCover.item)
             noDataCover.item.showWarningTip()
     }
-    function viewCellRightClickHandler(mouse) { ptz.rightClickHandler(mouse) }
-    function getZoomSpeed() { return ptz.zoomSpeed }
-    function setZoomSpeed(speed) { ptz.zoomSpeed = speed }
+    function viewCellRightClickHandler(mouse) { ptz.viewCellRightClickHandler(mouse) }
+    function getZoomSpeed() { return ptz.getZoomSpeed() }
+    function setZoomSpeed(speed) { ptz.setZoomSpeed(speed) }
 
     Component.onDestruction: digitalZoom.close()
 
     QtObject {
         id: core
         property bool pointerOnCell: false
+        // The PTZ button's state: the panel is open while it is on.
+        property bool ptzOn: false
+        onPtzOnChanged: {
+            if (ptzButton.item)
+                ptzButton.item.checked = ptzOn
+            if (ptzOn) {
+                digitalZoom.close()
+                ptz.open()
+            } else {
+                ptz.close()
+            }
+        }
+    }
+
+    PTZSupport {
+        id: ptzSupport
+        nodeID: root.nodeID
+        isLive: root.isLive
     }
 
     IsKesl2Device { id: kesl2; nodeId: root.nodeID }
@@ -124,7 +143,7 @@ Item {
         codec: root._viewCell ? root._viewCell.codec : ""
         fromLocalDB: root.fromLocalDB
         controlsShown: core.pointerOnCell || rowBox.pointerOnRow
-        buttonsHiddenByPtzPanel: ptz.hideButtons
+        buttonsHiddenByPtzPanel: ptz.hideControlButtons
         hasEmapBinding: root.hasEmapBinding
         showThumbnailCtrl: !root._layoutPanelViewCell || root._layoutPanelViewCell.showThumbnailCtrl
         showSmartSearch: !root._layoutPanelViewCell || root._layoutPanelViewCell.showSmartSearch
@@ -134,7 +153,7 @@ Item {
                            ? root.videoSource.fisheyeLayoutName : ""
         isFisheye: root.isFisheye
         isMultisensor: root.isMultisensor
-        cameraSupportsPTZ: root.nodeID !== "" && !!QryCtrl.isSupportMechanicalPtz(root.nodeID)
+        cameraSupportsPTZ: ptzSupport.supported
         cameraSupportsWasher: root.nodeID !== "" && !!QryCtrl.isSupportWasher(root.nodeID)
         pptzAvailable: root.nodeID !== "" && QryCtrl.qryPPTZAvailable(root.nodeID)
         isKesl2Device: kesl2.value
@@ -170,7 +189,7 @@ Item {
         }
         onDragging: root.createAndDraggingDNDCellItemIfNotInCell(x, y)
         onReleased: root.destroyDragNDropCellItem()
-        onLaunchedChanged: if (launched) ptz.buttonOn = false
+        onLaunchedChanged: if (launched) core.ptzOn = false
         // The zoom goes with the cover: a cell that cannot zoom now shows its whole picture.
         onVisibleChanged: if (!visible) close()
     }
@@ -206,23 +225,24 @@ Item {
         }
     }
 
-    PTZPlaceholder {
+    // Open while the PTZ button is on; it steers through the cell's PTZ control.
+    ViewCellPTZControlPanel {
         id: ptz
-        objectName: "ptzControl"
         anchors.fill: parent
         nodeID: root.nodeID
         isViewCellPlaying: logic.playing
-        buttonVisible: logic.ptzVisible
-        buttonEnabled: logic.ptzEnabled
         supportAutoTracking: root.nodeID !== "" && !!QryCtrl.isSupportAutoTracking(root.nodeID)
         supportIris: root.nodeID !== "" && !!QryCtrl.isSupportIris(root.nodeID)
         supportFocus: root.nodeID !== "" && !!QryCtrl.isSupportFocus(root.nodeID)
         supportZoom: root.nodeID !== "" && !!QryCtrl.isSupportZoom(root.nodeID)
         ptSpeedLevel: QryCtrl.qryPTSpeedLevel(root.nodeID)
         zoomSpeedLevel: QryCtrl.qryZoomSpeedLevel(root.nodeID)
-        onButtonOnChanged: if (buttonOn) digitalZoom.close()
-        // The panel goes with its button.
-        onButtonVisibleChanged: if (!buttonVisible) buttonOn = false
+        streamIdx: root._viewCell ? root._viewCell.streamIdx : 0
+        ctrlScale: rowScale.scale
+        controlButtons: rowBox
+        panelVisualBoundaryParent: root._layoutPanelViewCell ? root._layoutPanelViewCell.panelVisualBoundaryParent : root
+        ptzControl: root._layoutPanelViewCell ? root._layoutPanelViewCell.ptzControl : null
+        onBtnClicked: root.requireSelectedCell()
     }
 
     // Area PTZ on a fisheye picture: the drawing over the cell while its button is on.
@@ -275,6 +295,7 @@ Item {
         readonly property bool pointerOnRow: visible && (shield.containsMouse || washer.hovered || thumbnail.hovered
                                                          || smartSearch.hovered || playType.hovered
                                                          || fisheye.hovered || fisheye.panelOpened
+                                                         || (!!ptzButton.item && ptzButton.item.hovered)
                                                          || multisensor.hovered || multisensor.panelOpened
                                                          || (!!pptzButton.item && pptzButton.item.hovered))
         anchors.top: parent.top
@@ -318,6 +339,32 @@ Item {
                     onPressedChanged: if (pressed) root.requireSelectedCell()
                     onCheckedChanged: pptzLogic.checkedChanged(checked)
                 }
+            }
+
+            Loader {
+                id: ptzButton
+                objectName: "ptzButton"
+                active: logic.ptzVisible
+                sourceComponent: ViewCellPTZEnableButton {
+                    id: enableButton
+                    // Whether the camera's PTZ starts on, asked while the button shows.
+                    property ButtonEnableLogic enableLogic: ButtonEnableLogic {
+                        nodeID: root.nodeID
+                        viewCellID: root._viewCell ? root._viewCell.uid : ""
+                        button: enableButton
+                    }
+                    width: row.side
+                    height: row.side
+                    enabled: logic.ptzEnabled
+                    buttonOnTheLeftSideControlList: !logic.areaPTZVisible
+                    tooltip.z: 100
+                    tooltip.host: root.hostWindow && root.hostWindow.contentItem ? root.hostWindow.contentItem : root
+                    onPressedChanged: if (pressed) root.requireSelectedCell()
+                    onCheckedChanged: core.ptzOn = checked
+                }
+                onLoaded: item.checked = core.ptzOn
+                // The panel goes with its button.
+                onActiveChanged: if (!active) core.ptzOn = false
             }
 
             ViewCellWasherCover {

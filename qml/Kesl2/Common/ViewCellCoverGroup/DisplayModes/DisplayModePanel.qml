@@ -2,6 +2,7 @@ import QtQuick 2.15
 import QtQuick.Controls 2.15
 import "../ViewCellFisheyeWidget/FisheyeData.js" as FisheyeData
 import "DisplayModes.js" as DisplayModes
+import "../PopupPlacement.js" as PopupPlacement
 
 // The pop-up of display modes under a dewarping cell's mode button, kept inside the visual boundary. Choosing
 // another mode asks for it and closes; so do a press outside it and its button, the program losing
@@ -30,12 +31,7 @@ Popup {
         var button = parent
         if (!button)
             return
-        var want = Qt.point(0, button.height)
-        if (boundary) {
-            var b = boundary.mapToItem(button, 0, 0)
-            want.x = Math.max(b.x, Math.min(want.x, b.x + boundary.width - width))
-            want.y = Math.max(b.y, Math.min(want.y, b.y + boundary.height - height))
-        }
+        var want = PopupPlacement.inside(button, boundary, Qt.point(0, button.height), width, height)
         x = want.x
         y = want.y
     }
