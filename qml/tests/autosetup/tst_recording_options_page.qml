@@ -163,34 +163,50 @@ TestCase {
         compare(ready(page).text, "Ready to use (30s)")
     }
 
-    function test_nas_panel_placement_data() {
-        return [
-            { tag: "under its button", height: 800 },
-            { tag: "moved up to the page's bottom", height: 560 }
-        ]
-    }
-    function test_nas_panel_placement(row) {
-        var page = make({ height: row.height })
+    // The button's bottom centre (one pixel under it) as the storage panel reports it.
+    function test_nas_panel_opens_under_its_button() {
+        var page = make()
         var opened = spy(page, "nasSetupPageOpened")
         var panel = page.nasSetupPanel
         verify(!panel.visible)
         var b = nasButton(page)
+        var reported = spy(page.recordingSetupPanel, "nasSetupPanelOpened")
         mouseClick(b)
         verify(b.checked)
         verify(panel.visible)
         compare(opened.count, 1)
         // no server known: the add form
         compare(panel.viewState, "addServer")
-        var under = b.mapToItem(page, b.width / 2, b.height + 1)
-        compare(panel.x + panel.width / 2, Math.round(under.x - panel.width / 2) + panel.width / 2)
-        verify(Math.abs(panel.x + panel.width / 2 - under.x) <= 0.5)
-        compare(panel.y, Math.round(Math.min(under.y, row.height - panel.height)))
-        if (row.height < 800)
-            compare(panel.y + panel.height, row.height)
+        var under = b.mapToItem(null, b.width / 2, b.height + 1)
+        compare(reported.signalArguments[0][0], Qt.point(under.x, under.y))
+        compare(panel.y, Math.round(b.mapToItem(page, 0, b.height + 1).y))
+        // the button sits near the page's right edge: the panel ends there rather than past it
+        compare(panel.x + panel.width, page.width)
+    }
+
+    function test_nas_panel_placement_data() {
+        return [
+            { tag: "centred under the point", at: [600, 300], x: 600 - 170, y: 300 },
+            { tag: "moved up to the page's bottom", at: [600, 700], x: 600 - 170, y: 800 - 380 },
+            { tag: "kept inside the right side", at: [1150, 300], x: 1200 - 340, y: 300 },
+            { tag: "kept inside the left side", at: [40, 300], x: 0, y: 300 }
+        ]
+    }
+    function test_nas_panel_placement(row) {
+        var page = make()
+        var opened = spy(page, "nasSetupPageOpened")
+        var panel = page.nasSetupPanel
+        var scene = page.mapToItem(null, row.at[0], row.at[1])
+        page.recordingSetupPanel.nasSetupPanelOpened(scene)
+        verify(panel.visible)
+        compare(opened.count, 1)
+        compare(panel.width, 340)
+        compare(panel.height, panel.addServerPanelHeight)
+        compare([panel.x, panel.y], [row.x, row.y])
         // its height changes: placed again
         panel.viewState = "selectServer"
         compare(panel.height, panel.selectServerPanelHeight)
-        compare(panel.y, Math.round(Math.min(under.y, row.height - panel.height)))
+        compare(panel.y, Math.min(row.at[1], 800 - panel.selectServerPanelHeight))
     }
 
     function test_nas_panel_hides() {

@@ -53,6 +53,8 @@ Item {
         id: core
         // where the NAS panel's top belongs: one pixel under its button
         property real nasTop: 0
+        // and the x it is centred on
+        property real nasCentre: 0
         property bool nasOpened: false
     }
 
@@ -98,7 +100,7 @@ Item {
                     page.markDirty()
                     var p = page.mapFromItem(null, position.x, position.y)
                     core.nasTop = p.y
-                    nasPanel.x = Math.round(p.x - nasPanel.width / 2)
+                    core.nasCentre = p.x
                     core.nasOpened = true
                     nasPanel.open()
                     page.nasSetupPageOpened()
@@ -161,7 +163,9 @@ Item {
         id: nasPanel
         objectName: "nasSetupPanel"
         z: 5
-        // moved up when it would pass the page's bottom, again whenever its height changes
+        // moved up when it would pass the page's bottom, again whenever its height changes; kept
+        // inside the page's sides too (centred on a button near the page's edge it would be cut off)
+        x: Math.round(Math.max(0, Math.min(core.nasCentre - width / 2, page.width - width)))
         y: Math.round(Math.max(0, Math.min(core.nasTop, page.height - height)))
         nasServerModel: page.nasServerModel
         nasServerDirModel: page.nasServerDirModel

@@ -20,8 +20,8 @@ Rectangle {
     signal customizePanelOpened()
 
     objectName: "scheduleTemplateButton"
-    width: 110
-    height: 96
+    width: 120
+    height: 104
     radius: 2
     color: area.pressed ? "#2b2f33" : hovered ? "#3e4449" : "#34393d"
     border.width: checked ? 2 : 0
@@ -39,11 +39,13 @@ Rectangle {
     Text {
         objectName: "scheduleTemplateName"
         x: 6
-        y: 62
+        y: 60
         width: parent.width - 12
         horizontalAlignment: Text.AlignHCenter
         text: root.templateName
         color: root.checked ? "#ffffff" : "#c5cace"
+        wrapMode: Text.Wrap
+        maximumLineCount: 2
         elide: Text.ElideRight
         textFormat: Text.PlainText
         font.family: RobotoRegular.name
