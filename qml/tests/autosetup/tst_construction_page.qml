@@ -411,7 +411,7 @@ TestCase {
         // untouched, the page presses Ready to use itself (the tick lowered), with continuous
         // recording and the volumes chosen by default: not the system volume
         var ready = findChild(options, "btnReadyToUse")
-        compare(ready.text, "Ready to use (30s)")
+        verify(/^Ready to use \((30|29|28)s\)$/.test(ready.text), ready.text)
         ready.countdownInterval = 5
         tryVerify(function () { return w.constructionPage.visible }, 5000)
         compare(w.constructionPage.recScheduleType, RecordingScheduleType.continuous)

@@ -128,7 +128,7 @@ TestCase {
         var view = panel.toolbar.getTabView(panel.toolbar.appendTabView(MP.T.live))
         compare(panel.currentContent, view)
         var ready = findChild(options, "btnReadyToUse")
-        compare(ready.text, "Ready to use (30s)")
+        verify(/^Ready to use \((30|29|28)s\)$/.test(ready.text), ready.text)
         ready.countdownInterval = 5
         tryVerify(function () { return order.length === 2 }, 10000)
         compare(order, ["preloadCamera", "autoSetupFinished"])

@@ -366,6 +366,8 @@ TestCase {
             { rootPathRole: "D:/", sizeRole: 5e8, availableSizeRole: 5e7, isSystemRole: false, isNASRole: false, isRecoverRole: false }] })
         page.nasServerModel = modelFixture.build({ kind: "nasServer", items: [] })
         R.answerList(ScheduleTemplatePlugin, modelFixture, [["Nights", R.content(0, 7)], ["Office hours", R.content(1, 6)]])
+        // the countdown stands still while the pictures are taken
+        findChild(page, "btnReadyToUse").countdownInterval = 3600 * 1000
         page.resetRecordingSetup()
         waitForRendering(host)
         return page
