@@ -66,6 +66,11 @@ SiteServer::SiteServer(const SiteDescription &site, LoopbackServer *server, QObj
                                    {QStringLiteral("cellInfo"), cells}});
     }
     m_found = site.section("foundDevices").toArray();
+    // what an earlier set-up applied, until the clients apply another
+    const QJsonObject current = site.section("currentSchedule").toObject();
+    if (!current.isEmpty())
+        m_currentSchedule = QVariantMap{{QStringLiteral("type"), current.value(QLatin1String("type")).toInt()},
+                                        {QStringLiteral("content"), current.value(QLatin1String("content")).toString()}};
     for (const QJsonValue &v : site.section("recordingGroups").toArray()) {
         const QJsonObject o = v.toObject();
         RecordingGroup g{o.value(QLatin1String("id")).toVariant().toString(), o.value(QLatin1String("name")).toString(),

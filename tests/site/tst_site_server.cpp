@@ -36,6 +36,8 @@ private slots:
     void refusedInserts();
     void schedulesOfTheGroupsCameras_data();
     void schedulesOfTheGroupsCameras();
+    void currentScheduleBeforeAny_data();
+    void currentScheduleBeforeAny();
     void systemMonitorPerUserAndStation_data();
     void systemMonitorPerUserAndStation();
     void badSiteFiles_data();
@@ -565,11 +567,43 @@ void TstSiteServer::schedulesOfTheGroupsCameras()
     const QVariantMap reply = askServer(server, SiteProtocol::SetSchedule, request, user);
     QCOMPARE(reply.value("success").toBool(), success);
     QCOMPARE(reply.value("error").toString().isEmpty(), success);
+    // a refused schedule leaves the one an earlier set-up applied (the description's)
+    const QVariantMap before = m_site.section("currentSchedule").toObject().toVariantMap();
+    QCOMPARE(before.value("type").toInt(), 2);
     const QVariantMap current = askServer(server, SiteProtocol::CurrentSchedule, {});
-    QCOMPARE(current.value("type").toInt(), success ? request.value("type").toInt() : 0);
-    QCOMPARE(current.value("content").toString(), success ? request.value("content").toString() : QString());
+    QCOMPARE(current.value("type").toInt(), success ? request.value("type").toInt() : 2);
+    QCOMPARE(current.value("content").toString(),
+             success ? request.value("content").toString() : before.value("content").toString());
     const bool recording = success && request.value("type") == 0;
     QCOMPARE(topologyCamera(server, "admin", "C_26").value("recording").toBool(), recording);
+}
+
+void TstSiteServer::currentScheduleBeforeAny_data()
+{
+    QTest::addColumn<QByteArray>("json");
+    QTest::addColumn<int>("type");
+    QTest::addColumn<QString>("content");
+    const QByteArray head = R"({"server": {"name": "R"}, "users": [{"name": "a", "password": "p", "cameras": ["*"]}])";
+    QTest::newRow("none described: continuous") << head + "}" << 0 << QString();
+    QTest::newRow("an earlier customized one") << head + R"(, "currentSchedule": {"type": 2, "content": "{\"Rectangles\":[]}"}})"
+                                                << 2 << QStringLiteral("{\"Rectangles\":[]}");
+    QTest::newRow("events") << head + R"(, "currentSchedule": {"type": 1}})" << 1 << QString();
+}
+
+// Before a client applies a schedule, the server's current one is what the description says an
+// earlier set-up applied.
+void TstSiteServer::currentScheduleBeforeAny()
+{
+    QFETCH(QByteArray, json);
+    QFETCH(int, type);
+    QFETCH(QString, content);
+    SiteDescription site;
+    QCOMPARE(site.parse(json), QString());
+    LoopbackServer loopback;
+    SiteServer server(site, &loopback);
+    const QVariantMap current = askServer(server, SiteProtocol::CurrentSchedule, {}, "a");
+    QCOMPARE(current.value("type").toInt(), type);
+    QCOMPARE(current.value("content").toString(), content);
 }
 
 void TstSiteServer::pointOfSaleMachines_data()

@@ -91,8 +91,8 @@
 //                                                    server's current one; type: continuous 0, event 1,
 //                                                    customize 2 (content: the weekly schedule's JSON), not
 //                                                    recording 5
-//   SiteCurrentSchedule {}                           {"type", "content"}: the schedule last applied (continuous
-//                                                    before any)
+//   SiteCurrentSchedule {}                           {"type", "content"}: the schedule last applied (before any,
+//                                                    `currentSchedule` of the description; continuous without)
 //   SiteNeighbourRecording {"uid", "locationID", "time", "type"} {"uid", "locationID", "nextTime", "prevTime"}:
 //                                                    camera C_<n> of location Loc<n>: the start of its first
 //                                                    recording after the time (type 0 or 2) and the end of

@@ -260,6 +260,7 @@ TestCase {
         compare(cancels.count, 1)
         page.setupPanel.table.toggleDevice(5, true, true)
         page.nextStep()
+        waitForRendering(w.recordingOptionsLoader.item)
         mouseClick(findChild(w.recordingOptionsLoader.item, "btnCancel"))
         compare(cancels.count, 2)
     }
@@ -282,32 +283,47 @@ TestCase {
         verify(!loader.visible)
     }
 
+    // The page's NAS panel, opened by its button (which asks for the servers), with the add form
+    // filled in and sent.
+    function openNAS(o) {
+        mouseClick(findChild(o, "btnNewNASStorage"))
+        verify(o.nasSetupPanel.visible)
+        return o.nasSetupPanel
+    }
+    function connectForm(o) {
+        var form = findChild(openNAS(o), "nasAddServerForm")
+        findChild(form, "nasHostInput").text = "nas1"
+        findChild(form, "nasPasswordInput").text = "nas-Secret9"
+        verify(form.connect())
+        return form
+    }
     function test_nas_requests_data() {
         return [
-            { tag: "page opened", act: function (o) { o.nasSetupPageOpened() }, calls: ["getNASServers"] },
-            { tag: "add refused", refuse: "addNASServer",
-              act: function (o) { o.nasServerAdded("nas1", "Host", "rec", "nas-Secret9") },
-              calls: ["addNASServer"], add: [NASResultCode.unknown] },
-            { tag: "folder refused", refuse: "getNASServerDir",
-              act: function (o) { o.nasFolderOpened("\\\\nas1", "Host", "rec", "nas-Secret9") },
-              calls: ["getNASServerDir"], folder: [NASResultCode.unknown, ""] },
-            { tag: "added", act: function (o) { RecordingManagementPlugin.emitNow("addNASServerResponded", NASResultCode.nonError, "s1") },
-              calls: ["getNASServers"], add: [NASResultCode.nonError, "s1"] },
-            { tag: "add failed", act: function (o) { RecordingManagementPlugin.emitNow("addNASServerResponded", NASResultCode.unknown, "") },
-              calls: [], add: [NASResultCode.unknown, ""] },
-            { tag: "folder answered", act: function (o) { RecordingManagementPlugin.emitNow("getNASServerDirResponded", 0, "\\\\nas1\\rec") },
-              calls: [], folder: [0, "\\\\nas1\\rec"] },
+            { tag: "page opened", act: function (o) { openNAS(o) }, calls: ["getNASServers"] },
+            { tag: "add refused", refuse: "addNASServer", act: function (o) { return connectForm(o) },
+              calls: ["getNASServers", "addNASServer"], failure: "Other errors" },
+            { tag: "added", act: function (o) {
+                var f = connectForm(o)
+                RecordingManagementPlugin.emitNow("addNASServerResponded", NASResultCode.nonError, "s1")
+                return f },
+              calls: ["getNASServers", "addNASServer", "getNASServers"], failure: "", state: "done" },
+            { tag: "add failed", act: function (o) {
+                var f = connectForm(o)
+                RecordingManagementPlugin.emitNow("addNASServerResponded", NASResultCode.logonFailed, "")
+                return f },
+              calls: ["getNASServers", "addNASServer"], failure: "Failed to connect" },
+            { tag: "folder refused", refuse: "getNASServerDir", act: function (o) {
+                openNAS(o)
+                o.nasFolderOpened("\\\\nas1", "Host", "rec", "nas-Secret9") },
+              calls: ["getNASServers", "getNASServerDir"], view: "addServer" },
+            { tag: "folder answered", act: function (o) {
+                openNAS(o)
+                RecordingManagementPlugin.emitNow("getNASServerDirResponded", 0, "\\\\nas1\\rec") },
+              calls: ["getNASServers"], view: "chooseFolder" },
             { tag: "recording path", act: function (o) { o.nasRecordingPathAdded("\\\\nas1\\rec", "Host", "rec", "nas-Secret9") },
               calls: ["addNASPathToVolume"] },
             { tag: "form cancelled", act: function (o) { o.nasAddServerCanceled() }, calls: ["ignoreAddNASServerResponse"] }
         ]
-    }
-    // the NAS answers the recording-options placeholder was handed, as argument lists
-    function handed(operation) {
-        var prefix = "recording options (not built yet): " + operation + " "
-        return framework.logs.filter(function (l) {
-            return l.module === "AutoSetupPlaceholder" && String(l.text).indexOf(prefix) === 0
-        }).map(function (l) { return JSON.parse(String(l.text).substring(prefix.length)) })
     }
     function test_nas_requests(row) {
         var m = make()
@@ -315,19 +331,27 @@ TestCase {
         page.setupPanel.table.toggleDevice(5, true, true)
         page.nextStep()
         var o = m.wizard.recordingOptionsLoader.item
+        waitForRendering(o)
         if (row.refuse) {
             var r = {}
             r[row.refuse] = false
             RecordingManagementPlugin.returns = r
         }
         RecordingManagementPlugin.clearCalls()
-        row.act(o)
+        var form = row.act(o)
         var nas = ["getNASServers", "addNASServer", "getNASServerDir", "addNASPathToVolume", "ignoreAddNASServerResponse"]
         compare(RecordingManagementPlugin.recordedCalls().map(function (c) { return c.name })
                 .filter(function (n) { return nas.indexOf(n) >= 0 }), row.calls)
-        compare(handed("addNASResult"), row.add === undefined ? [] : [row.add])
-        compare(handed("openNASFolderResult"), row.folder === undefined ? [] : [row.folder])
+        if (row.failure !== undefined)
+            compare(form.failureText, row.failure)
+        if (row.state !== undefined)
+            compare(form.connectState, row.state)
+        if (row.view !== undefined)
+            compare(o.nasSetupPanel.viewState, row.view)
+        if (row.calls.indexOf("addNASServer") >= 0)
+            compare(RecordingManagementPlugin.callsOf("addNASServer")[0].args, ["nas1", "Host", "", "nas-Secret9"])
         verify(!framework.logs.some(function (l) { return String(l.text).indexOf("nas-Secret9") >= 0 }))
+        verify(!benchControl.consoleMessages().some(function (l) { return String(l).indexOf("nas-Secret9") >= 0 }))
     }
 
     function test_banner_data() {

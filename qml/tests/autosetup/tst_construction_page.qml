@@ -406,13 +406,20 @@ TestCase {
         page.setupPanel.table.toggleDevice(5, true, true)
         page.setupPanel.table.toggleDevice(7, true, true)
         page.nextStep()
-        waitForRendering(w.recordingOptionsLoader.item)
-        mouseClick(findChild(w.recordingOptionsLoader.item, "btnReadyToUse"))
-        verify(w.constructionPage.visible)
+        var options = w.recordingOptionsLoader.item
+        waitForRendering(options)
+        // untouched, the page presses Ready to use itself (the tick lowered), with continuous
+        // recording and the volumes chosen by default: not the system volume
+        var ready = findChild(options, "btnReadyToUse")
+        verify(/^Ready to use \((30|29|28)s\)$/.test(ready.text), ready.text)
+        ready.countdownInterval = 5
+        tryVerify(function () { return w.constructionPage.visible }, 5000)
+        compare(w.constructionPage.recScheduleType, RecordingScheduleType.continuous)
+        compare(w.constructionPage.recScheduleContent, "")
+        compare(w.constructionPage.unusedVolumeIdxList, [1, 2])
         tryCompare(done, "count", 1, 5000)
         compare(argsOf(RecordingManagementPlugin, "addPathToRecordingGroup"), [
-            ["g0", "C:\\\\Recordings", RecordingPathType.local], ["g0", localD, RecordingPathType.local],
-            ["g0", nasRoot, RecordingPathType.netDomain]])
+            ["g0", localD, RecordingPathType.local], ["g0", nasRoot, RecordingPathType.netDomain]])
         compare(served.cams, ["C_10.0.0.15_1", "C_10.0.0.15_2", "C_10.0.0.7_1"])
         compare(JSON.stringify(argsOf(RecordingScheduleSettingPlugin, "setDefaultContinuousRecording")),
                 JSON.stringify([[served.cams.map(function (c) { return { GrpID: "g0", Name: c } })]]))

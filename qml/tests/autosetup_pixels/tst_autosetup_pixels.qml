@@ -3,6 +3,8 @@ import QtTest 1.2
 import "qrc:/Kesl2/AutoSetup"
 import "qrc:/Kesl2/AutoSetup/ServerDatabase"
 import "qrc:/Kesl2/AutoSetup/Construction"
+import "qrc:/Kesl2/AutoSetup/RecordingOptions"
+import "../autosetup/RecordingOptionsBench.js" as R
 import "../common/Pixels.js" as Px
 import "../autosetup/WizardFixtures.js" as Fx
 import "../autosetup/WizardBench.js" as Bench
@@ -12,7 +14,8 @@ import "../storage/StorageFixtures.js" as Storage
 // the device page with mixed statuses under a filter and a selection, the offline question, the
 // database-path page with its failure tip, the step banner's inactive steps at 0.3 opacity, the
 // device page's pop-up panels with their hints, where they sit under their buttons, the batch
-// authorisation's marks, and the construction page's progress, failure screens and done tick.
+// authorisation's marks, the construction page's progress, failure screens and done tick, and the
+// recording-options page with its choices, the NAS panel under its button and the schedule editor.
 TestCase {
     id: tc
     name: "AutoSetupPixels"
@@ -25,6 +28,16 @@ TestCase {
     readonly property var fakes: ({ search: DeviceSearchPlugin })
 
     Component { id: wizardComponent; SetupWizard { } }
+    Component {
+        id: optionsComponent
+        Rectangle {
+            width: 1200
+            height: 860
+            color: tc.background
+            property alias page: optionsPage
+            RecordingOptionsPage { id: optionsPage; y: 60; width: 1200; height: 800 }
+        }
+    }
     Component { id: databaseComponent; DatabasePathSetting { width: 1200; height: 860 } }
     Component {
         id: constructionComponent
@@ -337,5 +350,90 @@ TestCase {
         // the tick has fallen: nothing of it shows above where it rests
         var above = Px.brightest(img, tc, tick, 0, -20, tick.width, 15)
         verify(Px.within(above, Px.channels(background), 12), "above the tick " + above)
+    }
+
+    // ---- the recording-options page --------------------------------------------------------------
+
+    // The page with the four built-ins and two saved templates (the last chosen, the first under the
+    // pointer with its pencil), the volumes and the countdown.
+    function options() {
+        benchControl.resetFake("ScheduleTemplatePlugin")
+        benchControl.resetFake("RecordingScheduleSettingPlugin")
+        var host = createTemporaryObject(optionsComponent, tc)
+        var page = host.page
+        page.volumeModel = modelFixture.build({ kind: "volume", items: [
+            { rootPathRole: "C:/", sizeRole: 1e8, availableSizeRole: 6e7, isSystemRole: true, isNASRole: false, isRecoverRole: false },
+            { rootPathRole: "D:/", sizeRole: 5e8, availableSizeRole: 5e7, isSystemRole: false, isNASRole: false, isRecoverRole: false }] })
+        page.nasServerModel = modelFixture.build({ kind: "nasServer", items: [] })
+        R.answerList(ScheduleTemplatePlugin, modelFixture, [["Nights", R.content(0, 7)], ["Office hours", R.content(1, 6)]])
+        // the countdown stands still while the pictures are taken
+        findChild(page, "btnReadyToUse").countdownInterval = 3600 * 1000
+        page.resetRecordingSetup()
+        waitForRendering(host)
+        return page
+    }
+
+    function test_9_recording_options_a_page() {
+        var page = options()
+        var view = findChild(page, "scheduleTemplateView")
+        var chosen = R.button(tc, view, 5)
+        mouseMove(chosen, 40, 40)
+        mouseClick(chosen, 40, 40)
+        var hovered = R.button(tc, view, 4)
+        mouseMove(hovered, 40, 40)
+        tryVerify(function () { return !findChild(chosen, "scheduleTemplateEditButton").visible })
+        var pencil = findChild(hovered, "scheduleTemplateEditButton")
+        tryVerify(function () { return pencil.visible })
+        // keep the countdown's text while the picture is taken
+        compare(findChild(page, "btnReadyToUse").text, "Ready to use")
+        page.resetRecordingSetup()
+        var img = shot("autosetup_recording_options")
+        compare(R.names(view).length, 6)
+        // the chosen button's border: two pixels of "#44a8f4" at each edge, the button's own colour inside
+        Px.expectAt(tc, img, chosen, 0, chosen.height / 2, "#44a8f4", "left border", 12)
+        Px.expectAt(tc, img, chosen, 1, chosen.height / 2, "#44a8f4", "left border, second pixel", 12)
+        Px.expectAt(tc, img, chosen, chosen.width / 2, chosen.height - 1, "#44a8f4", "bottom border", 12)
+        verify(Px.mismatch(img, tc, chosen, 3, chosen.height / 2, "#44a8f4", 30) !== "", "no third pixel of border")
+        verify(Px.mismatch(img, tc, R.button(tc, view, 0), 0, chosen.height / 2, "#44a8f4", 30) !== "",
+               "no border on an unchosen button")
+        drawn(img, pencil, "#c5cace", 40, "pencil")
+        drawn(img, findChild(chosen, "scheduleTemplateName"), "#ffffff", 40, "chosen name")
+        drawn(img, findChild(page, "volumeButton1"), "#e6e6e6", 40, "volume path")
+        drawn(img, findChild(findChild(page, "volumeButton1"), "volumeTick"), "#2ecc71", 40, "chosen volume's tick")
+        verify(!findChild(findChild(page, "volumeButton0"), "volumeTick").visible, "the system volume is not chosen")
+        compare(findChild(page, "btnReadyToUse").text, "Ready to use (30s)")
+        drawn(img, findChild(page, "btnReadyToUse"), "#ffffff", 60, "countdown text")
+    }
+
+    function test_9_recording_options_b_nas_panel() {
+        var page = options()
+        var b = findChild(page, "btnNewNASStorage")
+        mouseClick(b)
+        var panel = page.nasSetupPanel
+        verify(panel.visible)
+        var img = shot("autosetup_recording_options_nas")
+        var under = b.mapToItem(page, b.width / 2, b.height + 1)
+        compare(panel.y, Math.round(under.y))
+        compare(panel.x + panel.width, page.width)
+        // the panel is drawn from just under the button's centre; the button itself stays uncovered
+        var top = page.mapToItem(tc, under.x, panel.y)
+        verify(!Px.near(img.pixel(Math.round(top.x), Math.round(top.y) + 4), background, 6), "panel under the button")
+        verify(Px.near(img.pixel(Math.round(top.x), Math.round(top.y) - 40), background, 6), "page above the button")
+        drawn(img, b, "#ffffff", 60, "the button's text")
+        drawn(img, findChild(panel, "nasAddTitle"), "#ffffff", 60, "form title")
+    }
+
+    function test_9_recording_options_c_editor() {
+        var page = options()
+        mouseClick(findChild(page, "btnNewScheduleTemplate"))
+        var editor = page.schedulePanelLoader.item.panel
+        waitForRendering(editor)
+        var img = shot("autosetup_recording_options_editor")
+        // the mask darkens the page around the editor; the editor's own background is its colour
+        Px.expectAt(tc, img, editor, 10, editor.height / 2, "#2b2f33", "editor background", 12)
+        var mask = findChild(page, "recordingScheduleMask")
+        var dark = Px.brightest(img, tc, mask, 2, 2, 40, 40)
+        verify(dark[0] + dark[1] + dark[2] < 3 * 40, "masked corner " + dark)
+        drawn(img, findChild(editor, "schedulePanelTitle"), "#ffffff", 60, "title")
     }
 }

@@ -7,9 +7,11 @@ import "ProbeItems.js" as ProbeItems
 // from the server fills the found cameras; the probe reports the device page's rows (sorted by
 // IP as the page opens), adds an RTSP camera by its streaming URL, filters by brand, checks all
 // and presses Next, then answers the batch authorisation with a wrong and the camera's own
-// password, and goes on to the construction page, which adds the volumes' folders to the site's
-// recording group, inserts the camera and applies the schedule; once the wizard has finished, the
-// probe reports the site's groups and the new camera as the topology plug-in lists it.
+// password; the recording-options page lists the site's schedule templates and checks the one the
+// site applies now, the probe chooses continuous recording and presses Ready to use, and the
+// construction page adds the volumes' folders to the site's recording group, inserts the camera and
+// applies the schedule; once the wizard has finished, the probe reports the site's groups, the new
+// camera as the topology plug-in lists it and the schedule the site now applies.
 Item {
     id: probe
     signal report(string line)
@@ -18,6 +20,7 @@ Item {
     property int tries: 0
     property bool sawTick: false
     property var status: null
+    property var currentSchedule: null
 
     width: parent ? parent.width : 1200
     height: parent ? parent.height : 800
@@ -53,6 +56,19 @@ Item {
         }
         return ""
     }
+    function checkedRow(model) {
+        for (var i = 0; i < model.count; ++i) {
+            if (model.get(i).isChecked)
+                return i
+        }
+        return -1
+    }
+    function templateNames(model) {
+        var out = []
+        for (var i = 4; i < model.count; ++i)
+            out.push(model.get(i).name)
+        return out.join("|")
+    }
     function applyCredentials(page, password) {
         var panel = page.batchAuthorize.panel
         find(panel, "authUserBox").text = "admin"
@@ -64,6 +80,10 @@ Item {
     Connections {
         target: TopologyMgtPlugin
         function onGetCameraStatusResp(nodeID, camStatus) { probe.status = camStatus }
+    }
+    Connections {
+        target: RecordingScheduleSettingPlugin
+        function onGetCurrentScheduleResp(success, type, content) { probe.currentSchedule = success ? type : "failed" }
     }
 
     // One step at a time, each once the site's answer to the one before has arrived.
@@ -119,9 +139,23 @@ Item {
                 if (wizard.wizardStep !== AutoSetupPageType.recordingOptions)
                     return
                 probe.report("autosetup authorised step=" + wizard.wizardStep + " page=" + (wizard.addDeviceLoader.item !== null))
-                find(wizard.recordingOptionsLoader.item, "btnReadyToUse").clicked()
                 probe.stage = 4
             } else if (probe.stage === 4) {
+                // the site's templates listed, then the schedule the site applies now checked
+                var options = wizard.recordingOptionsLoader.item
+                var view = find(options, "scheduleTemplateView")
+                if (!view || probe.checkedRow(view.scheduleTemplateModel) <= 0)
+                    return
+                probe.report("autosetup options templates=" + probe.templateNames(view.scheduleTemplateModel)
+                             + " checked=" + view.scheduleTemplateName + " type=" + options.recordingScheduleType
+                             + " counting=" + (find(options, "btnReadyToUse").text !== "Ready to use"))
+                // the administrator records continuously after all
+                find(view, "scheduleTemplateButton0").clicked()
+                probe.report("autosetup chosen type=" + options.recordingScheduleType + " name="
+                             + view.scheduleTemplateName + " dirty=" + options.dirty)
+                find(options, "btnReadyToUse").clicked()
+                probe.stage = 5
+            } else if (probe.stage === 5) {
                 var construction = wizard.constructionPage
                 if (construction.constructionStep === 1)
                     probe.sawTick = construction.successState.visible
@@ -134,8 +168,9 @@ Item {
                     return
                 probe.report("autosetup finished tick=" + probe.sawTick + " page=" + construction.visible
                              + " groups=" + probe.groups(wizard.recordingGroupModel))
-                probe.stage = 5
-            } else if (probe.stage === 5) {
+                RecordingScheduleSettingPlugin.getCurrentSchedule()
+                probe.stage = 6
+            } else if (probe.stage === 6) {
                 // the camera's status as the topology plug-in reports it, until it records by its schedule
                 var cameras = TopologyMgtPlugin.getCameraModel()
                 var id = probe.added(cameras)
@@ -145,9 +180,12 @@ Item {
                     TopologyMgtPlugin.getCameraStatus(id, "")
                     return
                 }
+                if (probe.currentSchedule === null)
+                    return
                 stop()
                 probe.report("autosetup site camera=" + id + " connected=" + probe.status.connected
-                             + " recording=" + probe.status.isRecording + " cameras=" + cameras.count)
+                             + " recording=" + probe.status.isRecording + " cameras=" + cameras.count
+                             + " schedule=" + probe.currentSchedule)
             }
         }
     }

@@ -658,9 +658,12 @@ void TstLocalSiteE2e::databasePathDialogChoosesAServerVolume()
 // camera added by its streaming URL joins them, chosen; a brand filter and "check all" choose the
 // ONVIF camera, and Next asks to authorise it first (the site refused its credentials). A wrong
 // password keeps it locked; its own password authorises it and the wizard goes on. Neither
-// password reaches the log. The construction page adds both volumes' folders to the site's
-// recording group, inserts the camera into it and applies the continuous schedule: the wizard
-// finishes, and the site lists the camera, recording.
+// password reaches the log. The recording-options page lists the site's schedule templates with the
+// schedule the site applies now checked; continuous recording is chosen, and on the data volume alone
+// (the default leaves the system volume out). The construction page moves the site's recording group
+// from the system volume's folder to the data volume's, inserts the camera into it and applies the
+// continuous schedule: the wizard finishes, the site lists the camera, recording, and applies
+// continuous recording now.
 void TstLocalSiteE2e::setUpWizardAddsTheSitesFoundCameras()
 {
     run("admin", kAdminPassword, QString(), QString(), probe("AutoSetupProbe.qml"));
@@ -680,10 +683,16 @@ void TstLocalSiteE2e::setUpWizardAddsTheSitesFoundCameras()
              qPrintable(stateLines()));
     QVERIFY2(log().contains("E2E qml autosetup refused batch=FD_2:2"), qPrintable(stateLines()));
     QVERIFY2(log().contains("E2E qml autosetup authorised step=2 page=false"), qPrintable(stateLines()));
-    QVERIFY2(log().contains("E2E qml autosetup finished tick=true page=false "
-                            "groups=1:C:\\Recordings|D:\\Recordings:C_1|C_2|C_26"),
+    // the site's templates after the built-ins, the one the site applies now checked (an earlier
+    // set-up's "Nights"), the countdown running; the administrator's choice stops it
+    QVERIFY2(log().contains("E2E qml autosetup options templates=Nights|Office hours checked=Nights type=2 counting=true"),
              qPrintable(stateLines()));
-    QVERIFY2(log().contains("E2E qml autosetup site camera=C_26 connected=true recording=true cameras=19"),
+    QVERIFY2(log().contains("E2E qml autosetup chosen type=0 name=Continuous recordings dirty=true"),
+             qPrintable(stateLines()));
+    QVERIFY2(log().contains("E2E qml autosetup finished tick=true page=false "
+                            "groups=1:D:\\Recordings:C_1|C_2|C_26"),
+             qPrintable(stateLines()));
+    QVERIFY2(log().contains("E2E qml autosetup site camera=C_26 connected=true recording=true cameras=19 schedule=0"),
              qPrintable(stateLines()));
     QVERIFY(!log().contains("Wr0ng-pass"));
     QVERIFY(!log().contains("0nvif-Cam"));
