@@ -742,6 +742,32 @@ void TstSiteServer::badSiteFiles_data()
     QTest::newRow("recording of an unknown camera")
         << head + R"("recordings": {"Loc1": {"camera": "C_7"}}})" << R"(recording "Loc1" of unknown camera "C_7")";
     QTest::newRow("no users") << QByteArray(R"({"server": {"name": "R"}})") << "no users";
+    // a camera's event schedule, entry by entry
+    const QByteArray camera = head + R"("cameras": [{"id": "C_1", "media": {"colour": "#102030", "events": )";
+    const struct { const char* what; const char* events; const char* fault; } schedules[] = {
+        {"events not a list", R"({"type": "motion"})", R"("events" is not a list)"},
+        {"an entry not an object", R"([3])", "event schedule 0 is not an object"},
+        {"an unknown type", R"([{"type": "smoke", "everySeconds": 5, "atSecond": 0, "lengthSeconds": 1}])",
+         R"(event schedule 0: "type" is neither "motion" nor "alarm")"},
+        {"no period", R"([{"type": "motion", "atSecond": 0, "lengthSeconds": 1}])",
+         R"(event schedule 0: "everySeconds" is not a whole number from 1 to 86400)"},
+        {"a period of a part of a second", R"([{"type": "motion", "everySeconds": 0.5, "atSecond": 0, "lengthSeconds": 1}])",
+         R"(event schedule 0: "everySeconds")"},
+        {"a period over a day", R"([{"type": "motion", "everySeconds": 86401, "atSecond": 0, "lengthSeconds": 1}])",
+         R"(event schedule 0: "everySeconds")"},
+        {"the offset at the period", R"([{"type": "alarm", "everySeconds": 5, "atSecond": 5, "lengthSeconds": 1}])",
+         R"(event schedule 0: "atSecond" is not a whole number below "everySeconds")"},
+        {"the offset as text", R"([{"type": "alarm", "everySeconds": 5, "atSecond": "1", "lengthSeconds": 1}])",
+         R"(event schedule 0: "atSecond")"},
+        {"longer than the period", R"([{"type": "motion", "everySeconds": 5, "atSecond": 0, "lengthSeconds": 6}])",
+         R"(event schedule 0: "lengthSeconds" is not a whole number from 1 to the period (an hour at most))"},
+        {"longer than an hour", R"([{"type": "motion", "everySeconds": 7200, "atSecond": 0, "lengthSeconds": 3601}])",
+         R"(event schedule 0: "lengthSeconds")"},
+        {"the second entry", R"([{"type": "motion", "everySeconds": 5, "atSecond": 0, "lengthSeconds": 5}, {}])",
+         R"(event schedule 1: "type")"},
+    };
+    for (const auto& c : schedules)
+        QTest::newRow(c.what) << camera + c.events + "}}]}" << QStringLiteral("camera \"C_1\": ") + c.fault;
     // map ids are paths of names: a name that is a path step of its own would name another map
     for (const char* name : {"", ".", "..", "a/b", "a\\\\b"})
         QTest::newRow(qPrintable(QStringLiteral("map named [%1]").arg(name)))

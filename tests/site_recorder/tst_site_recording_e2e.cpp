@@ -345,7 +345,8 @@ void tst_site_recording_e2e::writesEachCamerasEventsIntoItsDayDatabase()
         }
         rows.sort();
         // Every start due from the recording's start to its newest picture, a second short of it
-        // (the recorder writes them four times a second); none before the recording.
+        // (the recorder writes those up to its newest picture four times a second); none before the
+        // recording.
         QStringList due;
         for (const SiteEventSchedule &s : schedules[n])
             for (qint64 t : SiteEvents::startsIn(s, recorded.startMs, recorded.endMs - 1000))
