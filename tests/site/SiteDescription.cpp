@@ -1,5 +1,6 @@
 #include "SiteDescription.h"
 
+#include "SiteEvents.h"
 #include "SiteTopology.h"
 
 #include <QCryptographicHash>
@@ -92,6 +93,11 @@ QString SiteDescription::parse(const QByteArray &json)
             return QStringLiteral("camera \"%1\" has no id or an id with \"/\"").arg(id);
         if (!station.isEmpty() && !m_stationIndex.contains(station))
             return QStringLiteral("camera \"%1\" names unknown station \"%2\"").arg(id, station);
+        QVector<SiteEventSchedule> schedule;
+        const QString eventError =
+            SiteEvents::parseSchedule(o.value(QLatin1String("media")).toObject().value(QLatin1String("events")), &schedule);
+        if (!eventError.isEmpty())
+            return QStringLiteral("camera \"%1\": %2").arg(id, eventError);
         Camera c{station.isEmpty() ? id : station + QLatin1Char('/') + id, station, o};
         if (m_cameraIndex.contains(c.nodeId))
             return QStringLiteral("camera \"%1\" is named twice").arg(c.nodeId);

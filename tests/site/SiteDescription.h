@@ -15,7 +15,9 @@
 //                  { "id": "S_2/S_3", ... }],              (a station's parent is named first)
 //     "cameras":  [{ "id": "C_1", "station": "S_2", "name": "S2 Camera 1", "type": 7, "connected": true,
 //                    "recording": true, "ip": "10.0.1.1", "inputs": 1, "outputs": 1,
-//                    "media": { "colour": "#c83c28", "streams": [{ "index": 1, "fps": 25 }] } }],
+//                    "media": { "colour": "#c83c28", "streams": [{ "index": 1, "fps": 25 }],
+//                               "events": [{ "type": "motion", "everySeconds": 20, "atSecond": 3,
+//                                            "lengthSeconds": 4 }] } }],
 //     "recordings": { "Loc1": { "camera": "C_1", "intervals": [[start, end]] } },
 //     "topologyExtras": [...], "logicalTreeExtras": [...], "externalDevices": [...],
 //     "cameraInputsOutputs": [...], "stationInputsOutputs": [...], "areas": [...],
@@ -33,6 +35,8 @@
 // or "..", holds no "/" or "\" and is not given twice in one area; a map may carry its items
 // document ("widgets"), the plan the local site draws as its picture ("picture": {"width",
 // "height", "colour"}) and the online map's sub-type 2.
+// A camera's "events" are the schedule its recorded times raise events on (SiteEvents.h): the
+// site's recorder writes them into the storage engine while it records the camera.
 //
 // Cost: loading and every conversion are linear in the number of stations and cameras.
 #include <QHash>

@@ -155,6 +155,12 @@ bool SiteServer::answer(const LoopbackServer::Request &request, QVariant *reply)
         *reply = neighbourRecording(request.user, payload);
     } else if (request.name == SiteProtocol::RecordedDays) {
         *reply = recordedDays(request.user, payload);
+    } else if (request.name == SiteProtocol::Events) {
+        *reply = events(request.user, payload);
+    } else if (request.name == SiteProtocol::Bookmarks) {
+        *reply = bookmarks(request.user, payload);
+    } else if (request.name == SiteProtocol::BookmarkChange) {
+        *reply = changeBookmarks(request.user, payload);
     } else if (request.name == SiteProtocol::Maps) {
         *reply = QVariantMap{{QStringLiteral("maps"), m_site.maps().toVariantMap()}};
     } else {
@@ -322,12 +328,9 @@ QVariantMap SiteServer::neighbourRecording(const QString &user, const QVariantMa
 {
     const QString location = query.value(QStringLiteral("locationID")).toString();
     const int type = query.value(QStringLiteral("type")).toInt();
-    // Location Loc<n> records camera C_<n>, as the media server plays it.
-    bool ok = false;
-    const int n = location.startsWith(QLatin1String("Loc")) ? location.mid(3).toInt(&ok) : 0;
-    const QString nodeId = QStringLiteral("C_%1").arg(n);
+    const QString nodeId = cameraOfLocation(location);
     SiteStorage::Neighbours found;
-    if (ok && n > 0 && m_storage && m_site.camera(nodeId) && m_site.mayView(user, nodeId)) {
+    if (!nodeId.isEmpty() && m_storage && m_site.camera(nodeId) && m_site.mayView(user, nodeId)) {
         QString error;
         found = m_storage->neighbours(nodeId, query.value(QStringLiteral("time")).toLongLong(), &error);
     }
@@ -335,6 +338,86 @@ QVariantMap SiteServer::neighbourRecording(const QString &user, const QVariantMa
                        {QStringLiteral("locationID"), location},
                        {QStringLiteral("nextTime"), type == 1 ? 0 : found.next},
                        {QStringLiteral("prevTime"), type == 0 ? 0 : found.previous}};
+}
+
+QString SiteServer::cameraOfLocation(const QString &location)
+{
+    bool ok = false;
+    const int n = location.startsWith(QLatin1String("Loc")) ? location.mid(3).toInt(&ok) : 0;
+    return ok && n > 0 ? QStringLiteral("C_%1").arg(n) : QString();
+}
+
+qint64 SiteServer::timeOf(const QVariant &v)
+{
+    switch (v.userType()) {
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Double:
+        break;
+    default:
+        return -1; // texts, flags and the rest are no numbers here
+    }
+    const double d = v.toDouble();
+    if (!(d >= 0 && d < 4.0e12) || d != double(qint64(d)))
+        return -1;
+    return qint64(d);
+}
+
+QString SiteServer::windowOf(const QVariantMap &query, qint64 *start, qint64 *end)
+{
+    constexpr qint64 kLongestWindowMs = qint64(31) * 86400 * 1000;
+    *start = timeOf(query.value(QStringLiteral("start")));
+    *end = timeOf(query.value(QStringLiteral("end")));
+    if (*start < 0 || *end < 0)
+        return QStringLiteral("the window's start and end are not whole milliseconds from 0");
+    if (*end < *start)
+        return QStringLiteral("the window ends before it starts");
+    if (*end - *start > kLongestWindowMs)
+        return QStringLiteral("the window is longer than 31 days");
+    return QString();
+}
+
+QVariantMap SiteServer::events(const QString &user, const QVariantMap &query) const
+{
+    const QString location = query.value(QStringLiteral("locationID")).toString();
+    qint64 start = 0, end = 0;
+    const QString badWindow = windowOf(query, &start, &end);
+    QVariantMap reply{{QStringLiteral("uid"), query.value(QStringLiteral("uid"))},
+                      {QStringLiteral("locationID"), location},
+                      {QStringLiteral("start"), query.value(QStringLiteral("start"))},
+                      {QStringLiteral("end"), query.value(QStringLiteral("end"))},
+                      {QStringLiteral("events"), QVariantList()},
+                      {QStringLiteral("error"), QString()}};
+    auto refused = [&reply](const QString &why) {
+        reply.insert(QStringLiteral("error"), why);
+        return reply;
+    };
+    if (!badWindow.isEmpty())
+        return refused(badWindow);
+    QVector<int> types;
+    const QVariant typeList = query.value(QStringLiteral("types"));
+    if (typeList.isValid() && !typeList.isNull() && typeList.userType() != QMetaType::QVariantList)
+        return refused(QStringLiteral("\"types\" is not a list"));
+    for (const QVariant &t : typeList.toList()) {
+        const qint64 code = timeOf(t);
+        if (code < 0 || code > 1000 || !SiteEvents::isTypeCode(int(code)))
+            return refused(QStringLiteral("\"%1\" is no event type code").arg(t.toString()));
+        if (!types.contains(int(code)))
+            types.append(int(code));
+    }
+    const QString nodeId = cameraOfLocation(location);
+    if (nodeId.isEmpty() || !m_storage || !m_site.camera(nodeId) || !m_site.mayView(user, nodeId))
+        return reply;
+    QString error;
+    QVariantList rows;
+    for (const SiteEvent &e : m_storage->events(nodeId, start, end, types, &error))
+        rows.append(QVariantMap{{QStringLiteral("start"), e.startMs},
+                                {QStringLiteral("end"), e.endMs},
+                                {QStringLiteral("type"), e.type}});
+    reply.insert(QStringLiteral("events"), rows);
+    return reply;
 }
 
 QVariantMap SiteServer::recordedDays(const QString &user, const QVariantMap &query) const

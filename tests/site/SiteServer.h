@@ -2,8 +2,8 @@
 // The loopback management server of the local site: a LoopbackServer whose accounts are the site's
 // users and which answers the stand-in plug-ins' requests (SiteProtocol.h) from the site
 // description, for the signed-in user of each link. Saved views and custom layouts, the recording
-// groups, the cameras inserted from the found devices and their schedules are kept for as long as
-// the server runs.
+// groups, the cameras inserted from the found devices and their schedules, and the bookmarks are
+// kept for as long as the server runs.
 #include <QHash>
 #include <QJsonArray>
 #include <QObject>
@@ -55,6 +55,13 @@ private:
     QVariantMap intervals(const QString &user, const QVariantMap &query) const;
     QVariantMap neighbourRecording(const QString &user, const QVariantMap &query) const;
     QVariantMap recordedDays(const QString &user, const QVariantMap &query) const;
+    QVariantMap events(const QString &user, const QVariantMap &query) const;
+    // Camera C_<n> of recording location Loc<n>, as the media server plays it; empty for another name.
+    static QString cameraOfLocation(const QString &location);
+    // A whole number of milliseconds from 0 (a number, not a text), or -1.
+    static qint64 timeOf(const QVariant &v);
+    // The query's "start" and "end" (UTC ms): empty, or why they are no window of at most 31 days.
+    static QString windowOf(const QVariantMap &query, qint64 *start, qint64 *end);
     QVariantMap changeView(const QVariantMap &change);
     QVariantMap changeLayout(const QVariantMap &change);
     // The found devices as a search reports them: without their accounts.
@@ -81,6 +88,17 @@ private:
     QVariantMap setSchedule(const QString &user, const QVariantMap &request);
     // The inserted cameras the user may see, as topology records.
     QVariantList insertedCameras(const QString &user) const;
+    // Bookmarks on the cameras' recordings (SiteServerRecording.cpp).
+    struct Bookmark
+    {
+        QString id;
+        QString camera; // node id
+        QString location;
+        qint64 start = 0, end = 0; // UTC ms
+        QString name, creator, description;
+    };
+    QVariantMap bookmarks(const QString &user, const QVariantMap &query) const;
+    QVariantMap changeBookmarks(const QString &user, const QVariantMap &change);
 
     const SiteDescription &m_site;
     Media m_media;
@@ -97,4 +115,6 @@ private:
     QHash<QString, QVariantMap> m_schedules; // node id -> {"type", "content"}
     QVariantMap m_currentSchedule{{QStringLiteral("type"), 0}, {QStringLiteral("content"), QString()}};
     std::unique_ptr<SiteStorage> m_storage;
+    QVector<Bookmark> m_bookmarks; // in the order they were added
+    int m_lastBookmarkNumber = 0;  // bookmark ids are "BM_<n>", never given twice
 };

@@ -303,3 +303,108 @@ QVariantMap SiteServer::setSchedule(const QString &user, const QVariantMap &requ
     m_topologies.clear(); // an inserted camera's recording follows its schedule
     return QVariantMap{{QStringLiteral("type"), type}, {QStringLiteral("success"), true}, {QStringLiteral("error"), QString()}};
 }
+
+// ---- bookmarks -----------------------------------------------------------------------------------
+
+namespace {
+constexpr int kMaxBookmarkText = 1024;
+constexpr qint64 kLongestBookmarkMs = qint64(6) * 3600 * 1000;
+} // namespace
+
+QVariantMap SiteServer::bookmarks(const QString &user, const QVariantMap &query) const
+{
+    const QString location = query.value(QStringLiteral("locationID")).toString();
+    qint64 start = 0, end = 0;
+    const QString badWindow = windowOf(query, &start, &end);
+    QVariantList rows;
+    const QString nodeId = cameraOfLocation(location);
+    if (badWindow.isEmpty() && !nodeId.isEmpty() && mayView(user, nodeId)) {
+        const SiteDescription::Camera *camera = m_site.camera(nodeId);
+        const QString name = camera ? camera->facts.value(QLatin1String("name")).toString() : nodeId;
+        for (const Bookmark &b : m_bookmarks)
+            if (b.camera == nodeId && b.end >= start && b.start <= end)
+                rows.append(QVariantMap{{QStringLiteral("id"), b.id},
+                                        {QStringLiteral("cameraID"), b.camera},
+                                        {QStringLiteral("cameraName"), name},
+                                        {QStringLiteral("locationID"), b.location},
+                                        {QStringLiteral("start"), b.start},
+                                        {QStringLiteral("end"), b.end},
+                                        {QStringLiteral("name"), b.name},
+                                        {QStringLiteral("creator"), b.creator},
+                                        {QStringLiteral("description"), b.description}});
+    }
+    return QVariantMap{{QStringLiteral("uid"), query.value(QStringLiteral("uid"))},
+                       {QStringLiteral("locationID"), location},
+                       {QStringLiteral("bookmarks"), rows},
+                       {QStringLiteral("error"), badWindow}};
+}
+
+// Adding names the cameras by their records {CameraID, LocationID}: each camera the user may see
+// gets one bookmark over the span, each other one is answered by name (its id when the user may
+// not know it). Deleting takes bookmark ids: a bookmark of a camera the user may not see is
+// answered as failed, as an unknown id is. The creator is the signed-in user, whatever the request
+// says.
+QVariantMap SiteServer::changeBookmarks(const QString &user, const QVariantMap &change)
+{
+    const QString op = change.value(QStringLiteral("op")).toString();
+    QVariantMap reply{{QStringLiteral("op"), op}, {QStringLiteral("failed"), QVariantList()},
+                      {QStringLiteral("ids"), QVariantList()}, {QStringLiteral("error"), QString()}};
+    auto refused = [&reply](const QString &why, const QVariantList &failed) {
+        reply.insert(QStringLiteral("error"), why);
+        reply.insert(QStringLiteral("failed"), failed);
+        return reply;
+    };
+    if (op == QLatin1String("add")) {
+        const QVariantList records = change.value(QStringLiteral("records")).toList();
+        QVariantList everyCamera;
+        for (const QVariant &r : records)
+            everyCamera.append(r.toMap().value(QStringLiteral("CameraID")).toString());
+        qint64 start = 0, end = 0;
+        QString why = windowOf(change, &start, &end);
+        if (why.isEmpty() && end - start > kLongestBookmarkMs)
+            why = QStringLiteral("a bookmark spans at most six hours");
+        const QString name = change.value(QStringLiteral("name")).toString();
+        const QString description = change.value(QStringLiteral("description")).toString();
+        if (why.isEmpty() && (name.size() > kMaxBookmarkText || description.size() > kMaxBookmarkText))
+            why = QStringLiteral("a bookmark's texts are at most %1 characters").arg(kMaxBookmarkText);
+        if (why.isEmpty() && records.isEmpty())
+            why = QStringLiteral("no cameras");
+        if (!why.isEmpty())
+            return refused(why, everyCamera);
+        QVariantList failed, ids;
+        for (const QVariant &r : records) {
+            const QVariantMap record = r.toMap();
+            const QString camera = record.value(QStringLiteral("CameraID")).toString();
+            const QString location = record.value(QStringLiteral("LocationID")).toString();
+            if (camera.isEmpty() || !mayView(user, camera) || cameraOfLocation(location) != camera) {
+                // A camera the user may see is named; another keeps the id it was asked by.
+                const SiteDescription::Camera *known = mayView(user, camera) ? m_site.camera(camera) : nullptr;
+                failed.append(known ? known->facts.value(QLatin1String("name")).toString() : camera);
+                continue;
+            }
+            const QString id = QStringLiteral("BM_%1").arg(++m_lastBookmarkNumber);
+            m_bookmarks.append({id, camera, location, start, end, name, user, description});
+            ids.append(id);
+        }
+        reply.insert(QStringLiteral("failed"), failed);
+        reply.insert(QStringLiteral("ids"), ids);
+        return reply;
+    }
+    if (op == QLatin1String("delete")) {
+        QVariantList failed;
+        for (const QVariant &v : change.value(QStringLiteral("ids")).toList()) {
+            const QString id = v.toString();
+            int at = -1;
+            for (int i = 0; i < m_bookmarks.size() && at < 0; ++i)
+                if (m_bookmarks[i].id == id && mayView(user, m_bookmarks[i].camera))
+                    at = i;
+            if (at < 0)
+                failed.append(id);
+            else
+                m_bookmarks.removeAt(at);
+        }
+        reply.insert(QStringLiteral("failed"), failed);
+        return reply;
+    }
+    return refused(QStringLiteral("unknown change"), QVariantList());
+}

@@ -1,8 +1,15 @@
 // The site description and the management server of the local site: what each user is answered,
-// and the faults of a site file (by the parser and by the program, which ends with one line).
+// and the faults of a site file (by the parser and by the program, which ends with one line). The
+// events are written through the storage engine's event input into a storage folder of real day
+// databases, and asked of the server as the timeline asks.
 #include <QtTest>
 
 #include <functional>
+#include <sqlite3.h>
+
+#include "RecorderProgram.h"
+#include "ZercAdmin.h"
+#include "ZercLocation.h"
 
 #include "SiteProtocol.h"
 #include "SiteServer.h"
@@ -43,13 +50,25 @@ private slots:
     void badSiteFiles_data();
     void badSiteFiles();
     void programEndsOnABadSiteFile();
+    void eventsWrittenIntoTheDayDatabases();
+    void eventsOfTheStorage_data();
+    void eventsOfTheStorage();
+    void bookmarksKeptForTheRun();
 
 private:
     QVariant ask(const QString& user, const QString& name, const QVariantMap& payload = {});
 
+    // A storage folder with events of C_1, C_2 and C_3 around m_eventsAt (and one of C_1 a day
+    // before), written through the engine; the server that reads it.
+    bool writeEvents(QString* error);
+
     SiteDescription m_site;
     LoopbackServer m_loopback;
     std::unique_ptr<SiteServer> m_server;
+    QTemporaryDir m_dir;
+    QString m_storage;
+    const qint64 m_eventsAt = QDateTime::fromString(QStringLiteral("2026-01-05T10:00:00Z"), Qt::ISODate).toMSecsSinceEpoch();
+    std::unique_ptr<SiteServer> m_recorded;
 };
 
 void TstSiteServer::initTestCase()
@@ -57,6 +76,51 @@ void TstSiteServer::initTestCase()
     QCOMPARE(m_site.load(KESL_SITE_FILE), QString());
     m_server.reset(new SiteServer(m_site, &m_loopback));
     m_server->setMedia({QStringLiteral("127.0.0.1"), 4100, 4101});
+    QVERIFY(m_dir.isValid());
+    QString error;
+    QVERIFY2(writeEvents(&error), qPrintable(error));
+    m_recorded.reset(new SiteServer(m_site, &m_loopback));
+    m_recorded->setStorage(m_storage);
+}
+
+namespace {
+constexpr qint64 kSecond = 1000, kDay = 86400 * kSecond;
+}
+
+bool TstSiteServer::writeEvents(QString* error)
+{
+    m_storage = m_dir.filePath(QStringLiteral("storage"));
+    const QString media = SiteStorage::mediaFolder(m_storage);
+    if (!QDir().mkpath(media) || !recorder_program::MakeDatabases(QFile::encodeName(m_storage).toStdString())) {
+        *error = QStringLiteral("no storage folder made");
+        return false;
+    }
+    SiteStorage storage(m_storage);
+    if (!storage.open(error))
+        return false;
+    Zerc_ManageStorage(storage.database(), eZercStorageAdd, QFile::encodeName(media).constData(), nullptr);
+    // {camera, seconds after m_eventsAt, type, length in seconds}
+    const struct { const char* camera; qint64 at; int type; qint64 length; } events[] = {
+        {"C_1", -86400 + 3, 1, 4}, {"C_1", 3, 1, 4}, {"C_1", 6, 2, 2}, {"C_1", 23, 1, 4},
+        {"C_2", 7, 1, 5},          {"C_3", 12, 2, 2},
+    };
+    for (const char* camera : {"C_1", "C_2", "C_3"}) {
+        t_zerc_loc_handle* location = storage.openLocation(QString::fromLatin1(camera), ZERC_LOC_OPEN_RECORDING, error);
+        if (!location)
+            return false;
+        for (const auto& e : events) {
+            if (qstrcmp(e.camera, camera) != 0)
+                continue;
+            const qint64 sc = SiteEvents::write(location, e.type, m_eventsAt + e.at * kSecond, e.length * kSecond);
+            if (sc != 0) {
+                *error = QStringLiteral("%1: the engine refused an event: 0x%2").arg(camera).arg(sc, 0, 16);
+                Zerc_CloseLocation(&location);
+                return false;
+            }
+        }
+        Zerc_CloseLocation(&location);
+    }
+    return true;
 }
 
 QVariant TstSiteServer::ask(const QString& user, const QString& name, const QVariantMap& payload)
@@ -712,6 +776,32 @@ void TstSiteServer::badSiteFiles_data()
     QTest::newRow("recording of an unknown camera")
         << head + R"("recordings": {"Loc1": {"camera": "C_7"}}})" << R"(recording "Loc1" of unknown camera "C_7")";
     QTest::newRow("no users") << QByteArray(R"({"server": {"name": "R"}})") << "no users";
+    // a camera's event schedule, entry by entry
+    const QByteArray camera = head + R"("cameras": [{"id": "C_1", "media": {"colour": "#102030", "events": )";
+    const struct { const char* what; const char* events; const char* fault; } schedules[] = {
+        {"events not a list", R"({"type": "motion"})", R"("events" is not a list)"},
+        {"an entry not an object", R"([3])", "event schedule 0 is not an object"},
+        {"an unknown type", R"([{"type": "smoke", "everySeconds": 5, "atSecond": 0, "lengthSeconds": 1}])",
+         R"(event schedule 0: "type" is neither "motion" nor "alarm")"},
+        {"no period", R"([{"type": "motion", "atSecond": 0, "lengthSeconds": 1}])",
+         R"(event schedule 0: "everySeconds" is not a whole number from 1 to 86400)"},
+        {"a period of a part of a second", R"([{"type": "motion", "everySeconds": 0.5, "atSecond": 0, "lengthSeconds": 1}])",
+         R"(event schedule 0: "everySeconds")"},
+        {"a period over a day", R"([{"type": "motion", "everySeconds": 86401, "atSecond": 0, "lengthSeconds": 1}])",
+         R"(event schedule 0: "everySeconds")"},
+        {"the offset at the period", R"([{"type": "alarm", "everySeconds": 5, "atSecond": 5, "lengthSeconds": 1}])",
+         R"(event schedule 0: "atSecond" is not a whole number below "everySeconds")"},
+        {"the offset as text", R"([{"type": "alarm", "everySeconds": 5, "atSecond": "1", "lengthSeconds": 1}])",
+         R"(event schedule 0: "atSecond")"},
+        {"longer than the period", R"([{"type": "motion", "everySeconds": 5, "atSecond": 0, "lengthSeconds": 6}])",
+         R"(event schedule 0: "lengthSeconds" is not a whole number from 1 to the period (an hour at most))"},
+        {"longer than an hour", R"([{"type": "motion", "everySeconds": 7200, "atSecond": 0, "lengthSeconds": 3601}])",
+         R"(event schedule 0: "lengthSeconds")"},
+        {"the second entry", R"([{"type": "motion", "everySeconds": 5, "atSecond": 0, "lengthSeconds": 5}, {}])",
+         R"(event schedule 1: "type")"},
+    };
+    for (const auto& c : schedules)
+        QTest::newRow(c.what) << camera + c.events + "}}]}" << QStringLiteral("camera \"C_1\": ") + c.fault;
     // map ids are paths of names: a name that is a path step of its own would name another map
     for (const char* name : {"", ".", "..", "a/b", "a\\\\b"})
         QTest::newRow(qPrintable(QStringLiteral("map named [%1]").arg(name)))
@@ -760,6 +850,227 @@ void TstSiteServer::programEndsOnABadSiteFile()
                  qPrintable(lines.first()));
         QVERIFY(p.readAllStandardOutput().isEmpty()); // never listened
     }
+}
+
+namespace {
+// The rows of an SQLite file's query, each row's columns joined by "|".
+QStringList rowsOf(const QString& file, const char* sql)
+{
+    QStringList out;
+    sqlite3* db = nullptr;
+    if (sqlite3_open_v2(QFile::encodeName(file).constData(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
+        sqlite3_close(db);
+        return {QStringLiteral("cannot open ") + file};
+    }
+    sqlite3_stmt* st = nullptr;
+    if (sqlite3_prepare_v2(db, sql, -1, &st, nullptr) != SQLITE_OK)
+        out << QStringLiteral("cannot read: ") + QString::fromUtf8(sqlite3_errmsg(db));
+    while (st && sqlite3_step(st) == SQLITE_ROW) {
+        QStringList columns;
+        for (int c = 0; c < sqlite3_column_count(st); ++c)
+            columns << QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, c)));
+        out << columns.join('|');
+    }
+    sqlite3_finalize(st);
+    sqlite3_close(db);
+    return out;
+}
+} // namespace
+
+// Each event is one row of the day database of its local day and its camera's location: at its
+// start, the type code its id and its length its value.
+void TstSiteServer::eventsWrittenIntoTheDayDatabases()
+{
+    QMap<QString, QStringList> found; // "<date> <camera>" -> rows
+    QDirIterator it(SiteStorage::mediaFolder(m_storage), {QStringLiteral("*.db")}, QDir::Files, QDirIterator::Subdirectories);
+    const QRegularExpression camera(QStringLiteral("LOC_(C_\\d+)(-|$)"));
+    while (it.hasNext()) {
+        const QFileInfo db(it.next());
+        const QRegularExpressionMatch m = camera.match(db.dir().dirName());
+        if (m.hasMatch())
+            found[db.dir().absolutePath().section('/', -2, -2) + ' ' + m.captured(1)] +=
+                rowsOf(db.filePath(), "SELECT recordtime, recordtimemsec, eventid, value FROM event ORDER BY eventserial");
+    }
+    const auto day = [this](qint64 offset) {
+        return QDateTime::fromMSecsSinceEpoch(m_eventsAt + offset).date().toString(Qt::ISODate);
+    };
+    const qint64 t = m_eventsAt / kSecond;
+    const QMap<QString, QStringList> expected{
+        {day(-kDay) + " C_1", {QStringLiteral("%1|0|1|4000").arg(t - 86400 + 3)}},
+        {day(0) + " C_1", {QStringLiteral("%1|0|1|4000").arg(t + 3), QStringLiteral("%1|0|2|2000").arg(t + 6),
+                           QStringLiteral("%1|0|1|4000").arg(t + 23)}},
+        {day(0) + " C_2", {QStringLiteral("%1|0|1|5000").arg(t + 7)}},
+        {day(0) + " C_3", {QStringLiteral("%1|0|2|2000").arg(t + 12)}},
+    };
+    QCOMPARE(found, expected);
+}
+
+void TstSiteServer::eventsOfTheStorage_data()
+{
+    QTest::addColumn<QString>("user");
+    QTest::addColumn<QVariantMap>("query"); // times in seconds after the events' hour, converted below
+    QTest::addColumn<QStringList>("events"); // "<start>-<end>:<type>", seconds after it
+    QTest::addColumn<QString>("error");
+    const auto q = [](const char* location, QVariant start, QVariant end, QVariant types = QVariant()) {
+        QVariantMap m{{"uid", "cell-1"}, {"locationID", location}, {"start", start}, {"end", end}};
+        if (types.isValid())
+            m.insert("types", types);
+        return m;
+    };
+    const QStringList c1{"3-7:1", "6-8:2", "23-27:1"};
+    QTest::newRow("all of a camera's events in the window") << "admin" << q("Loc1", 0, 60) << c1 << "";
+    QTest::newRow("an event from before the window reaches into it")
+        << "admin" << q("Loc1", 5, 6.5) << QStringList{"3-7:1", "6-8:2"} << "";
+    QTest::newRow("the window's ends are inside it") << "admin" << q("Loc1", 7, 23) << c1 << "";
+    QTest::newRow("a window between events") << "admin" << q("Loc1", 9, 22) << QStringList() << "";
+    QTest::newRow("across the day databases")
+        << "admin" << q("Loc1", -86400, 60) << QStringList{"-86397--86393:1"} + c1 << "";
+    QTest::newRow("alarms only") << "admin" << q("Loc1", 0, 60, QVariantList{2}) << QStringList{"6-8:2"} << "";
+    QTest::newRow("motion and alarms") << "admin" << q("Loc1", 0, 60, QVariantList{1, 2, 1}) << c1 << "";
+    QTest::newRow("a type the camera has none of") << "admin" << q("Loc1", 0, 60, QVariantList{7}) << QStringList() << "";
+    QTest::newRow("another camera") << "admin" << q("Loc2", 0, 60) << QStringList{"7-12:1"} << "";
+    QTest::newRow("the operator's camera") << "operator" << q("Loc2", 0, 60) << QStringList{"7-12:1"} << "";
+    QTest::newRow("a camera the operator may not see") << "operator" << q("Loc3", 0, 60) << QStringList() << "";
+    QTest::newRow("that camera for the administrator") << "admin" << q("Loc3", 0, 60) << QStringList{"12-14:2"} << "";
+    QTest::newRow("a camera without events") << "admin" << q("Loc4", 0, 60) << QStringList() << "";
+    QTest::newRow("no such location") << "admin" << q("Loc99", 0, 60) << QStringList() << "";
+    QTest::newRow("not a location") << "admin" << q("Front door", 0, 60) << QStringList() << "";
+    QTest::newRow("an unknown user") << "nobody" << q("Loc1", 0, 60) << QStringList() << "";
+    const QString notTimes = "the window's start and end are not whole milliseconds from 0";
+    QTest::newRow("a start as text") << "admin" << q("Loc1", "10:00", 60) << QStringList() << notTimes;
+    QTest::newRow("no end") << "admin" << q("Loc1", 0, QVariant()) << QStringList() << notTimes;
+    QTest::newRow("a start before 1970") << "admin" << q("Loc1", -2000000000, 60) << QStringList() << notTimes;
+    QTest::newRow("a part of a millisecond") << "admin" << q("Loc1", 0.0001, 60) << QStringList() << notTimes;
+    QTest::newRow("an end before the start") << "admin" << q("Loc1", 60, 0) << QStringList()
+                                             << "the window ends before it starts";
+    QTest::newRow("a window of 32 days") << "admin" << q("Loc1", 0, 32 * 86400) << QStringList()
+                                         << "the window is longer than 31 days";
+    QTest::newRow("type 0") << "admin" << q("Loc1", 0, 60, QVariantList{0}) << QStringList()
+                            << "\"0\" is no event type code";
+    QTest::newRow("a type by name") << "admin" << q("Loc1", 0, 60, QVariantList{"motion"}) << QStringList()
+                                    << "\"motion\" is no event type code";
+    QTest::newRow("types not a list") << "admin" << q("Loc1", 0, 60, 1) << QStringList() << "\"types\" is not a list";
+    // refused whoever asks, before the camera is looked at
+    QTest::newRow("a refusal for a camera the user may not see")
+        << "operator" << q("Loc3", 60, 0) << QStringList() << "the window ends before it starts";
+}
+
+void TstSiteServer::eventsOfTheStorage()
+{
+    QFETCH(QString, user);
+    QFETCH(QVariantMap, query);
+    QFETCH(QStringList, events);
+    QFETCH(QString, error);
+    // Seconds after the events' hour become UTC milliseconds; texts and nothing stay as they are.
+    for (const char* key : {"start", "end"}) {
+        const QVariant v = query.value(key);
+        if (v.userType() == QMetaType::Int || v.userType() == QMetaType::Double)
+            query.insert(key, v.toDouble() * kSecond + m_eventsAt);
+    }
+    QVariant reply;
+    QVERIFY(m_recorded->answer({1, user, QStringLiteral("P"), SiteProtocol::Events, query}, &reply));
+    const QVariantMap r = reply.toMap();
+    QCOMPARE(r.value("error").toString(), error);
+    QCOMPARE(r.value("uid").toString(), QStringLiteral("cell-1"));
+    QCOMPARE(r.value("locationID"), query.value("locationID"));
+    QStringList got;
+    for (const QVariant& v : r.value("events").toList()) {
+        const QVariantMap e = v.toMap();
+        got << QStringLiteral("%1-%2:%3")
+                   .arg((e.value("start").toLongLong() - m_eventsAt) / kSecond)
+                   .arg((e.value("end").toLongLong() - m_eventsAt) / kSecond)
+                   .arg(e.value("type").toInt());
+    }
+    QCOMPARE(got, events);
+    // The server without a storage answers the same request with no events.
+    QVERIFY(m_server->answer({1, user, QStringLiteral("P"), SiteProtocol::Events, query}, &reply));
+    QCOMPARE(reply.toMap().value("events").toList(), QVariantList());
+}
+
+// Bookmarks are added, listed and deleted for what each user may see; the creator is the signed-in
+// user; a refused change changes nothing.
+void TstSiteServer::bookmarksKeptForTheRun()
+{
+    SiteServer server(m_site, &m_loopback);
+    const qint64 t = m_eventsAt;
+    const auto ask = [&server](const QString& user, const QString& name, const QVariantMap& payload) {
+        QVariant reply;
+        return server.answer({1, user, QStringLiteral("P"), name, payload}, &reply) ? reply.toMap() : QVariantMap();
+    };
+    const auto record = [](const char* camera, const char* location) {
+        return QVariantMap{{"CameraID", camera}, {"LocationID", location}, {"relayPath", ""}};
+    };
+    const auto add = [&](const QString& user, const QVariantList& records, qint64 start, qint64 end,
+                         const QString& name = "Door") {
+        return ask(user, SiteProtocol::BookmarkChange,
+                   {{"op", "add"}, {"records", records}, {"start", start}, {"end", end}, {"name", name},
+                    {"description", "opened"}, {"creator", "someone else"}});
+    };
+    // "<id> <start>-<end> <name> <creator> <camera name>", seconds after t, or the error
+    const auto list = [&](const QString& user, const char* location, qint64 start, qint64 end) {
+        const QVariantMap r = ask(user, SiteProtocol::Bookmarks, {{"uid", "cell"}, {"locationID", location},
+                                                                  {"start", start}, {"end", end}});
+        if (!r.value("error").toString().isEmpty())
+            return QStringList{r.value("error").toString()};
+        QStringList out;
+        for (const QVariant& v : r.value("bookmarks").toList()) {
+            const QVariantMap b = v.toMap();
+            out << QStringLiteral("%1 %2-%3 %4 %5 %6")
+                       .arg(b.value("id").toString())
+                       .arg((b.value("start").toLongLong() - t) / kSecond)
+                       .arg((b.value("end").toLongLong() - t) / kSecond)
+                       .arg(b.value("name").toString(), b.value("creator").toString(), b.value("cameraName").toString());
+        }
+        return out;
+    };
+    const qint64 minute = 60 * kSecond;
+
+    QVariantMap r = add("admin", {record("C_1", "Loc1"), record("C_3", "Loc3"), record("C_9", "Loc1"), record("X", "LocX")},
+                        t, t + minute);
+    QCOMPARE(r.value("ids").toList(), (QVariantList{"BM_1", "BM_2"}));
+    QCOMPARE(r.value("failed").toList(), (QVariantList{"Camera 9", "X"})); // a location not its own, no camera
+    QCOMPARE(r.value("error").toString(), QString());
+    r = add("operator", {record("C_3", "Loc3"), record("C_1", "Loc1")}, t + 30 * kSecond, t + minute, "Gate");
+    QCOMPARE(r.value("ids").toList(), (QVariantList{"BM_3"}));
+    QCOMPARE(r.value("failed").toList(), (QVariantList{"C_3"})); // not named to a user who may not see it
+
+    QCOMPARE(list("admin", "Loc1", t - minute, t + 2 * minute),
+             (QStringList{"BM_1 0-60 Door admin Camera 1", "BM_3 30-60 Gate operator Camera 1"}));
+    QCOMPARE(list("operator", "Loc1", t + 45 * kSecond, t + 45 * kSecond),
+             (QStringList{"BM_1 0-60 Door admin Camera 1", "BM_3 30-60 Gate operator Camera 1"}));
+    QCOMPARE(list("admin", "Loc1", t + 2 * minute, t + 3 * minute), QStringList());
+    QCOMPARE(list("admin", "Loc3", t, t + minute), QStringList{"BM_2 0-60 Door admin Camera 3"});
+    QCOMPARE(list("operator", "Loc3", t, t + minute), QStringList());
+    QCOMPARE(list("admin", "Loc1", t + minute, t), QStringList{"the window ends before it starts"});
+
+    // Refused changes: nothing added, every camera asked answered.
+    const struct { const char* what; QVariantMap change; QString error; } refusals[] = {
+        {"seven hours", {{"op", "add"}, {"records", QVariantList{record("C_1", "Loc1")}}, {"start", t}, {"end", t + 420 * minute}},
+         "a bookmark spans at most six hours"},
+        {"no records", {{"op", "add"}, {"records", QVariantList()}, {"start", t}, {"end", t + minute}}, "no cameras"},
+        {"a start as text", {{"op", "add"}, {"records", QVariantList{record("C_1", "Loc1")}}, {"start", "now"}, {"end", t}},
+         "the window's start and end are not whole milliseconds from 0"},
+        {"a long name", {{"op", "add"}, {"records", QVariantList{record("C_1", "Loc1")}}, {"start", t}, {"end", t},
+                         {"name", QString(1025, 'n')}}, "a bookmark's texts are at most 1024 characters"},
+        {"an unknown change", {{"op", "rename"}, {"ids", QVariantList{"BM_1"}}}, "unknown change"},
+    };
+    for (const auto& c : refusals) {
+        r = ask("admin", SiteProtocol::BookmarkChange, c.change);
+        QVERIFY2(r.value("error").toString() == c.error, qPrintable(QString(c.what) + ": " + r.value("error").toString()));
+        QVERIFY2(r.value("ids").toList().isEmpty(), c.what);
+        QCOMPARE(r.value("failed").toList().size(), c.change.value("records").toList().size());
+    }
+
+    // The operator deletes its own and cannot delete one of a camera it may not see.
+    r = ask("operator", SiteProtocol::BookmarkChange, {{"op", "delete"}, {"ids", QVariantList{"BM_2", "BM_3", "BM_77"}}});
+    QCOMPARE(r.value("failed").toList(), (QVariantList{"BM_2", "BM_77"}));
+    QCOMPARE(list("admin", "Loc1", t, t + minute), QStringList{"BM_1 0-60 Door admin Camera 1"});
+    r = ask("admin", SiteProtocol::BookmarkChange, {{"op", "delete"}, {"ids", QVariantList{"BM_2", "BM_2"}}});
+    QCOMPARE(r.value("failed").toList(), QVariantList{"BM_2"}); // gone at the first
+    QCOMPARE(list("admin", "Loc3", t, t + minute), QStringList());
+    // Ids are never given twice.
+    r = add("admin", {record("C_3", "Loc3")}, t, t + minute);
+    QCOMPARE(r.value("ids").toList(), QVariantList{"BM_4"});
 }
 
 QTEST_GUILESS_MAIN(TstSiteServer)

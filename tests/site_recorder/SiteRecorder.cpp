@@ -18,6 +18,7 @@
 #include <QTcpSocket>
 #include <QUrlQuery>
 
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 
@@ -55,6 +56,23 @@ ZRESULT inputUnit(t_zerc_loc_handle *location, const QByteArray &unit, bool key,
     packet->width = width;
     packet->height = height;
     return recorder_program::InputAt(location, packet.get(), recordMs, zone);
+}
+
+// The events of a schedule that start in (fromMs, toMs], in time order; the engine's first refusal.
+qint64 writeEvents(const QVector<SiteEventSchedule> &schedule, t_zerc_loc_handle *location, qint64 fromMs,
+                   qint64 toMs)
+{
+    QVector<SiteEvent> due;
+    for (const SiteEventSchedule &s : schedule)
+        for (qint64 t : SiteEvents::startsIn(s, fromMs, toMs))
+            due.append({t, t + s.lengthMs, s.type});
+    std::sort(due.begin(), due.end(), [](const SiteEvent &a, const SiteEvent &b) { return a.startMs < b.startMs; });
+    for (const SiteEvent &e : due) {
+        const qint64 sc = SiteEvents::write(location, e.type, e.startMs, e.endMs - e.startMs);
+        if (ZERC_FAILED(sc))
+            return sc;
+    }
+    return 0;
 }
 
 // The limited storage folder as the engine sees it: a volume of the limit's size, as full as the
@@ -96,7 +114,7 @@ class CameraFeed : public QObject
 {
 public:
     CameraFeed(const SiteRecorder::Options &options, const QString &node, t_zerc_loc_handle *location)
-        : m_options(options), m_node(node), m_location(location)
+        : m_options(options), m_node(node), m_location(location), m_schedule(options.events.value(node))
     {
         connect(&m_socket, &QTcpSocket::connected, this, &CameraFeed::onConnected);
         connect(&m_socket, &QTcpSocket::readyRead, this, &CameraFeed::onRead);
@@ -121,6 +139,7 @@ public:
     {
         if (m_active && m_sinceData.elapsed() > m_options.stallMs)
             drop("no data");
+        raiseEvents();
     }
 
     void closeLocation()
@@ -191,6 +210,9 @@ private:
         const bool key = part.headers.value("x-key") == "1";
         const ZRESULT sc = inputUnit(m_location, part.body, key, cameraMs, now, m_width, m_height);
         if (sc == 0) {
+            if (!m_recording)
+                m_eventsUpTo = now; // the camera's events from the start of this recording on
+            m_recordedUpTo = now;
             m_recording = true;
             m_failureSaid = false;
         } else if ((sc & 0x80000000u) && !m_failureSaid) {
@@ -200,6 +222,18 @@ private:
         }
     }
 
+    // The events of the schedule due since the last time, up to the newest picture recorded: a
+    // stream that stalls raises none while it sends nothing.
+    void raiseEvents()
+    {
+        if (!m_recording || !m_location || m_schedule.isEmpty() || m_recordedUpTo <= m_eventsUpTo)
+            return;
+        const qint64 sc = writeEvents(m_schedule, m_location, m_eventsUpTo, m_recordedUpTo);
+        m_eventsUpTo = m_recordedUpTo;
+        if (ZERC_FAILED(sc))
+            std::fprintf(stderr, "camera %s: the engine refused an event: 0x%x\n", qPrintable(m_node), unsigned(sc));
+    }
+
     // The stream is gone: the interval it was recording ends, and the camera is asked again soon.
     void drop(const QString &why)
     {
@@ -207,6 +241,7 @@ private:
             return;
         m_active = false;
         m_socket.abort();
+        raiseEvents(); // those up to its newest picture
         if (m_recording && m_location) {
             const ZRESULT sc = Zerc_CloseCurrentTimeInterval(m_location);
             if (sc != 0)
@@ -230,6 +265,9 @@ private:
     bool m_active = false;
     bool m_recording = false;
     bool m_failureSaid = false;
+    const QVector<SiteEventSchedule> m_schedule;
+    qint64 m_eventsUpTo = 0;   // UTC ms: the events up to here are written
+    qint64 m_recordedUpTo = 0; // the record time of the newest picture
 };
 
 SiteRecorder::SiteRecorder(QObject *parent) : QObject(parent)
@@ -338,6 +376,12 @@ bool SiteRecorder::layDownHistory(const QString &node, const FixtureStream &stre
                                        .arg(node)
                                        .arg(unsigned(sc), 0, 16));
         }
+        const qint64 refused = writeEvents(m_options.events.value(node), location, start - 1,
+                                           start + qRound64((units.size() - 1) * frameMs));
+        if (ZERC_FAILED(refused))
+            return fail(error, QStringLiteral("camera %1: the engine refused an event of an older recording: 0x%2")
+                                   .arg(node)
+                                   .arg(unsigned(refused), 0, 16));
         const ZRESULT sc = Zerc_CloseCurrentTimeInterval(location);
         if (sc != 0)
             return fail(error, QStringLiteral("camera %1: closing an older recording failed: 0x%2")

@@ -10,7 +10,14 @@
 // Each camera has its own connection on the one event loop, so a camera that stalls holds up no
 // other. A stream that ends, fails or sends nothing for a while closes the camera's interval; the
 // recorder asks again five times a second and a stream that comes back starts a new interval.
+//
+// While a camera records, the events of its schedule (SiteEvents.h) go into the engine's event
+// input at their times, and the older recordings laid down at start get theirs too: the events
+// of a camera are those of its recorded times.
+#include "SiteEvents.h"
 #include "StreamFixture.h"
+
+#include <QHash>
 
 #include <QObject>
 #include <QString>
@@ -42,6 +49,8 @@ public:
         // the storage has no recordings of; the clips are read from `clips`.
         int historyMinutes = 0;
         QString clips;
+        // Each camera's event schedule, by node id (none: the camera raises no events).
+        QHash<QString, QVector<SiteEventSchedule>> events;
     };
 
     explicit SiteRecorder(QObject *parent = nullptr);

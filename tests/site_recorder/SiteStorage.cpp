@@ -2,6 +2,7 @@
 
 #include "RecorderProgram.h"
 #include "ZercDBHandle.h"
+#include "ZercEventQuery.h"
 #include "ZercLocation.h"
 #include "ZercQuery.h"
 
@@ -148,4 +149,47 @@ QVector<int> SiteStorage::recordedDays(const QString &node, int year, int month,
         Zerc_QueryDateListClose(&h);
     Zerc_CloseLocation(&location);
     return days;
+}
+
+QVector<SiteEvent> SiteStorage::events(const QString &node, qint64 fromMs, qint64 toMs, const QVector<int> &types,
+                                       QString *error)
+{
+    QVector<SiteEvent> out;
+    if (fromMs < 0 || toMs < fromMs || toMs / 1000 >= qint64(UINT32_MAX)) {
+        fail(error, QStringLiteral("no window from %1 to %2").arg(fromMs).arg(toMs));
+        return out;
+    }
+    t_zerc_loc_handle *location = openLocation(node, 0, error);
+    if (!location)
+        return out;
+    // Events are rows at their starts: one that started up to the longest length before the window
+    // may still reach into it.
+    const qint64 from = qMax<qint64>(0, fromMs - SiteEvents::kMaxLengthMs);
+    TZERC_OPER_BOUNDARY window{};
+    window.wSize = ZERC_SIZE_OPER_BOUNDARY;
+    window.tStart = {uint32_t(from / 1000), uint32_t(from % 1000)};
+    window.tEnd = {uint32_t(toMs / 1000), uint32_t(toMs % 1000)};
+    std::vector<uint16_t> ids;
+    for (int t : types)
+        ids.push_back(uint16_t(t));
+    TZERC_EVENT_QUERY query{};
+    query.wSize = ZERC_SIZE_EVENT_QUERY;
+    query.ptBoundary = &window;
+    query.dwEventCount = uint32_t(ids.size());
+    query.pwEventIDs = ids.empty() ? nullptr : ids.data();
+    void *h = nullptr;
+    const ZRESULT sc = Zerc_GetEventFirst(location, &query, &h);
+    if (sc != 0 && sc != E_ZERC_NOT_FOUND && error)
+        *error = QStringLiteral("events of %1: 0x%2").arg(node).arg(unsigned(sc), 0, 16);
+    TZERC_EVENT_RESULT r{};
+    for (r.wSize = ZERC_SIZE_EVENT_RESULT; h && Zerc_GetEventNext(h, &r) == ZERC_OK; r.wSize = ZERC_SIZE_EVENT_RESULT) {
+        const qint64 start = msOf(r.tRecordTime.dwSec, r.tRecordTime.dwMSec);
+        const SiteEvent e{start, start + SiteEvents::lengthOf(r.pszValue), int(r.dwEventID)};
+        if (e.endMs >= fromMs && e.startMs <= toMs)
+            out.append(e);
+    }
+    if (h)
+        Zerc_GetEventClose(&h);
+    Zerc_CloseLocation(&location);
+    return out;
 }

@@ -7,6 +7,8 @@
 //
 // One location per camera, "LOC_<node>" ('/' of a node id becomes '.'), "Loc" + that as the engine
 // takes it.
+#include "SiteEvents.h"
+
 #include <QString>
 #include <QVector>
 
@@ -53,6 +55,11 @@ public:
     // The days (1..31, ascending) of a month the camera has recordings on: the engine's list of the
     // storage's date folders (the local days of the recordings) that hold the camera's location.
     QVector<int> recordedDays(const QString &node, int year, int month, QString *error);
+    // The camera's events that reach into [fromMs, toMs] (UTC), of the type codes given (all when
+    // none), in the order they started: the engine's event search over every day database of the
+    // storage. A camera without events has none and no error.
+    QVector<SiteEvent> events(const QString &node, qint64 fromMs, qint64 toMs, const QVector<int> &types,
+                              QString *error);
 
 private:
     QString m_folder;

@@ -7,7 +7,9 @@
 // the engine's recovery closes what a recorder killed before left open. --storage-limit caps the
 // folder (megabytes, or a number with K, M or G): the engine's recycling takes the oldest days
 // once it runs full. --history lays down older recordings from the cameras' clips over that many
-// minutes before now, for each camera the folder has nothing of yet. The account
+// minutes before now, for each camera the folder has nothing of yet. The cameras raise the events
+// of their schedules ("events" of a camera's media, SiteEvents.h) into the engine's event input
+// while they record, and the older recordings get theirs. The account
 // is the site's first user unless --user names one. Prints "recording <n> cameras into <folder>"
 // once the locations are open; exits 1 with one line on standard error when the folder cannot be
 // written or the engine does not open.
@@ -19,6 +21,7 @@
 #include <QDir>
 #include <QFile>
 #include <QJsonDocument>
+#include <QJsonObject>
 #include <QSocketNotifier>
 #include <QStandardPaths>
 
@@ -82,18 +85,33 @@ int main(int argc, char **argv)
         return fail(QStringLiteral("bad media port: %1").arg(parser.value(portOpt)));
     StreamFixture fixture;
     QString error;
+    QByteArray document;
     if (parser.isSet(siteOpt)) {
         SiteDescription site;
         error = site.load(parser.value(siteOpt));
         if (error.isEmpty())
-            error = fixture.load(QJsonDocument(site.streamFixture()).toJson(QJsonDocument::Compact));
+            document = QJsonDocument(site.streamFixture()).toJson(QJsonDocument::Compact);
     } else {
         QFile f(parser.value(fixtureOpt));
-        error = f.open(QIODevice::ReadOnly) ? fixture.load(f.readAll())
-                                            : QStringLiteral("cannot open %1").arg(f.fileName());
+        if (f.open(QIODevice::ReadOnly))
+            document = f.readAll();
+        else
+            error = QStringLiteral("cannot open %1").arg(f.fileName());
     }
+    if (error.isEmpty())
+        error = fixture.load(document);
     if (!error.isEmpty())
         return fail(QStringLiteral("cameras: %1").arg(error));
+    QHash<QString, QVector<SiteEventSchedule>> events;
+    const QJsonObject cameras = QJsonDocument::fromJson(document).object().value(QStringLiteral("cameras")).toObject();
+    for (auto it = cameras.begin(); it != cameras.end(); ++it) {
+        QVector<SiteEventSchedule> schedule;
+        error = SiteEvents::parseSchedule(it.value().toObject().value(QStringLiteral("events")), &schedule);
+        if (!error.isEmpty())
+            return fail(QStringLiteral("camera %1: %2").arg(it.key(), error));
+        if (!schedule.isEmpty())
+            events.insert(it.key(), schedule);
+    }
 
     SiteRecorder::Options options;
     options.address = parser.value(addressOpt);
@@ -118,6 +136,7 @@ int main(int argc, char **argv)
             return fail(QStringLiteral("--history needs --clips"));
         options.clips = parser.value(clipsOpt);
     }
+    options.events = events;
     options.user = parser.value(userOpt);
     options.password = parser.value(passwordOpt);
     if (options.user.isEmpty() && !fixture.servers.isEmpty() && !fixture.servers.first().users.isEmpty()) {

@@ -24,6 +24,7 @@
 #include <algorithm>
 #include <csignal>
 #include <memory>
+#include <sqlite3.h>
 
 namespace {
 using Span = SiteStorage::Interval;
@@ -45,6 +46,29 @@ QString describe(const QVector<Span> &spans)
     for (const Span &i : spans)
         s << QStringLiteral("%1 ms%2").arg(lengthOf(i)).arg(i.recording ? " (recording)" : "");
     return s.join(QStringLiteral(", "));
+}
+
+// The rows of an SQLite file's query, each row's columns joined by "|".
+QStringList rowsOf(const QString &file, const char *sql)
+{
+    QStringList out;
+    sqlite3 *db = nullptr;
+    if (sqlite3_open_v2(QFile::encodeName(file).constData(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
+        sqlite3_close(db);
+        return {QStringLiteral("cannot open ") + file};
+    }
+    sqlite3_stmt *st = nullptr;
+    if (sqlite3_prepare_v2(db, sql, -1, &st, nullptr) != SQLITE_OK)
+        out << QStringLiteral("cannot read: ") + QString::fromUtf8(sqlite3_errmsg(db));
+    while (st && sqlite3_step(st) == SQLITE_ROW) {
+        QStringList columns;
+        for (int c = 0; c < sqlite3_column_count(st); ++c)
+            columns << QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(st, c)));
+        out << columns.join(QLatin1Char('|'));
+    }
+    sqlite3_finalize(st);
+    sqlite3_close(db);
+    return out;
 }
 
 // A camera's recording location number at the playback address: camera "C_<n+1>".
@@ -72,6 +96,19 @@ bool centreIs(const NetworkStream::Frame &f, const QColor &colour, QString *why)
     return false;
 }
 
+// The cameras' event schedules.
+const QJsonArray kFirstEvents{
+    QJsonObject{{"type", "motion"}, {"everySeconds", 4}, {"atSecond", 1}, {"lengthSeconds", 2}},
+    QJsonObject{{"type", "alarm"}, {"everySeconds", 5}, {"atSecond", 2}, {"lengthSeconds", 1}}};
+const QJsonArray kSecondEvents{QJsonObject{{"type", "motion"}, {"everySeconds", 3}, {"atSecond", 0}, {"lengthSeconds", 3}}};
+
+QVector<SiteEventSchedule> scheduleOf(const QJsonArray &events)
+{
+    QVector<SiteEventSchedule> out;
+    SiteEvents::parseSchedule(events, &out);
+    return out;
+}
+
 // What a playback request gave the client's network back end: the pictures it decoded, or how
 // the stream ended.
 struct Played
@@ -92,7 +129,9 @@ private slots:
     void cleanupTestCase();
     void unwritableStorageExitsAtStart_data();
     void unwritableStorageExitsAtStart();
+    void badEventScheduleExitsAtStart();
     void recordsEachCamera();
+    void writesEachCamerasEventsIntoItsDayDatabase();
     void playsARecordedSecondFrameExact();
     void playsBackwardAtTwiceTheSpeed();
     void followsLiveFromPastTheEnd();
@@ -176,7 +215,10 @@ void tst_site_recording_e2e::initTestCase()
             continue;
         if (m_cameras.size() < 2) {
             m_cameras << it.key();
-            cameras.insert(it.key(), fixtureCameras.value(it.key()));
+            // Events often enough that the 20 s of recording hold several of each.
+            QJsonObject camera = fixtureCameras.value(it.key()).toObject();
+            camera.insert(QStringLiteral("events"), m_cameras.size() == 1 ? kFirstEvents : kSecondEvents);
+            cameras.insert(it.key(), camera);
         } else if (m_unrecorded.isEmpty()) {
             m_unrecorded = it.key();
             QJsonObject camera = fixtureCameras.value(it.key()).toObject();
@@ -250,6 +292,79 @@ void tst_site_recording_e2e::unwritableStorageExitsAtStart()
     QFile kept(m_dir.filePath(QStringLiteral("a-file")));
     QVERIFY(kept.open(QIODevice::ReadOnly));
     QCOMPARE(kept.readAll(), QByteArray("kept"));
+}
+
+void tst_site_recording_e2e::badEventScheduleExitsAtStart()
+{
+    QFile f(m_fixtureFile);
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    QJsonObject doc = QJsonDocument::fromJson(f.readAll()).object();
+    QJsonObject cameras = doc.value(QStringLiteral("cameras")).toObject();
+    QJsonObject camera = cameras.value(m_cameras[1]).toObject();
+    camera.insert(QStringLiteral("events"),
+                  QJsonArray{QJsonObject{{"type", "motion"}, {"everySeconds", 4}, {"atSecond", 4}, {"lengthSeconds", 1}}});
+    cameras.insert(m_cameras[1], camera);
+    doc.insert(QStringLiteral("cameras"), cameras);
+    QFile bad(m_dir.filePath(QStringLiteral("bad-events.json")));
+    QVERIFY(bad.open(QIODevice::WriteOnly));
+    bad.write(QJsonDocument(doc).toJson());
+    bad.close();
+    const QString storage = m_dir.filePath(QStringLiteral("never-made"));
+    QProcess p;
+    p.start(QString::fromUtf8(KESL_SITE_RECORDER), {QStringLiteral("--fixture"), bad.fileName(), QStringLiteral("--media-port"),
+                                                    QString::number(m_server.serverPort()), QStringLiteral("--storage"), storage});
+    QVERIFY(p.waitForFinished(30000));
+    QCOMPARE(p.exitCode(), 1);
+    const QStringList lines = QString::fromUtf8(p.readAllStandardError()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    QCOMPARE(lines, QStringList{QStringLiteral("kesl_site_recorder: camera %1: event schedule 0: \"atSecond\" is not a "
+                                               "whole number below \"everySeconds\"").arg(m_cameras[1])});
+    QVERIFY(!QFileInfo::exists(storage)); // refused before anything was written
+}
+
+// While each camera recorded, the recorder wrote its schedule's events into the day database of the
+// camera's location: every start on the schedule from the recording's start to its newest picture
+// is there once, with its type and length, and the engine's event search finds the same.
+void tst_site_recording_e2e::writesEachCamerasEventsIntoItsDayDatabase()
+{
+    QVERIFY(m_recorder.state() == QProcess::Running);
+    const QVector<QVector<SiteEventSchedule>> schedules{scheduleOf(kFirstEvents), scheduleOf(kSecondEvents)};
+    for (int n = 0; n < m_cameras.size(); ++n) {
+        const QString &camera = m_cameras[n];
+        QString error;
+        const Span recorded = intervalsOf(m_storage, camera, &error).value(0);
+        QVERIFY2(error.isEmpty(), qPrintable(error));
+        // The rows of the camera's day databases, read as SQLite files.
+        QStringList rows;
+        QDirIterator it(SiteStorage::mediaFolder(m_storage), {QStringLiteral("*.db")}, QDir::Files,
+                        QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            const QFileInfo db(it.next());
+            // "<location>-<friendly name>": the camera's location and its id
+            if (db.dir().dirName() == SiteStorage::locationName(camera) + QLatin1Char('-') + camera)
+                rows += rowsOf(db.filePath(), "SELECT recordtime * 1000 + recordtimemsec, eventid, value FROM event");
+        }
+        rows.sort();
+        // Every start due from the recording's start to its newest picture, a second short of it
+        // (the recorder writes those up to its newest picture four times a second); none before the
+        // recording.
+        QStringList due;
+        for (const SiteEventSchedule &s : schedules[n])
+            for (qint64 t : SiteEvents::startsIn(s, recorded.startMs, recorded.endMs - 1000))
+                due << QStringLiteral("%1|%2|%3").arg(t).arg(s.type).arg(s.lengthMs);
+        due.sort();
+        QVERIFY2(due.size() >= 4, qPrintable(due.join(' ')));
+        for (const QString &d : qAsConst(due))
+            QVERIFY2(rows.contains(d), qPrintable(camera + QStringLiteral(": ") + d + QStringLiteral(" not in ") + rows.join(' ')));
+        QVERIFY2(rows.size() <= due.size() + 2 && rows.removeDuplicates() == 0, qPrintable(rows.join(' ')));
+        for (const QString &r : qAsConst(rows))
+            QVERIFY2(r.section('|', 0, 0).toLongLong() > recorded.startMs, qPrintable(r));
+        // The engine's event search over the storage answers the same rows.
+        QStringList found;
+        for (const SiteEvent &e : SiteStorage(m_storage).events(camera, 0, QDateTime::currentMSecsSinceEpoch() + 60000, {}, &error))
+            found << QStringLiteral("%1|%2|%3").arg(e.startMs).arg(e.type).arg(e.endMs - e.startMs);
+        QVERIFY2(error.isEmpty(), qPrintable(error));
+        QVERIFY2(found.mid(0, rows.size()) == rows, qPrintable(found.join(' ') + QStringLiteral(" / ") + rows.join(' ')));
+    }
 }
 
 Played tst_site_recording_e2e::play(const QString &path, int count, int timeoutMs)

@@ -29,6 +29,10 @@
 //   IntervalSearchPlugin     a cell's recorded intervals from the site recorder's storage (the
 //                            timeline's model, its window and focus, the presence queries), the
 //                            neighbouring recordings of a location and the recorded days of a month
+//   TimelineEventSearchPlugin  a cell's events from the site recorder's storage (the timeline's
+//                            event model, its merged model over the caller's filter, window, focus)
+//   BookmarkPlugin           the bookmarks kept by the server: a cell's timeline model (window,
+//                            focus), adding and deleting
 //   DeviceSearchPlugin       the cameras a search finds on the site's network (searchDevices,
 //                            refreshDevices, getCameraModel, getCameraSortFilterModel)
 //   SystemMonitorPlugin      the site's system errors, its resource rows and which stations run a
@@ -620,6 +624,107 @@ private:
     Cell &cell(const QVariant &uid);
     void fill(const QString &uid, Cell &c);
     QHash<QString, Cell> m_cells;
+};
+
+// TimelineEventSearchPlugin: the events of a cell's camera from the site recorder's storage. One
+// event model per cell uid ("event" kind: idRole, startTimestampRole, endTimestampRole,
+// endUtcTSRole, eventTypeRole), the same object until removeModel; the caller filters it through
+// its own filter view (GetFilterModel). getEventResultMergeModel gives one merged model per cell
+// over such a view ("mergedEvent"): events whose bars overlap or lie within a pixel of the
+// timeline's scale of each other are one row from the first start to the last end, its type the
+// first one's, mergeItemListRole its sources ({eventTypeRole, startTimestampRole,
+// endTimestampRole}). For instance motion 10:00:03-10:00:07, alarm 10:00:06-10:00:08 and motion
+// 10:00:23-10:00:27 are two rows: 10:00:03-10:00:08 of both types and the second motion.
+// A new window of a focused cell (setTimelineBoundary) asks the server; its answer refills the
+// event model, the filter view follows the model and the merged model the view (on a later turn,
+// once per batch of changes). Merging is linear in the view's rows after a sort by start.
+class SiteTimelineEventSearchPlugin : public SiteTimelineEventSearchPluginBase
+{
+    Q_OBJECT
+public:
+    Q_INVOKABLE QObject *getEventResultModel(const QVariant &uid);
+    // The merged rows of `filterModel` (a view made of this cell's event model; the event model
+    // itself when none).
+    Q_INVOKABLE QObject *getEventResultMergeModel(const QVariant &uid, const QVariant &filterModel);
+    Q_INVOKABLE void removeModel(const QVariant &uid);
+    Q_INVOKABLE void cleanEventResult(const QVariant &uid);
+    Q_INVOKABLE void setTimelineBoundary(const QVariant &uid, const QVariant &headTimestamp,
+                                         const QVariant &tailTimestamp, const QVariant &millisecondPerPixel = {});
+    // The cell's camera by its recording location ("Loc<n>"); an empty location clears the cell.
+    Q_INVOKABLE void setTimelineFocusInfo(const QVariant &uid, const QVariant &locationID,
+                                          const QVariant &relayPath = {}, const QVariant &isRecorder = {});
+
+protected:
+    void onReply(const QString &name, const QVariantMap &reply, bool ok) override;
+
+private:
+    struct Cell
+    {
+        QString location;
+        double msPerPixel = 0;
+        IKRVNTreeModel *model = nullptr;
+        IKRVNTreeModel *merged = nullptr;
+        QPointer<QObject> source; // what the merged model is made of
+        QVector<QMetaObject::Connection> watching;
+        bool mergeDue = false;
+    };
+    Cell &cell(const QVariant &uid);
+    void fill(Cell &c, const QVariantList &events);
+    void mergeLater(const QString &uid);
+    void merge(Cell &c);
+    void unwatch(Cell &c);
+    QHash<QString, Cell> m_cells;
+};
+
+// BookmarkPlugin: the bookmarks the site server keeps on its cameras' recordings. One timeline
+// model per cell uid ("bookmark" kind: idRole and bookmarkIDRole the bookmark's id, nameRole,
+// startTimestampRole, endTimestampRole, endUtcTSRole, cameraIDRole, cameraNameRole,
+// locationIDRole, relayPathRole, creatorRole, descRole), the same object until removeTimelineModel;
+// a new window of a focused cell asks the server, whose answer refills it. Adding and deleting go to
+// the server and are answered by their signals; every focused cell then asks again.
+class SiteBookmarkPlugin : public SiteBookmarkPluginBase
+{
+    Q_OBJECT
+public:
+    Q_INVOKABLE QObject *getBookmarkModelForTimeline(const QVariant &uid);
+    Q_INVOKABLE void removeTimelineModel(const QVariant &uid);
+    Q_INVOKABLE void clearTimelineModel(const QVariant &uid);
+    Q_INVOKABLE void setTimelineBoundary(const QVariant &headTimestamp, const QVariant &tailTimestamp,
+                                         const QVariant &uid);
+    // The cell's camera by its recording location ("Loc<n>"); an empty location clears the cell.
+    Q_INVOKABLE void setTimelineFocusInfo(const QVariant &locationID, const QVariant &relayPath, const QVariant &uid);
+    // One bookmark per record {CameraID, LocationID, relayPath} over the span, text1 its name and
+    // text2 its description; the creator is the signed-in user (the server's, not this argument)
+    // -> addBookmarksResponsed(names of the cameras that got none).
+    Q_INVOKABLE bool addBookmarks(const QVariant &records, const QVariant &startTimestamp, const QVariant &endTimestamp,
+                                  const QVariant &text1 = {}, const QVariant &creator = {}, const QVariant &text2 = {});
+    // -> deleteBookmarkResponsed(success)
+    Q_INVOKABLE bool deleteBookmark(const QVariant &bookmarkID, const QVariant &relayPath = {});
+    // [{BookmarkID, relayPath}] -> deleteBookmarksResponsed(ids not deleted)
+    Q_INVOKABLE bool deleteBookmarks(const QVariant &bookmarks);
+
+protected:
+    void onReply(const QString &name, const QVariantMap &reply, bool ok) override;
+
+private:
+    struct Cell
+    {
+        QString location;
+        qint64 head = 0, tail = 0;
+        IKRVNTreeModel *model = nullptr;
+    };
+    Cell &cell(const QVariant &uid);
+    void ask(const QString &uid, const Cell &c);
+    void fill(Cell &c, const QVariantList &bookmarks);
+    QHash<QString, Cell> m_cells;
+    // The changes sent, oldest first: an add's camera ids, or a delete's ids and whether it was one.
+    struct Change
+    {
+        QString op;
+        QVariantList asked;
+        bool single = false;
+    };
+    QList<Change> m_changes;
 };
 
 class SiteSystemMonitorPlugin : public SiteSystemMonitorPluginBase

@@ -101,9 +101,39 @@
 //   SiteRecordedDays {"reqKey", "nodeIDs", "year", "month"} {"reqKey", "year", "month", "days"}: the days
 //                                                    of the month (ascending) on which any of the cameras
 //                                                    the user may see has recordings in the storage
+//   SiteEvents       {"uid", "locationID", "start", "end", "types": [codes]}
+//                                                    {"uid", "locationID", "start", "end", "events": [{"start",
+//                                                     "end", "type"}], "error"}: the events of camera C_<n> of
+//                                                    location Loc<n> that reach into the window (UTC ms), of
+//                                                    the type codes asked for (all when none), in the order
+//                                                    they started, from the site recorder's storage; none for
+//                                                    a camera the user may not see or a server without a
+//                                                    storage. A window that is not two whole numbers from 0,
+//                                                    the end not before the start and at most 31 days long,
+//                                                    or a type that is no event type code (1 to 17) is
+//                                                    refused: no events, and "error" says why ("" else)
+//   SiteBookmarks    {"uid", "locationID", "start", "end"}
+//                                                    {"uid", "locationID", "bookmarks": [{"id", "cameraID",
+//                                                     "cameraName", "locationID", "start", "end", "name",
+//                                                     "creator", "description"}], "error"}: the bookmarks of
+//                                                    camera C_<n> of location Loc<n> that reach into the
+//                                                    window (UTC ms), in the order they were added; none for
+//                                                    a camera the user may not see; a window as SiteEvents
+//                                                    takes it, else refused ("error" says why)
+//   SiteBookmarkChange {"op": "add", "records": [{"CameraID", "LocationID"}], "start", "end", "name",
+//                     "description"} | {"op": "delete", "ids": [...]}
+//                                                    {"op", "ids", "failed", "error"}: adding puts one
+//                                                    bookmark ("BM_<n>", "ids" in order) on each camera of
+//                                                    the records the user may see whose location is its
+//                                                    own; "failed" names the others (a camera's name, or the
+//                                                    id asked by). The creator is the signed-in user. A span
+//                                                    that is no window, longer than six hours, texts over
+//                                                    1024 characters or no records refuse all ("failed":
+//                                                    every camera asked). Deleting answers the ids that are
+//                                                    no bookmark of a camera the user may see as "failed"
 //
-// Views and custom layouts, recording groups, inserted cameras and schedules are kept by the server
-// for as long as it runs. Changing recording groups and schedules needs the user's recording-options
+// Views and custom layouts, recording groups, inserted cameras, schedules and bookmarks are kept by
+// the server for as long as it runs. Changing recording groups and schedules needs the user's recording-options
 // right, inserting cameras the device-settings right.
 #include <QString>
 
@@ -146,4 +176,7 @@ inline const QString Unreachable = QStringLiteral("8046000B");
 } // namespace InsertCode
 inline const QString NeighbourRecording = QStringLiteral("SiteNeighbourRecording");
 inline const QString RecordedDays = QStringLiteral("SiteRecordedDays");
+inline const QString Events = QStringLiteral("SiteEvents");
+inline const QString Bookmarks = QStringLiteral("SiteBookmarks");
+inline const QString BookmarkChange = QStringLiteral("SiteBookmarkChange");
 } // namespace SiteProtocol

@@ -1,5 +1,6 @@
 #include "SitePlugins.h"
 
+#include <QAbstractItemModel>
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QMetaProperty>
@@ -14,6 +15,7 @@
 #include <QTimer>
 #include <QUrl>
 
+#include <algorithm>
 #include <utility>
 
 #include "DeviceTreeFilterModel.h"
@@ -1382,6 +1384,365 @@ void SiteIntervalSearchPlugin::onReply(const QString &name, const QVariantMap &r
         it->intervals.append({i.value(QStringLiteral("start")).toLongLong(), i.value(QStringLiteral("end")).toLongLong()});
     }
     fill(uid, *it);
+}
+
+// ---- timeline events -----------------------------------------------------------------------------
+
+SiteTimelineEventSearchPlugin::Cell &SiteTimelineEventSearchPlugin::cell(const QVariant &uid)
+{
+    Cell &c = m_cells[uid.toString()];
+    if (!c.model)
+        c.model = makeModel(QVariantMap(), "event", this);
+    return c;
+}
+
+QObject *SiteTimelineEventSearchPlugin::getEventResultModel(const QVariant &uid)
+{
+    return cell(uid).model;
+}
+
+QObject *SiteTimelineEventSearchPlugin::getEventResultMergeModel(const QVariant &uid, const QVariant &filterModel)
+{
+    const QString key = uid.toString();
+    Cell &c = cell(uid);
+    if (!c.merged)
+        c.merged = makeModel(QVariantMap(), "mergedEvent", this);
+    QObject *view = qvariant_cast<QObject *>(filterModel);
+    QObject *source = qobject_cast<QAbstractItemModel *>(view) ? view : c.model;
+    if (source != c.source || c.watching.isEmpty()) {
+        unwatch(c);
+        c.source = source;
+        auto *rows = qobject_cast<QAbstractItemModel *>(source);
+        if (rows) {
+            const auto changed = [this, key] { mergeLater(key); };
+            c.watching = {connect(rows, &QAbstractItemModel::modelReset, this, changed),
+                          connect(rows, &QAbstractItemModel::rowsInserted, this, changed),
+                          connect(rows, &QAbstractItemModel::rowsRemoved, this, changed),
+                          connect(rows, &QAbstractItemModel::dataChanged, this, changed),
+                          connect(rows, &QAbstractItemModel::layoutChanged, this, changed),
+                          connect(rows, &QObject::destroyed, this, changed)};
+        }
+    }
+    merge(c);
+    return c.merged;
+}
+
+void SiteTimelineEventSearchPlugin::unwatch(Cell &c)
+{
+    for (const QMetaObject::Connection &w : qAsConst(c.watching))
+        disconnect(w);
+    c.watching.clear();
+}
+
+void SiteTimelineEventSearchPlugin::removeModel(const QVariant &uid)
+{
+    const auto it = m_cells.find(uid.toString());
+    if (it == m_cells.end())
+        return;
+    unwatch(*it);
+    delete it->merged;
+    delete it->model;
+    m_cells.erase(it);
+}
+
+void SiteTimelineEventSearchPlugin::cleanEventResult(const QVariant &uid)
+{
+    const auto it = m_cells.find(uid.toString());
+    if (it != m_cells.end())
+        fill(*it, QVariantList());
+}
+
+void SiteTimelineEventSearchPlugin::setTimelineFocusInfo(const QVariant &uid, const QVariant &locationID,
+                                                         const QVariant &, const QVariant &)
+{
+    Cell &c = cell(uid);
+    if (c.location == locationID.toString())
+        return;
+    c.location = locationID.toString();
+    fill(c, QVariantList()); // another camera's events come with the next window
+}
+
+void SiteTimelineEventSearchPlugin::setTimelineBoundary(const QVariant &uid, const QVariant &headTimestamp,
+                                                        const QVariant &tailTimestamp,
+                                                        const QVariant &millisecondPerPixel)
+{
+    Cell &c = cell(uid);
+    const double scale = millisecondPerPixel.toDouble();
+    if (scale >= 0 && scale != c.msPerPixel) {
+        c.msPerPixel = scale;
+        mergeLater(uid.toString());
+    }
+    if (c.location.isEmpty())
+        return;
+    request(SiteProtocol::Events, {{QStringLiteral("uid"), uid.toString()},
+                                   {QStringLiteral("locationID"), c.location},
+                                   {QStringLiteral("start"), qMax<qint64>(0, headTimestamp.toLongLong())},
+                                   {QStringLiteral("end"), qMax<qint64>(0, tailTimestamp.toLongLong())}});
+}
+
+void SiteTimelineEventSearchPlugin::fill(Cell &c, const QVariantList &events)
+{
+    QVariantList rows;
+    for (const QVariant &v : events) {
+        const QVariantMap e = v.toMap();
+        rows.append(QVariantMap{{QStringLiteral("idRole"), rows.size() + 1},
+                                {QStringLiteral("startTimestampRole"), e.value(QStringLiteral("start")).toLongLong()},
+                                {QStringLiteral("endTimestampRole"), e.value(QStringLiteral("end")).toLongLong()},
+                                {QStringLiteral("endUtcTSRole"), e.value(QStringLiteral("end")).toLongLong()},
+                                {QStringLiteral("eventTypeRole"), e.value(QStringLiteral("type")).toInt()}});
+    }
+    const QString error = refillAs(c.model, "event", {{QStringLiteral("items"), rows}});
+    if (!error.isEmpty())
+        logError(QStringLiteral("TimelineEventSearchPlugin: events not filled: ") + error);
+}
+
+void SiteTimelineEventSearchPlugin::mergeLater(const QString &uid)
+{
+    const auto it = m_cells.find(uid);
+    if (it == m_cells.end() || it->mergeDue || !it->merged)
+        return;
+    it->mergeDue = true;
+    later(this, [this, uid] {
+        const auto at = m_cells.find(uid);
+        if (at != m_cells.end())
+            merge(*at);
+    });
+}
+
+void SiteTimelineEventSearchPlugin::merge(Cell &c)
+{
+    c.mergeDue = false;
+    if (!c.merged)
+        return;
+    struct Source
+    {
+        qint64 start, end;
+        int type;
+    };
+    QVector<Source> sources;
+    if (auto *rows = qobject_cast<QAbstractItemModel *>(c.source.data())) {
+        const QHash<int, QByteArray> names = rows->roleNames();
+        const int startRole = names.key("startTimestampRole", -1), endRole = names.key("endTimestampRole", -1),
+                  typeRole = names.key("eventTypeRole", -1);
+        for (int r = 0; startRole >= 0 && endRole >= 0 && typeRole >= 0 && r < rows->rowCount(); ++r) {
+            const QModelIndex at = rows->index(r, 0);
+            const Source s{rows->data(at, startRole).toLongLong(), rows->data(at, endRole).toLongLong(),
+                           rows->data(at, typeRole).toInt()};
+            if (s.end >= s.start)
+                sources.append(s);
+        }
+    }
+    std::stable_sort(sources.begin(), sources.end(), [](const Source &a, const Source &b) { return a.start < b.start; });
+    // Bars closer than a pixel of the timeline's scale would be drawn as one: they are one row.
+    const qint64 gap = qint64(c.msPerPixel);
+    QVariantList merged;
+    QVariantMap row;
+    QVariantList members;
+    qint64 end = 0;
+    const auto close = [&] {
+        if (members.isEmpty())
+            return;
+        row.insert(QStringLiteral("endTimestampRole"), end);
+        row.insert(QStringLiteral("endUtcTSRole"), end);
+        row.insert(QStringLiteral("mergeItemListRole"), members);
+        merged.append(row);
+        members.clear();
+    };
+    for (const Source &s : qAsConst(sources)) {
+        if (members.isEmpty() || s.start > end + gap) {
+            close();
+            row = QVariantMap{{QStringLiteral("idRole"), merged.size() + 1},
+                              {QStringLiteral("startTimestampRole"), s.start},
+                              {QStringLiteral("eventTypeRole"), s.type}};
+            end = s.end;
+        }
+        end = qMax(end, s.end);
+        members.append(QVariantMap{{QStringLiteral("eventTypeRole"), s.type},
+                                   {QStringLiteral("startTimestampRole"), s.start},
+                                   {QStringLiteral("endTimestampRole"), s.end}});
+    }
+    close();
+    const QString error = refillAs(c.merged, "mergedEvent", {{QStringLiteral("items"), merged}});
+    if (!error.isEmpty())
+        logError(QStringLiteral("TimelineEventSearchPlugin: merged events not filled: ") + error);
+}
+
+void SiteTimelineEventSearchPlugin::onReply(const QString &name, const QVariantMap &reply, bool ok)
+{
+    if (!ok || name != SiteProtocol::Events)
+        return;
+    const auto it = m_cells.find(reply.value(QStringLiteral("uid")).toString());
+    // An answer for a camera the cell no longer shows is dropped.
+    if (it == m_cells.end() || it->location != reply.value(QStringLiteral("locationID")).toString())
+        return;
+    const QString error = reply.value(QStringLiteral("error")).toString();
+    if (!error.isEmpty()) {
+        logError(QStringLiteral("TimelineEventSearchPlugin: events refused: ") + error);
+        return;
+    }
+    fill(*it, reply.value(QStringLiteral("events")).toList());
+}
+
+// ---- bookmarks -----------------------------------------------------------------------------------
+
+SiteBookmarkPlugin::Cell &SiteBookmarkPlugin::cell(const QVariant &uid)
+{
+    Cell &c = m_cells[uid.toString()];
+    if (!c.model)
+        c.model = makeModel(QVariantMap(), "bookmark", this);
+    return c;
+}
+
+QObject *SiteBookmarkPlugin::getBookmarkModelForTimeline(const QVariant &uid)
+{
+    return cell(uid).model;
+}
+
+void SiteBookmarkPlugin::removeTimelineModel(const QVariant &uid)
+{
+    const auto it = m_cells.find(uid.toString());
+    if (it == m_cells.end())
+        return;
+    delete it->model;
+    m_cells.erase(it);
+}
+
+void SiteBookmarkPlugin::clearTimelineModel(const QVariant &uid)
+{
+    const auto it = m_cells.find(uid.toString());
+    if (it != m_cells.end())
+        fill(*it, QVariantList());
+}
+
+void SiteBookmarkPlugin::setTimelineFocusInfo(const QVariant &locationID, const QVariant &, const QVariant &uid)
+{
+    Cell &c = cell(uid);
+    if (c.location == locationID.toString())
+        return;
+    c.location = locationID.toString();
+    fill(c, QVariantList()); // another camera's bookmarks come with the next window
+}
+
+void SiteBookmarkPlugin::setTimelineBoundary(const QVariant &headTimestamp, const QVariant &tailTimestamp,
+                                             const QVariant &uid)
+{
+    Cell &c = cell(uid);
+    c.head = qMax<qint64>(0, headTimestamp.toLongLong());
+    c.tail = qMax<qint64>(0, tailTimestamp.toLongLong());
+    ask(uid.toString(), c);
+}
+
+void SiteBookmarkPlugin::ask(const QString &uid, const Cell &c)
+{
+    if (c.location.isEmpty() || c.tail <= 0)
+        return;
+    request(SiteProtocol::Bookmarks, {{QStringLiteral("uid"), uid},
+                                      {QStringLiteral("locationID"), c.location},
+                                      {QStringLiteral("start"), c.head},
+                                      {QStringLiteral("end"), c.tail}});
+}
+
+void SiteBookmarkPlugin::fill(Cell &c, const QVariantList &bookmarks)
+{
+    QVariantList rows;
+    for (const QVariant &v : bookmarks) {
+        const QVariantMap b = v.toMap();
+        const QString id = b.value(QStringLiteral("id")).toString();
+        rows.append(QVariantMap{{QStringLiteral("idRole"), id},
+                                {QStringLiteral("bookmarkIDRole"), id},
+                                {QStringLiteral("nameRole"), b.value(QStringLiteral("name")).toString()},
+                                {QStringLiteral("startTimestampRole"), b.value(QStringLiteral("start")).toLongLong()},
+                                {QStringLiteral("endTimestampRole"), b.value(QStringLiteral("end")).toLongLong()},
+                                {QStringLiteral("endUtcTSRole"), b.value(QStringLiteral("end")).toLongLong()},
+                                {QStringLiteral("cameraIDRole"), b.value(QStringLiteral("cameraID")).toString()},
+                                {QStringLiteral("cameraNameRole"), b.value(QStringLiteral("cameraName")).toString()},
+                                {QStringLiteral("locationIDRole"), b.value(QStringLiteral("locationID")).toString()},
+                                {QStringLiteral("relayPathRole"), QString()},
+                                {QStringLiteral("creatorRole"), b.value(QStringLiteral("creator")).toString()},
+                                {QStringLiteral("descRole"), b.value(QStringLiteral("description")).toString()}});
+    }
+    const QString error = refillAs(c.model, "bookmark", {{QStringLiteral("items"), rows}});
+    if (!error.isEmpty())
+        logError(QStringLiteral("BookmarkPlugin: bookmarks not filled: ") + error);
+}
+
+bool SiteBookmarkPlugin::addBookmarks(const QVariant &records, const QVariant &startTimestamp,
+                                      const QVariant &endTimestamp, const QVariant &text1, const QVariant &,
+                                      const QVariant &text2)
+{
+    QVariantList asked, sent;
+    for (const QVariant &r : records.toList()) {
+        const QVariantMap record = r.toMap();
+        asked.append(record.value(QStringLiteral("CameraID")).toString());
+        sent.append(QVariantMap{{QStringLiteral("CameraID"), record.value(QStringLiteral("CameraID")).toString()},
+                                {QStringLiteral("LocationID"), record.value(QStringLiteral("LocationID")).toString()}});
+    }
+    if (!request(SiteProtocol::BookmarkChange, {{QStringLiteral("op"), QStringLiteral("add")},
+                                                {QStringLiteral("records"), sent},
+                                                {QStringLiteral("start"), startTimestamp.toLongLong()},
+                                                {QStringLiteral("end"), endTimestamp.toLongLong()},
+                                                {QStringLiteral("name"), text(text1)},
+                                                {QStringLiteral("description"), text(text2)}})) {
+        later(this, [this, asked] { emit addBookmarksResponsed(asked); });
+        return false;
+    }
+    m_changes.append({QStringLiteral("add"), asked, false});
+    return true;
+}
+
+bool SiteBookmarkPlugin::deleteBookmark(const QVariant &bookmarkID, const QVariant &)
+{
+    const QVariantList ids{bookmarkID.toString()};
+    if (!request(SiteProtocol::BookmarkChange, {{QStringLiteral("op"), QStringLiteral("delete")}, {QStringLiteral("ids"), ids}})) {
+        later(this, [this] { emit deleteBookmarkResponsed(false); });
+        return false;
+    }
+    m_changes.append({QStringLiteral("delete"), ids, true});
+    return true;
+}
+
+bool SiteBookmarkPlugin::deleteBookmarks(const QVariant &bookmarks)
+{
+    QVariantList ids;
+    for (const QVariant &b : bookmarks.toList())
+        ids.append(b.toMap().value(QStringLiteral("BookmarkID")).toString());
+    if (!request(SiteProtocol::BookmarkChange, {{QStringLiteral("op"), QStringLiteral("delete")}, {QStringLiteral("ids"), ids}})) {
+        later(this, [this, ids] { emit deleteBookmarksResponsed(ids); });
+        return false;
+    }
+    m_changes.append({QStringLiteral("delete"), ids, false});
+    return true;
+}
+
+void SiteBookmarkPlugin::onReply(const QString &name, const QVariantMap &reply, bool ok)
+{
+    if (name == SiteProtocol::Bookmarks) {
+        const auto it = m_cells.find(reply.value(QStringLiteral("uid")).toString());
+        // An answer for a camera the cell no longer shows is dropped.
+        if (!ok || it == m_cells.end() || it->location != reply.value(QStringLiteral("locationID")).toString())
+            return;
+        const QString error = reply.value(QStringLiteral("error")).toString();
+        if (!error.isEmpty())
+            logError(QStringLiteral("BookmarkPlugin: bookmarks refused: ") + error);
+        else
+            fill(*it, reply.value(QStringLiteral("bookmarks")).toList());
+        return;
+    }
+    if (name != SiteProtocol::BookmarkChange || m_changes.isEmpty())
+        return;
+    // A failed request is answered for everything it asked.
+    const Change change = m_changes.takeFirst();
+    const QVariantList failed = ok ? reply.value(QStringLiteral("failed")).toList() : change.asked;
+    if (ok && !reply.value(QStringLiteral("error")).toString().isEmpty())
+        logError(QStringLiteral("BookmarkPlugin: change refused: ") + reply.value(QStringLiteral("error")).toString());
+    if (change.op == QLatin1String("add"))
+        emit addBookmarksResponsed(failed);
+    else if (change.single)
+        emit deleteBookmarkResponsed(failed.isEmpty());
+    else
+        emit deleteBookmarksResponsed(failed);
+    for (auto it = m_cells.begin(); it != m_cells.end(); ++it)
+        ask(it.key(), *it);
 }
 
 // ---- device search -------------------------------------------------------------------------------

@@ -7,6 +7,7 @@
 #include <QScreen>
 #include <QtTest>
 
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QTcpSocket>
@@ -781,6 +782,55 @@ void TstLocalSiteE2e::timelineListsTheRecordingAndATilePlaysIt()
                                      .arg(today.month())
                                      .arg(days.join(','));
     QVERIFY2(log().contains(recordedDays), qPrintable(recordedDays + "\n" + stateLines()));
+    // The events the recorder wrote with each recording, on C_1's schedule of the site description:
+    // each older recording holds every start due in it, the live one those up to a second before the
+    // newest picture the intervals were listed with.
+    const QJsonArray schedule = fixture.value("cameras").toObject().value("C_1").toObject().value("events").toArray();
+    QVERIFY(schedule.size() >= 2);
+    QStringList due;
+    for (int i = 0; i < rows.size(); ++i) {
+        const qint64 from = rows[i].first, to = i + 1 < rows.size() ? rows[i].second : rows[i].second - 1000;
+        for (const QJsonValue& v : schedule) {
+            const QJsonObject e = v.toObject();
+            const int type = e.value("type").toString() == "motion" ? 1 : 2;
+            const qint64 every = e.value("everySeconds").toInt() * 1000, at = e.value("atSecond").toInt() * 1000,
+                         length = e.value("lengthSeconds").toInt() * 1000;
+            for (qint64 t = from - from % every + at; t <= to; t += every)
+                if (t >= from)
+                    due << QStringLiteral("%1-%2:%3").arg(t).arg(t + length).arg(type);
+        }
+    }
+    QTRY_VERIFY2_WITH_TIMEOUT(log().contains("E2E qml recording events"), qPrintable(stateLines()), 30000);
+    const QRegularExpressionMatch events =
+        QRegularExpression(R"(E2E qml recording events all=(\d+) \[([-\d:,]*)\] motion=(\d+) merged=(\d+) \[([-\d:/,]*)\])")
+            .match(log());
+    QVERIFY2(events.hasMatch(), qPrintable(stateLines()));
+    const QStringList all = events.captured(2).split(',', Qt::SkipEmptyParts);
+    QCOMPARE(all.size(), events.captured(1).toInt());
+    QVERIFY2(due.size() >= 5, qPrintable(due.join(',')));
+    for (const QString& d : qAsConst(due))
+        QVERIFY2(all.contains(d), qPrintable(d + " not in " + events.captured(0)));
+    // Nothing else but the live recording's newest events.
+    QVERIFY2(all.size() <= due.size() + 1, qPrintable(events.captured(0) + "\n" + due.join(',')));
+    // The timeline filter's motion events, merged at a second a pixel: motion bars 20 s apart stay
+    // one row each.
+    QStringList motion;
+    for (const QString& e : all)
+        if (e.endsWith(":1"))
+            motion << e + "/1";
+    QCOMPARE(events.captured(3).toInt(), motion.size());
+    QCOMPARE(events.captured(5).split(',', Qt::SkipEmptyParts), motion);
+    QVERIFY(motion.size() >= 3 && motion.size() < all.size());
+
+    // A bookmark on the live recording: kept by the site for C_1 (C_2 is not at location Loc1), its
+    // creator the signed-in user, in the cell's bookmark model until it is deleted.
+    QTRY_VERIFY2_WITH_TIMEOUT(log().contains("E2E qml recording bookmarks deleted"), qPrintable(stateLines()), 30000);
+    const auto has = [this](const QString& line) { QVERIFY2(log().contains(line), qPrintable(line + "\n" + stateLines())); };
+    has("E2E qml recording bookmark added failed=[Camera 2]");
+    has(QStringLiteral("E2E qml recording bookmarks added [BM_1:%1-%2:Probe mark:admin]").arg(start).arg(start + 3000));
+    has("E2E qml recording bookmark deleted=true");
+    has("E2E qml recording bookmarks deleted []");
+
     const QRegularExpressionMatch tile =
         QRegularExpression(R"(E2E qml recording tile state=(\d) from=(\d+) at=(\d+) centre=(\d+),(\d+))").match(log());
     QVERIFY2(tile.hasMatch(), qPrintable(stateLines()));

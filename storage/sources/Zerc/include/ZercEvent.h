@@ -37,7 +37,7 @@ typedef struct TZERC_METADATA_RESULT {
 
 } // extern "C"
 
-#define ZERC_SIZE_EVENT_RESULT 56u
+#define ZERC_SIZE_EVENT_RESULT 56 // as ZercStatus.h has it: one definition, not two that differ
 #define ZERC_SIZE_METADATA_RESULT 40u
 static_assert(sizeof(TZERC_EVENT_RESULT) == ZERC_SIZE_EVENT_RESULT, "record layout");
 static_assert(offsetof(TZERC_EVENT_RESULT, dwEventID) == 44, "record layout");

@@ -36,7 +36,7 @@ typedef struct TZERC_METADATA_QUERY {
 } // extern "C"
 
 #define ZERC_SIZE_EVENT_QUERY 48u
-#define ZERC_SIZE_METADATA_QUERY 28u
+#define ZERC_SIZE_METADATA_QUERY 28 // as ZercStatus.h has it
 static_assert(sizeof(TZERC_EVENT_QUERY) == ZERC_SIZE_EVENT_QUERY, "record layout");
 static_assert(offsetof(TZERC_EVENT_QUERY, dwEventCount) == 20, "record layout");
 static_assert(offsetof(TZERC_EVENT_QUERY, ppszValues) == 40, "record layout");
