@@ -119,7 +119,8 @@ Item {
         var shape = fovTypes.indexOf(props.fov_type) >= 0 ? FOVLib.shapeOf(props.fov_type) : null
         if (!shape || !mapItem)
             return null
-        var component = Qt.createComponent("../" + shape.component)
+        var file = Qt.resolvedUrl("../" + shape.component)
+        var component = flatMap ? flatMap.componentOf(file) : Qt.createComponent(file)
         flatItem = component.createObject(mapItem, {
             x: x, y: y, editMode: editMode,
             distance: FOVLib.clampDistance(props.fov_type, props.fov_distance),
