@@ -69,7 +69,11 @@ Rectangle {
         var all = holder.translateXValue !== 0 || holder.translateZValue !== 0
         var left = holder.contentX - cullMargin, top = holder.contentY - cullMargin
         var right = holder.contentX + holder.width + cullMargin, bottom = holder.contentY + holder.height + cullMargin
-        picture.makeArea = all ? Qt.rect(0, 0, 0, 0) : Qt.rect(left, top, right - left, bottom - top)
+        // what can come into view before the next pass (the view moves less than half the
+        // margin between passes)
+        var m = cullMargin / 2
+        picture.makeArea = all ? Qt.rect(0, 0, 0, 0)
+                               : Qt.rect(holder.contentX - m, holder.contentY - m, holder.width + 2 * m, holder.height + 2 * m)
         if (picture.widgetList.length < picture.itemCount)
             picture.makeItemsNear(picture.makeArea)
         var zoom = picture.scale * (picture.implicitWidth > 0 ? picture.width / picture.implicitWidth : 1)

@@ -214,7 +214,7 @@ Image {
     }
     // how far from its anchor an item reaches (its caption and marker above the foot, a long
     // caption to either side)
-    property real itemReach: 150
+    property real itemReach: 100
 
     // The entry of a usable record, or null (with a log line for what makes it unusable).
     function entryOf(record, index, inTree) {
