@@ -34,7 +34,8 @@ Image {
     readonly property bool hasSource: String(source) !== "" && status === Image.Ready
     property Item widgetPanel: root
     property var widgetList: []
-    // every usable record of the document, in order: {record, props, anchor, file, reach, widget}
+    // every usable record of the document, in order: {record, props, anchor, file, reach, widget,
+    // failed}
     property var entries: []
     readonly property int itemCount: entries.length
     property int eagerLimit: 200
@@ -139,7 +140,7 @@ Image {
             var e = entries[i]
             if (nodeIdOfProps(e.widget ? e.widget.widgetInfo.props : e.props) !== nodeID)
                 continue
-            if (!e.widget) {
+            if (!e.widget && !e.failed) {
                 make(e)
                 listMade()
             }
@@ -195,7 +196,7 @@ Image {
         var made = 0
         for (var i = 0; i < entries.length; ++i) {
             var e = entries[i]
-            if (e.widget)
+            if (e.widget || e.failed)
                 continue
             if (!every) {
                 var px = o.x + e.anchor.x * k, py = o.y + e.anchor.y * k, r = itemReach + e.reach * k
@@ -241,7 +242,7 @@ Image {
             return null
         // how far its field of view reaches from the anchor, as the view's culling counts it
         var reach = FOVLib.shapeOf(props.fov_type) ? FOVLib.clampDistance(props.fov_type, props.fov_distance) : 0
-        return { record: record, props: props, anchor: anchor, file: file, reach: reach, widget: null }
+        return { record: record, props: props, anchor: anchor, file: file, reach: reach, widget: null, failed: false }
     }
 
     // The component of a document beside this one (or a URL), made once for the map's items.
@@ -255,7 +256,8 @@ Image {
         return c
     }
 
-    // Makes the item of an entry (null when its component fails, logged).
+    // Makes the item of an entry (null when its component fails, logged once: the entry is not
+    // tried again).
     function make(e) {
         var component = componentOf(e.file)
         var anchor = e.anchor
@@ -264,6 +266,7 @@ Image {
             originalX: anchor.x, originalY: anchor.y, editMode: editable, flatMap: root })
         if (!w) {
             Logger.error("WidgetMapBase: " + e.file + ": " + component.errorString(), "EMap")
+            e.failed = true
             return null
         }
         e.widget = w
