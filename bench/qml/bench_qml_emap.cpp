@@ -2,9 +2,11 @@
 // links) on a 4000 x 3000 picture, beside the floor: 1,000 plain Images of the same icons made by a
 // Repeater over a ListModel of the same anchors and placed by the same foot-on-anchor arithmetic,
 // in the same run, each in a window on the display (Xvfb of its own).
-//   build     receivedWidgetsInfo to widgetsReady (the floor: the Repeater given its model)
+//   build     receivedWidgetsInfo to widgetsReady (the floor: the Repeater given its model); the
+//             canvas makes the items near its view then, the others as the view comes near them
 //   re-place  one wheel step's zoom, every item placed again, one frame drawn
-//   pan       the worst frame while the canvas is panned for 5 s (the floor's view panned in turn)
+//   pan       the worst frame while the canvas is panned for 5 s (the floor's view panned in turn),
+//             items the view comes near made in the steps that reach them
 // Goals: build within 3x of the floor, re-place within 2x, no pan frame over 50 ms.
 #include <QGuiApplication>
 #include <QElapsedTimer>
@@ -142,13 +144,17 @@ int main(int argc, char **argv)
 
     // build: the canvas builds its items and reports widgetsReady inside the answer's handler
     QSignalSpy ready(canvas, SIGNAL(widgetsReady()));
+    int madeAtBuild = 0;
     auto buildCanvas = [&] {
         const int before = ready.count();
         QElapsedTimer t;
         t.start();
         QMetaObject::invokeMethod(plugin.data(), "receivedWidgetsInfo", Q_ARG(QString, mapId));
         const double ms = t.nsecsElapsed() / 1e6;
-        const bool built = ready.count() == before + 1 && canvas->property("widgetList").toList().size() == 1000;
+        // a large map makes only the items near the view (the rest as the view comes near them)
+        madeAtBuild = canvas->property("widgetList").toList().size();
+        const bool built = ready.count() == before + 1 && map->property("itemCount").toInt() == 1000
+                && madeAtBuild > 0;
         settle(canvasWindow);   // the old items go before the next round
         return built ? ms : -1.0;
     };
@@ -166,6 +172,7 @@ int main(int argc, char **argv)
     std::vector<double> canvasBuild, floorBuild;
     benchpairs::Interleave(benchpairs::Rounds(), {buildCanvas, buildFloor}, {&canvasBuild, &floorBuild}, "a build");
     benchpairs::PrintPair("build 1,000 items", "ms", "canvas", canvasBuild, "floor", floorBuild, "(goal: ratio <= 3)");
+    std::printf("items made at build: %d of 1000 (the rest as the view comes near them)\n", madeAtBuild);
 
     // re-place after one wheel step (in, then out, so the rounds stay alike)
     int direction = 1;
@@ -230,6 +237,7 @@ int main(int argc, char **argv)
     }
     benchpairs::PrintPair("pan 5 s, per frame", "ms", "canvas", canvasPan.frames, "floor", floorPan.frames,
                           "(goal: canvas max <= 50)");
+    std::printf("items made after the pan: %d of 1000\n", int(canvas->property("widgetList").toList().size()));
     std::printf("pan worst frame %.3f ms over %zu frames (floor %.3f ms over %zu)\n",
                 *std::max_element(canvasPan.frames.begin(), canvasPan.frames.end()), canvasPan.frames.size(),
                 *std::max_element(floorPan.frames.begin(), floorPan.frames.end()), floorPan.frames.size());

@@ -195,6 +195,91 @@ TestCase {
         verify(m.widgetList.some(function (w) { return w.visible }), "the walk crossed the items")
     }
 
+    // A map of more than `eagerLimit` items makes only those near the view: 64 links in an 8 x 8
+    // grid over the picture and one input in its far corner, loaded after the picture.
+    function largeMap() {
+        var m = canvas(overview)
+        m.map.eagerLimit = 10
+        var W = m.map.implicitWidth, H = m.map.implicitHeight
+        var items = []
+        for (var i = 0; i < 8; ++i)
+            for (var j = 0; j < 8; ++j)
+                items.push({ widgetType: "RegionDragItem", originalX: W * (i + 0.5) / 8, originalY: H * (j + 0.5) / 8,
+                             props: { mapID: "/L_" + i + "_" + j, mapName: "L " + i + " " + j } })
+        items.push({ widgetType: "DIDODragItem", originalX: W - 5, originalY: H - 5,
+                     props: { sourceNodeId: "C_1", nodeID: "C_1_DI_1", didoIndex: 0, didoType: 0,
+                              iconColor: "#3ca050", alarmColor: "#e5484d", iconShapeName: "IOShapeDI" } })
+        serve(JSON.stringify({ itemlist: items }))
+        var ready = spy(m, "widgetsReady")
+        m.holder.contentX = 0
+        m.holder.contentY = 0
+        fake.emitNow("receivedWidgetsInfo", overview)
+        compare(ready.count, 1)
+        compare(m.map.itemCount, 65)
+        return m
+    }
+    // Whether an entry's anchor lies in the view, as the widget panel has it.
+    function anchorInView(m, e) {
+        var p = m.map.pictureLayer.mapToItem(findChild(m, "widgetPanel"), e.anchor.x, e.anchor.y)
+        var h = m.holder
+        return p.x > h.contentX && p.x < h.contentX + h.width && p.y > h.contentY && p.y < h.contentY + h.height
+    }
+
+    function test_a_large_map_makes_the_items_near_the_view() {
+        var m = largeMap()
+        verify(m.widgetList.length < 65, "not every item is made: " + m.widgetList.length)
+        var names = m.widgetList.map(function (w) { return w.widgetInfo.props.mapID })
+        var sorted = names.slice().sort(function (a, b) { return names.indexOf(a) - names.indexOf(b) })
+        compare(names, sorted)
+        // walking the picture: whatever comes into view is made and shows, with its foot on its anchor
+        var h = m.holder
+        for (var step = 0; step < 200 && h.contentX + h.width < h.contentWidth; ++step) {
+            h.contentX += 15
+            h.contentY = Math.min(h.contentY + 9, h.contentHeight - h.height)
+            for (var i = 0; i < m.map.entries.length; ++i) {
+                var e = m.map.entries[i]
+                if (!anchorInView(m, e))
+                    continue
+                verify(e.widget !== null, "step " + step + ", entry " + i + " is made")
+                verify(e.widget.visible, "step " + step + ", entry " + i + " shows")
+                var foot = e.widget.mapToItem(m.map.pictureLayer, e.widget.width / 2, e.widget.height)
+                fuzzyCompare(foot.x, e.anchor.x, 0.5)
+                fuzzyCompare(foot.y, e.anchor.y, 0.5)
+            }
+        }
+        verify(m.widgetList.length > 8, "the walk made more items")
+        // a tilted view shows everything: every item is made
+        m.translateXValue = 10
+        compare(m.widgetList.length, 65)
+        compare(m.widgetList.map(function (w) { return m.map.nodeIdOf(w) }).indexOf("C_1_DI_1"), 64, "document order")
+    }
+
+    // An item asked for by node id is made wherever it is; a status signal that came before an
+    // input was made shows once it is.
+    function test_a_large_map_makes_an_item_when_asked() {
+        var m = largeMap()
+        verify(m.widgetList.every(function (w) { return m.map.nodeIdOf(w) !== "C_1_DI_1" }), "the far corner is not made")
+        topology.emitNow("cameraDIStatusChanged", "C_1", 1, true)
+        var n = m.widgetList.length
+        var input = m.getWidgetObjByID("C_1_DI_1")
+        verify(input !== null)
+        compare(m.widgetList.length, n + 1)
+        verify(input.triggered, "the signal before it was made")
+        compare(String(marker(input).fillColor), "#e5484d")
+        compare(m.getWidgetObjByID("C_1_DI_1"), input, "made once")
+        m.highlightWidgetByID("/L_7_0")
+        var link = m.getWidgetObjByID("/L_7_0")
+        verify(link.selected)
+        compare(m.widgetList.filter(function (w) { return w.selected }).length, 1)
+        // removing an item made late drops its record; a new document starts from the models again
+        link.killSelf(link)
+        compare(m.map.itemCount, 64)
+        compare(m.getWidgetObjByID("/L_7_0"), null)
+        fake.emitNow("receivedWidgetsInfo", overview)
+        compare(m.getWidgetObjByID("C_1_DI_1").triggered, DiDoQryCtrl.qryDiDoValue("C_1_DI_1") === 1)
+        verify(!m.getWidgetObjByID("C_1_DI_1").triggered, "the models' value, not the earlier signal")
+    }
+
     // Tilting turns the content about the view's middle: the picture's top comes nearer it.
     function test_tilt() {
         var m = canvas(overview)

@@ -32,27 +32,41 @@ var _defaults = {
 }
 
 // The record's props over the kind's defaults; a prop of another type than its default's is
-// dropped (with a line in `problems`) and the default stands.
+// dropped (with a line in `problems`) and the default stands. A map holds a thousand records, so
+// each kind's keys are listed once (indexed loops over key lists, not for-in).
+var _defaultKeys = {}
+function _keysOf(type, defaults) {
+    var keys = _defaultKeys[type]
+    if (!keys) {
+        keys = { list: Object.keys(defaults), has: Object.create(null) }
+        for (var i = 0; i < keys.list.length; ++i)
+            keys.has[keys.list[i]] = true
+        _defaultKeys[type] = keys
+    }
+    return keys
+}
+
 function propsOf(record, problems) {
-    var defaults = _defaults[record.widgetType] || {}
+    var type = record.widgetType
+    var defaults = _defaults[type] || {}
+    var keys = _keysOf(type, defaults)
     var given = record.props
     var out = {}
-    for (var key in defaults)
-        out[key] = defaults[key]
+    for (var i = 0; i < keys.list.length; ++i)
+        out[keys.list[i]] = defaults[keys.list[i]]
     if (given === undefined || given === null)
         return out
     if (typeof given !== "object" || Array.isArray(given)) {
-        problems.push("props of a " + record.widgetType + " are not an object")
+        problems.push("props of a " + type + " are not an object")
         return out
     }
-    for (var k in given) {
-        if (!Object.prototype.hasOwnProperty.call(defaults, k))
-            out[k] = given[k]
-        else if (typeof given[k] === typeof defaults[k])
-            out[k] = given[k]
+    var names = Object.keys(given)
+    for (var j = 0; j < names.length; ++j) {
+        var k = names[j], v = given[k]
+        if (keys.has[k] !== true || typeof v === typeof defaults[k])
+            out[k] = v
         else
-            problems.push(record.widgetType + " prop " + k + " is a " + typeof given[k] + ", not a "
-                          + typeof defaults[k])
+            problems.push(type + " prop " + k + " is a " + typeof v + ", not a " + typeof defaults[k])
     }
     return out
 }

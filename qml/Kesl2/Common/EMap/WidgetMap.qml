@@ -58,8 +58,9 @@ Rectangle {
     }
 
     // Items and fields of view well outside the view are hidden, so that a frame draws only what
-    // can be seen (a map may hold a thousand items). A tilted view shows everything: what it shows
-    // is no longer a rectangle of the content. One pass over the items.
+    // can be seen (a map may hold a thousand items), and a large map's items not made yet are made
+    // as the view comes near them. A tilted view shows everything: what it shows is no longer a
+    // rectangle of the content. One pass over the items.
     property real cullMargin: 100
     // where the view was at the last pass
     property point culledAt: Qt.point(NaN, NaN)
@@ -68,6 +69,13 @@ Rectangle {
         var all = holder.translateXValue !== 0 || holder.translateZValue !== 0
         var left = holder.contentX - cullMargin, top = holder.contentY - cullMargin
         var right = holder.contentX + holder.width + cullMargin, bottom = holder.contentY + holder.height + cullMargin
+        // what can come into view before the next pass (the view moves less than half the
+        // margin between passes)
+        var m = cullMargin / 2
+        picture.makeArea = all ? Qt.rect(0, 0, 0, 0)
+                               : Qt.rect(holder.contentX - m, holder.contentY - m, holder.width + 2 * m, holder.height + 2 * m)
+        if (picture.widgetList.length < picture.itemCount)
+            picture.makeItemsNear(picture.makeArea)
         var zoom = picture.scale * (picture.implicitWidth > 0 ? picture.width / picture.implicitWidth : 1)
         var list = picture.widgetList
         for (var i = 0; i < list.length; ++i) {

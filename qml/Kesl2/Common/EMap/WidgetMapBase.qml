@@ -4,6 +4,7 @@ import Kesl2.Items 1.0
 import "."
 import "../../KorvQuick/KvJSONListModel"
 import "EMapLibrary.js" as EMapLibrary
+import "FOVLib.js" as FOVLib
 import "../../js/QryCtrl.js" as QryCtrl
 import "../../js/Logger.js" as Logger
 
@@ -16,6 +17,12 @@ import "../../js/Logger.js" as Logger
 // placed so that the middle of its bottom edge (its foot) lies on its anchor, in the picture's
 // pixels, mapped into `widgetPanel`; fields of view are drawn on the picture (`pictureLayer`) and
 // zoom with it. Building the items walks the document once; placing them is one pass over them.
+//
+// A map of more than `eagerLimit` items makes only the items near `makeArea` (what the view
+// shows, given by the view): each item costs its making, and a map of a thousand shows a few
+// dozen at a time. The others are made when the view comes near them (makeItemsNear), when asked
+// for by node id, or all at once when `makeArea` is empty (a tilted view). `widgetList` holds the
+// items made so far, in document order; `itemCount` counts every usable record.
 Image {
     id: root
 
@@ -27,6 +34,16 @@ Image {
     readonly property bool hasSource: String(source) !== "" && status === Image.Ready
     property Item widgetPanel: root
     property var widgetList: []
+    // every usable record of the document, in order: {record, props, anchor, file, reach, widget,
+    // failed}
+    property var entries: []
+    readonly property int itemCount: entries.length
+    property int eagerLimit: 200
+    // in widgetPanel's coordinates; empty: everything
+    property rect makeArea: Qt.rect(0, 0, 0, 0)
+    // the last status signal of each device input and output, for the items made after it:
+    // {nodeId: {"true|2": [true, nodeId, 2, bTrigger], ...}}
+    property var lastStatus: ({})
     property real minScreenScale: 0.1
     property real scaleFactor: 0.01
     readonly property alias widgetModel: itemDocument.model
@@ -62,6 +79,10 @@ Image {
     onWidthChanged: relayout.restart()
     onHeightChanged: relayout.restart()
     onWidgetPanelChanged: relayout.restart()
+    onEditableChanged: {
+        for (var i = 0; i < widgetList.length; ++i)
+            widgetList[i].editMode = editable
+    }
 
     // Places every item on its anchor, then tells who follows them.
     function updateAllWidgetsCoord() {
@@ -78,29 +99,53 @@ Image {
 
     // Removes one item (with its field of view), or every item without an argument.
     function clearWidget(specificWidget) {
+        var all = specificWidget === undefined || specificWidget === null
         var keep = []
-        for (var i = 0; i < widgetList.length; ++i) {
-            var w = widgetList[i]
-            if (specificWidget === undefined || specificWidget === null || w === specificWidget) {
-                if (w.flatItem)
+        for (var i = 0; i < entries.length; ++i) {
+            var w = entries[i].widget
+            if (all || (w && w === specificWidget)) {
+                if (w && w.flatItem)
                     w.flatItem.destroy()
-                w.destroy()
+                if (w)
+                    w.destroy()
             } else {
-                keep.push(w)
+                keep.push(entries[i])
             }
         }
-        widgetList = keep
+        entries = keep
+        if (all)
+            lastStatus = {}
+        listMade()
     }
 
-    function nodeIdOf(w) {
-        var props = w.widgetInfo ? w.widgetInfo.props : null
+    // widgetList again from the entries: the items made, in document order.
+    function listMade() {
+        var list = []
+        for (var i = 0; i < entries.length; ++i)
+            if (entries[i].widget)
+                list.push(entries[i].widget)
+        widgetList = list
+    }
+
+    function nodeIdOfProps(props) {
         return props ? (props.nodeID !== undefined ? props.nodeID : props.mapID) : undefined
     }
+    function nodeIdOf(w) {
+        return nodeIdOfProps(w.widgetInfo ? w.widgetInfo.props : null)
+    }
 
+    // The first item of a node, made now if the view has not come near it yet.
     function getWidgetObjByID(nodeID) {
-        for (var i = 0; i < widgetList.length; ++i)
-            if (nodeIdOf(widgetList[i]) === nodeID)
-                return widgetList[i]
+        for (var i = 0; i < entries.length; ++i) {
+            var e = entries[i]
+            if (nodeIdOfProps(e.widget ? e.widget.widgetInfo.props : e.props) !== nodeID)
+                continue
+            if (!e.widget && !e.failed) {
+                make(e)
+                listMade()
+            }
+            return e.widget
+        }
         return null
     }
 
@@ -125,16 +170,55 @@ Image {
         var list = []
         var inTree = records.length > 0 ? QryCtrl.logicalTreeNodeIDs() : ({})
         for (var i = 0; i < records.length; ++i) {
-            var w = createWidget(records[i], i, inTree)
-            if (w)
-                list.push(w)
+            var e = entryOf(records[i], i, inTree)
+            if (e)
+                list.push(e)
         }
-        widgetList = list
+        entries = list
+        if (list.length > eagerLimit && hasSource && makeArea.width > 0 && makeArea.height > 0) {
+            makeItemsNear(makeArea)
+        } else {
+            for (var j = 0; j < list.length; ++j)
+                make(list[j])
+            listMade()
+        }
         updateAllWidgetsCoord()
         widgetsReady()
     }
 
-    function createWidget(record, index, inTree) {
+    // Makes the items not made yet whose item or field of view may reach into `area` (widgetPanel's
+    // coordinates; an empty area: every item), and places them. One pass over the entries.
+    function makeItemsNear(area) {
+        var every = !(area.width > 0 && area.height > 0)
+        var o = layer.mapToItem(widgetPanel, 0, 0)
+        var k = layer.mapToItem(widgetPanel, 1000, 0).x - o.x
+        k = k / 1000
+        var made = 0
+        for (var i = 0; i < entries.length; ++i) {
+            var e = entries[i]
+            if (e.widget || e.failed)
+                continue
+            if (!every) {
+                var px = o.x + e.anchor.x * k, py = o.y + e.anchor.y * k, r = itemReach + e.reach * k
+                if (px + r <= area.x || px - r >= area.x + area.width || py + r <= area.y || py - r >= area.y + area.height)
+                    continue
+            }
+            var w = make(e)
+            if (w) {
+                place(w)
+                ++made
+            }
+        }
+        if (made > 0)
+            listMade()
+        return made
+    }
+    // how far from its anchor an item reaches (its caption and marker above the foot, a long
+    // caption to either side)
+    property real itemReach: 100
+
+    // The entry of a usable record, or null (with a log line for what makes it unusable).
+    function entryOf(record, index, inTree) {
         if (record === null || typeof record !== "object" || Array.isArray(record)) {
             Logger.error("WidgetMapBase: item " + index + " of " + mapId + " is not a record, skipped", "EMap")
             return null
@@ -156,14 +240,36 @@ Image {
             Logger.error("WidgetMapBase: item " + index + " of " + mapId + ": " + problems.join("; "), "EMap")
         if (!shown(record, props, inTree))
             return null
-        var component = Qt.createComponent(file)
+        // how far its field of view reaches from the anchor, as the view's culling counts it
+        var reach = FOVLib.shapeOf(props.fov_type) ? FOVLib.clampDistance(props.fov_type, props.fov_distance) : 0
+        return { record: record, props: props, anchor: anchor, file: file, reach: reach, widget: null, failed: false }
+    }
+
+    // The component of a document beside this one (or a URL), made once for the map's items.
+    property var components: ({})
+    function componentOf(file) {
+        var c = components[file]
+        if (!c) {
+            c = Qt.createComponent(file)
+            components[file] = c
+        }
+        return c
+    }
+
+    // Makes the item of an entry (null when its component fails, logged once: the entry is not
+    // tried again).
+    function make(e) {
+        var component = componentOf(e.file)
+        var anchor = e.anchor
         var w = component.createObject(widgetPanel, {
-            widgetInfo: { widgetType: record.widgetType, props: props, originalX: anchor.x, originalY: anchor.y },
+            widgetInfo: { widgetType: e.record.widgetType, props: e.props, originalX: anchor.x, originalY: anchor.y },
             originalX: anchor.x, originalY: anchor.y, editMode: editable, flatMap: root })
         if (!w) {
-            Logger.error("WidgetMapBase: " + file + ": " + component.errorString(), "EMap")
+            Logger.error("WidgetMapBase: " + e.file + ": " + component.errorString(), "EMap")
+            e.failed = true
             return null
         }
+        e.widget = w
         if (typeof w.createFlatItem === "function")
             w.createFlatItem(layer, anchor.x, anchor.y)
         w.itemClicked.connect(root.widgetClicked)
@@ -172,6 +278,10 @@ Image {
         w.itemUnselected.connect(root.widgetUnselected)
         w.killSelf.connect(root.clearWidget)
         w.resized.connect(root.place)
+        // what the status signals said of its device before it was made
+        var said = typeof w.applyStatus === "function" ? lastStatus[String(e.props.sourceNodeId)] : undefined
+        for (var key in said)
+            w.applyStatus.apply(w, said[key])
         return w
     }
 
@@ -280,6 +390,12 @@ Image {
     // output commands go to the items that take them (the inputs and outputs): one connection for
     // the map instead of two per item.
     function handOn(method, args) {
+        if (method === "applyStatus") {
+            var node = String(args[1])
+            var said = lastStatus[node] || {}
+            said[args[0] + "|" + args[2]] = args
+            lastStatus[node] = said
+        }
         var list = widgetList
         for (var i = 0; i < list.length; ++i)
             if (typeof list[i][method] === "function")

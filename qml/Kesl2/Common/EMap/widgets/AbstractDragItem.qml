@@ -12,8 +12,9 @@ import "../FOVLib.js" as FOVLib
 // The canvas places it with its foot (the middle of its bottom edge) on its anchor.
 //
 // A map holds many items and each object costs its making: the caption and marker are the item's
-// own children (no layout item between), and the parts needed only sometimes (the selection
-// frame, a link's click timer, the delete badge, a tip) are made on first use.
+// own children (no layout item between), and the parts needed only sometimes (the caption box,
+// made once there is a caption; the selection frame, a link's click timer, the delete badge, a
+// tip) are made on first use.
 Item {
     id: root
 
@@ -37,6 +38,7 @@ Item {
     property string caption: ""
     // the icon or shape under the caption: a child of the kind, which centres it at captionHeight
     property Item marker: null
+    property Item captionBox: null
     property Item selectionFrame: null
     property Item deleteBadge: null
     property QtObject clickTimer: null
@@ -55,8 +57,8 @@ Item {
     signal resized(var item)
 
     // the caption over the marker, 2 pixels apart (an empty caption takes no room)
-    readonly property real captionHeight: captionBox.visible ? captionBox.height + 2 : 0
-    width: Math.max(captionBox.visible ? captionBox.width : 0, marker ? marker.width : 0)
+    readonly property real captionHeight: captionBox && captionBox.visible ? captionBox.height + 2 : 0
+    width: Math.max(captionBox && captionBox.visible ? captionBox.width : 0, marker ? marker.width : 0)
     height: captionHeight + (marker ? marker.height : 0)
     z: selected ? 2 : 1
     onWidthChanged: resized(root)
@@ -64,7 +66,8 @@ Item {
 
     // A part of the item made when first needed, from a document beside this one.
     function make(file, props) {
-        var component = Qt.createComponent(file)
+        var url = Qt.resolvedUrl(file)
+        var component = flatMap ? flatMap.componentOf(url) : Qt.createComponent(url)
         var made = component.createObject(root, props || {})
         if (!made && flatMap)
             flatMap.queries.error("AbstractDragItem: " + file + ": " + component.errorString())
@@ -77,7 +80,19 @@ Item {
         if (!selected)
             itemUnselected(root)
     }
-    Component.onCompleted: if (editMode) enterEditMode()
+    Component.onCompleted: {
+        makeCaptionBox()
+        if (editMode)
+            enterEditMode()
+    }
+    onCaptionChanged: makeCaptionBox()
+    function makeCaptionBox() {
+        if (captionBox || caption === "")
+            return
+        captionBox = make("Caption.qml")
+        if (captionBox)
+            captionBox.text = Qt.binding(function () { return root.caption })
+    }
 
     function enterEditMode() {
         mouse.drag.target = root
@@ -119,7 +134,8 @@ Item {
         var shape = fovTypes.indexOf(props.fov_type) >= 0 ? FOVLib.shapeOf(props.fov_type) : null
         if (!shape || !mapItem)
             return null
-        var component = Qt.createComponent("../" + shape.component)
+        var file = Qt.resolvedUrl("../" + shape.component)
+        var component = flatMap ? flatMap.componentOf(file) : Qt.createComponent(file)
         flatItem = component.createObject(mapItem, {
             x: x, y: y, editMode: editMode,
             distance: FOVLib.clampDistance(props.fov_type, props.fov_distance),
@@ -166,12 +182,6 @@ Item {
     function report() {
         select()
         itemClicked(root)
-    }
-
-    Caption {
-        id: captionBox
-        x: (root.width - width) / 2
-        text: root.caption
     }
 
     MouseArea {
