@@ -47,7 +47,11 @@ Column {
         readonly property color background: root.isSelected ? globalColor
                                                             : root.isHovered ? "#c2dff2" : "#ffffff"
         // The name shown, put back when the box is left empty.
-        function restoreName() { nameBox.text = root.displayName }
+        function restoreName() {
+            nameBox.text = root.displayName
+            // A long name shows its start.
+            nameBox.inputBoxTxtInfo.cursorPosition = 0
+        }
     }
 
     LayoutSnapshotCtrl {
