@@ -44,7 +44,20 @@ TestCase {
         LayoutManagerPlugin.returns = {}
     }
 
+    // Every picture drawn (a new picture of a layout loads apart from the scene) before the grab.
     function shot(name) {
+        var images = []
+        var collect = function (item) {
+            if (item.objectName === "layoutPicture" || item.objectName === "layoutDragProxy")
+                images.push(item)
+            for (var i = 0; i < item.children.length; ++i)
+                collect(item.children[i])
+        }
+        collect(chooser)
+        images.forEach(function (image) {
+            if (image.visible && String(image.source) !== "")
+                tryCompare(image, "status", Image.Ready)
+        })
         waitForRendering(scene)
         var image = grabImage(scene)
         image.save(benchControl.screenshotPath(name))
