@@ -24,7 +24,6 @@ Column {
     property string selectedLayoutId: ""
     readonly property bool isSelected: layoutId !== "" && layoutId === selectedLayoutId
     readonly property bool isHovered: pictureArea.containsMouse
-    property color snapshotColor: "#d9d9d9"
     property bool editable: false
     // Where a dragged picture shows: above the whole chooser.
     property Item dragLayer: null

@@ -1,7 +1,7 @@
 // A site description from any bytes: loaded, then every answer made from it. The same bytes as a
 // topology reply of the management server: the models the topology stand-in makes of it, and as
 // the payload of the requests that change the found devices, the recording groups, the cameras and
-// their schedules, and of the recording queries.
+// their schedules and the custom layouts, and of the recording queries.
 #include "SiteDescription.h"
 #include "SiteProtocol.h"
 #include "SiteServer.h"
@@ -28,7 +28,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     for (const QString &name : {SiteProtocol::AddDevice, SiteProtocol::AuthorizeDevice, SiteProtocol::FoundDevices,
                                 SiteProtocol::RecordingGroupChange, SiteProtocol::InsertCamera, SiteProtocol::SetSchedule,
                                 SiteProtocol::RecordingGroups, SiteProtocol::Topology, SiteProtocol::NeighbourRecording,
-                                SiteProtocol::RecordedDays})
+                                SiteProtocol::RecordedDays, SiteProtocol::LayoutChange, SiteProtocol::Layouts})
         server.answer({1, QStringLiteral("admin"), QString(), name, asMap}, &reply);
     site.models();
     site.streamFixture();
