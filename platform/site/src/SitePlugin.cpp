@@ -106,6 +106,17 @@ bool SitePlugin::request(const QString &name, const QVariantMap &payload)
     return sent;
 }
 
+bool SitePlugin::requestChange(const QString &name, const QString &op, const QVariantMap &payload,
+                               QList<QString> *pending)
+{
+    QVariantMap p = payload;
+    p.insert(QStringLiteral("op"), op);
+    if (!request(name, p))
+        return false;
+    pending->append(op);
+    return true;
+}
+
 void SitePlugin::notBacked(const char *member)
 {
     if (m_reported.contains(member))

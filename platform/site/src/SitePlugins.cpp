@@ -532,12 +532,7 @@ QObject *SiteViewManagerPlugin::getViewModel()
 
 bool SiteViewManagerPlugin::change(const QString &op, const QVariantMap &payload)
 {
-    QVariantMap p = payload;
-    p.insert(QStringLiteral("op"), op);
-    if (!request(SiteProtocol::ViewChange, p))
-        return false;
-    m_pendingOps.append(op);
-    return true;
+    return requestChange(SiteProtocol::ViewChange, op, payload, &m_pendingOps);
 }
 
 bool SiteViewManagerPlugin::addView(const QString &name, const QVariant &viewInfo)
@@ -691,12 +686,7 @@ void SiteLayoutManagerPlugin::refill()
 
 bool SiteLayoutManagerPlugin::change(const QString &op, const QVariantMap &payload)
 {
-    QVariantMap p = payload;
-    p.insert(QStringLiteral("op"), op);
-    if (!request(SiteProtocol::LayoutChange, p))
-        return false;
-    m_pendingOps.append(op);
-    return true;
+    return requestChange(SiteProtocol::LayoutChange, op, payload, &m_pendingOps);
 }
 
 bool SiteLayoutManagerPlugin::addCustomLayout(const QString &name, int cellnumber, int row, int col,

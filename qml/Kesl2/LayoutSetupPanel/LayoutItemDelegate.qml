@@ -13,14 +13,18 @@ import "../Common/InputBox"
 //       cellRect: [[0, 0, 0.5, 1], [0.5, 0, 0.5, 1]]
 //       selectedLayoutId: chooser.selectedLayoutId; editable: true; dragLayer: chooser
 //   }
+//   Repeater { model: customModel; delegate: LayoutItemDelegate { row: LayoutSetup.record(model) } }
 Column {
     id: root
     objectName: "layoutItem_" + layoutId
 
-    property string layoutId: ""
-    property string displayName: ""
-    property int cellNum: 0
-    property var cellRect: []
+    // The layout's row of a family or custom model (its roles, or a plain record of the stand-in
+    // list); the four values below come from it unless they are given.
+    property var row: null
+    property string layoutId: row && row.idRole !== undefined ? String(row.idRole) : ""
+    property string displayName: row && row.nameRole !== undefined ? String(row.nameRole) : ""
+    property int cellNum: row && row.cellNumberRole !== undefined ? Number(row.cellNumberRole) : 0
+    property var cellRect: row && row.cellRectRole ? row.cellRectRole : []
     property string selectedLayoutId: ""
     readonly property bool isSelected: layoutId !== "" && layoutId === selectedLayoutId
     readonly property bool isHovered: pictureArea.containsMouse

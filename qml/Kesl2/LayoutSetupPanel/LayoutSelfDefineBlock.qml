@@ -87,11 +87,7 @@ Item {
                 id: customPictures
                 model: root.mdSelfDefLayoutType
                 delegate: LayoutItemDelegate {
-                    readonly property var row: LayoutSetup.record(model)
-                    layoutId: row.idRole !== undefined ? String(row.idRole) : ""
-                    displayName: row.nameRole !== undefined ? String(row.nameRole) : ""
-                    cellNum: row.cellNumberRole !== undefined ? Number(row.cellNumberRole) : 0
-                    cellRect: row.cellRectRole || []
+                    row: LayoutSetup.record(model)
                     selectedLayoutId: root.selectedLayoutId
                     editable: true
                     dragLayer: root.dragLayer

@@ -41,11 +41,7 @@ Item {
             id: pictures
             model: root.layoutType
             delegate: LayoutItemDelegate {
-                readonly property var row: LayoutSetup.record(model)
-                layoutId: row.idRole !== undefined ? String(row.idRole) : ""
-                displayName: row.nameRole !== undefined ? String(row.nameRole) : ""
-                cellNum: row.cellNumberRole !== undefined ? Number(row.cellNumberRole) : 0
-                cellRect: row.cellRectRole || []
+                row: LayoutSetup.record(model)
                 selectedLayoutId: root.selectedLayoutId
                 onLayoutSnapshotClicked: root.layoutSnapshotClicked(layoutId, cellNum, cellRect)
             }
