@@ -56,6 +56,7 @@ private slots:
     void builderRefusesBadDescriptions();
     void topologyRowsEqualTheirMapForm();
     void treeKindFillsLevels();
+    void layoutKindHasFamiliesAndTheirLayouts();
     void topologyFileHasEveryModel();
     void viewWalksTheTree();
     void matchFindsIdsAtEveryDepth_data();
@@ -161,6 +162,36 @@ void TestQmlFixtures::treeKindFillsLevels()
     QVERIFY(child);
     QCOMPARE(child->FindItemValue(0, QStringLiteral("levelRole")), QVariant(1));
     QCOMPARE(m->roleNames().value(261), QByteArray("levelRole"));
+}
+
+// The layout plug-in's models: a family row holds its layouts as a child model, whose rows give their
+// cells and, for custom layouts, when they were made, by role number and by name.
+void TestQmlFixtures::layoutKindHasFamiliesAndTheirLayouts()
+{
+    QString e;
+    const QVariantMap d = ModelFixture::parseJson(
+        R"({"kind": "layout", "items": [{"idRole": "Focus", "nameRole": "Focus", "children": {"items": [
+               {"idRole": "focus_1+1", "nameRole": "1+1", "cellNumberRole": 2,
+                "cellRectRole": [[0, 0, 0.5, 1], [0.5, 0, 0.5, 1]], "createTimeRole": 1765702800000}]}}]})",
+        &e);
+    std::unique_ptr<IKRVNTreeModel> m(ModelFixtureBuilder::build(d, nullptr, &e));
+    QVERIFY2(m, qPrintable(e));
+    const QHash<int, QByteArray> roles = m->roleNames();
+    QCOMPARE(roles.value(257), QByteArray("idRole"));
+    QCOMPARE(roles.value(259), QByteArray("childModelRole"));
+    QCOMPARE(roles.value(261), QByteArray("cellNumberRole"));
+    QCOMPARE(roles.value(262), QByteArray("cellRectRole"));
+    QCOMPARE(roles.value(263), QByteArray("createTimeRole"));
+    IKRVNTreeModel *layouts = asList(qvariant_cast<QObject *>(m->data(m->index(0), 259)));
+    QVERIFY(layouts);
+    QCOMPARE(layouts->rowCount(), 1);
+    QCOMPARE(layouts->data(layouts->index(0), 258), QVariant("1+1"));
+    QCOMPARE(layouts->data(layouts->index(0), 261), QVariant(2));
+    QCOMPARE(layouts->data(layouts->index(0), 262).toList().value(1),
+             QVariant(QVariantList{0.5, 0, 0.5, 1}));
+    QCOMPARE(layouts->data(layouts->index(0), 263).toLongLong(), 1765702800000LL);
+    // Found from the family model by id, as the alarm tab looks a stored layout up.
+    QVERIFY(m->FindItem(QStringLiteral("focus_1+1"), true));
 }
 
 void TestQmlFixtures::topologyFileHasEveryModel()

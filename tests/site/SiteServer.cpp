@@ -28,6 +28,30 @@ QJsonObject layoutRecord(const QString &id, const QString &name, int rows, int c
                        {QStringLiteral("col"), cols},            {QStringLiteral("cellRect"), cells}};
 }
 
+// A layout's cells as a client sends them: at least one [x, y, width, height] of fractions, each
+// cell inside the view and not empty.
+bool validCells(const QVariant &cells)
+{
+    const QVariantList list = cells.toList();
+    if (list.isEmpty())
+        return false;
+    for (const QVariant &c : list) {
+        const QVariantList r = c.toList();
+        if (r.size() != 4)
+            return false;
+        double v[4];
+        for (int i = 0; i < 4; ++i) {
+            bool number = false;
+            v[i] = r.at(i).toDouble(&number);
+            if (!number || !(v[i] >= 0 && v[i] <= 1))
+                return false;
+        }
+        if (v[2] <= 0 || v[3] <= 0 || v[0] + v[2] > 1 + 1e-9 || v[1] + v[3] > 1 + 1e-9)
+            return false;
+    }
+    return true;
+}
+
 int indexOfId(const QJsonArray &list, const QString &id)
 {
     for (int i = 0; i < list.size(); ++i)
@@ -48,8 +72,12 @@ SiteServer::SiteServer(const SiteDescription &site, LoopbackServer *server, QObj
     for (const QJsonValue &v : site.section("layouts").toArray()) {
         const QJsonObject o = v.toObject();
         const int rows = o.value(QLatin1String("rows")).toInt(1), cols = o.value(QLatin1String("cols")).toInt(1);
-        const QJsonObject rec = layoutRecord(o.value(QLatin1String("id")).toString(), o.value(QLatin1String("name")).toString(),
-                                             rows, cols, gridCells(rows, cols));
+        // A layout other than a grid names its cells.
+        const QJsonArray cells = o.contains(QLatin1String("cellRect")) ? o.value(QLatin1String("cellRect")).toArray()
+                                                                       : gridCells(rows, cols);
+        QJsonObject rec = layoutRecord(o.value(QLatin1String("id")).toString(), o.value(QLatin1String("name")).toString(),
+                                       rows, cols, cells);
+        rec.insert(QStringLiteral("family"), o.value(QLatin1String("family")).toString(QStringLiteral("Equal")));
         layouts.insert(rec.value(QLatin1String("idRole")).toString(), rec);
         m_layouts.append(rec);
     }
@@ -559,19 +587,26 @@ QVariantMap SiteServer::changeLayout(const QVariantMap &change)
     QString id = change.value(QStringLiteral("layoutID")).toString();
     const int at = indexOfId(m_customLayouts, id);
     bool ok = true;
+    const QString name = change.value(QStringLiteral("name")).toString();
     if (op == QLatin1String("add")) {
+        // A layout without usable cells or a name is not stored.
+        if (name.isEmpty() || !validCells(change.value(QStringLiteral("cellRect"))))
+            return QVariantMap{{QStringLiteral("success"), false}, {QStringLiteral("layoutID"), QString()},
+                               {QStringLiteral("op"), op}};
         id = QStringLiteral("C_s%1").arg(m_nextId++);
-        m_customLayouts.append(layoutRecord(id, change.value(QStringLiteral("name")).toString(),
-                                            change.value(QStringLiteral("row")).toInt(),
-                                            change.value(QStringLiteral("col")).toInt(),
-                                            QJsonArray::fromVariantList(change.value(QStringLiteral("cellRect")).toList())));
+        QJsonObject rec = layoutRecord(id, name, change.value(QStringLiteral("row")).toInt(),
+                                       change.value(QStringLiteral("col")).toInt(),
+                                       QJsonArray::fromVariantList(change.value(QStringLiteral("cellRect")).toList()));
+        // When it was stored: the chooser lists custom layouts oldest first.
+        rec.insert(QStringLiteral("createTime"), double(QDateTime::currentMSecsSinceEpoch()));
+        m_customLayouts.append(rec);
     } else if (at < 0) {
         ok = false;
     } else if (op == QLatin1String("remove")) {
         m_customLayouts.removeAt(at);
-    } else if (op == QLatin1String("update")) {
+    } else if (op == QLatin1String("update") && !name.isEmpty()) {
         QJsonObject rec = m_customLayouts[at].toObject();
-        rec.insert(QStringLiteral("nameRole"), change.value(QStringLiteral("name")).toString());
+        rec.insert(QStringLiteral("nameRole"), name);
         m_customLayouts[at] = rec;
     } else {
         ok = false;

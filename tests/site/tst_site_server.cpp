@@ -29,6 +29,8 @@ private slots:
     void passwords();
     void viewsKeptForTheRun();
     void layoutsAndAreas();
+    void refusedLayoutChanges_data();
+    void refusedLayoutChanges();
     void pointOfSaleMachines_data();
     void pointOfSaleMachines();
     void mapsAreTheSitesTree();
@@ -288,20 +290,38 @@ void TstSiteServer::viewsKeptForTheRun()
 void TstSiteServer::layoutsAndAreas()
 {
     const QVariantList layouts = ask("admin", SiteProtocol::Layouts).toMap().value("layouts").toList();
-    QCOMPARE(layouts.size(), 4);
+    QCOMPARE(layouts.size(), 5);
     const QVariantMap four = layouts.at(1).toMap();
     QCOMPARE(four.value("idRole").toString(), QStringLiteral("L_4"));
+    QCOMPARE(four.value("family").toString(), QStringLiteral("Equal"));
     QCOMPARE(four.value("cellRect").toList().value(3), QVariant(QVariantList{0.5, 0.5, 0.5, 0.5}));
+    // A layout of another family names its own cells.
+    const QVariantMap focus = layouts.at(4).toMap();
+    QCOMPARE(focus.value("family").toString(), QStringLiteral("Focus"));
+    QCOMPARE(focus.value("cellnumber").toInt(), 6);
+    const qint64 before = QDateTime::currentMSecsSinceEpoch();
     const QVariantMap added = ask("admin", SiteProtocol::LayoutChange,
                                   {{"op", "add"}, {"name", "wide"}, {"row", 1}, {"col", 2},
                                    {"cellRect", QVariantList{QVariantList{0, 0, 0.5, 1}, QVariantList{0.5, 0, 0.5, 1}}}})
                                   .toMap();
     QVERIFY(added.value("success").toBool());
     QCOMPARE(added.value("op").toString(), QStringLiteral("add"));
-    const QVariantList custom = ask("admin", SiteProtocol::Layouts).toMap().value("custom").toList();
-    QCOMPARE(custom.size(), 1);
-    QCOMPARE(custom.first().toMap().value("cellnumber").toInt(), 2);
-    QVERIFY(!ask("admin", SiteProtocol::LayoutChange, {{"op", "remove"}, {"layoutID", "C_none"}}).toMap().value("success").toBool());
+    const QString id = added.value("layoutID").toString();
+    const auto custom = [this]() { return ask("admin", SiteProtocol::Layouts).toMap().value("custom").toList(); };
+    QCOMPARE(custom().size(), 1);
+    QCOMPARE(custom().first().toMap().value("idRole").toString(), id);
+    QCOMPARE(custom().first().toMap().value("cellnumber").toInt(), 2);
+    QVERIFY(custom().first().toMap().value("createTime").toLongLong() >= before);
+    // Renamed, then removed; a second removal finds nothing.
+    QVERIFY(ask("admin", SiteProtocol::LayoutChange, {{"op", "update"}, {"layoutID", id}, {"name", "Two wide"}})
+                .toMap().value("success").toBool());
+    QCOMPARE(custom().first().toMap().value("nameRole").toString(), QStringLiteral("Two wide"));
+    QVERIFY(!ask("admin", SiteProtocol::LayoutChange, {{"op", "update"}, {"layoutID", id}, {"name", ""}})
+                 .toMap().value("success").toBool());
+    QCOMPARE(custom().first().toMap().value("nameRole").toString(), QStringLiteral("Two wide"));
+    QVERIFY(ask("admin", SiteProtocol::LayoutChange, {{"op", "remove"}, {"layoutID", id}}).toMap().value("success").toBool());
+    QVERIFY(custom().isEmpty());
+    QVERIFY(!ask("admin", SiteProtocol::LayoutChange, {{"op", "remove"}, {"layoutID", id}}).toMap().value("success").toBool());
     QCOMPARE(ask("operator", SiteProtocol::Areas).toMap().value("areas").toList().size(), 2);
     QCOMPARE(ask("operator", SiteProtocol::MapKey).toMap().value("key").toString(), QStringLiteral("site-map-key"));
     const QVariantList templates = ask("operator", SiteProtocol::ScheduleTemplates, {{"type", "RecordingSchedule"}})
@@ -323,6 +343,35 @@ void TstSiteServer::layoutsAndAreas()
     QCOMPARE(found.at(1).toMap().value("statusRole").toInt(), 2);
     for (const QVariant &d : found)
         QVERIFY(!d.toMap().contains("passwordRole"));
+}
+
+// A change the server cannot keep is refused, and nothing is stored.
+void TstSiteServer::refusedLayoutChanges_data()
+{
+    QTest::addColumn<QVariantMap>("change");
+    const QVariantList half{QVariantList{0, 0, 0.5, 1}};
+    QTest::newRow("no cells") << QVariantMap{{"op", "add"}, {"name", "layout"}, {"cellRect", QVariantList{}}};
+    QTest::newRow("cells not a list") << QVariantMap{{"op", "add"}, {"name", "layout"}, {"cellRect", "0,0,1,1"}};
+    QTest::newRow("a cell of three numbers")
+        << QVariantMap{{"op", "add"}, {"name", "layout"}, {"cellRect", QVariantList{QVariantList{0, 0, 1}}}};
+    QTest::newRow("a cell beyond the view")
+        << QVariantMap{{"op", "add"}, {"name", "layout"}, {"cellRect", QVariantList{QVariantList{0.5, 0, 0.75, 1}}}};
+    QTest::newRow("an empty cell")
+        << QVariantMap{{"op", "add"}, {"name", "layout"}, {"cellRect", QVariantList{QVariantList{0, 0, 0, 1}}}};
+    QTest::newRow("a cell of text")
+        << QVariantMap{{"op", "add"}, {"name", "layout"}, {"cellRect", QVariantList{QVariantList{"a", 0, 1, 1}}}};
+    QTest::newRow("no name") << QVariantMap{{"op", "add"}, {"name", ""}, {"cellRect", half}};
+    QTest::newRow("renaming an unknown layout") << QVariantMap{{"op", "update"}, {"layoutID", "C_none"}, {"name", "x"}};
+    QTest::newRow("an unknown operation") << QVariantMap{{"op", "move"}, {"layoutID", "C_none"}};
+}
+
+void TstSiteServer::refusedLayoutChanges()
+{
+    QFETCH(QVariantMap, change);
+    const QVariantMap reply = ask("admin", SiteProtocol::LayoutChange, change).toMap();
+    QCOMPARE(reply.value("success"), QVariant(false));
+    QCOMPARE(reply.value("op"), change.value("op"));
+    QVERIFY(ask("admin", SiteProtocol::Layouts).toMap().value("custom").toList().isEmpty());
 }
 
 namespace {

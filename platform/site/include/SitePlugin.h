@@ -35,6 +35,9 @@ public:
 protected:
     // Sends a request of SiteProtocol; false when the host did not take it (no link).
     bool request(const QString &name, const QVariantMap &payload = QVariantMap());
+    // Sends a change request (`op` added to the payload); once sent, the op waits at the end of
+    // `pending` for its answer: the link answers in order.
+    bool requestChange(const QString &name, const QString &op, const QVariantMap &payload, QList<QString> *pending);
     // The answer of a request (return code "0"); a failed one comes with ok false and an empty reply.
     virtual void onReply(const QString &name, const QVariantMap &reply, bool ok) {} // nothing by default
     virtual void onLinkUp() {}   // nothing by default

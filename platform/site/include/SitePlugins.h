@@ -287,8 +287,11 @@ class SiteLayoutManagerPlugin : public SiteLayoutManagerPluginBase
 public:
     Q_INVOKABLE QVariantList getLayout() const { return m_layouts; }
     Q_INVOKABLE QVariantList getCustomLayout() const { return m_custom; }
-    Q_INVOKABLE QObject *getLayoutModel() { return model(&m_layoutModel); }
-    Q_INVOKABLE QObject *getCustomLayoutModel() { return model(&m_customModel); }
+    // The families (idRole, nameRole, their layouts as child models) and the custom layouts, of the
+    // model kind "layout" (ModelFixtureBuilder): a layout row has idRole, nameRole, cellNumberRole,
+    // cellRectRole and, for a custom one, createTimeRole.
+    Q_INVOKABLE QObject *getLayoutModel();
+    Q_INVOKABLE QObject *getCustomLayoutModel();
     // -> customLayoutAdded(success, layoutID)
     Q_INVOKABLE bool addCustomLayout(const QString &name, int cellnumber, int row, int col, const QVariant &cellRect,
                                      const QVariant &extra = QVariant());
@@ -297,15 +300,17 @@ public:
 
 protected:
     void onLinkUp() override;
+    void onLinkDown() override;
     void onReply(const QString &name, const QVariantMap &reply, bool ok) override;
 
 private:
-    QObject *model(IKRVNTreeModel **slot);
+    bool change(const QString &op, const QVariantMap &payload);
     void refill();
 
     QVariantList m_layouts, m_custom;
     IKRVNTreeModel *m_layoutModel = nullptr;
     IKRVNTreeModel *m_customModel = nullptr;
+    QList<QString> m_pendingOps; // op of each change request, in order
 };
 
 class SiteSnapshotRetrieverPlugin : public SiteSnapshotRetrieverPluginBase

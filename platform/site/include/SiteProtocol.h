@@ -25,7 +25,8 @@
 //   SiteViewChange   {"op": "add"|"update"|"rename"|"delete", "viewID", "name", "viewInfo"}
 //                                                    {"success", "viewID", "errorCode"}
 //   SiteLayouts      {}                              {"layouts": [...], "custom": [...]}: {"idRole", "nameRole",
-//                                                     "cellnumber", "row", "col", "cellRect"}
+//                                                     "cellnumber", "row", "col", "cellRect"}; a layout also names
+//                                                     its "family", a custom one its "createTime" (UTC ms)
 //   SiteLayoutChange {"op": "add"|"remove"|"update", "layoutID", "name", "cellnumber", "row", "col", "cellRect"}
 //                                                    {"success", "layoutID", "op"}
 //   SiteMaps         {}                              {"maps": {"kind": "emap", "items": [...]}}: the e-map

@@ -2,6 +2,7 @@
 
 #include "PraxLogClient.h"
 
+#include <QJSValue>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QQmlContext>
@@ -9,6 +10,28 @@
 PRAXLOG_DEFINE_MODULE(SitePlugins)
 
 namespace {
+// A value handed over by QML as the plug-ins take it, plain: a list or an object that a view
+// passes where a member takes a QVariant arrives as a script value, which the request's JSON text
+// cannot carry (the host would refuse to send the request).
+QVariant plainValue(const QVariant &value)
+{
+    if (value.userType() == qMetaTypeId<QJSValue>())
+        return plainValue(value.value<QJSValue>().toVariant());
+    if (value.userType() == QMetaType::QVariantList) {
+        QVariantList list = value.toList();
+        for (QVariant &v : list)
+            v = plainValue(v);
+        return list;
+    }
+    if (value.userType() == QMetaType::QVariantMap) {
+        QVariantMap map = value.toMap();
+        for (QVariant &v : map)
+            v = plainValue(v);
+        return map;
+    }
+    return value;
+}
+
 // Every site plug-in object of the program (they live on the program's main thread).
 QList<SitePlugin *> &objects()
 {
@@ -77,10 +100,21 @@ bool SitePlugin::request(const QString &name, const QVariantMap &payload)
 {
     if (!frameworkWrapper || !host)
         return false;
-    const bool sent = frameworkWrapper->SendCmd(host, pluginID, name, payload, nullptr, false, QString());
+    const bool sent = frameworkWrapper->SendCmd(host, pluginID, name, plainValue(payload), nullptr, false, QString());
     if (!sent)
         logError(QStringLiteral("%1: %2 not sent").arg(pluginName, name));
     return sent;
+}
+
+bool SitePlugin::requestChange(const QString &name, const QString &op, const QVariantMap &payload,
+                               QList<QString> *pending)
+{
+    QVariantMap p = payload;
+    p.insert(QStringLiteral("op"), op);
+    if (!request(name, p))
+        return false;
+    pending->append(op);
+    return true;
 }
 
 void SitePlugin::notBacked(const char *member)

@@ -61,6 +61,7 @@ private slots:
     void effectsDewarpTheSitesFisheyeCamera();
     void fisheyeModesAndAreaPtzOnTheSitesFisheyeCamera();
     void ptzPanelOfALiveCellReachesTheSitesCameraControl();
+    void layoutChooserListsAndAddsTheSitesLayouts();
     void multisensorModesAndDigitalZoomOnTheSitesCameras();
     void scheduleShowsTheSitesTemplate();
     void smartSearchSetUpStartsASearchOfTheChosenCamera();
@@ -594,6 +595,22 @@ void TstLocalSiteE2e::ptzPanelOfALiveCellReachesTheSitesCameraControl()
     for (const char *member : {"moveToHome", "getPreset", "getPTZSettings"})
         QVERIFY2(log().contains(QStringLiteral("CameraControlPlugin.%1 is not backed by the local site yet").arg(member)),
                  qPrintable(log()));
+}
+
+// The layout chooser in the program: it lists the site's families; a click on the 3 x 3 layout
+// switches a layout panel beside it; the chosen layout added as a custom one is answered by the
+// site's server and shows chosen; renaming and deleting it reach the server too.
+void TstLocalSiteE2e::layoutChooserListsAndAddsTheSitesLayouts()
+{
+    run("admin", kAdminPassword, QString(), QString(), probe("LayoutChooserProbe.qml"));
+    QTRY_VERIFY2_WITH_TIMEOUT(log().contains("E2E qml chooser deleted") || log().contains("E2E qml chooser gave up"),
+                              qPrintable(stateLines()), 90000);
+    QVERIFY2(log().contains("E2E qml chooser families=Equal:1,4,9,16|Focus:1+5 custom=0"), qPrintable(stateLines()));
+    QVERIFY2(log().contains("E2E qml chooser chose=L_9 panel cells=9"), qPrintable(stateLines()));
+    QVERIFY2(log().contains("E2E qml chooser added selected=C_sN name=layout cells=9 chosen=true"),
+             qPrintable(stateLines()));
+    QVERIFY2(log().contains("E2E qml chooser renamed name=Garage"), qPrintable(stateLines()));
+    QVERIFY2(log().contains("E2E qml chooser deleted custom=0"), qPrintable(stateLines()));
 }
 
 // The multi-sensor modes in the program: the button's pop-up chooses "1P3R" over the site's

@@ -1,8 +1,8 @@
 // A site description from any bytes (the cameras' event schedules included): loaded, then every
 // answer made from it. The same bytes as a topology reply of the management server: the models the
 // topology stand-in makes of it, and as the payload of the requests that change the found devices,
-// the recording groups, the cameras, their schedules and the bookmarks, and of the recording, event
-// and bookmark queries.
+// the recording groups, the cameras, their schedules, the bookmarks and the custom layouts, and of
+// the recording, event, bookmark and layout queries.
 #include "SiteDescription.h"
 #include "SiteProtocol.h"
 #include "SiteServer.h"
@@ -30,7 +30,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
                                 SiteProtocol::RecordingGroupChange, SiteProtocol::InsertCamera, SiteProtocol::SetSchedule,
                                 SiteProtocol::RecordingGroups, SiteProtocol::Topology, SiteProtocol::NeighbourRecording,
                                 SiteProtocol::RecordedDays, SiteProtocol::Events, SiteProtocol::Bookmarks,
-                                SiteProtocol::BookmarkChange})
+                                SiteProtocol::BookmarkChange, SiteProtocol::LayoutChange, SiteProtocol::Layouts})
         server.answer({1, QStringLiteral("admin"), QString(), name, asMap}, &reply);
     site.models();
     site.streamFixture();
