@@ -1,4 +1,5 @@
 import QtQuick 2.15
+import QtQuick.Window 2.15
 import KExtension.Preferences 1.0
 import "../Common"
 import "../Common/Joystick"
@@ -543,7 +544,9 @@ FocusScope {
     NotificationBox {
         id: bookmarkFailBox
         objectName: "bookmarkFailNotification"
-        hostWindow: root.hostWindow
+        // Centred on the main window, or on the window the panel is in when there is none: without
+        // a window to centre on, the box's slide would follow its own position.
+        hostWindow: root.hostWindow ? root.hostWindow : root.Window.window
         maxHeight: 406
         notificationType: eNotifyType.warning
         bEnableAutoDisappear: true
