@@ -4,6 +4,7 @@
 #include <QDateTime>
 #include <QMetaProperty>
 #include <QHostAddress>
+#include <QJSValue>
 #include <QJsonDocument>
 #include <QMutex>
 #include <QPainter>
@@ -32,6 +33,13 @@ namespace {
 QString text(const QVariant &v)
 {
     return v.isValid() && !v.isNull() ? v.toString() : QString();
+}
+
+// A value handed over from QML as it goes into a request: a script array or object arrives wrapped
+// as a QJSValue, which the request's JSON writer cannot read.
+QVariant plain(const QVariant &v)
+{
+    return v.userType() == qMetaTypeId<QJSValue>() ? v.value<QJSValue>().toVariant() : v;
 }
 
 // A model of the plug-in library for a description, or an empty one of `kind` (null only when the
@@ -626,7 +634,7 @@ bool SiteLayoutManagerPlugin::addCustomLayout(const QString &name, int cellnumbe
                                                 {QStringLiteral("cellnumber"), cellnumber},
                                                 {QStringLiteral("row"), row},
                                                 {QStringLiteral("col"), col},
-                                                {QStringLiteral("cellRect"), cellRect}});
+                                                {QStringLiteral("cellRect"), plain(cellRect)}});
 }
 
 bool SiteLayoutManagerPlugin::removeCustomLayout(const QString &layoutId)
