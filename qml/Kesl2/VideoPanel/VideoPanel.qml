@@ -89,7 +89,7 @@ FocusScope {
         })
     }
     function playLive_Drag_Replace(nodeIDs) {
-        core.withList("playLive_Replace: nodeID undefined", nodeIDs, function (p) {
+        core.withList("playLive_Drag_Replace: nodeID undefined", nodeIDs, function (p) {
             p.replaceCamerasInCellsWithDefaultStream(nodeIDs, p.draggingHoverCellIdx)
             root.hideHintCells()
         })

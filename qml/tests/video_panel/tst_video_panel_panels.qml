@@ -48,6 +48,7 @@ VideoTestCase {
         return [
             { tag: "playLive_Fill", call: function (v) { v.playLive_Fill(undefined) }, log: "playLive_Fill: nodeID undefined" },
             { tag: "playLive_Replace", call: function (v) { v.playLive_Replace(undefined, 1) }, log: "playLive_Replace: nodeID undefined" },
+            { tag: "playLive_Drag_Replace", call: function (v) { v.playLive_Drag_Replace(undefined) }, log: "playLive_Drag_Replace: nodeID undefined" },
             { tag: "playback_Fill", call: function (v) { v.playback_Fill(undefined, 1000) }, log: "playback_Fill: nodeID undefined" },
             { tag: "playLocalDB_Fill", call: function (v) { v.playLocalDB_Fill(undefined, "pw") }, log: "playLocalDB_Fill: nodeID undefined" },
             { tag: "playback_Replace", call: function (v) { v.playback_Replace(undefined, 1000, 1) }, log: "playback_Replace: nodeID undefined" },
