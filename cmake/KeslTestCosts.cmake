@@ -24,6 +24,8 @@ set(KESL_TEST_COSTS_GCC
   tst_qml_window_frame_pixels 26
   zerc_backup_test 24
   tst_qml_ptz 22
+  tst_qml_video_panel 35
+  tst_qml_video_panel_pixels 20
   quillon2_large_file_test 22
   mediareader_test 22
   avcomposer_track_test 22
@@ -76,6 +78,8 @@ set(KESL_TEST_COSTS_SANITIZE
   heatmapfetcher_slow_test 41
   tst_qml_media_network 40
   tst_qml_ptz 40
+  tst_qml_video_panel 60
+  tst_qml_video_panel_pixels 30
   zerc_adv_retrieval_test 38
   tst_qml_calendar 37
   tst_qml_multisensor_zoom 35

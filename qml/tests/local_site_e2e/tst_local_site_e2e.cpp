@@ -63,6 +63,7 @@ private slots:
     void ptzPanelOfALiveCellReachesTheSitesCameraControl();
     void layoutChooserListsAndAddsTheSitesLayouts();
     void multisensorModesAndDigitalZoomOnTheSitesCameras();
+    void videoPanelFillsAndSwapsTheSitesCameras();
     void scheduleShowsTheSitesTemplate();
     void smartSearchSetUpStartsASearchOfTheChosenCamera();
     void databasePathDialogChoosesAServerVolume();
@@ -625,6 +626,31 @@ void TstLocalSiteE2e::multisensorModesAndDigitalZoomOnTheSitesCameras()
              qPrintable(stateLines()));
     QVERIFY2(log().contains("E2E qml zoom launched=true percentage=200 centre=0.5,0.5 layer=640x360"),
              qPrintable(stateLines()));
+}
+
+// The video panel in the program over the site's cameras: C_1 and C_2 fill two cells, a drag of cell
+// 0's content onto cell 1 swaps them and both go on playing (each cell's centre on the screen has
+// the other camera's clip colour now), and saving the layout as a custom one is answered by the
+// site's server and confirmed on the status badge.
+void TstLocalSiteE2e::videoPanelFillsAndSwapsTheSitesCameras()
+{
+    run("admin", kAdminPassword, QString(), QString(), probe("VideoPanelProbe.qml"));
+    QTRY_VERIFY2_WITH_TIMEOUT(log().contains("E2E qml video swapped"), qPrintable(stateLines()), 90000);
+    QVERIFY2(log().contains("E2E qml video filled C_1,C_2 playing=true,true"), qPrintable(stateLines()));
+    QVERIFY2(log().contains("E2E qml video dragging small=false picture=true swap=true hovered=1"),
+             qPrintable(stateLines()));
+    const QRegularExpressionMatch m =
+        QRegularExpression(R"(E2E qml video swapped C_2,C_1 playing=true,true selected=1 focus=true )"
+                           R"(centres=(\d+),(\d+);(\d+),(\d+))")
+            .match(log());
+    QVERIFY2(m.hasMatch(), qPrintable(stateLines()));
+    const QImage screen = QGuiApplication::primaryScreen()->grabWindow(0).toImage();
+    const QColor first = screen.pixelColor(m.captured(1).toInt(), m.captured(2).toInt());
+    const QColor second = screen.pixelColor(m.captured(3).toInt(), m.captured(4).toInt());
+    QVERIFY2(distance(first, QColor("#3ca050")) < 40, qPrintable(first.name()));   // C_2's clip
+    QVERIFY2(distance(second, QColor("#c83c28")) < 40, qPrintable(second.name())); // C_1's clip
+    QTRY_VERIFY2_WITH_TIMEOUT(log().contains("E2E qml video badge SavedLayout"), qPrintable(stateLines()), 20000);
+    QVERIFY2(log().contains("E2E qml video layout answered success=true focus=true"), qPrintable(stateLines()));
 }
 
 void TstLocalSiteE2e::scheduleShowsTheSitesTemplate()

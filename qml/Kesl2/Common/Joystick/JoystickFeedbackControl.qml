@@ -17,6 +17,11 @@ Item {
     property string text: "1"
     property string action: ""
     property alias hideIconTimer: hideTimer
+    // The look of the feedback: the square's size, the size of its texts, the not-found message.
+    property real iconSize: 120
+    property real textSize: 0
+    property string notFoundText: qsTr("Camera not found")
+    readonly property alias feedbackIcon: feedbackIcon
 
 
     function showNotFound() {
@@ -42,7 +47,9 @@ Item {
         visible: root.showIcon
         text: root.text
         notFoundEnable: root.notFoundEnabled
-        notFoundMsgText: qsTr("Camera not found")
+        notFoundMsgText: root.notFoundText
+        iconSize: root.iconSize
+        textSize: root.textSize
         imagePath: core.actionIcons.hasOwnProperty(root.action) ? core.actionIcons[root.action] : ""
     }
 
