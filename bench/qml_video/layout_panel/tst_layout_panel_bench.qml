@@ -1,6 +1,7 @@
 import QtQuick 2.15
 import QtQuick.Window 2.15
 import QtTest 1.2
+import QtMultimedia 5.15
 import KExtension.ViewCell 1.0 as ViewCellExt
 import "qrc:/Kesl2/KorvQuick/KvViewCell"
 import "qrc:/Kesl2/Common/ViewCell"
@@ -10,12 +11,15 @@ import "../../../qml/tests/common"
 import "../../../qml/tests/layout_cell/CellSuite.js" as CellSuite
 
 // The layout panel with 1, 4, 16, 36 and 64 live cells of the stand-in's clips (free clock), against
-// a tile floor measured in the same run: a bare grid of as many camera tiles (Common/ViewCell), with
-// no cell or panel QML. Per subject and cell count: frames presented a second over all cells, the
-// first frame of the last cell after the fill, late window frames (swap intervals over 20 ms), CPU
-// (% of one core) and resident memory per cell. Then, for the panel: filling and restoring 64 cells,
-// and 8 x 8 -> 1 x 1 -> 8 x 8 with the camera of cell 0 kept (its connects counted), live and with
-// empty cells, beside a bare repeater of rectangles placed from the same rectangles.
+// two floors measured in the same run: the bare floor, a grid of as many stand-in video items each
+// under a VideoOutput (no tile, cell or panel QML; the items take the addresses a tile works out for
+// the same cameras), and the tile floor, a grid of as many camera tiles (Common/ViewCell). Per
+// subject and cell count: frames presented a second over all cells, the first frame of the last
+// cell after the fill (the floors' fill makes their items, the panel's fill starts its empty cells),
+// late window frames (swap intervals over 20 ms), CPU (% of one core) and resident memory per cell.
+// Then, for the panel: filling and restoring 64 cells, and 8 x 8 -> 1 x 1 -> 8 x 8 with the camera of
+// cell 0 kept (its connects counted), live and with empty cells, beside a bare repeater of
+// rectangles placed from the same rectangles (medians of 9 rounds).
 // Figures are printed as "BENCH ..." lines; the goals are reported, not enforced.
 TestCase {
     id: tc
@@ -49,6 +53,47 @@ TestCase {
                     width: Math.floor(grid.width / grid.side)
                     height: Math.floor(grid.height / grid.side)
                     Component.onCompleted: play(KvViewCellPlayType.live)
+                }
+            }
+        }
+    }
+    // The stand-in's own item of each camera, set as a live tile sets it; the grid starts them.
+    property var bareSettings: ({})
+    readonly property var bareKeys: ["rtspPort", "relayPath", "urlList", "streamList", "cameraID", "ip", "username",
+                                     "password", "windowsADAuth", "sslEnable", "connectionType", "playbackType",
+                                     "isLocalTime", "normalPost", "threadCount", "resampleType", "seamlessOn",
+                                     "videoFollowsItemSize"]
+    Component {
+        id: bareComponent
+        Item {
+            id: bare
+            property int side: 1
+            property var ids: []
+            width: 1920
+            height: 1080
+            Repeater {
+                model: bare.ids
+                Item {
+                    x: (index % bare.side) * Math.floor(bare.width / bare.side)
+                    y: Math.floor(index / bare.side) * Math.floor(bare.height / bare.side)
+                    width: Math.floor(bare.width / bare.side)
+                    height: Math.floor(bare.height / bare.side)
+                    ViewCellExt.ViewCell {
+                        id: ext
+                        objectName: "viewCellExt"
+                        width: parent.width
+                        height: parent.height
+                    }
+                    VideoOutput {
+                        source: ext
+                        fillMode: VideoOutput.Stretch
+                        anchors.fill: parent
+                    }
+                    Component.onCompleted: {
+                        var set = tc.bareSettings[modelData]
+                        tc.bareKeys.forEach(function (k) { ext[k] = set[k] })
+                        ext.ConnectDataBroker()
+                    }
                 }
             }
         }
@@ -99,7 +144,20 @@ TestCase {
         CellSuite.prepare(mainPanel, fm)
         fm.manualClock = false
         tc.Window.window.frameSwapped.connect(function () { tc.swaps.push(Date.now()) })
+        // What a tile gives its video item for each camera (it works it out from the topology).
+        var settings = {}
+        cameras.forEach(function (id) {
+            var t = tileComponent.createObject(tc, { nodeID: id })
+            var ext = extsOf(t)[0]
+            var set = {}
+            bareKeys.forEach(function (k) { set[k] = ext[k] })
+            settings[id] = set
+            t.destroy()
+        })
+        bareSettings = settings
+        wait(100)
     }
+    Component { id: tileComponent; ViewCell {} }
     function cleanupTestCase() {
         ViewCellSelectionViewModel.unselect()
         fm.reset()
@@ -123,7 +181,8 @@ TestCase {
             item.fillCamerasIntoCells(idsFor(n))
         } else {
             t0 = Date.now()
-            item = createTemporaryObject(floorComponent, tc, { side: side, ids: idsFor(n) })
+            item = createTemporaryObject(subject === "bare" ? bareComponent : floorComponent, tc,
+                                         { side: side, ids: idsFor(n) })
         }
         var fillMs = Date.now() - t0
         var exts = extsOf(item)
@@ -157,17 +216,27 @@ TestCase {
 
     function test_1_live_cells() {
         var goals = []
+        var ratios = function (label, p, f, n) {
+            report("ratio to the " + label + " cells=" + n + " frames/s=" + (p.fps / f.fps).toFixed(2) + " firstFrame="
+                   + (p.firstFrameMs / Math.max(f.firstFrameMs, 1)).toFixed(2) + " cpu="
+                   + (p.cpuPerCell / Math.max(f.cpuPerCell, 1e-6)).toFixed(2))
+        }
         ;[1, 4, 16, 36, 64].forEach(function (n) {
+            var bare = measure("bare", n)
+            bare.item.destroy()
             var floor = measure("floor", n)
             floor.item.destroy()
             var panel = measure("panel", n)
-            var p = panel.fig, f = floor.fig
-            report("ratio cells=" + n + " frames/s=" + (p.fps / f.fps).toFixed(2) + " firstFrame="
-                   + (p.firstFrameMs / Math.max(f.firstFrameMs, 1)).toFixed(2) + " cpu="
-                   + (p.cpuPerCell / Math.max(f.cpuPerCell, 1e-6)).toFixed(2))
-            if (n === 64)
-                goals.push("64 cells: frames/s >= 0.8x the tile floor: " + (p.fps >= 0.8 * f.fps ? "met" : "missed")
-                           + "; first frame <= 1.5x: " + (p.firstFrameMs <= 1.5 * f.firstFrameMs ? "met" : "missed"))
+            var p = panel.fig, f = floor.fig, b = bare.fig
+            ratios("bare floor", p, b, n)
+            ratios("tile floor", p, f, n)
+            if (n === 64) {
+                [["bare floor", b], ["tile floor", f]].forEach(function (pair) {
+                    goals.push("64 cells: frames/s >= 0.8x the " + pair[0] + ": "
+                               + (p.fps >= 0.8 * pair[1].fps ? "met" : "missed") + "; first frame <= 1.5x: "
+                               + (p.firstFrameMs <= 1.5 * pair[1].firstFrameMs ? "met" : "missed"))
+                })
+            }
             if (n === 16)
                 goals.push("16 cells without late frames: " + (p.late === 0 ? "met" : "missed"))
             panel.item.destroy()
@@ -196,38 +265,42 @@ TestCase {
         q.destroy()
         wait(500)
         var rep = createTemporaryObject(repeaterComponent, tc)
-        var rounds = 5
-        var sums = { live: [0, 0], empty: [0, 0], repeater: [0, 0] }
+        var rounds = 9
+        var sums = { live: [[], []], empty: [[], []], repeater: [[], []] }
         // The stand-in's call log names items that the switches delete: cell 0's connects are counted
         // from its video item's state.
         var ext0 = extsOf(p.getViewCellByIndex(0))[0]
         var connects = 0
         ext0.connectStatusChanged.connect(function () { if (ext0.connectStatus === 1) ++connects })
         for (var r = 0; r < rounds; ++r) {
-            sums.live[0] += timed(function () { p.switchLayout(Layout.getLayout_1x1()) })
+            sums.live[0].push(timed(function () { p.switchLayout(Layout.getLayout_1x1()) }))
             wait(50)
-            sums.live[1] += timed(function () { p.switchLayout(Layout.getLayout_8x8()) })
+            sums.live[1].push(timed(function () { p.switchLayout(Layout.getLayout_8x8()) }))
             wait(50)
-            sums.repeater[0] += timed(function () { rep.model = Layout.getLayout_1x1().cellRect })
+            sums.repeater[0].push(timed(function () { rep.model = Layout.getLayout_1x1().cellRect }))
             wait(50)
-            sums.repeater[1] += timed(function () { rep.model = Layout.getLayout_8x8().cellRect })
+            sums.repeater[1].push(timed(function () { rep.model = Layout.getLayout_8x8().cellRect }))
             wait(50)
         }
         var liveConnects = connects
         p.removeAllCellContent()
         p.replaceCamerasInCells(["C_1"], 0)
         for (r = 0; r < rounds; ++r) {
-            sums.empty[0] += timed(function () { p.switchLayout(Layout.getLayout_1x1()) })
+            sums.empty[0].push(timed(function () { p.switchLayout(Layout.getLayout_1x1()) }))
             wait(50)
-            sums.empty[1] += timed(function () { p.switchLayout(Layout.getLayout_8x8()) })
+            sums.empty[1].push(timed(function () { p.switchLayout(Layout.getLayout_8x8()) }))
             wait(50)
         }
-        var avg = function (pair) { return [(pair[0] / rounds).toFixed(1), (pair[1] / rounds).toFixed(1)] }
-        report("switch 8x8->1x1, 1x1->8x8 (ms, mean of " + rounds + "): 64 live " + avg(sums.live)
-               + ", camera in cell 0 and 63 empty " + avg(sums.empty) + ", bare repeater " + avg(sums.repeater)
+        var median = function (list) {
+            var sorted = list.slice().sort(function (a, b) { return a - b })
+            return sorted[Math.floor(sorted.length / 2)]
+        }
+        var med = function (pair) { return [median(pair[0]), median(pair[1])] }
+        report("switch 8x8->1x1, 1x1->8x8 (ms, median of " + rounds + "): 64 live " + med(sums.live)
+               + ", camera in cell 0 and 63 empty " + med(sums.empty) + ", bare repeater " + med(sums.repeater)
                + "; cell 0 connects during the live switches: " + liveConnects)
         report("8x8 -> 1x1 within 2x of the repeater (cell 0 and empty cells): "
-               + (sums.empty[0] <= 2 * Math.max(sums.repeater[0], 1) ? "met" : "missed"))
+               + (median(sums.empty[0]) <= 2 * Math.max(median(sums.repeater[0]), 1) ? "met" : "missed"))
         compare(liveConnects, 0)
     }
 }

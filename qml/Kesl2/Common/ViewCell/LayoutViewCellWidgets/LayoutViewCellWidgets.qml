@@ -108,6 +108,8 @@ Item {
     QtObject {
         id: core
         property bool pointerOnCell: false
+        // Once shown, the auto-pan strip stays made.
+        property bool autoPanMade: false
         // The PTZ button's state: the panel is open while it is on.
         property bool ptzOn: false
         onPtzOnChanged: {
@@ -168,6 +170,7 @@ Item {
                                     && Preferences.settings.style.viewCell.multisensorControlEnabled === true)
         noDataCoverDelay: root.clientSettings && root.clientSettings.noDataCoverDelay > 0
                           ? root.clientSettings.noDataCoverDelay : 0
+        onFisheyeAutoPanVisibleChanged: if (fisheyeAutoPanVisible) core.autoPanMade = true
     }
 
     ViewCellDigitalZoomCover {
@@ -263,15 +266,20 @@ Item {
         pptzControlPanel: pptzPanel
     }
 
-    // The auto-pan strip of the fisheye modes that pan, at the cell's bottom right.
-    AutoPanControl {
+    // The auto-pan strip of the fisheye modes that pan, at the cell's bottom right: made the first
+    // time such a mode is chosen (most cells never show it), kept after.
+    Loader {
         id: autoPan
+        objectName: "autoPanLoader"
         anchors.right: parent.right
         anchors.bottom: parent.bottom
-        hostWindow: root.hostWindow
-        visible: logic.fisheyeAutoPanVisible && (logic.controlsShown || hovered)
-        onToggleAutoPan: root.toggleFisheyeAutoPan()
-        onSpeedChanged: root.setFisheyeAutoPanSpeed(speed)
+        active: logic.fisheyeAutoPanVisible || core.autoPanMade
+        sourceComponent: AutoPanControl {
+            hostWindow: root.hostWindow
+            visible: logic.fisheyeAutoPanVisible && (logic.controlsShown || hovered)
+            onToggleAutoPan: root.toggleFisheyeAutoPan()
+            onSpeedChanged: root.setFisheyeAutoPanSpeed(speed)
+        }
     }
 
     ViewCellReturnToEMapWidget {

@@ -46,6 +46,7 @@ Popup {
     }
 
     onAboutToShow: {
+        core.built = true
         hoveredModes = 0
         place()
     }
@@ -56,29 +57,38 @@ Popup {
         opacity: 0.95
     }
 
-    // Margins 25 and 30 around the groups; the pointer anywhere on it keeps it open.
+    // Margins 25 and 30 around the groups; the pointer anywhere on it keeps it open. The groups are
+    // made when the pop-up first shows: every dewarping cell has one, and most are never opened.
     contentItem: Item {
-        implicitHeight: groups.height + 60
+        implicitHeight: (groups.item ? groups.item.height : 0) + 60
         HoverHandler { id: hover }
-        Column {
+        Loader {
             id: groups
             x: 25
             y: 30
             width: parent.width - 50
-            spacing: 16
-            Repeater {
-                model: DisplayModeModel { kind: root.kind; mountType: root.mountType }
-                delegate: DisplayModeGroupDelegate {
-                    kind: root.kind
-                    width: groups.width
-                    groupName: nameRole
-                    modes: childModelRole
-                    currentName: root.layoutName
-                    onChosen: root.choose(name)
-                    onModeHovered: root.hoveredModes = Math.max(0, root.hoveredModes + (on ? 1 : -1))
+            active: core.built
+            sourceComponent: Column {
+                spacing: 16
+                Repeater {
+                    model: DisplayModeModel { kind: root.kind; mountType: root.mountType }
+                    delegate: DisplayModeGroupDelegate {
+                        kind: root.kind
+                        width: groups.width
+                        groupName: nameRole
+                        modes: childModelRole
+                        currentName: root.layoutName
+                        onChosen: root.choose(name)
+                        onModeHovered: root.hoveredModes = Math.max(0, root.hoveredModes + (on ? 1 : -1))
+                    }
                 }
             }
         }
+    }
+
+    QtObject {
+        id: core
+        property bool built: false
     }
 
     Timer {

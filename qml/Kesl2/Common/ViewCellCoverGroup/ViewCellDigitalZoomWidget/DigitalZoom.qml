@@ -22,6 +22,9 @@ Item {
     readonly property size roiSize: Qt.size(core.region.width, core.region.height)
     readonly property bool globalViewShown: globalView.visible
     readonly property bool globalViewMinimized: core.minimized
+    // The buttons are made the first time the zoom turns on: every camera cell has a zoom, and
+    // most are never used.
+    readonly property bool buttonsWanted: turnOn || core.wasOn
 
     signal pressed(var pos, int btnType)
     signal released(var pos)
@@ -45,6 +48,8 @@ Item {
             setScale(scale)
         core.centreIn(point || core.centre)
     }
+    onTurnOnChanged: if (turnOn) core.wasOn = true
+
     function reset() {
         core.minimized = false
         core.percentage = ZoomMath.minPercentage
@@ -56,6 +61,7 @@ Item {
 
         property int percentage: ZoomMath.minPercentage
         property bool minimized: false
+        property bool wasOn: false
         property var centre: ({ x: NaN, y: NaN })
         readonly property var gvSize: ZoomMath.overviewSize(
                                             { width: root.width, height: root.height },
@@ -159,35 +165,41 @@ Item {
             border.color: "#44a8f6"
         }
 
-        RoundCornerButton {
-            objectName: "dzMinimizeButton"
+        Loader {
             anchors.top: parent.top
             anchors.left: parent.left
-            width: 20
-            height: 20
-            roundCornerOrientation: orientation.none
-            buttonColor: "#99000000"
-            iconSource: "../../../img/btn_cell_digitalZoom_gv_minimize.svg"
-            onClicked: {
-                core.minimized = true
-                root.minimizeGlobalView()
+            active: root.buttonsWanted
+            sourceComponent: RoundCornerButton {
+                objectName: "dzMinimizeButton"
+                width: 20
+                height: 20
+                roundCornerOrientation: orientation.none
+                buttonColor: "#99000000"
+                iconSource: "../../../img/btn_cell_digitalZoom_gv_minimize.svg"
+                onClicked: {
+                    core.minimized = true
+                    root.minimizeGlobalView()
+                }
             }
         }
     }
 
-    RoundCornerButton {
-        objectName: "dzMaximizeButton"
+    Loader {
         anchors.right: parent.right
         anchors.bottom: parent.bottom
-        width: root.gvMaxButtonSize
-        height: root.gvMaxButtonSize
-        visible: root.turnOn && root.showGlobalView && core.minimized
-        roundCornerOrientation: orientation.none
-        buttonColor: "#99000000"
-        iconSource: "../../../img/btn_cell_digitalZoom_gv_maximize.svg"
-        onClicked: {
-            core.minimized = false
-            root.maximizeGlobalView()
+        active: root.buttonsWanted
+        sourceComponent: RoundCornerButton {
+            objectName: "dzMaximizeButton"
+            width: root.gvMaxButtonSize
+            height: root.gvMaxButtonSize
+            visible: root.turnOn && root.showGlobalView && core.minimized
+            roundCornerOrientation: orientation.none
+            buttonColor: "#99000000"
+            iconSource: "../../../img/btn_cell_digitalZoom_gv_maximize.svg"
+            onClicked: {
+                core.minimized = false
+                root.maximizeGlobalView()
+            }
         }
     }
 }

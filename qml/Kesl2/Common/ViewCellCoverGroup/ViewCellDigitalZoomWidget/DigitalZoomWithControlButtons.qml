@@ -16,15 +16,18 @@ DigitalZoom {
         topMargin: root.topBtnMargin
     }
 
-    ControlButtons {
-        objectName: "dzControlButtons"
+    Loader {
         anchors.right: parent.right
         y: root.topBtnMargin + size.offset / 2
-        buttonSize: size.buttonSize
-        hostWindow: root.hostWindow
-        visible: root.turnOn && root.showButtons && size.shown
-        onZoomIn: root.zoomIn()
-        onZoomOut: root.zoomOut()
-        onFitCell: root.setScale(100)
+        active: root.buttonsWanted
+        sourceComponent: ControlButtons {
+            objectName: "dzControlButtons"
+            buttonSize: size.buttonSize
+            hostWindow: root.hostWindow
+            visible: root.turnOn && root.showButtons && size.shown
+            onZoomIn: root.zoomIn()
+            onZoomOut: root.zoomOut()
+            onFitCell: root.setScale(100)
+        }
     }
 }

@@ -40,6 +40,7 @@ FocusScope {
     visible: core.opened
 
     function open() {
+        core.built = true
         core.opened = true
         forceActiveFocus()
     }
@@ -82,9 +83,11 @@ FocusScope {
     function viewCellRightClickHandler(mouse) { closePopups() }
 
     function closePopups() {
-        presetPanel.close()
-        patrolPanel.close()
-        settingPanel.close()
+        if (!parts.item)
+            return
+        parts.item.presetPanel.close()
+        parts.item.patrolPanel.close()
+        parts.item.settingPanel.close()
     }
 
     // One pop-up at a time; the list pop-ups ask for their list as they open.
@@ -93,6 +96,9 @@ FocusScope {
         closePopups()
         if (wasOpen)
             return
+        core.built = true
+        var presetPanel = parts.item.presetPanel, patrolPanel = parts.item.patrolPanel
+        var settingPanel = parts.item.settingPanel, controlRow = parts.item.controlRow
         var boundary = panelVisualBoundaryParent || root
         if (name === "preset") {
             presetPanel.model = ptzControl ? ptzControl.mdPresetListModel : null
@@ -119,8 +125,12 @@ FocusScope {
     QtObject {
         id: core
         property bool opened: false
-        property string popup: presetPanel.opened ? "preset" : patrolPanel.opened ? "patrol"
-                                                  : settingPanel.opened ? "settings" : ""
+        // The buttons and pop-ups are made when the panel first opens: a layout of many cells
+        // would otherwise build them for every camera, most of them never opened.
+        property bool built: false
+        property string popup: !parts.item ? "" : parts.item.presetPanel.opened ? "preset"
+                                                : parts.item.patrolPanel.opened ? "patrol"
+                                                : parts.item.settingPanel.opened ? "settings" : ""
         property bool zooming: false
         property int wheelDirection: 0
 
@@ -145,8 +155,9 @@ FocusScope {
         property bool applying: false
         function applyControlSpeed() {
             var s = root.controlSpeed
-            if (applying || !s || Object.keys(s).length === 0)
+            if (applying || !s || Object.keys(s).length === 0 || !parts.item)
                 return
+            var settingPanel = parts.item.settingPanel
             if (typeof _GLog_ !== "undefined" && _GLog_ !== null)
                 _GLog_.log(_GLog_.info, "PTZSetting Panel", "Retrieve control speed to set default: focus speed: "
                            + s.MechanicalFocusSpeed + ", tilt speed: " + s.MechanicalZoomSpeed)
@@ -239,77 +250,93 @@ FocusScope {
         anchors.fill: parent
     }
 
-    ZoomControlPanel {
-        id: zoomColumn
-        objectName: "ptzZoomColumn"
-        anchors.right: parent.right
-        anchors.verticalCenter: parent.verticalCenter
-        ctrlScale: root.ctrlScale
-        visible: !(root.joystickRunning && core.pointerOver(zoomColumn))
-        buttons.onZoomInPressed: {
-            root.btnClicked()
-            core.startZoom(1)
-        }
-        buttons.onZoomOutPressed: {
-            root.btnClicked()
-            core.startZoom(-1)
-        }
-        buttons.onZoomReleased: core.endZoomSoon()
-        buttons.onHomeClicked: {
-            root.btnClicked()
-            root.home()
-        }
-    }
+    Loader {
+        id: parts
+        objectName: "ptzPanelParts"
+        anchors.fill: parent
+        active: core.built
+        sourceComponent: Item {
+            readonly property alias zoomColumn: zoomColumn
+            readonly property alias controlRow: controlRow
+            readonly property alias presetPanel: presetPanel
+            readonly property alias patrolPanel: patrolPanel
+            readonly property alias settingPanel: settingPanel
 
-    SettingsButtons {
-        id: controlRow
-        objectName: "ptzControlRow"
-        anchors.right: parent.right
-        anchors.bottom: parent.bottom
-        ctrlScale: root.ctrlScale
-        openPopup: core.popup
-        visible: !(root.joystickRunning && core.pointerOver(controlRow))
-        onStopClicked: {
-            root.btnClicked()
-            root.stop()
+        ZoomControlPanel {
+            id: zoomColumn
+            objectName: "ptzZoomColumn"
+            anchors.right: parent.right
+            anchors.verticalCenter: parent.verticalCenter
+            ctrlScale: root.ctrlScale
+            visible: !(root.joystickRunning && core.pointerOver(zoomColumn))
+            buttons.onZoomInPressed: {
+                root.btnClicked()
+                core.startZoom(1)
+            }
+            buttons.onZoomOutPressed: {
+                root.btnClicked()
+                core.startZoom(-1)
+            }
+            buttons.onZoomReleased: core.endZoomSoon()
+            buttons.onHomeClicked: {
+                root.btnClicked()
+                root.home()
+            }
         }
-        onTogglePopup: {
-            root.btnClicked()
-            root.togglePopup(name)
-        }
-    }
 
-    PTZPresetPanel {
-        id: presetPanel
-        onMoveToPreset: {
-            root.moveToPresetById(id)
-            close()
+        SettingsButtons {
+            id: controlRow
+            objectName: "ptzControlRow"
+            anchors.right: parent.right
+            anchors.bottom: parent.bottom
+            ctrlScale: root.ctrlScale
+            openPopup: core.popup
+            visible: !(root.joystickRunning && core.pointerOver(controlRow))
+            onStopClicked: {
+                root.btnClicked()
+                root.stop()
+            }
+            onTogglePopup: {
+                root.btnClicked()
+                root.togglePopup(name)
+            }
         }
-    }
-    PTZPatrolPanel {
-        id: patrolPanel
-        onGoToPatrol: {
-            root.goToPatrolById(id)
-            close()
+
+        PTZPresetPanel {
+            id: presetPanel
+            onMoveToPreset: {
+                root.moveToPresetById(id)
+                close()
+            }
         }
-    }
-    PTZSettingPanel {
-        id: settingPanel
-        supportAutoTracking: root.supportAutoTracking
-        supportFocus: root.supportFocus
-        supportIris: root.supportIris
-        supportZoom: root.supportZoom
-        zoomSpeedLevel: root.zoomSpeedLevel
-        onTracking: root.tracking()
-        onPan: root.pan()
-        onIrisOpen: root.irisOpen()
-        onIrisClose: root.irisClose()
-        onIrisAuto: root.irisAuto()
-        onFocusFar: root.focusFar()
-        onFocusNear: root.focusNear()
-        onFocusAuto: root.focusAuto()
-        onFocusSpeedChanged: root.focusSpeedChanged(speed)
-        onZoomSpeedChanged: root.setZoomSpeed(speed)
+        PTZPatrolPanel {
+            id: patrolPanel
+            onGoToPatrol: {
+                root.goToPatrolById(id)
+                close()
+            }
+        }
+        PTZSettingPanel {
+            id: settingPanel
+            supportAutoTracking: root.supportAutoTracking
+            supportFocus: root.supportFocus
+            supportIris: root.supportIris
+            supportZoom: root.supportZoom
+            zoomSpeedLevel: root.zoomSpeedLevel
+            onTracking: root.tracking()
+            onPan: root.pan()
+            onIrisOpen: root.irisOpen()
+            onIrisClose: root.irisClose()
+            onIrisAuto: root.irisAuto()
+            onFocusFar: root.focusFar()
+            onFocusNear: root.focusNear()
+            onFocusAuto: root.focusAuto()
+            onFocusSpeedChanged: root.focusSpeedChanged(speed)
+            onZoomSpeedChanged: root.setZoomSpeed(speed)
+        }
+        }
+        // A speed record given before the panel opened reaches the sliders now.
+        onLoaded: core.applyControlSpeed()
     }
 
     // The list pop-ups stop waiting when this camera's list arrives.
@@ -317,12 +344,14 @@ FocusScope {
         target: root.cameraControlPlugin
         ignoreUnknownSignals: true
         function onPresetRetrieved(camID, relayPath, list) {
-            if (camID === Common.getCameraId(root.nodeID) && relayPath === Common.getRelayPath(root.nodeID))
-                presetPanel.answered()
+            if (parts.item && camID === Common.getCameraId(root.nodeID)
+                    && relayPath === Common.getRelayPath(root.nodeID))
+                parts.item.presetPanel.answered()
         }
         function onPatrolRetrieved(camID, relayPath, list) {
-            if (camID === Common.getCameraId(root.nodeID) && relayPath === Common.getRelayPath(root.nodeID))
-                patrolPanel.answered()
+            if (parts.item && camID === Common.getCameraId(root.nodeID)
+                    && relayPath === Common.getRelayPath(root.nodeID))
+                parts.item.patrolPanel.answered()
         }
         function onPanStarted() { statusIcon.show("StartPan") }
         function onTrackStarted() { statusIcon.show("StartTrack") }
