@@ -149,7 +149,12 @@ TestCase {
         verify(Pixels.anyNear(img, stage, button, 0, 0, button.width, 4, "#006600", 16), "zoom button's background")
         var label = findChild(s.zoom, "dzRatioLabel")
         compare(label.text, "200%")
-        Pixels.expectDrawn(tc, img, label, "#ffffff", 30, "percentage")
+        // The percentage shows for a second and a half after each change, and under load the wait for
+        // a frame in grab() can outlast it: shown again and grabbed at once (the grab draws its own frame).
+        label.parent.show()
+        var shown = grabImage(stage)
+        verify(label.opacity > 0, "the percentage faded before the grab")
+        Pixels.expectDrawn(tc, shown, label, "#ffffff", 30, "percentage")
 
         fm.advance(1000)
         var later = grab()
