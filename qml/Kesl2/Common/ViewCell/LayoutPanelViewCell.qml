@@ -841,8 +841,12 @@ FocusScope {
         anchors.fill: parent
         active: false
         sourceComponent: ViewCellAddedEffectCover {
-            // unloaded once the handler has returned
-            onFinished: Qt.callLater(function () { addedEffect.active = false })
+            // Unloaded once the handler has returned; the loader is held by reference because the cell
+            // (and the id's context) can be gone by then when its position went away mid-effect.
+            onFinished: {
+                var loader = addedEffect
+                Qt.callLater(function () { if (loader) loader.active = false })
+            }
         }
         onLoaded: item.start()
     }
