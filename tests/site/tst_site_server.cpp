@@ -5,7 +5,6 @@
 #include <QtTest>
 
 #include <functional>
-#include <sqlite3.h>
 
 #include "RecorderProgram.h"
 #include "ZercAdmin.h"
@@ -13,8 +12,9 @@
 
 #include "SiteProtocol.h"
 #include "SiteServer.h"
-#include "SiteTopology.h"
 #include "SiteTestPaths.h"
+#include "SiteTopology.h"
+#include "SqliteRows.h"
 
 class TstSiteServer : public QObject {
     Q_OBJECT
@@ -900,31 +900,6 @@ void TstSiteServer::programEndsOnABadSiteFile()
         QVERIFY(p.readAllStandardOutput().isEmpty()); // never listened
     }
 }
-
-namespace {
-// The rows of an SQLite file's query, each row's columns joined by "|".
-QStringList rowsOf(const QString& file, const char* sql)
-{
-    QStringList out;
-    sqlite3* db = nullptr;
-    if (sqlite3_open_v2(QFile::encodeName(file).constData(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
-        sqlite3_close(db);
-        return {QStringLiteral("cannot open ") + file};
-    }
-    sqlite3_stmt* st = nullptr;
-    if (sqlite3_prepare_v2(db, sql, -1, &st, nullptr) != SQLITE_OK)
-        out << QStringLiteral("cannot read: ") + QString::fromUtf8(sqlite3_errmsg(db));
-    while (st && sqlite3_step(st) == SQLITE_ROW) {
-        QStringList columns;
-        for (int c = 0; c < sqlite3_column_count(st); ++c)
-            columns << QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, c)));
-        out << columns.join('|');
-    }
-    sqlite3_finalize(st);
-    sqlite3_close(db);
-    return out;
-}
-} // namespace
 
 // Each event is one row of the day database of its local day and its camera's location: at its
 // start, the type code its id and its length its value.

@@ -8,6 +8,7 @@
 #include "NetworkStream.h"
 #include "SiteRecorderPaths.h"
 #include "SiteStorage.h"
+#include "SqliteRows.h"
 
 #include <QDirIterator>
 #include <QElapsedTimer>
@@ -24,7 +25,6 @@
 #include <algorithm>
 #include <csignal>
 #include <memory>
-#include <sqlite3.h>
 
 namespace {
 using Span = SiteStorage::Interval;
@@ -46,29 +46,6 @@ QString describe(const QVector<Span> &spans)
     for (const Span &i : spans)
         s << QStringLiteral("%1 ms%2").arg(lengthOf(i)).arg(i.recording ? " (recording)" : "");
     return s.join(QStringLiteral(", "));
-}
-
-// The rows of an SQLite file's query, each row's columns joined by "|".
-QStringList rowsOf(const QString &file, const char *sql)
-{
-    QStringList out;
-    sqlite3 *db = nullptr;
-    if (sqlite3_open_v2(QFile::encodeName(file).constData(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
-        sqlite3_close(db);
-        return {QStringLiteral("cannot open ") + file};
-    }
-    sqlite3_stmt *st = nullptr;
-    if (sqlite3_prepare_v2(db, sql, -1, &st, nullptr) != SQLITE_OK)
-        out << QStringLiteral("cannot read: ") + QString::fromUtf8(sqlite3_errmsg(db));
-    while (st && sqlite3_step(st) == SQLITE_ROW) {
-        QStringList columns;
-        for (int c = 0; c < sqlite3_column_count(st); ++c)
-            columns << QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(st, c)));
-        out << columns.join(QLatin1Char('|'));
-    }
-    sqlite3_finalize(st);
-    sqlite3_close(db);
-    return out;
 }
 
 // A camera's recording location number at the playback address: camera "C_<n+1>".
