@@ -16,6 +16,8 @@ inline QStringList rowsOf(const QString &file, const char *sql)
         sqlite3_close(db);
         return {QStringLiteral("cannot open ") + file};
     }
+    // The recorder may be writing the file while it is read: wait for its lock rather than fail.
+    sqlite3_busy_timeout(db, 10000);
     sqlite3_stmt *st = nullptr;
     if (sqlite3_prepare_v2(db, sql, -1, &st, nullptr) != SQLITE_OK)
         out << QStringLiteral("cannot read: ") + QString::fromUtf8(sqlite3_errmsg(db));
