@@ -9,7 +9,10 @@ function run(tc, map, code) {
         box.value = result
         box.done = true
     })
-    for (var i = 0; i < 1000 && !box.done; ++i)
+    // The page answers after whatever it is still doing (a track of 86,400 points takes seconds on a
+    // loaded machine): wait by the clock, not by a count of short waits.
+    var until = Date.now() + 30000
+    while (!box.done && Date.now() < until)
         tc.wait(5)
     if (!box.done)
         tc.fail("the page did not answer: " + code)

@@ -23,7 +23,7 @@ TestCase {
         return createTemporaryObject(spyComponent, tc, { target: target, signalName: signalName })
     }
     function js(map, code) { return MapPage.run(tc, map, code) }
-    function waitFor(map, code, expected) { MapPage.waitFor(tc, map, code, expected) }
+    function waitFor(map, code, expected, timeout) { MapPage.waitFor(tc, map, code, expected, timeout) }
 
     // A map with the stand-in's address (or `address`), loaded and ready.
     function openMap(key, language, region, address, owner) {
@@ -236,7 +236,7 @@ TestCase {
         for (var i = 0; i < 86400; ++i)
             points.push({ lat: i / 100000, lng: 0 })
         map.addPath("full", points, "#ff0000", true)
-        waitFor(map, "pathControl.paths.full ? pathControl.paths.full.line.getPath().getLength() : 0", 86400)
+        waitFor(map, "pathControl.paths.full ? pathControl.paths.full.line.getPath().getLength() : 0", 86400, 30000)
         map.updatePathPosition("full", 1, 1, "#ff0000")
         waitFor(map, "var p = pathControl.paths.full.line.getPath(); [p.getLength(), p.pushCount, p.removeAtCount, "
                 + "p.getAt(0).lat(), p.getAt(86399).lat()]", [86400, 1, 1, 1 / 100000, 1])
