@@ -7,11 +7,11 @@
 # Refresh from a scripts/test log (tests of 10 s and more), e.g. for the GCC pass:
 #   awk '/^== tests: GCC/{f=1; next} /^== /{f=0} f && /Test +#[0-9]+:/ && $(NF-1) >= 10 {print $4, int($(NF-1) + 0.5)}' LOG
 set(KESL_TEST_COSTS_GCC
-  zerc_crash_harness_test_normal 100
-  zerc_crash_harness_test_full 50
-  zerc_crash_harness_test_off 45
-  zerc_crash_harness_test_fault 30
-  zerc_crash_harness_test_diskfull 20
+  zerc_crash_harness_test_normal 200
+  zerc_crash_harness_test_full 110
+  zerc_crash_harness_test_off 100
+  zerc_crash_harness_test_fault 65
+  zerc_crash_harness_test_diskfull 40
   tst_local_site_e2e_1 45
   tst_local_site_e2e_2 45
   tst_local_site_e2e_3 45
@@ -62,11 +62,11 @@ set(KESL_TEST_COSTS_GCC
   moc_cache_test 10
 )
 set(KESL_TEST_COSTS_SANITIZE
-  zerc_crash_harness_test_normal 110
-  zerc_crash_harness_test_full 50
-  zerc_crash_harness_test_off 50
-  zerc_crash_harness_test_fault 45
-  zerc_crash_harness_test_diskfull 30
+  zerc_crash_harness_test_normal 160
+  zerc_crash_harness_test_full 95
+  zerc_crash_harness_test_off 85
+  zerc_crash_harness_test_fault 100
+  zerc_crash_harness_test_diskfull 65
   tst_local_site_e2e_1 105
   tst_local_site_e2e_2 105
   tst_local_site_e2e_3 105
