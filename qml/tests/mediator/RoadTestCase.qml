@@ -26,6 +26,8 @@ TestCase {
     readonly property var cameras: ["C_1", "C_5", "C_3", "C_2"]
     readonly property var locations: ({ "C_1": "Loc1", "C_5": "Loc5", "C_3": "Loc6", "C_2": "Loc3" })
     property var models: null
+    // the flash of a camera put into a cell (off for pictures)
+    property bool addedEffect: true
 
     FixtureMainPanel { id: fixturePanel }
     Component {
@@ -84,6 +86,7 @@ TestCase {
         var tab = createTemporaryObject(tabComponent, tc)
         verify(tab)
         TimelineSuite.settle(tc, findChild(tab.timeline, "timeline"))
+        tab.video.curLayoutObj.enabledAddedEffect = addedEffect
         tab.video.playback_Fill(ids || cameras, t)
         var uids = {}
         tab.video.getAllViewCells().forEach(function (c) { if (c.nodeID !== "") uids[c.uid] = locations[c.nodeID] })
