@@ -65,13 +65,14 @@ TestCase {
     }
 
     function init() {
+        // the server's zone and ports as the cells expect them (set again by the preparation)
+        benchControl.resetFake("ServerInfoPlugin")
+        zoneClock.use("UTC")
         models = PanelSuite.prepare(fixturePanel, fm)
         verify(fixturePanel.decorate(models.location, {
             "C_5": { locationRole: "Loc5" }, "C_3": { locationRole: "Loc6" }, "C_2": { locationRole: "Loc3" } }),
                "the cameras' locations")
         benchControl.setContextProperty("uifEnv", true)
-        benchControl.resetFake("ServerInfoPlugin")
-        zoneClock.use("UTC")
         mouseMove(tc, tc.width - 1, tc.height - 1)
     }
     function cleanup() {

@@ -98,18 +98,29 @@ RoadTestCase {
     }
 
     function test_live_cells_return_to_live_after_sync() {
-        var tab = makeTab(at("10:05:10"), ["C_1"])
-        tab.video.playLive_Fill(["C_5"])
+        var tab = makeTab(at("10:00:10"), ["C_1"])
+        tab.video.playLive_Fill(["C_2"])
         advance(200)
         compare(cell(tab, 1).isLive, true)
+        compare(cell(tab, 1).playState, KvViewCellPlayState.playing)
         clickCell(tab, 0)
         tryCompare(tab.timeline, "ePlayStatus", TimelineStatus.playing)
         clickButton(tab, "syncPlaybackButton")
         verify(tab.video.isSync)
+        // the live cell plays the group's recording meanwhile
+        compare(cell(tab, 1).syncPBGrp, tab.mediator.syncPBGroup)
+        advance(400)
+        verify(Math.abs(cell(tab, 1).playingTime - cell(tab, 0).playingTime) <= 100)
+        fm.clearCallLog()
         clickButton(tab, "syncPlaybackButton")
         verify(!tab.video.isSync)
+        // back to its live stream; the playback cell plays on alone
+        var ext = findChild(tile(tab, 1), "viewCellExt")
+        verify(fm.callLog.some(function (e) { return e.item === ext && e.call === "ConnectDataBroker" }),
+               "the live stream is opened again")
         advance(200)
-        tryCompare(cell(tab, 1), "isLive", true)
+        compare(cell(tab, 1).isLive, true)
         compare(cell(tab, 0).isLive, false)
+        compare(cell(tab, 0).playState, KvViewCellPlayState.playing)
     }
 }

@@ -23,6 +23,8 @@ ViewCellExt.SyncPlaybackGroup {
     function startSync() {
         if (!videopanel || !timeline)
             return
+        // a synchronised view's cells tell no more whether they were live: remembered before
+        core.rememberLive(videopanel.getAllViewCells())
         core.isSync = true
         var focus = videopanel.focusViewCell
         var state = KvViewCellPlayState.playing, dir = KvViewCellPlayDir.forward
@@ -40,6 +42,7 @@ ViewCellExt.SyncPlaybackGroup {
     function addToGroup(cell) {
         if (!cell)
             return
+        core.rememberLive([cell])
         core.join([cell], getPlayState(), core.dir === KvViewCellPlayDir.backward ? KvViewCellPlayDir.backward
                                                                                   : KvViewCellPlayDir.forward,
                   getPlayingTime())
@@ -71,7 +74,10 @@ ViewCellExt.SyncPlaybackGroup {
     function stopSync() {
         // which cells were live is read before they leave: leaving restarts them in playback
         var all = videopanel ? videopanel.getAllViewCells() : []
-        var live = all.map(function (c) { return !!c && c.isLive && core.hasCamera(c) })
+        var live = all.map(function (c) {
+            return !!c && core.hasCamera(c) && (c.isLive || (c.syncPBGrp === root && core.liveUids.indexOf(c.uid) >= 0))
+        })
+        core.liveUids = []
         var cells = core.members()
         core.isSync = false
         cells.forEach(function (c) { removeFromGroup(c, c.playState) })
@@ -205,6 +211,17 @@ ViewCellExt.SyncPlaybackGroup {
         property int prePlaySpeed: ViewCellExt.ViewCell.PlaySpeed_1x
         property int syncGroupPlayState: KvViewCellPlayState.stopped
         property bool joining: false
+        // the cells that were live when they joined
+        property var liveUids: []
+
+        function rememberLive(cells) {
+            var uids = liveUids.slice()
+            cells.forEach(function (c) {
+                if (c && c.isLive && hasCamera(c) && uids.indexOf(c.uid) < 0)
+                    uids.push(c.uid)
+            })
+            liveUids = uids
+        }
 
         function hasCamera(cell) { return !!cell && cell.nodeID !== undefined && cell.nodeID !== "" && !cell.isEmap }
         function indicatorTime() { return root.timeline ? root.timeline.indicatorTimestamp : 0 }
