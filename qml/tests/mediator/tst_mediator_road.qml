@@ -41,6 +41,35 @@ RoadTestCase {
         compare(tab.timeline.ePlayStatus, TimelineStatus.playing)
     }
 
+    function test_steps_and_typed_dates() {
+        var tab = makeTab(at("10:00:30"), ["C_1"])
+        clickCell(tab, 0)
+        tryCompare(tab.timeline, "ePlayStatus", TimelineStatus.playing)
+        clickButton(tab, "playButton")
+        tryCompare(cell(tab, 0), "playState", KvViewCellPlayState.paused)
+        // recording on both sides of the indicator in C_1's first interval: both steps offered
+        tryCompare(tab.timeline, "enabledPreviousFrameButton", true)
+        compare(tab.timeline.enabledNextFrameButton, true)
+        var before = cell(tab, 0).playingTime
+        tab.timeline.forceActiveFocus()
+        keyClick(Qt.Key_Right, Qt.ShiftModifier)
+        tryVerify(function () { return cell(tab, 0).playingTime > before }, 2000, "one frame on")
+        verify(cell(tab, 0).playingTime - before <= 200, "one frame: " + before + " " + cell(tab, 0).playingTime)
+        compare(tab.timeline.ePlayStatus, TimelineStatus.pause)
+        // a date typed in the gap between C_1's recordings: the cell starts again there and plays
+        // on from the next recording at 10:05
+        var controls = findChild(tab.timeline, "timelineControls")
+        controls.startEditingDateAndTime()
+        controls.hadBeenSetDateAndTime(at("10:03:00"))
+        compare(cell(tab, 0).startTimestamp, at("10:03:00"))
+        advance(600)
+        tryVerify(function () { return cell(tab, 0).playingTime >= at("10:05:00") }, 3000, "the next recording")
+        verify(cell(tab, 0).playingTime < at("10:05:05"), "from its start: " + cell(tab, 0).playingTime)
+        // no recording after the last one ends: no step forward
+        tab.timeline.tickTock(at("10:07:00"))
+        compare(tab.timeline.enabledNextFrameButton, false)
+    }
+
     function test_synchronised_view_follows_one_clock() {
         var tab = makeTab(at("10:00:30"))
         clickCell(tab, 0)
