@@ -69,6 +69,14 @@ MediatorTestCase {
         w.g.startSync()
         verify(!w.g.isSync)
         compare(w.cells[0].syncPBGrp, null)
+        // a mediator of one cell (no video panel): the sync button changes nothing
+        var t = makeTimeline({ ePlayStatus: ts.pause })
+        var c = playbackCell()
+        var m = makeMediator({ timeline: t, viewcell: c })
+        t.synchronousButtonClicked()
+        verify(!m.syncPBGroup.isSync)
+        compare(c.syncPBGrp, null)
+        compare(c.callNames(), [])
     }
 
     function test_speed_restarts_data() {
