@@ -42,6 +42,7 @@
 // Models handed out stay the same objects across sign-ins: a new answer refills them in place.
 #include "SitePluginBases.h"
 #include "SiteProtocol.h"
+#include "SiteTimelineCells.h"
 #include "SiteTopology.h"
 
 #include <functional>
@@ -620,15 +621,14 @@ protected:
     void onReply(const QString &name, const QVariantMap &reply, bool ok) override;
 
 private:
-    struct Cell
+    // the cell's camera is its node id
+    struct Intervals
     {
-        QString node;
-        IKRVNTreeModel *model = nullptr;
         QVector<QPair<qint64, qint64>> intervals; // UTC ms, oldest first
     };
-    Cell &cell(const QVariant &uid);
+    using Cell = SiteTimelineCells<Intervals>::Cell;
     void fill(const QString &uid, Cell &c);
-    QHash<QString, Cell> m_cells;
+    SiteTimelineCells<Intervals> m_cells{"interval"};
 };
 
 // TimelineEventSearchPlugin: the events of a cell's camera from the site recorder's storage. One
@@ -663,22 +663,21 @@ protected:
     void onReply(const QString &name, const QVariantMap &reply, bool ok) override;
 
 private:
-    struct Cell
+    // the cell's camera is its recording location
+    struct Merging
     {
-        QString location;
         double msPerPixel = 0;
-        IKRVNTreeModel *model = nullptr;
         IKRVNTreeModel *merged = nullptr;
         QPointer<QObject> source; // what the merged model is made of
         QVector<QMetaObject::Connection> watching;
         bool mergeDue = false;
     };
-    Cell &cell(const QVariant &uid);
+    using Cell = SiteTimelineCells<Merging>::Cell;
     void fill(Cell &c, const QVariantList &events);
     void mergeLater(const QString &uid);
     void merge(Cell &c);
     void unwatch(Cell &c);
-    QHash<QString, Cell> m_cells;
+    SiteTimelineCells<Merging> m_cells{"event"};
 };
 
 // BookmarkPlugin: the bookmarks the site server keeps on its cameras' recordings. One timeline
@@ -712,16 +711,15 @@ protected:
     void onReply(const QString &name, const QVariantMap &reply, bool ok) override;
 
 private:
-    struct Cell
+    // the cell's camera is its recording location
+    struct Window
     {
-        QString location;
         qint64 head = 0, tail = 0;
-        IKRVNTreeModel *model = nullptr;
     };
-    Cell &cell(const QVariant &uid);
+    using Cell = SiteTimelineCells<Window>::Cell;
     void ask(const QString &uid, const Cell &c);
     void fill(Cell &c, const QVariantList &bookmarks);
-    QHash<QString, Cell> m_cells;
+    SiteTimelineCells<Window> m_cells{"bookmark"};
     // The changes sent, oldest first: an add's camera ids, or a delete's ids and whether it was one.
     struct Change
     {

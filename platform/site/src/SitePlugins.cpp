@@ -131,6 +131,11 @@ void later(QObject *context, std::function<void()> f)
 
 } // namespace
 
+IKRVNTreeModel *makeTimelineModel(const char *kind, QObject *parent)
+{
+    return makeModel(QVariantMap(), kind, parent);
+}
+
 // ---- user management -----------------------------------------------------------------------------
 
 void SiteUserManagementPlugin::onLinkUp()
@@ -1316,25 +1321,16 @@ void SiteRecordingScheduleSettingPlugin::onReply(const QString &name, const QVar
 
 // ---- recorded intervals --------------------------------------------------------------------------
 
-SiteIntervalSearchPlugin::Cell &SiteIntervalSearchPlugin::cell(const QVariant &uid)
-{
-    Cell &c = m_cells[uid.toString()];
-    if (!c.model)
-        c.model = makeModel(QVariantMap(), "interval", this);
-    return c;
-}
-
 QObject *SiteIntervalSearchPlugin::getIntervalModel(const QVariant &uid)
 {
-    return cell(uid).model;
+    return m_cells.cell(uid, this).model;
 }
 
 void SiteIntervalSearchPlugin::setTimelineFocusInfo(const QVariant &uid, const QVariant &nodeID)
 {
-    Cell &c = cell(uid);
-    if (c.node == nodeID.toString())
+    Cell &c = m_cells.cell(uid, this);
+    if (!m_cells.focus(c, nodeID.toString()))
         return;
-    c.node = nodeID.toString();
     c.intervals.clear();
     fill(uid.toString(), c);
 }
@@ -1342,52 +1338,48 @@ void SiteIntervalSearchPlugin::setTimelineFocusInfo(const QVariant &uid, const Q
 void SiteIntervalSearchPlugin::setTimelineBoundary(const QVariant &uid, const QVariant &headTimestamp,
                                                    const QVariant &tailTimestamp, const QVariant &, const QVariant &)
 {
-    const Cell &c = cell(uid);
-    if (c.node.isEmpty())
+    const Cell &c = m_cells.cell(uid, this);
+    if (c.camera.isEmpty())
         return;
     request(SiteProtocol::Intervals, {{QStringLiteral("uid"), uid.toString()},
-                                      {QStringLiteral("nodeID"), c.node},
+                                      {QStringLiteral("nodeID"), c.camera},
                                       {QStringLiteral("start"), headTimestamp.toLongLong()},
                                       {QStringLiteral("end"), tailTimestamp.toLongLong()}});
 }
 
 void SiteIntervalSearchPlugin::cleanInterval(const QVariant &uid)
 {
-    const auto it = m_cells.find(uid.toString());
-    if (it == m_cells.end())
-        return;
-    it->intervals.clear();
-    fill(it.key(), *it);
+    if (Cell *c = m_cells.find(uid.toString())) {
+        c->intervals.clear();
+        fill(uid.toString(), *c);
+    }
 }
 
 void SiteIntervalSearchPlugin::removeModel(const QVariant &uid)
 {
-    const auto it = m_cells.find(uid.toString());
-    if (it == m_cells.end())
-        return;
-    delete it->model;
-    m_cells.erase(it);
+    m_cells.remove(uid.toString());
 }
 
 bool SiteIntervalSearchPlugin::hasRecordData(const QVariant &uid, const QVariant &timestamp) const
 {
+    const Cell *c = m_cells.find(uid.toString());
     const qint64 t = timestamp.toLongLong();
-    for (const auto &i : m_cells.value(uid.toString()).intervals)
-        if (t >= i.first && t <= i.second)
+    for (int i = 0; c && i < c->intervals.size(); ++i)
+        if (t >= c->intervals[i].first && t <= c->intervals[i].second)
             return true;
     return false;
 }
 
 bool SiteIntervalSearchPlugin::hasBeforeData(const QVariant &uid, const QVariant &timestamp) const
 {
-    const auto &intervals = m_cells.value(uid.toString()).intervals;
-    return !intervals.isEmpty() && intervals.first().first < timestamp.toLongLong();
+    const Cell *c = m_cells.find(uid.toString());
+    return c && !c->intervals.isEmpty() && c->intervals.first().first < timestamp.toLongLong();
 }
 
 bool SiteIntervalSearchPlugin::hasFutureData(const QVariant &uid, const QVariant &timestamp) const
 {
-    const auto &intervals = m_cells.value(uid.toString()).intervals;
-    return !intervals.isEmpty() && intervals.last().second > timestamp.toLongLong();
+    const Cell *c = m_cells.find(uid.toString());
+    return c && !c->intervals.isEmpty() && c->intervals.last().second > timestamp.toLongLong();
 }
 
 bool SiteIntervalSearchPlugin::queryNeighborRecTime(const QVariant &uid, const QVariant &locID,
@@ -1442,38 +1434,28 @@ void SiteIntervalSearchPlugin::onReply(const QString &name, const QVariantMap &r
     }
     if (name != SiteProtocol::Intervals)
         return;
-    const QString uid = reply.value(QStringLiteral("uid")).toString();
-    const auto it = m_cells.find(uid);
-    // An answer for a camera the cell no longer shows is dropped.
-    if (it == m_cells.end() || it->node != reply.value(QStringLiteral("nodeID")).toString())
+    Cell *c = m_cells.answered(reply, QStringLiteral("nodeID"));
+    if (!c)
         return;
-    it->intervals.clear();
+    c->intervals.clear();
     for (const QVariant &v : reply.value(QStringLiteral("intervals")).toList()) {
         const QVariantMap i = v.toMap();
-        it->intervals.append({i.value(QStringLiteral("start")).toLongLong(), i.value(QStringLiteral("end")).toLongLong()});
+        c->intervals.append({i.value(QStringLiteral("start")).toLongLong(), i.value(QStringLiteral("end")).toLongLong()});
     }
-    fill(uid, *it);
+    fill(reply.value(QStringLiteral("uid")).toString(), *c);
 }
 
 // ---- timeline events -----------------------------------------------------------------------------
 
-SiteTimelineEventSearchPlugin::Cell &SiteTimelineEventSearchPlugin::cell(const QVariant &uid)
-{
-    Cell &c = m_cells[uid.toString()];
-    if (!c.model)
-        c.model = makeModel(QVariantMap(), "event", this);
-    return c;
-}
-
 QObject *SiteTimelineEventSearchPlugin::getEventResultModel(const QVariant &uid)
 {
-    return cell(uid).model;
+    return m_cells.cell(uid, this).model;
 }
 
 QObject *SiteTimelineEventSearchPlugin::getEventResultMergeModel(const QVariant &uid, const QVariant &filterModel)
 {
     const QString key = uid.toString();
-    Cell &c = cell(uid);
+    Cell &c = m_cells.cell(uid, this);
     if (!c.merged)
         c.merged = makeModel(QVariantMap(), "mergedEvent", this);
     QObject *view = qvariant_cast<QObject *>(filterModel);
@@ -1505,46 +1487,41 @@ void SiteTimelineEventSearchPlugin::unwatch(Cell &c)
 
 void SiteTimelineEventSearchPlugin::removeModel(const QVariant &uid)
 {
-    const auto it = m_cells.find(uid.toString());
-    if (it == m_cells.end())
-        return;
-    unwatch(*it);
-    delete it->merged;
-    delete it->model;
-    m_cells.erase(it);
+    if (Cell *c = m_cells.find(uid.toString())) {
+        unwatch(*c);
+        delete c->merged;
+    }
+    m_cells.remove(uid.toString());
 }
 
 void SiteTimelineEventSearchPlugin::cleanEventResult(const QVariant &uid)
 {
-    const auto it = m_cells.find(uid.toString());
-    if (it != m_cells.end())
-        fill(*it, QVariantList());
+    if (Cell *c = m_cells.find(uid.toString()))
+        fill(*c, QVariantList());
 }
 
 void SiteTimelineEventSearchPlugin::setTimelineFocusInfo(const QVariant &uid, const QVariant &locationID,
                                                          const QVariant &, const QVariant &)
 {
-    Cell &c = cell(uid);
-    if (c.location == locationID.toString())
-        return;
-    c.location = locationID.toString();
-    fill(c, QVariantList()); // another camera's events come with the next window
+    Cell &c = m_cells.cell(uid, this);
+    if (m_cells.focus(c, locationID.toString()))
+        fill(c, QVariantList()); // another camera's events come with the next window
 }
 
 void SiteTimelineEventSearchPlugin::setTimelineBoundary(const QVariant &uid, const QVariant &headTimestamp,
                                                         const QVariant &tailTimestamp,
                                                         const QVariant &millisecondPerPixel)
 {
-    Cell &c = cell(uid);
+    Cell &c = m_cells.cell(uid, this);
     const double scale = millisecondPerPixel.toDouble();
     if (scale >= 0 && scale != c.msPerPixel) {
         c.msPerPixel = scale;
         mergeLater(uid.toString());
     }
-    if (c.location.isEmpty())
+    if (c.camera.isEmpty())
         return;
     request(SiteProtocol::Events, {{QStringLiteral("uid"), uid.toString()},
-                                   {QStringLiteral("locationID"), c.location},
+                                   {QStringLiteral("locationID"), c.camera},
                                    {QStringLiteral("start"), qMax<qint64>(0, headTimestamp.toLongLong())},
                                    {QStringLiteral("end"), qMax<qint64>(0, tailTimestamp.toLongLong())}});
 }
@@ -1567,13 +1544,12 @@ void SiteTimelineEventSearchPlugin::fill(Cell &c, const QVariantList &events)
 
 void SiteTimelineEventSearchPlugin::mergeLater(const QString &uid)
 {
-    const auto it = m_cells.find(uid);
-    if (it == m_cells.end() || it->mergeDue || !it->merged)
+    Cell *c = m_cells.find(uid);
+    if (!c || c->mergeDue || !c->merged)
         return;
-    it->mergeDue = true;
+    c->mergeDue = true;
     later(this, [this, uid] {
-        const auto at = m_cells.find(uid);
-        if (at != m_cells.end())
+        if (Cell *at = m_cells.find(uid))
             merge(*at);
     });
 }
@@ -1640,62 +1616,46 @@ void SiteTimelineEventSearchPlugin::onReply(const QString &name, const QVariantM
 {
     if (!ok || name != SiteProtocol::Events)
         return;
-    const auto it = m_cells.find(reply.value(QStringLiteral("uid")).toString());
-    // An answer for a camera the cell no longer shows is dropped.
-    if (it == m_cells.end() || it->location != reply.value(QStringLiteral("locationID")).toString())
+    Cell *c = m_cells.answered(reply, QStringLiteral("locationID"));
+    if (!c)
         return;
     const QString error = reply.value(QStringLiteral("error")).toString();
     if (!error.isEmpty()) {
         logError(QStringLiteral("TimelineEventSearchPlugin: events refused: ") + error);
         return;
     }
-    fill(*it, reply.value(QStringLiteral("events")).toList());
+    fill(*c, reply.value(QStringLiteral("events")).toList());
 }
 
 // ---- bookmarks -----------------------------------------------------------------------------------
 
-SiteBookmarkPlugin::Cell &SiteBookmarkPlugin::cell(const QVariant &uid)
-{
-    Cell &c = m_cells[uid.toString()];
-    if (!c.model)
-        c.model = makeModel(QVariantMap(), "bookmark", this);
-    return c;
-}
-
 QObject *SiteBookmarkPlugin::getBookmarkModelForTimeline(const QVariant &uid)
 {
-    return cell(uid).model;
+    return m_cells.cell(uid, this).model;
 }
 
 void SiteBookmarkPlugin::removeTimelineModel(const QVariant &uid)
 {
-    const auto it = m_cells.find(uid.toString());
-    if (it == m_cells.end())
-        return;
-    delete it->model;
-    m_cells.erase(it);
+    m_cells.remove(uid.toString());
 }
 
 void SiteBookmarkPlugin::clearTimelineModel(const QVariant &uid)
 {
-    const auto it = m_cells.find(uid.toString());
-    if (it != m_cells.end())
-        fill(*it, QVariantList());
+    if (Cell *c = m_cells.find(uid.toString()))
+        fill(*c, QVariantList());
 }
 
 void SiteBookmarkPlugin::setTimelineFocusInfo(const QVariant &locationID, const QVariant &, const QVariant &uid)
 {
-    Cell &c = cell(uid);
-    if (c.location == locationID.toString())
-        return;
-    c.location = locationID.toString();
-    fill(c, QVariantList()); // another camera's bookmarks come with the next window
+    Cell &c = m_cells.cell(uid, this);
+    if (m_cells.focus(c, locationID.toString()))
+        fill(c, QVariantList()); // another camera's bookmarks come with the next window
 }
 
 void SiteBookmarkPlugin::setTimelineBoundary(const QVariant &headTimestamp, const QVariant &tailTimestamp,
                                              const QVariant &uid)
 {
-    Cell &c = cell(uid);
+    Cell &c = m_cells.cell(uid, this);
     c.head = qMax<qint64>(0, headTimestamp.toLongLong());
     c.tail = qMax<qint64>(0, tailTimestamp.toLongLong());
     ask(uid.toString(), c);
@@ -1703,10 +1663,10 @@ void SiteBookmarkPlugin::setTimelineBoundary(const QVariant &headTimestamp, cons
 
 void SiteBookmarkPlugin::ask(const QString &uid, const Cell &c)
 {
-    if (c.location.isEmpty() || c.tail <= 0)
+    if (c.camera.isEmpty() || c.tail <= 0)
         return;
     request(SiteProtocol::Bookmarks, {{QStringLiteral("uid"), uid},
-                                      {QStringLiteral("locationID"), c.location},
+                                      {QStringLiteral("locationID"), c.camera},
                                       {QStringLiteral("start"), c.head},
                                       {QStringLiteral("end"), c.tail}});
 }
@@ -1786,15 +1746,14 @@ bool SiteBookmarkPlugin::deleteBookmarks(const QVariant &bookmarks)
 void SiteBookmarkPlugin::onReply(const QString &name, const QVariantMap &reply, bool ok)
 {
     if (name == SiteProtocol::Bookmarks) {
-        const auto it = m_cells.find(reply.value(QStringLiteral("uid")).toString());
-        // An answer for a camera the cell no longer shows is dropped.
-        if (!ok || it == m_cells.end() || it->location != reply.value(QStringLiteral("locationID")).toString())
+        Cell *c = ok ? m_cells.answered(reply, QStringLiteral("locationID")) : nullptr;
+        if (!c)
             return;
         const QString error = reply.value(QStringLiteral("error")).toString();
         if (!error.isEmpty())
             logError(QStringLiteral("BookmarkPlugin: bookmarks refused: ") + error);
         else
-            fill(*it, reply.value(QStringLiteral("bookmarks")).toList());
+            fill(*c, reply.value(QStringLiteral("bookmarks")).toList());
         return;
     }
     if (name != SiteProtocol::BookmarkChange || m_changes.isEmpty())
@@ -1810,7 +1769,7 @@ void SiteBookmarkPlugin::onReply(const QString &name, const QVariantMap &reply, 
         emit deleteBookmarkResponsed(failed.isEmpty());
     else
         emit deleteBookmarksResponsed(failed);
-    for (auto it = m_cells.begin(); it != m_cells.end(); ++it)
+    for (auto it = m_cells.all().cbegin(); it != m_cells.all().cend(); ++it)
         ask(it.key(), *it);
 }
 

@@ -70,6 +70,7 @@ private slots:
     void setUpWizardAddsTheSitesFoundCameras();
     void dashboardShowsTheSitesStationsErrorsAndResources();
     void timelineListsTheRecordingAndATilePlaysIt();
+    void playButtonPlaysTheCellFromTheRecording();
 
 private:
     bool stage();
@@ -884,6 +885,55 @@ void TstLocalSiteE2e::timelineListsTheRecordingAndATilePlaysIt()
     // The picture is camera C_1's clip.
     const QImage screen = QGuiApplication::primaryScreen()->grabWindow(0).toImage();
     const QColor centre = screen.pixelColor(tile.captured(4).toInt(), tile.captured(5).toInt());
+    QVERIFY2(distance(centre, QColor("#c83c28")) < 40, qPrintable(centre.name()));
+}
+
+// The timeline's play button in the program: a live cell of C_1 with the timeline panel under it
+// and the playback mediator between them (as the clip player has them); the site's recorder records
+// C_1. The timeline is brought two seconds into the recording and its play button clicked: the cell
+// turns to playback there and its playing time moves on through the recorded data, the timeline
+// playing with it.
+void TstLocalSiteE2e::playButtonPlaysTheCellFromTheRecording()
+{
+    const QString storage = m_dir->filePath("storage");
+    m_site->stop();
+    m_media.stop();
+    QVERIFY2(startMediaServer(0, {"--storage", storage}), qPrintable(m_media.output()));
+    QVERIFY2(startManagementServer(0, QString::fromUtf8(KESL_SITE_FILE), {"--storage", storage}),
+             qPrintable(m_site->output()));
+    QFile streams(qEnvironmentVariable("KESL_STREAM_FIXTURE_FILE"));
+    QVERIFY2(streams.open(QIODevice::ReadOnly), qPrintable(streams.fileName()));
+    QJsonObject fixture = QJsonDocument::fromJson(streams.readAll()).object();
+    fixture.insert("cameras", QJsonObject{{"C_1", fixture.value("cameras").toObject().value("C_1")}});
+    fixture.insert("locations", QJsonObject());
+    QFile one(m_dir->filePath("recorded.json"));
+    QVERIFY(one.open(QIODevice::WriteOnly));
+    one.write(QJsonDocument(fixture).toJson());
+    one.close();
+    m_recorder.setProcessChannelMode(QProcess::MergedChannels);
+    m_recorder.start(KESL_SITE_RECORDER, {"--fixture", one.fileName(), "--media-port", QString::number(m_media.port()),
+                                          "--storage", storage});
+    QByteArray said;
+    QTRY_VERIFY2_WITH_TIMEOUT((said += m_recorder.readAll()).contains("recording 1 cameras"), said.constData(), 30000);
+    QTest::qWait(3000);
+
+    run("admin", kAdminPassword, QString(), QString(), probe("MediatorProbe.qml"));
+    QTRY_VERIFY2_WITH_TIMEOUT(log().contains("E2E qml mediator playing"), qPrintable(stateLines()), 90000);
+    // live before the click
+    QVERIFY2(log().contains("E2E qml mediator before status=4 live=true"), qPrintable(stateLines()));
+    const QRegularExpressionMatch m =
+        QRegularExpression(R"(E2E qml mediator playing status=(\d) state=(\d) live=(\w+) from=(\d+) times=(\d+),(\d+) centre=(\d+),(\d+))")
+            .match(log());
+    QVERIFY2(m.hasMatch(), qPrintable(stateLines()));
+    QCOMPARE(m.captured(1).toInt(), 2); // the timeline plays
+    QCOMPARE(m.captured(2).toInt(), 2); // so does the cell
+    QCOMPARE(m.captured(3), QStringLiteral("false"));
+    const qint64 from = m.captured(4).toLongLong(), first = m.captured(5).toLongLong(), later = m.captured(6).toLongLong();
+    QVERIFY2(first >= from - 1000 && first <= from + 5000, qPrintable(m.captured(0)));
+    // two seconds of play move the recording time on by about as much
+    QVERIFY2(later - first >= 1000 && later - first <= 6000, qPrintable(m.captured(0)));
+    const QImage screen = QGuiApplication::primaryScreen()->grabWindow(0).toImage();
+    const QColor centre = screen.pixelColor(m.captured(7).toInt(), m.captured(8).toInt());
     QVERIFY2(distance(centre, QColor("#c83c28")) < 40, qPrintable(centre.name()));
 }
 
