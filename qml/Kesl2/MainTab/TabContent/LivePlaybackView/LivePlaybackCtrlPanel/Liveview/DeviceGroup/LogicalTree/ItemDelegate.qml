@@ -260,7 +260,12 @@ BaseTreeNode2 {
             var p = mapToItem(dragItem.parent, mouseX, mouseY)
             dragItem.x = Math.round(p.x - dragItem.width / 2)
             dragItem.y = Math.round(p.y - dragItem.height / 2)
-            // the layout panel under the pointer tells whether the cell holds a camera already
+            updateBadge()
+        }
+        // The layout panel under the pointer tells whether the cell holds a camera already
+        function updateBadge() {
+            if (!dragItem)
+                return
             var target = dragItem.Drag.target
             var panel = target ? target.parent : null
             if (panel && typeof panel.getHoverIdx === "function") {
@@ -306,6 +311,8 @@ BaseTreeNode2 {
             Drag.proposedAction: Qt.CopyAction
             Drag.hotSpot.x: width / 2
             Drag.hotSpot.y: height / 2
+            // the drop area under the picture is known once the drag's move reached it
+            Drag.onTargetChanged: area.updateBadge()
         }
     }
 }
