@@ -43,7 +43,10 @@ TestCase {
         ClientSettingsPlugin.localDBList = []
         benchControl.clearProcessRunnerCalls()
         mouseMove(tc, tc.width - 1, tc.height - 1)
+        initMore()
     }
+    // What a test file prepares beyond the common start.
+    function initMore() {}
     function cleanup() {
         fixturePanel.unload()
         ViewCellSelectionViewModel.unselect()
@@ -82,9 +85,8 @@ TestCase {
         var lv = tree.__listView
         for (var r = 0; r < lv.count; ++r) {
             var idx = tree.__model.mapRowToModelIndex(r)
-            var n = tree.model.data(idx, 259)
-            if (n === undefined)
-                n = (tree.model.data(idx, 0) || {}).name
+            var rec = tree.model.data(idx, 0)
+            var n = rec && typeof rec === "object" && rec.name !== undefined ? rec.name : tree.model.data(idx, 259)
             if (String(n) === name) {
                 tree.scrollTo(r)
                 wait(0)

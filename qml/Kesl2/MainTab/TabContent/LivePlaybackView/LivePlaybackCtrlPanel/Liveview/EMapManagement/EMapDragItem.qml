@@ -23,6 +23,9 @@ Loader {
     Drag.hotSpot.x: width / 2
     Drag.hotSpot.y: height / 2
 
+    // dropped, it fades out in 100 ms before its maker destroys it
+    Behavior on opacity { NumberAnimation { duration: 100 } }
+
     sourceComponent: DragDeviceTarget {
         name: root.name
         imgSrc: root.imageSource

@@ -127,8 +127,7 @@ BaseTreeNode2 {
             item.dragActive = false
             if (action !== Qt.IgnoreAction)
                 root.view.playToReplaceEMap(dragIds)
-            if (item.item)
-                item.item.state = "fadeout"
+            item.opacity = 0
             item.destroy(150)
             root.view.dragFinished()
         }
