@@ -89,14 +89,35 @@ TestCase {
             var n = rec && typeof rec === "object" && rec.name !== undefined ? rec.name : tree.model.data(idx, 259)
             if (String(n) === name) {
                 tree.scrollTo(r)
-                wait(0)
-                var d = tree.getItemDelegateObj(r)
+                // the list lays its rows out when it is next polished
+                waitForRendering(tree)
+                var d = shownDelegate(tree, name)
                 verify(d !== null, "row " + name + " is drawn")
                 return d
             }
         }
         fail("no shown row " + name)
         return null
+    }
+    // The drawn delegate of a row: a row item inside the tree's viewport with that name.
+    function shownDelegate(tree, name) {
+        var found = null
+        var walk = function (item) {
+            for (var i = 0; i < item.children.length && !found; ++i) {
+                var c = item.children[i]
+                var n = c.nodeName !== undefined ? c.nodeName : c.mapID !== undefined ? c.name : undefined
+                if (n === name && c.rowStyleData && c.visible) {
+                    var p = c.mapToItem(tree, 0, c.height / 2)
+                    if (p.y >= 0 && p.y < tree.height) {
+                        found = c
+                        return
+                    }
+                }
+                walk(c)
+            }
+        }
+        walk(tree)
+        return found
     }
     function findChildNamed(item, name) {
         if (!item)

@@ -193,9 +193,9 @@ BaseTreeNode2 {
 
         onEntered: tipTimer.restart()
         onPositionChanged: {
+            // the tip follows a rest of the pointer: a move hides it and starts the wait again
             if (!pressedLeft) {
-                if (tipTimer.running || (root.view && root.view.tipShown))
-                    restartTip()
+                restartTip()
                 return
             }
             if (!dragItem && (Math.abs(mouse.x - pressPos.x) >= 5 || Math.abs(mouse.y - pressPos.y) >= 5))
