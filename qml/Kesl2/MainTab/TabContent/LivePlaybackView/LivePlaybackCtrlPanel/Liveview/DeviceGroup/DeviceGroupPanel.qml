@@ -1,4 +1,5 @@
 import QtQuick 2.15
+import QtQuick.Window 2.15
 import "../../../../../../Common"
 import "../../../../../../Common/InputBox"
 import "../../../../../../Common/Image"
@@ -154,7 +155,8 @@ FocusScope {
 
     DeviceGroupRightClickMenuLoader {
         id: menuLoader
-        bounds: root.hostWindow && root.hostWindow.contentItem ? root.hostWindow.contentItem : root
+        // held inside the window the panel shows in
+        bounds: root.Window.contentItem ? root.Window.contentItem : root
         onHint: {
             if (show)
                 root.showViewCellHint(cameraIDs.length)

@@ -45,7 +45,11 @@ RightClickMenu {
 
     // The entries shown now, by their texts.
     function shownEntries() {
-        return menuModel.filter(function (o) { return o.show }).map(function (o) { return o.text })
+        var out = []
+        for (var i = 0; i < menuModel.length; ++i)
+            if (menuModel[i].show)
+                out.push(menuModel[i].text)
+        return out
     }
     // Chooses the entry with the text as a click would.
     function choose(text) {
