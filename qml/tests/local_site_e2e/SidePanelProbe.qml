@@ -2,6 +2,7 @@ import QtQuick 2.15
 import "qrc:/Kesl2/VideoPanel"
 import "qrc:/Kesl2/KorvQuick/KvViewCell"
 import "qrc:/Kesl2/MainTab/TabContent/LivePlaybackView/LivePlaybackCtrlPanel"
+import "qrc:/Kesl2/Common/Topology/LogicalTree"
 import "qrc:/Kesl2/Common/Topology/LogicalTree/ModelUtil.js" as ModelUtil
 import "ProbeItems.js" as ProbeItems
 
