@@ -102,4 +102,20 @@ SideTestCase {
         compare(focusSpy.count, 0)
         verify(!p.expandNSetNodeIDOnTree("C_404"))
     }
+
+    // Preloading the tab: the first four cameras of the signed-in station's folder fill free cells.
+    function test_preload_plays_the_first_four_cameras() {
+        var p = makeDeviceGroup()
+        tryVerify(function () { return shownNames(p.tree).indexOf("Camera 1") >= 0 })
+        var played = spy(p, "playLive")
+        p.preload()
+        compare(played.count, 1)
+        compare(played.signalArguments[0][0], PlayLiveActionType.playToFill)
+        compare(played.signalArguments[0][1], ["C_1", "C_2", "C_3", "C_4"])
+        // fewer cameras: as many as there are
+        p.filterBox.text = "camera 1"
+        played.clear()
+        p.preload()
+        compare(played.signalArguments[0][1], ["C_1", "C_10", "C_11"])
+    }
 }
