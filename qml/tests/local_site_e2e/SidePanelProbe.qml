@@ -111,6 +111,15 @@ Item {
             if (!(c.nodeID === "C_2" && c.playState === KvViewCellPlayState.playing) && --left > 0)
                 return
             stop()
+            settled.start()
+        }
+    }
+    // The cell's added effect has faded out by then: the centre shows the picture alone.
+    Timer {
+        id: settled
+        interval: 1500
+        onTriggered: {
+            var c = cell(0)
             var p = c.mapToGlobal(c.width / 2, c.height / 2)
             probe.report("side played " + c.nodeID + " playing=" + (c.playState === KvViewCellPlayState.playing)
                          + " centre=" + Math.round(p.x) + "," + Math.round(p.y))
