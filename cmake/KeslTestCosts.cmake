@@ -30,6 +30,8 @@ set(KESL_TEST_COSTS_GCC
   tst_qml_ptz 22
   tst_qml_video_panel 35
   tst_qml_video_panel_pixels 20
+  tst_qml_side_panel 30
+  tst_qml_side_panel_pixels 20
   quillon2_large_file_test 22
   mediareader_test 22
   avcomposer_track_test 22
@@ -88,6 +90,8 @@ set(KESL_TEST_COSTS_SANITIZE
   tst_qml_ptz 40
   tst_qml_video_panel 60
   tst_qml_video_panel_pixels 30
+  tst_qml_side_panel 45
+  tst_qml_side_panel_pixels 25
   zerc_adv_retrieval_test 38
   tst_qml_calendar 37
   tst_qml_multisensor_zoom 35

@@ -291,9 +291,14 @@ SiteTopology::Models SiteTopology::rows(const QVariantMap &topology, int *droppe
         add(location, QStringLiteral("relayPathRole"), n.id);
         location.children = children(std::move(locations));
         locationItems.append(std::move(location));
-        ModelRow folder = row(QStringLiteral("LF_") + (n.id.isEmpty() ? QStringLiteral("root") : n.id), name, 2);
+        // A station's folder: the device tree tells the signed-in station's own ("" station) by
+        // these and marks a disconnected one.
+        ModelRow folder = row(QStringLiteral("LF_") + (n.id.isEmpty() ? QStringLiteral("root") : n.id), name, 5);
         add(folder, QStringLiteral("typeRole"), LogicalFolder);
         add(folder, QStringLiteral("cameraNodeIDRole"), QString());
+        add(folder, QStringLiteral("nodeTypeRole"), StationNode);
+        add(folder, QStringLiteral("parentStationIDRole"), n.id);
+        add(folder, QStringLiteral("connectedRole"), n.id.isEmpty() || fact(n.facts, QStringLiteral("connected")).value.toBool());
         folder.children = children(std::move(rows));
         logicalItems.append(std::move(folder));
     }

@@ -64,6 +64,7 @@ private slots:
     void layoutChooserListsAndAddsTheSitesLayouts();
     void multisensorModesAndDigitalZoomOnTheSitesCameras();
     void videoPanelFillsAndSwapsTheSitesCameras();
+    void sidePanelTreeFiltersAndPlaysTheSitesCamera();
     void scheduleShowsTheSitesTemplate();
     void smartSearchSetUpStartsASearchOfTheChosenCamera();
     void databasePathDialogChoosesAServerVolume();
@@ -652,6 +653,45 @@ void TstLocalSiteE2e::videoPanelFillsAndSwapsTheSitesCameras()
     QVERIFY2(distance(second, QColor("#c83c28")) < 40, qPrintable(second.name())); // C_1's clip
     QTRY_VERIFY2_WITH_TIMEOUT(log().contains("E2E qml video badge SavedLayout"), qPrintable(stateLines()), 20000);
     QVERIFY2(log().contains("E2E qml video layout answered success=true focus=true"), qPrintable(stateLines()));
+}
+
+// The tab's side panel in the program: its device tree lists the site's station folders and
+// cameras; keys typed into the window filter it to the cameras named "camera 2"; a double click on
+// "Camera 2" plays it in the video panel's first cell, which shows the camera's clip colour.
+void TstLocalSiteE2e::sidePanelTreeFiltersAndPlaysTheSitesCamera()
+{
+    const QString ready = m_dir->filePath("side-ready");
+    const QString point = m_dir->filePath("side-point");
+    run("admin", kAdminPassword, QString(),
+        QStringLiteral("|waitpanel|waitfile:%1|text:camera 2|dblclickfile:%2").arg(ready, point),
+        probe("SidePanelProbe.qml"));
+    QTRY_VERIFY2_WITH_TIMEOUT(log().contains("E2E qml side ready"), qPrintable(stateLines()), 90000);
+    QVERIFY2(log().contains("E2E qml side tree top=Inputs and outputs,Root Station,Station 1,Station 2,Station 3,"
+                            "Station 10 cameras=18"),
+             qPrintable(stateLines()));
+    QVERIFY2(log().contains("E2E qml side ready focus=true"), qPrintable(stateLines()));
+    QFile mark(ready);
+    QVERIFY(mark.open(QIODevice::WriteOnly));
+    mark.close();
+
+    const QRegularExpression at(R"(E2E qml side row at=(\d+),(\d+))");
+    QTRY_VERIFY2_WITH_TIMEOUT(at.match(log()).hasMatch(), qPrintable(stateLines()), 30000);
+    QVERIFY2(log().contains("E2E qml side filtered text=camera 2 rows=Root Station,Camera 2,Station 1,S1 Camera 2,"
+                            "Station 2,S2 Camera 2,Station 3,S3 Camera 2"),
+             qPrintable(stateLines()));
+    const QRegularExpressionMatch m = at.match(log());
+    QFile pointFile(point + ".part");
+    QVERIFY(pointFile.open(QIODevice::WriteOnly));
+    pointFile.write(QStringLiteral("%1,%2").arg(m.captured(1), m.captured(2)).toUtf8());
+    pointFile.close();
+    QVERIFY(QFile::rename(point + ".part", point));
+
+    const QRegularExpression played(R"(E2E qml side played C_2 playing=true centre=(\d+),(\d+))");
+    QTRY_VERIFY2_WITH_TIMEOUT(played.match(log()).hasMatch(), qPrintable(stateLines()), 30000);
+    const QRegularExpressionMatch c = played.match(log());
+    const QImage screen = QGuiApplication::primaryScreen()->grabWindow(0).toImage();
+    const QColor centre = screen.pixelColor(c.captured(1).toInt(), c.captured(2).toInt());
+    QVERIFY2(distance(centre, QColor("#3ca050")) < 40, qPrintable(centre.name())); // C_2's clip
 }
 
 void TstLocalSiteE2e::scheduleShowsTheSitesTemplate()

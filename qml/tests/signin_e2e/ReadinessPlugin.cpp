@@ -20,9 +20,11 @@
 #include <QAbstractItemModel>
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QFileInfo>
 #include <QImage>
 #include <QKeyEvent>
+#include <QMouseEvent>
 #include <QPointer>
 #include <QQmlComponent>
 #include <QQmlContext>
@@ -95,7 +97,8 @@ private:
 
     // Steps: "text:<characters>", "key:Tab" / "key:Return", "wait:<ms>", "waitpanel" (until the main
     // panel shows), "waitpage" (until the sign-in page shows again), "waitfile:<path>" (until the
-    // test makes that file). The state is reported from the first step on.
+    // test makes that file), "dblclickfile:<path>" (once the test wrote "x,y" in window coordinates
+    // there, a left double click at that point). The state is reported from the first step on.
     void nextStep()
     {
         if (!m_window)
@@ -108,7 +111,8 @@ private:
             return;
         const QString step = m_steps.first();
         if ((step == QLatin1String("waitpanel") && !panelShown()) || (step == QLatin1String("waitpage") && !pageShown()) ||
-            (step.startsWith(QLatin1String("waitfile:")) && !QFileInfo::exists(step.mid(9)))) {
+            (step.startsWith(QLatin1String("waitfile:")) && !QFileInfo::exists(step.mid(9))) ||
+            (step.startsWith(QLatin1String("dblclickfile:")) && !QFileInfo::exists(step.mid(13)))) {
             QTimer::singleShot(100, this, &ReadinessPlugin::nextStep);
             return;
         }
@@ -122,10 +126,36 @@ private:
         } else if (step == QLatin1String("key:Return")) {
             m_sinceReturn.start();
             sendKey(Qt::Key_Return, QStringLiteral("\r"));
+        } else if (step.startsWith(QLatin1String("dblclickfile:"))) {
+            QFile file(step.mid(13));
+            const QStringList xy = file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()).trimmed().split(QLatin1Char(','))
+                                                                 : QStringList();
+            if (xy.size() == 2)
+                doubleClick(QPointF(xy[0].toDouble(), xy[1].toDouble()));
+            else
+                RP_LOG("E2E dblclickfile: no point in %s", qPrintable(step.mid(13)));
         } else if (step.startsWith(QLatin1String("wait:"))) {
             delay = step.mid(5).toInt();
         }
         QTimer::singleShot(delay, this, &ReadinessPlugin::nextStep);
+    }
+
+    // A left double click as the window receives one: press, release, press with the double
+    // click, release.
+    void doubleClick(const QPointF& at)
+    {
+        const QPointF global = m_window->mapToGlobal(at.toPoint());
+        auto send = [&](QEvent::Type type, Qt::MouseButtons buttons) {
+            QMouseEvent e(type, at, at, global, Qt::LeftButton, buttons, Qt::NoModifier);
+            QCoreApplication::sendEvent(m_window, &e);
+        };
+        QMouseEvent move(QEvent::MouseMove, at, at, global, Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(m_window, &move);
+        send(QEvent::MouseButtonPress, Qt::LeftButton);
+        send(QEvent::MouseButtonRelease, Qt::NoButton);
+        send(QEvent::MouseButtonPress, Qt::LeftButton);
+        send(QEvent::MouseButtonDblClick, Qt::LeftButton);
+        send(QEvent::MouseButtonRelease, Qt::NoButton);
     }
 
     void sendKey(int key, const QString& text)
