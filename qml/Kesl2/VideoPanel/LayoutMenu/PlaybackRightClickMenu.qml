@@ -1,0 +1,145 @@
+import QtQuick 2.15
+import KExtension.Preferences 1.0
+import ".."
+import "."
+
+// The menu of a cell in playback (from the server or from a local database). Bookmarks,
+// synchronised play, layouts and removal belong to server playback in the client.
+LayoutMenuBase {
+    id: root
+    objectName: "playbackRightClickMenu"
+
+    property bool posMachineBinding: false
+    // The cell's playback time when the menu was set up: what synchronised play starts from.
+    property var syncTimestamp: 0
+
+    signal digialZoom()
+    signal snapshot()
+    signal bookmark()
+    signal syncPlayback(var timestamp)
+    signal asyncPlayback()
+    signal removeCam()
+    signal removeAllCam()
+    signal saveAsLayoutTemplate()
+    signal saveCurrentView()
+    signal replaceCurrentView()
+    signal openDisplayInformationMenu(var pos)
+
+    menuModel: [
+        MenuOption {
+            id: zoomOpt
+            text: qsTr("Digital zoom"); hintText: Hotkey.digitalZoom; hasCheckBox: true
+            action: function () { root.digialZoom() }
+        },
+        MenuOption {
+            id: snapshotOpt
+            text: qsTr("Snapshot"); hintText: Hotkey.snapshot
+            action: function () { root.snapshot() }
+        },
+        MenuOption {
+            id: bookmarkOpt
+            text: qsTr("Bookmark"); hintText: Hotkey.bookmark
+            action: function () { root.bookmark() }
+        },
+        MenuOption {
+            id: syncOpt
+            text: qsTr("Synchronized play"); hintText: Hotkey.syncPlay
+            action: function () { root.syncPlayback(root.syncTimestamp) }
+        },
+        MenuOption {
+            id: asyncOpt
+            text: qsTr("Stop synchronized play")
+            action: function () { root.asyncPlayback() }
+        },
+        MenuOption {
+            id: displayOpt
+            text: qsTr("Display information"); hasSubMenu: true
+            hover: function (pos) { root.openDisplayInformationMenu(pos) }
+        },
+        MenuOption { id: firstLine; isSeparationLine: true },
+        MenuOption {
+            id: addLayoutOpt
+            text: qsTr("Add a layout")
+            action: function () { root.saveAsLayoutTemplate() }
+        },
+        MenuOption {
+            id: addViewOpt
+            text: qsTr("Add a view")
+            action: function () { root.saveCurrentView() }
+        },
+        MenuOption {
+            id: replaceViewOpt
+            text: qsTr("Replace view")
+            action: function () { root.replaceCurrentView() }
+        },
+        MenuOption { id: secondLine; isSeparationLine: true },
+        MenuOption {
+            id: posOpt
+            text: qsTr("Show transaction details"); hasCheckBox: true; toggled: true
+            action: function (checked) { if (root.cellBase) root.cellBase.showPOSTransactions = checked }
+        },
+        MenuOption { id: thirdLine; isSeparationLine: true },
+        MenuOption {
+            id: removeOpt
+            text: qsTr("Remove"); hintText: qsTr("Delete")
+            action: function () { root.removeCam() }
+        },
+        MenuOption {
+            id: removeAllOpt
+            text: qsTr("Remove all")
+            action: function () { root.removeAllCam() }
+        }
+    ]
+
+    function setup(position, cell, emptyLayout, noView, posBinding, localDB) {
+        baseSetup(cell, emptyLayout, noView)
+        posMachineBinding = !!posBinding
+        fromLocalDB = !!localDB
+        if (standalone && emptyCell)
+            return
+        update()
+        showOptMenu(position)
+    }
+
+    function setResolutionHint(text) {}
+    // Playback has no stream entry.
+    function disableResolutionOption() {}
+
+    function update() {
+        var cell = cellBase
+        var filled = !emptyCell
+        var serverPlayback = !standalone && !fromLocalDB
+        var synchronised = !!cell && cell.isSync
+        var recordingOptions = !!(Preferences.settings.configuration && Preferences.settings.configuration.recordingOptions)
+        var mayChange = !cellOnMap && !isRedundantServer && userPermission.hasViewSettings
+        syncTimestamp = cell ? cell.playbackTime : 0
+
+        zoomOpt.show = filled && !(cell && cell.isFisheye)
+        zoomOpt.enabled = !!cell && cell.digitalZoomAvailable
+        zoomOpt.checked = !!cell && cell.digitalZoomLaunched
+        snapshotOpt.show = filled
+        snapshotOpt.enabled = !!cell && cell.snapshotAvailable
+        bookmarkOpt.show = serverPlayback && filled && isKesl2Device && !isRedundantServer && recordingOptions
+        bookmarkOpt.enabled = !!cell && cell.bookmarkAvailable
+        syncOpt.show = serverPlayback && filled && !synchronised && !cellOnMap
+        syncOpt.text = playbackSyncText(syncTimestamp)
+        asyncOpt.show = serverPlayback && filled && synchronised && !cellOnMap
+        addLayoutOpt.show = !standalone && !cellOnMap && !isRedundantServer
+        addViewOpt.show = mayChange
+        replaceViewOpt.show = mayChange && !isEmptyView && enableRemoveAll
+        replaceViewOpt.enabled = enableRemoveAll
+        firstLine.show = (zoomOpt.show || snapshotOpt.show || bookmarkOpt.show || syncOpt.show || asyncOpt.show)
+                         && (addLayoutOpt.show || addViewOpt.show || replaceViewOpt.show) && !standalone
+
+        posOpt.show = posMachineBinding
+        posOpt.enabled = !!cell && cell.hasRecording
+        posOpt.checked = posOpt.enabled && !!cell && cell.showPOSTransactions
+        secondLine.show = posOpt.show
+
+        removeOpt.show = !standalone && filled && !cellOnMap
+        removeAllOpt.show = !standalone && !cellOnMap
+        removeAllOpt.enabled = enableRemoveAll
+        thirdLine.show = removeOpt.show || removeAllOpt.show
+        refresh()
+    }
+}
