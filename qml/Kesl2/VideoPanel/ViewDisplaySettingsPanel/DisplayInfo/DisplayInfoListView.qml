@@ -23,6 +23,7 @@ Rectangle {
     border.color: globalColor
 
     function fieldItem(key) {
+        list.forceLayout()
         for (var i = 0; i < list.count; ++i) {
             var item = list.itemAtIndex(i)
             if (item && item.fieldKey === key)

@@ -20,7 +20,8 @@ DropArea {
                                          && Preferences.settings.style.common.globalColor
                                          ? Preferences.settings.style.common.globalColor : "#f1c40f"
     readonly property alias field: field
-    readonly property bool dragged: area.drag.active
+    // Lifted and following the pointer, once it moved a few pixels with the button down.
+    readonly property bool dragged: core.dragging
 
     keys: ["displayInfoField"]
     width: fieldVisible ? label.implicitWidth + 16 : 0
@@ -38,13 +39,13 @@ DropArea {
 
         width: label.implicitWidth + 12
         height: 22
-        anchors.verticalCenter: area.drag.active ? undefined : parent.verticalCenter
-        anchors.horizontalCenter: area.drag.active ? undefined : parent.horizontalCenter
+        anchors.verticalCenter: slot.dragged ? undefined : parent.verticalCenter
+        anchors.horizontalCenter: slot.dragged ? undefined : parent.horizontalCenter
         color: "#515b61"
-        border.width: area.drag.active ? 2 : 1
-        border.color: area.drag.active ? slot.globalColor : "#515b61"
+        border.width: slot.dragged ? 2 : 1
+        border.color: slot.dragged ? slot.globalColor : "#515b61"
 
-        Drag.active: area.drag.active
+        Drag.active: slot.dragged
         Drag.source: field
         Drag.keys: ["displayInfoField"]
         Drag.hotSpot.x: width / 2
@@ -61,26 +62,50 @@ DropArea {
         }
 
         states: State {
-            when: area.drag.active
+            when: slot.dragged
             ParentChange { target: field; parent: slot.dragRoot ? slot.dragRoot : slot }
+        }
+    }
+
+    QtObject {
+        id: core
+        property bool dragging: false
+        property point pressedAt: Qt.point(0, 0)
+        readonly property int threshold: 4
+
+        function follow(mouse) {
+            var p = area.mapToItem(field.parent, mouse.x, mouse.y)
+            field.x = p.x - field.width / 2
+            field.y = p.y - field.height / 2
+        }
+
+        function finish() {
+            if (!dragging)
+                return
+            field.Drag.drop()
+            dragging = false
+            if (slot.draggingViewModel)
+                slot.draggingViewModel.finishDragging()
         }
     }
 
     MouseArea {
         id: area
         anchors.fill: parent
-        drag.target: field
-        drag.smoothed: false
-        onPressed: {
-            // The field starts the drag where it is drawn, lifted to the window's root.
-            if (slot.draggingViewModel)
-                slot.draggingViewModel.startDragging(slot.listModel, slot.fieldKey)
+        preventStealing: true
+        onPressed: core.pressedAt = Qt.point(mouse.x, mouse.y)
+        onPositionChanged: {
+            if (!core.dragging) {
+                if (Math.abs(mouse.x - core.pressedAt.x) < core.threshold
+                        && Math.abs(mouse.y - core.pressedAt.y) < core.threshold)
+                    return
+                if (slot.draggingViewModel)
+                    slot.draggingViewModel.startDragging(slot.listModel, slot.fieldKey)
+                core.dragging = true
+            }
+            core.follow(mouse)
         }
-        onReleased: {
-            field.Drag.drop()
-            if (slot.draggingViewModel)
-                slot.draggingViewModel.finishDragging()
-        }
-        onCanceled: if (slot.draggingViewModel) slot.draggingViewModel.finishDragging()
+        onReleased: core.finish()
+        onCanceled: core.finish()
     }
 }
