@@ -64,6 +64,7 @@ private slots:
     void layoutChooserListsAndAddsTheSitesLayouts();
     void multisensorModesAndDigitalZoomOnTheSitesCameras();
     void videoPanelFillsAndSwapsTheSitesCameras();
+    void cellMenuListsTheSitesStreamsOfTheCamera();
     void scheduleShowsTheSitesTemplate();
     void smartSearchSetUpStartsASearchOfTheChosenCamera();
     void databasePathDialogChoosesAServerVolume();
@@ -651,6 +652,24 @@ void TstLocalSiteE2e::videoPanelFillsAndSwapsTheSitesCameras()
     QVERIFY2(distance(second, QColor("#c83c28")) < 40, qPrintable(second.name())); // C_1's clip
     QTRY_VERIFY2_WITH_TIMEOUT(log().contains("E2E qml video badge SavedLayout"), qPrintable(stateLines()), 20000);
     QVERIFY2(log().contains("E2E qml video layout answered success=true focus=true"), qPrintable(stateLines()));
+}
+
+// The cell menu in the program: a right click on a cell playing the site's C_1 opens the live menu;
+// its stream sub-menu lists the two streams the site describes for the camera (through the site's
+// camera-information plug-in and server), and the second one chosen plays from the media server.
+void TstLocalSiteE2e::cellMenuListsTheSitesStreamsOfTheCamera()
+{
+    run("admin", kAdminPassword, QString(), QString(), probe("CellMenuProbe.qml"));
+    QTRY_VERIFY2_WITH_TIMEOUT(log().contains("E2E qml menu chose") || log().contains("E2E qml menu streams"),
+                              qPrintable(stateLines()), 90000);
+    QVERIFY2(log().contains("E2E qml menu playing=true"), qPrintable(stateLines()));
+    QVERIFY2(log().contains("E2E qml menu opened=liveViewRightClickMenu"), qPrintable(stateLines()));
+    QVERIFY2(log().contains("E2E qml menu streams sub=resolutionMenu hint=Auto entries=1. 640*360;2. 320*180 "
+                            "tips=640*360;320*180 auto=true"),
+             qPrintable(stateLines()));
+    QTRY_VERIFY2_WITH_TIMEOUT(log().contains("E2E qml menu chose"), qPrintable(stateLines()), 30000);
+    QVERIFY2(log().contains("E2E qml menu chose stream=2 auto=false playing=true closed=true"),
+             qPrintable(stateLines()));
 }
 
 void TstLocalSiteE2e::scheduleShowsTheSitesTemplate()
