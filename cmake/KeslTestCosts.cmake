@@ -26,6 +26,7 @@ set(KESL_TEST_COSTS_GCC
   tst_qml_ptz 22
   tst_qml_video_panel 35
   tst_qml_video_panel_pixels 20
+  tst_qml_cell_menus 25
   quillon2_large_file_test 22
   mediareader_test 22
   avcomposer_track_test 22
@@ -80,6 +81,7 @@ set(KESL_TEST_COSTS_SANITIZE
   tst_qml_ptz 40
   tst_qml_video_panel 60
   tst_qml_video_panel_pixels 30
+  tst_qml_cell_menus 50
   zerc_adv_retrieval_test 38
   tst_qml_calendar 37
   tst_qml_multisensor_zoom 35

@@ -83,6 +83,19 @@ MenuTestCase {
         compare(LayoutManagerPlugin.callsOf("addCustomLayout").length, 1)
     }
 
+    // Whether a saved view exists is the view plug-in's model's count.
+    function test_saved_views_offer_replacing() {
+        var p = livePanel()
+        var menu = rightClick(p, 0, 20, 20)
+        verify(!option(menu, "Replace view").show)
+        clickEntry(menu, "Snapshot")
+        tryCompare(logicOf(p).menuLoader, "item", null)
+        ViewManagerPlugin.returns = { getViewModel: modelFixture.build({ kind: "plain", items: [{ idRole: "V_1", nameRole: "Lobby" }] }) }
+        menu = rightClick(p, 0, 20, 20)
+        verify(option(menu, "Replace view").show)
+        verify(option(menu, "Replace view").enabled)
+    }
+
     function test_focus_elsewhere_closes() {
         var p = livePanel()
         var menu = rightClick(p, 0, 20, 20)

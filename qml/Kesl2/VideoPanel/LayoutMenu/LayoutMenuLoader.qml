@@ -4,7 +4,8 @@ import "../../Common"
 import "."
 
 // Loads the cell menu that fits the cell (live or playback, client or video wall) and repeats
-// what it asks for. The menu goes when it closes.
+// what it asks for. The menu opens over the main window with the focus, closes when the focus goes
+// elsewhere, and is unloaded once closed.
 Loader {
     id: root
 
@@ -114,6 +115,4 @@ Loader {
         // Unloaded on a later turn: the menu is still inside its own handler.
         function onCloseMenu() { Qt.callLater(root.close) }
     }
-
-    onActiveFocusChanged: if (!activeFocus && item && !item.activeFocus) item.close()
 }
