@@ -85,6 +85,23 @@ RightClickMenu {
         open()
     }
 
+    // Whether any entry (separators aside) is shown.
+    function anyEntryShown() {
+        for (var i = 0; i < menuModel.length; ++i) {
+            if (menuModel[i].show && !menuModel[i].isSeparationLine)
+                return true
+        }
+        return false
+    }
+
+    // Hides every entry but those given.
+    function showOnly(kept) {
+        for (var i = 0; i < menuModel.length; ++i) {
+            if (kept.indexOf(menuModel[i]) < 0)
+                menuModel[i].show = false
+        }
+    }
+
     // "Synchronized play ( hh:mm:ss )", the time in the server's zone.
     function playbackSyncText(timestamp) {
         var shown = SrvDateCtrl.getFormattedStr(timestamp, "hh:mm:ss")

@@ -5,12 +5,14 @@ import ".."
 import "."
 
 // The menu of a live cell. Entries follow what the cell shows and plays, the layout, the server
-// and the user's rights; the two separators stand only between groups that both have entries.
+// and the user's rights; the two separators stand only between groups that both have entries. A
+// video-wall client's menu keeps only what acts on the picture (digital zoom, snapshot, streams).
 LayoutMenuBase {
     id: root
     objectName: "liveViewRightClickMenu"
 
     property bool posMachineBinding: false
+    property bool videoWallClient: false
     readonly property var dataIntegratorPlugin: typeof DataIntegratorPlugin !== "undefined" ? DataIntegratorPlugin : null
 
     signal digialZoom()
@@ -100,12 +102,11 @@ LayoutMenuBase {
     function setup(position, cell, emptyLayout, noView, posBinding) {
         baseSetup(cell, emptyLayout, noView)
         posMachineBinding = !!posBinding
-        if (standalone && emptyCell)
+        if (!videoWallClient && standalone && emptyCell)
             return
-        update()
-        if (height === 2 * menuVerticalMarginOffset)
-            return
-        showOptMenu(position)
+        // A menu without entries does not open.
+        if (update())
+            showOptMenu(position)
     }
 
     // Stream choice is off until the panel knows the camera's streams.
@@ -116,11 +117,14 @@ LayoutMenuBase {
         refresh()
     }
 
+    // Decides the entries; whether any is shown.
     function update() {
         var cell = cellBase
         var filled = !emptyCell
         var playing = !!cell && cell.playState === KvViewCellPlayState.playing
         var fisheye = !!cell && cell.isFisheye
+        if (videoWallClient)
+            return updateVideoWall(filled, playing, fisheye)
         var onMap = cellOnMap
         var layoutChanges = !onMap && !isRedundantServer
         var viewChanges = layoutChanges && enableRemoveAll && userPermission.hasViewSettings
@@ -156,5 +160,18 @@ LayoutMenuBase {
         removeAllOpt.enabled = enableRemoveAll
         thirdLine.show = removeOpt.show || removeAllOpt.show
         refresh()
+        return anyEntryShown()
+    }
+
+    function updateVideoWall(filled, playing, fisheye) {
+        showOnly([])
+        zoomOpt.show = filled && !fisheye
+        zoomOpt.enabled = !!cellBase && cellBase.digitalZoomAvailable
+        zoomOpt.checked = !!cellBase && cellBase.digitalZoomLaunched
+        snapshotOpt.show = filled
+        snapshotOpt.enabled = !!cellBase && cellBase.snapshotAvailable
+        streamOpt.show = filled && playing
+        refresh()
+        return anyEntryShown()
     }
 }

@@ -4,12 +4,14 @@ import ".."
 import "."
 
 // The menu of a cell in playback (from the server or from a local database). Bookmarks,
-// synchronised play, layouts and removal belong to server playback in the client.
+// synchronised play, layouts and removal belong to server playback in the client. A video-wall
+// client's menu keeps only the picture, bookmark and synchronised-play entries.
 LayoutMenuBase {
     id: root
     objectName: "playbackRightClickMenu"
 
     property bool posMachineBinding: false
+    property bool videoWallClient: false
     // The cell's playback time when the menu was set up: what synchronised play starts from.
     property var syncTimestamp: 0
 
@@ -95,16 +97,18 @@ LayoutMenuBase {
         baseSetup(cell, emptyLayout, noView)
         posMachineBinding = !!posBinding
         fromLocalDB = !!localDB
-        if (standalone && emptyCell)
+        if (!videoWallClient && standalone && emptyCell)
             return
-        update()
-        showOptMenu(position)
+        // A menu without entries does not open.
+        if (update())
+            showOptMenu(position)
     }
 
     function setResolutionHint(text) {}
     // Playback has no stream entry.
     function disableResolutionOption() {}
 
+    // Decides the entries; whether any is shown.
     function update() {
         var cell = cellBase
         var filled = !emptyCell
@@ -140,6 +144,14 @@ LayoutMenuBase {
         removeAllOpt.show = !standalone && !cellOnMap
         removeAllOpt.enabled = enableRemoveAll
         thirdLine.show = removeOpt.show || removeAllOpt.show
+        if (videoWallClient) {
+            // A video-wall client plays from its server only, and bookmarks without the recording-options preference.
+            showOnly([zoomOpt, snapshotOpt, bookmarkOpt, syncOpt, asyncOpt])
+            bookmarkOpt.show = !fromLocalDB && filled && isKesl2Device && !isRedundantServer
+            syncOpt.show = !fromLocalDB && filled && !synchronised && !cellOnMap
+            asyncOpt.show = !fromLocalDB && filled && synchronised && !cellOnMap
+        }
         refresh()
+        return anyEntryShown()
     }
 }
