@@ -4,6 +4,8 @@ import KExtension.Preferences 1.0
 import "../../Common"
 import "../../Common/RightClickMenu"
 import "../../Common/UserPermission"
+import ".."
+import "."
 import "../../js/QryCtrl.js" as QryCtrl
 import "../../js/SrvDateCtrl.js" as SrvDateCtrl
 
@@ -35,8 +37,55 @@ RightClickMenu {
     readonly property bool standalone: typeof framework !== "undefined" && framework !== null && !!framework.isStandalone
 
     signal closeMenu()
+    signal digialZoom()
+    signal snapshot()
+    signal removeCam()
+    signal removeAllCam()
+    signal saveAsLayoutTemplate()
+    signal saveCurrentView()
+    signal replaceCurrentView()
+    signal openDisplayInformationMenu(var pos)
     // Asks the panel to close an open sub-menu (a derived menu without sub-menus never emits it).
     signal closeSubMenus()
+
+    // The entries the live and playback menus share; each menu lists them in its own order and
+    // decides when they show.
+    readonly property MenuOption zoomOpt: MenuOption {
+        text: qsTr("Digital zoom"); hintText: Hotkey.digitalZoom; hasCheckBox: true
+        action: function () { root.digialZoom() }
+    }
+    readonly property MenuOption snapshotOpt: MenuOption {
+        text: qsTr("Snapshot"); hintText: Hotkey.snapshot
+        action: function () { root.snapshot() }
+    }
+    readonly property MenuOption displayOpt: MenuOption {
+        text: qsTr("Display information"); hasSubMenu: true
+        hover: function (pos) { root.openDisplayInformationMenu(pos) }
+    }
+    readonly property MenuOption addLayoutOpt: MenuOption {
+        text: qsTr("Add a layout")
+        action: function () { root.saveAsLayoutTemplate() }
+    }
+    readonly property MenuOption addViewOpt: MenuOption {
+        text: qsTr("Add a view")
+        action: function () { root.saveCurrentView() }
+    }
+    readonly property MenuOption replaceViewOpt: MenuOption {
+        text: qsTr("Replace view")
+        action: function () { root.replaceCurrentView() }
+    }
+    readonly property MenuOption posOpt: MenuOption {
+        text: qsTr("Show transaction details"); hasCheckBox: true; toggled: true
+        action: function (checked) { if (root.cellBase) root.cellBase.showPOSTransactions = checked }
+    }
+    readonly property MenuOption removeOpt: MenuOption {
+        text: qsTr("Remove"); hintText: qsTr("Delete")
+        action: function () { root.removeCam() }
+    }
+    readonly property MenuOption removeAllOpt: MenuOption {
+        text: qsTr("Remove all")
+        action: function () { root.removeAllCam() }
+    }
 
     radius: Preferences.settings.style && Preferences.settings.style.common
             && Preferences.settings.style.common.radius !== undefined ? Preferences.settings.style.common.radius : 2
@@ -83,6 +132,15 @@ RightClickMenu {
         y = p.y + height > win.height ? win.height - height : p.y
         z = 1000
         open()
+    }
+
+    // Digital zoom and snapshot: shown as told, enabled and checked as the cell allows.
+    function setPictureEntries(zoomShown, snapshotShown) {
+        zoomOpt.show = zoomShown
+        zoomOpt.enabled = !!cellBase && cellBase.digitalZoomAvailable
+        zoomOpt.checked = !!cellBase && cellBase.digitalZoomLaunched
+        snapshotOpt.show = snapshotShown
+        snapshotOpt.enabled = !!cellBase && cellBase.snapshotAvailable
     }
 
     // Whether any entry (separators aside) is shown.

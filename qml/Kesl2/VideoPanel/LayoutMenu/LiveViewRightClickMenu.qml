@@ -15,89 +15,33 @@ LayoutMenuBase {
     property bool videoWallClient: false
     readonly property var dataIntegratorPlugin: typeof DataIntegratorPlugin !== "undefined" ? DataIntegratorPlugin : null
 
-    signal digialZoom()
-    signal snapshot()
     signal posHighlight(var posHighlightList)
-    signal removeCam()
-    signal removeAllCam()
-    signal saveAsLayoutTemplate()
-    signal saveCurrentView()
-    signal replaceCurrentView()
     signal openResolutionMenu(var pos)
-    signal openDisplayInformationMenu(var pos)
     signal openDataBrennixOptions(var position)
     signal openAudioControlPanel()
 
-    menuModel: [
-        MenuOption {
-            id: zoomOpt
-            text: qsTr("Digital zoom"); hintText: Hotkey.digitalZoom; hasCheckBox: true
-            action: function () { root.digialZoom() }
-        },
-        MenuOption {
-            id: snapshotOpt
-            text: qsTr("Snapshot"); hintText: Hotkey.snapshot
-            action: function () { root.snapshot() }
-        },
-        MenuOption {
-            id: streamOpt
-            text: qsTr("Viewing quality"); hintText: qsTr("Auto"); hasSubMenu: true
-            hover: function (pos) { if (streamOpt.enabled) root.openResolutionMenu(pos) }
-        },
-        MenuOption {
-            id: displayOpt
-            text: qsTr("Display information"); hasSubMenu: true
-            hover: function (pos) { root.openDisplayInformationMenu(pos) }
-        },
-        MenuOption {
-            id: dataOpt
-            text: qsTr("Data brennix"); hasSubMenu: true
-            hover: function (pos) { root.openDataBrennixOptions(pos) }
-        },
-        MenuOption {
-            id: broadcastOpt
-            text: qsTr("Broadcast")
-            action: function () { root.openAudioControlPanel() }
-        },
-        MenuOption { id: firstLine; isSeparationLine: true },
-        MenuOption {
-            id: addLayoutOpt
-            text: qsTr("Add a layout")
-            action: function () { root.saveAsLayoutTemplate() }
-        },
-        MenuOption {
-            id: addViewOpt
-            text: qsTr("Add a view")
-            action: function () { root.saveCurrentView() }
-        },
-        MenuOption {
-            id: replaceViewOpt
-            text: qsTr("Replace view")
-            action: function () { root.replaceCurrentView() }
-        },
-        MenuOption { id: secondLine; isSeparationLine: true },
-        MenuOption {
-            id: posOpt
-            text: qsTr("Show transaction details"); hasCheckBox: true; toggled: true
-            action: function (checked) { if (root.cellBase) root.cellBase.showPOSTransactions = checked }
-        },
-        MenuOption {
-            id: highlightOpt
-            text: qsTr("Highlight transaction details")
-            action: function () { root.posHighlight(root.posListOnCell) }
-        },
-        MenuOption { id: thirdLine; isSeparationLine: true },
-        MenuOption {
-            id: removeOpt
-            text: qsTr("Remove"); hintText: qsTr("Delete")
-            action: function () { root.removeCam() }
-        },
-        MenuOption {
-            id: removeAllOpt
-            text: qsTr("Remove all")
-            action: function () { root.removeAllCam() }
-        }
-    ]
+    readonly property MenuOption streamOpt: MenuOption {
+        text: qsTr("Viewing quality"); hintText: qsTr("Auto"); hasSubMenu: true
+        hover: function (pos) { if (streamOpt.enabled) root.openResolutionMenu(pos) }
+    }
+    readonly property MenuOption dataOpt: MenuOption {
+        text: qsTr("Data brennix"); hasSubMenu: true
+        hover: function (pos) { root.openDataBrennixOptions(pos) }
+    }
+    readonly property MenuOption broadcastOpt: MenuOption {
+        text: qsTr("Broadcast")
+        action: function () { root.openAudioControlPanel() }
+    }
+    readonly property MenuOption firstLine: MenuOption { isSeparationLine: true }
+    readonly property MenuOption secondLine: MenuOption { isSeparationLine: true }
+    readonly property MenuOption highlightOpt: MenuOption {
+        text: qsTr("Highlight transaction details")
+        action: function () { root.posHighlight(root.posListOnCell) }
+    }
+    readonly property MenuOption thirdLine: MenuOption { isSeparationLine: true }
+
+    menuModel: [zoomOpt, snapshotOpt, streamOpt, displayOpt, dataOpt, broadcastOpt, firstLine, addLayoutOpt,
+                addViewOpt, replaceViewOpt, secondLine, posOpt, highlightOpt, thirdLine, removeOpt, removeAllOpt]
 
     function setup(position, cell, emptyLayout, noView, posBinding) {
         baseSetup(cell, emptyLayout, noView)
@@ -129,11 +73,7 @@ LayoutMenuBase {
         var layoutChanges = !onMap && !isRedundantServer
         var viewChanges = layoutChanges && enableRemoveAll && userPermission.hasViewSettings
 
-        zoomOpt.show = filled && !fisheye && !isEMapCell
-        zoomOpt.enabled = !!cell && cell.digitalZoomAvailable
-        zoomOpt.checked = !!cell && cell.digitalZoomLaunched
-        snapshotOpt.show = filled && !isEMapCell
-        snapshotOpt.enabled = !!cell && cell.snapshotAvailable
+        setPictureEntries(filled && !fisheye && !isEMapCell, filled && !isEMapCell)
         streamOpt.show = filled && playing && !isEMapCell
         displayOpt.show = !isEMapCell
         dataOpt.show = DataBinding.isBindingCamera(dataIntegratorPlugin, cellNodeId)
@@ -165,11 +105,7 @@ LayoutMenuBase {
 
     function updateVideoWall(filled, playing, fisheye) {
         showOnly([])
-        zoomOpt.show = filled && !fisheye
-        zoomOpt.enabled = !!cellBase && cellBase.digitalZoomAvailable
-        zoomOpt.checked = !!cellBase && cellBase.digitalZoomLaunched
-        snapshotOpt.show = filled
-        snapshotOpt.enabled = !!cellBase && cellBase.snapshotAvailable
+        setPictureEntries(filled && !fisheye, filled)
         streamOpt.show = filled && playing
         refresh()
         return anyEntryShown()

@@ -15,83 +15,28 @@ LayoutMenuBase {
     // The cell's playback time when the menu was set up: what synchronised play starts from.
     property var syncTimestamp: 0
 
-    signal digialZoom()
-    signal snapshot()
     signal bookmark()
     signal syncPlayback(var timestamp)
     signal asyncPlayback()
-    signal removeCam()
-    signal removeAllCam()
-    signal saveAsLayoutTemplate()
-    signal saveCurrentView()
-    signal replaceCurrentView()
-    signal openDisplayInformationMenu(var pos)
 
-    menuModel: [
-        MenuOption {
-            id: zoomOpt
-            text: qsTr("Digital zoom"); hintText: Hotkey.digitalZoom; hasCheckBox: true
-            action: function () { root.digialZoom() }
-        },
-        MenuOption {
-            id: snapshotOpt
-            text: qsTr("Snapshot"); hintText: Hotkey.snapshot
-            action: function () { root.snapshot() }
-        },
-        MenuOption {
-            id: bookmarkOpt
-            text: qsTr("Bookmark"); hintText: Hotkey.bookmark
-            action: function () { root.bookmark() }
-        },
-        MenuOption {
-            id: syncOpt
-            text: qsTr("Synchronized play"); hintText: Hotkey.syncPlay
-            action: function () { root.syncPlayback(root.syncTimestamp) }
-        },
-        MenuOption {
-            id: asyncOpt
-            text: qsTr("Stop synchronized play")
-            action: function () { root.asyncPlayback() }
-        },
-        MenuOption {
-            id: displayOpt
-            text: qsTr("Display information"); hasSubMenu: true
-            hover: function (pos) { root.openDisplayInformationMenu(pos) }
-        },
-        MenuOption { id: firstLine; isSeparationLine: true },
-        MenuOption {
-            id: addLayoutOpt
-            text: qsTr("Add a layout")
-            action: function () { root.saveAsLayoutTemplate() }
-        },
-        MenuOption {
-            id: addViewOpt
-            text: qsTr("Add a view")
-            action: function () { root.saveCurrentView() }
-        },
-        MenuOption {
-            id: replaceViewOpt
-            text: qsTr("Replace view")
-            action: function () { root.replaceCurrentView() }
-        },
-        MenuOption { id: secondLine; isSeparationLine: true },
-        MenuOption {
-            id: posOpt
-            text: qsTr("Show transaction details"); hasCheckBox: true; toggled: true
-            action: function (checked) { if (root.cellBase) root.cellBase.showPOSTransactions = checked }
-        },
-        MenuOption { id: thirdLine; isSeparationLine: true },
-        MenuOption {
-            id: removeOpt
-            text: qsTr("Remove"); hintText: qsTr("Delete")
-            action: function () { root.removeCam() }
-        },
-        MenuOption {
-            id: removeAllOpt
-            text: qsTr("Remove all")
-            action: function () { root.removeAllCam() }
-        }
-    ]
+    readonly property MenuOption bookmarkOpt: MenuOption {
+        text: qsTr("Bookmark"); hintText: Hotkey.bookmark
+        action: function () { root.bookmark() }
+    }
+    readonly property MenuOption syncOpt: MenuOption {
+        text: qsTr("Synchronized play"); hintText: Hotkey.syncPlay
+        action: function () { root.syncPlayback(root.syncTimestamp) }
+    }
+    readonly property MenuOption asyncOpt: MenuOption {
+        text: qsTr("Stop synchronized play")
+        action: function () { root.asyncPlayback() }
+    }
+    readonly property MenuOption firstLine: MenuOption { isSeparationLine: true }
+    readonly property MenuOption secondLine: MenuOption { isSeparationLine: true }
+    readonly property MenuOption thirdLine: MenuOption { isSeparationLine: true }
+
+    menuModel: [zoomOpt, snapshotOpt, bookmarkOpt, syncOpt, asyncOpt, displayOpt, firstLine, addLayoutOpt, addViewOpt,
+                replaceViewOpt, secondLine, posOpt, thirdLine, removeOpt, removeAllOpt]
 
     function setup(position, cell, emptyLayout, noView, posBinding, localDB) {
         baseSetup(cell, emptyLayout, noView)
@@ -118,11 +63,7 @@ LayoutMenuBase {
         var mayChange = !cellOnMap && !isRedundantServer && userPermission.hasViewSettings
         syncTimestamp = cell ? cell.playbackTime : 0
 
-        zoomOpt.show = filled && !(cell && cell.isFisheye)
-        zoomOpt.enabled = !!cell && cell.digitalZoomAvailable
-        zoomOpt.checked = !!cell && cell.digitalZoomLaunched
-        snapshotOpt.show = filled
-        snapshotOpt.enabled = !!cell && cell.snapshotAvailable
+        setPictureEntries(filled && !(cell && cell.isFisheye), filled)
         bookmarkOpt.show = serverPlayback && filled && isKesl2Device && !isRedundantServer && recordingOptions
         bookmarkOpt.enabled = !!cell && cell.bookmarkAvailable
         syncOpt.show = serverPlayback && filled && !synchronised && !cellOnMap
