@@ -15,6 +15,7 @@ set(KESL_TEST_COSTS_GCC
   tst_local_site_e2e_1 45
   tst_local_site_e2e_2 45
   tst_local_site_e2e_3 45
+  tst_local_site_e2e_4 45
   zerc_crash_recovery_test 66
   quillon2_recording_test 57
   tst_site_recording_e2e 55
@@ -32,6 +33,7 @@ set(KESL_TEST_COSTS_GCC
   tst_qml_video_panel_pixels 20
   tst_qml_side_panel 30
   tst_qml_side_panel_pixels 20
+  tst_qml_cell_menus 25
   quillon2_large_file_test 22
   mediareader_test 22
   avcomposer_track_test 22
@@ -72,6 +74,7 @@ set(KESL_TEST_COSTS_SANITIZE
   tst_local_site_e2e_1 105
   tst_local_site_e2e_2 105
   tst_local_site_e2e_3 105
+  tst_local_site_e2e_4 105
   quillon2_large_file_test 35
   quillon2_recording_test 81
   zerc_backup_test 65
@@ -92,6 +95,7 @@ set(KESL_TEST_COSTS_SANITIZE
   tst_qml_video_panel_pixels 30
   tst_qml_side_panel 45
   tst_qml_side_panel_pixels 25
+  tst_qml_cell_menus 50
   zerc_adv_retrieval_test 38
   tst_qml_calendar 37
   tst_qml_multisensor_zoom 35

@@ -220,7 +220,8 @@ class SiteCameraInformationPlugin : public SiteCameraInformationPluginBase
 {
     Q_OBJECT
 public:
-    // -> getCameraResolutionsResp(success, cameraID, relayPath, ["640x360", ...])
+    // -> getCameraResolutionsResp(success, cameraID, relayPath, [{width, height}, ...]): the camera's
+    // streams in order, from the site's description of the camera.
     Q_INVOKABLE bool getCameraResolutionsById(const QString &cameraId, const QString &relayPath = QString());
     // -> getCameraStreamIDResp(success, requestID, streamID); 1000 (automatic) until set.
     Q_INVOKABLE bool getCameraStreamID(const QString &nodeID, const QString &text = QString(),

@@ -456,13 +456,17 @@ void askCamera(SitePlugin *plugin, SiteCameraRequests &requests, const QString &
 
 bool SiteCameraInformationPlugin::getCameraResolutionsById(const QString &cameraId, const QString &relayPath)
 {
-    askCamera(this, m_requests, cameraId, [this, cameraId, relayPath](const QVariantMap &camera) {
+    // A sub-station's camera is named on the site by its relay path and its id.
+    const QString nodeId = relayPath.isEmpty() ? cameraId : relayPath + QLatin1Char('/') + cameraId;
+    askCamera(this, m_requests, nodeId, [this, cameraId, relayPath, nodeId](const QVariantMap &camera) {
         if (camera.isEmpty())
-            logInfo(QStringLiteral("CameraInformationPlugin: no camera %1 for this user").arg(cameraId));
+            logInfo(QStringLiteral("CameraInformationPlugin: no camera %1 for this user").arg(nodeId));
+        // One size per stream, in stream order, as the views read them.
         QVariantList sizes;
         for (const QVariant &s : camera.value(QStringLiteral("streams")).toList()) {
             const QVariantMap st = s.toMap();
-            sizes.append(QStringLiteral("%1x%2").arg(st.value("width").toInt()).arg(st.value("height").toInt()));
+            sizes.append(QVariantMap{{QStringLiteral("width"), st.value("width").toInt()},
+                                     {QStringLiteral("height"), st.value("height").toInt()}});
         }
         emit getCameraResolutionsResp(!camera.isEmpty(), cameraId, relayPath, sizes);
     }, [this](const QString &n, const QVariantMap &p) { return request(n, p); });

@@ -293,8 +293,7 @@ FocusScope {
         core.logAdded(restored.cameras, restored.maps, before)
     }
 
-    // The cell menus are not part of the panel yet: nothing is open.
-    function closeMenu() {}
+    function closeMenu() { menuLogic.closeMenu() }
 
     // ---- Actions on a cell
 
@@ -792,6 +791,14 @@ FocusScope {
         objectName: "monitorLogger"
     }
 
+    LayoutPanelLogic {
+        id: menuLogic
+        objectName: "layoutPanelLogic"
+        layoutPanel: root
+        hostWindow: root.hostWindow
+        clientSettingsPlugin: root.clientSettingsPlugin
+    }
+
     CellInfo {
         id: cellInfo
         layoutPanel: root
@@ -898,6 +905,7 @@ FocusScope {
             onRequireRightClickMenu: {
                 core.select(cellIndex)
                 root.bgClicked(mouse)
+                menuLogic.openCellMenu(cell, mouse.x, mouse.y)
             }
             onSetDragNDropCellInfo: core.recordDragSource(cell, x, y)
             onSetDragNDropEMapInfo: core.recordDragSource(cell, x, y, emapName)

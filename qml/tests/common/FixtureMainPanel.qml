@@ -17,6 +17,8 @@ QtObject {
     property var mdCameraDiDo: null
     property var mdExternalDevice: null
     property var mdStationDiDo: null
+    // The point-of-sale machines as the main panel holds them: a filter view over the plug-in's model.
+    property var mdPosInfo: null
 
     function load(topologyName) {
         models = benchControl.loadTopology(topologyName)
@@ -45,7 +47,15 @@ QtObject {
         return true
     }
 
+    // Machines of the point-of-sale plug-in's model (idRole, nameRole, cameraIdRole, highlightRole).
+    function loadPosMachines(items) {
+        var model = modelFixture.build({ kind: "posMachine", items: items })
+        mdPosInfo = model ? model.GetFilterModel() : null
+        return model
+    }
+
     function unload() {
+        mdPosInfo = null
         benchControl.removeContextProperty("kesl2MainPanel")
     }
 }

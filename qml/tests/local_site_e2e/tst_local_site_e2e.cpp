@@ -65,6 +65,7 @@ private slots:
     void multisensorModesAndDigitalZoomOnTheSitesCameras();
     void videoPanelFillsAndSwapsTheSitesCameras();
     void sidePanelTreeFiltersAndPlaysTheSitesCamera();
+    void cellMenuListsTheSitesStreamsOfTheCamera();
     void scheduleShowsTheSitesTemplate();
     void smartSearchSetUpStartsASearchOfTheChosenCamera();
     void databasePathDialogChoosesAServerVolume();
@@ -692,6 +693,24 @@ void TstLocalSiteE2e::sidePanelTreeFiltersAndPlaysTheSitesCamera()
     const QImage screen = QGuiApplication::primaryScreen()->grabWindow(0).toImage();
     const QColor centre = screen.pixelColor(c.captured(1).toInt(), c.captured(2).toInt());
     QVERIFY2(distance(centre, QColor("#3ca050")) < 40, qPrintable(centre.name())); // C_2's clip
+}
+
+// The cell menu in the program: a right click on a cell playing the site's C_1 opens the live menu;
+// its stream sub-menu lists the two streams the site describes for the camera (through the site's
+// camera-information plug-in and server), and the second one chosen plays from the media server.
+void TstLocalSiteE2e::cellMenuListsTheSitesStreamsOfTheCamera()
+{
+    run("admin", kAdminPassword, QString(), QString(), probe("CellMenuProbe.qml"));
+    QTRY_VERIFY2_WITH_TIMEOUT(log().contains("E2E qml menu chose") || log().contains("E2E qml menu streams"),
+                              qPrintable(stateLines()), 90000);
+    QVERIFY2(log().contains("E2E qml menu playing=true"), qPrintable(stateLines()));
+    QVERIFY2(log().contains("E2E qml menu opened=liveViewRightClickMenu"), qPrintable(stateLines()));
+    QVERIFY2(log().contains("E2E qml menu streams sub=resolutionMenu hint=Auto entries=1. 640*360;2. 320*180 "
+                            "tips=640*360;320*180 auto=true"),
+             qPrintable(stateLines()));
+    QTRY_VERIFY2_WITH_TIMEOUT(log().contains("E2E qml menu chose"), qPrintable(stateLines()), 30000);
+    QVERIFY2(log().contains("E2E qml menu chose stream=2 auto=false playing=true closed=true"),
+             qPrintable(stateLines()));
 }
 
 void TstLocalSiteE2e::scheduleShowsTheSitesTemplate()

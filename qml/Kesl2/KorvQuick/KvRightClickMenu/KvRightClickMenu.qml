@@ -57,6 +57,9 @@ Rectangle {
     function refresh() {
         repeater.model = []
         repeater.model = menuModel
+        // The rows have their places at once, not at the next frame: a menu set up and used in one
+        // turn (a sub-menu placed beside an entry) reads them.
+        column.forceLayout()
         autoResetWidthHeight()
     }
     function optionMinWidth(row) {
