@@ -440,17 +440,17 @@ extern "C" int32_t LogTrace_SetInitCaller(const char* path)
     bool haveSettings = LogSettings_ReadDocument(path, kSettingsCapacity, settings) == LT_OK;
     // The settings are applied under the logger's lock; the init calls run without it, so that an
     // init function may log through the logger it is given.
-    if (L && L->lock && haveSettings && OSSemaphore_Get(L->lock, LT_LOCK_WAIT_MS) == 0) {
+    if (L && haveSettings && LogLock_Take(&L->lock, LT_LOCK_WAIT_MS)) {
         LogSettings_ApplyGlobal(L, settings.doc(), LT_SETTINGS_ALL);
-        OSSemaphore_Post(L->lock);
+        LogLock_Give(&L->lock);
     }
     XmlOwnedDocument init;
     int32_t rc = LogSettings_ReadDocument(path, kInitCapacity, init);
     if (rc == LT_OK)
         rc = LogSettings_RunInitCalls(init.doc());
-    if (L && L->lock && haveSettings && OSSemaphore_Get(L->lock, LT_LOCK_WAIT_MS) == 0) {
+    if (L && haveSettings && LogLock_Take(&L->lock, LT_LOCK_WAIT_MS)) {
         LogSettings_ApplyModules(L, settings.doc());
-        OSSemaphore_Post(L->lock);
+        LogLock_Give(&L->lock);
     }
     return rc;
 }

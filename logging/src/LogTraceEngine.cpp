@@ -13,6 +13,9 @@
 #include <unistd.h>
 #include <pthread.h>
 
+#include <memory>
+#include <new>
+
 namespace {
 
 // ---- small helpers ------------------------------------------------------------------------------
@@ -513,6 +516,27 @@ void WriteEcho(tLogTraceHandle* L, const struct timespec& now, const char* msg, 
         fwrite(L->echo, 1, len, stderr);
 }
 
+// Room for a record's message and header, one per writing thread. Composed in the logger's own two
+// buffers, they would be pulled over from the previous writer's core for every record (six cache
+// lines or more inside the lock); a thread's own room stays in its core's cache.
+struct RecordRoom {
+    char message[LT_BUFFER_SIZE];
+    char header[LT_BUFFER_SIZE];
+};
+
+// This thread's room, made at its first record; null when it cannot be had (the logger's buffers,
+// guarded by its lock like the rest of the record, serve then).
+RecordRoom* ThreadRoom()
+{
+    static thread_local std::unique_ptr<RecordRoom> room;
+    static thread_local bool tried = false;
+    if (!room && !tried) {
+        tried = true;
+        room.reset(new (std::nothrow) RecordRoom);
+    }
+    return room.get();
+}
+
 // The output step; the caller holds the lock and releases it afterwards.
 int32_t WriteRecord(tLogTraceHandle* L, const char* format, va_list args)
 {
@@ -520,29 +544,33 @@ int32_t WriteRecord(tLogTraceHandle* L, const char* format, va_list args)
     clock_gettime(CLOCK_REALTIME, &now);
     int ms = static_cast<int>(now.tv_nsec / 1000000);
 
+    RecordRoom* room = ThreadRoom();
+    char* const message = room ? room->message : L->message;
+    char* const headerText = room ? room->header : L->header;
+
     int32_t result = LT_OK;
     size_t msgLen = 0;
     if (format) {
-        int n = vsnprintf(L->message, LT_MESSAGE_MAX + 1, format, args);
+        int n = vsnprintf(message, LT_MESSAGE_MAX + 1, format, args);
         if (n < 0) {
             // The arguments could not be formatted: the record is still written, with an empty text.
-            L->message[0] = '\0';
+            message[0] = '\0';
             result = LT_ERR_FILE_WRITE;
         } else {
             msgLen = static_cast<size_t>(n) > LT_MESSAGE_MAX ? LT_MESSAGE_MAX : static_cast<size_t>(n);
         }
     } else {
-        L->message[0] = '\0';
+        message[0] = '\0';
     }
 
     if (L->otherOut & 3)
-        WriteEcho(L, now, L->message, msgLen);
+        WriteEcho(L, now, message, msgLen);
 
     if (!L->sequenceChosen)
         ChooseSequence(L);
 
     UpdateDateText(L, now.tv_sec);
-    Out header{L->header, L->header + LT_BUFFER_SIZE - 1};
+    Out header{headerText, headerText + LT_BUFFER_SIZE - 1};
     ComposeHeader(L, ms, header);
 
     if (L->recordsInFile >= L->maxOperPerFile) {
@@ -557,8 +585,8 @@ int32_t WriteRecord(tLogTraceHandle* L, const char* format, va_list args)
     }
 
     bool ok = true;
-    size_t headerLen = static_cast<size_t>(header.p - L->header);
-    bool escape = HasMarkup(L->message, msgLen);
+    size_t headerLen = static_cast<size_t>(header.p - headerText);
+    bool escape = HasMarkup(message, msgLen);
     size_t need = 6 + headerLen + (escape ? msgLen * 5 : msgLen) + 14;
     if (L->fileUsed + need > sizeof(L->fileBuffer)) {
         if (L->flushEachTime)
@@ -568,11 +596,11 @@ int32_t WriteRecord(tLogTraceHandle* L, const char* format, va_list args)
     }
     AppendToFile(L, "<Log>\n", 6);
     ++L->recordsInFile;
-    AppendToFile(L, L->header, headerLen);
+    AppendToFile(L, headerText, headerLen);
     if (escape)
-        L->fileUsed += EscapeInto(L->fill + L->fileUsed, L->message, msgLen);
+        L->fileUsed += EscapeInto(L->fill + L->fileUsed, message, msgLen);
     else
-        AppendToFile(L, L->message, msgLen);
+        AppendToFile(L, message, msgLen);
     AppendToFile(L, "</CONT></Log>\n", 14);
     if (L->flushEachTime)
         ok = FlushFile(L) && ok;
@@ -644,7 +672,7 @@ inline uintptr_t ThisThread()
 // again in full, init calls included, under the lock. False when the lock was not had in time.
 bool ApplyPendingSettings(tLogTraceHandle* L)
 {
-    if (OSSemaphore_Get(L->lock, LT_LOCK_WAIT_MS) != 0)
+    if (!LogLock_Take(&L->lock, LT_LOCK_WAIT_MS))
         return false;
     // Another thread may have applied it while this one waited.
     if (L->pendingSettings[0]) {
@@ -653,14 +681,14 @@ bool ApplyPendingSettings(tLogTraceHandle* L)
         LogTrace_ApplySettingsFile(L, path);
         LogTrace_SetPendingSettings(L, "");
     }
-    OSSemaphore_Post(L->lock);
+    LogLock_Give(&L->lock);
     return true;
 }
 
 int32_t Check(void* handle, uint64_t word, void* gid, const char* file, int32_t line)
 {
     tLogTraceHandle* L = AsLogger(handle);
-    if (!L || !L->lock)
+    if (!L)
         return LT_ERR_NO_HANDLE;
     uint32_t mid = static_cast<uint32_t>((word >> 8) & 0x1FFF);
     // The table has 4097 entries: a larger id has no levels and is never written.
@@ -674,7 +702,7 @@ int32_t Check(void* handle, uint64_t word, void* gid, const char* file, int32_t 
             return LT_ERR_LOCK_TIMEOUT;
     if (!LoadFlag(&m->levels[word & 0xFF]))
         return LT_ERR_LEVEL_OFF;
-    if (OSSemaphore_Get(L->lock, LT_LOCK_WAIT_MS) != 0)
+    if (!LogLock_Take(&L->lock, LT_LOCK_WAIT_MS))
         return LT_ERR_LOCK_TIMEOUT;
     __atomic_store_n(&L->lockHolder, ThisThread(), __ATOMIC_RELAXED);
     L->chkWord = word;
@@ -687,7 +715,7 @@ int32_t Check(void* handle, uint64_t word, void* gid, const char* file, int32_t 
 int32_t OutputV(void* handle, const char* format, va_list args)
 {
     tLogTraceHandle* L = AsLogger(handle);
-    if (!L || !L->lock)
+    if (!L)
         return LT_ERR_NO_HANDLE;
     // Only the thread whose check passed holds the lock and the record buffers; an output without
     // that check must neither write over them nor give away the lock of another thread.
@@ -700,7 +728,7 @@ int32_t OutputV(void* handle, const char* format, va_list args)
     int fd = L->fullFd;
     L->fullPending = 0;
     __atomic_store_n(&L->lockHolder, 0, __ATOMIC_RELAXED);
-    OSSemaphore_Post(L->lock);
+    LogLock_Give(&L->lock);
     if (full) {
         // The file stays open and this buffer untouched until the gate opens (see HandOffFullBuffer).
         if (!WriteAll(fd, data, size) && rc == LT_OK)
@@ -928,12 +956,12 @@ void ApplyOption(tLogTraceHandle* L, int32_t option, void* value, void* extra)
 extern "C" int32_t LT_SetLogOption(void* h, int32_t option, void* value, void* extra)
 {
     tLogTraceHandle* L = AsLogger(h);
-    if (!L || !L->lock)
+    if (!L)
         return LT_ERR_NO_HANDLE;
-    if (OSSemaphore_Get(L->lock, LT_LOCK_WAIT_MS) != 0)
+    if (!LogLock_Take(&L->lock, LT_LOCK_WAIT_MS))
         return LT_ERR_LOCK_TIMEOUT;
     ApplyOption(L, option, value, extra);
-    OSSemaphore_Post(L->lock);
+    LogLock_Give(&L->lock);
     return LT_OK;
 }
 
@@ -1063,9 +1091,11 @@ extern "C" int32_t LogTrace_Init(const char* folder, tLogTraceInterface* record)
         return rc;
     FillEntries(record);
 
-    tLogTraceHandle* L = static_cast<tLogTraceHandle*>(calloc(1, sizeof(tLogTraceHandle)));
+    static_assert(sizeof(tLogTraceHandle) % alignof(tLogTraceHandle) == 0, "aligned_alloc takes whole alignments");
+    tLogTraceHandle* L = static_cast<tLogTraceHandle*>(aligned_alloc(alignof(tLogTraceHandle), sizeof(tLogTraceHandle)));
     if (!L)
         return LT_ERR_NO_MEMORY;
+    memset(static_cast<void*>(L), 0, sizeof(*L));   // every field starts at zero, the lock free
     strcpy(L->nameBase, "praxlog");
     strcpy(L->nameExt, "log");
     memcpy(L->folder, prepared, sizeof(L->folder));
@@ -1090,11 +1120,6 @@ extern "C" int32_t LogTrace_Init(const char* folder, tLogTraceInterface* record)
     }
     LogTrace_RefreshLevelWords(L);
     OSThread_KeyCreate();
-    if (OSSemaphore_Initial(&L->lock, 1, 1) != 0 || !L->lock) {
-        pthread_mutex_destroy(&L->writeGate);
-        free(L);
-        return LT_ERR_LOCK_CREATE;
-    }
     record->handle = L;
     return LT_OK;
 }
@@ -1107,7 +1132,6 @@ int32_t LogTrace_ReleaseEx(tLogTraceInterface* record, int force)
         return LT_OK;
     tLogTraceHandle* L = AsLogger(record->handle);
     CloseCurrentFile(L);
-    OSSemaphore_Release(&L->lock);
     pthread_mutex_destroy(&L->writeGate);
     free(L);
     ClearRecord(record);

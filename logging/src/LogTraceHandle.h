@@ -2,6 +2,7 @@
 // The logger state behind a tLogTraceInterface handle. Private to the library.
 
 #include "PraxLogTrace.h"
+#include "LogTraceLock.h"
 #include "osisolate.h"
 
 #include <pthread.h>
@@ -35,15 +36,29 @@ typedef struct tLogTraceHandle {
     // A settings document to apply again at the next check step. Written under the lock; its first
     // byte is also read without it (atomically) to see whether there is anything to do.
     char pendingSettings[256];
-    int fileFd;               // the current file, when fileOpen is set
-    uint8_t fileOpen;
+    tLogLock lock;
     uint64_t sequence;
-    uint64_t recordsInFile;
     uint8_t sequenceChosen;
-    OSSemaphore* lock;
+
+    // What every record writes, kept together on one cache line: with several writing threads the line
+    // passes from core to core with the lock, and each further line written per record is one more
+    // transfer inside the lock.
     // The thread that holds the lock between a passing check and its output (0 otherwise): only it
     // may write the record and give the lock back.
-    uintptr_t lockHolder;
+    alignas(64) uintptr_t lockHolder;
+    uint64_t chkWord;
+    void* chkGid;
+    const char* chkFile;
+    int32_t chkLine;
+    int fileFd;               // the current file, when fileOpen is set
+    uint8_t fileOpen;
+    uint8_t fullPending;      // set by the record that filled a buffer, until its output step
+    uint64_t recordsInFile;
+    size_t fileUsed;
+    char* fill;               // fileBuffer or spareBuffer
+
+    // The message and header of a record, for a thread that has no room of its own for them (see
+    // WriteRecord).
     char message[LT_BUFFER_SIZE];
     char header[LT_BUFFER_SIZE];
     char folder[LT_PATH_SIZE];          // always ends in "/"
@@ -69,10 +84,6 @@ typedef struct tLogTraceHandle {
     uint8_t flushEachTime;
     uint64_t otherOut;        // echo targets: bit 0 stdout, bit 1 stderr
     uint64_t otherOutFlags;   // echo flags: bit 0 module name, bit 1 file and line
-    void* chkGid;
-    const char* chkFile;
-    int32_t chkLine;
-    uint64_t chkWord;
     uint8_t enableBackup;
     uint64_t maxBackupFiles;
 
@@ -89,10 +100,8 @@ typedef struct tLogTraceHandle {
     // and the end. A full buffer is written by the thread that filled it after it has given the lock
     // back, while the other one fills; writeGate is held for that write, so full buffers reach the
     // file in the order they were filled and the file is closed only once they are out.
-    size_t fileUsed;
-    char* fill;                          // fileBuffer or spareBuffer
+    // (fileUsed, fill and fullPending are with the record's other fields above.)
     pthread_mutex_t writeGate;
-    uint8_t fullPending;                 // set by the record that filled a buffer, until its output step
     const char* fullData;
     size_t fullSize;
     int fullFd;

@@ -125,7 +125,7 @@ int32_t ReceiveMessage(tLogTraceReconfig* out)
 tLogTraceHandle* GlobalLogger()
 {
     tLogTraceHandle* L = static_cast<tLogTraceHandle*>(g_tGlobalInterface.handle);
-    return L && L->lock ? L : nullptr;
+    return L;
 }
 
 // Applies a received message to the process-wide logger under its lock. A settings path is applied
@@ -142,7 +142,7 @@ int32_t ApplyMessage(const tLogTraceReconfig& m)
         if (rc != LT_OK)
             return rc;
     }
-    if (OSSemaphore_Get(L->lock, LT_LOCK_WAIT_MS) != 0)
+    if (!LogLock_Take(&L->lock, LT_LOCK_WAIT_MS))
         return LT_ERR_LOCK_TIMEOUT;
     if (m.settingsPath[0]) {
         LogTrace_SetPendingSettings(L, m.settingsPath);
@@ -160,7 +160,7 @@ int32_t ApplyMessage(const tLogTraceReconfig& m)
                                        reinterpret_cast<void*>(static_cast<intptr_t>(m.maxOperPerFile)), nullptr);
         LogTrace_SetPendingSettings(L, "");
     }
-    OSSemaphore_Post(L->lock);
+    LogLock_Give(&L->lock);
     return LT_OK;
 }
 

@@ -295,26 +295,29 @@ static const char* keep_text(QuernaStatement* s, const unsigned char* text, int 
 }
 
 /* Stores column `index` (0-based) of the current row into `destination` as `kind`. */
+/* Each sqlite3_column_* call takes the connection's mutex: a column costs one call (two for a text),
+ * the type being asked only when the value leaves it open. */
 static QUERNA_STATUS store_column(QuernaStatement* s, int index, uint32_t kind, void* destination)
 {
-    int type = sqlite3_column_type(s->stmt, index);
     if (kind == QUERNA_COL_TEXT) {
         const char** out = (const char**)destination;
-        if (type == SQLITE_NULL) {
+        /* No text: the column is NULL, or its text could not be made (out of memory). */
+        const unsigned char* text = sqlite3_column_text(s->stmt, index);
+        if (!text) {
+            if (sqlite3_column_type(s->stmt, index) != SQLITE_NULL)
+                return QUERNA_E_NO_MEMORY;
             *out = NULL;
             return QUERNA_S_OK;
         }
-        const unsigned char* text = sqlite3_column_text(s->stmt, index);
         int bytes = sqlite3_column_bytes(s->stmt, index);
-        if (!text)
-            return QUERNA_E_NO_MEMORY;
         const char* copy = keep_text(s, text, bytes);
         if (!copy)
             return QUERNA_E_NO_MEMORY;
         *out = copy;
         return QUERNA_S_OK;
     }
-    sqlite3_int64 value = type == SQLITE_NULL ? 0 : sqlite3_column_int64(s->stmt, index);
+    /* A NULL column reads as 0. */
+    sqlite3_int64 value = sqlite3_column_int64(s->stmt, index);
     uint64_t bits = (uint64_t)value;
     switch (kind) {
     case QUERNA_COL_INT16: {

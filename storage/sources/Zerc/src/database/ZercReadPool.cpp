@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 
 #include <cerrno>
+#include <functional>
 #include <system_error>
 #include <utility>
 
@@ -99,10 +100,11 @@ CReadLease CReadConnectionPool::Acquire(const std::string& path)
     const bool identified = ReadFileIdentity(path, now);
     void* kept = nullptr;
     std::vector<void*> stale;
+    const size_t pathHash = std::hash<std::string>()(path);
     {
         std::lock_guard<std::mutex> lock(m_lock);
         for (size_t i = m_idle.size(); i-- > 0;) {
-            if (m_idle[i].path != path)
+            if (m_idle[i].pathHash != pathHash || m_idle[i].path != path)
                 continue;
             if (identified && m_idle[i].identity == now) {
                 if (kept)
@@ -151,6 +153,7 @@ CReadLease CReadConnectionPool::Open(const TQUERNASO_WORKING_FN* table, CReadCon
 void CReadConnectionPool::Return(const std::string& path, const FileIdentity& identity, void* connection)
 {
     std::vector<void*> closing;
+    bool wake = false;
     {
         std::lock_guard<std::mutex> lock(m_lock);
         if (!m_sweeper.joinable() && !m_stopping) {
@@ -167,10 +170,15 @@ void CReadConnectionPool::Return(const std::string& path, const FileIdentity& id
                 closing.push_back(m_idle.front().connection);
                 m_idle.erase(m_idle.begin());
             }
-            m_idle.push_back(Idle{path, identity, connection, Clock::now()});
+            // The sweeper sleeps without a deadline only while nothing is kept; otherwise it wakes when
+            // the oldest connection is due, and one added now is due after it. Waking it for every
+            // returned connection would cost a thread switch per day database and query.
+            wake = m_idle.empty();
+            m_idle.push_back(Idle{std::hash<std::string>()(path), path, identity, connection, Clock::now()});
         }
     }
-    m_wake.notify_all();
+    if (wake)
+        m_wake.notify_all();
     CloseAll(closing);
 }
 

@@ -96,6 +96,7 @@ private:
     friend class CReadLease;
     using Clock = std::chrono::steady_clock;
     struct Idle {
+        size_t pathHash; // compared before the path: a year's window keeps hundreds of paths of one length
         std::string path;
         FileIdentity identity;
         void* connection;

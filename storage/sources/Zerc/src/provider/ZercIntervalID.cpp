@@ -7,6 +7,7 @@
 #include "ZercDBModule.h"
 #include "ZercDBSchema.h"
 #include "ZercDayDB.h"
+#include "ZercReadPool.h"
 #include "ZercStorageLayout.h"
 
 #include <boost/date_time/gregorian/gregorian.hpp>
@@ -20,7 +21,16 @@ using namespace Utility;
 
 namespace {
 const gr::date kEpoch(1970, 1, 1);
+
+// storages.db through the handle's kept read connections when it has them: a query's first look-up
+// then costs a check of the file instead of an open and a read of its schema. Otherwise a connection
+// of its own, closed after the look-up.
+CReadLease OpenStorages(const t_zerc_db_handle* handle)
+{
+    return CReadConnectionPool::Lease(handle->pReadPool, &handle->tDBFunctions,
+                                      GetZercDBPath(handle, szStoragesDBName).string());
 }
+} // namespace
 
 uint64_t ComposeQWORDIntervalID(uint32_t storageID, uint32_t dayCount, uint32_t serial)
 {
@@ -103,7 +113,7 @@ ZRESULT CStorageIdPathMap::GetStoragePathById(uint32_t id, fs::path& path)
         Remember(id, path);
         return ZERC_OK;
     }
-    ConnectionKeeper keeper(&m_handle->tDBFunctions, GetZercDBPath(m_handle, szStoragesDBName).string());
+    const CReadLease keeper = OpenStorages(m_handle);
     if (!keeper.GetConnection()) {
         ZERC_LOG_WARNING("CStorageIdPathMap::GetPathById - cannot connect storages.db");
         return E_ZERC_DB_ACCESS;
@@ -138,13 +148,21 @@ ZRESULT CStorageIdPathMap::GetIdByPath(const fs::path& given, uint32_t& id)
         Remember(id, path);
         return ZERC_OK;
     }
-    ConnectionKeeper keeper(&m_handle->tDBFunctions, GetZercDBPath(m_handle, szStoragesDBName).string());
+    // Every storage's id read by an earlier look-up of this map: a walk over the dates of several roots
+    // reads storages.db once instead of once per root. The texts compare as '=' does below.
+    if (m_tableRead) {
+        const auto listed = m_table.find(path.string());
+        if (listed != m_table.end()) {
+            id = listed->second;
+            Remember(id, path);
+            return ZERC_OK;
+        }
+    }
+    const CReadLease keeper = OpenStorages(m_handle);
     if (!keeper.GetConnection()) {
         ZERC_LOG_WARNING("CStorageIdPathMap::GetIdByPath - cannot connect storages.db");
         return E_ZERC_DB_ACCESS;
     }
-    // The first look-up reads every storage's id on this one connection: a walk over the dates of several
-    // roots then opens storages.db once instead of once per root. The texts compare as '=' does below.
     if (!m_tableRead) {
         m_tableRead = true;
         ReadStorageIds(keeper.GetConnection());

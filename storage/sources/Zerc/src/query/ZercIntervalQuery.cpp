@@ -222,6 +222,35 @@ ZRESULT GetFullIntervalList(const TQUERNASO_WORKING_FN* table, const std::vector
 
 // ---------------------------------------------------------------- CIntervalWalk
 
+namespace {
+
+// The bound texts of the kinds of query this thread asked last, newest first; `make` fills the texts of
+// a kind not among them. A copy is returned: the walk keeps its own.
+template <class Make>
+IntervalTexts KeptTexts(const std::string& key, Make&& make)
+{
+    constexpr size_t kKinds = 8;
+    struct Kind {
+        std::string key;
+        IntervalTexts texts;
+    };
+    static thread_local std::vector<Kind> kept;
+    for (size_t i = 0; i < kept.size(); ++i) {
+        if (kept[i].key != key)
+            continue;
+        std::rotate(kept.begin(), kept.begin() + std::ptrdiff_t(i), kept.begin() + std::ptrdiff_t(i) + 1);
+        return kept.front().texts;
+    }
+    Kind kind{key, IntervalTexts()};
+    make(kind.texts);
+    if (kept.size() == kKinds)
+        kept.pop_back();
+    kept.insert(kept.begin(), std::move(kind));
+    return kept.front().texts;
+}
+
+} // namespace
+
 CIntervalWalk::CIntervalWalk(const t_zerc_db_handle* database, const std::string& location, bool withTexts)
     : m_database(database), m_location(location), m_withTexts(withTexts), m_select(withTexts ? Utility::kIntervalTextsSelect : Utility::kIntervalSelect),
       m_order(kOrder), m_ids(database)
@@ -328,12 +357,26 @@ const IntervalTexts& CIntervalWalk::Texts()
         const bool paging = Utility::BoundWindowPaging(&m_lastStart);
         IntervalTexts& texts = m_bound[paging ? 1 : 0];
         if (!texts.bound) {
-            for (int form = 0; form < 2; ++form)
-                Utility::QueryIntervalBoundSQLGen(texts.text[form * 2], texts.text[form * 2 + 1], m_select, m_order,
-                                                  camera, local, form == 1, m_extra, paging);
-            texts.Complete();
-            texts.bound = true;
-            texts.paging = paging;
+            // Every query with the same form and conditions has the same texts: made once per thread
+            // and kept among its last few kinds, instead of written out again for each query.
+            // Each text of the key goes with its length: conditions hold a caller's text, which may
+            // contain any character.
+            std::string key;
+            key += camera ? 'c' : '-';
+            key += local ? 'l' : '-';
+            key += paging ? 'p' : '-';
+            for (const std::string* part : {&m_select, &m_order})
+                key += std::to_string(part->size()) + ':' + *part;
+            for (const std::string& condition : m_extra)
+                key += std::to_string(condition.size()) + ':' + condition;
+            texts = KeptTexts(key, [&](IntervalTexts& made) {
+                for (int form = 0; form < 2; ++form)
+                    Utility::QueryIntervalBoundSQLGen(made.text[form * 2], made.text[form * 2 + 1], m_select,
+                                                      m_order, camera, local, form == 1, m_extra, paging);
+                made.Complete();
+                made.bound = true;
+                made.paging = paging;
+            });
         }
         Utility::BoundWindowValues(m_window.tStart, m_window.tEnd, &m_lastStart, now, texts.values);
         return texts;

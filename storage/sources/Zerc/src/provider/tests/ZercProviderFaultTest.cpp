@@ -150,7 +150,7 @@ TEST_F(ProviderFaults, StorageListQueryFailures)
     EXPECT_EQ(GetStorageList(handle, &handle->tDBFunctions, list), 0);
 }
 
-// The id map opens storages.db once per storage it learns and never keeps a failed look-up.
+// The id map reads storages.db once per storage it learns and never keeps a failed look-up.
 TEST_F(ProviderFaults, IdMapCachesOnlySuccess)
 {
     const std::string a = root("a");
@@ -166,8 +166,13 @@ TEST_F(ProviderFaults, IdMapCachesOnlySuccess)
     fs::path path;
     EXPECT_EQ(map.GetStoragePathById(id, path), 0);
     EXPECT_EQ(path, a);
+    // storages.db's connection is kept by now, so a failing connect no longer reaches the look-up; a
+    // statement that cannot be made fails the kept connection and a new one alike.
+    fault("create_stmt@*");
     EXPECT_EQ(map.GetStoragePathById(id + 1, path), E_ZERC_DB_ACCESS);
     EXPECT_EQ(log.count("CStorageIdPathMap::GetPathById - cannot connect storages.db"), 1u);
+    unsetenv("QUERNA_SQLITE_FAULT");
+    EXPECT_EQ(map.GetStoragePathById(id + 1, path), E_ZERC_UNKNOWN_STORAGE_ID) << "no such storage";
 }
 
 TEST_F(ProviderFaults, InitDatabaseReleasesEverythingOnAModuleFailure)

@@ -241,7 +241,15 @@ TEST_F(Intervals, TextFiltersMatchLiterallyAndOnlyThemselves)
         {"a", 1, 3, "m:a", 1, {"a'b", "a_b", "axb", "A'B"}},
         {nullptr, 0, 0, nullptr, 0, {"a'b", "100%", "a_b", "x--y", "axb", "1000", "A'B", "back\\slash", "plain"}},
     };
-    for (const Case& c : cases) {
+    // Each kind of query twice, the second time in the reverse order: the latest kinds' statements are
+    // then asked again while still kept, the earlier ones after being dropped.
+    std::vector<const Case*> order;
+    for (const Case& c : cases)
+        order.push_back(&c);
+    for (auto it = std::rbegin(cases); it != std::rend(cases); ++it)
+        order.push_back(&*it);
+    for (const Case* asked : order) {
+        const Case& c = *asked;
         TZERC_TIMEINTERVAL_QUERY q = Query64();
         q.ptBoundary = &day;
         q.pszName = c.name;

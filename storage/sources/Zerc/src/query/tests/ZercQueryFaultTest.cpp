@@ -105,7 +105,9 @@ TEST_F(QueryFaults, OtherEntriesAnswerAStatusAndKeepTheRows)
     o.qwIntervalID = id2();
     fault("sql~UPDATE timeinterval");
     EXPECT_TRUE(ZERC_FAILED(Zerc_ManageTimeintervalSetting(loc, &o, 2, 5)));
-    fault("connect@2");  // storages.db opens, the interval's day database does not
+    // storages.db's read connection is kept from the call just above (the id's storage is looked up
+    // through it); the interval's day database, opened for writing, cannot connect.
+    fault("connect@*");
     EXPECT_EQ(Zerc_ManageTimeintervalSetting(loc, &o, 2, 5), E_ZERC_UPDATE_INTERVAL);
     unsetenv("QUERNA_SQLITE_FAULT");
     EXPECT_EQ(Query(d2.string(), "SELECT status FROM timeinterval ORDER BY intervalserial"),
