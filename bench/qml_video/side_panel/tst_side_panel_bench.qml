@@ -19,9 +19,12 @@ TestCase {
     when: windowShown
 
     readonly property var texts: ["camera 1", "s3 cam", "station 7", "zzz", "camera 99"]
-    readonly property int rounds: 3
+    readonly property int rounds: 5
 
     FixtureMainPanel { id: mainPanel }
+    // Flipped at every step, so that each step draws a frame: a character that changes nothing in the
+    // tree would otherwise leave the wait for a frame to run out its 5 s.
+    Rectangle { id: tick; width: 2; height: 2; color: "black" }
     Component { id: panelComponent; DeviceGroupPanel { width: 380; height: 880 } }
     Component {
         id: peerComponent
@@ -55,12 +58,16 @@ TestCase {
         var s = list.slice().sort(function (a, b) { return a - b })
         return s.length ? s[Math.floor(s.length / 2)] : -1
     }
+    function spread(list) {
+        return "[" + Math.min.apply(null, list) + " .. " + Math.max.apply(null, list) + "]"
+    }
     // ms per character until drawn: `step(text so far)` does the work of one typed character.
     function typeTimed(item, text, step) {
         var out = []
         for (var i = 1; i <= text.length; ++i) {
             var t0 = Date.now()
             step(text.slice(0, i))
+            tick.color = tick.color == "#000000" ? "#ffffff" : "#000000"
             waitForRendering(item)
             out.push(Date.now() - t0)
         }
@@ -93,7 +100,8 @@ TestCase {
             }
             var m = median(mine), p = median(theirs)
             var line = "BENCH sources filter " + variant + " rows=" + hierarchical.rowCount() + " chars=" + mine.length
-                       + " ms/char=" + m + " peer ms/char=" + p + " ratio=" + (m / Math.max(p, 1)).toFixed(2)
+                       + " ms/char=" + m + " " + spread(mine)
+                       + " peer ms/char=" + p + " " + spread(theirs) + " ratio of medians=" + (m / Math.max(p, 1)).toFixed(2)
                        + " goal(3x)=" + (m <= 3 * Math.max(p, 1) ? "met" : "missed")
             console.log(line)
             lines.push(line)
