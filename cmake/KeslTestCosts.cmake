@@ -66,15 +66,15 @@ set(KESL_TEST_COSTS_GCC
   moc_cache_test 10
 )
 set(KESL_TEST_COSTS_SANITIZE
-  zerc_crash_harness_test_normal 160
+  zerc_crash_harness_test_normal 190
   zerc_crash_harness_test_full 95
   zerc_crash_harness_test_off 85
   zerc_crash_harness_test_fault 100
   zerc_crash_harness_test_diskfull 65
-  tst_local_site_e2e_1 105
-  tst_local_site_e2e_2 105
-  tst_local_site_e2e_3 105
-  tst_local_site_e2e_4 105
+  tst_local_site_e2e_1 150
+  tst_local_site_e2e_2 150
+  tst_local_site_e2e_3 150
+  tst_local_site_e2e_4 150
   quillon2_large_file_test 35
   quillon2_recording_test 81
   zerc_backup_test 65
