@@ -79,6 +79,11 @@ private:
     bool startManagementServer(quint16 port = 0, const QString& site = QString::fromUtf8(KESL_SITE_FILE),
                                const QStringList& more = {});
     bool startMediaServer(quint16 port = 0, const QStringList& more = {});
+    // The site's servers again on a storage folder, and its recorder recording C_1 alone there (the
+    // fixture's servers and that camera, none of its fixed recordings), with `more` arguments; returns
+    // once the recorder records; `fixture` gets the fixture it recorded from. Fails the case (check
+    // QTest::currentTestFailed()) if it cannot.
+    void recordC1(const QString& storage, const QStringList& more = {}, QJsonObject* fixture = nullptr);
     // The site description with its server in another zone, served in place of the default one.
     bool serveSiteInZone(const QString& zone);
     void run(const QString& user, const QString& password, const QString& probeCamera, const QString& tail = {},
@@ -820,19 +825,13 @@ void TstLocalSiteE2e::dashboardShowsTheSitesStationsErrorsAndResources()
              qPrintable(stateLines()));
 }
 
-// The site records and plays back: its recorder records camera C_1 into a storage folder for a few
-// seconds, the management server answers the interval plug-in of a cell's timeline from that folder
-// and the media server plays it back. In the program the timeline's interval model lists the
-// recording, and a tile started two seconds into it plays the camera's picture from the storage.
-void TstLocalSiteE2e::timelineListsTheRecordingAndATilePlaysIt()
+void TstLocalSiteE2e::recordC1(const QString& storage, const QStringList& more, QJsonObject* recorded)
 {
-    const QString storage = m_dir->filePath("storage");
     m_site->stop();
     m_media.stop();
     QVERIFY2(startMediaServer(0, {"--storage", storage}), qPrintable(m_media.output()));
     QVERIFY2(startManagementServer(0, QString::fromUtf8(KESL_SITE_FILE), {"--storage", storage}),
              qPrintable(m_site->output()));
-    // The recorder takes C_1 alone: the fixture's servers and that camera, none of its fixed recordings.
     QFile streams(qEnvironmentVariable("KESL_STREAM_FIXTURE_FILE"));
     QVERIFY2(streams.open(QIODevice::ReadOnly), qPrintable(streams.fileName()));
     QJsonObject fixture = QJsonDocument::fromJson(streams.readAll()).object();
@@ -842,14 +841,28 @@ void TstLocalSiteE2e::timelineListsTheRecordingAndATilePlaysIt()
     QVERIFY(one.open(QIODevice::WriteOnly));
     one.write(QJsonDocument(fixture).toJson());
     one.close();
-    const qint64 begun = QDateTime::currentMSecsSinceEpoch();
+    if (recorded)
+        *recorded = fixture;
     m_recorder.setProcessChannelMode(QProcess::MergedChannels);
-    // Older recordings over the last 50 minutes besides, each a clip long.
-    m_recorder.start(KESL_SITE_RECORDER, {"--fixture", one.fileName(), "--media-port", QString::number(m_media.port()),
-                                          "--storage", storage, "--history", "50", "--clips",
-                                          qEnvironmentVariable("KESL_STREAM_CLIPS")});
+    m_recorder.start(KESL_SITE_RECORDER, QStringList{"--fixture", one.fileName(), "--media-port",
+                                                     QString::number(m_media.port()), "--storage", storage} + more);
     QByteArray said;
     QTRY_VERIFY2_WITH_TIMEOUT((said += m_recorder.readAll()).contains("recording 1 cameras"), said.constData(), 30000);
+}
+
+// The site records and plays back: its recorder records camera C_1 into a storage folder for a few
+// seconds, the management server answers the interval plug-in of a cell's timeline from that folder
+// and the media server plays it back. In the program the timeline's interval model lists the
+// recording, and a tile started two seconds into it plays the camera's picture from the storage.
+void TstLocalSiteE2e::timelineListsTheRecordingAndATilePlaysIt()
+{
+    const qint64 begun = QDateTime::currentMSecsSinceEpoch();
+    // Older recordings over the last 50 minutes besides, each a clip long.
+    QJsonObject fixture;
+    recordC1(m_dir->filePath("storage"), {"--history", "50", "--clips", qEnvironmentVariable("KESL_STREAM_CLIPS")},
+             &fixture);
+    if (QTest::currentTestFailed())
+        return;
     QTest::qWait(4000);
 
     run("admin", kAdminPassword, QString(), QString(), probe("RecordingProbe.qml"));
@@ -954,26 +967,9 @@ void TstLocalSiteE2e::timelineListsTheRecordingAndATilePlaysIt()
 // playing with it.
 void TstLocalSiteE2e::playButtonPlaysTheCellFromTheRecording()
 {
-    const QString storage = m_dir->filePath("storage");
-    m_site->stop();
-    m_media.stop();
-    QVERIFY2(startMediaServer(0, {"--storage", storage}), qPrintable(m_media.output()));
-    QVERIFY2(startManagementServer(0, QString::fromUtf8(KESL_SITE_FILE), {"--storage", storage}),
-             qPrintable(m_site->output()));
-    QFile streams(qEnvironmentVariable("KESL_STREAM_FIXTURE_FILE"));
-    QVERIFY2(streams.open(QIODevice::ReadOnly), qPrintable(streams.fileName()));
-    QJsonObject fixture = QJsonDocument::fromJson(streams.readAll()).object();
-    fixture.insert("cameras", QJsonObject{{"C_1", fixture.value("cameras").toObject().value("C_1")}});
-    fixture.insert("locations", QJsonObject());
-    QFile one(m_dir->filePath("recorded.json"));
-    QVERIFY(one.open(QIODevice::WriteOnly));
-    one.write(QJsonDocument(fixture).toJson());
-    one.close();
-    m_recorder.setProcessChannelMode(QProcess::MergedChannels);
-    m_recorder.start(KESL_SITE_RECORDER, {"--fixture", one.fileName(), "--media-port", QString::number(m_media.port()),
-                                          "--storage", storage});
-    QByteArray said;
-    QTRY_VERIFY2_WITH_TIMEOUT((said += m_recorder.readAll()).contains("recording 1 cameras"), said.constData(), 30000);
+    recordC1(m_dir->filePath("storage"));
+    if (QTest::currentTestFailed())
+        return;
     QTest::qWait(3000);
 
     run("admin", kAdminPassword, QString(), QString(), probe("MediatorProbe.qml"));
