@@ -132,20 +132,9 @@ Item {
 
     Component {
         id: itemComponent
-        DragNDropDevice {
+        FadingDragNDropDevice {
             id: dragItem
-            states: State {
-                name: "fadeout"
-                PropertyChanges { target: dragItem; opacity: 0 }
-            }
-            transitions: Transition {
-                to: "fadeout"
-                SequentialAnimation {
-                    NumberAnimation { property: "opacity"; duration: 200 }
-                    ScriptAction { script: dragItem.destroy() }
-                }
-            }
-            Component.onDestruction: {
+            onGone: {
                 if (core.item === dragItem)
                     core.itemGone()
             }
