@@ -39,6 +39,7 @@ Item {
     signal playOnTimestamp(real timestamp)
     signal rewindOnTimestamp(real timestamp)
     signal switchToLive()
+    signal addBookmark(real startTimestamp, real endTimestamp)
 
     function record(call, args) {
         var c = calls.slice()
@@ -62,6 +63,7 @@ Item {
     function switchToLiveMode() { record("switchToLiveMode", arguments); setPlayState(TimelineStatus.live) }
     function setEventList(list) { record("setEventList", arguments) }
     function closeExport() { record("closeExport", arguments) }
+    function openBookmarkControl() { record("openBookmarkControl", arguments) }
     function redirectPlayButtonClick() { record("redirectPlayButtonClick", arguments) }
     function redirectRewindButtonClick() { record("redirectRewindButtonClick", arguments) }
     function redirectSynchronousButtonClick() { record("redirectSynchronousButtonClick", arguments) }

@@ -1,5 +1,6 @@
 import QtQuick 2.15
 import "../../KorvQuick/KvViewCell"
+import "../../Common/Bookmark"
 import "../TimelinePanel"
 import "../SyncPlayback"
 import ".."
@@ -31,6 +32,7 @@ Item {
     property var clientSettingsPlugin: typeof ClientSettingsPlugin !== "undefined" ? ClientSettingsPlugin : null
 
     readonly property alias syncPBGroup: groupLoader.item
+    readonly property alias bookmarkControl: bookmarkCtrl
 
     // What the key table and the joystick buttons run: each acts as the click on its button.
     readonly property var playbackAction: ({
@@ -113,6 +115,15 @@ Item {
     function stopSync() {
         if (syncPBGroup && syncPBGroup.isSync)
             syncPBGroup.stopSync()
+    }
+
+    BookmarkPluginControl {
+        id: bookmarkCtrl
+        bookmarkPlugin: root.bookmarkPlugin
+    }
+    BookmarkSettingsControl {
+        id: bookmarkSettings
+        clientSettingsPlugin: root.clientSettingsPlugin
     }
 
     Loader {
@@ -474,6 +485,49 @@ Item {
             }
         }
 
+        // ---- bookmarks ----
+
+        function logBookmark(text) {
+            if (typeof _GLog_ !== "undefined" && _GLog_ !== null)
+                _GLog_.log(_GLog_.info, "Bookmark", text)
+        }
+        function bookmarkRecord(node) {
+            return { CameraID: Common.getCameraId(node), LocationID: QryCtrl.qryLocationID(node),
+                     relayPath: Common.getRelayPath(node) }
+        }
+        // One bookmark over the span: for every camera of the view while synchronised, else for the
+        // focused one.
+        function addBookmarks(start, end) {
+            var records = []
+            if (synced && root.videopanel) {
+                root.videopanel.getAllViewCells().forEach(function (c) {
+                    if (hasCamera(c))
+                        records.push(bookmarkRecord(c.nodeID))
+                })
+                core.logBookmark("Sync bookmark")
+            } else {
+                if (!hasCamera(root.viewcell))
+                    return
+                records.push(bookmarkRecord(root.viewcell.nodeID))
+                core.logBookmark("Normal bookmark")
+            }
+            bookmarkCtrl.addBookmarks(records, start, end)
+        }
+        // The star of the focused cell: the stored setting decides between a fixed span from the
+        // time shown and a span chosen on the timeline.
+        function addBookmarkFromCell() {
+            var tl = root.timeline
+            if (!tl)
+                return
+            var setting = bookmarkSettings.get()
+            if (setting.type === bookmarkSettings.customize) {
+                tl.openBookmarkControl()
+                return
+            }
+            var start = tl.indicatorTimestamp
+            addBookmarks(start, start + bookmarkSettings.defaultDuration * 1000)
+        }
+
         // A cell of the view got a camera or lost it while the view plays synchronised.
         function membershipChanged(uid) {
             if (!synced || !root.videopanel)
@@ -501,6 +555,11 @@ Item {
                 core.syncPlayState()
         }
         function onOneFrameRecordingTimeChanged() { core.follow() }
+        function onAddBookmark(timestamp) { core.addBookmarkFromCell() }
+        function onQueryBookmarkList(callback) { bookmarkCtrl.queryBookmarkList(root.viewcell.nodeID, callback) }
+        function onDeleteBookmark(bmkID, updateFunc) {
+            bookmarkCtrl.deleteBookmark(bmkID, root.viewcell.nodeID, updateFunc)
+        }
     }
 
     Connections {
@@ -561,6 +620,7 @@ Item {
         }
         function onTimeSliceClicked() { core.sliceClicked() }
         function onSeekToBookmark(timestamp) { core.bookmarkSeek(timestamp) }
+        function onAddBookmark(startTimestamp, endTimestamp) { core.addBookmarks(startTimestamp, endTimestamp) }
         function onSpeedUpButtonClicked(speed) { core.setSpeed(speed) }
         function onSpeedDownButtonClicked(speed) { core.setSpeed(speed) }
         function onSpeedResetButtonClicked() { core.setSpeed(KvViewCellPlaySpeed.playSpeed_1x) }
