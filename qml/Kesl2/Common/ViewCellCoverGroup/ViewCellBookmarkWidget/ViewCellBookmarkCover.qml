@@ -97,8 +97,9 @@ Item {
                 panelLoader.item.closePanel()
             listButton.checked = false
         }
+        // Only this drop-down's pictures: the cache is shared by every view.
         function forgetSnapshots() {
-            if (requestedSnapshots.length > 0)
+            if (requestedSnapshots.length > 0 && snapshots)
                 snapshots.removeCachedSnapshotList(requestedSnapshots)
             requestedSnapshots = []
         }
