@@ -5,6 +5,7 @@ import "qrc:/Kesl2/Common/ViewCellCoverGroup/ViewCellBookmarkWidget"
 import "qrc:/Kesl2/Common/Bookmark"
 import "../common"
 import "../layout_cell/CellSuite.js" as CellSuite
+import "BookmarkFixture.js" as BookmarkFixture
 
 // A cell's bookmark corner over the bookmark and snapshot fakes: the star, the drop-down of the
 // latest bookmarks with their snapshots, deleting and refilling, its height, how it closes and what
@@ -37,11 +38,8 @@ TestCase {
         ServerInfoPlugin.serverVersion = 2
         SnapshotRetrieverPlugin.clearCalls()
         SnapshotRetrieverPlugin.returns = {}
-        recent = modelFixture.build({ kind: "bookmark", items: [] })
-        BookmarkPlugin.returns = {
-            getBookmarkModelForRecent: function () { return tc.recent },
-            queryBookmarkForRecent: function () { ++tc.queries; BookmarkPlugin.emitLater("queryBookmarkForRecentResponsed", true); return true }
-        }
+        recent = BookmarkFixture.recent(modelFixture, t0, 0)
+        BookmarkFixture.answerRecent(BookmarkPlugin, recent, function () { ++tc.queries })
         queries = 0
         mouseMove(tc, tc.width - 1, tc.height - 1)
         return models
@@ -53,18 +51,8 @@ TestCase {
     function spy(target, signalName) {
         return createTemporaryObject(spyComponent, tc, { target: target, signalName: signalName })
     }
-    function bookmarks(n, node) {
-        for (var i = 0; i < n; ++i)
-            modelFixture.insertRecord(recent, "bookmark", {
-                idRole: "bm-" + i, bookmarkIDRole: "bm-" + i, cameraIDRole: "C_1", relayPathRole: "", locationIDRole: "Loc1",
-                startTimestampRole: t0 + i * 60000, endTimestampRole: t0 + i * 60000 + 10000, endUtcTSRole: t0 + i * 60000 + 10000 })
-    }
-    // Every snapshot request answered: the bench draws a picture for the key.
-    function answerSnapshots(success) {
-        SnapshotRetrieverPlugin.returns = {
-            retrieveSnapshot: function (key) { SnapshotRetrieverPlugin.emitLater("retrieveSnapshotResp", key, success); return true }
-        }
-    }
+    function bookmarks(n) { BookmarkFixture.addBookmarks(modelFixture, recent, t0, 0, n) }
+    function answerSnapshots(success) { BookmarkFixture.answerSnapshots(SnapshotRetrieverPlugin, success) }
     // A cover over the host whose requests go to a real plug-in control, as the mediator passes them.
     function cover(props) {
         var c = createTemporaryObject(coverComponent, host, props || {})

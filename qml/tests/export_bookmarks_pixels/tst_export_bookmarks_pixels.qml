@@ -6,6 +6,7 @@ import "qrc:/Kesl2/Common/Bookmark"
 import "../common"
 import "../layout_cell/CellSuite.js" as CellSuite
 import "../common/Pixels.js" as Pixels
+import "../export_bookmarks/BookmarkFixture.js" as BookmarkFixture
 
 // A cell's bookmark corner as drawn: the drop-down with three snapshots from the bench, one hovered,
 // and the star greyed out while nothing can be bookmarked.
@@ -31,18 +32,9 @@ TestCase {
     function init() {
         CellSuite.prepare(fixturePanel, ViewCellExt.FakeMedia)
         benchControl.setContextProperty("uifEnv", true)
-        recent = modelFixture.build({ kind: "bookmark", items: [] })
-        for (var i = 0; i < 5; ++i)
-            modelFixture.insertRecord(recent, "bookmark", {
-                idRole: "bm-" + i, bookmarkIDRole: "bm-" + i, cameraIDRole: "C_1", relayPathRole: "", locationIDRole: "Loc1",
-                startTimestampRole: t0 + i * 60000, endTimestampRole: t0 + i * 60000 + 10000 })
-        BookmarkPlugin.returns = {
-            getBookmarkModelForRecent: function () { return tc.recent },
-            queryBookmarkForRecent: function () { BookmarkPlugin.emitLater("queryBookmarkForRecentResponsed", true); return true }
-        }
-        SnapshotRetrieverPlugin.returns = {
-            retrieveSnapshot: function (key) { SnapshotRetrieverPlugin.emitLater("retrieveSnapshotResp", key, true); return true }
-        }
+        recent = BookmarkFixture.recent(modelFixture, t0, 5)
+        BookmarkFixture.answerRecent(BookmarkPlugin, recent)
+        BookmarkFixture.answerSnapshots(SnapshotRetrieverPlugin, true)
         mouseMove(tc, tc.width - 1, tc.height - 1)
     }
     function cleanup() { fixturePanel.unload() }
