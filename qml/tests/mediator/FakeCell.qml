@@ -23,6 +23,10 @@ Item {
     property var syncPBGrp: null
     property var calls: []
 
+    signal addBookmark(var timestamp)
+    signal queryBookmarkList(var callback)
+    signal deleteBookmark(var bmkID, var updateFunc)
+
     function record(call, args) {
         var c = calls.slice()
         c.push({ call: call, args: Array.prototype.slice.call(args) })

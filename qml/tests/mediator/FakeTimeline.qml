@@ -39,6 +39,12 @@ Item {
     signal playOnTimestamp(real timestamp)
     signal rewindOnTimestamp(real timestamp)
     signal switchToLive()
+    signal addBookmark(real startTimestamp, real endTimestamp)
+    signal startToExportVideoClip(real startTimestamp, real endTimestamp)
+    signal cancelExportTask(var taskID)
+    signal retryExportTask(var taskID)
+    signal cleanAllExportTasks()
+    signal openExportDownloadFolder()
 
     function record(call, args) {
         var c = calls.slice()
@@ -62,6 +68,8 @@ Item {
     function switchToLiveMode() { record("switchToLiveMode", arguments); setPlayState(TimelineStatus.live) }
     function setEventList(list) { record("setEventList", arguments) }
     function closeExport() { record("closeExport", arguments) }
+    function openBookmarkControl() { record("openBookmarkControl", arguments) }
+    function showExportTaskIsFullTip() { record("showExportTaskIsFullTip", arguments) }
     function redirectPlayButtonClick() { record("redirectPlayButtonClick", arguments) }
     function redirectRewindButtonClick() { record("redirectRewindButtonClick", arguments) }
     function redirectSynchronousButtonClick() { record("redirectSynchronousButtonClick", arguments) }

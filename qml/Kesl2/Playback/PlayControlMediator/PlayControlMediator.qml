@@ -1,5 +1,7 @@
 import QtQuick 2.15
 import "../../KorvQuick/KvViewCell"
+import "../../Common/Bookmark"
+import "../ExportManagement"
 import "../TimelinePanel"
 import "../SyncPlayback"
 import ".."
@@ -7,6 +9,7 @@ import "../../js/QryCtrl.js" as QryCtrl
 import "../../js/Common.js" as Common
 import "../../js/Util.js" as Util
 import "../../js/StatusIconCtrl.js" as StatusIconCtrl
+import "../../js/LocalFileUrl.js" as LocalFileUrl
 
 // Where playback commands meet: the timeline's buttons, keys, drags, slice clicks and typed dates
 // become play, pause, rewind, seek, step and speed on the focused cell, or on every cell of the view
@@ -31,6 +34,8 @@ Item {
     property var clientSettingsPlugin: typeof ClientSettingsPlugin !== "undefined" ? ClientSettingsPlugin : null
 
     readonly property alias syncPBGroup: groupLoader.item
+    readonly property alias bookmarkControl: bookmarkCtrl
+    readonly property alias exportController: exportCtrl
 
     // What the key table and the joystick buttons run: each acts as the click on its button.
     readonly property var playbackAction: ({
@@ -113,6 +118,20 @@ Item {
     function stopSync() {
         if (syncPBGroup && syncPBGroup.isSync)
             syncPBGroup.stopSync()
+    }
+
+    BookmarkPluginControl {
+        id: bookmarkCtrl
+        bookmarkPlugin: root.bookmarkPlugin
+    }
+    BookmarkSettingsControl {
+        id: bookmarkSettings
+        clientSettingsPlugin: root.clientSettingsPlugin
+    }
+    VideoExportController {
+        id: exportCtrl
+        nodeID: core.hasCamera(root.viewcell) ? root.viewcell.nodeID : ""
+        clientSettingsPlugin: root.clientSettingsPlugin
     }
 
     Loader {
@@ -474,6 +493,96 @@ Item {
             }
         }
 
+        // ---- bookmarks ----
+
+        function logBookmark(text) {
+            if (typeof _GLog_ !== "undefined" && _GLog_ !== null)
+                _GLog_.log(_GLog_.info, "Bookmark", text)
+        }
+        function bookmarkRecord(node) {
+            return { CameraID: Common.getCameraId(node), LocationID: QryCtrl.qryLocationID(node),
+                     relayPath: Common.getRelayPath(node) }
+        }
+        // One bookmark over the span: for every camera of the view while synchronised, else for the
+        // focused one.
+        function addBookmarks(start, end) {
+            var records = []
+            if (synced && root.videopanel) {
+                root.videopanel.getAllViewCells().forEach(function (c) {
+                    if (hasCamera(c))
+                        records.push(bookmarkRecord(c.nodeID))
+                })
+                core.logBookmark("Sync bookmark")
+            } else {
+                if (!hasCamera(root.viewcell))
+                    return
+                records.push(bookmarkRecord(root.viewcell.nodeID))
+                core.logBookmark("Normal bookmark")
+            }
+            bookmarkCtrl.addBookmarks(records, start, end)
+        }
+        // The star of the focused cell: the stored setting decides between a fixed span from the
+        // time shown and a span chosen on the timeline.
+        function addBookmarkFromCell() {
+            var tl = root.timeline
+            if (!tl)
+                return
+            var setting = bookmarkSettings.get()
+            if (setting.type === bookmarkSettings.customize) {
+                tl.openBookmarkControl()
+                return
+            }
+            var start = tl.indicatorTimestamp
+            addBookmarks(start, start + bookmarkSettings.defaultDuration * 1000)
+        }
+
+        // ---- export ----
+
+        function oneCellLayout() { return { cellnumber: 1, cellRect: [[0, 0, 1, 1]] } }
+        // The cameras to export with their cell indexes and the layout the clips are played in:
+        // every camera of a synchronised view, else the focused one. A single camera is exported
+        // as a view of one cell.
+        function exportTargets() {
+            var nodes = [], cells = []
+            var panel = root.videopanel
+            if (synced && panel) {
+                panel.getAllViewCells().forEach(function (c, i) {
+                    if (hasCamera(c)) {
+                        nodes.push(c.nodeID)
+                        cells.push(i)
+                    }
+                })
+            } else if (exportCtrl.nodeID !== "") {
+                nodes.push(exportCtrl.nodeID)
+                var index = 0
+                var info = panel ? panel.getCellsInfo() : []
+                for (var k = 0; k < info.length; ++k) {
+                    if (info[k] && info[k].nodeID === exportCtrl.nodeID) {
+                        index = k
+                        break
+                    }
+                }
+                cells.push(index)
+            }
+            var layout = panel && panel.layout ? panel.layout : oneCellLayout()
+            if (nodes.length === 1) {
+                cells = [0]
+                layout = oneCellLayout()
+            }
+            return { nodeIDs: nodes, cells: cells, layout: layout }
+        }
+        function exportClips(start, end) {
+            var t = exportTargets()
+            if (exportCtrl.startExportAndCheckIsFull(t.nodeIDs, start, end, t.cells, t.layout) && root.timeline)
+                root.timeline.showExportTaskIsFullTip()
+        }
+        function openExportFolder() {
+            var path = root.clientSettingsPlugin ? root.clientSettingsPlugin.exportPath : ""
+            var url = LocalFileUrl.fromPath(path)
+            if (url !== "")
+                Qt.openUrlExternally(url)
+        }
+
         // A cell of the view got a camera or lost it while the view plays synchronised.
         function membershipChanged(uid) {
             if (!synced || !root.videopanel)
@@ -501,6 +610,11 @@ Item {
                 core.syncPlayState()
         }
         function onOneFrameRecordingTimeChanged() { core.follow() }
+        function onAddBookmark(timestamp) { core.addBookmarkFromCell() }
+        function onQueryBookmarkList(callback) { bookmarkCtrl.queryBookmarkList(root.viewcell.nodeID, callback) }
+        function onDeleteBookmark(bmkID, updateFunc) {
+            bookmarkCtrl.deleteBookmark(bmkID, root.viewcell.nodeID, updateFunc)
+        }
     }
 
     Connections {
@@ -561,6 +675,12 @@ Item {
         }
         function onTimeSliceClicked() { core.sliceClicked() }
         function onSeekToBookmark(timestamp) { core.bookmarkSeek(timestamp) }
+        function onAddBookmark(startTimestamp, endTimestamp) { core.addBookmarks(startTimestamp, endTimestamp) }
+        function onStartToExportVideoClip(startTimestamp, endTimestamp) { core.exportClips(startTimestamp, endTimestamp) }
+        function onCancelExportTask(taskID) { exportCtrl.cancelTask(taskID) }
+        function onRetryExportTask(taskID) { exportCtrl.retryTask(taskID) }
+        function onCleanAllExportTasks() { exportCtrl.clearAllTasks() }
+        function onOpenExportDownloadFolder() { core.openExportFolder() }
         function onSpeedUpButtonClicked(speed) { core.setSpeed(speed) }
         function onSpeedDownButtonClicked(speed) { core.setSpeed(speed) }
         function onSpeedResetButtonClicked() { core.setSpeed(KvViewCellPlaySpeed.playSpeed_1x) }

@@ -16,6 +16,7 @@ import "../../ViewCellCoverGroup/ViewCellPPTZWidget"
 import "../../ViewCellCoverGroup/ViewCellPTZWidget"
 import "../../ViewCellCoverGroup/ViewCellMultisensorWidget"
 import "../../ViewCellCoverGroup/ViewCellDigitalZoomWidget"
+import "../../ViewCellCoverGroup/ViewCellBookmarkWidget"
 import "../../ViewCellCoverGroup/ViewCellFisheyeWidget/FisheyeData.js" as FisheyeData
 import "Placeholders"
 import "../../../js/Common.js" as Common
@@ -290,6 +291,29 @@ Item {
         onReturnToEmap: root.returnToEmap()
     }
 
+    // The star and the latest bookmarks, in the top-left corner of a playback cell.
+    Loader {
+        objectName: "bookmarkControl"
+        active: logic.bookmarkVisible
+        sourceComponent: ViewCellBookmarkCover {
+            nodeID: root.nodeID
+            addButtonEnabled: logic.bookmarkAddEnabled
+            showCollectionButton: logic.bookmarkCollectionVisible
+            playingTime: root.playingTime
+            hostWindow: root.hostWindow
+            panelParent: root.panelParent ? root.panelParent : root
+            panelVisualBoundaryParent: root._layoutPanelViewCell && root._layoutPanelViewCell.panelVisualBoundaryParent
+                                       ? root._layoutPanelViewCell.panelVisualBoundaryParent : root
+            onBtnClicked: root.requireSelectedCell()
+            onOpenBookmarkSearchPanel: root.openBookmarkSearchPanel()
+            onOpenBookmarkSettings: root.openBookmarkSettings()
+            onPlayBookmark: root.playBookmark(bookmarkID, timestamp)
+            onAddBookmark: root.addBookmark(timestamp)
+            onQueryBookmarkList: root.queryBookmarkList(callback)
+            onDeleteBookmark: root.deleteBookmark(bmkID, updateFunc)
+        }
+    }
+
     ScaleControl {
         id: rowScale
         backgroundWidth: root.width
@@ -435,22 +459,6 @@ Item {
                 onClicked: {
                     root.requireSelectedCell()
                     root.saveSnapshotButtonClicked()
-                }
-            }
-
-            Loader {
-                objectName: "bookmarkControl"
-                active: logic.bookmarkVisible
-                sourceComponent: BookmarkPlaceholder {
-                    addEnabled: logic.bookmarkAddEnabled
-                    showCollectionButton: logic.bookmarkCollectionVisible
-                    playingTime: root.playingTime
-                    onOpenBookmarkSearchPanel: root.openBookmarkSearchPanel()
-                    onOpenBookmarkSettings: root.openBookmarkSettings()
-                    onPlayBookmark: root.playBookmark(bookmarkID, timestamp)
-                    onAddBookmark: root.addBookmark(timestamp)
-                    onQueryBookmarkList: root.queryBookmarkList(callback)
-                    onDeleteBookmark: root.deleteBookmark(bmkID, updateFunc)
                 }
             }
 

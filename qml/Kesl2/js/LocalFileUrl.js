@@ -1,0 +1,22 @@
+.pragma library
+// The URL of a local folder or file for Qt.openUrlExternally: "file://" and the path with each segment
+// percent-encoded and the slashes kept, as QUrl::fromLocalFile makes it. Encoding the whole path would
+// encode the slashes too and name no file.
+//   LocalFileUrl.fromPath("/home/op/Clips & Co #2")   // "file:///home/op/Clips%20%26%20Co%20%232"
+//   LocalFileUrl.fromPath("C:\\Clips")                // "file:///C:/Clips"
+// An empty path gives "".
+
+function fromPath(path) {
+    if (path === undefined || path === null)
+        return ""
+    var p = String(path).replace(/\\/g, "/")
+    if (p === "")
+        return ""
+    var drive = /^[A-Za-z]:/.test(p)
+    var segments = p.split("/").map(function (s, i) {
+        // a drive letter keeps its colon
+        return (drive && i === 0) ? s : encodeURIComponent(s)
+    })
+    var joined = segments.join("/")
+    return "file://" + (joined.charAt(0) === "/" ? "" : "/") + joined
+}
