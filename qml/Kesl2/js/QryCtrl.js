@@ -56,12 +56,35 @@ function _record(model, index) {
     return (rec && typeof rec === "object") ? rec : undefined
 }
 
+// In the program the main panel holds the topology plug-in's list models, each row's children in its
+// child model: a recursive match does not go down into those, so a node below the top level is found
+// by its id through the model itself. Trees of item models (hierarchical views) are matched.
+function _isListTree(model) {
+    return model !== null && typeof model.FindItemValueEx === "function" && typeof model.FindItem === "function"
+}
+
+function _recordOf(model, nodeID, indexOf) {
+    if (!_isListTree(model))
+        return _record(model, indexOf(nodeID))
+    if (_missing(nodeID))
+        return undefined
+    var rec = model.FindItemValueEx(_id(nodeID), "dataRole", true)
+    return (rec && typeof rec === "object") ? rec : undefined
+}
+
+function _inStd(nodeID) {
+    var m = _model("mdStdTopologyModel")
+    if (_isListTree(m))
+        return !_missing(nodeID) && m.FindItem(_id(nodeID), true) !== null
+    return indexInStdTopologyModel(nodeID) !== undefined
+}
+
 function _stdRecord(nodeID) {
-    return _record(_model("mdStdTopologyModel"), indexInStdTopologyModel(nodeID))
+    return _recordOf(_model("mdStdTopologyModel"), nodeID, indexInStdTopologyModel)
 }
 
 function _failoverRecord(nodeID) {
-    return _record(_model("mdFailoverTopologyModel"), indexInFailoverTopologyModel(nodeID))
+    return _recordOf(_model("mdFailoverTopologyModel"), nodeID, indexInFailoverTopologyModel)
 }
 
 function qryRoleFromStdTopologyModel(nodeID, role, defaultValue) {
@@ -213,7 +236,7 @@ function isKesl2(nodeID) { return qryRoleFromStdTopologyModel(nodeID, "isKesl2Ro
 
 // The node's own answer, else its parent station's (a camera's).
 function _selfOrParentStation(nodeID, test) {
-    if (!indexInStdTopologyModel(nodeID))
+    if (!_inStd(nodeID))
         return false
     if (test(nodeID))
         return true

@@ -251,6 +251,17 @@ TestCase {
     function test_server_generation_and_kind(data) {
         compare(QryCtrl[data.fn](data.id), data.value)
     }
+    // The same over the list models the program's main panel holds (the plug-in's, each row's children
+    // in its child model), which a recursive match does not go down into.
+    function test_server_generation_and_kind_over_list_models_data() {
+        return test_server_generation_and_kind_data()
+    }
+    function test_server_generation_and_kind_over_list_models(data) {
+        panel.mdStdTopologyModel = models.standardTopology
+        panel.mdFailoverTopologyModel = models.failoverTopology
+        compare(QryCtrl[data.fn](data.id), data.value)
+        compare(QryCtrl.qryRoleFromStdTopologyModel("S_2/S_3", "httpPortRole", 0), 8080)
+    }
 
     function test_node_lookup() {
         var idx = QryCtrl.indexInStdTopologyModel("S_2/S_3/C_1")
