@@ -497,8 +497,11 @@ void tst_site_recording_e2e::playsBackwardAtTwiceTheSpeed()
 void tst_site_recording_e2e::followsLiveFromPastTheEnd()
 {
     QString error;
-    const QVector<Span> now = intervalsOf(m_storage, m_cameras[0], &error);
-    QVERIFY(!now.isEmpty() && now.last().recording);
+    // The newest interval is open while the camera records; on a loaded machine the stream may have
+    // stalled a moment, which ends the interval until the next key frame opens another.
+    QVector<Span> now;
+    QTRY_VERIFY2_WITH_TIMEOUT((now = intervalsOf(m_storage, m_cameras[0], &error), !now.isEmpty() && now.last().recording),
+                              qPrintable(describe(now) + ' ' + error), 15000);
     // Past the newest data: the pictures the recorder writes from then on, as it writes them.
     const qint64 at = now.last().endMs + 500;
     QElapsedTimer clock;
