@@ -97,7 +97,8 @@ TestCase {
             verify(Date.now() - pushed < 5000, "still triggered 5 s after the crossing")
             wait(20)
         }
-        verify(Date.now() - pushed >= 1500, "idle after " + (Date.now() - pushed) + " ms")
+        // Not before: a timer of this length is coarse (within 5 % of its interval, either way).
+        verify(Date.now() - pushed >= 1425, "idle after " + (Date.now() - pushed) + " ms")
     }
 
     function test_every_layer() {

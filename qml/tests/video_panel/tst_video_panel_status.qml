@@ -67,7 +67,9 @@ VideoTestCase {
         if (Date.now() - shown < 4900)
             verify(box(v).visible)
         tryVerify(function () { return !box(v).visible }, 10000)
-        verify(Date.now() - shown >= 5000, "hid after " + (Date.now() - shown) + " ms")
+        // A timer of seconds is coarse (Qt keeps it within 5 % of its interval, either way), so it may end
+        // a little before the 5 s by the wall clock.
+        verify(Date.now() - shown >= 4750, "hid after " + (Date.now() - shown) + " ms")
         verify(!vm.bookmarkFailTextVisibility)
         // The next failure shows it again.
         BookmarkPlugin.emitNow("addBookmarksResponsed", ["Gate"])
