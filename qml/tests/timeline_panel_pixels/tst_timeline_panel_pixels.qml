@@ -40,8 +40,20 @@ TestCase {
         panel.setPlayState(state)
         PanelSuite.settle(tc, findChild(panel, "timeline"))
         panel.tickTock(Date.parse("2024-05-01T10:07:30Z"))
-        wait(200) // the symbols' fades
+        // The symbols' fades (150 ms) to their ends: on a loaded machine a fixed wait can end mid-fade.
+        var faded = symbols(panel, [])
+        verify(faded.length >= 2, "the play button's symbols")
+        tryVerify(function () {
+            return faded.every(function (s) { return s.opacity === 0 || s.opacity === 1 })
+        }, 5000, "the symbols' fades")
         return panel
+    }
+    function symbols(item, out) {
+        if (item.objectName === "playSymbol" || item.objectName === "pauseSymbol")
+            out.push(item)
+        for (var i = 0; i < item.children.length; ++i)
+            symbols(item.children[i], out)
+        return out
     }
     function child(panel, name) {
         var c = findChild(panel, name)
