@@ -49,8 +49,9 @@ LayoutMenuBase {
             showOptMenu(position)
     }
 
+    // The panel's logic calls these on whichever menu is open; playback has no stream entry, so there
+    // is no hint to set and no entry to disable.
     function setResolutionHint(text) {}
-    // Playback has no stream entry.
     function disableResolutionOption() {}
 
     // Decides the entries; whether any is shown.
