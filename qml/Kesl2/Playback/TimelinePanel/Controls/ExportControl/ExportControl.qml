@@ -203,7 +203,8 @@ Item {
                 startButton.start()
                 fullTip.hide()
                 root.clickToStartExport(startTimestamp, endTimestamp)
-                root.inactiveExport()
+                // the dialog unloads itself as it closes, after this handler
+                core.active = false
             }
             onBtnCancelClicked: settingLoader.active = false
             onClosed: settingLoader.active = false

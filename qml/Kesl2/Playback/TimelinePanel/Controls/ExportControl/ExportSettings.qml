@@ -63,8 +63,8 @@ DialogBox {
             return
         }
         hideWarningTip()
-        close()
         exportRange(s, e)
+        close()
     }
     onBtnCancelClicked: close()
 
