@@ -78,19 +78,21 @@ MediatorTestCase {
         compare(logged("Info", "ExportControl"), ["Start export time: s(1000), e(2000), append task result:true"])
     }
 
+    // future times as hours ahead of the moment the row runs (a loaded machine may run it late)
     function test_range_checks_data() {
-        var now = Date.now()
         return [
             { tag: "reversed", start: 5000, end: 1000, want: [1000, 5000] },
-            { tag: "end in the future", start: 1000, end: now + 3600000, cutEnd: true },
-            { tag: "both in the future", start: now + 1000, end: now + 2000, cutBoth: true }
+            { tag: "end in the future", start: 1000, endAhead: 1, cutEnd: true },
+            { tag: "both in the future", startAhead: 1, endAhead: 2, cutBoth: true }
         ]
     }
     function test_range_checks(data) {
         fresh()
         var c = createTemporaryObject(controllerComponent, suite)
         var before = Date.now()
-        c.startExportAndCheckIsFull(["C_1"], data.start, data.end, [0], oneCell)
+        var start = data.startAhead ? before + data.startAhead * 3600000 : data.start
+        var end = data.endAhead ? before + data.endAhead * 3600000 : data.end
+        c.startExportAndCheckIsFull(["C_1"], start, end, [0], oneCell)
         var after = Date.now()
         var e = exports()[0]
         if (data.want) {
