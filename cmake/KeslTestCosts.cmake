@@ -34,6 +34,7 @@ set(KESL_TEST_COSTS_GCC
   tst_qml_side_panel 30
   tst_qml_side_panel_pixels 20
   tst_qml_cell_menus 25
+  tst_qml_export_bookmarks 30
   quillon2_large_file_test 22
   mediareader_test 22
   avcomposer_track_test 22
