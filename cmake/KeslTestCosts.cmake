@@ -97,6 +97,7 @@ set(KESL_TEST_COSTS_SANITIZE
   tst_qml_side_panel 45
   tst_qml_side_panel_pixels 25
   tst_qml_cell_menus 50
+  tst_qml_export_bookmarks 50
   zerc_adv_retrieval_test 38
   tst_qml_calendar 37
   tst_qml_multisensor_zoom 35
