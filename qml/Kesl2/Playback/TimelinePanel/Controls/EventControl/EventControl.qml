@@ -1,6 +1,7 @@
 import QtQuick 2.15
 import "../../../../Common/Button"
 import "../../../../KorvQuick/js/Util.js" as KvUtil
+import "../PopupAbove.js" as PopupAbove
 import "."
 
 // The event filter button of the timeline's row: checking it opens the dark event list above it
@@ -30,13 +31,9 @@ Item {
     function open() {
         if (core.popup)
             return
-        var host = KvUtil.findRoot(root)
-        var p = popupComponent.createObject(host)
+        var p = PopupAbove.open(popupComponent, root, KvUtil.findRoot(root), 0)
         if (!p)
             return
-        var corner = root.mapToItem(host, root.width, 0)
-        p.x = corner.x - p.width
-        p.y = corner.y - p.height
         p.setup(core.types)
         core.popup = p
         p.forceActiveFocus()

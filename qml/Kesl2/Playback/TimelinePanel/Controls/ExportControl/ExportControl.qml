@@ -3,6 +3,7 @@ import "../../../../Common/ExportControl"
 import "../../../../Common/MessageBox"
 import "../../../../Common/Tooltip"
 import "../../../../KorvQuick/js/Util.js" as KvUtil
+import "../PopupAbove.js" as PopupAbove
 import "."
 
 // The clip-export controls of the timeline's row: the export button that turns export mode on and
@@ -71,13 +72,9 @@ Item {
     function openTaskList() {
         if (core.list || !core.hasTasks)
             return
-        var host = KvUtil.findRoot(root)
-        var l = listComponent.createObject(host)
+        var l = PopupAbove.open(listComponent, taskButton, KvUtil.findRoot(root), 5)
         if (!l)
             return
-        var corner = taskButton.mapToItem(host, taskButton.width, 0)
-        l.x = Math.max(0, corner.x - l.width)
-        l.y = corner.y - l.height - 5
         core.list = l
         l.forceActiveFocus()
     }
