@@ -147,7 +147,9 @@ TestCase {
         compare(SnapshotRetrieverPlugin.callsOf("removeCachedSnapshot")[0].args, ["snapshot_a"])
         compare(SnapshotRetrieverPlugin.callsOf("removeCachedSnapshotList")[0].args, [["snapshot_a", "snapshot_S_2/C_1"]])
         compare(SnapshotRetrieverPlugin.callsOf("clearPending")[0].args, [["snapshot_b"]])
-        compare(SnapshotRetrieverPlugin.callsOf("removeAllCachedSnapshot").length, 1)
+        // nothing asked for, nothing of the shared cache to clear
+        compare(SnapshotRetrieverPlugin.callsOf("removeAllCachedSnapshot").length, 0)
+        compare(SnapshotRetrieverPlugin.callsOf("removeCachedSnapshotList").length, 1)
     }
 
     function test_password_is_never_logged() {

@@ -49,6 +49,7 @@ Item {
 
     ViewCellSnapshotRetriever {
         id: retriever
+        objectName: "liveSnapshotRetriever"
         storeSnapshot: false
         onSnapshotRetrieved: {
             var stereo = QryCtrl.isStereoCamera(core.nodeID) === true
