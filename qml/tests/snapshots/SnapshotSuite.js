@@ -24,9 +24,12 @@ function prepare(panel, fm) {
     return models
 }
 
-// A new empty folder under the temporary folder; the export folder of the client settings.
+// A name no other run of the suite uses at the same time (runs go side by side on the CI).
+function unique(name) {
+    return name + "_" + Date.now() + "_" + Math.floor(Math.random() * 1e9)
+}
+
+// A new folder name under the temporary folder, not made yet.
 function freshFolder(kdir, name) {
-    var dir = kdir.tempPath() + "/tst_snapshots_" + name
-    kdir.removeRecursively(dir)
-    return dir
+    return kdir.tempPath() + "/" + unique("tst_snapshots_" + name)
 }

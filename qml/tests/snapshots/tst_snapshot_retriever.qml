@@ -23,6 +23,10 @@ TestCase {
     readonly property var fm: ViewCellExt.FakeMedia
     property var models
     readonly property real t0: Date.parse("2026-01-05T10:00:05Z")
+    // the searches of this run
+    readonly property string searchA: Suite.unique("search-A")
+    readonly property string searchB: Suite.unique("search-B")
+    readonly property string searchC: Suite.unique("search-C")
 
     FixtureMainPanel { id: panel }
     KDirectory { id: kdir }
@@ -46,7 +50,7 @@ TestCase {
         models = Suite.prepare(panel, fm)
     }
     function cleanup() {
-        ;["search-A", "search-B", "search-C"].forEach(function (k) {
+        ;[searchA, searchB, searchC].forEach(function (k) {
             var h = CacheHelperMap.get(k)
             if (h)
                 h.removeCachePath()
@@ -81,7 +85,7 @@ TestCase {
     }
 
     function test_cached_picture_needs_no_stream() {
-        var r = make({ smartSearchKey: "search-A" })
+        var r = make({ smartSearchKey: searchA })
         r.saveSnapshot("C_1", 160.7, 90.2, t0)
         compare(r.idle, false)
         compare(r.snapshotName, "C_1" + t0)
@@ -103,20 +107,20 @@ TestCase {
     }
 
     function test_searches_keep_their_own_caches() {
-        var a = make({ smartSearchKey: "search-A" })
+        var a = make({ smartSearchKey: searchA })
         a.saveSnapshot("C_1", 160, 90, t0)
         answered(a, 1)
-        var b = make({ smartSearchKey: "search-B" })
+        var b = make({ smartSearchKey: searchB })
         b.saveSnapshot("C_1", 160, 90, t0)
         // the other search opens a stream of its own
         verify(b.viewCell !== null)
         answered(b, 1)
         verify(b.answers[0][0] !== a.answers[0][0])
-        verify(String(b.answers[0][0]).indexOf("search-B") > 0)
+        verify(String(b.answers[0][0]).indexOf(searchB) > 0)
     }
 
     function test_nested_relay_key_saves_directly_in_the_cache() {
-        var r = make({ smartSearchKey: "search-C" })
+        var r = make({ smartSearchKey: searchC })
         var helper = r.cacheHelper
         var path = helper.cachePath(r.cacheFileName(r.cacheKey("a/b/c", 100)))
         verify(path.indexOf(helper.cacheDir()) === 0)
@@ -140,7 +144,7 @@ TestCase {
     }
 
     function test_failed_save_answers_with_the_resolution() {
-        var r = make({ smartSearchKey: "search-A" })
+        var r = make({ smartSearchKey: searchA })
         // the cache folder cannot be made: a file stands in its place
         var dir = r.cacheHelper.cacheDir()
         verify(benchControl.writeTextFile(dir.substring(0, dir.length - 1), ["in the way"]))
