@@ -5,6 +5,7 @@
 #include <QLoggingCategory>
 #include <QMetaProperty>
 
+#include <algorithm>
 #include <cmath>
 
 #include "ViewCell.h"
@@ -294,4 +295,22 @@ bool FakeMedia::trustCertificate(const QString &pem)
         return false;
     m_trusted += certs;
     return true;
+}
+
+QStringList FakeMedia::frameSizes(const QString &nodeId) const
+{
+    const FixtureCamera *cam = m_fixture.camera(nodeId);
+    if (!cam)
+        return {};
+    QVector<QSize> sizes;
+    for (const FixtureStream &s : cam->streams)
+        if (!sizes.contains(s.size))
+            sizes.append(s.size);
+    std::sort(sizes.begin(), sizes.end(), [](const QSize &a, const QSize &b) {
+        return qint64(a.width()) * a.height() < qint64(b.width()) * b.height();
+    });
+    QStringList out;
+    for (const QSize &s : sizes)
+        out.append(QString::number(s.width()) + QLatin1Char('x') + QString::number(s.height()));
+    return out;
 }

@@ -67,6 +67,9 @@ public:
     // of a location, for fakes of the bookmark and event searches; [] for an unknown location.
     Q_INVOKABLE QVariantList locationBookmarks(const QString &locationId) const;
     Q_INVOKABLE QVariantList locationEvents(const QString &locationId) const;
+    // The frame sizes a camera's streams offer, "<width>x<height>", smallest first; [] for an
+    // unknown camera. nodeId: the topology node id ("C_1", "S_2/C_7").
+    Q_INVOKABLE QStringList frameSizes(const QString &nodeId) const;
     // Back to the start: the free clock, no injected faults, no fixture but KESL_MEDIA_FIXTURE's.
     Q_INVOKABLE void reset();
 

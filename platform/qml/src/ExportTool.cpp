@@ -22,7 +22,12 @@ bool ExportTool::mkpath(const QString &path) const
 QString ExportTool::availableFileName(const QString &basePath, const QString &format) const
 {
     const QString base = localPath(basePath);
-    if (base.isEmpty())
+    // A name put together from outside text (a camera's name) must not leave its folder: only an
+    // absolute path without ".." segments and without NUL is taken.
+    if (base.isEmpty() || base.contains(QChar(0)) || !QDir::isAbsolutePath(base))
+        return QString();
+    const QStringList segments = QString(base).replace(QLatin1Char('\\'), QLatin1Char('/')).split(QLatin1Char('/'));
+    if (segments.contains(QStringLiteral("..")))
         return QString();
     QString ext = format.trimmed().toLower();
     if (ext.startsWith(QLatin1Char('.')))

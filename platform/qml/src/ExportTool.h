@@ -11,6 +11,7 @@ public:
     // Makes the folder and its parents; true when it exists afterwards.
     Q_INVOKABLE bool mkpath(const QString &path) const;
     // basePath + "." + the format's extension; when that file exists, "_1", "_2", ... is put
-    // before the extension until the name is free. Empty for an empty base path.
+    // before the extension until the name is free. Empty for an empty or relative base path, one
+    // with a ".." segment, or one holding NUL.
     Q_INVOKABLE QString availableFileName(const QString &basePath, const QString &format) const;
 };

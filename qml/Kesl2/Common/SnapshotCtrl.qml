@@ -29,6 +29,7 @@ Item {
             return false
         }
         var key = core.key(id)
+        core.remember(id)
         return core.sent(id, snapshotRetrieverPlugin.retrieveSnapshot(
                              key, framework.host, core.httpsPort(), framework.username, framework.password, true,
                              core.text(locID), core.text(relayPath), time, false, core.resolution(preferSize),
@@ -39,6 +40,7 @@ Item {
         if (!core.hostReady() || core.text(camID) === "")
             return false
         var key = core.key(id)
+        core.remember(id)
         return core.sent(id, snapshotRetrieverPlugin.retrieveLiveSnapshot(
                              key, framework.host, core.httpsPort(), framework.username, framework.password, true,
                              core.text(camID), core.text(relayPath), core.resolution(preferSize),
@@ -46,18 +48,23 @@ Item {
     }
 
     function removeCachedSnapshot(id) {
+        core.forget([id])
         if (snapshotRetrieverPlugin)
             snapshotRetrieverPlugin.removeCachedSnapshot(core.key(id))
     }
 
     function removeCachedSnapshotList(ids) {
+        core.forget(ids)
         if (snapshotRetrieverPlugin)
             snapshotRetrieverPlugin.removeCachedSnapshotList(core.keys(ids))
     }
 
+    // The plug-in's cache is shared by every view: only the pictures this controller asked for go.
     function removeAllCachedSnapshot() {
-        if (snapshotRetrieverPlugin)
-            snapshotRetrieverPlugin.removeAllCachedSnapshot()
+        var ids = Object.keys(core.asked)
+        core.asked = {}
+        if (snapshotRetrieverPlugin && ids.length > 0)
+            snapshotRetrieverPlugin.removeCachedSnapshotList(core.keys(ids))
     }
 
     function cleanPendingSnapshot(ids) {
@@ -79,6 +86,15 @@ Item {
 
     QtObject {
         id: core
+
+        // the ids asked for since the last clearing, as keys of an object
+        property var asked: ({})
+
+        function remember(id) { asked[text(id)] = true }
+        function forget(ids) {
+            for (var i = 0; ids && i < ids.length; ++i)
+                delete asked[text(ids[i])]
+        }
 
         function text(v) {
             return (v === undefined || v === null) ? "" : String(v)

@@ -140,7 +140,7 @@ MenuTestCase {
     }
     function test_picture_request(data) {
         var d = openDialog(dialogCell(data.cell))
-        compare(d.displayPanel.snapshotView.retriever.requestedNodeID, data.asked)
+        compare(d.displayPanel.snapshotView.retriever.nodeID, data.asked)
     }
 
     function test_switches_and_time_choice() {

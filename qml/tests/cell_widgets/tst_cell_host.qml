@@ -289,7 +289,7 @@ TestCase {
         var heard = []
         c.requireSelectedCell.connect(function () { heard.push("select") })
         widgets(c).saveSnapshotButtonClicked.connect(function () { heard.push("save") })
-        findChild(c, "snapshotControl").clicked()
+        findChild(c, "snapshotControl").buttonClicked()
         compare(heard, ["select", "save"])
     }
 

@@ -147,7 +147,11 @@ TestCase {
         compare(SnapshotRetrieverPlugin.callsOf("removeCachedSnapshot")[0].args, ["snapshot_a"])
         compare(SnapshotRetrieverPlugin.callsOf("removeCachedSnapshotList")[0].args, [["snapshot_a", "snapshot_S_2/C_1"]])
         compare(SnapshotRetrieverPlugin.callsOf("clearPending")[0].args, [["snapshot_b"]])
-        compare(SnapshotRetrieverPlugin.callsOf("removeAllCachedSnapshot").length, 1)
+        // the shared cache is never cleared whole: at most this controller's own keys go
+        compare(SnapshotRetrieverPlugin.callsOf("removeAllCachedSnapshot").length, 0)
+        verify(SnapshotRetrieverPlugin.callsOf("removeCachedSnapshotList").every(function (c) {
+            return c.args[0].every(function (k) { return k.indexOf("snapshot_") === 0 })
+        }))
     }
 
     function test_password_is_never_logged() {

@@ -66,6 +66,7 @@ TestCase {
     function test_pointer_data() {
         var select = ["requireSelectedCell", "C_1"]
         var pick = [select, ["setDragNDropCellInfo", 20, 30], ["createAndDraggingDNDCellItem", 20, 30]]
+        var low = [select, ["setDragNDropCellInfo", 20, 80], ["createAndDraggingDNDCellItem", 20, 80]]
         return [
             { tag: "left press", act: function (c) { mousePress(c, 20, 30, Qt.LeftButton) }, heard: pick },
             { tag: "right press", act: function (c) { mousePress(c, 20, 30, Qt.RightButton) }, heard: [select] },
@@ -83,8 +84,9 @@ TestCase {
             }, heard: [select, ["createAndDraggingDNDCellItemIfNotInCell", 40, 50], ["destroyDragNDropCellItem"]] },
             { tag: "right click", act: function (c) { mouseClick(c, 20, 30, Qt.RightButton) },
               heard: [select, ["destroyDragNDropCellItem"], ["requireRightClickMenu"]] },
-            { tag: "double click", act: function (c) { mouseDoubleClickSequence(c, 20, 30, Qt.LeftButton) },
-              heard: pick.concat([["destroyDragNDropCellItem"]], pick, [["doubleClicked"], ["destroyDragNDropCellItem"]]) }
+            // below the button row that the first press shows
+            { tag: "double click", act: function (c) { mouseDoubleClickSequence(c, 20, 80, Qt.LeftButton) },
+              heard: low.concat([["destroyDragNDropCellItem"]], low, [["doubleClicked"], ["destroyDragNDropCellItem"]]) }
         ]
     }
     function test_pointer(data) {

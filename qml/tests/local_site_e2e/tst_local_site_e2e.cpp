@@ -73,6 +73,7 @@ private slots:
     void dashboardShowsTheSitesStationsErrorsAndResources();
     void timelineListsTheRecordingAndATilePlaysIt();
     void playButtonPlaysTheCellFromTheRecording();
+    void snapshotButtonSavesTheCellsPictureIntoTheExportFolder();
 
 private:
     bool stage();
@@ -989,6 +990,34 @@ void TstLocalSiteE2e::playButtonPlaysTheCellFromTheRecording()
     QVERIFY2(later - first >= 1000 && later - first <= 6000, qPrintable(m.captured(0)));
     const QImage screen = QGuiApplication::primaryScreen()->grabWindow(0).toImage();
     const QColor centre = screen.pixelColor(m.captured(7).toInt(), m.captured(8).toInt());
+    QVERIFY2(distance(centre, QColor("#c83c28")) < 40, qPrintable(centre.name()));
+}
+
+// The snapshot button of a cell playing the site's camera C_1: the picture is written into the
+// export folder as a real image of the camera's clip, named after the camera and the moment, and
+// the cell's thumbnail shows that file.
+void TstLocalSiteE2e::snapshotButtonSavesTheCellsPictureIntoTheExportFolder()
+{
+    run("admin", kAdminPassword, QString(), QString(), probe("SnapshotProbe.qml"));
+    QTRY_VERIFY2_WITH_TIMEOUT(log().contains("E2E qml snapshot saved="), qPrintable(stateLines()), 90000);
+    const QRegularExpressionMatch folder = QRegularExpression(R"(E2E qml snapshot playing=true folder=(\S+))").match(log());
+    QVERIFY2(folder.hasMatch(), qPrintable(stateLines()));
+    const auto removeFolder = qScopeGuard([&] { QDir(folder.captured(1)).removeRecursively(); });
+    QVERIFY2(log().contains("E2E qml snapshot button=true"), qPrintable(stateLines()));
+    const QRegularExpressionMatch m =
+        QRegularExpression(R"(E2E qml snapshot saved=true file=(.+?) thumbnail=(.+))").match(log());
+    QVERIFY2(m.hasMatch(), qPrintable(stateLines()));
+    const QFileInfo file(m.captured(1));
+    QCOMPARE(file.absolutePath(), folder.captured(1));
+    QVERIFY2(QRegularExpression(R"(^Camera 1_\d{8}_\d{6}\.jpg$)", QRegularExpression::CaseInsensitiveOption)
+                 .match(file.fileName())
+                 .hasMatch(),
+             qPrintable(file.fileName()));
+    QCOMPARE(QUrl(m.captured(2)).toLocalFile(), file.absoluteFilePath());
+    const QImage picture(file.absoluteFilePath());
+    QVERIFY2(!picture.isNull(), qPrintable(file.absoluteFilePath()));
+    QVERIFY2(picture.width() >= 320 && picture.height() >= 180, qPrintable(QString::number(picture.width())));
+    const QColor centre = picture.pixelColor(picture.width() / 2, picture.height() / 2);
     QVERIFY2(distance(centre, QColor("#c83c28")) < 40, qPrintable(centre.name()));
 }
 

@@ -226,6 +226,9 @@ FocusScope {
             emap.item.highlighNodeID(focusNodeID)
     }
 
+    // The picture shown, saved into the export folder; the result comes as snapshotSaved and the
+    // thumbnail under the snapshot button.
+    function saveSnapshot() { snapshotHandler.saveSnapshotAndShowResultWithNotification() }
     function getDZGlobalViewSize() { return widgets.item ? widgets.item.getDZGlobalViewSize() : {} }
     function openDigitalZoom(point, scale) { if (widgets.item) widgets.item.openDigitalZoom(point, scale) }
     function closeDigitalZoom() { if (widgets.item) widgets.item.closeDigitalZoom() }
@@ -567,6 +570,17 @@ FocusScope {
         onClipNotFound: if (widgets.item) widgets.item.showNoNextClipTipInSyncMode()
     }
 
+    SnapshotHandler {
+        id: snapshotHandler
+        objectName: "snapshotHandler"
+        viewCell: tile
+        fisheyeCover: effects
+        onShowSuccessNotification: root.snapshotSaved(true)
+        onShowFailedNotification: root.snapshotSaved(false)
+        onShowThumbnail: if (widgets.item) widgets.item.showThumbnail(targetNameUrl)
+        onShowFailedThumbnail: if (widgets.item) widgets.item.showThumbnailWarningMsg()
+    }
+
     POSBindingChecker {
         id: posBinding
         nodeID: root.nodeID
@@ -693,6 +707,7 @@ FocusScope {
             onToggleFisheyeAutoPan: effects.toggleFisheyeAutoPan()
             onSetFisheyeAutoPanSpeed: effects.setFisheyeAutoPanSpeed(speed)
             onSetMultisensorLayoutScheme: effects.setMultisensorLayoutScheme(name, cellNum, cellRect, panoramaIdx)
+            onSaveSnapshotButtonClicked: snapshotHandler.saveSnapshotAndShowResultWithThumbnail()
         }
         onLoaded: if (mouseArea.containsMouse) item.showControls()
     }
@@ -723,8 +738,7 @@ FocusScope {
             isSingleView: root.isSingleView
             ptSpeedLevel: root.ptSpeedLevel
             zoomSpeedLevel: root.zoomSpeedLevel
-            // (the cell saves snapshots once it can)
-            onSaveSnapshot: if (typeof root.saveSnapshot === "function") root.saveSnapshot()
+            onSaveSnapshot: root.saveSnapshot()
         }
     }
 

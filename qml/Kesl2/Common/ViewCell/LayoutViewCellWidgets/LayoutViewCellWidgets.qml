@@ -17,6 +17,7 @@ import "../../ViewCellCoverGroup/ViewCellPTZWidget"
 import "../../ViewCellCoverGroup/ViewCellMultisensorWidget"
 import "../../ViewCellCoverGroup/ViewCellDigitalZoomWidget"
 import "../../ViewCellCoverGroup/ViewCellBookmarkWidget"
+import "../../ViewCellCoverGroup/ViewCellSnapshotWidget"
 import "../../ViewCellCoverGroup/ViewCellFisheyeWidget/FisheyeData.js" as FisheyeData
 import "Placeholders"
 import "../../../js/Common.js" as Common
@@ -451,12 +452,16 @@ Item {
                 onSetMultisensorLayoutScheme: root.setMultisensorLayoutScheme(name, cellNum, cellRect, panoramaIdx)
             }
 
-            SnapshotPlaceholder {
+            ViewCellSnapshotCover {
                 id: snapshot
                 objectName: "snapshotControl"
+                width: row.side
+                height: row.side
+                hostWindow: root.hostWindow
+                panelParent: root.panelParent
                 buttonEnabled: logic.snapshotEnabled
                 buttonOnTheLeftSideControlList: logic.snapshotFirst
-                onClicked: {
+                onButtonClicked: {
                     root.requireSelectedCell()
                     root.saveSnapshotButtonClicked()
                 }
