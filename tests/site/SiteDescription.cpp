@@ -217,16 +217,20 @@ QVariantMap SiteDescription::topology(const QString &userName) const
     };
     static const std::initializer_list<const char *> kStation{"name",      "connected",   "address",    "httpPort",
                                                               "httpsPort", "wifiAddress", "takenOverBy"};
-    // The server itself is the root station "" of every tree.
+    // The server itself is the root station "" of every tree. Every station of the site runs this
+    // generation's server software, and says so as a real one does.
+    constexpr int kGeneration = 2;
     QVariantList stations;
     stations.reserve(m_stations.size() + 1);
     QVariantMap root = facts(m_server, kStation);
     root.insert(QStringLiteral("id"), QString());
     root.insert(QStringLiteral("connected"), true);
+    root.insert(QStringLiteral("generation"), kGeneration);
     stations.append(root);
     for (const Station &s : m_stations) {
         QVariantMap o = facts(s.facts, kStation);
         o.insert(QStringLiteral("id"), s.id);
+        o.insert(QStringLiteral("generation"), kGeneration);
         stations.append(o);
     }
     QVariantList cameras;
