@@ -73,6 +73,7 @@ private slots:
     void dashboardShowsTheSitesStationsErrorsAndResources();
     void timelineListsTheRecordingAndATilePlaysIt();
     void playButtonPlaysTheCellFromTheRecording();
+    void bookmarkStarAddsListsAndDeletesOnTheSite();
 
 private:
     bool stage();
@@ -990,6 +991,73 @@ void TstLocalSiteE2e::playButtonPlaysTheCellFromTheRecording()
     const QImage screen = QGuiApplication::primaryScreen()->grabWindow(0).toImage();
     const QColor centre = screen.pixelColor(m.captured(7).toInt(), m.captured(8).toInt());
     QVERIFY2(distance(centre, QColor("#c83c28")) < 40, qPrintable(centre.name()));
+}
+
+// The bookmark road in the program: a cell of C_1 plays the site recorder's recording of it through
+// the timeline; the site's topology names its server's generation, so the cell shows the bookmark
+// star. A click on the star adds a bookmark of the default ten seconds on the site's server; a
+// click on the list button shows it in the drop-down with a snapshot of the recording (the
+// camera's clip colour) from the site's media server, and a click on its delete button deletes it
+// on the server: the drop-down's refill lists no bookmark.
+void TstLocalSiteE2e::bookmarkStarAddsListsAndDeletesOnTheSite()
+{
+    recordC1(m_dir->filePath("storage"));
+    if (QTest::currentTestFailed())
+        return;
+    QTest::qWait(3000);
+
+    const QString star = m_dir->filePath("star"), list = m_dir->filePath("list"), remove = m_dir->filePath("delete");
+    run("admin", kAdminPassword, QString(),
+        QStringLiteral("|waitpanel|clickfile:%1|clickfile:%2|clickfile:%3").arg(star, list, remove),
+        probe("BookmarkProbe.qml"));
+    // Writes the point of a report line's "<what> at=x,y" where the plug-in waits for it.
+    const auto clickAt = [this](const QString& what, const QString& file) {
+        const QRegularExpression at(what + R"( at=(\d+),(\d+))");
+        QTRY_VERIFY2_WITH_TIMEOUT(at.match(log()).hasMatch() || log().contains("E2E qml bookmark stuck"),
+                                  qPrintable(stateLines()), 60000);
+        const QRegularExpressionMatch m = at.match(log());
+        QVERIFY2(m.hasMatch(), qPrintable(stateLines()));
+        QFile point(file + ".part");
+        QVERIFY(point.open(QIODevice::WriteOnly));
+        point.write(QStringLiteral("%1,%2").arg(m.captured(1), m.captured(2)).toUtf8());
+        point.close();
+        QVERIFY(QFile::rename(file + ".part", file));
+    };
+    clickAt("E2E qml bookmark star", star);
+    if (QTest::currentTestFailed())
+        return;
+    const QRegularExpressionMatch recording = QRegularExpression(R"(E2E qml bookmark recording from=(\d+))").match(log());
+    QVERIFY2(recording.hasMatch(), qPrintable(stateLines()));
+    clickAt("E2E qml bookmark added failed=\\[\\] list", list);
+    if (QTest::currentTestFailed())
+        return;
+    const QRegularExpression listed(R"(E2E qml bookmark entries=1 total=1 recent=\[(BM_\d+):(\d+)-(\d+):Loc1:C_1\] )"
+                                    R"(source=image://camera_snapshot/\S+ centre=(\d+),(\d+) delete)");
+    QTRY_VERIFY2_WITH_TIMEOUT(listed.match(log()).hasMatch() || log().contains("E2E qml bookmark stuck"),
+                              qPrintable(stateLines()), 60000);
+    const QRegularExpressionMatch m = listed.match(log());
+    QVERIFY2(m.hasMatch(), qPrintable(stateLines()));
+    // the default span from the time the cell showed, inside the recording
+    const qint64 start = m.captured(2).toLongLong(), end = m.captured(3).toLongLong();
+    QCOMPARE(end - start, qint64(10000));
+    QVERIFY2(start >= recording.captured(1).toLongLong() + 2000 - 1000 && start <= QDateTime::currentMSecsSinceEpoch(),
+             qPrintable(m.captured(0)));
+    // the entry's snapshot is a picture of C_1's recording
+    const QImage screen = QGuiApplication::primaryScreen()->grabWindow(0).toImage();
+    const QColor centre = screen.pixelColor(m.captured(4).toInt(), m.captured(5).toInt());
+    QVERIFY2(distance(centre, QColor("#c83c28")) < 40, qPrintable(centre.name()));
+
+    clickAt("E2E qml bookmark entries=1 .* delete", remove);
+    if (QTest::currentTestFailed())
+        return;
+    QTRY_VERIFY2_WITH_TIMEOUT(log().contains("E2E qml bookmark refilled"), qPrintable(stateLines()), 30000);
+    QVERIFY2(log().contains("E2E qml bookmark deleted=true"), qPrintable(stateLines()));
+    QVERIFY2(log().contains("E2E qml bookmark refilled success=true recent=[] entries=0"), qPrintable(stateLines()));
+    QVERIFY2(log().contains(QStringLiteral("Try to add a bookmark: cam id(C_1), loc id(Loc1), relay path(), "
+                                           "start timestamp(%1), end timestamp(%2)")
+                                .arg(start)
+                                .arg(end)),
+             qPrintable(log().right(4000)));
 }
 
 QTEST_MAIN(TstLocalSiteE2e)
