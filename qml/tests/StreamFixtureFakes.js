@@ -27,7 +27,10 @@ function useIntervals(media, intervalPlugin, cells) {
 // (kinds "interval", "bookmark", "event"; one model per uid, made at the first call; an unknown uid
 // gives an empty one). getEventResultMergeModel(uid, filterModel) answers a "mergedEvent" model
 // over the given filter view: events whose spans overlap or touch become one item listing its
-// source records, rebuilt whenever the view changes.
+// source records, rebuilt whenever the view changes. The recent-bookmark model of the cells'
+// drop-down (getBookmarkModelForRecent, one model) is refilled by queryBookmarkForRecent(location,
+// relayPath, n) with the location's n latest bookmarks (4 when n is not given), newest first, and the
+// answer queryBookmarkForRecentResponsed(true) follows on a later turn.
 //   StreamFixtureFakes.useTimelineModels(FakeMedia, modelFixture,
 //       { interval: IntervalSearchPlugin, bookmark: BookmarkPlugin, event: TimelineEventSearchPlugin },
 //       { "cell-1": "Loc1" })
@@ -106,6 +109,22 @@ function useTimelineModels(media, modelFixture, plugins, cells) {
         r[method] = fn
         plugin.returns = r
     }
+    var recent = null
+    var recentModel = function () {
+        if (!recent)
+            recent = modelFixture.build({ kind: "bookmark", items: [] })
+        return recent
+    }
+    answer(plugins.bookmark, "getBookmarkModelForRecent", recentModel)
+    answer(plugins.bookmark, "queryBookmarkForRecent", function (locationID, relayPath, n) {
+        var latest = timelineRecords(media, "bookmark", locationID)
+            .sort(function (a, b) { return b.startTimestampRole - a.startTimestampRole })
+            .slice(0, n > 0 ? n : 4)
+        latest.forEach(function (r) { r.relayPathRole = relayPath === undefined ? "" : relayPath })
+        modelFixture.refill(recentModel(), { kind: "bookmark", items: latest })
+        plugins.bookmark.emitLater("queryBookmarkForRecentResponsed", true)
+        return true
+    })
     answer(plugins.interval, "getIntervalModel", function (uid) { return modelOf("interval", uid) })
     answer(plugins.bookmark, "getBookmarkModelForTimeline", function (uid) { return modelOf("bookmark", uid) })
     answer(plugins.event, "getEventResultModel", function (uid) { return modelOf("event", uid) })

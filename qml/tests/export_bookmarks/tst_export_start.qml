@@ -149,6 +149,30 @@ MediatorTestCase {
         compare(benchControl.openedUrls().length, opened + 1)
     }
 
+    // The timeline follows the plug-in's task list; the tab reads whether anything is left to write.
+    function test_timeline_follows_the_tasks() {
+        fresh()
+        benchControl.resetFake("ExportMediaPlugin")
+        var model = modelFixture.build({ kind: "exportTask", items: [] })
+        ExportMediaPlugin.returns = { getTaskModel: function () { return model } }
+        var t = makeTimeline({ ePlayStatus: TimelineStatus.pause })
+        var m = makeMediator({ timeline: t, viewcell: playbackCell() })
+        verify(t.exportTaskModel === model)
+        verify(m.isExportFinished, "no task")
+        modelFixture.insertRecord(model, "exportTask", { idRole: "t1", baseNameRole: "c", statusRole: 1, progressRole: 45,
+                                                         errTypeRole: 0, exportPathRole: "/tmp" })
+        ExportMediaPlugin.progress = 45
+        ExportMediaPlugin.taskStatus = 1
+        compare([t.exportProgress, t.exportTaskStatus], [45, 1])
+        verify(!m.isExportFinished)
+        ExportMediaPlugin.taskStatus = 2
+        compare(t.exportTaskStatus, 2)
+        verify(m.isExportFinished)
+        m.clearAllExportTasks()
+        compare(ExportMediaPlugin.recordedCalls().filter(function (c) { return c.name === "clearAllTasks" }).length, 1)
+        benchControl.resetFake("ExportMediaPlugin")
+    }
+
     function test_local_file_url_data() {
         return [
             { tag: "plain", path: "/home/op/clips", url: "file:///home/op/clips" },

@@ -18,6 +18,9 @@ Item {
     property real millisecondPerPixelSize: 10
     property int playSpeed: 0
     property var qryCameraRecInfo: [{ nodeIDs: [], path: "" }]
+    property var exportTaskModel: null
+    property real exportProgress: 0
+    property int exportTaskStatus: 0
     property var calls: []
 
     signal playButtonClicked()

@@ -24,6 +24,8 @@ TestCase {
     readonly property var plugins: ({ interval: IntervalSearchPlugin, bookmark: BookmarkPlugin,
                                       event: TimelineEventSearchPlugin })
 
+    SignalSpy { id: recentSpy; target: BookmarkPlugin; signalName: "queryBookmarkForRecentResponsed" }
+
     Component {
         id: panelComponent
         TimelinePanel { y: 250; width: 1476; height: 110 }
@@ -76,6 +78,41 @@ TestCase {
         var i = intervals.get(1)
         compare([i.startTimestampRole, i.endTimestampRole], [t10 + 300000, t10 + 360000])
         compare(typesOf(events), [1, 1, 6, 7])
+    }
+
+    // The drop-down's query refills the one recent model with the location's latest bookmarks and
+    // answers on a later turn. A location with six bookmarks shows the limit and the order.
+    function test_recent_bookmarks_data() {
+        var six = { locationBookmarks: function (loc) {
+            // stored out of time order: b2 is the newest, b3 the oldest
+            return loc !== "Loc7" ? [] : [3, 1, 5, 0, 4, 2].map(function (minute, i) {
+                return { id: "b" + i, start: t10 + minute * 60000, end: t10 + minute * 60000 + 1000,
+                         name: "B" + i, creator: "op", description: "" }
+            })
+        } }
+        return [
+            { tag: "the fixture's location", media: null, loc: "Loc1", n: 4, ids: ["bm-1"] },
+            { tag: "an unknown location", media: null, loc: "Loc9", n: 4, ids: [] },
+            { tag: "four latest of six, newest first", media: six, loc: "Loc7", n: 4, ids: ["b2", "b4", "b0", "b5"] },
+            { tag: "no count given", media: six, loc: "Loc7", n: undefined, ids: ["b2", "b4", "b0", "b5"] },
+            { tag: "two asked", media: six, loc: "Loc7", n: 2, ids: ["b2", "b4"] }
+        ]
+    }
+    function test_recent_bookmarks(data) {
+        if (data.media)
+            StreamFixtureFakes.useTimelineModels(data.media, modelFixture, plugins, cells)
+        var model = BookmarkPlugin.getBookmarkModelForRecent()
+        verify(model)
+        var spy = recentSpy
+        spy.clear()
+        verify(BookmarkPlugin.queryBookmarkForRecent(data.loc, "S_2", data.n))
+        compare(spy.count, 0, "answered later")
+        spy.wait(2000)
+        compare(spy.signalArguments[0][0], true)
+        verify(BookmarkPlugin.getBookmarkModelForRecent() === model, "one model, refilled")
+        compare(rows(model).map(function (r) { return r.idRole }), data.ids)
+        if (data.ids.length > 0)
+            compare([model.get(0).locationIDRole, model.get(0).relayPathRole], [data.loc, "S_2"])
     }
 
     function test_merging_follows_the_filter_view() {

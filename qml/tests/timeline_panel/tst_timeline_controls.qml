@@ -98,7 +98,7 @@ TestCase {
             isSyncPlaybackAvailable: data.flags.sync, showSwitchToLiveButton: data.flags.live,
             enableSwitchToLiveButtonForcely: data.flags.forced })
         var objects = ["switchToLiveButton", "syncPlaybackButton", "previousFrameButton", "rewindButton", "playButton",
-                       "nextFrameButton", "speedControl", "exportControls", "eventFilter"]
+                       "nextFrameButton", "speedControl", "exportButton", "eventFilter"]
         var buttons = ["syncPlaybackButton", "previousFrameButton", "rewindButton", "playButton", "nextFrameButton",
                        "speedControl"]
         objects.forEach(function (name, i) {

@@ -83,20 +83,6 @@ TestCase {
         clear(panel)
         return panel
     }
-    // What the stand-ins of parts still to come were asked, from the log.
-    function placeholderCalls(part) {
-        var prefix = part + " (not built yet): "
-        var out = []
-        framework.logs.forEach(function (l) {
-            var text = String(l.text)
-            if (l.module !== "TimelinePlaceholder" || text.indexOf(prefix) !== 0)
-                return
-            var rest = text.substring(prefix.length)
-            var space = rest.indexOf(" ")
-            out.push({ name: rest.substring(0, space), args: JSON.parse(rest.substring(space + 1)) })
-        })
-        return out
-    }
     // Moves the pointer from x0 to x1 at y over an item (see the timeline suite: a flickable starts
     // its drag on the move after the drag distance, moves = 2); the button stays down.
     function pointerDrag(item, x0, x1, y, moves) {
@@ -663,31 +649,37 @@ TestCase {
         menu.openExportDateTimeSetting()
         verify(panel.isExportActive)
         verify(panel.isOpenedExportRangeSettingDialog)
-        compare(placeholderCalls("export controls").map(function (c) { return c.name + JSON.stringify(c.args) }),
-                ["gotoExportMode[]", "openExportSetting[" + (t0 - 60000) + "," + (t0 + 60000) + "]"])
+        var dlg = findChild(panel, "exportSettingLoader").item
+        verify(dlg.visible)
+        var shown = dlg.period.getDateTime()
+        compare([shown.sTime, shown.eTime], [zoneClock.dateTimeString(t0 - 60000, "hh:mm:ss"),
+                                             zoneClock.dateTimeString(t0 + 60000, "hh:mm:ss")])
         // not while the bookmark buttons show
         panel.closeExport()
         panel.openBookmarkControl()
         framework.clearRecords()
         menu.openExportDateTimeSetting()
         verify(!panel.isExportActive)
-        compare(placeholderCalls("export controls").length, 0)
+        verify(!panel.isOpenedExportRangeSettingDialog)
     }
 
     function test_requests_passed_on() {
         var panel = playingAt(TimelineStatus.pause)
         var exporter = child(panel, "exportControls")
-        exporter.cancelExportTask("t1")
-        exporter.retryExportTask("t2")
-        exporter.cleanAllExportTasks()
-        exporter.openExportDownloadFolder()
+        exporter.cancelTask("t1")
+        exporter.retryTask("t2")
+        exporter.cleanAllTasks()
+        exporter.openDownloadFolder()
         panel.setEventList(["none", "pir"])
         compare(tc.sigs.map(function (s) { return s.name + JSON.stringify(s.args) }),
                 ['cancelExportTask["t1"]', 'retryExportTask["t2"]', "cleanAllExportTasks[]", "openExportDownloadFolder[]",
                  'eventTypeListChanged[["none","pir"]]'])
         compare(controls(panel).getEventTypeList(), ["none", "pir"])
+        var fullTip = findChild(panel, "exportTaskFullTip")
+        verify(!fullTip.visible)
         panel.showExportTaskIsFullTip()
-        compare(placeholderCalls("export controls").map(function (c) { return c.name }), ["showExportTaskIsFullTip"])
+        verify(fullTip.visible)
+        compare(fullTip.text, "Maximum 20 clips are reached")
         panel.setZoomTo(KvTimelineRange._6hr)
         compare(panel.timelineScale, KvTimelineRange._6hr)
     }

@@ -1,4 +1,5 @@
 import QtQuick 2.15
+import QtQml 2.15
 import "../../KorvQuick/KvViewCell"
 import "../../Common/Bookmark"
 import "../ExportManagement"
@@ -32,10 +33,13 @@ Item {
     property var timelineEventSearchPlugin: typeof TimelineEventSearchPlugin !== "undefined"
                                             ? TimelineEventSearchPlugin : null
     property var clientSettingsPlugin: typeof ClientSettingsPlugin !== "undefined" ? ClientSettingsPlugin : null
+    property var exportMedia: typeof ExportMediaPlugin !== "undefined" ? ExportMediaPlugin : null
 
     readonly property alias syncPBGroup: groupLoader.item
     readonly property alias bookmarkControl: bookmarkCtrl
     readonly property alias exportController: exportCtrl
+    // no export task is left to write (the tab asks before it closes)
+    readonly property bool isExportFinished: exportCtrl.isFinished
 
     // What the key table and the joystick buttons run: each acts as the click on its button.
     readonly property var playbackAction: ({
@@ -115,6 +119,7 @@ Item {
         core.refreshRecordingFlags()
     }
 
+    function clearAllExportTasks() { exportCtrl.clearAllTasks() }
     function stopSync() {
         if (syncPBGroup && syncPBGroup.isSync)
             syncPBGroup.stopSync()
@@ -131,7 +136,30 @@ Item {
     VideoExportController {
         id: exportCtrl
         nodeID: core.hasCamera(root.viewcell) ? root.viewcell.nodeID : ""
+        exportMedia: root.exportMedia
         clientSettingsPlugin: root.clientSettingsPlugin
+    }
+    // the timeline's task button and list follow the plug-in's tasks
+    Binding {
+        target: root.timeline
+        when: root.timeline !== null
+        property: "exportTaskModel"
+        value: exportCtrl.mdExportTask
+        restoreMode: Binding.RestoreBindingOrValue
+    }
+    Binding {
+        target: root.timeline
+        when: root.timeline !== null
+        property: "exportProgress"
+        value: exportCtrl.progress
+        restoreMode: Binding.RestoreBindingOrValue
+    }
+    Binding {
+        target: root.timeline
+        when: root.timeline !== null
+        property: "exportTaskStatus"
+        value: exportCtrl.taskStatus
+        restoreMode: Binding.RestoreBindingOrValue
     }
 
     Loader {

@@ -7,7 +7,6 @@ import "../../fonts"
 import "../../js/SrvDateCtrl.js" as SrvDateCtrl
 import "../../js/Logger.js" as Logger
 import "Controls"
-import "Placeholders"
 import "Decoration"
 import "RightClickPanel"
 import "."

@@ -1,6 +1,6 @@
 import QtQuick 2.15
 import "../../../KorvQuick/KvTimeline"
-import "../Placeholders"
+import "ExportControl"
 import "EventControl"
 import ".."
 import "."
@@ -13,8 +13,8 @@ import "."
 Item {
     id: root
 
-    readonly property bool isExportActive: exportControls.isExportActive
-    readonly property bool isExportSettingOpened: exportControls.isExportSettingOpened
+    readonly property bool isExportActive: exportControls.active
+    readonly property bool isExportSettingOpened: exportControls.isSettingOpened
     readonly property bool isSynchronous: syncButton.isSynchronous
     readonly property int playSpeed: speedControl.speed
     readonly property bool isBookmarkActive: bookmarkControl.isActive
@@ -71,18 +71,18 @@ Item {
     function speedResetClick() { speedControl.speedReset() }
 
     function updateCalendarAndTime(timestamp) { dateTime.updateCalendarAndTime(timestamp) }
-    function inactiveExportFunction() { exportControls.inactiveExportFunction() }
+    function inactiveExportFunction() { exportControls.inactiveExport() }
     function setSpeed(speed) { return speedControl.setSpeed(speed) }
     function resetSpeed() { speedControl.resetSpeed() }
     function resetSyncCtrl() { syncButton.reset() }
-    function showExportTaskIsFullTip() { exportControls.showExportTaskIsFullTip() }
+    function showExportTaskIsFullTip() { exportControls.showTaskFullTip() }
     function gotoExportMode() { exportControls.gotoExportMode() }
-    function openExportSetting(start, end) { exportControls.openExportSetting(start, end) }
+    function openExportSetting(start, end) { exportControls.openSetting(start, end) }
     function getEventTypeList() { return eventFilter.getEventTypeList() }
     function setEventTypeList(list) { eventFilter.setEventTypeList(list) }
     function openBookmarkControl() {
-        if (exportControls.isExportActive)
-            exportControls.inactiveExportFunction()
+        if (exportControls.active)
+            exportControls.inactiveExport()
         bookmarkControl.open()
     }
     function closeBookmarkControl() { bookmarkControl.close() }
@@ -150,20 +150,23 @@ Item {
             onClickSpeedDown: root.clickSpeedDown()
             onClickSpeedReset: root.clickSpeedReset()
         }
-        ExportControls {
+        ExportControl {
             id: exportControls
             objectName: "exportControls"
-            visible: !bookmarkControl.isActive
-            enabled: root.isPlayback
-            invalidExport: root.invalidExport
-            exportProgress: root.exportProgress
-            exportTaskStatus: root.exportTaskStatus
+            showControls: !bookmarkControl.isActive
+            // nothing to export while stopped or live; the task list stays reachable
+            disableExport: !root.isPlayback
+            invalid: root.invalidExport
+            progress: root.exportProgress
+            taskStatus: root.exportTaskStatus
             exportTaskModel: root.exportTaskModel
+            qryCameraRecInfo: root.qryCameraRecInfo
+            hostWindow: root.hostWindow
             onClickToStartExport: root.clickToExportClips(startTimestamp, endTimestamp)
-            onCancelExportTask: root.cancelExportTask(taskID)
-            onRetryExportTask: root.retryExportTask(taskID)
-            onCleanAllExportTasks: root.cleanAllExportTasks()
-            onOpenExportDownloadFolder: root.openExportDownloadFolder()
+            onCancelTask: root.cancelExportTask(taskID)
+            onRetryTask: root.retryExportTask(taskID)
+            onCleanAllTasks: root.cleanAllExportTasks()
+            onOpenDownloadFolder: root.openExportDownloadFolder()
         }
         BookmarkControl {
             id: bookmarkControl
