@@ -18,6 +18,7 @@
 #include <QQmlEngine>
 #include <QQuickImageProvider>
 #include <QSettings>
+#include <QStandardPaths>
 #include <QTimer>
 #include <QUrl>
 
@@ -334,10 +335,12 @@ SiteClientSettingsPlugin::SiteClientSettingsPlugin(QObject *parent) : SiteClient
     static const char *const kKept[] = {"lastLoginIP",          "lastLoginPort",          "lastLoginUser",
                                         "lastLoginADChecked",   "lastLoginLocalChecked",  "lastLoginAutoChecked",
                                         "lastLoginPass",        "lastLoginPasswordHashed", "serverList",
-                                        "substationStreamingRelay"};
+                                        "substationStreamingRelay", "exportPath"};
     QSettings &s = clientSettings();
     // The local site's stations are reached through its server: their own addresses are made up.
     setSubstationStreamingRelay(true);
+    // Clips go into the user's videos folder until the user chooses another.
+    setExportPath(QStandardPaths::writableLocation(QStandardPaths::MoviesLocation));
     for (const char *key : kKept) {
         const QMetaProperty p = metaObject()->property(metaObject()->indexOfProperty(key));
         if (s.contains(QLatin1String(key)))
