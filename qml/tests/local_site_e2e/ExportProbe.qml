@@ -125,7 +125,7 @@ Item {
                     return
                 var d = probe.find("timelineDecorations")
                 probe.report("export start at=" + probe.windowPoint(start) + " range="
-                             + Math.round(d.selectedRangeStart) + "-" + Math.round(d.selectedRangeEnd))
+                             + Math.floor(d.selectedRangeStart) + "-" + Math.floor(d.selectedRangeEnd))
                 probe.step = 2
             } else if (probe.step === 2) {
                 var row = probe.tasks && probe.tasks.count > 0 ? probe.tasks.get(0) : null
