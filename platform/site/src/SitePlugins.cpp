@@ -23,6 +23,7 @@
 #include <QUrl>
 
 #include <algorithm>
+#include <cmath>
 #include <utility>
 
 #include "DeviceTreeFilterModel.h"
@@ -878,9 +879,11 @@ bool SiteSnapshotRetrieverPlugin::retrieveSnapshot(const QString &key, const QSt
     // Location Loc<n> is camera C_<n> under the relay path, played back as location n - 1.
     bool numbered = false;
     const int n = locID.startsWith(QLatin1String("Loc")) ? locID.mid(3).toInt(&numbered) : 0;
-    QDateTime at = QDateTime::fromString(time, QStringLiteral("yyyyMMdd_HHmmss"));
-    at.setTimeSpec(Qt::UTC);
-    if (key.isEmpty() || !numbered || n < 1 || locID.mid(3) != QString::number(n) || (!time.isEmpty() && !at.isValid()))
+    // A UTC time: read as such, so that no local clock change can make it one that does not exist.
+    const QDateTime at(QDate::fromString(time.left(8), QStringLiteral("yyyyMMdd")),
+                       QTime::fromString(time.mid(9), QStringLiteral("HHmmss")), Qt::UTC);
+    const bool timeOk = time.isEmpty() || (time.size() == 15 && time[8] == QLatin1Char('_') && at.isValid());
+    if (key.isEmpty() || !numbered || n < 1 || locID.mid(3) != QString::number(n) || !timeOk)
         return false;
     // The newest recording: the latest moment the server may have, a little before now.
     const qint64 from = time.isEmpty() ? QDateTime::currentMSecsSinceEpoch() - 2000 : at.toMSecsSinceEpoch();
@@ -1938,8 +1941,10 @@ bool SiteExportMediaPlugin::exportMedia(const QVariant &startTimestamp, const QV
         return false;
     auto *t = new Task;
     t->id = QString::number(++m_lastId);
-    t->start = qMin(startTimestamp.toLongLong(), endTimestamp.toLongLong());
-    t->end = qMax(startTimestamp.toLongLong(), endTimestamp.toLongLong());
+    // Whole milliseconds, cut down: the views hand over times with fractions.
+    const qint64 a = qint64(std::floor(startTimestamp.toDouble())), b = qint64(std::floor(endTimestamp.toDouble()));
+    t->start = qMin(a, b);
+    t->end = qMax(a, b);
     t->cameras = list;
     const QString first = list.first().toMap().value(QStringLiteral("cameraName")).toString();
     // The times as the server's clock shows them.
