@@ -184,9 +184,11 @@ void TstSiteServer::topologyPerUser()
     const QVariantMap root = models.value("standardTopology").toMap().value("items").toList().value(0).toMap();
     QCOMPARE(root.value("ipRole").toString(), QStringLiteral("127.0.0.1"));
     QCOMPARE(root.value("httpPortRole").toInt(), 4100);
-    // Every station, the server's own included, runs this generation's server software.
-    for (const QVariant& v : reply.value("stations").toList())
-        QCOMPARE(v.toMap().value("generation").toInt(), 2);
+    // The server runs this generation's server software; the site names no station's.
+    const QVariantList stations = reply.value("stations").toList();
+    QCOMPARE(stations.value(0).toMap().value("generation").toInt(), 2);
+    for (int i = 1; i < stations.size(); ++i)
+        QVERIFY(!stations[i].toMap().contains("generation"));
     QCOMPARE(root.value("isKesl2Role"), QVariant(true));
     QCOMPARE(root.value("isProfessionalRole"), QVariant(false));
     // Inputs and outputs of cameras the user may not see are not listed either.
@@ -820,6 +822,8 @@ void TstSiteServer::badSiteFiles_data()
     QTest::newRow("camera of an unknown station")
         << head + R"("stations": [{"id": "S_1"}], "cameras": [{"id": "C_1", "station": "S_9"}]})"
         << R"(camera "C_1" names unknown station "S_9")";
+    QTest::newRow("station of no generation") << head + R"("stations": [{"id": "S_2", "generation": 3}]})"
+                                              << "station \"S_2\" runs no server generation 1 or 2";
     QTest::newRow("station under an unknown one") << head + R"("stations": [{"id": "S_2/S_3"}]})"
                                                   << R"(station "S_2/S_3" is under unknown station "S_2")";
     QTest::newRow("camera named twice") << head + R"("cameras": [{"id": "C_1"}, {"id": "C_1"}]})"

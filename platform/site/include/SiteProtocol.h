@@ -13,8 +13,9 @@
 //   SiteTopology     {}                              {"stations": [...], "cameras": [...], extras}: each station
 //                                                    and camera once, the models made of it by the
 //                                                    receiver (SiteTopology.h); the server's own record
-//                                                    (first station) carries the media server's ports;
-//                                                    every station names its "generation" (2: this one)
+//                                                    (first station) carries the media server's ports
+//                                                    and its "generation" (2: this one), as does a
+//                                                    station the site describes with one
 //   SiteServerInfo   {}                              {"name", "version", "timeZone" (IANA id), "serverTimeMs",
 //                                                     "address", "httpPort", "httpsPort", "rtspPort",
 //                                                     "databasePath"}: ports of the site's media server
