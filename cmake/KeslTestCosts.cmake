@@ -28,6 +28,7 @@ set(KESL_TEST_COSTS_GCC
   tst_qml_timeline_panel 27
   tst_qml_window_frame_pixels 26
   zerc_backup_test 24
+  tst_site_export 20
   tst_qml_ptz 22
   tst_qml_video_panel 35
   tst_qml_video_panel_pixels 20
@@ -81,6 +82,7 @@ set(KESL_TEST_COSTS_SANITIZE
   zerc_backup_test 65
   tst_kvflattreemodel 64
   tst_site_recording_e2e 62
+  tst_site_export 40
   tst_media_network 52
   avcomposer_composer_test 52
   tst_qml_layout_cell 47

@@ -82,6 +82,9 @@ QString SiteDescription::parse(const QByteArray &json)
         const QString parent = parentOf(s.id);
         if (!parent.isEmpty() && !m_stationIndex.contains(parent))
             return QStringLiteral("station \"%1\" is under unknown station \"%2\"").arg(s.id, parent);
+        const QJsonValue generation = o.value(QLatin1String("generation"));
+        if (!generation.isUndefined() && generation != QJsonValue(1) && generation != QJsonValue(2))
+            return QStringLiteral("station \"%1\" runs no server generation 1 or 2").arg(s.id);
         m_stationIndex.insert(s.id, m_stations.size());
         m_stations.append(s);
     }
@@ -216,13 +219,16 @@ QVariantMap SiteDescription::topology(const QString &userName) const
         return out;
     };
     static const std::initializer_list<const char *> kStation{"name",      "connected",   "address",    "httpPort",
-                                                              "httpsPort", "wifiAddress", "takenOverBy"};
-    // The server itself is the root station "" of every tree.
+                                                              "httpsPort", "wifiAddress", "takenOverBy", "generation"};
+    // The server itself is the root station "" of every tree, of this generation's server software; a
+    // station says which it runs when the site describes it.
+    constexpr int kGeneration = 2;
     QVariantList stations;
     stations.reserve(m_stations.size() + 1);
     QVariantMap root = facts(m_server, kStation);
     root.insert(QStringLiteral("id"), QString());
     root.insert(QStringLiteral("connected"), true);
+    root.insert(QStringLiteral("generation"), kGeneration);
     stations.append(root);
     for (const Station &s : m_stations) {
         QVariantMap o = facts(s.facts, kStation);

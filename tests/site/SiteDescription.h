@@ -11,7 +11,9 @@
 //     "users":    [{ "name": "admin", "password": "...", "hash": "<sha256 hex>", "cameras": ["*"] },
 //                  { "name": "operator", ..., "cameras": ["C_1", "S_2/C_1"] }],
 //     "stations": [{ "id": "S_2", "name": "Station 2", "connected": true, "address": "10.0.2.254",
-//                    "httpPort": 3454, "httpsPort": 3455, "password": "...", "wifiAddress": "..." },
+//                    "httpPort": 3454, "httpsPort": 3455, "password": "...", "wifiAddress": "...",
+//                    "generation": 1 },                    (the server software it runs: 1 or 2; the
+//                                                           server itself is of generation 2)
 //                  { "id": "S_2/S_3", ... }],              (a station's parent is named first)
 //     "cameras":  [{ "id": "C_1", "station": "S_2", "name": "S2 Camera 1", "type": 7, "connected": true,
 //                    "recording": true, "ip": "10.0.1.1", "inputs": 1, "outputs": 1,

@@ -187,6 +187,8 @@ bool SiteServer::answer(const LoopbackServer::Request &request, QVariant *reply)
         *reply = events(request.user, payload);
     } else if (request.name == SiteProtocol::Bookmarks) {
         *reply = bookmarks(request.user, payload);
+    } else if (request.name == SiteProtocol::RecentBookmarks) {
+        *reply = recentBookmarks(request.user, payload);
     } else if (request.name == SiteProtocol::BookmarkChange) {
         *reply = changeBookmarks(request.user, payload);
     } else if (request.name == SiteProtocol::Maps) {

@@ -97,7 +97,9 @@ private:
         qint64 start = 0, end = 0; // UTC ms
         QString name, creator, description;
     };
+    static QVariantMap bookmarkRow(const Bookmark &b, const QString &cameraName);
     QVariantMap bookmarks(const QString &user, const QVariantMap &query) const;
+    QVariantMap recentBookmarks(const QString &user, const QVariantMap &query) const;
     QVariantMap changeBookmarks(const QString &user, const QVariantMap &change);
 
     const SiteDescription &m_site;

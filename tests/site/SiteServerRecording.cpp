@@ -5,6 +5,8 @@
 
 #include "SiteProtocol.h"
 
+#include <algorithm>
+
 #include <QJsonDocument>
 #include <QJsonObject>
 
@@ -311,6 +313,19 @@ constexpr int kMaxBookmarkText = 1024;
 constexpr qint64 kLongestBookmarkMs = qint64(6) * 3600 * 1000;
 } // namespace
 
+QVariantMap SiteServer::bookmarkRow(const Bookmark &b, const QString &cameraName)
+{
+    return QVariantMap{{QStringLiteral("id"), b.id},
+                       {QStringLiteral("cameraID"), b.camera},
+                       {QStringLiteral("cameraName"), cameraName},
+                       {QStringLiteral("locationID"), b.location},
+                       {QStringLiteral("start"), b.start},
+                       {QStringLiteral("end"), b.end},
+                       {QStringLiteral("name"), b.name},
+                       {QStringLiteral("creator"), b.creator},
+                       {QStringLiteral("description"), b.description}};
+}
+
 QVariantMap SiteServer::bookmarks(const QString &user, const QVariantMap &query) const
 {
     const QString location = query.value(QStringLiteral("locationID")).toString();
@@ -323,20 +338,43 @@ QVariantMap SiteServer::bookmarks(const QString &user, const QVariantMap &query)
         const QString name = camera ? camera->facts.value(QLatin1String("name")).toString() : nodeId;
         for (const Bookmark &b : m_bookmarks)
             if (b.camera == nodeId && b.end >= start && b.start <= end)
-                rows.append(QVariantMap{{QStringLiteral("id"), b.id},
-                                        {QStringLiteral("cameraID"), b.camera},
-                                        {QStringLiteral("cameraName"), name},
-                                        {QStringLiteral("locationID"), b.location},
-                                        {QStringLiteral("start"), b.start},
-                                        {QStringLiteral("end"), b.end},
-                                        {QStringLiteral("name"), b.name},
-                                        {QStringLiteral("creator"), b.creator},
-                                        {QStringLiteral("description"), b.description}});
+                rows.append(bookmarkRow(b, name));
     }
     return QVariantMap{{QStringLiteral("uid"), query.value(QStringLiteral("uid"))},
                        {QStringLiteral("locationID"), location},
                        {QStringLiteral("bookmarks"), rows},
                        {QStringLiteral("error"), badWindow}};
+}
+
+QVariantMap SiteServer::recentBookmarks(const QString &user, const QVariantMap &query) const
+{
+    // A cell's drop-down asks for a handful; more than this is no drop-down's question.
+    constexpr int kMostRecent = 100;
+    const QString location = query.value(QStringLiteral("locationID")).toString();
+    const QVariant asked = query.value(QStringLiteral("count"));
+    bool whole = false;
+    const double count = asked.toDouble(&whole);
+    QString why;
+    if (asked.userType() == QMetaType::QString || !whole || count != double(qint64(count)) || count < 1
+        || count > kMostRecent)
+        why = QStringLiteral("count is no whole number from 1 to %1").arg(kMostRecent);
+    QVariantList rows;
+    const QString nodeId = cameraOfLocation(location);
+    if (why.isEmpty() && !nodeId.isEmpty() && mayView(user, nodeId)) {
+        const SiteDescription::Camera *camera = m_site.camera(nodeId);
+        const QString name = camera ? camera->facts.value(QLatin1String("name")).toString() : nodeId;
+        QVector<const Bookmark *> mine;
+        for (const Bookmark &b : m_bookmarks)
+            if (b.camera == nodeId)
+                mine.append(&b);
+        // The latest start first; of two starting together, the one added later.
+        std::stable_sort(mine.begin(), mine.end(), [](const Bookmark *a, const Bookmark *b) { return a->start < b->start; });
+        for (int i = mine.size() - 1; i >= 0 && rows.size() < int(count); --i)
+            rows.append(bookmarkRow(*mine[i], name));
+    }
+    return QVariantMap{{QStringLiteral("locationID"), location},
+                       {QStringLiteral("bookmarks"), rows},
+                       {QStringLiteral("error"), why}};
 }
 
 // Adding names the cameras by their records {CameraID, LocationID}: each camera the user may see

@@ -184,6 +184,13 @@ void TstSiteServer::topologyPerUser()
     const QVariantMap root = models.value("standardTopology").toMap().value("items").toList().value(0).toMap();
     QCOMPARE(root.value("ipRole").toString(), QStringLiteral("127.0.0.1"));
     QCOMPARE(root.value("httpPortRole").toInt(), 4100);
+    // The server runs this generation's server software; the site names no station's.
+    const QVariantList stations = reply.value("stations").toList();
+    QCOMPARE(stations.value(0).toMap().value("generation").toInt(), 2);
+    for (int i = 1; i < stations.size(); ++i)
+        QVERIFY(!stations[i].toMap().contains("generation"));
+    QCOMPARE(root.value("isKesl2Role"), QVariant(true));
+    QCOMPARE(root.value("isProfessionalRole"), QVariant(false));
     // Inputs and outputs of cameras the user may not see are not listed either.
     const int dido = models.value("cameraDiDo").toMap().value("items").toList().size();
     QCOMPARE(dido, cameraIds.contains("C_1") ? 2 : 0);
@@ -815,6 +822,8 @@ void TstSiteServer::badSiteFiles_data()
     QTest::newRow("camera of an unknown station")
         << head + R"("stations": [{"id": "S_1"}], "cameras": [{"id": "C_1", "station": "S_9"}]})"
         << R"(camera "C_1" names unknown station "S_9")";
+    QTest::newRow("station of no generation") << head + R"("stations": [{"id": "S_2", "generation": 3}]})"
+                                              << "station \"S_2\" runs no server generation 1 or 2";
     QTest::newRow("station under an unknown one") << head + R"("stations": [{"id": "S_2/S_3"}]})"
                                                   << R"(station "S_2/S_3" is under unknown station "S_2")";
     QTest::newRow("camera named twice") << head + R"("cameras": [{"id": "C_1"}, {"id": "C_1"}]})"
@@ -1095,6 +1104,29 @@ void TstSiteServer::bookmarksKeptForTheRun()
     // Ids are never given twice.
     r = add("admin", {record("C_3", "Loc3")}, t, t + minute);
     QCOMPARE(r.value("ids").toList(), QVariantList{"BM_4"});
+
+    // The latest of a camera: the latest start first, at most the count asked for; a count that
+    // is no whole number from 1 to 100 is refused; a camera the user may not see has none.
+    add("admin", {record("C_1", "Loc1")}, t + 2 * minute, t + 3 * minute);  // BM_5
+    add("admin", {record("C_1", "Loc1")}, t - minute, t);                    // BM_6: added later, starts earlier
+    add("admin", {record("C_1", "Loc1")}, t + 2 * minute, t + 4 * minute);  // BM_7: starts with BM_5
+    const auto recent = [&](const QString& user, const char* location, const QVariant& count) {
+        const QVariantMap r = ask(user, SiteProtocol::RecentBookmarks, {{"locationID", location}, {"count", count}});
+        if (!r.value("error").toString().isEmpty())
+            return QStringList{r.value("error").toString()};
+        QStringList ids;
+        for (const QVariant& v : r.value("bookmarks").toList())
+            ids << v.toMap().value("id").toString();
+        return ids;
+    };
+    QCOMPARE(recent("admin", "Loc1", 4), (QStringList{"BM_7", "BM_5", "BM_1", "BM_6"}));
+    QCOMPARE(recent("admin", "Loc1", 2), (QStringList{"BM_7", "BM_5"}));
+    QCOMPARE(recent("operator", "Loc1", 4), (QStringList{"BM_7", "BM_5", "BM_1", "BM_6"}));
+    QCOMPARE(recent("operator", "Loc3", 4), QStringList());
+    QCOMPARE(recent("admin", "LocX", 4), QStringList());
+    for (const QVariant& bad : {QVariant(0), QVariant(101), QVariant(2.5), QVariant("4"), QVariant()})
+        QVERIFY2(recent("admin", "Loc1", bad) == QStringList{"count is no whole number from 1 to 100"},
+                 qPrintable(bad.toString()));
 }
 
 QTEST_GUILESS_MAIN(TstSiteServer)

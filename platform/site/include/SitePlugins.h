@@ -35,6 +35,8 @@
 //                            focus), adding and deleting
 //   DeviceSearchPlugin       the cameras a search finds on the site's network (searchDevices,
 //                            refreshDevices, getCameraModel, getCameraSortFilterModel)
+//   ExportMediaPlugin        clips of the site's recordings into the export folder (the media
+//                            server's export address: the storage engine's export of a span)
 //   SystemMonitorPlugin      the site's system errors, its resource rows and which stations run a
 //                            monitor (checkSupportSystemMonitor), the counts of errors per station
 //
@@ -329,6 +331,15 @@ public:
                                           const QString &password, bool ssl, const QString &camID,
                                           const QString &relayPath = QString(), const QString &resolution = QString(),
                                           int streamID = 0, bool adAccount = false);
+    // One picture of a camera's recording: the first the site's media server plays back from the
+    // time ("yyyyMMdd_hhmmss", UTC; "" for the newest recording) at location `locID` ("Loc<n>") under
+    // the relay path -> retrieveSnapshotResp(key, success). The server's port comes with the camera's
+    // answer, as a live snapshot's does; the size asked for is not kept to (the view scales it).
+    Q_INVOKABLE bool retrieveSnapshot(const QString &key, const QString &host, int port, const QString &user,
+                                      const QString &password, bool ssl, const QString &locID,
+                                      const QString &relayPath, const QString &time, bool = false,
+                                      const QString &resolution = QString(), bool adAccount = false,
+                                      const QVariant &scale = QVariant());
     Q_INVOKABLE void removeCachedSnapshot(const QString &key);
     Q_INVOKABLE void removeCachedSnapshotList(const QVariant &keys);
     Q_INVOKABLE void removeAllCachedSnapshot();
@@ -346,6 +357,7 @@ private:
         QString user, password;
         bool ad = false;
         int streamIndex = 1;
+        QString playback; // the path and query of a recorded picture; the live stream's when empty
     };
     void fetch(const QString &key, const Pending &p, const QVariantMap &camera);
     void finish(const QString &key, const QImage &picture);
@@ -692,6 +704,13 @@ class SiteBookmarkPlugin : public SiteBookmarkPluginBase
     Q_OBJECT
 public:
     Q_INVOKABLE QObject *getBookmarkModelForTimeline(const QVariant &uid);
+    // The latest bookmarks of the camera last asked about (the "bookmark" kind, the latest start
+    // first); the same object for the whole run.
+    Q_INVOKABLE QObject *getBookmarkModelForRecent();
+    // Asks the server for the camera's `count` latest bookmarks -> the recent model refilled, then
+    // queryBookmarkForRecentResponsed(success); false (and that answer) when it could not be asked.
+    Q_INVOKABLE bool queryBookmarkForRecent(const QVariant &locationID, const QVariant &relayPath,
+                                            const QVariant &count);
     Q_INVOKABLE void removeTimelineModel(const QVariant &uid);
     Q_INVOKABLE void clearTimelineModel(const QVariant &uid);
     Q_INVOKABLE void setTimelineBoundary(const QVariant &headTimestamp, const QVariant &tailTimestamp,
@@ -721,6 +740,7 @@ private:
     void ask(const QString &uid, const Cell &c);
     void fill(Cell &c, const QVariantList &bookmarks);
     SiteTimelineCells<Window> m_cells{"bookmark"};
+    IKRVNTreeModel *m_recent = nullptr;
     // The changes sent, oldest first: an add's camera ids, or a delete's ids and whether it was one.
     struct Change
     {
@@ -729,6 +749,83 @@ private:
         bool single = false;
     };
     QList<Change> m_changes;
+};
+
+// ExportMediaPlugin: clips of the site's recordings. exportMedia queues one task for the span and
+// its cameras (at most kMaxTasks tasks kept); the tasks run one after another. A task fetches each
+// camera's recording over the span from the site's media server, whose export address runs the
+// storage engine's export into one MPEG transport stream, and writes it into the export folder
+// (ClientSettingsPlugin.exportPath, read when the task starts) as "<camera name>_<start>-<end>.ts"
+// (server-local times "yyyyMMdd_HHmmss"; " (2)" and on before ".ts" when that name is taken: no
+// file is ever replaced). The task model ("exportTask" kind): idRole "1", "2"...; baseNameRole the
+// first file's name without ".ts" ("... +N" for more cameras); statusRole standby 0, progress 1,
+// finished 2, error 3; progressRole 0-100 (bytes received of each camera's clip, cameras equally
+// weighted); errTypeRole none 0, authentication 1 (the media server refused the user),
+// connection 2 (no answer, or no address of this machine), io 3 (an export folder that is not an
+// absolute, writable folder, or a file not written), unknown 5 (nothing recorded in the span, a
+// camera name that cannot name a file: empty, with "/", "\", "..", or a control character);
+// exportPathRole the export folder. `progress` is the mean of the tasks' progress, `taskStatus`
+// progress while a task waits or runs, else error when one failed, else finished (standby when
+// none). The site puts no standalone player beside the clips (withPlayer does not change a task).
+class SiteExportMediaPlugin : public SiteExportMediaPluginBase
+{
+    Q_OBJECT
+    Q_PROPERTY(double progress READ progress NOTIFY progressChanged)
+    Q_PROPERTY(int taskStatus READ taskStatus NOTIFY taskStatusChanged)
+public:
+    enum Status { Standby = 0, Running = 1, Finished = 2, Failed = 3 };
+    enum ErrorType { NoError = 0, Authentication = 1, Connection = 2, Io = 3, Unknown = 5 };
+    static constexpr int kMaxTasks = 20;
+
+    SiteExportMediaPlugin();
+    ~SiteExportMediaPlugin() override;
+
+    double progress() const { return m_progress; }
+    int taskStatus() const { return m_status; }
+
+    // cameras: [{cameraName, locationId ("Loc<n>"), relayPath, ...}]; false when kMaxTasks tasks are
+    // kept or no camera is given.
+    Q_INVOKABLE bool exportMedia(const QVariant &startTimestamp, const QVariant &endTimestamp, const QVariant &layout,
+                                 const QVariant &cameras, const QVariant &withPlayer);
+    Q_INVOKABLE QObject *getTaskModel();
+    // A waiting or running task stops and goes from the list (a clip being written is removed).
+    Q_INVOKABLE void cancelTask(const QVariant &taskID);
+    // A failed task waits to run again from its first camera.
+    Q_INVOKABLE void retryTask(const QVariant &taskID);
+    Q_INVOKABLE void clearAllTasks();
+
+    // The media server's export address for a camera over a span, on the server's address and
+    // port; a relative one (no host) when the server is not known yet.
+    static QString exportPath(const QString &locationId, const QString &relayPath, qint64 start, qint64 end);
+    // Whether a camera name can name a file of the export folder.
+    static bool fileNameAllowed(const QString &name);
+signals:
+    void progressChanged();
+    void taskStatusChanged();
+
+protected:
+    bool onInit(QQmlContext *context) override;
+    void onLinkUp() override { request(SiteProtocol::ServerInfo); }
+    void onReply(const QString &name, const QVariantMap &reply, bool ok) override;
+
+private:
+    struct Task;
+    void runNext();
+    void fetch(Task &task);
+    void fail(Task &task, int errType, const QString &why);
+    void set(const Task &task, const char *role, const QVariant &value);
+    void update();
+    Task *find(const QString &id);
+    void stop(Task &task);
+
+    QQmlContext *m_context = nullptr;
+    IKRVNTreeModel *m_model = nullptr;
+    QList<Task *> m_tasks;
+    int m_lastId = 0;
+    double m_progress = 0;
+    int m_status = Standby;
+    QVariantMap m_server; // the server information: the media server's address and ports, its zone
+    class QNetworkAccessManager *m_network = nullptr;
 };
 
 class SiteSystemMonitorPlugin : public SiteSystemMonitorPluginBase

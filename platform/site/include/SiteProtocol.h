@@ -14,6 +14,8 @@
 //                                                    and camera once, the models made of it by the
 //                                                    receiver (SiteTopology.h); the server's own record
 //                                                    (first station) carries the media server's ports
+//                                                    and its "generation" (2: this one), as does a
+//                                                    station the site describes with one
 //   SiteServerInfo   {}                              {"name", "version", "timeZone" (IANA id), "serverTimeMs",
 //                                                     "address", "httpPort", "httpsPort", "rtspPort",
 //                                                     "databasePath"}: ports of the site's media server
@@ -121,6 +123,11 @@
 //                                                    window (UTC ms), in the order they were added; none for
 //                                                    a camera the user may not see; a window as SiteEvents
 //                                                    takes it, else refused ("error" says why)
+//   SiteRecentBookmarks {"locationID", "count"}    {"locationID", "bookmarks": [as SiteBookmarks], "error"}: the
+//                                                    latest bookmarks of camera C_<n> of location Loc<n>, at
+//                                                    most "count" (a whole number from 1 to 100, else refused:
+//                                                    none, and "error" says why), the latest start first;
+//                                                    none for a camera the user may not see
 //   SiteBookmarkChange {"op": "add", "records": [{"CameraID", "LocationID"}], "start", "end", "name",
 //                     "description"} | {"op": "delete", "ids": [...]}
 //                                                    {"op", "ids", "failed", "error"}: adding puts one
@@ -180,4 +187,5 @@ inline const QString RecordedDays = QStringLiteral("SiteRecordedDays");
 inline const QString Events = QStringLiteral("SiteEvents");
 inline const QString Bookmarks = QStringLiteral("SiteBookmarks");
 inline const QString BookmarkChange = QStringLiteral("SiteBookmarkChange");
+inline const QString RecentBookmarks = QStringLiteral("SiteRecentBookmarks");
 } // namespace SiteProtocol

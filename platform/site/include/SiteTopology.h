@@ -6,8 +6,11 @@
 // on the receiving side instead of being sent five times over:
 //
 //   {"stations": [{"id": "" (the server itself, first), "name", "connected", "address", "httpPort",
-//                  "httpsPort", "wifiAddress"?, "takenOverBy"?}, {"id": "S_2", ...}, {"id": "S_2/S_3", ...}],
-//                 (a station's parent, the path before its last "/", is listed before it)
+//                  "httpsPort", "wifiAddress"?, "takenOverBy"?, "generation"?}, {"id": "S_2", ...},
+//                 {"id": "S_2/S_3", ...}],
+//                 (a station's parent, the path before its last "/", is listed before it; "generation"
+//                 is the server software a station runs: 2 this one, 1 the one before it, which the
+//                 trees' station records carry as isKesl2Role and isProfessionalRole)
 //    "cameras":  [{"nodeID": "S_2/C_1", "station": "S_2", "name", "type", "connected", "recording", "ip",
 //                  "brand", "inputs", "outputs"}],
 //    "topologyExtras", "logicalTreeExtras", "externalDevices", "cameraInputsOutputs",

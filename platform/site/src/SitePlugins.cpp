@@ -3,8 +3,14 @@
 #include <QAbstractItemModel>
 #include <QCoreApplication>
 #include <QDateTime>
-#include <QMetaProperty>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QHostAddress>
+#include <QMetaProperty>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QNetworkRequest>
 #include <QJsonDocument>
 #include <QMutex>
 #include <QPainter>
@@ -12,10 +18,12 @@
 #include <QQmlEngine>
 #include <QQuickImageProvider>
 #include <QSettings>
+#include <QStandardPaths>
 #include <QTimer>
 #include <QUrl>
 
 #include <algorithm>
+#include <cmath>
 #include <utility>
 
 #include "DeviceTreeFilterModel.h"
@@ -23,6 +31,7 @@
 #include "SystemErrorFilterModel.h"
 #include "EMapFilterModel.h"
 #include "EMapTree.h"
+#include "FixtureRecordItem.h"
 #include "HierarchicalTreeView.h"
 #include "IKRVNTreeModel.h"
 #include "ModelFixtureBuilder.h"
@@ -327,10 +336,12 @@ SiteClientSettingsPlugin::SiteClientSettingsPlugin(QObject *parent) : SiteClient
     static const char *const kKept[] = {"lastLoginIP",          "lastLoginPort",          "lastLoginUser",
                                         "lastLoginADChecked",   "lastLoginLocalChecked",  "lastLoginAutoChecked",
                                         "lastLoginPass",        "lastLoginPasswordHashed", "serverList",
-                                        "substationStreamingRelay"};
+                                        "substationStreamingRelay", "exportPath"};
     QSettings &s = clientSettings();
     // The local site's stations are reached through its server: their own addresses are made up.
     setSubstationStreamingRelay(true);
+    // Clips go into the user's videos folder until the user chooses another.
+    setExportPath(QStandardPaths::writableLocation(QStandardPaths::MoviesLocation));
     for (const char *key : kKept) {
         const QMetaProperty p = metaObject()->property(metaObject()->indexOfProperty(key));
         if (s.contains(QLatin1String(key)))
@@ -847,7 +858,7 @@ bool SiteSnapshotRetrieverPlugin::retrieveLiveSnapshot(const QString &key, const
 {
     if (key.isEmpty() || camID.isEmpty())
         return false;
-    Pending p{host, user, password, adAccount, streamID > 0 ? streamID : 1};
+    Pending p{host, user, password, adAccount, streamID > 0 ? streamID : 1, QString()};
     m_pending.insert(key);
     askCamera(this, m_requests, camID, [this, key, p](const QVariantMap &camera) {
         if (camera.isEmpty()) {
@@ -860,9 +871,46 @@ bool SiteSnapshotRetrieverPlugin::retrieveLiveSnapshot(const QString &key, const
     return true;
 }
 
+bool SiteSnapshotRetrieverPlugin::retrieveSnapshot(const QString &key, const QString &host, int, const QString &user,
+                                                   const QString &password, bool, const QString &locID,
+                                                   const QString &relayPath, const QString &time, bool, const QString &,
+                                                   bool adAccount, const QVariant &)
+{
+    // Location Loc<n> is camera C_<n> under the relay path, played back as location n - 1.
+    bool numbered = false;
+    const int n = locID.startsWith(QLatin1String("Loc")) ? locID.mid(3).toInt(&numbered) : 0;
+    // A UTC time: read as such, so that no local clock change can make it one that does not exist.
+    const QDateTime at(QDate::fromString(time.left(8), QStringLiteral("yyyyMMdd")),
+                       QTime::fromString(time.mid(9), QStringLiteral("HHmmss")), Qt::UTC);
+    const bool timeOk = time.isEmpty() || (time.size() == 15 && time[8] == QLatin1Char('_') && at.isValid());
+    if (key.isEmpty() || !numbered || n < 1 || locID.mid(3) != QString::number(n) || !timeOk)
+        return false;
+    // The newest recording: the latest moment the server may have, a little before now.
+    const qint64 from = time.isEmpty() ? QDateTime::currentMSecsSinceEpoch() - 2000 : at.toMSecsSinceEpoch();
+    const QString &relay = relayPath;
+    Pending p{host, user, password, adAccount, 1,
+              QStringLiteral("/Media/Playback?location=%1&relay=%2&start=%3&speed=0&dir=1&type=darwin")
+                  .arg(n - 1)
+                  .arg(QString::fromLatin1(QUrl::toPercentEncoding(relay, "/")))
+                  .arg(from)};
+    const QString nodeId = relay.isEmpty() ? QStringLiteral("C_%1").arg(n) : relay + QStringLiteral("/C_%1").arg(n);
+    m_pending.insert(key);
+    askCamera(this, m_requests, nodeId, [this, key, p](const QVariantMap &camera) {
+        if (camera.isEmpty()) {
+            logInfo(QStringLiteral("SnapshotRetrieverPlugin: no camera for %1").arg(key));
+            finish(key, QImage());
+            return;
+        }
+        fetch(key, p, camera);
+    }, [this](const QString &n, const QVariantMap &q) { return request(n, q); });
+    return true;
+}
+
 void SiteSnapshotRetrieverPlugin::fetch(const QString &key, const Pending &p, const QVariantMap &camera)
 {
-    const QString path = camera.value(QStringLiteral("paths")).toMap().value(QString::number(p.streamIndex)).toString();
+    const QString path = !p.playback.isEmpty()
+                             ? p.playback
+                             : camera.value(QStringLiteral("paths")).toMap().value(QString::number(p.streamIndex)).toString();
     if (path.isEmpty() || !m_pending.contains(key)) {
         finish(key, QImage());
         return;
@@ -1675,7 +1723,10 @@ void SiteBookmarkPlugin::ask(const QString &uid, const Cell &c)
                                       {QStringLiteral("end"), c.tail}});
 }
 
-void SiteBookmarkPlugin::fill(Cell &c, const QVariantList &bookmarks)
+namespace {
+// The model records of the server's bookmarks (the "bookmark" kind). The site's bookmarks are on
+// the server's own cameras: no relay path.
+QVariantList bookmarkRecords(const QVariantList &bookmarks)
 {
     QVariantList rows;
     for (const QVariant &v : bookmarks) {
@@ -1694,9 +1745,30 @@ void SiteBookmarkPlugin::fill(Cell &c, const QVariantList &bookmarks)
                                 {QStringLiteral("creatorRole"), b.value(QStringLiteral("creator")).toString()},
                                 {QStringLiteral("descRole"), b.value(QStringLiteral("description")).toString()}});
     }
-    const QString error = refillAs(c.model, "bookmark", {{QStringLiteral("items"), rows}});
+    return rows;
+}
+} // namespace
+
+void SiteBookmarkPlugin::fill(Cell &c, const QVariantList &bookmarks)
+{
+    const QString error = refillAs(c.model, "bookmark", {{QStringLiteral("items"), bookmarkRecords(bookmarks)}});
     if (!error.isEmpty())
         logError(QStringLiteral("BookmarkPlugin: bookmarks not filled: ") + error);
+}
+
+QObject *SiteBookmarkPlugin::getBookmarkModelForRecent()
+{
+    return listModel(&m_recent, "bookmark", this);
+}
+
+bool SiteBookmarkPlugin::queryBookmarkForRecent(const QVariant &locationID, const QVariant &, const QVariant &count)
+{
+    if (!request(SiteProtocol::RecentBookmarks, {{QStringLiteral("locationID"), locationID.toString()},
+                                                 {QStringLiteral("count"), count.toInt()}})) {
+        later(this, [this] { emit queryBookmarkForRecentResponsed(false); });
+        return false;
+    }
+    return true;
 }
 
 bool SiteBookmarkPlugin::addBookmarks(const QVariant &records, const QVariant &startTimestamp,
@@ -1749,6 +1821,20 @@ bool SiteBookmarkPlugin::deleteBookmarks(const QVariant &bookmarks)
 
 void SiteBookmarkPlugin::onReply(const QString &name, const QVariantMap &reply, bool ok)
 {
+    if (name == SiteProtocol::RecentBookmarks) {
+        const QString error = ok ? reply.value(QStringLiteral("error")).toString() : QString();
+        if (!error.isEmpty())
+            logError(QStringLiteral("BookmarkPlugin: latest bookmarks refused: ") + error);
+        const bool success = ok && error.isEmpty();
+        if (success) {
+            const QString filled = refillAs(listModel(&m_recent, "bookmark", this), "bookmark",
+                                            {{QStringLiteral("items"), bookmarkRecords(reply.value(QStringLiteral("bookmarks")).toList())}});
+            if (!filled.isEmpty())
+                logError(QStringLiteral("BookmarkPlugin: latest bookmarks not filled: ") + filled);
+        }
+        emit queryBookmarkForRecentResponsed(success);
+        return;
+    }
     if (name == SiteProtocol::Bookmarks) {
         Cell *c = ok ? m_cells.answered(reply, QStringLiteral("locationID")) : nullptr;
         if (!c)
@@ -1775,6 +1861,343 @@ void SiteBookmarkPlugin::onReply(const QString &name, const QVariantMap &reply, 
         emit deleteBookmarksResponsed(failed);
     for (auto it = m_cells.all().cbegin(); it != m_cells.all().cend(); ++it)
         ask(it.key(), *it);
+}
+
+// ---- export --------------------------------------------------------------------------------------
+
+struct SiteExportMediaPlugin::Task
+{
+    QString id;
+    qint64 start = 0, end = 0;
+    QVariantList cameras;
+    int status = Standby;
+    int camera = 0;             // the camera being fetched
+    double cameraShare = 0;     // progress of that camera's clip, 0-1
+    QString folder;             // the export folder the task writes into
+    QString baseName;
+    QString span; // "_<start>-<end>", the clips' names after the camera's
+    QPointer<QNetworkReply> reply;
+    std::unique_ptr<QFile> file; // the clip being written, under its part name
+    QString target;             // the name it gets once whole
+};
+
+SiteExportMediaPlugin::SiteExportMediaPlugin() = default;
+
+SiteExportMediaPlugin::~SiteExportMediaPlugin()
+{
+    for (Task *t : qAsConst(m_tasks)) {
+        stop(*t);
+        delete t;
+    }
+}
+
+bool SiteExportMediaPlugin::onInit(QQmlContext *context)
+{
+    m_context = context;
+    return true;
+}
+
+void SiteExportMediaPlugin::onReply(const QString &name, const QVariantMap &reply, bool ok)
+{
+    if (name == SiteProtocol::ServerInfo && ok)
+        m_server = reply;
+}
+
+QObject *SiteExportMediaPlugin::getTaskModel()
+{
+    return listModel(&m_model, "exportTask", this);
+}
+
+bool SiteExportMediaPlugin::fileNameAllowed(const QString &name)
+{
+    if (name.trimmed().isEmpty() || name.size() > 200 || name.contains(QLatin1Char('/')) ||
+        name.contains(QLatin1Char('\\')) || name.contains(QLatin1String("..")))
+        return false;
+    for (const QChar c : name)
+        if (c.unicode() < 0x20 || c.unicode() == 0x7f)
+            return false;
+    return true;
+}
+
+QString SiteExportMediaPlugin::exportPath(const QString &locationId, const QString &relayPath, qint64 start, qint64 end)
+{
+    // Location Loc<n> is the media server's location n - 1.
+    bool numbered = false;
+    const int n = locationId.startsWith(QLatin1String("Loc")) ? locationId.mid(3).toInt(&numbered) : 0;
+    if (!numbered || n < 1 || locationId.mid(3) != QString::number(n))
+        return QString();
+    return QStringLiteral("/Media/Export?location=%1&relay=%2&start=%3&end=%4")
+        .arg(n - 1)
+        .arg(QString::fromLatin1(QUrl::toPercentEncoding(relayPath, "/")))
+        .arg(start)
+        .arg(end);
+}
+
+bool SiteExportMediaPlugin::exportMedia(const QVariant &startTimestamp, const QVariant &endTimestamp, const QVariant &,
+                                        const QVariant &cameras, const QVariant &)
+{
+    const QVariantList list = cameras.toList();
+    if (m_tasks.size() >= kMaxTasks || list.isEmpty())
+        return false;
+    auto *t = new Task;
+    t->id = QString::number(++m_lastId);
+    // Whole milliseconds, cut down: the views hand over times with fractions.
+    const qint64 a = qint64(std::floor(startTimestamp.toDouble())), b = qint64(std::floor(endTimestamp.toDouble()));
+    t->start = qMin(a, b);
+    t->end = qMax(a, b);
+    t->cameras = list;
+    const QString first = list.first().toMap().value(QStringLiteral("cameraName")).toString();
+    // The times as the server's clock shows them.
+    const QTimeZone zone(m_server.value(QStringLiteral("timeZone"), QStringLiteral("UTC")).toString().toUtf8());
+    const auto local = [&zone](qint64 ms) {
+        return QDateTime::fromMSecsSinceEpoch(ms, zone.isValid() ? zone : QTimeZone::utc());
+    };
+    t->span = QStringLiteral("_%1-%2").arg(local(t->start).toString(QStringLiteral("yyyyMMdd_HHmmss")),
+                                           local(t->end).toString(QStringLiteral("yyyyMMdd_HHmmss")));
+    t->baseName = first + t->span;
+    if (list.size() > 1)
+        t->baseName += QStringLiteral(" +%1").arg(list.size() - 1);
+    m_tasks.append(t);
+    IKRVNTreeModel *model = listModel(&m_model, "exportTask", this);
+    model->AppendItem(new FixtureRecordItem(QVariantMap{{QStringLiteral("idRole"), t->id},
+                                                        {QStringLiteral("baseNameRole"), t->baseName},
+                                                        {QStringLiteral("statusRole"), int(Standby)},
+                                                        {QStringLiteral("progressRole"), 0},
+                                                        {QStringLiteral("errTypeRole"), int(NoError)},
+                                                        {QStringLiteral("exportPathRole"), QString()}},
+                                            ModelFixtureBuilder::rolesOf(QStringLiteral("exportTask"))));
+    update();
+    later(this, [this] { runNext(); });
+    return true;
+}
+
+SiteExportMediaPlugin::Task *SiteExportMediaPlugin::find(const QString &id)
+{
+    for (Task *t : qAsConst(m_tasks))
+        if (t->id == id)
+            return t;
+    return nullptr;
+}
+
+void SiteExportMediaPlugin::set(const Task &task, const char *role, const QVariant &value)
+{
+    if (KRVNTreeItem *item = m_model ? m_model->FindItem(task.id, false) : nullptr)
+        item->setData(QLatin1String(role), value);
+}
+
+void SiteExportMediaPlugin::update()
+{
+    double sum = 0;
+    bool waiting = false, failed = false, finished = false;
+    for (const Task *t : qAsConst(m_tasks)) {
+        const double share = t->cameras.isEmpty() ? 0 : (t->camera + t->cameraShare) / t->cameras.size();
+        sum += t->status == Finished ? 100 : 100 * share;
+        waiting = waiting || t->status == Standby || t->status == Running;
+        failed = failed || t->status == Failed;
+        finished = finished || t->status == Finished;
+    }
+    const double progress = m_tasks.isEmpty() ? 0 : sum / m_tasks.size();
+    const int status = waiting ? Running : failed ? Failed : finished ? Finished : Standby;
+    if (!qFuzzyCompare(progress + 1, m_progress + 1)) {
+        m_progress = progress;
+        emit progressChanged();
+    }
+    if (status != m_status) {
+        m_status = status;
+        emit taskStatusChanged();
+    }
+}
+
+void SiteExportMediaPlugin::runNext()
+{
+    for (const Task *t : qAsConst(m_tasks))
+        if (t->status == Running)
+            return;
+    for (Task *t : qAsConst(m_tasks)) {
+        if (t->status != Standby)
+            continue;
+        t->status = Running;
+        t->camera = 0;
+        t->cameraShare = 0;
+        set(*t, "statusRole", int(Running));
+        set(*t, "errTypeRole", int(NoError));
+        QObject *settings = m_context ? m_context->contextProperty(QStringLiteral("ClientSettingsPlugin")).value<QObject *>()
+                                      : nullptr;
+        const QString folder = settings ? settings->property("exportPath").toString() : QString();
+        const QFileInfo info(folder);
+        if (folder.isEmpty() || !info.isAbsolute() || !info.isDir() || !info.isWritable())
+            return fail(*t, Io, QStringLiteral("the export folder \"%1\" is no writable folder").arg(folder));
+        t->folder = QDir::cleanPath(info.absoluteFilePath());
+        set(*t, "exportPathRole", t->folder);
+        update();
+        fetch(*t);
+        return;
+    }
+}
+
+void SiteExportMediaPlugin::fetch(Task &task)
+{
+    if (task.camera >= task.cameras.size()) {
+        task.status = Finished;
+        task.cameraShare = 0;
+        set(task, "statusRole", int(Finished));
+        set(task, "progressRole", 100);
+        update();
+        later(this, [this] { runNext(); });
+        return;
+    }
+    const QVariantMap camera = task.cameras[task.camera].toMap();
+    const QString name = camera.value(QStringLiteral("cameraName")).toString();
+    if (!fileNameAllowed(name))
+        return fail(task, Unknown, QStringLiteral("camera name \"%1\" cannot name a clip").arg(name.left(80)));
+    const QString path = exportPath(camera.value(QStringLiteral("locationId")).toString(),
+                                    camera.value(QStringLiteral("relayPath")).toString(), task.start, task.end);
+    if (path.isEmpty())
+        return fail(task, Unknown, QStringLiteral("no recording location for camera \"%1\"").arg(name.left(80)));
+    // The stand-in fetches from media servers on this machine only, in clear as the video items do.
+    const QString host = m_server.value(QStringLiteral("address")).toString();
+    const int port = m_server.value(QStringLiteral("httpPort")).toInt();
+    if (host.isEmpty() || !QHostAddress(host).isLoopback() || port <= 0 || port > 65535)
+        return fail(task, Connection, QStringLiteral("no media server on this machine"));
+    const QString stem = name + task.span;
+    // The part name is the task's own; an existing file of that name (or a link) is not written through.
+    task.file = std::make_unique<QFile>(QStringLiteral("%1/.%2.part").arg(task.folder, stem));
+    if (!task.file->open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
+        const QString why = task.file->errorString();
+        task.file.reset();
+        return fail(task, Io, QStringLiteral("%1: %2").arg(stem, why));
+    }
+    task.target = QStringLiteral("%1/%2.ts").arg(task.folder, stem);
+    QObject *framework = m_context ? m_context->contextProperty(QStringLiteral("framework")).value<QObject *>() : nullptr;
+    QNetworkRequest r(QUrl(QStringLiteral("http://%1:%2%3").arg(host).arg(port).arg(path)));
+    const QByteArray user = framework ? framework->property("username").toString().toUtf8() : QByteArray();
+    const QByteArray password = framework ? framework->property("password").toString().toUtf8() : QByteArray();
+    r.setRawHeader("Authorization", "Basic " + (user + ':' + password).toBase64());
+    if (framework && framework->property("authType").toString() == QLatin1String("ad"))
+        r.setRawHeader("X-Auth-Kind", "ad");
+    r.setTransferTimeout(30000);
+    if (!m_network)
+        m_network = new QNetworkAccessManager(this);
+    QNetworkReply *reply = m_network->get(r);
+    task.reply = reply;
+    const QString id = task.id;
+    connect(reply, &QNetworkReply::readyRead, this, [this, id, reply] {
+        Task *t = find(id);
+        if (!t || t->reply != reply || !t->file)
+            return;
+        const QByteArray data = reply->readAll();
+        if (t->file->write(data) != data.size()) {
+            const QString why = t->file->errorString();
+            stop(*t);
+            fail(*t, Io, why);
+        }
+    });
+    connect(reply, &QNetworkReply::downloadProgress, this, [this, id, reply](qint64 received, qint64 total) {
+        Task *t = find(id);
+        if (!t || t->reply != reply || total <= 0)
+            return;
+        t->cameraShare = double(received) / double(total);
+        set(*t, "progressRole", qMin(99, int(100 * (t->camera + t->cameraShare) / t->cameras.size())));
+        update();
+    });
+    connect(reply, &QNetworkReply::finished, this, [this, id, reply] {
+        reply->deleteLater();
+        Task *t = find(id);
+        if (!t || t->reply != reply)
+            return;
+        const int code = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+        if (reply->error() != QNetworkReply::NoError || code != 200) {
+            const QString why = QStringLiteral("%1 %2").arg(code).arg(QString::fromUtf8(reply->readAll()).trimmed().left(200));
+            stop(*t);
+            const int type = code == 401 ? Authentication : code == 0 ? Connection : code == 404 ? Unknown : Io;
+            return fail(*t, type, code == 0 ? reply->errorString() : why);
+        }
+        if (t->file) {
+            t->file->write(reply->readAll());
+            const bool flushed = t->file->flush() && t->file->error() == QFileDevice::NoError;
+            t->file->close();
+            // The clip keeps a free name: " (2)" and on when the name is taken.
+            QString target = t->target;
+            for (int n = 2; flushed && QFileInfo::exists(target) && n < 1000; ++n)
+                target = t->target.left(t->target.size() - 3) + QStringLiteral(" (%1).ts").arg(n);
+            if (!flushed || !t->file->rename(target)) {
+                const QString why = t->file->errorString();
+                stop(*t);
+                return fail(*t, Io, why);
+            }
+            logInfo(QStringLiteral("ExportMediaPlugin: task %1 wrote %2").arg(t->id, target));
+            t->file.reset();
+        }
+        t->reply = nullptr;
+        ++t->camera;
+        t->cameraShare = 0;
+        fetch(*t);
+    });
+}
+
+void SiteExportMediaPlugin::stop(Task &task)
+{
+    if (task.reply) {
+        QNetworkReply *reply = task.reply;
+        task.reply = nullptr;
+        reply->abort();
+    }
+    if (task.file) {
+        task.file->close();
+        task.file->remove();
+        task.file.reset();
+    }
+}
+
+void SiteExportMediaPlugin::fail(Task &task, int errType, const QString &why)
+{
+    logError(QStringLiteral("ExportMediaPlugin: task %1: %2").arg(task.id, why));
+    task.status = Failed;
+    set(task, "statusRole", int(Failed));
+    set(task, "errTypeRole", errType);
+    update();
+    later(this, [this] { runNext(); });
+}
+
+void SiteExportMediaPlugin::cancelTask(const QVariant &taskID)
+{
+    Task *t = find(taskID.toString());
+    if (!t || (t->status != Standby && t->status != Running))
+        return;
+    stop(*t);
+    m_tasks.removeOne(t);
+    if (m_model)
+        m_model->RemoveOne(t->id);
+    delete t;
+    update();
+    later(this, [this] { runNext(); });
+}
+
+void SiteExportMediaPlugin::retryTask(const QVariant &taskID)
+{
+    Task *t = find(taskID.toString());
+    if (!t || t->status != Failed)
+        return;
+    t->status = Standby;
+    t->camera = 0;
+    t->cameraShare = 0;
+    set(*t, "statusRole", int(Standby));
+    set(*t, "progressRole", 0);
+    set(*t, "errTypeRole", int(NoError));
+    update();
+    later(this, [this] { runNext(); });
+}
+
+void SiteExportMediaPlugin::clearAllTasks()
+{
+    for (Task *t : qAsConst(m_tasks)) {
+        stop(*t);
+        delete t;
+    }
+    m_tasks.clear();
+    if (m_model)
+        m_model->RemoveAll();
+    update();
 }
 
 // ---- device search -------------------------------------------------------------------------------

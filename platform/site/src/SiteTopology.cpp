@@ -185,7 +185,7 @@ SiteTopology::Models SiteTopology::rows(const QVariantMap &topology, int *droppe
     };
     auto stationRecord = [](const Node &n) {
         const QVariantMap &f = n.facts;
-        ModelRow r = row(n.id, fact(f, QStringLiteral("name")), 9);
+        ModelRow r = row(n.id, fact(f, QStringLiteral("name")), 11);
         add(r, QStringLiteral("nodeIDRole"), n.id);
         add(r, QStringLiteral("nodeTypeRole"), StationNode);
         add(r, QStringLiteral("connectedRole"), f.value(QStringLiteral("connected")).toBool());
@@ -193,6 +193,12 @@ SiteTopology::Models SiteTopology::rows(const QVariantMap &topology, int *droppe
         add(r, QStringLiteral("httpPortRole"), fact(f, QStringLiteral("httpPort")));
         add(r, QStringLiteral("httpsPortRole"), fact(f, QStringLiteral("httpsPort")));
         add(r, QStringLiteral("wifiAddressRole"), fact(f, QStringLiteral("wifiAddress")));
+        // The views offer bookmarks and thumbnail search by the generation of a camera's station.
+        const Fact generation = fact(f, QStringLiteral("generation"));
+        if (generation.present) {
+            add(r, QStringLiteral("isKesl2Role"), generation.value.toInt() == 2);
+            add(r, QStringLiteral("isProfessionalRole"), generation.value.toInt() == 1);
+        }
         return r;
     };
     // Made once, for both trees; the failover tree's adds who took a station over.

@@ -194,6 +194,9 @@ TestCase {
     function test_cell_reports(data) {
         var generation = data.generation || { isKesl2Role: true }
         verify(panel.decorate(models.standardTopology, { "C_1": generation }))
+        // The fixture's stations are of this generation: the other's camera is on a station of the other.
+        if (data.generation)
+            verify(panel.decorate(models.standardTopology, { "": data.generation }))
         if (data.camera)
             verify(panel.decorate(models.camera, { "C_1": data.camera }))
         if (data.facts)

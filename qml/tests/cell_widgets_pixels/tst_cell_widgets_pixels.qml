@@ -145,7 +145,8 @@ TestCase {
         var cover = findChild(cells[1], "noDataCover")
         tryCompare(cover, "active", true)
         var image = shot("synchronised_no_data")
-        checkPixel(image, cover.item, 3, 3, "#181a1c", 4, "background of the no-data cover")
+        // below the bookmark corner, which a camera of the server's generation shows in playback
+        checkPixel(image, cover.item, 3, 44, "#181a1c", 4, "background of the no-data cover")
         var text = findChild(cover.item, "noDataText")
         verify(Pixels.brightest(image, scene, text, 0, 0, text.width, text.height)[0] > 80, "the no-data text")
         var next = findChild(cover.item, "nextClipButton")

@@ -60,7 +60,7 @@ TestCase {
             { tag: "its camera", id: "S_1/C_1", kesl1: false, kesl2: true },
             { tag: "station of the first generation", id: "S_2", kesl1: true, kesl2: false },
             { tag: "its camera", id: "S_2/C_2", kesl1: true, kesl2: false },
-            { tag: "root camera", id: "C_1", kesl1: false, kesl2: false },
+            { tag: "root camera", id: "C_1", kesl1: false, kesl2: true },
             { tag: "unknown", id: "X_9", kesl1: false, kesl2: false }
         ]
     }

@@ -65,8 +65,10 @@ TestCase {
 
     function test_pointer_data() {
         var select = ["requireSelectedCell", "C_1"]
-        var pick = [select, ["setDragNDropCellInfo", 20, 30], ["createAndDraggingDNDCellItem", 20, 30]]
-        var low = [select, ["setDragNDropCellInfo", 20, 80], ["createAndDraggingDNDCellItem", 20, 80]]
+        var pickAt = function (x, y) {
+            return [select, ["setDragNDropCellInfo", x, y], ["createAndDraggingDNDCellItem", x, y]]
+        }
+        var pick = pickAt(20, 30)
         return [
             { tag: "left press", act: function (c) { mousePress(c, 20, 30, Qt.LeftButton) }, heard: pick },
             { tag: "right press", act: function (c) { mousePress(c, 20, 30, Qt.RightButton) }, heard: [select] },
@@ -84,9 +86,11 @@ TestCase {
             }, heard: [select, ["createAndDraggingDNDCellItemIfNotInCell", 40, 50], ["destroyDragNDropCellItem"]] },
             { tag: "right click", act: function (c) { mouseClick(c, 20, 30, Qt.RightButton) },
               heard: [select, ["destroyDragNDropCellItem"], ["requireRightClickMenu"]] },
-            // below the button row that the first press shows
+            // Below the control row, which the first click shows: the fixture's camera offers
+            // thumbnail search, so the row reaches over most of this small cell's top.
             { tag: "double click", act: function (c) { mouseDoubleClickSequence(c, 20, 80, Qt.LeftButton) },
-              heard: low.concat([["destroyDragNDropCellItem"]], low, [["doubleClicked"], ["destroyDragNDropCellItem"]]) }
+              heard: pickAt(20, 80).concat([["destroyDragNDropCellItem"]], pickAt(20, 80),
+                                           [["doubleClicked"], ["destroyDragNDropCellItem"]]) }
         ]
     }
     function test_pointer(data) {

@@ -213,6 +213,7 @@ PanelTestCase {
             { tag: "bookmark on a live cell", node: "C_1", act: function (p) { p.bookmarking(1) },
               log: "Can't add bookmark to cell in live stream" },
             { tag: "bookmark on a cell of another recorder", node: "C_1", playback: true,
+              generation: { isKesl2Role: false, isProfessionalRole: true },
               act: function (p) { p.bookmarking(1) }, log: "Can't add bookmark to cell from NVR" },
             { tag: "snapshot on an empty cell", node: "", act: function (p) { p.saveSnapshot(1) },
               log: "Can't snapshot on empty cell !!!" },
@@ -223,6 +224,9 @@ PanelTestCase {
         ]
     }
     function test_refused_actions(data) {
+        // The fixture's stations are of this generation: another recorder is one of the other.
+        if (data.generation)
+            verify(mainPanel.decorate(models.standardTopology, { "": data.generation }))
         var p = makePanel()
         if (data.playback)
             p.playbackCell(1, { nodeID: data.node }, Date.parse("2026-01-05T10:00:10Z"))

@@ -74,8 +74,14 @@ private slots:
     void timelineListsTheRecordingAndATilePlaysIt();
     void playButtonPlaysTheCellFromTheRecording();
     void snapshotButtonSavesTheCellsPictureIntoTheExportFolder();
+    void bookmarkStarAddsListsAndDeletesOnTheSite();
+    void timelineExportWritesTheRecordedClip();
 
 private:
+    // Once the log has "<what> at=x,y", writes that point where the remote control waits for it
+    // (its "clickfile:" step); fails the case (check QTest::currentTestFailed()) when `stuck` comes
+    // first or nothing within a minute.
+    void pointFromLog(const QString& what, const QString& stuck, const QString& file);
     bool stage();
     bool startManagementServer(quint16 port = 0, const QString& site = QString::fromUtf8(KESL_SITE_FILE),
                                const QStringList& more = {});
@@ -1019,6 +1025,130 @@ void TstLocalSiteE2e::snapshotButtonSavesTheCellsPictureIntoTheExportFolder()
     QVERIFY2(picture.width() >= 320 && picture.height() >= 180, qPrintable(QString::number(picture.width())));
     const QColor centre = picture.pixelColor(picture.width() / 2, picture.height() / 2);
     QVERIFY2(distance(centre, QColor("#c83c28")) < 40, qPrintable(centre.name()));
+// The bookmark road in the program: a cell of C_1 plays the site recorder's recording of it through
+// the timeline; the site's topology names its server's generation, so the cell shows the bookmark
+// star. A click on the star adds a bookmark of the default ten seconds on the site's server; a
+// click on the list button shows it in the drop-down with a snapshot of the recording (the
+// camera's clip colour) from the site's media server, and a click on its delete button deletes it
+// on the server: the drop-down's refill lists no bookmark.
+void TstLocalSiteE2e::bookmarkStarAddsListsAndDeletesOnTheSite()
+{
+    recordC1(m_dir->filePath("storage"));
+    if (QTest::currentTestFailed())
+        return;
+    QTest::qWait(3000);
+
+    const QString star = m_dir->filePath("star"), list = m_dir->filePath("list"), remove = m_dir->filePath("delete");
+    run("admin", kAdminPassword, QString(),
+        QStringLiteral("|waitpanel|clickfile:%1|clickfile:%2|clickfile:%3").arg(star, list, remove),
+        probe("BookmarkProbe.qml"));
+    const auto clickAt = [this](const QString& what, const QString& file) {
+        pointFromLog(what, "E2E qml bookmark stuck", file);
+    };
+    clickAt("E2E qml bookmark star", star);
+    if (QTest::currentTestFailed())
+        return;
+    const QRegularExpressionMatch recording = QRegularExpression(R"(E2E qml bookmark recording from=(\d+))").match(log());
+    QVERIFY2(recording.hasMatch(), qPrintable(stateLines()));
+    clickAt("E2E qml bookmark added failed=\\[\\] list", list);
+    if (QTest::currentTestFailed())
+        return;
+    const QRegularExpression listed(R"(E2E qml bookmark entries=1 total=1 recent=\[(BM_\d+):(\d+)-(\d+):Loc1:C_1\] )"
+                                    R"(source=image://camera_snapshot/\S+ centre=(\d+),(\d+) delete)");
+    QTRY_VERIFY2_WITH_TIMEOUT(listed.match(log()).hasMatch() || log().contains("E2E qml bookmark stuck"),
+                              qPrintable(stateLines()), 60000);
+    const QRegularExpressionMatch m = listed.match(log());
+    QVERIFY2(m.hasMatch(), qPrintable(stateLines()));
+    // the default span from the time the cell showed, inside the recording
+    const qint64 start = m.captured(2).toLongLong(), end = m.captured(3).toLongLong();
+    QCOMPARE(end - start, qint64(10000));
+    QVERIFY2(start >= recording.captured(1).toLongLong() + 2000 - 1000 && start <= QDateTime::currentMSecsSinceEpoch(),
+             qPrintable(m.captured(0)));
+    // the entry's snapshot is a picture of C_1's recording
+    const QImage screen = QGuiApplication::primaryScreen()->grabWindow(0).toImage();
+    const QColor centre = screen.pixelColor(m.captured(4).toInt(), m.captured(5).toInt());
+    QVERIFY2(distance(centre, QColor("#c83c28")) < 40, qPrintable(centre.name()));
+
+    clickAt("E2E qml bookmark entries=1 .* delete", remove);
+    if (QTest::currentTestFailed())
+        return;
+    QTRY_VERIFY2_WITH_TIMEOUT(log().contains("E2E qml bookmark refilled"), qPrintable(stateLines()), 30000);
+    QVERIFY2(log().contains("E2E qml bookmark deleted=true"), qPrintable(stateLines()));
+    QVERIFY2(log().contains("E2E qml bookmark refilled success=true recent=[] entries=0"), qPrintable(stateLines()));
+    QVERIFY2(log().contains(QStringLiteral("Try to add a bookmark: cam id(C_1), loc id(Loc1), relay path(), "
+                                           "start timestamp(%1), end timestamp(%2)")
+                                .arg(start)
+                                .arg(end)),
+             qPrintable(log().right(4000)));
+}
+
+void TstLocalSiteE2e::pointFromLog(const QString& what, const QString& stuck, const QString& file)
+{
+    const QRegularExpression at(what + R"( at=(\d+),(\d+))");
+    QTRY_VERIFY2_WITH_TIMEOUT(at.match(log()).hasMatch() || log().contains(stuck), qPrintable(stateLines()), 60000);
+    const QRegularExpressionMatch m = at.match(log());
+    QVERIFY2(m.hasMatch(), qPrintable(stateLines()));
+    QFile point(file + ".part");
+    QVERIFY(point.open(QIODevice::WriteOnly));
+    point.write(QStringLiteral("%1,%2").arg(m.captured(1), m.captured(2)).toUtf8());
+    point.close();
+    QVERIFY(QFile::rename(file + ".part", file));
+}
+
+// The clip export road in the program: a cell of C_1 plays the site recorder's recording through
+// the timeline; a click on the timeline's export button opens export mode over the range before the
+// time shown, a click on the start button exports it. The site's export plug-in has the storage
+// engine on the site's media server export the range and writes the clip into the export folder
+// (the user's videos folder, the site's default): the task finishes and ffprobe reads the clip as
+// C_1's H.264 stream.
+void TstLocalSiteE2e::timelineExportWritesTheRecordedClip()
+{
+    recordC1(m_dir->filePath("storage"));
+    if (QTest::currentTestFailed())
+        return;
+    QTest::qWait(3000);
+    const QString videos = m_dir->filePath("home/Videos");
+    QVERIFY(QDir().mkpath(videos));
+
+    const QString button = m_dir->filePath("export"), start = m_dir->filePath("start");
+    run("admin", kAdminPassword, QString(), QStringLiteral("|waitpanel|clickfile:%1|clickfile:%2").arg(button, start),
+        probe("ExportProbe.qml"));
+    pointFromLog("E2E qml export button", "E2E qml export stuck", button);
+    if (QTest::currentTestFailed())
+        return;
+    pointFromLog("E2E qml export start", "E2E qml export stuck", start);
+    if (QTest::currentTestFailed())
+        return;
+    const QRegularExpressionMatch range = QRegularExpression(R"(E2E qml export start at=\S+ range=(\d+)-(\d+))").match(log());
+    QVERIFY2(range.hasMatch(), qPrintable(stateLines()));
+    const qint64 from = range.captured(1).toLongLong(), to = range.captured(2).toLongLong();
+    QVERIFY2(to > from, qPrintable(range.captured(0)));
+
+    QTRY_VERIFY2_WITH_TIMEOUT(log().contains("E2E qml export task") || log().contains("E2E qml export stuck"),
+                              qPrintable(stateLines()), 60000);
+    const QRegularExpressionMatch task =
+        QRegularExpression(R"(E2E qml export task status=2 err=0 progress=100 overall=100/2 path=(.+) name=(.+) tasks=1)")
+            .match(log());
+    QVERIFY2(task.hasMatch(), qPrintable(stateLines()));
+    QCOMPARE(task.captured(1), QDir::cleanPath(videos));
+    // named after the camera and the range as the server's clock (UTC) shows it
+    const QString name = QStringLiteral("Camera 1_%1-%2")
+                             .arg(QDateTime::fromMSecsSinceEpoch(from, Qt::UTC).toString("yyyyMMdd_HHmmss"),
+                                  QDateTime::fromMSecsSinceEpoch(to, Qt::UTC).toString("yyyyMMdd_HHmmss"));
+    QCOMPARE(task.captured(2), name);
+    const QString clip = videos + "/" + name + ".ts";
+    QVERIFY2(QFileInfo(clip).size() > 0, qPrintable(clip));
+    QProcess ffprobe;
+    ffprobe.start("ffprobe", {"-v", "error", "-count_frames", "-select_streams", "v:0", "-show_entries",
+                              "stream=codec_name,width,height,nb_read_frames", "-of", "json", clip});
+    QVERIFY(ffprobe.waitForFinished(60000));
+    QCOMPARE(ffprobe.exitCode(), 0);
+    const QJsonObject stream =
+        QJsonDocument::fromJson(ffprobe.readAllStandardOutput()).object().value("streams").toArray().first().toObject();
+    QCOMPARE(stream.value("codec_name").toString(), QStringLiteral("h264"));
+    QCOMPARE(stream.value("width").toInt(), 640);
+    QCOMPARE(stream.value("height").toInt(), 360);
+    QVERIFY2(stream.value("nb_read_frames").toString().toInt() > 0, qPrintable(QJsonDocument(stream).toJson()));
 }
 
 QTEST_MAIN(TstLocalSiteE2e)

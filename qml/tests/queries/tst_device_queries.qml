@@ -225,7 +225,7 @@ TestCase {
         return [
             { tag: "kesl2 station itself", fn: "isKesl2Device", id: "S_1", value: true },
             { tag: "kesl2 through the parent station", fn: "isKesl2Device", id: "S_1/C_1", value: true },
-            { tag: "kesl2 of a root camera", fn: "isKesl2Device", id: "C_1", value: false },
+            { tag: "kesl2 of a root camera", fn: "isKesl2Device", id: "C_1", value: true },
             { tag: "kesl2 of an absent node", fn: "isKesl2Device", id: "S_1/C_9", value: false },
             { tag: "kesl1 through the parent", fn: "isKesl1Device", id: "S_2/C_1", value: true },
             { tag: "kesl1 not of another station", fn: "isKesl1Device", id: "S_1/C_1", value: false },

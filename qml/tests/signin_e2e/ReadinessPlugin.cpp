@@ -98,7 +98,8 @@ private:
     // Steps: "text:<characters>", "key:Tab" / "key:Return", "wait:<ms>", "waitpanel" (until the main
     // panel shows), "waitpage" (until the sign-in page shows again), "waitfile:<path>" (until the
     // test makes that file), "dblclickfile:<path>" (once the test wrote "x,y" in window coordinates
-    // there, a left double click at that point). The state is reported from the first step on.
+    // there, a left double click at that point), "clickfile:<path>" (likewise, a left click). The
+    // state is reported from the first step on.
     void nextStep()
     {
         if (!m_window)
@@ -112,7 +113,8 @@ private:
         const QString step = m_steps.first();
         if ((step == QLatin1String("waitpanel") && !panelShown()) || (step == QLatin1String("waitpage") && !pageShown()) ||
             (step.startsWith(QLatin1String("waitfile:")) && !QFileInfo::exists(step.mid(9))) ||
-            (step.startsWith(QLatin1String("dblclickfile:")) && !QFileInfo::exists(step.mid(13)))) {
+            (step.startsWith(QLatin1String("dblclickfile:")) && !QFileInfo::exists(step.mid(13))) ||
+            (step.startsWith(QLatin1String("clickfile:")) && !QFileInfo::exists(step.mid(10)))) {
             QTimer::singleShot(100, this, &ReadinessPlugin::nextStep);
             return;
         }
@@ -126,23 +128,25 @@ private:
         } else if (step == QLatin1String("key:Return")) {
             m_sinceReturn.start();
             sendKey(Qt::Key_Return, QStringLiteral("\r"));
-        } else if (step.startsWith(QLatin1String("dblclickfile:"))) {
-            QFile file(step.mid(13));
+        } else if (step.startsWith(QLatin1String("dblclickfile:")) || step.startsWith(QLatin1String("clickfile:"))) {
+            const bool twice = step.startsWith(QLatin1String("dbl"));
+            const QString path = step.mid(step.indexOf(QLatin1Char(':')) + 1);
+            QFile file(path);
             const QStringList xy = file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()).trimmed().split(QLatin1Char(','))
                                                                  : QStringList();
             if (xy.size() == 2)
-                doubleClick(QPointF(xy[0].toDouble(), xy[1].toDouble()));
+                click(QPointF(xy[0].toDouble(), xy[1].toDouble()), twice);
             else
-                RP_LOG("E2E dblclickfile: no point in %s", qPrintable(step.mid(13)));
+                RP_LOG("E2E clickfile: no point in %s", qPrintable(path));
         } else if (step.startsWith(QLatin1String("wait:"))) {
             delay = step.mid(5).toInt();
         }
         QTimer::singleShot(delay, this, &ReadinessPlugin::nextStep);
     }
 
-    // A left double click as the window receives one: press, release, press with the double
-    // click, release.
-    void doubleClick(const QPointF& at)
+    // A left click as the window receives one after the pointer moved there: press, release; a
+    // double click then presses again with the double click and releases.
+    void click(const QPointF& at, bool twice)
     {
         const QPointF global = m_window->mapToGlobal(at.toPoint());
         auto send = [&](QEvent::Type type, Qt::MouseButtons buttons) {
@@ -153,6 +157,8 @@ private:
         QCoreApplication::sendEvent(m_window, &move);
         send(QEvent::MouseButtonPress, Qt::LeftButton);
         send(QEvent::MouseButtonRelease, Qt::NoButton);
+        if (!twice)
+            return;
         send(QEvent::MouseButtonPress, Qt::LeftButton);
         send(QEvent::MouseButtonDblClick, Qt::LeftButton);
         send(QEvent::MouseButtonRelease, Qt::NoButton);

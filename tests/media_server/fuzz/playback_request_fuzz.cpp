@@ -1,4 +1,4 @@
-// Fuzzes the playback address's query as a client may send it: the parser either takes it, with
+// Fuzzes the playback and export addresses' query as a client may send it: the parser either takes it, with
 // every value inside its range, or refuses it with one line naming the parameter; the same query
 // always gives the same verdict.
 #include "PlaybackRequest.h"
@@ -27,5 +27,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     PlaybackRequest again;
     if (again.parse(QUrlQuery(text)) != why)
         std::abort();
+    // The export address's query, likewise: a taken span is never empty, reversed or over six hours.
+    ExportRequest clip;
+    const QString clipWhy = clip.parse(QUrlQuery(text));
+    if (clipWhy.isEmpty()) {
+        if (clip.location < 0 || clip.start < 0 || clip.end <= clip.start || clip.end - clip.start > ExportRequest::kLongestMs)
+            std::abort();
+    } else if (clipWhy.contains(QLatin1Char('\n')) || clipWhy.contains(QLatin1Char('\r')) || clipWhy.size() > 200) {
+        std::abort();
+    }
     return 0;
 }

@@ -7,6 +7,8 @@
 //
 //   GET /Media/Playback?location=<n>&relay=<path>&start=<ms>&speed=<code>&dir=<1|-1>&type=<t>
 //                                        (see PlaybackRequest.h)
+//   GET /Media/Export?location=<n>&relay=<path>&start=<ms>&end=<ms>
+//                                        (a recorded span as one clip: StorageExport.h)
 //
 // 200 answers multipart/x-mixed-replace (boundary kesl-frame) with the stream's facts in
 // X-Stream; each part is one Annex B access unit (key frames carry SPS and PPS) with its server

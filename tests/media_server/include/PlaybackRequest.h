@@ -28,3 +28,22 @@ struct PlaybackRequest
     // A value of the query as a refusal names it: quoted, cut at 40 characters, on one line.
     static QString quoted(const QString &text);
 };
+
+// The export address's parameters: a camera's recording over a span as one clip file.
+//
+//   /Media/Export?location=<n>&relay=<path>&start=<ms>&end=<ms>
+//
+// location, relay and start as a playback address takes them; end after start, at most six hours
+// later (the longest clip the views ask for).
+struct ExportRequest
+{
+    static constexpr qint64 kLongestMs = qint64(6) * 3600 * 1000;
+    int location = -1;
+    QString relay;
+    qint64 start = 0;
+    qint64 end = 0;
+
+    // Empty on success, else one line naming the parameter at fault.
+    QString parse(const QUrlQuery &query);
+    QString relayNode() const;
+};

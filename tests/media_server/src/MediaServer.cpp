@@ -1,6 +1,7 @@
 #include "MediaServer.h"
 #include "AccessUnitReader.h"
 #include "PlaybackRequest.h"
+#include "StorageExport.h"
 #include "StoragePlayback.h"
 
 #include <QCryptographicHash>
@@ -244,6 +245,8 @@ private:
         const QUrl url(request[1]);
         if (url.path() == QLatin1String("/Media/Playback"))
             return handlePlayback(url);
+        if (url.path() == QLatin1String("/Media/Export"))
+            return handleExport(url);
         const QString livePrefix = QStringLiteral("/Media/Live/Normal");
         const QString path = url.path();
         if (path != livePrefix && !path.startsWith(livePrefix + QLatin1Char('/')))
@@ -378,18 +381,57 @@ private:
         }
     }
 
+    // The camera of recording location n ("C_<n+1>" of the relay path's station, or of this
+    // station); empty when the relay path leads elsewhere.
+    QString storedNode(int location, const QString &relay) const
+    {
+        const QString station = m_server->station();
+        const QString camera = QStringLiteral("C_%1").arg(location + 1);
+        if (station.isEmpty())
+            return relay.isEmpty() ? camera : relay + QLatin1Char('/') + camera;
+        return relay.isEmpty() ? station + QLatin1Char('/') + camera : QString();
+    }
+
+    // GET /Media/Export?location=<n>&relay=<path>&start=<ms>&end=<ms> (see PlaybackRequest.h): the
+    // camera's recording over the span as one clip (StorageExport), "video/mp2t" with its length.
+    // 404 for a camera the user may not see, without recordings there or on a server without a
+    // storage folder.
+    void handleExport(const QUrl &url)
+    {
+        ExportRequest request;
+        const QString bad = request.parse(QUrlQuery(url));
+        if (!bad.isEmpty())
+            return respond(400, {}, bad);
+        QString user;
+        if (!authorised(&user))
+            return respond(401, "WWW-Authenticate: Basic realm=\"kesl\"\r\n");
+        const QString node = storedNode(request.location, request.relayNode());
+        if (!m_server->storage() || node.isEmpty() || !m_server->fixture().camera(node) || !m_server->mayServe(user, node))
+            return respond(404, {}, QStringLiteral("no recorded camera for location %1 at relay path %2")
+                                        .arg(request.location)
+                                        .arg(PlaybackRequest::quoted(request.relay)));
+        StorageExport::Clip clip;
+        int status = 0;
+        QString why;
+        if (!StorageExport::make(*m_server->storage(), node, request.start, request.end, &clip, &status, &why))
+            return respond(status, {}, why);
+        m_answered = true;
+        m_socket->write("HTTP/1.1 200 OK\r\nContent-Type: video/mp2t\r\nCache-Control: no-store\r\nContent-Length: " +
+                        QByteArray::number(clip.data.size()) + "\r\nConnection: close\r\n" +
+                        QStringLiteral("X-Clip: frames=%1; first=%2; last=%3\r\n\r\n")
+                            .arg(clip.frames)
+                            .arg(clip.firstMs)
+                            .arg(clip.lastMs)
+                            .toLatin1());
+        m_socket->write(clip.data);
+        m_socket->disconnectFromHost();
+    }
+
     // Playback of the camera whose recording location the request names (location n: camera
     // "C_<n+1>" of the relay path's station, or of this station), from the site's storage.
     void handleStoredPlayback(const PlaybackRequest &request, const QString &user)
     {
-        const QString station = m_server->station();
-        const QString camera = QStringLiteral("C_%1").arg(request.location + 1);
-        const QString relay = request.relayNode();
-        QString node;
-        if (station.isEmpty())
-            node = relay.isEmpty() ? camera : relay + QLatin1Char('/') + camera;
-        else if (relay.isEmpty())
-            node = station + QLatin1Char('/') + camera;
+        const QString node = storedNode(request.location, request.relayNode());
         const FixtureCamera *fixtureCamera = node.isEmpty() ? nullptr : m_server->fixture().camera(node);
         // The facts of the recorded stream (the recorder takes the main one; any for a camera it did
         // not record, which has no recording to play).

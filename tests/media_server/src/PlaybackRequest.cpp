@@ -82,3 +82,34 @@ double PlaybackRequest::factor() const
 {
     return std::pow(2.0, speed);
 }
+
+QString ExportRequest::parse(const QUrlQuery &query)
+{
+    qint64 values[3] = {0, 0, 0};
+    const char *names[3] = {"location", "start", "end"};
+    const qint64 high[3] = {1000000, 253402300799999LL, 253402300799999LL};
+    for (int i = 0; i < 3; ++i) {
+        const QString name = QLatin1String(names[i]);
+        if (!query.hasQueryItem(name))
+            return QStringLiteral("missing parameter %1").arg(name);
+        const QString text = query.queryItemValue(name, QUrl::FullyDecoded);
+        if (!integer(text, 0, high[i], &values[i]))
+            return QStringLiteral("bad %1 %2").arg(name, PlaybackRequest::quoted(text));
+    }
+    if (values[2] <= values[1])
+        return QStringLiteral("the end is not after the start");
+    if (values[2] - values[1] > kLongestMs)
+        return QStringLiteral("a clip spans at most six hours");
+    location = int(values[0]);
+    start = values[1];
+    end = values[2];
+    relay = query.queryItemValue(QStringLiteral("relay"), QUrl::FullyDecoded);
+    return {};
+}
+
+QString ExportRequest::relayNode() const
+{
+    PlaybackRequest p;
+    p.relay = relay;
+    return p.relayNode();
+}

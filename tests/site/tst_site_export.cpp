@@ -1,0 +1,287 @@
+// The site's export plug-in against the real site: the media server of the site plays its storage
+// folder, the site's recorder records camera C_1 into it, and the management server of the site
+// description tells the plug-in where the media server is. Clips land in a real export folder and
+// are read back with ffprobe.
+#include <QtTest>
+
+#include <QElapsedTimer>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QQmlContext>
+#include <QQmlEngine>
+#include <QTemporaryDir>
+
+#include "IKRVNTreeModel.h"
+#include "MediaServer.h"
+#include "SiteExportTestPaths.h"
+#include "SitePlugins.h"
+#include "SiteProtocol.h"
+#include "SiteServer.h"
+
+namespace {
+constexpr int kFinished = SiteExportMediaPlugin::Finished;
+constexpr int kFailed = SiteExportMediaPlugin::Failed;
+
+// The ffprobe facts of a clip: codec, size and the number of pictures it decodes.
+struct Probed
+{
+    QString codec;
+    int width = 0, height = 0, frames = 0;
+    QString error;
+};
+
+Probed probeClip(const QString &file)
+{
+    QProcess p;
+    p.start(QStringLiteral("ffprobe"), {QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-count_frames"),
+                                        QStringLiteral("-select_streams"), QStringLiteral("v:0"),
+                                        QStringLiteral("-show_entries"),
+                                        QStringLiteral("stream=codec_name,width,height,nb_read_frames"),
+                                        QStringLiteral("-of"), QStringLiteral("json"), file});
+    Probed out;
+    if (!p.waitForFinished(60000) || p.exitCode() != 0) {
+        out.error = QString::fromUtf8(p.readAllStandardError());
+        return out;
+    }
+    const QJsonObject s = QJsonDocument::fromJson(p.readAllStandardOutput()).object().value("streams").toArray().first().toObject();
+    out.codec = s.value("codec_name").toString();
+    out.width = s.value("width").toInt();
+    out.height = s.value("height").toInt();
+    out.frames = s.value("nb_read_frames").toString().toInt();
+    return out;
+}
+} // namespace
+
+class tst_site_export : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+    void init();
+    void cleanup();
+    void writesTheRecordedSpanAsAClip();
+    void refusesWhatCannotBeExported_data();
+    void refusesWhatCannotBeExported();
+    void retriesCancelsAndKeepsAtMostTwentyTasks();
+
+private:
+    // Starts a task of one camera and waits until it finished or failed; its row's values.
+    QVariantMap runTask(const QVariantMap &camera, qint64 start, qint64 end);
+    QVariantMap row(int i) const
+    {
+        auto *model = dynamic_cast<IKRVNTreeModel *>(m_plugin->getTaskModel());
+        return model ? model->get(i) : QVariantMap();
+    }
+    int rows() const { return qobject_cast<QAbstractItemModel *>(m_plugin->getTaskModel())->rowCount(); }
+
+    QTemporaryDir m_dir;
+    MediaServer m_media;
+    QProcess m_recorder;
+    qint64 m_recordedFrom = 0;
+    QQmlEngine m_engine;
+    QObject m_framework, m_settings;
+    std::unique_ptr<SiteExportMediaPlugin> m_plugin;
+    QString m_exportDir;
+    QString m_user, m_password;
+};
+
+void tst_site_export::initTestCase()
+{
+    QVERIFY(m_dir.isValid());
+    // The stream fixture of the site with camera C_1 alone and none of its fixed recordings.
+    QFile streams(qEnvironmentVariable("KESL_STREAM_FIXTURE_FILE"));
+    QVERIFY2(streams.open(QIODevice::ReadOnly), qPrintable(streams.fileName()));
+    QJsonObject fixture = QJsonDocument::fromJson(streams.readAll()).object();
+    fixture.insert("cameras", QJsonObject{{"C_1", fixture.value("cameras").toObject().value("C_1")}});
+    fixture.insert("locations", QJsonObject());
+    const QString fixtureFile = m_dir.filePath("streams.json");
+    QFile one(fixtureFile);
+    QVERIFY(one.open(QIODevice::WriteOnly));
+    one.write(QJsonDocument(fixture).toJson());
+    one.close();
+
+    QString error;
+    QVERIFY2(m_media.loadFixture(fixtureFile, &error), qPrintable(error));
+    m_media.setClipFolder(qEnvironmentVariable("KESL_STREAM_CLIPS"));
+    const QString storage = m_dir.filePath("storage");
+    m_media.setStorage(storage);
+    QVERIFY2(m_media.listenOn("127.0.0.1", &error), qPrintable(error));
+    m_user = m_media.fixture().servers.first().users.first().name;
+    m_password = m_media.fixture().servers.first().users.first().password;
+
+    m_recorder.setProcessChannelMode(QProcess::MergedChannels);
+    m_recorder.start(QString::fromUtf8(KESL_SITE_RECORDER),
+                     {"--fixture", fixtureFile, "--media-port", QString::number(m_media.serverPort()), "--storage", storage});
+    QByteArray said;
+    QTRY_VERIFY2_WITH_TIMEOUT((said += m_recorder.readAll()).contains("recording 1 cameras"), said.constData(), 30000);
+    m_recordedFrom = QDateTime::currentMSecsSinceEpoch();
+    QTest::qWait(6000);
+}
+
+void tst_site_export::cleanupTestCase()
+{
+    if (m_recorder.state() != QProcess::NotRunning) {
+        m_recorder.terminate();
+        if (!m_recorder.waitForFinished(10000))
+            m_recorder.kill();
+    }
+}
+
+void tst_site_export::init()
+{
+    m_exportDir = m_dir.filePath(QStringLiteral("clips-%1").arg(QTest::currentTestFunction()));
+    QVERIFY(QDir().mkpath(m_exportDir));
+    m_framework.setProperty("username", m_user);
+    m_framework.setProperty("password", m_password);
+    m_settings.setProperty("exportPath", m_exportDir);
+    m_engine.rootContext()->setContextProperty("framework", &m_framework);
+    m_engine.rootContext()->setContextProperty("ClientSettingsPlugin", &m_settings);
+    m_plugin = std::make_unique<SiteExportMediaPlugin>();
+    QVERIFY(m_plugin->Init(m_engine.rootContext()));
+    // Where the media server is, as the site's management server tells it.
+    SiteDescription site;
+    QCOMPARE(site.load(QString::fromUtf8(KESL_SITE_FILE)), QString());
+    LoopbackServer loopback;
+    SiteServer server(site, &loopback);
+    server.setMedia({QStringLiteral("127.0.0.1"), m_media.serverPort(), 0});
+    QVariant info;
+    QVERIFY(server.answer({1, QStringLiteral("admin"), QString(), SiteProtocol::ServerInfo, QVariant()}, &info));
+    m_plugin->CommandProcessor(SiteProtocol::ServerInfo, info, nullptr, QStringLiteral("0"), QString(), true, QString());
+}
+
+void tst_site_export::cleanup()
+{
+    m_plugin.reset();
+}
+
+QVariantMap tst_site_export::runTask(const QVariantMap &camera, qint64 start, qint64 end)
+{
+    const int at = rows();
+    if (!m_plugin->exportMedia(start, end, QVariantMap(), QVariantList{camera}, true))
+        return {};
+    QElapsedTimer waited;
+    waited.start();
+    while (waited.elapsed() < 60000 && row(at).value("statusRole").toInt() != kFinished
+           && row(at).value("statusRole").toInt() != kFailed)
+        QTest::qWait(50);
+    return row(at);
+}
+
+// Three seconds of the recording become one clip of the export folder, named after the camera and
+// the span; the same span again keeps the first clip and takes the next free name.
+void tst_site_export::writesTheRecordedSpanAsAClip()
+{
+    const QVariantMap c1{{"cameraName", "Camera 1"}, {"locationId", "Loc1"}, {"relayPath", ""}, {"cellIndex", 0}};
+    const qint64 start = m_recordedFrom + 1000, end = start + 3000;
+    QSignalSpy status(m_plugin.get(), &SiteExportMediaPlugin::taskStatusChanged);
+    const QVariantMap done = runTask(c1, start, end);
+    QCOMPARE(done.value("statusRole").toInt(), kFinished);
+    QCOMPARE(done.value("progressRole").toInt(), 100);
+    QCOMPARE(done.value("errTypeRole").toInt(), 0);
+    QCOMPARE(done.value("exportPathRole").toString(), QDir::cleanPath(m_exportDir));
+    const QString name = QStringLiteral("Camera 1_%1-%2")
+                             .arg(QDateTime::fromMSecsSinceEpoch(start, Qt::UTC).toString("yyyyMMdd_HHmmss"),
+                                  QDateTime::fromMSecsSinceEpoch(end, Qt::UTC).toString("yyyyMMdd_HHmmss"));
+    QCOMPARE(done.value("baseNameRole").toString(), name);
+    QCOMPARE(m_plugin->taskStatus(), kFinished);
+    QCOMPARE(m_plugin->progress(), 100.0);
+    QVERIFY(status.count() >= 2); // running, then finished
+
+    const Probed clip = probeClip(m_exportDir + "/" + name + ".ts");
+    QVERIFY2(clip.error.isEmpty(), qPrintable(clip.error));
+    QCOMPARE(clip.codec, QStringLiteral("h264"));
+    QCOMPARE(clip.width, 640);
+    QCOMPARE(clip.height, 360);
+    // 25 pictures a second over three seconds, from the key frame at or before the start
+    QVERIFY2(clip.frames >= 60 && clip.frames <= 150, qPrintable(QString::number(clip.frames)));
+
+    QCOMPARE(runTask(c1, start, end).value("statusRole").toInt(), kFinished);
+    QVERIFY(QFileInfo::exists(m_exportDir + "/" + name + " (2).ts"));
+    QCOMPARE(QDir(m_exportDir).entryList(QDir::Files | QDir::Hidden).size(), 2); // no part file is left
+}
+
+// What the task cannot make fails with its error type and writes nothing: names that would leave
+// the export folder or are no file names, an export folder that is none, a span without
+// recordings, credentials the media server refuses.
+void tst_site_export::refusesWhatCannotBeExported_data()
+{
+    QTest::addColumn<QString>("cameraName");
+    QTest::addColumn<QString>("location");
+    QTest::addColumn<QString>("folder"); // "" the test's folder
+    QTest::addColumn<qint64>("shift");   // of the span from the recording
+    QTest::addColumn<QString>("password");
+    QTest::addColumn<int>("errType");
+    QTest::newRow("name up a folder") << "../outside" << "Loc1" << "" << qint64(1000) << "" << 5;
+    QTest::newRow("name with a slash") << "a/b" << "Loc1" << "" << qint64(1000) << "" << 5;
+    QTest::newRow("name with a backslash") << "a\\b" << "Loc1" << "" << qint64(1000) << "" << 5;
+    QTest::newRow("dots alone") << ".." << "Loc1" << "" << qint64(1000) << "" << 5;
+    QTest::newRow("empty name") << "" << "Loc1" << "" << qint64(1000) << "" << 5;
+    QTest::newRow("control character") << "a\nb" << "Loc1" << "" << qint64(1000) << "" << 5;
+    QTest::newRow("no location") << "Camera 1" << "LocX" << "" << qint64(1000) << "" << 5;
+    QTest::newRow("relative folder") << "Camera 1" << "Loc1" << "clips" << qint64(1000) << "" << 3;
+    QTest::newRow("missing folder") << "Camera 1" << "Loc1" << "/nonexistent/clips" << qint64(1000) << "" << 3;
+    QTest::newRow("nothing recorded") << "Camera 1" << "Loc1" << "" << qint64(-3600000) << "" << 5;
+    QTest::newRow("wrong password") << "Camera 1" << "Loc1" << "" << qint64(1000) << "Wr0ng" << 1;
+}
+
+void tst_site_export::refusesWhatCannotBeExported()
+{
+    QFETCH(QString, cameraName);
+    QFETCH(QString, location);
+    QFETCH(QString, folder);
+    QFETCH(qint64, shift);
+    QFETCH(QString, password);
+    QFETCH(int, errType);
+    if (!folder.isEmpty())
+        m_settings.setProperty("exportPath", folder);
+    if (!password.isEmpty())
+        m_framework.setProperty("password", password);
+    const qint64 start = m_recordedFrom + shift;
+    const QVariantMap failed =
+        runTask({{"cameraName", cameraName}, {"locationId", location}, {"relayPath", ""}}, start, start + 2000);
+    QCOMPARE(failed.value("statusRole").toInt(), kFailed);
+    QCOMPARE(failed.value("errTypeRole").toInt(), errType);
+    QCOMPARE(m_plugin->taskStatus(), kFailed);
+    QCOMPARE(QDir(m_exportDir).entryList(QDir::Files | QDir::Hidden).size(), 0);
+    QCOMPARE(QDir(m_dir.path()).entryList({"*outside*"}, QDir::Files | QDir::Hidden).size(), 0);
+}
+
+// A failed task runs again once retried; a waiting task cancelled goes from the list; twenty tasks
+// are the most kept (the twenty-first is refused), and clearing empties the list.
+void tst_site_export::retriesCancelsAndKeepsAtMostTwentyTasks()
+{
+    const QVariantMap c1{{"cameraName", "Camera 1"}, {"locationId", "Loc1"}, {"relayPath", ""}};
+    const qint64 start = m_recordedFrom + 1000, end = start + 2000;
+    m_framework.setProperty("password", "Wr0ng");
+    QCOMPARE(runTask(c1, start, end).value("errTypeRole").toInt(), 1);
+    m_framework.setProperty("password", m_password);
+    m_plugin->retryTask(row(0).value("idRole"));
+    QTRY_COMPARE_WITH_TIMEOUT(row(0).value("statusRole").toInt(), kFinished, 60000);
+    QCOMPARE(row(0).value("errTypeRole").toInt(), 0);
+    QCOMPARE(QDir(m_exportDir).entryList(QDir::Files).size(), 1);
+
+    // Nineteen more wait behind a running one; the twenty-first is refused.
+    for (int i = 1; i < SiteExportMediaPlugin::kMaxTasks; ++i)
+        QVERIFY(m_plugin->exportMedia(start, end, QVariantMap(), QVariantList{c1}, false));
+    QCOMPARE(rows(), 20);
+    QVERIFY(!m_plugin->exportMedia(start, end, QVariantMap(), QVariantList{c1}, false));
+    QCOMPARE(m_plugin->taskStatus(), int(SiteExportMediaPlugin::Running));
+    const QString last = row(19).value("idRole").toString();
+    m_plugin->cancelTask(last);
+    QCOMPARE(rows(), 19);
+    for (int i = 0; i < rows(); ++i)
+        QVERIFY(row(i).value("idRole").toString() != last);
+    m_plugin->clearAllTasks();
+    QCOMPARE(rows(), 0);
+    QCOMPARE(m_plugin->taskStatus(), int(SiteExportMediaPlugin::Standby));
+    QCOMPARE(m_plugin->progress(), 0.0);
+    // What was being written when the list was cleared does not stay half written.
+    QTest::qWait(500);
+    QCOMPARE(QDir(m_exportDir).entryList({".*.part"}, QDir::Files | QDir::Hidden).size(), 0);
+}
+
+QTEST_MAIN(tst_site_export)
+#include "tst_site_export.moc"
