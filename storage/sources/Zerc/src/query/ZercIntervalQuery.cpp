@@ -90,12 +90,17 @@ ZRESULT RunText(const TQUERNASO_WORKING_FN* table, void* stmt, const std::string
 }
 
 // The window a walk compares rows with, for passing over day databases none of whose intervals can
-// overlap it (see CDaySpanCache).
+// overlap it (see CDaySpanCache). `learn`: spans of the databases read are read too. Only short windows
+// learn: most of their dates are there for the zones' sake and hold nothing of the window, where a long
+// window's dates nearly all overlap it (a year would pay a statement more for each of 365 databases).
 struct SpanWindow {
     Utility::CDaySpanCache* spans;
     bool camera, local;
     uint32_t startSec, endSec;
+    bool learn;
 };
+
+constexpr uint32_t kLearningWindowSec = 8 * 86400;
 
 // Reads the rows of one text per database (index or seconds form, today or other days), through the
 // pool's kept connections when there is a pool. A database that cannot be opened or whose statement fails
@@ -148,7 +153,7 @@ void ReadIntervals(const TQUERNASO_WORKING_FN* table, Utility::CReadConnectionPo
         if (ZERC_FAILED(sc))
             ZERC_LOG_WARNING("CZercQueryTimeInterval - read day database: %s failed scRet: %x", database.c_str(),
                              unsigned(sc));
-        else if (identified)
+        else if (identified && window->learn)
             window->spans->Learn(table, keeper.GetConnection(), path, identity);
     }
 }
@@ -353,8 +358,9 @@ ZRESULT CIntervalWalk::GetInterval()
         m_rows.clear();
         m_rowCursor = 0;
         const IntervalTexts& texts = Texts();
-        const SpanWindow window{m_database->pDaySpans, m_window.bCameraTime != 0, m_window.bLocalTime != 0,
-                                m_window.tStart.dwSec, m_window.tEnd.dwSec};
+        const uint32_t startSec = m_window.tStart.dwSec, endSec = m_window.tEnd.dwSec;
+        const SpanWindow window{m_database->pDaySpans, m_window.bCameraTime != 0, m_window.bLocalTime != 0, startSec,
+                                endSec, endSec >= startSec && endSec - startSec < kLearningWindowSec};
         ReadIntervals(&m_database->tDBFunctions, m_database->pReadPool, group, texts, m_withTexts, m_rows,
                       &m_opens, &window);
         if (m_rows.empty()) {
