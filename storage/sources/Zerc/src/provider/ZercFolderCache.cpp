@@ -4,6 +4,7 @@
 #include <dirent.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <ctime>
@@ -95,6 +96,36 @@ CFolderListCache::Listing CFolderListCache::List(const std::string& folder, int&
     }
     m_kept[folder] = Kept{identity, settled, listing, ++m_clock};
     return listing;
+}
+
+int CFolderListCache::Has(const std::string& folder, const std::string& name, int& error)
+{
+    const Listing listing = List(folder, error);
+    if (!listing)
+        return -1;
+    std::shared_ptr<const std::vector<std::string>> sorted;
+    {
+        std::lock_guard<std::mutex> lock(m_lock);
+        auto it = m_kept.find(folder);
+        if (it != m_kept.end() && it->second.listing == listing) {
+            if (!it->second.sorted) {
+                auto names = std::make_shared<std::vector<std::string>>();
+                names->reserve(listing->size());
+                for (const Entry& e : *listing)
+                    names->push_back(e.name);
+                std::sort(names->begin(), names->end());
+                it->second.sorted = std::move(names);
+            }
+            sorted = it->second.sorted;
+        }
+    }
+    if (sorted)
+        return std::binary_search(sorted->begin(), sorted->end(), name) ? 1 : 0;
+    for (const Entry& e : *listing) {
+        if (e.name == name)
+            return 1;
+    }
+    return 0;
 }
 
 uint64_t CFolderListCache::Reads() const
