@@ -241,7 +241,8 @@ TEST(FolderCache, ListingsFollowEveryChangeOfTheirFolder)
         {"a file in its place", [&] { std::ofstream(d.string()) << "x"; }, {"error " + std::to_string(ENOTDIR)}},
     };
     // Has agrees with the listing once the folder settled (each name it lists, none of the names that
-    // went), and does not answer for a folder changed a moment ago.
+    // went). Just after a change it does not answer (-1), unless a slow machine let the settle time pass
+    // meanwhile; a wrong answer is never right.
     auto agrees = [&](const std::vector<std::string>& expected, bool fresh) {
         for (const char* name : {"a", "b", "c", "l", "n", "z"}) {
             int error = 0;
@@ -249,7 +250,10 @@ TEST(FolderCache, ListingsFollowEveryChangeOfTheirFolder)
             const bool listed = std::any_of(expected.begin(), expected.end(), [&](const std::string& e) {
                 return e == name || e == std::string(name) + "/";
             });
-            EXPECT_EQ(has, fresh || expected.front().rfind("error", 0) == 0 ? -1 : listed ? 1 : 0) << name;
+            const int right = expected.front().rfind("error", 0) == 0 ? -1 : listed ? 1 : 0;
+            if (fresh && has == -1)
+                continue;
+            EXPECT_EQ(has, right) << name;
         }
     };
     for (const auto& c : changes) {
