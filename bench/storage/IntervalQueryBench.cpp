@@ -38,6 +38,7 @@
 #include <fstream>
 #include <random>
 #include <string>
+#include <thread>
 #include <type_traits>
 #include <vector>
 
@@ -304,6 +305,11 @@ int main(int argc, char** argv)
         }
     }
     const double buildS = Ms(g0, Clock::now()) / 1000;
+    // Past days of a store in service were written long ago. The library trusts what it keeps about a
+    // file or folder (listings, spans of day databases, storages.db's rows) only once its times are 3 s
+    // old, and reads anything newer afresh for each query: a tree written a moment ago would be measured
+    // as if every date were being recorded into. Not timed.
+    std::this_thread::sleep_for(std::chrono::milliseconds(3500));
 
     TZERC_LOC_OPENOPT open{};
     open.wSize = ZERC_SIZE_OPEN_LOCATION;

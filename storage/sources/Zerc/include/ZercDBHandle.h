@@ -10,7 +10,7 @@
 
 namespace KRVN { namespace SDK { namespace Zerc {
 class CStorageProviderImpl;
-namespace Utility { class CReadConnectionPool; class CFolderListCache; }
+namespace Utility { class CReadConnectionPool; class CFolderListCache; class CDaySpanCache; class CStorageListCache; }
 } } }
 
 // Flag bits of the handle (init record, offset 660).
@@ -37,6 +37,8 @@ struct t_zerc_db_handle {
     void* hDBMSLibrary = nullptr;                  // the loaded database module
     KRVN::SDK::Zerc::Utility::CReadConnectionPool* pReadPool = nullptr; // kept read connections of the queries
     KRVN::SDK::Zerc::Utility::CFolderListCache* pFolderCache = nullptr;  // kept listings of roots and date folders
+    KRVN::SDK::Zerc::Utility::CDaySpanCache* pDaySpans = nullptr;        // kept reach of day databases' intervals
+    KRVN::SDK::Zerc::Utility::CStorageListCache* pStorageCache = nullptr; // kept storage rows of storages.db
     std::string strSyncStatement;                  // "" or a PRAGMA synchronous text (at most 2048)
     uint32_t dwMaxMediaFileSizeKB = ZERC_DEFAULT_MAX_MEDIAFILE_KB;
     uint32_t dwMaxMainVideoFrames = ZERC_DEFAULT_MAX_MAIN_VIDEO_FRAMES;

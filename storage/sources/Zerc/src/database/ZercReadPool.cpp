@@ -98,6 +98,11 @@ CReadLease CReadConnectionPool::Acquire(const std::string& path)
 {
     FileIdentity now;
     const bool identified = ReadFileIdentity(path, now);
+    return Acquire(path, identified, now);
+}
+
+CReadLease CReadConnectionPool::Acquire(const std::string& path, bool identified, const FileIdentity& now)
+{
     void* kept = nullptr;
     std::vector<void*> stale;
     const size_t pathHash = std::hash<std::string>()(path);

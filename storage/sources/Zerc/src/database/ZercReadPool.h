@@ -86,6 +86,9 @@ public:
 
     // A kept connection to `path` that still has the file the path names, else a new one.
     CReadLease Acquire(const std::string& path);
+    // The same with the path's identity just read by the caller (`identified` false: the path names no
+    // file), so that a caller that looked at the file first does not look twice.
+    CReadLease Acquire(const std::string& path, bool identified, const FileIdentity& now);
     // Through `pool` when there is one; without, a connection of the lease's own, closed at its end.
     static CReadLease Lease(CReadConnectionPool* pool, const TQUERNASO_WORKING_FN* table, const std::string& path);
 

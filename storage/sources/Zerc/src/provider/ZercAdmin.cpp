@@ -5,8 +5,10 @@
 #include "ZercDBSchema.h"
 #include "ZercDayDB.h"
 #include "ZercDiskSpace.h"
+#include "ZercDaySpans.h"
 #include "ZercFolderCache.h"
 #include "ZercReadPool.h"
+#include "ZercStorageCache.h"
 #include "ZercStorageLayout.h"
 #include "ZercStorageProvider.h"
 
@@ -65,6 +67,9 @@ size_t ReadPoolCapacity()
 // 2 s).
 constexpr size_t kFolderCacheCapacity = 8192;
 constexpr std::chrono::milliseconds kFolderCacheSettle{3000};
+// Spans of day databases (about 200 bytes each with the path): years of dates of a few dozen locations.
+// They rely on the same settle time as the listings.
+constexpr size_t kDaySpanCapacity = 16384;
 
 void DestroyHandle(t_zerc_db_handle* handle)
 {
@@ -72,6 +77,10 @@ void DestroyHandle(t_zerc_db_handle* handle)
     handle->pReadPool = nullptr;
     delete handle->pFolderCache;
     handle->pFolderCache = nullptr;
+    delete handle->pDaySpans;
+    handle->pDaySpans = nullptr;
+    delete handle->pStorageCache;
+    handle->pStorageCache = nullptr;
     if (handle->pStorageProvider)
         ZERC_StopStorageProvider(handle);
     FreeDBMSLibrary(handle->hDBMSLibrary);
@@ -139,6 +148,8 @@ ZRESULT Zerc_InitDatabase(t_zerc_db_handle** handleOut, const TZERC_INIT_DATABAS
     handle->pReadPool = new (std::nothrow) CReadConnectionPool(&handle->tDBFunctions, ReadPoolCapacity(),
                                                                 kReadPoolIdleLimit);
     handle->pFolderCache = new (std::nothrow) CFolderListCache(kFolderCacheCapacity, kFolderCacheSettle);
+    handle->pDaySpans = new (std::nothrow) CDaySpanCache(kDaySpanCapacity, kFolderCacheSettle);
+    handle->pStorageCache = new (std::nothrow) CStorageListCache(kFolderCacheSettle);
     if (!handle->bSingleStorageMode) {
         sc = ZERC_StartStorageProvider(handle);
         if (sc != ZERC_OK) {

@@ -94,8 +94,14 @@ void GetDBListDateIt(const std::string& location, const DBPathList& storages, co
 {
     for (gr::date d = first; d <= last; d += gr::days(1)) {
         const std::string name = DateText(d);
-        for (const fs::path& storage : storages)
+        for (const fs::path& storage : storages) {
+            // A date recorded on another storage only has no folder here: the root's kept listing tells
+            // so without a look at the path. A root that cannot be listed has its dates looked at.
+            int error = 0;
+            if (cache && cache->Has(storage.string(), name, error) == 0)
+                continue;
             GetDBList(storage / name, location, option, out, cache);
+        }
     }
 }
 

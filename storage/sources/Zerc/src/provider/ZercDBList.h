@@ -6,8 +6,8 @@
 //   <root>/2024-03-05/Cam1/2024-03-05.protected  "protected": protected intervals
 //   <root>/2024-03-05/Cam1/2024-03-05.meta       "meta": metadata
 //
-// Cost: a range shorter than 8 days probes the date folders of its dates on every root; a longer or open
-// range lists every root once. Within one date folder only the first folder of the location (in listing
+// Cost: a range shorter than 8 days probes the date folders of its dates on every root (with a folder
+// cache, only those the root's kept listing holds); a longer or open range lists every root once. Within one date folder only the first folder of the location (in listing
 // order) is examined. With a folder cache (the handle's, for the range forms), the listings of roots and
 // date folders that have not changed are not read again.
 

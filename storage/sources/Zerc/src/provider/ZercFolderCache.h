@@ -39,6 +39,10 @@ public:
     Listing List(const std::string& folder, int& error);
     // The same read from the folder itself, keeping nothing.
     static Listing Read(const std::string& folder, int& error);
+    // Whether `folder` (listed as List lists it) has an entry called `name`: 1 yes, 0 no, -1 not known:
+    // the folder could not be listed (`error` tells why) or changed within the settle time (a listing
+    // that would not be kept is not read for it). A kept listing answers by a sorted copy of its names.
+    int Has(const std::string& folder, const std::string& name, int& error);
 
     // Listings read from the folders so far (the benchmark's account of the work).
     uint64_t Reads() const;
@@ -49,6 +53,7 @@ private:
         bool settled; // the times were older than the settle time when the listing was read
         Listing listing;
         uint64_t used;
+        std::shared_ptr<const std::vector<std::string>> sorted; // the names, made on the first Has
     };
 
     const size_t m_capacity;

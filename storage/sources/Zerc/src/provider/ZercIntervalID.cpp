@@ -8,6 +8,7 @@
 #include "ZercDBSchema.h"
 #include "ZercDayDB.h"
 #include "ZercReadPool.h"
+#include "ZercStorageCache.h"
 #include "ZercStorageLayout.h"
 
 #include <boost/date_time/gregorian/gregorian.hpp>
@@ -69,26 +70,30 @@ std::string GetDateStringByDif(uint16_t days)
 
 // Every (path, id) pair of storages.db in row order, the first id of a path kept (as the single-row read
 // answers); rows that cannot be read are simply not known (the single-row read still answers for them).
-void CStorageIdPathMap::ReadStorageIds(void* connection)
+// Whether every row was read.
+bool CStorageIdPathMap::ReadStorageIds(void* connection)
 {
     const TQUERNASO_WORKING_FN* table = &m_handle->tDBFunctions;
     static const char sql[] = "SELECT id, path FROM storage";
     void* stmt = nullptr;
     uint64_t id = 0;
     const char* text = nullptr;
+    bool complete = false;
     if (ZERC_SUCCEEDED(DBStatus(table->pfCreateStmt(connection, &stmt))) &&
         ZERC_SUCCEEDED(DBStatus(table->pfPrepareStmt(stmt, sql, sizeof sql - 1))) &&
         ZERC_SUCCEEDED(DBStatus(table->pfRunStmt(stmt))) &&
         ZERC_SUCCEEDED(DBStatus(table->pfBindResultCol(stmt, 1, ZERC_DB_COL_INT64, 0, &id))) &&
         ZERC_SUCCEEDED(DBStatus(table->pfBindResultCol(stmt, 2, ZERC_DB_COL_TEXT, 0, &text)))) {
-        for (ZRESULT sc = DBStatus(table->pfPreFetchStmt(stmt)); !ZERC_FAILED(sc) && sc != ZERC_DB_NO_MORE_ROWS;
-             sc = DBStatus(table->pfFetchStmt(stmt))) {
+        ZRESULT sc = DBStatus(table->pfPreFetchStmt(stmt));
+        for (; !ZERC_FAILED(sc) && sc != ZERC_DB_NO_MORE_ROWS; sc = DBStatus(table->pfFetchStmt(stmt))) {
             if (text && id != 0)
                 m_table.emplace(text, static_cast<uint32_t>(id));
         }
+        complete = sc == ZERC_DB_NO_MORE_ROWS;
     }
     if (stmt)
         table->pfReleaseStmt(&stmt);
+    return complete;
 }
 
 void CStorageIdPathMap::Remember(uint32_t id, const fs::path& path)
@@ -150,6 +155,13 @@ ZRESULT CStorageIdPathMap::GetIdByPath(const fs::path& given, uint32_t& id)
     }
     // Every storage's id read by an earlier look-up of this map: a walk over the dates of several roots
     // reads storages.db once instead of once per root. The texts compare as '=' does below.
+    // Across queries, the ids are kept against storages.db's identity (read before the rows are).
+    const std::string storagesDB = GetZercDBPath(m_handle, szStoragesDBName).string();
+    FileIdentity identity;
+    const bool identified = m_handle->pReadPool && m_handle->pStorageCache && !m_tableRead &&
+                            ReadFileIdentity(storagesDB, identity);
+    if (identified && m_handle->pStorageCache->Ids(identity, m_table))
+        m_tableRead = true;
     if (m_tableRead) {
         const auto listed = m_table.find(path.string());
         if (listed != m_table.end()) {
@@ -158,14 +170,16 @@ ZRESULT CStorageIdPathMap::GetIdByPath(const fs::path& given, uint32_t& id)
             return ZERC_OK;
         }
     }
-    const CReadLease keeper = OpenStorages(m_handle);
+    const CReadLease keeper = identified ? m_handle->pReadPool->Acquire(storagesDB, true, identity)
+                                         : OpenStorages(m_handle);
     if (!keeper.GetConnection()) {
         ZERC_LOG_WARNING("CStorageIdPathMap::GetIdByPath - cannot connect storages.db");
         return E_ZERC_DB_ACCESS;
     }
     if (!m_tableRead) {
         m_tableRead = true;
-        ReadStorageIds(keeper.GetConnection());
+        if (ReadStorageIds(keeper.GetConnection()) && identified)
+            m_handle->pStorageCache->KeepIds(identity, m_table);
         const auto listed = m_table.find(path.string());
         if (listed != m_table.end()) {
             id = listed->second;

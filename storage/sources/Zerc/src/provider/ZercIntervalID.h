@@ -45,7 +45,7 @@ public:
 
 private:
     void Remember(uint32_t id, const boost::filesystem::path& path);
-    void ReadStorageIds(void* connection);
+    bool ReadStorageIds(void* connection);
 
     const t_zerc_db_handle* m_handle;
     std::map<uint32_t, boost::filesystem::path> m_byId;

@@ -6,6 +6,7 @@
 #include "ZercDBSchema.h"
 #include "ZercDayDB.h"
 #include "ZercReadPool.h"
+#include "ZercStorageCache.h"
 
 #include <boost/filesystem/operations.hpp>
 
@@ -70,21 +71,23 @@ bool MatchDateFormat(const std::string& text)
 
 namespace {
 
-// The storage paths of the text's rows, on a statement of storages.db that nothing has prepared yet.
-void ReadStoragePaths(const TQUERNASO_WORKING_FN* table, void* stmt, const char* sql, std::vector<fs::path>& out)
+// The storage paths of the text's rows, on a statement of storages.db that nothing has prepared yet;
+// whether every row was read.
+bool ReadStoragePaths(const TQUERNASO_WORKING_FN* table, void* stmt, const char* sql, std::vector<fs::path>& out)
 {
     const char* text = nullptr;
-    if (ZERC_SUCCEEDED(DBStatus(table->pfPrepareStmt(stmt, sql, std::strlen(sql)))) &&
-        ZERC_SUCCEEDED(DBStatus(table->pfRunStmt(stmt))) &&
-        ZERC_SUCCEEDED(DBStatus(table->pfBindResultCol(stmt, 1, ZERC_DB_COL_TEXT, 0, &text)))) {
-        for (ZRESULT sc = DBStatus(table->pfPreFetchStmt(stmt)); !ZERC_FAILED(sc) && sc != ZERC_DB_NO_MORE_ROWS;
-             sc = DBStatus(table->pfFetchStmt(stmt))) {
-            if (text)
-                out.emplace_back(text);
-            else
-                ZERC_LOG_WARNING("GetStorageList - storage Path is NULL");
-        }
+    if (!ZERC_SUCCEEDED(DBStatus(table->pfPrepareStmt(stmt, sql, std::strlen(sql)))) ||
+        !ZERC_SUCCEEDED(DBStatus(table->pfRunStmt(stmt))) ||
+        !ZERC_SUCCEEDED(DBStatus(table->pfBindResultCol(stmt, 1, ZERC_DB_COL_TEXT, 0, &text))))
+        return false;
+    ZRESULT sc = DBStatus(table->pfPreFetchStmt(stmt));
+    for (; !ZERC_FAILED(sc) && sc != ZERC_DB_NO_MORE_ROWS; sc = DBStatus(table->pfFetchStmt(stmt))) {
+        if (text)
+            out.emplace_back(text);
+        else
+            ZERC_LOG_WARNING("GetStorageList - storage Path is NULL");
     }
+    return sc == ZERC_DB_NO_MORE_ROWS;
 }
 
 } // namespace
@@ -109,9 +112,16 @@ ZRESULT GetStorageList(const t_zerc_db_handle* handle, const TQUERNASO_WORKING_F
     bool read = false;
     FileIdentity existing;
     if (pool && ReadFileIdentity(dbPath.string(), existing)) {
-        CReadLease lease = pool->Acquire(dbPath.string());
+        // Unchanged since the roots were last read: no statement at all. Each query asks, so this is
+        // what a query over a few dates mostly pays for the list.
+        CStorageListCache* cache = handle->pStorageCache;
+        if (cache && cache->Roots(existing, out) && !out.empty())
+            return ZERC_OK;
+        out.clear();
+        CReadLease lease = pool->Acquire(dbPath.string(), true, existing);
         if (lease.GetStatement()) {
-            ReadStoragePaths(table, lease.GetStatement(), sql, out);
+            if (ReadStoragePaths(table, lease.GetStatement(), sql, out) && cache)
+                cache->KeepRoots(existing, out);
             read = true;
         }
     }

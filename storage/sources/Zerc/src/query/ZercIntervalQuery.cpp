@@ -6,6 +6,7 @@
 #include "ZercDBModule.h"
 #include "ZercDBSchema.h"
 #include "ZercDayDB.h"
+#include "ZercDaySpans.h"
 #include "ZercReadPool.h"
 #include "ZercSQLCond.h"
 #include "ZercStorageLayout.h"
@@ -88,15 +89,40 @@ ZRESULT RunText(const TQUERNASO_WORKING_FN* table, void* stmt, const std::string
     return sc;
 }
 
+// The window a walk compares rows with, for passing over day databases none of whose intervals can
+// overlap it (see CDaySpanCache). `learn`: spans of the databases read are read too. Only short windows
+// learn: most of their dates are there for the zones' sake and hold nothing of the window, where a long
+// window's dates nearly all overlap it (a year would pay a statement more for each of 365 databases).
+struct SpanWindow {
+    Utility::CDaySpanCache* spans;
+    bool camera, local;
+    uint32_t startSec, endSec;
+    bool learn;
+};
+
+constexpr uint32_t kLearningWindowSec = 8 * 86400;
+
 // Reads the rows of one text per database (index or seconds form, today or other days), through the
 // pool's kept connections when there is a pool. A database that cannot be opened or whose statement fails
-// gives no rows and a warning; the others still count.
+// gives no rows and a warning; the others still count. With `window`, a database other than today's
+// whose unchanged file is known to hold no interval reaching into the window is not read at all, and the
+// reach of each database read is learnt for the next query.
 void ReadIntervals(const TQUERNASO_WORKING_FN* table, Utility::CReadConnectionPool* pool,
                    const std::vector<fs::path>& databases, const IntervalTexts& texts, bool withTexts,
-                   std::vector<tZercQueryFullTimeIntervalInfo>& rows, uint64_t* opens)
+                   std::vector<tZercQueryFullTimeIntervalInfo>& rows, uint64_t* opens,
+                   const SpanWindow* window = nullptr)
 {
     for (const fs::path& database : databases) {
-        Utility::CReadLease keeper = Utility::CReadConnectionPool::Lease(pool, table, database.string());
+        const std::string path = database.string();
+        const bool today = Utility::IsToday(database.stem().string());
+        Utility::FileIdentity identity;
+        const bool spanned = pool && window && window->spans && !today;
+        const bool identified = spanned && Utility::ReadFileIdentity(path, identity);
+        if (identified &&
+            window->spans->Outside(path, identity, window->camera, window->local, window->startSec, window->endSec))
+            continue;
+        Utility::CReadLease keeper = spanned ? pool->Acquire(path, identified, identity)
+                                             : Utility::CReadConnectionPool::Lease(pool, table, path);
         void* stmt = keeper.GetStatement();
         if (opens)
             ++*opens;
@@ -104,7 +130,6 @@ void ReadIntervals(const TQUERNASO_WORKING_FN* table, Utility::CReadConnectionPo
             ZERC_LOG_WARNING("CZercQueryTimeInterval - cannot open day database: %s", database.c_str());
             continue;
         }
-        const bool today = Utility::IsToday(database.stem().string());
         const int kind = today ? 0 : 1;
         bool formInRow = false, offsetForm = false;
         ZRESULT sc = E_ZERC_NOT_FOUND;
@@ -121,13 +146,15 @@ void ReadIntervals(const TQUERNASO_WORKING_FN* table, Utility::CReadConnectionPo
                              unsigned(sc));
             continue;
         }
-        Utility::CIntervalRowReader reader(table, stmt, database.string(), offsetForm, withTexts, formInRow);
+        Utility::CIntervalRowReader reader(table, stmt, path, offsetForm, withTexts, formInRow);
         for (tZercQueryFullTimeIntervalInfo row; reader.Next(row);)
             rows.push_back(std::move(row));
         sc = reader.Status();
         if (ZERC_FAILED(sc))
             ZERC_LOG_WARNING("CZercQueryTimeInterval - read day database: %s failed scRet: %x", database.c_str(),
                              unsigned(sc));
+        else if (identified && window->learn)
+            window->spans->Learn(table, keeper.GetConnection(), path, identity);
     }
 }
 
@@ -330,8 +357,12 @@ ZRESULT CIntervalWalk::GetInterval()
             continue;
         m_rows.clear();
         m_rowCursor = 0;
-        ReadIntervals(&m_database->tDBFunctions, m_database->pReadPool, group, Texts(), m_withTexts, m_rows,
-                      &m_opens);
+        const IntervalTexts& texts = Texts();
+        const uint32_t startSec = m_window.tStart.dwSec, endSec = m_window.tEnd.dwSec;
+        const SpanWindow window{m_database->pDaySpans, m_window.bCameraTime != 0, m_window.bLocalTime != 0, startSec,
+                                endSec, endSec >= startSec && endSec - startSec < kLearningWindowSec};
+        ReadIntervals(&m_database->tDBFunctions, m_database->pReadPool, group, texts, m_withTexts, m_rows,
+                      &m_opens, &window);
         if (m_rows.empty()) {
             if (m_todayPolled) {
                 m_todayPending = false;

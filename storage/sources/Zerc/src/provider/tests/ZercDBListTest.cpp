@@ -240,12 +240,30 @@ TEST(FolderCache, ListingsFollowEveryChangeOfTheirFolder)
         {"folder gone", [&] { fs::remove_all(d); }, {"error " + std::to_string(ENOENT)}},
         {"a file in its place", [&] { std::ofstream(d.string()) << "x"; }, {"error " + std::to_string(ENOTDIR)}},
     };
+    // Has agrees with the listing once the folder settled (each name it lists, none of the names that
+    // went). Just after a change it does not answer (-1), unless a slow machine let the settle time pass
+    // meanwhile; a wrong answer is never right.
+    auto agrees = [&](const std::vector<std::string>& expected, bool fresh) {
+        for (const char* name : {"a", "b", "c", "l", "n", "z"}) {
+            int error = 0;
+            const int has = cache.Has(d.string(), name, error);
+            const bool listed = std::any_of(expected.begin(), expected.end(), [&](const std::string& e) {
+                return e == name || e == std::string(name) + "/";
+            });
+            const int right = expected.front().rfind("error", 0) == 0 ? -1 : listed ? 1 : 0;
+            if (fresh && has == -1)
+                continue;
+            EXPECT_EQ(has, right) << name;
+        }
+    };
     for (const auto& c : changes) {
         SCOPED_TRACE(c.what);
         c.change();
+        agrees(c.expected, true);
         EXPECT_EQ(names(d), c.expected);
         settled();
         EXPECT_EQ(names(d), c.expected);
+        agrees(c.expected, false);
     }
     // More folders than are kept: every one still answers right.
     CFolderListCache small(2, std::chrono::milliseconds(0));

@@ -1,6 +1,8 @@
 // The interval queries over day databases made by the library and filled through SQLite: three dates on
 // two storages, one database of each zone form, today's database set through the today source.
 #include "QueryTestSupport.h"
+#include "ZercDaySpans.h"
+#include "ZercStorageCache.h"
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -8,6 +10,7 @@
 #include <fstream>
 #include <iterator>
 #include <set>
+#include <thread>
 
 namespace zerc_test {
 namespace {
@@ -447,6 +450,144 @@ TEST_F(Intervals, DatabasesRebuiltRecycledOrSetAsideBetweenQueriesGiveTheirNewRo
     TZERC_TIMEINTERVAL_QUERY q = Query64();
     q.ptBoundary = &w;
     EXPECT_EQ(full(&q).size(), 1u);
+}
+
+// ---------------------------------------------------------------- databases passed over by their span
+
+// Spans and storage rows are relied on only once the files' times are older than the settle time; the
+// handle's 3 s is shortened here so that the tests need not wait for it.
+constexpr std::chrono::milliseconds kShortSettle(40);
+
+void Settle()
+{
+    std::this_thread::sleep_for(kShortSettle * 4);
+}
+
+// The databases a query read (opened or taken from the kept connections) and its start times.
+std::pair<uint64_t, std::vector<uint32_t>> ReadAndStarts(t_zerc_loc_handle* loc, const TZERC_OPER_BOUNDARY& w)
+{
+    std::pair<uint64_t, std::vector<uint32_t>> out;
+    void* h = nullptr;
+    if (Zerc_GetTimeIntervalFirst(loc, &w, &h) != ZERC_OK)
+        return out;
+    TZERC_LOC_TIMEINTERVAL_TZDS r;
+    for (r.wSize = ZERC_SIZE_TIMEINTERVAL_RESULT; Zerc_GetTimeIntervalNext(h, &r) == ZERC_OK;
+         r.wSize = ZERC_SIZE_TIMEINTERVAL_RESULT)
+        out.second.push_back(r.tStartRecord.dwSec);
+    out.first = static_cast<CTimeIntervalRetriever*>(h)->Walk().Opens();
+    EXPECT_EQ(Zerc_GetTimeIntervalClose(&h), 0);
+    return out;
+}
+
+TEST_F(Intervals, DatabasesPassedOverByTheirSpanGiveTheSameRowsOnEveryClock)
+{
+    // A database with a damaged end (a text, which compares above every number) is read every time.
+    const fs::path odd = makeDB(s1, "2024-02-27");
+    InsertInterval(odd, {Sec(2024, 2, 27, 3), Sec(2024, 2, 27, 4)});
+    Exec(odd.string(), "UPDATE timeinterval SET endrecordtime = 'later'");
+    // The zones reach across midnight: the index-form database of 03-01 (+2 hours local) holds an
+    // interval that ends at 02:20 local on 03-02.
+    struct Case {
+        const char* what;
+        TZERC_OPER_BOUNDARY window;
+    } cases[] = {
+        {"UTC, in a day", Window(Sec(2024, 3, 2, 12, 30), Sec(2024, 3, 2, 12, 40))},
+        {"UTC, across midnight", Window(Sec(2024, 3, 1, 23, 55), Sec(2024, 3, 2, 0, 5))},
+        {"UTC, a day with no interval", Window(Sec(2024, 3, 3, 10), Sec(2024, 3, 3, 11))},
+        {"UTC, on an end second", Window(Sec(2024, 3, 2, 13), Sec(2024, 3, 2, 13, 30))},
+        {"UTC, end before start", Window(Sec(2024, 3, 2, 12, 50), Sec(2024, 3, 2, 12, 10))},
+        {"local, reached by the zone only", Window(Sec(2024, 3, 2, 1), Sec(2024, 3, 2, 1, 10), false, true)},
+        {"local, daylight saving in seconds", Window(Sec(2024, 3, 2, 16, 10), Sec(2024, 3, 2, 16, 20), false, true)},
+        {"camera clock", Window(Sec(2024, 3, 2, 9, 0, 3), Sec(2024, 3, 2, 9, 0, 5), true)},
+        {"camera clock, local", Window(Sec(2024, 3, 2, 10), Sec(2024, 3, 2, 10, 0, 5), true, true)},
+        {"UTC, near the damaged end", Window(Sec(2024, 2, 28, 10), Sec(2024, 2, 28, 11))},
+    };
+    // What every window gives with nothing passed over.
+    Utility::CDaySpanCache* kept = handle->pDaySpans;
+    handle->pDaySpans = nullptr;
+    std::vector<std::vector<uint32_t>> expected;
+    for (const Case& c : cases)
+        expected.push_back(ReadAndStarts(loc, c.window).second);
+    handle->pDaySpans = new Utility::CDaySpanCache(64, kShortSettle);
+    delete kept;
+    // Learnt while the files are fresh, learnt again once they are settled, then relied on.
+    Settle();
+    uint64_t before = 0, after = 0;
+    for (int pass = 0; pass < 3; ++pass) {
+        for (size_t i = 0; i < std::size(cases); ++i) {
+            const auto got = ReadAndStarts(loc, cases[i].window);
+            EXPECT_EQ(got.second, expected[i]) << cases[i].what << ", pass " << pass;
+            (pass == 0 ? before : after) += pass == 1 ? 0 : got.first;
+        }
+    }
+    EXPECT_LT(after, before) << "no database was passed over";
+    // The cases reach what they are meant to.
+    EXPECT_EQ(expected[0], std::vector<uint32_t>{Sec(2024, 3, 2, 12)});
+    EXPECT_EQ(expected[1], std::vector<uint32_t>{Sec(2024, 3, 1, 23, 50)});
+    EXPECT_TRUE(expected[2].empty());
+    EXPECT_EQ(expected[5], std::vector<uint32_t>{Sec(2024, 3, 1, 23, 50)});
+    EXPECT_EQ(expected[6], std::vector<uint32_t>{Sec(2024, 3, 2, 14)});
+    EXPECT_EQ(expected[7], std::vector<uint32_t>{Sec(2024, 3, 2, 8)});
+    EXPECT_EQ(expected[8], std::vector<uint32_t>{Sec(2024, 3, 2, 8)});
+    EXPECT_EQ(expected[9], std::vector<uint32_t>{Sec(2024, 2, 27, 3)});
+}
+
+TEST_F(Intervals, ADatabasePassedOverIsReadAgainOnceItChanges)
+{
+    delete handle->pDaySpans;
+    handle->pDaySpans = new Utility::CDaySpanCache(64, kShortSettle);
+    Settle();
+    const TZERC_OPER_BOUNDARY w = Window(Sec(2024, 3, 3, 10), Sec(2024, 3, 3, 11));
+    ASSERT_TRUE(ReadAndStarts(loc, w).second.empty());
+    const uint64_t read = ReadAndStarts(loc, w).first;
+    // An interval of 03-02 that runs into the window, written into a database the window passed over:
+    // at once (its file within the settle time) and once settled.
+    InsertInterval(d2b, {Sec(2024, 3, 2, 20), Sec(2024, 3, 3, 10, 30)});
+    EXPECT_EQ(ReadAndStarts(loc, w).second, std::vector<uint32_t>{Sec(2024, 3, 2, 20)});
+    Settle();
+    EXPECT_EQ(ReadAndStarts(loc, w).second, std::vector<uint32_t>{Sec(2024, 3, 2, 20)});
+    // Rebuilt (a fresh file renamed over it) without it: passed over again.
+    const fs::path fresh = fs::path(dir.path()) / "fresh" / "2024-03-02.db";
+    fs::create_directories(fresh.parent_path());
+    ASSERT_EQ(Utility::CreateSQLiteDB(handle, fresh), 0);
+    InsertInterval(fresh, {Sec(2024, 3, 2, 8), Sec(2024, 3, 2, 9)});
+    fs::rename(fresh, d2b);
+    EXPECT_TRUE(ReadAndStarts(loc, w).second.empty());
+    Settle();
+    EXPECT_TRUE(ReadAndStarts(loc, w).second.empty());
+    EXPECT_LE(ReadAndStarts(loc, w).first, read);
+}
+
+TEST_F(Intervals, StoragesAddedOrRemovedAreSeenByTheNextQueryThoughTheListIsKept)
+{
+    delete handle->pStorageCache;
+    auto* cache = new Utility::CStorageListCache(kShortSettle);
+    handle->pStorageCache = cache;
+    const TZERC_OPER_BOUNDARY w = Window(Sec(2024, 3, 2), Sec(2024, 3, 3));
+    const auto ids = [&] {
+        std::set<uint64_t> storages;
+        for (const auto& r : intervals(&w))
+            storages.insert(r.qwIntervalID >> 48);
+        return storages;
+    };
+    EXPECT_EQ(ids(), (std::set<uint64_t>{1, 2}));
+    Settle();
+    EXPECT_EQ(ids(), (std::set<uint64_t>{1, 2}));
+    const uint64_t keptReads = cache->Kept();
+    EXPECT_GE(keptReads, 2u) << "the roots and the ids were kept";
+    EXPECT_EQ(ids(), (std::set<uint64_t>{1, 2}));
+    EXPECT_EQ(cache->Kept(), keptReads) << "answered from what was kept";
+
+    // A third storage with a date of its own.
+    const std::string s3 = root("s3");
+    ASSERT_EQ(add(s3), 0);
+    InsertInterval(makeDB(s3, "2024-03-02"), {Sec(2024, 3, 2, 17), Sec(2024, 3, 2, 18)});
+    EXPECT_EQ(ids(), (std::set<uint64_t>{1, 2, 3}));
+    Settle();
+    EXPECT_EQ(ids(), (std::set<uint64_t>{1, 2, 3}));
+    // storages.db changed by hand (as another process would): s1 leaves.
+    Exec(storagesDB(), "DELETE FROM storage WHERE id = 1");
+    EXPECT_EQ(ids(), (std::set<uint64_t>{2, 3}));
 }
 
 // ---------------------------------------------------------------- damaged stores
