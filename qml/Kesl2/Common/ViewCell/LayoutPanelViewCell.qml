@@ -63,6 +63,11 @@ FocusScope {
     property bool showExclusiveArea: true
     property bool showHumanDetectionArea: true
     property var displayOptions: [["status", "camName", "serverTime"], []]
+    // While set, a camera cell waits with its widgets (the button row, the covers, the PTZ panel):
+    // a layout panel filling many cells sets it before it starts each stream and clears it in the
+    // turns after, so that no stream waits for the widgets of the cells before it. Anything that
+    // needs the widgets sooner makes them at once (makeWidgetsNow); clearing the cell clears it.
+    property bool widgetsDeferred: false
     // The camera's own time when a bar shows it, else the server's.
     readonly property bool showServerTime: !barLogic.showCameraTime(displayOptions)
 
@@ -75,7 +80,7 @@ FocusScope {
     readonly property bool isEmpty: tile.isEmpty && !isEmap
     readonly property string mapID: currentMapID
     readonly property bool isConnected: statusCover.state === "normal"
-    // What the cell's widgets allow; nothing while they are not loaded (no camera).
+    // What the cell's widgets allow; nothing while they are not loaded (no camera, or waiting).
     readonly property bool digitalZoomLaunched: !!widgets.item && widgets.item.digitalZoomLaunched
     readonly property bool digitalZoomAvailable: !!widgets.item && widgets.item.digitalZoomAvailable
     readonly property bool snapshotAvailable: !!widgets.item && widgets.item.snapshotAvailable
@@ -194,6 +199,8 @@ FocusScope {
 
     function reset() {
         tile.stop()
+        widgetsDeferred = false
+        core.zoomSpeed = undefined
         hasPermission = true
         currentMapID = ""
         tile.nodeID = ""
@@ -226,8 +233,16 @@ FocusScope {
             emap.item.highlighNodeID(focusNodeID)
     }
 
-    function getDZGlobalViewSize() { return widgets.item ? widgets.item.getDZGlobalViewSize() : {} }
-    function openDigitalZoom(point, scale) { if (widgets.item) widgets.item.openDigitalZoom(point, scale) }
+    function makeWidgetsNow() { widgetsDeferred = false }
+    function getDZGlobalViewSize() {
+        makeWidgetsNow()
+        return widgets.item ? widgets.item.getDZGlobalViewSize() : {}
+    }
+    function openDigitalZoom(point, scale) {
+        makeWidgetsNow()
+        if (widgets.item)
+            widgets.item.openDigitalZoom(point, scale)
+    }
     function closeDigitalZoom() { if (widgets.item) widgets.item.closeDigitalZoom() }
 
     // The flash of a camera just put in the cell; one at a time.
@@ -251,6 +266,7 @@ FocusScope {
     function seekNextClip() { timeInterval.seekNextClip() }
 
     function getCellInfo() {
+        makeWidgetsNow()
         return {
             nodeID: root.nodeID,
             dzInfo: widgets.item ? widgets.item.getDZInfo() : {},
@@ -289,12 +305,18 @@ FocusScope {
             showExternalData = cellInfo.showExternalData
         if (cellInfo.displayOptions !== undefined)
             displayOptions = core.copy(cellInfo.displayOptions)
-        if (cellInfo.zoomSpeed !== undefined && widgets.item)
-            widgets.item.setZoomSpeed(cellInfo.zoomSpeed)
+        if (cellInfo.zoomSpeed !== undefined) {
+            if (widgets.item)
+                widgets.item.setZoomSpeed(cellInfo.zoomSpeed)
+            else if (widgets.due)
+                core.zoomSpeed = cellInfo.zoomSpeed
+        }
         return true
     }
 
     onStartTimestampChanged: timeInterval.queryHasRecording(tile.startTimestamp)
+    // The selected cell is the one the keys, the joystick and the menus act on.
+    onCellSelectedChanged: if (cellSelected) makeWidgetsNow()
 
     QtObject {
         id: core
@@ -309,6 +331,8 @@ FocusScope {
         // are the plain views.
         property var fisheyeLayout: null
         property var multisensorLayout: ({})
+        // A zoom speed restored while the widgets wait, for the PTZ panel they bring.
+        property var zoomSpeed: undefined
 
         function applyLayouts() {
             if (tile.isFisheye && fisheyeLayout !== null) {
@@ -564,7 +588,11 @@ FocusScope {
             }
         }
         onPreviousClipFound: core.onPreviousClip(timestamp)
-        onClipNotFound: if (widgets.item) widgets.item.showNoNextClipTipInSyncMode()
+        onClipNotFound: {
+            root.makeWidgetsNow()
+            if (widgets.item)
+                widgets.item.showNoNextClipTipInSyncMode()
+        }
     }
 
     POSBindingChecker {
@@ -639,6 +667,7 @@ FocusScope {
         onClicked: {
             root.forceActiveFocus()
             if (mouse.button === Qt.RightButton) {
+                root.makeWidgetsNow()
                 if (widgets.item)
                     widgets.item.viewCellRightClickHandler(mouse)
                 root.requireRightClickMenu(mouse)
@@ -646,6 +675,8 @@ FocusScope {
         }
         onDoubleClicked: root.doubleClicked(mouse)
         onContainsMouseChanged: {
+            if (containsMouse)
+                root.makeWidgetsNow()
             if (!widgets.item)
                 return
             if (containsMouse)
@@ -662,7 +693,9 @@ FocusScope {
         y: displayRegion.y
         width: displayRegion.width
         height: displayRegion.height
-        active: !root.isEmpty && !root.isEmap
+        // A camera cell whose widgets wait.
+        readonly property bool due: !root.isEmpty && !root.isEmap && root.widgetsDeferred
+        active: !root.isEmpty && !root.isEmap && !root.widgetsDeferred
         sourceComponent: LayoutViewCellWidgets {
             _viewCell: tile
             _layoutPanelViewCell: root
@@ -694,7 +727,14 @@ FocusScope {
             onSetFisheyeAutoPanSpeed: effects.setFisheyeAutoPanSpeed(speed)
             onSetMultisensorLayoutScheme: effects.setMultisensorLayoutScheme(name, cellNum, cellRect, panoramaIdx)
         }
-        onLoaded: if (mouseArea.containsMouse) item.showControls()
+        onLoaded: {
+            if (core.zoomSpeed !== undefined) {
+                item.setZoomSpeed(core.zoomSpeed)
+                core.zoomSpeed = undefined
+            }
+            if (mouseArea.containsMouse)
+                item.showControls()
+        }
     }
 
     Loader {
