@@ -470,8 +470,9 @@ FocusScope {
 
         // Runs f(), in which cells get their cameras, with every cell started from empty waiting
         // with its widgets: each stream starts without waiting for the widgets of the cells
-        // before it (about 20 ms a camera cell, most of a 64-cell fill). The widgets come in the
-        // turns after, the selected cell's at once. Returns what f returns.
+        // before it (about 20 ms a camera cell, most of a 64-cell fill). The selected cell's
+        // widgets come at once, the others' once the streams are under way (see widgetsWait).
+        // Returns what f returns.
         function startingCells(f) {
             var outer = starting
             starting = true
@@ -483,8 +484,10 @@ FocusScope {
                     var selected = getViewCellByIndex(root.selectedCellIdx)
                     if (selected)
                         selected.makeWidgetsNow()
-                    if (widgetsDue.length > 0)
-                        Qt.callLater(makeDueWidgets)
+                    if (widgetsDue.length > 0) {
+                        widgetsWait.since = Date.now()
+                        widgetsWait.restart()
+                    }
                 }
             }
         }
@@ -845,6 +848,25 @@ FocusScope {
             treeDragOverIdx = root.getHoverIdx(dropArea, Qt.point(drag.x, drag.y))
             var n = drag.source && typeof drag.source.dragNum === "number" ? drag.source.dragNum : 1
             root.showHintOnCells(treeDragOverIdx, n)
+        }
+    }
+
+    // Widgets that wait are made once none of their cells is still connecting (each shows its first
+    // picture or has failed), at the latest after maxWaitMs: making them would hold back pictures.
+    Timer {
+        id: widgetsWait
+        readonly property int maxWaitMs: 1000
+        property real since: 0
+        interval: 40
+        repeat: true
+        onTriggered: {
+            var connecting = core.widgetsDue.some(function (cell) {
+                return cell.playState === KvViewCellPlayState.connecting
+            })
+            if (connecting && Date.now() - since < maxWaitMs)
+                return
+            stop()
+            core.makeDueWidgets()
         }
     }
 

@@ -50,8 +50,9 @@ PanelTestCase {
         compare(made(), [false, false, false, true])
         compare(cells[1].getCellInfo().dzInfo.launched, false)
         compare(made(), [false, true, false, true])
-        tryVerify(function () { return made().every(Boolean) })
+        // The others once the streams show pictures.
         playing(p, [0, 1, 2, 3])
+        tryVerify(function () { return made().every(Boolean) })
     }
 
     // Cells cleared or taken away while their widgets wait are skipped; nothing fails later.
