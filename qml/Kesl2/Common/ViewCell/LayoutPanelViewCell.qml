@@ -64,9 +64,10 @@ FocusScope {
     property bool showHumanDetectionArea: true
     property var displayOptions: [["status", "camName", "serverTime"], []]
     // While set, a camera cell waits with its widgets (the button row, the covers, the PTZ panel):
-    // a layout panel filling many cells sets it before it starts each stream and clears it in the
-    // turns after, so that no stream waits for the widgets of the cells before it. Anything that
-    // needs the widgets sooner makes them at once (makeWidgetsNow); clearing the cell clears it.
+    // a layout panel filling or restoring cells sets it before it starts each stream and clears it
+    // once the streams are under way, so that no stream waits for the widgets of the cells before
+    // it. Anything that needs the widgets sooner makes them at once (makeWidgetsNow); clearing the
+    // cell clears it.
     property bool widgetsDeferred: false
     // The camera's own time when a bar shows it, else the server's.
     readonly property bool showServerTime: !barLogic.showCameraTime(displayOptions)
