@@ -289,7 +289,7 @@ FocusScope {
     function getCellsInfo() { return cellInfo.get() }
     function setCellsInfo(cellsInfo) {
         var before = core.shown()
-        var restored = cellInfo.set(cellsInfo)
+        var restored = core.startingCells(function () { return cellInfo.set(cellsInfo) })
         core.logAdded(restored.cameras, restored.maps, before)
     }
 
@@ -305,6 +305,7 @@ FocusScope {
             core.log(core.info, "Can't toggle digital zoom on empty cell !!!")
             return
         }
+        cell.makeWidgetsNow()
         if (!cell.digitalZoomAvailable)
             return
         if (cell.digitalZoomLaunched)
@@ -318,6 +319,7 @@ FocusScope {
         var cell = getViewCellByIndex(cellIdx)
         if (!cell)
             return
+        cell.makeWidgetsNow()
         if (cell.isEmpty)
             core.log(core.info, "Can't add bookmark to an empty cell " + cellIdx)
         else if (cell.isLive)
@@ -332,6 +334,7 @@ FocusScope {
         var cell = getViewCellByIndex(cellIdx)
         if (!cell)
             return
+        cell.makeWidgetsNow()
         if (cell.isEmpty) {
             core.log(core.info, "Can't snapshot on empty cell !!!")
         } else if (!cell.snapshotAvailable || typeof cell.saveSnapshot !== "function") {
@@ -458,6 +461,62 @@ FocusScope {
                 monitorLogger.removeEMap(before.maps, after.maps)
         }
 
+        // Cells whose widgets wait (see startingCells), in the order they were started.
+        property var widgetsDue: []
+        // How long one event-loop turn may spend making widgets before the streams, the pictures
+        // and the input get the thread again.
+        readonly property int widgetSliceMs: 10
+        property bool starting: false
+
+        // Runs f(), in which cells get their cameras, with every cell started from empty waiting
+        // with its widgets: each stream starts without waiting for the widgets of the cells
+        // before it (about 20 ms a camera cell, most of a 64-cell fill). The selected cell's
+        // widgets come at once, the others' once the streams are under way (see widgetsWait).
+        // Returns what f returns.
+        function startingCells(f) {
+            var outer = starting
+            starting = true
+            try {
+                return f()
+            } finally {
+                starting = outer
+                if (!outer) {
+                    var selected = getViewCellByIndex(root.selectedCellIdx)
+                    if (selected)
+                        selected.makeWidgetsNow()
+                    if (widgetsDue.length > 0) {
+                        widgetsWait.since = Date.now()
+                        widgetsWait.restart()
+                    }
+                }
+            }
+        }
+
+        // Before a cell is given its camera: an empty cell started inside startingCells waits.
+        function deferWidgets(cell) {
+            if (!starting || !cell.isEmpty || cell.widgetsDeferred)
+                return
+            cell.widgetsDeferred = true
+            widgetsDue.push(cell)
+        }
+
+        function makeDueWidgets() {
+            var t = Date.now()
+            while (widgetsDue.length > 0) {
+                widgetsDue.shift().makeWidgetsNow()
+                if (Date.now() - t >= widgetSliceMs)
+                    break
+            }
+            if (widgetsDue.length > 0)
+                Qt.callLater(makeDueWidgets)
+        }
+
+        function forgetCell(cell) {
+            var k = widgetsDue.indexOf(cell)
+            if (k >= 0)
+                widgetsDue.splice(k, 1)
+        }
+
         // Cells index .. min(index + count, cellNum) - 1 are cleared and given the ids in turn by
         // start(i, id); an undefined id ends the run. The last filled cell (else the start) is
         // selected, the single view is left unless it shows the start cell, hints go, and the
@@ -465,6 +524,10 @@ FocusScope {
         function fill(ids, index, start) {
             if (!Array.isArray(ids) || !getViewCellByIndex(index))
                 return []
+            return startingCells(function () { return fillCells(ids, index, start) })
+        }
+
+        function fillCells(ids, index, start) {
             var before = shown()
             var end = Math.min(index + ids.length, root.cellNum)
             var filled = []
@@ -527,6 +590,7 @@ FocusScope {
             if (!isNode(nodeID))
                 return
             applyDisplayOptions(cell, liveOptions)
+            deferWidgets(cell)
             cell.nodeID = nodeID
             if (typeof streamIdx === "number" && streamIdx >= 1)
                 cell.setStreamID(streamIdx - 1)
@@ -569,6 +633,7 @@ FocusScope {
                 return
             var context = nodeInfo.playContext || cell.getPlayContext()
             applyDisplayOptions(cell, playbackOptions)
+            deferWidgets(cell)
             cell.nodeID = nodeInfo.nodeID
             cell.endTimestamp = 0
             cell.startTimestamp = timestamp
@@ -786,6 +851,25 @@ FocusScope {
         }
     }
 
+    // Widgets that wait are made once none of their cells is still connecting (each shows its first
+    // picture or has failed), at the latest after maxWaitMs: making them would hold back pictures.
+    Timer {
+        id: widgetsWait
+        readonly property int maxWaitMs: 1000
+        property real since: 0
+        interval: 40
+        repeat: true
+        onTriggered: {
+            var connecting = core.widgetsDue.some(function (cell) {
+                return cell.playState === KvViewCellPlayState.connecting
+            })
+            if (connecting && Date.now() - since < maxWaitMs)
+                return
+            stop()
+            core.makeDueWidgets()
+        }
+    }
+
     MonitorLogger {
         id: monitorLogger
         objectName: "monitorLogger"
@@ -924,7 +1008,10 @@ FocusScope {
             onChangeToPlayback: root.instantPlayback(cellIndex)
             onReturnToEmap: root.returnToEmap(nodeID)
             onPlayCameraFromMapCell: core.cameraFromMap(nodeIDOnMap)
-            Component.onDestruction: root.cellDestruction(uid)
+            Component.onDestruction: {
+                core.forgetCell(cell)
+                root.cellDestruction(uid)
+            }
         }
     }
 

@@ -2,6 +2,7 @@ import QtQuick 2.15
 import QtTest 1.2
 import "qrc:/Kesl2/KorvQuick/KvViewCell"
 import "qrc:/Kesl2/VideoPanel"
+import "qrc:/Kesl2/js/Layout.js" as Layout
 import "PanelSuite.js" as PanelSuite
 
 // A layout panel of real cells over the fixture topology and the video stand-in: cameras and maps
@@ -31,6 +32,41 @@ PanelTestCase {
         wait(0)
         fm.advance(200)
         ;[0, 1, 2].forEach(function (i) { compare(cell(p, i).playState, KvViewCellPlayState.playing) })
+    }
+
+    // Making a camera cell's widgets costs far more than starting its stream, so a fill starts
+    // every stream first: right after it only the selected cell has its widgets, the others get
+    // theirs in the turns after, and a cell whose widgets are needed sooner makes them at once.
+    function test_streams_start_before_the_widgets() {
+        var p = makePanel({ enabledAddedEffect: false })
+        fm.clearCallLog()
+        p.fillCamerasIntoCells(["C_1", "C_2", "C_3", "C_4"])
+        var cells = [0, 1, 2, 3].map(function (i) { return cell(p, i) })
+        var made = function () { return cells.map(function (c) { return findChild(c, "cellWidgets").item !== null }) }
+        compare(cells.map(function (c) {
+            var ext = findChild(c, "viewCellExt")
+            return fm.callLog.filter(function (e) { return e.item === ext && e.call === "ConnectDataBroker" }).length
+        }), [1, 1, 1, 1])
+        compare(made(), [false, false, false, true])
+        compare(cells[1].getCellInfo().dzInfo.launched, false)
+        compare(made(), [false, true, false, true])
+        // The others once the streams show pictures.
+        playing(p, [0, 1, 2, 3])
+        tryVerify(function () { return made().every(Boolean) })
+    }
+
+    // Cells cleared or taken away while their widgets wait are skipped; nothing fails later.
+    function test_cells_gone_before_their_widgets() {
+        var p = makePanel({ enabledAddedEffect: false }, Layout.getLayout_3x3())
+        p.fillCamerasIntoCells(["C_1", "C_2", "C_3", "C_4", "C_1", "C_2"])
+        p.rmCellContent(1)
+        p.switchLayout(Layout.getLayout_2x2())
+        compare(PanelSuite.nodeIDs(p), ["C_1", "C_3", "C_4", "C_1"])
+        tryVerify(function () {
+            return p.getAllViewCells().every(function (c) { return findChild(c, "cellWidgets").item !== null })
+        })
+        wait(50)
+        compare(benchControl.consoleMessages().filter(function (m) { return /TypeError|ReferenceError/.test(m) }), [])
     }
 
     function test_run_ends_at_an_undefined_entry_or_the_last_cell_data() {

@@ -21,7 +21,7 @@ PanelTestCase {
           displayOptions: [["camName"], ["status"]], zoomSpeed: 6,
           dzInfo: { launched: true, ROICenterRatioOfGV: { x: 0.25, y: 0.5 }, percentage: 200 } },
         { nodeID: "C_2" },
-        { nodeID: "C_3", cameraInfoVisible: false, showExternalData: false, streamID: 1000 },
+        { nodeID: "C_3", cameraInfoVisible: false, showExternalData: false, streamID: 1000, zoomSpeed: 7 },
         { nodeID: "C_4" }
     ]
 
@@ -52,6 +52,9 @@ PanelTestCase {
                 [["C_2", "", c2.uid]])
         compare(cell(p, 3).cameraInfoVisible, false)
         compare(cell(p, 3).enableAutoStream, true)
+        // A zoom speed restored while the cell's widgets wait reaches the PTZ panel they bring.
+        tryVerify(function () { return widgets(cell(p, 3)) !== null })
+        compare(widgets(cell(p, 3)).getZoomSpeed(), 7)
         compare(CameraProxyPlugin.callsOf("getLiveVcaRules").length, 3)
         compare(DataIntegratorPlugin.callsOf("subscribeLiveExternalData").length, 1)
         compare(findChild(p, "monitorLogger").calls,

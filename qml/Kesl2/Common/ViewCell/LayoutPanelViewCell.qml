@@ -63,6 +63,12 @@ FocusScope {
     property bool showExclusiveArea: true
     property bool showHumanDetectionArea: true
     property var displayOptions: [["status", "camName", "serverTime"], []]
+    // While set, a camera cell waits with its widgets (the button row, the covers, the PTZ panel):
+    // a layout panel filling or restoring cells sets it before it starts each stream and clears it
+    // once the streams are under way, so that no stream waits for the widgets of the cells before
+    // it. Anything that needs the widgets sooner makes them at once (makeWidgetsNow); clearing the
+    // cell clears it.
+    property bool widgetsDeferred: false
     // The camera's own time when a bar shows it, else the server's.
     readonly property bool showServerTime: !barLogic.showCameraTime(displayOptions)
 
@@ -75,7 +81,7 @@ FocusScope {
     readonly property bool isEmpty: tile.isEmpty && !isEmap
     readonly property string mapID: currentMapID
     readonly property bool isConnected: statusCover.state === "normal"
-    // What the cell's widgets allow; nothing while they are not loaded (no camera).
+    // What the cell's widgets allow; nothing while they are not loaded (no camera, or waiting).
     readonly property bool digitalZoomLaunched: !!widgets.item && widgets.item.digitalZoomLaunched
     readonly property bool digitalZoomAvailable: !!widgets.item && widgets.item.digitalZoomAvailable
     readonly property bool snapshotAvailable: !!widgets.item && widgets.item.snapshotAvailable
@@ -194,6 +200,8 @@ FocusScope {
 
     function reset() {
         tile.stop()
+        widgetsDeferred = false
+        core.zoomSpeed = undefined
         hasPermission = true
         currentMapID = ""
         tile.nodeID = ""
@@ -226,11 +234,22 @@ FocusScope {
             emap.item.highlighNodeID(focusNodeID)
     }
 
+    function makeWidgetsNow() { widgetsDeferred = false }
     // The picture shown, saved into the export folder; the result comes as snapshotSaved and the
-    // thumbnail under the snapshot button.
-    function saveSnapshot() { snapshotHandler.saveSnapshotAndShowResultWithNotification() }
-    function getDZGlobalViewSize() { return widgets.item ? widgets.item.getDZGlobalViewSize() : {} }
-    function openDigitalZoom(point, scale) { if (widgets.item) widgets.item.openDigitalZoom(point, scale) }
+    // thumbnail under the snapshot button (whose widgets are made first if they still wait).
+    function saveSnapshot() {
+        makeWidgetsNow()
+        snapshotHandler.saveSnapshotAndShowResultWithNotification()
+    }
+    function getDZGlobalViewSize() {
+        makeWidgetsNow()
+        return widgets.item ? widgets.item.getDZGlobalViewSize() : {}
+    }
+    function openDigitalZoom(point, scale) {
+        makeWidgetsNow()
+        if (widgets.item)
+            widgets.item.openDigitalZoom(point, scale)
+    }
     function closeDigitalZoom() { if (widgets.item) widgets.item.closeDigitalZoom() }
 
     // The flash of a camera just put in the cell; one at a time.
@@ -254,6 +273,7 @@ FocusScope {
     function seekNextClip() { timeInterval.seekNextClip() }
 
     function getCellInfo() {
+        makeWidgetsNow()
         return {
             nodeID: root.nodeID,
             dzInfo: widgets.item ? widgets.item.getDZInfo() : {},
@@ -292,12 +312,18 @@ FocusScope {
             showExternalData = cellInfo.showExternalData
         if (cellInfo.displayOptions !== undefined)
             displayOptions = core.copy(cellInfo.displayOptions)
-        if (cellInfo.zoomSpeed !== undefined && widgets.item)
-            widgets.item.setZoomSpeed(cellInfo.zoomSpeed)
+        if (cellInfo.zoomSpeed !== undefined) {
+            if (widgets.item)
+                widgets.item.setZoomSpeed(cellInfo.zoomSpeed)
+            else if (widgets.due)
+                core.zoomSpeed = cellInfo.zoomSpeed
+        }
         return true
     }
 
     onStartTimestampChanged: timeInterval.queryHasRecording(tile.startTimestamp)
+    // The selected cell is the one the keys, the joystick and the menus act on.
+    onCellSelectedChanged: if (cellSelected) makeWidgetsNow()
 
     QtObject {
         id: core
@@ -312,6 +338,8 @@ FocusScope {
         // are the plain views.
         property var fisheyeLayout: null
         property var multisensorLayout: ({})
+        // A zoom speed restored while the widgets wait, for the PTZ panel they bring.
+        property var zoomSpeed: undefined
 
         function applyLayouts() {
             if (tile.isFisheye && fisheyeLayout !== null) {
@@ -567,7 +595,11 @@ FocusScope {
             }
         }
         onPreviousClipFound: core.onPreviousClip(timestamp)
-        onClipNotFound: if (widgets.item) widgets.item.showNoNextClipTipInSyncMode()
+        onClipNotFound: {
+            root.makeWidgetsNow()
+            if (widgets.item)
+                widgets.item.showNoNextClipTipInSyncMode()
+        }
     }
 
     SnapshotHandler {
@@ -653,6 +685,7 @@ FocusScope {
         onClicked: {
             root.forceActiveFocus()
             if (mouse.button === Qt.RightButton) {
+                root.makeWidgetsNow()
                 if (widgets.item)
                     widgets.item.viewCellRightClickHandler(mouse)
                 root.requireRightClickMenu(mouse)
@@ -660,6 +693,8 @@ FocusScope {
         }
         onDoubleClicked: root.doubleClicked(mouse)
         onContainsMouseChanged: {
+            if (containsMouse)
+                root.makeWidgetsNow()
             if (!widgets.item)
                 return
             if (containsMouse)
@@ -676,7 +711,9 @@ FocusScope {
         y: displayRegion.y
         width: displayRegion.width
         height: displayRegion.height
-        active: !root.isEmpty && !root.isEmap
+        // A camera cell whose widgets wait.
+        readonly property bool due: !root.isEmpty && !root.isEmap && root.widgetsDeferred
+        active: !root.isEmpty && !root.isEmap && !root.widgetsDeferred
         sourceComponent: LayoutViewCellWidgets {
             _viewCell: tile
             _layoutPanelViewCell: root
@@ -709,7 +746,14 @@ FocusScope {
             onSetMultisensorLayoutScheme: effects.setMultisensorLayoutScheme(name, cellNum, cellRect, panoramaIdx)
             onSaveSnapshotButtonClicked: snapshotHandler.saveSnapshotAndShowResultWithThumbnail()
         }
-        onLoaded: if (mouseArea.containsMouse) item.showControls()
+        onLoaded: {
+            if (core.zoomSpeed !== undefined) {
+                item.setZoomSpeed(core.zoomSpeed)
+                core.zoomSpeed = undefined
+            }
+            if (mouseArea.containsMouse)
+                item.showControls()
+        }
     }
 
     Loader {
