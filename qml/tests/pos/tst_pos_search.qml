@@ -281,6 +281,14 @@ TestCase {
         compare(played.signalArguments[0][2], Fx.at(0, 12, 0, 2))
     }
 
+    function test_double_click_plays_once() {
+        var p = loaded([Fx.transaction("P1", "Register 1", "N1", 5, Fx.at(0, 12, 0, 5))], 1)
+        var played = spy(p, "playback")
+        tryVerify(function () { return findChild(p, "posRow_0_0") !== null })
+        mouseDoubleClickSequence(rowItem(p, 0, 0))
+        compare(played.count, 1)
+    }
+
     function test_drag_plays_in_the_cell_dropped_on() {
         var ts = Fx.at(0, 12, 0, 5)
         var p = loaded([Fx.transaction("P2", "Register 2", "N1", 5, ts)], 3)

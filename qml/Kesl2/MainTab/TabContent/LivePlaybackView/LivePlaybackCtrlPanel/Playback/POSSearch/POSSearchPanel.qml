@@ -376,6 +376,8 @@ FocusScope {
                                 if (!dragged)
                                     root.playRecord(row.record, PlaybackActionType.playToFill)
                             }
+                            // A double click plays once: with this handler its second click is no click.
+                            onDoubleClicked: mouse.accepted = true
                         }
                     }
                 }
