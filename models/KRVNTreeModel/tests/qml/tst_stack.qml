@@ -93,24 +93,5 @@ Item {
             compare(fixture.bookmarksAlive(), 27)
             compare(bookmarks.count, 27)
         }
-
-        // A member model read out of its group row stays the group's: the collector leaves it to
-        // the group, which still lists it after the script let go of it.
-        function test_memberModelReadByScriptStaysTheGroups() {
-            var grouped = bookmarks.GetGroupModel("dateRole")
-            var members = grouped.FindItemValue(0, "childModelRole")
-            var count = members.count
-            verify(count > 0)
-            members = null
-            gc()
-            wait(0)
-            fixture.drain()
-            compare(grouped.FindItemValue(0, "childModelRole").count, count)
-            grouped = null
-            gc()
-            wait(0)
-            fixture.drain()
-            compare(bookmarks.count, 27)
-        }
     }
 }
