@@ -31,7 +31,10 @@ TestCase {
         }
     }
 
-    function init() { Fx.prepare() }
+    function init() {
+        Fx.prepare()
+        mouseMove(tc, tc.width - 1, tc.height - 1)
+    }
     function cleanup() { POSManagerPlugin.returns = {} }
 
     function spy(target, signalName) {
@@ -215,6 +218,18 @@ TestCase {
         verify(titles.indexOf(Fx.dateText(Fx.at(3, 8, 0, 0))) >= 0, titles.join("|"))
         var today = titles.indexOf(Fx.dateText(Fx.at(0, 9, 0, 0)) + " (Today)")
         compare([0, 1, 2].map(function (r) { return rowItem(p, today, r).record.transactionNoRole }), ["N2", "N3", "N1"])
+
+        // a group title's tip after the tip delay; leaving hides it
+        var tip = findChild(p, "posGroupTip")
+        // moved on until the tip shows: the list may still lay its groups out anew under the pointer
+        var step = 0
+        tryVerify(function () {
+            mouseMove(findChild(p, "posGroupTitle_0"), 10 + step++ % 2, 10)
+            return tip.visible
+        })
+        compare(tip.text, titles[0])
+        mouseMove(p, p.width - 5, p.height - 100)
+        verify(!tip.visible)
 
         // the columns share the width in proportion; the time keeps its own
         var bar = p.groupBar.groupList

@@ -82,16 +82,22 @@ TestCase {
         verify(w.visible)
         compare([w.width, w.height], [400, 450])
         var info = w.receipt
-        waitForRendering(w.contentItem)
-        var image = grabImage(w.contentItem)
+        var name = findChild(findChild(info, "goodsRow_1"), "goodsName")
+        // the window's first frames may come before its content is drawn: a few frames are grabbed
+        var image = null
+        var drawn = false
+        for (var i = 0; i < 10 && !drawn; ++i) {
+            waitForRendering(w.contentItem, 2000)
+            image = grabImage(w.contentItem)
+            drawn = Pixels.anyNear(image, w.contentItem, name, 0, 0, name.width, name.height, "#ffffff", 30)
+        }
+        verify(drawn)
         image.save(benchControl.screenshotPath("pos_receipt_window"))
         // the receipt panel darkens the window under it
         var panelPx = Pixels.channels(Pixels.pixelOf(image, w.contentItem, info, 6, info.height - 6))
         var windowPx = Pixels.channels(image.pixel(5, w.height / 2))
         verify(panelPx[0] + panelPx[1] + panelPx[2] < (windowPx[0] + windowPx[1] + windowPx[2]) * 0.7,
                panelPx + " over " + windowPx)
-        var name = findChild(findChild(info, "goodsRow_1"), "goodsName")
-        verify(Pixels.anyNear(image, w.contentItem, name, 0, 0, name.width, name.height, "#ffffff", 30))
         w.close()
     }
 

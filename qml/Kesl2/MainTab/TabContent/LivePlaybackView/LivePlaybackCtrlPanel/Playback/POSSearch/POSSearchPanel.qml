@@ -273,7 +273,6 @@ FocusScope {
             model: core.groupModel
             spacing: 10
             onMovementStarted: { tip.hide(); menu.close() }
-            onContentYChanged: if (tip.visible) tip.hide()
             delegate: Column {
                 id: group
                 readonly property int groupIdx: index
