@@ -33,6 +33,7 @@ set(KESL_TEST_COSTS_GCC
   tst_qml_video_panel 35
   tst_qml_video_panel_pixels 20
   tst_qml_side_panel 30
+  tst_qml_pos 25
   tst_qml_side_panel_pixels 20
   tst_qml_cell_menus 25
   tst_qml_export_bookmarks 30
@@ -97,6 +98,7 @@ set(KESL_TEST_COSTS_SANITIZE
   tst_qml_video_panel 60
   tst_qml_video_panel_pixels 30
   tst_qml_side_panel 45
+  tst_qml_pos 40
   tst_qml_side_panel_pixels 25
   tst_qml_cell_menus 50
   tst_qml_export_bookmarks 50

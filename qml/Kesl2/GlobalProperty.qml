@@ -199,6 +199,10 @@ QtObject {
     readonly property QtObject posSrchPanel: QtObject {
         readonly property int maxRecOfPage: 100
         readonly property string dateFmt: "MM/dd"
+        // the results' group titles, rows and column bar; the paging buttons below them
+        readonly property int titleHeight: 30
+        readonly property int pageBtnHeight: 36
+        readonly property color pageBtnColor: "#2b3033"
         // date and time texts of a search's time range
         readonly property color dateColor: "#e6e6e6"
         readonly property color timeColor: "#8a8f94"

@@ -23,7 +23,10 @@
 //     "recordings": { "Loc1": { "camera": "C_1", "intervals": [[start, end]] } },
 //     "topologyExtras": [...], "logicalTreeExtras": [...], "externalDevices": [...],
 //     "cameraInputsOutputs": [...], "stationInputsOutputs": [...], "areas": [...],
-//     "posMachines": [{ "id": "POS_1", "name": "Till 1", "camera": "C_1" }],
+//     "posMachines": [{ "id": "POS_1", "name": "Till 1", "camera": "C_1" }],   ("station": the serving
+//                     station's id; none: the server)
+//     "posTransactions": [{ "id": "T_1", "pos": "POS_1", "no": "1001", "time": "2026-01-05T09:30:05.000Z",
+//                           "cashier", "total", "payment", "change", "goods": [{ "Name", "Number", "Total" }] }],
 //     "maps":     [{ "name": "Campus", "area": true, "children": [{ "name": "Parking" }] },
 //                  { "name": "Online Map", "subType": 2 }, { "name": "Overview", "persistent": true }],
 //     "recordingGroups": [{ "id": "1", "name": "Recording Group 1", "paths": ["C:\\Recordings"],

@@ -7,6 +7,7 @@
 
 #include <QDateTime>
 #include <QJsonObject>
+#include <QTimeZone>
 #include <QUrlQuery>
 
 namespace {
@@ -150,6 +151,10 @@ bool SiteServer::answer(const LoopbackServer::Request &request, QVariant *reply)
         *reply = QVariantMap{{QStringLiteral("areas"), m_site.section("areas").toArray().toVariantList()}};
     } else if (request.name == SiteProtocol::PosIDs) {
         *reply = posIDs(request.user, payload.value(QStringLiteral("nodeID")).toString());
+    } else if (request.name == SiteProtocol::PosMachines) {
+        *reply = posMachines(request.user, payload.value(QStringLiteral("station")).toString());
+    } else if (request.name == SiteProtocol::PosSearch) {
+        *reply = posSearch(request.user, payload);
     } else if (request.name == SiteProtocol::MapKey) {
         *reply = QVariantMap{{QStringLiteral("key"),
                               m_site.section("googleMap").toObject().value(QLatin1String("apiKey")).toString()}};
@@ -333,6 +338,97 @@ QVariantMap SiteServer::posIDs(const QString &user, const QString &nodeId) const
         }
     }
     return QVariantMap{{QStringLiteral("nodeID"), nodeId}, {QStringLiteral("posIDList"), ids}};
+}
+
+QVariantMap SiteServer::posMachines(const QString &user, const QString &station) const
+{
+    QVariantList machines;
+    for (const QJsonValue &v : m_site.section("posMachines").toArray()) {
+        const QJsonObject machine = v.toObject();
+        const QString camera = machine.value(QLatin1String("camera")).toString();
+        if (machine.value(QLatin1String("station")).toString() != station || !m_site.camera(camera)
+            || !m_site.mayView(user, camera))
+            continue;
+        machines.append(QVariantMap{{QStringLiteral("CamID"), camera},
+                                    {QStringLiteral("POSID"), machine.value(QLatin1String("id")).toString()},
+                                    {QStringLiteral("Name"), machine.value(QLatin1String("name")).toString()}});
+    }
+    return QVariantMap{{QStringLiteral("station"), station}, {QStringLiteral("machines"), machines}};
+}
+
+namespace {
+// Whether a transaction of the description passes one text rule of a search.
+bool posRuleHolds(const QJsonObject &t, const QVariantMap &rule)
+{
+    const QString field = rule.value(QStringLiteral("field")).toString();
+    const QString keyword = rule.value(QStringLiteral("keyword")).toString();
+    if (keyword.isEmpty())
+        return true;
+    auto has = [&](const QString &text) { return text.contains(keyword, Qt::CaseInsensitive); };
+    QStringList names;
+    for (const QJsonValue &g : t.value(QLatin1String("goods")).toArray())
+        names.append(g.toObject().value(QLatin1String("Name")).toString());
+    const bool byName = std::any_of(names.cbegin(), names.cend(), has);
+    const bool byTotal = has(QString::number(t.value(QLatin1String("total")).toDouble()));
+    const bool byNo = has(t.value(QLatin1String("no")).toString());
+    if (field == QLatin1String("ItemName"))
+        return byName;
+    if (field == QLatin1String("Total"))
+        return byTotal;
+    if (field == QLatin1String("TransNO"))
+        return byNo;
+    return byName || byTotal || byNo;
+}
+} // namespace
+
+QVariantMap SiteServer::posSearch(const QString &user, const QVariantMap &query) const
+{
+    QHash<QString, QString> names; // the machines asked for that the user may see, by id
+    const QStringList asked = query.value(QStringLiteral("posIDs")).toStringList();
+    for (const QJsonValue &v : m_site.section("posMachines").toArray()) {
+        const QJsonObject machine = v.toObject();
+        const QString id = machine.value(QLatin1String("id")).toString();
+        const QString camera = machine.value(QLatin1String("camera")).toString();
+        if (asked.contains(id) && m_site.camera(camera) && m_site.mayView(user, camera))
+            names.insert(id, machine.value(QLatin1String("name")).toString());
+    }
+    const qint64 start = query.value(QStringLiteral("start")).toLongLong();
+    const qint64 end = query.value(QStringLiteral("end")).toLongLong();
+    const QVariantList rules = query.value(QStringLiteral("filters")).toList();
+    const QTimeZone zone(m_site.section("server").toObject().value(QLatin1String("timeZone")).toString(
+                             QStringLiteral("UTC")).toUtf8());
+    QVector<QPair<qint64, QVariantMap>> found;
+    for (const QJsonValue &v : m_site.section("posTransactions").toArray()) {
+        const QJsonObject t = v.toObject();
+        const QString pos = t.value(QLatin1String("pos")).toString();
+        const qint64 time = QDateTime::fromString(t.value(QLatin1String("time")).toString(), Qt::ISODateWithMs)
+                                .toMSecsSinceEpoch();
+        if (!names.contains(pos) || time < start || time > end)
+            continue;
+        if (!std::all_of(rules.cbegin(), rules.cend(), [&](const QVariant &r) { return posRuleHolds(t, r.toMap()); }))
+            continue;
+        const QDateTime local = QDateTime::fromMSecsSinceEpoch(time, zone.isValid() ? zone : QTimeZone::utc());
+        found.append({time, QVariantMap{{QStringLiteral("posID"), pos}, {QStringLiteral("name"), names.value(pos)},
+                                        {QStringLiteral("no"), t.value(QLatin1String("no")).toString()},
+                                        {QStringLiteral("time"), time},
+                                        {QStringLiteral("date"), local.date().toString(QStringLiteral("yyyy/MM/dd"))},
+                                        {QStringLiteral("cashier"), t.value(QLatin1String("cashier")).toString()},
+                                        {QStringLiteral("total"), t.value(QLatin1String("total")).toDouble()},
+                                        {QStringLiteral("payment"), t.value(QLatin1String("payment")).toDouble()},
+                                        {QStringLiteral("change"), t.value(QLatin1String("change")).toDouble()},
+                                        {QStringLiteral("goods"), t.value(QLatin1String("goods")).toArray().toVariantList()}}});
+    }
+    const bool ascending = query.value(QStringLiteral("ascending")).toBool();
+    std::stable_sort(found.begin(), found.end(), [ascending](const auto &a, const auto &b) {
+        return ascending ? a.first < b.first : a.first > b.first;
+    });
+    const qint64 limit = qBound(1, query.value(QStringLiteral("limit")).toInt(), 1000);
+    const qint64 page = qMax(0, query.value(QStringLiteral("page")).toInt());
+    QVariantList rows;
+    for (qint64 i = page * limit; i < found.size() && i < (page + 1) * limit; ++i)
+        rows.append(found.at(int(i)).second);
+    return QVariantMap{{QStringLiteral("transactions"), rows}, {QStringLiteral("hasPrev"), page > 0 && !found.isEmpty()},
+                       {QStringLiteral("hasNext"), (page + 1) * limit < found.size()}};
 }
 
 QVariantMap SiteServer::intervals(const QString &user, const QVariantMap &query) const

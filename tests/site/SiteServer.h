@@ -52,6 +52,8 @@ private:
     // The system monitor's answer for a station (SiteProtocol.h).
     QVariantMap systemMonitor(const QString &user, const QString &stationID) const;
     QVariantMap posIDs(const QString &user, const QString &nodeId) const;
+    QVariantMap posMachines(const QString &user, const QString &station) const;
+    QVariantMap posSearch(const QString &user, const QVariantMap &query) const;
     QVariantMap intervals(const QString &user, const QVariantMap &query) const;
     QVariantMap neighbourRecording(const QString &user, const QVariantMap &query) const;
     QVariantMap recordedDays(const QString &user, const QVariantMap &query) const;

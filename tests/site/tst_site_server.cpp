@@ -33,6 +33,10 @@ private slots:
     void refusedLayoutChanges();
     void pointOfSaleMachines_data();
     void pointOfSaleMachines();
+    void pointOfSaleMachinesOfAStation_data();
+    void pointOfSaleMachinesOfAStation();
+    void pointOfSaleSearch_data();
+    void pointOfSaleSearch();
     void mapsAreTheSitesTree();
     void foundDeviceAuthorisation_data();
     void foundDeviceAuthorisation();
@@ -747,6 +751,89 @@ void TstSiteServer::pointOfSaleMachines()
     const QVariantMap reply = ask(user, SiteProtocol::PosIDs, {{"nodeID", nodeID}}).toMap();
     QCOMPARE(reply.value("nodeID").toString(), nodeID.toString());
     QCOMPARE(reply.value("posIDList").toStringList(), ids);
+}
+
+void TstSiteServer::pointOfSaleMachinesOfAStation_data()
+{
+    QTest::addColumn<QString>("user");
+    QTest::addColumn<QString>("station");
+    QTest::addColumn<QStringList>("machines"); // "id@camera name"
+    QTest::newRow("the server's") << "admin" << "" << QStringList{"POS_1@C_1 Till 1", "POS_2@C_1 Till 2",
+                                                                    "POS_3@C_3 Back office"};
+    QTest::newRow("the operator's") << "operator" << "" << QStringList{"POS_1@C_1 Till 1", "POS_2@C_1 Till 2"};
+    QTest::newRow("a station serving none") << "admin" << "S_1" << QStringList{};
+}
+
+void TstSiteServer::pointOfSaleMachinesOfAStation()
+{
+    QFETCH(QString, user);
+    QFETCH(QString, station);
+    QFETCH(QStringList, machines);
+    const QVariantMap reply = ask(user, SiteProtocol::PosMachines, {{"station", station}}).toMap();
+    QCOMPARE(reply.value("station").toString(), station);
+    QStringList got;
+    for (const QVariant &v : reply.value("machines").toList()) {
+        const QVariantMap m = v.toMap();
+        got << m.value("POSID").toString() + "@" + m.value("CamID").toString() + " " + m.value("Name").toString();
+    }
+    QCOMPARE(got, machines);
+}
+
+void TstSiteServer::pointOfSaleSearch_data()
+{
+    const qint64 day = QDateTime::fromString("2026-01-04T00:00:00Z", Qt::ISODate).toMSecsSinceEpoch();
+    const qint64 twoDays = 2 * 86400000LL;
+    QTest::addColumn<QString>("user");
+    QTest::addColumn<QVariantMap>("query");
+    QTest::addColumn<QStringList>("numbers");
+    QTest::addColumn<bool>("hasPrev");
+    QTest::addColumn<bool>("hasNext");
+    const QVariantMap all{{"posIDs", QStringList{"POS_1", "POS_2", "POS_3"}}, {"start", day}, {"end", day + twoDays},
+                          {"limit", 100}, {"page", 0}};
+    auto with = [&](QVariantMap q, const QString &key, const QVariant &value) { q.insert(key, value); return q; };
+    QTest::newRow("newest first") << "admin" << all << QStringList{"3001", "2001", "1001", "1002"} << false << false;
+    QTest::newRow("oldest first") << "admin" << with(all, "ascending", true)
+                                  << QStringList{"1002", "1001", "2001", "3001"} << false << false;
+    QTest::newRow("one machine") << "admin" << with(all, "posIDs", QStringList{"POS_1"}) << QStringList{"1001", "1002"}
+                                 << false << false;
+    QTest::newRow("the time range") << "admin" << with(all, "start", day + 86400000LL)
+                                    << QStringList{"3001", "2001", "1001"} << false << false;
+    QTest::newRow("first page of two") << "admin" << with(all, "limit", 3) << QStringList{"3001", "2001", "1001"}
+                                       << false << true;
+    QTest::newRow("second page") << "admin" << with(with(all, "limit", 3), "page", 1) << QStringList{"1002"} << true
+                                 << false;
+    QTest::newRow("item name rule") << "admin"
+                                    << with(all, "filters", QVariantList{QVariantMap{{"field", "ItemName"}, {"keyword", "bread"}}})
+                                    << QStringList{"1001"} << false << false;
+    QTest::newRow("any field rule") << "admin"
+                                    << with(all, "filters", QVariantList{QVariantMap{{"field", "All"}, {"keyword", "300"}}})
+                                    << QStringList{"3001"} << false << false;
+    QTest::newRow("a machine the operator may not see") << "operator" << all << QStringList{"2001", "1001", "1002"}
+                                                        << false << false;
+    QTest::newRow("no machines") << "admin" << QVariantMap{} << QStringList{} << false << false;
+}
+
+void TstSiteServer::pointOfSaleSearch()
+{
+    QFETCH(QString, user);
+    QFETCH(QVariantMap, query);
+    QFETCH(QStringList, numbers);
+    QFETCH(bool, hasPrev);
+    QFETCH(bool, hasNext);
+    const QVariantMap reply = ask(user, SiteProtocol::PosSearch, query).toMap();
+    QStringList got;
+    for (const QVariant &v : reply.value("transactions").toList())
+        got << v.toMap().value("no").toString();
+    QCOMPARE(got, numbers);
+    QCOMPARE(reply.value("hasPrev").toBool(), hasPrev);
+    QCOMPARE(reply.value("hasNext").toBool(), hasNext);
+    if (numbers == QStringList{"1001"}) {
+        const QVariantMap t = reply.value("transactions").toList().first().toMap();
+        QCOMPARE(t.value("time").toLongLong(), QDateTime::fromString("2026-01-05T09:30:05Z", Qt::ISODate).toMSecsSinceEpoch());
+        QCOMPARE(t.value("date").toString(), QString("2026/01/05"));
+        QCOMPARE(t.value("name").toString(), QString("Till 1"));
+        QCOMPARE(t.value("goods").toList().size(), 2);
+    }
 }
 
 void TstSiteServer::systemMonitorPerUserAndStation_data()

@@ -37,8 +37,11 @@ bool GroupModelImp::UpdateGroupRole(const QString& roleName)
 
 KRVNTreeModel* GroupModelImp::MakeMemberModel() const
 {
-    // Members are the source's items: the member model never deletes them.
-    return new KRVNTreeModel(parent(), m_source ? m_source->roleNames() : roleNames(), ItemsNotOwned, {}, {});
+    // Members are the source's items: the member model never deletes them. The member model is the
+    // group model's child: handed to QML (childModelRole through FindItemValue) it is not taken over
+    // by the JS collector, which would delete it while its group row still holds it.
+    return new KRVNTreeModel(const_cast<GroupModelImp*>(this), m_source ? m_source->roleNames() : roleNames(),
+                             ItemsNotOwned, {}, {});
 }
 
 KRVNTreeModel* GroupModelImp::MemberModelOf(const QString& text) const

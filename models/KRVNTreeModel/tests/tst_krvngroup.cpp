@@ -1,5 +1,6 @@
 // The grouped view and the paged view: grouping, following the source, removals by identity,
 // paging arithmetic, page changes and lifetime.
+#include <QJSEngine>
 #include <QPointer>
 #include <QRegularExpression>
 #include <QSignalSpy>
@@ -89,6 +90,7 @@ private slots:
     void removeAllLeavesNoGroup();
     void itemsReplacedAtOnce();
     void groupSourceDeleted();
+    void memberModelHandedToScript();
 
     void paging_data();
     void paging();
@@ -291,6 +293,31 @@ void TstKRVNGroup::groupSourceDeleted()
     view->SourceModelDataChangedHandler(view->index(0), view->index(0));
     QCOMPARE(view->rowCount(), 0);
     delete view;
+}
+
+// A member model a script reads (as QML reads childModelRole through FindItemValue) stays the
+// group's: the script's collector does not delete it while its group row holds it.
+void TstKRVNGroup::memberModelHandedToScript()
+{
+    KRVNTreeModel* source = MakeSource("abc", {"red", "blue", "red"});
+    GroupModelImp* view = GroupOf(source->GetGroupModel("valueRole"));
+    QPointer<KRVNTreeModel> red = Members(view, 0);
+    QCOMPARE(red->parent(), view);
+    {
+        QJSEngine engine;
+        engine.globalObject().setProperty("members", engine.newQObject(red));
+        engine.globalObject().deleteProperty("members");
+        engine.collectGarbage();
+        RunDeferredDeletes();
+        QVERIFY(red);
+        QCOMPARE(red->rowCount(), 2);
+    }
+    RunDeferredDeletes();
+    QVERIFY(red);
+    delete view;
+    RunDeferredDeletes();
+    QVERIFY(!red);
+    Delete(source);
 }
 
 // ---- paging --------------------------------------------------------------------------------------

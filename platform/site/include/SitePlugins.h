@@ -428,16 +428,33 @@ class SitePOSManagerPlugin : public SitePOSManagerPluginBase
 {
     Q_OBJECT
 public:
-    // -> retrievePosIDListResponded(nodeID, [POS ids]) on a later turn; an empty list when the
-    // request fails.
+    // -> retrievePosIDListResponded(nodeID, [{POSID, RelayPath}]) on a later turn; an empty list when
+    // the request fails. The site's machines are the server's own: RelayPath is "".
     Q_INVOKABLE bool retrievePosIDList(const QString &nodeID);
+    // -> retrievePOSMachineListResponded(ok, [{CamID, POSID, Name}]): the machines a station serves.
+    Q_INVOKABLE bool retrievePOSMachineList(const QString &stationId);
+    // -> the transaction model refilled with the page found, hasPrevPage / hasNextPage, then
+    // searchTransactionResponded(ok). A failed search leaves the model as it was. The site sorts by
+    // time alone; the sort field is not sent.
+    Q_INVOKABLE bool searchTransactions(const QVariantList &posIDList, const QVariantList &unused,
+                                        const QVariantList &filterList, double startTS, double endTS, int limit,
+                                        int page, int type, const QString &relayPath, bool ascending);
+    // Rows {idRole (machine), nameRole (machine name), transactionNoRole, totalRole, dateTimeRole (the
+    // server's day, yyyy/MM/dd), timestampRole, cashierRole, paymentRole, changeRole, goodsListRole}.
+    Q_INVOKABLE QObject *getPOSTransactionModel();
 
 protected:
-    void onLinkDown() override { m_asked.clear(); }
+    void onLinkDown() override
+    {
+        m_asked.clear();
+        m_searches = 0;
+    }
     void onReply(const QString &name, const QVariantMap &reply, bool ok) override;
 
 private:
     QStringList m_asked; // node ids of the requests out, in order
+    int m_searches = 0;  // searches out
+    IKRVNTreeModel *m_transactions = nullptr;
 };
 
 class SiteScheduleTemplatePlugin : public SiteScheduleTemplatePluginBase

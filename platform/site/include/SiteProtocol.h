@@ -40,6 +40,18 @@
 //   SitePosIDs       {"nodeID"}                      {"nodeID", "posIDList": [ids]}: the point-of-sale machines
 //                                                    bound to the camera, in the site's order (none for a
 //                                                    camera the user may not see)
+//   SitePosMachines  {"station"}                     {"station", "machines": [{"CamID", "POSID", "Name"}]}: the
+//                                                    point-of-sale machines a station serves ("" the server),
+//                                                    those bound to a camera the user may see, in the site's order
+//   SitePosSearch    {"posIDs", "filters", "start", "end", "limit", "page", "ascending"}
+//                                                    {"transactions": [{"posID", "name", "no", "time", "date",
+//                                                     "cashier", "total", "payment", "change", "goods": [{"Name",
+//                                                     "Number", "Total"}]}], "hasPrev", "hasNext"}: the page of the
+//                                                    transactions of those machines in [start, end] (UTC ms), newest
+//                                                    first (oldest with "ascending"), `limit` a page; "date" is the
+//                                                    day in the server's zone (yyyy/MM/dd); "filters" [{"field",
+//                                                    "keyword"}] keep a transaction when its field (ItemName, Total,
+//                                                    TransNO; All: any) holds the keyword
 //   SiteScheduleTemplates {"type"}                   {"type", "templates": [{"nameRole", "contentRole"}]}: the
 //                                                    site's schedule templates of that kind ("RecordingSchedule",
 //                                                    ...; `scheduleTemplates.<type>` of the description)
@@ -158,6 +170,8 @@ inline const QString Maps = QStringLiteral("SiteMaps");
 inline const QString MapKey = QStringLiteral("SiteMapKey");
 inline const QString Areas = QStringLiteral("SiteAreas");
 inline const QString PosIDs = QStringLiteral("SitePosIDs");
+inline const QString PosMachines = QStringLiteral("SitePosMachines");
+inline const QString PosSearch = QStringLiteral("SitePosSearch");
 inline const QString ScheduleTemplates = QStringLiteral("SiteScheduleTemplates");
 inline const QString Volumes = QStringLiteral("SiteVolumes");
 inline const QString FoundDevices = QStringLiteral("SiteFoundDevices");

@@ -76,6 +76,7 @@ private slots:
     void snapshotButtonSavesTheCellsPictureIntoTheExportFolder();
     void bookmarkStarAddsListsAndDeletesOnTheSite();
     void timelineExportWritesTheRecordedClip();
+    void posSearchFindsTheSitesTransactionsAndPlaysOne();
 
 private:
     // Once the log has "<what> at=x,y", writes that point where the remote control waits for it
@@ -1149,6 +1150,36 @@ void TstLocalSiteE2e::timelineExportWritesTheRecordedClip()
     QCOMPARE(stream.value("width").toInt(), 640);
     QCOMPARE(stream.value("height").toInt(), 360);
     QVERIFY2(stream.value("nb_read_frames").toString().toInt() > 0, qPrintable(QJsonDocument(stream).toJson()));
+// The point-of-sale search in the program: the search side lists the site's machines, searches the
+// site's transactions of two days (grouped by day, newest first) and a double click on transaction
+// 1001 of Till 1 plays the till's camera once, from 3 s before it.
+void TstLocalSiteE2e::posSearchFindsTheSitesTransactionsAndPlaysOne()
+{
+    const QString point = m_dir->filePath("pos-point");
+    run("admin", kAdminPassword, QString(), QStringLiteral("|waitpanel|dblclickfile:%1").arg(point),
+        probe("PosSearchProbe.qml"));
+    QTRY_VERIFY2_WITH_TIMEOUT(log().contains("E2E qml pos machines="), qPrintable(stateLines()), 90000);
+    QVERIFY2(log().contains("E2E qml pos machines=POS_1@C_1,POS_2@C_1,POS_3@C_3 box=All POS"), qPrintable(stateLines()));
+    QTRY_VERIFY2_WITH_TIMEOUT(log().contains("E2E qml pos range=true valid=true enabled=true"), qPrintable(log()), 10000);
+    QTRY_VERIFY2_WITH_TIMEOUT(log().contains("E2E qml pos found"), qPrintable(stateLines()), 30000);
+    QVERIFY2(log().contains("E2E qml pos found 4 2026/01/05:3001@POS_3,2001@POS_2,1001@POS_1 2026/01/04:1002@POS_1"),
+             qPrintable(stateLines()));
+
+    const QRegularExpression at(R"(E2E qml pos row at=(\d+),(\d+))");
+    QTRY_VERIFY2_WITH_TIMEOUT(at.match(log()).hasMatch(), qPrintable(stateLines()), 30000);
+    const QRegularExpressionMatch m = at.match(log());
+    QFile pointFile(point + ".part");
+    QVERIFY(pointFile.open(QIODevice::WriteOnly));
+    pointFile.write(QStringLiteral("%1,%2").arg(m.captured(1), m.captured(2)).toUtf8());
+    pointFile.close();
+    QVERIFY(QFile::rename(point + ".part", point));
+
+    QTRY_VERIFY2_WITH_TIMEOUT(log().contains("E2E qml pos cell"), qPrintable(stateLines()), 30000);
+    // 1001 was rung up at 09:30:05
+    QVERIFY2(log().contains("E2E qml pos played C_1 at=2026-01-05T09:30:02.000Z fill=true"), qPrintable(stateLines()));
+    // the test's double click plays once
+    QVERIFY2(log().count("E2E qml pos played") == 1, qPrintable(stateLines()));
+    QVERIFY2(log().contains("E2E qml pos cell C_1 playback=true"), qPrintable(stateLines()));
 }
 
 QTEST_MAIN(TstLocalSiteE2e)

@@ -10,6 +10,7 @@ import KExtension.LanguageMgr 1.0
 import KExtension.ViewCell 1.0
 import KExtension.ShaderEffect 1.0 as KorvQuick
 import QuickPromise 1.0
+import com.korvane.tollavine 1.0
 
 // The stand-ins of the product's extension modules import as 1.0 and offer every member the views use.
 TestCase {
@@ -311,6 +312,26 @@ TestCase {
         var all = null
         Q.all([Q.resolved(1), Q.resolved(2)]).then(function (v) { all = v })
         tryVerify(function () { return all !== null && all.length === 2 })
+    }
+
+    // The point-of-sale rule editor keeps the rules given, hands back those with a keyword and
+    // grows with its rules up to the height it may take.
+    function test_pos_highlight_setting() {
+        var ed = createTemporaryQmlObject("import com.korvane.tollavine 1.0; POSHighlightSetting {}", this)
+        hasAll(ed, ["importData", "getSettings", "cntHeightOfHLSetting", "bgClicked", "ruleOptions",
+                    "ruleOptionWidth", "tagBoxWidth", "host", "availableHeight"])
+        ed.ruleOptions = [{ id: "All", name: "All" }, { id: "Total", name: "Total" }]
+        var empty = ed.cntHeightOfHLSetting
+        ed.importData([{ field: "Total", keyword: " 12.5 " }, { field: "All", keyword: "" }])
+        compare(ed.getSettings(), [{ field: "Total", keyword: "12.5" }])
+        verify(ed.cntHeightOfHLSetting > empty)
+        ed.availableHeight = 20
+        compare(ed.cntHeightOfHLSetting, 20)
+        ed.importData([])
+        compare(ed.getSettings(), [])
+        var fields = [Tollavine.TransactionField_Time, Tollavine.TransactionField_No,
+                      Tollavine.TransactionField_Total, Tollavine.TransactionField_POSName]
+        compare(fields.filter(function (f, i) { return fields.indexOf(f) === i }).length, 4)
     }
     property int dummy: 0
 }

@@ -82,11 +82,10 @@ KvStateStyleRect {
     function selectedRows() {
         var rows = []
         var ids = list.jsSelectedIDList
-        var m = list.model
-        if (!m || m.FindItemRow === undefined)
+        if (!list.model)
             return rows
         for (var i = 0; i < ids.length; ++i) {
-            var row = m.FindItemRow(String(ids[i]))
+            var row = list.rowOfId(ids[i])
             if (row >= 0 && rows.indexOf(row) < 0)
                 rows.push(row)
         }
@@ -152,6 +151,8 @@ KvStateStyleRect {
         target: list.model && typeof list.model === "object" ? list.model : null
         ignoreUnknownSignals: true
         function onRowCountChanged() { root.modelRowsChanged() }
+        // a ListModel announces its rows by its count
+        function onCountChanged() { root.modelRowsChanged() }
         function onDataChanged() { root.refreshText() }
     }
 

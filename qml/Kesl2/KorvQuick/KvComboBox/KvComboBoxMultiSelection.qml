@@ -49,7 +49,7 @@ KvComboBox {
 
     // Rows that left the model leave the selection; the text starts over.
     function modelRowsChanged() {
-        var kept = dropList.jsSelectedIDList.filter(function (id) { return dropList.model.FindItemRow(id) >= 0 })
+        var kept = dropList.jsSelectedIDList.filter(function (id) { return dropList.rowOfId(id) >= 0 })
         if (kept.length !== dropList.jsSelectedIDList.length)
             dropList.jsSelectedIDList = kept
         txtInfo.text = ""

@@ -120,12 +120,14 @@ Rectangle {
         var row = _rowOfName(name)
         return row < 0 ? "" : _id(row)
     }
-    function getNameByID(id) {
-        var row = -1
+    // The row of an id: the plug-ins' models look it up, a ListModel is read row by row; -1 if absent.
+    function rowOfId(id) {
         if (model && typeof model.FindItemRow === "function")
-            row = model.FindItemRow(String(id))
-        else
-            row = getAllIDList().indexOf(String(id))
+            return model.FindItemRow(String(id))
+        return getAllIDList().indexOf(String(id))
+    }
+    function getNameByID(id) {
+        var row = rowOfId(id)
         return row < 0 ? "" : _name(row)
     }
     function namesEqual(names) {
@@ -172,7 +174,7 @@ Rectangle {
         target: root.model && typeof root.model === "object" ? root.model : null
         ignoreUnknownSignals: true
         function onRowsRemoved() {
-            var kept = root.jsSelectedIDList.filter(function (id) { return root.model.FindItemRow(id) >= 0 })
+            var kept = root.jsSelectedIDList.filter(function (id) { return root.rowOfId(id) >= 0 })
             if (kept.length !== root.jsSelectedIDList.length)
                 root.jsSelectedIDList = kept
         }

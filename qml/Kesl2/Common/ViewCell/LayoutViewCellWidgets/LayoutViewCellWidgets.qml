@@ -18,6 +18,7 @@ import "../../ViewCellCoverGroup/ViewCellMultisensorWidget"
 import "../../ViewCellCoverGroup/ViewCellDigitalZoomWidget"
 import "../../ViewCellCoverGroup/ViewCellBookmarkWidget"
 import "../../ViewCellCoverGroup/ViewCellSnapshotWidget"
+import "../../ViewCellCoverGroup/ViewCellPOSInfoCover"
 import "../../ViewCellCoverGroup/ViewCellFisheyeWidget/FisheyeData.js" as FisheyeData
 import "Placeholders"
 import "../../../js/Common.js" as Common
@@ -203,9 +204,9 @@ Item {
         objectName: "posTransactions"
         anchors.fill: parent
         active: !!root._layoutPanelViewCell && root._layoutPanelViewCell.showPOSTransactions
-        sourceComponent: PointOfSalePlaceholder {
+        sourceComponent: ViewCellPOSInfoCover {
             nodeID: root.nodeID
-            playingTime: root.playingTime
+            viewCellPlaytime: root.playingTime
             isLive: root.isLive
         }
     }

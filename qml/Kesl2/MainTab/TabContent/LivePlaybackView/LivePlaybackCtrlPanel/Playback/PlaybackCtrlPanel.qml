@@ -1,16 +1,18 @@
 import QtQuick 2.15
 import "../../../../../fonts"
 import ".."
+import "POSSearch"
 import "."
 
 // The search side of the tab's side panel: the bar, the section's title and the point-of-sale
-// search (a placeholder until that panel lands).
+// search, whose plays go out as posSearchPlayback.
 FocusScope {
     id: root
 
     property var hostWindow: typeof keslWin !== "undefined" ? keslWin : null
     property alias type: bar.type
     property bool posSearchAvailable: true
+    readonly property var posSearchPanel: posSearch
 
     signal bookmarkBtnClicked()
     signal posSearchPlayback(var actionType, var nodeIDs, var timestamp)
@@ -41,12 +43,11 @@ FocusScope {
         width: root.width
         height: Math.max(0, root.height - y)
         visible: bar.type === PlaybackControlType.posSearch
-        Text {
-            anchors.centerIn: parent
-            text: qsTr("POS search")
-            color: "#8a8f94"
-            font.family: RobotoRegular.name
-            font.pixelSize: 14
+        POSSearchPanel {
+            id: posSearch
+            anchors.fill: parent
+            hostWindow: root.hostWindow
+            onPlayback: root.posSearchPlayback(actionType, nodeIDs, timestamp)
         }
     }
 }
