@@ -1026,6 +1026,8 @@ void TstLocalSiteE2e::snapshotButtonSavesTheCellsPictureIntoTheExportFolder()
     QVERIFY2(picture.width() >= 320 && picture.height() >= 180, qPrintable(QString::number(picture.width())));
     const QColor centre = picture.pixelColor(picture.width() / 2, picture.height() / 2);
     QVERIFY2(distance(centre, QColor("#c83c28")) < 40, qPrintable(centre.name()));
+}
+
 // The bookmark road in the program: a cell of C_1 plays the site recorder's recording of it through
 // the timeline; the site's topology names its server's generation, so the cell shows the bookmark
 // star. A click on the star adds a bookmark of the default ten seconds on the site's server; a
@@ -1150,6 +1152,8 @@ void TstLocalSiteE2e::timelineExportWritesTheRecordedClip()
     QCOMPARE(stream.value("width").toInt(), 640);
     QCOMPARE(stream.value("height").toInt(), 360);
     QVERIFY2(stream.value("nb_read_frames").toString().toInt() > 0, qPrintable(QJsonDocument(stream).toJson()));
+}
+
 // The point-of-sale search in the program: the search side lists the site's machines, searches the
 // site's transactions of two days (grouped by day, newest first) and a double click on transaction
 // 1001 of Till 1 plays the till's camera once, from 3 s before it.
