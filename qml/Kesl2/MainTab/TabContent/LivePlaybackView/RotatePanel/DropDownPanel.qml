@@ -10,7 +10,6 @@ Loader {
 
     property int duration: 200
     readonly property bool fullyOpened: core.fully
-    readonly property bool opening: active && !core.closing
 
     signal closed()
 

@@ -18,7 +18,6 @@ Item {
     // Asked for the picture's cells of a view: (viewId) -> cellRect.
     property var pictureOf: null
 
-    signal clickToPlayTour(string tourId)
     signal leftClicked()
     signal rightClicked(real mouseX, real mouseY)
 

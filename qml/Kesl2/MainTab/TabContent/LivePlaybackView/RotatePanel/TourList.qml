@@ -9,7 +9,6 @@ ListView {
     property string selectedTourId: ""
     property var pictureOf: null
 
-    signal clickToPlayTour(string tourId)
     signal tileLeftClicked(var tile)
     signal tileRightClicked(var tile, real mouseX, real mouseY)
     signal scrolled()

@@ -84,7 +84,6 @@ Rectangle {
                 if (!root.logic || !root.logic.mayPlay)
                     return
                 root.tourSelected(tile.tourId)
-                tile.clickToPlayTour(tile.tourId)
                 root.playTour(tile.tourId)
             }
             onTileRightClicked: {
