@@ -12,7 +12,7 @@ import "."
 // the view plug-in's notices. `tourId` empty: a new tour.
 //
 //     TourDetailPanel { tourId: ""; tourName: "Tour Name 3"; onSave: plugin.createTour(name, viewList) }
-Rectangle {
+TourPanelBackground {
     id: root
 
     property string tourId: ""
@@ -99,30 +99,11 @@ Rectangle {
         nameBox.inputBoxTxtInfo.forceActiveFocus()
     }
 
-    color: style.dialogColor
-
-    TourStyle { id: style }
     ListModel { id: viewsModel }
     QtObject {
         id: core
         property string shownViewId: ""
         property var durationDialog: null
-    }
-
-    Rectangle {
-        width: parent.width
-        height: 1
-        color: "#6eafdb"
-        opacity: 0.3
-    }
-    Rectangle {
-        y: parent.height
-        width: parent.width
-        height: 6
-        gradient: Gradient {
-            GradientStop { position: 0; color: "#57181a1c" }
-            GradientStop { position: 1; color: "transparent" }
-        }
     }
 
     InputBox {

@@ -19,15 +19,6 @@ RightClickMenu {
         OptionElement { text: qsTr("Delete") }
     ]
 
-    function choose(text) {
-        for (var i = 0; i < menuModel.length; ++i)
-            if (menuModel[i].text === text) {
-                optionSelected(false, i)
-                return true
-            }
-        return false
-    }
-
     onOptionSelected: {
         var row = root.index
         close()

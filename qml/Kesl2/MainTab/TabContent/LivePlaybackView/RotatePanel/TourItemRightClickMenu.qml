@@ -16,15 +16,6 @@ RightClickMenu {
         OptionElement { text: qsTr("Delete") }
     ]
 
-    function choose(text) {
-        for (var i = 0; i < menuModel.length; ++i)
-            if (menuModel[i].text === text) {
-                optionSelected(false, i)
-                return true
-            }
-        return false
-    }
-
     onOptionSelected: {
         close()
         if (index === 0)

@@ -5,7 +5,7 @@ import "."
 
 // The tour panel under the toolbar: the add button, and a tile per tour (a left click starts the
 // tour, a right click opens its menu). Without tours it shows the not-found picture.
-Rectangle {
+TourPanelBackground {
     id: root
 
     property var tourModel: null
@@ -19,26 +19,6 @@ Rectangle {
     signal playTour(string tourId)
     signal editTour(string tourId)
     signal deleteTour(string tourId)
-
-    color: style.dialogColor
-
-    TourStyle { id: style }
-
-    Rectangle {
-        width: parent.width
-        height: 1
-        color: "#6eafdb"
-        opacity: 0.3
-    }
-    Rectangle {
-        y: parent.height
-        width: parent.width
-        height: 6
-        gradient: Gradient {
-            GradientStop { position: 0; color: "#57181a1c" }
-            GradientStop { position: 1; color: "transparent" }
-        }
-    }
 
     Row {
         id: row

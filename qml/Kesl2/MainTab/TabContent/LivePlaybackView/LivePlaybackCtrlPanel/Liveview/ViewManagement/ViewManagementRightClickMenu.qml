@@ -17,16 +17,6 @@ RightClickMenu {
         OptionElement { text: qsTr("Delete"); hintText: qsTr("Delete") }
     ]
 
-    // Chooses the entry with the text as a click would.
-    function choose(text) {
-        for (var i = 0; i < menuModel.length; ++i)
-            if (menuModel[i].text === text) {
-                optionSelected(false, i)
-                return true
-            }
-        return false
-    }
-
     onOptionSelected: {
         close()
         if (index === 0)
