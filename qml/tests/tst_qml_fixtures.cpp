@@ -57,6 +57,8 @@ private slots:
     void topologyRowsEqualTheirMapForm();
     void treeKindFillsLevels();
     void layoutKindHasFamiliesAndTheirLayouts();
+    void viewAndTourKindsStaySortedByName_data();
+    void viewAndTourKindsStaySortedByName();
     void topologyFileHasEveryModel();
     void viewWalksTheTree();
     void matchFindsIdsAtEveryDepth_data();
@@ -192,6 +194,42 @@ void TestQmlFixtures::layoutKindHasFamiliesAndTheirLayouts()
     QCOMPARE(layouts->data(layouts->index(0), 263).toLongLong(), 1765702800000LL);
     // Found from the family model by id, as the alarm tab looks a stored layout up.
     QVERIFY(m->FindItem(QStringLiteral("focus_1+1"), true));
+}
+
+// The view plug-in's saved views and tours: sorted by name when built, and kept so when a row is
+// added later.
+void TestQmlFixtures::viewAndTourKindsStaySortedByName_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QByteArray>("thirdRole");
+    QTest::newRow("view") << "view" << QByteArray("dataRole");
+    QTest::newRow("tour") << "tour" << QByteArray("viewListRole");
+}
+
+void TestQmlFixtures::viewAndTourKindsStaySortedByName()
+{
+    QFETCH(QString, kind);
+    QFETCH(QByteArray, thirdRole);
+    QString e;
+    const QVariantMap d = ModelFixture::parseJson(
+        QStringLiteral(R"({"kind": "%1", "items": [{"idRole": "V_2", "nameRole": "Yard"},
+                          {"idRole": "V_1", "nameRole": "Entrance"}, {"idRole": "V_3", "nameRole": "Garage"}]})")
+            .arg(kind)
+            .toUtf8(),
+        &e);
+    std::unique_ptr<IKRVNTreeModel> m(ModelFixtureBuilder::build(d, nullptr, &e));
+    QVERIFY2(m, qPrintable(e));
+    QCOMPARE(m->roleNames().value(259), thirdRole);
+    const auto names = [&m] {
+        QStringList out;
+        for (int r = 0; r < m->rowCount(); ++r)
+            out << m->FindItemValue(r, QStringLiteral("nameRole")).toString();
+        return out;
+    };
+    QCOMPARE(names(), (QStringList{"Entrance", "Garage", "Yard"}));
+    const FixtureRoleTable roles = ModelFixtureBuilder::rolesOf(kind);
+    m->AppendItem(new FixtureRecordItem(QStringLiteral("V_4"), QStringLiteral("Front"), {}, roles, nullptr));
+    QCOMPARE(names(), (QStringList{"Entrance", "Front", "Garage", "Yard"}));
 }
 
 void TestQmlFixtures::topologyFileHasEveryModel()

@@ -65,35 +65,20 @@ IKRVNTreeModel *makeModel(const QVariantMap &description, const char *kind, QObj
     return makeModel(d, parent);
 }
 
-QVariantMap recordsOf(const QVariantList &records)
-{
-    return QVariantMap{{QStringLiteral("kind"), QStringLiteral("topology")}, {QStringLiteral("items"), records}};
-}
-
-// View and layout records as rows of a model: {idRole, dataRole: the record}.
-QVariantList rowsOf(const QVariantList &records)
+// The server's saved views as rows of the view plug-in's model: name and id, and the record with
+// the layout scheme and the cells' records under the names the views read (layoutType, cellsInfo).
+QVariantMap viewRows(const QVariantList &records)
 {
     QVariantList rows;
     for (const QVariant &r : records) {
-        QVariantMap row = r.toMap();
-        row.insert(QStringLiteral("dataRole"), r);
-        rows.append(row);
+        QVariantMap data = r.toMap();
+        data.insert(QStringLiteral("layoutType"), data.value(QStringLiteral("layout")));
+        data.insert(QStringLiteral("cellsInfo"), data.value(QStringLiteral("cellInfo")));
+        rows.append(QVariantMap{{QStringLiteral("idRole"), data.value(QStringLiteral("idRole"))},
+                                {QStringLiteral("nameRole"), data.value(QStringLiteral("nameRole"))},
+                                {QStringLiteral("dataRole"), data}});
     }
-    return rows;
-}
-
-// Fills a model (made once) with rows; keeps the object bindings hold.
-IKRVNTreeModel *keepFilled(IKRVNTreeModel **slot, const QVariantList &rows, QObject *parent)
-{
-    const QVariantMap d = recordsOf(rowsOf(rows));
-    if (!*slot) {
-        *slot = makeModel(d, "topology", parent);
-        return *slot;
-    }
-    QString error;
-    if (!ModelFixtureBuilder::refill(*slot, d, &error))
-        qWarning("site plug-ins: model not refilled: %s", qPrintable(error));
-    return *slot;
+    return QVariantMap{{QStringLiteral("kind"), QStringLiteral("view")}, {QStringLiteral("items"), rows}};
 }
 
 // Refills a model made once with a description of its kind; empty, or why it was not refilled.
@@ -548,7 +533,7 @@ bool SiteViewManagerPlugin::retrieveView()
 QObject *SiteViewManagerPlugin::getViewModel()
 {
     if (!m_model)
-        keepFilled(&m_model, {}, this);
+        m_model = makeModel(viewRows({}), this);
     return m_model;
 }
 
@@ -588,7 +573,12 @@ void SiteViewManagerPlugin::onReply(const QString &name, const QVariantMap &repl
     if (name == SiteProtocol::Views) {
         if (!ok)
             return;
-        keepFilled(&m_model, reply.value(QStringLiteral("views")).toList(), this);
+        const QVariantMap rows = viewRows(reply.value(QStringLiteral("views")).toList());
+        QString error;
+        if (!m_model)
+            m_model = makeModel(rows, this);
+        else if (!ModelFixtureBuilder::refill(m_model, rows, &error))
+            qWarning("site plug-ins: views not refilled: %s", qPrintable(error));
         setFlag(this, m_retrieved, true, &SiteViewManagerPlugin::viewRetrievedChanged);
         return;
     }

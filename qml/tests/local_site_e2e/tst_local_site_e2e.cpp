@@ -77,6 +77,7 @@ private slots:
     void bookmarkStarAddsListsAndDeletesOnTheSite();
     void timelineExportWritesTheRecordedClip();
     void posSearchFindsTheSitesTransactionsAndPlaysOne();
+    void savedViewsListTheSitesViewAndADoubleClickAppliesIt();
 
 private:
     // Once the log has "<what> at=x,y", writes that point where the remote control waits for it
@@ -1184,6 +1185,29 @@ void TstLocalSiteE2e::posSearchFindsTheSitesTransactionsAndPlaysOne()
     // the test's double click plays once
     QVERIFY2(log().count("E2E qml pos played") == 1, qPrintable(stateLines()));
     QVERIFY2(log().contains("E2E qml pos cell C_1 playback=true"), qPrintable(stateLines()));
+}
+
+// The side panel's "View" section in the program: it lists the saved views the site's server keeps
+// (the site's one view, "Entrance"); a double click on its row applies it: the video panel takes its
+// 2 x 2 layout and its four cameras play from the media server.
+void TstLocalSiteE2e::savedViewsListTheSitesViewAndADoubleClickAppliesIt()
+{
+    const QString point = m_dir->filePath("views-point");
+    run("admin", kAdminPassword, QString(), QStringLiteral("|waitpanel|dblclickfile:%1").arg(point),
+        probe("SavedViewsProbe.qml"));
+    const QRegularExpression at(R"(E2E qml views row at=(\d+),(\d+))");
+    QTRY_VERIFY2_WITH_TIMEOUT(at.match(log()).hasMatch(), qPrintable(stateLines()), 90000);
+    QVERIFY2(log().contains("E2E qml views listed Entrance filter=true add=true"), qPrintable(stateLines()));
+    const QRegularExpressionMatch m = at.match(log());
+    QFile pointFile(point + ".part");
+    QVERIFY(pointFile.open(QIODevice::WriteOnly));
+    pointFile.write(QStringLiteral("%1,%2").arg(m.captured(1), m.captured(2)).toUtf8());
+    pointFile.close();
+    QVERIFY(QFile::rename(point + ".part", point));
+
+    QTRY_VERIFY2_WITH_TIMEOUT(log().contains("E2E qml views played"), qPrintable(stateLines()), 60000);
+    QVERIFY2(log().contains("E2E qml views applied V_1 cells=4"), qPrintable(stateLines()));
+    QVERIFY2(log().contains("E2E qml views played cells=4 playing=C_1,C_2,C_3,C_4"), qPrintable(stateLines()));
 }
 
 QTEST_MAIN(TstLocalSiteE2e)

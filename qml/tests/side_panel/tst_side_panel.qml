@@ -58,7 +58,6 @@ SideTestCase {
         verify(p.liveSide.viewSection !== null)
         ViewManagerPlugin.emitNow("viewAdded", "V_9")
         compare(views.unreadViewNum, 0)
-        compare(p.liveSide.viewSection.lastAddedViewId, "V_9")
 
         UserManagementPlugin.permissionList = everyPermission
         compare(bar.visibleTypes.length, 4)
@@ -179,9 +178,9 @@ SideTestCase {
     }
 
     function test_view_requests_and_answers() {
-        var views = modelFixture.build({ kind: "plain", items: [{ idRole: "V_1", nameRole: "Entrance" },
-                                                               { idRole: "V_2", nameRole: "Garage" },
-                                                               { idRole: "V_3", nameRole: "Yard" }] })
+        var views = modelFixture.build({ kind: "view", items: [{ idRole: "V_1", nameRole: "Entrance" },
+                                                              { idRole: "V_3", nameRole: "Yard" },
+                                                              { idRole: "V_2", nameRole: "Garage" }] })
         ViewManagerPlugin.returns = { getViewModel: views }
         var p = makePanel()
         p.switchToViewManagement()
@@ -190,24 +189,42 @@ SideTestCase {
         compare(p.liveSide.viewCount, 3)
         verify(section.viewListVisible)
         // removing the last row selects the one before it
-        section.removeView("V_3", 2)
+        section.removeView("V_3")
         compare(ViewManagerPlugin.callsOf("deleteView")[0].args, ["V_3"])
         ViewManagerPlugin.emitNow("delViewResp", true, 0)
-        compare(section.selectedViewId, "V_2")
+        compare(section.selectedViewID, "V_2")
         // removing another selects the one after it
-        section.removeView("V_1", 0)
+        section.removeView("V_1")
         ViewManagerPlugin.emitNow("delViewResp", true, 0)
-        compare(section.selectedViewId, "V_2")
-        section.removeView("V_2", 1)
+        compare(section.selectedViewID, "V_2")
+        section.removeView("V_2")
         ViewManagerPlugin.emitNow("delViewResp", true, 0)
-        compare(section.selectedViewId, "V_3")
-        // a failed rename reaches the section with its code; a good one does not
+        compare(section.selectedViewID, "V_3")
+        // a failed rename reopens the current row's box with the warning; a good answer does nothing
         section.renameView("V_1", "Front")
         compare(ViewManagerPlugin.callsOf("renameView")[0].args, ["V_1", "Front"])
-        ViewManagerPlugin.emitNow("renameViewResp", false, 7)
-        compare(section.lastRenameError, 7)
+        section.selectViewItem("V_1")
         ViewManagerPlugin.emitNow("renameViewResp", true, 0)
-        compare(section.lastRenameError, 7)
+        verify(!section.list.currentItem.renaming)
+        ViewManagerPlugin.emitNow("renameViewResp", false, 7)
+        verify(section.list.currentItem.renaming)
+        compare(findChildNamed(section, "viewListWarning").text, "Failed to apply changes")
+    }
+
+    // A view added while the section shows plays its row's added animation.
+    function test_added_view_is_shown() {
+        ViewManagerPlugin.returns = { getViewModel: modelFixture.build({ kind: "view", items: [
+            { idRole: "V_1", nameRole: "Entrance" }, { idRole: "V_9", nameRole: "Porch" }] }) }
+        var p = makePanel()
+        p.switchToViewManagement()
+        waitForRendering(p)
+        ViewManagerPlugin.emitNow("viewAdded", "V_9")
+        var rows = p.liveSide.viewSection.list.contentItem.children, added = null
+        for (var i = 0; i < rows.length; ++i)
+            if (rows[i].viewId === "V_9")
+                added = rows[i]
+        verify(added !== null)
+        verify(added.addedAnimation.running)
     }
 
     function test_action_tokens_are_distinct() {

@@ -17,6 +17,15 @@ KvRightClickMenu {
         visible = false
         focus = false
     }
+    // Chooses the shown, enabled entry with the text as a click would; false when there is none.
+    function choose(text) {
+        for (var i = 0; i < menuModel.length; ++i)
+            if (menuModel[i].text === text && menuModel[i].show && menuModel[i].enabled) {
+                optionSelected(menuModel[i].hasCheckBox ? !menuModel[i].checked : false, i)
+                return true
+            }
+        return false
+    }
 
     onActiveFocusChanged: if (!activeFocus && visible) close()
 }

@@ -121,6 +121,9 @@ FocusScope {
             onViewItemApplied: root.viewItemApplied(viewId)
             onDragStarted: root.dragStarted()
             onDragFinished: root.dragFinished()
+            onDragNDropSetup: root.dragNDropSetup(position, name, number, iconSource)
+            onDragNDropDragging: root.dragNDropDragging(position, hostID)
+            onDragNDropDropping: root.dragNDropDropping(deferAction)
         }
         onLoaded: {
             root.mininumWidth = core.preferredMinimumWidth

@@ -5,6 +5,7 @@ import ".."
 import "DeviceGroup"
 import "IODeviceGroup"
 import "EMapManagement"
+import "ViewManagement"
 import "."
 
 // The live side of the tab's side panel: the tab bar over the sources, the saved views, the
@@ -40,6 +41,9 @@ FocusScope {
     signal viewItemApplied(string viewId)
     signal dragStarted()
     signal dragFinished()
+    signal dragNDropSetup(var position, var name, var number, var iconSource)
+    signal dragNDropDragging(var position, var hostID)
+    signal dragNDropDropping(var deferAction)
 
     function switchToViewManagement() {
         if (bar.viewVisible)
@@ -91,20 +95,24 @@ FocusScope {
             id: viewLoader
             anchors.fill: parent
             active: bar.type === LiveviewControlType.viewManagement && !root.isPlaybackOnly
-            sourceComponent: ViewManagementSection {
-                objectName: "viewManagementSection"
+            sourceComponent: ViewManagementPanel {
+                objectName: "viewManagementPanel"
                 hostWindow: root.hostWindow
-                viewModel: core.viewModel
+                serverInfoPlugin: root.serverInfoPlugin
+                mdFilteredView: core.viewModel
                 saveBtnEnabled: !root.isLayoutCellAllEmpty
                 saveBtnVisible: core.mayAddViews && core.viewCount === 0
                 saveBtnOnListVisible: core.mayAddViews && core.viewCount > 0
                 viewListVisible: core.viewCount > 0
-                onApplyView: root.viewItemApplied(viewId)
+                onViewItemApplied: root.viewItemApplied(viewId)
                 onViewClicked: root.viewClicked(viewId)
-                onSaveCurrentView: root.saveCurrentViewClicked()
-                onRenameView: if (root.viewManagerPlugin) root.viewManagerPlugin.renameView(viewId, name)
-                onRemoveView: core.removeView(viewId, row)
-                onFilterChanged: core.filterViews(text)
+                onSaveCurrentViewClicked: root.saveCurrentViewClicked()
+                onRenameView: if (root.viewManagerPlugin) root.viewManagerPlugin.renameView(viewID, name)
+                onRemoveView: core.removeView(viewID)
+                onFilterTextChanged: core.filterViews(text)
+                onDragNDropSetup: root.dragNDropSetup(position, name, number, iconSource)
+                onDragNDropDragging: root.dragNDropDragging(position, hostID)
+                onDragNDropDropping: root.dragNDropDropping(deferAction)
             }
         }
         Loader {
@@ -137,6 +145,7 @@ FocusScope {
         readonly property var sourceViewModel: root.viewManagerPlugin ? root.viewManagerPlugin.getViewModel() : null
         readonly property var viewModel: sourceViewModel && typeof sourceViewModel.GetFilterModel === "function"
                                          ? sourceViewModel.GetFilterModel() : sourceViewModel
+        // views in the plug-in's list, whatever the filter shows
         property int viewCount: 0
         property string nextViewId: ""
         readonly property bool redundantServer: !!root.serverInfoPlugin
@@ -144,32 +153,35 @@ FocusScope {
         readonly property bool mayAddViews: !redundantServer && UserPermission.hasViewSettings
 
         function countViews() {
-            var m = viewModel
+            var m = sourceViewModel
             viewCount = !m ? 0 : typeof m.rowCount === "function" ? m.rowCount() : (m.count || 0)
         }
         function idAt(row) {
             var m = viewModel
-            if (!m || row < 0 || row >= viewCount)
+            if (!m || row < 0 || row >= m.rowCount())
                 return ""
             var id = m.data(m.index(row, 0), 257)
             return id === undefined || id === null ? "" : String(id)
         }
         // The view shown after the removal: the next row, or the one before a removed last row.
-        function removeView(viewId, row) {
-            countViews()
-            nextViewId = row === viewCount - 1 ? idAt(row - 1) : idAt(row + 1)
+        function removeView(viewId) {
+            var m = viewModel
+            var row = m && typeof m.FindItemRow === "function" ? m.FindItemRow(viewId) : -1
+            var rows = m ? m.rowCount() : 0
+            nextViewId = row < 0 ? "" : row === rows - 1 ? idAt(row - 1) : idAt(row + 1)
             if (root.viewManagerPlugin)
                 root.viewManagerPlugin.deleteView(viewId)
         }
+        // Names holding the text, whatever the case; an empty text shows every view.
         function filterViews(text) {
             var m = viewModel
-            if (m && typeof m.filter === "function")
-                m.filter(text)
-            countViews()
+            if (!m || typeof m.UpdateFilterRules !== "function")
+                return
+            m.UpdateFilterRules(text === "" ? [] : [{ RoleName: "nameRole", Rule: 7, Value: text }], true)
         }
     }
     Connections {
-        target: core.viewModel
+        target: core.sourceViewModel
         ignoreUnknownSignals: true
         function onRowsInserted() { core.countViews() }
         function onRowsRemoved() { core.countViews() }
@@ -189,12 +201,12 @@ FocusScope {
         function onDelViewResp(success, errorCode) {
             core.countViews()
             if (root.viewSection)
-                root.viewSection.selectView(core.nextViewId)
+                root.viewSection.selectViewItem(core.nextViewId)
             core.nextViewId = ""
         }
         function onRenameViewResp(success, errorCode) {
             if (!success && root.viewSection)
-                root.viewSection.renameFailed(errorCode)
+                root.viewSection.handleRenameFailed(errorCode)
         }
     }
 }

@@ -51,15 +51,6 @@ RightClickMenu {
                 out.push(menuModel[i].text)
         return out
     }
-    // Chooses the entry with the text as a click would.
-    function choose(text) {
-        for (var i = 0; i < menuModel.length; ++i)
-            if (menuModel[i].text === text && menuModel[i].show && menuModel[i].enabled) {
-                optionSelected(menuModel[i].hasCheckBox ? !menuModel[i].checked : false, i)
-                return true
-            }
-        return false
-    }
 
     onOptionEntered: if (optIndex === 0) hintAllCameras(true)
     onOptionExited: if (optIndex === 0) hintAllCameras(false)
