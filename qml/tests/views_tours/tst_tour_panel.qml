@@ -38,6 +38,12 @@ TestCase {
     }
     Component { id: spyComponent; SignalSpy {} }
 
+    // Lets the pending polish and frame of `item` happen. An item with nothing new to draw makes no
+    // frame, so waiting for one would run into its timeout every time.
+    function settle(item) {
+        wait(50)
+        tryVerify(function () { return !isPolishScheduled(item) }, 2000, "laid out")
+    }
     function init() {
         UserManagementPlugin.permissionList = everyPermission
         ServerInfoPlugin.serverVersion = 2
@@ -75,7 +81,7 @@ TestCase {
         verify(p !== null)
         p.open()
         tryVerify(function () { return p.isOpened }, 2000)
-        waitForRendering(p)
+        settle(p)
         return p
     }
     function tile(p, tourId) {
@@ -86,7 +92,7 @@ TestCase {
     function detail(p, tourId) {
         verify(p.openDetailPanel(tourId === undefined ? "" : tourId))
         tryVerify(function () { return p.detailPanel !== null && findNamed(p, "tourDetailDropDown").fullyOpened }, 2000)
-        waitForRendering(p)
+        settle(p)
         return p.detailPanel
     }
     // Menus open in the window, beside the test case.
@@ -302,7 +308,7 @@ TestCase {
         var p = opened()
         var d = detail(p)
         p.addViewToCreatePanel("V_1")
-        waitForRendering(d)
+        settle(d)
         var t = d.viewList.tileAt(0)
         var input = t.durationInput
         compare(input.text, "5s")
@@ -327,7 +333,7 @@ TestCase {
         var d = detail(p)
         p.addViewToCreatePanel("V_1")
         p.addViewToCreatePanel("V_2")
-        waitForRendering(d)
+        settle(d)
         mouseClick(d.viewList.tileAt(1), 80, 50, Qt.RightButton)
         var menu = menuNamed("tourDetailRightClickMenu")
         verify(menu !== null && menu.visible)
@@ -347,7 +353,7 @@ TestCase {
         var p = opened()
         var d = detail(p)
         ;["V_1", "V_2", "V_3"].forEach(p.addViewToCreatePanel)
-        waitForRendering(d)
+        settle(d)
         mouseClick(d.viewList.tileAt(0), 80, 50, Qt.RightButton)
         menuNamed("tourDetailRightClickMenu").choose("Delete")
         compare(shownViews(d), ["V_2:5", "V_3:5"])
@@ -363,7 +369,7 @@ TestCase {
         var p = opened()
         var d = detail(p)
         ;["V_1", "V_2", "V_3"].forEach(p.addViewToCreatePanel)
-        waitForRendering(d)
+        settle(d)
         var switched = spy(p, "switchView")
         mouseClick(d.viewList.tileAt(0), 80, 50)
         mouseClick(d.viewList.tileAt(0), 80, 50)

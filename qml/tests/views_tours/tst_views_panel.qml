@@ -26,6 +26,12 @@ SideTestCase {
     }
     Component { id: dragControlComponent; LivePlaybackCtrlPanelDraggingControl {} }
 
+    // Lets the pending polish and frame of `item` happen. An item with nothing new to draw makes no
+    // frame, so waiting for one would run into its timeout every time.
+    function settle(item) {
+        wait(50)
+        tryVerify(function () { return !isPolishScheduled(item) }, 2000, "laid out")
+    }
     function initMore() {
         ServerInfoPlugin.serverVersion = 2
     }
@@ -40,14 +46,14 @@ SideTestCase {
         side.switchToViewManagement()
         var s = side.liveSide.viewSection
         verify(s !== null)
-        waitForRendering(s)
+        settle(s)
         return s
     }
     // A lone panel over its own filtered model.
     function panel(items) {
         var p = createTemporaryObject(panelComponent, tc, { mdFilteredView: viewModel(items).GetFilterModel() })
         verify(p !== null)
-        waitForRendering(p)
+        settle(p)
         return p
     }
     function shownNames(p) {
