@@ -359,6 +359,8 @@ private:
         int streamIndex = 1;
         QString playback; // the path and query of a recorded picture; the live stream's when empty
     };
+    // Asks the site for the camera `node` (its media server's port comes with it), then fetches.
+    void askAndFetch(const QString &key, const Pending &p, const QString &node);
     void fetch(const QString &key, const Pending &p, const QVariantMap &camera);
     void finish(const QString &key, const QImage &picture);
 

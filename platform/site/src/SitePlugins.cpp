@@ -842,15 +842,10 @@ bool SiteSnapshotRetrieverPlugin::onInit(QQmlContext *context)
     return true;
 }
 
-bool SiteSnapshotRetrieverPlugin::retrieveLiveSnapshot(const QString &key, const QString &host, int, const QString &user,
-                                                       const QString &password, bool, const QString &camID,
-                                                       const QString &, const QString &, int streamID, bool adAccount)
+void SiteSnapshotRetrieverPlugin::askAndFetch(const QString &key, const Pending &p, const QString &node)
 {
-    if (key.isEmpty() || camID.isEmpty())
-        return false;
-    Pending p{host, user, password, adAccount, streamID > 0 ? streamID : 1, QString()};
     m_pending.insert(key);
-    askCamera(this, m_requests, camID, [this, key, p](const QVariantMap &camera) {
+    askCamera(this, m_requests, node, [this, key, p](const QVariantMap &camera) {
         if (camera.isEmpty()) {
             logInfo(QStringLiteral("SnapshotRetrieverPlugin: no camera for %1").arg(key));
             finish(key, QImage());
@@ -858,6 +853,16 @@ bool SiteSnapshotRetrieverPlugin::retrieveLiveSnapshot(const QString &key, const
         }
         fetch(key, p, camera);
     }, [this](const QString &n, const QVariantMap &q) { return request(n, q); });
+}
+
+bool SiteSnapshotRetrieverPlugin::retrieveLiveSnapshot(const QString &key, const QString &host, int, const QString &user,
+                                                       const QString &password, bool, const QString &camID,
+                                                       const QString &, const QString &, int streamID, bool adAccount)
+{
+    if (key.isEmpty() || camID.isEmpty())
+        return false;
+    Pending p{host, user, password, adAccount, streamID > 0 ? streamID : 1, QString()};
+    askAndFetch(key, p, camID);
     return true;
 }
 
@@ -884,15 +889,7 @@ bool SiteSnapshotRetrieverPlugin::retrieveSnapshot(const QString &key, const QSt
                   .arg(QString::fromLatin1(QUrl::toPercentEncoding(relay, "/")))
                   .arg(from)};
     const QString nodeId = relay.isEmpty() ? QStringLiteral("C_%1").arg(n) : relay + QStringLiteral("/C_%1").arg(n);
-    m_pending.insert(key);
-    askCamera(this, m_requests, nodeId, [this, key, p](const QVariantMap &camera) {
-        if (camera.isEmpty()) {
-            logInfo(QStringLiteral("SnapshotRetrieverPlugin: no camera for %1").arg(key));
-            finish(key, QImage());
-            return;
-        }
-        fetch(key, p, camera);
-    }, [this](const QString &n, const QVariantMap &q) { return request(n, q); });
+    askAndFetch(key, p, nodeId);
     return true;
 }
 

@@ -8,6 +8,7 @@
 #include <QByteArray>
 #include <QString>
 
+#include <cstdint>
 #include <memory>
 
 struct t_zerc_loc_handle;
@@ -25,6 +26,9 @@ public:
     enum class Status { Unit, Wait, End, Failed };
 
     ~StoragePlayback();
+
+    // Whether an Annex B access unit holds an H.264 NAL unit of `type` (7: a sequence parameter set).
+    static bool hasNal(const QByteArray &unit, uint8_t type);
 
     // The reader of a camera's recording for a request; null with *status (404: nothing recorded
     // there, 503: the storage cannot be read) and a one-line *why.

@@ -16,15 +16,6 @@ extern "C" {
 namespace {
 constexpr uint8_t kSps = 7;
 
-bool hasNal(const QByteArray &unit, uint8_t type)
-{
-    const int n = unit.size();
-    for (int i = 0; i + 3 < n; ++i)
-        if (unit[i] == 0 && unit[i + 1] == 0 && unit[i + 2] == 1 && (uint8_t(unit[i + 3]) & 0x1F) == type)
-            return true;
-    return false;
-}
-
 // The parameter sets in front of a key frame as playback hands it out: every NAL unit before the
 // first picture slice.
 QByteArray parameterSetsOf(const QByteArray &unit)
@@ -133,7 +124,7 @@ bool StorageExport::make(SiteStorage &storage, const QString &node, qint64 start
         if (units.empty() && !u.key)
             continue;
         u.data = QByteArray(reinterpret_cast<const char *>(packet->buffer + packet->headerLength), int(packet->payloadLength));
-        if (u.key && !hasNal(u.data, kSps)) {
+        if (u.key && !StoragePlayback::hasNal(u.data, kSps)) {
             if (parameterSets.isEmpty()) {
                 // The file keeps them in its codec information, which the player's reader hands out.
                 PlaybackRequest request;

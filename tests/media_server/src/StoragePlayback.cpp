@@ -18,15 +18,6 @@ QString timeText(qint64 ms)
     return QDateTime::fromMSecsSinceEpoch(ms, Qt::UTC).toString(Qt::ISODateWithMs);
 }
 
-// The NAL unit types of an Annex B access unit.
-bool hasNal(const QByteArray &unit, uint8_t type)
-{
-    const int n = unit.size();
-    for (int i = 0; i + 3 < n; ++i)
-        if (unit[i] == 0 && unit[i + 1] == 0 && unit[i + 2] == 1 && (uint8_t(unit[i + 3]) & 0x1F) == type)
-            return true;
-    return false;
-}
 
 // SPS and PPS of an avcC record (ISO/IEC 14496-15) as Annex B; empty when the record is not one.
 QByteArray annexBOf(const uint8_t *ci, uint32_t length)
@@ -146,4 +137,13 @@ StoragePlayback::Status StoragePlayback::next(Unit *unit, QString *why)
         unit->data.prepend(m_parameterSets);
     }
     return Status::Unit;
+}
+
+bool StoragePlayback::hasNal(const QByteArray &unit, uint8_t type)
+{
+    const int n = unit.size();
+    for (int i = 0; i + 3 < n; ++i)
+        if (unit[i] == 0 && unit[i + 1] == 0 && unit[i + 2] == 1 && (uint8_t(unit[i + 3]) & 0x1F) == type)
+            return true;
+    return false;
 }
