@@ -38,29 +38,11 @@ Loader {
 
     ExportTool { id: ownTool; visible: false }
 
-    QtObject {
+    SnapshotFileWriter {
         id: core
-        property string path: ""
-        property string name: ""
-        property string format: ""
-
-        function report(success, file) {
-            var tile = root.viewCell
-            root.active = false
-            if (tile)
-                tile.snapshotSaved(success, file)
-        }
-        function grab(item) {
-            var started = item.width > 0 && item.height > 0 && item.grabToImage(function (result) {
-                var tool = root.exportTool
-                var ok = tool.mkpath(core.path)
-                var file = ok ? tool.availableFileName(core.path + "/" + core.name, core.format) : ""
-                ok = file !== "" && result.saveToFile(file)
-                core.report(ok, ok ? file : "")
-            })
-            if (!started)
-                report(false, "")
-        }
+        capture: root
+        viewCell: root.viewCell
+        exportTool: root.exportTool
     }
 
     sourceComponent: ViewCellFisheyeCover {

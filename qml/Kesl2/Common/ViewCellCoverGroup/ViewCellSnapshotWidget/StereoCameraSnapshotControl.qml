@@ -40,32 +40,14 @@ Loader {
     Timer {
         id: grabLater
         interval: 0
-        onTriggered: if (root.active) core.grab()
+        onTriggered: if (root.active) core.grab(root)
     }
 
-    QtObject {
+    SnapshotFileWriter {
         id: core
-        property string path: ""
-        property string name: ""
-        property string format: ""
-
-        function report(success, file) {
-            var tile = root.viewCell
-            root.active = false
-            if (tile)
-                tile.snapshotSaved(success, file)
-        }
-        function grab() {
-            var started = root.width > 0 && root.height > 0 && root.grabToImage(function (result) {
-                var tool = root.exportTool
-                var ok = tool.mkpath(core.path)
-                var file = ok ? tool.availableFileName(core.path + "/" + core.name, core.format) : ""
-                ok = file !== "" && result.saveToFile(file)
-                core.report(ok, ok ? file : "")
-            })
-            if (!started)
-                report(false, "")
-        }
+        capture: root
+        viewCell: root.viewCell
+        exportTool: root.exportTool
     }
 
     sourceComponent: BeautyFistShaderEffect {
