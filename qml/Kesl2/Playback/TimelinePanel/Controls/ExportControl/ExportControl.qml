@@ -81,6 +81,7 @@ Item {
     // "Abort" cancels the task; the box forgets the answer it was not given
     function askToCancel(taskID) {
         abortBox.delayAction = function () { root.cancelTask(taskID) }
+        // Cancel keeps the export running: nothing to do but drop an earlier question's action.
         abortBox.delayActionForCancel = function () {}
         abortBox.open()
     }
