@@ -117,7 +117,10 @@ Item {
         content.screenIndex = -1
         content.hostWindow = mainWindow
         content.visible = true
-        content.forceActiveFocus()
+        // Signing out removes the tabs one by one and each removal shows the next tab: the sign-in
+        // page has the keyboard by then and keeps it.
+        if (!kesl2MainPanel.logout)
+            content.forceActiveFocus()
     }
 
     function showContentOnScreen(content, screenIdx) {
@@ -135,7 +138,8 @@ Item {
         content.screenIndex = screenIdx
         content.hostWindow = w
         content.visible = true
-        content.forceActiveFocus()
+        if (!kesl2MainPanel.logout)
+            content.forceActiveFocus()
         w.show()
         if (d.current === content)
             d.current = null

@@ -259,6 +259,12 @@ void TstLocalSiteE2e::lostLinkKeepsTheFormAndSignsInAgain()
                                                  .arg(port)),
                               qPrintable(stateLines()), 30000);
     QVERIFY(!log().contains("Failed to connect to server"));
+    // The keys of the password typed next reach its box: the main panel's sign-out, which removes
+    // its tabs after the page showed, must not take the focus away from the form.
+    QTRY_VERIFY2_WITH_TIMEOUT(log().contains(QRegularExpression("E2E state page=1 panel=0 .* focus=\\S*inptBoxPassword")),
+                              qPrintable(stateLines()), 10000);
+    QTest::qWait(1000);
+    QVERIFY2(stateLines().split('\n').last().contains("<inptBoxPassword"), qPrintable(stateLines()));
 
     // The server comes back on its port: signing in again with the password alone works.
     QVERIFY(startManagementServer(port));

@@ -181,6 +181,17 @@ private:
         return m_window->findChild<QObject*>(QLatin1String(name));
     }
 
+    // The named items around the keyboard focus, innermost first and at most three ("-" when
+    // nothing has it): keys typed now reach the first.
+    QString focusName() const
+    {
+        QStringList names;
+        for (QQuickItem* o = m_window ? m_window->activeFocusItem() : nullptr; o && names.size() < 3; o = o->parentItem())
+            if (!o->objectName().isEmpty())
+                names << o->objectName();
+        return names.isEmpty() ? QStringLiteral("-") : names.join(QLatin1Char('<'));
+    }
+
     bool pageShown() const
     {
         QObject* page = find("login");
@@ -198,8 +209,8 @@ private:
     }
 
     // The page as the user sees it: is it shown, is the main panel's placeholder started, how long
-    // is the password field's text, which tips show, and the form's address, port and user; "ms" is
-    // the time since the last Return key.
+    // is the password field's text, which tips show, the form's address, port and user, and where the
+    // keyboard focus is; "ms" is the time since the last Return key.
     void report()
     {
         QObject* password = find("inptBoxPassword");
@@ -216,7 +227,8 @@ private:
                                   .arg(panelShown() ? 1 : 0)
                                   .arg(password ? password->property("text").toString().size() : -1)
                                   .arg(tip(tipUser), tip(tipForm)) +
-                              QStringLiteral(" form=[%1:%2 %3]").arg(field("ip"), field("port"), field("user"));
+                              QStringLiteral(" form=[%1:%2 %3]").arg(field("ip"), field("port"), field("user")) +
+                              QStringLiteral(" focus=%1").arg(focusName());
         if (state != m_lastState) {
             RP_LOG("%s ms=%lld", state.toUtf8().constData(), m_sinceReturn.isValid() ? m_sinceReturn.elapsed() : -1LL);
             m_lastState = state;
