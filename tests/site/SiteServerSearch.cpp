@@ -78,7 +78,8 @@ QVariantMap SiteServer::allBookmarks(const QString &user) const
         const SiteDescription::Camera *camera = m_site.camera(b.camera);
         rows.append(bookmarkRow(b, camera ? camera->facts.value(QLatin1String("name")).toString() : b.camera));
     }
-    return QVariantMap{{QStringLiteral("bookmarks"), rows}};
+    return QVariantMap{{QStringLiteral("bookmarks"), rows},
+                       {QStringLiteral("timeZone"), m_site.server().value(QLatin1String("timeZone")).toString(QStringLiteral("UTC"))}};
 }
 
 QStringList SiteServer::searchedCameras(const QString &user, const QVariantList &devices) const

@@ -151,8 +151,9 @@
 //                                                    1024 characters or no records refuse all ("failed":
 //                                                    every camera asked). Deleting answers the ids that are
 //                                                    no bookmark of a camera the user may see as "failed"
-//   SiteAllBookmarks {}                              {"bookmarks": [as SiteBookmarks]}: every bookmark of the
-//                                                    cameras the user may see, in the order they were added
+//   SiteAllBookmarks {}                              {"bookmarks": [as SiteBookmarks], "timeZone"}: every
+//                                                    bookmark of the cameras the user may see, in the
+//                                                    order they were added; the server's zone (IANA id)
 //   SiteEventSearch  {"searchID", "devices": [node or station ids], "start", "end", "types": [type ids],
 //                     "rules": [{"type": "Description", "tagList": pattern}]}
 //                                                    {"searchID", "events": [{"stationName", "deviceName",
