@@ -49,6 +49,10 @@ QString describe(const QVector<Span> &spans)
 }
 
 // A camera's recording location number at the playback address: camera "C_<n+1>".
+// The location of the first camera's local database and where it is mounted.
+constexpr int kLocalDatabase = 39;
+constexpr const char *kMount = "LDB_1";
+
 int locationOf(const QString &camera)
 {
     return camera.mid(2).toInt() - 1;
@@ -111,6 +115,7 @@ private slots:
     void writesEachCamerasEventsIntoItsDayDatabase();
     void playsARecordedSecondFrameExact();
     void playsBackwardAtTwiceTheSpeed();
+    void playsALocalDatabaseFromTheStorage();
     void followsLiveFromPastTheEnd();
     void refusesBadPlaybackRequests_data();
     void refusesBadPlaybackRequests();
@@ -208,7 +213,13 @@ void tst_site_recording_e2e::initTestCase()
     QCOMPARE(m_cameras.size(), 2);
     QVERIFY(!m_unrecorded.isEmpty());
     doc.insert(QStringLiteral("cameras"), cameras);
-    doc.insert(QStringLiteral("locations"), QJsonObject()); // the fixture's own recordings: this site makes its own
+    // None of the fixture's own recordings (this site makes its own), but a local database of the
+    // first camera, mounted at kMount: location kLocalDatabase.
+    doc.insert(QStringLiteral("locations"),
+               QJsonObject{{QStringLiteral("Loc%1").arg(kLocalDatabase + 1),
+                            QJsonObject{{QStringLiteral("camera"), m_cameras[0]},
+                                        {QStringLiteral("mountPath"), QLatin1String(kMount)},
+                                        {QStringLiteral("intervals"), QJsonArray()}}}});
     m_fixtureFile = m_dir.filePath(QStringLiteral("streams.json"));
     QFile out(m_fixtureFile);
     QVERIFY(out.open(QIODevice::WriteOnly));
@@ -455,6 +466,27 @@ void tst_site_recording_e2e::playsARecordedSecondFrameExact()
     QVERIFY2(centreIs(p.frames[0], m_colour, &why), qPrintable(why));
 }
 
+// A local database mounted at its path plays its camera's recording of the storage: the same
+// pictures at the same times as the camera's own playback address.
+void tst_site_recording_e2e::playsALocalDatabaseFromTheStorage()
+{
+    QVERIFY(m_anchor.index >= 0);
+    const qint64 at = m_recorded.startMs + 5000;
+    const Played p = play(QStringLiteral("/Media/Playback?location=%1&relay=%2&start=%3&speed=0&dir=1&type=localdb")
+                              .arg(kLocalDatabase)
+                              .arg(QLatin1String(kMount))
+                              .arg(at),
+                          10, 15000);
+    QVERIFY2(p.frames.size() == 10, qPrintable(QStringLiteral("%1 pictures: %2").arg(p.frames.size()).arg(p.why)));
+    QVERIFY(p.frames[0].key);
+    QVERIFY2(p.frames[0].recordingTime <= at && p.frames[0].recordingTime > at - 1000,
+             qPrintable(QString::number(p.frames[0].recordingTime - at)));
+    QString why;
+    for (const NetworkStream::Frame &f : p.frames)
+        QVERIFY2(isClipPicture(f, clipIndex(m_anchor, f), &why), qPrintable(why));
+    QVERIFY2(centreIs(p.frames[0], m_colour, &why), qPrintable(why));
+}
+
 void tst_site_recording_e2e::playsBackwardAtTwiceTheSpeed()
 {
     QVERIFY(m_anchor.index >= 0);
@@ -536,6 +568,16 @@ void tst_site_recording_e2e::refusesBadPlaybackRequests_data()
                                   << QStringLiteral("bad start \"12:00 yesterday\"");
     QTest::newRow("time with a fraction") << base.arg(locationOf(recorded)).arg(QStringLiteral("1.5e12")) << 400
                                           << QStringLiteral("bad start");
+    const QString local = QStringLiteral("/Media/Playback?location=%1&relay=%2&start=%3&speed=0&dir=1&type=%4");
+    QTest::newRow("local database mounted elsewhere")
+        << local.arg(kLocalDatabase).arg("LDB_2").arg(start + 1000).arg("localdb") << 404
+        << QStringLiteral("no camera for location %1 at relay path \"LDB_2\"").arg(kLocalDatabase);
+    QTest::newRow("a camera's location as a local database")
+        << local.arg(locationOf(recorded)).arg(kMount).arg(start + 1000).arg("localdb") << 404
+        << QStringLiteral("no camera for location %1").arg(locationOf(recorded));
+    QTest::newRow("a local database's location as the server's")
+        << local.arg(kLocalDatabase).arg("").arg(start + 1000).arg("darwin") << 404
+        << QStringLiteral("no camera for location %1").arg(kLocalDatabase);
     QTest::newRow("no direction") << QStringLiteral("/Media/Playback?location=0&relay=&start=%1&speed=0&type=darwin")
                                          .arg(start)
                                   << 400 << QStringLiteral("missing parameter dir");
