@@ -6,7 +6,9 @@
 #include "ClipDecoder.h"
 #include "MediaServer.h"
 #include "NetworkStream.h"
+#include "SiteProtocol.h"
 #include "SiteRecorderPaths.h"
+#include "SiteServer.h"
 #include "SiteStorage.h"
 #include "SqliteRows.h"
 
@@ -48,11 +50,11 @@ QString describe(const QVector<Span> &spans)
     return s.join(QStringLiteral(", "));
 }
 
-// A camera's recording location number at the playback address: camera "C_<n+1>".
 // The location of the first camera's local database and where it is mounted.
 constexpr int kLocalDatabase = 39;
 constexpr const char *kMount = "LDB_1";
 
+// A camera's recording location number at the playback address: camera "C_<n+1>".
 int locationOf(const QString &camera)
 {
     return camera.mid(2).toInt() - 1;
@@ -113,6 +115,7 @@ private slots:
     void badEventScheduleExitsAtStart();
     void recordsEachCamera();
     void writesEachCamerasEventsIntoItsDayDatabase();
+    void eventSearchFindsTheScheduledEvents();
     void playsARecordedSecondFrameExact();
     void playsBackwardAtTwiceTheSpeed();
     void playsALocalDatabaseFromTheStorage();
@@ -352,6 +355,66 @@ void tst_site_recording_e2e::writesEachCamerasEventsIntoItsDayDatabase()
             found << QStringLiteral("%1|%2|%3").arg(e.startMs).arg(e.type).arg(e.endMs - e.startMs);
         QVERIFY2(error.isEmpty(), qPrintable(error));
         QVERIFY2(found.mid(0, rows.size()) == rows, qPrintable(found.join(' ') + QStringLiteral(" / ") + rows.join(' ')));
+    }
+}
+
+// The site server's event search over the storage being recorded finds each camera's scheduled
+// events of the window, the oldest first, by the search views' type names; motion alone leaves the
+// alarms out.
+void tst_site_recording_e2e::eventSearchFindsTheScheduledEvents()
+{
+    SiteDescription site;
+    QCOMPARE(site.load(QString::fromUtf8(KESL_SITE_FILE)), QString());
+    LoopbackServer loopback;
+    SiteServer server(site, &loopback);
+    server.setStorage(m_storage);
+    QString error;
+    qint64 from = 0, to = std::numeric_limits<qint64>::max();
+    for (const QString &camera : qAsConst(m_cameras)) {
+        const Span recorded = intervalsOf(m_storage, camera, &error).value(0);
+        QVERIFY2(error.isEmpty() && recorded.endMs > recorded.startMs, qPrintable(error));
+        from = qMax(from, recorded.startMs + 1000);
+        to = qMin(to, recorded.endMs - 1000); // the recorder writes the events up to its newest picture
+    }
+    QVERIFY2(to - from >= 8000, qPrintable(QString::number(to - from)));
+    const QVector<QVector<SiteEventSchedule>> schedules{scheduleOf(kFirstEvents), scheduleOf(kSecondEvents)};
+    struct Due
+    {
+        qint64 t;
+        int order; // the camera's place in the site description
+        QString row;
+    };
+    const auto orderOf = [&site](const QString &camera) {
+        for (int i = 0; i < site.cameras().size(); ++i)
+            if (site.cameras()[i].nodeId == camera)
+                return i;
+        return -1;
+    };
+    for (const bool motionOnly : {false, true}) {
+        QVector<Due> due;
+        for (int n = 0; n < m_cameras.size(); ++n)
+            for (const SiteEventSchedule &s : schedules[n])
+                for (qint64 t : SiteEvents::startsIn(s, from - 1, to))
+                    if (!motionOnly || s.type == 1)
+                        due.append({t, orderOf(m_cameras[n]),
+                                    QStringLiteral("%1 %2 %3").arg(t).arg(m_cameras[n], s.type == 1 ? "Motion detection" : "Camera DI")});
+        std::sort(due.begin(), due.end(), [](const Due &a, const Due &b) { return a.t != b.t ? a.t < b.t : a.order < b.order; });
+        QStringList expected;
+        for (const Due &d : qAsConst(due))
+            expected << d.row;
+        const QVariantMap query{{"searchID", 1}, {"devices", QVariantList{m_cameras[0], m_cameras[1]}}, {"start", from},
+                                {"end", to}, {"types", motionOnly ? QVariantList{"MO"} : QVariantList{"MO", "DI"}}};
+        QVariant reply;
+        QVERIFY(server.answer({1, QStringLiteral("admin"), QString(), SiteProtocol::EventSearch, query}, &reply));
+        QCOMPARE(reply.toMap().value("error").toString(), QString());
+        QStringList found;
+        for (const QVariant &v : reply.toMap().value("events").toList()) {
+            const QVariantMap e = v.toMap();
+            found << QStringLiteral("%1 %2 %3").arg(e.value("timestamp").toLongLong()).arg(e.value("deviceID").toString(),
+                                                                                          e.value("eventType").toString());
+        }
+        QVERIFY2(expected.size() >= 6, qPrintable(expected.join(", ")));
+        QCOMPARE(found, expected);
     }
 }
 
