@@ -94,7 +94,18 @@ void TstSiteServer::initTestCase()
 
 namespace {
 constexpr qint64 kSecond = 1000, kDay = 86400 * kSecond;
+
+// A query's start and end in seconds after `at` become UTC milliseconds; texts and nothing stay as
+// they are.
+void secondsToUtc(QVariantMap& query, qint64 at)
+{
+    for (const char* key : {"start", "end"}) {
+        const QVariant v = query.value(key);
+        if (v.userType() == QMetaType::Int || v.userType() == QMetaType::Double)
+            query.insert(key, v.toDouble() * kSecond + at);
+    }
 }
+} // namespace
 
 bool TstSiteServer::writeEvents(QString* error)
 {
@@ -1084,12 +1095,7 @@ void TstSiteServer::eventsOfTheStorage()
     QFETCH(QVariantMap, query);
     QFETCH(QStringList, events);
     QFETCH(QString, error);
-    // Seconds after the events' hour become UTC milliseconds; texts and nothing stay as they are.
-    for (const char* key : {"start", "end"}) {
-        const QVariant v = query.value(key);
-        if (v.userType() == QMetaType::Int || v.userType() == QMetaType::Double)
-            query.insert(key, v.toDouble() * kSecond + m_eventsAt);
-    }
+    secondsToUtc(query, m_eventsAt);
     QVariant reply;
     QVERIFY(m_recorded->answer({1, user, QStringLiteral("P"), SiteProtocol::Events, query}, &reply));
     const QVariantMap r = reply.toMap();
@@ -1303,11 +1309,7 @@ void TstSiteServer::eventSearchOfTheStorage()
     QFETCH(QVariantMap, query);
     QFETCH(QStringList, events);
     QFETCH(QString, error);
-    for (const char* key : {"start", "end"}) {
-        const QVariant v = query.value(key);
-        if (v.userType() == QMetaType::Int)
-            query.insert(key, v.toLongLong() * kSecond + m_eventsAt);
-    }
+    secondsToUtc(query, m_eventsAt);
     QVariant reply;
     QVERIFY(m_recorded->answer({1, user, QStringLiteral("P"), SiteProtocol::EventSearch, query}, &reply));
     const QVariantMap r = reply.toMap();
