@@ -8,6 +8,7 @@
 
 #include "RecorderProgram.h"
 #include "ZercAdmin.h"
+#include "ZercEvent.h"
 #include "ZercLocation.h"
 
 #include "SiteProtocol.h"
@@ -63,6 +64,7 @@ private slots:
     void eventSearchOfTheStorage_data();
     void eventSearchOfTheStorage();
     void allBookmarksOfTheCamerasTheUserMaySee();
+    void eventSearchListsAtMost5000();
 
 private:
     QVariant ask(const QString& user, const QString& name, const QVariantMap& payload = {});
@@ -1370,6 +1372,70 @@ void TstSiteServer::allBookmarksOfTheCamerasTheUserMaySee()
     QCOMPARE(all("nobody"), QStringList());
     ask("admin", SiteProtocol::BookmarkChange, {{"op", "delete"}, {"ids", QVariantList{"BM_2"}}});
     QCOMPARE(all("operator"), QStringList{"BM_3 Camera 2 admin"});
+}
+
+// A search that finds more than the views list answers the 5000 oldest and says that it found more.
+void TstSiteServer::eventSearchListsAtMost5000()
+{
+    const QString folder = m_dir.filePath(QStringLiteral("many"));
+    const QString media = SiteStorage::mediaFolder(folder);
+    QVERIFY(QDir().mkpath(media) && recorder_program::MakeDatabases(QFile::encodeName(folder).toStdString()));
+    {
+        SiteStorage storage(folder);
+        QString error;
+        QVERIFY2(storage.open(&error), qPrintable(error));
+        Zerc_ManageStorage(storage.database(), eZercStorageAdd, QFile::encodeName(media).constData(), nullptr);
+        t_zerc_loc_handle* location = storage.openLocation(QStringLiteral("C_1"), ZERC_LOC_OPEN_RECORDING, &error);
+        QVERIFY2(location, qPrintable(error));
+        // Motion of a second every two seconds, handed over a local day at a time (the day
+        // databases follow this machine's days), not one by one: one write each takes minutes.
+        std::vector<TZERC_EVENT_RESULT> day;
+        qint64 sc = 0;
+        const QByteArray length = QByteArray::number(kSecond);
+        for (int i = 0; i <= 5001 && sc == 0; ++i) {
+            const qint64 t = m_eventsAt + i * 2 * kSecond;
+            const QDate date = QDateTime::fromMSecsSinceEpoch(t).date();
+            if (!day.empty() && (i == 5001 || QDateTime::fromMSecsSinceEpoch(m_eventsAt + (i - 1) * 2 * kSecond).date() != date)) {
+                sc = Zerc_InputEvents(location, uint32_t(day.size()), day.data());
+                day.clear();
+            }
+            if (i == 5001)
+                break;
+            TZERC_EVENT_RESULT e{};
+            e.wSize = ZERC_SIZE_EVENT_RESULT;
+            e.tRecordTime.dwSec = uint32_t(t / 1000);
+            e.tRecordTime.dwMSec = uint32_t(t % 1000);
+            e.tRecordTime.nTimeZoneOffset = QDateTime::fromMSecsSinceEpoch(t).offsetFromUtc();
+            e.tRecordTime.bOffsetFormGiven = 1;
+            e.tCameraTime = e.tRecordTime;
+            e.dwEventID = 1;
+            e.pszValue = length.constData();
+            day.push_back(e);
+        }
+        Zerc_CloseLocation(&location);
+        QCOMPARE(sc, qint64(0));
+    }
+    SiteServer server(m_site, &m_loopback);
+    server.setStorage(folder);
+    const auto search = [&](qint64 end) {
+        QVariant reply;
+        server.answer({1, QStringLiteral("admin"), QStringLiteral("P"), SiteProtocol::EventSearch,
+                       QVariantMap{{"devices", QVariantList{"C_1"}}, {"start", m_eventsAt}, {"end", end},
+                                   {"types", QVariantList{"MO"}}}},
+                      &reply);
+        return reply.toMap();
+    };
+    QVariantMap r = search(m_eventsAt + 5001 * 2 * kSecond);
+    QCOMPARE(r.value("error").toString(), QString());
+    QList<QVariant> rows = r.value("events").toList();
+    QCOMPARE(rows.size(), 5000);
+    QCOMPARE(r.value("truncated").toBool(), true);
+    QCOMPARE(rows.first().toMap().value("timestamp").toLongLong(), m_eventsAt);
+    QCOMPARE(rows.last().toMap().value("timestamp").toLongLong(), m_eventsAt + 4999 * 2 * kSecond);
+    // Exactly 5000 is all of them.
+    r = search(m_eventsAt + 4999 * 2 * kSecond);
+    QCOMPARE(r.value("events").toList().size(), 5000);
+    QCOMPARE(r.value("truncated").toBool(), false);
 }
 
 QTEST_GUILESS_MAIN(TstSiteServer)
