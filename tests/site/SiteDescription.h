@@ -94,6 +94,8 @@ public:
     const Station *station(const QString &id) const;
     int stationCount() const { return m_stations.size(); }
     int cameraCount() const { return m_cameras.size(); }
+    // Every camera, in the order of the document.
+    const QVector<Camera> &cameras() const { return m_cameras; }
 
     // The topology reply of the management server for one user (only the cameras that user may
     // see; every camera when userName is empty): each station and camera once (see SiteTopology.h).

@@ -196,6 +196,10 @@ bool SiteServer::answer(const LoopbackServer::Request &request, QVariant *reply)
         *reply = recentBookmarks(request.user, payload);
     } else if (request.name == SiteProtocol::BookmarkChange) {
         *reply = changeBookmarks(request.user, payload);
+    } else if (request.name == SiteProtocol::AllBookmarks) {
+        *reply = allBookmarks(request.user);
+    } else if (request.name == SiteProtocol::EventSearch) {
+        *reply = eventSearch(request.user, payload);
     } else if (request.name == SiteProtocol::Maps) {
         *reply = QVariantMap{{QStringLiteral("maps"), m_site.maps().toVariantMap()}};
     } else {

@@ -103,6 +103,13 @@ private:
     QVariantMap bookmarks(const QString &user, const QVariantMap &query) const;
     QVariantMap recentBookmarks(const QString &user, const QVariantMap &query) const;
     QVariantMap changeBookmarks(const QString &user, const QVariantMap &change);
+    // Every bookmark of the cameras the user may see (SiteServerSearch.cpp).
+    QVariantMap allBookmarks(const QString &user) const;
+    // The event search views' search over the storage (SiteServerSearch.cpp).
+    QVariantMap eventSearch(const QString &user, const QVariantMap &query) const;
+    // The cameras of the search's device ids that the user may see, in the site's order: a
+    // camera's node id, or a station id for the station's own cameras.
+    QStringList searchedCameras(const QString &user, const QVariantList &devices) const;
 
     const SiteDescription &m_site;
     Media m_media;

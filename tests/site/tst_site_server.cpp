@@ -8,6 +8,7 @@
 
 #include "RecorderProgram.h"
 #include "ZercAdmin.h"
+#include "ZercEvent.h"
 #include "ZercLocation.h"
 
 #include "SiteProtocol.h"
@@ -60,6 +61,10 @@ private slots:
     void eventsOfTheStorage_data();
     void eventsOfTheStorage();
     void bookmarksKeptForTheRun();
+    void eventSearchOfTheStorage_data();
+    void eventSearchOfTheStorage();
+    void allBookmarksOfTheCamerasTheUserMaySee();
+    void eventSearchListsAtMost5000();
 
 private:
     QVariant ask(const QString& user, const QString& name, const QVariantMap& payload = {});
@@ -91,7 +96,18 @@ void TstSiteServer::initTestCase()
 
 namespace {
 constexpr qint64 kSecond = 1000, kDay = 86400 * kSecond;
+
+// A query's start and end in seconds after `at` become UTC milliseconds; texts and nothing stay as
+// they are.
+void secondsToUtc(QVariantMap& query, qint64 at)
+{
+    for (const char* key : {"start", "end"}) {
+        const QVariant v = query.value(key);
+        if (v.userType() == QMetaType::Int || v.userType() == QMetaType::Double)
+            query.insert(key, v.toDouble() * kSecond + at);
+    }
 }
+} // namespace
 
 bool TstSiteServer::writeEvents(QString* error)
 {
@@ -1081,12 +1097,7 @@ void TstSiteServer::eventsOfTheStorage()
     QFETCH(QVariantMap, query);
     QFETCH(QStringList, events);
     QFETCH(QString, error);
-    // Seconds after the events' hour become UTC milliseconds; texts and nothing stay as they are.
-    for (const char* key : {"start", "end"}) {
-        const QVariant v = query.value(key);
-        if (v.userType() == QMetaType::Int || v.userType() == QMetaType::Double)
-            query.insert(key, v.toDouble() * kSecond + m_eventsAt);
-    }
+    secondsToUtc(query, m_eventsAt);
     QVariant reply;
     QVERIFY(m_recorded->answer({1, user, QStringLiteral("P"), SiteProtocol::Events, query}, &reply));
     const QVariantMap r = reply.toMap();
@@ -1214,6 +1225,217 @@ void TstSiteServer::bookmarksKeptForTheRun()
     for (const QVariant& bad : {QVariant(0), QVariant(101), QVariant(2.5), QVariant("4"), QVariant()})
         QVERIFY2(recent("admin", "Loc1", bad) == QStringList{"count is no whole number from 1 to 100"},
                  qPrintable(bad.toString()));
+}
+
+void TstSiteServer::eventSearchOfTheStorage_data()
+{
+    QTest::addColumn<QString>("user");
+    QTest::addColumn<QVariantMap>("query"); // times in seconds after the events' hour, converted below
+    QTest::addColumn<QStringList>("events"); // "<start>:<device>:<event type>", seconds after it
+    QTest::addColumn<QString>("error");
+    const QVariantList c123{"C_1", "C_2", "C_3"};
+    const auto q = [](QVariant devices, QVariant start, QVariant end, QVariant types, QVariant rules = QVariant()) {
+        QVariantMap m{{"searchID", 7}, {"devices", devices}, {"start", start}, {"end", end}, {"types", types}};
+        if (rules.isValid())
+            m.insert("rules", rules);
+        return m;
+    };
+    const auto rule = [](const char* pattern) { return QVariantMap{{"type", "Description"}, {"tagList", pattern}}; };
+    const QVariantList both{"MO", "DI"};
+    const QStringList all{"3:C_1:Motion detection", "6:C_1:Camera DI", "7:C_2:Motion detection", "12:C_3:Camera DI",
+                          "23:C_1:Motion detection"};
+    QTest::newRow("motion and inputs of three cameras") << "admin" << q(c123, 0, 60, both) << all << "";
+    QTest::newRow("motion only") << "admin" << q(c123, 0, 60, QVariantList{"MO"})
+                                 << QStringList{all[0], all[2], all[4]} << "";
+    QTest::newRow("inputs only") << "admin" << q(c123, 0, 60, QVariantList{"DI", "DI"})
+                                 << QStringList{all[1], all[3]} << "";
+    QTest::newRow("a camera the operator may not see is left out")
+        << "operator" << q(c123, 0, 60, both) << QStringList{all[0], all[1], all[2], all[4]} << "";
+    QTest::newRow("events that start in the window") << "admin" << q(c123, 5, 10, both)
+                                                     << QStringList{all[1], all[2]} << "";
+    QTest::newRow("across the day databases") << "admin" << q(QVariantList{"C_1"}, -86400, 60, QVariantList{"MO"})
+                                              << QStringList{"-86397:C_1:Motion detection", all[0], all[4]} << "";
+    QTest::newRow("a description naming a camera")
+        << "admin" << q(c123, 0, 60, both, QVariantList{rule(".*(Camera 2).*")}) << QStringList{all[2]} << "";
+    QTest::newRow("a description in other case") << "admin" << q(c123, 0, 60, both, QVariantList{rule(".*(camera di).*")})
+                                                 << QStringList{all[1], all[3]} << "";
+    QTest::newRow("every rule holds")
+        << "admin" << q(c123, 0, 60, both, QVariantList{rule(".*(Motion).*"), rule(".*(\\(4 s\\)).*")})
+        << QStringList{all[0], all[4]} << "";
+    QTest::newRow("types the site's cameras never raise") << "admin" << q(c123, 0, 60, QVariantList{"PIR", "SmartSD"})
+                                                          << QStringList() << "";
+    QTest::newRow("no devices") << "admin" << q(QVariantList(), 0, 60, both) << QStringList() << "";
+    QTest::newRow("a station's cameras, none recorded") << "admin" << q(QVariantList{"S_2"}, 0, 60, both)
+                                                         << QStringList() << "";
+    QTest::newRow("an unknown user") << "nobody" << q(c123, 0, 60, both) << QStringList() << "";
+    const QString notTimes = "the window's start and end are not whole milliseconds from 0";
+    QTest::newRow("devices not a list") << "admin" << q("C_1", 0, 60, both) << QStringList()
+                                        << "\"devices\" is not a list";
+    QVariantList many;
+    for (int i = 0; i < 1001; ++i)
+        many.append(QStringLiteral("C_%1").arg(i));
+    QTest::newRow("too many devices") << "admin" << q(many, 0, 60, both) << QStringList() << "more than 1000 devices";
+    QTest::newRow("a start as text") << "admin" << q(c123, "yesterday", 60, both) << QStringList() << notTimes;
+    QTest::newRow("an end before the start") << "admin" << q(c123, 60, 0, both) << QStringList()
+                                             << "the window ends before it starts";
+    QTest::newRow("a window of 367 days") << "admin" << q(c123, 0, 367 * 86400, both) << QStringList()
+                                          << "the window is longer than 366 days";
+    QTest::newRow("no types") << "admin" << q(c123, 0, 60, QVariantList()) << QStringList() << "no event types asked for";
+    QTest::newRow("a type by the timeline's name") << "admin" << q(c123, 0, 60, QVariantList{"MO", "motion"})
+                                                   << QStringList() << "\"motion\" is no event type";
+    QTest::newRow("a type by code") << "admin" << q(c123, 0, 60, QVariantList{1}) << QStringList()
+                                    << "\"1\" is no event type";
+    QTest::newRow("rules not a list") << "admin" << q(c123, 0, 60, both, rule("x")) << QStringList()
+                                      << "\"rules\" is not a list";
+    QTest::newRow("four rules") << "admin" << q(c123, 0, 60, both, QVariantList{rule("a"), rule("b"), rule("c"), rule("d")})
+                                << QStringList() << "more than 3 rules";
+    QTest::newRow("a rule of another type")
+        << "admin" << q(c123, 0, 60, both, QVariantList{rule("a"), QVariantMap{{"type", "SeqNum"}, {"tagList", "1"}}})
+        << QStringList() << "rule 2 is not of the type \"Description\"";
+    const QString noPattern = "rule 1: \"tagList\" is no pattern of at most 1024 characters";
+    QTest::newRow("a pattern that is none") << "admin" << q(c123, 0, 60, both, QVariantList{rule(".*(a.*")})
+                                            << QStringList() << noPattern;
+    QTest::newRow("tags as a list")
+        << "admin" << q(c123, 0, 60, both, QVariantList{QVariantMap{{"type", "Description"}, {"tagList", QVariantList{"a"}}}})
+        << QStringList() << noPattern;
+    QTest::newRow("a long pattern")
+        << "admin" << q(c123, 0, 60, both, QVariantList{rule(QByteArray(1025, 'a').constData())}) << QStringList()
+        << noPattern;
+}
+
+// The event search views' search: the engine's events of the cameras the user may see, by time,
+// type and description, the oldest first; a request that is no search is refused whole.
+void TstSiteServer::eventSearchOfTheStorage()
+{
+    QFETCH(QString, user);
+    QFETCH(QVariantMap, query);
+    QFETCH(QStringList, events);
+    QFETCH(QString, error);
+    secondsToUtc(query, m_eventsAt);
+    QVariant reply;
+    QVERIFY(m_recorded->answer({1, user, QStringLiteral("P"), SiteProtocol::EventSearch, query}, &reply));
+    const QVariantMap r = reply.toMap();
+    QCOMPARE(r.value("error").toString(), error);
+    QCOMPARE(r.value("searchID").toInt(), 7);
+    QCOMPARE(r.value("truncated").toBool(), false);
+    QStringList got;
+    for (const QVariant& v : r.value("events").toList()) {
+        const QVariantMap e = v.toMap();
+        got << QStringLiteral("%1:%2:%3")
+                   .arg((e.value("timestamp").toLongLong() - m_eventsAt) / kSecond)
+                   .arg(e.value("deviceID").toString(), e.value("eventType").toString());
+    }
+    QCOMPARE(got, events);
+    if (QByteArray(QTest::currentDataTag()) == "motion only") {
+        // A whole row: where, what and when in the server's zone (UTC), and the words a rule matches.
+        const QVariantMap first = r.value("events").toList().first().toMap();
+        QCOMPARE(first, (QVariantMap{{"stationName", "Root Station"}, {"deviceName", "Camera 1"},
+                                     {"eventType", "Motion detection"}, {"time", "2026/01/05 10:00:03"},
+                                     {"description", "Motion detection on Camera 1 (4 s)"}, {"deviceID", "C_1"},
+                                     {"timestamp", m_eventsAt + 3 * kSecond}, {"type", 1}}));
+    }
+    // The server without a storage answers the same request with no events.
+    QVERIFY(m_server->answer({1, user, QStringLiteral("P"), SiteProtocol::EventSearch, query}, &reply));
+    QCOMPARE(reply.toMap().value("events").toList(), QVariantList());
+    QCOMPARE(reply.toMap().value("error").toString(), error);
+}
+
+// The list of all bookmarks: every bookmark of a camera the user may see, in the order they were
+// added, none of the others.
+void TstSiteServer::allBookmarksOfTheCamerasTheUserMaySee()
+{
+    SiteServer server(m_site, &m_loopback);
+    const auto ask = [&server](const QString& user, const QString& name, const QVariantMap& payload) {
+        QVariant reply;
+        return server.answer({1, user, QStringLiteral("P"), name, payload}, &reply) ? reply.toMap() : QVariantMap();
+    };
+    const auto add = [&](const char* camera, const char* location, qint64 start) {
+        const QVariantMap r = ask("admin", SiteProtocol::BookmarkChange,
+                                  {{"op", "add"}, {"records", QVariantList{QVariantMap{{"CameraID", camera}, {"LocationID", location}}}},
+                                   {"start", start}, {"end", start + kSecond}, {"name", camera}});
+        return r.value("ids").toList().value(0).toString();
+    };
+    const auto all = [&](const QString& user) {
+        QStringList out;
+        for (const QVariant& v : ask(user, SiteProtocol::AllBookmarks, {}).value("bookmarks").toList()) {
+            const QVariantMap b = v.toMap();
+            out << b.value("id").toString() + " " + b.value("cameraName").toString() + " " + b.value("creator").toString();
+        }
+        return out;
+    };
+    QCOMPARE(all("admin"), QStringList());
+    QCOMPARE(add("C_3", "Loc3", m_eventsAt), QStringLiteral("BM_1"));
+    QCOMPARE(add("C_1", "Loc1", m_eventsAt - kDay), QStringLiteral("BM_2"));
+    QCOMPARE(add("C_2", "Loc2", m_eventsAt), QStringLiteral("BM_3"));
+    QCOMPARE(all("admin"), (QStringList{"BM_1 Camera 3 admin", "BM_2 Camera 1 admin", "BM_3 Camera 2 admin"}));
+    QCOMPARE(all("operator"), (QStringList{"BM_2 Camera 1 admin", "BM_3 Camera 2 admin"}));
+    QCOMPARE(all("nobody"), QStringList());
+    ask("admin", SiteProtocol::BookmarkChange, {{"op", "delete"}, {"ids", QVariantList{"BM_2"}}});
+    QCOMPARE(all("operator"), QStringList{"BM_3 Camera 2 admin"});
+}
+
+// A search that finds more than the views list answers the 5000 oldest and says that it found more.
+void TstSiteServer::eventSearchListsAtMost5000()
+{
+    const QString folder = m_dir.filePath(QStringLiteral("many"));
+    const QString media = SiteStorage::mediaFolder(folder);
+    QVERIFY(QDir().mkpath(media) && recorder_program::MakeDatabases(QFile::encodeName(folder).toStdString()));
+    {
+        SiteStorage storage(folder);
+        QString error;
+        QVERIFY2(storage.open(&error), qPrintable(error));
+        Zerc_ManageStorage(storage.database(), eZercStorageAdd, QFile::encodeName(media).constData(), nullptr);
+        t_zerc_loc_handle* location = storage.openLocation(QStringLiteral("C_1"), ZERC_LOC_OPEN_RECORDING, &error);
+        QVERIFY2(location, qPrintable(error));
+        // Motion of a second every two seconds, handed over a local day at a time (the day
+        // databases follow this machine's days), not one by one: one write each takes minutes.
+        std::vector<TZERC_EVENT_RESULT> day;
+        qint64 sc = 0;
+        const QByteArray length = QByteArray::number(kSecond);
+        for (int i = 0; i <= 5001 && sc == 0; ++i) {
+            const qint64 t = m_eventsAt + i * 2 * kSecond;
+            const QDate date = QDateTime::fromMSecsSinceEpoch(t).date();
+            if (!day.empty() && (i == 5001 || QDateTime::fromMSecsSinceEpoch(m_eventsAt + (i - 1) * 2 * kSecond).date() != date)) {
+                sc = Zerc_InputEvents(location, uint32_t(day.size()), day.data());
+                day.clear();
+            }
+            if (i == 5001)
+                break;
+            TZERC_EVENT_RESULT e{};
+            e.wSize = ZERC_SIZE_EVENT_RESULT;
+            e.tRecordTime.dwSec = uint32_t(t / 1000);
+            e.tRecordTime.dwMSec = uint32_t(t % 1000);
+            e.tRecordTime.nTimeZoneOffset = QDateTime::fromMSecsSinceEpoch(t).offsetFromUtc();
+            e.tRecordTime.bOffsetFormGiven = 1;
+            e.tCameraTime = e.tRecordTime;
+            e.dwEventID = 1;
+            e.pszValue = length.constData();
+            day.push_back(e);
+        }
+        Zerc_CloseLocation(&location);
+        QCOMPARE(sc, qint64(0));
+    }
+    SiteServer server(m_site, &m_loopback);
+    server.setStorage(folder);
+    const auto search = [&](qint64 end) {
+        QVariant reply;
+        server.answer({1, QStringLiteral("admin"), QStringLiteral("P"), SiteProtocol::EventSearch,
+                       QVariantMap{{"devices", QVariantList{"C_1"}}, {"start", m_eventsAt}, {"end", end},
+                                   {"types", QVariantList{"MO"}}}},
+                      &reply);
+        return reply.toMap();
+    };
+    QVariantMap r = search(m_eventsAt + 5001 * 2 * kSecond);
+    QCOMPARE(r.value("error").toString(), QString());
+    QList<QVariant> rows = r.value("events").toList();
+    QCOMPARE(rows.size(), 5000);
+    QCOMPARE(r.value("truncated").toBool(), true);
+    QCOMPARE(rows.first().toMap().value("timestamp").toLongLong(), m_eventsAt);
+    QCOMPARE(rows.last().toMap().value("timestamp").toLongLong(), m_eventsAt + 4999 * 2 * kSecond);
+    // Exactly 5000 is all of them.
+    r = search(m_eventsAt + 4999 * 2 * kSecond);
+    QCOMPARE(r.value("events").toList().size(), 5000);
+    QCOMPARE(r.value("truncated").toBool(), false);
 }
 
 QTEST_GUILESS_MAIN(TstSiteServer)

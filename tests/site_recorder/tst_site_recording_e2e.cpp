@@ -6,7 +6,9 @@
 #include "ClipDecoder.h"
 #include "MediaServer.h"
 #include "NetworkStream.h"
+#include "SiteProtocol.h"
 #include "SiteRecorderPaths.h"
+#include "SiteServer.h"
 #include "SiteStorage.h"
 #include "SqliteRows.h"
 
@@ -47,6 +49,10 @@ QString describe(const QVector<Span> &spans)
         s << QStringLiteral("%1 ms%2").arg(lengthOf(i)).arg(i.recording ? " (recording)" : "");
     return s.join(QStringLiteral(", "));
 }
+
+// The location of the first camera's local database and where it is mounted.
+constexpr int kLocalDatabase = 39;
+constexpr const char *kMount = "LDB_1";
 
 // A camera's recording location number at the playback address: camera "C_<n+1>".
 int locationOf(const QString &camera)
@@ -109,8 +115,10 @@ private slots:
     void badEventScheduleExitsAtStart();
     void recordsEachCamera();
     void writesEachCamerasEventsIntoItsDayDatabase();
+    void eventSearchFindsTheScheduledEvents();
     void playsARecordedSecondFrameExact();
     void playsBackwardAtTwiceTheSpeed();
+    void playsALocalDatabaseFromTheStorage();
     void followsLiveFromPastTheEnd();
     void refusesBadPlaybackRequests_data();
     void refusesBadPlaybackRequests();
@@ -208,7 +216,13 @@ void tst_site_recording_e2e::initTestCase()
     QCOMPARE(m_cameras.size(), 2);
     QVERIFY(!m_unrecorded.isEmpty());
     doc.insert(QStringLiteral("cameras"), cameras);
-    doc.insert(QStringLiteral("locations"), QJsonObject()); // the fixture's own recordings: this site makes its own
+    // None of the fixture's own recordings (this site makes its own), but a local database of the
+    // first camera, mounted at kMount: location kLocalDatabase.
+    doc.insert(QStringLiteral("locations"),
+               QJsonObject{{QStringLiteral("Loc%1").arg(kLocalDatabase + 1),
+                            QJsonObject{{QStringLiteral("camera"), m_cameras[0]},
+                                        {QStringLiteral("mountPath"), QLatin1String(kMount)},
+                                        {QStringLiteral("intervals"), QJsonArray()}}}});
     m_fixtureFile = m_dir.filePath(QStringLiteral("streams.json"));
     QFile out(m_fixtureFile);
     QVERIFY(out.open(QIODevice::WriteOnly));
@@ -344,6 +358,66 @@ void tst_site_recording_e2e::writesEachCamerasEventsIntoItsDayDatabase()
     }
 }
 
+// The site server's event search over the storage being recorded finds each camera's scheduled
+// events of the window, the oldest first, by the search views' type names; motion alone leaves the
+// alarms out.
+void tst_site_recording_e2e::eventSearchFindsTheScheduledEvents()
+{
+    SiteDescription site;
+    QCOMPARE(site.load(QString::fromUtf8(KESL_SITE_FILE)), QString());
+    LoopbackServer loopback;
+    SiteServer server(site, &loopback);
+    server.setStorage(m_storage);
+    QString error;
+    qint64 from = 0, to = std::numeric_limits<qint64>::max();
+    for (const QString &camera : qAsConst(m_cameras)) {
+        const Span recorded = intervalsOf(m_storage, camera, &error).value(0);
+        QVERIFY2(error.isEmpty() && recorded.endMs > recorded.startMs, qPrintable(error));
+        from = qMax(from, recorded.startMs + 1000);
+        to = qMin(to, recorded.endMs - 1000); // the recorder writes the events up to its newest picture
+    }
+    QVERIFY2(to - from >= 8000, qPrintable(QString::number(to - from)));
+    const QVector<QVector<SiteEventSchedule>> schedules{scheduleOf(kFirstEvents), scheduleOf(kSecondEvents)};
+    struct Due
+    {
+        qint64 t;
+        int order; // the camera's place in the site description
+        QString row;
+    };
+    const auto orderOf = [&site](const QString &camera) {
+        for (int i = 0; i < site.cameras().size(); ++i)
+            if (site.cameras()[i].nodeId == camera)
+                return i;
+        return -1;
+    };
+    for (const bool motionOnly : {false, true}) {
+        QVector<Due> due;
+        for (int n = 0; n < m_cameras.size(); ++n)
+            for (const SiteEventSchedule &s : schedules[n])
+                for (qint64 t : SiteEvents::startsIn(s, from - 1, to))
+                    if (!motionOnly || s.type == 1)
+                        due.append({t, orderOf(m_cameras[n]),
+                                    QStringLiteral("%1 %2 %3").arg(t).arg(m_cameras[n], s.type == 1 ? "Motion detection" : "Camera DI")});
+        std::sort(due.begin(), due.end(), [](const Due &a, const Due &b) { return a.t != b.t ? a.t < b.t : a.order < b.order; });
+        QStringList expected;
+        for (const Due &d : qAsConst(due))
+            expected << d.row;
+        const QVariantMap query{{"searchID", 1}, {"devices", QVariantList{m_cameras[0], m_cameras[1]}}, {"start", from},
+                                {"end", to}, {"types", motionOnly ? QVariantList{"MO"} : QVariantList{"MO", "DI"}}};
+        QVariant reply;
+        QVERIFY(server.answer({1, QStringLiteral("admin"), QString(), SiteProtocol::EventSearch, query}, &reply));
+        QCOMPARE(reply.toMap().value("error").toString(), QString());
+        QStringList found;
+        for (const QVariant &v : reply.toMap().value("events").toList()) {
+            const QVariantMap e = v.toMap();
+            found << QStringLiteral("%1 %2 %3").arg(e.value("timestamp").toLongLong()).arg(e.value("deviceID").toString(),
+                                                                                          e.value("eventType").toString());
+        }
+        QVERIFY2(expected.size() >= 6, qPrintable(expected.join(", ")));
+        QCOMPARE(found, expected);
+    }
+}
+
 Played tst_site_recording_e2e::play(const QString &path, int count, int timeoutMs)
 {
     NetworkStream::Request request;
@@ -455,6 +529,27 @@ void tst_site_recording_e2e::playsARecordedSecondFrameExact()
     QVERIFY2(centreIs(p.frames[0], m_colour, &why), qPrintable(why));
 }
 
+// A local database mounted at its path plays its camera's recording of the storage: the same
+// pictures at the same times as the camera's own playback address.
+void tst_site_recording_e2e::playsALocalDatabaseFromTheStorage()
+{
+    QVERIFY(m_anchor.index >= 0);
+    const qint64 at = m_recorded.startMs + 5000;
+    const Played p = play(QStringLiteral("/Media/Playback?location=%1&relay=%2&start=%3&speed=0&dir=1&type=localdb")
+                              .arg(kLocalDatabase)
+                              .arg(QLatin1String(kMount))
+                              .arg(at),
+                          10, 15000);
+    QVERIFY2(p.frames.size() == 10, qPrintable(QStringLiteral("%1 pictures: %2").arg(p.frames.size()).arg(p.why)));
+    QVERIFY(p.frames[0].key);
+    QVERIFY2(p.frames[0].recordingTime <= at && p.frames[0].recordingTime > at - 1000,
+             qPrintable(QString::number(p.frames[0].recordingTime - at)));
+    QString why;
+    for (const NetworkStream::Frame &f : p.frames)
+        QVERIFY2(isClipPicture(f, clipIndex(m_anchor, f), &why), qPrintable(why));
+    QVERIFY2(centreIs(p.frames[0], m_colour, &why), qPrintable(why));
+}
+
 void tst_site_recording_e2e::playsBackwardAtTwiceTheSpeed()
 {
     QVERIFY(m_anchor.index >= 0);
@@ -536,6 +631,16 @@ void tst_site_recording_e2e::refusesBadPlaybackRequests_data()
                                   << QStringLiteral("bad start \"12:00 yesterday\"");
     QTest::newRow("time with a fraction") << base.arg(locationOf(recorded)).arg(QStringLiteral("1.5e12")) << 400
                                           << QStringLiteral("bad start");
+    const QString local = QStringLiteral("/Media/Playback?location=%1&relay=%2&start=%3&speed=0&dir=1&type=%4");
+    QTest::newRow("local database mounted elsewhere")
+        << local.arg(kLocalDatabase).arg("LDB_2").arg(start + 1000).arg("localdb") << 404
+        << QStringLiteral("no camera for location %1 at relay path \"LDB_2\"").arg(kLocalDatabase);
+    QTest::newRow("a camera's location as a local database")
+        << local.arg(locationOf(recorded)).arg(kMount).arg(start + 1000).arg("localdb") << 404
+        << QStringLiteral("no camera for location %1").arg(locationOf(recorded));
+    QTest::newRow("a local database's location as the server's")
+        << local.arg(kLocalDatabase).arg("").arg(start + 1000).arg("darwin") << 404
+        << QStringLiteral("no camera for location %1").arg(kLocalDatabase);
     QTest::newRow("no direction") << QStringLiteral("/Media/Playback?location=0&relay=&start=%1&speed=0&type=darwin")
                                          .arg(start)
                                   << 400 << QStringLiteral("missing parameter dir");

@@ -32,11 +32,13 @@
 //   TimelineEventSearchPlugin  a cell's events from the site recorder's storage (the timeline's
 //                            event model, its merged model over the caller's filter, window, focus)
 //   BookmarkPlugin           the bookmarks kept by the server: a cell's timeline model (window,
-//                            focus), adding and deleting
+//                            focus), adding and deleting, a camera's latest ones and the list of all
 //   DeviceSearchPlugin       the cameras a search finds on the site's network (searchDevices,
 //                            refreshDevices, getCameraModel, getCameraSortFilterModel)
 //   ExportMediaPlugin        clips of the site's recordings into the export folder (the media
 //                            server's export address: the storage engine's export of a span)
+//   EventSearchPlugin        the event search views' search of the site recorder's storage, its
+//                            result pages and their export
 //   SystemMonitorPlugin      the site's system errors, its resource rows and which stations run a
 //                            monitor (checkSupportSystemMonitor), the counts of errors per station
 //
@@ -745,6 +747,13 @@ public:
     Q_INVOKABLE bool deleteBookmark(const QVariant &bookmarkID, const QVariant &relayPath = {});
     // [{BookmarkID, relayPath}] -> deleteBookmarksResponsed(ids not deleted)
     Q_INVOKABLE bool deleteBookmarks(const QVariant &bookmarks);
+    // Every bookmark of the cameras the user may see ("bookmark" kind, in the order they were added,
+    // with their start's display date-time "yyyy/MM/dd hh:mm:ss" and date "yyyy/MM/dd" in the
+    // server's zone); the same object for the whole run.
+    Q_INVOKABLE QObject *getAllBookmarksModel();
+    // Asks the server for them -> the model refilled, then queryAllBookmarksResponsed(done); false
+    // (and that answer, not done) when it could not be asked.
+    Q_INVOKABLE bool queryAllBookmarks();
 
 protected:
     void onReply(const QString &name, const QVariantMap &reply, bool ok) override;
@@ -760,6 +769,7 @@ private:
     void fill(Cell &c, const QVariantList &bookmarks);
     SiteTimelineCells<Window> m_cells{"bookmark"};
     IKRVNTreeModel *m_recent = nullptr;
+    IKRVNTreeModel *m_all = nullptr;
     // The changes sent, oldest first: an add's camera ids, or a delete's ids and whether it was one.
     struct Change
     {
@@ -869,3 +879,42 @@ private:
     IKRVNTreeModel *m_resources = nullptr;
 };
 
+// EventSearchPlugin: the event search views' search of the site recorder's storage. queryEvent
+// sends the criteria to the server (SiteEventSearch) and refills the result model (the
+// "searchEvent" kind: station and device name, event type, time, description, device id and UTC
+// timestamp), then answers queryEventFinished; an answer to a search that a later search or
+// clearModel replaced is dropped. The start and end are dates or UTC milliseconds; the event type
+// ids those of the general and analytics views ("MO", "DI", "LineDetection", ...); a refused
+// search leaves no rows and is logged. The site has no security agent on its cameras:
+// queryTrendMicroEvent finds nothing. exportToCsv writes the rows, the roles asked for as
+// columns, into "<folder>/<name>.csv" (" (2)" and on when the name is taken: no file is ever
+// replaced) -> exportFinished(success); the folder must be an existing absolute one and the name
+// a plain file name.
+class SiteEventSearchPlugin : public SiteEventSearchPluginBase
+{
+    Q_OBJECT
+public:
+    // A page of the results (SitePageModel, 50 a page), owned by `owner`.
+    Q_INVOKABLE QObject *getPageModel(QObject *owner = nullptr);
+    Q_INVOKABLE bool queryEvent(const QVariant &stationIdList, const QVariant &start, const QVariant &end,
+                                const QVariant &eventTypeIdList, const QVariant &rules = {});
+    Q_INVOKABLE bool queryTrendMicroEvent(const QVariant &stationIdList, const QVariant &start, const QVariant &end,
+                                          const QVariant &eventTypeIdList, const QVariant &rules = {});
+    Q_INVOKABLE bool exportToCsv(const QVariant &folder, const QVariant &roles, const QVariant &name,
+                                 const QVariant &extra = {});
+    Q_INVOKABLE void clearModel();
+
+    // The file exportToCsv writes for a folder and name, or empty (and why) when it may not.
+    static QString csvPath(const QString &folder, const QString &name, QString *why);
+
+protected:
+    void onReply(const QString &name, const QVariantMap &reply, bool ok) override;
+
+private:
+    IKRVNTreeModel *results();
+    void finishLater();
+
+    IKRVNTreeModel *m_results = nullptr;
+    int m_searchId = 0; // of the search whose answer is awaited (0: none)
+    int m_lastSearchId = 0;
+};

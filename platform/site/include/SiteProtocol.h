@@ -151,6 +151,28 @@
 //                                                    1024 characters or no records refuse all ("failed":
 //                                                    every camera asked). Deleting answers the ids that are
 //                                                    no bookmark of a camera the user may see as "failed"
+//   SiteAllBookmarks {}                              {"bookmarks": [as SiteBookmarks], "timeZone"}: every
+//                                                    bookmark of the cameras the user may see, in the
+//                                                    order they were added; the server's zone (IANA id)
+//   SiteEventSearch  {"searchID", "devices": [node or station ids], "start", "end", "types": [type ids],
+//                     "rules": [{"type": "Description", "tagList": pattern}]}
+//                                                    {"searchID", "events": [{"stationName", "deviceName",
+//                                                     "eventType", "time", "description", "deviceID",
+//                                                     "timestamp", "type"}], "truncated", "error"}: the events
+//                                                    of the cameras asked for (a station id: its own cameras)
+//                                                    that the user may see, starting in the window (UTC ms,
+//                                                    at most 366 days), of the search views' type ids ("MO"
+//                                                    motion, "DI" the camera's input, ...), whose description
+//                                                    matches every rule's pattern (case aside), the oldest
+//                                                    first, at most 5000 ("truncated" when more), from the
+//                                                    engine's event search over the site recorder's storage.
+//                                                    "time" is the start in the server's zone (yyyy/MM/dd
+//                                                    hh:mm:ss), "timestamp" in UTC ms, "type" the timeline's
+//                                                    code. Devices that are no list (at most 1000), a window
+//                                                    as SiteEvents refuses it or longer, no or unknown type
+//                                                    ids, more than 3 rules, a rule of another type or a
+//                                                    pattern that is no valid one (at most 1024 characters)
+//                                                    are refused: no events, and "error" says why
 //
 // Views and custom layouts, recording groups, inserted cameras, schedules and bookmarks are kept by
 // the server for as long as it runs. Changing recording groups and schedules needs the user's recording-options
@@ -202,4 +224,6 @@ inline const QString Events = QStringLiteral("SiteEvents");
 inline const QString Bookmarks = QStringLiteral("SiteBookmarks");
 inline const QString BookmarkChange = QStringLiteral("SiteBookmarkChange");
 inline const QString RecentBookmarks = QStringLiteral("SiteRecentBookmarks");
+inline const QString AllBookmarks = QStringLiteral("SiteAllBookmarks");
+inline const QString EventSearch = QStringLiteral("SiteEventSearch");
 } // namespace SiteProtocol

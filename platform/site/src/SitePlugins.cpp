@@ -36,6 +36,7 @@
 #include "IKRVNTreeModel.h"
 #include "ModelFixtureBuilder.h"
 #include "NetworkStream.h"
+#include "SitePageModel.h"
 #include "SiteTopology.h"
 
 namespace {
@@ -1865,8 +1866,43 @@ bool SiteBookmarkPlugin::deleteBookmarks(const QVariant &bookmarks)
     return true;
 }
 
+QObject *SiteBookmarkPlugin::getAllBookmarksModel()
+{
+    return listModel(&m_all, "bookmark", this);
+}
+
+bool SiteBookmarkPlugin::queryAllBookmarks()
+{
+    if (!request(SiteProtocol::AllBookmarks)) {
+        later(this, [this] { emit queryAllBookmarksResponsed(false); });
+        return false;
+    }
+    return true;
+}
+
 void SiteBookmarkPlugin::onReply(const QString &name, const QVariantMap &reply, bool ok)
 {
+    if (name == SiteProtocol::AllBookmarks) {
+        bool done = false;
+        if (ok) {
+            const QTimeZone zone(reply.value(QStringLiteral("timeZone")).toString().toUtf8());
+            QVariantList rows = bookmarkRecords(reply.value(QStringLiteral("bookmarks")).toList());
+            for (QVariant &r : rows) {
+                QVariantMap row = r.toMap();
+                const QDateTime start = QDateTime::fromMSecsSinceEpoch(row.value(QStringLiteral("startTimestampRole")).toLongLong(),
+                                                                       zone.isValid() ? zone : QTimeZone::utc());
+                row.insert(QStringLiteral("dispDateTimeRole"), start.toString(QStringLiteral("yyyy/MM/dd hh:mm:ss")));
+                row.insert(QStringLiteral("dispDateRole"), start.toString(QStringLiteral("yyyy/MM/dd")));
+                r = row;
+            }
+            const QString error = refillAs(listModel(&m_all, "bookmark", this), "bookmark", {{QStringLiteral("items"), rows}});
+            if (!error.isEmpty())
+                logError(QStringLiteral("BookmarkPlugin: all bookmarks not filled: ") + error);
+            done = error.isEmpty();
+        }
+        emit queryAllBookmarksResponsed(done);
+        return;
+    }
     if (name == SiteProtocol::RecentBookmarks) {
         const QString error = ok ? reply.value(QStringLiteral("error")).toString() : QString();
         if (!error.isEmpty())
@@ -2388,5 +2424,187 @@ void SiteSystemMonitorPlugin::onReply(const QString &name, const QVariantMap &re
         }
     }
     emit systemResourceChanged(cpu, memory, network);
+}
+
+// ---- event search --------------------------------------------------------------------------------
+
+namespace {
+// A search's start or end as the server takes it: a date as UTC milliseconds, anything else as it
+// came (the server refuses what is no time).
+QVariant searchTime(const QVariant &v)
+{
+    if (v.userType() == QMetaType::QDateTime)
+        return v.toDateTime().toMSecsSinceEpoch();
+    if (v.userType() == QMetaType::QDate)
+        return QDateTime(v.toDate(), QTime(0, 0)).toMSecsSinceEpoch();
+    return v;
+}
+
+// One field of a comma-separated file: quoted when it holds a comma, a quote or a line break.
+QString csvField(const QString &text)
+{
+    if (!text.contains(QLatin1Char(',')) && !text.contains(QLatin1Char('"')) && !text.contains(QLatin1Char('\n'))
+        && !text.contains(QLatin1Char('\r')))
+        return text;
+    QString quoted = text;
+    quoted.replace(QLatin1String("\""), QLatin1String("\"\""));
+    return QLatin1Char('"') + quoted + QLatin1Char('"');
+}
+} // namespace
+
+IKRVNTreeModel *SiteEventSearchPlugin::results()
+{
+    return listModel(&m_results, "searchEvent", this);
+}
+
+QObject *SiteEventSearchPlugin::getPageModel(QObject *owner)
+{
+    auto *page = new SitePageModel(results(), owner ? owner : this);
+    QQmlEngine::setObjectOwnership(page, QQmlEngine::CppOwnership);
+    return page;
+}
+
+void SiteEventSearchPlugin::finishLater()
+{
+    later(this, [this] { emit queryEventFinished(); });
+}
+
+bool SiteEventSearchPlugin::queryEvent(const QVariant &stationIdList, const QVariant &start, const QVariant &end,
+                                       const QVariant &eventTypeIdList, const QVariant &rules)
+{
+    m_searchId = ++m_lastSearchId;
+    const QVariantMap payload{{QStringLiteral("searchID"), m_searchId},
+                              {QStringLiteral("devices"), stationIdList.toList()},
+                              {QStringLiteral("start"), searchTime(start)},
+                              {QStringLiteral("end"), searchTime(end)},
+                              {QStringLiteral("types"), eventTypeIdList.toList()},
+                              {QStringLiteral("rules"), rules.isValid() && !rules.isNull() ? rules : QVariantList()}};
+    refillAs(results(), "searchEvent", {{QStringLiteral("items"), QVariantList()}});
+    if (!request(SiteProtocol::EventSearch, payload)) {
+        m_searchId = 0;
+        finishLater();
+        return false;
+    }
+    return true;
+}
+
+bool SiteEventSearchPlugin::queryTrendMicroEvent(const QVariant &, const QVariant &, const QVariant &, const QVariant &,
+                                                 const QVariant &)
+{
+    m_searchId = 0;
+    refillAs(results(), "searchEvent", {{QStringLiteral("items"), QVariantList()}});
+    finishLater();
+    return true;
+}
+
+void SiteEventSearchPlugin::clearModel()
+{
+    m_searchId = 0;
+    refillAs(results(), "searchEvent", {{QStringLiteral("items"), QVariantList()}});
+}
+
+void SiteEventSearchPlugin::onReply(const QString &name, const QVariantMap &reply, bool ok)
+{
+    if (name != SiteProtocol::EventSearch || m_searchId == 0)
+        return;
+    // The link answers in order: a failed request is the oldest one asked, an answer names its search.
+    if (ok && reply.value(QStringLiteral("searchID")).toInt() != m_searchId)
+        return;
+    m_searchId = 0;
+    const QString error = ok ? reply.value(QStringLiteral("error")).toString() : QString();
+    if (!error.isEmpty())
+        logError(QStringLiteral("EventSearchPlugin: search refused: ") + error);
+    QVariantList rows;
+    for (const QVariant &v : reply.value(QStringLiteral("events")).toList()) {
+        const QVariantMap e = v.toMap();
+        QVariantMap row;
+        for (const char *key : {"stationName", "deviceName", "eventType", "time", "description", "deviceID"})
+            row.insert(QLatin1String(key), e.value(QLatin1String(key)).toString());
+        row.insert(QStringLiteral("timestamp"), e.value(QStringLiteral("timestamp")).toLongLong());
+        rows.append(row);
+    }
+    const QString filled = refillAs(results(), "searchEvent", {{QStringLiteral("items"), rows}});
+    if (!filled.isEmpty())
+        logError(QStringLiteral("EventSearchPlugin: results not filled: ") + filled);
+    if (reply.value(QStringLiteral("truncated")).toBool())
+        logInfo(QStringLiteral("EventSearchPlugin: the search found more events than it lists"));
+    emit queryEventFinished();
+}
+
+QString SiteEventSearchPlugin::csvPath(const QString &folder, const QString &name, QString *why)
+{
+    const QFileInfo dir(folder);
+    if (folder.isEmpty() || !dir.isAbsolute() || !dir.isDir()) {
+        *why = QStringLiteral("the export folder \"%1\" is no existing absolute folder").arg(folder.left(200));
+        return QString();
+    }
+    const bool control = std::any_of(name.cbegin(), name.cend(), [](QChar c) { return c.unicode() < 0x20; });
+    if (name.isEmpty() || name.size() > 200 || name.contains(QLatin1Char('/')) || name.contains(QLatin1Char('\\'))
+        || name == QLatin1String(".") || name == QLatin1String("..") || control) {
+        *why = QStringLiteral("\"%1\" cannot name a file").arg(name.left(200));
+        return QString();
+    }
+    const QDir into(dir.absoluteFilePath());
+    for (int n = 1; n <= 1000; ++n) {
+        const QString file = into.filePath(n == 1 ? name + QStringLiteral(".csv") : QStringLiteral("%1 (%2).csv").arg(name).arg(n));
+        if (!QFileInfo::exists(file) && !QFileInfo(file).isSymLink())
+            return file;
+    }
+    *why = QStringLiteral("every name of \"%1\" is taken").arg(name.left(200));
+    return QString();
+}
+
+bool SiteEventSearchPlugin::exportToCsv(const QVariant &folder, const QVariant &roles, const QVariant &name,
+                                        const QVariant &extra)
+{
+    QString why;
+    const QString path = csvPath(folder.toString(), name.toString(), &why);
+    IKRVNTreeModel *rows = results();
+    const QHash<int, QByteArray> names = rows ? rows->roleNames() : QHash<int, QByteArray>();
+    QVector<int> columns;
+    QStringList header;
+    for (const QVariant &r : roles.toList()) {
+        bool number = false;
+        const int asNumber = r.toInt(&number);
+        const int role = r.userType() == QMetaType::QString ? names.key(r.toString().toUtf8(), -1)
+                                                            : (number && names.contains(asNumber) ? asNumber : -1);
+        if (role < 0 && why.isEmpty())
+            why = QStringLiteral("\"%1\" is no role of the results").arg(r.toString().left(40));
+        columns.append(role);
+        header.append(QString::fromUtf8(names.value(role)));
+    }
+    if (why.isEmpty() && columns.isEmpty())
+        why = QStringLiteral("no columns asked for");
+    bool written = false;
+    if (why.isEmpty()) {
+        QStringList lines{header.join(QLatin1Char(','))};
+        for (int r = 0; rows && r < rows->rowCount(); ++r) {
+            QStringList fields;
+            for (int role : qAsConst(columns))
+                fields.append(csvField(rows->data(rows->index(r, 0), role).toString()));
+            lines.append(fields.join(QLatin1Char(',')));
+        }
+        if (!extra.toList().isEmpty()) {
+            QStringList fields;
+            for (const QVariant &e : extra.toList())
+                fields.append(csvField(e.toString()));
+            lines.append(fields.join(QLatin1Char(',')));
+        }
+        // A new file only: whatever stands under that name is never replaced.
+        QFile file(path);
+        const QByteArray text = (lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n")).toUtf8();
+        written = file.open(QIODevice::WriteOnly | QIODevice::NewOnly) && file.write(text) == text.size() && file.flush();
+        if (!written) {
+            why = QStringLiteral("\"%1\" not written: %2").arg(path, file.errorString());
+            if (file.isOpen()) {
+                file.close();
+                file.remove();
+            }
+        }
+    }
+    if (!why.isEmpty())
+        logError(QStringLiteral("EventSearchPlugin: export refused: ") + why);
+    later(this, [this, written] { emit exportFinished(written); });
+    return written;
 }
 

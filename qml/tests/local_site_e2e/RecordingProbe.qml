@@ -11,8 +11,9 @@ import "qrc:/Kesl2/Playback/TimelinePanel/Controls/EventControl"
 // then the tile's state, time and where its centre is on the screen once it has played a second.
 // The event plug-in's models of the same cell over the same window list the events the site's
 // recorder wrote with the recordings: all of them, and merged over the timeline filter's view
-// of the motion events. A bookmark added on the live recording through the bookmark plug-in comes
-// back in the cell's bookmark model, and goes when it is deleted.
+// of the motion events; the event search plug-in finds the motion events of the camera over the same
+// window. A bookmark added on the live recording through the bookmark plug-in comes back in the
+// cell's bookmark model and in the list of all bookmarks, and goes when it is deleted.
 Item {
     id: probe
     signal report(string line)
@@ -27,6 +28,10 @@ Item {
     readonly property var bookmarks: BookmarkPlugin.getBookmarkModelForTimeline(uid)
     property string bookmarkStep: ""
     property real from: 0
+    property real head: 0
+    property real tail: 0
+    readonly property var searchPage: EventSearchPlugin.getPageModel(probe)
+    readonly property var allBookmarks: BookmarkPlugin.getAllBookmarksModel()
 
     ViewCell {
         id: tile
@@ -95,6 +100,8 @@ Item {
         interval: 0
         onTriggered: {
             var head = Date.now() - 3600000, tail = Date.now() + 60000
+            probe.head = head
+            probe.tail = tail
             IntervalSearchPlugin.setTimelineFocusInfo(probe.uid, "C_1")
             IntervalSearchPlugin.setTimelineBoundary(probe.uid, head, tail, 1000, 0)
             probe.motionOnly.UpdateFilterRules(EventUtil.getFilterRules([EventType.filter.motion]), true)
@@ -118,6 +125,21 @@ Item {
             var merged = probe.eventRows(probe.merged)
             probe.report("recording events all=" + all.length + " [" + all.join(",") + "] motion=" + probe.motionOnly.rowCount()
                          + " merged=" + merged.length + " [" + merged.join(",") + "]")
+            EventSearchPlugin.queryEvent(["C_1"], new Date(probe.head), new Date(probe.tail), ["MO"], [])
+        }
+    }
+    // the search's rows (the page model's source): "<timestamp>:<device>:<event type>"
+    Connections {
+        target: EventSearchPlugin
+        function onQueryEventFinished() {
+            var source = probe.searchPage.sourceModel
+            var out = []
+            for (var i = 0; i < source.rowCount(); ++i) {
+                var at = source.index(i, 0)
+                out.push(source.data(at, 274) + ":" + source.data(at, 272) + ":" + source.data(at, 259))
+            }
+            probe.report("recording search pages=" + probe.searchPage.totalPage + " found=" + out.length + " ["
+                         + out.join(",") + "]")
             probe.addBookmark()
         }
     }
@@ -170,7 +192,22 @@ Item {
             left = 100
             probe.report("recording bookmarks " + probe.bookmarkStep + " [" + rows.join(",") + "]")
             if (probe.bookmarkStep === "added" && rows.length > 0)
-                BookmarkPlugin.deleteBookmark(probe.bookmarks.data(probe.bookmarks.index(0, 0), 257), "")
+                BookmarkPlugin.queryAllBookmarks()
+        }
+    }
+    // the list of all: "<bookmark id>:<camera>:<display date-time>" (roles 268, 269 and 275), then
+    // the bookmark is deleted
+    Connections {
+        target: BookmarkPlugin
+        function onQueryAllBookmarksResponsed(done) {
+            var out = []
+            for (var i = 0; i < probe.allBookmarks.rowCount(); ++i) {
+                var at = probe.allBookmarks.index(i, 0)
+                out.push(probe.allBookmarks.data(at, 268) + ":" + probe.allBookmarks.data(at, 269) + ":"
+                         + probe.allBookmarks.data(at, 275))
+            }
+            probe.report("recording all bookmarks done=" + done + " [" + out.join(",") + "]")
+            BookmarkPlugin.deleteBookmark(probe.bookmarks.data(probe.bookmarks.index(0, 0), 257), "")
         }
     }
     // the tile plays for a second, or the probe reports what it has after 20 s

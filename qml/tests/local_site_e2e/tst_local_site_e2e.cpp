@@ -952,6 +952,20 @@ void TstLocalSiteE2e::timelineListsTheRecordingAndATilePlaysIt()
     QCOMPARE(events.captured(3).toInt(), motion.size());
     QCOMPARE(events.captured(5).split(',', Qt::SkipEmptyParts), motion);
     QVERIFY(motion.size() >= 3 && motion.size() < all.size());
+    // The event search plug-in over the same window finds C_1's motion events by their starts, the
+    // oldest first, 50 a page (a newer one of the live recording may come after them).
+    QTRY_VERIFY2_WITH_TIMEOUT(log().contains("E2E qml recording search"), qPrintable(stateLines()), 30000);
+    const QRegularExpressionMatch searched =
+        QRegularExpression(R"(E2E qml recording search pages=(\d+) found=(\d+) \[([^\]]*)\])").match(log());
+    QVERIFY2(searched.hasMatch(), qPrintable(stateLines()));
+    const QStringList found = searched.captured(3).split(',', Qt::SkipEmptyParts);
+    QCOMPARE(found.size(), searched.captured(2).toInt());
+    QCOMPARE(searched.captured(1).toInt(), (found.size() + 49) / 50);
+    QStringList motionStarts;
+    for (const QString& m : qAsConst(motion))
+        motionStarts << m.section('-', 0, 0) + ":C_1:Motion detection";
+    QVERIFY2(found.mid(0, motionStarts.size()) == motionStarts && found.size() <= motionStarts.size() + 1,
+             qPrintable(searched.captured(0) + "\n" + motionStarts.join(',')));
 
     // A bookmark on the live recording: kept by the site for C_1 (C_2 is not at location Loc1), its
     // creator the signed-in user, in the cell's bookmark model until it is deleted.
@@ -959,6 +973,9 @@ void TstLocalSiteE2e::timelineListsTheRecordingAndATilePlaysIt()
     const auto has = [this](const QString& line) { QVERIFY2(log().contains(line), qPrintable(line + "\n" + stateLines())); };
     has("E2E qml recording bookmark added failed=[Camera 2]");
     has(QStringLiteral("E2E qml recording bookmarks added [BM_1:%1-%2:Probe mark:admin]").arg(start).arg(start + 3000));
+    // The list of all bookmarks holds it, its start shown in the server's zone (UTC).
+    has(QStringLiteral("E2E qml recording all bookmarks done=true [BM_1:C_1:%1]")
+            .arg(QDateTime::fromMSecsSinceEpoch(start, Qt::UTC).toString("yyyy/MM/dd hh:mm:ss")));
     has("E2E qml recording bookmark deleted=true");
     has("E2E qml recording bookmarks deleted []");
 

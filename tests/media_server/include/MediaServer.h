@@ -65,8 +65,9 @@ public:
     void setTls(const QSslCertificate &cert, const QSslKey &key);
     bool tls() const { return !m_cert.isNull(); }
     // Playback addresses answered from the recordings of this site storage folder (see SiteStorage)
-    // through the storage engine, location n being camera "C_<n+1>"; the fixture's recordings then
-    // serve local-database playback only. Empty: the fixture's recordings (the default).
+    // through the storage engine, location n being camera "C_<n+1>"; a local-database location of
+    // the fixture (one with a mount path) then plays its camera's recording of that storage.
+    // Empty: the fixture's recordings (the default).
     void setStorage(const QString &folder);
     SiteStorage *storage() const { return m_storage.get(); }
     // Answers as the station with this fixture id instead of the management server.

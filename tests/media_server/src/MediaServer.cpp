@@ -323,7 +323,9 @@ private:
         if (!authorised(&user))
             return respond(401, "WWW-Authenticate: Basic realm=\"kesl\"\r\n");
         if (m_server->storage() && !request.localDatabase)
-            return handleStoredPlayback(request, user);
+            return handleStoredPlayback(request, user, storedNode(request.location, request.relayNode()));
+        if (m_server->storage())
+            return handleStoredPlayback(request, user, localDatabaseNode(request.location, request.relay));
         const StreamFixture &f = m_server->fixture();
         const auto it = f.locations.constFind(QStringLiteral("Loc%1").arg(location + 1));
         if (it == f.locations.constEnd())
@@ -429,9 +431,21 @@ private:
 
     // Playback of the camera whose recording location the request names (location n: camera
     // "C_<n+1>" of the relay path's station, or of this station), from the site's storage.
-    void handleStoredPlayback(const PlaybackRequest &request, const QString &user)
+    // The camera whose recording a local database location n ("Loc<n+1>" of the fixture, mounted at
+    // the relay path) holds: with a storage folder the site's local databases are mounts of its
+    // recorder's storage, so that they play what the recorder recorded of that camera. Empty for a
+    // location that is none or is mounted elsewhere.
+    QString localDatabaseNode(int location, const QString &mountPath) const
     {
-        const QString node = storedNode(request.location, request.relayNode());
+        const StreamFixture &f = m_server->fixture();
+        const auto it = f.locations.constFind(QStringLiteral("Loc%1").arg(location + 1));
+        if (it == f.locations.constEnd() || it->mountPath.isEmpty() || it->mountPath != mountPath)
+            return QString();
+        return it->camera;
+    }
+
+    void handleStoredPlayback(const PlaybackRequest &request, const QString &user, const QString &node)
+    {
         const FixtureCamera *fixtureCamera = node.isEmpty() ? nullptr : m_server->fixture().camera(node);
         // The facts of the recorded stream (the recorder takes the main one; any for a camera it did
         // not record, which has no recording to play).

@@ -1,0 +1,207 @@
+// The site server's searches over everything it keeps: the event search views' search of the
+// recorder's storage, and the list of every bookmark (SiteProtocol.h). A request that cannot be
+// searched is refused whole, with one line saying why, before the storage is read.
+#include "SiteServer.h"
+
+#include "SiteProtocol.h"
+
+#include <QDateTime>
+#include <QJsonObject>
+#include <QRegularExpression>
+#include <QTimeZone>
+
+#include <algorithm>
+
+namespace {
+
+// The event type ids of the search views, the timeline's code of each (0: the site's cameras raise
+// none of that type) and the name a result row carries.
+struct SearchType
+{
+    const char *id;
+    int code;
+    const char *name;
+};
+constexpr SearchType kSearchTypes[] = {
+    {"MO", 1, "Motion detection"},
+    {"DI", 2, "Camera DI"},
+    {"VSig", 4, "Video Server"},
+    {"PIR", 6, "PIR (Passive infrared)"},
+    {"Tampering", 7, "Tampering detection"},
+    {"Temperature", 8, "Temperature"},
+    {"IR", 9, "IR (infrared)"},
+    {"PPTZTrigger", 10, "PPTZ"},
+    {"SmartSD", 0, "Smart SD card"},
+    {"AudioDetection", 0, "Audio detection"},
+    {"ShockDetection", 0, "Shock detection"},
+    {"LineDetection", 11, "Line crossing detection"},
+    {"FieldDetection", 12, "Intrusion detection"},
+    {"Loitering", 13, "Loitering detection"},
+    {"CrowdDetection", 14, "Crowd detection"},
+    {"MissingObject", 15, "Missing object detection"},
+    {"AbandonObject", 16, "Unattended object detection"},
+    {"FaceDetection", 17, "Face detection"},
+};
+
+const SearchType *searchType(const QString &id)
+{
+    for (const SearchType &t : kSearchTypes)
+        if (id == QLatin1String(t.id))
+            return &t;
+    return nullptr;
+}
+
+const SearchType *searchTypeOfCode(int code)
+{
+    for (const SearchType &t : kSearchTypes)
+        if (t.code == code)
+            return &t;
+    return nullptr;
+}
+
+// The search views ask for at most this many results; a device list longer than this many ids is
+// no selection of a device tree.
+constexpr int kMostResults = 5000;
+constexpr int kMostDevices = 1000;
+constexpr int kMostRules = 3;
+constexpr int kLongestPattern = 1024;
+constexpr qint64 kLongestSearchMs = qint64(366) * 86400 * 1000;
+
+} // namespace
+
+QVariantMap SiteServer::allBookmarks(const QString &user) const
+{
+    QVariantList rows;
+    for (const Bookmark &b : m_bookmarks) {
+        if (!mayView(user, b.camera))
+            continue;
+        const SiteDescription::Camera *camera = m_site.camera(b.camera);
+        rows.append(bookmarkRow(b, camera ? camera->facts.value(QLatin1String("name")).toString() : b.camera));
+    }
+    return QVariantMap{{QStringLiteral("bookmarks"), rows},
+                       {QStringLiteral("timeZone"), m_site.server().value(QLatin1String("timeZone")).toString(QStringLiteral("UTC"))}};
+}
+
+QStringList SiteServer::searchedCameras(const QString &user, const QVariantList &devices) const
+{
+    QSet<QString> asked;
+    for (const QVariant &d : devices)
+        asked.insert(d.toString());
+    QStringList out;
+    for (const SiteDescription::Camera &c : m_site.cameras())
+        if ((asked.contains(c.nodeId) || (!c.station.isEmpty() && asked.contains(c.station))) && mayView(user, c.nodeId))
+            out.append(c.nodeId);
+    return out;
+}
+
+QVariantMap SiteServer::eventSearch(const QString &user, const QVariantMap &query) const
+{
+    QVariantMap reply{{QStringLiteral("searchID"), query.value(QStringLiteral("searchID"))},
+                      {QStringLiteral("events"), QVariantList()},
+                      {QStringLiteral("truncated"), false},
+                      {QStringLiteral("error"), QString()}};
+    const auto refused = [&reply](const QString &why) {
+        reply.insert(QStringLiteral("error"), why);
+        return reply;
+    };
+    const QVariant devices = query.value(QStringLiteral("devices"));
+    if (devices.userType() != QMetaType::QVariantList)
+        return refused(QStringLiteral("\"devices\" is not a list"));
+    if (devices.toList().size() > kMostDevices)
+        return refused(QStringLiteral("more than %1 devices").arg(kMostDevices));
+    const qint64 start = timeOf(query.value(QStringLiteral("start")));
+    const qint64 end = timeOf(query.value(QStringLiteral("end")));
+    if (start < 0 || end < 0)
+        return refused(QStringLiteral("the window's start and end are not whole milliseconds from 0"));
+    if (end < start)
+        return refused(QStringLiteral("the window ends before it starts"));
+    if (end - start > kLongestSearchMs)
+        return refused(QStringLiteral("the window is longer than 366 days"));
+
+    const QVariant typeList = query.value(QStringLiteral("types"));
+    if (typeList.userType() != QMetaType::QVariantList || typeList.toList().isEmpty())
+        return refused(QStringLiteral("no event types asked for"));
+    QVector<int> codes;
+    bool anyOfTheSites = false;
+    for (const QVariant &t : typeList.toList()) {
+        const SearchType *type = t.userType() == QMetaType::QString ? searchType(t.toString()) : nullptr;
+        if (!type)
+            return refused(QStringLiteral("\"%1\" is no event type").arg(t.toString().left(40)));
+        if (type->code != 0 && !codes.contains(type->code))
+            codes.append(type->code);
+        anyOfTheSites = anyOfTheSites || type->code != 0;
+    }
+
+    QVector<QRegularExpression> patterns;
+    const QVariant rules = query.value(QStringLiteral("rules"));
+    if (rules.isValid() && !rules.isNull() && rules.userType() != QMetaType::QVariantList)
+        return refused(QStringLiteral("\"rules\" is not a list"));
+    if (rules.toList().size() > kMostRules)
+        return refused(QStringLiteral("more than %1 rules").arg(kMostRules));
+    for (const QVariant &r : rules.toList()) {
+        const QVariantMap rule = r.toMap();
+        const int n = patterns.size() + 1;
+        if (rule.value(QStringLiteral("type")).toString() != QLatin1String("Description"))
+            return refused(QStringLiteral("rule %1 is not of the type \"Description\"").arg(n));
+        const QVariant tags = rule.value(QStringLiteral("tagList"));
+        const QRegularExpression pattern(tags.toString(), QRegularExpression::CaseInsensitiveOption);
+        if (tags.userType() != QMetaType::QString || tags.toString().size() > kLongestPattern || !pattern.isValid())
+            return refused(QStringLiteral("rule %1: \"tagList\" is no pattern of at most %2 characters")
+                               .arg(n)
+                               .arg(kLongestPattern));
+        patterns.append(pattern);
+    }
+
+    if (!m_storage || !anyOfTheSites)
+        return reply;
+    const QTimeZone zone(m_site.server().value(QLatin1String("timeZone")).toString(QStringLiteral("UTC")).toUtf8());
+    struct Found
+    {
+        qint64 start;
+        int camera;
+        QVariantMap row;
+    };
+    QVector<Found> found;
+    const QStringList cameras = searchedCameras(user, devices.toList());
+    for (int i = 0; i < cameras.size(); ++i) {
+        const SiteDescription::Camera *camera = m_site.camera(cameras[i]);
+        if (!camera)
+            continue; // an inserted camera: the recorder has none of its events
+        const QString deviceName = camera->facts.value(QLatin1String("name")).toString();
+        const SiteDescription::Station *station = m_site.station(camera->station);
+        const QString stationName = station ? station->facts.value(QLatin1String("name")).toString()
+                                            : m_site.server().value(QLatin1String("name")).toString();
+        QString error; // a camera the recorder never recorded has no location: no events
+        for (const SiteEvent &e : m_storage->events(cameras[i], start, end, codes, &error)) {
+            const SearchType *type = searchTypeOfCode(e.type);
+            if (e.startMs < start || e.startMs > end || !type)
+                continue;
+            const QString description = QStringLiteral("%1 on %2 (%3 s)")
+                                            .arg(QLatin1String(type->name), deviceName)
+                                            .arg((e.endMs - e.startMs) / 1000.0);
+            if (!std::all_of(patterns.cbegin(), patterns.cend(),
+                             [&](const QRegularExpression &p) { return p.match(description).hasMatch(); }))
+                continue;
+            const QDateTime local = QDateTime::fromMSecsSinceEpoch(e.startMs, zone.isValid() ? zone : QTimeZone::utc());
+            found.append({e.startMs, i,
+                          QVariantMap{{QStringLiteral("stationName"), stationName},
+                                      {QStringLiteral("deviceName"), deviceName},
+                                      {QStringLiteral("eventType"), QLatin1String(type->name)},
+                                      {QStringLiteral("time"), local.toString(QStringLiteral("yyyy/MM/dd hh:mm:ss"))},
+                                      {QStringLiteral("description"), description},
+                                      {QStringLiteral("deviceID"), cameras[i]},
+                                      {QStringLiteral("timestamp"), e.startMs},
+                                      {QStringLiteral("type"), e.type}}});
+        }
+    }
+    // The oldest first; of two starting together, the site's camera order.
+    std::stable_sort(found.begin(), found.end(), [](const Found &a, const Found &b) {
+        return a.start != b.start ? a.start < b.start : a.camera < b.camera;
+    });
+    QVariantList rows;
+    for (int i = 0; i < found.size() && i < kMostResults; ++i)
+        rows.append(found[i].row);
+    reply.insert(QStringLiteral("events"), rows);
+    reply.insert(QStringLiteral("truncated"), found.size() > kMostResults);
+    return reply;
+}

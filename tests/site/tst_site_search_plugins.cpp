@@ -1,0 +1,350 @@
+// The site's search plug-ins against the real site server: the event search plug-in and the
+// bookmark plug-in's list of all bookmarks send their requests through the host's call surface;
+// the test hands each one to the site's management server, whose storage folder holds events
+// written through the storage engine, and brings the answer back as the host does.
+#include <QtTest>
+
+#include <QAbstractItemModelTester>
+#include <QQmlContext>
+#include <QQmlEngine>
+#include <QTemporaryDir>
+
+#include "FakeFrameworkWrapper.h"
+#include "RecorderProgram.h"
+#include "ZercAdmin.h"
+#include "ZercLocation.h"
+
+#include "SitePageModel.h"
+#include "SitePlugins.h"
+#include "SiteProtocol.h"
+#include "SiteSearchTestPaths.h"
+#include "SiteServer.h"
+
+namespace {
+constexpr qint64 kSecond = 1000;
+
+// The role numbers of the search results the views read.
+enum Result { StationName = 257, DeviceName = 258, EventType = 259, Time = 260, Description = 271, DeviceID = 272 };
+} // namespace
+
+class tst_site_search_plugins : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+    void searchResultsComeInPages();
+    void aReplacedSearchsAnswerIsDropped();
+    void refusedAndUnsentSearchesFinishEmpty_data();
+    void refusedAndUnsentSearchesFinishEmpty();
+    void exportWritesTheResultsIntoANewFile();
+    void exportRefusesWhatItMayNotWrite_data();
+    void exportRefusesWhatItMayNotWrite();
+    void allBookmarksListWhatTheUserMaySee();
+
+private:
+    // The last request the plug-in sent, answered by the server for `user` and handed back.
+    void answerLast(SitePlugin *plugin, const QString &user, SiteServer *server = nullptr);
+    // "<device>:<event type>" of each row of a model.
+    static QStringList rows(QAbstractItemModel *model);
+    void search(const QString &user);
+
+    QTemporaryDir m_dir;
+    QString m_storage;
+    SiteDescription m_site;
+    LoopbackServer m_loopback;
+    std::unique_ptr<SiteServer> m_server;
+    const qint64 m_at = QDateTime::fromString(QStringLiteral("2026-01-05T10:00:00Z"), Qt::ISODate).toMSecsSinceEpoch();
+    QQmlEngine m_engine;
+    FakeFrameworkWrapper m_host;
+    int m_hostHandle = 0;
+    std::unique_ptr<SiteEventSearchPlugin> m_plugin;
+};
+
+void tst_site_search_plugins::initTestCase()
+{
+    QVERIFY(m_dir.isValid());
+    QCOMPARE(m_site.load(QString::fromUtf8(KESL_SITE_FILE)), QString());
+    m_storage = m_dir.filePath(QStringLiteral("storage"));
+    const QString media = SiteStorage::mediaFolder(m_storage);
+    QVERIFY(QDir().mkpath(media) && recorder_program::MakeDatabases(QFile::encodeName(m_storage).toStdString()));
+    SiteStorage storage(m_storage);
+    QString error;
+    QVERIFY2(storage.open(&error), qPrintable(error));
+    Zerc_ManageStorage(storage.database(), eZercStorageAdd, QFile::encodeName(media).constData(), nullptr);
+    // {camera, seconds after m_at, type code (1 motion, 2 input), length in seconds}
+    const struct { const char *camera; qint64 at; int type; qint64 length; } events[] = {
+        {"C_1", 3, 1, 4}, {"C_1", 6, 2, 2}, {"C_2", 7, 1, 5}, {"C_3", 12, 2, 2}, {"C_1", 23, 1, 4},
+    };
+    for (const auto &e : events) {
+        t_zerc_loc_handle *location = storage.openLocation(QString::fromLatin1(e.camera), ZERC_LOC_OPEN_RECORDING, &error);
+        QVERIFY2(location, qPrintable(error));
+        const qint64 sc = SiteEvents::write(location, e.type, m_at + e.at * kSecond, e.length * kSecond);
+        Zerc_CloseLocation(&location);
+        QCOMPARE(sc, qint64(0));
+    }
+    m_server = std::make_unique<SiteServer>(m_site, &m_loopback);
+    m_server->setStorage(m_storage);
+}
+
+void tst_site_search_plugins::init()
+{
+    m_host.sent.clear();
+    m_host.defaultSendResult = true;
+    m_plugin = std::make_unique<SiteEventSearchPlugin>();
+    QVERIFY(m_plugin->InitialPluginBase(m_engine.rootContext(), &m_hostHandle, &m_host));
+}
+
+void tst_site_search_plugins::cleanup()
+{
+    m_plugin.reset();
+}
+
+void tst_site_search_plugins::answerLast(SitePlugin *plugin, const QString &user, SiteServer *server)
+{
+    QVERIFY(!m_host.sent.isEmpty());
+    const FakeFrameworkWrapper::Sent sent = m_host.sent.last();
+    QVariant reply;
+    QVERIFY((server ? server : m_server.get())->answer({1, user, QStringLiteral("P"), sent.requestName, sent.requestInfo}, &reply));
+    plugin->CommandProcessor(sent.requestName, reply, nullptr, QStringLiteral("0"), QString(), true, QString());
+}
+
+QStringList tst_site_search_plugins::rows(QAbstractItemModel *model)
+{
+    QStringList out;
+    for (int r = 0; model && r < model->rowCount(); ++r)
+        out << model->data(model->index(r, 0), DeviceID).toString() + ":" + model->data(model->index(r, 0), EventType).toString();
+    return out;
+}
+
+void tst_site_search_plugins::search(const QString &user)
+{
+    const QDateTime from = QDateTime::fromMSecsSinceEpoch(m_at, Qt::UTC), to = from.addSecs(60);
+    QVERIFY(m_plugin->queryEvent(QStringList{"C_1", "C_2", "C_3"}, from, to, QStringList{"MO", "DI"}, QVariantList()));
+    answerLast(m_plugin.get(), user);
+}
+
+// A search's results: the events of the cameras the user may see, the oldest first, paged 50 a
+// page or as the view sets it; the page switcher counts from 1 and stays within the pages there are.
+void tst_site_search_plugins::searchResultsComeInPages()
+{
+    auto *page = qobject_cast<SitePageModel *>(m_plugin->getPageModel(this));
+    QVERIFY(page);
+    QAbstractItemModelTester tester(page, QAbstractItemModelTester::FailureReportingMode::QtTest);
+    QCOMPARE(page->pageSize(), 50);
+    page->setPageSize(2);
+    QSignalSpy finished(m_plugin.get(), &SiteEventSearchPlugin::queryEventFinished);
+    QSignalSpy total(page, &SitePageModel::totalPageChanged);
+    search(QStringLiteral("operator")); // C_3 is not the operator's
+    QCOMPARE(finished.count(), 1);
+    const QVariantMap sent = m_host.sent.last().requestInfo.toMap();
+    QCOMPARE(sent.value("start").toLongLong(), m_at); // a date goes as UTC milliseconds
+    QCOMPARE(sent.value("end").toLongLong(), m_at + 60 * kSecond);
+    auto *source = qobject_cast<QAbstractItemModel *>(page->sourceModel());
+    QCOMPARE(rows(source), (QStringList{"C_1:Motion detection", "C_1:Camera DI", "C_2:Motion detection",
+                                        "C_1:Motion detection"}));
+    QCOMPARE(source->data(source->index(2, 0), StationName).toString(), QStringLiteral("Root Station"));
+    QCOMPARE(source->data(source->index(2, 0), DeviceName).toString(), QStringLiteral("Camera 2"));
+    QCOMPARE(source->data(source->index(2, 0), Time).toString(), QStringLiteral("2026/01/05 10:00:07"));
+    QCOMPARE(source->data(source->index(2, 0), Description).toString(), QStringLiteral("Motion detection on Camera 2 (5 s)"));
+    QCOMPARE(page->totalPage(), 2);
+    QVERIFY(total.count() >= 1);
+    QCOMPARE(page->page(), 1);
+    QCOMPARE(rows(page), (QStringList{"C_1:Motion detection", "C_1:Camera DI"}));
+    page->switchToPage(2);
+    QCOMPARE(rows(page), (QStringList{"C_2:Motion detection", "C_1:Motion detection"}));
+    page->switchToPage(9);
+    QCOMPARE(page->page(), 2);
+    page->setPageSize(3);
+    QCOMPARE(rows(page), QStringList{"C_1:Motion detection"});
+    page->switchToPage(0);
+    QCOMPARE(page->page(), 1);
+
+    // The administrator sees C_3's input too; clearing empties every page.
+    search(QStringLiteral("admin"));
+    QCOMPARE(source->rowCount(), 5);
+    QCOMPARE(page->totalPage(), 2);
+    m_plugin->clearModel();
+    QCOMPARE(source->rowCount(), 0);
+    QCOMPARE(page->rowCount(), 0);
+    QCOMPARE(page->totalPage(), 0);
+}
+
+// Only the last search's answer fills the results and finishes; an answer to a search that a
+// later one or clearModel replaced is dropped.
+void tst_site_search_plugins::aReplacedSearchsAnswerIsDropped()
+{
+    QSignalSpy finished(m_plugin.get(), &SiteEventSearchPlugin::queryEventFinished);
+    auto *source = qobject_cast<QAbstractItemModel *>(
+        qobject_cast<SitePageModel *>(m_plugin->getPageModel(this))->sourceModel());
+    const qint64 from = m_at, to = m_at + 60 * kSecond;
+    QVERIFY(m_plugin->queryEvent(QStringList{"C_1"}, from, to, QStringList{"MO"}));
+    QVERIFY(m_plugin->queryEvent(QStringList{"C_2"}, from, to, QStringList{"MO"}));
+    const FakeFrameworkWrapper::Sent second = m_host.sent.takeLast();
+    answerLast(m_plugin.get(), QStringLiteral("admin")); // the first search's answer
+    QCOMPARE(finished.count(), 0);
+    QCOMPARE(source->rowCount(), 0);
+    m_host.sent.append(second);
+    answerLast(m_plugin.get(), QStringLiteral("admin"));
+    QCOMPARE(finished.count(), 1);
+    QCOMPARE(rows(source), QStringList{"C_2:Motion detection"});
+
+    QVERIFY(m_plugin->queryEvent(QStringList{"C_1"}, from, to, QStringList{"MO"}));
+    m_plugin->clearModel();
+    answerLast(m_plugin.get(), QStringLiteral("admin"));
+    QCOMPARE(finished.count(), 1);
+    QCOMPARE(source->rowCount(), 0);
+}
+
+void tst_site_search_plugins::refusedAndUnsentSearchesFinishEmpty_data()
+{
+    QTest::addColumn<QVariant>("start");
+    QTest::addColumn<QVariant>("types");
+    QTest::addColumn<bool>("sent");
+    QTest::addColumn<bool>("accepted");
+    const QVariant from = QDateTime::fromMSecsSinceEpoch(m_at, Qt::UTC);
+    QTest::newRow("a type the views have not") << from << QVariant(QStringList{"MO", "Fire"}) << true << true;
+    QTest::newRow("no types") << from << QVariant(QStringList()) << true << true;
+    QTest::newRow("a start that is no time") << QVariant("yesterday") << QVariant(QStringList{"MO"}) << true << true;
+    QTest::newRow("no link to the server") << from << QVariant(QStringList{"MO"}) << false << false;
+}
+
+// A search the server refuses, or one that cannot be sent, leaves no rows and still finishes once.
+void tst_site_search_plugins::refusedAndUnsentSearchesFinishEmpty()
+{
+    QFETCH(QVariant, start);
+    QFETCH(QVariant, types);
+    QFETCH(bool, sent);
+    QFETCH(bool, accepted);
+    search(QStringLiteral("admin")); // rows from an earlier search
+    QSignalSpy finished(m_plugin.get(), &SiteEventSearchPlugin::queryEventFinished);
+    auto *source = qobject_cast<QAbstractItemModel *>(
+        qobject_cast<SitePageModel *>(m_plugin->getPageModel(this))->sourceModel());
+    QVERIFY(source->rowCount() > 0);
+    m_host.defaultSendResult = sent;
+    QCOMPARE(m_plugin->queryEvent(QStringList{"C_1"}, start, m_at + 60 * kSecond, types), accepted);
+    if (sent)
+        answerLast(m_plugin.get(), QStringLiteral("admin"));
+    QTRY_COMPARE(finished.count(), 1);
+    QCOMPARE(source->rowCount(), 0);
+    QTest::qWait(20);
+    QCOMPARE(finished.count(), 1);
+}
+
+// The export writes a header of the roles' names and one line per result, fields quoted where they
+// hold a comma; a second export of the same name takes the next free one.
+void tst_site_search_plugins::exportWritesTheResultsIntoANewFile()
+{
+    search(QStringLiteral("operator"));
+    const QString folder = m_dir.filePath(QStringLiteral("reports"));
+    QVERIFY(QDir().mkpath(folder));
+    QSignalSpy finished(m_plugin.get(), &SiteEventSearchPlugin::exportFinished);
+    const QVariantList roles{StationName, DeviceName, EventType, Time, Description};
+    QVERIFY(m_plugin->exportToCsv(folder, roles, QStringLiteral("General event")));
+    QVERIFY(m_plugin->exportToCsv(folder, QVariantList{"deviceName", "time"}, QStringLiteral("General event"),
+                                  QVariantList{"More Information", "a, b"}));
+    QTRY_COMPARE(finished.count(), 2);
+    QCOMPARE(finished.at(0).at(0).toBool(), true);
+    QCOMPARE(finished.at(1).at(0).toBool(), true);
+    QFile first(folder + "/General event.csv"), second(folder + "/General event (2).csv");
+    QVERIFY(first.open(QIODevice::ReadOnly) && second.open(QIODevice::ReadOnly));
+    QCOMPARE(QString::fromUtf8(first.readAll()).split("\r\n"),
+             (QStringList{"stationName,deviceName,eventType,time,description",
+                          "Root Station,Camera 1,Motion detection,2026/01/05 10:00:03,Motion detection on Camera 1 (4 s)",
+                          "Root Station,Camera 1,Camera DI,2026/01/05 10:00:06,Camera DI on Camera 1 (2 s)",
+                          "Root Station,Camera 2,Motion detection,2026/01/05 10:00:07,Motion detection on Camera 2 (5 s)",
+                          "Root Station,Camera 1,Motion detection,2026/01/05 10:00:23,Motion detection on Camera 1 (4 s)",
+                          ""}));
+    QCOMPARE(QString::fromUtf8(second.readAll()).split("\r\n"),
+             (QStringList{"deviceName,time", "Camera 1,2026/01/05 10:00:03", "Camera 1,2026/01/05 10:00:06",
+                          "Camera 2,2026/01/05 10:00:07", "Camera 1,2026/01/05 10:00:23", "More Information,\"a, b\"", ""}));
+}
+
+void tst_site_search_plugins::exportRefusesWhatItMayNotWrite_data()
+{
+    QTest::addColumn<QString>("folder"); // under the test's folder unless absolute or empty
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QVariant>("roles");
+    const QVariant roles = QVariantList{DeviceName};
+    QTest::newRow("a relative folder") << "relative/reports" << "report" << roles;
+    QTest::newRow("no folder") << "" << "report" << roles;
+    QTest::newRow("a folder that is not there") << "/missing" << "report" << roles;
+    QTest::newRow("a name into another folder") << "/reports" << "../escaped" << roles;
+    QTest::newRow("a name with a slash") << "/reports" << "a/b" << roles;
+    QTest::newRow("no name") << "/reports" << "" << roles;
+    QTest::newRow("a name with a line break") << "/reports" << "a\nb" << roles;
+    QTest::newRow("a role the results have not") << "/reports" << "report" << QVariant(QVariantList{DeviceName, 999});
+    QTest::newRow("a role name they have not") << "/reports" << "report" << QVariant(QVariantList{"password"});
+    QTest::newRow("no roles") << "/reports" << "report" << QVariant(QVariantList());
+}
+
+// A refused export writes nothing anywhere and answers exportFinished(false).
+void tst_site_search_plugins::exportRefusesWhatItMayNotWrite()
+{
+    QFETCH(QString, folder);
+    QFETCH(QString, name);
+    QFETCH(QVariant, roles);
+    search(QStringLiteral("admin"));
+    const QString base = m_dir.filePath(QStringLiteral("refused-%1").arg(QTest::currentDataTag()));
+    QVERIFY(QDir().mkpath(base + "/reports"));
+    if (folder.startsWith('/'))
+        folder = base + folder;
+    QSignalSpy finished(m_plugin.get(), &SiteEventSearchPlugin::exportFinished);
+    QVERIFY(!m_plugin->exportToCsv(folder, roles, name));
+    QTRY_COMPARE(finished.count(), 1);
+    QCOMPARE(finished.at(0).at(0).toBool(), false);
+    QDirIterator written(base, QDir::Files, QDirIterator::Subdirectories);
+    QVERIFY2(!written.hasNext(), qPrintable(written.hasNext() ? written.next() : QString()));
+    QVERIFY(!QFileInfo::exists(m_dir.filePath("escaped.csv")));
+}
+
+// The list of all bookmarks: those of the cameras the user may see, each with its display date and
+// date-time in the server's zone; a request that cannot be sent answers "not done".
+void tst_site_search_plugins::allBookmarksListWhatTheUserMaySee()
+{
+    SiteServer server(m_site, &m_loopback);
+    QVariant reply;
+    for (const char *camera : {"C_3", "C_1"})
+        QVERIFY(server.answer({1, QStringLiteral("admin"), QStringLiteral("P"), SiteProtocol::BookmarkChange,
+                               QVariantMap{{"op", "add"}, {"records", QVariantList{QVariantMap{{"CameraID", camera},
+                                                                                             {"LocationID", QString(camera).replace("C_", "Loc")}}}},
+                                           {"start", m_at + 5 * kSecond}, {"end", m_at + 65 * kSecond}, {"name", "Door"}}},
+                              &reply));
+    SiteBookmarkPlugin bookmarks;
+    QVERIFY(bookmarks.InitialPluginBase(m_engine.rootContext(), &m_hostHandle, &m_host));
+    auto *all = qobject_cast<QAbstractItemModel *>(bookmarks.getAllBookmarksModel());
+    QVERIFY(all);
+    QCOMPARE(bookmarks.getAllBookmarksModel(), all);
+    QSignalSpy answered(&bookmarks, &SiteBookmarkPlugin::queryAllBookmarksResponsed);
+    const QHash<int, QByteArray> names = all->roleNames();
+    const auto listed = [&] {
+        QStringList out;
+        for (int r = 0; r < all->rowCount(); ++r) {
+            const QModelIndex i = all->index(r, 0);
+            out << QStringLiteral("%1 %2 %3 %4 %5")
+                       .arg(all->data(i, names.key("bookmarkIDRole")).toString(), all->data(i, names.key("cameraIDRole")).toString(),
+                            all->data(i, names.key("cameraNameRole")).toString(),
+                            all->data(i, names.key("dispDateTimeRole")).toString(),
+                            all->data(i, names.key("dispDateRole")).toString());
+        }
+        return out;
+    };
+    for (const char *user : {"admin", "operator"}) {
+        QVERIFY(bookmarks.queryAllBookmarks());
+        answerLast(&bookmarks, QString::fromLatin1(user), &server);
+        QCOMPARE(answered.takeFirst().at(0).toBool(), true);
+        if (qstrcmp(user, "admin") == 0)
+            QCOMPARE(listed(), (QStringList{"BM_1 C_3 Camera 3 2026/01/05 10:00:05 2026/01/05",
+                                            "BM_2 C_1 Camera 1 2026/01/05 10:00:05 2026/01/05"}));
+        else
+            QCOMPARE(listed(), QStringList{"BM_2 C_1 Camera 1 2026/01/05 10:00:05 2026/01/05"});
+    }
+    m_host.defaultSendResult = false;
+    QVERIFY(!bookmarks.queryAllBookmarks());
+    QTRY_COMPARE(answered.count(), 1);
+    QCOMPARE(answered.at(0).at(0).toBool(), false);
+}
+
+QTEST_MAIN(tst_site_search_plugins)
+#include "tst_site_search_plugins.moc"
