@@ -311,6 +311,11 @@ ClipPlayerTestCase {
         compare(closed.count, 0)
         keyClick(Qt.Key_Escape)
         compare(closed.count, 1)
+        // the close button at the top right
+        var close = findChild(p, "simplePlayPanelClose")
+        compare(close.mapToItem(p, close.width, 0).x, p.width - 10)
+        mouseClick(close, close.width / 2, close.height / 2)
+        compare(closed.count, 2)
         kdir.removeRecursively(ClientSettingsPlugin.exportPath)
     }
 
@@ -445,6 +450,10 @@ ClipPlayerTestCase {
         verify(m.choose("Digital zoom"))
         verify(!m.visible)
         verify(p.viewCell.digitalZoomLaunched)
+        // the keys reach the player again
+        keyClick(Qt.Key_Z, Qt.ControlModifier | Qt.ShiftModifier)
+        verify(!p.viewCell.digitalZoomLaunched)
+        keyClick(Qt.Key_Z, Qt.ControlModifier | Qt.ShiftModifier)
         m = openMenu(p, 100, 100)
         compare(entry(m, "Digital zoom").checked, true)
         m.close()

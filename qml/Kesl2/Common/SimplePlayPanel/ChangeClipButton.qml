@@ -18,7 +18,7 @@ IconTextButton {
     extraWidth: 0
     extraHeight: 0
     borderWidth: 0
-    iconSourceSize: Qt.size(40, 40)
+    iconSourceSize: Qt.size(70, 70)
     activeFocusOnPress: false
     opacity: available ? 1 : 0
     // a hidden button lets clicks through to the cell under it

@@ -529,6 +529,8 @@ BlockPanel {
                 statusIcon.state = "BookmarkMode"
         }
         onSnapshot: core.saveSnapshot()
+        // the keys go to the player again
+        onChosen: root.forceActiveFocus()
     }
 
     BookmarkSettingsDialog {

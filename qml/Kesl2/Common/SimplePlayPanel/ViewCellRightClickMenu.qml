@@ -17,6 +17,8 @@ RightClickMenu {
     signal digitalZoom()
     signal bookmark()
     signal snapshot()
+    // an entry was chosen and the menu closed
+    signal chosen()
 
     readonly property MenuOption zoomOpt: MenuOption {
         text: qsTr("Digital zoom"); hintText: Hotkey.digitalZoom; hasCheckBox: true
@@ -80,5 +82,6 @@ RightClickMenu {
         if (option && typeof option.action === "function")
             option.action(checked)
         close()
+        chosen()
     }
 }
