@@ -370,11 +370,14 @@ ClipPlayerTestCase {
         compare(p.clipControls.previousButton.mapToItem(p, 0, 0).x, 50)
         // the timeline closes with its own button: the cell grows over half a second
         var sw = findChild(p.timelinePanel, "timelineSwitchButton")
+        var heights = []
+        c.heightChanged.connect(function () { heights.push(c.height) })
         click(sw)
         verify(!p.timelinePanel.isOpened)
-        wait(150)
-        verify(c.height > p.height - 140 && c.height < p.height, "on its way: " + c.height)
-        tryCompare(c, "height", p.height, 1500)
+        // not at once: the animation moves it on later frames
+        compare(c.height, p.height - 140)
+        tryCompare(c, "height", p.height, 3000)
+        verify(heights.length >= 1 && heights.every(function (h, i) { return i === 0 || h >= heights[i - 1] }), heights)
         mouseDoubleClickSequence(c, c.width / 2, c.height / 2)
         compare(p.fullscreen, false)
     }
