@@ -69,6 +69,8 @@ set(KESL_TEST_COSTS_GCC
   tst_qml_onlinemap_web 10
   tst_kvflattreemodel 10
   moc_cache_test 10
+  tst_qml_clip_player 30
+  tst_qml_clip_player_pixels 15
 )
 set(KESL_TEST_COSTS_SANITIZE
   zerc_crash_harness_test_normal 190
