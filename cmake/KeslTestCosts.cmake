@@ -168,6 +168,8 @@ set(KESL_TEST_COSTS_SANITIZE
   tst_qml_timeline_panel_pixels 10
   tst_qml_tabs_screens 10
   tst_qml_shell 10
+  tst_qml_clip_player 80
+  tst_qml_clip_player_pixels 25
 )
 if(KESL_SANITIZE)
   set(KESL_TEST_COSTS ${KESL_TEST_COSTS_SANITIZE})
