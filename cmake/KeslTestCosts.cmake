@@ -69,6 +69,8 @@ set(KESL_TEST_COSTS_GCC
   tst_qml_onlinemap_web 10
   tst_kvflattreemodel 10
   moc_cache_test 10
+  tst_qml_clip_player 30
+  tst_qml_clip_player_pixels 15
 )
 set(KESL_TEST_COSTS_SANITIZE
   zerc_crash_harness_test_normal 190
@@ -166,6 +168,8 @@ set(KESL_TEST_COSTS_SANITIZE
   tst_qml_timeline_panel_pixels 10
   tst_qml_tabs_screens 10
   tst_qml_shell 10
+  tst_qml_clip_player 80
+  tst_qml_clip_player_pixels 25
 )
 if(KESL_SANITIZE)
   set(KESL_TEST_COSTS ${KESL_TEST_COSTS_SANITIZE})

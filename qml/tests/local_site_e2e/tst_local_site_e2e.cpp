@@ -78,6 +78,7 @@ private slots:
     void timelineExportWritesTheRecordedClip();
     void posSearchFindsTheSitesTransactionsAndPlaysOne();
     void savedViewsListTheSitesViewAndADoubleClickAppliesIt();
+    void clipPlayerNextPlaysTheSecondRecordingAndEscCloses();
 
 private:
     // Once the log has "<what> at=x,y", writes that point where the remote control waits for it
@@ -1231,6 +1232,39 @@ void TstLocalSiteE2e::savedViewsListTheSitesViewAndADoubleClickAppliesIt()
     QTRY_VERIFY2_WITH_TIMEOUT(log().contains("E2E qml views played"), qPrintable(stateLines()), 60000);
     QVERIFY2(log().contains("E2E qml views applied V_1 cells=4"), qPrintable(stateLines()));
     QVERIFY2(log().contains("E2E qml views played cells=4 playing=C_1,C_2,C_3,C_4"), qPrintable(stateLines()));
+}
+
+// The clip player in the program: over the main panel on the first three of the site recorder's
+// older recordings of C_1, it plays from a second into the first; a click on "Next" plays the second
+// from its start (C_1's picture, the timeline at that start), and Esc closes the player.
+void TstLocalSiteE2e::clipPlayerNextPlaysTheSecondRecordingAndEscCloses()
+{
+    recordC1(m_dir->filePath("storage"), {"--history", "50", "--clips", qEnvironmentVariable("KESL_STREAM_CLIPS")});
+    if (QTest::currentTestFailed())
+        return;
+    QTest::qWait(3000);
+    const QString next = m_dir->filePath("clip-next"), seen = m_dir->filePath("clip-seen");
+    run("admin", kAdminPassword, QString(), QStringLiteral("|waitpanel|clickfile:%1|waitfile:%2|key:Escape").arg(next, seen),
+        probe("ClipPlayerProbe.qml"));
+    pointFromLog("E2E qml clip next", "E2E qml clip stuck", next);
+    if (QTest::currentTestFailed())
+        return;
+    QTRY_VERIFY2_WITH_TIMEOUT(log().contains("E2E qml clip shown") || log().contains("E2E qml clip stuck"),
+                              qPrintable(stateLines()), 60000);
+    const QRegularExpressionMatch m =
+        QRegularExpression(R"(E2E qml clip shown start=(\d+) second=(\d+) row=1 state=2 indicator=(\d+) centre=(\d+),(\d+))")
+            .match(log());
+    QVERIFY2(m.hasMatch(), qPrintable(stateLines()));
+    const qint64 start = m.captured(1).toLongLong(), second = m.captured(2).toLongLong(), at = m.captured(3).toLongLong();
+    QCOMPARE(start, second);
+    QVERIFY2(at >= second - 1000 && at <= second + 5000, qPrintable(m.captured(0)));
+    const QImage screen = QGuiApplication::primaryScreen()->grabWindow(0).toImage();
+    const QColor centre = screen.pixelColor(m.captured(4).toInt(), m.captured(5).toInt());
+    QVERIFY2(distance(centre, QColor("#c83c28")) < 40, qPrintable(centre.name()));
+    QFile done(seen);
+    QVERIFY(done.open(QIODevice::WriteOnly));
+    done.close();
+    QTRY_VERIFY2_WITH_TIMEOUT(log().contains("E2E qml clip closed fullscreen=false"), qPrintable(stateLines()), 30000);
 }
 
 QTEST_MAIN(TstLocalSiteE2e)

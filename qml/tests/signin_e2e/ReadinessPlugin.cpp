@@ -95,7 +95,7 @@ private:
         emit readyChanged();
     }
 
-    // Steps: "text:<characters>", "key:Tab" / "key:Return", "wait:<ms>", "waitpanel" (until the main
+    // Steps: "text:<characters>", "key:Tab" / "key:Return" / "key:Escape", "wait:<ms>", "waitpanel" (until the main
     // panel shows), "waitpage" (until the sign-in page shows again), "waitfile:<path>" (until the
     // test makes that file), "dblclickfile:<path>" (once the test wrote "x,y" in window coordinates
     // there, a left double click at that point), "clickfile:<path>" (likewise, a left click). The
@@ -125,6 +125,8 @@ private:
                 sendKey(c.isLetterOrNumber() ? int(c.toUpper().unicode()) : int(c.unicode()), QString(c));
         } else if (step == QLatin1String("key:Tab")) {
             sendKey(Qt::Key_Tab, QString());
+        } else if (step == QLatin1String("key:Escape")) {
+            sendKey(Qt::Key_Escape, QString());
         } else if (step == QLatin1String("key:Return")) {
             m_sinceReturn.start();
             sendKey(Qt::Key_Return, QStringLiteral("\r"));
