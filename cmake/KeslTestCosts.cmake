@@ -46,6 +46,7 @@ set(KESL_TEST_COSTS_GCC
   zerc_location_test 20
   zerc_daydb_upgrade_test 19
   tst_qml_artwork_manifest 19
+  tst_qml_guards_alarm_card 18
   tst_qml_calendar_pixels 17
   zerc_retrieval_recorded_test 16
   tst_startup 16
@@ -61,7 +62,6 @@ set(KESL_TEST_COSTS_GCC
   tst_qml_emap 14
   zerc_provider_recycle_test 12
   tst_signin_e2e 12
-  tst_qml_guards_alarm_card 12
   tst_resulttable_e2e 11
   tst_qml_timeline_decorations 11
   tst_qml_artwork_pixels 11
@@ -111,6 +111,7 @@ set(KESL_TEST_COSTS_SANITIZE
   zerc_adv_retrieval_test 38
   tst_qml_calendar 37
   tst_qml_multisensor_zoom 35
+  tst_qml_guards_alarm_card 34
   tst_qml_window_frame_pixels 32
   tst_qml_emap 32
   zerc_location_test 30
@@ -129,7 +130,6 @@ set(KESL_TEST_COSTS_SANITIZE
   tst_qml_video_wall_pixels 20
   tst_qml_timeline_decorations 20
   tst_praxlog_logger_reconfig 20
-  tst_qml_guards_alarm_card 19
   tst_qml_smartsearch 18
   tst_qml_signin 18
   tst_qml_artwork_pixels 17

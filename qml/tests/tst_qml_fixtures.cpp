@@ -652,7 +652,8 @@ void TestQmlFixtures::topologyRowsEqualTheirMapForm()
                                   QVariantMap{{"id", "S_2/S_4"}, {"connected", false}},
                                   QVariantMap{{"id", "S_3"}, {"name", "South"}}}},
         {"cameras", QVariantList{QVariantMap{{"nodeID", "S_2/C_1"}, {"station", "S_2"}, {"name", "Gate"},
-                                             {"type", 3}, {"ip", "10.0.1.1"}, {"connected", true}, {"inputs", 2}},
+                                             {"type", 3}, {"ip", "10.0.1.1"}, {"connected", true}, {"inputs", 2},
+                                             {"model", "SC8131"}},
                                  QVariantMap{{"nodeID", "S_2/S_4/C_2"}, {"station", "S_2/S_4"}, {"brand", "Other"}},
                                  QVariantMap{{"nodeID", "S_3/C_3"}, {"station", "S_3"}, {"recording", true}}}},
         {"topologyExtras", QVariantList{QVariantMap{{"idRole", "X_1"}, {"nodeTypeRole", 7},
@@ -675,7 +676,9 @@ void TestQmlFixtures::topologyRowsEqualTheirMapForm()
     QVERIFY2(cameras, qPrintable(e));
     QCOMPARE(cameras->FindItemValue(QStringLiteral("S_2/C_1"), QStringLiteral("diNumRole")), QVariant(2));
     QCOMPARE(cameras->FindItemValue(QStringLiteral("S_2/S_4/C_2"), QStringLiteral("brandRole")), QVariant("Other"));
+    QCOMPARE(cameras->FindItemValue(QStringLiteral("S_2/C_1"), QStringLiteral("camModelRole")), QVariant("SC8131"));
     QVERIFY(!cameras->FindItem(QStringLiteral("S_2/S_4/C_2"), false)->GetJsonValue().contains(QStringLiteral("ipRole")));
+    QVERIFY(!cameras->FindItem(QStringLiteral("S_2/S_4/C_2"), false)->GetJsonValue().contains(QStringLiteral("camModelRole")));
 }
 
 #include "tst_qml_fixtures.moc"

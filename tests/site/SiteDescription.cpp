@@ -240,7 +240,8 @@ QVariantMap SiteDescription::topology(const QString &userName) const
     for (const Camera &c : m_cameras) {
         if (c.facts.value(QLatin1String("addedLater")).toBool() || !mayView(userName, c.nodeId))
             continue;
-        QVariantMap o = facts(c.facts, {"name", "type", "connected", "recording", "ip", "brand", "inputs", "outputs"});
+        QVariantMap o =
+            facts(c.facts, {"name", "type", "model", "connected", "recording", "ip", "brand", "inputs", "outputs"});
         o.insert(QStringLiteral("nodeID"), c.nodeId);
         o.insert(QStringLiteral("station"), c.station);
         cameras.append(o);

@@ -15,8 +15,8 @@
 //                    "generation": 1 },                    (the server software it runs: 1 or 2; the
 //                                                           server itself is of generation 2)
 //                  { "id": "S_2/S_3", ... }],              (a station's parent is named first)
-//     "cameras":  [{ "id": "C_1", "station": "S_2", "name": "S2 Camera 1", "type": 7, "connected": true,
-//                    "recording": true, "ip": "10.0.1.1", "inputs": 1, "outputs": 1,
+//     "cameras":  [{ "id": "C_1", "station": "S_2", "name": "S2 Camera 1", "type": 7, "model": "SC8131",
+//                    "connected": true, "recording": true, "ip": "10.0.1.1", "inputs": 1, "outputs": 1,
 //                    "media": { "colour": "#c83c28", "streams": [{ "index": 1, "fps": 25 }],
 //                               "events": [{ "type": "motion", "everySeconds": 20, "atSecond": 3,
 //                                            "lengthSeconds": 4 }] } }],

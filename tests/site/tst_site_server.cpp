@@ -199,7 +199,17 @@ void TstSiteServer::topologyPerUser()
     for (const QString& c : some)
         QVERIFY2(cameraIds.contains(c), qPrintable(c));
     QVERIFY(!cameraIds.contains("S_2/C_7")); // served, but added to the topology later
-    QCOMPARE(models.value("camera").toMap().value("items").toList().size(), cameras);
+    const QVariantList cameraRecords = models.value("camera").toMap().value("items").toList();
+    QCOMPARE(cameraRecords.size(), cameras);
+    // A camera's model name reaches its record (the views tell the stereo camera C_7 by it); a camera
+    // the site names no model of has no such key.
+    for (const QVariant& v : cameraRecords) {
+        const QVariantMap c = v.toMap();
+        if (c.value("idRole") == QLatin1String("C_7"))
+            QCOMPARE(c.value("camModelRole").toString(), QStringLiteral("SC8131"));
+        else
+            QVERIFY2(!c.contains("camModelRole"), qPrintable(c.value("idRole").toString()));
+    }
     // The server itself is the root station, at its media server's address and ports.
     const QVariantMap root = models.value("standardTopology").toMap().value("items").toList().value(0).toMap();
     QCOMPARE(root.value("ipRole").toString(), QStringLiteral("127.0.0.1"));

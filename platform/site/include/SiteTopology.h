@@ -11,8 +11,10 @@
 //                 (a station's parent, the path before its last "/", is listed before it; "generation"
 //                 is the server software a station runs: 2 this one, 1 the one before it, which the
 //                 trees' station records carry as isKesl2Role and isProfessionalRole)
-//    "cameras":  [{"nodeID": "S_2/C_1", "station": "S_2", "name", "type", "connected", "recording", "ip",
-//                  "brand", "inputs", "outputs"}],
+//    "cameras":  [{"nodeID": "S_2/C_1", "station": "S_2", "name", "type", "model"?, "connected", "recording",
+//                  "ip", "brand", "inputs", "outputs"}],
+//                 (a camera's model name reaches the camera model as camModelRole: the views tell a
+//                 stereo camera by it)
 //    "topologyExtras", "logicalTreeExtras", "externalDevices", "cameraInputsOutputs",
 //    "stationInputsOutputs", "areas": [model records as the plug-in hands them out]}
 //

@@ -100,7 +100,7 @@ struct Camera
 {
     QString id, station, name;
     bool named = false;
-    Fact type, ip;
+    Fact type, ip, model;
     bool connected = false, recording = false;
     QString brand = QStringLiteral("KRVN");
     int inputs = 0, outputs = 0;
@@ -120,6 +120,8 @@ struct Camera
                 type = {it.value(), true};
             } else if (key == QLatin1String("ip")) {
                 ip = {it.value(), true};
+            } else if (key == QLatin1String("model")) {
+                model = {it.value(), true};
             } else if (key == QLatin1String("connected")) {
                 connected = it.value().toBool();
             } else if (key == QLatin1String("recording")) {
@@ -256,7 +258,7 @@ SiteTopology::Models SiteTopology::rows(const QVariantMap &topology, int *droppe
         for (int i : n.cameras) {
             const Camera &c = cameras[i];
             // The device tree's record without its node type, and where the camera is.
-            ModelRow r = row(c.id, c.name, c.named, 13);
+            ModelRow r = row(c.id, c.name, c.named, 14);
             add(r, QStringLiteral("nodeIDRole"), c.id);
             add(r, QStringLiteral("connectedRole"), c.connected);
             add(r, QStringLiteral("recordingRole"), c.recording);
@@ -270,6 +272,7 @@ SiteTopology::Models SiteTopology::rows(const QVariantMap &topology, int *droppe
             add(r, QStringLiteral("camTypeRole"), c.type);
             add(r, QStringLiteral("typeRole"), c.type);
             add(r, QStringLiteral("ipRole"), c.ip);
+            add(r, QStringLiteral("camModelRole"), c.model);
             cameraItems.append(std::move(r));
 
             ModelRow location = row(c.id, c.name, c.named, 3);

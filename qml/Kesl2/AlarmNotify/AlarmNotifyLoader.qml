@@ -1,4 +1,5 @@
 import QtQuick 2.15
+import "../Common/ViewCellSnapshotRetriever"
 
 // The alarm card's place in the main panel: as wide as the panel, under the toolbar. The card is
 // made on the first notice and unloaded when the user closes it; a new notice replaces the shown
@@ -43,7 +44,13 @@ Item {
         active: root.enabled
     }
 
-    LiveSnapshotRetrieverPlaceholder { id: retriever }
+    // The camera's live picture comes from a hidden tile, handed back as a picture (no file is kept);
+    // a new alarm's request replaces one still waiting.
+    ViewCellSnapshotRetriever {
+        id: retriever
+        objectName: "alarmLiveSnapshotRetriever"
+        storeSnapshot: false
+    }
 
     Loader {
         id: panelLoader

@@ -16,7 +16,8 @@ QtObject {
 
     // the loader: openPanel(...) and the signal alarmNotifyPlayback(nodeID, timestamp)
     property var loader: null
-    // the live snapshot retriever: getLiveSnapshot(nodeID, width, height), snapshotRetrieved(...)
+    // the live snapshot retriever: getLiveSnapshot(nodeID, width, height), clearSnapshot(),
+    // snapshotRetrieved(imageSource, originalResolution)
     property var snapshotRetriever: null
     // false while signed out: notices are not shown
     property bool active: true
@@ -63,6 +64,9 @@ QtObject {
     }
 
     function _resetCamera() {
+        // a picture still awaited for the shown alarm is no longer wanted: its hidden stream closes
+        if (snapshotNodeId !== "" && snapshotRetriever && typeof snapshotRetriever.clearSnapshot === "function")
+            snapshotRetriever.clearSnapshot()
         recodingIntervalAvailable = false
         isSideBySide = false
         snapshotNodeId = ""

@@ -1,10 +1,13 @@
 import QtQuick 2.15
 import QtTest 1.2
+import KExtension.ViewCell 1.0 as ViewCellExt
+import "qrc:/Kesl2/KorvQuick/KvViewCell"
 import "../common"
+import "AlarmCardSuite.js" as AlarmCardSuite
 
 // The alarm card in the stand-in main panel: opening by permission, placement, replacement, the
-// snapshot and the play button, the bell over the live alarm list, closing, fail-over and joystick
-// notices.
+// camera's live picture from a hidden tile over the media stand-in and the play button, the bell
+// over the live alarm list, closing, fail-over and joystick notices.
 TestCase {
     id: tc
     name: "AlarmCard"
@@ -15,6 +18,7 @@ TestCase {
 
     FixtureMainPanel { id: fixture }
     property var models: ({})
+    readonly property var fm: ViewCellExt.FakeMedia
     property var live: null
 
     // 2026-01-05 03:04:05 UTC, 11:04:05 in Taipei
@@ -27,13 +31,13 @@ TestCase {
 
     function initTestCase() {
         models = fixture.load("topology")
-        // C_7 is a stereo camera
-        verify(fixture.decorate(models.camera, { "C_7": { camModelRole: "SC8131" } }))
     }
     function cleanupTestCase() {
+        ClientSettingsPlugin.substationStreamingRelay = false
         fixture.unload()
     }
     function init() {
+        AlarmCardSuite.signIn(fm, true)
         UserManagementPlugin.permissionList = [permAlarmOperation, permPlayback]
         verify(zoneClock.use("Asia/Taipei"))
         live = modelFixture.build({ kind: "alarm", items: [
@@ -61,6 +65,18 @@ TestCase {
     function card(p) {
         return p.alarmNotifyLoader.panel
     }
+    function retriever(p) {
+        return p.alarmNotifyLoader.snapshotRetriever
+    }
+    // Moves the media clock until the card shows the camera's picture.
+    function pictureShows(c) {
+        var picture = findChild(c, "alarmSnapshot")
+        for (var i = 0; i < 200 && !picture.visible; ++i) {
+            wait(5)
+            fm.advance(40)
+        }
+        tryCompare(picture, "visible", true)
+    }
     function settle(c) {
         tryCompare(findChild(c, "alarmNotifySlide"), "running", false)
     }
@@ -74,7 +90,9 @@ TestCase {
         var p = makePanel()
         trigger("101", "Door alarm", "C_1", "Camera 1", "CamConn", "Lost")
         compare(card(p), null)
-        compare(p.alarmNotifyLoader.snapshotRetriever.requestedNodeID, "")
+        // no stream was opened
+        verify(retriever(p).idle)
+        compare(retriever(p).viewCell, null)
     }
 
     function test_card_shows_the_alarm_and_sits_under_the_toolbar() {
@@ -140,7 +158,6 @@ TestCase {
     }
     function test_placeholder_icon_by_trigger_type(d) {
         var p = makePanel()
-        p.alarmNotifyLoader.snapshotRetriever.answerEmpty = true
         trigger("102", "Quiet alarm", "C_2", "Camera 2", d.type, "")
         var c = card(p)
         compare(iconName(c), d.icon)
@@ -157,7 +174,6 @@ TestCase {
     }
     function test_values_that_are_not_json_still_open_the_card(d) {
         var p = makePanel()
-        p.alarmNotifyLoader.snapshotRetriever.answerEmpty = true
         trigger("102", "Broken value", "C_2", "Camera 2", d.type, d.event, "not {json")
         var c = card(p)
         verify(c && c.visible)
@@ -167,28 +183,38 @@ TestCase {
         verify(String(findChild(c, "alarmPlaceholderIcon").source) !== "")
     }
 
+    // A camera two stations down: its hidden tile plays it through the server's relay.
     function test_camera_snapshot_and_recording_status() {
         var p = makePanel()
-        var retriever = p.alarmNotifyLoader.snapshotRetriever
-        var asked = signalSpy.createObject(tc, { target: retriever, signalName: "snapshotRetrieved" })
-        trigger("102", "Quiet alarm", "S_2/C_1", "S2 Camera 1", "CamEvent", "Motion", "0")
+        var r = retriever(p)
+        var asked = signalSpy.createObject(tc, { target: r, signalName: "snapshotRetrieved" })
+        trigger("102", "Quiet alarm", "S_2/S_3/C_1", "S3 Camera 1", "CamEvent", "Motion", "0")
         var c = card(p)
-        compare(retriever.requestedNodeID, "S_2/C_1")
-        compare(retriever.requestedSize, Qt.size(320, 240))
-        // the placeholder until the picture comes
+        // a hidden 320 x 240 tile of the node, live
+        verify(!r.idle)
+        compare(r.viewCell.nodeID, "S_2/S_3/C_1")
+        compare([r.viewCell.width, r.viewCell.height, r.viewCell.visible], [320, 240, false])
+        // the placeholder until the picture comes; no status asked before it
         verify(findChild(c, "alarmPlaceholderIcon").visible)
-        tryCompare(asked, "count", 1)
-        tryCompare(findChild(c, "alarmSnapshot"), "visible", true)
+        compare(TopologyMgtPlugin.callsOf("getCameraStatus").length, 0)
+        pictureShows(c)
+        compare(asked.count, 1)
         verify(!findChild(c, "alarmPlaceholderIcon").visible)
-        compare(String(findChild(c, "alarmSnapshot").source), "image://camera_snapshot/alarm_S_2/C_1")
+        // the tile's own decoded frame, handed back as a picture: no file is kept
+        verify(String(findChild(c, "alarmSnapshot").source).indexOf("data:image/jpeg;base64,") === 0)
+        compare(findChild(c, "alarmSnapshot").status, Image.Ready)
         compare(findChild(c, "alarmSnapshot").width, 148)
+        compare(asked.signalArguments[0][1], Qt.size(640, 360))
+        // the stream closes with the answer
+        verify(r.idle)
+        tryCompare(r, "viewCell", null)
         // the status of the node's camera is asked with its camera id and relay path
-        compare(TopologyMgtPlugin.callsOf("getCameraStatus").map(function (x) { return x.args }), [["C_1", "S_2"]])
+        compare(TopologyMgtPlugin.callsOf("getCameraStatus").map(function (x) { return x.args }), [["C_1", "S_2/S_3"]])
         verify(!c.enablePlayback)
         // another node's answer is ignored
         TopologyMgtPlugin.getCameraStatusResp("C_1", { isRecording: true })
         verify(!c.enablePlayback)
-        TopologyMgtPlugin.getCameraStatusResp("S_2/C_1", { isRecording: true })
+        TopologyMgtPlugin.getCameraStatusResp("S_2/S_3/C_1", { isRecording: true })
         verify(c.enablePlayback)
         // the play button shows under the pointer only
         verify(!findChild(c, "btnAlarmPlayback").visible)
@@ -196,7 +222,7 @@ TestCase {
         tryCompare(findChild(c, "btnAlarmPlayback"), "visible", true)
         // play: the node and the alarm's time reach the toolbar and the card hides
         mouseClick(findChild(c, "btnAlarmPlayback"))
-        compare(p.playbackCalls, [["S_2/C_1", alarmTime]])
+        compare(p.playbackCalls, [["S_2/S_3/C_1", alarmTime]])
         verify(!c.visible)
         asked.destroy()
     }
@@ -206,7 +232,7 @@ TestCase {
         var p = makePanel()
         trigger("102", "Quiet alarm", "C_1", "Camera 1", "RecStatus", "Start")
         var c = card(p)
-        tryCompare(findChild(c, "alarmSnapshot"), "visible", true)
+        pictureShows(c)
         TopologyMgtPlugin.getCameraStatusResp("C_1", { isRecording: true })
         verify(!c.enablePlayback)
         mouseMove(findChild(c, "alarmSnapshot"), 70, 50)
@@ -219,17 +245,20 @@ TestCase {
 
     function test_not_recording_or_no_picture_leaves_play_off() {
         var p = makePanel()
+        var r = retriever(p)
         trigger("102", "Quiet alarm", "C_2", "Camera 2", "CamConn", "Connected")
         var c = card(p)
-        tryCompare(findChild(c, "alarmSnapshot"), "visible", true)
+        pictureShows(c)
         TopologyMgtPlugin.getCameraStatusResp("C_2", { isRecording: false })
         verify(!c.enablePlayback)
 
-        // an empty answer: no status asked, the placeholder stays
+        // a stream that stops before its first frame answers empty: no status asked, the
+        // placeholder stays
         TopologyMgtPlugin.clearCalls()
-        p.alarmNotifyLoader.snapshotRetriever.answerEmpty = true
         trigger("102", "Quiet alarm", "C_1", "Camera 1", "CamConn", "Connected")
-        wait(50)
+        tryVerify(function () { return r.viewCell && r.viewCell.playState !== KvViewCellPlayState.stopped })
+        fm.dropLink("C_1")
+        tryVerify(function () { return r.idle }, 5000)
         verify(findChild(c, "alarmPlaceholderIcon").visible)
         verify(!findChild(c, "alarmSnapshot").visible)
         compare(TopologyMgtPlugin.callsOf("getCameraStatus").length, 0)
@@ -237,26 +266,37 @@ TestCase {
         verify(!c.enablePlayback)
     }
 
-    function test_stereo_camera_shows_its_left_half() {
-        benchControl.setSnapshotSize("alarm_C_7", 2560, 960)
-        var p = makePanel()
-        trigger("102", "Quiet alarm", "C_7", "Camera 7", "CamEvent", "PIR")
-        var c = card(p)
-        tryCompare(findChild(c, "alarmSnapshot"), "visible", true)
-        verify(c.isSideBySide)
-        compare(findChild(c, "alarmSnapshot").width, 296)
-        // a plain camera with a picture of those proportions is drawn whole
-        benchControl.setSnapshotSize("alarm_C_5", 2560, 960)
-        trigger("102", "Quiet alarm", "C_5", "Camera 5", "CamEvent", "PIR")
-        tryCompare(c, "isSideBySide", false)
-        compare(findChild(c, "alarmSnapshot").width, 148)
-        benchControl.setSnapshotSize("alarm_C_7", 0, 0)
-        benchControl.setSnapshotSize("alarm_C_5", 0, 0)
+    // The site's stereo camera C_7 streams its two views side by side (1280 x 480); the card draws the
+    // picture twice as wide so that its left view fills the snapshot area. The camera's model decides:
+    // the same picture from a camera of another model is drawn whole.
+    function test_stereo_camera_shows_its_left_half_data() {
+        return [
+            { tag: "stereo camera", sideBySide: true, width: 296 },
+            { tag: "camera of another model", model: "KV-2120", sideBySide: false, width: 148 }
+        ]
+    }
+    function test_stereo_camera_shows_its_left_half(d) {
+        AlarmCardSuite.withCameraModel(models.camera, "C_7", d.model, function (own) {
+            compare(own, "SC8131")
+            var p = makePanel()
+            var r = retriever(p)
+            // the card of another alarm before: its view is replaced
+            trigger("102", "Quiet alarm", "C_1", "Camera 1", "CamEvent", "PIR")
+            var c = card(p)
+            pictureShows(c)
+            verify(!c.isSideBySide)
+            trigger("103", "Stereo alarm", "C_7", "Camera 7", "CamEvent", "PIR")
+            pictureShows(c)
+            compare(r.resolution, Qt.size(1280, 480))
+            compare(c.isSideBySide, d.sideBySide)
+            compare(findChild(c, "alarmSnapshot").width, d.width)
+            compare(findChild(c, "alarmSnapshotArea").width, 148)
+            verify(findChild(c, "alarmSnapshotArea").clip)
+        })
     }
 
     function test_bell_follows_the_live_alarm_list() {
         var p = makePanel()
-        p.alarmNotifyLoader.snapshotRetriever.answerEmpty = true
         trigger("102", "Quiet alarm", "", "NVR", "SysNetwork", "Down")
         var c = card(p)
         verify(!findChild(c, "btnStopAlarmSound").visible)
@@ -280,7 +320,6 @@ TestCase {
 
     function test_pressing_the_bell_stops_the_sound() {
         var p = makePanel()
-        p.alarmNotifyLoader.snapshotRetriever.answerEmpty = true
         trigger("101", "Door alarm", "", "NVR", "SysNetwork", "Down")
         var c = card(p)
         verify(findChild(c, "btnStopAlarmSound").visible)
@@ -296,7 +335,6 @@ TestCase {
 
     function test_close_fades_out_stops_the_sound_and_unloads() {
         var p = makePanel()
-        p.alarmNotifyLoader.snapshotRetriever.answerEmpty = true
         trigger("101", "Door alarm", "", "NVR", "SysNetwork", "Down")
         var c = card(p)
         settle(c)
@@ -320,7 +358,6 @@ TestCase {
 
     function test_closing_a_silent_alarm_logs_no_stop() {
         var p = makePanel()
-        p.alarmNotifyLoader.snapshotRetriever.answerEmpty = true
         trigger("102", "Quiet alarm", "", "NVR", "SysNetwork", "Down")
         mouseClick(findChild(card(p), "btnAlarmNotifyClose"))
         tryVerify(function () { return p.alarmNotifyLoader.panel === null })
@@ -369,18 +406,27 @@ TestCase {
         verify(!findChild(c, "alarmNotifyTitle").visible)
         compare(iconName(c), "illustration_alarm_notify_joystick.svg")
         // no snapshot, no play
-        compare(p.alarmNotifyLoader.snapshotRetriever.requestedNodeID, "")
+        verify(retriever(p).idle)
+        compare(retriever(p).viewCell, null)
         verify(!c.enablePlayback)
     }
 
     function test_notice_after_a_camera_alarm_drops_its_late_answers() {
         var p = makePanel()
+        var r = retriever(p)
         trigger("102", "Quiet alarm", "C_1", "Camera 1", "CamConn", "Lost")
+        verify(!r.idle)
         JoystickPlugin.notifyJoystickAdded()
         var c = card(p)
-        wait(50)
-        // the snapshot that was asked for the alarm is not put on the notice
+        // the alarm's hidden stream closes: nothing comes for the notice however long it plays
+        verify(r.idle)
+        tryCompare(r, "viewCell", null)
+        for (var i = 0; i < 20; ++i) {
+            wait(5)
+            fm.advance(40)
+        }
         verify(!findChild(c, "alarmSnapshot").visible)
+        verify(findChild(c, "alarmPlaceholderIcon").visible)
         TopologyMgtPlugin.getCameraStatusResp("C_1", { isRecording: true })
         verify(!c.enablePlayback)
         // open() of the loader for other notices
@@ -411,7 +457,6 @@ TestCase {
         var clicks = 0
         var under = Qt.createQmlObject("import QtQuick 2.15; MouseArea { anchors.fill: parent; z: 1 }", p)
         under.clicked.connect(function () { ++clicks })
-        p.alarmNotifyLoader.snapshotRetriever.answerEmpty = true
         trigger("102", "Quiet alarm", "", "NVR", "SysNetwork", "Down")
         var c = card(p)
         settle(c)

@@ -1,10 +1,13 @@
 import QtQuick 2.15
 import QtQuick.Window 2.15
 import QtTest 1.2
+import KExtension.ViewCell 1.0 as ViewCellExt
 import "../common"
+import "../guards_alarm_card/AlarmCardSuite.js" as AlarmCardSuite
 
-// Screenshots of the alarm card (snapshot, coloured name, bell; an escaped name), the account
-// warning counting down and the database-path dialog refusing a folder, with colour checks.
+// Screenshots of the alarm card (the camera's live picture, coloured name, bell; an escaped name;
+// the stereo camera's left view), the account warning counting down and the database-path dialog
+// refusing a folder, with colour checks.
 TestCase {
     id: tc
     name: "GuardsAlarmCardPixels"
@@ -14,6 +17,7 @@ TestCase {
     when: windowShown
 
     FixtureMainPanel { id: fixture }
+    property var models: ({})
     property var live: null
     readonly property var hint: [0xf5, 0xa6, 0x23]
     readonly property var panelColor: [0x12, 0x13, 0x14]
@@ -24,13 +28,16 @@ TestCase {
     }
 
     function initTestCase() {
-        fixture.load("topology")
+        models = fixture.load("topology")
         benchControl.usePreferences("")
     }
     function cleanupTestCase() {
+        ClientSettingsPlugin.substationStreamingRelay = false
         fixture.unload()
     }
     function init() {
+        // the media clock runs by itself: pictures come as the streams play
+        AlarmCardSuite.signIn(ViewCellExt.FakeMedia, false)
         UserManagementPlugin.permissionList = [3, 1]
         verify(zoneClock.use("UTC"))
         live = modelFixture.build({ kind: "alarm", items: [
@@ -66,11 +73,11 @@ TestCase {
         image.save(benchControl.screenshotPath(name))
         return image
     }
-    function showCard(p, name) {
-        AlarmManagerPlugin.alarmTriggered("101", "Door alarm", "C_1", Date.UTC(2026, 0, 5, 3, 4, 5), name, "CamEvent", 0,
-                                          "Tampering", "")
+    function showCard(p, name, node) {
+        AlarmManagerPlugin.alarmTriggered("101", "Door alarm", node === undefined ? "C_1" : node,
+                                          Date.UTC(2026, 0, 5, 3, 4, 5), name, "CamEvent", 0, "Tampering", "")
         var c = p.alarmNotifyLoader.panel
-        tryCompare(findChild(c, "alarmSnapshot"), "visible", true)
+        tryCompare(findChild(c, "alarmSnapshot"), "visible", true, 10000)
         tryCompare(findChild(c, "alarmNotifySlide"), "running", false)
         waitForRendering(c)
         return c
@@ -92,9 +99,40 @@ TestCase {
         verify(!near(image.pixel(right - 1, y), panelColor, 4))
         for (var x = right; x < p.width; ++x)
             verify(near(image.pixel(x, y), panelColor, 4), "x " + x)
-        // the snapshot fills the left of the card (the bench's picture is not the card colour)
-        var s = findChild(c, "alarmSnapshot").mapToItem(null, 74, 50)
-        verify(!near(image.pixel(Math.round(s.x), Math.round(s.y)), [0x1b, 0x1c, 0x1f], 4))
+        // the snapshot fills the left of the card: C_1's live picture, in its clip colour
+        var s = findChild(c, "alarmSnapshot").mapToItem(null, 74, 60)
+        verify(near(image.pixel(Math.round(s.x), Math.round(s.y)), [0xc8, 0x3c, 0x28], 24))
+    }
+
+    // The stereo camera C_7 sends its left view (a test pattern) beside its right one (its clip colour,
+    // "#8c3cc8"): the card shows the left view alone. The same picture from a camera of another model
+    // is drawn whole, its right half in that colour.
+    function test_stereo_card_shows_the_left_view_data() {
+        return [
+            { tag: "stereo camera", shot: "alarm_card_stereo", rightView: false },
+            { tag: "camera of another model", model: "KV-2120", shot: "alarm_card_other_model", rightView: true }
+        ]
+    }
+    function test_stereo_card_shows_the_left_view(d) {
+        AlarmCardSuite.withCameraModel(models.camera, "C_7", d.model, function () {
+            var p = createTemporaryObject(harnessComponent, tc)
+            var c = showCard(p, "Camera 7", "C_7")
+            var image = shot(d.shot)
+            var area = findChild(c, "alarmSnapshotArea")
+            var right = count(image, area, [0x8c, 0x3c, 0xc8], 24)
+            // the area is 148 x (card height - 2); the right view would cover its right half
+            var half = area.width * area.height / 2
+            if (d.rightView)
+                verify(right > half * 0.8, "right view pixels " + right)
+            else
+                verify(right < half * 0.02, "right view pixels " + right)
+            // the left view's test pattern is not one colour
+            var at = function (x, y) {
+                var q = area.mapToItem(null, x, y)
+                return rgb(image.pixel(Math.round(q.x), Math.round(q.y)))
+            }
+            verify(JSON.stringify(at(10, area.height / 2)) !== JSON.stringify(at(60, area.height / 2)))
+        })
     }
 
     function test_card_of_an_escaped_name() {

@@ -235,25 +235,38 @@ TestCase {
         compare(item.image.height, 90)
     }
 
-    // A stereo camera's side-by-side picture is drawn twice as wide, its left view filling the item;
-    // the same proportions from another camera are drawn as they are.
+    // The site's stereo camera C_7 streams its two views side by side (1280 x 480): the picture is
+    // drawn twice as wide, its left view filling the item. The camera's model decides: the same
+    // picture from a camera of another model is drawn as it is.
     function test_live_picture_of_a_stereo_camera_data() {
         return [
-            { tag: "stereo camera", model: "SC8131", width: 320 },
-            { tag: "other camera", model: "KV-2120", width: 160 }
+            { tag: "stereo camera", width: 320 },
+            { tag: "camera of another model", model: "KV-2120", width: 160 }
         ]
     }
     function test_live_picture_of_a_stereo_camera(data) {
-        verify(panel.decorate(models.camera, { "C_2": { camModelRole: data.model } }))
-        var item = createTemporaryObject(liveComponent, tc)
-        item.getLiveSnapshot("C_2", 160, 90)
-        var inner = findChild(item, "liveSnapshotRetriever")
-        inner.clearSnapshot()
-        benchControl.setSnapshotSize("stereo_C_2", 2560, 960)
-        inner.snapshotRetrieved("image://camera_snapshot/stereo_C_2", Qt.size(2560, 960))
-        benchControl.setSnapshotSize("stereo_C_2", 0, 0)
-        verify(!findChild(item, "liveSnapshotPlaceholder").visible)
-        compare(item.image.width, data.width)
-        compare(item.image.status, Image.Ready)
+        var camera = models.camera.FindItem("C_7", true)
+        compare(camera.getData("camModelRole"), "SC8131")
+        if (data.model)
+            verify(panel.decorate(models.camera, { "C_7": { camModelRole: data.model } }))
+        try {
+            var item = createTemporaryObject(liveComponent, tc)
+            var heard = 0
+            item.snapshotRetrieved.connect(function () { ++heard })
+            item.getLiveSnapshot("C_7", 160, 90)
+            for (var i = 0; i < 200 && heard === 0; ++i) {
+                wait(5)
+                fm.advance(40)
+            }
+            compare(heard, 1)
+            verify(!findChild(item, "liveSnapshotPlaceholder").visible)
+            // the stream's whole picture, decoded
+            tryCompare(item.image, "status", Image.Ready)
+            compare(item.image.sourceSize, Qt.size(1280, 480))
+            compare(item.image.width, data.width)
+            compare(item.image.height, 90)
+        } finally {
+            camera.setData("camModelRole", "SC8131")
+        }
     }
 }
