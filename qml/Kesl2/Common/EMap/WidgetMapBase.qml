@@ -199,8 +199,11 @@ Image {
             if (e.widget || e.failed)
                 continue
             if (!every) {
-                var px = o.x + e.anchor.x * k, py = o.y + e.anchor.y * k, r = itemReach + e.reach * k
-                if (px + r <= area.x || px - r >= area.x + area.width || py + r <= area.y || py - r >= area.y + area.height)
+                // the item stands on its foot (above it, a caption to either side); its field of
+                // view reaches every way
+                var px = o.x + e.anchor.x * k, py = o.y + e.anchor.y * k, f = e.reach * k
+                var side = Math.max(itemReach, f), up = Math.max(itemHeightReach, f)
+                if (px + side <= area.x || px - side >= area.x + area.width || py + f <= area.y || py - up >= area.y + area.height)
                     continue
             }
             var w = make(e)
@@ -213,9 +216,10 @@ Image {
             listMade()
         return made
     }
-    // how far from its anchor an item reaches (its caption and marker above the foot, a long
-    // caption to either side)
+    // how far from its anchor an item reaches: a long caption to either side, its caption and
+    // marker above the foot (never below it)
     property real itemReach: 100
+    property real itemHeightReach: 100
 
     // The entry of a usable record, or null (with a log line for what makes it unusable).
     function entryOf(record, index, inTree) {
@@ -336,7 +340,8 @@ Image {
         } else if (doc !== null) {
             Logger.error("WidgetMapBase: the items document of " + mapId + " has no item list", "EMap")
         }
-        itemDocument.json = records.length > 0 ? text : ""
+        // the items model takes the document parsed here instead of parsing it again
+        itemDocument.setParsedJson(records.length > 0 ? text : "", doc)
         buildWidgets(records)
     }
 
