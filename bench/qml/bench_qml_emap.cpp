@@ -3,7 +3,8 @@
 // Repeater over a ListModel of the same anchors and placed by the same foot-on-anchor arithmetic,
 // in the same run, each in a window on the display (Xvfb of its own).
 //   build     receivedWidgetsInfo to widgetsReady (the floor: the Repeater given its model); the
-//             canvas makes the items near its view then, the others as the view comes near them
+//             canvas reads a document of its own each round and makes the items near its view
+//             then, the others as the view comes near them
 //   re-place  one wheel step's zoom, every item placed again, one frame drawn
 //   pan       the worst frame while the canvas is panned for 5 s (the floor's view panned in turn),
 //             items the view comes near made in the steps that reach them
@@ -145,7 +146,12 @@ int main(int argc, char **argv)
     // build: the canvas builds its items and reports widgetsReady inside the answer's handler
     QSignalSpy ready(canvas, SIGNAL(widgetsReady()));
     int madeAtBuild = 0;
+    // Each round's document differs (a round number beside the items), as when the canvas opens
+    // one map after another: every new document is read afresh (JSON, the items model).
+    const QString baseDocument = document.toString();
+    int round = 0;
     auto buildCanvas = [&] {
+        plugin->setProperty("document", QString(baseDocument).replace(0, 1, QStringLiteral("{\"round\":%1,").arg(++round)));
         const int before = ready.count();
         QElapsedTimer t;
         t.start();

@@ -4,6 +4,7 @@
 
 #include "FieldOfViewLayer.h"
 #include "MarkerShape.h"
+#include "ModelValues.h"
 
 void keslRegisterQmlItems()
 {
@@ -12,6 +13,8 @@ void keslRegisterQmlItems()
         qmlRegisterType<FieldOfViewLayer>(uri, 1, 0, "FieldOfViewLayer");
         qmlRegisterType<FieldOfView>(uri, 1, 0, "FieldOfView");
         qmlRegisterType<MarkerShape>(uri, 1, 0, "MarkerShape");
+        qmlRegisterSingletonType<ModelValues>(uri, 1, 0, "ModelValues",
+                                              [](QQmlEngine *, QJSEngine *) -> QObject * { return new ModelValues; });
         return true;
     }();
     Q_UNUSED(registered)

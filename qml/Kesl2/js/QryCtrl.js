@@ -301,8 +301,10 @@ function existedInLogicalTreeByNodeID(nodeID) {
 // for views that test many nodes at once: one walk of the tree instead of one search per node.
 // The walk follows both kinds of tree the main panel may hold: a model with child rows, and the
 // tree-model library's list models, whose rows carry their children as a model of their own
-// ("childModelRole").
-function logicalTreeNodeIDs() {
+// ("childModelRole"). A caller that can read a plain item model natively gives `valuesOf(model,
+// role)`, which answers every row's value of the role (children included) as a list, or null for a
+// model it cannot read; such a model is then not walked row by row here.
+function logicalTreeNodeIDs(valuesOf) {
     var ids = {}
     var seen = []
     function walk(model, parent) {
@@ -312,6 +314,13 @@ function logicalTreeNodeIDs() {
             if (seen.indexOf(model) >= 0)
                 return // a model met twice is walked once
             seen.push(model)
+            var all = typeof valuesOf === "function" && typeof model.FindItemValue !== "function"
+                    ? valuesOf(model, T.LogicalTreeRoles.cameraNodeIDRole) : null
+            if (all) {
+                for (var i = 0; i < all.length; ++i)
+                    ids[all[i]] = true
+                return
+            }
         }
         var n = parent === undefined ? model.rowCount() : model.rowCount(parent)
         for (var r = 0; r < n; ++r) {

@@ -46,6 +46,45 @@ TestCase {
         compare(m.count, data.rows.length)
     }
 
+    // Queries of member names ending in "[*]" give what the JSONPath evaluator gives, over lists,
+    // objects, missing and bare values; a bare element is skipped with one error line.
+    function test_json_plain_queries_data() {
+        return [
+            { tag: "nested list", json: "{\"a\":{\"b\":[{\"id\":1},{\"id\":2,\"p\":{\"x\":3}}]}}", query: "$.a.b[*]",
+              rows: [{ id: 1 }, { id: 2, p: { x: 3 } }], errors: 0 },
+            { tag: "bare elements", json: "{\"items\":[5,{\"id\":1},null,[1]]}", query: "$.items[*]",
+              rows: [{ id: 1 }], errors: 3 },
+            { tag: "object values", json: "{\"items\":{\"x\":{\"id\":1},\"y\":{\"id\":2}}}", query: "$.items[*]",
+              rows: [{ id: 1 }, { id: 2 }], errors: 0 },
+            { tag: "missing key", json: "{\"other\":[{\"id\":1}]}", query: "$.items[*]", rows: [], errors: 0 },
+            { tag: "bare value", json: "{\"items\":5}", query: "$.items[*]", rows: [], errors: 0 },
+            { tag: "empty list", json: "{\"items\":[]}", query: "$.items[*]", rows: [], errors: 0 }
+        ]
+    }
+    function test_json_plain_queries(data) {
+        var m = createTemporaryObject(jsonComponent, tc, { query: data.query })
+        var before = framework.logs.length
+        m.json = data.json
+        compare(rows(m.model), data.rows)
+        var errors = framework.logs.slice(before).filter(function (l) { return l.level === 2 })
+        compare(errors.length, data.errors, JSON.stringify(errors))
+    }
+
+    // A text handed with its parsed document fills the model from that document; a later text
+    // alone is parsed again (the document given before is not kept for it).
+    function test_json_parsed_document() {
+        var m = createTemporaryObject(jsonComponent, tc, { query: "$.items[*]" })
+        var text = "{\"items\":[{\"id\":1}]}"
+        var doc = JSON.parse(text)
+        doc.items[0].id = 7
+        m.setParsedJson(text, doc)
+        compare(rows(m.model), [{ id: 7 }], "the given document")
+        m.json = "{\"items\":[{\"id\":2}]}"
+        compare(rows(m.model), [{ id: 2 }])
+        m.setParsedJson(text, null)
+        compare(rows(m.model), [{ id: 1 }], "no document given: the text")
+    }
+
     function test_json_source_fetched() {
         var m = createTemporaryObject(jsonComponent, tc, { query: "$.items[*]" })
         m.source = "qrc:/drawing_documents/items.json"

@@ -155,6 +155,12 @@ Image {
             widgetList[i].selected = widgetList[i] === target
     }
 
+    // One role over every row of a plain item model, read natively (a tree of thousands of cameras
+    // is one call instead of three per row); null for another kind of model.
+    function treeValues(model, role) {
+        return ModelValues.canRead(model) ? ModelValues.of(model, role) : null
+    }
+
     // Shown when its node is still in the logical tree (`inTree`: the tree's node ids, read once
     // per document); links to maps always.
     function shown(record, props, inTree) {
@@ -168,7 +174,7 @@ Image {
     function buildWidgets(records) {
         clearWidget()
         var list = []
-        var inTree = records.length > 0 ? QryCtrl.logicalTreeNodeIDs() : ({})
+        var inTree = records.length > 0 ? QryCtrl.logicalTreeNodeIDs(treeValues) : ({})
         for (var i = 0; i < records.length; ++i) {
             var e = entryOf(records[i], i, inTree)
             if (e)
@@ -199,8 +205,11 @@ Image {
             if (e.widget || e.failed)
                 continue
             if (!every) {
-                var px = o.x + e.anchor.x * k, py = o.y + e.anchor.y * k, r = itemReach + e.reach * k
-                if (px + r <= area.x || px - r >= area.x + area.width || py + r <= area.y || py - r >= area.y + area.height)
+                // the item stands on its foot (above it, a caption to either side); its field of
+                // view reaches every way
+                var px = o.x + e.anchor.x * k, py = o.y + e.anchor.y * k, f = e.reach * k
+                var side = Math.max(itemReach, f), up = Math.max(itemHeightReach, f)
+                if (px + side <= area.x || px - side >= area.x + area.width || py + f <= area.y || py - up >= area.y + area.height)
                     continue
             }
             var w = make(e)
@@ -213,9 +222,10 @@ Image {
             listMade()
         return made
     }
-    // how far from its anchor an item reaches (its caption and marker above the foot, a long
-    // caption to either side)
+    // how far from its anchor an item reaches: a long caption to either side, its caption and
+    // marker above the foot (never below it)
     property real itemReach: 100
+    property real itemHeightReach: 100
 
     // The entry of a usable record, or null (with a log line for what makes it unusable).
     function entryOf(record, index, inTree) {
@@ -336,7 +346,8 @@ Image {
         } else if (doc !== null) {
             Logger.error("WidgetMapBase: the items document of " + mapId + " has no item list", "EMap")
         }
-        itemDocument.json = records.length > 0 ? text : ""
+        // the items model takes the document parsed here instead of parsing it again
+        itemDocument.setParsedJson(records.length > 0 ? text : "", doc)
         buildWidgets(records)
     }
 

@@ -31,6 +31,15 @@ Item {
     onJsonChanged: updateJSONModel()
     onQueryChanged: updateJSONModel()
 
+    // Sets `json` to a text its caller has already parsed into `doc`: the model is filled from
+    // `doc` instead of parsing the text again.
+    property var parsedDocument: null
+    function setParsedJson(text, doc) {
+        parsedDocument = { text: text, doc: doc }
+        json = text
+        parsedDocument = null
+    }
+
     // A ListModel keeps the roles of rows it once held, and they would come back as keys of every
     // new row (and of the document written from them): each refill gets a fresh model.
     function clearModel() {
@@ -45,24 +54,49 @@ Item {
         var jsonModel = model
         if (json === "")
             return
-        var doc
-        try {
-            doc = JSON.parse(json)
-        } catch (e) {
-            Logger.error("JSONListModel: the document is not JSON: " + e.message, "JSONListModel")
-            return
+        var given = parsedDocument
+        var doc = given && given.text === json && given.doc !== null && typeof given.doc === "object"
+                ? given.doc : undefined
+        if (doc === undefined) {
+            try {
+                doc = JSON.parse(json)
+            } catch (e) {
+                Logger.error("JSONListModel: the document is not JSON: " + e.message, "JSONListModel")
+                return
+            }
         }
-        var result = query !== "" ? queryFromJSONPath(doc, query) : doc
+        var result = query !== "" ? (listAt(doc, query) || queryFromJSONPath(doc, query)) : doc
         if (result === null || typeof result !== "object")
             return
         var rows = Array.isArray(result) ? result : Object.keys(result).map(function (k) { return result[k] })
-        for (var i = 0; i < rows.length; ++i) {
-            // a list model row is an object; a bare value or list cannot be one
-            if (rows[i] !== null && typeof rows[i] === "object" && !Array.isArray(rows[i]))
-                jsonModel.append(rows[i])
-            else
-                Logger.error("JSONListModel: element " + i + " is not an object, skipped", "JSONListModel")
+        // a list model row is an object; a bare value or list cannot be one
+        var objects = rows.filter(function (row, i) {
+            if (row !== null && typeof row === "object" && !Array.isArray(row))
+                return true
+            Logger.error("JSONListModel: element " + i + " is not an object, skipped", "JSONListModel")
+            return false
+        })
+        // one append for all the rows: a document of a thousand rows is one call, not a thousand
+        if (objects.length > 0)
+            jsonModel.append(objects)
+    }
+
+    // The elements of the list a query of plain member names and "[*]" ends on ("$.a.b[*]"), found
+    // without the JSONPath evaluator (which walks and copies every element); null for any other
+    // query or when the path does not end on a list, which the evaluator answers as before.
+    function listAt(doc, path) {
+        var m = /^\$((?:\.[A-Za-z_][A-Za-z0-9_]*)+)\[\*\]$/.exec(path)
+        if (!m)
+            return null
+        var names = m[1].split(".")
+        var value = doc
+        for (var i = 1; i < names.length; ++i) {
+            if (value === null || typeof value !== "object" || Array.isArray(value)
+                    || !Object.prototype.hasOwnProperty.call(value, names[i]))
+                return null
+            value = value[names[i]]
         }
+        return Array.isArray(value) ? value : null
     }
 
     Component {
