@@ -170,7 +170,9 @@ void SiteTopologyMgtPlugin::onReply(const QString &name, const QVariantMap &repl
     if (name != SiteProtocol::Topology || !ok)
         return;
     int dropped = 0;
-    // The failover tree's rows are made when a view first asks for that tree: few do.
+    // The failover tree's rows are made when a view asks for that tree: each view gets a model of
+    // its own then, and a later reply (a refresh) refills the shared models only, so rows made here
+    // would wait for a view that may never come.
     static const QStringList kMadeWithTheReply{
         QStringLiteral("standardTopology"), QStringLiteral("camera"),      QStringLiteral("location"),
         QStringLiteral("logicalTree"),      QStringLiteral("externalDevice"), QStringLiteral("cameraDiDo"),
