@@ -40,7 +40,7 @@ QString locationOf(const QString &node)
     return out;
 }
 
-// "<prefix><n>" made in one piece.
+// "<prefix><n>" made with one allocation.
 QString numbered(QLatin1String prefix, int n)
 {
     char digits[16];
