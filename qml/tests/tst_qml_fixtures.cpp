@@ -55,6 +55,8 @@ private slots:
     void builderRefusesBadDescriptions_data();
     void builderRefusesBadDescriptions();
     void topologyRowsEqualTheirMapForm();
+    void topologyRowsOfChosenModels_data();
+    void topologyRowsOfChosenModels();
     void treeKindFillsLevels();
     void layoutKindHasFamiliesAndTheirLayouts();
     void viewAndTourKindsStaySortedByName_data();
@@ -679,6 +681,58 @@ void TestQmlFixtures::topologyRowsEqualTheirMapForm()
     QCOMPARE(cameras->FindItemValue(QStringLiteral("S_2/C_1"), QStringLiteral("camModelRole")), QVariant("SC8131"));
     QVERIFY(!cameras->FindItem(QStringLiteral("S_2/S_4/C_2"), false)->GetJsonValue().contains(QStringLiteral("ipRole")));
     QVERIFY(!cameras->FindItem(QStringLiteral("S_2/S_4/C_2"), false)->GetJsonValue().contains(QStringLiteral("camModelRole")));
+}
+
+// Asked for some of the models, the topology answers those alone, each the same as when all are
+// made (the logical tree numbers its cameras the same way, the failover tree keeps its take-overs).
+void TestQmlFixtures::topologyRowsOfChosenModels_data()
+{
+    QTest::addColumn<QStringList>("only");
+    QTest::newRow("failover tree") << QStringList{"failoverTopology"};
+    QTest::newRow("logical tree") << QStringList{"logicalTree"};
+    QTest::newRow("location and cameras") << QStringList{"location", "camera"};
+    QTest::newRow("lists") << QStringList{"area", "externalDevice", "stationDiDo"};
+    QTest::newRow("every one but the failover tree")
+        << QStringList{"standardTopology", "camera", "location", "logicalTree", "externalDevice", "cameraDiDo",
+                       "stationDiDo", "area"};
+    QTest::newRow("a name of no model") << QStringList{"nothing"};
+}
+
+void TestQmlFixtures::topologyRowsOfChosenModels()
+{
+    QFETCH(QStringList, only);
+    const QVariantMap topology{
+        {"stations", QVariantList{QVariantMap{{"id", ""}, {"name", "Server"}},
+                                  QVariantMap{{"id", "S_2"}, {"name", "North"}, {"takenOverBy", "S_3"}},
+                                  QVariantMap{{"id", "S_3"}, {"name", "South"}, {"connected", true}}}},
+        {"cameras", QVariantList{QVariantMap{{"nodeID", "S_2/C_1"}, {"station", "S_2"}, {"name", "Gate"}},
+                                 QVariantMap{{"nodeID", "S_2/C_2"}, {"station", "S_2"}},
+                                 QVariantMap{{"nodeID", "S_3/C_3"}, {"station", "S_3"}, {"type", 2}},
+                                 QVariantMap{{"nodeID", "C_4"}, {"station", ""}}}},
+        {"logicalTreeExtras", QVariantList{QVariantMap{{"idRole", "LF_extra"}, {"nameRole", "Extra"}}}},
+        {"areas", QVariantList{QVariantMap{{"idRole", "A_1"}, {"nameRole", "Hall"}}}},
+        {"externalDevices", QVariantList{QVariantMap{{"idRole", "E_1"}, {"nameRole", "Door"}}}},
+        {"stationInputsOutputs", QVariantList{QVariantMap{{"idRole", "S_2/DI_1"}, {"nameRole", "In 1"}}}},
+        {"cameraInputsOutputs", QVariantList{QVariantMap{{"idRole", "S_2/C_1/DI_1"}, {"nameRole", "Bell"}}}}};
+    const SiteTopology::Models all = SiteTopology::rows(topology);
+    int dropped = -1;
+    const SiteTopology::Models some = SiteTopology::rows(topology, &dropped, only);
+    QCOMPARE(dropped, 0);
+    QStringList expected;
+    for (const QString &name : only) {
+        if (all.contains(name))
+            expected << name;
+    }
+    expected.sort();
+    QCOMPARE(some.keys(), expected);
+    for (auto it = some.cbegin(); it != some.cend(); ++it) {
+        QString e;
+        std::unique_ptr<IKRVNTreeModel> chosen(ModelFixtureBuilder::build(it.value(), nullptr, &e));
+        std::unique_ptr<IKRVNTreeModel> whole(ModelFixtureBuilder::build(all.value(it.key()), nullptr, &e));
+        QVERIFY2(chosen && whole, qPrintable(it.key() + ": " + e));
+        QVERIFY(whole->rowCount() > 0);
+        QCOMPARE(recordsOf(chosen.get()), recordsOf(whole.get()));
+    }
 }
 
 #include "tst_qml_fixtures.moc"

@@ -54,6 +54,13 @@ public:
 private:
     const QChar* m_p;
     const QChar* m_end;
+    // Short string values seen in this text, by a hash of their units: a document listing many
+    // records repeats some values (the group a record belongs to, a maker's name), and each repeat
+    // then shares the text instead of allocating its own. A slot holds the last value that hashed
+    // to it, so the table stays this size whatever the text.
+    static constexpr int ValueSlots = 256;
+    static constexpr int ShortValue = 24;
+    QString m_values[ValueSlots];
 
     bool atEnd() const { return m_p >= m_end; }
     ushort peek() const { return m_p->unicode(); }
@@ -88,7 +95,7 @@ private:
             return array(out, depth + 1);
         case '"': {
             QString s;
-            if (!string(s))
+            if (!valueString(s))
                 return false;
             out = QVariant(s);
             return true;
@@ -255,6 +262,30 @@ private:
         return true;
     }
 
+    // A string value: a short plain one that came before is shared (see m_values).
+    bool valueString(QString& out)
+    {
+        const QChar* begin = m_p + 1;
+        const QChar* end = plainRunEnd(begin, m_end);
+        const int length = int(end - begin);
+        if (end >= m_end || end->unicode() != '"' || length == 0)
+            return string(out); // escapes, or no end: read as any text; "" is empty, not null
+        if (length > ShortValue) {
+            out = QString(begin, length);
+            m_p = end + 1;
+            return true;
+        }
+        quint32 hash = 2166136261u;
+        for (const QChar* q = begin; q < end; ++q)
+            hash = (hash ^ q->unicode()) * 16777619u;
+        QString& slot = m_values[(hash ^ (hash >> 16)) & (ValueSlots - 1)];
+        if (slot.size() != length || std::memcmp(slot.constData(), begin, size_t(length) * sizeof(QChar)) != 0)
+            slot = QString(begin, length);
+        out = slot;
+        m_p = end + 1;
+        return true;
+    }
+
     bool string(QString& out)
     {
         ++m_p; // opening quote
@@ -284,11 +315,29 @@ private:
         QString s(int(scan - m_p), Qt::Uninitialized);
         QChar* w = s.data();
         for (;;) {
-            // Only quotes and backslashes stop a run here: the scan above refused control characters.
-            const QChar* run = plainRunEnd(m_p, scan);
-            std::memcpy(static_cast<void*>(w), m_p, size_t(run - m_p) * sizeof(QChar));
-            w += run - m_p;
-            m_p = run;
+            // Only backslashes stop a run here: the scan above refused control characters, and a
+            // quote before `scan` is an escaped one. Runs between escapes are short in JSON carried
+            // inside JSON, so eight units are copied before looking at them (the text written is
+            // never longer than the text read, so eight units fit wherever eight are left to read).
+#ifdef __SSE2__
+            const __m128i backslash = _mm_set1_epi16('\\');
+            while (scan - m_p >= 8) {
+                const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(m_p));
+                _mm_storeu_si128(reinterpret_cast<__m128i*>(w), v);
+                const int hit = _mm_movemask_epi8(_mm_cmpeq_epi16(v, backslash));
+                if (hit == 0) {
+                    m_p += 8;
+                    w += 8;
+                    continue;
+                }
+                const int kept = __builtin_ctz(unsigned(hit)) / 2;
+                m_p += kept;
+                w += kept;
+                break;
+            }
+#endif
+            while (m_p < scan && m_p->unicode() != '\\')
+                *w++ = *m_p++;
             if (m_p == scan) {
                 ++m_p;
                 s.truncate(int(w - s.constData()));

@@ -32,6 +32,7 @@ private slots:
     void deepNesting();
     void failureLeavesOutputUntouched();
     void arrayReadsAsStringList();
+    void repeatedValuesReadAsGiven();
     void concurrentUse();
 };
 
@@ -301,6 +302,31 @@ void QuodrelTest::arrayReadsAsStringList()
     QVariant out;
     QVERIFY(Quodrel::parse(QStringLiteral(R"(["A","B"])"), out));
     QCOMPARE(out.toStringList(), (QStringList{"A", "B"}));
+}
+
+// Records repeat some of their values; each must still read as its own text, whatever came
+// before it: many different short values (more than any table of repeats holds), the same ones
+// again in another order, empty texts (not null ones) and values at the length where sharing stops.
+void QuodrelTest::repeatedValuesReadAsGiven()
+{
+    QStringList values;
+    for (int i = 0; i < 2000; ++i)
+        values << (i % 5 == 0 ? QString() : QStringLiteral("S_%1").arg((i * 7919) % 700));
+    values << QString(24, 'a') << QString(24, 'a') << QString(25, 'a') << QString(25, 'a') << QString(23, 'a') + 'b';
+    QString text = QStringLiteral("[");
+    for (const QString &v : values)
+        text += '"' + v + "\",";
+    text.chop(1);
+    text += ']';
+    QVariant out;
+    QVERIFY(Quodrel::parse(text, out));
+    const QVariantList read = out.toList();
+    QCOMPARE(read.size(), values.size());
+    for (int i = 0; i < values.size(); ++i) {
+        QCOMPARE(read[i].userType(), int(QMetaType::QString));
+        QCOMPARE(read[i].toString(), values[i]);
+        QVERIFY2(!read[i].isNull(), qPrintable(QString::number(i))); // "" is an empty text, not null
+    }
 }
 
 void QuodrelTest::concurrentUse()

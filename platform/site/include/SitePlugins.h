@@ -138,10 +138,11 @@ private:
     QObject *empty(QObject *owner);
     QObject *filter(int kind, QObject *owner, QObject *model, const char *who);
     // The rows of one of the models (an empty topology model's before the first reply).
-    ModelLevel levelOf(const QString &name) const;
+    ModelLevel levelOf(const QString &name);
 
     bool m_retrieved = false;
     SiteTopology::Models m_rows;
+    QVariantMap m_topology; // the last reply, for the rows of a model first asked for later
     QHash<QString, IKRVNTreeModel *> m_models;
     mutable QObject *m_logicalTreeView = nullptr;
     QVariantList m_reportedCameras; // the cameras of the topology reply

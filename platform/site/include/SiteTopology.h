@@ -25,14 +25,17 @@
 // (and counted in `dropped`). rows() answers the same models as rows (ModelRows.h), which the
 // topology plug-in turns into model items without making a map per row; models() is their map
 // form. Cost: linear in the number of stations and cameras; a camera's facts are read once, and
-// the record it has in both device trees is made once.
+// the record it has in both device trees is made once. `only`, when given, names the models to make
+// (the others are left out of the answer): a model few views show need not be paid for with the
+// ones every session shows.
 #include <QMap>
+#include <QStringList>
 #include <QVariantMap>
 
 #include "ModelRows.h"
 
 namespace SiteTopology {
 using Models = QMap<QString, ModelLevel>;
-Models rows(const QVariantMap &topology, int *dropped = nullptr);
+Models rows(const QVariantMap &topology, int *dropped = nullptr, const QStringList &only = QStringList());
 QVariantMap models(const QVariantMap &topology, int *dropped = nullptr);
 } // namespace SiteTopology

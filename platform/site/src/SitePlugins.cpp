@@ -171,7 +171,15 @@ void SiteTopologyMgtPlugin::onReply(const QString &name, const QVariantMap &repl
     if (name != SiteProtocol::Topology || !ok)
         return;
     int dropped = 0;
-    m_rows = SiteTopology::rows(reply, &dropped);
+    // The failover tree's rows are made when a view asks for that tree: each view gets a model of
+    // its own then, and a later reply (a refresh) refills the shared models only, so rows made here
+    // would wait for a view that may never come.
+    static const QStringList kMadeWithTheReply{
+        QStringLiteral("standardTopology"), QStringLiteral("camera"),      QStringLiteral("location"),
+        QStringLiteral("logicalTree"),      QStringLiteral("externalDevice"), QStringLiteral("cameraDiDo"),
+        QStringLiteral("stationDiDo"),      QStringLiteral("area")};
+    m_topology = reply;
+    m_rows = SiteTopology::rows(reply, &dropped, kMadeWithTheReply);
     if (dropped)
         logError(QStringLiteral("TopologyMgtPlugin: %1 stations or cameras under unknown stations left out").arg(dropped));
     // Shared models made earlier keep their objects: the views hold them.
@@ -203,9 +211,14 @@ void SiteTopologyMgtPlugin::onSiteChanged(const QString &what)
     });
 }
 
-ModelLevel SiteTopologyMgtPlugin::levelOf(const QString &name) const
+ModelLevel SiteTopologyMgtPlugin::levelOf(const QString &name)
 {
-    const auto it = m_rows.constFind(name);
+    auto it = m_rows.constFind(name);
+    if (it == m_rows.cend() && !m_rows.isEmpty()) { // a reply came, without this model's rows
+        const SiteTopology::Models made = SiteTopology::rows(m_topology, nullptr, {name});
+        if (made.contains(name))
+            it = m_rows.insert(name, made.value(name));
+    }
     if (it != m_rows.cend())
         return it.value();
     ModelLevel none;

@@ -3,18 +3,55 @@
 #include <QHash>
 #include <QVector>
 
+#include <algorithm>
+#include <cstdio>
+#include <limits>
+
 namespace {
 
 enum NodeType { CameraNode = 0, StationNode = 1 };
 enum LogicalType { LogicalFolder = 0, LogicalCamera = 1 };
 
-// The recording location of a camera node ("S_2/C_7" -> "Loc7"); none for an id of another form.
+// The recording location of a camera node ("S_2/C_7" -> "Loc7"); none for an id of another form
+// (the number written as QString::number writes it: no sign, no leading zero, above 0, an int).
+// Read in place: the models ask for ten thousand of these at a time, so only the answer is made.
 QString locationOf(const QString &node)
 {
-    const QString camera = node.mid(node.lastIndexOf(QLatin1Char('/')) + 1);
-    bool ok = false;
-    const int n = camera.startsWith(QLatin1String("C_")) ? camera.mid(2).toInt(&ok) : 0;
-    return ok && n > 0 && camera.mid(2) == QString::number(n) ? QStringLiteral("Loc%1").arg(n) : QString();
+    const QStringView camera = QStringView(node).mid(node.lastIndexOf(QLatin1Char('/')) + 1);
+    if (!camera.startsWith(QLatin1String("C_")))
+        return QString();
+    const QStringView digits = camera.mid(2);
+    if (digits.isEmpty() || digits.size() > 10 || digits.front() == QLatin1Char('0'))
+        return QString();
+    qint64 n = 0;
+    for (const QChar c : digits) {
+        if (c < QLatin1Char('0') || c > QLatin1Char('9'))
+            return QString();
+        n = n * 10 + (c.unicode() - '0');
+    }
+    if (n > std::numeric_limits<int>::max())
+        return QString();
+    QString out(3 + digits.size(), Qt::Uninitialized);
+    QChar *w = out.data();
+    *w++ = QLatin1Char('L');
+    *w++ = QLatin1Char('o');
+    *w++ = QLatin1Char('c');
+    std::copy(digits.cbegin(), digits.cend(), w);
+    return out;
+}
+
+// "<prefix><n>" made with one allocation.
+QString numbered(QLatin1String prefix, int n)
+{
+    char digits[16];
+    const int length = std::snprintf(digits, sizeof digits, "%d", n);
+    QString out(prefix.size() + length, Qt::Uninitialized);
+    QChar *w = out.data();
+    for (const char c : prefix)
+        *w++ = QLatin1Char(c);
+    for (int i = 0; i < length; ++i)
+        *w++ = QLatin1Char(digits[i]);
+    return out;
 }
 
 QString parentOf(const QString &stationId)
@@ -139,8 +176,11 @@ struct Camera
 
 } // namespace
 
-SiteTopology::Models SiteTopology::rows(const QVariantMap &topology, int *dropped)
+SiteTopology::Models SiteTopology::rows(const QVariantMap &topology, int *dropped, const QStringList &only)
 {
+    auto wanted = [&only](const char *model) { return only.isEmpty() || only.contains(QLatin1String(model)); };
+    const bool standard = wanted("standardTopology"), failover = wanted("failoverTopology");
+    const bool cameraModel = wanted("camera"), locationModel = wanted("location"), logicalModel = wanted("logicalTree");
     int lost = 0;
     QVector<Node> nodes;
     QHash<QString, int> at;
@@ -205,9 +245,11 @@ SiteTopology::Models SiteTopology::rows(const QVariantMap &topology, int *droppe
     };
     // Made once, for both trees; the failover tree's adds who took a station over.
     QVector<ModelRow> stationRecords;
-    stationRecords.reserve(nodes.size());
-    for (const Node &n : qAsConst(nodes))
-        stationRecords.append(stationRecord(n));
+    if (standard || failover) {
+        stationRecords.reserve(nodes.size());
+        for (const Node &n : qAsConst(nodes))
+            stationRecords.append(stationRecord(n));
+    }
     auto failoverRecord = [&](int node) {
         ModelRow r = stationRecords[node];
         const QString takenOverBy = nodes[node].facts.value(QStringLiteral("takenOverBy")).toString();
@@ -218,8 +260,8 @@ SiteTopology::Models SiteTopology::rows(const QVariantMap &topology, int *droppe
         return r;
     };
     // Made once: both trees hold the same rows (their values shared, not copied).
-    QVector<ModelRow> treeRecords(cameras.size());
-    for (int i = 0; i < cameras.size(); ++i)
+    QVector<ModelRow> treeRecords(standard || failover ? cameras.size() : 0);
+    for (int i = 0; i < treeRecords.size(); ++i)
         treeRecords[i] = cameraRecord(cameras[i]);
 
     // Each station's cameras, then its sub-stations, under it. Stations are listed after their
@@ -252,54 +294,68 @@ SiteTopology::Models SiteTopology::rows(const QVariantMap &topology, int *droppe
     logicalItems.reserve(nodes.size());
     int serial = 0;
     for (const Node &n : qAsConst(nodes)) {
+        if (!cameraModel && !locationModel && !logicalModel)
+            break;
         QVector<ModelRow> locations, rows;
         locations.reserve(n.cameras.size());
         rows.reserve(n.cameras.size());
         for (int i : n.cameras) {
             const Camera &c = cameras[i];
-            // The device tree's record without its node type, and where the camera is.
-            ModelRow r = row(c.id, c.name, c.named, 14);
-            add(r, QStringLiteral("nodeIDRole"), c.id);
-            add(r, QStringLiteral("connectedRole"), c.connected);
-            add(r, QStringLiteral("recordingRole"), c.recording);
-            add(r, QStringLiteral("parentNodeIdRole"), n.id);
-            add(r, QStringLiteral("parentStationIDRole"), n.id);
-            add(r, QStringLiteral("relayPathRole"), n.id);
-            add(r, QStringLiteral("brandRole"), c.brand);
-            add(r, QStringLiteral("baseIndexRole"), 0);
-            add(r, QStringLiteral("diNumRole"), c.inputs);
-            add(r, QStringLiteral("doNumRole"), c.outputs);
-            add(r, QStringLiteral("camTypeRole"), c.type);
-            add(r, QStringLiteral("typeRole"), c.type);
-            add(r, QStringLiteral("ipRole"), c.ip);
-            add(r, QStringLiteral("camModelRole"), c.model);
-            cameraItems.append(std::move(r));
+            // A logical tree's camera ids count every camera, whether or not that model is made.
+            ++serial;
+            if (cameraModel) {
+                // The device tree's record without its node type, and where the camera is.
+                ModelRow r = row(c.id, c.name, c.named, 14);
+                add(r, QStringLiteral("nodeIDRole"), c.id);
+                add(r, QStringLiteral("connectedRole"), c.connected);
+                add(r, QStringLiteral("recordingRole"), c.recording);
+                add(r, QStringLiteral("parentNodeIdRole"), n.id);
+                add(r, QStringLiteral("parentStationIDRole"), n.id);
+                add(r, QStringLiteral("relayPathRole"), n.id);
+                add(r, QStringLiteral("brandRole"), c.brand);
+                add(r, QStringLiteral("baseIndexRole"), 0);
+                add(r, QStringLiteral("diNumRole"), c.inputs);
+                add(r, QStringLiteral("doNumRole"), c.outputs);
+                add(r, QStringLiteral("camTypeRole"), c.type);
+                add(r, QStringLiteral("typeRole"), c.type);
+                add(r, QStringLiteral("ipRole"), c.ip);
+                add(r, QStringLiteral("camModelRole"), c.model);
+                cameraItems.append(std::move(r));
+            }
 
-            ModelRow location = row(c.id, c.name, c.named, 3);
-            // The camera's one recording location, "Loc<n>" for camera "C_<n>": the number the
-            // playback address carries (n - 1), under the camera's relay path.
-            add(location, QStringLiteral("locationRole"), locationOf(c.id));
-            add(location, QStringLiteral("queryFromRole"), 0);
-            add(location, QStringLiteral("relayPathRole"), n.id);
-            locations.append(std::move(location));
+            if (locationModel) {
+                ModelRow location = row(c.id, c.name, c.named, 3);
+                // The camera's one recording location, "Loc<n>" for camera "C_<n>": the number the
+                // playback address carries (n - 1), under the camera's relay path.
+                add(location, QStringLiteral("locationRole"), locationOf(c.id));
+                add(location, QStringLiteral("queryFromRole"), 0);
+                add(location, QStringLiteral("relayPathRole"), n.id);
+                locations.append(std::move(location));
+            }
 
-            ModelRow logical = row(QStringLiteral("LT_") + QString::number(++serial), c.name, c.named, 9);
-            add(logical, QStringLiteral("typeRole"), LogicalCamera);
-            add(logical, QStringLiteral("cameraNodeIDRole"), c.id);
-            add(logical, QStringLiteral("parentStationIDRole"), n.id);
-            add(logical, QStringLiteral("settingStatusRole"), 0);
-            add(logical, QStringLiteral("joystickKeyRole"), -1);
-            add(logical, QStringLiteral("connectedRole"), c.connected);
-            add(logical, QStringLiteral("recordingRole"), c.recording);
-            add(logical, QStringLiteral("nodeTypeRole"), CameraNode);
-            add(logical, QStringLiteral("camTypeRole"), c.type);
-            rows.append(std::move(logical));
+            if (logicalModel) {
+                ModelRow logical = row(numbered(QLatin1String("LT_"), serial), c.name, c.named, 9);
+                add(logical, QStringLiteral("typeRole"), LogicalCamera);
+                add(logical, QStringLiteral("cameraNodeIDRole"), c.id);
+                add(logical, QStringLiteral("parentStationIDRole"), n.id);
+                add(logical, QStringLiteral("settingStatusRole"), 0);
+                add(logical, QStringLiteral("joystickKeyRole"), -1);
+                add(logical, QStringLiteral("connectedRole"), c.connected);
+                add(logical, QStringLiteral("recordingRole"), c.recording);
+                add(logical, QStringLiteral("nodeTypeRole"), CameraNode);
+                add(logical, QStringLiteral("camTypeRole"), c.type);
+                rows.append(std::move(logical));
+            }
         }
         const Fact name = fact(n.facts, QStringLiteral("name"));
-        ModelRow location = row(n.id, name, 1);
-        add(location, QStringLiteral("relayPathRole"), n.id);
-        location.children = children(std::move(locations));
-        locationItems.append(std::move(location));
+        if (locationModel) {
+            ModelRow location = row(n.id, name, 1);
+            add(location, QStringLiteral("relayPathRole"), n.id);
+            location.children = children(std::move(locations));
+            locationItems.append(std::move(location));
+        }
+        if (!logicalModel)
+            continue;
         // A station's folder: the device tree tells the signed-in station's own ("" station) by
         // these and marks a disconnected one.
         ModelRow folder = row(QStringLiteral("LF_") + (n.id.isEmpty() ? QStringLiteral("root") : n.id), name, 5);
@@ -311,20 +367,31 @@ SiteTopology::Models SiteTopology::rows(const QVariantMap &topology, int *droppe
         folder.children = children(std::move(rows));
         logicalItems.append(std::move(folder));
     }
-    logicalItems += rowsOf(topology.value(QStringLiteral("logicalTreeExtras")).toList());
-
-    auto listed = [&topology](const char *key) { return rowsOf(topology.value(QLatin1String(key)).toList()); };
-    return Models{
-        {QStringLiteral("standardTopology"), tree(false)},
-        {QStringLiteral("failoverTopology"), tree(true)},
-        {QStringLiteral("camera"), level("camera", std::move(cameraItems))},
-        {QStringLiteral("location"), level("location", std::move(locationItems))},
-        {QStringLiteral("logicalTree"), level("logicalTree", std::move(logicalItems))},
-        {QStringLiteral("externalDevice"), level("externalDevice", listed("externalDevices"))},
-        {QStringLiteral("cameraDiDo"), level("dido", listed("cameraInputsOutputs"))},
-        {QStringLiteral("stationDiDo"), level("dido", listed("stationInputsOutputs"))},
-        {QStringLiteral("area"), level("area", listed("areas"))},
+    Models out;
+    if (standard)
+        out.insert(QStringLiteral("standardTopology"), tree(false));
+    if (failover)
+        out.insert(QStringLiteral("failoverTopology"), tree(true));
+    if (cameraModel)
+        out.insert(QStringLiteral("camera"), level("camera", std::move(cameraItems)));
+    if (locationModel)
+        out.insert(QStringLiteral("location"), level("location", std::move(locationItems)));
+    if (logicalModel) {
+        logicalItems += rowsOf(topology.value(QStringLiteral("logicalTreeExtras")).toList());
+        out.insert(QStringLiteral("logicalTree"), level("logicalTree", std::move(logicalItems)));
+    }
+    // Records the site hands out as they are.
+    const struct { const char *model, *kind, *key; } listed[] = {
+        {"externalDevice", "externalDevice", "externalDevices"},
+        {"cameraDiDo", "dido", "cameraInputsOutputs"},
+        {"stationDiDo", "dido", "stationInputsOutputs"},
+        {"area", "area", "areas"},
     };
+    for (const auto &l : listed) {
+        if (wanted(l.model))
+            out.insert(QLatin1String(l.model), level(l.kind, rowsOf(topology.value(QLatin1String(l.key)).toList())));
+    }
+    return out;
 }
 
 QVariantMap SiteTopology::models(const QVariantMap &topology, int *dropped)

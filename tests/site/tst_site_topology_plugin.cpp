@@ -1,0 +1,120 @@
+// The topology plug-in's models against the rows they are made of: the failover tree, which is
+// made from the kept reply when a view first asks for it, must answer the latest reply's stations.
+#include <QtTest>
+
+#include <memory>
+
+#include "IKRVNTreeModel.h"
+#include "KRVNTreeItem.h"
+#include "SitePlugins.h"
+#include "SiteProtocol.h"
+#include "SiteTopology.h"
+
+namespace {
+
+// Every row of a model and of its child models, as maps, in order; the child model as its rows.
+QVariantList recordsOf(IKRVNTreeModel *model)
+{
+    QVariantList out;
+    for (KRVNTreeItem *item : model->GetModelItemList()) {
+        QVariantMap record = item->GetJsonValue();
+        auto *child = dynamic_cast<IKRVNTreeModel *>(item->GetChildModel());
+        record.insert(QStringLiteral("childModelRole"), child ? QVariant(recordsOf(child)) : QVariant());
+        out.append(record);
+    }
+    return out;
+}
+
+// A description's items in the form of recordsOf: the child level as its records.
+QVariantList recordsOf(const QVariantList &items)
+{
+    QVariantList out;
+    for (const QVariant &i : items) {
+        QVariantMap record = i.toMap();
+        const QVariant children = record.take(QStringLiteral("children"));
+        record.insert(QStringLiteral("childModelRole"),
+                      children.isValid() ? QVariant(recordsOf(children.toMap().value("items").toList())) : QVariant());
+        out.append(record);
+    }
+    return out;
+}
+
+// The model as described straight from the reply, as records.
+QVariantList expectedRecords(const QVariantMap &reply, const QString &model)
+{
+    return recordsOf(SiteTopology::models(reply).value(model).toMap().value("items").toList());
+}
+
+QVariantMap topology(const QString &takenOverBy, int cameras)
+{
+    QVariantList list;
+    for (int i = 1; i <= cameras; ++i)
+        list << QVariantMap{{"nodeID", QStringLiteral("S_2/C_%1").arg(i)}, {"station", "S_2"}, {"name", "Camera"}};
+    QVariantMap north{{"id", "S_2"}, {"name", "North"}};
+    if (!takenOverBy.isEmpty())
+        north.insert("takenOverBy", takenOverBy);
+    return {{"stations", QVariantList{QVariantMap{{"id", ""}, {"name", "Server"}}, north,
+                                      QVariantMap{{"id", "S_3"}, {"name", "South"}}}},
+            {"cameras", list}};
+}
+
+// The take-over mark of station S_2 in a failover tree's records: its roles, or "missing".
+QString takeOverOf(const QVariantList &records)
+{
+    for (const QVariant &r : records) {
+        const QVariantMap record = r.toMap();
+        if (record.value("idRole") == "S_2")
+            return record.value("takenOverRole").toString() + '/' + record.value("takenOverIdRole").toString();
+        const QString below = takeOverOf(record.value("childModelRole").toList());
+        if (below != QLatin1String("missing"))
+            return below;
+    }
+    return QStringLiteral("missing");
+}
+
+} // namespace
+
+class tst_site_topology_plugin : public QObject
+{
+    Q_OBJECT
+private slots:
+    void failoverTreeFollowsTheLastReply();
+};
+
+void tst_site_topology_plugin::failoverTreeFollowsTheLastReply()
+{
+    SiteTopologyMgtPlugin plugin;
+    auto failover = [&plugin] {
+        std::unique_ptr<QObject> m(plugin.getFailoverTopologyModel());
+        auto *model = dynamic_cast<IKRVNTreeModel *>(m.get());
+        return model ? recordsOf(model) : QVariantList{"not a model"};
+    };
+    auto reply = [&plugin](const QVariantMap &topology) {
+        plugin.CommandProcessor(SiteProtocol::Topology, topology, nullptr, QStringLiteral("0"), QString(), true,
+                                QString());
+    };
+    // Before the topology came: an empty tree.
+    QCOMPARE(failover(), QVariantList());
+
+    const QVariantMap first = topology(QStringLiteral("S_3"), 2);
+    reply(first);
+    QVERIFY(plugin.retrieved());
+    const QVariantList before = failover();
+    QCOMPARE(before, expectedRecords(first, QStringLiteral("failoverTopology")));
+    QCOMPARE(takeOverOf(before), QStringLiteral("true/S_3"));
+    QCOMPARE(failover(), before); // asked again: the same tree
+
+    // A later reply: S_2 is its own station again and has a third camera.
+    const QVariantMap second = topology(QString(), 3);
+    reply(second);
+    const QVariantList after = failover();
+    QCOMPARE(after, expectedRecords(second, QStringLiteral("failoverTopology")));
+    QCOMPARE(takeOverOf(after), QStringLiteral("/"));
+    // The other models follow the same reply.
+    auto *cameras = dynamic_cast<IKRVNTreeModel *>(plugin.getCameraModel());
+    QVERIFY(cameras);
+    QCOMPARE(recordsOf(cameras), expectedRecords(second, QStringLiteral("camera")));
+}
+
+QTEST_MAIN(tst_site_topology_plugin)
+#include "tst_site_topology_plugin.moc"
