@@ -104,6 +104,7 @@ struct Camera
     bool connected = false, recording = false;
     QString brand = QStringLiteral("KRVN");
     int inputs = 0, outputs = 0;
+    QVariantMap ptz; // what a PTZ camera can do; empty for another
 
     explicit Camera(const QVariantMap &facts)
     {
@@ -130,6 +131,8 @@ struct Camera
                 inputs = it.value().toInt();
             } else if (key == QLatin1String("outputs")) {
                 outputs = it.value().toInt();
+            } else if (key == QLatin1String("ptz")) {
+                ptz = it.value().toMap();
             }
         }
     }
@@ -270,6 +273,13 @@ SiteTopology::Models SiteTopology::rows(const QVariantMap &topology, int *droppe
             add(r, QStringLiteral("camTypeRole"), c.type);
             add(r, QStringLiteral("typeRole"), c.type);
             add(r, QStringLiteral("ipRole"), c.ip);
+            // The capabilities the cells' PTZ offers read; a camera without PTZ has none of the keys.
+            static const std::pair<const char *, const char *> kPtzRoles[] = {
+                {"panTilt", "suppMechPtzRole"}, {"zoomModule", "supportZoomModuleRole"}, {"zoom", "suppZoomRole"},
+                {"focus", "suppFocusRole"},     {"iris", "suppIrisRole"},                {"tracking", "suppAutoTrackingRole"}};
+            if (!c.ptz.isEmpty())
+                for (const auto &[fact, role] : kPtzRoles)
+                    add(r, QLatin1String(role), c.ptz.value(QLatin1String(fact)).toBool());
             cameraItems.append(std::move(r));
 
             ModelRow location = row(c.id, c.name, c.named, 3);
