@@ -97,7 +97,7 @@ Item {
             if (probe.panel.openPopup !== "" && --left > 0)
                 return
             stop()
-            probe.report("ptz chosen popup=" + probe.panel.openPopup)
+            probe.report("ptz chosen popup=[" + probe.panel.openPopup + "]")
         }
     }
 }
