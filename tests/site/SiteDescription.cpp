@@ -9,8 +9,29 @@
 #include <QJsonDocument>
 #include <QJsonParseError>
 
-
 namespace {
+// Why a camera's "ptz" facts cannot be the site's, or empty: an object whose presets and patrols
+// each have a token of their own (the commands name them by it).
+QString ptzFault(const QJsonValue &ptz)
+{
+    if (ptz.isUndefined())
+        return QString();
+    if (!ptz.isObject())
+        return QStringLiteral("\"ptz\" is not an object");
+    for (const char *list : {"presets", "patrols"}) {
+        const QJsonValue entries = ptz.toObject().value(QLatin1String(list));
+        if (!entries.isUndefined() && !entries.isArray())
+            return QStringLiteral("PTZ %1 are not a list").arg(QLatin1String(list));
+        QSet<QString> tokens;
+        for (const QJsonValue &e : entries.toArray()) {
+            const QString token = e.toObject().value(QLatin1String("token")).toString();
+            if (token.isEmpty() || tokens.contains(token))
+                return QStringLiteral("PTZ %1 without a token or with one token twice").arg(QLatin1String(list));
+            tokens.insert(token);
+        }
+    }
+    return QString();
+}
 
 QString parentOf(const QString &stationId)
 {
@@ -101,6 +122,9 @@ QString SiteDescription::parse(const QByteArray &json)
             SiteEvents::parseSchedule(o.value(QLatin1String("media")).toObject().value(QLatin1String("events")), &schedule);
         if (!eventError.isEmpty())
             return QStringLiteral("camera \"%1\": %2").arg(id, eventError);
+        const QString ptzError = ptzFault(o.value(QLatin1String("ptz")));
+        if (!ptzError.isEmpty())
+            return QStringLiteral("camera \"%1\": %2").arg(id, ptzError);
         Camera c{station.isEmpty() ? id : station + QLatin1Char('/') + id, station, o};
         if (m_cameraIndex.contains(c.nodeId))
             return QStringLiteral("camera \"%1\" is named twice").arg(c.nodeId);
@@ -242,6 +266,10 @@ QVariantMap SiteDescription::topology(const QString &userName) const
             continue;
         QVariantMap o =
             facts(c.facts, {"name", "type", "model", "connected", "recording", "ip", "brand", "inputs", "outputs"});
+        // What a PTZ camera can do travels with the topology; its presets and patrols are asked for.
+        if (c.facts.contains(QLatin1String("ptz")))
+            o.insert(QStringLiteral("ptz"), facts(c.facts.value(QLatin1String("ptz")).toObject(),
+                                                  {"panTilt", "zoomModule", "zoom", "focus", "iris", "tracking"}));
         o.insert(QStringLiteral("nodeID"), c.nodeId);
         o.insert(QStringLiteral("station"), c.station);
         cameras.append(o);

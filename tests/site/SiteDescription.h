@@ -19,7 +19,10 @@
 //                    "connected": true, "recording": true, "ip": "10.0.1.1", "inputs": 1, "outputs": 1,
 //                    "media": { "colour": "#c83c28", "streams": [{ "index": 1, "fps": 25 }],
 //                               "events": [{ "type": "motion", "everySeconds": 20, "atSecond": 3,
-//                                            "lengthSeconds": 4 }] } }],
+//                                            "lengthSeconds": 4 }] },
+//                    "ptz": { "panTilt": true, "zoom": true, "presets": [...], ... } }],   (a PTZ camera:
+//                                                           what it can do, its presets and patrols and
+//                                                           whether cells start with PTZ on; SiteServerPtz.cpp)
 //     "recordings": { "Loc1": { "camera": "C_1", "intervals": [[start, end]] } },
 //     "topologyExtras": [...], "logicalTreeExtras": [...], "externalDevices": [...],
 //     "cameraInputsOutputs": [...], "stationInputsOutputs": [...], "areas": [...],

@@ -200,6 +200,14 @@ bool SiteServer::answer(const LoopbackServer::Request &request, QVariant *reply)
         *reply = allBookmarks(request.user);
     } else if (request.name == SiteProtocol::EventSearch) {
         *reply = eventSearch(request.user, payload);
+    } else if (request.name == SiteProtocol::PtzPresets) {
+        *reply = ptzList(request.user, payload.value(QStringLiteral("nodeID")).toString(), QStringLiteral("presets"));
+    } else if (request.name == SiteProtocol::PtzPatrols) {
+        *reply = ptzList(request.user, payload.value(QStringLiteral("nodeID")).toString(), QStringLiteral("patrols"));
+    } else if (request.name == SiteProtocol::PtzSettings) {
+        *reply = ptzSettings(request.user, payload.value(QStringLiteral("nodeID")).toString());
+    } else if (request.name == SiteProtocol::PtzCommand) {
+        *reply = ptzCommand(request.user, payload);
     } else if (request.name == SiteProtocol::Maps) {
         *reply = QVariantMap{{QStringLiteral("maps"), m_site.maps().toVariantMap()}};
     } else {

@@ -41,6 +41,13 @@ public:
     void setStorage(const QString &folder) { m_storage = std::make_unique<SiteStorage>(folder); }
     // One request; false for a name that is not the site's.
     bool answer(const LoopbackServer::Request &request, QVariant *reply);
+    // The last PTZ command the site accepted for a camera: {"user", "stream", "command", "args"};
+    // empty before the first.
+    QVariantMap lastPtzCommand(const QString &nodeId) const { return m_lastPtz.value(nodeId); }
+
+signals:
+    // A PTZ command the site accepted (the same record), as it is accepted.
+    void ptzCommanded(const QString &nodeId, const QVariantMap &command);
 
 private:
     // The statuses of a found device (the wizard's DeviceStatusType).
@@ -110,6 +117,11 @@ private:
     // The cameras of the search's device ids that the user may see, in the site's order: a
     // camera's node id, or a station id for the station's own cameras.
     QStringList searchedCameras(const QString &user, const QVariantList &devices) const;
+    // PTZ of the site's cameras (SiteServerPtz.cpp): a camera's "ptz" facts when the user may see it.
+    QJsonObject ptzOf(const QString &user, const QString &nodeId) const;
+    QVariantMap ptzList(const QString &user, const QString &nodeId, const QString &what) const;
+    QVariantMap ptzSettings(const QString &user, const QString &nodeId) const;
+    QVariantMap ptzCommand(const QString &user, const QVariantMap &request);
 
     const SiteDescription &m_site;
     Media m_media;
@@ -128,4 +140,5 @@ private:
     std::unique_ptr<SiteStorage> m_storage;
     QVector<Bookmark> m_bookmarks; // in the order they were added
     int m_lastBookmarkNumber = 0;  // bookmark ids are "BM_<n>", never given twice
+    QHash<QString, QVariantMap> m_lastPtz; // node id -> the last PTZ command accepted
 };

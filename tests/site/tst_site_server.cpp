@@ -65,6 +65,12 @@ private slots:
     void eventSearchOfTheStorage();
     void allBookmarksOfTheCamerasTheUserMaySee();
     void eventSearchListsAtMost5000();
+    void ptzListsAndSettingsOfACamera_data();
+    void ptzListsAndSettingsOfACamera();
+    void ptzCapabilitiesInTheTopology();
+    void ptzCommands_data();
+    void ptzCommands();
+    void ptzCommandsNeedTheRight();
 
 private:
     QVariant ask(const QString& user, const QString& name, const QVariantMap& payload = {});
@@ -986,6 +992,16 @@ void TstSiteServer::badSiteFiles_data()
     for (int i = 0; i < 20; ++i)
         deep = R"({"name": "a", "area": true, "children": [)" + deep + "]}";
     QTest::newRow("areas nested too deep") << head + R"("maps": [)" + deep + "]}" << "maps under \"/a/a/a";
+    // a camera's PTZ facts: presets and patrols are named by a token of their own
+    QTest::newRow("PTZ not an object") << head + R"("cameras": [{"id": "C_1", "ptz": true}]})"
+                                       << R"(camera "C_1": "ptz" is not an object)";
+    QTest::newRow("PTZ presets not a list") << head + R"("cameras": [{"id": "C_1", "ptz": {"presets": {}}}]})"
+                                            << R"(camera "C_1": PTZ presets are not a list)";
+    QTest::newRow("a preset without a token") << head + R"("cameras": [{"id": "C_1", "ptz": {"presets": [{"name": "A"}]}}]})"
+                                              << R"(camera "C_1": PTZ presets without a token or with one token twice)";
+    QTest::newRow("a patrol token twice")
+        << head + R"("cameras": [{"id": "C_1", "ptz": {"patrols": [{"token": "P"}, {"token": "P"}]}}]})"
+        << R"(camera "C_1": PTZ patrols without a token or with one token twice)";
 }
 
 void TstSiteServer::badSiteFiles()
@@ -1446,6 +1462,169 @@ void TstSiteServer::eventSearchListsAtMost5000()
     r = search(m_eventsAt + 4999 * 2 * kSecond);
     QCOMPARE(r.value("events").toList().size(), 5000);
     QCOMPARE(r.value("truncated").toBool(), false);
+}
+
+// C_4 is the site's PTZ camera: its presets and patrols in the site's order, whether its cells start
+// with PTZ on; nothing of a camera without PTZ, one the user may not see or none.
+void TstSiteServer::ptzListsAndSettingsOfACamera_data()
+{
+    QTest::addColumn<QString>("user");
+    QTest::addColumn<QString>("nodeID");
+    QTest::addColumn<QStringList>("presets"); // "token name"
+    QTest::addColumn<QStringList>("patrols"); // "index token name"
+    const QStringList presets{"PS_3 Gate", "PS_1 Car park", "PS_2 Entrance"};
+    const QStringList patrols{"1 PR_1 Perimeter", "2 PR_2 Loading bay"};
+    QTest::newRow("the PTZ camera") << "admin" << "C_4" << presets << patrols;
+    QTest::newRow("a directory user") << "CORP\\jdoe" << "C_4" << presets << patrols;
+    QTest::newRow("a camera without PTZ") << "admin" << "C_1" << QStringList() << QStringList();
+    QTest::newRow("a camera the operator may not see") << "operator" << "C_4" << QStringList() << QStringList();
+    QTest::newRow("no such camera") << "admin" << "C_404" << QStringList() << QStringList();
+}
+
+void TstSiteServer::ptzListsAndSettingsOfACamera()
+{
+    QFETCH(QString, user);
+    QFETCH(QString, nodeID);
+    QFETCH(QStringList, presets);
+    QFETCH(QStringList, patrols);
+    const auto entries = [&](const QString& request, const char* list) {
+        const QVariantMap r = ask(user, request, {{"nodeID", nodeID}}).toMap();
+        QStringList out{r.value("nodeID").toString()};
+        for (const QVariant& v : r.value(list).toList()) {
+            const QVariantMap e = v.toMap();
+            out << (e.contains("index") ? e.value("index").toString() + " " : QString()) + e.value("token").toString()
+                       + " " + e.value("name").toString();
+        }
+        return out;
+    };
+    QCOMPARE(entries(SiteProtocol::PtzPresets, "presets"), QStringList{nodeID} + presets);
+    QCOMPARE(entries(SiteProtocol::PtzPatrols, "patrols"), QStringList{nodeID} + patrols);
+    const QVariantMap settings = ask(user, SiteProtocol::PtzSettings, {{"nodeID", nodeID}}).toMap();
+    QCOMPARE(settings.value("nodeID").toString(), nodeID);
+    QCOMPARE(settings.value("defaultOn"), QVariant(false));
+}
+
+// The camera model carries what the PTZ camera can do; the other cameras carry none of it.
+void TstSiteServer::ptzCapabilitiesInTheTopology()
+{
+    const QVariantMap models = SiteTopology::models(m_site.topology("admin"));
+    QHash<QString, QVariantMap> cameras;
+    for (const QVariant& v : models.value("camera").toMap().value("items").toList())
+        cameras.insert(v.toMap().value("idRole").toString(), v.toMap());
+    const QStringList roles{"suppMechPtzRole", "supportZoomModuleRole", "suppZoomRole",
+                            "suppFocusRole",   "suppIrisRole",          "suppAutoTrackingRole"};
+    for (const QString& role : roles) {
+        QVERIFY2(cameras.value("C_4").value(role) == QVariant(true), qPrintable(role));
+        QVERIFY2(!cameras.value("C_1").contains(role), qPrintable(role));
+    }
+    // the lists are asked for, not sent with the topology
+    for (const QVariant& v : m_site.topology("admin").value("cameras").toList())
+        if (v.toMap().value("nodeID") == "C_4")
+            QCOMPARE(v.toMap().value("ptz").toMap().keys(),
+                     (QStringList{"focus", "iris", "panTilt", "tracking", "zoom", "zoomModule"}));
+}
+
+// Each command checked against the camera, the user and its arguments; an accepted one is kept as
+// the camera's last and says what the camera reports.
+void TstSiteServer::ptzCommands_data()
+{
+    QTest::addColumn<QString>("user");
+    QTest::addColumn<QString>("nodeID");
+    QTest::addColumn<QString>("command");
+    QTest::addColumn<QVariantList>("args");
+    QTest::addColumn<QString>("error"); // "" accepted
+    QTest::addColumn<QString>("status");
+    QTest::addColumn<QString>("patrol");
+    const struct { const char* what; const char* user; const char* node; const char* command; QVariantList args;
+                   const char* error; const char* status; const char* patrol; } rows[] = {
+        {"home", "admin", "C_4", "moveToHome", {}, "", "", ""},
+        {"steer", "admin", "C_4", "continuousPanTilt", {56, -3, 56}, "", "", ""},
+        {"stop steering", "admin", "C_4", "stopContinuousPanTilt", {}, "", "", ""},
+        {"a preset by its token", "admin", "C_4", "moveToPreset", {"PS_2"}, "", "", ""},
+        {"a preset by name and token", "admin", "C_4", "moveToPresetName", {"Gate", "PS_3"}, "", "", ""},
+        {"a patrol", "admin", "C_4", "startPatrol", {"PR_1"}, "", "patrolStarted", "PR_1"},
+        {"a patrol by its place", "admin", "C_4", "startPatrolName", {1, 2, "PR_2"}, "", "patrolStarted", "PR_2"},
+        {"the patrol stopped", "admin", "C_4", "stopPatrol", {"PR_2"}, "", "patrolStopped", "PR_2"},
+        {"auto pan", "admin", "C_4", "startPan", {}, "", "panStarted", ""},
+        {"auto pan stopped", "admin", "C_4", "stopPan", {}, "", "panStopped", ""},
+        {"tracking", "admin", "C_4", "startTrack", {}, "", "trackStarted", ""},
+        {"zoom", "admin", "C_4", "zoomIn", {4}, "", "", ""},
+        {"focus speed", "admin", "C_4", "setFocusSpeed", {3}, "", "", ""},
+        {"iris", "admin", "C_4", "setIrisAuto", {}, "", "", ""},
+        {"a speed past the range", "admin", "C_4", "continuousPanTilt", {128, 0, 56},
+         "pan and tilt are whole numbers from -127 to 127, the speed from 0 to 127", "", ""},
+        {"a speed as text", "admin", "C_4", "zoomOut", {"7"}, "the speed is a whole number from 0 to 127", "", ""},
+        {"a part of a speed", "admin", "C_4", "zoomOut", {1.5}, "the speed is a whole number from 0 to 127", "", ""},
+        {"arguments missing", "admin", "C_4", "continuousPanTilt", {1, 1}, "continuousPanTilt takes 3 arguments", "", ""},
+        {"a preset of none", "admin", "C_4", "moveToPreset", {"PS_9"}, "no such preset", "", ""},
+        {"a preset named by a wrong token", "admin", "C_4", "moveToPresetName", {"Gate", "Gate"}, "no such preset", "", ""},
+        {"a patrol of none", "admin", "C_4", "startPatrol", {"PS_1"}, "no such patrol", "", ""},
+        {"an unknown command", "admin", "C_4", "selfDestruct", {}, "unknown command", "", ""},
+        {"a camera without PTZ", "admin", "C_1", "moveToHome", {}, "the camera cannot do that", "", ""},
+        {"a camera the operator may not see", "operator", "C_4", "moveToHome", {}, "no such camera", "", ""},
+        {"no such camera", "admin", "C_404", "moveToHome", {}, "no such camera", "", ""},
+    };
+    for (const auto& r : rows)
+        QTest::newRow(r.what) << r.user << r.node << r.command << r.args << r.error << r.status << r.patrol;
+}
+
+void TstSiteServer::ptzCommands()
+{
+    QFETCH(QString, user);
+    QFETCH(QString, nodeID);
+    QFETCH(QString, command);
+    QFETCH(QVariantList, args);
+    QFETCH(QString, error);
+    QFETCH(QString, status);
+    QFETCH(QString, patrol);
+    const QVariantMap before = m_server->lastPtzCommand(nodeID);
+    const QVariantMap r =
+        ask(user, SiteProtocol::PtzCommand, {{"nodeID", nodeID}, {"stream", 2}, {"command", command}, {"args", args}}).toMap();
+    QCOMPARE(r.value("error").toString(), error);
+    QCOMPARE(r.value("accepted").toBool(), error.isEmpty());
+    QCOMPARE(r.value("command").toString(), command);
+    QCOMPARE(r.value("status").toString(), status);
+    QCOMPARE(r.value("patrol").toString(), patrol);
+    const QVariantMap last = m_server->lastPtzCommand(nodeID);
+    if (error.isEmpty())
+        QCOMPARE(last, (QVariantMap{{"user", user}, {"stream", 2}, {"command", command}, {"args", args}}));
+    else
+        QCOMPARE(last, before);
+}
+
+// Steering needs the user's PTZ right as well as the camera.
+void TstSiteServer::ptzCommandsNeedTheRight()
+{
+    QFile file(KESL_SITE_FILE);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QJsonObject doc = QJsonDocument::fromJson(file.readAll()).object();
+    QJsonArray users = doc.value("users").toArray();
+    for (int i = 0; i < users.size(); ++i) {
+        QJsonObject u = users[i].toObject();
+        if (u.value("name") != "operator")
+            continue;
+        u.insert("cameras", QJsonArray{"C_4"});
+        QJsonArray rights;
+        for (const QJsonValue& p : u.value("permissions").toArray())
+            if (p.toInt() != 16)
+                rights.append(p);
+        u.insert("permissions", rights);
+        users[i] = u;
+    }
+    doc.insert("users", users);
+    SiteDescription site;
+    QCOMPARE(site.parse(QJsonDocument(doc).toJson()), QString());
+    LoopbackServer loopback;
+    SiteServer server(site, &loopback);
+    QVariant reply;
+    QVERIFY(server.answer({1, "operator", "P", SiteProtocol::PtzCommand,
+                           QVariantMap{{"nodeID", "C_4"}, {"stream", 1}, {"command", "moveToHome"}, {"args", QVariantList()}}},
+                          &reply));
+    QCOMPARE(reply.toMap().value("error").toString(), QString("not allowed"));
+    QVERIFY(server.lastPtzCommand("C_4").isEmpty());
+    // the camera's lists are still the operator's to see
+    QVERIFY(server.answer({2, "operator", "P", SiteProtocol::PtzPresets, QVariantMap{{"nodeID", "C_4"}}}, &reply));
+    QCOMPARE(reply.toMap().value("presets").toList().size(), 3);
 }
 
 QTEST_GUILESS_MAIN(TstSiteServer)

@@ -41,6 +41,8 @@
 //                            result pages and their export
 //   SystemMonitorPlugin      the site's system errors, its resource rows and which stations run a
 //                            monitor (checkSupportSystemMonitor), the counts of errors per station
+//   CameraControlPlugin      a PTZ camera's presets, patrols and PTZ settings, and its motions, which
+//                            the server checks and reports on (not the fisheye's area PTZ or the washer)
 //
 // Readiness flags rise when the first answer after sign-in arrives and fall when the link goes.
 // Models handed out stay the same objects across sign-ins: a new answer refills them in place.
@@ -918,4 +920,65 @@ private:
     IKRVNTreeModel *m_results = nullptr;
     int m_searchId = 0; // of the search whose answer is awaited (0: none)
     int m_lastSearchId = 0;
+};
+
+class SiteCameraControlPlugin : public SiteCameraControlPluginBase
+{
+    Q_OBJECT
+public:
+    // -> the preset model refilled ("preset" kind: idRole the token, nameRole the name), then
+    // presetRetrieved(camID, relayPath, [{presetName, presetToken}]) on a later turn; a failed request
+    // empties both. Likewise the patrols: patrolRetrieved(camID, relayPath, [{patrolIdx, patrolToken}]).
+    Q_INVOKABLE bool getPreset(const QString &camID, const QString &relayPath);
+    Q_INVOKABLE bool getPatrol(const QString &camID, const QString &relayPath);
+    // The last answered camera's presets and patrols; the same objects for the whole run.
+    Q_INVOKABLE QObject *getPresetModel();
+    Q_INVOKABLE QObject *getPatrolModel();
+    // -> getPTZSettingsResp(requestID, defaultOnOff): whether cells of the camera start with PTZ on.
+    Q_INVOKABLE bool getPTZSettings(const QString &nodeID, const QString &requestID);
+
+    // The motions of a camera (relay path and stream of the cell): sent to the server, which checks
+    // them against the camera; a refusal is logged. What the camera reports comes back as panStarted,
+    // panStopped, trackStarted, patrolStarted, patrolStopped and patrolStatusChanged(patrolId, patrolling).
+    Q_INVOKABLE bool continuousPanTilt(const QString &camID, const QString &relayPath, int stream, int x, int y,
+                                       int speed);
+    Q_INVOKABLE bool stopContinuousPanTilt(const QString &camID, const QString &relayPath, int stream);
+    Q_INVOKABLE bool startPan(const QString &camID, const QString &relayPath, int stream);
+    Q_INVOKABLE bool stopPan(const QString &camID, const QString &relayPath, int stream);
+    Q_INVOKABLE bool setFocusFar(const QString &camID, const QString &relayPath, int stream);
+    Q_INVOKABLE bool setFocusNear(const QString &camID, const QString &relayPath, int stream);
+    Q_INVOKABLE bool setFocusAuto(const QString &camID, const QString &relayPath, int stream);
+    Q_INVOKABLE bool setFocusSpeed(const QString &camID, const QString &relayPath, int stream, int speed);
+    Q_INVOKABLE bool moveToHome(const QString &camID, const QString &relayPath, int stream);
+    Q_INVOKABLE bool zoomIn(const QString &camID, const QString &relayPath, int stream, int speed);
+    Q_INVOKABLE bool zoomOut(const QString &camID, const QString &relayPath, int stream, int speed);
+    Q_INVOKABLE bool stopZoom(const QString &camID, const QString &relayPath, int stream);
+    Q_INVOKABLE bool stopPatrol(const QString &camID, const QString &relayPath, int stream, const QString &patrolId);
+    Q_INVOKABLE bool moveToPresetName(const QString &camID, const QString &relayPath, int stream, const QString &name,
+                                      const QString &token);
+    Q_INVOKABLE bool moveToPreset(const QString &camID, const QString &relayPath, int stream, const QString &presetId);
+    Q_INVOKABLE bool startPatrol(const QString &camID, const QString &relayPath, int stream, const QString &patrolId);
+    Q_INVOKABLE bool startPatrolName(const QString &camID, const QString &relayPath, int stream, int position,
+                                     int patrolIdx, const QString &token);
+    Q_INVOKABLE bool startTrack(const QString &camID, const QString &relayPath, int stream);
+    Q_INVOKABLE bool setIrisOpen(const QString &camID, const QString &relayPath, int stream);
+    Q_INVOKABLE bool setIrisClose(const QString &camID, const QString &relayPath, int stream);
+    Q_INVOKABLE bool setIrisAuto(const QString &camID, const QString &relayPath, int stream);
+
+protected:
+    void onLinkDown() override;
+    void onReply(const QString &name, const QVariantMap &reply, bool ok) override;
+
+private:
+    bool command(const char *name, const QString &camID, const QString &relayPath, int stream,
+                 const QVariantList &args = {});
+    bool askList(const QString &request, const QString &camID, const QString &relayPath,
+                 QList<QPair<QString, QString>> *asked);
+
+    // (camID, relayPath) of the list requests out, and the request ids of the settings requests,
+    // in order: the link answers in order.
+    QList<QPair<QString, QString>> m_presetsAsked, m_patrolsAsked;
+    QStringList m_settingsAsked;
+    IKRVNTreeModel *m_presets = nullptr;
+    IKRVNTreeModel *m_patrols = nullptr;
 };

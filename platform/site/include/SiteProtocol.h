@@ -173,6 +173,25 @@
 //                                                    ids, more than 3 rules, a rule of another type or a
 //                                                    pattern that is no valid one (at most 1024 characters)
 //                                                    are refused: no events, and "error" says why
+//   SitePtzPresets   {"nodeID"}                      {"nodeID", "presets": [{"token", "name"}]}: the camera's PTZ
+//                                                    presets in the site's order; none for a camera the user
+//                                                    may not see or one without PTZ
+//   SitePtzPatrols   {"nodeID"}                      {"nodeID", "patrols": [{"index", "token", "name"}]}: its
+//                                                    patrols, likewise
+//   SitePtzSettings  {"nodeID"}                      {"nodeID", "defaultOn"}: whether a cell of the camera
+//                                                    starts with PTZ on (false for a camera without PTZ)
+//   SitePtzCommand   {"nodeID", "stream", "command", "args": [...]}
+//                                                    {"nodeID", "command", "accepted", "error", "status",
+//                                                     "patrol"}: one motion of the camera (the commands and
+//                                                    their arguments: SiteServerPtz.cpp). Refused ("accepted"
+//                                                    false, "error" why) for a camera the user may not see,
+//                                                    without the PTZ right or without the capability the
+//                                                    command needs, an unknown command, arguments that are
+//                                                    not the command's, a preset or patrol the camera does
+//                                                    not have. "status" names the change the camera reports
+//                                                    ("panStarted", "panStopped", "trackStarted",
+//                                                    "patrolStarted", "patrolStopped"; "" none), "patrol" the
+//                                                    patrol it concerns
 //
 // Views and custom layouts, recording groups, inserted cameras, schedules and bookmarks are kept by
 // the server for as long as it runs. Changing recording groups and schedules needs the user's recording-options
@@ -206,6 +225,10 @@ inline const QString RecordingGroupChange = QStringLiteral("SiteRecordingGroupCh
 inline const QString InsertCamera = QStringLiteral("SiteInsertCamera");
 inline const QString SetSchedule = QStringLiteral("SiteSetSchedule");
 inline const QString CurrentSchedule = QStringLiteral("SiteCurrentSchedule");
+inline const QString PtzPresets = QStringLiteral("SitePtzPresets");
+inline const QString PtzPatrols = QStringLiteral("SitePtzPatrols");
+inline const QString PtzSettings = QStringLiteral("SitePtzSettings");
+inline const QString PtzCommand = QStringLiteral("SitePtzCommand");
 
 // The return codes of a refused insert (hexadecimal texts, as the outside plug-in reports them).
 namespace InsertCode {

@@ -12,9 +12,10 @@
 //                 is the server software a station runs: 2 this one, 1 the one before it, which the
 //                 trees' station records carry as isKesl2Role and isProfessionalRole)
 //    "cameras":  [{"nodeID": "S_2/C_1", "station": "S_2", "name", "type", "model"?, "connected", "recording",
-//                  "ip", "brand", "inputs", "outputs"}],
+//                  "ip", "brand", "inputs", "outputs", "ptz"?: {"panTilt", "zoomModule", "zoom", "focus", "iris",
+//                  "tracking"}}],
 //                 (a camera's model name reaches the camera model as camModelRole: the views tell a
-//                 stereo camera by it)
+//                 stereo camera by it; a PTZ camera's capabilities, the camera model's supp*Role flags)
 //    "topologyExtras", "logicalTreeExtras", "externalDevices", "cameraInputsOutputs",
 //    "stationInputsOutputs", "areas": [model records as the plug-in hands them out]}
 //

@@ -141,6 +141,7 @@ struct Camera
     bool connected = false, recording = false;
     QString brand = QStringLiteral("KRVN");
     int inputs = 0, outputs = 0;
+    QVariantMap ptz; // what a PTZ camera can do; empty for another
 
     explicit Camera(const QVariantMap &facts)
     {
@@ -169,6 +170,8 @@ struct Camera
                 inputs = it.value().toInt();
             } else if (key == QLatin1String("outputs")) {
                 outputs = it.value().toInt();
+            } else if (key == QLatin1String("ptz")) {
+                ptz = it.value().toMap();
             }
         }
     }
@@ -320,6 +323,13 @@ SiteTopology::Models SiteTopology::rows(const QVariantMap &topology, int *droppe
                 add(r, QStringLiteral("typeRole"), c.type);
                 add(r, QStringLiteral("ipRole"), c.ip);
                 add(r, QStringLiteral("camModelRole"), c.model);
+                // The capabilities the cells' PTZ offers read; a camera without PTZ has none of the keys.
+                static const std::pair<const char *, const char *> kPtzRoles[] = {
+                    {"panTilt", "suppMechPtzRole"}, {"zoomModule", "supportZoomModuleRole"}, {"zoom", "suppZoomRole"},
+                    {"focus", "suppFocusRole"},     {"iris", "suppIrisRole"},                {"tracking", "suppAutoTrackingRole"}};
+                if (!c.ptz.isEmpty())
+                    for (const auto &[fact, role] : kPtzRoles)
+                        add(r, QLatin1String(role), c.ptz.value(QLatin1String(fact)).toBool());
                 cameraItems.append(std::move(r));
             }
 

@@ -53,7 +53,12 @@ public:
     }
     quint16 port() const { return m_port; }
     qint64 pid() const { return m_process.processId(); }
-    QString output() const { return m_output; }
+    // What it printed so far.
+    QString output()
+    {
+        m_output += QString::fromUtf8(m_process.readAll());
+        return m_output;
+    }
 
 private:
     QProcess m_process;

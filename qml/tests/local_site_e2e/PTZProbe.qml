@@ -3,10 +3,10 @@ import "qrc:/Kesl2/Common/ViewCell"
 import "qrc:/Kesl2/KorvQuick/KvViewCell"
 import "ProbeItems.js" as ProbeItems
 
-// PTZ in a layout cell over the site's camera C_1. The site has no PTZ camera: the probe marks C_1
-// as one in the program's camera model, standing for the site. The cell's PTZ button opens the
-// panel; its Home button, a click on the picture and the preset pop-up go to the site's
-// camera-control plug-in (which does not steer cameras yet).
+// PTZ in a layout cell over the site's PTZ camera C_4. Once the cell plays and the site said whether
+// its PTZ starts on, the cell's PTZ button opens the panel; its Home button goes to the site; the
+// preset pop-up lists the site's presets, and the test clicks the row of "Entrance" where the probe
+// says it is.
 Item {
     id: probe
     signal report(string line)
@@ -18,14 +18,27 @@ Item {
         anchors.fill: parent
     }
 
+    property var defaultOn: undefined
+    property var panel: null
+
+    function windowPoint(item, x, y) {
+        var p = item.mapToItem(null, x, y)
+        return Math.round(p.x) + "," + Math.round(p.y)
+    }
+
+    Connections {
+        target: CameraControlPlugin
+        function onGetPTZSettingsResp(requestID, defaultOnOff) {
+            if (String(requestID) === cell.uid)
+                probe.defaultOn = defaultOnOff
+        }
+    }
+
     Timer {
         running: true
         interval: 0
         onTriggered: {
-            var camera = kesl2MainPanel.mdCamInfoModel.FindItem("C_1", true)
-            if (camera)
-                camera.setData("suppMechPtzRole", true)
-            cell.nodeID = "C_1"
+            cell.nodeID = "C_4"
             cell.play(KvViewCellPlayType.live)
             waiting.start()
         }
@@ -36,21 +49,55 @@ Item {
         repeat: true
         property int left: 200
         onTriggered: {
-            if (cell.playState !== KvViewCellPlayState.playing && --left > 0)
+            if ((cell.playState !== KvViewCellPlayState.playing || probe.defaultOn === undefined) && --left > 0)
                 return
             stop()
             var button = ProbeItems.find(cell, "ptzButton")
-            var panel = ProbeItems.find(cell, "ptzControlPanel")
+            probe.panel = ProbeItems.find(cell, "ptzControlPanel")
             var offered = !!button && button.item !== null
             if (offered)
                 button.item.checked = true
-            probe.report("ptz playing=" + (cell.playState === KvViewCellPlayState.playing) + " button=" + offered
-                         + " panel=" + (!!panel && panel.visible) + " control=" + (cell.ptzControl !== null))
+            probe.report("ptz playing=" + (cell.playState === KvViewCellPlayState.playing) + " default="
+                         + probe.defaultOn + " button=" + offered + " panel=" + (!!probe.panel && probe.panel.visible)
+                         + " control=" + (cell.ptzControl !== null))
             if (!offered)
                 return
-            ProbeItems.find(panel, "ptzHome").clicked()
-            ProbeItems.find(panel, "ptzPresets").clicked()
-            probe.report("ptz commands popup=" + panel.openPopup)
+            ProbeItems.find(probe.panel, "ptzHome").clicked()
+            ProbeItems.find(probe.panel, "ptzPresets").clicked()
+            probe.report("ptz commands popup=" + probe.panel.openPopup)
+            listed.start()
+        }
+    }
+    // The site's presets in the pop-up, then where the row to click is.
+    Timer {
+        id: listed
+        interval: 100
+        repeat: true
+        property int left: 200
+        onTriggered: {
+            var popup = ProbeItems.find(probe.panel, "ptzPanelParts").item.presetPanel
+            var list = ProbeItems.find(popup.contentItem, "ptzList")
+            var names = list && list.visible ? list.getNameList() : []
+            if (names.length === 0 && --left > 0)
+                return
+            stop()
+            var at = names.indexOf("Entrance")
+            var row = at < 0 ? null : ProbeItems.find(list, "selectionListView").itemAtIndex(at)
+            probe.report("ptz presets=" + names.join(",") + " entrance at="
+                         + (row ? probe.windowPoint(row, row.width / 2, row.height / 2) : "none"))
+            closed.start()
+        }
+    }
+    Timer {
+        id: closed
+        interval: 100
+        repeat: true
+        property int left: 300
+        onTriggered: {
+            if (probe.panel.openPopup !== "" && --left > 0)
+                return
+            stop()
+            probe.report("ptz chosen popup=[" + probe.panel.openPopup + "]")
         }
     }
 }

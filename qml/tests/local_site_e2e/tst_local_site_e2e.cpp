@@ -607,19 +607,33 @@ void TstLocalSiteE2e::fisheyeModesAndAreaPtzOnTheSitesFisheyeCamera()
     QVERIFY2(log().contains("LogManagerPlugin.addOperationalLog is not backed by the local site yet"), qPrintable(log()));
 }
 
-// PTZ in the program: a live cell of C_1 (a PTZ camera as far as the program knows: the probe marks
-// it so, the site has none) offers its PTZ button, which opens the panel; the Home button and the
-// preset pop-up's list request reach the site's camera-control plug-in, which does not steer cameras
-// yet.
+// PTZ in the program: a live cell of the site's PTZ camera C_4 hears from the site that its PTZ
+// starts off, offers its PTZ button, which opens the panel; Home reaches the site's server; the
+// preset pop-up lists the site's presets sorted by name, and a click on "Entrance" moves the camera
+// to that preset on the server and closes the pop-up.
 void TstLocalSiteE2e::ptzPanelOfALiveCellReachesTheSitesCameraControl()
 {
-    run("admin", kAdminPassword, QString(), QString(), probe("PTZProbe.qml"));
+    const QString row = m_dir->filePath("row");
+    run("admin", kAdminPassword, QString(), QStringLiteral("|waitpanel|clickfile:%1").arg(row), probe("PTZProbe.qml"));
     QTRY_VERIFY2_WITH_TIMEOUT(log().contains("E2E qml ptz playing="), qPrintable(stateLines()), 90000);
-    QVERIFY2(log().contains("E2E qml ptz playing=true button=true panel=true control=true"), qPrintable(stateLines()));
+    QVERIFY2(log().contains("E2E qml ptz playing=true default=false button=true panel=true control=true"),
+             qPrintable(stateLines()));
     QTRY_VERIFY2_WITH_TIMEOUT(log().contains("E2E qml ptz commands popup=preset"), qPrintable(stateLines()), 10000);
-    for (const char *member : {"moveToHome", "getPreset", "getPTZSettings"})
-        QVERIFY2(log().contains(QStringLiteral("CameraControlPlugin.%1 is not backed by the local site yet").arg(member)),
-                 qPrintable(log()));
+    pointFromLog("E2E qml ptz presets=Car park,Entrance,Gate entrance", "E2E qml ptz presets=", row);
+    if (QTest::currentTestFailed())
+        return;
+    QTRY_VERIFY2_WITH_TIMEOUT(log().contains("E2E qml ptz chosen"), qPrintable(stateLines()), 30000);
+    QVERIFY2(log().contains("E2E qml ptz chosen popup=[]"), qPrintable(stateLines()));
+    // the server's own record of what reached it, in order
+    QTRY_VERIFY2_WITH_TIMEOUT(m_site->output().contains("moveToPreset("), qPrintable(m_site->output()), 10000);
+    const QString server = m_site->output();
+    const int home = server.indexOf(QRegularExpression(R"(ptz C_4 stream \d+ moveToHome\(\) by admin)"));
+    const int preset = server.indexOf(QRegularExpression(R"(ptz C_4 stream \d+ moveToPreset\(PS_2\) by admin)"));
+    QVERIFY2(home >= 0 && preset > home, qPrintable(server));
+    // answered by the site, none refused
+    for (const char *member : {"moveToHome", "getPreset", "getPTZSettings", "moveToPreset"})
+        QVERIFY2(!log().contains(QStringLiteral("CameraControlPlugin.%1 is not backed").arg(member)), member);
+    QVERIFY2(!log().contains(QRegularExpression(R"(CameraControlPlugin: \w+ of \S+ refused)")), qPrintable(log()));
 }
 
 // The layout chooser in the program: it lists the site's families; a click on the 3 x 3 layout

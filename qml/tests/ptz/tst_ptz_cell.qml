@@ -1,5 +1,6 @@
 import QtQuick 2.15
 import QtTest 1.2
+import KExtension.Core 1.0
 import KExtension.ViewCell 1.0 as ViewCellExt
 import "qrc:/Kesl2/KorvQuick/KvViewCell"
 import "qrc:/Kesl2/Common/ViewCell"
@@ -22,6 +23,7 @@ TestCase {
     readonly property var fm: ViewCellExt.FakeMedia
 
     FixtureMainPanel { id: panel }
+    KDirectory { id: kdir }
     Component {
         id: cellComponent
         LayoutPanelViewCell { width: 480; height: 300 }
@@ -34,9 +36,13 @@ TestCase {
         models = PtzBench.prepare(panel, fm)
         JoystickPlugin.joystickList = ["Pad"]
     }
+    property string exportDir: ""
     function cleanup() {
         panel.unload()
         JoystickPlugin.joystickList = []
+        if (exportDir !== "")
+            kdir.removeRecursively(exportDir)
+        exportDir = ""
     }
 
     function liveCell(nodeID, x) {
@@ -91,6 +97,39 @@ TestCase {
         JoystickPlugin.emitNow("axisChanged", 1, 0, 0)
         tryVerify(function () { return CameraControlPlugin.callsOf("continuousPanTilt").length > 0 }, 1000)
         compare(PtzBench.argsOf("continuousPanTilt"), [["C_7", "S_2", b.streamIdx, 56, 0, 56]])
+    }
+
+    // The joystick's snapshot button saves the selected cell's picture into the export folder and
+    // tells it as the shortcut does (the notification); the other cell saves nothing.
+    function test_joystick_snapshot_saves_the_selected_cells_picture() {
+        verify(panel.decorate(models.camera, { "C_1": { nameRole: "Door", brandRole: "URLC" },
+                                               "S_2/C_7": { nameRole: "Yard", brandRole: "URLC" } }))
+        zoneClock.use("UTC")
+        exportDir = kdir.tempPath() + "/tst_ptz_snapshot_" + Date.now() + "_" + Math.floor(Math.random() * 1e9)
+        ClientSettingsPlugin.exportPath = exportDir
+        ClientSettingsPlugin.snapshotFormat = "JPG"
+        var a = liveCell("C_1", 0)
+        var b = liveCell("S_2/C_7", 480)
+        var moment = function () { return Date.UTC(2026, 0, 5, 10, 0, 5) }
+        findChild(a, "snapshotHandler").currentTime = moment
+        findChild(b, "snapshotHandler").currentTime = moment
+        var saved = []
+        a.snapshotSaved.connect(function (ok) { saved.push("C_1 " + ok) })
+        b.snapshotSaved.connect(function (ok) { saved.push("S_2/C_7 " + ok) })
+        a.cellSelected = true
+        JoystickPlugin.emitNow("snapshotButtonClicked")
+        tryVerify(function () { return saved.length > 0 }, 5000)
+        wait(50)
+        compare(saved, ["C_1 true"])
+        verify(kdir.exists(exportDir + "/Door_20260105_100005.JPG"))
+        verify(!kdir.exists(exportDir + "/Yard_20260105_100005.JPG"))
+        // Selected anew, the other cell saves its own.
+        a.cellSelected = false
+        b.cellSelected = true
+        JoystickPlugin.emitNow("snapshotButtonClicked")
+        tryVerify(function () { return saved.length > 1 }, 5000)
+        compare(saved, ["C_1 true", "S_2/C_7 true"])
+        verify(kdir.exists(exportDir + "/Yard_20260105_100005.JPG"))
     }
 
     function test_nothing_sent_without_a_live_ptz_cell_data() {

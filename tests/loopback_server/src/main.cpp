@@ -6,7 +6,8 @@
 // With --site it is the management server of that site: the site's users sign in and the stand-in
 // plug-ins' requests are answered from the description (the media ports are those of the site's
 // media server on 127.0.0.1; the recorded intervals those of the site's recorder in --storage); a
-// site file that does not load ends it with status 1 and one line.
+// site file that does not load ends it with status 1 and one line. Each PTZ command the site
+// accepts is printed ("ptz C_4 stream 1 moveToPreset(PS_2) by admin").
 #include "LoopbackServer.h"
 #include "SiteServer.h"
 
@@ -73,6 +74,16 @@ int main(int argc, char** argv)
             siteServer->setMedia(media);
         if (parser.isSet(storageOpt))
             siteServer->setStorage(parser.value(storageOpt));
+        // One line per PTZ command the site accepted, for the runs that watch the server's output.
+        QObject::connect(siteServer.get(), &SiteServer::ptzCommanded, [](const QString &nodeId, const QVariantMap &c) {
+            QStringList args;
+            for (const QVariant &a : c.value(QStringLiteral("args")).toList())
+                args << a.toString();
+            std::printf("ptz %s stream %d %s(%s) by %s\n", qPrintable(nodeId), c.value(QStringLiteral("stream")).toInt(),
+                        qPrintable(c.value(QStringLiteral("command")).toString()), qPrintable(args.join(QLatin1Char(','))),
+                        qPrintable(c.value(QStringLiteral("user")).toString()));
+            std::fflush(stdout);
+        });
     }
     if (!server.listen(parser.isSet(secureOpt), quint16(port))) {
         std::fprintf(stderr, "cannot listen: %s\n", qPrintable(server.lastError()));

@@ -2,7 +2,7 @@
 // answer made from it. The same bytes as a topology reply of the management server: the models the
 // topology stand-in makes of it, and as the payload of the requests that change the found devices,
 // the recording groups, the cameras, their schedules, the bookmarks and the custom layouts, and of
-// the recording, event, bookmark, layout and point-of-sale queries and of the event search.
+// the recording, event, bookmark, layout, point-of-sale and PTZ queries and of the event search.
 #include "SiteDescription.h"
 #include "SiteProtocol.h"
 #include "SiteServer.h"
@@ -32,7 +32,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
                                 SiteProtocol::RecordedDays, SiteProtocol::Events, SiteProtocol::Bookmarks,
                                 SiteProtocol::BookmarkChange, SiteProtocol::LayoutChange, SiteProtocol::Layouts,
                                 SiteProtocol::PosMachines, SiteProtocol::PosSearch, SiteProtocol::EventSearch,
-                                SiteProtocol::AllBookmarks})
+                                SiteProtocol::AllBookmarks, SiteProtocol::PtzPresets, SiteProtocol::PtzPatrols,
+                                SiteProtocol::PtzSettings, SiteProtocol::PtzCommand})
         server.answer({1, QStringLiteral("admin"), QString(), name, asMap}, &reply);
     site.models();
     site.streamFixture();
