@@ -59,7 +59,7 @@ void CFileLooks::Add(const std::string& path, const FileIdentity& identity)
 
 bool CFileLooks::Find(const std::string& path, FileIdentity& out) const
 {
-    if (m_seen.empty() || std::chrono::steady_clock::now() - m_started > kTrust)
+    if (m_seen.empty() || std::chrono::steady_clock::now() - m_started > m_trust)
         return false;
     const auto it = m_seen.find(path);
     if (it == m_seen.end())

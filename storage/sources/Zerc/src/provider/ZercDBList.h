@@ -53,6 +53,8 @@ class CFileLooks {
 public:
     static constexpr std::chrono::milliseconds kTrust{500};
 
+    explicit CFileLooks(std::chrono::milliseconds trust = kTrust) : m_trust(trust) {}
+
     // A new listing: earlier looks are forgotten.
     void Start();
     void Add(const std::string& path, const FileIdentity& identity);
@@ -60,6 +62,7 @@ public:
     bool Find(const std::string& path, FileIdentity& out) const;
 
 private:
+    std::chrono::milliseconds m_trust;
     std::chrono::steady_clock::time_point m_started{};
     std::unordered_map<std::string, FileIdentity> m_seen;
 };

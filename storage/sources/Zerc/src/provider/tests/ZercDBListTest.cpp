@@ -215,7 +215,9 @@ TEST_F(DBList, FileLooksHoldWhatTheListingSawForAShortWhile)
 {
     const fs::path db1 = file(a, "2024-03-01", "Cam1"), db2 = file(b, "2024-03-02", "Cam1");
     const fs::path other = file(a, "2024-03-02", "Cam2");
-    CFileLooks looks;
+    // Trusted for longer than any stall of a busy machine between the listing and the checks; the
+    // while's end is tried with a short trust.
+    CFileLooks looks(std::chrono::hours(1)), brief(std::chrono::milliseconds(20));
     DBPathList out;
     ASSERT_EQ(GetDBList(handle, &handle->tDBFunctions, "Cam1", kDBOnly, "2024-03-01", "2024-03-03", out,
                         handle->pReadPool, &looks),
@@ -233,8 +235,11 @@ TEST_F(DBList, FileLooksHoldWhatTheListingSawForAShortWhile)
     EXPECT_FALSE(looks.Find(other.string(), unused)) << "not listed: another location";
     EXPECT_FALSE(looks.Find((a / "2024-03-02").string(), unused)) << "folders are not among them";
     // Past the trusted while, nothing is answered.
-    std::this_thread::sleep_for(CFileLooks::kTrust + std::chrono::milliseconds(50));
-    EXPECT_FALSE(looks.Find(db1.string(), unused));
+    ASSERT_EQ(GetDBList(handle, &handle->tDBFunctions, "Cam1", kDBOnly, "2024-03-01", "2024-03-03", out,
+                        handle->pReadPool, &brief),
+              ZERC_OK);
+    std::this_thread::sleep_for(std::chrono::milliseconds(40));
+    EXPECT_FALSE(brief.Find(db1.string(), unused));
     // A new listing starts afresh.
     ASSERT_EQ(GetDBList(handle, &handle->tDBFunctions, "Cam1", kDBOnly, "2024-03-02", "2024-03-02", out,
                         handle->pReadPool, &looks),
