@@ -48,6 +48,10 @@ typedef uint32_t QUERNA_STATUS;
 /* Connect flags. */
 #define QUERNA_CONNECT_CREATE 0u   /* create the database file when it is missing */
 #define QUERNA_CONNECT_EXISTING 1u /* open an existing file only */
+/* ORed with either: the caller uses the connection and its statements from one thread at a time and
+ * hands it to another thread only through a lock of its own, so the module leaves out its per-call
+ * locking of the connection. */
+#define QUERNA_CONNECT_ONE_THREAD 2u
 
 typedef QUERNA_STATUS (*PFN_QUERNA_INIT_CONNECTION)(uint32_t reserved, void** connection, uint32_t flags);
 typedef QUERNA_STATUS (*PFN_QUERNA_RELEASE_CONNECTION)(void** connection);

@@ -7,7 +7,8 @@
  *  - a busy timeout, because the recycler, the writers and the queries open the same files;
  *  - rollback journal only (day databases are copied as single files, a WAL file would be left behind);
  *  - an uncommitted transaction is rolled back when the connection is closed;
- *  - flag QUERNA_CONNECT_EXISTING never creates a missing file;
+ *  - flag QUERNA_CONNECT_EXISTING never creates a missing file; QUERNA_CONNECT_ONE_THREAD opens the
+ *    connection without SQLite's per-connection mutex (the caller confines it to one thread at a time);
  *  - a released read statement stays prepared, reset (so it holds no lock) and with its parameters
  *    cleared, among the connection's last few; preparing the same text again takes it back instead of
  *    compiling the text anew. A query asked again with other values through bound parameters thus
@@ -429,8 +430,12 @@ static QUERNA_STATUS q_connect(void* connection, const char* path, const char* u
         return QUERNA_E_WRONG_STATE;
     FAULT(E_CONNECT, NULL, 0);
     int open_flags = SQLITE_OPEN_READWRITE;
-    if (flag != QUERNA_CONNECT_EXISTING)
+    if ((flag & QUERNA_CONNECT_EXISTING) == 0)
         open_flags |= SQLITE_OPEN_CREATE;
+    /* SQLite's multi-thread mode for this connection: no mutex taken around each of its calls, which
+     * a read of a few rows pays dozens of times. Other connections keep the library's default. */
+    if (flag & QUERNA_CONNECT_ONE_THREAD)
+        open_flags |= SQLITE_OPEN_NOMUTEX;
     sqlite3* db = NULL;
     int rc = sqlite3_open_v2(path, &db, open_flags, NULL);
     if (rc != SQLITE_OK) {

@@ -360,6 +360,34 @@ TEST_F(Module, KeeperFlagNeverCreatesMissingFile)
     EXPECT_TRUE(fs::exists(missing));
 }
 
+TEST_F(Module, OneThreadConnectionsKeepTheMissingFileRuleAndWork)
+{
+    const struct {
+        uint32_t flag;
+        bool creates;
+    } cases[] = {
+        {QUERNA_CONNECT_EXISTING | QUERNA_CONNECT_ONE_THREAD, false},
+        {QUERNA_CONNECT_CREATE | QUERNA_CONNECT_ONE_THREAD, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.flag);
+        const std::string path = db(("flag" + std::to_string(c.flag) + ".db").c_str());
+        ASSERT_EQ(fn.pfInitConnection(0, &conn, 0), 0u);
+        EXPECT_EQ(QUERNA_FAILED(fn.pfConnect(conn, path.c_str(), "", "", c.flag)), !c.creates);
+        EXPECT_EQ(fs::exists(path), c.creates);
+        if (c.creates) {
+            ASSERT_EQ(exec("CREATE TABLE t(a INTEGER); INSERT INTO t VALUES(7)"), 0u);
+            ASSERT_EQ(prepareAndRun("SELECT a FROM t"), 0u);
+            int64_t a = 0;
+            ASSERT_EQ(fn.pfBindResultCol(stmt, 1, QUERNA_COL_INT64, 0, &a), 0u);
+            ASSERT_EQ(fn.pfPreFetchStmt(stmt), 0u);
+            EXPECT_EQ(a, 7);
+            ASSERT_EQ(fn.pfReleaseStmt(&stmt), 0u);
+        }
+        ASSERT_EQ(fn.pfReleaseConnection(&conn), 0u);
+    }
+}
+
 TEST_F(Module, DisconnectRollsBackOpenTransaction)
 {
     const std::string path = db();

@@ -262,6 +262,7 @@ private:
     bool m_allDates = false;
     std::vector<std::string> m_extra;
     std::vector<boost::filesystem::path> m_databases;
+    Utility::CFileLooks m_looks; // what the listing saw of m_databases' files
     size_t m_dbCursor = 0;
     std::vector<Utility::tZercQueryFullTimeIntervalInfo> m_rows;
     size_t m_rowCursor = 0;

@@ -87,7 +87,8 @@ ConnectionKeeper::~ConnectionKeeper()
     }
 }
 
-ConnectionStatementKeeper::ConnectionStatementKeeper(const TQUERNASO_WORKING_FN* table, const std::string& path)
+ConnectionStatementKeeper::ConnectionStatementKeeper(const TQUERNASO_WORKING_FN* table, const std::string& path,
+                                                     uint32_t connectFlags)
     : m_table(table), m_connection(nullptr), m_statement(nullptr)
 {
     if (!table || !table->pfInitConnection)
@@ -99,7 +100,7 @@ ConnectionStatementKeeper::ConnectionStatementKeeper(const TQUERNASO_WORKING_FN*
         m_connection = nullptr;
         return;
     }
-    sc = DBStatus(table->pfConnect(m_connection, path.c_str(), "", "", QUERNA_CONNECT_EXISTING));
+    sc = DBStatus(table->pfConnect(m_connection, path.c_str(), "", "", connectFlags));
     if (ZERC_FAILED(sc)) {
         ZERC_LOG_WARNING("ConnectionStatementKeeper - DB: %s Connect failed scRet: %x", path.c_str(),
                          static_cast<unsigned>(sc));

@@ -55,9 +55,11 @@ private:
 };
 
 // One connection and one statement for the holder's lifetime; both NULL when either could not be made.
+// `connectFlags` are the module's connect flags (an existing file only, unless told otherwise).
 class ConnectionStatementKeeper {
 public:
-    ConnectionStatementKeeper(const TQUERNASO_WORKING_FN* table, const std::string& path);
+    ConnectionStatementKeeper(const TQUERNASO_WORKING_FN* table, const std::string& path,
+                              uint32_t connectFlags = QUERNA_CONNECT_EXISTING);
     ~ConnectionStatementKeeper();
     ConnectionStatementKeeper(const ConnectionStatementKeeper&) = delete;
     ConnectionStatementKeeper& operator=(const ConnectionStatementKeeper&) = delete;

@@ -143,7 +143,10 @@ CReadLease CReadConnectionPool::Open(const TQUERNASO_WORKING_FN* table, CReadCon
                                      const std::string& path, bool identified, const FileIdentity& identity)
 {
     CReadLease lease(table, pool, path);
-    ConnectionStatementKeeper keeper(table, path);
+    // A lease is used by one thread, and a connection passes between threads only through the pool's
+    // lock (a lease's end, the next hand-out, the sweeper's close): SQLite's own mutex around every call
+    // on it would guard nothing.
+    ConnectionStatementKeeper keeper(table, path, QUERNA_CONNECT_EXISTING | QUERNA_CONNECT_ONE_THREAD);
     if (!keeper.GetConnection())
         return lease;
     // Kept afterwards only when the path named the same unchanged file before and after the open: the

@@ -9,6 +9,9 @@
 // not at all). The inode of an open file cannot be reused while the connection holds it, so an equal pair
 // of device and inode is the same file.
 //
+// A lease is for the thread that took it: connections are opened without SQLite's per-connection mutex,
+// and one passes to another thread only through the pool's lock.
+//
 // Kept connections hold no lock: the statement is released when a lease ends, which ends its read
 // transaction (day databases use a rollback journal, where an idle connection takes no lock), so the
 // recorder, the recycler, a rebuild and the checks of a busy file never wait for one. Leases are for

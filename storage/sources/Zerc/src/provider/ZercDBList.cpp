@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
+#include <string_view>
 
 namespace fs = boost::filesystem;
 namespace gr = boost::gregorian;
@@ -45,31 +46,58 @@ std::string ErrorText(int error)
 
 } // namespace
 
+void CFileLooks::Start()
+{
+    m_seen.clear();
+    m_started = std::chrono::steady_clock::now();
+}
+
+void CFileLooks::Add(const std::string& path, const FileIdentity& identity)
+{
+    m_seen[path] = identity;
+}
+
+bool CFileLooks::Find(const std::string& path, FileIdentity& out) const
+{
+    if (m_seen.empty() || std::chrono::steady_clock::now() - m_started > m_trust)
+        return false;
+    const auto it = m_seen.find(path);
+    if (it == m_seen.end())
+        return false;
+    out = it->second;
+    return true;
+}
+
 bool GetLocDBTemplate(const fs::path& locationFolder, const t_get_db_files_option& option, const std::string& extension,
-                      DBPathList& out)
+                      DBPathList& out, CFileLooks* looks)
 {
     const fs::path file =
         locationFolder / (locationFolder.parent_path().filename().string() + "." + extension);
-    boost::system::error_code ec;
-    const fs::file_status status = fs::status(file, ec);
-    if (ec || !fs::exists(status))
+    // Anything at the path counts, as before; only a regular file has an identity to hand on.
+    FileIdentity identity;
+    int error = 0;
+    const bool regular = ReadFileIdentity(file.string(), identity, false, &error);
+    if (!regular && error != EISDIR)
         return true;
     out.push_back(file);
+    if (regular && looks)
+        looks->Add(file.string(), identity);
     return option.allKinds;
 }
 
-void GetLocDBList(const fs::path& locationFolder, const t_get_db_files_option& option, DBPathList& out)
+void GetLocDBList(const fs::path& locationFolder, const t_get_db_files_option& option, DBPathList& out,
+                  CFileLooks* looks)
 {
-    if (option.wantDB && !GetLocDBTemplate(locationFolder, option, szDayDBExtension, out))
+    if (option.wantDB && !GetLocDBTemplate(locationFolder, option, szDayDBExtension, out, looks))
         return;
-    if (option.wantProtected && !GetLocDBTemplate(locationFolder, option, szProtectedDBExtension, out))
+    if (option.wantProtected && !GetLocDBTemplate(locationFolder, option, szProtectedDBExtension, out, looks))
         return;
     if (option.wantMeta)
-        GetLocDBTemplate(locationFolder, option, szMetaDBExtension, out);
+        GetLocDBTemplate(locationFolder, option, szMetaDBExtension, out, looks);
 }
 
 void GetDBList(const fs::path& dateFolder, const std::string& location, const t_get_db_files_option& option,
-               DBPathList& out, CFolderListCache* cache)
+               DBPathList& out, CFolderListCache* cache, CFileLooks* looks)
 {
     int error = 0;
     const CFolderListCache::Listing entries = ListFolder(dateFolder, cache, error);
@@ -83,30 +111,37 @@ void GetDBList(const fs::path& dateFolder, const std::string& location, const t_
     }
     for (const CFolderListCache::Entry& entry : *entries) {
         if (IsLocationFolderName(location, entry.name)) {
-            GetLocDBList(dateFolder / entry.name, option, out);
+            GetLocDBList(dateFolder / entry.name, option, out, looks);
             break;
         }
     }
 }
 
 void GetDBListDateIt(const std::string& location, const DBPathList& storages, const t_get_db_files_option& option,
-                     const gr::date& first, const gr::date& last, DBPathList& out, CFolderListCache* cache)
+                     const gr::date& first, const gr::date& last, DBPathList& out, CFolderListCache* cache,
+                     CFileLooks* looks)
 {
+    // A date recorded on another storage only has no folder there: the root's kept listing tells so
+    // without a look at the path. A root that cannot be listed (or changed a moment ago) has its dates
+    // looked at. Each root is looked at once for the whole range.
+    std::vector<CFolderListCache::Names> names(storages.size());
+    for (size_t i = 0; cache && i < storages.size(); ++i) {
+        int error = 0;
+        names[i] = cache->SortedNames(storages[i].string(), error);
+    }
     for (gr::date d = first; d <= last; d += gr::days(1)) {
         const std::string name = DateText(d);
-        for (const fs::path& storage : storages) {
-            // A date recorded on another storage only has no folder here: the root's kept listing tells
-            // so without a look at the path. A root that cannot be listed has its dates looked at.
-            int error = 0;
-            if (cache && cache->Has(storage.string(), name, error) == 0)
+        for (size_t i = 0; i < storages.size(); ++i) {
+            if (names[i] && !std::binary_search(names[i]->begin(), names[i]->end(), name))
                 continue;
-            GetDBList(storage / name, location, option, out, cache);
+            GetDBList(storages[i] / name, location, option, out, cache, looks);
         }
     }
 }
 
 void GetDBListDirIt(const std::string& location, const DBPathList& storages, const t_get_db_files_option& option,
-                    const std::string& first, const std::string& last, DBPathList& out, CFolderListCache* cache)
+                    const std::string& first, const std::string& last, DBPathList& out, CFolderListCache* cache,
+                    CFileLooks* looks)
 {
     const bool lowerBound = first != szZercMinDate;
     const bool upperBound = last != szZercMinDate;
@@ -125,14 +160,14 @@ void GetDBListDirIt(const std::string& location, const DBPathList& storages, con
                 continue;
             if (!MatchDateFormat(name))
                 continue;
-            GetDBList(storage / name, location, option, out, cache);
+            GetDBList(storage / name, location, option, out, cache, looks);
         }
     }
 }
 
 ZRESULT GetDBList(const t_zerc_db_handle* handle, const TQUERNASO_WORKING_FN* table, const std::string& location,
                   const t_get_db_files_option& option, const std::string& first, const std::string& last,
-                  DBPathList& out, CReadConnectionPool* pool)
+                  DBPathList& out, CReadConnectionPool* pool, CFileLooks* looks)
 {
     if (!MatchDateFormat(first)) {
         ZERC_LOG_WARNING("GetDBList - Start date: %s doesn't match date format", first.c_str());
@@ -143,16 +178,18 @@ ZRESULT GetDBList(const t_zerc_db_handle* handle, const TQUERNASO_WORKING_FN* ta
         return ERR_INVALID_ARG;
     }
     DBPathList storages;
-    if (GetStorageList(handle, table, storages, pool) != ZERC_OK || storages.empty())
+    if (looks)
+        looks->Start();
+    if (GetStorageList(handle, table, storages, pool, looks) != ZERC_OK || storages.empty())
         return E_ZERC_NOT_FOUND;
     out.clear();
     gr::date firstDate, lastDate;
     ReadDateText(first, firstDate);
     ReadDateText(last, lastDate);
     if (first == szZercMinDate || last == szZercMinDate || (lastDate - firstDate).days() >= kDateWalkDays)
-        GetDBListDirIt(location, storages, option, first, last, out, handle->pFolderCache);
+        GetDBListDirIt(location, storages, option, first, last, out, handle->pFolderCache, looks);
     else
-        GetDBListDateIt(location, storages, option, firstDate, lastDate, out, handle->pFolderCache);
+        GetDBListDateIt(location, storages, option, firstDate, lastDate, out, handle->pFolderCache, looks);
     if (out.empty()) {
         ZERC_LOG_WARNING("GetDBList - no more DB for location: %s from: %s to %s", location.c_str(), first.c_str(),
                          last.c_str());
@@ -163,9 +200,10 @@ ZRESULT GetDBList(const t_zerc_db_handle* handle, const TQUERNASO_WORKING_FN* ta
 }
 
 ZRESULT GetDBList(const t_zerc_db_handle* handle, const TQUERNASO_WORKING_FN* table, const std::string& location,
-                  const t_get_db_files_option& option, DBPathList& out, CReadConnectionPool* pool)
+                  const t_get_db_files_option& option, DBPathList& out, CReadConnectionPool* pool,
+                  CFileLooks* looks)
 {
-    return GetDBList(handle, table, location, option, szZercMinDate, szZercMinDate, out, pool);
+    return GetDBList(handle, table, location, option, szZercMinDate, szZercMinDate, out, pool, looks);
 }
 
 ZRESULT GetDBList(const t_zerc_db_handle* handle, const TQUERNASO_WORKING_FN* table, const std::string& location,
@@ -201,8 +239,30 @@ ZRESULT GetLatestDateDBList(const t_zerc_db_handle* handle, const std::string& l
     return ZERC_OK;
 }
 
+namespace {
+
+// The file name's part before its last dot, as path::stem() gives it, read in place; false for the
+// names where stem() has rules of its own (none, ".", "..", a leading dot).
+bool StemInPlace(const fs::path& p, std::string_view& stem)
+{
+    const std::string& text = p.native();
+    const size_t slash = text.find_last_of('/');
+    const std::string_view name = slash == std::string::npos ? std::string_view(text)
+                                                             : std::string_view(text).substr(slash + 1);
+    if (name.empty() || name.front() == '.')
+        return false;
+    stem = name.substr(0, name.rfind('.'));
+    return true;
+}
+
+} // namespace
+
 bool DBDateCompareWithAscending(const fs::path& a, const fs::path& b)
 {
+    // A sort of a window's databases compares each name several times: no new strings for it.
+    std::string_view sa, sb;
+    if (StemInPlace(a, sa) && StemInPlace(b, sb))
+        return sa < sb;
     return a.stem().string() < b.stem().string();
 }
 

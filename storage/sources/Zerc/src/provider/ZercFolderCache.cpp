@@ -94,25 +94,33 @@ CFolderListCache::Listing CFolderListCache::List(const std::string& folder, int&
         }
         m_kept.erase(oldest);
     }
-    m_kept[folder] = Kept{identity, settled, listing, ++m_clock};
+    m_kept[folder] = Kept{identity, settled, listing, ++m_clock, nullptr};
     return listing;
 }
 
 int CFolderListCache::Has(const std::string& folder, const std::string& name, int& error)
 {
+    const Names sorted = SortedNames(folder, error);
+    if (!sorted)
+        return -1;
+    return std::binary_search(sorted->begin(), sorted->end(), name) ? 1 : 0;
+}
+
+CFolderListCache::Names CFolderListCache::SortedNames(const std::string& folder, int& error)
+{
     // Only a listing that is kept (its folder settled) answers: a folder changed a moment ago would be
     // read in full for every name asked, which costs more than looking at the name's own path.
     FileIdentity identity;
     if (!ReadFileIdentity(folder, identity, true, &error))
-        return -1;
+        return nullptr;
     const int64_t settleNs = int64_t(m_settle.count()) * 1000000;
     const int64_t now = NowNs();
     if (m_capacity == 0 || now - identity.modifiedNs <= settleNs || now - identity.changedNs <= settleNs)
-        return -1;
-    std::shared_ptr<const std::vector<std::string>> sorted;
+        return nullptr;
+    Names sorted;
     for (int attempt = 0; attempt < 2 && !sorted; ++attempt) {
         if (attempt == 1 && !List(folder, error))
-            return -1;
+            return nullptr;
         std::lock_guard<std::mutex> lock(m_lock);
         auto it = m_kept.find(folder);
         if (it == m_kept.end() || !it->second.settled || !(it->second.identity == identity))
@@ -128,9 +136,7 @@ int CFolderListCache::Has(const std::string& folder, const std::string& name, in
         it->second.used = ++m_clock;
         sorted = it->second.sorted;
     }
-    if (!sorted)
-        return -1;
-    return std::binary_search(sorted->begin(), sorted->end(), name) ? 1 : 0;
+    return sorted;
 }
 
 uint64_t CFolderListCache::Reads() const

@@ -43,6 +43,10 @@ public:
     // the folder could not be listed (`error` tells why) or changed within the settle time (a listing
     // that would not be kept is not read for it). A kept listing answers by a sorted copy of its names.
     int Has(const std::string& folder, const std::string& name, int& error);
+    // The kept listing's names, sorted, for asking Has's question of many names after one look at the
+    // folder; NULL where Has answers -1.
+    using Names = std::shared_ptr<const std::vector<std::string>>;
+    Names SortedNames(const std::string& folder, int& error);
 
     // Listings read from the folders so far (the benchmark's account of the work).
     uint64_t Reads() const;
@@ -53,7 +57,7 @@ private:
         bool settled; // the times were older than the settle time when the listing was read
         Listing listing;
         uint64_t used;
-        std::shared_ptr<const std::vector<std::string>> sorted; // the names, made on the first Has
+        Names sorted; // the names, made on the first Has
     };
 
     const size_t m_capacity;

@@ -158,8 +158,9 @@ ZRESULT CStorageIdPathMap::GetIdByPath(const fs::path& given, uint32_t& id)
     // Across queries, the ids are kept against storages.db's identity (read before the rows are).
     const std::string storagesDB = GetZercDBPath(m_handle, szStoragesDBName).string();
     FileIdentity identity;
-    const bool identified = m_handle->pReadPool && m_handle->pStorageCache && !m_tableRead &&
-                            ReadFileIdentity(storagesDB, identity);
+    const bool identified =
+        m_handle->pReadPool && m_handle->pStorageCache && !m_tableRead &&
+        ((m_looks && m_looks->Find(storagesDB, identity)) || ReadFileIdentity(storagesDB, identity));
     if (identified && m_handle->pStorageCache->Ids(identity, m_table))
         m_tableRead = true;
     if (m_tableRead) {

@@ -20,6 +20,10 @@ struct t_zerc_db_handle;
 
 namespace KRVN { namespace SDK { namespace Zerc {
 
+namespace Utility {
+class CFileLooks;
+}
+
 uint64_t ComposeQWORDIntervalID(uint32_t storageID, uint32_t dayCount, uint32_t serial);
 // Always stores the three fields (storage id masked to 10 bits); a serial or day count of 0 gives
 // 0x80431907 with a warning.
@@ -42,12 +46,15 @@ public:
     ZRESULT DecomposeIntervalID(const std::string& location, uint64_t id, boost::filesystem::path& dayDB,
                                 uint32_t& serial);
     size_t Count() const { return m_byId.size(); }
+    // Looks at files taken a moment ago (storages.db's among them) that the map may use instead of its own.
+    void UseLooks(const Utility::CFileLooks* looks) { m_looks = looks; }
 
 private:
     void Remember(uint32_t id, const boost::filesystem::path& path);
     bool ReadStorageIds(void* connection);
 
     const t_zerc_db_handle* m_handle;
+    const Utility::CFileLooks* m_looks = nullptr;
     std::map<uint32_t, boost::filesystem::path> m_byId;
     std::map<boost::filesystem::path, uint32_t> m_byPath;
     bool m_tableRead = false;                 // storages.db's ids were read once (m_table)

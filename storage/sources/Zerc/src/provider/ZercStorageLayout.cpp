@@ -2,6 +2,7 @@
 #include "ZercStorageLayout.h"
 
 #include "ZercDBHandle.h"
+#include "ZercDBList.h"
 #include "ZercDBModule.h"
 #include "ZercDBSchema.h"
 #include "ZercDayDB.h"
@@ -93,7 +94,7 @@ bool ReadStoragePaths(const TQUERNASO_WORKING_FN* table, void* stmt, const char*
 } // namespace
 
 ZRESULT GetStorageList(const t_zerc_db_handle* handle, const TQUERNASO_WORKING_FN* table, std::vector<fs::path>& out,
-                       CReadConnectionPool* pool)
+                       CReadConnectionPool* pool, CFileLooks* looks)
 {
     out.clear();
     if (!handle || !table)
@@ -112,6 +113,8 @@ ZRESULT GetStorageList(const t_zerc_db_handle* handle, const TQUERNASO_WORKING_F
     bool read = false;
     FileIdentity existing;
     if (pool && ReadFileIdentity(dbPath.string(), existing)) {
+        if (looks)
+            looks->Add(dbPath.string(), existing);
         // Unchanged since the roots were last read: no statement at all. Each query asks, so this is
         // what a query over a few dates mostly pays for the list.
         CStorageListCache* cache = handle->pStorageCache;

@@ -47,8 +47,11 @@ bool IsExistingFolder(const boost::filesystem::path& path);
 // The readable storage roots: the single-storage path of the handle alone when it has one, else the
 // distinct paths of storages.db whose `disable` is not 1 (of the handle's recording group when that is
 // not 0), in the database's order. `out` is emptied first. 0x80431905 when nothing is found. With a pool,
-// an existing storages.db is read through the pool's kept connection.
+// an existing storages.db is read through the pool's kept connection, and with `looks` the look at its
+// file is added to them.
+class CFileLooks;
 ZRESULT GetStorageList(const t_zerc_db_handle* handle, const TQUERNASO_WORKING_FN* table,
-                       std::vector<boost::filesystem::path>& out, CReadConnectionPool* pool = nullptr);
+                       std::vector<boost::filesystem::path>& out, CReadConnectionPool* pool = nullptr,
+                       CFileLooks* looks = nullptr);
 
 }}}} // namespace KRVN::SDK::Zerc::Utility

@@ -102,25 +102,33 @@ struct SpanWindow {
 
 constexpr uint32_t kLearningWindowSec = 8 * 86400;
 
+constexpr size_t kRowsAtOnce = 32;
+
 // Reads the rows of one text per database (index or seconds form, today or other days), through the
 // pool's kept connections when there is a pool. A database that cannot be opened or whose statement fails
 // gives no rows and a warning; the others still count. With `window`, a database other than today's
 // whose unchanged file is known to hold no interval reaching into the window is not read at all, and the
-// reach of each database read is learnt for the next query.
+// reach of each database read is learnt for the next query. With `looks`, a database that the listing
+// looked at a moment ago is passed over by that look, without a second one.
 void ReadIntervals(const TQUERNASO_WORKING_FN* table, Utility::CReadConnectionPool* pool,
                    const std::vector<fs::path>& databases, const IntervalTexts& texts, bool withTexts,
                    std::vector<tZercQueryFullTimeIntervalInfo>& rows, uint64_t* opens,
-                   const SpanWindow* window = nullptr)
+                   const SpanWindow* window = nullptr, const Utility::CFileLooks* looks = nullptr)
 {
     for (const fs::path& database : databases) {
         const std::string path = database.string();
         const bool today = Utility::IsToday(database.stem().string());
         Utility::FileIdentity identity;
         const bool spanned = pool && window && window->spans && !today;
-        const bool identified = spanned && Utility::ReadFileIdentity(path, identity);
+        const bool looked = spanned && looks && looks->Find(path, identity);
+        bool identified = looked || (spanned && Utility::ReadFileIdentity(path, identity));
         if (identified &&
             window->spans->Outside(path, identity, window->camera, window->local, window->startSec, window->endSec))
             continue;
+        // A database to be read is looked at now: a kept connection must not serve a file recycled or
+        // replaced since the listing, however short ago.
+        if (looked)
+            identified = Utility::ReadFileIdentity(path, identity);
         Utility::CReadLease keeper = spanned ? pool->Acquire(path, identified, identity)
                                              : Utility::CReadConnectionPool::Lease(pool, table, path);
         void* stmt = keeper.GetStatement();
@@ -292,9 +300,12 @@ ZRESULT CIntervalWalk::Init(const TZERC_OPER_BOUNDARY* window)
     if (m_window.tEnd.dwSec == 0)
         m_window.tEnd.dwSec = ZERC_OPEN_END_SEC;
     const TQUERNASO_WORKING_FN* table = &m_database->tDBFunctions;
+    // The ids of the rows' storages come from storages.db, which the listing looks at first.
+    m_ids.UseLooks(&m_looks);
     ZRESULT sc;
     if (m_allDates) {
-        sc = Utility::GetDBList(m_database, table, m_location, kListOption, m_databases, m_database->pReadPool);
+        sc = Utility::GetDBList(m_database, table, m_location, kListOption, m_databases, m_database->pReadPool,
+                                &m_looks);
     } else {
         std::string first, last;
         Utility::WindowDateRange(m_window.tStart.dwSec, m_window.tEnd.dwSec, m_window.bLocalTime != 0, first, last);
@@ -302,7 +313,7 @@ ZRESULT CIntervalWalk::Init(const TZERC_OPER_BOUNDARY* window)
         if (last < today || today < first)
             m_todayPending = false;
         sc = Utility::GetDBList(m_database, table, m_location, kListOption, first, last, m_databases,
-                                m_database->pReadPool);
+                                m_database->pReadPool, &m_looks);
     }
     if (sc != ZERC_OK) {
         ZERC_LOG_WARNING("CZercQueryTimeInterval::Init - GetDBList failed: %x", unsigned(sc));
@@ -356,13 +367,16 @@ ZRESULT CIntervalWalk::GetInterval()
         if (sc != ZERC_OK)
             continue;
         m_rows.clear();
+        // Room for a short window's rows at once: grown one by one, the rows (each with its texts) would
+        // be moved to new memory several times a query.
+        m_rows.reserve(kRowsAtOnce);
         m_rowCursor = 0;
         const IntervalTexts& texts = Texts();
         const uint32_t startSec = m_window.tStart.dwSec, endSec = m_window.tEnd.dwSec;
         const SpanWindow window{m_database->pDaySpans, m_window.bCameraTime != 0, m_window.bLocalTime != 0, startSec,
                                 endSec, endSec >= startSec && endSec - startSec < kLearningWindowSec};
         ReadIntervals(&m_database->tDBFunctions, m_database->pReadPool, group, texts, m_withTexts, m_rows,
-                      &m_opens, &window);
+                      &m_opens, &window, &m_looks);
         if (m_rows.empty()) {
             if (m_todayPolled) {
                 m_todayPending = false;

@@ -196,6 +196,58 @@ TEST_F(DBList, ListsFollowFoldersAddedRemovedAndRenamed)
 
 // A kept listing answers only while its folder is unchanged and settled; every change between two calls
 // is seen, whether the listing was kept or read again.
+TEST(DBListOrder, DatesCompareAsTheFileNamesStemsDo)
+{
+    const char* const paths[] = {
+        "/r/2024-03-02/Cam1/2024-03-02.db", "/r/2024-03-01/Cam1/2024-03-01.protected", "rel/2024-03-01.db",
+        "2024-03-01", "/r/2024-03-01.tar.gz", "/r/.db", "/r/dir/", "/r/..", "/r/.", "", "/", "a.b.c", "a.b",
+    };
+    for (const char* a : paths) {
+        for (const char* b : paths) {
+            const bool byStem = fs::path(a).stem().string() < fs::path(b).stem().string();
+            EXPECT_EQ(DBDateCompareWithAscending(a, b), byStem) << a << " / " << b;
+            EXPECT_EQ(DBDateCompareWithDescending(b, a), byStem) << a << " / " << b;
+        }
+    }
+}
+
+TEST_F(DBList, FileLooksHoldWhatTheListingSawForAShortWhile)
+{
+    const fs::path db1 = file(a, "2024-03-01", "Cam1"), db2 = file(b, "2024-03-02", "Cam1");
+    const fs::path other = file(a, "2024-03-02", "Cam2");
+    // Trusted for longer than any stall of a busy machine between the listing and the checks; the
+    // while's end is tried with a short trust.
+    CFileLooks looks(std::chrono::hours(1)), brief(std::chrono::milliseconds(20));
+    DBPathList out;
+    ASSERT_EQ(GetDBList(handle, &handle->tDBFunctions, "Cam1", kDBOnly, "2024-03-01", "2024-03-03", out,
+                        handle->pReadPool, &looks),
+              ZERC_OK);
+    ASSERT_EQ(out.size(), 2u);
+    const std::string storages = storagesDB();
+    // The files found, and storages.db read for the roots, each with the identity the pool compares.
+    for (const std::string path : {db1.string(), db2.string(), storages}) {
+        FileIdentity seen, now;
+        ASSERT_TRUE(looks.Find(path, seen)) << path;
+        ASSERT_TRUE(ReadFileIdentity(path, now));
+        EXPECT_TRUE(seen == now) << path;
+    }
+    FileIdentity unused;
+    EXPECT_FALSE(looks.Find(other.string(), unused)) << "not listed: another location";
+    EXPECT_FALSE(looks.Find((a / "2024-03-02").string(), unused)) << "folders are not among them";
+    // Past the trusted while, nothing is answered.
+    ASSERT_EQ(GetDBList(handle, &handle->tDBFunctions, "Cam1", kDBOnly, "2024-03-01", "2024-03-03", out,
+                        handle->pReadPool, &brief),
+              ZERC_OK);
+    std::this_thread::sleep_for(std::chrono::milliseconds(40));
+    EXPECT_FALSE(brief.Find(db1.string(), unused));
+    // A new listing starts afresh.
+    ASSERT_EQ(GetDBList(handle, &handle->tDBFunctions, "Cam1", kDBOnly, "2024-03-02", "2024-03-02", out,
+                        handle->pReadPool, &looks),
+              ZERC_OK);
+    EXPECT_FALSE(looks.Find(db1.string(), unused)) << "not listed this time";
+    EXPECT_TRUE(looks.Find(db2.string(), unused));
+}
+
 TEST(FolderCache, ListingsFollowEveryChangeOfTheirFolder)
 {
     TempDir dir;

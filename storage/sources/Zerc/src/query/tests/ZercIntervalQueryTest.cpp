@@ -532,6 +532,41 @@ TEST_F(Intervals, DatabasesPassedOverByTheirSpanGiveTheSameRowsOnEveryClock)
     EXPECT_EQ(expected[9], std::vector<uint32_t>{Sec(2024, 2, 27, 3)});
 }
 
+TEST_F(Intervals, AQueryWhoseCallerPausesReadsLaterDatesAsTheyAreThen)
+{
+    delete handle->pDaySpans;
+    handle->pDaySpans = new Utility::CDaySpanCache(64, kShortSettle);
+    Settle();
+    // 03-01's morning: the databases of 03-02 hold nothing of it and, once their spans are kept, are
+    // passed over.
+    const TZERC_OPER_BOUNDARY w = Window(Sec(2024, 3, 1, 9), Sec(2024, 3, 1, 12));
+    ASSERT_EQ(ReadAndStarts(loc, w).second, std::vector<uint32_t>{Sec(2024, 3, 1, 10)});
+    const uint64_t read = ReadAndStarts(loc, w).first;
+
+    void* h = nullptr;
+    ASSERT_EQ(Zerc_GetTimeIntervalFirst(loc, &w, &h), ZERC_OK);
+    TZERC_LOC_TIMEINTERVAL_TZDS r{};
+    r.wSize = ZERC_SIZE_TIMEINTERVAL_RESULT;
+    ASSERT_EQ(Zerc_GetTimeIntervalNext(h, &r), ZERC_OK);
+    std::vector<uint32_t> got{r.tStartRecord.dwSec};
+    // While the caller holds the first row, 03-02 on s2 is rebuilt with an interval that reaches back
+    // into the window.
+    const fs::path fresh = fs::path(dir.path()) / "fresh" / "2024-03-02.db";
+    fs::create_directories(fresh.parent_path());
+    ASSERT_EQ(Utility::CreateSQLiteDB(handle, fresh), 0);
+    InsertInterval(fresh, {Sec(2024, 3, 1, 11, 30), Sec(2024, 3, 2, 1)});
+    fs::rename(fresh, d2b);
+    // Longer than the listing's looks at the files are trusted: the later date is judged as it is now,
+    // not by the span of the file the listing saw.
+    std::this_thread::sleep_for(Utility::CFileLooks::kTrust + std::chrono::milliseconds(100));
+    for (r.wSize = ZERC_SIZE_TIMEINTERVAL_RESULT; Zerc_GetTimeIntervalNext(h, &r) == ZERC_OK;
+         r.wSize = ZERC_SIZE_TIMEINTERVAL_RESULT)
+        got.push_back(r.tStartRecord.dwSec);
+    EXPECT_EQ(static_cast<CTimeIntervalRetriever*>(h)->Walk().Opens(), read + 1);
+    EXPECT_EQ(Zerc_GetTimeIntervalClose(&h), 0);
+    EXPECT_EQ(got, (std::vector<uint32_t>{Sec(2024, 3, 1, 10), Sec(2024, 3, 1, 11, 30)}));
+}
+
 TEST_F(Intervals, ADatabasePassedOverIsReadAgainOnceItChanges)
 {
     delete handle->pDaySpans;
