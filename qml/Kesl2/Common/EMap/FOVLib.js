@@ -17,6 +17,28 @@ function shapeOf(fovType) {
     return shapes[fovType] || null
 }
 
+// widgetType -> the fov_type values that give that kind of item a field of view
+var typesOf = {
+    CameraDragItem: [1, 2],
+    RegionDragItem: [3]
+}
+
+// The field of view a record's props give an item of that kind at (x, y): {x, y, fovType, distance,
+// angle, rotationAngle}, or null when it has none. What the item makes and what the map's layer
+// draws before the item is made, so that both give the same shape.
+function fieldOf(widgetType, props, x, y) {
+    var types = typesOf[widgetType] || []
+    if (!props || types.indexOf(props.fov_type) < 0 || !shapeOf(props.fov_type))
+        return null
+    return {
+        x: x, y: y, fovType: props.fov_type,
+        distance: clampDistance(props.fov_type, props.fov_distance),
+        angle: typeof props.fov_angle === "number" ? clampAngle(props.fov_angle) : 45,
+        // only a sector points somewhere
+        rotationAngle: props.fov_type === 1 && typeof props.fov_rotation === "number" ? props.fov_rotation : 0
+    }
+}
+
 function clampAngle(a) {
     return Math.max(minAngle, Math.min(maxAngle, a))
 }
