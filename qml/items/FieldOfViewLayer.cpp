@@ -205,21 +205,16 @@ void FieldOfViewLayer::slotTaken(FieldOfView *shape)
     reshaped();
 }
 
-void FieldOfViewLayer::setPlannedShapes(const QVariantList &shapes)
+void FieldOfViewLayer::setPlannedShapes(const QVector<qreal> &shapes)
 {
+    const int count = shapes.size() / 6;
     m_plans.clear();
-    m_plans.reserve(shapes.size());
-    for (const QVariant &v : shapes) {
-        const QVariantMap m = v.toMap();
-        if (m.isEmpty()) {
-            m_plans.append(QVector<QPointF>());
-            continue;
-        }
-        m_plans.append(FieldOfView::outlineOf(m.value(QStringLiteral("fovType")).toInt(),
-                                              QPointF(m.value(QStringLiteral("x")).toReal(), m.value(QStringLiteral("y")).toReal()),
-                                              m.value(QStringLiteral("distance")).toReal(),
-                                              m.value(QStringLiteral("angle")).toReal(),
-                                              m.value(QStringLiteral("rotationAngle")).toReal()));
+    m_plans.reserve(count);
+    for (int i = 0; i < count; ++i) {
+        const qreal *n = shapes.constData() + 6 * i;
+        const qreal type = n[0];
+        m_plans.append(std::isfinite(type) && std::abs(type) < 1000 ? FieldOfView::outlineOf(int(type), QPointF(n[1], n[2]), n[3], n[4], n[5])
+                                           : QVector<QPointF>());
     }
     for (FieldOfView *s : qAsConst(m_shapes))
         if (s->slot() >= 0 && s->slot() < m_plans.size())

@@ -115,10 +115,10 @@ public:
     // Whether the layer takes a press there: only inside a shape.
     bool contains(const QPointF &point) const override;
 
-    // The shapes to draw until fields of view take their slots: a list of maps with x, y, fovType,
-    // distance, angle and rotationAngle (anything else in the list: an empty slot). Replaces the
-    // plans given before, taken slots included.
-    Q_INVOKABLE void setPlannedShapes(const QVariantList &shapes);
+    // The shapes to draw until fields of view take their slots: six numbers per slot, fovType, x, y,
+    // distance, angle and rotationAngle (a type without a shape leaves the slot empty; numbers left
+    // over are ignored). Replaces the plans given before, taken slots included.
+    Q_INVOKABLE void setPlannedShapes(const QVector<qreal> &shapes);
     // Leaves a slot empty from now on (its field of view will not come).
     Q_INVOKABLE void dropPlannedShape(int slot);
 

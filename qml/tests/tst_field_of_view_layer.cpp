@@ -103,10 +103,17 @@ void TestFieldOfViewLayer::destroyedShapesLeave()
 
 namespace {
 
-QVariantMap plan(int type, QPointF at, qreal distance, qreal angle, qreal rotation)
+QVector<qreal> plans(std::initializer_list<QVector<qreal>> each)
 {
-    return {{"fovType", type}, {"x", at.x()}, {"y", at.y()}, {"distance", distance}, {"angle", angle},
-            {"rotationAngle", rotation}};
+    QVector<qreal> all;
+    for (const QVector<qreal> &p : each)
+        all += p;
+    return all;
+}
+
+QVector<qreal> plan(int type, QPointF at, qreal distance, qreal angle, qreal rotation)
+{
+    return {qreal(type), at.x(), at.y(), distance, angle, rotation};
 }
 
 QVector<QPointF> outline(int type, QPointF at, qreal distance, qreal angle = 60, qreal rotation = 0)
@@ -124,7 +131,9 @@ void TestFieldOfViewLayer::plansDrawUntilTaken()
     FieldOfViewLayer layer;
     const QPointF a(100, 100), b(300, 100), c(500, 100), d(700, 100);
     FieldOfView *loose = addShape(layer, 3, d, 40, 0, 0);
-    layer.setPlannedShapes({plan(1, a, 50, 60, 30), QVariant(), plan(2, b, 80, 0, 0), plan(2, c, 20, 0, 0)});
+    // the second slot has no shape; the numbers after the last whole slot are ignored
+    layer.setPlannedShapes(plans({plan(1, a, 50, 60, 30), plan(0, a, 50, 0, 0), plan(2, b, 80, 0, 0),
+                                  plan(2, c, 20, 0, 0), {3, 1, 1}}));
     QCOMPARE(layer.drawnOutlines(), (Outlines{outline(1, a, 50, 60, 30), outline(2, b, 80), outline(2, c, 20),
                                               outline(3, d, 40)}));
     // a plan is not hit: no item stands for it yet
@@ -146,7 +155,7 @@ void TestFieldOfViewLayer::plansDrawUntilTaken()
 
     // new plans: a slot held by a field of view draws the field of view
     first->setSlot(-1);
-    layer.setPlannedShapes({plan(2, b, 80, 0, 0), plan(2, c, 20, 0, 0)});
+    layer.setPlannedShapes(plans({plan(2, b, 80, 0, 0), plan(2, c, 20, 0, 0)}));
     loose->setSlot(1);
     QCOMPARE(layer.drawnOutlines(), (Outlines{outline(2, b, 80), outline(3, d, 40), outline(1, a, 50, 60, 30)}));
     layer.setPlannedShapes({});

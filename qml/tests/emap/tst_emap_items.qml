@@ -282,8 +282,8 @@ TestCase {
 
     // A large map's fields of view are drawn from the start, those of items not made yet included,
     // and panning over the whole picture (making items, hiding those far out) leaves what the layer
-    // draws as it was: cameras with sectors and circles, a camera with a link's type (none), links
-    // with squares, in a 6 x 6 grid.
+    // draws as it was: cameras with sectors and circles (some with the default distance, angle and
+    // rotation), a camera with a link's type (none), links with squares, in a 6 x 6 grid.
     function test_a_large_map_draws_every_field_of_view_from_the_start() {
         var m = canvas(overview)
         m.map.eagerLimit = 10
@@ -296,10 +296,12 @@ TestCase {
                     items.push({ widgetType: "RegionDragItem", originalX: x, originalY: y,
                                  props: { mapID: "/L_" + k, fov_type: 3, fov_distance: 35 } })
                 } else {
+                    // every eighth one takes the defaults
                     var type = k === 4 ? 3 : k % 2 + 1
-                    items.push({ widgetType: "CameraDragItem", originalX: x, originalY: y,
-                                 props: { nodeID: "C_1", fov_type: type, fov_distance: 40 + k, fov_angle: 20 + k,
-                                          fov_rotation: k * 25 } })
+                    var props = k % 8 === 0 ? { nodeID: "C_1", fov_type: type }
+                                            : { nodeID: "C_1", fov_type: type, fov_distance: 40 + k, fov_angle: 20 + k,
+                                                fov_rotation: k * 25 }
+                    items.push({ widgetType: "CameraDragItem", originalX: x, originalY: y, props: props })
                 }
                 if (k !== 4)
                     ++fields

@@ -123,14 +123,17 @@ Image {
     // in document order: making an item, or hiding one far out of view, then leaves the layer's
     // triangles as they were (see FieldOfViewLayer). Each field of view made takes its entry's slot.
     function planFields() {
-        var plans = []
-        for (var i = 0; i < entries.length; ++i) {
-            var e = entries[i]
+        var list = entries, plans = []
+        for (var i = 0; i < list.length; ++i) {
+            var e = list[i]
             e.slot = i
             var f = e.widget ? e.widget.flatItem : null
             if (f)
                 f.slot = i
-            plans.push(e.widget || e.failed ? null : FOVLib.fieldOf(e.record.widgetType, e.props, e.anchor.x, e.anchor.y))
+            if (e.widget || e.failed)
+                plans.push(0, 0, 0, 0, 0, 0)
+            else
+                FOVLib.planField(plans, e.record.widgetType, e.props, e.anchor.x, e.anchor.y)
         }
         layer.setPlannedShapes(plans)
     }
