@@ -6,6 +6,7 @@
 #include "ShapeGeometry.h"
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 // ---- FieldOfView
 
@@ -43,14 +44,35 @@ void FieldOfView::setRotationAngle(qreal angle)
     emit rotationAngleChanged();
 }
 
+void FieldOfView::setSlot(int slot)
+{
+    if (slot == m_slot)
+        return;
+    m_slot = slot;
+    emit slotChanged();
+}
+
+void FieldOfView::setCulled(bool culled)
+{
+    if (culled == m_culled)
+        return;
+    m_culled = culled;
+    emit culledChanged();
+}
+
 QVector<QPointF> FieldOfView::outline() const
 {
-    const qreal d = std::isfinite(m_distance) ? std::max<qreal>(0, m_distance) : 0;
+    return outlineOf(m_type, position(), m_distance, m_angle, m_rotation);
+}
+
+QVector<QPointF> FieldOfView::outlineOf(int type, QPointF at, qreal distance, qreal angle, qreal rotation)
+{
+    const qreal d = std::isfinite(distance) ? std::max<qreal>(0, distance) : 0;
     QVector<QPointF> corners;
-    switch (m_type) {
+    switch (type) {
     case Sector: {
         // a span of 180 degrees or more would have no far edge
-        const qreal half = d * std::tan(qDegreesToRadians(std::clamp<qreal>(m_angle, 0, 179)) / 2);
+        const qreal half = d * std::tan(qDegreesToRadians(std::clamp<qreal>(std::isfinite(angle) ? angle : 0, 0, 179)) / 2);
         corners = {{0, 0}, {d, -half}, {d, half}};
         break;
     }
@@ -70,10 +92,10 @@ QVector<QPointF> FieldOfView::outline() const
     default:
         return {};
     }
-    const qreal r = qDegreesToRadians(std::isfinite(m_rotation) ? m_rotation : 0);
+    const qreal r = qDegreesToRadians(std::isfinite(rotation) ? rotation : 0);
     const qreal c = std::cos(r), s = std::sin(r);
     for (QPointF &p : corners)
-        p = QPointF(x() + p.x() * c - p.y() * s, y() + p.x() * s + p.y() * c);
+        p = QPointF(at.x() + p.x() * c - p.y() * s, at.y() + p.x() * s + p.y() * c);
     return corners;
 }
 
@@ -156,9 +178,11 @@ void FieldOfViewLayer::itemChange(ItemChange change, const ItemChangeData &value
             for (auto signal : {&QQuickItem::xChanged, &QQuickItem::yChanged, &QQuickItem::visibleChanged})
                 connect(s, signal, this, &FieldOfViewLayer::reshaped);
             for (auto signal : {&FieldOfView::fovTypeChanged, &FieldOfView::distanceChanged,
-                                &FieldOfView::angleChanged, &FieldOfView::rotationAngleChanged})
+                                &FieldOfView::angleChanged, &FieldOfView::rotationAngleChanged,
+                                &FieldOfView::culledChanged})
                 connect(s, signal, this, &FieldOfViewLayer::reshaped);
-            reshaped();
+            connect(s, &FieldOfView::slotChanged, this, [this, s] { slotTaken(s); });
+            slotTaken(s);
         }
     } else if (change == ItemChildRemovedChange) {
         // compared as items only: a child being destroyed is no longer a FieldOfView
@@ -170,6 +194,86 @@ void FieldOfViewLayer::itemChange(ItemChange change, const ItemChangeData &value
         }
     }
     QQuickItem::itemChange(change, value);
+}
+
+void FieldOfViewLayer::slotTaken(FieldOfView *shape)
+{
+    // the field of view draws in the slot from now on; should it go, the plan does not come back
+    const int slot = shape->slot();
+    if (slot >= 0 && slot < m_plans.size())
+        m_plans[slot].clear();
+    reshaped();
+}
+
+void FieldOfViewLayer::setPlannedShapes(const QVector<qreal> &shapes)
+{
+    const int count = shapes.size() / 6;
+    m_plans.clear();
+    m_plans.reserve(count);
+    for (int i = 0; i < count; ++i) {
+        const qreal *n = shapes.constData() + 6 * i;
+        const qreal type = n[0];
+        m_plans.append(std::isfinite(type) && std::abs(type) < 1000 ? FieldOfView::outlineOf(int(type), QPointF(n[1], n[2]), n[3], n[4], n[5])
+                                           : QVector<QPointF>());
+    }
+    for (FieldOfView *s : qAsConst(m_shapes))
+        if (s->slot() >= 0 && s->slot() < m_plans.size())
+            m_plans[s->slot()].clear();
+    reshaped();
+}
+
+void FieldOfViewLayer::dropPlannedShape(int slot)
+{
+    if (slot < 0 || slot >= m_plans.size() || m_plans[slot].isEmpty())
+        return;
+    m_plans[slot].clear();
+    reshaped();
+}
+
+QVector<QVector<QPointF>> FieldOfViewLayer::drawnOutlines() const
+{
+    // a field of view hidden as out of sight still draws: the geometry stays as it was
+    const auto drawn = [](const FieldOfView *s) { return s->isVisible() || s->culled(); };
+    QVector<const FieldOfView *> bySlot(m_plans.size(), nullptr);
+    QVector<const FieldOfView *> rest;
+    for (const FieldOfView *s : m_shapes) {
+        const int slot = s->slot();
+        if (slot >= 0 && slot < bySlot.size() && !bySlot[slot])
+            bySlot[slot] = s;
+        else
+            rest.append(s);
+    }
+    QVector<QVector<QPointF>> out;
+    out.reserve(m_plans.size() + rest.size());
+    const auto add = [&out](QVector<QPointF> corners) {
+        if (corners.size() >= 3)
+            out.append(std::move(corners));
+    };
+    for (int i = 0; i < m_plans.size(); ++i) {
+        if (bySlot[i]) {
+            if (drawn(bySlot[i]))
+                add(bySlot[i]->outline());
+        } else {
+            add(m_plans[i]);
+        }
+    }
+    for (const FieldOfView *s : qAsConst(rest))
+        if (drawn(s))
+            add(s->outline());
+    return out;
+}
+
+QVariantList FieldOfViewLayer::drawnShapes() const
+{
+    QVariantList shapes;
+    for (const QVector<QPointF> &corners : drawnOutlines()) {
+        QVariantList numbers;
+        numbers.reserve(corners.size() * 2);
+        for (const QPointF &p : corners)
+            numbers << p.x() << p.y();
+        shapes.append(QVariant(numbers));
+    }
+    return shapes;
 }
 
 FieldOfView *FieldOfViewLayer::shapeAt(const QPointF &point) const
@@ -205,12 +309,7 @@ QSGNode *FieldOfViewLayer::updatePaintNode(QSGNode *old, UpdatePaintNodeData *)
     shapegeometry::Vertices vertices;
     QVector<shapegeometry::PaintedShape> paths;
     const QPen pen = m_stroke.alpha() > 0 && m_strokeWidth > 0 ? QPen(m_stroke, m_strokeWidth) : QPen(Qt::NoPen);
-    for (FieldOfView *s : qAsConst(m_shapes)) {
-        if (!s->isVisible())
-            continue;
-        const QVector<QPointF> corners = s->outline();
-        if (corners.size() < 3)
-            continue;
+    for (const QVector<QPointF> &corners : drawnOutlines()) {
         if (painted) {
             QPainterPath path;
             path.addPolygon(QPolygonF(corners));
@@ -221,5 +320,16 @@ QSGNode *FieldOfViewLayer::updatePaintNode(QSGNode *old, UpdatePaintNodeData *)
             shapegeometry::appendOutline(vertices, corners, m_stroke, m_strokeWidth);
         }
     }
-    return painted ? shapegeometry::paintedNode(old, window(), paths) : shapegeometry::trianglesNode(old, vertices);
+    if (painted)
+        return shapegeometry::paintedNode(old, window(), paths);
+    // the same triangles again (a plan taken by its own field of view, a shape hidden as out of
+    // sight): the node stays as it is, and the renderer rebuilds nothing
+    if (old && vertices.size() == m_uploaded.size()
+        && std::equal(vertices.cbegin(), vertices.cend(), m_uploaded.cbegin(),
+                      [](const QSGGeometry::ColoredPoint2D &a, const QSGGeometry::ColoredPoint2D &b) {
+                          return std::memcmp(&a, &b, sizeof a) == 0;
+                      }))
+        return old;
+    m_uploaded = vertices;
+    return shapegeometry::trianglesNode(old, vertices);
 }

@@ -15,13 +15,24 @@
 // under the layer. With the software scene graph (which draws no geometry) it paints the same shapes
 // with the window's painter.
 //
-// Cost: a change to any field of view (moved, hidden, reshaped) makes the next frame rebuild the
-// whole geometry, one pass over the children (a sector is 21 vertices, a circle some hundreds); a
-// frame with no change uploads nothing. A press walks the children once.
+// A map of many cameras makes its field-of-view items only as the view comes near them, and hides
+// those far out of view; yet the layer's geometry should not change while the view pans: its fill is
+// translucent, and a changed translucent geometry has the renderer rebuild every batch it overlaps,
+// which makes that frame several times slower than the others. So the layer can be given the shapes
+// to come (setPlannedShapes, one per slot, in drawing order), drawn in their slot until a field of
+// view takes the slot (`slot`), and a field of view hidden only because it lies out of sight
+// (`culled`) is drawn all the same (its triangles fall outside the window). A plan made from the same
+// values as the field of view that takes its slot gives the same triangles.
+//
+// Cost: a change to any field of view (moved, hidden, reshaped) makes the next frame go over the
+// shapes again (a sector is 21 vertices, a circle some hundreds); the geometry is uploaded only when
+// its triangles differ from the last ones. A press walks the children once.
 #include <QColor>
 #include <QPointF>
 #include <QQuickItem>
 #include <QVector>
+
+#include "ShapeGeometry.h"
 
 class FieldOfView : public QQuickItem
 {
@@ -30,6 +41,10 @@ class FieldOfView : public QQuickItem
     Q_PROPERTY(qreal distance READ distance WRITE setDistance NOTIFY distanceChanged)
     Q_PROPERTY(qreal angle READ angle WRITE setAngle NOTIFY angleChanged)
     Q_PROPERTY(qreal rotationAngle READ rotationAngle WRITE setRotationAngle NOTIFY rotationAngleChanged)
+    // the layer's plan this field of view stands for (-1: none; drawn after every plan)
+    Q_PROPERTY(int slot READ slot WRITE setSlot NOTIFY slotChanged)
+    // hidden only as out of sight: the layer still draws it (see the layer)
+    Q_PROPERTY(bool culled READ culled WRITE setCulled NOTIFY culledChanged)
 
 public:
     // what the map documents call fov_type; any other value draws nothing
@@ -42,10 +57,17 @@ public:
     qreal distance() const { return m_distance; }
     qreal angle() const { return m_angle; }
     qreal rotationAngle() const { return m_rotation; }
+    int slot() const { return m_slot; }
+    bool culled() const { return m_culled; }
     void setFovType(int type);
     void setDistance(qreal distance);
     void setAngle(qreal angle);
     void setRotationAngle(qreal angle);
+    void setSlot(int slot);
+    void setCulled(bool culled);
+
+    // The corners of a shape of that type at (x, y), as outline() gives them.
+    static QVector<QPointF> outlineOf(int type, QPointF at, qreal distance, qreal angle, qreal rotation);
 
     // The shape's corners in the parent's coordinates, in order round it (a circle as a polygon
     // fine enough to pass for one); empty for a type without a shape. The shape is convex.
@@ -56,10 +78,14 @@ signals:
     void distanceChanged();
     void angleChanged();
     void rotationAngleChanged();
+    void slotChanged();
+    void culledChanged();
     void clickInsideFOV();
 
 private:
     int m_type = Sector;
+    int m_slot = -1;
+    bool m_culled = false;
     qreal m_distance = 0;
     qreal m_angle = 70;
     qreal m_rotation = 0;
@@ -89,6 +115,18 @@ public:
     // Whether the layer takes a press there: only inside a shape.
     bool contains(const QPointF &point) const override;
 
+    // The shapes to draw until fields of view take their slots: six numbers per slot, fovType, x, y,
+    // distance, angle and rotationAngle (a type without a shape leaves the slot empty; numbers left
+    // over are ignored). Replaces the plans given before, taken slots included.
+    Q_INVOKABLE void setPlannedShapes(const QVector<qreal> &shapes);
+    // Leaves a slot empty from now on (its field of view will not come).
+    Q_INVOKABLE void dropPlannedShape(int slot);
+
+    // What the layer draws, in order: the corners of each shape; to script, each shape as one list
+    // of numbers (x, y of each corner in turn).
+    QVector<QVector<QPointF>> drawnOutlines() const;
+    Q_INVOKABLE QVariantList drawnShapes() const;
+
 signals:
     void fillColorChanged();
     void strokeColorChanged();
@@ -101,8 +139,12 @@ protected:
 
 private:
     void reshaped();
+    void slotTaken(FieldOfView *shape);
 
     QVector<FieldOfView *> m_shapes;   // in stacking order, the topmost last
+    // per slot: the planned shape's corners, emptied once a field of view has taken the slot
+    QVector<QVector<QPointF>> m_plans;
+    shapegeometry::Vertices m_uploaded;   // the triangles of the current node
     QColor m_fill = QColor(0x34, 0x98, 0xdb, 0x40);
     QColor m_stroke = QColor(0x1c, 0x8c, 0xd4);
     qreal m_strokeWidth = 1;

@@ -1,6 +1,7 @@
 // The fields of view of a map drawn by one layer: which shape a press at a point belongs to (turned
 // shapes, the topmost of overlapping ones, hidden ones skipped), and shapes and layers destroyed in
-// either order.
+// either order; what it draws: the planned shapes until fields of view take their slots, the
+// shapes hidden as out of sight.
 #include <QPointer>
 #include <QtTest>
 
@@ -15,6 +16,8 @@ private slots:
     void shapeAt();
     void topmostVisibleWins();
     void destroyedShapesLeave();
+    void plansDrawUntilTaken();
+    void hiddenAsOutOfSightStillDraws();
 };
 
 namespace {
@@ -96,6 +99,85 @@ void TestFieldOfViewLayer::destroyedShapesLeave()
     QPointer<FieldOfView> kept = addShape(*first, 1, QPointF(0, 0), 50, 60, 0);
     delete first;
     QVERIFY(kept.isNull());
+}
+
+namespace {
+
+QVector<qreal> plans(std::initializer_list<QVector<qreal>> each)
+{
+    QVector<qreal> all;
+    for (const QVector<qreal> &p : each)
+        all += p;
+    return all;
+}
+
+QVector<qreal> plan(int type, QPointF at, qreal distance, qreal angle, qreal rotation)
+{
+    return {qreal(type), at.x(), at.y(), distance, angle, rotation};
+}
+
+QVector<QPointF> outline(int type, QPointF at, qreal distance, qreal angle = 60, qreal rotation = 0)
+{
+    return FieldOfView::outlineOf(type, at, distance, angle, rotation);
+}
+
+}  // namespace
+
+// Plans draw in slot order until a field of view takes their slot (drawn in that place, after
+// it the shapes of no slot); a slot once taken stays empty when its field of view goes.
+void TestFieldOfViewLayer::plansDrawUntilTaken()
+{
+    using Outlines = QVector<QVector<QPointF>>;
+    FieldOfViewLayer layer;
+    const QPointF a(100, 100), b(300, 100), c(500, 100), d(700, 100);
+    FieldOfView *loose = addShape(layer, 3, d, 40, 0, 0);
+    // the second slot has no shape; the numbers after the last whole slot are ignored
+    layer.setPlannedShapes(plans({plan(1, a, 50, 60, 30), plan(0, a, 50, 0, 0), plan(2, b, 80, 0, 0),
+                                  plan(2, c, 20, 0, 0), {3, 1, 1}}));
+    QCOMPARE(layer.drawnOutlines(), (Outlines{outline(1, a, 50, 60, 30), outline(2, b, 80), outline(2, c, 20),
+                                              outline(3, d, 40)}));
+    // a plan is not hit: no item stands for it yet
+    QCOMPARE(layer.shapeAt(b), nullptr);
+
+    // the same values as the plan draw the same corners, in the plan's place
+    FieldOfView *first = addShape(layer, 1, a, 50, 60, 30);
+    first->setSlot(0);
+    FieldOfView *third = addShape(layer, 2, QPointF(900, 100), 30, 0, 0);
+    third->setSlot(2);
+    QCOMPARE(layer.drawnOutlines(), (Outlines{outline(1, a, 50, 60, 30), outline(2, QPointF(900, 100), 30),
+                                              outline(2, c, 20), outline(3, d, 40)}));
+    QCOMPARE(layer.shapeAt(QPointF(900, 100)), third);
+
+    delete third;
+    layer.dropPlannedShape(3);
+    layer.dropPlannedShape(7);   // no such slot: nothing happens
+    QCOMPARE(layer.drawnOutlines(), (Outlines{outline(1, a, 50, 60, 30), outline(3, d, 40)}));
+
+    // new plans: a slot held by a field of view draws the field of view
+    first->setSlot(-1);
+    layer.setPlannedShapes(plans({plan(2, b, 80, 0, 0), plan(2, c, 20, 0, 0)}));
+    loose->setSlot(1);
+    QCOMPARE(layer.drawnOutlines(), (Outlines{outline(2, b, 80), outline(3, d, 40), outline(1, a, 50, 60, 30)}));
+    layer.setPlannedShapes({});
+    QCOMPARE(layer.drawnOutlines(), (Outlines{outline(3, d, 40), outline(1, a, 50, 60, 30)}));
+}
+
+// A field of view hidden as out of sight still draws but takes no press; one hidden otherwise
+// draws nothing.
+void TestFieldOfViewLayer::hiddenAsOutOfSightStillDraws()
+{
+    FieldOfViewLayer layer;
+    const QPointF a(100, 100);
+    FieldOfView *s = addShape(layer, 2, a, 50, 0, 0);
+    s->setCulled(true);
+    s->setVisible(false);
+    QCOMPARE(layer.drawnOutlines(), (QVector<QVector<QPointF>>{outline(2, a, 50)}));
+    QCOMPARE(layer.shapeAt(a), nullptr);
+    s->setCulled(false);
+    QVERIFY(layer.drawnOutlines().isEmpty());
+    s->setVisible(true);
+    QCOMPARE(layer.drawnOutlines().size(), 1);
+    QCOMPARE(layer.shapeAt(a), s);
 }
 
 QTEST_MAIN(TestFieldOfViewLayer)

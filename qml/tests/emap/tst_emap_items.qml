@@ -280,6 +280,61 @@ TestCase {
         verify(!m.getWidgetObjByID("C_1_DI_1").triggered, "the models' value, not the earlier signal")
     }
 
+    // A large map's fields of view are drawn from the start, those of items not made yet included,
+    // and panning over the whole picture (making items, hiding those far out) leaves what the layer
+    // draws as it was: cameras with sectors and circles (some with the default distance, angle and
+    // rotation), a camera with a link's type (none), links with squares, in a 6 x 6 grid.
+    function test_a_large_map_draws_every_field_of_view_from_the_start() {
+        var m = canvas(overview)
+        m.map.eagerLimit = 10
+        var W = m.map.implicitWidth, H = m.map.implicitHeight
+        var items = [], fields = 0
+        for (var i = 0; i < 6; ++i) {
+            for (var j = 0; j < 6; ++j) {
+                var x = W * (i + 0.5) / 6, y = H * (j + 0.5) / 6, k = i * 6 + j
+                if (k % 4 === 3) {
+                    items.push({ widgetType: "RegionDragItem", originalX: x, originalY: y,
+                                 props: { mapID: "/L_" + k, fov_type: 3, fov_distance: 35 } })
+                } else {
+                    // every eighth one takes the defaults
+                    var type = k === 4 ? 3 : k % 2 + 1
+                    var props = k % 8 === 0 ? { nodeID: "C_1", fov_type: type }
+                                            : { nodeID: "C_1", fov_type: type, fov_distance: 40 + k, fov_angle: 20 + k,
+                                                fov_rotation: k * 25 }
+                    items.push({ widgetType: "CameraDragItem", originalX: x, originalY: y, props: props })
+                }
+                if (k !== 4)
+                    ++fields
+            }
+        }
+        serve(JSON.stringify({ itemlist: items }))
+        var h = m.holder
+        h.contentX = 0
+        h.contentY = 0
+        fake.emitNow("receivedWidgetsInfo", overview)
+        var layer = m.map.pictureLayer
+        function drawn() { return layer.drawnShapes().map(function (s) { return s.join(",") }).join(";") }
+        var before = drawn()
+        compare(layer.drawnShapes().length, fields)
+        var made = m.widgetList.length
+        verify(made < 36, "not every item is made: " + made)
+        for (var step = 0; step < 200 && h.contentX + h.width < h.contentWidth; ++step) {
+            h.contentX += 15
+            h.contentY = Math.min(h.contentY + 9, h.contentHeight - h.height)
+        }
+        verify(m.widgetList.length > made, "the walk made more items")
+        verify(m.widgetList.some(function (w) { return w.flatItem && !w.flatItem.visible }), "some field of view is hidden")
+        compare(drawn(), before)
+        m.translateXValue = 10
+        compare(m.widgetList.length, 36)
+        compare(drawn(), before)
+        // each field of view stands in its record's place
+        for (var e = 0; e < m.map.entries.length; ++e) {
+            var f = m.map.entries[e].widget.flatItem
+            verify(e === 4 ? f === null : f.slot === e, "entry " + e)
+        }
+    }
+
     // Tilting turns the content about the view's middle: the picture's top comes nearer it.
     function test_tilt() {
         var m = canvas(overview)

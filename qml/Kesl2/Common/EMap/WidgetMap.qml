@@ -88,8 +88,11 @@ Rectangle {
                 continue
             var r = f.distance * zoom, fx = w.x + w.width / 2, fy = w.y + w.height
             var fovShown = all || (fx + r > left && fx - r < right && fy + r > top && fy - r < bottom)
-            if (f.visible !== fovShown)
+            if (f.visible !== fovShown) {
+                // the layer still draws it: its triangles stay as they were while the view pans
+                f.culled = !fovShown
                 f.visible = fovShown
+            }
         }
     }
     // Panning passes again only once the view has moved half the margin: whatever was hidden lay

@@ -105,7 +105,7 @@ Image {
             var w = entries[i].widget
             if (all || (w && w === specificWidget)) {
                 if (w && w.flatItem)
-                    w.flatItem.destroy()
+                    w.dropFlatItem()
                 if (w)
                     w.destroy()
             } else {
@@ -116,6 +116,26 @@ Image {
         if (all)
             lastStatus = {}
         listMade()
+        planFields()
+    }
+
+    // The layer draws every entry's field of view from the start, the items not made yet included,
+    // in document order: making an item, or hiding one far out of view, then leaves the layer's
+    // triangles as they were (see FieldOfViewLayer). Each field of view made takes its entry's slot.
+    function planFields() {
+        var list = entries, plans = []
+        for (var i = 0; i < list.length; ++i) {
+            var e = list[i]
+            e.slot = i
+            var f = e.widget ? e.widget.flatItem : null
+            if (f)
+                f.slot = i
+            if (e.widget || e.failed)
+                plans.push(0, 0, 0, 0, 0, 0)
+            else
+                FOVLib.planField(plans, e.record.widgetType, e.props, e.anchor.x, e.anchor.y)
+        }
+        layer.setPlannedShapes(plans)
     }
 
     // widgetList again from the entries: the items made, in document order.
@@ -181,6 +201,7 @@ Image {
                 list.push(e)
         }
         entries = list
+        planFields()
         if (list.length > eagerLimit && hasSource && makeArea.width > 0 && makeArea.height > 0) {
             makeItemsNear(makeArea)
         } else {
@@ -252,7 +273,8 @@ Image {
             return null
         // how far its field of view reaches from the anchor, as the view's culling counts it
         var reach = FOVLib.shapeOf(props.fov_type) ? FOVLib.clampDistance(props.fov_type, props.fov_distance) : 0
-        return { record: record, props: props, anchor: anchor, file: file, reach: reach, widget: null, failed: false }
+        return { record: record, props: props, anchor: anchor, file: file, reach: reach, widget: null, failed: false,
+                 slot: -1 }
     }
 
     // The component of a document beside this one (or a URL), made once for the map's items.
@@ -277,11 +299,14 @@ Image {
         if (!w) {
             Logger.error("WidgetMapBase: " + e.file + ": " + component.errorString(), "EMap")
             e.failed = true
+            layer.dropPlannedShape(e.slot)
             return null
         }
         e.widget = w
-        if (typeof w.createFlatItem === "function")
-            w.createFlatItem(layer, anchor.x, anchor.y)
+        if (typeof w.createFlatItem === "function" && w.createFlatItem(layer, anchor.x, anchor.y))
+            w.flatItem.slot = e.slot
+        else
+            layer.dropPlannedShape(e.slot)
         w.itemClicked.connect(root.widgetClicked)
         w.itemDoubleClicked.connect(root.widgetDoubleClicked)
         w.itemSelected.connect(root.onItemSelected)

@@ -28,8 +28,6 @@ Item {
     property Component template: null
     // A link waits this long before a click counts, so that a double click wins.
     property int clickDelay: 0
-    // the fov_type values that give this kind a field of view
-    property var fovTypes: []
     // (the drag of the mouse area is set up in edit mode only: outside it the item does not move)
     readonly property bool isDragging: editMode && mouse.drag.active
     readonly property alias containsMouse: mouse.containsMouse
@@ -127,21 +125,17 @@ Item {
     // record's fov_type, none for another type. In edit mode what the shape's handles set is kept
     // in the record.
     function createFlatItem(mapItem, x, y) {
-        if (flatItem)
-            flatItem.destroy()
-        flatItem = null
-        var props = widgetInfo.props || {}
-        var shape = fovTypes.indexOf(props.fov_type) >= 0 ? FOVLib.shapeOf(props.fov_type) : null
-        if (!shape || !mapItem)
+        // a new shape keeps the old one's place in the map's layer
+        var slot = flatItem ? flatItem.slot : -1
+        dropFlatItem()
+        var field = FOVLib.fieldOf(widgetInfo.widgetType, widgetInfo.props, x, y)
+        if (!field || !mapItem)
             return null
-        var file = Qt.resolvedUrl("../" + shape.component)
+        var file = Qt.resolvedUrl("../" + FOVLib.shapeOf(field.fovType).component)
         var component = flatMap ? flatMap.componentOf(file) : Qt.createComponent(file)
         flatItem = component.createObject(mapItem, {
-            x: x, y: y, editMode: editMode,
-            distance: FOVLib.clampDistance(props.fov_type, props.fov_distance),
-            angle: typeof props.fov_angle === "number" ? FOVLib.clampAngle(props.fov_angle) : 45,
-            // only a sector points somewhere
-            rotationAngle: props.fov_type === 1 && typeof props.fov_rotation === "number" ? props.fov_rotation : 0 })
+            x: field.x, y: field.y, editMode: editMode,
+            distance: field.distance, angle: field.angle, rotationAngle: field.rotationAngle, slot: slot })
         if (!flatItem)
             return null
         flatItem.edited.connect(function () {
@@ -152,6 +146,18 @@ Item {
             root.widgetInfo = info
         })
         return flatItem
+    }
+
+    // The field of view goes at once: its deletion waits for the event loop, and until then the
+    // map's layer would still draw it and give it its slot.
+    function dropFlatItem() {
+        if (!flatItem)
+            return
+        flatItem.slot = -1
+        flatItem.culled = false
+        flatItem.visible = false
+        flatItem.destroy()
+        flatItem = null
     }
 
     // Another fov_type: the old shape goes, the new one is made.

@@ -5,7 +5,6 @@ AbstractDragItem {
     id: root
     readonly property var props: widgetInfo.props || ({})
     footHeight: 20
-    fovTypes: [1, 2]
     caption: flatMap ? flatMap.queries.cameraName(props.nodeID) : ""
     marker: icon
 

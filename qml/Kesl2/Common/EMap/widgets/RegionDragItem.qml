@@ -6,7 +6,6 @@ AbstractDragItem {
     id: root
     readonly property var props: widgetInfo.props || ({})
     footHeight: 20
-    fovTypes: [3]
     clickDelay: 150
     caption: props.mapName || ""
     marker: icon
