@@ -91,6 +91,28 @@ public:
         m_position += n;
     }
 
+    // The next n bytes (0 < n < the buffer's size) as a pointer into the buffer, which is filled from
+    // the position when they are not all in it; they stay valid until the next read. nullptr, with the
+    // position unmoved, when the file ends before them (Read then tells which error it is).
+    const uint8_t* ReadBorrowed(size_t n)
+    {
+        if (n == 0 || n >= m_buffer.size())
+            return nullptr;
+        const uint64_t at = m_position;
+        if (at < m_bufferAt || at - m_bufferAt > m_bufferLength || n > m_bufferLength - size_t(at - m_bufferAt)) {
+            // Placed as FromBuffer places it: reading backwards, the window ends where this read ends.
+            uint64_t from = at;
+            if (m_bufferLength > 0 && at < m_bufferAt && m_bufferAt - at <= m_buffer.size())
+                from = at + n > m_buffer.size() ? at + n - m_buffer.size() : 0;
+            m_bufferAt = from;
+            m_bufferLength = m_device.pread(m_buffer.data(), m_buffer.size(), from);
+            if (n > m_bufferLength || at - from > m_bufferLength - n)
+                return nullptr;
+        }
+        m_position += n;
+        return m_buffer.data() + size_t(at - m_bufferAt);
+    }
+
     uint8_t Get8u()
     {
         uint8_t b;

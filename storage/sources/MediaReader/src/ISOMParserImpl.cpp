@@ -481,11 +481,18 @@ size_t ISOMParserImpl::ReadSample(const TrackState& s, int64_t index, std::vecto
     stream.Seek(e.offset);
     const bool inPlace = nal && Record(s).descriptions[0].lengthSizeCode == 3;
     if (t.hasSenc && x.cipher) {
-        // Decrypted where read; 4-byte length fields then turn into start codes in the same buffer.
+        // Decrypted on the way out of the stream's buffer (the copy and the decryption in one pass) when
+        // the sample is smaller than the buffer, else read where it lies and decrypted in place; 4-byte
+        // length fields then turn into start codes in the same buffer.
         std::vector<uint8_t>& buf = (nal && !inPlace) ? m_scratch : out;
         buf.resize(e.size);
-        if (e.size)
-            stream.Read(buf.data(), e.size);
+        const uint8_t* src = stream.ReadBorrowed(e.size);
+        if (!src) {
+            if (e.size)
+                stream.Read(buf.data(), e.size);
+            src = buf.data();
+        }
+        uint8_t* dst = buf.data();
         uint64_t aux = t.saizDefault ? uint64_t(t.saizDefault) * uint64_t(index)
                                      : (size_t(index) < t.saizOffsets.size() ? t.saizOffsets[size_t(index)] : 0);
         const std::vector<uint8_t>& senc = t.senc;
@@ -506,12 +513,17 @@ size_t ISOMParserImpl::ReadSample(const TrackState& s, int64_t index, std::vecto
                 const uint64_t clear = uint32_t(p[0]) << 8 | p[1], protectedBytes = Be32(p + 2);
                 if (clear > e.size - at || protectedBytes > e.size - at - clear)
                     BadFormat("subsamples run past the sample");
+                if (src != dst && clear)
+                    std::memcpy(dst + at, src + at, size_t(clear));
                 at += clear;
-                c.Encrypt(&buf[size_t(at)], &buf[size_t(at)], size_t(protectedBytes));
+                if (protectedBytes)
+                    c.Encrypt(src + at, dst + at, size_t(protectedBytes));
                 at += protectedBytes;
             }
+            if (src != dst && at < e.size)
+                std::memcpy(dst + at, src + at, size_t(e.size - at));
         } else if (e.size) {
-            c.Encrypt(buf.data(), buf.data(), e.size);
+            c.Encrypt(src, dst, e.size);
         }
         if (inPlace)
             return StartCodesInPlace(out);

@@ -416,6 +416,54 @@ TEST(ReaderFileAccess, BufferedReadsInBothDirections)
     EXPECT_THROW(r.Read(tail.data(), tail.size()), std::ios_base::failure);
 }
 
+// Borrowed reads (a pointer into the buffer) give the same bytes as copied ones, forwards, backwards,
+// mixed with copied reads and across the window's edges; a read the file cannot fill, or one not smaller
+// than the buffer, gives nullptr and leaves the position where it was.
+TEST(ReaderFileAccess, BorrowedReadsMatchTheFile)
+{
+    TempDir dir;
+    Bytes b(5000);
+    for (size_t i = 0; i < b.size(); ++i)
+        b[i] = uint8_t(i * 13 + i / 251);
+    const std::string path = WriteFile(dir, "f", b);
+    DataReader<FileDescriptor> r(FileDescriptor(path, 0), 64);
+    auto expectAt = [&](uint64_t at, size_t n) {
+        r.Seek(at);
+        const uint8_t* p = r.ReadBorrowed(n);
+        ASSERT_NE(p, nullptr) << "at " << at << ", " << n;
+        EXPECT_EQ(Bytes(p, p + n), Bytes(b.begin() + long(at), b.begin() + long(at + n))) << "at " << at << ", " << n;
+        EXPECT_EQ(r.Position(), at + n);
+    };
+    for (uint64_t at = 0; at + 30 <= b.size(); at += 30)
+        expectAt(at, 30);
+    for (uint64_t at = b.size() - 30;; at -= 30) {
+        expectAt(at, 30);
+        if (at < 30)
+            break;
+    }
+    const struct {
+        uint64_t at;
+        size_t n;
+    } cases[] = {{60, 3}, {0, 63}, {62, 5}, {4937, 63}, {4999, 1}, {1000, 40}, {990, 20}, {1, 1}};
+    for (const auto& c : cases) {
+        expectAt(c.at, c.n);
+        Bytes copied(10);
+        r.Seek(c.at / 2);
+        r.Read(copied.data(), copied.size());
+        EXPECT_EQ(copied, Bytes(b.begin() + long(c.at / 2), b.begin() + long(c.at / 2 + 10)));
+    }
+    const struct {
+        uint64_t at;
+        size_t n;
+    } misses[] = {{4990, 11}, {5000, 1}, {6000, 1}, {0, 64}, {100, 0}};
+    for (const auto& m : misses) {
+        r.Seek(m.at);
+        EXPECT_EQ(r.ReadBorrowed(m.n), nullptr) << "at " << m.at << ", " << m.n;
+        EXPECT_EQ(r.Position(), m.at);
+    }
+    expectAt(4990, 10);
+}
+
 // ---------------------------------------------------------------- hand-made files
 
 namespace {

@@ -130,9 +130,12 @@ void SortByStart(std::vector<Row>& rows, bool ascending)
     auto before = [](const TZERC_TIMEPOINT_TZDS& a, const TZERC_TIMEPOINT_TZDS& b) {
         return a.dwSec < b.dwSec || (a.dwSec == b.dwSec && a.dwMSec < b.dwMSec);
     };
-    std::stable_sort(rows.begin(), rows.end(), [&](const Row& a, const Row& b) {
+    auto order = [&](const Row& a, const Row& b) {
         return ascending ? before(a.startRecord, b.startRecord) : before(b.startRecord, a.startRecord);
-    });
+    };
+    // Rows mostly come in the order they were recorded: then there is nothing to move.
+    if (!std::is_sorted(rows.begin(), rows.end(), order))
+        std::stable_sort(rows.begin(), rows.end(), order);
 }
 
 bool MediaFileCompareWithAscending(const t_retrival_file_result_V2& a, const t_retrival_file_result_V2& b);

@@ -286,9 +286,12 @@ IntervalTexts KeptTexts(const std::string& key, Make&& make)
 
 } // namespace
 
+// The walk's texts carry no ORDER BY: the rows of a date's databases are put in order by their start
+// once they are all read (GetInterval), and the stored schema has no index on the start, so that each
+// statement would only sort the same rows once more.
 CIntervalWalk::CIntervalWalk(const t_zerc_db_handle* database, const std::string& location, bool withTexts)
     : m_database(database), m_location(location), m_withTexts(withTexts), m_select(withTexts ? Utility::kIntervalTextsSelect : Utility::kIntervalSelect),
-      m_order(kOrder), m_ids(database)
+      m_ids(database)
 {
 }
 

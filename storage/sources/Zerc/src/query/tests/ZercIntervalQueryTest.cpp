@@ -205,6 +205,28 @@ TEST_F(Intervals, EntriesRefuseBadArgumentsWithoutMakingHandles)
     EXPECT_EQ(h, nullptr);
 }
 
+// Rows stored out of their start order (an interval written late, say after a repair) still come in
+// start order within a date and across its two storages, in both query forms.
+TEST_F(Intervals, RowsStoredOutOfOrderComeInStartOrder)
+{
+    IntervalRow late{Sec(2024, 3, 2, 10), Sec(2024, 3, 2, 10, 30)};
+    late.name = "late";
+    InsertInterval(d2a, late);
+    IntervalRow earliest{Sec(2024, 3, 2, 0, 30), Sec(2024, 3, 2, 0, 40)};
+    earliest.name = "earliest";
+    InsertInterval(d2b, earliest);
+    const std::vector<uint32_t> expected = {Sec(2024, 3, 1, 23, 50), Sec(2024, 3, 2, 0, 30), Sec(2024, 3, 2, 8),
+                                            Sec(2024, 3, 2, 10), Sec(2024, 3, 2, 12), Sec(2024, 3, 2, 14)};
+    const TZERC_OPER_BOUNDARY day = Window(Sec(2024, 3, 2), Sec(2024, 3, 3));
+    EXPECT_EQ(starts(&day), expected);
+    TZERC_TIMEINTERVAL_QUERY q = Query64();
+    q.ptBoundary = &day;
+    std::vector<uint32_t> got;
+    for (const auto& r : full(&q))
+        got.push_back(r.tStartRecord.dwSec);
+    EXPECT_EQ(got, expected);
+}
+
 // ---------------------------------------------------------------- with texts
 
 TEST_F(Intervals, TextFiltersMatchLiterallyAndOnlyThemselves)
