@@ -32,18 +32,18 @@ TestCase {
         zoneClock.use("UTC")
         models = PanelSuite.prepare(fixturePanel, fm)
         benchControl.setContextProperty("uifEnv", true)
-        UserManagementPlugin.permissionList = [UserPermission.key.bookmarkSettings]
+        verify(UserPermission.hasBookmarkSettings)
         ServerInfoPlugin.serverVersion = 2
         SnapshotRetrieverPlugin.clearCalls()
         SnapshotRetrieverPlugin.returns = {}
         fixture = Fixture.make(modelFixture)
         Fixture.answer(BookmarkPlugin, fixture)
         benchControl.clearConsole()
+        framework.clearRecords()
         mouseMove(tc, tc.width - 1, tc.height - 1)
     }
     function cleanup() {
         fixturePanel.unload()
-        UserManagementPlugin.permissionList = []
     }
 
     function spy(target, name) { return createTemporaryObject(spyComponent, tc, { target: target, signalName: name }) }
@@ -60,10 +60,11 @@ TestCase {
             tryCompare(p, "searching", false)
         return { search: s, panel: p }
     }
-    function panelLog(category) {
-        var tag = "[" + category + "]"
-        return benchControl.consoleMessages().filter(function (m) { return m.indexOf(tag) >= 0 })
+    // The texts the views logged under a module, in order.
+    function panelLog(module) {
+        return framework.logs.filter(function (l) { return l.module === module }).map(function (l) { return l.text })
     }
+    function makeSearch() { return createTemporaryObject(searchComponent, tc) }
     // The page's bookmarks as ids, group by group.
     function pageIds(p) {
         var out = []

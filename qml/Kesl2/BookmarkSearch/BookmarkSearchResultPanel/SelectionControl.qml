@@ -2,7 +2,9 @@ import QtQuick 2.15
 
 // The selection of the result views, shared by both: per group row the sorted column indexes of the
 // selected bookmarks, and the entry pressed last (the anchor of a Shift press). Presses:
-//   left alone / right: only this entry     Ctrl + left: toggles it
+//   left alone: only this entry               Ctrl + left: toggles it
+//   right: only this entry, but a right press on a selected entry keeps the selection (the menu
+//          then acts on all of it)
 //   Shift + left: from the anchor to this entry, across groups as read (the rest of the anchor's
 //                 group, every group between, this group up to the entry); the anchor stays
 // countOf(groupIdx) tells how many entries a group holds (the grouped page decides).
@@ -30,6 +32,8 @@ QtObject {
             return
         var next = core.copy(selection2DArray)
         if (button === Qt.RightButton) {
+            if (selected(groupIdx, colIdx))
+                return
             next = core.only(groupIdx, colIdx)
         } else if ((modifiers & Qt.ShiftModifier) && lastPressedGroup >= 0) {
             next = core.range(lastPressedGroup, lastPressedCol, groupIdx, colIdx)
