@@ -19,6 +19,7 @@ TestCase {
     readonly property var fm: ViewCellExt.FakeMedia
     property var fixture: null
     property var models: null
+    readonly property alias mainPanel: fixturePanel
 
     FixtureMainPanel { id: fixturePanel }
     Component {
@@ -92,6 +93,11 @@ TestCase {
     function recordOf(id) { return Fixture.record(Number(String(id).substring(3))) }
     function thumbnails(p) { return p.resultPanel.thumbnailView }
     function table(p) { return p.resultPanel.listView }
+    function row(p, g, i) {
+        var r = null
+        tryVerify(function () { r = table(p).rowAt(g, i); return r !== null }, 5000, "row " + g + "/" + i)
+        return r
+    }
     function cell(p, g, i) {
         var c = null
         tryVerify(function () { c = thumbnails(p).cellAt(g, i); return c !== null }, 5000, "cell " + g + "/" + i)

@@ -91,12 +91,11 @@ Item {
                     id: row
                     objectName: "bookmarkRow_" + group.groupIdx + "_" + index
                     readonly property bool selected: group.selectedCols.indexOf(index) >= 0
-                    readonly property bool hovered: playHover.hovered
+                    readonly property bool hovered: rowArea.containsMouse
                     readonly property alias timeCell: time
                     width: group.width
                     height: root.rowHeight
                     color: selected ? "#3498db" : (hovered ? "#3a3e42" : "transparent")
-                    HoverHandler { id: playHover }
                     MouseArea {
                         id: rowArea
                         anchors.fill: parent

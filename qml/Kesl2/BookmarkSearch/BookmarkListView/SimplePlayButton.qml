@@ -9,12 +9,9 @@ Image {
     height: 24
     sourceSize: Qt.size(width, height)
     source: "../../img/btn_bookmark_play_list.svg"
-    opacity: area.containsMouse ? 1 : 0.8
-
+    // no hover of its own: the row under it keeps the pointer (and so shows the button)
     MouseArea {
-        id: area
         anchors.fill: parent
-        hoverEnabled: true
         onClicked: if (mouse.button === Qt.LeftButton) root.playBtnClicked(mouse)
     }
 }
