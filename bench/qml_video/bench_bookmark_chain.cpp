@@ -14,6 +14,8 @@
 #include <QSortFilterProxyModel>
 #include <QStandardItemModel>
 #include <algorithm>
+#include <cstdlib>
+#include <functional>
 #include <cstdio>
 #include <vector>
 
@@ -79,7 +81,7 @@ struct Chain
     IKRVNTreeModel *all = nullptr;
     IKRVNTreeModel *camera = nullptr, *text = nullptr, *time = nullptr, *paging = nullptr, *group = nullptr;
 
-    static IKRVNTreeModel *view(QObject *o) { return qobject_cast<IKRVNTreeModel *>(o); }
+    static IKRVNTreeModel *view(QObject *o) { return dynamic_cast<IKRVNTreeModel *>(o); }
     explicit Chain(const QVariantList &rows)
     {
         QString error;

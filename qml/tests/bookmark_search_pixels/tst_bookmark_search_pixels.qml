@@ -88,6 +88,8 @@ BookmarkSearchTestCase {
             r.locationIDRole = "Loc1"
             r.startTimestampRole = t0 + i * 15000
             r.endTimestampRole = r.endUtcTSRole = r.startTimestampRole + 5000
+            r.dispDateRole = "2026/01/05"
+            r.dispDateTimeRole = "2026/01/05 10:00:" + (10 + i * 15)
         })
         Fixture.refill(fixture)
         Fixture.answer(BookmarkPlugin, fixture)
