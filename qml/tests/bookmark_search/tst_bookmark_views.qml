@@ -75,8 +75,7 @@ BookmarkSearchTestCase {
         var r = recordOf(cells[0].bookmarkID)
         compare(findChild(cells[0], "cellTime").text, hms(r.startTimestampRole) + " - " + hms(r.endTimestampRole))
         compare(findChild(cells[0], "cellPlayIcon").width, v.cellWidth * 0.18)
-        compare(findChild(v, "thumbnailGroupTitle_0").text.text === undefined ? findChild(v, "thumbnailGroupTitle_0").text
-                                                                          : "", todayText() + " (Today)")
+        compare(findChild(v, "thumbnailGroupTitle_0").text, todayText() + " (Today)")
         compare(findChild(cells[0], "timeBand").color, Qt.rgba(0, 0, 0, 0x4C / 255))
     }
 

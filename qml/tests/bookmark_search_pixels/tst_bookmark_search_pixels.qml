@@ -74,7 +74,7 @@ BookmarkSearchTestCase {
             var selected = n === 1 || n === 2
             var at = Pixels.channels(Pixels.pixelOf(image, tc, r, r.width - 10, r.height / 2))
             compare(Pixels.within(at, Pixels.channels("#3498db"), 10), selected, "row " + n + " " + at)
-            verify(Pixels.anyNear(image, tc, r, 40, 5, 250, 30, selected ? "#e6e6e6" : "#e6e6e6", 40), "row " + n + "'s time text")
+            verify(Pixels.anyNear(image, tc, r, 40, 5, 250, 30, "#e6e6e6", 40), "row " + n + "'s time text")
         })
     }
 
