@@ -79,6 +79,7 @@ private slots:
     void posSearchFindsTheSitesTransactionsAndPlaysOne();
     void savedViewsListTheSitesViewAndADoubleClickAppliesIt();
     void clipPlayerNextPlaysTheSecondRecordingAndEscCloses();
+    void bookmarkSearchListsDeletesAndPlaysTheSitesBookmarks();
 
 private:
     // Once the log has "<what> at=x,y", writes that point where the remote control waits for it
@@ -1279,6 +1280,53 @@ void TstLocalSiteE2e::clipPlayerNextPlaysTheSecondRecordingAndEscCloses()
     QVERIFY(done.open(QIODevice::WriteOnly));
     done.close();
     QTRY_VERIFY2_WITH_TIMEOUT(log().contains("E2E qml clip closed fullscreen=false"), qPrintable(stateLines()), 30000);
+}
+
+// Bookmark management in the program: three bookmarks added on the site's server inside C_1's
+// recording are listed over the main panel; a right click on the newest one's picture, "Delete" in
+// its menu and "Delete" in the confirm box remove it from the server (the list asked again holds the
+// other two); the play button of a picture plays that bookmark in the bookmark player (C_1's picture).
+void TstLocalSiteE2e::bookmarkSearchListsDeletesAndPlaysTheSitesBookmarks()
+{
+    recordC1(m_dir->filePath("storage"));
+    if (QTest::currentTestFailed())
+        return;
+    QTest::qWait(3000);
+    const QString cell = m_dir->filePath("bms-cell"), entry = m_dir->filePath("bms-entry"),
+                  confirm = m_dir->filePath("bms-confirm"), play = m_dir->filePath("bms-play");
+    run("admin", kAdminPassword, QString(),
+        QStringLiteral("|waitpanel|rclickfile:%1|clickfile:%2|clickfile:%3|clickfile:%4").arg(cell, entry, confirm, play),
+        probe("BookmarkSearchProbe.qml"));
+    const QString stuck = QStringLiteral("E2E qml bmsearch stuck");
+    pointFromLog(QStringLiteral("E2E qml bmsearch listed count=3 ids=\\S+ first=\\S+ cell"), stuck, cell);
+    if (QTest::currentTestFailed())
+        return;
+    const QRegularExpressionMatch listed =
+        QRegularExpression(R"(E2E qml bmsearch listed count=3 ids=(BM_\d+),(BM_\d+),(BM_\d+) first=(BM_\d+))").match(log());
+    QVERIFY2(listed.hasMatch(), qPrintable(stateLines()));
+    const QString victim = listed.captured(4);
+    pointFromLog(QStringLiteral("E2E qml bmsearch menu selected=0"), stuck, entry);
+    if (QTest::currentTestFailed())
+        return;
+    pointFromLog(QStringLiteral("E2E qml bmsearch confirm"), stuck, confirm);
+    if (QTest::currentTestFailed())
+        return;
+    pointFromLog(QStringLiteral("E2E qml bmsearch deleted count=2 ids=\\S+ gone=\\S+ play"), stuck, play);
+    if (QTest::currentTestFailed())
+        return;
+    QStringList left{listed.captured(1), listed.captured(2), listed.captured(3)};
+    left.removeAll(victim);
+    QVERIFY2(log().contains(QStringLiteral("E2E qml bmsearch deleted count=2 ids=%1 gone=%2").arg(left.join(','), victim)),
+             qPrintable(stateLines()));
+
+    const QRegularExpression playing(R"(E2E qml bmsearch playing node=C_1 from=(\d+) bookmark=(\d+) clips=2 centre=(\d+),(\d+))");
+    QTRY_VERIFY2_WITH_TIMEOUT(playing.match(log()).hasMatch() || log().contains(stuck), qPrintable(stateLines()), 60000);
+    const QRegularExpressionMatch m = playing.match(log());
+    QVERIFY2(m.hasMatch(), qPrintable(stateLines()));
+    QCOMPARE(m.captured(1), m.captured(2));
+    const QImage screen = QGuiApplication::primaryScreen()->grabWindow(0).toImage();
+    const QColor centre = screen.pixelColor(m.captured(3).toInt(), m.captured(4).toInt());
+    QVERIFY2(distance(centre, QColor("#c83c28")) < 40, qPrintable(centre.name()));
 }
 
 QTEST_MAIN(TstLocalSiteE2e)

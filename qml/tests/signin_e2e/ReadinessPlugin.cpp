@@ -98,8 +98,8 @@ private:
     // Steps: "text:<characters>", "key:Tab" / "key:Return" / "key:Escape", "wait:<ms>", "waitpanel" (until the main
     // panel shows), "waitpage" (until the sign-in page shows again), "waitfile:<path>" (until the
     // test makes that file), "dblclickfile:<path>" (once the test wrote "x,y" in window coordinates
-    // there, a left double click at that point), "clickfile:<path>" (likewise, a left click). The
-    // state is reported from the first step on.
+    // there, a left double click at that point), "clickfile:<path>" (likewise, a left click),
+    // "rclickfile:<path>" (likewise, a right click). The state is reported from the first step on.
     void nextStep()
     {
         if (!m_window)
@@ -114,7 +114,8 @@ private:
         if ((step == QLatin1String("waitpanel") && !panelShown()) || (step == QLatin1String("waitpage") && !pageShown()) ||
             (step.startsWith(QLatin1String("waitfile:")) && !QFileInfo::exists(step.mid(9))) ||
             (step.startsWith(QLatin1String("dblclickfile:")) && !QFileInfo::exists(step.mid(13))) ||
-            (step.startsWith(QLatin1String("clickfile:")) && !QFileInfo::exists(step.mid(10)))) {
+            (step.startsWith(QLatin1String("clickfile:")) && !QFileInfo::exists(step.mid(10))) ||
+            (step.startsWith(QLatin1String("rclickfile:")) && !QFileInfo::exists(step.mid(11)))) {
             QTimer::singleShot(100, this, &ReadinessPlugin::nextStep);
             return;
         }
@@ -130,14 +131,16 @@ private:
         } else if (step == QLatin1String("key:Return")) {
             m_sinceReturn.start();
             sendKey(Qt::Key_Return, QStringLiteral("\r"));
-        } else if (step.startsWith(QLatin1String("dblclickfile:")) || step.startsWith(QLatin1String("clickfile:"))) {
+        } else if (step.startsWith(QLatin1String("dblclickfile:")) || step.startsWith(QLatin1String("clickfile:")) ||
+                   step.startsWith(QLatin1String("rclickfile:"))) {
             const bool twice = step.startsWith(QLatin1String("dbl"));
+            const Qt::MouseButton button = step.startsWith(QLatin1String("r")) ? Qt::RightButton : Qt::LeftButton;
             const QString path = step.mid(step.indexOf(QLatin1Char(':')) + 1);
             QFile file(path);
             const QStringList xy = file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()).trimmed().split(QLatin1Char(','))
                                                                  : QStringList();
             if (xy.size() == 2)
-                click(QPointF(xy[0].toDouble(), xy[1].toDouble()), twice);
+                click(QPointF(xy[0].toDouble(), xy[1].toDouble()), twice, button);
             else
                 RP_LOG("E2E clickfile: no point in %s", qPrintable(path));
         } else if (step.startsWith(QLatin1String("wait:"))) {
@@ -146,23 +149,23 @@ private:
         QTimer::singleShot(delay, this, &ReadinessPlugin::nextStep);
     }
 
-    // A left click as the window receives one after the pointer moved there: press, release; a
-    // double click then presses again with the double click and releases.
-    void click(const QPointF& at, bool twice)
+    // A click as the window receives one after the pointer moved there: press, release; a double
+    // click then presses again with the double click and releases.
+    void click(const QPointF& at, bool twice, Qt::MouseButton button = Qt::LeftButton)
     {
         const QPointF global = m_window->mapToGlobal(at.toPoint());
         auto send = [&](QEvent::Type type, Qt::MouseButtons buttons) {
-            QMouseEvent e(type, at, at, global, Qt::LeftButton, buttons, Qt::NoModifier);
+            QMouseEvent e(type, at, at, global, button, buttons, Qt::NoModifier);
             QCoreApplication::sendEvent(m_window, &e);
         };
         QMouseEvent move(QEvent::MouseMove, at, at, global, Qt::NoButton, Qt::NoButton, Qt::NoModifier);
         QCoreApplication::sendEvent(m_window, &move);
-        send(QEvent::MouseButtonPress, Qt::LeftButton);
+        send(QEvent::MouseButtonPress, button);
         send(QEvent::MouseButtonRelease, Qt::NoButton);
         if (!twice)
             return;
-        send(QEvent::MouseButtonPress, Qt::LeftButton);
-        send(QEvent::MouseButtonDblClick, Qt::LeftButton);
+        send(QEvent::MouseButtonPress, button);
+        send(QEvent::MouseButtonDblClick, button);
         send(QEvent::MouseButtonRelease, Qt::NoButton);
     }
 
