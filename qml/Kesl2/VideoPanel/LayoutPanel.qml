@@ -848,6 +848,7 @@ FocusScope {
 
     // Widgets that wait are made once none of their cells is still connecting (each shows its first
     // picture or has failed), at the latest after maxWaitMs: making them would hold back pictures.
+    // The selected cell's come first, as soon as its own stream is no longer connecting.
     Timer {
         id: widgetsWait
         readonly property int maxWaitMs: 1000
