@@ -471,8 +471,8 @@ FocusScope {
         // Runs f(), in which cells get their cameras, with every cell started from empty waiting
         // with its widgets: each stream starts without waiting for the widgets of the cells
         // before it (about 20 ms a camera cell, most of a 64-cell fill). The selected cell's
-        // widgets come at once, the others' once the streams are under way (see widgetsWait).
-        // Returns what f returns.
+        // widgets come once its own stream shows a picture (or fails), the others' once the
+        // streams are under way (see widgetsWait). Returns what f returns.
         function startingCells(f) {
             var outer = starting
             starting = true
@@ -480,14 +480,9 @@ FocusScope {
                 return f()
             } finally {
                 starting = outer
-                if (!outer) {
-                    var selected = getViewCellByIndex(root.selectedCellIdx)
-                    if (selected)
-                        selected.makeWidgetsNow()
-                    if (widgetsDue.length > 0) {
-                        widgetsWait.since = Date.now()
-                        widgetsWait.restart()
-                    }
+                if (!outer && widgetsDue.length > 0) {
+                    widgetsWait.since = Date.now()
+                    widgetsWait.restart()
                 }
             }
         }
@@ -853,6 +848,7 @@ FocusScope {
 
     // Widgets that wait are made once none of their cells is still connecting (each shows its first
     // picture or has failed), at the latest after maxWaitMs: making them would hold back pictures.
+    // The selected cell's come first, as soon as its own stream is no longer connecting.
     Timer {
         id: widgetsWait
         readonly property int maxWaitMs: 1000
@@ -860,10 +856,17 @@ FocusScope {
         interval: 40
         repeat: true
         onTriggered: {
+            var waited = Date.now() - since >= maxWaitMs
+            var selected = getViewCellByIndex(root.selectedCellIdx)
+            if (selected && selected.widgetsDeferred
+                    && (waited || selected.playState !== KvViewCellPlayState.connecting)) {
+                core.forgetCell(selected)
+                selected.makeWidgetsNow()
+            }
             var connecting = core.widgetsDue.some(function (cell) {
                 return cell.playState === KvViewCellPlayState.connecting
             })
-            if (connecting && Date.now() - since < maxWaitMs)
+            if (connecting && !waited)
                 return
             stop()
             core.makeDueWidgets()
@@ -957,6 +960,7 @@ FocusScope {
             readonly property int cellIndex: parent && parent.cellIdx !== undefined ? parent.cellIdx : -1
             objectName: "layoutPanelViewCell" + cellIndex
             cellSelected: cellIndex === root.selectedCellIdx
+            selectionKeepsWidgetsWaiting: core.starting
             isDraggingHovered: cellIndex === core.treeDragOverIdx || cellIndex === root.draggingHoverCellIdx
             enableAudio: root.enableAudio
             enabledAddedEffect: root.enabledAddedEffect

@@ -35,8 +35,9 @@ PanelTestCase {
     }
 
     // Making a camera cell's widgets costs far more than starting its stream, so a fill starts
-    // every stream first: right after it only the selected cell has its widgets, the others get
-    // theirs in the turns after, and a cell whose widgets are needed sooner makes them at once.
+    // every stream first: right after it no cell has its widgets, not even the selected one; they
+    // come once the streams show pictures, and a cell whose widgets are needed sooner (its record
+    // read, selected by the user) makes them at once.
     function test_streams_start_before_the_widgets() {
         var p = makePanel({ enabledAddedEffect: false })
         fm.clearCallLog()
@@ -47,9 +48,12 @@ PanelTestCase {
             var ext = findChild(c, "viewCellExt")
             return fm.callLog.filter(function (e) { return e.item === ext && e.call === "ConnectDataBroker" }).length
         }), [1, 1, 1, 1])
-        compare(made(), [false, false, false, true])
+        compare(p.selectedCellIdx, 3)
+        compare(made(), [false, false, false, false])
         compare(cells[1].getCellInfo().dzInfo.launched, false)
-        compare(made(), [false, true, false, true])
+        compare(made(), [false, true, false, false])
+        p.setSelectedIdxByNodeID("C_1")
+        compare(made(), [true, true, false, false])
         // The others once the streams show pictures.
         playing(p, [0, 1, 2, 3])
         tryVerify(function () { return made().every(Boolean) })

@@ -69,6 +69,10 @@ FocusScope {
     // it. Anything that needs the widgets sooner makes them at once (makeWidgetsNow); clearing the
     // cell clears it.
     property bool widgetsDeferred: false
+    // Set while the layout panel starts cells: the cell it selects then keeps waiting with its
+    // widgets (the panel makes them once its stream shows a picture). Otherwise selecting a
+    // waiting cell makes its widgets at once.
+    property bool selectionKeepsWidgetsWaiting: false
     // The camera's own time when a bar shows it, else the server's.
     readonly property bool showServerTime: !barLogic.showCameraTime(displayOptions)
 
@@ -323,7 +327,7 @@ FocusScope {
 
     onStartTimestampChanged: timeInterval.queryHasRecording(tile.startTimestamp)
     // The selected cell is the one the keys, the joystick and the menus act on.
-    onCellSelectedChanged: if (cellSelected) makeWidgetsNow()
+    onCellSelectedChanged: if (cellSelected && !selectionKeepsWidgetsWaiting) makeWidgetsNow()
 
     QtObject {
         id: core
