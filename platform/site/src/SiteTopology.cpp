@@ -263,15 +263,21 @@ SiteTopology::Models SiteTopology::rows(const QVariantMap &topology, int *droppe
     QVector<ModelRow> cameraRows(cameraModel ? reported.size() : 0);
     QVector<ModelRow> locationRows(locationModel ? reported.size() : 0);
     QVector<ModelRow> logicalRows(logicalModel ? reported.size() : 0);
+    // A station's cameras mostly stand together: the last one found is tried first.
+    int station = -1;
+    QString stationOfLast;
     for (int i = 0; i < reported.size(); ++i) {
         const Camera c(reported.at(i).toMap());
-        const auto station = at.constFind(c.station);
-        if (station == at.cend() || c.id.isEmpty()) {
+        if (station < 0 || c.station != stationOfLast) {
+            station = at.value(c.station, -1);
+            stationOfLast = c.station;
+        }
+        if (station < 0 || c.id.isEmpty()) {
             ++lost;
             continue;
         }
-        nodes[*station].cameras.append(i);
-        const QString &stationId = nodes.at(*station).id;
+        nodes[station].cameras.append(i);
+        const QString &stationId = nodes.at(station).id;
         if (trees)
             treeRecords[i] = cameraRecord(c);
         if (cameraModel) {
