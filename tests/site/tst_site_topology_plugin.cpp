@@ -1,5 +1,6 @@
 // The topology plug-in's models against the rows they are made of: the failover tree, which is
-// made from the kept reply when a view first asks for it, must answer the latest reply's stations.
+// made from the kept reply when a view first asks for it, must answer the latest reply's stations,
+// and the shared models, made from rows they take over, each reply's records.
 #include <QtTest>
 
 #include <memory>
@@ -97,8 +98,26 @@ void tst_site_topology_plugin::failoverTreeFollowsTheLastReply()
     QCOMPARE(failover(), QVariantList());
 
     const QVariantMap first = topology(QStringLiteral("S_3"), 2);
+    // The shared models are made with the reply and refilled by a later one; each is made from
+    // rows it takes for itself, so they must still read as the reply describes them.
+    auto sharedModelsFollow = [&plugin](const QVariantMap &topology) {
+        const std::pair<const char *, QObject *(SiteTopologyMgtPlugin::*)()> shared[] = {
+            {"standardTopology", &SiteTopologyMgtPlugin::getStandardTopologyModel},
+            {"camera", &SiteTopologyMgtPlugin::getCameraModel},
+            {"location", &SiteTopologyMgtPlugin::getLocationModel},
+            {"logicalTree", &SiteTopologyMgtPlugin::getLogicalTreeModel}};
+        for (const auto &[name, getter] : shared) {
+            auto *model = dynamic_cast<IKRVNTreeModel *>((plugin.*getter)());
+            if (!model || recordsOf(model) != expectedRecords(topology, QLatin1String(name))) {
+                qWarning("%s does not follow the reply", name);
+                return false;
+            }
+        }
+        return true;
+    };
     reply(first);
     QVERIFY(plugin.retrieved());
+    QVERIFY(sharedModelsFollow(first));
     const QVariantList before = failover();
     QCOMPARE(before, expectedRecords(first, QStringLiteral("failoverTopology")));
     QCOMPARE(takeOverOf(before), QStringLiteral("true/S_3"));
@@ -111,9 +130,7 @@ void tst_site_topology_plugin::failoverTreeFollowsTheLastReply()
     QCOMPARE(after, expectedRecords(second, QStringLiteral("failoverTopology")));
     QCOMPARE(takeOverOf(after), QStringLiteral("/"));
     // The other models follow the same reply.
-    auto *cameras = dynamic_cast<IKRVNTreeModel *>(plugin.getCameraModel());
-    QVERIFY(cameras);
-    QCOMPARE(recordsOf(cameras), expectedRecords(second, QStringLiteral("camera")));
+    QVERIFY(sharedModelsFollow(second));
 }
 
 QTEST_MAIN(tst_site_topology_plugin)

@@ -32,10 +32,11 @@ KRVNTreeItem::KRVNTreeItem(const QString& id, const QString& name, QObject* chil
     // QML (FindItem), which spares every item made the cost of the mark.
 }
 
-KRVNTreeItem::KRVNTreeItem(const QString& id, const QString& name, QObject* childModel, KRVNItemValues values)
-    : KRVNTreeItem(id, name, childModel)
+KRVNTreeItem::KRVNTreeItem(QString id, QString name, QObject* childModel, KRVNItemValues values)
+    : QObject(nullptr), m_id(std::move(id)), m_name(std::move(name)), m_childModel(childModel), m_extra(std::move(values))
 {
-    m_extra = std::move(values);
+    if (childModel)
+        ConnectChildModel(childModel);
 }
 
 KRVNTreeItem::~KRVNTreeItem()

@@ -41,8 +41,9 @@ public:
     explicit KRVNTreeItem(const QString& id = QString(), const QString& name = QString(),
                           QObject* childModel = nullptr);
     // With the other values of the value map at once (none of the three mirrored keys, no key
-    // twice): a row built straight from parsed values, without a map on the way.
-    KRVNTreeItem(const QString& id, const QString& name, QObject* childModel, KRVNItemValues values);
+    // twice): a row built straight from parsed values, without a map on the way. The texts and
+    // values are taken as given (moved in, when the caller hands them over).
+    KRVNTreeItem(QString id, QString name, QObject* childModel, KRVNItemValues values);
     ~KRVNTreeItem() override;
 
     Q_INVOKABLE virtual QVariant getData(int role) const;

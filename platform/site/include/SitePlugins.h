@@ -141,9 +141,13 @@ private:
     QObject *filter(int kind, QObject *owner, QObject *model, const char *who);
     // The rows of one of the models (an empty topology model's before the first reply).
     ModelLevel levelOf(const QString &name);
+    // The same for the one model made of them: the rows are handed over, not kept (a shared model
+    // is made once per reply; were it made again, its rows would be made again from the reply).
+    ModelLevel takeLevel(const QString &name);
 
     bool m_retrieved = false;
     SiteTopology::Models m_rows;
+    bool m_replied = false; // a topology reply came (m_topology holds it)
     QVariantMap m_topology; // the last reply, for the rows of a model first asked for later
     QHash<QString, IKRVNTreeModel *> m_models;
     mutable QObject *m_logicalTreeView = nullptr;

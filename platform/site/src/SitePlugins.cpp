@@ -179,13 +179,14 @@ void SiteTopologyMgtPlugin::onReply(const QString &name, const QVariantMap &repl
         QStringLiteral("logicalTree"),      QStringLiteral("externalDevice"), QStringLiteral("cameraDiDo"),
         QStringLiteral("stationDiDo"),      QStringLiteral("area")};
     m_topology = reply;
+    m_replied = true;
     m_rows = SiteTopology::rows(reply, &dropped, kMadeWithTheReply);
     if (dropped)
         logError(QStringLiteral("TopologyMgtPlugin: %1 stations or cameras under unknown stations left out").arg(dropped));
     // Shared models made earlier keep their objects: the views hold them.
     for (auto it = m_models.begin(); it != m_models.end(); ++it) {
         QString error;
-        if (!ModelFixtureBuilder::refill(it.value(), levelOf(it.key()), &error))
+        if (!ModelFixtureBuilder::refill(it.value(), takeLevel(it.key()), &error))
             logError(QStringLiteral("TopologyMgtPlugin: %1 not refilled: %2").arg(it.key(), error));
     }
     // Indexed by id when a status is first asked for: most sessions never ask.
@@ -214,7 +215,7 @@ void SiteTopologyMgtPlugin::onSiteChanged(const QString &what)
 ModelLevel SiteTopologyMgtPlugin::levelOf(const QString &name)
 {
     auto it = m_rows.constFind(name);
-    if (it == m_rows.cend() && !m_rows.isEmpty()) { // a reply came, without this model's rows
+    if (it == m_rows.cend() && m_replied) { // a reply came, without this model's rows (or they were taken)
         const SiteTopology::Models made = SiteTopology::rows(m_topology, nullptr, {name});
         if (made.contains(name))
             it = m_rows.insert(name, made.value(name));
@@ -226,12 +227,22 @@ ModelLevel SiteTopologyMgtPlugin::levelOf(const QString &name)
     return none;
 }
 
+ModelLevel SiteTopologyMgtPlugin::takeLevel(const QString &name)
+{
+    ModelLevel level = levelOf(name);
+    m_rows.remove(name);
+    return level;
+}
+
 QObject *SiteTopologyMgtPlugin::shared(const char *name)
 {
     const QString key = QLatin1String(name);
     if (IKRVNTreeModel *m = m_models.value(key))
         return m;
-    IKRVNTreeModel *m = makeModel(levelOf(key), this);
+    QString error;
+    IKRVNTreeModel *m = ModelFixtureBuilder::build(takeLevel(key), this, &error);
+    if (!m)
+        qWarning("site plug-ins: model not made: %s", qPrintable(error));
     if (m)
         m_models.insert(key, m);
     return m;
@@ -251,7 +262,7 @@ QObject *SiteTopologyMgtPlugin::logicalTreeModel() const
 {
     // Made when first read after the topology arrived, not with the models: few sessions read it,
     // and it walks every level of the tree.
-    if (!m_logicalTreeView && m_rows.contains(QStringLiteral("logicalTree"))) {
+    if (!m_logicalTreeView && m_replied) {
         if (IKRVNTreeModel *tree = m_models.value(QStringLiteral("logicalTree")))
             m_logicalTreeView = new HierarchicalTreeView(tree, const_cast<SiteTopologyMgtPlugin *>(this));
     }

@@ -89,15 +89,20 @@ ModelRow row(const QString &id, const Fact &name, int values)
     return row(id, name.value.toString(), name.present, values);
 }
 
-void add(ModelRow &r, const QString &key, const QVariant &value)
+// The pair is made in place and moved into the row: a text value is shared once, not copied into a
+// temporary pair first (tens of thousands of rows, a dozen values each).
+void add(ModelRow &r, QString key, QVariant value)
 {
-    r.values.append({key, value});
+    QPair<QString, QVariant> pair;
+    pair.first = std::move(key);
+    pair.second = std::move(value);
+    r.values.append(std::move(pair));
 }
 
-void add(ModelRow &r, const QString &key, const Fact &f)
+void add(ModelRow &r, QString key, const Fact &f)
 {
     if (f.present)
-        r.values.append({key, f.value});
+        add(r, std::move(key), f.value);
 }
 
 ModelLevel level(const char *kind, QVector<ModelRow> rows)
@@ -202,21 +207,6 @@ SiteTopology::Models SiteTopology::rows(const QVariantMap &topology, int *droppe
         at.insert(n.id, nodes.size());
         nodes.append(n);
     }
-    const QVariantList reported = topology.value(QStringLiteral("cameras")).toList();
-    QVector<Camera> cameras;
-    cameras.reserve(reported.size());
-    for (const QVariant &v : reported) {
-        cameras.append(Camera(v.toMap()));
-        const Camera &c = cameras.constLast();
-        const auto station = at.constFind(c.station);
-        if (station == at.cend() || c.id.isEmpty())
-            ++lost;
-        else
-            nodes[*station].cameras.append(cameras.size() - 1);
-    }
-    if (dropped)
-        *dropped = lost;
-
     // The record of a camera in the device trees; the other models add to it or take from it.
     auto cameraRecord = [](const Camera &c) {
         ModelRow r = row(c.id, c.name, c.named, 6);
@@ -262,23 +252,105 @@ SiteTopology::Models SiteTopology::rows(const QVariantMap &topology, int *droppe
         }
         return r;
     };
+    // Each camera's rows are made as soon as its facts are read, all four at once: its texts are
+    // still in the cache then (ten thousand cameras' texts are not, a pass later). They wait in
+    // the reply's order and are placed in the stations' order below. A logical tree's id counts
+    // the cameras in that order, so it is given there.
+    const QVariantList reported = topology.value(QStringLiteral("cameras")).toList();
+    const bool trees = standard || failover;
     // Made once: both trees hold the same rows (their values shared, not copied).
-    QVector<ModelRow> treeRecords(standard || failover ? cameras.size() : 0);
-    for (int i = 0; i < treeRecords.size(); ++i)
-        treeRecords[i] = cameraRecord(cameras[i]);
+    QVector<ModelRow> treeRecords(trees ? reported.size() : 0);
+    QVector<ModelRow> cameraRows(cameraModel ? reported.size() : 0);
+    QVector<ModelRow> locationRows(locationModel ? reported.size() : 0);
+    QVector<ModelRow> logicalRows(logicalModel ? reported.size() : 0);
+    // A station's cameras mostly stand together: the last one found is tried first.
+    int station = -1;
+    QString stationOfLast;
+    for (int i = 0; i < reported.size(); ++i) {
+        const Camera c(reported.at(i).toMap());
+        if (station < 0 || c.station != stationOfLast) {
+            station = at.value(c.station, -1);
+            stationOfLast = c.station;
+        }
+        if (station < 0 || c.id.isEmpty()) {
+            ++lost;
+            continue;
+        }
+        nodes[station].cameras.append(i);
+        const QString &stationId = nodes.at(station).id;
+        if (trees)
+            treeRecords[i] = cameraRecord(c);
+        if (cameraModel) {
+            // The device tree's record without its node type, and where the camera is.
+            ModelRow &r = cameraRows[i];
+            r = row(c.id, c.name, c.named, c.ptz.isEmpty() ? 14 : 20);
+            add(r, QStringLiteral("nodeIDRole"), c.id);
+            add(r, QStringLiteral("connectedRole"), c.connected);
+            add(r, QStringLiteral("recordingRole"), c.recording);
+            add(r, QStringLiteral("parentNodeIdRole"), stationId);
+            add(r, QStringLiteral("parentStationIDRole"), stationId);
+            add(r, QStringLiteral("relayPathRole"), stationId);
+            add(r, QStringLiteral("brandRole"), c.brand);
+            add(r, QStringLiteral("baseIndexRole"), 0);
+            add(r, QStringLiteral("diNumRole"), c.inputs);
+            add(r, QStringLiteral("doNumRole"), c.outputs);
+            add(r, QStringLiteral("camTypeRole"), c.type);
+            add(r, QStringLiteral("typeRole"), c.type);
+            add(r, QStringLiteral("ipRole"), c.ip);
+            add(r, QStringLiteral("camModelRole"), c.model);
+            // The capabilities the cells' PTZ offers read; a camera without PTZ has none of the keys.
+            static const std::pair<const char *, const char *> kPtzRoles[] = {
+                {"panTilt", "suppMechPtzRole"}, {"zoomModule", "supportZoomModuleRole"}, {"zoom", "suppZoomRole"},
+                {"focus", "suppFocusRole"},     {"iris", "suppIrisRole"},                {"tracking", "suppAutoTrackingRole"}};
+            if (!c.ptz.isEmpty())
+                for (const auto &[fact, role] : kPtzRoles)
+                    add(r, QLatin1String(role), c.ptz.value(QLatin1String(fact)).toBool());
+        }
+        if (locationModel) {
+            ModelRow &location = locationRows[i];
+            location = row(c.id, c.name, c.named, 3);
+            // The camera's one recording location, "Loc<n>" for camera "C_<n>": the number the
+            // playback address carries (n - 1), under the camera's relay path.
+            add(location, QStringLiteral("locationRole"), locationOf(c.id));
+            add(location, QStringLiteral("queryFromRole"), 0);
+            add(location, QStringLiteral("relayPathRole"), stationId);
+        }
+        if (logicalModel) {
+            ModelRow &logical = logicalRows[i];
+            logical = row(QString(), c.name, c.named, 9);
+            add(logical, QStringLiteral("typeRole"), LogicalCamera);
+            add(logical, QStringLiteral("cameraNodeIDRole"), c.id);
+            add(logical, QStringLiteral("parentStationIDRole"), stationId);
+            add(logical, QStringLiteral("settingStatusRole"), 0);
+            add(logical, QStringLiteral("joystickKeyRole"), -1);
+            add(logical, QStringLiteral("connectedRole"), c.connected);
+            add(logical, QStringLiteral("recordingRole"), c.recording);
+            add(logical, QStringLiteral("nodeTypeRole"), CameraNode);
+            add(logical, QStringLiteral("camTypeRole"), c.type);
+        }
+    }
+    if (dropped)
+        *dropped = lost;
 
     // Each station's cameras, then its sub-stations, under it. Stations are listed after their
     // parents, so one pass from the last to the first makes every level before the one holding it.
-    auto tree = [&](bool failover) {
+    // The last tree made takes the records instead of sharing them (a share is an atomic count
+    // per text of every row).
+    auto tree = [&](bool failover, bool last) {
         if (nodes.isEmpty())
             return level("topology", {});
+        auto take = [last](ModelRow &r) -> ModelRow {
+            if (last)
+                return std::move(r);
+            return r;
+        };
         QVector<QVector<ModelRow>> items(nodes.size());
         for (int n = nodes.size() - 1; n >= 0; --n) {
             items[n].reserve(nodes[n].cameras.size() + nodes[n].substations.size());
             for (int c : qAsConst(nodes[n].cameras))
-                items[n].append(treeRecords[c]);
+                items[n].append(take(treeRecords[c]));
             for (int sub : qAsConst(nodes[n].substations)) {
-                ModelRow r = failover ? failoverRecord(sub) : stationRecords[sub];
+                ModelRow r = failover ? failoverRecord(sub) : take(stationRecords[sub]);
                 r.children = children(std::move(items[sub]));
                 items[n].append(std::move(r));
                 items[sub] = {};
@@ -286,13 +358,13 @@ SiteTopology::Models SiteTopology::rows(const QVariantMap &topology, int *droppe
         }
         if (!failover)
             items[0] += rowsOf(topology.value(QStringLiteral("topologyExtras")).toList());
-        ModelRow root = stationRecords[0];
+        ModelRow root = take(stationRecords[0]);
         root.children = children(std::move(items[0]));
         return level("topology", {root});
     };
 
     QVector<ModelRow> cameraItems, locationItems, logicalItems;
-    cameraItems.reserve(cameras.size());
+    cameraItems.reserve(reported.size());
     locationItems.reserve(nodes.size());
     logicalItems.reserve(nodes.size());
     int serial = 0;
@@ -303,58 +375,15 @@ SiteTopology::Models SiteTopology::rows(const QVariantMap &topology, int *droppe
         locations.reserve(n.cameras.size());
         rows.reserve(n.cameras.size());
         for (int i : n.cameras) {
-            const Camera &c = cameras[i];
             // A logical tree's camera ids count every camera, whether or not that model is made.
             ++serial;
-            if (cameraModel) {
-                // The device tree's record without its node type, and where the camera is.
-                ModelRow r = row(c.id, c.name, c.named, 14);
-                add(r, QStringLiteral("nodeIDRole"), c.id);
-                add(r, QStringLiteral("connectedRole"), c.connected);
-                add(r, QStringLiteral("recordingRole"), c.recording);
-                add(r, QStringLiteral("parentNodeIdRole"), n.id);
-                add(r, QStringLiteral("parentStationIDRole"), n.id);
-                add(r, QStringLiteral("relayPathRole"), n.id);
-                add(r, QStringLiteral("brandRole"), c.brand);
-                add(r, QStringLiteral("baseIndexRole"), 0);
-                add(r, QStringLiteral("diNumRole"), c.inputs);
-                add(r, QStringLiteral("doNumRole"), c.outputs);
-                add(r, QStringLiteral("camTypeRole"), c.type);
-                add(r, QStringLiteral("typeRole"), c.type);
-                add(r, QStringLiteral("ipRole"), c.ip);
-                add(r, QStringLiteral("camModelRole"), c.model);
-                // The capabilities the cells' PTZ offers read; a camera without PTZ has none of the keys.
-                static const std::pair<const char *, const char *> kPtzRoles[] = {
-                    {"panTilt", "suppMechPtzRole"}, {"zoomModule", "supportZoomModuleRole"}, {"zoom", "suppZoomRole"},
-                    {"focus", "suppFocusRole"},     {"iris", "suppIrisRole"},                {"tracking", "suppAutoTrackingRole"}};
-                if (!c.ptz.isEmpty())
-                    for (const auto &[fact, role] : kPtzRoles)
-                        add(r, QLatin1String(role), c.ptz.value(QLatin1String(fact)).toBool());
-                cameraItems.append(std::move(r));
-            }
-
-            if (locationModel) {
-                ModelRow location = row(c.id, c.name, c.named, 3);
-                // The camera's one recording location, "Loc<n>" for camera "C_<n>": the number the
-                // playback address carries (n - 1), under the camera's relay path.
-                add(location, QStringLiteral("locationRole"), locationOf(c.id));
-                add(location, QStringLiteral("queryFromRole"), 0);
-                add(location, QStringLiteral("relayPathRole"), n.id);
-                locations.append(std::move(location));
-            }
-
+            if (cameraModel)
+                cameraItems.append(std::move(cameraRows[i]));
+            if (locationModel)
+                locations.append(std::move(locationRows[i]));
             if (logicalModel) {
-                ModelRow logical = row(numbered(QLatin1String("LT_"), serial), c.name, c.named, 9);
-                add(logical, QStringLiteral("typeRole"), LogicalCamera);
-                add(logical, QStringLiteral("cameraNodeIDRole"), c.id);
-                add(logical, QStringLiteral("parentStationIDRole"), n.id);
-                add(logical, QStringLiteral("settingStatusRole"), 0);
-                add(logical, QStringLiteral("joystickKeyRole"), -1);
-                add(logical, QStringLiteral("connectedRole"), c.connected);
-                add(logical, QStringLiteral("recordingRole"), c.recording);
-                add(logical, QStringLiteral("nodeTypeRole"), CameraNode);
-                add(logical, QStringLiteral("camTypeRole"), c.type);
-                rows.append(std::move(logical));
+                logicalRows[i].id = numbered(QLatin1String("LT_"), serial);
+                rows.append(std::move(logicalRows[i]));
             }
         }
         const Fact name = fact(n.facts, QStringLiteral("name"));
@@ -379,9 +408,9 @@ SiteTopology::Models SiteTopology::rows(const QVariantMap &topology, int *droppe
     }
     Models out;
     if (standard)
-        out.insert(QStringLiteral("standardTopology"), tree(false));
+        out.insert(QStringLiteral("standardTopology"), tree(false, !failover));
     if (failover)
-        out.insert(QStringLiteral("failoverTopology"), tree(true));
+        out.insert(QStringLiteral("failoverTopology"), tree(true, true));
     if (cameraModel)
         out.insert(QStringLiteral("camera"), level("camera", std::move(cameraItems)));
     if (locationModel)
