@@ -74,8 +74,9 @@ Item {
         running: true
         interval: 200
         repeat: true
-        property int left: 600
+        property int left: 900
         property int played: 0
+        property string lastEntry: ""
         onTriggered: {
             if (--left <= 0) {
                 stop()
@@ -93,10 +94,18 @@ Item {
                 probe.report("event group at=" + probe.windowPoint(group))
                 probe.step = 1
             } else if (probe.step === 1) {
+                // once the list has opened and its entry stays where it is
+                var groupButton = probe.find("toolbarGroup_applications")
+                var list = groupButton ? groupButton.selectionList : null
                 var entry = probe.find("groupItem_Event search")
-                if (!entry || !entry.visible || entry.width === 0)
+                if (!list || !list.opened || !entry || !entry.visible || entry.width === 0)
                     return
-                probe.report("event entry at=" + probe.windowPoint(entry))
+                var at = probe.windowPoint(entry)
+                if (at !== lastEntry) {
+                    lastEntry = at
+                    return
+                }
+                probe.report("event entry at=" + at)
                 probe.step = 2
             } else if (probe.step === 2) {
                 var tab = probe.findTab(probe.Window.contentItem)

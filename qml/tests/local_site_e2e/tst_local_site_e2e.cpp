@@ -1309,9 +1309,9 @@ void TstLocalSiteE2e::eventSearchDetailPanelShowsAndPlaysTheRecordedEvent()
         return log().split(QLatin1Char('\n')).filter(QStringLiteral("E2E qml event")).join(QLatin1Char('\n'));
     };
     QTRY_VERIFY2_WITH_TIMEOUT(log().contains("E2E qml event picture") || log().contains("E2E qml event stuck"),
-                              qPrintable(stateLines()), 60000);
+                              qPrintable(probeLines()), 90000);
     // the general flavour opens first
-    QVERIFY2(log().contains("E2E qml event tab shown type=0"), qPrintable(stateLines()));
+    QVERIFY2(log().contains("E2E qml event tab shown type=0"), qPrintable(probeLines()));
     const QRegularExpressionMatch picture =
         QRegularExpression(R"(E2E qml event picture title=Site station - Camera 1 centre=(\d+),(\d+) play at=(\d+),(\d+))")
             .match(log());
@@ -1326,7 +1326,7 @@ void TstLocalSiteE2e::eventSearchDetailPanelShowsAndPlaysTheRecordedEvent()
     point.close();
     QVERIFY(QFile::rename(play + ".part", play));
     QTRY_VERIFY2_WITH_TIMEOUT(log().contains("E2E qml event played") || log().contains("E2E qml event stuck"),
-                              qPrintable(stateLines()), 60000);
+                              qPrintable(probeLines()), 90000);
     const QRegularExpressionMatch played = QRegularExpression(
         R"(E2E qml event played node=C_1 start=(\d+) from=(\d+) timeline=true,140 starts=([\d,]+) centre=(\d+),(\d+))")
         .match(log());
