@@ -75,6 +75,7 @@ private slots:
     void playback_data();
     void playback();
     void pauseAndSpeedAskAgainFromTheFrameOnScreen();
+    void framesStepOneAtATime();
     void recordedLocationPlaysLikeTheClip_data();
     void recordedLocationPlaysLikeTheClip();
     void noSecretInTheLogs();
@@ -438,6 +439,41 @@ void tst_media_network::pauseAndSpeedAskAgainFromTheFrameOnScreen()
              qPrintable(m_server.requestLog().first()));
     p.item.Stop();
     QTRY_VERIFY(p.stopped());
+}
+
+// Paused at once (as a tile shows one picture of a moment), each step asks the server for one frame:
+// forward the first at or after the start, then the next one; backward the one before it. The
+// item stays paused and shows nothing more between the steps.
+void tst_media_network::framesStepOneAtATime()
+{
+    const double t = at("2026-01-05T10:00:10.100Z");
+    Player p;
+    p.play(port(m_server), kPassword, 2, QString(), t, 0);
+    p.item.Pause();
+    p.item.NextFrame();
+    QTRY_COMPARE_WITH_TIMEOUT(p.times.size(), 1, 10000);
+    // 5 fps from 10:00:00: the frame after 10:00:10.100 is the one of 10:00:10.200
+    QCOMPARE(p.times.first(), qint64(at("2026-01-05T10:00:10.200Z")));
+    const struct { int dir; qint64 expected; } steps[] = {
+        {1, qint64(at("2026-01-05T10:00:10.400Z"))},
+        {1, qint64(at("2026-01-05T10:00:10.600Z"))},
+        {-1, qint64(at("2026-01-05T10:00:10.400Z"))},
+    };
+    for (const auto &step : steps) {
+        const int before = p.times.size();
+        if (step.dir > 0)
+            p.item.NextFrame();
+        else
+            p.item.PrevFrame();
+        QTRY_COMPARE_WITH_TIMEOUT(p.times.size(), before + 1, 10000);
+        QCOMPARE(p.times.last(), step.expected);
+    }
+    QTest::qWait(600);
+    QCOMPARE(p.times.size(), 4);
+    QCOMPARE(p.states.last().first, int(ViewCell::PlayState_Pause));
+    QVERIFY(!p.stopped());
+    for (const auto &s : p.states)
+        QVERIFY2(s.first != ViewCell::PlayState_Playing, "a step does not play");
 }
 
 void tst_media_network::recordedLocationPlaysLikeTheClip_data()

@@ -551,12 +551,15 @@ NetworkStream::Request ViewCell::networkRequest(const QUrl &url) const
     return request;
 }
 
-void ViewCell::playNetwork(int entry, int dir)
+void ViewCell::playNetwork(int entry, int dir, bool step)
 {
     FakeMedia *fm = FakeMedia::instance();
     // A pause, a new speed or a new direction goes on from the frame on screen.
-    const double from = m_mode == Mode::Playback && m_shown ? m_lastShown : m_startTimestamp;
+    const bool fromShown = m_mode == Mode::Playback && m_shown;
+    const double from = fromShown ? m_lastShown : m_startTimestamp;
     closeNetwork();
+    m_stepDir = step ? dir : 0;
+    m_stepTarget = fromShown ? from + dir : from;
     const auto refuse = [&](const QString &why) {
         if (entry >= 0)
             fm->setCallResult(entry, why);
@@ -586,7 +589,7 @@ void ViewCell::playNetwork(int entry, int dir)
         m_shown = false;
     m_mode = Mode::Playback;
     m_dir = dir;
-    m_running = true;
+    m_running = !step;
     m_nextDue = std::nan(""); // the server paces the frames, not the media clock
     m_net = new NetworkStream(networkRequest(url), this);
     connect(m_net, &NetworkStream::connected, this, [this](const QMap<QByteArray, QByteArray> &facts) {
@@ -595,14 +598,19 @@ void ViewCell::playNetwork(int entry, int dir)
         m_framerate = facts.value("fps").toDouble();
         m_bitrate = facts.value("bitrate").toDouble();
         later([this] { emit streamInfoChanged(); });
-        notifyPlay(PlayState_Playing, m_dir, 0);
+        // a step stays paused
+        if (m_stepDir == 0)
+            notifyPlay(PlayState_Playing, m_dir, 0);
     });
     connect(m_net, &NetworkStream::frame, this, [this](const NetworkStream::Frame &f) {
-        if (m_dir > 0)
-            return showRecorded(f);
+        if (m_dir > 0) {
+            takeRecorded(f);
+            return;
+        }
         if (f.key)
             showGroupNewestFirst();
-        m_group.append(f);
+        if (m_net)
+            m_group.append(f);
     });
     connect(m_net, &NetworkStream::ended, this, [this](bool authFailed, int code, int description, const QString &why) {
         // The server's end of the recording completes the last group; a failure drops it.
@@ -635,12 +643,30 @@ void ViewCell::showRecorded(const NetworkStream::Frame &f)
 void ViewCell::showGroupNewestFirst()
 {
     const QVector<NetworkStream::Frame> group = std::exchange(m_group, {});
-    for (auto it = group.crbegin(); it != group.crend(); ++it)
-        showRecorded(*it);
+    for (auto it = group.crbegin(); it != group.crend(); ++it) {
+        if (!takeRecorded(*it))
+            return;
+    }
+}
+
+bool ViewCell::takeRecorded(const NetworkStream::Frame &f)
+{
+    if (m_stepDir == 0) {
+        showRecorded(f);
+        return true;
+    }
+    const double t = double(f.recordingTime);
+    if ((m_stepDir > 0 && t < m_stepTarget) || (m_stepDir < 0 && t > m_stepTarget))
+        return true;
+    showRecorded(f);
+    closeNetwork();
+    m_running = false;
+    return false;
 }
 
 void ViewCell::closeNetwork()
 {
+    m_stepDir = 0;
     m_group.clear();
     if (!m_net)
         return;
@@ -817,6 +843,11 @@ void ViewCell::step(int dir)
     m_nextDue = std::nan("");
     if (m_playState != PlayState_Pause)
         notifyPlay(PlayState_Pause, 0, 0);
+    // over the network: the server is asked for the one frame
+    if (!fm->loaded()) {
+        playNetwork(entry, dir, true);
+        return;
+    }
     later([this, dir] {
         if (m_mode != Mode::Playback || m_running)
             return;

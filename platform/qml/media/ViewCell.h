@@ -185,13 +185,18 @@ private:
     // Live from a media server over the network (the back end without a fixture).
     void connectNetwork(int entry);
     // Playback from a media server (entry: the call log's entry, -1 for none).
-    void playNetwork(int entry, int dir);
+    // step: one frame only, the first after the one on screen in `dir` (the start time before any),
+    // then paused with nothing more asked of the server
+    void playNetwork(int entry, int dir, bool step = false);
     // The server's address for a path and query; empty with *why when the settings cannot name one.
     QUrl serverUrl(const QString &path, const QString &query, QString *why) const;
     NetworkStream::Request networkRequest(const QUrl &url) const;
     void closeNetwork();
     void showRecorded(const NetworkStream::Frame &f);
     void showGroupNewestFirst();
+    // Shows a frame of the stream unless a step still waits for a later one (an earlier one
+    // backward); false once a step showed its frame and closed the stream.
+    bool takeRecorded(const NetworkStream::Frame &f);
     void endPlayback(const QString &why);
     void startPlayback(int dir);
     void step(int dir);
@@ -297,4 +302,8 @@ private:
     // Rewinding: the decoded pictures of the group of pictures coming in, shown newest first
     // once the group is whole (the next key frame or the end of the recording).
     QVector<NetworkStream::Frame> m_group;
+    // A frame step over the network: its direction (0: none) and the recording time its frame is at
+    // or after (forward), at or before (backward).
+    int m_stepDir = 0;
+    double m_stepTarget = 0;
 };

@@ -7,11 +7,13 @@ import "qrc:/Kesl2/Common/Table/ResultTableViewer"
 import "qrc:/Kesl2/MainTab/TabContent/EventSearchView"
 import "../StreamFixtureFakes.js" as StreamFixtureFakes
 import "../common/Pixels.js" as Pixels
+import "../eventsearch"
 import "../eventsearch/ResultTableFixtures.js" as Fx
 
 // Screenshots with colour checks: a result table with a highlighted row, a picture cell, two
 // framed rows and a sort arrow; the state panel in its four states for the log and alarm tables;
-// the event search tab with the playing tile's timeline slid in.
+// the event search tab with the detail panel over an event's picture and the playing tile's
+// timeline slid in.
 TestCase {
     id: tc
     name: "EventSearchPixels"
@@ -54,6 +56,7 @@ TestCase {
     }
 
     Component { id: tabComponent; EventSearchView { uid: "tab-px"; width: 1280; height: 720 } }
+    Component { id: retrieverComponent; ScriptedRetriever { answer: Fx.picture } }
 
     function test_1_result_table() {
         var chosen = [1, 4]
@@ -136,7 +139,16 @@ TestCase {
         cells[tab.flavourView.viewCell.uid] = "Loc1"
         StreamFixtureFakes.useTimelineModels(fm, modelFixture, { interval: IntervalSearchPlugin, bookmark: BookmarkPlugin,
                                                                  event: TimelineEventSearchPlugin }, cells)
-        tab.flavourView.playbackVideo("C_1", Date.parse("2026-01-05T10:00:00Z"))
+        // the detail panel shows an event of C_1: its picture, and the tile's timeline comes in
+        var detail = tab.flavourView.detailPanel
+        detail.retriever = retrieverComponent
+        detail.model = modelFixture.build({ kind: "searchEvent", items: [
+            { stationName: "Station 1", deviceName: "Camera 1", deviceID: "C_1", eventType: 1, time: "2026-01-05 10:00:00",
+              timestamp: Date.parse("2026-01-05T10:00:00Z"), description: "Motion at the door" }] })
+        detail.openPanel(0)
+        var picture = Fx.find(detail, "detailSnapshot")
+        tryCompare(picture, "status", Image.Ready)
+        tryCompare(detail, "slideOffset", 0, 2000)
         tryCompare(tab.timelinePanel, "y", 720 - 140, 2000)
         waitForRendering(tab)
         var img = grabImage(tc)
@@ -148,5 +160,16 @@ TestCase {
         verify(Pixels.mismatch(img, tc, tab, 640, 719, bg, 4) !== "", "the timeline reaches the bottom")
         var box = Fx.find(tab, "eventSearchTypeBox")
         compare(box.width, 320)
+        // the panel at the right above the timeline, the picture's drawing inside its 235-pixel area
+        var area = Fx.find(detail, "detailSnapshotView")
+        compare(area.height, 235)
+        verify(Pixels.anyNear(img, tc, picture, 0, 0, picture.width, picture.height, "#666b70", 30), "the event's picture")
+        compare(Pixels.mismatch(img, tc, area, 2, 2, "#000000", 8), "", "the picture keeps its aspect on black")
+        var panelBottom = detail.mapToItem(tab, 0, detail.height).y
+        compare(panelBottom, 720 - 140)
+        verify(Pixels.mismatch(img, tc, detail, detail.width - 4, detail.height - 4, "#1f2326", 4) === "", "the panel's colour")
+        var text = Fx.find(detail, "detailStationDevice")
+        compare(text.text, "Station 1 - Camera 1")
+        verify(Pixels.anyNear(img, tc, text, 0, 0, text.contentWidth, text.height, "#c5cace", 60), "the panel's text")
     }
 }

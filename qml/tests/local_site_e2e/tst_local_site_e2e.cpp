@@ -80,6 +80,7 @@ private slots:
     void savedViewsListTheSitesViewAndADoubleClickAppliesIt();
     void clipPlayerNextPlaysTheSecondRecordingAndEscCloses();
     void bookmarkSearchListsDeletesAndPlaysTheSitesBookmarks();
+    void eventSearchDetailPanelShowsAndPlaysTheRecordedEvent();
 
 private:
     // Once the log has "<what> at=x,y", writes that point where the remote control waits for it
@@ -1327,6 +1328,63 @@ void TstLocalSiteE2e::bookmarkSearchListsDeletesAndPlaysTheSitesBookmarks()
     const QImage screen = QGuiApplication::primaryScreen()->grabWindow(0).toImage();
     const QColor centre = screen.pixelColor(m.captured(3).toInt(), m.captured(4).toInt());
     QVERIFY2(distance(centre, QColor("#c83c28")) < 40, qPrintable(centre.name()));
+}
+
+// The event search tab in the program: the toolbar's applications group, then its "Event search"
+// entry, open the tab (by pointer); its detail panel, given an event of C_1 two seconds into the
+// site recorder's recording, shows C_1's picture of that moment. A click on the panel's play button
+// plays C_1 in the panel's tile from the event (C_1's picture), and the tab's timeline slides in
+// with C_1's recording.
+void TstLocalSiteE2e::eventSearchDetailPanelShowsAndPlaysTheRecordedEvent()
+{
+    recordC1(m_dir->filePath("storage"));
+    if (QTest::currentTestFailed())
+        return;
+    QTest::qWait(3000);
+    const QString group = m_dir->filePath("event-group"), entry = m_dir->filePath("event-entry"),
+                  play = m_dir->filePath("event-play");
+    run("admin", kAdminPassword, QString(),
+        QStringLiteral("|waitpanel|clickfile:%1|clickfile:%2|clickfile:%3").arg(group, entry, play),
+        probe("EventSearchProbe.qml"));
+    pointFromLog("E2E qml event group", "E2E qml event stuck", group);
+    if (QTest::currentTestFailed())
+        return;
+    pointFromLog("E2E qml event entry", "E2E qml event stuck", entry);
+    if (QTest::currentTestFailed())
+        return;
+    // the probe's lines as logged
+    const auto probeLines = [this] {
+        return log().split(QLatin1Char('\n')).filter(QStringLiteral("E2E qml event")).join(QLatin1Char('\n'));
+    };
+    QTRY_VERIFY2_WITH_TIMEOUT(log().contains("E2E qml event picture") || log().contains("E2E qml event stuck"),
+                              qPrintable(probeLines()), 90000);
+    // the general flavour opens first
+    QVERIFY2(log().contains("E2E qml event tab shown type=0"), qPrintable(probeLines()));
+    const QRegularExpressionMatch picture =
+        QRegularExpression(R"(E2E qml event picture title=Site station - Camera 1 centre=(\d+),(\d+) play at=(\d+),(\d+))")
+            .match(log());
+    QVERIFY2(picture.hasMatch(), qPrintable(probeLines()));
+    QImage screen = QGuiApplication::primaryScreen()->grabWindow(0).toImage();
+    QColor centre = screen.pixelColor(picture.captured(1).toInt(), picture.captured(2).toInt());
+    QVERIFY2(distance(centre, QColor("#c83c28")) < 40, qPrintable("picture " + centre.name()));
+
+    QFile point(play + ".part");
+    QVERIFY(point.open(QIODevice::WriteOnly));
+    point.write(QStringLiteral("%1,%2").arg(picture.captured(3), picture.captured(4)).toUtf8());
+    point.close();
+    QVERIFY(QFile::rename(play + ".part", play));
+    QTRY_VERIFY2_WITH_TIMEOUT(log().contains("E2E qml event played") || log().contains("E2E qml event stuck"),
+                              qPrintable(probeLines()), 90000);
+    const QRegularExpressionMatch played = QRegularExpression(
+        R"(E2E qml event played node=C_1 start=(\d+) from=(\d+) timeline=true,140 starts=([\d,]+) centre=(\d+),(\d+))")
+        .match(log());
+    QVERIFY2(played.hasMatch(), qPrintable(probeLines()));
+    QCOMPARE(played.captured(1), played.captured(2));
+    const QRegularExpressionMatch shown = QRegularExpression(R"(E2E qml event tab shown type=0 recorded=(\d+))").match(log());
+    QVERIFY2(played.captured(3).split(',').contains(shown.captured(1)), qPrintable(played.captured(0)));
+    screen = QGuiApplication::primaryScreen()->grabWindow(0).toImage();
+    centre = screen.pixelColor(played.captured(4).toInt(), played.captured(5).toInt());
+    QVERIFY2(distance(centre, QColor("#c83c28")) < 40, qPrintable("tile " + centre.name()));
 }
 
 QTEST_MAIN(TstLocalSiteE2e)

@@ -7,11 +7,14 @@ import "../../../Common/ComboBox"
 import "../../../Common/UserPermission"
 import "../../../Playback/TimelinePanel"
 import "../../../Playback/TimelinePanel/Controls/EventControl"
+import "../../../Playback/PlayControlMediator"
+import "EventPlayPanel"
 import "../../../js/Common.js" as Common
 
 // The event search tab: a drop-down of the three flavours at the top left, the chosen flavour's
 // view under it and, once the flavour plays an event, the timeline of its playing tile sliding in
-// at the bottom (not for security events). The tab owns the cache folder its snapshot grids fill.
+// at the bottom (not for security events), and over them the play panel of a chosen event. The tab
+// owns the cache folder its snapshot grids fill.
 MainTabContent {
     id: root
     objectName: "eventSearchView" + uid
@@ -20,6 +23,8 @@ MainTabContent {
     readonly property alias viewModel: vm
     readonly property alias flavourView: flavourLoader.item
     readonly property alias timelinePanel: timeline
+    readonly property alias playPanel: player
+    readonly property alias mediator: mediator
     readonly property string cacheKey: Common.guid()
     property var cacheHelper: null
     // the models on the timeline of the tile playing now
@@ -41,6 +46,7 @@ MainTabContent {
         timeline.bookmarkModel = BookmarkPlugin.getBookmarkModelForTimeline(uid)
         timeline.eventMergeModel = TimelineEventSearchPlugin.getEventResultMergeModel(uid, eventFilterModel)
         timeline.qryCameraRecInfo = [{ nodeIDs: [nodeId], path: "" }]
+        mediator.updateTimelineFocusInfo()
         vm.playbackEvent(nodeId, timestamp)
         if (vm.showTimeline) {
             timeline.show()
@@ -116,6 +122,33 @@ MainTabContent {
             root.eventTypes = eventTypeList
             if (root.eventFilterModel && typeof root.eventFilterModel.UpdateFilterRules === "function")
                 root.eventFilterModel.UpdateFilterRules(EventUtil.getFilterRules(eventTypeList), true)
+        }
+    }
+
+    PlayControlMediator {
+        id: mediator
+        objectName: "eventSearchMediator"
+        timeline: timeline
+        viewcell: root.flavourView && root.flavourView.viewCell && root.flavourView.viewCell.nodeID !== undefined
+                  ? root.flavourView.viewCell : null
+    }
+
+    // The play panel follows the view model: opened on the device and time it was given.
+    EventPlayPanel {
+        id: player
+        anchors.fill: parent
+        z: 10
+        eventViewModel: vm
+    }
+    Connections {
+        target: vm
+        function onShowEventPlayPanelChanged() {
+            if (vm.showEventPlayPanel) {
+                player.visible = true
+                player.playVideo(String(vm.playPanelNodeID), vm.playPanelTimestamp)
+            } else {
+                player.visible = false
+            }
         }
     }
 }
