@@ -415,10 +415,11 @@ TEST_F(StillRecording, FileTheWriterCannotFinishAfterAGap)
     ASSERT_TRUE(all[50]->key);
     for (size_t n = 0; n < 50; ++n)
         ASSERT_EQ(input(all[n]->record(), eZercTrackMainVideo), 0) << n;
-    auto later = [&](size_t n) {  // after the gap
+    auto later = [&](size_t n) {  // after the gap: both clocks 25 s on (one more hour on the camera's
+        // clock would put the frame on the next day's database in the last hour of a day)
         _TMediaDataPacketInfoV3* p = all[n]->record();
-        p->utcSeconds = all[n]->sec + 25;
-        p->localSeconds = p->utcSeconds + 3600;
+        p->utcSeconds += 25;
+        p->localSeconds += 25;
         return p;
     };
     ASSERT_EQ(input(later(50), eZercTrackMainVideo), 0);
