@@ -77,16 +77,27 @@ TestCase {
                              .map(function (l) { return l.text })
     }
 
-    // A search on C_1 open at t (10:00 unless told), its grid filled; the player's models answer
-    // from the stream fixture.
-    function openSearch(t, resolution) {
+    // A search on C_1 open at t (10:00 unless told), its grid filled (unless `unfilled`: then its
+    // requests are held); the player's models answer from the stream fixture.
+    function openSearch(t, resolution, unfilled) {
         var s = createTemporaryObject(searchComponent, tc)
         verify(s)
         var cells = {}
         cells[s.playPanel.viewCell.uid] = "Loc5"
         StreamFixtureFakes.useIntervals(fm, IntervalSearchPlugin, cells)
         StreamFixtureFakes.useTimelineModels(fm, modelFixture, plugins, cells)
+        hold = unfilled === true
         s.open("C_1", t === undefined ? at("10:00:00") : t, resolution === undefined ? "1920x1080" : resolution)
+        if (!hold)
+            filled(s)
+        return s
+    }
+    // A search on C_1 over [start, end], filled once.
+    function openRange(start, end) {
+        var s = openSearch(start, "", true)
+        held = []
+        hold = false
+        verify(s.searchPanel.setEnd(end))
         filled(s)
         return s
     }

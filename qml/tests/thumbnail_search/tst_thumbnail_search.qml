@@ -176,8 +176,8 @@ ThumbnailTestCase {
     }
 
     function test_fill_waits_for_each_answer_and_drops_stale_ones() {
-        var s = openSearch()
-        hold = true
+        var s = openSearch(at("10:00:00"), "", true)
+        held = []
         verify(s.searchPanel.nextRange())
         var v = view(s)
         compare(v.busy, true)
@@ -199,14 +199,18 @@ ThumbnailTestCase {
     }
 
     function test_bad_start_leaves_the_grid() {
-        var s = openSearch()
+        var s = openSearch(at("10:00:00"), "", true)
+        answerHeld()
+        tryCompare(view(s).resultModel, "count", 1)
         var before = s.searchPanel.adapter.slices.slice()
         SnapshotRetrieverPlugin.clearCalls()
         framework.clearRecords()
         compare(s.searchPanel.setStart("x"), false)
         compare(s.searchPanel.setEnd(undefined), false)
         compare(s.searchPanel.adapter.slices, before)
-        compare(view(s).resultModel.count, 100)
+        // the fill goes on where it was
+        compare(view(s).resultModel.count, 1)
+        compare(view(s).busy, true)
         compare(SnapshotRetrieverPlugin.callsOf("retrieveSnapshot").length, 0)
         compare(logs("Thumbnail search").length, 2)
     }
@@ -221,6 +225,7 @@ ThumbnailTestCase {
         // the preview's pictures do not come: the cell's own time shows
         hold = true
         mouseMove(tc, p.x, p.y)
+        tryVerify(function () { return cover.strip !== null })
         tryCompare(cover.strip, "state", "peek")
         tryCompare(findChild(cover, "coverTime"), "visible", true)
         compare(findChild(cover, "coverTime").text, coverText(at("10:02:00")))
@@ -254,6 +259,7 @@ ThumbnailTestCase {
         compare(c.empty, true)
         var p = centreOf(c.cover)
         mouseMove(tc, p.x, p.y)
+        tryVerify(function () { return c.cover.strip !== null })
         tryCompare(c.cover.strip, "state", "peek")
         compare(findChild(c.cover, "coverTime").visible, false)
         compare(findChild(c.cover.strip, "playButton").enabled, false)
@@ -265,9 +271,7 @@ ThumbnailTestCase {
 
     function test_preview_bands() {
         // a 6-s step: 5 preview pictures 1 s apart
-        var s = openSearch()
-        verify(s.searchPanel.setEnd(at("10:10:00")))
-        filled(s)
+        var s = openRange(at("10:00:00"), at("10:10:00"))
         compare(s.searchPanel.adapter.intervalSec, 6)
         var c = cell(s, 10)
         var cover = c.cover
@@ -319,10 +323,8 @@ ThumbnailTestCase {
     // ---- zooming ----
 
     function test_zoom_in_and_out() {
-        var s = openSearch()
+        var s = openRange(at("10:00:00"), at("10:10:00"))
         var panel = s.searchPanel
-        verify(panel.setEnd(at("10:10:00")))
-        filled(s)
         compare(panel.zoomOutButton.visible, false)
         var c = cell(s, 30)
         var p = centreOf(c.cover)
@@ -339,6 +341,7 @@ ThumbnailTestCase {
         var d = cell(s, 0)
         var q = centreOf(d.cover)
         mouseMove(tc, q.x, q.y)
+        tryVerify(function () { return d.cover.strip !== null })
         compare(findChild(d.cover.strip, "zoomButton").enabled, false)
         mouseDoubleClickSequence(tc, q.x, q.y)
         compare(view(s).statusIcon.state, "ThumbnailDisableZoomIn")
@@ -362,7 +365,7 @@ ThumbnailTestCase {
         ]
     }
     function test_changes_by_hand_clear_the_history(data) {
-        var s = openSearch()
+        var s = openSearch(at("10:00:00"), "", true)
         var panel = s.searchPanel
         verify(panel.zoomIn(at("10:03:00"), at("10:04:00")))
         compare(panel.zoomHistoryDepth, 1)
@@ -376,7 +379,7 @@ ThumbnailTestCase {
     }
 
     function test_interval_slider_follows_and_searches() {
-        var s = openSearch()
+        var s = openSearch(at("10:00:00"), "", true)
         var bar = s.searchPanel.controlBar
         var slider = bar.intervalSlider
         compare(slider.slider.text, "1min")
@@ -392,7 +395,7 @@ ThumbnailTestCase {
     }
 
     function test_date_fields() {
-        var s = openSearch()
+        var s = openSearch(at("10:00:00"), "", true)
         var dt = s.searchPanel.controlBar.dateTime
         var times = dt.fieldTimes()
         compare(times.start, at("10:00:00"))
@@ -440,10 +443,8 @@ ThumbnailTestCase {
 
     // The road with the pointer and keys only.
     function test_road_pointer_and_keys() {
-        var s = openSearch()
+        var s = openRange(at("10:00:00"), at("10:10:00"))
         var panel = s.searchPanel
-        verify(panel.setEnd(at("10:10:00")))
-        filled(s)
         // drag the size slider's handle to the left end, then one step right: five per row
         var slider = panel.controlBar.scaleSlider.slider
         mouseClick(slider, 2, slider.height / 2)

@@ -13,6 +13,7 @@ Rectangle {
         width: side
         height: side
         sourceSize: Qt.size(Math.max(1, side), Math.max(1, side))
-        source: "../../img/icon_cell_norecording_big.svg"
+        // loaded only when shown: most cells of a search have a picture
+        source: root.visible ? "../../img/icon_cell_norecording_big.svg" : ""
     }
 }

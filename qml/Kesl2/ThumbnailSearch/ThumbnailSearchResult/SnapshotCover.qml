@@ -36,8 +36,19 @@ MouseArea {
     onClicked: root.selected()
     onDoubleClicked: root.zoomIn()
     property bool previewActive: false
-    // the pointer is on the cover, its strip and buttons included (a hover handler sees it through them)
-    readonly property bool pointerOn: coverHover.hovered
+    // the pointer is on the cover, its strip and buttons included; the pointer passing from the
+    // cover onto a button leaves one and enters the other, so the answer waits for both
+    readonly property bool pointerOn: core.pointerOn
+    onContainsMouseChanged: Qt.callLater(core.recheck)
+    Connections {
+        target: root.strip
+        function onHoveredChanged() { Qt.callLater(core.recheck) }
+    }
+    QtObject {
+        id: core
+        property bool pointerOn: false
+        function recheck() { pointerOn = root.containsMouse || (root.strip !== null && root.strip.hovered) }
+    }
     onPointerOnChanged: {
         if (pointerOn)
             everHovered = true
@@ -48,13 +59,12 @@ MouseArea {
         previewActive = pointerOn && !empty && zoomable
     }
 
-    HoverHandler { id: coverHover }
     onPositionChanged: if (previewLoader.item) previewLoader.item.pointAt(mouse.x)
 
     CoverTimeText {
         objectName: "coverTime"
         visible: root.pointerOn && !root.empty && !root.previewShowing
-        text: Search.timeText(root.timestamp)
+        text: visible ? Search.timeText(root.timestamp) : ""
     }
 
     Loader {

@@ -10,6 +10,7 @@ Item {
     property string tooltipText: ""
     property bool roundLeft: true
     readonly property color buttonColor: "#99000000"
+    readonly property bool hovered: button.hovered
 
     signal clicked()
 

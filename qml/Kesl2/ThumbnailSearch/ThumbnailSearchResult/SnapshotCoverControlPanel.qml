@@ -8,7 +8,7 @@ Item {
     property bool playEnabled: false
     property bool zoomEnabled: false
     property string zoomTip: ""
-    readonly property bool hovered: hover.hovered
+    readonly property bool hovered: area.containsMouse || playButton.hovered || zoomButton.hovered
     property real coverHeight: 0
 
     signal play()
@@ -18,10 +18,12 @@ Item {
     state: "hide"
 
     // the buttons may stand taller than the strip: the pointer counts as on it over them too
-    Item {
+    MouseArea {
+        id: area
         width: root.width
         height: Math.max(root.height, 40)
-        HoverHandler { id: hover }
+        hoverEnabled: true
+        acceptedButtons: Qt.NoButton
     }
 
     Row {
@@ -30,6 +32,7 @@ Item {
         anchors.horizontalCenter: parent.horizontalCenter
         spacing: 2
         SnapshotCoverControlButton {
+            id: playButton
             objectName: "playButton"
             width: 40
             height: 40
@@ -40,6 +43,7 @@ Item {
             onClicked: root.play()
         }
         SnapshotCoverControlButton {
+            id: zoomButton
             objectName: "zoomButton"
             width: 40
             height: 40
