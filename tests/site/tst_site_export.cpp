@@ -13,6 +13,7 @@
 #include <QQmlEngine>
 #include <QTemporaryDir>
 
+#include "FakeFrameworkWrapper.h"
 #include "IKRVNTreeModel.h"
 #include "MediaServer.h"
 #include "SiteExportTestPaths.h"
@@ -66,6 +67,8 @@ private slots:
     void refusesWhatCannotBeExported_data();
     void refusesWhatCannotBeExported();
     void retriesCancelsAndKeepsAtMostTwentyTasks();
+    void recordedSnapshotOnlyWhereRecorded_data();
+    void recordedSnapshotOnlyWhereRecorded();
 
 private:
     // Starts a task of one camera and waits until it finished or failed; its row's values.
@@ -281,6 +284,45 @@ void tst_site_export::retriesCancelsAndKeepsAtMostTwentyTasks()
     // What was being written when the list was cleared does not stay half written.
     QTest::qWait(500);
     QCOMPARE(QDir(m_exportDir).entryList({".*.part"}, QDir::Files | QDir::Hidden).size(), 0);
+}
+
+// The snapshot plug-in's recorded picture: a time inside the recording gives its picture; a time
+// before it gives none (the media server would play from the recording's start, a later moment).
+void tst_site_export::recordedSnapshotOnlyWhereRecorded_data()
+{
+    QTest::addColumn<qint64>("shift"); // of the asked time from the recording's start
+    QTest::addColumn<bool>("success");
+    QTest::newRow("inside the recording") << qint64(2000) << true;
+    QTest::newRow("a minute before it") << qint64(-60000) << false;
+    QTest::newRow("five seconds before it") << qint64(-5000) << false;
+}
+
+void tst_site_export::recordedSnapshotOnlyWhereRecorded()
+{
+    QFETCH(qint64, shift);
+    QFETCH(bool, success);
+    SiteSnapshotRetrieverPlugin plugin;
+    FakeFrameworkWrapper host;
+    int handle = 0;
+    QVERIFY(plugin.InitialPluginBase(m_engine.rootContext(), &handle, &host));
+    SiteDescription site;
+    QCOMPARE(site.load(QString::fromUtf8(KESL_SITE_FILE)), QString());
+    LoopbackServer loopback;
+    SiteServer server(site, &loopback);
+    server.setMedia({QStringLiteral("127.0.0.1"), m_media.serverPort(), 0});
+    QSignalSpy answers(&plugin, SIGNAL(retrieveSnapshotResp(QVariant, QVariant)));
+    QVERIFY(answers.isValid());
+    const QString time = QDateTime::fromMSecsSinceEpoch(m_recordedFrom + shift, Qt::UTC).toString("yyyyMMdd_HHmmss");
+    QVERIFY(plugin.retrieveSnapshot("thumbnail_0", "127.0.0.1", 0, m_user, m_password, false, "Loc1", "", time));
+    // the camera's facts come from the management server
+    QVERIFY(!host.sent.isEmpty());
+    const FakeFrameworkWrapper::Sent sent = host.sent.last();
+    QVariant reply;
+    QVERIFY(server.answer({1, QStringLiteral("admin"), QStringLiteral("P"), sent.requestName, sent.requestInfo}, &reply));
+    plugin.CommandProcessor(sent.requestName, reply, nullptr, QStringLiteral("0"), QString(), true, QString());
+    QTRY_COMPARE_WITH_TIMEOUT(answers.count(), 1, 30000);
+    QCOMPARE(answers.at(0).at(0).toString(), QStringLiteral("thumbnail_0"));
+    QCOMPARE(answers.at(0).at(1).toBool(), success);
 }
 
 QTEST_MAIN(tst_site_export)
