@@ -24,6 +24,9 @@
 namespace {
 constexpr int kFinished = SiteExportMediaPlugin::Finished;
 constexpr int kFailed = SiteExportMediaPlugin::Failed;
+// Older recordings of a clip each, spread over this many minutes before the live one (the first
+// at its start, the next about two minutes later): the snapshots ask for times between them.
+constexpr int kHistoryMinutes = 50;
 
 // The ffprobe facts of a clip: codec, size and the number of pictures it decodes.
 struct Probed
@@ -117,7 +120,8 @@ void tst_site_export::initTestCase()
 
     m_recorder.setProcessChannelMode(QProcess::MergedChannels);
     m_recorder.start(QString::fromUtf8(KESL_SITE_RECORDER),
-                     {"--fixture", fixtureFile, "--media-port", QString::number(m_media.serverPort()), "--storage", storage});
+                     {"--fixture", fixtureFile, "--media-port", QString::number(m_media.serverPort()), "--storage", storage,
+                      "--history", QString::number(kHistoryMinutes), "--clips", qEnvironmentVariable("KESL_STREAM_CLIPS")});
     QByteArray said;
     QTRY_VERIFY2_WITH_TIMEOUT((said += m_recorder.readAll()).contains("recording 1 cameras"), said.constData(), 30000);
     m_recordedFrom = QDateTime::currentMSecsSinceEpoch();
@@ -287,14 +291,14 @@ void tst_site_export::retriesCancelsAndKeepsAtMostTwentyTasks()
 }
 
 // The snapshot plug-in's recorded picture: a time inside the recording gives its picture; a time
-// before it gives none (the media server would play from the recording's start, a later moment).
+// between two recordings gives none (the media server would play the next one, a later moment).
 void tst_site_export::recordedSnapshotOnlyWhereRecorded_data()
 {
     QTest::addColumn<qint64>("shift"); // of the asked time from the recording's start
     QTest::addColumn<bool>("success");
-    QTest::newRow("inside the recording") << qint64(2000) << true;
-    QTest::newRow("a minute before it") << qint64(-60000) << false;
-    QTest::newRow("five seconds before it") << qint64(-5000) << false;
+    QTest::newRow("inside the live recording") << qint64(2000) << true;
+    // a minute after the first older recording began: it lasts ten seconds, the next starts later
+    QTest::newRow("between older recordings") << qint64(-kHistoryMinutes * 60000 + 60000) << false;
 }
 
 void tst_site_export::recordedSnapshotOnlyWhereRecorded()
