@@ -3,7 +3,7 @@ import "qrc:/Kesl2/ThumbnailSearch"
 import "qrc:/Kesl2/KorvQuick/KvViewCell"
 
 // The thumbnail search over the main panel on the site recorder's first older recording of C_1 (as
-// the interval plug-in lists it): the range of its first 100 seconds, a second apart. Once the grid
+// the interval plug-in lists it): 100 seconds from its first whole second, a second apart. Once the grid
 // is full, the probe reports how many cells have a picture and where a recorded and an empty cell
 // are on the screen; then it plays the first snapshot and reports where the player's cell is once
 // it plays the recording.
@@ -34,7 +34,8 @@ Item {
             // the older recordings and the live one
             if (uid !== probe.uid || probe.first > 0 || probe.intervals.rowCount() < 2)
                 return
-            probe.first = probe.intervals.data(probe.intervals.index(0, 0), 261)
+            // snapshot times name seconds: the first whole second inside the recording
+            probe.first = Math.ceil(probe.intervals.data(probe.intervals.index(0, 0), 261) / 1000) * 1000
             search.open("C_1", probe.first, "640x360")
             search.searchPanel.setEnd(probe.first + 100000)
             watching.start()

@@ -1282,7 +1282,7 @@ void TstLocalSiteE2e::clipPlayerNextPlaysTheSecondRecordingAndEscCloses()
     QTRY_VERIFY2_WITH_TIMEOUT(log().contains("E2E qml clip closed fullscreen=false"), qPrintable(stateLines()), 30000);
 }
 
-// The thumbnail search in the program: over the main panel on the first 100 seconds of the site
+// The thumbnail search in the program: over the main panel on 100 seconds from the first whole second of the site
 // recorder's first older recording of C_1, a second apart. The ten seconds recorded show C_1's
 // picture, the seconds after them (before the next recording) the placeholder; the first snapshot
 // plays C_1's picture in the thumbnail player, whose timeline marks the ten recorded snapshots.
@@ -1299,7 +1299,7 @@ void TstLocalSiteE2e::thumbnailSearchShowsTheRecordingAndPlaysASnapshot()
         QRegularExpression(R"(E2E qml thumbnail filled recorded=(\d+) step=1 firstRecorded=0 picture=(\d+),(\d+) )"
                            R"(placeholder=(\d+),(\d+) emptyCell=true)")
             .match(log());
-    QVERIFY2(filled.hasMatch(), qPrintable(stateLines()));
+    QVERIFY2(filled.hasMatch(), qPrintable(ProgramSandbox::records(m_capture).filter("E2E qml thumbnail").join(QLatin1Char(10))));
     // a clip is ten seconds long: its snapshots, give or take the second cut at its end
     const int recorded = filled.captured(1).toInt();
     QVERIFY2(recorded >= 9 && recorded <= 11, qPrintable(filled.captured(0)));
@@ -1313,7 +1313,7 @@ void TstLocalSiteE2e::thumbnailSearchShowsTheRecordingAndPlaysASnapshot()
                               qPrintable(stateLines()), 60000);
     const QRegularExpressionMatch played =
         QRegularExpression(R"(E2E qml thumbnail played start=0 marks=(\d+) centre=(\d+),(\d+))").match(log());
-    QVERIFY2(played.hasMatch(), qPrintable(stateLines()));
+    QVERIFY2(played.hasMatch(), qPrintable(ProgramSandbox::records(m_capture).filter("E2E qml thumbnail").join(QLatin1Char(10))));
     QCOMPARE(played.captured(1).toInt(), recorded);
     screen = QGuiApplication::primaryScreen()->grabWindow(0).toImage();
     const QColor centre = screen.pixelColor(played.captured(2).toInt(), played.captured(3).toInt());
