@@ -3,13 +3,15 @@ import QtTest 1.2
 import KExtension.ViewCell 1.0 as ViewCellExt
 import "qrc:/Kesl2/ThumbnailSearch"
 import "../common"
+import "../common/Pixels.js" as Pixels
 import "../layout_panel/PanelSuite.js" as PanelSuite
 import "../StreamFixtureFakes.js" as StreamFixtureFakes
 
 // The thumbnail search over the real grid, player and timeline, the media stand-in's clock moved by
 // hand. Camera C_1 is recorded at Loc5 from 10:00 to 10:10 (stream fixture); the snapshot fake
 // answers a request with a picture when its time lies in a recording of the asked location and
-// with a failure otherwise, on a later turn (or never, while `hold` is set).
+// with a failure otherwise, at once (or when answerHeld() is called, while `hold` is set). After
+// useClips() the pictures are the camera's clip at the asked time and size.
 TestCase {
     id: tc
     width: 1600
@@ -22,6 +24,8 @@ TestCase {
                                       event: TimelineEventSearchPlugin })
     property var models: null
     property bool hold: false
+    // the pictures come from the stream fixture's clips (useClips)
+    property bool clips: false
     // the requests answered later by answerHeld()
     property var held: []
 
@@ -42,12 +46,14 @@ TestCase {
         framework.clearRecords()
         hold = false
         held = []
+        clips = false
         SnapshotRetrieverPlugin.returns = {
-            retrieveSnapshot: function (key, host, port, user, password, https, loc, relay, time) {
+            retrieveSnapshot: function (key, host, port, user, password, https, loc, relay, time, live, size) {
+                var h = [key, recorded(loc, timeOf(time)), loc, time, size]
                 if (tc.hold)
-                    tc.held.push([key, recorded(loc, timeOf(time))])
+                    tc.held.push(h)
                 else
-                    SnapshotRetrieverPlugin.emitNow("retrieveSnapshotResp", key, recorded(loc, timeOf(time)))
+                    answer(h)
                 return true
             }
         }
@@ -55,6 +61,19 @@ TestCase {
     }
     function cleanup() {
         fixturePanel.unload()
+        benchControl.useSnapshotClips(false)
+    }
+    // The snapshots from now on: the clip's picture at the asked time, answered after delayMs.
+    function useClips(delayMs) {
+        verify(benchControl.useSnapshotClips(true, delayMs === undefined ? 0 : delayMs), "clip mode")
+        clips = true
+    }
+    // An answer [key, recorded, location, time, size] to a request.
+    function answer(h) {
+        if (clips)
+            compare(benchControl.answerSnapshot(SnapshotRetrieverPlugin, h[0], h[2], h[3], h[4]), h[1], h[3])
+        else
+            SnapshotRetrieverPlugin.emitNow("retrieveSnapshotResp", h[0], h[1])
     }
 
     function at(hms) { return Date.parse("2026-01-05T" + hms + "Z") }
@@ -70,7 +89,7 @@ TestCase {
     function answerHeld() {
         var list = held
         held = []
-        list.forEach(function (h) { SnapshotRetrieverPlugin.emitNow("retrieveSnapshotResp", h[0], h[1]) })
+        list.forEach(answer)
     }
     function logs(module) {
         return framework.logs.filter(function (l) { return module === undefined || l.module === module })
@@ -104,6 +123,26 @@ TestCase {
     function filled(s) {
         tryCompare(s.searchPanel.resultView, "busy", false, 10000)
         compare(s.searchPanel.resultView.resultModel.count, s.searchPanel.adapter.slices.length)
+    }
+    // Cell i shows C_1's clip (its camera colour) at the size the request asked for.
+    function showsClip(s, i) {
+        var c = cell(s, i)
+        var img = findChild(c, "thumbnailImage")
+        tryCompare(img, "status", Image.Ready)
+        var asked = SnapshotRetrieverPlugin.callsOf("retrieveSnapshot").filter(function (a) {
+            return a.args[0] === "thumbnail_" + i }).pop().args[10]
+        compare(img.sourceSize.width + "x" + img.sourceSize.height, asked)
+        compare(findChild(c, "noRecordSnapshot").visible, false)
+        compare(String(img.source), "image://camera_snapshot/thumbnail_" + i)
+        // the camera's colour, away from the frame number drawn at the top left
+        var colour = benchControl.snapshotColour("thumbnail_" + i, 0.75, 0.75)
+        verify(Pixels.near(colour, "#c83c28", 12), "cell " + i + " shows " + colour)
+    }
+    // Cell i shows the placeholder.
+    function showsPlaceholder(s, i) {
+        var c = cell(s, i)
+        compare(view(s).resultModel.get(i).snapshotImgSrcRole, "")
+        compare(findChild(c, "noRecordSnapshot").visible, true)
     }
     function view(s) { return s.searchPanel.resultView }
     function grid(s) { return view(s).grid }

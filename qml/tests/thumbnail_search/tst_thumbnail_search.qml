@@ -175,6 +175,21 @@ ThumbnailTestCase {
         compare(SnapshotRetrieverPlugin.callsOf("removeAllCachedSnapshot").length, 0)
     }
 
+    // The pictures are the camera's clip at each asked time: the recorded steps show it, the rest
+    // the placeholder, whether the answers come at once or later.
+    function test_fill_with_clip_pictures_data() {
+        return [{ tag: "answers at once", delay: 0 }, { tag: "answers later", delay: 15 }]
+    }
+    function test_fill_with_clip_pictures(data) {
+        useClips(data.delay)
+        var s = openSearch(at("10:05:00"))
+        compare(s.searchPanel.adapter.intervalSec, 60)
+        compare(view(s).recordedTimes(), [0, 1, 2, 3, 4].map(function (k) { return at("10:05:00") + k * 60000 }))
+        var shown = [0, 4], empty = [5, 6, 99]
+        shown.forEach(function (i) { showsClip(s, i) })
+        empty.forEach(function (i) { showsPlaceholder(s, i) })
+    }
+
     function test_fill_waits_for_each_answer_and_drops_stale_ones() {
         var s = openSearch(at("10:00:00"), "", true)
         held = []
@@ -443,6 +458,7 @@ ThumbnailTestCase {
 
     // The road with the pointer and keys only.
     function test_road_pointer_and_keys() {
+        useClips(2)
         var s = openRange(at("10:00:00"), at("10:10:00"))
         var panel = s.searchPanel
         // drag the size slider's handle to the left end, then one step right: five per row
@@ -454,6 +470,7 @@ ThumbnailTestCase {
         filled(s)
         var c = wheelTo(s, 30)
         compare(c.cover.timestamp, at("10:03:00"))
+        showsClip(s, 30)
         var p = centreOf(c.cover)
         mouseClick(tc, p.x, p.y)
         keyClick(Qt.Key_Return)
@@ -471,6 +488,9 @@ ThumbnailTestCase {
         tryCompare(panel.adapter, "firstSliceTimestamp", at("10:03:00"), 2000)
         compare(panel.zoomOutButton.visible, true)
         filled(s)
+        // a second apart from 10:03 the clip shows throughout
+        showsClip(s, 0)
+        showsClip(s, 5)
         var z = centreOf(panel.zoomOutButton)
         mouseClick(tc, z.x, z.y)
         compare(panel.adapter.firstSliceTimestamp, at("10:00:00"))
