@@ -457,6 +457,36 @@ ThumbnailTestCase {
     }
 
     // The road with the pointer and keys only.
+    // Each size asks again for every snapshot at its own cell size, the same times in order.
+    function test_size_change_asks_again_at_the_new_size() {
+        var s = openSearch(at("10:05:00"))
+        var slider = s.searchPanel.controlBar.scaleSlider.slider
+        var g = grid(s)
+        // [key, cells per row after it]
+        var steps = [[null, 5], [Qt.Key_Left, 6], [Qt.Key_Right, 5], [Qt.Key_Right, 4]]
+        var widths = []
+        for (var k = 0; k < steps.length; ++k) {
+            if (steps[k][0] !== null) {
+                slider.forceActiveFocus()
+                keyClick(steps[k][0])
+            }
+            compare(g.cellsPerRow, steps[k][1])
+            tryVerify(function () { return SnapshotRetrieverPlugin.callsOf("retrieveSnapshot").length === 100 * (k + 1) },
+                      10000, "fill " + k)
+            filled(s)
+            var size = (Math.ceil((g.cellWidth - 4) / 16) * 16) + "x" + (Math.ceil((g.cellHeight - 4) / 16) * 16)
+            var asks = SnapshotRetrieverPlugin.callsOf("retrieveSnapshot").slice(100 * k)
+            for (var i = 0; i < 100; ++i) {
+                compare(timeOf(asks[i].args[8]), at("10:05:00") + i * 60000)
+                compare(asks[i].args[10], size)
+            }
+            compare(view(s).recordedTimes().length, 5)
+            widths.push(parseInt(size))
+        }
+        // fewer cells per row: bigger pictures
+        verify(widths[1] < widths[0] && widths[2] === widths[0] && widths[3] > widths[0], widths)
+    }
+
     function test_road_pointer_and_keys() {
         useClips(2)
         var s = openRange(at("10:00:00"), at("10:10:00"))

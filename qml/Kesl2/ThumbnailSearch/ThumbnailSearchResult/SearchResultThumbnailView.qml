@@ -24,6 +24,10 @@ Item {
     readonly property alias enlarged: enlarged
     readonly property string snapshotPrefix: snapshots.snapshotUniquePrefix
 
+    // Pictures are asked for at the cell's size: after a size change the grid is filled again, so
+    // that enlarged cells show sharp pictures (once the grid has its new geometry).
+    onCellsPerRowChanged: if (core.times.length > 0) Qt.callLater(core.refit)
+
     signal playRequested(real timestamp)
     signal zoomInRequested(real timestamp, real nextTimestamp)
 
@@ -102,6 +106,10 @@ Item {
         property bool busy: false
         property var answer: null
 
+        function refit() {
+            if (times.length > 0)
+                root.fill()
+        }
         function allIds() {
             var n = Math.max(Search.sliceNum, times.length, results.count)
             var list = []
