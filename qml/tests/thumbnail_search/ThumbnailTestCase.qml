@@ -60,8 +60,10 @@ TestCase {
         mouseMove(tc, tc.width - 1, tc.height - 1)
     }
     function cleanup() {
-        fixturePanel.unload()
+        // a fill still running asks on until the search goes
+        clips = false
         benchControl.useSnapshotClips(false)
+        fixturePanel.unload()
     }
     // The snapshots from now on: the clip's picture at the asked time, answered after delayMs.
     function useClips(delayMs) {
@@ -149,9 +151,9 @@ TestCase {
     function cell(s, i) {
         var g = grid(s)
         view(s).showCell(i)
-        var c = g.cellAt(i)
-        verify(c, "cell " + i)
-        return c
+        // the grid makes the cells scrolled into view on its next layout
+        tryVerify(function () { return g.cellAt(i) !== null }, 5000, "cell " + i)
+        return g.cellAt(i)
     }
     // Turns the mouse wheel over the grid until cell i is whole in the window; the cell.
     function wheelTo(s, i) {
