@@ -23,7 +23,8 @@ ThumbnailTestCase {
     }
 
     function test_grid_with_placeholders_and_selection() {
-        // a minute apart from 10:05: five recorded pictures, then placeholders
+        // a minute apart from 10:05: five recorded pictures (the camera's clip), then placeholders
+        useClips()
         var s = openSearch(at("10:05:00"))
         compare(grid(s).cellsPerRow, 5)
         var first = cell(s, 0), empty = cell(s, 7)
@@ -42,6 +43,10 @@ ThumbnailTestCase {
                               Pixels.pixelOf(image, tc, findChild(empty, "noRecordIcon"), 21, 21), 0))
         // a recorded cell shows its picture, not the placeholder
         verify(Pixels.mismatch(image, tc, first.picture, 10, 10, "#24272a", 12) !== "", "a picture in the first cell")
+        // the clip's colour, away from the frame number drawn at its top left
+        m = Pixels.mismatch(image, tc, first.picture, first.picture.width * 3 / 4, first.picture.height * 3 / 4,
+                            "#c83c28", 12)
+        verify(m === "", "the clip's picture in the first cell " + m)
         // the selected cell's 2-px frame in the global colour
         var frame = findChild(first, "selectionFrame")
         verify(frame.visible)
