@@ -71,7 +71,7 @@ set(KESL_TEST_COSTS_GCC
   moc_cache_test 10
   tst_qml_clip_player 30
   tst_qml_clip_player_pixels 15
-  tst_qml_thumbnail_search 60
+  tst_qml_thumbnail_search 70
   tst_qml_thumbnail_search_pixels 35
 )
 set(KESL_TEST_COSTS_SANITIZE
@@ -172,7 +172,7 @@ set(KESL_TEST_COSTS_SANITIZE
   tst_qml_shell 10
   tst_qml_clip_player 80
   tst_qml_clip_player_pixels 25
-  tst_qml_thumbnail_search 240
+  tst_qml_thumbnail_search 270
   tst_qml_thumbnail_search_pixels 90
 )
 if(KESL_SANITIZE)
