@@ -72,6 +72,8 @@ set(KESL_TEST_COSTS_GCC
   tst_qml_clip_player 30
   tst_qml_clip_player_pixels 15
   tst_qml_bookmark_search 20
+  tst_qml_thumbnail_search 70
+  tst_qml_thumbnail_search_pixels 35
 )
 set(KESL_TEST_COSTS_SANITIZE
   zerc_crash_harness_test_normal 190
@@ -172,6 +174,8 @@ set(KESL_TEST_COSTS_SANITIZE
   tst_qml_clip_player 80
   tst_qml_clip_player_pixels 25
   tst_qml_bookmark_search 50
+  tst_qml_thumbnail_search 270
+  tst_qml_thumbnail_search_pixels 90
 )
 if(KESL_SANITIZE)
   set(KESL_TEST_COSTS ${KESL_TEST_COSTS_SANITIZE})

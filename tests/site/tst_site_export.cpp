@@ -13,6 +13,7 @@
 #include <QQmlEngine>
 #include <QTemporaryDir>
 
+#include "FakeFrameworkWrapper.h"
 #include "IKRVNTreeModel.h"
 #include "MediaServer.h"
 #include "SiteExportTestPaths.h"
@@ -23,6 +24,9 @@
 namespace {
 constexpr int kFinished = SiteExportMediaPlugin::Finished;
 constexpr int kFailed = SiteExportMediaPlugin::Failed;
+// Older recordings of a clip each, spread over this many minutes before the live one (the first
+// at its start, the next about two minutes later): the snapshots ask for times between them.
+constexpr int kHistoryMinutes = 50;
 
 // The ffprobe facts of a clip: codec, size and the number of pictures it decodes.
 struct Probed
@@ -66,6 +70,8 @@ private slots:
     void refusesWhatCannotBeExported_data();
     void refusesWhatCannotBeExported();
     void retriesCancelsAndKeepsAtMostTwentyTasks();
+    void recordedSnapshotOnlyWhereRecorded_data();
+    void recordedSnapshotOnlyWhereRecorded();
 
 private:
     // Starts a task of one camera and waits until it finished or failed; its row's values.
@@ -114,7 +120,8 @@ void tst_site_export::initTestCase()
 
     m_recorder.setProcessChannelMode(QProcess::MergedChannels);
     m_recorder.start(QString::fromUtf8(KESL_SITE_RECORDER),
-                     {"--fixture", fixtureFile, "--media-port", QString::number(m_media.serverPort()), "--storage", storage});
+                     {"--fixture", fixtureFile, "--media-port", QString::number(m_media.serverPort()), "--storage", storage,
+                      "--history", QString::number(kHistoryMinutes), "--clips", qEnvironmentVariable("KESL_STREAM_CLIPS")});
     QByteArray said;
     QTRY_VERIFY2_WITH_TIMEOUT((said += m_recorder.readAll()).contains("recording 1 cameras"), said.constData(), 30000);
     m_recordedFrom = QDateTime::currentMSecsSinceEpoch();
@@ -281,6 +288,45 @@ void tst_site_export::retriesCancelsAndKeepsAtMostTwentyTasks()
     // What was being written when the list was cleared does not stay half written.
     QTest::qWait(500);
     QCOMPARE(QDir(m_exportDir).entryList({".*.part"}, QDir::Files | QDir::Hidden).size(), 0);
+}
+
+// The snapshot plug-in's recorded picture: a time inside the recording gives its picture; a time
+// between two recordings gives none (the media server would play the next one, a later moment).
+void tst_site_export::recordedSnapshotOnlyWhereRecorded_data()
+{
+    QTest::addColumn<qint64>("shift"); // of the asked time from the recording's start
+    QTest::addColumn<bool>("success");
+    QTest::newRow("inside the live recording") << qint64(2000) << true;
+    // a minute after the first older recording began: it lasts ten seconds, the next starts later
+    QTest::newRow("between older recordings") << qint64(-kHistoryMinutes * 60000 + 60000) << false;
+}
+
+void tst_site_export::recordedSnapshotOnlyWhereRecorded()
+{
+    QFETCH(qint64, shift);
+    QFETCH(bool, success);
+    SiteSnapshotRetrieverPlugin plugin;
+    FakeFrameworkWrapper host;
+    int handle = 0;
+    QVERIFY(plugin.InitialPluginBase(m_engine.rootContext(), &handle, &host));
+    SiteDescription site;
+    QCOMPARE(site.load(QString::fromUtf8(KESL_SITE_FILE)), QString());
+    LoopbackServer loopback;
+    SiteServer server(site, &loopback);
+    server.setMedia({QStringLiteral("127.0.0.1"), m_media.serverPort(), 0});
+    QSignalSpy answers(&plugin, SIGNAL(retrieveSnapshotResp(QVariant, QVariant)));
+    QVERIFY(answers.isValid());
+    const QString time = QDateTime::fromMSecsSinceEpoch(m_recordedFrom + shift, Qt::UTC).toString("yyyyMMdd_HHmmss");
+    QVERIFY(plugin.retrieveSnapshot("thumbnail_0", "127.0.0.1", 0, m_user, m_password, false, "Loc1", "", time));
+    // the camera's facts come from the management server
+    QVERIFY(!host.sent.isEmpty());
+    const FakeFrameworkWrapper::Sent sent = host.sent.last();
+    QVariant reply;
+    QVERIFY(server.answer({1, QStringLiteral("admin"), QStringLiteral("P"), sent.requestName, sent.requestInfo}, &reply));
+    plugin.CommandProcessor(sent.requestName, reply, nullptr, QStringLiteral("0"), QString(), true, QString());
+    QTRY_COMPARE_WITH_TIMEOUT(answers.count(), 1, 30000);
+    QCOMPARE(answers.at(0).at(0).toString(), QStringLiteral("thumbnail_0"));
+    QCOMPARE(answers.at(0).at(1).toBool(), success);
 }
 
 QTEST_MAIN(tst_site_export)

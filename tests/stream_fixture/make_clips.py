@@ -1,5 +1,6 @@
 #!/usr/bin/env python3
-"""Makes the clips of a stream fixture with ffmpeg: per camera stream a 10 s H.264 MP4 in the
+"""Makes the clips of a stream fixture with ffmpeg: per camera stream a 10 s (or the stream's
+"duration" in seconds) H.264 MP4 in the
 camera's colour with the frame number drawn at the top left, no B-frames, a key frame per second,
 the index at the front (so that a file cut short still opens). A clip newer than the fixture is kept.
 A stream's "pattern" draws another picture: "testsrc" (ffmpeg's test pattern), "fields" (the test
@@ -39,18 +40,19 @@ def fisheye_picture(cam, w, h, png):
 
 def pattern_source(cam, s, colour, w, h, fps, tmp):
     pattern = s.get("pattern", "")
+    d = int(s.get("duration", 10))
     if pattern == "testsrc":
-        return ["-f", "lavfi", "-i", "testsrc=s=%dx%d:r=%s:d=10" % (w, h, fps)]
+        return ["-f", "lavfi", "-i", "testsrc=s=%dx%d:r=%s:d=%d" % (w, h, fps, d)]
     if pattern == "fields":
-        return ["-f", "lavfi", "-i", "testsrc=s=%dx%d:r=%s:d=10,il=l=d:c=d" % (w, h, fps)]
+        return ["-f", "lavfi", "-i", "testsrc=s=%dx%d:r=%s:d=%d,il=l=d:c=d" % (w, h, fps, d)]
     if pattern == "stereo":
-        return ["-f", "lavfi", "-i", "testsrc=s=%dx%d:r=%s:d=10,pad=%d:%d:0:0:color=0x%s" % (w // 2, h, fps, w, h, colour)]
+        return ["-f", "lavfi", "-i", "testsrc=s=%dx%d:r=%s:d=%d,pad=%d:%d:0:0:color=0x%s" % (w // 2, h, fps, d, w, h, colour)]
     if pattern == "fisheye":
         png = tmp + ".png"
         fisheye_picture(cam, w, h, png)
-        return ["-loop", "1", "-framerate", str(fps), "-t", "10", "-i", png]
+        return ["-loop", "1", "-framerate", str(fps), "-t", str(d), "-i", png]
     size = max(12, h // 6)
-    return ["-f", "lavfi", "-i", "color=c=0x%s:s=%dx%d:r=%s:d=10" % (colour, w, h, fps),
+    return ["-f", "lavfi", "-i", "color=c=0x%s:s=%dx%d:r=%s:d=%d" % (colour, w, h, fps, d),
             "-vf", "drawtext=text='%%{frame_num}':fontsize=%d:fontcolor=white:x=8:y=8" % size]
 
 

@@ -344,6 +344,8 @@ public:
     // time ("yyyyMMdd_hhmmss", UTC; "" for the newest recording) at location `locID` ("Loc<n>") under
     // the relay path -> retrieveSnapshotResp(key, success). The server's port comes with the camera's
     // answer, as a live snapshot's does; the size asked for is not kept to (the view scales it).
+    // Playback skips the gaps between recordings: a first picture recorded after the asked second
+    // belongs to a later recording, so the time has none (success false).
     Q_INVOKABLE bool retrieveSnapshot(const QString &key, const QString &host, int port, const QString &user,
                                       const QString &password, bool ssl, const QString &locID,
                                       const QString &relayPath, const QString &time, bool = false,
@@ -367,6 +369,8 @@ private:
         bool ad = false;
         int streamIndex = 1;
         QString playback; // the path and query of a recorded picture; the live stream's when empty
+        // the time a recorded picture is asked for (UTC ms); -1 for the live one or the newest
+        qint64 at = -1;
     };
     // Asks the site for the camera `node` (its media server's port comes with it), then fetches.
     void askAndFetch(const QString &key, const Pending &p, const QString &node);

@@ -913,6 +913,8 @@ bool SiteSnapshotRetrieverPlugin::retrieveSnapshot(const QString &key, const QSt
                   .arg(n - 1)
                   .arg(QString::fromLatin1(QUrl::toPercentEncoding(relay, "/")))
                   .arg(from)};
+    if (!time.isEmpty())
+        p.at = from;
     const QString nodeId = relay.isEmpty() ? QStringLiteral("C_%1").arg(n) : relay + QStringLiteral("/C_%1").arg(n);
     askAndFetch(key, p, nodeId);
     return true;
@@ -938,10 +940,13 @@ void SiteSnapshotRetrieverPlugin::fetch(const QString &key, const Pending &p, co
     r.password = p.password;
     r.directoryAccount = p.ad;
     auto *stream = new NetworkStream(r, this);
-    connect(stream, &NetworkStream::frame, this, [this, key, stream](const NetworkStream::Frame &f) {
+    const qint64 at = p.at;
+    connect(stream, &NetworkStream::frame, this, [this, key, stream, at](const NetworkStream::Frame &f) {
         if (!f.picture)
             return;
-        finish(key, f.picture->toImage());
+        // the asked time names a second: a picture recorded after it is of a later recording
+        const bool later = at >= 0 && f.recordingTime >= at + 1000;
+        finish(key, later ? QImage() : f.picture->toImage());
         stream->deleteLater();
     });
     connect(stream, &NetworkStream::ended, this, [this, key, stream](bool, int, int, const QString &why) {

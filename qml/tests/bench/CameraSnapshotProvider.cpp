@@ -1,8 +1,16 @@
 #include "CameraSnapshotProvider.h"
 
+#include "ClipDecoder.h"
+#include "StreamFixture.h"
+
 #include <QColor>
+#include <QFile>
+#include <QFileInfo>
 #include <QFont>
 #include <QPainter>
+#include <QtDebug>
+
+CameraSnapshotProvider::~CameraSnapshotProvider() = default;
 
 QColor CameraSnapshotProvider::colourOf(const QString &key)
 {
@@ -44,6 +52,21 @@ QImage CameraSnapshotProvider::requestImage(const QString &id, QSize *size, cons
     {
         QMutexLocker lock(&m_lock);
         wanted = m_sizes.value(id, wanted);
+        if (m_fixture && m_clipTimes.contains(id)) {
+            QString error;
+            QImage img = clipFrame(m_clipTimes.value(id), &error);
+            if (!error.isEmpty())
+                qWarning("camera_snapshot %s: %s", qPrintable(id), qPrintable(error));
+            if (img.isNull())
+                return img;
+            if (size)
+                *size = img.size();
+            const QSize asked = m_clipTimes.value(id).size;
+            const QSize to = requestedSize.isValid() && !requestedSize.isEmpty() ? requestedSize
+                             : asked.isValid() && !asked.isEmpty()               ? asked
+                                                                                 : img.size();
+            return to == img.size() ? img : img.scaled(to, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        }
     }
     QImage img = draw(id, wanted, m_caption);
     if (size)
@@ -60,4 +83,88 @@ void CameraSnapshotProvider::setSize(const QString &key, const QSize &size)
         m_sizes.insert(key, size);
     else
         m_sizes.remove(key);
+}
+
+bool CameraSnapshotProvider::useClips(const QString &fixtureFile, const QString &clipFolder, QString *error)
+{
+    QFile f(fixtureFile);
+    auto fixture = std::make_shared<StreamFixture>();
+    QString why;
+    if (!f.open(QIODevice::ReadOnly))
+        why = QStringLiteral("cannot read %1: %2").arg(fixtureFile, f.errorString());
+    else
+        why = fixture->load(f.readAll());
+    QMutexLocker lock(&m_lock);
+    m_clipTimes.clear();
+    m_decoders.clear();
+    if (!why.isEmpty()) {
+        m_fixture.reset();
+        if (error)
+            *error = why;
+        return false;
+    }
+    m_fixture = fixture;
+    m_clipFolder = clipFolder.isEmpty() ? QFileInfo(fixtureFile).absolutePath() : clipFolder;
+    return true;
+}
+
+void CameraSnapshotProvider::stopClips()
+{
+    QMutexLocker lock(&m_lock);
+    m_fixture.reset();
+    m_clipTimes.clear();
+    m_decoders.clear();
+}
+
+bool CameraSnapshotProvider::clipMode() const
+{
+    QMutexLocker lock(const_cast<QMutex *>(&m_lock));
+    return m_fixture != nullptr;
+}
+
+bool CameraSnapshotProvider::bindClipTime(const QString &key, const QString &location, double t, const QSize &size)
+{
+    QMutexLocker lock(&m_lock);
+    if (!m_fixture)
+        return false;
+    const bool sane = size.isValid() && !size.isEmpty() && size.width() <= 8192 && size.height() <= 8192;
+    m_clipTimes.insert(key, ClipTime{location, t, sane ? size : QSize()});
+    const auto loc = m_fixture->locations.constFind(location);
+    return loc != m_fixture->locations.constEnd() && loc->has(t);
+}
+
+// The picture the media stand-in plays for that time: the stream's clip from the start of the
+// recorded interval, looping.
+QImage CameraSnapshotProvider::clipFrame(const ClipTime &at, QString *error)
+{
+    const auto loc = m_fixture->locations.constFind(at.location);
+    if (loc == m_fixture->locations.constEnd() || !loc->has(at.time))
+        return {};
+    const FixtureInterval *in = nullptr;
+    for (const auto &i : loc->intervals)
+        if (at.time >= i.start && at.time < i.end)
+            in = &i;
+    const FixtureCamera *cam = m_fixture->camera(loc->camera);
+    const FixtureStream *s = cam ? cam->stream(loc->stream) : nullptr;
+    if (!in || !s || s->fps <= 0) {
+        *error = QStringLiteral("%1 has no stream to show").arg(at.location);
+        return {};
+    }
+    const QString path = QFileInfo(s->clip).isAbsolute() ? s->clip : m_clipFolder + QLatin1Char('/') + s->clip;
+    auto &dec = m_decoders[path];
+    if (!dec) {
+        auto opened = std::make_unique<ClipDecoder>(path);
+        if (!opened->open(error)) {
+            m_decoders.erase(path);
+            return {};
+        }
+        dec = std::move(opened);
+    }
+    if (dec->frameCount() <= 0) {
+        *error = QStringLiteral("%1 has no pictures").arg(path);
+        return {};
+    }
+    const int index = int(qint64((at.time - in->start) / (1000.0 / s->fps)) % dec->frameCount());
+    const YuvFramePtr frame = dec->frame(index, false, error);
+    return frame ? frame->toImage() : QImage();
 }

@@ -1,18 +1,22 @@
 #include "QmlTestBench.h"
 
 #include <QCoreApplication>
+#include <QDateTime>
 #include <QDesktopServices>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QJSValue>
 #include <QMutex>
+#include <QPointer>
 #include <QQmlComponent>
 #include <QQmlContext>
 #include <QQmlEngine>
 #include <QQuickWindow>
 #include <QRegularExpression>
 #include <QResource>
+#include <QTimer>
+#include <QtMath>
 #include <QUrl>
 #include <QXmlStreamReader>
 
@@ -175,6 +179,63 @@ QSize BenchControl::imageSize(const QVariant &image) const
 void BenchControl::setSnapshotSize(const QString &key, int width, int height)
 {
     m_snapshots->setSize(key, QSize(width, height));
+}
+
+bool BenchControl::useSnapshotClips(bool on, int delayMs)
+{
+    m_snapshotDelay = qMax(0, delayMs);
+    if (!on) {
+        m_snapshots->stopClips();
+        return true;
+    }
+    QString error;
+    if (!m_snapshots->useClips(qEnvironmentVariable("KESL_MEDIA_FIXTURE"), qEnvironmentVariable("KESL_STREAM_CLIPS"),
+                               &error)) {
+        qWarning("snapshot clips: %s", qPrintable(error));
+        return false;
+    }
+    return true;
+}
+
+QColor BenchControl::snapshotColour(const QString &key, double fx, double fy) const
+{
+    const QImage img = m_snapshots->requestImage(key, nullptr, QSize());
+    if (img.isNull())
+        return QColor();
+    const int x = qBound(0, int(fx * img.width()), img.width() - 1);
+    const int y = qBound(0, int(fy * img.height()), img.height() - 1);
+    return img.pixelColor(x, y);
+}
+
+bool BenchControl::answerSnapshot(QObject *retriever, const QString &key, const QString &location,
+                                  const QVariant &time, const QString &size)
+{
+    if (!retriever || !m_snapshots->clipMode())
+        return false;
+    double t = qQNaN();
+    if (time.userType() == QMetaType::QString) {
+        QDateTime at = QDateTime::fromString(time.toString(), QStringLiteral("yyyyMMdd_hhmmss"));
+        at.setTimeSpec(Qt::UTC);
+        if (at.isValid())
+            t = double(at.toMSecsSinceEpoch());
+    } else if (time.canConvert<double>()) {
+        t = time.toDouble();
+    }
+    QSize scaled;
+    const QStringList wh = size.split(QLatin1Char('x'));
+    if (wh.size() == 2)
+        scaled = QSize(wh[0].toInt(), wh[1].toInt());
+    const bool recorded = !qIsNaN(t) && m_snapshots->bindClipTime(key, location, t, scaled);
+    QPointer<QObject> target(retriever);
+    auto answer = [target, key, recorded] {
+        if (target)
+            QMetaObject::invokeMethod(target, "retrieveSnapshotResp", Q_ARG(QVariant, key), Q_ARG(QVariant, recorded));
+    };
+    if (m_snapshotDelay > 0)
+        QTimer::singleShot(m_snapshotDelay, retriever, answer);
+    else
+        answer();
+    return recorded;
 }
 
 // The runner's library finds its launcher on the application object (see ProcessRunner.h).

@@ -48,6 +48,20 @@ public:
 
     // The picture source "image://camera_snapshot/<key>": later pictures of `key` get this size.
     Q_INVOKABLE void setSnapshotSize(const QString &key, int width, int height);
+    // Clip mode of that picture source over the media stand-in's fixture (KESL_MEDIA_FIXTURE) and
+    // clips (KESL_STREAM_CLIPS): a key answered by answerSnapshot shows the camera's clip at the
+    // asked time. Answers come within answerSnapshot (delayMs 0) or delayMs later. False, with a
+    // warning, when the fixture cannot be read; off again: pictures drawn per key.
+    Q_INVOKABLE bool useSnapshotClips(bool on, int delayMs = 0);
+    // For a snapshot retriever fake: `key` shows `location` at `time` ("yyyyMMdd_hhmmss" UTC, or
+    // ms since the epoch) scaled to `size` ("<width>x<height>"; empty or "0x0": the clip's own) and
+    // the retriever answers retrieveSnapshotResp(key, recorded), recorded being whether the location
+    // has a picture then (returned as well). False outside clip mode.
+    // The colour at (fx, fy) (fractions of the width and height) of the picture "camera_snapshot"
+    // gives for `key` now; invalid when it gives none.
+    Q_INVOKABLE QColor snapshotColour(const QString &key, double fx, double fy) const;
+    Q_INVOKABLE bool answerSnapshot(QObject *retriever, const QString &key, const QString &location,
+                                    const QVariant &time, const QString &size = QString());
 
     // The process runner of KExtension.ProcessRunner, through the launcher the bench names to it:
     // "record" (starts are recorded and reported started; a child ends with 0 on a later turn),
@@ -130,6 +144,7 @@ private:
     ModelFixture *m_fixture = nullptr;
     CameraSnapshotProvider *m_snapshots = nullptr; // owned by the engine
     CameraSnapshotProvider *m_emapPictures = nullptr; // owned by the engine
+    int m_snapshotDelay = 0;
     QStringList m_openedUrls;
     BenchProcessLauncher *m_launcher;
 };

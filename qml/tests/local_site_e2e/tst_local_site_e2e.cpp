@@ -81,6 +81,7 @@ private slots:
     void clipPlayerNextPlaysTheSecondRecordingAndEscCloses();
     void bookmarkSearchListsDeletesAndPlaysTheSitesBookmarks();
     void eventSearchDetailPanelShowsAndPlaysTheRecordedEvent();
+    void thumbnailSearchShowsTheRecordingAndPlaysASnapshot();
 
 private:
     // Once the log has "<what> at=x,y", writes that point where the remote control waits for it
@@ -1385,6 +1386,44 @@ void TstLocalSiteE2e::eventSearchDetailPanelShowsAndPlaysTheRecordedEvent()
     screen = QGuiApplication::primaryScreen()->grabWindow(0).toImage();
     centre = screen.pixelColor(played.captured(4).toInt(), played.captured(5).toInt());
     QVERIFY2(distance(centre, QColor("#c83c28")) < 40, qPrintable("tile " + centre.name()));
+}
+
+// The thumbnail search in the program: over the main panel on 100 seconds from the first whole second of the site
+// recorder's first older recording of C_1, a second apart. The ten seconds recorded show C_1's
+// picture, the seconds after them (before the next recording) the placeholder; the first snapshot
+// plays C_1's picture in the thumbnail player, whose timeline marks the ten recorded snapshots.
+void TstLocalSiteE2e::thumbnailSearchShowsTheRecordingAndPlaysASnapshot()
+{
+    recordC1(m_dir->filePath("storage"), {"--history", "50", "--clips", qEnvironmentVariable("KESL_STREAM_CLIPS")});
+    if (QTest::currentTestFailed())
+        return;
+    QTest::qWait(3000);
+    run("admin", kAdminPassword, QString(), QStringLiteral("|waitpanel"), probe("ThumbnailProbe.qml"));
+    QTRY_VERIFY2_WITH_TIMEOUT(log().contains("E2E qml thumbnail filled") || log().contains("E2E qml thumbnail stuck"),
+                              qPrintable(stateLines()), 120000);
+    const QRegularExpressionMatch filled =
+        QRegularExpression(R"(E2E qml thumbnail filled recorded=(\d+) step=1 firstRecorded=0 picture=(\d+),(\d+) )"
+                           R"(placeholder=(\d+),(\d+) emptyCell=true)")
+            .match(log());
+    QVERIFY2(filled.hasMatch(), qPrintable(ProgramSandbox::records(m_capture).filter("E2E qml thumbnail").join(QLatin1Char(10))));
+    // a clip is ten seconds long: its snapshots, give or take the second cut at its end
+    const int recorded = filled.captured(1).toInt();
+    QVERIFY2(recorded >= 9 && recorded <= 11, qPrintable(filled.captured(0)));
+    QImage screen = QGuiApplication::primaryScreen()->grabWindow(0).toImage();
+    const QColor picture = screen.pixelColor(filled.captured(2).toInt(), filled.captured(3).toInt());
+    QVERIFY2(distance(picture, QColor("#c83c28")) < 40, qPrintable(picture.name()));
+    const QColor placeholder = screen.pixelColor(filled.captured(4).toInt(), filled.captured(5).toInt());
+    QVERIFY2(distance(placeholder, QColor("#24272a")) < 12, qPrintable(placeholder.name()));
+
+    QTRY_VERIFY2_WITH_TIMEOUT(log().contains("E2E qml thumbnail played") || log().contains("E2E qml thumbnail stuck"),
+                              qPrintable(stateLines()), 60000);
+    const QRegularExpressionMatch played =
+        QRegularExpression(R"(E2E qml thumbnail played start=0 marks=(\d+) centre=(\d+),(\d+))").match(log());
+    QVERIFY2(played.hasMatch(), qPrintable(ProgramSandbox::records(m_capture).filter("E2E qml thumbnail").join(QLatin1Char(10))));
+    QCOMPARE(played.captured(1).toInt(), recorded);
+    screen = QGuiApplication::primaryScreen()->grabWindow(0).toImage();
+    const QColor centre = screen.pixelColor(played.captured(2).toInt(), played.captured(3).toInt());
+    QVERIFY2(distance(centre, QColor("#c83c28")) < 40, qPrintable(centre.name()));
 }
 
 QTEST_MAIN(TstLocalSiteE2e)
