@@ -172,6 +172,28 @@ TestCase {
         compare(timeline.showSwitchToLiveButton, false)
     }
 
+    // The play panel's thumbnail request closes it and opens the tab's thumbnail search on that camera,
+    // time and picture size; the search is made only then.
+    function test_thumbnail_search_opens_over_the_tab() {
+        var v = makeView()
+        compare(v.thumbnailSearch, null)
+        v.viewModel.openPlayPanel("C_1", 1767607200000)
+        verify(v.playPanel.visible)
+        v.viewModel.openThumbnailSearchPanel("C_1", 1767607200000, "1920x1080")
+        verify(!v.playPanel.visible)
+        verify(v.thumbnailSearch !== null)
+        verify(v.thumbnailSearch.isOpened)
+        verify(v.thumbnailSearch.visible)
+        compare(v.thumbnailSearch.nodeID, "C_1")
+        compare(v.thumbnailSearch.width, v.width)
+        v.thumbnailSearch.close()
+        verify(!v.thumbnailSearch.visible)
+        v.viewModel.openThumbnailSearchPanel("C_2", 1767607260000, "1920x1080")
+        compare(v.thumbnailSearch.nodeID, "C_2")
+        verify(v.thumbnailSearch.visible)
+        v.thumbnailSearch.close()
+    }
+
     function test_switch_button_follows_the_playback_permission_data() {
         return [{ tag: "with playback", list: [1, 2, 3, 4, 5, 6, 7, 8, 9, 10], on: true }, { tag: "without", list: [], on: false }]
     }

@@ -9,6 +9,7 @@ import "../../../Playback/TimelinePanel"
 import "../../../Playback/TimelinePanel/Controls/EventControl"
 import "../../../Playback/PlayControlMediator"
 import "EventPlayPanel"
+import "../../../ThumbnailSearch"
 import "../../../js/Common.js" as Common
 
 // The event search tab: a drop-down of the three flavours at the top left, the chosen flavour's
@@ -25,6 +26,7 @@ MainTabContent {
     readonly property alias timelinePanel: timeline
     readonly property alias playPanel: player
     readonly property alias mediator: mediator
+    readonly property alias thumbnailSearch: thumbnails.item
     readonly property string cacheKey: Common.guid()
     property var cacheHelper: null
     // the models on the timeline of the tile playing now
@@ -140,8 +142,22 @@ MainTabContent {
         z: 10
         eventViewModel: vm
     }
+    // The thumbnail search over the tab, made the first time a play panel asks for it (most searches
+    // never open it), then opened on the device, time and picture size it was asked for.
+    Loader {
+        id: thumbnails
+        objectName: "eventThumbnailSearchLoader"
+        anchors.fill: parent
+        z: 11
+        active: false
+        sourceComponent: ThumbnailSearch { objectName: "eventThumbnailSearch" }
+    }
     Connections {
         target: vm
+        function onShowThumbnailSearchPanel(nodeID, timestamp, resolution) {
+            thumbnails.active = true
+            thumbnails.item.open(nodeID, timestamp, resolution)
+        }
         function onShowEventPlayPanelChanged() {
             if (vm.showEventPlayPanel) {
                 player.visible = true
