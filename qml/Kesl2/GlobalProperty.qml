@@ -163,6 +163,25 @@ QtObject {
         readonly property color windowGlyphHover: "#1b1b1b"
     }
 
+    // the GPS receivers' markers on the online map: one colour a receiver in turn, and the marks of
+    // a fix without a valid signal and of no signal
+    readonly property QtObject gpsMarker: QtObject {
+        readonly property color c1: "#541a86"
+        readonly property color c2: "#192fff"
+        readonly property color c3: "#009fa8"
+        readonly property color c4: "#cc9666"
+        readonly property color c5: "#a40182"
+        readonly property color c6: "#ff79a2"
+        readonly property color c7: "#0068b7"
+        readonly property color c8: "#ac6a00"
+        readonly property color c9: "#8b9bce"
+        readonly property color c10: "#056621"
+        readonly property color c11: "#14a73b"
+        readonly property color c12: "#a30018"
+        readonly property color lowSignal: "#616161"
+        readonly property color noSignal: "#999999"
+    }
+
     readonly property QtObject kvTabView: QtObject {
         readonly property color backgroundColor: "#2b3033"
         readonly property color tabColor: "#34393d"

@@ -23,6 +23,8 @@ Item {
     property alias enableUpdateCenter: channel.enableUpdateCenter
     readonly property alias webView: viewLoader.item
     readonly property bool webViewLoaded: viewLoader.active
+    // the object the page sees as "mapChannel"
+    readonly property QtObject publishedObject: channel
 
     signal apiKeyAuthFailure()
     signal overRequestQuota()
