@@ -155,6 +155,10 @@ bool SiteServer::answer(const LoopbackServer::Request &request, QVariant *reply)
         *reply = posMachines(request.user, payload.value(QStringLiteral("station")).toString());
     } else if (request.name == SiteProtocol::PosSearch) {
         *reply = posSearch(request.user, payload);
+    } else if (request.name == SiteProtocol::GpsReceivers) {
+        *reply = QVariantMap{{QStringLiteral("receivers"), gpsReceivers()}};
+    } else if (request.name == SiteProtocol::GpsLastPosition) {
+        *reply = gpsLastPosition(payload.value(QStringLiteral("gpsId")).toString());
     } else if (request.name == SiteProtocol::MapKey) {
         *reply = QVariantMap{{QStringLiteral("key"),
                               m_site.section("googleMap").toObject().value(QLatin1String("apiKey")).toString()}};
@@ -722,4 +726,34 @@ QVariantMap SiteServer::changeLayout(const QVariantMap &change)
         ok = false;
     }
     return QVariantMap{{QStringLiteral("success"), ok}, {QStringLiteral("layoutID"), id}, {QStringLiteral("op"), op}};
+}
+
+// ---- GPS receivers -------------------------------------------------------------------------------
+
+QVariantList SiteServer::gpsReceivers() const
+{
+    QVariantList rows;
+    for (const QJsonValue &v : m_site.section("gps").toObject().value(QLatin1String("receivers")).toArray()) {
+        QVariantMap row = v.toObject().toVariantMap();
+        row.remove(QStringLiteral("lastPosition"));
+        rows.append(row);
+    }
+    return rows;
+}
+
+QVariantMap SiteServer::gpsLastPosition(const QString &gpsId) const
+{
+    QVariantMap reply{{QStringLiteral("gpsId"), gpsId}, {QStringLiteral("found"), false}};
+    for (const QJsonValue &v : m_site.section("gps").toObject().value(QLatin1String("receivers")).toArray()) {
+        const QJsonObject receiver = v.toObject();
+        if (gpsId.isEmpty() || receiver.value(QLatin1String("idRole")).toString() != gpsId)
+            continue;
+        const QJsonObject position = receiver.value(QLatin1String("lastPosition")).toObject();
+        if (position.isEmpty())
+            break;
+        reply.insert(QStringLiteral("found"), true);
+        reply.insert(QStringLiteral("position"), position.toVariantMap());
+        break;
+    }
+    return reply;
 }

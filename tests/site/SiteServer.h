@@ -59,6 +59,8 @@ private:
     // The system monitor's answer for a station (SiteProtocol.h).
     QVariantMap systemMonitor(const QString &user, const QString &stationID) const;
     QVariantMap posIDs(const QString &user, const QString &nodeId) const;
+    QVariantList gpsReceivers() const;
+    QVariantMap gpsLastPosition(const QString &gpsId) const;
     QVariantMap posMachines(const QString &user, const QString &station) const;
     QVariantMap posSearch(const QString &user, const QVariantMap &query) const;
     QVariantMap intervals(const QString &user, const QVariantMap &query) const;

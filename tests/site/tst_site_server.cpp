@@ -30,6 +30,8 @@ private slots:
     void passwords();
     void viewsKeptForTheRun();
     void layoutsAndAreas();
+    void gpsReceiversAndLastPositions_data();
+    void gpsReceiversAndLastPositions();
     void refusedLayoutChanges_data();
     void refusedLayoutChanges();
     void pointOfSaleMachines_data();
@@ -328,6 +330,36 @@ void TstSiteServer::viewsKeptForTheRun()
     QVERIFY(ask("admin", SiteProtocol::ViewChange, {{"op", "delete"}, {"viewID", id}}).toMap().value("success").toBool());
     QVERIFY(!ask("admin", SiteProtocol::ViewChange, {{"op", "delete"}, {"viewID", id}}).toMap().value("success").toBool());
     QCOMPARE(ids(), QStringList{"V_1=Entrance"});
+}
+
+// The site's GPS receivers without their recorded positions, and each one's last position; an unknown
+// or empty id finds none.
+void TstSiteServer::gpsReceiversAndLastPositions_data()
+{
+    QTest::addColumn<QString>("gpsId");
+    QTest::addColumn<bool>("found");
+    QTest::addColumn<double>("latitude");
+    QTest::newRow("first") << "GPS_1" << true << 0.012;
+    QTest::newRow("second") << "GPS_2" << true << -0.011;
+    QTest::newRow("unknown") << "GPS_9" << false << 0.0;
+    QTest::newRow("empty") << "" << false << 0.0;
+}
+
+void TstSiteServer::gpsReceiversAndLastPositions()
+{
+    QFETCH(QString, gpsId);
+    QFETCH(bool, found);
+    QFETCH(double, latitude);
+    const QVariantList receivers = ask("operator", SiteProtocol::GpsReceivers).toMap().value("receivers").toList();
+    QCOMPARE(receivers.size(), 2);
+    QCOMPARE(receivers.at(1).toMap().value("nameRole").toString(), QStringLiteral("Truck 2"));
+    QCOMPARE(receivers.at(0).toMap().value("portRole").toInt(), 5001);
+    QVERIFY(!receivers.at(0).toMap().contains("lastPosition"));
+    const QVariantMap reply = ask("operator", SiteProtocol::GpsLastPosition, {{"gpsId", gpsId}}).toMap();
+    QCOMPARE(reply.value("gpsId").toString(), gpsId);
+    QCOMPARE(reply.value("found").toBool(), found);
+    QCOMPARE(reply.value("position").toMap().value("latitude").toDouble(), latitude);
+    QCOMPARE(reply.value("position").toMap().contains("timestamp"), found);
 }
 
 void TstSiteServer::layoutsAndAreas()

@@ -439,6 +439,24 @@ private:
     IKRVNTreeModel *m_model = nullptr;
 };
 
+class SiteGPSManagerPlugin : public SiteGPSManagerPluginBase
+{
+    Q_OBJECT
+public:
+    // The site's GPS receivers (the "gpsReceiver" model kind); the same object for the whole run.
+    Q_INVOKABLE QObject *getGPSModel();
+    // Asks the server for the receiver's last recorded position -> getLastPositionResponsed(success,
+    // gpsId, {latitude, longitude, timestamp}).
+    Q_INVOKABLE bool getLastPosition(const QString &gpsId, const QString &relayPath = QString());
+
+protected:
+    void onLinkUp() override { request(SiteProtocol::GpsReceivers); }
+    void onReply(const QString &name, const QVariantMap &reply, bool ok) override;
+
+private:
+    IKRVNTreeModel *m_model = nullptr;
+};
+
 class SitePOSManagerPlugin : public SitePOSManagerPluginBase
 {
     Q_OBJECT

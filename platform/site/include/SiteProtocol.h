@@ -36,6 +36,13 @@
 //                                                    (SiteDescription::maps)
 //   SiteMapKey       {}                              {"key"}: the online map provider's key of the site
 //                                                    (`googleMap.apiKey` of the description, "" without)
+//   SiteGpsReceivers {}                              {"receivers": [{"idRole", "nameRole", "hostRole", "portRole",
+//                                                     "relayPathRole", "relatedMapRole", "useRelatedMapRole",
+//                                                     "isMountRole"}]}: the site's GPS receivers (`gps.receivers`
+//                                                    of the description)
+//   SiteGpsLastPosition {"gpsId"}                    {"gpsId", "found", "position": {"latitude", "longitude",
+//                                                     "timestamp" (UTC ms)}}: the receiver's last recorded
+//                                                    position ("found" false for an unknown receiver or none)
 //   SiteAreas        {}                              {"areas": [{"idRole", "nameRole"}]}: people-counting areas
 //   SitePosIDs       {"nodeID"}                      {"nodeID", "posIDList": [ids]}: the point-of-sale machines
 //                                                    bound to the camera, in the site's order (none for a
@@ -210,6 +217,8 @@ inline const QString LayoutChange = QStringLiteral("SiteLayoutChange");
 inline const QString Maps = QStringLiteral("SiteMaps");
 inline const QString MapKey = QStringLiteral("SiteMapKey");
 inline const QString Areas = QStringLiteral("SiteAreas");
+inline const QString GpsReceivers = QStringLiteral("SiteGpsReceivers");
+inline const QString GpsLastPosition = QStringLiteral("SiteGpsLastPosition");
 inline const QString PosIDs = QStringLiteral("SitePosIDs");
 inline const QString PosMachines = QStringLiteral("SitePosMachines");
 inline const QString PosSearch = QStringLiteral("SitePosSearch");
