@@ -82,6 +82,7 @@ private slots:
     void bookmarkSearchListsDeletesAndPlaysTheSitesBookmarks();
     void eventSearchDetailPanelShowsAndPlaysTheRecordedEvent();
     void thumbnailSearchShowsTheRecordingAndPlaysASnapshot();
+    void gpsMapShowsTheSitesReceiversAndAClickFocusesOne();
 
 private:
     // Once the log has "<what> at=x,y", writes that point where the remote control waits for it
@@ -1424,6 +1425,43 @@ void TstLocalSiteE2e::thumbnailSearchShowsTheRecordingAndPlaysASnapshot()
     screen = QGuiApplication::primaryScreen()->grabWindow(0).toImage();
     const QColor centre = screen.pixelColor(played.captured(2).toInt(), played.captured(3).toInt());
     QVERIFY2(distance(centre, QColor("#c83c28")) < 40, qPrintable(centre.name()));
+}
+
+// The GPS map in the program over the stand-in maps script: the site's e-map plug-in gives the key,
+// its GPS manager the two receivers of the site and each one's last recorded position; both show as
+// markers with their names where they were last, in the first two colours of the map. A click on
+// the second one's marker focuses it.
+void TstLocalSiteE2e::gpsMapShowsTheSitesReceiversAndAClickFocusesOne()
+{
+    const QString folder = m_dir->filePath("maps");
+    QVERIFY(QDir().mkpath(folder));
+    QVERIFY(MapsStubFolder::fill(folder, QString::fromUtf8(KESL_MAPS_STUB_DIR)));
+    CameraServer maps;
+    maps.setFolder(QStringLiteral("/maps/"), folder);
+    QVERIFY(maps.listen());
+    QFile probeSource(probe("GpsMapProbe.qml"));
+    QVERIFY(probeSource.open(QIODevice::ReadOnly));
+    QFile probe(m_dir->filePath("GpsMapProbe.qml"));
+    QVERIFY(probe.open(QIODevice::WriteOnly));
+    probe.write(probeSource.readAll().replace(
+        "@MAPS_SCRIPT_ADDRESS@", QStringLiteral("http://127.0.0.1:%1/maps/maps.js").arg(maps.port()).toUtf8()));
+    probe.close();
+
+    const QString click = m_dir->filePath("gps-marker");
+    run("operator", "0perator", QString(), QStringLiteral("|waitpanel|clickfile:%1").arg(click), probe.fileName());
+    const auto probeLines = [this] {
+        return log().split(QLatin1Char('\n')).filter(QStringLiteral("E2E qml gpsmap")).join(QLatin1Char('\n'));
+    };
+    QTRY_VERIFY2_WITH_TIMEOUT(log().contains("E2E qml gpsmap ready") || log().contains("E2E qml gpsmap stuck"),
+                              qPrintable(probeLines() + stateLines()), 120000);
+    QVERIFY2(log().contains("E2E qml gpsmap ready key=site-map-key markers=GPS_1,GPS_2 labels=Truck 1,Truck 2 "
+                            "lat=0.012,-0.011 colours=#541a86,#192fff focus=GPS_1"),
+             qPrintable(probeLines()));
+    pointFromLog("E2E qml gpsmap marker", "E2E qml gpsmap stuck", click);
+    if (QTest::currentTestFailed())
+        return;
+    QTRY_VERIFY2_WITH_TIMEOUT(log().contains("E2E qml gpsmap clicked"), qPrintable(probeLines()), 60000);
+    QVERIFY2(log().contains("E2E qml gpsmap clicked key=GPS_2 focus=GPS_2"), qPrintable(probeLines()));
 }
 
 QTEST_MAIN(TstLocalSiteE2e)
