@@ -66,7 +66,7 @@ set(KESL_TEST_COSTS_GCC
   tst_qml_timeline_decorations 11
   tst_qml_artwork_pixels 11
   orvella_test 11
-  tst_qml_onlinemap_web 10
+  tst_qml_onlinemap_web 30
   tst_kvflattreemodel 10
   moc_cache_test 10
   tst_qml_clip_player 30
@@ -121,7 +121,7 @@ set(KESL_TEST_COSTS_SANITIZE
   tst_signin_e2e 30
   zerc_retrieval_recorded_test 29
   tst_qml_config 28
-  tst_qml_onlinemap_web 27
+  tst_qml_onlinemap_web 56
   tst_qml_artwork_manifest 27
   mediareader_test 25
   viewwhilerec_reader_test 24
