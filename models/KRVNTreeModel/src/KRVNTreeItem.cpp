@@ -22,7 +22,20 @@ bool SameKey(const QString& a, const QString& b)
            && std::memcmp(a.constData(), b.constData(), size_t(a.size()) * sizeof(QChar)) == 0;
 }
 
+// QString's equality with Latin-1 text (each byte one character), compared in place.
 bool SameKey(const QString& a, QLatin1String b)
+{
+    if (a.size() != b.size())
+        return false;
+    const QChar* chars = a.constData();
+    for (int i = 0; i < b.size(); ++i) {
+        if (chars[i].unicode() != uchar(b.data()[i]))
+            return false;
+    }
+    return true;
+}
+
+bool SameKey(QLatin1String a, QLatin1String b)
 {
     return a == b;
 }
@@ -56,11 +69,11 @@ int MirroredRoleOf(const Name& roleName)
 {
     // Equal to comparing the Latin-1 bytes (a character outside Latin-1 becomes '?', which no role
     // name has), without converting the name on every look-up.
-    if (roleName == QLatin1String("idRole"))
+    if (SameKey(roleName, QLatin1String("idRole")))
         return KRVNTreeItem::IdRole;
-    if (roleName == QLatin1String("nameRole"))
+    if (SameKey(roleName, QLatin1String("nameRole")))
         return KRVNTreeItem::NameRole;
-    if (roleName == QLatin1String("childModelRole"))
+    if (SameKey(roleName, QLatin1String("childModelRole")))
         return KRVNTreeItem::ChildModelRole;
     return 0;
 }
