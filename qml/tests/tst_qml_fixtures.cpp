@@ -52,6 +52,7 @@ private slots:
     void recordItemRoles_data();
     void recordItemRoles();
     void recordItemSetData();
+    void rowsOfALevelShareTheirKeys();
     void builderRefusesBadDescriptions_data();
     void builderRefusesBadDescriptions();
     void topologyRowsEqualTheirMapForm();
@@ -111,6 +112,33 @@ void TestQmlFixtures::recordItemRoles()
     // By name every key of the record is readable, whatever the table.
     QCOMPARE(item.getData(QStringLiteral("ipRole")), QVariant("10.0.0.1"));
     QCOMPARE(item.GetID(), QStringLiteral("C_1"));
+    // A reader of many rows gets getData's answers whatever place it asks first.
+    for (int slot = -2; slot <= record.size() + 1; ++slot) {
+        int at = slot;
+        QCOMPARE(item.ReadData(role, at), v);
+        for (const QString name : {"ipRole", "nodeTypeRole", "idRole", "dataRole", "noSuchRole"}) {
+            at = slot;
+            QCOMPARE(item.ReadData(name, at), item.getData(name));
+        }
+    }
+}
+
+void TestQmlFixtures::rowsOfALevelShareTheirKeys()
+{
+    // Rows read from one level share the key texts of the row before them where the key is the
+    // same, and keep their own where it is not.
+    const QVariantList items{QVariantMap{{"idRole", "a"}, {"ipRole", "1"}, {"zoneRole", 1}},
+                             QVariantMap{{"idRole", "b"}, {"ipRole", "2"}, {"zoneRole", 2}},
+                             QVariantMap{{"idRole", "c"}, {"aRole", "3"}, {"ipRole", "4"}}};
+    ModelLevel level;
+    QString error;
+    QVERIFY(ModelRows::levelOf(QVariantMap{{"items", items}}, "camera", {}, &level, &error));
+    QCOMPARE(level.description().value("items").toList(), items);
+    auto keyOf = [&](int row, int at) { return const_cast<QString &>(level.rows[row].values[at].first).data_ptr(); };
+    QCOMPARE(keyOf(1, 0), keyOf(0, 0));
+    QCOMPARE(keyOf(1, 1), keyOf(0, 1));
+    QCOMPARE(level.rows[2].values[0].first, QStringLiteral("aRole"));
+    QCOMPARE(level.rows[2].values[1].first, QStringLiteral("ipRole"));
 }
 
 void TestQmlFixtures::recordItemSetData()

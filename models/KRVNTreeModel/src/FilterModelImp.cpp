@@ -4,6 +4,7 @@
 #include <QSet>
 
 #include "MyVariant.h"
+#include "ValueOrder.h"
 
 namespace {
 const QString kRoleName = QStringLiteral("RoleName");
@@ -20,6 +21,17 @@ bool IsAscii(const QString& text)
     }
     return true;
 }
+bool IsInteger(const QVariant& value)
+{
+    return value.userType() == QMetaType::Int || value.userType() == QMetaType::LongLong;
+}
+
+qlonglong IntegerOf(const QVariant& value)
+{
+    return value.userType() == QMetaType::Int ? *static_cast<const int*>(value.constData())
+                                              : *static_cast<const qlonglong*>(value.constData());
+}
+
 // QML may hand a script object or array: the user filter gets plain maps and lists.
 QVariant PlainValue(const QVariant& value)
 {
@@ -61,10 +73,15 @@ struct FilterModelImp::Check
     MyVariant value;
     QString text;
     bool asciiText = true;
+    bool integerValue = false;
+    qlonglong integer = 0;
 
     explicit Check(const QVariantMap& map)
         : rule(map.value(kRule).toInt()), value(map.value(kValue)), text(value.toString())
     {
+        integerValue = IsInteger(value.Value());
+        if (integerValue)
+            integer = IntegerOf(value.Value());
         if (rule == IKRVNTreeModel::InsensitiveSubStr)
             text = text.toLower();
         asciiText = IsAscii(text);
@@ -73,6 +90,45 @@ struct FilterModelImp::Check
     // I (the item's value) on the left, so that its type chooses the order.
     bool Passes(const QVariant& itemValue) const
     {
+        switch (rule) {
+        case IKRVNTreeModel::SubStr:
+            return KeslValueOrder::Text(itemValue).contains(text, Qt::CaseSensitive);
+        case IKRVNTreeModel::InsensitiveSubStr: {
+            const QString haystack = KeslValueOrder::Text(itemValue);
+            // Lower-casing and a case-insensitive search agree on ASCII text; anything else is
+            // lower-cased as the rule says.
+            if (asciiText && IsAscii(haystack))
+                return haystack.contains(text, Qt::CaseInsensitive);
+            return haystack.toLower().contains(text);
+        }
+        default:
+            return Compares(itemValue);
+        }
+    }
+
+    bool Compares(const QVariant& itemValue) const
+    {
+        // Two whole numbers of one type (the times and counts most rules compare) without the
+        // general order's conversions: the same answer, as it compares them as numbers too.
+        if (integerValue && itemValue.userType() == value.Value().userType()) {
+            const qlonglong i = IntegerOf(itemValue);
+            switch (rule) {
+            case IKRVNTreeModel::Eq:
+                return i == integer;
+            case IKRVNTreeModel::Ne:
+                return i != integer;
+            case IKRVNTreeModel::Ge:
+                return i >= integer;
+            case IKRVNTreeModel::Gt:
+                return i > integer;
+            case IKRVNTreeModel::Le:
+                return i <= integer;
+            case IKRVNTreeModel::Lt:
+                return i < integer;
+            default:
+                return false;
+            }
+        }
         const MyVariant i(itemValue);
         switch (rule) {
         case IKRVNTreeModel::Eq:
@@ -87,16 +143,6 @@ struct FilterModelImp::Check
             return !(i > value);
         case IKRVNTreeModel::Lt:
             return i < value;
-        case IKRVNTreeModel::SubStr:
-            return i.toString().contains(text, Qt::CaseSensitive);
-        case IKRVNTreeModel::InsensitiveSubStr: {
-            const QString haystack = i.toString();
-            // Lower-casing and a case-insensitive search agree on ASCII text; anything else is
-            // lower-cased as the rule says.
-            if (asciiText && IsAscii(haystack))
-                return haystack.contains(text, Qt::CaseInsensitive);
-            return haystack.toLower().contains(text);
-        }
         default:
             return false;
         }
@@ -109,6 +155,8 @@ struct FilterModelImp::Entry
     bool versionOne = false;
     bool orAll = false;  // version 2: one passing comparison suffices
     QVector<Check> checks;
+    // Where the role's value was in the last item read (rows of a model are mostly alike).
+    KRVNValueSlot slot;
 
     explicit Entry(const QVariantMap& map)
         : roleName(map.value(kRoleName).toString()), versionOne(map.contains(kRule)),
@@ -125,10 +173,10 @@ struct FilterModelImp::Entry
     bool Passes(const KRVNTreeItem* item) const
     {
         if (versionOne)
-            return checks.first().Passes(item->getData(roleName));
+            return checks.first().Passes(slot.Read(item, roleName));
         if (checks.isEmpty())
             return false;
-        return LastEvaluated(checks, orAll, [&](const Check& c) { return c.Passes(item->getData(roleName)); });
+        return LastEvaluated(checks, orAll, [&](const Check& c) { return c.Passes(slot.Read(item, roleName)); });
     }
 };
 

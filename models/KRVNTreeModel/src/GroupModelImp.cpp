@@ -53,7 +53,7 @@ KRVNTreeModel* GroupModelImp::MemberModelOf(const QString& text) const
 QString GroupModelImp::GroupTextOf(const KRVNTreeItem* item) const
 {
     // Values with the same text share a group (the number 5 and the text "5"); no value: "".
-    return MyVariant(item->getData(m_groupRole)).toString();
+    return MyVariant(m_groupSlot.Read(item, m_groupRole)).toString();
 }
 
 const GroupModelImp::Record* GroupModelImp::RecordOf(const KRVNTreeItem* item) const

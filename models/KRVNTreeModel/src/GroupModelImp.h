@@ -70,6 +70,8 @@ private:
     QPointer<KRVNTreeModel> m_source;
     bool m_keepSortWithSource = false;
     int m_groupRole = -1;
+    // Where the members hold the group role's value (rows of one source are mostly alike).
+    KRVNValueSlot m_groupSlot;
     QHash<const KRVNTreeItem*, Record> m_records;
     // Items of the rows the source is about to remove.
     QList<KRVNTreeItem*> m_leaving;

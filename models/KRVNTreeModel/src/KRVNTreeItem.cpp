@@ -2,6 +2,7 @@
 
 #include <QAbstractItemModel>
 #include <QMetaMethod>
+#include <cstring>
 #include <typeinfo>
 
 #include "KRVNTreeModel.h"
@@ -11,15 +12,70 @@ const QString kIdKey = QStringLiteral("idRole");
 const QString kNameKey = QStringLiteral("nameRole");
 const QString kChildKey = QStringLiteral("childModelRole");
 
+// QString's equality, the characters compared in place (no call into the library per key); a key
+// text shared with the one asked for (rows built alike share them) is equal without reading it.
+bool SameKey(const QString& a, const QString& b)
+{
+    if (const_cast<QString&>(a).data_ptr() == const_cast<QString&>(b).data_ptr())
+        return true;
+    return a.size() == b.size()
+           && std::memcmp(a.constData(), b.constData(), size_t(a.size()) * sizeof(QChar)) == 0;
+}
+
+// QString's equality with Latin-1 text (each byte one character), compared in place.
+bool SameKey(const QString& a, QLatin1String b)
+{
+    if (a.size() != b.size())
+        return false;
+    const QChar* chars = a.constData();
+    for (int i = 0; i < b.size(); ++i) {
+        if (chars[i].unicode() != uchar(b.data()[i]))
+            return false;
+    }
+    return true;
+}
+
+bool SameKey(QLatin1String a, QLatin1String b)
+{
+    return a == b;
+}
+
 // Where `key` is in the values, or -1. The lists are short (a dozen keys): a scan whose
 // comparisons mostly stop at the length is cheaper than keeping them in order.
-int FindValue(const KRVNItemValues& values, const QString& key)
+template <typename Key>
+int FindValue(const KRVNItemValues& values, const Key& key)
 {
     for (int i = 0; i < values.size(); ++i) {
-        if (values.at(i).first == key)
+        if (SameKey(values.at(i).first, key))
             return i;
     }
     return -1;
+}
+
+// The same, asking at `slot` first and leaving the place found there.
+template <typename Key>
+int FindValue(const KRVNItemValues& values, const Key& key, int& slot)
+{
+    if (slot >= 0 && slot < values.size() && SameKey(values.at(slot).first, key))
+        return slot;
+    const int at = FindValue(values, key);
+    if (at >= 0)
+        slot = at;
+    return at;
+}
+
+template <typename Name>
+int MirroredRoleOf(const Name& roleName)
+{
+    // Equal to comparing the Latin-1 bytes (a character outside Latin-1 becomes '?', which no role
+    // name has), without converting the name on every look-up.
+    if (SameKey(roleName, QLatin1String("idRole")))
+        return KRVNTreeItem::IdRole;
+    if (SameKey(roleName, QLatin1String("nameRole")))
+        return KRVNTreeItem::NameRole;
+    if (SameKey(roleName, QLatin1String("childModelRole")))
+        return KRVNTreeItem::ChildModelRole;
+    return 0;
 }
 }  // namespace
 
@@ -101,6 +157,38 @@ QVariantMap KRVNTreeItem::GetJsonValue() const
     return map;
 }
 
+template <typename Key>
+QVariant KRVNTreeItem::GetValueAt(const Key& key, bool* found, int& slot) const
+{
+    const int mirrored = RoleOfName(key);
+    const int at = mirrored ? -1 : FindValue(m_extra, key, slot);
+    if (found)
+        *found = mirrored || at >= 0;
+    if (mirrored)
+        return KRVNTreeItem::getData(mirrored);
+    return at >= 0 ? m_extra.at(at).second : QVariant();
+}
+
+QVariant KRVNTreeItem::GetValue(const QString& key, bool* found, int& slot) const
+{
+    return GetValueAt(key, found, slot);
+}
+
+QVariant KRVNTreeItem::GetValue(QLatin1String key, bool* found, int& slot) const
+{
+    return GetValueAt(key, found, slot);
+}
+
+QVariant KRVNTreeItem::ReadData(int role, int&) const
+{
+    return getData(role);
+}
+
+QVariant KRVNTreeItem::ReadData(const QString& roleName, int&) const
+{
+    return getData(roleName);
+}
+
 QVariant KRVNTreeItem::GetValue(const QString& key, bool* found) const
 {
     const int mirrored = RoleOfName(key);
@@ -132,15 +220,12 @@ void KRVNTreeItem::SetValue(const QString& key, const QVariant& value)
 
 int KRVNTreeItem::RoleOfName(const QString& roleName)
 {
-    // Equal to comparing the Latin-1 bytes (a character outside Latin-1 becomes '?', which no role
-    // name has), without converting the name on every look-up.
-    if (roleName == QLatin1String("idRole"))
-        return IdRole;
-    if (roleName == QLatin1String("nameRole"))
-        return NameRole;
-    if (roleName == QLatin1String("childModelRole"))
-        return ChildModelRole;
-    return 0;
+    return MirroredRoleOf(roleName);
+}
+
+int KRVNTreeItem::RoleOfName(QLatin1String roleName)
+{
+    return MirroredRoleOf(roleName);
 }
 
 QVariant KRVNTreeItem::getData(int role) const

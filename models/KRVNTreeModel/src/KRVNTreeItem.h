@@ -6,6 +6,7 @@
 #include <QVarLengthArray>
 #include <QVector>
 #include <QVariantMap>
+#include <atomic>
 
 #include "KRVNTreeModelGlobal.h"
 
@@ -51,6 +52,14 @@ public:
     Q_INVOKABLE virtual void setData(int role, const QVariant& value);
     Q_INVOKABLE virtual void setData(const QString& roleName, const QVariant& value);
 
+    // getData for a caller that reads one role of many items (a filter pass, a sort): `slot` is
+    // where the previous item held the role's value (any number; -1 at first) and is updated. The
+    // answer is always getData's; a type whose getData looks the name up in its values takes the
+    // slot first, as rows of one model mostly hold their keys in the same order, which spares the
+    // scan of every key. Called through KRVNValueSlot.
+    virtual QVariant ReadData(int role, int& slot) const;
+    virtual QVariant ReadData(const QString& roleName, int& slot) const;
+
     QString GetID() const { return m_id; }
     QString GetName() const { return m_name; }
     QObject* GetChildModel() const { return m_childModel; }
@@ -59,6 +68,10 @@ public:
     // One value of the value map, without composing the map; `found` tells a key the map lacks from
     // one it holds with an empty value.
     QVariant GetValue(const QString& key, bool* found = nullptr) const;
+    // The same, asking at `slot` first (see ReadData), with the name as text or as Latin-1 bytes
+    // (a role table's names, not converted on every read).
+    QVariant GetValue(const QString& key, bool* found, int& slot) const;
+    QVariant GetValue(QLatin1String key, bool* found, int& slot) const;
     // Sets one value of the value map (a mirrored key through its own setter); notifies when the
     // value changed.
     void SetValue(const QString& key, const QVariant& value);
@@ -71,6 +84,7 @@ public:
     // Role number of one of the three names every item knows ("idRole", "nameRole",
     // "childModelRole"); 0 for any other name.
     static int RoleOfName(const QString& roleName);
+    static int RoleOfName(QLatin1String roleName);
 
 signals:
     void valueChanged();
@@ -86,6 +100,8 @@ protected:
     void connectNotify(const QMetaMethod& signal) override;
 
 private:
+    template <typename Key>
+    QVariant GetValueAt(const Key& key, bool* found, int& slot) const;
     void ConnectChildModel(QObject* model);
     // Tells the models listing this item, then anyone connected to valueChanged.
     void NotifyValueChanged();
@@ -109,4 +125,30 @@ private:
     // scanning its whole list. Only a hint; models check it before use.
     mutable int m_rowHint = -1;
     friend class KRVNTreeModel;
+};
+
+// One role read from many items through ReadData, keeping the slot between them. Copies carry the
+// hint along; a slot shared by readers on several threads stays sound (it is only a hint).
+class KRVNTREEMODEL_EXPORT KRVNValueSlot
+{
+public:
+    KRVNValueSlot() = default;
+    KRVNValueSlot(const KRVNValueSlot& other) : m_at(other.m_at.load(std::memory_order_relaxed)) {}
+    KRVNValueSlot& operator=(const KRVNValueSlot& other)
+    {
+        m_at.store(other.m_at.load(std::memory_order_relaxed), std::memory_order_relaxed);
+        return *this;
+    }
+
+    template <typename Role>
+    QVariant Read(const KRVNTreeItem* item, const Role& role) const
+    {
+        int at = m_at.load(std::memory_order_relaxed);
+        QVariant value = item->ReadData(role, at);
+        m_at.store(at, std::memory_order_relaxed);
+        return value;
+    }
+
+private:
+    mutable std::atomic<int> m_at{-1};
 };

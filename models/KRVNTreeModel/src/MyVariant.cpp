@@ -104,12 +104,44 @@ MyVariantEx::MyVariantEx(const KRVNTreeItem* item, const Rules* rules) : m_item(
     m_values.resize(rules->size());
     for (int i = 0; i < rules->size(); ++i) {
         Value& v = m_values[i];
-        v.value = item->getData(rules->at(i).role);
+        const Rule& rule = rules->at(i);
+        v.value = rule.slot.Read(item, rule.role);
         v.null = v.value.isNull();
-        v.isText = v.value.userType() == QMetaType::QString;
+        const int type = v.value.userType();
+        v.isText = type == QMetaType::QString;
         if (v.isText)
             v.text = *static_cast<const QString*>(v.value.constData());
+        if (type == QMetaType::Int || type == QMetaType::LongLong)
+            v.integerType = type;
+        if (v.integerType)
+            v.integer = type == QMetaType::Int ? *static_cast<const int*>(v.value.constData())
+                                               : *static_cast<const qlonglong*>(v.value.constData());
     }
+}
+
+bool MyVariantEx::Uniform(const std::vector<MyVariantEx>& keys)
+{
+    if (keys.empty())
+        return true;
+    const int rules = keys.front().m_values.size();
+    for (int i = 0; i < rules; ++i) {
+        bool texts = false;
+        int integers = 0;
+        for (const MyVariantEx& key : keys) {
+            const Value& v = key.m_values.at(i);
+            if (v.null)
+                continue;
+            if (v.isText)
+                texts = true;
+            else if (v.integerType && (!integers || integers == v.integerType))
+                integers = v.integerType;
+            else
+                return false;
+            if (texts && integers)
+                return false;
+        }
+    }
+    return true;
 }
 
 bool MyVariantEx::operator<(const MyVariantEx& other) const
@@ -124,7 +156,10 @@ bool MyVariantEx::operator<(const MyVariantEx& other) const
         }
         // Two texts as QVariant orders them (see KRVNPlatformVariantOrder), without asking the
         // variants again on every comparison.
+        // Two whole numbers of one type as QVariant orders them: numerically.
+        const bool integers = x.integerType && x.integerType == y.integerType;
         const int order = (x.isText && y.isText) ? x.text.compare(y.text, Qt::CaseInsensitive)
+                          : integers             ? (x.integer < y.integer ? -1 : x.integer > y.integer ? 1 : 0)
                                                  : KRVNPlatformVariantOrder(x.value, y.value);
         if (order != 0)
             return m_rules->at(i).ascending ? order < 0 : order > 0;

@@ -15,12 +15,13 @@
 #include <QVarLengthArray>
 #include <QVariant>
 #include <QVector>
+#include <vector>
 
 #include "IKRVNTreeModel.h"
+#include "KRVNTreeItem.h"
 #include "KRVNTreeModelGlobal.h"
 
 class QJSEngine;
-class KRVNTreeItem;
 
 class KRVNTREEMODEL_EXPORT MyVariant
 {
@@ -65,6 +66,7 @@ public:
     {
         int role = 0;
         bool ascending = true;
+        KRVNValueSlot slot;  // where the items hold the role's value
     };
     using Rules = QVector<Rule>;
 
@@ -77,6 +79,12 @@ public:
     bool operator<(const MyVariantEx& other) const;
     const KRVNTreeItem* Item() const { return m_item; }
 
+    // Whether every rule's values of these keys are all texts or all whole numbers of one type
+    // (besides the missing ones): the order of such keys is a strict weak order whatever the values, which a
+    // general sort needs. Mixed values (a number beside a text) are compared by converting one to
+    // the other's type, which need not be transitive.
+    static bool Uniform(const std::vector<MyVariantEx>& keys);
+
 private:
     // One rule's value with what every comparison asks of it, worked out once per sort.
     struct Value
@@ -85,6 +93,8 @@ private:
         bool null = true;
         bool isText = false;
         QString text;  // the value itself when it is a text (shared, not copied)
+        int integerType = 0;    // QMetaType::Int or LongLong for a whole number, else 0
+        qlonglong integer = 0;  // the value itself when it is one
     };
 
     const KRVNTreeItem* m_item;

@@ -8,6 +8,7 @@
 
 #include "FilterModelImp.h"
 #include "ModelTestUtil.h"
+#include "MyVariant.h"
 
 namespace {
 QVariantMap R1(const char* role, int rule, const QVariant& value)
@@ -68,6 +69,8 @@ class TstKRVNFilter : public QObject
 private slots:
     void rules_data();
     void rules();
+    void numberComparisons_data();
+    void numberComparisons();
     void plainItemLacksOtherRoles();
     void userFilter();
     void children();
@@ -141,6 +144,49 @@ void TstKRVNFilter::rules()
     // The view lists the source's own items.
     for (int r = 0; r < view->rowCount(); ++r)
         QCOMPARE(view->FindItem(r), source->FindItem(view->FindItemID(r), false));
+    delete view;
+    Delete(source);
+}
+
+void TstKRVNFilter::numberComparisons_data()
+{
+    QTest::addColumn<QVariant>("itemValue");
+    QTest::addColumn<QVariant>("ruleValue");
+    const qlonglong big = (qlonglong(1) << 40) + 5;
+    QTest::newRow("int, int") << QVariant(5) << QVariant(7);
+    QTest::newRow("equal ints") << QVariant(-3) << QVariant(-3);
+    QTest::newRow("long long, long long") << QVariant(big) << QVariant(qlonglong(5));
+    // The item's type decides: a long long rule value is taken as an int for an int item.
+    QTest::newRow("int, long long beyond int") << QVariant(5) << QVariant(big);
+    QTest::newRow("long long, int") << QVariant(big) << QVariant(6);
+    QTest::newRow("int, text") << QVariant(10) << QVariant("9");
+    QTest::newRow("text, int") << QVariant("10") << QVariant(9);
+    QTest::newRow("double, int") << QVariant(2.5) << QVariant(2);
+    QTest::newRow("int, double") << QVariant(2) << QVariant(2.5);
+    QTest::newRow("no value, int") << QVariant() << QVariant(1);
+    QTest::newRow("unsigned, long long") << QVariant(7u) << QVariant(qlonglong(7));
+}
+
+void TstKRVNFilter::numberComparisons()
+{
+    // Every comparison rule answers as the general order of the item's value against the rule's
+    // (the item's value on the left), whatever shortcut the view takes for whole numbers.
+    QFETCH(QVariant, itemValue);
+    QFETCH(QVariant, ruleValue);
+    KRVNTreeModel* source = MakeSource();
+    source->AppendItem(new ValueItem("a", itemValue));
+    FilterModelImp* view = ViewOf(source->GetFilterModel({}, true, IKRVNTreeModel::POS_TAIL));
+    const MyVariant i(itemValue), v(ruleValue);
+    const QVector<QPair<int, bool>> expected{{IKRVNTreeModel::Eq, !(i < v) && !(i > v)},
+                                             {IKRVNTreeModel::Ne, i > v || i < v},
+                                             {IKRVNTreeModel::Ge, !(i < v)},
+                                             {IKRVNTreeModel::Gt, i > v},
+                                             {IKRVNTreeModel::Le, !(i > v)},
+                                             {IKRVNTreeModel::Lt, i < v}};
+    for (const auto& rule : expected) {
+        QVERIFY(view->UpdateFilterRules({R1("valueRole", rule.first, ruleValue)}, true));
+        QCOMPARE(view->rowCount(), rule.second ? 1 : 0);
+    }
     delete view;
     Delete(source);
 }

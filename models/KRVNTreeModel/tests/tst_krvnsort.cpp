@@ -57,6 +57,8 @@ private slots:
     void keepSorting();
     void rules();
     void rulesCompareTextsAsQVariantDoes();
+    void rulesOrderAsFilingInAMap_data();
+    void rulesOrderAsFilingInAMap();
     void recursiveRules();
     void scriptComparator();
     void qmlComparator();
@@ -301,6 +303,50 @@ QT_WARNING_POP
     model->SortByRules({Rule("nameRole", true), Rule("idRole", false)});
     QCOMPARE(Ids(model), QString("321"));
     Delete(model);
+}
+
+void TstKRVNSort::rulesOrderAsFilingInAMap_data()
+{
+    QTest::addColumn<QVariantList>("values");
+    const qlonglong big = qlonglong(1) << 40;
+    QTest::newRow("ints with ties") << QVariantList{3, 1, 3, 2, 1, 3, 2};
+    QTest::newRow("long longs with ties") << QVariantList{big, qlonglong(-1), big, qlonglong(0), qlonglong(-1)};
+    QTest::newRow("texts, ties in case") << QVariantList{"b", "B", "a", "A", "b", "ab", ""};
+    QTest::newRow("missing values") << QVariantList{2, QVariant(), 1, QVariant(), 2};
+    QTest::newRow("ints and long longs") << QVariantList{3, qlonglong(3), big, 1, qlonglong(1), 3};
+    QTest::newRow("numbers and texts") << QVariantList{10, "9", 2, "x", "10", 9};
+    QTest::newRow("doubles with NaN") << QVariantList{1.5, std::nan(""), 0.5, 1.5, std::nan(""), 0.5};
+    QTest::newRow("one row") << QVariantList{1};
+}
+
+void TstKRVNSort::rulesOrderAsFilingInAMap()
+{
+    // The rule sort orders the rows as filing them one by one in an ordered multimap does (a key in
+    // front of the equal ones filed before it, so ties come out reversed), for keys of one kind and
+    // for mixed ones; sorting again reverses the ties again.
+    QFETCH(QVariantList, values);
+    const QString ids = QString("abcdefghij").left(values.size());
+    for (bool ascending : {true, false}) {
+        KRVNTreeModel* model = MakeValueModel(ids, values);
+        const QVariantList rules{Rule("valueRole", ascending)};
+        const MyVariantEx::Rules resolved = MyVariantEx::Resolve(rules, ValueRoles());
+        for (int round = 0; round < 2; ++round) {
+            QMultiMap<MyVariantEx, QString> filed;
+            for (KRVNTreeItem* item : model->GetModelItemList())
+                filed.insert(MyVariantEx(item, &resolved), item->GetID());
+            model->SortByRules(rules, IKRVNTreeModel::KeepSorting);
+            QCOMPARE(Ids(model), filed.values().join(QString()));
+        }
+        // Keep-sorting files an added row the same way, after the rows already there.
+        auto* added = new ValueItem("z", values.first());
+        QMultiMap<MyVariantEx, QString> filed;
+        for (KRVNTreeItem* item : model->GetModelItemList())
+            filed.insert(MyVariantEx(item, &resolved), item->GetID());
+        filed.insert(MyVariantEx(added, &resolved), added->GetID());
+        QVERIFY(model->AppendItem(added));
+        QCOMPARE(Ids(model), filed.values().join(QString()));
+        Delete(model);
+    }
 }
 
 void TstKRVNSort::recursiveRules()

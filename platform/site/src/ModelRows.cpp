@@ -14,9 +14,19 @@ const QString kItems = QStringLiteral("items");
 bool readLevel(const QVariantMap &level, const QString &inheritedKind, const ModelRows::KindCheck &kindKnown,
                ModelLevel *out, QString *error);
 
+// The key of the previous row at the same place when it is the same text: the rows of a level
+// then share their key texts. A reader of one role across many rows (a filter, a sort) finds them
+// in memory it has just read, where a text of each row's own would be a cache miss per row.
+QString sharedKey(const QString &key, const ModelRow *previous, int at)
+{
+    if (previous && at < previous->values.size() && previous->values.at(at).first == key)
+        return previous->values.at(at).first;
+    return key;
+}
+
 // Without a kind check a child level that is not usable stays in the row, empty, with its error.
 bool readRow(const QVariantMap &record, const QString &kind, const ModelRows::KindCheck &kindKnown, ModelRow *row,
-             QString *error)
+             QString *error, const ModelRow *previous = nullptr)
 {
     row->values.reserve(record.size());
     for (auto it = record.cbegin(); it != record.cend(); ++it) {
@@ -40,7 +50,7 @@ bool readRow(const QVariantMap &record, const QString &kind, const ModelRows::Ki
             }
             row->children = std::move(children);
         } else if (key != kChildModel) {
-            row->values.append({key, it.value()});
+            row->values.append({sharedKey(key, previous, row->values.size()), it.value()});
         }
     }
     return true;
@@ -63,7 +73,7 @@ bool readLevel(const QVariantMap &level, const QString &inheritedKind, const Mod
     const QVariantList list = items.toList();
     out->rows.resize(list.size());
     for (int i = 0; i < list.size(); ++i) {
-        if (!readRow(list.at(i).toMap(), kind, kindKnown, &out->rows[i], error))
+        if (!readRow(list.at(i).toMap(), kind, kindKnown, &out->rows[i], error, i > 0 ? &out->rows[i - 1] : nullptr))
             return false;
     }
     return true;
