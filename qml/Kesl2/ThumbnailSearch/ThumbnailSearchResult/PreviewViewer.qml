@@ -113,6 +113,8 @@ Item {
 
     ThumbnailSnapshot {
         objectName: "previewPicture"
+        // the picture follows the pointer band by band: shown on the move, not a frame later
+        asynchronous: false
         anchors.fill: parent
         visible: root.showing
         sideBySide: root.sideBySide
