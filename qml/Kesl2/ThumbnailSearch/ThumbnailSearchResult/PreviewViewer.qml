@@ -113,8 +113,6 @@ Item {
 
     ThumbnailSnapshot {
         objectName: "previewPicture"
-        // the picture follows the pointer band by band: shown on the move, not a frame later
-        asynchronous: false
         anchors.fill: parent
         visible: root.showing
         sideBySide: root.sideBySide

@@ -33,8 +33,6 @@ Item {
     ThumbnailSnapshot {
         id: copy
         objectName: "enlargedSnapshot"
-        // one picture, shown from the effect's first frame
-        asynchronous: false
         visible: anim.running
     }
 
