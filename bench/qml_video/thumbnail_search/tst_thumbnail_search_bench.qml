@@ -23,6 +23,24 @@ TestCase {
     FixtureMainPanel { id: mainPanel }
     Component { id: searchComponent; ThumbnailSearch { width: 1920; height: 1080 } }
 
+    function medianOf(list) {
+        var sorted = list.slice().sort(function (a, b) { return a - b })
+        return sorted[Math.floor(sorted.length / 2)]
+    }
+    // every cell of the grid made, its picture loaded
+    function allShown(grid) {
+        var made = 0
+        for (var i = 0; i < grid.contentItem.children.length; ++i) {
+            var c = grid.contentItem.children[i]
+            if (c.objectName !== "thumbnailCell")
+                continue
+            if (!c.picture.ready)
+                return false
+            ++made
+        }
+        return made === 100
+    }
+
     function test_fill() {
         benchControl.resetFake("ServerInfoPlugin")
         benchControl.resetFake("SnapshotRetrieverPlugin")
@@ -41,6 +59,7 @@ TestCase {
         var view = s.searchPanel.resultView
         var t0 = Date.parse("2026-01-05T10:00:00Z")
         var times = []
+        var shown = []
         for (var r = 0; r < rounds; ++r) {
             s.close()
             wait(50)
@@ -50,13 +69,23 @@ TestCase {
             tryVerify(function () { return !view.busy }, 30000)
             var ms = Date.now() - started
             compare(view.resultModel.count, 100)
-            if (r > 0)
+            // besides: until every cell is made with its picture loaded and a frame is drawn
+            while (!allShown(view.grid) && Date.now() - started < 30000)
+                wait(1)
+            verify(allShown(view.grid), "every cell shown")
+            waitForRendering(view.grid)
+            var shownMs = Date.now() - started
+            if (r > 0) {
                 times.push(ms)
+                shown.push(shownMs)
+            }
         }
-        times.sort(function (a, b) { return a - b })
-        var median = times[Math.floor(times.length / 2)]
+        var median = medianOf(times)
         console.log("BENCH thumbnail fill cells=100 cellsPerRow=" + view.grid.cellsPerRow + " total_ms=" + median
                     + " per_snapshot_ms=" + (median / 100).toFixed(2) + " rounds=" + times.join(","))
+        var shownMedian = medianOf(shown)
+        console.log("BENCH thumbnail shown cells=100 total_ms=" + shownMedian + " per_snapshot_ms="
+                    + (shownMedian / 100).toFixed(2) + " rounds=" + shown.join(","))
         mainPanel.unload()
     }
 }

@@ -343,13 +343,17 @@ ThumbnailTestCase {
         compare(panel.zoomOutButton.visible, false)
         var c = cell(s, 30)
         var p = centreOf(c.cover)
+        // the flash may be over by the time the new range is seen (the grid's first frame on a
+        // loaded machine): it is counted as it starts
+        tryCompare(panel.controlBar.dateTime.startFlash, "running", false)
+        var flashes = spy(panel.controlBar.dateTime.startFlash, "runningChanged")
         mouseDoubleClickSequence(tc, p.x, p.y)
         verify(view(s).enlarged.running)
         tryCompare(panel.adapter, "firstSliceTimestamp", at("10:03:00"), 2000)
         compare(panel.adapter.intervalSec, 1)
         compare(panel.zoomHistoryDepth, 1)
         compare(panel.zoomOutButton.visible, true)
-        verify(panel.controlBar.dateTime.startFlash.running)
+        verify(flashes.count >= 1)
         compare(panel.controlBar.dateTime.startFlash.color, "#99d6ff")
         filled(s)
         // one second: no deeper

@@ -36,21 +36,21 @@ Item {
         var ids = core.allIds()
         snapshots.cleanPendingSnapshot(ids)
         snapshots.removeCachedSnapshotList(ids)
-        answerTimer.stop()
         core.answer = null
+        core.asked = -1
         results.clear()
         grid.selectedIndex = -1
         core.times = root.slices ? root.slices.slice() : []
         core.busy = core.times.length > 0
-        core.ask()
+        core.pump()
     }
     // Drops the requests and pictures of the grid.
     function clear() {
         var ids = core.allIds()
         snapshots.cleanPendingSnapshot(ids)
         snapshots.removeCachedSnapshotList(ids)
-        answerTimer.stop()
         core.answer = null
+        core.asked = -1
         core.times = []
         core.busy = false
         results.clear()
@@ -59,12 +59,16 @@ Item {
     function showCell(index) {
         if (index < 0 || index >= results.count)
             return
-        var top = Math.floor(index / Math.max(1, grid.cellsPerRow)) * grid.cellHeight
+        var perRow = Math.max(1, grid.cellsPerRow)
+        var top = Math.floor(index / perRow) * grid.cellHeight
+        // the grid lays out once a frame: its height is taken from the records, so that those
+        // appended on this turn count
+        var height = Math.ceil(results.count / perRow) * grid.cellHeight
         if (top < scroller.contentY)
             scroller.contentY = top
         else if (top + grid.cellHeight > scroller.contentY + scroller.height)
             scroller.contentY = Math.min(top + grid.cellHeight - scroller.height,
-                                         Math.max(0, scroller.contentHeight - scroller.height))
+                                         Math.max(0, height - scroller.height))
     }
     // The times of the snapshots that have a picture.
     function recordedTimes() {
@@ -105,6 +109,9 @@ Item {
         property var times: []
         property bool busy: false
         property var answer: null
+        // the position whose request went out last (-1: none in this fill)
+        property int asked: -1
+        property bool pumping: false
 
         function refit() {
             if (times.length > 0)
@@ -122,23 +129,46 @@ Item {
                 return Qt.size(0, 0)
             return Qt.size(Math.max(0, grid.cellWidth - 4), Math.max(0, grid.cellHeight - 4))
         }
-        // asks for the snapshot of the next position, or ends the fill
-        function ask() {
-            var i = results.count
-            if (i >= times.length) {
-                busy = false
+        // Appends the answer in hand and asks for the next position, until an answer is awaited or
+        // the fill ends. An answer given while its request is being sent is taken on the same
+        // turn, and any other as soon as it comes: no turn of the event loop (and so no frame) is
+        // spent between one answer and the next request. Re-entered (a new fill from a handler
+        // below), the running pass picks the new state up.
+        function pump() {
+            if (pumping)
                 return
+            pumping = true
+            try {
+                for (;;) {
+                    if (answer !== null)
+                        append()
+                    var i = results.count
+                    if (!busy)
+                        break
+                    if (i >= times.length) {
+                        busy = false
+                        break
+                    }
+                    // its answer has not come yet
+                    if (asked === i)
+                        break
+                    asked = i
+                    // a request the controller could not send gets the placeholder
+                    if (!snapshots.getNextSnapshot(String(i), root.locID, root.relayPath, times[i], cellSize())
+                            && answer === null && asked === i && results.count === i && busy)
+                        answer = { id: String(i), source: "" }
+                }
+            } finally {
+                pumping = false
             }
-            if (!snapshots.getNextSnapshot(String(i), root.locID, root.relayPath, times[i], cellSize())
-                    && answer === null && results.count === i && busy)
-                answered(String(i), "")
         }
         function answered(id, source) {
-            // only the position being waited for counts: answers of an earlier fill are dropped
-            if (!busy || answer !== null || id !== String(results.count))
+            // only the position asked for and being waited for counts: answers of an earlier
+            // fill are dropped
+            if (!busy || answer !== null || asked !== results.count || id !== String(asked))
                 return
             answer = { id: id, source: source }
-            answerTimer.restart()
+            pump()
         }
         function append() {
             var a = answer
@@ -148,7 +178,6 @@ Item {
             var t = times[results.count]
             results.append({ timestampRole: t, nextTimestampRole: t + root.intervalSec * 1000,
                              snapshotImgSrcRole: a.source })
-            ask()
         }
     }
 
@@ -156,11 +185,6 @@ Item {
         id: snapshots
         snapshotUniquePrefix: "thumbnail"
         onSnapshotResp: core.answered(snapshotID, imgSource)
-    }
-    Timer {
-        id: answerTimer
-        interval: 1
-        onTriggered: core.append()
     }
     ListModel { id: results }
 
