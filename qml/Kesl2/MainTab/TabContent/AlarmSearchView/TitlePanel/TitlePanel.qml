@@ -101,7 +101,7 @@ Rectangle {
         ignoreUnknownSignals: true
         function onStartSearching() {
             titleModel.newAlarmCount = 0
-            searching.reset()
+            // the count stays bound to the view model's (reset() would cut it off)
             searching.startSearching()
         }
         function onFinishSearching() { searching.finishSearching() }
