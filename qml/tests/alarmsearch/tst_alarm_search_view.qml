@@ -30,7 +30,6 @@ TestCase {
     property var live: null
     property var found: null
     property var page: null
-    property var openedUrls: []
 
     FixtureMainPanel { id: fixturePanel }
     Component { id: viewComponent; AlarmSearchView { uid: "alarm-tab"; width: 1400; height: 800 } }
@@ -47,7 +46,6 @@ TestCase {
         found = modelFixture.alarmList({ kind: "alarm", items: [] })
         page = modelFixture.pageModel(found)
         Fx.answerFrom(fakes, live, page)
-        openedUrls = []
         mouseMove(tc, 1, 1)
     }
     function cleanup() { fixturePanel.unload() }
@@ -59,7 +57,6 @@ TestCase {
         v.detailPanel.slideDuration = 0
         v.criteriaPanel.slideDuration = 0
         v.titlePanel.exportButton.doneAnimationDuration = 0
-        v.titlePanel.exportButton.openUrl = function (url) { openedUrls.push(url) }
         return v
     }
     function args(plugin, method) { return plugin.callsOf(method).map(function (c) { return c.args }) }
@@ -526,8 +523,12 @@ TestCase {
         AlarmSearchPlugin.emitNow("exportFileFinished", data.success)
         tryCompare(m, "outcome", data.outcome)
         if (data.success) {
+            var opened = benchControl.openedUrls().length
             click(child(v.titlePanel, "alarmExportFolderButton"))
-            compare(openedUrls, [LocalFileUrl.fromPath("/home/op/Alarm reports #1")])
+            var urls = benchControl.openedUrls()
+            compare(urls.length, opened + 1)
+            compare(urls[urls.length - 1], LocalFileUrl.fromPath("/home/op/Alarm reports #1"))
+            compare(urls[urls.length - 1], "file:///home/op/Alarm reports %231")
         } else {
             verify(child(v.titlePanel, "alarmExportFailed").visible)
         }
