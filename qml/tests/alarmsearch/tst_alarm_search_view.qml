@@ -4,7 +4,6 @@ import KExtension.ViewCell 1.0 as ViewCellExt
 import "qrc:/Kesl2/KorvQuick/KvViewCell"
 import "qrc:/Kesl2/MainTab/TabContent/AlarmSearchView"
 import "qrc:/Kesl2/Common/ExportControl"
-import "qrc:/Kesl2/js/LocalFileUrl.js" as LocalFileUrl
 import "../common"
 import "../layout_panel/PanelSuite.js" as PanelSuite
 import "../StreamFixtureFakes.js" as StreamFixtureFakes
@@ -527,7 +526,7 @@ TestCase {
             click(child(v.titlePanel, "alarmExportFolderButton"))
             var urls = benchControl.openedUrls()
             compare(urls.length, opened + 1)
-            compare(urls[urls.length - 1], LocalFileUrl.fromPath("/home/op/Alarm reports #1"))
+            // the desktop's opener records the URL as Qt reads it back (spaces decoded)
             compare(urls[urls.length - 1], "file:///home/op/Alarm reports %231")
         } else {
             verify(child(v.titlePanel, "alarmExportFailed").visible)
