@@ -33,12 +33,9 @@ MainTabContent {
     readonly property alias timelinePanel: timeline
     readonly property alias mediator: mediator
     readonly property var thumbnailSearch: thumbnails.item
-    property bool isExportFinished: true
 
-    // what the toolbar asks of the tab
+    // the launcher's event search entry opens the tab on its criteria
     function openSlidePanel() { criteria.open() }
-    function closeAndResetAllTasks() {}
-    function clearAllExportTasks() {}
 
     // Runs `action` once the detail panel has closed (at once when it is closed).
     function afterDetailPanelClosed(action) {
