@@ -55,6 +55,7 @@ Item {
         repeat: true
         property int left: 600
         property string lastEntry: ""
+        property string lastRow: ""
         onTriggered: {
             if (--left <= 0) {
                 stop()
@@ -85,9 +86,18 @@ Item {
                 var row = ProbeItems.find(tab.resultPanel, "alarmRow_1")
                 if (!row || !row.visible || row.width === 0)
                     return
+                // once the group's list has closed and the row stays where it is
+                var groupButton = probe.find("toolbarGroup_alarm")
+                if (groupButton && groupButton.selectionList && groupButton.selectionList.opened)
+                    return
+                var rowAt = probe.windowPoint(row)
+                if (rowAt !== lastRow) {
+                    lastRow = rowAt
+                    return
+                }
                 probe.tab = tab
                 probe.report("alarm listed state=" + tab.viewModel.state + " ids=" + probe.listedIds(tab.viewModel)
-                             + " row at=" + probe.windowPoint(row))
+                             + " row at=" + rowAt)
                 probe.step = 3
             } else if (probe.step === 3) {
                 var vm = probe.tab.viewModel
