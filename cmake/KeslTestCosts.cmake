@@ -74,6 +74,7 @@ set(KESL_TEST_COSTS_GCC
   tst_qml_bookmark_search 20
   tst_qml_thumbnail_search 70
   tst_qml_thumbnail_search_pixels 35
+  tst_qml_alarmsearch 35
 )
 set(KESL_TEST_COSTS_SANITIZE
   zerc_crash_harness_test_normal 190
@@ -176,6 +177,7 @@ set(KESL_TEST_COSTS_SANITIZE
   tst_qml_bookmark_search 50
   tst_qml_thumbnail_search 270
   tst_qml_thumbnail_search_pixels 90
+  tst_qml_alarmsearch 100
 )
 if(KESL_SANITIZE)
   set(KESL_TEST_COSTS ${KESL_TEST_COSTS_SANITIZE})

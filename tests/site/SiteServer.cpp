@@ -67,6 +67,21 @@ SiteServer::SiteServer(const SiteDescription &site, LoopbackServer *server, QObj
     : QObject(parent), m_site(site)
 {
     const QJsonObject s = site.server();
+    for (const QJsonValue &v : site.section("alarms").toArray()) {
+        const QJsonObject o = v.toObject();
+        Alarm a;
+        a.id = o.value(QLatin1String("id")).toString();
+        a.name = o.value(QLatin1String("name")).toString();
+        a.source = o.value(QLatin1String("source")).toString();
+        a.eventType = o.value(QLatin1String("eventType")).toString();
+        a.time = o.value(QLatin1String("time")).toString();
+        a.status = o.value(QLatin1String("status")).toString(QStringLiteral("New"));
+        a.timecard = o.value(QLatin1String("timecard")).toString();
+        a.sounding = o.value(QLatin1String("sounding")).toBool();
+        for (const QJsonValue &c : o.value(QLatin1String("cameras")).toArray())
+            a.cameras << c.toString();
+        m_alarms.append(a);
+    }
     m_media.httpPort = s.value(QLatin1String("httpPort")).toInt();
     m_media.httpsPort = s.value(QLatin1String("httpsPort")).toInt();
     QHash<QString, QJsonObject> layouts;
@@ -204,6 +219,10 @@ bool SiteServer::answer(const LoopbackServer::Request &request, QVariant *reply)
         *reply = allBookmarks(request.user);
     } else if (request.name == SiteProtocol::EventSearch) {
         *reply = eventSearch(request.user, payload);
+    } else if (request.name == SiteProtocol::Alarms) {
+        *reply = alarms(request.user);
+    } else if (request.name == SiteProtocol::AlarmUpdate) {
+        *reply = updateAlarms(request.user, payload);
     } else if (request.name == SiteProtocol::PtzPresets) {
         *reply = ptzList(request.user, payload.value(QStringLiteral("nodeID")).toString(), QStringLiteral("presets"));
     } else if (request.name == SiteProtocol::PtzPatrols) {

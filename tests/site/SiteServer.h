@@ -30,6 +30,9 @@ public:
     };
 
     SiteServer(const SiteDescription &site, LoopbackServer *server, QObject *parent = nullptr);
+    // An alarm's processing status as last set ("New", "In progress", "False alarm", "Close"); empty
+    // for no such alarm.
+    QString alarmStatus(const QString &alarmId) const;
 
     void setMedia(const Media &media)
     {
@@ -143,4 +146,15 @@ private:
     QVector<Bookmark> m_bookmarks; // in the order they were added
     int m_lastBookmarkNumber = 0;  // bookmark ids are "BM_<n>", never given twice
     QHash<QString, QVariantMap> m_lastPtz; // node id -> the last PTZ command accepted
+    // The site's alarms (SiteServerSearch.cpp), their statuses as the users leave them.
+    struct Alarm
+    {
+        QString id, name, source, eventType, time, status, timecard;
+        bool sounding = false;
+        QStringList cameras; // node ids
+    };
+    bool mayViewAlarm(const QString &user, const Alarm &a) const;
+    QVariantMap alarms(const QString &user) const;
+    QVariantMap updateAlarms(const QString &user, const QVariantMap &change);
+    QVector<Alarm> m_alarms;
 };

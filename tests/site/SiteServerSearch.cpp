@@ -205,3 +205,83 @@ QVariantMap SiteServer::eventSearch(const QString &user, const QVariantMap &quer
     reply.insert(QStringLiteral("truncated"), found.size() > kMostResults);
     return reply;
 }
+
+// ---- alarms --------------------------------------------------------------------------------------
+
+namespace {
+const QStringList kAlarmStatuses{QStringLiteral("New"), QStringLiteral("In progress"), QStringLiteral("False alarm"),
+                                 QStringLiteral("Close")};
+constexpr int kAlarmOperation = 3; // the user-management plug-in's alarm-operation right
+constexpr int kMaxAlarmIds = 5000;
+constexpr int kMaxAlarmComment = 1024;
+} // namespace
+
+bool SiteServer::mayViewAlarm(const QString &user, const Alarm &a) const
+{
+    return std::all_of(a.cameras.begin(), a.cameras.end(), [&](const QString &c) { return mayView(user, c); });
+}
+
+QString SiteServer::alarmStatus(const QString &alarmId) const
+{
+    for (const Alarm &a : m_alarms)
+        if (a.id == alarmId)
+            return a.status;
+    return QString();
+}
+
+QVariantMap SiteServer::alarms(const QString &user) const
+{
+    QVariantList list;
+    if (may(user, kAlarmOperation)) {
+        for (const Alarm &a : m_alarms) {
+            if (a.status != kAlarmStatuses[0] || !mayViewAlarm(user, a))
+                continue;
+            const SiteDescription::Camera *source = m_site.camera(a.source);
+            const QString sourceName = source ? source->facts.value(QLatin1String("name")).toString() : QString();
+            list.append(QVariantMap{{QStringLiteral("alarmId"), a.id},
+                                    {QStringLiteral("name"), a.name},
+                                    {QStringLiteral("source"), a.source},
+                                    {QStringLiteral("sourceName"), sourceName.isEmpty() ? a.source : sourceName},
+                                    {QStringLiteral("eventType"), a.eventType},
+                                    {QStringLiteral("time"), a.time},
+                                    {QStringLiteral("status"), a.status},
+                                    {QStringLiteral("sounding"), a.sounding},
+                                    {QStringLiteral("cameras"), a.cameras},
+                                    {QStringLiteral("timecardId"), a.timecard}});
+        }
+    }
+    return {{QStringLiteral("alarms"), list}};
+}
+
+QVariantMap SiteServer::updateAlarms(const QString &user, const QVariantMap &change)
+{
+    const auto refuse = [](const QString &why) {
+        return QVariantMap{{QStringLiteral("results"), QVariantList()}, {QStringLiteral("error"), why}};
+    };
+    if (!may(user, kAlarmOperation))
+        return refuse(QStringLiteral("no alarm-operation right"));
+    const QVariant ids = change.value(QStringLiteral("alarmIds"));
+    if (ids.userType() != QMetaType::QVariantList && ids.userType() != QMetaType::QStringList)
+        return refuse(QStringLiteral("alarmIds is no list"));
+    const QVariantList idList = ids.toList();
+    if (idList.size() > kMaxAlarmIds)
+        return refuse(QStringLiteral("more than %1 alarms").arg(kMaxAlarmIds));
+    bool ok = false;
+    const int status = change.value(QStringLiteral("status")).toInt(&ok);
+    if (!ok || status < 0 || status >= kAlarmStatuses.size())
+        return refuse(QStringLiteral("no such status"));
+    if (change.value(QStringLiteral("comment")).toString().size() > kMaxAlarmComment)
+        return refuse(QStringLiteral("comment too long"));
+    QVariantList results;
+    for (const QVariant &id : idList) {
+        for (Alarm &a : m_alarms) {
+            if (a.id != id.toString() || !mayViewAlarm(user, a))
+                continue;
+            a.status = kAlarmStatuses[status];
+            if (status != 0)
+                a.sounding = false;
+            results.append(QVariantMap{{QStringLiteral("alarmId"), a.id}, {QStringLiteral("status"), a.status}});
+        }
+    }
+    return {{QStringLiteral("results"), results}, {QStringLiteral("error"), QString()}};
+}

@@ -42,6 +42,9 @@ private slots:
     void exportRefusesWhatItMayNotWrite_data();
     void exportRefusesWhatItMayNotWrite();
     void allBookmarksListWhatTheUserMaySee();
+    void alarmListShowsTheUnhandledAlarmsAndRecordsAStatus();
+    void alarmUpdatesTheServerRefuses_data();
+    void alarmUpdatesTheServerRefuses();
 
 private:
     // The last request the plug-in sent, answered by the server for `user` and handed back.
@@ -348,3 +351,73 @@ void tst_site_search_plugins::allBookmarksListWhatTheUserMaySee()
 
 QTEST_MAIN(tst_site_search_plugins)
 #include "tst_site_search_plugins.moc"
+
+// The live alarm list: the site's unhandled alarms; a status change reaches the server, and its
+// answer comes once the list no longer holds the changed alarm.
+void tst_site_search_plugins::alarmListShowsTheUnhandledAlarmsAndRecordsAStatus()
+{
+    SiteServer server(m_site, &m_loopback);
+    SiteAlarmSearchPlugin plugin;
+    QVERIFY(plugin.InitialPluginBase(m_engine.rootContext(), &m_hostHandle, &m_host));
+    auto *live = qobject_cast<QAbstractItemModel *>(plugin.getLiveModel(this));
+    QVERIFY(live);
+    QCOMPARE(plugin.getLiveModel(nullptr), live);
+    const auto ids = [live] {
+        QStringList out;
+        for (int r = 0; r < live->rowCount(); ++r)
+            out << live->data(live->index(r, 0), 264).toString();
+        return out;
+    };
+    QVERIFY(plugin.queryUnhandledAlarm());
+    answerLast(&plugin, QStringLiteral("admin"), &server);
+    QCOMPARE(ids(), (QStringList{"AL_1", "AL_2"}));
+    const QModelIndex second = live->index(1, 0);
+    QCOMPARE(live->data(second, 257).toString(), QStringLiteral("Loitering at the gate"));
+    QCOMPARE(live->data(second, 260).toString(), QStringLiteral("Camera 2"));
+    QCOMPARE(live->data(second, 262).toString(), QStringLiteral("New"));
+    QCOMPARE(live->data(second, 266).toString(),
+             QStringLiteral("<Alarm><Action><CamId>C_2</CamId></Action><Action><CamId>C_1</CamId></Action></Alarm>"));
+    QCOMPARE(live->data(second, 267).toString(), QStringLiteral("TC_2"));
+    QCOMPARE(live->data(live->index(0, 0), 263).toBool(), true);
+
+    QSignalSpy finished(&plugin, &SiteAlarmSearchPlugin::updateAlarmFinished);
+    QVERIFY(plugin.updateAlarm(QVariantList{"AL_2"}, 2, QString(), QString()));
+    answerLast(&plugin, QStringLiteral("admin"), &server);
+    QCOMPARE(finished.count(), 0);
+    QCOMPARE(m_host.sent.last().requestName, SiteProtocol::Alarms);
+    answerLast(&plugin, QStringLiteral("admin"), &server);
+    QCOMPARE(ids(), QStringList{"AL_1"});
+    QCOMPARE(finished.count(), 1);
+    QCOMPARE(finished[0][0].toString(), QString());
+    const QVariantList results = finished[0][1].toList();
+    QCOMPARE(results.size(), 1);
+    QCOMPARE(results[0].toMap().value("alarmId").toString(), QStringLiteral("AL_2"));
+    QCOMPARE(server.alarmStatus(QStringLiteral("AL_2")), QStringLiteral("False alarm"));
+    QCOMPARE(server.alarmStatus(QStringLiteral("AL_1")), QStringLiteral("New"));
+    QCOMPARE(server.alarmStatus(QStringLiteral("AL_9")), QString());
+}
+
+void tst_site_search_plugins::alarmUpdatesTheServerRefuses_data()
+{
+    QTest::addColumn<QVariantMap>("change");
+    QTest::newRow("unknown status") << QVariantMap{{"alarmIds", QVariantList{"AL_1"}}, {"status", 4}};
+    QTest::newRow("status as a word") << QVariantMap{{"alarmIds", QVariantList{"AL_1"}}, {"status", "closed"}};
+    QTest::newRow("ids not a list") << QVariantMap{{"alarmIds", "AL_1"}, {"status", 3}};
+    QTest::newRow("comment too long")
+        << QVariantMap{{"alarmIds", QVariantList{"AL_1"}}, {"status", 3}, {"comment", QString(1025, QLatin1Char('x'))}};
+}
+
+void tst_site_search_plugins::alarmUpdatesTheServerRefuses()
+{
+    QFETCH(QVariantMap, change);
+    SiteServer server(m_site, &m_loopback);
+    QVariant reply;
+    QVERIFY(server.answer({1, QStringLiteral("admin"), QStringLiteral("P"), SiteProtocol::AlarmUpdate, change}, &reply));
+    QVERIFY(!reply.toMap().value("error").toString().isEmpty());
+    QCOMPARE(reply.toMap().value("results").toList().size(), 0);
+    QCOMPARE(server.alarmStatus(QStringLiteral("AL_1")), QStringLiteral("New"));
+    // an unknown alarm changes nothing and is not named
+    QVERIFY(server.answer({1, QStringLiteral("admin"), QStringLiteral("P"), SiteProtocol::AlarmUpdate,
+                           QVariantMap{{"alarmIds", QVariantList{"AL_9"}}, {"status", 3}}}, &reply));
+    QCOMPARE(reply.toMap().value("results").toList().size(), 0);
+}

@@ -948,6 +948,42 @@ private:
     int m_lastSearchId = 0;
 };
 
+// The alarm list's live model: the site's unhandled alarms, asked of the server (SiteAlarms) and
+// refilled in place; status changes go to the server (SiteAlarmUpdate), whose answer
+// (updateAlarmFinished(relayPath, [{alarmId, status}])) follows the refreshed list, so that the
+// view finds the changed alarms gone from it. A row's raw XML lists its cameras as
+// <Action><CamId>node id</CamId></Action>. Searching, muting, the bell and the report are not
+// backed yet (their table defaults).
+class SiteAlarmSearchPlugin : public SiteAlarmSearchPluginBase
+{
+    Q_OBJECT
+public:
+    // One live list and one result list, shared by every caller; `owner` is not their owner.
+    Q_INVOKABLE QObject *getLiveModel(QObject *owner = nullptr);
+    // A page of the results (SitePageModel, 50 a page), owned by `owner`.
+    Q_INVOKABLE QObject *getResultPageModel(QObject *owner = nullptr);
+    Q_INVOKABLE void clearLiveModel();
+    Q_INVOKABLE void clearResultModel();
+    Q_INVOKABLE bool queryUnhandledAlarm();
+    Q_INVOKABLE bool updateAlarm(const QVariant &alarmIdList, const QVariant &status, const QVariant &comment,
+                                 const QVariant &relayPath);
+
+protected:
+    void onReply(const QString &name, const QVariantMap &reply, bool ok) override;
+
+private:
+    IKRVNTreeModel *live();
+    IKRVNTreeModel *results();
+    void finishUpdate();
+
+    IKRVNTreeModel *m_live = nullptr;
+    IKRVNTreeModel *m_results = nullptr;
+    // the updates whose answers came, waiting for the refreshed list: {relayPath, results}
+    QList<QVariantMap> m_answered;
+    QStringList m_updateRelayPaths; // of the updates asked, oldest first
+    int m_listQueries = 0;          // list requests not yet answered
+};
+
 class SiteCameraControlPlugin : public SiteCameraControlPluginBase
 {
     Q_OBJECT

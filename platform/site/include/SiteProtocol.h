@@ -199,8 +199,22 @@
 //                                                    ("panStarted", "panStopped", "trackStarted",
 //                                                    "patrolStarted", "patrolStopped"; "" none), "patrol" the
 //                                                    patrol it concerns
+//   SiteAlarms       {}                              {"alarms": [{"alarmId", "name", "source", "sourceName",
+//                                                     "eventType", "time", "status", "sounding", "cameras",
+//                                                     "timecardId"}]}: the unhandled alarms (status "New")
+//                                                    whose cameras the user may all see, in the site's order;
+//                                                    none without the alarm-operation right. "time" is in the
+//                                                    server's zone (yyyy/MM/dd hh:mm:ss), "status" one of "New",
+//                                                    "In progress", "False alarm", "Close"
+//   SiteAlarmUpdate  {"alarmIds": [...], "status", "comment"}
+//                                                    {"results": [{"alarmId", "status"}], "error"}: sets the
+//                                                    processing status (0 new, 1 in progress, 2 false alarm,
+//                                                    3 close) of the alarms the user may see; "results" names
+//                                                    those changed. Another status, no list, more than 5000
+//                                                    ids, a comment over 1024 characters or no alarm-operation
+//                                                    right refuse all: none changed, and "error" says why
 //
-// Views and custom layouts, recording groups, inserted cameras, schedules and bookmarks are kept by
+// Views and custom layouts, recording groups, inserted cameras, schedules, bookmarks and alarm statuses are kept by
 // the server for as long as it runs. Changing recording groups and schedules needs the user's recording-options
 // right, inserting cameras the device-settings right.
 #include <QString>
@@ -258,4 +272,6 @@ inline const QString BookmarkChange = QStringLiteral("SiteBookmarkChange");
 inline const QString RecentBookmarks = QStringLiteral("SiteRecentBookmarks");
 inline const QString AllBookmarks = QStringLiteral("SiteAllBookmarks");
 inline const QString EventSearch = QStringLiteral("SiteEventSearch");
+inline const QString Alarms = QStringLiteral("SiteAlarms");
+inline const QString AlarmUpdate = QStringLiteral("SiteAlarmUpdate");
 } // namespace SiteProtocol

@@ -2882,3 +2882,113 @@ void SiteCameraControlPlugin::onReply(const QString &name, const QVariantMap &re
         emit patrolStatusChanged(patrol, false);
     }
 }
+
+// ---- alarm list ----------------------------------------------------------------------------------
+
+IKRVNTreeModel *SiteAlarmSearchPlugin::live()
+{
+    return listModel(&m_live, "alarm", this);
+}
+
+IKRVNTreeModel *SiteAlarmSearchPlugin::results()
+{
+    return listModel(&m_results, "alarm", this);
+}
+
+QObject *SiteAlarmSearchPlugin::getLiveModel(QObject *)
+{
+    QObject *model = live();
+    QQmlEngine::setObjectOwnership(model, QQmlEngine::CppOwnership);
+    return model;
+}
+
+QObject *SiteAlarmSearchPlugin::getResultPageModel(QObject *owner)
+{
+    auto *page = new SitePageModel(results(), owner ? owner : this);
+    QQmlEngine::setObjectOwnership(page, QQmlEngine::CppOwnership);
+    return page;
+}
+
+void SiteAlarmSearchPlugin::clearLiveModel()
+{
+    refillAs(live(), "alarm", {{QStringLiteral("items"), QVariantList()}});
+}
+
+void SiteAlarmSearchPlugin::clearResultModel()
+{
+    refillAs(results(), "alarm", {{QStringLiteral("items"), QVariantList()}});
+}
+
+bool SiteAlarmSearchPlugin::queryUnhandledAlarm()
+{
+    if (!request(SiteProtocol::Alarms))
+        return false;
+    ++m_listQueries;
+    return true;
+}
+
+bool SiteAlarmSearchPlugin::updateAlarm(const QVariant &alarmIdList, const QVariant &status, const QVariant &comment,
+                                        const QVariant &relayPath)
+{
+    const QVariantMap payload{{QStringLiteral("alarmIds"), alarmIdList.toList()},
+                              {QStringLiteral("status"), status.toInt()},
+                              {QStringLiteral("comment"), comment.toString()}};
+    if (!request(SiteProtocol::AlarmUpdate, payload))
+        return false;
+    m_updateRelayPaths.append(relayPath.toString());
+    return true;
+}
+
+void SiteAlarmSearchPlugin::finishUpdate()
+{
+    const QList<QVariantMap> answered = m_answered;
+    m_answered.clear();
+    for (const QVariantMap &a : answered)
+        emit updateAlarmFinished(a.value(QStringLiteral("relayPath")), a.value(QStringLiteral("results")));
+}
+
+void SiteAlarmSearchPlugin::onReply(const QString &name, const QVariantMap &reply, bool ok)
+{
+    if (name == SiteProtocol::AlarmUpdate && !m_updateRelayPaths.isEmpty()) {
+        const QString relayPath = m_updateRelayPaths.takeFirst();
+        const QString error = ok ? reply.value(QStringLiteral("error")).toString() : QStringLiteral("no answer");
+        if (!error.isEmpty())
+            logError(QStringLiteral("AlarmSearchPlugin: status change refused: ") + error);
+        m_answered.append({{QStringLiteral("relayPath"), relayPath},
+                           {QStringLiteral("results"), ok ? reply.value(QStringLiteral("results")) : QVariantList()}});
+        // the answer follows the list as the change left it
+        if (!queryUnhandledAlarm())
+            finishUpdate();
+        return;
+    }
+    if (name != SiteProtocol::Alarms || m_listQueries == 0)
+        return;
+    --m_listQueries;
+    if (ok) {
+        QVariantList rows;
+        for (const QVariant &v : reply.value(QStringLiteral("alarms")).toList()) {
+            const QVariantMap a = v.toMap();
+            const QStringList cameras = a.value(QStringLiteral("cameras")).toStringList();
+            QString xml = QStringLiteral("<Alarm>");
+            for (const QString &c : cameras)
+                xml += QStringLiteral("<Action><CamId>") + c.toHtmlEscaped() + QStringLiteral("</CamId></Action>");
+            xml += QStringLiteral("</Alarm>");
+            rows.append(QVariantMap{{QStringLiteral("nameRole"), a.value(QStringLiteral("name")).toString()},
+                                    {QStringLiteral("stationRole"), QString()},
+                                    {QStringLiteral("eventTypeRole"), a.value(QStringLiteral("eventType")).toString()},
+                                    {QStringLiteral("sourceRole"), a.value(QStringLiteral("sourceName")).toString()},
+                                    {QStringLiteral("timeRole"), a.value(QStringLiteral("time")).toString()},
+                                    {QStringLiteral("statusRole"), a.value(QStringLiteral("status")).toString()},
+                                    {QStringLiteral("soundingRole"), a.value(QStringLiteral("sounding")).toBool()},
+                                    {QStringLiteral("alarmIDRole"), a.value(QStringLiteral("alarmId")).toString()},
+                                    {QStringLiteral("recordToCameraRole"), cameras.join(QLatin1Char(','))},
+                                    {QStringLiteral("alarmRawXMLRole"), xml},
+                                    {QStringLiteral("timecardIdRole"), a.value(QStringLiteral("timecardId")).toString()}});
+        }
+        const QString filled = refillAs(live(), "alarm", {{QStringLiteral("items"), rows}});
+        if (!filled.isEmpty())
+            logError(QStringLiteral("AlarmSearchPlugin: alarms not filled: ") + filled);
+    }
+    if (m_listQueries == 0)
+        finishUpdate();
+}

@@ -83,6 +83,7 @@ private slots:
     void eventSearchDetailPanelShowsAndPlaysTheRecordedEvent();
     void thumbnailSearchShowsTheRecordingAndPlaysASnapshot();
     void gpsMapShowsTheSitesReceiversAndAClickFocusesOne();
+    void alarmListMarksTheSitesAlarmFalse();
 
 private:
     // Once the log has "<what> at=x,y", writes that point where the remote control waits for it
@@ -1462,6 +1463,42 @@ void TstLocalSiteE2e::gpsMapShowsTheSitesReceiversAndAClickFocusesOne()
         return;
     QTRY_VERIFY2_WITH_TIMEOUT(log().contains("E2E qml gpsmap clicked"), qPrintable(probeLines()), 60000);
     QVERIFY2(log().contains("E2E qml gpsmap clicked key=GPS_2 focus=GPS_2"), qPrintable(probeLines()));
+}
+
+// The alarm list road in the program: the toolbar's alarm group opens the alarm list tab, which lists
+// the site's unhandled alarms as the site server answers them; a click selects the second one and
+// Ctrl+F marks it a false alarm: the server records the status, its list no longer holds the alarm,
+// and the focus goes to the row above.
+void TstLocalSiteE2e::alarmListMarksTheSitesAlarmFalse()
+{
+    const QString group = m_dir->filePath("alarm-group"), entry = m_dir->filePath("alarm-entry"),
+                  row = m_dir->filePath("alarm-row"), selected = m_dir->filePath("alarm-selected");
+    run("admin", kAdminPassword, QString(),
+        QStringLiteral("|waitpanel|clickfile:%1|clickfile:%2|clickfile:%3|waitfile:%4|key:Ctrl+F")
+            .arg(group, entry, row, selected),
+        probe("AlarmListProbe.qml"));
+    const auto probeLines = [this] {
+        return log().split(QLatin1Char('\n')).filter(QStringLiteral("E2E qml alarm")).join(QLatin1Char('\n'));
+    };
+    pointFromLog("E2E qml alarm group", "E2E qml alarm stuck", group);
+    if (QTest::currentTestFailed())
+        return;
+    pointFromLog("E2E qml alarm entry", "E2E qml alarm stuck", entry);
+    if (QTest::currentTestFailed())
+        return;
+    pointFromLog("E2E qml alarm listed state=live ids=AL_1,AL_2 row", "E2E qml alarm stuck", row);
+    if (QTest::currentTestFailed())
+        return;
+    QTRY_VERIFY2_WITH_TIMEOUT(log().contains("E2E qml alarm selected") || log().contains("E2E qml alarm stuck"),
+                              qPrintable(probeLines()), 60000);
+    QVERIFY2(log().contains("E2E qml alarm selected ids=AL_2"), qPrintable(probeLines()));
+    QFile ready(selected);
+    QVERIFY(ready.open(QIODevice::WriteOnly));
+    ready.close();
+    QTRY_VERIFY2_WITH_TIMEOUT(log().contains("E2E qml alarm updated") || log().contains("E2E qml alarm stuck"),
+                              qPrintable(probeLines()), 60000);
+    QVERIFY2(log().contains("E2E qml alarm updated answered=AL_2:False alarm ids=AL_1 selected=AL_1"),
+             qPrintable(probeLines()));
 }
 
 QTEST_MAIN(TstLocalSiteE2e)

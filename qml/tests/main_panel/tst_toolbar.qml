@@ -503,7 +503,7 @@ TestCase {
             { tag: "tour", appType: LauncherType.settings.tourConfig, type: tt.live, call: "openRotationPanel" },
             { tag: "live", appType: LauncherType.operation.live, type: tt.live, call: "" },
             { tag: "alarm search as event search", appType: LauncherType.search.event, type: tt.alarmSearch,
-              call: "openSlidePanel" },
+              call: "", criteriaOpened: true },
             { tag: "smart search", appType: LauncherType.search.smart, type: tt.smartSearch, call: "selectFirstNode" },
         ]
     }
@@ -519,6 +519,9 @@ TestCase {
         verify(v !== launcher)
         compare(v.uid, uid)
         compare(callNames(v), row.call === "" ? [] : [row.call])
+        // the alarm list tab opens its search criteria
+        if (row.criteriaOpened)
+            verify(v.criteriaPanel.isOpened)
         compare(tb.tabView.model.get(0).iconSource, String(k.iconSource))
         compare(tb.uniqueTabs.some(function (u) { return u.uid === uid }), k.unique)
     }

@@ -95,7 +95,8 @@ private:
         emit readyChanged();
     }
 
-    // Steps: "text:<characters>", "key:Tab" / "key:Return" / "key:Escape", "wait:<ms>", "waitpanel" (until the main
+    // Steps: "text:<characters>", "key:Tab" / "key:Return" / "key:Escape", "key:Ctrl+<letter>", "wait:<ms>",
+    // "waitpanel" (until the main
     // panel shows), "waitpage" (until the sign-in page shows again), "waitfile:<path>" (until the
     // test makes that file), "dblclickfile:<path>" (once the test wrote "x,y" in window coordinates
     // there, a left double click at that point), "clickfile:<path>" (likewise, a left click),
@@ -128,6 +129,8 @@ private:
             sendKey(Qt::Key_Tab, QString());
         } else if (step == QLatin1String("key:Escape")) {
             sendKey(Qt::Key_Escape, QString());
+        } else if (step.startsWith(QLatin1String("key:Ctrl+")) && step.size() == 10 && step[9].isLetter()) {
+            sendKey(int(step[9].toUpper().unicode()), QString(), Qt::ControlModifier);
         } else if (step == QLatin1String("key:Return")) {
             m_sinceReturn.start();
             sendKey(Qt::Key_Return, QStringLiteral("\r"));
@@ -169,11 +172,11 @@ private:
         send(QEvent::MouseButtonRelease, Qt::NoButton);
     }
 
-    void sendKey(int key, const QString& text)
+    void sendKey(int key, const QString& text, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
     {
-        QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, text);
+        QKeyEvent press(QEvent::KeyPress, key, modifiers, text);
         QCoreApplication::sendEvent(m_window, &press);
-        QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, text);
+        QKeyEvent release(QEvent::KeyRelease, key, modifiers, text);
         QCoreApplication::sendEvent(m_window, &release);
     }
 

@@ -137,6 +137,21 @@ TestCase {
         verify(findChild(v, "systemErrorView"))
     }
 
+    // The program's own alarm list tab on a screen: the live alarm list of its screen.
+    function test_alarm_search_rule_shows_the_alarm_list() {
+        benchControl.resetFake("AlarmSearchPlugin")
+        panel = panelComponent.createObject(tc)
+        panel.logout = false
+        compare(send(MainTabType.alarmSearch, 2, "", OperationType.playView), true)
+        var v = view(2)
+        verify(v)
+        compare(v.tabType, MainTabType.alarmSearch)
+        compare(v.parent, win(2).contentArea)
+        compare(v.viewModel.state, "live")
+        compare(AlarmSearchPlugin.callsOf("queryUnhandledAlarm").length, 1)
+        verify(findChild(v, "alarmSearchTitlePanel"))
+    }
+
     function test_broken_view_stores_nothing() {
         signedIn()
         var m = panel.matrixLogic.viewSources

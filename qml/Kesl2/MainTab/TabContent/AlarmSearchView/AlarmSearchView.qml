@@ -1,10 +1,206 @@
 import QtQuick 2.15
 import "../.."
-import "../PlaceholderView"
+import ".."
+import "."
+import "../../../Common/UserPermission"
+import "../../../Playback/TimelinePanel"
+import "../../../Playback/PlayControlMediator"
+import "../../../ThumbnailSearch"
+import "TitlePanel"
+import "SearchCriteriaPanel"
+import "ResultPanel"
+import "DetailPanel"
+import "MuteSettingPanel"
+import "AlarmPlayPanel"
 
-// Alarm search tab (placeholder until the alarm search lands).
-PlaceholderTabContent {
+// The alarm list tab: the title bar across the top; under it the search criteria at the left, the
+// alarms, and the focused alarm's details at the right; the timeline of the detail gallery's tile
+// slides up from the bottom while it plays. Ctrl+F marks the selected alarms as false alarms, Ctrl+M
+// (live list, a selection) opens the mute panel. Searching and going back to live first close the
+// detail panel.
+MainTabContent {
+    id: root
     objectName: "alarmSearchView" + uid
     tabType: MainTabType.alarmSearch
-    title: "Alarm search"
+
+    readonly property alias viewModel: vm
+    readonly property alias titlePanel: title
+    readonly property alias criteriaPanel: criteria
+    readonly property alias resultPanel: results
+    readonly property alias detailPanel: detail
+    readonly property alias mutePanel: mute
+    readonly property alias playPanel: player
+    readonly property alias timelinePanel: timeline
+    readonly property alias mediator: mediator
+    readonly property var thumbnailSearch: thumbnails.item
+
+    // the launcher's event search entry opens the tab on its criteria
+    function openSlidePanel() { criteria.open() }
+
+    // Runs `action` once the detail panel has closed (at once when it is closed).
+    function afterDetailPanelClosed(action) {
+        if (!detail.isOpened && !detail.isRunning) {
+            action()
+            return
+        }
+        core.pending = action
+        detail.close()
+    }
+    // the detail gallery's tile plays: its timeline comes in
+    function showTimeline() {
+        var cell = vm.viewCell
+        var uid = cell && cell.uid !== undefined ? cell.uid : ""
+        timeline.recIntervalModel = IntervalSearchPlugin.getIntervalModel(uid)
+        timeline.bookmarkModel = BookmarkPlugin.getBookmarkModelForTimeline(uid)
+        var events = TimelineEventSearchPlugin.getEventResultModel(uid)
+        timeline.eventMergeModel = TimelineEventSearchPlugin.getEventResultMergeModel(uid, events)
+        mediator.updateTimelineFocusInfo()
+        core.timelineShown = true
+    }
+
+    AlarmSearchViewViewModel { id: vm }
+    QtObject {
+        id: core
+        property var pending: null
+        property bool timelineShown: false
+    }
+
+    Component.onCompleted: vm.start(root)
+    Component.onDestruction: vm.finish()
+
+    Keys.onPressed: {
+        if (!(event.modifiers & Qt.ControlModifier))
+            return
+        if (event.key === Qt.Key_F) {
+            event.accepted = true
+            vm.setSelectionFalseAlarm()
+        } else if (event.key === Qt.Key_M) {
+            event.accepted = true
+            vm.checkToOpenMuteSettingPanel()
+        }
+    }
+
+    Rectangle {
+        anchors.fill: parent
+        color: "#141517"
+    }
+
+    Item {
+        id: body
+        anchors.top: title.bottom
+        anchors.left: parent.left
+        anchors.right: parent.right
+        anchors.bottom: timeline.visible ? timeline.top : parent.bottom
+        clip: true
+
+        ResultPanel {
+            id: results
+            anchors.fill: parent
+            anchors.leftMargin: criteria.isOpened ? criteria.width : 0
+            anchors.rightMargin: detail.isOpened ? detail.width : 0
+            viewModel: vm
+            focus: true
+        }
+        SearchCriteriaPanel {
+            id: criteria
+            width: Math.max(root.width * 0.22, 320)
+            height: parent.height
+            viewModel: vm
+        }
+        DetailPanel {
+            id: detail
+            x: parent.width - width
+            width: Math.max(root.width * 0.25, 320)
+            height: parent.height
+            alarmViewModel: vm
+            onIsOpenedChanged: if (!isOpened && !isRunning) root.runPending()
+            onIsRunningChanged: if (!isRunning && !isOpened) root.runPending()
+        }
+    }
+    function runPending() {
+        var a = core.pending
+        core.pending = null
+        if (typeof a === "function")
+            a()
+    }
+
+    TitlePanel {
+        id: title
+        z: 5
+        anchors.top: parent.top
+        anchors.left: parent.left
+        anchors.right: parent.right
+        viewModel: vm
+    }
+
+    MuteSettingPanel {
+        id: mute
+        z: 6
+        anchors.horizontalCenter: parent.horizontalCenter
+        y: visible ? title.height : -height
+        Behavior on y { NumberAnimation { duration: 166; easing.type: Easing.OutQuad } }
+        onMuteAlarm: vm.muteAlarm(duration)
+        onClose: {
+            visible = false
+            results.forceActiveFocus()
+        }
+    }
+
+    TimelinePanel {
+        id: timeline
+        objectName: "alarmSearchTimeline"
+        width: parent.width
+        height: 140
+        y: core.timelineShown ? root.height - height : root.height
+        visible: core.timelineShown || slide.running
+        showSwitchToLiveButton: false
+        enableSwitchButton: UserPermission.hasPlayback
+        Behavior on y { NumberAnimation { id: slide; duration: 500; easing.type: Easing.InOutQuart } }
+        Keys.onPressed: mediator.keyEventHandler(event)
+    }
+    PlayControlMediator {
+        id: mediator
+        objectName: "alarmSearchMediator"
+        timeline: timeline
+        viewcell: vm.viewCell && vm.viewCell.nodeID !== undefined ? vm.viewCell : null
+    }
+
+    AlarmPlayPanel {
+        id: player
+        anchors.fill: parent
+        z: 10
+        viewModel: vm
+    }
+    // made the first time the play panel asks for it
+    Loader {
+        id: thumbnails
+        objectName: "alarmThumbnailSearchLoader"
+        anchors.fill: parent
+        z: 11
+        active: false
+        sourceComponent: ThumbnailSearch { objectName: "alarmThumbnailSearch" }
+    }
+
+    Connections {
+        target: vm
+        function onStartSearching(triggerTypeList, statusTypeList, startTime, endTime, relayPathList, rules) {
+            root.afterDetailPanelClosed(function () {
+                vm.queryAlarm(triggerTypeList, statusTypeList, startTime, endTime, relayPathList, rules)
+            })
+        }
+        function onClickBackToLive() { root.afterDetailPanelClosed(function () { vm.backToLive() }) }
+        function onOpenDetailPanel(row) {
+            detail.viewModel.setData(row)
+            detail.open()
+        }
+        function onUpdateDetailPanel(row) { detail.viewModel.setData(row) }
+        function onTableViewSelectionChanged(row) { if (detail.isOpened) detail.viewModel.setData(row) }
+        function onResetDetailPanel() { detail.viewModel.reset() }
+        function onOpenMuteSettingPanel() { mute.open() }
+        function onPlayVideo(nodeId, timestamp) { root.showTimeline() }
+        function onShowThumbnailSearchPanel(nodeID, timestamp, resolution) {
+            thumbnails.active = true
+            thumbnails.item.open(nodeID, timestamp, resolution)
+        }
+    }
 }
