@@ -796,10 +796,13 @@ void tst_site_recording_e2e::recyclesTheOldestDaysOfAFullFolder()
     const QString storage = m_dir.filePath(QStringLiteral("limited"));
     QVERIFY(startRecorder(recorderArgs(storage) << QStringLiteral("--history") << QStringLiteral("4320")
                                                 << QStringLiteral("--clips") << m_clips));
-    QVERIFY(stopRecorder());
     const QString media = SiteStorage::mediaFolder(storage);
-    const QStringList days = QDir(media).entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name);
+    // The older recordings are spread over the span a few hours apart, so in the first hours of a day
+    // only the live recording makes today's folder: wait for it before stopping.
     const QString today = QDate::currentDate().toString(Qt::ISODate);
+    QTRY_VERIFY2_WITH_TIMEOUT(QFileInfo::exists(media + QLatin1Char('/') + today), qPrintable(today), 30000);
+    QVERIFY(stopRecorder());
+    const QStringList days = QDir(media).entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name);
     QVERIFY2(days.size() >= 4 && days.first() <= QDate::currentDate().addDays(-3).toString(Qt::ISODate) &&
                  days.last() == today,
              qPrintable(days.join(QLatin1Char(' '))));
