@@ -449,13 +449,16 @@ TestCase {
         compare(titles, ["Station", "Device", "Event type", "Time", "Description"])
         compare(roles, ["stationName", "deviceName", "eventType", "time", "description"])
         compare(table.selectionMode, SelectionMode.ExtendedSelection)
-        // each column as wide as its longest text (title or value) and a margin
+        // each column as wide as its longest value or its (larger) title, and a margin
         tryVerify(function () { return table.getColumn(2).width !== 150 })
-        var longest = ["Station 0", "Camera 0", "Motion detection", "2026-12-13 10:00:00", "Description"]
+        var longest = ["Station 0", "Camera 0", "Motion detection", "2026-12-13 10:00:00", "Event 0"]
         for (var k = 0; k < longest.length; ++k) {
             metrics.text = longest[k]
-            fuzzyCompare(table.getColumn(k).width, Math.ceil(metrics.advanceWidth) + 30, 1, titles[k])
+            titleMetrics.text = titles[k]
+            fuzzyCompare(table.getColumn(k).width, Math.ceil(Math.max(metrics.advanceWidth, titleMetrics.advanceWidth)) + 30, 1,
+                         titles[k])
         }
+        verify(table.getColumn(4).width > table.getColumn(1).width, "the title \"Description\" sets its column")
         var detail = v.detailPanel
         mouseClick(table, 60, rowCentre(table, 1))
         compare(detail.viewModel.description, "Event 1")
@@ -466,6 +469,7 @@ TestCase {
         compare(v.viewModel.selectedRow, 4)
     }
     TextMetrics { id: metrics; font.family: "Arial"; font.pixelSize: 14 }
+    TextMetrics { id: titleMetrics; font.family: "Arial"; font.pixelSize: 16 }
 
     function gridWithRetrievers(rows) {
         state.settings.general = true

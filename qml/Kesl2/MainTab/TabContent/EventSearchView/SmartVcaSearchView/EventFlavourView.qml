@@ -27,6 +27,11 @@ Item {
 
     signal playbackVideo(var nodeId, real timestamp)
 
+    Rectangle {
+        anchors.fill: parent
+        color: "#141517"
+    }
+
     ResultPanelLogic {
         id: logic
         eventTypes: root.viewModel ? root.viewModel.eventTypes : []

@@ -60,7 +60,9 @@ Item {
         for (var k = 0; k < table.columnCount; ++k) {
             var col = table.getColumn(k)
             metrics.text = longest[col.role]
-            col.width = Math.ceil(metrics.advanceWidth) + textMargin
+            titleMetrics.text = col.title
+            // the title is drawn larger than the cells
+            col.width = Math.ceil(Math.max(metrics.advanceWidth, titleMetrics.advanceWidth)) + textMargin
         }
     }
 
@@ -68,6 +70,11 @@ Item {
         id: metrics
         font.family: table.textFamily
         font.pixelSize: table.contentFontSize
+    }
+    TextMetrics {
+        id: titleMetrics
+        font.family: table.textFamily
+        font.pixelSize: table.titleFontSize
     }
 
     ResultTableViewer {

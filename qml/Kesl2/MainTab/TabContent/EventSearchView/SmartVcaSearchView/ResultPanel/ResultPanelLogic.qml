@@ -30,13 +30,11 @@ QtObject {
         return _ids[key]
     }
 
-    // The longest text (by characters) of each role's column over the rows of `model`, its title
-    // counted as one: { role: text }.
+    // The longest text (by characters) of each role's column over the rows of `model`: { role: text }.
     function longestTexts(model, columns) {
         var out = {}
         var n = model && typeof model.rowCount === "function" ? model.rowCount() : 0
-        var names = model && typeof model.roleNames === "function" ? model.roleNames() : null
-        columns.forEach(function (c) { out[c.role] = c.title })
+        columns.forEach(function (c) { out[c.role] = "" })
         for (var r = 0; r < n; ++r) {
             var index = model.index(r, 0)
             columns.forEach(function (c) {
