@@ -200,6 +200,25 @@ TestCase {
         verify(sel.selectedIds().indexOf("C_3") < 0)
     }
 
+    // Devices the plug-in lists after the view was made come in checked; once the user chose, not.
+    function test_devices_listed_later_data() {
+        return [{ tag: "untouched", choose: false, checked: Fx.searchable }, { tag: "after a choice", choose: true, checked: [] }]
+    }
+    function test_devices_listed_later(data) {
+        state.emptyTree = true
+        var v = makeView("general")
+        var sel = v.criteriaPanel.stationSelection
+        verify(sel.notFoundShown)
+        if (data.choose)
+            clickItem(part(sel, "selectAllDevices"))
+        verify(modelFixture.refill(state.tree, Fx.devices()))
+        tryCompare(sel, "notFoundShown", false)
+        wait(0)
+        compare(sel.selectedIds().sort(), data.checked.slice().sort())
+        tryVerify(function () { return v.viewModel.stationIdList.length === data.checked.length })
+        compare(v.viewModel.stationIdList.slice().sort(), data.checked.slice().sort())
+    }
+
     function test_filter_keeps_the_selection() {
         var v = makeView("general")
         var sel = v.criteriaPanel.stationSelection

@@ -100,8 +100,11 @@ TestCase {
         var grid = results.grid
         verify(grid.visible)
         tryVerify(function () { return grid.cellAt(7) !== null })
-        tryVerify(function () { return grid.cellAt(0).queryId > 0 }, 3000)
         var rs = results.snapshotRetriever.retrievers
+        // the first three cells' requests handed out, one to each retriever
+        tryVerify(function () {
+            return [0, 1, 2].every(function (i) { return grid.cellAt(i).queryId > 0 && rs[i].asked === 1 })
+        }, 3000)
         // cells 0 and 2 get the picture, cell 1 none; the rest are still loading
         rs[0].answer(pictureUrl)
         rs[1].answer("")

@@ -46,6 +46,12 @@ Item {
         return ids
     }
     function countRows() { _rows = deviceModel ? deviceModel.rowCount() : 0 }
+    property bool _chosen: false
+    function rowsArrived() {
+        countRows()
+        if (!_chosen && filterBox.text === "")
+            Qt.callLater(selectEverything)
+    }
     // each row that takes a check with everything under it; below the others, their rows
     function _selectUnder(parentIndex) {
         var m = root.deviceModel
@@ -68,6 +74,7 @@ Item {
     }
     // The filter shows the rows holding the text; what was selected stays selected, seen or not.
     function applyFilter(text) {
+        _chosen = true
         var selected = selectedIds()
         if (deviceModel && typeof deviceModel.filter === "function")
             deviceModel.filter(text)
@@ -118,7 +125,10 @@ Item {
         anchors.topMargin: 8
         text: qsTr("Select all")
         checked: true
-        onClicked: checked ? root.selectEverything() : root.unselectEverything()
+        onClicked: {
+            root._chosen = true
+            checked ? root.selectEverything() : root.unselectEverything()
+        }
     }
     SelectionDeviceTree {
         id: tree
@@ -127,6 +137,7 @@ Item {
         model: root.deviceModel
         // only the rows the plug-in marks as devices it searches (and their stations) take a check
         function _rowEnabled(dataMap) { return !!dataMap && dataMap.supportedDevice === true }
+        onCheckBoxClicked: root._chosen = true
         canSelect: function (index) { return !!model && !!index && index.valid && _rowEnabled(model.data(index, TopologyTreeRoles.dataRole)) }
     }
     // any change of the checks, by a click or by a call, is told once the changes are over
@@ -144,9 +155,11 @@ Item {
     Connections {
         target: root.deviceModel
         ignoreUnknownSignals: true
-        function onRowsInserted() { root.countRows() }
+        // devices the plug-in lists after the tree was made come in checked, until the user checks
+        // or filters
+        function onRowsInserted() { root.rowsArrived() }
         function onRowsRemoved() { root.countRows() }
-        function onModelReset() { root.countRows() }
+        function onModelReset() { root.rowsArrived() }
         function onLayoutChanged() { root.countRows() }
     }
     onDeviceModelChanged: {
