@@ -45,6 +45,7 @@ private slots:
     void alarmListShowsTheUnhandledAlarmsAndRecordsAStatus();
     void alarmUpdatesTheServerRefuses_data();
     void alarmUpdatesTheServerRefuses();
+    void eventSearchViewChoiceIsKept();
 
 private:
     // The last request the plug-in sent, answered by the server for `user` and handed back.
@@ -347,6 +348,29 @@ void tst_site_search_plugins::allBookmarksListWhatTheUserMaySee()
     QVERIFY(!bookmarks.queryAllBookmarks());
     QTRY_COMPARE(answered.count(), 1);
     QCOMPARE(answered.at(0).at(0).toBool(), false);
+}
+
+// Each event search's choice of list or picture view starts as the list and outlives the plug-in
+// object (the next start of the program reads it back); the two searches keep theirs apart.
+void tst_site_search_plugins::eventSearchViewChoiceIsKept()
+{
+    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, m_dir.filePath(QStringLiteral("settings")));
+    {
+        SiteClientSettingsPlugin settings;
+        QCOMPARE(settings.generalEventSearchChartVisibility(), false);
+        QCOMPARE(settings.smartVcaEventSearchChartVisibility(), false);
+        settings.setGeneralEventSearchChartVisibility(true);
+        QCOMPARE(settings.generalEventSearchChartVisibility(), true);
+        QCOMPARE(settings.smartVcaEventSearchChartVisibility(), false);
+    }
+    SiteClientSettingsPlugin again;
+    QCOMPARE(again.generalEventSearchChartVisibility(), true);
+    QCOMPARE(again.smartVcaEventSearchChartVisibility(), false);
+    again.setSmartVcaEventSearchChartVisibility(true);
+    again.setGeneralEventSearchChartVisibility(false);
+    QCOMPARE(again.generalEventSearchChartVisibility(), false);
+    QCOMPARE(again.smartVcaEventSearchChartVisibility(), true);
+    QVERIFY(QFile::exists(m_dir.filePath(QStringLiteral("settings/KORVANE Inc/Kesl2LocalSite.ini"))));
 }
 
 QTEST_MAIN(tst_site_search_plugins)

@@ -222,6 +222,17 @@ void TstSiteServer::topologyPerUser()
     const QVariantMap root = models.value("standardTopology").toMap().value("items").toList().value(0).toMap();
     QCOMPARE(root.value("ipRole").toString(), QStringLiteral("127.0.0.1"));
     QCOMPARE(root.value("httpPortRole").toInt(), 4100);
+    // The event searches may take every station and camera of the site.
+    QCOMPARE(root.value("supportedDevice"), QVariant(true));
+    int marked = 0;
+    for (const QVariant& v : root.value("children").toMap().value("items").toList()) {
+        const QVariantMap r = v.toMap();
+        if (r.contains("camTypeRole") || r.value("nodeTypeRole") == root.value("nodeTypeRole")) {
+            QVERIFY2(r.value("supportedDevice") == QVariant(true), qPrintable(r.value("idRole").toString()));
+            ++marked;
+        }
+    }
+    QVERIFY(marked > 0);
     // The server runs this generation's server software; the site names no station's.
     const QVariantList stations = reply.value("stations").toList();
     QCOMPARE(stations.value(0).toMap().value("generation").toInt(), 2);

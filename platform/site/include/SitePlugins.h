@@ -163,10 +163,20 @@ public:
     explicit SiteClientSettingsPlugin(QObject *parent = nullptr);
     // The stand-in runs on no recorder appliance.
     Q_INVOKABLE bool isNVR() const { return false; }
+    // Whether each event search shows its results as pictures (true) or as a list (false, the
+    // first time); kept with the other settings.
+    Q_INVOKABLE bool generalEventSearchChartVisibility() const { return chartVisibility("generalEventSearchChartVisibility"); }
+    Q_INVOKABLE void setGeneralEventSearchChartVisibility(bool shown) { setChartVisibility("generalEventSearchChartVisibility", shown); }
+    Q_INVOKABLE bool smartVcaEventSearchChartVisibility() const { return chartVisibility("smartVcaEventSearchChartVisibility"); }
+    Q_INVOKABLE void setSmartVcaEventSearchChartVisibility(bool shown) { setChartVisibility("smartVcaEventSearchChartVisibility", shown); }
 
 private slots:
     // Writes the property whose change signal called it.
     void keep();
+
+private:
+    bool chartVisibility(const char *key) const;
+    void setChartVisibility(const char *key, bool shown);
 };
 
 class SiteServerInfoPlugin : public SiteServerInfoPluginBase

@@ -365,6 +365,17 @@ SiteClientSettingsPlugin::SiteClientSettingsPlugin(QObject *parent) : SiteClient
         setKesl2Version(version);
 }
 
+bool SiteClientSettingsPlugin::chartVisibility(const char *key) const
+{
+    return clientSettings().value(QLatin1String(key), false).toBool();
+}
+
+void SiteClientSettingsPlugin::setChartVisibility(const char *key, bool shown)
+{
+    clientSettings().setValue(QLatin1String(key), shown);
+    clientSettings().sync();
+}
+
 void SiteClientSettingsPlugin::keep()
 {
     const int signal = senderSignalIndex();

@@ -216,6 +216,8 @@ SiteTopology::Models SiteTopology::rows(const QVariantMap &topology, int *droppe
         add(r, QStringLiteral("recordingRole"), c.recording);
         add(r, QStringLiteral("camTypeRole"), c.type);
         add(r, QStringLiteral("ipRole"), c.ip);
+        // the site's recorder keeps the events of every camera: the event searches take them all
+        add(r, QStringLiteral("supportedDevice"), true);
         return r;
     };
     auto stationRecord = [](const Node &n) {
@@ -224,6 +226,7 @@ SiteTopology::Models SiteTopology::rows(const QVariantMap &topology, int *droppe
         add(r, QStringLiteral("nodeIDRole"), n.id);
         add(r, QStringLiteral("nodeTypeRole"), StationNode);
         add(r, QStringLiteral("connectedRole"), f.value(QStringLiteral("connected")).toBool());
+        add(r, QStringLiteral("supportedDevice"), true);
         add(r, QStringLiteral("ipRole"), fact(f, QStringLiteral("address")));
         add(r, QStringLiteral("httpPortRole"), fact(f, QStringLiteral("httpPort")));
         add(r, QStringLiteral("httpsPortRole"), fact(f, QStringLiteral("httpsPort")));

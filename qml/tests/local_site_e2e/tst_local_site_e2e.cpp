@@ -84,6 +84,7 @@ private slots:
     void thumbnailSearchShowsTheRecordingAndPlaysASnapshot();
     void gpsMapShowsTheSitesReceiversAndAClickFocusesOne();
     void alarmListMarksTheSitesAlarmFalse();
+    void generalEventSearchFindsTheSitesEventsAndOpensOne();
 
 private:
     // Once the log has "<what> at=x,y", writes that point where the remote control waits for it
@@ -1499,6 +1500,75 @@ void TstLocalSiteE2e::alarmListMarksTheSitesAlarmFalse()
                               qPrintable(probeLines()), 60000);
     QVERIFY2(log().contains("E2E qml alarm updated answered=AL_2:False alarm ids=AL_1 selected=AL_1"),
              qPrintable(probeLines()));
+}
+
+// The general event search in the program: the toolbar's applications group, then its "Event search"
+// entry, open the tab (by pointer). Its device tree lists the site's cameras, every one checked (not
+// the removed ones the tree lists too); a click on the search button searches the last 24 hours, and
+// the site's server answers from the events its recorder wrote while recording C_1: the table lists
+// them, C_1's alone. A double click on the first row opens the detail panel on that event.
+void TstLocalSiteE2e::generalEventSearchFindsTheSitesEventsAndOpensOne()
+{
+    recordC1(m_dir->filePath("storage"));
+    if (QTest::currentTestFailed())
+        return;
+    // the recorder writes a motion event of C_1 every 20 seconds
+    QTest::qWait(22000);
+    const QString group = m_dir->filePath("flavour-group"), entry = m_dir->filePath("flavour-entry"),
+                  search = m_dir->filePath("flavour-search"), row = m_dir->filePath("flavour-row");
+    run("admin", kAdminPassword, QString(),
+        QStringLiteral("|waitpanel|clickfile:%1|clickfile:%2|clickfile:%3|dblclickfile:%4").arg(group, entry, search, row),
+        probe("EventFlavourProbe.qml"));
+    const auto probeLines = [this] {
+        return log().split(QLatin1Char('\n')).filter(QStringLiteral("E2E qml flavour")).join(QLatin1Char('\n'));
+    };
+    // the program signs in and shows its panel first (slow on a busy machine)
+    QTRY_VERIFY2_WITH_TIMEOUT(probeLines().contains("E2E qml flavour group at=") || log().contains("E2E qml flavour stuck"),
+                              qPrintable(stateLines().right(1500)), 180000);
+    QVERIFY2(!probeLines().contains("E2E qml flavour stuck"), qPrintable(probeLines()));
+    pointFromLog("E2E qml flavour group", "E2E qml flavour stuck", group);
+    if (QTest::currentTestFailed())
+        return;
+    QTRY_VERIFY2_WITH_TIMEOUT(log().contains("E2E qml flavour entry at=") || log().contains("E2E qml flavour stuck"),
+                              qPrintable(probeLines()), 180000);
+    QVERIFY2(!probeLines().contains("E2E qml flavour stuck"), qPrintable(probeLines()));
+    pointFromLog("E2E qml flavour entry", "E2E qml flavour stuck", entry);
+    if (QTest::currentTestFailed())
+        return;
+    QTRY_VERIFY2_WITH_TIMEOUT(log().contains("E2E qml flavour search at=") || log().contains("E2E qml flavour stuck"),
+                              qPrintable(probeLines()), 180000);
+    QVERIFY2(!probeLines().contains("E2E qml flavour stuck"), qPrintable(probeLines()));
+    pointFromLog("E2E qml flavour search", "E2E qml flavour stuck", search);
+    if (QTest::currentTestFailed())
+        return;
+    const QRegularExpressionMatch tree =
+        QRegularExpression(R"(E2E qml flavour tree type=0 devices=(\S+) checked=(\S+))").match(log());
+    QVERIFY2(tree.hasMatch(), qPrintable(probeLines()));
+    // every camera of the site checked; the removed cameras the tree lists beside them cannot be
+    const QStringList devices = tree.captured(1).split(';'), checked = tree.captured(2).split(';');
+    QVERIFY2(devices.contains("C_1") && devices.contains("C_90"), qPrintable(tree.captured(0)));
+    QVERIFY2(checked.contains("C_1") && !checked.contains("C_90") && checked.size() >= 10, qPrintable(tree.captured(0)));
+    for (const QString& c : checked)
+        QVERIFY2(devices.contains(c), qPrintable(c));
+
+    QTRY_VERIFY2_WITH_TIMEOUT(log().contains("E2E qml flavour row at=") || log().contains("E2E qml flavour stuck"),
+                              qPrintable(probeLines()), 180000);
+    QVERIFY2(!probeLines().contains("E2E qml flavour stuck"), qPrintable(probeLines()));
+    pointFromLog("E2E qml flavour row", "E2E qml flavour stuck", row);
+    if (QTest::currentTestFailed())
+        return;
+    const QRegularExpressionMatch found = QRegularExpression(
+        R"(E2E qml flavour found results=(\d+) pages=1 devices=C_1 type=(Motion detection|Camera DI) description=\2 on (.+) \([\d.]+ s\) state=done)")
+        .match(log());
+    QVERIFY2(found.hasMatch(), qPrintable(probeLines()));
+    QVERIFY2(found.captured(1).toInt() >= 1, qPrintable(found.captured(0)));
+    QTRY_VERIFY2_WITH_TIMEOUT(log().contains("E2E qml flavour detail") || log().contains("E2E qml flavour stuck"),
+                              qPrintable(probeLines()), 60000);
+    const QRegularExpressionMatch detail =
+        QRegularExpression(R"(E2E qml flavour detail opened row=0 device=C_1 title=(.+) - (.+) description=(.+))").match(log());
+    QVERIFY2(detail.hasMatch(), qPrintable(probeLines()));
+    QCOMPARE(detail.captured(2), found.captured(3));
+    QVERIFY2(detail.captured(3).startsWith(found.captured(2) + " on " + found.captured(3)), qPrintable(detail.captured(0)));
 }
 
 QTEST_MAIN(TstLocalSiteE2e)

@@ -102,7 +102,11 @@ MainTabContent {
         anchors.right: parent.right
         anchors.bottom: timeline.visible ? timeline.top : parent.bottom
         source: vm.searchViewSource
-        onLoaded: item.eventViewModel = vm
+        onLoaded: {
+            item.eventViewModel = vm
+            if (item.cacheKey !== undefined)
+                item.cacheKey = root.cacheKey
+        }
     }
     Connections {
         target: flavourLoader.item

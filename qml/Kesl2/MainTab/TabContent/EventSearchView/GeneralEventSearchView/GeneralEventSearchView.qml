@@ -1,5 +1,10 @@
 import QtQuick 2.15
-import ".."
+import "../SmartVcaSearchView"
+import "."
 
-// General device events (placeholder until this flavour is built).
-PlaceholderEventSearchFlavour { title: qsTr("General event search") }
+// The general device event search.
+EventFlavourView {
+    objectName: "generalEventSearchView"
+    title: qsTr("General event search")
+    viewModel: GeneralEventSearchViewModel {}
+}

@@ -1,5 +1,9 @@
 import QtQuick 2.15
-import ".."
+import "."
 
-// Smart analytics events (placeholder until this flavour is built).
-PlaceholderEventSearchFlavour { title: qsTr("Smart VCA event search") }
+// The smart analytics event search.
+EventFlavourView {
+    objectName: "smartVcaSearchView"
+    title: qsTr("Smart VCA event search")
+    viewModel: SmartVcaViewModel {}
+}

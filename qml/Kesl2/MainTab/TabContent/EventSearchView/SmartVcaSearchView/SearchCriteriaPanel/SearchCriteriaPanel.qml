@@ -1,0 +1,177 @@
+import QtQuick 2.15
+import "../../../../../Common/DateTimeRangeFilter"
+import "../../../../../Common/ComboBox"
+import "../../../../../Common/Button"
+import "../../../../../KorvQuick/KvScrollArea"
+import "../../../../../fonts"
+import ".."
+import "."
+
+// The left panel of an event search: the devices above a divider dragged between a quarter and three
+// quarters of the height; below it the time frame, the event types, the description criteria and
+// the search button, enabled while the criteria are valid.
+Item {
+    id: root
+
+    property var viewModel: null
+    property var deviceModel: null
+    property var host: root
+    readonly property alias stationSelection: stations
+    readonly property alias timeFilter: timeFilter
+    readonly property alias eventTypeBox: typeBox
+    readonly property alias criteria: criteria
+    readonly property alias divider: divider
+    readonly property alias searchButton: searchButton
+    readonly property bool noEventTypeWarning: core.noTypeWarning
+
+    signal search()
+
+    width: 360
+
+    QtObject {
+        id: core
+        property bool noTypeWarning: false
+    }
+
+    function syncDevices() { if (viewModel) viewModel.stationIdList = stations.selectedIds() }
+    function syncTypes() { if (viewModel) viewModel.eventTypeIdList = typeBox.selectedIds.slice() }
+
+    Rectangle {
+        anchors.fill: parent
+        color: "#1c1e21"
+    }
+
+    StationSelection {
+        id: stations
+        objectName: "stationSelection"
+        x: 16
+        y: 12
+        width: root.width - 32
+        height: divider.y - y - 6
+        deviceModel: root.deviceModel
+        onSelectionChanged: root.syncDevices()
+    }
+    // The boundary between the devices and the other criteria.
+    Rectangle {
+        id: divider
+        objectName: "criteriaDivider"
+        width: root.width
+        height: 6
+        y: Math.round(root.height * 0.4)
+        color: "#2a2d31"
+        readonly property real minimumY: root.height * 0.25
+        readonly property real maximumY: root.height * 0.75
+        MouseArea {
+            objectName: "criteriaDividerArea"
+            anchors.fill: parent
+            cursorShape: Qt.SizeVerCursor
+            drag.target: divider
+            drag.axis: Drag.YAxis
+            drag.minimumY: divider.minimumY
+            drag.maximumY: divider.maximumY
+        }
+    }
+    KvScrollArea {
+        id: scroll
+        objectName: "criteriaScrollArea"
+        anchors { top: divider.bottom; topMargin: 8; left: parent.left; right: parent.right; bottom: searchButton.top; bottomMargin: 8 }
+        horizontalBarPolicy: "DISABLED"
+        Column {
+            id: column
+            x: 16
+            width: root.width - 32
+            spacing: 10
+            Text {
+                objectName: "timeFrameTitle"
+                text: qsTr("Select time frame")
+                color: "#ffffff"
+                font.family: RobotoRegular.name
+                font.pixelSize: 14
+            }
+            SearchDateTimeFilter {
+                id: timeFilter
+                objectName: "eventTimeFilter"
+                width: parent.width
+                height: 30
+            }
+            Text {
+                objectName: "eventTypeTitle"
+                text: qsTr("Event type")
+                color: "#ffffff"
+                font.family: RobotoRegular.name
+                font.pixelSize: 14
+            }
+            ComboBoxMultiSelection {
+                id: typeBox
+                objectName: "eventTypeBox"
+                width: parent.width
+                height: 32
+                host: root.host
+                boundary: root.host
+                selectAllStr: qsTr("All events")
+                dropList.model: types
+                onOpenedChanged: {
+                    if (opened)
+                        core.noTypeWarning = false
+                    else if (selectedIds.length === 0)
+                        core.noTypeWarning = true
+                }
+                onSelectedIdsChanged: {
+                    if (selectedIds.length > 0)
+                        core.noTypeWarning = false
+                    root.syncTypes()
+                }
+            }
+            Text {
+                objectName: "noEventTypeWarning"
+                visible: core.noTypeWarning
+                text: qsTr("Select at least one trigger")
+                color: "#f5a623"
+                font.family: RobotoRegular.name
+                font.pixelSize: 12
+            }
+            Criteria {
+                id: criteria
+                objectName: "criteria"
+                width: parent.width
+                viewModel: root.viewModel
+                host: root.host
+            }
+        }
+    }
+    ListModel { id: types }
+    IconTextButton {
+        id: searchButton
+        objectName: "eventSearchButton"
+        anchors { left: parent.left; right: parent.right; bottom: parent.bottom; margins: 16 }
+        height: 36
+        enabled: root.viewModel !== null && root.viewModel.allCriteriaValid
+        opacity: enabled ? 1 : 0.4
+        iconSource: "../../../../../img/icon_global_search_white.svg"
+        tooltip.text: qsTr("Search")
+        onClicked: {
+            criteria.commit()
+            root.search()
+        }
+    }
+    Binding {
+        target: root.viewModel
+        property: "isTimeValid"
+        value: timeFilter.isValid
+        when: root.viewModel !== null
+    }
+    function fillTypes() {
+        types.clear()
+        var list = viewModel ? viewModel.eventTypes : []
+        list.forEach(function (t) { types.append({ idRole: t.id, nameRole: t.name }) })
+        typeBox.selectAllItem()
+        syncTypes()
+    }
+    onViewModelChanged: fillTypes()
+    Component.onCompleted: {
+        fillTypes()
+        syncDevices()
+        if (viewModel)
+            viewModel.readTimeRange = function () { return [timeFilter.getStartTimestamp(), timeFilter.getEndTimestamp()] }
+    }
+}
