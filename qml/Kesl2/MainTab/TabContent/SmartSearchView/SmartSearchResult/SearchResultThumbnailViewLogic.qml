@@ -248,9 +248,11 @@ Item {
     Connections {
         target: core.motionModel
         ignoreUnknownSignals: true
+        // models tell a new count in one of these ways; a count seen already changes nothing
         function onCountChanged() { core.motionCountChanged() }
-        function onRowsInserted() { if (typeof core.motionModel.count !== "number") core.motionCountChanged() }
-        function onModelReset() { if (typeof core.motionModel.count !== "number") core.motionCountChanged() }
+        function onRowCountChanged() { core.motionCountChanged() }
+        function onRowsInserted() { core.motionCountChanged() }
+        function onModelReset() { core.motionCountChanged() }
     }
     Connections {
         target: root.smartSearchIIPlugin
