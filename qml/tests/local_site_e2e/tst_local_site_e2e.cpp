@@ -82,6 +82,7 @@ private slots:
     void bookmarkSearchListsDeletesAndPlaysTheSitesBookmarks();
     void eventSearchDetailPanelShowsAndPlaysTheRecordedEvent();
     void thumbnailSearchShowsTheRecordingAndPlaysASnapshot();
+    void smartSearchShowsTheRecordingsActivitiesAndPlaysOne();
 
 private:
     // Once the log has "<what> at=x,y", writes that point where the remote control waits for it
@@ -1424,6 +1425,55 @@ void TstLocalSiteE2e::thumbnailSearchShowsTheRecordingAndPlaysASnapshot()
     screen = QGuiApplication::primaryScreen()->grabWindow(0).toImage();
     const QColor centre = screen.pixelColor(played.captured(2).toInt(), played.captured(3).toInt());
     QVERIFY2(distance(centre, QColor("#c83c28")) < 40, qPrintable(centre.name()));
+}
+
+// The smart search tab in the program on camera C_1 while the site records it: the search of the last
+// hour through the site's motion-search plug-in finds the recording's activities, whose tiles show
+// C_1's picture; the first tile's still in the detail panel is C_1's picture, and played, the panel's
+// tile shows C_1 with the found intervals in green under the timeline.
+void TstLocalSiteE2e::smartSearchShowsTheRecordingsActivitiesAndPlaysOne()
+{
+    recordC1(m_dir->filePath("storage"));
+    if (QTest::currentTestFailed())
+        return;
+    // some activities of ten seconds recorded
+    QTest::qWait(12000);
+    run("admin", kAdminPassword, QString(), QStringLiteral("|waitpanel"), probe("SmartSearchResultsProbe.qml"));
+    const auto probeLines = [this] {
+        return log().split(QLatin1Char('\n')).filter(QStringLiteral("E2E qml smartsearch")).join(QLatin1Char('\n'));
+    };
+    QTRY_VERIFY2_WITH_TIMEOUT(log().contains("E2E qml smartsearch tiles") || log().contains("E2E qml smartsearch stuck"),
+                              qPrintable(probeLines()), 120000);
+    const QRegularExpressionMatch tiles =
+        QRegularExpression(R"(E2E qml smartsearch tiles state=done results=(\d+) tiles=(\d+) tile=(\d+),(\d+))").match(log());
+    QVERIFY2(tiles.hasMatch(), qPrintable(probeLines()));
+    QVERIFY2(tiles.captured(1).toInt() >= 1 && tiles.captured(2).toInt() >= 1, qPrintable(tiles.captured(0)));
+    QImage screen = QGuiApplication::primaryScreen()->grabWindow(0).toImage();
+    QColor colour = screen.pixelColor(tiles.captured(3).toInt(), tiles.captured(4).toInt());
+    QVERIFY2(distance(colour, QColor("#c83c28")) < 40, qPrintable("tile " + colour.name()));
+
+    QTRY_VERIFY2_WITH_TIMEOUT(log().contains("E2E qml smartsearch still") || log().contains("E2E qml smartsearch stuck"),
+                              qPrintable(probeLines()), 60000);
+    const QRegularExpressionMatch still =
+        QRegularExpression(R"(E2E qml smartsearch still visited=1 centre=(\d+),(\d+))").match(log());
+    QVERIFY2(still.hasMatch(), qPrintable(probeLines()));
+    screen = QGuiApplication::primaryScreen()->grabWindow(0).toImage();
+    colour = screen.pixelColor(still.captured(1).toInt(), still.captured(2).toInt());
+    QVERIFY2(distance(colour, QColor("#c83c28")) < 40, qPrintable("still " + colour.name()));
+
+    QTRY_VERIFY2_WITH_TIMEOUT(log().contains("E2E qml smartsearch played") || log().contains("E2E qml smartsearch stuck"),
+                              qPrintable(probeLines()), 90000);
+    const QRegularExpressionMatch played = QRegularExpression(
+        R"(E2E qml smartsearch played node=C_1 start=(\d+) from=(\d+) intervals=(\d+) centre=(\d+),(\d+) bar=(\d+),(\d+))")
+        .match(log());
+    QVERIFY2(played.hasMatch(), qPrintable(probeLines()));
+    QCOMPARE(played.captured(1), played.captured(2));
+    QCOMPARE(played.captured(3).toInt(), tiles.captured(1).toInt());
+    screen = QGuiApplication::primaryScreen()->grabWindow(0).toImage();
+    colour = screen.pixelColor(played.captured(4).toInt(), played.captured(5).toInt());
+    QVERIFY2(distance(colour, QColor("#c83c28")) < 40, qPrintable("playing " + colour.name()));
+    colour = screen.pixelColor(played.captured(6).toInt(), played.captured(7).toInt());
+    QVERIFY2(distance(colour, QColor("#30f25a")) < 40, qPrintable("found interval " + colour.name() + " " + played.captured(0)));
 }
 
 QTEST_MAIN(TstLocalSiteE2e)
