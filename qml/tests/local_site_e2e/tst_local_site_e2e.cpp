@@ -764,7 +764,7 @@ void TstLocalSiteE2e::scheduleShowsTheSitesTemplate()
 // The smart search set-up: the criteria panel's tree of the site's cameras chooses C_1, the set-up
 // panel plays it live from the site's media server, and the search button starts smart search I
 // with the drawn region's cells through the site's motion-search plug-in, which keeps the criteria
-// it was given (the site runs no search: the state stays "initial").
+// it was given and reports the search running until the server's answer comes.
 void TstLocalSiteE2e::smartSearchSetUpStartsASearchOfTheChosenCamera()
 {
     run("admin", "Adm1n-pass", QString(), QString(), probe("SmartSearchProbe.qml"));
@@ -779,7 +779,7 @@ void TstLocalSiteE2e::smartSearchSetUpStartsASearchOfTheChosenCamera()
     QCOMPARE(m.captured(5), QStringLiteral("true"));
     // the last hour (start and end are read a moment apart)
     QVERIFY2(m.captured(6).toLongLong() >= 3600000LL && m.captured(6).toLongLong() < 3605000LL, qPrintable(m.captured(0)));
-    QCOMPARE(m.captured(7), QStringLiteral("initial"));
+    QCOMPARE(m.captured(7), QStringLiteral("searching"));
 }
 
 // The database-path dialog in the program chooses the database folder among the server's volumes:
