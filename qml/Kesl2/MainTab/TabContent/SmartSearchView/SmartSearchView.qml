@@ -83,7 +83,6 @@ MainTabContent {
         property string engineCamera: ""
         // the camera chosen in the tree while the box asks
         property var pendingIndex: null
-        property bool opened: false
 
         function cameraChosen(index) {
             var model = criteriaPanel.cameraTree.model
