@@ -38,6 +38,7 @@ Item {
         // turns the detail panel's tile has been playing the recording from the result's start
         property int played: 0
         property int shownFor: 0
+        property int tilesFor: 0
         onTriggered: {
             if (--left <= 0) {
                 stop()
@@ -60,10 +61,17 @@ Item {
                 var panel = view.resultPanel
                 var tile = ProbeItems.find(panel.grid, "snapshotDelegate0")
                 var image = tile ? ProbeItems.find(tile, "snapshotImage") : null
-                if (view.searchState !== "done" || !image || image.status !== Image.Ready)
+                // once the grid has faded in
+                if (view.searchState !== "done" || !image || image.status !== Image.Ready || panel.opacity < 1
+                        || panel.scale !== 1)
                     return
-                probe.report("smartsearch tiles state=" + view.searchState + " results=" + view.viewModel.resultsCount
-                             + " tiles=" + panel.retrievedResultCount + " tile=" + probe.screenPoint(tile, 0.75, 0.75))
+                if (tilesFor++ === 0) {
+                    probe.report("smartsearch tiles state=" + view.searchState + " results=" + view.viewModel.resultsCount
+                                 + " tiles=" + panel.retrievedResultCount + " tile=" + probe.screenPoint(tile, 0.75, 0.75))
+                }
+                // the grid stays as it is a moment for the test to see it (the detail panel narrows it)
+                if (tilesFor < 15)
+                    return
                 // as a double click on the tile
                 tile.play(tile.snapshotSource)
                 probe.step = 3
@@ -94,23 +102,23 @@ Item {
                     ++played
                 if (played < 10)
                     return
-                // a found interval on the strip now: its bar's middle
+                // a found interval on the strip now: where its bar runs
                 var bars = section.bars
                 var shown = null
                 for (var i = 0; i < intervals.length && shown === null; ++i) {
                     var x0 = (Number(intervals[i].startTimestamp) - bars.visualHead) / bars.msPerPx
                     var x1 = (Number(intervals[i].endTimestamp) - bars.visualHead) / bars.msPerPx
                     var a = Math.max(x0, 0), b = Math.min(x1, bars.width)
-                    if (b - a >= 4)
-                        shown = (a + b) / 2
+                    if (b - a >= 10)
+                        shown = [a, b]
                 }
                 if (shown === null)
                     return
                 stop()
-                var bar = bars.mapToGlobal(shown, bars.height - 4)
+                var barFrom = bars.mapToGlobal(shown[0], bars.height - 4), barTo = bars.mapToGlobal(shown[1], bars.height - 4)
                 probe.report("smartsearch played node=" + cell.nodeID + " start=" + cell.startTimestamp + " from="
                              + d.startTimestamp + " intervals=" + intervals.length + " centre="
-                             + probe.screenPoint(cell, 0.5, 0.5) + " bar=" + Math.round(bar.x) + "," + Math.round(bar.y))
+                             + probe.screenPoint(cell, 0.5, 0.5) + " bar=" + Math.round(barFrom.x) + "-" + Math.round(barTo.x) + "," + Math.round(barFrom.y))
                 probe.step = 5
             }
         }

@@ -1464,7 +1464,7 @@ void TstLocalSiteE2e::smartSearchShowsTheRecordingsActivitiesAndPlaysOne()
     QTRY_VERIFY2_WITH_TIMEOUT(log().contains("E2E qml smartsearch played") || log().contains("E2E qml smartsearch stuck"),
                               qPrintable(probeLines()), 90000);
     const QRegularExpressionMatch played = QRegularExpression(
-        R"(E2E qml smartsearch played node=C_1 start=(\d+) from=(\d+) intervals=(\d+) centre=(\d+),(\d+) bar=(\d+),(\d+))")
+        R"(E2E qml smartsearch played node=C_1 start=(\d+) from=(\d+) intervals=(\d+) centre=(\d+),(\d+) bar=(\d+)-(\d+),(\d+))")
         .match(log());
     QVERIFY2(played.hasMatch(), qPrintable(probeLines()));
     QCOMPARE(played.captured(1), played.captured(2));
@@ -1472,8 +1472,11 @@ void TstLocalSiteE2e::smartSearchShowsTheRecordingsActivitiesAndPlaysOne()
     screen = QGuiApplication::primaryScreen()->grabWindow(0).toImage();
     colour = screen.pixelColor(played.captured(4).toInt(), played.captured(5).toInt());
     QVERIFY2(distance(colour, QColor("#c83c28")) < 40, qPrintable("playing " + colour.name()));
-    colour = screen.pixelColor(played.captured(6).toInt(), played.captured(7).toInt());
-    QVERIFY2(distance(colour, QColor("#30f25a")) < 40, qPrintable("found interval " + colour.name() + " " + played.captured(0)));
+    // the found interval's bar is green (the timeline's indicator, at the result's start, crosses it)
+    int green = 0, along = 0;
+    for (int x = played.captured(6).toInt() + 2; x <= played.captured(7).toInt() - 2; ++x, ++along)
+        green += distance(screen.pixelColor(x, played.captured(8).toInt()), QColor("#30f25a")) < 40 ? 1 : 0;
+    QVERIFY2(along >= 6 && green >= 4, qPrintable(QStringLiteral("green %1 of %2: ").arg(green).arg(along) + played.captured(0)));
 }
 
 QTEST_MAIN(TstLocalSiteE2e)
