@@ -134,7 +134,7 @@ set(KESL_TEST_COSTS_SANITIZE
   tst_qml_video_wall_pixels 20
   tst_qml_timeline_decorations 20
   tst_praxlog_logger_reconfig 20
-  tst_qml_smartsearch 18
+  tst_qml_smartsearch 30
   tst_qml_signin 18
   tst_qml_artwork_pixels 17
   heatmapfetcher_test 17

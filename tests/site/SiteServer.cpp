@@ -205,6 +205,8 @@ bool SiteServer::answer(const LoopbackServer::Request &request, QVariant *reply)
         *reply = m_currentSchedule;
     } else if (request.name == SiteProtocol::NeighbourRecording) {
         *reply = neighbourRecording(request.user, payload);
+    } else if (request.name == SiteProtocol::MotionSearch) {
+        *reply = motionSearch(request.user, payload);
     } else if (request.name == SiteProtocol::RecordedDays) {
         *reply = recordedDays(request.user, payload);
     } else if (request.name == SiteProtocol::Events) {
@@ -499,6 +501,35 @@ QVariantMap SiteServer::neighbourRecording(const QString &user, const QVariantMa
                        {QStringLiteral("locationID"), location},
                        {QStringLiteral("nextTime"), type == 1 ? 0 : found.next},
                        {QStringLiteral("prevTime"), type == 0 ? 0 : found.previous}};
+}
+
+QVariantMap SiteServer::motionSearch(const QString &user, const QVariantMap &query) const
+{
+    constexpr qint64 kActivityMs = 10000;
+    constexpr int kMostResults = 16;
+    const QString nodeId = cameraOfLocation(query.value(QStringLiteral("locationID")).toString());
+    const qint64 start = query.value(QStringLiteral("start")).toLongLong();
+    const qint64 end = query.value(QStringLiteral("end")).toLongLong();
+    QVariantList results;
+    if (!nodeId.isEmpty() && m_storage && m_site.camera(nodeId) && m_site.mayView(user, nodeId) && end > start) {
+        QString error;
+        for (const SiteStorage::Interval &i : m_storage->intervals(nodeId, &error)) {
+            const qint64 from = qMax(i.startMs, start);
+            const qint64 to = qMin(i.endMs, end);
+            for (qint64 t = from; t < to && results.size() < kMostResults; t += kActivityMs) {
+                const qint64 stop = qMin(t + kActivityMs, to);
+                results.append(QVariantMap{
+                    {QStringLiteral("motionUtcTS"), (t + stop) / 2},
+                    {QStringLiteral("startUtcTS"), t},
+                    {QStringLiteral("endUtcTS"), stop},
+                    {QStringLiteral("triggerRegion"),
+                     QVariantMap{{"x", 480}, {"y", 270}, {"width", 960}, {"height", 540}}},
+                    {QStringLiteral("srcResolution"), QVariantMap{{"width", 1920}, {"height", 1080}}}});
+            }
+        }
+    }
+    return QVariantMap{{QStringLiteral("key"), query.value(QStringLiteral("key"))},
+                       {QStringLiteral("results"), results}};
 }
 
 QString SiteServer::cameraOfLocation(const QString &location)

@@ -68,6 +68,7 @@ private:
     QVariantMap posSearch(const QString &user, const QVariantMap &query) const;
     QVariantMap intervals(const QString &user, const QVariantMap &query) const;
     QVariantMap neighbourRecording(const QString &user, const QVariantMap &query) const;
+    QVariantMap motionSearch(const QString &user, const QVariantMap &query) const;
     QVariantMap recordedDays(const QString &user, const QVariantMap &query) const;
     QVariantMap events(const QString &user, const QVariantMap &query) const;
     // Camera C_<n> of recording location Loc<n>, as the media server plays it; empty for another name.

@@ -46,6 +46,7 @@ private slots:
     void alarmUpdatesTheServerRefuses_data();
     void alarmUpdatesTheServerRefuses();
     void eventSearchViewChoiceIsKept();
+    void motionSearchReportsTheServersActivities();
 
 private:
     // The last request the plug-in sent, answered by the server for `user` and handed back.
@@ -373,8 +374,77 @@ void tst_site_search_plugins::eventSearchViewChoiceIsKept()
     QVERIFY(QFile::exists(m_dir.filePath(QStringLiteral("settings/KORVANE Inc/Kesl2LocalSite.ini"))));
 }
 
-QTEST_MAIN(tst_site_search_plugins)
-#include "tst_site_search_plugins.moc"
+// The motion search asks the server for the location's activities of the window (neither host nor
+// account sent); the answer's records join the model one at a time, each a growth of the count the
+// views follow, then the search is done with the found intervals. Another key sees nothing; a
+// cancel ends a running search and drops its answer; clearing empties it.
+void tst_site_search_plugins::motionSearchReportsTheServersActivities()
+{
+    SiteMotionPostSearchPlugin motion;
+    QVERIFY(motion.InitialPluginBase(m_engine.rootContext(), &m_hostHandle, &m_host));
+    auto *model = qobject_cast<QAbstractItemModel *>(motion.getMotionResultModel(QStringLiteral("k1")));
+    QVERIFY(model);
+    QSignalSpy counts(&motion, &SiteMotionPostSearchPlugin::resultsCountChanged);
+    QSignalSpy statuses(&motion, &SiteMotionPostSearchPlugin::searchStatusChanged);
+    QSignalSpy intervals(&motion, &SiteMotionPostSearchPlugin::postSearchResultIntervalsChanged);
+    QList<int> seen;
+    connect(model, &QAbstractItemModel::modelReset, this, [&] { seen << model->rowCount(); });
+    connect(model, &QAbstractItemModel::rowsInserted, this, [&] { seen << model->rowCount(); });
+    const auto start = [&](const QString &key) {
+        return motion.searchMotionPeriod(key, "10.0.0.1", "Loc1", "", m_at, m_at + 60 * kSecond, QVariantList{1, 0}, {},
+                                         {}, 2, 0, 0, 1, "", 554, 0, "admin", "secret");
+    };
+    QVERIFY(start(QStringLiteral("k1")));
+    QCOMPARE(m_host.sent.last().requestName, SiteProtocol::MotionSearch);
+    const QVariantMap asked = m_host.sent.last().requestInfo.toMap();
+    QCOMPARE(asked, (QVariantMap{{"key", "k1"}, {"locationID", "Loc1"}, {"start", m_at}, {"end", m_at + 60 * kSecond}}));
+    QCOMPARE(motion.searchStatus("k1"), 1);
+    QCOMPARE(motion.searchStatus("k2"), 0);
+    const QVariantMap region{{"x", 480}, {"y", 270}, {"width", 960}, {"height", 540}};
+    const QVariantMap size{{"width", 1920}, {"height", 1080}};
+    QVariantList results;
+    for (int i = 0; i < 3; ++i)
+        results << QVariantMap{{"motionUtcTS", m_at + i * 10000 + 5000}, {"startUtcTS", m_at + i * 10000},
+                               {"endUtcTS", m_at + i * 10000 + 10000}, {"triggerRegion", region}, {"srcResolution", size}};
+    const auto answer = [&](const QString &key, const QVariantList &rows) {
+        motion.CommandProcessor(SiteProtocol::MotionSearch, QVariantMap{{"key", key}, {"results", rows}}, nullptr,
+                                QStringLiteral("0"), QString(), true, QString());
+    };
+    answer(QStringLiteral("other"), results);
+    QCOMPARE(motion.resultsCount("k1"), 0);
+    answer(QStringLiteral("k1"), results);
+    QCOMPARE(counts.count(), 3);
+    QCOMPARE(seen.mid(seen.size() - 3), (QList<int>{1, 2, 3}));
+    QCOMPARE(motion.resultsCount("k1"), 3);
+    QCOMPARE(motion.searchStatus("k1"), 2);
+    QCOMPARE(statuses.count(), 2);
+    QCOMPARE(intervals.count(), 1);
+    QCOMPARE(motion.currentPage("k1"), 1);
+    QCOMPARE(motion.pagesCount("k1"), 1);
+    const QHash<int, QByteArray> names = model->roleNames();
+    const QModelIndex last = model->index(2, 0);
+    QCOMPARE(model->data(last, names.key("motionUtcTSRole")).toLongLong(), m_at + 25000);
+    QCOMPARE(model->data(last, names.key("triggerRegionRole")).toMap(), region);
+    QCOMPARE(model->data(last, names.key("srcResolutionRole")).toMap(), size);
+    QCOMPARE(motion.postSearchResultIntervals("k1").value(1).toMap(),
+             (QVariantMap{{"startTimestamp", m_at + 10000}, {"endTimestamp", m_at + 20000}}));
+    QVERIFY(motion.postSearchResultIntervals("k2").isEmpty());
+    // a new search, cancelled: its answer changes nothing
+    QVERIFY(start(QStringLiteral("k2")));
+    QCOMPARE(motion.resultsCount("k2"), 0);
+    QCOMPARE(model->rowCount(), 0);
+    motion.cancelSearching("k2");
+    QCOMPARE(motion.searchStatus("k2"), 3);
+    answer(QStringLiteral("k2"), results);
+    QCOMPARE(motion.resultsCount("k2"), 0);
+    motion.clearSearchResults("k2");
+    QCOMPARE(motion.searchStatus("k2"), 0);
+    // a search the host cannot send ends at once
+    m_host.defaultSendResult = false;
+    QVERIFY(start(QStringLiteral("k3")));
+    QCOMPARE(motion.searchStatus("k3"), 2);
+    QCOMPARE(motion.resultsCount("k3"), 0);
+}
 
 // The live alarm list: the site's unhandled alarms; a status change reaches the server, and its
 // answer comes once the list no longer holds the changed alarm.
@@ -445,3 +515,6 @@ void tst_site_search_plugins::alarmUpdatesTheServerRefuses()
                            QVariantMap{{"alarmIds", QVariantList{"AL_9"}}, {"status", 3}}}, &reply));
     QCOMPARE(reply.toMap().value("results").toList().size(), 0);
 }
+
+QTEST_MAIN(tst_site_search_plugins)
+#include "tst_site_search_plugins.moc"

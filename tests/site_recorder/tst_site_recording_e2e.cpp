@@ -116,6 +116,7 @@ private slots:
     void recordsEachCamera();
     void writesEachCamerasEventsIntoItsDayDatabase();
     void eventSearchFindsTheScheduledEvents();
+    void motionSearchCutsTheRecordingIntoActivities();
     void playsARecordedSecondFrameExact();
     void playsBackwardAtTwiceTheSpeed();
     void playsALocalDatabaseFromTheStorage();
@@ -416,6 +417,43 @@ void tst_site_recording_e2e::eventSearchFindsTheScheduledEvents()
         QVERIFY2(expected.size() >= 6, qPrintable(expected.join(", ")));
         QCOMPARE(found, expected);
     }
+}
+
+// The site server's motion search over the storage being recorded: the camera's recording within the
+// window in activities of ten seconds (the last one shorter), over the middle of the picture; an
+// unknown location finds nothing.
+void tst_site_recording_e2e::motionSearchCutsTheRecordingIntoActivities()
+{
+    SiteDescription site;
+    QCOMPARE(site.load(QString::fromUtf8(KESL_SITE_FILE)), QString());
+    LoopbackServer loopback;
+    SiteServer server(site, &loopback);
+    server.setStorage(m_storage);
+    QString error;
+    const QString camera = m_cameras[0];
+    const Span recorded = intervalsOf(m_storage, camera, &error).value(0);
+    QVERIFY2(error.isEmpty() && recorded.endMs - recorded.startMs > 16000, qPrintable(error));
+    const qint64 from = recorded.startMs + 500;
+    const auto search = [&](const QString &location) {
+        QVariant reply;
+        const QVariantMap query{{"key", "k"}, {"locationID", location}, {"start", from}, {"end", from + 15000}};
+        if (!server.answer({1, QStringLiteral("admin"), QString(), SiteProtocol::MotionSearch, query}, &reply))
+            return QStringList{"not answered"};
+        QStringList out;
+        for (const QVariant &v : reply.toMap().value("results").toList()) {
+            const QVariantMap r = v.toMap();
+            const QVariantMap region = r.value("triggerRegion").toMap(), size = r.value("srcResolution").toMap();
+            out << QStringLiteral("%1-%2@%3 %4,%5,%6,%7/%8x%9")
+                       .arg(r.value("startUtcTS").toLongLong() - from).arg(r.value("endUtcTS").toLongLong() - from)
+                       .arg(r.value("motionUtcTS").toLongLong() - from)
+                       .arg(region.value("x").toInt()).arg(region.value("y").toInt()).arg(region.value("width").toInt())
+                       .arg(region.value("height").toInt()).arg(size.value("width").toInt()).arg(size.value("height").toInt());
+        }
+        return out;
+    };
+    QCOMPARE(search(QStringLiteral("Loc") + camera.mid(2)),
+             (QStringList{"0-10000@5000 480,270,960,540/1920x1080", "10000-15000@12500 480,270,960,540/1920x1080"}));
+    QCOMPARE(search(QStringLiteral("Loc999")), QStringList());
 }
 
 Played tst_site_recording_e2e::play(const QString &path, int count, int timeoutMs)

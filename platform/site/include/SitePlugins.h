@@ -21,7 +21,7 @@
 //   PeopleCountingPlugin     the site's counting areas
 //   POSManagerPlugin         the point-of-sale machines bound to a camera
 //   ScheduleTemplatePlugin   the site's schedule templates of each kind (listing only)
-//   MotionPostSearchPlugin   the last smart search I criteria (the site runs no search)
+//   MotionPostSearchPlugin   the last smart search I criteria, and the recorded activities as its results
 //   RecordingManagementPlugin  the server's volumes (getVolume, getVolumeModel) and recording groups
 //                            (getRecordingGroup, getRecordingGroupModel and the three group changes)
 //   DeviceManagerPlugin      inserting found devices' channels as cameras of the site
@@ -521,9 +521,13 @@ class SiteMotionPostSearchPlugin : public SiteMotionPostSearchPluginBase
 {
     Q_OBJECT
 public:
-    // The site runs no motion search: a start keeps its criteria as the last search's (startTime,
-    // endTime, activeCells, sensitivity, lastInterval from the exclusion, skipInterval from the
-    // interval between results), as the outside plug-in does, and reports nothing more.
+    // A start keeps its criteria as the last search's (startTime, endTime, activeCells, sensitivity,
+    // lastInterval from the exclusion, skipInterval from the interval between results), as the
+    // outside plug-in does, and asks the server for the activities it recorded in the window (the
+    // connection, user and password are neither kept nor sent): the search's status goes to
+    // searching, and on the answer its results join the model one by one (each a growth of its
+    // count), the found intervals change and the status goes to done. One search at a time: a
+    // new start drops the earlier search's answer.
     Q_INVOKABLE bool searchMotionPeriod(const QVariant &searchKey, const QVariant &host, const QVariant &locationID,
                                         const QVariant &relayPath, const QVariant &startTimestamp,
                                         const QVariant &endTimestamp, const QVariant &activeCells,
@@ -531,6 +535,33 @@ public:
                                         const QVariant &exclusionMs, const QVariant &intervalMs,
                                         const QVariant &playMode, const QVariant &clipPath, const QVariant &port,
                                         const QVariant &protocol, const QVariant &user, const QVariant &password);
+    // 0 initial, 1 searching, 2 done, 3 cancelled, for the search key (0 for another key).
+    Q_INVOKABLE int searchStatus(const QVariant &searchKey) const;
+    Q_INVOKABLE int resultsCount(const QVariant &searchKey) const;
+    // The results come on one page.
+    Q_INVOKABLE int currentPage(const QVariant &searchKey) const;
+    Q_INVOKABLE int pagesCount(const QVariant &searchKey) const;
+    // The page's results ("motionResult" kind); the same object for the whole run.
+    Q_INVOKABLE QObject *getMotionResultModel(const QVariant &searchKey);
+    // [{startTimestamp, endTimestamp}] of the results found.
+    Q_INVOKABLE QVariantList postSearchResultIntervals(const QVariant &searchKey) const;
+    // A running search stops (cancelled) and its answer is dropped.
+    Q_INVOKABLE void cancelSearching(const QVariant &searchKey);
+    // Back to nothing found, status initial.
+    Q_INVOKABLE void clearSearchResults(const QVariant &searchKey);
+    Q_INVOKABLE void releaseData(const QVariant &searchKey) { clearSearchResults(searchKey); }
+
+protected:
+    void onReply(const QString &name, const QVariantMap &reply, bool ok) override;
+
+private:
+    void setStatus(int status);
+    void setResults(const QVariantList &records);
+
+    QString m_key;
+    int m_status = 0;
+    QVariantList m_records;
+    IKRVNTreeModel *m_results = nullptr;
 };
 
 class SiteRecordingManagementPlugin : public SiteRecordingManagementPluginBase

@@ -120,6 +120,13 @@
 //                                                    recording after the time (type 0 or 2) and the end of
 //                                                    its last one before it (type 1 or 2), UTC ms, 0 for none
 //                                                    (and for a camera the user may not see)
+//   SiteMotionSearch {"key", "locationID", "start", "end"} {"key", "results": [{"motionUtcTS", "startUtcTS",
+//                                                    "endUtcTS", "triggerRegion", "srcResolution"}]}: camera
+//                                                    C_<n> of location Loc<n>: its recordings within the
+//                                                    window cut into activities of at most ten seconds (the
+//                                                    first sixteen, oldest first), each triggered over the
+//                                                    middle of a 1920 x 1080 picture; none for a camera the
+//                                                    user may not see (the site detects no motion itself)
 //   SiteRecordedDays {"reqKey", "nodeIDs", "year", "month"} {"reqKey", "year", "month", "days"}: the days
 //                                                    of the month (ascending) on which any of the cameras
 //                                                    the user may see has recordings in the storage
@@ -274,4 +281,5 @@ inline const QString AllBookmarks = QStringLiteral("SiteAllBookmarks");
 inline const QString EventSearch = QStringLiteral("SiteEventSearch");
 inline const QString Alarms = QStringLiteral("SiteAlarms");
 inline const QString AlarmUpdate = QStringLiteral("SiteAlarmUpdate");
+inline const QString MotionSearch = QStringLiteral("SiteMotionSearch");
 } // namespace SiteProtocol

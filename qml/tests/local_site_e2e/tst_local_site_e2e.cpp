@@ -85,6 +85,7 @@ private slots:
     void gpsMapShowsTheSitesReceiversAndAClickFocusesOne();
     void alarmListMarksTheSitesAlarmFalse();
     void generalEventSearchFindsTheSitesEventsAndOpensOne();
+    void smartSearchShowsTheRecordingsActivitiesAndPlaysOne();
 
 private:
     // Once the log has "<what> at=x,y", writes that point where the remote control waits for it
@@ -766,7 +767,7 @@ void TstLocalSiteE2e::scheduleShowsTheSitesTemplate()
 // The smart search set-up: the criteria panel's tree of the site's cameras chooses C_1, the set-up
 // panel plays it live from the site's media server, and the search button starts smart search I
 // with the drawn region's cells through the site's motion-search plug-in, which keeps the criteria
-// it was given (the site runs no search: the state stays "initial").
+// it was given and reports the search running until the server's answer comes.
 void TstLocalSiteE2e::smartSearchSetUpStartsASearchOfTheChosenCamera()
 {
     run("admin", "Adm1n-pass", QString(), QString(), probe("SmartSearchProbe.qml"));
@@ -781,7 +782,7 @@ void TstLocalSiteE2e::smartSearchSetUpStartsASearchOfTheChosenCamera()
     QCOMPARE(m.captured(5), QStringLiteral("true"));
     // the last hour (start and end are read a moment apart)
     QVERIFY2(m.captured(6).toLongLong() >= 3600000LL && m.captured(6).toLongLong() < 3605000LL, qPrintable(m.captured(0)));
-    QCOMPARE(m.captured(7), QStringLiteral("initial"));
+    QCOMPARE(m.captured(7), QStringLiteral("searching"));
 }
 
 // The database-path dialog in the program chooses the database folder among the server's volumes:
@@ -1508,6 +1509,13 @@ void TstLocalSiteE2e::alarmListMarksTheSitesAlarmFalse()
 // the site's server answers from the events its recorder wrote while recording C_1: the table lists
 // them, C_1's alone. A double click on the first row opens the detail panel on that event.
 void TstLocalSiteE2e::generalEventSearchFindsTheSitesEventsAndOpensOne()
+}
+
+// The smart search tab in the program on camera C_1 while the site records it: the search of the last
+// hour through the site's motion-search plug-in finds the recording's activities, whose tiles show
+// C_1's picture; the first tile's still in the detail panel is C_1's picture, and played, the panel's
+// tile shows C_1 with the found intervals in green under the timeline.
+void TstLocalSiteE2e::smartSearchShowsTheRecordingsActivitiesAndPlaysOne()
 {
     recordC1(m_dir->filePath("storage"));
     if (QTest::currentTestFailed())
@@ -1569,6 +1577,49 @@ void TstLocalSiteE2e::generalEventSearchFindsTheSitesEventsAndOpensOne()
     QVERIFY2(detail.hasMatch(), qPrintable(probeLines()));
     QCOMPARE(detail.captured(2), found.captured(3));
     QVERIFY2(detail.captured(3).startsWith(found.captured(2) + " on " + found.captured(3)), qPrintable(detail.captured(0)));
+}
+
+    // some activities of ten seconds recorded
+    QTest::qWait(12000);
+    run("admin", kAdminPassword, QString(), QStringLiteral("|waitpanel"), probe("SmartSearchResultsProbe.qml"));
+    const auto probeLines = [this] {
+        return log().split(QLatin1Char('\n')).filter(QStringLiteral("E2E qml smartsearch")).join(QLatin1Char('\n'));
+    };
+    QTRY_VERIFY2_WITH_TIMEOUT(log().contains("E2E qml smartsearch tiles") || log().contains("E2E qml smartsearch stuck"),
+                              qPrintable(probeLines()), 120000);
+    const QRegularExpressionMatch tiles =
+        QRegularExpression(R"(E2E qml smartsearch tiles state=done results=(\d+) tiles=(\d+) tile=(\d+),(\d+))").match(log());
+    QVERIFY2(tiles.hasMatch(), qPrintable(probeLines()));
+    QVERIFY2(tiles.captured(1).toInt() >= 1 && tiles.captured(2).toInt() >= 1, qPrintable(tiles.captured(0)));
+    QImage screen = QGuiApplication::primaryScreen()->grabWindow(0).toImage();
+    QColor colour = screen.pixelColor(tiles.captured(3).toInt(), tiles.captured(4).toInt());
+    QVERIFY2(distance(colour, QColor("#c83c28")) < 40, qPrintable("tile " + colour.name()));
+
+    QTRY_VERIFY2_WITH_TIMEOUT(log().contains("E2E qml smartsearch still") || log().contains("E2E qml smartsearch stuck"),
+                              qPrintable(probeLines()), 60000);
+    const QRegularExpressionMatch still =
+        QRegularExpression(R"(E2E qml smartsearch still visited=1 centre=(\d+),(\d+))").match(log());
+    QVERIFY2(still.hasMatch(), qPrintable(probeLines()));
+    screen = QGuiApplication::primaryScreen()->grabWindow(0).toImage();
+    colour = screen.pixelColor(still.captured(1).toInt(), still.captured(2).toInt());
+    QVERIFY2(distance(colour, QColor("#c83c28")) < 40, qPrintable("still " + colour.name()));
+
+    QTRY_VERIFY2_WITH_TIMEOUT(log().contains("E2E qml smartsearch played") || log().contains("E2E qml smartsearch stuck"),
+                              qPrintable(probeLines()), 90000);
+    const QRegularExpressionMatch played = QRegularExpression(
+        R"(E2E qml smartsearch played node=C_1 start=(\d+) from=(\d+) intervals=(\d+) centre=(\d+),(\d+) bar=(\d+)-(\d+),(\d+))")
+        .match(log());
+    QVERIFY2(played.hasMatch(), qPrintable(probeLines()));
+    QCOMPARE(played.captured(1), played.captured(2));
+    QCOMPARE(played.captured(3).toInt(), tiles.captured(1).toInt());
+    screen = QGuiApplication::primaryScreen()->grabWindow(0).toImage();
+    colour = screen.pixelColor(played.captured(4).toInt(), played.captured(5).toInt());
+    QVERIFY2(distance(colour, QColor("#c83c28")) < 40, qPrintable("playing " + colour.name()));
+    // the found interval's bar is green (the timeline's indicator, at the result's start, crosses it)
+    int green = 0, along = 0;
+    for (int x = played.captured(6).toInt() + 2; x <= played.captured(7).toInt() - 2; ++x, ++along)
+        green += distance(screen.pixelColor(x, played.captured(8).toInt()), QColor("#30f25a")) < 40 ? 1 : 0;
+    QVERIFY2(along >= 6 && green >= 4, qPrintable(QStringLiteral("green %1 of %2: ").arg(green).arg(along) + played.captured(0)));
 }
 
 QTEST_MAIN(TstLocalSiteE2e)

@@ -69,6 +69,7 @@ TestCase {
         benchControl.resetFake("TopologyMgtPlugin")
         benchControl.resetFake("ServerInfoPlugin")
         benchControl.resetFake("ClientSettingsPlugin")
+        benchControl.resetFake("MotionPostSearchPlugin")
         benchControl.resetFake("StandalonePlayerPlugin")
         benchControl.resetFake("GPSManagerPlugin")
         benchControl.resetFake("ScreenInfoPlugin")
@@ -270,7 +271,17 @@ TestCase {
         var l = panel.toolbar.getTabView(panel.toolbar.appendTabView(tt.live))
         var s = panel.toolbar.getTabView(panel.toolbar.appendTabView(tt.smartSearch))
         l.isExportFinished = false
-        s.searching = true
+        // the motion search runs for the smart search tab, and ends when cancelled
+        var search = { status: 1 }
+        MotionPostSearchPlugin.returns = {
+            searchStatus: function () { return search.status },
+            resultsCount: 0,
+            cancelSearching: function (key) {
+                search.status = 3
+                MotionPostSearchPlugin.emitNow("searchStatusChanged", key)
+            }
+        }
+        MotionPostSearchPlugin.emitNow("searchStatusChanged", s.smartSearchKey)
         compare(panel.getWorkingTabViewString(), ["Exporting videos", "Smart search II"])
         panel.showWinClosingWarningMsgBox(panel.getWorkingTabViewString())
         var box = panel.warningMessageBox

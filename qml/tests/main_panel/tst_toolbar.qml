@@ -73,6 +73,25 @@ TestCase {
         return framework.logs.some(function (l) { return String(l.text).indexOf(text) >= 0 })
     }
     function callNames(view) { return Fx.viewCalls(framework, view).map(function (c) { return c.name }) }
+    // The smart search tab's motion search reports a search running for the tab's key, and its end
+    // once cancelled, as the plug-in does.
+    function startSmartSearch(view) {
+        var search = { status: 1 }
+        MotionPostSearchPlugin.returns = {
+            searchStatus: function () { return search.status },
+            resultsCount: 0,
+            cancelSearching: function (key) {
+                search.status = 3
+                MotionPostSearchPlugin.emitNow("searchStatusChanged", key)
+            }
+        }
+        MotionPostSearchPlugin.emitNow("searchStatusChanged", view.smartSearchKey)
+        verify(view.isSearching())
+    }
+    function smartSearchCancels(view) {
+        return MotionPostSearchPlugin.callsOf("cancelSearching").filter(function (c) {
+            return c.args[0] === view.smartSearchKey }).length
+    }
 
     function usePrefs(changes, name) {
         benchControl.usePreferences(Fx.preferencesWith(benchControl,
@@ -86,6 +105,7 @@ TestCase {
         benchControl.resetFake("ViewManagerPlugin")
         benchControl.resetFake("ExportMediaPlugin")
         benchControl.resetFake("ServerInfoPlugin")
+        benchControl.resetFake("MotionPostSearchPlugin")
         UserManagementPlugin.permissionList = Fx.all
         framework.clearRecords()
         FullScreenViewModel.setFullScreen(false)
@@ -387,13 +407,21 @@ TestCase {
     function test_closing_a_searching_smart_search_asks() {
         var tb = makeToolbar()
         var uid = tb.appendTabView(tt.smartSearch)
-        tb.getTabView(uid).searching = true
+        var view = tb.getTabView(uid)
+        startSmartSearch(view)
+        MotionPostSearchPlugin.clearCalls()
         tb.closeTab(uid)
         var box = tb.warningMessageBox
         verify(box.visible)
         compare(box.messageTxtInfo.text, "Smart search II is still in progress.\nDo you want to close this tab?")
         mouseClick(findChild(box.contentItem, "btnAction"))
         tryCompare(tb.tabView, "tabCount", 0)
+        // the closed tab stopped its search and gave it back
+        var key = view.smartSearchKey
+        tryVerify(function () {
+            return MotionPostSearchPlugin.callsOf("releaseData").some(function (c) { return c.args[0] === key })
+        })
+        verify(MotionPostSearchPlugin.callsOf("cancelSearching").length >= 1)
     }
 
     function test_closing_alarm_search_clears_alarm_exports() {
@@ -438,7 +466,7 @@ TestCase {
         compare(tb.getWorkingTabViewString(), [])
         var s = tb.appendTabView(tt.smartSearch)
         var l = tb.appendTabView(tt.live)
-        tb.getTabView(s).searching = true
+        startSmartSearch(tb.getTabView(s))
         tb.getTabView(l).isExportFinished = false
         compare(tb.getWorkingTabViewString(), ["Exporting videos", "Smart search II"])
         // a settings page with unsaved changes comes last
@@ -449,7 +477,7 @@ TestCase {
         compare(tb.getWorkingTabViewString(), ["Exporting videos", "Smart search II", "Settings"])
         tb.clearAllTabViewsTask()
         compare(tb.getWorkingTabViewString(), [])
-        compare(Fx.viewCallsOf(framework, tb.getTabView(s), "cancelSearch").length, 1)
+        compare(smartSearchCancels(tb.getTabView(s)), 1)
     }
 
     // A kind without a document, or a missing document: no view, and the log says why.
@@ -504,10 +532,12 @@ TestCase {
             { tag: "live", appType: LauncherType.operation.live, type: tt.live, call: "" },
             { tag: "alarm search as event search", appType: LauncherType.search.event, type: tt.alarmSearch,
               call: "", criteriaOpened: true },
-            { tag: "smart search", appType: LauncherType.search.smart, type: tt.smartSearch, call: "selectFirstNode" },
+            { tag: "smart search: the tree's first camera", appType: LauncherType.search.smart, type: tt.smartSearch,
+              call: "" },
         ]
     }
     function test_launcher_turns_into_the_application(row) {
+        verify(benchControl.loadTopology("topology").logicalTree)
         var tb = makeToolbar()
         var uid = tb.appendTabView(tt.launcher)
         var launcher = tb.getTabView(uid)
@@ -522,6 +552,8 @@ TestCase {
         // the alarm list tab opens its search criteria
         if (row.criteriaOpened)
             verify(v.criteriaPanel.isOpened)
+        if (row.type === tt.smartSearch)
+            compare(v.nodeID, "C_1")
         compare(tb.tabView.model.get(0).iconSource, String(k.iconSource))
         compare(tb.uniqueTabs.some(function (u) { return u.uid === uid }), k.unique)
     }
@@ -634,11 +666,12 @@ TestCase {
     }
 
     function test_smart_search_from_a_cell_opens_the_smart_search_tab() {
+        verify(benchControl.loadTopology("topology").logicalTree)
         var tb = makeToolbar()
         var v = tb.getTabView(tb.appendTabView(tt.live))
         v.smartSearchPanelOpened("C_5")
         compare(currentType(tb), tt.smartSearch)
-        compare(Fx.viewCallsOf(framework, tb.currentView, "select")[0].args, ["C_5"])
+        compare(tb.currentView.nodeID, "C_5")
     }
 
     function test_profile_actions_reach_the_bar() {
