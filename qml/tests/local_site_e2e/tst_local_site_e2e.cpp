@@ -1509,13 +1509,6 @@ void TstLocalSiteE2e::alarmListMarksTheSitesAlarmFalse()
 // the site's server answers from the events its recorder wrote while recording C_1: the table lists
 // them, C_1's alone. A double click on the first row opens the detail panel on that event.
 void TstLocalSiteE2e::generalEventSearchFindsTheSitesEventsAndOpensOne()
-}
-
-// The smart search tab in the program on camera C_1 while the site records it: the search of the last
-// hour through the site's motion-search plug-in finds the recording's activities, whose tiles show
-// C_1's picture; the first tile's still in the detail panel is C_1's picture, and played, the panel's
-// tile shows C_1 with the found intervals in green under the timeline.
-void TstLocalSiteE2e::smartSearchShowsTheRecordingsActivitiesAndPlaysOne()
 {
     recordC1(m_dir->filePath("storage"));
     if (QTest::currentTestFailed())
@@ -1579,6 +1572,15 @@ void TstLocalSiteE2e::smartSearchShowsTheRecordingsActivitiesAndPlaysOne()
     QVERIFY2(detail.captured(3).startsWith(found.captured(2) + " on " + found.captured(3)), qPrintable(detail.captured(0)));
 }
 
+// The smart search tab in the program on camera C_1 while the site records it: the search of the last
+// hour through the site's motion-search plug-in finds the recording's activities, whose tiles show
+// C_1's picture; the first tile's still in the detail panel is C_1's picture, and played, the panel's
+// tile shows C_1 with the found intervals in green under the timeline.
+void TstLocalSiteE2e::smartSearchShowsTheRecordingsActivitiesAndPlaysOne()
+{
+    recordC1(m_dir->filePath("storage"));
+    if (QTest::currentTestFailed())
+        return;
     // some activities of ten seconds recorded
     QTest::qWait(12000);
     run("admin", kAdminPassword, QString(), QStringLiteral("|waitpanel"), probe("SmartSearchResultsProbe.qml"));
