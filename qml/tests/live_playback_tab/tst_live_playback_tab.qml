@@ -387,8 +387,13 @@ TabTestCase {
         tryCompare(findNamed(tab, "timelineLoader"), "y", tab.height - 140, 1500)
         compare(tab.sidePanel.mode, 1)
         compare(tab.toolbar.switcher.state, "playbackCtrlMode")
+        // the wider search side moves the splitter: the whole panel shows
+        tryCompare(tab.sidePanel, "x", 0, 1500)
+        verify(tab.sidePanel.width >= 525)
         tab.switchToLiveView()
         compare(tab.sidePanel.mode, 0)
+        tryCompare(tab.sidePanel, "x", 0, 1500)
+        compare(tab.sidePanel.width, 360)
         compare(tab.toolbar.switcher.state, "liveViewCtrlMode")
     }
 

@@ -384,8 +384,8 @@ MainTabContent {
         onViewItemApplied: root.switchViewTo(viewId)
         onViewClicked: if (rotateLoader.item && rotateLoader.item.isEditing) rotateLoader.item.addViewToCreatePanel(viewId)
         onBookmarkBtnClicked: root.openBookmarkSearch("")
-        onChangePanelWidth: scaleBar.openWidth = Math.max(preferredWidth, mininumWidth)
-        onChangePanelWidthForWiderPanel: scaleBar.openWidth = preferredWidth
+        onChangePanelWidth: core.resizeSidePanel(Math.max(preferredWidth, mininumWidth))
+        onChangePanelWidthForWiderPanel: core.resizeSidePanel(preferredWidth)
         onDragStarted: if (!scaleBar.pinned) scaleBar.hide()
         onDragFinished: if (scaleBar.pinned && core.sidePanelShown) scaleBar.show()
     }
@@ -691,6 +691,12 @@ MainTabContent {
             ensureFilterModel(c.uid)
             lastFocusLive = !!c.isLive
             root.talkToCamera(c.nodeID, !!c.isLive)
+        }
+        // The side panel's sides want their own widths: the splitter moves with an open panel.
+        function resizeSidePanel(w) {
+            scaleBar.openWidth = w
+            if (scaleBar.opened)
+                scaleBar.show()
         }
         function refreshEmpty() { layoutEmpty = videoPanel.isLayoutCellAllEmpty() }
     }
