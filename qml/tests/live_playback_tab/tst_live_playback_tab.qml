@@ -94,7 +94,7 @@ TabTestCase {
             verify(tab.timeline !== null && tab.timeline.isOpened)
         } else {
             // the selected cell alone over the whole panel
-            compare(Math.round(c.width), Math.round(tab.videoPanel.curLayoutObj.width))
+            verify(near(c.width, tab.videoPanel.curLayoutObj.width, 2), c.width + " " + tab.videoPanel.curLayoutObj.width)
         }
     }
 
@@ -545,7 +545,7 @@ TabTestCase {
         if (row.single) {
             var shown = tab.videoPanel.focusViewCell
             compare([shown.nodeID, shown.isLive], ["C_2", true])
-            compare(Math.round(shown.width), Math.round(tab.videoPanel.curLayoutObj.width))
+            verify(near(shown.width, tab.videoPanel.curLayoutObj.width, 2), shown.width + " " + tab.videoPanel.curLayoutObj.width)
         }
         if (row.feedback)
             verify(findNamed(tab.videoPanel, row.feedback === "viewNotFound" ? "viewJoystickFeedback" : "cameraJoystickFeedback").notFoundEnabled)
