@@ -475,6 +475,19 @@ TabTestCase {
         LastModifiedLayoutScheme.wasEdited = false
     }
 
+    function test_custom_layout_added_becomes_current_data() {
+        return [
+            { tag: "added", success: true, id: "CL_9" },
+            { tag: "refused", success: false, id: "L_2x2" },
+        ]
+    }
+    function test_custom_layout_added_becomes_current(row) {
+        var tab = makeTab()
+        tab.toolbar.layoutControl.setLayout("L_2x2", 4, grid4)
+        LayoutManagerPlugin.emitNow("customLayoutAdded", row.success, "CL_9")
+        compare(tab.toolbar.layoutControl.layoutId, row.id)
+    }
+
     function test_layout_chooser_switches_the_layout() {
         var tab = makeTab()
         var changed = spy(tab, "layoutChanged")

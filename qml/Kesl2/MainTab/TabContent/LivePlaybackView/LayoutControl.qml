@@ -60,6 +60,15 @@ Item {
             }
         }
     }
+    // A custom layout saved from the shown view becomes the current one.
+    Connections {
+        target: typeof LayoutManagerPlugin !== "undefined" ? LayoutManagerPlugin : null
+        ignoreUnknownSignals: true
+        function onCustomLayoutAdded(success, layoutID) {
+            if (success && root.visible)
+                root.layoutId = String(layoutID)
+        }
+    }
     Loader {
         id: chooser
         objectName: "layoutChooserLoader"
