@@ -75,6 +75,8 @@ set(KESL_TEST_COSTS_GCC
   tst_qml_thumbnail_search 70
   tst_qml_thumbnail_search_pixels 35
   tst_qml_alarmsearch 35
+  tst_qml_live_playback_tab 50
+  tst_qml_live_playback_tab_pixels 15
 )
 set(KESL_TEST_COSTS_SANITIZE
   zerc_crash_harness_test_normal 190
@@ -178,6 +180,8 @@ set(KESL_TEST_COSTS_SANITIZE
   tst_qml_thumbnail_search 270
   tst_qml_thumbnail_search_pixels 90
   tst_qml_alarmsearch 100
+  tst_qml_live_playback_tab 150
+  tst_qml_live_playback_tab_pixels 45
 )
 if(KESL_SANITIZE)
   set(KESL_TEST_COSTS ${KESL_TEST_COSTS_SANITIZE})

@@ -1,10 +1,11 @@
 import QtQuick 2.15
 import "../MainTab"
 import "../MainTab/TabContent/AlarmView"
+import "../MainTab/TabContent/LivePlaybackView"
 import "../Common"
 
-// The sliding toolbar of a video-wall screen: the alarm layout control while the screen shows an
-// alarm view, the function buttons the video-wall client's features offer, and the window buttons
+// The sliding toolbar of a video-wall screen: the layout button while the screen shows an alarm
+// view, the function buttons the video-wall client's features offer, and the window buttons
 // without maximise.
 FocusScope {
     id: bar
@@ -16,6 +17,7 @@ FocusScope {
     property bool showLayoutControl: false
     property bool menuOpened: false
     readonly property alias logic: toolbarLogic
+    readonly property alias layoutControl: layoutControl
     readonly property alias alarmViewModel: alarmModel
     // The layout the control starts from (the alarm view model's default).
     property int defaultCellNumber: 4
@@ -73,6 +75,7 @@ FocusScope {
         onDefaultLayoutChanged: {
             bar.defaultCellNumber = cellNumber
             bar.defaultLayoutId = layoutId
+            layoutControl.setLayout(layoutId, cellNumber, cellRect)
         }
     }
 
@@ -84,21 +87,17 @@ FocusScope {
         anchors.fill: parent
         hoverEnabled: true
         onExited: bar.pointerLeft()
-        Row {
+        // the live and playback tab's layout button: the chooser drops below the bar
+        LayoutControl {
+            id: layoutControl
             objectName: "matrixLayoutControl"
             visible: bar.showLayoutControl
             x: 10
             anchors.verticalCenter: parent.verticalCenter
-            spacing: 4
-            Repeater {
-                model: [1, 4, 9, 16]
-                Rectangle {
-                    objectName: "matrixLayoutButton" + modelData
-                    width: 30; height: 24; radius: 2
-                    color: modelData === bar.defaultCellNumber ? "#3a6f99" : "#2b3033"
-                    Text { anchors.centerIn: parent; color: "#ffffff"; text: modelData }
-                    MouseArea { anchors.fill: parent; onClicked: bar.chooseLayout(modelData, "layout_" + modelData) }
-                }
+            popupParent: bar.hostWindow && bar.hostWindow.contentItem ? bar.hostWindow.contentItem : null
+            onLayoutChanged: {
+                if (bar.mainPanel && typeof bar.mainPanel.switchLayout === "function")
+                    bar.mainPanel.switchLayout(bar.screenIdx, cellNum, cellRect, layoutId)
             }
         }
         Row {

@@ -125,8 +125,11 @@ TestCase {
         wizard.preloadCamera.connect(function () { order.push("preloadCamera") })
         wizard.autoSetupFinished.connect(function () { order.push("autoSetupFinished") })
         // a live view behind the wizard (the start opens the launcher, which has nothing to preload)
+        // the site's device tree beside it, whose first cameras the preload plays
+        benchControl.loadTopology("topology")
         var view = panel.toolbar.getTabView(panel.toolbar.appendTabView(MP.T.live))
         compare(panel.currentContent, view)
+        verify(view.videoPanel.isLayoutCellAllEmpty())
         var ready = findChild(options, "btnReadyToUse")
         verify(/^Ready to use \((30|29|28)s\)$/.test(ready.text), ready.text)
         ready.countdownInterval = 5
@@ -138,7 +141,7 @@ TestCase {
         compare(RecordingScheduleSettingPlugin.callsOf("setDefaultContinuousRecording").length, 1)
         // the wizard is gone, the panel's view preloads the cameras
         verify(!setup.isOpened && !setup.visible)
-        compare(MP.viewCallsOf(framework, view, "preload").length, 1)
+        compare(view.videoPanel.isLayoutCellAllEmpty(), false)
         // no log line and no console line holds a password
         secrets.forEach(function (s) {
             verify(!framework.logs.some(function (l) { return String(l.text).indexOf(s) >= 0 }), s)

@@ -86,6 +86,7 @@ private slots:
     void alarmListMarksTheSitesAlarmFalse();
     void generalEventSearchFindsTheSitesEventsAndOpensOne();
     void smartSearchShowsTheRecordingsActivitiesAndPlaysOne();
+    void livePlaybackTabPlaysTheCameraLiveThenItsRecording();
 
 private:
     // Once the log has "<what> at=x,y", writes that point where the remote control waits for it
@@ -1622,6 +1623,76 @@ void TstLocalSiteE2e::smartSearchShowsTheRecordingsActivitiesAndPlaysOne()
     for (int x = played.captured(6).toInt() + 2; x <= played.captured(7).toInt() - 2; ++x, ++along)
         green += distance(screen.pixelColor(x, played.captured(8).toInt()), QColor("#30f25a")) < 40 ? 1 : 0;
     QVERIFY2(along >= 6 && green >= 4, qPrintable(QStringLiteral("green %1 of %2: ").arg(green).arg(along) + played.captured(0)));
+}
+
+// The live and playback tab in the program, driven by pointer: the launcher's "Liveview" application
+// opens the tab, with its toolbar; a double click on "Camera 1" in its device tree plays C_1 live in
+// the first cell (C_1's picture). The toolbar's search button opens the search side and the
+// timeline; with the timeline two seconds into the site recorder's recording of C_1, its play
+// button plays the cell back from there (C_1's picture) and the timeline lists the recording. The
+// search side's bookmark button opens the bookmark search over the tab, which disables the tab's
+// toolbar meanwhile.
+void TstLocalSiteE2e::livePlaybackTabPlaysTheCameraLiveThenItsRecording()
+{
+    recordC1(m_dir->filePath("storage"));
+    if (QTest::currentTestFailed())
+        return;
+    QTest::qWait(3000);
+    const QString launcher = m_dir->filePath("tab-launcher"), row = m_dir->filePath("tab-row"), search = m_dir->filePath("tab-search"),
+                  play = m_dir->filePath("tab-play"), bookmarks = m_dir->filePath("tab-bookmarks");
+    run("admin", kAdminPassword, QString(),
+        QStringLiteral("|waitpanel|clickfile:%1|dblclickfile:%2|clickfile:%3|clickfile:%4|clickfile:%5")
+            .arg(launcher, row, search, play, bookmarks),
+        probe("LivePlaybackTabProbe.qml"));
+    const auto probeLines = [this] {
+        return log().split(QLatin1Char('\n')).filter(QStringLiteral("E2E qml tab")).join(QLatin1Char('\n'));
+    };
+    pointFromLog("E2E qml tab launcher", "E2E qml tab stuck", launcher);
+    if (QTest::currentTestFailed()) {
+        qWarning().noquote() << probeLines();
+        return;
+    }
+    pointFromLog("E2E qml tab row toolbar=true", "E2E qml tab stuck", row);
+    if (QTest::currentTestFailed()) {
+        qWarning().noquote() << probeLines();
+        return;
+    }
+    pointFromLog(R"(E2E qml tab live node=C_1 centre=\d+,\d+ search)", "E2E qml tab stuck", search);
+    if (QTest::currentTestFailed()) {
+        qWarning().noquote() << probeLines();
+        return;
+    }
+    const QRegularExpressionMatch live =
+        QRegularExpression(R"(E2E qml tab live node=C_1 centre=(\d+),(\d+))").match(log());
+    QVERIFY2(live.hasMatch(), qPrintable(probeLines()));
+    QImage screen = QGuiApplication::primaryScreen()->grabWindow(0).toImage();
+    QColor centre = screen.pixelColor(live.captured(1).toInt(), live.captured(2).toInt());
+    QVERIFY2(distance(centre, QColor("#c83c28")) < 40, qPrintable("live " + centre.name()));
+
+    pointFromLog(R"(E2E qml tab recording timeline=140 play)", "E2E qml tab stuck", play);
+    if (QTest::currentTestFailed()) {
+        qWarning().noquote() << probeLines();
+        return;
+    }
+    pointFromLog(R"(E2E qml tab played node=C_1 start=\d+ from=\d+ listed=true status=2 centre=\d+,\d+ bookmarks)",
+                 "E2E qml tab stuck", bookmarks);
+    if (QTest::currentTestFailed()) {
+        qWarning().noquote() << probeLines();
+        return;
+    }
+    const QRegularExpressionMatch played =
+        QRegularExpression(R"(E2E qml tab played node=C_1 start=(\d+) from=(\d+) listed=true status=2 centre=(\d+),(\d+))")
+            .match(log());
+    QVERIFY2(played.hasMatch(), qPrintable(probeLines()));
+    // played back from the timeline's time, not live
+    QVERIFY2(qAbs(played.captured(1).toLongLong() - played.captured(2).toLongLong()) <= 1000, qPrintable(played.captured(0)));
+    screen = QGuiApplication::primaryScreen()->grabWindow(0).toImage();
+    centre = screen.pixelColor(played.captured(3).toInt(), played.captured(4).toInt());
+    QVERIFY2(distance(centre, QColor("#c83c28")) < 40, qPrintable("played " + centre.name()));
+
+    QTRY_VERIFY2_WITH_TIMEOUT(log().contains("E2E qml tab bookmarks") || log().contains("E2E qml tab stuck"),
+                              qPrintable(probeLines()), 60000);
+    QVERIFY2(log().contains("E2E qml tab bookmarks opened=true toolbarEnabled=false"), qPrintable(probeLines()));
 }
 
 QTEST_MAIN(TstLocalSiteE2e)

@@ -52,3 +52,23 @@ function viewCalls(framework, view) {
 function viewCallsOf(framework, view, name) {
     return viewCalls(framework, view).filter(function (c) { return c.name === name })
 }
+
+// The export plug-in with a clip export running. The live and playback tabs read the plug-in's
+// task list when they are made, so this comes before the tab; clearing the tasks finishes the
+// export as the plug-in does.
+function exportRunning(plugin, parent) {
+    var tasks = Qt.createQmlObject('import QtQuick 2.15; ListModel { ListElement { taskID: "E_1" } }', parent)
+    plugin.returns = { getTaskModel: tasks, clearAllTasks: function () { plugin.taskStatus = 2 } }
+    plugin.taskStatus = 1
+}
+function exportFinished(plugin) { plugin.taskStatus = 2 }
+
+// What a live and playback tab shows of the start-up and launcher requests it was given.
+function liveTabEffects(view) {
+    var out = []
+    if (view.tabModel.defaultPlayMode === 1)
+        out.push("setDefaultPlaybackMode")
+    if (view.rotatePanelOpened)
+        out.push("openRotationPanel")
+    return out
+}

@@ -72,6 +72,8 @@ TestCase {
         benchControl.resetFake("MotionPostSearchPlugin")
         benchControl.resetFake("StandalonePlayerPlugin")
         benchControl.resetFake("GPSManagerPlugin")
+        benchControl.resetFake("ExportMediaPlugin")
+        benchControl.resetFake("ViewManagerPlugin")
         benchControl.resetFake("ScreenInfoPlugin")
         UserManagementPlugin.permissionList = Fx.all
         framework.clearRecords()
@@ -123,7 +125,13 @@ TestCase {
         makePanel()
         signIn()
         compare(typesOf(), [tt.live])
-        compare(Fx.viewCallsOf(framework, firstView(), "switchLiveSingleView")[0].args[0].nodeID, "C_1")
+        // the camera alone, live, without the tab's bars
+        var v = firstView()
+        compare(v.videoPanel.layout.cellRect, [[0, 0, 1, 1]])
+        compare(v.videoPanel.getAllViewCells()[0].nodeID, "C_1")
+        verify(v.videoPanel.getAllViewCells()[0].isLive)
+        verify(!v.toolbarVisible)
+        verify(!v.controlPanelVisible)
         framework.set("operationMode", "")
         framework.set("cameraId", "")
     }
@@ -186,10 +194,14 @@ TestCase {
                                                  { idRole: "M_1", typeRole: "3", operationRole: "0" }] },
             "10.1.2.4": { enabled: false, rules: [{ idRole: "M_1", typeRole: "3", operationRole: "0" }] }
         }
+        ViewManagerPlugin.returns = { getViewModel: modelFixture.build({ kind: "view", items: [
+            { idRole: "V_1", nameRole: "Entrance",
+              dataRole: { layoutType: { cellnumber: 2, cellRect: [[0, 0, 0.5, 1], [0.5, 0, 0.5, 1]] }, cellsInfo: [] } }] }) }
         makePanel()
         signIn()
         compare(typesOf(), [tt.live])
-        compare(Fx.viewCallsOf(framework, firstView(), "switchViewTo")[0].args, ["V_1"])
+        compare(firstView().appliedViewId, "V_1")
+        compare(firstView().videoPanel.layout.cellRect, [[0, 0, 0.5, 1], [0.5, 0, 0.5, 1]])
     }
 
     function test_sign_in_and_out_block_the_screen_windows() {
@@ -218,8 +230,9 @@ TestCase {
     function test_manual_sign_out_with_an_export_running(row) {
         makePanel()
         signIn()
+        Fx.exportRunning(ExportMediaPlugin, tc)
         var live = panel.toolbar.appendTabView(tt.live)
-        panel.toolbar.getTabView(live).isExportFinished = false
+        compare(panel.toolbar.getTabView(live).isExportFinished, false)
         var manually = spy(panel, "logoutManually")
         panel.toolbar.logout()
         compare(manually.count, 1)
@@ -256,8 +269,9 @@ TestCase {
     function test_forced_sign_out_never_asks() {
         makePanel()
         signIn()
+        Fx.exportRunning(ExportMediaPlugin, tc)
         var v = panel.toolbar.getTabView(panel.toolbar.appendTabView(tt.live))
-        v.isExportFinished = false
+        compare(v.isExportFinished, false)
         panel.autoLogout(true)
         verify(!panel.warningMessageBox.visible)
         compare(stops(), 1)
@@ -268,9 +282,10 @@ TestCase {
     function test_closing_with_work() {
         makePanel()
         signIn()
+        Fx.exportRunning(ExportMediaPlugin, tc)
         var l = panel.toolbar.getTabView(panel.toolbar.appendTabView(tt.live))
         var s = panel.toolbar.getTabView(panel.toolbar.appendTabView(tt.smartSearch))
-        l.isExportFinished = false
+        compare(l.isExportFinished, false)
         // the motion search runs for the smart search tab, and ends when cancelled
         var search = { status: 1 }
         MotionPostSearchPlugin.returns = {
@@ -369,11 +384,14 @@ TestCase {
     }
 
     function test_wizard_preload_asks_the_current_view() {
+        var models = benchControl.loadTopology("topology")
         makePanel()
         signIn()
         var live = panel.toolbar.getTabView(panel.toolbar.appendTabView(tt.live))
+        compare(live.videoPanel.isLayoutCellAllEmpty(), true)
         panel.autoSetup.preloadCamera()
-        compare(Fx.viewCallsOf(framework, live, "preload").length, 1)
+        // the first cameras of the device tree fill the view
+        compare(live.videoPanel.isLayoutCellAllEmpty(), false)
     }
 
     // ---- content placement -----------------------------------------------------------------------
@@ -543,8 +561,9 @@ TestCase {
     function test_guards_sign_out_without_asking() {
         makePanel()
         signIn()
+        Fx.exportRunning(ExportMediaPlugin, tc)
         var v = panel.toolbar.getTabView(panel.toolbar.appendTabView(tt.live))
-        v.isExportFinished = false
+        compare(v.isExportFinished, false)
         verify(panel.systemWarningCheck !== null)
         panel.systemWarningCheck.systemLogout()
         verify(!panel.warningMessageBox.visible)

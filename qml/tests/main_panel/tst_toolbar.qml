@@ -217,19 +217,22 @@ TestCase {
         var views = modelFixture.build({ kind: "topology", items: [
             { idRole: "V_big", dataRole: { idRole: "V_big", layout: { cellnumber: 16 } } },
             { idRole: "V_small", dataRole: { idRole: "V_small", layout: { cellnumber: 4 } } }] })
-        ViewManagerPlugin.returns = { getViewModel: views }
+        var tours = modelFixture.build({ kind: "tour", items: [
+            { idRole: "T_1", nameRole: "Tour", viewListRole: [{ viewID: "V_small", viewDuration: 5 }] }] })
+        ViewManagerPlugin.returns = { getViewModel: views, getTourModel: tours }
         var tb = makeToolbar(Screens.three)
         tb.startupWith({ enabled: true, rules: [rule(tt.live, "V_big", OperationType.playView),
                                                 rule(tt.live, "T_1", OperationType.playTour),
                                                 rule(tt.emap, "M_7")] })
         compare(typesOf(tb), [tt.live, tt.live, tt.emap])
         var first = viewAt(tb, 0), second = viewAt(tb, 1), third = viewAt(tb, 2)
-        compare(callNames(first), ["switchViewTo", "hideScaleBar"])
-        compare(Fx.viewCalls(framework, first)[0].args, ["V_big"])
+        compare(first.appliedViewId, "V_big")
+        verify(!first.scaleBar.opened)
         wait(100)
-        compare(callNames(second), [])
+        compare(second.appliedViewId, "")
+        verify(!second.touring)
         tryCompare(second, "touring", true, 2000)
-        compare(Fx.viewCallsOf(framework, second, "startTouringById")[0].args, ["T_1"])
+        compare(second.rotationControl.tourId, "T_1")
         // a tour is not a view: the map follows at once
         tryCompare(third, "mapId", "M_7", 200)
     }
@@ -269,8 +272,13 @@ TestCase {
         tb.loginByKeyscan()
         compare(typesOf(tb), [row.type])
         var v = viewAt(tb, 0)
+        // the camera alone in the tab, without its bars
+        compare(v.videoPanel.layout.cellRect, [[0, 0, 1, 1]])
+        verify(!v.toolbarVisible)
+        verify(!v.controlPanelVisible)
         if (row.mode === "live") {
-            var cell = Fx.viewCallsOf(framework, v, "switchLiveSingleView")[0].args[0]
+            // the record the cell was restored from, as the cell reports it back
+            var cell = v.videoPanel.getCellsInfo()[0]
             compare(cell.nodeID, "C_4")
             compare(cell.streamID, 1000)
             compare(cell.playingStreamIndex, 1)
@@ -283,9 +291,9 @@ TestCase {
             compare(cell.showExternalData, false)
             compare(cell.emapID, "")
         } else {
-            var args = Fx.viewCallsOf(framework, v, "switchPlaybackSingleView")[0].args
-            compare(args[0], ["C_4"])
-            compare(args[1], 1700000000 * 1000)
+            var c = v.videoPanel.getAllViewCells()[0]
+            compare(c.nodeID, "C_4")
+            compare(c.startTimestamp, 1700000000 * 1000)
         }
         framework.set("operationMode", "")
         framework.set("cameraId", "")
@@ -303,8 +311,11 @@ TestCase {
     }
     function test_alarm_pop_up(row) {
         ClientSettingsPlugin.alwaysSwitchToAlarmTab = row.always
+        useTour()
         var tb = makeToolbar()
         var first = tb.appendTabView(row.first)
+        if (row.first === tt.live)
+            verify(tb.getTabView(first).startTouringById("T_1"))
         AlarmManagerPlugin.emitNow("clientNotification", ClientNotificationType.popupWindow, ["C_1", "C_2"])
         compare(typesOf(tb), [row.first, tt.alarm])
         var alarmUid = tb.tabView.getTabUid(1)
@@ -312,7 +323,7 @@ TestCase {
         compare(tb.tabView.model.get(1).notification, true)
         compare(tb.getTabView(alarmUid).playingCameras, ["C_1", "C_2"])
         if (row.first === tt.live)
-            compare(Fx.viewCallsOf(framework, viewAt(tb, 0), "cancelTouring").length, row.always ? 1 : 0)
+            compare(viewAt(tb, 0).touring, !row.always)
         // a second alarm reuses the tab
         AlarmManagerPlugin.emitNow("clientNotification", ClientNotificationType.popupWindow, ["C_3"])
         compare(tb.tabView.tabCount, 2)
@@ -334,9 +345,21 @@ TestCase {
         compare(tb.tabView.tabCount, 0)
     }
 
+    // A saved view and a tour of it for the live tabs made next.
+    function useTour() {
+        ViewManagerPlugin.returns = {
+            getViewModel: modelFixture.build({ kind: "view", items: [
+                { idRole: "V_1", nameRole: "View", dataRole: { layoutType: { cellnumber: 1, cellRect: [[0, 0, 1, 1]] },
+                                                               cellsInfo: [] } }] }),
+            getTourModel: modelFixture.build({ kind: "tour", items: [
+                { idRole: "T_1", nameRole: "Tour", viewListRole: [{ viewID: "V_1", viewDuration: 5 }] }] }) }
+    }
+
     function test_go_to_map_plays_the_last_maps_cameras() {
+        useTour()
         var tb = makeToolbar()
         var live = tb.appendTabView(tt.live)
+        verify(tb.getTabView(live).startTouringById("T_1"))
         AlarmManagerPlugin.emitNow("clientNotification", ClientNotificationType.gotoEMap, [
             { mapId: "M_1", playCamList: ["C_1", "C_2"] }, { mapId: "M_2", playCamList: ["C_9"] },
             { mapId: "M_1", playCamList: ["C_2", "C_3"] }])
@@ -344,7 +367,7 @@ TestCase {
         var map = tb.getTabView(tb.tabView.getTabUid(1))
         compare(Fx.viewCallsOf(framework, map, "setMapAndPlay")[0].args, [["C_1", "C_2", "C_3"], "M_1"])
         compare(currentType(tb), tt.emap)
-        compare(Fx.viewCallsOf(framework, tb.getTabView(live), "cancelTouring").length, 1)
+        verify(!tb.getTabView(live).touring)
         // an empty list does nothing
         AlarmManagerPlugin.emitNow("clientNotification", ClientNotificationType.gotoEMap, [])
         compare(Fx.viewCallsOf(framework, map, "setMapAndPlay").length, 1)
@@ -361,9 +384,10 @@ TestCase {
     }
     function test_closing_an_exporting_live_tab(row) {
         var tb = makeToolbar()
+        Fx.exportRunning(ExportMediaPlugin, tc)
         var uids = row.tabs.map(function (t) { return tb.appendTabView(t) })
         var v = tb.getTabView(uids[0])
-        v.isExportFinished = false
+        compare(v.isExportFinished, false)
         var done = 0
         tb.handleonCloseButtonClicked(uids[0], function () { ++done })
         var box = tb.warningMessageBox
@@ -375,7 +399,7 @@ TestCase {
             compare(done, 0)
             mouseClick(findChild(box.contentItem, "btnAction"))
             tryCompare(box, "visible", false)
-            compare(Fx.viewCallsOf(framework, v, "clearAllExportTasks").length, 1)
+            compare(ExportMediaPlugin.callsOf("clearAllTasks").length, 1)
         }
         compare(done, 1)
         tryCompare(tb.tabView, "tabCount", row.tabs.length - 1)
@@ -383,9 +407,10 @@ TestCase {
 
     function test_cancelled_close_keeps_the_tab_and_stops_remove_all() {
         var tb = makeToolbar()
+        Fx.exportRunning(ExportMediaPlugin, tc)
         var live = tb.appendTabView(tt.live)
         tb.appendTabView(tt.dashboard)
-        tb.getTabView(live).isExportFinished = false
+        compare(tb.getTabView(live).isExportFinished, false)
         tb.tabView.setCurrentMainTabIndexByUid(live)
         var done = 0
         tb.removeAllTabs(function () { ++done })
@@ -397,7 +422,8 @@ TestCase {
         compare(done, 0)
         compare(tb.tabView.tabCount, 2)
         // without work every tab goes, then the continuation runs once
-        tb.getTabView(live).isExportFinished = true
+        Fx.exportFinished(ExportMediaPlugin)
+        compare(tb.getTabView(live).isExportFinished, true)
         tb.removeAllTabs(function () { ++done })
         compare(done, 1)
         compare(tb.tabViewRecords.length, 0)
@@ -464,10 +490,11 @@ TestCase {
     function test_working_tab_names_in_order() {
         var tb = makeToolbar()
         compare(tb.getWorkingTabViewString(), [])
+        Fx.exportRunning(ExportMediaPlugin, tc)
         var s = tb.appendTabView(tt.smartSearch)
         var l = tb.appendTabView(tt.live)
         startSmartSearch(tb.getTabView(s))
-        tb.getTabView(l).isExportFinished = false
+        compare(tb.getTabView(l).isExportFinished, false)
         compare(tb.getWorkingTabViewString(), ["Exporting videos", "Smart search II"])
         // a settings page with unsaved changes comes last
         var settings = tb.getTabView(tb.appendTabView(tt.setting))
@@ -520,7 +547,10 @@ TestCase {
         tb.handleAlarmNotifyPlayback("C_2", 12345)
         var uid = tb.tabView.getTabUid(row.target)
         compare(tb.tabView.curMainTabId, uid)
-        compare(Fx.viewCallsOf(framework, tb.getTabView(uid), "handleAlarmNotifyPlayback")[0].args, ["C_2", 12345])
+        // the camera plays back from 5 s before the alarm
+        var cells = tb.getTabView(uid).videoPanel.getAllViewCells().filter(function (c) { return c.nodeID === "C_2" })
+        compare(cells.length, 1)
+        compare(cells[0].startTimestamp, 12345 - 5000)
     }
 
     function kind(tb, type) { return tb.tabKind(type) }
@@ -548,7 +578,7 @@ TestCase {
         var v = tb.getTabView(uid)
         verify(v !== launcher)
         compare(v.uid, uid)
-        compare(callNames(v), row.call === "" ? [] : [row.call])
+        compare(v.tabModel ? Fx.liveTabEffects(v) : callNames(v), row.call === "" ? [] : [row.call])
         // the alarm list tab opens its search criteria
         if (row.criteriaOpened)
             verify(v.criteriaPanel.isOpened)

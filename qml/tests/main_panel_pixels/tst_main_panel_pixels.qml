@@ -17,6 +17,7 @@ TestCase {
     when: windowShown
 
     property var panel: null
+    property var matrixPlugin: null
 
     ExitFullScreenArea {
         id: strip
@@ -26,6 +27,10 @@ TestCase {
     }
 
     function initTestCase() {
+        // the desktop client: without the video-wall plug-in (its presence makes a video-wall client)
+        matrixPlugin = benchControl.contextProperty("MatrixClientPlugin")
+        if (matrixPlugin)
+            benchControl.removeContextProperty("MatrixClientPlugin")
         benchControl.usePreferences("")
         UserManagementPlugin.permissionList = Fx.all
         framework.set("host", "192.0.2.1")
@@ -38,6 +43,9 @@ TestCase {
         panel.logout = false
         tryVerify(function () { return panel.toolbar.featuresMined }, 5000)
         tryCompare(panel.toolbar.tabView, "tabCount", 1)
+        // the live tab reads the export list once, when it is made
+        Fx.exportRunning(ExportMediaPlugin, tc)
+        Fx.exportFinished(ExportMediaPlugin)
         panel.toolbar.appendTabView(Fx.T.dashboard)
         panel.toolbar.appendTabView(Fx.T.logSearch)
         panel.toolbar.appendTabView(Fx.T.live)
@@ -46,6 +54,8 @@ TestCase {
         FullScreenViewModel.setFullScreen(false)
         panel.warningMessageBox.visible = false
         panel.destroy()
+        if (matrixPlugin)
+            benchControl.setContextProperty("MatrixClientPlugin", matrixPlugin)
     }
 
     function shot(name) {
@@ -65,18 +75,20 @@ TestCase {
         verify(panel.toolbar.functionButtons.placedButtons.length >= 2)
         waitForRendering(panel)
         var image = shot("signed_in")
-        // the bar's bottom line, then the placeholder view from row 40 down
+        // the bar's bottom line, then the live tab's own 40 px toolbar from row 40 down
         var x = Math.round(panel.toolbar.functionButtons.x - 4)
         verify(near(image.pixel(x, 39), "#0f1011"), String(rgb(image.pixel(x, 39))))
-        verify(near(image.pixel(x, 40), "#141517"), String(rgb(image.pixel(x, 40))))
-        verify(near(image.pixel(x, 799), "#141517"))
-        verify(!near(image.pixel(x, 38), "#141517"))
+        verify(near(image.pixel(x, 40), "#1d2023"), String(rgb(image.pixel(x, 40))))
+        verify(near(image.pixel(x, 79), "#1d2023"), String(rgb(image.pixel(x, 79))))
+        verify(!near(image.pixel(x, 80), "#1d2023"), String(rgb(image.pixel(x, 80))))
+        verify(!near(image.pixel(x, 38), "#1d2023"))
         compare(panel.contentArea.mapToItem(null, 0, 0).y, 40)
     }
 
     function test_2_sign_out_warning() {
         var live = panel.toolbar.currentView
-        live.isExportFinished = false
+        Fx.exportRunning(ExportMediaPlugin, tc)
+        compare(live.isExportFinished, false)
         panel.toolbar.logout()
         var box = panel.warningMessageBox
         tryCompare(box, "visible", true)
@@ -90,7 +102,8 @@ TestCase {
         compare(box.x, Math.round(w.x + (w.width - box.width) / 2))
         tryCompare(box, "y", Math.round(w.y + (w.height - box.height) / 2))
         box.visible = false
-        live.isExportFinished = true
+        Fx.exportFinished(ExportMediaPlugin)
+        compare(live.isExportFinished, true)
     }
 
     function test_3_full_screen_with_exit_strip() {
@@ -106,8 +119,11 @@ TestCase {
         var b = findChild(strip, "exitFullScreenButton")
         var p = b.mapToItem(null, b.width / 2, b.height / 2)
         verify(!near(image.pixel(Math.round(p.x), Math.round(p.y)), "#141517"))
-        // under the strip the view reaches the top
-        verify(near(image.pixel(5, 200), "#141517"))
+        // under the strip the live tab's video reaches the top: no tab toolbar, no side panel
+        var live = panel.toolbar.currentView
+        compare(live.videoPanel.mapToItem(null, 0, 0).y, 0)
+        compare(live.videoPanel.mapToItem(null, 0, 0).x, 0)
+        verify(!near(image.pixel(5, 20), "#1d2023"), String(rgb(image.pixel(5, 20))))
         FullScreenViewModel.setFullScreen(false)
         tryVerify(function () { return tc.Window.window.visibility !== Window.FullScreen })
     }

@@ -400,4 +400,20 @@ TestCase {
         var saved = ClientSettingsPlugin.callsOf("setAlarmLayoutSetting")
         compare(saved[saved.length - 1].args, ["alice", { layoutId: "L_1", cellnumber: 1, cellRect: rects }])
     }
+
+    // The alarm screen's toolbar has the tab's layout button: a choice there lays the alarm view out.
+    function test_alarm_screen_layout_button_lays_the_view_out() {
+        signedIn()
+        send(MainTabType.alarm, 1)
+        var bar = win(1).toolbar
+        tryVerify(function () { return bar.showLayoutControl })
+        var lc = bar.layoutControl
+        compare(lc.objectName, "matrixLayoutControl")
+        verify(lc.visible)
+        var rects = [[0, 0, 0.5, 1], [0.5, 0, 0.5, 1]]
+        lc.layoutChanged(2, rects, "L_2")
+        compare(view(1).cellNumber, 2)
+        compare(view(1).videoPanel.layout.cellRect, rects)
+        compare(view(1).layoutId, "L_2")
+    }
 }
