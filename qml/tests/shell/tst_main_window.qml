@@ -6,6 +6,7 @@ import "qrc:/Kesl2/Common"
 
 // The main window: start-up modes, size, closing with confirmation.
 TestCase {
+    id: tc
     name: "MainWindow"
 
     property var win: null
@@ -15,6 +16,7 @@ TestCase {
         benchControl.removeContextProperty("MatrixClientPlugin")
         benchControl.resetFake("UIRemoteControlPlugin")
         benchControl.resetFake("ClientSettingsPlugin")
+        benchControl.resetFake("ExportMediaPlugin")
     }
     function cleanup() {
         if (win)
@@ -108,11 +110,15 @@ TestCase {
     }
     function test_close_warns_about_working_tabs(row) {
         framework.set("isStandalone", true)
+        // an export task running, which closing the system clears
+        var tasks = Qt.createQmlObject('import QtQuick 2.15; ListModel { ListElement { taskID: "E_1" } }', tc)
+        ExportMediaPlugin.returns = { getTaskModel: tasks, clearAllTasks: function () { ExportMediaPlugin.taskStatus = 2 } }
+        ExportMediaPlugin.taskStatus = 1
         makeWindow()
         var doc = loadedMain()
         tryVerify(function () { return doc.toolbar.tabViewRecords.length === 1 })
         var view = doc.toolbar.tabViewRecords[0].panelObj
-        view.isExportFinished = false
+        compare(view.isExportFinished, false)
         var box = doc.warningMessageBox
         box.slideDuration = 0
         win.closeWithConfirm()
