@@ -1,4 +1,5 @@
 .pragma library
+.import "ResultTableFixtures.js" as Table
 
 // The plug-in answers of the device and analytics event searches: a small device tree (some devices
 // not searchable), a result list refilled by each search, picture-view settings kept across views.
@@ -74,19 +75,7 @@ function install(fakes, modelFixture, state) {
 }
 
 // the first item under `root` (depth first, visible children too) whose objectName is `name`
-function find(root, name) {
-    if (!root)
-        return null
-    if (root.objectName === name)
-        return root
-    var kids = root.data || root.children || []
-    for (var i = 0; i < kids.length; ++i) {
-        var hit = find(kids[i], name)
-        if (hit)
-            return hit
-    }
-    return null
-}
+function find(root, name) { return Table.find(root, name) }
 function findAll(root, name, out) {
     out = out || []
     if (!root)

@@ -102,6 +102,8 @@ private:
     // once the recorder records; `fixture` gets the fixture it recorded from. Fails the case (check
     // QTest::currentTestFailed()) if it cannot.
     void recordC1(const QString& storage, const QStringList& more = {}, QJsonObject* fixture = nullptr);
+    // Serves the stand-in maps script on 127.0.0.1 and writes the probe `name` with its address.
+    void serveMaps(CameraServer& maps, const char* name, QString* probePath);
     // The site description with its server in another zone, served in place of the default one.
     bool serveSiteInZone(const QString& zone);
     void run(const QString& user, const QString& password, const QString& probeCamera, const QString& tail = {},
@@ -447,25 +449,33 @@ void TstLocalSiteE2e::mapBrowserListsTheSitesMaps()
     QVERIFY2(log().contains("E2E qml emap area /Campus maps=North Building,Parking,Site Plan"), qPrintable(stateLines()));
 }
 
-// The online map with the site's key: the page loads the stand-in maps script the test serves on
-// 127.0.0.1 (the site has no map provider) and shows a marker put on from QML.
-void TstLocalSiteE2e::onlineMapShowsTheSitesKeyAndAMarker()
+void TstLocalSiteE2e::serveMaps(CameraServer& maps, const char* name, QString* probePath)
 {
     const QString folder = m_dir->filePath("maps");
     QVERIFY(QDir().mkpath(folder));
     QVERIFY(MapsStubFolder::fill(folder, QString::fromUtf8(KESL_MAPS_STUB_DIR)));
-    CameraServer maps;
     maps.setFolder(QStringLiteral("/maps/"), folder);
     QVERIFY(maps.listen());
-    QFile probeSource(probe("OnlineMapProbe.qml"));
-    QVERIFY(probeSource.open(QIODevice::ReadOnly));
-    QFile probe(m_dir->filePath("OnlineMapProbe.qml"));
-    QVERIFY(probe.open(QIODevice::WriteOnly));
-    probe.write(probeSource.readAll().replace(
+    QFile source(probe(name));
+    QVERIFY(source.open(QIODevice::ReadOnly));
+    QFile written(m_dir->filePath(QString::fromUtf8(name)));
+    QVERIFY(written.open(QIODevice::WriteOnly));
+    written.write(source.readAll().replace(
         "@MAPS_SCRIPT_ADDRESS@", QStringLiteral("http://127.0.0.1:%1/maps/maps.js").arg(maps.port()).toUtf8()));
-    probe.close();
+    *probePath = written.fileName();
+}
 
-    run("operator", "0perator", QString(), QString(), probe.fileName());
+// The online map with the site's key: the page loads the stand-in maps script the test serves on
+// 127.0.0.1 (the site has no map provider) and shows a marker put on from QML.
+void TstLocalSiteE2e::onlineMapShowsTheSitesKeyAndAMarker()
+{
+    CameraServer maps;
+    QString probePath;
+    serveMaps(maps, "OnlineMapProbe.qml", &probePath);
+    if (QTest::currentTestFailed())
+        return;
+
+    run("operator", "0perator", QString(), QString(), probePath);
     QTRY_VERIFY2_WITH_TIMEOUT(log().contains("E2E qml onlinemap ready"), qPrintable(stateLines()), 90000);
     QVERIFY2(log().contains("E2E qml onlinemap ready key=site-map-key markers=C_1 label=Lobby"), qPrintable(stateLines()));
     bool scriptServed = false;
@@ -1437,22 +1447,14 @@ void TstLocalSiteE2e::thumbnailSearchShowsTheRecordingAndPlaysASnapshot()
 // the second one's marker focuses it.
 void TstLocalSiteE2e::gpsMapShowsTheSitesReceiversAndAClickFocusesOne()
 {
-    const QString folder = m_dir->filePath("maps");
-    QVERIFY(QDir().mkpath(folder));
-    QVERIFY(MapsStubFolder::fill(folder, QString::fromUtf8(KESL_MAPS_STUB_DIR)));
     CameraServer maps;
-    maps.setFolder(QStringLiteral("/maps/"), folder);
-    QVERIFY(maps.listen());
-    QFile probeSource(probe("GpsMapProbe.qml"));
-    QVERIFY(probeSource.open(QIODevice::ReadOnly));
-    QFile probe(m_dir->filePath("GpsMapProbe.qml"));
-    QVERIFY(probe.open(QIODevice::WriteOnly));
-    probe.write(probeSource.readAll().replace(
-        "@MAPS_SCRIPT_ADDRESS@", QStringLiteral("http://127.0.0.1:%1/maps/maps.js").arg(maps.port()).toUtf8()));
-    probe.close();
+    QString probePath;
+    serveMaps(maps, "GpsMapProbe.qml", &probePath);
+    if (QTest::currentTestFailed())
+        return;
 
     const QString click = m_dir->filePath("gps-marker");
-    run("operator", "0perator", QString(), QStringLiteral("|waitpanel|clickfile:%1").arg(click), probe.fileName());
+    run("operator", "0perator", QString(), QStringLiteral("|waitpanel|clickfile:%1").arg(click), probePath);
     const auto probeLines = [this] {
         return log().split(QLatin1Char('\n')).filter(QStringLiteral("E2E qml gpsmap")).join(QLatin1Char('\n'));
     };
