@@ -44,6 +44,8 @@ GoogleMap {
     function showEMapViewer(x, y) { boundViewer.show(mapUtility.getRelatedMapId(focusGpsId), x, y) }
     function hideEMapViewer() { boundViewer.hide() }
     function closeEMapViewer() { boundViewer.close() }
+    // The picture maps' widget calls: the online map holds no map widgets, so there is nothing to
+    // find or highlight.
     function getWidgetObjByID(nodeID) { return null }
     function highlightWidgetByID(nodeID) {}
     // what the timeline coupling asks of the map
