@@ -70,7 +70,7 @@ Item {
                                  + " tiles=" + panel.retrievedResultCount + " tile=" + probe.screenPoint(tile, 0.75, 0.75))
                 }
                 // the grid stays as it is a moment for the test to see it (the detail panel narrows it)
-                if (tilesFor < 15)
+                if (tilesFor < 40)
                     return
                 // as a double click on the tile
                 tile.play(tile.snapshotSource)
@@ -85,7 +85,7 @@ Item {
                                  + probe.screenPoint(still, 0.5, 0.5))
                 }
                 // the still stays a moment for the test to see it
-                if (shownFor < 15)
+                if (shownFor < 40)
                     return
                 detail.play()
                 probe.step = 4

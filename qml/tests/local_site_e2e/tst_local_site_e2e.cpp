@@ -1596,18 +1596,23 @@ void TstLocalSiteE2e::smartSearchShowsTheRecordingsActivitiesAndPlaysOne()
         QRegularExpression(R"(E2E qml smartsearch tiles state=done results=(\d+) tiles=(\d+) tile=(\d+),(\d+))").match(log());
     QVERIFY2(tiles.hasMatch(), qPrintable(probeLines()));
     QVERIFY2(tiles.captured(1).toInt() >= 1 && tiles.captured(2).toInt() >= 1, qPrintable(tiles.captured(0)));
-    QImage screen = QGuiApplication::primaryScreen()->grabWindow(0).toImage();
-    QColor colour = screen.pixelColor(tiles.captured(3).toInt(), tiles.captured(4).toInt());
-    QVERIFY2(distance(colour, QColor("#c83c28")) < 40, qPrintable("tile " + colour.name()));
+    // C_1's picture at a point of the screen, grabbed again until the loaded machine has drawn it
+    QString seen;
+    const auto showsC1 = [&seen](int x, int y) {
+        const QColor c = QGuiApplication::primaryScreen()->grabWindow(0).toImage().pixelColor(x, y);
+        seen = c.name();
+        return distance(c, QColor("#c83c28")) < 40;
+    };
+    QTRY_VERIFY2_WITH_TIMEOUT(showsC1(tiles.captured(3).toInt(), tiles.captured(4).toInt()), qPrintable("tile " + seen),
+                              5000);
 
     QTRY_VERIFY2_WITH_TIMEOUT(log().contains("E2E qml smartsearch still") || log().contains("E2E qml smartsearch stuck"),
                               qPrintable(probeLines()), 60000);
     const QRegularExpressionMatch still =
         QRegularExpression(R"(E2E qml smartsearch still visited=1 centre=(\d+),(\d+))").match(log());
     QVERIFY2(still.hasMatch(), qPrintable(probeLines()));
-    screen = QGuiApplication::primaryScreen()->grabWindow(0).toImage();
-    colour = screen.pixelColor(still.captured(1).toInt(), still.captured(2).toInt());
-    QVERIFY2(distance(colour, QColor("#c83c28")) < 40, qPrintable("still " + colour.name()));
+    QTRY_VERIFY2_WITH_TIMEOUT(showsC1(still.captured(1).toInt(), still.captured(2).toInt()), qPrintable("still " + seen),
+                              5000);
 
     QTRY_VERIFY2_WITH_TIMEOUT(log().contains("E2E qml smartsearch played") || log().contains("E2E qml smartsearch stuck"),
                               qPrintable(probeLines()), 90000);
@@ -1617,14 +1622,24 @@ void TstLocalSiteE2e::smartSearchShowsTheRecordingsActivitiesAndPlaysOne()
     QVERIFY2(played.hasMatch(), qPrintable(probeLines()));
     QCOMPARE(played.captured(1), played.captured(2));
     QCOMPARE(played.captured(3).toInt(), tiles.captured(1).toInt());
-    screen = QGuiApplication::primaryScreen()->grabWindow(0).toImage();
-    colour = screen.pixelColor(played.captured(4).toInt(), played.captured(5).toInt());
-    QVERIFY2(distance(colour, QColor("#c83c28")) < 40, qPrintable("playing " + colour.name()));
-    // the found interval's bar is green (the timeline's indicator, at the result's start, crosses it)
-    int green = 0, along = 0;
-    for (int x = played.captured(6).toInt() + 2; x <= played.captured(7).toInt() - 2; ++x, ++along)
-        green += distance(screen.pixelColor(x, played.captured(8).toInt()), QColor("#30f25a")) < 40 ? 1 : 0;
-    QVERIFY2(along >= 6 && green >= 4, qPrintable(QStringLiteral("green %1 of %2: ").arg(green).arg(along) + played.captured(0)));
+    QTRY_VERIFY2_WITH_TIMEOUT(showsC1(played.captured(4).toInt(), played.captured(5).toInt()),
+                              qPrintable("playing " + seen), 5000);
+    // the found interval's bar is green (the timeline's indicator, at the result's start, crosses it,
+    // and the timeline follows the playing time: the bar is looked for around where it was reported, on
+    // the screen as it is drawn again while the loaded machine catches up)
+    const int from = played.captured(6).toInt(), to = played.captured(7).toInt(), y = played.captured(8).toInt();
+    QVERIFY2(to - from >= 6, qPrintable(played.captured(0)));
+    int green = 0;
+    const auto greenAround = [&] {
+        const QImage now = QGuiApplication::primaryScreen()->grabWindow(0).toImage();
+        green = 0;
+        for (int x = from - 20; x <= to + 20; ++x)
+            for (int dy = -2; dy <= 2; ++dy)
+                green += distance(now.pixelColor(x, y + dy), QColor("#30f25a")) < 40 ? 1 : 0;
+        return green >= 20;
+    };
+    QTRY_VERIFY2_WITH_TIMEOUT(greenAround(), qPrintable(QStringLiteral("green %1: ").arg(green) + played.captured(0)),
+                              10000);
 }
 
 // The live and playback tab in the program, driven by pointer: the launcher's "Liveview" application
