@@ -62,6 +62,7 @@ Item {
     }
     function askToCancel(action) {
         abortBox.delayAction = action
+        // Cancel only closes the box (the export goes on); clear what an earlier question left behind.
         abortBox.delayActionForCancel = function () {}
         abortBox.open()
     }
