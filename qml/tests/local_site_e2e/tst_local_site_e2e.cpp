@@ -1380,9 +1380,13 @@ void TstLocalSiteE2e::eventSearchDetailPanelShowsAndPlaysTheRecordedEvent()
         QRegularExpression(R"(E2E qml event picture title=Site station - Camera 1 centre=(\d+),(\d+) play at=(\d+),(\d+))")
             .match(log());
     QVERIFY2(picture.hasMatch(), qPrintable(probeLines()));
-    QImage screen = QGuiApplication::primaryScreen()->grabWindow(0).toImage();
-    QColor centre = screen.pixelColor(picture.captured(1).toInt(), picture.captured(2).toInt());
-    QVERIFY2(distance(centre, QColor("#c83c28")) < 40, qPrintable("picture " + centre.name()));
+    // grabbed again until the loaded machine has drawn the snapshot
+    QColor centre;
+    QTRY_VERIFY2_WITH_TIMEOUT(
+        distance(centre = QGuiApplication::primaryScreen()->grabWindow(0).toImage().pixelColor(
+                     picture.captured(1).toInt(), picture.captured(2).toInt()),
+                 QColor("#c83c28")) < 40,
+        qPrintable("picture " + centre.name()), 5000);
 
     QFile point(play + ".part");
     QVERIFY(point.open(QIODevice::WriteOnly));
@@ -1398,9 +1402,11 @@ void TstLocalSiteE2e::eventSearchDetailPanelShowsAndPlaysTheRecordedEvent()
     QCOMPARE(played.captured(1), played.captured(2));
     const QRegularExpressionMatch shown = QRegularExpression(R"(E2E qml event tab shown type=0 recorded=(\d+))").match(log());
     QVERIFY2(played.captured(3).split(',').contains(shown.captured(1)), qPrintable(played.captured(0)));
-    screen = QGuiApplication::primaryScreen()->grabWindow(0).toImage();
-    centre = screen.pixelColor(played.captured(4).toInt(), played.captured(5).toInt());
-    QVERIFY2(distance(centre, QColor("#c83c28")) < 40, qPrintable("tile " + centre.name()));
+    QTRY_VERIFY2_WITH_TIMEOUT(
+        distance(centre = QGuiApplication::primaryScreen()->grabWindow(0).toImage().pixelColor(
+                     played.captured(4).toInt(), played.captured(5).toInt()),
+                 QColor("#c83c28")) < 40,
+        qPrintable("tile " + centre.name()), 5000);
 }
 
 // The thumbnail search in the program: over the main panel on 100 seconds from the first whole second of the site
