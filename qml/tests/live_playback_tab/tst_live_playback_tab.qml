@@ -3,6 +3,7 @@ import QtTest 1.2
 import "qrc:/Kesl2/Common"
 import "qrc:/Kesl2/VideoPanel"
 import "qrc:/Kesl2/Playback/TimelinePanel"
+import "qrc:/Kesl2/Playback/TimelinePanel/Controls/EventControl"
 import "qrc:/Kesl2/MainTab/TabContent/LivePlaybackView"
 import "qrc:/Kesl2/MainTab/TabContent/LivePlaybackView/LivePlaybackCtrlPanel"
 import "../StreamFixtureFakes.js" as StreamFixtureFakes
@@ -343,6 +344,88 @@ TabTestCase {
         tryVerify(function () { return tab.eventFilterModels[uid1] === undefined })
     }
 
+    // The kinds chosen on the timeline filter the events of the cell that had the focus then; each
+    // cell keeps its own choice, and the timeline shows the focused cell's.
+    function test_timeline_event_filter_follows_the_focused_cell() {
+        var tab = makeTab()
+        var uids = [cell(tab, 1).uid, cell(tab, 2).uid]
+        verify(tab.eventFilterModels[uids[0]] === undefined && tab.eventFilterModels[uids[1]] === undefined)
+        var locs = {}
+        locs[uids[0]] = "Loc1"
+        locs[uids[1]] = "Loc1"
+        StreamFixtureFakes.useTimelineModels(fm, modelFixture, { interval: IntervalSearchPlugin, bookmark: BookmarkPlugin,
+                                                                 event: TimelineEventSearchPlugin }, locs)
+        // Loc1's events by the filter name they fall under
+        var events = fm.locationEvents("Loc1")
+        var byName = {}
+        events.forEach(function (e) {
+            var n = EventUtil.filterNameOf(e.type)
+            byName[n] = (byName[n] || 0) + 1
+        })
+        var shown = events.length - (byName["none"] || 0)
+        var kinds = Object.keys(byName).filter(function (n) { return n !== "none" && n !== "vca" })
+        verify(kinds.length > 0 && byName[kinds[0]] < shown, JSON.stringify(byName))
+        var kind = kinds[0]
+
+        tab.loadTimeline()
+        tab.videoPanel.playback_Fill(["C_1", "C_5", "C_2"], at("10:00:30"))
+        compare(nodeIDs(tab).slice(0, 3), ["C_1", "C_5", "C_2"])
+        tab.videoPanel.selectCell(1)
+        var first = tab.eventFilterModels[uids[0]]
+        verify(first !== null && first !== undefined)
+        compare(first.count, shown)
+        tab.timeline.eventTypeListChanged(["none", kind])
+        compare(first.count, byName[kind])
+        compare(cell(tab, 1).eventTypeList, ["none", kind])
+        verify(tab.timeline.eventMergeModel.count > 0)
+        // another cell: its own events, all kinds, and its own choice
+        tab.videoPanel.selectCell(2)
+        var second = tab.eventFilterModels[uids[1]]
+        verify(second !== first)
+        compare(second.count, shown)
+        tab.timeline.eventTypeListChanged(["none"])
+        compare(second.count, 0)
+        compare(tab.timeline.eventMergeModel.count, 0)
+        compare(first.count, byName[kind])
+        // back: the first cell's choice stands
+        tab.videoPanel.selectCell(1)
+        compare(first.count, byName[kind])
+        compare(second.count, 0)
+        verify(tab.timeline.eventMergeModel.count > 0)
+        // new content in the cell shows every kind again
+        tab.videoPanel.playback_Replace(["C_5"], at("10:00:40"), 1)
+        tab.videoPanel.selectCell(1)
+        tryCompare(first, "count", shown)
+    }
+
+    // The pointer on events of the timeline names them in the tip; leaving it or another focused
+    // cell empties it.
+    function test_timeline_hover_tip_names_the_events() {
+        var tab = makeTab()
+        tab.playCamera(["C_1", "C_2"])
+        tab.videoPanel.selectCell(0)
+        tab.loadTimeline()
+        var timeline = findNamed(tab.timeline, "timeline")
+        var tip = tab.indicatorInfoModel
+        compare(timeline.indicatorInfoModel, tip)
+        var t = EventType.type
+        var rows = function () {
+            var out = []
+            for (var i = 0; i < tip.count; ++i)
+                out.push([tip.get(i).nameRole, tip.get(i).colorRole])
+            return out
+        }
+        timeline.compHovered([t.motion, t.lineDetection, t.bookmark, t.doo], at("10:00:30"), {})
+        compare(rows(), [["Motion detection", "#d9000e"], ["VCA - Line crossing detection", "#8e44ad"],
+                         ["Camera DI/DO", "#89c4f4"]])
+        timeline.compExited()
+        compare(tip.count, 0)
+        timeline.compHovered([t.pir], at("10:00:30"), {})
+        compare(rows(), [["PIR", "#f97d0e"]])
+        tab.videoPanel.selectCell(1)
+        compare(tip.count, 0)
+    }
+
     function test_keys_reach_the_mediator_only_off_live_data() {
         return [
             { tag: "live cell", live: true, enabled: true, reached: false },
@@ -473,6 +556,54 @@ TabTestCase {
         compare(lc.layoutId, "")
         compare(lc.cellNum, 4)
         LastModifiedLayoutScheme.wasEdited = false
+    }
+
+    // Only the layout button's own choices (and the defaults given with an id) keep a layout id:
+    // any other road to a new scheme leaves the button showing it without one.
+    function test_scheme_changes_off_the_layout_button_data() {
+        var merge = function (tab) {
+            cell(tab, 0).cellsMerged(0, [1])
+            compare(tab.videoPanel.layout.cellnumber, 3)
+        }
+        return [
+            { tag: "undo of a merge", act: function (tab) { merge(tab); tab.videoPanel.curLayoutObj.undoLayoutChange() },
+              rects: grid4, id: "" },
+            { tag: "redo of a merge", act: function (tab) {
+                merge(tab)
+                tab.videoPanel.curLayoutObj.undoLayoutChange()
+                tab.videoPanel.curLayoutObj.redoLayoutChange()
+            }, rects: [[0, 0, 1, 0.5], [0, 0.5, 0.5, 0.5], [0.5, 0.5, 0.5, 0.5]], id: "" },
+            { tag: "view", act: function (tab) { tab.switchViewTo("V_3") }, rects: two, id: "" },
+            { tag: "live single view", act: function (tab) { tab.switchLiveSingleView({ nodeID: "C_1" }) }, rects: one, id: "" },
+            { tag: "playback single view", act: function (tab) { tab.switchPlaybackSingleView(["C_1"], at("10:00:10")) },
+              rects: one, id: "" },
+            { tag: "tour step", tour: true, act: function (tab) {
+                verify(tab.startTouringById("T_1"))
+                // the first view is shown like any view; the step swaps in the prepared one
+                tab.toolbar.layoutControl.setLayout("L_1x2", 2, two)
+                tryCompare(tab.rotationControl, "tourIdx", 1, 3000)
+                tab.cancelTouring()
+            }, rects: one, id: "" },
+            { tag: "layout button's choice", act: function (tab) {
+                tab.toolbar.layoutControl.setLayout("L_1x1", 1, one)
+                tab.toolbar.layoutControl.layoutChanged(1, one, "L_1x1")
+            }, rects: one, id: "L_1x1" },
+            { tag: "default layout", act: function (tab) { tab.setDefaultLayout(2, two, "L_1x2") }, rects: two, id: "L_1x2" },
+        ]
+    }
+    function test_scheme_changes_off_the_layout_button(row) {
+        if (row.tour)
+            useViews(defaultViews(), tour([second("V_3"), second("V_2")]))
+        var tab = makeTab()
+        var lc = tab.toolbar.layoutControl
+        tab.switchLayout(4, grid4)
+        lc.setLayout("L_2x2", 4, grid4)
+        row.act(tab)
+        LastModifiedLayoutScheme.wasEdited = false
+        compare(scheme(tab), row.rects)
+        compare(lc.layoutId, row.id)
+        compare(lc.cellNum, row.rects.length)
+        compare(lc.cellRect, row.rects)
     }
 
     function test_custom_layout_added_becomes_current_data() {

@@ -5,6 +5,7 @@ import "../../../Common"
 import "../../../Common/UserPermission"
 import "../../../VideoPanel"
 import "../../../Playback/TimelinePanel"
+import "../../../Playback/TimelinePanel/Controls/EventControl"
 import "../../../Playback/PlayControlMediator"
 import "../../../BookmarkSearch"
 import "../../../ThumbnailSearch"
@@ -57,6 +58,8 @@ MainTabContent {
     readonly property int preBufTimeOfAlarmPlay: 5000
     // the cells' event filter models by cell uid
     readonly property var eventFilterModels: core.filterModels
+    // the names and colours of the events under the pointer on the timeline
+    readonly property alias indicatorInfoModel: indicatorInfo
 
     signal maximize()
     signal restore()
@@ -450,6 +453,7 @@ MainTabContent {
         onEnterLeftBoundary: if (root.controlPanelVisible && !scaleBar.opened && !core.touring) scaleBar.show()
         onBeFullscreenChanged: if (!beFullscreen && core.touring) core.stopTouring()
         onFocusViewCellChanged: core.focusChanged()
+        onLayoutChanged: core.followScheme()
     }
 
     Loader {
@@ -476,6 +480,10 @@ MainTabContent {
             bookmarkModel: core.focusModel("bookmark")
             recIntervalModel: core.focusModel("interval")
             eventMergeModel: core.focusModel("merge")
+            indicatorInfoModel: indicatorInfo
+            onEventTypeListChanged: core.filterFocusEvents(eventTypeList)
+            onEventCompEntered: EventUtil.setEventModel(indicatorInfo, context)
+            onEventCompExited: indicatorInfo.clear()
             onSwitchToLive: {
                 var c = videoPanel.focusViewCell
                 if (c && c.nodeID)
@@ -488,6 +496,8 @@ MainTabContent {
             mediator.updateTimelineFocusInfo()
         }
     }
+
+    ListModel { id: indicatorInfo }
 
     PlayControlMediator {
         id: mediator
@@ -534,6 +544,8 @@ MainTabContent {
         property real videoTopMargin: rotatePanelOpened && rotateLoader.item ? rotateLoader.height : 0
         Behavior on videoTopMargin { NumberAnimation { duration: 200; easing.type: Easing.Linear } }
         property var filterModels: ({})
+        // the event type list each cell's filter model filters by now, by cell uid
+        property var filteredTypes: ({})
         property var focusCell: null
         readonly property bool focusFromLocalDB: !!focusCell && !!focusCell.nodeID
                                                  && QryCtrl.qryLocationQueryFrom(focusCell.nodeID) === Types.MediaQuerySource.localDB
@@ -668,27 +680,75 @@ MainTabContent {
             return typeof TimelineEventSearchPlugin !== "undefined" && f !== undefined
                     ? TimelineEventSearchPlugin.getEventResultMergeModel(c.uid, f) : null
         }
-        function ensureFilterModel(uid) {
+        // A cell's events are filtered from the start by the kinds the cell shows.
+        function ensureFilterModel(cell) {
+            var uid = cell.uid
             if (!uid || filterModels[uid] !== undefined || typeof TimelineEventSearchPlugin === "undefined")
                 return
             var m = TimelineEventSearchPlugin.getEventResultModel(uid)
+            var types = eventTypesOf(cell)
             var copy = Object.assign({}, filterModels)
-            copy[uid] = m && typeof m.GetFilterModel === "function" ? m.GetFilterModel() : null
+            copy[uid] = m && typeof m.GetFilterModel === "function"
+                    ? m.GetFilterModel(EventUtil.getFilterRules(types), true) : null
+            filteredTypes[uid] = JSON.stringify(types)
             filterModels = copy
         }
         function dropFilterModel(uid) {
+            delete filteredTypes[uid]
             if (filterModels[uid] === undefined)
                 return
             var copy = Object.assign({}, filterModels)
             delete copy[uid]
             filterModels = copy
         }
+        function eventTypesOf(cell) {
+            return Array.isArray(cell.eventTypeList) ? cell.eventTypeList : ["none"].concat(EventType.allEvent())
+        }
+        // The kinds chosen on the timeline filter the focused cell's events; the same list again
+        // filters nothing anew.
+        function filterFocusEvents(list) {
+            var c = videoPanel.focusViewCell
+            if (!c || !c.uid)
+                return
+            ensureFilterModel(c)
+            var f = filterModels[c.uid]
+            var key = JSON.stringify(list)
+            if (!f || typeof f.UpdateFilterRules !== "function" || filteredTypes[c.uid] === key)
+                return
+            f.UpdateFilterRules(EventUtil.getFilterRules(list), true)
+            filteredTypes[c.uid] = key
+        }
+        // A scheme shown by anything but the layout button (an undo, a view, a tour, a single
+        // view) is none of the chooser's layouts: the button shows it without a layout id.
+        function followScheme() {
+            var s = videoPanel.layout
+            var lc = toolbar.layoutControl
+            if (!s || !Array.isArray(s.cellRect) || sameScheme(s, lc.cellNum, lc.cellRect))
+                return
+            lc.setLayout("", s.cellnumber, s.cellRect)
+        }
+        function sameScheme(s, num, rects) {
+            if (Number(s.cellnumber) !== Number(num) || !rects || s.cellRect.length !== rects.length)
+                return false
+            for (var i = 0; i < rects.length; ++i) {
+                var a = s.cellRect[i], b = rects[i]
+                if (!a || !b || a.length !== b.length)
+                    return false
+                for (var k = 0; k < a.length; ++k) {
+                    if (Math.abs(a[k] - b[k]) > 1e-9)
+                        return false
+                }
+            }
+            return true
+        }
         function focusChanged() {
             var c = videoPanel.focusViewCell
             focusCell = c
+            indicatorInfo.clear()
             if (!c)
                 return
-            ensureFilterModel(c.uid)
+            ensureFilterModel(c)
+            filterFocusEvents(eventTypesOf(c))
             lastFocusLive = !!c.isLive
             root.talkToCamera(c.nodeID, !!c.isLive)
         }
