@@ -28,6 +28,7 @@ TestCase {
     // the video-wall plug-in, taken away: the tab is the desktop client's
     property var matrixPlugin: null
     readonly property Component tabMaker: tabComponent
+    readonly property alias panelFixture: fixturePanel
 
     FixtureMainPanel { id: fixturePanel }
     Component {
