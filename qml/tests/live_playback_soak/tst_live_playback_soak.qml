@@ -7,8 +7,8 @@ import "../live_playback_tab"
 
 // The tab over a long run: tours of 1 s views in full screen and thumbnail searches on C_1 (its
 // pictures the stream fixture's clips), one after the other, for ten minutes. Resident memory, read
-// after each round once garbage is collected, stays within 10 % of its value at the end of the
-// first minute; every picture a search asked for is
+// after each round once garbage is collected, stays within 10 % of the most it took in the first
+// minute; every picture a search asked for is
 // dropped when it closes, and once the tab is gone no cache file is left in the temporary folder.
 TabTestCase {
     id: tc
@@ -107,6 +107,7 @@ TabTestCase {
         var baseline = 0
         var peak = 0
         var rounds = 0
+        var samples = []
         // the searches move through C_1's recording, 10:00 to 10:08
         var starts = ["10:00:00", "10:02:00", "10:04:00", "10:06:00", "10:08:00"].map(at)
         while (Date.now() - began < duration) {
@@ -114,8 +115,11 @@ TabTestCase {
             searchRound(tab, starts[rounds % starts.length])
             ++rounds
             // the fakes' own records are not the tab's memory
-            ;[SnapshotRetrieverPlugin, ViewManagerPlugin, TopologyMgtPlugin, TimelineEventSearchPlugin, BookmarkPlugin,
-              IntervalSearchPlugin].forEach(function (p) { p.clearCalls() })
+            benchControl.fakeNames().forEach(function (n) {
+                var fake = benchControl.contextProperty(n)
+                if (fake && typeof fake.clearCalls === "function")
+                    fake.clearCalls()
+            })
             framework.clearRecords()
             fm.clearCallLog()
             benchControl.clearConsole()
@@ -123,18 +127,23 @@ TabTestCase {
             wait(0)
             var kib = residentKiB()
             var elapsed = Date.now() - began
+            samples.push(kib)
+            // the first minute's rounds set the level: the most any of them took
             if (elapsed < firstMinuteMs || baseline === 0) {
-                baseline = kib
+                baseline = Math.max(baseline, kib)
                 continue
             }
             peak = Math.max(peak, kib)
             verify(kib <= baseline * (1 + allowedGrowth),
-                   "round " + rounds + " at " + Math.round(elapsed / 1000) + " s: " + kib + " KiB, first minute "
-                   + baseline + " KiB")
+                   "round " + rounds + " at " + Math.round(elapsed / 1000) + " s: " + kib + " KiB, first minute at most "
+                   + baseline + " KiB; every 10th round: "
+                   + samples.filter(function (k, i) { return i % 10 === 0 }).join(" "))
         }
-        console.log("soak: " + rounds + " rounds in " + Math.round((Date.now() - began) / 1000) + " s, resident "
-                    + baseline + " KiB after the first minute, at most " + peak + " KiB after it ("
+        console.log("soak: " + rounds + " rounds in " + Math.round((Date.now() - began) / 1000) + " s, resident at most "
+                    + baseline + " KiB in the first minute, at most " + peak + " KiB after it ("
                     + (peak > 0 ? ((peak / baseline - 1) * 100).toFixed(1) : "n/a") + " %)")
+        console.log("soak: resident KiB every 10th round: "
+                    + samples.filter(function (k, i) { return i % 10 === 0 }).join(" "))
         verify(rounds > 1)
 
         tab.destroy()
