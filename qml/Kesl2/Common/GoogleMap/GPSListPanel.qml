@@ -236,12 +236,15 @@ Panel {
         width: root.width
         height: Math.max(0, root.height - root.listTopMargin - root.listBottomMargin)
         visible: !notFound.visible
-        Column {
+        // rows placed by index: a positioner would place them only at the next frame
+        Item {
             width: scroll.width
+            height: root.shownRows.length * root.rowHeight
             Repeater {
                 model: root.shownRows
                 GPSItemDelegate {
                     objectName: "gpsRow_" + modelData.idRole
+                    y: index * root.rowHeight
                     width: scroll.width
                     name: modelData.nameRole
                     markColor: "#" + GPSColor.colorList[modelData.colorIndexRole % GPSColor.colorList.length]

@@ -20,7 +20,8 @@ Loader {
     }
 
     function open(focusGpsId, gpsDataMap) {
-        if (focusGpsId !== undefined && focusGpsId !== null)
+        // an owner binding the focus keeps its binding when it opens with the same receiver
+        if (focusGpsId !== undefined && focusGpsId !== null && String(focusGpsId) !== focusGPSId)
             focusGPSId = String(focusGpsId)
         active = true
         item.setGPSDataMap(gpsDataMap)
