@@ -142,6 +142,8 @@ GoogleMap {
         objectName: "googleSearchInputBox"
         x: 10
         y: 10
+        // its suggestions open over the list below it
+        z: 2
         visible: !root.streetViewVisible
     }
     GPSListPanelLoader {

@@ -114,6 +114,7 @@ FocusScope {
         interactive: false
         visible: count > 0
         model: core.results
+        keyNavigationEnabled: true
         keyNavigationWraps: false
         Keys.onReturnPressed: root.choose(currentIndex)
         Keys.onEnterPressed: root.choose(currentIndex)
