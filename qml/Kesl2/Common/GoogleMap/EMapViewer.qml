@@ -271,13 +271,19 @@ Item {
         border.color: "#3498db"
     }
 
-    Image {
+    // on a disc of the border's colour: the road map under it is light
+    Rectangle {
         width: root.closeButtonSize
         height: root.closeButtonSize
+        radius: width / 2
         x: root.mapX + root.mapWidth - width
         y: root.mapY - height - root.closeButtonOffset
         visible: root.mapReady
-        source: "../../img/btn_window_close.svg"
+        color: root.borderColor
+        Image {
+            anchors.fill: parent
+            source: "../../img/btn_window_close.svg"
+        }
         MouseArea {
             objectName: "emapViewerCloseButton"
             anchors.fill: parent

@@ -236,6 +236,8 @@ Panel {
         width: root.width
         height: Math.max(0, root.height - root.listTopMargin - root.listBottomMargin)
         visible: !notFound.visible
+        horizontalBarPolicy: ScrollBarType.disabled
+        scrollbarVerticalOverContent: true
         // rows placed by index: a positioner would place them only at the next frame
         Item {
             width: scroll.width
