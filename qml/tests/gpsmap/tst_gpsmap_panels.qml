@@ -145,9 +145,11 @@ TestCase {
         compare(args(asked, 1), ["pi"])
         verify(box.searching, "the icon turns")
         compare(log, [["searchSuggestionPlace", "p"], ["searchSuggestionPlace", "pi"]])
+        box.setResults(places(2))
         keyClick(Qt.Key_Backspace)
         keyClick(Qt.Key_Backspace)
         compare(log[log.length - 1], ["removePlaceMarkers"], "an empty text removes the place markers")
+        compare(suggestionNames(box), [], "and the suggestions")
         keyClick("p")
 
         map.publishedObject.searchPlaceResults = places(7)

@@ -65,23 +65,26 @@ FocusScope {
             if (core.choosing || !box.textInputActiveFocus)
                 return
             spin.restart()
+            if (box.text === "")
+                root.setResults([])
             root.placeToSearch(box.text)
         }
         Keys.onDownPressed: {
             if (core.results.length > 0)
                 suggestions.forceActiveFocus()
         }
+        // Enter in the box takes the first suggestion (the one the list marks)
         Keys.onReturnPressed: {
             if (core.results.length > 0 && suggestions.currentIndex >= 0)
                 root.choose(suggestions.currentIndex)
             else
-                root.directlyFindPlace(box.text)
+                event.accepted = false
         }
         Keys.onEnterPressed: {
             if (core.results.length > 0 && suggestions.currentIndex >= 0)
                 root.choose(suggestions.currentIndex)
             else
-                root.directlyFindPlace(box.text)
+                event.accepted = false
         }
 
         MouseArea {
