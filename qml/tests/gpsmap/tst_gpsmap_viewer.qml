@@ -121,6 +121,42 @@ TestCase {
         compare([v.mapX, v.mapY], [160, 35])
     }
 
+    // Each handle, dragged 60 pixels inwards, previews a block of the picture's proportions that
+    // keeps the opposite corner (or, for an edge, the corner the edge does not move).
+    function test_handles_keep_the_proportions_data() {
+        return [
+            { tag: "top", strip: "resizeTop", move: [0, 60], fixed: "bottomLeft" },
+            { tag: "bottom", strip: "resizeBottom", move: [0, -60], fixed: "topLeft" },
+            { tag: "left", strip: "resizeLeft", move: [60, 0], fixed: "topRight" },
+            { tag: "right", strip: "resizeRight", move: [-60, 0], fixed: "topLeft" },
+            { tag: "top left", strip: "resizeTopLeft", move: [60, 60], fixed: "bottomRight" },
+            { tag: "top right", strip: "resizeTopRight", move: [-60, 60], fixed: "bottomLeft" },
+            { tag: "bottom left", strip: "resizeBottomLeft", move: [60, -60], fixed: "topRight" },
+            { tag: "bottom right", strip: "resizeBottomRight", move: [-60, -60], fixed: "topLeft" }
+        ]
+    }
+    function test_handles_keep_the_proportions(data) {
+        var v = openViewer([400, 300], [100, 300])
+        var corner = function (r, name) {
+            return [name.indexOf("Right") >= 0 ? r.x + r.width : r.x, name.indexOf("bottom") === 0 ? r.y + r.height : r.y]
+        }
+        var before = corner(Qt.rect(v.mapX, v.mapY, v.mapWidth, v.mapHeight), data.fixed)
+        var strip = findChild(v, data.strip)
+        verify(strip, data.strip)
+        var cx = strip.width / 2, cy = strip.height / 2
+        mousePress(strip, cx, cy)
+        mouseMove(strip, cx + data.move[0] / 2, cy + data.move[1] / 2)
+        mouseMove(strip, cx + data.move[0], cy + data.move[1])
+        var p = v.previewBlock
+        var block = Qt.rect(p.x, p.y, p.width, p.height)
+        verify(v.resizing)
+        mouseRelease(strip, cx + data.move[0], cy + data.move[1])
+        verify(Math.abs(block.width / block.height - 4 / 3) < 1e-9, block.width + " x " + block.height)
+        verify(block.width < 720 && block.width >= 720 - 2 * 60 * 4 / 3 - 1, "smaller by the drag: " + block.width)
+        compare(corner(block, data.fixed), before)
+        compare(v.mapScale, block.width / 400)
+    }
+
     function test_viewer_resize_scales_the_position_and_moves_the_items() {
         benchControl.setEMapImageSize("/Overview", 1600, 1200)
         var v = createTemporaryObject(viewerComponent, tc)
