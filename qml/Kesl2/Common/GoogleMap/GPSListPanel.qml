@@ -32,7 +32,6 @@ Panel {
     // the id of the row clicked last (Shift+click ranges start there)
     property string lastClickedId: ""
     readonly property bool displayAll: rows.length > 0 && rows.every(function (r) { return _listed(r.idRole) })
-    readonly property bool notFoundShown: notFound.visible
     property QtObject stationModel: null
 
     signal clicked(string gpsId)

@@ -8,7 +8,6 @@ Panel {
 
     property alias text: label.text
     readonly property int maxTextWidth: 218
-    readonly property alias textItem: label
 
     signal closeClicked()
 

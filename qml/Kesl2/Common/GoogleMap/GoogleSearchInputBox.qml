@@ -39,6 +39,14 @@ FocusScope {
         setResults([])
     }
 
+    // Enter in the box takes the suggestion the list marks (the first one until the list is used).
+    function _enterInBox(event) {
+        if (core.results.length > 0 && suggestions.currentIndex >= 0)
+            choose(suggestions.currentIndex)
+        else
+            event.accepted = false
+    }
+
     QtObject {
         id: core
         property var results: []
@@ -73,19 +81,8 @@ FocusScope {
             if (core.results.length > 0)
                 suggestions.forceActiveFocus()
         }
-        // Enter in the box takes the first suggestion (the one the list marks)
-        Keys.onReturnPressed: {
-            if (core.results.length > 0 && suggestions.currentIndex >= 0)
-                root.choose(suggestions.currentIndex)
-            else
-                event.accepted = false
-        }
-        Keys.onEnterPressed: {
-            if (core.results.length > 0 && suggestions.currentIndex >= 0)
-                root.choose(suggestions.currentIndex)
-            else
-                event.accepted = false
-        }
+        Keys.onReturnPressed: root._enterInBox(event)
+        Keys.onEnterPressed: root._enterInBox(event)
 
         MouseArea {
             objectName: "googleSearchIcon"
