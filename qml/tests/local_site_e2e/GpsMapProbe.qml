@@ -1,5 +1,6 @@
 import QtQuick 2.15
 import "qrc:/Kesl2/Common/GoogleMap"
+import "ProbeItems.js" as ProbeItems
 
 // The GPS map as the program runs it, made in the program's engine by the remote-control test
 // plug-in over the stand-in maps script the test serves (its address replaces the placeholder below
@@ -16,18 +17,6 @@ Item {
 
     property int step: 0
 
-    function find(item, name) {
-        if (!item)
-            return null
-        if (item.objectName === name)
-            return item
-        for (var i = 0; i < item.children.length; ++i) {
-            var found = find(item.children[i], name)
-            if (found)
-                return found
-        }
-        return null
-    }
 
     CustomizeGoogleMap {
         id: map
@@ -38,7 +27,7 @@ Item {
         onGpsMarkerClicked: {
             var key = markerKey
             Qt.callLater(function () {
-                var row = probe.find(map.listPanel.item, "gpsRow_" + key)
+                var row = ProbeItems.find(map.listPanel.item, "gpsRow_" + key)
                 probe.report("gpsmap clicked key=" + key + " focus=" + map.focusMarkerKey + " border="
                              + (row ? row.border.width : -1))
             })
@@ -70,7 +59,7 @@ Item {
                 + " return [__mapsStub.key, keys.join(','), m.map(function (x) { return x.getLabel().text }).join(','),"
                 + " m.map(function (x) { return x.getPosition().lat() }).join(',')] })()",
                 function (r) {
-                    var row = probe.find(map.listPanel.item, "gpsRow_GPS_2")
+                    var row = ProbeItems.find(map.listPanel.item, "gpsRow_GPS_2")
                     if (!r || probe.step !== 0 || !row || !row.visible)
                         return
                     probe.step = 1

@@ -463,6 +463,9 @@ void TstLocalSiteE2e::serveMaps(CameraServer& maps, const char* name, QString* p
     written.write(source.readAll().replace(
         "@MAPS_SCRIPT_ADDRESS@", QStringLiteral("http://127.0.0.1:%1/maps/maps.js").arg(maps.port()).toUtf8()));
     *probePath = written.fileName();
+    // beside it, what the probes share for finding items
+    const QString shared = m_dir->filePath(QStringLiteral("ProbeItems.js"));
+    QVERIFY(QFile::exists(shared) || QFile::copy(probe("ProbeItems.js"), shared));
 }
 
 // The online map with the site's key: the page loads the stand-in maps script the test serves on

@@ -5,6 +5,7 @@ import "../common/Pixels.js" as Pixels
 import "MapPage.js" as MapPage
 import "../emap/EMapBench.js" as Bench
 import "../gpsmap/GpsFixture.js" as Fx
+import "../local_site_e2e/ProbeItems.js" as ProbeItems
 
 // The GPS map's panels as drawn over the road map: the list filtered, with an offline receiver and
 // the focused row's border; the information panel; the place search with suggestions; and the bound
@@ -36,18 +37,7 @@ TestCase {
         GPSManagerPlugin.emitNow("gpsInformationReceived",
                                  { id: id, latitude: lat, longitude: lng, status: "A", speedOverGround: 10 })
     }
-    function find(item, name) {
-        if (!item)
-            return null
-        if (item.objectName === name)
-            return item
-        for (var i = 0; i < item.children.length; ++i) {
-            var found = find(item.children[i], name)
-            if (found)
-                return found
-        }
-        return null
-    }
+    function find(item, name) { return ProbeItems.find(item, name) }
 
     function test_panels_over_the_road_map() {
         benchControl.resetFake("GPSManagerPlugin")
