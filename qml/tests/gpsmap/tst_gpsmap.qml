@@ -172,7 +172,7 @@ TestCase {
         map.publishedObject.mapInitialFinished()
         compare(map.focusMarkerKey, data.focus)
         compare(map.logic.warningPending, data.pending)
-        compare(map.warningPanel.callsOf("show").length, data.focus === "" ? 1 : 0)
+        compare(map.warningPanel.shown, data.focus === "")
         if (data.focus === "") {
             compare(map.warningPanel.message, "GPS signal not found")
             compare(pageCalls("findPlaceAndSetCenter"), [["Norway"]])
@@ -197,7 +197,7 @@ TestCase {
         GPSManagerPlugin.emitNow("gpsInformationReceived", { id: "G_1", latitude: 1, longitude: 2, status: "A" })
         verify(!quiet.logic.warningPending)
         wait(300)
-        compare(quiet.warningPanel.callsOf("show").length, 0)
+        verify(!quiet.warningPanel.shown)
     }
 
     // ---- fixes ----
@@ -221,7 +221,7 @@ TestCase {
         var map = makeMap()
         map.enableUpdateCenter = data.follow !== false
         log.length = 0
-        map.informationPanel.clearCalls()
+        map.informationPanel.lastInfo = null
         GPSManagerPlugin.emitNow("gpsInformationReceived",
                                  { id: data.id, latitude: 25.5, longitude: 121.5, status: data.status, speedOverGround: 3,
                                    timestamp: 1000 })
@@ -232,7 +232,9 @@ TestCase {
         compare(lastMarker(data.id), [data.id, data.id === "G_1" ? "Van 1" : "Van 2", 25.5, 121.5, image(data.image),
                                       data.colour, true])
         compare(pageCalls("setCenter"), data.centred ? [[25.5, 121.5]] : [])
-        compare(map.informationPanel.callsOf("update").length, data.id === "G_1" ? 1 : 0)
+        compare(map.informationPanel.lastInfo !== null, data.id === "G_1")
+        if (data.id === "G_1")
+            compare([map.informationPanel.lastInfo.name, map.informationPanel.lastInfo.latitude], ["Van 1", 25.5])
         compare(map.markerManager.getCloneLastGpsInfo(data.id).status, data.status)
         verify(map.markerManager.getGpsData(data.id).signalCheckTimer.running)
     }
@@ -292,14 +294,13 @@ TestCase {
             compare(map.startPlayback(), "G_1_pb")
         var clicked = []
         map.gpsMarkerClicked.connect(function (k, id) { clicked.push([k, id]) })
-        map.emapViewer.clearCalls()
         map.publishedObject.markerBeClicked(data.click, 120, 80)
         compare(clicked, [[data.click, data.click.replace("_pb", "")]])
         compare(map.focusMarkerKey, data.focus)
         compare(map.markerManager.contains("G_1_pb"), data.pbLeft)
-        compare(map.emapViewer.shown, data.viewer !== "")
+        compare(map.emapViewer.mapId, data.viewer)
         if (data.viewer !== "")
-            compare(map.emapViewer.callsOf("show")[0].args, [data.viewer, 120, 80])
+            compare([map.emapViewer.basePos.x, map.emapViewer.basePos.y], [120, 80])
     }
 
     function test_playback() {
@@ -421,23 +422,26 @@ TestCase {
         var removed = []
         map.gpsRemoved.connect(function (k) { removed.push(k) })
         map.markerManager.remove("G_3")
+        map.listPanel.item.setGPSDataMap([])
         GPSManagerPlugin.emitNow("addGPSBroadcast", "G_3")
         verify(map.markerManager.contains("G_3"))
         compare(ClientSettingsPlugin.callsOf("addDisplayGPSes")[0].args, [["G_3"]])
         compare(GPSManagerPlugin.callsOf("getLastPosition")[0].args, ["G_3", ""])
-        verify(map.listPanel.callsOf("refresh").length > 0)
+        compare(map.listPanel.item.rows.map(function (r) { return r.idRole }), ["L_1", "G_1", "G_2"],
+                "the list is refreshed, by name: receivers without an address are not listed")
 
         map.startPlayback()
         GPSManagerPlugin.emitNow("updateGPSResponse", true, "G_1")
         compare(pageCalls("setMarkerName").filter(function (a) { return a[1] === "Van 1" }), [["G_1_pb", "Van 1"]],
                 "the live marker keeps no label while it plays back")
 
-        map.emapViewer.show("M_7", 1, 1)
+        map.emapViewer.open("M_7", Qt.point(1, 1))
         GPSManagerPlugin.emitNow("deleteGPSBroadcast", "G_1")
         compare(removed.sort(), ["G_1", "G_1_pb"])
         compare(map.focusMarkerKey, "")
         verify(!map.informationPanel.opened)
-        verify(!map.emapViewer.shown)
+        verify(!map.emapViewer.visible)
+        compare(map.emapViewer.mapId, "")
         verify(pageCalls("deleteMarker").some(function (a) { return a[0] === "G_1" }))
         verify(pageCalls("deletePath").some(function (a) { return a[0] === "G_1_pb" }))
         compare(ClientSettingsPlugin.callsOf("removeDisplayGPSes")[0].args, [["G_1"]])

@@ -1,13 +1,14 @@
 import QtQuick 2.15
 import "qrc:/Kesl2/Common/GoogleMap"
+import "ProbeItems.js" as ProbeItems
 
 // The GPS map as the program runs it, made in the program's engine by the remote-control test
 // plug-in over the stand-in maps script the test serves (its address replaces the placeholder below
 // when the test writes this document). The site's two receivers are put on the display list, as
 // the GPS list does; the map asks the site's e-map plug-in for the key and the site's GPS manager
 // for the receivers and their last positions. Once both markers show, the probe reports them and
-// where the second one is in the window, for the test's click; after the click, which marker is
-// focused.
+// where the second receiver's row of the GPS list is in the window, for the test's click; after the
+// click, which marker is focused and which row has the focus border.
 Item {
     id: probe
     signal report(string line)
@@ -15,6 +16,7 @@ Item {
     height: 600
 
     property int step: 0
+
 
     CustomizeGoogleMap {
         id: map
@@ -24,7 +26,11 @@ Item {
         // the click is reported before the map moves its focus
         onGpsMarkerClicked: {
             var key = markerKey
-            Qt.callLater(function () { probe.report("gpsmap clicked key=" + key + " focus=" + map.focusMarkerKey) })
+            Qt.callLater(function () {
+                var row = ProbeItems.find(map.listPanel.item, "gpsRow_" + key)
+                probe.report("gpsmap clicked key=" + key + " focus=" + map.focusMarkerKey + " border="
+                             + (row ? row.border.width : -1))
+            })
         }
     }
 
@@ -50,20 +56,19 @@ Item {
                 + " if (keys.join(',') !== 'GPS_1,GPS_2') return null;"
                 + " var m = keys.map(function (k) { return markerControl.marker(k) });"
                 + " if (!m.every(function (x) { return x.getVisible() })) return null;"
-                + " var p = screenPosition(m[1].getPosition());"
                 + " return [__mapsStub.key, keys.join(','), m.map(function (x) { return x.getLabel().text }).join(','),"
-                + " m.map(function (x) { return x.getPosition().lat() }).join(','), p.x, p.y] })()",
+                + " m.map(function (x) { return x.getPosition().lat() }).join(',')] })()",
                 function (r) {
-                    if (!r || probe.step !== 0)
+                    var row = ProbeItems.find(map.listPanel.item, "gpsRow_GPS_2")
+                    if (!r || probe.step !== 0 || !row || !row.visible)
                         return
                     probe.step = 1
-                    // the pin stands above its point
-                    var at = map.mapToItem(null, r[4], r[5] - 10)
+                    var at = row.mapToItem(null, 60, row.height / 2)
                     probe.report("gpsmap ready key=" + r[0] + " markers=" + r[1] + " labels=" + r[2] + " lat=" + r[3]
                                  + " colours=" + ["GPS_1", "GPS_2"].map(function (k) {
                                      return map.markerManager.getColor(GPSSignalStatus.strong, k) }).join(",")
                                  + " focus=" + map.focusMarkerKey)
-                    probe.report("gpsmap marker at=" + Math.round(at.x) + "," + Math.round(at.y))
+                    probe.report("gpsmap row at=" + Math.round(at.x) + "," + Math.round(at.y))
                 })
         }
     }

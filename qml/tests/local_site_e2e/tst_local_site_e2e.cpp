@@ -463,6 +463,9 @@ void TstLocalSiteE2e::serveMaps(CameraServer& maps, const char* name, QString* p
     written.write(source.readAll().replace(
         "@MAPS_SCRIPT_ADDRESS@", QStringLiteral("http://127.0.0.1:%1/maps/maps.js").arg(maps.port()).toUtf8()));
     *probePath = written.fileName();
+    // beside it, what the probes share for finding items
+    const QString shared = m_dir->filePath(QStringLiteral("ProbeItems.js"));
+    QVERIFY(QFile::exists(shared) || QFile::copy(probe("ProbeItems.js"), shared));
 }
 
 // The online map with the site's key: the page loads the stand-in maps script the test serves on
@@ -1449,8 +1452,8 @@ void TstLocalSiteE2e::thumbnailSearchShowsTheRecordingAndPlaysASnapshot()
 
 // The GPS map in the program over the stand-in maps script: the site's e-map plug-in gives the key,
 // its GPS manager the two receivers of the site and each one's last recorded position; both show as
-// markers with their names where they were last, in the first two colours of the map. A click on
-// the second one's marker focuses it.
+// markers with their names where they were last, in the first two colours of the map, and rows of
+// the GPS list. A click on the second one's row focuses it and moves the list's focus border there.
 void TstLocalSiteE2e::gpsMapShowsTheSitesReceiversAndAClickFocusesOne()
 {
     CameraServer maps;
@@ -1469,11 +1472,11 @@ void TstLocalSiteE2e::gpsMapShowsTheSitesReceiversAndAClickFocusesOne()
     QVERIFY2(log().contains("E2E qml gpsmap ready key=site-map-key markers=GPS_1,GPS_2 labels=Truck 1,Truck 2 "
                             "lat=0.012,-0.011 colours=#541a86,#192fff focus=GPS_1"),
              qPrintable(probeLines()));
-    pointFromLog("E2E qml gpsmap marker", "E2E qml gpsmap stuck", click);
+    pointFromLog("E2E qml gpsmap row", "E2E qml gpsmap stuck", click);
     if (QTest::currentTestFailed())
         return;
     QTRY_VERIFY2_WITH_TIMEOUT(log().contains("E2E qml gpsmap clicked"), qPrintable(probeLines()), 60000);
-    QVERIFY2(log().contains("E2E qml gpsmap clicked key=GPS_2 focus=GPS_2"), qPrintable(probeLines()));
+    QVERIFY2(log().contains("E2E qml gpsmap clicked key=GPS_2 focus=GPS_2 border=1"), qPrintable(probeLines()));
 }
 
 // The alarm list road in the program: the toolbar's alarm group opens the alarm list tab, which lists

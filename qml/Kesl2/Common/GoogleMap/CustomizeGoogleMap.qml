@@ -1,5 +1,5 @@
 import QtQuick 2.15
-import "GPSPanels"
+import "GPSInformation"
 
 // The online map showing the installation's GPS receivers: a coloured marker per receiver, its
 // track, the focused receiver followed and detailed, recorded positions played back in step with
@@ -29,7 +29,7 @@ GoogleMap {
     readonly property alias listPanel: gpsList
     readonly property alias informationPanel: gpsInformation
     readonly property alias warningPanel: gpsWarning
-    readonly property alias placeSearchPanel: placeSearch
+    readonly property alias placeSearchBox: placeSearch
     readonly property alias emapViewer: boundViewer
 
     signal widgetClicked(var widgetInfo, var emapId, real emapX, real emapY)
@@ -41,7 +41,7 @@ GoogleMap {
     function updateMarkerPathVisibility(gpsId) { mapLogic.updateMarkerPathVisibility(gpsId) }
     function startPlayback() { return mapLogic.startPlayback() }
     function stopPlayback() { return mapLogic.stopPlayback() }
-    function showEMapViewer(x, y) { boundViewer.show(mapUtility.getRelatedMapId(focusGpsId), x, y) }
+    function showEMapViewer(x, y) { boundViewer.open(mapUtility.getRelatedMapId(focusGpsId), Qt.point(x, y)) }
     function hideEMapViewer() { boundViewer.hide() }
     function closeEMapViewer() { boundViewer.close() }
     // The picture maps' widget calls: the online map holds no map widgets, so there is nothing to
@@ -111,11 +111,63 @@ GoogleMap {
         function onSaveGoogleAPIKeyResp() { root.emapPlugin.getGoogleAPIKey() }
     }
 
-    GPSListPanel { id: gpsList; objectName: "gpsListPanel" }
-    GPSInformationPanel { id: gpsInformation; objectName: "gpsInformationPanel" }
-    GPSWarningPanel { id: gpsWarning; objectName: "gpsWarningPanel" }
-    GPSPlaceSearchPanel { id: placeSearch; objectName: "gpsPlaceSearchPanel" }
-    GPSBoundEMapViewer { id: boundViewer; objectName: "gpsBoundEMapViewer" }
+    // The place search: suggestions while typing, a place chosen stops following the focused
+    // receiver and takes the map there with its marker alone.
+    Connections {
+        target: placeSearch
+        function onPlaceToSearch(placeString) {
+            if (placeString === "")
+                root.removePlaceMarkers()
+            else
+                root.searchSuggestionPlace(placeString)
+        }
+        function onDirectlyFindPlace(placeString) { root.findPlaceAndPutMarker(placeString) }
+        function onGoToPlace(place, lat, lng) {
+            root.enableUpdateCenter = false
+            root.setCenter(lat, lng)
+            root.removePlaceMarkers()
+            root.createPlaceMarker(place)
+        }
+    }
+    onSearchPlaceResultsChanged: placeSearch.setResults(searchPlaceResults)
+
+    EMapViewer {
+        id: boundViewer
+        objectName: "gpsBoundEMapViewer"
+        anchors.fill: parent
+        onWidgetClicked: root.widgetClicked(widgetObj.widgetInfo, boundViewer.mapId, boundViewer.mapX, boundViewer.mapY)
+    }
+    GoogleSearchInputBox {
+        id: placeSearch
+        objectName: "googleSearchInputBox"
+        x: 10
+        y: 10
+        // its suggestions open over the list below it
+        z: 2
+        visible: !root.streetViewVisible
+    }
+    GPSListPanelLoader {
+        id: gpsList
+        objectName: "gpsListPanel"
+        x: 10
+        y: 52
+        maxPanelHeight: root.height - y - 10
+        focusGPSId: root.focusGpsId
+    }
+    GPSInformationPanelLoader {
+        id: gpsInformation
+        objectName: "gpsInformationPanel"
+        x: (root.width - width) / 2
+        y: root.height - 30 - 95
+        onShown: gpsWarning.hide()
+    }
+    GPSWarningPanelLoader {
+        id: gpsWarning
+        objectName: "gpsWarningPanel"
+        x: (root.width - width) / 2
+        y: root.height - 30 - height
+        onOpened: gpsInformation.hide()
+    }
     ErrorPage {
         id: error
         anchors.fill: parent

@@ -63,10 +63,57 @@ QtObject {
         if (warningPanel)
             warningPanel.hide()
     }
+    // What the information panel shows of a marker: its receiver's name and last fix; a fix
+    // reported without signal shows none whatever its status text.
+    function infoOf(markerKey, status) {
+        var info = markerManager.getCloneLastGpsInfo(markerKey)
+        info.name = utility.getGPSDeviceName(markerManager.getGpsId(markerKey))
+        if (status === GPSSignalStatus.none)
+            info.status = ""
+        return info
+    }
     function _updatePanel(markerKey, status) {
         if (infoPanel)
-            infoPanel.update(markerKey, utility.getGPSDeviceName(markerManager.getGpsId(markerKey)),
-                             markerManager.getCloneLastGpsInfo(markerKey), status)
+            infoPanel.updateInfo(infoOf(markerKey, status))
+    }
+
+    // ---- the GPS list ----
+
+    // The list's rows: live markers of receivers with a name, host and port, or from a mounted
+    // database.
+    function listRows() {
+        var rows = []
+        markerManager.getAllMarkerKeys().forEach(function (key) {
+            if (utility.isPlaybackMarkerKey(key))
+                return
+            var id = markerManager.getGpsId(key)
+            if (!utility.hasGPSCompletedInfo(id) && !utility.isLocalMountId(id))
+                return
+            rows.push({ idRole: id, nameRole: utility.getGPSDeviceName(id), relayPathRole: utility.getRelayPath(id),
+                        colorIndexRole: markerManager.getColorIndex(key) })
+        })
+        return rows
+    }
+    function refreshList() {
+        if (listPanel)
+            listPanel.update(listRows())
+    }
+    // A row clicked: its receiver is focused, centred and detailed (a receiver playing back returns
+    // to live first).
+    function listClicked(gpsId) {
+        var id = String(gpsId)
+        if (!markerManager.contains(id))
+            return
+        gpsMarkerClicked(id, id)
+        if (utility.isPlaybackMarkerKey(focusKey))
+            stopPlayback()
+        if (id !== focusKey)
+            focus(id)
+        map.setMarkerToCenter(id)
+        if (infoPanel) {
+            infoPanel.updateInfo(infoOf(id, GPSSignalStatus.fromFixStatus(markerManager.getCloneLastGpsInfo(id).status)))
+            infoPanel.show()
+        }
     }
 
     // ---- markers ----
@@ -111,7 +158,7 @@ QtObject {
     function removeMarker(markerKey) {
         if (markerKey === focusKey) {
             if (infoPanel)
-                infoPanel.close()
+                infoPanel.hide()
             if (viewer)
                 viewer.close()
         }
@@ -142,16 +189,16 @@ QtObject {
         if (first !== "") {
             _warningTimer.restart()
             if (infoPanel)
-                infoPanel.open()
+                infoPanel.show()
         } else {
             _showWarning(qsTr("GPS signal not found"))
             map.findPlaceAndSetCenter(_localeCountry())
         }
         ids.forEach(_insertLive)
-        if (!settingMode && !markerManager.isEmpty() && listPanel)
-            listPanel.open()
         if (first !== "")
             focus(first)
+        if (!settingMode && !markerManager.isEmpty() && listPanel)
+            listPanel.open(markerManager.getGpsId(focusKey), listRows())
         _lastPositionTimer.restart()
     }
 
@@ -172,6 +219,8 @@ QtObject {
                 map.setCenter(gpsInfo.latitude, gpsInfo.longitude)
             _updatePanel(id, status)
             _hideWarning()
+            if (infoPanel)
+                infoPanel.show()
         }
         var entry = markerManager.getGpsData(id)
         if (entry.signalCheckTimer)
@@ -237,8 +286,7 @@ QtObject {
         _insertLive(id)
         if (clientSettings)
             clientSettings.addDisplayGPSes([id])
-        if (listPanel)
-            listPanel.refresh()
+        refreshList()
         utility.getGPSLastPosition(id)
     }
     function gpsRenamed(success, gpsId) {
@@ -249,15 +297,13 @@ QtObject {
                 return
             map.setMarkerName(key, utility.getGPSDeviceName(gpsId))
         })
-        if (listPanel)
-            listPanel.refresh()
+        refreshList()
     }
     function gpsDeleted(gpsId) {
         if (clientSettings)
             clientSettings.removeDisplayGPSes([String(gpsId)])
         markerManager.getMarkerKeysById(gpsId).forEach(removeMarker)
-        if (listPanel)
-            listPanel.refresh()
+        refreshList()
     }
     function localMountUpdated(ids) {
         var listed = (ids || []).map(function (id) { return String(id) })
@@ -278,8 +324,7 @@ QtObject {
             map.enableUpdateCenter = true
         }
         added.forEach(function (id) { utility.getGPSLastPosition(id) })
-        if (listPanel)
-            listPanel.refresh()
+        refreshList()
     }
 
     // ---- display list, clicks, playback ----
@@ -316,13 +361,13 @@ QtObject {
             focus(markerKey)
         }
         if (infoPanel)
-            infoPanel.update(markerKey, utility.getGPSDeviceName(gpsId), markerManager.getCloneLastGpsInfo(markerKey),
-                             GPSSignalStatus.fromFixStatus(markerManager.getCloneLastGpsInfo(markerKey).status))
+            infoPanel.updateInfo(infoOf(markerKey,
+                                        GPSSignalStatus.fromFixStatus(markerManager.getCloneLastGpsInfo(markerKey).status)))
         if (viewer) {
             viewer.close()
             var related = utility.getRelatedMapId(gpsId)
             if (related !== "")
-                viewer.show(related, position ? position.x : 0, position ? position.y : 0)
+                viewer.open(related, Qt.point(position ? position.x : 0, position ? position.y : 0))
         }
     }
 
@@ -380,6 +425,13 @@ QtObject {
         function onUpdateGPSResponse(success, gpsId) { logic.gpsRenamed(success, gpsId) }
         function onDeleteGPSBroadcast(gpsId) { logic.gpsDeleted(gpsId) }
         function onUpdateGPSInfoFromLocalMountResp(ids) { logic.localMountUpdated(ids) }
+        function onUpdateGPSBroadcast(data) { logic.refreshList() }
+    }
+    property Connections _list: Connections {
+        target: logic.listPanel
+        ignoreUnknownSignals: true
+        function onClicked(gpsId) { logic.listClicked(gpsId) }
+        function onClosed() { logic.listPanel.close() }
     }
     property Connections _settings: Connections {
         target: logic.clientSettings

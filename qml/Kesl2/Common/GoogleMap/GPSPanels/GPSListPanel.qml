@@ -1,9 +1,0 @@
-import QtQuick 2.15
-
-// The list of receivers beside the map.
-RecordingPanel {
-    property bool opened: false
-    function open() { opened = true; record("open", arguments) }
-    function close() { opened = false; record("close", arguments) }
-    function refresh() { record("refresh", arguments) }
-}
