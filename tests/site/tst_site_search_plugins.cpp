@@ -46,6 +46,7 @@ private slots:
     void alarmUpdatesTheServerRefuses_data();
     void alarmUpdatesTheServerRefuses();
     void eventSearchViewChoiceIsKept();
+    void gpsDisplayListFollowsTheEyesAndIsKept();
     void motionSearchReportsTheServersActivities();
 
 private:
@@ -372,6 +373,26 @@ void tst_site_search_plugins::eventSearchViewChoiceIsKept()
     QCOMPARE(again.generalEventSearchChartVisibility(), false);
     QCOMPARE(again.smartVcaEventSearchChartVisibility(), true);
     QVERIFY(QFile::exists(m_dir.filePath(QStringLiteral("settings/KORVANE Inc/Kesl2LocalSite.ini"))));
+}
+
+// The GPS list's eyes add receivers to the shown list and take them out; an id already shown is
+// not listed twice, an unknown one removed changes nothing, and the next start reads the list back.
+void tst_site_search_plugins::gpsDisplayListFollowsTheEyesAndIsKept()
+{
+    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, m_dir.filePath(QStringLiteral("settings")));
+    {
+        SiteClientSettingsPlugin settings;
+        QCOMPARE(settings.gpsDisplayList().toStringList(), QStringList());
+        QSignalSpy changed(&settings, &SiteClientSettingsPlugin::gpsDisplayListChanged);
+        settings.addDisplayGPSes({QStringLiteral("GPS_2"), QStringLiteral("GPS_1")});
+        settings.addDisplayGPSes({QStringLiteral("GPS_1"), QString()});
+        QCOMPARE(settings.gpsDisplayList().toStringList(), (QStringList{"GPS_2", "GPS_1"}));
+        settings.removeDisplayGPSes({QStringLiteral("GPS_2"), QStringLiteral("GPS_9")});
+        QCOMPARE(settings.gpsDisplayList().toStringList(), QStringList{"GPS_1"});
+        QCOMPARE(changed.count(), 2);
+    }
+    SiteClientSettingsPlugin again;
+    QCOMPARE(again.gpsDisplayList().toStringList(), QStringList{"GPS_1"});
 }
 
 // The motion search asks the server for the location's activities of the window (neither host nor

@@ -169,6 +169,10 @@ public:
     Q_INVOKABLE void setGeneralEventSearchChartVisibility(bool shown) { setChartVisibility("generalEventSearchChartVisibility", shown); }
     Q_INVOKABLE bool smartVcaEventSearchChartVisibility() const { return chartVisibility("smartVcaEventSearchChartVisibility"); }
     Q_INVOKABLE void setSmartVcaEventSearchChartVisibility(bool shown) { setChartVisibility("smartVcaEventSearchChartVisibility", shown); }
+    // The GPS receivers the online map shows: each id is listed once, in the order it was added;
+    // the list is kept with the other settings.
+    Q_INVOKABLE void addDisplayGPSes(const QVariantList &ids);
+    Q_INVOKABLE void removeDisplayGPSes(const QVariantList &ids);
 
 private slots:
     // Writes the property whose change signal called it.

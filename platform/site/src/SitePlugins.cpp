@@ -346,7 +346,7 @@ SiteClientSettingsPlugin::SiteClientSettingsPlugin(QObject *parent) : SiteClient
     static const char *const kKept[] = {"lastLoginIP",          "lastLoginPort",          "lastLoginUser",
                                         "lastLoginADChecked",   "lastLoginLocalChecked",  "lastLoginAutoChecked",
                                         "lastLoginPass",        "lastLoginPasswordHashed", "serverList",
-                                        "substationStreamingRelay", "exportPath"};
+                                        "substationStreamingRelay", "exportPath",             "gpsDisplayList"};
     QSettings &s = clientSettings();
     // The local site's stations are reached through its server: their own addresses are made up.
     setSubstationStreamingRelay(true);
@@ -376,10 +376,31 @@ void SiteClientSettingsPlugin::setChartVisibility(const char *key, bool shown)
     clientSettings().sync();
 }
 
+void SiteClientSettingsPlugin::addDisplayGPSes(const QVariantList &ids)
+{
+    QStringList shown = gpsDisplayList().toStringList();
+    for (const QVariant &id : ids) {
+        const QString text = id.toString();
+        if (!text.isEmpty() && !shown.contains(text))
+            shown.append(text);
+    }
+    setGpsDisplayList(shown);
+}
+
+void SiteClientSettingsPlugin::removeDisplayGPSes(const QVariantList &ids)
+{
+    QStringList shown = gpsDisplayList().toStringList();
+    for (const QVariant &id : ids)
+        shown.removeAll(id.toString());
+    setGpsDisplayList(shown);
+}
+
 void SiteClientSettingsPlugin::keep()
 {
     const int signal = senderSignalIndex();
-    for (int i = metaObject()->propertyOffset(); i < metaObject()->propertyCount(); ++i) {
+    // The kept properties are the generated base's: the whole table is searched, not only the
+    // properties this class declares itself (it declares none).
+    for (int i = 0; i < metaObject()->propertyCount(); ++i) {
         const QMetaProperty p = metaObject()->property(i);
         if (p.hasNotifySignal() && p.notifySignalIndex() == signal) {
             clientSettings().setValue(QLatin1String(p.name()), p.read(this));
