@@ -463,7 +463,7 @@ MainTabContent {
         width: 300
         height: videoPanel.height
         active: core.playListShown
-        sourceComponent: StandalonePlayList { videoPanel: videoPanel }
+        sourceComponent: StandalonePlayList { videoPanel: root.videoPanel }
     }
     // files dropped on the video area join the play list
     DropArea {

@@ -35,6 +35,7 @@ QtObject {
     property Connections _cell: Connections {
         target: root.cell
         ignoreUnknownSignals: true
-        function onPlayStateChanged() { root.pauseWhenPlaying() }
+        // paused after the change has gone round, not inside it
+        function onPlayStateChanged() { Qt.callLater(root.pauseWhenPlaying) }
     }
 }

@@ -23,20 +23,17 @@ Item {
         if (!videoPanel)
             return
         panel.highlightNodeId = nodeId
-        core.switching = true
+        core.seenPlaying = false
         videoPanel.reset()
         videoPanel.playLocalDB_Fill([nodeId], panel.getPassword(nodeId))
         videoPanel.selectCell(0)
-        core.switching = false
     }
     function resetPlayback() {
         seq.reset()
         panel.highlightNodeId = ""
-        if (videoPanel) {
-            core.switching = true
+        core.seenPlaying = false
+        if (videoPanel)
             videoPanel.reset()
-            core.switching = false
-        }
     }
     function askPasswords(encryptedList) {
         if (!encryptedList || encryptedList.length === 0)
@@ -69,13 +66,18 @@ Item {
             seq.removeNodeIds(nodeIds)
             if (nodeIds.indexOf(preview.nodeId) >= 0)
                 preview.hide()
-            if (nodeIds.indexOf(highlightNodeId) >= 0)
-                highlightNodeId = ""
             if (root.videoPanel)
                 root.videoPanel.getAllViewCells().forEach(function (c) {
                     if (c && nodeIds.indexOf(c.nodeID) >= 0)
                         c.stop()
                 })
+            // the file being played went: the next one plays at once
+            if (nodeIds.indexOf(highlightNodeId) >= 0) {
+                if (seq.playing && !seq.isEmpty)
+                    seq.next()
+                else
+                    root.resetPlayback()
+            }
         }
         onShowAlertWindow: {
             if (failedFilenameList.length > 0) {
@@ -99,7 +101,9 @@ Item {
 
     QtObject {
         id: core
-        property bool switching: false
+        // the file being played has shown pictures: a stop after that is its end (the cell's state
+        // arrives late, so the stop of the file it replaced must not count)
+        property bool seenPlaying: false
         property var pendingEncrypted: []
         readonly property var focusCell: root.videoPanel ? root.videoPanel.focusViewCell : null
     }
@@ -109,9 +113,13 @@ Item {
         ignoreUnknownSignals: true
         function onPlayStateChanged() {
             var c = core.focusCell
-            if (core.switching || !seq.playing || c.playState !== KvViewCellPlayState.stopped
-                    || c.nodeID !== panel.highlightNodeId)
+            if (!seq.playing || c.nodeID !== panel.highlightNodeId)
                 return
+            if (c.playState === KvViewCellPlayState.playing)
+                core.seenPlaying = true
+            if (c.playState !== KvViewCellPlayState.stopped || !core.seenPlaying)
+                return
+            core.seenPlaying = false
             if (seq.isEmpty)
                 root.resetPlayback()
             else
@@ -138,7 +146,7 @@ Item {
         active: false
         sourceComponent: VerifyPasswordWindow {
             objectName: "verifyPasswordWindow"
-            onVerifySuccess: panel.appendFileAfterVerify(filePath, mountPath, password)
+            onVerifySuccess: root.panel.appendFileAfterVerify(filePath, mountPath, password)
         }
     }
 }
