@@ -2,6 +2,7 @@ import QtQuick 2.15
 import "../../../../fonts"
 import "../../../../ConfigCommon"
 import "../../../../KorvQuick/KvButton"
+import "../../../../KorvQuick/KvButton/KvIconTextButton"
 import "."
 
 // What the file browser shows: its title, the back button and the path field, the listing of one
@@ -41,11 +42,13 @@ Item {
         width: root.width - 60
         height: 30
 
-        KvButton {
+        KvIconTextButton {
             id: back
             objectName: "fileBrowserBack"
             width: 30
             height: 30
+            extraWidth: 0
+            extraHeight: 0
             buttonColor: "transparent"
             iconSource: "../../../../../Kesl2/img/btn_settings_back.svg"
             enabled: vm.hasParent

@@ -3,6 +3,7 @@ import KExtension.Preferences 1.0
 import "../../../../fonts"
 import "../../../../Common/Button"
 import "../../../../KorvQuick/KvButton"
+import "../../../../KorvQuick/KvButton/KvIconTextButton"
 import "../../../../KorvQuick/KvInputBox"
 import "."
 
@@ -131,24 +132,28 @@ Rectangle {
         }
         ScriptAction { script: root.closed() }
     }
-    KvButton {
+    KvIconTextButton {
         objectName: "verifyPrevious"
         x: 5
         width: 30
         height: 30
         anchors.verticalCenter: list.verticalCenter
+        extraWidth: 0
+        extraHeight: 0
         buttonColor: "transparent"
         visible: vm.showSwitchButton
         enabled: list.currentIndex > 0
         iconSource: "../../../../img/btn_global_prev_30.svg"
         onClicked: list.decrementCurrentIndex()
     }
-    KvButton {
+    KvIconTextButton {
         objectName: "verifyNext"
         x: root.width - width - 5
         width: 30
         height: 30
         anchors.verticalCenter: list.verticalCenter
+        extraWidth: 0
+        extraHeight: 0
         buttonColor: "transparent"
         visible: vm.showSwitchButton
         enabled: list.currentIndex < list.count - 1
