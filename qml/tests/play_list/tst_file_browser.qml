@@ -31,16 +31,27 @@ TestCase {
     function spy(target, signalName) {
         return createTemporaryObject(spyComponent, tc, { target: target, signalName: signalName })
     }
-    function ready(content) {
+    readonly property var topNames: ["archive/", "empty/", "alpha.mp4", "beta.3gp", "delta.mp4", "epsilon.mp4", "gamma.mp4",
+                                "locked_a.mp4", "locked_b.mp4", "locked_c.mp4", "unsupported.mp4"]
+    // Waits for the listing (names, folders with a "/"): the folder is read in a thread of its own
+    // and the old listing stays until the new one comes.
+    function ready(content, names) {
         var m = content.viewModel.folderModel
-        tryVerify(function () { return m.status === FolderListModel.Ready && content.list.count === m.count })
+        tryVerify(function () {
+            return m.status === FolderListModel.Ready && content.list.count === m.count && listed(content).join() === names.join()
+        }, 5000, "listing " + names)
         waitForRendering(content)
     }
-    function makeContent(path) {
+    // A browser in the folder of recording files (and then in the sub-folder, when given).
+    function makeContent(sub, names) {
         var c = createTemporaryObject(contentComponent, tc)
         verify(c !== null)
-        c.viewModel.updatePath(path === undefined ? folder : path)
-        ready(c)
+        c.viewModel.updatePath(folder)
+        ready(c, topNames)
+        if (sub !== undefined) {
+            c.viewModel.updatePath(folder + "/" + sub)
+            ready(c, names)
+        }
         return c
     }
     function listed(c) {
@@ -59,8 +70,6 @@ TestCase {
 
     function test_lists_folders_first_then_recordings_by_name() {
         var c = makeContent()
-        compare(listed(c), ["archive/", "empty/", "alpha.mp4", "beta.3gp", "delta.mp4", "epsilon.mp4", "gamma.mp4",
-                            "locked_a.mp4", "locked_b.mp4", "locked_c.mp4", "unsupported.mp4"])
         compare(c.pathField.text, folder)
         verify(!findChild(c, "fileBrowserNotFound").visible)
     }
@@ -84,9 +93,8 @@ TestCase {
         keyClick(Qt.Key_Delete)
         c.pathField.insert(0, data.typed(folder))
         keyClick(Qt.Key_Return)
-        ready(c)
+        ready(c, data.rows || before)
         compare(c.pathField.text, folder + data.shown)
-        compare(listed(c), data.rows || before)
         compare(c.viewModel.selectedIndexes.length, data.rows ? 0 : 1)
     }
 
@@ -98,17 +106,17 @@ TestCase {
         tryVerify(function () { return listed(c).join() === "older.mp4" })
         compare(c.pathField.text, folder + "/archive")
         mouseClick(back)
-        tryVerify(function () { return listed(c).length === 11 })
+        ready(c, topNames)
         compare(c.pathField.text, folder)
         // the root has no parent
         c.viewModel.updatePath("/")
-        ready(c)
+        tryVerify(function () { return listed(c).indexOf("archive/") < 0 })
         compare(c.pathField.text, "/")
         verify(!back.enabled)
     }
 
     function test_empty_folder_shows_the_not_found_picture() {
-        var c = makeContent(folder + "/empty")
+        var c = makeContent("empty", [])
         compare(c.list.count, 0)
         verify(findChild(c, "fileBrowserNotFound").visible)
     }
@@ -164,7 +172,7 @@ TestCase {
         compare(w.width, 425)
         compare(w.height, w.titleBar.height + w.content.height)
         w.content.viewModel.updatePath(folder)
-        ready(w.content)
+        ready(w.content, topNames)
         w.content.viewModel.toggle(indexOf(w.content, "beta.3gp"))
         mouseClick(findChild(w.contentItem, data.button))
         tryVerify(function () { return !w.visible })

@@ -99,7 +99,11 @@ TestCase {
         var holder = createTemporaryObject(browserComponent, tc)
         var c = holder.content
         c.viewModel.updatePath(PlayListFiles.folder(clips))
-        tryVerify(function () { return c.viewModel.folderModel.status === FolderListModel.Ready && c.list.count === 11 })
+        var m = c.viewModel.folderModel
+        tryVerify(function () {
+            return m.status === FolderListModel.Ready && c.list.count === 11 && m.get(0, "fileName") === "archive"
+                    && m.get(10, "fileName") === "unsupported.mp4"
+        })
         c.viewModel.toggle(3)
         waitForRendering(holder)
         var image = grab("play_list_file_browser")
