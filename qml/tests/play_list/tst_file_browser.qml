@@ -68,6 +68,23 @@ TestCase {
         mouseClick(r, 30, 20)
     }
 
+    // A typed path and its address name the same place, an absolute path staying absolute.
+    function test_addresses_back_to_paths_data() {
+        return [
+            { tag: "absolute path", url: "file:///home/op/clips", path: "/home/op/clips" },
+            { tag: "encoded", url: "file:///home/op/Clips%20%26%20Co%20%232", path: "/home/op/Clips & Co #2" },
+            { tag: "drive", url: "file:///C:/Clips", path: "C:/Clips" },
+            { tag: "plain path stays", url: "/home/op/clips", path: "/home/op/clips" },
+            { tag: "stray percent", url: "file:///clips/100%", path: "/clips/100%" },
+            { tag: "empty", url: "", path: "" },
+        ]
+    }
+    function test_addresses_back_to_paths(data) {
+        compare(LocalFileUrl.toPath(data.url), data.path)
+        if (data.path !== "" && data.tag !== "stray percent")
+            compare(LocalFileUrl.toPath(LocalFileUrl.fromPath(data.path)), data.path)
+    }
+
     function test_lists_folders_first_then_recordings_by_name() {
         var c = makeContent()
         compare(c.pathField.text, folder)
