@@ -75,6 +75,23 @@ TabTestCase {
         verify(findChild(list.panel, "playListDropHint").visible)
     }
 
+    function test_drag_over_the_video_area_draws_its_frame() {
+        var tab = standaloneTab()
+        var frame = findNamed(tab, "videoPanelDropFrame")
+        verify(!frame.visible)
+        var source = createTemporaryQmlObject("import QtQuick 2.15; Item { width: 10; height: 10 }", tc)
+        source.Drag.hotSpot = Qt.point(5, 5)
+        var mid = tab.videoPanel.mapToItem(tc, tab.videoPanel.width / 2, tab.videoPanel.height / 2)
+        source.x = mid.x
+        source.y = mid.y
+        source.Drag.active = true
+        tryVerify(function () { return frame.visible })
+        compare(frame.border.width, 1)
+        compare(String(frame.border.color), String(tab.playList.panel.dragHoverColor))
+        source.Drag.active = false
+        tryVerify(function () { return !frame.visible })
+    }
+
     function test_unsupported_files_are_named_then_passwords_asked_data() {
         return [
             { tag: "unsupported and protected", files: ["unsupported.mp4", "locked_a.mp4", "locked_b.mp4", "locked_c.mp4", "alpha.mp4"],
