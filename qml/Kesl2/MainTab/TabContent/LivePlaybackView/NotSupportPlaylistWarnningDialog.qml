@@ -22,7 +22,6 @@ DialogBox {
     }
 
     onBtnActionClicked: close()
-    onClosed: close()
 
     content: Column {
         width: 305
