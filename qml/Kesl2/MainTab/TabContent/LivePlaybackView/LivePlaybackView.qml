@@ -51,6 +51,8 @@ MainTabContent {
     readonly property var rotatePanel: rotateLoader.item
     readonly property var bookmarkSearch: bookmarks.item
     readonly property var thumbnailSearch: thumbnails.item
+    // the standalone player's play list (without a settings file), or null
+    readonly property var playList: playListLoader.item
     readonly property string appliedViewId: core.appliedViewId
     readonly property bool toolbarVisible: core.toolbarShown && !core.videoWallClient && !core.standalone
     readonly property bool controlPanelVisible: core.sidePanelShown && !core.videoWallClient && !core.standalone
@@ -423,7 +425,7 @@ MainTabContent {
         objectName: "videoPanel"
         x: root.controlPanelVisible && scaleBar.opened && !beFullscreen ? scaleBar.x + scaleBar.width : 0
         y: beFullscreen ? 0 : (toolbar.y + toolbar.height + core.videoTopMargin)
-        width: root.width - x
+        width: root.width - x - (playListLoader.active && !beFullscreen ? playListLoader.width : 0)
         height: (timelineLoader.item && !beFullscreen ? timelineLoader.y : root.height) - y
         z: beFullscreen ? 6 : 1
         Behavior on x { enabled: !core.touring; NumberAnimation { duration: 500; easing.type: Easing.InOutQuart } }
@@ -454,6 +456,43 @@ MainTabContent {
         onBeFullscreenChanged: if (!beFullscreen && core.touring) core.stopTouring()
         onFocusViewCellChanged: core.focusChanged()
         onLayoutChanged: core.followScheme()
+    }
+
+    Loader {
+        id: playListLoader
+        objectName: "playListLoader"
+        z: 1
+        x: root.width - width
+        y: videoPanel.y
+        width: 300
+        height: videoPanel.height
+        active: core.playListShown
+        sourceComponent: StandalonePlayList { videoPanel: root.videoPanel }
+    }
+    // files dropped on the video area join the play list
+    DropArea {
+        id: videoDrop
+        objectName: "videoPanelFileDrop"
+        z: 1
+        x: videoPanel.x
+        y: videoPanel.y
+        width: videoPanel.width
+        height: videoPanel.height
+        enabled: !!playListLoader.item
+        onDropped: {
+            var urls = []
+            for (var i = 0; i < drop.urls.length; ++i)
+                urls.push(String(drop.urls[i]))
+            playListLoader.item.addFiles(urls)
+        }
+        Rectangle {
+            objectName: "videoPanelDropFrame"
+            anchors.fill: parent
+            color: "transparent"
+            border.width: 1
+            border.color: playListLoader.item ? playListLoader.item.panel.dragHoverColor : "transparent"
+            visible: videoDrop.containsDrag
+        }
     }
 
     Loader {
@@ -534,6 +573,7 @@ MainTabContent {
         readonly property var viewManager: typeof ViewManagerPlugin !== "undefined" ? ViewManagerPlugin : null
         readonly property var standalonePlayer: typeof StandalonePlayerPlugin !== "undefined" ? StandalonePlayerPlugin : null
         readonly property bool standalone: typeof framework !== "undefined" && framework !== null && !!framework.isStandalone
+        readonly property bool playListShown: standalone && !!standalonePlayer && !standalonePlayer.settingsFileExist
         readonly property bool videoWallClient: ApplicationInfo.isMatrixClient
         property bool toolbarShown: true
         property bool sidePanelShown: true
