@@ -108,6 +108,7 @@ TestCase {
         compare(box.txtInfo.text, "All")
         compare(row.tagBox.txtHint.text, "Maximum 3 criteria")
         verify(row.tagBox.txtHint.visible)
+        verify(!row.tagBox.txtHint.truncated, "the hint is whole")
         // a fourth tag cannot be typed
         row.tagBox.setTagList(["a", "b", "c"])
         row.tagBox.focusToLastTagInputBox()
@@ -239,14 +240,20 @@ TestCase {
                          "DeviceIPAddress", "OriginatorIPAddress", "Direction", "DeviceRole", "Domain Peer:PortPath",
                          "PeerIP:ServerPort"])
         compare(roles.map(function (r) { return ModelRoles[r] }), [257, 258, 259, 260, 261, 262, 263, 264, 265, 266, 267, 268, 269, 270])
-        // each column fits its longest value or its (larger) title
+        // each column fits its longest value or its (larger) title with the sort arrow's room
         tryVerify(function () { return table.getColumn(12).width !== 200 })
-        var longest = { 2: "Brute force attack", 3: "2026-12-13 00:30:00", 5: "SeqNum", 12: "peer0.example:443/path" }
-        for (var k in longest) {
-            metrics.text = longest[k]
+        var longest = [[2, "Brute force attack"], [3, "2026-12-13 00:30:00"], [5, "1000"], [12, "peer0.example:443/path"]]
+        metrics.font.family = table.textFamily
+        titleMetrics.font.family = table.textFamily
+        for (var n = 0; n < longest.length; ++n) {
+            var k = longest[n][0]
+            metrics.text = longest[n][1]
             titleMetrics.text = titles[k]
-            fuzzyCompare(table.getColumn(k).width, Math.ceil(Math.max(metrics.advanceWidth, titleMetrics.advanceWidth)) + 30, 1,
+            fuzzyCompare(table.getColumn(k).width, Math.ceil(Math.max(metrics.advanceWidth + 30, titleMetrics.advanceWidth + 36 + table.textBoundaryOffset)), 1,
                          titles[k])
+            // the title is not cut
+            var title = Fx.find(table.getTitleItem(k), "tableTitleText")
+            verify(!title.truncated, titles[k])
         }
         // a click focuses the table and plays nothing: the view has no tile, detail panel or snapshot
         verify(!table.activeFocus)
@@ -305,16 +312,18 @@ TestCase {
         compare(list.map(function (s) { return String(s.color).toLowerCase() }), colours)
         list.forEach(function (s) { compare(s.data.length, 24, s.name) })
         // the labels: colour, name and total of each drawn type, thin lines between them
-        var labels = Fx.findAll(chart.statisticTable, "statisticLabel")
-        compare(labels.map(function (l) { return Fx.find(l, "statisticName").text }), data.names)
-        compare(labels.map(function (l) { return Fx.find(l, "statisticTotal").text }), data.totals.map(String))
-        compare(labels.map(function (l) { return String(Fx.find(l, "statisticColour").color).toLowerCase() }), colours)
+        var labelItems = Fx.findAll(chart.statisticTable, "statisticLabel")
+        compare(labelItems.map(function (l) { return Fx.find(l, "statisticName").text }), data.names)
+        compare(labelItems.map(function (l) { return Fx.find(l, "statisticTotal").text }), data.totals.map(String))
+        compare(labelItems.map(function (l) { return String(Fx.find(l, "statisticColour").color).toLowerCase() }), colours)
         compare(Fx.findAll(chart.statisticTable, "statisticSeparator").filter(function (s) { return s.visible }).length,
                 data.names.length - 1)
         // the value axis: 5 ticks from 0 to 1.1 x the largest count
         var y = chart.chart.axisY
         compare([y.min, y.tickCount], [0, 5])
         fuzzyCompare(y.max, 1.1 * (data.types.indexOf(0) >= 0 ? 2 : 1), 1e-9)
+        var labels = chart.chart.viewModel.tickLabels(y)
+        compare([labels[0], labels[4]], ["0", data.types.indexOf(0) >= 0 ? "2.2" : "1.1"])
         compare(chart.chart.axisX.format, "hh")
         compare(chart.chart.axisX.tickCount, 24)
     }

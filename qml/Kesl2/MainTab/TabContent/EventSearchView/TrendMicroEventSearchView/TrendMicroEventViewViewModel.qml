@@ -30,7 +30,7 @@ Shared.EventFlavourViewModel {
     criteriaTypes: CriteriaType.list
     criteriaTypeShown: CriteriaType.all
     newRuleType: 0
-    criteriaTypeBoxWidth: 150
+    criteriaTypeBoxWidth: 130
     tagHint: qsTr("Maximum 3 criteria")
     makeRules: function (criteria) {
         return criteria.map(function (c) {

@@ -67,6 +67,7 @@ Item {
         minBoxWidth: 100
         maxTagAmount: root.viewModel ? root.viewModel.maxTagCount : 3
         txtHint.text: root.viewModel ? root.viewModel.tagHint : ""
+        txtHint.width: Math.max(0, width - 20)
         onEditFinished: root.commit()
         Component.onCompleted: setTagList(root.viewModel ? root.viewModel.tagsAt(root.ruleIndex) : [])
     }

@@ -22,6 +22,7 @@ Item {
     readonly property var model: viewModel ? viewModel.eventModel : null
     readonly property bool chartView: viewModel !== null && viewModel.isChartViewDisplayed
     readonly property int textMargin: 30
+    readonly property int titleMargin: 36 + table.textBoundaryOffset
 
     function fitColumns() {
         if (!logic || !model)
@@ -34,8 +35,8 @@ Item {
             var col = table.getColumn(k)
             metrics.text = longest[col.role]
             titleMetrics.text = col.title
-            // the title is drawn larger than the cells
-            col.width = Math.ceil(Math.max(metrics.advanceWidth, titleMetrics.advanceWidth)) + textMargin
+            // the title is drawn larger than the cells and keeps room for the sort arrow
+            col.width = Math.ceil(Math.max(metrics.advanceWidth + textMargin, titleMetrics.advanceWidth + titleMargin))
         }
     }
 

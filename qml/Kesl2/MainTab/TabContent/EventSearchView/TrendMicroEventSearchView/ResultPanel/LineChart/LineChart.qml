@@ -110,7 +110,8 @@ Item {
         canvasWidth: Math.max(100, root.width - root.statisticWidth)
         canvasHeight: root.height
         axisX: Kv.DateTimeAxis { tickCount: 2 }
-        axisY: Kv.ValueAxis { tickCount: 5; max: 0 }
+        // counts at ticks of a tenth of the largest: labels with one decimal where they need it
+        axisY: Kv.ValueAxis { tickCount: 5; max: 0; format: function (v) { return Math.round(v * 10) / 10 } }
         onCloseHoverTip: tip.visible = false
     }
     HoverTip {
