@@ -356,7 +356,7 @@ void tst_site_search_plugins::allBookmarksListWhatTheUserMaySee()
 }
 
 // Each event search's choice of list or picture view starts as the list and outlives the plug-in
-// object (the next start of the program reads it back); the two searches keep theirs apart.
+// object (the next start of the program reads it back); the searches keep theirs apart.
 void tst_site_search_plugins::eventSearchViewChoiceIsKept()
 {
     QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, m_dir.filePath(QStringLiteral("settings")));
@@ -375,6 +375,12 @@ void tst_site_search_plugins::eventSearchViewChoiceIsKept()
     again.setGeneralEventSearchChartVisibility(false);
     QCOMPARE(again.generalEventSearchChartVisibility(), false);
     QCOMPARE(again.smartVcaEventSearchChartVisibility(), true);
+    // the security search's choice is its own as well
+    QCOMPARE(again.trendMicroEventSearchChartVisibility(), false);
+    again.setTrendMicroEventSearchChartVisibility(true);
+    QCOMPARE(again.trendMicroEventSearchChartVisibility(), true);
+    QCOMPARE(again.generalEventSearchChartVisibility(), false);
+    QCOMPARE(SiteClientSettingsPlugin().trendMicroEventSearchChartVisibility(), true);
     QVERIFY(QFile::exists(m_dir.filePath(QStringLiteral("settings/KORVANE Inc/Kesl2LocalSite.ini"))));
 }
 

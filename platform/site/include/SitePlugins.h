@@ -170,6 +170,8 @@ public:
     Q_INVOKABLE void setGeneralEventSearchChartVisibility(bool shown) { setChartVisibility("generalEventSearchChartVisibility", shown); }
     Q_INVOKABLE bool smartVcaEventSearchChartVisibility() const { return chartVisibility("smartVcaEventSearchChartVisibility"); }
     Q_INVOKABLE void setSmartVcaEventSearchChartVisibility(bool shown) { setChartVisibility("smartVcaEventSearchChartVisibility", shown); }
+    Q_INVOKABLE bool trendMicroEventSearchChartVisibility() const { return chartVisibility("trendMicroEventSearchChartVisibility"); }
+    Q_INVOKABLE void setTrendMicroEventSearchChartVisibility(bool shown) { setChartVisibility("trendMicroEventSearchChartVisibility", shown); }
 
 private slots:
     // Writes the property whose change signal called it.
