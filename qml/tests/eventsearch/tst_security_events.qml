@@ -20,6 +20,7 @@ TestCase {
     readonly property string infoUrl: "https://www.trendmicro.com/vinfo/us/threat-encyclopedia/"
 
     Component { id: viewComponent; TrendMicroEventSearchView { width: 1500; height: 900 } }
+    Component { id: tabComponent; EventSearchView { uid: "tab-security"; width: 1500; height: 900 } }
 
     function init() {
         ;["EventSearchPlugin", "TopologyMgtPlugin", "ClientSettingsPlugin"].forEach(function (f) { benchControl.resetFake(f) })
@@ -484,5 +485,52 @@ TestCase {
         a.filter("no such device at all")
         compare(a.rowCount(), 0)
         verify(b.rowCount() > 0, "the other view keeps its rows")
+    }
+
+    // ---- the user's road ----
+
+    // In the tab: the drop-down's security entry, two devices ticked, a day, the search: the table
+    // fills; the picture button shows the trend; no timeline, detail panel or play panel comes.
+    function test_user_road() {
+        Fx.install({ event: EventSearchPlugin, topology: TopologyMgtPlugin, settings: ClientSettingsPlugin }, modelFixture, state)
+        var tab = createTemporaryObject(tabComponent, tc)
+        verify(tab !== null)
+        tryVerify(function () { return tab.flavourView !== null })
+        waitForRendering(tab)
+        var box = Fx.find(tab, "eventSearchTypeBox")
+        clickItem(box)
+        tryCompare(box, "opened", true)
+        var entry = null
+        tryVerify(function () { entry = box.dropList.listInfo.itemAtIndex(2); return entry !== null && entry.visible })
+        clickItem(entry)
+        tryCompare(tab.viewModel, "searchType", EventSearchType.trendMicro)
+        tryVerify(function () { return tab.flavourView && tab.flavourView.objectName === "trendMicroEventSearchView" })
+        var v = tab.flavourView
+        waitForRendering(v)
+        // two devices: everything off, then Front door and Garage on
+        var sel = v.criteriaPanel.stationSelection
+        clickItem(part(sel, "selectAllDevices"))
+        tryCompare(v.viewModel.stationIdList, "length", 0)
+        sel.tree.selectOne(sel.tree.findModelIndexByTreeId("C_1"))
+        sel.tree.selectOne(sel.tree.findModelIndexByTreeId("S_1/C_1"))
+        tryVerify(function () { return v.viewModel.stationIdList.length === 2 })
+        compare(v.viewModel.stationIdList.slice().sort(), ["C_1", "S_1/C_1"])
+        // the day
+        state.rows = 5
+        search(v, new Date(2026, 11, 13, 0, 0), new Date(2026, 11, 13, 23, 59))
+        compare(EventSearchPlugin.callsOf("queryTrendMicroEvent")[0].args[0].slice().sort(), ["C_1", "S_1/C_1"])
+        var table = v.resultPanel.table
+        verify(table.visible)
+        compare(table.rowCount, 5)
+        clickItem(v.titlePanel.chartButton)
+        var chart = v.resultPanel.lineChart
+        verify(chart.visible && chart.drawn !== null)
+        compare(chart.chart.viewModel.lineSeriesList.length, 3)
+        mouseClick(table, 60, table.titleHeight + table.rowHeight / 2)
+        wait(50)
+        verify(!tab.timelinePanel.visible, "no timeline")
+        verify(!tab.playPanel.visible, "no play panel")
+        compare(tab.viewModel.showEventPlayPanel, false)
+        compare(v.detailPanel, undefined)
     }
 }
