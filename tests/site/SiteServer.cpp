@@ -221,6 +221,8 @@ bool SiteServer::answer(const LoopbackServer::Request &request, QVariant *reply)
         *reply = allBookmarks(request.user);
     } else if (request.name == SiteProtocol::EventSearch) {
         *reply = eventSearch(request.user, payload);
+    } else if (request.name == SiteProtocol::SecurityEventSearch) {
+        *reply = securityEventSearch(request.user, payload);
     } else if (request.name == SiteProtocol::Alarms) {
         *reply = alarms(request.user);
     } else if (request.name == SiteProtocol::AlarmUpdate) {

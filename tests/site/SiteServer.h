@@ -4,6 +4,7 @@
 // description, for the signed-in user of each link. Saved views and custom layouts, the recording
 // groups, the cameras inserted from the found devices and their schedules, and the bookmarks are
 // kept for as long as the server runs.
+#include <QDateTime>
 #include <QHash>
 #include <QJsonArray>
 #include <QObject>
@@ -47,6 +48,9 @@ public:
     // The last PTZ command the site accepted for a camera: {"user", "stream", "command", "args"};
     // empty before the first.
     QVariantMap lastPtzCommand(const QString &nodeId) const { return m_lastPtz.value(nodeId); }
+    // When the security events the camera agents reported are counted back from (UTC ms): the moment
+    // the server started.
+    qint64 securityEventsBase() const { return m_securityBase; }
 
 signals:
     // A PTZ command the site accepted (the same record), as it is accepted.
@@ -120,6 +124,8 @@ private:
     QVariantMap allBookmarks(const QString &user) const;
     // The event search views' search over the storage (SiteServerSearch.cpp).
     QVariantMap eventSearch(const QString &user, const QVariantMap &query) const;
+    // The security event search over the records the camera agents reported (SiteServerSearch.cpp).
+    QVariantMap securityEventSearch(const QString &user, const QVariantMap &query) const;
     // The cameras of the search's device ids that the user may see, in the site's order: a
     // camera's node id, or a station id for the station's own cameras.
     QStringList searchedCameras(const QString &user, const QVariantList &devices) const;
@@ -144,6 +150,7 @@ private:
     QHash<QString, QVariantMap> m_schedules; // node id -> {"type", "content"}
     QVariantMap m_currentSchedule{{QStringLiteral("type"), 0}, {QStringLiteral("content"), QString()}};
     std::unique_ptr<SiteStorage> m_storage;
+    qint64 m_securityBase = QDateTime::currentMSecsSinceEpoch();
     QVector<Bookmark> m_bookmarks; // in the order they were added
     int m_lastBookmarkNumber = 0;  // bookmark ids are "BM_<n>", never given twice
     QHash<QString, QVariantMap> m_lastPtz; // node id -> the last PTZ command accepted

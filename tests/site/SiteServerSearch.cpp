@@ -11,6 +11,7 @@
 #include <QTimeZone>
 
 #include <algorithm>
+#include <iterator>
 
 namespace {
 
@@ -203,6 +204,172 @@ QVariantMap SiteServer::eventSearch(const QString &user, const QVariantMap &quer
         rows.append(found[i].row);
     reply.insert(QStringLiteral("events"), rows);
     reply.insert(QStringLiteral("truncated"), found.size() > kMostResults);
+    return reply;
+}
+
+// ---- security events -----------------------------------------------------------------------------
+
+namespace {
+// The security events the agents on the site's cameras reported: minutes before the server started,
+// the camera, the type (0 brute-force attack, 1 cyber attack, 2 quarantine event) and the record.
+struct SecurityRecord
+{
+    int minutesAgo;
+    const char *camera;
+    int type;
+    const char *messageType, *seqNum, *ruleId, *peerIP, *deviceIP, *originatorIP, *direction, *deviceRole, *peerPath,
+        *peerPort;
+};
+const SecurityRecord kSecurityRecords[] = {
+    {50, "C_1", 0, "Login failure", "1001", "BF-22", "203.0.113.7", "192.168.10.11", "203.0.113.7", "Inbound",
+     "Server", "203.0.113.7:51522/login", "203.0.113.7:80"},
+    {40, "C_1", 0, "Login failure", "1002", "BF-22", "203.0.113.7", "192.168.10.11", "203.0.113.7", "Inbound",
+     "Server", "203.0.113.7:51530/login", "203.0.113.7:80"},
+    {30, "C_2", 1, "Exploit attempt", "2001", "CA-105", "198.51.100.23", "192.168.10.12", "198.51.100.23",
+     "Inbound", "Server", "198.51.100.23:40112/cgi-bin/admin", "198.51.100.23:443"},
+    {20, "C_1", 2, "File quarantined", "3001", "QT-7", "192.0.2.45", "192.168.10.11", "192.168.10.11", "Outbound",
+     "Client", "update.example.net:443/fw.bin", "192.0.2.45:443"},
+};
+const char *const kSecurityFields[] = {"messageType", "seqNum", "ruleId", "peerIPAddress", "deviceIPAddress",
+                                       "originatorIPAddress", "direction", "deviceRole", "domainPeerAndPortPath",
+                                       "peerIPAndServerPort"};
+// The rule types naming a field, in the order of kSecurityFields.
+const char *const kSecurityRuleTypes[] = {"MessageType", "SeqNum", "RuleId", "PeerIPAddress", "DeviceIPAddress",
+                                          "OriginatorIPAddress", "Direction", "DeviceRole", "DomainPeerAndPortPath",
+                                          "PeerIPAndServerPort"};
+constexpr int kMostTags = 3;
+} // namespace
+
+QVariantMap SiteServer::securityEventSearch(const QString &user, const QVariantMap &query) const
+{
+    QVariantMap reply{{QStringLiteral("searchID"), query.value(QStringLiteral("searchID"))},
+                      {QStringLiteral("events"), QVariantList()},
+                      {QStringLiteral("error"), QString()}};
+    const auto refused = [&reply](const QString &why) {
+        reply.insert(QStringLiteral("error"), why);
+        return reply;
+    };
+    const QVariant devices = query.value(QStringLiteral("devices"));
+    if (devices.userType() != QMetaType::QVariantList)
+        return refused(QStringLiteral("\"devices\" is not a list"));
+    if (devices.toList().size() > kMostDevices)
+        return refused(QStringLiteral("more than %1 devices").arg(kMostDevices));
+    const qint64 start = timeOf(query.value(QStringLiteral("start")));
+    const qint64 end = timeOf(query.value(QStringLiteral("end")));
+    if (start < 0 || end < 0)
+        return refused(QStringLiteral("the window's start and end are not whole milliseconds from 0"));
+    if (end < start)
+        return refused(QStringLiteral("the window ends before it starts"));
+    if (end - start > kLongestSearchMs)
+        return refused(QStringLiteral("the window is longer than 366 days"));
+
+    const QVariant typeList = query.value(QStringLiteral("types"));
+    if (typeList.userType() != QMetaType::QVariantList || typeList.toList().isEmpty())
+        return refused(QStringLiteral("no event types asked for"));
+    QVector<int> types;
+    for (const QVariant &t : typeList.toList()) {
+        bool number = false;
+        const double value = t.toDouble(&number);
+        const int type = int(value);
+        if (!number || value != type || type < 0 || type > 2)
+            return refused(QStringLiteral("\"%1\" is no security event type").arg(t.toString().left(40)));
+        types.append(type);
+    }
+
+    // Each rule: the fields it looks in (indexes of kSecurityFields) and its tags.
+    struct Rule
+    {
+        QVector<int> fields;
+        QStringList tags;
+    };
+    QVector<Rule> rules;
+    const QVariant ruleList = query.value(QStringLiteral("rules"));
+    if (ruleList.isValid() && !ruleList.isNull() && ruleList.userType() != QMetaType::QVariantList)
+        return refused(QStringLiteral("\"rules\" is not a list"));
+    if (ruleList.toList().size() > kMostRules)
+        return refused(QStringLiteral("more than %1 rules").arg(kMostRules));
+    for (const QVariant &r : ruleList.toList()) {
+        const QVariantMap rule = r.toMap();
+        const int n = rules.size() + 1;
+        const QVariant type = rule.value(QStringLiteral("type"));
+        Rule made;
+        if (type.userType() == QMetaType::QString && type.toString() != QLatin1String("All")) {
+            for (int f = 0; f < int(std::size(kSecurityRuleTypes)); ++f)
+                if (type.toString() == QLatin1String(kSecurityRuleTypes[f]))
+                    made.fields.append(f);
+            if (made.fields.isEmpty())
+                return refused(QStringLiteral("rule %1 names no field of a security event").arg(n));
+        } else if (type.userType() == QMetaType::QString || (type.canConvert<int>() && type.toInt() == 0 && type.toDouble() == 0)) {
+            for (int f = 0; f < int(std::size(kSecurityFields)); ++f)
+                made.fields.append(f);
+        } else {
+            return refused(QStringLiteral("rule %1 names no field of a security event").arg(n));
+        }
+        const QVariant tags = rule.value(QStringLiteral("tagList"));
+        const QVariantList tagList = tags.toList();
+        bool texts = (tags.userType() == QMetaType::QVariantList || tags.userType() == QMetaType::QStringList)
+                     && tagList.size() <= kMostTags;
+        for (const QVariant &t : tagList) {
+            texts = texts && t.userType() == QMetaType::QString && t.toString().size() <= kLongestPattern;
+            made.tags.append(t.toString());
+        }
+        if (!texts)
+            return refused(QStringLiteral("rule %1: \"tagList\" is no list of at most %2 texts of at most %3 characters")
+                               .arg(n)
+                               .arg(kMostTags)
+                               .arg(kLongestPattern));
+        rules.append(made);
+    }
+
+    const QTimeZone zone(m_site.server().value(QLatin1String("timeZone")).toString(QStringLiteral("UTC")).toUtf8());
+    const QStringList cameras = searchedCameras(user, devices.toList());
+    struct Found
+    {
+        qint64 at;
+        QVariantMap row;
+    };
+    QVector<Found> found;
+    for (const SecurityRecord &record : kSecurityRecords) {
+        const qint64 at = m_securityBase - qint64(record.minutesAgo) * 60000;
+        const QString nodeId = QLatin1String(record.camera);
+        if (at < start || at > end || !types.contains(record.type) || !cameras.contains(nodeId))
+            continue;
+        const QStringList values{QLatin1String(record.messageType), QLatin1String(record.seqNum),
+                                 QLatin1String(record.ruleId), QLatin1String(record.peerIP),
+                                 QLatin1String(record.deviceIP), QLatin1String(record.originatorIP),
+                                 QLatin1String(record.direction), QLatin1String(record.deviceRole),
+                                 QLatin1String(record.peerPath), QLatin1String(record.peerPort)};
+        const bool matches = std::all_of(rules.cbegin(), rules.cend(), [&values](const Rule &rule) {
+            if (rule.tags.isEmpty())
+                return true;
+            for (int f : rule.fields)
+                for (const QString &tag : rule.tags)
+                    if (values[f].contains(tag, Qt::CaseInsensitive))
+                        return true;
+            return false;
+        });
+        if (!matches)
+            continue;
+        const SiteDescription::Camera *camera = m_site.camera(nodeId);
+        const SiteDescription::Station *station = camera ? m_site.station(camera->station) : nullptr;
+        QVariantMap row{
+            {QStringLiteral("stationName"), station ? station->facts.value(QLatin1String("name")).toString()
+                                                    : m_site.server().value(QLatin1String("name")).toString()},
+            {QStringLiteral("deviceName"), camera ? camera->facts.value(QLatin1String("name")).toString() : nodeId},
+            {QStringLiteral("eventType"), record.type},
+            {QStringLiteral("time"), QDateTime::fromMSecsSinceEpoch(at, zone.isValid() ? zone : QTimeZone::utc())
+                                         .toString(QStringLiteral("yyyy/MM/dd hh:mm:ss"))},
+            {QStringLiteral("deviceID"), nodeId},
+            {QStringLiteral("timestamp"), at}};
+        for (int f = 0; f < int(std::size(kSecurityFields)); ++f)
+            row.insert(QLatin1String(kSecurityFields[f]), values[f]);
+        found.append({at, row});
+    }
+    std::stable_sort(found.begin(), found.end(), [](const Found &a, const Found &b) { return a.at < b.at; });
+    QVariantList rows;
+    for (const Found &f : qAsConst(found))
+        rows.append(f.row);
+    reply.insert(QStringLiteral("events"), rows);
     return reply;
 }
 

@@ -48,6 +48,10 @@ private slots:
     void eventSearchViewChoiceIsKept();
     void gpsDisplayListFollowsTheEyesAndIsKept();
     void motionSearchReportsTheServersActivities();
+    void securitySearchFindsTheAgentsRecords_data();
+    void securitySearchFindsTheAgentsRecords();
+    void securitySearchesTheServerRefuses_data();
+    void securitySearchesTheServerRefuses();
 
 private:
     // The last request the plug-in sent, answered by the server for `user` and handed back.
@@ -353,7 +357,7 @@ void tst_site_search_plugins::allBookmarksListWhatTheUserMaySee()
 }
 
 // Each event search's choice of list or picture view starts as the list and outlives the plug-in
-// object (the next start of the program reads it back); the two searches keep theirs apart.
+// object (the next start of the program reads it back); the searches keep theirs apart.
 void tst_site_search_plugins::eventSearchViewChoiceIsKept()
 {
     QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, m_dir.filePath(QStringLiteral("settings")));
@@ -372,6 +376,12 @@ void tst_site_search_plugins::eventSearchViewChoiceIsKept()
     again.setGeneralEventSearchChartVisibility(false);
     QCOMPARE(again.generalEventSearchChartVisibility(), false);
     QCOMPARE(again.smartVcaEventSearchChartVisibility(), true);
+    // the security search's choice is its own as well
+    QCOMPARE(again.trendMicroEventSearchChartVisibility(), false);
+    again.setTrendMicroEventSearchChartVisibility(true);
+    QCOMPARE(again.trendMicroEventSearchChartVisibility(), true);
+    QCOMPARE(again.generalEventSearchChartVisibility(), false);
+    QCOMPARE(SiteClientSettingsPlugin().trendMicroEventSearchChartVisibility(), true);
     QVERIFY(QFile::exists(m_dir.filePath(QStringLiteral("settings/KORVANE Inc/Kesl2LocalSite.ini"))));
 }
 
@@ -535,6 +545,116 @@ void tst_site_search_plugins::alarmUpdatesTheServerRefuses()
     QVERIFY(server.answer({1, QStringLiteral("admin"), QStringLiteral("P"), SiteProtocol::AlarmUpdate,
                            QVariantMap{{"alarmIds", QVariantList{"AL_9"}}, {"status", 3}}}, &reply));
     QCOMPARE(reply.toMap().value("results").toList().size(), 0);
+}
+
+
+// The security event search: the records the agents on the cameras asked for reported, of the types
+// asked for, in the window, matching every criterion (a field named, or every field), the oldest
+// first, with the record's fields in the rows. Minutes count back from the server's start.
+void tst_site_search_plugins::securitySearchFindsTheAgentsRecords_data()
+{
+    QTest::addColumn<QString>("user");
+    QTest::addColumn<QStringList>("devices");
+    QTest::addColumn<int>("fromMinutesAgo");
+    QTest::addColumn<QVariantList>("types");
+    QTest::addColumn<QVariantList>("rules");
+    QTest::addColumn<QStringList>("found");
+    const QVariantList all{0, 1, 2};
+    const auto rule = [](const QVariant &type, const QStringList &tags) {
+        return QVariantMap{{"type", type}, {"tagList", tags}};
+    };
+    const QStringList c12{"C_1", "C_2"};
+    QTest::newRow("everything") << "admin" << c12 << 60 << all << QVariantList() << QStringList{"C_1:0", "C_1:0", "C_2:1", "C_1:2"};
+    QTest::newRow("cyber attacks") << "admin" << c12 << 60 << QVariantList{1} << QVariantList() << QStringList{"C_2:1"};
+    QTest::newRow("types as texts") << "admin" << c12 << 60 << QVariantList{"0", "2"} << QVariantList()
+                                    << QStringList{"C_1:0", "C_1:0", "C_1:2"};
+    QTest::newRow("one camera") << "admin" << QStringList{"C_2"} << 60 << all << QVariantList() << QStringList{"C_2:1"};
+    QTest::newRow("the operator's cameras") << "operator" << c12 << 60 << all << QVariantList()
+                                            << QStringList{"C_1:0", "C_1:0", "C_2:1", "C_1:2"};
+    QTest::newRow("another station's cameras") << "admin" << QStringList{"S_1"} << 60 << all << QVariantList() << QStringList();
+    QTest::newRow("a user who may see none") << "nobody" << c12 << 60 << all << QVariantList() << QStringList();
+    QTest::newRow("the last 35 minutes") << "admin" << c12 << 35 << all << QVariantList() << QStringList{"C_2:1", "C_1:2"};
+    QTest::newRow("untouched criterion, any field, case aside")
+        << "admin" << c12 << 60 << all << QVariantList{rule(0, {"QUARANTINED"})} << QStringList{"C_1:2"};
+    QTest::newRow("All, one of two tags") << "admin" << c12 << 60 << all << QVariantList{rule("All", {"cgi-bin", "nothing"})}
+                                          << QStringList{"C_2:1"};
+    QTest::newRow("a named field") << "admin" << c12 << 60 << all << QVariantList{rule("RuleId", {"bf-"})}
+                                   << QStringList{"C_1:0", "C_1:0"};
+    QTest::newRow("only that field") << "admin" << c12 << 60 << all << QVariantList{rule("SeqNum", {"203.0"})} << QStringList();
+    QTest::newRow("a criterion without tags") << "admin" << c12 << 60 << all << QVariantList{rule("Direction", {})}
+                                              << QStringList{"C_1:0", "C_1:0", "C_2:1", "C_1:2"};
+    QTest::newRow("every criterion") << "admin" << c12 << 60 << all
+                                     << QVariantList{rule(0, {"203.0.113.7"}), rule("SeqNum", {"1002"}), rule("DeviceRole", {})}
+                                     << QStringList{"C_1:0"};
+}
+
+void tst_site_search_plugins::securitySearchFindsTheAgentsRecords()
+{
+    QFETCH(QString, user);
+    QFETCH(QStringList, devices);
+    QFETCH(int, fromMinutesAgo);
+    QFETCH(QVariantList, types);
+    QFETCH(QVariantList, rules);
+    QFETCH(QStringList, found);
+    const qint64 base = m_server->securityEventsBase();
+    auto *source = qobject_cast<QAbstractItemModel *>(
+        qobject_cast<SitePageModel *>(m_plugin->getPageModel(this))->sourceModel());
+    QSignalSpy finished(m_plugin.get(), &SiteEventSearchPlugin::queryEventFinished);
+    QVERIFY(m_plugin->queryTrendMicroEvent(devices, base - fromMinutesAgo * 60000, base, types, rules));
+    QCOMPARE(m_host.sent.last().requestName, SiteProtocol::SecurityEventSearch);
+    answerLast(m_plugin.get(), user);
+    QCOMPARE(finished.count(), 1);
+    QCOMPARE(rows(source), found);
+    if (QByteArray(QTest::currentDataTag()) == "cyber attacks") {
+        // a whole row: where, when in the server's zone (UTC), and the record's fields
+        const QModelIndex row = source->index(0, 0);
+        const QStringList fields{"Root Station", "Camera 2", "1",
+                                 QDateTime::fromMSecsSinceEpoch(base - 30 * 60000, Qt::UTC).toString("yyyy/MM/dd hh:mm:ss"),
+                                 "Exploit attempt", "2001", "CA-105", "198.51.100.23", "192.168.10.12", "198.51.100.23",
+                                 "Inbound", "Server", "198.51.100.23:40112/cgi-bin/admin", "198.51.100.23:443"};
+        for (int role = 257; role <= 270; ++role)
+            QCOMPARE(source->data(row, role).toString(), fields[role - 257]);
+    }
+}
+
+// A request that is no security search is refused whole: no events, and why.
+void tst_site_search_plugins::securitySearchesTheServerRefuses_data()
+{
+    QTest::addColumn<QVariantMap>("query");
+    QTest::addColumn<QString>("error");
+    const qint64 base = m_server->securityEventsBase();
+    const auto q = [base](const QVariant &devices, const QVariant &types, const QVariant &rules) {
+        return QVariantMap{{"searchID", 3}, {"devices", devices}, {"start", base - 3600000}, {"end", base},
+                           {"types", types}, {"rules", rules}};
+    };
+    const QVariantList c1{"C_1"}, all{0, 1, 2};
+    const auto rule = [](const QVariant &type, const QVariant &tags) { return QVariantMap{{"type", type}, {"tagList", tags}}; };
+    QTest::newRow("devices no list") << q("C_1", all, QVariantList()) << "\"devices\" is not a list";
+    QTest::newRow("no types") << q(c1, QVariantList(), QVariantList()) << "no event types asked for";
+    QTest::newRow("a general type") << q(c1, QVariantList{"MO"}, QVariantList()) << "\"MO\" is no security event type";
+    QTest::newRow("type 3") << q(c1, QVariantList{3}, QVariantList()) << "\"3\" is no security event type";
+    QTest::newRow("four rules") << q(c1, all, QVariantList{rule(0, QStringList()), rule(0, QStringList()), rule(0, QStringList()),
+                                                           rule(0, QStringList())})
+                                << "more than 3 rules";
+    QTest::newRow("an unknown field") << q(c1, all, QVariantList{rule("Password", QStringList{"x"})})
+                                      << "rule 1 names no field of a security event";
+    QTest::newRow("a type that is no field") << q(c1, all, QVariantList{rule(5, QStringList{"x"})})
+                                             << "rule 1 names no field of a security event";
+    const QString noTags = "rule 1: \"tagList\" is no list of at most 3 texts of at most 1024 characters";
+    QTest::newRow("a pattern for tags") << q(c1, all, QVariantList{rule(0, ".*(a).*")}) << noTags;
+    QTest::newRow("four tags") << q(c1, all, QVariantList{rule(0, QStringList{"a", "b", "c", "d"})}) << noTags;
+    QTest::newRow("a long tag") << q(c1, all, QVariantList{rule(0, QStringList{QString(1025, 'a')})}) << noTags;
+}
+
+void tst_site_search_plugins::securitySearchesTheServerRefuses()
+{
+    QFETCH(QVariantMap, query);
+    QFETCH(QString, error);
+    QVariant reply;
+    QVERIFY(m_server->answer({1, QStringLiteral("admin"), QStringLiteral("P"), SiteProtocol::SecurityEventSearch, query}, &reply));
+    QCOMPARE(reply.toMap().value("error").toString(), error);
+    QCOMPARE(reply.toMap().value("events").toList(), QVariantList());
+    QCOMPARE(reply.toMap().value("searchID").toInt(), 3);
 }
 
 QTEST_MAIN(tst_site_search_plugins)

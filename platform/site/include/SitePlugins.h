@@ -113,9 +113,10 @@ public:
         return owned("failoverTopology", owner);
     }
     Q_INVOKABLE QObject *getGeneralDeviceModel(QObject *owner = nullptr);
-    // The site has no analytics or security-scan devices: empty models.
+    // The site has no analytics devices: an empty model.
     Q_INVOKABLE QObject *getSmartVCADeviceModel(QObject *owner = nullptr) { return empty(owner); }
-    Q_INVOKABLE QObject *getTrendMicroDeviceModel(QObject *owner = nullptr) { return empty(owner); }
+    // The site's cameras run the security agent: the device tree as the general event search's.
+    Q_INVOKABLE QObject *getTrendMicroDeviceModel(QObject *owner = nullptr);
     Q_INVOKABLE QObject *getFilteredStandardTopologyModel(QObject *owner = nullptr);
     Q_INVOKABLE QObject *getDeviceTreeSingleStationModel(QObject *owner, QObject *model);
     Q_INVOKABLE QObject *getLogicalTreeIDFilterModel(QObject *owner, QObject *model);
@@ -169,6 +170,8 @@ public:
     Q_INVOKABLE void setGeneralEventSearchChartVisibility(bool shown) { setChartVisibility("generalEventSearchChartVisibility", shown); }
     Q_INVOKABLE bool smartVcaEventSearchChartVisibility() const { return chartVisibility("smartVcaEventSearchChartVisibility"); }
     Q_INVOKABLE void setSmartVcaEventSearchChartVisibility(bool shown) { setChartVisibility("smartVcaEventSearchChartVisibility", shown); }
+    Q_INVOKABLE bool trendMicroEventSearchChartVisibility() const { return chartVisibility("trendMicroEventSearchChartVisibility"); }
+    Q_INVOKABLE void setTrendMicroEventSearchChartVisibility(bool shown) { setChartVisibility("trendMicroEventSearchChartVisibility", shown); }
     // The GPS receivers the online map shows: each id is listed once, in the order it was added;
     // the list is kept with the other settings.
     Q_INVOKABLE void addDisplayGPSes(const QVariantList &ids);
@@ -959,8 +962,9 @@ private:
 // timestamp), then answers queryEventFinished; an answer to a search that a later search or
 // clearModel replaced is dropped. The start and end are dates or UTC milliseconds; the event type
 // ids those of the general and analytics views ("MO", "DI", "LineDetection", ...); a refused
-// search leaves no rows and is logged. The site has no security agent on its cameras:
-// queryTrendMicroEvent finds nothing. exportToCsv writes the rows, the roles asked for as
+// search leaves no rows and is logged. queryTrendMicroEvent sends the same arguments, the security
+// event types (0 to 2) and the criteria as the security view makes them, to the server
+// (SiteSecurityEventSearch) and fills the rows with the security record's fields as well. exportToCsv writes the rows, the roles asked for as
 // columns, into "<folder>/<name>.csv" (" (2)" and on when the name is taken: no file is ever
 // replaced) -> exportFinished(success); the folder must be an existing absolute one and the name
 // a plain file name.

@@ -187,6 +187,24 @@
 //                                                    ids, more than 3 rules, a rule of another type or a
 //                                                    pattern that is no valid one (at most 1024 characters)
 //                                                    are refused: no events, and "error" says why
+//   SiteSecurityEventSearch {"searchID", "devices", "start", "end", "types": [0 brute-force attack,
+//                     1 cyber attack, 2 quarantine event], "rules": [{"type", "tagList": [texts]}]}
+//                                                    {"searchID", "events": [{"stationName", "deviceName",
+//                                                     "eventType", "time", the record's fields "messageType",
+//                                                     "seqNum", "ruleId", "peerIPAddress", "deviceIPAddress",
+//                                                     "originatorIPAddress", "direction", "deviceRole",
+//                                                     "domainPeerAndPortPath", "peerIPAndServerPort",
+//                                                     "deviceID", "timestamp"}], "error"}: the security events
+//                                                    the agents on the cameras asked for reported (devices
+//                                                    and window as SiteEventSearch), of the types asked for,
+//                                                    the oldest first; "eventType" is the type's number. A
+//                                                    rule of type 0 or "All" looks in every field, one named
+//                                                    after a field in that field; a rule matches when the
+//                                                    field holds one of its tags (case aside), or has none.
+//                                                    Devices, a window, types (not 0 to 2) or rules (more
+//                                                    than 3, an unknown field, more than 3 tags or tags over
+//                                                    1024 characters) that are none are refused: no events,
+//                                                    and "error" says why
 //   SitePtzPresets   {"nodeID"}                      {"nodeID", "presets": [{"token", "name"}]}: the camera's PTZ
 //                                                    presets in the site's order; none for a camera the user
 //                                                    may not see or one without PTZ
@@ -279,6 +297,7 @@ inline const QString BookmarkChange = QStringLiteral("SiteBookmarkChange");
 inline const QString RecentBookmarks = QStringLiteral("SiteRecentBookmarks");
 inline const QString AllBookmarks = QStringLiteral("SiteAllBookmarks");
 inline const QString EventSearch = QStringLiteral("SiteEventSearch");
+inline const QString SecurityEventSearch = QStringLiteral("SiteSecurityEventSearch");
 inline const QString Alarms = QStringLiteral("SiteAlarms");
 inline const QString AlarmUpdate = QStringLiteral("SiteAlarmUpdate");
 inline const QString MotionSearch = QStringLiteral("SiteMotionSearch");

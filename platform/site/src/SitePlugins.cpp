@@ -282,6 +282,11 @@ QObject *SiteTopologyMgtPlugin::getGeneralDeviceModel(QObject *owner)
     return filter(DeviceTreeFilterModel::IdFilter, owner, shared("standardTopology"), "getGeneralDeviceModel");
 }
 
+QObject *SiteTopologyMgtPlugin::getTrendMicroDeviceModel(QObject *owner)
+{
+    return filter(DeviceTreeFilterModel::IdFilter, owner, shared("standardTopology"), "getTrendMicroDeviceModel");
+}
+
 QObject *SiteTopologyMgtPlugin::getFilteredStandardTopologyModel(QObject *owner)
 {
     return filter(DeviceTreeFilterModel::IdFilter, owner, shared("standardTopology"), "getFilteredStandardTopologyModel");
@@ -2684,12 +2689,22 @@ bool SiteEventSearchPlugin::queryEvent(const QVariant &stationIdList, const QVar
     return true;
 }
 
-bool SiteEventSearchPlugin::queryTrendMicroEvent(const QVariant &, const QVariant &, const QVariant &, const QVariant &,
-                                                 const QVariant &)
+bool SiteEventSearchPlugin::queryTrendMicroEvent(const QVariant &stationIdList, const QVariant &start, const QVariant &end,
+                                                 const QVariant &eventTypeIdList, const QVariant &rules)
 {
-    m_searchId = 0;
+    m_searchId = ++m_lastSearchId;
+    const QVariantMap payload{{QStringLiteral("searchID"), m_searchId},
+                              {QStringLiteral("devices"), stationIdList.toList()},
+                              {QStringLiteral("start"), searchTime(start)},
+                              {QStringLiteral("end"), searchTime(end)},
+                              {QStringLiteral("types"), eventTypeIdList.toList()},
+                              {QStringLiteral("rules"), rules.isValid() && !rules.isNull() ? rules : QVariantList()}};
     refillAs(results(), "searchEvent", {{QStringLiteral("items"), QVariantList()}});
-    finishLater();
+    if (!request(SiteProtocol::SecurityEventSearch, payload)) {
+        m_searchId = 0;
+        finishLater();
+        return false;
+    }
     return true;
 }
 
@@ -2701,7 +2716,7 @@ void SiteEventSearchPlugin::clearModel()
 
 void SiteEventSearchPlugin::onReply(const QString &name, const QVariantMap &reply, bool ok)
 {
-    if (name != SiteProtocol::EventSearch || m_searchId == 0)
+    if ((name != SiteProtocol::EventSearch && name != SiteProtocol::SecurityEventSearch) || m_searchId == 0)
         return;
     // The link answers in order: a failed request is the oldest one asked, an answer names its search.
     if (ok && reply.value(QStringLiteral("searchID")).toInt() != m_searchId)
@@ -2714,8 +2729,12 @@ void SiteEventSearchPlugin::onReply(const QString &name, const QVariantMap &repl
     for (const QVariant &v : reply.value(QStringLiteral("events")).toList()) {
         const QVariantMap e = v.toMap();
         QVariantMap row;
-        for (const char *key : {"stationName", "deviceName", "eventType", "time", "description", "deviceID"})
-            row.insert(QLatin1String(key), e.value(QLatin1String(key)).toString());
+        for (const char *key : {"stationName", "deviceName", "eventType", "time", "description", "deviceID",
+                                "messageType", "seqNum", "ruleId", "peerIPAddress", "deviceIPAddress",
+                                "originatorIPAddress", "direction", "deviceRole", "domainPeerAndPortPath",
+                                "peerIPAndServerPort"})
+            if (e.contains(QLatin1String(key)))
+                row.insert(QLatin1String(key), e.value(QLatin1String(key)).toString());
         row.insert(QStringLiteral("timestamp"), e.value(QStringLiteral("timestamp")).toLongLong());
         rows.append(row);
     }

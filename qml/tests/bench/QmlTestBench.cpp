@@ -303,7 +303,8 @@ QVariantMap BenchControl::loadTopology(const QString &name)
     }
     // The filtering models are made per call, over the model handed in, like the plug-in's.
     // getFilteredStandardTopologyModel: a filter (setFilter, setAvailableIDList) over the standard topology.
-    // getGeneralDeviceModel, getSmartVCADeviceModel: a filter (filter(text)) over the standard topology.
+    // getGeneralDeviceModel, getSmartVCADeviceModel, getTrendMicroDeviceModel: a filter (filter(text))
+    // over the standard topology.
     const QJSValue makers = m_engine->evaluate(QStringLiteral(
         "(function (f, std) { return {"
         " getDeviceTreeSingleStationModel: function (owner, model) { return f.singleStationModel(owner, model) },"
@@ -311,12 +312,13 @@ QVariantMap BenchControl::loadTopology(const QString &name)
         " getLogicalTreeSortFilterModel: function (model) { return f.sortFilterModel(model) },"
         " getFilteredStandardTopologyModel: function (owner) { return f.idFilterModel(owner, std) },"
         " getGeneralDeviceModel: function (owner) { return f.idFilterModel(owner, std) },"
-        " getSmartVCADeviceModel: function (owner) { return f.idFilterModel(owner, std) } } })"))
+        " getSmartVCADeviceModel: function (owner) { return f.idFilterModel(owner, std) },"
+        " getTrendMicroDeviceModel: function (owner) { return f.idFilterModel(owner, std) } } })"))
         .call({m_engine->newQObject(m_fixture),
                m_engine->newQObject(qvariant_cast<QObject *>(models.value(QStringLiteral("standardTopology"))))});
     for (const char *method : {"getDeviceTreeSingleStationModel", "getLogicalTreeIDFilterModel",
                                "getLogicalTreeSortFilterModel", "getFilteredStandardTopologyModel",
-                               "getGeneralDeviceModel", "getSmartVCADeviceModel"})
+                               "getGeneralDeviceModel", "getSmartVCADeviceModel", "getTrendMicroDeviceModel"})
         setFakeReturn(QStringLiteral("TopologyMgtPlugin"), QLatin1String(method), makers.property(QLatin1String(method)));
     return models;
 }

@@ -75,8 +75,9 @@ public:
     // variant such as "topology_10000") and makes the plug-in fakes hand them out: the eight shared
     // models of TopologyMgtPlugin and PeopleCountingPlugin.getAreaModel, and the plug-in's filtering
     // models made per call (getDeviceTreeSingleStationModel, getLogicalTreeIDFilterModel,
-    // getLogicalTreeSortFilterModel, and the event searches' getGeneralDeviceModel and
-    // getSmartVCADeviceModel over the standard topology: see DeviceTreeFilterModel). Returns the models by name
+    // getLogicalTreeSortFilterModel, and the event searches' getGeneralDeviceModel,
+    // getSmartVCADeviceModel and getTrendMicroDeviceModel over the standard topology: see
+    // DeviceTreeFilterModel). Returns the models by name
     // (standardTopology, camera, ...); empty, with a warning, when the topology cannot be built.
     Q_INVOKABLE QVariantMap loadTopology(const QString &name);
 

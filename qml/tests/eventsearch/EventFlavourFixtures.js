@@ -45,6 +45,25 @@ function events(n, typeIds) {
     return { kind: "searchEvent", items: items }
 }
 
+// A security record of the "searchEvent" kind at a local time ([year, month (1-12), day, hour,
+// minute]) of an event type (its number or label); the other fields tell the row apart.
+function securityEvent(when, type, i) {
+    function two(n) { return (n < 10 ? "0" : "") + n }
+    return { stationName: "Station " + (i % 2), deviceName: "Camera " + i, eventType: type,
+             time: when[0] + "-" + two(when[1]) + "-" + two(when[2]) + " " + two(when[3] || 0) + ":" + two(when[4] || 0) + ":00",
+             messageType: "Msg " + i, seqNum: String(1000 + i), ruleId: "R" + i, peerIPAddress: "10.0.0." + i,
+             deviceIPAddress: "192.168.1." + i, originatorIPAddress: "172.16.0." + i, direction: i % 2 ? "Inbound" : "Outbound",
+             deviceRole: "Server", domainPeerAndPortPath: "peer" + i + ".example:443/path", peerIPAndServerPort: "10.0.0." + i + ":8443",
+             deviceID: "C_1", timestamp: 0 }
+}
+// n security records an hour apart from 2026-12-13 00:30, types cycling through 0, 1, 2
+function securityEvents(n) {
+    var items = []
+    for (var i = 0; i < n; ++i)
+        items.push(securityEvent([2026, 12, 13, i % 24, 30], i % 3, i))
+    return items
+}
+
 // Makes the fakes answer: the search fills `rows` events and finishes on a later turn; exports
 // answer `exportOk` (undefined: no answer); the picture-view settings live in `settings`.
 function install(fakes, modelFixture, state) {
@@ -56,6 +75,11 @@ function install(fakes, modelFixture, state) {
             fakes.event.emitLater("queryEventFinished")
             return true
         },
+        queryTrendMicroEvent: function () {
+            modelFixture.refill(state.results, { kind: "searchEvent", items: state.security || securityEvents(state.rows) })
+            fakes.event.emitLater("queryEventFinished")
+            return true
+        },
         exportToCsv: function () {
             if (state.exportOk !== undefined)
                 fakes.event.emitLater("exportFinished", state.exportOk)
@@ -64,13 +88,15 @@ function install(fakes, modelFixture, state) {
     }
     state.tree = modelFixture.build(state.emptyTree ? { kind: "topology", items: [] } : devices())
     var tree = function (owner) { return modelFixture.idFilterModel(owner, state.tree) }
-    fakes.topology.returns = { getGeneralDeviceModel: tree, getSmartVCADeviceModel: tree }
+    fakes.topology.returns = { getGeneralDeviceModel: tree, getSmartVCADeviceModel: tree, getTrendMicroDeviceModel: tree }
     fakes.settings.exportPath = state.exportPath || ""
     fakes.settings.returns = {
         generalEventSearchChartVisibility: function () { return state.settings.general === true },
         setGeneralEventSearchChartVisibility: function (v) { state.settings.general = v },
         smartVcaEventSearchChartVisibility: function () { return state.settings.smartVca === true },
-        setSmartVcaEventSearchChartVisibility: function (v) { state.settings.smartVca = v }
+        setSmartVcaEventSearchChartVisibility: function (v) { state.settings.smartVca = v },
+        trendMicroEventSearchChartVisibility: function () { return state.settings.trendMicro === true },
+        setTrendMicroEventSearchChartVisibility: function (v) { state.settings.trendMicro = v }
     }
 }
 

@@ -87,6 +87,7 @@ private slots:
     void generalEventSearchFindsTheSitesEventsAndOpensOne();
     void smartSearchShowsTheRecordingsActivitiesAndPlaysOne();
     void livePlaybackTabPlaysTheCameraLiveThenItsRecording();
+    void securityEventSearchListsTheAgentsEventsAndDrawsTheirTrend();
 
 private:
     // Once the log has "<what> at=x,y", writes that point where the remote control waits for it
@@ -1719,6 +1720,71 @@ void TstLocalSiteE2e::livePlaybackTabPlaysTheCameraLiveThenItsRecording()
     QTRY_VERIFY2_WITH_TIMEOUT(log().contains("E2E qml tab bookmarks") || log().contains("E2E qml tab stuck"),
                               qPrintable(probeLines()), 60000);
     QVERIFY2(log().contains("E2E qml tab bookmarks opened=true toolbarEnabled=false"), qPrintable(probeLines()));
+}
+
+// The security event search in the program: the toolbar's "Event search" opens the tab, its
+// drop-down chooses the security flavour, whose tree checks the site's cameras; the search of the
+// last day lists the four security events the agents on C_1 and C_2 reported (the site server's
+// records, 20 to 50 minutes before it started) in the 14-column table, and the picture button shows
+// the trend chart above it, a line per type with its total; the brute-force line is drawn in its
+// colour. No timeline and no detail panel come with it.
+void TstLocalSiteE2e::securityEventSearchListsTheAgentsEventsAndDrawsTheirTrend()
+{
+    const QString group = m_dir->filePath("security-group"), entry = m_dir->filePath("security-entry"),
+                  flavours = m_dir->filePath("security-flavours"), flavour = m_dir->filePath("security-flavour"),
+                  search = m_dir->filePath("security-search"), chart = m_dir->filePath("security-chart");
+    run("admin", kAdminPassword, QString(),
+        QStringLiteral("|waitpanel|clickfile:%1|clickfile:%2|clickfile:%3|clickfile:%4|clickfile:%5|clickfile:%6")
+            .arg(group, entry, flavours, flavour, search, chart),
+        probe("SecurityEventProbe.qml"));
+    const auto probeLines = [this] {
+        return log().split(QLatin1Char('\n')).filter(QStringLiteral("E2E qml security")).join(QLatin1Char('\n'));
+    };
+    // the program signs in and shows its panel first (slow on a busy machine)
+    QTRY_VERIFY2_WITH_TIMEOUT(probeLines().contains("E2E qml security group at=") || log().contains("E2E qml security stuck"),
+                              qPrintable(stateLines().right(1500)), 180000);
+    const struct { const char *what; QString file; } steps[] = {
+        {"E2E qml security group", group}, {"E2E qml security entry", entry}, {"E2E qml security flavours", flavours},
+        {"E2E qml security flavour entry", flavour}, {R"(E2E qml security tree view=\S+ checked=\S+ search)", search},
+        {R"(E2E qml security found results=\d+ columns=\d+ rows=.* chart)", chart}};
+    for (const auto &step : steps) {
+        pointFromLog(QString::fromLatin1(step.what), "E2E qml security stuck", step.file);
+        if (QTest::currentTestFailed()) {
+            qWarning().noquote() << probeLines();
+            return;
+        }
+    }
+    const QRegularExpressionMatch tree =
+        QRegularExpression(R"(E2E qml security tree view=(\S+) checked=(\S+) search)").match(log());
+    QVERIFY2(tree.hasMatch(), qPrintable(probeLines()));
+    QCOMPARE(tree.captured(1), QStringLiteral("trendMicroEventSearchView"));
+    const QStringList checked = tree.captured(2).split(';');
+    QVERIFY2(checked.contains("C_1") && checked.contains("C_2"), qPrintable(tree.captured(0)));
+    const QRegularExpressionMatch found =
+        QRegularExpression(R"(E2E qml security found results=(\d+) columns=(\d+) rows=(.*) chart at=)").match(log());
+    QVERIFY2(found.hasMatch(), qPrintable(probeLines()));
+    QCOMPARE(found.captured(1).toInt(), 4);
+    QCOMPARE(found.captured(2).toInt(), 14);
+    QCOMPARE(found.captured(3), QStringLiteral("C_1:Brute force attack:BF-22;C_1:Brute force attack:BF-22;"
+                                               "C_2:Cyber attack:CA-105;C_1:Quarantine event:QT-7"));
+
+    QTRY_VERIFY2_WITH_TIMEOUT(log().contains("E2E qml security chart series=") || log().contains("E2E qml security stuck"),
+                              qPrintable(probeLines()), 60000);
+    const QRegularExpressionMatch drawn = QRegularExpression(
+        R"(E2E qml security chart series=(.+) height=(\d+) tableBelow=(\w+) timeline=(\w+) detail=(\w+) point at=(\d+),(\d+))")
+        .match(log());
+    QVERIFY2(drawn.hasMatch(), qPrintable(probeLines()));
+    QCOMPARE(drawn.captured(1), QStringLiteral("Brute force attack=2;Cyber attack=1;Quarantine event=1"));
+    QCOMPARE(drawn.captured(2).toInt(), 320);
+    QCOMPARE(drawn.captured(3), QStringLiteral("true"));
+    QCOMPARE(drawn.captured(4), QStringLiteral("false"));
+    QCOMPARE(drawn.captured(5), QStringLiteral("false"));
+    // the canvas may take a frame to show what was drawn
+    const QPoint point(drawn.captured(6).toInt(), drawn.captured(7).toInt());
+    QColor pixel;
+    QTRY_VERIFY2_WITH_TIMEOUT(
+        (pixel = QGuiApplication::primaryScreen()->grabWindow(0).toImage().pixelColor(point), distance(pixel, QColor("#2FB7CD")) < 30),
+        qPrintable("brute-force point " + pixel.name()), 20000);
 }
 
 QTEST_MAIN(TstLocalSiteE2e)

@@ -33,7 +33,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
                                 SiteProtocol::BookmarkChange, SiteProtocol::LayoutChange, SiteProtocol::Layouts,
                                 SiteProtocol::PosMachines, SiteProtocol::PosSearch, SiteProtocol::EventSearch,
                                 SiteProtocol::AllBookmarks, SiteProtocol::PtzPresets, SiteProtocol::PtzPatrols,
-                                SiteProtocol::PtzSettings, SiteProtocol::PtzCommand, SiteProtocol::MotionSearch})
+                                SiteProtocol::PtzSettings, SiteProtocol::PtzCommand, SiteProtocol::MotionSearch,
+                                SiteProtocol::SecurityEventSearch})
         server.answer({1, QStringLiteral("admin"), QString(), name, asMap}, &reply);
     site.models();
     site.streamFixture();

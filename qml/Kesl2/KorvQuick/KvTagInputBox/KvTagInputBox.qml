@@ -264,9 +264,11 @@ Rectangle {
         }
     }
 
+    // over the empty entry, whose input box would hide it
     Text {
         id: hint
         objectName: "tagHint"
+        z: 1
         x: 10
         width: root.minBoxWidth - 40
         anchors.verticalCenter: parent.verticalCenter

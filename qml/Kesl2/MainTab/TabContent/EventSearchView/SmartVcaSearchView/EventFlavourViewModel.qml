@@ -20,6 +20,20 @@ QtObject {
     property string deviceModelGetter: ""   // of the topology plug-in
     property string chartViewGetter: ""     // of the client settings
     property string chartViewSetter: ""
+    property string queryMethod: "queryEvent"     // of the event-search plug-in
+    // the criterion kinds of the type box ([{ id, name }]), the one it shows at first, the type of a
+    // new criterion, and what a criterion whose box was never touched sends
+    property var criteriaTypes: CriteriaType.list
+    property var criteriaTypeShown: CriteriaType.description
+    property var newRuleType: CriteriaType.description
+    property int criteriaTypeBoxWidth: 110
+    property string tagHint: ""
+    // the criteria as the plug-in takes them
+    property var makeRules: function (criteria) { return SearchRules.toRules(criteria) }
+    // an event type's id as the plug-in takes it, from the type box's text
+    property var typeIdOf: function (id) { return id }
+    // a last line of the report, or null
+    property var exportExtra: null
 
     property var eventSearchPlugin: typeof EventSearchPlugin !== "undefined" ? EventSearchPlugin : null
     property var clientSettings: typeof ClientSettingsPlugin !== "undefined" ? ClientSettingsPlugin : null
@@ -50,7 +64,7 @@ QtObject {
     property ListModel ruleModel: ListModel {}
     readonly property int maxRuleCount: 3
     readonly property int maxTagCount: 3
-    readonly property var exportRoles: [ModelRoles.stationName, ModelRoles.deviceName, ModelRoles.eventType,
+    property var exportRoles: [ModelRoles.stationName, ModelRoles.deviceName, ModelRoles.eventType,
                                         ModelRoles.time, ModelRoles.description]
 
     signal exportSuccess()
@@ -87,10 +101,21 @@ QtObject {
             return []
         }
     }
+    // a criterion's type as it was given (kept as JSON text: a kind's name or a number)
+    function typeAt(index) {
+        if (index < 0 || index >= ruleModel.count)
+            return undefined
+        try {
+            return JSON.parse(ruleModel.get(index).type)
+        } catch (e) {
+            return undefined
+        }
+    }
+    function _typeText(type) { return JSON.stringify(type === undefined ? null : type) }
     function addNewRule(type, tagList) {
         if (ruleModel.count >= maxRuleCount)
             return false
-        ruleModel.append({ type: String(type), tags: JSON.stringify((tagList || []).slice(0, maxTagCount)) })
+        ruleModel.append({ type: _typeText(type), tags: JSON.stringify((tagList || []).slice(0, maxTagCount)) })
         return true
     }
     // the first criterion stays
@@ -103,14 +128,14 @@ QtObject {
     function updateRule(index, type, tagList) {
         if (index < 0 || index >= ruleModel.count)
             return false
-        ruleModel.set(index, { type: String(type), tags: JSON.stringify((tagList || []).slice(0, maxTagCount)) })
+        ruleModel.set(index, { type: _typeText(type), tags: JSON.stringify((tagList || []).slice(0, maxTagCount)) })
         return true
     }
     function rules() {
         var criteria = []
         for (var i = 0; i < ruleModel.count; ++i)
-            criteria.push({ type: ruleModel.get(i).type, tags: tagsAt(i) })
-        return SearchRules.toRules(criteria)
+            criteria.push({ type: typeAt(i), tags: tagsAt(i) })
+        return makeRules(criteria)
     }
 
     // ---- search and pages ----
@@ -127,7 +152,7 @@ QtObject {
         switchToPage(1)
         state = "searching"
         searchedOnce = true
-        _call(eventSearchPlugin, "queryEvent", [stationIdList.slice(), startDateTime, endDateTime,
+        _call(eventSearchPlugin, queryMethod, [stationIdList.slice(), startDateTime, endDateTime,
                                                 eventTypeIdList.slice(), rules()])
         return true
     }
@@ -158,7 +183,10 @@ QtObject {
     function exportFile() {
         exportProgress = "0"
         _exporting = true
-        _call(eventSearchPlugin, "exportToCsv", [exportPath(), exportRoles.slice(), reportName])
+        var args = [exportPath(), exportRoles.slice(), reportName]
+        if (exportExtra)
+            args.push(exportExtra.slice())
+        _call(eventSearchPlugin, "exportToCsv", args)
     }
     function finishExport(success) {
         if (!_exporting)
@@ -178,7 +206,7 @@ QtObject {
     function start() {
         isChartViewDisplayed = _call(clientSettings, chartViewGetter, []) === true
         if (ruleModel.count === 0)
-            addNewRule(CriteriaType.description, [])
+            addNewRule(newRuleType, [])
         eventModel = _call(eventSearchPlugin, "getPageModel", [owner]) || null
         _call(eventModel, "setPageSize", [pageSize])
         refreshResults()

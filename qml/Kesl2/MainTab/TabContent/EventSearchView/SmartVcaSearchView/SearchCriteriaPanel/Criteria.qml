@@ -56,7 +56,7 @@ Column {
         tooltip.text: qsTr("Add criterion")
         onClicked: {
             root.commit()
-            root.viewModel.addNewRule(CriteriaType.description, [])
+            root.viewModel.addNewRule(root.viewModel.newRuleType, [])
         }
     }
 }

@@ -4,8 +4,9 @@ import "../../../../../Common/TagInputBox"
 import "../../../../../Common/Button"
 import ".."
 
-// One description criterion: its type, a box of at most three tags and, below the first row, a
-// remove button. Its tags go to the view model when editing ends and before a search.
+// One criterion: its type, a box of at most three tags and, below the first row, a remove button.
+// Its type and tags go to the view model when editing ends and before a search; until the type box
+// is touched the criterion keeps the type it was made with.
 //   SearchCriteriaDelegate { viewModel: vm; ruleIndex: 1; host: panel }
 Item {
     id: root
@@ -17,12 +18,18 @@ Item {
     readonly property alias typeBox: typeBox
     readonly property alias removeButton: remove
 
+    readonly property bool typeTouched: _touched
+    property bool _touched: false
+    property bool _ready: false
+
     signal removeClicked(int index)
 
+    function _kinds() { return viewModel ? viewModel.criteriaTypes : CriteriaType.list }
+    function _isKind(type) { return _kinds().some(function (t) { return t.id === type }) }
     function commit() {
         if (!viewModel)
             return
-        var type = typeBox.selectedIds.length > 0 ? typeBox.selectedIds[0] : CriteriaType.description
+        var type = _touched && typeBox.selectedIds.length > 0 ? typeBox.selectedIds[0] : viewModel.typeAt(ruleIndex)
         viewModel.updateRule(ruleIndex, type, tags.getTagList())
     }
 
@@ -32,19 +39,24 @@ Item {
     ComboBox {
         id: typeBox
         objectName: "criteriaTypeBox"
-        width: 110
+        width: root.viewModel ? root.viewModel.criteriaTypeBoxWidth : 110
         height: 32
         host: root.host
         dropList.model: types
         Component.onCompleted: {
+            root._kinds().forEach(function (t) { types.append({ idRole: t.id, nameRole: t.name }) })
             dropList.canEmpty = false
-            dropList.setSelectIDList([CriteriaType.description])
+            // a criterion of a listed kind shows it (and was chosen); any other shows the first choice
+            var type = root.viewModel ? root.viewModel.typeAt(root.ruleIndex) : undefined
+            var known = root._isKind(type)
+            dropList.setSelectIDList([known ? type : (root.viewModel ? root.viewModel.criteriaTypeShown
+                                                                       : CriteriaType.description)])
+            root._touched = known
+            root._ready = true
         }
+        onSelectedIdsChanged: if (root._ready) root._touched = true
     }
-    ListModel {
-        id: types
-        Component.onCompleted: CriteriaType.list.forEach(function (t) { append({ idRole: t.id, nameRole: t.name }) })
-    }
+    ListModel { id: types }
     TagInputBox {
         id: tags
         objectName: "criteriaTagBox"
@@ -54,6 +66,8 @@ Item {
         anchors.rightMargin: 6
         minBoxWidth: 100
         maxTagAmount: root.viewModel ? root.viewModel.maxTagCount : 3
+        txtHint.text: root.viewModel ? root.viewModel.tagHint : ""
+        txtHint.width: Math.max(0, width - 20)
         onEditFinished: root.commit()
         Component.onCompleted: setTagList(root.viewModel ? root.viewModel.tagsAt(root.ruleIndex) : [])
     }

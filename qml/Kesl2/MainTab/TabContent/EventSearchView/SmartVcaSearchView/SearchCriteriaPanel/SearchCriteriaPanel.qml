@@ -34,7 +34,7 @@ Item {
     }
 
     function syncDevices() { if (viewModel) viewModel.stationIdList = stations.selectedIds() }
-    function syncTypes() { if (viewModel) viewModel.eventTypeIdList = typeBox.selectedIds.slice() }
+    function syncTypes() { if (viewModel) viewModel.eventTypeIdList = typeBox.selectedIds.map(function (id) { return viewModel.typeIdOf(id) }) }
 
     Rectangle {
         anchors.fill: parent

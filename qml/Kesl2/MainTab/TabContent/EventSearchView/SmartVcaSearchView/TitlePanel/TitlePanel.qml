@@ -5,7 +5,8 @@ import "../../../../../Common/Button/ExportButton"
 import ".."
 
 // The bar over the results (60 high): the result count while searching and after, the list and
-// picture view buttons, a divider and the report export with its outcome.
+// picture view buttons, a divider, the report export with its outcome and, where the flavour has
+// one, the button of a page about its events.
 Item {
     id: root
 
@@ -14,6 +15,11 @@ Item {
     readonly property alias listButton: listButton
     readonly property alias chartButton: chartButton
     readonly property alias exportButton: exporter
+    readonly property alias moreInfoButton: moreInfo
+    property url chartIcon: "../../../../../img/event_search/btn_chart_view.svg"
+    property bool showMoreInfo: false
+
+    signal moreInfoClicked()
 
     height: 60
 
@@ -50,7 +56,7 @@ Item {
             extraWidth: 0
             extraHeight: 0
             opacity: root.viewModel !== null && root.viewModel.isChartViewDisplayed ? 1 : 0.5
-            iconSource: "../../../../../img/event_search/btn_chart_view.svg"
+            iconSource: root.chartIcon
             tooltip.text: qsTr("Chart view")
             onClicked: if (root.viewModel) root.viewModel.displayChartView(true)
         }
@@ -68,6 +74,18 @@ Item {
             progress: root.viewModel ? root.viewModel.exportProgress : ""
             onExportButtonClicked: root.viewModel.exportFile()
             onFolderButtonClicked: root.viewModel.openFolder()
+        }
+        IconTextButton {
+            id: moreInfo
+            objectName: "moreInfoButton"
+            width: 30
+            height: 30
+            extraWidth: 0
+            extraHeight: 0
+            visible: root.showMoreInfo
+            iconSource: "../../../../../img/event_search/btn_more_info.svg"
+            tooltip.text: qsTr("More information")
+            onClicked: root.moreInfoClicked()
         }
     }
     Connections {
