@@ -303,16 +303,11 @@ Image {
             return null
         }
         e.widget = w
+        w.placedByMap = true
         if (typeof w.createFlatItem === "function" && w.createFlatItem(layer, anchor.x, anchor.y))
             w.flatItem.slot = e.slot
         else
             layer.dropPlannedShape(e.slot)
-        w.itemClicked.connect(root.widgetClicked)
-        w.itemDoubleClicked.connect(root.widgetDoubleClicked)
-        w.itemSelected.connect(root.onItemSelected)
-        w.itemUnselected.connect(root.widgetUnselected)
-        w.killSelf.connect(root.clearWidget)
-        w.resized.connect(root.place)
         // what the status signals said of its device before it was made
         var said = typeof w.applyStatus === "function" ? lastStatus[String(e.props.sourceNodeId)] : undefined
         for (var key in said)
@@ -320,6 +315,12 @@ Image {
         return w
     }
 
+    // What an item made here tells its map (see AbstractDragItem.flatMap): its clicks, its selection,
+    // its removal and a change of its size.
+    function itemClicked(w) { widgetClicked(w) }
+    function itemDoubleClicked(w) { widgetDoubleClicked(w) }
+    function itemUnselected(w) { widgetUnselected(w) }
+    function itemResized(w) { place(w) }
     function onItemSelected(w) {
         for (var i = 0; i < widgetList.length; ++i)
             if (widgetList[i] !== w)

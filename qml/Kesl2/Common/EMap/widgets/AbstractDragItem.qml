@@ -18,6 +18,8 @@ import "../FOVLib.js" as FOVLib
 Item {
     id: root
 
+    // the map the item stands on, told of its clicks, selection, removal and size (an object per
+    // item: a map of a thousand items would otherwise connect six signals of each)
     property Item flatMap: null
     property Item flatItem: null
     property int footHeight: 24
@@ -61,6 +63,14 @@ Item {
     z: selected ? 2 : 1
     onWidthChanged: resized(root)
     onHeightChanged: resized(root)
+    // set by the map once it has made the item (it places the item itself then)
+    property bool placedByMap: false
+    onResized: if (flatMap && placedByMap) flatMap.itemResized(item)
+    onItemClicked: if (flatMap) flatMap.itemClicked(item)
+    onItemDoubleClicked: if (flatMap) flatMap.itemDoubleClicked(item)
+    onItemSelected: if (flatMap) flatMap.onItemSelected(item)
+    onItemUnselected: if (flatMap) flatMap.itemUnselected(item)
+    onKillSelf: if (flatMap) flatMap.clearWidget(widget)
 
     // A part of the item made when first needed, from a document beside this one.
     function make(file, props) {
