@@ -1,7 +1,6 @@
 #include "FieldOfViewLayer.h"
 
 #include <QMouseEvent>
-#include <QPolygonF>
 #include <QtMath>
 
 #include "ShapeGeometry.h"
@@ -156,15 +155,6 @@ void FieldOfViewLayer::setStrokeColor(const QColor &color)
     emit strokeColorChanged();
 }
 
-void FieldOfViewLayer::setDrawArea(const QRectF &area)
-{
-    if (area == m_drawArea)
-        return;
-    m_drawArea = area;
-    emit drawAreaChanged();
-    reshaped();
-}
-
 void FieldOfViewLayer::setStrokeWidth(qreal width)
 {
     if (qFuzzyCompare(width, m_strokeWidth))
@@ -273,22 +263,6 @@ QVector<QVector<QPointF>> FieldOfViewLayer::drawnOutlines() const
     return out;
 }
 
-QVector<QVector<QPointF>> FieldOfViewLayer::framedOutlines() const
-{
-    QVector<QVector<QPointF>> out = drawnOutlines();
-    if (!(m_drawArea.width() > 0 && m_drawArea.height() > 0))
-        return out;
-    // an outline reaches half its stroke beyond the corners (and a pixel for the edge's smoothing)
-    const qreal reach = m_strokeWidth / 2 + 1;
-    const QRectF area = m_drawArea.adjusted(-reach, -reach, reach, reach);
-    out.erase(std::remove_if(out.begin(), out.end(),
-                             [&area](const QVector<QPointF> &corners) {
-                                 return !QPolygonF(corners).boundingRect().intersects(area);
-                             }),
-              out.end());
-    return out;
-}
-
 QVariantList FieldOfViewLayer::drawnShapes() const
 {
     QVariantList shapes;
@@ -335,7 +309,7 @@ QSGNode *FieldOfViewLayer::updatePaintNode(QSGNode *old, UpdatePaintNodeData *)
     shapegeometry::Vertices vertices;
     QVector<shapegeometry::PaintedShape> paths;
     const QPen pen = m_stroke.alpha() > 0 && m_strokeWidth > 0 ? QPen(m_stroke, m_strokeWidth) : QPen(Qt::NoPen);
-    for (const QVector<QPointF> &corners : framedOutlines()) {
+    for (const QVector<QPointF> &corners : drawnOutlines()) {
         if (painted) {
             QPainterPath path;
             path.addPolygon(QPolygonF(corners));

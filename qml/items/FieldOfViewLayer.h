@@ -24,11 +24,6 @@
 // (`culled`) is drawn all the same (its triangles fall outside the window). A plan made from the same
 // values as the field of view that takes its slot gives the same triangles.
 //
-// Only the shapes that reach into `drawArea` (layer coordinates; empty, the default: everywhere) are
-// drawn: a map's view shows a part of it, and every frame goes over the vertices drawn, in sight or
-// not. The view sets it at its culling passes, a little larger than what it shows; what the layer
-// holds (drawnShapes, presses) does not depend on it.
-//
 // Cost: a change to any field of view (moved, hidden, reshaped) makes the next frame go over the
 // shapes again (a sector is 21 vertices, a circle some hundreds); the geometry is uploaded only when
 // its triangles differ from the last ones. A press walks the children once.
@@ -102,7 +97,6 @@ class FieldOfViewLayer : public QQuickItem
     Q_PROPERTY(QColor fillColor READ fillColor WRITE setFillColor NOTIFY fillColorChanged)
     Q_PROPERTY(QColor strokeColor READ strokeColor WRITE setStrokeColor NOTIFY strokeColorChanged)
     Q_PROPERTY(qreal strokeWidth READ strokeWidth WRITE setStrokeWidth NOTIFY strokeWidthChanged)
-    Q_PROPERTY(QRectF drawArea READ drawArea WRITE setDrawArea NOTIFY drawAreaChanged)
 
 public:
     explicit FieldOfViewLayer(QQuickItem *parent = nullptr);
@@ -111,8 +105,6 @@ public:
     QColor fillColor() const { return m_fill; }
     QColor strokeColor() const { return m_stroke; }
     qreal strokeWidth() const { return m_strokeWidth; }
-    QRectF drawArea() const { return m_drawArea; }
-    void setDrawArea(const QRectF &area);
     void setFillColor(const QColor &color);
     void setStrokeColor(const QColor &color);
     void setStrokeWidth(qreal width);
@@ -133,15 +125,12 @@ public:
     // What the layer draws, in order: the corners of each shape; to script, each shape as one list
     // of numbers (x, y of each corner in turn).
     QVector<QVector<QPointF>> drawnOutlines() const;
-    // What the next frame draws: those of drawnOutlines() that reach into drawArea.
-    QVector<QVector<QPointF>> framedOutlines() const;
     Q_INVOKABLE QVariantList drawnShapes() const;
 
 signals:
     void fillColorChanged();
     void strokeColorChanged();
     void strokeWidthChanged();
-    void drawAreaChanged();
 
 protected:
     void itemChange(ItemChange change, const ItemChangeData &value) override;
@@ -159,6 +148,5 @@ private:
     QColor m_fill = QColor(0x34, 0x98, 0xdb, 0x40);
     QColor m_stroke = QColor(0x1c, 0x8c, 0xd4);
     qreal m_strokeWidth = 1;
-    QRectF m_drawArea;
     bool m_dirty = true;
 };

@@ -1,7 +1,7 @@
 // The fields of view of a map drawn by one layer: which shape a press at a point belongs to (turned
 // shapes, the topmost of overlapping ones, hidden ones skipped), and shapes and layers destroyed in
 // either order; what it draws: the planned shapes until fields of view take their slots, the
-// shapes hidden as out of sight, only those reaching into its draw area.
+// shapes hidden as out of sight.
 #include <QPointer>
 #include <QtTest>
 
@@ -18,7 +18,6 @@ private slots:
     void destroyedShapesLeave();
     void plansDrawUntilTaken();
     void hiddenAsOutOfSightStillDraws();
-    void drawAreaFramesTheShapes();
 };
 
 namespace {
@@ -179,49 +178,6 @@ void TestFieldOfViewLayer::hiddenAsOutOfSightStillDraws()
     s->setVisible(true);
     QCOMPARE(layer.drawnOutlines().size(), 1);
     QCOMPARE(layer.shapeAt(a), s);
-}
-
-// A frame draws the shapes whose outline (its stroke included) reaches into the draw area, planned
-// ones too; what the layer holds and which shape a press hits do not depend on it.
-void TestFieldOfViewLayer::drawAreaFramesTheShapes()
-{
-    using Outlines = QVector<QVector<QPointF>>;
-    FieldOfViewLayer layer;
-    layer.setStrokeWidth(2);   // reaches 2 beyond the corners
-    // circles of radius 50 round x = 100 and 300, a plan of one round 500, a sector from (700, 100)
-    // pointing left, 150 far (its far edge at x = 550)
-    FieldOfView *first = addShape(layer, 2, QPointF(100, 100), 50, 0, 0);
-    addShape(layer, 2, QPointF(300, 100), 50, 0, 0);
-    layer.setPlannedShapes(plans({plan(2, QPointF(500, 100), 50, 0, 0)}));
-    addShape(layer, 1, QPointF(700, 100), 150, 40, 180);
-    const QVector<QPointF> c100 = outline(2, QPointF(100, 100), 50), c300 = outline(2, QPointF(300, 100), 50),
-                           c500 = outline(2, QPointF(500, 100), 50), sector = outline(1, QPointF(700, 100), 150, 40, 180);
-    const Outlines all{c500, c100, c300, sector};   // plans first, then the fields of view in order
-    QCOMPARE(layer.drawnOutlines(), all);
-    QCOMPARE(layer.framedOutlines(), all);
-
-    const struct {
-        const char *name;
-        QRectF area;
-        Outlines framed;
-    } cases[] = {
-        {"the middle circle only", QRectF(280, 40, 40, 40), {c300}},
-        {"within a stroke's reach of the first", QRectF(151, 0, 30, 200), {c100}},
-        {"beyond the stroke's reach", QRectF(154, 0, 30, 200), {}},
-        {"the plan and the sector's far edge", QRectF(520, 90, 40, 20), {c500, sector}},
-        {"everything", QRectF(0, 0, 1000, 1000), all},
-        {"nothing there", QRectF(0, 400, 1000, 100), {}},
-        {"an empty area: everywhere", QRectF(), all},
-        {"a line: everywhere", QRectF(0, 0, 1000, 0), all},
-    };
-    for (const auto &c : cases) {
-        layer.setDrawArea(c.area);
-        QVERIFY2(layer.framedOutlines() == c.framed, c.name);
-        QVERIFY2(layer.drawnOutlines() == all, c.name);
-    }
-    // presses do not depend on it
-    layer.setDrawArea(QRectF(280, 40, 40, 40));
-    QCOMPARE(layer.shapeAt(QPointF(100, 100)), first);
 }
 
 QTEST_MAIN(TestFieldOfViewLayer)

@@ -164,19 +164,8 @@ TestCase {
         reveal(m, far)
         verify(far.visible)
         verify(far.flatItem.visible)
-        // the field-of-view layer draws what reaches into the view and its margin, on the picture
-        m.cull()
-        var layer = m.map.pictureLayer, area = layer.drawArea
-        var corners = [layer.mapFromItem(m, 0, 0), layer.mapFromItem(m, m.width, m.height)]
-        var margin = layer.mapFromItem(m, m.cullMargin, 0).x - corners[0].x
-        verify(margin > 0)
-        fuzzyCompare(area.x, corners[0].x - margin, 0.5)
-        fuzzyCompare(area.y, corners[0].y - margin, 0.5)
-        fuzzyCompare(area.x + area.width, corners[1].x + margin, 0.5)
-        fuzzyCompare(area.y + area.height, corners[1].y + margin, 0.5)
         m.translateXValue = 10
         compare(hidden(), [])
-        compare(m.map.pictureLayer.drawArea.width, 0, "a tilted view draws every field of view")
     }
 
     // Panning in small steps re-hides only every few steps: at every step, each item and field of

@@ -60,9 +60,9 @@ Rectangle {
 
     // Items and fields of view well outside the view are hidden, so that a frame draws only what
     // can be seen (a map may hold a thousand items), and a large map's items not made yet are made
-    // as the view comes near them. The field-of-view layer draws only the shapes that reach into
-    // the same area. A tilted view shows everything: what it shows is no longer a rectangle of the
-    // content. One native pass over the items.
+    // as the view comes near them. A tilted view shows everything: what it shows is no longer a
+    // rectangle of the content. One native pass over the items; a field of view hidden this way
+    // is still drawn by its layer, whose triangles then stay as they were while the view pans.
     property real cullMargin: 100
     // where the view was at the last pass
     property point culledAt: Qt.point(NaN, NaN)
@@ -81,7 +81,6 @@ Rectangle {
             picture.makeItemsNear(picture.makeArea)
         var zoom = picture.scale * (picture.implicitWidth > 0 ? picture.width / picture.implicitWidth : 1)
         ItemCulling.cull(picture.widgetList, keep, zoom)
-        picture.pictureLayer.drawArea = all ? Qt.rect(0, 0, 0, 0) : picture.pictureLayer.mapFromItem(panel, keep.x, keep.y, keep.width, keep.height)
     }
     // Panning passes again only once the view has moved half the margin: whatever was hidden lay
     // more than the margin outside, so none of it can have come into view yet. A pan then shows
