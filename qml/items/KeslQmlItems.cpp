@@ -3,6 +3,7 @@
 #include <QQmlEngine>
 
 #include "FieldOfViewLayer.h"
+#include "ItemCulling.h"
 #include "MarkerShape.h"
 #include "ModelValues.h"
 
@@ -15,6 +16,8 @@ void keslRegisterQmlItems()
         qmlRegisterType<MarkerShape>(uri, 1, 0, "MarkerShape");
         qmlRegisterSingletonType<ModelValues>(uri, 1, 0, "ModelValues",
                                               [](QQmlEngine *, QJSEngine *) -> QObject * { return new ModelValues; });
+        qmlRegisterSingletonType<ItemCulling>(uri, 1, 0, "ItemCulling",
+                                              [](QQmlEngine *, QJSEngine *) -> QObject * { return new ItemCulling; });
         return true;
     }();
     Q_UNUSED(registered)

@@ -1,4 +1,5 @@
 import QtQuick 2.15
+import Kesl2.Items 1.0
 import "."
 
 // The map canvas of the views: the picture with its items in a holder that pans and tilts.
@@ -60,15 +61,17 @@ Rectangle {
     // Items and fields of view well outside the view are hidden, so that a frame draws only what
     // can be seen (a map may hold a thousand items), and a large map's items not made yet are made
     // as the view comes near them. A tilted view shows everything: what it shows is no longer a
-    // rectangle of the content. One pass over the items.
+    // rectangle of the content. One native pass over the items; a field of view hidden this way
+    // is still drawn by its layer, whose triangles then stay as they were while the view pans.
     property real cullMargin: 100
     // where the view was at the last pass
     property point culledAt: Qt.point(NaN, NaN)
     function cull() {
         culledAt = Qt.point(holder.contentX, holder.contentY)
         var all = holder.translateXValue !== 0 || holder.translateZValue !== 0
-        var left = holder.contentX - cullMargin, top = holder.contentY - cullMargin
-        var right = holder.contentX + holder.width + cullMargin, bottom = holder.contentY + holder.height + cullMargin
+        var keep = all ? Qt.rect(0, 0, 0, 0)
+                       : Qt.rect(holder.contentX - cullMargin, holder.contentY - cullMargin,
+                                 holder.width + 2 * cullMargin, holder.height + 2 * cullMargin)
         // what can come into view before the next pass (the view moves less than half the
         // margin between passes)
         var m = cullMargin / 2
@@ -77,23 +80,7 @@ Rectangle {
         if (picture.widgetList.length < picture.itemCount)
             picture.makeItemsNear(picture.makeArea)
         var zoom = picture.scale * (picture.implicitWidth > 0 ? picture.width / picture.implicitWidth : 1)
-        var list = picture.widgetList
-        for (var i = 0; i < list.length; ++i) {
-            var w = list[i]
-            var shown = all || (w.x + w.width > left && w.x < right && w.y + w.height > top && w.y < bottom)
-            if (w.visible !== shown)
-                w.visible = shown
-            var f = w.flatItem
-            if (!f)
-                continue
-            var r = f.distance * zoom, fx = w.x + w.width / 2, fy = w.y + w.height
-            var fovShown = all || (fx + r > left && fx - r < right && fy + r > top && fy - r < bottom)
-            if (f.visible !== fovShown) {
-                // the layer still draws it: its triangles stay as they were while the view pans
-                f.culled = !fovShown
-                f.visible = fovShown
-            }
-        }
+        ItemCulling.cull(picture.widgetList, keep, zoom)
     }
     // Panning passes again only once the view has moved half the margin: whatever was hidden lay
     // more than the margin outside, so none of it can have come into view yet. A pan then shows

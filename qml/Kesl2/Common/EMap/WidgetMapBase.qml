@@ -203,13 +203,15 @@ Image {
         entries = list
         planFields()
         if (list.length > eagerLimit && hasSource && makeArea.width > 0 && makeArea.height > 0) {
+            // each item made is placed as it is made
             makeItemsNear(makeArea)
+            allWidgetsCoordChanged()
         } else {
             for (var j = 0; j < list.length; ++j)
                 make(list[j])
             listMade()
+            updateAllWidgetsCoord()
         }
-        updateAllWidgetsCoord()
         widgetsReady()
     }
 
@@ -220,6 +222,12 @@ Image {
         var o = layer.mapToItem(widgetPanel, 0, 0)
         var k = layer.mapToItem(widgetPanel, 1000, 0).x - o.x
         k = k / 1000
+        // the same area on the same entries, placed alike, as the last time: nothing new to make
+        var asked = [entries, area.x, area.y, area.width, area.height, o.x, o.y, k]
+        var last = madeNear
+        madeNear = asked
+        if (last && asked.every(function (v, i) { return v === last[i] }))
+            return 0
         var made = 0
         for (var i = 0; i < entries.length; ++i) {
             var e = entries[i]
@@ -243,6 +251,8 @@ Image {
             listMade()
         return made
     }
+    // what makeItemsNear was last asked (its entries, area and placing)
+    property var madeNear: null
     // how far from its anchor an item reaches: a long caption to either side, its caption and
     // marker above the foot (never below it)
     property real itemReach: 100
@@ -303,16 +313,11 @@ Image {
             return null
         }
         e.widget = w
+        w.placedByMap = true
         if (typeof w.createFlatItem === "function" && w.createFlatItem(layer, anchor.x, anchor.y))
             w.flatItem.slot = e.slot
         else
             layer.dropPlannedShape(e.slot)
-        w.itemClicked.connect(root.widgetClicked)
-        w.itemDoubleClicked.connect(root.widgetDoubleClicked)
-        w.itemSelected.connect(root.onItemSelected)
-        w.itemUnselected.connect(root.widgetUnselected)
-        w.killSelf.connect(root.clearWidget)
-        w.resized.connect(root.place)
         // what the status signals said of its device before it was made
         var said = typeof w.applyStatus === "function" ? lastStatus[String(e.props.sourceNodeId)] : undefined
         for (var key in said)
@@ -320,6 +325,12 @@ Image {
         return w
     }
 
+    // What an item made here tells its map (see AbstractDragItem.flatMap): its clicks, its selection,
+    // its removal and a change of its size.
+    function itemClicked(w) { widgetClicked(w) }
+    function itemDoubleClicked(w) { widgetDoubleClicked(w) }
+    function itemUnselected(w) { widgetUnselected(w) }
+    function itemResized(w) { place(w) }
     function onItemSelected(w) {
         for (var i = 0; i < widgetList.length; ++i)
             if (widgetList[i] !== w)

@@ -18,6 +18,9 @@ import "../FOVLib.js" as FOVLib
 Item {
     id: root
 
+    // the map the item stands on, told of its clicks, selection, removal and size where the item
+    // emits them (a map of a thousand items would otherwise connect six signals of each, or make a
+    // handler for each: both cost its making as much again as a bare item)
     property Item flatMap: null
     property Item flatItem: null
     property int footHeight: 24
@@ -59,8 +62,17 @@ Item {
     width: Math.max(captionBox && captionBox.visible ? captionBox.width : 0, marker ? marker.width : 0)
     height: captionHeight + (marker ? marker.height : 0)
     z: selected ? 2 : 1
-    onWidthChanged: resized(root)
-    onHeightChanged: resized(root)
+    onWidthChanged: sizeChanged()
+    onHeightChanged: sizeChanged()
+    // set by the map once it has made the item (it places the item itself until then)
+    property bool placedByMap: false
+    function sizeChanged() {
+        resized(root)
+        if (flatMap && placedByMap)
+            flatMap.itemResized(root)
+    }
+    // whoever asks for the item's removal (its delete badge or another) asks its map
+    onKillSelf: if (flatMap) flatMap.clearWidget(widget)
 
     // A part of the item made when first needed, from a document beside this one.
     function make(file, props) {
@@ -75,8 +87,11 @@ Item {
     onSelectedChanged: {
         if (selected && !selectionFrame)
             selectionFrame = make("SelectionFrame.qml")
-        if (!selected)
+        if (!selected) {
             itemUnselected(root)
+            if (flatMap)
+                flatMap.itemUnselected(root)
+        }
     }
     Component.onCompleted: {
         makeCaptionBox()
@@ -104,6 +119,8 @@ Item {
     function select() {
         selected = true
         itemSelected(root)
+        if (flatMap)
+            flatMap.onItemSelected(root)
     }
 
     // The anchor again from where the foot now stands (after a drag).
@@ -188,6 +205,8 @@ Item {
     function report() {
         select()
         itemClicked(root)
+        if (flatMap)
+            flatMap.itemClicked(root)
     }
 
     MouseArea {
@@ -222,6 +241,8 @@ Item {
                 root.clickTimer.stop()
             root.doubleClicked(mouse)
             root.itemDoubleClicked(root)
+            if (root.flatMap)
+                root.flatMap.itemDoubleClicked(root)
         }
     }
 }
