@@ -304,8 +304,11 @@ QVariantMap BenchControl::loadTopology(const QString &name)
     // The filtering models are made per call, over the model handed in, like the plug-in's.
     // getFilteredStandardTopologyModel: a filter (setFilter, setAvailableIDList) over the standard topology.
     // getGeneralDeviceModel, getSmartVCADeviceModel: a filter (filter(text)) over the standard topology.
+    // getFailoverTopologyModelWithoutRedundantServer: the station tree (sortModel, setFilter) over the
+    // failover topology.
     const QJSValue makers = m_engine->evaluate(QStringLiteral(
-        "(function (f, std) { return {"
+        "(function (f, std, failover) { return {"
+        " getFailoverTopologyModelWithoutRedundantServer: function (owner) { return f.filteredTopologyTree(owner, failover) },"
         " getDeviceTreeSingleStationModel: function (owner, model) { return f.singleStationModel(owner, model) },"
         " getLogicalTreeIDFilterModel: function (owner, model) { return f.idFilterModel(owner, model) },"
         " getLogicalTreeSortFilterModel: function (model) { return f.sortFilterModel(model) },"
@@ -313,8 +316,9 @@ QVariantMap BenchControl::loadTopology(const QString &name)
         " getGeneralDeviceModel: function (owner) { return f.idFilterModel(owner, std) },"
         " getSmartVCADeviceModel: function (owner) { return f.idFilterModel(owner, std) } } })"))
         .call({m_engine->newQObject(m_fixture),
-               m_engine->newQObject(qvariant_cast<QObject *>(models.value(QStringLiteral("standardTopology"))))});
-    for (const char *method : {"getDeviceTreeSingleStationModel", "getLogicalTreeIDFilterModel",
+               m_engine->newQObject(qvariant_cast<QObject *>(models.value(QStringLiteral("standardTopology")))),
+               m_engine->newQObject(qvariant_cast<QObject *>(models.value(QStringLiteral("failoverTopology"))))});
+    for (const char *method : {"getFailoverTopologyModelWithoutRedundantServer", "getDeviceTreeSingleStationModel", "getLogicalTreeIDFilterModel",
                                "getLogicalTreeSortFilterModel", "getFilteredStandardTopologyModel",
                                "getGeneralDeviceModel", "getSmartVCADeviceModel"})
         setFakeReturn(QStringLiteral("TopologyMgtPlugin"), QLatin1String(method), makers.property(QLatin1String(method)));
