@@ -21,6 +21,12 @@ SlidePanel {
     readonly property alias acknowledgment: ack
     readonly property bool multipleShown: multiple.visible
 
+    // the newest change in sight
+    function scrollHistoryToEnd() {
+        if (history.followEnd)
+            history.positionViewAtEnd()
+    }
+
     position: SlidePosition.panelRight
     color: "#1f2326"
 
@@ -106,7 +112,15 @@ SlidePanel {
                     width: history.width
                     record: modelData
                 }
-                onCountChanged: Qt.callLater(positionViewAtEnd)
+                // the entries measure themselves once made: the list stays at its end while
+                // they do, until the user moves it
+                property bool followEnd: false
+                onCountChanged: {
+                    followEnd = true
+                    Qt.callLater(root.scrollHistoryToEnd)
+                }
+                onContentHeightChanged: if (followEnd) Qt.callLater(root.scrollHistoryToEnd)
+                onMovementStarted: followEnd = false
             }
             Image {
                 objectName: "detailNoHistory"

@@ -257,11 +257,12 @@ Item {
         }
         function onStartSearching() {
             logic.startSearching()
-            pages.reset()
+            pages.currentPage = 1
         }
         function onFinishSearching() { logic.finishSearching() }
         function onStateChanged() {
-            pages.reset()
+            // (the switcher's own reset would drop its total's binding)
+            pages.currentPage = 1
             root.currentRow = -1
             widths.schedule(true)
         }

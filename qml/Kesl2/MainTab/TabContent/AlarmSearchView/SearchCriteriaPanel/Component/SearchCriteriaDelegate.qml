@@ -71,7 +71,12 @@ Item {
         enabled: root.ruleIndex > 0
         iconSource: "../../../../../img/btn_config_remove.svg"
         tooltip.text: qsTr("Remove criterion")
-        onClicked: root.removeClicked(root.ruleIndex)
+        // the row stores nothing more: while it goes, its emptied boxes would overwrite the row
+        // that takes its place
+        onClicked: {
+            root._loaded = false
+            root.removeClicked(root.ruleIndex)
+        }
     }
     Component.onCompleted: {
         typeBox.dropList.canEmpty = false
