@@ -40,7 +40,11 @@ Item {
         { name: "statusRole", number: ResultModelRole.status, title: qsTr("Status") }]
 
     function resetSelection(rows) {
-        selectedRows = rows ? Array.prototype.slice.call(rows) : []
+        var list = rows ? Array.prototype.slice.call(rows) : []
+        // rows coming and going re-apply the same selection: the cells need not ask again
+        if (list.length === selectedRows.length && list.every(function (r, i) { return r === selectedRows[i] }))
+            return
+        selectedRows = list
         table.selection.clear()
         selectedRows.forEach(function (r) { if (r >= 0 && r < table.rowCount) table.selection.select(r) })
         table.refresh()
