@@ -158,7 +158,8 @@ Item {
         type: ResultTableType.alarmSearch
         selectionMode: SelectionMode.ExtendedSelection
         columnsDisableTitleSpliter: root.isLive ? [0] : []
-        columnsDisableSortIndicator: [0, 1, 2, 3, 4, 5, 6]
+        // -1: the header past the last column, which the table would mark as sorted while none is
+        columnsDisableSortIndicator: [-1, 0, 1, 2, 3, 4, 5, 6]
         sortIndicatorVisible: false
         TableViewColumn { role: "nameRole"; title: qsTr("Name"); width: 150 }
         TableViewColumn { role: "stationRole"; title: qsTr("Station"); width: 150 }
