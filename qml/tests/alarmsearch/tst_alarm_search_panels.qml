@@ -280,14 +280,16 @@ TestCase {
         c.statusBox.dropList.setSelectIDList(["0", "1"])
         c.rows.itemAt(0).tagBox.setTagList(["x"])
         var started = spy(v.viewModel, "startSearching")
-        var now = new Date(2026, 11, 15, 4, 0, 0)
-        c.timeFilter.getNow = function () { return now }
+        // the clock moves on between reads: both ends come from one reading of it
+        var ticks = 0
+        c.timeFilter.getNow = function () { return new Date(Date.UTC(2026, 11, 15, 4, 0, 0) + ticks++) }
         click(p.searchButton)
         compare(started.count, 1)
         var a = started.signalArguments[0]
         compare([a[0], a[1]], [["0", "2"], ["0", "1"]])
         verify(a[2] instanceof Date && a[3] instanceof Date)
-        compare([a[2].getTime(), a[3].getTime()], [now.getTime() - 24 * 3600 * 1000, now.getTime()], "the last day")
+        compare([a[2].getTime(), a[3].getTime()], [Date.UTC(2026, 11, 15, 4, 0, 0) - 24 * 3600 * 1000,
+                                                   Date.UTC(2026, 11, 15, 4, 0, 0)], "the last day")
         compare(sorted(a[4]), connectedStations.slice().sort())
         compare(JSON.stringify(a[5]), JSON.stringify([{ tagList: ["x"], type: 0 }]))
         compare(AlarmSearchPlugin.callsOf("queryAlarm").length, 0, "not before the detail panel has closed")

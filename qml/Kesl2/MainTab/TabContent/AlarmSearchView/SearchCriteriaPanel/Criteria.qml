@@ -33,6 +33,16 @@ Item {
 
     function getStartTime() { return new Date(timeFilter.getStartTimestamp()) }
     function getEndTime() { return new Date(timeFilter.getEndTimestamp()) }
+    // both ends read at one moment (a span up to now would otherwise end a little after it starts
+    // plus its length)
+    function getTimeRange() {
+        var clock = timeFilter.getNow
+        var now = clock()
+        timeFilter.getNow = function () { return now }
+        var range = [getStartTime(), getEndTime()]
+        timeFilter.getNow = clock
+        return range
+    }
     // every row's tags stored first
     function getRules() {
         for (var i = 0; i < repeater.count; ++i)

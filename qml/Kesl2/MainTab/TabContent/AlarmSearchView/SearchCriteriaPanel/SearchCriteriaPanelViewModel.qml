@@ -15,8 +15,9 @@ QtObject {
     function search() {
         if (!alarmViewModel || !canSearch)
             return false
+        var range = criteria.getTimeRange()
         alarmViewModel.startSearching(criteria.triggerTypeIDFilters.slice(), criteria.statusTypeIDFilters.slice(),
-                                      criteria.getStartTime(), criteria.getEndTime(),
+                                      range[0], range[1],
                                       stations.currentSelectedIDs.slice(), criteria.getRules())
         return true
     }
