@@ -74,7 +74,7 @@ set(KESL_TEST_COSTS_GCC
   tst_qml_bookmark_search 20
   tst_qml_thumbnail_search 70
   tst_qml_thumbnail_search_pixels 35
-  tst_qml_alarmsearch 35
+  tst_qml_alarmsearch 70
   tst_qml_live_playback_tab 50
   tst_qml_live_playback_tab_pixels 15
   tst_qml_gpsmap 12
@@ -182,7 +182,7 @@ set(KESL_TEST_COSTS_SANITIZE
   tst_qml_bookmark_search 50
   tst_qml_thumbnail_search 270
   tst_qml_thumbnail_search_pixels 90
-  tst_qml_alarmsearch 100
+  tst_qml_alarmsearch 200
   tst_qml_live_playback_tab 150
   tst_qml_live_playback_tab_pixels 45
   tst_qml_gpsmap 25

@@ -9,6 +9,7 @@
 #include "DeviceTreeFilterModel.h"
 #include "EMapFilterModel.h"
 #include "EMapFixture.h"
+#include "FilteredTopologyTree.h"
 #include "FixtureRecordItem.h"
 #include "HierarchicalTreeView.h"
 #include "IKRVNTreeModel.h"
@@ -75,6 +76,9 @@ private slots:
     void systemErrorFilter_data();
     void systemErrorFilter();
     void topologyFieldRules();
+    void filteredTopologyTree_data();
+    void filteredTopologyTree();
+    void filteredTopologyTreeFollowsTheSource();
     void emapTreeChanges_data();
     void emapTreeChanges();
 };
@@ -588,6 +592,85 @@ void TestQmlFixtures::topologyFieldRules()
     QCOMPARE(stations(), (QStringList{"", "S_10"}));
     filter->setFilter(QVariantList{});
     QCOMPARE(stations().size(), all);
+}
+
+// The station pickers' tree: every rule must pass, a parent stays for a passing descendant, text
+// values match a part of the text in any case; cameras and the disconnected station never show.
+void TestQmlFixtures::filteredTopologyTree_data()
+{
+    auto stationRules = [](const QVariant &name) {
+        return QVariantList{QVariantMap{{"role", "nameRole"}, {"value", name}},
+                            QVariantMap{{"role", "connectedRole"}, {"value", true}},
+                            QVariantMap{{"role", "nodeTypeRole"}, {"value", 1}}};
+    };
+    QTest::addColumn<QVariantList>("rules");
+    QTest::addColumn<QStringList>("ids");
+    QTest::newRow("connected stations") << stationRules("") << QStringList{"", "S_1", "S_2", "S_2/S_3"};
+    QTest::newRow("name part, any case") << stationRules("sta") << QStringList{"", "S_1", "S_2", "S_2/S_3"};
+    QTest::newRow("parent kept for a child") << stationRules("Station 3") << QStringList{"", "S_2", "S_2/S_3"};
+    QTest::newRow("disconnected never") << stationRules("Station 10") << QStringList{};
+    QTest::newRow("nothing matches") << stationRules("zzz") << QStringList{};
+    QTest::newRow("entry without a role ignored")
+        << QVariantList{QVariantMap{{"value", "x"}}, QVariantMap{{"role", "idRole"}, {"value", "S_1/C_2"}}}
+        << QStringList{"", "S_1", "S_1/C_2"};
+}
+
+void TestQmlFixtures::filteredTopologyTree()
+{
+    QFETCH(QVariantList, rules);
+    QFETCH(QStringList, ids);
+    ModelFixture fixture;
+    QString e;
+    auto *failover = asList(qvariant_cast<QObject *>(fixture.buildTopologyFile(kTopology, &e).value("failoverTopology")));
+    QVERIFY(failover);
+    FilteredTopologyTree tree(failover);
+    HierarchicalTreeView whole(failover);
+    QAbstractItemModelTester tester(&tree, QAbstractItemModelTester::FailureReportingMode::QtTest);
+    QCOMPARE(idsInWalkOrder(tree).size(), idsInWalkOrder(whole).size());
+    QSignalSpy reset(&tree, &QAbstractItemModel::modelReset);
+    tree.setFilter(rules);
+    QCOMPARE(idsInWalkOrder(tree), ids);
+    QCOMPARE(reset.count(), 1);
+    tree.setFilter(rules);
+    QCOMPARE(reset.count(), 1);
+    if (!ids.isEmpty())
+        QCOMPARE(tree.index(0, 0).data(258).toMap().value("nameRole"), QVariant("Root Station"));
+    tree.setFilter(QVariantList{});
+    QCOMPARE(idsInWalkOrder(tree).size(), idsInWalkOrder(whole).size());
+}
+
+// Rows of the source that change, come or go reach the tree (on a later turn for rows); the sort
+// orders every level by name.
+void TestQmlFixtures::filteredTopologyTreeFollowsTheSource()
+{
+    ModelFixture fixture;
+    QString e;
+    auto *failover = asList(qvariant_cast<QObject *>(fixture.buildTopologyFile(kTopology, &e).value("failoverTopology")));
+    QVERIFY(failover);
+    QObject owner;
+    auto *tree = qobject_cast<FilteredTopologyTree *>(fixture.filteredTopologyTree(&owner, failover));
+    QVERIFY(tree);
+    QCOMPARE(static_cast<QObject *>(tree)->parent(), &owner);
+    QVERIFY(!fixture.filteredTopologyTree(&owner, &owner));
+    QAbstractItemModelTester tester(tree, QAbstractItemModelTester::FailureReportingMode::QtTest);
+    tree->setFilter(QVariantList{QVariantMap{{"role", "connectedRole"}, {"value", true}},
+                                 QVariantMap{{"role", "nodeTypeRole"}, {"value", 1}}});
+    QCOMPARE(idsInWalkOrder(*tree), (QStringList{"", "S_1", "S_2", "S_2/S_3"}));
+    auto *rootList = asList(failover->FindItem(0)->GetChildModel());
+    QVERIFY(rootList);
+    rootList->FindItem(QStringLiteral("S_1"), false)->setData(QStringLiteral("connectedRole"), false);
+    QTRY_COMPARE(idsInWalkOrder(*tree), (QStringList{"", "S_2", "S_2/S_3"}));
+    rootList->FindItem(QStringLiteral("S_10"), false)->setData(QStringLiteral("connectedRole"), true);
+    QTRY_COMPARE(idsInWalkOrder(*tree), (QStringList{"", "S_10", "S_2", "S_2/S_3"}));
+    QVERIFY(rootList->RemoveOne(QStringLiteral("S_2")));
+    QTRY_COMPARE(idsInWalkOrder(*tree), (QStringList{"", "S_10"}));
+    rootList->MoveRow(rootList->FindItemRow(QStringLiteral("S_10")), 0);
+    rootList->MoveRow(rootList->FindItemRow(QStringLiteral("C_11")), 0);
+    tree->setFilter(QVariantList{QVariantMap{{"role", "idRole"}, {"value", "C_1"}}});
+    QCOMPARE(idsInWalkOrder(*tree).mid(0, 3), (QStringList{"", "C_11", "S_10"}));
+    tree->sortModel();
+    QStringList sorted = idsInWalkOrder(*tree);
+    QCOMPARE(sorted, (QStringList{"", "C_1", "C_10", "C_11", "S_1", "S_1/C_1", "S_10", "S_10/C_1"}));
 }
 
 // The tree changes the plug-in fake makes: renames stay in their area and move what an area

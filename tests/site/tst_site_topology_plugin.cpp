@@ -3,6 +3,7 @@
 // and the shared models, made from rows they take over, each reply's records.
 #include <QtTest>
 
+#include <functional>
 #include <memory>
 
 #include "IKRVNTreeModel.h"
@@ -80,6 +81,7 @@ class tst_site_topology_plugin : public QObject
     Q_OBJECT
 private slots:
     void failoverTreeFollowsTheLastReply();
+    void stationTreeFiltersTheFailoverTree();
 };
 
 void tst_site_topology_plugin::failoverTreeFollowsTheLastReply()
@@ -131,6 +133,48 @@ void tst_site_topology_plugin::failoverTreeFollowsTheLastReply()
     QCOMPARE(takeOverOf(after), QStringLiteral("/"));
     // The other models follow the same reply.
     QVERIFY(sharedModelsFollow(second));
+}
+
+// The station pickers' tree: a tree of its own per call, filtered by the rule list they send.
+void tst_site_topology_plugin::stationTreeFiltersTheFailoverTree()
+{
+    SiteTopologyMgtPlugin plugin;
+    QVariantMap reply = topology(QString(), 1);
+    QVariantList stations = reply.value("stations").toList();
+    for (int i = 0; i < stations.size(); ++i) {
+        QVariantMap s = stations[i].toMap();
+        s.insert("connected", i < 2);
+        stations[i] = s;
+    }
+    reply.insert("stations", stations);
+    plugin.CommandProcessor(SiteProtocol::Topology, reply, nullptr, QStringLiteral("0"), QString(), true, QString());
+    QObject owner;
+    auto *tree = qobject_cast<QAbstractItemModel *>(plugin.getFailoverTopologyModelWithoutRedundantServer(&owner));
+    QVERIFY(tree);
+    QCOMPARE(tree->parent(), &owner);
+    QVERIFY(plugin.getFailoverTopologyModelWithoutRedundantServer(&owner) != tree);
+    auto ids = [tree] {
+        QStringList out;
+        std::function<void(const QModelIndex &)> walk = [&](const QModelIndex &parent) {
+            for (int r = 0; r < tree->rowCount(parent); ++r) {
+                const QModelIndex i = tree->index(r, 0, parent);
+                out << i.data(257).toString();
+                walk(i);
+            }
+        };
+        walk(QModelIndex());
+        return out;
+    };
+    QVERIFY(QMetaObject::invokeMethod(tree, "sortModel"));
+    const QVariantList rules{QVariantMap{{"role", "nameRole"}, {"value", ""}},
+                             QVariantMap{{"role", "connectedRole"}, {"value", true}},
+                             QVariantMap{{"role", "nodeTypeRole"}, {"value", 1}}};
+    QVERIFY(QMetaObject::invokeMethod(tree, "setFilter", Q_ARG(QVariant, rules)));
+    QCOMPARE(ids(), (QStringList{"", "S_2"}));
+    QVariantList south = rules;
+    south[0] = QVariantMap{{"role", "nameRole"}, {"value", "sou"}};
+    QVERIFY(QMetaObject::invokeMethod(tree, "setFilter", Q_ARG(QVariant, south)));
+    QCOMPARE(ids(), QStringList{});
 }
 
 QTEST_MAIN(tst_site_topology_plugin)

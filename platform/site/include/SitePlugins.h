@@ -108,10 +108,9 @@ public:
     Q_INVOKABLE QObject *getLogicalTreeModelWithLocalDB() { return shared("logicalTree"); }
     // Models of their own, owned by `owner`.
     Q_INVOKABLE QObject *getFailoverTopologyModel(QObject *owner = nullptr) { return owned("failoverTopology", owner); }
-    Q_INVOKABLE QObject *getFailoverTopologyModelWithoutRedundantServer(QObject *owner = nullptr)
-    {
-        return owned("failoverTopology", owner);
-    }
+    // The station pickers' tree over a failover tree of its own (see FilteredTopologyTree:
+    // sortModel(), setFilter(rules)).
+    Q_INVOKABLE QObject *getFailoverTopologyModelWithoutRedundantServer(QObject *owner = nullptr);
     Q_INVOKABLE QObject *getGeneralDeviceModel(QObject *owner = nullptr);
     // The site has no analytics devices: an empty model.
     Q_INVOKABLE QObject *getSmartVCADeviceModel(QObject *owner = nullptr) { return empty(owner); }

@@ -27,6 +27,7 @@
 #include <utility>
 
 #include "DeviceTreeFilterModel.h"
+#include "FilteredTopologyTree.h"
 #include "FoundCameraFilterModel.h"
 #include "SystemErrorFilterModel.h"
 #include "EMapFilterModel.h"
@@ -275,6 +276,17 @@ QObject *SiteTopologyMgtPlugin::filter(int kind, QObject *owner, QObject *model,
     if (!proxy)
         logError(QStringLiteral("TopologyMgtPlugin.%1: not a model").arg(QLatin1String(who)));
     return proxy;
+}
+
+QObject *SiteTopologyMgtPlugin::getFailoverTopologyModelWithoutRedundantServer(QObject *owner)
+{
+    QObject *parent = owner ? owner : this;
+    auto *list = dynamic_cast<IKRVNTreeModel *>(owned("failoverTopology", parent));
+    if (!list) {
+        logError(QStringLiteral("TopologyMgtPlugin.getFailoverTopologyModelWithoutRedundantServer: no model"));
+        return nullptr;
+    }
+    return new FilteredTopologyTree(list, parent);
 }
 
 QObject *SiteTopologyMgtPlugin::getGeneralDeviceModel(QObject *owner)

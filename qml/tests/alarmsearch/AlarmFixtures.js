@@ -47,7 +47,11 @@ function answerFrom(plugins, live, page, snapshots) {
         getSnapshotList: function (alarmId, relayPath) { return (snapshots || {})[alarmId] || [] }
     }
     plugins.serverInfo.returns = {
-        getTimestamp: function (text) { return [Date.parse(String(text).replace(/\//g, "-").replace(" ", "T") + "Z")] }
+        getTimestamp: function (text) {
+            if (text instanceof Date)
+                return [text.getTime()]
+            return [Date.parse(String(text).replace(/\//g, "-").replace(" ", "T") + "Z")]
+        }
     }
 }
 

@@ -34,6 +34,17 @@ TestCase {
     Component { id: viewComponent; AlarmSearchView { uid: "alarm-tab"; width: 1400; height: 800 } }
     Component { id: spyComponent; SignalSpy {} }
 
+    property var failover: null
+    property var topologyReturns: ({})
+    // the stations of the criteria panel: the station tree over the fixture's failover topology
+    // (the other answers of the topology fake stay those it gave before)
+    function initTestCase() {
+        var before = TopologyMgtPlugin.returns || {}
+        for (var k in before)
+            topologyReturns[k] = before[k]
+        failover = benchControl.loadTopology("topology").failoverTopology
+        verify(failover)
+    }
     function init() {
         var models = PanelSuite.prepare(fixturePanel, fm)
         verify(fixturePanel.decorate(models.location, { "C_2": { locationRole: "Loc40" } }), "C_2 at Loc40")
@@ -41,6 +52,14 @@ TestCase {
           "LogManagerPlugin", "ServerInfoPlugin", "IntervalSearchPlugin", "BookmarkPlugin",
           "TimelineEventSearchPlugin"].forEach(function (f) { benchControl.resetFake(f) })
         UserManagementPlugin.permissionList = [0, 1, 2, 3]
+        var stations = failover
+        var answers = {}
+        for (var k in topologyReturns)
+            answers[k] = topologyReturns[k]
+        answers.getFailoverTopologyModelWithoutRedundantServer = function (owner) {
+            return modelFixture.filteredTopologyTree(owner, stations)
+        }
+        TopologyMgtPlugin.returns = answers
         live = modelFixture.alarmList(Fx.list(3))
         found = modelFixture.alarmList({ kind: "alarm", items: [] })
         page = modelFixture.pageModel(found)
@@ -323,11 +342,11 @@ TestCase {
         live = modelFixture.alarmList({ kind: "alarm", items: [Fx.alarm(0, { soundingRole: true }), Fx.alarm(1)] })
         Fx.answerFrom(fakes, live, page)
         var v = makeView()
-        var list = v.resultPanel.listView
-        tryVerify(function () { return list.count === 2 })
-        var bell = child(child(list, "alarmRow_0"), "alarmRowBell")
+        var table = v.resultPanel.table
+        tryVerify(function () { return findChild(table, "alarmSoundCell_1") !== null })
+        var bell = child(child(table, "alarmSoundCell_0"), "alarmRowBell")
         verify(bell.visible)
-        verify(!child(child(list, "alarmRow_1"), "alarmRowBell").visible)
+        verify(!child(child(table, "alarmSoundCell_1"), "alarmRowBell").visible)
         bell.disappearDuration = 0
         click(bell)
         tryCompare(AlarmSearchPlugin.callsOf("stopAlarmSound"), "length", 1)

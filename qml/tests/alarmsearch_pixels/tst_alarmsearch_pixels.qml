@@ -10,7 +10,9 @@ import "../alarmsearch/AlarmFixtures.js" as Fx
 
 // Screenshots of the alarm list tab with colour checks: the live thumbnail grid with ringing bells
 // and the export menu open ("LIVE" in red in the title bar's left part), the export task list, the
-// search state with the return button's red count, and the play panel.
+// search state with the return button's red count, the play panel, the live table with bells and
+// yellow "New" rows, the criteria with a filtered station tree and three criteria, the detail panel
+// of a local and of a sub-station alarm, and the mute panel.
 TestCase {
     id: tc
     name: "AlarmSearchPixels"
@@ -22,12 +24,29 @@ TestCase {
     readonly property var fm: ViewCellExt.FakeMedia
     property var live: null
     property var found: null
+    property var failover: null
+    property var topologyReturns: ({})
 
     FixtureMainPanel { id: fixturePanel }
     Component { id: viewComponent; AlarmSearchView { uid: "alarm-px"; width: 1280; height: 720 } }
 
+    function initTestCase() {
+        var before = TopologyMgtPlugin.returns || {}
+        for (var k in before)
+            topologyReturns[k] = before[k]
+        failover = benchControl.loadTopology("topology").failoverTopology
+        verify(failover)
+    }
     function init() {
         PanelSuite.prepare(fixturePanel, fm)
+        var stations = failover
+        var answers = {}
+        for (var k in topologyReturns)
+            answers[k] = topologyReturns[k]
+        answers.getFailoverTopologyModelWithoutRedundantServer = function (owner) {
+            return modelFixture.filteredTopologyTree(owner, stations)
+        }
+        TopologyMgtPlugin.returns = answers
         ;["AlarmSearchPlugin", "AlarmManagerPlugin", "SnapshotSaverPlugin", "ExportMediaPlugin", "ClientSettingsPlugin",
           "ServerInfoPlugin"].forEach(function (f) { benchControl.resetFake(f) })
         UserManagementPlugin.permissionList = [0, 1, 2, 3]
@@ -131,5 +150,85 @@ TestCase {
         compare(v.playPanel.title, "Alarm 1")
         var p = v.playPanel.mapToItem(tc, 4, v.playPanel.height / 2)
         verify(!Pixels.near(img.pixel(Math.round(p.x), Math.round(p.y)), "#141517", 3), "the panel covers the tab")
+    }
+
+    function test_5_live_table_with_bells_and_new_rows() {
+        live = modelFixture.alarmList({ kind: "alarm", items: [Fx.alarm(0, { soundingRole: true }), Fx.alarm(1, { statusRole: "Close" }),
+                                                                Fx.alarm(2, { soundingRole: true, statusRole: "In progress" }), Fx.alarm(3)] })
+        Fx.answerFrom({ alarmSearch: AlarmSearchPlugin, snapshotSaver: SnapshotSaverPlugin, serverInfo: ServerInfoPlugin },
+                      live, modelFixture.pageModel(found))
+        var v = makeView()
+        var table = v.resultPanel.table
+        tryCompare(table, "columnCount", 7)
+        var bellCell = null
+        tryVerify(function () { bellCell = findChild(table, "alarmSoundCell_0"); return bellCell !== null && bellCell.width > 0 })
+        wait(300)
+        waitForRendering(v)
+        var img = grabImage(tc)
+        save(img, "alarm_live_table")
+        compare(bellCell.width, 45, "the bell column is 45 pixels wide")
+        var bell = child(bellCell, "alarmRowBell")
+        verify(bell.visible)
+        verify(Pixels.anyNear(img, tc, bell, 0, 0, bell.width, bell.height, "#f0c210", 60), "a yellow bell")
+        verify(!child(findChild(table, "alarmSoundCell_1"), "alarmRowBell").visible)
+        // the status column's texts: "New" in yellow, the others not
+        var newStatus = child(table, "resultCell_0_6"), closed = child(table, "resultCell_1_6")
+        verify(Pixels.anyNear(img, tc, newStatus, 0, 0, newStatus.width, newStatus.height, "#f0c210", 30), "New in yellow")
+        verify(!Pixels.anyNear(img, tc, closed, 0, 0, closed.width, closed.height, "#f0c210", 30), "Close not yellow")
+    }
+
+    function test_6_criteria_with_a_filtered_tree() {
+        var v = makeView()
+        v.criteriaPanel.slideDuration = 0
+        v.openSlidePanel()
+        var sel = v.criteriaPanel.stationSelection
+        sel.filterBox.text = "Station"
+        var c = v.criteriaPanel.criteria
+        mouseClick(c.addButton, c.addButton.width / 2, c.addButton.height / 2)
+        mouseClick(c.addButton, c.addButton.width / 2, c.addButton.height / 2)
+        c.rows.itemAt(0).tagBox.setTagList(["door"])
+        c.rows.itemAt(1).typeBox.dropList.setSelectIDList(["1"])
+        compare(c.rows.count, 3)
+        compare(sel.logic.shownIds(), ["", "S_1", "S_2", "S_2/S_3"])
+        wait(300)
+        waitForRendering(v)
+        var img = grabImage(tc)
+        save(img, "alarm_criteria_filtered")
+        verify(Pixels.anyNear(img, tc, sel.tree, 0, 0, sel.tree.width, sel.tree.height / 2, "#ffffff", 40), "the tree's names")
+    }
+
+    function test_7_detail_panels_data() {
+        return [{ tag: "local", station: "", name: "alarm_detail_local" },
+                { tag: "sub-station", station: "S_2", name: "alarm_detail_substation" }]
+    }
+    function test_7_detail_panels(data) {
+        live = modelFixture.alarmList({ kind: "alarm", items: [Fx.alarm(0, { stationRole: data.station })] })
+        Fx.answerFrom({ alarmSearch: AlarmSearchPlugin, snapshotSaver: SnapshotSaverPlugin, serverInfo: ServerInfoPlugin },
+                      live, modelFixture.pageModel(found))
+        var v = makeView()
+        v.viewModel.openDetailPanel(0)
+        AlarmSearchPlugin.getAlarmHistoryFinished([{ modifier: "admin", time: "2026/01/05 10:01:00", status: "In progress" },
+                                                   { modifier: "operator", time: "2026/01/05 10:02:00", comment: "Checked the door" }])
+        wait(300)
+        waitForRendering(v)
+        var img = grabImage(tc)
+        save(img, data.name)
+        var ack = v.detailPanel.acknowledgment.acknowledgeButton
+        compare(ack.visible, data.station === "")
+        compare(v.detailPanel.historyList.count, data.station === "" ? 2 : 0)
+        var text = child(v.detailPanel, "detailAlarmNameValue")
+        verify(Pixels.anyNear(img, tc, text, 0, 0, text.width, text.height, "#ffffff", 40), "the alarm's name")
+    }
+
+    function test_8_mute_panel() {
+        var v = makeView()
+        v.mutePanel.open()
+        wait(400)
+        waitForRendering(v)
+        var img = grabImage(tc)
+        save(img, "alarm_mute_panel")
+        var m = v.mutePanel
+        verify(Pixels.anyNear(img, tc, m, 0, 0, m.width, m.height, "#33393d", 6), "the panel's ground")
+        compare(m.y, v.titlePanel.height)
     }
 }

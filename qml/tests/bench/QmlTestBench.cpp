@@ -305,8 +305,11 @@ QVariantMap BenchControl::loadTopology(const QString &name)
     // getFilteredStandardTopologyModel: a filter (setFilter, setAvailableIDList) over the standard topology.
     // getGeneralDeviceModel, getSmartVCADeviceModel, getTrendMicroDeviceModel: a filter (filter(text))
     // over the standard topology.
+    // getFailoverTopologyModelWithoutRedundantServer: the station tree (sortModel, setFilter) over the
+    // failover topology.
     const QJSValue makers = m_engine->evaluate(QStringLiteral(
-        "(function (f, std) { return {"
+        "(function (f, std, failover) { return {"
+        " getFailoverTopologyModelWithoutRedundantServer: function (owner) { return f.filteredTopologyTree(owner, failover) },"
         " getDeviceTreeSingleStationModel: function (owner, model) { return f.singleStationModel(owner, model) },"
         " getLogicalTreeIDFilterModel: function (owner, model) { return f.idFilterModel(owner, model) },"
         " getLogicalTreeSortFilterModel: function (model) { return f.sortFilterModel(model) },"
@@ -315,8 +318,9 @@ QVariantMap BenchControl::loadTopology(const QString &name)
         " getSmartVCADeviceModel: function (owner) { return f.idFilterModel(owner, std) },"
         " getTrendMicroDeviceModel: function (owner) { return f.idFilterModel(owner, std) } } })"))
         .call({m_engine->newQObject(m_fixture),
-               m_engine->newQObject(qvariant_cast<QObject *>(models.value(QStringLiteral("standardTopology"))))});
-    for (const char *method : {"getDeviceTreeSingleStationModel", "getLogicalTreeIDFilterModel",
+               m_engine->newQObject(qvariant_cast<QObject *>(models.value(QStringLiteral("standardTopology")))),
+               m_engine->newQObject(qvariant_cast<QObject *>(models.value(QStringLiteral("failoverTopology"))))});
+    for (const char *method : {"getFailoverTopologyModelWithoutRedundantServer", "getDeviceTreeSingleStationModel", "getLogicalTreeIDFilterModel",
                                "getLogicalTreeSortFilterModel", "getFilteredStandardTopologyModel",
                                "getGeneralDeviceModel", "getSmartVCADeviceModel", "getTrendMicroDeviceModel"})
         setFakeReturn(QStringLiteral("TopologyMgtPlugin"), QLatin1String(method), makers.property(QLatin1String(method)));

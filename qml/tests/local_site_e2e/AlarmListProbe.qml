@@ -83,7 +83,8 @@ Item {
                 var tab = probe.findTab(probe.Window.contentItem)
                 if (!tab || tab.viewModel.alarmModelCount < 2)
                     return
-                var row = ProbeItems.find(tab.resultPanel, "alarmRow_1")
+                // the second alarm's name cell (the bell column comes first in the live list)
+                var row = ProbeItems.find(tab.resultPanel, "resultCell_1_1")
                 if (!row || !row.visible || row.width === 0)
                     return
                 // once the group's list has closed and the row stays where it is

@@ -113,9 +113,14 @@ MainTabContent {
             width: Math.max(root.width * 0.25, 320)
             height: parent.height
             alarmViewModel: vm
-            onIsOpenedChanged: if (!isOpened && !isRunning) root.runPending()
+            // the slide starts once the change is made: whether it runs is known on the next turn
+            onIsOpenedChanged: if (!isOpened) Qt.callLater(root.runPendingIfClosed)
             onIsRunningChanged: if (!isRunning && !isOpened) root.runPending()
         }
+    }
+    function runPendingIfClosed() {
+        if (!detail.isOpened && !detail.isRunning)
+            runPending()
     }
     function runPending() {
         var a = core.pending

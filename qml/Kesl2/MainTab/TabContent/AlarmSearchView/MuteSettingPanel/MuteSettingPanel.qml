@@ -1,9 +1,11 @@
 import QtQuick 2.15
+import QtQuick.Window 2.15
 import "../../../../Common/Button"
 import "../../../../fonts"
 
-// Mutes the selected alarms for a number of minutes (1 to 1440); Enter applies, Escape closes without
-// muting. Each opening clears the box and focuses it.
+// Mutes the selected alarms for a number of minutes (1 to 1440, digits only); Enter applies, Escape,
+// cancel or the focus leaving the panel close it without muting. Each opening clears the box and
+// focuses it.
 Rectangle {
     id: root
     objectName: "alarmMuteSettingPanel"
@@ -15,6 +17,16 @@ Rectangle {
         input.text = ""
         visible = true
         input.forceActiveFocus()
+    }
+    // the focus went somewhere outside the panel
+    function checkFocus() {
+        if (!visible)
+            return
+        for (var item = root.Window.activeFocusItem; item; item = item.parent) {
+            if (item === root)
+                return
+        }
+        close()
     }
     function apply() {
         var t = input.text
@@ -57,6 +69,7 @@ Rectangle {
                 Keys.onReturnPressed: root.apply()
                 Keys.onEnterPressed: root.apply()
                 Keys.onEscapePressed: root.close()
+                onActiveFocusChanged: if (!activeFocus) Qt.callLater(root.checkFocus)
                 Text {
                     anchors.fill: parent
                     visible: input.text === ""

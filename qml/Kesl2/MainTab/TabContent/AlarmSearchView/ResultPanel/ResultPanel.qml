@@ -1,153 +1,294 @@
 import QtQuick 2.15
-import "../../../../Common/Button"
-import "../../../../fonts"
+import QtQuick.Controls 1.4
+import "../../../../Common/Table/ResultTableViewer"
+import "../../../../Common/PageSwitcher"
 import ".."
-import "../Component"
+import "Component"
 import "."
 
-// The alarms of the tab, until the result table and thumbnail grid come: one row an alarm (name,
-// status, time) in list mode, its snapshots in thumbnail mode, a frame on the selected ones, the
-// "New" ones in yellow in the live list and, there, the bell of a sounding alarm. A click selects
-// (Ctrl and Shift in the grid), a double click opens the detail panel.
+// The alarms of the tab: a table (list mode) or a grid of snapshots (thumbnail mode), the state
+// panel over an empty list and, in the search state, the page switcher. In the live state the
+// table's first column holds the bell of each sounding alarm and "New" alarms are in yellow. A
+// click selects (Ctrl and Shift too), a double click or Enter opens the detail panel; the arrows
+// move the selection; Ctrl+A selects all.
+//   ResultPanel { viewModel: tabVm }
 Item {
     id: root
     objectName: "alarmResultPanel"
 
     property var viewModel: null
     readonly property var alarmModel: viewModel ? viewModel.alarmModel : null
-    property int currentRow: -1
+    readonly property bool isLive: !viewModel || viewModel.isLive
+    property alias currentRow: logic.currentRow
     property var selectedRows: []
     // the grid's last clicked cell (for Shift)
     property int previousIndex: -1
-    readonly property alias listView: list
+    readonly property alias logic: logic
+    readonly property alias table: table
     readonly property alias gridView: grid
+    readonly property alias statePanel: statePanel
+    readonly property alias pageSwitcher: pages
+    readonly property int textMargin: 30
+    readonly property int bellColumnWidth: 45
+    // the titled columns: role name and number, title
+    readonly property var titledColumns: [
+        { name: "nameRole", number: ResultModelRole.name, title: qsTr("Name") },
+        { name: "stationRole", number: ResultModelRole.station, title: qsTr("Station") },
+        { name: "sourceRole", number: ResultModelRole.source, title: qsTr("Trigger source") },
+        { name: "eventTypeRole", number: ResultModelRole.eventType, title: qsTr("Event type") },
+        { name: "timeRole", number: ResultModelRole.time, title: qsTr("Time") },
+        { name: "statusRole", number: ResultModelRole.status, title: qsTr("Status") }]
 
-    function resetSelection(rows) { selectedRows = rows ? Array.prototype.slice.call(rows) : [] }
-    function cellText(row, role) {
-        var v = viewModel ? viewModel.getAlarmDataByRow(row, role) : undefined
-        return v === undefined || v === null ? "" : String(v)
+    function resetSelection(rows) {
+        var list = rows ? Array.prototype.slice.call(rows) : []
+        // rows coming and going re-apply the same selection: the cells need not ask again
+        if (list.length === selectedRows.length && list.every(function (r, i) { return r === selectedRows[i] }))
+            return
+        selectedRows = list
+        table.selection.clear()
+        selectedRows.forEach(function (r) { if (r >= 0 && r < table.rowCount) table.selection.select(r) })
+        table.refresh()
     }
-    function clickRow(row) {
+    // one row alone, as a click or a key move selects it; the detail panel follows
+    function selectRow(row) {
         currentRow = row
         previousIndex = row
+        table.currentRow = row
+        grid.currentIndex = row
         viewModel.changeSelection([row])
         resetSelection([row])
         viewModel.tableViewSelectionChanged(row)
+    }
+    function tableClicked(row) {
+        var rows = []
+        table.selection.forEach(function (r) { rows.push(r) })
+        if (rows.length === 0)
+            rows = [row]
+        currentRow = row
+        viewModel.changeSelection(rows)
+        selectedRows = rows
+        table.refresh()
+        viewModel.tableViewSelectionChanged(row)
         forceActiveFocus()
     }
+    function selectAll() {
+        var rows = []
+        for (var r = 0; r < viewModel.rowCount(); ++r)
+            rows.push(r)
+        viewModel.changeSelection(rows)
+        resetSelection(rows)
+    }
+    function refresh() {
+        table.refresh()
+        ++grid.revision
+    }
 
-    ListView {
-        id: list
-        objectName: "alarmResultList"
-        anchors.fill: parent
-        visible: !root.viewModel || root.viewModel.isListMode
-        clip: true
-        model: root.alarmModel
-        delegate: Rectangle {
-            id: rowItem
-            objectName: "alarmRow_" + index
-            readonly property bool selected: root.selectedRows.indexOf(index) >= 0
-            width: list.width
-            height: 40
-            color: selected ? "#2d5c88" : (index % 2 ? "#1b1e20" : "#202427")
-            StopAlarmSoundButton {
-                objectName: "alarmRowBell"
-                x: 10
-                anchors.verticalCenter: parent.verticalCenter
-                width: 24
-                height: 24
-                visible: !!root.viewModel && root.viewModel.showSoundingIcon && !!model.soundingRole
-                deferAction: function () { root.viewModel.stopAlarmSound(index) }
+    // ---- column widths --------------------------------------------------------------------------
+    // Each titled column as wide as the wider of its title and its longest text. Rows arriving are
+    // measured once, together, on the next turn of the event loop, however many arrive in a turn.
+    QtObject {
+        id: widths
+        property var longest: ({})
+        property int measured: 0
+        property bool whole: true
+        function schedule(wholeList) {
+            whole = whole || wholeList
+            Qt.callLater(widths.apply)
+        }
+        function apply() {
+            var m = root.alarmModel
+            var n = m && typeof m.rowCount === "function" ? m.rowCount() : 0
+            if (whole || measured > n) {
+                longest = {}
+                measured = 0
             }
-            readonly property var texts: [model.nameRole, model.sourceRole, model.timeRole, model.statusRole]
-            readonly property bool highlighted: !!root.viewModel && root.viewModel.isLive
-                                                && String(model.statusRole) === qsTr("New")
-            Row {
-                x: 45
-                anchors.verticalCenter: parent.verticalCenter
-                spacing: 20
-                Repeater {
-                    model: rowItem.texts
-                    Text {
-                        width: 180
-                        elide: Text.ElideRight
-                        text: modelData === undefined || modelData === null ? "" : String(modelData)
-                        color: rowItem.highlighted ? "#f0c210" : "#ffffff"
-                        font.family: RobotoRegular.name
-                        font.pixelSize: 14
-                    }
-                }
-            }
-            readonly property int rowIndex: index
-            MouseArea {
-                anchors.fill: parent
-                anchors.leftMargin: 40
-                onClicked: root.clickRow(rowItem.rowIndex)
-                onDoubleClicked: root.viewModel.openDetailPanel(rowItem.rowIndex)
+            whole = false
+            longest = logic.longestTexts(m, root.titledColumns, measured, n - 1, longest)
+            measured = n
+            for (var c = 0; c < table.columnCount; ++c) {
+                var col = table.getColumn(c)
+                var spec = root.titledColumns.filter(function (t) { return t.name === col.role })[0]
+                if (!spec)
+                    continue
+                metrics.text = longest[spec.name] || ""
+                titleMetrics.text = spec.title
+                col.width = Math.ceil(Math.max(metrics.advanceWidth, titleMetrics.advanceWidth)) + root.textMargin
             }
         }
     }
+    TextMetrics {
+        id: metrics
+        font.family: table.textFamily
+        font.pixelSize: table.contentFontSize
+    }
+    TextMetrics {
+        id: titleMetrics
+        font.family: table.textFamily
+        font.pixelSize: table.contentFontSize
+    }
 
-    GridView {
-        id: grid
-        objectName: "alarmResultGrid"
-        anchors.fill: parent
-        visible: !!root.viewModel && root.viewModel.isThumbnailMode
-        clip: true
+    ResultPanelLogic {
+        id: logic
+        viewModel: root.viewModel
+        onMoved: root.selectRow(row)
+        onOpened: root.viewModel.openDetailPanel(row)
+    }
+
+    Keys.onPressed: {
+        if ((event.modifiers & Qt.ControlModifier) && event.key === Qt.Key_A) {
+            event.accepted = true
+            root.selectAll()
+            return
+        }
+        if (event.modifiers & Qt.ControlModifier)
+            return
+        var step = root.viewModel && root.viewModel.isThumbnailMode ? grid.columns : 1
+        if (logic.handleKeyPressed(event.key, step))
+            event.accepted = true
+    }
+
+    ResultTableViewer {
+        id: table
+        objectName: "alarmResultTable"
+        anchors { top: parent.top; left: parent.left; right: parent.right; bottom: root.isLive ? parent.bottom : pages.top }
+        visible: !root.viewModel || root.viewModel.isListMode
         model: visible ? root.alarmModel : null
-        cellWidth: width / 4 < height / 9 * 16 / 4 ? width / 4 : height / 4 / (9 / 16)
-        cellHeight: cellWidth * 9 / 16
-        delegate: Item {
-            id: cell
-            objectName: "alarmCell_" + index
-            readonly property int rowIndex: index
-            readonly property bool selected: root.selectedRows.indexOf(index) >= 0
-            width: grid.cellWidth
-            height: grid.cellHeight
-            Gallery {
-                id: gallery
-                anchors.fill: parent
-                anchors.margins: 5
-                viewModel: root.viewModel
-                alarmId: model.alarmIDRole === undefined ? "" : String(model.alarmIDRole)
-                relayPath: model.stationRole === undefined ? "" : String(model.stationRole)
-                Component.onCompleted: if (root.viewModel)
-                    root.viewModel.retrieveSnapshot(alarmId, model.alarmRawXMLRole, relayPath)
-            }
-            Rectangle {
-                anchors.fill: gallery
-                color: "transparent"
-                border.width: 2
-                border.color: cell.selected ? "#2d8ceb" : "#f0c210"
-                visible: cell.selected || (!!root.viewModel && root.viewModel.showHighlight(cell.rowIndex))
-            }
-            MouseArea {
-                objectName: "alarmCellMouse"
-                anchors.fill: gallery
-                onClicked: {
-                    root.currentRow = cell.rowIndex
-                    root.viewModel.clickOnThumbnailView(mouse, cell.rowIndex, root.previousIndex)
-                    root.previousIndex = cell.rowIndex
-                    root.forceActiveFocus()
-                }
-                onDoubleClicked: root.viewModel.openDetailPanel(cell.rowIndex)
-            }
-            StopAlarmSoundButton {
-                objectName: "alarmCellBell"
-                x: 10
-                y: 10
-                width: 24
-                height: 24
-                visible: !!root.viewModel && root.viewModel.showSoundingIconForThumbnailView(cell.rowIndex)
-                deferAction: function () { root.viewModel.stopAlarmSound(cell.rowIndex) }
+        logic: logic
+        viewModel: root.viewModel
+        type: ResultTableType.alarmSearch
+        selectionMode: SelectionMode.ExtendedSelection
+        columnsDisableTitleSpliter: root.isLive ? [0] : []
+        // -1: the header past the last column, which the table would mark as sorted while none is
+        columnsDisableSortIndicator: [-1, 0, 1, 2, 3, 4, 5, 6]
+        sortIndicatorVisible: false
+        TableViewColumn { role: "nameRole"; title: qsTr("Name"); width: 150 }
+        TableViewColumn { role: "stationRole"; title: qsTr("Station"); width: 150 }
+        TableViewColumn { role: "sourceRole"; title: qsTr("Trigger source"); width: 150 }
+        TableViewColumn { role: "eventTypeRole"; title: qsTr("Event type"); width: 150 }
+        TableViewColumn { role: "timeRole"; title: qsTr("Time"); width: 180 }
+        TableViewColumn { role: "statusRole"; title: qsTr("Status"); width: 120 }
+        onRowClicked: root.tableClicked(row)
+        onRowDoubleClicked: root.viewModel.openDetailPanel(row)
+        // rows move to their new places
+        Component.onCompleted: {
+            if (flickableItem) {
+                flickableItem.displaced = moveTransition
+                flickableItem.move = moveTransition
             }
         }
+    }
+    Transition {
+        id: moveTransition
+        NumberAnimation { properties: "x,y"; duration: 400; easing.type: Easing.OutQuad }
+    }
+    Component {
+        id: bellColumn
+        TableViewColumn {
+            role: "soundingRole"
+            title: ""
+            width: root.bellColumnWidth
+            resizable: false
+            movable: false
+            delegate: AlarmSoundDelegate { viewModel: root.viewModel }
+        }
+    }
+    // the bell column stands first in the live state only; placed once the table has taken its own
+    // columns (it would take a column added earlier a second time)
+    property bool _columnsReady: false
+    function placeBellColumn() {
+        if (!_columnsReady)
+            return
+        var has = table.columnCount > 0 && table.getColumn(0).role === "soundingRole"
+        if (isLive && !has)
+            table.insertColumn(0, bellColumn)
+        else if (!isLive && has)
+            table.removeColumn(0)
+    }
+    onIsLiveChanged: placeBellColumn()
+    Component.onCompleted: Qt.callLater(function () {
+        root._columnsReady = true
+        root.placeBellColumn()
+    })
+
+    ThumbnailViewer {
+        id: grid
+        anchors { top: parent.top; left: parent.left; right: parent.right; bottom: root.isLive ? parent.bottom : pages.top }
+        visible: !!root.viewModel && root.viewModel.isThumbnailMode
+        model: visible ? root.alarmModel : null
+        viewModel: root.viewModel
+        selectedRows: root.selectedRows
+        onCellClicked: {
+            root.currentRow = row
+            grid.currentIndex = row
+            root.viewModel.clickOnThumbnailView(mouse, row, root.previousIndex)
+            root.previousIndex = row
+            root.forceActiveFocus()
+        }
+        onCellDoubleClicked: root.viewModel.openDetailPanel(row)
+    }
+    StatePanel {
+        id: statePanel
+        objectName: "alarmStatePanel"
+        anchors.fill: grid
+        type: ResultTableType.alarmSearch
+        visible: state !== "done"
+        state: logic.state
+    }
+    PageSwitcher {
+        id: pages
+        objectName: "alarmPageSwitcher"
+        anchors.horizontalCenter: parent.horizontalCenter
+        anchors.bottom: parent.bottom
+        height: 40
+        buttonHeight: 40
+        visible: !root.isLive && totalPage > 1
+        totalPage: root.viewModel ? Math.max(1, Math.ceil(root.viewModel.alarmModelCount / root.viewModel.pageSize)) : 1
+        onClickPrevBtn: root.switchPage(currentPage)
+        onClickNextBtn: root.switchPage(currentPage)
+    }
+    function switchPage(page) {
+        var m = viewModel ? viewModel.resultPageModel : null
+        if (m && typeof m.switchToPage === "function")
+            m.switchToPage(page)
     }
 
     Connections {
         target: root.viewModel
         ignoreUnknownSignals: true
         function onResetSelection(rows) { root.resetSelection(rows) }
-        function onTableViewSelectionChanged(row) { root.currentRow = row }
+        function onTableViewSelectionChanged(row) {
+            root.currentRow = row
+            table.currentRow = row
+        }
+        function onStartSearching() {
+            logic.startSearching()
+            pages.currentPage = 1
+        }
+        function onFinishSearching() { logic.finishSearching() }
+        function onStateChanged() {
+            // (the switcher's own reset would drop its total's binding)
+            pages.currentPage = 1
+            root.currentRow = -1
+            widths.schedule(true)
+        }
+    }
+    Connections {
+        target: root.viewModel ? root.viewModel.alarmSearch : null
+        ignoreUnknownSignals: true
+        function onQueryAlarmFinished() { widths.schedule(true) }
+        function onUpdateAlarmFinished() { root.refresh() }
+    }
+    Connections {
+        target: root.alarmModel
+        ignoreUnknownSignals: true
+        function onRowsInserted() {
+            if (root.viewModel && root.viewModel.rowCount() >= 50)
+                widths.schedule(false)
+        }
+        function onModelReset() {
+            if (root.viewModel && root.viewModel.rowCount() >= 50)
+                widths.schedule(true)
+        }
+        function onDataChanged() { root.refresh() }
     }
 }
