@@ -49,6 +49,16 @@ TabTestCase {
         }
         tryVerify(check, 2000, what)
     }
+    // Runs the media clock beside real time until the check holds: a tile shows a stop only after
+    // holding it back for a second of real time (a stream back within it never shows one), which
+    // the media clock alone never lets pass.
+    function playUntil(check, what) {
+        for (var i = 0; i < 600 && !check(); ++i) {
+            fm.advance(100)
+            wait(50)
+        }
+        verify(check(), what)
+    }
 
     function test_shown_beside_the_video_without_a_settings_file_data() {
         return [
@@ -151,6 +161,25 @@ TabTestCase {
         // the last one stops: the video panel is reset
         focusCell(tab).stop()
         tryVerify(function () { return !list.sequence.playing })
+        compare(list.panel.highlightNodeId, "")
+        tryVerify(function () { return nodeIDs(tab).every(function (n) { return n === "" }) })
+    }
+
+    function test_a_file_played_to_its_end_starts_the_next() {
+        var tab = standaloneTab()
+        var list = tab.playList
+        withFiles(tab, ["alpha.mp4", "beta.3gp"])
+        list.panel.viewModel.selectFile(0, Qt.NoModifier)
+        list.panel.viewModel.selectFile(1, Qt.ControlModifier)
+        list.panel.playSelectedVideos()
+        advanceUntil(function () { return playingNode(tab) === "LDB_2/Loc1" }, 20000, "the first plays")
+        compare(list.sequence.queue, ["LDB_3/Loc1"])
+        // the ten-second recording runs out: its stop starts the next file
+        playUntil(function () { return playingNode(tab) === "LDB_3/Loc1" }, "the next plays after the first ended")
+        compare(list.panel.highlightNodeId, "LDB_3/Loc1")
+        verify(list.sequence.isEmpty)
+        // the last one runs out too: the video panel is reset
+        playUntil(function () { return !list.sequence.playing }, "the sequence ends with the last file")
         compare(list.panel.highlightNodeId, "")
         tryVerify(function () { return nodeIDs(tab).every(function (n) { return n === "" }) })
     }
