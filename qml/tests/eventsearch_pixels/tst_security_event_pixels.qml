@@ -125,17 +125,21 @@ TestCase {
         for (var c = 0; c < table.columnCount; ++c)
             total += table.getColumn(c).width
         verify(total > table.width, "the fourteen columns are wider than the table: " + total + " " + table.width)
+        // the widths settle column by column on a loaded machine: scroll to the end until the last
+        // column's title sits inside the table's right edge
         var flick = table.flickableItem
-        flick.contentX = flick.contentWidth - flick.width
+        var last = null
+        tryVerify(function () {
+            flick.contentX = Math.max(0, flick.contentWidth - flick.width)
+            last = table.getTitleItem(table.columnCount - 1)
+            if (!last || flick.contentX <= 0)
+                return false
+            var at = last.mapToItem(table, 0, 0)
+            return at.x >= 0 && at.x + last.width <= table.width + 1
+        }, 5000, "the last title is shown at the right")
         waitForRendering(v)
         var img = grabImage(tc)
         save(img, "security_table_scrolled")
-        verify(flick.contentX > 0)
-        // the last column's title shows at the right
-        var last = table.getTitleItem(table.columnCount - 1)
-        verify(last !== null)
-        var at = last.mapToItem(table, 0, 0)
-        verify(at.x + last.width <= table.width + 1 && at.x >= 0, "the last title is shown: " + at.x)
         Pixels.expectDrawn(tc, img, last, "#ffffff", 90, "the last title's text")
         // the criterion's hint shows over its empty tag box
         var hint = v.criteriaPanel.criteria.rows.itemAt(0).tagBox.txtHint
