@@ -95,6 +95,24 @@ QStringList SiteServer::searchedCameras(const QString &user, const QVariantList 
     return out;
 }
 
+QString SiteServer::searchScopeOf(const QVariantMap &query, qint64 *start, qint64 *end)
+{
+    const QVariant devices = query.value(QStringLiteral("devices"));
+    if (devices.userType() != QMetaType::QVariantList)
+        return QStringLiteral("\"devices\" is not a list");
+    if (devices.toList().size() > kMostDevices)
+        return QStringLiteral("more than %1 devices").arg(kMostDevices);
+    *start = timeOf(query.value(QStringLiteral("start")));
+    *end = timeOf(query.value(QStringLiteral("end")));
+    if (*start < 0 || *end < 0)
+        return QStringLiteral("the window's start and end are not whole milliseconds from 0");
+    if (*end < *start)
+        return QStringLiteral("the window ends before it starts");
+    if (*end - *start > kLongestSearchMs)
+        return QStringLiteral("the window is longer than 366 days");
+    return QString();
+}
+
 QVariantMap SiteServer::eventSearch(const QString &user, const QVariantMap &query) const
 {
     QVariantMap reply{{QStringLiteral("searchID"), query.value(QStringLiteral("searchID"))},
@@ -105,19 +123,10 @@ QVariantMap SiteServer::eventSearch(const QString &user, const QVariantMap &quer
         reply.insert(QStringLiteral("error"), why);
         return reply;
     };
-    const QVariant devices = query.value(QStringLiteral("devices"));
-    if (devices.userType() != QMetaType::QVariantList)
-        return refused(QStringLiteral("\"devices\" is not a list"));
-    if (devices.toList().size() > kMostDevices)
-        return refused(QStringLiteral("more than %1 devices").arg(kMostDevices));
-    const qint64 start = timeOf(query.value(QStringLiteral("start")));
-    const qint64 end = timeOf(query.value(QStringLiteral("end")));
-    if (start < 0 || end < 0)
-        return refused(QStringLiteral("the window's start and end are not whole milliseconds from 0"));
-    if (end < start)
-        return refused(QStringLiteral("the window ends before it starts"));
-    if (end - start > kLongestSearchMs)
-        return refused(QStringLiteral("the window is longer than 366 days"));
+    qint64 start = 0, end = 0;
+    const QString badScope = searchScopeOf(query, &start, &end);
+    if (!badScope.isEmpty())
+        return refused(badScope);
 
     const QVariant typeList = query.value(QStringLiteral("types"));
     if (typeList.userType() != QMetaType::QVariantList || typeList.toList().isEmpty())
@@ -163,7 +172,7 @@ QVariantMap SiteServer::eventSearch(const QString &user, const QVariantMap &quer
         QVariantMap row;
     };
     QVector<Found> found;
-    const QStringList cameras = searchedCameras(user, devices.toList());
+    const QStringList cameras = searchedCameras(user, query.value(QStringLiteral("devices")).toList());
     for (int i = 0; i < cameras.size(); ++i) {
         const SiteDescription::Camera *camera = m_site.camera(cameras[i]);
         if (!camera)
@@ -249,19 +258,10 @@ QVariantMap SiteServer::securityEventSearch(const QString &user, const QVariantM
         reply.insert(QStringLiteral("error"), why);
         return reply;
     };
-    const QVariant devices = query.value(QStringLiteral("devices"));
-    if (devices.userType() != QMetaType::QVariantList)
-        return refused(QStringLiteral("\"devices\" is not a list"));
-    if (devices.toList().size() > kMostDevices)
-        return refused(QStringLiteral("more than %1 devices").arg(kMostDevices));
-    const qint64 start = timeOf(query.value(QStringLiteral("start")));
-    const qint64 end = timeOf(query.value(QStringLiteral("end")));
-    if (start < 0 || end < 0)
-        return refused(QStringLiteral("the window's start and end are not whole milliseconds from 0"));
-    if (end < start)
-        return refused(QStringLiteral("the window ends before it starts"));
-    if (end - start > kLongestSearchMs)
-        return refused(QStringLiteral("the window is longer than 366 days"));
+    qint64 start = 0, end = 0;
+    const QString badScope = searchScopeOf(query, &start, &end);
+    if (!badScope.isEmpty())
+        return refused(badScope);
 
     const QVariant typeList = query.value(QStringLiteral("types"));
     if (typeList.userType() != QMetaType::QVariantList || typeList.toList().isEmpty())
@@ -322,7 +322,7 @@ QVariantMap SiteServer::securityEventSearch(const QString &user, const QVariantM
     }
 
     const QTimeZone zone(m_site.server().value(QLatin1String("timeZone")).toString(QStringLiteral("UTC")).toUtf8());
-    const QStringList cameras = searchedCameras(user, devices.toList());
+    const QStringList cameras = searchedCameras(user, query.value(QStringLiteral("devices")).toList());
     struct Found
     {
         qint64 at;

@@ -990,6 +990,9 @@ protected:
 private:
     IKRVNTreeModel *results();
     void finishLater();
+    // Sends one search of either kind; the results empty at once and fill from the answer.
+    bool startSearch(const QString &requestName, const QVariant &stationIdList, const QVariant &start,
+                     const QVariant &end, const QVariant &eventTypeIdList, const QVariant &rules);
 
     IKRVNTreeModel *m_results = nullptr;
     int m_searchId = 0; // of the search whose answer is awaited (0: none)

@@ -2685,24 +2685,17 @@ void SiteEventSearchPlugin::finishLater()
 bool SiteEventSearchPlugin::queryEvent(const QVariant &stationIdList, const QVariant &start, const QVariant &end,
                                        const QVariant &eventTypeIdList, const QVariant &rules)
 {
-    m_searchId = ++m_lastSearchId;
-    const QVariantMap payload{{QStringLiteral("searchID"), m_searchId},
-                              {QStringLiteral("devices"), stationIdList.toList()},
-                              {QStringLiteral("start"), searchTime(start)},
-                              {QStringLiteral("end"), searchTime(end)},
-                              {QStringLiteral("types"), eventTypeIdList.toList()},
-                              {QStringLiteral("rules"), rules.isValid() && !rules.isNull() ? rules : QVariantList()}};
-    refillAs(results(), "searchEvent", {{QStringLiteral("items"), QVariantList()}});
-    if (!request(SiteProtocol::EventSearch, payload)) {
-        m_searchId = 0;
-        finishLater();
-        return false;
-    }
-    return true;
+    return startSearch(SiteProtocol::EventSearch, stationIdList, start, end, eventTypeIdList, rules);
 }
 
 bool SiteEventSearchPlugin::queryTrendMicroEvent(const QVariant &stationIdList, const QVariant &start, const QVariant &end,
                                                  const QVariant &eventTypeIdList, const QVariant &rules)
+{
+    return startSearch(SiteProtocol::SecurityEventSearch, stationIdList, start, end, eventTypeIdList, rules);
+}
+
+bool SiteEventSearchPlugin::startSearch(const QString &requestName, const QVariant &stationIdList, const QVariant &start,
+                                        const QVariant &end, const QVariant &eventTypeIdList, const QVariant &rules)
 {
     m_searchId = ++m_lastSearchId;
     const QVariantMap payload{{QStringLiteral("searchID"), m_searchId},
@@ -2712,7 +2705,7 @@ bool SiteEventSearchPlugin::queryTrendMicroEvent(const QVariant &stationIdList, 
                               {QStringLiteral("types"), eventTypeIdList.toList()},
                               {QStringLiteral("rules"), rules.isValid() && !rules.isNull() ? rules : QVariantList()}};
     refillAs(results(), "searchEvent", {{QStringLiteral("items"), QVariantList()}});
-    if (!request(SiteProtocol::SecurityEventSearch, payload)) {
+    if (!request(requestName, payload)) {
         m_searchId = 0;
         finishLater();
         return false;
