@@ -1,7 +1,6 @@
 import QtQuick 2.15
 import QtQuick.Controls 1.4
 import "../../../../../Common/Table/ResultTableViewer"
-import "../../../../../Common/PageSwitcher"
 import "../.."
 import "Component"
 import "."
@@ -110,33 +109,17 @@ Item {
             root.rowPlayed(row)
         }
     }
-    StatePanel {
+    EventStatePanel {
         id: statePanel
-        objectName: "eventStatePanel"
+        viewModel: root.viewModel
         anchors.fill: grid
         type: root.viewModel ? root.viewModel.resultTableType : ResultTableType.eventSearch
-        visible: state !== "done"
-        state: !root.viewModel ? "standby"
-               : root.viewModel.state === "done" && root.viewModel.searchResults > 0 ? "done"
-               : root.viewModel.state === "done" ? "notFound"
-               : root.viewModel.state === "searching" ? "searching" : "standby"
     }
-    PageSwitcher {
+    EventPageSwitcher {
         id: pages
-        objectName: "eventPageSwitcher"
+        viewModel: root.viewModel
         anchors.horizontalCenter: parent.horizontalCenter
         anchors.bottom: parent.bottom
-        height: 40
-        buttonHeight: 40
-        totalPage: root.viewModel ? Math.max(1, root.viewModel.totalPage) : 1
-        onClickPrevBtn: if (root.viewModel) root.viewModel.switchToPage(currentPage)
-        onClickNextBtn: if (root.viewModel) root.viewModel.switchToPage(currentPage)
-    }
-    // the switcher counts its own clicks; the view model's page wins whenever it changes
-    Binding {
-        target: pages
-        property: "currentPage"
-        value: root.viewModel ? root.viewModel.currentPage : 1
     }
     MultiViewCellSnapshotRetriever {
         id: snapshots
