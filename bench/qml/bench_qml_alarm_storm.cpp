@@ -2,8 +2,8 @@
 // tab's result panel in list mode over the tab's view model, beside the floor, a bare Quick
 // Controls 1 TableView with its default delegates over the same kind of list doing nothing else.
 // Each side runs in a child process of its own, rendering on the UI thread (basic render loop) on
-// the display the benchmark runs on; sides alternate by round (KESL_BENCH_ROUNDS, default 1: a round
-// is 40 s a side). Per side:
+// the display the benchmark runs on; sides alternate by round (at least five like every benchmark here;
+// KESL_BENCH_ROUNDS asks for more; a round is 40 s a side). Per side:
 // - UI-thread busy time per second (its CPU time, drawing included: software backend, basic render
 //   loop), over the whole storm and over its last 10 s (1,500 to 2,000 rows);
 // - frames (synchronising to swapped) over 16 ms and over 50 ms, and the longest;
@@ -214,8 +214,7 @@ int main(int argc, char **argv)
     QCoreApplication app(argc, argv);
     benchpairs::PrintLoad();
 
-    const char *asked = std::getenv("KESL_BENCH_ROUNDS");
-    const int rounds = asked && std::atoi(asked) > 0 ? std::atoi(asked) : 1;
+    const int rounds = benchpairs::Rounds();
     const QStringList kinds{QStringLiteral("panel"), QStringLiteral("floor")};
     QMap<QString, QMap<QString, std::vector<double>>> values;
     for (int r = 0; r < rounds; ++r)
