@@ -81,8 +81,8 @@ private:
     static qint64 timeOf(const QVariant &v);
     // The query's "start" and "end" (UTC ms): empty, or why they are no window of at most 31 days.
     static QString windowOf(const QVariantMap &query, qint64 *start, qint64 *end);
-    // The devices and window of a search (at most 1000 devices, 366 days): empty, or why they cannot
-    // be searched.
+    // The devices, window and event types of a search (at most 1000 devices, 366 days, at least one
+    // type): empty, or why they cannot be searched.
     static QString searchScopeOf(const QVariantMap &query, qint64 *start, qint64 *end);
     QVariantMap changeView(const QVariantMap &change);
     QVariantMap changeLayout(const QVariantMap &change);

@@ -110,6 +110,9 @@ QString SiteServer::searchScopeOf(const QVariantMap &query, qint64 *start, qint6
         return QStringLiteral("the window ends before it starts");
     if (*end - *start > kLongestSearchMs)
         return QStringLiteral("the window is longer than 366 days");
+    const QVariant types = query.value(QStringLiteral("types"));
+    if (types.userType() != QMetaType::QVariantList || types.toList().isEmpty())
+        return QStringLiteral("no event types asked for");
     return QString();
 }
 
@@ -129,8 +132,6 @@ QVariantMap SiteServer::eventSearch(const QString &user, const QVariantMap &quer
         return refused(badScope);
 
     const QVariant typeList = query.value(QStringLiteral("types"));
-    if (typeList.userType() != QMetaType::QVariantList || typeList.toList().isEmpty())
-        return refused(QStringLiteral("no event types asked for"));
     QVector<int> codes;
     bool anyOfTheSites = false;
     for (const QVariant &t : typeList.toList()) {
@@ -264,8 +265,6 @@ QVariantMap SiteServer::securityEventSearch(const QString &user, const QVariantM
         return refused(badScope);
 
     const QVariant typeList = query.value(QStringLiteral("types"));
-    if (typeList.userType() != QMetaType::QVariantList || typeList.toList().isEmpty())
-        return refused(QStringLiteral("no event types asked for"));
     QVector<int> types;
     for (const QVariant &t : typeList.toList()) {
         bool number = false;

@@ -107,11 +107,11 @@ Item {
             measured = n
             for (var c = 0; c < table.columnCount; ++c) {
                 var col = table.getColumn(c)
-                var spec = root.titledColumns.filter(function (t) { return t.name === col.role })[0]
-                if (!spec)
+                var titled = root.titledColumns.filter(function (t) { return t.name === col.role })[0]
+                if (!titled)
                     continue
-                metrics.text = longest[spec.name] || ""
-                titleMetrics.text = spec.title
+                metrics.text = longest[titled.name] || ""
+                titleMetrics.text = titled.title
                 col.width = Math.ceil(Math.max(metrics.advanceWidth, titleMetrics.advanceWidth)) + root.textMargin
             }
         }
