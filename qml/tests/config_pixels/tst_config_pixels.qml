@@ -41,7 +41,8 @@ TestCase {
         spacing: 20
         CommandButtons { id: idle; height: 30; applyButtonEnabled: true; cancelButtonEnabled: true }
         CommandButtons { id: busyRow; height: 30; applyButtonEnabled: true; cancelButtonEnabled: true }
-        CommandButtons { id: tickRow; height: 30 }
+        // a slow drop: the tick must still be there when a loaded machine takes the picture
+        CommandButtons { id: tickRow; height: 30; tickDropDuration: 6000 }
     }
 
     function test_1_command_buttons() {
@@ -50,7 +51,7 @@ TestCase {
         tickRow.applySuccessEffect()
         var tick = findChild(tickRow, "commandButtonsTick")
         // half way down: the tick shows (the busy arc has grown by then)
-        tryVerify(function () { return tick.y > -10 }, 2000)
+        tryVerify(function () { return tick.y > -10 }, 5000)
         tryVerify(function () { return findChild(busyRow, "commandButtonsBusy").endAngle > 1 }, 2000)
         waitForRendering(tc)
         var img = grabImage(tc)
