@@ -43,6 +43,8 @@
 //                            monitor (checkSupportSystemMonitor), the counts of errors per station
 //   CameraControlPlugin      a PTZ camera's presets, patrols and PTZ settings, and its motions, which
 //                            the server checks and reports on (not the fisheye's area PTZ or the washer)
+//   StandalonePlayerPlugin   mounting recording files (mountFiles), in the program itself: the
+//                            standalone player has no server (SiteLocalMounts.h)
 //
 // Readiness flags rise when the first answer after sign-in arrives and fall when the link goes.
 // Models handed out stay the same objects across sign-ins: a new answer refills them in place.
@@ -55,6 +57,8 @@
 #include <memory>
 
 #include <QHash>
+#include <QQmlEngine>
+#include <QTemporaryDir>
 #include <QPointer>
 #include <QTimeZone>
 
@@ -131,7 +135,8 @@ protected:
     void onLinkUp() override;
     void onLinkDown() override;
     void onReply(const QString &name, const QVariantMap &reply, bool ok) override;
-    // A camera was added: the topology is asked for again (once for a burst of them).
+    // A camera was added: the topology is asked for again (once for a burst of them). A local
+    // database was registered or unregistered: the location model lists the mounts again.
     void onSiteChanged(const QString &what) override;
 
 private:
@@ -175,6 +180,16 @@ public:
     // the list is kept with the other settings.
     Q_INVOKABLE void addDisplayGPSes(const QVariantList &ids);
     Q_INVOKABLE void removeDisplayGPSes(const QVariantList &ids);
+    // A file the standalone player mounted as a local database for this run (not kept): its mount
+    // path joins localDBList, the topology lists its location and the video items play it from the
+    // file (standalone player only: a signed-in program plays from the site's media server).
+    // addLocalDBResp(success, path) follows on a later turn; false for a path that is no mount.
+    Q_INVOKABLE bool addOneLifeLocalDB(const QVariant &mountPath, const QVariant &type = {});
+    // The mount leaves them again; removeLocalDBResp(success, path) follows.
+    Q_INVOKABLE bool removeLocalDB(const QVariant &mountPath);
+
+protected:
+    bool onInit(QQmlContext *context) override;
 
 private slots:
     // Writes the property whose change signal called it.
@@ -183,6 +198,10 @@ private slots:
 private:
     bool chartVisibility(const char *key) const;
     void setChartVisibility(const char *key, bool shown);
+    // The video items' back end plays the registered mounts from their files.
+    void playMountsFromFiles();
+    QPointer<QQmlEngine> m_engine;
+    std::unique_ptr<QTemporaryDir> m_mediaFolder;
 };
 
 class SiteServerInfoPlugin : public SiteServerInfoPluginBase
@@ -1094,4 +1113,17 @@ private:
     QStringList m_settingsAsked;
     IKRVNTreeModel *m_presets = nullptr;
     IKRVNTreeModel *m_patrols = nullptr;
+};
+
+// The standalone player's mounting of recording files, in the program itself (SiteLocalMounts.h):
+// the files are mounted in sorted order, each one that is a recording at a mount path of its own;
+// mountFilesResponse(successfulList [{mountPath, filePath}], failedList [file], encryptedList [])
+// follows on a later turn, the files as they were given. The site has no protected recordings: no
+// file is ever in encryptedList, and verifyVideoPassword is not backed.
+class SiteStandalonePlayerPlugin : public SiteStandalonePlayerPluginBase
+{
+    Q_OBJECT
+public:
+    using SiteStandalonePlayerPluginBase::SiteStandalonePlayerPluginBase;
+    Q_INVOKABLE bool mountFiles(const QVariant &files);
 };

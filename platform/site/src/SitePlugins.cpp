@@ -11,12 +11,15 @@
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
+#include <QJSValue>
 #include <QJsonDocument>
 #include <QMutex>
 #include <QPainter>
+#include <QQmlComponent>
 #include <QQmlContext>
 #include <QQmlEngine>
 #include <QQuickImageProvider>
+#include <QSaveFile>
 #include <QSettings>
 #include <QStandardPaths>
 #include <QTimer>
@@ -38,6 +41,7 @@
 #include "ModelFixtureBuilder.h"
 #include "NetworkStream.h"
 #include "SitePageModel.h"
+#include "SiteLocalMounts.h"
 #include "SiteTopology.h"
 
 namespace {
@@ -204,6 +208,13 @@ void SiteTopologyMgtPlugin::onReply(const QString &name, const QVariantMap &repl
 
 void SiteTopologyMgtPlugin::onSiteChanged(const QString &what)
 {
+    if (what == QLatin1String(SiteLocalMounts::kChanged)) {
+        QString error;
+        if (IKRVNTreeModel *m = m_models.value(QStringLiteral("location")))
+            if (!ModelFixtureBuilder::refill(m, levelOf(QStringLiteral("location")), &error))
+                logError(QStringLiteral("TopologyMgtPlugin: location not refilled: ") + error);
+        return;
+    }
     if (what != SiteProtocol::Topology || m_refreshQueued)
         return;
     m_refreshQueued = true;
@@ -221,11 +232,16 @@ ModelLevel SiteTopologyMgtPlugin::levelOf(const QString &name)
         if (made.contains(name))
             it = m_rows.insert(name, made.value(name));
     }
+    ModelLevel level;
     if (it != m_rows.cend())
-        return it.value();
-    ModelLevel none;
-    none.kind = QStringLiteral("topology");
-    return none;
+        level = it.value();
+    else
+        level.kind = name == QLatin1String("location") ? QStringLiteral("location") : QStringLiteral("topology");
+    // The local databases registered in this program are locations beside the site's.
+    if (name == QLatin1String("location"))
+        for (const QVariant &record : SiteLocalMounts::locationRecords())
+            level.rows.append(ModelRows::rowOf(record.toMap()));
+    return level;
 }
 
 ModelLevel SiteTopologyMgtPlugin::takeLevel(const QString &name)
@@ -410,6 +426,73 @@ void SiteClientSettingsPlugin::removeDisplayGPSes(const QVariantList &ids)
     for (const QVariant &id : ids)
         shown.removeAll(id.toString());
     setGpsDisplayList(shown);
+}
+
+bool SiteClientSettingsPlugin::onInit(QQmlContext *context)
+{
+    m_engine = context->engine();
+    return true;
+}
+
+bool SiteClientSettingsPlugin::addOneLifeLocalDB(const QVariant &mountPath, const QVariant &)
+{
+    const QString path = mountPath.toString();
+    const bool ok = SiteLocalMounts::setRegistered(path, true);
+    if (ok) {
+        setLocalDBList(SiteLocalMounts::registeredPaths());
+        siteChanged(QLatin1String(SiteLocalMounts::kChanged));
+        playMountsFromFiles();
+    } else {
+        logError(QStringLiteral("ClientSettingsPlugin.addOneLifeLocalDB: no mount at \"%1\"").arg(path));
+    }
+    later(this, [this, ok, path] { emit addLocalDBResp(ok, path); });
+    return ok;
+}
+
+bool SiteClientSettingsPlugin::removeLocalDB(const QVariant &mountPath)
+{
+    const QString path = mountPath.toString();
+    const bool ok = SiteLocalMounts::find(path) && SiteLocalMounts::setRegistered(path, false);
+    if (ok) {
+        setLocalDBList(SiteLocalMounts::registeredPaths());
+        siteChanged(QLatin1String(SiteLocalMounts::kChanged));
+        playMountsFromFiles();
+    } else {
+        logError(QStringLiteral("ClientSettingsPlugin.removeLocalDB: no mount at \"%1\"").arg(path));
+    }
+    later(this, [this, ok, path] { emit removeLocalDBResp(ok, path); });
+    return ok;
+}
+
+void SiteClientSettingsPlugin::playMountsFromFiles()
+{
+    // A signed-in program plays from the site's media server, which has no mounts: its video
+    // items stay with the server.
+    QObject *framework = m_engine ? m_engine->rootContext()->contextProperty(QStringLiteral("framework")).value<QObject *>()
+                                  : nullptr;
+    if (!framework || !framework->property("isStandalone").toBool()) {
+        logInfo(QStringLiteral("ClientSettingsPlugin: a local database plays in the standalone player only"));
+        return;
+    }
+    if (!m_mediaFolder)
+        m_mediaFolder = std::make_unique<QTemporaryDir>();
+    QSaveFile out(m_mediaFolder->filePath(QStringLiteral("mounts.json")));
+    if (!m_mediaFolder->isValid() || !out.open(QIODevice::WriteOnly) || out.write(SiteLocalMounts::mediaFixture()) < 0 ||
+        !out.commit()) {
+        logError(QStringLiteral("ClientSettingsPlugin: the mounts' stream fixture not written: ") + out.errorString());
+        return;
+    }
+    // The video items' back end is the singleton of their QML module, in the program's engine.
+    QQmlComponent loader(m_engine);
+    loader.setData("import QtQml 2.15\nimport KExtension.ViewCell 1.0 as V\n"
+                   "QtObject { function load(f) { return V.FakeMedia.loadFixture(f) } }",
+                   QUrl());
+    std::unique_ptr<QObject> o(loader.create());
+    QVariant loaded;
+    if (!o || !QMetaObject::invokeMethod(o.get(), "load", Q_RETURN_ARG(QVariant, loaded),
+                                         Q_ARG(QVariant, out.fileName())) ||
+        !loaded.toBool())
+        logError(QStringLiteral("ClientSettingsPlugin: the mounts not handed to the video items: ") + loader.errorString());
 }
 
 void SiteClientSettingsPlugin::keep()
@@ -1697,6 +1780,16 @@ bool SiteIntervalSearchPlugin::hasFutureData(const QVariant &uid, const QVariant
 bool SiteIntervalSearchPlugin::queryNeighborRecTime(const QVariant &uid, const QVariant &locID,
                                                     const QVariant &playbackTime, const QVariant &type, const QVariant &)
 {
+    // A mounted file's one recording is known here: the standalone player has no server to ask.
+    if (const SiteMount *m = SiteLocalMounts::atLocation(locID.toString())) {
+        const qint64 t = playbackTime.toLongLong();
+        const int kind = type.toInt();
+        const qint64 next = kind != 1 && m->startMs > t ? m->startMs : 0;
+        const qint64 prev = kind != 0 && m->startMs < t ? m->startMs : 0;
+        const QString location = locID.toString(), cell = uid.toString();
+        later(this, [this, location, cell, next, prev] { emit queryNeighborRecTimeResp(location, cell, next, prev); });
+        return true;
+    }
     return request(SiteProtocol::NeighbourRecording, {{QStringLiteral("uid"), uid.toString()},
                                                       {QStringLiteral("locationID"), locID.toString()},
                                                       {QStringLiteral("time"), playbackTime.toLongLong()},
@@ -3157,4 +3250,30 @@ void SiteAlarmSearchPlugin::onReply(const QString &name, const QVariantMap &repl
     }
     if (m_listQueries == 0)
         finishUpdate();
+}
+
+// ---- standalone player ---------------------------------------------------------------------------
+
+bool SiteStandalonePlayerPlugin::mountFiles(const QVariant &files)
+{
+    // A list from a view arrives as a script value.
+    const QVariant list = files.userType() == qMetaTypeId<QJSValue>() ? files.value<QJSValue>().toVariant() : files;
+    QStringList addresses;
+    for (const QVariant &f : list.toList())
+        addresses << f.toString();
+    addresses.sort();
+    QVariantList mounted, failed;
+    for (const QString &address : qAsConst(addresses)) {
+        SiteMount m;
+        QString why;
+        if (SiteLocalMounts::mount(address, &m, &why)) {
+            mounted.append(QVariantMap{{QStringLiteral("mountPath"), m.mountPath}, {QStringLiteral("filePath"), address}});
+        } else {
+            // The file's name only: its folders are the user's business.
+            logInfo(QStringLiteral("StandalonePlayerPlugin: %1 not mounted: %2").arg(QFileInfo(address).fileName(), why));
+            failed.append(address);
+        }
+    }
+    later(this, [this, mounted, failed] { emit mountFilesResponse(mounted, failed, QVariantList()); });
+    return true;
 }
