@@ -88,6 +88,7 @@ private slots:
     void smartSearchShowsTheRecordingsActivitiesAndPlaysOne();
     void livePlaybackTabPlaysTheCameraLiveThenItsRecording();
     void securityEventSearchListsTheAgentsEventsAndDrawsTheirTrend();
+    void standalonePlayListPlaysTheAddedRecordingFilesOneAfterTheOther();
 
 private:
     // Once the log has "<what> at=x,y", writes that point where the remote control waits for it
@@ -1785,6 +1786,98 @@ void TstLocalSiteE2e::securityEventSearchListsTheAgentsEventsAndDrawsTheirTrend(
     QTRY_VERIFY2_WITH_TIMEOUT(
         (pixel = QGuiApplication::primaryScreen()->grabWindow(0).toImage().pixelColor(point), distance(pixel, QColor("#2FB7CD")) < 30),
         qPrintable("brute-force point " + pixel.name()), 20000);
+}
+
+// The standalone player's play list in the program: started with --std in a folder of two recording
+// files made with ffmpeg (one colour each, 4 s, the second recorded right after the first: each
+// recording ends when its file was written), the program shows the play list without signing in. A
+// click on the empty list's hint opens the file browser on that folder; the two files are picked and
+// applied, so the site's standalone player mounts them and its client settings register them as
+// local databases. A right click on the first row and "Play all videos" play them: the first from
+// the start of its recording in its colour, then, when it ends, the second from the end of the first
+// in its colour, highlighted in the list.
+void TstLocalSiteE2e::standalonePlayListPlaysTheAddedRecordingFilesOneAfterTheOther()
+{
+    const QString clips = m_dir->filePath("clips");
+    QVERIFY(QDir().mkpath(clips));
+    // whole seconds, ten minutes back
+    const qint64 t0 = (QDateTime::currentMSecsSinceEpoch() / 1000 - 600) * 1000;
+    const struct { const char *name, *colour; qint64 written; } files[] = {{"first.mp4", "3050d0", t0 + 4000},
+                                                                          {"second.mp4", "d0a030", t0 + 8000}};
+    for (const auto &f : files) {
+        const QString path = clips + QLatin1Char('/') + QLatin1String(f.name);
+        QProcess ffmpeg;
+        ffmpeg.setProcessChannelMode(QProcess::MergedChannels);
+        ffmpeg.start("ffmpeg", {"-v", "error", "-y", "-f", "lavfi", "-i",
+                                QStringLiteral("color=c=0x%1:s=640x360:r=25:d=4").arg(QLatin1String(f.colour)), "-c:v",
+                                "libx264", "-pix_fmt", "yuv420p", "-g", "25", path});
+        QVERIFY(ffmpeg.waitForFinished(120000));
+        QVERIFY2(ffmpeg.exitStatus() == QProcess::NormalExit && ffmpeg.exitCode() == 0, ffmpeg.readAll().constData());
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::ReadWrite));
+        QVERIFY(file.setFileTime(QDateTime::fromMSecsSinceEpoch(f.written), QFileDevice::FileModificationTime));
+    }
+    const QString hint = m_dir->filePath("pl-hint"), first = m_dir->filePath("pl-first"),
+                  second = m_dir->filePath("pl-second"), apply = m_dir->filePath("pl-apply"),
+                  row = m_dir->filePath("pl-row"), all = m_dir->filePath("pl-all");
+    QProcessEnvironment env = LocalSite::environment(*m_dir, m_capture, m_site->port(), "admin", kAdminPassword, QString());
+    // no sign-in form: the steps start with the panel
+    env.insert("KESL_E2E_KEYS", QStringLiteral("waitpanel|clickfile:%1|clickfile:%2|clickfile:%3|clickfile:%4|"
+                                               "rclickfile:%5|clickfile:%6")
+                                    .arg(hint, first, second, apply, row, all));
+    env.insert("KESL_E2E_QML", probe("PlayListProbe.qml"));
+    m_process.setProcessEnvironment(env);
+    m_process.setWorkingDirectory(clips);
+    m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    m_process.start(m_program, LocalSite::arguments(m_program) << "--std");
+    QVERIFY(m_process.waitForStarted(10000));
+    const auto probeLines = [this] {
+        return log().split(QLatin1Char('\n')).filter(QStringLiteral("E2E qml playlist")).join(QLatin1Char('\n'));
+    };
+    // the program starts and shows its panel first (slow on a busy machine)
+    QTRY_VERIFY2_WITH_TIMEOUT(probeLines().contains("E2E qml playlist hint at=") || log().contains("E2E qml playlist stuck"),
+                              qPrintable(stateLines().right(1500)), 180000);
+    const struct { const char *what; QString file; } steps[] = {
+        {"E2E qml playlist hint", hint},
+        {"E2E qml playlist browser row first.mp4", first},
+        {"E2E qml playlist browser row second.mp4", second},
+        {"E2E qml playlist browser apply enabled=true", apply},
+        {R"(E2E qml playlist listed rows=first\.mp4:Mount_1/Loc1;second\.mp4:Mount_2/Loc1 first)", row},
+        {"E2E qml playlist menu play all", all}};
+    for (const auto &step : steps) {
+        pointFromLog(QString::fromLatin1(step.what), "E2E qml playlist stuck", step.file);
+        if (QTest::currentTestFailed()) {
+            qWarning().noquote() << probeLines();
+            return;
+        }
+    }
+    const auto colourAt = [](const QString &x, const QString &y) {
+        return QGuiApplication::primaryScreen()->grabWindow(0).toImage().pixelColor(x.toInt(), y.toInt());
+    };
+    QTRY_VERIFY2_WITH_TIMEOUT(log().contains("E2E qml playlist first plays") || log().contains("E2E qml playlist stuck"),
+                              qPrintable(probeLines()), 60000);
+    const QRegularExpressionMatch played =
+        QRegularExpression(R"(E2E qml playlist first plays from=(\d+) highlighted=(\S+) centre=(\d+),(\d+))").match(log());
+    QVERIFY2(played.hasMatch(), qPrintable(probeLines()));
+    // from the start of its recording, which ends when the file was written
+    QVERIFY2(qAbs(played.captured(1).toLongLong() - t0) <= 40, qPrintable(played.captured(0)));
+    QCOMPARE(played.captured(2), QStringLiteral("Mount_1/Loc1"));
+    QColor pixel;
+    QTRY_VERIFY2_WITH_TIMEOUT((pixel = colourAt(played.captured(3), played.captured(4)), distance(pixel, QColor("#3050d0")) < 40),
+                              qPrintable("first " + pixel.name()), 3000);
+
+    QTRY_VERIFY2_WITH_TIMEOUT(log().contains("E2E qml playlist second plays") || log().contains("E2E qml playlist stuck"),
+                              qPrintable(probeLines()), 60000);
+    const QRegularExpressionMatch next = QRegularExpression(
+        R"(E2E qml playlist second plays from=(\d+) firstLast=(\d+) highlighted=(\S+) centre=(\d+),(\d+))").match(log());
+    QVERIFY2(next.hasMatch(), qPrintable(probeLines()));
+    // the first played to its end, and the second starts where it ended
+    const qint64 firstLast = next.captured(2).toLongLong(), secondFrom = next.captured(1).toLongLong();
+    QVERIFY2(firstLast >= t0 + 3500 && firstLast < t0 + 4000, qPrintable(next.captured(0)));
+    QVERIFY2(qAbs(secondFrom - (t0 + 4000)) <= 40, qPrintable(next.captured(0)));
+    QCOMPARE(next.captured(3), QStringLiteral("Mount_2/Loc1"));
+    QTRY_VERIFY2_WITH_TIMEOUT((pixel = colourAt(next.captured(4), next.captured(5)), distance(pixel, QColor("#d0a030")) < 40),
+                              qPrintable("second " + pixel.name()), 3000);
 }
 
 QTEST_MAIN(TstLocalSiteE2e)

@@ -1,4 +1,5 @@
 import QtQuick 2.15
+import QtQuick.Window 2.15
 import QtTest 1.2
 import KExtension.ViewCell 1.0 as ViewCellExt
 import "qrc:/Kesl2/MainTab/TabContent/LivePlaybackView/PlayListPanel"
@@ -270,6 +271,20 @@ TestCase {
         tryVerify(function () { return !hint.visible })
         p.viewModel.removeAllFiles()
         verify(hint.visible)
+    }
+
+    // The hint lies under the list: a click on it still reaches it, not the list's flicking.
+    function test_click_on_the_empty_lists_hint_opens_the_file_browser() {
+        var p = makePanel()
+        waitForRendering(p)
+        verify(!p.fileBrowser)
+        mouseClick(findChild(p, "playListDropHint"))
+        tryVerify(function () { return p.fileBrowser !== null && p.fileBrowser.visible })
+        p.fileBrowser.close()
+        tryVerify(function () { return !p.fileBrowser.visible })
+        // the browser took the keyboard: the window's shortcuts want it back
+        tc.Window.window.requestActivate()
+        tryVerify(function () { return tc.Window.window.active })
     }
 
     function test_frame_shows_while_dragging_over_the_panel() {

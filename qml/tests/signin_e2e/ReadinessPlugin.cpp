@@ -22,6 +22,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QImage>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -153,16 +154,26 @@ private:
     }
 
     // A click as the window receives one after the pointer moved there: press, release; a double
-    // click then presses again with the double click and releases.
-    void click(const QPointF& at, bool twice, Qt::MouseButton button = Qt::LeftButton)
+    // click then presses again with the double click and releases. The point is in the main
+    // window's coordinates; a modal window of the program shown there (a pop-up window, which
+    // alone takes the pointer while it shows) gets the click, in its own coordinates.
+    void click(const QPointF& inMain, bool twice, Qt::MouseButton button = Qt::LeftButton)
     {
-        const QPointF global = m_window->mapToGlobal(at.toPoint());
+        const QPoint global = m_window->mapToGlobal(inMain.toPoint());
+        QWindow* target = m_window;
+        for (QWindow* w : QGuiApplication::topLevelWindows())
+            if (w != m_window && w->isVisible() && w->modality() != Qt::NonModal && qobject_cast<QQuickWindow*>(w) &&
+                w->geometry().contains(global))
+                target = w;
+        const QPointF at = target->mapFromGlobal(global);
+        if (target != m_window)
+            RP_LOG("E2E click in window %s at=%d,%d", qPrintable(target->objectName()), int(at.x()), int(at.y()));
         auto send = [&](QEvent::Type type, Qt::MouseButtons buttons) {
             QMouseEvent e(type, at, at, global, button, buttons, Qt::NoModifier);
-            QCoreApplication::sendEvent(m_window, &e);
+            QCoreApplication::sendEvent(target, &e);
         };
         QMouseEvent move(QEvent::MouseMove, at, at, global, Qt::NoButton, Qt::NoButton, Qt::NoModifier);
-        QCoreApplication::sendEvent(m_window, &move);
+        QCoreApplication::sendEvent(target, &move);
         send(QEvent::MouseButtonPress, button);
         send(QEvent::MouseButtonRelease, Qt::NoButton);
         if (!twice)

@@ -85,6 +85,8 @@ SlidePanel {
     }
     MouseArea {
         objectName: "playListDropHintArea"
+        // over the list, which would take the press of an empty list's click for a flick
+        z: 1
         anchors.fill: hint
         visible: hint.visible
         onClicked: root.openFileBrowser()
