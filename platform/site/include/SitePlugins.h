@@ -7,7 +7,8 @@
 //   UserManagementPlugin     retrieved, permissionList of the signed-in user
 //   TopologyMgtPlugin        the three readiness flags, every shared model and the filtered models
 //                            over them, the logical tree of the existence test, getCameraStatus
-//   ClientSettingsPlugin     the stored sign-in and server list, kept in the user's settings file
+//   ClientSettingsPlugin     the stored sign-in and server list, kept in the user's settings file;
+//                            the one-life local databases of the standalone player's mounted files
 //   ServerInfoPlugin         version, ports of the site's media server, server time in its zone
 //   CameraInformationPlugin  stream resolutions, chosen stream per camera
 //   CameraProxyPlugin        the live analytics rules of a camera
@@ -28,7 +29,8 @@
 //   RecordingScheduleSettingPlugin  the four schedule setters and the current schedule
 //   IntervalSearchPlugin     a cell's recorded intervals from the site recorder's storage (the
 //                            timeline's model, its window and focus, the presence queries), the
-//                            neighbouring recordings of a location and the recorded days of a month
+//                            neighbouring recordings of a location (of a mounted file's, in the
+//                            program) and the recorded days of a month
 //   TimelineEventSearchPlugin  a cell's events from the site recorder's storage (the timeline's
 //                            event model, its merged model over the caller's filter, window, focus)
 //   BookmarkPlugin           the bookmarks kept by the server: a cell's timeline model (window,
