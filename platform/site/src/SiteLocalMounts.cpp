@@ -157,10 +157,11 @@ QByteArray SiteLocalMounts::mediaFixture()
                                                                               {"width", m.size.width()},
                                                                               {"height", m.size.height()},
                                                                               {"clip", m.filePath}}}}});
+        // Appended, not braced: a braced array of one array is a copy of it to some compilers.
+        QJsonArray intervals;
+        intervals.append(QJsonArray{double(m.startMs), double(m.endMs)});
         locations.insert(m.locationId(),
-                         QJsonObject{{"camera", camera},
-                                     {"mountPath", m.mountPath},
-                                     {"intervals", QJsonArray{QJsonArray{double(m.startMs), double(m.endMs)}}}});
+                         QJsonObject{{"camera", camera}, {"mountPath", m.mountPath}, {"intervals", intervals}});
     }
     // No servers or stations: the files play in the program itself.
     const QJsonObject fixture{{"epoch", double(QDateTime::currentMSecsSinceEpoch())},
