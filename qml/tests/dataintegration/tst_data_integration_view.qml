@@ -1,6 +1,7 @@
 import QtQuick 2.15
 import QtTest 1.2
 import KExtension.ViewCell 1.0 as ViewCellExt
+import "qrc:/Kesl2/KorvQuick/KvViewCell"
 import "qrc:/Kesl2/MainTab/TabContent/DataIntegratorView"
 import "../common"
 import "../layout_panel/PanelSuite.js" as PanelSuite
@@ -38,7 +39,9 @@ TestCase {
     }
     function init() {
         PanelSuite.prepare(fixturePanel, fm)
-        ;["ClientSettingsPlugin", "ServerInfoPlugin"].forEach(function (f) { benchControl.resetFake(f) })
+        ;["ClientSettingsPlugin", "ServerInfoPlugin", "SnapshotRetrieverPlugin"].forEach(function (f) { benchControl.resetFake(f) })
+        verify(fixturePanel.decorate(fixturePanel.mdLocation, { "C_7": { locationRole: "Loc7" },
+                                                                 "S_2/C_7": { locationRole: "Loc9" } }))
         framework.clearRecords()
         var stations = failover
         var answers = {}
@@ -75,6 +78,7 @@ TestCase {
         var v = createTemporaryObject(viewComponent, tc)
         verify(v !== null)
         v.criteriaPanel.slideDuration = 0
+        v.detailPanel.slideDuration = 0
         v.categoryPanel.exportButton.doneAnimationDuration = 0
         tryCompare(v.criteriaPanel, "isOpened", true)
         return v
@@ -468,5 +472,140 @@ TestCase {
         compare(plain(lastArgs("removeDataModel")), [uid])
         compare(plain(lastArgs("stopQuerySearchAmount")), [uid])
         verify(framework.calls.some(function (c) { return c.name === "clearQMLComponentCache" }))
+    }
+
+    // ---- rows and the detail panel --------------------------------------------------------------
+
+    // a view with one page of records whose first lists `cameras`
+    function viewWithRecords(cameras) {
+        var v = viewOn(["Plates"], ["camera"])
+        search(v)
+        var d = Fx.records(3)
+        d.items[0].camera = cameras
+        answerPage(v, d)
+        tryVerify(function () { return findChild(v.table.table, "resultCell_0_0") !== null })
+        return v
+    }
+    function cell(v, row) {
+        var c = findChild(v.table.table, "resultCell_" + row + "_2")
+        verify(c !== null, "row " + row)
+        return c
+    }
+    function snapshotCalls() { return SnapshotRetrieverPlugin.callsOf("retrieveSnapshot").map(function (c) { return c.args }) }
+
+    function test_rows_open_the_detail_panel() {
+        var v = viewWithRecords("C_1,S_2/C_7")
+        var clicked = spy(v.table, "clicked")
+        var detail = v.detailPanel
+        // a click with the panel closed only tells the row
+        mouseClick(cell(v, 0))
+        compare(clicked.count, 1)
+        compare(clicked.signalArguments[0][0], "C_1,S_2/C_7")
+        compare(clicked.signalArguments[0][1], Fx.t0)
+        compare(detail.isOpened, false)
+        // a double click opens it on the record's first camera
+        mouseDoubleClickSequence(cell(v, 0))
+        tryCompare(detail, "isOpened", true)
+        compare(detail.viewLogic.currentNodeId, "C_1")
+        compare(detail.viewLogic.timestamp, Fx.t0)
+        // with the panel open a click shows another record
+        mouseClick(cell(v, 1))
+        tryCompare(detail.viewLogic, "timestamp", Fx.t0 - 60000)
+        // Up moves to the row above and tells it
+        var before = clicked.count
+        keyClick(Qt.Key_Up)
+        tryVerify(function () { return clicked.count === before + 1 })
+        compare(clicked.signalArguments[before][1], Fx.t0)
+        tryCompare(detail.viewLogic, "timestamp", Fx.t0)
+        // Return plays the first camera and brings the timeline
+        UserManagementPlugin.permissionList = [0, 1, 2, 3]
+        keyClick(Qt.Key_Return)
+        var tile = detail.viewCell
+        tryCompare(tile, "nodeID", "C_1")
+        compare(tile.startTimestamp, Fx.t0 - 2000)
+        tryCompare(tile, "isLive", false)
+        var ext = findChild(tile, "viewCellExt")
+        tryVerify(function () { return fm.callLog.some(function (e) { return e.item === ext }) }, 3000, "the tile plays")
+        tryCompare(v.timelinePanel, "isOpened", true)
+        // the timeline's models are the detail tile's
+        verify(IntervalSearchPlugin.callsOf("getIntervalModel").some(function (c) { return c.args[0] === tile.uid }))
+        verify(BookmarkPlugin.callsOf("getBookmarkModelForTimeline").some(function (c) { return c.args[0] === tile.uid }))
+        // a new data source empties the panel
+        DataIntegratorPlugin.emitLater("getAllCategorysResp", uid, true, ["Doors"])
+        tryCompare(v.categoryPanel.comboBox, "modelCount", 2)
+        v.categoryPanel.comboBox.dropList.setSelectIDList(["1"])
+        tryCompare(detail.viewLogic, "count", 0)
+        compare(tile.nodeID, "")
+    }
+
+    function test_record_cameras_wrap_and_ask_for_pictures() {
+        var v = viewWithRecords("C_1,S_2/C_7,C_7")
+        var detail = v.detailPanel
+        SnapshotRetrieverPlugin.clearCalls()
+        v.viewLogic.openDetail("C_1,S_2/C_7,C_7", Fx.t0)
+        tryCompare(detail, "isOpened", true)
+        var video = detail.videoView
+        var names = []
+        var order = []
+        var next = video.nextButton
+        for (var i = 0; i < 4; ++i) {
+            order.push(detail.viewLogic.currentNodeId)
+            names.push(findChild(video, "dataCameraPage").text)
+            click(next)
+        }
+        compare(order, ["C_1", "S_2/C_7", "C_7", "C_1"])
+        click(video.previousButton)
+        compare(detail.viewLogic.currentNodeId, "C_1")
+        click(video.previousButton)
+        compare(detail.viewLogic.currentNodeId, "C_7")
+        compare(findChild(video, "dataCameraPage").text, "3 / 3")
+        // each camera asked under a fresh id: location, relay path, the record's time, the cover's
+        // size (the stereo camera C_7 its own)
+        var calls = snapshotCalls()
+        compare(calls.length, 7)
+        var keys = calls.map(function (c) { return c[0] })
+        keys.forEach(function (k, i) { compare(keys.indexOf(k), i, "fresh " + k) })
+        compare(calls[0].slice(6, 8), ["Loc1", ""])
+        compare(calls[1].slice(6, 8), ["Loc9", "S_2"])
+        compare(calls[2].slice(6, 8), ["Loc7", ""])
+        verify(calls[0][10] !== "")
+        compare(calls[2][10], "")
+        // an empty answer shows the no-recording cover; an older question's answer is dropped
+        var cover = video.snapshotCover
+        SnapshotRetrieverPlugin.emitLater("retrieveSnapshotResp", keys[5], true)
+        wait(20)
+        compare(cover.logic.state, "loading")
+        SnapshotRetrieverPlugin.emitLater("retrieveSnapshotResp", keys[6], false)
+        tryCompare(cover.logic, "state", "noRecording")
+        verify(findChild(cover, "dataNoRecording").visible)
+        // a picture: play shows while resting on it, with the playback right
+        click(video.nextButton)
+        var key = snapshotCalls()[7][0]
+        SnapshotRetrieverPlugin.emitLater("retrieveSnapshotResp", key, true)
+        tryCompare(cover.logic, "state", "image")
+        tryCompare(findChild(cover, "dataSnapshotImage"), "status", Image.Ready)
+        mouseMove(cover, cover.width / 4, cover.height / 4)
+        tryCompare(cover.playButton, "visible", true)
+        UserManagementPlugin.permissionList = []
+        mouseClick(cover.playButton)
+        wait(20)
+        compare(detail.viewCell.nodeID, "")
+        UserManagementPlugin.permissionList = [0, 1, 2, 3]
+        mouseClick(cover.playButton)
+        tryCompare(detail.viewCell, "nodeID", "C_1")
+        compare(detail.viewCell.startTimestamp, Fx.t0 - 2000)
+        // closing the panel pauses the tile
+        var ext = findChild(detail.viewCell, "viewCellExt")
+        verify(ext)
+        detail.hide()
+        tryCompare(detail, "isOpened", false)
+        verify(fm.callLog.some(function (e) { return e.item === ext && e.call === "Pause" }))
+        // the cached picture goes with the cover
+        SnapshotRetrieverPlugin.clearCalls()
+        var last = cover.logic.snapshotId
+        v.destroy()
+        tryVerify(function () {
+            return SnapshotRetrieverPlugin.callsOf("removeCachedSnapshot").some(function (c) { return c.args[0] === "snapshot_" + last })
+        })
     }
 }
