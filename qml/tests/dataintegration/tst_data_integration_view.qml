@@ -81,6 +81,8 @@ TestCase {
         v.detailPanel.slideDuration = 0
         v.categoryPanel.exportButton.doneAnimationDuration = 0
         tryCompare(v.criteriaPanel, "isOpened", true)
+        // the first slide in started before the test could shorten it
+        tryCompare(v.criteriaPanel, "isRunning", false)
         return v
     }
     // a view on the sources `names` (the first chosen) with `fields`

@@ -99,7 +99,8 @@ SlidePanel {
         anchors { top: divider.bottom; topMargin: 8; left: parent.left; right: parent.right; bottom: searchButton.top; bottomMargin: 8 }
         horizontalBarPolicy: "DISABLED"
         Column {
-            id: column
+            // (not "column": the rows' model has a role of that name)
+            id: criteriaColumn
             x: 16
             width: root.width - 32
             spacing: 10
@@ -132,7 +133,7 @@ SlidePanel {
                     readonly property alias tagBox: tags
                     readonly property alias removeButton: remove
                     property bool _loaded: false
-                    width: column.width
+                    width: criteriaColumn.width
                     height: Math.max(32, tags.height)
 
                     function commit() {
