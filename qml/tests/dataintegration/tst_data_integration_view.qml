@@ -373,9 +373,18 @@ TestCase {
         tryVerify(function () { return args("initSearch").length === 1 })
         var init = plain(lastArgs("initSearch"))
         compare(init[6], "plate")
-        compare(plain(args("searchPage")), [[uid, 0]])
-        compare(args("querySearchAmount").length, 1)
-        compare(args("resetDataModel").length, 1)
+        compare(init[7], v.table.table.isAscending(2))
+        // the other direction on a second click (on the title of the columns made again)
+        answerPage(v, Fx.records(50))
+        tryVerify(function () { return v.table.table.getTitleItem(2) !== null && v.table.table.getTitleItem(2) !== title })
+        title = v.table.table.getTitleItem(2)
+        click(title)
+        tryVerify(function () { return args("initSearch").length === 2 })
+        compare(plain(lastArgs("initSearch"))[7], !init[7])
+        // each time the whole search: the model reset, the first page, the amount counted again
+        compare(plain(args("searchPage")), [[uid, 0], [uid, 0]])
+        compare(args("querySearchAmount").length, 2)
+        compare(args("resetDataModel").length, 2)
         compare(v.table.logic.totalAmount, 0)
     }
 
