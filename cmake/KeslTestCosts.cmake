@@ -81,6 +81,8 @@ set(KESL_TEST_COSTS_GCC
   tst_qml_play_list 35
   tst_qml_play_list_pixels 15
   tst_site_local_mounts 18
+  tst_qml_dataintegration 15
+  tst_qml_dataintegration_pixels 30
 )
 set(KESL_TEST_COSTS_SANITIZE
   zerc_crash_harness_test_normal 190
@@ -190,6 +192,8 @@ set(KESL_TEST_COSTS_SANITIZE
   tst_qml_play_list 100
   tst_qml_play_list_pixels 45
   tst_site_local_mounts 40
+  tst_qml_dataintegration 45
+  tst_qml_dataintegration_pixels 90
 )
 if(KESL_SANITIZE)
   set(KESL_TEST_COSTS ${KESL_TEST_COSTS_SANITIZE})

@@ -15,6 +15,7 @@
 #include "IKRVNTreeModel.h"
 #include "ModelFixture.h"
 #include "ModelFixtureBuilder.h"
+#include "RecordListFixture.h"
 #include "SiteTopology.h"
 #include "SystemErrorFilterModel.h"
 #include "ZoneClock.h"
@@ -60,6 +61,7 @@ private slots:
     void topologyRowsOfChosenModels_data();
     void topologyRowsOfChosenModels();
     void treeKindFillsLevels();
+    void recordListNamesItsFields();
     void layoutKindHasFamiliesAndTheirLayouts();
     void viewAndTourKindsStaySortedByName_data();
     void viewAndTourKindsStaySortedByName();
@@ -198,6 +200,31 @@ void TestQmlFixtures::treeKindFillsLevels()
     QVERIFY(child);
     QCOMPARE(child->FindItemValue(0, QStringLiteral("levelRole")), QVariant(1));
     QCOMPARE(m->roleNames().value(261), QByteArray("levelRole"));
+}
+
+// The data-integration plug-in's records: the fields in column order, a value by row and field name,
+// nothing for a row out of range or a field the source lacks; a refill is seen through the list.
+void TestQmlFixtures::recordListNamesItsFields()
+{
+    ModelFixture fixture;
+    auto *list = qobject_cast<RecordListFixture *>(fixture.recordList(QVariantMap{
+        {QStringLiteral("kind"), QStringLiteral("record")},
+        {QStringLiteral("items"), QVariantList{QVariantMap{{QStringLiteral("timestamp"), 1000},
+                                                            {QStringLiteral("camera"), QStringLiteral("C_1,C_2")}}}}}));
+    QVERIFY(list);
+    QCOMPARE(list->userRoles(), (QStringList{"timestamp", "camera", "plate", "picture", "note"}));
+    QCOMPARE(list->getValue(0, QStringLiteral("camera")), QVariant(QStringLiteral("C_1,C_2")));
+    QCOMPARE(list->getValue(0, QStringLiteral("timestamp")).toLongLong(), 1000);
+    QVERIFY(!list->getValue(1, QStringLiteral("camera")).isValid());
+    QVERIFY(!list->getValue(-1, QStringLiteral("camera")).isValid());
+    QVERIFY(!list->getValue(0, QStringLiteral("speed")).isValid());
+    QVERIFY(!list->getValue(0, QStringLiteral("display")).isValid());
+    QVERIFY(fixture.refill(list->rows(), QVariantMap{{QStringLiteral("kind"), QStringLiteral("record")},
+                                                      {QStringLiteral("items"), QVariantList{}}}));
+    QCOMPARE(list->rowCount(), 0);
+    QTest::ignoreMessage(QtWarningMsg, "modelFixture.recordList: a record list is of the kind \"record\"");
+    QCOMPARE(fixture.recordList(QVariantMap{{QStringLiteral("kind"), QStringLiteral("alarm")},
+                                            {QStringLiteral("items"), QVariantList{}}}), nullptr);
 }
 
 // The layout plug-in's models: a family row holds its layouts as a child model, whose rows give their

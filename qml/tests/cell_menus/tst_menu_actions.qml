@@ -267,7 +267,7 @@ MenuTestCase {
     }
 
     function test_data_menu() {
-        DataIntegratorPlugin.returns = { getDataSourceModel: [{ cameras: ["C_1"] }] }
+        DataIntegratorPlugin.returns = { getDataSourceModel: modelFixture.build({ kind: "dataSource", items: [{ idRole: "DS_1", nameRole: "Plates", cameraIDRole: ["C_1"] }] }) }
         var p = livePanel()
         var menu = rightClick(p, 0, 20, 20)
         hoverEntry(menu, "Data brennix")

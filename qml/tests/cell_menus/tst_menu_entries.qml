@@ -28,7 +28,7 @@ MenuTestCase {
         if (row.matrix)
             matrixClient(true)
         if (row.dataBinding)
-            DataIntegratorPlugin.returns = { getDataSourceModel: [{ cameras: ["C_1"] }] }
+            DataIntegratorPlugin.returns = { getDataSourceModel: modelFixture.build({ kind: "dataSource", items: [{ idRole: "DS_1", nameRole: "Plates", cameraIDRole: ["C_1"] }] }) }
         if (row.posMachines)
             mainPanel.loadPosMachines(row.posMachines)
         if (row.recordingOptions === false)

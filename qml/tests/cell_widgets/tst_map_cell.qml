@@ -138,7 +138,7 @@ TestCase {
         ]
     }
     function test_data_panel(data) {
-        DataIntegratorPlugin.returns = { getDataSourceModel: [{ cameras: ["C_1"] }] }
+        DataIntegratorPlugin.returns = { getDataSourceModel: modelFixture.build({ kind: "dataSource", items: [{ idRole: "DS_1", nameRole: "Plates", cameraIDRole: ["C_1"] }] }) }
         var c = createTemporaryObject(cellComponent, tc, { nodeID: "C_1", width: data.w, showExternalData: true })
         var loader = findChild(c, "dataPanel")
         compare(loader.active, data.shown)
@@ -149,10 +149,10 @@ TestCase {
     }
 
     function test_data_panel_needs_a_bound_camera() {
-        DataIntegratorPlugin.returns = { getDataSourceModel: [{ cameras: ["C_2"] }] }
+        DataIntegratorPlugin.returns = { getDataSourceModel: modelFixture.build({ kind: "dataSource", items: [{ idRole: "DS_1", nameRole: "Plates", cameraIDRole: ["C_2"] }] }) }
         var c = createTemporaryObject(cellComponent, tc, { nodeID: "C_1", width: 600, showExternalData: true })
         compare(findChild(c, "dataPanel").active, false)
-        DataIntegratorPlugin.returns = { getDataSourceModel: [{ cameras: ["C_1"] }] }
+        DataIntegratorPlugin.returns = { getDataSourceModel: modelFixture.build({ kind: "dataSource", items: [{ idRole: "DS_1", nameRole: "Plates", cameraIDRole: ["C_1"] }] }) }
         DataIntegratorPlugin.emitNow("dataSourceModelChanged")
         compare(findChild(c, "dataPanel").active, true)
     }

@@ -13,8 +13,7 @@ import "LayoutViewCellWidgets"
 import "EMap"
 import "PTZControl"
 import "ViewCellJoystickLogic"
-import "LayoutViewCellWidgets/Placeholders"
-import "LayoutViewCellWidgets/Placeholders/DataBinding.js" as DataBinding
+import "../DataIntegrator"
 import "../../js/Common.js" as Common
 import "../../js/QryCtrl.js" as QryCtrl
 import "../../js/Layout.js" as Layout
@@ -336,7 +335,7 @@ FocusScope {
         readonly property int normalMapSubType: 0
         // Asked again when the camera or the data sources change.
         property bool boundToData: false
-        function checkDataBinding() { boundToData = DataBinding.isBindingCamera(root.dataIntegratorPlugin, root.nodeID) }
+        function checkDataBinding() { boundToData = DataIntegratorUtility.isBindingCamera(root.nodeID, root.dataIntegratorPlugin) }
         // The layout records of the fisheye and multisensor views: kept as given until the
         // camera's stream tells it has the feature, then handed to the effects layer; null and {}
         // are the plain views.
@@ -810,7 +809,7 @@ FocusScope {
         anchors.margins: 1
         width: root.width * 0.3
         active: root.showExternalData && core.boundToData && tile.isLive && !root.isEmpty && root.width * 0.3 >= 150
-        sourceComponent: DataPanelPlaceholder { nodeID: root.nodeID }
+        sourceComponent: ExternalDataPanel { nodeID: root.nodeID }
     }
 
     // The map of a map cell, for a user who may open maps (the others get the cover above).

@@ -1,6 +1,6 @@
 import QtQuick 2.15
 import "../../KorvQuick/KvViewCell"
-import "../../Common/ViewCell/LayoutViewCellWidgets/Placeholders/DataBinding.js" as DataBinding
+import "../../Common/DataIntegrator"
 import ".."
 import "."
 
@@ -76,7 +76,7 @@ LayoutMenuBase {
         setPictureEntries(filled && !fisheye && !isEMapCell, filled && !isEMapCell)
         streamOpt.show = filled && playing && !isEMapCell
         displayOpt.show = !isEMapCell
-        dataOpt.show = DataBinding.isBindingCamera(dataIntegratorPlugin, cellNodeId)
+        dataOpt.show = DataIntegratorUtility.isBindingCamera(cellNodeId, dataIntegratorPlugin)
                        && userPermission.hasDataBrennixOperation
         broadcastOpt.show = filled && playing && userPermission.hasTwoWayAudioOperation
         broadcastOpt.enabled = hasTalkSupport
