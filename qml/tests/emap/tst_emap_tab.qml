@@ -225,8 +225,8 @@ TestCase {
         compare([a.width, a.height], [defaults.width, defaults.height])
         var it = item(v, "C_5")
         var p = it.mapToItem(v.panel.videoPanel, 0, 0)
-        compare([a.x, a.y], [Math.min(p.x + it.width + 5, v.panel.width - a.width),
-                             Math.min(p.y + it.height + 5, v.panel.height - a.height)])
+        compare([a.x, a.y], [Math.min(p.x + it.width + 5, v.panel.videoPanel.width - a.width),
+                             Math.min(p.y + it.height + 5, v.panel.videoPanel.height - a.height)])
         verify(b.z > a.z)
         var coversCaption = b.y < a.y + 30 && b.y + b.height > a.y && b.x + b.width > a.x && b.x < a.x + a.width
         verify(!coversCaption, JSON.stringify([a.x, a.y, b.x, b.y]))

@@ -6,7 +6,7 @@ import "ProbeItems.js" as ProbeItems
 // The program's e-map tab on the site, driven by the test's pointer: the probe only reports where
 // things are and what they show. It reports the launcher's "E-Map view" application (the test
 // clicks it to open the tab), then the site's Overview map in the tab's map browser (the test
-// double-clicks it), then the map's camera item of C_1 once the map shows it (the test clicks it);
+// double-clicks it), then the map's camera item of C_1 once the map shows it, panned to the middle (the test clicks it);
 // once the camera's floating window plays C_1 live, the window's picture and its line.
 Item {
     id: probe
@@ -34,9 +34,10 @@ Item {
         var p = item.mapToItem(null, x === undefined ? item.width / 2 : x, y === undefined ? item.height / 2 : y)
         return Math.round(p.x) + "," + Math.round(p.y)
     }
-    // a point of the cell's picture away from the middle, where the cell shows its play badge
+    // a point of the picture clear of the cell's bars and its frame counter (the window opened before the
+    // timeline did and may reach under it)
     function pictureAt(cell) {
-        var p = cell.mapToGlobal(cell.width / 4, cell.height * 3 / 4)
+        var p = cell.mapToGlobal(cell.width * 3 / 4, cell.height / 3)
         return Math.round(p.x) + "," + Math.round(p.y)
     }
     function visibleCell(item, name) {
@@ -64,7 +65,9 @@ Item {
                 stop()
                 var p = probe.tab ? probe.tab.panel : null
                 var w = p ? p.videoPanel.getCell(p.slotNameOf("C_1")) : null
-                probe.report("emaptab stuck step=" + probe.step + " tab=" + !!probe.tab + " map=" + (p ? p.currentMapId : "none")
+                var g = probe.tab ? probe.tab.grid : null
+                probe.report("emaptab stuck step=" + probe.step + " tab=" + !!probe.tab + " grid=" + (g ? g.modelCount + "," + g.visible : "none")
+                             + " map=" + (p ? p.currentMapId : "none")
                              + " ready=" + (p ? p.itemsReady : false)
                              + " window=" + (w ? w.viewCell.nodeID + "," + w.viewCell.isLive + "," + w.viewCell.playState : "none"))
                 return
@@ -91,6 +94,14 @@ Item {
                 var item = panel.selectionPanel.map.getWidgetObjByID("C_1")
                 if (!item || !item.visible || !panel.selectionPanel.map.widgetMap.map.hasSource)
                     return
+                // the user pans the map until the camera is in the middle of the panel
+                var mid = item.mapToItem(panel, item.width / 2, item.height / 2)
+                if (Math.abs(mid.x - panel.width / 2) > 20 || Math.abs(mid.y - panel.height / 2) > 20) {
+                    var holder = panel.selectionPanel.map.widgetMap.holder
+                    holder.contentX += mid.x - panel.width / 2
+                    holder.contentY += mid.y - panel.height / 2
+                    return
+                }
                 probe.report("emaptab camera map=" + panel.currentMapId + " at=" + probe.windowPoint(item, item.width / 2, item.height - 8))
                 probe.step = 3
                 left = 250

@@ -1807,14 +1807,20 @@ void TstLocalSiteE2e::emapTabPlaysTheClickedCameraInAFloatingWindow()
         return log().split(QLatin1Char('\n')).filter(QStringLiteral("E2E qml emaptab")).join(QLatin1Char('\n'));
     };
     pointFromLog("E2E qml emaptab launcher", "E2E qml emaptab stuck", launcher);
-    if (QTest::currentTestFailed())
+    if (QTest::currentTestFailed()) {
+        qWarning().noquote() << probeLines();
         return;
+    }
     pointFromLog("E2E qml emaptab map", "E2E qml emaptab stuck", map);
-    if (QTest::currentTestFailed())
+    if (QTest::currentTestFailed()) {
+        qWarning().noquote() << probeLines();
         return;
+    }
     pointFromLog("E2E qml emaptab camera map=/Overview", "E2E qml emaptab stuck", camera);
-    if (QTest::currentTestFailed())
+    if (QTest::currentTestFailed()) {
+        qWarning().noquote() << probeLines();
         return;
+    }
     QTRY_VERIFY2_WITH_TIMEOUT(log().contains("E2E qml emaptab played") || log().contains("E2E qml emaptab stuck"),
                               qPrintable(probeLines()), 90000);
     const QRegularExpressionMatch played =

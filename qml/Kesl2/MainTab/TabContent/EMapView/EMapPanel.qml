@@ -235,70 +235,78 @@ Item {
         }
     }
 
-    EMapSelectionPanel {
-        id: selection
-        anchors.fill: parent
-        viewModel: vm
-        isEMapTab: root.isEMapTab
-        googleMapVisible: root.isEMapTab
-        onWidgetsReady: core.widgetsReady()
-        onAllWidgetsCoordChanged: core.updateLines()
-        onPressed: root.pressed()
-        onGMapWidgetClicked: core.gpsWidgetClicked(widgetInfo, emapId, emapX, emapY)
-    }
+    // the map and its windows, above the timeline while the timeline shows
+    Item {
+        id: content
+        objectName: "emapContent"
+        width: root.width
+        height: timelineLoader.active ? timelineLoader.y : root.height
 
-    Connections {
-        target: selection.map
-        function onGpsMarkerClicked(markerKey, gpsId) {
-            if (markerKey !== core.gpsMarkerKey)
-                core.closeGpsWindow()
+        EMapSelectionPanel {
+            id: selection
+            anchors.fill: parent
+            viewModel: vm
+            isEMapTab: root.isEMapTab
+            googleMapVisible: root.isEMapTab
+            onWidgetsReady: core.widgetsReady()
+            onAllWidgetsCoordChanged: core.updateLines()
+            onPressed: root.pressed()
+            onGMapWidgetClicked: core.gpsWidgetClicked(widgetInfo, emapId, emapX, emapY)
         }
-        function onGpsMarkerDisplayed(markerKey, isDisplay) {
-            if (!isDisplay && markerKey === core.gpsMarkerKey)
-                core.closeGpsWindow()
-        }
-        function onGpsRemoved(markerKey) {
-            if (markerKey === core.gpsMarkerKey)
-                core.closeGpsWindow()
-        }
-        function onFocusGpsMarkerXChanged() { core.updateLines() }
-        function onFocusGpsMarkerYChanged() { core.updateLines() }
-    }
 
-    DrawLine {
-        id: lines
-        objectName: "emapLines"
-        anchors.fill: parent
-        lineWidth: 2
-        lineColor: root.lineColor
-    }
+        Connections {
+            target: selection.map
+            function onGpsMarkerClicked(markerKey, gpsId) {
+                if (markerKey !== core.gpsMarkerKey)
+                    core.closeGpsWindow()
+            }
+            function onGpsMarkerDisplayed(markerKey, isDisplay) {
+                if (!isDisplay && markerKey === core.gpsMarkerKey)
+                    core.closeGpsWindow()
+            }
+            function onGpsRemoved(markerKey) {
+                if (markerKey === core.gpsMarkerKey)
+                    core.closeGpsWindow()
+            }
+            function onFocusGpsMarkerXChanged() { core.updateLines() }
+            function onFocusGpsMarkerYChanged() { core.updateLines() }
+        }
 
-    EMapVideoPanel {
-        id: videoPanel
-        anchors.fill: parent
-        hostWindow: root.hostWindow
-        onCellPosChanged: core.updateLines()
-        onFocused: core.focused(window)
-        onFocusPanelChanged: core.attachTimelineModels()
-        onCellDestruction: core.windowGone(uid)
-        onOpenAudioControlPanel: root.openAudioControlPanel(nodeId)
-        onReturnToEmap: {
-            var w = getCell(root.gpsWindowName)
-            if (!w || w.viewCell.nodeID !== String(nodeId))
-                return
-            selection.map.stopPlaybackInGoogle()
-            selection.map.showEMapViewerInGoogle(w.x, w.y)
-            core.closeGpsWindow()
+        DrawLine {
+            id: lines
+            objectName: "emapLines"
+            anchors.fill: parent
+            lineWidth: 2
+            lineColor: root.lineColor
         }
-        onChangeToPlayback: {
-            var w = getCell(root.gpsWindowName)
-            if (w && w.viewCell.nodeID === String(nodeId))
-                selection.map.startPlaybackInGoogle()
-        }
-        onChangeToLive: {
-            var w = getCell(root.gpsWindowName)
-            if (w && w.viewCell.nodeID === String(nodeId))
+
+        EMapVideoPanel {
+            id: videoPanel
+            anchors.fill: parent
+            hostWindow: root.hostWindow
+            onCellPosChanged: core.updateLines()
+            onFocused: core.focused(window)
+            onFocusPanelChanged: core.attachTimelineModels()
+            onCellDestruction: core.windowGone(uid)
+            onOpenAudioControlPanel: root.openAudioControlPanel(nodeId)
+            onReturnToEmap: {
+                var w = getCell(root.gpsWindowName)
+                if (!w || w.viewCell.nodeID !== String(nodeId))
+                    return
                 selection.map.stopPlaybackInGoogle()
+                selection.map.showEMapViewerInGoogle(w.x, w.y)
+                core.closeGpsWindow()
+            }
+            onChangeToPlayback: {
+                var w = getCell(root.gpsWindowName)
+                if (w && w.viewCell.nodeID === String(nodeId))
+                    selection.map.startPlaybackInGoogle()
+            }
+            onChangeToLive: {
+                var w = getCell(root.gpsWindowName)
+                if (w && w.viewCell.nodeID === String(nodeId))
+                    selection.map.stopPlaybackInGoogle()
+            }
         }
     }
 

@@ -41,7 +41,7 @@ Item {
         _googleMapId = emap.isGoogleMap ? id : ""
         if (selector.mapName === "" || selector.currentAreaId !== MapTree.parentId(id))
             selector.setRootIndexByMapID(id)
-        if (selector.mapName === "")
+        if (!root.viewModel || selector.mapName === "")
             selector.mapName = MapTree.lastElement(id)
         selectionMapChanged()
     }
@@ -59,17 +59,23 @@ Item {
     function refreshCoordinates() { emap.updateCoord() }
 
     property string _googleMapId: ""
+    function _isCamera(w) { return !!w && !!w.widgetInfo && w.widgetInfo.widgetType === "CameraDragItem" }
 
     EMap {
         id: emap
         anchors.fill: parent
+        // with a view model (the tab) it decides; a cell's map reports its cameras itself
         onWidgetClicked: {
             if (root.viewModel)
                 root.viewModel.handleWidgetClicked(widgetObj)
+            else if (root._isCamera(widgetObj))
+                root.cameraWidgetClicked(String(widgetObj.widgetInfo.props.nodeID), widgetObj)
         }
         onWidgetDoubleClicked: {
             if (root.viewModel)
                 root.viewModel.handleWidgetDoubleClicked(widgetObj)
+            else if (root._isCamera(widgetObj))
+                root.cameraWidgetDoubleClicked(String(widgetObj.widgetInfo.props.nodeID), widgetObj)
         }
         onWidgetsReady: root.widgetsReady()
         onAllWidgetsCoordChanged: root.allWidgetsCoordChanged()
