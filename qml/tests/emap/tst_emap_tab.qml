@@ -472,8 +472,69 @@ TestCase {
         compare(map.tiltSlider.value, 25)
     }
 
+    // ---- the online map ----------------------------------------------------------------------------
+
+    // The online map's one window: a camera of the bound viewer plays in it at the viewer's place,
+    // joined to the focused marker; another marker's click, or the focused marker hidden or removed,
+    // closes it; its return-to-map stops the playback and shows the viewer there.
+    function test_gps_marker_window() {
+        var v = makeView()
+        v.setMap("/Online Map")
+        compare(v.panel.mapSubType, EMapSubType.googlemap)
+        tryVerify(function () { return v.panel.itemsReady }, 10000)
+        verify(v.panel.videoPanel.hasSlot("gpsMarker"))
+        var map = v.panel.selectionPanel.map
+        var info = { widgetType: "CameraDragItem", props: { nodeID: "C_1" } }
+        function open() {
+            map.gMapWidgetClicked(info, "/Campus/Parking", 120, 90)
+            return v.panel.videoPanel.getCell("gpsMarker")
+        }
+        map.googleMap.focusMarkerKey = "G_1"
+        var w = open()
+        verify(w)
+        compare([w.x, w.y], [120, 90])
+        compare(w.mapId, "/Campus/Parking")
+        compare(w.viewCell.nodeID, "C_1")
+        verify(w.viewCell.isLive)
+        compare(v.panel.lineSegments.length, 1)
+        compare([v.panel.lineSegments[0][0].x, v.panel.lineSegments[0][0].y], [map.focusGpsMarkerX + 2, map.focusGpsMarkerY + 2])
+        compare(String(v.panel.lineColor), "#49000000")
+
+        // a click on another marker closes it; the focused one hidden or removed too
+        map.gpsMarkerClicked("G_1", "G_1")
+        verify(v.panel.videoPanel.getCell("gpsMarker"), "the focused marker again")
+        map.gpsMarkerClicked("G_2", "G_2")
+        compare(v.panel.videoPanel.getCell("gpsMarker"), null)
+        open()
+        map.gpsMarkerDisplayed("G_2", false)
+        map.gpsRemoved("G_2")
+        verify(v.panel.videoPanel.getCell("gpsMarker"), "another marker hidden or removed")
+        map.gpsMarkerDisplayed("G_1", false)
+        compare(v.panel.videoPanel.getCell("gpsMarker"), null)
+        open()
+        map.gpsRemoved("G_1")
+        compare(v.panel.videoPanel.getCell("gpsMarker"), null)
+        compare(v.panel.lineSegments.length, 0)
+
+        // return to the map
+        w = open()
+        w.returnToEmap("C_1")
+        compare(v.panel.videoPanel.getCell("gpsMarker"), null)
+    }
+
     function test_grab_content_image_only_for_the_online_map() {
         var v = viewOn(overview)
-        compare(v.grabContentImage("/tmp/never-written.png"), false)
+        var never = benchControl.screenshotPath("emap_tab_never_" + Date.now())
+        compare(v.grabContentImage(never), false)
+        v.setMap("/Online Map")
+        var path = benchControl.screenshotPath("emap_tab_grab_" + Date.now() + "_" + Math.round(Math.random() * 1e6))
+        verify(v.grabContentImage(path))
+        // written on a later turn
+        tryVerify(function () { return benchControl.readTextFile(path) !== "" }, 5000)
+        var picture = createTemporaryQmlObject("import QtQuick 2.15; Image { cache: false }", tc)
+        picture.source = "file://" + path
+        tryCompare(picture, "status", Image.Ready)
+        compare([picture.sourceSize.width, picture.sourceSize.height], [v.width, v.height])
+        compare(benchControl.readTextFile(never), "")
     }
 }
