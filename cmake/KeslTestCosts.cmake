@@ -59,7 +59,7 @@ set(KESL_TEST_COSTS_GCC
   viewwhilerec_reader_test 14
   tst_qml_video_wall_pixels 14
   tst_qml_multisensor_zoom 13
-  tst_qml_emap 14
+  tst_qml_emap 30
   zerc_provider_recycle_test 12
   tst_signin_e2e 12
   tst_resulttable_e2e 11
@@ -125,7 +125,7 @@ set(KESL_TEST_COSTS_SANITIZE
   tst_qml_multisensor_zoom 35
   tst_qml_guards_alarm_card 34
   tst_qml_window_frame_pixels 32
-  tst_qml_emap 32
+  tst_qml_emap 70
   zerc_location_test 30
   tst_signin_e2e 30
   zerc_retrieval_recorded_test 29

@@ -98,7 +98,8 @@ TestCase {
         verify(dragging.count >= 1)
         // In the cell's coordinates: the map sits 1 px in from the left, 2 px down from the top.
         compare([dragging.signalArguments[0][0], dragging.signalArguments[0][1]], [81, 62])
-        compare(dragInfo.signalArguments[0][0], "")
+        // the map's name (a map the tree does not know is named by its id's last part)
+        compare(dragInfo.signalArguments[0][0], "M_1")
         verify(dropped.count >= 1)
     }
 
@@ -106,7 +107,7 @@ TestCase {
         var c = createTemporaryObject(cellComponent, tc)
         c.openEmap("M_1")
         var play = spy(c, "playCameraFromMapCell")
-        findChild(c, "emapSelectionPanel").cameraDoubleClicked("S_2/C_7")
+        findChild(c, "emapSelectionPanel").cameraWidgetDoubleClicked("S_2/C_7", null)
         compare(play.count, 1)
         compare(play.signalArguments[0][0], "S_2/C_7")
     }

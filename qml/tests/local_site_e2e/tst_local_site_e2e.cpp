@@ -89,6 +89,7 @@ private slots:
     void livePlaybackTabPlaysTheCameraLiveThenItsRecording();
     void securityEventSearchListsTheAgentsEventsAndDrawsTheirTrend();
     void standalonePlayListPlaysTheAddedRecordingFilesOneAfterTheOther();
+    void emapTabPlaysTheClickedCameraInAFloatingWindow();
 
 private:
     // Once the log has "<what> at=x,y", writes that point where the remote control waits for it
@@ -1878,6 +1879,52 @@ void TstLocalSiteE2e::standalonePlayListPlaysTheAddedRecordingFilesOneAfterTheOt
     QCOMPARE(next.captured(3), QStringLiteral("Mount_2/Loc1"));
     QTRY_VERIFY2_WITH_TIMEOUT((pixel = colourAt(next.captured(4), next.captured(5)), distance(pixel, QColor("#d0a030")) < 40),
                               qPrintable("second " + pixel.name()), 3000);
+}
+
+
+// The e-map tab in the program: the launcher's "E-Map view" opens the tab on the map browser, a
+// double click opens the site's Overview map, a click on its camera item of C_1 opens the camera's
+// floating window beside it, joined to it by a line, and the window plays C_1 live: its picture is
+// C_1's colour on the screen.
+void TstLocalSiteE2e::emapTabPlaysTheClickedCameraInAFloatingWindow()
+{
+    recordC1(m_dir->filePath("storage"));
+    if (QTest::currentTestFailed())
+        return;
+    const QString launcher = m_dir->filePath("emap-launcher"), map = m_dir->filePath("emap-map"),
+                  camera = m_dir->filePath("emap-camera");
+    run("admin", kAdminPassword, QString(),
+        QStringLiteral("|waitpanel|clickfile:%1|dblclickfile:%2|clickfile:%3").arg(launcher, map, camera),
+        probe("EMapTabProbe.qml"));
+    const auto probeLines = [this] {
+        return log().split(QLatin1Char('\n')).filter(QStringLiteral("E2E qml emaptab")).join(QLatin1Char('\n'));
+    };
+    pointFromLog("E2E qml emaptab launcher", "E2E qml emaptab stuck", launcher);
+    if (QTest::currentTestFailed()) {
+        qWarning().noquote() << probeLines();
+        return;
+    }
+    pointFromLog("E2E qml emaptab map", "E2E qml emaptab stuck", map);
+    if (QTest::currentTestFailed()) {
+        qWarning().noquote() << probeLines();
+        return;
+    }
+    pointFromLog("E2E qml emaptab camera map=/Overview", "E2E qml emaptab stuck", camera);
+    if (QTest::currentTestFailed()) {
+        qWarning().noquote() << probeLines();
+        return;
+    }
+    QTRY_VERIFY2_WITH_TIMEOUT(log().contains("E2E qml emaptab played") || log().contains("E2E qml emaptab stuck"),
+                              qPrintable(probeLines()), 90000);
+    const QRegularExpressionMatch played =
+        QRegularExpression(R"(E2E qml emaptab played node=C_1 windows=1 lines=1 centre=(\d+),(\d+))").match(log());
+    QVERIFY2(played.hasMatch(), qPrintable(probeLines()));
+    QColor centre;
+    QTRY_VERIFY2_WITH_TIMEOUT(
+        distance(centre = QGuiApplication::primaryScreen()->grabWindow(0).toImage().pixelColor(
+                     played.captured(1).toInt(), played.captured(2).toInt()),
+                 QColor("#c83c28")) < 40,
+        qPrintable("window " + centre.name()), 5000);
 }
 
 QTEST_MAIN(TstLocalSiteE2e)

@@ -7,6 +7,7 @@ import "qrc:/Kesl2/Common"
 import "qrc:/Kesl2/Common/Matrix"
 import "qrc:/Kesl2/Setting"
 import "qrc:/Kesl2/MainTab/TabContent/LauncherView"
+import "../common"
 import "../tabs_screens/Screens.js" as Screens
 import "MainPanelFixture.js" as Fx
 
@@ -46,6 +47,8 @@ TestCase {
         }
     }
     Component { id: spyComponent; SignalSpy {} }
+    // the site's models, for the cameras of a map
+    FixtureMainPanel { id: mainPanel }
 
     function spy(target, signalName) {
         return createTemporaryObject(spyComponent, tc, { target: target, signalName: signalName })
@@ -234,7 +237,7 @@ TestCase {
         tryCompare(second, "touring", true, 2000)
         compare(second.rotationControl.tourId, "T_1")
         // a tour is not a view: the map follows at once
-        tryCompare(third, "mapId", "M_7", 200)
+        tryVerify(function () { return third.panel !== null && third.panel.currentMapId === "M_7" }, 200)
     }
 
     function test_start_up_only_while_no_tab_is_open() {
@@ -355,22 +358,35 @@ TestCase {
                 { idRole: "T_1", nameRole: "Tour", viewListRole: [{ viewID: "V_1", viewDuration: 5 }] }] }) }
     }
 
+    // The e-map tab opens on the last entry's map and plays its cameras, each once, in a window of
+    // its own once the map's items are there.
     function test_go_to_map_plays_the_last_maps_cameras() {
         useTour()
+        mainPanel.load("topology")
+        benchControl.resetFake("EMapPlugin")
+        benchControl.loadEMaps("emaps")
         var tb = makeToolbar()
         var live = tb.appendTabView(tt.live)
         verify(tb.getTabView(live).startTouringById("T_1"))
         AlarmManagerPlugin.emitNow("clientNotification", ClientNotificationType.gotoEMap, [
-            { mapId: "M_1", playCamList: ["C_1", "C_2"] }, { mapId: "M_2", playCamList: ["C_9"] },
-            { mapId: "M_1", playCamList: ["C_2", "C_3"] }])
+            { mapId: "/Overview", playCamList: ["C_1", "C_2"] }, { mapId: "M_2", playCamList: ["C_9"] },
+            { mapId: "/Overview", playCamList: ["C_2", "C_3"] }])
         compare(typesOf(tb), [tt.live, tt.emap])
         var map = tb.getTabView(tb.tabView.getTabUid(1))
-        compare(Fx.viewCallsOf(framework, map, "setMapAndPlay")[0].args, [["C_1", "C_2", "C_3"], "M_1"])
+        compare(map.panel.currentMapId, "/Overview")
         compare(currentType(tb), tt.emap)
         verify(!tb.getTabView(live).touring)
+        function played() {
+            return map.panel.videoPanel.getActiveCells().map(function (w) { return w.viewCell.nodeID })
+        }
+        tryCompare(map.panel, "itemsReady", true, 5000)
+        compare(played(), ["C_1", "C_2", "C_3"])
         // an empty list does nothing
         AlarmManagerPlugin.emitNow("clientNotification", ClientNotificationType.gotoEMap, [])
-        compare(Fx.viewCallsOf(framework, map, "setMapAndPlay").length, 1)
+        compare(played(), ["C_1", "C_2", "C_3"])
+        compare(typesOf(tb), [tt.live, tt.emap])
+        benchControl.resetFake("EMapPlugin")
+        mainPanel.unload()
     }
 
     // ---- closing ---------------------------------------------------------------------------------

@@ -6,6 +6,7 @@ import "qrc:/Kesl2/MainTab"
 import "qrc:/Kesl2/Common"
 import "qrc:/Kesl2/Common/Matrix"
 import "qrc:/Kesl2/Common/ScreenWindow"
+import "../common"
 import "VideoWall.js" as VW
 
 // The video-wall client: commands from outside choosing each screen's view, the rules kept per
@@ -22,6 +23,8 @@ TestCase {
     property var store: ({})
     property var panel: null
     readonly property url standIn: Qt.resolvedUrl("StandInView.qml")
+    // the site's models, for the cameras of a map
+    FixtureMainPanel { id: mapModels }
 
     Component {
         id: panelComponent
@@ -382,6 +385,31 @@ TestCase {
             compare(calls.map(function (c) { return c.args }), [row.expect])
         else
             compare(calls.length, 0)
+    }
+
+    // A screen shows the real e-map tab: the map sent to it opens, and a go-to-map alarm plays the
+    // map's cameras there, each once.
+    function test_goto_emap_on_the_real_tab() {
+        mapModels.load("topology")
+        benchControl.resetFake("EMapPlugin")
+        benchControl.loadEMaps("emaps")
+        signedIn()
+        var m = panel.matrixLogic.viewSources
+        m[MainTabType.emap] = Qt.resolvedUrl("qrc:/Kesl2/MainTab/TabContent/EMapView/EMapView.qml")
+        panel.matrixLogic.viewSources = m
+        send(MainTabType.emap, 1, "/Campus/Parking", 0)
+        var map = view(1)
+        compare(map.tabType, MainTabType.emap)
+        verify(map.panelLoader.active, "the real tab, its map panel loaded")
+        compare(map.panel.currentMapId, "/Campus/Parking")
+        AlarmManagerPlugin.emitNow("clientNotification", ClientNotificationType.gotoEMap,
+                                   [{ mapId: "/Overview", playCamList: ["C_2", "C_1", "C_2"] }])
+        compare(view(1), map)
+        compare(map.panel.currentMapId, "/Overview")
+        tryCompare(map.panel, "itemsReady", true, 5000)
+        compare(map.panel.videoPanel.getActiveCells().map(function (w) { return w.viewCell.nodeID }), ["C_2", "C_1"])
+        benchControl.resetFake("EMapPlugin")
+        mapModels.unload()
     }
 
     function test_switch_layout_reaches_only_an_alarm_view() {

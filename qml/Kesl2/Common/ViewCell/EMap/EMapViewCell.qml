@@ -1,6 +1,7 @@
 import QtQuick 2.15
 import "../../ViewCellCoverGroup/ViewCellStatusCover"
-import "../LayoutViewCellWidgets/Placeholders"
+import "../../EMap"
+import "../../../MainTab/TabContent/EMapView"
 
 // A map in a layout cell. Below the size a map needs the map is hidden behind a cover, and the
 // cover still passes presses and drags on, so the cell can be selected and moved.
@@ -9,7 +10,7 @@ Item {
     objectName: "emapViewCell"
 
     readonly property string mapName: panel.mapName
-    readonly property string mapID: panel.mapID
+    readonly property string mapID: panel.getMapID()
     property bool emapToolBarVisible: true
     readonly property bool tooSmall: width < 330 || height < 300
 
@@ -19,10 +20,12 @@ Item {
     signal cameraClicked(string nodeID)
     signal cameraDoubleClicked(string nodeID)
 
-    function highlighNodeID(nodeID) { panel.highlightNodeID(nodeID) }
+    function highlighNodeID(nodeID) { panel.highlighNodeID(nodeID) }
     function changeMap(mapId, mapSubType) { panel.changeMap(mapId, mapSubType) }
+    // Where the map is looked at: the map's own once it shows its picture, else the location last
+    // given (a saved view's location waits for the picture).
     function getLocation() {
-        var l = panel.location
+        var l = panel.map.widgetMap.map.hasSource ? panel.getLocation() : core.location
         return { x: l.x, y: l.y, zoom: l.zoom }
     }
     // A saved view's location: three finite numbers, or the map stays where it is.
@@ -31,27 +34,45 @@ Item {
             return typeof v === "number" && isFinite(v)
         }))
             return false
-        panel.location = { x: location.x, y: location.y, zoom: location.zoom }
+        core.location = { x: location.x, y: location.y, zoom: location.zoom }
+        panel.setLocation(core.location)
         return true
     }
 
     onWidthChanged: panel.refreshCoordinates()
     onHeightChanged: panel.refreshCoordinates()
 
-    EMapSelectionPanelPlaceholder {
+    QtObject {
+        id: core
+        property var location: ({ x: 0, y: 0, zoom: 0 })
+    }
+
+    EMapSelectionPanel {
         id: panel
         objectName: "emapSelectionPanel"
         anchors.fill: parent
         visible: !root.tooSmall
         mapListMaxHeight: 210
-        onlineMapEnabled: false
+        googleMapVisible: false
         isEMapTab: false
-        toolBarVisible: root.emapToolBarVisible
-        onMapPressed: root.mapPressed(x, y)
-        onMapDragged: root.mapDragged(x, y)
-        onMapReleased: root.mapReleased()
-        onCameraClicked: root.cameraClicked(nodeID)
-        onCameraDoubleClicked: root.cameraDoubleClicked(nodeID)
+        emapToolBarVisible: root.emapToolBarVisible
+        // the cell selects itself on a press wherever it is; a drag reports where the pointer went
+        onPressed: root.mapPressed(0, 0)
+        onPositionChanged: {
+            var p = panel.map.widgetMap.map.mapToItem(root, mouse.x, mouse.y)
+            root.mapDragged(p.x, p.y)
+        }
+        onDragEnded: root.mapReleased()
+        onCameraWidgetClicked: root.cameraClicked(nodeID)
+        onCameraWidgetDoubleClicked: root.cameraDoubleClicked(nodeID)
+        Connections {
+            target: panel.map.widgetMap.map
+            // the picture there: a location given before it now applies
+            function onHasSourceChanged() {
+                if (panel.map.widgetMap.map.hasSource && (core.location.x || core.location.y))
+                    panel.setLocation(core.location)
+            }
+        }
     }
 
     ItemTooSmallCover {

@@ -1,0 +1,112 @@
+import QtQuick 2.15
+import QtTest 1.2
+import KExtension.ViewCell 1.0 as ViewCellExt
+import "qrc:/Kesl2/MainTab/TabContent/EMapView"
+import "../common"
+import "../common/Pixels.js" as Pixels
+import "../layout_cell/CellSuite.js" as CellSuite
+import "../emap/EMapBench.js" as Bench
+
+// The e-map tab as drawn: the start page's tip without maps, and the Overview map with two camera
+// windows for items close together, their lines over the picture and one window blinking.
+TestCase {
+    id: tc
+    name: "EMapTabPixels"
+    width: 1600
+    height: 1000
+    visible: true
+    when: windowShown
+
+    readonly property var fm: ViewCellExt.FakeMedia
+    readonly property string overview: "/Overview"
+
+    FixtureMainPanel { id: mainPanel }
+    Component { id: viewComponent; EMapView { width: 1600; height: 1000; uid: "P1" } }
+
+    function init() {
+        CellSuite.prepare(mainPanel, fm)
+        Bench.showInputsOf(mainPanel, modelFixture, ["S_1", "E_1"])
+        Bench.load(benchControl)
+        mouseMove(tc, tc.width - 1, tc.height - 1)
+    }
+    function cleanup() {
+        benchControl.resetFake("EMapPlugin")
+        mainPanel.unload()
+    }
+    function save(image, name) { image.save(benchControl.screenshotPath(name)) }
+
+    function test_start_page_tip() {
+        benchControl.resetFake("EMapPlugin")
+        var v = createTemporaryObject(viewComponent, tc)
+        var tip = findChild(v, "emapEmptyTip")
+        tryCompare(tip, "visible", true)
+        waitForRendering(v)
+        var img = grabImage(tc)
+        save(img, "emap_tab_start_page")
+        var text = findChild(v, "emapEmptyTipText")
+        verify(Pixels.anyNear(img, tc, text, 0, 0, text.width, text.height, "#8a8f94", 40), "the tip's text is drawn")
+    }
+
+    function test_windows_lines_and_captions() {
+        var v = createTemporaryObject(viewComponent, tc)
+        v.setMap(overview)
+        tryVerify(function () { return v.panel.itemsReady }, 5000)
+        var map = v.panel.selectionPanel.map
+        tryVerify(function () { return map.widgetMap.map.hasSource })
+        tryCompare(findChild(v.panel, "emapPanelMask"), "visible", false)
+        v.panel.ctrl.doubleClicked("C_1", map.getWidgetObjByID("C_1"))
+        v.panel.ctrl.doubleClicked("C_2", map.getWidgetObjByID("C_2"))
+        var a = v.panel.videoPanel.getCell("camera_C_1"), b = v.panel.videoPanel.getCell("camera_C_2")
+        // the first one blinks; the picture is taken with its cover shown
+        a.startAlarm()
+        tryVerify(function () { return findChild(a, "mapVideoAlarmCover").opacity > 0.9 }, 2000)
+        a.stopAlarm()
+        findChild(a, "mapVideoAlarmCover").opacity = 1
+        waitForRendering(v)
+        var img = grabImage(tc)
+        save(img, "emap_tab_windows")
+
+        // every caption is whole: no window covers another's caption (inside the blink's 4 pixel frame)
+        ;[a, b].forEach(function (w) {
+            var caption = findChild(w, "mapVideoCaption")
+            var colour = caption.color
+            ;[[6, 6], [w.width / 2, 5], [w.width - 34, 25], [6, 25]].forEach(function (pt) {
+                compare(Pixels.mismatch(img, tc, caption, pt[0], pt[1], colour, 6), "", w.widgetName + " " + pt)
+            })
+        })
+
+        // a line pixel over the picture is the picture darkened by #49000000
+        var lines = v.panel.lineCanvas
+        lines.visible = false
+        waitForRendering(v)
+        var bare = grabImage(tc)
+        lines.visible = true
+        waitForRendering(v)
+        var picture = benchControl.emapImageColour(overview)
+        var seg = v.panel.lineSegments[0]
+        var found = false
+        for (var t = 0.05; t < 0.6 && !found; t += 0.01) {
+            var px = Math.round(seg[0].x + (seg[1].x - seg[0].x) * t), py = Math.round(seg[0].y + (seg[1].y - seg[0].y) * t)
+            var at = lines.mapToItem(tc, px, py)
+            var under = bare.pixel(at.x, at.y)
+            if (!Pixels.near(under, picture, 4))
+                continue
+            var p = Pixels.channels(picture), alpha = 0x49 / 255
+            var expected = Qt.rgba(p[0] * (1 - alpha) / 255, p[1] * (1 - alpha) / 255, p[2] * (1 - alpha) / 255, 1)
+            // the darkest pixel round the line's middle: the 2 pixel line is drawn whole there
+            var darkest = null, sum = 999
+            for (var dx = -1; dx <= 1; ++dx) {
+                for (var dy = -1; dy <= 1; ++dy) {
+                    var c = Pixels.channels(img.pixel(at.x + dx, at.y + dy))
+                    if (c[0] + c[1] + c[2] < sum) {
+                        sum = c[0] + c[1] + c[2]
+                        darkest = img.pixel(at.x + dx, at.y + dy)
+                    }
+                }
+            }
+            verify(Pixels.near(darkest, expected, 8), darkest + " not " + expected + " at " + at.x + "," + at.y)
+            found = true
+        }
+        verify(found, "a point of the line over the bare picture")
+    }
+}

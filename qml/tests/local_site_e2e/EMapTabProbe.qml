@@ -1,0 +1,122 @@
+import QtQuick 2.15
+import QtQuick.Window 2.15
+import "qrc:/Kesl2/KorvQuick/KvViewCell"
+import "ProbeItems.js" as ProbeItems
+
+// The program's e-map tab on the site, driven by the test's pointer: the probe only reports where
+// things are and what they show. It reports the launcher's "E-Map view" application (the test
+// clicks it to open the tab), then the site's Overview map in the tab's map browser (the test
+// double-clicks it), then the map's camera item of C_1 once the map shows it, panned to the middle (the test clicks it);
+// once the camera's floating window plays C_1 live, the window's picture and its line.
+Item {
+    id: probe
+    signal report(string line)
+    width: 0
+    height: 0
+
+    property var tab: null
+    // 0 the launcher, 1 the map in the browser, 2 the camera item, 3 the window playing, 4 done
+    property int step: 0
+
+    function findTab(item) {
+        if (!item)
+            return null
+        if (String(item.objectName).indexOf("emapView") === 0 && item.visible && item.panelLoader !== undefined)
+            return item
+        for (var i = 0; i < item.children.length; ++i) {
+            var found = findTab(item.children[i])
+            if (found)
+                return found
+        }
+        return null
+    }
+    function windowPoint(item, x, y) {
+        var p = item.mapToItem(null, x === undefined ? item.width / 2 : x, y === undefined ? item.height / 2 : y)
+        return Math.round(p.x) + "," + Math.round(p.y)
+    }
+    // a point of the picture clear of the cell's bars and its frame counter (the window opened before the
+    // timeline did and may reach under it)
+    function pictureAt(cell) {
+        var p = cell.mapToGlobal(cell.width * 3 / 4, cell.height / 3)
+        return Math.round(p.x) + "," + Math.round(p.y)
+    }
+    function visibleCell(item, name) {
+        if (!item)
+            return null
+        if (item.objectName === name && item.visible && item.width > 0)
+            return item
+        for (var i = 0; i < item.children.length; ++i) {
+            var found = visibleCell(item.children[i], name)
+            if (found)
+                return found
+        }
+        return null
+    }
+
+    Timer {
+        running: true
+        interval: 200
+        repeat: true
+        // each step has 50 s
+        property int left: 250
+        property int settled: 0
+        onTriggered: {
+            if (--left <= 0) {
+                stop()
+                var p = probe.tab ? probe.tab.panel : null
+                var w = p ? p.videoPanel.getCell(p.slotNameOf("C_1")) : null
+                var g = probe.tab ? probe.tab.grid : null
+                probe.report("emaptab stuck step=" + probe.step + " tab=" + !!probe.tab + " grid=" + (g ? g.modelCount + "," + g.visible : "none")
+                             + " map=" + (p ? p.currentMapId : "none")
+                             + " ready=" + (p ? p.itemsReady : false)
+                             + " window=" + (w ? w.viewCell.nodeID + "," + w.viewCell.isLive + "," + w.viewCell.playState : "none"))
+                return
+            }
+            if (probe.step === 0) {
+                var app = ProbeItems.find(probe.Window.contentItem, "launcherApp_E-Map view")
+                if (!app || !app.visible || app.width === 0)
+                    return
+                probe.report("emaptab launcher at=" + probe.windowPoint(app))
+                probe.step = 1
+                left = 250
+            } else if (probe.step === 1) {
+                probe.tab = probe.findTab(probe.Window.contentItem)
+                var cell = probe.tab ? probe.visibleCell(probe.tab.grid, "mapCell_/Overview") : null
+                if (!cell)
+                    return
+                probe.report("emaptab map at=" + probe.windowPoint(cell, 20, 20))
+                probe.step = 2
+                left = 250
+            } else if (probe.step === 2) {
+                var panel = probe.tab.panel
+                if (!panel || !panel.itemsReady || ProbeItems.find(panel, "emapPanelMask").visible)
+                    return
+                var item = panel.selectionPanel.map.getWidgetObjByID("C_1")
+                if (!item || !item.visible || !panel.selectionPanel.map.widgetMap.map.hasSource)
+                    return
+                // the user pans the map until the camera is in the middle of the panel
+                var mid = item.mapToItem(panel, item.width / 2, item.height / 2)
+                if (Math.abs(mid.x - panel.width / 2) > 20 || Math.abs(mid.y - panel.height / 2) > 20) {
+                    var holder = panel.selectionPanel.map.widgetMap.holder
+                    holder.contentX += mid.x - panel.width / 2
+                    holder.contentY += mid.y - panel.height / 2
+                    return
+                }
+                probe.report("emaptab camera map=" + panel.currentMapId + " at=" + probe.windowPoint(item, item.width / 2, item.height - 8))
+                probe.step = 3
+                left = 250
+            } else if (probe.step === 3) {
+                var pn = probe.tab.panel
+                var win = pn.videoPanel.getCell(pn.slotNameOf("C_1"))
+                if (!win || !win.viewCell.isLive || win.viewCell.playState !== KvViewCellPlayState.playing)
+                    return
+                if (++settled < 8)
+                    return
+                probe.report("emaptab played node=" + win.viewCell.nodeID + " windows=" + pn.videoPanel.getActiveCells().length
+                             + " lines=" + pn.lineSegments.length + " centre=" + probe.pictureAt(win.viewCell))
+                probe.step = 4
+                stop()
+            }
+        }
+    }
+}
