@@ -1881,7 +1881,6 @@ void TstLocalSiteE2e::standalonePlayListPlaysTheAddedRecordingFilesOneAfterTheOt
                               qPrintable("second " + pixel.name()), 3000);
 }
 
-
 // The e-map tab in the program: the launcher's "E-Map view" opens the tab on the map browser, a
 // double click opens the site's Overview map, a click on its camera item of C_1 opens the camera's
 // floating window beside it, joined to it by a line, and the window plays C_1 live: its picture is
