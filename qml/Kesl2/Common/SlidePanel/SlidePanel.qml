@@ -13,6 +13,7 @@ Panel {
     readonly property bool isRunning: slide.running
     // the slide's length; tests lower it
     property int slideDuration: 250
+    property int slideEasing: Easing.OutCubic
     // the panel's offset from its place: 0 open, its width closed (to the panel's side)
     readonly property real slideOffset: offset.value
 
@@ -29,7 +30,7 @@ Panel {
     QtObject {
         id: offset
         property real value: model.isOpened ? 0 : (model.isLeft ? -root.width : root.width)
-        Behavior on value { NumberAnimation { id: slide; duration: root.slideDuration; easing.type: Easing.OutCubic } }
+        Behavior on value { NumberAnimation { id: slide; duration: root.slideDuration; easing.type: root.slideEasing } }
     }
 
     transform: Translate { x: offset.value }
