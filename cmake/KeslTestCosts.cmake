@@ -80,6 +80,8 @@ set(KESL_TEST_COSTS_GCC
   tst_qml_gpsmap 12
   tst_qml_play_list 35
   tst_qml_play_list_pixels 15
+  tst_qml_logsearch 45
+  tst_qml_logsearch_pixels 27
 )
 set(KESL_TEST_COSTS_SANITIZE
   zerc_crash_harness_test_normal 190
@@ -188,6 +190,8 @@ set(KESL_TEST_COSTS_SANITIZE
   tst_qml_gpsmap 25
   tst_qml_play_list 100
   tst_qml_play_list_pixels 45
+  tst_qml_logsearch 120
+  tst_qml_logsearch_pixels 60
 )
 if(KESL_SANITIZE)
   set(KESL_TEST_COSTS ${KESL_TEST_COSTS_SANITIZE})

@@ -208,11 +208,9 @@ SlidePanel {
                     TagInputBox {
                         id: tags
                         objectName: "criteriaTagBox"
-                        anchors.left: typeBox.right
-                        anchors.leftMargin: 6
-                        anchors.right: remove.left
-                        anchors.rightMargin: 6
-                        minBoxWidth: 80
+                        // the box lays its tags out by its least width: all the row leaves it
+                        x: typeBox.width + 6
+                        minBoxWidth: Math.max(80, row.width - typeBox.width - remove.width - 12)
                         onEditFinished: row.commit()
                         onCountChanged: row.commit()
                     }
