@@ -299,6 +299,29 @@ TestCase {
             out.push([t.getColumn(c).role, t.getColumn(c).title])
         return out
     }
+    // the fixture's result model, standing for the plug-in's: its roles in order and its cells
+    function test_result_model() {
+        compare(logs.userRoles(), ["Time", "Category", "Type", "Severity", "Status", "User", "Description"])
+        compare(logs.getValue(1, "Description"), "Log 1")
+        compare(logs.getValue(0, "Time"), Fx.t0)
+        compare(logs.getValue(3, "User"), undefined)
+        compare(logs.getValue(-1, "User"), undefined)
+        compare(logs.getValue(0, "Nothing"), undefined)
+        var changes = spy(logs, "userRolesChanged")
+        logs.setUserRoles(["User"])
+        logs.setUserRoles(["User"])
+        compare(changes.count, 1)
+        logs.setUserRoles([])
+        compare(logs.userRoles().length, 7)
+    }
+    function test_new_search_starts_on_the_first_page() {
+        var v = makeView()
+        LogManagerPlugin.logAmount = 120
+        click(findChild(v.logTable.pageSwitcher, "pageNext"))
+        compare(v.logTable.pageSwitcher.currentPage, 2)
+        v.criteriaPanel.search()
+        compare(v.logTable.pageSwitcher.currentPage, 1)
+    }
     function test_table_columns_and_rebuild() {
         var v = makeView()
         compare(LogManagerPlugin.callsOf("setPageSize").map(function (c) { return c.args }), [[50]])

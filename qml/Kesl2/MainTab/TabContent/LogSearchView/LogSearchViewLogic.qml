@@ -24,6 +24,8 @@ QtObject {
                     selectedStations, categoryText, typeText) {
         _call("resetDataModel", [])
         titlePanel.resetSearchResult()
+        // a new result starts on its first page
+        logTable.pageSwitcher.currentPage = 1
         titlePanel.exportFileName = LogSearchCommon.exportFileName(startTime, endTime, categoryText, typeText)
         var started = _call("queryLog", [category, logGroupType, ruleList, severity, includeLowerLevel, status,
                                          startTime, endTime, selectedStations]) === true
