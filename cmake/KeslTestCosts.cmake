@@ -83,6 +83,8 @@ set(KESL_TEST_COSTS_GCC
   tst_site_local_mounts 18
   tst_qml_dataintegration 15
   tst_qml_dataintegration_pixels 30
+  tst_qml_logsearch 45
+  tst_qml_logsearch_pixels 27
 )
 set(KESL_TEST_COSTS_SANITIZE
   zerc_crash_harness_test_normal 190
@@ -194,6 +196,8 @@ set(KESL_TEST_COSTS_SANITIZE
   tst_site_local_mounts 40
   tst_qml_dataintegration 45
   tst_qml_dataintegration_pixels 90
+  tst_qml_logsearch 120
+  tst_qml_logsearch_pixels 60
 )
 if(KESL_SANITIZE)
   set(KESL_TEST_COSTS ${KESL_TEST_COSTS_SANITIZE})
