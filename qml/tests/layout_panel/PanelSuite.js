@@ -5,10 +5,21 @@
 // The layout cell's starting state, the plug-ins the panel calls with empty records, no selection.
 function prepare(mainPanel, fm) {
     var models = CellSuite.prepare(mainPanel, fm)
-    ;[CameraProxyPlugin, CameraInformationPlugin, LayoutManagerPlugin, DataIntegratorPlugin].forEach(function (p) {
+    ;[CameraProxyPlugin, CameraInformationPlugin, LayoutManagerPlugin, DataIntegratorPlugin, LogManagerPlugin].forEach(function (p) {
         p.clearCalls()
         p.returns = {}
     })
+    // The operation log names maps by the e-map plug-in's tree: for the panel's logger M_1 is
+    // "Overview" (the map cells keep the bench's own answer).
+    var maps = { rowCount: function () { return 1 }, index: function () { return null },
+                 match: function (start, role, id) { return id === "M_1" ? ["M_1"] : [] },
+                 data: function () { return "Overview" } }
+    var prior = EMapPlugin.returns.getSortFilterModel
+    EMapPlugin.returns = Object.assign({}, EMapPlugin.returns, { getSortFilterModel: function (owner) {
+        if (owner && owner.objectName === "monitorLogger")
+            return maps
+        return typeof prior === "function" ? prior(owner) : (prior === undefined ? null : prior)
+    } })
     ClientSettingsPlugin.showAllCamInfo = false
     ClientSettingsPlugin.viewCellDisplayOptions = []
     benchControl.clearConsole()
@@ -25,3 +36,12 @@ function panelLog() {
     return benchControl.consoleMessages().filter(function (m) { return m.indexOf(prefix) === 0 })
                                          .map(function (m) { return m.slice(prefix.length) })
 }
+
+// What reached the server's operation log since the last clearLog(), an entry a line: the command
+// and its parameters' texts ("C_1,C_2"), e.g. ["DelMonitorCamera", "C_2", "C_1"].
+function operationLog() {
+    return LogManagerPlugin.callsOf("addOperationalLog").map(function (c) {
+        return [c.args[0]].concat(c.args[1].map(function (p) { return p.param }))
+    })
+}
+function clearLog() { LogManagerPlugin.clearCalls() }

@@ -12,7 +12,6 @@ PanelTestCase {
     id: tc
     name: "LayoutPanelFill"
 
-    function logger(p) { return findChild(p, "monitorLogger") }
     function effectOn(c) { return findChild(c, "addedEffect").active }
     function near(a, b, within) { return Math.abs(a - b) <= within }
 
@@ -22,13 +21,12 @@ PanelTestCase {
         p.replaceCamerasInCells(["C_3"], 3)
         compare(PanelSuite.nodeIDs(p), ["", "C_1", "", "C_3"])
         p.enabledAddedEffect = true
-        logger(p).calls = []
+        PanelSuite.clearLog()
         p.fillCamerasIntoCells(["C_2", "C_4", "S_2/C_7"])
         compare(PanelSuite.nodeIDs(p), ["C_2", "C_4", "S_2/C_7", "C_3"])
         compare(p.selectedCellIdx, 2)
         compare([0, 1, 2, 3].map(function (i) { return effectOn(cell(p, i)) }), [true, true, true, false])
-        compare(logger(p).calls, [{ name: "playCamera", args: [["C_2", "C_4", "S_2/C_7"], ["C_1", "C_3"],
-                                                               ["C_2", "C_4", "S_2/C_7", "C_3"]] }])
+        compare(PanelSuite.operationLog(), [["UpdMonitorCamera", "C_1", "C_2,C_4,S_2/C_7", "C_2,C_4,S_2/C_7,C_3"]])
         wait(0)
         fm.advance(200)
         ;[0, 1, 2].forEach(function (i) { compare(cell(p, i).playState, KvViewCellPlayState.playing) })
@@ -90,13 +88,13 @@ PanelTestCase {
     function test_one_live_camera_into_a_cell() {
         var p = makePanel()
         p.replaceCamerasInCells(["C_2"], 0)
-        logger(p).calls = []
+        PanelSuite.clearLog()
         p.replaceLiveCameraInCell("C_1", 2, 2)
         var c = cell(p, 2)
         compare(PanelSuite.nodeIDs(p), ["C_2", "", "C_1", ""])
         compare(p.selectedCellIdx, 2)
         compare([c.isLive, c.enableAutoStream], [true, false])
-        compare(logger(p).calls, [{ name: "playCamera", args: [["C_1"], ["C_2"], ["C_2", "C_1"]] }])
+        compare(PanelSuite.operationLog(), [["AddMonitorCamera", "C_1", "C_2,C_1"]])
         playing(p, [2])
         compare(c.streamIdx, 2)
     }
@@ -133,10 +131,10 @@ PanelTestCase {
         p.replaceCamerasInCells(["C_1", "C_2"], 0)
         p.replaceEMapsInCells(["M_1"], 3)
         compare(PanelSuite.nodeIDs(p), ["C_1", "C_2", "", "map:M_1"])
-        compare(logger(p).calls[1], { name: "playEMap", args: [["M_1"], [], ["M_1"]] })
+        compare(PanelSuite.operationLog()[1], ["AddEMap", "Overview", "Overview"])
         var empty = spy(p, "layoutEmpty")
         var updated = spy(p, "oneCellInfoUpdated")
-        logger(p).calls = []
+        PanelSuite.clearLog()
         var uid = cell(p, 1).uid
         p.rmCellContent(1)
         compare(PanelSuite.nodeIDs(p), ["C_1", "", "", "map:M_1"])
@@ -153,15 +151,14 @@ PanelTestCase {
         p.rmCellContent(0)
         compare(p.selectedCellIdx, -1)
         compare(empty.count, 1)
-        compare(logger(p).calls, [{ name: "removeCamera", args: [["C_1", "C_2"], ["C_1"]] },
-                                  { name: "removeEMap", args: [["M_1"], []] },
-                                  { name: "removeCamera", args: [["C_1"], []] }])
+        compare(PanelSuite.operationLog(), [["DelMonitorCamera", "C_2", "C_1"], ["DelEMap", "Overview", ""],
+                                            ["DelMonitorCamera", "C_1", ""]])
         p.replaceCamerasInCells(["C_1", "C_2"], 0)
-        logger(p).calls = []
+        PanelSuite.clearLog()
         p.removeAllCellContent()
         compare(PanelSuite.nodeIDs(p), ["", "", "", ""])
         compare(empty.count, 2)
-        compare(logger(p).calls, [{ name: "removeCamera", args: [["C_1", "C_2"], []] }])
+        compare(PanelSuite.operationLog(), [["DelMonitorCamera", "C_1,C_2", ""]])
     }
 
     function test_live_start_takes_the_display_settings() {

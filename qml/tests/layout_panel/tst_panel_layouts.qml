@@ -50,15 +50,12 @@ PanelTestCase {
         var p = makePanel({}, Layout.getLayout_3x3())
         p.replaceCamerasInCells(["C_1", "C_2", "C_3", "C_4", "S_2/C_7"], 0)
         p.replaceEMapsInCells(["M_1"], 8)
-        var logger = findChild(p, "monitorLogger")
-        logger.calls = []
+        PanelSuite.clearLog()
         p.switchLayout(Layout.getLayout_2x2())
         compare(PanelSuite.nodeIDs(p), ["C_1", "C_2", "C_3", "C_4"])
         // The selected map is gone: the selection goes to the first cell.
         compare(p.selectedCellIdx, 0)
-        compare(logger.calls, [{ name: "removeCamera", args: [["C_1", "C_2", "C_3", "C_4", "S_2/C_7"],
-                                                              ["C_1", "C_2", "C_3", "C_4"]] },
-                               { name: "removeEMap", args: [["M_1"], []] }])
+        compare(PanelSuite.operationLog(), [["DelMonitorCamera", "S_2/C_7", "C_1,C_2,C_3,C_4"], ["DelEMap", "Overview", ""]])
     }
 
     function test_invalid_layout_is_refused_data() {
@@ -120,23 +117,21 @@ PanelTestCase {
         p.replaceCamerasInCells(["C_1", "C_2"], 0)
         p.replaceEMapsInCells(["M_1"], 4)
         playing(p, [0, 1])
-        var logger = findChild(p, "monitorLogger")
-        logger.calls = []
+        PanelSuite.clearLog()
         var stops = function () { return fm.callLog.filter(function (e) { return e.call === "Stop" }).length }
         var before = stops()
         cell(p, 0).cellsMerged(0, [1, 3, 4])
         compare(PanelSuite.nodeIDs(p), ["C_1", "", "", "", "", ""])
         compare(stops(), before + 1)
         compare(cell(p, 0).playState, KvViewCellPlayState.playing)
-        compare(logger.calls, [{ name: "removeCamera", args: [["C_1", "C_2"], ["C_1"]] },
-                               { name: "removeEMap", args: [["M_1"], []] }])
+        compare(PanelSuite.operationLog(), [["DelMonitorCamera", "C_2", "C_1"], ["DelEMap", "Overview", ""]])
         // Redoing a merge drops what the split cells show by then.
         p.undoLayoutChange()
         p.replaceCamerasInCells(["C_3"], 4)
-        logger.calls = []
+        PanelSuite.clearLog()
         p.redoLayoutChange()
         compare(PanelSuite.nodeIDs(p), ["C_1", "", "", "", "", ""])
-        compare(logger.calls, [{ name: "removeCamera", args: [["C_1", "C_3"], ["C_1"]] }])
+        compare(PanelSuite.operationLog(), [["DelMonitorCamera", "C_3", "C_1"]])
     }
 
     function test_refused_merge_records_nothing_data() {

@@ -57,9 +57,8 @@ PanelTestCase {
         compare(widgets(cell(p, 3)).getZoomSpeed(), 7)
         compare(CameraProxyPlugin.callsOf("getLiveVcaRules").length, 3)
         compare(DataIntegratorPlugin.callsOf("subscribeLiveExternalData").length, 1)
-        compare(findChild(p, "monitorLogger").calls,
-                [{ name: "playCamera", args: [["C_1", "C_2", "C_3"], [], ["C_1", "C_2", "C_3"]] },
-                 { name: "playEMap", args: [["M_1"], [], ["M_1"]] }])
+        compare(PanelSuite.operationLog(), [["AddMonitorCamera", "C_1,C_2,C_3", "C_1,C_2,C_3"],
+                                            ["AddEMap", "Overview", "Overview"]])
     }
 
     function test_cells_round_trip() {

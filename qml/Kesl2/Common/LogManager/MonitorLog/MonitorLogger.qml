@@ -9,22 +9,14 @@ import "../../EMap/MapTree.js" as MapTree
 //     // addOperationalLog("UpdMonitorCamera", [{param: "C_2", type: "camera"},
 //     //                   {param: "C_3", type: "camera"}, {param: "C_1,C_3", type: "camera"}])
 // Nothing removed and something added is an "Add" entry without the removed part; nothing changed
-// sends nothing. Maps are logged by their names. `calls` keeps what the view asked, in order
-// (name, arguments), whatever was sent.
+// sends nothing. Maps are logged by their names.
 QtObject {
     id: logger
 
     property var logManager: typeof LogManagerPlugin !== "undefined" ? LogManagerPlugin : null
-    property var calls: []
     // the e-map plug-in's tree, asked for the first time a map change is logged
     property var _mapModel: null
 
-    function _record(name, args) {
-        var copy = Array.prototype.slice.call(args).map(function (a) {
-            return Array.isArray(a) ? a.slice() : a
-        })
-        calls = calls.concat([{ name: name, args: copy }])
-    }
     function _ids(list) {
         var out = []
         for (var i = 0; list && i < list.length; ++i) {
@@ -66,19 +58,15 @@ QtObject {
     }
 
     function playCamera(nodeIDs, original, current) {
-        _record("playCamera", arguments)
         _played("AddMonitorCamera", "UpdMonitorCamera", nodeIDs, original, current, true)
     }
     function removeCamera(original, current) {
-        _record("removeCamera", arguments)
         _removed("DelMonitorCamera", original, current, true)
     }
     function playEMap(targetIDs, originalIDs, resultIDs) {
-        _record("playEMap", arguments)
         _played("AddEMap", "UpdEMap", _mapNames(targetIDs), _mapNames(originalIDs), _mapNames(resultIDs), false)
     }
     function removeEMap(originalIDs, resultIDs) {
-        _record("removeEMap", arguments)
         _removed("DelEMap", _mapNames(originalIDs), _mapNames(resultIDs), false)
     }
 }

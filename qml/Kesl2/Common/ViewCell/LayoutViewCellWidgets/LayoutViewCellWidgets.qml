@@ -20,7 +20,6 @@ import "../../ViewCellCoverGroup/ViewCellBookmarkWidget"
 import "../../ViewCellCoverGroup/ViewCellSnapshotWidget"
 import "../../ViewCellCoverGroup/ViewCellPOSInfoCover"
 import "../../ViewCellCoverGroup/ViewCellFisheyeWidget/FisheyeData.js" as FisheyeData
-import "Placeholders"
 import "../../../js/Common.js" as Common
 import "../../../js/QryCtrl.js" as QryCtrl
 
