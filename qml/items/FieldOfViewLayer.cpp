@@ -358,7 +358,16 @@ QSGNode *FieldOfViewLayer::updatePaintNode(QSGNode *old, UpdatePaintNodeData *)
     shapegeometry::Vertices vertices;
     QVector<shapegeometry::PaintedShape> paths;
     const QPen pen = m_stroke.alpha() > 0 && m_strokeWidth > 0 ? QPen(m_stroke, m_strokeWidth) : QPen(Qt::NoPen);
-    for (const QVector<QPointF> &corners : drawnOutlines()) {
+    const QVector<QVector<QPointF>> outlines = drawnOutlines();
+    if (!painted) {
+        // room for every triangle at once: grown an append at a time, a map's eighty thousand
+        // corners took ten times as long to gather
+        int count = 0;
+        for (const QVector<QPointF> &corners : outlines)
+            count += 3 * (corners.size() - 2) + 6 * corners.size();
+        vertices.reserve(count);
+    }
+    for (const QVector<QPointF> &corners : outlines) {
         if (painted) {
             QPainterPath path;
             path.addPolygon(QPolygonF(corners));
