@@ -258,8 +258,12 @@ int main(int argc, char **argv)
     benchpairs::PrintPair("pan 5 s, per frame", "ms", "canvas", canvasPan.frames, "floor", floorPan.frames,
                           "(goal: canvas max <= 50)");
     std::printf("items made after the pan: %d of 1000\n", int(canvas->property("widgetList").toList().size()));
-    std::printf("pan worst frame %.3f ms over %zu frames (floor %.3f ms over %zu)\n",
+    const auto over50 = [](const std::vector<double> &frames) {
+        return std::count_if(frames.begin(), frames.end(), [](double ms) { return ms > 50; });
+    };
+    std::printf("pan worst frame %.3f ms over %zu frames, %ld over 50 ms (floor %.3f ms over %zu, %ld over 50 ms)\n",
                 *std::max_element(canvasPan.frames.begin(), canvasPan.frames.end()), canvasPan.frames.size(),
-                *std::max_element(floorPan.frames.begin(), floorPan.frames.end()), floorPan.frames.size());
+                long(over50(canvasPan.frames)), *std::max_element(floorPan.frames.begin(), floorPan.frames.end()),
+                floorPan.frames.size(), long(over50(floorPan.frames)));
     return 0;
 }
