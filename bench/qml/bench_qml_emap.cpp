@@ -209,7 +209,7 @@ int main(int argc, char **argv)
                           "(goal: ratio <= 2)");
 
     // pan for 5 s, one frame per step; the floor's view panned the same way, step by step in turn,
-    // gives what a frame costs the machine without the canvas (its picture and icons, the grab)
+    // gives what a frame costs the machine without the canvas (its picture and icons).
     // A step's frame is timed from the change of the view to the window's next frame on screen
     // (frameSwapped), drawn when the window's own update request comes, as the program draws what
     // a drag changed; both windows the same way. (Grabbing the window instead drew a second frame
@@ -248,7 +248,7 @@ int main(int argc, char **argv)
     for (Pan *pan : {&canvasPan, &floorPan})
         QObject::connect(pan->window, &QQuickWindow::frameSwapped, &app, [pan] { ++pan->swapped; },
                          Qt::QueuedConnection);
-    QCoreApplication::processEvents();
+    QCoreApplication::processEvents();   // what the re-placing left to do, before the first step
     QElapsedTimer whole;
     whole.start();
     while (whole.elapsed() < 10000) {
