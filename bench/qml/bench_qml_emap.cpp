@@ -6,8 +6,9 @@
 //             canvas reads a document of its own each round and makes the items near its view
 //             then, the others as the view comes near them
 //   re-place  one wheel step's zoom, every item placed again, one frame drawn
-//   pan       the worst frame while the canvas is panned for 5 s (the floor's view panned in turn),
-//             items the view comes near made in the steps that reach them
+//   pan       the worst frame while the canvas is panned for 5 s (the floor's view panned in turn):
+//             a step from the change of the view to the window's next frame on screen, items
+//             the view comes near made in the steps that reach them
 // Goals: build within 3x of the floor, re-place within 2x, no pan frame over 50 ms.
 #include <QGuiApplication>
 #include <QElapsedTimer>
@@ -208,22 +209,30 @@ int main(int argc, char **argv)
                           "(goal: ratio <= 2)");
 
     // pan for 5 s, one frame per step; the floor's view panned the same way, step by step in turn,
-    // gives what a frame costs the machine without the canvas (its picture and icons, the grab)
+    // gives what a frame costs the machine without the canvas (its picture and icons).
+    // A step's frame is timed from the change of the view to the window's next frame on screen
+    // (frameSwapped), drawn when the window's own update request comes, as the program draws what
+    // a drag changed; both windows the same way. (Grabbing the window instead drew a second frame
+    // in every step whose work outlasted the window's update delay, which the floor's never do.)
     struct Pan {
         QQuickWindow *window;
         QQuickItem *view;
         double x, step, maxX;
         std::vector<double> frames;
+        int swapped = 0;
         void next()
         {
             if (x + step < 0 || x + step > maxX)
                 step = -step;
             x += step;
+            const int before = swapped;
             QElapsedTimer t;
             t.start();
             view->setProperty("contentX", x);
-            QCoreApplication::processEvents();
-            window->grabWindow();
+            while (swapped == before && t.elapsed() < 5000)
+                QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+            if (swapped == before)
+                benchpairs::Fail("a pan step drew no frame");
             frames.push_back(t.nsecsElapsed() / 1e6);
         }
     };
@@ -235,6 +244,11 @@ int main(int argc, char **argv)
                    view->property("contentWidth").toDouble() - view->width(), {}};
     };
     Pan canvasPan = panOf(canvasWindow, holder), floorPan = panOf(floorWindow, floorView);
+    // frameSwapped comes from the render thread: counted on this one, whose wait it ends
+    for (Pan *pan : {&canvasPan, &floorPan})
+        QObject::connect(pan->window, &QQuickWindow::frameSwapped, &app, [pan] { ++pan->swapped; },
+                         Qt::QueuedConnection);
+    QCoreApplication::processEvents();   // what the re-placing left to do, before the first step
     QElapsedTimer whole;
     whole.start();
     while (whole.elapsed() < 10000) {
@@ -244,8 +258,12 @@ int main(int argc, char **argv)
     benchpairs::PrintPair("pan 5 s, per frame", "ms", "canvas", canvasPan.frames, "floor", floorPan.frames,
                           "(goal: canvas max <= 50)");
     std::printf("items made after the pan: %d of 1000\n", int(canvas->property("widgetList").toList().size()));
-    std::printf("pan worst frame %.3f ms over %zu frames (floor %.3f ms over %zu)\n",
+    const auto over50 = [](const std::vector<double> &frames) {
+        return std::count_if(frames.begin(), frames.end(), [](double ms) { return ms > 50; });
+    };
+    std::printf("pan worst frame %.3f ms over %zu frames, %ld over 50 ms (floor %.3f ms over %zu, %ld over 50 ms)\n",
                 *std::max_element(canvasPan.frames.begin(), canvasPan.frames.end()), canvasPan.frames.size(),
-                *std::max_element(floorPan.frames.begin(), floorPan.frames.end()), floorPan.frames.size());
+                long(over50(canvasPan.frames)), *std::max_element(floorPan.frames.begin(), floorPan.frames.end()),
+                floorPan.frames.size(), long(over50(floorPan.frames)));
     return 0;
 }

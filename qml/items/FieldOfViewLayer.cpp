@@ -210,11 +210,14 @@ void FieldOfViewLayer::setPlannedShapes(const QVector<qreal> &shapes)
     const int count = shapes.size() / 6;
     m_plans.clear();
     m_plans.reserve(count);
+    m_planNumbers.clear();
+    m_planNumbers.reserve(count);
     for (int i = 0; i < count; ++i) {
         const qreal *n = shapes.constData() + 6 * i;
         const qreal type = n[0];
-        m_plans.append(std::isfinite(type) && std::abs(type) < 1000 ? FieldOfView::outlineOf(int(type), QPointF(n[1], n[2]), n[3], n[4], n[5])
-                                           : QVector<QPointF>());
+        const bool shaped = std::isfinite(type) && std::abs(type) < 1000;
+        m_plans.append(shaped ? FieldOfView::outlineOf(int(type), QPointF(n[1], n[2]), n[3], n[4], n[5]) : QVector<QPointF>());
+        m_planNumbers.append({shaped ? int(type) : -1, n[1], n[2], n[3], n[4], n[5]});
     }
     for (FieldOfView *s : qAsConst(m_shapes))
         if (s->slot() >= 0 && s->slot() < m_plans.size())
@@ -263,6 +266,38 @@ QVector<QVector<QPointF>> FieldOfViewLayer::drawnOutlines() const
     return out;
 }
 
+QVector<FieldOfViewLayer::ShapeNumbers> FieldOfViewLayer::drawnNumbers() const
+{
+    // the same walk as drawnOutlines()
+    const auto drawn = [](const FieldOfView *s) { return s->isVisible() || s->culled(); };
+    const auto numbers = [](const FieldOfView *s) {
+        return ShapeNumbers{s->fovType(), s->x(), s->y(), s->distance(), s->angle(), s->rotationAngle()};
+    };
+    QVector<const FieldOfView *> bySlot(m_plans.size(), nullptr);
+    QVector<const FieldOfView *> rest;
+    for (const FieldOfView *s : m_shapes) {
+        const int slot = s->slot();
+        if (slot >= 0 && slot < bySlot.size() && !bySlot[slot])
+            bySlot[slot] = s;
+        else
+            rest.append(s);
+    }
+    QVector<ShapeNumbers> out;
+    out.reserve(m_plans.size() + rest.size());
+    for (int i = 0; i < m_plans.size(); ++i) {
+        if (bySlot[i]) {
+            if (drawn(bySlot[i]))
+                out.append(numbers(bySlot[i]));
+        } else if (!m_plans[i].isEmpty()) {
+            out.append(m_planNumbers[i]);
+        }
+    }
+    for (const FieldOfView *s : qAsConst(rest))
+        if (drawn(s))
+            out.append(numbers(s));
+    return out;
+}
+
 QVariantList FieldOfViewLayer::drawnShapes() const
 {
     QVariantList shapes;
@@ -306,10 +341,33 @@ QSGNode *FieldOfViewLayer::updatePaintNode(QSGNode *old, UpdatePaintNodeData *)
         return old;
     m_dirty = false;
     const bool painted = shapegeometry::isSoftware(window());
+    // the same shapes from the same numbers in the same looks: the node stays as it is (this runs
+    // while the window waits for its frame, and making every corner and triangle of a map's
+    // fields of view again only to find them unchanged took milliseconds)
+    QVector<ShapeNumbers> numbers;
+    if (!painted) {
+        numbers = drawnNumbers();
+        if (old && numbers == m_uploadedNumbers && m_fill == m_uploadedFill && m_stroke == m_uploadedStroke
+            && m_strokeWidth == m_uploadedStrokeWidth)
+            return old;
+        m_uploadedNumbers = numbers;
+        m_uploadedFill = m_fill;
+        m_uploadedStroke = m_stroke;
+        m_uploadedStrokeWidth = m_strokeWidth;
+    }
     shapegeometry::Vertices vertices;
     QVector<shapegeometry::PaintedShape> paths;
     const QPen pen = m_stroke.alpha() > 0 && m_strokeWidth > 0 ? QPen(m_stroke, m_strokeWidth) : QPen(Qt::NoPen);
-    for (const QVector<QPointF> &corners : drawnOutlines()) {
+    const QVector<QVector<QPointF>> outlines = drawnOutlines();
+    if (!painted) {
+        // room for every triangle at once: grown an append at a time, a map's eighty thousand
+        // corners took ten times as long to gather
+        int count = 0;
+        for (const QVector<QPointF> &corners : outlines)
+            count += 3 * (corners.size() - 2) + 6 * corners.size();
+        vertices.reserve(count);
+    }
+    for (const QVector<QPointF> &corners : outlines) {
         if (painted) {
             QPainterPath path;
             path.addPolygon(QPolygonF(corners));

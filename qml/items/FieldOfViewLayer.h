@@ -141,9 +141,31 @@ private:
     void reshaped();
     void slotTaken(FieldOfView *shape);
 
+    // A shape as the numbers it is made from: equal numbers make equal corners.
+    struct ShapeNumbers
+    {
+        int type;
+        qreal x, y, distance, angle, rotation;
+        bool operator==(const ShapeNumbers &o) const
+        {
+            return type == o.type && x == o.x && y == o.y && distance == o.distance && angle == o.angle
+                    && rotation == o.rotation;
+        }
+    };
+    // The numbers of every shape drawnOutlines() gives, in the same order (and of those without
+    // corners): telling an unchanged layer by them costs no corners and no triangles.
+    QVector<ShapeNumbers> drawnNumbers() const;
+
     QVector<FieldOfView *> m_shapes;   // in stacking order, the topmost last
     // per slot: the planned shape's corners, emptied once a field of view has taken the slot
     QVector<QVector<QPointF>> m_plans;
+    QVector<ShapeNumbers> m_planNumbers;   // per slot: the numbers the plan was made from
+    // what the current node was made from: the layer is marked changed whenever a field of view
+    // is shown, hidden, culled or takes its slot (every few steps of a pan), and most of those
+    // changes leave the triangles as they were
+    QVector<ShapeNumbers> m_uploadedNumbers;
+    QColor m_uploadedFill, m_uploadedStroke;
+    qreal m_uploadedStrokeWidth = -1;
     shapegeometry::Vertices m_uploaded;   // the triangles of the current node
     QColor m_fill = QColor(0x34, 0x98, 0xdb, 0x40);
     QColor m_stroke = QColor(0x1c, 0x8c, 0xd4);

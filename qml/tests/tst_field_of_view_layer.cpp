@@ -1,11 +1,15 @@
 // The fields of view of a map drawn by one layer: which shape a press at a point belongs to (turned
 // shapes, the topmost of overlapping ones, hidden ones skipped), and shapes and layers destroyed in
 // either order; what it draws: the planned shapes until fields of view take their slots, the
-// shapes hidden as out of sight.
+// shapes hidden as out of sight; its triangles after every kind of change.
 #include <QPointer>
+#include <QSGGeometryNode>
 #include <QtTest>
+#include <cstring>
+#include <functional>
 
 #include "FieldOfViewLayer.h"
+#include "ShapeGeometry.h"
 
 class TestFieldOfViewLayer : public QObject
 {
@@ -18,6 +22,7 @@ private slots:
     void destroyedShapesLeave();
     void plansDrawUntilTaken();
     void hiddenAsOutOfSightStillDraws();
+    void trianglesFollowEveryChange();
 };
 
 namespace {
@@ -178,6 +183,84 @@ void TestFieldOfViewLayer::hiddenAsOutOfSightStillDraws()
     s->setVisible(true);
     QCOMPARE(layer.drawnOutlines().size(), 1);
     QCOMPARE(layer.shapeAt(a), s);
+}
+
+namespace {
+
+// The layer's node as the scene graph asks for it, outside a window.
+class PaintedLayer : public FieldOfViewLayer
+{
+public:
+    QSGNode *paint(QSGNode *old) { return updatePaintNode(old, nullptr); }
+};
+
+// The triangles of what the layer says it draws, in its looks.
+shapegeometry::Vertices expectedTriangles(const FieldOfViewLayer &layer)
+{
+    shapegeometry::Vertices v;
+    for (const QVector<QPointF> &corners : layer.drawnOutlines()) {
+        shapegeometry::appendConvexFill(v, corners, layer.fillColor());
+        shapegeometry::appendOutline(v, corners, layer.strokeColor(), layer.strokeWidth());
+    }
+    return v;
+}
+
+bool sameTriangles(QSGNode *node, const shapegeometry::Vertices &expected)
+{
+    auto *geometryNode = static_cast<QSGGeometryNode *>(node);
+    const QSGGeometry *g = geometryNode ? geometryNode->geometry() : nullptr;
+    return g && g->vertexCount() == expected.size()
+            && std::memcmp(g->vertexDataAsColoredPoint2D(), expected.constData(),
+                           size_t(expected.size()) * sizeof(QSGGeometry::ColoredPoint2D)) == 0;
+}
+
+}  // namespace
+
+// The layer keeps its node when nothing drawn changed (a pan's culling passes mark it changed
+// every few steps); whatever does change, its triangles are those of what it now draws.
+void TestFieldOfViewLayer::trianglesFollowEveryChange()
+{
+    PaintedLayer layer;
+    const QPointF a(100, 100), b(300, 100), c(500, 100), d(700, 100);
+    layer.setPlannedShapes(plans({plan(1, a, 50, 60, 30), plan(2, b, 80, 0, 0), plan(3, c, 20, 0, 0)}));
+    FieldOfView *loose = addShape(layer, 2, d, 40, 0, 0);
+    FieldOfView *taker = nullptr;
+    QSGNode *node = layer.paint(nullptr);
+    QVERIFY(sameTriangles(node, expectedTriangles(layer)));
+
+    const std::vector<std::pair<const char *, std::function<void()>>> changes = {
+        {"the first slot taken with its plan's numbers", [&] {
+             taker = addShape(layer, 1, a, 50, 60, 30);
+             taker->setSlot(0);
+         }},
+        {"hidden as out of sight", [&] { taker->setCulled(true); taker->setVisible(false); }},
+        {"longer", [&] { taker->setDistance(90); }},
+        {"wider", [&] { taker->setAngle(100); }},
+        {"turned", [&] { taker->setRotationAngle(75); }},
+        {"moved", [&] { taker->setX(150); }},
+        {"moved down", [&] { taker->setY(140); }},
+        {"another type", [&] { taker->setFovType(3); }},
+        {"hidden, not as out of sight", [&] { taker->setCulled(false); }},
+        {"shown", [&] { taker->setVisible(true); }},
+        {"a plan dropped", [&] { layer.dropPlannedShape(1); }},
+        {"a loose shape in a slot", [&] { loose->setSlot(2); }},
+        {"new plans", [&] { layer.setPlannedShapes(plans({plan(2, c, 30, 0, 0), plan(1, b, 60, 20, 10)})); }},
+        {"fill colour", [&] { layer.setFillColor(QColor(10, 200, 30, 90)); }},
+        {"outline colour", [&] { layer.setStrokeColor(QColor(200, 10, 30)); }},
+        {"outline width", [&] { layer.setStrokeWidth(3); }},
+        {"a shape destroyed", [&] { delete loose; loose = nullptr; }},
+    };
+    for (const auto &change : changes) {
+        const shapegeometry::Vertices before = expectedTriangles(layer);
+        change.second();
+        node = layer.paint(node);
+        QVERIFY2(sameTriangles(node, expectedTriangles(layer)), change.first);
+        // the numbered plan's own shape and its field of view's draw alike: the first change
+        // leaves the triangles as they were
+        if (change.first == changes.front().first)
+            QVERIFY(sameTriangles(node, before));
+    }
+    delete node;
 }
 
 QTEST_MAIN(TestFieldOfViewLayer)
