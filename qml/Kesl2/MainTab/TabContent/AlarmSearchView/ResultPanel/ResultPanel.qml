@@ -189,7 +189,7 @@ Item {
             width: root.bellColumnWidth
             resizable: false
             movable: false
-            delegate: AlarmSoundDelegate { viewModel: root.viewModel }
+            delegate: AlarmSoundDelegate { viewModel: root.viewModel; table: root.table }
         }
     }
     // the bell column stands first in the live state only; placed once the table has taken its own
