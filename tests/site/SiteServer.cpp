@@ -74,12 +74,30 @@ SiteServer::SiteServer(const SiteDescription &site, LoopbackServer *server, QObj
         a.name = o.value(QLatin1String("name")).toString();
         a.source = o.value(QLatin1String("source")).toString();
         a.eventType = o.value(QLatin1String("eventType")).toString();
-        a.time = o.value(QLatin1String("time")).toString();
+        // "time" in the server's zone, or "minutesAgo": minutes before the server started
+        const auto momentOf = [this](const QJsonObject &o) {
+            if (o.contains(QLatin1String("minutesAgo")))
+                return m_securityBase - qint64(o.value(QLatin1String("minutesAgo")).toInt()) * 60000;
+            const QTimeZone zone(m_site.server().value(QLatin1String("timeZone")).toString(QStringLiteral("UTC")).toUtf8());
+            QDateTime at = QDateTime::fromString(o.value(QLatin1String("time")).toString(), QStringLiteral("yyyy/MM/dd hh:mm:ss"));
+            at.setTimeZone(zone.isValid() ? zone : QTimeZone::utc());
+            return at.isValid() ? at.toMSecsSinceEpoch() : qint64(0);
+        };
+        a.atMs = momentOf(o);
+        a.time = serverTimeText(a.atMs);
         a.status = o.value(QLatin1String("status")).toString(QStringLiteral("New"));
         a.timecard = o.value(QLatin1String("timecard")).toString();
         a.sounding = o.value(QLatin1String("sounding")).toBool();
+        a.trigger = o.value(QLatin1String("trigger")).toInt(site.camera(a.source) ? 0 : 1);
         for (const QJsonValue &c : o.value(QLatin1String("cameras")).toArray())
             a.cameras << c.toString();
+        for (const QJsonValue &h : o.value(QLatin1String("history")).toArray()) {
+            const QJsonObject r = h.toObject();
+            a.history.append({{QStringLiteral("modifier"), r.value(QLatin1String("modifier")).toString()},
+                              {QStringLiteral("time"), serverTimeText(momentOf(r))},
+                              {QStringLiteral("status"), r.value(QLatin1String("status")).toString()},
+                              {QStringLiteral("comment"), r.value(QLatin1String("comment")).toString()}});
+        }
         m_alarms.append(a);
     }
     m_media.httpPort = s.value(QLatin1String("httpPort")).toInt();
@@ -227,6 +245,10 @@ bool SiteServer::answer(const LoopbackServer::Request &request, QVariant *reply)
         *reply = alarms(request.user);
     } else if (request.name == SiteProtocol::AlarmUpdate) {
         *reply = updateAlarms(request.user, payload);
+    } else if (request.name == SiteProtocol::AlarmSearch) {
+        *reply = alarmSearch(request.user, payload);
+    } else if (request.name == SiteProtocol::AlarmHistory) {
+        *reply = alarmHistory(request.user, payload.value(QStringLiteral("alarmId")).toString());
     } else if (request.name == SiteProtocol::PtzPresets) {
         *reply = ptzList(request.user, payload.value(QStringLiteral("nodeID")).toString(), QStringLiteral("presets"));
     } else if (request.name == SiteProtocol::PtzPatrols) {

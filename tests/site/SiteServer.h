@@ -161,11 +161,18 @@ private:
     struct Alarm
     {
         QString id, name, source, eventType, time, status, timecard;
+        qint64 atMs = 0; // when it was raised, UTC ms
+        int trigger = 0; // 0 a camera, 1 the system or site, 2 an external device
         bool sounding = false;
         QStringList cameras; // node ids
+        QVector<QVariantMap> history; // {"modifier", "time", "status", "comment"}, the oldest first
     };
     bool mayViewAlarm(const QString &user, const Alarm &a) const;
+    QVariantMap alarmRecord(const Alarm &a) const;
     QVariantMap alarms(const QString &user) const;
     QVariantMap updateAlarms(const QString &user, const QVariantMap &change);
+    QVariantMap alarmSearch(const QString &user, const QVariantMap &query) const;
+    QVariantMap alarmHistory(const QString &user, const QString &alarmId) const;
+    QString serverTimeText(qint64 utcMs) const; // in the server's zone, yyyy/MM/dd hh:mm:ss
     QVector<Alarm> m_alarms;
 };

@@ -395,6 +395,29 @@ QString SiteServer::alarmStatus(const QString &alarmId) const
     return QString();
 }
 
+QString SiteServer::serverTimeText(qint64 utcMs) const
+{
+    const QTimeZone zone(m_site.server().value(QLatin1String("timeZone")).toString(QStringLiteral("UTC")).toUtf8());
+    return QDateTime::fromMSecsSinceEpoch(utcMs, zone.isValid() ? zone : QTimeZone::utc())
+        .toString(QStringLiteral("yyyy/MM/dd hh:mm:ss"));
+}
+
+QVariantMap SiteServer::alarmRecord(const Alarm &a) const
+{
+    const SiteDescription::Camera *source = m_site.camera(a.source);
+    const QString sourceName = source ? source->facts.value(QLatin1String("name")).toString() : QString();
+    return {{QStringLiteral("alarmId"), a.id},
+            {QStringLiteral("name"), a.name},
+            {QStringLiteral("source"), a.source},
+            {QStringLiteral("sourceName"), sourceName.isEmpty() ? a.source : sourceName},
+            {QStringLiteral("eventType"), a.eventType},
+            {QStringLiteral("time"), a.time},
+            {QStringLiteral("status"), a.status},
+            {QStringLiteral("sounding"), a.sounding},
+            {QStringLiteral("cameras"), a.cameras},
+            {QStringLiteral("timecardId"), a.timecard}};
+}
+
 QVariantMap SiteServer::alarms(const QString &user) const
 {
     QVariantList list;
@@ -402,18 +425,7 @@ QVariantMap SiteServer::alarms(const QString &user) const
         for (const Alarm &a : m_alarms) {
             if (a.status != kAlarmStatuses[0] || !mayViewAlarm(user, a))
                 continue;
-            const SiteDescription::Camera *source = m_site.camera(a.source);
-            const QString sourceName = source ? source->facts.value(QLatin1String("name")).toString() : QString();
-            list.append(QVariantMap{{QStringLiteral("alarmId"), a.id},
-                                    {QStringLiteral("name"), a.name},
-                                    {QStringLiteral("source"), a.source},
-                                    {QStringLiteral("sourceName"), sourceName.isEmpty() ? a.source : sourceName},
-                                    {QStringLiteral("eventType"), a.eventType},
-                                    {QStringLiteral("time"), a.time},
-                                    {QStringLiteral("status"), a.status},
-                                    {QStringLiteral("sounding"), a.sounding},
-                                    {QStringLiteral("cameras"), a.cameras},
-                                    {QStringLiteral("timecardId"), a.timecard}});
+            list.append(alarmRecord(a));
         }
     }
     return {{QStringLiteral("alarms"), list}};
@@ -446,8 +458,137 @@ QVariantMap SiteServer::updateAlarms(const QString &user, const QVariantMap &cha
             a.status = kAlarmStatuses[status];
             if (status != 0)
                 a.sounding = false;
+            a.history.append({{QStringLiteral("modifier"), user},
+                              {QStringLiteral("time"), serverTimeText(QDateTime::currentMSecsSinceEpoch())},
+                              {QStringLiteral("status"), a.status},
+                              {QStringLiteral("comment"), change.value(QStringLiteral("comment")).toString()}});
             results.append(QVariantMap{{QStringLiteral("alarmId"), a.id}, {QStringLiteral("status"), a.status}});
         }
     }
     return {{QStringLiteral("results"), results}, {QStringLiteral("error"), QString()}};
+}
+
+namespace {
+// A search names at most this many stations, criteria and tags of a criterion.
+constexpr int kMostRelayPaths = 1000;
+constexpr int kMostAlarmRules = 20;
+constexpr int kMostAlarmTags = 20;
+constexpr int kLongestTag = 1024;
+
+// The ids of a list of "0" .. "<count - 1>" texts (or numbers): false for anything else or none.
+bool idsOf(const QVariant &list, int count, QVector<bool> *chosen)
+{
+    if (list.userType() != QMetaType::QVariantList && list.userType() != QMetaType::QStringList)
+        return false;
+    chosen->fill(false, count);
+    for (const QVariant &v : list.toList()) {
+        bool number = false;
+        const int id = v.toString().toInt(&number);
+        if (!number || id < 0 || id >= count)
+            return false;
+        (*chosen)[id] = true;
+    }
+    return !list.toList().isEmpty();
+}
+} // namespace
+
+QVariantMap SiteServer::alarmSearch(const QString &user, const QVariantMap &query) const
+{
+    QVariantMap reply{{QStringLiteral("alarms"), QVariantList()}, {QStringLiteral("error"), QString()}};
+    const auto refused = [&reply](const QString &why) {
+        reply.insert(QStringLiteral("error"), why);
+        return reply;
+    };
+    if (!may(user, kAlarmOperation))
+        return refused(QStringLiteral("no alarm-operation right"));
+    QVector<bool> triggers, statuses;
+    if (!idsOf(query.value(QStringLiteral("triggerTypes")), 3, &triggers))
+        return refused(QStringLiteral("the trigger types are no list of 0 to 2"));
+    if (!idsOf(query.value(QStringLiteral("statuses")), kAlarmStatuses.size(), &statuses))
+        return refused(QStringLiteral("the statuses are no list of 0 to 3"));
+    const qint64 start = timeOf(query.value(QStringLiteral("start"))), end = timeOf(query.value(QStringLiteral("end")));
+    if (start < 0 || end < 0)
+        return refused(QStringLiteral("the window's start and end are not whole milliseconds from 0"));
+    if (end < start)
+        return refused(QStringLiteral("the window ends before it starts"));
+    if (end - start > kLongestSearchMs)
+        return refused(QStringLiteral("the window is longer than 366 days"));
+    const QVariant relayPaths = query.value(QStringLiteral("relayPaths"));
+    if (relayPaths.userType() != QMetaType::QVariantList && relayPaths.userType() != QMetaType::QStringList)
+        return refused(QStringLiteral("\"relayPaths\" is not a list"));
+    if (relayPaths.toList().size() > kMostRelayPaths)
+        return refused(QStringLiteral("more than %1 stations").arg(kMostRelayPaths));
+
+    // each criterion: 0 the alarm's name, 1 its trigger source; its tags, one of which the field holds
+    QVector<QPair<int, QStringList>> rules;
+    const QVariant ruleList = query.value(QStringLiteral("rules"));
+    if (ruleList.isValid() && !ruleList.isNull() && ruleList.userType() != QMetaType::QVariantList)
+        return refused(QStringLiteral("\"rules\" is not a list"));
+    if (ruleList.toList().size() > kMostAlarmRules)
+        return refused(QStringLiteral("more than %1 criteria").arg(kMostAlarmRules));
+    for (const QVariant &r : ruleList.toList()) {
+        const QVariantMap rule = r.toMap();
+        const int n = rules.size() + 1;
+        bool number = false;
+        const int type = rule.value(QStringLiteral("type")).toString().toInt(&number);
+        if (!number || (type != 0 && type != 1))
+            return refused(QStringLiteral("criterion %1 is neither of a name nor of a trigger source").arg(n));
+        const QVariant tags = rule.value(QStringLiteral("tagList"));
+        if (tags.userType() != QMetaType::QVariantList && tags.userType() != QMetaType::QStringList)
+            return refused(QStringLiteral("criterion %1 has no tag list").arg(n));
+        const QStringList tagList = tags.toStringList();
+        if (tagList.size() > kMostAlarmTags)
+            return refused(QStringLiteral("criterion %1 has more than %2 tags").arg(n).arg(kMostAlarmTags));
+        for (const QString &t : tagList)
+            if (t.size() > kLongestTag)
+                return refused(QStringLiteral("a tag of criterion %1 is over %2 characters").arg(n).arg(kLongestTag));
+        if (!tagList.isEmpty())
+            rules.append({type, tagList});
+    }
+
+    // the site's alarms are all the local server's (relay path "")
+    if (!relayPaths.toStringList().contains(QString()))
+        return reply;
+    QVector<const Alarm *> found;
+    for (const Alarm &a : m_alarms) {
+        const int status = kAlarmStatuses.indexOf(a.status);
+        if (a.trigger < 0 || a.trigger >= triggers.size() || !triggers[a.trigger] || status < 0 || !statuses[status]
+            || a.atMs < start || a.atMs > end || !mayViewAlarm(user, a))
+            continue;
+        const QVariantMap record = alarmRecord(a);
+        const bool matches = std::all_of(rules.begin(), rules.end(), [&](const QPair<int, QStringList> &rule) {
+            const QString field = record.value(rule.first == 0 ? QStringLiteral("name") : QStringLiteral("sourceName")).toString();
+            return std::any_of(rule.second.begin(), rule.second.end(),
+                               [&](const QString &tag) { return field.contains(tag, Qt::CaseInsensitive); });
+        });
+        if (matches)
+            found.append(&a);
+    }
+    std::stable_sort(found.begin(), found.end(), [](const Alarm *a, const Alarm *b) { return a->atMs > b->atMs; });
+    QVariantList list;
+    for (const Alarm *a : found)
+        list.append(alarmRecord(*a));
+    reply.insert(QStringLiteral("alarms"), list);
+    return reply;
+}
+
+QVariantMap SiteServer::alarmHistory(const QString &user, const QString &alarmId) const
+{
+    QVariantMap reply{{QStringLiteral("alarmId"), alarmId}, {QStringLiteral("changeLogs"), QVariantList()},
+                      {QStringLiteral("error"), QString()}};
+    if (!may(user, kAlarmOperation)) {
+        reply.insert(QStringLiteral("error"), QStringLiteral("no alarm-operation right"));
+        return reply;
+    }
+    for (const Alarm &a : m_alarms) {
+        if (a.id != alarmId || !mayViewAlarm(user, a))
+            continue;
+        QVariantList logs;
+        for (const QVariantMap &h : a.history)
+            logs.append(h);
+        reply.insert(QStringLiteral("changeLogs"), logs);
+        return reply;
+    }
+    reply.insert(QStringLiteral("error"), QStringLiteral("no such alarm"));
+    return reply;
 }

@@ -45,6 +45,11 @@ private slots:
     void alarmListShowsTheUnhandledAlarmsAndRecordsAStatus();
     void alarmUpdatesTheServerRefuses_data();
     void alarmUpdatesTheServerRefuses();
+    void alarmSearchFindsTheChosenAlarms_data();
+    void alarmSearchFindsTheChosenAlarms();
+    void alarmSearchesTheServerRefuses_data();
+    void alarmSearchesTheServerRefuses();
+    void alarmHistoryListsTheSitesChangesAndEachNewStatus();
     void eventSearchViewChoiceIsKept();
     void gpsDisplayListFollowsTheEyesAndIsKept();
     void motionSearchReportsTheServersActivities();
@@ -547,6 +552,211 @@ void tst_site_search_plugins::alarmUpdatesTheServerRefuses()
     QCOMPARE(reply.toMap().value("results").toList().size(), 0);
 }
 
+// The alarm search: the site's alarms of any status (the local server's, relay path ""), in the
+// window, of the triggers and statuses chosen, matching every criterion with one of its tags, the
+// latest first. AL_4 was raised 30 minutes before the server started, on a camera the operator may
+// not see; the others on 2026/01/05 (AL_3 08:59:00, AL_1 09:00:12, AL_2 09:01:03).
+void tst_site_search_plugins::alarmSearchFindsTheChosenAlarms_data()
+{
+    QTest::addColumn<QString>("user");
+    QTest::addColumn<QStringList>("triggers");
+    QTest::addColumn<QStringList>("statuses");
+    QTest::addColumn<QString>("from"); // ISO, or empty for an hour before the server started
+    QTest::addColumn<QString>("to");   // ISO, or empty for now
+    QTest::addColumn<QStringList>("relayPaths");
+    QTest::addColumn<QVariantList>("rules");
+    QTest::addColumn<QStringList>("expected");
+    const QStringList all{"0", "1", "2"}, statuses{"0", "1", "2", "3"}, local{""};
+    const QString year = QStringLiteral("2026-01-01T00:00:00Z");
+    const auto rule = [](int type, const QStringList &tags) { return QVariantMap{{"type", type}, {"tagList", tags}}; };
+    QTest::newRow("everything") << "admin" << all << statuses << year << QString() << local << QVariantList()
+                                << QStringList{"AL_4", "AL_2", "AL_1", "AL_3"};
+    QTest::newRow("cameras the user may not see") << "operator" << all << statuses << year << QString() << local
+                                                  << QVariantList() << QStringList{"AL_2", "AL_1", "AL_3"};
+    QTest::newRow("the last hour") << "admin" << all << statuses << QString() << QString() << local << QVariantList()
+                                   << QStringList{"AL_4"};
+    QTest::newRow("a minute's window") << "admin" << all << statuses << "2026-01-05T09:00:00Z"
+                                       << "2026-01-05T09:01:00Z" << local << QVariantList() << QStringList{"AL_1"};
+    QTest::newRow("closed only") << "admin" << all << QStringList{"3"} << year << QString() << local << QVariantList()
+                                 << QStringList{"AL_3"};
+    QTest::newRow("new and in progress") << "admin" << all << QStringList{"0", "1"} << year << QString() << local
+                                         << QVariantList() << QStringList{"AL_4", "AL_2", "AL_1"};
+    QTest::newRow("no camera trigger") << "admin" << QStringList{"1", "2"} << statuses << year << QString() << local
+                                       << QVariantList() << QStringList();
+    QTest::newRow("a sub-station only") << "admin" << all << statuses << year << QString() << QStringList{"S_2"}
+                                        << QVariantList() << QStringList();
+    QTest::newRow("either name, case aside")
+        << "admin" << all << statuses << year << QString() << local << QVariantList{rule(0, {"FORCED", "tamper"})}
+        << QStringList{"AL_1", "AL_3"};
+    QTest::newRow("name and trigger source")
+        << "admin" << all << statuses << year << QString() << local
+        << QVariantList{rule(0, {"gate"}), rule(1, {"camera 2"}), rule(0, {})} << QStringList{"AL_4", "AL_2"};
+    QTest::newRow("a source no alarm has") << "admin" << all << statuses << year << QString() << local
+                                           << QVariantList{rule(1, {"Camera 7"})} << QStringList();
+}
+
+void tst_site_search_plugins::alarmSearchFindsTheChosenAlarms()
+{
+    QFETCH(QString, user);
+    QFETCH(QStringList, triggers);
+    QFETCH(QStringList, statuses);
+    QFETCH(QString, from);
+    QFETCH(QString, to);
+    QFETCH(QStringList, relayPaths);
+    QFETCH(QVariantList, rules);
+    QFETCH(QStringList, expected);
+    SiteServer server(m_site, &m_loopback);
+    SiteAlarmSearchPlugin plugin;
+    QVERIFY(plugin.InitialPluginBase(m_engine.rootContext(), &m_hostHandle, &m_host));
+    auto *page = qobject_cast<QAbstractItemModel *>(plugin.getResultPageModel(this));
+    QVERIFY(page);
+    QSignalSpy finished(&plugin, &SiteAlarmSearchPlugin::queryAlarmFinished);
+    const QDateTime start = from.isEmpty() ? QDateTime::fromMSecsSinceEpoch(server.securityEventsBase() - 3600 * kSecond)
+                                           : QDateTime::fromString(from, Qt::ISODate);
+    const QDateTime end = to.isEmpty() ? QDateTime::currentDateTimeUtc() : QDateTime::fromString(to, Qt::ISODate);
+    QVERIFY(plugin.queryAlarm(triggers, statuses, start, end, relayPaths, rules));
+    QCOMPARE(m_host.sent.last().requestName, SiteProtocol::AlarmSearch);
+    answerLast(&plugin, user, &server);
+    QCOMPARE(finished.count(), 1);
+    QStringList ids;
+    for (int r = 0; r < page->rowCount(); ++r)
+        ids << page->data(page->index(r, 0), 264).toString();
+    QCOMPARE(ids, expected);
+    if (expected.value(0) == QLatin1String("AL_4")) {
+        const QModelIndex first = page->index(0, 0);
+        QCOMPARE(page->data(first, 257).toString(), QStringLiteral("Gate left open"));
+        QCOMPARE(page->data(first, 258).toString(), QString());
+        QCOMPARE(page->data(first, 260).toString(), QStringLiteral("Camera 2"));
+        QCOMPARE(page->data(first, 262).toString(), QStringLiteral("In progress"));
+        QCOMPARE(page->data(first, 261).toString(),
+                 QDateTime::fromMSecsSinceEpoch(server.securityEventsBase() - 30 * 60 * kSecond, Qt::UTC)
+                     .toString(QStringLiteral("yyyy/MM/dd hh:mm:ss")));
+    }
+}
+
+// A search the server cannot run finds nothing; the plug-in still finishes it. Only the last of two
+// searches fills the list.
+void tst_site_search_plugins::alarmSearchesTheServerRefuses_data()
+{
+    QTest::addColumn<QString>("user");
+    QTest::addColumn<QVariantMap>("query");
+    const QVariantMap good{{"triggerTypes", QVariantList{"0"}}, {"statuses", QVariantList{"3"}}, {"start", 0},
+                           {"end", m_at}, {"relayPaths", QVariantList{""}}, {"rules", QVariantList()}};
+    const auto with = [&good](const QString &key, const QVariant &value) {
+        QVariantMap q = good;
+        q.insert(key, value);
+        return q;
+    };
+    QTest::newRow("a user without the alarm right") << "nobody" << good;
+    QTest::newRow("trigger 3") << "admin" << with("triggerTypes", QVariantList{"0", "3"});
+    QTest::newRow("no status") << "admin" << with("statuses", QVariantList());
+    QTest::newRow("status as a word") << "admin" << with("statuses", QVariantList{"Close"});
+    QTest::newRow("a window ending first") << "admin" << with("start", m_at + 1);
+    QTest::newRow("a window as text") << "admin" << with("end", "2026/01/05");
+    QTest::newRow("stations no list") << "admin" << with("relayPaths", "");
+    QTest::newRow("a criterion of another type")
+        << "admin" << with("rules", QVariantList{QVariantMap{{"type", 2}, {"tagList", QStringList{"x"}}}});
+    QTest::newRow("a tag too long")
+        << "admin" << with("rules", QVariantList{QVariantMap{{"type", 0}, {"tagList", QStringList{QString(1025, 'x')}}}});
+    QTest::newRow("too many criteria")
+        << "admin" << with("rules", []() {
+               QVariantList many;
+               for (int i = 0; i < 21; ++i)
+                   many.append(QVariantMap{{"type", 0}, {"tagList", QStringList{"x"}}});
+               return many;
+           }());
+}
+
+void tst_site_search_plugins::alarmSearchesTheServerRefuses()
+{
+    QFETCH(QString, user);
+    QFETCH(QVariantMap, query);
+    SiteServer server(m_site, &m_loopback);
+    QVariant reply;
+    QVERIFY(server.answer({1, user, QStringLiteral("P"), SiteProtocol::AlarmSearch, query}, &reply));
+    QVERIFY(!reply.toMap().value("error").toString().isEmpty());
+    QCOMPARE(reply.toMap().value("alarms").toList().size(), 0);
+
+    SiteAlarmSearchPlugin plugin;
+    QVERIFY(plugin.InitialPluginBase(m_engine.rootContext(), &m_hostHandle, &m_host));
+    auto *page = qobject_cast<QAbstractItemModel *>(plugin.getResultPageModel(this));
+    QSignalSpy finished(&plugin, &SiteAlarmSearchPlugin::queryAlarmFinished);
+    const QDateTime year = QDateTime::fromString(QStringLiteral("2026-01-01T00:00:00Z"), Qt::ISODate);
+    // a search that finds AL_3, replaced by one the server refuses before its answer came
+    QVERIFY(plugin.queryAlarm(QStringList{"0"}, QStringList{"3"}, year, QDateTime::currentDateTimeUtc(), QStringList{""},
+                              QVariantList()));
+    const FakeFrameworkWrapper::Sent first = m_host.sent.last();
+    QVERIFY(plugin.queryAlarm(QStringList{"0"}, QStringList{"3"}, year, year.addSecs(-1), QStringList{""}, QVariantList()));
+    QVERIFY(server.answer({1, QStringLiteral("admin"), QStringLiteral("P"), first.requestName, first.requestInfo}, &reply));
+    QCOMPARE(reply.toMap().value("alarms").toList().size(), 1);
+    plugin.CommandProcessor(first.requestName, reply, nullptr, QStringLiteral("0"), QString(), true, QString());
+    QCOMPARE(finished.count(), 0);
+    QCOMPARE(page->rowCount(), 0);
+    answerLast(&plugin, QStringLiteral("admin"), &server);
+    QCOMPARE(finished.count(), 1);
+    QCOMPARE(page->rowCount(), 0);
+    // one the host cannot send finishes on a later turn, with nothing found
+    m_host.defaultSendResult = false;
+    QVERIFY(!plugin.queryAlarm(QStringList{"0"}, QStringList{"3"}, year, QDateTime::currentDateTimeUtc(),
+                               QStringList{""}, QVariantList()));
+    QCOMPARE(finished.count(), 1);
+    QTRY_COMPARE(finished.count(), 2);
+    QCOMPARE(page->rowCount(), 0);
+}
+
+// An alarm's history: the changes the site recorded before the server started, then each status
+// set through the list with its user and comment. A sub-station's alarm (the site has none) and an
+// alarm the user may not see have none.
+void tst_site_search_plugins::alarmHistoryListsTheSitesChangesAndEachNewStatus()
+{
+    SiteServer server(m_site, &m_loopback);
+    SiteAlarmSearchPlugin plugin;
+    QVERIFY(plugin.InitialPluginBase(m_engine.rootContext(), &m_hostHandle, &m_host));
+    QSignalSpy history(&plugin, &SiteAlarmSearchPlugin::getAlarmHistoryFinished);
+    const auto records = [&history](int i) {
+        QStringList out;
+        for (const QVariant &v : history[i][0].toList()) {
+            const QVariantMap r = v.toMap();
+            out << QStringList{r.value("modifier").toString(), r.value("status").toString(), r.value("comment").toString()}
+                       .join(QLatin1Char('|'));
+        }
+        return out;
+    };
+    QVERIFY(plugin.getAlarmHistory(QStringLiteral("AL_4"), QString()));
+    QCOMPARE(m_host.sent.last().requestName, SiteProtocol::AlarmHistory);
+    answerLast(&plugin, QStringLiteral("admin"), &server);
+    QCOMPARE(history.count(), 1);
+    QCOMPARE(records(0), QStringList{"admin|In progress|Guard sent to the gate"});
+    QCOMPARE(history[0][0].toList()[0].toMap().value("time").toString(),
+             QDateTime::fromMSecsSinceEpoch(server.securityEventsBase() - 25 * 60 * kSecond, Qt::UTC)
+                 .toString(QStringLiteral("yyyy/MM/dd hh:mm:ss")));
+
+    QVERIFY(plugin.updateAlarm(QVariantList{"AL_4"}, 3, QStringLiteral("Gate closed"), QString()));
+    answerLast(&plugin, QStringLiteral("admin"), &server);
+    answerLast(&plugin, QStringLiteral("admin"), &server); // the live list after the change
+    QVERIFY(plugin.getAlarmHistory(QStringLiteral("AL_4"), QString()));
+    answerLast(&plugin, QStringLiteral("admin"), &server);
+    QCOMPARE(history.count(), 2);
+    QCOMPARE(records(1), (QStringList{"admin|In progress|Guard sent to the gate", "admin|Close|Gate closed"}));
+
+    // no history: an alarm without changes, one the operator may not see, an unknown one
+    QVERIFY(plugin.getAlarmHistory(QStringLiteral("AL_1"), QString()));
+    answerLast(&plugin, QStringLiteral("admin"), &server);
+    QVERIFY(plugin.getAlarmHistory(QStringLiteral("AL_4"), QString()));
+    answerLast(&plugin, QStringLiteral("operator"), &server);
+    QVERIFY(plugin.getAlarmHistory(QStringLiteral("AL_9"), QString()));
+    answerLast(&plugin, QStringLiteral("admin"), &server);
+    QCOMPARE(history.count(), 5);
+    for (int i = 2; i < 5; ++i)
+        QCOMPARE(records(i), QStringList());
+    // a sub-station's alarm is not asked for, and answered on a later turn
+    const int sent = m_host.sent.size();
+    QVERIFY(!plugin.getAlarmHistory(QStringLiteral("AL_1"), QStringLiteral("S_2")));
+    QCOMPARE(m_host.sent.size(), sent);
+    QCOMPARE(history.count(), 5);
+    QTRY_COMPARE(history.count(), 6);
+    QCOMPARE(records(5), QStringList());
+}
 
 // The security event search: the records the agents on the cameras asked for reported, of the types
 // asked for, in the window, matching every criterion (a field named, or every field), the oldest

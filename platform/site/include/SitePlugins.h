@@ -1039,6 +1039,14 @@ public:
     Q_INVOKABLE bool queryUnhandledAlarm();
     Q_INVOKABLE bool updateAlarm(const QVariant &alarmIdList, const QVariant &status, const QVariant &comment,
                                  const QVariant &relayPath);
+    // The result list emptied, then refilled with the alarms the server found (the latest first) and
+    // queryAlarmFinished; only the last search asked fills it. A search the server refuses or that
+    // cannot be sent finds nothing (and says why in the log).
+    Q_INVOKABLE bool queryAlarm(const QVariant &triggerTypeList, const QVariant &statusTypeList, const QVariant &startTime,
+                                const QVariant &endTime, const QVariant &relayPathList, const QVariant &rules);
+    // -> getAlarmHistoryFinished([{modifier, time, status, comment}]), the oldest first; an empty list
+    // for an alarm the server does not tell about (a sub-station's alarm: the site has none).
+    Q_INVOKABLE bool getAlarmHistory(const QVariant &alarmId, const QVariant &relayPath);
 
 protected:
     void onReply(const QString &name, const QVariantMap &reply, bool ok) override;
@@ -1047,6 +1055,7 @@ private:
     IKRVNTreeModel *live();
     IKRVNTreeModel *results();
     void finishUpdate();
+    void fill(IKRVNTreeModel *model, const QVariantList &alarms);
 
     IKRVNTreeModel *m_live = nullptr;
     IKRVNTreeModel *m_results = nullptr;
@@ -1054,6 +1063,8 @@ private:
     QList<QVariantMap> m_answered;
     QStringList m_updateRelayPaths; // of the updates asked, oldest first
     int m_listQueries = 0;          // list requests not yet answered
+    int m_searches = 0;             // searches not yet answered
+    int m_historyQueries = 0;       // history requests not yet answered
 };
 
 class SiteCameraControlPlugin : public SiteCameraControlPluginBase

@@ -238,6 +238,28 @@
 //                                                    those changed. Another status, no list, more than 5000
 //                                                    ids, a comment over 1024 characters or no alarm-operation
 //                                                    right refuse all: none changed, and "error" says why
+//   SiteAlarmSearch  {"triggerTypes": ["0" camera, "1" system or site, "2" external device], "statuses": ["0" .. "3"
+//                     as SiteAlarmUpdate], "start", "end", "relayPaths": [station ids, "" the local server],
+//                     "rules": [{"type": 0 name or 1 trigger source, "tagList": [texts]}]}
+//                                                    {"alarms": [as SiteAlarms], "error"}: the alarms of any
+//                                                    status raised in the window (UTC ms, at most 366 days),
+//                                                    of the triggers and statuses asked for, whose cameras the
+//                                                    user may all see, the latest first. The site's alarms are
+//                                                    the local server's: none unless "relayPaths" holds "". A
+//                                                    rule matches when its field (the alarm's name, or its
+//                                                    trigger source's name) holds one of its tags (case
+//                                                    aside); every rule must match, one without tags always
+//                                                    does. Ids that are none of those or no list, a window
+//                                                    SiteEventSearch refuses, more than 1000 stations, more
+//                                                    than 20 rules, a rule of another type, more than 20 tags
+//                                                    or tags over 1024 characters, or no alarm-operation
+//                                                    right are refused: no alarms, and "error" says why
+//   SiteAlarmHistory {"alarmId"}                     {"alarmId", "changeLogs": [{"modifier", "time", "status",
+//                                                     "comment"}], "error"}: the alarm's changes, the oldest
+//                                                    first: those before the server started, then each status
+//                                                    set through SiteAlarmUpdate (the user, the time in the
+//                                                    server's zone, the status text and comment). None, and
+//                                                    "error", for an alarm the user may not see or no right
 //
 // Views and custom layouts, recording groups, inserted cameras, schedules, bookmarks and alarm statuses are kept by
 // the server for as long as it runs. Changing recording groups and schedules needs the user's recording-options
@@ -300,5 +322,7 @@ inline const QString EventSearch = QStringLiteral("SiteEventSearch");
 inline const QString SecurityEventSearch = QStringLiteral("SiteSecurityEventSearch");
 inline const QString Alarms = QStringLiteral("SiteAlarms");
 inline const QString AlarmUpdate = QStringLiteral("SiteAlarmUpdate");
+inline const QString AlarmSearch = QStringLiteral("SiteAlarmSearch");
+inline const QString AlarmHistory = QStringLiteral("SiteAlarmHistory");
 inline const QString MotionSearch = QStringLiteral("SiteMotionSearch");
 } // namespace SiteProtocol

@@ -3198,6 +3198,65 @@ bool SiteAlarmSearchPlugin::updateAlarm(const QVariant &alarmIdList, const QVari
     return true;
 }
 
+bool SiteAlarmSearchPlugin::queryAlarm(const QVariant &triggerTypeList, const QVariant &statusTypeList,
+                                       const QVariant &startTime, const QVariant &endTime, const QVariant &relayPathList,
+                                       const QVariant &rules)
+{
+    const QVariantMap payload{{QStringLiteral("triggerTypes"), triggerTypeList.toList()},
+                              {QStringLiteral("statuses"), statusTypeList.toList()},
+                              {QStringLiteral("start"), searchTime(startTime)},
+                              {QStringLiteral("end"), searchTime(endTime)},
+                              {QStringLiteral("relayPaths"), relayPathList.toList()},
+                              {QStringLiteral("rules"), rules.isValid() && !rules.isNull() ? rules : QVariantList()}};
+    clearResultModel();
+    if (!request(SiteProtocol::AlarmSearch, payload)) {
+        later(this, [this] {
+            if (m_searches == 0)
+                emit queryAlarmFinished();
+        });
+        return false;
+    }
+    ++m_searches;
+    return true;
+}
+
+bool SiteAlarmSearchPlugin::getAlarmHistory(const QVariant &alarmId, const QVariant &relayPath)
+{
+    if (!relayPath.toString().isEmpty() || !request(SiteProtocol::AlarmHistory, {{QStringLiteral("alarmId"), alarmId.toString()}})) {
+        later(this, [this] { emit getAlarmHistoryFinished(QVariantList()); });
+        return false;
+    }
+    ++m_historyQueries;
+    return true;
+}
+
+void SiteAlarmSearchPlugin::fill(IKRVNTreeModel *model, const QVariantList &alarms)
+{
+    QVariantList rows;
+    for (const QVariant &v : alarms) {
+        const QVariantMap a = v.toMap();
+        const QStringList cameras = a.value(QStringLiteral("cameras")).toStringList();
+        QString xml = QStringLiteral("<Alarm>");
+        for (const QString &c : cameras)
+            xml += QStringLiteral("<Action><CamId>") + c.toHtmlEscaped() + QStringLiteral("</CamId></Action>");
+        xml += QStringLiteral("</Alarm>");
+        rows.append(QVariantMap{{QStringLiteral("nameRole"), a.value(QStringLiteral("name")).toString()},
+                                {QStringLiteral("stationRole"), QString()},
+                                {QStringLiteral("eventTypeRole"), a.value(QStringLiteral("eventType")).toString()},
+                                {QStringLiteral("sourceRole"), a.value(QStringLiteral("sourceName")).toString()},
+                                {QStringLiteral("timeRole"), a.value(QStringLiteral("time")).toString()},
+                                {QStringLiteral("statusRole"), a.value(QStringLiteral("status")).toString()},
+                                {QStringLiteral("soundingRole"), a.value(QStringLiteral("sounding")).toBool()},
+                                {QStringLiteral("alarmIDRole"), a.value(QStringLiteral("alarmId")).toString()},
+                                {QStringLiteral("recordToCameraRole"), cameras.join(QLatin1Char(','))},
+                                {QStringLiteral("alarmRawXMLRole"), xml},
+                                {QStringLiteral("timecardIdRole"), a.value(QStringLiteral("timecardId")).toString()}});
+    }
+    const QString filled = refillAs(model, "alarm", {{QStringLiteral("items"), rows}});
+    if (!filled.isEmpty())
+        logError(QStringLiteral("AlarmSearchPlugin: alarms not filled: ") + filled);
+}
+
 void SiteAlarmSearchPlugin::finishUpdate()
 {
     const QList<QVariantMap> answered = m_answered;
@@ -3220,34 +3279,31 @@ void SiteAlarmSearchPlugin::onReply(const QString &name, const QVariantMap &repl
             finishUpdate();
         return;
     }
+    if (name == SiteProtocol::AlarmSearch && m_searches > 0) {
+        // the link answers in order: only the last search asked fills the list
+        if (--m_searches > 0)
+            return;
+        const QString error = ok ? reply.value(QStringLiteral("error")).toString() : QStringLiteral("no answer");
+        if (!error.isEmpty())
+            logError(QStringLiteral("AlarmSearchPlugin: search refused: ") + error);
+        fill(results(), ok ? reply.value(QStringLiteral("alarms")).toList() : QVariantList());
+        emit queryAlarmFinished();
+        return;
+    }
+    if (name == SiteProtocol::AlarmHistory && m_historyQueries > 0) {
+        --m_historyQueries;
+        const QString error = ok ? reply.value(QStringLiteral("error")).toString() : QStringLiteral("no answer");
+        if (!error.isEmpty())
+            logError(QStringLiteral("AlarmSearchPlugin: no history of %1: %2")
+                         .arg(reply.value(QStringLiteral("alarmId")).toString(), error));
+        emit getAlarmHistoryFinished(ok ? reply.value(QStringLiteral("changeLogs")).toList() : QVariantList());
+        return;
+    }
     if (name != SiteProtocol::Alarms || m_listQueries == 0)
         return;
     --m_listQueries;
-    if (ok) {
-        QVariantList rows;
-        for (const QVariant &v : reply.value(QStringLiteral("alarms")).toList()) {
-            const QVariantMap a = v.toMap();
-            const QStringList cameras = a.value(QStringLiteral("cameras")).toStringList();
-            QString xml = QStringLiteral("<Alarm>");
-            for (const QString &c : cameras)
-                xml += QStringLiteral("<Action><CamId>") + c.toHtmlEscaped() + QStringLiteral("</CamId></Action>");
-            xml += QStringLiteral("</Alarm>");
-            rows.append(QVariantMap{{QStringLiteral("nameRole"), a.value(QStringLiteral("name")).toString()},
-                                    {QStringLiteral("stationRole"), QString()},
-                                    {QStringLiteral("eventTypeRole"), a.value(QStringLiteral("eventType")).toString()},
-                                    {QStringLiteral("sourceRole"), a.value(QStringLiteral("sourceName")).toString()},
-                                    {QStringLiteral("timeRole"), a.value(QStringLiteral("time")).toString()},
-                                    {QStringLiteral("statusRole"), a.value(QStringLiteral("status")).toString()},
-                                    {QStringLiteral("soundingRole"), a.value(QStringLiteral("sounding")).toBool()},
-                                    {QStringLiteral("alarmIDRole"), a.value(QStringLiteral("alarmId")).toString()},
-                                    {QStringLiteral("recordToCameraRole"), cameras.join(QLatin1Char(','))},
-                                    {QStringLiteral("alarmRawXMLRole"), xml},
-                                    {QStringLiteral("timecardIdRole"), a.value(QStringLiteral("timecardId")).toString()}});
-        }
-        const QString filled = refillAs(live(), "alarm", {{QStringLiteral("items"), rows}});
-        if (!filled.isEmpty())
-            logError(QStringLiteral("AlarmSearchPlugin: alarms not filled: ") + filled);
-    }
+    if (ok)
+        fill(live(), reply.value(QStringLiteral("alarms")).toList());
     if (m_listQueries == 0)
         finishUpdate();
 }

@@ -333,11 +333,11 @@ TestCase {
         tryCompare(table, "columnCount", 7)
     }
 
-    // the width each titled column should have over the table's rows
+    // the width each titled column should have over the table's rows: its longest text in the
+    // cells' font, or its title in the header's, each with its margins
     function expectedWidths(v) {
         var p = v.resultPanel, table = p.table, vm = v.viewModel
         measure.font.family = table.textFamily
-        measure.font.pixelSize = table.contentFontSize
         return p.titledColumns.map(function (t) {
             var longest = ""
             for (var r = 0; r < vm.rowCount(); ++r) {
@@ -345,11 +345,24 @@ TestCase {
                 if (s.length > longest.length)
                     longest = s
             }
+            measure.font.pixelSize = table.contentFontSize
             measure.text = longest
-            var w = measure.advanceWidth
+            var w = Math.ceil(measure.advanceWidth) + p.textMargin
+            measure.font.pixelSize = table.titleFontSize
             measure.text = t.title
-            return Math.ceil(Math.max(w, measure.advanceWidth)) + p.textMargin
+            return Math.max(w, Math.ceil(measure.advanceWidth) + p.titleMargin)
         })
+    }
+    // the header's titles that do not show whole
+    function cutTitles(table) {
+        var cut = []
+        for (var c = 0; c < table.columnCount; ++c) {
+            var title = findChild(table, "tableTitle" + c)
+            var text = title ? findChild(title, "tableTitleText") : null
+            if (text && text.text !== "" && text.truncated)
+                cut.push(text.text)
+        }
+        return cut
     }
     function titledWidths(table) {
         var out = []
@@ -381,6 +394,8 @@ TestCase {
         AlarmSearchPlugin.queryAlarmFinished()
         tryVerify(function () { return JSON.stringify(titledWidths(table)) === JSON.stringify(expectedWidths(v)) },
                   5000, "widths " + JSON.stringify(expectedWidths(v)))
+        // short texts: the titles set the widths, and every title shows whole
+        tryVerify(function () { return cutTitles(table).length === 0 }, 5000, "cut titles " + cutTitles(table))
     }
 
     function test_keys_data() {

@@ -353,6 +353,34 @@ TestCase {
         compare(args(AlarmSearchPlugin, "stopAlarmSound"), [["A0"]])
     }
 
+    // The list makes rows a little past its bottom edge: a bell there stays hidden (it would shake
+    // and draw where nobody sees it) until the list is scrolled to it.
+    function test_bell_shows_only_in_sight() {
+        var items = []
+        for (var i = 0; i < 40; ++i)
+            items.push(Fx.alarm(i, { soundingRole: i === 0 || i === 20 }))
+        live = modelFixture.alarmList({ kind: "alarm", items: items })
+        Fx.answerFrom(fakes, live, page)
+        var v = makeView()
+        var table = v.resultPanel.table
+        var list = table.flickableItem
+        // row 20 is made (the list keeps rows past its edge) but lies under the bottom edge
+        tryVerify(function () { return findChild(table, "alarmSoundCell_20") !== null })
+        verify(20 * table.rowHeight > list.height - list.headerItem.height, "the view is too tall for the case")
+        var top = child(child(table, "alarmSoundCell_0"), "alarmRowBell")
+        tryVerify(function () { return top.visible })
+        var below = child(child(table, "alarmSoundCell_20"), "alarmRowBell")
+        verify(!below.visible)
+        table.positionViewAtRow(20, ListView.End)
+        tryVerify(function () { return below.visible })
+        tryVerify(function () { return below.rotation !== 0 }, 5000, "it shakes once in sight")
+        // the first row has gone over the top edge
+        verify(list.contentY + list.headerItem.height >= table.rowHeight)
+        var first = findChild(table, "alarmSoundCell_0")
+        if (first)
+            verify(!child(first, "alarmRowBell").visible)
+    }
+
     // ---- export -------------------------------------------------------------------------------
 
     function cameras(n) {

@@ -117,6 +117,24 @@ TestCase {
         compare(b.rotation, r)
     }
 
+    // The ring turns in the animations' steps, not by a timer of its own (which would draw frames of
+    // its own beside the shake's); hidden, it stands still.
+    function test_bell_ring_turns_with_the_shake() {
+        var b = createTemporaryObject(bellComponent, tc, { x: 300, y: 250 })
+        var ring = findChild(b, "alarmRing")
+        verify(ring.driven)
+        verify(!findChild(ring, "loadingTimer").running)
+        var steps = findChild(b, "alarmRingSteps")
+        verify(steps.running)
+        var start = ring.startAngle
+        tryVerify(function () { return ring.startAngle !== start })
+        b.visible = false
+        verify(!steps.running)
+        start = ring.startAngle
+        wait(3 * ring.updateInterval)
+        compare(ring.startAngle, start)
+    }
+
     function test_bell_click_defers_once_and_can_be_clicked_again() {
         var calls = 0
         var b = createTemporaryObject(bellComponent, tc, { x: 300, y: 250 })

@@ -90,6 +90,7 @@ private slots:
     void securityEventSearchListsTheAgentsEventsAndDrawsTheirTrend();
     void standalonePlayListPlaysTheAddedRecordingFilesOneAfterTheOther();
     void emapTabPlaysTheClickedCameraInAFloatingWindow();
+    void alarmSearchThroughTheCriteriaFindsTheSitesAlarmAndShowsItsHistory();
 
 private:
     // Once the log has "<what> at=x,y", writes that point where the remote control waits for it
@@ -1924,6 +1925,69 @@ void TstLocalSiteE2e::emapTabPlaysTheClickedCameraInAFloatingWindow()
                      played.captured(1).toInt(), played.captured(2).toInt()),
                  QColor("#c83c28")) < 40,
         qPrintable("window " + centre.name()), 5000);
+}
+
+// The alarm search in the program: the launcher's "Alarm search" opens the alarm list on its
+// criteria, every connected station chosen. The user changes the time frame (the start's hour one
+// up in the frame's panel, closed by a click in the station filter), clears the stations with the
+// toggle and ticks the local server alone, and searches: the site's server answers with the alarm
+// raised 30 minutes before it started, AL_4 (still in progress, so not in the live list; the other
+// alarms are from January). A double click opens its detail panel, whose history is the site's.
+void TstLocalSiteE2e::alarmSearchThroughTheCriteriaFindsTheSitesAlarmAndShowsItsHistory()
+{
+    const QString launcher = m_dir->filePath("as-launcher"), frame = m_dir->filePath("as-frame"),
+                  hour = m_dir->filePath("as-hour"), filter = m_dir->filePath("as-filter"),
+                  toggle = m_dir->filePath("as-toggle"), local = m_dir->filePath("as-local"),
+                  search = m_dir->filePath("as-search"), row = m_dir->filePath("as-row");
+    run("admin", kAdminPassword, QString(),
+        QStringLiteral("|waitpanel|clickfile:%1|clickfile:%2|clickfile:%3|key:Up|clickfile:%4|clickfile:%5|clickfile:%6"
+                       "|clickfile:%7|dblclickfile:%8")
+            .arg(launcher, frame, hour, filter, toggle, local, search, row),
+        probe("AlarmSearchProbe.qml"));
+    const auto probeLines = [this] {
+        return log().split(QLatin1Char('\n')).filter(QStringLiteral("E2E qml alarmsearch")).join(QLatin1Char('\n'));
+    };
+    // the program signs in and shows its panel first (slow on a busy machine)
+    QTRY_VERIFY2_WITH_TIMEOUT(probeLines().contains("E2E qml alarmsearch launcher at=") || log().contains("E2E qml alarmsearch stuck"),
+                              qPrintable(stateLines().right(1500)), 180000);
+    const struct { const char *what; QString file; } steps[] = {
+        {"E2E qml alarmsearch launcher", launcher},
+        {R"(E2E qml alarmsearch criteria stations=\S+ frame)", frame},
+        {"E2E qml alarmsearch hour", hour},
+        {"E2E qml alarmsearch frame changed filter", filter},
+        {R"(E2E qml alarmsearch frame hours=\d+ toggle)", toggle},
+        {"E2E qml alarmsearch cleared local", local},
+        {"E2E qml alarmsearch chosen stations=local search", search},
+        {R"(E2E qml alarmsearch found state=\S+ ids=\S+ first=.* row)", row}};
+    for (const auto &step : steps) {
+        pointFromLog(QString::fromLatin1(step.what), "E2E qml alarmsearch stuck", step.file);
+        if (QTest::currentTestFailed()) {
+            qWarning().noquote() << probeLines();
+            return;
+        }
+    }
+    // every connected station chosen at first, the local server ("") among them
+    const QRegularExpressionMatch stations =
+        QRegularExpression(R"(E2E qml alarmsearch criteria stations=(\S*) frame)").match(log());
+    QVERIFY2(stations.hasMatch(), qPrintable(probeLines()));
+    QVERIFY2(stations.captured(1).startsWith(";S_"), qPrintable(stations.captured(0)));
+    // the frame starts an hour later than the last day's
+    const QRegularExpressionMatch hours = QRegularExpression(R"(E2E qml alarmsearch frame hours=(\d+))").match(log());
+    QVERIFY2(hours.hasMatch(), qPrintable(probeLines()));
+    QVERIFY2(hours.captured(1) == "23" || hours.captured(1) == "47", qPrintable(hours.captured(0)));
+    const QRegularExpressionMatch found =
+        QRegularExpression(R"(E2E qml alarmsearch found state=(\S+) ids=(\S+) first=(.*) row at=)").match(log());
+    QVERIFY2(found.hasMatch(), qPrintable(probeLines()));
+    QCOMPARE(found.captured(1), QStringLiteral("search"));
+    QCOMPARE(found.captured(2), QStringLiteral("AL_4"));
+    QCOMPARE(found.captured(3), QStringLiteral("Gate left open|Camera 2|In progress"));
+
+    QTRY_VERIFY2_WITH_TIMEOUT(log().contains("E2E qml alarmsearch detail") || log().contains("E2E qml alarmsearch stuck"),
+                              qPrintable(probeLines()), 60000);
+    QVERIFY2(log().contains("E2E qml alarmsearch detail id=AL_4 name=Gate left open status=1,true "
+                            "history=admin|In progress|Guard sent to the gate|last listed=1 "
+                            "shown=Guard sent to the gate acknowledge=true"),
+             qPrintable(probeLines()));
 }
 
 QTEST_MAIN(TstLocalSiteE2e)

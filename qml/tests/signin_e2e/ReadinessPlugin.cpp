@@ -96,7 +96,7 @@ private:
         emit readyChanged();
     }
 
-    // Steps: "text:<characters>", "key:Tab" / "key:Return" / "key:Escape", "key:Ctrl+<letter>", "wait:<ms>",
+    // Steps: "text:<characters>", "key:Tab" / "key:Return" / "key:Escape" / "key:Up", "key:Ctrl+<letter>", "wait:<ms>",
     // "waitpanel" (until the main
     // panel shows), "waitpage" (until the sign-in page shows again), "waitfile:<path>" (until the
     // test makes that file), "dblclickfile:<path>" (once the test wrote "x,y" in window coordinates
@@ -130,6 +130,8 @@ private:
             sendKey(Qt::Key_Tab, QString());
         } else if (step == QLatin1String("key:Escape")) {
             sendKey(Qt::Key_Escape, QString());
+        } else if (step == QLatin1String("key:Up")) {
+            sendKey(Qt::Key_Up, QString());
         } else if (step.startsWith(QLatin1String("key:Ctrl+")) && step.size() == 10 && step[9].isLetter()) {
             sendKey(int(step[9].toUpper().unicode()), QString(), Qt::ControlModifier);
         } else if (step == QLatin1String("key:Return")) {

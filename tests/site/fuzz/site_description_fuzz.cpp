@@ -2,7 +2,8 @@
 // answer made from it. The same bytes as a topology reply of the management server: the models the
 // topology stand-in makes of it, and as the payload of the requests that change the found devices,
 // the recording groups, the cameras, their schedules, the bookmarks and the custom layouts, and of
-// the recording, event, bookmark, layout, point-of-sale and PTZ queries and of the event search.
+// the recording, event, bookmark, layout, point-of-sale and PTZ queries, of the event search and of
+// the alarm list, its status changes, search and history.
 #include "SiteDescription.h"
 #include "SiteProtocol.h"
 #include "SiteServer.h"
@@ -34,7 +35,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
                                 SiteProtocol::PosMachines, SiteProtocol::PosSearch, SiteProtocol::EventSearch,
                                 SiteProtocol::AllBookmarks, SiteProtocol::PtzPresets, SiteProtocol::PtzPatrols,
                                 SiteProtocol::PtzSettings, SiteProtocol::PtzCommand, SiteProtocol::MotionSearch,
-                                SiteProtocol::SecurityEventSearch})
+                                SiteProtocol::SecurityEventSearch, SiteProtocol::Alarms, SiteProtocol::AlarmUpdate,
+                                SiteProtocol::AlarmSearch, SiteProtocol::AlarmHistory})
         server.answer({1, QStringLiteral("admin"), QString(), name, asMap}, &reply);
     site.models();
     site.streamFixture();

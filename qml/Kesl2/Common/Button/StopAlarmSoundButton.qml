@@ -34,6 +34,16 @@ IconTextButton {
         radius: root.width / 2
         lineColor: "#f0c210"
         opacity: root.disabledOpacity
+        driven: true
+    }
+    // The ring's steps, timed by the animations like the shake: the window draws both in the same
+    // frames, however many bells show (one timer per ring would add frames of their own).
+    SequentialAnimation {
+        objectName: "alarmRingSteps"
+        running: root.visible
+        loops: Animation.Infinite
+        PauseAnimation { duration: ring.updateInterval }
+        ScriptAction { script: ring.advance() }
     }
 
     // endless, and only while the bell is seen and the pointer is away

@@ -18,9 +18,13 @@ Canvas {
     readonly property alias startAngle: core.start
     readonly property alias endAngle: core.end
     readonly property alias growing: core.growing
+    // true: the owner steps the arc itself (advance()) instead of the ring's own timer, so that the
+    // steps come in frames the owner draws anyway rather than in frames of their own
+    property bool driven: false
 
     function start() { ticker.start() }
     function stop() { ticker.stop() }
+    function advance() { core.advance() }
 
     width: 2 * radius
     height: 2 * radius
@@ -47,7 +51,7 @@ Canvas {
         objectName: "loadingTimer"
         interval: root.updateInterval
         repeat: true
-        running: root.visible
+        running: root.visible && !root.driven
         onTriggered: core.advance()
     }
 

@@ -29,6 +29,9 @@ Item {
     readonly property alias statePanel: statePanel
     readonly property alias pageSwitcher: pages
     readonly property int textMargin: 30
+    // what a title leaves of its header cell: 10 + the table's text offset at its left, the sort
+    // arrow's 10 and 14 at its right
+    readonly property int titleMargin: 34 + table.textBoundaryOffset
     readonly property int bellColumnWidth: 45
     // the titled columns: role name and number, title
     readonly property var titledColumns: [
@@ -84,7 +87,8 @@ Item {
     }
 
     // ---- column widths --------------------------------------------------------------------------
-    // Each titled column as wide as the wider of its title and its longest text. Rows arriving are
+    // Each titled column as wide as the wider of its title and its longest text, each in its own font
+    // with its own margins. Rows arriving are
     // measured once, together, on the next turn of the event loop, however many arrive in a turn.
     QtObject {
         id: widths
@@ -112,7 +116,8 @@ Item {
                     continue
                 metrics.text = longest[titled.name] || ""
                 titleMetrics.text = titled.title
-                col.width = Math.ceil(Math.max(metrics.advanceWidth, titleMetrics.advanceWidth)) + root.textMargin
+                col.width = Math.max(Math.ceil(metrics.advanceWidth) + root.textMargin,
+                                     Math.ceil(titleMetrics.advanceWidth) + root.titleMargin)
             }
         }
     }
@@ -121,10 +126,11 @@ Item {
         font.family: table.textFamily
         font.pixelSize: table.contentFontSize
     }
+    // a title in its header's own font
     TextMetrics {
         id: titleMetrics
         font.family: table.textFamily
-        font.pixelSize: table.contentFontSize
+        font.pixelSize: table.titleFontSize
     }
 
     ResultPanelLogic {
@@ -189,7 +195,7 @@ Item {
             width: root.bellColumnWidth
             resizable: false
             movable: false
-            delegate: AlarmSoundDelegate { viewModel: root.viewModel }
+            delegate: AlarmSoundDelegate { viewModel: root.viewModel; table: root.table }
         }
     }
     // the bell column stands first in the live state only; placed once the table has taken its own
