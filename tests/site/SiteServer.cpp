@@ -516,11 +516,15 @@ QVariantMap SiteServer::dataSearch(const QString &user, const QVariantMap &query
         for (const QJsonValue &v : s.toObject().value(QLatin1String("records")).toArray()) {
             QJsonObject r = v.toObject();
             const QString camera = r.value(QLatin1String("camera")).toString();
-            const qint64 time = QDateTime::fromString(r.value(QLatin1String("time")).toString(), Qt::ISODateWithMs)
-                                    .toMSecsSinceEpoch();
+            // a record of the server's run: seconds after its start, when a recorder may be recording
+            const qint64 time = r.contains(QLatin1String("secondsAfterStart"))
+                                    ? m_securityBase + qint64(r.value(QLatin1String("secondsAfterStart")).toDouble() * 1000)
+                                    : QDateTime::fromString(r.value(QLatin1String("time")).toString(), Qt::ISODateWithMs)
+                                          .toMSecsSinceEpoch();
             if (!m_site.camera(camera) || !m_site.mayView(user, camera) || time < start || time > end)
                 continue;
             r.remove(QLatin1String("time"));
+            r.remove(QLatin1String("secondsAfterStart"));
             r.insert(QLatin1String("timestamp"), double(time));
             if (!std::all_of(filters.cbegin(), filters.cend(),
                              [&](const QVariant &f) { return dataFilterHolds(r, f.toMap()); }))

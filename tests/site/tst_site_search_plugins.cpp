@@ -758,6 +758,8 @@ void tst_site_search_plugins::dataSearchFiltersByCameraAndField_data()
     QTest::newRow("no camera matched") << "admin" << QVariantList{none} << kDataEnd << QStringList();
     QTest::newRow("field, any text") << "admin" << QVariantList{gate} << kDataEnd << QStringList{"<b>LM-77</b>", "KX-1042"};
     QTest::newRow("all filters") << "admin" << QVariantList{gate, out, c1} << kDataEnd << QStringList{"<b>LM-77</b>"};
+    QTest::newRow("the server's run") << "admin" << QVariantList{c1} << QDateTime::currentMSecsSinceEpoch() + 3600 * kSecond
+                                      << QStringList{"RT-808", "<b>LM-77</b>", "KX-1042"};
     QTest::newRow("window end") << "admin" << QVariantList() << kDataDay + (9 * 60 + 20) * 60 * kSecond
                                 << QStringList{"<b>LM-77</b>", "KX-1042"};
 }
