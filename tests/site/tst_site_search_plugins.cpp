@@ -803,7 +803,7 @@ void tst_site_search_plugins::dataAnswersOfARemovedTabAreDropped()
     plugin.stopQuerySearchAmount("a");
     QVERIFY(plugin.querySearchAmount("b", "Plates", double(kDataDay), double(kDataEnd), QVariantList(), 1, 10000));
     plugin.removeDataModel("a");
-    QVERIFY(old.isNull());
+    QTRY_VERIFY(old.isNull());
     QVERIFY(!plugin.searchPage("a", 0)); // its search went with it
     QVariant reply;
     QVERIFY(m_server->answer({1, "admin", "P", page.requestName, page.requestInfo}, &reply));

@@ -3232,7 +3232,9 @@ void SiteDataIntegratorPlugin::resetDataModel(const QVariant &uid)
 void SiteDataIntegratorPlugin::removeDataModel(const QVariant &uid)
 {
     const QString id = uid.toString();
-    delete m_lists.take(id);
+    // the tab's table may still hold it while the tab goes
+    if (SiteRecordList *l = m_lists.take(id))
+        l->deleteLater();
     m_searches.remove(id);
     // answers still out for the tab have nowhere to go
     for (QStringList &asked : m_asked) {
@@ -3305,9 +3307,10 @@ void SiteDataIntegratorPlugin::onLinkDown()
 
 void SiteDataIntegratorPlugin::onReply(const QString &name, const QVariantMap &reply, bool ok)
 {
-    QStringList &asked = m_asked[name];
-    if (asked.isEmpty())
+    auto found = m_asked.find(name);
+    if (found == m_asked.end() || found->isEmpty())
         return;
+    QStringList &asked = *found;
     const QString id = asked.takeFirst();
     if (id.isEmpty() || id == QLatin1String("#"))
         return;
