@@ -30,6 +30,9 @@
 //                     station's id; none: the server)
 //     "posTransactions": [{ "id": "T_1", "pos": "POS_1", "no": "1001", "time": "2026-01-05T09:30:05.000Z",
 //                           "cashier", "total", "payment", "change", "goods": [{ "Name", "Number", "Total" }] }],
+//     "dataSources": [{ "name": "Plates", "fields": ["timestamp", "camera", ...], "records": [{ "time":
+//                       "2026-01-05T09:10:00.000Z" (or "secondsAfterStart": the server's start and so many
+//                       seconds), "camera": "C_1", the source's other fields }] }],
 //     "maps":     [{ "name": "Campus", "area": true, "children": [{ "name": "Parking" }] },
 //                  { "name": "Online Map", "subType": 2 }, { "name": "Overview", "persistent": true }],
 //     "recordingGroups": [{ "id": "1", "name": "Recording Group 1", "paths": ["C:\\Recordings"],

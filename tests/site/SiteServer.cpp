@@ -188,6 +188,21 @@ bool SiteServer::answer(const LoopbackServer::Request &request, QVariant *reply)
         *reply = posMachines(request.user, payload.value(QStringLiteral("station")).toString());
     } else if (request.name == SiteProtocol::PosSearch) {
         *reply = posSearch(request.user, payload);
+    } else if (request.name == SiteProtocol::DataCategories) {
+        QVariantList names;
+        for (const QJsonValue &v : m_site.section("dataSources").toArray())
+            names.append(v.toObject().value(QLatin1String("name")).toString());
+        *reply = QVariantMap{{QStringLiteral("categories"), names}};
+    } else if (request.name == SiteProtocol::DataFields) {
+        const QString category = payload.value(QStringLiteral("category")).toString();
+        QVariantList fields;
+        for (const QJsonValue &v : m_site.section("dataSources").toArray()) {
+            if (v.toObject().value(QLatin1String("name")).toString() == category)
+                fields = v.toObject().value(QLatin1String("fields")).toArray().toVariantList();
+        }
+        *reply = QVariantMap{{QStringLiteral("category"), category}, {QStringLiteral("fields"), fields}};
+    } else if (request.name == SiteProtocol::DataSearch) {
+        *reply = dataSearch(request.user, payload);
     } else if (request.name == SiteProtocol::GpsReceivers) {
         *reply = QVariantMap{{QStringLiteral("receivers"), gpsReceivers()}};
     } else if (request.name == SiteProtocol::GpsLastPosition) {
@@ -490,6 +505,78 @@ QVariantMap SiteServer::posSearch(const QString &user, const QVariantMap &query)
         rows.append(found.at(int(i)).second);
     return QVariantMap{{QStringLiteral("transactions"), rows}, {QStringLiteral("hasPrev"), page > 0 && !found.isEmpty()},
                        {QStringLiteral("hasNext"), (page + 1) * limit < found.size()}};
+}
+
+namespace {
+// Whether a data source's record passes one filter of a search: a "camera" filter names the cameras
+// it keeps (none: no record), another keeps a record whose field holds one of its texts.
+bool dataFilterHolds(const QJsonObject &record, const QVariantMap &filter)
+{
+    const QString column = filter.value(QStringLiteral("column")).toString();
+    if (column == QLatin1String("camera"))
+        return filter.value(QStringLiteral("camera")).toStringList().contains(
+            record.value(QLatin1String("camera")).toString());
+    const QString text = record.value(column).toVariant().toString();
+    const QStringList values = filter.value(QStringLiteral("value")).toStringList();
+    return values.isEmpty() || std::any_of(values.cbegin(), values.cend(), [&](const QString &v) {
+               return text.contains(v, Qt::CaseInsensitive);
+           });
+}
+} // namespace
+
+QVariantMap SiteServer::dataSearch(const QString &user, const QVariantMap &query) const
+{
+    const QString category = query.value(QStringLiteral("category")).toString();
+    const qint64 start = query.value(QStringLiteral("start")).toLongLong();
+    const qint64 end = query.value(QStringLiteral("end")).toLongLong();
+    const QVariantList filters = query.value(QStringLiteral("filters")).toList();
+    const QString sort = query.value(QStringLiteral("sort")).toString();
+    QVector<QVariantMap> found;
+    for (const QJsonValue &s : m_site.section("dataSources").toArray()) {
+        if (s.toObject().value(QLatin1String("name")).toString() != category)
+            continue;
+        for (const QJsonValue &v : s.toObject().value(QLatin1String("records")).toArray()) {
+            QJsonObject r = v.toObject();
+            const QString camera = r.value(QLatin1String("camera")).toString();
+            // a record of the server's run: seconds after its start, when a recorder may be recording
+            const qint64 time = r.contains(QLatin1String("secondsAfterStart"))
+                                    ? m_securityBase + qint64(r.value(QLatin1String("secondsAfterStart")).toDouble() * 1000)
+                                    : QDateTime::fromString(r.value(QLatin1String("time")).toString(), Qt::ISODateWithMs)
+                                          .toMSecsSinceEpoch();
+            if (!m_site.camera(camera) || !m_site.mayView(user, camera) || time < start || time > end)
+                continue;
+            r.remove(QLatin1String("time"));
+            r.remove(QLatin1String("secondsAfterStart"));
+            r.insert(QLatin1String("timestamp"), double(time));
+            if (!std::all_of(filters.cbegin(), filters.cend(),
+                             [&](const QVariant &f) { return dataFilterHolds(r, f.toMap()); }))
+                continue;
+            QVariantMap record = r.toVariantMap();
+            record.insert(QStringLiteral("timestamp"), time);
+            found.append(record);
+        }
+    }
+    const bool ascending = query.value(QStringLiteral("ascending")).toBool();
+    std::stable_sort(found.begin(), found.end(), [&](const QVariantMap &a, const QVariantMap &b) {
+        const QVariant x = a.value(sort), y = b.value(sort);
+        const bool less = sort == QLatin1String("timestamp") ? x.toLongLong() < y.toLongLong()
+                                                             : x.toString() < y.toString();
+        const bool more = sort == QLatin1String("timestamp") ? y.toLongLong() < x.toLongLong()
+                                                             : y.toString() < x.toString();
+        return ascending ? less : more;
+    });
+    const int max = qBound(0, query.value(QStringLiteral("max")).toInt(), 10000);
+    if (found.size() > max)
+        found.resize(max);
+    QVariantList rows;
+    if (!query.value(QStringLiteral("amountOnly")).toBool()) {
+        const qint64 limit = qBound(1, query.value(QStringLiteral("limit")).toInt(), 1000);
+        const qint64 page = qMax(0, query.value(QStringLiteral("page")).toInt());
+        for (qint64 i = page * limit; i < found.size() && i < (page + 1) * limit; ++i)
+            rows.append(found.at(int(i)));
+    }
+    return QVariantMap{{QStringLiteral("category"), category}, {QStringLiteral("records"), rows},
+                       {QStringLiteral("amount"), found.size()}};
 }
 
 QVariantMap SiteServer::intervals(const QString &user, const QVariantMap &query) const

@@ -70,6 +70,7 @@ private:
     QVariantMap gpsLastPosition(const QString &gpsId) const;
     QVariantMap posMachines(const QString &user, const QString &station) const;
     QVariantMap posSearch(const QString &user, const QVariantMap &query) const;
+    QVariantMap dataSearch(const QString &user, const QVariantMap &query) const;
     QVariantMap intervals(const QString &user, const QVariantMap &query) const;
     QVariantMap neighbourRecording(const QString &user, const QVariantMap &query) const;
     QVariantMap motionSearch(const QString &user, const QVariantMap &query) const;

@@ -57,6 +57,10 @@ private slots:
     void securitySearchFindsTheAgentsRecords();
     void securitySearchesTheServerRefuses_data();
     void securitySearchesTheServerRefuses();
+    void dataSourceRecordsComeInPagesWithTheirAmount();
+    void dataSearchFiltersByCameraAndField_data();
+    void dataSearchFiltersByCameraAndField();
+    void dataAnswersOfARemovedTabAreDropped();
 
 private:
     // The last request the plug-in sent, answered by the server for `user` and handed back.
@@ -865,6 +869,163 @@ void tst_site_search_plugins::securitySearchesTheServerRefuses()
     QCOMPARE(reply.toMap().value("error").toString(), error);
     QCOMPARE(reply.toMap().value("events").toList(), QVariantList());
     QCOMPARE(reply.toMap().value("searchID").toInt(), 3);
+}
+
+
+namespace {
+const qint64 kDataDay = QDateTime::fromString(QStringLiteral("2026-01-05T00:00:00Z"), Qt::ISODate).toMSecsSinceEpoch();
+const qint64 kDataEnd = kDataDay + 24 * 3600 * kSecond - 1;
+} // namespace
+
+// The data-integration plug-in against the site's one data source: its name, its fields, then a
+// search set up once whose pages refill the tab's one record list (the newest first, or by the
+// field asked for) and whose amount comes apart, counted in one answer.
+void tst_site_search_plugins::dataSourceRecordsComeInPagesWithTheirAmount()
+{
+    SiteDataIntegratorPlugin plugin;
+    QVERIFY(plugin.InitialPluginBase(m_engine.rootContext(), &m_hostHandle, &m_host));
+    QSignalSpy categories(&plugin, &SiteDataIntegratorPlugin::getAllCategorysResp);
+    QSignalSpy fields(&plugin, &SiteDataIntegratorPlugin::getTableFieldsResp);
+    QSignalSpy pages(&plugin, &SiteDataIntegratorPlugin::searchResp);
+    QSignalSpy amounts(&plugin, &SiteDataIntegratorPlugin::querySearchAmountResp);
+
+    QVERIFY(plugin.getAllCategorys("tab1", QVariantList{""}));
+    answerLast(&plugin, "admin");
+    QCOMPARE(categories.count(), 1);
+    QCOMPARE(categories.at(0), (QVariantList{"tab1", true, QVariantList{"Plates"}}));
+    QVERIFY(plugin.getTableFields("tab1", "Plates", QVariantList{""}));
+    answerLast(&plugin, "admin");
+    QCOMPARE(fields.at(0), (QVariantList{"tab1", true, QVariantList{"timestamp", "camera", "plate", "picture", "note"}}));
+
+    auto *records = qobject_cast<SiteRecordList *>(plugin.getDataModel("tab1"));
+    QVERIFY(records);
+    QCOMPARE(plugin.getDataModel("tab1"), records);
+    QAbstractItemModelTester tester(records, QAbstractItemModelTester::FailureReportingMode::QtTest);
+    QCOMPARE(records->userRoles(), (QStringList{"timestamp", "camera", "plate", "picture", "note"}));
+    QVERIFY(!plugin.searchPage("tab1", 0)); // no search set up
+    QVERIFY(plugin.initSearch("tab1", "Plates", double(kDataDay), double(kDataEnd), 2, QVariantList(), "timestamp",
+                              false, 10000, QVariantList{""}));
+    QVERIFY(plugin.searchPage("tab1", 0));
+    answerLast(&plugin, "admin");
+    QCOMPARE(pages.count(), 1);
+    QCOMPARE(pages.at(0), (QVariantList{"tab1", true}));
+    QCOMPARE(records->rowCount(), 2);
+    QCOMPARE(records->getValue(0, "plate").toString(), QStringLiteral("PQ-3"));
+    QCOMPARE(records->getValue(1, "plate").toString(), QStringLiteral("<b>LM-77</b>"));
+    QCOMPARE(records->getValue(1, "camera").toString(), QStringLiteral("C_1"));
+    QCOMPARE(records->getValue(1, "timestamp").toLongLong(), kDataDay + (9 * 60 + 20) * 60 * kSecond);
+    QVERIFY(!records->getValue(2, "plate").isValid());
+    QVERIFY(!records->getValue(0, "nothing").isValid());
+    QVERIFY(plugin.searchPage("tab1", 1));
+    answerLast(&plugin, "admin");
+    QCOMPARE(records->rowCount(), 1);
+    QCOMPARE(records->getValue(0, "plate").toString(), QStringLiteral("KX-1042"));
+
+    // sorted by another field, oldest name first
+    QVERIFY(plugin.initSearch("tab1", "Plates", double(kDataDay), double(kDataEnd), 50, QVariantList(), "plate", true,
+                              10000));
+    QVERIFY(plugin.searchPage("tab1", 0));
+    answerLast(&plugin, "admin");
+    QCOMPARE(records->rowCount(), 3);
+    QCOMPARE(records->getValue(0, "plate").toString(), QStringLiteral("<b>LM-77</b>"));
+    QCOMPARE(records->getValue(2, "plate").toString(), QStringLiteral("PQ-3"));
+
+    QVERIFY(plugin.querySearchAmount("tab1", "Plates", double(kDataDay), double(kDataEnd), QVariantList(), 1, 2));
+    answerLast(&plugin, "admin");
+    QCOMPARE(amounts.count(), 1);
+    QCOMPARE(amounts.at(0), (QVariantList{"tab1", true, 2, true})); // counted up to the most asked for
+    QCOMPARE(records->rowCount(), 3);                                 // an amount is not a page
+    plugin.resetDataModel("tab1");
+    QCOMPARE(records->rowCount(), 0);
+
+    // an unknown source, or a failed answer
+    QVERIFY(plugin.initSearch("tab1", "Nothing", double(kDataDay), double(kDataEnd), 50, QVariantList(), "timestamp",
+                              false, 10000));
+    QVERIFY(plugin.searchPage("tab1", 0));
+    answerLast(&plugin, "admin");
+    QCOMPARE(pages.last(), (QVariantList{"tab1", true}));
+    QCOMPARE(records->rowCount(), 0);
+    QVERIFY(plugin.getTableFields("tab1", "Plates"));
+    plugin.CommandProcessor(SiteProtocol::DataFields, QVariant(), nullptr, "1", "refused", true, QString());
+    QCOMPARE(fields.last(), (QVariantList{"tab1", false, QVariantList()}));
+    m_host.defaultSendResult = false;
+    QVERIFY(!plugin.searchPage("tab1", 0));
+    QVERIFY(!plugin.getAllCategorys("tab1"));
+}
+
+void tst_site_search_plugins::dataSearchFiltersByCameraAndField_data()
+{
+    QTest::addColumn<QString>("user");
+    QTest::addColumn<QVariantList>("filters");
+    QTest::addColumn<qint64>("end");
+    QTest::addColumn<QStringList>("plates");
+    const QVariantMap c1{{"camera", QVariantList{"C_1"}}, {"column", "camera"}, {"value", QVariantList()}};
+    const QVariantMap none{{"camera", QVariantList()}, {"column", "camera"}, {"value", QVariantList{"unexpected_search_string"}}};
+    const QVariantMap gate{{"camera", QVariantList()}, {"column", "note"}, {"value", QVariantList{"GATE", "zzz"}}};
+    const QVariantMap out{{"camera", QVariantList()}, {"column", "note"}, {"value", QVariantList{"out"}}};
+    QTest::newRow("all") << "admin" << QVariantList() << kDataEnd << QStringList{"PQ-3", "<b>LM-77</b>", "KX-1042"};
+    QTest::newRow("camera") << "admin" << QVariantList{c1} << kDataEnd << QStringList{"<b>LM-77</b>", "KX-1042"};
+    QTest::newRow("no camera matched") << "admin" << QVariantList{none} << kDataEnd << QStringList();
+    QTest::newRow("field, any text") << "admin" << QVariantList{gate} << kDataEnd << QStringList{"<b>LM-77</b>", "KX-1042"};
+    QTest::newRow("all filters") << "admin" << QVariantList{gate, out, c1} << kDataEnd << QStringList{"<b>LM-77</b>"};
+    QTest::newRow("the server's run") << "admin" << QVariantList{c1} << QDateTime::currentMSecsSinceEpoch() + 3600 * kSecond
+                                      << QStringList{"RT-808", "<b>LM-77</b>", "KX-1042"};
+    QTest::newRow("window end") << "admin" << QVariantList() << kDataDay + (9 * 60 + 20) * 60 * kSecond
+                                << QStringList{"<b>LM-77</b>", "KX-1042"};
+}
+
+// Filters keep what each allows; a user sees only the records of the cameras he may see.
+void tst_site_search_plugins::dataSearchFiltersByCameraAndField()
+{
+    QFETCH(QString, user);
+    QFETCH(QVariantList, filters);
+    QFETCH(qint64, end);
+    QFETCH(QStringList, plates);
+    SiteDataIntegratorPlugin plugin;
+    QVERIFY(plugin.InitialPluginBase(m_engine.rootContext(), &m_hostHandle, &m_host));
+    auto *records = qobject_cast<SiteRecordList *>(plugin.getDataModel("t"));
+    QVERIFY(plugin.initSearch("t", "Plates", double(kDataDay), double(end), 50, filters, "timestamp", false, 10000));
+    QVERIFY(plugin.searchPage("t", 0));
+    answerLast(&plugin, user);
+    QStringList seen;
+    for (int r = 0; r < records->rowCount(); ++r)
+        seen << records->getValue(r, "plate").toString();
+    QCOMPARE(seen, plates);
+    QSignalSpy amounts(&plugin, &SiteDataIntegratorPlugin::querySearchAmountResp);
+    QVERIFY(plugin.querySearchAmount("t", "Plates", double(kDataDay), double(end), filters, 1, 10000));
+    answerLast(&plugin, user);
+    QCOMPARE(amounts.at(0).at(2).toInt(), plates.size());
+}
+
+// A tab's answers still out when it stops asking, or goes, change nothing; another tab's are its own.
+void tst_site_search_plugins::dataAnswersOfARemovedTabAreDropped()
+{
+    SiteDataIntegratorPlugin plugin;
+    QVERIFY(plugin.InitialPluginBase(m_engine.rootContext(), &m_hostHandle, &m_host));
+    QSignalSpy pages(&plugin, &SiteDataIntegratorPlugin::searchResp);
+    QSignalSpy amounts(&plugin, &SiteDataIntegratorPlugin::querySearchAmountResp);
+    QPointer<QObject> old = plugin.getDataModel("a");
+    QVERIFY(plugin.initSearch("a", "Plates", double(kDataDay), double(kDataEnd), 50, QVariantList(), "timestamp", false,
+                              10000));
+    QVERIFY(plugin.searchPage("a", 0));
+    const FakeFrameworkWrapper::Sent page = m_host.sent.last();
+    QVERIFY(plugin.querySearchAmount("a", "Plates", double(kDataDay), double(kDataEnd), QVariantList(), 1, 10000));
+    plugin.stopQuerySearchAmount("a");
+    QVERIFY(plugin.querySearchAmount("b", "Plates", double(kDataDay), double(kDataEnd), QVariantList(), 1, 10000));
+    plugin.removeDataModel("a");
+    QTRY_VERIFY(old.isNull());
+    QVERIFY(!plugin.searchPage("a", 0)); // its search went with it
+    QVariant reply;
+    QVERIFY(m_server->answer({1, "admin", "P", page.requestName, page.requestInfo}, &reply));
+    plugin.CommandProcessor(page.requestName, reply, nullptr, "0", QString(), true, QString());
+    answerLast(&plugin, "admin"); // a's stopped amount
+    answerLast(&plugin, "admin"); // b's
+    QCOMPARE(pages.count(), 0);
+    QCOMPARE(amounts.count(), 1);
+    QCOMPARE(amounts.at(0), (QVariantList{"b", true, 3, true}));
+    auto *fresh = qobject_cast<SiteRecordList *>(plugin.getDataModel("a"));
+    QVERIFY(fresh);
+    QCOMPARE(fresh->rowCount(), 0);
 }
 
 QTEST_MAIN(tst_site_search_plugins)

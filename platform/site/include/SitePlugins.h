@@ -50,6 +50,7 @@
 //
 // Readiness flags rise when the first answer after sign-in arrives and fall when the link goes.
 // Models handed out stay the same objects across sign-ins: a new answer refills them in place.
+#include "LogDataModel.h"
 #include "SitePluginBases.h"
 #include "SiteProtocol.h"
 #include "SiteTimelineCells.h"
@@ -1139,4 +1140,59 @@ class SiteStandalonePlayerPlugin : public SiteStandalonePlayerPluginBase
 public:
     using SiteStandalonePlayerPluginBase::SiteStandalonePlayerPluginBase;
     Q_INVOKABLE bool mountFiles(const QVariant &files);
+};
+
+// A data source's records of one search page as the data-integration plug-in hands them out: the
+// rows of a "record" model, with the fields named in column order (userRoles()) and a value read by
+// field name (getValue(row, field), invalid out of range).
+class SiteRecordList : public LogDataModel
+{
+    Q_OBJECT
+public:
+    SiteRecordList(IKRVNTreeModel *rows, QObject *parent) : LogDataModel(rows, parent), m_rows(rows) {}
+    IKRVNTreeModel *rows() const { return m_rows; }
+
+private:
+    IKRVNTreeModel *m_rows;
+};
+
+class SiteDataIntegratorPlugin : public SiteDataIntegratorPluginBase
+{
+    Q_OBJECT
+public:
+    // -> getAllCategorysResp(uid, ok, [names]) on a later turn. The site's sources are the
+    // server's own: the stations are not sent.
+    Q_INVOKABLE bool getAllCategorys(const QVariant &uid, const QVariant &stations = QVariant());
+    // -> getTableFieldsResp(uid, ok, [field names]).
+    Q_INVOKABLE bool getTableFields(const QVariant &uid, const QVariant &category, const QVariant &stations = QVariant());
+    // The tab's records (SiteRecordList), the same object until removeDataModel(uid).
+    Q_INVOKABLE QObject *getDataModel(const QVariant &uid);
+    Q_INVOKABLE void resetDataModel(const QVariant &uid);
+    Q_INVOKABLE void removeDataModel(const QVariant &uid);
+    // Keeps what the pages of the tab's search ask; nothing is sent.
+    Q_INVOKABLE bool initSearch(const QVariant &uid, const QVariant &category, const QVariant &start,
+                                const QVariant &end, const QVariant &pageSize, const QVariant &filters,
+                                const QVariant &sortRole, const QVariant &ascending, const QVariant &max,
+                                const QVariant &stations = QVariant());
+    // -> the tab's records refilled with that page (from 0), then searchResp(uid, ok); false without
+    // a search set up or a link.
+    Q_INVOKABLE bool searchPage(const QVariant &uid, const QVariant &page);
+    // -> querySearchAmountResp(uid, ok, amount, true): the site counts in one answer.
+    Q_INVOKABLE bool querySearchAmount(const QVariant &uid, const QVariant &category, const QVariant &start,
+                                       const QVariant &end, const QVariant &filters, const QVariant &part,
+                                       const QVariant &max, const QVariant &stations = QVariant());
+    // The amount answers still out for the tab are dropped.
+    Q_INVOKABLE void stopQuerySearchAmount(const QVariant &uid);
+
+protected:
+    void onLinkDown() override;
+    void onReply(const QString &name, const QVariantMap &reply, bool ok) override;
+
+private:
+    SiteRecordList *list(const QString &uid);
+
+    QHash<QString, QVariantMap> m_searches; // the search of each tab, as initSearch set it up
+    QHash<QString, SiteRecordList *> m_lists;
+    // the tab of each request out, by request name, in order: the link answers in order ("" dropped)
+    QHash<QString, QStringList> m_asked;
 };

@@ -205,6 +205,19 @@
 //                                                    than 3, an unknown field, more than 3 tags or tags over
 //                                                    1024 characters) that are none are refused: no events,
 //                                                    and "error" says why
+//   SiteDataCategories {}                            {"categories": [names]}: the site's data sources
+//   SiteDataFields   {"category"}                    {"category", "fields": [names]}: a source's fields in
+//                                                    column order (none for an unknown source)
+//   SiteDataSearch   {"category", "start", "end", "filters": [{"camera": [node ids], "column", "value":
+//                     [texts]}], "sort", "ascending", "limit", "page", "max", "amountOnly"}
+//                                                    {"category", "records": [{"timestamp" (UTC ms), "camera"
+//                                                     (node id), the source's other fields}], "amount"}: the
+//                                                    records in [start, end] of cameras the user may see; a
+//                                                    "camera" filter keeps those of its cameras (none: nothing),
+//                                                    another keeps those whose field holds one of its texts
+//                                                    (case aside); sorted by the field "sort", the page `page`
+//                                                    of `limit` rows among the first `max`; "amount" counts
+//                                                    them all (at most `max`), and "amountOnly" sends no rows
 //   SitePtzPresets   {"nodeID"}                      {"nodeID", "presets": [{"token", "name"}]}: the camera's PTZ
 //                                                    presets in the site's order; none for a camera the user
 //                                                    may not see or one without PTZ
@@ -325,4 +338,7 @@ inline const QString AlarmUpdate = QStringLiteral("SiteAlarmUpdate");
 inline const QString AlarmSearch = QStringLiteral("SiteAlarmSearch");
 inline const QString AlarmHistory = QStringLiteral("SiteAlarmHistory");
 inline const QString MotionSearch = QStringLiteral("SiteMotionSearch");
+inline const QString DataCategories = QStringLiteral("SiteDataCategories");
+inline const QString DataFields = QStringLiteral("SiteDataFields");
+inline const QString DataSearch = QStringLiteral("SiteDataSearch");
 } // namespace SiteProtocol

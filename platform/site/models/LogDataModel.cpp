@@ -36,6 +36,7 @@ QVariant LogDataModel::getValue(int row, const QString &roleName) const
 {
     if (row < 0 || row >= rowCount())
         return {};
+    // only the named columns: the model's built-in roles are not fields
     const int role = roleNames().key(roleName.toUtf8(), -1);
-    return role < 0 ? QVariant() : data(index(row, 0), role);
+    return role < Qt::UserRole ? QVariant() : data(index(row, 0), role);
 }

@@ -1,7 +1,8 @@
 #pragma once
-// The log plug-in's result model: a list of logs whose columns are role names. `userRoles()` names
-// the columns shown, in order (every role of the list, by role number, until set otherwise);
-// getValue(row, roleName) reads one cell, undefined for a row or role the list does not have.
+// The log plug-in's result model (and the data-integration plug-in's pages of records): a list
+// whose columns are role names. `userRoles()` names the columns shown, in order (every role of the
+// list, by role number, until set otherwise); getValue(row, roleName) reads one cell, undefined for
+// a row or role the list does not have.
 //
 //   QML:  model.userRoles()                // ["Time", "Type", ..., "Description"]
 //         model.getValue(0, "User")        // "bob@S_2"

@@ -3333,3 +3333,148 @@ bool SiteStandalonePlayerPlugin::mountFiles(const QVariant &files)
     later(this, [this, mounted, failed] { emit mountFilesResponse(mounted, failed, QVariantList()); });
     return true;
 }
+
+// ---- data integration ----------------------------------------------------------------------------
+
+SiteRecordList *SiteDataIntegratorPlugin::list(const QString &uid)
+{
+    SiteRecordList *&slot = m_lists[uid];
+    if (!slot) {
+        IKRVNTreeModel *rows = makeModel(QVariantMap(), "record", nullptr);
+        slot = new SiteRecordList(rows, this);
+        rows->setParent(slot);
+    }
+    return slot;
+}
+
+bool SiteDataIntegratorPlugin::getAllCategorys(const QVariant &uid, const QVariant &)
+{
+    if (!request(SiteProtocol::DataCategories))
+        return false;
+    m_asked[SiteProtocol::DataCategories].append(uid.toString());
+    return true;
+}
+
+bool SiteDataIntegratorPlugin::getTableFields(const QVariant &uid, const QVariant &category, const QVariant &)
+{
+    if (!request(SiteProtocol::DataFields, {{QStringLiteral("category"), category.toString()}}))
+        return false;
+    m_asked[SiteProtocol::DataFields].append(uid.toString());
+    return true;
+}
+
+QObject *SiteDataIntegratorPlugin::getDataModel(const QVariant &uid)
+{
+    return list(uid.toString());
+}
+
+void SiteDataIntegratorPlugin::resetDataModel(const QVariant &uid)
+{
+    if (SiteRecordList *l = m_lists.value(uid.toString()))
+        refillAs(l->rows(), "record", {{QStringLiteral("items"), QVariantList()}});
+}
+
+void SiteDataIntegratorPlugin::removeDataModel(const QVariant &uid)
+{
+    const QString id = uid.toString();
+    // the tab's table may still hold it while the tab goes
+    if (SiteRecordList *l = m_lists.take(id))
+        l->deleteLater();
+    m_searches.remove(id);
+    // answers still out for the tab have nowhere to go
+    for (QStringList &asked : m_asked) {
+        for (QString &a : asked) {
+            if (a == id)
+                a.clear();
+        }
+    }
+}
+
+bool SiteDataIntegratorPlugin::initSearch(const QVariant &uid, const QVariant &category, const QVariant &start,
+                                          const QVariant &end, const QVariant &pageSize, const QVariant &filters,
+                                          const QVariant &sortRole, const QVariant &ascending, const QVariant &max,
+                                          const QVariant &)
+{
+    m_searches.insert(uid.toString(), QVariantMap{{QStringLiteral("category"), category.toString()},
+                                                  {QStringLiteral("start"), qint64(start.toDouble())},
+                                                  {QStringLiteral("end"), qint64(end.toDouble())},
+                                                  {QStringLiteral("limit"), pageSize.toInt()},
+                                                  {QStringLiteral("filters"), filters.toList()},
+                                                  {QStringLiteral("sort"), sortRole.toString()},
+                                                  {QStringLiteral("ascending"), ascending.toBool()},
+                                                  {QStringLiteral("max"), max.toInt()}});
+    return true;
+}
+
+bool SiteDataIntegratorPlugin::searchPage(const QVariant &uid, const QVariant &page)
+{
+    const QString id = uid.toString();
+    if (!m_searches.contains(id))
+        return false;
+    QVariantMap query = m_searches.value(id);
+    query.insert(QStringLiteral("page"), qMax(0, page.toInt()));
+    if (!request(SiteProtocol::DataSearch, query))
+        return false;
+    m_asked[SiteProtocol::DataSearch].append(id);
+    return true;
+}
+
+bool SiteDataIntegratorPlugin::querySearchAmount(const QVariant &uid, const QVariant &category, const QVariant &start,
+                                                 const QVariant &end, const QVariant &filters, const QVariant &,
+                                                 const QVariant &max, const QVariant &)
+{
+    const QVariantMap query{{QStringLiteral("category"), category.toString()},
+                            {QStringLiteral("start"), qint64(start.toDouble())},
+                            {QStringLiteral("end"), qint64(end.toDouble())},
+                            {QStringLiteral("filters"), filters.toList()},
+                            {QStringLiteral("max"), max.toInt()},
+                            {QStringLiteral("amountOnly"), true}};
+    // the amount comes back under its own name so that it does not take a page's place
+    if (!request(SiteProtocol::DataSearch, query))
+        return false;
+    m_asked[SiteProtocol::DataSearch].append(QStringLiteral("#") + uid.toString());
+    return true;
+}
+
+void SiteDataIntegratorPlugin::stopQuerySearchAmount(const QVariant &uid)
+{
+    const QString key = QStringLiteral("#") + uid.toString();
+    for (QString &a : m_asked[SiteProtocol::DataSearch]) {
+        if (a == key)
+            a = QStringLiteral("#");
+    }
+}
+
+void SiteDataIntegratorPlugin::onLinkDown()
+{
+    m_asked.clear();
+}
+
+void SiteDataIntegratorPlugin::onReply(const QString &name, const QVariantMap &reply, bool ok)
+{
+    auto found = m_asked.find(name);
+    if (found == m_asked.end() || found->isEmpty())
+        return;
+    QStringList &asked = *found;
+    const QString id = asked.takeFirst();
+    if (id.isEmpty() || id == QLatin1String("#"))
+        return;
+    if (name == SiteProtocol::DataCategories) {
+        emit getAllCategorysResp(id, ok, ok ? reply.value(QStringLiteral("categories")).toList() : QVariantList());
+    } else if (name == SiteProtocol::DataFields) {
+        emit getTableFieldsResp(id, ok, ok ? reply.value(QStringLiteral("fields")).toList() : QVariantList());
+    } else if (name == SiteProtocol::DataSearch && id.startsWith(QLatin1Char('#'))) {
+        emit querySearchAmountResp(id.mid(1), ok, ok ? reply.value(QStringLiteral("amount")).toInt() : 0, true);
+    } else if (name == SiteProtocol::DataSearch) {
+        bool filled = ok;
+        if (ok) {
+            const QString error = refillAs(list(id)->rows(), "record",
+                                           {{QStringLiteral("items"), reply.value(QStringLiteral("records"))}});
+            if (!error.isEmpty()) {
+                logError(QStringLiteral("DataIntegratorPlugin: records not filled: ") + error);
+                filled = false;
+            }
+        }
+        emit searchResp(id, filled);
+    }
+}

@@ -91,6 +91,7 @@ private slots:
     void standalonePlayListPlaysTheAddedRecordingFilesOneAfterTheOther();
     void emapTabPlaysTheClickedCameraInAFloatingWindow();
     void alarmSearchThroughTheCriteriaFindsTheSitesAlarmAndShowsItsHistory();
+    void dataIntegrationFindsARecordAndPlaysItsCamera();
 
 private:
     // Once the log has "<what> at=x,y", writes that point where the remote control waits for it
@@ -1988,6 +1989,60 @@ void TstLocalSiteE2e::alarmSearchThroughTheCriteriaFindsTheSitesAlarmAndShowsIts
                             "history=admin|In progress|Guard sent to the gate|last listed=1 "
                             "shown=Guard sent to the gate acknowledge=true"),
              qPrintable(probeLines()));
+}
+
+// The data integration tab in the program: the toolbar's applications group, then its "Data
+// brennix" entry, open the tab on the site's one data source; the user sets the first criterion to
+// the camera field, types a camera's name as its tag and searches: the tab lists the source's record
+// of C_1 made while the site recorder records C_1 (those of other cameras and times are left out). A
+// double click on the row opens the detail panel on C_1; its play button plays C_1's recording from
+// before the record (C_1's picture).
+void TstLocalSiteE2e::dataIntegrationFindsARecordAndPlaysItsCamera()
+{
+    recordC1(m_dir->filePath("storage"));
+    if (QTest::currentTestFailed())
+        return;
+    QTest::qWait(3000);
+    const QString group = m_dir->filePath("data-group"), entry = m_dir->filePath("data-entry"),
+                  field = m_dir->filePath("data-field"), camera = m_dir->filePath("data-camera"),
+                  tags = m_dir->filePath("data-tags"), search = m_dir->filePath("data-search"),
+                  row = m_dir->filePath("data-row"), play = m_dir->filePath("data-play");
+    run("admin", kAdminPassword, QString(),
+        QStringLiteral("|waitpanel|clickfile:%1|clickfile:%2|clickfile:%3|clickfile:%4|clickfile:%5|text:Camera 1"
+                       "|key:Return|clickfile:%6|dblclickfile:%7|clickfile:%8")
+            .arg(group, entry, field, camera, tags, search, row, play),
+        probe("DataIntegratorProbe.qml"));
+    const auto probeLines = [this] {
+        return log().split(QLatin1Char('\n')).filter(QStringLiteral("E2E qml data")).join(QLatin1Char('\n'));
+    };
+    QTRY_VERIFY2_WITH_TIMEOUT(probeLines().contains("E2E qml data group at=") || log().contains("E2E qml data stuck"),
+                              qPrintable(stateLines().right(1500)), 180000);
+    const struct { const char *what; QString file; } steps[] = {
+        {"E2E qml data group", group}, {"E2E qml data entry", entry}, {"E2E qml data field", field},
+        {"E2E qml data camera field", camera}, {"E2E qml data tags", tags}, {"E2E qml data search", search},
+        {R"(E2E qml data found rows=\S+ row)", row}, {R"(E2E qml data detail camera=.* play)", play}};
+    for (const auto &step : steps) {
+        pointFromLog(QString::fromLatin1(step.what), "E2E qml data stuck", step.file);
+        if (QTest::currentTestFailed()) {
+            qWarning().noquote() << probeLines();
+            return;
+        }
+    }
+    const QRegularExpressionMatch found = QRegularExpression(R"(E2E qml data found rows=(\S+) row)").match(log());
+    QVERIFY2(found.hasMatch(), qPrintable(probeLines()));
+    QCOMPARE(found.captured(1), QStringLiteral("C_1:RT-808"));
+    QVERIFY2(log().contains("E2E qml data detail camera=Camera 1 play"), qPrintable(probeLines()));
+    QTRY_VERIFY2_WITH_TIMEOUT(log().contains("E2E qml data played") || log().contains("E2E qml data stuck"),
+                              qPrintable(probeLines()), 60000);
+    const QRegularExpressionMatch played =
+        QRegularExpression(R"(E2E qml data played centre at=(\d+),(\d+))").match(log());
+    QVERIFY2(played.hasMatch(), qPrintable(probeLines()));
+    QColor centre;
+    QTRY_VERIFY2_WITH_TIMEOUT(
+        distance(centre = QGuiApplication::primaryScreen()->grabWindow(0).toImage().pixelColor(
+                     played.captured(1).toInt(), played.captured(2).toInt()),
+                 QColor("#c83c28")) < 40,
+        qPrintable("tile " + centre.name()), 20000);
 }
 
 QTEST_MAIN(TstLocalSiteE2e)
