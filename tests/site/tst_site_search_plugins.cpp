@@ -15,6 +15,7 @@
 #include "ZercLocation.h"
 
 #include "SitePageModel.h"
+#include "SiteRecordList.h"
 #include "SitePlugins.h"
 #include "SiteProtocol.h"
 #include "SiteSearchTestPaths.h"

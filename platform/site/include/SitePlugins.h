@@ -50,7 +50,6 @@
 //
 // Readiness flags rise when the first answer after sign-in arrives and fall when the link goes.
 // Models handed out stay the same objects across sign-ins: a new answer refills them in place.
-#include "LogDataModel.h"
 #include "SitePluginBases.h"
 #include "SiteProtocol.h"
 #include "SiteTimelineCells.h"
@@ -1142,19 +1141,7 @@ public:
     Q_INVOKABLE bool mountFiles(const QVariant &files);
 };
 
-// A data source's records of one search page as the data-integration plug-in hands them out: the
-// rows of a "record" model, with the fields named in column order (userRoles()) and a value read by
-// field name (getValue(row, field), invalid out of range).
-class SiteRecordList : public LogDataModel
-{
-    Q_OBJECT
-public:
-    SiteRecordList(IKRVNTreeModel *rows, QObject *parent) : LogDataModel(rows, parent), m_rows(rows) {}
-    IKRVNTreeModel *rows() const { return m_rows; }
-
-private:
-    IKRVNTreeModel *m_rows;
-};
+class SiteRecordList; // SiteRecordList.h
 
 class SiteDataIntegratorPlugin : public SiteDataIntegratorPluginBase
 {

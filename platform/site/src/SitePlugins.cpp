@@ -31,6 +31,7 @@
 
 #include "DeviceTreeFilterModel.h"
 #include "FilteredTopologyTree.h"
+#include "SiteRecordList.h"
 #include "FoundCameraFilterModel.h"
 #include "SystemErrorFilterModel.h"
 #include "EMapFilterModel.h"
