@@ -168,4 +168,16 @@ private:
     QVariantMap alarms(const QString &user) const;
     QVariantMap updateAlarms(const QString &user, const QVariantMap &change);
     QVector<Alarm> m_alarms;
+    // The server's log (SiteServerSearch.cpp): a few operations on the site's cameras and stations
+    // at start, then one record a sign-in.
+    struct LogRecord
+    {
+        qint64 time = 0;
+        int category = 1; // one group bit
+        int type = 0;
+        QString typeName, severity, status, user, description;
+    };
+    void addLog(int type, const QString &typeName, const QString &user, const QString &description);
+    QVariantMap logSearch(const QVariantMap &query) const;
+    QVector<LogRecord> m_logs;
 };

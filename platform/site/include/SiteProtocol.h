@@ -238,6 +238,13 @@
 //                                                    those changed. Another status, no list, more than 5000
 //                                                    ids, a comment over 1024 characters or no alarm-operation
 //                                                    right refuse all: none changed, and "error" says why
+//   SiteLogSearch    {"searchID", "category" (bits: 1 operation, 2 event, 4 system), "type" (0 every
+//                     type, else one type id), "start", "end" (UTC ms)}
+//                                                    {"searchID", "logs": [{"Time" (UTC ms), "Category", "Type",
+//                                                     "Severity", "Status", "User", "Description"}]}: the
+//                                                    server's logs of those groups and that type in [start, end],
+//                                                    oldest first (each sign-in of a user adds one); "error"
+//                                                    says why a search with no time was refused
 //
 // Views and custom layouts, recording groups, inserted cameras, schedules, bookmarks and alarm statuses are kept by
 // the server for as long as it runs. Changing recording groups and schedules needs the user's recording-options
@@ -300,5 +307,6 @@ inline const QString EventSearch = QStringLiteral("SiteEventSearch");
 inline const QString SecurityEventSearch = QStringLiteral("SiteSecurityEventSearch");
 inline const QString Alarms = QStringLiteral("SiteAlarms");
 inline const QString AlarmUpdate = QStringLiteral("SiteAlarmUpdate");
+inline const QString LogSearch = QStringLiteral("SiteLogSearch");
 inline const QString MotionSearch = QStringLiteral("SiteMotionSearch");
 } // namespace SiteProtocol
