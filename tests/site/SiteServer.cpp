@@ -67,6 +67,9 @@ SiteServer::SiteServer(const SiteDescription &site, LoopbackServer *server, QObj
     : QObject(parent), m_site(site)
 {
     const QJsonObject s = site.server();
+    // operations that name the site's first camera and a station by node reference
+    addLog(1, QStringLiteral("Login/out"), QStringLiteral("operator@S_2"), QStringLiteral("Login from S_{S_2}"));
+    addLog(18, QStringLiteral("Live"), QStringLiteral("operator@S_2"), QStringLiteral("Play C_1"));
     for (const QJsonValue &v : site.section("alarms").toArray()) {
         const QJsonObject o = v.toObject();
         Alarm a;
@@ -163,6 +166,8 @@ bool SiteServer::answer(const LoopbackServer::Request &request, QVariant *reply)
     const QVariantMap payload = request.payload.toMap();
     if (request.name == SiteProtocol::User) {
         const SiteDescription::User *u = m_site.user(request.user);
+        // the program asks who it is once it is signed in
+        addLog(1, QStringLiteral("Login/out"), request.user, QStringLiteral("Login"));
         *reply = QVariantMap{{QStringLiteral("name"), request.user},
                              {QStringLiteral("permissions"), u ? u->permissions.toVariantList() : QVariantList()}};
     } else if (request.name == SiteProtocol::Topology) {
@@ -258,6 +263,8 @@ bool SiteServer::answer(const LoopbackServer::Request &request, QVariant *reply)
         *reply = securityEventSearch(request.user, payload);
     } else if (request.name == SiteProtocol::Alarms) {
         *reply = alarms(request.user);
+    } else if (request.name == SiteProtocol::LogSearch) {
+        *reply = logSearch(payload);
     } else if (request.name == SiteProtocol::AlarmUpdate) {
         *reply = updateAlarms(request.user, payload);
     } else if (request.name == SiteProtocol::AlarmSearch) {

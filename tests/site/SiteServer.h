@@ -176,4 +176,16 @@ private:
     QVariantMap alarmHistory(const QString &user, const QString &alarmId) const;
     QString serverTimeText(qint64 utcMs) const; // in the server's zone, yyyy/MM/dd hh:mm:ss
     QVector<Alarm> m_alarms;
+    // The server's log (SiteServerSearch.cpp): a few operations on the site's cameras and stations
+    // at start, then one record a sign-in.
+    struct LogRecord
+    {
+        qint64 time = 0;
+        int category = 1; // one group bit
+        int type = 0;
+        QString typeName, severity, status, user, description;
+    };
+    void addLog(int type, const QString &typeName, const QString &user, const QString &description);
+    QVariantMap logSearch(const QVariantMap &query) const;
+    QVector<LogRecord> m_logs;
 };

@@ -592,3 +592,45 @@ QVariantMap SiteServer::alarmHistory(const QString &user, const QString &alarmId
     reply.insert(QStringLiteral("error"), QStringLiteral("no such alarm"));
     return reply;
 }
+
+void SiteServer::addLog(int type, const QString &typeName, const QString &user, const QString &description)
+{
+    LogRecord r;
+    // one a millisecond at least, so that the order of the log is its order in time
+    r.time = std::max(QDateTime::currentMSecsSinceEpoch(), m_logs.isEmpty() ? qint64(0) : m_logs.last().time + 1);
+    r.type = type;
+    r.typeName = typeName;
+    r.severity = QStringLiteral("Low");
+    r.status = QStringLiteral("Success");
+    r.user = user;
+    r.description = description;
+    m_logs.append(r);
+}
+
+QVariantMap SiteServer::logSearch(const QVariantMap &query) const
+{
+    const QVariant id = query.value(QStringLiteral("searchID"));
+    bool startOk = false;
+    bool endOk = false;
+    const qint64 start = query.value(QStringLiteral("start")).toLongLong(&startOk);
+    const qint64 end = query.value(QStringLiteral("end")).toLongLong(&endOk);
+    if (!startOk || !endOk)
+        return QVariantMap{{QStringLiteral("searchID"), id},
+                           {QStringLiteral("logs"), QVariantList()},
+                           {QStringLiteral("error"), QStringLiteral("a log search needs a start and an end time")}};
+    const int category = query.value(QStringLiteral("category"), 7).toInt();
+    const int type = query.value(QStringLiteral("type")).toInt();
+    QVariantList logs;
+    for (const LogRecord &r : m_logs) {
+        if (!(r.category & category) || (type != 0 && r.type != type) || r.time < start || r.time > end)
+            continue;
+        logs.append(QVariantMap{{QStringLiteral("Time"), r.time},
+                                {QStringLiteral("Category"), QStringLiteral("Operation")},
+                                {QStringLiteral("Type"), r.typeName},
+                                {QStringLiteral("Severity"), r.severity},
+                                {QStringLiteral("Status"), r.status},
+                                {QStringLiteral("User"), r.user},
+                                {QStringLiteral("Description"), r.description}});
+    }
+    return QVariantMap{{QStringLiteral("searchID"), id}, {QStringLiteral("logs"), logs}};
+}

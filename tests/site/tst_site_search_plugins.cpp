@@ -14,6 +14,7 @@
 #include "ZercAdmin.h"
 #include "ZercLocation.h"
 
+#include "LogDataModel.h"
 #include "SitePageModel.h"
 #include "SiteRecordList.h"
 #include "SitePlugins.h"
@@ -62,6 +63,8 @@ private slots:
     void dataSearchFiltersByCameraAndField_data();
     void dataSearchFiltersByCameraAndField();
     void dataAnswersOfARemovedTabAreDropped();
+    void logSearchPagesAndSortsTheServersLog();
+    void logSearchesRefusedOrUnsentLeaveNoLogs();
 
 private:
     // The last request the plug-in sent, answered by the server for `user` and handed back.
@@ -1027,6 +1030,102 @@ void tst_site_search_plugins::dataAnswersOfARemovedTabAreDropped()
     auto *fresh = qobject_cast<SiteRecordList *>(plugin.getDataModel("a"));
     QVERIFY(fresh);
     QCOMPARE(fresh->rowCount(), 0);
+}
+
+// "<User>|<Description>" of each row a log model shows.
+QStringList logRows(QObject *model)
+{
+    auto *logs = qobject_cast<LogDataModel *>(model);
+    QStringList out;
+    for (int r = 0; logs && r < logs->rowCount(); ++r)
+        out << logs->getValue(r, QStringLiteral("User")).toString() + "|" + logs->getValue(r, QStringLiteral("Description")).toString();
+    return out;
+}
+} // namespace
+
+// The server's log: its seeded operations (which name station S_2 and camera C_1 by reference) and
+// one record a sign-in; a search of a group and type finds those in the time window, oldest
+// first, shown a page at a time and in the order the table sorts.
+void tst_site_search_plugins::logSearchPagesAndSortsTheServersLog()
+{
+    SiteServer server(m_site, &m_loopback);
+    QVariant reply;
+    QVERIFY(server.answer({1, QStringLiteral("admin"), QStringLiteral("P"), SiteProtocol::User, QVariantMap()}, &reply));
+    SiteLogManagerPlugin logs;
+    QVERIFY(logs.InitialPluginBase(m_engine.rootContext(), &m_hostHandle, &m_host));
+    QObject *model = logs.getDataModel();
+    QCOMPARE(logs.getDataModel(), model);
+    QAbstractItemModelTester tester(qobject_cast<QAbstractItemModel *>(model), QAbstractItemModelTester::FailureReportingMode::QtTest);
+    QSignalSpy answered(&logs, &SiteLogManagerPlugin::queryLogResponse);
+    const QDateTime now = QDateTime::currentDateTimeUtc();
+
+    // Operation / Login/out
+    QVERIFY(logs.queryLog(1, 1, QVariantList(), QStringLiteral("Low"), true, 0, now.addSecs(-3600), now.addSecs(3600)));
+    QCOMPARE(m_host.sent.last().requestName, SiteProtocol::LogSearch);
+    answerLast(&logs, QStringLiteral("admin"), &server);
+    QCOMPARE(answered.count(), 1);
+    QCOMPARE(answered.at(0), (QVariantList{true, true}));
+    QCOMPARE(logs.logAmount(), 2);
+    QCOMPARE(logRows(model), (QStringList{"operator@S_2|Login from S_{S_2}", "admin|Login"}));
+    QVERIFY(qobject_cast<LogDataModel *>(model)->getValue(0, QStringLiteral("Time")).toLongLong() >= now.addSecs(-5).toMSecsSinceEpoch());
+    QCOMPARE(qobject_cast<LogDataModel *>(model)->getValue(0, QStringLiteral("Type")).toString(), QStringLiteral("Login/out"));
+
+    // every group and type, two a page
+    logs.setPageSize(2);
+    QVERIFY(logs.queryLog(7, 0, QVariantList(), QStringLiteral("Low"), true, 0, now.addSecs(-3600).toMSecsSinceEpoch(),
+                          now.addSecs(3600).toMSecsSinceEpoch()));
+    QCOMPARE(logs.logAmount(), 0); // a new search empties the last one's logs at once
+    QCOMPARE(logRows(model), QStringList());
+    answerLast(&logs, QStringLiteral("admin"), &server);
+    QCOMPARE(logs.logAmount(), 3);
+    QCOMPARE(logRows(model), (QStringList{"operator@S_2|Login from S_{S_2}", "operator@S_2|Play C_1"}));
+    logs.switchToPage(2);
+    QCOMPARE(logRows(model), QStringList{"admin|Login"});
+    logs.switchToPage(9); // stays within the pages there are
+    QCOMPARE(logRows(model), QStringList{"admin|Login"});
+    logs.switchToPage(1);
+    logs.sortByRoleName(QStringLiteral("Time"), false);
+    QCOMPARE(logRows(model), (QStringList{"admin|Login", "operator@S_2|Play C_1"}));
+    logs.sortByRoleName(QStringLiteral("Description"), true);
+    QCOMPARE(logRows(model), (QStringList{"admin|Login", "operator@S_2|Login from S_{S_2}"}));
+
+    // a window before the logs, and a type none has
+    QVERIFY(logs.queryLog(7, 0, QVariantList(), QStringLiteral("Low"), true, 0, now.addDays(-2), now.addDays(-1)));
+    answerLast(&logs, QStringLiteral("admin"), &server);
+    QCOMPARE(logs.logAmount(), 0);
+    QVERIFY(logs.queryLog(7, 13, QVariantList(), QStringLiteral("Low"), true, 0, now.addSecs(-3600), now.addSecs(3600)));
+    answerLast(&logs, QStringLiteral("admin"), &server);
+    QCOMPARE(logs.logAmount(), 0);
+    QCOMPARE(answered.last(), (QVariantList{true, true}));
+
+    logs.resetDataModel();
+    QCOMPARE(logRows(model), QStringList());
+}
+
+void tst_site_search_plugins::logSearchesRefusedOrUnsentLeaveNoLogs()
+{
+    SiteServer server(m_site, &m_loopback);
+    SiteLogManagerPlugin logs;
+    QVERIFY(logs.InitialPluginBase(m_engine.rootContext(), &m_hostHandle, &m_host));
+    QSignalSpy answered(&logs, &SiteLogManagerPlugin::queryLogResponse);
+    const QDateTime now = QDateTime::currentDateTimeUtc();
+    QVERIFY(logs.queryLog(7, 0, QVariantList(), QStringLiteral("Low"), true, 0, now.addSecs(-3600), now.addSecs(3600)));
+    answerLast(&logs, QStringLiteral("admin"), &server);
+    QCOMPARE(logs.logAmount(), 2);
+
+    // no time: the server refuses, the logs are gone and the answer says so
+    QVERIFY(logs.queryLog(7, 0, QVariantList(), QStringLiteral("Low"), true, 0, QStringLiteral("soon"), now));
+    answerLast(&logs, QStringLiteral("admin"), &server);
+    QCOMPARE(answered.count(), 2);
+    QCOMPARE(answered.last(), (QVariantList{false, true}));
+    QCOMPARE(logs.logAmount(), 0);
+    QCOMPARE(logRows(logs.getDataModel()), QStringList());
+
+    // not sent: refused at once, nothing awaited
+    m_host.defaultSendResult = false;
+    QVERIFY(!logs.queryLog(7, 0, QVariantList(), QStringLiteral("Low"), true, 0, now.addSecs(-3600), now.addSecs(3600)));
+    QCOMPARE(answered.count(), 2);
+    QCOMPARE(logs.logAmount(), 0);
 }
 
 QTEST_MAIN(tst_site_search_plugins)

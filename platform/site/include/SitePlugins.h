@@ -1183,3 +1183,40 @@ private:
     // the tab of each request out, by request name, in order: the link answers in order ("" dropped)
     QHash<QString, QStringList> m_asked;
 };
+
+// The log search of the server's log: queryLog sends the group bits, the type id and the time window
+// (dates or UTC ms) to the server (SiteLogSearch), keeps the logs it answers, sets logAmount and
+// answers queryLogResponse(success, true); a refused search leaves no logs and answers false. The
+// model of getDataModel (LogDataModel, one for the run) shows one page of them (setPageSize,
+// switchToPage from 1), in the order of sortByRoleName (oldest first until then). The rules,
+// severity, status and stations are not searched by the site yet; addOperationalLog keeps nothing
+// and the CSV export is not backed yet (their table defaults).
+class SiteLogManagerPlugin : public SiteLogManagerPluginBase
+{
+    Q_OBJECT
+public:
+    Q_INVOKABLE bool queryLog(const QVariant &category, const QVariant &logGroupType, const QVariant &ruleList,
+                              const QVariant &severity, const QVariant &includeLowerLevel, const QVariant &status,
+                              const QVariant &startTime, const QVariant &endTime, const QVariant &stations = {});
+    Q_INVOKABLE QObject *getDataModel();
+    Q_INVOKABLE void resetDataModel();
+    Q_INVOKABLE void setPageSize(int size);
+    Q_INVOKABLE void switchToPage(int page);
+    Q_INVOKABLE void sortByRoleName(const QString &role, bool ascending);
+    Q_INVOKABLE bool addOperationalLog(const QVariant &type, const QVariant &params = {});
+
+protected:
+    void onReply(const QString &name, const QVariantMap &reply, bool ok) override;
+
+private:
+    IKRVNTreeModel *page();
+    void showPage();
+
+    IKRVNTreeModel *m_page = nullptr;
+    QObject *m_dataModel = nullptr;
+    QVariantList m_logs;
+    int m_pageSize = 50;
+    int m_currentPage = 1;
+    int m_searchId = 0; // of the search whose answer is awaited (0: none)
+    int m_lastSearchId = 0;
+};

@@ -273,6 +273,13 @@
 //                                                    set through SiteAlarmUpdate (the user, the time in the
 //                                                    server's zone, the status text and comment). None, and
 //                                                    "error", for an alarm the user may not see or no right
+//   SiteLogSearch    {"searchID", "category" (bits: 1 operation, 2 event, 4 system), "type" (0 every
+//                     type, else one type id), "start", "end" (UTC ms)}
+//                                                    {"searchID", "logs": [{"Time" (UTC ms), "Category", "Type",
+//                                                     "Severity", "Status", "User", "Description"}]}: the
+//                                                    server's logs of those groups and that type in [start, end],
+//                                                    oldest first (each sign-in of a user adds one); "error"
+//                                                    says why a search with no time was refused
 //
 // Views and custom layouts, recording groups, inserted cameras, schedules, bookmarks and alarm statuses are kept by
 // the server for as long as it runs. Changing recording groups and schedules needs the user's recording-options
@@ -337,6 +344,7 @@ inline const QString Alarms = QStringLiteral("SiteAlarms");
 inline const QString AlarmUpdate = QStringLiteral("SiteAlarmUpdate");
 inline const QString AlarmSearch = QStringLiteral("SiteAlarmSearch");
 inline const QString AlarmHistory = QStringLiteral("SiteAlarmHistory");
+inline const QString LogSearch = QStringLiteral("SiteLogSearch");
 inline const QString MotionSearch = QStringLiteral("SiteMotionSearch");
 inline const QString DataCategories = QStringLiteral("SiteDataCategories");
 inline const QString DataFields = QStringLiteral("SiteDataFields");

@@ -92,6 +92,7 @@ private slots:
     void emapTabPlaysTheClickedCameraInAFloatingWindow();
     void alarmSearchThroughTheCriteriaFindsTheSitesAlarmAndShowsItsHistory();
     void dataIntegrationFindsARecordAndPlaysItsCamera();
+    void logSearchListsTheServersLogsWithNames();
 
 private:
     // Once the log has "<what> at=x,y", writes that point where the remote control waits for it
@@ -2043,6 +2044,46 @@ void TstLocalSiteE2e::dataIntegrationFindsARecordAndPlaysItsCamera()
                      played.captured(1).toInt(), played.captured(2).toInt()),
                  QColor("#c83c28")) < 40,
         qPrintable("tile " + centre.name()), 20000);
+}
+
+
+// The toolbar's log search opens the tab with its criteria; every station ticked, the search lists
+// the server's log: the seeded operations and this sign-in, with the station's and the camera's
+// names in place of their node references.
+void TstLocalSiteE2e::logSearchListsTheServersLogsWithNames()
+{
+    const QString group = m_dir->filePath("log-group"), entry = m_dir->filePath("log-entry"),
+                  clear = m_dir->filePath("log-clear"), stations = m_dir->filePath("log-stations"),
+                  search = m_dir->filePath("log-search");
+    run("admin", kAdminPassword, QString(),
+        QStringLiteral("|waitpanel|clickfile:%1|clickfile:%2|clickfile:%3|clickfile:%4|clickfile:%5")
+            .arg(group, entry, clear, stations, search),
+        probe("LogSearchProbe.qml"));
+    const auto probeLines = [this] {
+        return log().split(QLatin1Char('\n')).filter(QStringLiteral("E2E qml log ")).join(QLatin1Char('\n'));
+    };
+    QTRY_VERIFY2_WITH_TIMEOUT(probeLines().contains("E2E qml log group at=") || log().contains("E2E qml log stuck"),
+                              qPrintable(stateLines().right(1500)), 180000);
+    const struct { const char *what; QString file; } steps[] = {
+        {"E2E qml log group", group}, {"E2E qml log entry", entry}, {"E2E qml log clear stations", clear},
+        {"E2E qml log stations", stations},
+        {R"(E2E qml log search stations=\d+)", search}};
+    for (const auto &step : steps) {
+        pointFromLog(QString::fromLatin1(step.what), "E2E qml log stuck", step.file);
+        if (QTest::currentTestFailed()) {
+            qWarning().noquote() << probeLines();
+            return;
+        }
+    }
+    QTRY_VERIFY2_WITH_TIMEOUT(log().contains("E2E qml log found") || log().contains("E2E qml log stuck"),
+                              qPrintable(probeLines()), 60000);
+    const QRegularExpressionMatch found =
+        QRegularExpression(R"(E2E qml log found amount=(\d+) title=(\d+) rows=(.*))").match(log());
+    QVERIFY2(found.hasMatch(), qPrintable(probeLines()));
+    QCOMPARE(found.captured(1).toInt(), 3);
+    QCOMPARE(found.captured(2).toInt(), 3);
+    QCOMPARE(found.captured(3).trimmed(), QStringLiteral("operator@Station 2|Login from Station 2;operator@Station 2|Play Camera 1;"
+                                                         "admin|Login"));
 }
 
 QTEST_MAIN(TstLocalSiteE2e)
