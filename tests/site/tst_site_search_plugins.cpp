@@ -1032,6 +1032,7 @@ void tst_site_search_plugins::dataAnswersOfARemovedTabAreDropped()
     QCOMPARE(fresh->rowCount(), 0);
 }
 
+namespace {
 // "<User>|<Description>" of each row a log model shows.
 QStringList logRows(QObject *model)
 {

@@ -2046,7 +2046,6 @@ void TstLocalSiteE2e::dataIntegrationFindsARecordAndPlaysItsCamera()
         qPrintable("tile " + centre.name()), 20000);
 }
 
-
 // The toolbar's log search opens the tab with its criteria; every station ticked, the search lists
 // the server's log: the seeded operations and this sign-in, with the station's and the camera's
 // names in place of their node references.
