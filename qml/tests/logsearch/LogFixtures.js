@@ -1,4 +1,5 @@
 .pragma library
+.import "../eventsearch/ResultTableFixtures.js" as Rt
 
 // Log rows of the "log" model kind.
 
@@ -14,17 +15,6 @@ function logs(n, desc, user) {
     return { kind: "log", items: items }
 }
 
-function find(root, name) {
-    if (!root)
-        return null
-    if (root.objectName === name)
-        return root
-    var kids = root.data || root.children || []
-    for (var i = 0; i < kids.length; ++i) {
-        var hit = find(kids[i], name)
-        if (hit)
-            return hit
-    }
-    return null
-}
-function cellText(table, row, col) { return find(find(table, "resultCell_" + row + "_" + col), "resultCellText") }
+// the result table's items, as the event search's tests find them
+function find(root, name) { return Rt.find(root, name) }
+function cellText(table, row, col) { return Rt.cellText(table, row, col) }

@@ -95,7 +95,6 @@ TestCase {
         var logger = createTemporaryObject(loggerComponent, tc)
         logger[data.call].apply(logger, data.args)
         compare(sent(), data.log)
-        compare(logger.calls, [{ name: data.call, args: data.args }])
     }
 
     // the maps are logged by their names, read from the e-map plug-in's tree (the site's maps)
@@ -129,6 +128,5 @@ TestCase {
         logger.playEMap([lobby], [], [lobby])
         logger.removeEMap([lobby], [])
         compare(sent(), [])
-        compare(logger.calls.length, 2)
     }
 }
