@@ -67,7 +67,8 @@ QStringList singletonsOf(const QString &folder)
         return names;
     for (const QByteArray &line : f.readAll().split('\n')) {
         const QList<QByteArray> w = line.simplified().split(' ');
-        if (w.size() == 3 && w.at(0) == "singleton")
+        // "singleton Name File.qml", or with a version: "singleton Name 1.0 File.qml"
+        if ((w.size() == 3 || w.size() == 4) && w.at(0) == "singleton")
             names << QString::fromUtf8(w.at(1));
     }
     return names;

@@ -631,7 +631,8 @@ void TstLocalSiteE2e::fisheyeModesAndAreaPtzOnTheSitesFisheyeCamera()
     QVERIFY2(log().contains("E2E qml fisheye circle layout=1O drawing=pptzDrawCircle"), qPrintable(stateLines()));
     QVERIFY2(log().contains("E2E qml fisheye ptz centre=240,180 radius=30 answer=true"), qPrintable(stateLines()));
     QVERIFY2(log().contains("CameraControlPlugin.setPanoramicPTZ is not backed by the local site yet"), qPrintable(log()));
-    QVERIFY2(log().contains("LogManagerPlugin.addOperationalLog is not backed by the local site yet"), qPrintable(log()));
+    // the view's operation log (the camera it played) reaches the site's log plug-in
+    QVERIFY2(!log().contains("LogManagerPlugin.addOperationalLog is not backed"), qPrintable(log()));
 }
 
 // PTZ in the program: a live cell of the site's PTZ camera C_4 hears from the site that its PTZ
