@@ -5,6 +5,7 @@
 
 #include "ShapeGeometry.h"
 #include <algorithm>
+#include <functional>
 #include <cmath>
 #include <cstring>
 
@@ -233,7 +234,8 @@ void FieldOfViewLayer::dropPlannedShape(int slot)
     reshaped();
 }
 
-QVector<QVector<QPointF>> FieldOfViewLayer::drawnOutlines() const
+void FieldOfViewLayer::walkDrawn(const std::function<void(const FieldOfView *)> &shape,
+                                 const std::function<void(int)> &plan) const
 {
     // a field of view hidden as out of sight still draws: the geometry stays as it was
     const auto drawn = [](const FieldOfView *s) { return s->isVisible() || s->culled(); };
@@ -246,55 +248,43 @@ QVector<QVector<QPointF>> FieldOfViewLayer::drawnOutlines() const
         else
             rest.append(s);
     }
-    QVector<QVector<QPointF>> out;
-    out.reserve(m_plans.size() + rest.size());
-    const auto add = [&out](QVector<QPointF> corners) {
-        if (corners.size() >= 3)
-            out.append(std::move(corners));
-    };
     for (int i = 0; i < m_plans.size(); ++i) {
         if (bySlot[i]) {
             if (drawn(bySlot[i]))
-                add(bySlot[i]->outline());
+                shape(bySlot[i]);
         } else {
-            add(m_plans[i]);
+            plan(i);
         }
     }
     for (const FieldOfView *s : qAsConst(rest))
         if (drawn(s))
-            add(s->outline());
+            shape(s);
+}
+
+QVector<QVector<QPointF>> FieldOfViewLayer::drawnOutlines() const
+{
+    QVector<QVector<QPointF>> out;
+    out.reserve(m_plans.size() + m_shapes.size());
+    const auto add = [&out](QVector<QPointF> corners) {
+        if (corners.size() >= 3)
+            out.append(std::move(corners));
+    };
+    walkDrawn([&](const FieldOfView *s) { add(s->outline()); }, [&](int slot) { add(m_plans[slot]); });
     return out;
 }
 
 QVector<FieldOfViewLayer::ShapeNumbers> FieldOfViewLayer::drawnNumbers() const
 {
-    // the same walk as drawnOutlines()
-    const auto drawn = [](const FieldOfView *s) { return s->isVisible() || s->culled(); };
-    const auto numbers = [](const FieldOfView *s) {
-        return ShapeNumbers{s->fovType(), s->x(), s->y(), s->distance(), s->angle(), s->rotationAngle()};
-    };
-    QVector<const FieldOfView *> bySlot(m_plans.size(), nullptr);
-    QVector<const FieldOfView *> rest;
-    for (const FieldOfView *s : m_shapes) {
-        const int slot = s->slot();
-        if (slot >= 0 && slot < bySlot.size() && !bySlot[slot])
-            bySlot[slot] = s;
-        else
-            rest.append(s);
-    }
     QVector<ShapeNumbers> out;
-    out.reserve(m_plans.size() + rest.size());
-    for (int i = 0; i < m_plans.size(); ++i) {
-        if (bySlot[i]) {
-            if (drawn(bySlot[i]))
-                out.append(numbers(bySlot[i]));
-        } else if (!m_plans[i].isEmpty()) {
-            out.append(m_planNumbers[i]);
-        }
-    }
-    for (const FieldOfView *s : qAsConst(rest))
-        if (drawn(s))
-            out.append(numbers(s));
+    out.reserve(m_plans.size() + m_shapes.size());
+    walkDrawn(
+        [&out](const FieldOfView *s) {
+            out.append(ShapeNumbers{s->fovType(), s->x(), s->y(), s->distance(), s->angle(), s->rotationAngle()});
+        },
+        [&](int slot) {
+            if (!m_plans[slot].isEmpty())
+                out.append(m_planNumbers[slot]);
+        });
     return out;
 }
 

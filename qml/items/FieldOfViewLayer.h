@@ -27,6 +27,7 @@
 // Cost: a change to any field of view (moved, hidden, reshaped) makes the next frame go over the
 // shapes again (a sector is 21 vertices, a circle some hundreds); the geometry is uploaded only when
 // its triangles differ from the last ones. A press walks the children once.
+#include <functional>
 #include <QColor>
 #include <QPointF>
 #include <QQuickItem>
@@ -155,6 +156,8 @@ private:
     // The numbers of every shape drawnOutlines() gives, in the same order (and of those without
     // corners): telling an unchanged layer by them costs no corners and no triangles.
     QVector<ShapeNumbers> drawnNumbers() const;
+    // Walks what is drawn, in drawing order: each shown shape, or the plan of a slot without one.
+    void walkDrawn(const std::function<void(const FieldOfView *)> &shape, const std::function<void(int)> &plan) const;
 
     QVector<FieldOfView *> m_shapes;   // in stacking order, the topmost last
     // per slot: the planned shape's corners, emptied once a field of view has taken the slot
