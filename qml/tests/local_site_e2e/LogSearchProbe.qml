@@ -34,8 +34,13 @@ Item {
         return Math.round(p.x) + "," + Math.round(p.y)
     }
     property string lastPoint: ""
+    // a point is reported once it held still over a tick and lies inside the window: a panel whose
+    // slide has not begun yet holds still too, off the window's edge
     function reportSteady(line, point) {
-        if (point !== lastPoint) {
+        var xy = point.split(",")
+        var inside = Number(xy[0]) >= 0 && Number(xy[1]) >= 0 && Number(xy[0]) < probe.Window.width
+                && Number(xy[1]) < probe.Window.height
+        if (!inside || point !== lastPoint) {
             lastPoint = point
             return false
         }
@@ -73,7 +78,7 @@ Item {
                 var tab = probe.findTab(probe.Window.contentItem)
                 var all = tab ? ProbeItems.find(tab.criteriaPanel, "selectAllStations") : null
                 // every station starts ticked: the first click clears them, the second ticks them again
-                if (all && tab.criteriaPanel.isOpened && all.visible && all.width > 0 && all.checked
+                if (all && tab.criteriaPanel.isOpened && !tab.criteriaPanel.isRunning && all.visible && all.width > 0 && all.checked
                         && probe.reportSteady("log clear stations", probe.windowPoint(all))) {
                     probe.tab = tab
                     probe.step = 6
@@ -81,10 +86,8 @@ Item {
             } else if (probe.step === 6) {
                 var box = ProbeItems.find(probe.tab.criteriaPanel, "selectAllStations")
                 if (!box.checked && probe.tab.criteriaPanel.stationSelection.currentSelectedIDs.length === 0
-                        && probe.reportSteady("log stations", probe.windowPoint(box))) {
-                    probe.tab = tab
+                        && probe.reportSteady("log stations", probe.windowPoint(box)))
                     probe.step = 3
-                }
             } else if (probe.step === 3) {
                 probe.tab = probe.findTab(probe.Window.contentItem)
                 if (!probe.tab)
