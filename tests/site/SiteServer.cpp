@@ -208,6 +208,8 @@ bool SiteServer::answer(const LoopbackServer::Request &request, QVariant *reply)
         *reply = QVariantMap{{QStringLiteral("category"), category}, {QStringLiteral("fields"), fields}};
     } else if (request.name == SiteProtocol::DataSearch) {
         *reply = dataSearch(request.user, payload);
+    } else if (request.name == SiteProtocol::DataLive) {
+        *reply = dataLive(request.user, payload);
     } else if (request.name == SiteProtocol::GpsReceivers) {
         *reply = QVariantMap{{QStringLiteral("receivers"), gpsReceivers()}};
     } else if (request.name == SiteProtocol::GpsLastPosition) {
@@ -265,6 +267,8 @@ bool SiteServer::answer(const LoopbackServer::Request &request, QVariant *reply)
         *reply = alarms(request.user);
     } else if (request.name == SiteProtocol::LogSearch) {
         *reply = logSearch(payload);
+    } else if (request.name == SiteProtocol::OperationLog) {
+        *reply = operationLog(request.user, payload);
     } else if (request.name == SiteProtocol::AlarmUpdate) {
         *reply = updateAlarms(request.user, payload);
     } else if (request.name == SiteProtocol::AlarmSearch) {
@@ -531,6 +535,54 @@ bool dataFilterHolds(const QJsonObject &record, const QVariantMap &filter)
 }
 } // namespace
 
+qint64 SiteServer::dataRecordTime(const QJsonObject &record) const
+{
+    // a record of the server's run: seconds after its start, when a recorder may be recording
+    if (record.contains(QLatin1String("secondsAfterStart")))
+        return m_securityBase + qint64(record.value(QLatin1String("secondsAfterStart")).toDouble() * 1000);
+    return QDateTime::fromString(record.value(QLatin1String("time")).toString(), Qt::ISODateWithMs).toMSecsSinceEpoch();
+}
+
+QVariantMap SiteServer::dataLive(const QString &user, const QVariantMap &query) const
+{
+    const qint64 now = QDateTime::currentMSecsSinceEpoch();
+    QVariantMap reply{{QStringLiteral("now"), now}, {QStringLiteral("records"), QVariantList()}};
+    const QVariant sinceValue = query.value(QStringLiteral("since"));
+    if (!sinceValue.isValid() || sinceValue.isNull())
+        return reply; // a subscription starts now
+    const qint64 since = timeOf(sinceValue);
+    if (since < 0) {
+        reply.insert(QStringLiteral("error"), QStringLiteral("\"since\" is no time"));
+        return reply;
+    }
+    QVector<QPair<qint64, QVariantList>> found;
+    for (const QJsonValue &s : m_site.section("dataSources").toArray()) {
+        const QJsonArray fields = s.toObject().value(QLatin1String("fields")).toArray();
+        for (const QJsonValue &v : s.toObject().value(QLatin1String("records")).toArray()) {
+            const QJsonObject r = v.toObject();
+            const QString camera = r.value(QLatin1String("camera")).toString();
+            const qint64 time = dataRecordTime(r);
+            if (time <= since || time > now || !m_site.camera(camera) || !m_site.mayView(user, camera))
+                continue;
+            QVariantList entries;
+            for (const QJsonValue &f : fields) {
+                const QString key = f.toString();
+                entries.append(QVariantMap{{QStringLiteral("key"), key},
+                                           {QStringLiteral("value"), key == QLatin1String("timestamp")
+                                                                         ? QVariant(time)
+                                                                         : r.value(key).toVariant()}});
+            }
+            found.append({time, entries});
+        }
+    }
+    std::stable_sort(found.begin(), found.end(), [](const auto &a, const auto &b) { return a.first < b.first; });
+    QVariantList records;
+    for (const auto &f : qAsConst(found))
+        records.append(QVariant(f.second));
+    reply.insert(QStringLiteral("records"), records);
+    return reply;
+}
+
 QVariantMap SiteServer::dataSearch(const QString &user, const QVariantMap &query) const
 {
     const QString category = query.value(QStringLiteral("category")).toString();
@@ -545,11 +597,7 @@ QVariantMap SiteServer::dataSearch(const QString &user, const QVariantMap &query
         for (const QJsonValue &v : s.toObject().value(QLatin1String("records")).toArray()) {
             QJsonObject r = v.toObject();
             const QString camera = r.value(QLatin1String("camera")).toString();
-            // a record of the server's run: seconds after its start, when a recorder may be recording
-            const qint64 time = r.contains(QLatin1String("secondsAfterStart"))
-                                    ? m_securityBase + qint64(r.value(QLatin1String("secondsAfterStart")).toDouble() * 1000)
-                                    : QDateTime::fromString(r.value(QLatin1String("time")).toString(), Qt::ISODateWithMs)
-                                          .toMSecsSinceEpoch();
+            const qint64 time = dataRecordTime(r);
             if (!m_site.camera(camera) || !m_site.mayView(user, camera) || time < start || time > end)
                 continue;
             r.remove(QLatin1String("time"));
@@ -577,13 +625,14 @@ QVariantMap SiteServer::dataSearch(const QString &user, const QVariantMap &query
         found.resize(max);
     QVariantList rows;
     if (!query.value(QStringLiteral("amountOnly")).toBool()) {
-        const qint64 limit = qBound(1, query.value(QStringLiteral("limit")).toInt(), 1000);
+        const qint64 limit = qBound(1, query.value(QStringLiteral("limit")).toInt(), 10000);
         const qint64 page = qMax(0, query.value(QStringLiteral("page")).toInt());
         for (qint64 i = page * limit; i < found.size() && i < (page + 1) * limit; ++i)
             rows.append(found.at(int(i)));
     }
     return QVariantMap{{QStringLiteral("category"), category}, {QStringLiteral("records"), rows},
-                       {QStringLiteral("amount"), found.size()}};
+                       {QStringLiteral("amount"), found.size()},
+                       {QStringLiteral("timeZone"), m_site.server().value(QLatin1String("timeZone")).toString(QStringLiteral("UTC"))}};
 }
 
 QVariantMap SiteServer::intervals(const QString &user, const QVariantMap &query) const

@@ -71,6 +71,10 @@ private:
     QVariantMap posMachines(const QString &user, const QString &station) const;
     QVariantMap posSearch(const QString &user, const QVariantMap &query) const;
     QVariantMap dataSearch(const QString &user, const QVariantMap &query) const;
+    // The records of the sources that came in after "since" (SiteProtocol.h).
+    QVariantMap dataLive(const QString &user, const QVariantMap &query) const;
+    // When a data source's record came in (UTC ms): its "time", or "secondsAfterStart" of the server's run.
+    qint64 dataRecordTime(const QJsonObject &record) const;
     QVariantMap intervals(const QString &user, const QVariantMap &query) const;
     QVariantMap neighbourRecording(const QString &user, const QVariantMap &query) const;
     QVariantMap motionSearch(const QString &user, const QVariantMap &query) const;
@@ -177,7 +181,8 @@ private:
     QString serverTimeText(qint64 utcMs) const; // in the server's zone, yyyy/MM/dd hh:mm:ss
     QVector<Alarm> m_alarms;
     // The server's log (SiteServerSearch.cpp): a few operations on the site's cameras and stations
-    // at start, then one record a sign-in.
+    // at start, then one record a sign-in and one an operation a client records (the latest
+    // kMostLogs kept).
     struct LogRecord
     {
         qint64 time = 0;
@@ -187,5 +192,7 @@ private:
     };
     void addLog(int type, const QString &typeName, const QString &user, const QString &description);
     QVariantMap logSearch(const QVariantMap &query) const;
+    QVariantMap operationLog(const QString &user, const QVariantMap &request);
+    static constexpr int kMostLogs = 10000;
     QVector<LogRecord> m_logs;
 };

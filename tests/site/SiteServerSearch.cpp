@@ -605,6 +605,106 @@ void SiteServer::addLog(int type, const QString &typeName, const QString &user, 
     r.user = user;
     r.description = description;
     m_logs.append(r);
+    // the oldest go first: a long run of clients must not grow the log without end
+    if (m_logs.size() > kMostLogs)
+        m_logs.remove(0, m_logs.size() - kMostLogs);
+}
+
+namespace {
+// The operations the clients record, and the log type each belongs to.
+struct Operation
+{
+    const char *name;
+    int type;
+    const char *typeName;
+};
+constexpr Operation kOperations[] = {
+    {"AddMonitorCamera", 18, "Live"},           {"UpdMonitorCamera", 18, "Live"},
+    {"DelMonitorCamera", 18, "Live"},           {"AddEMap", 23, "E-Map"},
+    {"UpdEMap", 23, "E-Map"},                   {"DelEMap", 23, "E-Map"},
+    {"ShowData", 19, "Data brennix"},           {"PPTZControl", 22, "PPTZ"},
+    {"StopAlarmSound", 8, "Alarm management"},  {"CloseAlarmNotificationPanel", 8, "Alarm management"},
+};
+constexpr int kMostParams = 16;
+constexpr int kLongestParam = 1024;
+
+// One parameter of an operation as text: a text, number or flag, alone or as the "param" of a
+// record whose "type" is a short text; empty (and why) for anything else.
+QString paramText(const QVariant &v, QString *why)
+{
+    QVariant value = v;
+    if (v.userType() == QMetaType::QVariantMap) {
+        const QVariantMap record = v.toMap();
+        const QVariant type = record.value(QStringLiteral("type"));
+        if (type.isValid() && !type.isNull() && (type.userType() != QMetaType::QString || type.toString().size() > 32)) {
+            *why = QStringLiteral("a parameter's type is no short text");
+            return QString();
+        }
+        if (!record.contains(QStringLiteral("param"))) {
+            *why = QStringLiteral("a parameter record has no \"param\"");
+            return QString();
+        }
+        value = record.value(QStringLiteral("param"));
+    }
+    QString text;
+    switch (value.userType()) {
+    case QMetaType::QString:
+    case QMetaType::Bool:
+    case QMetaType::Int:
+    case QMetaType::LongLong:
+    case QMetaType::Double:
+        text = value.toString();
+        break;
+    default:
+        *why = QStringLiteral("a parameter is no text, number or flag");
+        return QString();
+    }
+    if (text.size() > kLongestParam) {
+        *why = QStringLiteral("a parameter is longer than %1 characters").arg(kLongestParam);
+        return QString();
+    }
+    if (std::any_of(text.cbegin(), text.cend(), [](QChar c) { return c.category() == QChar::Other_Control; })) {
+        *why = QStringLiteral("a parameter holds a control character");
+        return QString();
+    }
+    return text;
+}
+} // namespace
+
+QVariantMap SiteServer::operationLog(const QString &user, const QVariantMap &request)
+{
+    const QVariant nameValue = request.value(QStringLiteral("name"));
+    const QString name = nameValue.userType() == QMetaType::QString ? nameValue.toString() : QString();
+    QVariantMap reply{{QStringLiteral("name"), name.left(64)}, {QStringLiteral("accepted"), false}};
+    const auto refused = [&reply](const QString &why) {
+        reply.insert(QStringLiteral("error"), why);
+        return reply;
+    };
+    const Operation *operation = nullptr;
+    for (const Operation &o : kOperations)
+        if (name == QLatin1String(o.name))
+            operation = &o;
+    if (!operation)
+        return refused(QStringLiteral("\"%1\" is no operation the log keeps").arg(name.left(64)));
+    const QVariant params = request.value(QStringLiteral("params"));
+    if (params.isValid() && !params.isNull() && params.userType() != QMetaType::QVariantList)
+        return refused(QStringLiteral("the parameters are no list"));
+    const QVariantList list = params.toList();
+    if (list.size() > kMostParams)
+        return refused(QStringLiteral("more than %1 parameters").arg(kMostParams));
+    QStringList texts;
+    for (const QVariant &p : list) {
+        QString why;
+        const QString text = paramText(p, &why);
+        if (!why.isEmpty())
+            return refused(why);
+        texts.append(text);
+    }
+    addLog(operation->type, QLatin1String(operation->typeName), user,
+           name + QLatin1Char('(') + texts.join(QStringLiteral("; ")) + QLatin1Char(')'));
+    reply.insert(QStringLiteral("accepted"), true);
+    reply.insert(QStringLiteral("error"), QString());
+    return reply;
 }
 
 QVariantMap SiteServer::logSearch(const QVariantMap &query) const
@@ -632,5 +732,6 @@ QVariantMap SiteServer::logSearch(const QVariantMap &query) const
                                 {QStringLiteral("User"), r.user},
                                 {QStringLiteral("Description"), r.description}});
     }
-    return QVariantMap{{QStringLiteral("searchID"), id}, {QStringLiteral("logs"), logs}};
+    return QVariantMap{{QStringLiteral("searchID"), id}, {QStringLiteral("logs"), logs},
+                       {QStringLiteral("timeZone"), m_site.server().value(QLatin1String("timeZone")).toString(QStringLiteral("UTC"))}};
 }

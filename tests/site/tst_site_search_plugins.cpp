@@ -65,6 +65,14 @@ private slots:
     void dataAnswersOfARemovedTabAreDropped();
     void logSearchPagesAndSortsTheServersLog();
     void logSearchesRefusedOrUnsentLeaveNoLogs();
+    void operationsJoinTheServersLogForALaterSearch();
+    void operationsTheServerRefuses_data();
+    void operationsTheServerRefuses();
+    void theServersLogKeepsItsLatestRecords();
+    void logExportWritesTheSearchedLogsAsShown();
+    void dataExportWritesTheTabsWholeSearch();
+    void dataExportsRefusedOrCutOffAnswerFalse();
+    void liveRecordsReachASubscriberAsTheyComeIn();
 
 private:
     // The last request the plug-in sent, answered by the server for `user` and handed back.
@@ -1127,6 +1135,332 @@ void tst_site_search_plugins::logSearchesRefusedOrUnsentLeaveNoLogs()
     QVERIFY(!logs.queryLog(7, 0, QVariantList(), QStringLiteral("Low"), true, 0, now.addSecs(-3600), now.addSecs(3600)));
     QCOMPARE(answered.count(), 2);
     QCOMPARE(logs.logAmount(), 0);
+}
+
+namespace {
+// The lines of a written file (CR LF line ends), the empty one after the last included.
+QStringList fileLines(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {QStringLiteral("(no file %1)").arg(path)};
+    return QString::fromUtf8(file.readAll()).split(QStringLiteral("\r\n"));
+}
+
+QStringList filesIn(const QString &folder)
+{
+    return QDir(folder).entryList(QDir::Files | QDir::Hidden, QDir::Name);
+}
+
+const QVariantList kViewChange{QVariantMap{{"param", "C_2"}, {"type", "camera"}},
+                               QVariantMap{{"param", "C_3"}, {"type", "camera"}},
+                               QVariantMap{{"param", "C_1,C_3"}, {"type", "camera"}}};
+} // namespace
+
+// An operation a view records reaches the server's log under the signed-in user, at the time the
+// server received it, with the type its name belongs to: a later search of that type finds it.
+void tst_site_search_plugins::operationsJoinTheServersLogForALaterSearch()
+{
+    SiteServer server(m_site, &m_loopback);
+    SiteLogManagerPlugin logs;
+    QVERIFY(logs.InitialPluginBase(m_engine.rootContext(), &m_hostHandle, &m_host));
+    const qint64 before = QDateTime::currentMSecsSinceEpoch();
+    QVERIFY(logs.addOperationalLog(QStringLiteral("UpdMonitorCamera"), kViewChange));
+    QCOMPARE(m_host.sent.last().requestName, SiteProtocol::OperationLog);
+    answerLast(&logs, QStringLiteral("operator"), &server);
+    QVERIFY(logs.addOperationalLog(QStringLiteral("PPTZControl"),
+                                   QVariantList{QVariantMap{{"param", true}}, QVariantMap{{"param", "C_1"}, {"type", "camera"}}}));
+    answerLast(&logs, QStringLiteral("admin"), &server);
+    QVERIFY(logs.addOperationalLog(QStringLiteral("StopAlarmSound"), QVariantList{QVariantMap{{"param", "Door, back"}}}));
+    answerLast(&logs, QStringLiteral("admin"), &server);
+
+    const QDateTime now = QDateTime::currentDateTimeUtc();
+    QObject *model = logs.getDataModel();
+    // Operation / Live: the seeded play and the view's change
+    QVERIFY(logs.queryLog(1, 18, QVariantList(), QStringLiteral("Low"), true, 0, now.addSecs(-3600), now.addSecs(3600)));
+    answerLast(&logs, QStringLiteral("admin"), &server);
+    QCOMPARE(logRows(model), (QStringList{"operator@S_2|Play C_1", "operator|UpdMonitorCamera(C_2; C_3; C_1,C_3)"}));
+    auto *rows = qobject_cast<LogDataModel *>(model);
+    QCOMPARE(rows->getValue(1, QStringLiteral("Type")).toString(), QStringLiteral("Live"));
+    QCOMPARE(rows->getValue(1, QStringLiteral("Category")).toString(), QStringLiteral("Operation"));
+    QVERIFY(rows->getValue(1, QStringLiteral("Time")).toLongLong() >= before);
+    QVERIFY(logs.queryLog(1, 22, QVariantList(), QStringLiteral("Low"), true, 0, now.addSecs(-3600), now.addSecs(3600)));
+    answerLast(&logs, QStringLiteral("admin"), &server);
+    QCOMPARE(logRows(model), QStringList{"admin|PPTZControl(true; C_1)"});
+    QVERIFY(logs.queryLog(1, 8, QVariantList(), QStringLiteral("Low"), true, 0, now.addSecs(-3600), now.addSecs(3600)));
+    answerLast(&logs, QStringLiteral("admin"), &server);
+    QCOMPARE(logRows(model), QStringList{"admin|StopAlarmSound(Door, back)"});
+
+    // without a link nothing is sent
+    m_host.defaultSendResult = false;
+    QVERIFY(!logs.addOperationalLog(QStringLiteral("ShowData"), QVariantList{QVariantMap{{"param", "true"}}}));
+}
+
+void tst_site_search_plugins::operationsTheServerRefuses_data()
+{
+    QTest::addColumn<QVariant>("name");
+    QTest::addColumn<QVariant>("params");
+    QTest::addColumn<QString>("error");
+    QVariantList many;
+    for (int i = 0; i < 17; ++i)
+        many.append(QVariantMap{{"param", QString::number(i)}});
+    QTest::newRow("unknown name") << QVariant("DropTables") << QVariant(QVariantList()) << "is no operation the log keeps";
+    QTest::newRow("name no text") << QVariant(QVariantList{"ShowData"}) << QVariant(QVariantList()) << "is no operation";
+    QTest::newRow("params no list") << QVariant("ShowData") << QVariant("true") << "no list";
+    QTest::newRow("too many params") << QVariant("ShowData") << QVariant(many) << "more than 16";
+    QTest::newRow("a long param") << QVariant("ShowData")
+                                  << QVariant(QVariantList{QVariantMap{{"param", QString(1025, 'x')}}}) << "longer than 1024";
+    QTest::newRow("a line break") << QVariant("StopAlarmSound")
+                                  << QVariant(QVariantList{QVariantMap{{"param", "Door\nForged record"}}}) << "control character";
+    QTest::newRow("a record without param") << QVariant("ShowData") << QVariant(QVariantList{QVariantMap{{"type", "camera"}}})
+                                            << "has no \"param\"";
+    QTest::newRow("a param that is a list") << QVariant("ShowData")
+                                            << QVariant(QVariantList{QVariantMap{{"param", QVariantList{"a"}}}}) << "no text";
+    QTest::newRow("a type that is no text") << QVariant("ShowData")
+                                            << QVariant(QVariantList{QVariantMap{{"param", "a"}, {"type", 3}}}) << "type is no short text";
+}
+
+// Bad operations are refused with the reason, and the log stays as it was.
+void tst_site_search_plugins::operationsTheServerRefuses()
+{
+    QFETCH(QVariant, name);
+    QFETCH(QVariant, params);
+    QFETCH(QString, error);
+    SiteServer server(m_site, &m_loopback);
+    const auto count = [&server] {
+        QVariant reply;
+        const QDateTime now = QDateTime::currentDateTimeUtc();
+        server.answer({1, "admin", "P", SiteProtocol::LogSearch,
+                       QVariantMap{{"searchID", 1}, {"start", now.addSecs(-3600).toMSecsSinceEpoch()},
+                                   {"end", now.addSecs(3600).toMSecsSinceEpoch()}}},
+                      &reply);
+        return reply.toMap().value("logs").toList().size();
+    };
+    const int before = count();
+    QVariant reply;
+    QVERIFY(server.answer({1, "admin", "P", SiteProtocol::OperationLog, QVariantMap{{"name", name}, {"params", params}}}, &reply));
+    QCOMPARE(reply.toMap().value("accepted").toBool(), false);
+    QVERIFY2(reply.toMap().value("error").toString().contains(error), qPrintable(reply.toMap().value("error").toString()));
+    QCOMPARE(count(), before);
+    // the same shape with a known name and plain parameters is kept
+    QVERIFY(server.answer({1, "admin", "P", SiteProtocol::OperationLog,
+                           QVariantMap{{"name", "ShowData"}, {"params", QVariantList{"true", 2}}}}, &reply));
+    QCOMPARE(reply.toMap().value("accepted").toBool(), true);
+    QCOMPARE(count(), before + 1);
+}
+
+// However many operations the clients record, the log keeps the latest ones and drops the oldest.
+void tst_site_search_plugins::theServersLogKeepsItsLatestRecords()
+{
+    SiteServer server(m_site, &m_loopback);
+    QVariant reply;
+    for (int i = 1; i <= 10001; ++i)
+        QVERIFY(server.answer({1, "admin", "P", SiteProtocol::OperationLog,
+                               QVariantMap{{"name", "ShowData"}, {"params", QVariantList{i}}}}, &reply));
+    QVERIFY(server.answer({1, "admin", "P", SiteProtocol::LogSearch,
+                           QVariantMap{{"searchID", 1}, {"start", 0}, {"end", QDateTime::currentMSecsSinceEpoch() + 3600000}}},
+                          &reply));
+    const QVariantList logs = reply.toMap().value("logs").toList();
+    QCOMPARE(logs.size(), 10000);
+    QCOMPARE(logs.first().toMap().value("Description").toString(), QStringLiteral("ShowData(2)"));
+    QCOMPARE(logs.last().toMap().value("Description").toString(), QStringLiteral("ShowData(10001)"));
+}
+
+// The log search's export: every log of the search in the order the table shows, times in the
+// server's zone, fields quoted where they must be; a second export takes a new name.
+void tst_site_search_plugins::logExportWritesTheSearchedLogsAsShown()
+{
+    SiteServer server(m_site, &m_loopback);
+    SiteLogManagerPlugin logs;
+    QVERIFY(logs.InitialPluginBase(m_engine.rootContext(), &m_hostHandle, &m_host));
+    QVERIFY(logs.addOperationalLog(QStringLiteral("UpdMonitorCamera"), kViewChange));
+    answerLast(&logs, QStringLiteral("operator"), &server);
+    const QDateTime now = QDateTime::currentDateTimeUtc();
+    QVERIFY(logs.queryLog(1, 18, QVariantList(), QStringLiteral("Low"), true, 0, now.addSecs(-3600), now.addSecs(3600)));
+    answerLast(&logs, QStringLiteral("admin"), &server);
+    logs.setPageSize(1); // the export is of the search, not of the page shown
+    logs.sortByRoleName(QStringLiteral("Time"), false);
+    auto *rows = qobject_cast<LogDataModel *>(logs.getDataModel());
+    const auto timeText = [rows](int row) {
+        return QDateTime::fromMSecsSinceEpoch(rows->getValue(row, "Time").toLongLong(), Qt::UTC).toString("yyyy/MM/dd hh:mm:ss");
+    };
+    const QString changed = timeText(0);
+    logs.switchToPage(2);
+    const QString played = timeText(0);
+
+    const QString folder = m_dir.filePath(QStringLiteral("log-reports"));
+    QVERIFY(QDir().mkpath(folder));
+    QSignalSpy answered(&logs, &SiteLogManagerPlugin::exportCSVResponse);
+    QVERIFY(logs.exportCSV(folder, QStringLiteral("Live")));
+    QVERIFY(logs.exportCSV(folder, QStringLiteral("Live")));
+    QCOMPARE(answered.count(), 0); // on a later turn, as the views wait for it
+    QTRY_COMPARE(answered.count(), 2);
+    QCOMPARE(answered.at(0), QVariantList{true});
+    QCOMPARE(answered.at(1), QVariantList{true});
+    const QStringList expected{"Time,Category,Type,Severity,Status,User,Description",
+                               changed + ",Operation,Live,Low,Success,operator,\"UpdMonitorCamera(C_2; C_3; C_1,C_3)\"",
+                               played + ",Operation,Live,Low,Success,operator@S_2,Play C_1", ""};
+    QCOMPARE(fileLines(folder + "/Live.csv"), expected);
+    QCOMPARE(fileLines(folder + "/Live (2).csv"), expected);
+
+    // a folder that is not there, or a name into another folder: nothing written, answered false
+    QVERIFY(!logs.exportCSV(folder + "/missing", QStringLiteral("Live")));
+    QVERIFY(!logs.exportCSV(folder, QStringLiteral("../Live")));
+    QTRY_COMPARE(answered.count(), 4);
+    QCOMPARE(answered.at(2), QVariantList{false});
+    QCOMPARE(answered.at(3), QVariantList{false});
+    QCOMPARE(filesIn(folder), (QStringList{"Live (2).csv", "Live.csv"}));
+    QVERIFY(!QFileInfo::exists(m_dir.filePath("Live.csv")));
+}
+
+// The data search's export asks the server for the tab's whole search, not the page shown, and
+// writes it with the record list's columns.
+void tst_site_search_plugins::dataExportWritesTheTabsWholeSearch()
+{
+    SiteDataIntegratorPlugin plugin;
+    QVERIFY(plugin.InitialPluginBase(m_engine.rootContext(), &m_hostHandle, &m_host));
+    QSignalSpy exported(&plugin, &SiteDataIntegratorPlugin::exportCSVResp);
+    auto *records = qobject_cast<SiteRecordList *>(plugin.getDataModel("tab"));
+    QVERIFY(plugin.initSearch("tab", "Plates", double(kDataDay), double(kDataEnd), 2, QVariantList(), "timestamp", false,
+                              10000));
+    QVERIFY(plugin.searchPage("tab", 1));
+    answerLast(&plugin, "admin");
+    QCOMPARE(records->rowCount(), 1);
+
+    const QString folder = m_dir.filePath(QStringLiteral("data-reports"));
+    QVERIFY(QDir().mkpath(folder));
+    QVERIFY(plugin.exportCSV("tab", 2, folder, "Plates-20260105"));
+    answerLast(&plugin, "admin");
+    QCOMPARE(exported.count(), 1);
+    QCOMPARE(exported.at(0), (QVariantList{"tab", true}));
+    QCOMPARE(fileLines(folder + "/Plates-20260105.csv"),
+             (QStringList{"timestamp,camera,plate,picture,note", "2026/01/05 09:30:00,C_2,PQ-3,,yard",
+                          "2026/01/05 09:20:00,C_1,<b>LM-77</b>,,gate out", "2026/01/05 09:10:00,C_1,KX-1042,,gate in", ""}));
+    QCOMPARE(records->rowCount(), 1); // the page shown stays
+
+    // the first page only, into the same name: a new file
+    QVERIFY(plugin.exportCSV("tab", 1, folder, "Plates-20260105"));
+    answerLast(&plugin, "admin");
+    QCOMPARE(exported.at(1), (QVariantList{"tab", true}));
+    QCOMPARE(fileLines(folder + "/Plates-20260105 (2).csv"),
+             (QStringList{"timestamp,camera,plate,picture,note", "2026/01/05 09:30:00,C_2,PQ-3,,yard",
+                          "2026/01/05 09:20:00,C_1,<b>LM-77</b>,,gate out", ""}));
+}
+
+// An export without a search, pages or a folder it may write, or that cannot be sent, answers false
+// on a later turn and writes nothing; one whose tab goes before the answer writes nothing either
+// and keeps the other answers in their places; one cut off by the link answers false.
+void tst_site_search_plugins::dataExportsRefusedOrCutOffAnswerFalse()
+{
+    SiteDataIntegratorPlugin plugin;
+    QVERIFY(plugin.InitialPluginBase(m_engine.rootContext(), &m_hostHandle, &m_host));
+    QSignalSpy exported(&plugin, &SiteDataIntegratorPlugin::exportCSVResp);
+    QSignalSpy pages(&plugin, &SiteDataIntegratorPlugin::searchResp);
+    const QString folder = m_dir.filePath(QStringLiteral("data-refused"));
+    QVERIFY(QDir().mkpath(folder));
+    QVERIFY(!plugin.exportCSV("none", 1, folder, "x")); // no search
+    for (const char *tab : {"a", "b"})
+        QVERIFY(plugin.initSearch(tab, "Plates", double(kDataDay), double(kDataEnd), 50, QVariantList(), "timestamp",
+                                  false, 10000));
+    QVERIFY(!plugin.exportCSV("a", 0, folder, "x"));                 // no pages
+    QVERIFY(!plugin.exportCSV("a", 1, folder + "/missing", "x"));    // no such folder
+    QVERIFY(!plugin.exportCSV("a", 1, "relative", "x"));             // no absolute folder
+    QVERIFY(!plugin.exportCSV("a", 1, folder, "../x"));              // out of the folder
+    QCOMPARE(exported.count(), 0);
+    QTRY_COMPARE(exported.count(), 5);
+    for (const QList<QVariant> &answer : qAsConst(exported))
+        QCOMPARE(answer.at(1).toBool(), false);
+    exported.clear();
+
+    // a's export, then b's page; a goes before the answers come
+    QVERIFY(plugin.exportCSV("a", 1, folder, "gone"));
+    const FakeFrameworkWrapper::Sent gone = m_host.sent.last();
+    QVERIFY(plugin.searchPage("b", 0));
+    plugin.removeDataModel("a");
+    QVariant reply;
+    QVERIFY(m_server->answer({1, "admin", "P", gone.requestName, gone.requestInfo}, &reply));
+    plugin.CommandProcessor(gone.requestName, reply, nullptr, "0", QString(), true, QString());
+    answerLast(&plugin, "admin");
+    QCOMPARE(pages.count(), 1);
+    QCOMPARE(pages.at(0), (QVariantList{"b", true}));
+    QCOMPARE(exported.count(), 0);
+
+    // b's export when the link goes, and one that cannot be sent
+    QVERIFY(plugin.exportCSV("b", 1, folder, "cut"));
+    plugin.PluginServerDisconnected();
+    QCOMPARE(exported.count(), 1);
+    QCOMPARE(exported.at(0), (QVariantList{"b", false}));
+    m_host.defaultSendResult = false;
+    QVERIFY(!plugin.exportCSV("b", 1, folder, "unsent"));
+    QTRY_COMPARE(exported.count(), 2);
+    QCOMPARE(exported.at(1), (QVariantList{"b", false}));
+    QCOMPARE(filesIn(folder), QStringList());
+}
+
+namespace {
+// "key=value" of each entry of a live record.
+QStringList entries(const QVariant &record)
+{
+    QStringList out;
+    for (const QVariant &e : record.toList())
+        out << e.toMap().value("key").toString() + "=" + e.toMap().value("value").toString();
+    return out;
+}
+} // namespace
+
+// A subscriber hears of the records that come in while the server runs ("RT-808", eight seconds
+// into its run), each once, and of none from before; the server's refusal of a bad start is said.
+void tst_site_search_plugins::liveRecordsReachASubscriberAsTheyComeIn()
+{
+    SiteServer server(m_site, &m_loopback); // its run starts now
+    SiteDataIntegratorPlugin plugin;
+    QVERIFY(plugin.InitialPluginBase(m_engine.rootContext(), &m_hostHandle, &m_host));
+    QSignalSpy received(&plugin, &SiteDataIntegratorPlugin::receiveData);
+    int handled = 0;
+    int polls = 0;
+    // answers the plug-in's requests as the host would, in order
+    const auto answerPolls = [&] {
+        for (; handled < m_host.sent.size(); ++handled) {
+            const FakeFrameworkWrapper::Sent sent = m_host.sent.at(handled);
+            QVariant reply;
+            if (sent.requestName != SiteProtocol::DataLive || !server.answer({1, "admin", "P", sent.requestName, sent.requestInfo}, &reply))
+                return false;
+            ++polls;
+            plugin.CommandProcessor(sent.requestName, reply, nullptr, "0", QString(), true, QString());
+        }
+        return true;
+    };
+    handled = m_host.sent.size();
+    QVERIFY(plugin.subscribeLiveExternalData());
+    QVERIFY(plugin.subscribeLiveExternalData());
+    QCOMPARE(m_host.sent.size(), handled + 1); // subscribed once
+    QVERIFY(!m_host.sent.last().requestInfo.toMap().contains("since"));
+    QTRY_VERIFY_WITH_TIMEOUT(answerPolls() && received.count() > 0, 30000);
+    QCOMPARE(received.count(), 1);
+    QCOMPARE(entries(received.at(0).at(0)),
+             (QStringList{QStringLiteral("timestamp=%1").arg(server.securityEventsBase() + 8000), "camera=C_1",
+                          "plate=RT-808", "picture=", "note=gate in"}));
+    // later polls ask from the last answer on: the record is not heard again
+    const int seen = polls;
+    QTRY_VERIFY_WITH_TIMEOUT(answerPolls() && polls >= seen + 2, 30000);
+    QCOMPARE(received.count(), 1);
+
+    // the link goes and comes: a new subscription starts from the server's now again
+    plugin.PluginServerDisconnected();
+    plugin.PluginServerConnected();
+    QVERIFY(answerPolls());
+    QVERIFY(plugin.subscribeLiveExternalData());
+    QVERIFY(!m_host.sent.last().requestInfo.toMap().contains("since"));
+    QVERIFY(answerPolls());
+
+    // a start that is no time is refused; unsent, nothing is subscribed
+    QVariant reply;
+    QVERIFY(server.answer({1, "admin", "P", SiteProtocol::DataLive, QVariantMap{{"since", "yesterday"}}}, &reply));
+    QCOMPARE(reply.toMap().value("error").toString(), QStringLiteral("\"since\" is no time"));
+    QCOMPARE(reply.toMap().value("records").toList().size(), 0);
+    plugin.PluginServerDisconnected();
+    m_host.defaultSendResult = false;
+    QVERIFY(!plugin.subscribeLiveExternalData());
 }
 
 QTEST_MAIN(tst_site_search_plugins)

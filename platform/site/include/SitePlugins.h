@@ -66,6 +66,7 @@
 
 class IKRVNTreeModel;
 class MapPictures;
+class QTimer;
 class SnapshotCache;
 
 class SiteUserManagementPlugin : public SiteUserManagementPluginBase
@@ -1170,6 +1171,17 @@ public:
                                        const QVariant &max, const QVariant &stations = QVariant());
     // The amount answers still out for the tab are dropped.
     Q_INVOKABLE void stopQuerySearchAmount(const QVariant &uid);
+    // The tab's whole search (its `totalPage` pages, at most the most it set up) asked of the
+    // server and written as a new file "<fileName>.csv" in the folder (never replacing one): the
+    // record list's columns, times in the server's zone -> exportCSVResp(uid, written). False (and
+    // the answer on a later turn) without a search, pages, a folder and name it may write, or a link.
+    Q_INVOKABLE bool exportCSV(const QVariant &uid, const QVariant &totalPage, const QVariant &folder,
+                               const QVariant &fileName);
+    // From now on every record of the site's sources that comes in, of the cameras the user may see,
+    // is handed out as receiveData([{key, value}]) (its fields in column order). The site pushes no
+    // events: the plug-in asks the server for what came in since its last answer every second, until
+    // the link goes. False when the server could not be asked; a second call changes nothing.
+    Q_INVOKABLE bool subscribeLiveExternalData();
 
 protected:
     void onLinkDown() override;
@@ -1177,6 +1189,17 @@ protected:
 
 private:
     SiteRecordList *list(const QString &uid);
+    struct Export
+    {
+        QString uid, folder, name;
+    };
+    void exportAnswered(const Export &e, const QVariantMap &reply, bool ok);
+
+    QList<Export> m_exports; // the exports out, in order ("!<uid>" among the searches asked)
+    bool askLive();
+    QTimer *m_livePoll = nullptr; // runs while subscribed
+    bool m_liveAsked = false;     // a request for live records is out
+    qint64 m_liveSince = -1;      // the server's time of its last answer (-1: none yet)
 
     QHash<QString, QVariantMap> m_searches; // the search of each tab, as initSearch set it up
     QHash<QString, SiteRecordList *> m_lists;
@@ -1189,8 +1212,12 @@ private:
 // answers queryLogResponse(success, true); a refused search leaves no logs and answers false. The
 // model of getDataModel (LogDataModel, one for the run) shows one page of them (setPageSize,
 // switchToPage from 1), in the order of sortByRoleName (oldest first until then). The rules,
-// severity, status and stations are not searched by the site yet; addOperationalLog keeps nothing
-// and the CSV export is not backed yet (their table defaults).
+// severity, status and stations are not searched by the site yet.
+// addOperationalLog(name, [{param, type}]) sends one operation of the signed-in user to the
+// server's log (SiteOperationLog), where a later search finds it; a refusal is logged with the
+// server's reason. exportCSV(folder, fileName) writes the logs of the search, in the order shown,
+// as a new file "<fileName>.csv" in the folder (never replacing one) with their times in the
+// server's zone, and answers exportCSVResponse(written) on a later turn.
 class SiteLogManagerPlugin : public SiteLogManagerPluginBase
 {
     Q_OBJECT
@@ -1204,6 +1231,7 @@ public:
     Q_INVOKABLE void switchToPage(int page);
     Q_INVOKABLE void sortByRoleName(const QString &role, bool ascending);
     Q_INVOKABLE bool addOperationalLog(const QVariant &type, const QVariant &params = {});
+    Q_INVOKABLE bool exportCSV(const QVariant &folder, const QVariant &fileName);
 
 protected:
     void onReply(const QString &name, const QVariantMap &reply, bool ok) override;
@@ -1211,6 +1239,8 @@ protected:
 private:
     IKRVNTreeModel *page();
     void showPage();
+
+    QTimeZone m_zone = QTimeZone::utc(); // the server's, as the last search's answer named it
 
     IKRVNTreeModel *m_page = nullptr;
     QObject *m_dataModel = nullptr;

@@ -211,13 +211,22 @@
 //   SiteDataSearch   {"category", "start", "end", "filters": [{"camera": [node ids], "column", "value":
 //                     [texts]}], "sort", "ascending", "limit", "page", "max", "amountOnly"}
 //                                                    {"category", "records": [{"timestamp" (UTC ms), "camera"
-//                                                     (node id), the source's other fields}], "amount"}: the
+//                                                     (node id), the source's other fields}], "amount",
+//                                                     "timeZone" the server's}: the
 //                                                    records in [start, end] of cameras the user may see; a
 //                                                    "camera" filter keeps those of its cameras (none: nothing),
 //                                                    another keeps those whose field holds one of its texts
 //                                                    (case aside); sorted by the field "sort", the page `page`
-//                                                    of `limit` rows among the first `max`; "amount" counts
+//                                                    of `limit` rows (at most 10000: an export asks for all
+//                                                    at once) among the first `max`; "amount" counts
 //                                                    them all (at most `max`), and "amountOnly" sends no rows
+//   SiteDataLive     {"since" (UTC ms; none: from now)}
+//                                                    {"records": [[{"key", "value"}]], "now"}: the records of
+//                                                    every source that came in after "since" up to "now" (the
+//                                                    server's clock) of cameras the user may see, the oldest
+//                                                    first, each its source's fields in column order
+//                                                    ("timestamp" UTC ms); none without "since". "error" says
+//                                                    why a "since" that is no time was refused
 //   SitePtzPresets   {"nodeID"}                      {"nodeID", "presets": [{"token", "name"}]}: the camera's PTZ
 //                                                    presets in the site's order; none for a camera the user
 //                                                    may not see or one without PTZ
@@ -278,8 +287,19 @@
 //                                                    {"searchID", "logs": [{"Time" (UTC ms), "Category", "Type",
 //                                                     "Severity", "Status", "User", "Description"}]}: the
 //                                                    server's logs of those groups and that type in [start, end],
-//                                                    oldest first (each sign-in of a user adds one); "error"
-//                                                    says why a search with no time was refused
+//                                                    oldest first (each sign-in of a user adds one, and each
+//                                                    operation the clients record); "timeZone" the server's;
+//                                                    "error" says why a search with no time was refused
+//   SiteOperationLog {"name", "params": [{"param", "type"}]}
+//                                                    {"name", "accepted", "error"}: one operation of the
+//                                                    signed-in user joins the server's log (operation group,
+//                                                    the time the server received it, the type the name
+//                                                    belongs to, the description "<name>(<param>; ...)").
+//                                                    Refused ("error" why) for a name the log does not know,
+//                                                    parameters that are no list of at most 16 texts,
+//                                                    numbers, flags or {"param", "type"} records, or a text
+//                                                    over 1024 characters or holding a control character.
+//                                                    The log keeps the latest 10000 records
 //
 // Views and custom layouts, recording groups, inserted cameras, schedules, bookmarks and alarm statuses are kept by
 // the server for as long as it runs. Changing recording groups and schedules needs the user's recording-options
@@ -345,8 +365,10 @@ inline const QString AlarmUpdate = QStringLiteral("SiteAlarmUpdate");
 inline const QString AlarmSearch = QStringLiteral("SiteAlarmSearch");
 inline const QString AlarmHistory = QStringLiteral("SiteAlarmHistory");
 inline const QString LogSearch = QStringLiteral("SiteLogSearch");
+inline const QString OperationLog = QStringLiteral("SiteOperationLog");
 inline const QString MotionSearch = QStringLiteral("SiteMotionSearch");
 inline const QString DataCategories = QStringLiteral("SiteDataCategories");
 inline const QString DataFields = QStringLiteral("SiteDataFields");
 inline const QString DataSearch = QStringLiteral("SiteDataSearch");
+inline const QString DataLive = QStringLiteral("SiteDataLive");
 } // namespace SiteProtocol

@@ -2758,6 +2758,47 @@ QString csvField(const QString &text)
     quoted.replace(QLatin1String("\""), QLatin1String("\"\""));
     return QLatin1Char('"') + quoted + QLatin1Char('"');
 }
+
+// Writes `lines` (the header first, each a list of plain fields) as a new comma-separated file
+// "<name>.csv" in the folder, or "<name> (n).csv" when that is taken (SiteEventSearchPlugin::csvPath):
+// whatever stands under a name is never replaced. False (and why) when the folder or name may not
+// be written, or not all of it was: nothing is left behind then.
+bool writeCsv(const QString &folder, const QString &name, const QVector<QStringList> &lines, QString *why)
+{
+    const QString path = SiteEventSearchPlugin::csvPath(folder, name, why);
+    if (path.isEmpty())
+        return false;
+    QString text;
+    for (const QStringList &fields : lines) {
+        QStringList quoted;
+        for (const QString &f : fields)
+            quoted.append(csvField(f));
+        text += quoted.join(QLatin1Char(',')) + QStringLiteral("\r\n");
+    }
+    const QByteArray bytes = text.toUtf8();
+    QFile file(path);
+    if (file.open(QIODevice::WriteOnly | QIODevice::NewOnly) && file.write(bytes) == bytes.size() && file.flush())
+        return true;
+    *why = QStringLiteral("\"%1\" not written: %2").arg(path, file.errorString());
+    if (file.isOpen()) {
+        file.close();
+        file.remove();
+    }
+    return false;
+}
+
+// A time of the server's log or records as its views show it: in the server's zone.
+QString serverTimeText(qint64 utcMs, const QTimeZone &zone)
+{
+    return QDateTime::fromMSecsSinceEpoch(utcMs, zone).toString(QStringLiteral("yyyy/MM/dd hh:mm:ss"));
+}
+
+// The zone a reply names, UTC for none or an unknown one.
+QTimeZone zoneOf(const QVariantMap &reply)
+{
+    const QTimeZone zone(reply.value(QStringLiteral("timeZone")).toString().toUtf8());
+    return zone.isValid() ? zone : QTimeZone::utc();
+}
 } // namespace
 
 IKRVNTreeModel *SiteEventSearchPlugin::results()
@@ -2873,7 +2914,7 @@ bool SiteEventSearchPlugin::exportToCsv(const QVariant &folder, const QVariant &
                                         const QVariant &extra)
 {
     QString why;
-    const QString path = csvPath(folder.toString(), name.toString(), &why);
+    csvPath(folder.toString(), name.toString(), &why); // a folder or name it may not write comes first
     IKRVNTreeModel *rows = results();
     const QHash<int, QByteArray> names = rows ? rows->roleNames() : QHash<int, QByteArray>();
     QVector<int> columns;
@@ -2892,30 +2933,20 @@ bool SiteEventSearchPlugin::exportToCsv(const QVariant &folder, const QVariant &
         why = QStringLiteral("no columns asked for");
     bool written = false;
     if (why.isEmpty()) {
-        QStringList lines{header.join(QLatin1Char(','))};
+        QVector<QStringList> lines{header};
         for (int r = 0; rows && r < rows->rowCount(); ++r) {
             QStringList fields;
             for (int role : qAsConst(columns))
-                fields.append(csvField(rows->data(rows->index(r, 0), role).toString()));
-            lines.append(fields.join(QLatin1Char(',')));
+                fields.append(rows->data(rows->index(r, 0), role).toString());
+            lines.append(fields);
         }
         if (!extra.toList().isEmpty()) {
             QStringList fields;
             for (const QVariant &e : extra.toList())
-                fields.append(csvField(e.toString()));
-            lines.append(fields.join(QLatin1Char(',')));
+                fields.append(e.toString());
+            lines.append(fields);
         }
-        // A new file only: whatever stands under that name is never replaced.
-        QFile file(path);
-        const QByteArray text = (lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n")).toUtf8();
-        written = file.open(QIODevice::WriteOnly | QIODevice::NewOnly) && file.write(text) == text.size() && file.flush();
-        if (!written) {
-            why = QStringLiteral("\"%1\" not written: %2").arg(path, file.errorString());
-            if (file.isOpen()) {
-                file.close();
-                file.remove();
-            }
-        }
+        written = writeCsv(folder.toString(), name.toString(), lines, &why);
     }
     if (!why.isEmpty())
         logError(QStringLiteral("EventSearchPlugin: export refused: ") + why);
@@ -3388,6 +3419,8 @@ void SiteDataIntegratorPlugin::removeDataModel(const QVariant &uid)
         for (QString &a : asked) {
             if (a == id)
                 a.clear();
+            else if (a == QLatin1Char('!') + id)
+                a = QStringLiteral("!"); // its export still takes its place in line
         }
     }
 }
@@ -3447,18 +3480,125 @@ void SiteDataIntegratorPlugin::stopQuerySearchAmount(const QVariant &uid)
     }
 }
 
+bool SiteDataIntegratorPlugin::exportCSV(const QVariant &uid, const QVariant &totalPage, const QVariant &folder,
+                                         const QVariant &fileName)
+{
+    const QString id = uid.toString();
+    const Export e{id, folder.toString(), fileName.toString()};
+    QString why;
+    const int pages = totalPage.toInt();
+    if (!m_searches.contains(id)) {
+        why = QStringLiteral("the tab has no search");
+    } else if (pages < 1) {
+        why = QStringLiteral("no pages to export");
+    } else if (!SiteEventSearchPlugin::csvPath(e.folder, e.name, &why).isEmpty()) {
+        QVariantMap query = m_searches.value(id);
+        const qint64 most = query.value(QStringLiteral("max")).toInt() > 0 ? query.value(QStringLiteral("max")).toInt() : 10000;
+        const qint64 all = qint64(qMax(1, query.value(QStringLiteral("limit")).toInt())) * pages;
+        query.insert(QStringLiteral("page"), 0);
+        query.insert(QStringLiteral("limit"), int(qMin(all, most)));
+        if (request(SiteProtocol::DataSearch, query)) {
+            m_asked[SiteProtocol::DataSearch].append(QLatin1Char('!') + id);
+            m_exports.append(e);
+            return true;
+        }
+        why = QStringLiteral("the server could not be asked");
+    }
+    logError(QStringLiteral("DataIntegratorPlugin: export refused: ") + why);
+    later(this, [this, id] { emit exportCSVResp(id, false); });
+    return false;
+}
+
+void SiteDataIntegratorPlugin::exportAnswered(const Export &e, const QVariantMap &reply, bool ok)
+{
+    QString why = ok ? QString() : QStringLiteral("the server did not answer");
+    if (ok) {
+        const QStringList columns = list(e.uid)->userRoles();
+        const QTimeZone zone = zoneOf(reply);
+        QVector<QStringList> lines{columns};
+        for (const QVariant &v : reply.value(QStringLiteral("records")).toList()) {
+            const QVariantMap record = v.toMap();
+            QStringList fields;
+            for (const QString &c : columns)
+                fields.append(c == QLatin1String("timestamp")
+                                  ? serverTimeText(record.value(c).toLongLong(), zone)
+                                  : record.value(c).toString());
+            lines.append(fields);
+        }
+        writeCsv(e.folder, e.name, lines, &why);
+    }
+    if (!why.isEmpty())
+        logError(QStringLiteral("DataIntegratorPlugin: export refused: ") + why);
+    emit exportCSVResp(e.uid, why.isEmpty());
+}
+
+bool SiteDataIntegratorPlugin::subscribeLiveExternalData()
+{
+    if (m_livePoll && m_livePoll->isActive())
+        return true;
+    if (!askLive())
+        return false;
+    if (!m_livePoll) {
+        m_livePoll = new QTimer(this);
+        m_livePoll->setInterval(1000);
+        connect(m_livePoll, &QTimer::timeout, this, [this] {
+            if (!m_liveAsked) // one request out at a time
+                askLive();
+        });
+    }
+    m_livePoll->start();
+    return true;
+}
+
+bool SiteDataIntegratorPlugin::askLive()
+{
+    QVariantMap payload;
+    if (m_liveSince >= 0)
+        payload.insert(QStringLiteral("since"), m_liveSince);
+    m_liveAsked = request(SiteProtocol::DataLive, payload);
+    return m_liveAsked;
+}
+
 void SiteDataIntegratorPlugin::onLinkDown()
 {
+    if (m_livePoll)
+        m_livePoll->stop();
+    m_liveAsked = false;
+    m_liveSince = -1;
     m_asked.clear();
+    // the views wait for an answer to each export
+    const QList<Export> out = std::exchange(m_exports, {});
+    for (const Export &e : out)
+        emit exportCSVResp(e.uid, false);
 }
 
 void SiteDataIntegratorPlugin::onReply(const QString &name, const QVariantMap &reply, bool ok)
 {
+    if (name == SiteProtocol::DataLive) {
+        if (!m_liveAsked)
+            return; // asked before the link went
+        m_liveAsked = false;
+        const QString error = ok ? reply.value(QStringLiteral("error")).toString() : QStringLiteral("no answer");
+        if (!error.isEmpty()) { // the next turn asks again for the same span
+            logError(QStringLiteral("DataIntegratorPlugin: live records not answered: ") + error);
+            return;
+        }
+        m_liveSince = reply.value(QStringLiteral("now")).toLongLong();
+        for (const QVariant &record : reply.value(QStringLiteral("records")).toList())
+            emit receiveData(record);
+        return;
+    }
     auto found = m_asked.find(name);
     if (found == m_asked.end() || found->isEmpty())
         return;
     QStringList &asked = *found;
     const QString id = asked.takeFirst();
+    if (id.startsWith(QLatin1Char('!'))) {
+        const Export e = m_exports.takeFirst();
+        if (id.size() > 1) // not of a removed tab
+            exportAnswered(e, reply, ok);
+        return;
+    }
     if (id.isEmpty() || id == QLatin1String("#"))
         return;
     if (name == SiteProtocol::DataCategories) {
@@ -3565,14 +3705,41 @@ void SiteLogManagerPlugin::sortByRoleName(const QString &role, bool ascending)
     showPage();
 }
 
-bool SiteLogManagerPlugin::addOperationalLog(const QVariant &, const QVariant &)
+bool SiteLogManagerPlugin::addOperationalLog(const QVariant &type, const QVariant &params)
 {
-    // the server keeps the client's operations only in its own log; accepted and dropped here
-    return true;
+    return request(SiteProtocol::OperationLog, {{QStringLiteral("name"), type}, {QStringLiteral("params"), params}});
+}
+
+bool SiteLogManagerPlugin::exportCSV(const QVariant &folder, const QVariant &fileName)
+{
+    static const QStringList columns{QStringLiteral("Time"),   QStringLiteral("Category"), QStringLiteral("Type"),
+                                     QStringLiteral("Severity"), QStringLiteral("Status"), QStringLiteral("User"),
+                                     QStringLiteral("Description")};
+    QVector<QStringList> lines{columns};
+    for (const QVariant &v : qAsConst(m_logs)) {
+        const QVariantMap log = v.toMap();
+        QStringList fields{serverTimeText(log.value(QStringLiteral("Time")).toLongLong(), m_zone)};
+        for (int c = 1; c < columns.size(); ++c)
+            fields.append(log.value(columns.at(c)).toString());
+        lines.append(fields);
+    }
+    QString why;
+    const bool written = writeCsv(folder.toString(), fileName.toString(), lines, &why);
+    if (!written)
+        logError(QStringLiteral("LogManagerPlugin: export refused: ") + why);
+    later(this, [this, written] { emit exportCSVResponse(written); });
+    return written;
 }
 
 void SiteLogManagerPlugin::onReply(const QString &name, const QVariantMap &reply, bool ok)
 {
+    if (name == SiteProtocol::OperationLog) {
+        if (!ok || !reply.value(QStringLiteral("accepted")).toBool())
+            logError(QStringLiteral("LogManagerPlugin: operation %1 not recorded: %2")
+                         .arg(reply.value(QStringLiteral("name")).toString(),
+                              ok ? reply.value(QStringLiteral("error")).toString() : QStringLiteral("no answer")));
+        return;
+    }
     if (name != SiteProtocol::LogSearch || m_searchId == 0)
         return;
     // The link answers in order: a failed request is the oldest one asked, an answer names its search.
@@ -3593,6 +3760,7 @@ void SiteLogManagerPlugin::onReply(const QString &name, const QVariantMap &reply
             row.insert(QLatin1String(key), log.value(QLatin1String(key)).toString());
         m_logs.append(row);
     }
+    m_zone = zoneOf(reply);
     m_currentPage = 1;
     showPage();
     setLogAmount(m_logs.size());
