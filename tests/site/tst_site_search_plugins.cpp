@@ -5,6 +5,8 @@
 #include <QtTest>
 
 #include <QAbstractItemModelTester>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QQmlContext>
 #include <QQmlEngine>
 #include <QTemporaryDir>
@@ -1345,6 +1347,24 @@ void tst_site_search_plugins::dataExportWritesTheTabsWholeSearch()
     QCOMPARE(fileLines(folder + "/Plates-20260105 (2).csv"),
              (QStringList{"timestamp,camera,plate,picture,note", "2026/01/05 09:30:00,C_2,PQ-3,,yard",
                           "2026/01/05 09:20:00,C_1,<b>LM-77</b>,,gate out", ""}));
+
+    // the times are the server's, in its zone
+    QFile source(QString::fromUtf8(KESL_SITE_FILE));
+    QVERIFY(source.open(QIODevice::ReadOnly));
+    QJsonObject description = QJsonDocument::fromJson(source.readAll()).object();
+    QJsonObject serverPart = description.value("server").toObject();
+    serverPart.insert("timeZone", "Asia/Tokyo");
+    description.insert("server", serverPart);
+    QFile zonedFile(m_dir.filePath("site-tokyo.json"));
+    QVERIFY(zonedFile.open(QIODevice::WriteOnly));
+    zonedFile.write(QJsonDocument(description).toJson());
+    zonedFile.close();
+    SiteDescription tokyo;
+    QCOMPARE(tokyo.load(zonedFile.fileName()), QString());
+    SiteServer tokyoServer(tokyo, &m_loopback);
+    QVERIFY(plugin.exportCSV("tab", 1, folder, "Tokyo"));
+    answerLast(&plugin, "admin", &tokyoServer);
+    QCOMPARE(fileLines(folder + "/Tokyo.csv").value(1), QStringLiteral("2026/01/05 18:30:00,C_2,PQ-3,,yard"));
 }
 
 // An export without a search, pages or a folder it may write, or that cannot be sent, answers false
