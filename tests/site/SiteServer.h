@@ -55,6 +55,8 @@ public:
 signals:
     // A PTZ command the site accepted (the same record), as it is accepted.
     void ptzCommanded(const QString &nodeId, const QVariantMap &command);
+    // An operation a client recorded joined the log, as its description says.
+    void operationLogged(const QString &user, const QString &description);
 
 private:
     // The statuses of a found device (the wizard's DeviceStatusType).

@@ -700,8 +700,9 @@ QVariantMap SiteServer::operationLog(const QString &user, const QVariantMap &req
             return refused(why);
         texts.append(text);
     }
-    addLog(operation->type, QLatin1String(operation->typeName), user,
-           name + QLatin1Char('(') + texts.join(QStringLiteral("; ")) + QLatin1Char(')'));
+    const QString description = name + QLatin1Char('(') + texts.join(QStringLiteral("; ")) + QLatin1Char(')');
+    addLog(operation->type, QLatin1String(operation->typeName), user, description);
+    emit operationLogged(user, description);
     reply.insert(QStringLiteral("accepted"), true);
     reply.insert(QStringLiteral("error"), QString());
     return reply;

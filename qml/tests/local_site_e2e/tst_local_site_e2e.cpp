@@ -93,6 +93,7 @@ private slots:
     void alarmSearchThroughTheCriteriaFindsTheSitesAlarmAndShowsItsHistory();
     void dataIntegrationFindsARecordAndPlaysItsCamera();
     void logSearchListsTheServersLogsWithNames();
+    void operationsOfTheProgramJoinTheSitesLog();
 
 private:
     // Once the log has "<what> at=x,y", writes that point where the remote control waits for it
@@ -2084,6 +2085,16 @@ void TstLocalSiteE2e::logSearchListsTheServersLogsWithNames()
     QCOMPARE(found.captured(2).toInt(), 3);
     QCOMPARE(found.captured(3).trimmed(), QStringLiteral("operator@Station 2|Login from Station 2;operator@Station 2|Play Camera 1;"
                                                          "admin|Login"));
+}
+
+// An operation the program records reaches the site's log under the signed-in user: switching the
+// fisheye camera's PTZ on (the server prints each operation it keeps).
+void TstLocalSiteE2e::operationsOfTheProgramJoinTheSitesLog()
+{
+    run("admin", kAdminPassword, QString(), QString(), probe("FisheyeProbe.qml"));
+    QTRY_VERIFY2_WITH_TIMEOUT(m_site->output().contains("operation PPTZControl(true; C_20) by admin"),
+                              qPrintable(m_site->output() + stateLines()), 90000);
+    QVERIFY2(!log().contains("LogManagerPlugin: operation"), qPrintable(log()));
 }
 
 QTEST_MAIN(TstLocalSiteE2e)

@@ -84,6 +84,11 @@ int main(int argc, char** argv)
                         qPrintable(c.value(QStringLiteral("user")).toString()));
             std::fflush(stdout);
         });
+        // One line per operation a client recorded in the site's log.
+        QObject::connect(siteServer.get(), &SiteServer::operationLogged, [](const QString &user, const QString &description) {
+            std::printf("operation %s by %s\n", qPrintable(description), qPrintable(user));
+            std::fflush(stdout);
+        });
     }
     if (!server.listen(parser.isSet(secureOpt), quint16(port))) {
         std::fprintf(stderr, "cannot listen: %s\n", qPrintable(server.lastError()));
