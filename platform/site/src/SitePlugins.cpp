@@ -53,6 +53,19 @@ QString text(const QVariant &v)
     return v.isValid() && !v.isNull() ? v.toString() : QString();
 }
 
+// A time (UTC ms) as the views show the server's times: in its zone.
+QString serverTimeText(qint64 utcMs, const QTimeZone &zone)
+{
+    return QDateTime::fromMSecsSinceEpoch(utcMs, zone).toString(QStringLiteral("yyyy/MM/dd hh:mm:ss"));
+}
+
+// The zone a reply names, UTC for none or an unknown one.
+QTimeZone zoneOf(const QVariantMap &reply)
+{
+    const QTimeZone zone(reply.value(QStringLiteral("timeZone")).toString().toUtf8());
+    return zone.isValid() ? zone : QTimeZone::utc();
+}
+
 // A model of the plug-in library for a description, or an empty one of `kind` (null only when the
 // library refuses).
 template <class Description>
@@ -2193,13 +2206,13 @@ void SiteBookmarkPlugin::onReply(const QString &name, const QVariantMap &reply, 
     if (name == SiteProtocol::AllBookmarks) {
         bool done = false;
         if (ok) {
-            const QTimeZone zone(reply.value(QStringLiteral("timeZone")).toString().toUtf8());
+            const QTimeZone zone = zoneOf(reply);
             QVariantList rows = bookmarkRecords(reply.value(QStringLiteral("bookmarks")).toList());
             for (QVariant &r : rows) {
                 QVariantMap row = r.toMap();
-                const QDateTime start = QDateTime::fromMSecsSinceEpoch(row.value(QStringLiteral("startTimestampRole")).toLongLong(),
-                                                                       zone.isValid() ? zone : QTimeZone::utc());
-                row.insert(QStringLiteral("dispDateTimeRole"), start.toString(QStringLiteral("yyyy/MM/dd hh:mm:ss")));
+                const qint64 startMs = row.value(QStringLiteral("startTimestampRole")).toLongLong();
+                const QDateTime start = QDateTime::fromMSecsSinceEpoch(startMs, zone);
+                row.insert(QStringLiteral("dispDateTimeRole"), serverTimeText(startMs, zone));
                 row.insert(QStringLiteral("dispDateRole"), start.toString(QStringLiteral("yyyy/MM/dd")));
                 r = row;
             }
@@ -2338,10 +2351,8 @@ bool SiteExportMediaPlugin::exportMedia(const QVariant &startTimestamp, const QV
     t->cameras = list;
     const QString first = list.first().toMap().value(QStringLiteral("cameraName")).toString();
     // The times as the server's clock shows them.
-    const QTimeZone zone(m_server.value(QStringLiteral("timeZone"), QStringLiteral("UTC")).toString().toUtf8());
-    const auto local = [&zone](qint64 ms) {
-        return QDateTime::fromMSecsSinceEpoch(ms, zone.isValid() ? zone : QTimeZone::utc());
-    };
+    const QTimeZone zone = zoneOf(m_server);
+    const auto local = [&zone](qint64 ms) { return QDateTime::fromMSecsSinceEpoch(ms, zone); };
     t->span = QStringLiteral("_%1-%2").arg(local(t->start).toString(QStringLiteral("yyyyMMdd_HHmmss")),
                                            local(t->end).toString(QStringLiteral("yyyyMMdd_HHmmss")));
     t->baseName = first + t->span;
@@ -2785,19 +2796,6 @@ bool writeCsv(const QString &folder, const QString &name, const QVector<QStringL
         file.remove();
     }
     return false;
-}
-
-// A time of the server's log or records as its views show it: in the server's zone.
-QString serverTimeText(qint64 utcMs, const QTimeZone &zone)
-{
-    return QDateTime::fromMSecsSinceEpoch(utcMs, zone).toString(QStringLiteral("yyyy/MM/dd hh:mm:ss"));
-}
-
-// The zone a reply names, UTC for none or an unknown one.
-QTimeZone zoneOf(const QVariantMap &reply)
-{
-    const QTimeZone zone(reply.value(QStringLiteral("timeZone")).toString().toUtf8());
-    return zone.isValid() ? zone : QTimeZone::utc();
 }
 } // namespace
 
