@@ -304,6 +304,8 @@ TestCase {
         tryCompare(this, "dummy", 0)  // lets the microtasks run
         tryVerify(function () { return result === 7 })
         var p = createTemporaryQmlObject("import QuickPromise 1.0; Promise {}", this)
+        // imported here and by this file, the module printed nothing (its files name it in a message)
+        compare(benchControl.consoleMessages().filter(function (m) { return m.indexOf("QuickPromise") >= 0 }), [])
         var got = null
         p.then(function (v) { got = v })
         p.resolve("done")

@@ -33,6 +33,9 @@ Item {
     readonly property bool itemsReady: core.readyFor !== "" && core.readyFor === vm.currentMapId
     readonly property var eventFilterModels: core.filterModels
     readonly property string gpsWindowName: "gpsMarker"
+    // the lowest a window may reach: the timeline's top while it is open or opens with a window
+    readonly property real windowFloor: timelineLoader.active ? root.height - timelineLoader.height : root.height
+    readonly property bool timelineOpen: timelineLoader.active && videoPanel.focusPanel !== null
 
     signal mapClicked(string mapId, string mapName)
     signal closeEMap()
@@ -147,8 +150,21 @@ Item {
             var others = videoPanel.getActiveCells().map(function (w) {
                 return { x: w.x, y: w.y, width: w.width, height: w.height }
             })
-            var pos = ViewCellPosCtrl.initPosition(rect, videoPanel.width, videoPanel.height, others)
+            var pos = ViewCellPosCtrl.initPosition(rect, videoPanel.width, root.windowFloor, others)
             videoPanel.setPosition(name, pos.x, pos.y)
+        }
+
+        // A window opened while the timeline was closed may reach below the timeline's top once it
+        // opens (its caption and controls would be hidden under it): such a window moves up,
+        // keeping 2 pixels from the top.
+        function keepAboveTimeline() {
+            var floor = root.windowFloor
+            var active = videoPanel.getActiveCells()
+            for (var i = 0; i < active.length; ++i) {
+                var w = active[i]
+                if (w.y + w.height > floor)
+                    videoPanel.setPosition(w.widgetName, w.x, Math.max(w.resizeLogic.edgeMargin, floor - w.height))
+            }
         }
 
         function updateLines() {
@@ -222,6 +238,7 @@ Item {
             gpsMarkerKey = selection.map.focusMarkerKey
             videoPanel.setPosition(root.gpsWindowName, emapX, emapY)
             var w = videoPanel.activate(root.gpsWindowName)
+            keepAboveTimeline()
             w.mapId = emapId ? String(emapId) : ""
             if (UserPermission.hasLive)
                 videoPanel.playLive(nodeId, root.gpsWindowName)
@@ -380,6 +397,9 @@ Item {
             onTriggered: mask.visible = false
         }
     }
+
+    onTimelineOpenChanged: if (timelineOpen) core.keepAboveTimeline()
+    onWindowFloorChanged: core.keepAboveTimeline()
 
     Component.onCompleted: {
         if (typeof GPSManagerPlugin !== "undefined" && GPSManagerPlugin)
