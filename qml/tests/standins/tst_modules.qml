@@ -303,9 +303,10 @@ TestCase {
         Q.promise(function (resolve) { resolve(7) }).then(function (v) { result = v })
         tryCompare(this, "dummy", 0)  // lets the microtasks run
         tryVerify(function () { return result === 7 })
+        // the module imports and makes its object without a word on the console
+        benchControl.clearConsole()
         var p = createTemporaryQmlObject("import QuickPromise 1.0; Promise {}", this)
-        // imported here and by this file, the module printed nothing (its files name it in a message)
-        compare(benchControl.consoleMessages().filter(function (m) { return m.indexOf("QuickPromise") >= 0 }), [])
+        compare(benchControl.consoleMessages(), [])
         var got = null
         p.then(function (v) { got = v })
         p.resolve("done")
