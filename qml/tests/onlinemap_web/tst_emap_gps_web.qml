@@ -150,6 +150,10 @@ TestCase {
         verify(!w.viewCell.isLive, "the window plays back")
         tryCompare(t.page, "focusMarkerKey", "G_1_pb")
         tryVerify(function () { return hasMarker(t, "G_1_pb") })
+        // the timeline plays the window's recording: the receiver's track up to its indicator is asked
+        tryVerify(function () {
+            return GPSManagerPlugin.callsOf("getRecordPositions").some(function (c) { return c.args[0] === "G_1" })
+        }, 10000, "the played track asked")
         clickPlayType(w)
         verify(w.viewCell.isLive, "the window is live again")
         tryCompare(t.page, "focusMarkerKey", "G_1")

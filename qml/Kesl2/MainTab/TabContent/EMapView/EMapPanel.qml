@@ -378,6 +378,8 @@ Item {
                 videopanel: videoPanel
                 map: selection.map
                 gpsId: selection.map.googleMap ? selection.map.googleMap.focusGpsId : ""
+                // the receiver's playback marker while it plays back: its track follows the timeline
+                gmapMarkerKey: selection.map.focusMarkerKey
             }
         }
         onLoaded: core.attachTimelineModels()
