@@ -154,6 +154,11 @@ TestCase {
         tryVerify(function () {
             return GPSManagerPlugin.callsOf("getRecordPositions").some(function (c) { return c.args[0] === "G_1" })
         }, 10000, "the played track asked")
+        // the playback marker is the focused one: clicked, it keeps the window
+        var clicked = spy(t.page, "gpsMarkerClicked")
+        js(t.page, "__mapsStub.click(markerControl.marker('G_1_pb'))")
+        tryCompare(clicked, "count", 1)
+        compare(t.panel.videoPanel.getCell("gpsMarker"), w)
         clickPlayType(w)
         verify(w.viewCell.isLive, "the window is live again")
         tryCompare(t.page, "focusMarkerKey", "G_1")

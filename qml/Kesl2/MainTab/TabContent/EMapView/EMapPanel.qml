@@ -273,8 +273,10 @@ Item {
 
         Connections {
             target: selection.map
+            // the report comes before the focus moves: the window's own marker, or the focused one
+            // (its receiver's playback marker while it plays back), keeps the window
             function onGpsMarkerClicked(markerKey, gpsId) {
-                if (markerKey !== core.gpsMarkerKey)
+                if (markerKey !== core.gpsMarkerKey && markerKey !== selection.map.focusMarkerKey)
                     core.closeGpsWindow()
             }
             function onGpsMarkerDisplayed(markerKey, isDisplay) {
