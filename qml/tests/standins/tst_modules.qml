@@ -72,7 +72,8 @@ TestCase {
         verify(!kdirectory.removeRecursively(""))
         verify(!kdirectory.removeRecursively("/"))
         verify(!kdirectory.removeRecursively("relative/folder"))
-        var sub = t + "/tst_modules_dir"
+        // this run's own folder (see test_export_tool_names)
+        var sub = t + "/tst_modules_dir_" + Date.now() + "_" + Math.round(Math.random() * 1e9)
         verify(exportTool.mkpath(sub + "/a/b"))
         verify(kdirectory.exists(sub + "/a/b"))
         verify(kdirectory.removeRecursively(sub))
@@ -96,7 +97,9 @@ TestCase {
     }
 
     function test_export_tool_names() {
-        var dir = kdirectory.tempPath() + "/tst_export"
+        // a folder of this run's own: copies of the suite run side by side share the temporary path
+        // (under the user's home)
+        var dir = kdirectory.tempPath() + "/tst_export_" + Date.now() + "_" + Math.round(Math.random() * 1e9)
         kdirectory.removeRecursively(dir)
         verify(exportTool.mkpath(dir))
         var first = exportTool.availableFileName(dir + "/shot", "JPEG")
