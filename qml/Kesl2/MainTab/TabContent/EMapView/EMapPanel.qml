@@ -133,14 +133,21 @@ Item {
             var item = widgetObj || selection.map.getWidgetObjByID(nodeId)
             if (!videoPanel.getCell(name) && item)
                 place(name, item)
-            var w = null
-            if (UserPermission.hasLive)
-                w = notify ? videoPanel.playLiveWithNotify(nodeId, name) : videoPanel.playLive(nodeId, name)
-            else if (UserPermission.hasPlayback)
-                w = notify ? videoPanel.playbackWithNotify(nodeId, Date.now() - 30000, name)
-                           : videoPanel.playback(nodeId, Date.now() - 30000, name)
+            var w = play(nodeId, name, notify)
             updateLines()
             return w
+        }
+
+        // The camera in the window of slot `name`: live, or from 30 s ago for a user who may play
+        // back but not watch live (nothing for a user who may do neither); with the alarm blink
+        // when `notify`.
+        function play(nodeId, name, notify) {
+            if (UserPermission.hasLive)
+                return notify ? videoPanel.playLiveWithNotify(nodeId, name) : videoPanel.playLive(nodeId, name)
+            if (!UserPermission.hasPlayback)
+                return null
+            var from = Date.now() - 30000
+            return notify ? videoPanel.playbackWithNotify(nodeId, from, name) : videoPanel.playback(nodeId, from, name)
         }
 
         function place(name, item) {
@@ -240,10 +247,7 @@ Item {
             var w = videoPanel.activate(root.gpsWindowName)
             keepAboveTimeline()
             w.mapId = emapId ? String(emapId) : ""
-            if (UserPermission.hasLive)
-                videoPanel.playLive(nodeId, root.gpsWindowName)
-            else if (UserPermission.hasPlayback)
-                videoPanel.playback(nodeId, Date.now() - 30000, root.gpsWindowName)
+            play(nodeId, root.gpsWindowName, false)
             updateLines()
         }
         function closeGpsWindow() {
