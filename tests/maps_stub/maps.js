@@ -196,6 +196,16 @@
                 trigger(self, "click", {});
         });
         stub.maps.push(this);
+        // like the provider's, a map whose view changes size lays itself out again (its bounds
+        // change and what is drawn on it moves with its centre)
+        var width = div.clientWidth, height = div.clientHeight;
+        window.addEventListener("resize", function () {
+            if (div.clientWidth === width && div.clientHeight === height)
+                return;
+            width = div.clientWidth;
+            height = div.clientHeight;
+            self._changed();
+        });
         this._drawTiles();
         this._changed(true);
     }

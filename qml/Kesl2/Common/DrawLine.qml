@@ -26,6 +26,9 @@ Canvas {
     }
 
     onVisibleChanged: if (visible) requestPaint()
+    // the set is drawn in these: a change shows on the lines already there
+    onLineColorChanged: requestPaint()
+    onLineWidthChanged: requestPaint()
     onPaint: {
         var ctx = getContext("2d")
         ctx.reset()

@@ -232,6 +232,43 @@ TestCase {
         verify(!coversCaption, JSON.stringify([a.x, a.y, b.x, b.y]))
     }
 
+    // A window opened for an item low on the map ends above the timeline's top once the timeline
+    // is open: opened before the timeline (the first window), while it is open, or while the tab
+    // was hidden (no timeline yet) and then shown.
+    function test_windows_stay_above_the_timeline_data() {
+        return [
+            { tag: "the first window", before: [], hidden: false },
+            { tag: "with the timeline open", before: ["C_1"], hidden: false },
+            { tag: "opened while the tab was hidden", before: [], hidden: true }
+        ]
+    }
+    function test_windows_stay_above_the_timeline(row) {
+        var v = viewOn(overview)
+        var loader = v.panel.timelineLoader
+        var floor = v.panel.height - loader.height
+        var defaults = createTemporaryQmlObject("import QtQuick 2.15; import \"qrc:/Kesl2/MainTab/TabContent/EMapView\"; DefaultViewCellProperties {}", tc)
+        row.before.forEach(function (id) { v.panel.ctrl.doubleClicked(id, item(v, id)) })
+        // the map moved up until C_5's window, opened beside it, would reach 40 pixels under the
+        // timeline's top; the item itself stays above it
+        var it = item(v, "C_5")
+        var target = floor + 40 - defaults.height - 5 - it.height
+        var holder = v.panel.selectionPanel.map.widgetMap.holder
+        holder.contentY -= target - it.mapToItem(v.panel.videoPanel, 0, 0).y
+        tryVerify(function () { return Math.abs(it.mapToItem(v.panel.videoPanel, 0, 0).y - target) < 1 })
+        verify(target + it.height < floor)
+        if (row.hidden) {
+            v.visible = false
+            verify(!loader.active)
+        }
+        v.panel.ctrl.doubleClicked("C_5", it)
+        var w = windowOf(v, "C_5")
+        compare([w.width, w.height], [defaults.width, defaults.height])
+        v.visible = true
+        tryVerify(function () { return loader.active && loader.y === floor }, 5000, "the timeline open")
+        verify(w.y + w.height <= floor, (w.y + w.height) + " under the timeline's top " + floor)
+        verify(w.y >= 2)
+    }
+
     // ---- lines -----------------------------------------------------------------------------------
 
     function test_lines_follow_items_and_windows() {
@@ -343,14 +380,20 @@ TestCase {
         compare(v.panel.videoPanel.focusPanel, a)
         compare(a.state, "selected")
         var closed = spy(v.panel.videoPanel, "cellDestruction")
+        var pressed = spy(v.panel.videoPanel, "closeBtnClicked")
         var uid = a.uid
         mouseClick(a.closeButton)
         compare(closed.count, 1)
         compare(closed.signalArguments[0][0], uid)
+        compare(pressed.count, 1, "the close button reported")
         compare(v.panel.videoPanel.focusPanel, c)
         compare(nodeIdsOfWindows(v), ["C_2", "C_3"])
         compare([b.z, c.z], [1, 2])
         verify(!c.alarming, "the focused window's blink stops")
+        // closed otherwise than by its button: not reported as pressed
+        b.close()
+        compare(closed.count, 2)
+        compare(pressed.count, 1)
     }
 
     function test_event_filter_models_per_window() {

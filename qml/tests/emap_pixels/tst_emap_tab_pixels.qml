@@ -83,30 +83,9 @@ TestCase {
         lines.visible = true
         waitForRendering(v)
         var picture = benchControl.emapImageColour(overview)
-        var seg = v.panel.lineSegments[0]
-        var found = false
-        for (var t = 0.05; t < 0.6 && !found; t += 0.01) {
-            var px = Math.round(seg[0].x + (seg[1].x - seg[0].x) * t), py = Math.round(seg[0].y + (seg[1].y - seg[0].y) * t)
-            var at = lines.mapToItem(tc, px, py)
-            var under = bare.pixel(at.x, at.y)
-            if (!Pixels.near(under, picture, 4))
-                continue
-            var p = Pixels.channels(picture), alpha = 0x49 / 255
-            var expected = Qt.rgba(p[0] * (1 - alpha) / 255, p[1] * (1 - alpha) / 255, p[2] * (1 - alpha) / 255, 1)
-            // the darkest pixel round the line's middle: the 2 pixel line is drawn whole there
-            var darkest = null, sum = 999
-            for (var dx = -1; dx <= 1; ++dx) {
-                for (var dy = -1; dy <= 1; ++dy) {
-                    var c = Pixels.channels(img.pixel(at.x + dx, at.y + dy))
-                    if (c[0] + c[1] + c[2] < sum) {
-                        sum = c[0] + c[1] + c[2]
-                        darkest = img.pixel(at.x + dx, at.y + dy)
-                    }
-                }
-            }
-            verify(Pixels.near(darkest, expected, 8), darkest + " not " + expected + " at " + at.x + "," + at.y)
-            found = true
-        }
-        verify(found, "a point of the line over the bare picture")
+        var drawn = Bench.linePixelOver(img, bare, tc, lines, v.panel.lineSegments[0], picture)
+        verify(drawn, "a point of the line over the bare picture")
+        var expected = Bench.blend("#49000000", picture)
+        verify(Pixels.near(drawn.pixel, expected, 8), drawn.pixel + " not " + expected + " at " + drawn.x + "," + drawn.y)
     }
 }

@@ -72,7 +72,8 @@ TestCase {
         verify(!kdirectory.removeRecursively(""))
         verify(!kdirectory.removeRecursively("/"))
         verify(!kdirectory.removeRecursively("relative/folder"))
-        var sub = t + "/tst_modules_dir"
+        // this run's own folder (see test_export_tool_names)
+        var sub = t + "/tst_modules_dir_" + Date.now() + "_" + Math.round(Math.random() * 1e9)
         verify(exportTool.mkpath(sub + "/a/b"))
         verify(kdirectory.exists(sub + "/a/b"))
         verify(kdirectory.removeRecursively(sub))
@@ -96,7 +97,9 @@ TestCase {
     }
 
     function test_export_tool_names() {
-        var dir = kdirectory.tempPath() + "/tst_export"
+        // a folder of this run's own: copies of the suite run side by side share the temporary path
+        // (under the user's home)
+        var dir = kdirectory.tempPath() + "/tst_export_" + Date.now() + "_" + Math.round(Math.random() * 1e9)
         kdirectory.removeRecursively(dir)
         verify(exportTool.mkpath(dir))
         var first = exportTool.availableFileName(dir + "/shot", "JPEG")
@@ -303,7 +306,10 @@ TestCase {
         Q.promise(function (resolve) { resolve(7) }).then(function (v) { result = v })
         tryCompare(this, "dummy", 0)  // lets the microtasks run
         tryVerify(function () { return result === 7 })
+        // the module imports and makes its object without a word on the console
+        benchControl.clearConsole()
         var p = createTemporaryQmlObject("import QuickPromise 1.0; Promise {}", this)
+        compare(benchControl.consoleMessages(), [])
         var got = null
         p.then(function (v) { got = v })
         p.resolve("done")

@@ -14,6 +14,8 @@ Rectangle {
 
     property string mapId: ""
     property int captionHeight: 30
+    // how far back playback starts when the window is switched from live
+    readonly property int instantBackMs: 30000
     property var hostWindow: typeof keslWin !== "undefined" ? keslWin : null
     readonly property alias viewCell: cell
     readonly property alias captionBar: caption
@@ -108,11 +110,16 @@ Rectangle {
                 font.pixelSize: 16
                 text: "\u2715"
             }
+            // pressed by the operator (close() alone does not report it)
+            signal clicked()
             MouseArea {
                 id: closeArea
                 anchors.fill: parent
                 hoverEnabled: true
-                onClicked: root.close()
+                onClicked: {
+                    root.close()
+                    closeButton.clicked()
+                }
             }
         }
     }
@@ -131,8 +138,16 @@ Rectangle {
         showThumbnailCtrl: false
         showBookmarkCollectionButton: false
         hideMergedBorder: true
-        onChangeToLive: root.changeToLive(cell.nodeID)
-        onChangeToPlayback: root.changeToPlayback(cell.nodeID)
+        // The window holds its one cell alone: asked to switch (by its play type button or by the
+        // timeline), it switches the cell itself, to playback from a short while ago or to live.
+        onChangeToLive: {
+            cell.changeToLiveNow()
+            root.changeToLive(cell.nodeID)
+        }
+        onChangeToPlayback: {
+            cell.changeToPlaybackAt(Date.now() - root.instantBackMs)
+            root.changeToPlayback(cell.nodeID)
+        }
         onReturnToEmap: root.returnToEmap(cell.nodeID)
         onOpenBookmarkSettings: root.openTimelineBookmarkControl()
         onRequireSelectedCell: root.cellClicked()

@@ -41,7 +41,15 @@ GoogleMap {
     function updateMarkerPathVisibility(gpsId) { mapLogic.updateMarkerPathVisibility(gpsId) }
     function startPlayback() { return mapLogic.startPlayback() }
     function stopPlayback() { return mapLogic.stopPlayback() }
-    function showEMapViewer(x, y) { boundViewer.open(mapUtility.getRelatedMapId(focusGpsId), Qt.point(x, y)) }
+    // The bound map shown again with its top-left corner at (x, y), still joined to the marker it was
+    // opened for; a map closed meanwhile opens afresh beside the focused marker.
+    function showEMapViewer(x, y) {
+        var related = mapUtility.getRelatedMapId(focusGpsId)
+        if (boundViewer.mapReady)
+            boundViewer.showMapWithPosition(x, y)
+        else if (related !== "")
+            boundViewer.open(related, Qt.point(focusGpsMarkerX, focusGpsMarkerY))
+    }
     function hideEMapViewer() { boundViewer.hide() }
     function closeEMapViewer() { boundViewer.close() }
     // The picture maps' widget calls: the online map holds no map widgets, so there is nothing to

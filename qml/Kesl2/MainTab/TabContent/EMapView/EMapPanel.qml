@@ -33,6 +33,9 @@ Item {
     readonly property bool itemsReady: core.readyFor !== "" && core.readyFor === vm.currentMapId
     readonly property var eventFilterModels: core.filterModels
     readonly property string gpsWindowName: "gpsMarker"
+    // the lowest a window may reach: the timeline's top while it is open or opens with a window
+    readonly property real windowFloor: timelineLoader.active ? root.height - timelineLoader.height : root.height
+    readonly property bool timelineOpen: timelineLoader.active && videoPanel.focusPanel !== null
 
     signal mapClicked(string mapId, string mapName)
     signal closeEMap()
@@ -130,14 +133,21 @@ Item {
             var item = widgetObj || selection.map.getWidgetObjByID(nodeId)
             if (!videoPanel.getCell(name) && item)
                 place(name, item)
-            var w = null
-            if (UserPermission.hasLive)
-                w = notify ? videoPanel.playLiveWithNotify(nodeId, name) : videoPanel.playLive(nodeId, name)
-            else if (UserPermission.hasPlayback)
-                w = notify ? videoPanel.playbackWithNotify(nodeId, Date.now() - 30000, name)
-                           : videoPanel.playback(nodeId, Date.now() - 30000, name)
+            var w = play(nodeId, name, notify)
             updateLines()
             return w
+        }
+
+        // The camera in the window of slot `name`: live, or from 30 s ago for a user who may play
+        // back but not watch live (nothing for a user who may do neither); with the alarm blink
+        // when `notify`.
+        function play(nodeId, name, notify) {
+            if (UserPermission.hasLive)
+                return notify ? videoPanel.playLiveWithNotify(nodeId, name) : videoPanel.playLive(nodeId, name)
+            if (!UserPermission.hasPlayback)
+                return null
+            var from = Date.now() - 30000
+            return notify ? videoPanel.playbackWithNotify(nodeId, from, name) : videoPanel.playback(nodeId, from, name)
         }
 
         function place(name, item) {
@@ -147,8 +157,21 @@ Item {
             var others = videoPanel.getActiveCells().map(function (w) {
                 return { x: w.x, y: w.y, width: w.width, height: w.height }
             })
-            var pos = ViewCellPosCtrl.initPosition(rect, videoPanel.width, videoPanel.height, others)
+            var pos = ViewCellPosCtrl.initPosition(rect, videoPanel.width, root.windowFloor, others)
             videoPanel.setPosition(name, pos.x, pos.y)
+        }
+
+        // A window opened while the timeline was closed may reach below the timeline's top once it
+        // opens (its caption and controls would be hidden under it): such a window moves up,
+        // keeping 2 pixels from the top.
+        function keepAboveTimeline() {
+            var floor = root.windowFloor
+            var active = videoPanel.getActiveCells()
+            for (var i = 0; i < active.length; ++i) {
+                var w = active[i]
+                if (w.y + w.height > floor)
+                    videoPanel.setPosition(w.widgetName, w.x, Math.max(w.resizeLogic.edgeMargin, floor - w.height))
+            }
         }
 
         function updateLines() {
@@ -222,11 +245,9 @@ Item {
             gpsMarkerKey = selection.map.focusMarkerKey
             videoPanel.setPosition(root.gpsWindowName, emapX, emapY)
             var w = videoPanel.activate(root.gpsWindowName)
+            keepAboveTimeline()
             w.mapId = emapId ? String(emapId) : ""
-            if (UserPermission.hasLive)
-                videoPanel.playLive(nodeId, root.gpsWindowName)
-            else if (UserPermission.hasPlayback)
-                videoPanel.playback(nodeId, Date.now() - 30000, root.gpsWindowName)
+            play(nodeId, root.gpsWindowName, false)
             updateLines()
         }
         function closeGpsWindow() {
@@ -256,8 +277,10 @@ Item {
 
         Connections {
             target: selection.map
+            // the report comes before the focus moves: the window's own marker, or the focused one
+            // (its receiver's playback marker while it plays back), keeps the window
             function onGpsMarkerClicked(markerKey, gpsId) {
-                if (markerKey !== core.gpsMarkerKey)
+                if (markerKey !== core.gpsMarkerKey && markerKey !== selection.map.focusMarkerKey)
                     core.closeGpsWindow()
             }
             function onGpsMarkerDisplayed(markerKey, isDisplay) {
@@ -361,6 +384,8 @@ Item {
                 videopanel: videoPanel
                 map: selection.map
                 gpsId: selection.map.googleMap ? selection.map.googleMap.focusGpsId : ""
+                // the receiver's playback marker while it plays back: its track follows the timeline
+                gmapMarkerKey: selection.map.focusMarkerKey
             }
         }
         onLoaded: core.attachTimelineModels()
@@ -380,6 +405,9 @@ Item {
             onTriggered: mask.visible = false
         }
     }
+
+    onTimelineOpenChanged: if (timelineOpen) core.keepAboveTimeline()
+    onWindowFloorChanged: core.keepAboveTimeline()
 
     Component.onCompleted: {
         if (typeof GPSManagerPlugin !== "undefined" && GPSManagerPlugin)

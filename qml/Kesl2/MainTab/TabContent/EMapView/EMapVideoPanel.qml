@@ -25,6 +25,7 @@ Item {
     signal returnToEmap(var nodeId)
     signal changeToLive(var nodeId)
     signal changeToPlayback(var nodeId)
+    // a window's close button was pressed (after the window closed)
     signal closeBtnClicked()
     signal openAudioControlPanel(var nodeId)
     signal openTimelineBookmarkControl()
@@ -173,6 +174,10 @@ Item {
             onChangeToPlayback: root.changeToPlayback(nodeID)
             onOpenAudioControlPanel: root.openAudioControlPanel(nodeId)
             onOpenTimelineBookmarkControl: root.openTimelineBookmarkControl()
+            property Connections _closeButton: Connections {
+                target: win.closeButton
+                function onClicked() { root.closeBtnClicked() }
+            }
         }
     }
 }
