@@ -223,7 +223,8 @@ TestCase {
     function test_8_mute_panel() {
         var v = makeView()
         v.mutePanel.open()
-        wait(400)
+        // the panel slides down from above the view: the picture is taken once it is in place
+        tryCompare(v.mutePanel, "y", v.titlePanel.height)
         waitForRendering(v)
         var img = grabImage(tc)
         save(img, "alarm_mute_panel")

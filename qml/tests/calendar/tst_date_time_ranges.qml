@@ -347,6 +347,18 @@ TestCase {
         }
         compare(f.getStartTimestamp(), data.start)
         compare(f.getEndTimestamp(), data.end)
+        compare(f.getTimestampRange(), [data.start, data.end])
+    }
+
+    // a clock that moves on between the two reads: the span up to now still has its own length
+    function test_search_filter_range_reads_one_moment() {
+        verify(zoneClock.use("America/New_York"))
+        var f = makeFilter(searchFilterComponent)
+        var ticks = 0
+        f.getNow = function () { return new Date(Date.UTC(2026, 0, 15, 12, 0, 0) + 1000 * ticks++) }
+        var range = f.getTimestampRange()
+        compare(range[1] - range[0], f.millisecondForwardStartTime)
+        verify(f.millisecondForwardStartTime > 0)
     }
 
     function test_search_filter_without_a_forward_span() {

@@ -22,16 +22,24 @@ DateTimeRangeFilter {
             return new Date(NaN)
         return new Date(Number(m[1]), Number(m[2]) - 1, Number(m[3]), Number(m[4]), Number(m[5]), Number(m[6] || 0))
     }
-    function getStartTimestamp() {
+    function getStartTimestamp() { return startTimestampAt(getNow()) }
+    function getEndTimestamp() { return endTimestampAt(getNow()) }
+    // [start, end] read at one moment: a span up to now would otherwise end a little after its
+    // start plus its length
+    function getTimestampRange() {
+        var now = getNow()
+        return [startTimestampAt(now), endTimestampAt(now)]
+    }
+    function startTimestampAt(now) {
         if (hasSelectionRange)
             return srvDateCtrl.getUtcTimestampByDate(chosenMoment(dateTimeRange.sDate, dateTimeRange.sTime))
         if (!(millisecondForwardStartTime > 0))
             return srvDateCtrl.getUtcTimestampByDate(new Date(0))
-        return srvDateCtrl.getUtcTimestampByDate(new Date(getNow().getTime() - millisecondForwardStartTime))
+        return srvDateCtrl.getUtcTimestampByDate(new Date(now.getTime() - millisecondForwardStartTime))
     }
-    function getEndTimestamp() {
+    function endTimestampAt(now) {
         if (hasSelectionRange)
             return srvDateCtrl.getUtcTimestampByDate(chosenMoment(dateTimeRange.eDate, dateTimeRange.eTime))
-        return srvDateCtrl.getUtcTimestampByDate(getNow())
+        return srvDateCtrl.getUtcTimestampByDate(now)
     }
 }

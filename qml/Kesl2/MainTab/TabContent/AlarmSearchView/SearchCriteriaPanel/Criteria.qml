@@ -1,10 +1,9 @@
 import QtQuick 2.15
 import "../../../../Common/DateTimeRangeFilter"
 import "../../../../Common/ComboBox"
-import "../../../../Common/Button"
+import "../../../../Common/SearchCriteria"
+import "../../../../Common/SearchCriteria/CriteriaRows.js" as CriteriaRows
 import "../../../../Common/Tooltip"
-import "../../../../KorvQuick/KvScrollArea"
-import "../../../../fonts"
 import "Component"
 import "."
 
@@ -35,19 +34,10 @@ Item {
     function getEndTime() { return new Date(timeFilter.getEndTimestamp()) }
     // both ends read at one moment (a span up to now would otherwise end a little after it starts
     // plus its length)
-    function getTimeRange() {
-        var clock = timeFilter.getNow
-        var now = clock()
-        timeFilter.getNow = function () { return now }
-        var range = [getStartTime(), getEndTime()]
-        timeFilter.getNow = clock
-        return range
-    }
+    function getTimeRange() { return timeFilter.getTimestampRange().map(function (t) { return new Date(t) }) }
     // every row's tags stored first
     function getRules() {
-        for (var i = 0; i < repeater.count; ++i)
-            if (repeater.itemAt(i))
-                repeater.itemAt(i).commit()
+        CriteriaRows.commitAll(repeater)
         return vm.getRules()
     }
     function hideTips() {
@@ -63,112 +53,88 @@ Item {
 
     CriteriaViewModel { id: vm }
 
-    KvScrollArea {
+    CriteriaColumn {
         id: scroll
         objectName: "criteriaScrollArea"
         anchors.fill: parent
-        horizontalBarPolicy: "DISABLED"
-        Column {
-            id: column
-            x: 16
-            width: root.width - 32
-            spacing: 10
-            Text {
-                objectName: "timeFrameTitle"
-                text: qsTr("Select time frame")
-                color: "#ffffff"
-                font.family: RobotoRegular.name
-                font.pixelSize: 14
+        SectionTitle {
+            objectName: "timeFrameTitle"
+            text: qsTr("Select time frame")
+        }
+        SearchDateTimeFilter {
+            id: timeFilter
+            objectName: "alarmTimeFilter"
+            width: parent.width
+            height: 30
+        }
+        SectionTitle {
+            objectName: "triggerTitle"
+            text: qsTr("Trigger by")
+        }
+        ComboBoxMultiSelection {
+            id: triggerBox
+            objectName: "triggerBox"
+            width: parent.width
+            height: 32
+            host: root.host
+            boundary: root.host
+            selectAllStr: qsTr("All triggers")
+            dropList.model: triggers
+            onOpenedChanged: {
+                if (opened)
+                    triggerTip.hide()
+                else if (selectedIds.length === 0)
+                    root.pointTip(triggerTip, triggerBox)
             }
-            SearchDateTimeFilter {
-                id: timeFilter
-                objectName: "alarmTimeFilter"
-                width: parent.width
-                height: 30
+            Component.onCompleted: selectAllItem()
+        }
+        SectionTitle {
+            objectName: "statusTitle"
+            text: qsTr("Status")
+        }
+        ComboBoxMultiSelection {
+            id: statusBox
+            objectName: "statusBox"
+            width: parent.width
+            height: 32
+            host: root.host
+            boundary: root.host
+            selectAllStr: qsTr("All status")
+            dropList.model: statuses
+            onOpenedChanged: {
+                if (opened)
+                    statusTip.hide()
+                else if (selectedIds.length === 0)
+                    root.pointTip(statusTip, statusBox)
             }
-            Text {
-                objectName: "triggerTitle"
-                text: qsTr("Trigger by")
-                color: "#ffffff"
-                font.family: RobotoRegular.name
-                font.pixelSize: 14
-            }
-            ComboBoxMultiSelection {
-                id: triggerBox
-                objectName: "triggerBox"
-                width: parent.width
-                height: 32
+            Component.onCompleted: selectAllItem()
+        }
+        SectionTitle {
+            objectName: "criteriaTitle"
+            text: qsTr("Search criteria")
+        }
+        Repeater {
+            id: repeater
+            model: vm.ruleModel
+            SearchCriteriaDelegate {
+                objectName: "criteriaRow_" + index
+                width: scroll.column.width
+                viewModel: vm
+                ruleIndex: index
                 host: root.host
-                boundary: root.host
-                selectAllStr: qsTr("All triggers")
-                dropList.model: triggers
-                onOpenedChanged: {
-                    if (opened)
-                        triggerTip.hide()
-                    else if (selectedIds.length === 0)
-                        root.pointTip(triggerTip, triggerBox)
-                }
-                Component.onCompleted: selectAllItem()
-            }
-            Text {
-                objectName: "statusTitle"
-                text: qsTr("Status")
-                color: "#ffffff"
-                font.family: RobotoRegular.name
-                font.pixelSize: 14
-            }
-            ComboBoxMultiSelection {
-                id: statusBox
-                objectName: "statusBox"
-                width: parent.width
-                height: 32
-                host: root.host
-                boundary: root.host
-                selectAllStr: qsTr("All status")
-                dropList.model: statuses
-                onOpenedChanged: {
-                    if (opened)
-                        statusTip.hide()
-                    else if (selectedIds.length === 0)
-                        root.pointTip(statusTip, statusBox)
-                }
-                Component.onCompleted: selectAllItem()
-            }
-            Text {
-                objectName: "criteriaTitle"
-                text: qsTr("Search criteria")
-                color: "#ffffff"
-                font.family: RobotoRegular.name
-                font.pixelSize: 14
-            }
-            Repeater {
-                id: repeater
-                model: vm.ruleModel
-                SearchCriteriaDelegate {
-                    objectName: "criteriaRow_" + index
-                    width: column.width
-                    viewModel: vm
-                    ruleIndex: index
-                    host: root.host
-                    onRemoveClicked: {
-                        root.getRules()
-                        vm.removeRule(index)
-                    }
-                }
-            }
-            IconTextButton {
-                id: add
-                objectName: "addCriteriaButton"
-                width: 28
-                height: 28
-                extraWidth: 0
-                extraHeight: 0
-                iconSource: "../../../../img/btn_global_add.svg"
-                tooltip.text: qsTr("Add criterion")
-                onClicked: {
+                onRemoveClicked: {
                     root.getRules()
-                    vm.addNewRule(CriteriaType.name, [])
+                    vm.removeRule(index)
                 }
+            }
+        }
+        AddCriteriaButton {
+            id: add
+            objectName: "addCriteriaButton"
+            tooltip.text: qsTr("Add criterion")
+            onClicked: {
+                root.getRules()
+                vm.addNewRule(CriteriaType.name, [])
             }
         }
     }

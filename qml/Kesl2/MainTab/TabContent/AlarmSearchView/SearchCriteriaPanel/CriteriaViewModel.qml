@@ -1,4 +1,5 @@
 import QtQuick 2.15
+import "../../../../Common/SearchCriteria/CriteriaRows.js" as CriteriaRows
 import "."
 
 // The name and trigger-source criteria of an alarm search: one row per criterion ({type, tags}),
@@ -12,26 +13,13 @@ QtObject {
         Component.onCompleted: append({ type: CriteriaType.name, tags: "[]" })
     }
 
-    function tagsAt(index) {
-        if (index < 0 || index >= ruleModel.count)
-            return []
-        try {
-            var t = JSON.parse(ruleModel.get(index).tags)
-            return Array.isArray(t) ? t : []
-        } catch (e) {
-            return []
-        }
-    }
+    function tagsAt(index) { return CriteriaRows.tagsAt(ruleModel, index) }
     function typeAt(index) { return index >= 0 && index < ruleModel.count ? ruleModel.get(index).type : CriteriaType.name }
     function addNewRule(type, tagList) {
         ruleModel.append({ type: parseInt(type, 10) || 0, tags: JSON.stringify(tagList ? Array.prototype.slice.call(tagList) : []) })
     }
     // the first row stays
-    function removeRule(index) {
-        if (index <= 0 || index >= ruleModel.count)
-            return
-        ruleModel.remove(index)
-    }
+    function removeRule(index) { CriteriaRows.removeRow(ruleModel, index) }
     function updateRule(index, type, tagList) {
         if (index < 0 || index >= ruleModel.count)
             return
@@ -47,14 +35,5 @@ QtObject {
                 out.push({ tagList: tags, type: typeAt(i) })
         }
         return out
-    }
-    // whether the combo box's list would pass the bottom of `host` when it opened downwards
-    function isUpsideDown(host, combobox) {
-        if (!host || !combobox)
-            return false
-        var p = combobox.mapToItem(host, 0, combobox.height)
-        var rows = combobox.dropList && combobox.dropList.model && combobox.dropList.model.count !== undefined
-                   ? combobox.dropList.model.count : 2
-        return p.y + rows * combobox.height > host.height
     }
 }

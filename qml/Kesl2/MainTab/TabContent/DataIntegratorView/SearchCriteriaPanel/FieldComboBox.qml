@@ -9,7 +9,6 @@ ComboBox {
     objectName: "fieldComboBox"
 
     readonly property string selectedId: selectedIds.length > 0 ? String(selectedIds[0]) : ""
-    property int dropDownPanelHeight: Math.min(fields.count, showMaxItemCount) * height
 
     function appendFields(names) {
         var list = names ? Array.prototype.slice.call(names) : []
@@ -48,10 +47,5 @@ ComboBox {
     dropList.model: fields
     ListModel { id: fields }
     Component.onCompleted: dropList.canEmpty = false
-    onOpenedChanged: {
-        if (!opened || !host)
-            return
-        var p = mapToItem(host, 0, height)
-        upsideDown = p.y + dropDownPanelHeight > host.height
-    }
+    onOpenedChanged: if (opened) upsideDown = listPassesBottomOf(host)
 }

@@ -1,6 +1,7 @@
 import QtQuick 2.15
 import "../../../../js/QryCtrl.js" as QryCtrl
 import "../../../../js/TreeViewCtrl.js" as TreeViewCtrl
+import "../../../../Common/SearchCriteria/CriteriaRows.js" as CriteriaRows
 import ".."
 
 // The criteria of a data source: the rows (a field and its tags), the source's fields as the
@@ -31,25 +32,14 @@ QtObject {
     function criteriaInfo(i) {
         if (i < 0 || i >= criteriaModel.count)
             return { column: "", value: [] }
-        var tags = []
-        try {
-            tags = JSON.parse(criteriaModel.get(i).tags)
-        } catch (e) {
-            tags = []
-        }
-        return { column: criteriaModel.get(i).column, value: Array.isArray(tags) ? tags : [] }
+        return { column: criteriaModel.get(i).column, value: CriteriaRows.tagsAt(criteriaModel, i) }
     }
     function resetCriteria() {
         criteriaModel.clear()
         criteriaModel.append({ column: "", tags: "[]" })
     }
     function addCriteria() { criteriaModel.append({ column: firstField(), tags: "[]" }) }
-    function removeCriteria(i) {
-        if (i <= 0 || i >= criteriaModel.count)
-            return false
-        criteriaModel.remove(i)
-        return true
-    }
+    function removeCriteria(i) { return CriteriaRows.removeRow(criteriaModel, i) }
     function updateCriteria(i, column, tags) {
         if (i < 0 || i >= criteriaModel.count)
             return

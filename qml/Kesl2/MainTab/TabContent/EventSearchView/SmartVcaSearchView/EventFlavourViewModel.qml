@@ -1,6 +1,7 @@
 import QtQuick 2.15
 import "../../../../Common/Table/ResultTableViewer"
 import "../../../../js/LocalFileUrl.js" as LocalFileUrl
+import "../../../../Common/SearchCriteria/CriteriaRows.js" as CriteriaRows
 import ".."
 import "."
 import "SearchRules.js" as SearchRules
@@ -91,26 +92,9 @@ QtObject {
     function refreshResults() { searchResults = sourceRowCount() }
 
     // ---- criteria ----
-    function tagsAt(index) {
-        if (index < 0 || index >= ruleModel.count)
-            return []
-        try {
-            var t = JSON.parse(ruleModel.get(index).tags)
-            return Array.isArray(t) ? t : []
-        } catch (e) {
-            return []
-        }
-    }
+    function tagsAt(index) { return CriteriaRows.tagsAt(ruleModel, index) }
     // a criterion's type as it was given (kept as JSON text: a kind's name or a number)
-    function typeAt(index) {
-        if (index < 0 || index >= ruleModel.count)
-            return undefined
-        try {
-            return JSON.parse(ruleModel.get(index).type)
-        } catch (e) {
-            return undefined
-        }
-    }
+    function typeAt(index) { return CriteriaRows.jsonAt(ruleModel, index, "type", undefined) }
     function _typeText(type) { return JSON.stringify(type === undefined ? null : type) }
     function addNewRule(type, tagList) {
         if (ruleModel.count >= maxRuleCount)
@@ -119,12 +103,7 @@ QtObject {
         return true
     }
     // the first criterion stays
-    function removeRule(index) {
-        if (index <= 0 || index >= ruleModel.count)
-            return false
-        ruleModel.remove(index)
-        return true
-    }
+    function removeRule(index) { return CriteriaRows.removeRow(ruleModel, index) }
     function updateRule(index, type, tagList) {
         if (index < 0 || index >= ruleModel.count)
             return false

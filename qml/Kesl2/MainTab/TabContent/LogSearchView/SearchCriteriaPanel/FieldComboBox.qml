@@ -1,6 +1,6 @@
 import QtQuick 2.15
 import "../../../../Common/ComboBox"
-import "../../../../fonts"
+import "../../../../Common/SearchCriteria"
 
 // A labelled drop-down of one search field: appendFields([{id, name}]) fills it with the names
 // translated and chooses the first. It opens upwards when its list would pass the bottom of `host`.
@@ -27,12 +27,9 @@ Column {
 
     spacing: 6
 
-    Text {
+    SectionTitle {
         objectName: "fieldLabel"
         text: root.fieldText
-        color: "#ffffff"
-        font.family: RobotoRegular.name
-        font.pixelSize: 14
     }
     ComboBox {
         id: box
@@ -41,13 +38,7 @@ Column {
         height: 32
         host: root.host
         dropList.model: entries
-        onOpenedChanged: {
-            if (!opened || !root.host)
-                return
-            var bottom = box.mapToItem(root.host, 0, box.height).y
-            var rows = Math.min(entries.count, box.showMaxItemCount)
-            box.upsideDown = bottom + rows * box.height > root.host.height
-        }
+        onOpenedChanged: if (opened) upsideDown = listPassesBottomOf(root.host)
         Component.onCompleted: dropList.canEmpty = false
     }
     ListModel { id: entries }

@@ -1,12 +1,11 @@
 import QtQuick 2.15
 import "../../../../Common/SlidePanel"
-import "../../../../Common/Button"
 import "../../../../Common/ComboBox"
 import "../../../../Common/TagInputBox"
 import "../../../../Common/DateTimeRangeFilter"
 import "../../../../Common/LogManager"
-import "../../../../KorvQuick/KvScrollArea"
-import "../../../../fonts"
+import "../../../../Common/SearchCriteria"
+import "../../../../Common/SearchCriteria/CriteriaRows.js" as CriteriaRows
 import "../../AlarmSearchView/SearchCriteriaPanel"
 import "."
 
@@ -41,23 +40,13 @@ SlidePanel {
     function show() { open() }
     function hide() { close() }
     // every row's tags stored
-    function commitRules() {
-        for (var i = 0; i < rulesRepeater.count; ++i)
-            if (rulesRepeater.itemAt(i))
-                rulesRepeater.itemAt(i).commit()
-    }
+    function commitRules() { CriteriaRows.commitAll(rulesRepeater) }
     function search() {
         commitRules()
-        // both ends read at one moment: a span up to now would otherwise end after its length
-        var clock = timeFilter.getNow
-        var now = clock()
-        timeFilter.getNow = function () { return now }
-        var start = new Date(timeFilter.getStartTimestamp())
-        var end = new Date(timeFilter.getEndTimestamp())
-        timeFilter.getNow = clock
+        var range = timeFilter.getTimestampRange()
         var severity = logic.severityArguments(severityField.selectionId)
         startSearch(Number(categoryField.selectionId), Number(typeField.selectionId), logic.ruleList(),
-                    severity[0], severity[1], Number(statusField.selectionId), start, end,
+                    severity[0], severity[1], Number(statusField.selectionId), new Date(range[0]), new Date(range[1]),
                     stations.currentSelectedIDs.slice())
     }
 
@@ -100,178 +89,130 @@ SlidePanel {
         width: root.width - 32
         height: divider.y - y - 6
     }
-    Rectangle {
+    CriteriaDivider {
         id: divider
         objectName: "criteriaDivider"
-        width: root.width
-        height: 6
-        y: Math.round(root.height * 0.4)
-        color: "#2a2d31"
-        readonly property real minimumY: root.height * 0.25
-        readonly property real maximumY: root.height * 0.75
-        MouseArea {
-            objectName: "criteriaDividerArea"
-            anchors.fill: parent
-            cursorShape: Qt.SizeVerCursor
-            drag.target: divider
-            drag.axis: Drag.YAxis
-            drag.minimumY: divider.minimumY
-            drag.maximumY: divider.maximumY
-        }
+        share: 0.4
     }
-    KvScrollArea {
+    CriteriaColumn {
         id: scroll
         objectName: "criteriaScrollArea"
         anchors { top: divider.bottom; topMargin: 8; left: parent.left; right: parent.right; bottom: searchButton.top; bottomMargin: 8 }
-        horizontalBarPolicy: "DISABLED"
-        Column {
-            id: column
-            x: 16
-            width: root.width - 32
-            spacing: 10
-            Text {
-                objectName: "timeFrameTitle"
-                text: qsTr("Select time frame")
-                color: "#ffffff"
-                font.family: RobotoRegular.name
-                font.pixelSize: 14
-            }
-            SearchDateTimeFilter {
-                id: timeFilter
-                objectName: "logTimeFilter"
-                width: parent.width
-                height: 30
-                buttonText: qsTr("Last hour")
-                millisecondForwardStartTime: 3600000
-            }
-            FieldComboBox {
-                id: categoryField
-                objectName: "categoryField"
-                width: parent.width
-                fieldText: qsTr("Category")
-                host: root
-                onSelectionIdChanged: if (selectionId !== "") typeField.appendFields(logic.typeFields(selectionId))
-            }
-            FieldComboBox {
-                id: typeField
-                objectName: "logTypeField"
-                width: parent.width
-                fieldText: qsTr("Log type")
-                host: root
-            }
-            FieldComboBox {
-                id: severityField
-                objectName: "severityField"
-                width: parent.width
-                fieldText: qsTr("Severity")
-                host: root
-            }
-            FieldComboBox {
-                id: statusField
-                objectName: "statusField"
-                width: parent.width
-                fieldText: qsTr("Status")
-                host: root
-            }
-            Text {
-                objectName: "criteriaTitle"
-                text: qsTr("Search criteria")
-                color: "#ffffff"
-                font.family: RobotoRegular.name
-                font.pixelSize: 14
-            }
-            Repeater {
-                id: rulesRepeater
-                model: logic.rulesModel
-                Item {
-                    id: row
-                    objectName: "criteriaRow_" + index
-                    readonly property int ruleIndex: index
-                    readonly property alias typeBox: typeBox
-                    readonly property alias tagBox: tags
-                    readonly property alias removeButton: remove
-                    property bool loaded: false
-                    width: column.width
-                    height: Math.max(32, tags.height)
-                    function commit() {
-                        if (loaded)
-                            logic.updateRule(ruleIndex, typeBox.selectionId, tags.getTagList())
-                    }
-                    FieldComboBox {
-                        id: typeBox
-                        objectName: "criteriaTypeBox"
-                        width: 110
-                        host: root
-                        spacing: 0
-                        onSelectionIdChanged: row.commit()
-                    }
-                    TagInputBox {
-                        id: tags
-                        objectName: "criteriaTagBox"
-                        // the box lays its tags out by its least width: all the row leaves it
-                        x: typeBox.width + 6
-                        minBoxWidth: Math.max(80, row.width - typeBox.width - remove.width - 12)
-                        onEditFinished: row.commit()
-                        onCountChanged: row.commit()
-                    }
-                    IconTextButton {
-                        id: remove
-                        objectName: "removeCriteriaButton"
-                        anchors.right: parent.right
-                        width: 28
-                        height: 32
-                        extraWidth: 0
-                        extraHeight: 0
-                        enabled: row.ruleIndex > 0
-                        opacity: enabled ? 1 : 0.4
-                        iconSource: "../../../../img/btn_config_remove.svg"
-                        tooltip.text: qsTr("Remove highlighted criteria")
-                        onClicked: {
-                            root.commitRules()
-                            row.loaded = false
-                            logic.removeRule(row.ruleIndex)
-                        }
-                    }
-                    Component.onCompleted: {
-                        typeBox.appendFields(logic.criteriaTypeFields)
-                        var rule = logic.ruleAt(ruleIndex)
-                        typeBox.comboBox.dropList.setSelectIDList([String(rule.type)])
-                        typeBox.comboBox.refreshText()
-                        tags.setTagList(rule.tagList)
-                        loaded = true
+        SectionTitle {
+            objectName: "timeFrameTitle"
+            text: qsTr("Select time frame")
+        }
+        SearchDateTimeFilter {
+            id: timeFilter
+            objectName: "logTimeFilter"
+            width: parent.width
+            height: 30
+            buttonText: qsTr("Last hour")
+            millisecondForwardStartTime: 3600000
+        }
+        FieldComboBox {
+            id: categoryField
+            objectName: "categoryField"
+            width: parent.width
+            fieldText: qsTr("Category")
+            host: root
+            onSelectionIdChanged: if (selectionId !== "") typeField.appendFields(logic.typeFields(selectionId))
+        }
+        FieldComboBox {
+            id: typeField
+            objectName: "logTypeField"
+            width: parent.width
+            fieldText: qsTr("Log type")
+            host: root
+        }
+        FieldComboBox {
+            id: severityField
+            objectName: "severityField"
+            width: parent.width
+            fieldText: qsTr("Severity")
+            host: root
+        }
+        FieldComboBox {
+            id: statusField
+            objectName: "statusField"
+            width: parent.width
+            fieldText: qsTr("Status")
+            host: root
+        }
+        SectionTitle {
+            objectName: "criteriaTitle"
+            text: qsTr("Search criteria")
+        }
+        Repeater {
+            id: rulesRepeater
+            model: logic.rulesModel
+            Item {
+                id: row
+                objectName: "criteriaRow_" + index
+                readonly property int ruleIndex: index
+                readonly property alias typeBox: typeBox
+                readonly property alias tagBox: tags
+                readonly property alias removeButton: remove
+                property bool loaded: false
+                width: scroll.column.width
+                height: Math.max(32, tags.height)
+                function commit() {
+                    if (loaded)
+                        logic.updateRule(ruleIndex, typeBox.selectionId, tags.getTagList())
+                }
+                FieldComboBox {
+                    id: typeBox
+                    objectName: "criteriaTypeBox"
+                    width: 110
+                    host: root
+                    spacing: 0
+                    onSelectionIdChanged: row.commit()
+                }
+                TagInputBox {
+                    id: tags
+                    objectName: "criteriaTagBox"
+                    // the box lays its tags out by its least width: all the row leaves it
+                    x: typeBox.width + 6
+                    minBoxWidth: Math.max(80, row.width - typeBox.width - remove.width - 12)
+                    onEditFinished: row.commit()
+                    onCountChanged: row.commit()
+                }
+                RemoveCriteriaButton {
+                    id: remove
+                    objectName: "removeCriteriaButton"
+                    anchors.right: parent.right
+                    enabled: row.ruleIndex > 0
+                    tooltip.text: qsTr("Remove highlighted criteria")
+                    onClicked: {
+                        root.commitRules()
+                        row.loaded = false
+                        logic.removeRule(row.ruleIndex)
                     }
                 }
-            }
-            IconTextButton {
-                id: add
-                objectName: "addCriteriaButton"
-                width: 28
-                height: 28
-                extraWidth: 0
-                extraHeight: 0
-                iconSource: "../../../../img/btn_global_add.svg"
-                tooltip.text: qsTr("Add criteria")
-                onClicked: {
-                    root.commitRules()
-                    logic.addRule(LogCriteriaType.user, [])
+                Component.onCompleted: {
+                    typeBox.appendFields(logic.criteriaTypeFields)
+                    var rule = logic.ruleAt(ruleIndex)
+                    typeBox.comboBox.dropList.setSelectIDList([String(rule.type)])
+                    typeBox.comboBox.refreshText()
+                    tags.setTagList(rule.tagList)
+                    loaded = true
                 }
             }
         }
+        AddCriteriaButton {
+            id: add
+            objectName: "addCriteriaButton"
+            tooltip.text: qsTr("Add criteria")
+            onClicked: {
+                root.commitRules()
+                logic.addRule(LogCriteriaType.user, [])
+            }
+        }
     }
-    IconTextButton {
+    SearchButton {
         id: searchButton
         objectName: "logSearchButton"
-        anchors.right: parent.right
-        anchors.bottom: parent.bottom
-        anchors.margins: 16
-        width: 36
-        height: 36
-        extraWidth: 0
-        extraHeight: 0
-        iconSource: "../../../../img/btn_global_smartsearch.svg"
-        tooltip.text: qsTr("Search")
         enabled: root.canSearch
-        opacity: enabled ? 1 : 0.4
         onClicked: root.search()
     }
     Component.onCompleted: {

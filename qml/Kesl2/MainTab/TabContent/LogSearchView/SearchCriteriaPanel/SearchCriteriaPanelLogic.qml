@@ -1,5 +1,6 @@
 import QtQuick 2.15
 import "../../../../Common/LogManager"
+import "../../../../Common/SearchCriteria/CriteriaRows.js" as CriteriaRows
 import "../../EventSearchView/SmartVcaSearchView/SearchRules.js" as SearchRules
 
 // The values of a log search: the fields' contents, the criteria rules (one user rule with no tags
@@ -45,10 +46,7 @@ QtObject {
         if (row >= 0 && row < rulesModel.count)
             rulesModel.setProperty(row, "ruleInfo", { type: Number(type), tagList: (tags || []).slice() })
     }
-    function removeRule(row) {
-        if (row > 0 && row < rulesModel.count)
-            rulesModel.remove(row)
-    }
+    function removeRule(row) { return CriteriaRows.removeRow(rulesModel, row) }
     function ruleAt(row) {
         var info = row >= 0 && row < rulesModel.count ? rulesModel.get(row).ruleInfo : null
         return { type: info ? Number(info.type) : LogCriteriaType.user,

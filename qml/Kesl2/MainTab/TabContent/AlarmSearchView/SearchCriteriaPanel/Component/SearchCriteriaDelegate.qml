@@ -1,7 +1,7 @@
 import QtQuick 2.15
 import "../../../../../Common/ComboBox"
 import "../../../../../Common/TagInputBox"
-import "../../../../../Common/Button"
+import "../../../../../Common/SearchCriteria"
 import ".."
 
 // One alarm search criterion: its type (name or trigger source), its tags and, below the first
@@ -39,7 +39,7 @@ Item {
         height: 32
         host: root.host
         dropList.model: types
-        onOpenedChanged: if (opened) upsideDown = !!root.viewModel && root.viewModel.isUpsideDown(root.host, typeBox)
+        onOpenedChanged: if (opened) upsideDown = listPassesBottomOf(root.host)
         onSelectedIdsChanged: root.commit()
     }
     // the ids are those of CriteriaType
@@ -59,17 +59,12 @@ Item {
         onEditFinished: root.commit()
         onCountChanged: root.commit()
     }
-    IconTextButton {
+    RemoveCriteriaButton {
         id: remove
         objectName: "removeCriteriaButton"
         anchors.right: parent.right
-        width: 28
-        height: 32
-        extraWidth: 0
-        extraHeight: 0
         visible: root.ruleIndex > 0
         enabled: root.ruleIndex > 0
-        iconSource: "../../../../../img/btn_config_remove.svg"
         tooltip.text: qsTr("Remove criterion")
         // the row stores nothing more: while it goes, its emptied boxes would overwrite the row
         // that takes its place

@@ -1,6 +1,6 @@
 import QtQuick 2.15
-import "../../../../../Common/Button"
-import "../../../../../fonts"
+import "../../../../../Common/SearchCriteria"
+import "../../../../../Common/SearchCriteria/CriteriaRows.js" as CriteriaRows
 import ".."
 
 // The description criteria: a row per criterion of the view model and, while there are fewer than
@@ -14,20 +14,13 @@ Column {
     readonly property alias addButton: add
 
     // every row's tags into the view model
-    function commit() {
-        for (var i = 0; i < repeater.count; ++i)
-            if (repeater.itemAt(i))
-                repeater.itemAt(i).commit()
-    }
+    function commit() { CriteriaRows.commitAll(repeater) }
 
     spacing: 8
 
-    Text {
+    SectionTitle {
         objectName: "criteriaTitle"
         text: qsTr("Search criteria")
-        color: "#ffffff"
-        font.family: RobotoRegular.name
-        font.pixelSize: 14
     }
     Repeater {
         id: repeater
@@ -44,15 +37,10 @@ Column {
             }
         }
     }
-    IconTextButton {
+    AddCriteriaButton {
         id: add
         objectName: "addCriteriaButton"
-        width: 28
-        height: 28
-        extraWidth: 0
-        extraHeight: 0
         visible: root.viewModel !== null && repeater.count < root.viewModel.maxRuleCount
-        iconSource: "../../../../../img/btn_global_add.svg"
         tooltip.text: qsTr("Add criterion")
         onClicked: {
             root.commit()

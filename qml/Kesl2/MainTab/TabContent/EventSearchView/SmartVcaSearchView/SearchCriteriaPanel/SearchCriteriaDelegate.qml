@@ -1,7 +1,7 @@
 import QtQuick 2.15
 import "../../../../../Common/ComboBox"
 import "../../../../../Common/TagInputBox"
-import "../../../../../Common/Button"
+import "../../../../../Common/SearchCriteria"
 import ".."
 
 // One criterion: its type, a box of at most three tags and, below the first row, a remove button.
@@ -71,16 +71,11 @@ Item {
         onEditFinished: root.commit()
         Component.onCompleted: setTagList(root.viewModel ? root.viewModel.tagsAt(root.ruleIndex) : [])
     }
-    IconTextButton {
+    RemoveCriteriaButton {
         id: remove
         objectName: "removeCriteriaButton"
         anchors.right: parent.right
-        width: 28
-        height: 32
-        extraWidth: 0
-        extraHeight: 0
         visible: root.ruleIndex > 0
-        iconSource: "../../../../../img/btn_config_remove.svg"
         tooltip.text: qsTr("Remove criteria")
         onClicked: root.removeClicked(root.ruleIndex)
     }

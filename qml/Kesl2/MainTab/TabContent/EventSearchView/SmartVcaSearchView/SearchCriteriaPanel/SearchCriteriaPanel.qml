@@ -2,7 +2,7 @@ import QtQuick 2.15
 import "../../../../../Common/DateTimeRangeFilter"
 import "../../../../../Common/ComboBox"
 import "../../../../../Common/Button"
-import "../../../../../KorvQuick/KvScrollArea"
+import "../../../../../Common/SearchCriteria"
 import "../../../../../fonts"
 import ".."
 import "."
@@ -52,91 +52,64 @@ Item {
         onSelectionChanged: root.syncDevices()
     }
     // The boundary between the devices and the other criteria.
-    Rectangle {
+    CriteriaDivider {
         id: divider
         objectName: "criteriaDivider"
-        width: root.width
-        height: 6
-        y: Math.round(root.height * 0.4)
-        color: "#2a2d31"
-        readonly property real minimumY: root.height * 0.25
-        readonly property real maximumY: root.height * 0.75
-        MouseArea {
-            objectName: "criteriaDividerArea"
-            anchors.fill: parent
-            cursorShape: Qt.SizeVerCursor
-            drag.target: divider
-            drag.axis: Drag.YAxis
-            drag.minimumY: divider.minimumY
-            drag.maximumY: divider.maximumY
-        }
+        share: 0.4
     }
-    KvScrollArea {
+    CriteriaColumn {
         id: scroll
         objectName: "criteriaScrollArea"
         anchors { top: divider.bottom; topMargin: 8; left: parent.left; right: parent.right; bottom: searchButton.top; bottomMargin: 8 }
-        horizontalBarPolicy: "DISABLED"
-        Column {
-            id: column
-            x: 16
-            width: root.width - 32
-            spacing: 10
-            Text {
-                objectName: "timeFrameTitle"
-                text: qsTr("Select time frame")
-                color: "#ffffff"
-                font.family: RobotoRegular.name
-                font.pixelSize: 14
+        SectionTitle {
+            objectName: "timeFrameTitle"
+            text: qsTr("Select time frame")
+        }
+        SearchDateTimeFilter {
+            id: timeFilter
+            objectName: "eventTimeFilter"
+            width: parent.width
+            height: 30
+        }
+        SectionTitle {
+            objectName: "eventTypeTitle"
+            text: qsTr("Event type")
+        }
+        ComboBoxMultiSelection {
+            id: typeBox
+            objectName: "eventTypeBox"
+            width: parent.width
+            height: 32
+            host: root.host
+            boundary: root.host
+            selectAllStr: qsTr("All events")
+            dropList.model: types
+            onOpenedChanged: {
+                if (opened)
+                    core.noTypeWarning = false
+                else if (selectedIds.length === 0)
+                    core.noTypeWarning = true
             }
-            SearchDateTimeFilter {
-                id: timeFilter
-                objectName: "eventTimeFilter"
-                width: parent.width
-                height: 30
+            onSelectedIdsChanged: {
+                if (selectedIds.length > 0)
+                    core.noTypeWarning = false
+                root.syncTypes()
             }
-            Text {
-                objectName: "eventTypeTitle"
-                text: qsTr("Event type")
-                color: "#ffffff"
-                font.family: RobotoRegular.name
-                font.pixelSize: 14
-            }
-            ComboBoxMultiSelection {
-                id: typeBox
-                objectName: "eventTypeBox"
-                width: parent.width
-                height: 32
-                host: root.host
-                boundary: root.host
-                selectAllStr: qsTr("All events")
-                dropList.model: types
-                onOpenedChanged: {
-                    if (opened)
-                        core.noTypeWarning = false
-                    else if (selectedIds.length === 0)
-                        core.noTypeWarning = true
-                }
-                onSelectedIdsChanged: {
-                    if (selectedIds.length > 0)
-                        core.noTypeWarning = false
-                    root.syncTypes()
-                }
-            }
-            Text {
-                objectName: "noEventTypeWarning"
-                visible: core.noTypeWarning
-                text: qsTr("Select at least one trigger")
-                color: "#f5a623"
-                font.family: RobotoRegular.name
-                font.pixelSize: 12
-            }
-            Criteria {
-                id: criteria
-                objectName: "criteria"
-                width: parent.width
-                viewModel: root.viewModel
-                host: root.host
-            }
+        }
+        Text {
+            objectName: "noEventTypeWarning"
+            visible: core.noTypeWarning
+            text: qsTr("Select at least one trigger")
+            color: "#f5a623"
+            font.family: RobotoRegular.name
+            font.pixelSize: 12
+        }
+        Criteria {
+            id: criteria
+            objectName: "criteria"
+            width: parent.width
+            viewModel: root.viewModel
+            host: root.host
         }
     }
     ListModel { id: types }
@@ -172,6 +145,6 @@ Item {
         fillTypes()
         syncDevices()
         if (viewModel)
-            viewModel.readTimeRange = function () { return [timeFilter.getStartTimestamp(), timeFilter.getEndTimestamp()] }
+            viewModel.readTimeRange = function () { return timeFilter.getTimestampRange() }
     }
 }

@@ -197,8 +197,9 @@ Item {
             onClicked: {
                 core.posIDList = machineBox.selectedIds.slice()
                 core.filterList = highlightSetting.getSettings()
-                core.startTS = timeFilter.getStartTimestamp()
-                core.endTS = timeFilter.getEndTimestamp()
+                var range = timeFilter.getTimestampRange()
+                core.startTS = range[0]
+                core.endTS = range[1]
                 root.clickPOSSearchButton()
             }
         }
