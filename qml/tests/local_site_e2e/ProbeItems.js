@@ -66,18 +66,10 @@ function findInWindow(probe, name) {
     return find(windowRoot(probe), name)
 }
 
-function rounded(p) {
-    return Math.round(p.x) + "," + Math.round(p.y)
-}
-
-// The point x,y of `item` (its centre when left out) as "x,y", in its window's coordinates.
-function windowPoint(item, x, y) {
-    return rounded(item.mapToItem(null, x === undefined ? item.width / 2 : x, y === undefined ? item.height / 2 : y))
-}
-
 // The point x,y of `item` (its centre when left out) as "x,y" on the screen.
 function screenPoint(item, x, y) {
-    return rounded(item.mapToGlobal(x === undefined ? item.width / 2 : x, y === undefined ? item.height / 2 : y))
+    var p = item.mapToGlobal(x === undefined ? item.width / 2 : x, y === undefined ? item.height / 2 : y)
+    return Math.round(p.x) + "," + Math.round(p.y)
 }
 
 // The point x,y of `item` (its centre when left out) in the coordinates of the window that shows
