@@ -1689,38 +1689,41 @@ void TstLocalSiteE2e::livePlaybackTabPlaysTheCameraLiveThenItsRecording()
         qWarning().noquote() << probeLines();
         return;
     }
+    // the picture is looked at before the next click changes the screen
+    const QRegularExpression liveLine(R"(E2E qml tab live node=C_1 centre=(\d+),(\d+))");
+    QTRY_VERIFY2_WITH_TIMEOUT(liveLine.match(log()).hasMatch() || log().contains("E2E qml tab stuck"),
+                              qPrintable(probeLines()), 60000);
+    expectScreenColour(liveLine.match(log()), 1, kCamera1Clip);
+    if (QTest::currentTestFailed())
+        return;
     pointFromLog(R"(E2E qml tab live node=C_1 centre=\d+,\d+ search)", "E2E qml tab stuck", search);
     if (QTest::currentTestFailed()) {
         qWarning().noquote() << probeLines();
         return;
     }
-    const QRegularExpressionMatch live =
-        QRegularExpression(R"(E2E qml tab live node=C_1 centre=(\d+),(\d+))").match(log());
-    QVERIFY2(live.hasMatch(), qPrintable(probeLines()));
-    expectScreenColour(live, 1, kCamera1Clip);
-    if (QTest::currentTestFailed())
-        return;
 
     pointFromLog(R"(E2E qml tab recording timeline=140 play)", "E2E qml tab stuck", play);
     if (QTest::currentTestFailed()) {
         qWarning().noquote() << probeLines();
         return;
     }
-    pointFromLog(R"(E2E qml tab played node=C_1 start=\d+ from=\d+ listed=true status=2 centre=\d+,\d+ bookmarks)",
-                 "E2E qml tab stuck", bookmarks);
-    if (QTest::currentTestFailed()) {
-        qWarning().noquote() << probeLines();
-        return;
-    }
-    const QRegularExpressionMatch played =
-        QRegularExpression(R"(E2E qml tab played node=C_1 start=(\d+) from=(\d+) listed=true status=2 centre=(\d+),(\d+))")
-            .match(log());
+    const QRegularExpression playedLine(
+        R"(E2E qml tab played node=C_1 start=(\d+) from=(\d+) listed=true status=2 centre=(\d+),(\d+))");
+    QTRY_VERIFY2_WITH_TIMEOUT(playedLine.match(log()).hasMatch() || log().contains("E2E qml tab stuck"),
+                              qPrintable(probeLines()), 60000);
+    const QRegularExpressionMatch played = playedLine.match(log());
     QVERIFY2(played.hasMatch(), qPrintable(probeLines()));
     // played back from the timeline's time, not live
     QVERIFY2(qAbs(played.captured(1).toLongLong() - played.captured(2).toLongLong()) <= 1000, qPrintable(played.captured(0)));
     expectScreenColour(played, 3, kCamera1Clip);
     if (QTest::currentTestFailed())
         return;
+    pointFromLog(R"(E2E qml tab played node=C_1 start=\d+ from=\d+ listed=true status=2 centre=\d+,\d+ bookmarks)",
+                 "E2E qml tab stuck", bookmarks);
+    if (QTest::currentTestFailed()) {
+        qWarning().noquote() << probeLines();
+        return;
+    }
 
     QTRY_VERIFY2_WITH_TIMEOUT(log().contains("E2E qml tab bookmarks") || log().contains("E2E qml tab stuck"),
                               qPrintable(probeLines()), 60000);
