@@ -1,5 +1,4 @@
 import QtQuick 2.15
-import QtQuick.Window 2.15
 import "ProbeItems.js" as ProbeItems
 
 // The alarm list tab of the program over the site's alarms. The probe reports where the toolbar's
@@ -18,23 +17,9 @@ Item {
     // 0 finding the group, 1 the entry, 2 the listed tab, 3 the selection, 4 the answer, 5 done
     property int step: 0
 
-    function find(name) { return ProbeItems.find(probe.Window.contentItem, name) }
-    function findTab(item) {
-        if (!item)
-            return null
-        if (String(item.objectName).indexOf("alarmSearchView") === 0 && item.visible && item.viewModel !== undefined)
-            return item
-        for (var i = 0; i < item.children.length; ++i) {
-            var found = findTab(item.children[i])
-            if (found)
-                return found
-        }
-        return null
-    }
-    function windowPoint(item) {
-        var p = item.mapToItem(null, item.width / 2, item.height / 2)
-        return Math.round(p.x) + "," + Math.round(p.y)
-    }
+    // what the last turn saw of the point to click next
+    property string lastPoint: ""
+
     function listedIds(vm) {
         var ids = []
         for (var r = 0; r < vm.rowCount(); ++r)
@@ -54,8 +39,6 @@ Item {
         interval: 200
         repeat: true
         property int left: 600
-        property string lastEntry: ""
-        property string lastRow: ""
         onTriggered: {
             if (--left <= 0) {
                 stop()
@@ -63,43 +46,29 @@ Item {
                 return
             }
             if (probe.step === 0) {
-                var group = probe.find("toolbarGroup_alarm_button")
-                if (!group || !group.visible || group.width === 0)
-                    return
-                probe.report("alarm group at=" + probe.windowPoint(group))
-                probe.step = 1
+                var group = ProbeItems.findInWindow(probe, "toolbarGroup_alarm_button")
+                if (ProbeItems.reportSteady(probe, "alarm group", group))
+                    probe.step = 1
             } else if (probe.step === 1) {
-                var entry = probe.find("groupItem_Alarm list")
-                if (!entry || !entry.visible || entry.width === 0)
-                    return
-                var at = probe.windowPoint(entry)
-                if (at !== lastEntry) {
-                    lastEntry = at
-                    return
-                }
-                probe.report("alarm entry at=" + at)
-                probe.step = 2
+                var entry = ProbeItems.findInWindow(probe, "groupItem_Alarm list")
+                if (ProbeItems.reportSteady(probe, "alarm entry", entry))
+                    probe.step = 2
             } else if (probe.step === 2) {
-                var tab = probe.findTab(probe.Window.contentItem)
+                var tab = ProbeItems.findView(ProbeItems.windowRoot(probe), "alarmSearchView",
+                                              function (v) { return v.viewModel !== undefined })
                 if (!tab || tab.viewModel.alarmModelCount < 2)
                     return
-                // the second alarm's name cell (the bell column comes first in the live list)
+                // the second alarm's name cell (the bell column comes first in the live list), once the
+                // group's list has closed
                 var row = ProbeItems.find(tab.resultPanel, "resultCell_1_1")
-                if (!row || !row.visible || row.width === 0)
-                    return
-                // once the group's list has closed and the row stays where it is
-                var groupButton = probe.find("toolbarGroup_alarm")
+                var groupButton = ProbeItems.findInWindow(probe, "toolbarGroup_alarm")
                 if (groupButton && groupButton.selectionList && groupButton.selectionList.opened)
                     return
-                var rowAt = probe.windowPoint(row)
-                if (rowAt !== lastRow) {
-                    lastRow = rowAt
-                    return
+                if (ProbeItems.reportSteady(probe, "alarm listed state=" + tab.viewModel.state + " ids="
+                                            + probe.listedIds(tab.viewModel) + " row", row)) {
+                    probe.tab = tab
+                    probe.step = 3
                 }
-                probe.tab = tab
-                probe.report("alarm listed state=" + tab.viewModel.state + " ids=" + probe.listedIds(tab.viewModel)
-                             + " row at=" + rowAt)
-                probe.step = 3
             } else if (probe.step === 3) {
                 var vm = probe.tab.viewModel
                 if (vm.selectedAlarmId.length === 0)

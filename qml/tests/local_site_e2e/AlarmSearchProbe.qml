@@ -1,5 +1,4 @@
 import QtQuick 2.15
-import QtQuick.Window 2.15
 import "ProbeItems.js" as ProbeItems
 
 // The alarm search of the program over the site's alarms. The probe reports, one step at a time for
@@ -20,24 +19,9 @@ Item {
     property int step: 0
     property int historyAnswers: 0
 
-    function find(name) { return ProbeItems.find(probe.Window.contentItem, name) }
-    function findTab(item) {
-        if (!item)
-            return null
-        if (String(item.objectName).indexOf("alarmSearchView") === 0 && item.visible && item.viewModel !== undefined)
-            return item
-        for (var i = 0; i < item.children.length; ++i) {
-            var found = findTab(item.children[i])
-            if (found)
-                return found
-        }
-        return null
-    }
-    function windowPoint(item, dx) {
-        var p = item.mapToItem(null, dx === undefined ? item.width / 2 : dx, item.height / 2)
-        return Math.round(p.x) + "," + Math.round(p.y)
-    }
-    function shown(item) { return item && item.visible && item.width > 0 }
+    // what the last turn saw of the point to click next
+    property string lastPoint: ""
+
     function listedIds(vm) {
         var ids = []
         for (var r = 0; r < vm.rowCount(); ++r)
@@ -46,7 +30,7 @@ Item {
     }
     // the first two-digit block of the start time (the hours)
     function hourBlock() {
-        var picker = find("startTimePicker")
+        var picker = ProbeItems.findInWindow(probe, "startTimePicker")
         var blocks = []
         var walk = function (item) {
             if (!item)
@@ -76,18 +60,10 @@ Item {
         interval: 200
         repeat: true
         property int left: 900
-        property string lastAt: ""
-        // reports `what` once `item` has stood still for a tick
+        // reports `what` once a click on `item` lands there, and goes on to the next step
         function steady(item, what, dx) {
-            var at = probe.windowPoint(item, dx)
-            if (at !== lastAt) {
-                lastAt = at
-                return false
-            }
-            lastAt = ""
-            probe.report(what + " at=" + at)
-            ++probe.step
-            return true
+            if (ProbeItems.reportSteady(probe, what, item, dx))
+                ++probe.step
         }
         onTriggered: {
             if (--left <= 0) {
@@ -101,24 +77,18 @@ Item {
             }
             var crit = probe.tab ? probe.tab.criteriaPanel : null
             if (probe.step === 0) {
-                var app = probe.find("launcherApp_Alarm search")
-                if (probe.shown(app))
-                    steady(app, "alarmsearch launcher")
+                steady(ProbeItems.findInWindow(probe, "launcherApp_Alarm search"), "alarmsearch launcher")
             } else if (probe.step === 1) {
-                probe.tab = probe.findTab(probe.Window.contentItem)
+                probe.tab = ProbeItems.findView(ProbeItems.windowRoot(probe), "alarmSearchView",
+                                                function (v) { return v.viewModel !== undefined })
                 crit = probe.tab ? probe.tab.criteriaPanel : null
                 // the tab opens on its criteria, every connected station chosen
-                if (!crit || !crit.isOpened || crit.isRunning
-                        || crit.stationSelection.currentSelectedIDs.indexOf("") < 0)
+                if (!crit || !crit.isOpened || crit.stationSelection.currentSelectedIDs.indexOf("") < 0)
                     return
-                var button = ProbeItems.find(crit, "rangeFilterButton")
-                if (probe.shown(button))
-                    steady(button, "alarmsearch criteria stations="
-                           + crit.stationSelection.currentSelectedIDs.slice().sort().join(";") + " frame")
+                steady(ProbeItems.find(crit, "rangeFilterButton"), "alarmsearch criteria stations="
+                       + crit.stationSelection.currentSelectedIDs.slice().sort().join(";") + " frame")
             } else if (probe.step === 2) {
-                var hour = probe.hourBlock()
-                if (probe.shown(hour))
-                    steady(hour, "alarmsearch hour")
+                steady(probe.hourBlock(), "alarmsearch hour")
             } else if (probe.step === 3) {
                 // the hour stepped while the frame's panel shows
                 var panel = crit.criteria.timeFilter.settingPanel
@@ -128,16 +98,12 @@ Item {
                 var f = crit.criteria.timeFilter
                 if (!f.hasSelectionRange)
                     return
-                var toggle = crit.stationSelection.selectAllToggle
-                if (probe.shown(toggle))
-                    steady(toggle, "alarmsearch frame hours=" + Math.round((f.getEndTimestamp() - f.getStartTimestamp()) / 3600000)
-                           + " toggle", 10)
+                var hours = Math.round((f.getEndTimestamp() - f.getStartTimestamp()) / 3600000)
+                steady(crit.stationSelection.selectAllToggle, "alarmsearch frame hours=" + hours + " toggle", 10)
             } else if (probe.step === 5) {
                 if (crit.stationSelection.currentSelectedIDs.length !== 0)
                     return
-                var box = probe.stationBox("")
-                if (probe.shown(box))
-                    steady(box, "alarmsearch cleared local")
+                steady(probe.stationBox(""), "alarmsearch cleared local")
             } else if (probe.step === 6) {
                 var ids = crit.stationSelection.currentSelectedIDs
                 if (ids.length !== 1 || ids[0] !== "" || !crit.searchButton.enabled)
@@ -147,11 +113,9 @@ Item {
                 var vm = probe.tab.viewModel
                 if (vm.state !== "search" || vm.alarmModelCount < 1 || crit.isOpened && crit.isRunning)
                     return
-                var cell = ProbeItems.find(probe.tab.resultPanel, "resultCell_0_0")
-                if (probe.shown(cell))
-                    steady(cell, "alarmsearch found state=" + vm.state + " ids=" + probe.listedIds(vm)
-                           + " first=" + vm.getAlarmDataByRow(0, 257) + "|" + vm.getAlarmDataByRow(0, 260) + "|"
-                           + vm.getAlarmDataByRow(0, 262) + " row")
+                steady(ProbeItems.find(probe.tab.resultPanel, "resultCell_0_0"), "alarmsearch found state=" + vm.state
+                       + " ids=" + probe.listedIds(vm) + " first=" + vm.getAlarmDataByRow(0, 257) + "|"
+                       + vm.getAlarmDataByRow(0, 260) + "|" + vm.getAlarmDataByRow(0, 262) + " row")
             } else if (probe.step === 8) {
                 var detail = probe.tab.detailPanel
                 var dvm = detail.viewModel

@@ -1,5 +1,4 @@
 import QtQuick 2.15
-import QtQuick.Window 2.15
 import "qrc:/Kesl2/Common/ViewCell"
 import "qrc:/Kesl2/KorvQuick/KvViewCell"
 import "qrc:/Kesl2/Playback/TimelinePanel"
@@ -22,7 +21,12 @@ Item {
     readonly property string uid: "bookmark-probe"
     readonly property var intervals: IntervalSearchPlugin.getIntervalModel(uid)
     property real from: 0
-    property int step: 0 // 1 star reported, 2 list reported, 3 entries reported, 4 deleted
+    // 1 star reported, 2 list reported, 3 entries reported, 4 deleted
+    property int step: 0
+    // the cameras the site's answer to the new bookmark names as failed, once it came
+    property var failed: null
+    // what the last turn saw of the point to click next
+    property string lastPoint: ""
 
     LayoutPanelViewCell {
         id: cell
@@ -43,11 +47,7 @@ Item {
     }
 
     function find(name) {
-        return ProbeItems.find(probe, name) || ProbeItems.find(probe.Window.contentItem, name)
-    }
-    function windowPoint(item, x, y) {
-        var p = item.mapToItem(null, x, y)
-        return Math.round(p.x) + "," + Math.round(p.y)
+        return ProbeItems.find(probe, name) || ProbeItems.findInWindow(probe, name)
     }
     function recentRows() {
         var model = BookmarkPlugin.getBookmarkModelForRecent()
@@ -77,10 +77,7 @@ Item {
     Connections {
         target: BookmarkPlugin
         function onAddBookmarksResponsed(failCamNameList) {
-            var list = probe.find("bookmarkListButton")
-            probe.report("bookmark added failed=[" + failCamNameList.join(",") + "] list at="
-                         + (list ? probe.windowPoint(list, list.width / 2, list.height / 2) : "none"))
-            probe.step = 2
+            probe.failed = failCamNameList
         }
         function onDeleteBookmarkResponsed(success) {
             probe.report("bookmark deleted=" + success)
@@ -130,7 +127,6 @@ Item {
         interval: 100
         repeat: true
         property int played: 0
-        property int settled: 0
         property int left: 900
         onTriggered: {
             if (--left <= 0) {
@@ -142,14 +138,21 @@ Item {
                 if (cell.playState === KvViewCellPlayState.playing && !cell.isLive)
                     ++played
                 var star = probe.find("bookmarkStarButton")
-                if (played < 10 || !star || !star.visible || !star.enabled)
+                if (played < 10 || !star || !star.enabled)
                     return
                 // The drop-down stays open while the test looks at it on a loaded machine.
                 var cover = probe.find("bookmarkControl").item
                 cover.closeDelay = 60000
-                probe.report("bookmark star at=" + probe.windowPoint(star, star.width / 2, star.height / 2)
-                             + " playing=" + Math.round(cell.playingTime))
+                var at = ProbeItems.steadyPoint(probe, star)
+                if (!at)
+                    return
+                probe.report("bookmark star at=" + at + " playing=" + Math.round(cell.playingTime))
                 probe.step = 1
+            } else if (probe.step === 1) {
+                if (probe.failed !== null && ProbeItems.reportSteady(probe, "bookmark added failed=["
+                                                                     + probe.failed.join(",") + "] list",
+                                                                     probe.find("bookmarkListButton")))
+                    probe.step = 2
             } else if (probe.step === 2) {
                 var list = probe.find("bookmarkListPanel")
                 var entry = probe.find("bookmarkEntry0")
@@ -157,15 +160,12 @@ Item {
                 if (!list || !list.opened || !entry || !entry.loaded
                         || list.height < list.getHeight(Math.min(list.maxListNum, list.totalBmkAmount)))
                     return
-                if (++settled < 3)
-                    return
-                var del = ProbeItems.find(entry, "bookmarkDeleteButton")
-                var centre = entry.mapToGlobal(entry.width / 2, entry.height / 2)
-                probe.report("bookmark entries=" + list.bookmarkCount + " total=" + list.totalBmkAmount
-                             + " recent=[" + probe.recentRows().join(",") + "] source=" + entry.source
-                             + " centre=" + Math.round(centre.x) + "," + Math.round(centre.y)
-                             + " delete at=" + probe.windowPoint(del, del.width / 2, del.height / 2))
-                probe.step = 3
+                // the delete button shows under the pointer
+                if (ProbeItems.reportSteadyOnHover(probe, "bookmark entries=" + list.bookmarkCount + " total="
+                                                   + list.totalBmkAmount + " recent=[" + probe.recentRows().join(",")
+                                                   + "] source=" + entry.source + " centre=" + ProbeItems.screenPoint(entry)
+                                                   + " delete", ProbeItems.find(entry, "bookmarkDeleteButton"), entry))
+                    probe.step = 3
             } else if (probe.step === 4) {
                 stop()
             }

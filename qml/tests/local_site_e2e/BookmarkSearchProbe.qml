@@ -1,6 +1,7 @@
 import QtQuick 2.15
 import "qrc:/Kesl2/BookmarkSearch"
 import "qrc:/Kesl2/KorvQuick/KvViewCell"
+import "ProbeItems.js" as ProbeItems
 
 // Bookmark management over the main panel on the site's bookmarks. Once C_1's recording has run a
 // few seconds the probe adds three one-second bookmarks inside it (through the bookmark plug-in, as
@@ -22,16 +23,14 @@ Item {
     property int step: 0 // 0 adding, 1 listed, 2 menu, 3 confirm, 4 deleted, 5 playing
     property string victim: ""
     property var played: null
+    // what the last turn saw of the point to click next
+    property string lastPoint: ""
 
     BookmarkSearch {
         id: search
         anchors.fill: parent
     }
 
-    function at(item, x, y) {
-        var p = item.mapToItem(null, x === undefined ? item.width / 2 : x, y === undefined ? item.height / 2 : y)
-        return Math.round(p.x) + "," + Math.round(p.y)
-    }
     function ids(p) {
         var out = []
         for (var i = 0; i < p.timeFilterModel.count; ++i)
@@ -112,38 +111,36 @@ Item {
             if (probe.step === 0) {
                 if (p.searching || p.resultCount !== 3 || !first)
                     return
-                probe.victim = first.bookmarkID
-                probe.report("bmsearch listed count=" + p.resultCount + " ids=" + probe.ids(p) + " first=" + probe.victim
-                             + " cell at=" + probe.at(first, 12, 12))
-                probe.step = 1
+                if (ProbeItems.reportSteady(probe, "bmsearch listed count=" + p.resultCount + " ids=" + probe.ids(p)
+                                            + " first=" + first.bookmarkID + " cell", first, 12, 12)) {
+                    probe.victim = first.bookmarkID
+                    probe.step = 1
+                }
             } else if (probe.step === 1) {
-                if (!results.menu.visible)
-                    return
-                probe.report("bmsearch menu selected=" + results.selection.selection2DArray[0]
-                             + " at=" + probe.at(results.menu.getListItemByName("Delete")))
-                probe.step = 2
+                if (results.menu.visible
+                        && ProbeItems.reportSteady(probe, "bmsearch menu selected=" + results.selection.selection2DArray[0],
+                                                   results.menu.getListItemByName("Delete")))
+                    probe.step = 2
             } else if (probe.step === 2) {
-                if (!p.confirmBox.visible)
-                    return
-                probe.report("bmsearch confirm at=" + probe.at(p.confirmBox.actionButton))
-                probe.step = 3
+                if (p.confirmBox.visible && ProbeItems.reportSteady(probe, "bmsearch confirm", p.confirmBox.actionButton))
+                    probe.step = 3
             } else if (probe.step === 3) {
                 if (p.searching || p.resultCount !== 2 || !first)
                     return
-                probe.played = { id: first.bookmarkID, start: first.startTimestamp }
-                probe.report("bmsearch deleted count=" + p.resultCount + " ids=" + probe.ids(p) + " gone=" + probe.victim
-                             + " play at=" + probe.at(first.playButton))
-                probe.step = 4
+                if (ProbeItems.reportSteady(probe, "bmsearch deleted count=" + p.resultCount + " ids=" + probe.ids(p)
+                                            + " gone=" + probe.victim + " play", first.playButton)) {
+                    probe.played = { id: first.bookmarkID, start: first.startTimestamp }
+                    probe.step = 4
+                }
             } else if (probe.step === 4) {
                 var player = search.playPanel
                 var cell = player ? player.viewCell : null
                 if (!cell || !player.visible || cell.playState !== KvViewCellPlayState.playing || cell.isLive
                         || cell.playingTime < probe.played.start || ++frames < 10)
                     return
-                var centre = cell.mapToGlobal(cell.width / 2, cell.height / 2)
                 probe.report("bmsearch playing node=" + player.nodeID + " from=" + cell.startTimestamp
                              + " bookmark=" + probe.played.start + " clips=" + player.intervalCnt
-                             + " centre=" + Math.round(centre.x) + "," + Math.round(centre.y))
+                             + " centre=" + ProbeItems.screenPoint(cell))
                 probe.step = 5
                 stop()
             }

@@ -1,6 +1,7 @@
 import QtQuick 2.15
 import "qrc:/Kesl2/Common/SimplePlayPanel"
 import "qrc:/Kesl2/KorvQuick/KvViewCell"
+import "ProbeItems.js" as ProbeItems
 
 // The clip player over the main panel on the first three of the site recorder's older recordings of
 // C_1 (as the interval plug-in lists them), playing from a second into the first. Once it plays,
@@ -17,6 +18,8 @@ Item {
     readonly property var intervals: IntervalSearchPlugin.getIntervalModel(uid)
     property var clips: []
     property int step: 0 // 1 "Next" reported, 2 the second recording reported
+    // what the last turn saw of the point to click next
+    property string lastPoint: ""
 
     SimplePlayPanel {
         id: player
@@ -29,11 +32,6 @@ Item {
             probe.report("clip closed fullscreen=" + fullscreen)
             visible = false
         }
-    }
-
-    function windowPoint(item) {
-        var p = item.mapToItem(null, item.width / 2, item.height / 2)
-        return Math.round(p.x) + "," + Math.round(p.y)
     }
 
     Connections {
@@ -96,10 +94,13 @@ Item {
             if (probe.step === 0) {
                 if (cell.playState === KvViewCellPlayState.playing && !cell.isLive)
                     ++played
-                var next = player.clipControls.nextButton
-                if (played < 10 || !next.visible)
+                // the cell takes its height once the player's timeline has slid in
+                var timeline = player.timelinePanel
+                var placed = timeline.isOpened && timeline.y === player.height - timeline.height
+                var at = played < 10 || !placed ? "" : ProbeItems.steadyPoint(probe, player.clipControls.nextButton)
+                if (!at)
                     return
-                probe.report("clip next at=" + probe.windowPoint(next) + " clips=" + probe.clips.map(function (c) {
+                probe.report("clip next at=" + at + " clips=" + probe.clips.map(function (c) {
                     return c.startTimestamp + "-" + c.endTimestamp }).join(","))
                 probe.step = 1
                 played = 0
@@ -107,11 +108,10 @@ Item {
                 if (cell.startTimestamp !== second || cell.playState !== KvViewCellPlayState.playing
                         || cell.playingTime < second || ++played < 10)
                     return
-                var centre = cell.mapToGlobal(cell.width / 2, cell.height / 2)
                 player.forceActiveFocus()
                 probe.report("clip shown start=" + cell.startTimestamp + " second=" + second + " row=" + player.curPlayRow
                              + " state=" + cell.playState + " indicator=" + Math.round(player.timelinePanel.indicatorTimestamp)
-                             + " centre=" + Math.round(centre.x) + "," + Math.round(centre.y))
+                             + " centre=" + ProbeItems.screenPoint(cell))
                 probe.step = 2
                 stop()
             }

@@ -1,5 +1,4 @@
 import QtQuick 2.15
-import QtQuick.Window 2.15
 import "ProbeItems.js" as ProbeItems
 
 // The data integration tab of the program against the site. The probe reports where the toolbar's
@@ -16,33 +15,8 @@ Item {
     property var tab: null
     property int step: 0
 
-    function find(name) { return ProbeItems.find(probe.Window.contentItem, name) }
-    function findTab(item) {
-        if (!item)
-            return null
-        if (String(item.objectName).indexOf("dataIntegratorView") === 0 && item.visible && item.width > 0)
-            return item
-        for (var i = 0; i < item.children.length; ++i) {
-            var found = findTab(item.children[i])
-            if (found)
-                return found
-        }
-        return null
-    }
-    function windowPoint(item, x, y) {
-        var p = item.mapToItem(null, x === undefined ? item.width / 2 : x, y === undefined ? item.height / 2 : y)
-        return Math.round(p.x) + "," + Math.round(p.y)
-    }
+    // what the last turn saw of the point to click next
     property string lastPoint: ""
-    function reportSteady(line, point) {
-        if (point !== lastPoint) {
-            lastPoint = point
-            return false
-        }
-        lastPoint = ""
-        probe.report(line + " at=" + point)
-        return true
-    }
     function inTab(name) { return probe.tab ? ProbeItems.find(probe.tab, name) : null }
 
     Timer {
@@ -57,38 +31,36 @@ Item {
                 return
             }
             if (probe.step === 0) {
-                var group = probe.find("toolbarGroup_applications_button")
-                if (group && group.visible && group.width > 0 && probe.reportSteady("data group", probe.windowPoint(group)))
+                var group = ProbeItems.findInWindow(probe, "toolbarGroup_applications_button")
+                if (ProbeItems.reportSteady(probe, "data group", group))
                     probe.step = 1
             } else if (probe.step === 1) {
-                var groupButton = probe.find("toolbarGroup_applications")
+                var groupButton = ProbeItems.findInWindow(probe, "toolbarGroup_applications")
                 var list = groupButton ? groupButton.selectionList : null
-                var entry = probe.find("groupItem_Data brennix")
-                if (list && list.opened && entry && entry.visible && entry.width > 0
-                        && probe.reportSteady("data entry", probe.windowPoint(entry)))
+                var entry = ProbeItems.findInWindow(probe, "groupItem_Data brennix")
+                if (list && list.opened && ProbeItems.reportSteady(probe, "data entry", entry))
                     probe.step = 2
             } else if (probe.step === 2) {
-                probe.tab = probe.findTab(probe.Window.contentItem)
+                probe.tab = ProbeItems.findView(ProbeItems.windowRoot(probe), "dataIntegratorView",
+                                                function (v) { return v.width > 0 })
                 var field = probe.inTab("fieldComboBox")
-                if (field && field.visible && field.width > 0 && field.dropList.model.count > 1
-                        && probe.reportSteady("data field", probe.windowPoint(field)))
+                if (field && field.dropList.model.count > 1 && ProbeItems.reportSteady(probe, "data field", field))
                     probe.step = 3
             } else if (probe.step === 3) {
                 var box = probe.inTab("fieldComboBox")
                 var row = box.opened ? box.dropList.listInfo.itemAtIndex(1) : null
-                if (row && row.visible && row.height > 0 && probe.reportSteady("data camera field", probe.windowPoint(row)))
+                if (row && ProbeItems.reportSteady(probe, "data camera field", row))
                     probe.step = 4
             } else if (probe.step === 4) {
                 var chosen = probe.inTab("fieldComboBox")
                 var tags = probe.inTab("dataCriteriaTagBox")
-                if (chosen.getSelectedField() === "camera" && !chosen.opened && tags && tags.visible
-                        && probe.reportSteady("data tags", probe.windowPoint(tags)))
+                if (chosen.getSelectedField() === "camera" && !chosen.opened
+                        && ProbeItems.reportSteady(probe, "data tags", tags))
                     probe.step = 5
             } else if (probe.step === 5) {
                 var tagBox = probe.inTab("dataCriteriaTagBox")
                 var search = probe.inTab("dataSearchButton")
-                if (tagBox.count > 0 && search && search.visible && search.enabled
-                        && probe.reportSteady("data search", probe.windowPoint(search)))
+                if (tagBox.count > 0 && search && search.enabled && ProbeItems.reportSteady(probe, "data search", search))
                     probe.step = 6
             } else if (probe.step === 6) {
                 var table = probe.inTab("dataIntegratorResultTable")
@@ -100,8 +72,8 @@ Item {
                 var plates = []
                 for (var i = 0; i < table.model.rowCount(); ++i)
                     plates.push(table.model.getValue(i, "camera") + ":" + table.model.getValue(i, "plate"))
-                if (probe.reportSteady("data found rows=" + plates.join(";") + " row",
-                                       probe.windowPoint(first, Math.min(first.width / 2, 120))))
+                if (ProbeItems.reportSteady(probe, "data found rows=" + plates.join(";") + " row", first,
+                                            Math.min(first.width / 2, 120)))
                     probe.step = 7
             } else if (probe.step === 7) {
                 var panel = probe.inTab("dataDetailPanel")
@@ -109,16 +81,14 @@ Item {
                 var play = probe.inTab("dataSnapshotPlayButton")
                 var name = probe.inTab("dataCameraName")
                 // the play button shows while the pointer is over the record's snapshot
-                if (panel && panel.visible && panel.width > 0 && snapshot && snapshot.visible
-                        && snapshot.logic.state === "image" && play && play.width > 0
-                        && probe.reportSteady("data detail camera=" + (name ? name.text : "") + " play",
-                                              probe.windowPoint(play)))
+                if (panel && panel.visible && panel.width > 0 && snapshot && snapshot.logic.state === "image"
+                        && ProbeItems.reportSteadyOnHover(probe, "data detail camera=" + (name ? name.text : "") + " play",
+                                                          play, snapshot))
                     probe.step = 8
             } else if (probe.step === 8) {
                 var cover = probe.inTab("dataSnapshotCover")
                 var cell = probe.inTab("dataDetailViewCell")
-                if (cell && cell.visible && cell.width > 0 && (!cover || !cover.visible)
-                        && probe.reportSteady("data played centre", probe.windowPoint(cell))) {
+                if (cell && (!cover || !cover.visible) && ProbeItems.reportSteady(probe, "data played centre", cell)) {
                     probe.step = 9
                     stop()
                 }

@@ -1,5 +1,4 @@
 import QtQuick 2.15
-import QtQuick.Window 2.15
 import "qrc:/Kesl2/KorvQuick/KvViewCell"
 import "ProbeItems.js" as ProbeItems
 
@@ -18,40 +17,12 @@ Item {
     // 0 the launcher, 1 the map in the browser, 2 the camera item, 3 the window playing, 4 done
     property int step: 0
 
-    function findTab(item) {
-        if (!item)
-            return null
-        if (String(item.objectName).indexOf("emapView") === 0 && item.visible && item.panelLoader !== undefined)
-            return item
-        for (var i = 0; i < item.children.length; ++i) {
-            var found = findTab(item.children[i])
-            if (found)
-                return found
-        }
-        return null
-    }
-    function windowPoint(item, x, y) {
-        var p = item.mapToItem(null, x === undefined ? item.width / 2 : x, y === undefined ? item.height / 2 : y)
-        return Math.round(p.x) + "," + Math.round(p.y)
-    }
+    // what the last turn saw of the point to click next
+    property string lastPoint: ""
+
     // a point of the picture clear of the cell's bars and its frame counter (the window opened before the
     // timeline did and may reach under it)
-    function pictureAt(cell) {
-        var p = cell.mapToGlobal(cell.width * 3 / 4, cell.height / 3)
-        return Math.round(p.x) + "," + Math.round(p.y)
-    }
-    function visibleCell(item, name) {
-        if (!item)
-            return null
-        if (item.objectName === name && item.visible && item.width > 0)
-            return item
-        for (var i = 0; i < item.children.length; ++i) {
-            var found = visibleCell(item.children[i], name)
-            if (found)
-                return found
-        }
-        return null
-    }
+    function pictureAt(cell) { return ProbeItems.screenPoint(cell, cell.width * 3 / 4, cell.height / 3) }
 
     Timer {
         running: true
@@ -73,18 +44,18 @@ Item {
                 return
             }
             if (probe.step === 0) {
-                var app = ProbeItems.find(probe.Window.contentItem, "launcherApp_E-Map view")
-                if (!app || !app.visible || app.width === 0)
+                var app = ProbeItems.findInWindow(probe, "launcherApp_E-Map view")
+                if (!ProbeItems.reportSteady(probe, "emaptab launcher", app))
                     return
-                probe.report("emaptab launcher at=" + probe.windowPoint(app))
                 probe.step = 1
                 left = 250
             } else if (probe.step === 1) {
-                probe.tab = probe.findTab(probe.Window.contentItem)
-                var cell = probe.tab ? probe.visibleCell(probe.tab.grid, "mapCell_/Overview") : null
-                if (!cell)
+                probe.tab = ProbeItems.findView(ProbeItems.windowRoot(probe), "emapView",
+                                                function (v) { return v.panelLoader !== undefined })
+                var cell = probe.tab ? ProbeItems.findView(probe.tab.grid, "mapCell_/Overview",
+                                                           function (c) { return c.width > 0 }) : null
+                if (!ProbeItems.reportSteady(probe, "emaptab map", cell, 20, 20))
                     return
-                probe.report("emaptab map at=" + probe.windowPoint(cell, 20, 20))
                 probe.step = 2
                 left = 250
             } else if (probe.step === 2) {
@@ -102,7 +73,9 @@ Item {
                     holder.contentY += mid.y - panel.height / 2
                     return
                 }
-                probe.report("emaptab camera map=" + panel.currentMapId + " at=" + probe.windowPoint(item, item.width / 2, item.height - 8))
+                if (!ProbeItems.reportSteady(probe, "emaptab camera map=" + panel.currentMapId, item, item.width / 2,
+                                             item.height - 8))
+                    return
                 probe.step = 3
                 left = 250
             } else if (probe.step === 3) {

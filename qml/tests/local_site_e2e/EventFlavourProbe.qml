@@ -1,5 +1,4 @@
 import QtQuick 2.15
-import QtQuick.Window 2.15
 import "qrc:/Kesl2/MainTab/TabContent/EventSearchView"
 import "ProbeItems.js" as ProbeItems
 
@@ -18,22 +17,12 @@ Item {
     // 0 finding the group, 1 the entry, 2 the tab and its tree, 3 the results, 4 the detail panel, 5 done
     property int step: 0
 
-    function find(name) { return ProbeItems.find(probe.Window.contentItem, name) }
-    function findTab(item) {
-        if (!item)
-            return null
-        if (String(item.objectName).indexOf("eventSearchView") === 0 && item.visible && item.viewModel !== undefined)
-            return item
-        for (var i = 0; i < item.children.length; ++i) {
-            var found = findTab(item.children[i])
-            if (found)
-                return found
-        }
-        return null
-    }
-    function windowPoint(item, x, y) {
-        var p = item.mapToItem(null, x === undefined ? item.width / 2 : x, y === undefined ? item.height / 2 : y)
-        return Math.round(p.x) + "," + Math.round(p.y)
+    // what the last turn saw of the point to click next
+    property string lastPoint: ""
+
+    function findTab() {
+        return ProbeItems.findView(ProbeItems.windowRoot(probe), "eventSearchView",
+                                   function (v) { return v.viewModel !== undefined })
     }
     // the ids of the rows without rows under them
     function leaves(model, parent, out) {
@@ -53,53 +42,39 @@ Item {
         interval: 200
         repeat: true
         property int left: 900
-        property string lastEntry: ""
-        property string lastSearch: ""
-        property string lastRow: ""
         onTriggered: {
             if (--left <= 0) {
                 stop()
-                var g = probe.find("toolbarGroup_applications")
-                var e = probe.find("groupItem_Event search")
-                var t = probe.findTab(probe.Window.contentItem)
+                var g = ProbeItems.findInWindow(probe, "toolbarGroup_applications")
+                var e = ProbeItems.findInWindow(probe, "groupItem_Event search")
+                var t = probe.findTab()
                 probe.report("flavour stuck step=" + probe.step + " opened=" + (g && g.selectionList ? g.selectionList.opened : "none")
                              + " entry=" + (e ? e.visible + "," + e.width : "none")
                              + " tab=" + (t ? (t.flavourView ? "view " + (t.flavourView.viewModel ? t.flavourView.viewModel.stationIdList.length + " " + t.flavourView.viewModel.state : "none") : "no view") : "none"))
                 return
             }
             if (probe.step === 0) {
-                var group = probe.find("toolbarGroup_applications_button")
-                if (!group || !group.visible || group.width === 0)
-                    return
-                probe.report("flavour group at=" + probe.windowPoint(group))
-                probe.step = 1
+                var group = ProbeItems.findInWindow(probe, "toolbarGroup_applications_button")
+                if (ProbeItems.reportSteady(probe, "flavour group", group))
+                    probe.step = 1
             } else if (probe.step === 1) {
-                var groupButton = probe.find("toolbarGroup_applications")
+                var groupButton = ProbeItems.findInWindow(probe, "toolbarGroup_applications")
                 var list = groupButton ? groupButton.selectionList : null
-                var entry = probe.find("groupItem_Event search")
-                if (!list || !list.opened || !entry || !entry.visible || entry.width === 0)
-                    return
-                var at = probe.windowPoint(entry)
-                if (at !== lastEntry) {
-                    lastEntry = at
-                    return
-                }
-                probe.report("flavour entry at=" + at)
-                probe.step = 2
+                var entry = ProbeItems.findInWindow(probe, "groupItem_Event search")
+                if (list && list.opened && ProbeItems.reportSteady(probe, "flavour entry", entry))
+                    probe.step = 2
             } else if (probe.step === 2) {
-                var tab = probe.findTab(probe.Window.contentItem)
+                var tab = probe.findTab()
                 var view = tab ? tab.flavourView : null
                 if (!view || !view.viewModel || !view.deviceModel || view.viewModel.stationIdList.length === 0)
                     return
                 var button = view.criteriaPanel.searchButton
-                if (!button.visible || !button.enabled || view.height === 0)
+                if (!button.enabled || view.height === 0)
                     return
                 // once the view is laid out and the button stays where it is
-                var searchAt = probe.windowPoint(button)
-                if (searchAt !== lastSearch) {
-                    lastSearch = searchAt
+                var searchAt = ProbeItems.steadyPoint(probe, button)
+                if (!searchAt)
                     return
-                }
                 probe.tab = tab
                 var ids = probe.leaves(view.deviceModel, view.deviceModel.index(-1, -1), []).sort()
                 probe.report("flavour tree type=" + tab.viewModel.searchType + " devices=" + ids.join(";")
@@ -115,11 +90,9 @@ Item {
                 var model = vm.eventModel
                 var first = model.rowCount() > 0 ? model.index(0, 0) : null
                 // with rows, once the table shows and its first row stays where it is
-                var rowAt = probe.windowPoint(table, 80, table.titleHeight + table.rowHeight / 2)
-                if (first && (!table.visible || rowAt !== lastRow)) {
-                    lastRow = rowAt
+                var rowAt = first ? ProbeItems.steadyPoint(probe, table, 80, table.titleHeight + table.rowHeight / 2) : ""
+                if (first && !rowAt)
                     return
-                }
                 var devices = []
                 for (var i = 0; i < model.rowCount(); ++i)
                     devices.push(String(model.data(model.index(i, 0), ModelRoles.deviceID)))

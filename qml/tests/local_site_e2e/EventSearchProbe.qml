@@ -1,5 +1,4 @@
 import QtQuick 2.15
-import QtQuick.Window 2.15
 import "qrc:/Kesl2/KorvQuick/KvViewCell"
 import "qrc:/Kesl2/MainTab/TabContent/EventSearchView"
 import "ProbeItems.js" as ProbeItems
@@ -25,27 +24,9 @@ Item {
     // 0 finding the group, 1 the entry, 2 the tab, 3 the picture, 4 the playing tile, 5 done
     property int step: 0
 
-    function find(name) { return ProbeItems.find(probe.Window.contentItem, name) }
-    function findTab(item) {
-        if (!item)
-            return null
-        if (String(item.objectName).indexOf("eventSearchView") === 0 && item.visible && item.viewModel !== undefined)
-            return item
-        for (var i = 0; i < item.children.length; ++i) {
-            var found = findTab(item.children[i])
-            if (found)
-                return found
-        }
-        return null
-    }
-    function windowPoint(item) {
-        var p = item.mapToItem(null, item.width / 2, item.height / 2)
-        return Math.round(p.x) + "," + Math.round(p.y)
-    }
-    function screenPoint(item) {
-        var p = item.mapToGlobal(item.width / 2, item.height / 2)
-        return Math.round(p.x) + "," + Math.round(p.y)
-    }
+    // what the last turn saw of the point to click next
+    property string lastPoint: ""
+
     // one event of C_1 at `from`, as the event-search plug-in's result model gives it
     function eventRows() {
         var row = {}
@@ -76,7 +57,6 @@ Item {
         repeat: true
         property int left: 900
         property int played: 0
-        property string lastEntry: ""
         onTriggered: {
             if (--left <= 0) {
                 stop()
@@ -88,27 +68,19 @@ Item {
                 IntervalSearchPlugin.setTimelineBoundary(probe.uid, Date.now() - 600000, Date.now() + 60000, 1000, 0)
             }
             if (probe.step === 0) {
-                var group = probe.find("toolbarGroup_applications_button")
-                if (!group || !group.visible || group.width === 0)
-                    return
-                probe.report("event group at=" + probe.windowPoint(group))
-                probe.step = 1
+                var group = ProbeItems.findInWindow(probe, "toolbarGroup_applications_button")
+                if (ProbeItems.reportSteady(probe, "event group", group))
+                    probe.step = 1
             } else if (probe.step === 1) {
-                // once the list has opened and its entry stays where it is
-                var groupButton = probe.find("toolbarGroup_applications")
+                // once the list has opened
+                var groupButton = ProbeItems.findInWindow(probe, "toolbarGroup_applications")
                 var list = groupButton ? groupButton.selectionList : null
-                var entry = probe.find("groupItem_Event search")
-                if (!list || !list.opened || !entry || !entry.visible || entry.width === 0)
-                    return
-                var at = probe.windowPoint(entry)
-                if (at !== lastEntry) {
-                    lastEntry = at
-                    return
-                }
-                probe.report("event entry at=" + at)
-                probe.step = 2
+                var entry = ProbeItems.findInWindow(probe, "groupItem_Event search")
+                if (list && list.opened && ProbeItems.reportSteady(probe, "event entry", entry))
+                    probe.step = 2
             } else if (probe.step === 2) {
-                var tab = probe.findTab(probe.Window.contentItem)
+                var tab = ProbeItems.findView(ProbeItems.windowRoot(probe), "eventSearchView",
+                                              function (v) { return v.viewModel !== undefined })
                 if (!tab || !tab.flavourView || probe.recorded === 0)
                     return
                 probe.tab = tab
@@ -127,12 +99,12 @@ Item {
                     probe.report("event stuck no picture")
                     return
                 }
-                if (view.mode !== "snapshot" || picture.status !== Image.Ready || panel.isRunning || !panel.isOpened)
+                if (view.mode !== "snapshot" || picture.status !== Image.Ready || !panel.isOpened)
                     return
-                var pic = picture.mapToGlobal(picture.width / 2, picture.height / 2)
-                probe.report("event picture title=" + panel.viewModel.title + " centre=" + Math.round(pic.x) + ","
-                             + Math.round(pic.y) + " play at=" + probe.windowPoint(view.playButton))
-                probe.step = 4
+                // the play button shows under the pointer
+                if (ProbeItems.reportSteadyOnHover(probe, "event picture title=" + panel.viewModel.title + " centre="
+                                                   + ProbeItems.screenPoint(picture) + " play", view.playButton, view))
+                    probe.step = 4
             } else if (probe.step === 4) {
                 var p = probe.tab.flavourView.detailPanel
                 var cell = p.viewCell
@@ -147,7 +119,7 @@ Item {
                     starts.push(timeline.recIntervalModel.data(timeline.recIntervalModel.index(i, 0), 261))
                 probe.report("event played node=" + cell.nodeID + " start=" + cell.startTimestamp + " from=" + probe.from
                              + " timeline=" + timeline.visible + "," + timeline.height + " starts=" + starts.join(",")
-                             + " centre=" + probe.screenPoint(cell))
+                             + " centre=" + ProbeItems.screenPoint(cell))
                 probe.step = 5
                 stop()
             }

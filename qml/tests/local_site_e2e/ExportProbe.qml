@@ -1,5 +1,4 @@
 import QtQuick 2.15
-import QtQuick.Window 2.15
 import "qrc:/Kesl2/Common/ViewCell"
 import "qrc:/Kesl2/KorvQuick/KvViewCell"
 import "qrc:/Kesl2/Playback/TimelinePanel"
@@ -24,6 +23,8 @@ Item {
     readonly property var tasks: ExportMediaPlugin.getTaskModel()
     property real from: 0
     property int step: 0 // 1 export button reported, 2 start button reported, 3 task reported
+    // what the last turn saw of the point to click next
+    property string lastPoint: ""
 
     LayoutPanelViewCell {
         id: cell
@@ -45,10 +46,6 @@ Item {
 
     function find(name) {
         return ProbeItems.find(panel, name)
-    }
-    function windowPoint(item) {
-        var p = item.mapToItem(null, item.width / 2, item.height / 2)
-        return Math.round(p.x) + "," + Math.round(p.y)
     }
 
     Connections {
@@ -97,7 +94,6 @@ Item {
         interval: 100
         repeat: true
         property int played: 0
-        property int settled: 0
         property int left: 1200
         onTriggered: {
             if (--left <= 0) {
@@ -110,10 +106,8 @@ Item {
                 if (cell.playState === KvViewCellPlayState.playing && !cell.isLive)
                     ++played
                 var button = probe.find("exportButton")
-                if (played < 30 || !button || !button.visible || !button.enabled)
-                    return
-                probe.report("export button at=" + probe.windowPoint(button))
-                probe.step = 1
+                if (played >= 30 && button && button.enabled && ProbeItems.reportSteady(probe, "export button", button))
+                    probe.step = 1
             } else if (probe.step === 1) {
                 var start = probe.find("exportStartButton")
                 var exportButton = probe.find("exportButton")
@@ -121,10 +115,11 @@ Item {
                 if (!panel.isExportActive || !start || !start.enabled || start.opacity < 1
                         || Math.abs(start.x - (exportButton.x - start.width - 5)) > 0.5)
                     return
-                if (++settled < 3)
+                var at = ProbeItems.steadyPoint(probe, start)
+                if (!at)
                     return
                 var d = probe.find("timelineDecorations")
-                probe.report("export start at=" + probe.windowPoint(start) + " range="
+                probe.report("export start at=" + at + " range="
                              + Math.floor(d.selectedRangeStart) + "-" + Math.floor(d.selectedRangeEnd))
                 probe.step = 2
             } else if (probe.step === 2) {

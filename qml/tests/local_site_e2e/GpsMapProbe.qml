@@ -15,7 +15,10 @@ Item {
     width: 800
     height: 600
 
+    // 0 the markers, 1 the row, 2 reported
     property int step: 0
+    // what the last turn saw of the point to click next
+    property string lastPoint: ""
 
 
     CustomizeGoogleMap {
@@ -48,6 +51,14 @@ Item {
                              + map.markerManager.getAllMarkerKeys().join(","))
                 return
             }
+            if (probe.step === 1) {
+                var row = ProbeItems.find(map.listPanel.item, "gpsRow_GPS_2")
+                if (ProbeItems.reportSteady(probe, "gpsmap row", row, 60)) {
+                    probe.step = 2
+                    stop()
+                }
+                return
+            }
             if (probe.step !== 0 || !map.webViewLoaded || !map.webView)
                 return
             map.webView.runJavaScript(
@@ -63,12 +74,10 @@ Item {
                     if (!r || probe.step !== 0 || !row || !row.visible)
                         return
                     probe.step = 1
-                    var at = row.mapToItem(null, 60, row.height / 2)
                     probe.report("gpsmap ready key=" + r[0] + " markers=" + r[1] + " labels=" + r[2] + " lat=" + r[3]
                                  + " colours=" + ["GPS_1", "GPS_2"].map(function (k) {
                                      return map.markerManager.getColor(GPSSignalStatus.strong, k) }).join(",")
                                  + " focus=" + map.focusMarkerKey)
-                    probe.report("gpsmap row at=" + Math.round(at.x) + "," + Math.round(at.y))
                 })
         }
     }

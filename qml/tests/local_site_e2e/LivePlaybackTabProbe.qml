@@ -1,5 +1,4 @@
 import QtQuick 2.15
-import QtQuick.Window 2.15
 import "qrc:/Kesl2/KorvQuick/KvViewCell"
 import "qrc:/Kesl2/Playback/TimelinePanel"
 import "ProbeItems.js" as ProbeItems
@@ -28,50 +27,14 @@ Item {
     // 3 played back, 4 bookmarks, 5 done
     property int step: -1
 
-    function findTab(item) {
-        if (!item)
-            return null
-        if (String(item.objectName).indexOf("livePlaybackView") === 0 && item.visible && item.videoPanel !== undefined)
-            return item
-        for (var i = 0; i < item.children.length; ++i) {
-            var found = findTab(item.children[i])
-            if (found)
-                return found
-        }
-        return null
-    }
-    function windowPoint(item, x, y) {
-        var p = item.mapToItem(null, x === undefined ? item.width / 2 : x, y === undefined ? item.height / 2 : y)
-        return Math.round(p.x) + "," + Math.round(p.y)
-    }
-    function screenPoint(item) {
-        var p = item.mapToGlobal(item.width / 2, item.height / 2)
-        return Math.round(p.x) + "," + Math.round(p.y)
-    }
+    // what the last turn saw of the point to click next
+    property string lastPoint: ""
+
     // a point of the cell's picture away from the middle, where the video panel shows its play badge
-    function pictureAt(cell) {
-        var p = cell.mapToGlobal(cell.width / 4, cell.height * 3 / 4)
-        return Math.round(p.x) + "," + Math.round(p.y)
-    }
+    function pictureAt(cell) { return ProbeItems.screenPoint(cell, cell.width / 4, cell.height * 3 / 4) }
     function treeRow(name) {
         var group = tab.sidePanel.liveSide ? tab.sidePanel.liveSide.deviceGroup : null
-        if (!group)
-            return null
-        var tree = group.tree
-        var found = null
-        var walk = function (item) {
-            for (var i = 0; i < item.children.length && !found; ++i) {
-                var c = item.children[i]
-                if (c.nodeName === name && c.rowStyleData && c.visible) {
-                    var p = c.mapToItem(tree, 0, c.height / 2)
-                    if (p.y >= 0 && p.y < tree.height)
-                        found = c
-                }
-                walk(c)
-            }
-        }
-        walk(tree)
-        return found
+        return group ? ProbeItems.treeRow(group.tree, name) : null
     }
 
     Connections {
@@ -106,18 +69,18 @@ Item {
                 IntervalSearchPlugin.setTimelineBoundary(probe.uid, Date.now() - 600000, Date.now() + 60000, 1000, 0)
             }
             if (probe.step === -1) {
-                var app = ProbeItems.find(probe.Window.contentItem, "launcherApp_Liveview")
-                if (!app || !app.visible || app.width === 0)
+                var app = ProbeItems.findInWindow(probe, "launcherApp_Liveview")
+                if (!ProbeItems.reportSteady(probe, "tab launcher", app))
                     return
-                probe.report("tab launcher at=" + probe.windowPoint(app))
                 probe.step = 0
                 left = 250
             } else if (probe.step === 0) {
-                probe.tab = probe.findTab(probe.Window.contentItem)
+                probe.tab = ProbeItems.findView(ProbeItems.windowRoot(probe), "livePlaybackView",
+                                                function (v) { return v.videoPanel !== undefined })
                 var row = probe.tab ? probe.treeRow("Camera 1") : null
-                if (!row || probe.tab.scaleBar.animationRunning)
+                if (!row || probe.tab.scaleBar.animationRunning
+                        || !ProbeItems.reportSteady(probe, "tab row toolbar=" + probe.tab.toolbarVisible, row, 60))
                     return
-                probe.report("tab row toolbar=" + probe.tab.toolbarVisible + " at=" + probe.windowPoint(row, 60))
                 probe.step = 1
                 left = 250
             } else if (probe.step === 1) {
@@ -127,9 +90,10 @@ Item {
                 // the added effect fades out first
                 if (++settled < 8)
                     return
+                if (!ProbeItems.reportSteady(probe, "tab live node=" + c.nodeID + " centre=" + ProbeItems.screenPoint(c)
+                                             + " search", ProbeItems.find(probe.tab.toolbar, "btnGoToPlayback")))
+                    return
                 settled = 0
-                probe.report("tab live node=" + c.nodeID + " centre=" + probe.screenPoint(c) + " search at="
-                             + probe.windowPoint(ProbeItems.find(probe.tab.toolbar, "btnGoToPlayback")))
                 probe.step = 2
                 left = 250
             } else if (probe.step === 2) {
@@ -139,10 +103,13 @@ Item {
                 if (probe.tab.sidePanel.mode !== 1 || !t || !t.isOpened || loader.y !== probe.tab.height - loader.height
                         || probe.recorded === 0 || probe.tab.videoPanel.focusViewCell.nodeID !== "C_1")
                     return
-                probe.from = probe.recorded + 2000
-                t.tickTock(probe.from)
-                probe.report("tab recording timeline=" + t.height + " play at="
-                             + probe.windowPoint(ProbeItems.find(t, "playButton")))
+                if (probe.from === 0) {
+                    probe.from = probe.recorded + 2000
+                    t.tickTock(probe.from)
+                }
+                if (!ProbeItems.reportSteady(probe, "tab recording timeline=" + t.height + " play",
+                                             ProbeItems.find(t, "playButton")))
+                    return
                 probe.step = 3
                 left = 250
             } else if (probe.step === 3) {
@@ -157,10 +124,11 @@ Item {
                 var starts = []
                 for (var i = 0; i < rec.rowCount(); ++i)
                     starts.push(rec.data(rec.index(i, 0), 261))
-                probe.report("tab played node=" + cell.nodeID + " start=" + cell.startTimestamp + " from=" + probe.from
-                             + " listed=" + (starts.indexOf(probe.recorded) >= 0)
-                             + " status=" + probe.tab.timeline.ePlayStatus + " centre=" + probe.pictureAt(cell)
-                             + " bookmarks at=" + (bm ? probe.windowPoint(bm) : "none"))
+                if (!ProbeItems.reportSteady(probe, "tab played node=" + cell.nodeID + " start=" + cell.startTimestamp
+                                             + " from=" + probe.from + " listed=" + (starts.indexOf(probe.recorded) >= 0)
+                                             + " status=" + probe.tab.timeline.ePlayStatus + " centre=" + probe.pictureAt(cell)
+                                             + " bookmarks", bm))
+                    return
                 probe.step = 4
                 left = 250
             } else if (probe.step === 4) {

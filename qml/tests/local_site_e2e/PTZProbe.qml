@@ -20,11 +20,9 @@ Item {
 
     property var defaultOn: undefined
     property var panel: null
+    // what the last turn saw of the point to click next
+    property string lastPoint: ""
 
-    function windowPoint(item, x, y) {
-        var p = item.mapToItem(null, x, y)
-        return Math.round(p.x) + "," + Math.round(p.y)
-    }
 
     Connections {
         target: CameraControlPlugin
@@ -78,13 +76,13 @@ Item {
             var popup = ProbeItems.find(probe.panel, "ptzPanelParts").item.presetPanel
             var list = ProbeItems.find(popup.contentItem, "ptzList")
             var names = list && list.visible ? list.getNameList() : []
-            if (names.length === 0 && --left > 0)
-                return
-            stop()
             var at = names.indexOf("Entrance")
             var row = at < 0 ? null : ProbeItems.find(list, "selectionListView").itemAtIndex(at)
-            probe.report("ptz presets=" + names.join(",") + " entrance at="
-                         + (row ? probe.windowPoint(row, row.width / 2, row.height / 2) : "none"))
+            var point = row ? ProbeItems.steadyPoint(probe, row) : ""
+            if (!point && --left > 0)
+                return
+            stop()
+            probe.report("ptz presets=" + names.join(",") + " entrance at=" + (point || "none"))
             closed.start()
         }
     }

@@ -1,5 +1,4 @@
 import QtQuick 2.15
-import QtQuick.Window 2.15
 import "qrc:/Kesl2/KorvQuick/KvViewCell"
 import "ProbeItems.js" as ProbeItems
 
@@ -27,38 +26,12 @@ Item {
     property real secondFrom: 0
     readonly property var cell: tab ? tab.videoPanel.focusViewCell : null
 
-    function findTab(item) {
-        if (!item)
-            return null
-        if (String(item.objectName).indexOf("livePlaybackView") === 0 && item.visible && item.videoPanel !== undefined)
-            return item
-        for (var i = 0; i < item.children.length; ++i) {
-            var found = findTab(item.children[i])
-            if (found)
-                return found
-        }
-        return null
-    }
-    // The item's middle in the main window's coordinates, from whichever window shows it.
-    function mainPoint(item) {
-        var g = item.mapToGlobal(item.width / 2, item.height / 2)
-        var o = probe.mapToGlobal(0, 0), w = probe.mapToItem(null, 0, 0)
-        return Math.round(g.x - o.x + w.x) + "," + Math.round(g.y - o.y + w.y)
-    }
     // a point of the cell's picture away from the middle, where the video panel shows its play badge
-    function pictureAt(cell) {
-        var p = cell.mapToGlobal(cell.width / 4, cell.height * 3 / 4)
-        return Math.round(p.x) + "," + Math.round(p.y)
-    }
-    // Whether the point stayed where it was for half a second (the list slides in, windows take
-    // their place): a click lands where it was reported.
+    function pictureAt(cell) { return ProbeItems.screenPoint(cell, cell.width / 4, cell.height * 3 / 4) }
+    // What the last turn saw of the point to click next; a point is reported once it stayed where it
+    // was for half a second (the list slides in, windows take their place).
     property string lastPoint: ""
-    property int still: 0
-    function steady(point) {
-        still = point === lastPoint ? still + 1 : 0
-        lastPoint = point
-        return still >= 5
-    }
+    readonly property int steadyTurns: 5
     function menuOption(menu, text) {
         var found = null
         var walk = function (item) {
@@ -111,12 +84,12 @@ Item {
                 return
             }
             if (probe.step === 0) {
-                probe.tab = probe.findTab(probe.Window.contentItem)
+                probe.tab = ProbeItems.findView(ProbeItems.windowRoot(probe), "livePlaybackView",
+                                                function (v) { return v.videoPanel !== undefined })
                 probe.panel = probe.tab ? ProbeItems.find(probe.tab, "playListPanel") : null
                 var hint = probe.panel ? ProbeItems.find(probe.panel, "playListDropHintArea") : null
-                if (!hint || !hint.visible || hint.width === 0 || !probe.steady(probe.mainPoint(hint)))
+                if (!ProbeItems.reportSteady(probe, "playlist hint", hint))
                     return
-                probe.report("playlist hint at=" + probe.mainPoint(hint))
                 probe.step = 1
                 left = 600
             } else if (probe.step >= 1 && probe.step <= 3) {
@@ -128,33 +101,30 @@ Item {
                     return
                 var target = ProbeItems.find(browser.contentItem, probe.step < 3 ? "fileRow" + (probe.step - 1)
                                                                                   : "fileBrowserApply")
-                if (!target || !probe.steady(probe.mainPoint(target)))
+                var what = probe.step < 3 ? "playlist browser row " + vm.folderModel.get(probe.step - 1, "fileName")
+                                          : "playlist browser apply enabled=" + vm.canApply
+                if (!ProbeItems.reportSteady(probe, what, target))
                     return
-                if (probe.step < 3)
-                    probe.report("playlist browser row " + vm.folderModel.get(probe.step - 1, "fileName") + " at="
-                                 + probe.mainPoint(target))
-                else
-                    probe.report("playlist browser apply enabled=" + vm.canApply + " at=" + probe.mainPoint(target))
                 probe.step += 1
                 left = 600
             } else if (probe.step === 4) {
                 var model = probe.panel.viewModel
                 var first = ProbeItems.find(probe.panel, "playListRow0")
-                if (model.count !== 2 || probe.panel.fileBrowser.visible || !first || !probe.steady(probe.mainPoint(first)))
+                if (model.count !== 2 || probe.panel.fileBrowser.visible)
                     return
                 var rows = []
                 for (var i = 0; i < model.count; ++i)
                     rows.push(model.fileName(model.model.get(i).filePath) + ":" + model.nodeIdAt(i))
-                probe.report("playlist listed rows=" + rows.join(";") + " first at=" + probe.mainPoint(first))
+                if (!ProbeItems.reportSteady(probe, "playlist listed rows=" + rows.join(";") + " first", first))
+                    return
                 probe.step = 5
                 left = 600
             } else if (probe.step === 5) {
                 if (!probe.panel.menu.visible)
                     return
                 var all = probe.menuOption(probe.panel.menu, "Play all videos")
-                if (!all || !probe.steady(probe.mainPoint(all)))
+                if (!ProbeItems.reportSteady(probe, "playlist menu play all", all))
                     return
-                probe.report("playlist menu play all at=" + probe.mainPoint(all))
                 probe.step = 6
                 left = 600
             } else if (probe.step === 6) {

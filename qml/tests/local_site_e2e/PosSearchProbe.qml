@@ -1,6 +1,7 @@
 import QtQuick 2.15
 import "qrc:/Kesl2/VideoPanel"
 import "qrc:/Kesl2/MainTab/TabContent/LivePlaybackView/LivePlaybackCtrlPanel"
+import "ProbeItems.js" as ProbeItems
 
 // The tab's side panel on its search side beside a video panel: the point-of-sale search loads the
 // site's machines, searches the site's transactions of 4 and 5 January 2026 and reports them; the
@@ -34,18 +35,9 @@ Item {
 
     readonly property var search: panel.searchSide ? panel.searchSide.posSearchPanel : null
 
-    function find(item, name) {
-        if (!item)
-            return null
-        if (item.objectName === name)
-            return item
-        for (var i = 0; i < item.children.length; ++i) {
-            var f = find(item.children[i], name)
-            if (f)
-                return f
-        }
-        return null
-    }
+    // what the last turn saw of the point to click next
+    property string lastPoint: ""
+
     function rowTexts() {
         var out = []
         var g = search.groupModel
@@ -76,7 +68,7 @@ Item {
             probe.report("pos machines=" + ids.join(",") + " box=" + c.machineBox.txtInfo.text)
             var f = c.timeFilter
             f.openPanel()
-            var setting = find(f.settingPanel, "dateTimePeriodSetting")
+            var setting = ProbeItems.find(f.settingPanel, "dateTimePeriodSetting")
             if (setting)
                 setting.setDateTimeAndEmitDefaultSignals("2026/01/04", "00:00:00", "2026/01/06", "00:00:00")
             f.closePanel()
@@ -103,20 +95,20 @@ Item {
         id: pointAt
         interval: 100
         repeat: true
-        property int left: 100
+        property int left: 250
         onTriggered: {
             var row = null
             for (var g = 0; g < 3 && !row; ++g)
                 for (var r = 0; r < 3 && !row; ++r) {
-                    var item = find(search, "posRow_" + g + "_" + r)
+                    var item = ProbeItems.find(search, "posRow_" + g + "_" + r)
                     if (item && item.record.transactionNoRole === "1001")
                         row = item
                 }
-            if (!row && --left > 0)
+            var at = row ? ProbeItems.steadyPoint(probe, row, 40, row.height / 2) : ""
+            if (!at && --left > 0)
                 return
             stop()
-            var at = row ? row.mapToItem(null, 40, row.height / 2) : Qt.point(-1, -1)
-            probe.report("pos row at=" + Math.round(at.x) + "," + Math.round(at.y))
+            probe.report("pos row at=" + (at || "none"))
         }
     }
     Timer {

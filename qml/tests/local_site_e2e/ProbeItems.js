@@ -1,7 +1,13 @@
 .pragma library
-// What the probes look for in the views they drive: an item by its objectName, the item itself or
-// anything under it (null when none).
+// What the probes look for in the views they drive, and where the test is to click them.
+//
+// A point for a click is reported only once a click there lands on the item: the item shows, lies
+// in no sliding panel or moving list, its point is inside the main window, and the point, the
+// item's size and its opacity were the same on two successive turns of the probe's timer. A slow
+// machine can stall before a panel's slide begins: the panel then holds still off the window's
+// edge, so holding still alone is not enough.
 
+// An item by its objectName: the item itself or anything under it (null when none).
 function find(item, name) {
     if (!item)
         return null
@@ -13,4 +19,130 @@ function find(item, name) {
             return found
     }
     return null
+}
+
+// The first item at or under `item` whose objectName starts with `prefix`, shows and has what
+// `has` asks of it (a function of the item; left out: anything).
+function findView(item, prefix, has) {
+    if (!item)
+        return null
+    if (String(item.objectName).indexOf(prefix) === 0 && item.visible && (!has || has(item)))
+        return item
+    for (var i = 0; i < item.children.length; ++i) {
+        var found = findView(item.children[i], prefix, has)
+        if (found)
+            return found
+    }
+    return null
+}
+
+// The row of a device tree that shows the node named `name` within the tree's bounds (null when none).
+function treeRow(tree, name) {
+    var found = null
+    var walk = function (item) {
+        for (var i = 0; i < item.children.length && !found; ++i) {
+            var c = item.children[i]
+            if (c.nodeName === name && c.rowStyleData && c.visible) {
+                var p = c.mapToItem(tree, 0, c.height / 2)
+                if (p.y >= 0 && p.y < tree.height)
+                    found = c
+            }
+            walk(c)
+        }
+    }
+    walk(tree)
+    return found
+}
+
+// The item at the top of `item`'s tree: its window's content item, as large as the window.
+function windowRoot(item) {
+    while (item.parent)
+        item = item.parent
+    return item
+}
+
+// An item by its objectName anywhere in the window that shows `probe`.
+function findInWindow(probe, name) {
+    return find(windowRoot(probe), name)
+}
+
+// The point x,y of `item` (its centre when left out) as "x,y" on the screen.
+function screenPoint(item, x, y) {
+    var p = item.mapToGlobal(x === undefined ? item.width / 2 : x, y === undefined ? item.height / 2 : y)
+    return Math.round(p.x) + "," + Math.round(p.y)
+}
+
+// The point x,y of `item` (its centre when left out) in the coordinates of the window that shows
+// `probe` (the main window, where the test's clicks land), from whichever window shows the item.
+function mainPoint(probe, item, x, y) {
+    var g = item.mapToGlobal(x === undefined ? item.width / 2 : x, y === undefined ? item.height / 2 : y)
+    var o = probe.mapToGlobal(0, 0), w = probe.mapToItem(null, 0, 0)
+    return Math.round(g.x - o.x + w.x) + "," + Math.round(g.y - o.y + w.y)
+}
+
+// The item's opacity as drawn: its own times its ancestors'.
+function drawnOpacity(item) {
+    var o = 1
+    for (var i = item; i; i = i.parent)
+        o *= i.opacity
+    return o
+}
+
+// Whether `item` shows: visible, of some size, not faded out.
+function shown(item) {
+    return !!item && item.visible && item.width > 0 && item.height > 0 && drawnOpacity(item) > 0
+}
+
+// Whether something `item` lies in is moving it: a sliding panel or a list being flicked.
+function inMotion(item) {
+    for (var i = item; i; i = i.parent)
+        if (i.isRunning === true || i.moving === true)
+            return true
+    return false
+}
+
+// The point x,y of `item` (its centre when left out) in the main window once a click there lands
+// on the item (see the top of this file), or "" until then. The probe keeps what it saw on its last
+// turn in its `lastPoint` string property; with an int property `steadyTurns` it asks for that many
+// turns alike after the first instead of one.
+function steadyPoint(probe, item, x, y) {
+    return steadyAt(probe, item, x, y, item)
+}
+
+// Reports "<line> at=<x,y>" once steadyPoint() gives the point; whether it did.
+function reportSteady(probe, line, item, x, y) {
+    return reported(probe, line, steadyAt(probe, item, x, y, item))
+}
+
+// As reportSteady(), the centre of an item that shows only under the pointer (the test's click
+// moves the pointer there first): `holder`, which shows it on hover, is to show.
+function reportSteadyOnHover(probe, line, item, holder) {
+    return reported(probe, line, item ? steadyAt(probe, item, undefined, undefined, holder) : "")
+}
+
+function reported(probe, line, point) {
+    if (point)
+        probe.report(line + " at=" + point)
+    return point !== ""
+}
+
+function steadyAt(probe, item, x, y, holder) {
+    if (probe.lastPoint === undefined)
+        throw new Error("a probe that reports points declares `property string lastPoint`")
+    var point = shown(holder) && item.width > 0 && item.height > 0 && !inMotion(item) ? mainPoint(probe, item, x, y) : ""
+    if (point) {
+        var xy = point.split(",").map(Number), root = windowRoot(probe)
+        if (xy[0] < 0 || xy[1] < 0 || xy[0] >= root.width || xy[1] >= root.height)
+            point = ""
+    }
+    var seen = point ? point + " " + item.width + "x" + item.height + " " + drawnOpacity(holder) : ""
+    var last = probe.lastPoint.split("|")
+    var turns = seen && seen === last[0] ? Number(last[1]) + 1 : 0
+    var wanted = probe.steadyTurns === undefined ? 1 : probe.steadyTurns
+    if (!seen || turns < wanted) {
+        probe.lastPoint = seen ? seen + "|" + turns : ""
+        return ""
+    }
+    probe.lastPoint = ""
+    return point
 }

@@ -2,6 +2,7 @@ import QtQuick 2.15
 import "qrc:/Kesl2/VideoPanel"
 import "qrc:/Kesl2/KorvQuick/KvViewCell"
 import "qrc:/Kesl2/MainTab/TabContent/LivePlaybackView/LivePlaybackCtrlPanel"
+import "ProbeItems.js" as ProbeItems
 
 // The side panel's "View" section beside a video panel, as the tab places them: the section lists
 // the saved views the site's server keeps; the row of "Entrance" is reported in window coordinates
@@ -35,6 +36,8 @@ Item {
     }
 
     readonly property var section: panel.liveSide ? panel.liveSide.viewSection : null
+    // what the last turn saw of the point to click next
+    property string lastPoint: ""
     function rows() {
         var out = []
         if (!section)
@@ -60,14 +63,14 @@ Item {
         onTriggered: {
             if (!section)
                 panel.switchToViewManagement()
-            if ((!section || !rowNamed("Entrance")) && --left > 0)
+            var row = section ? rowNamed("Entrance") : null
+            var at = row ? ProbeItems.steadyPoint(probe, row, 60, row.height / 2) : ""
+            if (!at && --left > 0)
                 return
             stop()
-            var row = rowNamed("Entrance")
-            var at = row ? row.mapToItem(null, 60, row.height / 2) : Qt.point(-1, -1)
             probe.report("views listed " + rows().join(",") + " filter=" + section.filterBox.visible
                          + " add=" + section.saveBtnOnListVisible)
-            probe.report("views row at=" + Math.round(at.x) + "," + Math.round(at.y))
+            probe.report("views row at=" + (at || "none"))
         }
     }
     Timer {

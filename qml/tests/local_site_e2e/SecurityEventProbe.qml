@@ -1,5 +1,4 @@
 import QtQuick 2.15
-import QtQuick.Window 2.15
 import "qrc:/Kesl2/MainTab/TabContent/EventSearchView"
 import "ProbeItems.js" as ProbeItems
 
@@ -19,34 +18,8 @@ Item {
     // 0 the group, 1 the entry, 2 the flavour box, 3 its entry, 4 the tree, 5 the results, 6 the chart, 7 done
     property int step: 0
 
-    function find(name) { return ProbeItems.find(probe.Window.contentItem, name) }
-    function findTab(item) {
-        if (!item)
-            return null
-        if (String(item.objectName).indexOf("eventSearchView") === 0 && item.visible && item.viewModel !== undefined)
-            return item
-        for (var i = 0; i < item.children.length; ++i) {
-            var found = findTab(item.children[i])
-            if (found)
-                return found
-        }
-        return null
-    }
-    function windowPoint(item, x, y) {
-        var p = item.mapToItem(null, x === undefined ? item.width / 2 : x, y === undefined ? item.height / 2 : y)
-        return Math.round(p.x) + "," + Math.round(p.y)
-    }
-    // reports `line` with the point once it stayed where it was for one turn of the timer
+    // what the last turn saw of the point to click next
     property string lastPoint: ""
-    function reportSteady(line, point) {
-        if (point !== lastPoint) {
-            lastPoint = point
-            return false
-        }
-        lastPoint = ""
-        probe.report(line + " at=" + point)
-        return true
-    }
 
     Timer {
         id: watching
@@ -64,38 +37,38 @@ Item {
                 return
             }
             if (probe.step === 0) {
-                var group = probe.find("toolbarGroup_applications_button")
-                if (group && group.visible && group.width > 0 && probe.reportSteady("security group", probe.windowPoint(group)))
+                var group = ProbeItems.findInWindow(probe, "toolbarGroup_applications_button")
+                if (ProbeItems.reportSteady(probe, "security group", group))
                     probe.step = 1
             } else if (probe.step === 1) {
-                var groupButton = probe.find("toolbarGroup_applications")
+                var groupButton = ProbeItems.findInWindow(probe, "toolbarGroup_applications")
                 var list = groupButton ? groupButton.selectionList : null
-                var entry = probe.find("groupItem_Event search")
-                if (list && list.opened && entry && entry.visible && entry.width > 0
-                        && probe.reportSteady("security entry", probe.windowPoint(entry)))
+                var entry = ProbeItems.findInWindow(probe, "groupItem_Event search")
+                if (list && list.opened && ProbeItems.reportSteady(probe, "security entry", entry))
                     probe.step = 2
             } else if (probe.step === 2) {
-                var tab = probe.findTab(probe.Window.contentItem)
+                var tab = ProbeItems.findView(ProbeItems.windowRoot(probe), "eventSearchView",
+                                              function (v) { return v.viewModel !== undefined })
                 var box = tab ? ProbeItems.find(tab, "eventSearchTypeBox") : null
-                if (box && box.visible && box.width > 0 && tab.flavourView && probe.reportSteady("security flavours", probe.windowPoint(box))) {
+                if (box && tab.flavourView && ProbeItems.reportSteady(probe, "security flavours", box)) {
                     probe.tab = tab
                     probe.step = 3
                 }
             } else if (probe.step === 3) {
                 var typeBox = ProbeItems.find(probe.tab, "eventSearchTypeBox")
                 var row = typeBox.opened ? typeBox.dropList.listInfo.itemAtIndex(2) : null
-                if (row && row.visible && row.height > 0 && probe.reportSteady("security flavour entry", probe.windowPoint(row)))
+                if (row && ProbeItems.reportSteady(probe, "security flavour entry", row))
                     probe.step = 4
             } else if (probe.step === 4) {
                 if (!view || probe.tab.viewModel.searchType !== EventSearchType.trendMicro || !view.viewModel
                         || view.viewModel.stationIdList.length === 0 || view.height === 0)
                     return
                 var button = view.criteriaPanel.searchButton
-                if (!button.visible || !button.enabled)
+                if (!button.enabled)
                     return
                 var checked = view.viewModel.stationIdList.slice().sort()
-                if (probe.reportSteady("security tree view=" + view.objectName + " checked=" + checked.join(";") + " search",
-                                       probe.windowPoint(button)))
+                if (ProbeItems.reportSteady(probe, "security tree view=" + view.objectName + " checked=" + checked.join(";")
+                                            + " search", button))
                     probe.step = 5
             } else if (probe.step === 5) {
                 var vm = view.viewModel
@@ -112,8 +85,8 @@ Item {
                 if (rows.length > 0 && !table.visible)
                     return
                 var chartButton = view.titlePanel.chartButton
-                if (probe.reportSteady("security found results=" + vm.searchResults + " columns=" + table.columnCount
-                                       + " rows=" + rows.join(";") + " chart", probe.windowPoint(chartButton)))
+                if (ProbeItems.reportSteady(probe, "security found results=" + vm.searchResults + " columns=" + table.columnCount
+                                            + " rows=" + rows.join(";") + " chart", chartButton))
                     probe.step = 6
             } else if (probe.step === 6) {
                 var results = view.resultPanel
@@ -130,11 +103,10 @@ Item {
                         top = k
                 var q = chart.chart.mapToPosition(brute.data[top])
                 var totals = series.map(function (s) { return s.name + "=" + chart.drawn.totals[s.name] })
-                if (probe.reportSteady("security chart series=" + totals.join(";") + " height=" + chart.height
-                                       + " tableBelow=" + (results.table.parent.y >= chart.y + chart.height)
-                                       + " timeline=" + probe.tab.timelinePanel.visible
-                                       + " detail=" + (view.detailPanel !== undefined) + " point",
-                                       probe.windowPoint(chart.chart, q.x, q.y))) {
+                if (ProbeItems.reportSteady(probe, "security chart series=" + totals.join(";") + " height=" + chart.height
+                                            + " tableBelow=" + (results.table.parent.y >= chart.y + chart.height)
+                                            + " timeline=" + probe.tab.timelinePanel.visible
+                                            + " detail=" + (view.detailPanel !== undefined) + " point", chart.chart, q.x, q.y)) {
                     probe.step = 7
                     stop()
                 }

@@ -36,6 +36,8 @@ Item {
     }
 
     readonly property var group: panel.liveSide ? panel.liveSide.deviceGroup : null
+    // what the last turn saw of the point to click next
+    property string lastPoint: ""
     function cell(i) { return video.curLayoutObj.getViewCellByIndex(i) }
 
     // The names of the rows the tree shows now, in order.
@@ -46,23 +48,7 @@ Item {
             out.push(String(tree.model.data(tree.__model.mapRowToModelIndex(r), LogicalTreeRoles.nameRole)))
         return out
     }
-    function delegateNamed(name) {
-        var tree = group.tree
-        var found = null
-        var walk = function (item) {
-            for (var i = 0; i < item.children.length && !found; ++i) {
-                var c = item.children[i]
-                if (c.nodeName === name && c.rowStyleData && c.visible) {
-                    var p = c.mapToItem(tree, 0, c.height / 2)
-                    if (p.y >= 0 && p.y < tree.height)
-                        found = c
-                }
-                walk(c)
-            }
-        }
-        walk(tree)
-        return found
-    }
+    function delegateNamed(name) { return ProbeItems.treeRow(group.tree, name) }
 
     Timer {
         id: shown
@@ -91,13 +77,13 @@ Item {
         repeat: true
         property int left: 600
         onTriggered: {
-            if ((group.filterBox.text !== "camera 2" || !delegateNamed("Camera 2")) && --left > 0)
+            var row = group.filterBox.text === "camera 2" ? delegateNamed("Camera 2") : null
+            var at = row ? ProbeItems.steadyPoint(probe, row, 60, row.height / 2) : ""
+            if (!at && --left > 0)
                 return
             stop()
-            var row = delegateNamed("Camera 2")
-            var at = row ? row.mapToItem(null, 60, row.height / 2) : Qt.point(-1, -1)
             probe.report("side filtered text=" + group.filterBox.text + " rows=" + shownNames().join(","))
-            probe.report("side row at=" + Math.round(at.x) + "," + Math.round(at.y))
+            probe.report("side row at=" + (at || "none"))
             played.start()
         }
     }
@@ -120,9 +106,8 @@ Item {
         interval: 1500
         onTriggered: {
             var c = cell(0)
-            var p = c.mapToGlobal(c.width / 2, c.height / 2)
             probe.report("side played " + c.nodeID + " playing=" + (c.playState === KvViewCellPlayState.playing)
-                         + " centre=" + Math.round(p.x) + "," + Math.round(p.y))
+                         + " centre=" + ProbeItems.screenPoint(c))
         }
     }
 }

@@ -2,6 +2,7 @@ import QtQuick 2.15
 import "qrc:/Kesl2/KorvQuick/KvViewCell"
 import "qrc:/Kesl2/MainTab/TabContent/SmartSearchView"
 import "qrc:/Kesl2/MainTab/TabContent/SmartSearchView/SmartSearchSetup"
+import "ProbeItems.js" as ProbeItems
 
 // The smart search set-up in the program, made by the remote-control test plug-in: the criteria
 // panel lists the site's cameras, choosing camera C_1 plays it live in the set-up panel, a region
@@ -65,22 +66,13 @@ Item {
             probe.search()
         }
     }
-    function find(item, name) {
-        for (var i = 0; i < item.children.length; ++i) {
-            var c = item.children[i]
-            var hit = c.objectName === name ? c : find(c, name)
-            if (hit)
-                return hit
-        }
-        return null
-    }
     function search() {
         setup.setPointList([{ x: 100, y: 60, isFirst: true, isLast: false }, { x: 420, y: 90, isFirst: false, isLast: false },
                             { x: 260, y: 300, isFirst: false, isLast: true }])
         var cells = setup.getActiveCells()
         var set = cells.filter(function (c) { return c === 1 }).length
         var form = criteria.criteriaForm
-        find(criteria, "searchButton").clicked()
+        ProbeItems.find(criteria, "searchButton").clicked()
         var same = engine.isSameCriteriaSetting(MotionPostSearchPlugin.startTime, MotionPostSearchPlugin.endTime,
                                                 form.getSensitivity(), form.getExclusionSeconds(),
                                                 form.getIntervalSeconds(), cells)

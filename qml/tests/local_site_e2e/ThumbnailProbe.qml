@@ -1,12 +1,13 @@
 import QtQuick 2.15
 import "qrc:/Kesl2/ThumbnailSearch"
 import "qrc:/Kesl2/KorvQuick/KvViewCell"
+import "ProbeItems.js" as ProbeItems
 
 // The thumbnail search over the main panel on the site recorder's first older recording of C_1 (as
 // the interval plug-in lists it): 100 seconds from its first whole second, a second apart. Once the grid
-// is full, the probe reports how many cells have a picture and where a recorded and an empty cell
-// are on the screen; then it plays the first snapshot and reports where the player's cell is once
-// it plays the recording.
+// is full, the probe reports how many cells have a picture, where a recorded and an empty cell are on
+// the screen and where the first snapshot is for the test's click (Return then plays it, once the
+// test has looked at the grid); it reports where the player's cell is once it plays the recording.
 Item {
     id: probe
     signal report(string line)
@@ -17,15 +18,12 @@ Item {
     readonly property var intervals: IntervalSearchPlugin.getIntervalModel(uid)
     property real first: 0
     property int step: 0 // 1 the grid reported, 2 the player reported
+    // what the last turn saw of the point to click next
+    property string lastPoint: ""
 
     ThumbnailSearch {
         id: search
         anchors.fill: parent
-    }
-
-    function screenPoint(item, x, y) {
-        var p = item.mapToGlobal(x, y)
-        return Math.round(p.x) + "," + Math.round(p.y)
     }
 
     Connections {
@@ -87,17 +85,20 @@ Item {
                 if (!shown || !empty)
                     return
                 var box = empty.cover
-                probe.report("thumbnail filled recorded=" + recorded.length + " step=" + search.searchPanel.adapter.intervalSec
-                             + " firstRecorded=" + (recorded[0] - probe.first) + " picture=" + probe.screenPoint(shown.cover, shown.cover.width / 2, shown.cover.height * 0.8)
-                             + " placeholder=" + probe.screenPoint(box, 6, 6) + " emptyCell=" + empty.empty)
-                probe.step = 1
-                view.playAt(0)
+                // the click selects the snapshot, above the strip of buttons its cover shows under the pointer
+                if (ProbeItems.reportSteady(probe, "thumbnail filled recorded=" + recorded.length + " step="
+                                            + search.searchPanel.adapter.intervalSec + " firstRecorded="
+                                            + (recorded[0] - probe.first) + " picture="
+                                            + ProbeItems.screenPoint(shown.cover, shown.cover.width / 2, shown.cover.height * 0.8)
+                                            + " placeholder=" + ProbeItems.screenPoint(box, 6, 6) + " emptyCell=" + empty.empty
+                                            + " select", shown.cover, shown.cover.width / 2, shown.cover.height * 0.3))
+                    probe.step = 1
             } else if (probe.step === 1) {
                 var cell = player.viewCell
                 if (!player.visible || cell.playState !== KvViewCellPlayState.playing || cell.isLive || ++played < 10)
                     return
                 probe.report("thumbnail played start=" + (cell.startTimestamp - probe.first) + " marks=" + player.marksModel.count
-                             + " centre=" + probe.screenPoint(cell, cell.width / 2, cell.height / 2))
+                             + " centre=" + ProbeItems.screenPoint(cell))
                 probe.step = 2
                 stop()
             }

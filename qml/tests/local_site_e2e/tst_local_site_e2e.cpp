@@ -36,6 +36,40 @@ int distance(const QColor& a, const QColor& b)
     return qAbs(a.red() - b.red()) + qAbs(a.green() - b.green()) + qAbs(a.blue() - b.blue());
 }
 
+// The colours of the site's clips of cameras C_1 and C_2.
+const QColor kCamera1Clip("#c83c28");
+const QColor kCamera2Clip("#3ca050");
+
+// Waits until the screen shows `colour` (within `tolerance`) at the point a probe's line captured in
+// groups `x` and `x + 1`, grabbing it again while a loaded machine has not drawn it yet; fails the
+// case (check QTest::currentTestFailed()) when it does not within `timeoutMs`.
+void expectScreenColour(const QRegularExpressionMatch& line, int x, const QColor& colour, int tolerance = 40,
+                        int timeoutMs = 5000)
+{
+    QVERIFY2(line.hasMatch(), "no probe line to read the point from");
+    const QPoint at(line.captured(x).toInt(), line.captured(x + 1).toInt());
+    QColor seen;
+    QTRY_VERIFY2_WITH_TIMEOUT(
+        distance(seen = QGuiApplication::primaryScreen()->grabWindow(0).toImage().pixelColor(at), colour) < tolerance,
+        qPrintable(QStringLiteral("%1 at %2,%3 where %4 was expected; the line: %5")
+                       .arg(seen.name())
+                       .arg(at.x())
+                       .arg(at.y())
+                       .arg(colour.name(), line.captured(0))),
+        timeoutMs);
+}
+
+// Writes the point "x,y" into `file` at once, where the remote control waits for it (its
+// "clickfile:" steps).
+void writePoint(const QString& file, const QString& x, const QString& y)
+{
+    QFile point(file + ".part");
+    QVERIFY(point.open(QIODevice::WriteOnly));
+    point.write(QStringLiteral("%1,%2").arg(x, y).toUtf8());
+    point.close();
+    QVERIFY(QFile::rename(file + ".part", file));
+}
+
 } // namespace
 
 class TstLocalSiteE2e : public QObject {
@@ -98,8 +132,17 @@ private slots:
 private:
     // Once the log has "<what> at=x,y", writes that point where the remote control waits for it
     // (its "clickfile:" step); fails the case (check QTest::currentTestFailed()) when `stuck` comes
-    // first or nothing within a minute.
-    void pointFromLog(const QString& what, const QString& stuck, const QString& file);
+    // first or nothing within `timeoutMs`.
+    void pointFromLog(const QString& what, const QString& stuck, const QString& file, int timeoutMs = 60000);
+    // A click of the remote control's steps: the probe's line before " at=x,y" (a pattern) and the
+    // file the remote control waits for.
+    struct Click {
+        QString what;
+        QString file;
+    };
+    // pointFromLog() for each click in turn, up to the first that fails (check
+    // QTest::currentTestFailed()), whose failure shows the lines of the log starting with `lines`.
+    void pointsFromLog(const QList<Click>& clicks, const QString& stuck, const QString& lines);
     bool stage();
     bool startManagementServer(quint16 port = 0, const QString& site = QString::fromUtf8(KESL_SITE_FILE),
                                const QStringList& more = {});
@@ -116,6 +159,11 @@ private:
     void run(const QString& user, const QString& password, const QString& probeCamera, const QString& tail = {},
              const QString& qmlProbe = {});
     QString log() const { return ProgramSandbox::captured(m_capture); }
+    // The lines of the log that contain `what` (a probe's lines: "E2E qml <probe's word>").
+    QString linesOf(const QString& what) const
+    {
+        return log().split(QLatin1Char('\n')).filter(what).join(QLatin1Char('\n'));
+    }
     QString stateLines() const
     {
         return ProgramSandbox::records(m_capture).filter(QRegularExpression("^\\d E2E ")).join('\n');
@@ -244,7 +292,7 @@ void TstLocalSiteE2e::signsInAndShowsTheSite()
         QRegularExpression(R"(E2E probe snapshot id=probe source=image://camera_snapshot/\S+ size=640x360 centre=(#\w+))")
             .match(log());
     QVERIFY2(snap.hasMatch(), qPrintable(stateLines()));
-    QVERIFY2(distance(QColor(snap.captured(1)), QColor("#c83c28")) < 40, qPrintable(snap.captured(0)));
+    QVERIFY2(distance(QColor(snap.captured(1)), kCamera1Clip) < 40, qPrintable(snap.captured(0)));
     // An unknown camera is answered empty and logged; members the site does not back say so once.
     QVERIFY(log().contains("TopologyMgtPlugin.getCameraStatus: unknown camera C_404"));
     QVERIFY(log().contains("is not backed by the local site yet"));
@@ -417,7 +465,7 @@ void TstLocalSiteE2e::layoutCellsPlayWhatTheUserMayAndComeBack()
     QTRY_VERIFY2_WITH_TIMEOUT(first(2, 0).ms >= 0, qPrintable(stateLines()), 90000);
     const Line shown = first(2, 0);
     QCOMPARE(shown.permission, 1);
-    QVERIFY2(distance(QColor(shown.centre), QColor("#c83c28")) < 40, qPrintable(stateLines()));
+    QVERIFY2(distance(QColor(shown.centre), kCamera1Clip) < 40, qPrintable(stateLines()));
     QVERIFY2(log().contains("E2E cell C_3 state=0 permission=0 pos=0 centre=none"), qPrintable(stateLines()));
     const QRegularExpression bar(R"(E2E bar C_1 cover=normal badge=LIVE mark=1 badgeColour=(#\w+) barColour=#25282b )"
                                  R"(texts=\[Camera 1\|[^|\]]*\d\d:\d\d:\d\d\])");
@@ -440,7 +488,7 @@ void TstLocalSiteE2e::layoutCellsPlayWhatTheUserMayAndComeBack()
     QTRY_VERIFY2_WITH_TIMEOUT(first(2, stopped.ms).ms >= 0, qPrintable(stateLines()), 30000);
     // Asked again (connecting, or already playing when the report came) 5 s after it showed stopped.
     QVERIFY2(first(-1, stopped.ms).ms >= stopped.ms + 4500, qPrintable(stateLines()));
-    QVERIFY2(distance(QColor(first(2, stopped.ms).centre), QColor("#c83c28")) < 40, qPrintable(stateLines()));
+    QVERIFY2(distance(QColor(first(2, stopped.ms).centre), kCamera1Clip) < 40, qPrintable(stateLines()));
     // The refused cell never tried.
     QVERIFY2(!log().contains(QRegularExpression("E2E cell C_3 state=[12]")), qPrintable(stateLines()));
 }
@@ -711,11 +759,10 @@ void TstLocalSiteE2e::videoPanelFillsAndSwapsTheSitesCameras()
                            R"(centres=(\d+),(\d+);(\d+),(\d+))")
             .match(log());
     QVERIFY2(m.hasMatch(), qPrintable(stateLines()));
-    const QImage screen = QGuiApplication::primaryScreen()->grabWindow(0).toImage();
-    const QColor first = screen.pixelColor(m.captured(1).toInt(), m.captured(2).toInt());
-    const QColor second = screen.pixelColor(m.captured(3).toInt(), m.captured(4).toInt());
-    QVERIFY2(distance(first, QColor("#3ca050")) < 40, qPrintable(first.name()));   // C_2's clip
-    QVERIFY2(distance(second, QColor("#c83c28")) < 40, qPrintable(second.name())); // C_1's clip
+    expectScreenColour(m, 1, kCamera2Clip);
+    expectScreenColour(m, 3, kCamera1Clip);
+    if (QTest::currentTestFailed())
+        return;
     QTRY_VERIFY2_WITH_TIMEOUT(log().contains("E2E qml video badge SavedLayout"), qPrintable(stateLines()), 20000);
     QVERIFY2(log().contains("E2E qml video layout answered success=true focus=true"), qPrintable(stateLines()));
 }
@@ -739,24 +786,16 @@ void TstLocalSiteE2e::sidePanelTreeFiltersAndPlaysTheSitesCamera()
     QVERIFY(mark.open(QIODevice::WriteOnly));
     mark.close();
 
-    const QRegularExpression at(R"(E2E qml side row at=(\d+),(\d+))");
-    QTRY_VERIFY2_WITH_TIMEOUT(at.match(log()).hasMatch(), qPrintable(stateLines()), 30000);
+    pointFromLog("E2E qml side row", "E2E qml side row at=none", point, 30000);
+    if (QTest::currentTestFailed())
+        return;
     QVERIFY2(log().contains("E2E qml side filtered text=camera 2 rows=Root Station,Camera 2,Station 1,S1 Camera 2,"
                             "Station 2,S2 Camera 2,Station 3,S3 Camera 2"),
              qPrintable(stateLines()));
-    const QRegularExpressionMatch m = at.match(log());
-    QFile pointFile(point + ".part");
-    QVERIFY(pointFile.open(QIODevice::WriteOnly));
-    pointFile.write(QStringLiteral("%1,%2").arg(m.captured(1), m.captured(2)).toUtf8());
-    pointFile.close();
-    QVERIFY(QFile::rename(point + ".part", point));
 
     const QRegularExpression played(R"(E2E qml side played C_2 playing=true centre=(\d+),(\d+))");
     QTRY_VERIFY2_WITH_TIMEOUT(played.match(log()).hasMatch(), qPrintable(stateLines()), 30000);
-    const QRegularExpressionMatch c = played.match(log());
-    const QImage screen = QGuiApplication::primaryScreen()->grabWindow(0).toImage();
-    const QColor centre = screen.pixelColor(c.captured(1).toInt(), c.captured(2).toInt());
-    QVERIFY2(distance(centre, QColor("#3ca050")) < 40, qPrintable(centre.name())); // C_2's clip
+    expectScreenColour(played.match(log()), 1, kCamera2Clip);
 }
 
 // The cell menu in the program: a right click on a cell playing the site's C_1 opens the live menu;
@@ -1031,9 +1070,7 @@ void TstLocalSiteE2e::timelineListsTheRecordingAndATilePlaysIt()
     QCOMPARE(from, start + 2000);
     QVERIFY2(at >= from - 1000 && at <= from + 10000, qPrintable(tile.captured(0)));
     // The picture is camera C_1's clip.
-    const QImage screen = QGuiApplication::primaryScreen()->grabWindow(0).toImage();
-    const QColor centre = screen.pixelColor(tile.captured(4).toInt(), tile.captured(5).toInt());
-    QVERIFY2(distance(centre, QColor("#c83c28")) < 40, qPrintable(centre.name()));
+    expectScreenColour(tile, 4, kCamera1Clip);
 }
 
 // The timeline's play button in the program: a live cell of C_1 with the timeline panel under it
@@ -1063,9 +1100,7 @@ void TstLocalSiteE2e::playButtonPlaysTheCellFromTheRecording()
     QVERIFY2(first >= from - 1000 && first <= from + 5000, qPrintable(m.captured(0)));
     // two seconds of play move the recording time on by about as much
     QVERIFY2(later - first >= 1000 && later - first <= 6000, qPrintable(m.captured(0)));
-    const QImage screen = QGuiApplication::primaryScreen()->grabWindow(0).toImage();
-    const QColor centre = screen.pixelColor(m.captured(7).toInt(), m.captured(8).toInt());
-    QVERIFY2(distance(centre, QColor("#c83c28")) < 40, qPrintable(centre.name()));
+    expectScreenColour(m, 7, kCamera1Clip);
 }
 
 // The snapshot button of a cell playing the site's camera C_1: the picture is written into the
@@ -1093,7 +1128,7 @@ void TstLocalSiteE2e::snapshotButtonSavesTheCellsPictureIntoTheExportFolder()
     QVERIFY2(!picture.isNull(), qPrintable(file.absoluteFilePath()));
     QVERIFY2(picture.width() >= 320 && picture.height() >= 180, qPrintable(QString::number(picture.width())));
     const QColor centre = picture.pixelColor(picture.width() / 2, picture.height() / 2);
-    QVERIFY2(distance(centre, QColor("#c83c28")) < 40, qPrintable(centre.name()));
+    QVERIFY2(distance(centre, kCamera1Clip) < 40, qPrintable(centre.name()));
 }
 
 // The bookmark road in the program: a cell of C_1 plays the site recorder's recording of it through
@@ -1136,9 +1171,9 @@ void TstLocalSiteE2e::bookmarkStarAddsListsAndDeletesOnTheSite()
     QVERIFY2(start >= recording.captured(1).toLongLong() + 2000 - 1000 && start <= QDateTime::currentMSecsSinceEpoch(),
              qPrintable(m.captured(0)));
     // the entry's snapshot is a picture of C_1's recording
-    const QImage screen = QGuiApplication::primaryScreen()->grabWindow(0).toImage();
-    const QColor centre = screen.pixelColor(m.captured(4).toInt(), m.captured(5).toInt());
-    QVERIFY2(distance(centre, QColor("#c83c28")) < 40, qPrintable(centre.name()));
+    expectScreenColour(m, 4, kCamera1Clip);
+    if (QTest::currentTestFailed())
+        return;
 
     clickAt("E2E qml bookmark entries=1 .* delete", remove);
     if (QTest::currentTestFailed())
@@ -1153,17 +1188,24 @@ void TstLocalSiteE2e::bookmarkStarAddsListsAndDeletesOnTheSite()
              qPrintable(log().right(4000)));
 }
 
-void TstLocalSiteE2e::pointFromLog(const QString& what, const QString& stuck, const QString& file)
+void TstLocalSiteE2e::pointFromLog(const QString& what, const QString& stuck, const QString& file, int timeoutMs)
 {
     const QRegularExpression at(what + R"( at=(\d+),(\d+))");
-    QTRY_VERIFY2_WITH_TIMEOUT(at.match(log()).hasMatch() || log().contains(stuck), qPrintable(stateLines()), 60000);
+    QTRY_VERIFY2_WITH_TIMEOUT(at.match(log()).hasMatch() || log().contains(stuck), qPrintable(stateLines()), timeoutMs);
     const QRegularExpressionMatch m = at.match(log());
     QVERIFY2(m.hasMatch(), qPrintable(stateLines()));
-    QFile point(file + ".part");
-    QVERIFY(point.open(QIODevice::WriteOnly));
-    point.write(QStringLiteral("%1,%2").arg(m.captured(1), m.captured(2)).toUtf8());
-    point.close();
-    QVERIFY(QFile::rename(file + ".part", file));
+    writePoint(file, m.captured(1), m.captured(2));
+}
+
+void TstLocalSiteE2e::pointsFromLog(const QList<Click>& clicks, const QString& stuck, const QString& lines)
+{
+    for (const Click& click : clicks) {
+        pointFromLog(click.what, stuck, click.file);
+        if (QTest::currentTestFailed()) {
+            qWarning().noquote() << linesOf(lines);
+            return;
+        }
+    }
 }
 
 // The clip export road in the program: a cell of C_1 plays the site recorder's recording through
@@ -1237,14 +1279,9 @@ void TstLocalSiteE2e::posSearchFindsTheSitesTransactionsAndPlaysOne()
     QVERIFY2(log().contains("E2E qml pos found 4 2026/01/05:3001@POS_3,2001@POS_2,1001@POS_1 2026/01/04:1002@POS_1"),
              qPrintable(stateLines()));
 
-    const QRegularExpression at(R"(E2E qml pos row at=(\d+),(\d+))");
-    QTRY_VERIFY2_WITH_TIMEOUT(at.match(log()).hasMatch(), qPrintable(stateLines()), 30000);
-    const QRegularExpressionMatch m = at.match(log());
-    QFile pointFile(point + ".part");
-    QVERIFY(pointFile.open(QIODevice::WriteOnly));
-    pointFile.write(QStringLiteral("%1,%2").arg(m.captured(1), m.captured(2)).toUtf8());
-    pointFile.close();
-    QVERIFY(QFile::rename(point + ".part", point));
+    pointFromLog("E2E qml pos row", "E2E qml pos row at=none", point, 30000);
+    if (QTest::currentTestFailed())
+        return;
 
     QTRY_VERIFY2_WITH_TIMEOUT(log().contains("E2E qml pos cell"), qPrintable(stateLines()), 30000);
     // 1001 was rung up at 09:30:05
@@ -1262,15 +1299,10 @@ void TstLocalSiteE2e::savedViewsListTheSitesViewAndADoubleClickAppliesIt()
     const QString point = m_dir->filePath("views-point");
     run("admin", kAdminPassword, QString(), QStringLiteral("|waitpanel|dblclickfile:%1").arg(point),
         probe("SavedViewsProbe.qml"));
-    const QRegularExpression at(R"(E2E qml views row at=(\d+),(\d+))");
-    QTRY_VERIFY2_WITH_TIMEOUT(at.match(log()).hasMatch(), qPrintable(stateLines()), 90000);
+    pointFromLog("E2E qml views row", "E2E qml views row at=none", point, 90000);
+    if (QTest::currentTestFailed())
+        return;
     QVERIFY2(log().contains("E2E qml views listed Entrance filter=true add=true"), qPrintable(stateLines()));
-    const QRegularExpressionMatch m = at.match(log());
-    QFile pointFile(point + ".part");
-    QVERIFY(pointFile.open(QIODevice::WriteOnly));
-    pointFile.write(QStringLiteral("%1,%2").arg(m.captured(1), m.captured(2)).toUtf8());
-    pointFile.close();
-    QVERIFY(QFile::rename(point + ".part", point));
 
     QTRY_VERIFY2_WITH_TIMEOUT(log().contains("E2E qml views played"), qPrintable(stateLines()), 60000);
     QVERIFY2(log().contains("E2E qml views applied V_1 cells=4"), qPrintable(stateLines()));
@@ -1301,9 +1333,9 @@ void TstLocalSiteE2e::clipPlayerNextPlaysTheSecondRecordingAndEscCloses()
     const qint64 start = m.captured(1).toLongLong(), second = m.captured(2).toLongLong(), at = m.captured(3).toLongLong();
     QCOMPARE(start, second);
     QVERIFY2(at >= second - 1000 && at <= second + 5000, qPrintable(m.captured(0)));
-    const QImage screen = QGuiApplication::primaryScreen()->grabWindow(0).toImage();
-    const QColor centre = screen.pixelColor(m.captured(4).toInt(), m.captured(5).toInt());
-    QVERIFY2(distance(centre, QColor("#c83c28")) < 40, qPrintable(centre.name()));
+    expectScreenColour(m, 4, kCamera1Clip);
+    if (QTest::currentTestFailed())
+        return;
     QFile done(seen);
     QVERIFY(done.open(QIODevice::WriteOnly));
     done.close();
@@ -1333,13 +1365,10 @@ void TstLocalSiteE2e::bookmarkSearchListsDeletesAndPlaysTheSitesBookmarks()
         QRegularExpression(R"(E2E qml bmsearch listed count=3 ids=(BM_\d+),(BM_\d+),(BM_\d+) first=(BM_\d+))").match(log());
     QVERIFY2(listed.hasMatch(), qPrintable(stateLines()));
     const QString victim = listed.captured(4);
-    pointFromLog(QStringLiteral("E2E qml bmsearch menu selected=0"), stuck, entry);
-    if (QTest::currentTestFailed())
-        return;
-    pointFromLog(QStringLiteral("E2E qml bmsearch confirm"), stuck, confirm);
-    if (QTest::currentTestFailed())
-        return;
-    pointFromLog(QStringLiteral("E2E qml bmsearch deleted count=2 ids=\\S+ gone=\\S+ play"), stuck, play);
+    pointsFromLog({{"E2E qml bmsearch menu selected=0", entry},
+                   {"E2E qml bmsearch confirm", confirm},
+                   {R"(E2E qml bmsearch deleted count=2 ids=\S+ gone=\S+ play)", play}},
+                  stuck, "E2E qml bmsearch");
     if (QTest::currentTestFailed())
         return;
     QStringList left{listed.captured(1), listed.captured(2), listed.captured(3)};
@@ -1352,9 +1381,7 @@ void TstLocalSiteE2e::bookmarkSearchListsDeletesAndPlaysTheSitesBookmarks()
     const QRegularExpressionMatch m = playing.match(log());
     QVERIFY2(m.hasMatch(), qPrintable(stateLines()));
     QCOMPARE(m.captured(1), m.captured(2));
-    const QImage screen = QGuiApplication::primaryScreen()->grabWindow(0).toImage();
-    const QColor centre = screen.pixelColor(m.captured(3).toInt(), m.captured(4).toInt());
-    QVERIFY2(distance(centre, QColor("#c83c28")) < 40, qPrintable(centre.name()));
+    expectScreenColour(m, 3, kCamera1Clip);
 }
 
 // The event search tab in the program: the toolbar's applications group, then its "Event search"
@@ -1380,9 +1407,7 @@ void TstLocalSiteE2e::eventSearchDetailPanelShowsAndPlaysTheRecordedEvent()
     if (QTest::currentTestFailed())
         return;
     // the probe's lines as logged
-    const auto probeLines = [this] {
-        return log().split(QLatin1Char('\n')).filter(QStringLiteral("E2E qml event")).join(QLatin1Char('\n'));
-    };
+    const auto probeLines = [this] { return linesOf("E2E qml event"); };
     QTRY_VERIFY2_WITH_TIMEOUT(log().contains("E2E qml event picture") || log().contains("E2E qml event stuck"),
                               qPrintable(probeLines()), 90000);
     // the general flavour opens first
@@ -1391,19 +1416,11 @@ void TstLocalSiteE2e::eventSearchDetailPanelShowsAndPlaysTheRecordedEvent()
         QRegularExpression(R"(E2E qml event picture title=Site station - Camera 1 centre=(\d+),(\d+) play at=(\d+),(\d+))")
             .match(log());
     QVERIFY2(picture.hasMatch(), qPrintable(probeLines()));
-    // grabbed again until the loaded machine has drawn the snapshot
-    QColor centre;
-    QTRY_VERIFY2_WITH_TIMEOUT(
-        distance(centre = QGuiApplication::primaryScreen()->grabWindow(0).toImage().pixelColor(
-                     picture.captured(1).toInt(), picture.captured(2).toInt()),
-                 QColor("#c83c28")) < 40,
-        qPrintable("picture " + centre.name()), 5000);
+    expectScreenColour(picture, 1, kCamera1Clip);
+    if (QTest::currentTestFailed())
+        return;
 
-    QFile point(play + ".part");
-    QVERIFY(point.open(QIODevice::WriteOnly));
-    point.write(QStringLiteral("%1,%2").arg(picture.captured(3), picture.captured(4)).toUtf8());
-    point.close();
-    QVERIFY(QFile::rename(play + ".part", play));
+    writePoint(play, picture.captured(3), picture.captured(4));
     QTRY_VERIFY2_WITH_TIMEOUT(log().contains("E2E qml event played") || log().contains("E2E qml event stuck"),
                               qPrintable(probeLines()), 90000);
     const QRegularExpressionMatch played = QRegularExpression(
@@ -1413,24 +1430,23 @@ void TstLocalSiteE2e::eventSearchDetailPanelShowsAndPlaysTheRecordedEvent()
     QCOMPARE(played.captured(1), played.captured(2));
     const QRegularExpressionMatch shown = QRegularExpression(R"(E2E qml event tab shown type=0 recorded=(\d+))").match(log());
     QVERIFY2(played.captured(3).split(',').contains(shown.captured(1)), qPrintable(played.captured(0)));
-    QTRY_VERIFY2_WITH_TIMEOUT(
-        distance(centre = QGuiApplication::primaryScreen()->grabWindow(0).toImage().pixelColor(
-                     played.captured(4).toInt(), played.captured(5).toInt()),
-                 QColor("#c83c28")) < 40,
-        qPrintable("tile " + centre.name()), 5000);
+    expectScreenColour(played, 4, kCamera1Clip);
 }
 
 // The thumbnail search in the program: over the main panel on 100 seconds from the first whole second of the site
 // recorder's first older recording of C_1, a second apart. The ten seconds recorded show C_1's
-// picture, the seconds after them (before the next recording) the placeholder; the first snapshot
-// plays C_1's picture in the thumbnail player, whose timeline marks the ten recorded snapshots.
+// picture, the seconds after them (before the next recording) the placeholder; the first snapshot,
+// clicked and Return pressed, plays C_1's picture in the thumbnail player, whose timeline marks the
+// ten recorded snapshots.
 void TstLocalSiteE2e::thumbnailSearchShowsTheRecordingAndPlaysASnapshot()
 {
     recordC1(m_dir->filePath("storage"), {"--history", "50", "--clips", qEnvironmentVariable("KESL_STREAM_CLIPS")});
     if (QTest::currentTestFailed())
         return;
     QTest::qWait(3000);
-    run("admin", kAdminPassword, QString(), QStringLiteral("|waitpanel"), probe("ThumbnailProbe.qml"));
+    const QString select = m_dir->filePath("thumbnail-select");
+    run("admin", kAdminPassword, QString(), QStringLiteral("|waitpanel|clickfile:%1|key:Return").arg(select),
+        probe("ThumbnailProbe.qml"));
     QTRY_VERIFY2_WITH_TIMEOUT(log().contains("E2E qml thumbnail filled") || log().contains("E2E qml thumbnail stuck"),
                               qPrintable(stateLines()), 120000);
     const QRegularExpressionMatch filled =
@@ -1441,11 +1457,13 @@ void TstLocalSiteE2e::thumbnailSearchShowsTheRecordingAndPlaysASnapshot()
     // a clip is ten seconds long: its snapshots, give or take the second cut at its end
     const int recorded = filled.captured(1).toInt();
     QVERIFY2(recorded >= 9 && recorded <= 11, qPrintable(filled.captured(0)));
-    QImage screen = QGuiApplication::primaryScreen()->grabWindow(0).toImage();
-    const QColor picture = screen.pixelColor(filled.captured(2).toInt(), filled.captured(3).toInt());
-    QVERIFY2(distance(picture, QColor("#c83c28")) < 40, qPrintable(picture.name()));
-    const QColor placeholder = screen.pixelColor(filled.captured(4).toInt(), filled.captured(5).toInt());
-    QVERIFY2(distance(placeholder, QColor("#24272a")) < 12, qPrintable(placeholder.name()));
+    expectScreenColour(filled, 2, kCamera1Clip);
+    expectScreenColour(filled, 4, QColor("#24272a"), 12); // the placeholder
+    if (QTest::currentTestFailed())
+        return;
+    pointFromLog("E2E qml thumbnail filled .* select", "E2E qml thumbnail stuck", select);
+    if (QTest::currentTestFailed())
+        return;
 
     QTRY_VERIFY2_WITH_TIMEOUT(log().contains("E2E qml thumbnail played") || log().contains("E2E qml thumbnail stuck"),
                               qPrintable(stateLines()), 60000);
@@ -1453,9 +1471,7 @@ void TstLocalSiteE2e::thumbnailSearchShowsTheRecordingAndPlaysASnapshot()
         QRegularExpression(R"(E2E qml thumbnail played start=0 marks=(\d+) centre=(\d+),(\d+))").match(log());
     QVERIFY2(played.hasMatch(), qPrintable(ProgramSandbox::records(m_capture).filter("E2E qml thumbnail").join(QLatin1Char(10))));
     QCOMPARE(played.captured(1).toInt(), recorded);
-    screen = QGuiApplication::primaryScreen()->grabWindow(0).toImage();
-    const QColor centre = screen.pixelColor(played.captured(2).toInt(), played.captured(3).toInt());
-    QVERIFY2(distance(centre, QColor("#c83c28")) < 40, qPrintable(centre.name()));
+    expectScreenColour(played, 2, kCamera1Clip);
 }
 
 // The GPS map in the program over the stand-in maps script: the site's e-map plug-in gives the key,
@@ -1472,9 +1488,7 @@ void TstLocalSiteE2e::gpsMapShowsTheSitesReceiversAndAClickFocusesOne()
 
     const QString click = m_dir->filePath("gps-marker");
     run("operator", "0perator", QString(), QStringLiteral("|waitpanel|clickfile:%1").arg(click), probePath);
-    const auto probeLines = [this] {
-        return log().split(QLatin1Char('\n')).filter(QStringLiteral("E2E qml gpsmap")).join(QLatin1Char('\n'));
-    };
+    const auto probeLines = [this] { return linesOf("E2E qml gpsmap"); };
     QTRY_VERIFY2_WITH_TIMEOUT(log().contains("E2E qml gpsmap ready") || log().contains("E2E qml gpsmap stuck"),
                               qPrintable(probeLines() + stateLines()), 120000);
     QVERIFY2(log().contains("E2E qml gpsmap ready key=site-map-key markers=GPS_1,GPS_2 labels=Truck 1,Truck 2 "
@@ -1499,16 +1513,11 @@ void TstLocalSiteE2e::alarmListMarksTheSitesAlarmFalse()
         QStringLiteral("|waitpanel|clickfile:%1|clickfile:%2|clickfile:%3|waitfile:%4|key:Ctrl+F")
             .arg(group, entry, row, selected),
         probe("AlarmListProbe.qml"));
-    const auto probeLines = [this] {
-        return log().split(QLatin1Char('\n')).filter(QStringLiteral("E2E qml alarm")).join(QLatin1Char('\n'));
-    };
-    pointFromLog("E2E qml alarm group", "E2E qml alarm stuck", group);
-    if (QTest::currentTestFailed())
-        return;
-    pointFromLog("E2E qml alarm entry", "E2E qml alarm stuck", entry);
-    if (QTest::currentTestFailed())
-        return;
-    pointFromLog("E2E qml alarm listed state=live ids=AL_1,AL_2 row", "E2E qml alarm stuck", row);
+    const auto probeLines = [this] { return linesOf("E2E qml alarm"); };
+    pointsFromLog({{"E2E qml alarm group", group},
+                   {"E2E qml alarm entry", entry},
+                   {"E2E qml alarm listed state=live ids=AL_1,AL_2 row", row}},
+                  "E2E qml alarm stuck", "E2E qml alarm");
     if (QTest::currentTestFailed())
         return;
     QTRY_VERIFY2_WITH_TIMEOUT(log().contains("E2E qml alarm selected") || log().contains("E2E qml alarm stuck"),
@@ -1540,9 +1549,7 @@ void TstLocalSiteE2e::generalEventSearchFindsTheSitesEventsAndOpensOne()
     run("admin", kAdminPassword, QString(),
         QStringLiteral("|waitpanel|clickfile:%1|clickfile:%2|clickfile:%3|dblclickfile:%4").arg(group, entry, search, row),
         probe("EventFlavourProbe.qml"));
-    const auto probeLines = [this] {
-        return log().split(QLatin1Char('\n')).filter(QStringLiteral("E2E qml flavour")).join(QLatin1Char('\n'));
-    };
+    const auto probeLines = [this] { return linesOf("E2E qml flavour"); };
     // the program signs in and shows its panel first (slow on a busy machine)
     QTRY_VERIFY2_WITH_TIMEOUT(probeLines().contains("E2E qml flavour group at=") || log().contains("E2E qml flavour stuck"),
                               qPrintable(stateLines().right(1500)), 180000);
@@ -1604,32 +1611,25 @@ void TstLocalSiteE2e::smartSearchShowsTheRecordingsActivitiesAndPlaysOne()
     // some activities of ten seconds recorded
     QTest::qWait(12000);
     run("admin", kAdminPassword, QString(), QStringLiteral("|waitpanel"), probe("SmartSearchResultsProbe.qml"));
-    const auto probeLines = [this] {
-        return log().split(QLatin1Char('\n')).filter(QStringLiteral("E2E qml smartsearch")).join(QLatin1Char('\n'));
-    };
+    const auto probeLines = [this] { return linesOf("E2E qml smartsearch"); };
     QTRY_VERIFY2_WITH_TIMEOUT(log().contains("E2E qml smartsearch tiles") || log().contains("E2E qml smartsearch stuck"),
                               qPrintable(probeLines()), 120000);
     const QRegularExpressionMatch tiles =
         QRegularExpression(R"(E2E qml smartsearch tiles state=done results=(\d+) tiles=(\d+) tile=(\d+),(\d+))").match(log());
     QVERIFY2(tiles.hasMatch(), qPrintable(probeLines()));
     QVERIFY2(tiles.captured(1).toInt() >= 1 && tiles.captured(2).toInt() >= 1, qPrintable(tiles.captured(0)));
-    // C_1's picture at a point of the screen, grabbed again until the loaded machine has drawn it
-    QString seen;
-    const auto showsC1 = [&seen](int x, int y) {
-        const QColor c = QGuiApplication::primaryScreen()->grabWindow(0).toImage().pixelColor(x, y);
-        seen = c.name();
-        return distance(c, QColor("#c83c28")) < 40;
-    };
-    QTRY_VERIFY2_WITH_TIMEOUT(showsC1(tiles.captured(3).toInt(), tiles.captured(4).toInt()), qPrintable("tile " + seen),
-                              5000);
+    expectScreenColour(tiles, 3, kCamera1Clip);
+    if (QTest::currentTestFailed())
+        return;
 
     QTRY_VERIFY2_WITH_TIMEOUT(log().contains("E2E qml smartsearch still") || log().contains("E2E qml smartsearch stuck"),
                               qPrintable(probeLines()), 60000);
     const QRegularExpressionMatch still =
         QRegularExpression(R"(E2E qml smartsearch still visited=1 centre=(\d+),(\d+))").match(log());
     QVERIFY2(still.hasMatch(), qPrintable(probeLines()));
-    QTRY_VERIFY2_WITH_TIMEOUT(showsC1(still.captured(1).toInt(), still.captured(2).toInt()), qPrintable("still " + seen),
-                              5000);
+    expectScreenColour(still, 1, kCamera1Clip);
+    if (QTest::currentTestFailed())
+        return;
 
     QTRY_VERIFY2_WITH_TIMEOUT(log().contains("E2E qml smartsearch played") || log().contains("E2E qml smartsearch stuck"),
                               qPrintable(probeLines()), 90000);
@@ -1639,8 +1639,9 @@ void TstLocalSiteE2e::smartSearchShowsTheRecordingsActivitiesAndPlaysOne()
     QVERIFY2(played.hasMatch(), qPrintable(probeLines()));
     QCOMPARE(played.captured(1), played.captured(2));
     QCOMPARE(played.captured(3).toInt(), tiles.captured(1).toInt());
-    QTRY_VERIFY2_WITH_TIMEOUT(showsC1(played.captured(4).toInt(), played.captured(5).toInt()),
-                              qPrintable("playing " + seen), 5000);
+    expectScreenColour(played, 4, kCamera1Clip);
+    if (QTest::currentTestFailed())
+        return;
     // the found interval's bar is green (the timeline's indicator, at the result's start, crosses it,
     // and the timeline follows the playing time: the bar is looked for around where it was reported, on
     // the screen as it is drawn again while the loaded machine catches up)
@@ -1678,9 +1679,7 @@ void TstLocalSiteE2e::livePlaybackTabPlaysTheCameraLiveThenItsRecording()
         QStringLiteral("|waitpanel|clickfile:%1|dblclickfile:%2|clickfile:%3|clickfile:%4|clickfile:%5")
             .arg(launcher, row, search, play, bookmarks),
         probe("LivePlaybackTabProbe.qml"));
-    const auto probeLines = [this] {
-        return log().split(QLatin1Char('\n')).filter(QStringLiteral("E2E qml tab")).join(QLatin1Char('\n'));
-    };
+    const auto probeLines = [this] { return linesOf("E2E qml tab"); };
     pointFromLog("E2E qml tab launcher", "E2E qml tab stuck", launcher);
     if (QTest::currentTestFailed()) {
         qWarning().noquote() << probeLines();
@@ -1691,38 +1690,41 @@ void TstLocalSiteE2e::livePlaybackTabPlaysTheCameraLiveThenItsRecording()
         qWarning().noquote() << probeLines();
         return;
     }
+    // the picture is looked at before the next click changes the screen
+    const QRegularExpression liveLine(R"(E2E qml tab live node=C_1 centre=(\d+),(\d+))");
+    QTRY_VERIFY2_WITH_TIMEOUT(liveLine.match(log()).hasMatch() || log().contains("E2E qml tab stuck"),
+                              qPrintable(probeLines()), 60000);
+    expectScreenColour(liveLine.match(log()), 1, kCamera1Clip);
+    if (QTest::currentTestFailed())
+        return;
     pointFromLog(R"(E2E qml tab live node=C_1 centre=\d+,\d+ search)", "E2E qml tab stuck", search);
     if (QTest::currentTestFailed()) {
         qWarning().noquote() << probeLines();
         return;
     }
-    const QRegularExpressionMatch live =
-        QRegularExpression(R"(E2E qml tab live node=C_1 centre=(\d+),(\d+))").match(log());
-    QVERIFY2(live.hasMatch(), qPrintable(probeLines()));
-    QImage screen = QGuiApplication::primaryScreen()->grabWindow(0).toImage();
-    QColor centre = screen.pixelColor(live.captured(1).toInt(), live.captured(2).toInt());
-    QVERIFY2(distance(centre, QColor("#c83c28")) < 40, qPrintable("live " + centre.name()));
 
     pointFromLog(R"(E2E qml tab recording timeline=140 play)", "E2E qml tab stuck", play);
     if (QTest::currentTestFailed()) {
         qWarning().noquote() << probeLines();
         return;
     }
+    const QRegularExpression playedLine(
+        R"(E2E qml tab played node=C_1 start=(\d+) from=(\d+) listed=true status=2 centre=(\d+),(\d+))");
+    QTRY_VERIFY2_WITH_TIMEOUT(playedLine.match(log()).hasMatch() || log().contains("E2E qml tab stuck"),
+                              qPrintable(probeLines()), 60000);
+    const QRegularExpressionMatch played = playedLine.match(log());
+    QVERIFY2(played.hasMatch(), qPrintable(probeLines()));
+    // played back from the timeline's time, not live
+    QVERIFY2(qAbs(played.captured(1).toLongLong() - played.captured(2).toLongLong()) <= 1000, qPrintable(played.captured(0)));
+    expectScreenColour(played, 3, kCamera1Clip);
+    if (QTest::currentTestFailed())
+        return;
     pointFromLog(R"(E2E qml tab played node=C_1 start=\d+ from=\d+ listed=true status=2 centre=\d+,\d+ bookmarks)",
                  "E2E qml tab stuck", bookmarks);
     if (QTest::currentTestFailed()) {
         qWarning().noquote() << probeLines();
         return;
     }
-    const QRegularExpressionMatch played =
-        QRegularExpression(R"(E2E qml tab played node=C_1 start=(\d+) from=(\d+) listed=true status=2 centre=(\d+),(\d+))")
-            .match(log());
-    QVERIFY2(played.hasMatch(), qPrintable(probeLines()));
-    // played back from the timeline's time, not live
-    QVERIFY2(qAbs(played.captured(1).toLongLong() - played.captured(2).toLongLong()) <= 1000, qPrintable(played.captured(0)));
-    screen = QGuiApplication::primaryScreen()->grabWindow(0).toImage();
-    centre = screen.pixelColor(played.captured(3).toInt(), played.captured(4).toInt());
-    QVERIFY2(distance(centre, QColor("#c83c28")) < 40, qPrintable("played " + centre.name()));
 
     QTRY_VERIFY2_WITH_TIMEOUT(log().contains("E2E qml tab bookmarks") || log().contains("E2E qml tab stuck"),
                               qPrintable(probeLines()), 60000);
@@ -1744,23 +1746,19 @@ void TstLocalSiteE2e::securityEventSearchListsTheAgentsEventsAndDrawsTheirTrend(
         QStringLiteral("|waitpanel|clickfile:%1|clickfile:%2|clickfile:%3|clickfile:%4|clickfile:%5|clickfile:%6")
             .arg(group, entry, flavours, flavour, search, chart),
         probe("SecurityEventProbe.qml"));
-    const auto probeLines = [this] {
-        return log().split(QLatin1Char('\n')).filter(QStringLiteral("E2E qml security")).join(QLatin1Char('\n'));
-    };
+    const auto probeLines = [this] { return linesOf("E2E qml security"); };
     // the program signs in and shows its panel first (slow on a busy machine)
     QTRY_VERIFY2_WITH_TIMEOUT(probeLines().contains("E2E qml security group at=") || log().contains("E2E qml security stuck"),
                               qPrintable(stateLines().right(1500)), 180000);
-    const struct { const char *what; QString file; } steps[] = {
-        {"E2E qml security group", group}, {"E2E qml security entry", entry}, {"E2E qml security flavours", flavours},
-        {"E2E qml security flavour entry", flavour}, {R"(E2E qml security tree view=\S+ checked=\S+ search)", search},
-        {R"(E2E qml security found results=\d+ columns=\d+ rows=.* chart)", chart}};
-    for (const auto &step : steps) {
-        pointFromLog(QString::fromLatin1(step.what), "E2E qml security stuck", step.file);
-        if (QTest::currentTestFailed()) {
-            qWarning().noquote() << probeLines();
-            return;
-        }
-    }
+    pointsFromLog({{"E2E qml security group", group},
+                   {"E2E qml security entry", entry},
+                   {"E2E qml security flavours", flavours},
+                   {"E2E qml security flavour entry", flavour},
+                   {R"(E2E qml security tree view=\S+ checked=\S+ search)", search},
+                   {R"(E2E qml security found results=\d+ columns=\d+ rows=.* chart)", chart}},
+                  "E2E qml security stuck", "E2E qml security");
+    if (QTest::currentTestFailed())
+        return;
     const QRegularExpressionMatch tree =
         QRegularExpression(R"(E2E qml security tree view=(\S+) checked=(\S+) search)").match(log());
     QVERIFY2(tree.hasMatch(), qPrintable(probeLines()));
@@ -1786,12 +1784,8 @@ void TstLocalSiteE2e::securityEventSearchListsTheAgentsEventsAndDrawsTheirTrend(
     QCOMPARE(drawn.captured(3), QStringLiteral("true"));
     QCOMPARE(drawn.captured(4), QStringLiteral("false"));
     QCOMPARE(drawn.captured(5), QStringLiteral("false"));
-    // the canvas may take a frame to show what was drawn
-    const QPoint point(drawn.captured(6).toInt(), drawn.captured(7).toInt());
-    QColor pixel;
-    QTRY_VERIFY2_WITH_TIMEOUT(
-        (pixel = QGuiApplication::primaryScreen()->grabWindow(0).toImage().pixelColor(point), distance(pixel, QColor("#2FB7CD")) < 30),
-        qPrintable("brute-force point " + pixel.name()), 20000);
+    // the brute-force line's point (the canvas may take a frame to show what was drawn)
+    expectScreenColour(drawn, 6, QColor("#2FB7CD"), 30, 20000);
 }
 
 // The standalone player's play list in the program: started with --std in a folder of two recording
@@ -1837,29 +1831,19 @@ void TstLocalSiteE2e::standalonePlayListPlaysTheAddedRecordingFilesOneAfterTheOt
     m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     m_process.start(m_program, LocalSite::arguments(m_program) << "--std");
     QVERIFY(m_process.waitForStarted(10000));
-    const auto probeLines = [this] {
-        return log().split(QLatin1Char('\n')).filter(QStringLiteral("E2E qml playlist")).join(QLatin1Char('\n'));
-    };
+    const auto probeLines = [this] { return linesOf("E2E qml playlist"); };
     // the program starts and shows its panel first (slow on a busy machine)
     QTRY_VERIFY2_WITH_TIMEOUT(probeLines().contains("E2E qml playlist hint at=") || log().contains("E2E qml playlist stuck"),
                               qPrintable(stateLines().right(1500)), 180000);
-    const struct { const char *what; QString file; } steps[] = {
-        {"E2E qml playlist hint", hint},
-        {"E2E qml playlist browser row first.mp4", first},
-        {"E2E qml playlist browser row second.mp4", second},
-        {"E2E qml playlist browser apply enabled=true", apply},
-        {R"(E2E qml playlist listed rows=first\.mp4:Mount_1/Loc1;second\.mp4:Mount_2/Loc1 first)", row},
-        {"E2E qml playlist menu play all", all}};
-    for (const auto &step : steps) {
-        pointFromLog(QString::fromLatin1(step.what), "E2E qml playlist stuck", step.file);
-        if (QTest::currentTestFailed()) {
-            qWarning().noquote() << probeLines();
-            return;
-        }
-    }
-    const auto colourAt = [](const QString &x, const QString &y) {
-        return QGuiApplication::primaryScreen()->grabWindow(0).toImage().pixelColor(x.toInt(), y.toInt());
-    };
+    pointsFromLog({{"E2E qml playlist hint", hint},
+                   {"E2E qml playlist browser row first.mp4", first},
+                   {"E2E qml playlist browser row second.mp4", second},
+                   {"E2E qml playlist browser apply enabled=true", apply},
+                   {R"(E2E qml playlist listed rows=first\.mp4:Mount_1/Loc1;second\.mp4:Mount_2/Loc1 first)", row},
+                   {"E2E qml playlist menu play all", all}},
+                  "E2E qml playlist stuck", "E2E qml playlist");
+    if (QTest::currentTestFailed())
+        return;
     QTRY_VERIFY2_WITH_TIMEOUT(log().contains("E2E qml playlist first plays") || log().contains("E2E qml playlist stuck"),
                               qPrintable(probeLines()), 60000);
     const QRegularExpressionMatch played =
@@ -1868,9 +1852,10 @@ void TstLocalSiteE2e::standalonePlayListPlaysTheAddedRecordingFilesOneAfterTheOt
     // from the start of its recording, which ends when the file was written
     QVERIFY2(qAbs(played.captured(1).toLongLong() - t0) <= 40, qPrintable(played.captured(0)));
     QCOMPARE(played.captured(2), QStringLiteral("Mount_1/Loc1"));
-    QColor pixel;
-    QTRY_VERIFY2_WITH_TIMEOUT((pixel = colourAt(played.captured(3), played.captured(4)), distance(pixel, QColor("#3050d0")) < 40),
-                              qPrintable("first " + pixel.name()), 3000);
+    // the first file shows for four seconds
+    expectScreenColour(played, 3, QColor("#3050d0"), 40, 3000);
+    if (QTest::currentTestFailed())
+        return;
 
     QTRY_VERIFY2_WITH_TIMEOUT(log().contains("E2E qml playlist second plays") || log().contains("E2E qml playlist stuck"),
                               qPrintable(probeLines()), 60000);
@@ -1882,8 +1867,7 @@ void TstLocalSiteE2e::standalonePlayListPlaysTheAddedRecordingFilesOneAfterTheOt
     QVERIFY2(firstLast >= t0 + 3500 && firstLast < t0 + 4000, qPrintable(next.captured(0)));
     QVERIFY2(qAbs(secondFrom - (t0 + 4000)) <= 40, qPrintable(next.captured(0)));
     QCOMPARE(next.captured(3), QStringLiteral("Mount_2/Loc1"));
-    QTRY_VERIFY2_WITH_TIMEOUT((pixel = colourAt(next.captured(4), next.captured(5)), distance(pixel, QColor("#d0a030")) < 40),
-                              qPrintable("second " + pixel.name()), 3000);
+    expectScreenColour(next, 4, QColor("#d0a030"), 40, 3000);
 }
 
 // The e-map tab in the program: the launcher's "E-Map view" opens the tab on the map browser, a
@@ -1900,35 +1884,19 @@ void TstLocalSiteE2e::emapTabPlaysTheClickedCameraInAFloatingWindow()
     run("admin", kAdminPassword, QString(),
         QStringLiteral("|waitpanel|clickfile:%1|dblclickfile:%2|clickfile:%3").arg(launcher, map, camera),
         probe("EMapTabProbe.qml"));
-    const auto probeLines = [this] {
-        return log().split(QLatin1Char('\n')).filter(QStringLiteral("E2E qml emaptab")).join(QLatin1Char('\n'));
-    };
-    pointFromLog("E2E qml emaptab launcher", "E2E qml emaptab stuck", launcher);
-    if (QTest::currentTestFailed()) {
-        qWarning().noquote() << probeLines();
+    const auto probeLines = [this] { return linesOf("E2E qml emaptab"); };
+    pointsFromLog({{"E2E qml emaptab launcher", launcher},
+                   {"E2E qml emaptab map", map},
+                   {"E2E qml emaptab camera map=/Overview", camera}},
+                  "E2E qml emaptab stuck", "E2E qml emaptab");
+    if (QTest::currentTestFailed())
         return;
-    }
-    pointFromLog("E2E qml emaptab map", "E2E qml emaptab stuck", map);
-    if (QTest::currentTestFailed()) {
-        qWarning().noquote() << probeLines();
-        return;
-    }
-    pointFromLog("E2E qml emaptab camera map=/Overview", "E2E qml emaptab stuck", camera);
-    if (QTest::currentTestFailed()) {
-        qWarning().noquote() << probeLines();
-        return;
-    }
     QTRY_VERIFY2_WITH_TIMEOUT(log().contains("E2E qml emaptab played") || log().contains("E2E qml emaptab stuck"),
                               qPrintable(probeLines()), 90000);
     const QRegularExpressionMatch played =
         QRegularExpression(R"(E2E qml emaptab played node=C_1 windows=1 lines=1 centre=(\d+),(\d+))").match(log());
     QVERIFY2(played.hasMatch(), qPrintable(probeLines()));
-    QColor centre;
-    QTRY_VERIFY2_WITH_TIMEOUT(
-        distance(centre = QGuiApplication::primaryScreen()->grabWindow(0).toImage().pixelColor(
-                     played.captured(1).toInt(), played.captured(2).toInt()),
-                 QColor("#c83c28")) < 40,
-        qPrintable("window " + centre.name()), 5000);
+    expectScreenColour(played, 1, kCamera1Clip);
 }
 
 // The alarm search in the program: the launcher's "Alarm search" opens the alarm list on its
@@ -1948,28 +1916,21 @@ void TstLocalSiteE2e::alarmSearchThroughTheCriteriaFindsTheSitesAlarmAndShowsIts
                        "|clickfile:%7|dblclickfile:%8")
             .arg(launcher, frame, hour, filter, toggle, local, search, row),
         probe("AlarmSearchProbe.qml"));
-    const auto probeLines = [this] {
-        return log().split(QLatin1Char('\n')).filter(QStringLiteral("E2E qml alarmsearch")).join(QLatin1Char('\n'));
-    };
+    const auto probeLines = [this] { return linesOf("E2E qml alarmsearch"); };
     // the program signs in and shows its panel first (slow on a busy machine)
     QTRY_VERIFY2_WITH_TIMEOUT(probeLines().contains("E2E qml alarmsearch launcher at=") || log().contains("E2E qml alarmsearch stuck"),
                               qPrintable(stateLines().right(1500)), 180000);
-    const struct { const char *what; QString file; } steps[] = {
-        {"E2E qml alarmsearch launcher", launcher},
-        {R"(E2E qml alarmsearch criteria stations=\S+ frame)", frame},
-        {"E2E qml alarmsearch hour", hour},
-        {"E2E qml alarmsearch frame changed filter", filter},
-        {R"(E2E qml alarmsearch frame hours=\d+ toggle)", toggle},
-        {"E2E qml alarmsearch cleared local", local},
-        {"E2E qml alarmsearch chosen stations=local search", search},
-        {R"(E2E qml alarmsearch found state=\S+ ids=\S+ first=.* row)", row}};
-    for (const auto &step : steps) {
-        pointFromLog(QString::fromLatin1(step.what), "E2E qml alarmsearch stuck", step.file);
-        if (QTest::currentTestFailed()) {
-            qWarning().noquote() << probeLines();
-            return;
-        }
-    }
+    pointsFromLog({{"E2E qml alarmsearch launcher", launcher},
+                   {R"(E2E qml alarmsearch criteria stations=\S+ frame)", frame},
+                   {"E2E qml alarmsearch hour", hour},
+                   {"E2E qml alarmsearch frame changed filter", filter},
+                   {R"(E2E qml alarmsearch frame hours=\d+ toggle)", toggle},
+                   {"E2E qml alarmsearch cleared local", local},
+                   {"E2E qml alarmsearch chosen stations=local search", search},
+                   {R"(E2E qml alarmsearch found state=\S+ ids=\S+ first=.* row)", row}},
+                  "E2E qml alarmsearch stuck", "E2E qml alarmsearch");
+    if (QTest::currentTestFailed())
+        return;
     // every connected station chosen at first, the local server ("") among them
     const QRegularExpressionMatch stations =
         QRegularExpression(R"(E2E qml alarmsearch criteria stations=(\S*) frame)").match(log());
@@ -2015,22 +1976,15 @@ void TstLocalSiteE2e::dataIntegrationFindsARecordAndPlaysItsCamera()
                        "|key:Return|clickfile:%6|dblclickfile:%7|clickfile:%8")
             .arg(group, entry, field, camera, tags, search, row, play),
         probe("DataIntegratorProbe.qml"));
-    const auto probeLines = [this] {
-        return log().split(QLatin1Char('\n')).filter(QStringLiteral("E2E qml data")).join(QLatin1Char('\n'));
-    };
+    const auto probeLines = [this] { return linesOf("E2E qml data"); };
     QTRY_VERIFY2_WITH_TIMEOUT(probeLines().contains("E2E qml data group at=") || log().contains("E2E qml data stuck"),
                               qPrintable(stateLines().right(1500)), 180000);
-    const struct { const char *what; QString file; } steps[] = {
-        {"E2E qml data group", group}, {"E2E qml data entry", entry}, {"E2E qml data field", field},
-        {"E2E qml data camera field", camera}, {"E2E qml data tags", tags}, {"E2E qml data search", search},
-        {R"(E2E qml data found rows=\S+ row)", row}, {R"(E2E qml data detail camera=.* play)", play}};
-    for (const auto &step : steps) {
-        pointFromLog(QString::fromLatin1(step.what), "E2E qml data stuck", step.file);
-        if (QTest::currentTestFailed()) {
-            qWarning().noquote() << probeLines();
-            return;
-        }
-    }
+    pointsFromLog({{"E2E qml data group", group}, {"E2E qml data entry", entry}, {"E2E qml data field", field},
+                   {"E2E qml data camera field", camera}, {"E2E qml data tags", tags}, {"E2E qml data search", search},
+                   {R"(E2E qml data found rows=\S+ row)", row}, {R"(E2E qml data detail camera=.* play)", play}},
+                  "E2E qml data stuck", "E2E qml data");
+    if (QTest::currentTestFailed())
+        return;
     const QRegularExpressionMatch found = QRegularExpression(R"(E2E qml data found rows=(\S+) row)").match(log());
     QVERIFY2(found.hasMatch(), qPrintable(probeLines()));
     QCOMPARE(found.captured(1), QStringLiteral("C_1:RT-808"));
@@ -2040,12 +1994,7 @@ void TstLocalSiteE2e::dataIntegrationFindsARecordAndPlaysItsCamera()
     const QRegularExpressionMatch played =
         QRegularExpression(R"(E2E qml data played centre at=(\d+),(\d+))").match(log());
     QVERIFY2(played.hasMatch(), qPrintable(probeLines()));
-    QColor centre;
-    QTRY_VERIFY2_WITH_TIMEOUT(
-        distance(centre = QGuiApplication::primaryScreen()->grabWindow(0).toImage().pixelColor(
-                     played.captured(1).toInt(), played.captured(2).toInt()),
-                 QColor("#c83c28")) < 40,
-        qPrintable("tile " + centre.name()), 20000);
+    expectScreenColour(played, 1, kCamera1Clip, 40, 20000);
 }
 
 // The toolbar's log search opens the tab with its criteria; every station ticked, the search lists
@@ -2060,22 +2009,15 @@ void TstLocalSiteE2e::logSearchListsTheServersLogsWithNames()
         QStringLiteral("|waitpanel|clickfile:%1|clickfile:%2|clickfile:%3|clickfile:%4|clickfile:%5")
             .arg(group, entry, clear, stations, search),
         probe("LogSearchProbe.qml"));
-    const auto probeLines = [this] {
-        return log().split(QLatin1Char('\n')).filter(QStringLiteral("E2E qml log ")).join(QLatin1Char('\n'));
-    };
+    const auto probeLines = [this] { return linesOf("E2E qml log "); };
     QTRY_VERIFY2_WITH_TIMEOUT(probeLines().contains("E2E qml log group at=") || log().contains("E2E qml log stuck"),
                               qPrintable(stateLines().right(1500)), 180000);
-    const struct { const char *what; QString file; } steps[] = {
-        {"E2E qml log group", group}, {"E2E qml log entry", entry}, {"E2E qml log clear stations", clear},
-        {"E2E qml log stations", stations},
-        {R"(E2E qml log search stations=\d+)", search}};
-    for (const auto &step : steps) {
-        pointFromLog(QString::fromLatin1(step.what), "E2E qml log stuck", step.file);
-        if (QTest::currentTestFailed()) {
-            qWarning().noquote() << probeLines();
-            return;
-        }
-    }
+    pointsFromLog({{"E2E qml log group", group}, {"E2E qml log entry", entry}, {"E2E qml log clear stations", clear},
+                   {"E2E qml log stations", stations},
+                   {R"(E2E qml log search stations=\d+)", search}},
+                  "E2E qml log stuck", "E2E qml log ");
+    if (QTest::currentTestFailed())
+        return;
     QTRY_VERIFY2_WITH_TIMEOUT(log().contains("E2E qml log found") || log().contains("E2E qml log stuck"),
                               qPrintable(probeLines()), 60000);
     const QRegularExpressionMatch found =
