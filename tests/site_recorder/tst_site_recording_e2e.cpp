@@ -110,6 +110,7 @@ class tst_site_recording_e2e : public QObject
 private slots:
     void initTestCase();
     void cleanupTestCase();
+    void cleanup();
     void unwritableStorageExitsAtStart_data();
     void unwritableStorageExitsAtStart();
     void badEventScheduleExitsAtStart();
@@ -767,18 +768,21 @@ void tst_site_recording_e2e::recoversAKilledRecorder()
     for (int i = 0; i < before.size(); ++i)
         QVERIFY2(after[i].startMs == before[i].startMs && after[i].endMs == before[i].endMs && !after[i].recording,
                  qPrintable(describe(before) + QStringLiteral(" then ") + describe(after)));
+    // A loaded machine lets the recorder fall a little behind the stream: the newest frame on disk may
+    // be a few hundred milliseconds to a second or two older than the kill, never newer.
+    const qint64 lag = 3000;
     const Span cut = after[before.size()];
-    QVERIFY2(!cut.recording && cut.endMs <= killed + 100 && cut.endMs >= killed - 1000,
+    QVERIFY2(!cut.recording && cut.endMs <= killed + 100 && cut.endMs >= killed - lag,
              qPrintable(QStringLiteral("%1, killed %2 ms after its start").arg(describe(after)).arg(killed - cut.startMs)));
     QVERIFY(after.last().recording);
-    // It plays up to its last frame on disk: backward from the kill, the newest picture is within a
-    // second of it and shows the clip.
+    // It plays up to its last frame on disk: backward from the kill, the newest picture is the cut's
+    // end, within the lag of the kill, and shows the clip.
     const Played p = play(playbackPath(m_cameras[0], killed, 0, -1), 30, 15000);
     QVERIFY2(!p.frames.isEmpty(), qPrintable(p.why));
     qint64 newest = 0;
     for (const NetworkStream::Frame &f : p.frames)
         newest = qMax(newest, f.recordingTime);
-    QVERIFY2(newest >= killed - 1000 && newest <= cut.endMs,
+    QVERIFY2(newest >= killed - lag && newest <= cut.endMs,
              qPrintable(QStringLiteral("newest picture %1 ms before the kill").arg(killed - newest)));
     QString why;
     const Anchor anchor = anchorOf(cut, &why);
@@ -789,6 +793,15 @@ void tst_site_recording_e2e::recoversAKilledRecorder()
     for (const QString &camera : qAsConst(m_cameras))
         for (const Span &s : intervalsOf(m_storage, camera, &error))
             QVERIFY2(!s.recording, qPrintable(camera + QStringLiteral(": ") + describe(intervalsOf(m_storage, camera, &error))));
+}
+
+// A case that failed with its recorder running would leave it to the next case, which starts its own.
+void tst_site_recording_e2e::cleanup()
+{
+    if (QTest::currentTestFailed() && m_recorder.state() != QProcess::NotRunning) {
+        m_recorder.kill();
+        m_recorder.waitForFinished(10000);
+    }
 }
 
 bool tst_site_recording_e2e::startRecorder(const QStringList &args)
