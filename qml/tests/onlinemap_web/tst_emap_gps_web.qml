@@ -216,6 +216,21 @@ TestCase {
     }
 
     // The window and its line as drawn over the road map and over the satellite map.
+    // The place search box and the receivers' list float below the map selector's header, whole.
+    function test_panels_clear_of_the_map_selector() {
+        var t = openOnlineMap()
+        var selector = findChild(t.panel, "emapMapSelector")
+        verify(selector.visible)
+        var header = selector.mapToItem(t.panel, 0, 0, selector.width, selector.headerHeight)
+        ;[t.page.placeSearchBox, t.page.listPanel].forEach(function (item) {
+            var r = item.mapToItem(t.panel, 0, 0, item.width, item.height)
+            verify(item.visible && r.height > 0, item.objectName)
+            verify(r.y >= header.y + header.height || r.x >= header.x + header.width || r.x + r.width <= header.x,
+                   item.objectName + " at " + [r.x, r.y, r.width, r.height] + " under the selector's header at "
+                   + [header.x, header.y, header.width, header.height])
+        })
+    }
+
     function test_window_and_line_pixels() {
         var t = openOnlineMap()
         var w = openWindow(t)

@@ -12,6 +12,9 @@ GoogleMap {
     property bool settingMode: false
     property int getAllGPSLastPositionDelayTime: 500
     property bool timelineDragging: false
+    // where the floating panels (place search, then the list) start: a host with its own header over
+    // the map's top left corner moves them below it
+    property int panelsTop: 10
     // how long a receiver may stay silent before its marker shows the signal lost, and how long the
     // map waits for a first fix before warning
     property int signalCheckInterval: 60000
@@ -149,7 +152,7 @@ GoogleMap {
         id: placeSearch
         objectName: "googleSearchInputBox"
         x: 10
-        y: 10
+        y: root.panelsTop
         // its suggestions open over the list below it
         z: 2
         visible: !root.streetViewVisible
@@ -158,7 +161,7 @@ GoogleMap {
         id: gpsList
         objectName: "gpsListPanel"
         x: 10
-        y: 52
+        y: root.panelsTop + 42
         maxPanelHeight: root.height - y - 10
         focusGPSId: root.focusGpsId
     }

@@ -22,6 +22,8 @@ Item {
     readonly property real focusGpsMarkerY: online.item ? online.item.focusGpsMarkerY : 0
     readonly property string focusMarkerKey: online.item && online.item.focusMarkerKey ? online.item.focusMarkerKey : ""
     property bool timelineDragging: false
+    // the online map's floating panels start here (below the map selector in the tab)
+    property int onlinePanelsTop: 10
     readonly property real tiltStep: 1.25
     readonly property real zoomStep: 0.035
     readonly property alias tiltSlider: tilt
@@ -87,6 +89,7 @@ Item {
         sourceComponent: CustomizeGoogleMap {
             settingMode: false
             timelineDragging: root.timelineDragging
+            panelsTop: root.onlinePanelsTop
             onWidgetClicked: root.gMapWidgetClicked(widgetInfo, emapId, emapX, emapY)
             onGpsMarkerClicked: root.gpsMarkerClicked(markerKey, gpsId)
             onGpsMarkerDisplayed: root.gpsMarkerDisplayed(markerKey, isDisplay)

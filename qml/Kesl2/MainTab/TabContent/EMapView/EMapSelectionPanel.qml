@@ -64,6 +64,8 @@ Item {
     EMap {
         id: emap
         anchors.fill: parent
+        // the online map's place search and list below the selector's header, not under it
+        onlinePanelsTop: selector.visible ? selector.y + selector.headerHeight + 10 : 10
         // with a view model (the tab) it decides; a cell's map reports its cameras itself
         onWidgetClicked: {
             if (root.viewModel)
