@@ -6,6 +6,7 @@ import "qrc:/Kesl2/MainTab/TabContent/LivePlaybackView/LivePlaybackCtrlPanel/Liv
 import "../common"
 import "../common/Pixels.js" as Pixels
 import "../layout_panel/PanelSuite.js" as PanelSuite
+import "../local_site_e2e/ProbeItems.js" as ProbeItems
 
 // The side panel as drawn: the live side with a filtered tree (medium-weight matches, recording
 // marks, joystick numbers, the root's warning), the inputs and outputs, the e-map tree, the search
@@ -83,22 +84,8 @@ TestCase {
                     ++n
         return n
     }
-    function delegateNamed(tree, name) {
-        var found = null
-        var walk = function (item) {
-            for (var i = 0; i < item.children.length && !found; ++i) {
-                var c = item.children[i]
-                if (c.nodeName === name && c.rowStyleData && c.visible) {
-                    var p = c.mapToItem(tree, 0, c.height / 2)
-                    if (p.y >= 0 && p.y < tree.height)
-                        found = c
-                }
-                walk(c)
-            }
-        }
-        walk(tree)
-        return found
-    }
+    // the row the end-to-end probes click, found the same way here
+    function delegateNamed(tree, name) { return ProbeItems.treeRow(tree, name) }
 
     function test_1_live_side_with_a_filtered_tree() {
         var group = panel.liveSide.deviceGroup
