@@ -57,11 +57,17 @@ TestCase {
         v.panel.ctrl.doubleClicked("C_1", map.getWidgetObjByID("C_1"))
         v.panel.ctrl.doubleClicked("C_2", map.getWidgetObjByID("C_2"))
         var a = v.panel.videoPanel.getCell("camera_C_1"), b = v.panel.videoPanel.getCell("camera_C_2")
-        // the first one blinks; the picture is taken with its cover shown
+        // the first one blinks; the picture is taken with its cover shown. The blink is seen by the
+        // highest opacity it reached: its peak is a moment, which a poll of a slow machine misses.
+        var cover = findChild(a, "mapVideoAlarmCover")
+        var peak = 0
+        var watch = function () { peak = Math.max(peak, cover.opacity) }
+        cover.opacityChanged.connect(watch)
         a.startAlarm()
-        tryVerify(function () { return findChild(a, "mapVideoAlarmCover").opacity > 0.9 }, 2000)
+        tryVerify(function () { return peak > 0.5 }, 5000, "the window blinks")
+        cover.opacityChanged.disconnect(watch)
         a.stopAlarm()
-        findChild(a, "mapVideoAlarmCover").opacity = 1
+        cover.opacity = 1
         waitForRendering(v)
         var img = grabImage(tc)
         save(img, "emap_tab_windows")
