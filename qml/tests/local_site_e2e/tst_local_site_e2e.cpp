@@ -337,7 +337,8 @@ void TstLocalSiteE2e::lostLinkKeepsTheFormAndSignsInAgain()
     QFile mark(restarted);
     QVERIFY(mark.open(QIODevice::WriteOnly));
     mark.close();
-    QTRY_VERIFY2_WITH_TIMEOUT(log().count("E2E state page=0 panel=1") >= 2, qPrintable(stateLines()), 60000);
+    // the newest lines: the first sign-in's are above them (a failure message keeps its first 1,000 characters)
+    QTRY_VERIFY2_WITH_TIMEOUT(log().count("E2E state page=0 panel=1") >= 2, qPrintable(stateLines().right(900)), 60000);
     QVERIFY(!log().contains("Can not retrieve"));
 }
 
