@@ -5,7 +5,7 @@
 // interleaved rounds; ratios against the floor; the goal is 2x the floor and one 16.7 ms frame.
 //
 // Then the timeline following playback (movingTo at 25 steps a second for KESL_BENCH_TIMELINE_SECONDS,
-// default 20) with 1k and 10k interval bars in its under layer, at one hour and three days, against a
+// default 20, a subject, in KESL_BENCH_ROUNDS rounds, at least 5, that take the subjects in turn) with 1k and 10k interval bars in its under layer, at one hour and three days, against a
 // stock horizontal ListView of the same intervals scrolled by contentX: ms per step, ms per repaint
 // (the bars shown re-placed; the peer re-lays its delegates) and late frames (swap intervals over 20 ms
 // while a spinner keeps the window drawing). The subject "layers" is the same timeline with the
@@ -21,6 +21,7 @@
 #include <QTimer>
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <map>
 #include <vector>
 
@@ -103,7 +104,7 @@ struct FollowFigures
 
 // One configuration of the timeline case: the subject set up, 30 repaints timed, then playback
 // followed in real time.
-FollowFigures follow(QQuickView *view, const char *subject, int items, int level, int seconds)
+FollowFigures follow(QQuickView *view, const char *subject, int items, int level, double seconds)
 {
     FollowFigures fig;
     QObject *root = view->rootObject();
@@ -124,7 +125,7 @@ FollowFigures follow(QQuickView *view, const char *subject, int items, int level
         QCoreApplication::processEvents();
     }
     const double start = root->property("startTime").toDouble();
-    const PacedRun run = pacedRun(view, 25 * seconds, 40, [&](int i) {
+    const PacedRun run = pacedRun(view, int(25 * seconds), 40, [&](int i) {
         QElapsedTimer t;
         t.start();
         QMetaObject::invokeMethod(root, "step", Q_ARG(QVariant, start + i * 40.0));
@@ -138,38 +139,67 @@ FollowFigures follow(QQuickView *view, const char *subject, int items, int level
 
 void timelineCase(QQuickView *view)
 {
+    // The seconds of following each subject does per row, spread over rounds that take the three
+    // subjects in turn (a different one first each round), so that a stall of the machine falls on
+    // one round of one side instead of deciding a whole row.
     const int seconds = qEnvironmentVariableIsSet("KESL_BENCH_TIMELINE_SECONDS")
                             ? std::max(1, qEnvironmentVariableIntValue("KESL_BENCH_TIMELINE_SECONDS"))
                             : 20;
+    const int rounds = std::max(5, qEnvironmentVariableIntValue("KESL_BENCH_ROUNDS"));
+    const double perRound = double(seconds) / rounds;
     view->setSource(QUrl::fromLocalFile(QString::fromUtf8(KESL_BENCH_TIMELINE_QML)));
     if (view->status() != QQuickView::Ready) {
         for (const auto &e : view->errors())
             std::fprintf(stderr, "%s\n", qPrintable(e.toString()));
-        return;
+        std::printf("benchmark failed: the timeline document did not load\n");
+        std::exit(1);
     }
     QFile loadavg(QStringLiteral("/proc/loadavg"));
     const QByteArray load = loadavg.open(QIODevice::ReadOnly) ? loadavg.readLine().trimmed() : QByteArray("?");
-    std::printf("\ntimeline following playback vs stock ListView (peer), %d s at 25 steps/s, window %dx%d, load %s\n",
-                seconds, view->width(), view->height(), load.constData());
-    std::printf("%-6s %6s %-9s %9s %9s %11s %7s %5s\n", "level", "items", "subject", "step ms", "step max",
-                "repaint ms", "frames", "late");
+    std::printf("\ntimeline following playback vs stock ListView (peer), %d s a subject at 25 steps/s in %d interleaved "
+                "rounds, window %dx%d, load %s\n",
+                seconds, rounds, view->width(), view->height(), load.constData());
+    std::printf("%-6s %6s %-9s %9s %21s %9s %11s %7s %5s  %s\n", "level", "items", "subject", "step ms",
+                "[round min .. max]", "step max", "repaint ms", "frames", "late", "late by round");
     bool met = true;
     const struct { const char *name; int level; } levels[] = {{"_1hr", 2}, {"_3day", 7}};
+    const char *subjects[] = {"timeline", "layers", "listview"};
     for (const auto &l : levels) {
         for (int items : {1000, 10000}) {
-            std::map<std::string, FollowFigures> fig;
-            for (const char *subject : {"timeline", "layers", "listview"}) {
-                fig[subject] = follow(view, subject, items, l.level, seconds);
-                const FollowFigures &f = fig[subject];
-                std::printf("%-6s %6d %-9s %9.4f %9.3f %11.3f %7d %5d\n", l.name, items, subject, median(f.stepMs),
-                            *std::max_element(f.stepMs.begin(), f.stepMs.end()), median(f.repaintMs), f.frames,
-                            f.late);
+            std::map<std::string, std::vector<FollowFigures>> runs;
+            for (int r = 0; r < rounds; ++r)
+                for (int k = 0; k < 3; ++k) {
+                    const char *subject = subjects[(k + r) % 3];
+                    runs[subject].push_back(follow(view, subject, items, l.level, perRound));
+                }
+            std::map<std::string, double> stepMedian;
+            std::map<std::string, int> lateTotal;
+            for (const char *subject : subjects) {
+                std::vector<double> roundMedians, repaints;
+                double worst = 0;
+                int frames = 0, late = 0;
+                QByteArray byRound;
+                for (const FollowFigures &f : runs[subject]) {
+                    roundMedians.push_back(median(f.stepMs));
+                    repaints.insert(repaints.end(), f.repaintMs.begin(), f.repaintMs.end());
+                    worst = std::max(worst, *std::max_element(f.stepMs.begin(), f.stepMs.end()));
+                    frames += f.frames;
+                    late += f.late;
+                    byRound += QByteArray::number(f.late) + ' ';
+                }
+                stepMedian[subject] = median(roundMedians);
+                lateTotal[subject] = late;
+                std::printf("%-6s %6d %-9s %9.4f   [%7.4f .. %7.4f] %9.3f %11.3f %7d %5d  %s\n", l.name, items, subject,
+                            stepMedian[subject], *std::min_element(roundMedians.begin(), roundMedians.end()),
+                            *std::max_element(roundMedians.begin(), roundMedians.end()), worst, median(repaints),
+                            frames, late, byRound.trimmed().constData());
             }
-            const double peer = median(fig["listview"].stepMs);
+            const double peer = stepMedian["listview"];
             for (const char *subject : {"timeline", "layers"}) {
-                const double mine = median(fig[subject].stepMs);
-                const bool ok = mine <= 2 * std::max(peer, 0.01) && mine < 2 && (items > 1000 || fig[subject].late == 0);
-                std::printf("%-6s %6d %-9s step ratio %.2f: %s\n", l.name, items, subject, mine / std::max(peer, 1e-6),
+                const double mine = stepMedian[subject];
+                const bool ok = mine <= 2 * std::max(peer, 0.01) && mine < 2 && (items > 1000 || lateTotal[subject] == 0);
+                std::printf("%-6s %6d %-9s step ratio of medians %.2f, late %d (peer %d): %s\n", l.name, items, subject,
+                            mine / std::max(peer, 1e-6), lateTotal[subject], lateTotal["listview"],
                             ok ? "met" : "missed");
                 met = met && ok;
             }
