@@ -6,6 +6,7 @@
 #include "ItemCulling.h"
 #include "MarkerShape.h"
 #include "ModelValues.h"
+#include "RingArc.h"
 
 void keslRegisterQmlItems()
 {
@@ -14,6 +15,7 @@ void keslRegisterQmlItems()
         qmlRegisterType<FieldOfViewLayer>(uri, 1, 0, "FieldOfViewLayer");
         qmlRegisterType<FieldOfView>(uri, 1, 0, "FieldOfView");
         qmlRegisterType<MarkerShape>(uri, 1, 0, "MarkerShape");
+        qmlRegisterType<RingArc>(uri, 1, 0, "RingArc");
         qmlRegisterSingletonType<ModelValues>(uri, 1, 0, "ModelValues",
                                               [](QQmlEngine *, QJSEngine *) -> QObject * { return new ModelValues; });
         qmlRegisterSingletonType<ItemCulling>(uri, 1, 0, "ItemCulling",

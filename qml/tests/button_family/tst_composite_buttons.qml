@@ -1,4 +1,5 @@
 import QtQuick 2.15
+import QtQuick.Window 2.15
 import QtTest 1.2
 import KExtension.Preferences 1.0
 import "qrc:/Kesl2/Common/Button"
@@ -132,6 +133,30 @@ TestCase {
         verify(!steps.running)
         start = ring.startAngle
         wait(3 * ring.updateInterval)
+        compare(ring.startAngle, start)
+    }
+
+    // A frame the window draws anyway steps the bell once a step is due, and not before: in a storm
+    // of alarms the bells ride on the list's frames instead of drawing frames of their own.
+    function test_bell_steps_on_frames_drawn_anyway() {
+        var b = createTemporaryObject(bellComponent, tc, { x: 300, y: 250 })
+        var ring = findChild(b, "alarmRing")
+        var win = b.Window.window
+        verify(win)
+        b._steppedAt = 0
+        var start = ring.startAngle, turn = b.rotation
+        win.afterAnimating()
+        verify(ring.startAngle !== start)
+        verify(b.rotation !== turn)
+        start = ring.startAngle
+        turn = b.rotation
+        win.afterAnimating()
+        compare(ring.startAngle, start)
+        compare(b.rotation, turn)
+        // hidden, frames do not step it
+        b.visible = false
+        b._steppedAt = 0
+        win.afterAnimating()
         compare(ring.startAngle, start)
     }
 

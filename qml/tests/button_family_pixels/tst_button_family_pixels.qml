@@ -11,6 +11,7 @@ import "qrc:/Kesl2/Common/SearchingPanel"
 import "qrc:/Kesl2/Common/ShowAllDevice"
 import "qrc:/Kesl2/Common/Button"
 import KExtension.Preferences 1.0
+import Kesl2.Items 1.0
 
 // Screenshots of the button variants, with the corner pixels of a half-rounded button.
 TestCase {
@@ -80,6 +81,39 @@ TestCase {
             }
             ShowAllDevice {}
         }
+    }
+
+    // The spinning rings' arc: clockwise from its start to its end, through 0 when the end comes
+    // first (the ring's ends wrap at a full turn); equal ends draw nothing.
+    Rectangle {
+        id: arcScene
+        x: 640
+        y: 0
+        width: 60
+        height: 60
+        color: "#ffffff"
+        RingArc {
+            id: arc
+            anchors.fill: parent
+            radius: 25
+            lineWidth: 4
+            color: "#ff0000"
+            startAngle: 3 * Math.PI / 2
+            endAngle: Math.PI / 2
+        }
+    }
+
+    function test_ring_arc_runs_clockwise_through_zero() {
+        waitForRendering(arcScene)
+        var img = grabImage(arcScene)
+        verify(near(img.pixel(55, 30), "#ff0000", 8), "the right (angle 0) is drawn " + img.pixel(55, 30))
+        verify(near(img.pixel(5, 30), "#ffffff", 8), "the left (angle π) is not " + img.pixel(5, 30))
+        arc.endAngle = arc.startAngle
+        waitForRendering(arcScene)
+        img = grabImage(arcScene)
+        verify(near(img.pixel(55, 30), "#ffffff", 8), "equal ends draw nothing " + img.pixel(55, 30))
+        verify(near(img.pixel(30, 5), "#ffffff", 8), "not even a cap at the start " + img.pixel(30, 5))
+        arc.endAngle = Math.PI / 2
     }
 
     function test_panels() {

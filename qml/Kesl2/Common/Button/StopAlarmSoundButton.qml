@@ -1,4 +1,5 @@
 import QtQuick 2.15
+import QtQuick.Window 2.15
 import "../Loading"
 import "."
 
@@ -36,26 +37,50 @@ IconTextButton {
         opacity: root.disabledOpacity
         driven: true
     }
-    // The ring's steps, timed by the animations like the shake: the window draws both in the same
-    // frames, however many bells show (one timer per ring would add frames of their own).
-    SequentialAnimation {
+    // The shake swings 25 degrees each way every 800 ms and the ring turns, both in one step every
+    // updateInterval of the ring (40 ms), endless while the bell is seen; the shake rests while the
+    // pointer is on the bell. A step rides on a frame the window draws anyway when one comes late
+    // enough (a storm of alarms draws many), so that bells add no frames of their own then; the
+    // timer steps when no such frame came.
+    readonly property int shakePeriod: 800
+    property int _shakeAt: 0
+    property double _steppedAt: 0
+    function _shakeAngle(t) {
+        if (t < shakePeriod / 4)
+            return 25 * t / (shakePeriod / 4)
+        if (t < 3 * shakePeriod / 4)
+            return 25 - 50 * (t - shakePeriod / 4) / (shakePeriod / 2)
+        return -25 + 25 * (t - 3 * shakePeriod / 4) / (shakePeriod / 4)
+    }
+    function _step() {
+        _steppedAt = Date.now()
+        steps.restart()
+        ring.advance()
+        if (hovered) {
+            _shakeAt = 0
+            rotation = 0
+        } else {
+            _shakeAt = (_shakeAt + ring.updateInterval) % shakePeriod
+            rotation = _shakeAngle(_shakeAt)
+        }
+    }
+    Timer {
+        id: steps
         objectName: "alarmRingSteps"
+        interval: ring.updateInterval
+        repeat: true
         running: root.visible
-        loops: Animation.Infinite
-        PauseAnimation { duration: ring.updateInterval }
-        ScriptAction { script: ring.advance() }
+        onTriggered: root._step()
+        onRunningChanged: if (!running) { root._shakeAt = 0; root.rotation = 0 }
     }
-
-    // endless, and only while the bell is seen and the pointer is away
-    SequentialAnimation {
-        id: shake
-        running: root.visible && !root.hovered
-        loops: Animation.Infinite
-        RotationAnimation { target: root; from: 0; to: 25; duration: 200; direction: RotationAnimation.Clockwise }
-        RotationAnimation { target: root; from: 25; to: -25; duration: 400; direction: RotationAnimation.Counterclockwise }
-        RotationAnimation { target: root; from: -25; to: 0; duration: 200; direction: RotationAnimation.Clockwise }
-        onRunningChanged: if (!running) root.rotation = 0
+    Connections {
+        target: root.visible ? root.Window.window : null
+        function onAfterAnimating() {
+            if (Date.now() - root._steppedAt >= ring.updateInterval)
+                root._step()
+        }
     }
+    onHoveredChanged: if (hovered) { _shakeAt = 0; rotation = 0 }
 
     SequentialAnimation {
         id: disappear

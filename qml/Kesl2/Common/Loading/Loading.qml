@@ -1,10 +1,12 @@
 import QtQuick 2.15
 import KExtension.Preferences 1.0
+import Kesl2.Items 1.0
 
 // A spinning arc with round caps. Each tick the arc's ends advance, the end faster than the start
 // while it grows and the other way round while it shrinks; the phases swap when the arc has become
-// shorter than the big step. Runs only while visible.
-Canvas {
+// shorter than the big step. Runs only while visible. The arc is drawn natively (rings spin in
+// many places at once, a bell of every sounding alarm among them).
+Item {
     id: root
 
     property real radius: 33
@@ -42,7 +44,6 @@ Canvas {
             var diff = end - start
             if (diff > 0 && diff < root.biggerStep)
                 growing = !growing
-            root.requestPaint()
         }
     }
 
@@ -57,15 +58,15 @@ Canvas {
 
     onVisibleChanged: if (!visible) ticker.stop()
 
-    onPaint: {
-        var ctx = getContext("2d")
-        ctx.reset()
-        ctx.globalAlpha = globalAlpha
-        ctx.lineWidth = lineWidth
-        ctx.lineCap = "round"
-        ctx.strokeStyle = lineColor
-        ctx.beginPath()
-        ctx.arc(width / 2, height / 2, radius - lineWidth + 1, core.start, core.end, false)
-        ctx.stroke()
+    RingArc {
+        objectName: "loadingArc"
+        anchors.fill: parent
+        // where a canvas arc of radius - lineWidth + 1 drew it
+        radius: root.radius - root.lineWidth + 1
+        lineWidth: root.lineWidth
+        color: root.lineColor
+        opacityFactor: root.globalAlpha
+        startAngle: core.start
+        endAngle: core.end
     }
 }
