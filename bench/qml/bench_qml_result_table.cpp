@@ -92,6 +92,7 @@ int runCase(const QString &kind)
         return 1;
     }
     double worst = 0, total = 0;
+    int worstAt = 0, over50 = 0;
     const double startY = call(view, "contentY").toDouble();
     for (int page = 0; page < kPages; ++page) {
         QElapsedTimer f;
@@ -99,12 +100,14 @@ int runCase(const QString &kind)
         QTest::keyClick(&view, Qt::Key_PageDown);
         view.grabWindow();
         const double ms = f.nsecsElapsed() / 1e6;
-        worst = qMax(worst, ms);
+        if (ms > worst)
+            worst = ms, worstAt = page + 1;
+        over50 += ms > 50;
         total += ms;
     }
     const double moved = call(view, "contentY").toDouble() - startY;
-    std::printf("pageMeanMs %.3f\npageWorstMs %.2f\npagedPx %.0f\npeakKb %ld\n", total / kPages, worst, moved,
-                statusKb("VmHWM:"));
+    std::printf("pageMeanMs %.3f\npageWorstMs %.2f\npageWorstAt %d\npagesOver50 %d\npagedPx %.0f\npeakKb %ld\n",
+                total / kPages, worst, worstAt, over50, moved, statusKb("VmHWM:"));
     return 0;
 }
 
@@ -148,6 +151,17 @@ int main(int argc, char **argv)
     benchpairs::PrintPair("paging, worst frame", "ms", "ResultTableViewer", of("result", "pageWorstMs"), "TableView",
                           of("peer", "pageWorstMs"));
     const double worstAll = benchpairs::Summarize(of("result", "pageWorstMs")).max;
+    // which page each round's worst frame fell on, and how many frames a round went over 50 ms
+    auto list = [&](const char *kind, const char *key) {
+        QStringList out;
+        for (double v : of(kind, key))
+            out << QString::number(v);
+        return out.join(QLatin1Char(' '));
+    };
+    std::printf("worst frame at page (by round): ResultTableViewer %s; TableView %s\n",
+                qPrintable(list("result", "pageWorstAt")), qPrintable(list("peer", "pageWorstAt")));
+    std::printf("frames over 50 ms (by round): ResultTableViewer %s; TableView %s\n",
+                qPrintable(list("result", "pagesOver50")), qPrintable(list("peer", "pagesOver50")));
     std::printf("peak RSS: ResultTableViewer %.0f MB, TableView %.0f MB, empty window %.0f MB\n",
                 median("result", "peakKb") / 1024, median("peer", "peakKb") / 1024, median("empty", "peakKb") / 1024);
     std::printf("rows shown %.0f / %.0f; paged %.0f / %.0f px\n", median("result", "rows"), median("peer", "rows"),

@@ -41,6 +41,22 @@ function find(root, name) {
     return null
 }
 
+// every item under `root` named `name` that shows (a row kept for reuse hides its cells)
+function visibleCells(root, name) {
+    var out = []
+    function walk(item, shown) {
+        if (!item)
+            return
+        shown = shown && item.visible !== false
+        if (item.objectName === name && shown)
+            out.push(item)
+        var kids = item.children || []
+        for (var i = 0; i < kids.length; ++i)
+            walk(kids[i], shown)
+    }
+    walk(root, true)
+    return out
+}
 function cell(table, row, col) { return find(table, "resultCell_" + row + "_" + col) }
 function cellText(table, row, col) { return find(cell(table, row, col), "resultCellText") }
 function cellImage(table, row, col) { return find(cell(table, row, col), "resultCellImage") }

@@ -250,6 +250,42 @@ TestCase {
         tryCompare(t.flickableItem, "contentY", top)
     }
 
+    // Rows scrolled out are handed the rows scrolled in: each row on screen shows its own row's texts
+    // and highlight, and a row no longer shown has no row item (a kept item shows another row).
+    function test_paged_rows_show_their_own_rows() {
+        var t = makeTable({ logic: Fx.fullLogic([31, 52]) }, 80)
+        t.forceActiveFocus()
+        var list = t.flickableItem
+        // the items round each shown device cell (its own and its row's), with the row they showed
+        var seen = new Map(), reused = 0
+        for (var page = 0; page <= 6; ++page) {
+            if (page > 0) {
+                var top = list.contentY
+                keyClick(Qt.Key_PageDown)
+                tryVerify(function () { return list.contentY > top + 4 * t.rowHeight })
+                waitForRendering(t)
+            }
+            var first = Math.ceil((list.contentY - list.originY) / t.rowHeight) + 1
+            for (var r = first; r < first + 6; ++r) {
+                var item = t.getRowItem(r)
+                verify(item !== null, "row " + r + " has its item")
+                compare(item.rowIndex, r)
+                var cells = Fx.visibleCells(t, "resultCell_" + r + "_1")
+                compare(cells.length, 1, "one cell shows row " + r + "'s device")
+                var text = Fx.find(cells[0], "resultCellText")
+                compare(text.text, "deviceName:Camera " + r)
+                compare(Qt.colorEqual(text.color, "#f0c210"), r === 31 || r === 52, "row " + r + "'s highlight")
+                for (var a = cells[0], level = 0; a && level < 4; a = a.parent, ++level) {
+                    if (seen.has(a) && seen.get(a) !== r)
+                        ++reused
+                    seen.set(a, r)
+                }
+            }
+        }
+        verify(reused > 0, "rows scrolled out were reused")
+        compare(t.getRowItem(0), null)
+    }
+
     function test_device_table_shows_values() {
         var t = createTemporaryObject(Qt.createComponent("DeviceTableProbe.qml"), tc)
         verify(t !== null)

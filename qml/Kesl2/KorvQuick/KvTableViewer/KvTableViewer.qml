@@ -74,7 +74,11 @@ TableView {
         rowSelected(row, false)
     }
     function getTitleItem(col) { return _titleItems[col] || null }
-    function getRowItem(row) { return _rowItems[row] || null }
+    // (a row item kept for reuse may show another row by now)
+    function getRowItem(row) {
+        var item = _rowItems[row]
+        return item && item.rowIndex === row ? item : null
+    }
     function scrollToTop() { positionViewAtRow(0, ListView.Beginning) }
     function scrollTo(row) { positionViewAtRow(row, ListView.Beginning) }
     function scrollToColumn(col) {

@@ -83,6 +83,11 @@ KvTableViewer {
     onActiveFocusChanged: if (activeFocus && flickableItem) flickableItem.forceActiveFocus()
     onViewModelChanged: refresh()
     onLogicChanged: refresh()
+    // Rows scrolled out are kept and handed the rows scrolled in, instead of being destroyed and made
+    // again: paging through a large result made a screen of rows and cells at every step. The
+    // delegates show only what their bindings read, so a row taken over shows its new row whole;
+    // a column whose delegate keeps a state of its own restores it when its row changes.
+    Component.onCompleted: if (flickableItem) flickableItem.reuseItems = true
 
     // a new result starts without a current row (the list makes its first row current when it
     // takes a model)

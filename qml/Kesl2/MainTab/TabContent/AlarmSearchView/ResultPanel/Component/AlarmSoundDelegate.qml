@@ -20,14 +20,22 @@ Item {
         return (row + 1) * table.rowHeight > top && row * table.rowHeight < list.contentY + list.height
     }
 
+    readonly property bool shows: onScreen && !!viewModel && viewModel.showSoundingIcon && !!styleData.value
+
     objectName: "alarmSoundCell_" + row
+    // A click hides the bell by hand until its alarm stops sounding; the cell may be handed another
+    // row meanwhile (the table reuses its rows), or its alarm may sound again: either way the bell
+    // follows its row again.
+    onRowChanged: bell.visible = Qt.binding(function () { return root.shows })
+    onShowsChanged: bell.visible = Qt.binding(function () { return root.shows })
 
     StopAlarmSoundButton {
+        id: bell
         objectName: "alarmRowBell"
         anchors.centerIn: parent
         width: 24
         height: 24
-        visible: root.onScreen && !!root.viewModel && root.viewModel.showSoundingIcon && !!styleData.value
+        visible: root.shows
         deferAction: function () { root.viewModel.stopAlarmSound(root.row) }
     }
 }
