@@ -26,8 +26,9 @@ Item {
     // A click hides the bell by hand until its alarm stops sounding; the cell may be handed another
     // row meanwhile (the table reuses its rows), or its alarm may sound again: either way the bell
     // follows its row again.
-    onRowChanged: bell.visible = Qt.binding(function () { return root.shows })
-    onShowsChanged: bell.visible = Qt.binding(function () { return root.shows })
+    function followRow() { bell.visible = Qt.binding(function () { return root.shows }) }
+    onRowChanged: followRow()
+    onShowsChanged: followRow()
 
     StopAlarmSoundButton {
         id: bell
