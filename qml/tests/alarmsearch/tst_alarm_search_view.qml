@@ -353,6 +353,28 @@ TestCase {
         compare(args(AlarmSearchPlugin, "stopAlarmSound"), [["A0"]])
     }
 
+    // A bell hidden by its click stays hidden only until its row's sound changes: when the alarm
+    // stops and sounds again (or the table hands the cell another row) the bell follows its row.
+    function test_a_clicked_bell_shows_again_when_its_alarm_sounds_again() {
+        live = modelFixture.alarmList({ kind: "alarm", items: [Fx.alarm(0, { soundingRole: true }), Fx.alarm(1)] })
+        Fx.answerFrom(fakes, live, page)
+        var v = makeView()
+        var table = v.resultPanel.table
+        tryVerify(function () { return findChild(table, "alarmSoundCell_0") !== null })
+        var bell = child(findChild(table, "alarmSoundCell_0"), "alarmRowBell")
+        tryVerify(function () { return bell.visible })
+        bell.disappearDuration = 0
+        click(bell)
+        tryCompare(AlarmSearchPlugin.callsOf("stopAlarmSound"), "length", 1)
+        tryVerify(function () { return !bell.visible })
+        var alarm = live.rows.FindItem(0)
+        verify(alarm !== null)
+        alarm.setData("soundingRole", false)
+        verify(!bell.visible)
+        alarm.setData("soundingRole", true)
+        tryVerify(function () { return bell.visible }, 1000, "the alarm sounds again: its bell shows")
+    }
+
     // The list makes rows a little past its bottom edge: a bell there stays hidden (it would shake
     // and draw where nobody sees it) until the list is scrolled to it.
     function test_bell_shows_only_in_sight() {
