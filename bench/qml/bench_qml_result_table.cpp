@@ -2,7 +2,9 @@
 // delegates over the same model, each case in a child process of its own (its memory is its own),
 // on the display the benchmark runs on:
 // - time from setting the model to the first frame drawn;
-// - 200 screens paged down by the Page Down key, each key with its frame: mean and worst frame;
+// - 200 screens paged down by the Page Down key, each key with its frame: mean and worst frame, and
+//   the first page's frame; paging starts a second after the first frame (an operator reads the
+//   first screen before asking for the next: the event loop runs meanwhile, for either side);
 // - peak resident memory of each process.
 // Goals: first frame and mean paging frame within 1.5x of the peer, no paging frame over 50 ms.
 // The sides run in rounds that alternate (result, peer, result, ...); a row gives the medians of
@@ -29,6 +31,7 @@ namespace {
 
 constexpr int kRows = 100000;
 constexpr int kPages = 200;
+constexpr int kReadFirstScreenMs = 1000;
 
 QVariant call(QQuickView &view, const char *name, const QVariant &arg = QVariant())
 {
@@ -87,11 +90,12 @@ int runCase(const QString &kind)
     view.grabWindow();
     std::printf("firstFrameMs %.2f\nrows %d\n", t.nsecsElapsed() / 1e6, call(view, "rowCount").toInt());
 
+    QTest::qWait(kReadFirstScreenMs);
     if (!call(view, "focusTable").toBool()) {
         std::fprintf(stderr, "bench_qml_result_table: the table takes no focus\n");
         return 1;
     }
-    double worst = 0, total = 0;
+    double worst = 0, total = 0, first = 0;
     int worstAt = 0, over50 = 0;
     const double startY = call(view, "contentY").toDouble();
     for (int page = 0; page < kPages; ++page) {
@@ -100,12 +104,15 @@ int runCase(const QString &kind)
         QTest::keyClick(&view, Qt::Key_PageDown);
         view.grabWindow();
         const double ms = f.nsecsElapsed() / 1e6;
+        if (page == 0)
+            first = ms;
         if (ms > worst)
             worst = ms, worstAt = page + 1;
         over50 += ms > 50;
         total += ms;
     }
     const double moved = call(view, "contentY").toDouble() - startY;
+    std::printf("pageFirstMs %.2f\n", first);
     std::printf("pageMeanMs %.3f\npageWorstMs %.2f\npageWorstAt %d\npagesOver50 %d\npagedPx %.0f\npeakKb %ld\n",
                 total / kPages, worst, worstAt, over50, moved, statusKb("VmHWM:"));
     return 0;
@@ -148,6 +155,8 @@ int main(int argc, char **argv)
                                                "TableView", of("peer", "firstFrameMs"));
     const double mean = benchpairs::PrintPair("paging, mean frame", "ms", "ResultTableViewer", of("result", "pageMeanMs"),
                                               "TableView", of("peer", "pageMeanMs"));
+    benchpairs::PrintPair("paging, first page", "ms", "ResultTableViewer", of("result", "pageFirstMs"), "TableView",
+                          of("peer", "pageFirstMs"));
     benchpairs::PrintPair("paging, worst frame", "ms", "ResultTableViewer", of("result", "pageWorstMs"), "TableView",
                           of("peer", "pageWorstMs"));
     const double worstAll = benchpairs::Summarize(of("result", "pageWorstMs")).max;

@@ -286,6 +286,30 @@ TestCase {
         compare(t.getRowItem(0), null)
     }
 
+    // While the first screen shows, the rows of the next one are made (idle time); the first Page
+    // Down shows exactly those, and the list then stops making rows ahead.
+    function test_a_fresh_result_shows_its_second_screen_made_ahead() {
+        var t = makeTable({ logic: Fx.fullLogic([]) }, 200)
+        t.forceActiveFocus()
+        var list = t.flickableItem
+        var screen = Math.ceil(list.height / t.rowHeight)
+        verify(screen > 4)
+        tryVerify(function () { return t.getRowItem(2 * screen - 1) !== null }, 5000, "the second screen is made")
+        var ahead = []
+        for (var r = screen; r < 2 * screen; ++r)
+            ahead.push(t.getRowItem(r))
+        var top = list.contentY
+        keyClick(Qt.Key_PageDown)
+        tryVerify(function () { return list.contentY > top + 4 * t.rowHeight })
+        waitForRendering(t)
+        verify(list.cacheBuffer < screen * t.rowHeight, "no screen made ahead any more")
+        var first = Math.ceil((list.contentY - list.originY) / t.rowHeight) + 1
+        for (r = first; r < first + 4; ++r) {
+            verify(r >= screen && r < 2 * screen, "row " + r + " is on the second screen")
+            verify(t.getRowItem(r) === ahead[r - screen], "row " + r + " shows the item made ahead")
+        }
+    }
+
     function test_device_table_shows_values() {
         var t = createTemporaryObject(Qt.createComponent("DeviceTableProbe.qml"), tc)
         verify(t !== null)

@@ -89,10 +89,42 @@ KvTableViewer {
     // a column whose delegate keeps a state of its own restores it when its row changes.
     Component.onCompleted: if (flickableItem) flickableItem.reuseItems = true
 
+    // A fresh result makes its second screen of rows while the operator reads the first: the list
+    // keeps a screen below made ahead, which it makes after the first screen is drawn, a row at a
+    // time in the window's idle time. The first scroll ends it: the first Page Down then shows rows
+    // made already and lets go of the first screen's, which the next pages take over, instead of
+    // making a whole screen at once (kept on, the list would make a screen ahead at every page).
+    property int _cacheBufferKept: -1
+    // where the first screen starts (from the list's origin: a header laid out later moves both)
+    property real _aheadFrom: 0
+    function _makeNextScreenAhead() {
+        if (!flickableItem)
+            return
+        if (_cacheBufferKept < 0)
+            _cacheBufferKept = flickableItem.cacheBuffer
+        _aheadFrom = flickableItem.contentY - flickableItem.originY
+        // a screen more than the list keeps ahead anyway: after the first page its own cache below is
+        // made as well
+        flickableItem.cacheBuffer = _cacheBufferKept + Math.ceil(Math.max(flickableItem.height, root.height))
+    }
+    function _stopMakingAhead() {
+        if (_cacheBufferKept < 0 || !flickableItem)
+            return
+        flickableItem.cacheBuffer = _cacheBufferKept
+        _cacheBufferKept = -1
+    }
+
     // a new result starts without a current row (the list makes its first row current when it
     // takes a model)
     Connections {
         target: root.flickableItem
-        function onModelChanged() { root.currentRow = -1 }
+        function onModelChanged() {
+            root.currentRow = -1
+            root._makeNextScreenAhead()
+        }
+        function onContentYChanged() {
+            if (Math.abs(root.flickableItem.contentY - root.flickableItem.originY - root._aheadFrom) >= 1)
+                root._stopMakingAhead()
+        }
     }
 }
