@@ -7,7 +7,6 @@
 RingArc::RingArc(QQuickItem *parent) : QQuickPaintedItem(parent)
 {
     setAntialiasing(true);
-    setFlag(ItemHasContents, true);
 }
 
 template <typename T, typename Signal>

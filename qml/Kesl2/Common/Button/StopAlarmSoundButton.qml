@@ -52,13 +52,17 @@ IconTextButton {
             return 25 - 50 * (t - shakePeriod / 4) / (shakePeriod / 2)
         return -25 + 25 * (t - 3 * shakePeriod / 4) / (shakePeriod / 4)
     }
+    // the bell upright, its swing starting over
+    function _rest() {
+        _shakeAt = 0
+        rotation = 0
+    }
     function _step() {
         _steppedAt = Date.now()
         steps.restart()
         ring.advance()
         if (hovered) {
-            _shakeAt = 0
-            rotation = 0
+            _rest()
         } else {
             _shakeAt = (_shakeAt + ring.updateInterval) % shakePeriod
             rotation = _shakeAngle(_shakeAt)
@@ -71,7 +75,7 @@ IconTextButton {
         repeat: true
         running: root.visible
         onTriggered: root._step()
-        onRunningChanged: if (!running) { root._shakeAt = 0; root.rotation = 0 }
+        onRunningChanged: if (!running) root._rest()
     }
     Connections {
         target: root.visible ? root.Window.window : null
@@ -80,7 +84,7 @@ IconTextButton {
                 root._step()
         }
     }
-    onHoveredChanged: if (hovered) { _shakeAt = 0; rotation = 0 }
+    onHoveredChanged: if (hovered) _rest()
 
     SequentialAnimation {
         id: disappear
