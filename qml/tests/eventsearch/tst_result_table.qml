@@ -286,28 +286,43 @@ TestCase {
         compare(t.getRowItem(0), null)
     }
 
-    // While the first screen shows, the rows of the next one are made (idle time); the first Page
-    // Down shows exactly those, and the list then stops making rows ahead.
-    function test_a_fresh_result_shows_its_second_screen_made_ahead() {
-        var t = makeTable({ logic: Fx.fullLogic([]) }, 200)
-        t.forceActiveFocus()
+    // While the first screen of a fresh result shows, the rows of the next one are made (idle
+    // time), and the list's cache is narrowed again once they are: the first Page Down makes no row.
+    // The same for rows arriving in an empty result, where the key once scrolled two screens (the
+    // base table's inner mouse area held the focus and handled the key twice).
+    function test_a_fresh_result_makes_its_second_screen_ahead_data() {
+        return [ { tag: "new model", later: false }, { tag: "rows refilling an empty model", later: true } ]
+    }
+    function test_a_fresh_result_makes_its_second_screen_ahead(data) {
+        var t = createTemporaryObject(tableComponent, tc, { logic: Fx.fullLogic([]) })
+        verify(t !== null)
         var list = t.flickableItem
+        var kept = list.cacheBuffer
+        var model = modelFixture.build(Fx.events(data.later ? 0 : 200))
+        t.model = model
+        if (data.later)
+            verify(modelFixture.refill(model, Fx.events(200)))
+        waitForRendering(t)
+        t.forceActiveFocus()
         var screen = Math.ceil(list.height / t.rowHeight)
-        verify(screen > 4)
-        tryVerify(function () { return t.getRowItem(2 * screen - 1) !== null }, 5000, "the second screen is made")
-        var ahead = []
-        for (var r = screen; r < 2 * screen; ++r)
-            ahead.push(t.getRowItem(r))
+        verify(screen > 4 && kept < screen * t.rowHeight, "a screen more than the list's own cache")
+        var made = function () {
+            var items = new Set()
+            for (var r in t._rowItems)
+                items.add(t._rowItems[r])
+            return items
+        }
+        tryVerify(function () { return made().size >= 2 * screen }, 5000, "the second screen is made")
+        tryCompare(list, "cacheBuffer", kept)
+        var before = made()
         var top = list.contentY
         keyClick(Qt.Key_PageDown)
         tryVerify(function () { return list.contentY > top + 4 * t.rowHeight })
         waitForRendering(t)
-        verify(list.cacheBuffer < screen * t.rowHeight, "no screen made ahead any more")
+        compare(list.contentY - top, list.height, "one screen down")
         var first = Math.ceil((list.contentY - list.originY) / t.rowHeight) + 1
-        for (r = first; r < first + 4; ++r) {
-            verify(r >= screen && r < 2 * screen, "row " + r + " is on the second screen")
-            verify(t.getRowItem(r) === ahead[r - screen], "row " + r + " shows the item made ahead")
-        }
+        made().forEach(function (item) { verify(before.has(item), "the first page made no row") })
+        compare(Fx.cellText(t, first, 1).text, "deviceName:Camera " + first)
     }
 
     function test_device_table_shows_values() {

@@ -130,6 +130,16 @@ TableView {
         _resetting = false
     }
     onClicked: if (enableRowClickabed) rowSelected(row, true)
+    // Page Up and Down scroll a screen, once. The base table scrolls in a handler of its inner mouse
+    // area that leaves the key unaccepted: while that area holds the focus (a table whose rows came
+    // after it was focused) the key went on to the list, which hands it to the same handler again,
+    // and one key scrolled two screens. The table answers the key first and accepts it.
+    Keys.onPressed: {
+        if (event.key === Qt.Key_PageDown || event.key === Qt.Key_PageUp) {
+            __listView.scrollIfNeeded(event.key)
+            event.accepted = true
+        }
+    }
 
     Connections {
         target: root.flickableItem

@@ -89,29 +89,44 @@ KvTableViewer {
     // a column whose delegate keeps a state of its own restores it when its row changes.
     Component.onCompleted: if (flickableItem) flickableItem.reuseItems = true
 
-    // A fresh result makes its second screen of rows while the operator reads the first: the list
-    // keeps a screen below made ahead, which it makes after the first screen is drawn, a row at a
-    // time in the window's idle time. The first scroll ends it: the first Page Down then shows rows
-    // made already and lets go of the first screen's, which the next pages take over, instead of
-    // making a whole screen at once (kept on, the list would make a screen ahead at every page).
+    // A fresh result (a new model, or rows in an empty one) makes the rows of its second screen while
+    // the operator reads the first: the list's cache below is widened by a screen, which the list
+    // fills after the first screen is drawn, a row at a time in the window's idle time, and narrowed
+    // again once those rows are made (or at the first scroll, or after a few seconds): the rows it
+    // lets go then wait for reuse, so the first Page Down takes rows made already instead of making
+    // a whole screen at once. Kept wide, the list would make a screen ahead at every page and keep
+    // twice the rows while a live list grows.
     property int _cacheBufferKept: -1
     // where the first screen starts (from the list's origin: a header laid out later moves both)
     property real _aheadFrom: 0
+    property int _aheadLastRow: -1
+    // the list had no row (a row arriving then starts a fresh result)
+    property bool _wasEmpty: true
     function _makeNextScreenAhead() {
-        if (!flickableItem)
+        if (!flickableItem || flickableItem.count <= 0)
             return
+        var screen = Math.ceil(Math.max(flickableItem.height, root.height))
         if (_cacheBufferKept < 0)
             _cacheBufferKept = flickableItem.cacheBuffer
         _aheadFrom = flickableItem.contentY - flickableItem.originY
-        // a screen more than the list keeps ahead anyway: after the first page its own cache below is
-        // made as well
-        flickableItem.cacheBuffer = _cacheBufferKept + Math.ceil(Math.max(flickableItem.height, root.height))
+        _aheadLastRow = Math.min(flickableItem.count, Math.ceil((2 * screen + _cacheBufferKept) / Math.max(1, rowHeight))) - 1
+        flickableItem.cacheBuffer = _cacheBufferKept + screen
+        aheadMade.checks = 0
+        aheadMade.restart()
     }
     function _stopMakingAhead() {
+        aheadMade.stop()
         if (_cacheBufferKept < 0 || !flickableItem)
             return
         flickableItem.cacheBuffer = _cacheBufferKept
         _cacheBufferKept = -1
+    }
+    Timer {
+        id: aheadMade
+        property int checks: 0
+        interval: 100
+        repeat: true
+        onTriggered: if (root.getRowItem(root._aheadLastRow) !== null || ++checks >= 30) root._stopMakingAhead()
     }
 
     // a new result starts without a current row (the list makes its first row current when it
@@ -120,7 +135,16 @@ KvTableViewer {
         target: root.flickableItem
         function onModelChanged() {
             root.currentRow = -1
+            root._stopMakingAhead()
             root._makeNextScreenAhead()
+            root._wasEmpty = root.flickableItem.count === 0
+        }
+        function onCountChanged() {
+            if (root.flickableItem.count === 0)
+                root._stopMakingAhead()
+            else if (root._wasEmpty)
+                root._makeNextScreenAhead()
+            root._wasEmpty = root.flickableItem.count === 0
         }
         function onContentYChanged() {
             if (Math.abs(root.flickableItem.contentY - root.flickableItem.originY - root._aheadFrom) >= 1)
