@@ -675,7 +675,7 @@ FocusScope {
 
         // The index of the cell holding a point of the panel strictly inside, or -1.
         function cellAt(x, y) {
-            for (var i = 0; i < kvLayout.reptLayoutCells.count; ++i) {
+            for (var i = 0; i < kvLayout.positionCount; ++i) {
                 var s = kvLayout.reptLayoutCells.itemAt(i)
                 if (s && x > s.x && x < s.x + s.width && y > s.y && y < s.y + s.height)
                     return i
@@ -722,7 +722,7 @@ FocusScope {
 
         function cellRects() {
             var out = []
-            for (var i = 0; i < kvLayout.reptLayoutCells.count; ++i) {
+            for (var i = 0; i < kvLayout.positionCount; ++i) {
                 var s = kvLayout.reptLayoutCells.itemAt(i)
                 out.push(Qt.rect(s.x, s.y, s.width, s.height))
             }
@@ -947,6 +947,9 @@ FocusScope {
         objectName: "layoutPanelLayout"
         anchors.fill: parent
         displayCellItem: cellComponent
+        // A smaller layout hides the cells it drops (stopped, as the switch leaves them) and a larger
+        // one shows them again: switching layouts makes and deletes no cells.
+        keepsCells: true
         onReset: {
             Library.updateDelegateItemList(kvLayout)
             core.cellsVersion += 1
