@@ -58,6 +58,8 @@ FocusScope {
     readonly property var viewCellSelectionViewModel: ViewCellSelectionViewModel
     readonly property alias layout: kvLayout.scheme
 
+    // A cell left the panel: deleted, or hidden by a smaller layout (a larger one shows it again,
+    // empty, under the same uid). What is kept for the cell goes.
     signal cellDestruction(string uid)
     signal layoutEmpty()
     signal openBookmarkCollection(string nodeID)
@@ -206,10 +208,12 @@ FocusScope {
             if (from !== to)
                 kvLayout.swapCells(from, to)
         })
-        // What the positions going away still show is cleared (empty ones are stopped already).
+        // What the positions going away still show is cleared (empty ones are stopped already); their
+        // cells are hidden.
         for (var i = newLayout.cellnumber; i < cellNum; ++i) {
             if (!Library.isCellEmpty(i))
                 core.rmCell(i)
+            cellDestruction(getViewCellByIndex(i).uid)
         }
         var kept = selected ? getAllViewCells().indexOf(selected) : -1
         kvLayout.setScheme(newLayout)

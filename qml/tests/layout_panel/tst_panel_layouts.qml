@@ -68,7 +68,10 @@ PanelTestCase {
         var connects = connectCounter([nine[0]])
         var exts = nine.map(function (c) { return findChild(c, "viewCellExt") })
         var from = fm.callLog.length
+        var gone = spy(p, "cellDestruction")
         p.switchLayout(Layout.getLayout_1x1())
+        // Those who keep something for a cell let it go, as for a deleted cell.
+        compare(gone.signalArguments.map(function (a) { return a[0] }), nine.slice(1).map(function (c) { return c.uid }))
         compare(p.getAllViewCells(), [nine[0]])
         compare(p.getViewCellByIndex(1), null)
         for (var i = 1; i < 9; ++i) {
