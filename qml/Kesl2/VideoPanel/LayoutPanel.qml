@@ -209,11 +209,13 @@ FocusScope {
                 kvLayout.swapCells(from, to)
         })
         // What the positions going away still show is cleared (empty ones are stopped already); their
-        // cells are hidden.
+        // cells are hidden, to come back as an emptied cell does (no drop hint left on).
         for (var i = newLayout.cellnumber; i < cellNum; ++i) {
-            if (!Library.isCellEmpty(i))
+            var dropped = getViewCellByIndex(i)
+            if (!dropped.isEmpty)
                 core.rmCell(i)
-            cellDestruction(getViewCellByIndex(i).uid)
+            dropped.showHint = false
+            cellDestruction(dropped.uid)
         }
         var kept = selected ? getAllViewCells().indexOf(selected) : -1
         kvLayout.setScheme(newLayout)

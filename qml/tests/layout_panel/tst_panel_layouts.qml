@@ -69,6 +69,7 @@ PanelTestCase {
         var exts = nine.map(function (c) { return findChild(c, "viewCellExt") })
         var from = fm.callLog.length
         var gone = spy(p, "cellDestruction")
+        p.showHintOnCells(4, 5)
         p.switchLayout(Layout.getLayout_1x1())
         // Those who keep something for a cell let it go, as for a deleted cell.
         compare(gone.signalArguments.map(function (a) { return a[0] }), nine.slice(1).map(function (c) { return c.uid }))
@@ -86,7 +87,7 @@ PanelTestCase {
 
         p.switchLayout(Layout.getLayout_3x3())
         compare(p.getAllViewCells(), nine)
-        verify(nine.every(function (c) { return c.parent.visible }))
+        verify(nine.every(function (c) { return c.parent.visible && !c.showHint }))
         compare(PanelSuite.nodeIDs(p), ["C_1", "", "", "", "", "", "", "", ""])
         compare(p.getHoverIdx(p, Qt.point(850, 550)), 8)
         p.fillCamerasIntoCells(["C_2"])
