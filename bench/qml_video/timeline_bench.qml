@@ -141,12 +141,8 @@ Item {
         }
     }
 
-    Rectangle {
+    BenchSpinner {
         x: root.width - 20
         y: 100
-        width: 10
-        height: 10
-        color: "#3498db"
-        RotationAnimation on rotation { from: 0; to: 360; duration: 1000; loops: Animation.Infinite }
     }
 }

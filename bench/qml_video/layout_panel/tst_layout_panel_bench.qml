@@ -9,6 +9,7 @@ import "qrc:/Kesl2/VideoPanel"
 import "qrc:/Kesl2/js/Layout.js" as Layout
 import "../../../qml/tests/common"
 import "../../../qml/tests/layout_cell/CellSuite.js" as CellSuite
+import ".."
 
 // The layout panel with 1, 4, 16, 36 and 64 live cells of the stand-in's clips (free clock), against
 // two floors measured in the same run: the bare floor, a grid of as many stand-in video items each
@@ -16,10 +17,13 @@ import "../../../qml/tests/layout_cell/CellSuite.js" as CellSuite
 // the same cameras), and the tile floor, a grid of as many camera tiles (Common/ViewCell). Per
 // subject and cell count: frames presented a second over all cells, the first frame of the last
 // cell after the fill (the floors' fill makes their items, the panel's fill starts its empty cells),
-// late window frames (swap intervals over 20 ms), CPU (% of one core) and resident memory per cell.
+// late window frames (swap intervals over 20 ms while a spinner over every subject keeps the window
+// drawing every frame, so that a late frame is one that the subject held up, not a window with no
+// new picture to show), CPU (% of one core) and resident memory per cell.
 // Then, for the panel: filling and restoring 64 cells, and 8 x 8 -> 1 x 1 -> 8 x 8 with the camera of
 // cell 0 kept (its connects counted), live and with empty cells, beside a bare repeater of
-// rectangles placed from the same rectangles (medians of 9 rounds).
+// rectangles placed from the same rectangles (medians of 9 rounds): each switch timed as the call
+// and until the window has drawn it, what the items let go cost included on both sides.
 // Figures are printed as "BENCH ..." lines; the goals are reported, not enforced.
 TestCase {
     id: tc
@@ -33,8 +37,21 @@ TestCase {
     readonly property var cameras: ["C_1", "C_2", "C_3", "C_4"]
     readonly property int windowMs: 3000
     property var swaps: []
+    // Frames begun by this thread (afterAnimating, right before the render thread takes the scene)
+    // and the render thread's notices of taking one and of putting one on screen, which come here in
+    // the order it sent them (see timed()).
+    property int framesBegun: 0
+    property int syncs: 0
+    property int drawStage: 0
+    property int drawSync: 0
+    property real drawnAt: 0
 
     FixtureMainPanel { id: mainPanel }
+    BenchSpinner {
+        x: tc.width - 20
+        y: tc.height - 20
+        z: 1000
+    }
     Component { id: panelComponent; LayoutPanel { width: 1920; height: 1080 } }
     Component {
         id: floorComponent
@@ -128,9 +145,12 @@ TestCase {
             out.push(cameras[i % cameras.length])
         return out
     }
+    // The video items under root; those of cells a smaller layout keeps hidden (parked) left out.
     function extsOf(root) {
         var out = []
         var walk = function (item) {
+            if (item.inUse === false)
+                return
             if (item.objectName === "viewCellExt")
                 out.push(item)
             for (var i = 0; i < item.children.length; ++i)
@@ -143,7 +163,20 @@ TestCase {
     function initTestCase() {
         CellSuite.prepare(mainPanel, fm)
         fm.manualClock = false
-        tc.Window.window.frameSwapped.connect(function () { tc.swaps.push(Date.now()) })
+        var w = tc.Window.window
+        w.frameSwapped.connect(function () {
+            tc.swaps.push(Date.now())
+            if (tc.drawStage === 2) {
+                tc.drawStage = 3
+                tc.drawnAt = Date.now()
+            }
+        })
+        w.afterAnimating.connect(function () { ++tc.framesBegun })
+        w.beforeSynchronizing.connect(function () {
+            ++tc.syncs
+            if (tc.drawStage === 1 && tc.syncs >= tc.drawSync)
+                tc.drawStage = 2
+        })
         // What a tile gives its video item for each camera (it works it out from the topology).
         var settings = {}
         cameras.forEach(function (id) {
@@ -219,7 +252,8 @@ TestCase {
         var ratios = function (label, p, f, n) {
             report("ratio to the " + label + " cells=" + n + " frames/s=" + (p.fps / f.fps).toFixed(2) + " firstFrame="
                    + (p.firstFrameMs / Math.max(f.firstFrameMs, 1)).toFixed(2) + " cpu="
-                   + (p.cpuPerCell / Math.max(f.cpuPerCell, 1e-6)).toFixed(2))
+                   + (p.cpuPerCell / Math.max(f.cpuPerCell, 1e-6)).toFixed(2) + " late=" + p.late + "/" + p.swaps
+                   + " against " + f.late + "/" + f.swaps)
         }
         ;[1, 4, 16, 36, 64].forEach(function (n) {
             var bare = measure("bare", n)
@@ -238,7 +272,9 @@ TestCase {
                 })
             }
             if (n === 16)
-                goals.push("16 cells without late frames: " + (p.late === 0 ? "met" : "missed"))
+                goals.push("16 cells without late frames: " + (p.late === 0 ? "met" : "missed") + " (late/drawn: panel "
+                           + p.late + "/" + p.swaps + ", bare floor " + b.late + "/" + b.swaps + ", tile floor "
+                           + f.late + "/" + f.swaps + ")")
             panel.item.destroy()
         })
         goals.forEach(report)
@@ -248,6 +284,23 @@ TestCase {
         var t = Date.now()
         f()
         return Date.now() - t
+    }
+
+    // Runs f and returns the ms until the window has put on screen the first frame begun after it
+    // (the items let go by f deleted on the way, as each wait here deletes them). Every frame begun
+    // here is taken by the render thread once, and its notices come in order: the frame's own
+    // notice is the n-th, and the first swap after that notice is its own.
+    function drawn(f) {
+        var t = Date.now()
+        f()
+        drawSync = framesBegun + 1
+        drawStage = 1
+        var timeout = t + 10000
+        while (drawStage < 3 && Date.now() < timeout)
+            wait(1)
+        verify(drawStage === 3, "a frame drawn after the change")
+        drawStage = 0
+        return drawnAt - t
     }
 
     function test_2_fill_restore_and_switch() {
@@ -266,41 +319,54 @@ TestCase {
         wait(500)
         var rep = createTemporaryObject(repeaterComponent, tc)
         var rounds = 9
-        var sums = { live: [[], []], empty: [[], []], repeater: [[], []] }
+        // Per side, [8x8->1x1, 1x1->8x8] as the call alone and until drawn.
+        var sides = ["live", "empty", "repeater"]
+        var calls = {}, draws = {}
+        sides.forEach(function (side) {
+            calls[side] = [[], []]
+            draws[side] = [[], []]
+        })
+        var both = function (side, k, f) {
+            var call = 0
+            draws[side][k].push(drawn(function () { call = timed(f) }))
+            calls[side][k].push(call)
+            wait(50)
+        }
+        var toOne = function () { p.switchLayout(Layout.getLayout_1x1()) }
+        var toAll = function () { p.switchLayout(Layout.getLayout_8x8()) }
         // The stand-in's call log names items that the switches delete: cell 0's connects are counted
         // from its video item's state.
         var ext0 = extsOf(p.getViewCellByIndex(0))[0]
         var connects = 0
         ext0.connectStatusChanged.connect(function () { if (ext0.connectStatus === 1) ++connects })
         for (var r = 0; r < rounds; ++r) {
-            sums.live[0].push(timed(function () { p.switchLayout(Layout.getLayout_1x1()) }))
-            wait(50)
-            sums.live[1].push(timed(function () { p.switchLayout(Layout.getLayout_8x8()) }))
-            wait(50)
-            sums.repeater[0].push(timed(function () { rep.model = Layout.getLayout_1x1().cellRect }))
-            wait(50)
-            sums.repeater[1].push(timed(function () { rep.model = Layout.getLayout_8x8().cellRect }))
-            wait(50)
+            both("live", 0, toOne)
+            both("live", 1, toAll)
+            both("repeater", 0, function () { rep.model = Layout.getLayout_1x1().cellRect })
+            both("repeater", 1, function () { rep.model = Layout.getLayout_8x8().cellRect })
         }
         var liveConnects = connects
         p.removeAllCellContent()
         p.replaceCamerasInCells(["C_1"], 0)
         for (r = 0; r < rounds; ++r) {
-            sums.empty[0].push(timed(function () { p.switchLayout(Layout.getLayout_1x1()) }))
-            wait(50)
-            sums.empty[1].push(timed(function () { p.switchLayout(Layout.getLayout_8x8()) }))
-            wait(50)
+            both("empty", 0, toOne)
+            both("empty", 1, toAll)
         }
         var median = function (list) {
             var sorted = list.slice().sort(function (a, b) { return a - b })
             return sorted[Math.floor(sorted.length / 2)]
         }
-        var med = function (pair) { return [median(pair[0]), median(pair[1])] }
-        report("switch 8x8->1x1, 1x1->8x8 (ms, median of " + rounds + "): 64 live " + med(sums.live)
-               + ", camera in cell 0 and 63 empty " + med(sums.empty) + ", bare repeater " + med(sums.repeater)
-               + "; cell 0 connects during the live switches: " + liveConnects)
-        report("8x8 -> 1x1 within 2x of the repeater (cell 0 and empty cells): "
-               + (median(sums.empty[0]) <= 2 * Math.max(median(sums.repeater[0]), 1) ? "met" : "missed"))
+        var med = function (pair) { return median(pair[0]) + "," + median(pair[1]) }
+        var figures = function (of) {
+            return "64 live " + med(of.live) + ", camera in cell 0 and 63 empty " + med(of.empty) + ", bare repeater "
+                    + med(of.repeater)
+        }
+        report("switch 8x8->1x1, 1x1->8x8 (ms, median of " + rounds + "), until drawn: " + figures(draws)
+               + "; the call alone: " + figures(calls) + "; cell 0 connects during the live switches: " + liveConnects
+               + "; frames begun / taken by the render thread: " + framesBegun + "/" + syncs)
+        var ratio = median(draws.empty[0]) / Math.max(median(draws.repeater[0]), 1)
+        report("8x8 -> 1x1 until drawn within 2x of the repeater (cell 0 and empty cells): "
+               + (ratio <= 2 ? "met" : "missed") + " (" + ratio.toFixed(2) + "x)")
         compare(liveConnects, 0)
     }
 }

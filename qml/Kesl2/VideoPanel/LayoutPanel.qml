@@ -58,6 +58,8 @@ FocusScope {
     readonly property var viewCellSelectionViewModel: ViewCellSelectionViewModel
     readonly property alias layout: kvLayout.scheme
 
+    // A cell left the panel: deleted, or hidden by a smaller layout (a larger one shows it again,
+    // empty, under the same uid). What is kept for the cell goes.
     signal cellDestruction(string uid)
     signal layoutEmpty()
     signal openBookmarkCollection(string nodeID)
@@ -206,10 +208,14 @@ FocusScope {
             if (from !== to)
                 kvLayout.swapCells(from, to)
         })
-        // What the positions going away still show is cleared (empty ones are stopped already).
+        // What the positions going away still show is cleared (empty ones are stopped already); their
+        // cells are hidden, to come back as an emptied cell does (no drop hint left on).
         for (var i = newLayout.cellnumber; i < cellNum; ++i) {
-            if (!Library.isCellEmpty(i))
+            var dropped = getViewCellByIndex(i)
+            if (!dropped.isEmpty)
                 core.rmCell(i)
+            dropped.showHint = false
+            cellDestruction(dropped.uid)
         }
         var kept = selected ? getAllViewCells().indexOf(selected) : -1
         kvLayout.setScheme(newLayout)
@@ -675,7 +681,7 @@ FocusScope {
 
         // The index of the cell holding a point of the panel strictly inside, or -1.
         function cellAt(x, y) {
-            for (var i = 0; i < kvLayout.reptLayoutCells.count; ++i) {
+            for (var i = 0; i < kvLayout.positionCount; ++i) {
                 var s = kvLayout.reptLayoutCells.itemAt(i)
                 if (s && x > s.x && x < s.x + s.width && y > s.y && y < s.y + s.height)
                     return i
@@ -722,7 +728,7 @@ FocusScope {
 
         function cellRects() {
             var out = []
-            for (var i = 0; i < kvLayout.reptLayoutCells.count; ++i) {
+            for (var i = 0; i < kvLayout.positionCount; ++i) {
                 var s = kvLayout.reptLayoutCells.itemAt(i)
                 out.push(Qt.rect(s.x, s.y, s.width, s.height))
             }
@@ -947,6 +953,9 @@ FocusScope {
         objectName: "layoutPanelLayout"
         anchors.fill: parent
         displayCellItem: cellComponent
+        // A smaller layout hides the cells it drops (stopped, as the switch leaves them) and a larger
+        // one shows them again: switching layouts makes and deletes no cells.
+        keepsCells: true
         onReset: {
             Library.updateDelegateItemList(kvLayout)
             core.cellsVersion += 1

@@ -1,6 +1,7 @@
 // Cell search over a layout panel's cells. The panel's position delegates are collected by
-// updateDelegateItemList(cellPanel) (its children that are focus scopes); each delegate holds its
-// cell in `cellRect`, whose `isEmpty`, `isEmap`, `nodeID` and `mapID` are read.
+// updateDelegateItemList(cellPanel) (its children that are focus scopes in use: a layout's parked
+// positions are left out); each delegate holds its cell in `cellRect`, whose `isEmpty`, `isEmap`,
+// `nodeID` and `mapID` are read.
 
 var _delegates = []
 
@@ -10,7 +11,7 @@ function updateDelegateItemList(cellPanel) {
         return
     for (var i = 0; i < cellPanel.children.length; ++i) {
         var c = cellPanel.children[i]
-        if (String(c).indexOf("FocusScope") >= 0)
+        if (String(c).indexOf("FocusScope") >= 0 && c.inUse !== false)
             _delegates.push(c)
     }
     // Children come in creation order; positions may have moved since.

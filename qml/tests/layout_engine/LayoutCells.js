@@ -1,11 +1,11 @@
 .pragma library
 
 // A KvLayout's cells in index order, read through its cell repeater: their rectangles
-// [x, y, width, height] and the items placed in them.
+// [x, y, width, height] and the items placed in them (the scheme's positions, parked ones left out).
 function rects(layout) {
     var out = []
     var cells = layout.reptLayoutCells
-    for (var i = 0; i < cells.count; ++i) {
+    for (var i = 0; i < layout.positionCount; ++i) {
         var c = cells.itemAt(i)
         out.push([c.x, c.y, c.width, c.height])
     }
@@ -14,7 +14,7 @@ function rects(layout) {
 
 function items(layout) {
     var out = []
-    for (var i = 0; i < layout.reptLayoutCells.count; ++i)
+    for (var i = 0; i < layout.positionCount; ++i)
         out.push(layout.getCellItem(i))
     return out
 }

@@ -3,6 +3,7 @@ import QtTest 1.2
 import "qrc:/Kesl2/KorvQuick/KvLayout"
 import "qrc:/Kesl2/VideoPanel"
 import "qrc:/Kesl2/js/Layout.js" as Layout
+import "qrc:/Kesl2/VideoPanel/LayoutPanelLibrary.js" as Lib
 import "LayoutCells.js" as Cells
 
 // KvLayout with test cells: positions, cells kept across changes, merge, split back, swap, single
@@ -19,9 +20,9 @@ TestCase {
     Component { id: queueComponent; LayoutUndoRedoQueue {} }
     SignalSpy { id: resetSpy; signalName: "reset" }
 
-    function makeLayout(scheme) {
+    function makeLayout(scheme, keepsCells) {
         cellCounter.made = 0
-        var l = createTemporaryObject(layoutComponent, tc)
+        var l = createTemporaryObject(layoutComponent, tc, { keepsCells: !!keepsCells })
         if (scheme !== undefined)
             l.setScheme(scheme)
         resetSpy.target = l
@@ -63,6 +64,52 @@ TestCase {
         verify(l.getCellItem(0) === four[0])
         compare(Cells.rects(l), [[0, 0, 1001, 601]])
         compare(cellCounter.made, 9)
+    }
+
+    // Kept cells: a smaller scheme parks the cells it drops, hidden and outside every index, count and
+    // search; merges and splits back work on the scheme's positions only; a larger scheme shows the
+    // parked cells again instead of making new ones.
+    function test_parked_cells_come_back() {
+        var l = makeLayout(Layout.getLayout_3x3(), true)
+        var nine = Cells.items(l)
+        var nineRects = Cells.rects(l)
+        compare(cellCounter.made, 9)
+        nine[6].nodeID = "C_6"
+        l.setScheme(Layout.getLayout_2x2())
+        compare(resetSpy.count, 1)
+        compare(l.positionCount, 4)
+        compare(Cells.items(l), nine.slice(0, 4))
+        compare(Cells.rects(l), [[0, 0, 500, 300], [500, 0, 500, 300], [0, 300, 500, 300], [500, 300, 500, 300]])
+        compare(l.getCellItem(4), null)
+        compare(l.reptLayoutCells.count, 9)
+        for (var i = 4; i < 9; ++i)
+            verify(!l.reptLayoutCells.itemAt(i).inUse, "position " + i + " parked")
+        Lib.updateDelegateItemList(l)
+        compare(Lib.getCellIndexByNodeID("C_6"), -1)
+        compare(Lib.getNonEmptyCellIndexList(), [])
+        l.swapCells(0, 6)
+        compare(Cells.items(l), nine.slice(0, 4))
+
+        // Merged into one and split back: three cells deleted, three made, the parked ones stay.
+        verify(l.mergeCells(0, [1, 2, 3]))
+        compare(l.positionCount, 1)
+        compare(l.reptLayoutCells.count, 6)
+        verify(!l.setSchemeByInsert(Layout.getLayout_3x3(), 0, [1, 2, 3]))
+        verify(l.setSchemeByInsert(Layout.getLayout_2x2(), 0, [1, 2, 3]))
+        compare(l.positionCount, 4)
+        compare(cellCounter.made, 12)
+
+        l.setScheme(Layout.getLayout_3x3())
+        compare(cellCounter.made, 12)
+        var back = Cells.items(l)
+        verify(back[0] === nine[0])
+        for (i = 4; i < 9; ++i) {
+            verify(back[i] === nine[i], "cell " + i + " shown again")
+            verify(l.reptLayoutCells.itemAt(i).inUse)
+        }
+        compare(Cells.rects(l), nineRects)
+        Lib.updateDelegateItemList(l)
+        compare(Lib.getCellIndexByNodeID("C_6"), 6)
     }
 
     function test_invalid_schemes_clear_positions_data() {

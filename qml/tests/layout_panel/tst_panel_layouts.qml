@@ -58,6 +58,45 @@ PanelTestCase {
         compare(PanelSuite.operationLog(), [["DelMonitorCamera", "S_2/C_7", "C_1,C_2,C_3,C_4"], ["DelEMap", "Overview", ""]])
     }
 
+    // A smaller layout hides the cells it drops, their cameras stopped; a larger one shows the same
+    // cells again, empty and ready to play, and the camera kept in cell 0 never connects again.
+    function test_switch_hides_the_dropped_cells_and_shows_them_again() {
+        var p = makePanel({}, Layout.getLayout_3x3())
+        p.replaceCamerasInCells(["C_1", "C_2", "C_3"], 0)
+        playing(p, [0, 1, 2])
+        var nine = p.getAllViewCells()
+        var connects = connectCounter([nine[0]])
+        var exts = nine.map(function (c) { return findChild(c, "viewCellExt") })
+        var from = fm.callLog.length
+        var gone = spy(p, "cellDestruction")
+        p.showHintOnCells(4, 5)
+        p.switchLayout(Layout.getLayout_1x1())
+        // Those who keep something for a cell let it go, as for a deleted cell.
+        compare(gone.signalArguments.map(function (a) { return a[0] }), nine.slice(1).map(function (c) { return c.uid }))
+        compare(p.getAllViewCells(), [nine[0]])
+        compare(p.getViewCellByIndex(1), null)
+        for (var i = 1; i < 9; ++i) {
+            verify(!nine[i].parent.visible, "cell " + i + " hidden")
+            verify(nine[i].isEmpty, "cell " + i + " cleared")
+        }
+        var stopped = fm.callLog.slice(from).filter(function (e) { return e.call === "Stop" })
+        compare(stopped.map(function (e) { return exts.indexOf(e.item) }).sort(), [1, 2])
+        // Points over the hidden cells belong to the one cell shown.
+        compare(p.getHoverIdx(p, Qt.point(850, 550)), 0)
+        compare(p.isLayoutCellAllEmpty(), false)
+
+        p.switchLayout(Layout.getLayout_3x3())
+        compare(p.getAllViewCells(), nine)
+        verify(nine.every(function (c) { return c.parent.visible && !c.showHint }))
+        compare(PanelSuite.nodeIDs(p), ["C_1", "", "", "", "", "", "", "", ""])
+        compare(p.getHoverIdx(p, Qt.point(850, 550)), 8)
+        p.fillCamerasIntoCells(["C_2"])
+        compare(cell(p, 1), nine[1])
+        compare(cell(p, 1).nodeID, "C_2")
+        playing(p, [0, 1])
+        compare(connects.count, 0)
+    }
+
     function test_invalid_layout_is_refused_data() {
         return [
             { tag: "nothing", layout: undefined },

@@ -14,6 +14,7 @@ TestCase {
     name: "Overlay"
     width: 640
     height: 360
+    visible: true
     when: windowShown
 
     readonly property var fm: ViewCellExt.FakeMedia
@@ -531,6 +532,32 @@ TestCase {
         c.showRuleName = true
         c.showSummary = false
         compare(names(painted(c)).indexOf("Gate"), -1)
+    }
+
+    // A canvas that draws nothing is hidden (the window need not blend it over the picture every
+    // frame), one that draws something is shown, and it hides again once its records are gone.
+    function test_hidden_while_it_draws_nothing_data() {
+        return [
+            { tag: "nothing", props: {}, shown: false },
+            { tag: "objects", props: { metadata: Records.onvifFrame("tt:MetadataStream") }, shown: true },
+            { tag: "objects, none of their parts asked for",
+              props: { metadata: Records.onvifFrame("tt:MetadataStream"), showPosition: false, showTrackingBlock: false },
+              shown: false },
+            { tag: "rules", props: { rules: Records.simple(Records.sampleRules) }, shown: true },
+            { tag: "motion alerts", props: { motionDetectionAlerts: [[{ x: 0.1, y: 0.1 }, { x: 0.2, y: 0.2 }]] },
+              shown: true },
+            { tag: "motion alerts without a line", props: { motionDetectionAlerts: [] }, shown: false }
+        ]
+    }
+    function test_hidden_while_it_draws_nothing(data) {
+        var c = makeCanvas(data.props)
+        painted(c)
+        compare(c.visible, data.shown)
+        c.metadata = undefined
+        c.rules = undefined
+        c.motionDetectionAlerts = undefined
+        painted(c)
+        verify(!c.visible)
     }
 
     function test_triggered_rule_returns_to_idle() {

@@ -128,6 +128,11 @@ TestCase {
                     [s.tile.resolution.width, s.tile.resolution.height])
             compare([plain.item.width, plain.item.height],
                     data.zoom ? [s.tile.resolution.width, s.tile.resolution.height] : [400, 300])
+            // The texture is drawn at the size shown, never above the stream's.
+            var shown = data.zoom ? s.tile.resolution : Qt.size(400, 300)
+            compare([plain.item.textureSize.width, plain.item.textureSize.height],
+                    [Math.min(shown.width, s.tile.resolution.width), Math.min(shown.height, s.tile.resolution.height)])
+            verify(plain.item.textureSize.width < s.tile.resolution.width || data.zoom)
         } else if (data.follows) {
             compare([s.tile.videoOutput.width, s.tile.videoOutput.height], [400, 300])
         }

@@ -1,4 +1,5 @@
 import QtQuick 2.15
+import QtQuick.Window 2.15
 import QtQml 2.15
 import "../../KorvQuick/KvViewCell"
 import "../../js/Layout.js" as Layout
@@ -211,6 +212,13 @@ Item {
         sourceComponent: ShaderEffectSource {
             sourceItem: core.output
             hideSource: true
+            // Drawn no larger than it is shown (nor than the stream): the video item's picture is
+            // scaled once, into the texture. At the stream's size every cell of a large layout
+            // would draw a texture many times its own area in every frame. Under digital zoom the
+            // layer has the stream's size, so the zoom still enlarges the whole picture.
+            textureSize: core.output ? Qt.size(Math.ceil(Math.min(width, core.output.width) * Screen.devicePixelRatio),
+                                               Math.ceil(Math.min(height, core.output.height) * Screen.devicePixelRatio))
+                                     : Qt.size(0, 0)
         }
     }
 

@@ -6,6 +6,10 @@ import "../../js/LayoutTypeChecker.js" as LayoutTypeChecker
 // position holds one cell made from displayCellItem; the cells (and the streams in them) survive
 // scheme changes, merges and swaps: a position keeps its cell while only its rectangle changes, and
 // swapping moves the cells themselves. reset() tells the owner that the set of positions changed.
+// With keepsCells, the positions that a smaller scheme drops are parked: their cells stay, hidden,
+// after the scheme's positions, and a larger scheme shows them again instead of making new ones
+// (making and deleting cells is most of a scheme change). Parked cells are no positions: indexes,
+// counts and getCellItem know only the scheme's.
 Item {
     id: layout
 
@@ -13,6 +17,9 @@ Item {
     readonly property var scheme: core.scheme
     readonly property bool isSingleView: singleViewIdx >= 0
     property int singleViewIdx: -1
+    property bool keepsCells: false
+    // The positions of the scheme (the repeater also holds the parked ones after them).
+    readonly property int positionCount: core.shown
     property alias reptLayoutCells: rept
 
     signal reset()
@@ -47,7 +54,7 @@ Item {
     function setSchemeByInsert(newScheme, srcIndex, insertIndices) {
         // Only the inverse of a merge: the scheme must have exactly the positions that come back.
         if (!core.validScheme(newScheme) || !Array.isArray(insertIndices) || !core.validIndex(srcIndex)
-                || newScheme.cellnumber !== positions.count + insertIndices.length
+                || newScheme.cellnumber !== core.shown + insertIndices.length
                 || insertIndices.some(function (i) {
                     return typeof i !== "number" || Math.floor(i) !== i || i < 0 || i >= newScheme.cellnumber
                 }))
@@ -56,6 +63,8 @@ Item {
         var order = Geometry.splitBackOrder(srcIndex, insertIndices)
         order.insert.forEach(function (i) {
             var r = newScheme.cellRect[i]
+            // Counted first: the last shown cell stays shown while the rows move.
+            ++core.shown
             positions.insert(i, { wX: r[0], wY: r[1], wWidth: r[2], wHeight: r[3] })
         })
         if (order.exchange >= 0)
@@ -109,12 +118,15 @@ Item {
             objectName: "cellShell" + index
             property int cellIdx: index
             property Item cellRect: null
+            // Parked positions are the rows after the scheme's.
+            readonly property bool inUse: index < core.shown
             // Rounded down like Geometry.pixelRect (plain bindings: a layout change re-evaluates many).
             x: Math.floor(wX * layout.width)
             y: Math.floor(wY * layout.height)
             width: Math.floor(wWidth * layout.width)
             height: Math.floor(wHeight * layout.height)
             z: layout.singleViewIdx === index ? 1 : 0
+            visible: inUse
 
             Component.onCompleted: {
                 if (layout.displayCellItem)
@@ -125,6 +137,8 @@ Item {
 
     QtObject {
         id: core
+        // Positions of the scheme: the first rows of the model; parked rows follow.
+        property int shown: 0
         property var scheme: ({ cellnumber: 4, cellRect: [[0, 0, 0.5, 0.5], [0.5, 0, 0.5, 0.5],
                                                           [0, 0.5, 0.5, 0.5], [0.5, 0.5, 0.5, 0.5]] })
 
@@ -141,7 +155,7 @@ Item {
         }
 
         function validIndex(i) {
-            return typeof i === "number" && Math.floor(i) === i && i >= 0 && i < positions.count
+            return typeof i === "number" && Math.floor(i) === i && i >= 0 && i < shown
         }
 
         // The source and the merged indexes as a sorted set; null when one is not a position.
@@ -173,6 +187,7 @@ Item {
                 while (first > 0 && sortedIndexes[first - 1] === sortedIndexes[first] - 1)
                     --first
                 positions.remove(sortedIndexes[first], k - first + 1)
+                shown -= k - first + 1
                 k = first - 1
             }
         }
@@ -192,7 +207,7 @@ Item {
 
         function leaveSingleView() {
             var i = layout.singleViewIdx
-            if (i >= 0 && i < scheme.cellRect.length && i < positions.count)
+            if (i >= 0 && i < scheme.cellRect.length && i < shown)
                 setRect(i, scheme.cellRect[i])
             layout.singleViewIdx = -1
         }
@@ -201,13 +216,16 @@ Item {
             layout.singleViewIdx = -1
             if (!validScheme(s)) {
                 positions.clear()
+                shown = 0
                 scheme = undefined
                 return
             }
             var copy = Geometry.cloneScheme(s)
             var n = copy.cellnumber
-            if (positions.count > n)
+            if (!layout.keepsCells && positions.count > n)
                 positions.remove(n, positions.count - n)
+            // Set first: the cells made below are shown from the start.
+            shown = n
             for (var i = 0; i < n; ++i) {
                 var r = copy.cellRect[i]
                 if (i < positions.count)

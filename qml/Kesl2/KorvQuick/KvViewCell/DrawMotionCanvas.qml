@@ -55,6 +55,11 @@ Canvas {
     property string _cellsKey: ""
     property var _projection: null
     property var _humanArea: null
+    // The last paint drew nothing (no analytics on the cell, the usual case): the canvas is hidden,
+    // so that the window does not blend a transparent picture as large as the cell in every frame.
+    // It still paints while hidden; what it paints shows once something is drawn.
+    property bool _blank: true
+    visible: !_blank
 
     onShowAnalyticRulesChanged: requestPaint()
     onShowDirectionChanged: requestPaint()
@@ -199,29 +204,49 @@ Canvas {
         ctx.rect(0, 0, fw, fh)
         ctx.clip()
         ctx.strokeStyle = "#ff0000"
-        if (_drawMotionAlerts && motionDetectionAlerts)
-            Shapes.drawMotionDetectionAlert(ctx, _polylines(motionDetectionAlerts), fw, fh)
-        if (showExclusiveArea)
+        // Whether anything is drawn: any record that a branch below draws from (kept shown when unsure).
+        var drawn = false
+        if (_drawMotionAlerts && motionDetectionAlerts) {
+            var alerts = _polylines(motionDetectionAlerts)
+            drawn = alerts.length > 0
+            Shapes.drawMotionDetectionAlert(ctx, alerts, fw, fh)
+        }
+        if (showExclusiveArea && _exclusions.length > 0) {
+            drawn = true
             _exclusions.forEach(function (e) { e.draw(ctx, fw, fh) })
-        if (_humanArea)
+        }
+        if (_humanArea) {
+            drawn = true
             _humanArea.draw(ctx, fw, fh)
-        if (showCellMotion && _cells)
+        }
+        if (showCellMotion && _cells) {
+            drawn = true
             Shapes.drawCellMotion(ctx, _cells, fw, fh)
+        }
         var opts = { showSummary: showSummary, showRuleName: showRuleName, showDirection: showDirection }
         _ruleShapes.forEach(function (r) {
-            if (showAnalyticRules === undefined || showAnalyticRules === null || r.name === showAnalyticRules)
+            if (showAnalyticRules === undefined || showAnalyticRules === null || r.name === showAnalyticRules) {
+                drawn = true
                 r.draw(ctx, fw, fh, opts)
+            }
         })
-        if (showSummary && _summary)
+        if (showSummary && _summary) {
+            drawn = true
             _summary.draw(ctx, fw, fh)
-        if (drawMetadataName || showPosition || showTrackingBlock || showObjectHeight) {
+        }
+        if ((drawMetadataName || showPosition || showTrackingBlock || showObjectHeight) && _rectangles.length > 0) {
+            drawn = true
             var objectOpts = { drawMetadataName: drawMetadataName, showPosition: showPosition,
                                showTrackingBlock: showTrackingBlock, showObjectHeight: showObjectHeight,
                                textSheet: function () { return _sheet() } }
             Shapes.drawObjects(ctx, _rectangles, fw, fh, objectOpts)
         }
-        Shapes.drawMissingObjects(ctx, _missing, fw, fh)
+        if (_missing.length > 0) {
+            drawn = true
+            Shapes.drawMissingObjects(ctx, _missing, fw, fh)
+        }
         ctx.restore()
+        _blank = !drawn
     }
 
     // ---- reading records ----
