@@ -340,7 +340,8 @@ TestCase {
             answerInsert(i, "0")
         compare(page.reqIdForPrepareCreateSchedule, "req-schedule")
         RecordingManagementPlugin.emitNow("getRecordingGroupResponded", "req-schedule")
-        page.successState.stayDuration = 5000
+        // kept until the shot is taken, however slow a loaded machine draws it
+        page.successState.stayDuration = 600000
         RecordingScheduleSettingPlugin.emitNow("setDefaultContinuousRecordingResp", true)
         var tick = findChild(page, "successFeedbackTick")
         tryCompare(tick, "opacity", 1)
