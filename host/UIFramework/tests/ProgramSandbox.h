@@ -48,6 +48,11 @@ inline bool copyTree(const QString& from, const QString& to)
 inline QProcessEnvironment environment(const QTemporaryDir& dir, const QString& captureFile)
 {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    // The software GL driver's compiled shaders stay in the machine's cache: in a fresh cache folder
+    // every start of the program on a display compiles them again (a second of processor time under
+    // the sanitizers). They hold nothing of the program's own.
+    if (!env.contains("MESA_SHADER_CACHE_DIR"))
+        env.insert("MESA_SHADER_CACHE_DIR", env.value("XDG_CACHE_HOME", QDir::homePath() + "/.cache"));
     env.insert("HOME", dir.filePath("home"));
     env.insert("XDG_CONFIG_HOME", dir.filePath("home/.config"));
     env.insert("XDG_DATA_HOME", dir.filePath("home/.local/share"));
