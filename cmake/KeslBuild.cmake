@@ -158,3 +158,19 @@ function(kesl_build_paths target)
     target_include_directories(${target} PRIVATE "${dir}")
   endif()
 endfunction()
+
+# In the sanitizer build the test programs' own code is compiled without optimisation. Their sources
+# are test bodies and fixtures (the code under test sits in the libraries, optimised as in the
+# product), and optimising them under the sanitizers' instrumentation is most of that build's
+# compile time: a large test source compiles in a fifth to a half of the time, and the sanitizers
+# still check every access (none is optimised away).
+function(kesl_sanitizer_tests_unoptimised)
+  _kesl_targets_below("${CMAKE_SOURCE_DIR}" targets)
+  foreach(t ${targets})
+    get_target_property(type ${t} TYPE)
+    get_target_property(dir ${t} RUNTIME_OUTPUT_DIRECTORY)
+    if(type STREQUAL "EXECUTABLE" AND dir STREQUAL "${CMAKE_BINARY_DIR}/tests-bin")
+      target_compile_options(${t} PRIVATE -O0)
+    endif()
+  endforeach()
+endfunction()
