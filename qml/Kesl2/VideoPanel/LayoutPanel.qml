@@ -942,10 +942,13 @@ FocusScope {
         event.accepted = true
     }
 
+    // Shown where the cells leave gaps. Behind cells that cover the whole panel it would only be
+    // filled again under them in every frame (on a software renderer a screenful of pixels).
     Rectangle {
         objectName: "layoutPanelBackground"
         anchors.fill: parent
         color: root.backgroundColor
+        visible: !kvLayout.cellsCoverLayout
     }
 
     KvLayout {

@@ -93,6 +93,30 @@ TestCase {
         compare(Geometry.pixelRect(d.r, d.w, d.h), d.px)
     }
 
+    // Whether the rounded cells leave no pixel of the panel uncovered: gaps of rounding, overlaps and
+    // rectangles reaching out of the panel answer false unless the rest still covers it exactly.
+    function test_covers_panel_data() {
+        return [
+            { tag: "4 x 4 on 1920 x 1080", rects: Layout.getLayout_4x4().cellRect, w: 1920, h: 1080, want: true },
+            { tag: "8 x 8 on 1920 x 1080", rects: Layout.getLayout_8x8().cellRect, w: 1920, h: 1080, want: true },
+            { tag: "3 x 3 on 1920 x 1080", rects: Layout.getLayout_3x3().cellRect, w: 1920, h: 1080, want: true },
+            { tag: "2 x 2 on 1001 x 601: a pixel left over", rects: Layout.getLayout_2x2().cellRect, w: 1001, h: 601, want: false },
+            { tag: "7 x 7 on 1000 x 700: gaps of rounding", rects: Layout.getLayout_7x7().cellRect, w: 1000, h: 700, want: false },
+            { tag: "one cell, whole pixels", rects: [[0, 0, 1, 1]], w: 640, h: 480, want: true },
+            { tag: "one cell, a fraction left", rects: [[0, 0, 1, 1]], w: 640.5, h: 480, want: false },
+            { tag: "a cell missing", rects: Layout.getLayout_2x2().cellRect.slice(0, 3), w: 1000, h: 600, want: false },
+            { tag: "overlap making up for a hole", rects: [[0, 0, 0.75, 1], [0.5, 0, 0.25, 1], [0.75, 0, 0.25, 0.5]],
+              w: 1000, h: 600, want: false },
+            { tag: "out of the panel, clipped", rects: [[-0.5, 0, 1, 1], [0.5, 0, 1, 1]], w: 1000, h: 600, want: true },
+            { tag: "out of the panel, a hole", rects: [[0, 0, 0.5, 1], [0.75, 0, 1, 1]], w: 1000, h: 600, want: false },
+            { tag: "no cells", rects: [], w: 1000, h: 600, want: false },
+            { tag: "no panel", rects: [[0, 0, 1, 1]], w: 0, h: 0, want: false }
+        ]
+    }
+    function test_covers_panel(d) {
+        compare(Geometry.coversPanel(d.rects, d.w, d.h), d.want)
+    }
+
     function cellsOf(scheme, w, h) {
         return scheme.cellRect.map(function (r) {
             var p = Geometry.pixelRect(r, w, h)

@@ -133,4 +133,23 @@ TestCase {
         })
         check(at(image, 900, 300), Pixels.channels("#141517"), "background")
     }
+
+    // At a size the layout divides, the cells cover the panel: its background is left out and no
+    // pixel of the panel shows what lies behind it (the scene's white), at the cells' seams either.
+    function test_4_background_only_where_cells_leave_gaps() {
+        var background = findChild(panel, "layoutPanelBackground")
+        verify(background.visible)
+        panel.width = 900
+        panel.height = 600
+        verify(!background.visible)
+        var image = shot("cells_cover_the_panel")
+        var white = Pixels.channels("#ffffff")
+        ;[[0, 0], [599, 399], [600, 399], [600, 400], [899, 0], [0, 599], [899, 599], [450, 599]].forEach(function (p) {
+            verify(!Pixels.within(at(image, p[0], p[1]), white, 40), "covered at " + p + ": " + at(image, p[0], p[1]))
+        })
+        check(at(image, 900, 300), white, "beyond the panel")
+        panel.width = 901
+        verify(background.visible)
+        panel.height = 601
+    }
 }

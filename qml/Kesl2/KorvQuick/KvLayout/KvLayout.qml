@@ -21,6 +21,10 @@ Item {
     // The positions of the scheme (the repeater also holds the parked ones after them).
     readonly property int positionCount: core.shown
     property alias reptLayoutCells: rept
+    // The cells leave no pixel of the layout uncovered (a single view covers it all): what lies
+    // behind the layout is hidden wherever the cells draw.
+    readonly property bool cellsCoverLayout: !!core.scheme && Geometry.coversPanel(singleViewIdx >= 0 ? [[0, 0, 1, 1]] : core.scheme.cellRect,
+                                                                                   width, height)
 
     signal reset()
 

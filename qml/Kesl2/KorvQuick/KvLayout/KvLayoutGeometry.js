@@ -90,6 +90,31 @@ function pixelRect(rect, panelWidth, panelHeight) {
             Math.floor(rect[2] * panelWidth), Math.floor(rect[3] * panelHeight)]
 }
 
+// Whether the pixel rectangles of a scheme's cells leave no pixel of the panel uncovered. Rounded
+// down, neighbours can leave a gap between them; a stored scheme may also overlap itself or reach
+// out of the panel. Only rectangles that do not overlap are counted on (their areas inside the
+// panel then add up to the panel's exactly when they cover it); overlapping ones answer false.
+function coversPanel(rects, panelWidth, panelHeight) {
+    if (!Array.isArray(rects) || rects.length === 0 || !(panelWidth > 0) || !(panelHeight > 0))
+        return false
+    var boxes = rects.map(function (r) {
+        var p = pixelRect(r, panelWidth, panelHeight)
+        var x0 = Math.max(p[0], 0), y0 = Math.max(p[1], 0)
+        return [x0, y0, Math.min(p[0] + p[2], panelWidth), Math.min(p[1] + p[3], panelHeight)]
+    })
+    var area = 0
+    for (var i = 0; i < boxes.length; ++i) {
+        var a = boxes[i]
+        for (var j = 0; j < i; ++j) {
+            var b = boxes[j]
+            if (Math.min(a[2], b[2]) > Math.max(a[0], b[0]) && Math.min(a[3], b[3]) > Math.max(a[1], b[1]))
+                return false
+        }
+        area += Math.max(a[2] - a[0], 0) * Math.max(a[3] - a[1], 0)
+    }
+    return area === panelWidth * panelHeight
+}
+
 // ---- the merge frame ----------------------------------------------------------------------
 
 function _region(c, b) {
