@@ -90,7 +90,8 @@ TestCase {
             cell.stop()
             tryCompare(cell, "playState", KvViewCellPlayState.stopped)
         }
-        compare(findChild(cell, "cellBackground").visible, !data.covered)
+        // (the video item takes the stream's format on its own turn)
+        tryCompare(findChild(cell, "cellBackground"), "visible", !data.covered)
         waitForRendering(scene)
         var image = grabImage(scene)
         image.save(benchControl.screenshotPath("background_" + data.tag.replace(/[^a-z]+/g, "_")))

@@ -333,10 +333,12 @@ FocusScope {
 
         property string uid: ""
         // A picture shown plainly (no dewarp or other cover, which may leave parts of the cell
-        // undrawn) over the cell's whole rectangle: the region between the bars is all of the cell,
-        // and the picture fills it (the zoom's enlarged view does) or, fitted, reaches its edges.
+        // undrawn) over the cell's whole rectangle: the video item has frames (a paused stream may
+        // wait for its first), the region between the bars is all of the cell, and the picture
+        // fills it (the zoom's enlarged view does) or, fitted, reaches its edges.
         readonly property bool pictureCoversCell: (tile.playState === KvViewCellPlayState.playing
                                                    || tile.playState === KvViewCellPlayState.paused)
+                                                  && tile.videoOutput.sourceRect.width > 0
                                                   && effects.logic.noShader && !topBar.active && !bottomBar.active
                                                   && (root.digitalZoomLaunched
                                                       || (effects.x <= 0 && effects.y <= 0 && effects.x + effects.width >= root.width
