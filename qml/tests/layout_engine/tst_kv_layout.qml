@@ -242,6 +242,7 @@ TestCase {
         verify(l.cellsCoverLayout)
         l.setScheme({ cellnumber: 1, cellRect: [[0, 0, 0.5, 1]] })
         verify(!l.cellsCoverLayout)
+        compare(l.uncoveredRects, [[499, 0, 500, 600]])
     }
 
     function test_single_view() {

@@ -134,11 +134,17 @@ TestCase {
         check(at(image, 900, 300), Pixels.channels("#141517"), "background")
     }
 
-    // At a size the layout divides, the cells cover the panel: its background is left out and no
-    // pixel of the panel shows what lies behind it (the scene's white), at the cells' seams either.
+    // The background is drawn in the gaps the cells leave (901 x 601 in thirds: a column and a row
+    // of a pixel), not under the cells. At a size the layout divides, the cells cover the panel: no
+    // background, and no pixel of the panel shows what lies behind it (the scene's white), at the
+    // cells' seams either.
     function test_4_background_only_where_cells_leave_gaps() {
         var background = findChild(panel, "layoutPanelBackground")
         verify(background.visible)
+        var strips = Array.prototype.slice.call(background.children).filter(function (c) { return c.color !== undefined }).map(function (c) {
+            return [c.x, c.y, c.width, c.height]
+        })
+        compare(strips, [[900, 0, 1, 600], [0, 600, 901, 1]])
         panel.width = 900
         panel.height = 600
         verify(!background.visible)
