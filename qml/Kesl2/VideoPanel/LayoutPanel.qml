@@ -942,10 +942,22 @@ FocusScope {
         event.accepted = true
     }
 
-    Rectangle {
+    // The background, drawn only where the cells leave gaps: under the cells it would be filled
+    // again in every frame (on a software renderer, a screenful of pixels).
+    Item {
         objectName: "layoutPanelBackground"
         anchors.fill: parent
-        color: root.backgroundColor
+        visible: !kvLayout.cellsCoverLayout
+        Repeater {
+            model: kvLayout.uncoveredRects
+            Rectangle {
+                x: modelData[0]
+                y: modelData[1]
+                width: modelData[2]
+                height: modelData[3]
+                color: root.backgroundColor
+            }
+        }
     }
 
     KvLayout {

@@ -55,6 +55,59 @@ TestCase {
         panel.unload()
     }
 
+    // The cell's background is left out while the picture covers the whole cell, and drawn where it
+    // shows: beside a fitted picture, under the bars, in a stopped cell. A cell of 600 x 450 (C_1 is
+    // 16:9) in a layout of one.
+    function test_background_behind_the_picture_data() {
+        return [
+            { tag: "plain picture", resample: -1, bars: false, covered: true },
+            { tag: "resampled by the tile", resample: 0, bars: false, covered: true },
+            { tag: "under digital zoom", resample: -1, bars: false, zoom: true, covered: true },
+            { tag: "information bars", resample: -1, bars: true, covered: false },
+            { tag: "fitted, bands above and below", resample: -1, bars: false, fitted: true, covered: false },
+            { tag: "fitted, resampled", resample: 0, bars: false, fitted: true, covered: false },
+            { tag: "stopped", resample: -1, bars: false, stop: true, covered: false }
+        ]
+    }
+    function test_background_behind_the_picture(data) {
+        ClientSettingsPlugin.viewCellResampleType = data.resample
+        layout.setScheme({ cellnumber: 1, cellRect: [[0, 0, 0.75, 1]] })
+        var cell = layout.getCellItem(0)
+        var options = cell.displayOptions
+        cell.displayOptions = data.bars ? [["camName"], []] : [[], []]
+        cell.originalRatio = !!data.fitted
+        cell.nodeID = "C_1"
+        cell.play(KvViewCellPlayType.live)
+        wait(0)
+        fm.advance(300)
+        compare(cell.playState, KvViewCellPlayState.playing)
+        compare(findChild(cell, "topInformationBar").active, data.bars)
+        if (data.zoom) {
+            cell.openDigitalZoom(Qt.point(100, 50), 2)
+            verify(cell.digitalZoomLaunched)
+        }
+        if (data.stop) {
+            cell.stop()
+            tryCompare(cell, "playState", KvViewCellPlayState.stopped)
+        }
+        // (the video item takes the stream's format on its own turn)
+        tryCompare(findChild(cell, "cellBackground"), "visible", !data.covered)
+        waitForRendering(scene)
+        var image = grabImage(scene)
+        image.save(benchControl.screenshotPath("background_" + data.tag.replace(/[^a-z]+/g, "_")))
+        // Where the background shows: the edges of the cell (the picture reaches them when it
+        // covers the cell; fitted, the bands above and below; bars in the picture).
+        var edge = image.pixel(590, 445)
+        if (data.covered)
+            verify(near(edge, "#c83c28"), "picture at the edge: " + edge)
+        else if (data.fitted || data.stop)
+            verify(near(edge, "#181a1c"), "background at the edge: " + edge)
+        cell.closeDigitalZoom()
+        cell.reset()
+        cell.displayOptions = options
+        ClientSettingsPlugin.viewCellResampleType = -1
+    }
+
     function test_live_playback_empty_refused() {
         layout.setScheme(Layout.getLayout_2x2())
         var live = layout.getCellItem(0), recorded = layout.getCellItem(1), empty = layout.getCellItem(2),

@@ -217,6 +217,34 @@ TestCase {
         verify(l.getCellItem(1) === before[3])
     }
 
+    // The layout tells whether its cells cover it: not with the pixel a 1001 x 601 halving leaves
+    // or the one 1000 / 3 leaves, yes at a size the scheme divides, in a single view of whole
+    // pixels, and after a merge.
+    function test_cells_cover_layout() {
+        var l = makeLayout(Layout.squareLayoutMap[2])
+        verify(!l.cellsCoverLayout)
+        l.showSingleViewOnCell(1)
+        verify(l.cellsCoverLayout)
+        l.switchToNormalView()
+        verify(!l.cellsCoverLayout)
+        l.width = 1000
+        l.height = 600
+        verify(l.cellsCoverLayout)
+        l.setScheme(Layout.getLayout_3x3())
+        verify(!l.cellsCoverLayout)
+        l.width = 999
+        verify(l.cellsCoverLayout)
+        l.height = 600.5
+        verify(!l.cellsCoverLayout)
+        l.height = 600
+        verify(l.cellsCoverLayout)
+        verify(l.mergeCells(0, [1, 3, 4]))
+        verify(l.cellsCoverLayout)
+        l.setScheme({ cellnumber: 1, cellRect: [[0, 0, 0.5, 1]] })
+        verify(!l.cellsCoverLayout)
+        compare(l.uncoveredRects, [[499, 0, 500, 600]])
+    }
+
     function test_single_view() {
         var l = makeLayout(Layout.squareLayoutMap[2])
         l.showSingleViewOnCell(2)

@@ -93,6 +93,56 @@ TestCase {
         compare(Geometry.pixelRect(d.r, d.w, d.h), d.px)
     }
 
+    // What the rounded cells leave of the panel: the pixel a halving of an odd size leaves, the
+    // fraction of a panel of no whole size, a missing cell, gaps of rounding; overlapping cells and
+    // cells reaching out of the panel count as what they cover of it. A gap running on through
+    // several bands is one rectangle.
+    function test_uncovered_rects_data() {
+        return [
+            { tag: "4 x 4 on 1920 x 1080", rects: Layout.getLayout_4x4().cellRect, w: 1920, h: 1080, want: [] },
+            { tag: "8 x 8 on 1920 x 1080", rects: Layout.getLayout_8x8().cellRect, w: 1920, h: 1080, want: [] },
+            { tag: "3 x 3 on 1920 x 1080", rects: Layout.getLayout_3x3().cellRect, w: 1920, h: 1080, want: [] },
+            { tag: "2 x 2 on 1001 x 601", rects: Layout.getLayout_2x2().cellRect, w: 1001, h: 601,
+              want: [[1000, 0, 1, 600], [0, 600, 1001, 1]] },
+            { tag: "3 x 3 on 1000 x 600", rects: Layout.getLayout_3x3().cellRect, w: 1000, h: 600, want: [[999, 0, 1, 600]] },
+            { tag: "7 x 7 on 1000 x 700", rects: Layout.getLayout_7x7().cellRect, w: 1000, h: 700 },
+            { tag: "one cell, a fraction left", rects: [[0, 0, 1, 1]], w: 640.5, h: 480, want: [[640, 0, 0.5, 480]] },
+            { tag: "a cell missing", rects: Layout.getLayout_2x2().cellRect.slice(0, 3), w: 1000, h: 600,
+              want: [[500, 300, 500, 300]] },
+            { tag: "overlapping, a hole", rects: [[0, 0, 0.75, 1], [0.5, 0, 0.25, 1], [0.75, 0, 0.25, 0.5]],
+              w: 1000, h: 600, want: [[750, 300, 250, 300]] },
+            { tag: "overlapping, covering", rects: [[0, 0, 0.75, 1], [0.5, 0, 0.5, 1]], w: 1000, h: 600, want: [] },
+            { tag: "out of the panel, clipped", rects: [[-0.5, 0, 1, 1], [0.5, 0, 1, 1]], w: 1000, h: 600, want: [] },
+            { tag: "out of the panel, a hole", rects: [[0, 0, 0.5, 1], [0.75, 0, 1, 1]], w: 1000, h: 600,
+              want: [[500, 0, 250, 600]] },
+            { tag: "no cells", rects: [], w: 1000, h: 600, want: [[0, 0, 1000, 600]] },
+            { tag: "no panel", rects: [[0, 0, 1, 1]], w: 0, h: 0, want: [] }
+        ]
+    }
+    function test_uncovered_rects(d) {
+        var got = Geometry.uncoveredRects(d.rects, d.w, d.h)
+        if (d.want !== undefined)
+            compare(got, d.want)
+        // Whatever the rows: the gaps and the cells' parts inside the panel never overlap, and with
+        // cells that do not overlap each other together they make up the panel.
+        var cells = d.rects.map(function (r) {
+            var p = Geometry.pixelRect(r, d.w, d.h)
+            return [Math.max(p[0], 0), Math.max(p[1], 0), Math.min(p[0] + p[2], d.w), Math.min(p[1] + p[3], d.h)]
+        })
+        var area = 0
+        got.forEach(function (g) {
+            area += g[2] * g[3]
+            cells.forEach(function (c) {
+                verify(Math.min(g[0] + g[2], c[2]) <= Math.max(g[0], c[0]) || Math.min(g[1] + g[3], c[3]) <= Math.max(g[1], c[1]),
+                       "gap " + g + " over the cell " + c)
+            })
+        })
+        if (d.tag.indexOf("overlapping") !== 0)
+            compare(area + cells.reduce(function (a, c) { return a + (c[2] - c[0]) * (c[3] - c[1]) }, 0), d.w * d.h)
+        if (d.tag === "7 x 7 on 1000 x 700")
+            verify(got.length > 0 && got.length <= 14, got.length + " rectangles")
+    }
+
     function cellsOf(scheme, w, h) {
         return scheme.cellRect.map(function (r) {
             var p = Geometry.pixelRect(r, w, h)

@@ -133,4 +133,29 @@ TestCase {
         })
         check(at(image, 900, 300), Pixels.channels("#141517"), "background")
     }
+
+    // The background is drawn in the gaps the cells leave (901 x 601 in thirds: a column and a row
+    // of a pixel), not under the cells. At a size the layout divides, the cells cover the panel: no
+    // background, and no pixel of the panel shows what lies behind it (the scene's white), at the
+    // cells' seams either.
+    function test_4_background_only_where_cells_leave_gaps() {
+        var background = findChild(panel, "layoutPanelBackground")
+        verify(background.visible)
+        var strips = Array.prototype.slice.call(background.children).filter(function (c) { return c.color !== undefined }).map(function (c) {
+            return [c.x, c.y, c.width, c.height]
+        })
+        compare(strips, [[900, 0, 1, 600], [0, 600, 901, 1]])
+        panel.width = 900
+        panel.height = 600
+        verify(!background.visible)
+        var image = shot("cells_cover_the_panel")
+        var white = Pixels.channels("#ffffff")
+        ;[[0, 0], [599, 399], [600, 399], [600, 400], [899, 0], [0, 599], [899, 599], [450, 599]].forEach(function (p) {
+            verify(!Pixels.within(at(image, p[0], p[1]), white, 40), "covered at " + p + ": " + at(image, p[0], p[1]))
+        })
+        check(at(image, 900, 300), white, "beyond the panel")
+        panel.width = 901
+        verify(background.visible)
+        panel.height = 601
+    }
 }

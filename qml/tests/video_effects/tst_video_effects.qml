@@ -120,22 +120,65 @@ TestCase {
         compare(s.tile.resampleType, data.resample >= 0 ? data.resample : ViewCellExt.ViewCell.ResampleTypeBilinear)
         var plain = findChild(s.effects, "plainTexture")
         if (plain.active) {
-            compare(plain.item.sourceItem, s.tile.videoOutput)
-            verify(plain.item.hideSource)
-            // The video item keeps the stream's size; the texture is scaled to the layer (the tile, or
-            // under digital zoom the stream's size: the zoom enlarges the layer's picture).
+            // The video item keeps the stream's size (what the snapshot and the shaders draw from).
             compare([s.tile.videoOutput.width, s.tile.videoOutput.height],
                     [s.tile.resolution.width, s.tile.resolution.height])
-            compare([plain.item.width, plain.item.height],
-                    data.zoom ? [s.tile.resolution.width, s.tile.resolution.height] : [400, 300])
-            // The texture is drawn at the size shown, never above the stream's.
-            var shown = data.zoom ? s.tile.resolution : Qt.size(400, 300)
-            compare([plain.item.textureSize.width, plain.item.textureSize.height],
-                    [Math.min(shown.width, s.tile.resolution.width), Math.min(shown.height, s.tile.resolution.height)])
-            verify(plain.item.textureSize.width < s.tile.resolution.width || data.zoom)
+            if (data.zoom) {
+                // The zoom draws the layer: the layer carries the picture in a texture at the
+                // stream's size, and the zoom enlarges the whole picture.
+                compare(plain.item.sourceItem, s.tile.videoOutput)
+                verify(plain.item.hideSource)
+                compare([plain.item.width, plain.item.height], [s.tile.resolution.width, s.tile.resolution.height])
+                compare([plain.item.textureSize.width, plain.item.textureSize.height],
+                        [s.tile.resolution.width, s.tile.resolution.height])
+                compare(shownCorners(s, s.tile), [0, 0, s.tile.resolution.width, s.tile.resolution.height])
+            } else {
+                // No texture: the video item itself is drawn scaled onto the layer.
+                compare(plain.item, null)
+                compare(shownCorners(s, s.effects), [0, 0, 400, 300])
+            }
         } else if (data.follows) {
             compare([s.tile.videoOutput.width, s.tile.videoOutput.height], [400, 300])
+            compare(shownCorners(s, s.tile), [0, 0, 400, 300])
         }
+    }
+
+    // Where the video item's corners are drawn, in an item's coordinates (rounded to 1/100 px).
+    function shownCorners(s, item) {
+        var out = s.tile.videoOutput
+        var a = out.mapToItem(item, 0, 0), b = out.mapToItem(item, out.width, out.height)
+        return [a.x, a.y, b.x, b.y].map(function (v) { return Math.round(v * 100) / 100 })
+    }
+
+    // The picture of Qt's scaling follows the layer wherever the layer lies beside its tile (the
+    // fitted picture in the middle of a larger tile, a moved layer), and gives way to the zoom's
+    // texture and to the tile's own resampling; each change back puts it on the layer again.
+    function test_qt_scaling_follows_the_layer() {
+        ClientSettingsPlugin.viewCellResampleType = -1
+        var s = playing("C_1", { originalRatio: true })
+        var plain = findChild(s.effects, "plainTexture")
+        var onLayer = function (what) {
+            compare(plain.item, null, what)
+            compare(shownCorners(s, s.effects), [0, 0, s.effects.width, s.effects.height], what)
+        }
+        compare([s.effects.width, s.effects.height], [400, 225])
+        s.effects.y = 37.5
+        onLayer("fitted, in the middle")
+        compare(shownCorners(s, s.tile), [0, 37.5, 400, 262.5])
+        s.effects.x = 10
+        s.tile.width = 300
+        compare([s.effects.width, s.effects.height], [300, 168.75])
+        onLayer("moved, tile narrower")
+        s.effects.digitalZoomLaunched = true
+        verify(plain.item !== null)
+        compare(shownCorners(s, s.tile), [0, 0, 640, 360])
+        s.effects.digitalZoomLaunched = false
+        onLayer("zoom closed")
+        ClientSettingsPlugin.viewCellResampleType = 0
+        verify(!plain.active)
+        compare(shownCorners(s, s.tile), [0, 0, 300, 300])
+        ClientSettingsPlugin.viewCellResampleType = -1
+        onLayer("Qt scaling again")
     }
 
     function test_hardware_acceleration_passes_through() {

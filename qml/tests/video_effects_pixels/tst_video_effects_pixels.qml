@@ -275,6 +275,52 @@ TestCase {
         return cell
     }
 
+    // Qt's scaling (no resampling setting): the picture the video item draws scaled onto the layer is
+    // the one a texture of it at the layer's size shows (how this scaling drew it before), smaller
+    // and larger than the stream, stretched and fitted, the layer in the middle of its tile.
+    function test_qt_scaling_picture_data() {
+        return [
+            { tag: "fisheye rings, smaller", camera: "C_20", size: [320, 240] },
+            { tag: "test pattern, fitted in the middle", camera: "C_24", size: [320, 240], fitted: true },
+            { tag: "test pattern, stretched", camera: "C_24", size: [300, 200] },
+            { tag: "second stream, larger", camera: "C_1", stream: 2, size: [450, 290] }
+        ]
+    }
+    function test_qt_scaling_picture(data) {
+        ClientSettingsPlugin.viewCellResampleType = -1
+        var cell = make(cellComponent, { width: data.size[0], height: data.size[1] })
+        cell.effects.originalRatio = !!data.fitted
+        cell.tile.streamIdx = data.stream || 1
+        cell.tile.camId = data.camera
+        cell.tile.play(KvViewCellPlayType.live)
+        wait(0)
+        fm.advance(300)
+        compare(cell.tile.playState, KvViewCellPlayState.playing)
+        var layer = cell.effects, stream = cell.tile.resolution
+        verify(findChild(layer, "plainTexture").active)
+        verify(!data.fitted || layer.y >= 10, "the fitted layer lies in the middle: " + layer.y)
+        var texture = createTemporaryQmlObject("import QtQuick 2.15; ShaderEffectSource {}", stage)
+        texture.x = 500
+        texture.width = layer.width
+        texture.height = layer.height
+        texture.sourceItem = cell.tile.videoOutput
+        texture.textureSize = Qt.size(Math.ceil(Math.min(layer.width, stream.width)), Math.ceil(Math.min(layer.height, stream.height)))
+        var got = grabOf(layer), want = grabOf(texture)
+        got.save(benchControl.screenshotPath("qt_scaling_" + data.camera + "_" + data.size.join("x")))
+        compare([got.width, got.height], [want.width, want.height])
+        var wrong = 0, total = 0, worst = 0
+        for (var y = 0; y < got.height; y += 2) {
+            for (var x = 0; x < got.width; x += 2) {
+                var a = Pixels.channels(got.pixel(x, y)), b = Pixels.channels(want.pixel(x, y))
+                var d = Math.max(Math.abs(a[0] - b[0]), Math.abs(a[1] - b[1]), Math.abs(a[2] - b[2]))
+                worst = Math.max(worst, d)
+                wrong += d > 24 ? 1 : 0
+                ++total
+            }
+        }
+        verify(wrong <= total / 200, wrong + " of " + total + " pixels apart, worst " + worst)
+    }
+
     function same(a, b) {
         for (var y = 0; y < a.height; y += 4)
             for (var x = 0; x < a.width; x += 4)

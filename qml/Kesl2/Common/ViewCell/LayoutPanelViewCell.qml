@@ -332,6 +332,17 @@ FocusScope {
         id: core
 
         property string uid: ""
+        // A picture shown plainly (no dewarp or other cover, which may leave parts of the cell
+        // undrawn) over the cell's whole rectangle: the video item has frames (a paused stream may
+        // wait for its first), the region between the bars is all of the cell, and the picture
+        // fills it (the zoom's enlarged view does) or, fitted, reaches its edges.
+        readonly property bool pictureCoversCell: (tile.playState === KvViewCellPlayState.playing
+                                                   || tile.playState === KvViewCellPlayState.paused)
+                                                  && tile.videoOutput.sourceRect.width > 0
+                                                  && effects.logic.noShader && !topBar.active && !bottomBar.active
+                                                  && (root.digitalZoomLaunched
+                                                      || (effects.x <= 0 && effects.y <= 0 && effects.x + effects.width >= root.width
+                                                          && effects.y + effects.height >= root.height))
         readonly property int normalMapSubType: 0
         // Asked again when the camera or the data sources change.
         property bool boundToData: false
@@ -471,9 +482,12 @@ FocusScope {
         }
     }
 
+    // Left out while the picture covers the whole cell: behind it the background would only be
+    // filled again in every frame (on a software renderer, every pixel of the cell).
     ViewCellBackground {
         objectName: "cellBackground"
         anchors.fill: parent
+        visible: !core.pictureCoversCell
     }
 
     InformationBarLogic {

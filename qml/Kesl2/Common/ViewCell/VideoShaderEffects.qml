@@ -204,18 +204,33 @@ Item {
         sourceComponent: WeaveShaderEffect { srcItem: core.output }
     }
 
+    // The plain picture of Qt's scaling. The video item draws it itself where the layer lies (the
+    // tile scales it there): a texture of its own would cost every cell a render pass more in every
+    // frame for the same picture. Under digital zoom the zoom draws this layer, so the layer
+    // carries the picture in a texture at the stream's size, and the zoom enlarges the whole
+    // picture. A layer that is no sibling of its tile (their coordinates differ) takes the texture too.
+    Binding {
+        target: root.viewCell
+        when: !!root.viewCell && plainTexture.active && plainTexture.inPlace
+        property: "videoShownRect"
+        value: Qt.rect(root.x - root.viewCell.x, root.y - root.viewCell.y, root.width, root.height)
+        restoreMode: Binding.RestoreBindingOrValue
+    }
     Loader {
         id: plainTexture
         objectName: "plainTexture"
+        readonly property bool inPlace: !root.digitalZoomLaunched && !!root.viewCell && root.parent === root.viewCell.parent
         anchors.fill: parent
         active: logic.plainTextureActive && !!core.output
-        sourceComponent: ShaderEffectSource {
+        sourceComponent: inPlace ? null : offscreenTexture
+    }
+    Component {
+        id: offscreenTexture
+        ShaderEffectSource {
             sourceItem: core.output
             hideSource: true
             // Drawn no larger than it is shown (nor than the stream): the video item's picture is
-            // scaled once, into the texture. At the stream's size every cell of a large layout
-            // would draw a texture many times its own area in every frame. Under digital zoom the
-            // layer has the stream's size, so the zoom still enlarges the whole picture.
+            // scaled once, into the texture.
             textureSize: core.output ? Qt.size(Math.ceil(Math.min(width, core.output.width) * Screen.devicePixelRatio),
                                                Math.ceil(Math.min(height, core.output.height) * Screen.devicePixelRatio))
                                      : Qt.size(0, 0)

@@ -21,6 +21,12 @@ Item {
     // The positions of the scheme (the repeater also holds the parked ones after them).
     readonly property int positionCount: core.shown
     property alias reptLayoutCells: rept
+    // What the cells leave uncovered, [x, y, width, height] each (a single view covers it all; no
+    // scheme, no cells): what lies behind the layout shows there and nowhere else.
+    readonly property var uncoveredRects: Geometry.uncoveredRects(!core.scheme ? [] : singleViewIdx >= 0 ? [[0, 0, 1, 1]]
+                                                                                                       : core.scheme.cellRect,
+                                                                  width, height)
+    readonly property bool cellsCoverLayout: uncoveredRects.length === 0 && width > 0 && height > 0
 
     signal reset()
 

@@ -90,6 +90,52 @@ function pixelRect(rect, panelWidth, panelHeight) {
             Math.floor(rect[2] * panelWidth), Math.floor(rect[3] * panelHeight)]
 }
 
+// The parts of a panel that the pixel rectangles of a scheme's cells leave uncovered, as [x, y,
+// width, height] (empty when the cells cover it all). Rounded down, neighbours can leave a pixel
+// between them, and the last column or row a fraction; a stored scheme may also overlap itself or
+// reach out of the panel. Swept in bands between the rectangles' top and bottom edges; a gap that
+// runs on through the next band with the same sides is one rectangle.
+function uncoveredRects(rects, panelWidth, panelHeight) {
+    if (!(panelWidth > 0) || !(panelHeight > 0))
+        return []
+    var boxes = (Array.isArray(rects) ? rects : []).map(function (r) {
+        var p = pixelRect(r, panelWidth, panelHeight)
+        return [Math.max(p[0], 0), Math.max(p[1], 0), Math.min(p[0] + p[2], panelWidth), Math.min(p[1] + p[3], panelHeight)]
+    }).filter(function (b) { return b[2] > b[0] && b[3] > b[1] })
+    var edges = [0, panelHeight]
+    boxes.forEach(function (b) { edges.push(b[1], b[3]) })
+    edges.sort(function (a, b) { return a - b })
+    var out = [], open = {}
+    for (var k = 0; k + 1 < edges.length; ++k) {
+        var top = edges[k], bottom = edges[k + 1]
+        if (bottom <= top)
+            continue
+        var spans = boxes.filter(function (b) { return b[1] <= top && b[3] >= bottom })
+                         .sort(function (a, b) { return a[0] - b[0] })
+        var gaps = [], x = 0
+        spans.forEach(function (b) {
+            if (b[0] > x)
+                gaps.push([x, b[0]])
+            x = Math.max(x, b[2])
+        })
+        if (x < panelWidth)
+            gaps.push([x, panelWidth])
+        var next = {}
+        gaps.forEach(function (g) {
+            var key = g[0] + "," + g[1], r = open[key]
+            if (r && r[1] + r[3] === top) {
+                r[3] = bottom - r[1]
+            } else {
+                r = [g[0], top, g[1] - g[0], bottom - top]
+                out.push(r)
+            }
+            next[key] = r
+        })
+        open = next
+    }
+    return out
+}
+
 // ---- the merge frame ----------------------------------------------------------------------
 
 function _region(c, b) {

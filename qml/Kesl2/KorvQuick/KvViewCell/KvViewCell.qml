@@ -34,6 +34,12 @@ Item {
     property var jsonRulesResponse
     property var humanDetectionAreaResponse
     property bool videoFollowsItemSize: true
+    // Where the picture is shown, in the tile's coordinates, while the frames keep the stream's size
+    // (videoFollowsItemSize false); empty: at the stream's size in the tile's corner. The video item
+    // keeps the stream's size (whoever draws from it gets the whole picture) and the scene graph
+    // scales it onto the rectangle as it draws the frame, with linear filtering: one pass, no texture
+    // of its own.
+    property rect videoShownRect: Qt.rect(0, 0, 0, 0)
     property int resampleType: ViewCellExt.ViewCell.ResampleTypeBilinear
     property int threadCount: 1
     property int playSpeed: ViewCellExt.ViewCell.PlaySpeed_1x
@@ -469,10 +475,19 @@ Item {
 
         VideoOutput {
             id: output
+            readonly property bool placed: !root.videoFollowsItemSize && root.videoShownRect.width > 0
+                                           && root.videoShownRect.height > 0 && width > 0 && height > 0
             source: ext
             fillMode: VideoOutput.Stretch
             width: Math.floor(ext.width)
             height: Math.floor(ext.height)
+            transform: Matrix4x4 {
+                matrix: output.placed ? Qt.matrix4x4(root.videoShownRect.width / output.width, 0, 0, root.videoShownRect.x,
+                                                     0, root.videoShownRect.height / output.height, 0, root.videoShownRect.y,
+                                                     0, 0, 1, 0,
+                                                     0, 0, 0, 1)
+                                      : Qt.matrix4x4()
+            }
         }
     }
 
