@@ -210,7 +210,7 @@ TestCase {
         AlarmSearchPlugin.getAlarmHistoryFinished([{ modifier: "admin", time: "2026/01/05 10:01:00", status: "In progress" },
                                                    { modifier: "operator", time: "2026/01/05 10:02:00", comment: "Checked the door" }])
         wait(300)
-        waitForRendering(v)
+        verify(benchControl.drawNow(v), "a frame drawn")
         var img = grabImage(tc)
         save(img, data.name)
         var ack = v.detailPanel.acknowledgment.acknowledgeButton

@@ -52,7 +52,7 @@ TestCase {
 
     function save(image, name) { image.save(benchControl.screenshotPath(name)) }
     function shot(name) {
-        waitForRendering(tc)
+        verify(benchControl.drawNow(tc), "a frame drawn")
         var img = grabImage(tc)
         save(img, name)
         return img
@@ -72,9 +72,13 @@ TestCase {
         m.wizard.startTimer.stop()
         var text = findChild(m.wizard, "welcomeText")
         compare(text.text, "3 devices found")
+        // the ring starts as a point and grows a step a tick
+        var ring = findChild(m.wizard, "welcomeBusy")
+        tryVerify(function () { return (ring.endAngle - ring.startAngle + 2 * Math.PI) % (2 * Math.PI) > Math.PI / 2 },
+                  5000, "the busy ring grown")
         var img = shot("autosetup_welcome")
         drawn(img, text, "#ffffff", 30, "count")
-        drawn(img, findChild(m.wizard, "welcomeBusy"), "#3498db", 40, "busy ring")
+        drawn(img, ring, "#3498db", 40, "busy ring")
         // the banner is not shown before the device page
         Px.expectAt(tc, img, m.wizard, 600, 700, background, "page background")
     }

@@ -2,7 +2,9 @@
 
 #include <QCoreApplication>
 #include <QDateTime>
+#include <QAtomicInt>
 #include <QDesktopServices>
+#include <QElapsedTimer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -12,13 +14,17 @@
 #include <QQmlComponent>
 #include <QQmlContext>
 #include <QQmlEngine>
+#include <QQuickItem>
 #include <QQuickWindow>
 #include <QRegularExpression>
 #include <QResource>
+#include <QThread>
 #include <QTimer>
 #include <QtMath>
 #include <QUrl>
 #include <QXmlStreamReader>
+
+#include <memory>
 
 #include "CameraSnapshotProvider.h"
 #include "EMapFixture.h"
@@ -392,6 +398,33 @@ QString BenchControl::screenshotPath(const QString &name) const
     const QString dir = QString::fromUtf8(KESL_SCREENSHOT_DIR) + QStringLiteral("/") + suite;
     QDir().mkpath(dir);
     return dir + QLatin1Char('/') + name + QStringLiteral(".png");
+}
+
+bool BenchControl::drawNow(QObject *itemOrWindow, int timeoutMs)
+{
+    auto *item = qobject_cast<QQuickItem *>(itemOrWindow);
+    QQuickWindow *w = item ? item->window() : qobject_cast<QQuickWindow *>(itemOrWindow);
+    if (!w) {
+        qWarning("drawNow: not an item in a window, nor a window");
+        return false;
+    }
+    // The threaded render loop swaps in its own thread: counted there, read here.
+    auto swapped = std::make_shared<QAtomicInt>(0);
+    const QMetaObject::Connection counting =
+        connect(w, &QQuickWindow::frameSwapped, w, [swapped] { swapped->ref(); }, Qt::DirectConnection);
+    w->update();
+    QElapsedTimer waited;
+    waited.start();
+    // As the test library waits for a signal: events (the frame's polish and sync among them) and
+    // deferred deletions handled while waiting.
+    while (swapped->loadAcquire() == 0 && waited.elapsed() < timeoutMs) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        if (swapped->loadAcquire() == 0)
+            QThread::msleep(2);
+    }
+    disconnect(counting);
+    return swapped->loadAcquire() > 0;
 }
 
 QImage BenchControl::grabWindow(QObject *window) const

@@ -104,7 +104,7 @@ TestCase {
     }
 
     function test_ring_arc_runs_clockwise_through_zero() {
-        waitForRendering(arcScene)
+        verify(benchControl.drawNow(arcScene), "a frame drawn")
         var img = grabImage(arcScene)
         verify(near(img.pixel(55, 30), "#ff0000", 8), "the right (angle 0) is drawn " + img.pixel(55, 30))
         verify(near(img.pixel(5, 30), "#ffffff", 8), "the left (angle π) is not " + img.pixel(5, 30))

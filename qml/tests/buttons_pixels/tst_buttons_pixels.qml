@@ -125,7 +125,7 @@ TestCase {
     }
 
     function test_2_tip_directions() {
-        waitForRendering(tipArea)
+        verify(benchControl.drawNow(tipArea), "a frame drawn")
         var img = grabImage(tipArea)
         save(img, "tips_directions")
         for (var i = 0; i < 5; ++i) {

@@ -87,7 +87,7 @@ TestCase {
         return true
     }
     function shoot(item, name) {
-        waitForRendering(item)
+        verify(benchControl.drawNow(item), "a frame drawn")
         var img = grabImage(item)
         img.save(benchControl.screenshotPath(name))
         return img

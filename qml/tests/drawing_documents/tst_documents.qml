@@ -8,6 +8,10 @@ TestCase {
     id: tc
     name: "Documents"
 
+    // Qt's XML model parses in a thread of its own: on a loaded machine a parse has taken over the
+    // test library's five seconds.
+    readonly property int parseWaitMs: 20000
+
     Component { id: jsonComponent; JSONListModel {} }
     Component { id: kvJsonComponent; KvJSONListModel {} }
     Component {
@@ -167,7 +171,7 @@ TestCase {
         var text = x.toXml()
         verify(benchControl.isWellFormedXml(text), text)
         x.fromXml(text)
-        tryCompare(done, "count", 1)
+        tryCompare(done, "count", 1, parseWaitMs)
         compare(done.signalArguments[0][0], true)
         compare(x.model.count, 1)
         compare(x.get(0).name, name)
@@ -181,9 +185,9 @@ TestCase {
         var done = createTemporaryObject(spy, tc, { target: x, signalName: "parsingDone" })
         var text = "<cams><cam id=\"1\"><name>a</name></cam><cam id=\"2\"><name>b</name></cam></cams>"
         x.fromXml(text)
-        tryCompare(done, "count", 1)
+        tryCompare(done, "count", 1, parseWaitMs)
         x.fromXml(text)
-        tryCompare(done, "count", 2)
+        tryCompare(done, "count", 2, parseWaitMs)
         compare(done.signalArguments[1][0], true)
         compare(x.model.count, 2)
         compare(x.get(1).name, "b")
@@ -206,7 +210,7 @@ TestCase {
         var done = createTemporaryObject(spy, tc, { target: x, signalName: "parsingDone" })
         x.appendItem({ name: "old" })
         x.fromXml(data.xml)
-        tryCompare(done, "count", 1)
+        tryCompare(done, "count", 1, parseWaitMs)
         compare(done.signalArguments[0][0], false)
         verify(x.isEmpty())
         wait(50)
@@ -225,12 +229,12 @@ TestCase {
         x.remove(0)
         compare(x.get(0).name, "b")
         x.fromXml("<cams><cam id=\"7\"><name>c</name></cam></cams>")
-        tryCompare(done, "count", 1)
+        tryCompare(done, "count", 1, parseWaitMs)
         compare(x.get(0).name, "c")
         x.remove(0)
         verify(x.isEmpty())
         x.reload()
-        tryCompare(done, "count", 2)
+        tryCompare(done, "count", 2, parseWaitMs)
         compare(x.get(0).id, "7")
         x.clear()
         verify(x.isEmpty())

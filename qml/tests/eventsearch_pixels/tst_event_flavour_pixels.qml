@@ -155,7 +155,7 @@ TestCase {
         var folder = Fx.find(v, "exportFolderButton")
         verify(folder.visible)
         mouseMove(tc, tc.width - 2, tc.height - 2)
-        waitForRendering(v)
+        verify(benchControl.drawNow(v), "a frame drawn")
         var img = grabImage(v.titlePanel)
         save(img, "event_smart_vca_export_done")
         verify(Pixels.brightest(img, v.titlePanel, folder, 0, 0, folder.width, folder.height).reduce(function (a, b) { return a + b }) > 300,

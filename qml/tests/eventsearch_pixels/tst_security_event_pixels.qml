@@ -98,7 +98,7 @@ TestCase {
         oneDay(v)
         var lineChart = v.resultPanel.lineChart
         var chart = lineChart.chart
-        waitForRendering(v)
+        verify(benchControl.drawNow(v), "a frame drawn")
         var img = grabImage(tc)
         save(img, "security_trend_empty")
         // the three lines lie on the bottom edge of the plot: the last one drawn shows there

@@ -73,7 +73,7 @@ TestCase {
         mouseMove(hovered, 30, 30)
         tryVerify(function () { return findChild(hovered, "bookmarkHoverCover").visible })
         tryCompare(findChild(panel, "bookmarkSettingButton").parent, "opacity", 1, 3000)
-        waitForRendering(scene)
+        verify(benchControl.drawNow(scene), "a frame drawn")
         var image = grabImage(scene)
         image.save(benchControl.screenshotPath("bookmark_drop_down"))
         // the panel's own colour in the margin beside the entries

@@ -136,7 +136,7 @@ TestCase {
         v.openConfigViewDirectly(SettingType.category.device, "POS")
         verify(v.frame.opened)
         waitForItemPolished(findChild(v, "configPageList"))
-        waitForRendering(tc)
+        verify(benchControl.drawNow(tc), "a frame drawn")
         image = shot("settings_page_frame")
         var loader = findChild(v, "configPageLoader")
         var c = at(loader, loader.width / 2, 5)

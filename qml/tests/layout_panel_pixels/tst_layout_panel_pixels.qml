@@ -61,7 +61,7 @@ TestCase {
     }
 
     function shot(name) {
-        waitForRendering(scene)
+        verify(benchControl.drawNow(scene), "a frame drawn")
         var image = grabImage(scene)
         image.save(benchControl.screenshotPath(name))
         return image

@@ -78,7 +78,7 @@ TestCase {
         wait(100)
         flick.contentY = Math.max(0, flick.contentHeight - flick.height)
         wait(300)
-        waitForRendering(v)
+        verify(benchControl.drawNow(v), "a frame drawn")
         var img = grabImage(tc)
         save(img, "log_criteria_open")
         var sel = p.stationSelection

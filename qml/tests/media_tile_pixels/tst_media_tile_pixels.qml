@@ -81,7 +81,7 @@ TestCase {
         compare(stalled.playState, KvViewCellPlayState.connecting)
         compare(ended.playState, KvViewCellPlayState.stopped)
         verify(ended.playedToEnd)
-        waitForRendering(scene)
+        verify(benchControl.drawNow(scene), "a frame drawn")
         var image = grabImage(scene)
         image.save(benchControl.screenshotPath("four_tile_states"))
         var colours = ["#3ca050", "#3c64c8"]

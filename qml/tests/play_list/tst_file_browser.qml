@@ -40,7 +40,7 @@ TestCase {
         tryVerify(function () {
             return m.status === FolderListModel.Ready && content.list.count === m.count && listed(content).join() === names.join()
         }, 5000, "listing " + names)
-        waitForRendering(content)
+        verify(benchControl.drawNow(content), "a frame drawn")
     }
     // A browser in the folder of recording files (and then in the sub-folder, when given).
     function makeContent(sub, names) {

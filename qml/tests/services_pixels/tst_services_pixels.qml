@@ -143,7 +143,7 @@ TestCase {
         verify(depth !== undefined)
 
         compare(cameraList.count, 18)
-        waitForRendering(scene)
+        verify(benchControl.drawNow(scene), "a frame drawn")
         var image = grabImage(scene)
         image.save(benchControl.screenshotPath("tree_list_permissions"))
 

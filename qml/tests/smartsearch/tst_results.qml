@@ -633,7 +633,7 @@ TestCase {
         detail.play()
         playing(detail.viewCell)
         tryCompare(detail, "slideOffset", 0)
-        waitForRendering(v)
+        verify(benchControl.drawNow(v), "a frame drawn")
         mouseDoubleClickSequence(findChild(detail, "detailMouse"), 20, 20)
         var loader = v.playPanelLoader
         verify(loader.active)

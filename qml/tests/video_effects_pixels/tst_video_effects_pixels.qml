@@ -105,7 +105,7 @@ TestCase {
     }
 
     function grabOf(item) {
-        waitForRendering(item)
+        verify(benchControl.drawNow(item), "a frame drawn")
         return grabImage(item)
     }
 

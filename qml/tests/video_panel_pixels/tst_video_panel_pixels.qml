@@ -49,7 +49,7 @@ TestCase {
     }
 
     function shot(item, name) {
-        waitForRendering(item)
+        verify(benchControl.drawNow(item), "a frame drawn")
         var image = grabImage(item)
         image.save(benchControl.screenshotPath(name))
         return image

@@ -69,7 +69,7 @@ TestCase {
         close(channels(img1.pixel(960, 500)), hex("#203040"), "live view")
         w.slideOut()
         tryCompare(w.toolbar, "y", -40, 1000)
-        waitForRendering(w.contentItem)
+        verify(benchControl.drawNow(w.contentItem), "a frame drawn")
         var img2 = grabImage(w.contentItem)
         close(channels(img2.pixel(960, 20)), hex("#203040"), "toolbar hidden")
 
@@ -91,7 +91,7 @@ TestCase {
         verify(p.apply())
         tryCompare(p, "busy", false)
         compare(p.tipText, "Failed to apply Streaming connection")
-        waitForRendering(sw.contentItem)
+        verify(benchControl.drawNow(sw.contentItem), "a frame drawn")
         grabImage(sw.contentItem).save(benchControl.screenshotPath("video_wall_settings_failure"))
         sw.close()
         panel.logout = true

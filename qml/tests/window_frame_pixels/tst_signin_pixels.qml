@@ -47,7 +47,7 @@ TestCase {
         return item.mapToItem(win.contentItem, item.width / 2, item.height / 2)
     }
     function shot(name) {
-        waitForRendering(win.contentItem)
+        verify(benchControl.drawNow(win.contentItem), "a frame drawn")
         var img = grabImage(win.contentItem)
         img.save(benchControl.screenshotPath(name))
         // the window's background at a point of the margin
