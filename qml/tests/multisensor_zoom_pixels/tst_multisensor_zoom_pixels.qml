@@ -106,12 +106,16 @@ TestCase {
         host.control.openLayoutPanel()
         var panel = host.control.layoutPanel
         tryCompare(panel, "opened", true)
-        var img = grab()
-        img.save(benchControl.screenshotPath("multisensor_popup"))
-        Pixels.expectAt(tc, img, panel.contentItem, 5, 5, "#121314", "pop-up", 12)
         var lit = findChild(findChild(panel.contentItem, "multisensorMode_1P3R"), "multisensorModePicture")
         var rest = findChild(findChild(panel.contentItem, "multisensorMode_1R"), "multisensorModePicture")
-        verify(Pixels.anyNear(img, stage, lit, 0, 0, lit.width, lit.height, "#44a8f6", 40), "the current mode's picture lit")
+        // A loaded machine may draw the pop-up before its pictures: grab again until the lit one shows.
+        var img = grab()
+        tryVerify(function () {
+            img = grabImage(stage)
+            return Pixels.anyNear(img, stage, lit, 0, 0, lit.width, lit.height, "#44a8f6", 40)
+        }, 5000, "the current mode's picture lit")
+        img.save(benchControl.screenshotPath("multisensor_popup"))
+        Pixels.expectAt(tc, img, panel.contentItem, 5, 5, "#121314", "pop-up", 12)
         verify(Pixels.anyNear(img, stage, rest, 0, 0, rest.width, rest.height, "#d9d9d9", 40), "another mode's picture")
         verify(!Pixels.anyNear(img, stage, rest, 0, 0, rest.width, rest.height, "#44a8f6", 40), "another mode's picture lit")
     }
