@@ -36,12 +36,15 @@ function(kesl_label_test test)
   # kept poisoned) leaves it touching fresh pages all the time: 32 MB still catches a use shortly
   # after a free, and halves the time of a QML suite under the sanitizers (a third of the memory).
   # The programs a test starts (servers, the client) inherit it.
+  # Freed memory that leaves the quarantine stays with the process instead of going back to the system
+  # every few seconds, to be faulted in again at the next allocations (a sixth of a QML suite's time);
+  # it changes nothing of what is checked.
   if(env MATCHES "(^|;)ASAN_OPTIONS=")
     # the caller's own
   elseif(A_QT)
-    list(APPEND env "ASAN_OPTIONS=detect_leaks=0:abort_on_error=0:quarantine_size_mb=32")
+    list(APPEND env "ASAN_OPTIONS=detect_leaks=0:abort_on_error=0:quarantine_size_mb=32:allocator_release_to_os_interval_ms=-1")
   else()
-    list(APPEND env "ASAN_OPTIONS=detect_leaks=1:abort_on_error=0")
+    list(APPEND env "ASAN_OPTIONS=detect_leaks=1:abort_on_error=0:allocator_release_to_os_interval_ms=-1")
   endif()
   list(APPEND env "UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1")
   set_tests_properties(${test} PROPERTIES LABELS "${A_FOLDER};${A_KIND}" ENVIRONMENT "${env}"

@@ -13,15 +13,34 @@
 
 namespace ProgramSandbox {
 
-// Copies the program into <dir>/bin (with an empty plugin/ folder) and, when withLogger is set, the
-// capture logger beside it as the logging library. Returns the program's path, empty on failure.
+// The libraries the program is linked with, which it finds beside itself: the compiled user interface.
+inline QStringList programLibraries()
+{
+    return {QStringLiteral("libkesl2_qml.so"), QStringLiteral("libkesl2_qml_items.so")};
+}
+
+// Links the program's libraries (programLibraries()) from the folder of `programSource` into `bin`;
+// false when one that is there could not be linked.
+inline bool linkProgramLibraries(const QString& programSource, const QString& bin)
+{
+    const QDir built = QFileInfo(programSource).absoluteDir();
+    for (const QString& name : programLibraries()) {
+        if (built.exists(name) && !QFile::link(built.absoluteFilePath(name), bin + "/" + name))
+            return false;
+    }
+    return true;
+}
+
+// Copies the program into <dir>/bin (with an empty plugin/ folder) with its libraries linked beside
+// it and, when withLogger is set, the capture logger as the logging library. Returns the program's
+// path, empty on failure.
 inline QString stageProgram(const QTemporaryDir& dir, const QString& programSource, const QString& loggerSource,
                             bool withLogger)
 {
     const QString bin = dir.filePath("bin");
     QDir().mkpath(bin + "/plugin");
     const QString program = bin + "/Kesl2";
-    if (!QFile::copy(programSource, program))
+    if (!QFile::copy(programSource, program) || !linkProgramLibraries(programSource, bin))
         return QString();
     QFile::setPermissions(program, QFile::permissions(programSource));
     if (withLogger && !QFile::copy(loggerSource, bin + "/libPraxLogUtl.so"))

@@ -1,6 +1,7 @@
 // Viewer mode on a real display (run under Xvfb): the host shows its own Quick view with the test
 // QML, publishes it as "win", and the screen shows the QML's content.
 #include "HostTestPaths.h"
+#include "ProgramSandbox.h"
 
 #include <QtTest>
 
@@ -24,6 +25,7 @@ void TestHostViewer::viewerShowsTheQml()
     QDir().mkpath(dir.filePath("home/.config"));
     const QString program = bin + "/Kesl2";
     QVERIFY(QFile::copy(KESL2_PATH, program));
+    QVERIFY(ProgramSandbox::linkProgramLibraries(KESL2_PATH, bin));
     QFile::setPermissions(program, QFile::permissions(KESL2_PATH));
     QVERIFY(QFile::copy(CAPTURE_LOGGER_PATH, bin + "/libPraxLogUtl.so"));
     const QString capture = dir.filePath("capture.log");

@@ -80,7 +80,8 @@ inline QString stageProgram(const QTemporaryDir& dir, const QString& program, co
     const QDir built(QFileInfo(program).absolutePath());
     for (const QFileInfo& f : built.entryInfoList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot)) {
         const QString name = f.fileName();
-        if (name == "Kesl2" || name == "plugin" || name == "libPraxLogUtl.so")
+        if (name == "Kesl2" || name == "plugin" || name == "libPraxLogUtl.so" ||
+            ProgramSandbox::programLibraries().contains(name))
             continue;
         if (!QFile::link(f.absoluteFilePath(), bin + "/" + name))
             return QString();
