@@ -39,7 +39,7 @@ alias=$(grep -F ">$input</file>" "$qrc" | sed -n 's/.*alias="\([^"]*\)".*/\1/p' 
 [ -n "$alias" ] || exec "$tool" "$@"
 
 key=$({ echo "qmlcachegen-cached 1"; sha256sum < "$tool"; echo "$alias"; cat "$input"; } | sha256sum | cut -c1-40)
-dir=${CCACHE_DIR:-$HOME/.cache/ccache}/kesl-qmlcachegen/$(echo "$key" | cut -c1-2)
+dir=${CCACHE_DIR:-$HOME/.cache/kesl-ccache}/kesl-qmlcachegen/$(echo "$key" | cut -c1-2)
 entry=$dir/$key.cpp
 if [ -f "$entry" ] && cp "$entry" "$output"; then
   touch "$entry" # scripts/test drops entries unused for a month
