@@ -20,14 +20,9 @@ void TestHostViewer::viewerShowsTheQml()
 {
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
-    const QString bin = dir.filePath("bin");
-    QVERIFY(QDir().mkpath(bin + "/plugin"));
     QDir().mkpath(dir.filePath("home/.config"));
-    const QString program = bin + "/Kesl2";
-    QVERIFY(QFile::copy(KESL2_PATH, program));
-    QVERIFY(ProgramSandbox::linkProgramLibraries(KESL2_PATH, bin));
-    QFile::setPermissions(program, QFile::permissions(KESL2_PATH));
-    QVERIFY(QFile::copy(CAPTURE_LOGGER_PATH, bin + "/libPraxLogUtl.so"));
+    const QString program = ProgramSandbox::stageProgram(dir, KESL2_PATH, CAPTURE_LOGGER_PATH, true);
+    QVERIFY(!program.isEmpty());
     const QString capture = dir.filePath("capture.log");
 
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();

@@ -109,7 +109,7 @@ TestCase {
         var lit = findChild(findChild(panel.contentItem, "multisensorMode_1P3R"), "multisensorModePicture")
         var rest = findChild(findChild(panel.contentItem, "multisensorMode_1R"), "multisensorModePicture")
         // A loaded machine may draw the pop-up before its pictures: grab again until the lit one shows.
-        var img = grab()
+        var img
         tryVerify(function () {
             img = grabImage(stage)
             return Pixels.anyNear(img, stage, lit, 0, 0, lit.width, lit.height, "#44a8f6", 40)
