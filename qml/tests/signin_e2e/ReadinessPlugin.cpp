@@ -80,14 +80,26 @@ public:
             return;
         const QString script = qEnvironmentVariable("KESL_E2E_KEYS");
         m_steps = script.split(QLatin1Char('|'), Qt::SkipEmptyParts);
-        // the page settles (focus on its first field) before the first key
-        QTimer::singleShot(1500, this, &ReadinessPlugin::nextStep);
+        m_settling.start();
+        settle();
     }
 
 signals:
     void readyChanged();
 
 private:
+    // The first key waits until the page shows with the window's focus in a field (the
+    // form focuses its first empty one as it is made); a page that does not get there within 1.5 s
+    // (the sign-in started by itself, no page) gets the script then, as it always did.
+    void settle()
+    {
+        const bool settled = m_window && m_window->activeFocusItem() && pageShown();
+        if (settled || m_settling.elapsed() >= 1500)
+            nextStep();
+        else
+            QTimer::singleShot(50, this, &ReadinessPlugin::settle);
+    }
+
     void setReady(bool value)
     {
         if (m_ready == value)
@@ -122,7 +134,8 @@ private:
             return;
         }
         m_steps.removeFirst();
-        int delay = 150;
+        // Each step's events are delivered at once: the pause only lets the page's queued work run.
+        int delay = 50;
         if (step.startsWith(QLatin1String("text:"))) {
             for (const QChar c : step.mid(5))
                 sendKey(c.isLetterOrNumber() ? int(c.toUpper().unicode()) : int(c.unicode()), QString(c));
@@ -538,6 +551,7 @@ private:
     QStringList m_widgetLines;
     QElapsedTimer m_cellClock;
     QElapsedTimer m_sinceReturn;
+    QElapsedTimer m_settling;
     QPointer<QQuickWindow> m_window;
     QStringList m_steps;
     QString m_lastState;
