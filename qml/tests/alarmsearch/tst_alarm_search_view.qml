@@ -741,9 +741,11 @@ TestCase {
     function test_play_panel_steps_through_the_cameras() {
         var v = makeView()
         var vm = v.viewModel
+        compare(v.playPanel, null, "the player is made when first needed")
         vm.openAlarmPlayPanel("A1", "C_2", ["C_1", "C_2", "S_2/C_3"], Fx.at("10:00:11"))
         var p = v.playPanel
         verify(p.visible)
+        verify(p.activeFocus)
         compare(p.title, "Alarm 1")
         compare(p.nodeID, "C_2")
         compare(p.viewCell.startTimestamp, Fx.at("10:00:11"))
@@ -761,5 +763,11 @@ TestCase {
         verify(!vm.showAlarmPlayPanel)
         verify(v.thumbnailSearch !== null)
         tryCompare(v.thumbnailSearch, "visible", true)
+        // the next alarm plays in the same player
+        vm.openAlarmPlayPanel("A2", "C_1", ["C_1"], Fx.at("10:00:20"))
+        compare(v.playPanel, p)
+        verify(p.visible)
+        compare(p.title, "Alarm 2")
+        compare(p.viewCell.startTimestamp, Fx.at("10:00:20"))
     }
 }

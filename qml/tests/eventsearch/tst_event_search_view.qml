@@ -177,6 +177,7 @@ TestCase {
     function test_thumbnail_search_opens_over_the_tab() {
         var v = makeView()
         compare(v.thumbnailSearch, null)
+        compare(v.playPanel, null, "the player is made when first needed")
         v.viewModel.openPlayPanel("C_1", 1767607200000)
         verify(v.playPanel.visible)
         v.viewModel.openThumbnailSearchPanel("C_1", 1767607200000, "1920x1080")

@@ -529,7 +529,7 @@ TestCase {
         mouseClick(table, 60, table.titleHeight + table.rowHeight / 2)
         wait(50)
         verify(!tab.timelinePanel.visible, "no timeline")
-        verify(!tab.playPanel.visible, "no play panel")
+        verify(!tab.playPanel || !tab.playPanel.visible, "no play panel")
         compare(tab.viewModel.showEventPlayPanel, false)
         compare(v.detailPanel, undefined)
     }

@@ -29,7 +29,8 @@ MainTabContent {
     readonly property alias resultPanel: results
     readonly property alias detailPanel: detail
     readonly property alias mutePanel: mute
-    readonly property alias playPanel: player
+    // null until the first alarm is played (see the loader below)
+    readonly property var playPanel: player.item
     readonly property alias timelinePanel: timeline
     readonly property alias mediator: mediator
     readonly property var thumbnailSearch: thumbnails.item
@@ -170,11 +171,15 @@ MainTabContent {
         viewcell: vm.viewCell && vm.viewCell.nodeID !== undefined ? vm.viewCell : null
     }
 
-    AlarmPlayPanel {
+    // The player is a timeline panel, a cell and their menus, more than a third of the tab's items:
+    // made the first time an alarm is played, then kept for the next ones.
+    Loader {
         id: player
+        objectName: "alarmPlayPanelLoader"
         anchors.fill: parent
         z: 10
-        viewModel: vm
+        active: false
+        sourceComponent: AlarmPlayPanel { viewModel: vm }
     }
     // made the first time the play panel asks for it
     Loader {
@@ -203,6 +208,7 @@ MainTabContent {
         function onResetDetailPanel() { detail.viewModel.reset() }
         function onOpenMuteSettingPanel() { mute.open() }
         function onPlayVideo(nodeId, timestamp) { root.showTimeline() }
+        function onShowAlarmPlayPanelChanged() { if (vm.showAlarmPlayPanel) player.active = true }
         function onShowThumbnailSearchPanel(nodeID, timestamp, resolution) {
             thumbnails.active = true
             thumbnails.item.open(nodeID, timestamp, resolution)

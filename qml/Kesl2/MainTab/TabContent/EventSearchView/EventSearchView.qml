@@ -24,7 +24,8 @@ MainTabContent {
     readonly property alias viewModel: vm
     readonly property alias flavourView: flavourLoader.item
     readonly property alias timelinePanel: timeline
-    readonly property alias playPanel: player
+    // null until the first event is played (see the loader below)
+    readonly property var playPanel: player.item
     readonly property alias mediator: mediator
     readonly property alias thumbnailSearch: thumbnails.item
     readonly property string cacheKey: Common.guid()
@@ -139,12 +140,16 @@ MainTabContent {
                   ? root.flavourView.viewCell : null
     }
 
-    // The play panel follows the view model: opened on the device and time it was given.
-    EventPlayPanel {
+    // The play panel follows the view model: opened on the device and time it was given. It is a
+    // timeline panel, a cell and their menus, a good part of the tab's items: made the first time
+    // an event is played, then kept for the next ones.
+    Loader {
         id: player
+        objectName: "eventPlayPanelLoader"
         anchors.fill: parent
         z: 10
-        eventViewModel: vm
+        active: false
+        sourceComponent: EventPlayPanel { eventViewModel: vm }
     }
     // The thumbnail search over the tab, made the first time a play panel asks for it (most searches
     // never open it), then opened on the device, time and picture size it was asked for.
@@ -164,10 +169,11 @@ MainTabContent {
         }
         function onShowEventPlayPanelChanged() {
             if (vm.showEventPlayPanel) {
-                player.visible = true
-                player.playVideo(String(vm.playPanelNodeID), vm.playPanelTimestamp)
-            } else {
-                player.visible = false
+                player.active = true
+                player.item.visible = true
+                player.item.playVideo(String(vm.playPanelNodeID), vm.playPanelTimestamp)
+            } else if (player.item) {
+                player.item.visible = false
             }
         }
     }

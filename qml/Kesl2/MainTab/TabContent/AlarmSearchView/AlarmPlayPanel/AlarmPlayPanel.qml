@@ -31,17 +31,21 @@ SimplePlayPanel {
     onClosed: if (viewModel) viewModel.closeAlarmPlayPanel()
     onOpenThumbnailSearchPanel: if (viewModel) viewModel.openThumbnailSearchPanel(nodeID, timestamp, resolution)
 
+    function followViewModel() {
+        if (viewModel && viewModel.showAlarmPlayPanel) {
+            visible = true
+            forceActiveFocus()
+            playCurrent()
+        } else {
+            visible = false
+        }
+    }
+
     Connections {
         target: root.viewModel
-        function onShowAlarmPlayPanelChanged() {
-            if (root.viewModel.showAlarmPlayPanel) {
-                root.visible = true
-                root.forceActiveFocus()
-                root.playCurrent()
-            } else {
-                root.visible = false
-            }
-        }
+        function onShowAlarmPlayPanelChanged() { root.followViewModel() }
         function onPlayIndexForAlarmPlayPanelChanged() { if (root.visible) root.playCurrent() }
     }
+    // made by the change that opens it (the tab makes it on first use)
+    Component.onCompleted: if (viewModel && viewModel.showAlarmPlayPanel) followViewModel()
 }
