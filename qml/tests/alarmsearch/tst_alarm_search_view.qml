@@ -704,6 +704,7 @@ TestCase {
         var play = child(g, "galleryPlayButton")
         tryCompare(play, "visible", true)
         var cells = {}
+        compare(v.timelinePanel, null, "the timeline is made when a tile first plays")
         mouseClick(play, play.width / 2, play.height / 2)
         var tile = g.viewCell
         verify(tile !== null)
@@ -713,7 +714,9 @@ TestCase {
         compare([tile.nodeID, tile.startTimestamp], ["C_2", Fx.at("10:00:10")])
         compare([tile.playTypeCtrlVisible, tile.showThumbnailCtrl, tile.showSmartSearch], [false, false, false])
         compare(v.timelinePanel.height, 140)
+        compare(v.timelinePanel.width, v.width)
         tryCompare(v.timelinePanel, "y", v.height - 140)
+        compare(v.resultPanel.mapToItem(v, 0, v.resultPanel.height).y, v.height - 140, "the list ends above the timeline")
         advance(200)
         tryCompare(tile, "playState", KvViewCellPlayState.playing)
         // a double click opens the play panel at the tile's time and unloads the tile

@@ -530,6 +530,7 @@ TestCase {
         tryCompare(detail.viewLogic, "timestamp", Fx.t0)
         // Return plays the first camera and brings the timeline
         UserManagementPlugin.permissionList = [0, 1, 2, 3]
+        compare(v.timelinePanel, null, "the timeline is made when the tile first plays")
         keyClick(Qt.Key_Return)
         var tile = detail.viewCell
         tryCompare(tile, "nodeID", "C_1")
@@ -538,6 +539,8 @@ TestCase {
         var ext = findChild(tile, "viewCellExt")
         tryVerify(function () { return fm.callLog.some(function (e) { return e.item === ext }) }, 3000, "the tile plays")
         tryCompare(v.timelinePanel, "isOpened", true)
+        tryCompare(v.timelinePanel, "y", v.height - 140)
+        compare(detail.mapToItem(v, 0, detail.height).y, v.height - 140, "the detail panel ends above the timeline")
         // the timeline's models are the detail tile's
         verify(IntervalSearchPlugin.callsOf("getIntervalModel").some(function (c) { return c.args[0] === tile.uid }))
         verify(BookmarkPlugin.callsOf("getBookmarkModelForTimeline").some(function (c) { return c.args[0] === tile.uid }))

@@ -145,13 +145,13 @@ TestCase {
     // A flavour plays an event: the timeline asks the four models of its tile and slides in.
     function test_playback_brings_the_timeline() {
         var v = makeView()
-        var timeline = v.timelinePanel
-        verify(!timeline.visible)
+        compare(v.timelinePanel, null, "the timeline is made when an event first plays")
         var played = spy(v.viewModel, "playbackEvent")
         var uid = v.flavourView.viewCell.uid
         verify(uid !== "")
         playOn(v, "C_1", 1767607200000)
         compare(played.count, 1)
+        var timeline = v.timelinePanel
         compare(callUids(IntervalSearchPlugin, "getIntervalModel"), [uid])
         compare(callUids(BookmarkPlugin, "getBookmarkModelForTimeline"), [uid])
         compare(callUids(TimelineEventSearchPlugin, "getEventResultModel"), [uid])
@@ -167,6 +167,8 @@ TestCase {
         wait(250)
         verify(timeline.y > v.height - 140 && timeline.y < v.height)
         tryCompare(timeline, "y", v.height - 140, 1000)
+        compare(timeline.width, v.width)
+        compare(v.flavourView.mapToItem(v, 0, v.flavourView.height).y, v.height - 140, "the results end above the timeline")
         var live = findChild(timeline, "switchToLiveButton")
         verify(live === null || !live.visible, "no switch-to-live button")
         compare(timeline.showSwitchToLiveButton, false)
@@ -201,6 +203,7 @@ TestCase {
     function test_switch_button_follows_the_playback_permission(data) {
         UserManagementPlugin.permissionList = data.list
         var v = makeView()
+        playOn(v, "C_1", 1767607200000)
         compare(v.timelinePanel.enableSwitchButton, data.on)
     }
 

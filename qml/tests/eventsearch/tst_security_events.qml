@@ -528,7 +528,7 @@ TestCase {
         compare(chart.chart.viewModel.lineSeriesList.length, 3)
         mouseClick(table, 60, table.titleHeight + table.rowHeight / 2)
         wait(50)
-        verify(!tab.timelinePanel.visible, "no timeline")
+        verify(!tab.timelinePanel || !tab.timelinePanel.visible, "no timeline")
         verify(!tab.playPanel || !tab.playPanel.visible, "no play panel")
         compare(tab.viewModel.showEventPlayPanel, false)
         compare(v.detailPanel, undefined)

@@ -109,6 +109,8 @@ Item {
                 var p = probe.tab.flavourView.detailPanel
                 var cell = p.viewCell
                 var timeline = probe.tab.timelinePanel
+                if (!timeline)
+                    return
                 if (cell.playState === KvViewCellPlayState.playing && !cell.isLive && cell.playingTime >= probe.from - 1000)
                     ++played
                 var rows = timeline.recIntervalModel ? timeline.recIntervalModel.rowCount() : 0

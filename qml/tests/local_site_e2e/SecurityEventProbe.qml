@@ -105,7 +105,7 @@ Item {
                 var totals = series.map(function (s) { return s.name + "=" + chart.drawn.totals[s.name] })
                 if (ProbeItems.reportSteady(probe, "security chart series=" + totals.join(";") + " height=" + chart.height
                                             + " tableBelow=" + (results.table.parent.y >= chart.y + chart.height)
-                                            + " timeline=" + probe.tab.timelinePanel.visible
+                                            + " timeline=" + (!!probe.tab.timelinePanel && probe.tab.timelinePanel.visible)
                                             + " detail=" + (view.detailPanel !== undefined) + " point", chart.chart, q.x, q.y)) {
                     probe.step = 7
                     stop()

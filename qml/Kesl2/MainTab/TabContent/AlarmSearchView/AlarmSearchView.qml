@@ -31,7 +31,8 @@ MainTabContent {
     readonly property alias mutePanel: mute
     // null until the first alarm is played (see the loader below)
     readonly property var playPanel: player.item
-    readonly property alias timelinePanel: timeline
+    // null until a tile first plays (see the loader below)
+    readonly property var timelinePanel: timelineLoader.item
     readonly property alias mediator: mediator
     readonly property var thumbnailSearch: thumbnails.item
 
@@ -49,6 +50,8 @@ MainTabContent {
     }
     // the detail gallery's tile plays: its timeline comes in
     function showTimeline() {
+        timelineLoader.active = true
+        var timeline = timelineLoader.item
         var cell = vm.viewCell
         var uid = cell && cell.uid !== undefined ? cell.uid : ""
         timeline.recIntervalModel = IntervalSearchPlugin.getIntervalModel(uid)
@@ -91,7 +94,8 @@ MainTabContent {
         anchors.top: title.bottom
         anchors.left: parent.left
         anchors.right: parent.right
-        anchors.bottom: timeline.visible ? timeline.top : parent.bottom
+        anchors.bottom: parent.bottom
+        anchors.bottomMargin: root.timelinePanel && root.timelinePanel.visible ? root.height - root.timelinePanel.y : 0
         clip: true
 
         ResultPanel {
@@ -152,22 +156,28 @@ MainTabContent {
         }
     }
 
-    TimelinePanel {
-        id: timeline
-        objectName: "alarmSearchTimeline"
+    // The timeline panel is half of the tab's items and most alarm lists are never played from:
+    // made the first time a tile plays, below the tab, so that it slides in.
+    Loader {
+        id: timelineLoader
+        objectName: "alarmSearchTimelineLoader"
         width: parent.width
-        height: 140
-        y: core.timelineShown ? root.height - height : root.height
-        visible: core.timelineShown || slide.running
-        showSwitchToLiveButton: false
-        enableSwitchButton: UserPermission.hasPlayback
-        Behavior on y { NumberAnimation { id: slide; duration: 500; easing.type: Easing.InOutQuart } }
-        Keys.onPressed: mediator.keyEventHandler(event)
+        active: false
+        sourceComponent: TimelinePanel {
+            objectName: "alarmSearchTimeline"
+            height: 140
+            y: core.timelineShown ? root.height - height : root.height
+            visible: core.timelineShown || slide.running
+            showSwitchToLiveButton: false
+            enableSwitchButton: UserPermission.hasPlayback
+            Behavior on y { NumberAnimation { id: slide; duration: 500; easing.type: Easing.InOutQuart } }
+            Keys.onPressed: mediator.keyEventHandler(event)
+        }
     }
     PlayControlMediator {
         id: mediator
         objectName: "alarmSearchMediator"
-        timeline: timeline
+        timeline: timelineLoader.item
         viewcell: vm.viewCell && vm.viewCell.nodeID !== undefined ? vm.viewCell : null
     }
 

@@ -27,7 +27,8 @@ MainTabContent {
     readonly property alias criteriaPanel: criteria
     readonly property alias table: table
     readonly property alias detailPanel: detail
-    readonly property alias timelinePanel: timeline
+    // null until the detail tile first plays (see the loader below)
+    readonly property var timelinePanel: timelineLoader.item
     readonly property alias mediator: mediator
     property var eventFilterModel: null
     // the event kinds the timeline shows (every kind until its menu says otherwise)
@@ -35,11 +36,14 @@ MainTabContent {
 
     // The timeline shows the recordings, bookmarks and events of the detail tile.
     function followDetailCell() {
+        var timeline = timelineLoader.item
         var cell = detail.viewCell
         var cellUid = cell && cell.uid !== undefined ? cell.uid : ""
         var events = typeof TimelineEventSearchPlugin !== "undefined" ? TimelineEventSearchPlugin.getEventResultModel(cellUid) : null
         eventFilterModel = events && typeof events.GetFilterModel === "function"
                            ? events.GetFilterModel(EventUtil.getFilterRules(eventTypes), true) : null
+        if (!timeline)
+            return
         if (typeof IntervalSearchPlugin !== "undefined")
             timeline.recIntervalModel = IntervalSearchPlugin.getIntervalModel(cellUid)
         if (typeof BookmarkPlugin !== "undefined")
@@ -48,6 +52,8 @@ MainTabContent {
             timeline.eventMergeModel = TimelineEventSearchPlugin.getEventResultMergeModel(cellUid, eventFilterModel)
     }
     function showTimeline() {
+        timelineLoader.active = true
+        var timeline = timelineLoader.item
         followDetailCell()
         timeline.qryCameraRecInfo = [{ nodeIDs: [detail.viewLogic.currentNodeId], path: "" }]
         mediator.updateTimelineFocusInfo()
@@ -100,7 +106,7 @@ MainTabContent {
         id: table
         anchors { top: category.bottom; topMargin: 14; left: criteria.isOpened ? criteria.right : parent.left
                   leftMargin: 10; right: detail.isOpened ? detail.left : parent.right; rightMargin: 10
-                  bottom: timeline.visible ? timeline.top : parent.bottom; bottomMargin: 10 }
+                  bottom: parent.bottom; bottomMargin: 10 + root.timelineHeight }
         onSearchAmountRetrieved: logic.amountRetrieved(amount, completed)
         onClicked: logic.rowClicked(nodeIdsString, timestamp)
         onDoubleClicked: logic.rowDoubleClicked(nodeIdsString, timestamp)
@@ -124,32 +130,41 @@ MainTabContent {
         z: 4
         x: root.width - width
         width: Math.max(420, root.width * 0.3)
-        height: (timeline.visible ? timeline.y : root.height) - y
+        height: root.height - root.timelineHeight - y
         onPlayed: root.showTimeline()
         onCameraSwitched: mediator.updateTimelineFocusInfo()
     }
 
-    TimelinePanel {
-        id: timeline
-        objectName: "dataTimeline"
+    // how far the timeline stands into the tab (0 while it is away)
+    readonly property real timelineHeight: timelinePanel && timelinePanel.visible ? height - timelinePanel.y : 0
+
+    // The timeline panel is more than half of the tab's items and many searches never play a
+    // record: made the first time the detail tile plays, below the tab, so that it slides in.
+    Loader {
+        id: timelineLoader
+        objectName: "dataTimelineLoader"
         width: parent.width
-        height: 140
         z: 5
-        y: isOpened ? root.height - height : root.height
-        visible: isOpened || slide.running
-        showSwitchToLiveButton: false
-        enableSwitchButton: UserPermission.hasPlayback
-        Behavior on y { NumberAnimation { id: slide; duration: 500; easing.type: Easing.InOutQuart } }
-        onEventTypeListChanged: {
-            root.eventTypes = eventTypeList
-            if (root.eventFilterModel && typeof root.eventFilterModel.UpdateFilterRules === "function")
-                root.eventFilterModel.UpdateFilterRules(EventUtil.getFilterRules(eventTypeList), true)
+        active: false
+        sourceComponent: TimelinePanel {
+            objectName: "dataTimeline"
+            height: 140
+            y: isOpened ? root.height - height : root.height
+            visible: isOpened || slide.running
+            showSwitchToLiveButton: false
+            enableSwitchButton: UserPermission.hasPlayback
+            Behavior on y { NumberAnimation { id: slide; duration: 500; easing.type: Easing.InOutQuart } }
+            onEventTypeListChanged: {
+                root.eventTypes = eventTypeList
+                if (root.eventFilterModel && typeof root.eventFilterModel.UpdateFilterRules === "function")
+                    root.eventFilterModel.UpdateFilterRules(EventUtil.getFilterRules(eventTypeList), true)
+            }
         }
     }
     PlayControlMediator {
         id: mediator
         objectName: "dataMediator"
-        timeline: timeline
+        timeline: timelineLoader.item
         viewcell: detail.viewCell
     }
     // the timeline starting to play or rewind brings the detail panel in

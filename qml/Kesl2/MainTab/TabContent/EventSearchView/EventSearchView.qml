@@ -23,7 +23,8 @@ MainTabContent {
 
     readonly property alias viewModel: vm
     readonly property alias flavourView: flavourLoader.item
-    readonly property alias timelinePanel: timeline
+    // null until the flavour first plays an event (see the loader below)
+    readonly property var timelinePanel: timelineLoader.item
     // null until the first event is played (see the loader below)
     readonly property var playPanel: player.item
     readonly property alias mediator: mediator
@@ -42,6 +43,8 @@ MainTabContent {
         var cell = flavourView ? flavourView.viewCell : null
         var uid = cell && cell.uid !== undefined ? cell.uid : ""
         playingUid = uid
+        timelineLoader.active = true
+        var timeline = timelineLoader.item
         var events = TimelineEventSearchPlugin.getEventResultModel(uid)
         eventFilterModel = events && typeof events.GetFilterModel === "function"
                            ? events.GetFilterModel(EventUtil.getFilterRules(eventTypes), true) : null
@@ -101,7 +104,8 @@ MainTabContent {
         anchors.topMargin: 10
         anchors.left: parent.left
         anchors.right: parent.right
-        anchors.bottom: timeline.visible ? timeline.top : parent.bottom
+        anchors.bottom: parent.bottom
+        anchors.bottomMargin: root.timelinePanel && root.timelinePanel.visible ? root.height - root.timelinePanel.y : 0
         source: vm.searchViewSource
         onLoaded: {
             item.eventViewModel = vm
@@ -115,27 +119,33 @@ MainTabContent {
         function onPlaybackVideo(nodeId, timestamp) { root.showTimelineOf(nodeId, timestamp) }
     }
 
-    TimelinePanel {
-        id: timeline
-        objectName: "eventSearchTimeline"
+    // The timeline panel is half of the tab's items and most searches never play an event: made
+    // the first time the flavour plays one, below the tab, so that it slides in.
+    Loader {
+        id: timelineLoader
+        objectName: "eventSearchTimelineLoader"
         width: parent.width
-        height: 140
-        y: isOpened && vm.showTimeline ? root.height - height : root.height
-        visible: vm.showTimeline && (isOpened || slide.running)
-        showSwitchToLiveButton: false
-        enableSwitchButton: UserPermission.hasPlayback
-        Behavior on y { NumberAnimation { id: slide; duration: 500; easing.type: Easing.OutCubic } }
-        onEventTypeListChanged: {
-            root.eventTypes = eventTypeList
-            if (root.eventFilterModel && typeof root.eventFilterModel.UpdateFilterRules === "function")
-                root.eventFilterModel.UpdateFilterRules(EventUtil.getFilterRules(eventTypeList), true)
+        active: false
+        sourceComponent: TimelinePanel {
+            objectName: "eventSearchTimeline"
+            height: 140
+            y: isOpened && vm.showTimeline ? root.height - height : root.height
+            visible: vm.showTimeline && (isOpened || slide.running)
+            showSwitchToLiveButton: false
+            enableSwitchButton: UserPermission.hasPlayback
+            Behavior on y { NumberAnimation { id: slide; duration: 500; easing.type: Easing.OutCubic } }
+            onEventTypeListChanged: {
+                root.eventTypes = eventTypeList
+                if (root.eventFilterModel && typeof root.eventFilterModel.UpdateFilterRules === "function")
+                    root.eventFilterModel.UpdateFilterRules(EventUtil.getFilterRules(eventTypeList), true)
+            }
         }
     }
 
     PlayControlMediator {
         id: mediator
         objectName: "eventSearchMediator"
-        timeline: timeline
+        timeline: timelineLoader.item
         viewcell: root.flavourView && root.flavourView.viewCell && root.flavourView.viewCell.nodeID !== undefined
                   ? root.flavourView.viewCell : null
     }
