@@ -13,21 +13,22 @@ BlockPanel {
 
     readonly property bool isOpened: core.opened
     readonly property alias searchPanel: panel
-    readonly property alias playPanel: player
+    // null until a snapshot is first played (see the loader below)
+    readonly property var playPanel: player.item
     property string nodeID: ""
 
     signal openBookmarkSearchPanel(var nodeID)
 
     function open(nodeID, timestamp, resolution) {
         root.nodeID = nodeID === undefined || nodeID === null ? "" : String(nodeID)
-        player.visible = false
+        core.hidePlayer()
         core.opened = true
         root.visible = true
         panel.start(root.nodeID, timestamp, resolution)
         panel.forceActiveFocus()
     }
     function close() {
-        player.visible = false
+        core.hidePlayer()
         panel.stop()
         core.opened = false
         root.visible = false
@@ -43,10 +44,13 @@ BlockPanel {
         property bool opened: false
 
         function play(timestamp) {
-            player.setSnapshotTimes(panel.resultView.recordedTimes())
-            player.visible = true
-            player.playVideo(root.nodeID, timestamp)
+            player.active = true
+            var p = player.item
+            p.setSnapshotTimes(panel.resultView.recordedTimes())
+            p.visible = true
+            p.playVideo(root.nodeID, timestamp)
         }
+        function hidePlayer() { if (player.item) player.item.visible = false }
     }
 
     Text {
@@ -85,13 +89,19 @@ BlockPanel {
         onPlayRequested: core.play(timestamp)
     }
 
-    ThumbnailPlayPanel {
+    // The player is a timeline panel, a cell and their menus, more than half of the search's items:
+    // made the first time a snapshot is played, then kept for the next ones.
+    Loader {
         id: player
+        objectName: "thumbnailPlayPanelLoader"
         anchors.fill: parent
         z: 10
-        title: qsTr("Thumbnail Search")
-        onClosed: visible = false
-        onOpenThumbnailSearchPanel: visible = false
-        onOpenBookmarkCollection: root.openBookmarkSearchPanel(root.nodeID)
+        active: false
+        sourceComponent: ThumbnailPlayPanel {
+            title: qsTr("Thumbnail Search")
+            onClosed: visible = false
+            onOpenThumbnailSearchPanel: visible = false
+            onOpenBookmarkCollection: root.openBookmarkSearchPanel(root.nodeID)
+        }
     }
 }

@@ -74,7 +74,7 @@ Item {
             if (--left <= 0) {
                 stop()
                 probe.report("thumbnail stuck step=" + probe.step + " cells=" + view.resultModel.count
-                             + " busy=" + view.busy + " state=" + player.viewCell.playState)
+                             + " busy=" + view.busy + " state=" + (player ? player.viewCell.playState : "no player"))
                 return
             }
             if (probe.step === 0) {
@@ -94,8 +94,8 @@ Item {
                                             + " select", shown.cover, shown.cover.width / 2, shown.cover.height * 0.3))
                     probe.step = 1
             } else if (probe.step === 1) {
-                var cell = player.viewCell
-                if (!player.visible || cell.playState !== KvViewCellPlayState.playing || cell.isLive || ++played < 10)
+                var cell = player ? player.viewCell : null
+                if (!cell || !player.visible || cell.playState !== KvViewCellPlayState.playing || cell.isLive || ++played < 10)
                     return
                 probe.report("thumbnail played start=" + (cell.startTimestamp - probe.first) + " marks=" + player.marksModel.count
                              + " centre=" + ProbeItems.screenPoint(cell))

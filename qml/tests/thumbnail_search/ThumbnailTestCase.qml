@@ -103,8 +103,10 @@ TestCase {
     function openSearch(t, resolution, unfilled) {
         var s = createTemporaryObject(searchComponent, tc)
         verify(s)
+        // the player is made at the first play: its cell takes the location then
+        compare(s.playPanel, null)
         var cells = {}
-        cells[s.playPanel.viewCell.uid] = "Loc5"
+        s.playPanelChanged.connect(function () { if (s.playPanel) cells[s.playPanel.viewCell.uid] = "Loc5" })
         StreamFixtureFakes.useIntervals(fm, IntervalSearchPlugin, cells)
         StreamFixtureFakes.useTimelineModels(fm, modelFixture, plugins, cells)
         hold = unfilled === true

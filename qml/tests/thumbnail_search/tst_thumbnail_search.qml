@@ -281,7 +281,7 @@ ThumbnailTestCase {
         mouseClick(tc, p.x, p.y)
         keyClick(Qt.Key_Enter)
         wait(20)
-        compare(s.playPanel.visible, false)
+        compare(s.playPanel, null, "no player made")
     }
 
     function test_preview_bands() {
