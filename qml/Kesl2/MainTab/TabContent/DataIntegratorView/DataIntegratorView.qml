@@ -29,12 +29,14 @@ MainTabContent {
     readonly property alias detailPanel: detail
     // null until the detail tile first plays (see the loader below)
     readonly property var timelinePanel: timelineLoader.item
+    // how far the timeline stands into the tab (0 while it is away)
+    readonly property real timelineHeight: timelinePanel && timelinePanel.visible ? height - timelinePanel.y : 0
     readonly property alias mediator: mediator
     property var eventFilterModel: null
     // the event kinds the timeline shows (every kind until its menu says otherwise)
     property var eventTypes: ["none"].concat(EventType.allEvent())
 
-    // The timeline shows the recordings, bookmarks and events of the detail tile.
+    // The timeline (made by then) shows the recordings, bookmarks and events of the detail tile.
     function followDetailCell() {
         var timeline = timelineLoader.item
         var cell = detail.viewCell
@@ -42,8 +44,6 @@ MainTabContent {
         var events = typeof TimelineEventSearchPlugin !== "undefined" ? TimelineEventSearchPlugin.getEventResultModel(cellUid) : null
         eventFilterModel = events && typeof events.GetFilterModel === "function"
                            ? events.GetFilterModel(EventUtil.getFilterRules(eventTypes), true) : null
-        if (!timeline)
-            return
         if (typeof IntervalSearchPlugin !== "undefined")
             timeline.recIntervalModel = IntervalSearchPlugin.getIntervalModel(cellUid)
         if (typeof BookmarkPlugin !== "undefined")
@@ -134,9 +134,6 @@ MainTabContent {
         onPlayed: root.showTimeline()
         onCameraSwitched: mediator.updateTimelineFocusInfo()
     }
-
-    // how far the timeline stands into the tab (0 while it is away)
-    readonly property real timelineHeight: timelinePanel && timelinePanel.visible ? height - timelinePanel.y : 0
 
     // The timeline panel is more than half of the tab's items and many searches never play a
     // record: made the first time the detail tile plays, below the tab, so that it slides in.

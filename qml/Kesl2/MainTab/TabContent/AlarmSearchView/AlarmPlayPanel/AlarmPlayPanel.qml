@@ -47,5 +47,5 @@ SimplePlayPanel {
         function onPlayIndexForAlarmPlayPanelChanged() { if (root.visible) root.playCurrent() }
     }
     // made by the change that opens it (the tab makes it on first use)
-    Component.onCompleted: if (viewModel && viewModel.showAlarmPlayPanel) followViewModel()
+    Component.onCompleted: followViewModel()
 }
