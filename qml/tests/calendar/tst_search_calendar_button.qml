@@ -124,11 +124,20 @@ TestCase {
         var cal = b.calendarInfo
         compare(cal.blockTxtSize, 13)
         compare(cal.monthTxtSize, 15)
+        // the pages' cells are made when they first show, then kept
+        compare(findChild(cal.everyday, "day0"), null, "no day cells while closed")
         mouseClick(b)
         waitForItemPolished(cal.everyday)
-        compare(findChild(cal.everyday, "day0").height, 30)
+        var day = findChild(cal.everyday, "day0")
+        compare(day.height, 30)
         compare(cal.weekdays.children[0].height, 30)
         compare(cal.weekdays.children[0].font.pixelSize, 11)
+        compare(findChild(cal.monthPanel, "month0"), null, "no month cells before the month page")
+        cal.currentPage = cal.eCalPage.monthPage
+        verify(findChild(cal.monthPanel, "month0"))
+        b.closeCalendar()
+        mouseClick(b)
+        compare(findChild(cal.everyday, "day0"), day)
         b.closeCalendar()
     }
     function test_default_interval() {

@@ -233,9 +233,11 @@ TestCase {
     }
     function test_menu_event_list_beside_it(data) {
         var m = openMenu(data.at)
-        var options = m.menu.optionMenu, list = m.menu.eventList
+        var options = m.menu.optionMenu
+        compare(m.menu.eventList, null, "made when it first opens")
         mouseMove(optionRow(m.menu, 1), 20, 10)
-        tryCompare(list, "visible", true)
+        tryVerify(function () { return m.menu.eventList && m.menu.eventList.visible })
+        var list = m.menu.eventList
         compare(list.color, "#f6f6f6")
         compare(list.x, data.right ? options.x + options.width : options.x - list.width)
         compare(list.y + list.height, options.y + options.height, "bottom-aligned with the menu")
@@ -252,13 +254,17 @@ TestCase {
         verify(list.visible, "not at once")
         tryCompare(list, "visible", false, 2000)
         verify(m.menu.opened, "the menu stays")
+        // the next rest on the entry shows the same list again
+        mouseMove(optionRow(m.menu, 1), 20, 10)
+        tryCompare(list, "visible", true)
+        compare(m.menu.eventList, list)
     }
 
     function test_menu_list_stays_while_the_pointer_is_on_it() {
         var m = openMenu(Qt.point(100, 150))
-        var list = m.menu.eventList
         mouseMove(optionRow(m.menu, 1), 20, 10)
-        tryCompare(list, "visible", true)
+        tryVerify(function () { return m.menu.eventList && m.menu.eventList.visible })
+        var list = m.menu.eventList
         mouseMove(list, 40, list.height - 20)
         wait(m.menu.listCloseDelay + 200)
         verify(list.visible)

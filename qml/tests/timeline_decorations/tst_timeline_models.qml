@@ -191,7 +191,7 @@ TestCase {
         // resting on the second entry opens the list; "Motion detection" alone
         var row = options.getListItem(1)
         mouseMove(row, 30, row.height / 2)
-        tryCompare(menu.eventList, "visible", true)
+        tryVerify(function () { return menu.eventList && menu.eventList.visible })
         var motion = child(menu.eventList, "eventEntry_motion")
         mouseMove(motion, motion.width / 2, motion.height / 2)
         mouseClick(motion, motion.width / 2, motion.height / 2)

@@ -203,7 +203,7 @@ TestCase {
         var menu = child(o.panel, "timelineMenu")
         var row = menu.optionMenu.getListItem(1)
         mouseMove(row, 30, row.height / 2)
-        tryCompare(menu.eventList, "visible", true)
+        tryVerify(function () { return menu.eventList && menu.eventList.visible })
         var img = shoot("menu_light_list")
         colourAt(img, menu.eventList, 4, 4, "#f6f6f6", 4)
         colourAt(img, menu.optionMenu, 4, 4, "#f6f6f6", 4)

@@ -107,7 +107,8 @@ Item {
     signal switchMonth()
 
     width: 189
-    height: ctrlPanel.height + weekRow.height + dayGrid.height + 20
+    // the day page's six rows whether or not its cells are made yet
+    height: ctrlPanel.height + weekRow.height + defRow * dayCellHeight + 20
 
     function dayStart(d) { return new Date(d.getFullYear(), d.getMonth(), d.getDate(), 0, 0, 0) }
     function dayEnd(d) { return new Date(d.getFullYear(), d.getMonth(), d.getDate(), 23, 59, 59) }
@@ -137,7 +138,28 @@ Item {
         currentPanelDateList = list
     }
     onCurrentChanged: rebuildPanel()
-    Component.onCompleted: rebuildPanel()
+    Component.onCompleted: {
+        rebuildPanel()
+        cells.follow()
+    }
+
+    // A page's cells are made the first time it shows, then kept: most calendars are drop-downs
+    // that stay closed (two in every search period, one under every timeline), and the day page
+    // alone is some two hundred items.
+    QtObject {
+        id: cells
+        property bool days: false
+        property bool months: false
+        property bool years: false
+        function follow() {
+            if (!root.visible)
+                return
+            days = days || root.currentPage === root.eCalPage.dayPage
+            months = months || root.currentPage === root.eCalPage.monthPage
+            years = years || root.currentPage === root.eCalPage.yearPage
+        }
+    }
+    onVisibleChanged: cells.follow()
     onRecordChanged: {
         if (!record || record.current === undefined)
             return
@@ -521,7 +543,7 @@ Item {
         columns: 7
         visible: root.currentPage === root.eCalPage.dayPage
         Repeater {
-            model: root.calendarModel
+            model: cells.days ? root.calendarModel : 0
             delegate: Rectangle {
                 readonly property var cellDate: root.currentPanelDateList[index]
                 readonly property bool empty: cellDate === "empty" || cellDate === undefined
@@ -676,7 +698,7 @@ Item {
         columns: 4
         visible: root.currentPage === root.eCalPage.monthPage
         Repeater {
-            model: 12
+            model: cells.months ? 12 : 0
             delegate: Rectangle {
                 objectName: "month" + index
                 width: root.actualWidth / 4
@@ -744,7 +766,7 @@ Item {
         height: root.height - 30
         clip: true
         visible: root.currentPage === root.eCalPage.yearPage
-        model: root.yearNumbers
+        model: cells.years ? root.yearNumbers : []
         delegate: Rectangle {
             objectName: "year" + modelData
             width: yearList.width
@@ -824,6 +846,7 @@ Item {
     }
 
     onCurrentPageChanged: {
+        cells.follow()
         if (currentPage === eCalPage.dayPage)
             customizeStartIdx = -1
         showMonthPanel(currentPage === eCalPage.monthPage)

@@ -7,13 +7,15 @@ import "../Controls/EventControl"
 // timeline", whose light event list opens beside the menu while the pointer rests on the entry. It
 // lays itself over the panel it opens on; the menu keeps inside that panel, the list stands on
 // the menu's right (on its left when there is no room), bottom-aligned with it. The menu closes
-// when it loses the focus (the list takes none), and the whole thing with it.
+// when it loses the focus (the list takes none), and the whole thing with it. The list is made the
+// first time it opens (it is most of the menu's items, and most timelines never show it), then kept.
 Item {
     id: root
 
     readonly property bool opened: core.shown
     readonly property alias optionMenu: menu
-    readonly property alias eventList: list
+    // null until the list first opens
+    readonly property Item eventList: listLoader.item
     // how long the list stays once the pointer left its entry
     property int listCloseDelay: 300
 
@@ -46,6 +48,8 @@ Item {
     function setEventTypeList(list) { core.types = Array.isArray(list) ? list.slice() : ["none"] }
     function openList() {
         listTimer.stop()
+        listLoader.active = true
+        var list = listLoader.item
         if (list.visible)
             return
         list.setup(core.types)
@@ -54,8 +58,12 @@ Item {
         list.y = menu.y + menu.height - list.height
         list.visible = true
     }
+    function listShown() { return !!listLoader.item && listLoader.item.visible }
     function closeList() {
         listTimer.stop()
+        var list = listLoader.item
+        if (!list)
+            return
         if (list.visible)
             list.showGeneralPage()
         list.visible = false
@@ -75,7 +83,8 @@ Item {
         interval: root.listCloseDelay
         onTriggered: {
             var entry = menu.getListItem(core.eventsOption)
-            if (!list.containsMouse && !(entry && entry.containsMouse))
+            var list = listLoader.item
+            if (!(list && list.containsMouse) && !(entry && entry.containsMouse))
                 root.closeList()
         }
     }
@@ -88,8 +97,8 @@ Item {
             OptionElement { text: qsTr("Highlight events on timeline"); hasSubMenu: true }
         ]
         onOpenSubMenu: if (optIndex === core.eventsOption) root.openList()
-        onOptionEntered: if (optIndex === core.eventsOption) listTimer.stop(); else if (list.visible) listTimer.restart()
-        onOptionExited: if (optIndex === core.eventsOption && list.visible) listTimer.restart()
+        onOptionEntered: if (optIndex === core.eventsOption) listTimer.stop(); else if (root.listShown()) listTimer.restart()
+        onOptionExited: if (optIndex === core.eventsOption && root.listShown()) listTimer.restart()
         onOptionSelected: {
             if (index !== core.exportOption)
                 return
@@ -99,19 +108,22 @@ Item {
         onVisibleChanged: if (!visible) root.close()
     }
 
-    EventSelectionListWhite {
-        id: list
-        objectName: "timelineMenuEventList"
-        visible: false
-        onContainsMouseChanged: {
-            if (containsMouse)
-                listTimer.stop()
-            else if (visible)
-                listTimer.restart()
-        }
-        onClicked: {
-            core.types = getEventTypeList()
-            root.eventTypeListChanged(core.types.slice())
+    Loader {
+        id: listLoader
+        active: false
+        sourceComponent: EventSelectionListWhite {
+            objectName: "timelineMenuEventList"
+            visible: false
+            onContainsMouseChanged: {
+                if (containsMouse)
+                    listTimer.stop()
+                else if (visible)
+                    listTimer.restart()
+            }
+            onClicked: {
+                core.types = getEventTypeList()
+                root.eventTypeListChanged(core.types.slice())
+            }
         }
     }
 }
