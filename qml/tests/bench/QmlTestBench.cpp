@@ -41,6 +41,12 @@ QString &BenchControl::suiteSourceDir()
     return dir;
 }
 
+QString &BenchControl::suiteName()
+{
+    static QString name;
+    return name;
+}
+
 bool &BenchControl::senvarroBundleRegistered()
 {
     static bool registered = false;
@@ -394,7 +400,8 @@ QColor BenchControl::emapImageColour(const QString &mapId) const
 
 QString BenchControl::screenshotPath(const QString &name) const
 {
-    const QString suite = QFileInfo(QCoreApplication::applicationFilePath()).fileName();
+    const QString suite = suiteName().isEmpty() ? QFileInfo(QCoreApplication::applicationFilePath()).fileName()
+                                                : suiteName();
     const QString dir = QString::fromUtf8(KESL_SCREENSHOT_DIR) + QStringLiteral("/") + suite;
     QDir().mkpath(dir);
     return dir + QLatin1Char('/') + name + QStringLiteral(".png");

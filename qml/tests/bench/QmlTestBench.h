@@ -133,6 +133,8 @@ public:
 
     // The source folder of the running suite (its ref/ folder holds the reference pictures).
     static QString &suiteSourceDir();
+    // The running suite's name (its screenshots' folder); the program's name when not set.
+    static QString &suiteName();
 
     // Publishes everything; false (with a warning) when a fake fails to load.
     bool setUp();
