@@ -1,8 +1,8 @@
 // The main of the Qt Quick Test suites without a main of their own. Built as tst_qml_quick, it runs
 // any of them: the first argument names the suite (`tst_qml_quick tst_qml_pos [Qt Quick Test
-// options]`) and the table the build writes (QuickSuites.h) gives its folder. A program of one suite
-// (the benchmarks') is built from this file with KESL_QUICK_SUITE and QUICK_TEST_SOURCE_DIR defined
-// and takes no suite argument.
+// options]`) and the table the build writes (QuickSuites.cpp) gives its folder. A program of one suite
+// (the benchmarks') is built from this file with KESL_QUICK_SUITE (its name) and its folder from
+// kesl_build_paths (QuickSuitePaths.h), and takes no suite argument.
 #include <QtQuickTest>
 
 #include <cstdio>
@@ -11,18 +11,22 @@
 
 #include "QmlTestBench.h"
 
-#ifdef KESL_QUICK_SUITE
-#define KESL_QUICK_TEXT(x) #x
-#define KESL_QUICK_NAME(x) KESL_QUICK_TEXT(x)
 struct KeslQuickSuite
 {
     const char *name;
     const char *dir;
 };
+
+#ifdef KESL_QUICK_SUITE
+#include "QuickSuitePaths.h"
+#define KESL_QUICK_TEXT(x) #x
+#define KESL_QUICK_NAME(x) KESL_QUICK_TEXT(x)
 static const KeslQuickSuite keslQuickSuites[] = { { KESL_QUICK_NAME(KESL_QUICK_SUITE), QUICK_TEST_SOURCE_DIR } };
+static const int keslQuickSuiteCount = 1;
 static constexpr bool suiteNamedByArgument = false;
 #else
-#include "QuickSuites.h"
+extern const KeslQuickSuite keslQuickSuites[];
+extern const int keslQuickSuiteCount;
 static constexpr bool suiteNamedByArgument = true;
 #endif
 
@@ -34,16 +38,16 @@ int main(int argc, char **argv)
     if (suiteNamedByArgument) {
         suite = nullptr;
         if (argc > 1) {
-            for (const KeslQuickSuite &s : keslQuickSuites) {
-                if (std::strcmp(s.name, argv[1]) == 0)
-                    suite = &s;
+            for (int i = 0; i < keslQuickSuiteCount; ++i) {
+                if (std::strcmp(keslQuickSuites[i].name, argv[1]) == 0)
+                    suite = &keslQuickSuites[i];
             }
         }
         if (!suite) {
             std::fprintf(stderr, "%s: %s%s\nusage: %s <suite> [Qt Quick Test options]\nsuites:\n", argv[0],
                          argc > 1 ? "no suite named " : "name a suite", argc > 1 ? argv[1] : "", argv[0]);
-            for (const KeslQuickSuite &s : keslQuickSuites)
-                std::fprintf(stderr, "  %s  (%s)\n", s.name, s.dir);
+            for (int i = 0; i < keslQuickSuiteCount; ++i)
+                std::fprintf(stderr, "  %s  (%s)\n", keslQuickSuites[i].name, keslQuickSuites[i].dir);
             return 2;
         }
         args.erase(args.begin() + 1);
