@@ -125,7 +125,8 @@ private:
         if (m_steps.isEmpty())
             return;
         const QString step = m_steps.first();
-        if ((step == QLatin1String("waitpanel") && !panelShown()) || (step == QLatin1String("waitpage") && !pageShown()) ||
+        if ((step == QLatin1String("waitpanel") && !panelShown() && !m_panelSeen) ||
+            (step == QLatin1String("waitpage") && !pageShown() && !m_pageSeen) ||
             (step.startsWith(QLatin1String("waitfile:")) && !QFileInfo::exists(step.mid(9))) ||
             (step.startsWith(QLatin1String("dblclickfile:")) && !QFileInfo::exists(step.mid(13))) ||
             (step.startsWith(QLatin1String("clickfile:")) && !QFileInfo::exists(step.mid(10))) ||
@@ -134,6 +135,7 @@ private:
             return;
         }
         m_steps.removeFirst();
+        m_panelSeen = m_pageSeen = false;
         // Each step's events are delivered at once: the pause only lets the page's queued work run.
         int delay = 50;
         if (step.startsWith(QLatin1String("text:"))) {
@@ -267,6 +269,11 @@ private:
             RP_LOG("%s ms=%lld", state.toUtf8().constData(), m_sinceReturn.isValid() ? m_sinceReturn.elapsed() : -1LL);
             m_lastState = state;
         }
+        // A "waitpanel" or "waitpage" step is met by a showing this report saw, however short: the
+        // test reacts to the line above (it may stop the server as soon as the panel shows), and on
+        // a loaded machine the step's own poll can come only after the panel has gone again.
+        m_panelSeen = m_panelSeen || panelShown();
+        m_pageSeen = m_pageSeen || pageShown();
         if (panelShown() && !m_probed && qEnvironmentVariableIsSet("KESL_E2E_PROBE")) {
             m_probed = true;
             QTimer::singleShot(500, this, &ReadinessPlugin::probe);
@@ -555,6 +562,8 @@ private:
     QPointer<QQuickWindow> m_window;
     QStringList m_steps;
     QString m_lastState;
+    bool m_panelSeen = false; // shown since the current step began (see report())
+    bool m_pageSeen = false;
 };
 
 #include "ReadinessPlugin.moc"
