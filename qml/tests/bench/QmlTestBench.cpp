@@ -561,6 +561,13 @@ bool BenchControl::setUp()
 
 void QmlTestSetup::applicationAvailable()
 {
+    // Suites draw with the single-threaded render loop unless the run asks for another. Qt's
+    // TestCase.waitForRendering waits with a QSignalSpy on frameSwapped, which the threaded loop
+    // emits from its render thread: the spy's list grows there while the test thread reads and
+    // frees it (the sanitizer build caught the double free). The program itself and the frame-rate
+    // benchmarks keep the threaded loop; nothing is created yet, so the choice still takes effect.
+    if (qEnvironmentVariableIsEmpty("QSG_RENDER_LOOP"))
+        qputenv("QSG_RENDER_LOOP", "basic");
     keslInitQmlResources();
     // The settings-pages bundle, as the host registers it through --rcc: its documents sit under
     // qrc:/QMLPlugins/Senvarro/QML/ for every suite.
