@@ -68,11 +68,11 @@ TestCase {
             var t0 = Date.now()
             step(text.slice(0, i))
             tick.color = tick.color == "#000000" ? "#ffffff" : "#000000"
-            waitForRendering(item)
+            benchControl.waitForFrame(item)
             out.push(Date.now() - t0)
         }
         step("")
-        waitForRendering(item)
+        benchControl.waitForFrame(item)
         return out
     }
 
@@ -85,7 +85,7 @@ TestCase {
             var panel = createTemporaryObject(panelComponent, tc, { mdlogicalTreeFilter: modelFixture.sortFilterModel(hierarchical) })
             var peerModel = modelFixture.sortFilterModel(hierarchical)
             var peer = createTemporaryObject(peerComponent, tc, { x: 400, model: peerModel })
-            waitForRendering(panel)
+            benchControl.waitForFrame(panel)
             peer.expandEverything()
             var mine = [], theirs = []
             for (var round = 0; round < rounds; ++round) {

@@ -73,7 +73,7 @@ TestCase {
             while (!allShown(view.grid) && Date.now() - started < 30000)
                 wait(1)
             verify(allShown(view.grid), "every cell shown")
-            waitForRendering(view.grid)
+            benchControl.waitForFrame(view.grid)
             var shownMs = Date.now() - started
             if (r > 0) {
                 times.push(ms)

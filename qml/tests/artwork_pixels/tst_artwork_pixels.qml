@@ -133,7 +133,7 @@ TestCase {
         var page = signIn.page
         var logo = findChild(page, "productLogo")
         tryCompare(logo, "status", Image.Ready)
-        waitForRendering(signIn.contentItem)
+        benchControl.waitForFrame(signIn.contentItem)
         var image = shot("sign_in", signIn)
         // the logo: an eye and the product's name, not a flat shape
         var d = drawingIn(image, rectOf(logo))

@@ -1,5 +1,5 @@
-.pragma library
-// Making the wizard over fixture cameras and reaching its inner items.
+// Making the wizard over fixture cameras and reaching its inner items. Not a shared library: it
+// waits for frames through the bench's benchControl, which the importing suite's context holds.
 
 // Hands the device search's models out and makes the wizard; `rows` are found cameras.
 function make(tc, component, modelFixture, fakes, rows, props) {
@@ -18,7 +18,7 @@ function make(tc, component, modelFixture, fakes, rows, props) {
 function openPage(tc, w, search) {
     search.emitNow("searchDevicesResp", true)
     tc.tryVerify(function () { return w.addDeviceLoader.status === 1 })
-    tc.waitForRendering(w.addDeviceLoader.item)
+    benchControl.waitForFrame(w.addDeviceLoader.item)
     return w.addDeviceLoader.item
 }
 

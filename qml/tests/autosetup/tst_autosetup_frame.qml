@@ -260,7 +260,7 @@ TestCase {
         compare(cancels.count, 1)
         page.setupPanel.table.toggleDevice(5, true, true)
         page.nextStep()
-        waitForRendering(w.recordingOptionsLoader.item)
+        benchControl.waitForFrame(w.recordingOptionsLoader.item)
         mouseClick(findChild(w.recordingOptionsLoader.item, "btnCancel"))
         compare(cancels.count, 2)
     }
@@ -331,7 +331,7 @@ TestCase {
         page.setupPanel.table.toggleDevice(5, true, true)
         page.nextStep()
         var o = m.wizard.recordingOptionsLoader.item
-        waitForRendering(o)
+        benchControl.waitForFrame(o)
         if (row.refuse) {
             var r = {}
             r[row.refuse] = false
@@ -374,7 +374,7 @@ TestCase {
     function test_headline_moves_and_maximises_the_window() {
         var m = make()
         var win = createTemporaryObject(windowComponent, tc)
-        waitForRendering(win.contentItem)
+        benchControl.waitForFrame(win.contentItem)
         var w = win.wizard
         var page = Bench.openPage(tc, w, DeviceSearchPlugin)
         page.resetDeviceSetup()

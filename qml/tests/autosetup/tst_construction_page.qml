@@ -407,7 +407,7 @@ TestCase {
         page.setupPanel.table.toggleDevice(7, true, true)
         page.nextStep()
         var options = w.recordingOptionsLoader.item
-        waitForRendering(options)
+        benchControl.waitForFrame(options)
         // untouched, the page presses Ready to use itself (the tick lowered), with continuous
         // recording and the volumes chosen by default: not the system volume
         var ready = findChild(options, "btnReadyToUse")

@@ -25,7 +25,7 @@ TestCase {
         verify(!s.isOpened)
         s.open()
         verify(s.isOpened && s.visible)
-        waitForRendering(s.item)
+        benchControl.waitForFrame(s.item)
         return s
     }
     function volume(s, i) { return findChild(s.item, "databaseVolume" + i) }

@@ -30,7 +30,7 @@ TestCase {
         m = Bench.make(tc, wizardComponent, modelFixture, fakes, rows === undefined ? Fx.mixed() : rows)
         page = Bench.openPage(tc, m.wizard, DeviceSearchPlugin)
         table = page.setupPanel.table
-        waitForRendering(page)
+        benchControl.waitForFrame(page)
         return page
     }
     // ids as the model gives them (texts)
@@ -73,7 +73,7 @@ TestCase {
         compare(ids(table.selectedIdList), ["2", "9"])
         // rows re-made for other ids (a new sort) show checked exactly for the chosen ids
         page.sortByRole("portRole", false)
-        waitForRendering(table)
+        benchControl.waitForFrame(table)
         for (var id of [5, 2, 9, 7, 3])
             compare(rowBox(id).checked, id === 2 || id === 9, "row " + id)
         table.selectDevice(3)

@@ -68,7 +68,7 @@ TestCase {
         verify(item, "row " + row)
         mouseClick(item)
         tryVerify(function () { return !box.opened })
-        waitForRendering(page)
+        benchControl.waitForFrame(page)
     }
     function argsOf(spyItem, i) { return Array.prototype.slice.call(spyItem.signalArguments[i]) }
     function names(box) {
@@ -80,7 +80,7 @@ TestCase {
     function openManual() {
         mouseClick(child(page, "btnAddDevice"))
         verify(manual().visible)
-        waitForRendering(page)
+        benchControl.waitForFrame(page)
         return manual()
     }
     function choseRows(ids) {
@@ -92,7 +92,7 @@ TestCase {
         choseRows(ids)
         mouseClick(child(page, "btnAuthorize"))
         verify(authPanel().visible)
-        waitForRendering(page)
+        benchControl.waitForFrame(page)
         return authPanel()
     }
     // The search's part: every authorisation not answered yet is checked against the found
@@ -393,7 +393,7 @@ TestCase {
         // the same rule in the batch panel
         mouseClick(child(page, "btnAuthorize"))
         page.tryInsertCamera()
-        waitForRendering(page)
+        benchControl.waitForFrame(page)
         var b = batch().panel
         verify(b && b.visible)
         retype(child(b, "authUserBox"), row.user)
@@ -443,7 +443,7 @@ TestCase {
         compare(b.count, 1)
         compare(b.model.get(0).ipRole, "10.0.0.3")
         b.open()
-        waitForRendering(page)
+        benchControl.waitForFrame(page)
         verify(b.opened)
         var p = b.panel
         compare(child(p, "batchAuthorizeTitle").text, "Authorize 1 selected devices")
@@ -456,7 +456,7 @@ TestCase {
 
         b.createModel([4, 3])
         b.open()
-        waitForRendering(page)
+        benchControl.waitForFrame(page)
         p = b.panel
         compare(child(p, "batchAuthorizeTitle").text, "Authorize 2 selected devices")
         compare(child(p, "btnApplyAuthorize").text, "Apply all")
@@ -475,7 +475,7 @@ TestCase {
         open([Fx.cam(3, "10.0.0.3", 2), Fx.cam(4, "10.0.0.4", 6)])
         choseRows([3, 4])
         page.tryInsertCamera()
-        waitForRendering(page)
+        benchControl.waitForFrame(page)
         var b = batch(), p = b.panel
         var asked = spy(b, "authorize")
         typeText("admin")
@@ -504,7 +504,7 @@ TestCase {
         choseRows([3, 4, 8])
         var next = spy(page, "nextStep")
         page.tryInsertCamera()
-        waitForRendering(page)
+        benchControl.waitForFrame(page)
         var b = batch(), p = b.panel
         var again = spy(b, "tryInsertCamera")
         retype(child(p, "authUserBox"), "admin")
@@ -555,7 +555,7 @@ TestCase {
         open([Fx.cam(3, "10.0.0.3", 2), Fx.cam(4, "10.0.0.4", 6)])
         choseRows([3, 4])
         page.tryInsertCamera()
-        waitForRendering(page)
+        benchControl.waitForFrame(page)
         var b = batch()
         mouseClick(child(b.panel, row.button))
         verify(!b.opened)
@@ -567,7 +567,7 @@ TestCase {
         compare(b.count, 2)
         // the next Next makes the list again
         mouseClick(child(page, "btnNext"))
-        waitForRendering(page)
+        benchControl.waitForFrame(page)
         verify(b.opened)
         compare(b.count, 1)
         compare(b.model.get(0).idRole, "4")
@@ -604,7 +604,7 @@ TestCase {
         open([Fx.cam(1, "10.0.0.1", 1), Fx.cam(2, "10.0.0.2", 2), Fx.cam(3, "10.0.0.3", 6)])
         page.selectAllDevices()
         mouseClick(child(page, "btnNext"))
-        waitForRendering(page)
+        benchControl.waitForFrame(page)
         var b = batch()
         verify(b.opened)
         compare(b.count, 2)

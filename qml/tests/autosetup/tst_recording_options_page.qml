@@ -42,7 +42,7 @@ TestCase {
         for (var k in props || {})
             p[k] = props[k]
         var page = createTemporaryObject(pageComponent, tc, p)
-        waitForRendering(page)
+        benchControl.waitForFrame(page)
         return page
     }
     function ready(page) { return findChild(page, "btnReadyToUse") }
@@ -314,7 +314,7 @@ TestCase {
         R.answerList(ScheduleTemplatePlugin, modelFixture, [["b", R.content(1, 4)]])
         mouseClick(findChild(page, "btnNewScheduleTemplate"))
         var panel = page.schedulePanelLoader.item.panel
-        waitForRendering(panel)
+        benchControl.waitForFrame(panel)
         var s = panel.scheduleContent.settingArea
         mousePress(s, 151, 173)
         mouseMove(s, 250, 200)

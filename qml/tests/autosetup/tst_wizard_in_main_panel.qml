@@ -103,7 +103,7 @@ TestCase {
         // a fresh server: the database path first
         var db = panel.databasePathSetting, setup = panel.autoSetup
         verify(db.visible && setup.visible)
-        waitForRendering(db.item)
+        benchControl.waitForFrame(db.item)
         mouseClick(findChild(db.item, "databaseVolume1"))
         mouseClick(findChild(db.item, "btnDatabaseNext"))
         compare(ServerInfoPlugin.callsOf("updateDatabasePath")[0].args, ["D:/Database"])
@@ -114,7 +114,7 @@ TestCase {
         DeviceSearchPlugin.emitNow("searchDevicesResp", true)
         tryVerify(function () { return wizard.addDeviceLoader.status === Loader.Ready })
         var page = wizard.addDeviceLoader.item
-        waitForRendering(page)
+        benchControl.waitForFrame(page)
         page.selectAllDevices()
         compare(page.selectedDeviceIds.length, 3)
         page.nextStep()

@@ -90,7 +90,7 @@ TestCase {
         table.toggleDevice("2", true, true)
         table.toggleDevice("7", true, true)
         findChild(page, "deviceFilterBox").text = "10.0.0"
-        waitForRendering(table)
+        benchControl.waitForFrame(table)
         var img = shot("autosetup_device_page")
         compare(table.rowCount, 3)
         var icons = Bench.all(table, "statusIcon").filter(function (i) { return i.visible })
@@ -126,7 +126,7 @@ TestCase {
         RecordingManagementPlugin.returns = { getVolumeModel: modelFixture.build(Storage.volumes()) }
         var s = createTemporaryObject(databaseComponent, tc)
         s.open()
-        waitForRendering(s.item)
+        benchControl.waitForFrame(s.item)
         var chosen = findChild(s.item, "databaseVolume1")
         mouseClick(chosen)
         mouseClick(findChild(s.item, "btnDatabaseNext"))
@@ -210,7 +210,7 @@ TestCase {
         page.setupPanel.table.toggleDevice("2", true, true)
         page.setupPanel.table.toggleDevice("9", true, true)
         // the bar as the user sees it once the chosen devices enable its button
-        waitForRendering(page)
+        benchControl.waitForFrame(page)
         var button = findChild(page, "btnAuthorize")
         mouseClick(button)
         var panel = page.setupPanel.authorizePanel
@@ -240,7 +240,7 @@ TestCase {
         var batch = page.batchAuthorize
         // the accepted device stays for the picture
         batch.removePause = 600000
-        waitForRendering(page)
+        benchControl.waitForFrame(page)
         var panel = batch.panel
         typeText("admin")
         mouseClick(findChild(panel, "btnApplyAuthorize"))
@@ -374,7 +374,7 @@ TestCase {
         // the countdown stands still while the pictures are taken
         findChild(page, "btnReadyToUse").countdownInterval = 3600 * 1000
         page.resetRecordingSetup()
-        waitForRendering(host)
+        benchControl.waitForFrame(host)
         return page
     }
 
@@ -432,7 +432,7 @@ TestCase {
         var page = options()
         mouseClick(findChild(page, "btnNewScheduleTemplate"))
         var editor = page.schedulePanelLoader.item.panel
-        waitForRendering(editor)
+        benchControl.waitForFrame(editor)
         var img = shot("autosetup_recording_options_editor")
         // the mask darkens the page around the editor; the editor's own background is its colour
         Px.expectAt(tc, img, editor, 10, editor.height / 2, "#2b2f33", "editor background", 12)

@@ -24,6 +24,7 @@
 #include <QUrl>
 #include <QXmlStreamReader>
 
+#include <algorithm>
 #include <memory>
 
 #include "CameraSnapshotProvider.h"
@@ -407,31 +408,55 @@ QString BenchControl::screenshotPath(const QString &name) const
     return dir + QLatin1Char('/') + name + QStringLiteral(".png");
 }
 
-bool BenchControl::drawNow(QObject *itemOrWindow, int timeoutMs)
+namespace {
+
+QQuickWindow *windowOf(QObject *itemOrWindow, const char *caller)
 {
     auto *item = qobject_cast<QQuickItem *>(itemOrWindow);
     QQuickWindow *w = item ? item->window() : qobject_cast<QQuickWindow *>(itemOrWindow);
-    if (!w) {
-        qWarning("drawNow: not an item in a window, nor a window");
-        return false;
-    }
-    // The threaded render loop swaps in its own thread: counted there, read here.
+    if (!w)
+        qWarning("%s: not an item in a window, nor a window", caller);
+    return w;
+}
+
+// Waits for the window's next frame swap, handling events (the frame's polish and sync among them)
+// and deferred deletions meanwhile, as the test library waits for a signal; asks for the frame first
+// when told to. The threaded render loop swaps in its own thread: counted there, read here.
+bool waitForSwap(QQuickWindow *w, int timeoutMs, bool requestFrame, int pauseMs)
+{
     auto swapped = std::make_shared<QAtomicInt>(0);
     const QMetaObject::Connection counting =
-        connect(w, &QQuickWindow::frameSwapped, w, [swapped] { swapped->ref(); }, Qt::DirectConnection);
-    w->update();
+        QObject::connect(w, &QQuickWindow::frameSwapped, w, [swapped] { swapped->ref(); }, Qt::DirectConnection);
+    if (requestFrame)
+        w->update();
     QElapsedTimer waited;
     waited.start();
-    // As the test library waits for a signal: events (the frame's polish and sync among them) and
-    // deferred deletions handled while waiting.
-    while (swapped->loadAcquire() == 0 && waited.elapsed() < timeoutMs) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    while (swapped->loadAcquire() == 0) {
+        const qint64 remaining = timeoutMs - waited.elapsed();
+        if (remaining <= 0)
+            break;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, int(std::min<qint64>(remaining, pauseMs)));
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         if (swapped->loadAcquire() == 0)
-            QThread::msleep(2);
+            QThread::msleep(pauseMs);
     }
-    disconnect(counting);
+    QObject::disconnect(counting);
     return swapped->loadAcquire() > 0;
+}
+
+} // namespace
+
+bool BenchControl::drawNow(QObject *itemOrWindow, int timeoutMs)
+{
+    QQuickWindow *w = windowOf(itemOrWindow, "drawNow");
+    return w && waitForSwap(w, timeoutMs, true, 2);
+}
+
+bool BenchControl::waitForFrame(QObject *itemOrWindow, int timeoutMs)
+{
+    // Paced as the test library's wait (10 ms between looks), which the suites' timings grew up with.
+    QQuickWindow *w = windowOf(itemOrWindow, "waitForFrame");
+    return w && waitForSwap(w, timeoutMs, false, 10);
 }
 
 QImage BenchControl::grabWindow(QObject *window) const
@@ -561,13 +586,6 @@ bool BenchControl::setUp()
 
 void QmlTestSetup::applicationAvailable()
 {
-    // Suites draw with the single-threaded render loop unless the run asks for another. Qt's
-    // TestCase.waitForRendering waits with a QSignalSpy on frameSwapped, which the threaded loop
-    // emits from its render thread: the spy's list grows there while the test thread reads and
-    // frees it (the sanitizer build caught the double free). The program itself and the frame-rate
-    // benchmarks keep the threaded loop; nothing is created yet, so the choice still takes effect.
-    if (qEnvironmentVariableIsEmpty("QSG_RENDER_LOOP"))
-        qputenv("QSG_RENDER_LOOP", "basic");
     keslInitQmlResources();
     // The settings-pages bundle, as the host registers it through --rcc: its documents sit under
     // qrc:/QMLPlugins/Senvarro/QML/ for every suite.

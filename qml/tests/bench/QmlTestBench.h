@@ -101,10 +101,16 @@ public:
     Q_INVOKABLE QImage grabWindow(QObject *window) const;
     // Asks the window of an item (or the window itself) for a frame and waits until that frame is
     // on screen, at most timeoutMs: the window then shows everything changed before the call.
-    // TestCase.waitForRendering waits for whatever frame comes next, and a window with nothing
-    // left to draw sends none: it waits out its whole timeout and answers false. False when no frame
-    // came in time or the object is in no window.
+    // waitForFrame waits for whatever frame comes next, and a window with nothing left to draw sends
+    // none: it waits out its whole timeout and answers false. False when no frame came in time or
+    // the object is in no window.
     Q_INVOKABLE bool drawNow(QObject *itemOrWindow, int timeoutMs = 5000);
+    // Waits, at most timeoutMs, for the next frame the window of an item (or the window) puts on
+    // screen, without asking for one, handling events meanwhile; true when one came. It is
+    // TestCase.waitForRendering without its race, which suites must not call: that one counts frames
+    // with a QSignalSpy that the threaded render loop fills from the render thread while the test
+    // thread reads and frees it (a double free under the sanitizers). Here the count is atomic.
+    Q_INVOKABLE bool waitForFrame(QObject *itemOrWindow, int timeoutMs = 5000);
     // Compares a picture (an image or the path of a PNG) with the suite's committed reference
     // ref/<file>: true when at most `tolerance.fraction` (default 0.002) of the pixels differ by more
     // than `tolerance.step` (default 24) in any channel. With KESL_UPDATE_REFERENCES=1 the reference

@@ -43,7 +43,7 @@ BookmarkSearchTestCase {
         var p = openSmall()
         var cells = [[0, 0], [0, 8], [0, 9], [1, 0], [1, 1], [1, 2]].map(function (gi) { return cell(p, gi[0], gi[1]) })
         tryVerify(function () { return cells.every(pictureShown) }, 10000, "the pictures are in")
-        waitForRendering(cells[5])
+        benchControl.waitForFrame(cells[5])
         var image = grab("bookmark_search_thumbnails")
         var v = thumbnails(p)
         ;[0, 1].forEach(function (g) {
@@ -68,7 +68,7 @@ BookmarkSearchTestCase {
         var p = openSmall()
         mouseClick(findChild(p.controlBar, "bookmarkListViewButton"))
         var rows = [[0, 7], [0, 8], [1, 1], [1, 2]].map(function (gi) { return row(p, gi[0], gi[1]) })
-        waitForRendering(rows[3])
+        benchControl.waitForFrame(rows[3])
         var image = grab("bookmark_search_table")
         rows.forEach(function (r, n) {
             var selected = n === 1 || n === 2
@@ -108,7 +108,7 @@ BookmarkSearchTestCase {
         }
         tryCompare(player.viewCell, "playState", KvViewCellPlayState.playing)
         compare(player.viewCell.startTimestamp, t0)
-        waitForRendering(player)
+        benchControl.waitForFrame(player)
         var image = grab("bookmark_search_player")
         var cellItem = player.viewCell
         Pixels.expectAt(tc, image, cellItem, cellItem.width / 4, cellItem.height / 2, "#c83c28", "C_1's picture", 12)

@@ -109,7 +109,7 @@ TestCase {
         verify(near(img.pixel(55, 30), "#ff0000", 8), "the right (angle 0) is drawn " + img.pixel(55, 30))
         verify(near(img.pixel(5, 30), "#ffffff", 8), "the left (angle π) is not " + img.pixel(5, 30))
         arc.endAngle = arc.startAngle
-        waitForRendering(arcScene)
+        benchControl.waitForFrame(arcScene)
         img = grabImage(arcScene)
         verify(near(img.pixel(55, 30), "#ffffff", 8), "equal ends draw nothing " + img.pixel(55, 30))
         verify(near(img.pixel(30, 5), "#ffffff", 8), "not even a cap at the start " + img.pixel(30, 5))
@@ -124,7 +124,7 @@ TestCase {
         var timer = findChild(spinner, "loadingTimer")
         for (var i = 0; i < 6; ++i)
             timer.triggered()
-        waitForRendering(panels)
+        benchControl.waitForFrame(panels)
         var img = grabImage(panels)
         img.save(benchControl.screenshotPath("panels_pager_spinner_searching"))
         verify(near(img.pixel(110, 160), "#34393d", 4), "slide panel fill")
@@ -145,7 +145,7 @@ TestCase {
 
     function test_variants() {
         countdown.startCountdown(10)
-        waitForRendering(scene)
+        benchControl.waitForFrame(scene)
         var img = grabImage(scene)
         img.save(benchControl.screenshotPath("button_variants"))
         var x = halfRound.x, y = halfRound.y, w = halfRound.width, h = halfRound.height

@@ -101,7 +101,7 @@ TestCase {
         compare(exportBusy.exportStatus, "1")
         compare(exportAnim.exportStatus, "2")
         compare(exportFail.exportStatus, "4")
-        waitForRendering(scene)
+        benchControl.waitForFrame(scene)
         var img = grabImage(scene)
         img.save(benchControl.screenshotPath("product_buttons_and_progress"))
         var at = function (item, x, y) {

@@ -58,28 +58,28 @@ TestCase {
     function centre(b) { return pixelOf(b, b.width / 2, b.height / 2) }
 
     function test_1_button_states() {
-        waitForRendering(buttons)
+        benchControl.waitForFrame(buttons)
         var plain = centre(normal)
         verify(near(plain, "#3498db", 2), plain)
         save(grabImage(buttons), "buttons_normal")
 
         mouseMove(hovered, 50, 18)
         tryVerify(function () { return hovered.isForegroundVisible() })
-        waitForRendering(buttons)
+        benchControl.waitForFrame(buttons)
         var lit = centre(hovered)
         verify(brightness(lit) > brightness(plain) + 20, lit)
         save(grabImage(buttons), "buttons_second_hovered")
 
         mouseMove(pressed, 50, 18)
         mousePress(pressed, 50, 18)
-        waitForRendering(buttons)
+        benchControl.waitForFrame(buttons)
         var dark = centre(pressed)
         verify(brightness(dark) < brightness(plain) - 20, dark)
         save(grabImage(buttons), "buttons_third_pressed")
         mouseRelease(pressed, 50, 18)
 
         mouseMove(disabled, 50, 18)
-        waitForRendering(buttons)
+        benchControl.waitForFrame(buttons)
         // 30 % of a 30 % black over white: a light grey, the same with the pointer on it
         var off = centre(disabled)
         verify(near(off, "#e8e8e8", 6), off)
@@ -89,7 +89,7 @@ TestCase {
         keyClick(Qt.Key_Tab)
         verify(focused.activeFocus)
         mouseMove(tc, 600, 500)
-        waitForRendering(buttons)
+        benchControl.waitForFrame(buttons)
         verify(near(pixelOf(focused, 0, 18), "#fed104", 2), pixelOf(focused, 0, 18))
         verify(near(pixelOf(focused, 1, 18), "#fed104", 2))
         verify(near(pixelOf(focused, 50, 0), "#fed104", 2))
@@ -183,7 +183,7 @@ TestCase {
         customTip.contentList = composer.getContentFromLogicalTree(panel.mdLogicalTree, "LT_17")
         compare(customTip.contentList.length, 4)
         customTip.visible = true
-        waitForRendering(productArea)
+        benchControl.waitForFrame(productArea)
         var img = grabImage(productArea)
         save(img, "product_tips")
 

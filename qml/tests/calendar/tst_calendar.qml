@@ -366,7 +366,7 @@ TestCase {
     function test_year_drag(data) {
         var cal = makeCalendar({ minDate: new Date(2020, 0, 1), maxDate: new Date(2035, 11, 31), currentPage: 2,
                                  dragSelect: data.dragSelect, bCompareMode: data.compareMode })
-        waitForRendering(cal.yearPanel)
+        benchControl.waitForFrame(cal.yearPanel)
         var spy = spyOn(cal, "selectYears")
         var a = yearItem(cal, 2034), b = yearItem(cal, 2031)
         verify(a && b)
@@ -386,7 +386,7 @@ TestCase {
     function test_year_click_in_the_drag_area() {
         var cal = makeCalendar({ current: new Date(2024, 6, 1), minDate: new Date(2020, 0, 1), currentPage: 2,
                                  dragSelect: true })
-        waitForRendering(cal.yearPanel)
+        benchControl.waitForFrame(cal.yearPanel)
         var clicked = spyOn(cal, "yearPanelClicked")
         mouseClick(yearItem(cal, 2033))
         compare(cal.selectedYears, 1)

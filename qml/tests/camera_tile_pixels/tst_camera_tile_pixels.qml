@@ -93,7 +93,7 @@ TestCase {
         fm.advance(1000)
         for (var i = 0; i < 3; ++i)
             compare(tiles.itemAt(i).tile.playState, KvViewCellPlayState.playing, String(i))
-        waitForRendering(scene)
+        benchControl.waitForFrame(scene)
         var image = grabImage(scene)
         image.save(benchControl.screenshotPath("relay_direct_local_database"))
         var colours = ["#28a0a0", "#28a0a0", "#c8b43c"]

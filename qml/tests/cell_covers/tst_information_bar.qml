@@ -128,7 +128,7 @@ TestCase {
         var bench = createTemporaryObject(benchComponent, tc)
         var bar = bench.bar
         bar.info = [{ type: "status", value: [true, false] }].concat(data.texts.map(text))
-        waitForRendering(bar)
+        benchControl.waitForFrame(bar)
         compare(bar.height, 36)
         compare(String(bar.color), "#25282b")
         compare(bar.spacing, 18)

@@ -73,7 +73,7 @@ TestCase {
         return count
     }
     function shot(name) {
-        waitForRendering(scene)
+        benchControl.waitForFrame(scene)
         var image = grabImage(scene)
         image.save(benchControl.screenshotPath(name))
         return image

@@ -56,7 +56,7 @@ MenuTestCase {
         d.run(cell)
         verify(d.window.visible)
         // Rows, bars and buttons have their places once the window has drawn.
-        waitForRendering(d.window.contentItem)
+        benchControl.waitForFrame(d.window.contentItem)
         return d
     }
     function names(model) {
@@ -269,7 +269,7 @@ MenuTestCase {
         var before = cell(p, 1).displayOptions
         logic.openDisplaySettings(cell(p, 0))
         var d = logic.displaySettingsLoader.item
-        waitForRendering(d.window.contentItem)
+        benchControl.waitForFrame(d.window.contentItem)
         var vm = d.viewModel
         vm.setFieldChecked("throughput", true, vm.bottomRegionListModel)
         vm.setFieldChecked("fitRatio", true)

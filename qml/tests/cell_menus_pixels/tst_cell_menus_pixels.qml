@@ -63,7 +63,7 @@ TestCase {
     function cell(i) { return panel.getViewCellByIndex(i) }
     function logic() { return findChild(panel, "layoutPanelLogic") }
     function shot(item, name) {
-        waitForRendering(item)
+        benchControl.waitForFrame(item)
         var image = grabImage(item)
         image.save(benchControl.screenshotPath(name))
         return image
@@ -135,7 +135,7 @@ TestCase {
         logic().openDisplaySettings(c)
         var d = logic().displaySettingsLoader.item
         var page = findChild(d.window.contentItem, "displaySettingsPage")
-        waitForRendering(page)
+        benchControl.waitForFrame(page)
         var bottom = d.displayPanel.bottomBar
         var codec = bottom.fieldItem("codec")
         var from = codec.mapToItem(page, codec.width / 2, codec.height / 2)
@@ -147,7 +147,7 @@ TestCase {
         }
         var lifted = findChild(page, "displayField_codec")
         compare(lifted.parent, page)
-        waitForRendering(page)
+        benchControl.waitForFrame(page)
         var img = grabImage(page)
         img.save(benchControl.screenshotPath("cell_menus_display_editor_drag"))
         var top = d.displayPanel.topBar

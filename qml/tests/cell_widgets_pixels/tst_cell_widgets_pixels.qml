@@ -57,7 +57,7 @@ TestCase {
         verify(off === "", what + " " + off)
     }
     function shot(name) {
-        waitForRendering(scene)
+        benchControl.waitForFrame(scene)
         var image = grabImage(scene)
         image.save(benchControl.screenshotPath(name))
         return image

@@ -26,7 +26,7 @@ TestCase {
 
     function makeChart() {
         var chart = createTemporaryObject(chartMaker, tc)
-        waitForRendering(chart)
+        benchControl.waitForFrame(chart)
         tryVerify(function () { return chart.plotArea.width > 0 })
         return chart
     }

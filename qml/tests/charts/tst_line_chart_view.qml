@@ -211,7 +211,7 @@ TestCase {
         hoverSpyA.target = first
         hoverSpyB.target = second
         closeSpy.target = chart
-        waitForRendering(chart)
+        benchControl.waitForFrame(chart)
         mouseMove(chart, 200, 200)
         compare(closeSpy.count, 1)
         var shared = chart.mapToPosition([30, 50])

@@ -20,7 +20,7 @@ TestCase {
     SignalSpy { id: sliceSpy; signalName: "sliceHovered" }
 
     function ready(chart) {
-        waitForRendering(chart)
+        benchControl.waitForFrame(chart)
         tryVerify(function () { return chart.plotArea.width > 0 })
         return chart
     }

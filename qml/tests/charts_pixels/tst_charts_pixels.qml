@@ -77,7 +77,7 @@ TestCase {
         mouseMove(chart, 1, 1)
         if (chart.plotArea !== undefined)
             tryVerify(function () { return chart.plotArea.width > 0 })
-        waitForRendering(chart, 500)
+        benchControl.waitForFrame(chart, 500)
         return chart
     }
 
@@ -98,7 +98,7 @@ TestCase {
         var hoverAt = chart.mapToPosition([minutes(40), 50])
         mouseMove(chart, hoverAt.x + 2, hoverAt.y + 2)
         tryVerify(function () { return chart.dot.visible })
-        waitForRendering(chart)
+        benchControl.waitForFrame(chart)
         var image = grabImage(chart)
         save(image, "canvas_line_area_hover")
         // The padding shows the page; the plot area is its own grey inside the 40 pixels.
@@ -177,7 +177,7 @@ TestCase {
         var at = chart.mapToPosition(Qt.point(4.5, 50), s)
         mouseMove(chart, at.x, at.y)
         tryVerify(function () { return findChild(chart, "focusLine").visible })
-        waitForRendering(chart)
+        benchControl.waitForFrame(chart)
         var image = grabImage(chart)
         save(image, "line_hover_line")
         var x = chart.mapToPosition(Qt.point(6, 0), s).x

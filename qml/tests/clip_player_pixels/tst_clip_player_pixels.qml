@@ -40,7 +40,7 @@ ClipPlayerTestCase {
     function test_player_with_three_clips() {
         var p = playing(makePlayer(), at("10:10:30"))
         advance(400)
-        waitForRendering(p)
+        benchControl.waitForFrame(p)
         var image = grab("clip_player")
         var m = Pixels.mismatch(image, tc, p, 10, 2, backdropTop(), 4)
         verify(m === "", "the backdrop's top " + m)
@@ -59,7 +59,7 @@ ClipPlayerTestCase {
         p.fullscreen = true
         tryCompare(p.viewCell, "height", p.height - 140)
         advance(400)
-        waitForRendering(p)
+        benchControl.waitForFrame(p)
         var image = grab("clip_player_fullscreen")
         showsCamera(image, p)
         ;[p.clipControls.previousButton, p.clipControls.nextButton].forEach(function (b) {
@@ -78,7 +78,7 @@ ClipPlayerTestCase {
         advance(200)
         mouseClick(p.viewCell, 200, 150, Qt.RightButton)
         verify(p.rightClickMenu.visible)
-        waitForRendering(p)
+        benchControl.waitForFrame(p)
         var image = grab("clip_player_menu")
         var m = p.rightClickMenu
         verify(!Pixels.near(Pixels.pixelOf(image, tc, m, m.width / 2, m.height / 2), cameraColour, 30),
@@ -98,7 +98,7 @@ ClipPlayerTestCase {
         advance(200)
         tryVerify(function () { return Math.abs(p.timelinePanel.indicatorTimestamp - at("10:10:00")) < 1000 }, 3000,
                   "the timeline at 10:10: " + p.timelinePanel.indicatorTimestamp)
-        waitForRendering(p)
+        benchControl.waitForFrame(p)
         var image = grab("clip_player_road_next")
         showsCamera(image, p)
         keyClick(Qt.Key_Right)

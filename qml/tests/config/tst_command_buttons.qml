@@ -48,7 +48,7 @@ TestCase {
                                                               applyButtonEnabled: true, cancelButtonEnabled: true })
         var applied = spy(b, "apply")
         var cancelled = spy(b, "cancel")
-        waitForRendering(b)
+        benchControl.waitForFrame(b)
         mouseClick(findChild(b, "btnSaveRecording"))
         mouseClick(findChild(b, "btnUndoRecording"))
         compare(applied.count, 1)

@@ -42,14 +42,14 @@ TestCase {
         p.model = panel.mdStdTopologyModel
         var t = createTemporaryObject(treeComponent, tc, p)
         t.expandRootItem()
-        waitForRendering(t)
+        benchControl.waitForFrame(t)
         return t
     }
     function makeGps() {
         var t = createTemporaryObject(gpsComponent, tc, { model: modelFixture.hierarchical(modelFixture.build(Fx.gpsTree())) })
         t.expandAll(t.model.index(0, 0))
         t.expandAll(t.model.index(1, 0))
-        waitForRendering(t)
+        benchControl.waitForFrame(t)
         return t
     }
     // The row item of a node shown in the tree.
@@ -274,10 +274,10 @@ TestCase {
         select(t, "C_3")
         compare(t.selection.selectedIndexes.length, 1)
         t.collapseRootItem()
-        waitForRendering(t)
+        benchControl.waitForFrame(t)
         compare(t.__listView.count, 1)
         t.expandRootItem()
-        waitForRendering(t)
+        benchControl.waitForFrame(t)
         // every node under the root: 27 with the root
         compare(t.__listView.count, 28)
     }
@@ -332,7 +332,7 @@ TestCase {
         m.open()
         var menu = findChild(m, "deviceTreeRightClickMenu")
         // the options take their places when the window lays the menu out
-        waitForRendering(menu)
+        benchControl.waitForFrame(menu)
         mouseClick(menu.getListItem(d.index))
         compare(chosen.count, 1)
         verify(!menu.visible)

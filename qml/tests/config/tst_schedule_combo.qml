@@ -28,14 +28,14 @@ TestCase {
     }
     function combo(props) {
         var c = createTemporaryObject(comboComponent, tc, Object.assign({ host: tc, scheduleModel: rows }, props))
-        waitForRendering(c)
+        benchControl.waitForFrame(c)
         return c
     }
     function open(c) {
         mouseClick(findChild(c, "scheduleComboBox"))
         var list = findChild(tc, "scheduleComboList")
         verify(list && list.visible)
-        waitForRendering(list)
+        benchControl.waitForFrame(list)
         return list
     }
 

@@ -21,7 +21,7 @@ TestCase {
 
     function surface(props) {
         var s = createTemporaryObject(surfaceComponent, tc, props || {})
-        waitForRendering(s)
+        benchControl.waitForFrame(s)
         return s
     }
     function drag(s, x0, y0, x1, y1) {
@@ -143,7 +143,7 @@ TestCase {
         s.setAllScheduleInfo(content([rec(1, 3, 8, 10)]))
         verify(!s.hasDirty)
         var r = s.regions[0]
-        waitForRendering(s)
+        benchControl.waitForFrame(s)
         // 130 px right and 47 px down: a column and 2 hours and a bit -> Tuesday, 10:00
         mousePress(s, 141, 188)
         mouseMove(s, 200, 200)
@@ -179,7 +179,7 @@ TestCase {
         var r = s.regions[0]
         var handle = findChild(r, "scheduleRegionEdge_" + data.edge)
         verify(handle)
-        waitForRendering(s)
+        benchControl.waitForFrame(s)
         var start = handle.mapToItem(s, handle.width / 2, handle.height / 2)
         mousePress(s, start.x, start.y)
         mouseMove(s, (start.x + data.to[0]) / 2, (start.y + data.to[1]) / 2)
@@ -194,7 +194,7 @@ TestCase {
         var s = surface()
         s.setAllScheduleInfo(content([rec(2, 4, 8, 12), rec(0, 1, 0, 1)]))
         var handle = findChild(s.regions[0], "scheduleRegionEdge_bottom")
-        waitForRendering(s)
+        benchControl.waitForFrame(s)
         var start = handle.mapToItem(s, handle.width / 2, handle.height / 2)
         mousePress(s, start.x, start.y)
         mouseMove(s, 250, 200)
@@ -226,7 +226,7 @@ TestCase {
         mouseClick(s, last.x + 60, last.y + 15, Qt.RightButton)
         var menu = findChild(s, "scheduleRightClickMenu")
         verify(menu && menu.visible)
-        waitForRendering(menu)
+        benchControl.waitForFrame(menu)
         verify(menu.menuModel[0].enabled && menu.menuModel[1].enabled)
         verify(menu.x + menu.width <= s.width && menu.y + menu.height <= s.height)
         mouseClick(menu.getListItemByName("Clear"))
@@ -240,7 +240,7 @@ TestCase {
         verify(menu.menuModel[1].enabled)
         // the menu stays inside the surface
         verify(menu.x + menu.width <= s.width && menu.y + menu.height <= s.height, menu.x + "," + menu.y)
-        waitForRendering(menu)
+        benchControl.waitForFrame(menu)
         mouseClick(menu.getListItemByName("Clear all"))
         tryCompare(s, "regionCount", 0)
         mouseClick(s, 300, 300, Qt.RightButton)
@@ -439,7 +439,7 @@ TestCase {
 
     function test_content_frame_labels() {
         var c = createTemporaryObject(contentComponent, tc)
-        waitForRendering(c)
+        benchControl.waitForFrame(c)
         compare(findChild(c, "scheduleHour0").text, "00:00")
         compare(findChild(c, "scheduleHour24").text, "24:00")
         compare(findChild(c, "scheduleDay0").text, "Sun")

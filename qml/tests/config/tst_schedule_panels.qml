@@ -28,7 +28,7 @@ TestCase {
     }
     function make(component, props) {
         var p = createTemporaryObject(component, tc, props || {})
-        waitForRendering(p)
+        benchControl.waitForFrame(p)
         return p
     }
     function draw(p) {
@@ -261,7 +261,7 @@ TestCase {
         var chooser = findChild(p, "selectTriggerEventPanel")
         verify(chooser.visible)
         verify(findChild(p, "scheduleMouseMask").visible)
-        waitForRendering(chooser)
+        benchControl.waitForFrame(chooser)
         mouseClick(findChild(chooser, "triggerEvent_pir"))
         mouseClick(findChild(chooser, "btnApplyTriggerEvents"))
         verify(!chooser.visible)

@@ -44,7 +44,7 @@ TestCase {
         var p = panel()
         var got = []
         p.open(map, function (m) { got.push(m) })
-        waitForRendering(p)
+        benchControl.waitForFrame(p)
         return { panel: p, got: got }
     }
 
@@ -122,11 +122,11 @@ TestCase {
               triggerEvents: { di: true, traditional: true, activatedToNormal: false, normalToActivated: false,
                                recordingStateTrigger: true, recordingStateNormal: true } }] }))
         var region = e.content.settingArea.regions[0]
-        waitForRendering(e)
+        benchControl.waitForFrame(e)
         mouseClick(region, 100, 60)
         mouseClick(findChild(region, "scheduleTriggerEventsButton"))
         verify(e.chooser.visible)
-        waitForRendering(e.chooser)
+        benchControl.waitForFrame(e.chooser)
         mouseClick(findChild(e.chooser, "triggerEvent_tampering"))
         mouseClick(findChild(e.chooser, "btnApplyTriggerEvents"))
         verify(e.content.hasDirty)

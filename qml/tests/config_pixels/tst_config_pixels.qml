@@ -53,7 +53,7 @@ TestCase {
         // half way down: the tick shows (the busy arc has grown by then)
         tryVerify(function () { return tick.y > -10 }, 5000)
         tryVerify(function () { return findChild(busyRow, "commandButtonsBusy").endAngle > 1 }, 2000)
-        waitForRendering(tc)
+        benchControl.waitForFrame(tc)
         var img = grabImage(tc)
         verify(tick.visible, "the tick was gone before the picture was taken")
         save(img, "command_buttons")
@@ -81,7 +81,7 @@ TestCase {
         t.expandRootItem()
         var gps = createTemporaryObject(gpsComponent, tc, { model: modelFixture.hierarchical(modelFixture.build(Fx.gpsTree())) })
         gps.expandAll(gps.model.index(0, 0))
-        waitForRendering(t)
+        benchControl.waitForFrame(t)
         var renamed = row(t, "C_10")
         renamed.openRenameBox()
         // the name shown as typed text, not as a selection
@@ -94,7 +94,7 @@ TestCase {
         // the busy arc grows from nothing
         var arc = findChild(row(t, "C_2"), "deviceRowBusy")
         tryVerify(function () { return arc.endAngle - arc.startAngle > 1 }, 2000)
-        waitForRendering(tc)
+        benchControl.waitForFrame(tc)
         var img = grabImage(tc)
         save(img, "device_trees")
         for (var k in statuses) {
@@ -116,7 +116,7 @@ TestCase {
         var menu = createTemporaryObject(menuComponent, tc, { x: 420, y: 300 })
         menu.open()
         var m = findChild(menu, "deviceTreeRightClickMenu")
-        waitForRendering(tc)
+        benchControl.waitForFrame(tc)
         img = grabImage(tc)
         save(img, "device_tree_menu")
         verify(!renamed.renameBox.visible)
@@ -137,7 +137,7 @@ TestCase {
         cover.state = cover.archiveLoading
         var spinner = findChild(cover, "pageStatusBusyMark")
         tryVerify(function () { return spinner.endAngle - spinner.startAngle > 1 }, 2000)
-        waitForRendering(tc)
+        benchControl.waitForFrame(tc)
         var img = grabImage(tc)
         save(img, "page_cover_busy")
         // the busy cover covers the whole page: its corners and middle edges
@@ -152,7 +152,7 @@ TestCase {
         cover.state = cover.noArchiveLoaded
         var picture = findChild(cover, "pageStatusIllustration")
         tryCompare(picture, "status", Image.Ready)
-        waitForRendering(tc)
+        benchControl.waitForFrame(tc)
         img = grabImage(tc)
         save(img, "page_cover_empty")
         check(img, pageArea, 4, 4, tc.pageColour, "empty panel", 4)
@@ -162,7 +162,7 @@ TestCase {
         tryVerify(function () { return fail.visible })
         var warning = findChild(fail.contentItem, "failFeedbackWarning")
         tryCompare(warning, "status", Image.Ready)
-        waitForRendering(fail.contentItem)
+        benchControl.waitForFrame(fail.contentItem)
         // a window of its own: compared whole with its reference picture
         verify(benchControl.compareToReference(benchControl.grabWindow(fail), "page_cover_failed.png",
                                                { fraction: 0.01, step: 24 }))

@@ -91,7 +91,7 @@ TestCase {
         box.visible = true
         box.requestActivate()
         tryVerify(function () { return box.active })
-        waitForRendering(box.contentItem)
+        benchControl.waitForFrame(box.contentItem)
         var bar = box.titleBar
         mousePress(bar, 50, 20)
         verify(bar.mosCtrlDrag.pressed)

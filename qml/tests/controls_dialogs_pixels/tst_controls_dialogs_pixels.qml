@@ -110,7 +110,7 @@ TestCase {
         compare(combo.highlightRow, 4)
         mouseMove(menu.getListItem(4), 40, 10)
         tryVerify(function () { return subMenu.visible }, 3000)
-        waitForRendering(scene)
+        benchControl.waitForFrame(scene)
         var img = grabImage(scene)
         img.save(benchControl.screenshotPath("controls_combo_menu"))
         var at = function (item, x, y) {
@@ -125,7 +125,7 @@ TestCase {
         multi.forceActiveFocus()
         multi.opened = true
         tryVerify(function () { return multi.dropList.listInfo.headerItem !== null })
-        waitForRendering(scene)
+        benchControl.waitForFrame(scene)
         img = grabImage(scene)
         img.save(benchControl.screenshotPath("multi_selection_all"))
         var header = multi.dropList.listInfo.headerItem
@@ -135,7 +135,7 @@ TestCase {
 
     function shoot(win, name) {
         tryVerify(function () { return win.visible })
-        waitForRendering(win.contentItem)
+        benchControl.waitForFrame(win.contentItem)
         var img = grabImage(win.contentItem)
         img.save(benchControl.screenshotPath(name))
         verify(img.width === win.width && img.height === win.height, img.width + "x" + img.height)

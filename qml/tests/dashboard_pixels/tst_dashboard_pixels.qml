@@ -70,7 +70,7 @@ TestCase {
                 return arc > 0.5 && arc < 5.5
             }, 3000)
         })
-        waitForRendering(v)
+        benchControl.waitForFrame(v)
         var img = grabImage(tc)
         img.save(benchControl.screenshotPath("dashboard"))
 

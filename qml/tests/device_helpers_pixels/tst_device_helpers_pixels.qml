@@ -56,7 +56,7 @@ TestCase {
         badge.opacity = 1
         verify(badge.visible)
         tryCompare(findChild(badge, "statusIcon"), "status", Image.Ready)
-        waitForRendering(badge)
+        benchControl.waitForFrame(badge)
         var img = grabImage(tc)
         save(img, "badge_" + data.tag)
         // the dark face left of the icon
@@ -100,7 +100,7 @@ TestCase {
         mouseMove(failover, 8, 8)
         tryVerify(function () { return findChild(tc, "failoverTip") !== null })
         var tip = findChild(tc, "failoverTip")
-        waitForRendering(tc)
+        benchControl.waitForFrame(tc)
         var img = grabImage(tc)
         save(img, "failover_tip")
         // the mark itself, not the row behind it
@@ -130,7 +130,7 @@ TestCase {
         JoystickPlugin.emitNow("digitalButton2Clicked")
         compare(joystick.text, "12")
         var icon = findChild(joystick, "joystickFeedbackIcon")
-        waitForRendering(tc)
+        benchControl.waitForFrame(tc)
         var img = grabImage(tc)
         save(img, "joystick_number")
         // the dark square, and light text in its lower half
@@ -150,7 +150,7 @@ TestCase {
         var icon = findChild(joystick, "joystickFeedbackIcon")
         var msg = findChild(icon, "joystickNotFound")
         compare(icon.width, msg.implicitWidth + 40)
-        waitForRendering(tc)
+        benchControl.waitForFrame(tc)
         var img = grabImage(tc)
         save(img, "joystick_not_found")
         verify(channels(pixelOf(img, icon, 4, icon.height / 2))[0] < 80)
@@ -180,7 +180,7 @@ TestCase {
         tryCompare(stereo, "imageVisible", true)
         tryCompare(plain, "imageVisible", true)
         verify(stereo.isSideBySide)
-        waitForRendering(tc)
+        benchControl.waitForFrame(tc)
         var img = grabImage(tc)
         save(img, "live_snapshots")
         // only the darker left view fills the stereo frame: both its edges have the same colour

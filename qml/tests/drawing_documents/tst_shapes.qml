@@ -17,7 +17,7 @@ TestCase {
     function makeDrawer() {
         var d = createTemporaryObject(drawerComponent, tc)
         var rendered = createTemporaryObject(spy, tc, { target: d, signalName: "taskPainted" })
-        waitForRendering(d)
+        benchControl.waitForFrame(d)
         return { drawer: d, rendered: rendered }
     }
 

@@ -56,7 +56,7 @@ TestCase {
         tryCompare(ready, "count", 1)
         tryVerify(function () { return m.map.hasSource })
         m.update()
-        waitForRendering(m)
+        benchControl.waitForFrame(m)
         return m
     }
     // The item of a node, panned into the middle of the view (the pointer reaches only what shows).

@@ -40,7 +40,7 @@ TestCase {
         // the picture's middle in the middle of the view
         m.holder.contentX -= 30
         m.holder.contentY -= 80
-        waitForRendering(m)
+        benchControl.waitForFrame(m)
         return m
     }
     // The picture's colour under the field-of-view fill (#403498DB).
@@ -70,7 +70,7 @@ TestCase {
         verify(!Pixels.anyNear(img, tc, input, 0, 0, 26, 26, EMapStyle.globalColor, 30), "no highlight on the low input")
 
         m.translateXValue = 20
-        waitForRendering(m)
+        benchControl.waitForFrame(m)
         var tilted = grabImage(tc)
         save(tilted, "map_tilted")
         // the far edge of the picture is drawn narrower than the near one
@@ -89,7 +89,7 @@ TestCase {
         var f = m.getWidgetObjByID("C_1").flatItem
         f.distance = 250
         f.angle = 20
-        waitForRendering(m)
+        benchControl.waitForFrame(m)
         var img = grabImage(tc)
         // beyond the old far edge, now inside; inside the old 60 degrees, now outside
         compare(Pixels.mismatch(img, tc, layer, 530, 300, underFov(pictureColour), 6), "")
@@ -99,7 +99,7 @@ TestCase {
     function test_edit_mode() {
         var m = canvas({ configMode: true })
         var f = m.getWidgetObjByID("C_1").flatItem
-        waitForRendering(m)
+        benchControl.waitForFrame(m)
         var img = grabImage(tc)
         save(img, "map_edit")
         for (var name of ["distanceHandle", "upperHandle", "lowerHandle"]) {
@@ -141,7 +141,7 @@ TestCase {
     function test_markers() {
         var row = createTemporaryObject(markerRow, tc)
         var high = createTemporaryObject(markerRow, tc, { y: 80, high: true })
-        waitForRendering(row)
+        benchControl.waitForFrame(row)
         var img = grabImage(tc)
         save(img, "markers")
         var names = ["IOShapeDI", "IOShapeDO", "IOShapeCircle", "IOShapeSquare", "IOShapeTriangle",

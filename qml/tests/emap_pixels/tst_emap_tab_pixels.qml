@@ -40,7 +40,7 @@ TestCase {
         var v = createTemporaryObject(viewComponent, tc)
         var tip = findChild(v, "emapEmptyTip")
         tryCompare(tip, "visible", true)
-        waitForRendering(v)
+        benchControl.waitForFrame(v)
         var img = grabImage(tc)
         save(img, "emap_tab_start_page")
         var text = findChild(v, "emapEmptyTipText")
@@ -68,7 +68,7 @@ TestCase {
         cover.opacityChanged.disconnect(watch)
         a.stopAlarm()
         cover.opacity = 1
-        waitForRendering(v)
+        benchControl.waitForFrame(v)
         var img = grabImage(tc)
         save(img, "emap_tab_windows")
 
@@ -84,10 +84,10 @@ TestCase {
         // a line pixel over the picture is the picture darkened by #49000000
         var lines = v.panel.lineCanvas
         lines.visible = false
-        waitForRendering(v)
+        benchControl.waitForFrame(v)
         var bare = grabImage(tc)
         lines.visible = true
-        waitForRendering(v)
+        benchControl.waitForFrame(v)
         var picture = benchControl.emapImageColour(overview)
         var drawn = Bench.linePixelOver(img, bare, tc, lines, v.panel.lineSegments[0], picture)
         verify(drawn, "a point of the line over the bare picture")

@@ -52,7 +52,7 @@ TestCase {
         var v = createTemporaryObject(flavour === "smartVca" ? smartComponent : generalComponent, tc, props || {})
         verify(v !== null)
         v.detailPanel.slideDuration = 0
-        waitForRendering(v)
+        benchControl.waitForFrame(v)
         return v
     }
     function part(v, name) {
@@ -303,7 +303,7 @@ TestCase {
         // the tags of the rows stay with their rows when one goes
         criteria.rows.itemAt(1).tagBox.setTagList(["one"])
         criteria.rows.itemAt(2).tagBox.setTagList(["two"])
-        waitForRendering(criteria)
+        benchControl.waitForFrame(criteria)
         clickItem(criteria.rows.itemAt(1).removeButton)
         compare(criteria.rows.count, 2)
         verify(criteria.addButton.visible)

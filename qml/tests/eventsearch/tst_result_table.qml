@@ -36,7 +36,7 @@ TestCase {
         verify(t !== null)
         t.model = modelFixture.build(Fx.events(rows === undefined ? 6 : rows, withPicture))
         verify(t.model !== null)
-        waitForRendering(t)
+        benchControl.waitForFrame(t)
         return t
     }
     function spy(t, name) { return createTemporaryObject(spyComponent, tc, { target: t, signalName: name }) }
@@ -263,7 +263,7 @@ TestCase {
                 var top = list.contentY
                 keyClick(Qt.Key_PageDown)
                 tryVerify(function () { return list.contentY > top + 4 * t.rowHeight })
-                waitForRendering(t)
+                benchControl.waitForFrame(t)
             }
             var first = Math.ceil((list.contentY - list.originY) / t.rowHeight) + 1
             for (var r = first; r < first + 6; ++r) {
@@ -302,7 +302,7 @@ TestCase {
         t.model = model
         if (data.later)
             verify(modelFixture.refill(model, Fx.events(200)))
-        waitForRendering(t)
+        benchControl.waitForFrame(t)
         t.forceActiveFocus()
         var screen = Math.ceil(list.height / t.rowHeight)
         verify(screen > 4 && kept < screen * t.rowHeight, "a screen more than the list's own cache")
@@ -318,7 +318,7 @@ TestCase {
         var top = list.contentY
         keyClick(Qt.Key_PageDown)
         tryVerify(function () { return list.contentY > top + 4 * t.rowHeight })
-        waitForRendering(t)
+        benchControl.waitForFrame(t)
         compare(list.contentY - top, list.height, "one screen down")
         var first = Math.ceil((list.contentY - list.originY) / t.rowHeight) + 1
         made().forEach(function (item) { verify(before.has(item), "the first page made no row") })
@@ -329,7 +329,7 @@ TestCase {
         var t = createTemporaryObject(Qt.createComponent("DeviceTableProbe.qml"), tc)
         verify(t !== null)
         t.model = modelFixture.build(Fx.events(3))
-        waitForRendering(t)
+        benchControl.waitForFrame(t)
         compare(Fx.cellText(t, 1, 0).text, "Camera 1")
         compare(Fx.cellText(t, 2, 1).text, "C_2")
     }

@@ -32,7 +32,7 @@ TestCase {
         Fx.install({ event: EventSearchPlugin, topology: TopologyMgtPlugin, settings: ClientSettingsPlugin }, modelFixture, state)
         var v = createTemporaryObject(viewComponent, tc)
         verify(v !== null)
-        waitForRendering(v)
+        benchControl.waitForFrame(v)
         return v
     }
     function part(v, name) {
@@ -373,7 +373,7 @@ TestCase {
                 compare(q.y, bottom)
             })
         })
-        waitForRendering(chart)
+        benchControl.waitForFrame(chart)
         compare(benchControl.consoleMessages().filter(function (m) { return /error|warn|nan|infinity/i.test(m) }), [])
         compare(Fx.findAll(chartOf(v).statisticTable, "statisticTotal").map(function (t) { return t.text }), ["0", "0", "0"])
     }
@@ -496,7 +496,7 @@ TestCase {
         var tab = createTemporaryObject(tabComponent, tc)
         verify(tab !== null)
         tryVerify(function () { return tab.flavourView !== null })
-        waitForRendering(tab)
+        benchControl.waitForFrame(tab)
         var box = Fx.find(tab, "eventSearchTypeBox")
         clickItem(box)
         tryCompare(box, "opened", true)
@@ -506,7 +506,7 @@ TestCase {
         tryCompare(tab.viewModel, "searchType", EventSearchType.trendMicro)
         tryVerify(function () { return tab.flavourView && tab.flavourView.objectName === "trendMicroEventSearchView" })
         var v = tab.flavourView
-        waitForRendering(v)
+        benchControl.waitForFrame(v)
         // two devices: everything off, then Front door and Garage on
         var sel = v.criteriaPanel.stationSelection
         clickItem(part(sel, "selectAllDevices"))

@@ -53,7 +53,7 @@ TestCase {
         var v = createTemporaryObject(component, tc)
         verify(v !== null)
         v.detailPanel.slideDuration = 0
-        waitForRendering(v)
+        benchControl.waitForFrame(v)
         return v
     }
     function clickItem(item) { mouseClick(item, item.width / 2, item.height / 2) }
@@ -72,7 +72,7 @@ TestCase {
         var criteria = v.criteriaPanel.criteria
         clickItem(criteria.addButton)
         clickItem(criteria.addButton)
-        waitForRendering(criteria)
+        benchControl.waitForFrame(criteria)
         criteria.rows.itemAt(0).tagBox.setTagList(["door"])
         criteria.rows.itemAt(1).tagBox.setTagList(["x y", "a.b"])
         criteria.rows.itemAt(2).tagBox.setTagList(["é", "1", "2"])
@@ -81,7 +81,7 @@ TestCase {
         var table = v.resultPanel.table
         mouseClick(table, 60, table.titleHeight + 3 * table.rowHeight + table.rowHeight / 2)
         mouseMove(tc, tc.width - 2, 2)
-        waitForRendering(v)
+        benchControl.waitForFrame(v)
         var img = grabImage(v)
         save(img, data.name + "_table")
         // the marked row's frame in the table's selection colour, the add button gone at three
@@ -115,7 +115,7 @@ TestCase {
         clickItem(grid.cellAt(5))
         compare(grid.currentIndex, 5)
         mouseMove(tc, tc.width - 2, 2)
-        waitForRendering(v)
+        benchControl.waitForFrame(v)
         var img = grabImage(v)
         save(img, "event_general_grid")
 

@@ -63,7 +63,7 @@ TestCase {
         table.viewModel = { isSelected: function (row) { return chosen.indexOf(row) >= 0 } }
         table.logic = Fx.fullLogic([2])
         table.model = modelFixture.build(Fx.events(7, function (i) { return i === 3 }))
-        waitForRendering(table)
+        benchControl.waitForFrame(table)
         mouseClick(table.getTitleItem(1))
         compare(table.sortingColumn, 1)
         var arrow = Fx.find(table.getTitleItem(1), "tableSortArrow")
@@ -71,7 +71,7 @@ TestCase {
         var image = Fx.cellImage(table, 3, 2)
         tryCompare(image, "status", Image.Ready)
         mouseMove(tc, tc.width - 2, tc.height - 2)
-        waitForRendering(table)
+        benchControl.waitForFrame(table)
         var img = grabImage(tc)
         save(img, "result_table")
 
@@ -105,7 +105,7 @@ TestCase {
         var before = Pixels.channels(Pixels.pixelOf(img, tc, row5, row5.width - 10, row5.height / 2))
         mouseMove(table, table.width - 40, table.titleHeight + 5 * table.rowHeight + table.rowHeight / 2)
         tryCompare(row5, "visible", true)
-        waitForRendering(table)
+        benchControl.waitForFrame(table)
         var hovered = grabImage(tc)
         save(hovered, "result_table_hover")
         var after = Pixels.channels(Pixels.pixelOf(hovered, tc, row5, row5.width - 10, row5.height / 2))
@@ -114,7 +114,7 @@ TestCase {
     }
 
     function test_2_state_panels() {
-        waitForRendering(panels)
+        benchControl.waitForFrame(panels)
         wait(100)
         var img = grabImage(tc)
         save(img, "state_panels")
@@ -150,7 +150,7 @@ TestCase {
         tryCompare(picture, "status", Image.Ready)
         tryCompare(detail, "slideOffset", 0, 2000)
         tryCompare(tab.timelinePanel, "y", 720 - 140, 2000)
-        waitForRendering(tab)
+        benchControl.waitForFrame(tab)
         var img = grabImage(tc)
         save(img, "event_search_tab")
         // the tab's own background down to 140 pixels above its bottom, the timeline's below

@@ -29,14 +29,14 @@ TestCase {
         Fx.install({ event: EventSearchPlugin, topology: TopologyMgtPlugin, settings: ClientSettingsPlugin }, modelFixture, state)
         var v = createTemporaryObject(viewComponent, tc)
         verify(v !== null)
-        waitForRendering(v)
+        benchControl.waitForFrame(v)
         return v
     }
     function oneDay(v) {
         v.viewModel.readTimeRange = function () { return [new Date(2026, 11, 13, 0, 0).getTime(), new Date(2026, 11, 13, 23, 59).getTime()] }
         mouseClick(v.criteriaPanel.searchButton)
         tryCompare(v.viewModel, "state", "done")
-        waitForRendering(v)
+        benchControl.waitForFrame(v)
     }
     function threeTypes() {
         var at = [[1, 10, 0], [1, 50, 0], [4, 5, 0], [9, 0, 1], [9, 20, 1], [9, 40, 1], [15, 0, 2], [22, 30, 0]]
@@ -61,7 +61,7 @@ TestCase {
         var q = chart.mapToPosition(point)
         mouseMove(chart, q.x, q.y)
         tryCompare(lineChart.hoverTip, "visible", true)
-        waitForRendering(v)
+        benchControl.waitForFrame(v)
         var img = grabImage(tc)
         save(img, "security_trend")
         // the chart area is 320 high: its background from the top row to the bottom row
@@ -137,7 +137,7 @@ TestCase {
             var at = last.mapToItem(table, 0, 0)
             return at.x >= 0 && at.x + last.width <= table.width + 1
         }, 5000, "the last title is shown at the right")
-        waitForRendering(v)
+        benchControl.waitForFrame(v)
         var img = grabImage(tc)
         save(img, "security_table_scrolled")
         Pixels.expectDrawn(tc, img, last, "#ffffff", 90, "the last title's text")

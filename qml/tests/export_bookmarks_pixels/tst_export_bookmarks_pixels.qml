@@ -88,7 +88,7 @@ TestCase {
     function test_disabled_star_is_grey() {
         var c = cover({ addButtonEnabled: false })
         var glyph = findChild(c, "starGlyph")
-        waitForRendering(scene)
+        benchControl.waitForFrame(scene)
         var image = grabImage(scene)
         image.save(benchControl.screenshotPath("bookmark_star_disabled"))
         var m = Pixels.mismatch(image, scene, glyph, glyph.width / 2, glyph.height / 2 + 1, "#737373", 12)
@@ -119,7 +119,7 @@ TestCase {
         tryCompare(start, "x", exportButton.x - start.width - 5)
         var range = findChild(panel, "timelineDecorations").currentRange
         verify(range && range.visible && !range.invalid)
-        waitForRendering(scene)
+        benchControl.waitForFrame(scene)
         var image = grabImage(scene)
         image.save(benchControl.screenshotPath("export_mode_controls"))
         // the round dark disc of the export button in export mode, the green start arrow beside it
@@ -148,7 +148,7 @@ TestCase {
         var list = c.taskList
         verify(list)
         compare(list.height, 3 * 40 + 40)
-        waitForRendering(scene)
+        benchControl.waitForFrame(scene)
         var image = grabImage(scene)
         image.save(benchControl.screenshotPath("export_task_list"))
         Pixels.expectAt(tc, image, list, 5, 5, "#1a1d1f", "task list", 4)
@@ -178,7 +178,7 @@ TestCase {
         var tip = findChild(dlg.contentItem, "dialogWarningTip")
         verify(tip.visible)
         compare(tip.text, "Duration limitation : 6 hour")
-        waitForRendering(dlg.contentItem)
+        benchControl.waitForFrame(dlg.contentItem)
         var image = grabImage(dlg.contentItem)
         image.save(benchControl.screenshotPath("export_time_frame_warning"))
         compare([image.width, image.height], [470, 215])

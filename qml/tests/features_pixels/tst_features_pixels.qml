@@ -79,7 +79,7 @@ TestCase {
         var first = findChild(list.contentItem, "groupItem_Settings")
         mouseMove(first, 100, 20)
         tryVerify(function () { return first.hovered })
-        waitForRendering(tc)
+        benchControl.waitForFrame(tc)
         var image = shot("toolbar_settings_group_list")
         // the hovered item's cover, measured down its left edge (left of the tip)
         var p = at(first, 4, 20)
@@ -92,7 +92,7 @@ TestCase {
         var about = m.profiles.filter(function (x) { return x.toolbar && x.toolbar.type === ToolbarBtnType.about })[0]
         about.panel.open()
         tryVerify(function () { return about.panel.opened })
-        waitForRendering(tc)
+        benchControl.waitForFrame(tc)
         image = shot("about_panel")
         var c = at(about.panel.contentItem, 2, 2)
         verify(near(image.pixel(c[0], c[1]), [0x2a, 0x2d, 0x31], 3), "about panel background")
@@ -112,7 +112,7 @@ TestCase {
         var tile = findChild(view, "launcherApp_Playback")
         mouseMove(tile, 90, 140)
         tryVerify(function () { return tile.hovered })
-        waitForRendering(tc)
+        benchControl.waitForFrame(tc)
         var image = shot("launcher")
         // the hover cover: half of #3a78b0 over the view's #232629
         var cover = [0x2f, 0x4f, 0x6d]
@@ -129,7 +129,7 @@ TestCase {
         if (!v.miner.mined)
             s.wait(5000)
         waitForItemPolished(v.overview)
-        waitForRendering(tc)
+        benchControl.waitForFrame(tc)
         var image = shot("settings_overview")
         var block = findChild(v, "configCategory_Device")
         verify(block.visible)

@@ -47,7 +47,7 @@ TestCase {
         mouseClick(findChild(s.control, "fisheyeButton"))
         tryCompare(panel(s), "opened", true)
         // Its groups are laid out by the next frame.
-        waitForRendering(s)
+        benchControl.waitForFrame(s)
     }
     function shownModes(s) {
         return FisheyeData.layouts.map(function (l) { return l.name }).filter(function (n) { return mode(s, n) !== null })

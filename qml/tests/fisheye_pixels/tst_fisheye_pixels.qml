@@ -60,7 +60,7 @@ TestCase {
         return s
     }
     function grab() {
-        waitForRendering(stage)
+        benchControl.waitForFrame(stage)
         return grabImage(stage)
     }
     // Pixels of the item's area near the colour, every other row and column.

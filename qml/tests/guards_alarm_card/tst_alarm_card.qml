@@ -55,7 +55,7 @@ TestCase {
 
     function makePanel() {
         var p = createTemporaryObject(harnessComponent, tc)
-        waitForRendering(p)
+        benchControl.waitForFrame(p)
         return p
     }
     function trigger(alarmId, name, nodeID, deviceName, triggerType, triggerEvent, value) {

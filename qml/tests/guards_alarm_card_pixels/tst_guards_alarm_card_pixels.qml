@@ -79,7 +79,7 @@ TestCase {
         var c = p.alarmNotifyLoader.panel
         tryCompare(findChild(c, "alarmSnapshot"), "visible", true, 10000)
         tryCompare(findChild(c, "alarmNotifySlide"), "running", false)
-        waitForRendering(c)
+        benchControl.waitForFrame(c)
         return c
     }
 
@@ -152,7 +152,7 @@ TestCase {
         UserManagementPlugin.userKicked(1)
         tryCompare(box, "visible", true)
         tryCompare(box.actionBtnInfo, "text", "Logging out now (9s)", 3000)
-        waitForRendering(box.contentItem)
+        benchControl.waitForFrame(box.contentItem)
         var image = shotWindow(box, "account_warning")
         compare(image.width, box.width)
         // the box's own colour, and the action button at the bottom right where the cancel would be
@@ -177,7 +177,7 @@ TestCase {
         mouseClick(findChild(dlg, "btnApply"))
         ServerInfoPlugin.updateDatabasePathResponsed(false, UpdateDatabasePathStatus.databasePathNotEmpty)
         compare(findChild(dlg, "databasePathWarning").text, "Selected folder is not empty.\nPlease select another folder.")
-        waitForRendering(dlg.contentItem)
+        benchControl.waitForFrame(dlg.contentItem)
         var image = shotWindow(dlg, "database_path_not_empty")
         compare(image.width, 455)
         compare(image.height, 303)

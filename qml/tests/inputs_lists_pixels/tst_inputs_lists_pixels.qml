@@ -105,7 +105,7 @@ TestCase {
                                                                     { idRole: "m5", nameRole: "Exit" }] } }] })
         grouped.selectItem(1, 1)
         tryVerify(function () { return selection.listInfo.itemAtIndex(3) !== null })
-        waitForRendering(scene)
+        benchControl.waitForFrame(scene)
         var img = grabImage(scene)
         img.save(benchControl.screenshotPath("selection_list_and_groups"))
         var at = function (item, x, y) {
@@ -122,11 +122,11 @@ TestCase {
     function test_boxes_and_scroll_areas() {
         number.inputBoxTxtInfo.forceActiveFocus()
         verify(findChild(number, "numberIncrease").visible)
-        waitForRendering(scene)
+        benchControl.waitForFrame(scene)
         var img = grabImage(scene)
         img.save(benchControl.screenshotPath("number_box_focused"))
         focused.inputBoxTxtInfo.forceActiveFocus()
-        waitForRendering(scene)
+        benchControl.waitForFrame(scene)
         img = grabImage(scene)
         img.save(benchControl.screenshotPath("inputs_and_scroll_areas"))
         var at = function (item, x, y) {

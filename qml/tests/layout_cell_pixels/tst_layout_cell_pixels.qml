@@ -92,7 +92,7 @@ TestCase {
         }
         // (the video item takes the stream's format on its own turn)
         tryCompare(findChild(cell, "cellBackground"), "visible", !data.covered)
-        waitForRendering(scene)
+        benchControl.waitForFrame(scene)
         var image = grabImage(scene)
         image.save(benchControl.screenshotPath("background_" + data.tag.replace(/[^a-z]+/g, "_")))
         // Where the background shows: the edges of the cell (the picture reaches them when it
@@ -126,7 +126,7 @@ TestCase {
                 [KvViewCellPlayState.playing, KvViewCellPlayState.playing, KvViewCellPlayState.stopped,
                  KvViewCellPlayState.stopped])
         verify(empty.isEmpty)
-        waitForRendering(scene)
+        benchControl.waitForFrame(scene)
         var image = grabImage(scene)
         image.save(benchControl.screenshotPath("live_playback_empty_refused"))
         // The centres: the clips' colours where something plays, the cell's background on the

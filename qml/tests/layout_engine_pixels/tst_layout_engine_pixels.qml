@@ -41,7 +41,7 @@ TestCase {
     function test_merged_block() {
         verify(layout.mergeCells(5, [1, 2, 4]))
         compare(Cells.rects(layout)[1], [300, 0, 600, 600])
-        waitForRendering(panel)
+        benchControl.waitForFrame(panel)
         var image = grabImage(panel)
         image.save(benchControl.screenshotPath("merged_1_2_4_5"))
         // The merged cell spans exactly 2/3 of the panel: its border at x 300 and 899, y 0 and 599.
@@ -62,7 +62,7 @@ TestCase {
 
     function test_single_view() {
         layout.showSingleViewOnCell(4)
-        waitForRendering(panel)
+        benchControl.waitForFrame(panel)
         var image = grabImage(panel)
         image.save(benchControl.screenshotPath("single_view_4"))
         compare(pixel(image, 0, 450), edge)
@@ -86,7 +86,7 @@ TestCase {
         mousePress(panel, from.x, from.y)
         mouseMove(panel, from.x + 60, from.y + 60)
         mouseMove(panel, 562, 562)
-        waitForRendering(panel)
+        benchControl.waitForFrame(panel)
         compare(cover.shownFrame, Qt.rect(225, 225, 450, 450))
         compare(cover.coveredCells, [5, 6, 9, 10])
         var image = grabImage(panel)

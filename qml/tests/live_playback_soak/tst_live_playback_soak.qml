@@ -100,7 +100,7 @@ TabTestCase {
         var cachedBefore = entriesOf(cacheRoot)
         var tab = tabMaker.createObject(tc)
         verify(tab !== null)
-        waitForRendering(tab)
+        benchControl.waitForFrame(tab)
 
         var duration = soakMs
         var began = Date.now()

@@ -94,7 +94,7 @@ TestCase {
         var tab = createTemporaryObject(tabComponent, tc, props || {})
         verify(tab !== null)
         verify(tab.videoPanel.curLayoutObj !== null)
-        waitForRendering(tab)
+        benchControl.waitForFrame(tab)
         return tab
     }
     function cell(tab, i) { return tab.videoPanel.getAllViewCells()[i] }

@@ -39,7 +39,7 @@ TabTestCase {
         var tab = makeTab()
         tab.switchViewTo("V_1")
         tryVerify(function () { return !tab.scaleBar.animationRunning })
-        waitForRendering(tab)
+        benchControl.waitForFrame(tab)
         var image = grabImage(tc)
         // a 40 px toolbar
         expectNear(px(image, tab, 600, 1), toolbarColour, "toolbar top")
@@ -63,7 +63,7 @@ TabTestCase {
         var loader = findNamed(tab, "timelineLoader")
         tryCompare(loader, "y", tab.height - 140, 2000)
         tryVerify(function () { return !tab.scaleBar.animationRunning })
-        waitForRendering(tab)
+        benchControl.waitForFrame(tab)
         var image = grabImage(tc)
         compare(barRows(image, tab, findNamed(tab.toolbar, "btnGoToPlayback")), 2)
         compare(barRows(image, tab, findNamed(tab.toolbar, "btnGoToLiveView")), 0)
@@ -82,7 +82,7 @@ TabTestCase {
         var tab = makeTab()
         verify(tab.startTouringById("T_1"))
         tryVerify(function () { return tab.videoPanel.x === 0 && tab.videoPanel.y === 0 })
-        waitForRendering(tab)
+        benchControl.waitForFrame(tab)
         var image = grabImage(tc)
         // no toolbar, no side panel: the two cells of the view over the whole tab
         expectNot(px(image, tab, 600, 20), toolbarColour, "no toolbar")
@@ -102,7 +102,7 @@ TabTestCase {
         var tab = makeTab()
         tryVerify(function () { return tab.mediator.syncPBGroup && tab.mediator.syncPBGroup.isSync }, 2000)
         tryCompare(findNamed(tab, "timelineLoader"), "y", tab.height - 140, 2000)
-        waitForRendering(tab)
+        benchControl.waitForFrame(tab)
         var image = grabImage(tc)
         // no toolbar and no side panel in the player: the cells start at the tab's corner
         expectNot(px(image, tab, 600, 20), toolbarColour, "no toolbar")

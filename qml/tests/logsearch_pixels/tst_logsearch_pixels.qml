@@ -68,7 +68,7 @@ TestCase {
         // the divider at its highest: the fields and both criteria in view
         p.divider.y = p.divider.minimumY
         p.addButton.clicked()
-        waitForRendering(v)
+        benchControl.waitForFrame(v)
         p.rules.itemAt(0).tagBox.setTagList(["bob"])
         p.rules.itemAt(1).tagBox.setTagList(["door"])
         compare(p.rules.count, 2)
@@ -106,7 +106,7 @@ TestCase {
         compare(Fx.cellText(t, 0, 5).text, "bob@Station 2")
         verify(v.logTable.pageSwitcher.visible)
         wait(300)
-        waitForRendering(v)
+        benchControl.waitForFrame(v)
         var img = grabImage(tc)
         save(img, "log_results_page")
         var cell = Fx.cellText(t, 0, 6)
@@ -124,7 +124,7 @@ TestCase {
         tryCompare(p, "isRunning", false)
         compare(p.mapToItem(v, p.width, 0).x, 0)
         wait(100)
-        waitForRendering(v)
+        benchControl.waitForFrame(v)
         var img = grabImage(tc)
         save(img, "log_criteria_closed")
         // the row just right of the tab's left edge is the tab's ground, not the panel's

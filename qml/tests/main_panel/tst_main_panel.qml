@@ -422,7 +422,7 @@ TestCase {
         // The row places its buttons after the features are mined: click once the button stands where it shows.
         tryVerify(function () { return apps.visible && apps.width > 0 && apps.height > 0 }, 5000)
         waitForItemPolished(panel.toolbar)
-        waitForRendering(panel)
+        benchControl.waitForFrame(panel)
         mouseClick(apps, 20, 20)
         var list = apps.selectionList
         tryVerify(function () { return list.opened }, 5000, "apps list opened; button at " + apps.mapToItem(null, 0, 0) + " " + apps.width + "x" + apps.height)

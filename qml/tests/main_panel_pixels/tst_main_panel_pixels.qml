@@ -73,7 +73,7 @@ TestCase {
     function test_1_signed_in_panel() {
         compare(panel.toolbar.tabView.tabCount, 4)
         verify(panel.toolbar.functionButtons.placedButtons.length >= 2)
-        waitForRendering(panel)
+        benchControl.waitForFrame(panel)
         var image = shot("signed_in")
         // the bar's bottom line, then the live tab's own 40 px toolbar from row 40 down
         var x = Math.round(panel.toolbar.functionButtons.x - 4)
@@ -92,7 +92,7 @@ TestCase {
         panel.toolbar.logout()
         var box = panel.warningMessageBox
         tryCompare(box, "visible", true)
-        waitForRendering(box.contentItem)
+        benchControl.waitForFrame(box.contentItem)
         wait(100)
         var image = grabImage(box.contentItem)
         image.save(benchControl.screenshotPath("sign_out_warning"))
@@ -114,7 +114,7 @@ TestCase {
         mouseMove(strip, strip.width / 2, 2)
         tryCompare(strip, "buttonShown", true)
         wait(300)
-        waitForRendering(panel)
+        benchControl.waitForFrame(panel)
         var image = shot("full_screen")
         var b = findChild(strip, "exitFullScreenButton")
         var p = b.mapToItem(null, b.width / 2, b.height / 2)

@@ -110,7 +110,7 @@ TestCase {
         compare(station.tile.playState, KvViewCellPlayState.playing)
         compare(recorded.tile.playState, KvViewCellPlayState.playing)
 
-        waitForRendering(scene)
+        benchControl.waitForFrame(scene)
         var image = grabImage(scene)
         image.save(benchControl.screenshotPath("grid_from_the_servers"))
         var colours = ["#c83c28", "#28a0a0", "#3ca050"]

@@ -64,7 +64,7 @@ TestCase {
             compare(tiles.itemAt(i).frames, rates[i], cameras[i])
             compare(tiles.itemAt(i).cell.framerate, rates[i])
         }
-        waitForRendering(grid)
+        benchControl.waitForFrame(grid)
         var image = grabImage(grid)
         image.save(benchControl.screenshotPath("grid_5_10_25_30_fps"))
         for (i = 0; i < 4; ++i) {

@@ -31,7 +31,7 @@ RoadTestCase {
         compare(findChild(tab.timeline, "speedText").text, "4x")
         compare(tile(tab, 2).codec, "dummy")
 
-        waitForRendering(tab)
+        benchControl.waitForFrame(tab)
         var image = grabImage(tab)
         image.save(benchControl.screenshotPath("synchronised_4x"))
         var expected = { 0: "#c83c28", 1: "#c83c28", 3: "#3ca050" }

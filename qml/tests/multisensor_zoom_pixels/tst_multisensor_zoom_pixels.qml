@@ -58,7 +58,7 @@ TestCase {
         return s
     }
     function grab() {
-        waitForRendering(stage)
+        benchControl.waitForFrame(stage)
         return grabImage(stage)
     }
     // Samples of an item's area (a grid of 12 x 8) that differ between two pictures, or between two

@@ -46,7 +46,7 @@ TestCase {
         verify(button.visible)
         verify(findChild(page, "errorPageWarningIcon").visible)
         var clicked = createTemporaryObject(spyComponent, tc, { target: page, signalName: "configButtonClicked" })
-        waitForRendering(page)
+        benchControl.waitForFrame(page)
         mouseClick(button)
         compare(clicked.count, 1)
     }
@@ -92,7 +92,7 @@ TestCase {
         dlg.open()
         tryVerify(function () { return dlg.active })
         var link = findChild(dlg.contentItem, "apiKeyHelpLink")
-        waitForRendering(link)
+        benchControl.waitForFrame(link)
         mouseClick(link, link.width / 2, link.height / 2)
         compare(benchControl.openedUrls(), [dlg.keyHelpUrl])
     }

@@ -241,10 +241,10 @@ TestCase {
             // the lines hidden by their opacity: shown again they are not painted afresh
             tryVerify(function () {
                 lines.opacity = 0
-                waitForRendering(t.view)
+                benchControl.waitForFrame(t.view)
                 bare = grabImage(tc)
                 lines.opacity = 1
-                waitForRendering(t.view)
+                benchControl.waitForFrame(t.view)
                 image = grabImage(tc)
                 // the page draws its tiles on its own turn: wait until the line runs over them
                 drawn = Bench.linePixelOver(image, bare, tc, lines, t.panel.lineSegments[0], tile)

@@ -102,10 +102,10 @@ TestCase {
     function test_error_page_and_key_dialog() {
         var page = createTemporaryObject(pageComponent, tc)
         page.showInvalidKeyMessage()
-        waitForRendering(page)
+        benchControl.waitForFrame(page)
         save(grabImage(page), "onlinemap_error_page")
         page.settingMode = true
-        waitForRendering(page)
+        benchControl.waitForFrame(page)
         var image = grabImage(page)
         save(image, "onlinemap_error_page_setting")
         var button = findChild(page, "errorPageConfigButton")
@@ -115,7 +115,7 @@ TestCase {
         var dlg = createTemporaryObject(dialogComponent, tc)
         dlg.open()
         tryVerify(function () { return dlg.active })
-        waitForRendering(dlg.contentItem)
+        benchControl.waitForFrame(dlg.contentItem)
         var shot = grabImage(dlg.contentItem)
         save(shot, "onlinemap_key_dialog")
         compare(Pixels.mismatch(shot, dlg.contentItem, dlg.contentItem, 5, dlg.height - 5, dlg.boxColor, 12), "")

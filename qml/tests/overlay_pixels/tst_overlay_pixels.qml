@@ -58,7 +58,7 @@ TestCase {
         return { x: (0.1 + 0.4 * t) * canvas.width, y: (0.5 + 0.05 * t) * canvas.height }
     }
     function lineShows(canvas, colour) {
-        waitForRendering(scene)
+        benchControl.waitForFrame(scene)
         var image = grabImage(scene)
         for (var t = 0.2; t < 0.9; t += 0.2) {
             var p = onGate(canvas, t)
@@ -114,7 +114,7 @@ TestCase {
         var yard = sceneCanvas._ruleShapes.filter(function (r) { return r.name === "Yard" })[0]
         yard.objectIsInside()
         yard.objectDetected([[new Shapes.Point(0.15, 0.15), new Shapes.Point(0.3, 0.15), new Shapes.Point(0.3, 0.3)]])
-        waitForRendering(scene)
+        benchControl.waitForFrame(scene)
         var image = grabImage(scene)
         image.save(benchControl.screenshotPath("overlay_every_layer"))
         // The idle line and the triggered field.

@@ -45,7 +45,7 @@ TestCase {
         var list = names || five
         p.addFiles(list.map(url))
         tryCompare(p.viewModel, "count", list.length)
-        waitForRendering(p)
+        benchControl.waitForFrame(p)
         return p
     }
     function row(p, i) { return findChild(p.list, "playListRow" + i) }
@@ -276,7 +276,7 @@ TestCase {
     // The hint lies under the list: a click on it still reaches it, not the list's flicking.
     function test_click_on_the_empty_lists_hint_opens_the_file_browser() {
         var p = makePanel()
-        waitForRendering(p)
+        benchControl.waitForFrame(p)
         verify(!p.fileBrowser)
         mouseClick(findChild(p, "playListDropHint"))
         tryVerify(function () { return p.fileBrowser !== null && p.fileBrowser.visible })

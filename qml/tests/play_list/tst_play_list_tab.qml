@@ -34,7 +34,7 @@ TabTestCase {
     function withFiles(tab, names) {
         tab.playList.addFiles(names.map(url))
         tryCompare(tab.playList.panel.viewModel, "count", names.length)
-        waitForRendering(tab)
+        benchControl.waitForFrame(tab)
     }
     function focusCell(tab) { return tab.videoPanel.focusViewCell }
     function playingNode(tab) {

@@ -39,7 +39,7 @@ TestCase {
         var p = createTemporaryObject(panelComponent, tc)
         verify(p !== null)
         p.open(list || locked)
-        waitForRendering(p)
+        benchControl.waitForFrame(p)
         tryVerify(function () { return p.passwordBox.textInputActiveFocus })
         return p
     }

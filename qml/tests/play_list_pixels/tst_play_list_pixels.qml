@@ -63,7 +63,7 @@ TestCase {
         p.viewModel.selectFile(1, Qt.NoModifier)
         p.viewModel.selectFile(3, Qt.ControlModifier)
         p.highlightNodeId = "LDB_2/Loc1"
-        waitForRendering(p)
+        benchControl.waitForFrame(p)
         var image = grab("play_list_rows")
         var selected = findChild(p.list, "playListRow1")
         var plain = findChild(p.list, "playListRow2")
@@ -83,7 +83,7 @@ TestCase {
     function test_empty_list_with_its_drop_hint() {
         var p = createTemporaryObject(panelComponent, tc)
         p.open()
-        waitForRendering(p)
+        benchControl.waitForFrame(p)
         var image = grab("play_list_empty")
         var text = findChild(p, "dropHintText")
         verify(text.visible)
@@ -105,7 +105,7 @@ TestCase {
                     && m.get(10, "fileName") === "unsupported.mp4"
         })
         c.viewModel.toggle(3)
-        waitForRendering(holder)
+        benchControl.waitForFrame(holder)
         var image = grab("play_list_file_browser")
         var row = findChild(c.list, "fileRow3")
         expectNear(px(image, row, row.width / 2, 0), "#44a8f6", "selected file's border")
@@ -128,7 +128,7 @@ TestCase {
         tryVerify(function () { return p.passwordBox.textInputActiveFocus })
         keyClick("a")
         keyClick("&")
-        waitForRendering(p)
+        benchControl.waitForFrame(p)
         var image = grab("play_list_password_hint")
         var hint = findChild(p, "verifyPasswordHint")
         verify(hint.visible)

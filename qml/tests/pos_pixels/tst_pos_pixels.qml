@@ -58,7 +58,7 @@ TestCase {
         POSManagerPlugin.emitNow("retrievePOSMachineListResponded", true, Fx.machines(2))
         POSManagerPlugin.hasNextPage = true
         tryVerify(function () { return findChild(p, "posGroupTitle_1") !== null })
-        waitForRendering(p)
+        benchControl.waitForFrame(p)
         var image = grabImage(scene)
         image.save(benchControl.screenshotPath("pos_search_side"))
         var next = findChild(p, "posNextPage")
@@ -87,7 +87,7 @@ TestCase {
         var image = null
         var drawn = false
         for (var i = 0; i < 10 && !drawn; ++i) {
-            waitForRendering(w.contentItem, 2000)
+            benchControl.waitForFrame(w.contentItem, 2000)
             image = grabImage(w.contentItem)
             drawn = Pixels.anyNear(image, w.contentItem, name, 0, 0, name.width, name.height, "#ffffff", 30)
         }
@@ -107,7 +107,7 @@ TestCase {
         POSManagerPlugin.emitNow("transaction", "P1", "C_1", "N1001", "2026/12/14 12:00:05", 31, true, goods, "Ann", 40, 9)
         var panel = cell.cover.cover.panel
         verify(panel !== null)
-        waitForRendering(cell)
+        benchControl.waitForFrame(cell)
         var image = grabImage(scene)
         image.save(benchControl.screenshotPath("pos_cell_receipt"))
         compare(Pixels.mismatch(image, scene, panel, 5, panel.height / 2, over(tc.picture), 6), "")
@@ -134,7 +134,7 @@ TestCase {
         var mark = findChild(panel, "truncatedMark")
         verify(mark.visible)
         tryCompare(mark, "status", Image.Ready)
-        waitForRendering(cell)
+        benchControl.waitForFrame(cell)
         var image = grabImage(scene)
         image.save(benchControl.screenshotPath("pos_cell_receipt_truncated"))
         verify(Pixels.anyNear(image, scene, mark, 0, 0, mark.width, mark.height, "#ffffff", 40))

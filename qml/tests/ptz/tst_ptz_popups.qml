@@ -39,7 +39,7 @@ TestCase {
         mouseClick(findChild(s.panel, "ptzSettings"))
         var popup = findChild(s.panel, "ptzSettingPanel")
         tryCompare(popup, "opened", true)
-        waitForRendering(popup.contentItem)
+        benchControl.waitForFrame(popup.contentItem)
         return popup
     }
     function answer(which, list) {

@@ -118,7 +118,7 @@ TestCase {
         compare(loader.item, null)
         loader.active = true
         verify(loader.item)
-        waitForRendering(loader.item)
+        benchControl.waitForFrame(loader.item)
         return loader
     }
     // the box selects its text a moment after taking the focus: type after that
@@ -172,7 +172,7 @@ TestCase {
                 mouseClick(row)
             } else if (s[0] === "type") {
                 focusAndType(panel.filterBox, s[1])
-                waitForRendering(panel.tree)
+                benchControl.waitForFrame(panel.tree)
             } else if (s[0] === "clear") {
                 panel.filterBox.text = ""
             } else if (s[0] === "close") {
@@ -220,7 +220,7 @@ TestCase {
         mouseClick(chooser)
         compare(chooser.state, "")
         compare(loader.singleStationModel.availableIDList, ["", "C_1", "C_3"])
-        waitForRendering(panel.tree)
+        benchControl.waitForFrame(panel.tree)
         compare(rowsOf(panel.model, panel.model.index(0, 0)), ["Camera 1", "Camera 3"])
         verify(rowNamed(panel.tree, "stationRowName", "Camera 3"))
         mouseClick(chooser)
@@ -235,7 +235,7 @@ TestCase {
     function openLogicalPicker() {
         var p = createTemporaryObject(logicalComponent, tc, { showAllVisible: true })
         p.setModel(TopologyMgtPlugin.getLogicalTreeSortFilterModel(TopologyMgtPlugin.getLogicalTreeModel()))
-        waitForRendering(p)
+        benchControl.waitForFrame(p)
         return p
     }
 
@@ -245,7 +245,7 @@ TestCase {
         var idx = m.match(m.index(0, 0), 259, name, 1, Qt.MatchExactly | Qt.MatchRecursive)[0]
         verify(idx, name)
         tree.scrollToModelIndex(idx)
-        waitForRendering(tree)
+        benchControl.waitForFrame(tree)
         var row = rowNamed(tree, "logicalRowName", name)
         verify(row, name)
         return row
@@ -277,7 +277,7 @@ TestCase {
                 mouseClick(logicalRow(body.tree, s[1]))
             } else if (s[0] === "type") {
                 focusAndType(body.filterBox, s[1])
-                waitForRendering(body.tree)
+                benchControl.waitForFrame(body.tree)
             } else if (s[0] === "all") {
                 p.selectAll()
             } else if (s[0] === "chooser") {
@@ -337,7 +337,7 @@ TestCase {
         var t = createTemporaryObject(deviceDelegateTree, tc)
         t.model = fxTopology()
         t.expandRootItem()
-        waitForRendering(t)
+        benchControl.waitForFrame(t)
         var row = rowNamed(t, "selectionRowName", data.name).parent
         var icon = findChild(row, "selectionRowIcon")
         verify(String(icon.source).endsWith("/img/" + data.off), icon.source)
@@ -352,7 +352,7 @@ TestCase {
         var t = createTemporaryObject(deviceDelegateTree, tc)
         t.model = fxTopology()
         t.expandRootItem()
-        waitForRendering(t)
+        benchControl.waitForFrame(t)
         var tips = createTemporaryObject(spyComponent, tc, { target: t, signalName: "showTip" })
         var hides = createTemporaryObject(spyComponent, tc, { target: t, signalName: "hideTip" })
         var name = rowNamed(t, "selectionRowName", "Cam Two")

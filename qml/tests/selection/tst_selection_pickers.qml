@@ -144,7 +144,7 @@ TestCase {
         var t = createTemporaryObject(deviceTreeComponent, tc, { enableCheckBoxByDataRoleValue: "enabledRole" })
         t.model = hierarchical()
         t.expandRootItem()
-        waitForRendering(t)
+        benchControl.waitForFrame(t)
         var clicks = createTemporaryObject(spyComponent, tc, { target: t, signalName: "checkBoxClicked" })
         var box = boxOf(t, "Station 1")
         verify(box !== null)
@@ -169,7 +169,7 @@ TestCase {
         t.model = hierarchical()
         t.expandRootItem()
         t.filterString = "cam t"
-        waitForRendering(t)
+        benchControl.waitForFrame(t)
         var names = findAll(t, "selectionRowName").filter(function (n) { return n.visible && n.text !== "" })
         var bold = names.filter(function (n) { return n.matched }).map(function (n) { return n.text }).sort()
         compare(bold, ["Cam Three", "Cam Two"])

@@ -38,7 +38,7 @@ TestCase {
         verify(t !== null)
         t.model = modelFixture.build(cameras(20))
         verify(t.model !== null)
-        waitForRendering(t)
+        benchControl.waitForFrame(t)
         return t
     }
     function args(s, i) { return Array.prototype.slice.call(s.signalArguments[i]) }

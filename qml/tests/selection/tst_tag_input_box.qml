@@ -157,7 +157,7 @@ TestCase {
     function test_flick_hides_suggestions() {
         var box = makeBox({ maxItemHeight: 60 })
         box.setTagList(["one tag", "two tag", "three tag", "four tag", "five tag"])
-        waitForRendering(box)
+        benchControl.waitForFrame(box)
         startTyping(box)
         typeText(">1")
         verify(box.suggestionList.visible)
@@ -237,7 +237,7 @@ TestCase {
     function test_delete_button() {
         var box = makeBox()
         box.setTagList(["a", "b"])
-        waitForRendering(box)
+        benchControl.waitForFrame(box)
         mouseClick(findChild(entry(box, 0), "tagDeleteButton"))
         compare(box.getTagList(), ["b"])
         verify(box.dirty)
@@ -324,7 +324,7 @@ TestCase {
         compare(box.height, 30)
         compare(box.width, 240)
         box.setTagList(["first long tag", "second long tag", "third long tag", "fourth long tag"])
-        waitForRendering(box)
+        benchControl.waitForFrame(box)
         compare(box.height, 60)
         compare(box.width, 240 + 21)
         startTyping(box)

@@ -167,7 +167,7 @@ TestCase {
 
     function test_reference_comparison_refuses_a_changed_picture() {
         UserManagementPlugin.permissionList = [0, 1, 2, 3]
-        waitForRendering(scene)
+        benchControl.waitForFrame(scene)
         var changed = benchControl.screenshotPath("tree_list_permissions_changed")
         grabImage(scene).save(changed)
         // One permission box turned green: about 0.8 % of the picture.
@@ -190,7 +190,7 @@ TestCase {
         var w = createTemporaryObject(subWindow, tc)
         w.show()
         tryVerify(function () { return w.visible })
-        waitForRendering(w.contentItem)
+        benchControl.waitForFrame(w.contentItem)
         var image = benchControl.grabWindow(w)
         verify(benchControl.compareToReference(image, "sub_window.png", { fraction: 0, step: 8 }))
         ignoreWarning("grabWindow: not a window")

@@ -64,7 +64,7 @@ TestCase {
     function makeDeviceGroup(props) {
         var p = createTemporaryObject(deviceGroupComponent, tc, props || {})
         verify(p !== null)
-        waitForRendering(p)
+        benchControl.waitForFrame(p)
         return p
     }
 
@@ -90,7 +90,7 @@ TestCase {
             if (String(n) === name) {
                 tree.scrollTo(r)
                 // the list lays its rows out when it is next polished
-                waitForRendering(tree)
+                benchControl.waitForFrame(tree)
                 var d = shownDelegate(tree, name)
                 verify(d !== null, "row " + name + " is drawn")
                 return d

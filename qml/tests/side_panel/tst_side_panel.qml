@@ -217,7 +217,7 @@ SideTestCase {
             { idRole: "V_1", nameRole: "Entrance" }, { idRole: "V_9", nameRole: "Porch" }] }) }
         var p = makePanel()
         p.switchToViewManagement()
-        waitForRendering(p)
+        benchControl.waitForFrame(p)
         ViewManagerPlugin.emitNow("viewAdded", "V_9")
         var rows = p.liveSide.viewSection.list.contentItem.children, added = null
         for (var i = 0; i < rows.length; ++i)

@@ -62,7 +62,7 @@ TestCase {
     }
 
     function shot(name) {
-        waitForRendering(scene)
+        benchControl.waitForFrame(scene)
         var image = grabImage(scene)
         image.save(benchControl.screenshotPath(name))
         return image

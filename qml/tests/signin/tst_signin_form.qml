@@ -72,7 +72,7 @@ TestCase {
             settings[k] = record[k]
         win = frame.createObject(null)
         page = win.page
-        waitForRendering(win.contentItem)
+        benchControl.waitForFrame(win.contentItem)
         return page
     }
     function el(name) {
@@ -332,7 +332,7 @@ TestCase {
         tryVerify(function () { return !tip.visible }, 1000, "tip hides while the list is open")
         var panel = el("serverListPanel")
         verify(panel.visible)
-        waitForRendering(panel)
+        benchControl.waitForFrame(panel)
         var list = findChild(panel, "serverList")
         list.forceLayout()
         mouseClick(panel, 30, 15)
@@ -354,7 +354,7 @@ TestCase {
         // a second Enter while connecting starts nothing more
         signInWithEnter()
         compare(starts().length, 1)
-        waitForRendering(page)
+        benchControl.waitForFrame(page)
         mouseClick(cancel)
         compare(stops().length, 1)
     }
@@ -656,7 +656,7 @@ TestCase {
         framework.answers = ["messengerConnecting", ["messengerConnected", 0]]
         win = frame.createObject(null)
         page = win.page
-        waitForRendering(win.contentItem)
+        benchControl.waitForFrame(win.contentItem)
         tryVerify(function () { return focused("inptBoxIP") })
         fill("10.0.0.1", "8888", "op", "pw")
         page.form.autoLogion = true

@@ -26,7 +26,7 @@ TestCase {
         var m = TopologyMgtPlugin.getLogicalTreeSortFilterModel(TopologyMgtPlugin.getLogicalTreeModel())
         var t = createTemporaryObject(treeComponent, tc, { model: m })
         verify(t !== null)
-        waitForRendering(t)
+        benchControl.waitForFrame(t)
         // the root station's cameras shown
         mouseClick(row(t, "Root Station"))
         tryVerify(function () { return row(t, "Camera 2") !== null })

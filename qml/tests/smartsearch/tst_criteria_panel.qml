@@ -69,7 +69,7 @@ TestCase {
         var p = createTemporaryObject(panelComponent, tc, props || {})
         verify(p !== null)
         p.open()
-        waitForRendering(p)
+        benchControl.waitForFrame(p)
         return p
     }
     function makeSet(props) {

@@ -23,7 +23,7 @@ TestCase {
         var filters = f.dateFilter ? [f.dateFilter] : [findChild(f, "smartSearchICriteria").dateFilter,
                                                         findChild(f, "smartSearchIICriteria").dateFilter]
         filters.forEach(function (d) { d.hostWindow = tc.Window.window })
-        waitForRendering(f)
+        benchControl.waitForFrame(f)
         return f
     }
     function box(form, name) {

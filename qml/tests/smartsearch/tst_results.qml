@@ -157,7 +157,7 @@ TestCase {
         tc.asks[0].retriever.answer("qrc:/Kesl2/img/btn_global_noImage.svg")
         report(v, 2, 1)
         compare(v.searchState, "done")
-        waitForRendering(v)
+        benchControl.waitForFrame(v)
     }
 
     // ---- key, cache and life ----------------------------------------------------------------
@@ -486,7 +486,7 @@ TestCase {
         tc.asks[0].retriever.answer("qrc:/Kesl2/img/btn_global_noImage.svg")
         tc.asks[1].retriever.answer("qrc:/Kesl2/img/btn_global_noImage.svg")
         report(v, 2, 2)
-        waitForRendering(v)
+        benchControl.waitForFrame(v)
         var t = tile(v, 1)
         var detail = v.resultPanel.detailPanel
         // away from the play cover in the middle

@@ -99,7 +99,7 @@ TestCase {
         return t
     }
     function grab(v, name) {
-        waitForRendering(v)
+        benchControl.waitForFrame(v)
         var image = grabImage(v)
         image.save(benchControl.screenshotPath(name))
         return image

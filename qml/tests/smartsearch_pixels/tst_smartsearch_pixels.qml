@@ -81,7 +81,7 @@ TestCase {
         var bar = findChild(setup, "setupInformationBar")
         tryVerify(function () { return bar.visible })
         wait(100)
-        waitForRendering(scene)
+        benchControl.waitForFrame(scene)
         var image = grabImage(scene)
         image.save(benchControl.screenshotPath("setup_panel"))
 
@@ -119,7 +119,7 @@ TestCase {
             tip = findChild(form, "minActivityDurationTip")
             verify(tip.visible)
         }
-        waitForRendering(scene)
+        benchControl.waitForFrame(scene)
         var image = grabImage(scene)
         image.save(benchControl.screenshotPath(data.name))
         compare(hint.visible, !data.support)

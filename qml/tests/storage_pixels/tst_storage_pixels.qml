@@ -23,7 +23,7 @@ TestCase {
     function check(img, item, x, y, colour, what, tolerance) { Px.expectAt(tc, img, item, x, y, colour, what, tolerance) }
     function drawn(img, item, colour, step, what) { Px.expectDrawn(tc, img, item, colour, step, what) }
     function shot(name) {
-        waitForRendering(tc)
+        benchControl.waitForFrame(tc)
         var img = grabImage(tc)
         save(img, name)
         return img

@@ -91,7 +91,7 @@ TestCase {
         for (var i = 0; i < data.count; ++i)
             types.push(MainTabType.live)
         addTabs(v, types)
-        waitForRendering(v)
+        benchControl.waitForFrame(v)
         for (var j = 0; j < data.count; ++j)
             compare(v.getTabItem(j).width, data.width)
         compare(v.getTabItem(0).height, 36)
@@ -286,7 +286,7 @@ TestCase {
     function test_drag_along_the_bar_swaps_tabs() {
         var v = makeView(Screens.one)
         addTabs(v, [MainTabType.live, MainTabType.emap, MainTabType.dashboard])
-        waitForRendering(v)
+        benchControl.waitForFrame(v)
         var w = v.tabViewer.tabWidth
         var t0 = v.getTabItem(0)
         // pressing makes it current; into the second tab: the two change places, the current tab with it
@@ -332,7 +332,7 @@ TestCase {
         addTabs(v, [MainTabType.live, MainTabType.emap, MainTabType.dashboard])
         v.dropTabToScreen(1, "t1", 1)
         v.setCurrentMainTabIndexByUid("t0")
-        waitForRendering(v)
+        benchControl.waitForFrame(v)
         var panel = v.sendToScreenPanel
         var t = v.getTabItem(2)
         var started = spy(v, "tabStartDragging")
@@ -373,7 +373,7 @@ TestCase {
     function test_drop_outside_the_map_changes_nothing() {
         var v = makeView(Screens.two)
         addTabs(v, [MainTabType.live, MainTabType.emap])
-        waitForRendering(v)
+        benchControl.waitForFrame(v)
         var t = v.getTabItem(0)
         var sent = spy(v, "tabSent")
         mousePress(t, 10, 18)
@@ -401,7 +401,7 @@ TestCase {
         mouseClick(v.getTabItem(idx), 10, 10, Qt.RightButton)
         verify(v.tabMenu)
         verify(v.tabMenu.menu.visible)
-        waitForRendering(v.tabMenu.menu)
+        benchControl.waitForFrame(v.tabMenu.menu)
         return v.tabMenu
     }
     function hoverOption(menu, idx) {
@@ -469,7 +469,7 @@ TestCase {
         var m = openTabMenu(v, 0)
         hoverOption(m.menu, 1)
         tryCompare(m.alarmSubMenu, "visible", true)
-        waitForRendering(m.alarmSubMenu)
+        benchControl.waitForFrame(m.alarmSubMenu)
         compare(optionTexts(m.alarmSubMenu), [data.first, "Always switch to alarm tab"])
         compare(m.alarmSubMenu.menuModel[1].checked, data.ticked)
         mouseClick(m.alarmSubMenu.getListItem(1))
@@ -479,7 +479,7 @@ TestCase {
         m = openTabMenu(v, 0)
         hoverOption(m.menu, 1)
         tryCompare(m.alarmSubMenu, "visible", true)
-        waitForRendering(m.alarmSubMenu)
+        benchControl.waitForFrame(m.alarmSubMenu)
         mouseClick(m.alarmSubMenu.getListItem(0))
         compare(addTab.count, 1)
         compare(args(addTab, 0), [MainTabType.alarm])
@@ -492,7 +492,7 @@ TestCase {
         var m = openTabMenu(v, 0)
         hoverOption(m.menu, 3)
         tryCompare(m.screenSubMenu, "visible", true)
-        waitForRendering(m.screenSubMenu)
+        benchControl.waitForFrame(m.screenSubMenu)
         compare(optionTexts(m.screenSubMenu), ["Screen 1", "Screen 2"])
         // beside the menu, lined up with its option
         compare(m.screenSubMenu.x, m.menu.x + m.menu.width)
@@ -517,7 +517,7 @@ TestCase {
         compare(m.subMenuCloseDelay, 300)
         hoverOption(m.menu, 3)
         tryCompare(m.screenSubMenu, "visible", true)
-        waitForRendering(m.screenSubMenu)
+        benchControl.waitForFrame(m.screenSubMenu)
         hoverOption(m.screenSubMenu, 0)
         var t0 = Date.now()
         mouseMove(tc, tc.width - 5, tc.height - 5)
@@ -534,7 +534,7 @@ TestCase {
         verify(m.menu.x + m.menu.width <= tc.width)
         hoverOption(m.menu, 3)
         tryCompare(m.screenSubMenu, "visible", true)
-        waitForRendering(m.screenSubMenu)
+        benchControl.waitForFrame(m.screenSubMenu)
         compare(m.screenSubMenu.x, m.menu.x - m.screenSubMenu.width)
         // and moves up when the window's bottom is in the way
         m.close()
@@ -545,7 +545,7 @@ TestCase {
         compare(m.menu.y + m.menu.height, tc.height)
         hoverOption(m.menu, 3)
         tryCompare(m.screenSubMenu, "visible", true)
-        waitForRendering(m.screenSubMenu)
+        benchControl.waitForFrame(m.screenSubMenu)
         compare(m.screenSubMenu.height, 30 + 3 * 30)
         compare(m.screenSubMenu.y + m.screenSubMenu.height, tc.height)
     }
@@ -614,7 +614,7 @@ TestCase {
         for (var i = 0; i < 20; ++i)
             types.push(MainTabType.live)
         addTabs(v, types)
-        waitForRendering(v)
+        benchControl.waitForFrame(v)
         // 20 tabs of 36 in 500 pixels: the bar ends at the last tab; the first visible one is at
         // the left edge: a click there shows up to three hidden ones before it
         var first = Math.floor(v.tabViewer.contentX / 36) + 1
@@ -643,7 +643,7 @@ TestCase {
         var v = createTemporaryObject(viewComponent, tc)
         compare(v.screenCount, 0)
         addTabs(v, [MainTabType.live, MainTabType.emap])
-        waitForRendering(v)
+        benchControl.waitForFrame(v)
         var t = v.getTabItem(0)
         mousePress(t, 10, 18)
         mouseMove(t, 10, 80, -1, Qt.LeftButton)

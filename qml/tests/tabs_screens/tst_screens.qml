@@ -341,7 +341,7 @@ TestCase {
         win.show()
         win.showBlockingEffect()
         verify(win.blockingShown)
-        waitForRendering(win.contentItem)
+        benchControl.waitForFrame(win.contentItem)
         mouseMove(under, 70, 70)
         var buttons = [Qt.LeftButton, Qt.RightButton, Qt.MiddleButton]
         for (var i = 0; i < buttons.length; ++i)

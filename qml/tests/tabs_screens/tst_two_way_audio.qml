@@ -34,7 +34,7 @@ TestCase {
     }
     function makePanel() {
         var p = createTemporaryObject(panelComponent, tc)
-        waitForRendering(p)
+        benchControl.waitForFrame(p)
         return p
     }
     function stateText(p) {

@@ -80,7 +80,7 @@ TestCase {
         ScreenInfoPlugin.screenInfo = Screens.two
         win = mainComponent.createObject(null)
         ScreenWindowControl.appWindow = win
-        waitForRendering(win.contentItem)
+        benchControl.waitForFrame(win.contentItem)
     }
     function cleanup() {
         var l = ScreenWindowControl.screenWindows
@@ -105,7 +105,7 @@ TestCase {
         v.dropTabToScreen(1, "t4", 4)
         v.setCurrentMainTabIndexByUid("t1")
         v.startShiningEffect("t3")
-        waitForRendering(win.contentItem)
+        benchControl.waitForFrame(win.contentItem)
         return v
     }
 
@@ -144,7 +144,7 @@ TestCase {
         tryCompare(panel.identityIndicator, "visible", true)
         compare(panel.identityIndicator.screenIdx, 1)
         compare(panel.identityIndicator.x, 1920)
-        waitForRendering(win.contentItem)
+        benchControl.waitForFrame(win.contentItem)
         var img = grabImage(win.contentItem)
         img.save(benchControl.screenshotPath("send_to_screen_map"))
         close(at(img, panel, 5, 5), hex("#2b3033"), "map panel")
@@ -177,7 +177,7 @@ TestCase {
         compare(Qt.rect(w.x, w.y, w.width, w.height), Qt.rect(1920, 0, 1920, 1080))
         w.show()
         w.showBlockingEffect()
-        waitForRendering(w.contentItem)
+        benchControl.waitForFrame(w.contentItem)
         var img = grabImage(w.contentItem)
         img.save(benchControl.screenshotPath("screen_2_window_cover"))
         close(channels(img.pixel(10, 6)), hex("#2b3033"), "cover top")
@@ -187,7 +187,7 @@ TestCase {
         panel.showScreenIdentity(1)
         var ind = panel.identityIndicator
         tryCompare(ind, "visible", true)
-        waitForRendering(ind.contentItem)
+        benchControl.waitForFrame(ind.contentItem)
         var n = grabImage(ind.contentItem)
         n.save(benchControl.screenshotPath("screen_2_number"))
         var text = findChild(ind.contentItem, "screenNumberText")
@@ -207,11 +207,11 @@ TestCase {
         mouseClick(v.getTabItem(1), 20, 20, Qt.RightButton)
         var m = v.tabMenu
         verify(m && m.menu.visible)
-        waitForRendering(m.menu)
+        benchControl.waitForFrame(m.menu)
         var item = m.menu.getListItem(3)
         mouseMove(item, 40, item.height / 2)
         tryCompare(m.screenSubMenu, "visible", true)
-        waitForRendering(m.screenSubMenu)
+        benchControl.waitForFrame(m.screenSubMenu)
         var img = grabImage(win.contentItem)
         img.save(benchControl.screenshotPath("tab_menu_send_to_screen"))
         close(at(img, m.menu, 5, 5), hex("#f6f6f6"), "menu")
@@ -237,7 +237,7 @@ TestCase {
             TalkControlPlugin.emitNow("startTalkResponse", true)
         }
         compare(p.state, data.tag)
-        waitForRendering(w.contentItem)
+        benchControl.waitForFrame(w.contentItem)
         var img = grabImage(w.contentItem)
         img.save(benchControl.screenshotPath("audio_panel_" + data.tag))
         compare(img.width, 298)

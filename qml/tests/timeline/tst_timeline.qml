@@ -595,7 +595,7 @@ TestCase {
         tl.indicatorInfoModel.append({ nameRole: "Recording", colorRole: "#2ecc71" })
         tl.indicatorInfoModel.append({ nameRole: "Event", colorRole: "#e5484d" })
         tl.indicatorInfoModel.append({ nameRole: "Bookmark", colorRole: "#f5b800" })
-        waitForRendering(tl)
+        benchControl.waitForFrame(tl)
         var names = []
         for (var i = 0; i < entries.children.length; ++i) {
             if (entries.children[i].name !== undefined)

@@ -59,7 +59,7 @@ TestCase {
     }
     function near(c, expected, step) { return Pixels.near(c, expected, step) }
     function shoot(name) {
-        waitForRendering(scene)
+        benchControl.waitForFrame(scene)
         var img = grabImage(scene)
         img.save(benchControl.screenshotPath(name))
         return img

@@ -114,12 +114,12 @@ TestCase {
         var tree = createTemporaryObject(treeComponent, tc,
                                          { model: modelFixture.hierarchical(modelFixture.build(Fx.topologyTree())) })
         tree.expandItem(tree.model.index(0, 0))
-        waitForRendering(tree)
+        benchControl.waitForFrame(tree)
         var rootBranch = tree.getItemOfRow(0).rowItem.branchDecoration
         verify(String(rootBranch.source).endsWith("icon_global_folder_open.svg"))
         verify(String(tree.getItemOfRow(3).rowItem.branchDecoration.source).endsWith("icon_global_folder_dark.svg"))
         tree.style = deepBlueStyle
-        waitForRendering(tree)
+        benchControl.waitForFrame(tree)
         verify(String(tree.getItemOfRow(3).rowItem.branchDecoration.source).endsWith("img/icon_global_folder.svg"))
         compare(tree.__style.indentation, 30)
         compare(tree.__style.scrollbarSize, 19)
@@ -131,13 +131,13 @@ TestCase {
         var tree = createTemporaryObject(treeComponent, tc,
                                          { model: modelFixture.hierarchical(modelFixture.build(Fx.topologyTree())) })
         tree.expandRootItem()
-        waitForRendering(tree)
+        benchControl.waitForFrame(tree)
         var lv = tree.__listView
         var y = function (row) { return tree.getItemOfRow(row).mapToItem(tree, 0, 0).y + 15 }
         mouseClick(tree, 100, y(1))
         compare(tree.selection.selectedIndexes.length, 1)
         compare(tree.genItemObjectName(tree.selection.selectedIndexes[0]), "0/0")
-        waitForRendering(tree)
+        benchControl.waitForFrame(tree)
         var frame = tree.getItemOfRow(1).rowItem.children[0].item
         compare(frame.border.width, 1)
         verify(Qt.colorEqual(frame.border.color, "#44a8f6"))

@@ -142,7 +142,7 @@ TestCase {
         var t = makeTree(undefined, { height: 120 })
         t.expandRootItem()
         // the rows lay out when the window draws
-        waitForRendering(t)
+        benchControl.waitForFrame(t)
         t.scrollTo(d.row)
         var lv = t.__listView
         compare(lv.indexAt(5, lv.contentY + 5), d.row)
@@ -160,7 +160,7 @@ TestCase {
     // collapses; moving the content reports scrolling.
     function test_keyboard_and_scrolling() {
         var t = makeTree(undefined, { height: 120 })
-        waitForRendering(t)
+        benchControl.waitForFrame(t)
         t.forceActiveFocusTo(indexAt(t, "0"))
         compare(t.__currentRow, 0)
         keyClick(Qt.Key_Right)
@@ -189,7 +189,7 @@ TestCase {
 
         var t = makeTree()
         t.expandRootItem()
-        waitForRendering(t)
+        benchControl.waitForFrame(t)
         var rootCell = t.getItemDelegateObj(0)
         verify(rootCell !== null)
         compare(rootCell.value("nameRole"), "Root Station")

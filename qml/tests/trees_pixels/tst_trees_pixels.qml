@@ -65,7 +65,7 @@ TestCase {
         var rec = normal._findColumn("0/0").item
         var focused = normal._findColumn("0/2").item
         tryCompare(rec.nodeIcon, "status", Image.Ready)
-        waitForRendering(normal)
+        benchControl.waitForFrame(normal)
         var img = grabImage(tc)
         save(img, "normal_tree")
         // the focused row's frame, on its left and right edges
@@ -96,7 +96,7 @@ TestCase {
         var none = selectable._findColumn("0/3").item
         compare(partial.indeterminated, true)
         tryCompare(partial.chkBox.children[0].children[0], "status", Image.Ready)
-        waitForRendering(selectable)
+        benchControl.waitForFrame(selectable)
         var img = grabImage(tc)
         save(img, "selection_tree")
         var boxOf = function (r) { return r.chkBox.checkArea }
@@ -142,7 +142,7 @@ TestCase {
         var tree = createTemporaryObject(treeComponent, tc, { x: d.x, y: d.y, style: d.style,
                                                               model: modelFixture.hierarchical(model()) })
         tree.expandRootItem()
-        waitForRendering(tree)
+        benchControl.waitForFrame(tree)
         var img = grabImage(tc)
         save(img, "tree_" + d.tag.replace(" ", "_"))
         // the empty part of the view shows the style's background, the bar its track
@@ -178,13 +178,13 @@ TestCase {
     function test_4_multi_column_tree() {
         var tree = createTemporaryObject(multiComponent, tc, { model: modelFixture.hierarchical(model()) })
         tree.expandRootItem()
-        waitForRendering(tree)
+        benchControl.waitForFrame(tree)
         // hover the second shown row (below the 30-pixel header and the first row)
         var lv = tree.__listView
         mouseMove(lv, 100, 70)
         mouseMove(lv, 100, 75)
         tryCompare(tree, "hoverRow", 1)
-        waitForRendering(tree)
+        benchControl.waitForFrame(tree)
         var img = grabImage(tc)
         save(img, "multi_column_tree")
         // header cells: the light face, grey lines above and below, the separator after column one

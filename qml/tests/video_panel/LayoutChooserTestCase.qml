@@ -43,7 +43,7 @@ TestCase {
     function show(c) {
         verify(c !== null)
         mouseMove(tc, tc.width - 10, 10)
-        waitForRendering(c)
+        benchControl.waitForFrame(c)
         return c
     }
     function spy(target, signalName) {

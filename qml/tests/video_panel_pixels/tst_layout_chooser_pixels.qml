@@ -58,7 +58,7 @@ TestCase {
             if (image.visible && String(image.source) !== "")
                 tryCompare(image, "status", Image.Ready)
         })
-        waitForRendering(scene)
+        benchControl.waitForFrame(scene)
         var image = grabImage(scene)
         image.save(benchControl.screenshotPath(name))
         return image
@@ -78,7 +78,7 @@ TestCase {
     function test_1_chosen_and_hovered() {
         compare(chooser.height, 660)
         var hover = findChild(item("C_3"), "layoutPictureArea")
-        waitForRendering(scene)
+        benchControl.waitForFrame(scene)
         mouseMove(hover, 5, 5)
         mouseMove(hover, 10, 10)
         tryCompare(item("C_3"), "isHovered", true)

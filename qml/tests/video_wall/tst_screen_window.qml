@@ -52,7 +52,7 @@ TestCase {
         framework.set("username", "operator")
         win = createTemporaryObject(windowComponent, null)
         win.show()
-        waitForRendering(win.contentItem)
+        benchControl.waitForFrame(win.contentItem)
     }
     function cleanup() {
         benchControl.usePreferences("")

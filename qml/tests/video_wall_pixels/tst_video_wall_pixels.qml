@@ -48,7 +48,7 @@ TestCase {
         panel.logout = false
 
         // screen 0: the empty view
-        waitForRendering(panel)
+        benchControl.waitForFrame(panel)
         var img0 = grabImage(panel)
         img0.save(benchControl.screenshotPath("video_wall_screen_0_empty"))
         compare(findChild(panel, "matrixClientBackgroundText").text, "Matrix Client")
@@ -61,7 +61,7 @@ TestCase {
         tryVerify(function () { return w.active })
         w.slideIn()
         tryCompare(w.toolbar, "y", 0, 1000)
-        waitForRendering(w.contentItem)
+        benchControl.waitForFrame(w.contentItem)
         var img1 = grabImage(w.contentItem)
         img1.save(benchControl.screenshotPath("video_wall_screen_1_toolbar_in"))
         compare(img1.width, 1920)
@@ -76,7 +76,7 @@ TestCase {
         // the screen number over screen 1
         verify(panel.matrixClientAction.execute("showScreenIndex", 1))
         var ind = panel.matrixLogic.screenIndicator
-        waitForRendering(ind.contentItem)
+        benchControl.waitForFrame(ind.contentItem)
         grabImage(ind.contentItem).save(benchControl.screenshotPath("video_wall_screen_number"))
         panel.matrixClientAction.execute("hideScreenIndex")
 

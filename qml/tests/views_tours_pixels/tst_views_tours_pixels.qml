@@ -78,7 +78,7 @@ TestCase {
         return null
     }
     function shot(name) {
-        waitForRendering(scene)
+        benchControl.waitForFrame(scene)
         var image = grabImage(scene)
         image.save(benchControl.screenshotPath(name))
         return image
@@ -110,7 +110,7 @@ TestCase {
     function test_1_view_list_filtered_selected_and_renaming() {
         viewsPanel.filterBox.text = "ga"
         tryCompare(viewsPanel.list, "count", 2)
-        waitForRendering(viewsPanel)
+        benchControl.waitForFrame(viewsPanel)
         var garage = row("Garage")
         mouseClick(garage, 60, 20)
         viewsPanel.selectViewItem("V_3")
@@ -139,7 +139,7 @@ TestCase {
         tryVerify(function () { return rotate.isOpened }, 2000)
         var list = rotate.tourPanel.list
         tryCompare(list, "count", 3)
-        waitForRendering(rotate)
+        benchControl.waitForFrame(rotate)
         var image = shot("tour_panel_three_tiles")
         var morning = list.tileOf("T_1"), unfinished = list.tileOf("T_3")
         var pic = findNamed(morning, "tourPicture")
@@ -161,7 +161,7 @@ TestCase {
         tryVerify(function () { return rotate.detailPanel !== null && findNamed(rotate, "tourDetailDropDown").fullyOpened }, 2000)
         ;["V_1", "V_2", "V_3"].forEach(rotate.addViewToCreatePanel)
         var d = rotate.detailPanel
-        waitForRendering(d)
+        benchControl.waitForFrame(d)
         var t = d.viewList.tileAt(1)
         mouseMove(t, 60, 50)
         var close = findNamed(t, "viewInTourClose")

@@ -37,7 +37,7 @@ TestCase {
     }
     function make() {
         win = frame.createObject(null)
-        waitForRendering(win.contentItem)
+        benchControl.waitForFrame(win.contentItem)
         return win.page
     }
     function channels(c) {
