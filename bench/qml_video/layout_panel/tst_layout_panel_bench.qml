@@ -36,7 +36,6 @@ TestCase {
     readonly property var fm: ViewCellExt.FakeMedia
     readonly property var cameras: ["C_1", "C_2", "C_3", "C_4"]
     readonly property int windowMs: 3000
-    property var swaps: []
     // Frames begun by this thread (afterAnimating, right before the render thread takes the scene)
     // and the render thread's notices of taking one and of putting one on screen, which come here in
     // the order it sent them (see timed()).
@@ -165,7 +164,6 @@ TestCase {
         fm.manualClock = false
         var w = tc.Window.window
         w.frameSwapped.connect(function () {
-            tc.swaps.push(Date.now())
             if (tc.drawStage === 2) {
                 tc.drawStage = 3
                 tc.drawnAt = Date.now()
@@ -229,10 +227,13 @@ TestCase {
         var frames = 0
         var count = function () { ++frames }
         exts.forEach(function (e) { e.streamingTimeChanged.connect(count) })
-        swaps = []
+        // Swap times as the render thread swaps: the queued notice here comes late by whatever this
+        // thread was doing, which would count its delays as late frames.
+        benchControl.recordSwaps(tc)
         var cpu0 = cpuTicks(), w0 = Date.now()
         wait(windowMs)
         var wallMs = Date.now() - w0
+        var swaps = benchControl.takeSwaps()
         var cpu = (cpuTicks() - cpu0) * 10 / wallMs * 100   // ticks of 10 ms, as % of one core
         exts.forEach(function (e) { e.streamingTimeChanged.disconnect(count) })
         var late = 0

@@ -459,6 +459,43 @@ bool BenchControl::waitForFrame(QObject *itemOrWindow, int timeoutMs)
     return w && waitForSwap(w, timeoutMs, false, 10);
 }
 
+struct BenchControl::SwapRecord
+{
+    QMutex lock;
+    QElapsedTimer clock;
+    QVariantList times;
+};
+
+bool BenchControl::recordSwaps(QObject *itemOrWindow)
+{
+    takeSwaps();
+    QQuickWindow *w = windowOf(itemOrWindow, "recordSwaps");
+    if (!w)
+        return false;
+    auto record = std::make_shared<SwapRecord>();
+    record->clock.start();
+    m_swaps = record;
+    m_swapCounting = connect(w, &QQuickWindow::frameSwapped, w, [record] {
+        QMutexLocker locked(&record->lock);
+        record->times.append(double(record->clock.nsecsElapsed()) / 1e6);
+    }, Qt::DirectConnection);
+    return true;
+}
+
+QVariantList BenchControl::takeSwaps()
+{
+    disconnect(m_swapCounting);
+    if (!m_swaps)
+        return {};
+    QVariantList times;
+    {
+        QMutexLocker locked(&m_swaps->lock);
+        times.swap(m_swaps->times);
+    }
+    m_swaps.reset();
+    return times;
+}
+
 QImage BenchControl::grabWindow(QObject *window) const
 {
     auto *w = qobject_cast<QQuickWindow *>(window);

@@ -14,6 +14,8 @@
 #include <QUrl>
 #include <QVariant>
 
+#include <memory>
+
 class QQmlEngine;
 class ModelFixture;
 class CameraSnapshotProvider;
@@ -111,6 +113,12 @@ public:
     // with a QSignalSpy that the threaded render loop fills from the render thread while the test
     // thread reads and frees it (a double free under the sanitizers). Here the count is atomic.
     Q_INVOKABLE bool waitForFrame(QObject *itemOrWindow, int timeoutMs = 5000);
+    // Starts a fresh record of the times a window (or an item's window) puts frames on screen, taken
+    // in the thread that swaps them: a handler in QML hears of a swap only once this thread is free,
+    // late by whatever it was doing. takeSwaps() ends the record and hands the times out, in ms since
+    // it began.
+    Q_INVOKABLE bool recordSwaps(QObject *itemOrWindow);
+    Q_INVOKABLE QVariantList takeSwaps();
     // Compares a picture (an image or the path of a PNG) with the suite's committed reference
     // ref/<file>: true when at most `tolerance.fraction` (default 0.002) of the pixels differ by more
     // than `tolerance.step` (default 24) in any channel. With KESL_UPDATE_REFERENCES=1 the reference
@@ -163,6 +171,9 @@ private:
     int m_snapshotDelay = 0;
     QStringList m_openedUrls;
     BenchProcessLauncher *m_launcher;
+    struct SwapRecord;
+    std::shared_ptr<SwapRecord> m_swaps;
+    QMetaObject::Connection m_swapCounting;
 };
 
 // The launcher the bench hands to KExtension.ProcessRunner (see ProcessRunner.h): records every
