@@ -16,6 +16,7 @@
 #include <sched.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstring>
 #include <random>
 
@@ -343,8 +344,8 @@ TEST_F(Recovery, RowsNamingFilesOutsideTheStorageAreNotRead)
     EXPECT_EQ(Query(db, "SELECT COUNT(*) FROM timeinterval WHERE isrecording != 0")[0][0], "0");
 }
 
-// A child runs the clean-up and is killed with SIGKILL at a seeded moment: the day database is as before
-// or fully cleaned, never half.
+// A child runs the clean-up and is killed with SIGKILL at a seeded moment within the time a whole clean-up
+// takes (timed first, unkilled): the day database is as before or fully cleaned, never half.
 TEST_F(Recovery, KilledInsideTheCleanUp)
 {
     std::string why;
@@ -355,33 +356,53 @@ TEST_F(Recovery, KilledInsideTheCleanUp)
     const uint64_t seed = env ? std::strtoull(env, nullptr, 10) : std::random_device{}();
     std::printf("KESL_RECOVERY_KILL_SEED=%llu\n", static_cast<unsigned long long>(seed));
     std::mt19937_64 random(seed);
-    for (int run = 0; run < 3; ++run) {
-        const std::string storage = dir.file("s" + std::to_string(run)), loc = storage + "/2024-03-01/l";
+    const auto dayDB = [&](const std::string& name) {
+        const std::string storage = dir.file(name), loc = storage + "/2024-03-01/l";
         fs::create_directories(loc);
+        // The file sits beside its day database, as a recorder's do: one outside the storage is never read,
+        // and its rows would go as the missing file's do.
+        fs::copy_file(media, loc + "/k.mp4");
         const std::string db = CreateDayDB(loc + "/2024-03-01.db");
         for (uint64_t i = 1; i <= 40; ++i)
-            AddOpenRow(db, i, i, i % 2 ? media : "gone.mp4", 1000, 0, 5000, 0);
+            AddOpenRow(db, i, i, i % 2 ? "k.mp4" : "gone.mp4", 1000, 0, 5000, 0);
+        return std::make_pair(storage, db);
+    };
+    // killAfterUs < 0: the child runs to its end. Answers how long the child ran, in microseconds.
+    const auto cleanUp = [&](const std::string& storage, int killAfterUs) {
         std::fflush(nullptr);
-        const int waitUs = int(random() % 6000);
+        const auto t0 = std::chrono::steady_clock::now();
         pid_t pid = fork();
-        ASSERT_GE(pid, 0);
         if (pid == 0) {
             DeleteUnfinsihedPath(module.fn(), storage, "2024-03-01");
             _exit(0);
         }
-        usleep(useconds_t(waitUs));
-        kill(pid, SIGKILL);
+        EXPECT_GE(pid, 0);
+        if (killAfterUs >= 0) {
+            usleep(useconds_t(killAfterUs));
+            kill(pid, SIGKILL);
+        }
         int status = 0;
-        ASSERT_EQ(waitpid(pid, &status, 0), pid);
-        auto rows = Query(db, "SELECT COUNT(*), COUNT(endrecordtime) FROM mediafilediskmap");
-        auto recording = Query(db, "SELECT COUNT(*) FROM timeinterval WHERE isrecording = 1");
-        const bool untouched = rows[0] == std::vector<std::string>{"40", "0"} && recording[0][0] == "40";
-        const bool cleaned = rows[0] == std::vector<std::string>{"20", "20"} && recording[0][0] == "0";
-        std::printf("run %d: killed after %d us, %s\n", run, waitUs,
-                    untouched ? "as before" : cleaned ? "cleaned" : "HALF");
-        EXPECT_TRUE(untouched || cleaned) << "run " << run << ": " << rows[0][0] << " rows, " << rows[0][1]
-                                          << " closed, " << recording[0][0] << " recording";
+        EXPECT_EQ(waitpid(pid, &status, 0), pid);
+        return std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - t0).count();
+    };
+    const auto state = [&](const std::string& db) {
+        const auto rows = Query(db, "SELECT COUNT(*), COUNT(endrecordtime) FROM mediafilediskmap");
+        const auto recording = Query(db, "SELECT COUNT(*) FROM timeinterval WHERE isrecording = 1");
         EXPECT_EQ(Query(db, "PRAGMA integrity_check"), (std::vector<std::vector<std::string>>{{"ok"}}));
+        return rows[0][0] + " rows, " + rows[0][1] + " closed, " + recording[0][0] + " recording";
+    };
+    const std::string before = "40 rows, 0 closed, 40 recording", cleaned = "20 rows, 20 closed, 0 recording";
+
+    const auto whole = dayDB("whole");
+    const long long wholeUs = cleanUp(whole.first, -1);
+    ASSERT_EQ(state(whole.second), cleaned);
+    for (int run = 0; run < 4; ++run) {
+        const auto day = dayDB("s" + std::to_string(run));
+        const int waitUs = int(random() % uint64_t(wholeUs + wholeUs / 4 + 1));
+        cleanUp(day.first, waitUs);
+        const std::string after = state(day.second);
+        std::printf("run %d: killed after %d us of a %lld-us clean-up: %s\n", run, waitUs, wholeUs, after.c_str());
+        EXPECT_TRUE(after == before || after == cleaned) << "run " << run << ": " << after;
     }
 }
 
