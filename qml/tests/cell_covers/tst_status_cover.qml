@@ -73,6 +73,25 @@ TestCase {
         })
     }
 
+    // Every connecting spinner is drawn in the style's global colour, and follows another style.
+    function test_spinners_in_the_style_colour() {
+        var spinner = function (cover) { return findChild(cover, "connectingSpinner") }
+        var arc = function (cover) { return findChild(cover, "loadingArc") }
+        var a = createTemporaryObject(statusComponent, tc, { playState: KvViewCellPlayState.connecting })
+        compare(String(arc(a).color), "#1c8cd4")
+        var file = "/tmp/kesl_status_cover_style.json"
+        verify(benchControl.writeTextFile(file, [JSON.stringify({ style: { common: { globalColor: "#e67e22" } } })]))
+        verify(benchControl.usePreferences(file))
+        try {
+            var b = createTemporaryObject(statusComponent, tc, { playState: KvViewCellPlayState.connecting })
+            compare([String(spinner(a).lineColor), String(arc(a).color), String(arc(b).color)],
+                    ["#e67e22", "#e67e22", "#e67e22"])
+        } finally {
+            benchControl.usePreferences("")
+        }
+        compare([String(arc(a).color), String(arc(b).color)], ["#1c8cd4", "#1c8cd4"])
+    }
+
     function test_normal_empties_the_loader() {
         var cover = createTemporaryObject(statusComponent, tc, { playState: KvViewCellPlayState.connecting })
         cover.playState = KvViewCellPlayState.playing

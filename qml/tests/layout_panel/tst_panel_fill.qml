@@ -4,6 +4,7 @@ import "qrc:/Kesl2/KorvQuick/KvViewCell"
 import "qrc:/Kesl2/VideoPanel"
 import "qrc:/Kesl2/js/Layout.js" as Layout
 import "PanelSuite.js" as PanelSuite
+import "../overlay/OverlayRecords.js" as OverlayRecords
 
 // A layout panel of real cells over the fixture topology and the video stand-in: cameras and maps
 // put into cells, how each cell is started (live, playback, local database), cell switches and
@@ -55,6 +56,22 @@ PanelTestCase {
         // The others once the streams show pictures.
         playing(p, [0, 1, 2, 3])
         tryVerify(function () { return made().every(Boolean) })
+    }
+
+    // The analytics overlay waits with the widgets (before a picture nothing of it shows); made
+    // later, it still draws the rules its camera answered while it waited.
+    function test_overlay_comes_with_the_widgets() {
+        var p = makePanel({ enabledAddedEffect: false })
+        p.fillCamerasIntoCells(["C_1", "C_2"])
+        var overlay = function (i) { return findChild(cell(p, i), "overlay") }
+        compare([overlay(0).active, overlay(1).active], [false, false])
+        var rule = { camID: "C_1", relayPath: "", isJSON: false, rules: OverlayRecords.soapXml }
+        CameraProxyPlugin.emitNow("getLiveVcaRulesResp", rule, cell(p, 0).uid)
+        playing(p, [0, 1])
+        tryVerify(function () { return overlay(0).item !== null && overlay(1).item !== null })
+        compare(overlay(0).item._ruleShapes.map(function (s) { return s.kind + " " + s.name }),
+                ["LineDetection Gate"])
+        compare(overlay(1).item._ruleShapes.length, 0)
     }
 
     // Cells cleared or taken away while their widgets wait are skipped; nothing fails later.

@@ -1,5 +1,4 @@
 import QtQuick 2.15
-import KExtension.Preferences 1.0
 import Kesl2.Items 1.0
 
 // A spinning arc with round caps. Each tick the arc's ends advance, the end faster than the start
@@ -11,8 +10,7 @@ Item {
 
     property real radius: 33
     property real lineWidth: 2
-    property color lineColor: (Preferences.settings.style && Preferences.settings.style.common
-                               && Preferences.settings.style.common.globalColor) || "#1c8cd4"
+    property color lineColor: LoadingStyle.lineColor
     property real globalAlpha: 1
     property real biggerStep: Math.PI / 7
     property real smallerStep: Math.PI / 15

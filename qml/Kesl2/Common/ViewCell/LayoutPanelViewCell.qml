@@ -62,11 +62,11 @@ FocusScope {
     property bool showExclusiveArea: true
     property bool showHumanDetectionArea: true
     property var displayOptions: [["status", "camName", "serverTime"], []]
-    // While set, a camera cell waits with its widgets (the button row, the covers, the PTZ panel):
-    // a layout panel filling or restoring cells sets it before it starts each stream and clears it
-    // once the streams are under way, so that no stream waits for the widgets of the cells before
-    // it. Anything that needs the widgets sooner makes them at once (makeWidgetsNow); clearing the
-    // cell clears it.
+    // While set, a camera cell waits with its widgets (the button row, the covers, the PTZ panel,
+    // the analytics overlay): a layout panel filling or restoring cells sets it before it starts
+    // each stream and clears it once the streams are under way, so that no stream waits for the
+    // widgets of the cells before it. Anything that needs the widgets sooner makes them at once
+    // (makeWidgetsNow); clearing the cell clears it.
     property bool widgetsDeferred: false
     // Set while the layout panel starts cells: the cell it selects then keeps waiting with its
     // widgets (the panel makes them once its stream shows a picture). Otherwise selecting a
@@ -552,6 +552,9 @@ FocusScope {
         showCellMotion: root.showCellMotion
         showTrackingBlock: root.showTrackingBlock
         showExclusiveArea: root.showExclusiveArea
+        // The overlay comes with the widgets: it is a canvas whose making was about half of what
+        // giving a cell its camera cost, and before the first picture the status cover hides it.
+        overlayHeldBack: root.widgetsDeferred
         onRequireSelectedCell: root.requireSelectedCell(root.nodeID)
         onSetDragNDropCellInfo: root.setDragNDropCellInfo(x + effects.x, y + effects.y)
         onCreateAndDraggingDNDCellItemIfNotInCell: root.createAndDraggingDNDCellItemIfNotInCell(x + effects.x, y + effects.y)

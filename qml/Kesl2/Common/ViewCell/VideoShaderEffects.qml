@@ -24,6 +24,9 @@ Item {
     property bool showCellMotion: true
     property bool showTrackingBlock: true
     property bool showExclusiveArea: true
+    // While set, a camera's overlay is not made yet (its owner holds it back with the rest of its
+    // widgets while streams start); it reads the rules and records there are once it is made.
+    property bool overlayHeldBack: false
 
     readonly property string fisheyeLayoutName: fisheyeCover.item ? fisheyeCover.item.layoutName
                                                                   : (core.isFisheye ? "1O" : "")
@@ -242,7 +245,7 @@ Item {
         objectName: "overlay"
         parent: fisheyeCover.item && fisheyeCover.item.textureItem ? fisheyeCover.item.textureItem : root
         anchors.fill: parent
-        active: !!root.viewCell && root.viewCell.isEmpty !== true
+        active: !!root.viewCell && root.viewCell.isEmpty !== true && !root.overlayHeldBack
         sourceComponent: DrawMotionCanvas {
             videoOutput: core.output
             rules: root.viewCell.rules

@@ -88,7 +88,15 @@ Canvas {
 
     // The standing person drawn at the scale of the person-detection area (loaded by the canvas).
     readonly property url manImg: Qt.resolvedUrl("../../img/overlay_person.svg")
-    Component.onCompleted: loadImage(manImg)
+    Component.onCompleted: {
+        loadImage(manImg)
+        // Made while its rules were already there (a layout cell makes its overlay late): the
+        // readers ran in the order of the owner's bindings and each first clears every rule shape,
+        // so an empty JSON record read after the rules took their shapes away. What their changes
+        // would have left is kept: the JSON rules when there are some, else the rules.
+        if (!(jsonRules && typeof jsonRules === "object") && rules)
+            _guard("rules", function () { _readRules(rules) })
+    }
     onImageLoaded: requestPaint()
 
     // The sheet the object texts are drawn on once each, to be drawn as pictures after that
