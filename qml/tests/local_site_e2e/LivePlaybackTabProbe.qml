@@ -6,11 +6,12 @@ import "ProbeItems.js" as ProbeItems
 // The program's live and playback tab on the site, driven by the test's pointer: the probe only
 // reports where things are and what they show. It reports the launcher's "Liveview" application
 // (the test clicks it to open the tab), then the row of "Camera 1" in the tab's device
-// tree (the test double-clicks it); once the first cell plays C_1 live, its centre and the toolbar's
-// search button (the test clicks it); once the search side and the timeline show the site
-// recorder's recording of C_1, it brings the timeline two seconds into it and reports the timeline's
-// play button (the test clicks it); once the cell plays the recording, its centre and the search
-// side's bookmark button (the test clicks it); last, whether the bookmark search opened.
+// tree (the test double-clicks it); once the first cell plays C_1 live, a point of its picture clear
+// of the camera's drawn rules and the toolbar's search button (the test clicks it); once the search
+// side and the timeline show the site recorder's recording of C_1, it brings the timeline two seconds
+// into it and reports the timeline's play button (the test clicks it); once the cell plays the
+// recording, that point and the search side's bookmark button (the test clicks it); last, whether
+// the bookmark search opened.
 Item {
     id: probe
     signal report(string line)
@@ -31,6 +32,7 @@ Item {
     property string lastPoint: ""
 
     // a point of the cell's picture away from the middle, where the video panel shows its play badge
+    // and the live picture the camera's rules (a line across it)
     function pictureAt(cell) { return ProbeItems.screenPoint(cell, cell.width / 4, cell.height * 3 / 4) }
     function treeRow(name) {
         var group = tab.sidePanel.liveSide ? tab.sidePanel.liveSide.deviceGroup : null
@@ -90,7 +92,7 @@ Item {
                 // the added effect fades out first
                 if (++settled < 8)
                     return
-                if (!ProbeItems.reportSteady(probe, "tab live node=" + c.nodeID + " centre=" + ProbeItems.screenPoint(c)
+                if (!ProbeItems.reportSteady(probe, "tab live node=" + c.nodeID + " centre=" + probe.pictureAt(c)
                                              + " search", ProbeItems.find(probe.tab.toolbar, "btnGoToPlayback")))
                     return
                 settled = 0

@@ -77,8 +77,12 @@ Canvas {
     onObjTranslationChanged: requestPaint()
     onMotionDetectionAlertsChanged: requestPaint()
 
-    onRulesChanged: _guard("rules", function () { _readRules(rules) })
-    onJsonRulesChanged: _guard("jsonRules", function () { _readJsonRules(jsonRules) })
+    // A camera answers its rules as XML or as JSON, and the cell sets both records each time (the one
+    // not answered empty, in no fixed order): the JSON rules are drawn when there are some, else the
+    // XML rules. Read alone on its own change, an empty JSON record read after the rules took every
+    // shape of theirs away.
+    onRulesChanged: _readRuleRecords()
+    onJsonRulesChanged: _readRuleRecords()
     onMetadataChanged: _guard("metadata", function () { _readMetadata(metadata) })
     onMetjChanged: _guard("metj", function () { _readMetj(metj) })
     onHumanDetectionAreaChanged: _guard("humanDetectionArea", function () { _readHumanArea(humanDetectionArea) })
@@ -90,12 +94,9 @@ Canvas {
     readonly property url manImg: Qt.resolvedUrl("../../img/overlay_person.svg")
     Component.onCompleted: {
         loadImage(manImg)
-        // Made while its rules were already there (a layout cell makes its overlay late): the
-        // readers ran in the order of the owner's bindings and each first clears every rule shape,
-        // so an empty JSON record read after the rules took their shapes away. What their changes
-        // would have left is kept: the JSON rules when there are some, else the rules.
-        if (!(jsonRules && typeof jsonRules === "object") && rules)
-            _guard("rules", function () { _readRules(rules) })
+        // Made while its rules were already there (a layout cell makes its overlay late).
+        if (rules || jsonRules)
+            _readRuleRecords()
     }
     onImageLoaded: requestPaint()
 
@@ -362,6 +363,12 @@ Canvas {
                 out[name] = access(item, "@Value")
         })
         return out
+    }
+    function _readRuleRecords() {
+        if (jsonRules && typeof jsonRules === "object")
+            _guard("jsonRules", function () { _readJsonRules(jsonRules) })
+        else
+            _guard("rules", function () { _readRules(rules) })
     }
     function _readRules(tree) {
         _clearRuleShapes()
