@@ -158,6 +158,19 @@ TestCase {
         walk(root)
         return out
     }
+    // The last video item extsOf() would list, found by walking from the end: the whole walk takes
+    // as long as the subject has items (the panel's cells about 45 each, the bare floor's 3), and
+    // run between the fill and the first frame it would be timed as the subject's own work.
+    function lastExtOf(item) {
+        if (item.inUse === false)
+            return null
+        for (var i = item.children.length - 1; i >= 0; --i) {
+            var found = lastExtOf(item.children[i])
+            if (found)
+                return found
+        }
+        return item.objectName === "viewCellExt" ? item : null
+    }
 
     function initTestCase() {
         CellSuite.prepare(mainPanel, fm)
@@ -216,13 +229,14 @@ TestCase {
                                          { side: side, ids: idsFor(n) })
         }
         var fillMs = Date.now() - t0
-        var exts = extsOf(item)
-        compare(exts.length, n)
-        var last = exts[exts.length - 1]
+        var last = lastExtOf(item)
         var firstFrame = -1
         var firstAt = function () { if (firstFrame < 0) firstFrame = Date.now() - t0 }
         last.streamingTimeChanged.connect(firstAt)
         tryVerify(function () { return firstFrame >= 0 }, 20000, "the last cell's first frame")
+        var exts = extsOf(item)
+        compare(exts.length, n)
+        compare(exts[exts.length - 1], last)
         wait(500)
         var frames = 0
         var count = function () { ++frames }
