@@ -120,6 +120,21 @@ TestCase {
         compare(c._ruleShapes[2].countIn, 2)
     }
 
+    // The cell sets both records on every answer, in no fixed order: an empty JSON record leaves the
+    // XML rules drawn, and JSON rules, while there are some, stand over XML ones.
+    function test_rule_records_set_together() {
+        var c = makeCanvas({})
+        var names = function () { return c._ruleShapes.map(function (s) { return s.name }).sort() }
+        c.rules = Records.simple(Records.sampleRules)
+        c.jsonRules = null
+        compare(names(), ["Door", "Fake", "Gate", "Path", "Yard"])
+        c.jsonRules = Records.jsonRules
+        c.rules = Records.simple([Records.sampleRules[0]])
+        compare(names(), ["Cross", "Entry", "Roi 1", "Roi 2", "Zone A"])
+        c.jsonRules = undefined
+        compare(names(), ["Gate"])
+    }
+
     function test_json_rules() {
         var c = makeCanvas({ jsonRules: Records.jsonRules })
         var names = c._ruleShapes.map(function (s) { return s.kind + " " + s.name }).sort()
