@@ -1967,7 +1967,10 @@ void TstLocalSiteE2e::dataIntegrationFindsARecordAndPlaysItsCamera()
     recordC1(m_dir->filePath("storage"));
     if (QTest::currentTestFailed())
         return;
-    QTest::qWait(3000);
+    // The record comes in eight seconds after the management server started (before recordC1
+    // returned), and the search's period ends when the program runs it: a program that signed in
+    // and searched sooner found nothing and the case waited out its time.
+    QTest::qWait(8500);
     const QString group = m_dir->filePath("data-group"), entry = m_dir->filePath("data-entry"),
                   field = m_dir->filePath("data-field"), camera = m_dir->filePath("data-camera"),
                   tags = m_dir->filePath("data-tags"), search = m_dir->filePath("data-search"),
