@@ -1,6 +1,7 @@
 import QtQuick 2.15
 import QtTest 1.2
 import QtQuick.Window 2.15
+import KExtension.Core 1.0
 import "qrc:/Kesl2/KorvQuick/KvViewCell"
 import "qrc:/Kesl2/Common/ViewCellCoverGroup/ViewCellStatusCover"
 
@@ -14,6 +15,7 @@ TestCase {
     visible: true
     when: windowShown
 
+    KDirectory { id: kdir }
     Component { id: statusComponent; StatusCover { width: 320; height: 180 } }
     Component { id: authFailedComponent; AuthFailedCover {} }
     Component { id: mapComponent; MapNoPermissionCover {} }
@@ -79,8 +81,12 @@ TestCase {
         var arc = function (cover) { return findChild(cover, "loadingArc") }
         var a = createTemporaryObject(statusComponent, tc, { playState: KvViewCellPlayState.connecting })
         compare(String(arc(a).color), "#1c8cd4")
-        var file = "/tmp/kesl_status_cover_style.json"
-        verify(benchControl.writeTextFile(file, [JSON.stringify({ style: { common: { globalColor: "#e67e22" } } })]))
+        var prefs = JSON.parse(benchControl.readTextFile(benchControl.importDir() + "/KExtension/Preferences/preferences.json"))
+        prefs.style = prefs.style || {}
+        prefs.style.common = prefs.style.common || {}
+        prefs.style.common.globalColor = "#e67e22"
+        var file = kdir.tempPath() + "/tst_status_cover_style.json"
+        verify(benchControl.writeTextFile(file, [JSON.stringify(prefs)]))
         verify(benchControl.usePreferences(file))
         try {
             var b = createTemporaryObject(statusComponent, tc, { playState: KvViewCellPlayState.connecting })

@@ -12,7 +12,7 @@ import re
 import sys
 
 RULES = [
-    (re.compile(r'(?<![\w])(?:\w+\.)?waitForRendering\s*\('),
+    (re.compile(r'\bwaitForRendering\s*\('),
      "waitForRendering races with the render thread: use benchControl.waitForFrame(item), or drawNow(item) to ask for the frame"),
 ]
 

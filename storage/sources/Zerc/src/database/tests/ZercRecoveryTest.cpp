@@ -17,6 +17,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cerrno>
 #include <cstring>
 #include <random>
 
@@ -376,14 +377,19 @@ TEST_F(Recovery, KilledInsideTheCleanUp)
             DeleteUnfinsihedPath(module.fn(), storage, "2024-03-01");
             _exit(0);
         }
-        EXPECT_GE(pid, 0);
+        if (pid < 0) {
+            // kill(-1, ...) below would signal every process of the user.
+            ADD_FAILURE() << "fork failed: " << std::strerror(errno);
+            return -1LL;
+        }
         if (killAfterUs >= 0) {
             usleep(useconds_t(killAfterUs));
             kill(pid, SIGKILL);
         }
         int status = 0;
         EXPECT_EQ(waitpid(pid, &status, 0), pid);
-        return std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - t0).count();
+        return static_cast<long long>(
+            std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - t0).count());
     };
     const auto state = [&](const std::string& db) {
         const auto rows = Query(db, "SELECT COUNT(*), COUNT(endrecordtime) FROM mediafilediskmap");
