@@ -99,6 +99,9 @@ TestCase {
         return t
     }
     function grab(v, name) {
+        // the result grid fades and grows in (a quarter second) when it first shows
+        if (v.resultPanel.visible)
+            tryVerify(function () { return v.resultPanel.opacity === 1 && v.resultPanel.scale === 1 }, 2000, "grid opened")
         benchControl.waitForFrame(v)
         var image = grabImage(v)
         image.save(benchControl.screenshotPath(name))
