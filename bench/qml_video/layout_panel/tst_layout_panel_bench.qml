@@ -174,6 +174,12 @@ TestCase {
 
     function initTestCase() {
         CellSuite.prepare(mainPanel, fm)
+        // Nothing here reads the plug-in stand-ins' calls.
+        benchControl.fakeNames().forEach(function (n) {
+            var fake = benchControl.contextProperty(n)
+            if (fake && fake._keepsCalls !== undefined)
+                fake._keepsCalls = false
+        })
         fm.manualClock = false
         var w = tc.Window.window
         w.frameSwapped.connect(function () {
@@ -208,8 +214,23 @@ TestCase {
         mainPanel.unload()
     }
 
+    // What the test bench keeps of every call (the plug-in stand-ins' call lists, the media
+    // stand-in's command log, the framework's records, the console) grows over the run and is no
+    // subject's memory; left in place it makes each garbage collection mark more as the run goes on.
+    function dropBenchRecords() {
+        benchControl.fakeNames().forEach(function (n) {
+            var fake = benchControl.contextProperty(n)
+            if (fake && typeof fake.clearCalls === "function")
+                fake.clearCalls()
+        })
+        framework.clearRecords()
+        fm.clearCallLog()
+        benchControl.clearConsole()
+    }
+
     // Fills a subject with n live cells, then watches it for windowMs.
     function measure(subject, n) {
+        dropBenchRecords()
         gc()
         wait(200)
         var rss0 = rssKiB()

@@ -13,9 +13,16 @@ QtObject {
     property var returns: ({})
     property Component _later: Component { Timer { interval: 0; repeat: false } }
 
+    // A benchmark that reads no calls turns this off: the list of every call, and the garbage of
+    // keeping it, are the bench's cost, not the measured views'.
+    property bool _keepsCalls: true
+
     function __call(name, args, fallback) {
+        if (!_keepsCalls && !returns.hasOwnProperty(name))
+            return fallback
         var a = Array.prototype.slice.call(args)
-        _store.calls.push({ name: name, args: a })
+        if (_keepsCalls)
+            _store.calls.push({ name: name, args: a })
         if (returns.hasOwnProperty(name)) {
             var r = returns[name]
             return typeof r === "function" ? r.apply(base, a) : r
