@@ -24,6 +24,13 @@ FocusScope {
 
     property var clientSettingsPlugin: typeof ClientSettingsPlugin !== "undefined" ? ClientSettingsPlugin : null
     property var hostWindow: typeof keslWin !== "undefined" ? keslWin : null
+    // The plug-ins every cell's start and clearing call, read once (a context property is looked up
+    // anew on every read of its name; these bindings follow a change of it).
+    readonly property var cameraProxyPlugin: typeof CameraProxyPlugin !== "undefined" ? CameraProxyPlugin : null
+    readonly property var intervalSearchPlugin: typeof IntervalSearchPlugin !== "undefined" ? IntervalSearchPlugin : null
+    readonly property var timelineEventSearchPlugin: typeof TimelineEventSearchPlugin !== "undefined"
+                                                     ? TimelineEventSearchPlugin : null
+    readonly property var bookmarkPlugin: typeof BookmarkPlugin !== "undefined" ? BookmarkPlugin : null
     property int selectedCellIdx: -1
     property int draggingHoverCellIdx: -1
     readonly property int cellNum: core.validScheme ? kvLayout.scheme.cellnumber : 0
@@ -597,8 +604,8 @@ FocusScope {
                 cell.setStreamID(streamIdx - 1)
             cell.play(KvViewCellPlayType.live)
             root.oneCellInfoUpdated(cell.uid)
-            if (typeof CameraProxyPlugin !== "undefined" && CameraProxyPlugin)
-                CameraProxyPlugin.getLiveVcaRules(Common.getCameraId(nodeID), Common.getRelayPath(nodeID), cell.uid)
+            if (root.cameraProxyPlugin)
+                root.cameraProxyPlugin.getLiveVcaRules(Common.getCameraId(nodeID), Common.getRelayPath(nodeID), cell.uid)
         }
 
         function fromLocalDB(nodeID) {
@@ -650,8 +657,8 @@ FocusScope {
                     cell.play(KvViewCellPlayType.playback)
             }
             root.oneCellInfoUpdated(cell.uid)
-            if (typeof CameraProxyPlugin !== "undefined" && CameraProxyPlugin)
-                CameraProxyPlugin.getRecordingVCARules(timestamp, locations(nodeInfo.nodeID),
+            if (root.cameraProxyPlugin)
+                root.cameraProxyPlugin.getRecordingVCARules(timestamp, locations(nodeInfo.nodeID),
                                                        Common.getRelayPath(nodeInfo.nodeID), cell.uid)
         }
 
@@ -670,12 +677,12 @@ FocusScope {
                 return
             cell.reset()
             var uid = cell.uid
-            if (typeof IntervalSearchPlugin !== "undefined" && IntervalSearchPlugin)
-                IntervalSearchPlugin.cleanInterval(uid)
-            if (typeof TimelineEventSearchPlugin !== "undefined" && TimelineEventSearchPlugin)
-                TimelineEventSearchPlugin.cleanEventResult(uid)
-            if (typeof BookmarkPlugin !== "undefined" && BookmarkPlugin)
-                BookmarkPlugin.clearTimelineModel(uid)
+            if (root.intervalSearchPlugin)
+                root.intervalSearchPlugin.cleanInterval(uid)
+            if (root.timelineEventSearchPlugin)
+                root.timelineEventSearchPlugin.cleanEventResult(uid)
+            if (root.bookmarkPlugin)
+                root.bookmarkPlugin.clearTimelineModel(uid)
             root.oneCellInfoUpdated(uid)
         }
 

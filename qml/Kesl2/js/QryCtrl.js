@@ -6,8 +6,14 @@
 // id that names no node, every query answers its default and none throws. Each query is a linear
 // or recursive search of a model: callers in bindings pay it on every re-evaluation.
 
+// One look-up of the name: a context property is looked up anew on every read (`typeof` and the
+// read would be two), and a cell given its camera asks a dozen queries.
 function _panel() {
-    return typeof kesl2MainPanel !== "undefined" && kesl2MainPanel ? kesl2MainPanel : null
+    try {
+        return kesl2MainPanel || null
+    } catch (e) {
+        return null   // not published (yet)
+    }
 }
 
 function _model(name) {

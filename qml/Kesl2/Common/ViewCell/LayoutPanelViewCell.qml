@@ -201,16 +201,18 @@ FocusScope {
         core.switchTo(0, function () { root.play(KvViewCellPlayType.live) })
     }
 
+    // (root.x, not x: a bare name is written through a search of the whole context each time, and
+    // every cell of a fill is reset)
     function reset() {
         tile.stop()
-        widgetsDeferred = false
+        root.widgetsDeferred = false
         core.zoomSpeed = undefined
-        hasPermission = true
-        currentMapID = ""
+        root.hasPermission = true
+        root.currentMapID = ""
         tile.nodeID = ""
-        syncPBGrp = null
-        eventTypeList = EventType.allEvent()
-        originalRatio = false
+        root.syncPBGrp = null
+        root.eventTypeList = EventType.allEvent()
+        root.originalRatio = false
     }
 
     // The cell keeps which map it shows; a map without an id is refused and the cell stays as it was.
@@ -495,7 +497,8 @@ FocusScope {
         camName: tile.camName
         resolution: tile.resolution.width + "x" + tile.resolution.height
         codec: tile.codec
-        throughput: throughputOf(tile.frameRate, tile.bitRate)
+        frameRate: tile.frameRate
+        bitRate: tile.bitRate
         streamingTimestamp: tile.playingTime
         isLive: root.isLive
         isRecording: recording.value && root.isLive

@@ -38,24 +38,26 @@ QtObject {
         return false
     }
 
+    // Written as model.x: a bare name is written through a search of the whole context each time,
+    // and every cell given a camera runs this.
     function changeConnectionSetting(nodeID) {
         var address = QryCtrl.qryWifiIp(stationPart(nodeID))
         if (!address)
             address = QryCtrl.qryStationIP(nodeID)
-        ip = relayOn && host ? String(host.host) : String(address)
-        sslEnable = !(ip === "127.0.0.1" || ip === "localhost")
+        model.ip = relayOn && host ? String(host.host) : String(address)
+        model.sslEnable = !(model.ip === "127.0.0.1" || model.ip === "localhost")
         if (relayOn || Common.isRootStationCamera(nodeID) || _inLocalDB(nodeID)) {
-            username = host ? String(host.username) : ""
-            password = host ? String(host.password) : ""
-            windowsADAuth = !!host && String(host.authType) === "ad"
-            rtspPort = serverInfoPlugin ? (sslEnable ? serverInfoPlugin.httpsPort : serverInfoPlugin.httpPort) : 3454
-            relayPath = Common.getRelayPath(nodeID)
+            model.username = host ? String(host.username) : ""
+            model.password = host ? String(host.password) : ""
+            model.windowsADAuth = !!host && String(host.authType) === "ad"
+            model.rtspPort = serverInfoPlugin ? (model.sslEnable ? serverInfoPlugin.httpsPort : serverInfoPlugin.httpPort) : 3454
+            model.relayPath = Common.getRelayPath(nodeID)
         } else {
-            username = "$$StationUser$$"
-            password = String(QryCtrl.qryStationPassword(nodeID))
-            windowsADAuth = false
-            rtspPort = Number(sslEnable ? QryCtrl.qryStationHttpsPort(nodeID) : QryCtrl.qryStationHttpPort(nodeID))
-            relayPath = ""
+            model.username = "$$StationUser$$"
+            model.password = String(QryCtrl.qryStationPassword(nodeID))
+            model.windowsADAuth = false
+            model.rtspPort = Number(model.sslEnable ? QryCtrl.qryStationHttpsPort(nodeID) : QryCtrl.qryStationHttpPort(nodeID))
+            model.relayPath = ""
         }
     }
 

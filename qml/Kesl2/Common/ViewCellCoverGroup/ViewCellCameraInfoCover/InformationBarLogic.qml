@@ -12,6 +12,10 @@ QtObject {
     property string resolution: ""
     property string codec: ""
     property string throughput: ""
+    // Given instead of throughput, the throughput entry is formatted only when a key asks for it:
+    // the rates change with every stream fact, and most cells show no throughput.
+    property real frameRate: NaN
+    property real bitRate: 0
     property real streamingTimestamp: 0
     property bool isLive: false
     property bool isRecording: false
@@ -60,6 +64,8 @@ QtObject {
                 continue
             if (key === "status")
                 info.push({ type: "status", value: [isLive, isRecording] })
+            else if (key === "throughput" && !isNaN(frameRate))
+                info.push({ type: "text", value: throughputOf(frameRate, bitRate) })
             else
                 info.push({ type: "text", value: root[key] })
         }
