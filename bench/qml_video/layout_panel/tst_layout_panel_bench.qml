@@ -16,7 +16,8 @@ import ".."
 // under a VideoOutput (no tile, cell or panel QML; the items take the addresses a tile works out for
 // the same cameras), and the tile floor, a grid of as many camera tiles (Common/ViewCell). Per
 // subject and cell count: frames presented a second over all cells, the first frame of the last
-// cell after the fill (the floors' fill makes their items, the panel's fill starts its empty cells),
+// cell after the fill (the floors' fill makes their items, the panel's fill starts its empty cells;
+// at 64 cells also the median of nine fills per subject, taken in turn, which the goal reads),
 // late window frames (swap intervals over 20 ms while a spinner over every subject keeps the window
 // drawing every frame, so that a late frame is one that the subject held up, not a window with no
 // new picture to show), CPU (% of one core) and resident memory per cell.
@@ -36,6 +37,7 @@ TestCase {
     readonly property var fm: ViewCellExt.FakeMedia
     readonly property var cameras: ["C_1", "C_2", "C_3", "C_4"]
     readonly property int windowMs: 3000
+    readonly property int firstFrameRounds: 9
     // Frames begun by this thread (afterAnimating, right before the render thread takes the scene)
     // and the render thread's notices of taking one and of putting one on screen, which come here in
     // the order it sent them (see timed()).
@@ -228,15 +230,11 @@ TestCase {
         benchControl.clearConsole()
     }
 
-    // Fills a subject with n live cells, then watches it for windowMs.
-    function measure(subject, n) {
-        dropBenchRecords()
-        gc()
-        wait(200)
-        var rss0 = rssKiB()
+    // Fills a subject with n live cells and waits for the last cell's first frame. From the fill on:
+    // the panel's empty cells are there before (the tiles are the floor's fill).
+    function fillUntilFirstFrame(subject, n) {
         var side = Math.round(Math.sqrt(n))
         var t0, item
-        // From the fill on: the panel's empty cells are there before (the tiles are the floor's fill).
         if (subject === "panel") {
             item = createTemporaryObject(panelComponent, tc)
             item.enabledAddedEffect = false
@@ -255,6 +253,47 @@ TestCase {
         var firstAt = function () { if (firstFrame < 0) firstFrame = Date.now() - t0 }
         last.streamingTimeChanged.connect(firstAt)
         tryVerify(function () { return firstFrame >= 0 }, 20000, "the last cell's first frame")
+        return { item: item, last: last, fillMs: fillMs, firstFrame: firstFrame }
+    }
+
+    function median(list) {
+        var s = list.slice().sort(function (a, b) { return a - b })
+        return s.length % 2 ? s[(s.length - 1) / 2] : (s[s.length / 2 - 1] + s[s.length / 2]) / 2
+    }
+
+    // One fill is at the mercy of whatever the machine does meanwhile (single fills of the same
+    // build spread 50 to 95 ms): the first frames of `rounds` fills per subject, the subjects taken
+    // in turn in each round so that a slow spell falls on all of them.
+    function firstFrameMedians(subjects, n, rounds) {
+        var out = {}
+        subjects.forEach(function (s) { out[s] = { fill: [], first: [] } })
+        for (var r = 0; r < rounds; ++r) {
+            subjects.forEach(function (s) {
+                dropBenchRecords()
+                gc()
+                wait(200)
+                var f = fillUntilFirstFrame(s, n)
+                out[s].fill.push(f.fillMs)
+                out[s].first.push(f.firstFrame)
+                f.item.destroy()
+                wait(100)
+            })
+        }
+        subjects.forEach(function (s) {
+            out[s].fillMedian = median(out[s].fill)
+            out[s].firstMedian = median(out[s].first)
+        })
+        return out
+    }
+
+    // Fills a subject with n live cells, then watches it for windowMs.
+    function measure(subject, n) {
+        dropBenchRecords()
+        gc()
+        wait(200)
+        var rss0 = rssKiB()
+        var f = fillUntilFirstFrame(subject, n)
+        var item = f.item, last = f.last, fillMs = f.fillMs, firstFrame = f.firstFrame
         var exts = extsOf(item)
         compare(exts.length, n)
         compare(exts[exts.length - 1], last)
@@ -300,18 +339,24 @@ TestCase {
             var p = panel.fig, f = floor.fig, b = bare.fig
             ratios("bare floor", p, b, n)
             ratios("tile floor", p, f, n)
-            if (n === 64) {
-                [["bare floor", b], ["tile floor", f]].forEach(function (pair) {
-                    goals.push("64 cells: frames/s >= 0.8x the " + pair[0] + ": "
-                               + (p.fps >= 0.8 * pair[1].fps ? "met" : "missed") + "; first frame <= 1.5x: "
-                               + (p.firstFrameMs <= 1.5 * pair[1].firstFrameMs ? "met" : "missed"))
-                })
-            }
             if (n === 16)
                 goals.push("16 cells without late frames: " + (p.late === 0 ? "met" : "missed") + " (late/drawn: panel "
                            + p.late + "/" + p.swaps + ", bare floor " + b.late + "/" + b.swaps + ", tile floor "
                            + f.late + "/" + f.swaps + ")")
             panel.item.destroy()
+            if (n === 64) {
+                var m = firstFrameMedians(["bare", "floor", "panel"], n, firstFrameRounds)
+                report("first frame of the last cell, median of " + firstFrameRounds + " fills of " + n
+                       + " cells (ms; fill call): panel " + m.panel.firstMedian + " (" + m.panel.fillMedian
+                       + "), bare floor " + m.bare.firstMedian + " (" + m.bare.fillMedian + "), tile floor "
+                       + m.floor.firstMedian + " (" + m.floor.fillMedian + "); panel fills " + m.panel.first.join(","))
+                ;[["bare floor", b, m.bare], ["tile floor", f, m.floor]].forEach(function (pair) {
+                    goals.push("64 cells: frames/s >= 0.8x the " + pair[0] + ": "
+                               + (p.fps >= 0.8 * pair[1].fps ? "met" : "missed") + "; first frame <= 1.5x (medians): "
+                               + (m.panel.firstMedian <= 1.5 * pair[2].firstMedian ? "met" : "missed") + " ("
+                               + (m.panel.firstMedian / Math.max(pair[2].firstMedian, 1)).toFixed(2) + "x)")
+                })
+            }
         })
         goals.forEach(report)
     }
