@@ -20,7 +20,9 @@ import ".."
 // at 64 cells also the median of nine fills per subject, taken in turn, which the goal reads),
 // late window frames (swap intervals over 20 ms while a spinner over every subject keeps the window
 // drawing every frame, so that a late frame is one that the subject held up, not a window with no
-// new picture to show), CPU (% of one core) and resident memory per cell.
+// new picture to show), CPU (% of one core) and resident memory per cell. The peer, a grid of Qt
+// Multimedia MediaPlayers (GStreamer) under VideoOutputs playing the clip files the stand-in
+// decodes, gives CPU and memory per cell once every player plays.
 // Then, for the panel: filling and restoring 64 cells, and 8 x 8 -> 1 x 1 -> 8 x 8 with the camera of
 // cell 0 kept (its connects counted), live and with empty cells, beside a bare repeater of
 // rectangles placed from the same rectangles (medians of 9 rounds): each switch timed as the call
@@ -111,6 +113,46 @@ TestCase {
                         var set = tc.bareSettings[modelData]
                         tc.bareKeys.forEach(function (k) { ext[k] = set[k] })
                         ext.ConnectDataBroker()
+                    }
+                }
+            }
+        }
+    }
+    // The peer: Qt Multimedia's player (GStreamer) playing the clip files the stand-in decodes.
+    Component {
+        id: peerComponent
+        Item {
+            id: peer
+            property int side: 1
+            property var files: []
+            readonly property var players: {
+                var out = []
+                for (var i = 0; i < peerCells.count; ++i)
+                    out.push(peerCells.itemAt(i) ? peerCells.itemAt(i).player : null)
+                return out
+            }
+            width: 1920
+            height: 1080
+            Repeater {
+                id: peerCells
+                model: peer.files
+                Item {
+                    readonly property alias player: player
+                    x: (index % peer.side) * Math.floor(peer.width / peer.side)
+                    y: Math.floor(index / peer.side) * Math.floor(peer.height / peer.side)
+                    width: Math.floor(peer.width / peer.side)
+                    height: Math.floor(peer.height / peer.side)
+                    MediaPlayer {
+                        id: player
+                        source: modelData
+                        autoPlay: true
+                        muted: true
+                        loops: MediaPlayer.Infinite
+                    }
+                    VideoOutput {
+                        source: player
+                        fillMode: VideoOutput.Stretch
+                        anchors.fill: parent
                     }
                 }
             }
@@ -286,6 +328,33 @@ TestCase {
         return out
     }
 
+    // The peer's grid of n players: CPU and memory per cell over windowMs once every player plays.
+    function measurePeer(n) {
+        dropBenchRecords()
+        gc()
+        wait(200)
+        var rss0 = rssKiB()
+        var side = Math.round(Math.sqrt(n))
+        var files = idsFor(n).map(function (id) { return "file://" + fm.clipFolder + "/" + id + "_s1.mp4" })
+        var item = createTemporaryObject(peerComponent, tc, { side: side, files: files })
+        tryVerify(function () {
+            var ps = item.players
+            return ps.length === n && ps.every(function (p) { return p && p.position > 0 })
+        }, 20000, "every player of the peer plays")
+        wait(500)
+        var cpu0 = cpuTicks(), w0 = Date.now()
+        wait(windowMs)
+        var wallMs = Date.now() - w0
+        var cpu = (cpuTicks() - cpu0) * 10 / wallMs * 100
+        var fig = { cpuPerCell: cpu / n, rssPerCellKiB: (rssKiB() - rss0) / n, errors: 0 }
+        item.players.forEach(function (p) { if (p.error !== MediaPlayer.NoError) ++fig.errors })
+        report("peer (MediaPlayer) cells=" + n + " cpu%/cell=" + fig.cpuPerCell.toFixed(2) + " rssKiB/cell="
+               + fig.rssPerCellKiB.toFixed(0) + " player errors=" + fig.errors)
+        item.destroy()
+        wait(200)
+        return fig
+    }
+
     // Fills a subject with n live cells, then watches it for windowMs.
     function measure(subject, n) {
         dropBenchRecords()
@@ -324,6 +393,7 @@ TestCase {
 
     function test_1_live_cells() {
         var goals = []
+        var peerCpu = [], peerMet = true
         var ratios = function (label, p, f, n) {
             report("ratio to the " + label + " cells=" + n + " frames/s=" + (p.fps / f.fps).toFixed(2) + " firstFrame="
                    + (p.firstFrameMs / Math.max(f.firstFrameMs, 1)).toFixed(2) + " cpu="
@@ -339,11 +409,17 @@ TestCase {
             var p = panel.fig, f = floor.fig, b = bare.fig
             ratios("bare floor", p, b, n)
             ratios("tile floor", p, f, n)
+            panel.item.destroy()
+            wait(200)
+            var peer = measurePeer(n)
+            var cpuRatio = p.cpuPerCell / Math.max(peer.cpuPerCell, 1e-6)
+            report("ratio to the peer cells=" + n + " cpu=" + cpuRatio.toFixed(2))
+            peerCpu.push(n + " cells " + cpuRatio.toFixed(2) + "x" + (cpuRatio <= 1.5 ? "" : " (over)"))
+            peerMet = peerMet && cpuRatio <= 1.5
             if (n === 16)
                 goals.push("16 cells without late frames: " + (p.late === 0 ? "met" : "missed") + " (late/drawn: panel "
                            + p.late + "/" + p.swaps + ", bare floor " + b.late + "/" + b.swaps + ", tile floor "
                            + f.late + "/" + f.swaps + ")")
-            panel.item.destroy()
             if (n === 64) {
                 var m = firstFrameMedians(["bare", "floor", "panel"], n, firstFrameRounds)
                 report("first frame of the last cell, median of " + firstFrameRounds + " fills of " + n
@@ -358,6 +434,8 @@ TestCase {
                 })
             }
         })
+        goals.push("CPU per cell within 1.5x of the MediaPlayer grid: " + (peerMet ? "met" : "missed") + " ("
+                   + peerCpu.join(", ") + ")")
         goals.forEach(report)
     }
 
