@@ -659,7 +659,7 @@ FocusScope {
             root.oneCellInfoUpdated(cell.uid)
             if (root.cameraProxyPlugin)
                 root.cameraProxyPlugin.getRecordingVCARules(timestamp, locations(nodeInfo.nodeID),
-                                                       Common.getRelayPath(nodeInfo.nodeID), cell.uid)
+                                                            Common.getRelayPath(nodeInfo.nodeID), cell.uid)
         }
 
         function switchCell(idx, operation) {
