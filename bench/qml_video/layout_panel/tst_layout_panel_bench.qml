@@ -8,6 +8,7 @@ import "qrc:/Kesl2/Common/ViewCell"
 import "qrc:/Kesl2/VideoPanel"
 import "qrc:/Kesl2/js/Layout.js" as Layout
 import "../../../qml/tests/common"
+import "../../../qml/tests/common/BenchRecords.js" as BenchRecords
 import "../../../qml/tests/layout_cell/CellSuite.js" as CellSuite
 import ".."
 
@@ -258,19 +259,9 @@ TestCase {
         mainPanel.unload()
     }
 
-    // What the test bench keeps of every call (the plug-in stand-ins' call lists, the media
-    // stand-in's command log, the framework's records, the console) grows over the run and is no
-    // subject's memory; left in place it makes each garbage collection mark more as the run goes on.
-    function dropBenchRecords() {
-        benchControl.fakeNames().forEach(function (n) {
-            var fake = benchControl.contextProperty(n)
-            if (fake && typeof fake.clearCalls === "function")
-                fake.clearCalls()
-        })
-        framework.clearRecords()
-        fm.clearCallLog()
-        benchControl.clearConsole()
-    }
+    // The bench's own records are no subject's memory; left in place they make each garbage
+    // collection mark more as the run goes on.
+    function dropBenchRecords() { BenchRecords.drop(benchControl, framework, fm) }
 
     // Fills a subject with n live cells and waits for the last cell's first frame. From the fill on:
     // the panel's empty cells are there before (the tiles are the floor's fill).
@@ -510,10 +501,6 @@ TestCase {
         for (r = 0; r < rounds; ++r) {
             both("empty", 0, toOne)
             both("empty", 1, toAll)
-        }
-        var median = function (list) {
-            var sorted = list.slice().sort(function (a, b) { return a - b })
-            return sorted[Math.floor(sorted.length / 2)]
         }
         var med = function (pair) { return median(pair[0]) + "," + median(pair[1]) }
         var figures = function (of) {

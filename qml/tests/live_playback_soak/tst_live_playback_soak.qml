@@ -4,6 +4,7 @@ import Qt.labs.folderlistmodel 2.15
 import KExtension.Core 1.0
 import "qrc:/Kesl2/MainTab/TabContent/LivePlaybackView"
 import "../live_playback_tab"
+import "../common/BenchRecords.js" as BenchRecords
 
 // The tab over a long run: tours of 1 s views in full screen and thumbnail searches on C_1 (its
 // pictures the stream fixture's clips), one after the other, for ten minutes. Resident memory, read
@@ -114,15 +115,8 @@ TabTestCase {
             tourRound(tab)
             searchRound(tab, starts[rounds % starts.length])
             ++rounds
-            // the fakes' own records are not the tab's memory
-            benchControl.fakeNames().forEach(function (n) {
-                var fake = benchControl.contextProperty(n)
-                if (fake && typeof fake.clearCalls === "function")
-                    fake.clearCalls()
-            })
-            framework.clearRecords()
-            fm.clearCallLog()
-            benchControl.clearConsole()
+            // the bench's own records are not the tab's memory
+            BenchRecords.drop(benchControl, framework, fm)
             gc()
             wait(0)
             var kib = residentKiB()
