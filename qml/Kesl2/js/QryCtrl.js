@@ -1,5 +1,6 @@
 .import "Common.js" as Common
 .import "DeviceQueryTypes.js" as T
+.import "QueryBatch.js" as Batch
 
 // What views ask about devices. Every answer is read at call time from the models the main panel
 // (`kesl2MainPanel`) publishes, so it is as fresh as the models; before they are filled, or for an
@@ -39,6 +40,12 @@ function _or(v, defaultValue) {
 function _findIn(model, role, nodeID) {
     if (!model || _missing(nodeID))
         return undefined
+    return Batch.answer(model, "find\u0001" + role + "\u0001" + _id(nodeID), function () {
+        return _search(model, role, nodeID)
+    })
+}
+
+function _search(model, role, nodeID) {
     var start = model.index(0, 0)
     if (!start.valid)
         return undefined
@@ -69,13 +76,16 @@ function _isListTree(model) {
     return model !== null && typeof model.FindItemValueEx === "function" && typeof model.FindItem === "function"
 }
 
+// Within a batch the callers share one record: they only read it.
 function _recordOf(model, nodeID, indexOf) {
-    if (!_isListTree(model))
-        return _record(model, indexOf(nodeID))
-    if (_missing(nodeID))
+    if (!model || _missing(nodeID))
         return undefined
-    var rec = model.FindItemValueEx(_id(nodeID), "dataRole", true)
-    return (rec && typeof rec === "object") ? rec : undefined
+    return Batch.answer(model, "record\u0001" + _id(nodeID), function () {
+        if (!_isListTree(model))
+            return _record(model, indexOf(nodeID))
+        var rec = model.FindItemValueEx(_id(nodeID), "dataRole", true)
+        return (rec && typeof rec === "object") ? rec : undefined
+    })
 }
 
 function _inStd(nodeID) {
@@ -102,7 +112,11 @@ function qryRoleFromStdTopologyModel(nodeID, role, defaultValue) {
 
 function _cam(nodeID, roleName) {
     var m = _model("mdCamInfoModel")
-    return m && !_missing(nodeID) ? m.FindItemValue(String(nodeID), roleName) : undefined
+    if (!m || _missing(nodeID))
+        return undefined
+    return Batch.answer(m, "cam\u0001" + roleName + "\u0001" + _id(nodeID), function () {
+        return m.FindItemValue(String(nodeID), roleName)
+    })
 }
 
 function _camFlag(nodeID, roleName) {
@@ -280,7 +294,11 @@ function qryTakenOverId(nodeID) {
 
 function _location(nodeID, roleName) {
     var m = _model("mdLocation")
-    return m && !_missing(nodeID) ? m.FindItemValueEx(String(nodeID), roleName, true) : undefined
+    if (!m || _missing(nodeID))
+        return undefined
+    return Batch.answer(m, "location\u0001" + roleName + "\u0001" + _id(nodeID), function () {
+        return m.FindItemValueEx(String(nodeID), roleName, true)
+    })
 }
 
 function qryLocationID(nodeID) {

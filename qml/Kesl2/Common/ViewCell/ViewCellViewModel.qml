@@ -22,22 +22,23 @@ QtObject {
     property var smartSearchIIPlugin: typeof SmartSearchIIPlugin !== "undefined" ? SmartSearchIIPlugin : null
     property var topologyMgtPlugin: typeof TopologyMgtPlugin !== "undefined" ? TopologyMgtPlugin : null
 
+    // Written by id: a bare name is written through a search of the whole context.
     function setCameraInfo() {
-        camName = Qt.binding(function () { return QryCtrl.qryCameraName(model.nodeID) })
-        camID = Qt.binding(function () { return Common.getCameraId(model.nodeID) })
-        locID = Qt.binding(function () { return QryCtrl.qryLocationID(model.nodeID) })
-        brand = Qt.binding(function () { return String(QryCtrl.qryCameraBrandId(model.nodeID)) })
-        isNVRDevice = Qt.binding(function () { return !!QryCtrl.isNVRDevice(model.nodeID) })
-        fromLocalDB = Qt.binding(function () {
+        model.camName = Qt.binding(function () { return QryCtrl.qryCameraName(model.nodeID) })
+        model.camID = Qt.binding(function () { return Common.getCameraId(model.nodeID) })
+        model.locID = Qt.binding(function () { return QryCtrl.qryLocationID(model.nodeID) })
+        model.brand = Qt.binding(function () { return String(QryCtrl.qryCameraBrandId(model.nodeID)) })
+        model.isNVRDevice = Qt.binding(function () { return !!QryCtrl.isNVRDevice(model.nodeID) })
+        model.fromLocalDB = Qt.binding(function () {
             return model.nodeID !== "" && QryCtrl.qryLocationQueryFrom(model.nodeID) === MediaQuerySource.localDB
         })
-        if (streamingConnectionViewModel)
-            streamingConnectionViewModel.changeConnectionSetting(nodeID)
+        if (model.streamingConnectionViewModel)
+            model.streamingConnectionViewModel.changeConnectionSetting(model.nodeID)
     }
 
     onNodeIDChanged: {
         setCameraInfo()
-        humanDetectionJson = ""
+        model.humanDetectionJson = ""
         if (nodeID !== "" && smartSearchIIPlugin)
             smartSearchIIPlugin.getHumanDetectionJsonString(Common.getRelayPath(nodeID),
                                                             { cameraID: Common.getCameraId(nodeID) })
