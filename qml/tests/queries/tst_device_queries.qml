@@ -11,6 +11,7 @@ import "qrc:/Kesl2/js/DiDoQryCtrl.js" as DiDoQryCtrl
 import "qrc:/Kesl2/js/DisconnectedSubstationNamesGetter.js" as DisconnectedSubstationNamesGetter
 import "qrc:/Kesl2/js/TreeViewCtrl.js" as TreeViewCtrl
 import "qrc:/Kesl2/js/DeviceQueryTypes.js" as DeviceQueryTypes
+import "qrc:/Kesl2/js/QueryBatch.js" as QueryBatch
 import "../common"
 
 // The device queries over the fixture topology, read through a stand-in main panel that holds the
@@ -338,6 +339,34 @@ TestCase {
         verify(modelFixture.insertRecord(models.camera, "camera", { idRole: "C_60", nameRole: "Late camera" }))
         compare(QryCtrl.qryCamIdsByPartialName("late"), ["C_60"])
         compare(QryCtrl.qryCameraName("C_60"), "Late camera")
+    }
+
+    // Within a batch a search is made once (a record added meanwhile is not seen), answers are kept
+    // per model, and nothing is kept once the batch ends, thrown or not.
+    function test_batch_keeps_answers_only_while_it_runs() {
+        var returned = QueryBatch.run(function () {
+            compare(QryCtrl.qryCameraName("C_70"), "")
+            verify(modelFixture.insertRecord(models.camera, "camera", { idRole: "C_70", nameRole: "Camera 70" }))
+            compare(QryCtrl.qryCameraName("C_70"), "", "asked once within the batch")
+            verify(QryCtrl.existedInLogicalTree("C_1", "", panel.mdLogicalTree))
+            verify(!QryCtrl.existedInLogicalTree("C_1", "", panel.mdStdTopologyModel), "kept per model")
+            return "done"
+        })
+        compare(returned, "done")
+        compare(QryCtrl.qryCameraName("C_70"), "Camera 70")
+
+        var thrown = ""
+        try {
+            QueryBatch.run(function () {
+                QryCtrl.qryCameraName("C_71")
+                throw new Error("stop")
+            })
+        } catch (e) {
+            thrown = e.message
+        }
+        compare(thrown, "stop")
+        verify(modelFixture.insertRecord(models.camera, "camera", { idRole: "C_71", nameRole: "Camera 71" }))
+        compare(QryCtrl.qryCameraName("C_71"), "Camera 71")
     }
 
     function test_dido_facts_data() {
