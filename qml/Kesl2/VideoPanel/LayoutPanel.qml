@@ -477,9 +477,6 @@ FocusScope {
 
         // Cells whose widgets wait (see startingCells), in the order they were started.
         property var widgetsDue: []
-        // How long one event-loop turn may spend making widgets before the streams, the pictures
-        // and the input get the thread again.
-        readonly property int widgetSliceMs: 10
         property bool starting: false
 
         // Runs f(), in which cells get their cameras, with every cell started from empty waiting
@@ -510,15 +507,12 @@ FocusScope {
             widgetsDue.push(cell)
         }
 
+        // In the window's idle time between frames, cell after cell (see the cell's
+        // widgetsInIdleTime).
         function makeDueWidgets() {
-            var t = Date.now()
-            while (widgetsDue.length > 0) {
-                widgetsDue.shift().makeWidgetsNow()
-                if (Date.now() - t >= widgetSliceMs)
-                    break
-            }
-            if (widgetsDue.length > 0)
-                Qt.callLater(makeDueWidgets)
+            var due = widgetsDue
+            widgetsDue = []
+            due.forEach(function (cell) { cell.makeWidgetsSoon() })
         }
 
         function forgetCell(cell) {

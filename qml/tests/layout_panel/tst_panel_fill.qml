@@ -53,6 +53,12 @@ PanelTestCase {
         compare(made(), [false, true, false, false])
         p.setSelectedIdxByNodeID("C_1")
         compare(made(), [true, true, false, false])
+        // Widgets being made in the idle time between frames and needed meanwhile are finished at once.
+        cells[2].makeWidgetsSoon()
+        compare(findChild(cells[2], "cellWidgets").status, Loader.Loading)
+        compare(made(), [true, true, false, false])
+        cells[2].makeWidgetsNow()
+        compare(made(), [true, true, true, false])
         // The others once the streams show pictures.
         playing(p, [0, 1, 2, 3])
         tryVerify(function () { return made().every(Boolean) })

@@ -68,6 +68,11 @@ FocusScope {
     // widgets of the cells before it. Anything that needs the widgets sooner makes them at once
     // (makeWidgetsNow); clearing the cell clears it.
     property bool widgetsDeferred: false
+    // Set when the widgets that waited are made in the window's idle time between frames
+    // (makeWidgetsSoon): made at once, a camera cell's widgets hold the thread for over ten
+    // milliseconds, so a panel making them for many cells would hold the pictures back.
+    // makeWidgetsNow finishes them at once; clearing the cell clears it.
+    property bool widgetsInIdleTime: false
     // Set while the layout panel starts cells: the cell it selects then keeps waiting with its
     // widgets (the panel makes them once its stream shows a picture). Otherwise selecting a
     // waiting cell makes its widgets at once.
@@ -206,6 +211,7 @@ FocusScope {
     function reset() {
         tile.stop()
         root.widgetsDeferred = false
+        root.widgetsInIdleTime = false
         core.zoomSpeed = undefined
         root.hasPermission = true
         root.currentMapID = ""
@@ -239,7 +245,16 @@ FocusScope {
             emap.item.highlighNodeID(focusNodeID)
     }
 
-    function makeWidgetsNow() { widgetsDeferred = false }
+    function makeWidgetsNow() {
+        root.widgetsInIdleTime = false
+        root.widgetsDeferred = false
+    }
+    function makeWidgetsSoon() {
+        if (!root.widgetsDeferred)
+            return
+        root.widgetsInIdleTime = true
+        root.widgetsDeferred = false
+    }
     // The picture shown, saved into the export folder; the result comes as snapshotSaved and the
     // thumbnail under the snapshot button (whose widgets are made first if they still wait).
     function saveSnapshot() {
@@ -558,6 +573,7 @@ FocusScope {
         // The overlay comes with the widgets: it is a canvas whose making was about half of what
         // giving a cell its camera cost, and before the first picture the status cover hides it.
         overlayHeldBack: root.widgetsDeferred
+        overlayInIdleTime: root.widgetsInIdleTime
         onRequireSelectedCell: root.requireSelectedCell(root.nodeID)
         onSetDragNDropCellInfo: root.setDragNDropCellInfo(x + effects.x, y + effects.y)
         onCreateAndDraggingDNDCellItemIfNotInCell: root.createAndDraggingDNDCellItemIfNotInCell(x + effects.x, y + effects.y)
@@ -737,6 +753,7 @@ FocusScope {
         // A camera cell whose widgets wait.
         readonly property bool due: !root.isEmpty && !root.isEmap && root.widgetsDeferred
         active: !root.isEmpty && !root.isEmap && !root.widgetsDeferred
+        asynchronous: root.widgetsInIdleTime
         sourceComponent: LayoutViewCellWidgets {
             _viewCell: tile
             _layoutPanelViewCell: root

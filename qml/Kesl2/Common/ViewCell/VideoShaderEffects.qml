@@ -27,6 +27,8 @@ Item {
     // While set, a camera's overlay is not made yet (its owner holds it back with the rest of its
     // widgets while streams start); it reads the rules and records there are once it is made.
     property bool overlayHeldBack: false
+    // Made in the window's idle time between frames rather than at once (see the owner's widgets).
+    property bool overlayInIdleTime: false
 
     readonly property string fisheyeLayoutName: fisheyeCover.item ? fisheyeCover.item.layoutName
                                                                   : (core.isFisheye ? "1O" : "")
@@ -246,6 +248,7 @@ Item {
         parent: fisheyeCover.item && fisheyeCover.item.textureItem ? fisheyeCover.item.textureItem : root
         anchors.fill: parent
         active: !!root.viewCell && root.viewCell.isEmpty !== true && !root.overlayHeldBack
+        asynchronous: root.overlayInIdleTime
         sourceComponent: DrawMotionCanvas {
             videoOutput: core.output
             rules: root.viewCell.rules
