@@ -5,7 +5,8 @@
 // What views ask about devices. Every answer is read at call time from the models the main panel
 // (`kesl2MainPanel`) publishes, so it is as fresh as the models; before they are filled, or for an
 // id that names no node, every query answers its default and none throws. Each query is a linear
-// or recursive search of a model: callers in bindings pay it on every re-evaluation.
+// or recursive search of a model: callers in bindings pay it on every re-evaluation. Inside a query
+// batch (QueryBatch.js: one synchronous call, such as a panel's fill) each search is made once.
 
 // One look-up of the name: a context property is looked up anew on every read (`typeof` and the
 // read would be two), and a cell given its camera asks a dozen queries.
