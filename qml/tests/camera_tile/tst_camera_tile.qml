@@ -196,6 +196,12 @@ TestCase {
         compare(t.camName, "Camera 1")
         TopologyMgtPlugin.emitNow("cameraNameChanged", "C_1", "Front door")
         compare(t.camName, "Front door")
+        // Another camera, and back: the names are asked again.
+        t.nodeID = "C_2"
+        compare(t.camName, QryCtrl.qryCameraName("C_2"))
+        verify(t.camName !== "" && t.camName !== "Front door")
+        t.nodeID = "C_1"
+        compare(t.camName, "Camera 1")
     }
 
     function test_camera_facts() {

@@ -22,9 +22,16 @@ QtObject {
     property var smartSearchIIPlugin: typeof SmartSearchIIPlugin !== "undefined" ? SmartSearchIIPlugin : null
     property var topologyMgtPlugin: typeof TopologyMgtPlugin !== "undefined" ? TopologyMgtPlugin : null
 
-    // Written by id: a bare name is written through a search of the whole context.
-    function setCameraInfo() {
-        model.camName = Qt.binding(function () { return QryCtrl.qryCameraName(model.nodeID) })
+    // The facts follow the node id through bindings made at the first camera; a name the topology
+    // reports is written over the name's binding until the next camera. Written by id: a bare name
+    // is written through a search of the whole context.
+    property bool _factsBound: false
+    property bool _renamed: false
+
+    function _nameBinding() { return Qt.binding(function () { return QryCtrl.qryCameraName(model.nodeID) }) }
+
+    function _bindFacts() {
+        model.camName = _nameBinding()
         model.camID = Qt.binding(function () { return Common.getCameraId(model.nodeID) })
         model.locID = Qt.binding(function () { return QryCtrl.qryLocationID(model.nodeID) })
         model.brand = Qt.binding(function () { return String(QryCtrl.qryCameraBrandId(model.nodeID)) })
@@ -32,12 +39,27 @@ QtObject {
         model.fromLocalDB = Qt.binding(function () {
             return model.nodeID !== "" && QryCtrl.qryLocationQueryFrom(model.nodeID) === MediaQuerySource.localDB
         })
+        model._factsBound = true
+        model._renamed = false
+    }
+
+    // Asks the facts and the connection again (the models may have changed since).
+    function setCameraInfo() {
+        _bindFacts()
         if (model.streamingConnectionViewModel)
             model.streamingConnectionViewModel.changeConnectionSetting(model.nodeID)
     }
 
     onNodeIDChanged: {
-        setCameraInfo()
+        // Bindings made for an earlier camera have already followed the new node id.
+        if (!model._factsBound) {
+            _bindFacts()
+        } else if (model._renamed) {
+            model.camName = _nameBinding()
+            model._renamed = false
+        }
+        if (model.streamingConnectionViewModel)
+            model.streamingConnectionViewModel.changeConnectionSetting(model.nodeID)
         model.humanDetectionJson = ""
         if (nodeID !== "" && smartSearchIIPlugin)
             smartSearchIIPlugin.getHumanDetectionJsonString(Common.getRelayPath(nodeID),
@@ -57,8 +79,10 @@ QtObject {
         target: model.topologyMgtPlugin
         ignoreUnknownSignals: true
         function onCameraNameChanged(nodeId, name) {
-            if (nodeId === model.nodeID && model.nodeID !== "")
+            if (nodeId === model.nodeID && model.nodeID !== "") {
                 model.camName = name
+                model._renamed = true
+            }
         }
     }
 }
