@@ -64,6 +64,26 @@ PanelTestCase {
         tryVerify(function () { return made().every(Boolean) })
     }
 
+    // A cell cleared or given another camera while its widgets are made between frames drops them
+    // unfinished (finishing them to throw them away made refilling 64 cells take a few hundred ms).
+    function test_widgets_being_made_are_dropped_by_a_clear() {
+        var p = makePanel({ enabledAddedEffect: false })
+        p.fillCamerasIntoCells(["C_1", "C_2"])
+        var loader = findChild(cell(p, 0), "cellWidgets")
+        var loads = 0
+        var count = function () { ++loads }
+        loader.loaded.connect(count)
+        cell(p, 0).makeWidgetsSoon()
+        compare(loader.status, Loader.Loading)
+        p.rmCellContent(0)
+        compare(loads, 0)
+        compare(loader.item, null)
+        loader.loaded.disconnect(count)
+        p.replaceCamerasInCells(["C_3"], 0)
+        playing(p, [0, 1])
+        tryVerify(function () { return loader.item !== null })
+    }
+
     // The analytics overlay waits with the widgets (before a picture nothing of it shows); made
     // later, it still draws the rules its camera answered while it waited.
     function test_overlay_comes_with_the_widgets() {

@@ -211,11 +211,12 @@ FocusScope {
     function reset() {
         tile.stop()
         root.widgetsDeferred = false
-        root.widgetsInIdleTime = false
         core.zoomSpeed = undefined
         root.hasPermission = true
         root.currentMapID = ""
         tile.nodeID = ""
+        // After the cell is empty: widgets still being made between frames are dropped, not finished.
+        root.widgetsInIdleTime = false
         root.syncPBGrp = null
         root.eventTypeList = EventType.allEvent()
         root.originalRatio = false
