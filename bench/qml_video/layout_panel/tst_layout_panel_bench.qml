@@ -24,7 +24,7 @@ import ".."
 // new picture to show), CPU (% of one core) and resident memory per cell. The peer, a grid of Qt
 // Multimedia MediaPlayers (GStreamer) under VideoOutputs playing the clip files the stand-in
 // decodes, gives CPU and memory per cell once every player plays.
-// Then, for the panel: filling and restoring 64 cells, and 8 x 8 -> 1 x 1 -> 8 x 8 with the camera of
+// Then, for the panel: filling, refilling (another camera in each cell) and restoring 64 cells, and 8 x 8 -> 1 x 1 -> 8 x 8 with the camera of
 // cell 0 kept (its connects counted), live and with empty cells, beside a bare repeater of
 // rectangles placed from the same rectangles (medians of 9 rounds): each switch timed as the call
 // and until the window has drawn it, what the items let go cost included on both sides.
@@ -459,12 +459,16 @@ TestCase {
         p.switchLayout(Layout.getLayout_8x8())
         var fill = timed(function () { p.fillCamerasIntoCells(idsFor(64)) })
         wait(1000)
+        // Another camera in every cell a second later, while the widgets are still being made.
+        var ids = idsFor(64)
+        var refill = timed(function () { p.replaceCamerasInCells(ids.slice(1).concat(ids.slice(0, 1)), 0) })
+        wait(1000)
         var info = p.getCellsInfo()
         var q = createTemporaryObject(panelComponent, tc)
         q.enabledAddedEffect = false
         q.switchLayout(Layout.getLayout_8x8())
         var restore = timed(function () { q.setCellsInfo(info) })
-        report("panel fill 64 cells (ms)=" + fill + " restore 64 cells (ms)=" + restore)
+        report("panel fill 64 cells (ms)=" + fill + " refill 64 cells (ms)=" + refill + " restore 64 cells (ms)=" + restore)
         q.destroy()
         wait(500)
         var rep = createTemporaryObject(repeaterComponent, tc)
