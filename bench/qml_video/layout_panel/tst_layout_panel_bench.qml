@@ -21,11 +21,13 @@ import ".."
 // at 64 cells also the median of nine fills per subject, taken in turn, which the goal reads),
 // late window frames (swap intervals over 20 ms while a spinner over every subject keeps the window
 // drawing every frame, so that a late frame is one that the subject held up, not a window with no
-// new picture to show), CPU (% of one core) and resident memory per cell. The peer, a grid of Qt
-// Multimedia MediaPlayers (GStreamer) under VideoOutputs playing the clip files the stand-in
+// new picture to show; for the panel, in playback after it has made the widgets it held back, the
+// making reported on its own), CPU (% of one core) and resident memory per cell. The peer, a grid
+// of Qt Multimedia MediaPlayers (GStreamer) under VideoOutputs playing the clip files the stand-in
 // decodes, gives CPU and memory per cell once every player plays.
-// Then, for the panel: filling, refilling (another camera in each cell) and restoring 64 cells, and 8 x 8 -> 1 x 1 -> 8 x 8 with the camera of
-// cell 0 kept (its connects counted), live and with empty cells, beside a bare repeater of
+// Then, for the panel: filling, refilling (another camera in each cell) and restoring 64 cells, and
+// 8 x 8 -> 1 x 1 -> 8 x 8 with the camera of cell 0 kept (its connects counted), live and with
+// empty cells, beside a bare repeater of
 // rectangles placed from the same rectangles (medians of 9 rounds): each switch timed as the call
 // and until the window has drawn it, what the items let go cost included on both sides.
 // Figures are printed as "BENCH ..." lines; the goals are reported, not enforced.
@@ -357,6 +359,24 @@ TestCase {
         var exts = extsOf(item)
         compare(exts.length, n)
         compare(exts[exts.length - 1], last)
+        // The panel makes the widgets it held back between frames once the streams show pictures:
+        // the window watches playback after that, and the making is reported on its own.
+        var making = ""
+        if (subject === "panel") {
+            var m0 = Date.now()
+            benchControl.recordSwaps(tc)
+            var cells = item.getAllViewCells()
+            tryVerify(function () {
+                return cells.every(function (c) { return findChild(c, "cellWidgets").item !== null })
+            }, 20000, "the widgets the fill held back")
+            var madeMs = Date.now() - m0
+            var during = benchControl.takeSwaps()
+            var lateDuring = 0
+            for (var k = 1; k < during.length; ++k)
+                lateDuring += during[k] - during[k - 1] > 20 ? 1 : 0
+            making = " widgets made after the first frame (ms)=" + madeMs + " late meanwhile=" + lateDuring + "/"
+                    + during.length
+        }
         wait(500)
         var frames = 0
         var count = function () { ++frames }
@@ -378,7 +398,8 @@ TestCase {
                     clip: last.resolution.width + "x" + last.resolution.height + "@" + last.framerate }
         report(subject + " cells=" + n + " frames/s=" + fig.fps.toFixed(1) + " firstFrameLast(ms)=" + fig.firstFrameMs
                + " late=" + fig.late + "/" + fig.swaps + " cpu%/cell=" + fig.cpuPerCell.toFixed(2)
-               + " rssKiB/cell=" + fig.rssPerCellKiB.toFixed(0) + " fill(ms)=" + fig.fillMs + " clip=" + fig.clip)
+               + " rssKiB/cell=" + fig.rssPerCellKiB.toFixed(0) + " fill(ms)=" + fig.fillMs + " clip=" + fig.clip
+               + making)
         return { item: item, fig: fig }
     }
 
