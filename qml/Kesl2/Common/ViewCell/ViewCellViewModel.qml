@@ -43,11 +43,15 @@ QtObject {
         model._renamed = false
     }
 
+    function _connectionFollows() {
+        if (model.streamingConnectionViewModel)
+            model.streamingConnectionViewModel.changeConnectionSetting(model.nodeID)
+    }
+
     // Asks the facts and the connection again (the models may have changed since).
     function setCameraInfo() {
         _bindFacts()
-        if (model.streamingConnectionViewModel)
-            model.streamingConnectionViewModel.changeConnectionSetting(model.nodeID)
+        _connectionFollows()
     }
 
     onNodeIDChanged: {
@@ -58,8 +62,7 @@ QtObject {
             model.camName = _nameBinding()
             model._renamed = false
         }
-        if (model.streamingConnectionViewModel)
-            model.streamingConnectionViewModel.changeConnectionSetting(model.nodeID)
+        _connectionFollows()
         model.humanDetectionJson = ""
         if (nodeID !== "" && smartSearchIIPlugin)
             smartSearchIIPlugin.getHumanDetectionJsonString(Common.getRelayPath(nodeID),
