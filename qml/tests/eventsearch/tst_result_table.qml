@@ -242,7 +242,9 @@ TestCase {
         // the list, which pages, holds the focus even without a current row
         compare(t.currentRow, -1)
         verify(t.flickableItem.activeFocus)
-        compare(t.flickableItem.contentY, t.flickableItem.originY - t.flickableItem.topMargin)
+        // (placed at the top once the view has laid out the new model, which a slow run may not have yet)
+        tryVerify(function () { return t.flickableItem.contentY === t.flickableItem.originY - t.flickableItem.topMargin },
+                  5000, "at the top: " + t.flickableItem.contentY)
         var top = t.flickableItem.contentY
         keyClick(Qt.Key_PageDown)
         tryVerify(function () { return t.flickableItem.contentY > top + t.rowHeight }, 1000, "paged down from " + top + " to " + t.flickableItem.contentY)
