@@ -1,4 +1,4 @@
-// The local site with its small description (tests/site/site.json) against a large variant (2,000
+// The local site with its small description (site/descriptions/site.json) against a large variant (2,000
 // stations, 10,000 cameras, made by gen_site.py), in the same run:
 //
 //  1. The topology reply, timed apart: the server making it (SiteServer: the answer, kept per user

@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """The thumbnail grid's fill beside ffmpeg making the same 100 thumbnails, in one run.
 
-Peer: a 10-minute clip of one camera (made here by tests/stream_fixture/make_clips.py), turned by
+Peer: a 10-minute clip of one camera (made here by site/media_server/make_clips.py), turned by
 ffmpeg into one picture of 10 x 10 thumbnails, one every 6 s at the grid's cell size
 (fps=1/6,scale=W:H,tile=10x10), timed as a whole (median of 3). Ours: the bench program's median
 fill of 100 cells ("BENCH thumbnail fill" line). Prints both and the ratio; the goals (ratio at most

@@ -1,5 +1,5 @@
 // What the e-map suites share: the local site's maps (the fixture "emaps", written from
-// tests/site/site.json) and ways to reach the cells the views draw.
+// site/descriptions/site.json) and ways to reach the cells the views draw.
 //
 //   /Campus                     area
 //     /Campus/North Building      area: /Floor 1 (area: Lobby, Server Room), Roof

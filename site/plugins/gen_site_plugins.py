@@ -15,7 +15,7 @@ import os
 import re
 import sys
 
-sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "qml", "fakes"))
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "platform", "qml", "fakes"))
 from gen_fakes import parse  # noqa: E402
 
 LEFT_OUT = {"MatrixClientPlugin", "UIRemoteControlPlugin"}

@@ -2,7 +2,7 @@
 // The requests of the local site's stand-in plug-ins to the management server, carried by the JSON
 // plug-in protocol over the program's one server link (the host's SendCmd; the reply comes back to
 // CommandProcessor with return code "0"). The names and payloads are this tree's own: the loopback
-// management server answers them from the site description (tests/site/SiteServer).
+// management server answers them from the site description (site/server/SiteServer).
 //
 // Every reply is for the signed-in user of the link: cameras the user may not see are left out of
 // every answer, and a camera the user may not see or that does not exist is answered with only its

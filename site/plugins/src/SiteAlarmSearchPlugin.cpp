@@ -1,0 +1,167 @@
+#include "SitePluginSupport.h"
+
+// ---- alarm list ----------------------------------------------------------------------------------
+
+IKRVNTreeModel *SiteAlarmSearchPlugin::live()
+{
+    return listModel(&m_live, "alarm", this);
+}
+
+IKRVNTreeModel *SiteAlarmSearchPlugin::results()
+{
+    return listModel(&m_results, "alarm", this);
+}
+
+QObject *SiteAlarmSearchPlugin::getLiveModel(QObject *)
+{
+    QObject *model = live();
+    QQmlEngine::setObjectOwnership(model, QQmlEngine::CppOwnership);
+    return model;
+}
+
+QObject *SiteAlarmSearchPlugin::getResultPageModel(QObject *owner)
+{
+    auto *page = new SitePageModel(results(), owner ? owner : this);
+    QQmlEngine::setObjectOwnership(page, QQmlEngine::CppOwnership);
+    return page;
+}
+
+void SiteAlarmSearchPlugin::clearLiveModel()
+{
+    refillAs(live(), "alarm", {{QStringLiteral("items"), QVariantList()}});
+}
+
+void SiteAlarmSearchPlugin::clearResultModel()
+{
+    refillAs(results(), "alarm", {{QStringLiteral("items"), QVariantList()}});
+}
+
+bool SiteAlarmSearchPlugin::queryUnhandledAlarm()
+{
+    if (!request(SiteProtocol::Alarms))
+        return false;
+    ++m_listQueries;
+    return true;
+}
+
+bool SiteAlarmSearchPlugin::updateAlarm(const QVariant &alarmIdList, const QVariant &status, const QVariant &comment,
+                                        const QVariant &relayPath)
+{
+    const QVariantMap payload{{QStringLiteral("alarmIds"), alarmIdList.toList()},
+                              {QStringLiteral("status"), status.toInt()},
+                              {QStringLiteral("comment"), comment.toString()}};
+    if (!request(SiteProtocol::AlarmUpdate, payload))
+        return false;
+    m_updateRelayPaths.append(relayPath.toString());
+    return true;
+}
+
+bool SiteAlarmSearchPlugin::queryAlarm(const QVariant &triggerTypeList, const QVariant &statusTypeList,
+                                       const QVariant &startTime, const QVariant &endTime, const QVariant &relayPathList,
+                                       const QVariant &rules)
+{
+    const QVariantMap payload{{QStringLiteral("triggerTypes"), triggerTypeList.toList()},
+                              {QStringLiteral("statuses"), statusTypeList.toList()},
+                              {QStringLiteral("start"), searchTime(startTime)},
+                              {QStringLiteral("end"), searchTime(endTime)},
+                              {QStringLiteral("relayPaths"), relayPathList.toList()},
+                              {QStringLiteral("rules"), rules.isValid() && !rules.isNull() ? rules : QVariantList()}};
+    clearResultModel();
+    if (!request(SiteProtocol::AlarmSearch, payload)) {
+        later(this, [this] {
+            if (m_searches == 0)
+                emit queryAlarmFinished();
+        });
+        return false;
+    }
+    ++m_searches;
+    return true;
+}
+
+bool SiteAlarmSearchPlugin::getAlarmHistory(const QVariant &alarmId, const QVariant &relayPath)
+{
+    if (!relayPath.toString().isEmpty() || !request(SiteProtocol::AlarmHistory, {{QStringLiteral("alarmId"), alarmId.toString()}})) {
+        later(this, [this] { emit getAlarmHistoryFinished(QVariantList()); });
+        return false;
+    }
+    ++m_historyQueries;
+    return true;
+}
+
+void SiteAlarmSearchPlugin::fill(IKRVNTreeModel *model, const QVariantList &alarms)
+{
+    QVariantList rows;
+    for (const QVariant &v : alarms) {
+        const QVariantMap a = v.toMap();
+        const QStringList cameras = a.value(QStringLiteral("cameras")).toStringList();
+        QString xml = QStringLiteral("<Alarm>");
+        for (const QString &c : cameras)
+            xml += QStringLiteral("<Action><CamId>") + c.toHtmlEscaped() + QStringLiteral("</CamId></Action>");
+        xml += QStringLiteral("</Alarm>");
+        rows.append(QVariantMap{{QStringLiteral("nameRole"), a.value(QStringLiteral("name")).toString()},
+                                {QStringLiteral("stationRole"), QString()},
+                                {QStringLiteral("eventTypeRole"), a.value(QStringLiteral("eventType")).toString()},
+                                {QStringLiteral("sourceRole"), a.value(QStringLiteral("sourceName")).toString()},
+                                {QStringLiteral("timeRole"), a.value(QStringLiteral("time")).toString()},
+                                {QStringLiteral("statusRole"), a.value(QStringLiteral("status")).toString()},
+                                {QStringLiteral("soundingRole"), a.value(QStringLiteral("sounding")).toBool()},
+                                {QStringLiteral("alarmIDRole"), a.value(QStringLiteral("alarmId")).toString()},
+                                {QStringLiteral("recordToCameraRole"), cameras.join(QLatin1Char(','))},
+                                {QStringLiteral("alarmRawXMLRole"), xml},
+                                {QStringLiteral("timecardIdRole"), a.value(QStringLiteral("timecardId")).toString()}});
+    }
+    const QString filled = refillAs(model, "alarm", {{QStringLiteral("items"), rows}});
+    if (!filled.isEmpty())
+        logError(QStringLiteral("AlarmSearchPlugin: alarms not filled: ") + filled);
+}
+
+void SiteAlarmSearchPlugin::finishUpdate()
+{
+    const QList<QVariantMap> answered = m_answered;
+    m_answered.clear();
+    for (const QVariantMap &a : answered)
+        emit updateAlarmFinished(a.value(QStringLiteral("relayPath")), a.value(QStringLiteral("results")));
+}
+
+void SiteAlarmSearchPlugin::onReply(const QString &name, const QVariantMap &reply, bool ok)
+{
+    if (name == SiteProtocol::AlarmUpdate && !m_updateRelayPaths.isEmpty()) {
+        const QString relayPath = m_updateRelayPaths.takeFirst();
+        const QString error = ok ? reply.value(QStringLiteral("error")).toString() : QStringLiteral("no answer");
+        if (!error.isEmpty())
+            logError(QStringLiteral("AlarmSearchPlugin: status change refused: ") + error);
+        m_answered.append({{QStringLiteral("relayPath"), relayPath},
+                           {QStringLiteral("results"), ok ? reply.value(QStringLiteral("results")) : QVariantList()}});
+        // the answer follows the list as the change left it
+        if (!queryUnhandledAlarm())
+            finishUpdate();
+        return;
+    }
+    if (name == SiteProtocol::AlarmSearch && m_searches > 0) {
+        // the link answers in order: only the last search asked fills the list
+        if (--m_searches > 0)
+            return;
+        const QString error = ok ? reply.value(QStringLiteral("error")).toString() : QStringLiteral("no answer");
+        if (!error.isEmpty())
+            logError(QStringLiteral("AlarmSearchPlugin: search refused: ") + error);
+        fill(results(), ok ? reply.value(QStringLiteral("alarms")).toList() : QVariantList());
+        emit queryAlarmFinished();
+        return;
+    }
+    if (name == SiteProtocol::AlarmHistory && m_historyQueries > 0) {
+        --m_historyQueries;
+        const QString error = ok ? reply.value(QStringLiteral("error")).toString() : QStringLiteral("no answer");
+        if (!error.isEmpty())
+            logError(QStringLiteral("AlarmSearchPlugin: no history of %1: %2")
+                         .arg(reply.value(QStringLiteral("alarmId")).toString(), error));
+        emit getAlarmHistoryFinished(ok ? reply.value(QStringLiteral("changeLogs")).toList() : QVariantList());
+        return;
+    }
+    if (name != SiteProtocol::Alarms || m_listQueries == 0)
+        return;
+    --m_listQueries;
+    if (ok)
+        fill(live(), reply.value(QStringLiteral("alarms")).toList());
+    if (m_listQueries == 0)
+        finishUpdate();
+}

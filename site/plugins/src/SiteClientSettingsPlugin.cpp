@@ -1,0 +1,150 @@
+#include "SitePluginSupport.h"
+
+// ---- client settings -----------------------------------------------------------------------------
+
+namespace {
+QSettings &clientSettings()
+{
+    // In the user's configuration folder, one file for the stand-in's settings.
+    static QSettings s(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("KORVANE Inc"),
+                       QStringLiteral("Kesl2LocalSite"));
+    return s;
+}
+} // namespace
+
+SiteClientSettingsPlugin::SiteClientSettingsPlugin(QObject *parent) : SiteClientSettingsPluginBase(parent)
+{
+    // The stored sign-in and the server list, read at start and written on every change.
+    static const char *const kKept[] = {"lastLoginIP",          "lastLoginPort",          "lastLoginUser",
+                                        "lastLoginADChecked",   "lastLoginLocalChecked",  "lastLoginAutoChecked",
+                                        "lastLoginPass",        "lastLoginPasswordHashed", "serverList",
+                                        "substationStreamingRelay", "exportPath",             "gpsDisplayList"};
+    QSettings &s = clientSettings();
+    // The local site's stations are reached through its server: their own addresses are made up.
+    setSubstationStreamingRelay(true);
+    // Clips go into the user's videos folder until the user chooses another.
+    setExportPath(QStandardPaths::writableLocation(QStandardPaths::MoviesLocation));
+    for (const char *key : kKept) {
+        const QMetaProperty p = metaObject()->property(metaObject()->indexOfProperty(key));
+        if (s.contains(QLatin1String(key)))
+            p.write(this, s.value(QLatin1String(key)));
+        const QMetaMethod changed = p.notifySignal();
+        const QMetaMethod slot = metaObject()->method(metaObject()->indexOfSlot("keep()"));
+        connect(this, changed, this, slot);
+    }
+    const QString version = QCoreApplication::applicationVersion();
+    if (!version.isEmpty())
+        setKesl2Version(version);
+}
+
+bool SiteClientSettingsPlugin::chartVisibility(const char *key) const
+{
+    return clientSettings().value(QLatin1String(key), false).toBool();
+}
+
+void SiteClientSettingsPlugin::setChartVisibility(const char *key, bool shown)
+{
+    clientSettings().setValue(QLatin1String(key), shown);
+    clientSettings().sync();
+}
+
+void SiteClientSettingsPlugin::addDisplayGPSes(const QVariantList &ids)
+{
+    QStringList shown = gpsDisplayList().toStringList();
+    for (const QVariant &id : ids) {
+        const QString text = id.toString();
+        if (!text.isEmpty() && !shown.contains(text))
+            shown.append(text);
+    }
+    setGpsDisplayList(shown);
+}
+
+void SiteClientSettingsPlugin::removeDisplayGPSes(const QVariantList &ids)
+{
+    QStringList shown = gpsDisplayList().toStringList();
+    for (const QVariant &id : ids)
+        shown.removeAll(id.toString());
+    setGpsDisplayList(shown);
+}
+
+bool SiteClientSettingsPlugin::onInit(QQmlContext *context)
+{
+    m_engine = context->engine();
+    return true;
+}
+
+bool SiteClientSettingsPlugin::addOneLifeLocalDB(const QVariant &mountPath, const QVariant &)
+{
+    const QString path = mountPath.toString();
+    const bool ok = SiteLocalMounts::setRegistered(path, true);
+    if (ok) {
+        setLocalDBList(SiteLocalMounts::registeredPaths());
+        siteChanged(QLatin1String(SiteLocalMounts::kChanged));
+        playMountsFromFiles();
+    } else {
+        logError(QStringLiteral("ClientSettingsPlugin.addOneLifeLocalDB: no mount at \"%1\"").arg(path));
+    }
+    later(this, [this, ok, path] { emit addLocalDBResp(ok, path); });
+    return ok;
+}
+
+bool SiteClientSettingsPlugin::removeLocalDB(const QVariant &mountPath)
+{
+    const QString path = mountPath.toString();
+    const bool ok = SiteLocalMounts::find(path) && SiteLocalMounts::setRegistered(path, false);
+    if (ok) {
+        setLocalDBList(SiteLocalMounts::registeredPaths());
+        siteChanged(QLatin1String(SiteLocalMounts::kChanged));
+        playMountsFromFiles();
+    } else {
+        logError(QStringLiteral("ClientSettingsPlugin.removeLocalDB: no mount at \"%1\"").arg(path));
+    }
+    later(this, [this, ok, path] { emit removeLocalDBResp(ok, path); });
+    return ok;
+}
+
+void SiteClientSettingsPlugin::playMountsFromFiles()
+{
+    // A signed-in program plays from the site's media server, which has no mounts: its video
+    // items stay with the server.
+    QObject *framework = m_engine ? m_engine->rootContext()->contextProperty(QStringLiteral("framework")).value<QObject *>()
+                                  : nullptr;
+    if (!framework || !framework->property("isStandalone").toBool()) {
+        logInfo(QStringLiteral("ClientSettingsPlugin: a local database plays in the standalone player only"));
+        return;
+    }
+    if (!m_mediaFolder)
+        m_mediaFolder = std::make_unique<QTemporaryDir>();
+    QSaveFile out(m_mediaFolder->filePath(QStringLiteral("mounts.json")));
+    if (!m_mediaFolder->isValid() || !out.open(QIODevice::WriteOnly) || out.write(SiteLocalMounts::mediaFixture()) < 0 ||
+        !out.commit()) {
+        logError(QStringLiteral("ClientSettingsPlugin: the mounts' stream fixture not written: ") + out.errorString());
+        return;
+    }
+    // The video items' back end is the singleton of their QML module, in the program's engine.
+    QQmlComponent loader(m_engine);
+    loader.setData("import QtQml 2.15\nimport KExtension.ViewCell 1.0 as V\n"
+                   "QtObject { function load(f) { return V.FakeMedia.loadFixture(f) } }",
+                   QUrl());
+    std::unique_ptr<QObject> o(loader.create());
+    QVariant loaded;
+    if (!o || !QMetaObject::invokeMethod(o.get(), "load", Q_RETURN_ARG(QVariant, loaded),
+                                         Q_ARG(QVariant, out.fileName())) ||
+        !loaded.toBool())
+        logError(QStringLiteral("ClientSettingsPlugin: the mounts not handed to the video items: ") + loader.errorString());
+}
+
+void SiteClientSettingsPlugin::keep()
+{
+    const int signal = senderSignalIndex();
+    // The kept properties are the generated base's: the whole table is searched, not only the
+    // properties this class declares itself (it declares none).
+    for (int i = 0; i < metaObject()->propertyCount(); ++i) {
+        const QMetaProperty p = metaObject()->property(i);
+        if (p.hasNotifySignal() && p.notifySignalIndex() == signal) {
+            clientSettings().setValue(QLatin1String(p.name()), p.read(this));
+            clientSettings().sync();
+            return;
+        }
+    }
+}

@@ -1,0 +1,80 @@
+#include "SitePluginSupport.h"
+
+// ---- point of sale -------------------------------------------------------------------------------
+
+bool SitePOSManagerPlugin::retrievePosIDList(const QString &nodeID)
+{
+    if (!request(SiteProtocol::PosIDs, {{QStringLiteral("nodeID"), nodeID}}))
+        return false;
+    m_asked.append(nodeID);
+    return true;
+}
+
+bool SitePOSManagerPlugin::retrievePOSMachineList(const QString &stationId)
+{
+    return request(SiteProtocol::PosMachines, {{QStringLiteral("station"), stationId}});
+}
+
+bool SitePOSManagerPlugin::searchTransactions(const QVariantList &posIDList, const QVariantList &,
+                                              const QVariantList &filterList, double startTS, double endTS,
+                                              int limit, int page, int, const QString &, bool ascending)
+{
+    if (!request(SiteProtocol::PosSearch, {{QStringLiteral("posIDs"), posIDList},
+                                           {QStringLiteral("filters"), filterList},
+                                           {QStringLiteral("start"), qint64(startTS)},
+                                           {QStringLiteral("end"), qint64(endTS)},
+                                           {QStringLiteral("limit"), limit},
+                                           {QStringLiteral("page"), page},
+                                           {QStringLiteral("ascending"), ascending}}))
+        return false;
+    ++m_searches;
+    return true;
+}
+
+QObject *SitePOSManagerPlugin::getPOSTransactionModel()
+{
+    return listModel(&m_transactions, "transaction", this);
+}
+
+void SitePOSManagerPlugin::onReply(const QString &name, const QVariantMap &reply, bool ok)
+{
+    if (name == SiteProtocol::PosMachines) {
+        emit retrievePOSMachineListResponded(ok, ok ? reply.value(QStringLiteral("machines")).toList() : QVariantList());
+        return;
+    }
+    if (name == SiteProtocol::PosSearch && m_searches > 0) {
+        --m_searches;
+        if (ok) {
+            QVariantList rows;
+            for (const QVariant &v : reply.value(QStringLiteral("transactions")).toList()) {
+                const QVariantMap t = v.toMap();
+                rows.append(QVariantMap{{QStringLiteral("idRole"), t.value(QStringLiteral("posID"))},
+                                        {QStringLiteral("nameRole"), t.value(QStringLiteral("name"))},
+                                        {QStringLiteral("transactionNoRole"), t.value(QStringLiteral("no"))},
+                                        {QStringLiteral("totalRole"), t.value(QStringLiteral("total"))},
+                                        {QStringLiteral("dateTimeRole"), t.value(QStringLiteral("date"))},
+                                        {QStringLiteral("timestampRole"), t.value(QStringLiteral("time"))},
+                                        {QStringLiteral("cashierRole"), t.value(QStringLiteral("cashier"))},
+                                        {QStringLiteral("paymentRole"), t.value(QStringLiteral("payment"))},
+                                        {QStringLiteral("changeRole"), t.value(QStringLiteral("change"))},
+                                        {QStringLiteral("goodsListRole"), t.value(QStringLiteral("goods"))}});
+            }
+            refillList(&m_transactions, "transaction", this, rows, [](const QString &e) {
+                logError(QStringLiteral("POSManagerPlugin: transactions not filled: ") + e);
+            });
+            setHasPrevPage(reply.value(QStringLiteral("hasPrev")).toBool());
+            setHasNextPage(reply.value(QStringLiteral("hasNext")).toBool());
+        }
+        emit searchTransactionResponded(ok);
+        return;
+    }
+    if (name != SiteProtocol::PosIDs || m_asked.isEmpty())
+        return;
+    // Replies come in the order of the requests; a failed one names no node.
+    const QString asked = m_asked.takeFirst();
+    const QString nodeID = ok ? reply.value(QStringLiteral("nodeID")).toString() : asked;
+    QVariantList machines;
+    for (const QVariant &id : reply.value(QStringLiteral("posIDList")).toList())
+        machines.append(QVariantMap{{QStringLiteral("POSID"), id.toString()}, {QStringLiteral("RelayPath"), QString()}});
+    emit retrievePosIDListResponded(nodeID, ok ? machines : QVariantList());
+}

@@ -1,0 +1,6 @@
+#include "SitePluginSupport.h"
+
+IKRVNTreeModel *makeTimelineModel(const char *kind, QObject *parent)
+{
+    return makeModel(QVariantMap(), kind, parent);
+}

@@ -1,0 +1,60 @@
+#include "SitePluginSupport.h"
+
+// ---- server information --------------------------------------------------------------------------
+
+void SiteServerInfoPlugin::onLinkUp()
+{
+    request(SiteProtocol::ServerInfo);
+}
+
+void SiteServerInfoPlugin::onReply(const QString &name, const QVariantMap &reply, bool ok)
+{
+    if (name != SiteProtocol::ServerInfo || !ok)
+        return;
+    m_info = reply;
+    const QTimeZone zone(reply.value(QStringLiteral("timeZone")).toString().toUtf8());
+    if (zone.isValid())
+        m_zone = zone;
+    else
+        logError(QStringLiteral("ServerInfoPlugin: unknown time zone %1, UTC used").arg(text(reply.value("timeZone"))));
+    emit infoChanged();
+}
+
+QString SiteServerInfoPlugin::getDateTimeString(const QVariant &utc, const QString &format) const
+{
+    const QDateTime t = QDateTime::fromMSecsSinceEpoch(qint64(utc.toDouble()), m_zone);
+    return format.isEmpty() ? t.toString(Qt::ISODate) : t.toString(format);
+}
+
+QString SiteServerInfoPlugin::getDateTimeStringFromLocalTimestamp(const QVariant &timestamp, const QString &format) const
+{
+    const QDateTime t = QDateTime::fromMSecsSinceEpoch(qint64(timestamp.toDouble()), Qt::UTC);
+    return format.isEmpty() ? t.toString(Qt::ISODate) : t.toString(format);
+}
+
+int SiteServerInfoPlugin::getUTCOffset(const QVariant &utc) const
+{
+    return m_zone.offsetFromUtc(QDateTime::fromMSecsSinceEpoch(qint64(utc.toDouble()), Qt::UTC));
+}
+
+QVariantList SiteServerInfoPlugin::getTimestamp(const QVariant &a, const QVariant &b, const QVariant &c,
+                                                const QVariant &d, const QVariant &e, const QVariant &f,
+                                                const QVariant &g) const
+{
+    QDateTime local;
+    if (c.isValid()) {
+        local = QDateTime(QDate(a.toInt(), b.toInt(), c.toInt()), QTime(d.toInt(), e.toInt(), f.toInt(), g.toInt()));
+    } else if (b.isValid()) {
+        local = QDateTime::fromString(a.toString(), b.toString());
+    } else {
+        local = a.toDateTime();
+        local = QDateTime(local.date(), local.time());
+    }
+    if (!local.isValid())
+        return {};
+    const QDateTime zoned(local.date(), local.time(), m_zone);
+    // A wall time inside a daylight-saving gap does not exist: Qt moves it, the server refuses it.
+    if (!zoned.isValid() || zoned.time() != local.time())
+        return {};
+    return {double(zoned.toMSecsSinceEpoch())};
+}

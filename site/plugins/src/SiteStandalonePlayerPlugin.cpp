@@ -1,0 +1,27 @@
+#include "SitePluginSupport.h"
+
+// ---- standalone player ---------------------------------------------------------------------------
+
+bool SiteStandalonePlayerPlugin::mountFiles(const QVariant &files)
+{
+    // A list from a view arrives as a script value.
+    const QVariant list = files.userType() == qMetaTypeId<QJSValue>() ? files.value<QJSValue>().toVariant() : files;
+    QStringList addresses;
+    for (const QVariant &f : list.toList())
+        addresses << f.toString();
+    addresses.sort();
+    QVariantList mounted, failed;
+    for (const QString &address : qAsConst(addresses)) {
+        SiteMount m;
+        QString why;
+        if (SiteLocalMounts::mount(address, &m, &why)) {
+            mounted.append(QVariantMap{{QStringLiteral("mountPath"), m.mountPath}, {QStringLiteral("filePath"), address}});
+        } else {
+            // The file's name only: its folders are the user's business.
+            logInfo(QStringLiteral("StandalonePlayerPlugin: %1 not mounted: %2").arg(QFileInfo(address).fileName(), why));
+            failed.append(address);
+        }
+    }
+    later(this, [this, mounted, failed] { emit mountFilesResponse(mounted, failed, QVariantList()); });
+    return true;
+}

@@ -1,0 +1,61 @@
+#include "SitePluginSupport.h"
+
+QObject *SiteSystemMonitorPlugin::getSystemErrorSortFilterModel(QObject *owner)
+{
+    auto *filter = new SystemErrorFilterModel(listModel(&m_errors, "systemError", this), owner ? owner : this);
+    QQmlEngine::setObjectOwnership(filter, QQmlEngine::CppOwnership);
+    return filter;
+}
+
+QObject *SiteSystemMonitorPlugin::getSystemResourceModel()
+{
+    return listModel(&m_resources, "systemResource", this);
+}
+
+bool SiteSystemMonitorPlugin::checkSupportSystemMonitor(const QString &stationID)
+{
+    return request(SiteProtocol::SystemMonitor, {{QStringLiteral("stationID"), stationID}});
+}
+
+void SiteSystemMonitorPlugin::onReply(const QString &name, const QVariantMap &reply, bool ok)
+{
+    if (name != SiteProtocol::SystemMonitor || !ok)
+        return;
+    auto failed = [](const QString &e) { logError(QStringLiteral("SystemMonitorPlugin: rows not filled: ") + e); };
+    const QVariantList errors = reply.value(QStringLiteral("errors")).toList();
+    const QVariantList resources = reply.value(QStringLiteral("resources")).toList();
+    refillList(&m_errors, "systemError", this, errors, failed);
+    refillList(&m_resources, "systemResource", this, resources, failed);
+    // Errors per station, in the order the stations first appear.
+    QStringList order;
+    QHash<QString, int> counts;
+    for (const QVariant &e : errors) {
+        const QString station = e.toMap().value(QStringLiteral("stationIDRole")).toString();
+        if (!counts.contains(station))
+            order.append(station);
+        ++counts[station];
+    }
+    QVariantList list;
+    for (const QString &station : qAsConst(order))
+        list.append(QVariantMap{{QStringLiteral("stationID"), station}, {QStringLiteral("errorNumber"), counts.value(station)}});
+    setStationErrorList(list);
+    const QString station = reply.value(QStringLiteral("stationID")).toString();
+    const bool supported = reply.value(QStringLiteral("supported")).toBool();
+    emit isSupportSystemMonitor(station, supported);
+    if (!supported || station != focusStationResource())
+        return;
+    // The current values: the last of each row's usage list.
+    QVariant cpu = 0, memory = 0;
+    QVariantList network;
+    for (const QVariant &r : resources) {
+        const QVariantMap row = r.toMap();
+        const QVariantList usage = row.value(QStringLiteral("usageListRole")).toList();
+        const QVariant last = usage.isEmpty() ? QVariant(0) : usage.last();
+        switch (row.value(QStringLiteral("typeRole")).toInt()) {
+        case 0: cpu = last; break;
+        case 1: memory = last; break;
+        default: network.append(last); break;
+        }
+    }
+    emit systemResourceChanged(cpu, memory, network);
+}

@@ -1,0 +1,203 @@
+#include "SitePluginSupport.h"
+
+// ---- topology ------------------------------------------------------------------------------------
+
+void SiteTopologyMgtPlugin::onLinkUp()
+{
+    request(SiteProtocol::Topology);
+}
+
+void SiteTopologyMgtPlugin::onLinkDown()
+{
+    setFlag(this, m_retrieved, false, &SiteTopologyMgtPlugin::retrievedChanged);
+}
+
+void SiteTopologyMgtPlugin::onReply(const QString &name, const QVariantMap &reply, bool ok)
+{
+    if (name != SiteProtocol::Topology || !ok)
+        return;
+    int dropped = 0;
+    // The failover tree's rows are made when a view asks for that tree: each view gets a model of
+    // its own then, and a later reply (a refresh) refills the shared models only, so rows made here
+    // would wait for a view that may never come.
+    static const QStringList kMadeWithTheReply{
+        QStringLiteral("standardTopology"), QStringLiteral("camera"),      QStringLiteral("location"),
+        QStringLiteral("logicalTree"),      QStringLiteral("externalDevice"), QStringLiteral("cameraDiDo"),
+        QStringLiteral("stationDiDo"),      QStringLiteral("area")};
+    m_topology = reply;
+    m_replied = true;
+    m_rows = SiteTopology::rows(reply, &dropped, kMadeWithTheReply);
+    if (dropped)
+        logError(QStringLiteral("TopologyMgtPlugin: %1 stations or cameras under unknown stations left out").arg(dropped));
+    // Shared models made earlier keep their objects: the views hold them.
+    for (auto it = m_models.begin(); it != m_models.end(); ++it) {
+        QString error;
+        if (!ModelFixtureBuilder::refill(it.value(), takeLevel(it.key()), &error))
+            logError(QStringLiteral("TopologyMgtPlugin: %1 not refilled: %2").arg(it.key(), error));
+    }
+    // Indexed by id when a status is first asked for: most sessions never ask.
+    m_reportedCameras = reply.value(QStringLiteral("cameras")).toList();
+    m_cameras.clear();
+    // The shared models are made here, once, so that the views' first getters cost nothing.
+    for (const char *shared : {"location", "camera", "standardTopology", "logicalTree", "externalDevice",
+                               "cameraDiDo", "stationDiDo"})
+        this->shared(shared);
+    logInfo(QStringLiteral("TopologyMgtPlugin: %1 cameras").arg(m_reportedCameras.size()));
+    m_retrieved = true;
+    emit retrievedChanged();
+}
+
+void SiteTopologyMgtPlugin::onSiteChanged(const QString &what)
+{
+    if (what == QLatin1String(SiteLocalMounts::kChanged)) {
+        QString error;
+        if (IKRVNTreeModel *m = m_models.value(QStringLiteral("location")))
+            if (!ModelFixtureBuilder::refill(m, levelOf(QStringLiteral("location")), &error))
+                logError(QStringLiteral("TopologyMgtPlugin: location not refilled: ") + error);
+        return;
+    }
+    if (what != SiteProtocol::Topology || m_refreshQueued)
+        return;
+    m_refreshQueued = true;
+    later(this, [this] {
+        m_refreshQueued = false;
+        request(SiteProtocol::Topology);
+    });
+}
+
+ModelLevel SiteTopologyMgtPlugin::levelOf(const QString &name)
+{
+    auto it = m_rows.constFind(name);
+    if (it == m_rows.cend() && m_replied) { // a reply came, without this model's rows (or they were taken)
+        const SiteTopology::Models made = SiteTopology::rows(m_topology, nullptr, {name});
+        if (made.contains(name))
+            it = m_rows.insert(name, made.value(name));
+    }
+    ModelLevel level;
+    if (it != m_rows.cend())
+        level = it.value();
+    else
+        level.kind = name == QLatin1String("location") ? QStringLiteral("location") : QStringLiteral("topology");
+    // The local databases registered in this program are locations beside the site's.
+    if (name == QLatin1String("location"))
+        for (const QVariant &record : SiteLocalMounts::locationRecords())
+            level.rows.append(ModelRows::rowOf(record.toMap()));
+    return level;
+}
+
+ModelLevel SiteTopologyMgtPlugin::takeLevel(const QString &name)
+{
+    ModelLevel level = levelOf(name);
+    m_rows.remove(name);
+    return level;
+}
+
+QObject *SiteTopologyMgtPlugin::shared(const char *name)
+{
+    const QString key = QLatin1String(name);
+    if (IKRVNTreeModel *m = m_models.value(key))
+        return m;
+    QString error;
+    IKRVNTreeModel *m = ModelFixtureBuilder::build(takeLevel(key), this, &error);
+    if (!m)
+        qWarning("site plug-ins: model not made: %s", qPrintable(error));
+    if (m)
+        m_models.insert(key, m);
+    return m;
+}
+
+QObject *SiteTopologyMgtPlugin::owned(const char *name, QObject *owner)
+{
+    return makeModel(levelOf(QLatin1String(name)), owner ? owner : this);
+}
+
+QObject *SiteTopologyMgtPlugin::empty(QObject *owner)
+{
+    return makeModel(QVariantMap(), "topology", owner ? owner : this);
+}
+
+QObject *SiteTopologyMgtPlugin::logicalTreeModel() const
+{
+    // Made when first read after the topology arrived, not with the models: few sessions read it,
+    // and it walks every level of the tree.
+    if (!m_logicalTreeView && m_replied) {
+        if (IKRVNTreeModel *tree = m_models.value(QStringLiteral("logicalTree")))
+            m_logicalTreeView = new HierarchicalTreeView(tree, const_cast<SiteTopologyMgtPlugin *>(this));
+    }
+    return m_logicalTreeView;
+}
+
+QObject *SiteTopologyMgtPlugin::filter(int kind, QObject *owner, QObject *model, const char *who)
+{
+    QObject *proxy = DeviceTreeFilterModel::over(DeviceTreeFilterModel::Kind(kind), model, owner ? owner : this);
+    if (!proxy)
+        logError(QStringLiteral("TopologyMgtPlugin.%1: not a model").arg(QLatin1String(who)));
+    return proxy;
+}
+
+QObject *SiteTopologyMgtPlugin::getFailoverTopologyModelWithoutRedundantServer(QObject *owner)
+{
+    QObject *parent = owner ? owner : this;
+    auto *list = dynamic_cast<IKRVNTreeModel *>(owned("failoverTopology", parent));
+    if (!list) {
+        logError(QStringLiteral("TopologyMgtPlugin.getFailoverTopologyModelWithoutRedundantServer: no model"));
+        return nullptr;
+    }
+    return new FilteredTopologyTree(list, parent);
+}
+
+QObject *SiteTopologyMgtPlugin::getGeneralDeviceModel(QObject *owner)
+{
+    return filter(DeviceTreeFilterModel::IdFilter, owner, shared("standardTopology"), "getGeneralDeviceModel");
+}
+
+QObject *SiteTopologyMgtPlugin::getTrendMicroDeviceModel(QObject *owner)
+{
+    return filter(DeviceTreeFilterModel::IdFilter, owner, shared("standardTopology"), "getTrendMicroDeviceModel");
+}
+
+QObject *SiteTopologyMgtPlugin::getFilteredStandardTopologyModel(QObject *owner)
+{
+    return filter(DeviceTreeFilterModel::IdFilter, owner, shared("standardTopology"), "getFilteredStandardTopologyModel");
+}
+
+QObject *SiteTopologyMgtPlugin::getDeviceTreeSingleStationModel(QObject *owner, QObject *model)
+{
+    return filter(DeviceTreeFilterModel::SingleStation, owner, model, "getDeviceTreeSingleStationModel");
+}
+
+QObject *SiteTopologyMgtPlugin::getLogicalTreeIDFilterModel(QObject *owner, QObject *model)
+{
+    return filter(DeviceTreeFilterModel::IdFilter, owner, model, "getLogicalTreeIDFilterModel");
+}
+
+QObject *SiteTopologyMgtPlugin::getLogicalTreeSortFilterModel(QObject *model)
+{
+    return filter(DeviceTreeFilterModel::SortFilter, nullptr, model, "getLogicalTreeSortFilterModel");
+}
+
+QObject *SiteTopologyMgtPlugin::getLogicalTreeDioSortFilterModel()
+{
+    return filter(DeviceTreeFilterModel::SortFilter, nullptr, shared("logicalTree"), "getLogicalTreeDioSortFilterModel");
+}
+
+bool SiteTopologyMgtPlugin::getCameraStatus(const QString &cameraId, const QString &)
+{
+    QVariantMap status;
+    if (m_cameras.isEmpty()) {
+        m_cameras.reserve(m_reportedCameras.size());
+        for (const QVariant &c : qAsConst(m_reportedCameras)) {
+            const QVariantMap rec = c.toMap();
+            m_cameras.insert(rec.value(QStringLiteral("nodeID")).toString(), rec);
+        }
+    }
+    const auto it = m_cameras.constFind(cameraId);
+    if (it == m_cameras.constEnd()) {
+        logInfo(QStringLiteral("TopologyMgtPlugin.getCameraStatus: unknown camera %1").arg(cameraId));
+    } else {
+        status.insert(QStringLiteral("isRecording"), it->value(QStringLiteral("recording")).toBool());
+        status.insert(QStringLiteral("connected"), it->value(QStringLiteral("connected")).toBool());
+    }
+    later(this, [this, cameraId, status] { emit getCameraStatusResp(cameraId, status); });
+    return true;
+}
