@@ -139,7 +139,6 @@ public:
     {
         if (m_active && m_sinceData.elapsed() > m_options.stallMs)
             drop("no data");
-        raiseEvents();
     }
 
     void closeLocation()
@@ -215,6 +214,9 @@ private:
             m_recordedUpTo = now;
             m_recording = true;
             m_failureSaid = false;
+            // With the picture, so that the events up to the newest picture are written whenever its
+            // interval shows it, however late a timer would run on a busy machine.
+            raiseEvents();
         } else if ((sc & 0x80000000u) && !m_failureSaid) {
             // Said once per run of failures, not once a frame.
             m_failureSaid = true;

@@ -22,11 +22,13 @@
 #include <QNetworkReply>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <QThread>
 #include <QtTest>
 
 #include <algorithm>
 #include <csignal>
 #include <memory>
+#include <tuple>
 
 namespace {
 using Span = SiteStorage::Interval;
@@ -132,7 +134,7 @@ private:
     QStringList recorderArgs(const QString &storage) const
     {
         return {QStringLiteral("--fixture"), m_fixtureFile, QStringLiteral("--media-port"),
-                QString::number(m_server.serverPort()), QStringLiteral("--storage"), storage};
+                QString::number(m_port), QStringLiteral("--storage"), storage};
     }
     QString playbackPath(const QString &camera, qint64 start, int speed, int dir) const
     {
@@ -168,6 +170,12 @@ private:
     // Starts the recorder and waits for its "recording <n> cameras" line; false when it ended or
     // did not say so in time.
     bool startRecorder(const QStringList &args);
+    // Runs f on the media server's thread; returns once it ran.
+    template <typename F>
+    void onServer(F f)
+    {
+        QMetaObject::invokeMethod(&m_server, f, Qt::BlockingQueuedConnection);
+    }
     bool stopRecorder();
 
     QTemporaryDir m_dir;
@@ -176,9 +184,15 @@ private:
     QStringList m_cameras;
     QString m_unrecorded; // a camera of the fixture that has no main stream: never recorded
     QString m_user, m_password;
+    // The media server runs on a thread of its own: what the cases compute meanwhile (a clip's pictures
+    // decoded to compare, the storage read) never holds up the live streams the recorder takes, which
+    // a recorder takes as stopped after two seconds without a picture.
+    QThread m_serverThread;
     MediaServer m_server;
+    quint16 m_port = 0;
     QString m_storage;
     QProcess m_recorder;
+    QByteArray m_said; // what the recorder wrote on its standard output since its last start
     Span m_recorded; // the first camera's interval after the first 20 s
     std::unique_ptr<ClipDecoder> m_clip; // the first camera's clip
     QColor m_colour;
@@ -241,13 +255,33 @@ void tst_site_recording_e2e::initTestCase()
     m_server.setClipFolder(clips);
     m_storage = m_dir.filePath(QStringLiteral("storage"));
     m_server.setStorage(m_storage);
-    QVERIFY2(m_server.listenOn(QStringLiteral("127.0.0.1"), &error), qPrintable(error));
+    m_server.moveToThread(&m_serverThread);
+    m_serverThread.start();
+    bool listening = false;
+    onServer([&] { listening = m_server.listenOn(QStringLiteral("127.0.0.1"), &error); });
+    QVERIFY2(listening, qPrintable(error));
+    m_port = m_server.serverPort();
 
     const FixtureCamera *first = m_server.fixture().camera(m_cameras[0]);
     m_colour = first->colour;
     m_frameMs = 1000.0 / first->stream(1)->fps;
     m_clip = std::make_unique<ClipDecoder>(clips + QLatin1Char('/') + StreamFixture::clipName(m_cameras[0], 1));
     QVERIFY2(m_clip->open(&error), qPrintable(error));
+
+    // The recorder's lines (a stream it took as stopped, a refused packet, a sanitizer's report) go
+    // into this test's output as they come, and so does an end the cases did not ask for.
+    m_recorder.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    connect(&m_recorder, &QProcess::readyReadStandardOutput, this, [this] {
+        const QByteArray more = m_recorder.readAllStandardOutput();
+        m_said += more;
+        for (const QByteArray &line : more.split('\n'))
+            if (!line.isEmpty())
+                qInfo("recorder: %s", line.constData());
+    });
+    connect(&m_recorder, qOverload<int, QProcess::ExitStatus>(&QProcess::finished), this,
+            [](int code, QProcess::ExitStatus status) {
+                qInfo("recorder: ended, %s, exit code %d", status == QProcess::NormalExit ? "normal exit" : "crashed", code);
+            });
 }
 
 void tst_site_recording_e2e::cleanupTestCase()
@@ -255,6 +289,16 @@ void tst_site_recording_e2e::cleanupTestCase()
     if (m_recorder.state() != QProcess::NotRunning) {
         m_recorder.kill();
         m_recorder.waitForFinished(10000);
+    }
+    if (m_serverThread.isRunning()) {
+        // Back to this thread, its connections and their timers with it, before the thread ends.
+        QThread *here = QThread::currentThread();
+        onServer([this, here] {
+            m_server.close();
+            m_server.moveToThread(here);
+        });
+        m_serverThread.quit();
+        m_serverThread.wait();
     }
 }
 
@@ -305,7 +349,7 @@ void tst_site_recording_e2e::badEventScheduleExitsAtStart()
     const QString storage = m_dir.filePath(QStringLiteral("never-made"));
     QProcess p;
     p.start(QString::fromUtf8(KESL_SITE_RECORDER), {QStringLiteral("--fixture"), bad.fileName(), QStringLiteral("--media-port"),
-                                                    QString::number(m_server.serverPort()), QStringLiteral("--storage"), storage});
+                                                    QString::number(m_port), QStringLiteral("--storage"), storage});
     QVERIFY(p.waitForFinished(30000));
     QCOMPARE(p.exitCode(), 1);
     const QStringList lines = QString::fromUtf8(p.readAllStandardError()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
@@ -338,8 +382,8 @@ void tst_site_recording_e2e::writesEachCamerasEventsIntoItsDayDatabase()
         }
         rows.sort();
         // Every start due from the recording's start to its newest picture, a second short of it
-        // (the recorder writes those up to its newest picture four times a second); none before the
-        // recording.
+        // (the recorder writes them right after each picture, which the interval may show first); none
+        // before the recording.
         QStringList due;
         for (const SiteEventSchedule &s : schedules[n])
             for (qint64 t : SiteEvents::startsIn(s, recorded.startMs, recorded.endMs - 1000))
@@ -400,23 +444,35 @@ void tst_site_recording_e2e::eventSearchFindsTheScheduledEvents()
                     if (!motionOnly || s.type == 1)
                         due.append({t, orderOf(m_cameras[n]),
                                     QStringLiteral("%1 %2 %3").arg(t).arg(m_cameras[n], s.type == 1 ? "Motion detection" : "Camera DI")});
-        std::sort(due.begin(), due.end(), [](const Due &a, const Due &b) { return a.t != b.t ? a.t < b.t : a.order < b.order; });
-        QStringList expected;
-        for (const Due &d : qAsConst(due))
-            expected << d.row;
+        // The search orders by time, then by the site's camera order; of one camera's events starting
+        // together it promises no order, so those are compared as a set (here in the order of their rows).
+        const auto inOrder = [](const Due &a, const Due &b) { return std::tie(a.t, a.order) < std::tie(b.t, b.order); };
+        const auto withRows = [](const Due &a, const Due &b) { return std::tie(a.t, a.order, a.row) < std::tie(b.t, b.order, b.row); };
+        const auto rowsOf = [](const QVector<Due> &v) {
+            QStringList rows;
+            for (const Due &d : v)
+                rows << d.row;
+            return rows;
+        };
+        std::sort(due.begin(), due.end(), withRows);
+        const QStringList expected = rowsOf(due);
         const QVariantMap query{{"searchID", 1}, {"devices", QVariantList{m_cameras[0], m_cameras[1]}}, {"start", from},
                                 {"end", to}, {"types", motionOnly ? QVariantList{"MO"} : QVariantList{"MO", "DI"}}};
         QVariant reply;
         QVERIFY(server.answer({1, QStringLiteral("admin"), QString(), SiteProtocol::EventSearch, query}, &reply));
         QCOMPARE(reply.toMap().value("error").toString(), QString());
-        QStringList found;
+        QVector<Due> answered;
         for (const QVariant &v : reply.toMap().value("events").toList()) {
             const QVariantMap e = v.toMap();
-            found << QStringLiteral("%1 %2 %3").arg(e.value("timestamp").toLongLong()).arg(e.value("deviceID").toString(),
-                                                                                          e.value("eventType").toString());
+            const qint64 t = e.value("timestamp").toLongLong();
+            const QString camera = e.value("deviceID").toString();
+            answered.append({t, orderOf(camera), QStringLiteral("%1 %2 %3").arg(t).arg(camera, e.value("eventType").toString())});
         }
+        QVERIFY2(std::is_sorted(answered.begin(), answered.end(), inOrder), qPrintable(rowsOf(answered).join(", ")));
+        std::sort(answered.begin(), answered.end(), withRows);
+        const QStringList found = rowsOf(answered);
         QVERIFY2(expected.size() >= 6, qPrintable(expected.join(", ")));
-        QCOMPARE(found, expected);
+        QVERIFY2(found == expected, qPrintable(QStringLiteral("found %1\nexpected %2").arg(found.join(", "), expected.join(", "))));
     }
 }
 
@@ -460,7 +516,7 @@ void tst_site_recording_e2e::motionSearchCutsTheRecordingIntoActivities()
 Played tst_site_recording_e2e::play(const QString &path, int count, int timeoutMs)
 {
     NetworkStream::Request request;
-    request.url = QUrl(QStringLiteral("http://127.0.0.1:%1%2").arg(m_server.serverPort()).arg(path));
+    request.url = QUrl(QStringLiteral("http://127.0.0.1:%1%2").arg(m_port).arg(path));
     request.username = m_user;
     request.password = m_password;
     request.timeoutMs = timeoutMs;
@@ -502,11 +558,7 @@ bool tst_site_recording_e2e::isClipPicture(const NetworkStream::Frame &f, int in
 
 void tst_site_recording_e2e::recordsEachCamera()
 {
-    m_recorder.start(QString::fromUtf8(KESL_SITE_RECORDER), recorderArgs(m_storage));
-    QVERIFY(m_recorder.waitForStarted());
-    QByteArray said;
-    QTRY_VERIFY_WITH_TIMEOUT((said += m_recorder.readAllStandardOutput()).startsWith("recording 2 cameras into "),
-                             30000);
+    QVERIFY(startRecorder(recorderArgs(m_storage)));
 
     QTest::qWait(20000);
     QString error;
@@ -642,12 +694,25 @@ void tst_site_recording_e2e::followsLiveFromPastTheEnd()
     clock.start();
     const Played p = play(playbackPath(m_cameras[0], at, 0, 1), 50, 15000);
     QVERIFY2(p.frames.size() == 50, qPrintable(QStringLiteral("%1 pictures: %2").arg(p.frames.size()).arg(p.why)));
+    // The pictures are of the interval they were recorded in, one live stream, whose first picture
+    // numbers them: not the first interval's when a stall has cut the recording since.
+    const QVector<Span> spans = intervalsOf(m_storage, m_cameras[0], &error);
+    QVERIFY2(error.isEmpty(), qPrintable(error));
+    const auto holder = std::find_if(spans.begin(), spans.end(), [&](const Span &s) {
+        return s.startMs <= p.frames.first().recordingTime && p.frames.last().recordingTime <= s.endMs;
+    });
+    QVERIFY2(holder != spans.end(), qPrintable(QStringLiteral("pictures recorded %1 to %2 in none of %3")
+                                                   .arg(p.frames.first().recordingTime)
+                                                   .arg(p.frames.last().recordingTime)
+                                                   .arg(describe(spans))));
     QString why;
+    const Anchor anchor = anchorOf(*holder, &why);
+    QVERIFY2(anchor.index >= 0, qPrintable(why));
     for (int i = 1; i < p.frames.size(); ++i) {
         QVERIFY(p.frames[i].recordingTime > p.frames[i - 1].recordingTime);
-        QCOMPARE(clipIndex(m_anchor, p.frames[i]), (clipIndex(m_anchor, p.frames[i - 1]) + 1) % m_clip->frameCount());
+        QCOMPARE(clipIndex(anchor, p.frames[i]), (clipIndex(anchor, p.frames[i - 1]) + 1) % m_clip->frameCount());
     }
-    QVERIFY2(isClipPicture(p.frames.last(), clipIndex(m_anchor, p.frames.last()), &why), qPrintable(why));
+    QVERIFY2(isClipPicture(p.frames.last(), clipIndex(anchor, p.frames.last()), &why), qPrintable(why));
     QVERIFY2(p.frames.last().recordingTime > at, "no picture recorded after the request");
     // Written as the recorder takes them: no faster than the camera.
     QVERIFY2(clock.elapsed() >= qint64(40 * m_frameMs), qPrintable(QString::number(clock.elapsed())));
@@ -694,7 +759,7 @@ void tst_site_recording_e2e::refusesBadPlaybackRequests()
     QFETCH(int, status);
     QFETCH(QString, reason);
     QNetworkAccessManager net;
-    QNetworkRequest request(QUrl(QStringLiteral("http://127.0.0.1:%1%2").arg(m_server.serverPort()).arg(path)));
+    QNetworkRequest request(QUrl(QStringLiteral("http://127.0.0.1:%1%2").arg(m_port).arg(path)));
     request.setRawHeader("Authorization", "Basic " + (m_user + QLatin1Char(':') + m_password).toUtf8().toBase64());
     QNetworkReply *reply = net.get(request);
     QTRY_VERIFY_WITH_TIMEOUT(reply->isFinished(), 10000);
@@ -714,10 +779,10 @@ void tst_site_recording_e2e::gapsAStoppedStream()
     // The second camera goes off the network for 5 s; the first keeps streaming.
     const QString stopped = m_cameras[1];
     QElapsedTimer down;
-    m_server.setCameraDown(stopped, true);
+    onServer([&] { m_server.setCameraDown(stopped, true); });
     down.start();
     QTest::qWait(5000);
-    m_server.setCameraDown(stopped, false);
+    onServer([&] { m_server.setCameraDown(stopped, false); });
     // The test's own wait may run late on a loaded machine: the gap is held to the stop it really made.
     const qint64 stopMs = down.elapsed();
     QTest::qWait(4000);
@@ -751,8 +816,13 @@ void tst_site_recording_e2e::recoversAKilledRecorder()
     QVERIFY2(!before.isEmpty() && error.isEmpty(), qPrintable(error));
     const auto startAgain = [this] { return startRecorder(recorderArgs(m_storage)); };
     QVERIFY(startAgain());
-    QTest::qWait(5000);
-    // Killed while recording: nothing closes its interval or finishes its file.
+    // Killed while recording, some seconds into its new interval: nothing closes the interval or
+    // finishes its file.
+    QVector<Span> recording;
+    QTRY_VERIFY2_WITH_TIMEOUT((recording = intervalsOf(m_storage, m_cameras[0], &error),
+                               recording.size() == before.size() + 1 && recording.last().recording &&
+                                   lengthOf(recording.last()) >= 4000),
+                              qPrintable(describe(recording) + QLatin1Char(' ') + error), 30000);
     const qint64 killed = QDateTime::currentMSecsSinceEpoch();
     ::kill(pid_t(m_recorder.processId()), SIGKILL);
     QVERIFY(m_recorder.waitForFinished(10000));
@@ -761,10 +831,10 @@ void tst_site_recording_e2e::recoversAKilledRecorder()
     // Started again, the engine's recovery closes the killed interval at its newest frame on disk;
     // the intervals closed before are as they were.
     QVERIFY(startAgain());
-    QTest::qWait(2000);
-    const QVector<Span> after = intervalsOf(m_storage, m_cameras[0], &error);
-    QVERIFY2(error.isEmpty(), qPrintable(error));
-    QVERIFY2(after.size() == before.size() + 2, qPrintable(describe(after)));
+    QVector<Span> after;
+    QTRY_VERIFY2_WITH_TIMEOUT((after = intervalsOf(m_storage, m_cameras[0], &error),
+                               after.size() == before.size() + 2 && after.last().recording),
+                              qPrintable(describe(after) + QLatin1Char(' ') + error), 30000);
     for (int i = 0; i < before.size(); ++i)
         QVERIFY2(after[i].startMs == before[i].startMs && after[i].endMs == before[i].endMs && !after[i].recording,
                  qPrintable(describe(before) + QStringLiteral(" then ") + describe(after)));
@@ -774,7 +844,6 @@ void tst_site_recording_e2e::recoversAKilledRecorder()
     const Span cut = after[before.size()];
     QVERIFY2(!cut.recording && cut.endMs <= killed + 100 && cut.endMs >= killed - lag,
              qPrintable(QStringLiteral("%1, killed %2 ms after its start").arg(describe(after)).arg(killed - cut.startMs)));
-    QVERIFY(after.last().recording);
     // It plays up to its last frame on disk: backward from the kill, the newest picture is the cut's
     // end, within the lag of the kill, and shows the clip.
     const Played p = play(playbackPath(m_cameras[0], killed, 0, -1), 30, 15000);
@@ -799,6 +868,7 @@ void tst_site_recording_e2e::recoversAKilledRecorder()
 void tst_site_recording_e2e::cleanup()
 {
     if (QTest::currentTestFailed() && m_recorder.state() != QProcess::NotRunning) {
+        qWarning("the failed case left the recorder running: killed, so the cases that need it fail too");
         m_recorder.kill();
         m_recorder.waitForFinished(10000);
     }
@@ -806,15 +876,10 @@ void tst_site_recording_e2e::cleanup()
 
 bool tst_site_recording_e2e::startRecorder(const QStringList &args)
 {
+    m_said.clear();
     m_recorder.start(QString::fromUtf8(KESL_SITE_RECORDER), args);
-    QByteArray said;
-    QElapsedTimer t;
-    t.start();
-    while (!said.contains("recording 2 cameras") && t.elapsed() < 30000 && m_recorder.state() != QProcess::NotRunning) {
-        QTest::qWait(50);
-        said += m_recorder.readAllStandardOutput();
-    }
-    return said.contains("recording 2 cameras");
+    const auto said = [this] { return m_said.contains("recording 2 cameras"); };
+    return QTest::qWaitFor([&] { return said() || m_recorder.state() == QProcess::NotRunning; }, 30000) && said();
 }
 
 bool tst_site_recording_e2e::stopRecorder()
@@ -895,7 +960,7 @@ void tst_site_recording_e2e::recyclesTheOldestDaysOfAFullFolder()
     QVERIFY2(bytesIn(storage) < limit, qPrintable(QString::number(bytesIn(storage))));
 
     // What is left is in the index, plays, and today's recording goes on.
-    m_server.setStorage(storage);
+    onServer([&] { m_server.setStorage(storage); });
     const QVector<Span> left = intervalsOf(storage, m_cameras[0], &error);
     QVERIFY2(!left.isEmpty() && dayOf(left.first().startMs) == days[last + 1], qPrintable(describe(left)));
     QVERIFY2(left.last().recording && QDateTime::currentMSecsSinceEpoch() - left.last().endMs < 3000,

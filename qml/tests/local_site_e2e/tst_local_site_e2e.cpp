@@ -4,6 +4,7 @@
 // plug-in, which also reports what the panel's QML reads of the site; everything comes back through
 // the program's log (the capture logger beside the program).
 #include <QElapsedTimer>
+#include <QScopeGuard>
 #include <QScreen>
 #include <QtTest>
 
@@ -1829,6 +1830,8 @@ void TstLocalSiteE2e::standalonePlayListPlaysTheAddedRecordingFilesOneAfterTheOt
     env.insert("KESL_E2E_QML", probe("PlayListProbe.qml"));
     m_process.setProcessEnvironment(env);
     m_process.setWorkingDirectory(clips);
+    // The folder goes with this case's temporary folder: a later case's program starts where the test runs.
+    const auto restoreFolder = qScopeGuard([this] { m_process.setWorkingDirectory(QString()); });
     m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     m_process.start(m_program, LocalSite::arguments(m_program) << "--std");
     QVERIFY(m_process.waitForStarted(10000));
