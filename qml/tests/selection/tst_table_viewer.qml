@@ -39,6 +39,11 @@ TestCase {
         t.model = modelFixture.build(cameras(20))
         verify(t.model !== null)
         benchControl.waitForFrame(t)
+        // A new model leaves the list under the header (the header covers row 0) until the scroll view
+        // lays itself out on its next turn of the event loop, which a frame may come before: clicks
+        // aimed at rows need the list at its top.
+        tryVerify(function () { var r = t.getRowItem(0); return r !== null && r.mapToItem(t, 0, 0).y === t.titleHeight },
+                  5000, "the first row under the header")
         return t
     }
     function args(s, i) { return Array.prototype.slice.call(s.signalArguments[i]) }
