@@ -584,12 +584,16 @@ int32_t WriteRecord(tLogTraceHandle* L, const char* format, va_list args)
             return LT_ERR_FILE_OPEN;
     }
 
+    // Fatal and error records go to the disk at once: they are what a crash must not take with it.
+    const uint32_t level = static_cast<uint32_t>(L->chkWord & 0xFF);
+    const bool writeThrough = L->flushEachTime || L->writeThrough || level == LT_LEVEL_FATAL || level == LT_LEVEL_ERROR;
     bool ok = true;
     size_t headerLen = static_cast<size_t>(header.p - headerText);
     bool escape = HasMarkup(message, msgLen);
     size_t need = 6 + headerLen + (escape ? msgLen * 5 : msgLen) + 14;
     if (L->fileUsed + need > sizeof(L->fileBuffer)) {
-        if (L->flushEachTime)
+        // A record written through must not hand its buffer off: it writes the buffer itself.
+        if (writeThrough)
             ok = FlushFile(L);
         else
             HandOffFullBuffer(L);
@@ -602,8 +606,10 @@ int32_t WriteRecord(tLogTraceHandle* L, const char* format, va_list args)
     else
         AppendToFile(L, message, msgLen);
     AppendToFile(L, "</CONT></Log>\n", 14);
-    if (L->flushEachTime)
+    if (writeThrough)
         ok = FlushFile(L) && ok;
+    else if (!L->flushArmed)
+        LogTrace_ArmFlush(L, static_cast<uint64_t>(now.tv_sec) * 1000u + static_cast<uint64_t>(ms));
     if (!ok)
         return LT_ERR_FILE_WRITE;
     return result;
@@ -993,6 +999,13 @@ void LogTrace_ApplyOptionLocked(tLogTraceHandle* logger, int32_t option, void* v
     ApplyOption(logger, option, value, extra);
 }
 
+bool LogTrace_FlushLocked(tLogTraceHandle* logger)
+{
+    if (!logger->fileOpen || logger->fileUsed == 0)
+        return true;
+    return FlushFile(logger);
+}
+
 void LogTrace_SetPendingSettings(tLogTraceHandle* logger, const char* path)
 {
     // The first byte is stored last: a check step that sees it set finds the whole path behind it
@@ -1120,6 +1133,8 @@ extern "C" int32_t LogTrace_Init(const char* folder, tLogTraceInterface* record)
     }
     LogTrace_RefreshLevelWords(L);
     OSThread_KeyCreate();
+    if (!LogTrace_RegisterLogger(L))
+        L->writeThrough = 1;
     record->handle = L;
     return LT_OK;
 }
@@ -1131,6 +1146,7 @@ int32_t LogTrace_ReleaseEx(tLogTraceInterface* record, int force)
     if (record == &g_tGlobalInterface && !force)
         return LT_OK;
     tLogTraceHandle* L = AsLogger(record->handle);
+    LogTrace_UnregisterLogger(L);
     CloseCurrentFile(L);
     pthread_mutex_destroy(&L->writeGate);
     free(L);

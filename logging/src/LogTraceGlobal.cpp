@@ -27,14 +27,17 @@ namespace {
 __attribute__((constructor)) void LoadStep()
 {
     LogTrace_Init("/tmp/praxlog", &g_tGlobalInterface);
+    LogTrace_StartFlushing();
     LogTrace_StartReconfiguration();
 }
 
-// The signal goes back to its previous owner and the watcher ends before the logger it changes;
+// The signals go back to their previous owners and the library's threads end before the logger they
+// work on;
 // the current file gets its closing line when the library leaves the process.
 __attribute__((destructor)) void UnloadStep()
 {
     LogTrace_StopReconfiguration();
+    LogTrace_StopFlushing();
     LogTrace_ReleaseEx(&g_tGlobalInterface, 1);
 }
 
