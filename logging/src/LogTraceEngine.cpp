@@ -847,19 +847,30 @@ char* LT_LogTraceFormatBinary(void* h, const void* bytes, int64_t count, char* t
 
 } // extern "C"
 
+// A file name is made of the folder, the base and the extension: a base or extension with a path
+// separator or ".." in it would put the log file somewhere else. Such a name is refused, and said.
+bool AcceptFileName(const char* what, const char* name, const char* current)
+{
+    if (!strchr(name, '/') && !strchr(name, '\\') && !strstr(name, ".."))
+        return true;
+    fprintf(stderr, "praxlog: file %s \"%s\" refused (a name must not hold \"/\", \"\\\\\" or \"..\"); the "
+                    "log files keep the name \"%s\"\n", what, name, current);
+    return false;
+}
+
 // Applies one option; the caller holds the lock.
 void ApplyOption(tLogTraceHandle* L, int32_t option, void* value, void* extra)
 {
     switch (option) {
     case LT_OPT_FILE_BASE:
-        if (value) {
+        if (value && AcceptFileName("name base", static_cast<const char*>(value), L->nameBase)) {
             strncpy(L->nameBase, static_cast<const char*>(value), sizeof(L->nameBase) - 1);
             L->nameBase[sizeof(L->nameBase) - 1] = '\0';
             ForgetFile(L);
         }
         break;
     case LT_OPT_FILE_EXT:
-        if (value) {
+        if (value && AcceptFileName("name extension", static_cast<const char*>(value), L->nameExt)) {
             strncpy(L->nameExt, static_cast<const char*>(value), sizeof(L->nameExt) - 1);
             L->nameExt[sizeof(L->nameExt) - 1] = '\0';
             ForgetFile(L);
@@ -941,6 +952,8 @@ void ApplyOption(tLogTraceHandle* L, int32_t option, void* value, void* extra)
         if (mid > LT_MODULE_MAX)
             break;
         tTraceModule* m = &L->modules[mid];
+        if (mid == 0 && option != LT_OPT_MODULE_OWN_LEVELS)
+            L->levelsSet = 1;
         if (option == LT_OPT_MODULE_MAX_LEVEL) {
             uint64_t level = AsNumber(value);
             m->maxLevel = level > 255 ? 255 : level;

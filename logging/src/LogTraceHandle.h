@@ -93,6 +93,8 @@ typedef struct tLogTraceHandle {
     uint64_t otherOutFlags;   // echo flags: bit 0 module name, bit 1 file and line
     uint8_t enableBackup;
     uint64_t maxBackupFiles;
+    // Module 0's levels were set by a settings document or an option (not only the first table).
+    uint8_t levelsSet;
 
     // Working state of the writer (not part of the option surface).
     time_t cachedSecond;      // second for which dtText / cachedTm hold
