@@ -145,7 +145,10 @@ typedef const tLogTraceLevelWords* (*LogTrace_GetLevelWords_t)(void* handle);
 #define LT_API __attribute__((visibility("default")))
 #endif
 
-// The process-wide interface record, filled when the library is loaded (folder "/tmp/praxlog").
+// The process-wide interface record, filled when the library is loaded. Its folder until a program
+// names its own: "praxlog" in the user's state folder ($XDG_STATE_HOME, else ~/.local/state), else in
+// its runtime folder ($XDG_RUNTIME_DIR), else "praxlog-<uid>" under $TMPDIR or /tmp when that is the
+// user's own folder with mode 0700 (else a fresh "praxlog-<uid>-XXXXXX" there).
 LT_API extern tLogTraceInterface g_tGlobalInterface;
 // Level names, index 0 "Other" to index 6 "Custom".
 LT_API extern const char* g_pszLogLevelName[7];

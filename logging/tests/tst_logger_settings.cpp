@@ -464,6 +464,8 @@ TEST(SettingsGlobal, InitFunctionsLogOnlyWithoutTheLock)
     lt::WriteAll(path, std::string("<PRAXLog><InitModules><Module><Name>") + PRAXLOG_INIT_LOGGER_LIBRARY +
                            "</Name><Function>PraxLogInitLogger</Function></Module></InitModules></PRAXLog>");
     tLogTraceInterface& global = g_tGlobalInterface;
+    char before[300] = {};
+    global.LT_SetLogOption(global.handle, LT_OPT_GET_LOG_FOLDER, before, reinterpret_cast<void*>(sizeof(before) - 1));
     ASSERT_EQ(global.LT_SetLogOption(global.handle, LT_OPT_LOG_FOLDER, const_cast<char*>(dir.path().c_str()), nullptr),
               LT_OK);
 
@@ -478,7 +480,7 @@ TEST(SettingsGlobal, InitFunctionsLogOnlyWithoutTheLock)
     EXPECT_EQ(LogTrace_SetInitCaller(path.c_str()), LT_OK);
     EXPECT_EQ(lt::ReadAll(result), std::to_string(LT_OK) + "\n");
     unsetenv("PRAXLOG_INIT_LOGGER_FILE");
-    global.LT_SetLogOption(global.handle, LT_OPT_LOG_FOLDER, const_cast<char*>("/tmp/praxlog"), nullptr);
+    global.LT_SetLogOption(global.handle, LT_OPT_LOG_FOLDER, before, nullptr);
 }
 
 } // namespace
