@@ -130,15 +130,9 @@ void* FlusherMain(void*)
     return nullptr;
 }
 
-// Starts the thread with every signal blocked, so that no handler ever runs on it.
 bool StartFlusher()
 {
-    sigset_t all, old;
-    sigfillset(&all);
-    pthread_sigmask(SIG_SETMASK, &all, &old);
-    bool ok = pthread_create(&g_thread, nullptr, FlusherMain, nullptr) == 0;
-    pthread_sigmask(SIG_SETMASK, &old, nullptr);
-    return ok;
+    return LogTrace_StartThreadWithoutSignals(&g_thread, FlusherMain);
 }
 
 // A forked child has no flusher: the next record there starts one. The buffers it inherited hold
@@ -199,6 +193,17 @@ void OnFatalSignal(int sig, siginfo_t* info, void* context)
 }
 
 } // namespace
+
+bool LogTrace_StartThreadWithoutSignals(pthread_t* thread, void* (*main)(void*))
+{
+    // The thread inherits a mask that blocks every signal, so no handler ever runs on it.
+    sigset_t all, old;
+    sigfillset(&all);
+    pthread_sigmask(SIG_SETMASK, &all, &old);
+    bool ok = pthread_create(thread, nullptr, main, nullptr) == 0;
+    pthread_sigmask(SIG_SETMASK, &old, nullptr);
+    return ok;
+}
 
 bool LogTrace_RegisterLogger(tLogTraceHandle* logger)
 {

@@ -146,6 +146,8 @@ LT_API_INTERNAL void LogTrace_UnregisterLogger(tLogTraceHandle* logger);
 LT_API_INTERNAL void LogTrace_ArmFlush(tLogTraceHandle* logger, uint64_t nowMs);
 // Writes out what the buffer holds; the caller holds the lock. False when the write failed.
 LT_API_INTERNAL bool LogTrace_FlushLocked(tLogTraceHandle* logger);
+// Starts a thread of the library on which no signal handler ever runs (every signal blocked).
+LT_API_INTERNAL bool LogTrace_StartThreadWithoutSignals(pthread_t* thread, void* (*main)(void*));
 // The fatal-signal handlers (load step) and the end of the flusher and handlers (unload step).
 LT_API_INTERNAL void LogTrace_StartFlushing(void);
 LT_API_INTERNAL void LogTrace_StopFlushing(void);

@@ -211,13 +211,7 @@ void OnSignal(int sig, siginfo_t* info, void* context)
 
 bool StartWatcher()
 {
-    // The thread inherits a mask that blocks every signal, so no handler ever runs on it.
-    sigset_t all, old;
-    sigfillset(&all);
-    pthread_sigmask(SIG_SETMASK, &all, &old);
-    bool ok = pthread_create(&g_watcher, nullptr, WatcherMain, nullptr) == 0;
-    pthread_sigmask(SIG_SETMASK, &old, nullptr);
-    return ok;
+    return LogTrace_StartThreadWithoutSignals(&g_watcher, WatcherMain);
 }
 
 } // namespace
