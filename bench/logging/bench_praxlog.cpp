@@ -74,6 +74,9 @@ struct Prax {
         rec.LT_SetLogOption(rec.handle, LT_OPT_REGISTER_MODULE, const_cast<char*>("UIFramework"), &mod);
         rec.LT_SetLogOption(rec.handle, LT_OPT_MAX_OPER_PER_FILE, reinterpret_cast<void*>(perFile), nullptr);
         rec.LT_SetLogOption(rec.handle, LT_OPT_FLUSH_EACH_TIME, reinterpret_cast<void*>(flush ? 1 : 0), nullptr);
+        // Levels 1 to 3, as the shipped settings ask: the records measured are info records, the
+        // bulk of a running program's log (fatal and error records go to the disk one by one).
+        rec.LT_SetLogOption(rec.handle, LT_OPT_MODULE_MAX_LEVEL, reinterpret_cast<void*>(LT_LEVEL_INFO), nullptr);
     }
     ~Prax()
     {
@@ -99,7 +102,7 @@ struct Prax {
     // The clients' two steps.
     void Record()
     {
-        if (rec.LT_LogTraceChk(rec.handle, Word(LT_LEVEL_FATAL), nullptr, kFile, kLine) == 0)
+        if (rec.LT_LogTraceChk(rec.handle, Word(LT_LEVEL_INFO), nullptr, kFile, kLine) == 0)
             Out(PRAX_FMT, kArg1, kArg2);
     }
 };
@@ -120,7 +123,7 @@ public:
 };
 
 const char* const kSpdPattern =
-    "<Log>\n<HEAD><DT>%Y/%m/%d %H:%M:%S.%e</DT><LL>01</LL><LN>Fatal</LN><TID>%*</TID><MID>2049</MID>"
+    "<Log>\n<HEAD><DT>%Y/%m/%d %H:%M:%S.%e</DT><LL>03</LL><LN>Info</LN><TID>%*</TID><MID>2049</MID>"
     "<MNAME>%n</MNAME><GID>0x0</GID><FILE>%s</FILE><LINE>%#</LINE></HEAD><CONT>%v</CONT></Log>";
 
 size_t SpdRecordBytes()
@@ -132,7 +135,7 @@ size_t SpdRecordBytes()
         auto f = std::make_unique<spdlog::pattern_formatter>();
         f->add_flag<TidFlag>('*').set_pattern(kSpdPattern);
         log.set_formatter(std::move(f));
-        log.log(spdlog::source_loc{kFile, kLine, ""}, spdlog::level::critical, SPD_FMT, kArg1, kArg2);
+        log.log(spdlog::source_loc{kFile, kLine, ""}, spdlog::level::info, SPD_FMT, kArg1, kArg2);
         log.flush();
         struct stat st;
         stat((dir + "/one.log").c_str(), &st);
@@ -155,18 +158,19 @@ struct Spd {
         auto f = std::make_unique<spdlog::pattern_formatter>();
         f->add_flag<TidFlag>('*').set_pattern(kSpdPattern);
         log->set_formatter(std::move(f));
-        log->set_level(spdlog::level::critical);   // like a fresh libPraxLogUtl logger: fatal only
+        log->set_level(spdlog::level::info);   // levels 1 to 3 of libPraxLogUtl
+        // Without a flush after each record, errors still go out one by one, as libPraxLogUtl's do.
         if (flush)
             log->flush_on(spdlog::level::trace);
         else
-            log->flush_on(spdlog::level::off);
+            log->flush_on(spdlog::level::err);
     }
     ~Spd()
     {
         log.reset();
         RemoveDir(dir);
     }
-    void Record() { log->log(spdlog::source_loc{kFile, kLine, ""}, spdlog::level::critical, SPD_FMT, kArg1, kArg2); }
+    void Record() { log->log(spdlog::source_loc{kFile, kLine, ""}, spdlog::level::info, SPD_FMT, kArg1, kArg2); }
 };
 
 // ---- single-thread figures --------------------------------------------------------------------

@@ -67,6 +67,9 @@ extern "C" {
 #define LT_ERR_LOCK_TIMEOUT 8
 #define LT_ERR_FILE_OPEN 9
 #define LT_ERR_FILE_WRITE 10
+#define LT_ERR_NO_TARGET 11           // live reconfiguration: the signal could not be sent to the process
+#define LT_ERR_MSGQ_FOREIGN 12        // live reconfiguration: the queue is not the target user's own (0600)
+#define LT_ERR_MSGQ_SEND 13           // live reconfiguration: sending the message failed
 #define LT_ERR_SHORT_READ 14
 #define LT_ERR_ELEMENT_MISSING 15
 #define LT_ERR_PARSE 16
@@ -142,7 +145,10 @@ typedef const tLogTraceLevelWords* (*LogTrace_GetLevelWords_t)(void* handle);
 #define LT_API __attribute__((visibility("default")))
 #endif
 
-// The process-wide interface record, filled when the library is loaded (folder "/tmp/praxlog").
+// The process-wide interface record, filled when the library is loaded. Its folder until a program
+// names its own: "praxlog" in the user's state folder ($XDG_STATE_HOME, else ~/.local/state), else in
+// its runtime folder ($XDG_RUNTIME_DIR), else "praxlog-<uid>" under $TMPDIR or /tmp when that is the
+// user's own folder with mode 0700 (else a fresh "praxlog-<uid>-XXXXXX" there).
 LT_API extern tLogTraceInterface g_tGlobalInterface;
 // Level names, index 0 "Other" to index 6 "Custom".
 LT_API extern const char* g_pszLogLevelName[7];
@@ -174,8 +180,9 @@ LT_API int32_t LogTrace_TransFilterXmlToLog(const char* logPath, const char* fil
                                             int32_t create);
 
 // ---- Live reconfiguration -----------------------------------------------------------------------
-// Another process sends SIGUSR2 and one message on the System V queue with key "KvLG"; the library
-// receives it within 2 seconds on a thread of its own and applies it to the process-wide logger.
+// Another process sends SIGUSR2 and one message on the System V queue with key "KvLG" plus the
+// target's process id; the library receives it within 2 seconds on a thread of its own and applies
+// it to the process-wide logger.
 
 // The disposition of SIGUSR2 before the library installed its handler (SIG_DFL, SIG_IGN or a
 // handler; one installed with SA_SIGINFO is called in that form).
@@ -187,7 +194,15 @@ LT_API int32_t LogTrace_HandleSignal(void);
 // Sends SIGUSR2 to `pid` and the message: module 0's maximum level (negative: unchanged),
 // MaxSequence and MaxOperPerFile (0 or less: unchanged), a settings document (applied at once and
 // again at the next check step) and a log folder (null or empty: none, each cut to 255
-// characters). Waits up to 2 seconds for the target's queue; a pid of 0 or less is refused.
+// characters). Waits up to 2 seconds for the target's queue (key "KvLG" plus the target's pid) and
+// sends only into one that belongs to the target's user with mode 0600 (the caller's user, unless
+// the caller is root). Returns 0 when the message is in the queue; 3 (a pid of 0 or less), 11 (no
+// such process, or not allowed to signal it), 12 (the queue under the key is someone else's or open
+// to others: nothing is sent), 13 (sending failed) or 23 (no queue came within the window: the
+// process has no library loaded, or is stuck).
+LT_API int32_t LogTrace_InjectOtherProcessEx(int32_t pid, int32_t level, int32_t maxSequence, int32_t maxOperPerFile,
+                                             const char* settingsPath, const char* folder);
+// The same, for callers that do not look at the result.
 LT_API void LogTrace_InjectOtherProcess(int32_t pid, int32_t level, int32_t maxSequence, int32_t maxOperPerFile,
                                         const char* settingsPath, const char* folder);
 

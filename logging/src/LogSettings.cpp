@@ -5,6 +5,7 @@
 #include <dlfcn.h>
 #include <errno.h>
 #include <fcntl.h>
+#include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
 #include <strings.h>
@@ -13,6 +14,7 @@
 
 #include <new>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -24,6 +26,9 @@ using praxlog::XmlOwnedDocument;
 const int32_t kInitCapacity = 10240;
 const int32_t kSettingsCapacity = 2048;
 const size_t kTextMax = 254;
+// Bounds of a settings document: a real one is a few kilobytes, a few levels deep.
+const size_t kSettingsMaxBytes = 1u << 20;
+const int32_t kSettingsMaxDepth = 32;
 
 bool IsBlank(char c)
 {
@@ -48,6 +53,14 @@ int64_t NumberOf(const std::string& text)
     return static_cast<int64_t>(v);
 }
 
+// (std::to_string would add a symbol of the standard library to the library's exports.)
+std::string Decimal(size_t n)
+{
+    char text[24];
+    snprintf(text, sizeof(text), "%zu", n);
+    return text;
+}
+
 void* AsValue(int64_t n)
 {
     return reinterpret_cast<void*>(static_cast<intptr_t>(n));
@@ -55,31 +68,55 @@ void* AsValue(int64_t n)
 
 } // namespace
 
-int32_t LogSettings_WaitAndRead(const char* path, std::string& out)
+int32_t LogSettings_WaitAndRead(const char* path, std::string& out, size_t maxBytes, std::string* why)
 {
+    auto fail = [why](int32_t rc, const std::string& reason) {
+        if (why)
+            *why = reason;
+        return rc;
+    };
+    // The file may still be on its way (written by another process): wait a little for it to
+    // appear with some content. Anything but a regular file (a FIFO would block the open and every
+    // read, a device never ends) is refused at once.
     struct stat st;
-    auto ready = [&] { return stat(path, &st) == 0 && st.st_size > 0; };
-    for (int i = 0; i < 8 && !ready(); ++i)
+    enum { kMissing, kEmpty, kReady, kOther } seen = kMissing;
+    auto look = [&] {
+        if (stat(path, &st) != 0)
+            seen = kMissing;
+        else if (!S_ISREG(st.st_mode))
+            seen = kOther;
+        else
+            seen = st.st_size > 0 ? kReady : kEmpty;
+        return seen == kReady || seen == kOther;
+    };
+    for (int i = 0; i < 8 && !look(); ++i)
         usleep(32000);
-    if (!ready()) {
+    if (!look()) {
         usleep(32000);
-        return LT_ERR_FILE_OPEN;
+        return fail(LT_ERR_FILE_OPEN, seen == kEmpty ? "the file is empty" : "the file is missing");
     }
-    int fd = open(path, O_RDONLY | O_CLOEXEC);
+    if (seen == kOther)
+        return fail(LT_ERR_FILE_OPEN, "it is not a regular file");
+    int fd = open(path, O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
     if (fd < 0)
-        return LT_ERR_FILE_OPEN;
+        return fail(LT_ERR_FILE_OPEN, std::string("it cannot be opened (") + strerror(errno) + ")");
     if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
         close(fd);
-        return LT_ERR_FILE_OPEN;
+        return fail(LT_ERR_FILE_OPEN, "it is not a regular file");
     }
     size_t size = static_cast<size_t>(st.st_size);
+    if (size > maxBytes) {
+        close(fd);
+        return fail(LT_ERR_FILE_OPEN, "it holds " + Decimal(size) + " bytes, more than the " + Decimal(maxBytes) +
+                                          " it may have");
+    }
     try {
         // Room for the terminating byte the parse adds, so that the text is never copied.
         out.reserve(size + 2);
         out.resize(size);
     } catch (const std::bad_alloc&) {
         close(fd);
-        return LT_ERR_NO_MEMORY;
+        return fail(LT_ERR_NO_MEMORY, "out of memory");
     }
     size_t done = 0;
     while (done < size) {
@@ -91,20 +128,43 @@ int32_t LogSettings_WaitAndRead(const char* path, std::string& out)
         done += static_cast<size_t>(n);
     }
     close(fd);
-    return done == size ? LT_OK : LT_ERR_SHORT_READ;
+    return done == size ? LT_OK : fail(LT_ERR_SHORT_READ, "it was read short");
 }
 
 
-int32_t LogSettings_ReadDocument(const char* path, int32_t capacity, XmlOwnedDocument& doc)
+int32_t LogSettings_ReadDocument(const char* path, int32_t capacity, XmlOwnedDocument& doc, std::string* why,
+                                 int32_t maxDepth)
 {
     std::string text;
-    int32_t rc = LogSettings_WaitAndRead(path, text);
+    int32_t rc = LogSettings_WaitAndRead(path, text, maxDepth > 0 ? kSettingsMaxBytes : SIZE_MAX, why);
     if (rc != LT_OK)
         return rc;
     int32_t parsed = doc.Parse(std::move(text), capacity);
-    if (parsed == XML_ERR_FAILED)
+    if (parsed == XML_ERR_FAILED) {
+        if (why)
+            *why = "out of memory";
         return LT_ERR_NO_MEMORY;
-    return parsed == XML_OK ? LT_OK : LT_ERR_PARSE;
+    }
+    if (parsed != XML_OK) {
+        if (why)
+            *why = "it does not parse as XML of at most " + Decimal(static_cast<size_t>(capacity)) + " elements";
+        return LT_ERR_PARSE;
+    }
+    if (maxDepth > 0) {
+        // The parse itself takes any depth; a settings document has no use for more than a few levels.
+        const tXmlDocument* d = doc.doc();
+        std::vector<int32_t> depth(static_cast<size_t>(d->iPosFree > 1 ? d->iPosFree : 1), 0);
+        for (int32_t i = 1; i < d->iPosFree; ++i) {
+            int32_t parent = d->pElemPos[i].iParent;
+            depth[static_cast<size_t>(i)] = (parent > 0 && parent < i ? depth[static_cast<size_t>(parent)] : 0) + 1;
+            if (depth[static_cast<size_t>(i)] > maxDepth) {
+                if (why)
+                    *why = "its elements are nested deeper than " + Decimal(static_cast<size_t>(maxDepth)) + " levels";
+                return LT_ERR_PARSE;
+            }
+        }
+    }
+    return LT_OK;
 }
 
 namespace {
@@ -229,6 +289,8 @@ void ApplyFilter(tLogTraceHandle* L, uint32_t id, const tXmlDocument* doc, int32
     tTraceModule* m = &L->modules[id];
     for (unsigned level = 0; level < 256; ++level)
         LogTrace_SetLevelFlag(m, level, 0);
+    if (id == 0)
+        L->levelsSet = 1;
 
     std::string text;
     bool go = true;
@@ -408,24 +470,62 @@ int32_t LogSettings_RunInitCalls(const tXmlDocument* doc)
     return LT_OK;
 }
 
+namespace {
+
+// A settings document that cannot be used is said on standard error, with the reason. A program's
+// own settings (option 16) that cannot be used would leave a logger whose levels nothing has set
+// yet at its first table, fatal records only: `L` is then given the levels the shipped settings ask
+// for (fatal, error, info), so that the program's errors are still on record. A document sent from
+// outside (`L` null) changes nothing. The caller holds the lock.
+void ReportUnusable(tLogTraceHandle* L, const char* path, const std::string& why)
+{
+    bool fallback = L && !L->levelsSet;
+    if (fallback)
+        LogTrace_ApplyOptionLocked(L, LT_OPT_MODULE_MAX_LEVEL, AsValue(LT_LEVEL_INFO), nullptr);
+    if (fallback)
+        fprintf(stderr, "praxlog: settings file \"%s\" not used: %s; logging fatal, error and info records into %s\n",
+                path, why.c_str(), L->folder);
+    else
+        fprintf(stderr, "praxlog: settings file \"%s\" not used: %s; the logger keeps its settings\n", path,
+                why.c_str());
+}
+
+int32_t ReadSettings(const char* path, int32_t capacity, XmlOwnedDocument& doc, std::string& why)
+{
+    int32_t rc = LogSettings_ReadDocument(path, capacity, doc, &why, kSettingsMaxDepth);
+    if (rc == LT_OK && !SettingsRoot(doc.doc())) {
+        // Init calls under another root still run; the settings need PRAXLog.
+        why = "its root element is not PRAXLog";
+    }
+    return rc;
+}
+
+} // namespace
+
 int32_t LogTrace_ApplySettingsFile(tLogTraceHandle* L, const char* path)
 {
     if (!path || !*path)
         return LT_OK;
     int32_t rc;
+    std::string why;
     {
         XmlOwnedDocument init;
-        rc = LogSettings_ReadDocument(path, kInitCapacity, init);
-        if (rc != LT_OK)
+        rc = ReadSettings(path, kInitCapacity, init, why);
+        if (rc != LT_OK) {
+            ReportUnusable(L, path, why);
             return rc;
+        }
         rc = LogSettings_RunInitCalls(init.doc());
         if (rc != LT_OK)
             return rc;
     }
     XmlOwnedDocument settings;
-    rc = LogSettings_ReadDocument(path, kSettingsCapacity, settings);
-    if (rc != LT_OK)
+    why.clear();
+    rc = ReadSettings(path, kSettingsCapacity, settings, why);
+    if (rc != LT_OK || !why.empty()) {
+        ReportUnusable(L, path, why);
         return rc;
+    }
     LogSettings_ApplyGlobal(L, settings.doc(), LT_SETTINGS_ALL);
     LogSettings_ApplyModules(L, settings.doc());
     return LT_OK;
@@ -437,15 +537,19 @@ extern "C" int32_t LogTrace_SetInitCaller(const char* path)
         return LT_OK;
     tLogTraceHandle* L = static_cast<tLogTraceHandle*>(g_tGlobalInterface.handle);
     XmlOwnedDocument settings;
-    bool haveSettings = LogSettings_ReadDocument(path, kSettingsCapacity, settings) == LT_OK;
+    std::string why;
+    bool haveSettings = ReadSettings(path, kSettingsCapacity, settings, why) == LT_OK && why.empty();
     // The settings are applied under the logger's lock; the init calls run without it, so that an
     // init function may log through the logger it is given.
-    if (L && haveSettings && LogLock_Take(&L->lock, LT_LOCK_WAIT_MS)) {
-        LogSettings_ApplyGlobal(L, settings.doc(), LT_SETTINGS_ALL);
+    if (L && LogLock_Take(&L->lock, LT_LOCK_WAIT_MS)) {
+        if (haveSettings)
+            LogSettings_ApplyGlobal(L, settings.doc(), LT_SETTINGS_ALL);
         LogLock_Give(&L->lock);
     }
+    if (!haveSettings)
+        ReportUnusable(nullptr, path, why);
     XmlOwnedDocument init;
-    int32_t rc = LogSettings_ReadDocument(path, kInitCapacity, init);
+    int32_t rc = LogSettings_ReadDocument(path, kInitCapacity, init, nullptr, kSettingsMaxDepth);
     if (rc == LT_OK)
         rc = LogSettings_RunInitCalls(init.doc());
     if (L && haveSettings && LogLock_Take(&L->lock, LT_LOCK_WAIT_MS)) {

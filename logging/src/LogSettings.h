@@ -4,12 +4,18 @@
 #include "LogTraceHandle.h"
 #include "XmlEngine.h"
 
+#include <stdint.h>
+
 #include <string>
 
-// Reading a document (waiting for the file first): 0, 1 (out of memory), 9 (cannot be opened or
-// stays missing or empty), 14 (short read) or 16 (does not parse within `capacity` elements).
-LT_API_INTERNAL int32_t LogSettings_WaitAndRead(const char* path, std::string& out);
-LT_API_INTERNAL int32_t LogSettings_ReadDocument(const char* path, int32_t capacity, praxlog::XmlOwnedDocument& doc);
+// Reading a document (waiting for the file first): 0, 1 (out of memory), 9 (cannot be opened, stays
+// missing or empty, is not a regular file or holds more than `maxBytes`), 14 (short read) or 16
+// (does not parse within `capacity` elements, or nests its elements deeper than `maxDepth`).
+// `why`, when given, receives the reason of a failure in words.
+LT_API_INTERNAL int32_t LogSettings_WaitAndRead(const char* path, std::string& out, size_t maxBytes = SIZE_MAX,
+                                                std::string* why = nullptr);
+LT_API_INTERNAL int32_t LogSettings_ReadDocument(const char* path, int32_t capacity, praxlog::XmlOwnedDocument& doc,
+                                                 std::string* why = nullptr, int32_t maxDepth = 0);
 
 // Parts of the global settings that LogSettings_ApplyGlobal applies.
 #define LT_SETTINGS_LOCATION 1u

@@ -584,12 +584,16 @@ int32_t WriteRecord(tLogTraceHandle* L, const char* format, va_list args)
             return LT_ERR_FILE_OPEN;
     }
 
+    // Fatal and error records go to the disk at once: they are what a crash must not take with it.
+    const uint32_t level = static_cast<uint32_t>(L->chkWord & 0xFF);
+    const bool writeThrough = L->flushEachTime || L->writeThrough || level == LT_LEVEL_FATAL || level == LT_LEVEL_ERROR;
     bool ok = true;
     size_t headerLen = static_cast<size_t>(header.p - headerText);
     bool escape = HasMarkup(message, msgLen);
     size_t need = 6 + headerLen + (escape ? msgLen * 5 : msgLen) + 14;
     if (L->fileUsed + need > sizeof(L->fileBuffer)) {
-        if (L->flushEachTime)
+        // A record written through must not hand its buffer off: it writes the buffer itself.
+        if (writeThrough)
             ok = FlushFile(L);
         else
             HandOffFullBuffer(L);
@@ -602,8 +606,10 @@ int32_t WriteRecord(tLogTraceHandle* L, const char* format, va_list args)
     else
         AppendToFile(L, message, msgLen);
     AppendToFile(L, "</CONT></Log>\n", 14);
-    if (L->flushEachTime)
+    if (writeThrough)
         ok = FlushFile(L) && ok;
+    else if (!L->flushArmed)
+        LogTrace_ArmFlush(L, static_cast<uint64_t>(now.tv_sec) * 1000u + static_cast<uint64_t>(ms));
     if (!ok)
         return LT_ERR_FILE_WRITE;
     return result;
@@ -841,19 +847,30 @@ char* LT_LogTraceFormatBinary(void* h, const void* bytes, int64_t count, char* t
 
 } // extern "C"
 
+// A file name is made of the folder, the base and the extension: a base or extension with a path
+// separator or ".." in it would put the log file somewhere else. Such a name is refused, and said.
+bool AcceptFileName(const char* what, const char* name, const char* current)
+{
+    if (!strchr(name, '/') && !strchr(name, '\\') && !strstr(name, ".."))
+        return true;
+    fprintf(stderr, "praxlog: file %s \"%s\" refused (a name must not hold \"/\", \"\\\\\" or \"..\"); the "
+                    "log files keep the name \"%s\"\n", what, name, current);
+    return false;
+}
+
 // Applies one option; the caller holds the lock.
 void ApplyOption(tLogTraceHandle* L, int32_t option, void* value, void* extra)
 {
     switch (option) {
     case LT_OPT_FILE_BASE:
-        if (value) {
+        if (value && AcceptFileName("name base", static_cast<const char*>(value), L->nameBase)) {
             strncpy(L->nameBase, static_cast<const char*>(value), sizeof(L->nameBase) - 1);
             L->nameBase[sizeof(L->nameBase) - 1] = '\0';
             ForgetFile(L);
         }
         break;
     case LT_OPT_FILE_EXT:
-        if (value) {
+        if (value && AcceptFileName("name extension", static_cast<const char*>(value), L->nameExt)) {
             strncpy(L->nameExt, static_cast<const char*>(value), sizeof(L->nameExt) - 1);
             L->nameExt[sizeof(L->nameExt) - 1] = '\0';
             ForgetFile(L);
@@ -935,6 +952,8 @@ void ApplyOption(tLogTraceHandle* L, int32_t option, void* value, void* extra)
         if (mid > LT_MODULE_MAX)
             break;
         tTraceModule* m = &L->modules[mid];
+        if (mid == 0 && option != LT_OPT_MODULE_OWN_LEVELS)
+            L->levelsSet = 1;
         if (option == LT_OPT_MODULE_MAX_LEVEL) {
             uint64_t level = AsNumber(value);
             m->maxLevel = level > 255 ? 255 : level;
@@ -991,6 +1010,13 @@ void FillEntries(tLogTraceInterface* r)
 void LogTrace_ApplyOptionLocked(tLogTraceHandle* logger, int32_t option, void* value, void* extra)
 {
     ApplyOption(logger, option, value, extra);
+}
+
+bool LogTrace_FlushLocked(tLogTraceHandle* logger)
+{
+    if (!logger->fileOpen || logger->fileUsed == 0)
+        return true;
+    return FlushFile(logger);
 }
 
 void LogTrace_SetPendingSettings(tLogTraceHandle* logger, const char* path)
@@ -1120,6 +1146,8 @@ extern "C" int32_t LogTrace_Init(const char* folder, tLogTraceInterface* record)
     }
     LogTrace_RefreshLevelWords(L);
     OSThread_KeyCreate();
+    if (!LogTrace_RegisterLogger(L))
+        L->writeThrough = 1;
     record->handle = L;
     return LT_OK;
 }
@@ -1131,6 +1159,7 @@ int32_t LogTrace_ReleaseEx(tLogTraceInterface* record, int force)
     if (record == &g_tGlobalInterface && !force)
         return LT_OK;
     tLogTraceHandle* L = AsLogger(record->handle);
+    LogTrace_UnregisterLogger(L);
     CloseCurrentFile(L);
     pthread_mutex_destroy(&L->writeGate);
     free(L);

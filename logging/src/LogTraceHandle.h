@@ -53,6 +53,13 @@ typedef struct tLogTraceHandle {
     int fileFd;               // the current file, when fileOpen is set
     uint8_t fileOpen;
     uint8_t fullPending;      // set by the record that filled a buffer, until its output step
+    // Records wait in the buffer at most about half a second: the first record after a flush arms
+    // the flusher thread (armedAtMs: when, in milliseconds of the real-time clock). Set under the
+    // lock, read by the flusher without it.
+    uint8_t flushArmed;
+    // No room in the flusher's table: every record is written at once.
+    uint8_t writeThrough;
+    uint64_t armedAtMs;
     uint64_t recordsInFile;
     size_t fileUsed;
     char* fill;               // fileBuffer or spareBuffer
@@ -86,6 +93,8 @@ typedef struct tLogTraceHandle {
     uint64_t otherOutFlags;   // echo flags: bit 0 module name, bit 1 file and line
     uint8_t enableBackup;
     uint64_t maxBackupFiles;
+    // Module 0's levels were set by a settings document or an option (not only the first table).
+    uint8_t levelsSet;
 
     // Working state of the writer (not part of the option surface).
     time_t cachedSecond;      // second for which dtText / cachedTm hold
@@ -127,6 +136,21 @@ LT_API_INTERNAL int32_t LogTrace_ReleaseEx(tLogTraceInterface* record, int force
 LT_API_INTERNAL int32_t LogTrace_PrepareFolder(const char* folder, char out[LT_PATH_SIZE]);
 // The pending settings path: set (empty clears it) and taken by the check step. The caller holds the lock.
 LT_API_INTERNAL void LogTrace_SetPendingSettings(tLogTraceHandle* logger, const char* path);
+// The buffered records of every logger reach the file within about half a second (a thread of the
+// library writes them), and a fatal signal writes what the buffers hold before the process ends.
+// Register at creation (false: no room, the logger then writes each record at once); unregister
+// before the logger is freed.
+LT_API_INTERNAL bool LogTrace_RegisterLogger(tLogTraceHandle* logger);
+LT_API_INTERNAL void LogTrace_UnregisterLogger(tLogTraceHandle* logger);
+// The first record after a flush, under the lock: the flusher writes the buffer out in a while.
+LT_API_INTERNAL void LogTrace_ArmFlush(tLogTraceHandle* logger, uint64_t nowMs);
+// Writes out what the buffer holds; the caller holds the lock. False when the write failed.
+LT_API_INTERNAL bool LogTrace_FlushLocked(tLogTraceHandle* logger);
+// Starts a thread of the library on which no signal handler ever runs (every signal blocked).
+LT_API_INTERNAL bool LogTrace_StartThreadWithoutSignals(pthread_t* thread, void* (*main)(void*));
+// The fatal-signal handlers (load step) and the end of the flusher and handlers (unload step).
+LT_API_INTERNAL void LogTrace_StartFlushing(void);
+LT_API_INTERNAL void LogTrace_StopFlushing(void);
 // Live reconfiguration of the process-wide logger: started by the load step, stopped by the unload step.
 LT_API_INTERNAL void LogTrace_StartReconfiguration(void);
 LT_API_INTERNAL void LogTrace_StopReconfiguration(void);

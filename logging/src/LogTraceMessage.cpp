@@ -3,11 +3,11 @@
 
 #include <string.h>
 
-void LogTrace_EncodeMessage(int32_t level, int32_t maxSequence, int32_t maxOperPerFile, const char* settingsPath,
-                            const char* folder, tLogTraceMessage* msg)
+void LogTrace_EncodeMessage(int32_t target, int32_t level, int32_t maxSequence, int32_t maxOperPerFile,
+                            const char* settingsPath, const char* folder, tLogTraceMessage* msg)
 {
     memset(msg, 0, sizeof(*msg));
-    msg->type = LT_MSGQ_TYPE;
+    msg->type = target;
     memcpy(msg->text + 0, &level, 4);
     memcpy(msg->text + 4, &maxSequence, 4);
     memcpy(msg->text + 8, &maxOperPerFile, 4);

@@ -1,6 +1,6 @@
 // Live reconfiguration of the process-wide logger. Another process sends SIGUSR2 and then one
-// settings message on the System V queue "KvLG"; this process creates the queue when the signal
-// arrives, takes one message and applies it.
+// settings message on the System V queue of this process ("KvLG" plus its pid); this process creates
+// the queue when the signal arrives, takes one message and applies it.
 //
 // A signal handler may run on any thread, in the middle of malloc, stdio or a record being written
 // under the logger's lock, so the handler only posts a semaphore. A watcher thread, started when
@@ -15,6 +15,8 @@
 #include <string.h>
 #include <sys/ipc.h>
 #include <sys/msg.h>
+#include <sys/stat.h>
+#include <stdio.h>
 #include <time.h>
 #include <unistd.h>
 
@@ -68,21 +70,25 @@ bool Stopping()
 // only when this user made and owns it and it grants nothing to others, since anything written
 // into it decides which folder this process logs into and which libraries it loads.
 // -1 with *foreign set: a queue of someone else holds the key.
+// Whether the queue belongs to `owner` (who made it and who owns it) and grants nothing to others.
+bool QueueIsPrivateTo(int id, uid_t owner)
+{
+    struct msqid_ds ds;
+    if (msgctl(id, IPC_STAT, &ds) != 0)
+        return false;
+    return ds.msg_perm.uid == owner && ds.msg_perm.cuid == owner && (ds.msg_perm.mode & 0777) == 0600;
+}
+
 int OpenOwnQueue(bool* foreign)
 {
     *foreign = false;
-    int id = msgget(LT_MSGQ_KEY, IPC_CREAT | IPC_EXCL | 0600);
+    const key_t key = LT_MSGQ_KEY_OF(getpid());
+    int id = msgget(key, IPC_CREAT | IPC_EXCL | 0600);
     if (id >= 0 || errno != EEXIST)
         return id;
     *foreign = true;
-    id = msgget(LT_MSGQ_KEY, 0);
-    if (id < 0)
-        return -1;
-    struct msqid_ds ds;
-    if (msgctl(id, IPC_STAT, &ds) != 0)
-        return -1;
-    uid_t me = geteuid();
-    if (ds.msg_perm.uid != me || ds.msg_perm.cuid != me || (ds.msg_perm.mode & 077) != 0)
+    id = msgget(key, 0);
+    if (id < 0 || !QueueIsPrivateTo(id, geteuid()))
         return -1;
     *foreign = false;
     return id;
@@ -106,7 +112,7 @@ int32_t ReceiveMessage(tLogTraceReconfig* out)
         ssize_t n = msgrcv(id, &msg, sizeof(msg.text), 0, IPC_NOWAIT | MSG_NOERROR);
         if (n >= 0) {
             rc = LT_ERR_MSGQ_TYPE;
-            if (msg.type == LT_MSGQ_TYPE) {
+            if (msg.type == static_cast<long>(getpid())) {
                 LogTrace_DecodeMessage(msg.text, static_cast<size_t>(n), out);
                 rc = LT_OK;
             }
@@ -205,13 +211,7 @@ void OnSignal(int sig, siginfo_t* info, void* context)
 
 bool StartWatcher()
 {
-    // The thread inherits a mask that blocks every signal, so no handler ever runs on it.
-    sigset_t all, old;
-    sigfillset(&all);
-    pthread_sigmask(SIG_SETMASK, &all, &old);
-    bool ok = pthread_create(&g_watcher, nullptr, WatcherMain, nullptr) == 0;
-    pthread_sigmask(SIG_SETMASK, &old, nullptr);
-    return ok;
+    return LogTrace_StartThreadWithoutSignals(&g_watcher, WatcherMain);
 }
 
 } // namespace
@@ -262,24 +262,61 @@ extern "C" int32_t LogTrace_HandleSignal(void)
     return HandleOneRequest();
 }
 
-extern "C" void LogTrace_InjectOtherProcess(int32_t pid, int32_t level, int32_t maxSequence, int32_t maxOperPerFile,
-                                            const char* settingsPath, const char* folder)
+namespace {
+
+// Whose queue the target makes: its own user's. A caller that is not root can signal only processes
+// of its own user; root reads the owner of the process.
+bool TargetUser(pid_t pid, uid_t* user)
+{
+    uid_t me = geteuid();
+    if (me != 0) {
+        *user = me;
+        return true;
+    }
+    char path[32];
+    snprintf(path, sizeof(path), "/proc/%d", static_cast<int>(pid));
+    struct stat st;
+    if (stat(path, &st) != 0)
+        return false;
+    *user = st.st_uid;
+    return true;
+}
+
+} // namespace
+
+extern "C" int32_t LogTrace_InjectOtherProcessEx(int32_t pid, int32_t level, int32_t maxSequence,
+                                                 int32_t maxOperPerFile, const char* settingsPath, const char* folder)
 {
     // 0 and negative ids name process groups or every process there is.
-    if (pid <= 0 || kill(static_cast<pid_t>(pid), SIGUSR2) != 0)
-        return;
+    if (pid <= 0)
+        return LT_ERR_NULL_ARG;
+    uid_t owner = 0;
+    if (kill(static_cast<pid_t>(pid), SIGUSR2) != 0 || !TargetUser(static_cast<pid_t>(pid), &owner))
+        return LT_ERR_NO_TARGET;
     tLogTraceMessage msg;
-    LogTrace_EncodeMessage(level, maxSequence, maxOperPerFile, settingsPath, folder, &msg);
+    LogTrace_EncodeMessage(pid, level, maxSequence, maxOperPerFile, settingsPath, folder, &msg);
+    const key_t key = LT_MSGQ_KEY_OF(pid);
     uint64_t start = NowMs();
     while (NowMs() - start < kWindowMs) {
-        int id = msgget(LT_MSGQ_KEY, 0);
+        int id = msgget(key, 0);
         if (id >= 0) {
+            // The message names a settings document and a folder: it goes only where nobody but the
+            // target's user can read it or put something of their own beside it.
+            if (!QueueIsPrivateTo(id, owner))
+                return LT_ERR_MSGQ_FOREIGN;
             if (msgsnd(id, &msg, sizeof(msg.text), IPC_NOWAIT) == 0)
-                return;
+                return LT_OK;
             // A full queue is waited out within the window; a queue that went away is looked for again.
             if (errno != EAGAIN && errno != EINTR && errno != EIDRM)
-                return;
+                return LT_ERR_MSGQ_SEND;
         }
         SleepMs(kPollMs);
     }
+    return LT_ERR_MSGQ_TIMEOUT;
+}
+
+extern "C" void LogTrace_InjectOtherProcess(int32_t pid, int32_t level, int32_t maxSequence, int32_t maxOperPerFile,
+                                            const char* settingsPath, const char* folder)
+{
+    LogTrace_InjectOtherProcessEx(pid, level, maxSequence, maxOperPerFile, settingsPath, folder);
 }

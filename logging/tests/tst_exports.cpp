@@ -18,7 +18,7 @@ const std::set<std::string> kExported = {
     "LogTrace_GetGlobalObject", "LogTrace_GetLevelWords", "LogTrace_Init", "LogTrace_Release", "LogTrace_SetInitCaller",
     "g_pszLogLevelName", "g_tGlobalInterface",
     // live reconfiguration
-    "LogTrace_HandleSignal", "LogTrace_InjectOtherProcess", "g_pfPrevHandler",
+    "LogTrace_HandleSignal", "LogTrace_InjectOtherProcess", "LogTrace_InjectOtherProcessEx", "g_pfPrevHandler",
     // the offline log tools
     "LogTrace_ConvertXmlToLog", "LogTrace_FilterXml", "LogTrace_TransFilterXmlToLog",
     // the XML document engine

@@ -28,9 +28,9 @@ long MsSince(Clock::time_point t)
     return static_cast<long>(std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - t).count());
 }
 
-bool QueueExists()
+bool QueueExists(pid_t target)
 {
-    return msgget(LT_MSGQ_KEY, 0) >= 0;
+    return msgget(LT_MSGQ_KEY_OF(target), 0) >= 0;
 }
 
 bool WaitUntil(const std::function<bool()>& done, long timeoutMs)
@@ -44,22 +44,22 @@ bool WaitUntil(const std::function<bool()>& done, long timeoutMs)
     return true;
 }
 
-void RemoveQueueIfAny()
+void RemoveQueueIfAny(pid_t target)
 {
-    int id = msgget(LT_MSGQ_KEY, 0);
+    int id = msgget(LT_MSGQ_KEY_OF(target), 0);
     if (id >= 0)
         msgctl(id, IPC_RMID, nullptr);
 }
 
-// Sends a raw message into the queue once it is there (a sender that does not signal).
-bool SendRaw(long type, const char* text, size_t size)
+// Sends a raw message into the target's queue once it is there (a sender that does not signal).
+bool SendRaw(pid_t target, long type, const char* text, size_t size)
 {
     tLogTraceMessage msg;
     memset(&msg, 0, sizeof(msg));
     msg.type = type;
     memcpy(msg.text, text, size < sizeof(msg.text) ? size : sizeof(msg.text));
     int id = -1;
-    if (!WaitUntil([&] { return (id = msgget(LT_MSGQ_KEY, 0)) >= 0; }, 15000))
+    if (!WaitUntil([&] { return (id = msgget(LT_MSGQ_KEY_OF(target), 0)) >= 0; }, 15000))
         return false;
     return msgsnd(id, &msg, sizeof(msg.text), 0) == 0;
 }
@@ -67,7 +67,7 @@ bool SendRaw(long type, const char* text, size_t size)
 std::string LevelText(int32_t level)
 {
     tLogTraceMessage msg;
-    LogTrace_EncodeMessage(level, 0, 0, nullptr, nullptr, &msg);
+    LogTrace_EncodeMessage(0, level, 0, 0, nullptr, nullptr, &msg);
     return std::string(msg.text, sizeof(msg.text));
 }
 
@@ -106,6 +106,8 @@ public:
     }
     ~Target()
     {
+        if (m_pid > 0)
+            RemoveQueueIfAny(m_pid);
         if (m_pid > 0 && !m_reaped) {
             kill(m_pid, SIGKILL);
             waitpid(m_pid, nullptr, 0);
@@ -154,8 +156,8 @@ public:
     // target's own thread, shortly after the sender returns).
     bool WaitForLevels(const std::string& folder, const std::set<int>& want, long timeoutMs = 10000)
     {
-        int n = 0;
-        return WaitUntil([&] { return Levels(folder, "poll" + std::to_string(n++)) == want; }, timeoutMs);
+        // Each line a tag of its own, also across calls: the records of an earlier wait stay in the files.
+        return WaitUntil([&] { return Levels(folder, "poll" + std::to_string(m_polls++)) == want; }, timeoutMs);
     }
     // Ends it with "q" (or a signal) and returns its wait status.
     int Finish(bool quit = true)
@@ -188,6 +190,7 @@ private:
     }
 
     pid_t m_pid = -1;
+    int m_polls = 0;
     int m_reportedPid = -1;
     int m_in = -1;
     int m_out = -1;
@@ -199,8 +202,6 @@ const std::set<int> kAllFive{1, 2, 3, 4, 5};
 
 class Reconfig : public ::testing::Test {
 protected:
-    void SetUp() override { RemoveQueueIfAny(); }
-    void TearDown() override { RemoveQueueIfAny(); }
     lt::TempDir dir;
     std::string logs = dir / "logs";
 };
@@ -211,7 +212,7 @@ TEST_F(Reconfig, LevelMessageOpensEveryLevelOfModuleZero)
     EXPECT_EQ(t.Levels(logs, "before"), kFatalOnly) << "until configured only fatal records pass";
     LogTrace_InjectOtherProcess(t.pid(), 5, 0, 0, nullptr, nullptr);
     EXPECT_TRUE(t.WaitForLevels(logs, kAllFive));
-    EXPECT_FALSE(QueueExists());
+    EXPECT_FALSE(QueueExists(t.pid()));
     EXPECT_EQ(t.Finish(), 0);
 }
 
@@ -254,16 +255,16 @@ TEST_F(Reconfig, FailedReceiveOrWrongTypeChangesNothing)
     Target t(logs);
     // A bare signal: the target waits its window, removes its queue and keeps its levels.
     ASSERT_EQ(kill(t.pid(), SIGUSR2), 0);
-    EXPECT_TRUE(WaitUntil(QueueExists, 15000));
+    EXPECT_TRUE(WaitUntil([&] { return QueueExists(t.pid()); }, 15000));
     // The window is 2 s of the target's clock; a loaded machine (sanitizers, parallel tests) stretches it.
-    EXPECT_TRUE(WaitUntil([] { return !QueueExists(); }, 15000));
+    EXPECT_TRUE(WaitUntil([&] { return !QueueExists(t.pid()); }, 15000));
     EXPECT_EQ(t.Levels(logs, "bare"), kFatalOnly);
 
     // A message of type 2 that would open every level is consumed and ignored.
     ASSERT_EQ(kill(t.pid(), SIGUSR2), 0);
     std::string text = LevelText(5);
-    ASSERT_TRUE(SendRaw(2, text.data(), text.size()));
-    EXPECT_TRUE(WaitUntil([] { return !QueueExists(); }, 15000));
+    ASSERT_TRUE(SendRaw(t.pid(), 2, text.data(), text.size()));
+    EXPECT_TRUE(WaitUntil([&] { return !QueueExists(t.pid()); }, 15000));
     std::this_thread::sleep_for(std::chrono::milliseconds(100));
     EXPECT_EQ(t.Levels(logs, "type2"), kFatalOnly);
     EXPECT_EQ(t.Finish(), 0);
@@ -276,13 +277,13 @@ TEST_F(Reconfig, QueuesThatAreNotItsOwnAreIgnored)
 
     // Its own queue, while it waits: this user's, for this user only.
     ASSERT_EQ(kill(t.pid(), SIGUSR2), 0);
-    ASSERT_TRUE(WaitUntil(QueueExists, 15000));
+    ASSERT_TRUE(WaitUntil([&] { return QueueExists(t.pid()); }, 15000));
     struct msqid_ds ds;
-    ASSERT_EQ(msgctl(msgget(LT_MSGQ_KEY, 0), IPC_STAT, &ds), 0);
+    ASSERT_EQ(msgctl(msgget(LT_MSGQ_KEY_OF(t.pid()), 0), IPC_STAT, &ds), 0);
     EXPECT_EQ(ds.msg_perm.mode & 0777, 0600u);
     EXPECT_EQ(ds.msg_perm.uid, geteuid());
     EXPECT_EQ(ds.msg_perm.cuid, geteuid());
-    ASSERT_TRUE(WaitUntil([] { return !QueueExists(); }, 15000));
+    ASSERT_TRUE(WaitUntil([&] { return !QueueExists(t.pid()); }, 15000));
 
     struct Case {
         const char* what;
@@ -291,9 +292,9 @@ TEST_F(Reconfig, QueuesThatAreNotItsOwnAreIgnored)
     const Case cases[] = {
         {"open to everyone",
          [&] {
-             int id = msgget(LT_MSGQ_KEY, IPC_CREAT | IPC_EXCL | 0666);
+             int id = msgget(LT_MSGQ_KEY_OF(t.pid()), IPC_CREAT | IPC_EXCL | 0666);
              tLogTraceMessage msg;
-             msg.type = LT_MSGQ_TYPE;
+             msg.type = t.pid();
              memcpy(msg.text, text.data(), sizeof(msg.text));
              return id >= 0 && msgsnd(id, &msg, sizeof(msg.text), 0) == 0;
          }},
@@ -305,9 +306,9 @@ TEST_F(Reconfig, QueuesThatAreNotItsOwnAreIgnored)
              if (child == 0) {
                  if (setgid(65534) != 0 || setuid(65534) != 0)
                      _exit(1);
-                 int id = msgget(LT_MSGQ_KEY, IPC_CREAT | IPC_EXCL | 0600);
+                 int id = msgget(LT_MSGQ_KEY_OF(t.pid()), IPC_CREAT | IPC_EXCL | 0600);
                  tLogTraceMessage msg;
-                 msg.type = LT_MSGQ_TYPE;
+                 msg.type = t.pid();
                  memcpy(msg.text, text.data(), sizeof(msg.text));
                  _exit(id >= 0 && msgsnd(id, &msg, sizeof(msg.text), 0) == 0 ? 0 : 2);
              }
@@ -321,9 +322,104 @@ TEST_F(Reconfig, QueuesThatAreNotItsOwnAreIgnored)
         ASSERT_EQ(kill(t.pid(), SIGUSR2), 0);
         std::this_thread::sleep_for(std::chrono::milliseconds(2500));
         EXPECT_EQ(t.Levels(logs, "planted"), kFatalOnly) << c.what;
-        RemoveQueueIfAny();
+        RemoveQueueIfAny(t.pid());
     }
     EXPECT_EQ(t.Finish(), 0);
+}
+
+// The sending side: a queue under the target's key that is not the target user's own, for that user
+// alone, gets nothing (whoever made it would read the settings path and the folder), and the caller
+// is told.
+TEST_F(Reconfig, InjectRefusesAQueueThatIsNotTheTargetUsersOwn)
+{
+    const uid_t me = geteuid();
+    struct Case {
+        const char* what;
+        uid_t owner;
+        int mode;
+    };
+    const Case cases[] = {
+        {"this user's, open to everyone", me, 0666},
+        {"this user's, readable by its group", me, 0640},
+        {"another user's, private to that user", 65534, 0600},
+        {"another user's, open to everyone", 65534, 0666},
+    };
+    std::string notRun;
+    for (const Case& c : cases) {
+        if (c.owner != me && me != 0) {
+            notRun += std::string(notRun.empty() ? "" : ", ") + c.what;   // acting as another user needs root
+            continue;
+        }
+        // A target of its own per case: once signalled, a target makes its own queue as soon as the
+        // key is free, which it would be between two cases.
+        Target t(logs);
+        const key_t key = LT_MSGQ_KEY_OF(t.pid());
+        pid_t maker = fork();
+        ASSERT_GE(maker, 0);
+        if (maker == 0) {
+            if (c.owner != me && (setgid(c.owner) != 0 || setuid(c.owner) != 0))
+                _exit(1);
+            _exit(msgget(key, IPC_CREAT | IPC_EXCL | c.mode) >= 0 ? 0 : 2);
+        }
+        int status = -1;
+        waitpid(maker, &status, 0);
+        ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << c.what;
+        int id = msgget(key, 0);
+        ASSERT_GE(id, 0) << c.what;
+
+        EXPECT_EQ(LogTrace_InjectOtherProcessEx(t.pid(), 5, 0, 0, "/secret/settings.xml", "/secret/logs"),
+                  LT_ERR_MSGQ_FOREIGN) << c.what;
+        struct msqid_ds ds;
+        ASSERT_EQ(msgctl(id, IPC_STAT, &ds), 0);
+        EXPECT_EQ(ds.msg_qnum, 0u) << c.what << ": nothing was sent into it";
+        EXPECT_EQ(t.Levels(logs, "refused"), kFatalOnly) << c.what;
+        EXPECT_EQ(t.Finish(), 0);
+        msgctl(id, IPC_RMID, nullptr);
+    }
+
+    // The other failures the caller is told about.
+    Target t(logs);
+    EXPECT_EQ(LogTrace_InjectOtherProcessEx(0, 5, 0, 0, nullptr, nullptr), LT_ERR_NULL_ARG);
+    pid_t gone = fork();
+    if (gone == 0)
+        _exit(0);
+    waitpid(gone, nullptr, 0);
+    EXPECT_EQ(LogTrace_InjectOtherProcessEx(gone, 5, 0, 0, nullptr, nullptr), LT_ERR_NO_TARGET);
+    // With the key free again, the target's own queue takes the message.
+    EXPECT_EQ(LogTrace_InjectOtherProcessEx(t.pid(), 5, 0, 0, nullptr, nullptr), LT_OK);
+    EXPECT_TRUE(t.WaitForLevels(logs, kAllFive));
+    EXPECT_EQ(t.Finish(), 0);
+    if (!notRun.empty())
+        GTEST_SKIP() << "needs root: " << notRun;
+}
+
+// Two processes of one user reconfigured at the same moment: each takes the message sent to it.
+TEST_F(Reconfig, TwoTargetsReconfiguredAtOnceEachGetTheirOwnMessage)
+{
+    lt::TempDir otherDir;
+    const std::string otherLogs = otherDir / "logs";
+    Target a(logs), b(otherLogs);
+    auto upTo = [](int level) {
+        std::set<int> levels;
+        for (int l = 1; l <= level; ++l)
+            levels.insert(l);
+        return levels;
+    };
+    for (int round = 0; round < 12; ++round) {
+        const int levelA = round % 2 ? 2 : 4;
+        const int levelB = round % 2 ? 4 : 2;
+        int32_t rcA = -1, rcB = -1;
+        std::thread toA([&] { rcA = LogTrace_InjectOtherProcessEx(a.pid(), levelA, 0, 0, nullptr, nullptr); });
+        std::thread toB([&] { rcB = LogTrace_InjectOtherProcessEx(b.pid(), levelB, 0, 0, nullptr, nullptr); });
+        toA.join();
+        toB.join();
+        EXPECT_EQ(rcA, LT_OK) << "round " << round;
+        EXPECT_EQ(rcB, LT_OK) << "round " << round;
+        ASSERT_TRUE(a.WaitForLevels(logs, upTo(levelA), 5000)) << "round " << round;
+        ASSERT_TRUE(b.WaitForLevels(otherLogs, upTo(levelB), 5000)) << "round " << round;
+    }
+    EXPECT_EQ(a.Finish(), 0);
+    EXPECT_EQ(b.Finish(), 0);
 }
 
 TEST_F(Reconfig, TextsWithoutTerminatorAreCut)
@@ -340,8 +436,8 @@ TEST_F(Reconfig, TextsWithoutTerminatorAreCut)
     // The same message sent to a process: a path of 255 "A"s that does not exist applies nothing.
     Target t(logs);
     ASSERT_EQ(kill(t.pid(), SIGUSR2), 0);
-    ASSERT_TRUE(SendRaw(LT_MSGQ_TYPE, msg.text, sizeof(msg.text)));
-    EXPECT_TRUE(WaitUntil([] { return !QueueExists(); }, 15000));
+    ASSERT_TRUE(SendRaw(t.pid(), t.pid(), msg.text, sizeof(msg.text)));
+    EXPECT_TRUE(WaitUntil([&] { return !QueueExists(t.pid()); }, 15000));
     std::this_thread::sleep_for(std::chrono::milliseconds(600));
     EXPECT_EQ(t.Levels(logs, "unterminated"), kFatalOnly);
     EXPECT_EQ(t.Finish(), 0);
@@ -354,7 +450,7 @@ TEST_F(Reconfig, PreviousHandlerRunsOnEverySignal)
         Target t(own.path(), {form});
         for (int i = 1; i <= 3; ++i) {
             LogTrace_InjectOtherProcess(t.pid(), i == 3 ? 5 : 2, 0, 0, nullptr, nullptr);
-            EXPECT_TRUE(WaitUntil([] { return !QueueExists(); }, 15000)) << form;
+            EXPECT_TRUE(WaitUntil([&] { return !QueueExists(t.pid()); }, 15000)) << form;
         }
         EXPECT_TRUE(t.WaitForLevels(own.path(), kAllFive)) << form;
         EXPECT_EQ(t.OwnSignals(), 3) << form;
@@ -369,7 +465,7 @@ TEST_F(Reconfig, UnloadGivesTheSignalBack)
         EXPECT_EQ(t.Send("c"), "ok 0 0") << "the library is gone from the process";
         ASSERT_EQ(kill(t.pid(), SIGUSR2), 0);
         EXPECT_TRUE(WaitUntil([&] { return t.OwnSignals() == 1; }, 5000));
-        EXPECT_FALSE(QueueExists());
+        EXPECT_FALSE(QueueExists(t.pid()));
         EXPECT_EQ(t.Finish(), 0);
     }
     Target t(logs);
@@ -388,7 +484,7 @@ TEST_F(Reconfig, InjectIntoAProcessWithoutTheLibraryGivesUp)
     long waited = MsSince(start);
     EXPECT_GE(waited, 1900);
     EXPECT_LT(waited, 8000);
-    EXPECT_FALSE(QueueExists());
+    EXPECT_FALSE(QueueExists(t.pid()));
     EXPECT_EQ(t.Finish(), 0);
 
     // Ids that name process groups are refused at once: tried from a group of its own.
@@ -420,7 +516,7 @@ TEST_F(Reconfig, SignalsWhileThreadsWriteAndChangeOptions)
     t.Post("stress");
     for (int i = 0; i < 50; ++i) {
         LogTrace_InjectOtherProcess(t.pid(), 1 + i % 5, 0, 0, nullptr, nullptr);
-        WaitUntil([] { return !QueueExists(); }, 15000);
+        WaitUntil([&] { return !QueueExists(t.pid()); }, 15000);
     }
     EXPECT_EQ(t.Send("stop", 60000).rfind("ok", 0), 0u);
     LogTrace_InjectOtherProcess(t.pid(), 3, 0, 0, nullptr, nullptr);
@@ -444,7 +540,7 @@ class InProcess : public Reconfig {
 protected:
     void SetUp() override
     {
-        Reconfig::SetUp();
+        RemoveQueueIfAny(getpid());
         setenv("PRAXLOG_INIT_PROBE_FILE", probe.c_str(), 1);
         ASSERT_NE(State(), nullptr);
         g_tGlobalInterface.LT_SetLogOption(State(), LT_OPT_LOG_FOLDER, const_cast<char*>(logs.c_str()), nullptr);
@@ -456,15 +552,15 @@ protected:
     {
         unsetenv("PRAXLOG_INIT_PROBE_FILE");
         g_tGlobalInterface.LT_SetLogOption(State(), LT_OPT_MODULE_MAX_LEVEL, reinterpret_cast<void*>(1), nullptr);
-        Reconfig::TearDown();
+        RemoveQueueIfAny(getpid());
     }
     static tLogTraceHandle* State() { return static_cast<tLogTraceHandle*>(g_tGlobalInterface.handle); }
     // One message received and applied on this thread, sent from another.
     int32_t Deliver(int32_t level, const char* path)
     {
         tLogTraceMessage msg;
-        LogTrace_EncodeMessage(level, 0, 0, path, nullptr, &msg);
-        std::thread sender([&] { SendRaw(msg.type, msg.text, sizeof(msg.text)); });
+        LogTrace_EncodeMessage(getpid(), level, 0, 0, path, nullptr, &msg);
+        std::thread sender([&] { SendRaw(getpid(), msg.type, msg.text, sizeof(msg.text)); });
         int32_t rc = LogTrace_HandleSignal();
         sender.join();
         return rc;
@@ -507,16 +603,16 @@ TEST_F(InProcess, NoMessageReturns23AndChangesNothing)
     auto start = Clock::now();
     EXPECT_EQ(LogTrace_HandleSignal(), LT_ERR_MSGQ_TIMEOUT);
     EXPECT_GE(MsSince(start), 1900);
-    EXPECT_FALSE(QueueExists());
+    EXPECT_FALSE(QueueExists(getpid()));
     EXPECT_EQ(State()->modules[0].maxLevel, 1u);
     EXPECT_EQ(State()->modules[0].levels[1], 1);
 
     std::string text = LevelText(5);
-    std::thread sender([&] { SendRaw(7, text.data(), text.size()); });
+    std::thread sender([&] { SendRaw(getpid(), 7, text.data(), text.size()); });
     EXPECT_EQ(LogTrace_HandleSignal(), LT_ERR_MSGQ_TYPE);
     sender.join();
     EXPECT_EQ(State()->modules[0].maxLevel, 1u);
-    EXPECT_FALSE(QueueExists());
+    EXPECT_FALSE(QueueExists(getpid()));
 }
 
 } // namespace

@@ -5,6 +5,9 @@
 #include "PraxLogClient.h"
 #include "LogTestPaths.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+
 #include <chrono>
 #include <functional>
 #include <thread>
@@ -258,6 +261,122 @@ TEST_F(SettingsTest, DocumentsThatCannotBeUsedApplyNothing)
     EXPECT_EQ(Levels(0), "");
 }
 
+// What the calls in `run` write to standard error.
+std::string StderrOf(const std::string& capture, const std::function<void()>& run)
+{
+    fflush(stderr);
+    int saved = dup(2);
+    int fd = open(capture.c_str(), O_CREAT | O_TRUNC | O_WRONLY | O_CLOEXEC, 0600);
+    EXPECT_GE(fd, 0);
+    dup2(fd, 2);
+    close(fd);
+    run();
+    fflush(stderr);
+    dup2(saved, 2);
+    close(saved);
+    return lt::ReadAll(capture);
+}
+
+// A settings file that cannot be used does not leave a fresh logger at fatal records only, without
+// a word: it says why on standard error and logs fatal, error and info records. None of them holds
+// the caller up (a FIFO is not opened, a huge file not read).
+TEST(SettingsFaults, UnusableFileFallsBackAndSaysWhy)
+{
+    struct Case {
+        const char* what;
+        std::function<void(const std::string&)> make;
+        const char* reason;
+    };
+    auto text = [](const std::string& body) { return [body](const std::string& path) { lt::WriteAll(path, body); }; };
+    std::string nested = "<PRAXLog>";
+    for (int i = 0; i < 100; ++i)
+        nested += "<a>";
+    for (int i = 0; i < 100; ++i)
+        nested += "</a>";
+    nested += "<Filter><LogLevel>1-5</LogLevel></Filter></PRAXLog>";
+    const Case cases[] = {
+        {"missing", [](const std::string&) {}, "the file is missing"},
+        {"empty", text(""), "the file is empty"},
+        {"corrupt", text("<PRAXLog><Filter><LogLevel>5</LogLevel></Filtr>"), "does not parse as XML"},
+        {"another root", text("<Other><Filter><LogLevel>5</LogLevel></Filter></Other>"), "root element is not PRAXLog"},
+        {"nested 100 deep", text(nested), "nested deeper than 32 levels"},
+        {"100 MB",
+         [](const std::string& path) {
+             lt::WriteAll(path, "<PRAXLog><Filter><LogLevel>1-5</LogLevel></Filter></PRAXLog>\n");
+             ASSERT_EQ(truncate(path.c_str(), 100 << 20), 0);
+         },
+         "more than the 1048576 it may have"},
+        {"FIFO", [](const std::string& path) { ASSERT_EQ(mkfifo(path.c_str(), 0600), 0); }, "not a regular file"},
+        {"folder", [](const std::string& path) { ASSERT_EQ(mkdir(path.c_str(), 0700), 0); }, "not a regular file"},
+    };
+    for (const Case& c : cases) {
+        lt::TempDir dir;
+        lt::Logger log(dir / "logs");
+        const std::string settings = dir / "UIFLogSetting.xml";
+        c.make(settings);
+        auto start = std::chrono::steady_clock::now();
+        std::string err = StderrOf(dir / "stderr.txt", [&] {
+            EXPECT_EQ(log.OptionText(LT_OPT_SETTINGS_FILE, settings.c_str()), LT_OK) << c.what;
+        });
+        auto took = std::chrono::steady_clock::now() - start;
+        EXPECT_LT(std::chrono::duration_cast<std::chrono::milliseconds>(took).count(), 5000) << c.what;
+        EXPECT_NE(err.find("praxlog: settings file \"" + settings + "\" not used: "), std::string::npos) << c.what << ": " << err;
+        EXPECT_NE(err.find(c.reason), std::string::npos) << c.what << ": " << err;
+        EXPECT_NE(err.find("logging fatal, error and info records into " + dir.path() + "/logs/"), std::string::npos)
+            << c.what << ": " << err;
+
+        for (int level = 1; level <= 4; ++level)
+            log.Write(lt::Word(0, level), nullptr, 0, "%s level %d", c.what, level);
+        const std::string written = lt::ReadAll(dir / "logs/praxlog_1.log");
+        for (int level = 1; level <= 3; ++level)
+            EXPECT_NE(written.find(std::string(c.what) + " level " + std::to_string(level)), std::string::npos)
+                << c.what << " " << level;
+        EXPECT_EQ(written.find(std::string(c.what) + " level 4"), std::string::npos) << c.what;
+
+        // A logger whose levels are set keeps them; the document is still named.
+        log.Option(LT_OPT_MODULE_MAX_LEVEL, 1);
+        err = StderrOf(dir / "stderr.txt", [&] { log.OptionText(LT_OPT_SETTINGS_FILE, settings.c_str()); });
+        EXPECT_NE(err.find("not used: "), std::string::npos) << c.what;
+        EXPECT_NE(err.find("the logger keeps its settings"), std::string::npos) << c.what << ": " << err;
+        EXPECT_EQ(log.Write(lt::Word(0, 2), nullptr, 0, "off"), LT_ERR_LEVEL_OFF) << c.what;
+    }
+}
+
+// A file-name base or extension holding a path separator or ".." is refused with a message; the
+// records stay in the log folder under the name the logger had.
+TEST(SettingsFaults, FileNamesThatLeaveTheFolderAreRefused)
+{
+    struct Case {
+        const char* element;
+        const char* name;
+    };
+    const Case cases[] = {
+        {"NameBase", "../../x"}, {"NameBase", "a/b"}, {"NameBase", "..\\x"}, {"NameBase", ".."}, {"NameExt", "/x"},
+        {"NameExt", ".."},
+    };
+    for (const Case& c : cases) {
+        lt::TempDir dir;
+        const std::string logs = dir / "a/b/logs";
+        lt::Logger log(logs);
+        const std::string settings = dir / "UIFLogSetting.xml";
+        lt::WriteAll(settings, std::string("<PRAXLog><File><") + c.element + ">" + c.name + "</" + c.element +
+                                   "></File><Filter><LogLevel>1-3</LogLevel></Filter></PRAXLog>");
+        std::string err = StderrOf(dir / "stderr.txt", [&] { log.OptionText(LT_OPT_SETTINGS_FILE, settings.c_str()); });
+        EXPECT_NE(err.find(std::string("\"") + c.name + "\" refused"), std::string::npos) << c.name << ": " << err;
+        ASSERT_EQ(log.Write(lt::Word(0, 3), nullptr, 0, "kept inside"), LT_OK) << c.name;
+        EXPECT_NE(lt::ReadAll(logs + "/praxlog_1.log").find("kept inside"), std::string::npos) << c.name;
+        EXPECT_EQ(lt::ListDir(logs), std::vector<std::string>{"praxlog_1.log"}) << c.name;
+        EXPECT_EQ(lt::ListDir(dir / "a"), std::vector<std::string>{"b"}) << c.name;
+        EXPECT_EQ(lt::ListDir(dir / "a/b"), std::vector<std::string>{"logs"}) << c.name;
+
+        // The option refuses the same names.
+        err = StderrOf(dir / "stderr.txt", [&] { log.OptionText(LT_OPT_FILE_BASE, "../y"); });
+        EXPECT_NE(err.find("\"../y\" refused"), std::string::npos) << err;
+        ASSERT_EQ(log.Write(lt::Word(0, 3), nullptr, 0, "still inside"), LT_OK);
+        EXPECT_NE(lt::ReadAll(logs + "/praxlog_1.log").find("still inside"), std::string::npos) << c.name;
+    }
+}
+
 TEST_F(SettingsTest, MarkupOfTheReader)
 {
     std::string body = "\xEF\xBB\xBF<?xml version='1.0'?><!DOCTYPE PRAXLog><!-- c --><PRAXLog>"
@@ -345,6 +464,8 @@ TEST(SettingsGlobal, InitFunctionsLogOnlyWithoutTheLock)
     lt::WriteAll(path, std::string("<PRAXLog><InitModules><Module><Name>") + PRAXLOG_INIT_LOGGER_LIBRARY +
                            "</Name><Function>PraxLogInitLogger</Function></Module></InitModules></PRAXLog>");
     tLogTraceInterface& global = g_tGlobalInterface;
+    char before[300] = {};
+    global.LT_SetLogOption(global.handle, LT_OPT_GET_LOG_FOLDER, before, reinterpret_cast<void*>(sizeof(before) - 1));
     ASSERT_EQ(global.LT_SetLogOption(global.handle, LT_OPT_LOG_FOLDER, const_cast<char*>(dir.path().c_str()), nullptr),
               LT_OK);
 
@@ -359,7 +480,7 @@ TEST(SettingsGlobal, InitFunctionsLogOnlyWithoutTheLock)
     EXPECT_EQ(LogTrace_SetInitCaller(path.c_str()), LT_OK);
     EXPECT_EQ(lt::ReadAll(result), std::to_string(LT_OK) + "\n");
     unsetenv("PRAXLOG_INIT_LOGGER_FILE");
-    global.LT_SetLogOption(global.handle, LT_OPT_LOG_FOLDER, const_cast<char*>("/tmp/praxlog"), nullptr);
+    global.LT_SetLogOption(global.handle, LT_OPT_LOG_FOLDER, before, nullptr);
 }
 
 } // namespace
