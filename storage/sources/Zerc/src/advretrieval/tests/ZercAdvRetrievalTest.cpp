@@ -13,6 +13,7 @@
 #include "WalkDeadline.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -506,6 +507,38 @@ TEST_F(Store, RowsWithoutAPageableStartArePassedOverAndLoggedOnce)
             fs::remove(d1.parent_path() / "bad.mp4");
         }
     }
+}
+
+// A FIFO in place of a media file (no writer ever opens it): the reader waited in open for ever. It is
+// refused as no regular file, logged, and the walk goes on with the next file, both ways.
+TEST_F(Store, AFifoInPlaceOfAMediaFileIsPassedOver)
+{
+    const fs::path file = d1.parent_path() / (std::to_string(A.serial) + "-1.mp4");
+    ASSERT_TRUE(fs::remove(file));
+    ASSERT_EQ(::mkfifo(file.c_str(), 0600), 0);
+    std::vector<Pkt> want;
+    for (const auto& p : expected({&A, &B, &C}))
+        want.push_back(p.first);
+    const std::vector<Pkt> fifo = VideoOf(*gPlain, 1);
+    want.erase(std::search(want.begin(), want.end(), fifo.begin(), fifo.end()),
+               std::search(want.begin(), want.end(), fifo.begin(), fifo.end()) + long(fifo.size()));
+    LogCapture log;
+    EndsWithin(std::chrono::seconds(60), "the walk over a FIFO", [&] {
+        ZRESULT end = 0;
+        void* h = init();
+        EXPECT_EQ(Pkts(Drain(h, &end, want.size() * 2)), want);
+        EXPECT_EQ(end, kDone);
+        void* back = init();
+        ASSERT_EQ(Zerc_AdvRetrievePacketSetBackward(back, 1), 0);
+        const TZERC_TIMEPOINT future{0xFFFFFF00u, 0};
+        ASSERT_EQ(Zerc_AdvRetrievePacketSeek(back, &future, 0), 0);
+        std::vector<Pkt> backward = Pkts(Drain(back, &end, want.size() * 2));
+        std::reverse(backward.begin(), backward.end());
+        EXPECT_EQ(backward, want);
+        EXPECT_EQ(end, kDone);
+    });
+    EXPECT_GE(log.countPrefix("ViewWhileRec_InitParser - " + file.string() + ": not a regular file"), 1u)
+        << log.dump();
 }
 
 TEST_F(Store, BackwardReturnsTheForwardSequenceReversed)
