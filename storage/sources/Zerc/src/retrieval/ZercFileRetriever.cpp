@@ -249,6 +249,7 @@ CAdvTimeInterval::CAdvTimeInterval(const TQUERNASO_WORKING_FN* table, const std:
     {
         Utility::ConnectionKeeper keeper(table, database);
         offsetForm = Utility::IsTZDSOffsetDB(table, keeper.GetConnection());
+        skipped.Report(table, keeper.GetConnection(), database, "timeinterval", std::string(), "CAdvTimeInterval");
         skipped.Report(table, keeper.GetConnection(), database, "mediafilediskmap",
                        "intervalserial = " + std::to_string(serial), "CAdvTimeInterval");
     }
@@ -288,6 +289,8 @@ CCurrentFileRetriever::CCurrentFileRetriever(const t_zerc_db_handle* database, c
       m_intervals(database, location)
 {
     Utility::GenerateEndTime(m_start, m_end, length);
+    // The interval query polls today's databases again for intervals after the last one it gave.
+    m_intervals.Walk().ExtraConditions().push_back(Utility::kPageableStart);
     TZERC_OPER_BOUNDARY window{};
     window.wSize = ZERC_SIZE_OPER_BOUNDARY;
     window.tStart = m_start;
