@@ -27,12 +27,15 @@ FileDescriptor::Impl::~Impl()
 void FileDescriptor::open(const std::string& path, int64_t baseOffset)
 {
     auto impl = std::make_shared<Impl>();
-    impl->fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    // Without O_NONBLOCK, opening a FIFO waits for a writer that may never come.
+    impl->fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (impl->fd < 0)
         ThrowIo("failed opening file");
     struct stat st;
-    if (::fstat(impl->fd, &st) != 0 || !S_ISREG(st.st_mode))
-        ThrowIo("failed opening file");  // a folder or a device is no media file
+    if (::fstat(impl->fd, &st) != 0)
+        ThrowIo("failed opening file");
+    if (!S_ISREG(st.st_mode))
+        ThrowIo("not a regular file (a FIFO, a device or a folder is no media file)");
     if (baseOffset < 0 || baseOffset > st.st_size)
         ThrowIo("failed seeking");
     impl->base = baseOffset;

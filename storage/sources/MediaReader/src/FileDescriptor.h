@@ -2,7 +2,8 @@
 // Read-only file access of the media-file reader: a POSIX descriptor that can present a file from a base
 // offset on (an ISO box sequence embedded in a larger file then looks like a whole file), and a big-endian
 // data reader over it with its own position counter. Every failure is a std::ios_base::failure naming the
-// failed step ("failed opening file", "failed seeking", "failed reading", "bad read", "end of file").
+// failed step ("failed opening file", "not a regular file", "failed seeking", "failed reading", "bad read",
+// "end of file"); only a regular file is opened, and the open never waits (a FIFO without a writer).
 
 #include <cstdint>
 #include <ios>

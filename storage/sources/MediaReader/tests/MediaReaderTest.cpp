@@ -12,6 +12,8 @@
 
 #include "FileDescriptor.h"
 #include "ReaderTestSupport.h"
+#include "ViewWhileRec.h"
+#include "WalkDeadline.h"
 
 using namespace readertest;
 using mediatest::Clip;
@@ -379,6 +381,33 @@ TEST(ReaderFileAccess, BaseOffsetAndEndOfFile)
         EXPECT_NE(std::string(e.what()).find("bad read"), std::string::npos) << e.what();
     }
     EXPECT_THROW(FileDescriptor(dir.file("missing"), 0), std::ios_base::failure);
+}
+
+// A FIFO in place of a media file (no writer ever opens it) made both readers wait in open for ever; a
+// folder reads as nothing. Each is refused at once as no regular file: the closed-file reader with its
+// one failure status and the reason in the log, the growing-file reader with its own status.
+TEST(ReaderFileAccess, SpecialFilesAreRefusedWithoutWaiting)
+{
+    TempDir dir;
+    const std::string fifo = dir.file("fifo.mp4");
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    for (const std::string& path : {fifo, dir.path()}) {
+        SCOPED_TRACE(path);
+        zerc_test::EndsWithin(std::chrono::seconds(60), "opening a special file", [&] {
+            try {
+                FileDescriptor f(path, 0);
+                ADD_FAILURE() << "opened";
+            } catch (const std::ios_base::failure& e) {
+                EXPECT_NE(std::string(e.what()).find("not a regular file"), std::string::npos) << e.what();
+            }
+            uint32_t rc = 0;
+            EXPECT_FALSE(Open(path, 0, &rc));
+            EXPECT_EQ(rc, 0xFFFFFFFFu);
+            void* live = nullptr;
+            EXPECT_EQ(ViewWhileRec_InitParser(&live, path.c_str()), E_ZERC_NOT_REGULAR_FILE);
+            EXPECT_EQ(live, nullptr);
+        });
+    }
 }
 
 // Through a small buffer: pieces read forwards, backwards, across the window's edges and past its

@@ -2,6 +2,10 @@
 
 #include "DataReader.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cerrno>
 #include <cstring>
 
@@ -16,16 +20,50 @@ IOException::IOException(const char* call, int error, const char* function, int 
              function + ", ViewWhileRecording/src/DataReader:" + std::to_string(line);
 }
 
+NotRegularFile::NotRegularFile(const char* function, int line) : IOException("open", EINVAL, function, line)
+{
+    m_text = "not a regular file (a FIFO, a device or a folder is no recording) in " + std::string(function) +
+             ", ViewWhileRecording/src/DataReader:" + std::to_string(line);
+}
+
+namespace {
+
+// A stream on a regular file. O_NONBLOCK: opening a FIFO would wait for a writer that may never come;
+// for a regular file it changes nothing.
+FILE* OpenRegular(const std::string& path)
+{
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0)
+        throw IOException("open", errno, __PRETTY_FUNCTION__, __LINE__);
+    struct stat st {};
+    if (::fstat(fd, &st) != 0) {
+        const int e = errno;
+        ::close(fd);
+        throw IOException("fstat", e, __PRETTY_FUNCTION__, __LINE__);
+    }
+    if (!S_ISREG(st.st_mode)) {
+        ::close(fd);
+        throw NotRegularFile(__PRETTY_FUNCTION__, __LINE__);
+    }
+    FILE* f = ::fdopen(fd, "rb");
+    if (!f) {
+        const int e = errno;
+        ::close(fd);
+        throw IOException("fdopen", e, __PRETTY_FUNCTION__, __LINE__);
+    }
+    return f;
+}
+
+}  // namespace
+
 DataReader::DataReader(const std::string& path)
 {
-    m_file = std::fopen(path.c_str(), "rbe");
-    if (!m_file)
-        throw IOException("fopen", errno, __PRETTY_FUNCTION__, __LINE__);
-    m_sizer = std::fopen(path.c_str(), "rbe");
-    if (!m_sizer) {
-        int e = errno;
+    m_file = OpenRegular(path);
+    try {
+        m_sizer = OpenRegular(path);
+    } catch (...) {
         std::fclose(m_file);
-        throw IOException("fopen", e, __PRETTY_FUNCTION__, __LINE__);
+        throw;
     }
 }
 

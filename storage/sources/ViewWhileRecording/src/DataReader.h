@@ -26,14 +26,23 @@ public:
     const char* call() const noexcept { return m_call; }
     int error() const noexcept { return m_errno; }
 
+protected:
+    std::string m_text;
+
 private:
     const char* m_call;
     int m_errno;
-    std::string m_text;
+};
+
+// The path names no regular file (a FIFO, a device, a folder): refused before a read could block.
+class NotRegularFile : public IOException {
+public:
+    NotRegularFile(const char* function, int line);
 };
 
 class DataReader {
 public:
+    // Opens a regular file only (NotRegularFile otherwise), without waiting: IOException ("open").
     explicit DataReader(const std::string& path);
     ~DataReader();
     DataReader(const DataReader&) = delete;

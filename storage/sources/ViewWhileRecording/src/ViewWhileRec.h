@@ -13,7 +13,8 @@
 //   }
 //
 // A packet belongs to the reader until the next ViewWhileRec_OutputRawPacket or the release. One caller
-// per handle at a time; the writer needs no coordination.
+// per handle at a time; the writer needs no coordination. A path that names no regular file (a FIFO, a
+// device, a folder) is refused at once with 0x80431115.
 
 #include <cstdint>
 

@@ -510,6 +510,7 @@ ZRESULT ViewWhileRecImpl::GetTrackCI(const uint8_t** videoConfig, uint32_t* vide
 }  // namespace KRVN
 
 using KRVN::SDK::ViewWhileRecording::IOException;
+using KRVN::SDK::ViewWhileRecording::NotRegularFile;
 using KRVN::SDK::ViewWhileRecording::ViewWhileRecException;
 using KRVN::SDK::ViewWhileRecording::ViewWhileRecImpl;
 
@@ -555,6 +556,9 @@ ZRESULT Init(void** handle, const std::string& path)
     try {
         *handle = new ViewWhileRecImpl(path);
         return ZERC_OK;
+    } catch (const NotRegularFile& e) {
+        ZERC_LOG_WARNING("ViewWhileRec_InitParser - %s: %s", path.c_str(), e.what());
+        return E_ZERC_NOT_REGULAR_FILE;
     } catch (const IOException&) {
         return E_ZERC_VWR_02;
     } catch (const ViewWhileRecException&) {

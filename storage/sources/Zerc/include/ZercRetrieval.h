@@ -206,12 +206,14 @@ protected:
     std::shared_ptr<I> m_interval;
 };
 
-// One interval of a CFileRetriever: pages through its files one row per query.
+// One interval of a CFileRetriever: pages through its files one row per query; `skipped` (the walker's)
+// logs the rows it passes over.
 class CTimeInterval {
 public:
     CTimeInterval(const TQUERNASO_WORKING_FN* table, const std::string& database, uint32_t serial,
                   const TZERC_TIMEPOINT& start, const TZERC_TIMEPOINT& end, const TZERC_TIMEPOINT_TZDS& recordZone,
-                  const TZERC_TIMEPOINT_TZDS& cameraZone, bool camera, bool backward, bool checkFirstUnit);
+                  const TZERC_TIMEPOINT_TZDS& cameraZone, bool camera, bool backward, bool checkFirstUnit,
+                  Utility::CUnpageableRows& skipped);
     ZRESULT Next(t_retrival_file_result& file);
 
 private:
@@ -225,6 +227,7 @@ private:
     TZERC_TIMEPOINT_TZDS m_recordZone, m_cameraZone;
     bool m_camera, m_backward, m_checkFirstUnit;
     Utility::ConnectionKeeper m_connection;
+    Utility::CUnpageableRows& m_skipped;
     TZERC_TIMEPOINT m_lastStart{};
     std::shared_ptr<t_retrival_file_result> m_pending;
     bool m_offsetForm;
@@ -247,14 +250,17 @@ private:
     TZERC_TIMEPOINT m_start{}, m_end{};
     bool m_camera, m_local, m_backward;
     TZERC_TIMEPOINT m_lastIntervalStart{};
+    Utility::CUnpageableRows m_skipped;
 };
 
-// One interval of a CCurrentFileRetriever: all its files read at once, handed out in ascending order.
+// One interval of a CCurrentFileRetriever: all its files read at once, handed out in ascending order;
+// `skipped` (the walker's) logs the rows it passes over.
 class CAdvTimeInterval {
 public:
     CAdvTimeInterval(const TQUERNASO_WORKING_FN* table, const std::string& database, uint32_t serial,
                      const TZERC_TIMEPOINT& start, const TZERC_TIMEPOINT& end, const TZERC_TIMEPOINT_TZDS& recordZone,
-                     const TZERC_TIMEPOINT_TZDS& cameraZone, bool camera, bool backward, bool checkFirstUnit);
+                     const TZERC_TIMEPOINT_TZDS& cameraZone, bool camera, bool backward, bool checkFirstUnit,
+                     Utility::CUnpageableRows& skipped);
     ZRESULT Next(t_retrival_file_result& file);
 
 private:
@@ -279,9 +285,11 @@ private:
     bool m_camera, m_local, m_backward;
     bool m_initialised = false;
     CTimeIntervalRetriever m_intervals;
+    Utility::CUnpageableRows m_skipped;
 };
 
-// The text of one interval's media-file rows overlapping [start, end]; `after` NULL: no paging.
+// The text of one interval's media-file rows overlapping [start, end] that have a pageable start; `after`
+// NULL: no paging.
 std::string MediaFileQuerySQLCmdGen(const std::string& head, const std::string& tail, bool camera, bool offsetForm,
                                     bool backward, const TZERC_TIMEPOINT& start, const TZERC_TIMEPOINT& end,
                                     const TZERC_TIMEPOINT* after, uint32_t serial);

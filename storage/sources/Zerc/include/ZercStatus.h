@@ -49,6 +49,8 @@ typedef int64_t ZRESULT;
 #define E_ZERC_STORAGE_NOT_FOLDER ((ZRESULT)0x80431110)
 #define E_ZERC_DELETE_PATH_NOT_FOLDER ((ZRESULT)0x80431111)
 #define E_ZERC_FILE_COPY ((ZRESULT)0x80431114)
+/* a media file that is no regular file (a FIFO, a device, a folder): refused before a read could block */
+#define E_ZERC_NOT_REGULAR_FILE ((ZRESULT)0x80431115)
 /* area 0x12: handles, records and the database module */
 #define E_ZERC_NOT_NULL_HANDLE ((ZRESULT)0x80431201)
 #define E_ZERC_INCOMPATIBLE_STRUCT ((ZRESULT)0x80431202)

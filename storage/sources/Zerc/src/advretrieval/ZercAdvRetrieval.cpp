@@ -194,7 +194,8 @@ void CAdvRetrieval::NextTimeInterval()
         Utility::SQLCmdSecBasedTimeTransGen(startExpr, endExpr, false, local, form == 1);
         for (int recording = 0; recording < 2; ++recording) {
             const std::string condition =
-                IntervalCondition(backward, m_previousStart, s, startExpr, endExpr, recording == 1);
+                IntervalCondition(backward, m_previousStart, s, startExpr, endExpr, recording == 1) + " AND " +
+                Utility::kPageableStart;
             Utility::QuerySQLCmdGen(Utility::kIntervalSelect, condition, backward ? kDescending : kAscending,
                                     statements[form][recording]);
         }
@@ -250,6 +251,8 @@ void CAdvRetrieval::NextTimeInterval()
             continue;
         if (!isToday && stated)
             RememberSpan(keeper, database.string(), stamp, uint64_t(st.st_size));
+        m_skipped.Report(m_table, keeper.GetConnection(), database.string(), "timeinterval", std::string(),
+                         "CAdvRetrieval::NextTimeInterval");
         const bool offsetForm = Utility::IsTZDSOffsetDB(m_table, keeper.GetConnection());
         const std::string& sql = statements[offsetForm ? 1 : 0][isToday ? 1 : 0];
         m_table->pfPrepareStmt(stmt, sql.c_str(), sql.size());
@@ -273,7 +276,7 @@ void CAdvRetrieval::NextTimeInterval()
     m_interval = std::make_shared<CTimeInterval>(m_table, r.database, r.intervalSerial,
                                                  IntervalOf(r.startRecord, r.endRecord),
                                                  IntervalOf(r.startCamera, r.endCamera), m_options,
-                                                 Utility::IsNeedCheckFirstUnitSec(m_table, r.database));
+                                                 Utility::IsNeedCheckFirstUnitSec(m_table, r.database), m_skipped);
 }
 
 void CAdvRetrieval::RememberSpan(const Utility::ConnectionStatementKeeper& keeper, const std::string& path,
@@ -370,7 +373,8 @@ ZRESULT CAdvRetrieval::SeekInterval(uint64_t id)
     if (m_storageIds.DecomposeIntervalID(m_location, id, database, serial) != ZERC_OK)
         return E_ZERC_END_OF_SEQUENCE;
     std::string sql;
-    Utility::QuerySQLCmdGen(Utility::kIntervalSelect, Printf("intervalserial = %u", serial),
+    Utility::QuerySQLCmdGen(Utility::kIntervalSelect,
+                            Printf("intervalserial = %u AND %s", serial, Utility::kPageableStart),
                             m_options.backward ? kDescending : kAscending, sql);
     std::vector<Utility::tZercQueryTimeIntervalInfo> rows;
     if (Utility::GetIntervalList(m_table, {database}, sql, sql, rows, true) != ZERC_OK || rows.empty())
@@ -384,7 +388,7 @@ ZRESULT CAdvRetrieval::SeekInterval(uint64_t id)
     m_interval = std::make_shared<CTimeInterval>(m_table, database.string(), serial,
                                                  IntervalOf(r.startRecord, r.endRecord),
                                                  IntervalOf(r.startCamera, r.endCamera), m_options,
-                                                 Utility::IsNeedCheckFirstUnitSec(m_table, database));
+                                                 Utility::IsNeedCheckFirstUnitSec(m_table, database), m_skipped);
     return ZERC_OK;
 }
 

@@ -67,9 +67,10 @@ private:
 
 class CTimeInterval {
 public:
+    // `skipped` (the handle's) logs the media-file rows the walk passes over.
     CTimeInterval(const TQUERNASO_WORKING_FN* table, const std::string& database, uint32_t serial,
                   const TZERC_TIMEINTERVAL_TZDS& record, const TZERC_TIMEINTERVAL_TZDS& camera,
-                  const t_adv_retrieve_option& options, bool checkFirstUnit);
+                  const t_adv_retrieve_option& options, bool checkFirstUnit, Utility::CUnpageableRows& skipped);
 
     void NextMediaFile(Box& rule, Box& jsru);
     bool NextMediaFileRow(Box& rule, Box& jsru);  // true when the row it met was passed over
@@ -102,6 +103,7 @@ private:
     TZERC_TIMEINTERVAL_TZDS m_record, m_camera;
     t_adv_retrieve_option m_options;
     bool m_checkFirstUnit;
+    Utility::CUnpageableRows& m_skipped;
     std::shared_ptr<CMediaFile> m_file;
     TZERC_TIMEPOINT m_cursor{};
     std::chrono::steady_clock::time_point m_liveEnded;
@@ -137,6 +139,7 @@ private:
     t_zerc_db_handle* m_database;
     const TQUERNASO_WORKING_FN* m_table;
     std::string m_location;
+    Utility::CUnpageableRows m_skipped; // before the interval, which refers to it
     t_adv_retrieve_option m_options;
     TZERC_TIMEPOINT m_previousStart{};
     std::shared_ptr<CTimeInterval> m_interval;

@@ -35,9 +35,10 @@ int64_t Millis(uint32_t sec, uint32_t ms)
 
 CTimeInterval::CTimeInterval(const TQUERNASO_WORKING_FN* table, const std::string& database, uint32_t serial,
                              const TZERC_TIMEINTERVAL_TZDS& record, const TZERC_TIMEINTERVAL_TZDS& camera,
-                             const t_adv_retrieve_option& options, bool checkFirstUnit)
+                             const t_adv_retrieve_option& options, bool checkFirstUnit,
+                             Utility::CUnpageableRows& skipped)
     : m_table(table), m_database(database), m_connection(table, database), m_serial(serial), m_record(record),
-      m_camera(camera), m_options(options), m_checkFirstUnit(checkFirstUnit)
+      m_camera(camera), m_options(options), m_checkFirstUnit(checkFirstUnit), m_skipped(skipped)
 {
 }
 
@@ -66,10 +67,13 @@ bool CTimeInterval::NextMediaFileRow(Box& rule, Box& jsru)
     else
         std::snprintf(condition, sizeof condition, backward ? kFirstBackward : kFirstForward, s.dwSec, s.dwSec,
                       s.dwMSec, open);
-    char joined[720];
-    std::snprintf(joined, sizeof joined, "%s AND intervalserial = %u", condition, m_serial);
+    char scope[40];
+    std::snprintf(scope, sizeof scope, "intervalserial = %u", m_serial);
+    m_skipped.Report(m_table, connection, m_database, "mediafilediskmap", scope, "CTimeInterval::NextMediaFile");
     std::string sql;
-    Utility::QuerySQLCmdGen(Utility::kMediaFileSelect, joined, backward ? kDescending : kAscending, sql);
+    Utility::QuerySQLCmdGen(Utility::kMediaFileSelect,
+                            std::string(condition) + " AND " + scope + " AND " + Utility::kPageableStart,
+                            backward ? kDescending : kAscending, sql);
 
     bool skipped = false;
     Utility::FirstMediaFileRow(

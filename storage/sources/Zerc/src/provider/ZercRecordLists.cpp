@@ -5,6 +5,8 @@
 #include "ZercDayDB.h"
 #include "ZercQuery.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <cstring>
 
@@ -45,6 +47,54 @@ const char* const kMediaFileSelect =
     "SELECT mfserial, pathname, startrecordtime, startrecordtimemsec, endrecordtime, endrecordtimemsec, "
     "startcameratime, startcameratimemsec, endcameratime, endcameratimemsec, filesize, CASE WHEN endcameratime IS "
     "NULL THEN '1' ELSE '0' END FROM mediafilediskmap";
+
+const char* const kPageableStart =
+    "(typeof(startrecordtime) = 'integer' AND typeof(startrecordtimemsec) = 'integer' AND startrecordtime BETWEEN 0 "
+    "AND 4294967295 AND startrecordtimemsec BETWEEN 0 AND 4294967295 AND (startrecordtime > 0 OR "
+    "startrecordtimemsec > 0))";
+
+void CUnpageableRows::Report(const TQUERNASO_WORKING_FN* fn, void* connection, const std::string& database,
+                             const char* table, const std::string& scope, const char* who)
+{
+    struct stat st {};
+    if (!connection || ::stat(database.c_str(), &st) != 0)
+        return;
+    const std::pair<int64_t, int64_t> stamp{int64_t(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec,
+                                            int64_t(st.st_size)};
+    auto looked = m_looked.emplace(database + '\n' + table + '\n' + scope, stamp);
+    if (!looked.second) {
+        if (looked.first->second == stamp)
+            return;
+        looked.first->second = stamp;
+    }
+    const bool files = std::strcmp(table, "mediafilediskmap") == 0;
+    // The stored values as SQL writes them (NULL, 'text', X'blob'), cut short: they came from outside.
+    const std::string sql = std::string("SELECT ") + (files ? "mfserial" : "intervalserial") +
+                            ", substr(quote(startrecordtime), 1, 40), substr(quote(startrecordtimemsec), 1, 40) FROM " +
+                            table + " WHERE " + (scope.empty() ? std::string() : scope + " AND ") + "NOT " +
+                            kPageableStart + " LIMIT 100";
+    void* stmt = nullptr;
+    if (ZERC_FAILED(DBStatus(fn->pfCreateStmt(connection, &stmt))) || !stmt)
+        return;
+    if (!ZERC_FAILED(DBStatus(fn->pfPrepareStmt(stmt, sql.c_str(), sql.size()))) &&
+        !ZERC_FAILED(DBStatus(fn->pfRunStmt(stmt)))) {
+        uint64_t serial = 0;
+        const char* sec = nullptr;
+        const char* ms = nullptr;
+        fn->pfBindResultCol(stmt, 1, ZERC_DB_COL_INT64, 0, &serial);
+        fn->pfBindResultCol(stmt, 2, ZERC_DB_COL_TEXT, 0, &sec);
+        fn->pfBindResultCol(stmt, 3, ZERC_DB_COL_TEXT, 0, &ms);
+        bool started = false;
+        while (MoreRows(Fetch(fn, stmt, started))) {
+            if (!m_logged.insert(database + '\n' + table + '\n' + std::to_string(serial)).second)
+                continue;
+            ZERC_LOG_WARNING("%s - DB: %s %s row %llu passed over: its record start (%s, %s) is not a time to page on",
+                             who, database.c_str(), table, (unsigned long long)serial, sec ? sec : "?",
+                             ms ? ms : "?");
+        }
+    }
+    fn->pfReleaseStmt(&stmt);
+}
 
 CIntervalRowReader::CIntervalRowReader(const TQUERNASO_WORKING_FN* table, void* stmt, const std::string& database,
                                        bool offsetForm, bool withTexts, bool formColumn)

@@ -18,7 +18,10 @@
 
 #include <algorithm>
 #include <functional>
+#include <map>
+#include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace KRVN { namespace SDK { namespace Zerc { namespace Utility {
@@ -63,6 +66,27 @@ ZRESULT GetMediaFileList(const TQUERNASO_WORKING_FN* table, const std::vector<bo
 extern const char* const kIntervalSelect;
 extern const char* const kIntervalTextsSelect;
 extern const char* const kMediaFileSelect;
+
+// The condition every walk puts on the interval or media-file rows it pages through: a record start it can
+// page on. The walks read the start as 32-bit numbers and ask for the rows after the last one taken,
+// with (0, 0) for "none taken yet": a start that is NULL, text, a blob, a fraction, out of 32 bits or
+// (0, 0) reads back as another time than the one the database orders by, and the walk would meet the
+// same rows again and again.
+extern const char* const kPageableStart;
+
+// Logs the rows a walk passes over for want of a pageable start: each row once for the holder's life, and
+// a database only looked at again once its file changed.
+class CUnpageableRows {
+public:
+    // The rows of `table` ("timeinterval" or "mediafilediskmap") in the open database, within `scope` (a
+    // condition of the library's own, or empty); `who` names the walk in the log.
+    void Report(const TQUERNASO_WORKING_FN* fn, void* connection, const std::string& database, const char* table,
+                const std::string& scope, const char* who);
+
+private:
+    std::map<std::string, std::pair<int64_t, int64_t>> m_looked; // database, table and scope: time and size
+    std::set<std::string> m_logged;                              // database, table and serial
+};
 
 // The interval rows of a statement that has run, in the column order above (with texts: name, status and
 // meta after isrecording; with `formColumn` the database's major version after those, which gives the

@@ -72,8 +72,9 @@ std::string MediaFileQuerySQLCmdGen(const std::string& head, const std::string& 
     std::string condition, closed;
     Utility::SQLCmdCondGen(condition, closed, camera, false, offsetForm, backward, start, end, openFile, after);
     char serialText[40];
-    std::snprintf(serialText, sizeof serialText, " AND intervalserial = %u", serial);
+    std::snprintf(serialText, sizeof serialText, " AND intervalserial = %u AND ", serial);
     condition += serialText;
+    condition += Utility::kPageableStart;
     std::string statement;
     Utility::QuerySQLCmdGen(head, condition, tail, statement);
     return statement;
@@ -84,10 +85,11 @@ std::string MediaFileQuerySQLCmdGen(const std::string& head, const std::string& 
 CTimeInterval::CTimeInterval(const TQUERNASO_WORKING_FN* table, const std::string& database, uint32_t serial,
                              const TZERC_TIMEPOINT& start, const TZERC_TIMEPOINT& end,
                              const TZERC_TIMEPOINT_TZDS& recordZone, const TZERC_TIMEPOINT_TZDS& cameraZone,
-                             bool camera, bool backward, bool checkFirstUnit)
+                             bool camera, bool backward, bool checkFirstUnit, Utility::CUnpageableRows& skipped)
     : m_table(table), m_database(database), m_serial(serial), m_start(start), m_end(end), m_recordZone(recordZone),
       m_cameraZone(cameraZone), m_camera(camera), m_backward(backward), m_checkFirstUnit(checkFirstUnit),
-      m_connection(table, database), m_offsetForm(Utility::IsTZDSOffsetDB(table, m_connection.GetConnection()))
+      m_connection(table, database), m_skipped(skipped),
+      m_offsetForm(Utility::IsTZDSOffsetDB(table, m_connection.GetConnection()))
 {
 }
 
@@ -116,6 +118,8 @@ bool CTimeInterval::NextMediaFileRow()
     void* connection = m_connection.GetConnection();
     if (!connection)
         return false;
+    m_skipped.Report(m_table, connection, m_database, "mediafilediskmap", "intervalserial = " + std::to_string(m_serial),
+                     "CTimeInterval::NextMediaFile");
     const char* direction = m_backward ? "DESC" : "ASC";
     const std::string sql =
         MediaFileQuerySQLCmdGen(Utility::kMediaFileSelect,
@@ -183,10 +187,15 @@ void CFileRetriever::NextInterval()
     const char* direction = m_backward ? "DESC" : "ASC";
     const std::string tail = Format("ORDER BY startrecordtime %s, startrecordtimemsec %s LIMIT 1", direction, direction);
     std::string texts[4]; // index form today, index form other days, seconds form today, seconds form other days
-    Utility::QueryIntervalSQLCmdGen(texts[0], texts[1], Utility::kIntervalSelect, tail, m_camera, m_local, false, m_backward,
-                                    m_start, m_end, &m_lastIntervalStart);
-    Utility::QueryIntervalSQLCmdGen(texts[2], texts[3], Utility::kIntervalSelect, tail, m_camera, m_local, true, m_backward,
-                                    m_start, m_end, &m_lastIntervalStart);
+    for (int form = 0; form < 2; ++form) {
+        std::string condition[2];
+        Utility::QueryIntervalSQLCmdCondGen(condition[0], condition[1], m_camera, m_local, form == 1, m_backward, m_start,
+                                            m_end, &m_lastIntervalStart);
+        for (int closed = 0; closed < 2; ++closed)
+            Utility::QuerySQLCmdGen(Utility::kIntervalSelect,
+                                    condition[closed] + " AND " + Utility::kPageableStart, tail,
+                                    texts[form * 2 + closed]);
+    }
 
     // 3. One candidate per database.
     std::vector<Utility::tZercQueryTimeIntervalInfo> candidates, today;
@@ -198,6 +207,8 @@ void CFileRetriever::NextInterval()
         const bool isToday = database.stem().string() == Utility::GetTodayString();
         const bool offsetForm = Utility::IsTZDSOffsetDB(m_table, keeper.GetConnection());
         const std::string& sql = texts[(offsetForm ? 2 : 0) + (isToday ? 0 : 1)];
+        m_skipped.Report(m_table, keeper.GetConnection(), database.string(), "timeinterval", std::string(),
+                         "CFileRetriever::NextInterval");
         if (ZERC_FAILED(Utility::DBStatus(m_table->pfPrepareStmt(stmt, sql.c_str(), sql.size()))) ||
             ZERC_FAILED(Utility::DBStatus(m_table->pfRunStmt(stmt)))) {
             ZERC_LOG_WARNING("CFileRetriever::NextInterval - query day database: %s failed", database.c_str());
@@ -223,7 +234,7 @@ void CFileRetriever::NextInterval()
     }
     m_interval = std::make_shared<CTimeInterval>(m_table, c.database, c.intervalSerial, start, end, c.startRecord, c.startCamera,
                                                  m_camera, m_backward,
-                                                 Utility::IsNeedCheckFirstUnitSec(m_table, c.database));
+                                                 Utility::IsNeedCheckFirstUnitSec(m_table, c.database), m_skipped);
 }
 
 // ---- CAdvTimeInterval
@@ -231,13 +242,16 @@ void CFileRetriever::NextInterval()
 CAdvTimeInterval::CAdvTimeInterval(const TQUERNASO_WORKING_FN* table, const std::string& database, uint32_t serial,
                                    const TZERC_TIMEPOINT& start, const TZERC_TIMEPOINT& end,
                                    const TZERC_TIMEPOINT_TZDS& recordZone, const TZERC_TIMEPOINT_TZDS& cameraZone,
-                                   bool camera, bool backward, bool checkFirstUnit)
+                                   bool camera, bool backward, bool checkFirstUnit, Utility::CUnpageableRows& skipped)
     : m_recordZone(recordZone), m_cameraZone(cameraZone), m_checkFirstUnit(checkFirstUnit)
 {
     bool offsetForm = false;
     {
         Utility::ConnectionKeeper keeper(table, database);
         offsetForm = Utility::IsTZDSOffsetDB(table, keeper.GetConnection());
+        skipped.Report(table, keeper.GetConnection(), database, "timeinterval", std::string(), "CAdvTimeInterval");
+        skipped.Report(table, keeper.GetConnection(), database, "mediafilediskmap",
+                       "intervalserial = " + std::to_string(serial), "CAdvTimeInterval");
     }
     const char* direction = backward ? "DESC" : "ASC";
     const std::string sql =
@@ -275,6 +289,8 @@ CCurrentFileRetriever::CCurrentFileRetriever(const t_zerc_db_handle* database, c
       m_intervals(database, location)
 {
     Utility::GenerateEndTime(m_start, m_end, length);
+    // The interval query polls today's databases again for intervals after the last one it gave.
+    m_intervals.Walk().ExtraConditions().push_back(Utility::kPageableStart);
     TZERC_OPER_BOUNDARY window{};
     window.wSize = ZERC_SIZE_OPER_BOUNDARY;
     window.tStart = m_start;
@@ -300,7 +316,7 @@ void CCurrentFileRetriever::NextInterval()
     }
     m_interval = std::make_shared<CAdvTimeInterval>(m_table, row.database, row.intervalSerial, start, end,
                                                     row.startRecord, row.startCamera, m_camera, m_backward,
-                                                    Utility::IsNeedCheckFirstUnitSec(m_table, row.database));
+                                                    Utility::IsNeedCheckFirstUnitSec(m_table, row.database), m_skipped);
 }
 
 } // namespace RetrieveFile

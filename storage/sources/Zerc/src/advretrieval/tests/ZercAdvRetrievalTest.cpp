@@ -10,8 +10,10 @@
 #include "ZercAdvRetrieval.h"
 #include "ZercFrameChecksum.h"
 #include "ZercIntervalID.h"
+#include "WalkDeadline.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -408,6 +410,135 @@ TEST_F(Store, DayDatabasesMadeAfterTheHandleListedAreFound)
                                   int64_t(Sec(2024, 3, 12, 9)) * 1000, {0});
     ASSERT_EQ(Zerc_AdvRetrievePacketSeek(h, &t, 0), 0);
     EXPECT_EQ(Pkts(Drain(h, nullptr, 1)).at(0), expected({&G}).front().first);
+}
+
+// Rows whose record start the walk cannot page on: a start read back as another time than the one the
+// database orders by made the walk meet the same row again and again (NULL: the same file reopened with
+// no packets; text: the whole recording from its start, endlessly). Every such row is passed over, once
+// logged, forwards, backwards and from a seek, for media-file rows and interval rows.
+TEST_F(Store, RowsWithoutAPageableStartArePassedOverAndLoggedOnce)
+{
+    const std::string inA = std::to_string(A.recStart / 1000 + 1);
+    const struct Case {
+        const char* name;
+        std::string sec, ms;
+    } cases[] = {
+        {"NULL", "NULL", "0"},
+        {"text", "'abc'", "0"},
+        {"blob", "X'00FF'", "0"},
+        {"fraction", inA + ".5", "0"},
+        {"beyond 32 bits", "4294967301", "0"},
+        {"negative", "-5", "0"},
+        {"zero", "0", "0"},
+        {"NULL milliseconds", inA, "NULL"},
+        {"text milliseconds", inA, "'x'"},
+    };
+    const auto want = expected({&A, &B, &C});
+    const size_t limit = want.size() * 2 + 10;
+    const TZERC_TIMEPOINT future{0xFFFFFF00u, 0};
+    const TZERC_TIMEPOINT inside = At(A.recStart + 1500);
+    for (const bool intervalRow : {false, true}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(intervalRow ? "interval row: " : "media-file row: ") + c.name);
+            // A row naming a real file: only its start is wrong. An interval row gets a file row of its own.
+            const RealFile& f = gPlain->files[1];
+            fs::create_hard_link(f.path, d1.parent_path() / "bad.mp4");
+            std::string serial = std::to_string(A.serial), start = c.sec, ms = c.ms;
+            if (intervalRow) {
+                Exec(d1.string(), "INSERT INTO timeinterval(startrecordtime, startrecordtimemsec, endrecordtime, "
+                                  "endrecordtimemsec, recordtimezone, recorddlsaving, startcameratime, "
+                                  "startcameratimemsec, endcameratime, endcameratimemsec, cameratimezone, "
+                                  "cameradlsaving, isrecording) VALUES(" + c.sec + ", " + c.ms + ", " +
+                                      std::to_string(C.recEnd / 1000) + ", 0, 44, 0, " +
+                                      std::to_string(f.camStart.dwSec) + ", 0, " + std::to_string(f.camEnd.dwSec) +
+                                      ", 0, 44, 0, 0)");
+                serial = Query(d1.string(), "SELECT MAX(intervalserial) FROM timeinterval")[0][0];
+                start = inA;
+                ms = "0";
+            }
+            Exec(d1.string(), "INSERT INTO mediafilediskmap(intervalserial, pathname, startrecordtime, "
+                              "startrecordtimemsec, endrecordtime, endrecordtimemsec, startcameratime, "
+                              "startcameratimemsec, endcameratime, endcameratimemsec, filesize) VALUES(" + serial +
+                                  ", 'bad.mp4', " + start + ", " + ms + ", " + std::to_string(A.recEnd / 1000) +
+                                  ", 0, " + std::to_string(f.camStart.dwSec) + ", 0, " +
+                                  std::to_string(f.camEnd.dwSec) + ", 0, 1)");
+            const std::string row = intervalRow ? serial
+                                                : Query(d1.string(), "SELECT MAX(mfserial) FROM mediafilediskmap")[0][0];
+            LogCapture log;
+            void* h = init();
+            EndsWithin(std::chrono::seconds(60), "the walk over a row without a pageable start", [&] {
+                ZRESULT end = 0;
+                const std::vector<Pkt> forward = Pkts(Drain(h, &end, limit));
+                EXPECT_EQ(end, kDone);
+                ASSERT_EQ(forward.size(), want.size());
+                for (size_t i = 0; i < forward.size(); ++i)
+                    ASSERT_EQ(forward[i], want[i].first) << i;
+
+                ASSERT_EQ(Zerc_AdvRetrievePacketSetBackward(h, 1), 0);
+                ASSERT_EQ(Zerc_AdvRetrievePacketSeek(h, &future, 0), 0);
+                std::vector<Pkt> backward = Pkts(Drain(h, &end, limit));
+                EXPECT_EQ(end, kDone);
+                std::reverse(backward.begin(), backward.end());
+                ASSERT_EQ(backward.size(), want.size());
+                for (size_t i = 0; i < backward.size(); ++i)
+                    ASSERT_EQ(backward[i], want[i].first) << i;
+
+                ASSERT_EQ(Zerc_AdvRetrievePacketSetBackward(h, 0), 0);
+                ASSERT_EQ(Zerc_AdvRetrievePacketSeek(h, &inside, 0), 0);
+                const std::vector<Got> fromSeek = Drain(h, &end, limit);
+                EXPECT_EQ(end, kDone);
+                size_t seekStart = 0;
+                while (seekStart < want.size() && want[seekStart].second < A.recStart + 1500 - 2000)
+                    ++seekStart;
+                EXPECT_LE(fromSeek.size(), want.size() - seekStart);
+                EXPECT_GE(fromSeek.size(), expected({&B, &C}).size());
+            });
+            const std::string table = intervalRow ? " timeinterval row " : " mediafilediskmap row ";
+            size_t logged = 0;
+            for (const auto& l : log.lines())
+                logged += l.text.find(table + row + " passed over") != std::string::npos ? 1 : 0;
+            EXPECT_EQ(logged, 1u) << log.dump();
+
+            EXPECT_EQ(Zerc_AdvRetrievePacketRelease(&handles.back()), 0);
+            handles.pop_back();
+            Exec(d1.string(), "DELETE FROM mediafilediskmap WHERE pathname = 'bad.mp4'");
+            if (intervalRow)
+                Exec(d1.string(), "DELETE FROM timeinterval WHERE intervalserial = " + serial);
+            fs::remove(d1.parent_path() / "bad.mp4");
+        }
+    }
+}
+
+// A FIFO in place of a media file (no writer ever opens it): the reader waited in open for ever. It is
+// refused as no regular file, logged, and the walk goes on with the next file, both ways.
+TEST_F(Store, AFifoInPlaceOfAMediaFileIsPassedOver)
+{
+    const fs::path file = d1.parent_path() / (std::to_string(A.serial) + "-1.mp4");
+    ASSERT_TRUE(fs::remove(file));
+    ASSERT_EQ(::mkfifo(file.c_str(), 0600), 0);
+    std::vector<Pkt> want;
+    for (const auto& p : expected({&A, &B, &C}))
+        want.push_back(p.first);
+    const std::vector<Pkt> fifo = VideoOf(*gPlain, 1);
+    want.erase(std::search(want.begin(), want.end(), fifo.begin(), fifo.end()),
+               std::search(want.begin(), want.end(), fifo.begin(), fifo.end()) + long(fifo.size()));
+    LogCapture log;
+    EndsWithin(std::chrono::seconds(60), "the walk over a FIFO", [&] {
+        ZRESULT end = 0;
+        void* h = init();
+        EXPECT_EQ(Pkts(Drain(h, &end, want.size() * 2)), want);
+        EXPECT_EQ(end, kDone);
+        void* back = init();
+        ASSERT_EQ(Zerc_AdvRetrievePacketSetBackward(back, 1), 0);
+        const TZERC_TIMEPOINT future{0xFFFFFF00u, 0};
+        ASSERT_EQ(Zerc_AdvRetrievePacketSeek(back, &future, 0), 0);
+        std::vector<Pkt> backward = Pkts(Drain(back, &end, want.size() * 2));
+        std::reverse(backward.begin(), backward.end());
+        EXPECT_EQ(backward, want);
+        EXPECT_EQ(end, kDone);
+    });
+    EXPECT_GE(log.countPrefix("ViewWhileRec_InitParser - " + file.string() + ": not a regular file"), 1u)
+        << log.dump();
 }
 
 TEST_F(Store, BackwardReturnsTheForwardSequenceReversed)

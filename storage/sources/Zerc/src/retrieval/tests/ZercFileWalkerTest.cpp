@@ -149,5 +149,24 @@ TEST_F(Walker, EarlyLibraryVersionsAskForTheFirstUnitCheck)
     }
 }
 
+// An interval row whose record start cannot be paged on, in today's database: the listing walker's
+// interval query polls today again for intervals after the last one it gave, and a text start read back
+// as (0, 0) made it start over, endlessly on the camera clock. Both walkers pass the row over.
+TEST_F(Walker, TodaysIntervalWithoutAPageableStartIsPassedOver)
+{
+    TestToday() = boost::gregorian::date(2024, 3, 10);
+    const fs::path a = makeDB(s1, "2024-03-10");
+    InsertMediaFile(a, InsertInterval(a, IntervalRow{kDay + 100, kDay + 200}), "one.mp4", kDay + 100, kDay + 200, 10);
+    const uint32_t bad = InsertInterval(a, IntervalRow{kDay + 300, kDay + 400});
+    InsertMediaFile(a, bad, "bad.mp4", kDay + 300, kDay + 400, 10);
+    for (const char* start : {"NULL", "'abc'", "X'00'", "0"}) {
+        SCOPED_TRACE(start);
+        Exec(a.string(), std::string("UPDATE timeinterval SET startrecordtime = ") + start +
+                             ", startrecordtimemsec = 0 WHERE intervalserial = " + std::to_string(bad));
+        for (const bool camera : {false, true})
+            EXPECT_EQ(both(kDay, 3600, camera), std::vector<std::string>{"2024-03-10/Cam01/one.mp4"}) << camera;
+    }
+}
+
 } // namespace
 } // namespace zerc_test

@@ -5,6 +5,7 @@
 #include "RecorderRun.h"
 #include "IsomMediaSupport.h"
 #include "ZercRetrieval.h"
+#include "WalkDeadline.h"
 
 #include <sys/wait.h>
 #include <fcntl.h>
@@ -664,6 +665,75 @@ TEST_F(Retrieval, DamageOnDiskEndsFilesNeverTheProcess)
         EXPECT_EQ(CountOf(video, got), got.size()) << "every packet read is one that was fed";
         EXPECT_EQ(Zerc_RetrievePacketClose(&h), 0);
         closeAll();
+    }
+}
+
+// Rows whose record start the walk cannot page on (NULL, text, a blob, a fraction, beyond 32 bits, (0, 0),
+// text milliseconds): the walk reads the start back as another time than the one the database orders by.
+// On the camera clock such a row meets the window, and the walk met it again and again; on either clock,
+// in either direction, the row is passed over and logged once.
+TEST_F(Retrieval, RowsWithoutAPageableStartArePassedOverAndLoggedOnce)
+{
+    const std::vector<Pkt> video = OfTrack(plain->fed, 1);
+    const std::vector<std::pair<std::string, std::string>> starts = {
+        {"NULL", "0"},         {"'abc'", "0"}, {"X'00FF'", "0"}, {"1.5", "0"},
+        {"4294967301", "0"},   {"0", "0"},     {"startrecordtime", "'x'"}};
+    for (const bool intervalRow : {false, true}) {
+        for (const auto& start : starts) {
+            SCOPED_TRACE(std::string(intervalRow ? "interval row: " : "media-file row: ") + start.first + ", " +
+                         start.second);
+            DamagedCopy d(*plain);
+            const std::string db = d.dayDB().string();
+            std::string serial = "intervalserial";
+            if (intervalRow) {
+                Exec(db, "INSERT INTO timeinterval(startrecordtime, startrecordtimemsec, endrecordtime, endrecordtimemsec, "
+                         "recordtimezone, recorddlsaving, startcameratime, startcameratimemsec, endcameratime, "
+                         "endcameratimemsec, cameratimezone, cameradlsaving, isrecording) SELECT " +
+                             (start.first == "startrecordtime" ? std::string("startrecordtime") : start.first) + ", " +
+                             start.second + ", endrecordtime, endrecordtimemsec, recordtimezone, recorddlsaving, "
+                             "startcameratime, startcameratimemsec, endcameratime, endcameratimemsec, cameratimezone, "
+                             "cameradlsaving, 0 FROM timeinterval LIMIT 1");
+                serial = zerc_test::Query(db, "SELECT MAX(intervalserial) FROM timeinterval")[0][0];
+            }
+            // A copy of the second file's row: only its start (or its interval's) is wrong.
+            Exec(db, "INSERT INTO mediafilediskmap(intervalserial, pathname, startrecordtime, startrecordtimemsec, "
+                     "endrecordtime, endrecordtimemsec, startcameratime, startcameratimemsec, endcameratime, "
+                     "endcameratimemsec, filesize) SELECT " + serial + ", pathname, " +
+                         (intervalRow ? std::string("startrecordtime, startrecordtimemsec")
+                                      : start.first + ", " + start.second) +
+                         ", endrecordtime, endrecordtimemsec, startcameratime, startcameratimemsec, endcameratime, "
+                         "endcameratimemsec, filesize FROM mediafilediskmap WHERE mfserial = 2");
+            const std::string row = intervalRow ? serial : zerc_test::Query(db, "SELECT MAX(mfserial) FROM mediafilediskmap")[0][0];
+            for (const bool camera : {false, true}) {
+                for (const uint32_t mode : {1u, 5u}) {
+                    SCOPED_TRACE(std::string(camera ? "camera clock" : "record clock") + (mode == 5 ? ", backward" : ""));
+                    LogCapture log;
+                    TZERC_RETRIEVAL_QUERY q = Query(mode, eZercTrackMainVideo);
+                    q.bCameraTime = camera;
+                    t_zerc_retrieval_handle* h = nullptr;
+                    ASSERT_EQ(Zerc_RetrievePacketFirst(open(d.copy), &q, &h, nullptr), 0);
+                    std::vector<Pkt> got;
+                    ZRESULT sc = 0;
+                    EndsWithin(std::chrono::seconds(60), "the walk over a row without a pageable start", [&] {
+                        TZERC_RETRIEVAL_PACKET p{};
+                        p.wSize = ZERC_SIZE_RETRIEVE_PACKET;
+                        while (got.size() <= video.size() && (sc = Zerc_RetrievePacketNext(h, &p)) == ZERC_OK)
+                            got.push_back(FromRecord(p));
+                    });
+                    EXPECT_EQ(sc, kDone);
+                    if (mode == 5)
+                        std::reverse(got.begin(), got.end());
+                    EXPECT_EQ(got, video);
+                    EXPECT_EQ(Zerc_RetrievePacketClose(&h), 0);
+                    size_t logged = 0;
+                    const std::string table = intervalRow ? " timeinterval row " : " mediafilediskmap row ";
+                    for (const auto& l : log.lines())
+                        logged += l.text.find(table + row + " passed over") != std::string::npos ? 1 : 0;
+                    EXPECT_EQ(logged, 1u) << log.dump();
+                }
+            }
+            closeAll();
+        }
     }
 }
 
