@@ -1,13 +1,17 @@
-// What a power cut leaves of a recording: the page cache is gone, so a row that gives a media file's end
+// A second process on a storage being recorded, and what a power cut leaves of a recording: the page cache is gone, so a row that gives a media file's end
 // and size may only be committed once the file's bytes and its folder entry are on the disk. This program
 // defines fdatasync and fsync itself (the library's calls bind to them first) and notes every sync of a
 // media file and of a folder; at each media-file sync it reads the day database on a connection of its
 // own, to see that no row of that file had its size committed before.
 #include "LocationTestSupport.h"
+#include "RecorderProgram.h"
+#include "TestPaths.h"
+#include "ZercQuery.h"
 
 #include <dlfcn.h>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <climits>
@@ -174,6 +178,110 @@ TEST_F(Durability, MediaFilesReachTheDiskBeforeTheirRowsInEverySyncModeButOff)
             EXPECT_EQ(count, mode.synced ? 1u : 0u) << above << ": a new folder's entry";
         }
     }
+}
+
+} // namespace
+
+namespace {
+
+// Recorder A (the recorder program, another process) records; this process B starts on the same storage as
+// a second recorder would: its recovery and its opening to record are refused, the log names A's pid, and
+// reading needs no lock. A goes on to its end and loses nothing: every packet accepted, every file it
+// closed has its row with the file's size. Once A has ended, B owns the storage.
+TEST_F(Durability, SecondProcessOnARecordingStorageIsRefusedAndTheRecorderLosesNothing)
+{
+    const fs::path work = dir.path() / "two";
+    const std::string media = (work / "storage").string();
+    int out[2];
+    ASSERT_EQ(pipe(out), 0);
+    const pid_t pid = fork();
+    if (pid == 0) {
+        dup2(out[1], 1);
+        close(out[0]);
+        close(out[1]);
+        // Six passes of the clip: its lines fill the pipe while this process is busy, so A is still
+        // recording (blocked on its output) while B tries.
+        setenv("ZERC_RECORDER_LOOPS", "6", 1);
+        execl(ZERC_RECORDER, ZERC_RECORDER, work.c_str(), "LocCam01", "100", "250", static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    close(out[1]);
+    std::FILE* lines = fdopen(out[0], "r");
+    char* line = nullptr;
+    size_t capacity = 0;
+    std::vector<std::string> closed;
+    size_t packets = 0, refusedPackets = 0;
+    auto readLine = [&] {
+        if (getline(&line, &capacity, lines) <= 0)
+            return false;
+        unsigned long long status = 0;
+        size_t n = 0;
+        unsigned track = 0, sec = 0, ms = 0;
+        if (std::sscanf(line, "packet %zu track %u %u.%u status 0x%llx", &n, &track, &sec, &ms, &status) == 5) {
+            ++packets;
+            refusedPackets += status != 0;
+        } else if (std::strncmp(line, "closed ", 7) == 0) {
+            // "closed <path> <record start> <record end> <size>": the path holds a blank.
+            std::string rest(line + 7);
+            for (int field = 0; field < 3; ++field)
+                rest.erase(rest.rfind(' '));
+            closed.push_back(rest);
+        }
+        return true;
+    };
+    while (closed.empty() && readLine()) {
+    }
+    ASSERT_FALSE(closed.empty()) << "the recorder program ended before closing a file";
+
+    t_zerc_db_handle* b = nullptr;
+    ASSERT_EQ(recorder_program::InitDatabase(&b), 0);
+    ASSERT_EQ(Zerc_SetStoragesDBPath(b, work.c_str()), 0);
+    ASSERT_EQ(Zerc_ManageStorage(b, eZercStorageAdd, media.c_str(), nullptr), 0);
+    log.clear();
+    EXPECT_EQ(Zerc_ManageStorage(b, eZercStorageRecovery, media.c_str(), nullptr), E_ZERC_STORAGE_IN_USE);
+    const std::string named = "CStorageLocks::Take - storage " + fs::absolute(media).lexically_normal().string() +
+                              " is in use by process " + std::to_string(pid) + " ";
+    EXPECT_EQ(log.countPrefix(named), 1u) << log.dump();
+    t_zerc_loc_handle* recording = nullptr;
+    const TZERC_LOC_OPENOPT o = OpenRecord("LocCam02");
+    EXPECT_EQ(Zerc_OpenLocation(b, &recording, &o), E_ZERC_STORAGE_IN_USE);
+    EXPECT_EQ(recording, nullptr);
+    t_zerc_loc_handle* reading = nullptr;
+    const TZERC_LOC_OPENOPT r = OpenRecord("LocCam01", "", 0);
+    ASSERT_EQ(Zerc_OpenLocation(b, &reading, &r), 0);
+    void* intervals = nullptr;
+    EXPECT_EQ(Zerc_GetTimeIntervalFirst(reading, nullptr, &intervals), 0) << "reading needs no lock";
+    if (intervals)
+        Zerc_GetTimeIntervalClose(&intervals);
+    EXPECT_EQ(Zerc_CloseLocation(&reading), 0);
+
+    while (readLine()) {
+    }
+    free(line);
+    std::fclose(lines);
+    int status = 0;
+    ASSERT_EQ(waitpid(pid, &status, 0), pid);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    EXPECT_GT(packets, 6u * 250u);
+    EXPECT_EQ(refusedPackets, 0u) << "the first is a key frame: every packet is accepted";
+    ASSERT_GE(closed.size(), 6u * 250u / 100u);  // 100 frames a file
+    for (const std::string& path : closed) {
+        const fs::path file(path);
+        const fs::path db = file.parent_path() / (file.parent_path().parent_path().filename().string() + ".db");
+        boost::system::error_code ec;
+        const uintmax_t size = fs::file_size(file, ec);
+        ASSERT_FALSE(ec) << path;
+        EXPECT_EQ(Query(db.string(), "SELECT filesize FROM mediafilediskmap WHERE pathname = '" +
+                                         file.filename().string() + "' AND endrecordtime IS NOT NULL AND filesize > 0"),
+                  (std::vector<std::vector<std::string>>{{std::to_string(size)}}))
+            << path << ": a file the recorder closed lost its row";
+    }
+    // The lock went with A's process: B owns the storage now.
+    EXPECT_EQ(Zerc_ManageStorage(b, eZercStorageRecovery, media.c_str(), nullptr), 0);
+    EXPECT_EQ(Zerc_OpenLocation(b, &recording, &o), 0);
+    EXPECT_EQ(Zerc_CloseLocation(&recording), 0);
+    EXPECT_EQ(Zerc_ReleaseDatabase(&b), 0);
 }
 
 } // namespace
