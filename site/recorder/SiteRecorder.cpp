@@ -318,7 +318,11 @@ bool SiteRecorder::open(const Options &options, const StreamFixture &fixture, QS
     Zerc_ManageStorage(m_storage->database(), eZercStorageAdd, root.constData(), nullptr);
     // A recorder killed before could leave its newest file unfinished and its intervals open: the
     // engine closes them at their newest frame on disk before anything records again.
+    // The recovery takes the storage's lock: a recorder already running on it keeps it, and this one stops.
     const ZRESULT recovered = Zerc_ManageStorage(m_storage->database(), eZercStorageRecovery, root.constData(), nullptr);
+    if (recovered == E_ZERC_STORAGE_IN_USE)
+        return fail(error, QStringLiteral("the storage %1 is in use by another process (its pid is in the engine's log)")
+                               .arg(QString::fromLocal8Bit(root)));
     if (recovered != 0)
         std::fprintf(stderr, "the recovery of %s failed: 0x%x\n", root.constData(), unsigned(recovered));
 

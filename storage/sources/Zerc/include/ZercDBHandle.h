@@ -40,6 +40,7 @@ struct t_zerc_db_handle {
     KRVN::SDK::Zerc::Utility::CDaySpanCache* pDaySpans = nullptr;        // kept reach of day databases' intervals
     KRVN::SDK::Zerc::Utility::CStorageListCache* pStorageCache = nullptr; // kept storage rows of storages.db
     std::string strSyncStatement;                  // "" or a PRAGMA synchronous text (at most 2048)
+    bool bSyncMediaFiles = true;                   // media files synced before their rows (not in sync mode OFF)
     uint32_t dwMaxMediaFileSizeKB = ZERC_DEFAULT_MAX_MEDIAFILE_KB;
     uint32_t dwMaxMainVideoFrames = ZERC_DEFAULT_MAX_MAIN_VIDEO_FRAMES;
 

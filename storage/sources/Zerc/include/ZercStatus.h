@@ -88,6 +88,7 @@ typedef int64_t ZRESULT;
 #define E_ZERC_STORAGE_NOT_LISTED ((ZRESULT)0x80431603)
 #define E_ZERC_NO_STORAGE ((ZRESULT)0x80431607)
 #define E_ZERC_STORAGE_PROVIDER ((ZRESULT)0x80431609)
+#define E_ZERC_STORAGE_IN_USE ((ZRESULT)0x8043160a) /* another process records into or recovers the storage */
 /* area 0x17: recording input */
 #define E_ZERC_INPUT_PACKET_01 ((ZRESULT)0x80431701)
 #define E_ZERC_CODEC_NOT_ACCEPTED ((ZRESULT)0x80431702)

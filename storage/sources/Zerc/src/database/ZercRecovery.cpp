@@ -4,6 +4,7 @@
 #include "ViewWhileRec.h"
 #include "ZercDBModule.h"
 #include "ZercDayDB.h"
+#include "ZercDurable.h"
 
 #include <boost/filesystem.hpp>
 
@@ -17,6 +18,15 @@ namespace fs = boost::filesystem;
 namespace KRVN { namespace SDK { namespace Zerc { namespace Utility {
 
 namespace {
+
+// A file cut off by a killed recorder may still be in the page cache only: its data goes to the disk before
+// the end and size read from it are committed into its rows.
+void SyncBeforeRow(const std::string& path)
+{
+    std::string error;
+    if (!SyncFileData(path, error))
+        ZERC_LOG_WARNING("DeleteUnfinsihedPath - FILE: %s not synced: %s", path.c_str(), error.c_str());
+}
 
 bool Later(const TZERC_TIMEPOINT& a, const TZERC_TIMEPOINT& b)
 {
@@ -99,6 +109,7 @@ ZRESULT TrimClosedRow(const TQUERNASO_WORKING_FN* table, void* connection, const
     boost::system::error_code ec;
     if (!fs::is_regular_file(path, ec))
         return ZERC_OK;
+    SyncBeforeRow(path);
     TZERC_TIMEPOINT endRecord{0, 0}, endCamera{0, 0};
     const bool frames = ParseUnfinishMedia(path, r.startRecord, r.startCamera, endRecord, endCamera);
     const uintmax_t onDisk = fs::file_size(path, ec);
@@ -272,6 +283,7 @@ ZRESULT RecorveryUnfinishMedia(const TQUERNASO_WORKING_FN* table, void*& connect
                          iv, path.c_str(), mf, static_cast<unsigned long>(endCamera.dwSec));
         return ZERC_OK;
     }
+    SyncBeforeRow(path);
     // The size the file has on disk is its size now: a file cut off before its row was closed has none in
     // its row (or the one of an earlier close), and the storage accounting reads it from there.
     boost::system::error_code sizeError;

@@ -191,6 +191,7 @@ ZRESULT CStorageProviderImpl::RemoveStorage(const fs::path& path)
         return E_ZERC_STORAGE_NOT_LISTED;
     byPath.erase(it);
     --m_storageCounter;
+    m_locks.Release(path);
     return ZERC_OK;
 }
 
@@ -314,8 +315,27 @@ ZRESULT CStorageProviderImpl::GetStorageInfo(const fs::path& path, StorageRecord
     return ZERC_OK;
 }
 
+ZRESULT CStorageProviderImpl::TakeStorageLocks()
+{
+    std::vector<StorageRecord> storages;
+    GetStorages(storages);
+    for (const StorageRecord& r : storages) {
+        const ZRESULT sc = m_locks.Take(r.path);
+        if (sc != ZERC_OK)
+            return sc;
+    }
+    return ZERC_OK;
+}
+
 ZRESULT CStorageProviderImpl::RecoveryStorage(const fs::path& path)
 {
+    // Recovery rewrites the rows of files still open: never those of another process recording here.
+    const ZRESULT owned = m_locks.Take(path);
+    if (owned != ZERC_OK) {
+        ZERC_LOG_WARNING("CStorageProviderImpl::RecoveryStorage - Path: %s skipped: another process owns it",
+                         path.c_str());
+        return owned;
+    }
     // A location recording right now still needs the rows of its open file and its new interval.
     const int32_t recording = m_recLocationCount.load();
     if (recording > 0) {

@@ -51,7 +51,9 @@ void CStorageProviderImpl::GetRecyclableStorages(std::vector<StorageRecord>& out
 void CStorageProviderImpl::GetWritableStorages(std::vector<StorageRecord>& out)
 {
     GetStorages(out);
-    out.erase(std::remove_if(out.begin(), out.end(), [](const StorageRecord& r) { return !r.writable; }), out.end());
+    out.erase(std::remove_if(out.begin(), out.end(),
+                             [this](const StorageRecord& r) { return !r.writable || m_locks.Take(r.path) != ZERC_OK; }),
+              out.end());
 }
 
 ZRESULT CStorageProviderImpl::UpdateStorageRecycleDate(const fs::path& path, const std::string& date)

@@ -202,6 +202,7 @@ ZRESULT Zerc_SetSyncMode(t_zerc_db_handle* handle, uint32_t mode)
     if (mode < 1 || mode > 3)
         return E_ZERC_SYNC_MODE;
     handle->strSyncStatement = kStatements[mode];
+    handle->bSyncMediaFiles = mode != 3;
     return ZERC_OK;
 }
 

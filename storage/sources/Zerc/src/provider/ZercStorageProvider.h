@@ -15,6 +15,7 @@
 
 #include "ZercDBHandle.h"
 #include "ZercStatus.h"
+#include "ZercStorageLock.h"
 #include "ZercTime.h"
 
 #include <boost/date_time/gregorian/gregorian_types.hpp>
@@ -63,8 +64,12 @@ public:
     ZRESULT GetStorageInfo(const boost::filesystem::path& path, StorageRecord& out);
     // Cleans every date folder of a root after a crash, oldest first; day databases with nothing left
     // open are not written. Refused (0x80000004) while any location records: the rows of its open file
-    // and its new interval are still needed.
+    // and its new interval are still needed. Takes the root's lock first: refused with
+    // E_ZERC_STORAGE_IN_USE when another process (or handle) owns it.
     ZRESULT RecoveryStorage(const boost::filesystem::path& path);
+    // The locks of every storage of the list, taken for a location that opens to record; the first
+    // refusal (E_ZERC_STORAGE_IN_USE) when another process owns one of them.
+    ZRESULT TakeStorageLocks();
 
     // Snapshot of every record in id order; a recycled date of today or later (the clock was set back)
     // is reset to "1970-01-01" in the copy, in memory and in storages.db.
@@ -84,6 +89,8 @@ public:
                            std::string& out);
     bool hasEnoughSpace(const boost::filesystem::path& folder, uint64_t reserve);
     bool IsReadOnlyDirectory(const boost::filesystem::path& folder);
+    // The storages new folders may be made in: writable, and owned by this handle (their lock taken here
+    // when not yet; one another process owns is left out).
     void GetWritableStorages(std::vector<StorageRecord>& out);
     void GetStoragesForRecording(std::vector<std::string>& out);
 
@@ -172,6 +179,7 @@ private:
     std::multiset<std::string> m_recordingDates;
     std::atomic<uint64_t> m_mediaReserveTime{0x7FFFFFFFFFFFFFFFull};
     std::atomic<bool> m_timeBaseCycle{false};
+    CStorageLocks m_locks;
 };
 
 template <typename Change>
@@ -221,6 +229,8 @@ ZERC_EXTERN_C ZERC_API ZRESULT ZERC_StorageProvider_aux_DisablePath(t_zerc_db_ha
                                                                   const TZERC_PATH_PERMISSION* permission);
 // Hosts call it after adding their storages and before opening locations.
 ZERC_EXTERN_C ZERC_API ZRESULT ZERC_StorageProvider_aux_RecoveryPath(t_zerc_db_handle* handle, const char* path);
+// The locks of the handle's storages for a location that opens to record (0 without a provider).
+ZERC_EXTERN_C ZERC_API ZRESULT ZERC_StorageProvider_aux_TakeStorageLocks(t_zerc_db_handle* handle);
 ZERC_EXTERN_C ZERC_API ZRESULT ZERC_StorageProvider_aux_GetStoragePermissions(t_zerc_db_handle* handle,
                                                                             const char* path, uint8_t* answer);
 ZERC_EXTERN_C ZERC_API ZRESULT ZERC_StorageProvider_aux_GetStorageStatus(t_zerc_db_handle* handle, const char* path,

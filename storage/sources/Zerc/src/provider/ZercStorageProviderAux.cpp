@@ -163,6 +163,12 @@ ZRESULT ZERC_StorageProvider_aux_RecoveryPath(t_zerc_db_handle* handle, const ch
     return provider->RecoveryStorage(path);
 }
 
+ZRESULT ZERC_StorageProvider_aux_TakeStorageLocks(t_zerc_db_handle* handle)
+{
+    CStorageProviderImpl* provider = ProviderOf(handle, nullptr);
+    return provider ? provider->TakeStorageLocks() : ZERC_OK;
+}
+
 ZRESULT ZERC_StorageProvider_aux_GetStoragePermissions(t_zerc_db_handle* handle, const char* path, uint8_t* answer)
 {
     CStorageProviderImpl* provider = ProviderOf(handle, "ZERC_StorageProvider_aux_GetStoragePermissions");

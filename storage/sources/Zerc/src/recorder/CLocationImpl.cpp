@@ -11,6 +11,7 @@
 #include "ZercDBUpgrade.h"
 #include "ZercDump.h"
 #include "ZercDayDB.h"
+#include "ZercDurable.h"
 #include "ZercRecovery.h"
 #include "ZercStorageLayout.h"
 #include "ZercStorageProvider.h"
@@ -257,6 +258,7 @@ ZRESULT CLocationImpl::SetupDBConnection(const TZERC_TIMEPOINT_TZDS& time)
 {
     m_dayFolder.clear();
     m_currentDate.clear();
+    m_dayFolderSynced = false;
     // Held before the folder is chosen or made, so the recycler never takes it from under the first file.
     HoldDate(Utility::GetLocalDate(time.dwSec, time.nTimeZoneOffset, time.sDaylightSavingOffset));
     fs::path dbPath;
@@ -400,6 +402,8 @@ ZRESULT CLocationImpl::CloseMediaFile(TZERC_TIMEPOINT& record, TZERC_TIMEPOINT& 
     const std::string path = m_mediaFile.Path();
     ZRESULT status = ZERC_OK;
     size = m_mediaFile.Close(&status);
+    if (!path.empty())
+        SyncClosedFile(path);
     // A packet the writer dropped on the way in leaves a finished file with its size: nothing else is lost.
     if (!ZERC_FAILED(status) || size != 0 || path.empty())
         return ZERC_OK;
@@ -421,6 +425,28 @@ ZRESULT CLocationImpl::CloseMediaFile(TZERC_TIMEPOINT& record, TZERC_TIMEPOINT& 
                      (unsigned long)record.dwMSec, (unsigned long)camera.dwSec, (unsigned long)camera.dwMSec,
                      (unsigned long)size);
     return E_ZERC_FILE_EXCEPTION;
+}
+
+void CLocationImpl::SyncClosedFile(const std::string& path)
+{
+    if (!m_database->bSyncMediaFiles)
+        return;
+    std::string error;
+    if (!Utility::SyncFileData(path, error))
+        ZERC_LOG_WARNING("CLocationImpl::SyncClosedFile - FILE: %s not synced: %s", path.c_str(), error.c_str());
+    // The file is new, and so may be its location and date folders (made for its day): the entries that
+    // name them are synced too, the two above the file's folder once per day connection.
+    const fs::path folder = fs::path(path).parent_path();
+    std::vector<fs::path> folders{folder};
+    if (!m_dayFolderSynced)
+        folders.insert(folders.end(), {folder.parent_path(), folder.parent_path().parent_path()});
+    bool synced = true;
+    for (const fs::path& f : folders)
+        if (!f.empty() && !Utility::SyncFolder(f.string(), error)) {
+            synced = false;
+            ZERC_LOG_WARNING("CLocationImpl::SyncClosedFile - folder: %s not synced: %s", f.c_str(), error.c_str());
+        }
+    m_dayFolderSynced = m_dayFolderSynced || synced;
 }
 
 void CLocationImpl::EndFor(ETrackCheck result)

@@ -215,6 +215,9 @@ private:
     // with its size on disk, and a current row none of whose frames reached it goes; the answer is then
     // E_ZERC_FILE_EXCEPTION (the packets reported written since the last chunk are lost), else 0.
     ZRESULT CloseMediaFile(TZERC_TIMEPOINT& record, TZERC_TIMEPOINT& camera, uint32_t& size);
+    // Puts a closed media file's data and its folder entries on the disk (not in sync mode OFF): its row's
+    // end and size are committed after this, and must never describe bytes a power cut takes back.
+    void SyncClosedFile(const std::string& path);
     void EndTimes(TZERC_TIMEPOINT& record, TZERC_TIMEPOINT& camera) const;
     ZRESULT CloseTimeInterval(const TZERC_TIMEPOINT& endRecord, const TZERC_TIMEPOINT& endCamera, uint32_t fileSize);
     void CheckFile(const TZERC_TIMEPOINT_TZDS& recordTime, const TZERC_TIMEPOINT_TZDS& cameraTime);
@@ -239,6 +242,7 @@ private:
     TZERC_TIMEPOINT m_lastStorageCheck{};
     void* m_dayConnection = nullptr;
     boost::filesystem::path m_dayFolder;
+    bool m_dayFolderSynced = false;  // the day folder's and its date folder's entries synced
     std::string m_currentDate;
     std::string m_heldDate;
     boost::filesystem::path m_failRoot;

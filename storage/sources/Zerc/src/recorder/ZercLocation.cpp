@@ -5,6 +5,7 @@
 #include "ZercDBHandle.h"
 #include "ZercDBList.h"
 #include "ZercStorageLayout.h"
+#include "ZercStorageProvider.h"
 
 #include <openssl/sha.h>
 
@@ -100,6 +101,16 @@ ZRESULT Zerc_OpenLocation(t_zerc_db_handle* database, t_zerc_loc_handle** locati
         if (!KRVN::SDK::Zerc::Utility::IsUsableLocationName(name)) {
             ZERC_LOG_WARNING("ZERC_OpenLocation - invalid location name: %s", name.c_str());
             return ERR_INVALID_ARG;
+        }
+        // One process records into a storage: a second recorder on the same storages is refused here,
+        // before it writes anything.
+        if (open->dwFlags & ZERC_LOC_OPEN_RECORDING) {
+            const ZRESULT owned = ZERC_StorageProvider_aux_TakeStorageLocks(database);
+            if (owned != ZERC_OK) {
+                ZERC_LOG_WARNING("ZERC_OpenLocation - Loc: %s not opened to record: a storage is in use by another "
+                                 "process", name.c_str());
+                return owned;
+            }
         }
         handle = new t_zerc_loc_handle;
         handle->pDatabase = database;
