@@ -78,7 +78,9 @@ bool TestStartUp::startAndWaitForLogFolder(QProcess& p, const QString& program, 
                                            const QString& logFolder)
 {
     p.setProcessEnvironment(environment());
-    p.start(program, args);
+    // A document that loads in the bare sandbox (the default one needs the outside QML modules; a
+    // start whose document does not load ends at once).
+    p.start(program, args + QStringList{"--qml", QString::fromUtf8(TEST_QML_DIR) + "/idle.qml"});
     if (!p.waitForStarted(10000))
         return false;
     QElapsedTimer t;
