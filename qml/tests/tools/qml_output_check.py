@@ -14,7 +14,8 @@ import sys
 
 # The product's documents, and Qt's own QML modules, whose warnings come from how the product uses
 # them (QtQuick/Controls/Button.qml:100 reads the __panel of a button the product made).
-PRODUCT = re.compile(r"(qrc:/+Kesl2/|/qml/Kesl2/|/qt5/qml/|qrc:/+qt-project\.org/)[^\s:]+\.(qml|js|mjs):\d+")
+# Qt's test module (QtTest/) is the harness's own, not the product's.
+PRODUCT = re.compile(r"(qrc:/+Kesl2/|/qml/Kesl2/|/qt5/qml/(?!QtTest/)|qrc:/+qt-project\.org/)[^\s:]+\.(qml|js|mjs):\d+")
 
 
 def main(argv):
@@ -28,7 +29,11 @@ def main(argv):
             if line and not line.startswith("#"):
                 allowed.append(re.compile(line))
     found = []
-    proc = subprocess.Popen(argv[3:], stdout=subprocess.PIPE, stderr=subprocess.STDOUT)
+    try:
+        proc = subprocess.Popen(argv[3:], stdout=subprocess.PIPE, stderr=subprocess.STDOUT)
+    except OSError as e:
+        sys.stdout.write("qml_output_check: cannot run %s: %s (is it built?)\n" % (argv[3], e.strerror))
+        return 127
     out = sys.stdout.buffer
     for raw in proc.stdout:
         out.write(raw)

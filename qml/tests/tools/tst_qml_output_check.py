@@ -40,6 +40,7 @@ class OutputCheck(unittest.TestCase):
               "Cannot read property width of null"], 0, (), 1),
             ("allowed", [button], 0, (r"Button\.qml:100: TypeError",), 0),
             ("test document", ["file:///src/qml/tests/pos/tst_pos.qml:40: TypeError"], 0, (), 0),
+            ("Qt's test module", ["file:///usr/lib/x86_64-linux-gnu/qt5/qml/QtTest/SignalSpy.qml:258: Error: x"], 0, (), 0),
             ("program failed as well", [button], 3, (), 3),
             ("program failed alone", ["FAIL!  : Suite::test()"], 2, (), 2),
         ]
