@@ -70,8 +70,11 @@ endfunction()
 
 # kesl_add_own_display_test(<ctest name> "<Xvfb screen arguments>" <command...>): a test that runs on
 # an X server of its own; label it with kesl_label_test(... OWN_DISPLAY).
+# KESL_TEST_WRAPPER, when a folder sets it, is a command that the tests added there (and below) run
+# through: qml/tests sets its output check (product QML warnings fail the run).
 function(kesl_add_own_display_test name screen)
-  add_test(NAME ${name} COMMAND sh "${CMAKE_CURRENT_FUNCTION_LIST_DIR}/own-display.sh" "${screen}" ${ARGN})
+  add_test(NAME ${name} COMMAND sh "${CMAKE_CURRENT_FUNCTION_LIST_DIR}/own-display.sh" "${screen}" ${KESL_TEST_WRAPPER}
+           ${ARGN})
 endfunction()
 
 # SHARDS <suffix> <gtest filter> ...: a long program runs as several ctest entries, <name>_<suffix>
@@ -111,7 +114,7 @@ function(kesl_add_qttest)
     kesl_add_own_display_test(${A_NAME} "-screen 0 1920x1080x24" $<TARGET_FILE:${A_NAME}>)
     kesl_label_test(${A_NAME} QT OWN_DISPLAY FOLDER ${A_FOLDER} KIND ${A_KIND} ENV ${A_ENV})
   else()
-    add_test(NAME ${A_NAME} COMMAND ${A_NAME})
+    add_test(NAME ${A_NAME} COMMAND ${KESL_TEST_WRAPPER} $<TARGET_FILE:${A_NAME}>)
     kesl_label_test(${A_NAME} QT FOLDER ${A_FOLDER} KIND ${A_KIND} ENV ${A_ENV})
   endif()
   if(A_TIMEOUT)

@@ -128,29 +128,34 @@ struct EventMembers {
 
 bool ReadEventMessage(const char* name, const QString& message, bool withSid, EventMembers& out)
 {
+    // Events come unasked, as often as the server likes: their failure records are rate-limited.
     if (message.isEmpty()) {
-        FWC_ERROR("%s, %s", name, kEventTexts.empty);
+        FWC_ERROR_LIMITED("%s, %s", name, kEventTexts.empty);
         return false;
     }
     QVariant pluginID, sid, relayPath, event; // invalid while absent (a JSON null is valid)
-    const bool parsed = Quodrel::parseMembers(message, [&](const QString& key, QVariant& value) {
-        QVariant* slot = key == PluginID ? &pluginID : key == SID ? &sid : key == RelayPath ? &relayPath
-                                                                          : key == Event ? &event : nullptr;
-        if (slot)
-            *slot = std::move(value); // a repeated member keeps its last value
-        return true;
-    });
+    auto slotOf = [&](const QString& key) -> QVariant* {
+        return key == PluginID ? &pluginID : key == SID ? &sid : key == RelayPath ? &relayPath
+                                                            : key == Event ? &event : nullptr;
+    };
+    // Members not read here are checked and passed over, never built.
+    const bool parsed = Quodrel::parseMembers(
+        message, [&](const QString& key) { return slotOf(key) != nullptr; },
+        [&](const QString& key, QVariant& value) {
+            *slotOf(key) = std::move(value); // a repeated member keeps its last value
+            return true;
+        });
     if (!parsed) {
-        FWC_ERROR("%s, %s", name, kEventTexts.unparsed);
+        FWC_ERROR_LIMITED("%s, %s", name, kEventTexts.unparsed);
         return false;
     }
     if (!pluginID.isValid() || (withSid && !sid.isValid()) || !event.isValid()) {
-        FWC_ERROR("%s, %s", name, kEventTexts.incomplete);
+        FWC_ERROR_LIMITED("%s, %s", name, kEventTexts.incomplete);
         return false;
     }
     out.event = event.toMap();
     if (!out.event.contains(EventType)) {
-        FWC_ERROR("%s, invalid message", name);
+        FWC_ERROR_LIMITED("%s, invalid message", name);
         return false;
     }
     out.pluginID = pluginID.toString();
@@ -210,7 +215,7 @@ void ParseEventPayload(const QVariantMap& event, QVariant& payload)
     if (text.isEmpty())
         return;
     if (!Quodrel::parse(text, payload))
-        FWC_ERROR("Parse event data from JSON to QVariant failed!");
+        FWC_ERROR_LIMITED("Parse event data from JSON to QVariant failed!");
 }
 
 } // namespace

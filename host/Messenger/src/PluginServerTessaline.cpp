@@ -31,6 +31,14 @@ PluginServerTessaline::PluginServerTessaline(bool ignoreSslErrors)
             SIGNAL(authenticationFail(const QVariant&)));
     connect(transport.data(), SIGNAL(error(QAbstractSocket::SocketError)), this,
             SIGNAL(error(QAbstractSocket::SocketError)));
+    // The transport's diagnostics: why a link ended, frames it dropped. A server can send bad frames
+    // as fast as it likes, so these records are rate-limited.
+    connect(transport.data(), &Tessaline::linkProblem, this, [](const QString& text) {
+        UIF_ERROR_LIMITED("%s, %s", "PluginServerTessaline", text.toLocal8Bit().constData());
+    });
+    connect(transport.data(), &Tessaline::frameProblem, this, [](const QString& text) {
+        UIF_ERROR_LIMITED("%s, %s", "PluginServerTessaline", text.toLocal8Bit().constData());
+    });
     transport->registerEvent(PluginEvents);
     transport->registerEvent(PluginEventsByRelay);
 }
@@ -269,7 +277,7 @@ void PluginServerTessaline::HandleEvent(const QString& eventData)
     UIF_SCOPE("HandleEvent");
     EventNotifyData data;
     if (!FrameworkMessageParser::ParseEventNotify(eventData, data)) {
-        UIF_ERROR("%s, ParseEventNotify failed", "HandleEvent");
+        UIF_ERROR_LIMITED("%s, ParseEventNotify failed", "HandleEvent");
         return;
     }
     emit eventNotify(data);
@@ -279,7 +287,7 @@ void PluginServerTessaline::HandleEventFromSubstation(const QString& eventData)
 {
     EventNotifyDataFromSubstation data;
     if (!FrameworkMessageParser::ParseEventNotifyFromSubstation(eventData, data)) {
-        UIF_ERROR("%s, ParseEventNotifyFromSubstation failed", "HandleEventFromSubstation");
+        UIF_ERROR_LIMITED("%s, ParseEventNotifyFromSubstation failed", "HandleEventFromSubstation");
         return;
     }
     emit eventNotifyFromSubstation(data);

@@ -5,6 +5,7 @@
 #include "MessengerFactory.h"
 #include "PluginServerTessaline.h"
 #include "Quodrel.h"
+#include "RecordBurst.h"
 #include "Tessaline.h"
 
 #include <QCryptographicHash>
@@ -115,6 +116,8 @@ private slots:
     void events();
     void hostileServerInput();
     void oversizeFrameRefused();
+    void droppedFramesAreLoggedRateLimited();
+    void recordBurst();
     void stopConnection();
 };
 
@@ -549,6 +552,46 @@ void MessengerTest::oversizeFrameRefused()
     QTRY_VERIFY_WITH_TIMEOUT(m_seq.contains("disconnected"), kWait);
     QCOMPARE(m_seq.filter("reply:").size(), 1);
     QCOMPARE(m_seq.filter("reply:").first(), QStringLiteral("reply:0:1"));
+    // The log says why the link went: the socket refused the frame as too big (close code 1009).
+    QVERIFY2(uiErrors().contains("PluginServerTessaline, link to ws://127.0.0.1:") && uiErrors().contains("close code 1009"),
+             qPrintable(uiErrors()));
+}
+
+// Frames the client drops are logged with the reason, but a flood of them writes a few records,
+// not one per frame.
+void MessengerTest::droppedFramesAreLoggedRateLimited()
+{
+    signIn();
+    m_server->setReply("r", Script(LoopbackServer::ReplyScript::Normal));
+    m_server->sendText(QStringLiteral(R"({"t":"bogus","body":""})"));
+    for (int i = 0; i < 500; ++i)
+        m_server->sendText(QStringLiteral("not json at all"));
+    // A request answered after the flood: every frame before it has been handled.
+    QSignalSpy spy(m_messenger.get(), &IMessengerBase::sendRequestResposed);
+    QVERIFY(m_messenger->SendRequest("S", "P", "r", QVariant(), nullptr, false, false, ""));
+    QTRY_COMPARE_WITH_TIMEOUT(spy.count(), 1, kWait);
+    const QStringList dropped = m_log->errors("UIFramework").filter("frame dropped");
+    QVERIFY2(!dropped.isEmpty() && dropped.size() <= praxlog::RecordBurst::Burst, qPrintable(dropped.join('\n')));
+    QVERIFY2(dropped.first().contains("unknown kind \"bogus\""), qPrintable(dropped.first()));
+    QVERIFY2(dropped.at(1).contains("not a JSON object"), qPrintable(dropped.join('\n')));
+    QVERIFY(!m_seq.contains("disconnected"));
+}
+
+// One call site writes at most Burst records per window; the next record written says how many
+// were held back.
+void MessengerTest::recordBurst()
+{
+    praxlog::RecordBurst burst;
+    int suppressed = -1;
+    int admitted = 0;
+    for (int i = 0; i < 25; ++i)
+        admitted += burst.admit(1000 + i, suppressed) ? 1 : 0;
+    QCOMPARE(admitted, praxlog::RecordBurst::Burst);
+    QVERIFY(!burst.admit(1000 + praxlog::RecordBurst::WindowMs - 1, suppressed));
+    QVERIFY(burst.admit(1000 + praxlog::RecordBurst::WindowMs, suppressed));
+    QCOMPARE(suppressed, 25 - praxlog::RecordBurst::Burst + 1);
+    QVERIFY(burst.admit(1000 + praxlog::RecordBurst::WindowMs + 1, suppressed));
+    QCOMPARE(suppressed, 0);
 }
 
 void MessengerTest::stopConnection()

@@ -6,7 +6,10 @@
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QDebug>
+#include <QHostAddress>
 #include <QRegularExpression>
+
+#include <cstdio>
 
 #include <memory>
 #include <vector>
@@ -75,7 +78,61 @@ void writeHelp(const QCommandLineParser& parser, const QStringList& arguments)
     qDebug().noquote() << QString::fromLocal8Bit(parser.helpText().toLocal8Bit());
 }
 
+// A value as a message may quote it: control characters escaped, at most 40 characters.
+QString quoted(const QString& value)
+{
+    QString out;
+    for (const QChar c : value.left(40)) {
+        if (c.unicode() < 0x20 || c.unicode() == 0x7f)
+            out += QStringLiteral("\\x%1").arg(c.unicode(), 2, 16, QLatin1Char('0'));
+        else
+            out += c;
+    }
+    if (value.size() > 40)
+        out += QStringLiteral("...");
+    return QLatin1Char('"') + out + QLatin1Char('"');
+}
+
+// A value the program cannot use for an option it knows: said on the log and on standard error
+// (the program stops before there is a window to tell it in).
+void reportBadValue(const QString& text)
+{
+    UIF_ERROR("%s, %s", "parseArgs", text.toLocal8Bit().constData());
+    std::fprintf(stderr, "%s\n", text.toLocal8Bit().constData());
+}
+
 } // namespace
+
+QString ArgsInfo::hostProblem(const QString& host)
+{
+    static const QRegularExpression ipv4(QStringLiteral(
+        "^(([0-9]|[1-9][0-9]|1[0-9]{2}|2[0-4][0-9]|25[0-5])\\.){3}([0-9]|[1-9][0-9]|1[0-9]{2}|2[0-4][0-9]|25[0-5])$"));
+    // Labels of letters, digits and inner hyphens, at most 63 characters each.
+    static const QRegularExpression hostName(QStringLiteral(
+        "^([A-Za-z0-9]([A-Za-z0-9-]{0,61}[A-Za-z0-9])?\\.)*[A-Za-z0-9]([A-Za-z0-9-]{0,61}[A-Za-z0-9])?\\.?$"));
+    if (host.size() > 253)
+        return QStringLiteral("is longer than a host name can be (253 characters)");
+    for (const QChar c : host)
+        if (c.unicode() < 0x20 || c.unicode() == 0x7f)
+            return QStringLiteral("holds a control character (a line break?)");
+    if (ipv4.match(host).hasMatch() || hostName.match(host).hasMatch())
+        return QString();
+    // An IPv6 address, with or without its brackets.
+    QString bare = host;
+    if (bare.startsWith(QLatin1Char('[')) && bare.endsWith(QLatin1Char(']')))
+        bare = bare.mid(1, bare.size() - 2);
+    QHostAddress address;
+    if (bare.contains(QLatin1Char(':')) && address.setAddress(bare) &&
+        address.protocol() == QAbstractSocket::IPv6Protocol)
+        return QString();
+    if (host.contains(QLatin1Char('/')) || host.contains(QLatin1Char('\\')))
+        return QStringLiteral("is a path or URL, not a host name or IP address");
+    if (host.contains(QLatin1Char('@')))
+        return QStringLiteral("holds a user name: give it with --user");
+    if (host.contains(QLatin1Char(':')))
+        return QStringLiteral("holds a port: give it with --port");
+    return QStringLiteral("is not a host name or IP address");
+}
 
 bool ArgsInfo::parseArgs(const QCoreApplication& app, ArgsInfo& info)
 {
@@ -122,6 +179,24 @@ bool ArgsInfo::parseArgList(const QStringList& arguments, ArgsInfo& info)
 
     auto valueOrEmpty = [&](const char* name) { return parser.isSet(opt(name)) ? parser.value(opt(name)) : QString(); };
 
+    // A value that cannot name the server stops the start here, with the reason, instead of an
+    // attempt that fails later with no word of why. An empty value counts as not given.
+    const QString hostValue = valueOrEmpty("host");
+    if (!hostValue.isEmpty()) {
+        const QString problem = hostProblem(hostValue);
+        if (!problem.isEmpty()) {
+            reportBadValue(QStringLiteral("--host %1 %2.").arg(quoted(hostValue), problem));
+            return false;
+        }
+    }
+    const QString portValue = valueOrEmpty("port");
+    bool portOk = true;
+    const uint port = portValue.toUInt(&portOk, 10);
+    if (!portValue.isEmpty() && (!portOk || port > 65535 || !portValue.at(0).isDigit())) {
+        reportBadValue(QStringLiteral("--port %1 is not a port number (0 to 65535).").arg(quoted(portValue)));
+        return false;
+    }
+
     info.fullDump = parser.isSet(opt("f"));
     info.secureWebSocket = !parser.isSet(opt("nonsecure"));
     info.ignoreSslError = !parser.isSet(opt("check-cert"));
@@ -139,24 +214,11 @@ bool ArgsInfo::parseArgList(const QStringList& arguments, ArgsInfo& info)
     const QString loadType = valueOrEmpty("load-type");
     info.loadType = (loadType.isEmpty() || loadType.toLower() == QLatin1String("engine")) ? 1 : 0;
 
-    info.host = valueOrEmpty("host");
+    info.host = hostValue;
     info.username = valueOrEmpty("user");
     info.password = valueOrEmpty("pwd");
-
-    // A port must fit in 16 bits; anything else is refused like text that is not a number, so that it
-    // is never cut to its low bits where the host keeps it as a 16-bit port.
-    {
-        bool ok = false;
-        const uint port = valueOrEmpty("port").toUInt(&ok, 10);
-        if (ok && port <= 65535) {
-            info.port = port;
-        } else {
-            info.port = 0;
-            if (parser.isSet(opt("port")))
-                UIF_ERROR("%s, Port \"%s\" is not a number from 0 to 65535, ignored", "parseArgs",
-                          valueOrEmpty("port").toLocal8Bit().constData());
-        }
-    }
+    // Checked above: absent or empty gives 0, anything else fits in 16 bits.
+    info.port = portValue.isEmpty() ? 0 : port;
 
     info.language = valueOrEmpty("lang");
     info.qsgRenderLoop = valueOrEmpty("qsg-render-loop");

@@ -40,8 +40,8 @@ public:
     uint32_t startTimestamp = 0;
     uint32_t endTimestamp = 0;
 
-    // Parses the application's arguments. false: the program is to stop (help, missing value); the
-    // record is then left untouched.
+    // Parses the application's arguments. false: the program is to stop (help, missing value, a value
+    // the program cannot use for an option it knows); the record is then left untouched.
     static bool parseArgs(const QCoreApplication& app, ArgsInfo& info);
     // The same on an explicit argument list (program path first).
     static bool parseArgList(const QStringList& arguments, ArgsInfo& info);
@@ -52,6 +52,10 @@ public:
     // value; every other argument stays as it is. `optionsEnd` gets the index in the result where the
     // options end (a "--" or the end of the list).
     static QStringList keyscanArgsWithoutPassword(const QStringList& arguments, int* optionsEnd = nullptr);
+
+    // Why `host` cannot name the server (a path, a user name, a port, control characters, too long),
+    // empty when it is a host name or an IPv4 or IPv6 address.
+    static QString hostProblem(const QString& host);
 
     // The parsed options as 18 lines for the log. The password is never shown: a mask stands in its place.
     QString parsedResult() const;

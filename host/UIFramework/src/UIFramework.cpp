@@ -30,6 +30,7 @@
 #include <stdexcept>
 
 const char* const UIFramework::kRestartPasswordVariable = "KESL2_RESTART_SECRET";
+const char* const UIFramework::kPasswordVariable = "KESL2_PASSWORD";
 void (*UIFramework::prepareEngine)(QQmlEngine*) = nullptr;
 
 namespace {
@@ -425,15 +426,27 @@ void UIFramework::restartFramework()
 
 QByteArray UIFramework::TakeRestartPassword()
 {
-    char* value = std::getenv(kRestartPasswordVariable);
+    return TakeSecretVariable(kRestartPasswordVariable);
+}
+
+QByteArray UIFramework::TakeSecretVariable(const char* name)
+{
+    char* value = std::getenv(name);
     if (!value)
         return QByteArray();
     QByteArray taken(value);
     // Wipe the bytes in place as well: unsetenv alone leaves them in the process's original
     // environment block.
     std::memset(value, 0, std::strlen(value));
-    ::unsetenv(kRestartPasswordVariable);
+    ::unsetenv(name);
     return taken;
+}
+
+bool UIFramework::userInterfaceLoaded() const
+{
+    if (viewer)
+        return viewer->status() == QQuickView::Ready && viewer->rootObject();
+    return engine && !engine->rootObjects().isEmpty();
 }
 
 // ---- QML warnings ---------------------------------------------------------------------------------

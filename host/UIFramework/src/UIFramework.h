@@ -176,6 +176,13 @@ public:
     static const char* const kRestartPasswordVariable;
     // Reads that variable, wipes its bytes and removes it; a null array when it was not set.
     static QByteArray TakeRestartPassword();
+    // Name of the environment variable a starter (scripts/run, a service manager) may hand the
+    // password in instead of --pwd; --pwd wins when both are given.
+    static const char* const kPasswordVariable;
+    // Reads the variable `name`, wipes its bytes and removes it; a null array when it was not set.
+    static QByteArray TakeSecretVariable(const char* name);
+    // Whether the main QML document loaded (a root object in engine mode, a ready view in viewer mode).
+    bool userInterfaceLoaded() const;
     // Called with the QML engine (the view's in viewer mode) right after it is made, before any
     // document loads; main() sets it when the compiled user interface needs its URL handling.
     static void (*prepareEngine)(QQmlEngine* engine);

@@ -26,6 +26,9 @@ int main(int argc, char* argv[])
     // A restarted copy gets the password through its environment: take it before anything else runs
     // (and before any child process could inherit it).
     const QByteArray restartPassword = UIFramework::TakeRestartPassword();
+    // The password a starter hands over without putting it on the command line, which every local
+    // user can read in /proc/<pid>/cmdline (--pwd still works and wins).
+    const QByteArray givenPassword = UIFramework::TakeSecretVariable(UIFramework::kPasswordVariable);
 
     // Everything up to the application object runs without one: the command line may end the program
     // (help, a missing value) with no display at all, and the web engine must be set up before the
@@ -55,6 +58,8 @@ int main(int argc, char* argv[])
     // count as restarted) with an empty password option.
     if (!restartPassword.isNull() && ((keyscan == 2 && args.restarted) || (keyscan == 0 && args.password.isEmpty())))
         args.password = QString::fromUtf8(restartPassword);
+    else if (!givenPassword.isNull() && keyscan == 2 && args.password.isEmpty())
+        args.password = QString::fromUtf8(givenPassword);
 
     // The log folder first, so that the start-up record lands in the user's log and not in the
     // library's load-time default folder.
@@ -99,6 +104,15 @@ int main(int argc, char* argv[])
         framework.reset(new UIFramework(args, &wrapper, nullptr));
     } catch (const std::exception&) {
         // The constructor wrote its error record; the event loop is never entered.
+        return 1;
+    }
+
+    // A main QML file that did not load leaves no window: the program would run on unseen.
+    if (!args.qmlFile.isEmpty() && !framework->userInterfaceLoaded()) {
+        UIF_ERROR("%s, the user interface \"%s\" could not be loaded, the program ends", "main",
+                  args.qmlFile.toLocal8Bit().constData());
+        std::fprintf(stderr, "%s: the user interface \"%s\" could not be loaded (see the messages above)\n",
+                     qPrintable(appName), qPrintable(args.qmlFile));
         return 1;
     }
 

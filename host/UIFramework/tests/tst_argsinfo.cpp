@@ -12,6 +12,8 @@ private slots:
     void fields_data();
     void fields();
     void missingValueStopsAndLeavesRecord();
+    void badServerValueStops_data();
+    void badServerValueStops();
     void helpStops();
     void parsedResultText();
     void renderingEnvironment();
@@ -78,11 +80,14 @@ void TestArgsInfo::fields_data()
     QTest::newRow("urcp 65536") << QStringList{"--urcp", "65536"} << "urcp" << QVariant(2147483647);
     QTest::newRow("urcp -1") << QStringList{"--urcp=-1"} << "urcp" << QVariant(2147483647);
     QTest::newRow("urcp x") << QStringList{"--urcp", "x"} << "urcp" << QVariant(2147483647);
-    QTest::newRow("port x") << QStringList{"--port", "x"} << "port" << QVariant(0);
     QTest::newRow("port 8443") << QStringList{"--port", "8443"} << "port" << QVariant(8443);
     QTest::newRow("port 65535") << QStringList{"--port", "65535"} << "port" << QVariant(65535);
-    // Above 16 bits is refused like text, never cut to its low bits later.
-    QTest::newRow("port 70000") << QStringList{"--port", "70000"} << "port" << QVariant(0);
+    QTest::newRow("port empty") << QStringList{"--port="} << "port" << QVariant(0);
+    QTest::newRow("host name") << QStringList{"--host", "site-1.example.org"} << "host" << QVariant("site-1.example.org");
+    QTest::newRow("host IPv4") << QStringList{"--host", "10.1.2.3"} << "host" << QVariant("10.1.2.3");
+    QTest::newRow("host IPv6") << QStringList{"--host", "fe80::1"} << "host" << QVariant("fe80::1");
+    QTest::newRow("host IPv6 in brackets") << QStringList{"--host", "[::1]"} << "host" << QVariant("[::1]");
+    QTest::newRow("host empty") << QStringList{"--host="} << "host" << QVariant("");
     QTest::newRow("dbclick x") << QStringList{"--double-click-interval", "x"} << "dbclick" << QVariant(0);
     QTest::newRow("dbclick -5") << QStringList{"--dbclick-int=-5"} << "dbclick" << QVariant(-5);
     QTest::newRow("load-type ENGINE") << QStringList{"--load-type", "ENGINE"} << "loadType" << QVariant(1);
@@ -135,6 +140,39 @@ void TestArgsInfo::missingValueStopsAndLeavesRecord()
     QCOMPARE(a.host, QStringLiteral("before"));
     // Help together with a missing value: still a stop.
     QVERIFY(!parse({"-h", "--qml"}, a));
+}
+
+// A value that cannot name the server stops the start with the reason (standard error and the
+// log), the record untouched; before, it was taken silently and the sign-in failed without a word.
+void TestArgsInfo::badServerValueStops_data()
+{
+    QTest::addColumn<QStringList>("args");
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("host: a path") << QStringList{"--host", "/etc/passwd"} << "is a path or URL";
+    QTest::newRow("host: a URL") << QStringList{"--host", "wss://10.0.0.1:4433/"} << "is a path or URL";
+    QTest::newRow("host: user@") << QStringList{"--host", "admin@10.0.0.1"} << "give it with --user";
+    QTest::newRow("host: host:port") << QStringList{"--host", "10.0.0.1:4433"} << "give it with --port";
+    QTest::newRow("host: 10,000 characters") << QStringList{"--host", QString(10000, QLatin1Char('a'))}
+                                             << "longer than a host name";
+    QTest::newRow("host: CR/LF") << QStringList{"--host", "10.0.0.1\r\nX-Evil: 1"} << "control character";
+    QTest::newRow("host: a space") << QStringList{"--host", "my server"} << "not a host name or IP address";
+    QTest::newRow("port: abc") << QStringList{"--port", "abc"} << "not a port number";
+    QTest::newRow("port: 99999") << QStringList{"--port", "99999"} << "not a port number";
+    QTest::newRow("port: -1") << QStringList{"--port=-1"} << "not a port number";
+    QTest::newRow("port: +80") << QStringList{"--port", "+80"} << "not a port number";
+}
+
+void TestArgsInfo::badServerValueStops()
+{
+    QFETCH(QStringList, args);
+    QFETCH(QString, reason);
+    const QString hostProblem = ArgsInfo::hostProblem(args.value(1));
+    ArgsInfo a;
+    a.host = QStringLiteral("before");
+    QVERIFY(!parse(args, a));
+    QCOMPARE(a.host, QStringLiteral("before"));
+    if (args.first() == QLatin1String("--host"))
+        QVERIFY2(hostProblem.contains(reason), qPrintable(hostProblem));
 }
 
 void TestArgsInfo::helpStops()

@@ -20,6 +20,7 @@ private slots:
     void keyscanLaunch();
     void keyscanRestart();
     void keyscanMissingValue();
+    void passwordFromEnvironment();
 
 private:
     QString stage(bool withSettingsPlugin);
@@ -239,6 +240,34 @@ void TestHostLaunch::keyscanMissingValue()
     // The help text, on the debug stream.
     const QString err = QString::fromLocal8Bit(p.readAllStandardError());
     QVERIFY2(err.contains("Mode of operation") && err.contains("Camera ID"), qPrintable(err));
+}
+
+// A starter (scripts/run) hands the password over in the environment instead of --pwd, whose value
+// every local user can read in /proc/<pid>/cmdline: the program takes it and wipes it from its
+// environment at once.
+void TestHostLaunch::passwordFromEnvironment()
+{
+    const QByteArray password = "env%Secret";
+    const QString program = stage(false);
+    QVERIFY(!program.isEmpty());
+    QProcessEnvironment env = environment();
+    env.insert("KESL2_PASSWORD", QString::fromLatin1(password));
+    QProcess p;
+    p.setProcessEnvironment(env);
+    const QString qml = QUrl::fromLocalFile(QString(TEST_QML_DIR) + "/password_check.qml").toString();
+    p.start(program, {"--host", "10.1.2.3", "--port", "8443", "--user", "operator", "--qml", qml});
+    QVERIFY(p.waitForStarted(10000));
+    QTRY_VERIFY_WITH_TIMEOUT(records().filter("PASSWORD CHECK").size() == 1, 60000);
+    const QByteArray cmdline = ProgramSandbox::procFile(p.processId(), "cmdline");
+    const QByteArray environ = ProgramSandbox::procFile(p.processId(), "environ");
+    QVERIFY(environ.contains("PRAX_CAPTURE_FILE="));
+    QVERIFY(!cmdline.contains(password));
+    QVERIFY(!environ.contains(password));
+    ::kill(p.processId(), SIGTERM);
+    QVERIFY(p.waitForFinished(30000));
+    const QStringList lines = records();
+    QVERIFY2(lines.contains("3 ~#Test,Password,3#~PASSWORD CHECK samePassword=yes"), qPrintable(lines.join('\n')));
+    QVERIFY(!captured().contains(QString::fromLatin1(password)));
 }
 
 QTEST_GUILESS_MAIN(TestHostLaunch)

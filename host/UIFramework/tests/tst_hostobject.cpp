@@ -97,8 +97,7 @@ void TestHostObject::pluginsAndQmlView()
     const QString plugins = QFileInfo(program).absolutePath() + "/plugin/";
     QProcess p;
     p.setProcessEnvironment(environment());
-    p.start(program, {"--qml", QUrl::fromLocalFile(QString(TEST_QML_DIR) + "/host_checks.qml").toString(),
-                      "--port", "70000"});
+    p.start(program, {"--qml", QUrl::fromLocalFile(QString(TEST_QML_DIR) + "/host_checks.qml").toString()});
     QVERIFY(p.waitForFinished(60000));
     QCOMPARE(p.exitStatus(), QProcess::NormalExit);
     QCOMPARE(p.exitCode(), 0);
@@ -154,7 +153,7 @@ void TestHostObject::pluginsAndQmlView()
     // What the QML saw.
     QVERIFY2(lines.filter("FAILED").isEmpty(), qPrintable(all));
     QCOMPARE(lines.filter(QRegularExpression("^3 ~#Test,Checks,3#~CHECK \\w+ ok$")).size(), 14);
-    // A port beyond 16 bits is refused, never cut to its low bits (70000 & 0xFFFF = 4464).
+    // No port given: 0 (a port beyond 16 bits stops the start, tst_argsinfo and tst_startup).
     QVERIFY2(lines.contains("3 ~#Test,Checks,3#~PORT 0"), qPrintable(all));
     // The sinks write the QML's texts as they are, never as formats.
     QVERIFY2(lines.contains("2 ~#UI,Main,2#~100% done %n%s"), qPrintable(all));

@@ -20,6 +20,7 @@ private slots:
     void commandLineNeedsNoDisplay();
     void versionNeedsNoDisplay();
     void missingValueLogsAndExits();
+    void missingUserInterfaceExits();
     void signalsEndTheLoop_data();
     void signalsEndTheLoop();
     void logFolderKeepsItsScript();
@@ -77,7 +78,9 @@ bool TestStartUp::startAndWaitForLogFolder(QProcess& p, const QString& program, 
                                            const QString& logFolder)
 {
     p.setProcessEnvironment(environment());
-    p.start(program, args);
+    // A document that loads in the bare sandbox (the default one needs the outside QML modules; a
+    // start whose document does not load ends at once).
+    p.start(program, args + QStringList{"--qml", QString::fromUtf8(TEST_QML_DIR) + "/idle.qml"});
     if (!p.waitForStarted(10000))
         return false;
     QElapsedTimer t;
@@ -120,6 +123,11 @@ void TestStartUp::commandLineNeedsNoDisplay_data()
     QTest::newRow("keyscan help") << QStringList{"-s", "h", "-c", "1", "-m", "m", "-u", "u", "-p", "p", "-h"}
                                   << "Camera ID" << false;
     QTest::newRow("a start") << QStringList{} << "no display to open the window on" << true;
+    QTest::newRow("host with a user name") << QStringList{"--host", "admin@10.0.0.1"}
+                                           << "--host \"admin@10.0.0.1\" holds a user name: give it with --user"
+                                           << false;
+    QTest::newRow("port not a number") << QStringList{"--port", "abc"}
+                                       << "--port \"abc\" is not a port number" << false;
 }
 
 // --version answers on standard output with the build's version and ends with status 0, display or not.
@@ -176,6 +184,29 @@ void TestStartUp::missingValueLogsAndExits()
         R"(^REC 2 \d+ ArgsInfo\.cpp:\d+ parseArgs, Stop this program due to "Missing value" while parsing arguments\.$)"));
     const int incorrect = lines.indexOf(QRegularExpression(R"(^REC 2 \d+ main\.cpp:\d+ Incorrect Application arguments$)"));
     QVERIFY2(stop >= 0 && incorrect > stop, qPrintable(lines.join('\n')));
+}
+
+// A main QML file that does not load ends the program with status 1 and a message, instead of a
+// process that runs on with no window.
+void TestStartUp::missingUserInterfaceExits()
+{
+    const QString program = stage(true);
+    QVERIFY(!program.isEmpty());
+    const QString missing = m_dir->filePath("no-such.qml");
+    QProcess p;
+    p.setProcessEnvironment(environment());
+    p.start(program, {"--qml", missing});
+    QVERIFY(p.waitForStarted(10000));
+    const bool finished = p.waitForFinished(60000);
+    if (!finished) {
+        p.kill();
+        p.waitForFinished(10000);
+    }
+    QVERIFY2(finished, "still running with no window");
+    const QString err = QString::fromLocal8Bit(p.readAllStandardError());
+    QCOMPARE(p.exitStatus(), QProcess::NormalExit);
+    QVERIFY2(p.exitCode() == 1, qPrintable(QString::number(p.exitCode()) + '\n' + err));
+    QVERIFY2(err.contains("the user interface") && err.contains(missing), qPrintable(err));
 }
 
 void TestStartUp::signalsEndTheLoop_data()

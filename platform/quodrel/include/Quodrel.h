@@ -28,6 +28,11 @@ public:
     // members before the fault have been handed over then.
     using MemberVisitor = std::function<bool(const QString& name, QVariant& value)>;
     static bool parseMembers(const QString& text, const MemberVisitor& visit);
+    // The same, building only the values of members `wanted` accepts (all when it is empty); the
+    // others are checked to be well-formed JSON (numbers for their form only) and passed over
+    // without making a value, so an unread member costs neither memory nor the time to build it.
+    using MemberFilter = std::function<bool(const QString& name)>;
+    static bool parseMembers(const QString& text, const MemberFilter& wanted, const MemberVisitor& visit);
 
     // Writes compact JSON. Integers are written exactly; doubles in their shortest round-trip form
     // and always with a fraction or exponent, so they read back as doubles. Unsupported values

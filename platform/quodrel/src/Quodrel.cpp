@@ -34,16 +34,21 @@ public:
         return m_p == m_end; // nothing but white space may follow the value
     }
 
-    // A whole text that is one object, its members handed to `visit` in document order.
-    bool members(const Quodrel::MemberVisitor& visit)
+    // A whole text that is one object, its members handed to `visit` in document order; a member
+    // `wanted` refuses is checked but not built.
+    bool members(const Quodrel::MemberFilter& wanted, const Quodrel::MemberVisitor& visit)
     {
         skipSpace();
         if (atEnd() || peek() != '{')
             return false;
         const bool ok = sequence(1, '}', [&] {
             QString name;
+            if (!memberHead(name))
+                return false;
+            if (wanted && !wanted(name))
+                return skipValue(1);
             QVariant v;
-            return member(1, name, v) && visit(name, v);
+            return value(v, 1) && visit(name, v);
         });
         if (!ok)
             return false;
@@ -120,6 +125,91 @@ private:
         }
     }
 
+    // Checks one value as `value` reads it, without making anything of it: a member nobody reads
+    // may be a large array, and building it only to drop it costs time and memory in proportion.
+    // Numbers are checked for their form only.
+    bool skipValue(int depth)
+    {
+        if (atEnd())
+            return false;
+        switch (peek()) {
+        case '{':
+            return sequence(depth + 1, '}', [&] {
+                return !atEnd() && peek() == '"' && skipString() && colon() && skipValue(depth + 1);
+            });
+        case '[':
+            return sequence(depth + 1, ']', [&] { return skipValue(depth + 1); });
+        case '"':
+            return skipString();
+        case 't':
+            return literal("true");
+        case 'f':
+            return literal("false");
+        case 'n':
+            return literal("null");
+        default:
+            return skipNumber();
+        }
+    }
+
+    bool skipString()
+    {
+        ++m_p; // opening quote
+        for (;;) {
+            const QChar* scan = plainRunEnd(m_p, m_end);
+            if (scan >= m_end)
+                return false;
+            const ushort c = scan->unicode();
+            if (c == '"') {
+                m_p = scan + 1;
+                return true;
+            }
+            if (c < 0x20 || m_end - scan < 2)
+                return false;
+            m_p = scan + 2;
+            switch (scan[1].unicode()) {
+            case '"': case '\\': case '/': case 'b': case 'f': case 'n': case 'r': case 't':
+                break;
+            case 'u':
+                if (m_end - m_p < 4)
+                    return false;
+                for (int i = 0; i < 4; ++i)
+                    if (hexDigit(m_p[i].unicode()) < 0)
+                        return false;
+                m_p += 4;
+                break;
+            default:
+                return false;
+            }
+        }
+    }
+
+    bool skipNumber()
+    {
+        if (!atEnd() && peek() == '-')
+            ++m_p;
+        int n = 0;
+        if (atEnd())
+            return false;
+        if (peek() == '0')
+            ++m_p;
+        else if (!digits(n))
+            return false;
+        if (!atEnd() && peek() == '.') {
+            ++m_p;
+            if (!digits(n))
+                return false;
+        }
+        if (!atEnd() && (peek() == 'e' || peek() == 'E')) {
+            ++m_p;
+            if (!atEnd() && (peek() == '+' || peek() == '-'))
+                ++m_p;
+            if (!digits(n))
+                return false;
+        }
+        return true;
+    }
+
     // The members of an object or the items of an array, from the opening bracket to `close`:
     // `item` reads one (after white space), then a ',' or the closing bracket must follow.
     template <typename Item>
@@ -152,19 +242,27 @@ private:
         }
     }
 
-    // One member of an object: its name, a colon and its value.
-    bool member(int depth, QString& name, QVariant& out)
+    // The colon after a member's name, with the white space around it.
+    bool colon()
     {
-        if (atEnd() || peek() != '"')
-            return false;
-        if (!memberName(name))
-            return false;
         skipSpace();
         if (atEnd() || peek() != ':')
             return false;
         ++m_p;
         skipSpace();
-        return value(out, depth);
+        return true;
+    }
+
+    // A member's name and the colon after it.
+    bool memberHead(QString& name)
+    {
+        return !atEnd() && peek() == '"' && memberName(name) && colon();
+    }
+
+    // One member of an object: its name, a colon and its value.
+    bool member(int depth, QString& name, QVariant& out)
+    {
+        return memberHead(name) && value(out, depth);
     }
 
     bool object(QVariant& out, int depth)
@@ -721,8 +819,13 @@ bool Quodrel::parse(const QString& text, QVariant& out)
 
 bool Quodrel::parseMembers(const QString& text, const MemberVisitor& visit)
 {
+    return parseMembers(text, MemberFilter(), visit);
+}
+
+bool Quodrel::parseMembers(const QString& text, const MemberFilter& wanted, const MemberVisitor& visit)
+{
     Reader reader(text.constData(), text.constData() + text.size());
-    return reader.members(visit);
+    return reader.members(wanted, visit);
 }
 
 bool Quodrel::serialize(const QVariant& value, QString& out)

@@ -20,6 +20,9 @@ private slots:
     void parseValues();
     void parseRefusesMalformed_data();
     void parseRefusesMalformed();
+    void skippedMemberIsStillChecked_data();
+    void skippedMemberIsStillChecked();
+    void skippedMembersAreNotVisited();
     void serializeValues_data();
     void serializeValues();
     void serializeRefusesUnsupported_data();
@@ -117,6 +120,54 @@ void QuodrelTest::parseRefusesMalformed()
     QVariant out(QStringLiteral("untouched"));
     QVERIFY(!Quodrel::parse(text, out));
     QCOMPARE(out, QVariant(QStringLiteral("untouched")));
+}
+
+// A member the reader does not want is passed over unbuilt, but a text that is no JSON is refused
+// all the same (numbers are checked for their form only: one too large for a double passes).
+void QuodrelTest::skippedMemberIsStillChecked_data()
+{
+    parseRefusesMalformed_data();
+}
+
+void QuodrelTest::skippedMemberIsStillChecked()
+{
+    QFETCH(QString, text);
+    // A number of valid form whose value is out of range: only a read member's value is refused.
+    const bool validForm = text == QLatin1String("1e400") || text == QLatin1String("-1e400");
+    const QString object = QStringLiteral("{\"keep\":1,\"skip\":") + text + QStringLiteral(",\"after\":2}");
+    int visited = 0;
+    const bool ok = Quodrel::parseMembers(
+        object, [](const QString& name) { return name != QLatin1String("skip"); },
+        [&](const QString&, QVariant&) {
+            ++visited;
+            return true;
+        });
+    QCOMPARE(ok, validForm);
+    QCOMPARE(visited, validForm ? 2 : 1);
+}
+
+void QuodrelTest::skippedMembersAreNotVisited()
+{
+    const QString object = QStringLiteral(
+        R"({"skip":[1,-2.5e3,"a\"b\u00e9",{"x":[true,false,null,{}],"y":[]},[[[]]]],"keep":"k","skip":{"a":0},"n":7})");
+    QStringList names;
+    QVariantList values;
+    QVERIFY(Quodrel::parseMembers(
+        object, [](const QString& name) { return name != QLatin1String("skip"); },
+        [&](const QString& name, QVariant& value) {
+            names << name;
+            values << value;
+            return true;
+        }));
+    QCOMPARE(names, (QStringList{"keep", "n"}));
+    QCOMPARE(values, (QVariantList{QStringLiteral("k"), 7}));
+    // Nesting deeper than the limit is refused in a skipped member as in a read one.
+    QString deep = QString(Quodrel::MaxDepth + 1, QLatin1Char('[')) + QString(Quodrel::MaxDepth + 1, QLatin1Char(']'));
+    QVERIFY(!Quodrel::parseMembers(QStringLiteral("{\"skip\":") + deep + QLatin1Char('}'),
+                                   [](const QString&) { return false; }, [](const QString&, QVariant&) { return true; }));
+    deep = QString(Quodrel::MaxDepth - 1, QLatin1Char('[')) + QString(Quodrel::MaxDepth - 1, QLatin1Char(']'));
+    QVERIFY(Quodrel::parseMembers(QStringLiteral("{\"skip\":") + deep + QLatin1Char('}'),
+                                  [](const QString&) { return false; }, [](const QString&, QVariant&) { return true; }));
 }
 
 void QuodrelTest::serializeValues_data()

@@ -8,12 +8,17 @@
 //     also when the command times out or the link drops;
 //   - any other command (subscriptions, unsubscriptions) is reported exactly once, finish true;
 //   - after its last report a context is never reported again, so the caller may free it then.
-// Replies with unknown or finished ids, malformed and binary frames are ignored; frames over the
-// size limit are refused by the socket (the link closes). Events are reported only for names
-// registered with registerEvent. All of it runs on the thread the object lives in.
+// Replies with unknown or finished ids, malformed and binary frames are ignored (a malformed frame
+// or one of an unknown kind is reported through frameProblem); frames over the size limit are
+// refused by the socket (the link closes, and linkProblem says why). Events are reported only for
+// names registered with registerEvent. All of it runs on the thread the object lives in, except
+// the socket: it reads, decodes and reads out frames on a thread of its own, so that a frame of
+// many megabytes does not hold up the object's thread (a window's); frames are handled in the order
+// they came all the same, and the end of a link after them.
 
 #include <QAbstractSocket>
 #include <QHash>
+#include <QList>
 #include <QObject>
 #include <QPointer>
 #include <QSet>
@@ -21,6 +26,8 @@
 #include <QVariant>
 #include <QVariantMap>
 
+class QThread;
+class QUrl;
 class QWebSocket;
 namespace TessalineWire {
 struct Envelope;
@@ -72,6 +79,11 @@ signals:
     void authenticationTimeout();
     void authenticationFail(const QVariant& reason);
     void error(QAbstractSocket::SocketError error);
+    // Diagnostics for the caller's log, never part of the link's course: why the link ended when it
+    // was not a normal close (a protocol error, invalid UTF-8, a frame over the limit, a socket
+    // error), and a frame that was dropped (not JSON, not an envelope, an unknown kind).
+    void linkProblem(const QString& text);
+    void frameProblem(const QString& text);
 
 protected:
     void timerEvent(QTimerEvent* event) override;
@@ -84,9 +96,16 @@ private:
         int timerId = 0;
     };
 
-    void onSocketConnected();
-    void onSocketGone();
-    void onTextFrame(const QString& frame);
+    // Runs on the link's thread: makes the socket of link `link` and opens it.
+    void openOnIoThread(quint64 link, const QUrl& url);
+    void sendOnIoThread(const QString& text);
+    // Why a socket's link ended, empty for a normal close.
+    static QString endReason(const QWebSocket& socket);
+    // What the link's thread reports, for link `link` (dropped when that link has ended).
+    void onSocketConnected(quint64 link);
+    void onSocketGone(quint64 link, const QString& problem);
+    void onFrame(quint64 link, bool ok, const TessalineWire::Envelope& envelope);
+    void dispatch(bool ok, const TessalineWire::Envelope& envelope);
     void onLoginAnswer(const TessalineWire::Envelope& envelope);
     void onReply(const TessalineWire::Envelope& envelope);
     void endLink();
@@ -95,10 +114,15 @@ private:
     bool m_ignoreSslErrors = false;
     QVariantMap m_loginInfo;
     QSet<QString> m_events;
-    QWebSocket* m_socket = nullptr;
     State m_state = State::Idle;
     int m_signInTimerId = 0;
     qint64 m_nextId = 0;
     QHash<qint64, Pending> m_pending;
     QHash<int, qint64> m_timerToId;
+
+    // The socket lives on a thread of its own (m_io is its context there), made with the first link.
+    QThread* m_ioThread = nullptr;
+    QObject* m_io = nullptr;
+    // Counts links: what the link's thread reports of an earlier one is dropped.
+    quint64 m_link = 0;
 };

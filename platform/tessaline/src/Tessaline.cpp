@@ -4,12 +4,15 @@
 
 #include <QCryptographicHash>
 #include <QNetworkRequest>
+#include <QPointer>
+#include <QThread>
 #include <QTimerEvent>
 #include <QUrl>
 #include <QWebSocket>
 
 #include <algorithm>
 #include <atomic>
+#include <memory>
 #include <utility>
 
 namespace {
@@ -31,6 +34,14 @@ Tessaline::~Tessaline()
     // Nothing is reported from here: the receivers may be going away with us. Contexts still
     // pending are the caller's to account for.
     dropSocket();
+    if (m_ioThread) {
+        // Once the thread has ended nothing posts to this object any more; what it posted before is
+        // discarded with the object. The socket goes with its thread's context object.
+        m_ioThread->quit();
+        m_ioThread->wait();
+        delete m_io;
+        delete m_ioThread;
+    }
 }
 
 void Tessaline::setTestTimeouts(int signInTimeoutMs, int commandTimeoutCapMs)
@@ -64,34 +75,121 @@ bool Tessaline::connectToServer(const QString& host, const QString& path, quint1
         url.hasFragment() || !url.path().startsWith(QLatin1Char('/')))
         return false;
 
-    m_socket = new QWebSocket(QString(), QWebSocketProtocol::VersionLatest, this);
-    const qint64 limit = g_testMaxIncomingBytes > 0 ? g_testMaxIncomingBytes.load() : DefaultMaxIncomingMessageBytes;
-    m_socket->setMaxAllowedIncomingMessageSize(quint64(limit));
-    m_socket->setMaxAllowedIncomingFrameSize(quint64(limit));
-    connect(m_socket, &QWebSocket::connected, this, &Tessaline::onSocketConnected);
-    connect(m_socket, &QWebSocket::disconnected, this, &Tessaline::onSocketGone);
-    connect(m_socket, &QWebSocket::stateChanged, this, [this](QAbstractSocket::SocketState s) {
-        if (s == QAbstractSocket::UnconnectedState)
-            onSocketGone();
-    });
-    connect(m_socket, &QWebSocket::textMessageReceived, this, &Tessaline::onTextFrame);
-    // Binary frames are not part of the protocol: ignored.
-    connect(m_socket, QOverload<QAbstractSocket::SocketError>::of(&QWebSocket::error), this,
-            [this](QAbstractSocket::SocketError e) { emit error(e); });
-#ifndef QT_NO_SSL
-    if (m_ignoreSslErrors) {
-        QWebSocket* socket = m_socket;
-        connect(m_socket, &QWebSocket::sslErrors, this, [socket](const QList<QSslError>&) {
-            socket->ignoreSslErrors();
-        });
-    }
-#endif
     m_state = State::Opening;
     m_nextId = 0;
+    const quint64 link = ++m_link;
     emit connecting();
-    if (m_socket) // a receiver of connecting() may have ended the attempt already
-        m_socket->open(QNetworkRequest(url));
+    if (m_state != State::Opening || link != m_link)
+        return true; // a receiver of connecting() ended the attempt already
+    openOnIoThread(link, url);
     return true;
+}
+
+void Tessaline::openOnIoThread(quint64 link, const QUrl& url)
+{
+    if (!m_ioThread) {
+        m_ioThread = new QThread;
+        m_ioThread->setObjectName(QStringLiteral("Tessaline link"));
+        m_io = new QObject;
+        m_io->moveToThread(m_ioThread);
+        m_ioThread->start();
+    }
+    const qint64 limit = g_testMaxIncomingBytes > 0 ? g_testMaxIncomingBytes.load() : DefaultMaxIncomingMessageBytes;
+    const bool ignoreSslErrors = m_ignoreSslErrors;
+    QObject* io = m_io;
+    // The socket lives on the link's thread: it reads a large frame there (Qt's socket waits for the
+    // rest of a frame where it reads it) and the frame is decoded and read there too. What this
+    // object hears of it comes as queued calls, in the order it happened, tagged with the link.
+    // This object outlives the thread's work: its destructor waits for the thread to end.
+    QMetaObject::invokeMethod(
+        io,
+        [this, io, link, url, limit, ignoreSslErrors] {
+            delete io->findChild<QWebSocket*>(QString(), Qt::FindDirectChildrenOnly); // an earlier link's
+            auto* socket = new QWebSocket(QString(), QWebSocketProtocol::VersionLatest, io);
+            socket->setMaxAllowedIncomingMessageSize(quint64(limit));
+            socket->setMaxAllowedIncomingFrameSize(quint64(limit));
+            connect(socket, &QWebSocket::connected, io, [this, link] {
+                QMetaObject::invokeMethod(this, [this, link] { onSocketConnected(link); }, Qt::QueuedConnection);
+            });
+            connect(socket, &QWebSocket::textMessageReceived, io, [this, link](const QString& frame) {
+                TessalineWire::Envelope envelope;
+                const bool ok = TessalineWire::ParseEnvelope(frame, envelope);
+                QMetaObject::invokeMethod(
+                    this, [this, link, ok, envelope] { onFrame(link, ok, envelope); }, Qt::QueuedConnection);
+            });
+            // Binary frames are not part of the protocol: ignored.
+            connect(socket, QOverload<QAbstractSocket::SocketError>::of(&QWebSocket::error), io,
+                    [this, link](QAbstractSocket::SocketError e) {
+                        QMetaObject::invokeMethod(
+                            this,
+                            [this, link, e] {
+                                if (link == m_link && m_state != State::Idle)
+                                    emit error(e);
+                            },
+                            Qt::QueuedConnection);
+                    });
+            auto reported = std::make_shared<bool>(false);
+            auto gone = [this, io, socket, link, reported] {
+                if (*reported)
+                    return;
+                *reported = true;
+                // The socket may report its error right after this: the end goes out after it.
+                QPointer<QWebSocket> s(socket);
+                QMetaObject::invokeMethod(
+                    io,
+                    [this, s, link] {
+                        const QString problem = s ? endReason(*s) : QString();
+                        QMetaObject::invokeMethod(
+                            this, [this, link, problem] { onSocketGone(link, problem); }, Qt::QueuedConnection);
+                    },
+                    Qt::QueuedConnection);
+            };
+            connect(socket, &QWebSocket::disconnected, io, gone);
+            connect(socket, &QWebSocket::stateChanged, io, [gone](QAbstractSocket::SocketState state) {
+                if (state == QAbstractSocket::UnconnectedState)
+                    gone();
+            });
+#ifndef QT_NO_SSL
+            if (ignoreSslErrors)
+                connect(socket, &QWebSocket::sslErrors, io,
+                        [socket](const QList<QSslError>&) { socket->ignoreSslErrors(); });
+#endif
+            socket->open(QNetworkRequest(url));
+        },
+        Qt::QueuedConnection);
+}
+
+QString Tessaline::endReason(const QWebSocket& socket)
+{
+    // Why the link ended, unless it was a normal close: the socket's own words.
+    const QWebSocketProtocol::CloseCode code = socket.closeCode();
+    const QAbstractSocket::SocketError socketError = socket.error();
+    const bool normalClose = code == QWebSocketProtocol::CloseCodeNormal;
+    const bool socketFine =
+        socketError == QAbstractSocket::UnknownSocketError || socketError == QAbstractSocket::RemoteHostClosedError;
+    if (normalClose && socketFine)
+        return QString();
+    QString text = QStringLiteral("link to %1 ended: close code %2")
+                       .arg(socket.requestUrl().toString(QUrl::RemoveUserInfo), QString::number(int(code)));
+    if (!socket.closeReason().isEmpty())
+        text += QStringLiteral(" (%1)").arg(socket.closeReason());
+    if (!socketFine)
+        text += QStringLiteral(", socket error %1 (%2)").arg(int(socketError)).arg(socket.errorString());
+    return text;
+}
+
+void Tessaline::sendOnIoThread(const QString& text)
+{
+    if (!m_io)
+        return;
+    QObject* io = m_io;
+    QMetaObject::invokeMethod(
+        io,
+        [io, text] {
+            if (auto* socket = io->findChild<QWebSocket*>(QString(), Qt::FindDirectChildrenOnly))
+                socket->sendTextMessage(text);
+        },
+        Qt::QueuedConnection);
 }
 
 void Tessaline::disconnectFromServer()
@@ -104,7 +202,7 @@ void Tessaline::disconnectFromServer()
 bool Tessaline::sendCommand(const QString& cmdName, const QString& message, void* context, const QString& relayPath,
                             int timeoutMs)
 {
-    if (m_state != State::SignedIn || !m_socket || cmdName.isEmpty())
+    if (m_state != State::SignedIn || cmdName.isEmpty())
         return false;
     const qint64 id = ++m_nextId;
     int effective = timeoutMs > 0 ? timeoutMs : kDefaultCommandTimeoutMs;
@@ -118,7 +216,7 @@ bool Tessaline::sendCommand(const QString& cmdName, const QString& message, void
         return false;
     m_timerToId.insert(pending.timerId, id);
     m_pending.insert(id, pending);
-    m_socket->sendTextMessage(TessalineWire::ComposeCommand(id, cmdName, relayPath, timeoutMs, message));
+    sendOnIoThread(TessalineWire::ComposeCommand(id, cmdName, relayPath, timeoutMs, message));
     return true;
 }
 
@@ -140,43 +238,45 @@ QString Tessaline::hashedPassword() const
     return QString::fromLatin1(QCryptographicHash::hash(password.toUtf8(), QCryptographicHash::Sha256).toHex());
 }
 
-void Tessaline::onSocketConnected()
+void Tessaline::onSocketConnected(quint64 link)
 {
-    if (m_state != State::Opening || !m_socket)
+    if (link != m_link || m_state != State::Opening)
         return;
     m_state = State::SigningIn;
     const int timeout = g_testSignInTimeoutMs > 0 ? g_testSignInTimeoutMs.load() : DefaultSignInTimeoutMs;
     m_signInTimerId = startTimer(timeout);
-    m_socket->sendTextMessage(TessalineWire::ComposeLogin(
+    sendOnIoThread(TessalineWire::ComposeLogin(
         m_loginInfo.value(QStringLiteral("user")).toString(), m_loginInfo.value(QStringLiteral("password")).toString(),
         m_loginInfo.value(QStringLiteral("authType")).toString(),
         m_loginInfo.value(QStringLiteral("passwordHashed")).toBool()));
 }
 
-void Tessaline::onSocketGone()
+void Tessaline::onSocketGone(quint64 link, const QString& problem)
 {
-    QWebSocket* socket = qobject_cast<QWebSocket*>(sender());
-    if (!socket || socket != m_socket || m_state == State::Idle)
+    if (link != m_link || m_state == State::Idle)
         return;
-    // The socket may report its error right after this; end the link once that is out, so the
-    // error comes before disconnected.
-    QPointer<QWebSocket> gone(socket);
-    QMetaObject::invokeMethod(
-        this,
-        [this, gone] {
-            if (gone && gone == m_socket && m_state != State::Idle)
-                endLink();
-        },
-        Qt::QueuedConnection);
+    if (!problem.isEmpty()) {
+        QPointer<Tessaline> self(this);
+        emit linkProblem(problem);
+        if (!self || link != m_link || m_state == State::Idle)
+            return;
+    }
+    endLink();
 }
 
-void Tessaline::onTextFrame(const QString& frame)
+void Tessaline::onFrame(quint64 link, bool ok, const TessalineWire::Envelope& envelope)
 {
-    if (sender() != m_socket)
-        return;
-    TessalineWire::Envelope envelope;
-    if (!TessalineWire::ParseEnvelope(frame, envelope))
+    if (link != m_link || m_state == State::Idle)
+        return; // a frame of a link that has ended
+    dispatch(ok, envelope);
+}
+
+void Tessaline::dispatch(bool ok, const TessalineWire::Envelope& envelope)
+{
+    if (!ok) {
+        emit frameProblem(QStringLiteral("frame dropped: not a JSON object with a text member \"t\""));
         return; // not ours: ignored, the link stays
+    }
     const QString& kind = envelope.kind;
     if (kind == TessalineWire::Login) {
         if (m_state == State::SigningIn)
@@ -190,6 +290,8 @@ void Tessaline::onTextFrame(const QString& frame)
         const QString name = envelope.name.toString();
         if (m_events.contains(name))
             emit eventComming(name, envelope.body.toString());
+    } else {
+        emit frameProblem(QStringLiteral("frame dropped: unknown kind \"%1\"").arg(kind.left(40)));
     }
 }
 
@@ -291,11 +393,19 @@ void Tessaline::endLink()
 
 void Tessaline::dropSocket()
 {
-    if (!m_socket)
+    // Whatever the link's thread still reports of this link is dropped from now on.
+    ++m_link;
+    if (!m_io)
         return;
-    QWebSocket* socket = m_socket;
-    m_socket = nullptr;
-    socket->disconnect(this);
-    socket->abort();
-    socket->deleteLater();
+    QObject* io = m_io;
+    QMetaObject::invokeMethod(
+        io,
+        [io] {
+            if (auto* socket = io->findChild<QWebSocket*>(QString(), Qt::FindDirectChildrenOnly)) {
+                socket->disconnect(io);
+                socket->abort();
+                delete socket;
+            }
+        },
+        Qt::QueuedConnection);
 }

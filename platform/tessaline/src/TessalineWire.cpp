@@ -70,21 +70,25 @@ bool ParseEnvelope(const QString& frame, Envelope& envelope)
 {
     Envelope e;
     QVariant kind;
+    auto slotOf = [&](const QString& name) -> QVariant* {
+        return name == QLatin1String("t")        ? &kind
+               : name == QLatin1String("id")     ? &e.id
+               : name == QLatin1String("ok")     ? &e.ok
+               : name == QLatin1String("finish") ? &e.finish
+               : name == QLatin1String("status") ? &e.status
+               : name == QLatin1String("reason") ? &e.reason
+               : name == QLatin1String("name")   ? &e.name
+               : name == QLatin1String("body")   ? &e.body
+                                                 : nullptr;
+    };
+    // Members the client does not read are checked and passed over, never built: one may be large.
     // A repeated member keeps its last value, as in a map.
-    const bool ok = Quodrel::parseMembers(frame, [&](const QString& name, QVariant& value) {
-        QVariant* slot = name == QLatin1String("t")        ? &kind
-                         : name == QLatin1String("id")     ? &e.id
-                         : name == QLatin1String("ok")     ? &e.ok
-                         : name == QLatin1String("finish") ? &e.finish
-                         : name == QLatin1String("status") ? &e.status
-                         : name == QLatin1String("reason") ? &e.reason
-                         : name == QLatin1String("name")   ? &e.name
-                         : name == QLatin1String("body")   ? &e.body
-                                                           : nullptr;
-        if (slot)
-            *slot = std::move(value);
-        return true;
-    });
+    const bool ok = Quodrel::parseMembers(
+        frame, [&](const QString& name) { return slotOf(name) != nullptr; },
+        [&](const QString& name, QVariant& value) {
+            *slotOf(name) = std::move(value);
+            return true;
+        });
     if (!ok || kind.userType() != QMetaType::QString)
         return false;
     e.kind = kind.toString();

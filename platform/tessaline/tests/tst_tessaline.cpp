@@ -1,5 +1,6 @@
 // The transport's own guarantees, against the loopback test server on 127.0.0.1.
 #include "LoopbackServer.h"
+#include "LoopbackServerThread.h"
 #include "Tessaline.h"
 #include "TessalineWire.h"
 
@@ -34,6 +35,7 @@ private slots:
     void subscriptionReportedOnce();
     void commandsRefusedDuringSignIn();
     void wireFormat();
+    void largeFramesKeepTheirPlace();
 };
 
 void TessalineTest::urlCannotBeInjected_data()
@@ -147,6 +149,46 @@ void TessalineTest::wireFormat()
     QVERIFY(!TessalineWire::Parse("{\"t\":1}", env, kind));
     QVERIFY(!TessalineWire::ReadId({{"id", -3}}, id));
     QVERIFY(!TessalineWire::ReadId({{"id", 2.0}}, id));
+}
+
+// A large frame is read off the transport's thread, yet frames are handled in the order they came:
+// a large reply, a small event after it, and the server's close right after them are reported as
+// reply, event, disconnected. The server runs on a thread of its own: the client's socket reads a
+// large frame while the server is still writing it.
+void TessalineTest::largeFramesKeepTheirPlace()
+{
+    const QString bigBody = QString(3 * 1024 * 1024, QLatin1Char('b'));
+    LoopbackServerThread server([&](LoopbackServer& s) {
+        LoopbackServer::ReplyScript none;
+        none.mode = LoopbackServer::ReplyScript::NoReply;
+        s.setDefaultReply(none);
+        QObject::connect(&s, &LoopbackServer::commandReceived, &s, [&s, bigBody](const LoopbackServer::Command& c) {
+            s.sendReply(c.id, true, true, bigBody);
+            s.pushEvent(QStringLiteral("Ev"), QStringLiteral("small"));
+            s.closeAll();
+        });
+    });
+    const quint16 port = server.port();
+    QVERIFY(port != 0);
+
+    Tessaline t(false, false);
+    QStringList seq;
+    connect(&t, &Tessaline::sendCommandResponsed, this,
+            [&](bool ok, bool finish, const QString&, const QString& body, void*) {
+                seq << QStringLiteral("reply:%1:%2:%3").arg(ok).arg(finish).arg(body == bigBody);
+            });
+    connect(&t, &Tessaline::eventComming, this, [&](const QString& name, const QString& body) {
+        seq << QStringLiteral("event:%1:%2").arg(name, body);
+    });
+    connect(&t, &Tessaline::disconnected, this, [&] { seq << QStringLiteral("disconnected"); });
+    t.registerEvent(QStringLiteral("Ev"));
+    QSignalSpy connected(&t, &Tessaline::connected);
+    t.setLoginInfo({{"user", "admin"}, {"password", "secret"}, {"authType", "basic"}, {"passwordHashed", false}});
+    QVERIFY(t.connectToServer("127.0.0.1", LoopbackServer::Path, port, false, QString()));
+    QVERIFY(connected.wait(kWait));
+    QVERIFY(t.sendCommand(QStringLiteral("PluginRequest"), QStringLiteral("{}"), nullptr, QString(), 60000));
+    QTRY_VERIFY_WITH_TIMEOUT(seq.contains(QStringLiteral("disconnected")), 30000);
+    QCOMPARE(seq, (QStringList{"reply:1:1:1", "event:Ev:small", "disconnected"}));
 }
 
 QTEST_GUILESS_MAIN(TessalineTest)

@@ -302,10 +302,15 @@ Rectangle {
     Component.onCompleted: {
         if (!core.inHost)
             return
-        if (framework.loginByKeyscan
-                || (framework.host !== "" && framework.port !== 0 && framework.username !== ""
-                    && framework.password !== "")) {
+        if (framework.loginByKeyscan) {
             framework.startMessenger()
+            return
+        }
+        // A session given on the command line: its password may be the hash (--passwordHashed), and
+        // only the full call tells the link so (the short one always says "not hashed").
+        if (framework.host !== "" && framework.port !== 0 && framework.username !== "" && framework.password !== "") {
+            framework.startMessenger(framework.host, framework.port, framework.username, framework.password,
+                                     framework.authType, framework.passwordHashed)
             return
         }
         loginForm.refill()

@@ -6,7 +6,9 @@ import KExtension.LanguageMgr 1.0
 FontLoader {
     // file name of the font beside this document
     property string fileName: ""
+    // 31 (English) also while the settings plug-in has no language yet (undefined is no number)
     readonly property int language: typeof ClientSettingsPlugin !== "undefined" && ClientSettingsPlugin !== null
+                                    && typeof ClientSettingsPlugin.language === "number"
                                     ? ClientSettingsPlugin.language : 31
     readonly property bool useFallback: language === LanguageMgr.SimpChinese || language === LanguageMgr.TradChinese
                                         || language === LanguageMgr.Japanese

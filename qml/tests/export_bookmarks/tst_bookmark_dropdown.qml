@@ -269,6 +269,8 @@ TestCase {
         verify(findChild(e, "bookmarkLoading").visible)
         panel.setSnapshot("7x" + t0, "image://camera_snapshot/other")
         compare(logged("Bookmark snapshot"), ["bmkSnapshotListView.currentItem is null or undefined !!!"])
+        // the picture that cannot be read is the case: Qt's image says so
+        ignoreWarning(new RegExp("BookmarkListSnapshotDelegate\\.qml:\\d+:\\d+: QML Image: Cannot open: file:///nonexistent/bookmark\\.png"))
         panel.setSnapshot("0x" + t0, "file:///nonexistent/bookmark.png")
         tryCompare(e, "snapshotState", "none")
         verify(findChild(e, "bookmarkNoImage").visible)

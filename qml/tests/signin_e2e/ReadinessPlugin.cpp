@@ -71,6 +71,17 @@ public:
     void PluginServerConnected() override { setReady(true); }
     void PluginServerDisconnected() override { setReady(false); }
 
+    // What the main panel reads of the topology plug-in once signed in, when this plug-in stands in
+    // for it: no models (the panel shows empty lists), but no call into nothing either.
+    Q_INVOKABLE QVariant getLocationModel() { return QVariant(); }
+    Q_INVOKABLE QVariant getCameraModel() { return QVariant(); }
+    Q_INVOKABLE QVariant getStandardTopologyModel() { return QVariant(); }
+    Q_INVOKABLE QVariant getFailoverTopologyModel(QObject*) { return QVariant(); }
+    Q_INVOKABLE QVariant getLogicalTreeModel() { return QVariant(); }
+    Q_INVOKABLE QVariant getExternalDeviceModel() { return QVariant(); }
+    Q_INVOKABLE QVariant getCameraDiDoModel() { return QVariant(); }
+    Q_INVOKABLE QVariant getStationDiDoModel() { return QVariant(); }
+
     // What the main window calls on the remote-control plug-in: {port, rootObj}.
     Q_INVOKABLE void initialize(const QVariantMap& options)
     {

@@ -453,6 +453,8 @@ TestCase {
         ]
     }
     function test_hover_and_missing_pictures(data) {
+        if (data.source.indexOf("file:") === 0)
+            ignoreWarning(new RegExp("SnapshotDelegate\\.qml:\\d+:\\d+: QML Image: Cannot open: " + data.source))
         var v = makeView()
         report(v, 1, 0)
         addMotion(0, { endUtcTSRole: at("10:01:05") })

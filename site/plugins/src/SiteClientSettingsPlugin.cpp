@@ -1,14 +1,42 @@
 #include "SitePluginSupport.h"
 
+#include <QTemporaryDir>
+
+#include <memory>
+
+#include "PrivateSettingsFile.h"
+
 // ---- client settings -----------------------------------------------------------------------------
 
 namespace {
+// In the user's configuration folder, one file for the stand-in's settings. It holds the stored
+// sign-in (with auto sign-in the password's hash, which the server accepts as the password): it is
+// made private before anything is written to it, and a name that is no plain file is refused
+// instead of read (opening a FIFO would wait for ever).
+QSettings *openClientSettings(QString &problem)
+{
+    const QString organization = QStringLiteral("KORVANE Inc");
+    // The user-scope folder the settings of the organisation go to (as QSettings::setPath may have
+    // moved it), from the organisation-wide file's name.
+    const QString folder =
+        QFileInfo(QSettings(QSettings::IniFormat, QSettings::UserScope, organization).fileName()).absolutePath();
+    const QString path = folder + QLatin1Char('/') + organization + QStringLiteral("/Kesl2LocalSite.ini");
+    QString error;
+    if (PrivateSettingsFile::Prepare(path, &error))
+        return new QSettings(path, QSettings::IniFormat);
+    problem = QStringLiteral("ClientSettingsPlugin: the settings file is not used, settings are kept for this run "
+                             "only: ") + error;
+    static QTemporaryDir scratch;
+    return new QSettings(scratch.filePath(QStringLiteral("Kesl2LocalSite.ini")), QSettings::IniFormat);
+}
+
+// Why the settings file is not used (empty when it is).
+QString g_clientSettingsProblem;
+
 QSettings &clientSettings()
 {
-    // In the user's configuration folder, one file for the stand-in's settings.
-    static QSettings s(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("KORVANE Inc"),
-                       QStringLiteral("Kesl2LocalSite"));
-    return s;
+    static const std::unique_ptr<QSettings> s(openClientSettings(g_clientSettingsProblem));
+    return *s;
 }
 } // namespace
 
@@ -20,6 +48,10 @@ SiteClientSettingsPlugin::SiteClientSettingsPlugin(QObject *parent) : SiteClient
                                         "lastLoginPass",        "lastLoginPasswordHashed", "serverList",
                                         "substationStreamingRelay", "exportPath",             "gpsDisplayList"};
     QSettings &s = clientSettings();
+    if (!g_clientSettingsProblem.isEmpty()) {
+        logError(g_clientSettingsProblem);
+        qWarning("%s", qUtf8Printable(g_clientSettingsProblem));
+    }
     // The local site's stations are reached through its server: their own addresses are made up.
     setSubstationStreamingRelay(true);
     // Clips go into the user's videos folder until the user chooses another.

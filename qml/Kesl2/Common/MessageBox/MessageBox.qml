@@ -14,10 +14,15 @@ KvMessageBox {
     property alias msgState: box.slideState
     property var _xOverride: null
     property var _yOverride: null
+    // Without a host window the box stays where it was made: its own x and y here would bind the
+    // slide's y to itself (a binding loop on every show).
+    property real _restX: 0
+    property real _restY: 0
     readonly property real centerX: _xOverride !== null ? _xOverride
-                                    : (hostWindow ? Math.round(hostWindow.x + (hostWindow.width - width) / 2) : x)
+                                    : (hostWindow ? Math.round(hostWindow.x + (hostWindow.width - width) / 2) : _restX)
     readonly property real centerY: _yOverride !== null ? _yOverride
-                                    : (hostWindow ? Math.round(hostWindow.y + (hostWindow.height - height) / 2) : y)
+                                    : (hostWindow ? Math.round(hostWindow.y + (hostWindow.height - height) / 2) : _restY)
+
     readonly property color boxColor: (Preferences.settings.style && Preferences.settings.style.common
                                        && Preferences.settings.style.common.dialogBoxColor) || "#33393d"
 
@@ -74,5 +79,9 @@ KvMessageBox {
         requestActivate()
     }
 
-    Component.onCompleted: msgState = _GProperty_.common.msgStates.init
+    Component.onCompleted: {
+        _restX = x
+        _restY = y
+        msgState = _GProperty_.common.msgStates.init
+    }
 }
