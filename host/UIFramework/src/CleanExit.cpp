@@ -11,6 +11,10 @@
 namespace {
 int g_pipe[2] = {-1, -1};
 bool g_pipeWatched = false;
+// What handled SIGSEGV before the program's own handler: the logging library writes its buffered
+// records there before the process ends, so a crash keeps the records that led to it.
+struct sigaction g_prevSegv {};
+bool g_prevSegvSaved = false;
 
 // Formats "exit qt by signal[N]\n" without the C library's formatted print (not async-signal-safe).
 void writeSignalLine(int sig)
@@ -60,7 +64,13 @@ void CleanExit::install()
     sigaction(SIGABRT, &sa, nullptr);
     sa.sa_handler = &CleanExit::onCrash;
     sa.sa_flags = 0;
-    sigaction(SIGSEGV, &sa, nullptr);
+    struct sigaction prev {};
+    sigaction(SIGSEGV, &sa, &prev);
+    // install() runs twice (before and after the application object): keep the first one's predecessor.
+    if (!g_prevSegvSaved && prev.sa_handler != &CleanExit::onCrash) {
+        g_prevSegv = prev;
+        g_prevSegvSaved = true;
+    }
 }
 
 void CleanExit::exitQt(int sig)
@@ -77,6 +87,16 @@ void CleanExit::exitQt(int sig)
 
 void CleanExit::onCrash(int sig)
 {
+    // The earlier handler (the logging library's crash write) ends the process itself, by the
+    // default action; should it return, the default action ends it here.
+    if (g_prevSegvSaved) {
+        if (g_prevSegv.sa_flags & SA_SIGINFO) {
+            if (g_prevSegv.sa_sigaction)
+                g_prevSegv.sa_sigaction(sig, nullptr, nullptr);
+        } else if (g_prevSegv.sa_handler != SIG_DFL && g_prevSegv.sa_handler != SIG_IGN) {
+            g_prevSegv.sa_handler(sig);
+        }
+    }
     std::signal(sig, SIG_DFL);
     std::raise(sig);
 }

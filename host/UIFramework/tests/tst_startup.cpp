@@ -396,8 +396,8 @@ void TestStartUp::injectedLevelTurnsOnTraceRecords()
     QVERIFY(!program.isEmpty());
     void* lib = dlopen(PRAXLOG_PATH, RTLD_NOW);
     QVERIFY(lib);
-    typedef void (*Inject)(int32_t, int32_t, int32_t, int32_t, const char*, const char*);
-    auto inject = reinterpret_cast<Inject>(dlsym(lib, "LogTrace_InjectOtherProcess"));
+    typedef int32_t (*Inject)(int32_t, int32_t, int32_t, int32_t, const char*, const char*);
+    auto inject = reinterpret_cast<Inject>(dlsym(lib, "LogTrace_InjectOtherProcessEx"));
     QVERIFY(inject);
 
     QProcess p;
@@ -407,9 +407,10 @@ void TestStartUp::injectedLevelTurnsOnTraceRecords()
     QTest::qWait(1500);
     QCOMPARE(p.state(), QProcess::Running);
     QVERIFY2(!logs().contains("<LN>Trace</LN>"), "trace is off until the injection");
-    inject(static_cast<int32_t>(p.processId()), 5, 0, 0, nullptr, nullptr);
-    // The target applies the message on its own thread once it has taken it from the queue.
-    QTRY_VERIFY_WITH_TIMEOUT(msgget(0x4B764C47 /* "KvLG" */, 0) < 0, 5000);
+    QCOMPARE(inject(static_cast<int32_t>(p.processId()), 5, 0, 0, nullptr, nullptr), 0);
+    // The target takes the message from its own queue ("KvLG" plus its pid) and removes the queue once
+    // the message is applied.
+    QTRY_VERIFY_WITH_TIMEOUT(msgget(static_cast<key_t>(0x4B764C47 /* "KvLG" */ + p.processId()), 0) < 0, 5000);
     QTest::qWait(200);
     ::kill(p.processId(), SIGTERM);
     QVERIFY(p.waitForFinished(30000));
