@@ -113,16 +113,19 @@ TestCase {
         compare(panel.contentArea.y, 0)
         mouseMove(strip, strip.width / 2, 2)
         tryCompare(strip, "buttonShown", true)
-        wait(300)
-        benchControl.waitForFrame(panel)
-        var image = shot("full_screen")
+        // the picture once both slides have ended: the button's coming down and the video's taking
+        // the side panel's room (half a second, longer on a busy machine)
         var b = findChild(strip, "exitFullScreenButton")
-        var p = b.mapToItem(null, b.width / 2, b.height / 2)
-        verify(!near(image.pixel(Math.round(p.x), Math.round(p.y)), "#141517"))
+        tryCompare(b, "y", 20)
         // under the strip the live tab's video reaches the top: no tab toolbar, no side panel
         var live = panel.toolbar.currentView
         compare(live.videoPanel.mapToItem(null, 0, 0).y, 0)
-        compare(live.videoPanel.mapToItem(null, 0, 0).x, 0)
+        tryVerify(function () { return live.videoPanel.mapToItem(null, 0, 0).x === 0 }, 5000,
+                  "the video reaches the left edge")
+        verify(benchControl.drawNow(panel))
+        var image = shot("full_screen")
+        var p = b.mapToItem(null, b.width / 2, b.height / 2)
+        verify(!near(image.pixel(Math.round(p.x), Math.round(p.y)), "#141517"))
         verify(!near(image.pixel(5, 20), "#1d2023"), String(rgb(image.pixel(5, 20))))
         FullScreenViewModel.setFullScreen(false)
         tryVerify(function () { return tc.Window.window.visibility !== Window.FullScreen })
