@@ -341,6 +341,7 @@ TEST_F(Reconfig, QueuesThatAreNotItsOwnAreIgnored)
 TEST_F(Reconfig, InjectRefusesAQueueThatIsNotTheTargetUsersOwn)
 {
     const uid_t me = geteuid();
+    const uid_t other = me == 65534 ? 65533 : 65534;
     struct Case {
         const char* what;
         uid_t owner;
@@ -349,8 +350,8 @@ TEST_F(Reconfig, InjectRefusesAQueueThatIsNotTheTargetUsersOwn)
     const Case cases[] = {
         {"this user's, open to everyone", me, 0666},
         {"this user's, readable by its group", me, 0640},
-        {"another user's, private to that user", 65534, 0600},
-        {"another user's, open to everyone", 65534, 0666},
+        {"another user's, private to that user", other, 0600},
+        {"another user's, open to everyone", other, 0666},
     };
     std::string notRun;
     for (const Case& c : cases) {
