@@ -288,6 +288,7 @@ TEST_F(Reconfig, QueuesThatAreNotItsOwnAreIgnored)
     struct Case {
         const char* what;
         std::function<bool()> plant;
+        bool needsRoot;
     };
     const Case cases[] = {
         {"open to everyone",
@@ -297,11 +298,10 @@ TEST_F(Reconfig, QueuesThatAreNotItsOwnAreIgnored)
              msg.type = t.pid();
              memcpy(msg.text, text.data(), sizeof(msg.text));
              return id >= 0 && msgsnd(id, &msg, sizeof(msg.text), 0) == 0;
-         }},
+         },
+         false},
         {"another user's, private to that user",
          [&] {
-             if (geteuid() != 0)
-                 return true;   // only root can act as another user here
              pid_t child = fork();
              if (child == 0) {
                  if (setgid(65534) != 0 || setuid(65534) != 0)
@@ -315,9 +315,15 @@ TEST_F(Reconfig, QueuesThatAreNotItsOwnAreIgnored)
              int status = -1;
              waitpid(child, &status, 0);
              return WIFEXITED(status) && WEXITSTATUS(status) == 0;
-         }},
+         },
+         true},
     };
+    std::string notRun;
     for (const Case& c : cases) {
+        if (c.needsRoot && geteuid() != 0) {
+            notRun += std::string(notRun.empty() ? "" : ", ") + c.what;   // acting as another user needs root
+            continue;
+        }
         ASSERT_TRUE(c.plant()) << c.what;
         ASSERT_EQ(kill(t.pid(), SIGUSR2), 0);
         std::this_thread::sleep_for(std::chrono::milliseconds(2500));
@@ -325,6 +331,8 @@ TEST_F(Reconfig, QueuesThatAreNotItsOwnAreIgnored)
         RemoveQueueIfAny(t.pid());
     }
     EXPECT_EQ(t.Finish(), 0);
+    if (!notRun.empty())
+        GTEST_SKIP() << "needs root: " << notRun;
 }
 
 // The sending side: a queue under the target's key that is not the target user's own, for that user
@@ -333,6 +341,7 @@ TEST_F(Reconfig, QueuesThatAreNotItsOwnAreIgnored)
 TEST_F(Reconfig, InjectRefusesAQueueThatIsNotTheTargetUsersOwn)
 {
     const uid_t me = geteuid();
+    const uid_t other = me == 65534 ? 65533 : 65534;
     struct Case {
         const char* what;
         uid_t owner;
@@ -341,8 +350,8 @@ TEST_F(Reconfig, InjectRefusesAQueueThatIsNotTheTargetUsersOwn)
     const Case cases[] = {
         {"this user's, open to everyone", me, 0666},
         {"this user's, readable by its group", me, 0640},
-        {"another user's, private to that user", 65534, 0600},
-        {"another user's, open to everyone", 65534, 0666},
+        {"another user's, private to that user", other, 0600},
+        {"another user's, open to everyone", other, 0666},
     };
     std::string notRun;
     for (const Case& c : cases) {
