@@ -155,7 +155,7 @@ function(kesl_add_fuzzer)
   target_link_libraries(${A_NAME} PRIVATE ${A_LIBS})
   target_link_options(${A_NAME} PRIVATE -fsanitize=fuzzer)
   foreach(lib IN LISTS A_UNDER_TEST)
-    _kesl_fuzz_copy(${lib} "${A_UNDER_TEST}")
+    _kesl_fuzz_copy(${lib} "${A_UNDER_TEST}" ${A_FOLDER})
   endforeach()
   # Each copy once: one that another copy of the list links already (whole, say) is not linked again.
   foreach(lib IN LISTS A_UNDER_TEST)
@@ -202,7 +202,7 @@ endfunction()
 # names it is added (after the library is complete), built with -fsanitize=fuzzer-no-link. A copy is a
 # static library whatever the original is. In its links, a library under test of the same fuzz target,
 # or one that has a copy already, is replaced by its copy, so that a target never holds both.
-function(_kesl_fuzz_copy lib under)
+function(_kesl_fuzz_copy lib under folder)
   if(TARGET ${lib}_fuzzcov)
     return()
   endif()
@@ -250,6 +250,10 @@ function(_kesl_fuzz_copy lib under)
   set_property(TARGET ${lib}_fuzzcov PROPERTY INTERFACE_LINK_LIBRARIES
                "${links_INTERFACE_LINK_LIBRARIES};${links_LINK_LIBRARIES}")
   target_compile_options(${lib}_fuzzcov PRIVATE -fsanitize=fuzzer-no-link)
+  # Every object of the copy that holds code carries the fuzzer's edge counters.
+  add_test(NAME ${lib}_fuzzcov_instrumented
+           COMMAND sh "${CMAKE_CURRENT_FUNCTION_LIST_DIR}/fuzz-instrumented.sh" $<TARGET_FILE:${lib}_fuzzcov>)
+  kesl_label_test(${lib}_fuzzcov_instrumented FOLDER ${folder} KIND fuzz)
 endfunction()
 
 # Benchmarks: built always, never run by scripts/test (label bench).
