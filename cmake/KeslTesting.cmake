@@ -131,11 +131,17 @@ endfunction()
 # with the environment that `ctest -N -V -R <name>` shows; -DKESL_FUZZ_SEED=0 makes the smoke runs
 # random too.
 # Labels <folder>;fuzz.
+#
+# UNDER_TEST <lib>...: the libraries whose code the target exercises. libFuzzer steers by the edges it
+# sees covered, and only code compiled with -fsanitize=fuzzer-no-link has any: the target links an
+# instrumented copy of each (<lib>_fuzzcov, see _kesl_fuzz_copy) instead of the library, so that the
+# rest of the sanitizer build and its tests keep the plain library. Sources given with SOURCES are
+# instrumented as the target's own.
 set(KESL_FUZZ_SEED 1 CACHE STRING "Seed of the fuzz smoke runs (0: a new random seed each run)")
 set(KESL_LSAN_SUPPRESSIONS "${CMAKE_CURRENT_LIST_DIR}/lsan-qt.supp")
 
 function(kesl_add_fuzzer)
-  cmake_parse_arguments(A "" "NAME;FOLDER;CORPUS;SECONDS" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(A "" "NAME;FOLDER;CORPUS;SECONDS" "SOURCES;LIBS;UNDER_TEST" ${ARGN})
   if(NOT KESL_FUZZ)
     return()
   endif()
@@ -151,6 +157,22 @@ function(kesl_add_fuzzer)
   target_compile_options(${A_NAME} PRIVATE -fsanitize=fuzzer)
   target_link_libraries(${A_NAME} PRIVATE ${A_LIBS})
   target_link_options(${A_NAME} PRIVATE -fsanitize=fuzzer)
+  foreach(lib IN LISTS A_UNDER_TEST)
+    _kesl_fuzz_copy(${lib} "${A_UNDER_TEST}" ${A_FOLDER})
+  endforeach()
+  # Each copy once: one that another copy of the list links already (whole, say) is not linked again.
+  foreach(lib IN LISTS A_UNDER_TEST)
+    set(through FALSE)
+    foreach(other IN LISTS A_UNDER_TEST)
+      get_target_property(links ${other}_fuzzcov LINK_LIBRARIES)
+      if(NOT other STREQUAL lib AND links MATCHES "(^|[;,:])${lib}_fuzzcov(>|;|$)")
+        set(through TRUE)
+      endif()
+    endforeach()
+    if(NOT through)
+      target_link_libraries(${A_NAME} PRIVATE ${lib}_fuzzcov)
+    endif()
+  endforeach()
   set(work "${CMAKE_BINARY_DIR}/fuzz-work/${A_NAME}")
   set(artifacts "${CMAKE_BINARY_DIR}/fuzz-artifacts")
   file(MAKE_DIRECTORY "${artifacts}")
@@ -166,7 +188,7 @@ function(kesl_add_fuzzer)
   # only. Qt is built without frame pointers: in a target that links it, allocation stacks are
   # unwound in full so that a Qt frame below our code can be named at all.
   set(asan "ASAN_OPTIONS=detect_leaks=1:abort_on_error=0")
-  kesl_links_qt(with_qt ${A_LIBS})
+  kesl_links_qt(with_qt ${A_LIBS} ${A_UNDER_TEST})
   if(with_qt)
     string(APPEND asan ":fast_unwind_on_malloc=0")
   endif()
@@ -176,6 +198,65 @@ function(kesl_add_fuzzer)
   kesl_label_test(${A_NAME} FOLDER ${A_FOLDER} KIND fuzz
                   ENV "${asan}" "LSAN_OPTIONS=suppressions=${KESL_LSAN_SUPPRESSIONS}:print_suppressions=0")
   set_tests_properties(${A_NAME} PROPERTIES COST ${A_SECONDS})
+endfunction()
+
+# The instrumented copy of a library under test (UNDER_TEST of kesl_add_fuzzer), <lib>_fuzzcov: the
+# library's sources with its compile and link settings as they stand when the first fuzz target that
+# names it is added (after the library is complete), built with -fsanitize=fuzzer-no-link. A copy is a
+# static library whatever the original is. In its links, a library under test of the same fuzz target,
+# or one that has a copy already, is replaced by its copy, so that a target never holds both.
+function(_kesl_fuzz_copy lib under folder)
+  if(TARGET ${lib}_fuzzcov)
+    return()
+  endif()
+  if(NOT TARGET ${lib})
+    message(FATAL_ERROR "fuzz code under test: no library ${lib}")
+  endif()
+  get_target_property(srcs ${lib} SOURCES)
+  get_target_property(dir ${lib} SOURCE_DIR)
+  set(sources)
+  foreach(s IN LISTS srcs)
+    if(NOT s MATCHES "^\\$<")
+      get_filename_component(s "${s}" ABSOLUTE BASE_DIR "${dir}")
+    endif()
+    list(APPEND sources "${s}")
+  endforeach()
+  add_library(${lib}_fuzzcov STATIC EXCLUDE_FROM_ALL ${sources})
+  foreach(prop INCLUDE_DIRECTORIES COMPILE_DEFINITIONS COMPILE_OPTIONS COMPILE_FEATURES AUTOMOC AUTOUIC AUTORCC
+               INTERFACE_INCLUDE_DIRECTORIES INTERFACE_SYSTEM_INCLUDE_DIRECTORIES INTERFACE_COMPILE_DEFINITIONS
+               INTERFACE_COMPILE_OPTIONS CXX_VISIBILITY_PRESET VISIBILITY_INLINES_HIDDEN)
+    get_target_property(value ${lib} ${prop})
+    if(NOT value STREQUAL "value-NOTFOUND")
+      set_property(TARGET ${lib}_fuzzcov PROPERTY ${prop} "${value}")
+    endif()
+  endforeach()
+  foreach(prop LINK_LIBRARIES INTERFACE_LINK_LIBRARIES)
+    get_target_property(value ${lib} ${prop})
+    if(NOT value)
+      set(value)
+    endif()
+    set(links_${prop})
+    foreach(l IN LISTS value)
+      # A name, or the name in $<LINK_ONLY:...> or $<LINK_LIBRARY:<feature>,...>.
+      set(name "${l}")
+      if(l MATCHES "^\\$<[A-Z_]+:([A-Z_]+,)?([^$<>,]+)>$")
+        set(name "${CMAKE_MATCH_2}")
+      endif()
+      if(name IN_LIST under OR TARGET ${name}_fuzzcov)
+        string(REPLACE "${name}" "${name}_fuzzcov" l "${l}")
+      endif()
+      list(APPEND links_${prop} "${l}")
+    endforeach()
+  endforeach()
+  # A shared original keeps its private links to itself: the static copy hands them all on.
+  set_property(TARGET ${lib}_fuzzcov PROPERTY LINK_LIBRARIES "${links_LINK_LIBRARIES}")
+  set_property(TARGET ${lib}_fuzzcov PROPERTY INTERFACE_LINK_LIBRARIES
+               "${links_INTERFACE_LINK_LIBRARIES};${links_LINK_LIBRARIES}")
+  target_compile_options(${lib}_fuzzcov PRIVATE -fsanitize=fuzzer-no-link)
+  # Every object of the copy that holds code carries the fuzzer's edge counters.
+  add_test(NAME ${lib}_fuzzcov_instrumented
+           COMMAND sh "${CMAKE_CURRENT_FUNCTION_LIST_DIR}/fuzz-instrumented.sh" $<TARGET_FILE:${lib}_fuzzcov>)
+  kesl_label_test(${lib}_fuzzcov_instrumented FOLDER ${folder} KIND fuzz)
 endfunction()
 
 # Benchmarks: built always, never run by scripts/test (label bench).
