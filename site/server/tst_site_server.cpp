@@ -943,8 +943,19 @@ void TstSiteServer::systemMonitorPerUserAndStation()
     }
     QCOMPARE(seen, devices);
     QStringList titles;
-    for (const QVariant& r : reply.value("resources").toList())
-        titles << r.toMap().value("titleRole").toString();
+    for (const QVariant& r : reply.value("resources").toList()) {
+        const QVariantMap row = r.toMap();
+        titles << row.value("titleRole").toString();
+        // The client draws every row as a share of 0..100 % and says so: a row in another unit (a
+        // rate in Mbps on the percent axis) would be drawn and read wrongly.
+        const QString subtitle = row.value("subtitleRole").toString();
+        QVERIFY2(!subtitle.contains("bps", Qt::CaseInsensitive) && !subtitle.contains("B/s"), qPrintable(subtitle));
+        for (const QVariant& v : row.value("usageListRole").toList()) {
+            bool isNumber = false;
+            const double value = v.toDouble(&isNumber);
+            QVERIFY2(isNumber && value >= 0 && value <= 100, qPrintable(titles.last() + ": " + v.toString()));
+        }
+    }
     QCOMPARE(titles, (QStringList{"CPU", "Memory", "Network"}));
 }
 

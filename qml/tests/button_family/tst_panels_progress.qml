@@ -126,6 +126,9 @@ TestCase {
 
     function test_searching_counts_data() {
         return [
+            { tag: "none", results: 0, max: 1000, text: "0 results", refine: false },
+            { tag: "one", results: 1, max: 1000, text: "1 result", refine: false },
+            { tag: "two", results: 2, max: 1000, text: "2 results", refine: false },
             { tag: "below the maximum", results: 999, max: 1000, text: "999 results", refine: false },
             { tag: "thousands", results: 1500, max: 5000, text: "1,500 results", refine: false },
             { tag: "at the maximum", results: 1000, max: 1000, text: "1,000+ results", refine: true },

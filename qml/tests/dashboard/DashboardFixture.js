@@ -79,7 +79,7 @@ function errorDescription(rows) {
 // Resource rows (kind "systemResource"): [title, type, threshold, usage list].
 function resourceDescription(rows) {
     return { kind: "systemResource", items: rows.map(function (r) {
-        return { titleRole: r[0], subtitleRole: r[0] === "Network" ? "Mbps" : "", typeRole: r[1],
+        return { titleRole: r[0], subtitleRole: r[0] === "Network" ? "Bandwidth" : "", typeRole: r[1],
                  thresholdRole: r[2], usageListRole: r[3] }
     }) }
 }

@@ -474,6 +474,40 @@ TestCase {
         compare(findChild(child(v, "systemChart2"), "chartCurrent").text, "1.00%")
     }
 
+    // The newest value is drawn at "0s", the right end, one a second before it to the left; the area
+    // rises from the axis under the oldest value shown.
+    function test_chart_history_data() {
+        var hour = []
+        for (var i = 0; i < 70; ++i)
+            hour.push(i)
+        return [
+            { tag: "six seconds", usage: [31, 35, 38, 36, 42, 47],
+              line: [[54, 31], [55, 35], [56, 38], [57, 36], [58, 42], [59, 47]], areaStart: [[54, 0], [54, 31]] },
+            { tag: "one value", usage: [12], line: [[59, 12]], areaStart: [[59, 0], [59, 12]] },
+            { tag: "a minute", usage: Fx.usage(40), line: null, areaStart: [[0, 10.5]] },
+            { tag: "more than a minute", usage: hour, line: null, areaStart: [[0, 10], [1, 11]] },
+            { tag: "none yet", usage: [], line: [], areaStart: [] }
+        ]
+    }
+    function test_chart_history(d) {
+        var v = makeView(six)
+        v.viewModel.select("S_2")
+        modelFixture.refill(resources, Fx.resourceDescription([["CPU", 0, 80, d.usage]]))
+        SystemMonitorPlugin.emitNow("systemResourceChanged", 40, 85, [])
+        var c = child(v, "systemChart0")
+        var line = c.lineSeries.data
+        if (d.line !== null)
+            compare(line, d.line)
+        if (d.usage.length > 0) {
+            compare(line[line.length - 1], [59, d.usage[d.usage.length - 1]], "the newest value at the end")
+            compare(line.length, Math.min(60, d.usage.length))
+            for (var i = 1; i < line.length; ++i)
+                compare(line[i][0] - line[i - 1][0], 1, "one a second")
+        }
+        compare(c.areaSeries.data.slice(0, d.areaStart.length), d.areaStart)
+        compare(c.areaSeries.data.slice(c.areaSeries.data.length - line.length), line)
+    }
+
     function test_split() {
         var v = makeView(six)
         var bar = child(v, "systemView").barHeight

@@ -3,6 +3,7 @@ import QtTest 1.2
 import KExtension.Preferences 1.0
 import "qrc:/Kesl2/MainTab/TabContent/DashboardView"
 import "qrc:/Kesl2/Common/SystemMonitor"
+import "qrc:/Kesl2/MainTab/TabContent/DashboardView/SystemView"
 import "../common"
 import "../dashboard"
 import "../dashboard/DashboardFixture.js" as Fx
@@ -23,6 +24,8 @@ TestCase {
     Component { id: viewMaker; DashboardView {} }
     Component { id: monitorMaker; SystemMonitor {} }
     Component { id: errorModelMaker; SystemErrorModel {} }
+    Component { id: chartMaker; SystemChart {} }
+    QtObject { id: monitorSignals; signal systemResourceChanged() }
     FixtureMainPanel { id: panel }
 
     property var errors: null
@@ -100,5 +103,26 @@ TestCase {
         verify(Pixels.anyNear(img, tc, cpu, 0, 0, cpu.width, cpu.height, Preferences.settings.style.common.importantHintColor, 30))
         var mem = findChild(findChild(monitor, "clientMemoryUsage"), "usageValue")
         verify(!Pixels.anyNear(img, tc, mem, 0, 0, mem.width, mem.height, Preferences.settings.style.common.importantHintColor, 30))
+    }
+
+    // Six seconds of history, as a station reports them just after it started: the line ends at
+    // "0s" and the area under it stops where the line starts, nothing filled to its left.
+    function test_chart_history() {
+        var c = createTemporaryObject(chartMaker, tc, { x: 40, y: 40, width: 520, viewModel: monitorSignals,
+                                                        title: "CPU", usageList: [31, 35, 38, 36, 42, 47] })
+        monitorSignals.systemResourceChanged()
+        var chart = findChild(c, "resourceChart")
+        benchControl.waitForFrame(c)
+        var img = grabImage(tc)
+        img.save(benchControl.screenshotPath("dashboard_chart_history"))
+        function at(x, y) { var q = chart.mapToPosition([x, y]); return Pixels.pixelOf(img, tc, chart, q.x, q.y) }
+        var empty = at(25, 5), filled = at(58.5, 5)
+        verify(Pixels.near(empty, c.color, 3), "nothing filled left of the oldest value: " + Pixels.channels(empty))
+        verify(!Pixels.near(filled, c.color, 6), "the area under the newest values: " + Pixels.channels(filled))
+        // the newest value's line near the end, none at the start
+        var line = chart.mapToPosition([58, 42])
+        verify(Pixels.anyNear(img, tc, chart, line.x - 6, line.y - 6, 12, 12, "white", 60), "the line at its newest values")
+        var start = chart.mapToPosition([0, 31])
+        verify(!Pixels.anyNear(img, tc, chart, start.x, start.y - 6, 12, 12, "white", 60), "no line at 60s")
     }
 }

@@ -33,6 +33,12 @@ function devices() {
 // the root, holding unsearchable ones, partly checked)
 var searchable = ["C_1", "C_2", "S_1/C_1"]
 
+// Every role name of the tab's result models: a flavour's own roles are some of them, and it must not
+// name the others.
+var tabRoleNames = ["stationName", "deviceName", "eventType", "time", "messageType", "seqNum", "ruleId",
+                    "peerIPAddress", "deviceIPAddress", "originatorIPAddress", "direction", "deviceRole",
+                    "domainPeerAndPortPath", "peerIPAndServerPort", "description", "deviceID", "timestamp"]
+
 // n event rows of the "searchEvent" kind; types cycle through `typeIds`
 function events(n, typeIds) {
     var items = []

@@ -4,6 +4,8 @@ import QtQuick.Controls 1.4
 import "qrc:/Kesl2/MainTab/TabContent/EventSearchView"
 import "qrc:/Kesl2/MainTab/TabContent/EventSearchView/GeneralEventSearchView"
 import "qrc:/Kesl2/MainTab/TabContent/EventSearchView/SmartVcaSearchView"
+import "qrc:/Kesl2/MainTab/TabContent/EventSearchView/GeneralEventSearchView" as General
+import "qrc:/Kesl2/MainTab/TabContent/EventSearchView/SmartVcaSearchView" as Smart
 import "qrc:/Kesl2/MainTab/TabContent/EventSearchView/SmartVcaSearchView/SearchRules.js" as SearchRules
 import "qrc:/Kesl2/js/LocalFileUrl.js" as LocalFileUrl
 import "EventFlavourFixtures.js" as Fx
@@ -115,6 +117,19 @@ TestCase {
         clickItem(part(v, "exportButton"))
         compare(EventSearchPlugin.callsOf("exportToCsv").map(function (c) { return c.args }),
                 [["/home/op/Event & reports", [257, 258, 259, 260, 271], data.report]])
+    }
+
+    // Each flavour names the roles of its result rows, and they are the tab's numbers.
+    function test_result_roles_data() {
+        return [{ tag: "general", roles: General.ResultModelRole }, { tag: "smart analytics", roles: Smart.ResultModelRole }]
+    }
+    function test_result_roles(data) {
+        var want = { stationName: 257, deviceName: 258, eventType: 259, time: 260, description: 271 }
+        Fx.tabRoleNames.forEach(function (k) {
+            compare(data.roles[k], want[k], k)
+            if (want[k] !== undefined)
+                compare(data.roles[k], ModelRoles[k], k)
+        })
     }
 
     // ---- description rules ----

@@ -226,6 +226,28 @@ TestCase {
         tryCompare(arrow(t, data.col), "status", data.arrow ? Image.Ready : arrow(t, data.col).status)
     }
 
+    // Scrolled, the rows pass under the title: every title cell, the one filling the width after the
+    // last column too, hides them in the search tabs' background.
+    function test_title_hides_the_rows_scrolled_under_it() {
+        var t = makeTable({}, 40)
+        t.positionViewAtRow(20, ListView.Beginning)
+        tryVerify(function () { return t.flickableItem.contentY > t.rowHeight * 10 }, 5000, "scrolled")
+        var cells = []
+        ;(function visit(item) {
+            if (/^tableTitle-?[0-9]+$/.test(item.objectName))
+                cells.push(item)
+            for (var k = 0; k < item.children.length; ++k)
+                visit(item.children[k])
+        })(t)
+        verify(cells.length >= t.columnCount, "title cells: " + cells.length)
+        cells.forEach(function (c) {
+            compare(c.color.a, 1, c.objectName + " opaque")
+            verify(Qt.colorEqual(c.color, "#141517"), c.objectName + ": " + c.color)
+        })
+        var sum = cells.reduce(function (w, c) { return w + (c.visible ? c.width : 0) }, 0)
+        verify(sum >= t.viewport.width - 1, "the title spans the view: " + sum)
+    }
+
     function test_scroll_bar_narrows_rows() {
         var few = makeTable({}, 3)
         var many = makeTable({}, 40)

@@ -66,7 +66,7 @@ TestCase {
                         peerIDAddress: "PeerIPAddress", deviceIPAddress: "DeviceIPAddress",
                         originatorIPAddress: "OriginatorIPAddress", direction: "Direction", deviceRole: "DeviceRole",
                         domainPeerAndPortPath: "DomainPeerAndPortPath", peerIPAndServerPort: "PeerIPAndServerPort" } },
-            { tag: "ResultModelRole", object: ModelRoles,
+            { tag: "ResultModelRole", object: ResultModelRole, exact: true,
               values: { stationName: 257, deviceName: 258, eventType: 259, time: 260, messageType: 261, seqNum: 262,
                         ruleId: 263, peerIPAddress: 264, deviceIPAddress: 265, originatorIPAddress: 266, direction: 267,
                         deviceRole: 268, domainPeerAndPortPath: 269, peerIPAndServerPort: 270 } }
@@ -75,6 +75,14 @@ TestCase {
     function test_values(data) {
         for (var k in data.values)
             compare(data.object[k], data.values[k], k)
+        if (!data.exact)
+            return
+        // the record's roles and no other, each the tab's number
+        Fx.tabRoleNames.forEach(function (k) {
+            compare(data.object[k], data.values[k], k)
+            if (data.values[k] !== undefined)
+                compare(data.object[k], ModelRoles[k], k)
+        })
     }
 
     function test_event_types() {

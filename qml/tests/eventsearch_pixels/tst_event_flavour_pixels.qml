@@ -161,4 +161,27 @@ TestCase {
         verify(Pixels.brightest(img, v.titlePanel, folder, 0, 0, folder.width, folder.height).reduce(function (a, b) { return a + b }) > 300,
                "the folder button is drawn")
     }
+
+    // Scrolled, the table's rows pass under its title: none of their text shows through it.
+    function test_4_scrolled_table_title() {
+        var v = makeView(generalComponent)
+        search(v, 50)
+        var table = v.resultPanel.table
+        var list = table.flickableItem
+        tryVerify(function () { return list.contentHeight > list.height + 10 * table.rowHeight }, 5000, "rows to scroll")
+        list.contentY = list.contentY + 10 * table.rowHeight
+        mouseMove(tc, tc.width - 2, 2)
+        benchControl.waitForFrame(v)
+        var img = grabImage(v)
+        save(img, "event_table_scrolled")
+        for (var c = 0; c < table.columnCount; ++c) {
+            var cell = table.getTitleItem(c)
+            var text = Fx.find(cell, "tableTitleText")
+            var from = text.x + text.contentWidth + 8
+            if (cell.width - 12 - from < 8)
+                continue
+            verify(!Pixels.anyNear(img, v, cell, from, 2, cell.width - 12 - from, cell.height - 4, table.txtColorUnselect, 60),
+                   "row text under the title of column " + c)
+        }
+    }
 }

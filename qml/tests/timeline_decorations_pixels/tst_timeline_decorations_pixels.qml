@@ -118,6 +118,27 @@ TestCase {
         var intervals = placed(o.tl, bars)
         compare(intervals.length, 2)
         intervals.forEach(function (i) { colourAt(img, bars, i.x + i.width / 2, bars.barY + 8, "#03abd2") })
+        // the slices' time labels read above the bars, none drawn over a bar
+        var barTop = bars.mapToItem(tc, 0, bars.barY).y
+        var labels = []
+        ;(function visit(item) {
+            if (item.objectName === "timeLabel" && item.visible && item.text !== "")
+                labels.push(item)
+            for (var k = 0; k < item.children.length; ++k)
+                visit(item.children[k])
+        })(o.tl)
+        var left = o.tl.mapToItem(tc, 0, 0).x, right = left + o.tl.width
+        labels = labels.filter(function (l) {
+            var at = l.mapToItem(tc, 0, 0)
+            return at.x >= left && at.x + l.width <= right
+        })
+        verify(labels.length >= 4, "labels shown: " + labels.length)
+        labels.forEach(function (l) {
+            var at = l.mapToItem(tc, 0, 0)
+            verify(at.y + l.baselineOffset <= barTop, l.text + ": baseline " + (at.y + l.baselineOffset) + " under the bars' top " + barTop)
+            verify(!Pixels.anyNear(img, tc, l, 0, 0, l.width, l.baselineOffset, "#03abd2", 30), l.text + " over a bar")
+            verify(Pixels.anyNear(img, tc, l, 0, 0, l.width, l.height, "#919191", 24), l.text + " drawn")
+        })
         // the faint white line along the top of a bar
         var top = Pixels.channels(Pixels.pixelOf(img, tc, bars, intervals[0].x + intervals[0].width / 2, bars.barY))
         verify(top[0] > 0x03 + 40, "lighter than the bar: " + top)

@@ -150,6 +150,12 @@ TestCase {
         verify(date.visible)
         verify(date.text.length > 0)
         verify(anyNear(img, date, 0, 0, date.width, date.height, "#fcfcfc", 40), "the date in #fcfcfc")
+        // on the time's row, after it and short of the next slice's time
+        var time = findChild(midnight, "timeLabel")
+        compare(date.y, time.y)
+        verify(date.x >= time.x + time.contentWidth, "after the time")
+        var next = findChild(slice(tl, "2024-05-02T00:02:00Z"), "timeLabel")
+        verify(date.mapToItem(tl, date.width, 0).x <= next.mapToItem(tl, 0, 0).x, "short of the next slice's time")
         verify(!findChild(slice(tl, "2024-05-01T23:58:00Z"), "dateLabel").visible)
         // the head of a running play head is drawn in the accent colour
         var head = findChild(tl.indicator, "indicatorHead")

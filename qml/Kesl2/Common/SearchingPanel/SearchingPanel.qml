@@ -11,8 +11,10 @@ Item {
     property int results: 0
     readonly property bool searching: state === "searching"
     readonly property bool reachedMax: results >= maxSearchCount
+    // one result is "1 result", not "1 results"
     readonly property string resultText: reachedMax ? qsTr("%L1+ results").arg(maxSearchCount)
-                                                    : qsTr("%L1 results").arg(results)
+                                                    : results === 1 ? qsTr("%L1 result").arg(results)
+                                                                    : qsTr("%L1 results").arg(results)
 
     function startSearching() { state = "searching" }
     function finishSearching() { state = "finished" }

@@ -2,8 +2,10 @@ import QtQuick 2.15
 import "js/SrvDateCtrl.js" as SrvDateCtrl
 import "../../js/ArabicString.js" as ArabicString
 
-// One slice of the strip: ticks at its left edge and its middle, its start time under the first
-// tick and, on the midnight slice, the date above it; a mouse area that drives the hover cursor.
+// One slice of the strip: ticks at its left edge and its middle, its start time right under the
+// first tick and, on the midnight slice, the date after it; a mouse area that drives the hover
+// cursor. The labels keep to the row between the ticks and the recording bars of the layer under
+// the strip (centred on it): lower, they were drawn over the bars and could not be read.
 Item {
     id: root
     property real utcTimestamp: 0
@@ -30,25 +32,29 @@ Item {
         color: "#919191"
     }
     Text {
+        id: timeLabel
+        objectName: "timeLabel"
+        text: root.timeText
+        x: 3
+        y: 2
+        color: "#919191"
+        font.pixelSize: 11
+        font.letterSpacing: 2
+        font.family: root.fontFamily
+    }
+    Text {
         objectName: "dateLabel"
         visible: root.midnight
         text: visible ? (SrvDateCtrl.getFormattedStr(root.utcTimestamp, typeof _GProperty_ !== "undefined" && _GProperty_
                                                      ? _GProperty_.sysDateFmt : Qt.locale().dateFormat(Locale.ShortFormat)) || "")
                       : ""
-        x: 3
-        y: 3
+        x: timeLabel.x + timeLabel.width + 6
+        y: timeLabel.y
+        // up to the next slice's label: narrow slices shorten it rather than write over that one
+        width: Math.max(0, root.width - x - 6)
+        elide: Text.ElideRight
         color: "#fcfcfc"
         font.pixelSize: 11
-        font.family: root.fontFamily
-    }
-    Text {
-        objectName: "timeLabel"
-        text: root.timeText
-        x: 3
-        y: 16
-        color: "#919191"
-        font.pixelSize: 11
-        font.letterSpacing: 2
         font.family: root.fontFamily
     }
 

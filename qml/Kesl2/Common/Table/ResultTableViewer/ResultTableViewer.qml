@@ -57,7 +57,9 @@ KvTableViewer {
     showTitleOverline: true
     showTitleUnderline: true
     rowColor: "transparent"
-    titleBgColor: "transparent"
+    // the search tabs' own background: the title stays over the rows that scroll under it, and a
+    // transparent one let them show through
+    titleBgColor: "#141517"
     titleFontColor: "#c5cace"
     txtColorUnselect: "#e0e0e0"
     lineColor: "#43484c"

@@ -4,9 +4,9 @@ import "../../../../fonts"
 import ".."
 
 // One resource of the selected station over the last minute: on every refresh of the monitor the
-// row's usage list (percentages, oldest first) becomes the white line and the area under it; the
-// last value shows as the current one, and at the row's threshold the line turns yellow and the
-// warning mark shows.
+// row's usage list (percentages, oldest first, one a second) becomes the white line and the area
+// under it, the newest value at the right ("0s"); the last value shows as the current one, and at
+// the row's threshold the line turns yellow and the warning mark shows.
 Rectangle {
     id: root
 
@@ -29,15 +29,21 @@ Rectangle {
     color: "#24272a"
     height: 210
 
+    // The newest value is now, at the axis' end ("0s"), and each older one a second before it: a
+    // history shorter than the minute starts part-way along, and the area under it rises from the
+    // axis there rather than from the axis' start.
     function refresh() {
         var list = usageList || []
+        var last = chart.axisX.max
+        var first = Math.max(0, list.length - (last - chart.axisX.min + 1))
         var points = []
-        for (var i = 0; i < list.length; ++i)
-            points.push([i, Number(list[i])])
+        for (var i = first; i < list.length; ++i)
+            points.push([last - (list.length - 1 - i), Number(list[i])])
         current = list.length > 0 ? Number(list[list.length - 1]) : 0
         lineSeries.color = lineColor
         lineSeries.data = points
-        areaSeries.data = points
+        areaSeries.data = points.length > 0 && points[0][0] > chart.axisX.min ? [[points[0][0], 0]].concat(points)
+                                                                               : points
         chart.requestPaint()
     }
 

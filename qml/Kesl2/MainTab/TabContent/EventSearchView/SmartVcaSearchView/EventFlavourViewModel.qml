@@ -65,8 +65,8 @@ QtObject {
     property ListModel ruleModel: ListModel {}
     readonly property int maxRuleCount: 3
     readonly property int maxTagCount: 3
-    property var exportRoles: [ModelRoles.stationName, ModelRoles.deviceName, ModelRoles.eventType,
-                                        ModelRoles.time, ModelRoles.description]
+    property var exportRoles: [ResultModelRole.stationName, ResultModelRole.deviceName, ResultModelRole.eventType,
+                               ResultModelRole.time, ResultModelRole.description]
 
     signal exportSuccess()
     signal exportFail()

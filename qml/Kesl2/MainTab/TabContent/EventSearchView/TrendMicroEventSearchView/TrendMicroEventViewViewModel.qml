@@ -37,10 +37,11 @@ Shared.EventFlavourViewModel {
             return { type: c.type === undefined || c.type === null ? 0 : c.type, tagList: c.tags.slice() }
         })
     }
-    exportRoles: [ModelRoles.stationName, ModelRoles.deviceName, ModelRoles.eventType, ModelRoles.time,
-                  ModelRoles.messageType, ModelRoles.seqNum, ModelRoles.ruleId, ModelRoles.peerIPAddress,
-                  ModelRoles.deviceIPAddress, ModelRoles.originatorIPAddress, ModelRoles.direction,
-                  ModelRoles.deviceRole, ModelRoles.domainPeerAndPortPath, ModelRoles.peerIPAndServerPort]
+    exportRoles: [ResultModelRole.stationName, ResultModelRole.deviceName, ResultModelRole.eventType,
+                  ResultModelRole.time, ResultModelRole.messageType, ResultModelRole.seqNum, ResultModelRole.ruleId,
+                  ResultModelRole.peerIPAddress, ResultModelRole.deviceIPAddress, ResultModelRole.originatorIPAddress,
+                  ResultModelRole.direction, ResultModelRole.deviceRole, ResultModelRole.domainPeerAndPortPath,
+                  ResultModelRole.peerIPAndServerPort]
     exportExtra: ["More Information", moreInfoUrl]
 
     // An event type's label for the record's text: the type's number or its label (anything else as it
@@ -65,9 +66,9 @@ Shared.EventFlavourViewModel {
         var n = sourceRowCount()
         for (var r = 0; r < n; ++r) {
             var index = src.index(r, 0)
-            var time = parseTime(src.data(index, ModelRoles.time))
+            var time = parseTime(src.data(index, ResultModelRole.time))
             if (time !== null)
-                out.push({ time: time, type: typeText(src.data(index, ModelRoles.eventType)) })
+                out.push({ time: time, type: typeText(src.data(index, ResultModelRole.eventType)) })
         }
         eventList = out
     }
