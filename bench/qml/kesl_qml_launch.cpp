@@ -3,7 +3,7 @@
 //   FIRST_FRAME <ms since the process started> <peak RSS in KiB>
 // then quits. With --screenshot FILE it saves a grab of the window first; with --stay it keeps
 // running after the first frame.
-// Built as kesl_qml_launch_signed_in (with the test bench's fakes and the 1k-camera fixture), it
+// Built as kesl_qml_launch_signed_in (with the test harness's fakes and the 1k-camera fixture), it
 // signs in at once and reports instead the first frame that shows the main panel with its toolbar
 // and first tab.
 #include <QCommandLineParser>
@@ -25,8 +25,8 @@
 
 #ifdef KESL_LAUNCH_SIGNED_IN
 #include <QResource>
-#include "QmlBenchPaths.h"
-#include "QmlTestBench.h"
+#include "QmlHarnessPaths.h"
+#include "QmlTestHarness.h"
 #endif
 
 namespace {

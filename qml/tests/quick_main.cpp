@@ -9,7 +9,7 @@
 #include <cstring>
 #include <vector>
 
-#include "QmlTestBench.h"
+#include "QmlTestHarness.h"
 
 struct KeslQuickSuite
 {

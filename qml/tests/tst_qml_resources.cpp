@@ -14,8 +14,8 @@
 #include <QtTest>
 
 #include "KeslQmlResources.h"
-#include "QmlTestBench.h"
-#include "QmlBenchPaths.h"
+#include "QmlTestHarness.h"
+#include "QmlHarnessPaths.h"
 
 namespace {
 

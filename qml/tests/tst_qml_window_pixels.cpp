@@ -8,8 +8,8 @@
 #include <QtTest>
 
 #include "KeslQmlResources.h"
-#include "QmlTestBench.h"
-#include "QmlBenchPaths.h"
+#include "QmlTestHarness.h"
+#include "QmlHarnessPaths.h"
 
 class TstQmlWindowPixels : public QObject
 {

@@ -49,6 +49,21 @@ inline RecordedPkt FedVideo(const mediatest::Fed& f)
     return RecordedPkt{1, f.sec, f.ms, 0, 0, f.key, isomtest::PictureUnits(f.payload.data(), f.payload.size())};
 }
 
+// A packet the engine read back, on the camera clock the reader gives; the record clock, which only some
+// readers give, is the caller's to fill.
+inline RecordedPkt ReadBack(const _TMediaDataPacketInfoV3& p, uint32_t camSec, uint32_t camMs)
+{
+    RecordedPkt out;
+    out.track = p.codec < 0xFF ? 1 : 2;
+    out.camSec = camSec;
+    out.camMs = camMs;
+    out.key = out.track == 1 && p.frameType == 0;
+    const uint8_t* payload = p.buffer + p.headerLength;
+    out.units = out.track == 1 ? isomtest::PictureUnits(payload, p.payloadLength)
+                               : isomtest::Bytes(payload, payload + p.payloadLength);
+    return out;
+}
+
 struct RecorderRun {
     int rc = -1; // the program's exit status; 77 when the clips cannot be made
     std::vector<FedPacket> fed;     // accepted packets in feeding order

@@ -4,7 +4,7 @@
 // A start that passes the checks below goes to QProcess, or to the launcher the application object
 // names in its dynamic property "keslProcessLauncher": a QObject with an invokable
 // bool launch(QString method, QString program, QStringList arguments, QObject* runner), for a host
-// that starts programs its own way (the QML test bench puts one there that starts none). The answer
+// that starts programs its own way (the QML test harness puts one there that starts none). The answer
 // is the launcher's; a launcher that takes a child (method "start") reports its end through the
 // runner's finished(int). The application object is the one thing this module's library and its
 // host share.

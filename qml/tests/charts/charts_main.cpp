@@ -6,7 +6,7 @@
 #include <QApplication>
 #include <QtQuickTest>
 
-#include "QmlTestBench.h"
+#include "QmlTestHarness.h"
 
 #define KESL_CHARTS_TEXT(x) #x
 #define KESL_CHARTS_NAME(x) KESL_CHARTS_TEXT(x)

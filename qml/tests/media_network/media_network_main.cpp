@@ -15,7 +15,7 @@
 
 #include "LoopbackServer.h"
 #include "MediaServer.h"
-#include "QmlTestBench.h"
+#include "QmlTestHarness.h"
 
 static const bool s_suiteDirKnown = (BenchControl::suiteSourceDir() = QString::fromUtf8(QUICK_TEST_SOURCE_DIR), true);
 

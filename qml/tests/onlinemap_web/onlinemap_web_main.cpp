@@ -19,7 +19,7 @@
 
 #include "CameraServer.h"
 #include "MapsStubFolder.h"
-#include "QmlTestBench.h"
+#include "QmlTestHarness.h"
 #include "MapsStubPaths.h"
 
 #define KESL_WEB_TEXT(x) #x

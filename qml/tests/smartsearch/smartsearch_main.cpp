@@ -8,7 +8,7 @@
 #include <QtQuickTest>
 
 #include "ActiveCellsReference.h"
-#include "QmlTestBench.h"
+#include "QmlTestHarness.h"
 
 static const bool s_suiteDirKnown = (BenchControl::suiteSourceDir() = QString::fromUtf8(QUICK_TEST_SOURCE_DIR), true);
 

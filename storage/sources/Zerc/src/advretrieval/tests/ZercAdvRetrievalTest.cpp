@@ -28,7 +28,6 @@
 namespace zerc_test {
 namespace {
 
-using isomtest::PictureUnits;
 using Pkt = recorder_program::RecordedPkt;
 using namespace KRVN::SDK::Zerc::AdvRetrievePacketImpl;
 
@@ -116,16 +115,7 @@ struct Got {
 
 Pkt FromRecord(const TZERC_ADV_RETRIEVAL_PACKET& r)
 {
-    const _TMediaDataPacketInfoV3* p = r.ptPacket;
-    Pkt out;
-    out.track = p->codec < 0xFF ? 1 : 2;
-    out.camSec = r.tCameraTime.dwSec;
-    out.camMs = r.tCameraTime.dwMSec;
-    out.key = out.track == 1 && p->frameType == 0;
-    const uint8_t* payload = p->buffer + p->headerLength;
-    out.units = out.track == 1 ? PictureUnits(payload, p->payloadLength)
-                               : isomtest::Bytes(payload, payload + p->payloadLength);
-    return out;
+    return recorder_program::ReadBack(*r.ptPacket, r.tCameraTime.dwSec, r.tCameraTime.dwMSec);
 }
 
 // Packets until the first status other than 0 (at most `limit`); the record is fresh for each call.

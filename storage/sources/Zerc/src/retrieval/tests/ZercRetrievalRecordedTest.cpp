@@ -77,17 +77,9 @@ struct Read {
 
 Pkt FromRecord(const TZERC_RETRIEVAL_PACKET& r)
 {
-    const _TMediaDataPacketInfoV3* p = r.ptPacket;
-    Pkt out;
-    out.track = p->codec < 0xFF ? 1 : 2;
-    out.camSec = r.dwCameraSec;
-    out.camMs = r.dwCameraMSec;
+    Pkt out = recorder_program::ReadBack(*r.ptPacket, r.dwCameraSec, r.dwCameraMSec);
     out.recSec = r.dwRecordSec;
     out.recMs = r.dwRecordMSec;
-    out.key = out.track == 1 && p->frameType == 0;
-    const uint8_t* payload = p->buffer + p->headerLength;
-    out.units = out.track == 1 ? PictureUnits(payload, p->payloadLength)
-                               : isomtest::Bytes(payload, payload + p->payloadLength);
     return out;
 }
 

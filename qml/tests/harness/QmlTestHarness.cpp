@@ -1,4 +1,4 @@
-#include "QmlTestBench.h"
+#include "QmlTestHarness.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
@@ -33,7 +33,7 @@
 #include "KeslQmlResources.h"
 #include "ModelFixture.h"
 #include "ZoneClock.h"
-#include "QmlBenchPaths.h"
+#include "QmlHarnessPaths.h"
 #include "FixturePaths.h"
 
 QString &BenchControl::suiteSourceDir()
@@ -135,7 +135,7 @@ QObject *BenchControl::makeObject(const QString &url)
     QQmlComponent c(m_engine, QUrl(url));
     QObject *o = c.create();
     if (!o) {
-        qWarning().noquote() << "test bench: cannot make" << url << c.errorString();
+        qWarning().noquote() << "test harness: cannot make" << url << c.errorString();
         return nullptr;
     }
     o->setParent(m_engine);
@@ -628,7 +628,7 @@ void QmlTestSetup::applicationAvailable()
     // qrc:/QMLPlugins/Senvarro/QML/ for every suite.
     BenchControl::senvarroBundleRegistered() = QResource::registerResource(QString::fromUtf8(KESL_SENVARRO_RCC));
     if (!BenchControl::senvarroBundleRegistered())
-        qWarning("test bench: settings-pages bundle not registered: %s", KESL_SENVARRO_RCC);
+        qWarning("test harness: settings-pages bundle not registered: %s", KESL_SENVARRO_RCC);
 }
 
 void QmlTestSetup::qmlEngineAvailable(QQmlEngine *engine)
@@ -638,5 +638,5 @@ void QmlTestSetup::qmlEngineAvailable(QQmlEngine *engine)
     installConsoleSpy();
     auto *control = new BenchControl(engine);
     if (!control->setUp())
-        qWarning("test bench: set-up incomplete");
+        qWarning("test harness: set-up incomplete");
 }

@@ -1,5 +1,5 @@
 #pragma once
-// The QML test bench: what every QML test program sets up before its documents load. The engine
+// The QML test harness: what every QML test program sets up before its documents load. The engine
 // gets the stand-in import folder and, as root-context properties, the host's objects (the fake
 // `framework`, `uifEnv`, `applicationDirPath`), the shell's shared objects (`_GProperty_`, `_GLog_`,
 // `keslWin`) and one fake per outside plug-in object. `benchControl` lets a test set, remove or
