@@ -97,8 +97,13 @@ TestCase {
         var noData = place(noDataComponent, 0, 420, { hostWindow: tc.Window.window })
         compare([empty.state, connecting.state, disconnected.state, refused.state],
                 ["empty", "connecting", "stoppedAfterConnecting", "authFailed"])
-        // the spinner's arc grows from nothing
-        wait(400)
+        // the spinner's arc grows from nothing, a step each tick of its timer: the picture is taken once
+        // it spans a radian (a busy machine runs the ticks late)
+        var spinner = findChild(connecting, "connectingSpinner")
+        tryVerify(function () {
+            var span = (spinner.endAngle - spinner.startAngle + 2 * Math.PI) % (2 * Math.PI)
+            return spinner.growing && span >= 1
+        }, 5000, "the spinner's arc grows")
         var image = shot("statuses")
         ;[empty, connecting, disconnected, refused, map, noRecording, noData].forEach(function (cover, i) {
             checkPixel(image, cover, 3, 3, backgroundColour, 4, "background of cover " + i)
