@@ -142,7 +142,7 @@ set(KESL_LSAN_SUPPRESSIONS "${CMAKE_CURRENT_LIST_DIR}/lsan-qt.supp")
 
 function(kesl_add_fuzzer)
   cmake_parse_arguments(A "" "NAME;FOLDER;CORPUS;SECONDS" "SOURCES;LIBS;UNDER_TEST" ${ARGN})
-  if(NOT KESL_FUZZ)
+  if(NOT KESL_FUZZ OR NOT BUILD_TESTING)
     return()
   endif()
   if(NOT A_SECONDS)

@@ -119,8 +119,14 @@ def main(argv):
         os.environ.get("XDG_CACHE_HOME") or os.path.expanduser("~/.cache"), "kesl-moc")
 
     mst = os.stat(moc)
-    key = hashlib.sha256(json.dumps([os.path.realpath(moc), mst.st_size, mst.st_mtime_ns,
-                                     [paths.to_token(a) for a in args]]).encode()).hexdigest()
+    key_parts = [os.path.realpath(moc), mst.st_size, mst.st_mtime_ns, [paths.to_token(a) for a in args]]
+    # moc names the header by its path from the output's folder ("../../../src/x.h"), so the output
+    # depends on where the build folder sits against the clone. The usual <clone>/build keeps the key
+    # it always had (every stored entry was made there); any other place has keys of its own.
+    where = os.path.relpath(os.path.abspath(opts["--source"]), os.path.abspath(opts["--binary"]))
+    if where != "..":
+        key_parts.append(where)
+    key = hashlib.sha256(json.dumps(key_parts).encode()).hexdigest()
     folder = os.path.join(store, key[:2], key)
 
     # Look for a stored run whose dependencies all still match.

@@ -2,13 +2,13 @@
 
 #include "AccessUnitReader.h"
 #include "MultipartReader.h"
-#include "PacketTestSupport.h"
-#include "RecorderProgram.h"
+#include "SiteRecorderTools.h"
 #include "SiteStorage.h"
 #include "ZercAdmin.h"
 #include "ZercDBHandle.h"
 #include "ZercDiskSpace.h"
 #include "ZercLocation.h"
+#include "ZercRecordInput.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -47,15 +47,15 @@ ZRESULT inputUnit(t_zerc_loc_handle *location, const QByteArray &unit, bool key,
 {
     const int zone = QDateTime::fromMSecsSinceEpoch(recordMs).offsetFromUtc();
     const qint64 localCamera = cameraMs + qint64(zone) * 1000;
-    const packettest::Bytes payload(unit.begin(), unit.end());
-    packettest::PacketPtr packet = packettest::MakePacket(
+    const zerc_record::Bytes payload(unit.begin(), unit.end());
+    zerc_record::PacketPtr packet = zerc_record::MakePacket(
         "h264", key, uint32_t(localCamera / 1000), uint16_t(localCamera % 1000), payload, {0, 0, 0, 0},
-        packettest::Flags(uint32_t(48 - zone / 900), true));
+        zerc_record::Flags(uint32_t(48 - zone / 900), true));
     if (!packet)
         return ERR_INVALID_ARG;
     packet->width = width;
     packet->height = height;
-    return recorder_program::InputAt(location, packet.get(), recordMs, zone);
+    return zerc_record::InputAt(location, packet.get(), recordMs, zone);
 }
 
 // The events of a schedule that start in (fromMs, toMs], in time order; the engine's first refusal.
@@ -300,7 +300,7 @@ bool SiteRecorder::open(const Options &options, const StreamFixture &fixture, QS
     probe.close();
     probe.remove();
     const std::string storage = QFile::encodeName(options.storage).toStdString();
-    if (!recorder_program::MakeDatabases(storage))
+    if (!zerc_record::MakeDatabases(ZERC_MAKE_DATABASES, storage))
         return fail(error, QStringLiteral("cannot make the engine's databases in %1").arg(options.storage));
     uint32_t fileKB = 0;
     if (options.storageLimit > 0) {

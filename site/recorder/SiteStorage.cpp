@@ -1,10 +1,10 @@
 #include "SiteStorage.h"
 
-#include "RecorderProgram.h"
 #include "ZercDBHandle.h"
 #include "ZercEventQuery.h"
 #include "ZercLocation.h"
 #include "ZercQuery.h"
+#include "ZercRecordInput.h"
 
 #include <QDateTime>
 #include <QFile>
@@ -49,7 +49,7 @@ bool SiteStorage::open(QString *error, uint32_t maxMediaFileKB)
     if (!QFileInfo(mediaFolder(m_folder)).isDir())
         return fail(error, QStringLiteral("no recordings in %1").arg(m_folder));
     const QByteArray folder = QFile::encodeName(m_folder);
-    ZRESULT sc = recorder_program::InitDatabase(&m_db, maxMediaFileKB ? &maxMediaFileKB : nullptr);
+    ZRESULT sc = zerc_record::InitDatabase(&m_db, maxMediaFileKB ? &maxMediaFileKB : nullptr);
     if (sc == 0)
         sc = Zerc_SetStoragesDBPath(m_db, folder.constData());
     if (sc != 0) {

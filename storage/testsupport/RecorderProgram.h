@@ -2,9 +2,8 @@
 // What the recorder programs of the storage tests and the tests that run them share: the set-up program
 // run on a work folder, a program run with its output in a file, the packet record of the recordings'
 // clock and the failure line. ZERC_MAKE_DATABASES names the set-up program (a compile definition).
-#include "ZercAdmin.h"
 #include "TestPaths.h"
-#include "ZercLocation.h"
+#include "ZercRecordInput.h"
 
 #include <sys/wait.h>
 #include <errno.h>
@@ -23,26 +22,11 @@ namespace recorder_program {
 // The library's own databases in `folder`, made by the set-up program; true when it ended with status 0.
 inline bool MakeDatabases(const std::string& folder)
 {
-    const std::string program = ZERC_MAKE_DATABASES;
-    char* argv[] = {const_cast<char*>(program.c_str()), const_cast<char*>(folder.c_str()), nullptr};
-    pid_t pid = 0;
-    int status = 0;
-    return posix_spawn(&pid, program.c_str(), nullptr, nullptr, argv, environ) == 0 && waitpid(pid, &status, 0) == pid &&
-           WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    return zerc_record::MakeDatabases(ZERC_MAKE_DATABASES, folder);
 }
 
-// A database handle as the recorder programs open it: interface version 14, no minimum reserved space;
-// media files of the library's default size unless `maxMediaFileKB` gives one.
-inline ZRESULT InitDatabase(t_zerc_db_handle** db, const uint32_t* maxMediaFileKB = nullptr)
-{
-    TZERC_INIT_DATABASE init;
-    std::memset(&init, 0, sizeof init);
-    init.wSize = ZERC_SIZE_INIT_DATABASE;
-    init.wVersion[0] = 14;
-    init.dwFlags = ZERC_FLAG_IGNORE_MIN_RESERVED_SIZE;
-    init.pdwMaxMediaFileSizeKB = maxMediaFileKB;
-    return Zerc_InitDatabase(db, &init);
-}
+using zerc_record::InitDatabase;
+using zerc_record::InputAt;
 
 // `program` with `args`, its standard output into the file `out`; its exit status, -1 when it could not
 // start or did not end by itself.
@@ -84,22 +68,6 @@ struct HourBehindRecord {
     TZERC_TIMEPOINT_TZDS time{};
     TZERC_REC_PACKET record{};
 };
-
-// One packet into a location, recorded at `utcMs` in zone `zone` (seconds, the offset form).
-inline ZRESULT InputAt(t_zerc_loc_handle* location, const _TMediaDataPacketInfoV3* packet, int64_t utcMs, int32_t zone,
-                       EZERC_TRACK_TYPE track = eZercTrackMainVideo)
-{
-    TZERC_TIMEPOINT_TZDS time{};
-    time.dwSec = uint32_t(utcMs / 1000);
-    time.dwMSec = uint32_t(utcMs % 1000);
-    time.nTimeZoneOffset = zone;
-    time.bOffsetFormGiven = 1;
-    TZERC_REC_PACKET record{};
-    record.wSize = ZERC_SIZE_REC_PACKET;
-    record.ptPacket = packet;
-    record.ptRecordTime = &time;
-    return Zerc_InputOneMediaPacket(location, &record, track);
-}
 
 // "<program>: <what> failed: 0x<status>" on standard error; answers the program's exit status 1.
 inline int Fail(const char* what, unsigned long long status)

@@ -56,25 +56,25 @@ class MocCache(unittest.TestCase):
         with open(self.count) as f:
             return len(f.readlines())
 
-    def moc_through_cache(self, root, extra_env=None):
-        out = os.path.join(root, "build", "moc_probe.cpp")
+    def moc_through_cache(self, root, extra_env=None, build=None):
+        build = build or os.path.join(root, "build")
+        out = os.path.join(build, "moc_probe.cpp")
         for stale in (out, out + ".d"):
             if os.path.exists(stale):
                 os.remove(stale)
         env = dict(os.environ, KESL_MOC_CACHE_DIR=self.store, KESL_MOC_CACHE="1", CCACHE_DISABLE="")
         env.update(extra_env or {})
-        rc = subprocess.call(["python3", SCRIPT, "--moc", self.moc, "--source", root, "--binary",
-                              os.path.join(root, "build"), "--", "-I" + os.path.join(root, "src"),
+        rc = subprocess.call(["python3", SCRIPT, "--moc", self.moc, "--source", root, "--binary", build, "--", "-I" + os.path.join(root, "src"),
                               "--output-dep-file", "-o", out, os.path.join(root, "src", "probe.h")], env=env)
         self.assertEqual(rc, 0)
         with open(out) as f, open(out + ".d") as d:
             return f.read(), d.read()
 
-    def real_moc(self, root):
-        out = os.path.join(self.tmp, "real.cpp")
-        subprocess.check_call([REAL_MOC, "-I" + os.path.join(root, "src"), "--output-dep-file", "-o",
-                               os.path.join(root, "build", "moc_probe.cpp"), os.path.join(root, "src", "probe.h")])
-        with open(os.path.join(root, "build", "moc_probe.cpp")) as f:
+    def real_moc(self, root, build=None):
+        out = os.path.join(build or os.path.join(root, "build"), "moc_probe.cpp")
+        subprocess.check_call([REAL_MOC, "-I" + os.path.join(root, "src"), "--output-dep-file", "-o", out,
+                               os.path.join(root, "src", "probe.h")])
+        with open(out) as f:
             return f.read()
 
     def test_hits_and_misses(self):
@@ -113,6 +113,18 @@ class MocCache(unittest.TestCase):
         self.write(other, "names.h", "#define SIGNAL_NAME changed\n")
         self.moc_through_cache(other)
         self.assertEqual(self.runs(), 2)
+
+    def test_build_folder_outside_the_clone(self):
+        # moc names the header by its path from the output's folder: a build folder outside the clone
+        # must not get the output made for the one inside it
+        inside, _ = self.moc_through_cache(self.clone)
+        outside = os.path.join(self.tmp, "elsewhere", "build")
+        os.makedirs(outside)
+        output, _ = self.moc_through_cache(self.clone, build=outside)
+        self.assertEqual(output, self.real_moc(self.clone, build=outside))
+        self.assertNotEqual(output, inside)
+        self.moc_through_cache(self.clone, build=outside)
+        self.assertEqual(self.runs(), 2, "each place has its output stored")
 
     def test_off_and_failures_pass_through(self):
         self.moc_through_cache(self.clone, {"KESL_MOC_CACHE": "0"})
