@@ -223,6 +223,45 @@ ZRESULT DumpDBInfo(const TQUERNASO_WORKING_FN* table, void* source, void* destin
         refused);
 }
 
+namespace {
+
+// The serials the source has given are never given again by the destination: its sequences start after the
+// source's (and after every interval serial a media-file row names, whose interval may be gone). A fresh
+// file's sequences would start after its largest copied row, handing out the serials of deleted rows.
+bool KeepSequences(const TQUERNASO_WORKING_FN* table, void* source, void* destination)
+{
+    static const struct { const char* name; const char* largest; } kTables[] = {
+        {"timeinterval", "MAX(IFNULL((SELECT MAX(intervalserial) FROM timeinterval), 0), "
+                         "IFNULL((SELECT MAX(intervalserial) FROM mediafilediskmap), 0)"},
+        {"mediafilediskmap", "MAX(0, IFNULL((SELECT MAX(mfserial) FROM mediafilediskmap), 0)"},
+    };
+    for (const auto& t : kTables) {
+        uint64_t given = 0;
+        const std::string withSequence = std::string("SELECT ") + t.largest + ", IFNULL((SELECT seq FROM sqlite_sequence "
+                                         "WHERE name = '" + t.name + "'), 0))";
+        // A database made without AUTOINCREMENT has no sequence table: its rows alone tell.
+        if (GetQWORDValueFromDB(table, source, withSequence.c_str(), &given) != ZERC_OK &&
+            GetQWORDValueFromDB(table, source, (std::string("SELECT ") + t.largest + ")").c_str(), &given) != ZERC_OK) {
+            ZERC_LOG_WARNING("DumpDB - the serials of %s cannot be read", t.name);
+            return false;
+        }
+        const std::string n = std::to_string(given), name = std::string("'") + t.name + "'";
+        const std::string statements[] = {
+            "UPDATE sqlite_sequence SET seq = " + n + " WHERE name = " + name + " AND seq < " + n,
+            "INSERT INTO sqlite_sequence(name, seq) SELECT " + name + ", " + n + " WHERE NOT EXISTS (SELECT 1 FROM "
+            "sqlite_sequence WHERE name = " + name + ")",
+        };
+        for (const std::string& sql : statements)
+            if (DBStatus(table->pfExecute(destination, sql.c_str(), sql.size())) != ZERC_OK) {
+                ZERC_LOG_WARNING("DumpDB - the sequence of %s not written", t.name);
+                return false;
+            }
+    }
+    return true;
+}
+
+} // namespace
+
 bool DumpDB(const TQUERNASO_WORKING_FN* table, void* source, void* destination, const std::string& dbPath)
 {
     if (!table || !source || !destination || dbPath.empty()) {
@@ -233,7 +272,7 @@ bool DumpDB(const TQUERNASO_WORKING_FN* table, void* source, void* destination, 
     if (ZERC_FAILED(DumpDBInterval(table, source, destination, &refused)) ||
         ZERC_FAILED(DumpDBMFDM(table, source, destination, dbPath, &refused)) ||
         ZERC_FAILED(DumpDBEvent(table, source, destination, &refused)) ||
-        ZERC_FAILED(DumpDBInfo(table, source, destination, &refused)))
+        ZERC_FAILED(DumpDBInfo(table, source, destination, &refused)) || !KeepSequences(table, source, destination))
         return false;
     if (refused) {
         ZERC_LOG_WARNING("DumpDB - the destination refused %u rows", refused);

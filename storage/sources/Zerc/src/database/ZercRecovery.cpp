@@ -86,20 +86,6 @@ ZRESULT ReadRows(const TQUERNASO_WORKING_FN* table, void* connection, const char
     return sc;
 }
 
-// Sets the end of the intervals that `where` picks to the end of their newest media-file row (both clocks
-// of the same row).
-std::string IntervalsToNewestRow(const std::string& where)
-{
-    auto newest = [](const char* column) {
-        return std::string("(SELECT m.") + column + " FROM mediafilediskmap m WHERE m.intervalserial = "
-               "timeinterval.intervalserial AND m.endrecordtime IS NOT NULL ORDER BY m.endrecordtime DESC, "
-               "m.endrecordtimemsec DESC LIMIT 1)";
-    };
-    return "UPDATE timeinterval SET endrecordtime = " + newest("endrecordtime") + ", endrecordtimemsec = " +
-           newest("endrecordtimemsec") + ", endcameratime = " + newest("endcameratime") + ", endcameratimemsec = " +
-           newest("endcameratimemsec") + " WHERE " + where;
-}
-
 // The newest row of a day database when it is closed already: at an interval's end with its file going on
 // (its size 0), the frames the file writer still held died with the recorder. The row ends at the file's
 // newest frame and holds the file's size; a row whose file holds no frame of it goes. Its interval ends with
@@ -154,13 +140,17 @@ void RecoverDayDB(const TQUERNASO_WORKING_FN* table, const fs::path& dbPath)
         return;
     // Most day databases of a storage were closed properly: they are read, never written. A recorder that
     // died left a row without an end, an interval still recording, or a newest row of size 0 (closed at an
-    // interval's end while its file went on).
+    // interval's end while its file went on); one whose interval end could not be written left an interval
+    // ending before its rows.
     uint64_t open = 0;
     if (GetQWORDValueFromDB(table, connection,
                             "SELECT (SELECT COUNT(*) FROM mediafilediskmap WHERE endrecordtime IS NULL) + "
                             "(SELECT COUNT(*) FROM timeinterval WHERE isrecording != 0) + "
                             "(SELECT COUNT(*) FROM mediafilediskmap WHERE filesize = 0 AND mfserial = "
-                            "(SELECT MAX(mfserial) FROM mediafilediskmap))",
+                            "(SELECT MAX(mfserial) FROM mediafilediskmap)) + "
+                            "(SELECT COUNT(*) FROM mediafilediskmap m JOIN timeinterval t ON t.intervalserial = "
+                            "m.intervalserial WHERE m.endrecordtime > t.endrecordtime OR (m.endrecordtime = "
+                            "t.endrecordtime AND m.endrecordtimemsec > t.endrecordtimemsec))",
                             &open) == ZERC_OK &&
         open == 0)
         return;
@@ -199,11 +189,7 @@ void RecoverDayDB(const TQUERNASO_WORKING_FN* table, const fs::path& dbPath)
     // A recorder stopped between a file row's end and its interval's end leaves the interval ending earlier
     // than that row (at its start, or at the previous file's end): every interval reaches its newest row.
     if (sc == ZERC_OK)
-        sc = Execute(table, connection,
-                     IntervalsToNewestRow("EXISTS (SELECT 1 FROM mediafilediskmap m WHERE m.intervalserial = "
-                                          "timeinterval.intervalserial AND (m.endrecordtime > timeinterval.endrecordtime "
-                                          "OR (m.endrecordtime = timeinterval.endrecordtime AND m.endrecordtimemsec > "
-                                          "timeinterval.endrecordtimemsec)))"));
+        sc = Execute(table, connection, IntervalsToTheirRows());
     if (sc != ZERC_OK) {
         // Deleting now would drop rows whose files still play: leave the database as it was.
         ZERC_LOG_WARNING("DeleteUnfinsihedPath - recovering media ends of %s failed scRet: %x, rolled back",
@@ -218,6 +204,26 @@ void RecoverDayDB(const TQUERNASO_WORKING_FN* table, const fs::path& dbPath)
 }
 
 } // namespace
+
+std::string IntervalsToNewestRow(const std::string& where)
+{
+    auto newest = [](const char* column) {
+        return std::string("(SELECT m.") + column + " FROM mediafilediskmap m WHERE m.intervalserial = "
+               "timeinterval.intervalserial AND m.endrecordtime IS NOT NULL ORDER BY m.endrecordtime DESC, "
+               "m.endrecordtimemsec DESC LIMIT 1)";
+    };
+    return "UPDATE timeinterval SET endrecordtime = " + newest("endrecordtime") + ", endrecordtimemsec = " +
+           newest("endrecordtimemsec") + ", endcameratime = " + newest("endcameratime") + ", endcameratimemsec = " +
+           newest("endcameratimemsec") + " WHERE " + where;
+}
+
+std::string IntervalsToTheirRows()
+{
+    return IntervalsToNewestRow("EXISTS (SELECT 1 FROM mediafilediskmap m WHERE m.intervalserial = "
+                                "timeinterval.intervalserial AND (m.endrecordtime > timeinterval.endrecordtime "
+                                "OR (m.endrecordtime = timeinterval.endrecordtime AND m.endrecordtimemsec > "
+                                "timeinterval.endrecordtimemsec)))");
+}
 
 bool GetUnfinishMediaEndTime(const std::string& path, const TZERC_TIMEPOINT& startCamera, TZERC_TIMEPOINT& endCamera)
 {
@@ -325,7 +331,9 @@ void RecorveryUnfinishRecord(const TQUERNASO_WORKING_FN* table, void*& connectio
     } kSteps[] = {
         {"DELETE FROM mediafilediskmap WHERE endrecordtime IS NULL",
          "RecorveryUnfinishRecord - delete from mediafilediskmap pathname: %s scRet: %x"},
-        {"DELETE FROM timeinterval WHERE startrecordtime = endrecordtime AND startrecordtimemsec = endrecordtimemsec",
+        // An interval some row still names is never deleted: its serial would be given again.
+        {"DELETE FROM timeinterval WHERE startrecordtime = endrecordtime AND startrecordtimemsec = endrecordtimemsec "
+         "AND NOT EXISTS (SELECT 1 FROM mediafilediskmap m WHERE m.intervalserial = timeinterval.intervalserial)",
          "RecorveryUnfinishRecord - delete from timeinterval pathname: %s scRet: %x"},
         {"UPDATE timeinterval SET isrecording = 0",
          "RecorveryUnfinishRecord - update timeinterval set isrecording = 0 pathname: %s scRet: %x"},

@@ -30,7 +30,12 @@ ZERC_API bool ParseUnfinishMedia(const std::string& path, const TZERC_TIMEPOINT&
 ZERC_API ZRESULT RecorveryUnfinishMedia(const TQUERNASO_WORKING_FN* table, void*& connection, uint64_t mfserial,
                                         uint64_t intervalserial, const std::string& path,
                                         const TZERC_TIMEPOINT& startRecord, const TZERC_TIMEPOINT& startCamera);
-// Deletes the media-file rows still without an end, the intervals of zero length, and clears every
+// The statement that sets the end of the intervals `where` picks to the end of their newest media-file row
+// with an end (both clocks of the same row).
+ZERC_API std::string IntervalsToNewestRow(const std::string& where);
+// The same for every interval that ends before one of its rows.
+ZERC_API std::string IntervalsToTheirRows();
+// Deletes the media-file rows still without an end, the intervals of zero length no row names, and clears every
 // interval's recording flag; each step runs whatever the one before answered (answers are logged).
 ZERC_API void RecorveryUnfinishRecord(const TQUERNASO_WORKING_FN* table, void*& connection, const std::string& dbPath);
 // For every location folder of <storage>/<date>: in one transaction of its day database <date>.db, first

@@ -317,9 +317,12 @@ ZRESULT CStorageProviderImpl::GetStorageInfo(const fs::path& path, StorageRecord
 
 ZRESULT CStorageProviderImpl::TakeStorageLocks()
 {
+    // The storages recording may write into; one made writable later is taken when a folder is chosen.
     std::vector<StorageRecord> storages;
     GetStorages(storages);
     for (const StorageRecord& r : storages) {
+        if (!r.writable)
+            continue;
         const ZRESULT sc = m_locks.Take(r.path);
         if (sc != ZERC_OK)
             return sc;

@@ -45,10 +45,9 @@ ZRESULT CStorageLocks::Take(const fs::path& root)
     if (m_held.count(key))
         return ZERC_OK;
     const std::string file = (fs::path(key) / ZERC_STORAGE_LOCK_FILE).string();
-    int fd = ::open(file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
-    const bool writable = fd >= 0;
-    if (fd < 0)
-        fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+    // The lock is held on a read-only descriptor: a storage whose file system is remounted read-only while
+    // recorded (a failing disk) must not be kept writable by it. The pid is written through a second one.
+    const int fd = ::open(file.c_str(), O_RDONLY | O_CREAT | O_CLOEXEC, 0644);
     if (fd < 0) {
         ZERC_LOG_WARNING("CStorageLocks::Take - storage %s: lock file %s cannot be made or opened: %s", key.c_str(),
                          file.c_str(), std::strerror(errno));
@@ -71,12 +70,13 @@ ZRESULT CStorageLocks::Take(const fs::path& root)
                          file.c_str(), std::strerror(error));
         return ZERC_OK;
     }
-    if (writable) {
-        const std::string pid = std::to_string(::getpid()) + "\n";
-        if (::ftruncate(fd, 0) != 0 || ::pwrite(fd, pid.data(), pid.size(), 0) != ssize_t(pid.size()))
-            ZERC_LOG_WARNING("CStorageLocks::Take - storage %s: pid not written into %s: %s", key.c_str(), file.c_str(),
-                             std::strerror(errno));
-    }
+    const std::string pid = std::to_string(::getpid()) + "\n";
+    const int writer = ::open(file.c_str(), O_WRONLY | O_CLOEXEC);
+    if (writer < 0 || ::ftruncate(writer, 0) != 0 || ::pwrite(writer, pid.data(), pid.size(), 0) != ssize_t(pid.size()))
+        ZERC_LOG_WARNING("CStorageLocks::Take - storage %s: pid not written into %s: %s", key.c_str(), file.c_str(),
+                         std::strerror(errno));
+    if (writer >= 0)
+        ::close(writer);
     m_held.emplace(key, fd);
     return ZERC_OK;
 }

@@ -67,8 +67,8 @@ public:
     // and its new interval are still needed. Takes the root's lock first: refused with
     // E_ZERC_STORAGE_IN_USE when another process (or handle) owns it.
     ZRESULT RecoveryStorage(const boost::filesystem::path& path);
-    // The locks of every storage of the list, taken for a location that opens to record; the first
-    // refusal (E_ZERC_STORAGE_IN_USE) when another process owns one of them.
+    // The locks of every writable storage of the list, taken for a location that opens to record; the
+    // first refusal (E_ZERC_STORAGE_IN_USE) when another process owns one of them.
     ZRESULT TakeStorageLocks();
 
     // Snapshot of every record in id order; a recycled date of today or later (the clock was set back)

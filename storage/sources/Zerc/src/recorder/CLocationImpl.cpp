@@ -338,6 +338,11 @@ ZRESULT CLocationImpl::ChangeDB()
         sc = Utility::DBStatus(m_table->pfBeginTrans(target));
     if (ZERC_SUCCEEDED(sc)) {
         copied = Utility::DumpDB(m_table, source, target, current.string()) && Utility::SetZercVersionToDB(m_table, target);
+        // An interval whose end could not be written (the error that led here) reaches its newest row.
+        const std::string extend = Utility::IntervalsToTheirRows();
+        if (copied && Utility::DBStatus(m_table->pfExecute(target, extend.c_str(), extend.size())) != ZERC_OK)
+            ZERC_LOG_WARNING("CLocationImpl::ChangeDB - intervals of %s not extended to their rows: the start-up "
+                             "recovery does it", fresh.c_str());
         if (copied)
             copied = Utility::DBStatus(m_table->pfCommit(target)) == ZERC_OK;
         else

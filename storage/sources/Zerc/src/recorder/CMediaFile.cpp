@@ -3,6 +3,7 @@
 #include "CLocationImpl.h"
 #include "ZercDBModule.h"
 #include "ZercDayDB.h"
+#include "ZercRecovery.h"
 
 #include <boost/filesystem/operations.hpp>
 
@@ -532,10 +533,20 @@ ZRESULT CTimeInterval::UpdateEndTime(void* connection, const TZERC_TIMEPOINT& en
 
 void CTimeInterval::DeleteFromDB(void* connection)
 {
-    char sql[256];
-    std::snprintf(sql, sizeof sql, "DELETE FROM timeinterval WHERE intervalserial = %u AND startrecordtime = "
-                  "endrecordtime AND startrecordtimemsec = endrecordtimemsec", m_serial);
-    const ZRESULT sc = Exec(m_table, connection, sql);
+    // Rows of files written in this interval keep it: when its own end could not be written (a failed
+    // update at a file's rotation), it reaches its newest row instead. Deleted, its serial would be given
+    // to the next interval after a rebuild, and those rows would belong to a later time.
+    const std::string serial = std::to_string(m_serial);
+    const std::string named = "EXISTS (SELECT 1 FROM mediafilediskmap m WHERE m.intervalserial = " + serial + ")";
+    ZRESULT sc = Exec(m_table, connection,
+                      Utility::IntervalsToNewestRow("intervalserial = " + serial + " AND EXISTS (SELECT 1 FROM "
+                                                    "mediafilediskmap m WHERE m.intervalserial = " + serial +
+                                                    " AND m.endrecordtime IS NOT NULL)"));
+    if (ZERC_FAILED(sc))
+        ZERC_LOG_WARNING("CTimeInterval::DeleteFromDB - intervalSerial: %lu with path: %s not extended to its rows "
+                         "scRet: %x", (unsigned long)m_serial, m_folder.c_str(), unsigned(sc));
+    sc = Exec(m_table, connection, "DELETE FROM timeinterval WHERE intervalserial = " + serial + " AND startrecordtime "
+                                   "= endrecordtime AND startrecordtimemsec = endrecordtimemsec AND NOT " + named);
     if (ZERC_FAILED(sc))
         ZERC_LOG_WARNING("CTimeInterval::DeleteFromDB - delete intervalSerial: %lu with path: %s failed scRet: %x",
                          (unsigned long)m_serial, m_folder.c_str(), unsigned(sc));

@@ -41,6 +41,7 @@
 #include "LocationTestSupport.h"
 #include "ReaderTestSupport.h"
 #include "ViewWhileRec.h"
+#include "ZercStorageLock.h"
 #include "CrashHarnessPaths.h"
 
 #include <sys/wait.h>
@@ -213,8 +214,10 @@ std::map<std::string, std::string> Snapshot(const fs::path& root)
     std::map<std::string, std::string> files;
     if (!fs::exists(root))
         return files;
+    // The storage's lock file names the process holding it: the host's start-up takes it over from the
+    // recorder, and it is the one file outside the locations that changes.
     for (fs::recursive_directory_iterator it(root), end; it != end; ++it)
-        if (fs::is_regular_file(it->path()))
+        if (fs::is_regular_file(it->path()) && it->path() != root / ZERC_STORAGE_LOCK_FILE)
             files[fs::relative(it->path(), root).string()] = Slurp(it->path());
     return files;
 }

@@ -171,6 +171,27 @@ TEST_F(Rebuild, ARecordingErrorRebuildsTheDayDatabaseWithEveryRow)
               (Rows{{"0"}}));
 }
 
+// Serials the day database gave before its rebuild are not given again by the rebuilt file: rows named by a
+// serial of a deleted interval (or a client's interval id) never come to belong to a later recording.
+TEST_F(Rebuild, TheRebuiltFileGivesNoSerialGivenBefore)
+{
+    prepareDay();
+    ASSERT_EQ(Query(db().string(), "SELECT MAX(intervalserial) FROM timeinterval"), (Rows{{"1"}}));
+    // Intervals up to 5 and file rows up to 9 were given and deleted since.
+    Exec(db().string(), "UPDATE sqlite_sequence SET seq = 5 WHERE name = 'timeinterval';"
+                        "UPDATE sqlite_sequence SET seq = 9 WHERE name = 'mediafilediskmap';");
+    openLocation();
+    fault("sql~INSERT INTO mediafilediskmap(intervalserial");
+    EXPECT_EQ(key(30000), ZRESULT(QUERNA_E_INJECTED));
+    unsetenv("QUERNA_SQLITE_FAULT");
+    ASSERT_TRUE(fs::exists(db().string() + ".Fail")) << log.dump();
+    EXPECT_EQ(key(31000), 0);
+    ASSERT_EQ(Zerc_CloseLocation(&loc), 0);
+    EXPECT_EQ(Query(db().string(), "SELECT COUNT(*) FROM timeinterval WHERE intervalserial BETWEEN 2 AND 5"), (Rows{{"0"}}));
+    EXPECT_EQ(Query(db().string(), "SELECT COUNT(*) FROM mediafilediskmap WHERE mfserial BETWEEN 2 AND 9"), (Rows{{"0"}}));
+    EXPECT_EQ(Query(db().string(), "SELECT COUNT(*) FROM timeinterval WHERE intervalserial > 5"), (Rows{{"1"}}));
+}
+
 TEST_F(Rebuild, ARowRefusedByTheFreshFileLeavesTheCurrentOne)
 {
     prepareDay();

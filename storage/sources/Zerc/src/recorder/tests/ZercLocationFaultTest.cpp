@@ -130,6 +130,46 @@ TEST_F(LocationFaults, FailedEndUpdatesAreReportedAndTheFilesPlayToTheirLastPack
     EXPECT_EQ(ProbePackets(closed.back().path, "v"), 25u) << closed.back().path;
 }
 
+// The interval's end fails at a rotation (file 1 closed with its row, the interval's end not written): the
+// interval stays with file 1's row, through the rebuild of the day database that follows, and no later
+// interval is given its serial; the host's start-up recovery takes it to file 1's end.
+TEST_F(LocationFaults, FailedIntervalEndAtARotationKeepsTheIntervalAndItsSerial)
+{
+    std::string why;
+    mediatest::Feed feed(QuietCameraStart());
+    if (!feed.AddVideo(0, mediatest::Clip::H264, false, 150, &why))
+        GTEST_SKIP() << "missing tool: " << why;
+    SetAVComposerMaker(nullptr);
+    handle->dwMaxMainVideoFrames = 50;
+    openLocation();
+    const auto units = feed.Interleaved();
+    for (size_t i = 0; i < units.size(); ++i) {
+        if (i == 50) {
+            ASSERT_TRUE(units[i]->key);
+            fault("sql~UPDATE timeinterval SET endrecordtime");
+            EXPECT_EQ(input(units[i]->record(), eZercTrackMainVideo), ZRESULT(QUERNA_E_INJECTED));
+            unsetenv("QUERNA_SQLITE_FAULT");
+        }
+        ASSERT_EQ(input(units[i]->record(), eZercTrackMainVideo), ZERC_OK) << i;
+    }
+    ASSERT_EQ(Zerc_CloseLocation(&loc), 0);
+    const uint32_t sec = units[0]->sec;
+    const auto first = dbRows(sec, "SELECT intervalserial, startrecordtime * 1000 + startrecordtimemsec, "
+                                   "endrecordtime * 1000 + endrecordtimemsec FROM mediafilediskmap WHERE mfserial = 1");
+    ASSERT_EQ(first.size(), 1u);
+    const std::string interval = "SELECT startrecordtime * 1000 + startrecordtimemsec, endrecordtime * 1000 + "
+                                 "endrecordtimemsec FROM timeinterval WHERE intervalserial = " + first[0][0];
+    auto rows = dbRows(sec, interval);
+    ASSERT_EQ(rows.size(), 1u) << "file 1's interval was deleted";
+    EXPECT_EQ(rows[0][0], first[0][1]) << "file 1's interval serial was given to a later interval";
+    EXPECT_EQ(dbRows(sec, "SELECT COUNT(*) FROM timeinterval"), (std::vector<std::vector<std::string>>{{"2"}}));
+    ASSERT_EQ(Zerc_ManageStorage(handle, eZercStorageRecovery, storage.c_str(), nullptr), 0);
+    rows = dbRows(sec, interval);
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(rows[0][0], first[0][1]);
+    EXPECT_GE(std::stoull(rows[0][1]), std::stoull(first[0][2])) << "file 1's interval ends before file 1";
+}
+
 // The key frame that opens a new interval under the open file (a 20 s gap of the camera clock) fails when
 // its file row is written: the interval it opened goes, and no interval ends before its start.
 TEST_F(LocationFaults, FailedKeyFrameOfANewIntervalLeavesNoIntervalEndingBeforeItsStart)
