@@ -68,7 +68,6 @@ set(KESL_TEST_COSTS_GCC
   orvella_test 11
   tst_qml_onlinemap_web 30
   tst_kvflattreemodel 10
-  moc_cache_test 10
   tst_qml_clip_player 30
   tst_qml_clip_player_pixels 15
   tst_qml_bookmark_search 20
@@ -165,7 +164,6 @@ set(KESL_TEST_COSTS_SANITIZE
   tst_qml_media_tile_pixels 12
   tst_qml_main_panel_pixels 12
   tst_qml_features_pixels 12
-  moc_cache_test 12
   fuzz_praxlog_xml 12
   fuzz_praxlog_tools 12
   fuzz_praxlog_settings 12

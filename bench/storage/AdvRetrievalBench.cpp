@@ -49,13 +49,6 @@ double Ms(Clock::time_point a, Clock::time_point b)
     return std::chrono::duration<double, std::milli>(b - a).count();
 }
 
-std::string DateText(const gr::date& d)
-{
-    char t[32];
-    std::snprintf(t, sizeof t, "%04d-%02d-%02d", int(d.year()), int(d.month()), int(d.day()));
-    return t;
-}
-
 uint32_t DayStart(int day)
 {
     return uint32_t(((kFirstDay + gr::days(day)) - gr::date(1970, 1, 1)).days() * 86400);
@@ -243,7 +236,7 @@ int main(int argc, char** argv)
     bool goal = true;
     for (int days : {30, 120, 365}) {
         for (; built < days; ++built) {
-            const std::string date = DateText(kFirstDay + gr::days(built));
+            const std::string date = Utility::DateText(kFirstDay + gr::days(built));
             const fs::path root = roots[built % 2] / date;
             const fs::path dir = root / "Cam00";
             fs::create_directories(dir);

@@ -4,6 +4,7 @@
 // the ratio year-listing / find (goal <= 1.0) and whether a one-day lookup stays under 1 ms.
 #include "ZercAdmin.h"
 #include "ZercDBList.h"
+#include "ZercDayDB.h"
 
 #include <sqlite3.h>
 
@@ -37,13 +38,6 @@ double MedianMs(Work work)
     }
     std::sort(ms.begin(), ms.end());
     return ms[ms.size() / 2];
-}
-
-std::string DateText(const boost::gregorian::date& d)
-{
-    char t[16];
-    std::snprintf(t, sizeof t, "%04d-%02d-%02d", int(d.year()), int(d.month()), int(d.day()));
-    return t;
 }
 
 } // namespace

@@ -58,13 +58,6 @@ double Ms(Clock::time_point a, Clock::time_point b)
     return std::chrono::duration<double, std::milli>(b - a).count();
 }
 
-std::string DateText(const gr::date& d)
-{
-    char t[32];
-    std::snprintf(t, sizeof t, "%04d-%02d-%02d", int(d.year()), int(d.month()), int(d.day()));
-    return t;
-}
-
 uint32_t DayStart(int day)
 {
     return uint32_t(((kFirstDay + gr::days(day)) - gr::date(1970, 1, 1)).days() * 86400);
@@ -285,7 +278,7 @@ int main(int argc, char** argv)
     Exec(peer, "CREATE INDEX idx_peer_time ON timeinterval(startrecordtime, endrecordtime)");
     Exec(peer, "CREATE INDEX idx_peer_media ON mediafilediskmap(intervalserial)");
     for (int day = 0; day < kDays; ++day) {
-        const std::string date = DateText(kFirstDay + gr::days(day));
+        const std::string date = Utility::DateText(kFirstDay + gr::days(day));
         const fs::path root = roots[day % 2] / date;
         const fs::path dir = root / "Cam00";
         fs::create_directories(dir);
@@ -416,7 +409,7 @@ int main(int argc, char** argv)
                 TZERC_MEDIAFILE_QUERY q{};
                 q.wSize = ZERC_SIZE_OPTION_RECORD;
                 q.qwIntervalID = ComposeQWORDIntervalID(uint32_t(day % 2 + 1),
-                                                       GetDateDiff(DateText(kFirstDay + gr::days(day))), uint32_t(k + 1));
+                                                       GetDateDiff(Utility::DateText(kFirstDay + gr::days(day))), uint32_t(k + 1));
                 a.push_back(Drain<TZERC_LOC_MEDIAFILE_INFO>(
                     ZERC_SIZE_MEDIAFILE_RESULT, [&](void** h) { return Zerc_GetMediaFileFirst(loc, &q, h); },
                     Zerc_GetMediaFileNext, Zerc_GetMediaFileClose));

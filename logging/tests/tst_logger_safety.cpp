@@ -229,8 +229,9 @@ TEST(LoggerSafety, LongHeaderFieldsAreCutBeforeTheirTags)
         const std::string tail = "</FILE><LINE>42</LINE></HEAD><CONT>body</CONT></Log>";
         ASSERT_GT(rec.size(), tail.size()) << c.what;
         EXPECT_EQ(rec.compare(rec.size() - tail.size(), tail.size(), tail), 0) << c.what;
-        if (c.whole)
+        if (c.whole) {
             EXPECT_NE(rec.find("<FILE>" + c.file + "</FILE>"), std::string::npos) << c.what;
+        }
         EXPECT_EQ(system(("xmllint --noout '" + (dir / "praxlog_1.log") + "'").c_str()), 0) << c.what;
     }
 }

@@ -58,8 +58,9 @@ protected:
     }
     void TearDown() override
     {
-        if (loc)
+        if (loc) {
             EXPECT_EQ(Zerc_CloseLocation(&loc), 0);
+        }
         SetAVComposerMaker(nullptr);
         HandleFixture::TearDown();
     }
@@ -141,7 +142,7 @@ protected:
     uint32_t cameraStart = 0;
 };
 
-class ScriptedComposer : public AVComposer {
+class ScriptedComposer final : public AVComposer {
 public:
     static inline long startStatus = 0, packetStatus = 0;
     static inline std::vector<uint8_t> encryption;

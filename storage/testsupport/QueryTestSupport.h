@@ -115,8 +115,9 @@ protected:
     void TearDown() override
     {
         for (t_zerc_loc_handle*& l : locations)
-            if (l)
+            if (l) {
                 EXPECT_EQ(Zerc_CloseLocation(&l), 0);
+            }
         HandleFixture::TearDown();
     }
     // A location handle that only reads.

@@ -596,8 +596,8 @@ void KvFlatTreeModel::onRowsInserted(QAbstractItemModel* list, int first, int la
         fresh.push_back(makeNode(p, list, r));
     p->children.insert(first, int(fresh.size()), nullptr);
     std::copy(fresh.begin(), fresh.end(), p->children.begin() + first);
-    for (size_t r = size_t(first); r < p->children.size(); ++r)
-        p->children[r]->srcRow = int(r);
+    for (int r = first; r < p->children.size(); ++r)
+        p->children[r]->srcRow = r;
     m_byIdValid = false;
     if (m_byKeyValid) {
         std::vector<const Node*> joined;
@@ -683,8 +683,8 @@ void KvFlatTreeModel::onRowsRemoved(QAbstractItemModel* list)
     Node* p = m_owners.value(list, nullptr);
     if (!p)
         return;
-    for (size_t r = 0; r < p->children.size(); ++r)
-        p->children[r]->srcRow = int(r);
+    for (int r = 0; r < p->children.size(); ++r)
+        p->children[r]->srcRow = r;
 }
 
 void KvFlatTreeModel::onDataChanged(QAbstractItemModel* list, const QModelIndex& tl, const QModelIndex& br,
@@ -957,7 +957,8 @@ void KvFlatTreeModel::orderChildren(Node* node, bool deep)
 
 void KvFlatTreeModel::collectShown(const Node* node, std::vector<Node*>* out) const
 {
-    std::vector<std::pair<const Node*, size_t>> stack{{node, 0}};
+    // (a child's place in its parent's QVector, whose sizes are int)
+    std::vector<std::pair<const Node*, int>> stack{{node, 0}};
     while (!stack.empty()) {
         auto& top = stack.back();
         if (top.second >= top.first->shown.size()) {

@@ -58,8 +58,9 @@ std::map<uint32_t, std::vector<Got>> ByCodec(const std::vector<Got>& v)
 void ExpectPrefix(const std::vector<Got>& got, const std::vector<Fed*>& fed, bool whole, const std::string& where)
 {
     ASSERT_LE(got.size(), fed.size()) << where;
-    if (whole)
+    if (whole) {
         EXPECT_EQ(got.size(), fed.size()) << where;
+    }
     for (size_t i = 0; i < got.size(); ++i) {
         ASSERT_EQ(Canonical(got[i]), Canonical(*fed[i])) << where << " packet " << i;
         ASSERT_EQ(TimeMs(got[i]), fed[i]->TimeMs()) << where << " packet " << i;
@@ -85,8 +86,9 @@ void WriteBytes(const std::string& path, const Bytes& b, size_t n)
 {
     FILE* f = std::fopen(path.c_str(), "wb");
     ASSERT_TRUE(f);
-    if (n)
+    if (n) {
         ASSERT_EQ(std::fwrite(b.data(), 1, n, f), n);
+    }
     std::fclose(f);
 }
 void Append(const std::string& path, const Bytes& b, size_t from, size_t to)
@@ -485,8 +487,9 @@ TEST(GrowingReader, HevcInClearAndEncrypted)
     for (const std::string& path : {clear, enc}) {
         Handle h(path);
         ASSERT_TRUE(h);
-        if (path == enc)
+        if (path == enc) {
             ASSERT_EQ(ViewWhileRec_SetDecryptionKey(h.h, opt.key, 16), 0);
+        }
         const uint8_t* vc = nullptr;
         const uint8_t* ac = nullptr;
         uint32_t vl = 0, vcode = 0, al = 0, acode = 0;

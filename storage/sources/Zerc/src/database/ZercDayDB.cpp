@@ -26,13 +26,6 @@ namespace {
 
 constexpr size_t kMaxDBPathBytes = 512;
 
-std::string DateText(int year, int month, int day)
-{
-    char text[32];
-    std::snprintf(text, sizeof text, "%04d-%02d-%02d", year, month, day);
-    return text;
-}
-
 std::atomic<TodaySource> g_todaySource{nullptr};
 std::atomic<NowSource> g_nowSource{nullptr};
 
@@ -50,11 +43,6 @@ boost::gregorian::date LocalToday()
 {
     const TodaySource source = g_todaySource.load();
     return source ? source() : ClockToday();
-}
-
-std::string DateText(const boost::gregorian::date& d)
-{
-    return DateText(static_cast<int>(d.year()), static_cast<int>(d.month()), static_cast<int>(d.day()));
 }
 
 // One-row read shared by the two value readers. `bind` binds column 1; `logPrefix` names the caller.
@@ -134,6 +122,15 @@ bool HasDateShape(const std::string& text)
 }
 
 } // namespace
+
+std::string DateText(const boost::gregorian::date& d)
+{
+    // Room for any int in each field: the compiler does not know a date's ranges (years 1400 to 9999).
+    char text[40];
+    std::snprintf(text, sizeof text, "%04d-%02d-%02d", static_cast<int>(d.year()), static_cast<int>(d.month()),
+                  static_cast<int>(d.day()));
+    return text;
+}
 
 std::string EscapeSQLText(const std::string& text)
 {

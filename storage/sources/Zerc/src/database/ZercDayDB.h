@@ -48,6 +48,8 @@ std::string GetTodayString();
 std::string GetYesterdayString();
 // The day before a date text (year, month, day separated by one of ",-. /"); empty when unreadable.
 std::string GetPreviousDateString(const std::string& date);
+// "YYYY-MM-DD" of a date: the name of its day's folder and database.
+std::string DateText(const boost::gregorian::date& date);
 // Reads a date text of that shape without logging; false when it is no calendar date.
 bool ReadDateText(const std::string& text, boost::gregorian::date& date);
 

@@ -12,7 +12,6 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <cstdio>
 #include <string_view>
 
 namespace fs = boost::filesystem;
@@ -24,14 +23,6 @@ namespace {
 
 // Ranges this many days long or longer list the roots instead of probing each date.
 constexpr long kDateWalkDays = 8;
-
-std::string DateText(const gr::date& d)
-{
-    char text[16];
-    std::snprintf(text, sizeof text, "%04d-%02d-%02d", static_cast<int>(d.year()), static_cast<int>(d.month()),
-                  static_cast<int>(d.day()));
-    return text;
-}
 
 // A folder's entries, through the cache when there is one.
 CFolderListCache::Listing ListFolder(const fs::path& folder, CFolderListCache* cache, int& error)
@@ -274,11 +265,6 @@ bool DBDateCompareWithDescending(const fs::path& a, const fs::path& b)
 void WindowDateRange(uint32_t startSec, uint32_t endSec, bool local, std::string& first, std::string& last)
 {
     namespace gr = boost::gregorian;
-    auto text = [](const gr::date& d) {
-        char t[32];
-        std::snprintf(t, sizeof t, "%04d-%02d-%02d", int(d.year()), int(d.month()), int(d.day()));
-        return std::string(t);
-    };
     gr::date s = GetDateByTimeStamp(startSec);
     gr::date e = GetDateByTimeStamp(endSec);
     if (e < s) {
@@ -296,8 +282,8 @@ void WindowDateRange(uint32_t startSec, uint32_t endSec, bool local, std::string
     const gr::date epoch(1970, 1, 1);
     if (s < epoch)
         s = epoch;
-    first = text(s);
-    last = text(e);
+    first = DateText(s);
+    last = DateText(e);
 }
 
 }}}} // namespace KRVN::SDK::Zerc::Utility

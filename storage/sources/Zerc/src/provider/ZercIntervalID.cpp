@@ -61,11 +61,7 @@ uint32_t GetDateDiff(const std::string& date)
 
 std::string GetDateStringByDif(uint16_t days)
 {
-    const gr::date d = kEpoch + gr::days(days);
-    char text[16];
-    std::snprintf(text, sizeof text, "%04d-%02d-%02d", static_cast<int>(d.year()), static_cast<int>(d.month()),
-                  static_cast<int>(d.day()));
-    return text;
+    return DateText(kEpoch + gr::days(days));
 }
 
 // Every (path, id) pair of storages.db in row order, the first id of a path kept (as the single-row read

@@ -26,11 +26,6 @@ namespace {
 const Utility::t_get_db_files_option kEventDBs{true, false, true, false, false};
 const Utility::t_get_db_files_option kMetaDBs{true, false, false, false, true};
 
-std::string DateText(const gr::date& d)
-{
-    return gr::to_iso_extended_string(d);
-}
-
 // The date folders a UTC (or local) range can touch.
 void DateRange(uint32_t startSec, uint32_t endSec, bool local, std::string& first, std::string& last)
 {
@@ -43,8 +38,8 @@ void DateRange(uint32_t startSec, uint32_t endSec, bool local, std::string& firs
             s -= gr::days(1);
         e += gr::days(1);
     }
-    first = DateText(s);
-    last = DateText(e);
+    first = Utility::DateText(s);
+    last = Utility::DateText(e);
 }
 
 // Moves the leading paths of one date (its databases on every storage) out of the list.

@@ -106,13 +106,6 @@ struct DateList {
     size_t next = 0;
 };
 
-std::string DateText(const gr::date& d)
-{
-    char text[32];
-    std::snprintf(text, sizeof text, "%04d-%02d-%02d", int(d.year()), int(d.month()), int(d.day()));
-    return text;
-}
-
 // A directory's entries without exceptions; a listing that ends in an error is logged and ends early.
 template <class F>
 void ForEachEntry(const fs::path& folder, const char* where, F&& each)
@@ -347,8 +340,8 @@ ZRESULT Zerc_QueryDateListFirst(t_zerc_loc_handle* location, void** handle, uint
     if (location->dwTag != ZERC_TAG_LOCATION || !location->pDatabase)
         return ERR_INVALID_HANDLE;
     try {
-        const std::string first = DateText(Utility::GetDateByTimeStamp(start));
-        const std::string last = DateText(Utility::GetDateByTimeStamp(end));
+        const std::string first = Utility::DateText(Utility::GetDateByTimeStamp(start));
+        const std::string last = Utility::DateText(Utility::GetDateByTimeStamp(end));
         Utility::DBPathList storages;
         if (Utility::GetStorageList(location->pDatabase, &location->pDatabase->tDBFunctions, storages) != ZERC_OK ||
             storages.empty())

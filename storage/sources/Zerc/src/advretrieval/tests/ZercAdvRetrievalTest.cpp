@@ -263,16 +263,18 @@ protected:
     {
         void* h = nullptr;
         EXPECT_EQ(Zerc_AdvRetrievePacketInit(loc, &h), 0);
-        if (videoOnly)
+        if (videoOnly) {
             EXPECT_EQ(Zerc_AdvRetrievePacketSetVideoOnly(h, 1), 0);
+        }
         handles.push_back(h);
         return h;
     }
     void TearDown() override
     {
         for (void*& h : handles)
-            if (h)
+            if (h) {
                 EXPECT_EQ(Zerc_AdvRetrievePacketRelease(&h), 0);
+            }
         if (handle)
             QueryFixture::TearDown();
     }
@@ -587,8 +589,9 @@ TEST_F(Store, SeeksByTimeLandWhereTheyShould)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         void* h = init();
-        if (c.backward)
+        if (c.backward) {
             ASSERT_EQ(Zerc_AdvRetrievePacketSetBackward(h, 1), 0);
+        }
         const TZERC_TIMEPOINT t = At(c.time);
         const ZRESULT seek = Zerc_AdvRetrievePacketSeek(h, &t, c.local ? 1 : 0);
         ZRESULT end = 0;
@@ -788,8 +791,9 @@ protected:
     void TearDown() override
     {
         for (void*& h : handles)
-            if (h)
+            if (h) {
                 EXPECT_EQ(Zerc_AdvRetrievePacketRelease(&h), 0);
+            }
         for (auto& o : opened) {
             EXPECT_EQ(Zerc_CloseLocation(&o.second.second), 0);
             EXPECT_EQ(Zerc_ReleaseDatabase(&o.second.first), 0);
@@ -888,8 +892,9 @@ TEST_F(Recorded, HighSpeedsHandOutKeyFramesWithTheirJumps)
             EXPECT_NE(std::find(keys.begin(), keys.end(), got[i]), keys.end()) << i;
             // Inside one file the reader jumps by the speed's step; it ends a file on its last key frame,
             // and the next file starts at its first.
-            if (i && fileOf(got[i]) == fileOf(got[i - 1]) && got[i].Ms() != lastKeyOf(fileOf(got[i])))
+            if (i && fileOf(got[i]) == fileOf(got[i - 1]) && got[i].Ms() != lastKeyOf(fileOf(got[i]))) {
                 EXPECT_GE(got[i].Ms() - got[i - 1].Ms(), c.jumpMs) << i << " " << got[i] << " after " << got[i - 1];
+            }
         }
         EXPECT_LT(got.size(), keys.size());
     }
@@ -943,8 +948,9 @@ TEST_F(Recorded, CodecInformationOfTheFileTheNextPacketComesFrom)
         EXPECT_NE(ci.dwVideoFourCC, 0u);
         EXPECT_NE(ci.dwAudioFourCC, 0u);
         // GetCI hands out no packet: the first packet follows.
-        if (r == gLocked)
+        if (r == gLocked) {
             ASSERT_EQ(Zerc_AdvRetrievePacketSetDecryptionKey(h, reinterpret_cast<const uint8_t*>("open sesame"), 11), 0);
+        }
         TZERC_ADV_RETRIEVAL_PACKET p{};
         p.wSize = ZERC_SIZE_ADV_RETRIEVE_PACKET;
         ASSERT_EQ(Zerc_AdvRetrievePacketNext(h, &p), 0);
@@ -1221,8 +1227,9 @@ protected:
     void TearDown() override
     {
         for (void*& h : handles)
-            if (h)
+            if (h) {
                 EXPECT_EQ(Zerc_AdvRetrievePacketRelease(&h), 0);
+            }
         StillRecording::TearDown();
     }
     void* init(t_zerc_loc_handle* at)

@@ -451,8 +451,9 @@ TEST_F(Backup, ExporterRefusesAndSkipsWhatHasNoData)
         // The implementation stays until Release: a second Init is refused.
         EXPECT_EQ(exporter.Init(src->db, c.entries, nullptr, nullptr, nullptr), -1);
         t_export_packet p;
-        if (c.init != 0)
+        if (c.init != 0) {
             EXPECT_EQ(exporter.GetPacket(&p), E_ZERC_EXPORT_NOTHING);
+        }
         EXPECT_EQ(exporter.Release(), 0);
         EXPECT_EQ(exporter.Release(), -1);
         EXPECT_EQ(exporter.GetPacket(&p), -1);
@@ -635,8 +636,9 @@ TEST_F(Backup, SplitCarriesTheLastKeyFrameOntoTheNextDisc)
         std::vector<uint8_t> box;
         const std::vector<Pkt> got = ReadBack(disc, "LocCamA", nullptr, {0, 0}, &box);
         Zerc_ReleaseDatabase(&disc);
-        if (n == 1)
+        if (n == 1) {
             EXPECT_TRUE(box.empty());
+        }
         if (n == 2)
             jsru = box;
         const std::vector<Pkt> v = OfTrack(got, 1), a = OfTrack(got, 2);
@@ -729,8 +731,9 @@ void OnQuickStatus(void* user, long percent)
     QuickRun* q = static_cast<QuickRun*>(user);
     q->percent.push_back(percent);
     q->seen.push_back(FilesPerFolder(q->target));
-    if (q->abortAt && q->percent.size() == q->abortAt)
+    if (q->abortAt && q->percent.size() == q->abortAt) {
         EXPECT_EQ(Zerc_AbortQuickBackup(q->handle), 0);
+    }
 }
 
 void OnQuickFailed(void* user, const char* path, uint32_t status)

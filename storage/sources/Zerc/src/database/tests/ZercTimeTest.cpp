@@ -69,8 +69,9 @@ TEST(ZercTime, RunsInTheNamedZone)
         EXPECT_EQ(local.tm_gmtoff, 28800);
     else if (zone == "America/New_York")
         EXPECT_EQ(local.tm_gmtoff, -14400);
-    else if (zone == "UTC")
+    else if (zone == "UTC") {
         EXPECT_EQ(local.tm_gmtoff, 0);
+    }
 }
 
 TEST(ZercTime, ClampsAndExcess)

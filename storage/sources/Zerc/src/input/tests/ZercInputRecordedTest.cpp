@@ -81,8 +81,9 @@ std::vector<Packet> ReadPackets(t_zerc_db_handle* db)
         out.push_back({m->codec, p.dwCameraSec, p.dwCameraMSec, p.dwRecordSec, p.dwRecordMSec,
                        std::string(reinterpret_cast<const char*>(m->buffer + m->headerLength), m->payloadLength)});
     }
-    if (h)
+    if (h) {
         EXPECT_EQ(Zerc_RetrievePacketClose(&h), 0);
+    }
     EXPECT_EQ(Zerc_CloseLocation(&loc), 0);
     return out;
 }

@@ -225,7 +225,7 @@ TEST_F(DBList, FileLooksHoldWhatTheListingSawForAShortWhile)
     ASSERT_EQ(out.size(), 2u);
     const std::string storages = storagesDB();
     // The files found, and storages.db read for the roots, each with the identity the pool compares.
-    for (const std::string path : {db1.string(), db2.string(), storages}) {
+    for (const std::string& path : {db1.string(), db2.string(), storages}) {
         FileIdentity seen, now;
         ASSERT_TRUE(looks.Find(path, seen)) << path;
         ASSERT_TRUE(ReadFileIdentity(path, now));

@@ -250,8 +250,8 @@ protected:
         const fs::path loc = fs::path(s) / date / folder;
         fs::create_directories(loc);
         std::vector<std::vector<std::string>> files;
-        for (const std::string& id : ids)
-            files.push_back({"f-" + std::to_string(files.size()) + ".mp4"});
+        for (size_t i = 0; i < ids.size(); ++i)
+            files.push_back({"f-" + std::to_string(i) + ".mp4"});
         protect(loc, date, ids, files);
         return loc;
     }

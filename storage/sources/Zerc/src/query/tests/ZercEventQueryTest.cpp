@@ -184,13 +184,6 @@ protected:
     }
 };
 
-std::ostream& operator<<(std::ostream& o, const std::vector<std::string>& v)
-{
-    for (const auto& s : v)
-        o << s << ",";
-    return o;
-}
-
 TEST_F(EventSearch, NullQueryReturnsEveryEventInRecordOrderStoragesMerged)
 {
     const uint32_t d3 = Sec(2024, 3, 3, 12), d4 = Sec(2024, 3, 4, 12);

@@ -71,8 +71,9 @@ TEST_F(QueryFaults, WalksGiveFewerRowsAndWarningsWhenStepsFail)
         EXPECT_EQ(plain.size(), c.rows) << c.rules;
         EXPECT_EQ(texts.size(), c.rows) << c.rules;
         EXPECT_TRUE(std::is_sorted(plain.begin(), plain.end())) << c.rules;
-        if (c.warning)
+        if (c.warning) {
             EXPECT_GE(capture.countPrefix(c.warning), 1u) << c.rules << capture.dump();
+        }
     }
     EXPECT_EQ(starts(nullptr).size(), 5u) << "nothing stored was changed";
 }

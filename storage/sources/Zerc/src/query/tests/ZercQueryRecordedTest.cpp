@@ -56,10 +56,12 @@ class Recorded : public ::testing::Test {
 protected:
     void TearDown() override
     {
-        if (loc)
+        if (loc) {
             EXPECT_EQ(Zerc_CloseLocation(&loc), 0);
-        if (handle)
+        }
+        if (handle) {
             EXPECT_EQ(Zerc_ReleaseDatabase(&handle), 0);
+        }
         Utility::SetTodaySource(nullptr);
     }
     TempDir dir;

@@ -91,8 +91,8 @@ struct KillPoint {
     bool before = false;
     bool recycling = false;
     size_t packet = SIZE_MAX;  // after this packet instead of an event
-    std::vector<std::string> env;  // of the recorder program: a fault to inject
-    std::vector<std::string> args;  // more options of the recorder program
+    std::vector<std::string> env{};  // of the recorder program: a fault to inject
+    std::vector<std::string> args{};  // more options of the recorder program
 };
 
 // The work folders of this process, below the build tree: tests running side by side keep apart.

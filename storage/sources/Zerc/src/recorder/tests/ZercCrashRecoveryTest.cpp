@@ -409,8 +409,9 @@ TEST(CrashRecovery, KilledRecorderLosesNothingFinished)
         EXPECT_EQ(Query(db.string(), "SELECT COUNT(*) FROM timeinterval"), (Rows{{std::to_string(intervalsBefore + 1)}}));
         const Rows newest = Query(db.string(), "SELECT MAX(mfserial) FROM mediafilediskmap");
         EXPECT_GT(std::stoull(newest[0][0]), lastSerial);
-        if (!unfinished.empty())
+        if (!unfinished.empty()) {
             EXPECT_TRUE(Slurp(unfinished) == unfinishedBytes);
+        }
         EXPECT_EQ(Query(db.string(), "PRAGMA integrity_check"), (Rows{{"ok"}}));
         ASSERT_EQ(Zerc_ReleaseDatabase(&handle), 0);
         if (HasFailure()) {

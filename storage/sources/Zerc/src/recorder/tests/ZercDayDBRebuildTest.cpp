@@ -226,8 +226,9 @@ TEST_F(Rebuild, AFreshFileThatCannotBeMadeOrFilledLeavesTheCurrentOne)
     for (const auto& c : cases) {
         Mounts mounts;
         fs::create_directories(folder());
-        if (!c.readOnly)
+        if (!c.readOnly) {
             ASSERT_TRUE(mounts.tmpfs(folder(), 400 * 1024)) << c.what;
+        }
         prepareDay();
         openLocation();
         ASSERT_EQ(key(30000), 0) << c.what;

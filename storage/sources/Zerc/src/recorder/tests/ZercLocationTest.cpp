@@ -720,8 +720,9 @@ TEST_F(Location, RecordedFilesReadBackAsFed)
         key.wSize = 24;
         key.pbyKey = userKey;
         key.dwKeyLen = sizeof userKey;
-        if (keyed)
+        if (keyed) {
             ASSERT_EQ(Zerc_SetLocRecordingOption(loc, 5, &key, 0), 0);
+        }
         for (mediatest::Fed* f : feed.Interleaved())
             ASSERT_EQ(input(f->record(), f->stream == 0 ? eZercTrackMainVideo : eZercTrackAudio1), ZERC_OK);
         ASSERT_EQ(Zerc_CloseLocation(&loc), 0);
@@ -896,8 +897,9 @@ TEST_F(Location, ClosedFilesBroughtIntoAnotherStoragePlayThere)
         p.wSize = ZERC_SIZE_RETRIEVE_PACKET;
         while (h && Zerc_RetrievePacketNext(h, &p) == 0)
             out.push_back({p.dwCameraSec, p.dwCameraMSec, p.ptPacket->payloadLength});
-        if (h)
+        if (h) {
             EXPECT_EQ(Zerc_RetrievePacketClose(&h), 0);
+        }
         EXPECT_EQ(Zerc_CloseLocation(&reader), 0);
         return out;
     };

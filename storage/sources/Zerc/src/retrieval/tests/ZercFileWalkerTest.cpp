@@ -44,8 +44,9 @@ protected:
             walk(CFileRetriever(handle, "Cam01", {start, 0}, {length, 0}, camera, local, backward));
         const std::vector<std::string> listed =
             walk(CCurrentFileRetriever(handle, "Cam01", {start, 0}, {length, 0}, camera, local, backward));
-        if (!backward)
+        if (!backward) {
             EXPECT_EQ(paged, listed) << "both walkers agree forwards";
+        }
         return paged;
     }
 };

@@ -152,11 +152,13 @@ protected:
     void closeAll()
     {
         for (auto& l : locations)
-            if (l.second)
+            if (l.second) {
                 EXPECT_EQ(Zerc_CloseLocation(&l.second), 0);
+            }
         for (auto& d : databases)
-            if (d.second)
+            if (d.second) {
                 EXPECT_EQ(Zerc_ReleaseDatabase(&d.second), 0);
+            }
         locations.clear();
         databases.clear();
     }
@@ -185,10 +187,11 @@ protected:
     {
         t_zerc_retrieval_handle* h = nullptr;
         EXPECT_EQ(Zerc_RetrievePacketFirst(open(r), &q, &h, nullptr), 0);
-        if (key)
+        if (key) {
             EXPECT_EQ(Zerc_SetRetrievalOption(h, eZercRetOptDecryptionKey, uint64_t(uintptr_t(key)),
                                               uint32_t(std::strlen(key))),
                       0);
+        }
         Read out = ReadAll(h);
         EXPECT_EQ(Zerc_RetrievePacketClose(&h), 0);
         EXPECT_EQ(h, nullptr);
