@@ -92,7 +92,7 @@ void SiteMotionPostSearchPlugin::setStatus(int status)
 void SiteMotionPostSearchPlugin::setResults(const QVariantList &records)
 {
     QVariantList rows;
-    const auto failed = [this](const QString &error) {
+    const auto failed = [](const QString &error) {
         logError(QStringLiteral("MotionPostSearchPlugin: results not filled: %1").arg(error));
     };
     if (records.isEmpty()) {

@@ -32,9 +32,6 @@ using isomtest::Bytes;
 // tmpfs targets are mounted in a private mount namespace, made before any thread starts.
 const bool g_privateMounts = PrivateMounts();
 
-constexpr ZRESULT kDone = E_ZERC_END_OF_SEQUENCE;
-
-
 using isomtest::PictureUnits;
 using Pkt = recorder_program::RecordedPkt;
 
@@ -706,7 +703,6 @@ TEST_F(Backup, TargetCheck)
     EXPECT_FALSE(LocNameGreater("LocB", "LocB"));
 }
 
-
 // ---- quick backup
 
 struct QuickRun {
@@ -798,8 +794,6 @@ ino_t Inode(const fs::path& p)
     struct stat st {};
     return ::stat(p.c_str(), &st) == 0 ? st.st_ino : 0;
 }
-
-const TZERC_TIMEPOINT kNoLength{0, 0};
 
 TEST_F(Backup, QuickBackupLinksWholeFilesAndCopiesTheSpanOfEdgeFiles)
 {

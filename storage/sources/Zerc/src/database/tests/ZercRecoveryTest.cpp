@@ -27,8 +27,6 @@ using mediatest::Clip;
 
 namespace {
 
-const ZRESULT kInjected = static_cast<ZRESULT>(QUERNA_E_INJECTED);
-
 // A finished recording whose video starts at start and runs `units` frames 40 ms apart; audio runs
 // `audioSeconds`, past the last video frame when longer. Answers the newest video time (ms), 0 when the
 // fixture cannot make the clips (*why says why).

@@ -25,11 +25,7 @@ namespace {
 using isomtest::PictureUnits;
 using Pkt = recorder_program::RecordedPkt;
 
-constexpr size_t kUnits = 250;
 constexpr ZRESULT kDone = E_ZERC_END_OF_SEQUENCE;
-
-
-
 
 struct Recording {
     fs::path work;
