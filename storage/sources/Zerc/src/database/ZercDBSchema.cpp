@@ -77,6 +77,11 @@ const char* const aszUpdateSQLiteEventTZDSColumnCmd[4] = {
     "timeinterval.intervalserial)",
     "UPDATE event SET cameradlsaving = (SELECT cameradlsaving FROM timeinterval WHERE event.intervalserial = "
     "timeinterval.intervalserial)"};
+const char* const aszZoneIndexToOffsetCmd[2] = {
+    "UPDATE timeinterval SET recordtimezone = (48 - recordtimezone) * 900, recorddlsaving = recorddlsaving * 3600, "
+    "cameratimezone = (48 - cameratimezone) * 900, cameradlsaving = cameradlsaving * 3600",
+    "UPDATE event SET recordtimezone = (48 - recordtimezone) * 900, recorddlsaving = recorddlsaving * 3600, "
+    "cameratimezone = (48 - cameratimezone) * 900, cameradlsaving = cameradlsaving * 3600"};
 const char* const aszCreateSQLiteTableCmd[4] = {
     ("CREATE TABLE mediafilediskmapTemp" ZERC_MEDIAFILEDISKMAP_COLUMNS),
     ("CREATE TABLE timeintervalTemp" ZERC_TIMEINTERVAL_COLUMNS),

@@ -45,6 +45,8 @@ extern const ZRESULT ascCreateSQLiteIDXErrorCode[kCreateIDXCmdCount]; // 0 for t
 extern const char* const aszAddSQLiteTimeintervakInfoColumnCmd[4]; // three statements and NULL
 extern const char* const aszAddSQLiteEventTZDSColumnCmd[4];
 extern const char* const aszUpdateSQLiteEventTZDSColumnCmd[4];
+// Zones of intervals and events from the index form to seconds (databases stamped 11 or lower).
+extern const char* const aszZoneIndexToOffsetCmd[2];
 extern const char* const aszCreateSQLiteTableCmd[4];
 extern const char* const aszCreateSQLiteIndexCmd[6];
 extern const char* const aszCopySQLiteTableCmd[4];

@@ -8,6 +8,8 @@
 
 #include <boost/filesystem.hpp>
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <cinttypes>
 #include <cstring>
@@ -267,7 +269,20 @@ bool ParseUnfinishMedia(const std::string& path, const TZERC_TIMEPOINT& startRec
         const int64_t offsetMs = (int64_t(startRecord.dwSec) * 1000 + startRecord.dwMSec) -
                                  (int64_t(startCamera.dwSec) * 1000 + startCamera.dwMSec);
         const int64_t endMs = int64_t(endCamera.dwSec) * 1000 + endCamera.dwMSec + offsetMs;
-        const int64_t clamped = std::max<int64_t>(0, std::min<int64_t>(endMs, int64_t(0xFFFFFFFFu) * 1000 + 999));
+        int64_t capped = endMs;
+        // The offset is the arrival delay of the row's first packet: a packet that came late there moves the
+        // whole estimate late, past the kill. No packet of the file arrived after its last write, so on a
+        // record clock that is the machine's (the last write lies between the row's start and the estimate)
+        // the end is never later than that write. Record times of another clock (an import of older
+        // recordings, a test's) leave the last write outside and the estimate as it is.
+        struct stat st;
+        if (::stat(path.c_str(), &st) == 0) {
+            const int64_t lastWriteMs = int64_t(st.st_mtim.tv_sec) * 1000 + st.st_mtim.tv_nsec / 1000000;
+            const int64_t startMs = int64_t(startRecord.dwSec) * 1000 + startRecord.dwMSec;
+            if (lastWriteMs >= startMs && lastWriteMs < endMs)
+                capped = lastWriteMs;
+        }
+        const int64_t clamped = std::max<int64_t>(0, std::min<int64_t>(capped, int64_t(0xFFFFFFFFu) * 1000 + 999));
         endRecord.dwSec = uint32_t(clamped / 1000);
         endRecord.dwMSec = uint32_t(clamped % 1000);
         return true;

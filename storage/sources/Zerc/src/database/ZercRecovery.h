@@ -20,7 +20,9 @@ namespace KRVN { namespace SDK { namespace Zerc { namespace Utility {
 // otherwise). Opens, reads backwards from the newest packet and closes the file.
 ZERC_API bool GetUnfinishMediaEndTime(const std::string& path, const TZERC_TIMEPOINT& startCamera,
                                       TZERC_TIMEPOINT& endCamera);
-// As above, with the end record time moved by the same amount as the camera clock.
+// As above, with the end record time moved by the same amount as the camera clock, but never past the
+// file's last write when that lies between the start record time and that end (the record clock is then
+// the machine's, and no packet of the file arrived after its last write).
 ZERC_API bool ParseUnfinishMedia(const std::string& path, const TZERC_TIMEPOINT& startRecord,
                                  const TZERC_TIMEPOINT& startCamera, TZERC_TIMEPOINT& endRecord,
                                  TZERC_TIMEPOINT& endCamera);

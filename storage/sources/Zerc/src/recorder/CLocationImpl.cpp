@@ -9,6 +9,7 @@
 #include "ZercDBModule.h"
 #include "ZercDBSchema.h"
 #include "ZercDBUpgrade.h"
+#include "ZercDaySalvage.h"
 #include "ZercDump.h"
 #include "ZercDayDB.h"
 #include "ZercDurable.h"
@@ -46,6 +47,49 @@ const char* BaseName(const char* file)
 
 // ---------------------------------------------------------------- day databases
 
+namespace {
+
+void RemoveWithJournal(const fs::path& file)
+{
+    boost::system::error_code ignored;
+    fs::remove(file, ignored);
+    fs::remove(file.string() + "-journal", ignored);
+}
+
+void LogSalvaged(const fs::path& dbPath, const char* table, const SalvageCounts& c)
+{
+    ZERC_LOG_WARNING("InitDB - DB: %s salvaged %s: %llu rows copied, %llu refused, %llu damaged runs of %llu serials "
+                     "stepped over%s",
+                     dbPath.c_str(), table, static_cast<unsigned long long>(c.copied),
+                     static_cast<unsigned long long>(c.refused), static_cast<unsigned long long>(c.damagedRanges),
+                     static_cast<unsigned long long>(c.damagedSerials),
+                     c.unreadable ? ", the table (or its rest) could not be read" : "");
+}
+
+// A fresh day database at `fresh` holding what can be read of the damaged `dbPath`; false (and no file)
+// when it could not be made.
+bool SalvageInto(const t_zerc_db_handle* handle, const fs::path& dbPath, const fs::path& fresh)
+{
+    RemoveWithJournal(fresh);
+    ZRESULT sc = Utility::CreateSQLiteDB(handle, fresh);
+    SalvageReport report;
+    if (ZERC_FAILED(sc) || !SalvageDayDB(dbPath, fresh, report)) {
+        ZERC_LOG_WARNING("InitDB - DB: %s could not be salvaged into %s (0x%x)", dbPath.c_str(), fresh.c_str(),
+                         unsigned(sc));
+        RemoveWithJournal(fresh);
+        return false;
+    }
+    LogSalvaged(dbPath, "intervals", report.intervals);
+    LogSalvaged(dbPath, "media files", report.files);
+    LogSalvaged(dbPath, "events", report.events);
+    LogSalvaged(dbPath, "info", report.info);
+    ZERC_LOG_WARNING("InitDB - DB: %s salvaged: %llu intervals made again from their media-file rows", dbPath.c_str(),
+                     static_cast<unsigned long long>(report.intervalsMade));
+    return true;
+}
+
+} // namespace
+
 ZRESULT InitDB(const t_zerc_db_handle* handle, const TQUERNASO_WORKING_FN* table, const fs::path& dbPath,
                const std::string& friendlyName)
 {
@@ -77,15 +121,23 @@ ZRESULT InitDB(const t_zerc_db_handle* handle, const TQUERNASO_WORKING_FN* table
         }
         usable = check == EDayDBCheck::Good;
         if (!usable) {
+            // What SQLite can still read of it goes into a fresh file first, complete under ".new" before
+            // the damaged one moves: a crash in between leaves ".new" to be taken above.
+            const bool salvaged = SalvageInto(handle, dbPath, rebuilt);
             // Never deleted: the file keeps its rows under a free name beside the fresh database.
             fs::path aside;
             std::string error;
             if (!NameAside(dbPath, ".bad", false, false, aside, error)) {
                 ZERC_LOG_WARNING("InitDB - cannot set aside DB: %s: %s", dbPath.c_str(), error.c_str());
+                RemoveWithJournal(rebuilt);
                 return E_ZERC_FILE_EXCEPTION;
             }
             ZERC_LOG_WARNING("InitDB - DB: %s failed its check (0x%x), set aside as: %s", dbPath.c_str(),
                              unsigned(status), aside.c_str());
+            if (salvaged && ::rename(rebuilt.c_str(), dbPath.c_str()) == 0)
+                usable = true;
+            else if (salvaged)
+                ZERC_LOG_WARNING("InitDB - salvaged DB: %s not taken: %s", rebuilt.c_str(), std::strerror(errno));
         }
     }
     if (!usable) {

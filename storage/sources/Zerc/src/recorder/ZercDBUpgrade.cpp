@@ -193,17 +193,12 @@ bool UpdateTZDSToOffset(const TQUERNASO_WORKING_FN* table, void* connection)
 {
     if (Utility::IsTZDSOffsetDB(table, connection))
         return true;
-    ZRESULT sc = Run(table, connection,
-                     "UPDATE timeinterval SET recordtimezone = (48 - recordtimezone) * 900, recorddlsaving = "
-                     "recorddlsaving * 3600, cameratimezone = (48 - cameratimezone) * 900, cameradlsaving = "
-                     "cameradlsaving * 3600");
+    ZRESULT sc = Run(table, connection, aszZoneIndexToOffsetCmd[0]);
     if (sc != ZERC_OK) {
         ZERC_LOG_WARNING("UpdateTZDSToOffset - update timeinterval TZDS failed scRet: %x", unsigned(sc));
         return false;
     }
-    sc = Run(table, connection,
-             "UPDATE event SET recordtimezone = (48 - recordtimezone) * 900, recorddlsaving = recorddlsaving * 3600, "
-             "cameratimezone = (48 - cameratimezone) * 900, cameradlsaving = cameradlsaving * 3600");
+    sc = Run(table, connection, aszZoneIndexToOffsetCmd[1]);
     if (sc != ZERC_OK) {
         ZERC_LOG_WARNING("UpdateTZDSToOffset - update event TZDS failed scRet: %x", unsigned(sc));
         return false;

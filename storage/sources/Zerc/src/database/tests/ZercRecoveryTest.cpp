@@ -11,7 +11,9 @@
 #include "ZercRecovery.h"
 
 #include <signal.h>
+#include <fcntl.h>
 #include <sys/mount.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <sched.h>
 #include <unistd.h>
@@ -153,6 +155,54 @@ TEST_F(Recovery, EndOfAnUnfinishedFile)
     EXPECT_EQ(warnings, 1u) << log.dump();
     EXPECT_EQ(log.countPrefix("ParseUnfinishMedia - ViewWhileRec_SetBackward media path: " + head), 1u) << log.dump();
     EXPECT_FALSE(GetUnfinishMediaEndTime(dir.file("missing.mp4"), {1, 0}, endCamera));
+}
+
+// A recorder killed while recording: its file's last write is the newest moment the file can hold a packet
+// of, on a record clock that is the machine's. The estimate from the camera clock runs late when the row's
+// first packet arrived late (here by 300 ms); the recovered end never passes the last write.
+TEST_F(Recovery, EndNeverAfterTheFilesLastWrite)
+{
+    std::string why;
+    const std::string date = "2024-03-01", storage = dir.file("storage"), loc = storage + "/" + date + "/loc1";
+    fs::create_directories(loc);
+    const std::string media = loc + "/m.mp4";
+    // From start camera 5,000.100 and record 1,000.000 the estimate is the newest frame on file less 4,000.100 s.
+    if (!Record(media, 5028, 940, 50, 1, &why, false))
+        GTEST_SKIP() << why;
+    const uint64_t newest = NewestVideo(media), estimate = newest - 4000100;
+    ASSERT_GT(estimate, 1000000u);
+    const auto touch = [&](uint64_t ms) {
+        const timespec times[2] = {{time_t(ms / 1000), long(ms % 1000) * 1000000L},
+                                   {time_t(ms / 1000), long(ms % 1000) * 1000000L}};
+        ASSERT_EQ(utimensat(AT_FDCWD, media.c_str(), times, 0), 0) << std::strerror(errno);
+    };
+    const struct {
+        uint64_t lastWriteMs, endMs;
+    } cases[] = {
+        {estimate - 300, estimate - 300},  // written before the estimate: the write is the end
+        {estimate, estimate},
+        {estimate + 200, estimate},  // written after: the estimate stands
+        {999000, estimate},          // before the row's start: another clock, the estimate stands
+        {newest, estimate},
+    };
+    for (const auto& c : cases) {
+        touch(c.lastWriteMs);
+        TZERC_TIMEPOINT endRecord{}, endCamera{};
+        EXPECT_TRUE(ParseUnfinishMedia(media, {1000, 0}, {5000, 100}, endRecord, endCamera));
+        EXPECT_EQ(Ms(uint64_t(endRecord.dwSec) * 1000 + endRecord.dwMSec), Ms(c.endMs)) << Ms(c.lastWriteMs);
+        EXPECT_EQ(Ms(uint64_t(endCamera.dwSec) * 1000 + endCamera.dwMSec), Ms(newest));
+    }
+
+    // The whole clean-up of a killed recording: row and interval end at the last write.
+    const std::string db = CreateDayDB(loc + "/" + date + ".db");
+    AddOpenRow(db, 1, 1, "m.mp4", 1000, 0, 5000, 100);
+    touch(estimate - 300);
+    EXPECT_EQ(DeleteUnfinsihedPath(module.fn(), storage, date), 0);
+    EXPECT_EQ(Query(db, "SELECT endrecordtime || '|' || endrecordtimemsec, endcameratime || '|' || endcameratimemsec "
+                        "FROM mediafilediskmap"),
+              (std::vector<std::vector<std::string>>{{Ms(estimate - 300), Ms(newest)}}));
+    EXPECT_EQ(Query(db, "SELECT endrecordtime || '|' || endrecordtimemsec, isrecording FROM timeinterval"),
+              (std::vector<std::vector<std::string>>{{Ms(estimate - 300), "0"}}));
 }
 
 TEST_F(Recovery, IntervalEndMovesOnlyForward)

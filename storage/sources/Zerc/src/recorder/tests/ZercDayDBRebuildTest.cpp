@@ -4,6 +4,7 @@
 // rebuild leaves either the old or the complete rebuilt file, never an empty one.
 #include "LocationTestSupport.h"
 #include "TestPaths.h"
+#include "ZercDaySalvage.h"
 
 #include <sys/wait.h>
 #include <signal.h>
@@ -169,6 +170,145 @@ TEST_F(Rebuild, ARecordingErrorRebuildsTheDayDatabaseWithEveryRow)
     EXPECT_EQ(Query(db().string(), "SELECT COUNT(*) FROM timeinterval WHERE endrecordtime * 1000 + endrecordtimemsec < "
                                    "startrecordtime * 1000 + startrecordtimemsec"),
               (Rows{{"0"}}));
+}
+
+// Overwrites page `page` (1 = the first) of a database file with noise.
+void Damage(const fs::path& db, long page)
+{
+    const long size = std::stol(Query(db.string(), "PRAGMA page_size")[0][0]);
+    std::mt19937 random{unsigned(page)};
+    std::string noise(size_t(size), '\0');
+    for (char& ch : noise)
+        ch = char(random());
+    std::fstream f(db.string(), std::ios::in | std::ios::out | std::ios::binary);
+    f.seekp((page - 1) * size);
+    f.write(noise.data(), std::streamsize(noise.size()));
+    ASSERT_TRUE(f.good()) << db;
+}
+
+long RootPage(const fs::path& db, const std::string& table)
+{
+    return std::stol(Query(db.string(), "SELECT rootpage FROM sqlite_master WHERE name = '" + table + "'")[0][0]);
+}
+
+const char* const kIntervalCore =
+    "SELECT intervalserial, startrecordtime, startrecordtimemsec, endrecordtime, endrecordtimemsec, startcameratime, "
+    "startcameratimemsec, endcameratime, endcameratimemsec, recordtimezone, recorddlsaving, cameratimezone, "
+    "cameradlsaving, isrecording FROM timeinterval ORDER BY intervalserial";
+const char* const kFiles = "SELECT * FROM mediafilediskmap ORDER BY mfserial";
+
+// A day recorded from a real clip whose interval table's page is then overwritten: at the next recording
+// the damaged file is set aside whole, and before that every row that can be read goes into the fresh day
+// database. The interval is made again from its file rows, so the first recording still plays.
+TEST_F(Rebuild, ADamagedIntervalPageIsSalvagedBeforeTheFileIsSetAside)
+{
+    std::string why;
+    mediatest::Feed clip(start);
+    if (!clip.AddVideo(0, mediatest::Clip::H264, false, 250, &why))
+        GTEST_SKIP() << "missing tool: " << why;
+    handle->dwMaxMainVideoFrames = 50;  // five files
+    openLocation();
+    for (mediatest::Fed* f : clip.Interleaved())
+        ASSERT_EQ(input(f->record(), eZercTrackMainVideo), 0);
+    ASSERT_EQ(Zerc_CloseLocation(&loc), 0);
+    Exec(db().string(), "INSERT INTO event(intervalserial, recordtime, recordtimemsec, recordtimezone, recorddlsaving, "
+                        "cameratime, cameratimemsec, cameratimezone, cameradlsaving, eventid, value) VALUES "
+                        "(1, 100, 1, 3600, 0, 200, 2, 0, 0, 7, 'door')");
+    const Rows intervals = Query(db().string(), kIntervalCore), files = Query(db().string(), kFiles);
+    ASSERT_EQ(intervals.size(), 1u);
+    ASSERT_GE(files.size(), 5u);
+    Damage(db(), RootPage(db(), "timeinterval"));
+    const std::string damaged = Slurp(db());
+
+    Script(0, 0);
+    SetAVComposerMaker(&MakeScripted);
+    openLocation();
+    log.clear();
+    EXPECT_EQ(key(60000), 0) << log.dump();
+    EXPECT_EQ(key(61000), 0);
+    ASSERT_EQ(Zerc_CloseLocation(&loc), 0);
+
+    EXPECT_TRUE(Slurp(db().string() + ".bad.1") == damaged);
+    EXPECT_FALSE(fs::exists(db().string() + ".new"));
+    Rows after = Query(db().string(), kIntervalCore);
+    ASSERT_EQ(after.size(), 2u) << log.dump();
+    EXPECT_EQ(after[0], intervals[0]);
+    EXPECT_EQ(after[1][0], "2") << "a serial given before is not given again";
+    Rows afterFiles = Query(db().string(), kFiles);
+    ASSERT_EQ(afterFiles.size(), files.size() + 1);
+    afterFiles.pop_back();
+    EXPECT_EQ(afterFiles, files);
+    EXPECT_EQ(Query(db().string(), "SELECT intervalserial, value FROM event"), (Rows{{"1", "door"}}));
+    EXPECT_EQ(Query(db().string(), "PRAGMA integrity_check"), (Rows{{"ok"}}));
+    const std::string prefix = "InitDB - DB: " + db().string() + " salvaged ";
+    const std::string lost = ", the table (or its rest) could not be read";
+    size_t intervalsLost = 0;
+    for (const auto& l : log.lines())
+        intervalsLost += l.text.rfind(prefix + "intervals: 0 rows copied, 0 refused", 0) == 0 &&
+                         l.text.size() > lost.size() && l.text.compare(l.text.size() - lost.size(), lost.size(), lost) == 0;
+    EXPECT_EQ(intervalsLost, 1u) << log.dump();
+    EXPECT_EQ(log.countPrefix(prefix + "media files: " + std::to_string(files.size()) + " rows copied, 0 refused"), 1u);
+    EXPECT_EQ(log.countPrefix("InitDB - DB: " + db().string() + " salvaged: 1 intervals made again"), 1u);
+}
+
+// The salvage alone over damage of several kinds: what lies on the damaged page is lost, the rest is copied,
+// the walk steps over the damage, and the counts say what was lost.
+TEST_F(Rebuild, SalvageCopiesAllButTheDamagedPage)
+{
+    const fs::path source = dir.path() / "day.db";
+    ASSERT_EQ(Utility::CreateSQLiteDB(handle, source), 0);
+    std::string rows = "INSERT INTO timeinterval(intervalserial, startrecordtime, startrecordtimemsec, endrecordtime, "
+                       "endrecordtimemsec, recordtimezone, recorddlsaving, cameratimezone, cameradlsaving, isrecording) VALUES "
+                       "(1, 1000, 0, 2000, 0, 3600, 0, 3600, 0, 0);";
+    for (int i = 1; i <= 600; ++i)
+        rows += "INSERT INTO mediafilediskmap(intervalserial, pathname, startrecordtime, startrecordtimemsec, "
+                "endrecordtime, endrecordtimemsec) VALUES(1, '" + std::to_string(i) + "_a_long_enough_file_name.3gp', " +
+                std::to_string(1000 + i) + ", 0, " + std::to_string(1001 + i) + ", 0);";
+    Exec(source.string(), "BEGIN;" + rows + "COMMIT;");
+    // The leaves of the file rows, and one in their middle with its number of rows.
+    const Rows leaves = Query(source.string(), "SELECT pageno, ncell FROM dbstat WHERE name = 'mediafilediskmap' AND "
+                                               "pagetype = 'leaf' ORDER BY pageno");
+    ASSERT_GE(leaves.size(), 5u);
+    const long middleLeaf = std::stol(leaves[leaves.size() / 2][0]);
+    const uint64_t onMiddleLeaf = std::stoull(leaves[leaves.size() / 2][1]);
+    const struct {
+        const char* what;
+        long page;
+        uint64_t files, runs, intervalsMade;
+        bool intervalsRead;
+    } cases[] = {
+        {"nothing damaged", 0, 600, 0, 0, true},
+        {"the interval page", RootPage(source, "timeinterval"), 600, 0, 1, false},
+        {"a leaf in the middle of the file rows", middleLeaf, 600 - onMiddleLeaf, 1, 0, true},
+        {"the schema page", 1, 0, 0, 0, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const fs::path damaged = dir.path() / "damaged.db", fresh = dir.path() / "fresh.db";
+        fs::copy_file(source, damaged, fs::copy_options::overwrite_existing);
+        fs::remove(fresh);
+        if (c.page)
+            Damage(damaged, c.page);
+        ASSERT_EQ(Utility::CreateSQLiteDB(handle, fresh), 0);
+        SalvageReport report;
+        ASSERT_TRUE(SalvageDayDB(damaged, fresh, report));
+        EXPECT_EQ(report.files.copied, c.files);
+        EXPECT_EQ(report.files.damagedRanges, c.runs);
+        EXPECT_EQ(report.files.damagedSerials >= onMiddleLeaf, c.runs > 0) << report.files.damagedSerials;
+        EXPECT_EQ(report.intervals.unreadable, !c.intervalsRead);
+        EXPECT_EQ(report.intervalsMade, c.intervalsMade);
+        EXPECT_EQ(Query(fresh.string(), "SELECT COUNT(*) FROM mediafilediskmap"), (Rows{{std::to_string(c.files)}}));
+        EXPECT_EQ(Query(fresh.string(), "PRAGMA integrity_check"), (Rows{{"ok"}}));
+        if (c.files) {
+            // The interval covers its rows, in the zone of the day's intervals where one was read.
+            EXPECT_EQ(Query(fresh.string(), "SELECT intervalserial, startrecordtime, isrecording FROM timeinterval"),
+                      (Rows{{"1", c.intervalsRead ? "1000" : "1001", "0"}}));
+            // No serial given before is given again.
+            Exec(fresh.string(), "INSERT INTO mediafilediskmap(pathname) VALUES('next')");
+            EXPECT_EQ(Query(fresh.string(), "SELECT mfserial FROM mediafilediskmap WHERE pathname = 'next'"),
+                      (Rows{{"601"}}));
+        }
+    }
 }
 
 // Serials the day database gave before its rebuild are not given again by the rebuilt file: rows named by a

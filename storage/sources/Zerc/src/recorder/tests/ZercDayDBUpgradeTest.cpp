@@ -100,6 +100,33 @@ protected:
             << what;
         EXPECT_EQ(Query(db.string(), "PRAGMA integrity_check"), (Rows{{"ok"}})) << what;
     }
+    // The rows of a day database, zones included.
+    static Rows Content(const fs::path& db)
+    {
+        Rows all;
+        for (const char* sql : {kIntervalCore, kMediaAll, kEventCore,
+                                "SELECT intervalserial, recordtimezone, recorddlsaving, cameratimezone, cameradlsaving "
+                                "FROM timeinterval ORDER BY 1",
+                                "SELECT eventserial, recordtimezone, recorddlsaving, cameratimezone, cameradlsaving "
+                                "FROM event ORDER BY 1"}) {
+            const Rows part = Query(db.string(), sql);
+            all.insert(all.end(), part.begin(), part.end());
+        }
+        return all;
+    }
+    // The rows of a generation's script after a good upgrade.
+    Rows upgradedContent(const std::string& script)
+    {
+        const fs::path db = dayDB("upgraded-" + script);
+        Load(db, script);
+        const char* const rules = getenv("QUERNA_SQLITE_FAULT");
+        const std::string saved = rules ? rules : "";
+        unsetenv("QUERNA_SQLITE_FAULT");
+        EXPECT_EQ(init(db), 0) << script;
+        if (rules)
+            setenv("QUERNA_SQLITE_FAULT", saved.c_str(), 1);
+        return Content(db);
+    }
     int m_generation = 0;
 };
 
@@ -178,8 +205,8 @@ TEST_F(DayDBUpgrade, ExistingIntervalColumnsRunNoAlter)
     EXPECT_EQ(Query(db.string(), "SELECT name FROM timeinterval WHERE intervalserial = 1"), (Rows{{"Bob's drive"}}));
     EXPECT_FALSE(fs::exists(db.string() + ".bad.1"));
 
-    // The same refusal on a generation that needs the columns: nothing of it is kept in the file, which
-    // is set aside whole, and a fresh day database takes its place.
+    // The same refusal on a generation that needs the columns: the file is set aside whole, and a fresh
+    // day database takes its place with the rows salvaged from it in the form an upgrade gives them.
     const fs::path older = dayDB("needs-info");
     Load(older, "3-no-interval-info.sql");
     const std::string original = Slurp(older);
@@ -191,7 +218,7 @@ TEST_F(DayDBUpgrade, ExistingIntervalColumnsRunNoAlter)
               1u)
         << log.dump();
     expectCurrentSchema(older, "fresh");
-    EXPECT_EQ(Query(older.string(), "SELECT COUNT(*) FROM timeinterval"), (Rows{{"0"}}));
+    EXPECT_EQ(Content(older), upgradedContent("3-no-interval-info.sql"));
 }
 
 TEST_F(DayDBUpgrade, MissingEventIndexWithZoneColumnsStillPasses)
@@ -232,7 +259,7 @@ TEST_F(DayDBUpgrade, FailedUpgradeOfTheOldestKindKeepsBothCopies)
     EXPECT_EQ(Query(bad.string(), "SELECT COUNT(*) FROM sqlite_master WHERE name LIKE '%Temp'"), (Rows{{"0"}}));
     EXPECT_EQ(Query(bad.string(), "SELECT COUNT(*), MIN(recordtimezone) FROM timeinterval"), (Rows{{"2", "44"}}));
     expectCurrentSchema(db, "fresh");
-    EXPECT_EQ(Query(db.string(), "SELECT COUNT(*) FROM mediafilediskmap"), (Rows{{"0"}}));
+    EXPECT_EQ(Content(db), upgradedContent("1-oldest.sql"));
 }
 
 TEST_F(DayDBUpgrade, UnusableFilesAreSetAsideUnderFreeNames)
