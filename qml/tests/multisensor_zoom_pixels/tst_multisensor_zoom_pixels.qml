@@ -101,7 +101,13 @@ TestCase {
     function test_pop_up_and_button() {
         var host = createTemporaryObject(controlComponent, stage, { x: 700, y: 0 })
         var button = findChild(host.control, "multisensorButton")
-        var before = grab()
+        // The button is drawn on a canvas, which paints first a few queued calls after it joins the
+        // window: the frame grab() waits for can come before them. Grab again until the button shows.
+        var before
+        tryVerify(function () {
+            before = grabImage(stage)
+            return Pixels.mismatch(before, stage, button, 26, 4, "#666666", 12) === ""
+        }, 15000, "the button drawn")
         Pixels.expectAt(tc, before, button, 26, 4, "#666666", "button", 12)
         host.control.openLayoutPanel()
         var panel = host.control.layoutPanel
@@ -113,7 +119,7 @@ TestCase {
         tryVerify(function () {
             img = grabImage(stage)
             return Pixels.anyNear(img, stage, lit, 0, 0, lit.width, lit.height, "#44a8f6", 40)
-        }, 5000, "the current mode's picture lit")
+        }, 15000, "the current mode's picture lit")
         img.save(benchControl.screenshotPath("multisensor_popup"))
         Pixels.expectAt(tc, img, panel.contentItem, 5, 5, "#121314", "pop-up", 12)
         verify(Pixels.anyNear(img, stage, rest, 0, 0, rest.width, rest.height, "#d9d9d9", 40), "another mode's picture")

@@ -2,8 +2,9 @@
 // and waits for the page to reach a state.
 .pragma library
 
-// The value of `code` evaluated in the page of `map` (a GoogleMap), waiting for the answer.
-function run(tc, map, code) {
+// The value of `code` evaluated in the page of `map` (a GoogleMap), waiting for the answer (30 s,
+// or `timeout` ms).
+function run(tc, map, code, timeout) {
     var box = { done: false, value: undefined }
     map.webView.runJavaScript(code, function (result) {
         box.value = result
@@ -11,7 +12,7 @@ function run(tc, map, code) {
     })
     // The page answers after whatever it is still doing (a track of 86,400 points takes seconds on a
     // loaded machine): wait by the clock, not by a count of short waits.
-    var until = Date.now() + 30000
+    var until = Date.now() + Math.max(timeout || 0, 30000)
     while (!box.done && Date.now() < until)
         tc.wait(5)
     if (!box.done)
@@ -20,12 +21,15 @@ function run(tc, map, code) {
 }
 
 // Waits until `code` in the page gives `expected` (compared as JSON); fails with the last value.
+// The page's process answers late on a busy machine (several seconds beside a full test run and a load):
+// the deadline is generous, and the wait ends as soon as the page gives the value.
 function waitFor(tc, map, code, expected, timeout) {
     var want = JSON.stringify(expected)
     var last
-    var until = Date.now() + (timeout || 5000)
+    var until = Date.now() + (timeout || 15000)
     do {
-        last = JSON.stringify(run(tc, map, code))
+        // a page still busy with what came before may answer only near the deadline
+        last = JSON.stringify(run(tc, map, code, until - Date.now()))
         if (last === want)
             return
         tc.wait(10)

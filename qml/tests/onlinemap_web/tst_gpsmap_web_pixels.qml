@@ -75,23 +75,25 @@ TestCase {
                         + "&& markerControl.marker('G_1').getOpacity() === 0.5 "
                         + "&& markerControl.marker('G_3').getLabel().color === '#999999' "
                         + "&& __mapsStub.maps[0].getCenter().lng() === 0", true)
-        // the engine draws the markers' pictures as they load: grab until all four show
+        // the engine draws the markers' pictures as they load, and the track in a frame of its own:
+        // grab until all four markers and the track show
+        var track = MapPage.pixel(map, { lat: 0, lng: 0 }, 10, 0, -0.10)
         var image = null
         var drawn = function () {
             return iconHas(image, map, -0.03, 0.06, "#999999") && iconHas(image, map, 0.03, 0.06, "#192fff")
                     && iconHas(image, map, 0, -0.06, "#541a86") && iconHas(image, map, 0, 0, blend("#541a86", roadTile))
+                    && Pixels.anyNear(image, map, map, track.x - 2, track.y - 4, 4, 8, "#541a86", 40)
         }
         tryVerify(function () {
             image = grabImage(map)
             return image !== null && drawn()
         }, 15000, "the lost signal's marker grey, a live one in its colour, the playback marker in the receiver's "
-                  + "colour and the live marker at half")
+                  + "colour, the live marker at half and the played track")
         image.save(benchControl.screenshotPath("gpsmap_playback_and_lost_signal"))
 
         verify(!iconHas(image, map, -0.03, 0.06, "#009fa8"))
         verify(!iconHas(image, map, 0, 0, "#541a86"), "the live marker is not drawn whole")
         // the played track runs between the two positions on the point's row, in the receiver's colour
-        var a = MapPage.pixel(map, { lat: 0, lng: 0 }, 10, 0, -0.10)
-        verify(Pixels.anyNear(image, map, map, a.x - 2, a.y - 4, 4, 8, "#541a86", 40))
+        verify(Pixels.anyNear(image, map, map, track.x - 2, track.y - 4, 4, 8, "#541a86", 40))
     }
 }

@@ -231,12 +231,13 @@ TestCase {
         waitFor(map, "var l = pathControl.paths.p2 && pathControl.paths.p2.line; "
                 + "l ? [l.getPath().getLength(), l.getPath().getAt(0).lng()] : null", [1, 4])
 
-        // A full track keeps its newest 86,400 points: one removal and one push.
+        // A full track keeps its newest 86,400 points: one removal and one push. Handing the page a
+        // day of points and drawing them took 18 to 24 s at a load average of 47 on 8 cores.
         var points = []
         for (var i = 0; i < 86400; ++i)
             points.push({ lat: i / 100000, lng: 0 })
         map.addPath("full", points, "#ff0000", true)
-        waitFor(map, "pathControl.paths.full ? pathControl.paths.full.line.getPath().getLength() : 0", 86400, 30000)
+        waitFor(map, "pathControl.paths.full ? pathControl.paths.full.line.getPath().getLength() : 0", 86400, 90000)
         map.updatePathPosition("full", 1, 1, "#ff0000")
         waitFor(map, "var p = pathControl.paths.full.line.getPath(); [p.getLength(), p.pushCount, p.removeAtCount, "
                 + "p.getAt(0).lat(), p.getAt(86399).lat()]", [86400, 1, 1, 1 / 100000, 1])
@@ -330,9 +331,11 @@ TestCase {
         var page = String(map.webView.url)
         js(map, "location.href = '" + mapsSite.scriptAddress.replace("maps.js", "road.png") + "'")
         js(map, "window.open('" + mapsSite.scriptAddress.replace("maps.js", "road.png") + "', '_blank')")
-        wait(300)
+        // the engine asks for the window after the page's script ran both lines
+        tryVerify(function () {
+            return framework.logs.some(function (l) { return String(l.text).indexOf("new window: refused") >= 0 })
+        }, 15000, "the new window refused")
         compare(String(map.webView.url), page)
         compare(js(map, "typeof __mapsStub"), "object")
-        verify(framework.logs.some(function (l) { return String(l.text).indexOf("new window: refused") >= 0 }))
     }
 }

@@ -46,14 +46,15 @@ TestCase {
         }
         return sum
     }
-    function grabWhenDrawn(map, code) {
+    // The view's picture once the page holds the state `code` tests and a grab shows what `drawn(image)`
+    // looks for: the engine draws a change of the page in frames of its own, a while after it.
+    function grabWhenDrawn(map, code, drawn, what) {
         MapPage.waitFor(tc, map, code, true)
-        wait(300) // the engine's next frames
         var image = null
         tryVerify(function () {
             image = grabImage(map)
-            return image !== null
-        })
+            return image !== null && drawn(image)
+        }, 15000, what)
         return image
     }
 
@@ -67,21 +68,27 @@ TestCase {
         map.addPath("m1", [{ lat: 0.05, lng: -0.3 }, { lat: 0.05, lng: 0.1 }], "#ff0000", true)
         map.addPath("m2", [{ lat: -0.05, lng: -0.3 }, { lat: -0.05, lng: 0.1 }], "#0000ff", true)
         map.enableUpdateCenter = false
-        var image = grabWhenDrawn(map, "document.querySelectorAll('polyline').length === 2 && "
-                                  + "focusControl.ring.getVisible() && __mapsStub.maps[0].getCenter().lat() === 0.05")
-        save(image, "onlinemap_markers_tracks")
         // The view is centred on the focused marker (0.05, 0.1); a column at lng -0.2 crosses both tracks.
         var x = Math.round(MapPage.pixel(map, { lat: 0.05, lng: 0.1 }, 10, 0, -0.2).x)
         var redY = MapPage.pixel(map, { lat: 0.05, lng: 0.1 }, 10, 0.05, 0).y
         var blueY = MapPage.pixel(map, { lat: 0.05, lng: 0.1 }, 10, -0.05, 0).y
-        var red = coverage(image, x, Math.round(redY - 12), Math.round(redY + 12), 1)
-        var blue = coverage(image, x, Math.round(blueY - 12), Math.round(blueY + 12), 0)
-        verify(Math.abs(red / blue - 1.5) < 0.15, "focused " + red + " px, other " + blue + " px")
+        var red = function (image) { return coverage(image, x, Math.round(redY - 12), Math.round(redY + 12), 1) }
+        var blue = function (image) { return coverage(image, x, Math.round(blueY - 12), Math.round(blueY + 12), 0) }
+        var button = js(map, "var r = document.getElementById('focusButton').getBoundingClientRect(); [r.left, r.top]")
+        var image = grabWhenDrawn(map, "document.querySelectorAll('polyline').length === 2 && "
+                                  + "focusControl.ring.getVisible() && __mapsStub.maps[0].getCenter().lat() === 0.05",
+                                  function (image) {
+                                      return red(image) > 1 && blue(image) > 1
+                                              && Pixels.mismatch(image, map, map, 60, 600 - 60, "#2e4a2e", 40) === ""
+                                              && Pixels.mismatch(image, map, map, button[0] + 1, button[1] + 1,
+                                                                 "#ffffff", 12) === ""
+                                  }, "both tracks, the mini map's satellite tiles and the focus button drawn")
+        save(image, "onlinemap_markers_tracks")
+        verify(Math.abs(red(image) / blue(image) - 1.5) < 0.15, "focused " + red(image) + " px, other " + blue(image) + " px")
         // The mini map's border is white on the road map; the mini map shows the satellite tiles.
         compare(Pixels.mismatch(image, map, map, 21, 600 - 21, "#ffffff", 12), "")
         compare(Pixels.mismatch(image, map, map, 60, 600 - 60, "#2e4a2e", 40), "")
         // The focus button's white face at the bottom right.
-        var button = js(map, "var r = document.getElementById('focusButton').getBoundingClientRect(); [r.left, r.top]")
         compare(Pixels.mismatch(image, map, map, button[0] + 1, button[1] + 1, "#ffffff", 12), "")
     }
 
@@ -92,9 +99,12 @@ TestCase {
         map.findPlaceAndPutMarker("<img>")
         MapPage.waitFor(tc, map, "placeControl.markers.length", 1)
         js(map, "__mapsStub.click(placeControl.markers[0])")
-        var image = grabWhenDrawn(map, "document.querySelector('.stub-info-window') !== null")
-        save(image, "onlinemap_place_window")
+        MapPage.waitFor(tc, map, "document.querySelector('.stub-info-window') !== null", true)
         var box = js(map, "var r = document.querySelector('.stub-info-window').getBoundingClientRect(); [r.left, r.top, r.width]")
+        var image = grabWhenDrawn(map, "document.querySelector('.stub-info-window') !== null", function (image) {
+            return Pixels.mismatch(image, map, map, box[0] + 3, box[1] + 3, "#ffffff", 12) === ""
+        }, "the place's window drawn")
+        save(image, "onlinemap_place_window")
         verify(box[2] >= 235)
         compare(Pixels.mismatch(image, map, map, box[0] + 3, box[1] + 3, "#ffffff", 12), "")
     }
