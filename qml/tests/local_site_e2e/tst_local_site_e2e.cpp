@@ -81,6 +81,8 @@ private slots:
     void signsInAndShowsTheSite();
     void wrongPasswordIsShownBesideTheUserName();
     void lostLinkKeepsTheFormAndSignsInAgain();
+    void commandLineSignInThatFailsLeavesItsServerInTheForm();
+    void fastTypingFillsTheFormInOrderWithTheCardStill();
     void userSeesOnlyTheCamerasItMay();
     void mediaServerServesEachUserItsCameras_data();
     void mediaServerServesEachUserItsCameras();
@@ -178,6 +180,9 @@ private:
     QProcess m_recorder;
     std::unique_ptr<LocalSite::ServerProcess> m_site;
     QString m_cells; // KESL_E2E_CELLS of the next run
+    QStringList m_arguments; // the next run's program arguments after the usual ones
+    QString m_keys; // the next run's key script in place of the sign-in form's (when not empty)
+    QString m_password; // the next run's KESL2_PASSWORD (when not empty)
 };
 
 void TstLocalSiteE2e::init()
@@ -190,6 +195,9 @@ void TstLocalSiteE2e::init()
     QVERIFY2(startMediaServer(), qPrintable(m_media.output()));
     QVERIFY(startManagementServer());
     m_cells.clear();
+    m_arguments.clear();
+    m_keys.clear();
+    m_password.clear();
 }
 
 bool TstLocalSiteE2e::startMediaServer(quint16 port, const QStringList& more)
@@ -265,9 +273,13 @@ void TstLocalSiteE2e::run(const QString& user, const QString& password, const QS
         env.insert("KESL_E2E_QML", qmlProbe);
     if (!m_cells.isEmpty())
         env.insert("KESL_E2E_CELLS", m_cells);
+    if (!m_keys.isEmpty())
+        env.insert("KESL_E2E_KEYS", m_keys);
+    if (!m_password.isEmpty())
+        env.insert("KESL2_PASSWORD", m_password);
     m_process.setProcessEnvironment(env);
     m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    m_process.start(m_program, LocalSite::arguments(m_program));
+    m_process.start(m_program, LocalSite::arguments(m_program) + m_arguments);
     QVERIFY(m_process.waitForStarted(10000));
 }
 
@@ -341,6 +353,67 @@ void TstLocalSiteE2e::lostLinkKeepsTheFormAndSignsInAgain()
     // the newest lines: the first sign-in's are above them (a failure message keeps its first 1,000 characters)
     QTRY_VERIFY2_WITH_TIMEOUT(log().count("E2E state page=0 panel=1") >= 2, qPrintable(stateLines().right(900)), 60000);
     QVERIFY(!log().contains("Can not retrieve"));
+}
+
+// Started with the site's address, port and user on the command line and a wrong password: the
+// sign-in fails into the form, which shows what the command line gave beside the failure; the user
+// moves to the password, types the right one and signs in.
+void TstLocalSiteE2e::commandLineSignInThatFailsLeavesItsServerInTheForm()
+{
+    const QString failed = m_dir->filePath("failed");
+    m_arguments = QStringList{"--host", "127.0.0.1", "--port", QString::number(m_site->port()), "--user", "admin"};
+    m_password = QStringLiteral("wrong-one");
+    m_keys = QStringLiteral("waitfile:%1|key:Tab|type:%2|key:Return").arg(failed, kAdminPassword);
+    run(QString(), QString(), QString());
+    QTRY_VERIFY2_WITH_TIMEOUT(log().contains("tipUser=[Failed to verify user name and password]"),
+                              qPrintable(stateLines()), 60000);
+    QVERIFY2(log().contains(QStringLiteral("E2E state page=1 panel=0 password=0 tipUser=[Failed to verify user name "
+                                           "and password] tipForm=[] form=[127.0.0.1:%1 admin]")
+                                .arg(m_site->port())),
+             qPrintable(stateLines()));
+    QFile mark(failed);
+    QVERIFY(mark.open(QIODevice::WriteOnly));
+    mark.close();
+    QTRY_VERIFY2_WITH_TIMEOUT(log().contains("E2E state page=0 panel=1"), qPrintable(stateLines()), 60000);
+}
+
+// The whole form typed as a fast typist does (a key each 50 ms, Tab between the fields): every key
+// reaches its field (the port typed over the form's 8888, each character of the password), the
+// focus goes address, port, user name, password, and the card does not move while it is filled.
+void TstLocalSiteE2e::fastTypingFillsTheFormInOrderWithTheCardStill()
+{
+    const QString typed = m_dir->filePath("typed");
+    m_keys = QStringLiteral("type:127.0.0.1|key:Tab|type:%1|key:Tab|type:admin|key:Tab|type:%2|waitfile:%3|key:Return")
+                 .arg(m_site->port())
+                 .arg(kAdminPassword, typed);
+    run(QString(), QString(), QString());
+    const QString filled = QStringLiteral("password=%1 tipUser=[] tipForm=[] form=[127.0.0.1:%2 admin] focus=inputText<inputClip<inptBoxPassword")
+                               .arg(kAdminPassword.size())
+                               .arg(m_site->port());
+    QTRY_VERIFY2_WITH_TIMEOUT(log().contains(filled) || log().contains(QStringLiteral("password=%1 ").arg(kAdminPassword.size())),
+                              qPrintable(stateLines()), 60000);
+    QTest::qWait(500); // what a slower machine still had queued
+    QVERIFY2(log().contains(filled), qPrintable(stateLines().right(900)));
+    // The focus went from field to field in the form's order.
+    const QStringList states = stateLines().split('\n');
+    QStringList order;
+    for (const QString& line : states) {
+        const QRegularExpressionMatch focus = QRegularExpression(R"(focus=\S*?(inptBox\w+))").match(line);
+        if (focus.hasMatch() && (order.isEmpty() || order.last() != focus.captured(1)))
+            order << focus.captured(1);
+    }
+    QCOMPARE(order.join(','), QStringLiteral("inptBoxIP,inptBoxPort,inptBoxUser,inptBoxPassword"));
+    // The card stayed where it was when the first key came (before, the window may still be
+    // taking its size).
+    QSet<QString> tops;
+    for (const QString& line : states)
+        if (line.contains(" card=") && !line.contains("form=[:"))
+            tops << QRegularExpression(R"(card=(-?\d+))").match(line).captured(1);
+    QVERIFY2(tops.size() == 1, qPrintable(stateLines().right(900)));
+    QFile mark(typed);
+    QVERIFY(mark.open(QIODevice::WriteOnly));
+    mark.close();
+    QTRY_VERIFY2_WITH_TIMEOUT(log().contains("E2E state page=0 panel=1"), qPrintable(stateLines()), 60000);
 }
 
 void TstLocalSiteE2e::userSeesOnlyTheCamerasItMay()
