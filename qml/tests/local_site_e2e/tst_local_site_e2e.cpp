@@ -60,6 +60,26 @@ void expectScreenColour(const QRegularExpressionMatch& line, int x, const QColor
         timeoutMs);
 }
 
+// The status line the media server on `port` answers a live stream request of `camera` with, as
+// `user` (empty when nothing came within 10 s).
+QByteArray liveStatus(quint16 port, const QString& camera, const QString& user, const QString& password)
+{
+    QTcpSocket socket;
+    socket.connectToHost(QHostAddress::LocalHost, port);
+    if (!socket.waitForConnected(5000))
+        return QByteArray();
+    socket.write(QStringLiteral("GET /Media/Live/Normal?camera=%1&streamindex=1 HTTP/1.1\r\nHost: 127.0.0.1\r\n"
+                                "Authorization: Basic %2\r\n\r\n")
+                     .arg(camera, QString::fromLatin1((user + ":" + password).toUtf8().toBase64()))
+                     .toLatin1());
+    // The status line, however long a loaded machine takes to send it (the connection staying open).
+    QElapsedTimer waited;
+    waited.start();
+    while (!socket.canReadLine() && socket.state() == QAbstractSocket::ConnectedState && waited.elapsed() < 10000)
+        socket.waitForReadyRead(100);
+    return socket.readLine();
+}
+
 // Writes the point "x,y" into `file` at once, where the remote control waits for it (its
 // "clickfile:" steps).
 void writePoint(const QString& file, const QString& x, const QString& y)
@@ -84,6 +104,7 @@ private slots:
     void commandLineSignInThatFailsLeavesItsServerInTheForm();
     void fastTypingFillsTheFormInOrderWithTheCardStill();
     void userSeesOnlyTheCamerasItMay();
+    void everyCameraTheTreeShowsConnectedPlays();
     void mediaServerServesEachUserItsCameras_data();
     void mediaServerServesEachUserItsCameras();
     void timelineShowsTheServersTime();
@@ -428,6 +449,25 @@ void TstLocalSiteE2e::userSeesOnlyTheCamerasItMay()
     QVERIFY(log().contains("no camera for snapshot_probe"));
 }
 
+// What the tree and the cells show agree: each camera the program's topology shows connected
+// gets its live stream from the site's media server (a cell of a camera listed connected that the
+// media server has no stream for says "Disconnected" and asks again and again).
+void TstLocalSiteE2e::everyCameraTheTreeShowsConnectedPlays()
+{
+    run("admin", kAdminPassword, "C_1");
+    QTRY_VERIFY2_WITH_TIMEOUT(log().contains("E2E probe connected="), qPrintable(stateLines()), 90000);
+    const QStringList connected =
+        QRegularExpression(R"(E2E probe connected=(\S*))").match(log()).captured(1).split(',', Qt::SkipEmptyParts);
+    QVERIFY2(connected.contains("C_1") && connected.size() >= 5, qPrintable(connected.join(',')));
+    QStringList unserved;
+    for (const QString& camera : connected) {
+        const QByteArray line = liveStatus(m_media.port(), camera, "admin", kAdminPassword);
+        if (!line.startsWith("HTTP/1.1 200 "))
+            unserved << camera + ": " + QString::fromLatin1(line.trimmed());
+    }
+    QVERIFY2(unserved.isEmpty(), qPrintable(unserved.join('\n')));
+}
+
 // The media server of the site serves a camera only to the users who may see it.
 void TstLocalSiteE2e::mediaServerServesEachUserItsCameras_data()
 {
@@ -447,19 +487,7 @@ void TstLocalSiteE2e::mediaServerServesEachUserItsCameras()
     QFETCH(QString, password);
     QFETCH(QString, camera);
     QFETCH(int, status);
-    QTcpSocket socket;
-    socket.connectToHost(QHostAddress::LocalHost, m_media.port());
-    QVERIFY(socket.waitForConnected(5000));
-    socket.write(QStringLiteral("GET /Media/Live/Normal?camera=%1&streamindex=1 HTTP/1.1\r\nHost: 127.0.0.1\r\n"
-                                "Authorization: Basic %2\r\n\r\n")
-                     .arg(camera, QString::fromLatin1((user + ":" + password).toUtf8().toBase64()))
-                     .toLatin1());
-    // The status line, however long a loaded machine takes to send it (the connection staying open).
-    QElapsedTimer waited;
-    waited.start();
-    while (!socket.canReadLine() && socket.state() == QAbstractSocket::ConnectedState && waited.elapsed() < 10000)
-        socket.waitForReadyRead(100);
-    const QByteArray line = socket.readLine();
+    const QByteArray line = liveStatus(m_media.port(), camera, user, password);
     QVERIFY2(line.startsWith("HTTP/1.1 " + QByteArray::number(status) + " "), line.constData());
 }
 

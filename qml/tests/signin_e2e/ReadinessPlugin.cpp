@@ -333,8 +333,10 @@ private:
         if (!p)
             return;
         int stations = 0, cameras = 0;
-        count(p->property("mdStdTopologyModel").value<QObject*>(), 0, stations, cameras);
+        QStringList connected;
+        count(p->property("mdStdTopologyModel").value<QObject*>(), 0, stations, cameras, &connected);
         RP_LOG("E2E probe topology stations=%d cameras=%d", stations, cameras);
+        RP_LOG("E2E probe connected=%s", qPrintable(connected.join(QLatin1Char(','))));
         const QString camera = qEnvironmentVariable("KESL_E2E_PROBE");
         QQmlEngine* engine = qmlEngine(m_window);
         QQmlContext* context = engine ? engine->rootContext() : nullptr;
@@ -537,8 +539,9 @@ private:
         return o;
     }
 
-    // Rows of a model of the tree-model library and their child models (read as the QML reads them).
-    void count(QObject* model, int depth, int& stations, int& cameras)
+    // Rows of a model of the tree-model library and their child models (read as the QML reads them);
+    // `connected` gets the node ids of the cameras shown connected.
+    void count(QObject* model, int depth, int& stations, int& cameras, QStringList* connected)
     {
         auto* list = qobject_cast<QAbstractItemModel*>(model);
         if (!list || depth > 16)
@@ -550,11 +553,14 @@ private:
             QMetaObject::invokeMethod(model, "FindItemValue", Q_RETURN_ARG(QVariant, child), Q_ARG(int, row),
                                       Q_ARG(QString, QStringLiteral("childModelRole")));
             const QVariant type = record.toMap().value(QStringLiteral("nodeTypeRole"));
-            if (type == 0)
+            if (type == 0) {
                 ++cameras;
-            else if (type == 1 && depth > 0)
+                if (record.toMap().value(QStringLiteral("connectedRole")).toBool())
+                    *connected << record.toMap().value(QStringLiteral("nodeIDRole")).toString();
+            } else if (type == 1 && depth > 0) {
                 ++stations;
-            count(child.value<QObject*>(), depth + 1, stations, cameras);
+            }
+            count(child.value<QObject*>(), depth + 1, stations, cameras, connected);
         }
     }
 
