@@ -24,6 +24,7 @@ private slots:
     void topologyPerUser_data();
     void topologyPerUser();
     void topologyFollowsTheMediaServer();
+    void topologyCallsConnectedOnlyTheCamerasTheMediaServerServes();
     void topologyReplyWithUnknownStations();
     void cameraAnswers_data();
     void cameraAnswers();
@@ -257,6 +258,21 @@ void TstSiteServer::topologyFollowsTheMediaServer()
     QCOMPARE(rootPort(), 4200);
     m_server->setMedia({QStringLiteral("127.0.0.1"), 4100, 4101});
     QCOMPARE(rootPort(), 4100);
+}
+
+// What the device tree and the cells show agree: every camera the topology calls connected has a
+// live stream at the site's media server (before, four cameras were listed connected and recording
+// while their cells could only say "Disconnected").
+void TstSiteServer::topologyCallsConnectedOnlyTheCamerasTheMediaServerServes()
+{
+    const QJsonObject served = m_site.streamFixture().value("cameras").toObject();
+    QStringList unserved;
+    for (const QVariant& c : ask("admin", SiteProtocol::Topology).toMap().value("cameras").toList()) {
+        const QVariantMap camera = c.toMap();
+        if (camera.value("connected").toBool() && !served.contains(camera.value("nodeID").toString()))
+            unserved << camera.value("nodeID").toString();
+    }
+    QVERIFY2(unserved.isEmpty(), qPrintable(unserved.join(", ")));
 }
 
 // A reply naming stations or cameras under stations it does not list: those are left out, counted.

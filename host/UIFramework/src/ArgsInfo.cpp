@@ -22,6 +22,7 @@ struct OptionSpec {
     QStringList names;
     const char* description;
     const char* valueName; // null for a flag
+    bool hidden = false;   // accepted, not listed in the help
 };
 
 // Registered in this order after the help option; also their order in the help text.
@@ -53,7 +54,10 @@ const std::vector<OptionSpec>& optionSpecs()
          "type"},
         {{"anglePlatform"},
          "Select QT_ANGLE_PLATFORM <type>, default is not set and selected by system environment.", "type"},
-        {{"langQmPath", "language qm file path"}, "UI language qm file path", "language path"},
+        {{"langQmPath"}, "UI language qm file path", "qm file path"},
+        // The older spelling of --langQmPath: its name holds spaces, which read in the help as an
+        // option and two arguments.
+        {{"language qm file path"}, "UI language qm file path", "qm file path", true},
         {{"std"}, "Startup as a standalone player", nullptr},
         {{"stdPath"}, "Path to a Standalone.ini", "stdPath"},
         {{"restarted"}, "Framework restarted", nullptr},
@@ -154,6 +158,8 @@ bool ArgsInfo::parseArgList(const QStringList& arguments, ArgsInfo& info)
                        : std::make_unique<QCommandLineOption>(option.names, QString::fromUtf8(option.description));
         if (option.names.first() == QLatin1String("langQmPath"))
             opt->setDefaultValue(QStringLiteral("language"));
+        if (option.hidden)
+            opt->setFlags(QCommandLineOption::HiddenFromHelp);
         parser.addOption(*opt);
         options.push_back(std::move(opt));
     }
@@ -225,7 +231,8 @@ bool ArgsInfo::parseArgList(const QStringList& arguments, ArgsInfo& info)
     info.openglType = valueOrEmpty("qt-opengl");
     info.anglePlatform = valueOrEmpty("anglePlatform");
     // Absent: the option's default "language"; given empty: empty.
-    info.languageQmPath = parser.value(opt("langQmPath"));
+    info.languageQmPath = parser.isSet(opt("language qm file path")) ? parser.value(opt("language qm file path"))
+                                                                     : parser.value(opt("langQmPath"));
     info.isStandalone = parser.isSet(opt("std"));
     info.standaloneIniPath = valueOrEmpty("stdPath");
     info.restarted = parser.isSet(opt("restarted"));

@@ -97,6 +97,8 @@ void TestArgsInfo::fields_data()
     QTest::newRow("auth-type ad") << QStringList{"-a", "ad"} << "authType" << QVariant("ad");
     QTest::newRow("langQmPath absent") << QStringList{} << "langQmPath" << QVariant("language");
     QTest::newRow("langQmPath empty") << QStringList{"--langQmPath="} << "langQmPath" << QVariant("");
+    QTest::newRow("langQmPath's older spelling")
+        << QStringList{"--language qm file path", "/opt/qm"} << "langQmPath" << QVariant("/opt/qm");
     QTest::newRow("rcc a,,b") << QStringList{"--rcc", "a,,b"} << "rcc" << QVariant(QStringList{"a", "", "b"});
     QTest::newRow("pwd twice") << QStringList{"--pwd", "one", "--pwd", "two"} << "password" << QVariant("two");
     QTest::newRow("pwd and password") << QStringList{"--password", "one", "--pwd", "two"} << "password"

@@ -105,6 +105,12 @@ void TestStartUp::helpExitsWithStatusOne()
     QCOMPARE(p.exitCode(), 1);
     const QString err = QString::fromLocal8Bit(p.readAllStandardError());
     QVERIFY2(err.contains("--qsg-render-loop") && err.contains("PluginServer connection"), qPrintable(err));
+    // Every option is one word and its value a placeholder in angle brackets: a name with spaces read
+    // as an option followed by arguments.
+    const QRegularExpression optionLine(R"(^\s+-{1,2}[^\s,]+(, -{1,2}[^\s,]+)*( <[^>]+>)?\s\s)");
+    for (const QString& line : err.split('\n').filter(QRegularExpression("^\\s+-")))
+        QVERIFY2(optionLine.match(line).hasMatch(), qPrintable(line));
+    QVERIFY2(err.contains("--langQmPath <qm file path>"), qPrintable(err));
     // No log folder: the program stopped before start-up got that far.
     QVERIFY(!QFileInfo(m_dir->filePath("home/Documents/KORVANE Inc")).exists());
 }
@@ -128,6 +134,8 @@ void TestStartUp::commandLineNeedsNoDisplay_data()
                                            << false;
     QTest::newRow("port not a number") << QStringList{"--port", "abc"}
                                        << "--port \"abc\" is not a port number" << false;
+    QTest::newRow("port out of range") << QStringList{"--port", "99999"}
+                                       << "--port \"99999\" is not a port number" << false;
 }
 
 // --version answers on standard output with the build's version and ends with status 0, display or not.

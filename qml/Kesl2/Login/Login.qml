@@ -88,8 +88,9 @@ LoginUI {
     }
     function clearPassword() { setPassword("", false) }
 
-    // Fills the form from the stored sign-in; signs in at once when auto sign-in was stored.
-    function refill() {
+    // Fills the form from the stored sign-in; signs in at once when auto sign-in was stored (unless
+    // `noAutoSignIn`: the command line named where to sign in).
+    function refill(noAutoSignIn) {
         var record = Core.readLoginInfo()
         if (Core.isEmptyRecord(record)) {
             focusAddress()
@@ -105,6 +106,10 @@ LoginUI {
         core.filling = false
         validatePort()
         focusFirstEmpty()
+        if (record.autoLogin && noAutoSignIn) {
+            autoLogion = true
+            return false
+        }
         if (record.autoLogin) {
             autoLogion = true
             setPassword(String(record.password || ""), !!record.passwordHashed)
@@ -130,6 +135,29 @@ LoginUI {
             return false
         attemptStarted()
         return Core.login(localStation, ip, port, user, framework.password, adAccount, framework.passwordHashed)
+    }
+
+    // The address, port and user given on the command line (the host holds them until a sign-in
+    // changes them), over what the form holds: the user sees what the program was started with and
+    // can correct it when that sign-in fails. Whether any was given.
+    function takeCommandLine() {
+        if (typeof framework === "undefined" || framework === null)
+            return false
+        var host = String(framework.host), port_ = Number(framework.port), name = String(framework.username)
+        if (host === "" && !(port_ > 0) && name === "")
+            return false
+        core.filling = true
+        if (host !== "") {
+            localStation = false
+            ip = host
+        }
+        if (port_ > 0)
+            port = String(port_)
+        if (name !== "")
+            user = name
+        core.filling = false
+        validatePort()
+        return true
     }
 
     // The address, port and user of the host's current link, where the form has none (a session

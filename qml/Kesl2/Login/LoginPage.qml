@@ -307,10 +307,20 @@ Rectangle {
             return
         }
         // A session given on the command line: its password may be the hash (--passwordHashed), and
-        // only the full call tells the link so (the short one always says "not hashed").
+        // only the full call tells the link so (the short one always says "not hashed"). The form
+        // shows what was given, so that a failed attempt leaves it there to correct.
         if (framework.host !== "" && framework.port !== 0 && framework.username !== "" && framework.password !== "") {
+            loginForm.takeCommandLine()
             framework.startMessenger(framework.host, framework.port, framework.username, framework.password,
                                      framework.authType, framework.passwordHashed)
+            return
+        }
+        // Part of a sign-in given there: the stored one fills the rest, without signing in by itself
+        // somewhere else than the command line says.
+        if (loginForm.takeCommandLine()) {
+            loginForm.refill(true)
+            loginForm.takeCommandLine()
+            loginForm.focusFirstEmpty()
             return
         }
         loginForm.refill()

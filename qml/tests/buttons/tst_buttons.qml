@@ -117,6 +117,65 @@ TestCase {
         compare(host.clicks, 1)
     }
 
+    // In a positioner the disabled button still blocks what lies beneath it, and its neighbours keep
+    // their places whether it is enabled or not (the sign-in card moved 26 pixels, the buttons of a
+    // dialog's row jumped sideways).
+    Component {
+        id: arrangedComponent
+        Item {
+            property alias beneath: beneathArea
+            property alias column: column
+            property alias row: row
+            property int clicks: 0
+            width: 400
+            height: 300
+            MouseArea {
+                id: beneathArea
+                anchors.fill: parent
+                onClicked: parent.clicks++
+            }
+            Column {
+                id: column
+                x: 20
+                y: 20
+                spacing: 12
+                KvButton { objectName: "columnButton"; width: 80; height: 30; enabled: false }
+                Rectangle { objectName: "below"; width: 80; height: 20 }
+            }
+            Row {
+                id: row
+                x: 200
+                y: 20
+                spacing: 12
+                KvButton { objectName: "rowButton"; width: 80; height: 30; enabled: false }
+                Rectangle { objectName: "beside"; width: 20; height: 20 }
+            }
+        }
+    }
+    function test_disabled_button_in_a_positioner_takes_no_slot_data() {
+        return [{ tag: "column", button: "columnButton", neighbour: "below", axis: "y", place: 30 + 12 },
+                { tag: "row", button: "rowButton", neighbour: "beside", axis: "x", place: 80 + 12 }]
+    }
+    function test_disabled_button_in_a_positioner_takes_no_slot(data) {
+        var host = createTemporaryObject(arrangedComponent, tc)
+        var b = findChild(host, data.button), n = findChild(host, data.neighbour)
+        waitForRendering(host)
+        compare(n[data.axis], data.place)
+        mouseClick(b, 10, 10)
+        compare(host.clicks, 0)
+        b.enabled = true
+        waitForRendering(host)
+        compare(n[data.axis], data.place)
+        b.enabled = false
+        // the positioner moves: the catcher follows the button
+        var positioner = data.tag === "column" ? host.column : host.row
+        positioner.y = 120
+        mouseClick(b, 10, 10)
+        compare(host.clicks, 0)
+        mouseClick(host, 10, 290)
+        compare(host.clicks, 1)
+    }
+
     function test_hover_and_press_foreground() {
         var host = createTemporaryObject(hostComponent, tc)
         var b = makeButton(host, { x: 50, y: 50, objectName: "fg" })

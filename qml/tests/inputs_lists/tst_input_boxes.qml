@@ -139,6 +139,25 @@ TestCase {
         compare(box.text, "10")
     }
 
+    // A key typed right after the focus came, before the select-all, replaces the text as it would
+    // a moment later (the sign-in form's 8888 and a typed port made 88883); the keys after it join it.
+    function test_key_before_the_select_all_replaces_the_text_data() {
+        return [{ tag: "Tab into a box", area: false }, { tag: "Tab into a text area", area: true }]
+    }
+    function test_key_before_the_select_all_replaces_the_text(row) {
+        var box = createTemporaryObject(row.area ? areaComponent : boxComponent, tc, { text: "8888" })
+        box.selectAllDelay = 200
+        elsewhere.forceActiveFocus()
+        keyClick(Qt.Key_Tab)
+        verify(row.area ? box.textAreaActiveFocus : box.textInputActiveFocus)
+        keyClick("3")
+        keyClick("4")
+        compare(box.text, "34")
+        wait(300)
+        keyClick("5")
+        compare(box.text, "345")
+    }
+
     function test_press_anywhere_focuses_the_text() {
         var box = createTemporaryObject(boxComponent, tc)
         var pressed = createTemporaryObject(spyComponent, tc, { target: box, signalName: "pressed" })

@@ -60,6 +60,26 @@ void expectScreenColour(const QRegularExpressionMatch& line, int x, const QColor
         timeoutMs);
 }
 
+// The status line the media server on `port` answers a live stream request of `camera` with, as
+// `user` (empty when nothing came within 10 s).
+QByteArray liveStatus(quint16 port, const QString& camera, const QString& user, const QString& password)
+{
+    QTcpSocket socket;
+    socket.connectToHost(QHostAddress::LocalHost, port);
+    if (!socket.waitForConnected(5000))
+        return QByteArray();
+    socket.write(QStringLiteral("GET /Media/Live/Normal?camera=%1&streamindex=1 HTTP/1.1\r\nHost: 127.0.0.1\r\n"
+                                "Authorization: Basic %2\r\n\r\n")
+                     .arg(camera, QString::fromLatin1((user + ":" + password).toUtf8().toBase64()))
+                     .toLatin1());
+    // The status line, however long a loaded machine takes to send it (the connection staying open).
+    QElapsedTimer waited;
+    waited.start();
+    while (!socket.canReadLine() && socket.state() == QAbstractSocket::ConnectedState && waited.elapsed() < 10000)
+        socket.waitForReadyRead(100);
+    return socket.readLine();
+}
+
 // Writes the point "x,y" into `file` at once, where the remote control waits for it (its
 // "clickfile:" steps).
 void writePoint(const QString& file, const QString& x, const QString& y)
@@ -81,7 +101,10 @@ private slots:
     void signsInAndShowsTheSite();
     void wrongPasswordIsShownBesideTheUserName();
     void lostLinkKeepsTheFormAndSignsInAgain();
+    void commandLineSignInThatFailsLeavesItsServerInTheForm();
+    void fastTypingFillsTheFormInOrderWithTheCardStill();
     void userSeesOnlyTheCamerasItMay();
+    void everyCameraTheTreeShowsConnectedPlays();
     void mediaServerServesEachUserItsCameras_data();
     void mediaServerServesEachUserItsCameras();
     void timelineShowsTheServersTime();
@@ -178,6 +201,9 @@ private:
     QProcess m_recorder;
     std::unique_ptr<LocalSite::ServerProcess> m_site;
     QString m_cells; // KESL_E2E_CELLS of the next run
+    QStringList m_arguments; // the next run's program arguments after the usual ones
+    QString m_keys; // the next run's key script in place of the sign-in form's (when not empty)
+    QString m_password; // the next run's KESL2_PASSWORD (when not empty)
 };
 
 void TstLocalSiteE2e::init()
@@ -190,6 +216,9 @@ void TstLocalSiteE2e::init()
     QVERIFY2(startMediaServer(), qPrintable(m_media.output()));
     QVERIFY(startManagementServer());
     m_cells.clear();
+    m_arguments.clear();
+    m_keys.clear();
+    m_password.clear();
 }
 
 bool TstLocalSiteE2e::startMediaServer(quint16 port, const QStringList& more)
@@ -265,9 +294,13 @@ void TstLocalSiteE2e::run(const QString& user, const QString& password, const QS
         env.insert("KESL_E2E_QML", qmlProbe);
     if (!m_cells.isEmpty())
         env.insert("KESL_E2E_CELLS", m_cells);
+    if (!m_keys.isEmpty())
+        env.insert("KESL_E2E_KEYS", m_keys);
+    if (!m_password.isEmpty())
+        env.insert("KESL2_PASSWORD", m_password);
     m_process.setProcessEnvironment(env);
     m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    m_process.start(m_program, LocalSite::arguments(m_program));
+    m_process.start(m_program, LocalSite::arguments(m_program) + m_arguments);
     QVERIFY(m_process.waitForStarted(10000));
 }
 
@@ -343,6 +376,67 @@ void TstLocalSiteE2e::lostLinkKeepsTheFormAndSignsInAgain()
     QVERIFY(!log().contains("Can not retrieve"));
 }
 
+// Started with the site's address, port and user on the command line and a wrong password: the
+// sign-in fails into the form, which shows what the command line gave beside the failure; the user
+// moves to the password, types the right one and signs in.
+void TstLocalSiteE2e::commandLineSignInThatFailsLeavesItsServerInTheForm()
+{
+    const QString failed = m_dir->filePath("failed");
+    m_arguments = QStringList{"--host", "127.0.0.1", "--port", QString::number(m_site->port()), "--user", "admin"};
+    m_password = QStringLiteral("wrong-one");
+    m_keys = QStringLiteral("waitfile:%1|key:Tab|type:%2|key:Return").arg(failed, kAdminPassword);
+    run(QString(), QString(), QString());
+    QTRY_VERIFY2_WITH_TIMEOUT(log().contains("tipUser=[Failed to verify user name and password]"),
+                              qPrintable(stateLines()), 60000);
+    QVERIFY2(log().contains(QStringLiteral("E2E state page=1 panel=0 password=0 tipUser=[Failed to verify user name "
+                                           "and password] tipForm=[] form=[127.0.0.1:%1 admin]")
+                                .arg(m_site->port())),
+             qPrintable(stateLines()));
+    QFile mark(failed);
+    QVERIFY(mark.open(QIODevice::WriteOnly));
+    mark.close();
+    QTRY_VERIFY2_WITH_TIMEOUT(log().contains("E2E state page=0 panel=1"), qPrintable(stateLines()), 60000);
+}
+
+// The whole form typed as a fast typist does (a key each 50 ms, Tab between the fields): every key
+// reaches its field (the port typed over the form's 8888, each character of the password), the
+// focus goes address, port, user name, password, and the card does not move while it is filled.
+void TstLocalSiteE2e::fastTypingFillsTheFormInOrderWithTheCardStill()
+{
+    const QString typed = m_dir->filePath("typed");
+    m_keys = QStringLiteral("type:127.0.0.1|key:Tab|type:%1|key:Tab|type:admin|key:Tab|type:%2|waitfile:%3|key:Return")
+                 .arg(m_site->port())
+                 .arg(kAdminPassword, typed);
+    run(QString(), QString(), QString());
+    const QString filled = QStringLiteral("password=%1 tipUser=[] tipForm=[] form=[127.0.0.1:%2 admin] focus=inputText<inputClip<inptBoxPassword")
+                               .arg(kAdminPassword.size())
+                               .arg(m_site->port());
+    QTRY_VERIFY2_WITH_TIMEOUT(log().contains(filled) || log().contains(QStringLiteral("password=%1 ").arg(kAdminPassword.size())),
+                              qPrintable(stateLines()), 60000);
+    QTest::qWait(500); // what a slower machine still had queued
+    QVERIFY2(log().contains(filled), qPrintable(stateLines().right(900)));
+    // The focus went from field to field in the form's order.
+    const QStringList states = stateLines().split('\n');
+    QStringList order;
+    for (const QString& line : states) {
+        const QRegularExpressionMatch focus = QRegularExpression(R"(focus=\S*?(inptBox\w+))").match(line);
+        if (focus.hasMatch() && (order.isEmpty() || order.last() != focus.captured(1)))
+            order << focus.captured(1);
+    }
+    QCOMPARE(order.join(','), QStringLiteral("inptBoxIP,inptBoxPort,inptBoxUser,inptBoxPassword"));
+    // The card stayed where it was when the first key came (before, the window may still be
+    // taking its size).
+    QSet<QString> tops;
+    for (const QString& line : states)
+        if (line.contains(" card=") && !line.contains("form=[:"))
+            tops << QRegularExpression(R"(card=(-?\d+))").match(line).captured(1);
+    QVERIFY2(tops.size() == 1, qPrintable(stateLines().right(900)));
+    QFile mark(typed);
+    QVERIFY(mark.open(QIODevice::WriteOnly));
+    mark.close();
+    QTRY_VERIFY2_WITH_TIMEOUT(log().contains("E2E state page=0 panel=1"), qPrintable(stateLines()), 60000);
+}
+
 void TstLocalSiteE2e::userSeesOnlyTheCamerasItMay()
 {
     // The operator may see C_1, C_2 and S_2/C_1 only: the topology lists those, and a camera
@@ -353,6 +447,25 @@ void TstLocalSiteE2e::userSeesOnlyTheCamerasItMay()
     QVERIFY2(log().contains("E2E probe snapshot id=probe source= size="), qPrintable(stateLines()));
     QVERIFY(log().contains("centre=none"));
     QVERIFY(log().contains("no camera for snapshot_probe"));
+}
+
+// What the tree and the cells show agree: each camera the program's topology shows connected
+// gets its live stream from the site's media server (a cell of a camera listed connected that the
+// media server has no stream for says "Disconnected" and asks again and again).
+void TstLocalSiteE2e::everyCameraTheTreeShowsConnectedPlays()
+{
+    run("admin", kAdminPassword, "C_1");
+    QTRY_VERIFY2_WITH_TIMEOUT(log().contains("E2E probe connected="), qPrintable(stateLines()), 90000);
+    const QStringList connected =
+        QRegularExpression(R"(E2E probe connected=(\S*))").match(log()).captured(1).split(',', Qt::SkipEmptyParts);
+    QVERIFY2(connected.contains("C_1") && connected.size() >= 5, qPrintable(connected.join(',')));
+    QStringList unserved;
+    for (const QString& camera : connected) {
+        const QByteArray line = liveStatus(m_media.port(), camera, "admin", kAdminPassword);
+        if (!line.startsWith("HTTP/1.1 200 "))
+            unserved << camera + ": " + QString::fromLatin1(line.trimmed());
+    }
+    QVERIFY2(unserved.isEmpty(), qPrintable(unserved.join('\n')));
 }
 
 // The media server of the site serves a camera only to the users who may see it.
@@ -374,19 +487,7 @@ void TstLocalSiteE2e::mediaServerServesEachUserItsCameras()
     QFETCH(QString, password);
     QFETCH(QString, camera);
     QFETCH(int, status);
-    QTcpSocket socket;
-    socket.connectToHost(QHostAddress::LocalHost, m_media.port());
-    QVERIFY(socket.waitForConnected(5000));
-    socket.write(QStringLiteral("GET /Media/Live/Normal?camera=%1&streamindex=1 HTTP/1.1\r\nHost: 127.0.0.1\r\n"
-                                "Authorization: Basic %2\r\n\r\n")
-                     .arg(camera, QString::fromLatin1((user + ":" + password).toUtf8().toBase64()))
-                     .toLatin1());
-    // The status line, however long a loaded machine takes to send it (the connection staying open).
-    QElapsedTimer waited;
-    waited.start();
-    while (!socket.canReadLine() && socket.state() == QAbstractSocket::ConnectedState && waited.elapsed() < 10000)
-        socket.waitForReadyRead(100);
-    const QByteArray line = socket.readLine();
+    const QByteArray line = liveStatus(m_media.port(), camera, user, password);
     QVERIFY2(line.startsWith("HTTP/1.1 " + QByteArray::number(status) + " "), line.constData());
 }
 

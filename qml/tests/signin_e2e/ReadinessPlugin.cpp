@@ -119,7 +119,8 @@ private:
         emit readyChanged();
     }
 
-    // Steps: "text:<characters>", "key:Tab" / "key:Return" / "key:Escape" / "key:Up", "key:Ctrl+<letter>", "wait:<ms>",
+    // Steps: "text:<characters>", "type:<characters>" (as a fast typist: one key each 50 ms, the
+    // program's queued work running between them), "key:Tab" / "key:Return" / "key:Escape" / "key:Up", "key:Ctrl+<letter>", "wait:<ms>",
     // "waitpanel" (until the main
     // panel shows), "waitpage" (until the sign-in page shows again), "waitfile:<path>" (until the
     // test makes that file), "dblclickfile:<path>" (once the test wrote "x,y" in window coordinates
@@ -135,7 +136,20 @@ private:
         }
         if (m_steps.isEmpty())
             return;
-        const QString step = m_steps.first();
+        QString step = m_steps.first();
+        if (step.startsWith(QLatin1String("type:"))) {
+            // one key now, the rest of the step 50 ms later
+            if (step.size() > 5) {
+                const QChar c = step.at(5);
+                sendKey(c.isLetterOrNumber() ? int(c.toUpper().unicode()) : int(c.unicode()), QString(c));
+            }
+            if (step.size() > 6)
+                m_steps.first() = QStringLiteral("type:") + step.mid(6);
+            else
+                m_steps.removeFirst();
+            QTimer::singleShot(50, this, &ReadinessPlugin::nextStep);
+            return;
+        }
         if ((step == QLatin1String("waitpanel") && !panelShown() && !m_panelSeen) ||
             (step == QLatin1String("waitpage") && !pageShown() && !m_pageSeen) ||
             (step.startsWith(QLatin1String("waitfile:")) && !QFileInfo::exists(step.mid(9))) ||
@@ -239,6 +253,13 @@ private:
         return names.isEmpty() ? QStringLiteral("-") : names.join(QLatin1Char('<'));
     }
 
+    // Where the form's card starts on the page (its top in window coordinates, -1 without one).
+    int cardTop() const
+    {
+        auto* card = qobject_cast<QQuickItem*>(find("loginBackground"));
+        return card && card->isVisible() ? qRound(card->mapToScene(QPointF(0, 0)).y()) : -1;
+    }
+
     bool pageShown() const
     {
         QObject* page = find("login");
@@ -275,7 +296,7 @@ private:
                                   .arg(password ? password->property("text").toString().size() : -1)
                                   .arg(tip(tipUser), tip(tipForm)) +
                               QStringLiteral(" form=[%1:%2 %3]").arg(field("ip"), field("port"), field("user")) +
-                              QStringLiteral(" focus=%1").arg(focusName());
+                              QStringLiteral(" focus=%1").arg(focusName()) + QStringLiteral(" card=%1").arg(cardTop());
         if (state != m_lastState) {
             RP_LOG("%s ms=%lld", state.toUtf8().constData(), m_sinceReturn.isValid() ? m_sinceReturn.elapsed() : -1LL);
             m_lastState = state;
@@ -312,8 +333,10 @@ private:
         if (!p)
             return;
         int stations = 0, cameras = 0;
-        count(p->property("mdStdTopologyModel").value<QObject*>(), 0, stations, cameras);
+        QStringList connected;
+        count(p->property("mdStdTopologyModel").value<QObject*>(), 0, stations, cameras, &connected);
         RP_LOG("E2E probe topology stations=%d cameras=%d", stations, cameras);
+        RP_LOG("E2E probe connected=%s", qPrintable(connected.join(QLatin1Char(','))));
         const QString camera = qEnvironmentVariable("KESL_E2E_PROBE");
         QQmlEngine* engine = qmlEngine(m_window);
         QQmlContext* context = engine ? engine->rootContext() : nullptr;
@@ -516,8 +539,9 @@ private:
         return o;
     }
 
-    // Rows of a model of the tree-model library and their child models (read as the QML reads them).
-    void count(QObject* model, int depth, int& stations, int& cameras)
+    // Rows of a model of the tree-model library and their child models (read as the QML reads them);
+    // `connected` gets the node ids of the cameras shown connected.
+    void count(QObject* model, int depth, int& stations, int& cameras, QStringList* connected)
     {
         auto* list = qobject_cast<QAbstractItemModel*>(model);
         if (!list || depth > 16)
@@ -529,11 +553,14 @@ private:
             QMetaObject::invokeMethod(model, "FindItemValue", Q_RETURN_ARG(QVariant, child), Q_ARG(int, row),
                                       Q_ARG(QString, QStringLiteral("childModelRole")));
             const QVariant type = record.toMap().value(QStringLiteral("nodeTypeRole"));
-            if (type == 0)
+            if (type == 0) {
                 ++cameras;
-            else if (type == 1 && depth > 0)
+                if (record.toMap().value(QStringLiteral("connectedRole")).toBool())
+                    *connected << record.toMap().value(QStringLiteral("nodeIDRole")).toString();
+            } else if (type == 1 && depth > 0) {
                 ++stations;
-            count(child.value<QObject*>(), depth + 1, stations, cameras);
+            }
+            count(child.value<QObject*>(), depth + 1, stations, cameras, connected);
         }
     }
 

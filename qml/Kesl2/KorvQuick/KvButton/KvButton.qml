@@ -98,12 +98,30 @@ Button {
     }
 
     // A disabled button lets no click through to what lies beneath it. The catcher is a sibling
-    // of the button: children of a disabled item are disabled too.
+    // of the button: children of a disabled item are disabled too. A button in a positioner or a
+    // layout (a Column of a form, a Row of dialog buttons) has it in the nearest ancestor that
+    // arranges nothing, at the button's place: in the positioner it took a slot of its own while
+    // the button was disabled, and the items around it moved when the button became enabled.
     MouseArea {
+        id: disabledCatcher
         objectName: "disabledMouseCatcher"
-        parent: root.parent
-        x: root.x
-        y: root.y
+        // the button's place in the catcher's parent, read through each level so that it follows them
+        readonly property point at: {
+            var px = root.x, py = root.y
+            for (var p = root.parent; p && p !== parent; p = p.parent) {
+                px += p.x
+                py += p.y
+            }
+            return Qt.point(px, py)
+        }
+        parent: {
+            var p = root.parent
+            while (p && p.parent && (p.populate !== undefined || p.layoutDirection !== undefined))
+                p = p.parent
+            return p
+        }
+        x: at.x
+        y: at.y
         z: root.z
         width: root.width
         height: root.height

@@ -74,6 +74,7 @@ KvTextBoxFrame {
                       || root.inputStyle === KvInputBoxStyle.inputStyle.simplePassword ? TextInput.Password
                                                                                        : TextInput.Normal
             Keys.onPressed: {
+                area.keyBeforeSelectAll(event)
                 root.keyPressed(event)
                 if (event.key === Qt.Key_Return || event.key === Qt.Key_Enter) {
                     root.enterPressed()
@@ -86,7 +87,7 @@ KvTextBoxFrame {
                     input.focus = false
                 root.inputAccept()
             }
-            // what the user typed before the delayed select-all is theirs: the next key must not replace it
+            // what the user typed is theirs: the select-all must not come after it and let the next key replace it
             onTextEdited: area.selectAllLater(false)
             onActiveFocusChanged: area.selectAllLater(activeFocus && root.selectAllWhenFocus)
         }

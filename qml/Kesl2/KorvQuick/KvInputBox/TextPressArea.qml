@@ -19,6 +19,17 @@ MouseArea {
             selectAll.stop()
     }
 
+    // A printable key that comes before the select-all (a fast typist right after Tab) meets the
+    // text selected, as it would a moment later: it replaces the text instead of joining it
+    // ("8888" and a typed port made "88884").
+    function keyBeforeSelectAll(event) {
+        var code = event.text.length > 0 ? event.text.charCodeAt(0) : 0
+        if (!selectAll.running || code < 0x20 || code === 0x7f)
+            return
+        selectAll.stop()
+        textItem.selectAll()
+    }
+
     anchors.fill: parent
     hoverEnabled: true
     acceptedButtons: Qt.AllButtons

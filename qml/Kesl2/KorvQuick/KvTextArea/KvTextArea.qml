@@ -60,8 +60,11 @@ KvTextBoxFrame {
             font.pixelSize: root.textSize
             activeFocusOnTab: true
             onCursorRectangleChanged: flick.ensureVisible(cursorRectangle)
-            Keys.onPressed: root.keyPressed(event)
-            // what the user typed before the delayed select-all is theirs: the next key must not replace it
+            Keys.onPressed: {
+                area.keyBeforeSelectAll(event)
+                root.keyPressed(event)
+            }
+            // what the user typed is theirs: the select-all must not come after it and let the next key replace it
             onTextChanged: if (activeFocus) area.selectAllLater(false)
             onActiveFocusChanged: area.selectAllLater(activeFocus && root.selectAllWhenFocus)
         }
