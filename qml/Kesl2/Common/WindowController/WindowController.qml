@@ -8,7 +8,9 @@ import ".."
 Item {
     id: root
 
-    property Window appWindow: ApplicationInfo.appWindow
+    // Any window: the host's main window is a QQuickView, which a property of QML's Window type refuses
+    // (the buttons then had no window to act on).
+    property QtObject appWindow: ApplicationInfo.appWindow
     // where the tips are made: the application window, else the window the buttons are in
     property Item host: appWindow ? appWindow.contentItem : root.Window.contentItem
     property bool windowsArrangement: Qt.platform.os === "windows"

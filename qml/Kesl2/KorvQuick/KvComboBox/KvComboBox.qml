@@ -67,6 +67,9 @@ KvStateStyleRect {
         if (row < 0 || row >= modelCount)
             return
         _scrollToShow(shownRow)
+        // A list refilled while its panel was closed lays its rows out only when next polished: until
+        // then a reused row may still show an entry of the old model.
+        list.listInfo.forceLayout()
         var item = list.listInfo.itemAtIndex(row)
         if (!item)
             return

@@ -45,6 +45,15 @@ Item {
         readonly property bool hTakesRoom: root.horizontalBarPolicy !== ScrollBarType.disabled && !root.scrollbarHorizontalOverContent
         readonly property bool vNeeded: target ? target.contentHeight > target.height : false
         readonly property bool hNeeded: target ? target.contentWidth > target.width : false
+        // The room the bars take from the content. A change of the content's size can change whether
+        // a bar is needed, and a list lays out its rows again when its width changes, which can change
+        // its height: taken at once, the room fed back into the very width update that caused it (and
+        // the update stopped half-way). So a change takes effect on the next turn of the event loop;
+        // the first room is taken when the content is adopted.
+        property real vRoom: 0
+        property real hRoom: 0
+        readonly property real vRoomWanted: vTakesRoom && vBar.visible ? root.barWidth : 0
+        readonly property real hRoomWanted: hTakesRoom && hBar.visible ? root.barWidth : 0
 
         function maxY() { return Math.max(0, target.contentHeight - target.height) }
         function maxX() { return Math.max(0, target.contentWidth - target.width) }
@@ -91,14 +100,16 @@ Item {
                     given[j].parent = innerContent
                 target = innerFlick
             }
+            vRoom = vRoomWanted
+            hRoom = hRoomWanted
         }
     }
 
     Item {
         id: holder
         objectName: "scrollArea2Holder"
-        width: root.width - (core.vTakesRoom && vBar.visible ? root.barWidth : 0)
-        height: root.height - (core.hTakesRoom && hBar.visible ? root.barWidth : 0)
+        width: root.width - core.vRoom
+        height: root.height - core.hRoom
 
         Flickable {
             id: innerFlick
@@ -112,6 +123,9 @@ Item {
             Item { id: innerContent; width: innerFlick.contentWidth; height: innerFlick.contentHeight }
         }
     }
+
+    Binding { target: core; property: "vRoom"; value: core.vRoomWanted; delayed: true }
+    Binding { target: core; property: "hRoom"; value: core.hRoomWanted; delayed: true }
 
     Connections {
         target: core.target

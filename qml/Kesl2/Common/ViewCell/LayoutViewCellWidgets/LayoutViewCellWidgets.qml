@@ -325,12 +325,27 @@ Item {
     Item {
         id: rowBox
         objectName: "controlRowBox"
-        readonly property bool pointerOnRow: visible && (shield.containsMouse || washer.hovered || thumbnail.hovered
-                                                         || smartSearch.hovered || playType.hovered
-                                                         || fisheye.hovered || fisheye.panelOpened
-                                                         || (!!ptzButton.item && ptzButton.item.hovered)
-                                                         || multisensor.hovered || multisensor.panelOpened
-                                                         || (!!pptzButton.item && pptzButton.item.hovered))
+        // What the pointer rests on now: the shield between the buttons, a button, an open pop-up.
+        // A button can hear the pointer arrive just after the row was hidden: that does not count.
+        readonly property bool pointerNowOnRow: shield.containsMouse || washer.hovered || thumbnail.hovered
+                                                || smartSearch.hovered || playType.hovered
+                                                || fisheye.hovered || fisheye.panelOpened
+                                                || (!!ptzButton.item && ptzButton.item.hovered)
+                                                || multisensor.hovered || multisensor.panelOpened
+                                                || (!!pptzButton.item && pptzButton.item.hovered)
+        // Held for the controls: taken at once on a shown row, let go (or checked against the row's
+        // visibility) on the next turn of the event loop. The row's visibility follows the controls,
+        // and hiding it ends its buttons' hover and closes its pop-ups: read in a binding, or let go at
+        // once, that change fed back into the very update that caused it.
+        property bool pointerOnRow: false
+        function settlePointer() { pointerOnRow = visible && pointerNowOnRow }
+        onPointerNowOnRowChanged: {
+            if (pointerNowOnRow && visible)
+                pointerOnRow = true
+            else
+                Qt.callLater(rowBox.settlePointer)
+        }
+        onVisibleChanged: Qt.callLater(rowBox.settlePointer)
         anchors.top: parent.top
         anchors.right: parent.right
         width: row.implicitWidth

@@ -12,5 +12,7 @@ CellRowToggleButton {
 
     iconSource: checked ? look.checkedIcon : look.icon
     tooltip.text: kind === "multisensor" ? qsTr("Multi-Sensor display mode") : qsTr("Fisheye display mode")
-    onVisibleChanged: if (!visible) checked = false
+    // Hidden while the cell is torn down, the button's own scope may be gone already: then nothing
+    // is left to uncheck.
+    onVisibleChanged: if (!visible && root) root.checked = false
 }

@@ -29,7 +29,8 @@ Item {
     }
     function closeLayoutPanel() { panel.close() }
 
-    onVisibleChanged: if (!visible) panel.close()
+    // While the cell is torn down the pop-up may go before the control hears that it is hidden.
+    onVisibleChanged: if (!visible && panel) panel.close()
 
     DisplayModeButton {
         id: button
@@ -46,7 +47,8 @@ Item {
                 panel.close()
         }
         // Hidden with its row: the pop-up goes too.
-        onVisibleChanged: if (!visible) panel.close()
+        // While the cell is torn down the pop-up may go before the control hears that it is hidden.
+    onVisibleChanged: if (!visible && panel) panel.close()
 
         DisplayModePanel {
             id: panel

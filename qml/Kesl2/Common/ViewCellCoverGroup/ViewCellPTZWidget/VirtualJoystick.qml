@@ -19,8 +19,10 @@ Item {
     signal ended()
     signal pressed()
 
-    onVisibleChanged: if (!visible) control.stop()
-    onEnabledChanged: if (!enabled) control.stop()
+    // When the cell is torn down its parts go in no fixed order: the control may be gone when the
+    // drag surface hears that it is hidden (nothing is left to stop then).
+    onVisibleChanged: if (!visible && control) control.stop()
+    onEnabledChanged: if (!enabled && control) control.stop()
 
     VirtualJoystickControl {
         id: control

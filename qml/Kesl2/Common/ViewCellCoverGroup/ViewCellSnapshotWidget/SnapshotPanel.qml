@@ -41,7 +41,9 @@ Item {
         flash.stop()
     }
 
-    onVisibleChanged: if (!visible) { reset(); hideWarningMsg() }
+    // The flash, thumbnail and tip live in hostPanel: when the cell is torn down they may be gone
+    // before this panel hears that it is hidden, and then there is nothing left to reset.
+    onVisibleChanged: if (!visible && thumbnail && flash && warning) { reset(); hideWarningMsg() }
     onPanelPointChanged: thumbnail.disableDropdownEffect()
 
     SnapshotCaptureAnimation {
