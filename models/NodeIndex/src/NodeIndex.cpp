@@ -3,6 +3,8 @@
 #include <QAbstractListModel>
 #include <algorithm>
 
+#include "IKRVNTreeModel.h"
+
 namespace {
 
 // The shared indexes, by model. Models and their indexes live on the user interface's thread.
@@ -13,9 +15,12 @@ QHash<const QAbstractItemModel*, QVector<NodeIndex*>>& registry()
 }
 
 // A list model's rows have no rows under them: their children, if any, are a list of their own in
-// the child-list role. Any other model is read as a tree.
+// the child-list role (a list of the tree-model library reads it through its items, whatever its
+// role table names). Any other model is read as a tree.
 int childRoleOf(const QAbstractItemModel* m)
 {
+    if (dynamic_cast<const IKRVNTreeModel*>(m))
+        return NodeIndex::LibraryChildRole;
     if (!qobject_cast<const QAbstractListModel*>(m))
         return -1;
     const QHash<int, QByteArray> roles = m->roleNames();
@@ -67,6 +72,18 @@ int NodeIndex::count()
     for (const auto& nodes : qAsConst(m_nodes))
         n += int(std::count_if(nodes.cbegin(), nodes.cend(), [](const QPersistentModelIndex& p) { return p.isValid(); }));
     return n;
+}
+
+QStringList NodeIndex::ids()
+{
+    ensureBuilt();
+    QStringList out;
+    out.reserve(m_nodes.size());
+    for (auto it = m_nodes.cbegin(); it != m_nodes.cend(); ++it) {
+        if (std::any_of(it->cbegin(), it->cend(), [](const QPersistentModelIndex& p) { return p.isValid(); }))
+            out << it.key();
+    }
+    return out;
 }
 
 QModelIndex NodeIndex::find(const QString& id)
@@ -183,9 +200,16 @@ void NodeIndex::unwatch(QAbstractItemModel* m)
 
 QAbstractItemModel* NodeIndex::childListOf(const QModelIndex& node, int childRole) const
 {
-    if (childRole < 0)
+    if (childRole == -1)
         return nullptr;
-    return qobject_cast<QAbstractItemModel*>(node.data(childRole).value<QObject*>());
+    QVariant child;
+    if (childRole == LibraryChildRole) {
+        const auto* list = dynamic_cast<const IKRVNTreeModel*>(node.model());
+        child = list ? list->FindItemValue(node.row(), QString::fromLatin1(childModelRoleName())) : QVariant();
+    } else {
+        child = node.data(childRole);
+    }
+    return qobject_cast<QAbstractItemModel*>(child.value<QObject*>());
 }
 
 void NodeIndex::fileRows(QAbstractItemModel* m, const QModelIndex& parent, int first, int last)
@@ -200,9 +224,7 @@ void NodeIndex::fileRows(QAbstractItemModel* m, const QModelIndex& parent, int f
 
 void NodeIndex::fileNode(QAbstractItemModel* m, const QModelIndex& node, int childRole)
 {
-    const QVariant id = node.data(m_idRole);
-    if (id.isValid())
-        m_nodes[id.toString()].append(QPersistentModelIndex(node));
+    m_nodes[node.data(m_idRole).toString()].append(QPersistentModelIndex(node));
     const int rows = m->rowCount(node);
     for (int row = 0; row < rows; ++row)
         fileNode(m, m->index(row, 0, node), childRole);
@@ -225,15 +247,12 @@ void NodeIndex::unfileRows(QAbstractItemModel* m, const QModelIndex& parent, int
 
 void NodeIndex::unfileNode(QAbstractItemModel* m, const QModelIndex& node, int childRole)
 {
-    const QVariant id = node.data(m_idRole);
-    if (id.isValid()) {
-        const auto it = m_nodes.find(id.toString());
-        if (it != m_nodes.end()) {
-            it->erase(std::remove_if(it->begin(), it->end(), [&node](const QPersistentModelIndex& p) { return p == node; }),
-                      it->end());
-            if (it->isEmpty())
-                m_nodes.erase(it);
-        }
+    const auto it = m_nodes.find(node.data(m_idRole).toString());
+    if (it != m_nodes.end()) {
+        it->erase(std::remove_if(it->begin(), it->end(), [&node](const QPersistentModelIndex& p) { return p == node; }),
+                  it->end());
+        if (it->isEmpty())
+            m_nodes.erase(it);
     }
     const int rows = m->rowCount(node);
     for (int row = 0; row < rows; ++row)
@@ -267,17 +286,16 @@ void NodeIndex::checkRows(QAbstractItemModel* m, const QModelIndex& topLeft, con
     if (source == m_sources.cend() || !topLeft.isValid() || !bottomRight.isValid())
         return;
     const int childRole = source->childRole;
-    if (!roles.isEmpty() && !roles.contains(m_idRole) && (childRole < 0 || !roles.contains(childRole)))
+    if (!roles.isEmpty() && !roles.contains(m_idRole) && (childRole == -1 || !roles.contains(childRole)))
         return;
     const QModelIndex parent = topLeft.parent();
     for (int row = topLeft.row(); row <= bottomRight.row(); ++row) {
         const QModelIndex node = m->index(row, 0, parent);
-        const QVariant id = node.data(m_idRole);
-        if (id.isValid() ? !filedAt(id.toString(), node) : false) {
+        if (!filedAt(node.data(m_idRole).toString(), node)) {
             m_stale = true;
             return;
         }
-        if (childRole < 0)
+        if (childRole == -1)
             continue;
         QAbstractItemModel* child = childListOf(node, childRole);
         const auto owned = child ? m_sources.constFind(child) : m_sources.cend();

@@ -18,10 +18,11 @@
 // the next look-up rebuild the whole index (one walk). A look-up checks that the node found still
 // carries the id, and rebuilds once when it does not (a model that changed without telling).
 //
-// Several nodes may carry the same id: the look-up answers the first in depth-first order (a node
-// before its children, children before the next sibling), as a recursive QAbstractItemModel::match
-// from the first row would; removing it makes the next one answer. A node without a value of the
-// id role is not filed (an empty text is a value: the signed-in station's id).
+// A node is filed under its id role's value as text, as a recursive QAbstractItemModel::match with
+// Qt::MatchFixedString compares it (a node without a value is filed under the empty text, which is
+// also the signed-in station's id). Several nodes may carry the same id: the look-up answers the
+// first in depth-first order (a node before its children, children before the next sibling), as
+// that match from the first row would; removing it makes the next one answer.
 //
 // Cost: building is one visit per node and one persistent index each (which the model itself
 // updates on every removal of its rows: Qt walks a model's persistent indexes then). A look-up is
@@ -32,6 +33,7 @@
 #include <QPersistentModelIndex>
 #include <QPointer>
 #include <QString>
+#include <QStringList>
 #include <QVector>
 
 #include "NodeIndexGlobal.h"
@@ -54,17 +56,21 @@ public:
     // The node carrying `id` (in the model itself or in one of its child lists); invalid when none.
     QModelIndex find(const QString& id);
     bool contains(const QString& id) { return find(id).isValid(); }
-    // The nodes filed (each node carrying a value of the id role once).
+    // The nodes filed (every node once).
     int count();
+    // The ids carried by at least one node, in no particular order.
+    QStringList ids();
 
     // The role a list model's rows carry their child list in.
     static const char* childModelRoleName() { return "childModelRole"; }
+    // The child-list "role" of the tree-model library's lists, read by name through their items.
+    static constexpr int LibraryChildRole = -2;
 
 private:
     struct Source
     {
         QPersistentModelIndex owner;  // the row whose child list this is; invalid for the model itself
-        int childRole = -1;           // the child-list role of a list model, -1 for a tree
+        int childRole = -1;           // a list model's child-list role (or LibraryChildRole), -1 for a tree
         QVector<QMetaObject::Connection> links;
     };
 

@@ -102,8 +102,7 @@ void TestNodeIndex::treeLookups()
     fill(s1->child(2), {"S_1/S_2/C_1"});
     m.appendRow(node(""));
     m.appendRow(node("C_9"));
-    auto* blank = new QStandardItem("no id");  // a node without the role is not filed
-    m.appendRow(blank);
+    m.appendRow(new QStandardItem("no id"));  // filed under the empty text, after the node above
 
     NodeIndex index(&m, kIdRole);
     const QModelIndex found = index.find(id);
@@ -113,7 +112,10 @@ void TestNodeIndex::treeLookups()
         QCOMPARE(found.parent().data(kIdRole).toString(), parentId);
         QCOMPARE(found, matchFirst(&m, id));
     }
-    QCOMPARE(index.count(), 7);
+    QCOMPARE(index.count(), 8);
+    QStringList all = index.ids();
+    all.sort();
+    QCOMPARE(all, QStringList({"", "C_9", "S_1", "S_1/C_1", "S_1/C_2", "S_1/S_2", "S_1/S_2/C_1"}));
 }
 
 void TestNodeIndex::treeFollowsInsertAndRemove()
@@ -319,6 +321,9 @@ void TestNodeIndex::queriesByName()
     QVERIFY(!q.value(root, "idRole", "S_1/C_1", "noSuchRole").isValid());
     QVERIFY(!q.find(root, "noSuchRole", "S_1").isValid());
     QVERIFY(!q.find(root, "idRole", QVariant()).isValid());
+    QVERIFY(!q.find(root, "idRole", QVariant::fromValue(nullptr)).isValid());
+    root->AppendItem(new KRVNTreeItem(QString(), "signed-in station"));
+    QCOMPARE(q.value(root, "idRole", QString(), "nameRole").toString(), QString("signed-in station"));
     QVERIFY(!q.find(&owner, "idRole", "S_1").isValid());  // not an item model
     QVERIFY(!q.find(nullptr, "idRole", "S_1").isValid());
 }
