@@ -141,6 +141,40 @@ void NodeIndex::ensureBuilt()
 {
     if (m_stale)
         rebuild();
+    else if (!m_pending.isEmpty())
+        filePending();
+}
+
+bool NodeIndex::takePending(const QAbstractItemModel* m, int first, int last)
+{
+    for (int i = m_pending.size() - 1; i >= 0; --i) {
+        const Pending& p = m_pending.at(i);
+        if (p.model == m && p.first == first && p.last == last) {
+            m_pending.remove(i);
+            return true;
+        }
+    }
+    return false;  // filed already, by a look-up made while the model told others of the rows
+}
+
+// Rows a model has inserted but not yet told this index of: a look-up made by another receiver of
+// the model's rowsInserted (a view making the row's delegate) must find them.
+void NodeIndex::filePending()
+{
+    for (int i = 0; i < m_pending.size();) {
+        const Pending p = m_pending.at(i);
+        const QModelIndex parent = p.parent;
+        if (p.parentValid && !parent.isValid()) {
+            m_pending.remove(i);  // the parent went meanwhile
+            continue;
+        }
+        if (p.model->rowCount(parent) < p.rowsBefore + (p.last - p.first + 1)) {
+            ++i;  // not inserted yet: asked while the model announced the rows
+            continue;
+        }
+        m_pending.remove(i);
+        fileRows(p.model, parent, p.first, p.last);
+    }
 }
 
 void NodeIndex::rebuild()
@@ -161,6 +195,7 @@ void NodeIndex::forgetAll()
     }
     m_sources.clear();
     m_nodes.clear();
+    m_pending.clear();
 }
 
 void NodeIndex::watch(QAbstractItemModel* m, const QModelIndex& owner)
@@ -169,8 +204,13 @@ void NodeIndex::watch(QAbstractItemModel* m, const QModelIndex& owner)
     s.owner = owner;
     s.childRole = childRoleOf(m);
     // A change seen while the index is stale waits for the rebuild, which reads it anyway.
+    s.links << connect(m, &QAbstractItemModel::rowsAboutToBeInserted, this,
+                       [this, m](const QModelIndex& parent, int first, int last) {
+                           if (!m_stale)
+                               m_pending.append({m, parent, parent.isValid(), first, last, m->rowCount(parent)});
+                       });
     s.links << connect(m, &QAbstractItemModel::rowsInserted, this, [this, m](const QModelIndex& parent, int first, int last) {
-        if (!m_stale)
+        if (!m_stale && takePending(m, first, last))
             fileRows(m, parent, first, last);
     });
     s.links << connect(m, &QAbstractItemModel::rowsAboutToBeRemoved, this,

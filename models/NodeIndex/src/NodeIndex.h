@@ -12,8 +12,9 @@
 //     S_1/C_1  (child list)     "S_1/C_1" -> S_1/C_1 in S_1's child list
 //   C_1                         "C_1"     -> C_1
 //
-// Keeping current: inserted rows are filed with their subtrees and removed ones unfiled as they
-// go; moves and layout changes need nothing (the nodes are held as persistent indexes, which the
+// Keeping current: inserted rows are filed with their subtrees (at once when a look-up comes from
+// another receiver of the insertion, such as a view making the new row's delegate, before this
+// index heard of it) and removed ones unfiled as they go; moves and layout changes need nothing (the nodes are held as persistent indexes, which the
 // model moves); a reset, or a data change that gives a row another id or another child list, makes
 // the next look-up rebuild the whole index (one walk). A look-up checks that the node found still
 // carries the id, and rebuilds once when it does not (a model that changed without telling).
@@ -74,7 +75,18 @@ private:
         QVector<QMetaObject::Connection> links;
     };
 
+    // Rows announced by rowsAboutToBeInserted and not yet filed.
+    struct Pending
+    {
+        QAbstractItemModel* model = nullptr;
+        QPersistentModelIndex parent;
+        bool parentValid = false;
+        int first = 0, last = -1, rowsBefore = 0;
+    };
+
     void ensureBuilt();
+    bool takePending(const QAbstractItemModel* m, int first, int last);
+    void filePending();
     void rebuild();
     void forgetAll();
     void watch(QAbstractItemModel* m, const QModelIndex& owner);
@@ -98,4 +110,5 @@ private:
     bool m_stale = true;
     QHash<QString, QVector<QPersistentModelIndex>> m_nodes;
     QHash<const QAbstractItemModel*, Source> m_sources;
+    QVector<Pending> m_pending;
 };

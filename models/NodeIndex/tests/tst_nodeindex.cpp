@@ -69,6 +69,7 @@ private slots:
     void treeLookups();
     void treeFollowsInsertAndRemove();
     void treeResetAndIdChange();
+    void foundByEarlierReceiversOfAnInsert();
     void treeDuplicates();
     void moveKeepsNodes();
     void listTreeFollowsItsLists();
@@ -173,6 +174,30 @@ void TestNodeIndex::treeResetAndIdChange()
     m.blockSignals(false);
     QVERIFY(!index.find("A").isValid());
     QCOMPARE(index.find("E").row(), 1);
+}
+
+// A view that heard of the model before the index (its delegate asks for the new node) finds it.
+void TestNodeIndex::foundByEarlierReceiversOfAnInsert()
+{
+    QStandardItemModel m;
+    fill(m.invisibleRootItem(), {"A", "B"});
+    QStringList seen;
+    QObject view;
+    NodeIndex* shared = nullptr;
+    connect(&m, &QAbstractItemModel::rowsInserted, &view, [&](const QModelIndex& parent, int first, int last) {
+        for (int row = first; row <= last; ++row) {
+            const QString id = m.index(row, 0, parent).data(kIdRole).toString();
+            const QModelIndex found = shared->find(id);
+            seen << QStringLiteral("%1@%2").arg(id).arg(found.isValid() ? found.row() : -1);
+        }
+    });
+    shared = NodeIndex::of(&m, kIdRole);
+    QCOMPARE(shared->find("B").row(), 1);  // built after the view connected
+    m.insertRow(1, node("N"));
+    m.item(0)->appendRow(node("A/1"));
+    QCOMPARE(seen, QStringList({"N@1", "A/1@0"}));
+    QCOMPARE(shared->find("B").row(), 2);
+    QCOMPARE(shared->count(), 4);  // each filed once
 }
 
 void TestNodeIndex::treeDuplicates()
