@@ -12,7 +12,6 @@ import "../js/LayoutTypeChecker.js" as LayoutTypeChecker
 import "../js/Layout.js" as Layout
 import "../js/Common.js" as Common
 import "../js/QryCtrl.js" as QryCtrl
-import "../js/QueryBatch.js" as QueryBatch
 import "../js/DeviceQueryTypes.js" as Types
 
 // The cells of one view: a layout whose every position is a layout cell. Cameras and maps come in
@@ -483,13 +482,12 @@ FocusScope {
         // with its widgets: each stream starts without waiting for the widgets of the cells
         // before it (about 20 ms a camera cell, most of a 64-cell fill). The selected cell's
         // widgets come once its own stream shows a picture (or fails), the others' once the
-        // streams are under way (see widgetsWait). The cells' device queries are one batch: the
-        // dozen each cell asks are mostly about its camera. Returns what f returns.
+        // streams are under way (see widgetsWait). Returns what f returns.
         function startingCells(f) {
             var outer = starting
             starting = true
             try {
-                return QueryBatch.run(f)
+                return f()
             } finally {
                 starting = outer
                 if (!outer && widgetsDue.length > 0) {

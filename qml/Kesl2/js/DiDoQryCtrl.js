@@ -1,9 +1,9 @@
-.import "StdModelUtility.js" as StdModelUtility
 .import "DeviceQueryTypes.js" as T
+.import com.korvane.nodeindex 1.0 as NodeIndex
 
 // Facts of a digital input or output by its node id, read from the main panel's models in a fixed
 // order: camera inputs and outputs, external devices, station inputs and outputs; the first model
-// holding a defined value answers.
+// holding a defined value answers. Nodes are found through each model's node index (NodeIndex.Nodes).
 
 function _sources() {
     var p = typeof kesl2MainPanel !== "undefined" && kesl2MainPanel ? kesl2MainPanel : null
@@ -24,10 +24,10 @@ function _value(nodeID, key, defaultValue) {
         var s = sources[i]
         if (!s.model || s.roles[key] === undefined)
             continue
-        var idx = StdModelUtility.findIndex(s.model, null, s.roles.idRole, _id(nodeID))
-        if (!idx)
+        var idx = NodeIndex.Nodes.find(s.model, "idRole", _id(nodeID))
+        if (!idx.valid)
             continue
-        var v = s.model.data(idx, s.roles[key])
+        var v = idx.model.data(idx, s.roles[key])
         if (v !== undefined)
             return v
     }
@@ -43,5 +43,5 @@ function qryIsStationWithDiDo(nodeID) {
     var p = typeof kesl2MainPanel !== "undefined" && kesl2MainPanel ? kesl2MainPanel : null
     if (!p || !p.mdStationDiDo)
         return false
-    return StdModelUtility.findIndex(p.mdStationDiDo, null, T.CameraModelRoles.idRole, _id(nodeID)) !== undefined
+    return NodeIndex.Nodes.contains(p.mdStationDiDo, "idRole", _id(nodeID))
 }

@@ -1,12 +1,12 @@
 .import "Common.js" as Common
 .import "DeviceQueryTypes.js" as T
-.import "QueryBatch.js" as Batch
+.import com.korvane.nodeindex 1.0 as NodeIndex
 
 // What views ask about devices. Every answer is read at call time from the models the main panel
 // (`kesl2MainPanel`) publishes, so it is as fresh as the models; before they are filled, or for an
-// id that names no node, every query answers its default and none throws. Each query is a linear
-// or recursive search of a model: callers in bindings pay it on every re-evaluation. Inside a query
-// batch (QueryBatch.js: one synchronous call, such as a panel's fill) each search is made once.
+// id that names no node, every query answers its default and none throws. A node is found through
+// the model's node index (NodeIndex.Nodes: one index per model and id role, kept current by the
+// model's own change signals), a hash look-up whether the model is a tree or a tree of list models.
 
 // One look-up of the name: a context property is looked up anew on every read (`typeof` and the
 // read would be two), and a cell given its camera asks a dozen queries.
@@ -38,29 +38,34 @@ function _or(v, defaultValue) {
 // ---- node lookup ---------------------------------------------------------------------------
 
 // No id names no node (the empty id is the signed-in station's).
-function _findIn(model, role, nodeID) {
+function _findIn(model, roleName, nodeID) {
     if (!model || _missing(nodeID))
         return undefined
-    return Batch.answer(model, "find\u0001" + role + "\u0001" + _id(nodeID), function () {
-        return _search(model, role, nodeID)
-    })
+    var index = NodeIndex.Nodes.find(model, roleName, _id(nodeID))
+    return index.valid ? index : undefined
 }
 
-function _search(model, role, nodeID) {
-    var start = model.index(0, 0)
-    if (!start.valid)
+// The node's value of a role, undefined when there is no such node.
+function _valueIn(model, roleName, nodeID) {
+    if (!model || _missing(nodeID))
         return undefined
-    var hits = model.match(start, role, _id(nodeID), 1,
-                           Qt.MatchFixedString | Qt.MatchCaseSensitive | Qt.MatchRecursive)
-    return hits.length > 0 ? hits[0] : undefined
+    return NodeIndex.Nodes.value(model, "idRole", _id(nodeID), roleName)
 }
 
 function indexInStdTopologyModel(nodeID) {
-    return _findIn(_model("mdStdTopologyModel"), T.TopologyTreeRoles.idRole, nodeID)
+    return _findIn(_model("mdStdTopologyModel"), "idRole", nodeID)
 }
 
 function indexInFailoverTopologyModel(nodeID) {
-    return _findIn(_model("mdFailoverTopologyModel"), T.TopologyTreeRoles.idRole, nodeID)
+    return _findIn(_model("mdFailoverTopologyModel"), "idRole", nodeID)
+}
+
+// One field of a topology node's record (its dataRole map): undefined when there is no such node
+// or field. Only the field crosses into the script, not the record.
+function _field(model, nodeID, key) {
+    if (!model || _missing(nodeID))
+        return undefined
+    return NodeIndex.Nodes.field(model, "idRole", _id(nodeID), "dataRole", key)
 }
 
 function _record(model, index) {
@@ -70,54 +75,18 @@ function _record(model, index) {
     return (rec && typeof rec === "object") ? rec : undefined
 }
 
-// In the program the main panel holds the topology plug-in's list models, each row's children in its
-// child model: a recursive match does not go down into those, so a node below the top level is found
-// by its id through the model itself. Trees of item models (hierarchical views) are matched.
-function _isListTree(model) {
-    return model !== null && typeof model.FindItemValueEx === "function" && typeof model.FindItem === "function"
-}
-
-// Within a batch the callers share one record: they only read it.
-function _recordOf(model, nodeID, indexOf) {
-    if (!model || _missing(nodeID))
-        return undefined
-    return Batch.answer(model, "record\u0001" + _id(nodeID), function () {
-        if (!_isListTree(model))
-            return _record(model, indexOf(nodeID))
-        var rec = model.FindItemValueEx(_id(nodeID), "dataRole", true)
-        return (rec && typeof rec === "object") ? rec : undefined
-    })
-}
-
 function _inStd(nodeID) {
-    var m = _model("mdStdTopologyModel")
-    if (_isListTree(m))
-        return !_missing(nodeID) && m.FindItem(_id(nodeID), true) !== null
     return indexInStdTopologyModel(nodeID) !== undefined
 }
 
-function _stdRecord(nodeID) {
-    return _recordOf(_model("mdStdTopologyModel"), nodeID, indexInStdTopologyModel)
-}
-
-function _failoverRecord(nodeID) {
-    return _recordOf(_model("mdFailoverTopologyModel"), nodeID, indexInFailoverTopologyModel)
-}
-
 function qryRoleFromStdTopologyModel(nodeID, role, defaultValue) {
-    var rec = _stdRecord(nodeID)
-    return rec ? _or(rec[role], defaultValue) : defaultValue
+    return _or(_field(_model("mdStdTopologyModel"), nodeID, role), defaultValue)
 }
 
 // ---- camera facts --------------------------------------------------------------------------
 
 function _cam(nodeID, roleName) {
-    var m = _model("mdCamInfoModel")
-    if (!m || _missing(nodeID))
-        return undefined
-    return Batch.answer(m, "cam\u0001" + roleName + "\u0001" + _id(nodeID), function () {
-        return m.FindItemValue(String(nodeID), roleName)
-    })
+    return _valueIn(_model("mdCamInfoModel"), roleName, nodeID)
 }
 
 function _camFlag(nodeID, roleName) {
@@ -204,9 +173,7 @@ function qryCameraName(nodeID) {
     var v = _cam(nodeID, "nameRole")
     if (!_missing(v))
         return v
-    var loc = _model("mdLocation")
-    // locations of sub-station cameras sit in child models
-    v = loc && !_missing(nodeID) ? loc.FindItemValueEx(String(nodeID), "nameRole", true) : undefined
+    v = _location(nodeID, "nameRole")
     return _missing(v) ? "" : v
 }
 
@@ -235,8 +202,8 @@ function qryDeviceBrandName(nodeID) {
     var name = _brandOf(_cam(nodeID, "brandRole")).name
     if (name !== "")
         return name
-    var rec = _stdRecord(nodeID)
-    return (rec && !_missing(rec.brandRole)) ? rec.brandRole : ""
+    var own = qryRoleFromStdTopologyModel(nodeID, "brandRole", undefined)
+    return _missing(own) ? "" : own
 }
 
 function _stationFact(nodeID, role) {
@@ -280,26 +247,22 @@ function isP2pDevice(nodeID) {
 }
 
 function isTakenOver(nodeID) {
-    var rec = _failoverRecord(nodeID)
-    return rec ? rec.takenOverRole === true : false
+    return _field(_model("mdFailoverTopologyModel"), nodeID, "takenOverRole") === true
 }
 
+// false for a node the failover topology does not hold.
 function qryTakenOverId(nodeID) {
-    var rec = _failoverRecord(nodeID)
-    if (!rec)
+    if (indexInFailoverTopologyModel(nodeID) === undefined)
         return false
-    return _missing(rec.takenOverIdRole) ? "" : rec.takenOverIdRole
+    var v = _field(_model("mdFailoverTopologyModel"), nodeID, "takenOverIdRole")
+    return _missing(v) ? "" : v
 }
 
 // ---- locations, presence, lists ------------------------------------------------------------
 
+// Locations of sub-station cameras sit in child lists: the index holds them too.
 function _location(nodeID, roleName) {
-    var m = _model("mdLocation")
-    if (!m || _missing(nodeID))
-        return undefined
-    return Batch.answer(m, "location\u0001" + roleName + "\u0001" + _id(nodeID), function () {
-        return m.FindItemValueEx(String(nodeID), roleName, true)
-    })
+    return _valueIn(_model("mdLocation"), roleName, nodeID)
 }
 
 function qryLocationID(nodeID) {
@@ -315,51 +278,23 @@ function qryLocationQueryFrom(nodeID) {
 function existedInLogicalTree(camID, relayPath, model) {
     var rp = _id(relayPath)
     var nodeID = rp === "" ? _id(camID) : rp + "/" + _id(camID)
-    return _findIn(model, T.LogicalTreeRoles.cameraNodeIDRole, nodeID) !== undefined
+    return _findIn(model, "cameraNodeIDRole", nodeID) !== undefined
 }
 
 function existedInLogicalTreeByNodeID(nodeID) {
-    return _findIn(_model("mdLogicalTree"), T.LogicalTreeRoles.cameraNodeIDRole, nodeID) !== undefined
+    return _findIn(_model("mdLogicalTree"), "cameraNodeIDRole", nodeID) !== undefined
 }
 
 // The node ids the logical tree holds (its cameraNodeIDRole values), as an object used as a set,
-// for views that test many nodes at once: one walk of the tree instead of one search per node.
-// The walk follows both kinds of tree the main panel may hold: a model with child rows, and the
-// tree-model library's list models, whose rows carry their children as a model of their own
-// ("childModelRole"). A caller that can read a plain item model natively gives `valuesOf(model,
-// role)`, which answers every row's value of the role (children included) as a list, or null for a
-// model it cannot read; such a model is then not walked row by row here.
-function logicalTreeNodeIDs(valuesOf) {
+// for views that test many nodes at once: read from the tree's index in one call.
+function logicalTreeNodeIDs() {
     var ids = {}
-    var seen = []
-    function walk(model, parent) {
-        if (!model || typeof model.rowCount !== "function")
-            return
-        if (parent === undefined) {
-            if (seen.indexOf(model) >= 0)
-                return // a model met twice is walked once
-            seen.push(model)
-            var all = typeof valuesOf === "function" && typeof model.FindItemValue !== "function"
-                    ? valuesOf(model, T.LogicalTreeRoles.cameraNodeIDRole) : null
-            if (all) {
-                for (var i = 0; i < all.length; ++i)
-                    ids[all[i]] = true
-                return
-            }
-        }
-        var n = parent === undefined ? model.rowCount() : model.rowCount(parent)
-        for (var r = 0; r < n; ++r) {
-            var idx = parent === undefined ? model.index(r, 0) : model.index(r, 0, parent)
-            var id = model.data(idx, T.LogicalTreeRoles.cameraNodeIDRole)
-            if (!_missing(id) && id !== "")
-                ids[String(id)] = true
-            if (model.rowCount(idx) > 0)
-                walk(model, idx)
-            else if (parent === undefined && typeof model.FindItemValue === "function")
-                walk(model.FindItemValue(r, "childModelRole"), undefined)
-        }
+    var m = _model("mdLogicalTree")
+    var all = m ? NodeIndex.Nodes.ids(m, "cameraNodeIDRole") : []
+    for (var i = 0; i < all.length; ++i) {
+        if (all[i] !== "")
+            ids[all[i]] = true
     }
-    walk(_model("mdLogicalTree"), undefined)
     return ids
 }
 
@@ -399,7 +334,6 @@ function getStationList(topologyTreeModel, treeViewCtrl) {
 }
 
 function queryAreaName(areaID) {
-    var m = _model("mdAreaModel")
-    var v = m ? m.FindItemValue(_id(areaID), "nameRole") : undefined
+    var v = _valueIn(_model("mdAreaModel"), "nameRole", areaID)
     return _missing(v) ? "" : v
 }

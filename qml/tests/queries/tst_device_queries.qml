@@ -11,7 +11,6 @@ import "qrc:/Kesl2/js/DiDoQryCtrl.js" as DiDoQryCtrl
 import "qrc:/Kesl2/js/DisconnectedSubstationNamesGetter.js" as DisconnectedSubstationNamesGetter
 import "qrc:/Kesl2/js/TreeViewCtrl.js" as TreeViewCtrl
 import "qrc:/Kesl2/js/DeviceQueryTypes.js" as DeviceQueryTypes
-import "qrc:/Kesl2/js/QueryBatch.js" as QueryBatch
 import "../common"
 
 // The device queries over the fixture topology, read through a stand-in main panel that holds the
@@ -341,32 +340,46 @@ TestCase {
         compare(QryCtrl.qryCameraName("C_60"), "Late camera")
     }
 
-    // Within a batch a search is made once (a record added meanwhile is not seen), answers are kept
-    // per model, and nothing is kept once the batch ends, thrown or not.
-    function test_batch_keeps_answers_only_while_it_runs() {
-        var returned = QueryBatch.run(function () {
-            compare(QryCtrl.qryCameraName("C_70"), "")
-            verify(modelFixture.insertRecord(models.camera, "camera", { idRole: "C_70", nameRole: "Camera 70" }))
-            compare(QryCtrl.qryCameraName("C_70"), "", "asked once within the batch")
-            verify(QryCtrl.existedInLogicalTree("C_1", "", panel.mdLogicalTree))
-            verify(!QryCtrl.existedInLogicalTree("C_1", "", panel.mdStdTopologyModel), "kept per model")
-            return "done"
-        })
-        compare(returned, "done")
+    // Every answer follows the models at once, through the models' own signals: a node added, a
+    // record changed and a node removed are seen by the next query, in the tree the views read and
+    // in the plug-in's list models alike.
+    function test_answers_follow_the_models_data() {
+        return [ { tag: "tree", lists: false }, { tag: "list models", lists: true } ]
+    }
+    function test_answers_follow_the_models(data) {
+        if (data.lists)
+            panel.mdStdTopologyModel = models.standardTopology
+        compare(QryCtrl.qryCameraName("C_70"), "")
+        verify(modelFixture.insertRecord(models.camera, "camera", { idRole: "C_70", nameRole: "Camera 70" }))
         compare(QryCtrl.qryCameraName("C_70"), "Camera 70")
 
-        var thrown = ""
-        try {
-            QueryBatch.run(function () {
-                QryCtrl.qryCameraName("C_71")
-                throw new Error("stop")
-            })
-        } catch (e) {
-            thrown = e.message
-        }
-        compare(thrown, "stop")
-        verify(modelFixture.insertRecord(models.camera, "camera", { idRole: "C_71", nameRole: "Camera 71" }))
-        compare(QryCtrl.qryCameraName("C_71"), "Camera 71")
+        var s3Children = models.standardTopology.FindItem("S_2/S_3", true).getData("childModelRole")
+        compare(QryCtrl.qryDeviceIp("S_2/S_3/C_7"), "")
+        var ipOfC1 = QryCtrl.qryDeviceIp("S_2/S_3/C_1")
+        verify(ipOfC1 !== "")
+        verify(modelFixture.insertRecord(s3Children, "topology",
+                                         { idRole: "S_2/S_3/C_7", nodeIDRole: "S_2/S_3/C_7", ipRole: "10.0.3.7" }, 0))
+        compare(QryCtrl.qryDeviceIp("S_2/S_3/C_7"), "10.0.3.7")
+        compare(QryCtrl.qryDeviceIp("S_2/S_3/C_1"), ipOfC1, "a node after the new one")
+
+        verify(panel.decorate(models.standardTopology, { "S_2/S_3/C_7": { ipRole: "10.0.3.8" } }))
+        compare(QryCtrl.qryDeviceIp("S_2/S_3/C_7"), "10.0.3.8")
+
+        verify(s3Children.RemoveOne("S_2/S_3/C_7"))
+        compare(QryCtrl.qryDeviceIp("S_2/S_3/C_7"), "")
+        verify(QryCtrl.indexInStdTopologyModel("S_2/S_3/C_1") !== undefined)
+    }
+
+    // A camera filed under a folder of the logical tree is found whichever kind of model holds the tree.
+    function test_logical_tree_presence_over_list_models_data() {
+        return test_logical_tree_presence_data()
+    }
+    function test_logical_tree_presence_over_list_models(data) {
+        panel.mdLogicalTree = models.logicalTree
+        test_logical_tree_presence(data)
+        var ids = QryCtrl.logicalTreeNodeIDs()
+        compare(ids["S_2/S_3/C_1"], true)
+        compare(ids["C_999"], undefined)
     }
 
     function test_dido_facts_data() {

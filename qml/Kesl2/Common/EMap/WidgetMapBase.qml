@@ -175,12 +175,6 @@ Image {
             widgetList[i].selected = widgetList[i] === target
     }
 
-    // One role over every row of a plain item model, read natively (a tree of thousands of cameras
-    // is one call instead of three per row); null for another kind of model.
-    function treeValues(model, role) {
-        return ModelValues.canRead(model) ? ModelValues.of(model, role) : null
-    }
-
     // Shown when its node is still in the logical tree (`inTree`: the tree's node ids, read once
     // per document); links to maps always.
     function shown(record, props, inTree) {
@@ -194,7 +188,7 @@ Image {
     function buildWidgets(records) {
         clearWidget()
         var list = []
-        var inTree = records.length > 0 ? QryCtrl.logicalTreeNodeIDs(treeValues) : ({})
+        var inTree = records.length > 0 ? QryCtrl.logicalTreeNodeIDs() : ({})
         for (var i = 0; i < records.length; ++i) {
             var e = entryOf(records[i], i, inTree)
             if (e)

@@ -1,5 +1,4 @@
 import QtQuick 2.15
-import QtQuick.Controls 2.15 as Controls2
 import "../../../../Common/ExportControl"
 import "../../../../Common/Button"
 import "../../../../fonts"
@@ -27,31 +26,17 @@ FocusScope {
         border.color: "#3c4246"
     }
 
-    ListView {
+    ExportTaskListView {
         id: list
         objectName: "alarmExportTaskListView"
         x: 20
         y: 20
         width: parent.width - 40
         height: parent.height - 76
-        clip: true
         model: root.taskModel
-        boundsBehavior: Flickable.StopAtBounds
-        Controls2.ScrollBar.vertical: Controls2.ScrollBar {
-            policy: list.contentHeight > list.height ? Controls2.ScrollBar.AlwaysOn : Controls2.ScrollBar.AlwaysOff
-        }
-        delegate: ExportTaskDelegate {
-            width: list.width - 10
-            taskID: model.idRole === undefined ? "" : String(model.idRole)
-            baseName: model.baseNameRole === undefined ? "" : String(model.baseNameRole)
-            taskState: Number(model.statusRole) || 0
-            progress: Number(model.progressRole) || 0
-            errType: Number(model.errTypeRole) || 0
-            exportPath: model.exportPathRole === undefined ? "" : String(model.exportPathRole)
-            openUrl: root.openUrl
-            onCancel: root.cancelRequested(taskID)
-            onRetryTask: root.retryTask(taskID)
-        }
+        openUrl: root.openUrl
+        onCancelRequested: root.cancelRequested(taskID)
+        onRetryTask: root.retryTask(taskID)
     }
     TextButton {
         objectName: "abortAllButton"

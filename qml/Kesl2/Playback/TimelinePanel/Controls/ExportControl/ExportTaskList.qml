@@ -1,5 +1,4 @@
 import QtQuick 2.15
-import QtQuick.Controls 2.15 as Controls2
 import "../../../../Common/ExportControl"
 
 // The export tasks, one row each, in a dark list made on the window's root item. It shows while it
@@ -21,29 +20,14 @@ Rectangle {
     height: Math.min(235, list.contentHeight + 40)
     color: "#1a1d1f"
 
-    ListView {
+    ExportTaskListView {
         id: list
         objectName: "exportTaskListView"
         anchors.fill: parent
         anchors.margins: 20
-        clip: true
         model: root.taskModel
-        boundsBehavior: Flickable.StopAtBounds
-        Controls2.ScrollBar.vertical: Controls2.ScrollBar {
-            objectName: "exportTaskScrollBar"
-            policy: list.contentHeight > list.height ? Controls2.ScrollBar.AlwaysOn : Controls2.ScrollBar.AlwaysOff
-        }
-        delegate: ExportTaskDelegate {
-            width: list.width - 10
-            taskID: model.idRole === undefined ? "" : String(model.idRole)
-            baseName: model.baseNameRole === undefined ? "" : String(model.baseNameRole)
-            taskState: Number(model.statusRole) || 0
-            progress: Number(model.progressRole) || 0
-            errType: Number(model.errTypeRole) || 0
-            exportPath: model.exportPathRole === undefined ? "" : String(model.exportPathRole)
-            openUrl: root.openUrl
-            onCancel: root.cancelRequested(taskID, displayName)
-            onRetryTask: root.retryTask(taskID)
-        }
+        openUrl: root.openUrl
+        onCancelRequested: root.cancelRequested(taskID, name)
+        onRetryTask: root.retryTask(taskID)
     }
 }

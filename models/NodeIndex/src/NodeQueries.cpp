@@ -1,0 +1,82 @@
+#include "NodeQueries.h"
+
+#include <QJSValue>
+#include <QQmlEngine>
+
+#include "IKRVNTreeModel.h"
+#include "NodeIndex.h"
+
+void NodeQueries::RegisterQmlType()
+{
+    static bool done = false;
+    if (done)
+        return;
+    done = true;
+    qmlRegisterSingletonType<NodeQueries>("com.korvane.nodeindex", 1, 0, "Nodes",
+                                          [](QQmlEngine*, QJSEngine*) -> QObject* { return new NodeQueries; });
+}
+
+int NodeQueries::roleOf(const QAbstractItemModel* model, const QString& roleName)
+{
+    if (!model)
+        return -1;
+    const QByteArray name = roleName.toUtf8();
+    const QHash<int, QByteArray> roles = model->roleNames();
+    for (auto it = roles.cbegin(); it != roles.cend(); ++it) {
+        if (it.value() == name)
+            return it.key();
+    }
+    return -1;
+}
+
+QModelIndex NodeQueries::find(QObject* model, const QString& idRoleName, const QVariant& id) const
+{
+    auto* m = qobject_cast<QAbstractItemModel*>(model);
+    // Not QVariant::isNull(): the empty text (the signed-in station's id) may come as a null string.
+    if (!m || !id.isValid() || id.userType() == QMetaType::Nullptr)
+        return QModelIndex();
+    const int role = roleOf(m, idRoleName);
+    if (role < 0)
+        return QModelIndex();
+    return NodeIndex::of(m, role)->find(id.toString());
+}
+
+QStringList NodeQueries::ids(QObject* model, const QString& idRoleName) const
+{
+    auto* m = qobject_cast<QAbstractItemModel*>(model);
+    const int role = roleOf(m, idRoleName);
+    return role < 0 ? QStringList() : NodeIndex::of(m, role)->ids();
+}
+
+bool NodeQueries::contains(QObject* model, const QString& idRoleName, const QVariant& id) const
+{
+    return find(model, idRoleName, id).isValid();
+}
+
+QVariant NodeQueries::value(QObject* model, const QString& idRoleName, const QVariant& id, const QString& roleName) const
+{
+    const QModelIndex node = find(model, idRoleName, id);
+    if (!node.isValid())
+        return QVariant();
+    // A list of the tree-model library reads a row's values by name through its item, which holds
+    // more of them than the role table names (a record's every key).
+    if (const auto* list = dynamic_cast<const IKRVNTreeModel*>(node.model()))
+        return list->FindItemValue(node.row(), roleName);
+    const int role = roleOf(node.model(), roleName);
+    return role < 0 ? QVariant() : node.data(role);
+}
+
+QVariant NodeQueries::field(QObject* model, const QString& idRoleName, const QVariant& id, const QString& roleName,
+                            const QString& key) const
+{
+    const QVariant record = value(model, idRoleName, id, roleName);
+    if (record.userType() == qMetaTypeId<QJSValue>()) {
+        const QJSValue object = record.value<QJSValue>();
+        return object.isObject() && object.hasOwnProperty(key) ? object.property(key).toVariant() : QVariant();
+    }
+    if (record.userType() == QMetaType::QVariantMap)
+        return record.toMap().value(key);
+    if (record.userType() == QMetaType::QVariantHash)
+        return record.toHash().value(key);
+    return QVariant();
+}
