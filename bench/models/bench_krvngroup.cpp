@@ -1,14 +1,17 @@
 // Times the paged and the grouped view beside the Qt ways of doing the same, in the same run:
-// page changes over 100k rows beside a QSortFilterProxyModel range filter, and grouping 10k items by
+// page changes over 100k rows beside a proxy showing one range of the source (interleaved rounds), and grouping 10k items by
 // a role with 20 values (then moving one item to another group) beside a hand-built two-level
 // QStandardItemModel. Build in release for meaningful figures.
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QHash>
-#include <QSortFilterProxyModel>
+#include <QAbstractProxyModel>
 #include <QStandardItemModel>
 #include <algorithm>
 #include <cstdio>
+#include <vector>
+
+#include "BenchPairs.h"
 
 #include "GroupModelImp.h"
 #include "KRVNTreeModelFactory.h"
@@ -53,53 +56,87 @@ KRVNTreeModel* MakeSource(int n)
     return static_cast<KRVNTreeModel*>(model);
 }
 
-class RangeProxy : public QSortFilterProxyModel
+// The Qt peer: a proxy whose rows are one range of the source's (what a list view paging a model
+// would be given), the page change a reset of that window. A range filter instead asks every source
+// row again on each change.
+class PageProxy : public QAbstractProxyModel
 {
 public:
     int first = 0, size = 1;
     void SetPage(int page)
     {
+        beginResetModel();
         first = page * size;
-        invalidateFilter();
+        endResetModel();
     }
-
-protected:
-    bool filterAcceptsRow(int row, const QModelIndex&) const override { return row >= first && row < first + size; }
+    int rowCount(const QModelIndex& parent = QModelIndex()) const override
+    {
+        if (parent.isValid() || !sourceModel())
+            return 0;
+        return std::max(0, std::min(size, sourceModel()->rowCount() - first));
+    }
+    int columnCount(const QModelIndex& parent = QModelIndex()) const override
+    {
+        return parent.isValid() || !sourceModel() ? 0 : sourceModel()->columnCount();
+    }
+    QModelIndex index(int row, int column, const QModelIndex& parent = QModelIndex()) const override
+    {
+        return hasIndex(row, column, parent) ? createIndex(row, column) : QModelIndex();
+    }
+    QModelIndex parent(const QModelIndex&) const override { return {}; }
+    QModelIndex mapToSource(const QModelIndex& proxy) const override
+    {
+        return proxy.isValid() ? sourceModel()->index(first + proxy.row(), proxy.column()) : QModelIndex();
+    }
+    QModelIndex mapFromSource(const QModelIndex& source) const override
+    {
+        const int row = source.row() - first;
+        return source.isValid() && row >= 0 && row < size ? createIndex(row, source.column()) : QModelIndex();
+    }
 };
 
 void RunPaging(int n, int perPage, int changes)
 {
     KRVNTreeModel* source = MakeSource(n);
     auto* paged = qobject_cast<PagingModelImp*>(source->GetPagingModel(perPage));
-    RangeProxy proxy;
+    PageProxy proxy;
     proxy.size = perPage;
     proxy.setSourceModel(source);
     proxy.SetPage(0);
-    (void)proxy.rowCount();
     const int pages = paged->totalPage();
-    QElapsedTimer t;
-    t.start();
-    // Each side is read after every change, as a view showing the page would.
+    // Each side is read after every change, as a view showing the page would; the sides take turns
+    // round by round.
     long sink = 0;
-    for (int i = 1; i <= changes; ++i) {
-        paged->setPage(i * 37 % pages);
-        sink += paged->rowCount() + paged->index(0).data(kIdRole).toString().size();
-    }
-    const double viewMs = Ms(t);
-    t.restart();
-    for (int i = 1; i <= changes; ++i) {
-        proxy.SetPage(i * 37 % pages);
-        sink += proxy.rowCount() + proxy.index(0, 0).data(kIdRole).toString().size();
-    }
-    const double proxyMs = Ms(t);
+    std::vector<double> view, peer;
+    benchpairs::Interleave(benchpairs::Rounds(),
+                           {[&] {
+                                QElapsedTimer t;
+                                t.start();
+                                for (int i = 1; i <= changes; ++i) {
+                                    paged->setPage(i * 37 % pages);
+                                    sink += paged->rowCount() + paged->index(0).data(kIdRole).toString().size();
+                                }
+                                return Ms(t);
+                            },
+                            [&] {
+                                QElapsedTimer t;
+                                t.start();
+                                for (int i = 1; i <= changes; ++i) {
+                                    proxy.SetPage(i * 37 % pages);
+                                    sink += proxy.rowCount() + proxy.index(0, 0).data(kIdRole).toString().size();
+                                }
+                                return Ms(t);
+                            }},
+                           {&view, &peer}, "paging");
     if (sink == -1)
         std::printf("unreachable\n");
     bool same = paged->rowCount() == proxy.rowCount();
     for (int r = 0; r < paged->rowCount() && same; ++r)
         same = paged->FindItemID(r) == proxy.index(r, 0).data(kIdRole).toString();
-    std::printf("%-40s n=%6d view %9.3f ms | range-filter proxy %9.2f ms | proxy/view %8.1f | same rows: %s\n",
-                qPrintable(QStringLiteral("%1 setPage, %2 per page").arg(changes).arg(perPage)), n, viewMs, proxyMs,
-                proxyMs / std::max(viewMs, 1e-3), same ? "yes" : "NO");
+    if (!same)
+        benchpairs::Fail("paging: the paged view and the window proxy hold different rows");
+    benchpairs::PrintPair(QStringLiteral("%1 setPage, %2 per page, n=%3").arg(changes).arg(perPage).arg(n).toStdString(),
+                          "ms", "view", view, "window proxy", peer);
     proxy.setSourceModel(nullptr);
     delete paged;
     delete source;
@@ -185,6 +222,7 @@ void RunGrouping(int n)
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
+    benchpairs::PrintLoad();
     RunPaging(100000, 50, 200);
     RunPaging(100000, 1000, 200);
     RunGrouping(10000);

@@ -1,7 +1,9 @@
 // Times the tree model's common operations beside QStandardItemModel doing the same work and a
 // QAbstractListModel over a std::vector of structs (the floor), all in one run, with the number of
 // notifications each model sent: append, lookups, value changes and removals in interleaved rounds
-// (median [min .. max] and the ratio of the medians); the sorting rows after them are single runs.
+// (median [min .. max] and the ratio of the medians); then sorting: one key in single runs, two keys
+// (10k, 50k and 100k rows) in interleaved rounds beside a two-key QSortFilterProxyModel and a
+// std::stable_sort of the same pairs.
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QHash>
@@ -12,6 +14,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <random>
+#include <string>
 #include <vector>
 
 #include "KRVNTreeModel.h"
@@ -345,24 +348,44 @@ void RunSorts(int n)
     const double floorOne = Ms(t);
     PrintSort(QStringLiteral("SortByRole over %1").arg(n), treeOne, proxyOne, floorOne);
 
-    // Two keys: name ascending, then id ascending.
+    // Two keys: name ascending, then id ascending, in interleaved rounds. Before each round the rows
+    // are put back in id order (not timed), so every round sorts the same input.
     const QVariantList rules{QVariantMap{{"RoleName", "nameRole"}, {"Ascending", true}},
                              QVariantMap{{"RoleName", "idRole"}, {"Ascending", true}}};
-    t.restart();
-    tree->SortByRules(rules, 0);
-    const double treeTwo = Ms(t);
+    const QVariantList byId{QVariantMap{{"RoleName", "idRole"}, {"Ascending", true}}};
     TwoKeyProxy proxy2;
     proxy2.setSourceModel(&standard);
-    t.restart();
-    proxy2.sort(0, Qt::AscendingOrder);
-    const double proxyTwo = Ms(t);
-    std::vector<std::pair<QString, QString>> pairs;
-    for (int i = 0; i < n; ++i)
-        pairs.emplace_back(names[size_t(i)], IdOf(i));
-    t.restart();
-    std::stable_sort(pairs.begin(), pairs.end());
-    const double floorTwo = Ms(t);
-    PrintSort(QStringLiteral("SortByRules, 2 keys, over %1").arg(n), treeTwo, proxyTwo, floorTwo);
+    std::vector<double> treeTwo, proxyTwo, floorTwo;
+    benchpairs::Interleave(
+        benchpairs::Rounds(),
+        {[&] {
+             tree->SortByRules(byId, 0);
+             QElapsedTimer clock;
+             clock.start();
+             tree->SortByRules(rules, 0);
+             return Ms(clock);
+         },
+         [&] {
+             proxy2.sort(-1);
+             QElapsedTimer clock;
+             clock.start();
+             proxy2.sort(0, Qt::AscendingOrder);
+             return Ms(clock);
+         },
+         [&] {
+             std::vector<std::pair<QString, QString>> pairs;
+             pairs.reserve(size_t(n));
+             for (int i = 0; i < n; ++i)
+                 pairs.emplace_back(names[size_t(i)], IdOf(i));
+             QElapsedTimer clock;
+             clock.start();
+             std::stable_sort(pairs.begin(), pairs.end());
+             return Ms(clock);
+         }},
+        {&treeTwo, &proxyTwo, &floorTwo}, "two-key sort");
+    const std::string two = "SortByRules, 2 keys, " + std::to_string(n);
+    benchpairs::PrintPair(two, "ms", "tree", treeTwo, "QSortFilterProxyModel", proxyTwo);
+    benchpairs::PrintPair(two, "ms", "tree", treeTwo, "std::stable_sort", floorTwo);
     bool same = true;
     for (int r = 0; r < n && same; ++r)
         same = tree->FindItemID(r) == proxy2.index(r, 0).data(kIdRole).toString();
@@ -466,11 +489,16 @@ int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
     benchpairs::PrintLoad();
-    for (int n : {10000, 100000})
-        RunSize(n);
-    std::printf("\nsorting (single runs):\n");
-    for (int n : {10000, 100000})
+    // "bench_krvntreemodel sorts" runs the sorting rows alone.
+    const bool sortsOnly = argc > 1 && QByteArray(argv[1]) == "sorts";
+    if (!sortsOnly)
+        for (int n : {10000, 100000})
+            RunSize(n);
+    std::printf("\nsorting (one key: single runs; two keys: interleaved rounds):\n");
+    for (int n : {10000, 50000, 100000})
         RunSorts(n);
+    if (sortsOnly)
+        return 0;
     RunKeepSorting();
     RunScriptSort();
     return 0;

@@ -1,10 +1,12 @@
 // Device queries of the user interface (QryCtrl.js over the main panel's models) on the generated
-// 10k-camera topology, against their C++ floor: the same look-up with QAbstractItemModel::match
-// over a QStandardItemModel holding the same tree. Calls per second of each, and the ratio; goals:
-// each id look-up within 3x of the C++ match, the partial-name search within 5x of a
-// Qt::MatchRegExp match on the camera names.
+// 10k-camera topology, against their C++ floor: a QStandardItemModel holding the same tree, each node's
+// index kept by id in a QHash made before the clocks (as the tree model keeps its own id index). Calls
+// per second of each, and the ratio; goals: each id look-up within 3x of the C++ look-up, the
+// partial-name search within 5x of one QRegularExpression pass over the camera names.
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QHash>
+#include <QRegularExpression>
 #include <QGuiApplication>
 #include <QQmlComponent>
 #include <QQmlContext>
@@ -38,18 +40,30 @@ void copyTree(QAbstractItemModel *from, const QModelIndex &parent, QStandardItem
     }
 }
 
-QModelIndex findId(QAbstractItemModel *m, const QString &id)
+// The look-up a C++ client of these trees keeps: every node's index by its id, made once.
+class IdIndex
 {
-    const QModelIndexList hits = m->match(m->index(0, 0), kIdRole, id, 1,
-                                          Qt::MatchFixedString | Qt::MatchCaseSensitive | Qt::MatchRecursive);
-    return hits.isEmpty() ? QModelIndex() : hits.first();
-}
+public:
+    explicit IdIndex(QAbstractItemModel *m) : m_model(m) { add(QModelIndex()); }
+    QModelIndex find(const QString &id) const { return m_byId.value(id); }
+    QVariant field(const QString &id, const char *key) const
+    {
+        const QModelIndex idx = find(id);
+        return idx.isValid() ? m_model->data(idx, kDataRole).toMap().value(QLatin1String(key)) : QVariant();
+    }
 
-QVariant field(QAbstractItemModel *m, const QString &id, const char *key)
-{
-    const QModelIndex idx = findId(m, id);
-    return idx.isValid() ? m->data(idx, kDataRole).toMap().value(QLatin1String(key)) : QVariant();
-}
+private:
+    void add(const QModelIndex &parent)
+    {
+        for (int r = 0; r < m_model->rowCount(parent); ++r) {
+            const QModelIndex idx = m_model->index(r, 0, parent);
+            m_byId.insert(m_model->data(idx, kIdRole).toString(), idx);
+            add(idx);
+        }
+    }
+    QAbstractItemModel *m_model;
+    QHash<QString, QModelIndex> m_byId;
+};
 
 // Calls per second of `body(i)` run n times.
 double rate(int n, const std::function<void(int)> &body)
@@ -113,13 +127,20 @@ int main(int argc, char **argv)
         if (r % 97 == 0)
             ids << id;
     }
+    // The peers' indexes are made before any clock starts, as the tree model keeps its own.
+    const IdIndex stdIndex(&stdPeer), failIndex(&failPeer), camIndex(&camPeer);
+    QStringList camIds, camNames;
+    for (int r = 0; r < camPeer.rowCount(); ++r) {
+        camIds << camPeer.item(r)->data(kIdRole).toString();
+        camNames << camPeer.item(r)->data(Qt::UserRole + 3).toString();
+    }
     QStringList stations;
     for (int s = 1; s <= 10; ++s)
         stations << QStringLiteral("S_%1").arg(s);
 
     std::printf("device queries on %d cameras (%lld sample ids), calls per second\n", cameras->rowCount(),
                 static_cast<long long>(ids.size()));
-    std::printf("%-24s %12s %12s %8s %6s %s\n", "query", "QML", "C++ match", "ratio", "goal", "");
+    std::printf("%-24s %12s %12s %8s %6s %s\n", "query", "QML", "C++ index", "ratio", "goal", "");
     bool allMet = true;
     auto report = [&](const char *query, double qml, double peer, double goal) {
         const double ratio = peer / qml;
@@ -140,31 +161,31 @@ int main(int argc, char **argv)
     QVariant sink;
 
     report("qryCameraName", qmlRate("qryCameraName", ids, n),
-           rate(n, [&](int i) { sink = camPeer.data(findId(&camPeer, ids[i % ids.size()]), Qt::UserRole + 3); }), 3);
+           rate(n, [&](int i) { sink = camPeer.data(camIndex.find(ids[i % ids.size()]), Qt::UserRole + 3); }), 3);
     report("isKesl2Device", qmlRate("isKesl2Device", ids, n), rate(n, [&](int i) {
                const QString &id = ids[i % ids.size()];
-               if (findId(&stdPeer, id).isValid() && !field(&stdPeer, id, "isKesl2Role").toBool()) {
-                   const QString parent = camPeer.data(findId(&camPeer, id), Qt::UserRole + 4).toString();
-                   sink = field(&stdPeer, parent, "isKesl2Role");
+               if (stdIndex.find(id).isValid() && !stdIndex.field(id, "isKesl2Role").toBool()) {
+                   const QString parent = camPeer.data(camIndex.find(id), Qt::UserRole + 4).toString();
+                   sink = stdIndex.field(parent, "isKesl2Role");
                }
            }), 3);
     report("qryStationIP", qmlRate("qryStationIP", ids, n), rate(n, [&](int i) {
                const QString &id = ids[i % ids.size()];
-               sink = field(&stdPeer, id.left(qMax(0, id.lastIndexOf(QLatin1Char('/')))), "ipRole");
+               sink = stdIndex.field(id.left(qMax(0, id.lastIndexOf(QLatin1Char('/')))), "ipRole");
            }), 3);
     report("qryTakenOverId", qmlRate("qryTakenOverId", stations, n),
-           rate(n, [&](int i) { sink = field(&failPeer, stations[i % stations.size()], "takenOverIdRole"); }), 3);
+           rate(n, [&](int i) { sink = failIndex.field(stations[i % stations.size()], "takenOverIdRole"); }), 3);
 
     const QStringList patterns{QStringLiteral("s3 camera 1"), QStringLiteral("camera 99"), QStringLiteral("s1. camera")};
     const int m = 40;
     report("qryCamIdsByPartialName", qmlRate("qryCamIdsByPartialName", patterns, m), rate(m, [&](int i) {
-               // MatchRegExp matches whole names: the same search as an unanchored expression
-               const QString rx = QStringLiteral(".*(") + patterns[i % patterns.size()] + QStringLiteral(").*");
-               QT_WARNING_PUSH
-               QT_WARNING_DISABLE_DEPRECATED
-               const QModelIndexList hits = camPeer.match(camPeer.index(0, 0), Qt::UserRole + 3, rx, -1,
-                                                          Qt::MatchRegExp);
-               QT_WARNING_POP
+               // The expression made once per search, then one pass over the names (case-insensitive,
+               // as a match of the names was).
+               const QRegularExpression rx(patterns[i % patterns.size()], QRegularExpression::CaseInsensitiveOption);
+               QStringList hits;
+               for (int c = 0; c < camNames.size(); ++c)
+                   if (rx.match(camNames.at(c)).hasMatch())
+                       hits << camIds.at(c);
                sink = hits.size();
            }), 5);
     std::printf("goals %s\n", allMet ? "met" : "missed");

@@ -2,6 +2,8 @@
 // RSS, for the compiled program (kesl_qml_launch: compiled units in resources) against the same QML
 // loaded from disk by Debian's qmlscene, without its disk cache (cold) and with it (warm), measured
 // in the same run, runs interleaved. Prints medians and the ratios against the compiled program.
+// A runner without a first frame in any run fails the benchmark: a peer that cannot run is no figure.
+#include "BenchPairs.h"
 #include "BenchPaths.h"
 
 #include <algorithm>
@@ -9,6 +11,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -111,9 +114,9 @@ template <typename T> T median(std::vector<T> v)
 
 } // namespace
 
-int main(int argc, char **argv)
+int main()
 {
-    const int runs = argc > 1 ? std::max(1, atoi(argv[1])) : 5;
+    const int runs = benchpairs::Rounds();
     std::vector<std::string> baseEnv;
     for (char **e = environ; *e; ++e)
         baseEnv.emplace_back(*e);
@@ -129,14 +132,31 @@ int main(int argc, char **argv)
 
     std::vector<Runner> runners = {
         {"compiled (kesl_qml_launch)", {KESL_LAUNCHER}, {cacheEnv}, {}},
-        {"qmlscene, no disk cache", {KESL_QMLSCENE, "-I", KESL_IMPORT_DIR, KESL_PROBE}, {cacheEnv, "QML_DISABLE_DISK_CACHE=1"}, {}},
-        {"qmlscene, warm disk cache", {KESL_QMLSCENE, "-I", KESL_IMPORT_DIR, KESL_PROBE}, {cacheEnv}, {}},
+        {"qmlscene, no disk cache",
+         {KESL_QMLSCENE, "-I", KESL_IMPORT_DIR, "-I", KESL_DISK_IMPORT_DIR, KESL_PROBE},
+         {cacheEnv, "QML_DISABLE_DISK_CACHE=1"},
+         {}},
+        {"qmlscene, warm disk cache",
+         {KESL_QMLSCENE, "-I", KESL_IMPORT_DIR, "-I", KESL_DISK_IMPORT_DIR, KESL_PROBE},
+         {cacheEnv},
+         {}},
     };
-    runOnce(runners[2], baseEnv); // fills the disk cache of the warm runs (and warms the file cache)
-    runOnce(runners[0], baseEnv);
+    // Every run of every runner must draw its first frame; runOnce has printed the output of one that did not.
+    const auto measure = [&](const Runner &r) {
+        const Sample s = runOnce(r, baseEnv);
+        if (s.ms < 0) {
+            std::error_code ignored;
+            std::filesystem::remove_all(cacheDir, ignored);
+            benchpairs::Fail(r.name + " drew no first frame");
+        }
+        return s;
+    };
+    benchpairs::PrintLoad();
+    measure(runners[2]); // fills the disk cache of the warm runs (and warms the file cache)
+    measure(runners[0]);
     for (int i = 0; i < runs; ++i)
         for (auto &r : runners)
-            r.samples.push_back(runOnce(r, baseEnv));
+            r.samples.push_back(measure(r));
 
     printf("start-up to first frame of main.qml, %d runs each, medians (%s)\n", runs,
            haveDisplay ? "display" : "offscreen, software renderer");
@@ -166,9 +186,9 @@ int main(int argc, char **argv)
 #ifdef KESL_LAUNCHER_SIGNED_IN
     // Signed in at once (bench fakes, 1k cameras): the first frame with the toolbar and the first tab.
     Runner signedIn{"compiled, signed in", {KESL_LAUNCHER_SIGNED_IN}, {cacheEnv}, {}};
-    runOnce(signedIn, baseEnv);
+    measure(signedIn);
     for (int i = 0; i < runs; ++i)
-        signedIn.samples.push_back(runOnce(signedIn, baseEnv));
+        signedIn.samples.push_back(measure(signedIn));
     std::vector<double> st;
     std::vector<long> sm;
     for (const Sample &s : signedIn.samples)
@@ -183,8 +203,7 @@ int main(int argc, char **argv)
         printf("  signed in / sign-in page: time %.2f; goal (signed in under 1 s): %s\n", signedMs / ms[0],
                signedMs < 1000 ? "met" : "NOT met");
 #endif
-    std::string rm = std::string("rm -rf ") + cacheDir;
-    if (system(rm.c_str()) != 0)
-        return 1;
-    return ms[0] > 0 ? 0 : 1;
+    std::error_code removeError;
+    std::filesystem::remove_all(cacheDir, removeError);
+    return removeError ? 1 : 0;
 }

@@ -3,9 +3,11 @@
 // rows name hard links of one short recording: seek plus first packet over random times, and the cost of
 // one interval step, as the number of day databases grows. Peer in the same run: the same "next interval"
 // query (LIMIT 1) on one SQLite database holding all rows with an index on the start columns, then the
-// media-file row, then libavformat opening the file and reading its first packet.
+// media-file row (both statements prepared once and bound per seek), then libavformat opening the file
+// and reading its first packet.
 //
 //   zerc_adv_retrieval_bench [seeks per size, default 1000]
+#include "BenchPairs.h"
 #include "BenchRecording.h"
 #include "TestPaths.h"
 #include "LibavPeer.h"
@@ -129,35 +131,58 @@ double Pct(std::vector<double> v, double p)
     return v[std::min(v.size() - 1, size_t(p * double(v.size())))];
 }
 
-// The peer: next interval by one indexed query, its first media row, libavformat open + first packet.
-bool PeerSeek(sqlite3* db, uint32_t t, double& queryMs, double& totalMs)
+// The peer: next interval by one indexed query, its first media row, libavformat open + first packet. Its
+// two statements are prepared once, before any clock starts, and bound and reset per seek, as SQLite
+// documents for a repeated query (the library keeps its statements prepared as well).
+class PeerSeeker
+{
+public:
+    explicit PeerSeeker(sqlite3* db)
+    {
+        if (sqlite3_prepare_v2(db,
+                               "SELECT intervalserial, startrecordtime, startrecordtimemsec, endrecordtime, "
+                               "endrecordtimemsec, recordtimezone, recorddlsaving, startcameratime, "
+                               "startcameratimemsec, endcameratime, endcameratimemsec, cameratimezone, cameradlsaving, "
+                               "isrecording FROM timeinterval WHERE "
+                               "(endrecordtime > ?1 OR (endrecordtime = ?1 AND endrecordtimemsec >= 0)) "
+                               "ORDER BY startrecordtime ASC, startrecordtimemsec ASC LIMIT 1",
+                               -1, &interval_, nullptr) != SQLITE_OK ||
+            sqlite3_prepare_v2(db,
+                               "SELECT mfserial, pathname FROM mediafilediskmap WHERE intervalserial = ?1 AND "
+                               "(endrecordtime > ?2 OR endcameratime IS NULL) ORDER BY startrecordtime ASC LIMIT 1",
+                               -1, &file_, nullptr) != SQLITE_OK)
+            benchpairs::Fail("one-table statement: " + std::string(sqlite3_errmsg(db)));
+    }
+    ~PeerSeeker()
+    {
+        sqlite3_finalize(interval_);
+        sqlite3_finalize(file_);
+    }
+    PeerSeeker(const PeerSeeker&) = delete;
+    PeerSeeker& operator=(const PeerSeeker&) = delete;
+
+    bool Seek(uint32_t t, double& queryMs, double& totalMs);
+
+private:
+    sqlite3_stmt* interval_ = nullptr;
+    sqlite3_stmt* file_ = nullptr;
+};
+
+bool PeerSeeker::Seek(uint32_t t, double& queryMs, double& totalMs)
 {
     const auto t0 = Clock::now();
-    sqlite3_stmt* st = nullptr;
-    sqlite3_prepare_v2(db,
-                       "SELECT intervalserial, startrecordtime, startrecordtimemsec, endrecordtime, endrecordtimemsec, "
-                       "recordtimezone, recorddlsaving, startcameratime, startcameratimemsec, endcameratime, "
-                       "endcameratimemsec, cameratimezone, cameradlsaving, isrecording FROM timeinterval WHERE "
-                       "(endrecordtime > ?1 OR (endrecordtime = ?1 AND endrecordtimemsec >= 0)) "
-                       "ORDER BY startrecordtime ASC, startrecordtimemsec ASC LIMIT 1",
-                       -1, &st, nullptr);
-    sqlite3_bind_int64(st, 1, t);
-    if (sqlite3_step(st) != SQLITE_ROW) {
-        sqlite3_finalize(st);
+    sqlite3_bind_int64(interval_, 1, t);
+    const bool found = sqlite3_step(interval_) == SQLITE_ROW;
+    const int64_t serial = found ? sqlite3_column_int64(interval_, 0) : 0;
+    sqlite3_reset(interval_);
+    if (!found)
         return false;
-    }
-    const int64_t serial = sqlite3_column_int64(st, 0);
-    sqlite3_finalize(st);
-    sqlite3_prepare_v2(db,
-                       "SELECT mfserial, pathname FROM mediafilediskmap WHERE intervalserial = ?1 AND "
-                       "(endrecordtime > ?2 OR endcameratime IS NULL) ORDER BY startrecordtime ASC LIMIT 1",
-                       -1, &st, nullptr);
-    sqlite3_bind_int64(st, 1, serial);
-    sqlite3_bind_int64(st, 2, t);
+    sqlite3_bind_int64(file_, 1, serial);
+    sqlite3_bind_int64(file_, 2, t);
     std::string path;
-    if (sqlite3_step(st) == SQLITE_ROW)
-        path = reinterpret_cast<const char*>(sqlite3_column_text(st, 1));
-    sqlite3_finalize(st);
+    if (sqlite3_step(file_) == SQLITE_ROW)
+        path = reinterpret_cast<const char*>(sqlite3_column_text(file_, 1));
+    sqlite3_reset(file_);
     queryMs = Ms(t0, Clock::now());
     AVFormatContext* ctx = nullptr;
     bool ok = !path.empty() && avformat_open_input(&ctx, path.c_str(), nullptr, nullptr) == 0;
@@ -261,7 +286,8 @@ int main(int argc, char** argv)
         void* h = nullptr;
         Zerc_AdvRetrievePacketInit(loc, &h);
         Zerc_AdvRetrievePacketSetVideoOnly(h, 1);
-        int failures = 0, peerFailures = 0;
+        int failures = 0;
+        PeerSeeker peerSeeker(peer);
         for (int i = 0; i < seeks; ++i) {
             const TZERC_TIMEPOINT t{at(random), 0};
             const auto t0 = Clock::now();
@@ -276,8 +302,9 @@ int main(int argc, char** argv)
             seek.push_back(Ms(t0, t1));
             first.push_back(Ms(t0, t2));
             double q = 0, total = 0;
-            if (!PeerSeek(peer, t.dwSec, q, total) && peerFailures++ == 0)
-                std::printf("  first peer failure at %u\n", t.dwSec);
+            // Every seek lands inside the recorded year: a peer seek that finds nothing is a broken peer.
+            if (!peerSeeker.Seek(t.dwSec, q, total))
+                benchpairs::Fail("the peer's seek to " + std::to_string(t.dwSec) + " found no packet");
             peerQuery.push_back(q);
             peerFirst.push_back(total);
         }
@@ -307,8 +334,8 @@ int main(int argc, char** argv)
                     days, Pct(seek, 0.5), Pct(seek, 0.99), Pct(first, 0.5), Pct(first, 0.99), Pct(peerQuery, 0.5),
                     Pct(peerQuery, 0.99), Pct(peerFirst, 0.5), Pct(peerFirst, 0.99), Pct(step, 0.5), Pct(step, 0.99),
                     r50, r99, Pct(seek, 0.5) / days, "");
-        if (failures || peerFailures)
-            std::printf("  failures: zerc %d, peer %d of %d\n", failures, peerFailures, seeks);
+        if (failures)
+            std::printf("  failures: zerc %d of %d\n", failures, seeks);
         std::fflush(stdout);
     }
     std::printf("goal (seek to first packet within 3 x the peer at p50 and p99, p99 under 100 ms): %s\n",

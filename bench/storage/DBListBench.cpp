@@ -2,6 +2,7 @@
 // per date), for a one-day range, a 7-day range (date walk) and the whole year (listing walk), beside
 // `find <roots> -path '*/Cam1*' -name '*.db'` over the same tree in the same run. Prints the figures and
 // the ratio year-listing / find (goal <= 1.0) and whether a one-day lookup stays under 1 ms.
+#include "BenchPairs.h"
 #include "ZercAdmin.h"
 #include "ZercDBList.h"
 #include "ZercDayDB.h"
@@ -98,12 +99,15 @@ int main()
     const std::string command = "find" + roots + " -path '*/Cam1*' -name '*.db'";
     const double findMs = MedianMs([&] {
         FILE* pipe = popen(command.c_str(), "r");
+        if (!pipe)
+            benchpairs::Fail("cannot start " + command);
         findLines = 0;
         char line[512];
-        while (pipe && fgets(line, sizeof line, pipe))
+        while (fgets(line, sizeof line, pipe))
             ++findLines;
-        if (pipe)
-            pclose(pipe);
+        // A peer that failed or found nothing is no figure: find walks the same tree GetDBList lists.
+        if (pclose(pipe) != 0 || findLines == 0)
+            benchpairs::Fail(command + " failed or found no day database");
     });
     Zerc_ReleaseDatabase(&handle);
     fs::remove_all(base);

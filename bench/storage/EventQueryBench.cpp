@@ -1,10 +1,12 @@
 // Event search over a year of day databases (365 dates alternating between 2 storages, 2740 events a day,
 // about 10^6 in all) beside the same rows in one SQLite table indexed on recordtime, queried through the
-// SQLite C API with the same conditions, in the same run. Windows of 1 hour, 1 day, 30 days and the year,
+// SQLite C API with the same conditions (a statement per query shape prepared once, bound per window), in the
+// same run. Windows of 1 hour, 1 day, 30 days and the year,
 // by time alone and by three ids with values; the ratio library / table of the median drain time (goal
 // <= 3.0). Then the insert rate of Zerc_InputEvents beside a prepared-statement insert loop.
 //
 //   zerc_event_query_bench [windows per size, default 50]
+#include "BenchPairs.h"
 #include "ZercAdmin.h"
 #include "TestPaths.h"
 #include "ZercDBHandle.h"
@@ -170,6 +172,18 @@ int main(int argc, char** argv)
             size_t libRows = 0, tblRows = 0;
             uint16_t ids[3] = {1, 2, 5};
             const char* values[3] = {"door1", "door2", nullptr};
+            // The library's own condition for a window (record time, UTC), with the window's bounds as
+            // parameters ?1 .. ?4 and the same ids and values.
+            std::string sql = "SELECT eventid, cameratime, cameratimemsec, recordtime, recordtimemsec, value, "
+                              "recordtimezone, recorddlsaving, cameratimezone, cameradlsaving FROM event WHERE "
+                              "(recordtime > ?1 OR (recordtime = ?1 AND recordtimemsec >= ?2)) AND "
+                              "(recordtime < ?3 OR (recordtime = ?3 AND recordtimemsec <= ?4))";
+            if (withIds)
+                sql += " AND ((eventid = 1 AND value = 'door1') OR (eventid = 2 AND value = 'door2') OR (eventid = 5))";
+            sql += " ORDER BY recordtime, recordtimemsec";
+            sqlite3_stmt* st = nullptr;
+            if (sqlite3_prepare_v2(peer, sql.c_str(), -1, &st, nullptr) != SQLITE_OK)
+                benchpairs::Fail("one-table statement: " + std::string(sqlite3_errmsg(peer)));
             for (int i = 0; i < size.count; ++i) {
                 const uint32_t span = std::min(size.seconds, yearEnd - yearStart);
                 const uint32_t start = yearStart + (span >= yearEnd - yearStart ? 0 : random() % (yearEnd - yearStart - span));
@@ -195,25 +209,26 @@ int main(int argc, char** argv)
                     Zerc_GetEventClose(&h);
                 }
                 lib.push_back(Ms(t0, Clock::now()));
-                // The peer: the same condition and columns, ordered by record time, on the one table.
-                TZERC_OPER_BOUNDARY b{};
-                std::string ic, sc, icond, scond, joined, isql, ssql;
-                GenBoundaryAndTimeColumn(&q, b, ic, sc);
-                GenEventTimeCond(b, ic, sc, icond, scond);
-                GenQueryEventsSQLCmd(&q, icond, scond, joined, isql, ssql);
-                ssql += " ORDER BY recordtime, recordtimemsec";
+                // The peer: the same condition and columns, ordered by record time, on the one table,
+                // through its statement prepared before the clock and bound to the window.
                 t0 = Clock::now();
-                sqlite3_stmt* st = nullptr;
-                sqlite3_prepare_v2(peer, ssql.c_str(), -1, &st, nullptr);
-                while (sqlite3_step(st) == SQLITE_ROW) {
+                sqlite3_bind_int64(st, 1, w.tStart.dwSec);
+                sqlite3_bind_int64(st, 2, w.tStart.dwMSec);
+                sqlite3_bind_int64(st, 3, w.tEnd.dwSec);
+                sqlite3_bind_int64(st, 4, w.tEnd.dwMSec);
+                int rc = sqlite3_step(st);
+                for (; rc == SQLITE_ROW; rc = sqlite3_step(st)) {
                     ++tblRows;
                     for (int c = 0; c < 10; ++c)
                         sqlite3_column_int64(st, c);
                     sqlite3_column_text(st, 5);
                 }
-                sqlite3_finalize(st);
+                if (rc != SQLITE_DONE)
+                    benchpairs::Fail("one-table query: " + std::string(sqlite3_errmsg(peer)));
+                sqlite3_reset(st);
                 tbl.push_back(Ms(t0, Clock::now()));
             }
+            sqlite3_finalize(st);
             const double ratio = Median(lib) / std::max(Median(tbl), 1e-6);
             if (counts)
                 goal = goal && ratio <= 3.0;
@@ -350,6 +365,10 @@ int main(int argc, char** argv)
         for (const auto& span : spans) {
             std::vector<double> lib, tbl;
             size_t libRows = 0, tblRows = 0;
+            sqlite3_stmt* st = nullptr;
+            if (sqlite3_prepare_v2(one, "SELECT time, value FROM human WHERE time BETWEEN ?1 AND ?2 ORDER BY time", -1,
+                                   &st, nullptr) != SQLITE_OK)
+                benchpairs::Fail("metadata table statement: " + std::string(sqlite3_errmsg(one)));
             for (int i = 0; i < windows; ++i) {
                 const uint64_t start = dayMs + (span.ms >= 86400000 ? 0 : random() % (86400000 - span.ms));
                 TZERC_METADATA_QUERY q{};
@@ -368,19 +387,20 @@ int main(int argc, char** argv)
                 }
                 lib.push_back(Ms(t0, Clock::now()));
                 t0 = Clock::now();
-                const std::string sql = "SELECT time, value FROM human WHERE time BETWEEN " +
-                                        std::to_string(uint64_t(q.dwStartSec) * 1000) + " AND " +
-                                        std::to_string(uint64_t(q.dwEndSec) * 1000) + " ORDER BY time";
-                sqlite3_stmt* st = nullptr;
-                sqlite3_prepare_v2(one, sql.c_str(), -1, &st, nullptr);
-                while (sqlite3_step(st) == SQLITE_ROW) {
+                sqlite3_bind_int64(st, 1, int64_t(q.dwStartSec) * 1000);
+                sqlite3_bind_int64(st, 2, int64_t(q.dwEndSec) * 1000);
+                int rc = sqlite3_step(st);
+                for (; rc == SQLITE_ROW; rc = sqlite3_step(st)) {
                     ++tblRows;
                     sqlite3_column_int64(st, 0);
                     sqlite3_column_blob(st, 1);
                 }
-                sqlite3_finalize(st);
+                if (rc != SQLITE_DONE)
+                    benchpairs::Fail("metadata table query: " + std::string(sqlite3_errmsg(one)));
+                sqlite3_reset(st);
                 tbl.push_back(Ms(t0, Clock::now()));
             }
+            sqlite3_finalize(st);
             const double ratio = Median(lib) / std::max(Median(tbl), 1e-6);
             goal = goal && ratio <= 3.0;
             std::printf("metadata %-8s %5d runs %9.1f rows/q lib p50 %.3f ms table p50 %.3f ms ratio %.2f %s%s\n",

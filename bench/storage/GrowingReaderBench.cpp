@@ -1,6 +1,7 @@
 // Cost of the growing-file reader: packets/s over a finished 4096-frame recording (the fixture's 640x360
 // H.264 clip repeated with G.711, companions on), beside the finished-file reader and, as the goal's peer,
-// `ffmpeg -i f -c copy -f null -` on the same file in the same run; then the latency from InputPacket to
+// libavformat reading the same file in this process (what `ffmpeg -i f -c copy -f null -` does, without
+// its process start-up), in interleaved rounds; then the latency from InputPacket to
 // the packet's availability to a reader that polls every 10 ms while the composer records at 1 and
 // 8 Mbit/s in real time.
 //
@@ -13,6 +14,7 @@
 #include <thread>
 
 #include "AVReader.h"
+#include "BenchPairs.h"
 #include "BenchRecording.h"
 #include "LibavPeer.h"
 #include "ViewWhileRec.h"
@@ -130,23 +132,39 @@ int main(int argc, char** argv)
     std::fflush(stdout);
     if (!MakeRecording(file, nullptr, 4096))
         return 1;
-    std::printf("file: %.1f MB\n\n[packets/s, warm page cache, best of 5]\n", FileSize(file) / 1e6);
-    const int runs = 5;
+    std::printf("file: %.1f MB\n\n[packets/s, warm page cache, interleaved rounds]\n", FileSize(file) / 1e6);
+    std::fflush(stdout);
+    // The peer reads the same file in this process through libavformat, as `ffmpeg -c copy -f null`
+    // does without its process start-up; every side must read packets or the benchmark fails.
     uint64_t growing = 0, finished = 0;
-    Run g = Best(runs, [&] { return (growing = ReadGrowing(file)) > 0; });
-    Run f = Best(runs, [&] { return (finished = ReadFinished(file)) > 0; });
-    Run p = Best(runs, [&] {
-        return std::system(("ffmpeg -v error -i '" + file + "' -c copy -f null - 2>/dev/null").c_str()) == 0;
-    });
-    const ReadCount lc = LibavRead(file);
-    const double ours = double(growing) / g.wall, peer = double(lc.packets) / p.wall;
-    std::printf("  %-24s %9.0f packets/s  (%.3f s, %llu packets)\n", "growing-file reader", ours, g.wall,
-                static_cast<unsigned long long>(growing));
-    std::printf("  %-24s %9.0f packets/s  (%.3f s, %llu packets)\n", "finished-file reader", finished / f.wall, f.wall,
-                static_cast<unsigned long long>(finished));
-    std::printf("  %-24s %9.0f packets/s  (%.3f s, %lld packets)\n", "ffmpeg -c copy -f null", peer, p.wall,
-                static_cast<long long>(lc.packets));
-    std::printf("  ratio growing / ffmpeg: %.2f (goal >= 0.5)\n", ours / peer);
+    long long peerPackets = 0;
+    const auto rate = [](uint64_t packets, Clock::time_point t0) {
+        return packets > 0 ? double(packets) / Seconds(t0, Clock::now()) : -1.0;
+    };
+    std::vector<double> ours, finishedRates, peer;
+    benchpairs::Interleave(benchpairs::Rounds(),
+                           {[&] {
+                                const auto t0 = Clock::now();
+                                growing = ReadGrowing(file);
+                                return rate(growing, t0);
+                            },
+                            [&] {
+                                const auto t0 = Clock::now();
+                                finished = ReadFinished(file);
+                                return rate(finished, t0);
+                            },
+                            [&] {
+                                const auto t0 = Clock::now();
+                                peerPackets = LibavRead(file).packets;
+                                return rate(uint64_t(std::max(peerPackets, 0LL)), t0);
+                            }},
+                           {&ours, &finishedRates, &peer}, "packets/s");
+    const double ratio = benchpairs::PrintPair("growing-file reader", "packets/s", "growing", ours, "libavformat", peer,
+                                               "goal >= 0.5");
+    benchpairs::PrintPair("finished-file reader", "packets/s", "finished", finishedRates, "libavformat", peer);
+    std::printf("  packets per run: growing %llu, finished %llu, libavformat %lld; goal (growing >= 0.5x): %s\n",
+                static_cast<unsigned long long>(growing), static_cast<unsigned long long>(finished), peerPackets,
+                ratio >= 0.5 ? "met" : "NOT met");
 
     std::printf("\n[latency from InputPacket to a reader polling every 10 ms, 6 s recorded in real time]\n");
     std::fflush(stdout);

@@ -2,7 +2,8 @@
 // between 2 storages, 64 locations per date folder, 100 intervals a day with 5 media-file rows each),
 // beside the same rows of that location in one SQLite table indexed on (startrecordtime, endrecordtime),
 // asked through the SQLite C API with a range bounded on both sides (start between the window's start
-// minus the longest interval and its end, end at or after the window's start), in the same run.
+// minus the longest interval and its end, end at or after the window's start), its statements prepared
+// once and bound per query, in the same run.
 //
 // For windows of 1 hour, 1 day, 30 days and the whole year, for Zerc_GetTimeInterval* and
 // Zerc_GetFullTimeInterval* with a contains filter, and for Zerc_GetMediaFileFirst by id: per round, the
@@ -36,6 +37,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <initializer_list>
 #include <random>
 #include <string>
 #include <thread>
@@ -156,28 +158,47 @@ struct Times {
 
 // The peer: one table holding every day's rows, asked through the SQLite C API for the rows that overlap
 // the window with a range bounded on both sides, so that the index on (startrecordtime, endrecordtime) is
-// walked only from the window's start minus the longest interval to its end.
-Times PeerQuery(sqlite3* db, const std::string& sql, int64_t bindSerial = -1)
+// walked only from the window's start minus the longest interval to its end. Each statement is prepared
+// once, before any clock starts, and bound and reset per query, as SQLite documents for a repeated query
+// (the library keeps its statements prepared as well).
+class PeerStatement
 {
-    Times t;
-    const auto t0 = Clock::now();
-    sqlite3_stmt* st = nullptr;
-    if (sqlite3_prepare_v2(db, sql.c_str(), -1, &st, nullptr) != SQLITE_OK)
-        benchpairs::Fail("one-table statement: " + std::string(sqlite3_errmsg(db)));
-    if (bindSerial >= 0)
-        sqlite3_bind_int64(st, 1, bindSerial);
-    int rc = sqlite3_step(st);
-    const auto t1 = Clock::now();
-    for (; rc == SQLITE_ROW; rc = sqlite3_step(st)) {
-        ++t.rows;
-        for (int c = 0; c < sqlite3_column_count(st); ++c)
-            sqlite3_column_int64(st, c);
+public:
+    PeerStatement(sqlite3* db, const std::string& sql)
+    {
+        if (sqlite3_prepare_v2(db, sql.c_str(), -1, &st_, nullptr) != SQLITE_OK)
+            benchpairs::Fail("one-table statement: " + std::string(sqlite3_errmsg(db)));
     }
-    sqlite3_finalize(st);
-    t.first = Ms(t0, t1);
-    t.drain = Ms(t0, Clock::now());
-    return t;
-}
+    ~PeerStatement() { sqlite3_finalize(st_); }
+    PeerStatement(const PeerStatement&) = delete;
+    PeerStatement& operator=(const PeerStatement&) = delete;
+
+    // Binds the values to ?1, ?2, ... and drains the rows.
+    Times Query(std::initializer_list<int64_t> values)
+    {
+        Times t;
+        const auto t0 = Clock::now();
+        int at = 0;
+        for (int64_t v : values)
+            sqlite3_bind_int64(st_, ++at, v);
+        int rc = sqlite3_step(st_);
+        const auto t1 = Clock::now();
+        for (; rc == SQLITE_ROW; rc = sqlite3_step(st_)) {
+            ++t.rows;
+            for (int c = 0; c < sqlite3_column_count(st_); ++c)
+                sqlite3_column_int64(st_, c);
+        }
+        if (rc != SQLITE_DONE)
+            benchpairs::Fail("one-table query: " + std::string(sqlite3_errstr(rc)));
+        sqlite3_reset(st_);
+        t.first = Ms(t0, t1);
+        t.drain = Ms(t0, Clock::now());
+        return t;
+    }
+
+private:
+    sqlite3_stmt* st_ = nullptr;
+};
 
 // One library query drained: first, then next until it stops, then close; the times to the first row
 // and to the last. With Walk set, the day databases the walk opened are added to *opens.
@@ -204,12 +225,11 @@ Times Drain(uint16_t size, First first, Next next, Close close, uint64_t* opens 
     return q;
 }
 
-std::string BoundedSQL(const char* select, uint32_t start, uint32_t end, uint32_t longest, const std::string& filter)
+// The window's statement: ?1 the window's start minus the longest interval, ?2 its end, ?3 its start.
+std::string BoundedSQL(const char* select, const std::string& filter)
 {
-    const uint32_t from = start > longest ? start - longest : 0;
-    std::string sql = std::string(select) + " WHERE startrecordtime >= " + std::to_string(from) +
-                      " AND startrecordtime <= " + std::to_string(end) + " AND endrecordtime >= " +
-                      std::to_string(start);
+    std::string sql = std::string(select) +
+                      " WHERE startrecordtime >= ?1 AND startrecordtime <= ?2 AND endrecordtime >= ?3";
     if (!filter.empty())
         sql += " AND " + filter;
     return sql + " " + kOrderText;
@@ -358,6 +378,8 @@ int main(int argc, char** argv)
 
     for (const Size& size : sizes) {
         Rounds plain, texts, onePlain, oneTexts;
+        PeerStatement peerPlain(peer, BoundedSQL(kSelect, {}));
+        PeerStatement peerTexts(peer, BoundedSQL(kSelectTexts, IntervalTextCondition("name", "-5", true)));
         for (int round = 0; round < rounds; ++round) {
             std::vector<Times> t[4];
             for (int i = 0; i < size.count; ++i) {
@@ -373,7 +395,8 @@ int main(int argc, char** argv)
                 t[0].push_back(Drain<TZERC_LOC_TIMEINTERVAL_TZDS, CTimeIntervalRetriever>(
                     ZERC_SIZE_TIMEINTERVAL_RESULT, [&](void** h) { return Zerc_GetTimeIntervalFirst(loc, &w, h); },
                     Zerc_GetTimeIntervalNext, Zerc_GetTimeIntervalClose, &plain.opens));
-                t[1].push_back(PeerQuery(peer, BoundedSQL(kSelect, start, start + span, longest, {})));
+                const int64_t from = start > longest ? start - longest : 0;
+                t[1].push_back(peerPlain.Query({from, int64_t(start) + span, start}));
                 // Library: with texts and a contains filter.
                 {
                     TZERC_TIMEINTERVAL_QUERY q{};
@@ -386,8 +409,7 @@ int main(int argc, char** argv)
                         [&](void** h) { return Zerc_GetFullTimeIntervalFirst(loc, &q, h); },
                         Zerc_GetFullTimeIntervalNext, Zerc_GetFullTimeIntervalClose, &texts.opens));
                 }
-                t[3].push_back(PeerQuery(peer, BoundedSQL(kSelectTexts, start, start + span, longest,
-                                                          IntervalTextCondition("name", "-5", true))));
+                t[3].push_back(peerTexts.Query({from, int64_t(start) + span, start}));
             }
             plain.add(t[0]);
             onePlain.add(t[1]);
@@ -402,6 +424,10 @@ int main(int argc, char** argv)
     // Media files by interval id.
     {
         Rounds lib, one;
+        PeerStatement peerFiles(peer, "SELECT mfserial, pathname, startrecordtime, startrecordtimemsec, endrecordtime, "
+                                      "endrecordtimemsec, startcameratime, startcameratimemsec, endcameratime, "
+                                      "endcameratimemsec, filesize, CASE WHEN endcameratime IS NULL THEN '1' ELSE '0' "
+                                      "END FROM mediafilediskmap WHERE intervalserial = ?1");
         for (int round = 0; round < rounds; ++round) {
             std::vector<Times> a, b;
             for (int i = 0; i < windows; ++i) {
@@ -414,12 +440,7 @@ int main(int argc, char** argv)
                     ZERC_SIZE_MEDIAFILE_RESULT, [&](void** h) { return Zerc_GetMediaFileFirst(loc, &q, h); },
                     Zerc_GetMediaFileNext, Zerc_GetMediaFileClose));
                 lib.opens += 1;
-                b.push_back(PeerQuery(peer,
-                                      "SELECT mfserial, pathname, startrecordtime, startrecordtimemsec, endrecordtime, "
-                                      "endrecordtimemsec, startcameratime, startcameratimemsec, endcameratime, "
-                                      "endcameratimemsec, filesize, CASE WHEN endcameratime IS NULL THEN '1' ELSE '0' "
-                                      "END FROM mediafilediskmap WHERE intervalserial = ?1",
-                                      int64_t(day) * kIntervals + k + 1));
+                b.push_back(peerFiles.Query({int64_t(day) * kIntervals + k + 1}));
             }
             lib.add(a);
             one.add(b);

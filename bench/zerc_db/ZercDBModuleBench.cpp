@@ -1,5 +1,6 @@
 // 10k single-value reads and 10k inserts in one transaction, through the database module (the way the
-// library reads and writes day databases) and through direct sqlite3 calls; prints both and the ratio.
+// library reads and writes day databases: texts prepared per call) and through direct sqlite3 calls with
+// statements prepared once and bound per row; then the module used that way too. Prints both and the ratio.
 #include "ZercDBModule.h"
 #include "ZercDayDB.h"
 
@@ -50,6 +51,23 @@ std::string InsertText(int i)
     return sql;
 }
 
+// The same row as a statement with parameters: ?1 intervalserial, ?2 pathname, ?3 .. ?7 the numbers.
+const char* const kInsertSql = "INSERT INTO mediafilediskmap(intervalserial, pathname, startrecordtime, "
+                               "startrecordtimemsec, endrecordtime, endrecordtimemsec, filesize) "
+                               "VALUES(?1, ?2, ?3, ?4, ?5, ?6, ?7)";
+const int kIntColumns[6] = {1, 3, 4, 5, 6, 7};
+
+struct InsertRow {
+    int64_t values[6];
+    std::string path;
+};
+
+InsertRow RowOf(int i)
+{
+    return {{i % 17, 1700000000 + i, i % 1000, 1700000060 + i, (i * 7) % 1000, int64_t(i) * 1024},
+            std::to_string(i) + ".3gp"};
+}
+
 void Fail(const char* what)
 {
     std::fprintf(stderr, "zerc_db_module_bench: %s\n", what);
@@ -96,13 +114,19 @@ int main()
             sink += v;
         }
     };
+    // The direct side keeps its statements prepared and binds each row, as SQLite documents for a
+    // repeated statement: the peer a program calling sqlite3 itself would be.
+    sqlite3_stmt* readStmt = nullptr;
+    sqlite3_stmt* insertStmt = nullptr;
+    if (sqlite3_prepare_v2(db, readSql, -1, &readStmt, nullptr) != SQLITE_OK ||
+        sqlite3_prepare_v2(db, kInsertSql, -1, &insertStmt, nullptr) != SQLITE_OK)
+        Fail("direct statements");
     const auto directReads = [&] {
         for (int i = 0; i < kCount; ++i) {
-            sqlite3_stmt* stmt = nullptr;
-            if (sqlite3_prepare_v2(db, readSql, -1, &stmt, nullptr) != SQLITE_OK || sqlite3_step(stmt) != SQLITE_ROW)
+            if (sqlite3_step(readStmt) != SQLITE_ROW)
                 Fail("direct read");
-            sink += static_cast<uint64_t>(sqlite3_column_int64(stmt, 0));
-            sqlite3_finalize(stmt);
+            sink += static_cast<uint64_t>(sqlite3_column_int64(readStmt, 0));
+            sqlite3_reset(readStmt);
         }
     };
     BestOfBoth(moduleReads, directReads, moduleRead, directRead);
@@ -122,19 +146,51 @@ int main()
         if (sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK)
             Fail("direct begin");
         for (int i = 0; i < kCount; ++i) {
-            const std::string sql = InsertText(i);
-            if (sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr) != SQLITE_OK)
+            const InsertRow row = RowOf(i);
+            for (int c = 0; c < 6; ++c)
+                sqlite3_bind_int64(insertStmt, kIntColumns[c], row.values[c]);
+            sqlite3_bind_text(insertStmt, 2, row.path.c_str(), -1, SQLITE_TRANSIENT);
+            if (sqlite3_step(insertStmt) != SQLITE_DONE)
                 Fail("direct insert");
+            sqlite3_reset(insertStmt);
         }
         if (sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK)
             Fail("direct commit");
     };
     BestOfBoth(moduleInserts, directInserts, moduleInsert, directInsert);
 
+    // The module used the same way: one statement prepared, its parameters bound per row.
+    void* moduleStmt = nullptr;
+    if (table.pfCreateStmt(connection, &moduleStmt) != 0 ||
+        table.pfPrepareStmt(moduleStmt, kInsertSql, std::strlen(kInsertSql)) != 0)
+        Fail("module statement");
+    double moduleBound = 0, directBound = 0;
+    const auto moduleBoundInserts = [&] {
+        if (table.pfBeginTrans(connection) != 0)
+            Fail("module begin");
+        for (int i = 0; i < kCount; ++i) {
+            const InsertRow row = RowOf(i);
+            for (int c = 0; c < 6; ++c)
+                if (table.pfBindParam(moduleStmt, uint32_t(kIntColumns[c]), QUERNA_COL_INT64, 0, &row.values[c]) != 0)
+                    Fail("module bind");
+            if (table.pfBindParam(moduleStmt, 2, QUERNA_COL_TEXT, 0, row.path.c_str()) != 0 ||
+                table.pfRunStmt(moduleStmt) != 0)
+                Fail("module bound insert");
+        }
+        if (table.pfCommit(connection) != 0)
+            Fail("module commit");
+    };
+    BestOfBoth(moduleBoundInserts, directInserts, moduleBound, directBound);
+    table.pfReleaseStmt(&moduleStmt);
+    sqlite3_finalize(readStmt);
+    sqlite3_finalize(insertStmt);
+
     std::printf("zerc_db_module_bench: %d single-value reads: module %.2f ms, sqlite3 %.2f ms, ratio %.3f\n", kCount,
                 moduleRead, directRead, moduleRead / directRead);
     std::printf("zerc_db_module_bench: %d inserts in one transaction: module %.2f ms, sqlite3 %.2f ms, ratio %.3f\n",
                 kCount, moduleInsert, directInsert, moduleInsert / directInsert);
+    std::printf("zerc_db_module_bench: %d bound inserts in one transaction: module %.2f ms, sqlite3 %.2f ms, ratio %.3f\n",
+                kCount, moduleBound, directBound, moduleBound / directBound);
     std::printf("zerc_db_module_bench: goal ratio below 1.10 (checksum %llu)\n", static_cast<unsigned long long>(sink));
 
     sqlite3_close(db);

@@ -78,19 +78,19 @@ bool CTimeInterval::NextMediaFileRow(Box& rule, Box& jsru)
     bool skipped = false;
     Utility::FirstMediaFileRow(
         m_table, connection, m_database, sql, "CTimeInterval::NextMediaFile", [&](const Utility::MediaFileRow* row) {
-            if (!row) {
-                ZERC_LOG_WARNING("CTimeInterval::NextMediaFile - DB: %s pfPreFetchStmt failed: %x", m_database.c_str(),
-                                 unsigned(ZERC_DB_NO_MORE_ROWS));
+            // No row is the end of the interval's files, where every walk through it ends: the caller moves
+            // on to the next interval. A statement that failed has been logged by FirstMediaFileRow.
+            if (!row)
                 return;
-            }
             if (!row->pathname || !row->recording) {
                 ZERC_LOG_WARNING("CTimeInterval::NextMediaFile - DB: %s MFSerial: %llu got pszPathName or "
                                  "pszIsRecording is NULL",
                                  m_database.c_str(), (unsigned long long)row->serial);
                 return;
             }
-            ZERC_LOG_MESSAGE("CTimeInterval::NextMediaFile - MediaFilePathname: %s IsRecording: %s", row->pathname,
-                             row->recording);
+            // Every file switch of a playback passes here: a detail for debugging, not a state change.
+            ZERC_LOG_DEBUG("CTimeInterval::NextMediaFile - MediaFilePathname: %s IsRecording: %s", row->pathname,
+                           row->recording);
             fs::path path;
             skipped = Utility::ResolveRowMediaPath(m_database, row->pathname, path) != ZERC_OK;
             TZERC_TIMEINTERVAL_TZDS record = m_record, camera = m_camera;

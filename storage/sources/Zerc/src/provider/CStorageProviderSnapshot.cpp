@@ -195,7 +195,9 @@ ZRESULT CStorageProviderImpl::FindExistedFolder(const std::string& name, const s
                 break;
             }
         }
-        if (ec)
+        // A storage without the date folder recorded nothing that day: the normal case of every storage
+        // but the one in use, not a fault.
+        if (ec && ec != boost::system::errc::no_such_file_or_directory)
             ZERC_LOG_WARNING("CStorageProviderImpl::FindExistedFolder - boost::filesystem::directory_iterator dir: %s got "
                              "exception: %s",
                              dateFolder.c_str(), ec.message().c_str());

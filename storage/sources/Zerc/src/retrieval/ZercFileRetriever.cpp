@@ -134,8 +134,9 @@ bool CTimeInterval::NextMediaFileRow()
                 ZERC_LOG_WARNING("CTimeInterval::NextMediaFile - pszPathName or pszIsRecording is NULL");
                 return;
             }
-            ZERC_LOG_MESSAGE("CTimeInterval::NextMediaFile - MediaFilePathname: %s IsRecording: %s", row->pathname,
-                             row->recording);
+            // Every file switch of a playback passes here: a detail for debugging, not a state change.
+            ZERC_LOG_DEBUG("CTimeInterval::NextMediaFile - MediaFilePathname: %s IsRecording: %s", row->pathname,
+                           row->recording);
             fs::path path;
             skipped = Utility::ResolveRowMediaPath(m_database, row->pathname, path) != ZERC_OK;
             auto file = std::make_shared<t_retrival_file_result>();

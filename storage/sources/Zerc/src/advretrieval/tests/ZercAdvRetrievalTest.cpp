@@ -294,9 +294,18 @@ protected:
 TEST_F(Store, ForwardFromInitReadsEveryIntervalAcrossDatesAndStorages)
 {
     void* h = init();
+    log.clear();
     ZRESULT end = 0;
     const std::vector<Got> got = Drain(h, &end);
     EXPECT_EQ(end, kDone);
+    // A walk through every file and off the end of each interval is the normal path: no warning, and
+    // the file switches logged at debug level only.
+    for (const LogLine& line : log.lines()) {
+        EXPECT_FALSE(line.level & G_LOG_LEVEL_WARNING) << line.text;
+        if (line.text.rfind("CTimeInterval::NextMediaFile", 0) == 0) {
+            EXPECT_EQ(line.level & G_LOG_LEVEL_MASK, G_LOG_LEVEL_DEBUG) << line.text;
+        }
+    }
     const auto want = expected({&A, &B, &C});
     ASSERT_EQ(got.size(), want.size());
     size_t newIntervals = 0;

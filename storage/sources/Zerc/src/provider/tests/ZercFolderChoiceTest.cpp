@@ -132,6 +132,36 @@ TEST_F(FolderChoice, ExistingFolderModifiedLastWins)
     EXPECT_EQ(folder, onA.string());
 }
 
+// A storage that recorded nothing that day has no date folder: the normal case of every storage but
+// the one in use, and no warning. A date folder that cannot be listed is a fault and keeps its warning.
+TEST_F(FolderChoice, StorageWithoutTheDateIsNoWarning)
+{
+    const fs::path a = root("a"), b = root("b");
+    ASSERT_EQ(add(a.string()), 0);
+    ASSERT_EQ(add(b.string()), 0);
+    const fs::path onA = dayFolder(a, "Cam1");
+    const auto warnings = [&] {
+        size_t n = 0;
+        for (const LogLine& line : log.lines())
+            n += (line.level & (G_LOG_LEVEL_WARNING | G_LOG_LEVEL_CRITICAL | G_LOG_LEVEL_ERROR)) ? 1 : 0;
+        return n;
+    };
+    log.clear();
+    std::string folder;
+    EXPECT_EQ(choose("Cam1", "", folder), 0);
+    EXPECT_EQ(folder, onA.string());
+    EXPECT_EQ(warnings(), 0u) << log.dump();
+
+    log.clear();
+    std::ofstream(b / kDate) << "not a folder";
+    EXPECT_EQ(choose("Cam1", "", folder), 0);
+    EXPECT_EQ(folder, onA.string());
+    EXPECT_EQ(log.countPrefix("CStorageProviderImpl::FindExistedFolder - boost::filesystem::directory_iterator dir: " +
+                              (b / kDate).string()),
+              1u)
+        << log.dump();
+}
+
 TEST_F(FolderChoice, SuffixFolderCountsOnlyWithTheDayDatabase)
 {
     const fs::path a = root("a");
