@@ -34,7 +34,8 @@ extern "C" {
 
 #include "BenchPairs.h"
 #include "ClipDecoder.h"
-#include "FakeMedia.h"
+#include "MediaSource.h"
+#include "ScriptedMedia.h"
 #include "ViewCell.h"
 #include "BenchPaths.h"
 
@@ -163,7 +164,7 @@ struct ServerProcess
 };
 
 // 16 items over TLS beside the scripted floor, in interleaved rounds; false when a run showed no picture.
-bool runNetworkRow(FakeMedia *fm)
+bool runNetworkRow(ScriptedMedia *fm)
 {
     const int count = 16;
     const int seconds = 3;
@@ -320,7 +321,8 @@ int main(int argc, char **argv)
 {
     QGuiApplication app(argc, argv);
     benchpairs::PrintLoad();
-    FakeMedia *fm = FakeMedia::instance();
+    ScriptedMedia *fm = ScriptedMedia::instance();
+    MediaSource::setCurrent(fm);
     if (fm->backend() != QLatin1String("fixture"))
         benchpairs::Fail("KESL_MEDIA_FIXTURE not loaded: " + fm->lastError().toStdString());
     const QString clip = fm->clipFolder() + QStringLiteral("/C_1_s1.mp4");

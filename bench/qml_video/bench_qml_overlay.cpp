@@ -20,6 +20,8 @@
 #include <vector>
 
 #include "KeslQmlResources.h"
+#include "MediaSource.h"
+#include "ScriptedMedia.h"
 #include "PacedRun.h"
 #include "BenchPaths.h"
 
@@ -133,6 +135,8 @@ int main(int argc, char **argv)
         std::fprintf(stderr, "benchmark failed: KESL_MEDIA_FIXTURE names no stream fixture\n");
         return 1;
     }
+    // The tiles play the site's streams without servers.
+    MediaSource::setCurrent(ScriptedMedia::instance());
     const int seconds = qEnvironmentVariableIsSet("KESL_BENCH_OVERLAY_SECONDS")
                             ? std::max(1, qEnvironmentVariableIntValue("KESL_BENCH_OVERLAY_SECONDS"))
                             : 5;

@@ -1,7 +1,7 @@
 .pragma library
 // Makes the interval fake answer from the stream fixture, so that what a cell plays and what its
 // timeline shows agree: cells maps a cell uid to its location id ("LocN").
-//   StreamFixtureFakes.useIntervals(FakeMedia, IntervalSearchPlugin, { "cell-1": "Loc1" })
+//   StreamFixtureFakes.useIntervals(MediaFixture, IntervalSearchPlugin, { "cell-1": "Loc1" })
 
 function intervalsOf(media, cells, uid) {
     var loc = cells[uid]
@@ -31,7 +31,7 @@ function useIntervals(media, intervalPlugin, cells) {
 // drop-down (getBookmarkModelForRecent, one model) is refilled by queryBookmarkForRecent(location,
 // relayPath, n) with the location's n latest bookmarks (4 when n is not given), newest first, and the
 // answer queryBookmarkForRecentResponsed(true) follows on a later turn.
-//   StreamFixtureFakes.useTimelineModels(FakeMedia, modelFixture,
+//   StreamFixtureFakes.useTimelineModels(MediaFixture, modelFixture,
 //       { interval: IntervalSearchPlugin, bookmark: BookmarkPlugin, event: TimelineEventSearchPlugin },
 //       { "cell-1": "Loc1" })
 

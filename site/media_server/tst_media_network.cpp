@@ -1,7 +1,8 @@
 // The video item's network back end against the loopback media server in this process: the
 // addresses, ports, credentials and TLS choices an item is given, proved over real sockets; the
 // pictures it decodes; and hostile servers, which end one item's stream and nothing else.
-#include "FakeMedia.h"
+#include "MediaBackend.h"
+#include "MediaSource.h"
 #include "LoopbackServer.h"
 #include "MediaFixture.h"
 #include "MediaServer.h"
@@ -114,11 +115,11 @@ void tst_media_network::initTestCase()
 
 void tst_media_network::init()
 {
-    FakeMedia *fm = FakeMedia::instance();
-    fm->reset();
-    QCOMPARE(fm->backend(), QStringLiteral("network"));
-    QVERIFY(fm->trustCertificate(QString::fromLatin1(m_cert.toPem())));
-    fm->networkTimeout(5000);
+    MediaBackend *backend = MediaBackend::instance();
+    backend->resetNetwork();
+    QVERIFY(!MediaSource::current()); // no source of the host's own: the items ask the server
+    QVERIFY(backend->trustCertificate(QString::fromLatin1(m_cert.toPem())));
+    backend->networkTimeout(5000);
     for (MediaServer *s : {&m_server, &m_secure, &m_station}) {
         s->setFault(MediaServer::Fault::None);
         s->clearRequestLog();
@@ -245,7 +246,7 @@ void tst_media_network::pictureIsTheCamera()
 void tst_media_network::untrustedPeerEndsTheStream()
 {
     // Trust starts empty again: the test certificate is no authority of this system.
-    FakeMedia::instance()->reset();
+    MediaBackend::instance()->resetNetwork();
     Cell cell;
     cell.live(QStringLiteral("127.0.0.2"), port(m_station), true, QStringLiteral("$$StationUser$$"),
               kStationPassword, QStringLiteral("/Media/Live/Normal?camera=C_7&streamindex=1"));
@@ -283,7 +284,7 @@ void tst_media_network::hostileServer_data()
 void tst_media_network::hostileServer()
 {
     QFETCH(int, fault);
-    FakeMedia::instance()->networkTimeout(1500);
+    MediaBackend::instance()->networkTimeout(1500);
     const QString url = QStringLiteral("/Media/Live/Normal?camera=C_1&streamindex=1");
     Cell good;
     good.live(QStringLiteral("127.0.0.1"), port(m_server), false, QStringLiteral("admin"), kPassword, url);

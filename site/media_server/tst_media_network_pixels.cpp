@@ -1,7 +1,7 @@
 // On screen: a 2 x 2 grid of video outputs streaming from the loopback media server: two live
 // cameras, one recording and one refused login. The picture is saved for a look and its tiles'
 // centres are checked against the cameras' colours.
-#include "FakeMedia.h"
+#include "MediaBackend.h"
 #include "MediaServer.h"
 #include "ViewCell.h"
 #include "MediaTestPaths.h"
@@ -65,7 +65,7 @@ void tst_media_network_pixels::gridFromTheServer()
     QVERIFY2(server.loadFixture(qEnvironmentVariable("KESL_STREAM_FIXTURE_FILE"), &error), qPrintable(error));
     server.setClipFolder(qEnvironmentVariable("KESL_STREAM_CLIPS"));
     QVERIFY2(server.listenOn(QStringLiteral("127.0.0.1"), &error), qPrintable(error));
-    FakeMedia::instance()->reset();
+    MediaBackend::instance()->resetNetwork();
 
     qmlRegisterType<ViewCell>("KExtension.ViewCell", 1, 0, "ViewCell");
     QQuickView view;

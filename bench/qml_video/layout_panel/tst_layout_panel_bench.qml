@@ -3,6 +3,7 @@ import QtQuick.Window 2.15
 import QtTest 1.2
 import QtMultimedia 5.15
 import KExtension.ViewCell 1.0 as ViewCellExt
+import KeslHarness 1.0
 import "qrc:/Kesl2/KorvQuick/KvViewCell"
 import "qrc:/Kesl2/Common/ViewCell"
 import "qrc:/Kesl2/VideoPanel"
@@ -39,7 +40,7 @@ TestCase {
     visible: true
     when: windowShown
 
-    readonly property var fm: ViewCellExt.FakeMedia
+    readonly property var fm: MediaFixture
     readonly property var cameras: ["C_1", "C_2", "C_3", "C_4"]
     readonly property int windowMs: 3000
     readonly property int firstFrameRounds: 9

@@ -1,8 +1,5 @@
 #include "SyncPlaybackGroup.h"
 
-#include <cmath>
-
-#include "StreamFixture.h"
 #include "ViewCell.h"
 
 void SyncPlaybackGroup::join(ViewCell *cell)
@@ -21,29 +18,6 @@ QVector<ViewCell *> SyncPlaybackGroup::members() const
         if (c && c->syncPlaybackGroup() == this)
             out.append(c.data());
     return out;
-}
-
-bool SyncPlaybackGroup::anyRecordedAt(double t) const
-{
-    for (ViewCell *c : members())
-        if (const FixtureLocation *loc = c->location())
-            if (loc->has(t))
-                return true;
-    return false;
-}
-
-double SyncPlaybackGroup::nextRecorded(double t, int dir, double frameMs) const
-{
-    double best = std::nan("");
-    for (ViewCell *c : members()) {
-        const FixtureLocation *loc = c->location();
-        if (!loc)
-            continue;
-        const double n = loc->nextRecorded(t, dir, frameMs);
-        if (!std::isnan(n) && (std::isnan(best) || (dir >= 0 ? n < best : n > best)))
-            best = n;
-    }
-    return best;
 }
 
 void SyncPlaybackGroup::setPlayspeed(int code)

@@ -22,9 +22,6 @@ public:
     void join(ViewCell *cell);
     void leave(ViewCell *cell);
     QVector<ViewCell *> members() const;
-    // Over the members' recordings.
-    bool anyRecordedAt(double t) const;
-    double nextRecorded(double t, int dir, double frameMs) const;
 
     int playspeed() const { return m_playspeed; }
     void setPlayspeed(int code);

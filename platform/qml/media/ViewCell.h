@@ -1,7 +1,7 @@
 #pragma once
 // The video item of the media module: opens a camera's live stream or plays a location's
-// recording from the scripted back end (FakeMedia), decodes the stream's clip with libavcodec on
-// a worker thread of its own and hands YUV 4:2:0 frames to its videoSurface, so that a
+// recording from a media server over the network (or from the host's own source, MediaSource),
+// decodes the pictures with libavcodec and hands YUV 4:2:0 frames to its videoSurface, so that a
 // VideoOutput whose source is the item shows them.
 //
 // Settings apply at the next connect or play. Every state signal goes out on a later turn of the
@@ -25,10 +25,9 @@
 #include "ClipDecoder.h"
 #include "NetworkStream.h"
 
-class SyncPlaybackGroup;
+class MediaSource;
 class MediaWorker;
-struct FixtureLocation;
-struct FixtureStream;
+class SyncPlaybackGroup;
 
 class ViewCell : public QQuickItem
 {
@@ -148,12 +147,40 @@ public:
     double recordingTime() const { return m_recordingTime; }
     int connectStatus() const { return m_connectStatus; }
 
-    // For the media clock and the group.
-    double nextDue() const { return m_nextDue; }
-    void runDue();
+    // What the item was told (its settings).
+    QString ip() const { return m_ip; }
+    int rtspPort() const { return m_rtspPort; }
+    QString username() const { return m_username; }
+    QString password() const { return m_password; }
+    bool sslEnable() const { return m_sslEnable; }
+    QString relayPath() const { return m_relayPath; }
+    QVariant urlList() const { return m_urlList; }
+    QVariant streamList() const { return m_streamList; }
+    int cameraID() const { return m_cameraID; }
+    double startTimestamp() const { return m_startTimestamp; }
+    double endTimestamp() const { return m_endTimestamp; }
+    int playbackType() const { return m_playbackType; }
+    SyncPlaybackGroup *group() const;
+
+    // For the item's source (MediaSource): the state and pictures it brings.
+    // Runs fn on a later turn of the event loop, after the calls queued before it.
+    void later(std::function<void()> fn);
     void flushNotifications();
-    const FixtureLocation *location() const;
-    bool isPlayingBack() const { return m_mode == Mode::Playback; }
+    void notifyConnect(int status);
+    void notifyPlay(int state, int param1, int param2);
+    // The stream's facts; lensFacts: fisheye, stereo, multi-sensor and field mode.
+    void setStreamInfo(const QString &codec, QSize size, double fps, double bitrate, const QVariantMap &lensFacts);
+    void showLive(const YuvFramePtr &frame, double serverTime, double cameraTime);
+    void showRecording(const YuvFramePtr &frame, const QString &codec, double recordingTime, double serverTime);
+    // What the stream delivers besides pictures: any of metadata, metj, motionDetectionAlerts and
+    // humanDetectionArea (the keys of record).
+    void takeStreamData(const QVariantMap &record);
+    // The camera's analytics as the item's settings give them (the source's rules when none).
+    void applyAnalytics(const QString &cameraId);
+    MediaWorker *worker();
+    // The camera the item shows now (live or played back); empty when idle.
+    QString currentCamera() const;
+
     // The last presented picture (null before any); snapshots and tests read it.
     YuvFramePtr lastFrame() const { return m_lastFrame; }
     // Pictures decoded by this item so far (benchmarks).
@@ -178,13 +205,15 @@ signals:
 
 private:
     enum class Mode { Idle, Live, Playback };
-    void later(std::function<void()> fn);
-    void notifyConnect(int status);
-    void notifyPlay(int state, int param1, int param2);
+    // The source that serves the item now; null: the network does.
+    static MediaSource *source();
+    // The command goes into the source's log; its number for the outcome (-1: no source).
+    int logCommand(const QString &name, const QVariantList &arguments = {});
+    void logOutcome(int command, const QString &result);
     void endLive(const QString &why);
-    // Live from a media server over the network (the back end without a fixture).
+    // Live from a media server over the network.
     void connectNetwork(int entry);
-    // Playback from a media server (entry: the call log's entry, -1 for none).
+    // Playback from a media server (entry: the command's number, -1 for none).
     // step: one frame only, the first after the one on screen in `dir` (the start time before any),
     // then paused with nothing more asked of the server
     void playNetwork(int entry, int dir, bool step = false);
@@ -197,28 +226,13 @@ private:
     // Shows a frame of the stream unless a step still waits for a later one (an earlier one
     // backward); false once a step showed its frame and closed the stream.
     bool takeRecorded(const NetworkStream::Frame &f);
-    void endPlayback(const QString &why);
     void startPlayback(int dir);
     void step(int dir);
-    // Presents the recording at or next to t in dir; false when the recording ended.
-    bool presentRecording(double t, int dir);
     void present(const YuvFramePtr &frame, const QString &codec);
-    MediaWorker *worker();
-    YuvFramePtr decode(const QString &path, int index, bool keepGroup, QString *error);
-    void applyStreamFacts(const QString &cameraId, const FixtureStream &s);
     // The lens and sensor facts (fisheye, stereo, multi-sensor, field mode) of a stream.
     void applyLensFacts(const QVariantMap &facts);
-    void applyAnalytics(const QString &cameraId);
     void setAnalyticsSetting(QVariant *member, const QVariant &v);
-    // The camera the item shows now (live or played back); empty when idle.
-    QString currentCamera() const;
-    // What the stream delivers besides pictures (FakeMedia.pushStreamData).
-    void takeStreamData(const QVariantMap &record);
-    SyncPlaybackGroup *group() const;
-    const FixtureLocation *resolveLocation(QString *why) const;
-    double frameMs() const;
     double speedFactor() const { return std::pow(2.0, m_playspeed); }
-    int stopDescription() const;
 
     QString m_ip;
     int m_rtspPort = 554;
@@ -277,19 +291,11 @@ private:
     QVariant m_metj;
     int m_connectStatus = ConnStatusDisconnected;
 
-    // The session the clock drives.
+    // The network session.
     Mode m_mode = Mode::Idle;
-    double m_nextDue = std::nan("");   // media clock of the next frame or event; NaN: none
-    double m_lastPresentClock = 0;
     QString m_liveCamera;
-    int m_liveStream = 1;
-    QString m_liveClip;
-    bool m_awaitingConnected = false;
-    qint64 m_liveFrame = 0;
-    QString m_location;
     int m_dir = 1;
     bool m_running = false;
-    double m_pos = 0;         // recording time of the next frame while running
     bool m_shown = false;     // a frame of this session was presented
     double m_lastShown = 0;   // its recording time
     YuvFramePtr m_lastFrame;

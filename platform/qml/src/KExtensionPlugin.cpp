@@ -12,7 +12,7 @@
 #include "Preferences.h"
 #include "ProcessRunner.h"
 #ifdef KESL_EXT_MEDIA
-#include "FakeMedia.h"
+#include "MediaBackend.h"
 #include "SyncPlaybackGroup.h"
 #include "ViewCell.h"
 #endif
@@ -47,10 +47,10 @@ public:
         } else if (u == "KExtension.ViewCell") {
             qmlRegisterType<ViewCell>(uri, 1, 0, "ViewCell");
             qmlRegisterType<SyncPlaybackGroup>(uri, 1, 0, "SyncPlaybackGroup");
-            // The scripted back end and its test hooks: one per program, owned by C++.
-            qmlRegisterSingletonType<FakeMedia>(uri, 1, 0, "FakeMedia", [](QQmlEngine *, QJSEngine *) -> QObject * {
-                QQmlEngine::setObjectOwnership(FakeMedia::instance(), QQmlEngine::CppOwnership);
-                return FakeMedia::instance();
+            // How the items reach the media servers: one per program, owned by C++.
+            qmlRegisterSingletonType<MediaBackend>(uri, 1, 0, "MediaBackend", [](QQmlEngine *, QJSEngine *) -> QObject * {
+                QQmlEngine::setObjectOwnership(MediaBackend::instance(), QQmlEngine::CppOwnership);
+                return MediaBackend::instance();
             });
 #endif
 #ifdef KESL_EXT_SHADER

@@ -3,29 +3,31 @@
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <QProcess>
-#include <QVariant>
 
 namespace {
 
-constexpr char kLauncherProperty[] = "keslProcessLauncher";
+ProcessLauncher *g_launcher = nullptr;
 
 enum class Launch { NoLauncher, Started, Failed };
 
-// Hands the start to the application's launcher, when it names one.
-Launch launchThrough(const char *method, const QString &program, const QStringList &arguments, QObject *runner)
+// Hands the start to the host's launcher, when it put one in place.
+Launch launchThrough(const char *method, const QString &program, const QStringList &arguments, ProcessRunner *runner)
 {
-    QCoreApplication *app = QCoreApplication::instance();
-    QObject *launcher = app ? app->property(kLauncherProperty).value<QObject *>() : nullptr;
-    if (!launcher)
+    if (!g_launcher)
         return Launch::NoLauncher;
-    bool started = false;
-    const bool called = QMetaObject::invokeMethod(launcher, "launch", Qt::DirectConnection, Q_RETURN_ARG(bool, started),
-                                                  Q_ARG(QString, QString::fromLatin1(method)), Q_ARG(QString, program),
-                                                  Q_ARG(QStringList, arguments), Q_ARG(QObject *, runner));
-    return called && started ? Launch::Started : Launch::Failed;
+    return g_launcher->launch(QString::fromLatin1(method), program, arguments, runner) ? Launch::Started
+                                                                                      : Launch::Failed;
 }
 
 } // namespace
+
+ProcessLauncher::~ProcessLauncher()
+{
+    if (g_launcher == this)
+        g_launcher = nullptr;
+}
+
+void ProcessRunner::setLauncher(ProcessLauncher *launcher) { g_launcher = launcher; }
 
 bool ProcessRunner::start(const QString &program, const QStringList &arguments)
 {

@@ -1,21 +1,32 @@
 #pragma once
 // Starts outside programs with an argument list, never through a shell.
 //
-// A start that passes the checks below goes to QProcess, or to the launcher the application object
-// names in its dynamic property "keslProcessLauncher": a QObject with an invokable
-// bool launch(QString method, QString program, QStringList arguments, QObject* runner), for a host
-// that starts programs its own way (the QML test harness puts one there that starts none). The answer
-// is the launcher's; a launcher that takes a child (method "start") reports its end through the
-// runner's finished(int). The application object is the one thing this module's library and its
-// host share.
+// A start that passes the checks below goes to QProcess, or to the launcher a host that starts
+// programs its own way put in place (ProcessRunner::setLauncher). The module's types are one shared
+// library, so the host's launcher is the one the module's runners find.
 #include <QQuickItem>
 #include <QStringList>
+
+class ProcessRunner;
+
+class ProcessLauncher
+{
+public:
+    virtual ~ProcessLauncher();
+    // method: "start", "startDetached" or "startDetachedFromAppDir"; the answer is the runner's. A
+    // launcher that takes a child ("start") reports its end through the runner's finished(int).
+    virtual bool launch(const QString &method, const QString &program, const QStringList &arguments,
+                        ProcessRunner *runner) = 0;
+};
 
 class ProcessRunner : public QQuickItem
 {
     Q_OBJECT
 public:
     using QQuickItem::QQuickItem;
+
+    // Null: QProcess starts the programs. The caller keeps the launcher alive while it is in place.
+    static void setLauncher(ProcessLauncher *launcher);
 
     // Starts the program as a child that ends with this object; false when it could not start.
     Q_INVOKABLE bool start(const QString &program, const QStringList &arguments = QStringList());

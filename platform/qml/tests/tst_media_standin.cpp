@@ -15,7 +15,8 @@
 #include <QtTest>
 
 #include "ClipDecoder.h"
-#include "FakeMedia.h"
+#include "MediaSource.h"
+#include "ScriptedMedia.h"
 #include "SyncPlaybackGroup.h"
 #include "ViewCell.h"
 #include "XmlTree.h"
@@ -70,7 +71,7 @@ QList<qint64> times(const QSignalSpy &spy)
 class TstMediaStandin : public QObject
 {
     Q_OBJECT
-    FakeMedia *fm = FakeMedia::instance();
+    ScriptedMedia *fm = ScriptedMedia::instance();
     QString fixtureFile = qEnvironmentVariable("KESL_STREAM_FIXTURE_FILE");
 
     // A live item on the management server with the fixture's administrator.
@@ -138,6 +139,7 @@ void TstMediaStandin::initTestCase()
     QVERIFY2(QFileInfo::exists(qEnvironmentVariable("KESL_STREAM_CLIPS") + QStringLiteral("/C_1_s1.mp4")),
              "run the stream_clips fixture first");
     g_previous = qInstallMessageHandler(keepMessage);
+    MediaSource::setCurrent(fm);
 }
 
 void TstMediaStandin::init()
@@ -613,7 +615,7 @@ void TstMediaStandin::badMedia()
         fm->advance(12000);
         turn();
         QCOMPARE(ints(status).last(), int(ViewCell::ConnStatusDisconnected));
-        QVERIFY(qIsNaN(c->nextDue()));
+        QVERIFY(qIsNaN(fm->nextDue(c.get())));
     } else {
         auto c = playbackCell(1, at("10:00:00"));
         QSignalSpy state(c.get(), &ViewCell::playStateChanged);

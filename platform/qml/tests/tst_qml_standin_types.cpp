@@ -182,15 +182,14 @@ void TstQmlStandinTypes::preferencesDocuments()
 }
 
 namespace {
-// A launcher as a host names one to the runner: records each start and answers `answer`.
-class RecordingLauncher : public QObject
+// A launcher as a host puts one in place: records each start and answers `answer`.
+class RecordingLauncher : public ProcessLauncher
 {
-    Q_OBJECT
 public:
     bool answer = true;
     QVariantList calls;
-    Q_INVOKABLE bool launch(const QString &method, const QString &program, const QStringList &arguments,
-                            QObject *runner)
+    bool launch(const QString &method, const QString &program, const QStringList &arguments,
+                ProcessRunner *runner) override
     {
         calls.append(QVariantMap{{"method", method}, {"program", program}, {"arguments", arguments}});
         if (answer && method == QLatin1String("start"))
@@ -218,7 +217,7 @@ void TstQmlStandinTypes::processRunnerLauncher_data()
     QTest::newRow("record, no program") << "record" << "startDetached" << "" << false << false;
 }
 
-// Starts go to the launcher the application names, after the runner's own checks.
+// Starts go to the launcher the host put in place, after the runner's own checks.
 void TstQmlStandinTypes::processRunnerLauncher()
 {
     QFETCH(QString, mode);
@@ -228,7 +227,7 @@ void TstQmlStandinTypes::processRunnerLauncher()
     QFETCH(bool, recorded);
     RecordingLauncher launcher;
     launcher.answer = mode == QLatin1String("record");
-    qApp->setProperty("keslProcessLauncher", QVariant::fromValue<QObject *>(&launcher));
+    ProcessRunner::setLauncher(&launcher);
     ProcessRunner runner;
     QSignalSpy finished(&runner, &ProcessRunner::finished);
     const QStringList args{QStringLiteral("/tmp/a file.txt"), QStringLiteral("$(touch /nonexistent-kesl)")};
@@ -247,7 +246,7 @@ void TstQmlStandinTypes::processRunnerLauncher()
     // the launcher reports a child's end through the runner
     if (method == QLatin1String("start") && started)
         QVERIFY(finished.wait(2000));
-    qApp->setProperty("keslProcessLauncher", QVariant());
+    ProcessRunner::setLauncher(nullptr);
 }
 
 void TstQmlStandinTypes::calendarColumnsCountFromSunday_data()

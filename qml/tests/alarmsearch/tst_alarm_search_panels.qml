@@ -1,6 +1,6 @@
 import QtQuick 2.15
 import QtTest 1.2
-import KExtension.ViewCell 1.0 as ViewCellExt
+import KeslHarness 1.0
 import "qrc:/Kesl2/MainTab/TabContent/AlarmSearchView"
 import "qrc:/Kesl2/MainTab/TabContent/AlarmSearchView/ResultPanel"
 import "qrc:/Kesl2/MainTab/TabContent/AlarmSearchView/DetailPanel"
@@ -20,7 +20,7 @@ TestCase {
     visible: true
     when: windowShown
 
-    readonly property var fm: ViewCellExt.FakeMedia
+    readonly property var fm: MediaFixture
     readonly property var fakes: ({ alarmSearch: AlarmSearchPlugin, snapshotSaver: SnapshotSaverPlugin,
                                     serverInfo: ServerInfoPlugin })
     readonly property var connectedStations: ["", "S_1", "S_2", "S_2/S_3"]

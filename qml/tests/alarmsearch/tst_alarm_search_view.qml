@@ -1,6 +1,6 @@
 import QtQuick 2.15
 import QtTest 1.2
-import KExtension.ViewCell 1.0 as ViewCellExt
+import KeslHarness 1.0
 import "qrc:/Kesl2/KorvQuick/KvViewCell"
 import "qrc:/Kesl2/MainTab/TabContent/AlarmSearchView"
 import "qrc:/Kesl2/Common/ExportControl"
@@ -21,7 +21,7 @@ TestCase {
     visible: true
     when: windowShown
 
-    readonly property var fm: ViewCellExt.FakeMedia
+    readonly property var fm: MediaFixture
     readonly property var fakes: ({ alarmSearch: AlarmSearchPlugin, snapshotSaver: SnapshotSaverPlugin,
                                     serverInfo: ServerInfoPlugin })
     readonly property var timelinePlugins: ({ interval: IntervalSearchPlugin, bookmark: BookmarkPlugin,

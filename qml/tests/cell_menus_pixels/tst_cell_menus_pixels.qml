@@ -2,7 +2,7 @@ import QtQuick 2.15
 import QtTest 1.2
 import QtQuick.Window 2.15
 import KExtension.Preferences 1.0
-import KExtension.ViewCell 1.0 as ViewCellExt
+import KeslHarness 1.0
 import "qrc:/Kesl2/KorvQuick/KvViewCell"
 import "qrc:/Kesl2/VideoPanel"
 import "../common"
@@ -20,7 +20,7 @@ TestCase {
     visible: true
     when: windowShown
 
-    readonly property var fm: ViewCellExt.FakeMedia
+    readonly property var fm: MediaFixture
     readonly property color globalColor: Preferences.settings.style.common.globalColor
     property var matrixPlugin: null
 

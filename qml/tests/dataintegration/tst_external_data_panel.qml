@@ -1,6 +1,6 @@
 import QtQuick 2.15
 import QtTest 1.2
-import KExtension.ViewCell 1.0 as ViewCellExt
+import KeslHarness 1.0
 import "qrc:/Kesl2/Common/DataIntegrator"
 import "../common"
 import "../layout_panel/PanelSuite.js" as PanelSuite
@@ -15,7 +15,7 @@ TestCase {
     visible: true
     when: windowShown
 
-    readonly property var fm: ViewCellExt.FakeMedia
+    readonly property var fm: MediaFixture
     readonly property real t0: Date.UTC(2026, 11, 14, 8, 30, 15, 250)
     // an 8 × 8 JPEG
     readonly property string jpeg: "data:image/jpeg;base64,/9j/4AAQSkZJRgABAgAAAQABAAD//gAQTGF2YzU5LjM3LjEwMAD/2wBDAAgEBAQEBAUFBQUFBQYGBgYGBgYGBgYGBgYHBwcICAgHBwcGBgcHCAgICAkJCQgICAgJCQoKCgwMCwsODg4RERT/xABMAAEBAAAAAAAAAAAAAAAAAAAABgEBAQAAAAAAAAAAAAAAAAAABgcQAQAAAAAAAAAAAAAAAAAAAAARAQAAAAAAAAAAAAAAAAAAAAD/wAARCAAIAAgDASIAAhEAAxEA/9oADAMBAAIRAxEAPwCLAFF/f//Z"

@@ -2,7 +2,7 @@ import QtQuick 2.15
 import QtQuick.Controls 1.4
 import QtTest 1.2
 import KExtension.Preferences 1.0
-import KExtension.ViewCell 1.0 as ViewCellExt
+import KeslHarness 1.0
 import "qrc:/Kesl2/Common/Table/ResultTableViewer"
 import "qrc:/Kesl2/MainTab/TabContent/EventSearchView"
 import "../StreamFixtureFakes.js" as StreamFixtureFakes
@@ -131,7 +131,7 @@ TestCase {
     }
 
     function test_3_event_search_tab() {
-        var fm = ViewCellExt.FakeMedia
+        var fm = MediaFixture
         verify(fm.backend === "fixture", "the stream fixture is loaded: " + fm.lastError)
         var tab = createTemporaryObject(tabComponent, tc)
         tryVerify(function () { return tab.flavourView !== null })

@@ -1,6 +1,6 @@
 import QtQuick 2.15
 import QtTest 1.2
-import KExtension.ViewCell 1.0 as ViewCellExt
+import KeslHarness 1.0
 import "qrc:/Kesl2/Common/ViewCellCoverGroup/ViewCellBookmarkWidget"
 import "qrc:/Kesl2/Common/Bookmark"
 import "../common"
@@ -32,7 +32,7 @@ TestCase {
     Component { id: spyComponent; SignalSpy {} }
 
     function init() {
-        var models = CellSuite.prepare(fixturePanel, ViewCellExt.FakeMedia)
+        var models = CellSuite.prepare(fixturePanel, MediaFixture)
         benchControl.setContextProperty("uifEnv", true)
         benchControl.clearConsole()
         ServerInfoPlugin.serverVersion = 2

@@ -1,6 +1,6 @@
 import QtQuick 2.15
 import QtTest 1.2
-import KExtension.ViewCell 1.0 as ViewCellExt
+import KeslHarness 1.0
 import "qrc:/Kesl2/Common/Bookmark"
 import "../common"
 import "../layout_cell/CellSuite.js" as CellSuite
@@ -21,7 +21,7 @@ TestCase {
     Component { id: spyComponent; SignalSpy {} }
 
     function init() {
-        CellSuite.prepare(fixturePanel, ViewCellExt.FakeMedia)
+        CellSuite.prepare(fixturePanel, MediaFixture)
         benchControl.setContextProperty("uifEnv", true)
         benchControl.clearConsole()
         ;[ClientSettingsPlugin, BookmarkPlugin].forEach(function (p) { p.clearCalls(); p.returns = {} })

@@ -1,6 +1,6 @@
 import QtQuick 2.15
 import QtTest 1.2
-import KExtension.ViewCell 1.0 as ViewCellExt
+import KeslHarness 1.0
 import "qrc:/Kesl2/Common/ViewCellCoverGroup/ViewCellBookmarkWidget"
 import "qrc:/Kesl2/Common/Bookmark"
 import "qrc:/Kesl2/Playback/TimelinePanel"
@@ -43,7 +43,7 @@ TestCase {
     }
 
     function init() {
-        CellSuite.prepare(fixturePanel, ViewCellExt.FakeMedia)
+        CellSuite.prepare(fixturePanel, MediaFixture)
         benchControl.setContextProperty("uifEnv", true)
         recent = BookmarkFixture.recent(modelFixture, t0, 5)
         BookmarkFixture.answerRecent(BookmarkPlugin, recent)

@@ -1,6 +1,6 @@
 import QtQuick 2.15
 import QtTest 1.2
-import KExtension.ViewCell 1.0 as ViewCellExt
+import KeslHarness 1.0
 import "qrc:/Kesl2/KorvQuick/KvViewCell"
 import "../common"
 import "AlarmCardSuite.js" as AlarmCardSuite
@@ -18,7 +18,7 @@ TestCase {
 
     FixtureMainPanel { id: fixture }
     property var models: ({})
-    readonly property var fm: ViewCellExt.FakeMedia
+    readonly property var fm: MediaFixture
     property var live: null
 
     // 2026-01-05 03:04:05 UTC, 11:04:05 in Taipei

@@ -1,7 +1,7 @@
 import QtQuick 2.15
 import QtQuick.Window 2.15
 import QtTest 1.2
-import KExtension.ViewCell 1.0 as ViewCellExt
+import KeslHarness 1.0
 import "../common"
 import "../guards_alarm_card/AlarmCardSuite.js" as AlarmCardSuite
 
@@ -37,7 +37,7 @@ TestCase {
     }
     function init() {
         // the media clock runs by itself: pictures come as the streams play
-        AlarmCardSuite.signIn(ViewCellExt.FakeMedia, false)
+        AlarmCardSuite.signIn(MediaFixture, false)
         UserManagementPlugin.permissionList = [3, 1]
         verify(zoneClock.use("UTC"))
         live = modelFixture.build({ kind: "alarm", items: [

@@ -30,6 +30,8 @@
 #include "CameraSnapshotProvider.h"
 #include "EMapFixture.h"
 #include "FakeFramework.h"
+#include "MediaSource.h"
+#include "ScriptedMedia.h"
 #include "KeslQmlResources.h"
 #include "ModelFixture.h"
 #include "ZoneClock.h"
@@ -90,7 +92,7 @@ BenchControl::BenchControl(QQmlEngine *engine)
 }
 
 bool BenchProcessLauncher::launch(const QString &method, const QString &program, const QStringList &arguments,
-                                  QObject *runner)
+                                  ProcessRunner *runner)
 {
     calls.append(QVariantMap{{QStringLiteral("method"), method},
                              {QStringLiteral("program"), program},
@@ -251,12 +253,11 @@ bool BenchControl::answerSnapshot(QObject *retriever, const QString &key, const 
     return recorded;
 }
 
-// The runner's library finds its launcher on the application object (see ProcessRunner.h).
+// The runners of the module's shared library find the launcher put in place here (see ProcessRunner.h).
 void BenchControl::setProcessRunnerMode(const QString &mode)
 {
     m_launcher->mode = mode;
-    qApp->setProperty("keslProcessLauncher",
-                      mode.isEmpty() ? QVariant() : QVariant::fromValue<QObject *>(m_launcher));
+    ProcessRunner::setLauncher(mode.isEmpty() ? nullptr : m_launcher);
 }
 
 QVariantList BenchControl::processRunnerCalls() const
@@ -624,6 +625,14 @@ bool BenchControl::setUp()
 void QmlTestSetup::applicationAvailable()
 {
     keslInitQmlResources();
+    // The video items play the site's streams without servers (the stream description
+    // KESL_MEDIA_FIXTURE names); the suites drive it through the MediaFixture singleton.
+    // One for the program, handed to each test file's engine and owned by C++.
+    MediaSource::setCurrent(ScriptedMedia::instance());
+    qmlRegisterSingletonType<ScriptedMedia>("KeslHarness", 1, 0, "MediaFixture", [](QQmlEngine *, QJSEngine *) -> QObject * {
+        QQmlEngine::setObjectOwnership(ScriptedMedia::instance(), QQmlEngine::CppOwnership);
+        return ScriptedMedia::instance();
+    });
     // The settings-pages bundle, as the host registers it through --rcc: its documents sit under
     // qrc:/QMLPlugins/Senvarro/QML/ for every suite.
     BenchControl::senvarroBundleRegistered() = QResource::registerResource(QString::fromUtf8(KESL_SENVARRO_RCC));

@@ -16,6 +16,8 @@
 
 #include <memory>
 
+#include "ProcessRunner.h"
+
 class QQmlEngine;
 class ModelFixture;
 class CameraSnapshotProvider;
@@ -178,7 +180,7 @@ private:
 
 // The launcher the bench hands to KExtension.ProcessRunner (see ProcessRunner.h): records every
 // start and answers as its mode says, starting nothing.
-class BenchProcessLauncher : public QObject
+class BenchProcessLauncher : public QObject, public ProcessLauncher
 {
     Q_OBJECT
 public:
@@ -186,8 +188,8 @@ public:
     QString mode;
     QVariantList calls; // {method, program, arguments}, oldest first
 
-    Q_INVOKABLE bool launch(const QString &method, const QString &program, const QStringList &arguments,
-                            QObject *runner);
+    bool launch(const QString &method, const QString &program, const QStringList &arguments,
+                ProcessRunner *runner) override;
 };
 
 class QmlTestSetup : public QObject

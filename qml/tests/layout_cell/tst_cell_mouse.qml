@@ -1,6 +1,6 @@
 import QtQuick 2.15
 import QtTest 1.2
-import KExtension.ViewCell 1.0 as ViewCellExt
+import KeslHarness 1.0
 import "qrc:/Kesl2/Common/ViewCell"
 import "qrc:/Kesl2/js/Layout.js" as Layout
 import "../common"
@@ -16,7 +16,7 @@ TestCase {
     visible: true
     when: windowShown
 
-    readonly property var fm: ViewCellExt.FakeMedia
+    readonly property var fm: MediaFixture
     readonly property var signalNames: ["requireSelectedCell", "setDragNDropCellInfo", "createAndDraggingDNDCellItem",
                                         "createAndDraggingDNDCellItemIfNotInCell", "destroyDragNDropCellItem",
                                         "requireRightClickMenu", "doubleClicked", "startMerging", "cellsMerged"]

@@ -1,6 +1,6 @@
 import QtQuick 2.15
 import QtTest 1.2
-import KExtension.ViewCell 1.0 as ViewCellExt
+import KeslHarness 1.0
 import "qrc:/Kesl2/KorvQuick/KvViewCell"
 import "qrc:/Kesl2/Common/ViewCell"
 import "qrc:/Kesl2/Playback/TimelinePanel/Controls/EventControl"
@@ -13,7 +13,7 @@ TestCase {
     id: tc
     name: "LayoutCellPlay"
 
-    readonly property var fm: ViewCellExt.FakeMedia
+    readonly property var fm: MediaFixture
     property var models
     function at(hms) { return Date.parse("2026-01-05T" + hms + "Z") }
 

@@ -1,6 +1,7 @@
 import QtQuick 2.15
 import QtTest 1.2
 import KExtension.ViewCell 1.0 as ViewCellExt
+import KeslHarness 1.0
 import "qrc:/Kesl2/KorvQuick/KvViewCell"
 import "qrc:/Kesl2/Common/ViewCell"
 import "../common"
@@ -13,7 +14,7 @@ TestCase {
     id: tc
     name: "LayoutCellRecording"
 
-    readonly property var fm: ViewCellExt.FakeMedia
+    readonly property var fm: MediaFixture
     function at(hms) { return Date.parse("2026-01-05T" + hms + "Z") }
 
     FixtureMainPanel { id: panel }

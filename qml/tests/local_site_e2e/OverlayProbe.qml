@@ -1,5 +1,5 @@
 import QtQuick 2.15
-import KExtension.ViewCell 1.0 as ViewCellExt
+import KeslHarness 1.0
 import "qrc:/Kesl2/Common/ViewCell"
 import "qrc:/Kesl2/KorvQuick/KvViewCell"
 import "qrc:/Kesl2/js/Common.js" as Common
@@ -80,7 +80,7 @@ Item {
                 quiet.start()
                 return
             }
-            ViewCellExt.FakeMedia.pushStreamData(tile.camId, { metadata: probe.crossingOf(canvas._ruleShapes[0].name) })
+            MediaFixture.pushStreamData(tile.camId, { metadata: probe.crossingOf(canvas._ruleShapes[0].name) })
         }
     }
     // Whether the rule went to its triggered state while the crossings came (it blinks, so one look at a

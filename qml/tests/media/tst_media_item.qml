@@ -2,6 +2,7 @@ import QtQuick 2.15
 import QtMultimedia 5.15
 import QtTest 1.2
 import KExtension.ViewCell 1.0
+import KeslHarness 1.0
 import "../StreamFixtureFakes.js" as StreamFixtureFakes
 
 // The video item as the tiles use it: handlers named as theirs, a VideoOutput as its picture,
@@ -35,8 +36,8 @@ TestCase {
     }
 
     function init() {
-        FakeMedia.manualClock = true
-        FakeMedia.clearCallLog()
+        MediaFixture.manualClock = true
+        MediaFixture.clearCallLog()
         statuses = []; states = []; frames = []
     }
     function cleanup() {
@@ -46,7 +47,7 @@ TestCase {
     }
 
     function test_fixture_from_the_environment() {
-        compare(FakeMedia.backend, "fixture")
+        compare(MediaFixture.backend, "fixture")
         verify(cell.videoSurface !== null, "the VideoOutput took the item as its source")
     }
 
@@ -54,12 +55,12 @@ TestCase {
         cell.ConnectDataBroker()
         compare(statuses.length, 0)
         wait(0)
-        FakeMedia.advance(200)
+        MediaFixture.advance(200)
         compare(statuses, [ViewCell.ConnStatusConnecting, ViewCell.ConnStatusConnected])
         compare(frames.length, 5)
         compare(cell.resolution, Qt.size(640, 360))
         compare(cell.playState, ViewCell.PlayState_Stop)
-        var log = FakeMedia.callLog
+        var log = MediaFixture.callLog
         compare(log[0].call, "ConnectDataBroker")
         compare(log[0].properties.password, "***")
         compare(log[0].properties.urlList[0], "/Media/Live/Normal?camera=C_1&streamindex=1")
@@ -76,19 +77,19 @@ TestCase {
     function test_log_entries_of_a_deleted_item() {
         var other = passingCell.createObject(tc)
         other.ConnectDataBroker()
-        var log = FakeMedia.callLog
+        var log = MediaFixture.callLog
         compare(log.length, 1)
         verify(log[0].item === other)
         other.destroy()
         wait(0)
-        log = FakeMedia.callLog
+        log = MediaFixture.callLog
         compare(log.length, 1)
         compare(log[0].call, "ConnectDataBroker")
         compare(log[0].item, null)
     }
 
     function test_free_clock_moves_by_itself() {
-        FakeMedia.manualClock = false
+        MediaFixture.manualClock = false
         cell.ConnectDataBroker()
         tryVerify(function () { return frames.length >= 3 }, 5000)
     }
@@ -97,10 +98,10 @@ TestCase {
         cell.cameraID = 0          // Loc1: 10:00-10:01 and 10:05-10:06
         cell.startTimestamp = Date.UTC(2026, 0, 5, 10, 0, 58)
         cell.playspeed = ViewCell.PlaySpeed_2x
-        StreamFixtureFakes.useIntervals(FakeMedia, IntervalSearchPlugin, { "cell": "Loc1" })
+        StreamFixtureFakes.useIntervals(MediaFixture, IntervalSearchPlugin, { "cell": "Loc1" })
         cell.Play()
         wait(0)
-        FakeMedia.advance(2000)
+        MediaFixture.advance(2000)
         compare(states[0], [ViewCell.PlayState_Playing, 1])
         var last = frames[frames.length - 1]
         compare(last, Date.UTC(2026, 0, 5, 10, 5, 2))
@@ -122,7 +123,7 @@ TestCase {
         compare(cell.playspeed, ViewCell.PlaySpeed_4x)
         group.Play()
         wait(0)
-        FakeMedia.advance(1000)
+        MediaFixture.advance(1000)
         compare(frames[frames.length - 1], Date.UTC(2026, 0, 5, 10, 1, 4))
         group.Pause()
         wait(0)

@@ -2,6 +2,7 @@ import QtQuick 2.15
 import QtMultimedia 5.15
 import QtTest 1.2
 import KExtension.ViewCell 1.0
+import KeslHarness 1.0
 
 // Four live cameras at 5, 10, 25 and 30 frames a second, each through a VideoOutput in a 2 x 2
 // grid: every picture reaches the screen in its camera's colour.
@@ -54,11 +55,11 @@ TestCase {
     }
 
     function test_grid_of_four_rates() {
-        FakeMedia.manualClock = true
+        MediaFixture.manualClock = true
         for (var i = 0; i < 4; ++i)
             tiles.itemAt(i).cell.ConnectDataBroker()
         wait(0)
-        FakeMedia.advance(1000)
+        MediaFixture.advance(1000)
         for (i = 0; i < 4; ++i) {
             compare(tiles.itemAt(i).cell.connectStatus, ViewCell.ConnStatusConnected)
             compare(tiles.itemAt(i).frames, rates[i], cameras[i])

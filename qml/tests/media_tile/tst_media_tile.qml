@@ -1,16 +1,17 @@
 import QtQuick 2.15
 import QtTest 1.2
 import KExtension.ViewCell 1.0 as ViewCellExt
+import KeslHarness 1.0
 import "qrc:/Kesl2/KorvQuick/KvViewCell"
 
-// The media tile against the stand-in: the calls it makes (FakeMedia.callLog), its filtered play
+// The media tile against the stand-in: the calls it makes (MediaFixture.callLog), its filtered play
 // state, times, reconnects and snapshots. The manual clock drives frames; the tile's 1000 ms and
 // 100 ms timers run for real.
 TestCase {
     id: tc
     name: "MediaTile"
 
-    readonly property var fm: ViewCellExt.FakeMedia
+    readonly property var fm: MediaFixture
     function at(hms) { return Date.parse("2026-01-05T" + hms + "Z") }
 
     Component {

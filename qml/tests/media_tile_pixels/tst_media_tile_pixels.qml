@@ -1,6 +1,6 @@
 import QtQuick 2.15
 import QtTest 1.2
-import KExtension.ViewCell 1.0 as ViewCellExt
+import KeslHarness 1.0
 import "qrc:/Kesl2/KorvQuick/KvViewCell"
 
 // Four media tiles side by side: live playing, paused playback, a stalled connect and a playback
@@ -13,7 +13,7 @@ TestCase {
     visible: true
     when: windowShown
 
-    readonly property var fm: ViewCellExt.FakeMedia
+    readonly property var fm: MediaFixture
     function at(hms) { return Date.parse("2026-01-05T" + hms + "Z") }
 
     Rectangle {

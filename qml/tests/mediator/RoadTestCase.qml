@@ -1,6 +1,6 @@
 import QtQuick 2.15
 import QtTest 1.2
-import KExtension.ViewCell 1.0 as ViewCellExt
+import KeslHarness 1.0
 import "qrc:/Kesl2/KorvQuick/KvViewCell"
 import "qrc:/Kesl2/VideoPanel"
 import "qrc:/Kesl2/Playback/TimelinePanel"
@@ -22,7 +22,7 @@ TestCase {
     visible: true
     when: windowShown
 
-    readonly property var fm: ViewCellExt.FakeMedia
+    readonly property var fm: MediaFixture
     readonly property var cameras: ["C_1", "C_5", "C_3", "C_2"]
     readonly property var locations: ({ "C_1": "Loc1", "C_5": "Loc5", "C_3": "Loc6", "C_2": "Loc3" })
     property var models: null

@@ -1,6 +1,6 @@
 import QtQuick 2.15
 import QtTest 1.2
-import KExtension.ViewCell 1.0 as ViewCellExt
+import KeslHarness 1.0
 import KExtension.ShaderEffect 1.0 as KorvQuick
 import "qrc:/Kesl2/KorvQuick/KvViewCell"
 import "qrc:/Kesl2/Common/ViewCellCoverGroup/ViewCellMultisensorWidget"
@@ -17,7 +17,7 @@ TestCase {
     visible: true
     when: windowShown
 
-    readonly property var fm: ViewCellExt.FakeMedia
+    readonly property var fm: MediaFixture
     readonly property int rect: KorvQuick.MultisensorShaderEffect.DewarpRectilinear
     readonly property int panorama: KorvQuick.MultisensorShaderEffect.DewarpUnwarpPanorama
 

@@ -1,6 +1,6 @@
 import QtQuick 2.15
 import QtTest 1.2
-import KExtension.ViewCell 1.0 as ViewCellExt
+import KeslHarness 1.0
 import "qrc:/Kesl2/MainTab/TabContent/EMapView"
 import "../common"
 import "../common/Pixels.js" as Pixels
@@ -22,7 +22,7 @@ TestCase {
     visible: true
     when: windowShown
 
-    readonly property var fm: ViewCellExt.FakeMedia
+    readonly property var fm: MediaFixture
     readonly property color roadTile: "#f2efe9"
     readonly property color satelliteTile: "#2e4a2e"
 

@@ -1,7 +1,7 @@
 import QtQuick 2.15
 import QtTest 1.2
 import Qt.labs.folderlistmodel 2.15
-import KExtension.ViewCell 1.0 as ViewCellExt
+import KeslHarness 1.0
 import "qrc:/Kesl2/MainTab/TabContent/LivePlaybackView/PlayListPanel"
 import "qrc:/Kesl2/js/LocalFileUrl.js" as LocalFileUrl
 import "PlayListFiles.js" as PlayListFiles
@@ -16,7 +16,7 @@ TestCase {
     visible: true
     when: windowShown
 
-    readonly property string folder: PlayListFiles.folder(ViewCellExt.FakeMedia.clipFolder)
+    readonly property string folder: PlayListFiles.folder(MediaFixture.clipFolder)
 
     Component {
         id: contentComponent

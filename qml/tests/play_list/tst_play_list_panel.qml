@@ -1,7 +1,7 @@
 import QtQuick 2.15
 import QtQuick.Window 2.15
 import QtTest 1.2
-import KExtension.ViewCell 1.0 as ViewCellExt
+import KeslHarness 1.0
 import "qrc:/Kesl2/MainTab/TabContent/LivePlaybackView/PlayListPanel"
 import "PlayListFiles.js" as PlayListFiles
 
@@ -15,7 +15,7 @@ TestCase {
     visible: true
     when: windowShown
 
-    readonly property string clips: ViewCellExt.FakeMedia.clipFolder
+    readonly property string clips: MediaFixture.clipFolder
     readonly property var five: ["alpha.mp4", "beta.3gp", "delta.mp4", "epsilon.mp4", "gamma.mp4"]
 
     Component {

@@ -1,7 +1,7 @@
 import QtQuick 2.15
 import QtTest 1.2
 import Qt.labs.folderlistmodel 2.15
-import KExtension.ViewCell 1.0 as ViewCellExt
+import KeslHarness 1.0
 import "qrc:/Kesl2/MainTab/TabContent/LivePlaybackView/PlayListPanel"
 import "qrc:/Kesl2/MainTab/TabContent/LivePlaybackView/VerifyPassword"
 import "../play_list/PlayListFiles.js" as PlayListFiles
@@ -17,7 +17,7 @@ TestCase {
     visible: true
     when: windowShown
 
-    readonly property string clips: ViewCellExt.FakeMedia.clipFolder
+    readonly property string clips: MediaFixture.clipFolder
 
     Rectangle { anchors.fill: parent; color: "#141517" }
 

@@ -36,6 +36,11 @@
 #include <QTimer>
 #include <QVariantMap>
 
+#ifdef RP_SCRIPTED_MEDIA
+#include "MediaSource.h"
+#include "ScriptedMedia.h"
+#endif
+
 PRAXLOG_DEFINE_MODULE(ReadinessPlugin)
 
 #define RP_LOG(...) PRAXLOG(ReadinessPlugin, LT_LEVEL_INFO, __VA_ARGS__)
@@ -368,6 +373,16 @@ private:
         QQmlEngine* engine = qmlEngine(m_window);
         if (!engine)
             return;
+#ifdef RP_SCRIPTED_MEDIA
+        // The site's media server sends no analytics: a probe pushes them into the video items
+        // through the scripted media (without a stream description: the items stay on the network),
+        // under the name the QML suites know it by.
+        MediaSource::setCurrent(ScriptedMedia::instance());
+        qmlRegisterSingletonType<ScriptedMedia>("KeslHarness", 1, 0, "MediaFixture", [](QQmlEngine*, QJSEngine*) -> QObject* {
+            QQmlEngine::setObjectOwnership(ScriptedMedia::instance(), QQmlEngine::CppOwnership);
+            return ScriptedMedia::instance();
+        });
+#endif
         const QByteArray url = QUrl::fromLocalFile(qEnvironmentVariable("KESL_E2E_QML")).toEncoded();
         QQmlContext* panelContext = panel() ? qmlContext(panel()) : nullptr;
         QObject* probe = make(panelContext ? panelContext : engine->rootContext(), url.constData());

@@ -1,6 +1,6 @@
 import QtQuick 2.15
 import QtTest 1.2
-import KExtension.ViewCell 1.0 as ViewCellExt
+import KeslHarness 1.0
 import "qrc:/Kesl2/Common"
 import "qrc:/Kesl2/Common/Topology/LogicalTree"
 import "qrc:/Kesl2/KorvQuick/KvViewCell"
@@ -23,7 +23,7 @@ TestCase {
     width: 1400
     height: 900
 
-    readonly property var fm: ViewCellExt.FakeMedia
+    readonly property var fm: MediaFixture
     readonly property var guidPattern: /^[0-9a-f]{8}-[0-9a-f]{4}-[0-9a-f]{4}-[0-9a-f]{4}-[0-9a-f]{12}$/
     property var models: null
     // every still asked for: {retriever, nodeID, width, height, timestamp}, in the order asked

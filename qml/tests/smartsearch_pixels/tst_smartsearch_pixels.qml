@@ -1,6 +1,6 @@
 import QtQuick 2.15
 import QtTest 1.2
-import KExtension.ViewCell 1.0 as ViewCellExt
+import KeslHarness 1.0
 import "qrc:/Kesl2/KorvQuick/KvViewCell"
 import "qrc:/Kesl2/MainTab/TabContent/SmartSearchView"
 import "qrc:/Kesl2/MainTab/TabContent/SmartSearchView/SmartSearchSetup"
@@ -19,7 +19,7 @@ TestCase {
     visible: true
     when: windowShown
 
-    readonly property var fm: ViewCellExt.FakeMedia
+    readonly property var fm: MediaFixture
     // the colour of camera C_1's picture in the stream fixture
     readonly property color cameraColour: "#c83c28"
     readonly property color outline: "#ff00ff"

@@ -2,7 +2,7 @@ import QtQuick 2.15
 import QtTest 1.2
 import KExtension.Core 1.0
 import KExtension.ExportTool 1.0
-import KExtension.ViewCell 1.0 as ViewCellExt
+import KeslHarness 1.0
 import "qrc:/Kesl2/KorvQuick/KvViewCell"
 import "qrc:/Kesl2/Common"
 import "qrc:/Kesl2/Common/ViewCellSnapshotRetriever"
@@ -20,7 +20,7 @@ TestCase {
     width: 400
     height: 300
 
-    readonly property var fm: ViewCellExt.FakeMedia
+    readonly property var fm: MediaFixture
     property var models
     readonly property real t0: Date.parse("2026-01-05T10:00:05Z")
     // the searches of this run

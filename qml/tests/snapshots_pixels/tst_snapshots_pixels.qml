@@ -1,7 +1,7 @@
 import QtQuick 2.15
 import QtTest 1.2
 import KExtension.Core 1.0
-import KExtension.ViewCell 1.0 as ViewCellExt
+import KeslHarness 1.0
 import "qrc:/Kesl2/KorvQuick/KvViewCell"
 import "qrc:/Kesl2/Common/ViewCell"
 import "qrc:/Kesl2/Common/ViewCellCoverGroup/ViewCellSnapshotWidget"
@@ -20,7 +20,7 @@ TestCase {
     visible: true
     when: windowShown
 
-    readonly property var fm: ViewCellExt.FakeMedia
+    readonly property var fm: MediaFixture
     property var models
     property string dir: ""
     readonly property string picture: "image://camera_snapshot/pixels"

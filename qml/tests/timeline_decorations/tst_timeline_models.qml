@@ -1,6 +1,6 @@
 import QtQuick 2.15
 import QtTest 1.2
-import KExtension.ViewCell 1.0 as ViewCellExt
+import KeslHarness 1.0
 import "qrc:/Kesl2/Playback/TimelinePanel"
 import "qrc:/Kesl2/Playback/TimelinePanel/Controls/EventControl"
 import "../StreamFixtureFakes.js" as StreamFixtureFakes
@@ -18,7 +18,7 @@ TestCase {
     visible: true
     when: windowShown
 
-    readonly property var fm: ViewCellExt.FakeMedia
+    readonly property var fm: MediaFixture
     readonly property var cells: ({ "cell-1": "Loc1" })
     readonly property real t10: Date.parse("2026-01-05T10:00:00Z")
     readonly property var plugins: ({ interval: IntervalSearchPlugin, bookmark: BookmarkPlugin,

@@ -4,7 +4,9 @@
 
 #include <memory>
 
+#include "MediaSource.h"
 #include "PrivateSettingsFile.h"
+#include "ScriptedMedia.h"
 
 // ---- client settings -----------------------------------------------------------------------------
 
@@ -153,17 +155,13 @@ void SiteClientSettingsPlugin::playMountsFromFiles()
         logError(QStringLiteral("ClientSettingsPlugin: the mounts' stream fixture not written: ") + out.errorString());
         return;
     }
-    // The video items' back end is the singleton of their QML module, in the program's engine.
-    QQmlComponent loader(m_engine);
-    loader.setData("import QtQml 2.15\nimport KExtension.ViewCell 1.0 as V\n"
-                   "QtObject { function load(f) { return V.FakeMedia.loadFixture(f) } }",
-                   QUrl());
-    std::unique_ptr<QObject> o(loader.create());
-    QVariant loaded;
-    if (!o || !QMetaObject::invokeMethod(o.get(), "load", Q_RETURN_ARG(QVariant, loaded),
-                                         Q_ARG(QVariant, out.fileName())) ||
-        !loaded.toBool())
-        logError(QStringLiteral("ClientSettingsPlugin: the mounts not handed to the video items: ") + loader.errorString());
+    // The video items play the mounts from the site's streams in place of the network.
+    ScriptedMedia *media = ScriptedMedia::instance();
+    if (!media->loadFixture(out.fileName())) {
+        logError(QStringLiteral("ClientSettingsPlugin: the mounts not handed to the video items: ") + media->lastError());
+        return;
+    }
+    MediaSource::setCurrent(media);
 }
 
 void SiteClientSettingsPlugin::keep()

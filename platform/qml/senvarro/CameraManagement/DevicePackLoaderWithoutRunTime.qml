@@ -5,7 +5,7 @@ import KExtension.ViewCell 1.0 as ViewCellExt
 // reads the named settings of a camera and reports dataLoaded() on a later turn of the event loop;
 // then `state` equals `success` and __uiSet[name].opts lists the allowed values. The stand-in knows
 // one setting, "uid_s0_frame_size" (the frame sizes of the camera's streams, "<w>x<h>", smallest
-// first, from the media stand-in's stream fixture); an unknown camera fails.
+// first, as the media module's back end knows them); an unknown camera fails.
 Item {
     id: root
 
@@ -21,7 +21,7 @@ Item {
     function load(cameraId, relayPath, names) {
         var relay = (relayPath === undefined || relayPath === null ? "" : String(relayPath)).replace(/[{}]/g, "")
         var cam = cameraId === undefined || cameraId === null ? "" : String(cameraId)
-        var sizes = cam === "" ? [] : ViewCellExt.FakeMedia.frameSizes(relay === "" ? cam : relay + "/" + cam)
+        var sizes = cam === "" ? [] : ViewCellExt.MediaBackend.frameSizes(relay === "" ? cam : relay + "/" + cam)
         var set = {}
         var list = Array.isArray(names) ? names : [names]
         for (var i = 0; i < list.length; ++i)

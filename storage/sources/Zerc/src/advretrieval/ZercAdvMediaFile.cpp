@@ -68,10 +68,9 @@ void ApplyVideoOnlyToReader(AVReader* reader, bool on)
 }
 
 CMediaFile::CMediaFile(const TZERC_TIMEINTERVAL_TZDS& record, const TZERC_TIMEINTERVAL_TZDS& camera,
-                       const std::string& path, bool stillRecording, bool checkFirstUnit,
-                       const t_adv_retrieve_option& options, Box& rule, Box& jsru)
-    : CFileReaderBase(path), m_record(record), m_camera(camera), m_stillRecording(stillRecording),
-      m_checkFirstUnit(checkFirstUnit), m_options(options), m_cameraLength(Utility::CalculateTimeLength(camera.tStart, camera.tEnd)),
+                       const std::string& path, bool stillRecording, const t_adv_retrieve_option& options,
+                       Box& rule, Box& jsru)
+    : CFileReaderBase(path), m_record(record), m_camera(camera), m_stillRecording(stillRecording), m_options(options), m_cameraLength(Utility::CalculateTimeLength(camera.tStart, camera.tEnd)),
       m_recordLength(Utility::CalculateTimeLength(record.tStart, record.tEnd))
 {
     if (OpenParser(rule, jsru) != ZERC_OK)

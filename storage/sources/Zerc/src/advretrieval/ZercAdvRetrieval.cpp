@@ -275,8 +275,7 @@ void CAdvRetrieval::NextTimeInterval()
     m_previousStart = {r.startRecord.dwSec, r.startRecord.dwMSec};
     m_interval = std::make_shared<CTimeInterval>(m_table, r.database, r.intervalSerial,
                                                  IntervalOf(r.startRecord, r.endRecord),
-                                                 IntervalOf(r.startCamera, r.endCamera), m_options,
-                                                 Utility::IsNeedCheckFirstUnitSec(m_table, r.database), m_skipped);
+                                                 IntervalOf(r.startCamera, r.endCamera), m_options, m_skipped);
 }
 
 void CAdvRetrieval::RememberSpan(const Utility::ConnectionStatementKeeper& keeper, const std::string& path,
@@ -387,8 +386,7 @@ ZRESULT CAdvRetrieval::SeekInterval(uint64_t id)
     m_interval.reset();
     m_interval = std::make_shared<CTimeInterval>(m_table, database.string(), serial,
                                                  IntervalOf(r.startRecord, r.endRecord),
-                                                 IntervalOf(r.startCamera, r.endCamera), m_options,
-                                                 Utility::IsNeedCheckFirstUnitSec(m_table, database), m_skipped);
+                                                 IntervalOf(r.startCamera, r.endCamera), m_options, m_skipped);
     return ZERC_OK;
 }
 

@@ -33,7 +33,7 @@ struct t_adv_retrieve_option {
 class CMediaFile : private CFileReaderBase {
 public:
     CMediaFile(const TZERC_TIMEINTERVAL_TZDS& record, const TZERC_TIMEINTERVAL_TZDS& camera, const std::string& path,
-               bool stillRecording, bool checkFirstUnit, const t_adv_retrieve_option& options, Box& rule, Box& jsru);
+               bool stillRecording, const t_adv_retrieve_option& options, Box& rule, Box& jsru);
 
     ZRESULT RetrievePacket(TZERC_ADV_RETRIEVAL_PACKET* record, Box& rule, Box& jsru);
     ZRESULT GetCI(TZERC_RETRIEVAL_CI* ci, Box& rule, Box& jsru);
@@ -59,7 +59,7 @@ private:
     ZRESULT MapLiveReaderStatus(ZRESULT status, bool allowEmpty) const;
 
     TZERC_TIMEINTERVAL_TZDS m_record, m_camera;
-    bool m_stillRecording, m_checkFirstUnit;
+    bool m_stillRecording;
     t_adv_retrieve_option m_options;
     TZERC_TIMEPOINT m_mark{};
     double m_cameraLength = 0, m_recordLength = 0;
@@ -70,7 +70,7 @@ public:
     // `skipped` (the handle's) logs the media-file rows the walk passes over.
     CTimeInterval(const TQUERNASO_WORKING_FN* table, const std::string& database, uint32_t serial,
                   const TZERC_TIMEINTERVAL_TZDS& record, const TZERC_TIMEINTERVAL_TZDS& camera,
-                  const t_adv_retrieve_option& options, bool checkFirstUnit, Utility::CUnpageableRows& skipped);
+                  const t_adv_retrieve_option& options, Utility::CUnpageableRows& skipped);
 
     void NextMediaFile(Box& rule, Box& jsru);
     bool NextMediaFileRow(Box& rule, Box& jsru);  // true when the row it met was passed over
@@ -102,7 +102,6 @@ private:
     uint32_t m_serial;
     TZERC_TIMEINTERVAL_TZDS m_record, m_camera;
     t_adv_retrieve_option m_options;
-    bool m_checkFirstUnit;
     Utility::CUnpageableRows& m_skipped;
     std::shared_ptr<CMediaFile> m_file;
     TZERC_TIMEPOINT m_cursor{};

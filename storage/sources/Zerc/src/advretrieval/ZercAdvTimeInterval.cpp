@@ -35,10 +35,9 @@ int64_t Millis(uint32_t sec, uint32_t ms)
 
 CTimeInterval::CTimeInterval(const TQUERNASO_WORKING_FN* table, const std::string& database, uint32_t serial,
                              const TZERC_TIMEINTERVAL_TZDS& record, const TZERC_TIMEINTERVAL_TZDS& camera,
-                             const t_adv_retrieve_option& options, bool checkFirstUnit,
-                             Utility::CUnpageableRows& skipped)
+                             const t_adv_retrieve_option& options, Utility::CUnpageableRows& skipped)
     : m_table(table), m_database(database), m_connection(table, database), m_serial(serial), m_record(record),
-      m_camera(camera), m_options(options), m_checkFirstUnit(checkFirstUnit), m_skipped(skipped)
+      m_camera(camera), m_options(options), m_skipped(skipped)
 {
 }
 
@@ -101,7 +100,7 @@ bool CTimeInterval::NextMediaFileRow(Box& rule, Box& jsru)
             m_cursor = record.tStart;
             if (!skipped)
                 m_file = std::make_shared<CMediaFile>(record, camera, path.string(), row->recording[0] != '0',
-                                                      m_checkFirstUnit, m_options, rule, jsru);
+                                                      m_options, rule, jsru);
         });
     return skipped;
 }
