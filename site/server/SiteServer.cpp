@@ -67,6 +67,7 @@ SiteServer::SiteServer(const SiteDescription &site, LoopbackServer *server, QObj
     : QObject(parent), m_site(site)
 {
     const QJsonObject s = site.server();
+    m_databasePath = s.value(QLatin1String("databasePath")).toString();
     // operations that name the site's first camera and a station by node reference
     addLog(1, QStringLiteral("Login/out"), QStringLiteral("operator@S_2"), QStringLiteral("Login from S_{S_2}"));
     addLog(18, QStringLiteral("Live"), QStringLiteral("operator@S_2"), QStringLiteral("Play C_1"));
@@ -174,6 +175,8 @@ bool SiteServer::answer(const LoopbackServer::Request &request, QVariant *reply)
         *reply = topology(request.user);
     } else if (request.name == SiteProtocol::ServerInfo) {
         *reply = serverInfo();
+    } else if (request.name == SiteProtocol::DatabasePath) {
+        *reply = setDatabasePath(payload.value(QStringLiteral("path")).toString());
     } else if (request.name == SiteProtocol::Camera) {
         *reply = camera(request.user, payload.value(QStringLiteral("nodeID")).toString());
     } else if (request.name == SiteProtocol::Views) {
@@ -838,7 +841,19 @@ QVariantMap SiteServer::serverInfo() const
                        {QStringLiteral("httpPort"), m_media.httpPort},
                        {QStringLiteral("httpsPort"), m_media.httpsPort},
                        {QStringLiteral("rtspPort"), s.value(QLatin1String("rtspPort")).toInt(554)},
-                       {QStringLiteral("databasePath"), s.value(QLatin1String("databasePath")).toString()}};
+                       {QStringLiteral("databasePath"), m_databasePath}};
+}
+
+QVariantMap SiteServer::setDatabasePath(const QString &path)
+{
+    bool usable = !path.trimmed().isEmpty() && path.size() <= 260;
+    for (const QChar c : path)
+        usable = usable && c.unicode() >= 0x20 && c.unicode() != 0x7f;
+    if (usable)
+        m_databasePath = path;
+    return QVariantMap{{QStringLiteral("success"), usable},
+                       {QStringLiteral("returnCode"), usable ? 0 : 2},
+                       {QStringLiteral("path"), m_databasePath}};
 }
 
 QVariantMap SiteServer::camera(const QString &user, const QString &nodeId) const

@@ -64,6 +64,8 @@ private:
 
     QVariantMap topology(const QString &user);
     QVariantMap serverInfo() const;
+    // SiteDatabasePath: keeps the server's database folder for the run.
+    QVariantMap setDatabasePath(const QString &path);
     QVariantMap camera(const QString &user, const QString &nodeId) const;
     // The system monitor's answer for a station (SiteProtocol.h).
     QVariantMap systemMonitor(const QString &user, const QString &stationID) const;
@@ -156,6 +158,7 @@ private:
     QVector<RecordingGroup> m_groups;
     int m_lastGroupNumber = 0; // group ids are numbers, never given twice
     QVector<QVariantMap> m_inserted; // cameras inserted from the found devices, as topology records
+    QString m_databasePath; // the description's, until the program sets one
     int m_lastCameraNumber = 0; // the highest "C_<n>" of the site's own cameras and the inserted ones
     QHash<QString, QVariantMap> m_schedules; // node id -> {"type", "content"}
     QVariantMap m_currentSchedule{{QStringLiteral("type"), 0}, {QStringLiteral("content"), QString()}};

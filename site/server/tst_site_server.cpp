@@ -25,6 +25,8 @@ private slots:
     void topologyPerUser();
     void topologyFollowsTheMediaServer();
     void topologyCallsConnectedOnlyTheCamerasTheMediaServerServes();
+    void databasePathKeptForTheRun_data();
+    void databasePathKeptForTheRun();
     void topologyReplyWithUnknownStations();
     void cameraAnswers_data();
     void cameraAnswers();
@@ -273,6 +275,38 @@ void TstSiteServer::topologyCallsConnectedOnlyTheCamerasTheMediaServerServes()
             unserved << camera.value("nodeID").toString();
     }
     QVERIFY2(unserved.isEmpty(), qPrintable(unserved.join(", ")));
+}
+
+// The first-time database folder the set-up wizard sends: a usable one is kept (the server's
+// information then names it), one the server cannot take is refused with the code of a folder it
+// could not make, the folder kept before staying.
+void TstSiteServer::databasePathKeptForTheRun_data()
+{
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<bool>("taken");
+    QTest::newRow("a volume's folder") << "D:\\Database" << true;
+    QTest::newRow("empty") << "" << false;
+    QTest::newRow("blank") << "   " << false;
+    QTest::newRow("a line break") << "D:\\Data\nbase" << false;
+    QTest::newRow("261 characters") << QString(261, QLatin1Char('a')) << false;
+}
+
+void TstSiteServer::databasePathKeptForTheRun()
+{
+    QFETCH(QString, path);
+    QFETCH(bool, taken);
+    SiteServer server(m_site, &m_loopback);
+    auto ask = [&server](const QString& name, const QVariantMap& payload) {
+        QVariant reply;
+        server.answer({1, QStringLiteral("admin"), QString(), name, payload}, &reply);
+        return reply.toMap();
+    };
+    const QString before = ask(SiteProtocol::ServerInfo, {}).value("databasePath").toString();
+    QCOMPARE(before, QStringLiteral("/var/lib/kesl/database"));
+    const QVariantMap reply = ask(SiteProtocol::DatabasePath, {{"path", path}});
+    QCOMPARE(reply.value("success").toBool(), taken);
+    QCOMPARE(reply.value("returnCode").toInt(), taken ? 0 : 2);
+    QCOMPARE(ask(SiteProtocol::ServerInfo, {}).value("databasePath").toString(), taken ? path : before);
 }
 
 // A reply naming stations or cameras under stations it does not list: those are left out, counted.

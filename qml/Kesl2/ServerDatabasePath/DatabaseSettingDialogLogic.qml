@@ -1,7 +1,8 @@
 import QtQuick 2.15
 
 // The state behind the database-path dialog: the typed path, the busy state while the server
-// answers updateDatabasePath, and the warning of a refused path.
+// answers updateDatabasePath (for at most answerDeadline: an answer that never comes ends in a
+// warning and an enabled button, not a busy ring for ever), and the warning of a refused path.
 QtObject {
     id: logic
 
@@ -9,6 +10,8 @@ QtObject {
     property bool busy: false
     property string warningText: ""
     readonly property bool applyEnabled: path !== "" && !busy
+    // how long the server's answer may take (tests lower it)
+    property int answerDeadline: 30000
 
     // the server took the path: the dialog closes
     signal finished()
@@ -49,6 +52,8 @@ QtObject {
         // a request that was not sent ends the busy state at once, as a failed answer would
         if (!p || p.updateDatabasePath(path) === false)
             handleResponse(false, _status("otherError"))
+        else
+            _deadline.restart()
         return true
     }
 
@@ -57,12 +62,23 @@ QtObject {
         if (!busy)
             return
         busy = false
+        _deadline.stop()
         if (success === true) {
             warningText = ""
             finished()
             return
         }
         warningText = warningFor(returnCode)
+    }
+
+    property Timer _deadline: Timer {
+        interval: logic.answerDeadline
+        onTriggered: {
+            if (!logic.busy)
+                return
+            logic.busy = false
+            logic.warningText = qsTr("The server did not answer.\nPlease try again.")
+        }
     }
 
     property Connections _answers: Connections {

@@ -83,6 +83,29 @@ TestCase {
         verify(!tip.visible)
     }
 
+    // The server never answers: after the deadline the ring stops, the tip says so and Next can be
+    // pressed again; an answer that comes later changes nothing.
+    function test_no_answer_ends_at_the_deadline() {
+        var s = open()
+        var finished = spy(s, "finish")
+        var logic = findChild(s.item, "databasePathLogic")
+        logic.answerDeadline = 300
+        mouseClick(volume(s, 1))
+        var next = findChild(s.item, "btnDatabaseNext")
+        mouseClick(next)
+        verify(logic.busy)
+        verify(!next.enabled)
+        tryVerify(function () { return !logic.busy }, 5000)
+        var tip = findChild(s.item, "databasePathFailureTip")
+        verify(tip.visible)
+        compare(tip.text, "The server did not answer.\nPlease try again.")
+        verify(next.enabled)
+        ServerInfoPlugin.emitNow("updateDatabasePathResponsed", true, 0)
+        compare(finished.count, 0)
+        mouseClick(next)
+        compare(ServerInfoPlugin.callsOf("updateDatabasePath").length, 2)
+    }
+
     function test_close_application_and_close_button_cancel() {
         var s = open()
         var cancels = spy(s, "cancel")

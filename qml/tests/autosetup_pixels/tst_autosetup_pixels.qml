@@ -168,8 +168,10 @@ TestCase {
         var at = measureUnder(img, button)
         compare(at.top, at.bottom + 1, what + ": one pixel below its button")
         compare(at.right - at.left + 1, panel.width, what + ": width drawn")
-        verify(Math.abs((at.left + at.right + 1) / 2 - at.centre) <= 1,
-               what + ": centred under its button " + JSON.stringify(at))
+        // centred under the button, moved in as far as needed to show whole in the page
+        var page = panel.parent.mapToItem(tc, 0, 0).x, pageWidth = panel.parent.width
+        var left = Math.max(page, Math.min(page + pageWidth - panel.width, at.centre - panel.width / 2))
+        verify(Math.abs(at.left - left) <= 1, what + ": under its button, whole " + JSON.stringify(at))
     }
 
     function test_5_manual_panel_hints_and_place() {

@@ -237,6 +237,9 @@ public:
     Q_INVOKABLE QVariantList getTimestamp(const QVariant &a, const QVariant &b = QVariant(), const QVariant &c = QVariant(),
                                           const QVariant &d = QVariant(), const QVariant &e = QVariant(),
                                           const QVariant &f = QVariant(), const QVariant &g = QVariant()) const;
+    // Asks the server to keep its database in `path`; updateDatabasePathResponsed(success, returnCode)
+    // answers. False when the request could not be sent (no link).
+    Q_INVOKABLE bool updateDatabasePath(const QString &path);
 signals:
     void infoChanged();
 

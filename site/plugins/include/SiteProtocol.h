@@ -19,6 +19,10 @@
 //   SiteServerInfo   {}                              {"name", "version", "timeZone" (IANA id), "serverTimeMs",
 //                                                     "address", "httpPort", "httpsPort", "rtspPort",
 //                                                     "databasePath"}: ports of the site's media server
+//   SiteDatabasePath {"path"}                        {"success", "returnCode" (0; 2: a path the server cannot
+//                                                     take: empty, more than 260 characters, control
+//                                                     characters), "path"}: the server's database folder,
+//                                                     kept for the run
 //   SiteCamera       {"nodeID"}                      {"nodeID", "found", "relayPath" (braced), "brand", "streams":
 //                                                     [{"index", "width", "height", "fps"}], "facts",
 //                                                     "analytics", "paths": {"<index>": live media path},
@@ -310,6 +314,7 @@ namespace SiteProtocol {
 inline const QString User = QStringLiteral("SiteUser");
 inline const QString Topology = QStringLiteral("SiteTopology");
 inline const QString ServerInfo = QStringLiteral("SiteServerInfo");
+inline const QString DatabasePath = QStringLiteral("SiteDatabasePath");
 inline const QString Camera = QStringLiteral("SiteCamera");
 inline const QString Views = QStringLiteral("SiteViews");
 inline const QString ViewChange = QStringLiteral("SiteViewChange");

@@ -7,8 +7,23 @@ void SiteServerInfoPlugin::onLinkUp()
     request(SiteProtocol::ServerInfo);
 }
 
+bool SiteServerInfoPlugin::updateDatabasePath(const QString &path)
+{
+    return request(SiteProtocol::DatabasePath, {{QStringLiteral("path"), path}});
+}
+
 void SiteServerInfoPlugin::onReply(const QString &name, const QVariantMap &reply, bool ok)
 {
+    if (name == SiteProtocol::DatabasePath) {
+        // a request that failed on the way is a path the server did not take
+        const bool taken = ok && reply.value(QStringLiteral("success")).toBool();
+        if (taken) {
+            m_info.insert(QStringLiteral("databasePath"), reply.value(QStringLiteral("path")));
+            emit infoChanged();
+        }
+        emit updateDatabasePathResponsed(taken, ok ? reply.value(QStringLiteral("returnCode")).toInt() : 2);
+        return;
+    }
     if (name != SiteProtocol::ServerInfo || !ok)
         return;
     m_info = reply;

@@ -51,8 +51,10 @@ Item {
         }
     }
     // A pop-up opens centred under its button, one pixel below it.
+    // Centred under the button, as far as the panel lets it: the tool buttons sit at the right end,
+    // where a centred pop-up would be cut off by the window's edge.
     function placeUnder(popup, position) {
-        popup.x = Math.round(position.x - popup.width / 2)
+        popup.x = Math.max(0, Math.min(panel.width - popup.width, Math.round(position.x - popup.width / 2)))
         popup.y = position.y + 1
     }
 

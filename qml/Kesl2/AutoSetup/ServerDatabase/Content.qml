@@ -21,6 +21,7 @@ Rectangle {
     // the server's answer: it took the folder, or the tip says why not
     DatabaseSettingDialogLogic {
         id: logic
+        objectName: "databasePathLogic"
         path: volumes.serverDatabasePath
         onFinished: content.finish()
     }
