@@ -261,6 +261,7 @@ private:
     TZERC_OPER_BOUNDARY m_window{};
     bool m_allDates = false;
     std::vector<std::string> m_extra;
+    Utility::CUnpageableRows m_skipped; // rows passed over, logged once
     std::vector<boost::filesystem::path> m_databases;
     Utility::CFileLooks m_looks; // what the listing saw of m_databases' files
     size_t m_dbCursor = 0;

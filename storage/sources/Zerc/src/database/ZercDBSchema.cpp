@@ -7,12 +7,16 @@
 
 #include <boost/filesystem.hpp>
 
+#include <sqlite3.h>
+
 #include <atomic>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <exception>
 #include <fstream>
+#include <string>
+#include <vector>
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -164,6 +168,48 @@ void CopyWholeFile(const fs::path& from, const fs::path& to)
         throw std::runtime_error("cannot name " + to.string() + ": " + std::strerror(error));
 }
 
+// The schema of a database file (its tables and indexes as their statements), or empty when it cannot be
+// read.
+std::vector<std::string> SchemaOf(sqlite3* db)
+{
+    std::vector<std::string> schema;
+    sqlite3_stmt* stmt = nullptr;
+    if (sqlite3_prepare_v2(db, "SELECT type || ' ' || name || ' ' || sql FROM sqlite_master WHERE sql IS NOT NULL "
+                               "ORDER BY type, name",
+                           -1, &stmt, nullptr) != SQLITE_OK)
+        return schema;
+    int rc;
+    while ((rc = sqlite3_step(stmt)) == SQLITE_ROW)
+        schema.emplace_back(reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0)));
+    sqlite3_finalize(stmt);
+    if (rc != SQLITE_DONE)
+        schema.clear();
+    return schema;
+}
+
+// Whether a template holds this version's schema, as the statements build it. A template left by an older
+// version copied as it is would be stamped with this version at its first use and never upgraded: the
+// first key frame of every new day would then be refused.
+bool TemplateIsCurrent(const fs::path& path)
+{
+    sqlite3* current = nullptr;
+    sqlite3* found = nullptr;
+    bool same = false;
+    if (sqlite3_open_v2(":memory:", &current, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK &&
+        sqlite3_open_v2(path.c_str(), &found, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+        bool built = true;
+        for (const char* sql : aszCreateDBCmd)
+            built = built && sqlite3_exec(current, sql, nullptr, nullptr, nullptr) == SQLITE_OK;
+        for (const char* sql : aszCreateSQLiteIDXCmd)
+            built = built && sqlite3_exec(current, sql, nullptr, nullptr, nullptr) == SQLITE_OK;
+        const std::vector<std::string> want = SchemaOf(current);
+        same = built && !want.empty() && SchemaOf(found) == want;
+    }
+    sqlite3_close_v2(found);
+    sqlite3_close_v2(current);
+    return same;
+}
+
 } // namespace
 
 namespace Utility {
@@ -261,8 +307,13 @@ ZRESULT CreateSQLiteDatabase(const TZERC_SQLITE_CRDBOPT* options, const t_zerc_d
     try {
         const fs::path templatePath = GetZercDBPath(handle, szDBTemplateName);
         if (!replaced && fs::exists(templatePath)) {
-            CopyWholeFile(templatePath, target);
-            return ZERC_OK;
+            if (TemplateIsCurrent(templatePath)) {
+                CopyWholeFile(templatePath, target);
+                return ZERC_OK;
+            }
+            ZERC_LOG_WARNING("CreateSQLiteDatabase - template: %s is not of this version's schema, %s is built from "
+                             "the statements",
+                             templatePath.string().c_str(), target.string().c_str());
         }
     } catch (const std::exception& e) {
         ZERC_LOG_WARNING("CreateSQLiteDatabase - got boost::filesystem exception: %s", e.what());

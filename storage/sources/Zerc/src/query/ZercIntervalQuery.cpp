@@ -109,11 +109,13 @@ constexpr size_t kRowsAtOnce = 32;
 // gives no rows and a warning; the others still count. With `window`, a database other than today's
 // whose unchanged file is known to hold no interval reaching into the window is not read at all, and the
 // reach of each database read is learnt for the next query. With `looks`, a database that the listing
-// looked at a moment ago is passed over by that look, without a second one.
+// looked at a moment ago is passed over by that look, without a second one. With `skipped`, the rows of
+// each database read that the texts pass over for want of a pageable start are logged (once each).
 void ReadIntervals(const TQUERNASO_WORKING_FN* table, Utility::CReadConnectionPool* pool,
                    const std::vector<fs::path>& databases, const IntervalTexts& texts, bool withTexts,
                    std::vector<tZercQueryFullTimeIntervalInfo>& rows, uint64_t* opens,
-                   const SpanWindow* window = nullptr, const Utility::CFileLooks* looks = nullptr)
+                   const SpanWindow* window = nullptr, const Utility::CFileLooks* looks = nullptr,
+                   Utility::CUnpageableRows* skipped = nullptr)
 {
     for (const fs::path& database : databases) {
         const std::string path = database.string();
@@ -138,6 +140,9 @@ void ReadIntervals(const TQUERNASO_WORKING_FN* table, Utility::CReadConnectionPo
             ZERC_LOG_WARNING("CZercQueryTimeInterval - cannot open day database: %s", database.c_str());
             continue;
         }
+        if (skipped)
+            skipped->Report(table, keeper.GetConnection(), path, "timeinterval", std::string(),
+                            "CZercQueryTimeInterval");
         const int kind = today ? 0 : 1;
         bool formInRow = false, offsetForm = false;
         ZRESULT sc = E_ZERC_NOT_FOUND;
@@ -293,6 +298,9 @@ CIntervalWalk::CIntervalWalk(const t_zerc_db_handle* database, const std::string
     : m_database(database), m_location(location), m_withTexts(withTexts), m_select(withTexts ? Utility::kIntervalTextsSelect : Utility::kIntervalSelect),
       m_ids(database)
 {
+    // The walk pages on the record start of the last row it read: a row whose start reads back as another
+    // time than the one the database orders by (NULL, text, ...) would be met again and again.
+    m_extra.push_back(Utility::kPageableStart);
 }
 
 ZRESULT CIntervalWalk::Init(const TZERC_OPER_BOUNDARY* window)
@@ -379,7 +387,7 @@ ZRESULT CIntervalWalk::GetInterval()
         const SpanWindow window{m_database->pDaySpans, m_window.bCameraTime != 0, m_window.bLocalTime != 0, startSec,
                                 endSec, endSec >= startSec && endSec - startSec < kLearningWindowSec};
         ReadIntervals(&m_database->tDBFunctions, m_database->pReadPool, group, texts, m_withTexts, m_rows,
-                      &m_opens, &window, &m_looks);
+                      &m_opens, &window, &m_looks, &m_skipped);
         if (m_rows.empty()) {
             if (m_todayPolled) {
                 m_todayPending = false;

@@ -3,10 +3,12 @@
 #include "QueryTestSupport.h"
 #include "ZercDaySpans.h"
 #include "ZercStorageCache.h"
+#include "WalkDeadline.h"
 
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <fstream>
 #include <iterator>
 #include <set>
@@ -225,6 +227,55 @@ TEST_F(Intervals, RowsStoredOutOfOrderComeInStartOrder)
     for (const auto& r : full(&q))
         got.push_back(r.tStartRecord.dwSec);
     EXPECT_EQ(got, expected);
+}
+
+// Interval rows whose record start the walk cannot page on: a start read back as another time than the
+// one the database orders by made the walk over today's database meet the row again and again. Every such
+// row is passed over and logged once, by both query families, with the cases of the player's reader.
+TEST_F(Intervals, RowsWithoutAPageableStartArePassedOverAndLoggedOnce)
+{
+    const std::string inToday = std::to_string(Sec(2024, 3, 5, 8));
+    const struct Case {
+        const char* name;
+        std::string sec, ms;
+    } cases[] = {
+        {"NULL", "NULL", "0"},
+        {"text", "'abc'", "0"},
+        {"blob", "X'00FF'", "0"},
+        {"fraction", inToday + ".5", "0"},
+        {"beyond 32 bits", "4294967301", "0"},
+        {"negative", "-5", "0"},
+        {"zero", "0", "0"},
+        {"NULL milliseconds", inToday, "NULL"},
+        {"text milliseconds", inToday, "'x'"},
+    };
+    const std::vector<uint32_t> everything = {Sec(2024, 3, 1, 10), Sec(2024, 3, 1, 23, 50), Sec(2024, 3, 2, 8),
+                                              Sec(2024, 3, 2, 12),  Sec(2024, 3, 2, 14),    Sec(2024, 3, 5, 6),
+                                              Sec(2024, 3, 5, 9)};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Exec(d3.string(), "INSERT INTO timeinterval(startrecordtime, startrecordtimemsec, endrecordtime, "
+                          "endrecordtimemsec, recordtimezone, recorddlsaving, startcameratime, startcameratimemsec, "
+                          "endcameratime, endcameratimemsec, cameratimezone, cameradlsaving, isrecording, name) "
+                          "VALUES(" + c.sec + ", " + c.ms + ", " + std::to_string(Sec(2024, 3, 5, 8, 30)) +
+                              ", 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 'bad')");
+        const std::string serial = Query(d3.string(), "SELECT MAX(intervalserial) FROM timeinterval")[0][0];
+        LogCapture log;
+        EndsWithin(std::chrono::seconds(60), "the interval query over a row without a pageable start", [&] {
+            EXPECT_EQ(starts(nullptr), everything);
+            TZERC_TIMEINTERVAL_QUERY q = Query64();
+            std::vector<uint32_t> got;
+            for (const auto& r : full(&q))
+                got.push_back(r.tStartRecord.dwSec);
+            EXPECT_EQ(got, everything);
+        });
+        // Each query handle logs the row once.
+        size_t logged = 0;
+        for (const auto& l : log.lines())
+            logged += l.text.find(" timeinterval row " + serial + " passed over") != std::string::npos ? 1 : 0;
+        EXPECT_EQ(logged, 2u) << log.dump();
+        Exec(d3.string(), "DELETE FROM timeinterval WHERE intervalserial = " + serial);
+    }
 }
 
 // ---------------------------------------------------------------- with texts

@@ -4,6 +4,7 @@
 // process killed in the middle of an upgrade leaves the file untouched or fully upgraded.
 #include "LocationTestSupport.h"
 #include "TestPaths.h"
+#include "ZercDBSchema.h"
 #include "ZercDBUpgrade.h"
 
 #include <sys/wait.h>
@@ -482,6 +483,32 @@ TEST_F(DayDBOnTheRoad, ADayDatabaseOfRandomBytesIsSetAsideAndRecordingGoesOn)
     EXPECT_EQ(Query(db().string(), "SELECT COUNT(*) FROM timeinterval"), (Rows{{"1"}}));
     EXPECT_EQ(Query(db().string(), "SELECT COUNT(*) FROM mediafilediskmap"), (Rows{{"1"}}));
     EXPECT_EQ(log.countPrefix("InitDB - DB: " + db().string() + " failed its check"), 1u) << log.dump();
+}
+
+// A template an older version left (here one without the interval texts, in the index zone form) is not
+// copied where no day database stood: the new day's database is built from this version's statements, so
+// the first key frame of the day is taken and its interval has every column.
+TEST_F(DayDBOnTheRoad, AnOlderTemplateIsNotCopiedAsANewDaysDatabase)
+{
+    const fs::path older = Utility::GetZercDBPath(handle, KRVN::SDK::Zerc::szDBTemplateName);
+    fs::remove(older);
+    Load(older, "3-no-interval-info.sql", "DELETE FROM timeinterval; DELETE FROM mediafilediskmap; DELETE FROM event;");
+    const std::string template_ = Slurp(older);
+    openLocation();
+    log.clear();
+    EXPECT_EQ(key(0), 0) << log.dump();
+    EXPECT_EQ(key(1000), 0);
+    ASSERT_EQ(Zerc_CloseLocation(&loc), 0);
+    EXPECT_EQ(Query(db().string(), "SELECT COUNT(*) FROM timeinterval WHERE name IS NULL AND status IS NULL AND meta "
+                                   "IS NULL"),
+              (Rows{{"1"}}));
+    EXPECT_EQ(Query(db().string(), "SELECT COUNT(*) FROM mediafilediskmap"), (Rows{{"1"}}));
+    EXPECT_EQ(log.countPrefix("CreateSQLiteDatabase - template: " + older.string() + " is not of this version's schema"),
+              1u)
+        << log.dump();
+    EXPECT_TRUE(Slurp(older) == template_) << "a template is never overwritten";
+    for (const auto& entry : fs::directory_iterator(db().parent_path()))
+        EXPECT_EQ(entry.path().filename().string().find(".bad"), std::string::npos) << entry.path();
 }
 
 TEST_F(DayDBOnTheRoad, ABusyDayDatabaseIsWaitedForOrLeftUntouched)
