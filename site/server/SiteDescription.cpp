@@ -269,7 +269,7 @@ QVariantMap SiteDescription::topology(const QString &userName) const
         // What a PTZ camera can do travels with the topology; its presets and patrols are asked for.
         if (c.facts.contains(QLatin1String("ptz")))
             o.insert(QStringLiteral("ptz"), facts(c.facts.value(QLatin1String("ptz")).toObject(),
-                                                  {"panTilt", "zoomModule", "zoom", "focus", "iris", "tracking"}));
+                                                  {"panTilt", "zoomModule", "zoom", "focus", "iris", "tracking", "area"}));
         o.insert(QStringLiteral("nodeID"), c.nodeId);
         o.insert(QStringLiteral("station"), c.station);
         cameras.append(o);

@@ -22,7 +22,12 @@
 //                                            "lengthSeconds": 4 }] },
 //                    "ptz": { "panTilt": true, "zoom": true, "presets": [...], ... } }],   (a PTZ camera:
 //                                                           what it can do, its presets and patrols and
-//                                                           whether cells start with PTZ on; SiteServerPtz.cpp)
+//                                                           whether cells start with PTZ on; a fisheye
+//                                                           camera's "area": true, its area PTZ;
+//                                                           SiteServerPtz.cpp)
+//     "views":    [{ "id": "V_1", "name": "Entrance", "layout": "L_4", "cameras": ["C_1", ...] }],
+//     "tours":    [{ "id": "T_1", "name": "Entrance round", "views": [{ "view": "V_1", "duration": 10 }] }],
+//                                                          (SiteServerTours.cpp)
 //     "recordings": { "Loc1": { "camera": "C_1", "intervals": [[start, end]] } },
 //     "topologyExtras": [...], "logicalTreeExtras": [...], "externalDevices": [...],
 //     "cameraInputsOutputs": [...], "stationInputsOutputs": [...], "areas": [...],

@@ -53,15 +53,15 @@ bool validCells(const QVariant &cells)
     return true;
 }
 
-int indexOfId(const QJsonArray &list, const QString &id)
+} // namespace
+
+int SiteServer::indexOfId(const QJsonArray &list, const QString &id)
 {
     for (int i = 0; i < list.size(); ++i)
         if (list[i].toObject().value(QLatin1String("idRole")).toString() == id)
             return i;
     return -1;
 }
-
-} // namespace
 
 SiteServer::SiteServer(const SiteDescription &site, LoopbackServer *server, QObject *parent)
     : QObject(parent), m_site(site)
@@ -131,6 +131,7 @@ SiteServer::SiteServer(const SiteDescription &site, LoopbackServer *server, QObj
                                    {QStringLiteral("layout"), layout},
                                    {QStringLiteral("cellInfo"), cells}});
     }
+    loadTours();
     m_found = site.section("foundDevices").toArray();
     // what an earlier set-up applied, until the clients apply another
     const QJsonObject current = site.section("currentSchedule").toObject();
@@ -183,6 +184,10 @@ bool SiteServer::answer(const LoopbackServer::Request &request, QVariant *reply)
         *reply = QVariantMap{{QStringLiteral("views"), m_views.toVariantList()}};
     } else if (request.name == SiteProtocol::ViewChange) {
         *reply = changeView(payload);
+    } else if (request.name == SiteProtocol::Tours) {
+        *reply = QVariantMap{{QStringLiteral("tours"), m_tours.toVariantList()}};
+    } else if (request.name == SiteProtocol::TourChange) {
+        *reply = changeTour(payload);
     } else if (request.name == SiteProtocol::Layouts) {
         *reply = QVariantMap{{QStringLiteral("layouts"), m_layouts.toVariantList()},
                              {QStringLiteral("custom"), m_customLayouts.toVariantList()}};
@@ -201,6 +206,19 @@ bool SiteServer::answer(const LoopbackServer::Request &request, QVariant *reply)
         for (const QJsonValue &v : m_site.section("dataSources").toArray())
             names.append(v.toObject().value(QLatin1String("name")).toString());
         *reply = QVariantMap{{QStringLiteral("categories"), names}};
+    } else if (request.name == SiteProtocol::DataSources) {
+        QVariantList sources;
+        for (const QJsonValue &v : m_site.section("dataSources").toArray()) {
+            QStringList cameras;
+            for (const QJsonValue &r : v.toObject().value(QLatin1String("records")).toArray()) {
+                const QString camera = r.toObject().value(QLatin1String("camera")).toString();
+                if (!cameras.contains(camera) && m_site.camera(camera) && m_site.mayView(request.user, camera))
+                    cameras.append(camera);
+            }
+            sources.append(QVariantMap{{QStringLiteral("name"), v.toObject().value(QLatin1String("name")).toString()},
+                                       {QStringLiteral("cameras"), cameras}});
+        }
+        *reply = QVariantMap{{QStringLiteral("sources"), sources}};
     } else if (request.name == SiteProtocol::DataFields) {
         const QString category = payload.value(QStringLiteral("category")).toString();
         QVariantList fields;

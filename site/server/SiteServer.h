@@ -1,7 +1,7 @@
 #pragma once
 // The loopback management server of the local site: a LoopbackServer whose accounts are the site's
 // users and which answers the stand-in plug-ins' requests (SiteProtocol.h) from the site
-// description, for the signed-in user of each link. Saved views and custom layouts, the recording
+// description, for the signed-in user of each link. Saved views, their tours and custom layouts, the recording
 // groups, the cameras inserted from the found devices and their schedules, and the bookmarks are
 // kept for as long as the server runs.
 #include <QDateTime>
@@ -94,6 +94,13 @@ private:
     // type): empty, or why they cannot be searched.
     static QString searchScopeOf(const QVariantMap &query, qint64 *start, qint64 *end);
     QVariantMap changeView(const QVariantMap &change);
+    // Tours (SiteServerTours.cpp): those of the description, a client's change (SiteProtocol.h), and
+    // why a tour's views are not saved views each shown a while (empty: they are; `views` the records).
+    // Where the record of that id ("idRole") stands in a list of model records (-1: nowhere).
+    static int indexOfId(const QJsonArray &list, const QString &id);
+    void loadTours();
+    QVariantMap changeTour(const QVariantMap &change);
+    QString tourViews(const QVariant &given, QJsonArray *views) const;
     QVariantMap changeLayout(const QVariantMap &change);
     // The found devices as a search reports them: without their accounts.
     QVariantList foundDevices() const;
@@ -150,6 +157,7 @@ private:
     const SiteDescription &m_site;
     Media m_media;
     QJsonArray m_views;
+    QJsonArray m_tours;
     QJsonArray m_layouts;
     QJsonArray m_customLayouts;
     QJsonArray m_found; // the found devices with their accounts, as authorisations and additions leave them

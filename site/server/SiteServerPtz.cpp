@@ -1,9 +1,10 @@
 // PTZ of the site's cameras: the presets, patrols and PTZ settings a camera's "ptz" facts give, and
-// the motion commands, checked against what the camera can do and kept (the last one per camera)
+// the motion commands (and a fisheye camera's area PTZ: the circle or rectangle drawn on its picture),
+// checked against what the camera can do and kept (the last one per camera)
 // so a test can read where a command went.
 //
 //   "ptz": { "panTilt": true, "zoomModule": true, "zoom": true, "iris": true, "focus": true,
-//            "tracking": true, "defaultOn": false,
+//            "tracking": true, "area": true, "defaultOn": false,
 //            "presets": [{ "token": "PS_3", "name": "Gate" }],
 //            "patrols": [{ "index": 1, "token": "PR_1", "name": "Perimeter" }] }
 #include "SiteServer.h"
@@ -19,7 +20,7 @@ namespace {
 constexpr int kPtzOperation = 16; // the user-management plug-in's PTZ right
 
 // What a command needs of the camera and which arguments it takes.
-enum class Need { PanTilt, Zoom, Focus, Iris, Tracking };
+enum class Need { PanTilt, Zoom, Focus, Iris, Tracking, Area };
 enum class Args {
     None,
     PanTiltSpeeds, // x, y, speed
@@ -28,6 +29,7 @@ enum class Args {
     PresetName,    // name, token
     PatrolId,      // a patrol's token
     PatrolName,    // position in the list, index, token
+    Area,          // the drawn area: its numbers by name (x, y, radius or width and height, ...)
 };
 
 struct Rule
@@ -60,6 +62,7 @@ const Rule kRules[] = {
     {"setIrisOpen", Need::Iris, Args::None, ""},
     {"setIrisClose", Need::Iris, Args::None, ""},
     {"setIrisAuto", Need::Iris, Args::None, ""},
+    {"setPanoramicPTZ", Need::Area, Args::Area, ""},
 };
 
 bool capable(const QJsonObject &ptz, Need need)
@@ -76,6 +79,8 @@ bool capable(const QJsonObject &ptz, Need need)
         return has("iris");
     case Need::Tracking:
         return has("tracking");
+    case Need::Area:
+        return has("area");
     }
     return false;
 }
@@ -104,7 +109,7 @@ QJsonObject entryOf(const QJsonObject &ptz, const char *list, const QVariant &to
 // Why the arguments are not the command's, or empty; `patrol` gets the patrol they name.
 QString argumentFault(const Rule &rule, const QJsonObject &ptz, const QVariantList &args, QString *patrol)
 {
-    static const int counts[] = {0, 3, 1, 1, 2, 1, 3};
+    static const int counts[] = {0, 3, 1, 1, 2, 1, 3, 1};
     if (args.size() != counts[int(rule.args)])
         return QStringLiteral("%1 takes %2 arguments").arg(QLatin1String(rule.command)).arg(counts[int(rule.args)]);
     switch (rule.args) {
@@ -120,6 +125,26 @@ QString argumentFault(const Rule &rule, const QJsonObject &ptz, const QVariantLi
         return entryOf(ptz, "presets", args[0]).isEmpty() ? QStringLiteral("no such preset") : QString();
     case Args::PresetName:
         return entryOf(ptz, "presets", args[1]).isEmpty() ? QStringLiteral("no such preset") : QString();
+    case Args::Area: {
+        // The circle drawn on the whole picture (x, y, radius, ...) or the rectangle on the panorama
+        // (position, radius, ...): named numbers, pairs of numbers (a point, a size) or flags.
+        auto number = [](const QVariant &v) {
+            return v.userType() != QMetaType::QString && v.userType() != QMetaType::Bool && v.canConvert<double>()
+                   && std::isfinite(v.toDouble());
+        };
+        const QVariantMap area = args[0].toMap();
+        if (args[0].userType() != QMetaType::QVariantMap || !number(area.value(QStringLiteral("radius"))))
+            return QStringLiteral("the area is a map with its radius");
+        for (auto it = area.cbegin(); it != area.cend(); ++it) {
+            const QVariant &v = it.value();
+            const QVariantList pair = v.toList();
+            const bool shaped = v.userType() == QMetaType::QVariantList && pair.size() == 2 && number(pair[0])
+                                && number(pair[1]);
+            if (!number(v) && !shaped && v.userType() != QMetaType::Bool)
+                return QStringLiteral("the area's %1 is no number").arg(it.key());
+        }
+        return QString();
+    }
     case Args::PatrolId:
     case Args::PatrolName: {
         const QVariant token = rule.args == Args::PatrolId ? args[0] : args[2];

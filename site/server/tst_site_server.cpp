@@ -32,6 +32,9 @@ private slots:
     void cameraAnswers();
     void passwords();
     void viewsKeptForTheRun();
+    void toursKeptForTheRun();
+    void refusedTourChanges_data();
+    void refusedTourChanges();
     void layoutsAndAreas();
     void gpsReceiversAndLastPositions_data();
     void gpsReceiversAndLastPositions();
@@ -184,9 +187,9 @@ void TstSiteServer::topologyPerUser_data()
     QTest::addColumn<QString>("user");
     QTest::addColumn<int>("cameras");
     QTest::addColumn<QStringList>("some");
-    QTest::newRow("administrator") << "admin" << 18 << QStringList{"C_1", "S_2/S_3/C_2", "S_10/C_1"};
+    QTest::newRow("administrator") << "admin" << 24 << QStringList{"C_1", "S_2/S_3/C_2", "S_10/C_1", "C_20", "C_25"};
     QTest::newRow("operator") << "operator" << 3 << QStringList{"C_1", "C_2", "S_2/C_1"};
-    QTest::newRow("directory account") << "CORP\\jdoe" << 18 << QStringList{"C_11"};
+    QTest::newRow("directory account") << "CORP\\jdoe" << 24 << QStringList{"C_11"};
     QTest::newRow("unknown user") << "nobody" << 0 << QStringList{};
 }
 
@@ -716,7 +719,7 @@ void TstSiteServer::insertedCamerasJoinTheSite()
     QCOMPARE(camera.value("name").toString(), QStringLiteral("DomeCam 4"));
     QCOMPARE(camera.value("brand").toString(), QStringLiteral("ONVIF"));
     QVERIFY(camera.value("connected").toBool());
-    QCOMPARE(askServer(server, SiteProtocol::Topology, {}, "admin").value("cameras").toList().size(), 19);
+    QCOMPARE(askServer(server, SiteProtocol::Topology, {}, "admin").value("cameras").toList().size(), 25);
     QCOMPARE(groupsText(server), QStringLiteral("1:C:\\Recordings:C_1|C_2|C_26"));
     QVERIFY(topologyCamera(server, "operator", "C_26").isEmpty());
     QCOMPARE(groupsText(server, "operator"), QStringLiteral("1:C:\\Recordings:C_1|C_2"));
@@ -733,6 +736,94 @@ void TstSiteServer::insertedCamerasJoinTheSite()
     reply = askServer(server, SiteProtocol::InsertCamera, request);
     QCOMPARE(reply.value("camID").toString(), QStringLiteral("C_27"));
     QVERIFY(!topologyCamera(server, "admin", "C_27").value("connected").toBool());
+}
+
+namespace {
+// The server's tours as "id=name:view/seconds,...".
+QStringList toursText(SiteServer& server)
+{
+    QStringList out;
+    for (const QVariant& v : askServer(server, SiteProtocol::Tours, {}).value("tours").toList()) {
+        QStringList views;
+        for (const QVariant& w : v.toMap().value("viewListRole").toList())
+            views << w.toMap().value("viewID").toString() + "/" + w.toMap().value("viewDuration").toString();
+        out << v.toMap().value("idRole").toString() + "=" + v.toMap().value("nameRole").toString() + ":" + views.join(',');
+    }
+    return out;
+}
+
+QVariantList showing(const QString& view, const QVariant& seconds)
+{
+    return {QVariantMap{{"viewID", view}, {"viewDuration", seconds}}};
+}
+} // namespace
+
+// The description's tour, then one a client makes, changes and deletes: kept while the server runs.
+void TstSiteServer::toursKeptForTheRun()
+{
+    LoopbackServer loopback;
+    SiteServer server(m_site, &loopback);
+    QCOMPARE(toursText(server), QStringList{"T_1=Entrance round:V_1/10"});
+    const QVariantMap added = askServer(server, SiteProtocol::TourChange,
+                                        {{"op", "add"}, {"name", " Night round "}, {"viewList", showing("V_1", 5)}});
+    QVERIFY2(added.value("success").toBool(), qPrintable(added.value("error").toString()));
+    QCOMPARE(added.value("errorCode").toInt(), 0);
+    const QString id = added.value("tourID").toString();
+    QVERIFY(!id.isEmpty() && id != "T_1");
+    QCOMPARE(toursText(server), (QStringList{"T_1=Entrance round:V_1/10", id + "=Night round:V_1/5"}));
+    const QVariantList twice = showing("V_1", 7) + showing("V_1", 3600);
+    QVERIFY(askServer(server, SiteProtocol::TourChange, {{"op", "update"}, {"tourID", id}, {"name", "Late round"}, {"viewList", twice}})
+                .value("success").toBool());
+    QCOMPARE(toursText(server), (QStringList{"T_1=Entrance round:V_1/10", id + "=Late round:V_1/7,V_1/3600"}));
+    QVERIFY(askServer(server, SiteProtocol::TourChange, {{"op", "delete"}, {"tourID", id}}).value("success").toBool());
+    QCOMPARE(askServer(server, SiteProtocol::TourChange, {{"op", "delete"}, {"tourID", id}}).value("error").toString(),
+             QStringLiteral("no such tour"));
+    QCOMPARE(toursText(server), QStringList{"T_1=Entrance round:V_1/10"});
+}
+
+// A change the server refuses says why and changes nothing.
+void TstSiteServer::refusedTourChanges_data()
+{
+    QTest::addColumn<QVariantMap>("change");
+    QTest::addColumn<QString>("error");
+    const QVariantList fine = showing("V_1", 5);
+    QTest::newRow("no name") << QVariantMap{{"op", "add"}, {"name", "  "}, {"viewList", fine}}
+                             << "a tour's name is 1 to 64 characters";
+    QTest::newRow("a long name") << QVariantMap{{"op", "add"}, {"name", QString(65, 'n')}, {"viewList", fine}}
+                                 << "a tour's name is 1 to 64 characters";
+    QTest::newRow("a name as a number") << QVariantMap{{"op", "add"}, {"name", 7}, {"viewList", fine}}
+                                        << "a tour's name is 1 to 64 characters";
+    QTest::newRow("another tour's name") << QVariantMap{{"op", "add"}, {"name", "Entrance round"}, {"viewList", fine}}
+                                         << "a tour of that name exists";
+    QTest::newRow("no views") << QVariantMap{{"op", "add"}, {"name", "Round"}, {"viewList", QVariantList()}}
+                              << "a tour shows at least one view";
+    QTest::newRow("views not listed") << QVariantMap{{"op", "add"}, {"name", "Round"}, {"viewList", "V_1"}}
+                                      << "a tour shows at least one view";
+    QTest::newRow("a view the server has not") << QVariantMap{{"op", "add"}, {"name", "Round"}, {"viewList", showing("V_9", 5)}}
+                                               << "a tour shows saved views";
+    QTest::newRow("a view named by a number") << QVariantMap{{"op", "add"}, {"name", "Round"}, {"viewList", showing("1", 5)}}
+                                              << "a tour shows saved views";
+    for (const QVariant& seconds : {QVariant(0), QVariant(3601), QVariant("5"), QVariant(2.5), QVariant(true), QVariant()})
+        QTest::newRow(qPrintable("showing " + seconds.toString() + " " + seconds.typeName()))
+            << QVariantMap{{"op", "add"}, {"name", "Round"}, {"viewList", showing("V_1", seconds)}}
+            << "a view shows 1 to 3600 whole seconds";
+    QTest::newRow("an unknown tour changed") << QVariantMap{{"op", "update"}, {"tourID", "T_9"}, {"name", "Round"}, {"viewList", fine}}
+                                             << "no such tour";
+    QTest::newRow("an unknown change") << QVariantMap{{"op", "rename"}, {"tourID", "T_1"}, {"name", "Round"}}
+                                       << "unknown change";
+}
+
+void TstSiteServer::refusedTourChanges()
+{
+    QFETCH(QVariantMap, change);
+    QFETCH(QString, error);
+    LoopbackServer loopback;
+    SiteServer server(m_site, &loopback);
+    const QVariantMap reply = askServer(server, SiteProtocol::TourChange, change);
+    QCOMPARE(reply.value("error").toString(), error);
+    QCOMPARE(reply.value("success").toBool(), false);
+    QCOMPARE(reply.value("errorCode").toInt(), 1);
+    QCOMPARE(toursText(server), QStringList{"T_1=Entrance round:V_1/10"});
 }
 
 void TstSiteServer::refusedInserts_data()
@@ -778,7 +869,7 @@ void TstSiteServer::refusedInserts()
     QCOMPARE(reply.value("camIP"), QVariant(request.value("ip").toString()));
     QCOMPARE(reply.value("camPort"), request.value("port"));
     QCOMPARE(reply.value("channel"), request.value("channel"));
-    QCOMPARE(askServer(server, SiteProtocol::Topology, {}, "admin").value("cameras").toList().size(), 18);
+    QCOMPARE(askServer(server, SiteProtocol::Topology, {}, "admin").value("cameras").toList().size(), 24);
     QCOMPARE(groupsText(server), QStringLiteral("1:C:\\Recordings:C_1|C_2"));
 }
 
@@ -1626,6 +1717,26 @@ void TstSiteServer::ptzCapabilitiesInTheTopology()
         if (v.toMap().value("nodeID") == "C_4")
             QCOMPARE(v.toMap().value("ptz").toMap().keys(),
                      (QStringList{"focus", "iris", "panTilt", "tracking", "zoom", "zoomModule"}));
+    // The device tree's record offers area PTZ (switched on) of the one fisheye camera that has it.
+    QHash<QString, QVariantMap> tree;
+    std::function<void(const QVariant&)> walk = [&](const QVariant& v) {
+        if (v.userType() == QMetaType::QVariantList) {
+            for (const QVariant& e : v.toList())
+                walk(e);
+        } else if (v.userType() == QMetaType::QVariantMap) {
+            const QVariantMap m = v.toMap();
+            if (m.contains("nodeTypeRole") && m.contains("idRole"))
+                tree.insert(m.value("idRole").toString(), m);
+            for (const QVariant& e : m)
+                walk(e);
+        }
+    };
+    walk(models.value("standardTopology"));
+    QVERIFY(tree.contains("C_20") && tree.contains("C_21") && tree.contains("C_4"));
+    for (const char* role : {"supPPTZRole", "isPPTZEnabledRole"}) {
+        QCOMPARE(tree.value("C_20").value(role), QVariant(true));
+        QVERIFY2(!tree.value("C_21").contains(role) && !tree.value("C_4").contains(role), role);
+    }
 }
 
 // Each command checked against the camera, the user and its arguments; an accepted one is kept as
@@ -1667,6 +1778,21 @@ void TstSiteServer::ptzCommands_data()
         {"a camera without PTZ", "admin", "C_1", "moveToHome", {}, "the camera cannot do that", "", ""},
         {"a camera the operator may not see", "operator", "C_4", "moveToHome", {}, "no such camera", "", ""},
         {"no such camera", "admin", "C_404", "moveToHome", {}, "no such camera", "", ""},
+        {"a circle on the fisheye picture", "admin", "C_20", "setPanoramicPTZ",
+         {QVariantMap{{"x", 240}, {"y", 180}, {"radius", 30}, {"width", 480}, {"height", 360},
+                      {"resolution", QVariantList{960, 720}}, {"stretch", true}}}, "", "", ""},
+        {"a rectangle on the panorama", "admin", "C_20", "setPanoramicPTZ",
+         {QVariantMap{{"position", QVariantList{0.5, 0.25}}, {"radius", 0.125}, {"videoSize", QVariantList{480, 360}},
+                      {"bStretch", true}}}, "", "", ""},
+        {"an area without its radius", "admin", "C_20", "setPanoramicPTZ", {QVariantMap{{"x", 240}, {"y", 180}}},
+         "the area is a map with its radius", "", ""},
+        {"an area of words", "admin", "C_20", "setPanoramicPTZ", {QVariantMap{{"x", "left"}, {"radius", 30}}},
+         "the area's x is no number", "", ""},
+        {"an area given as a list", "admin", "C_20", "setPanoramicPTZ", {QVariantList{240, 180, 30}},
+         "the area is a map with its radius", "", ""},
+        {"area PTZ of a camera without it", "admin", "C_4", "setPanoramicPTZ", {QVariantMap{{"radius", 30}}},
+         "the camera cannot do that", "", ""},
+        {"a motion of the fisheye camera", "admin", "C_20", "moveToHome", {}, "the camera cannot do that", "", ""},
     };
     for (const auto& r : rows)
         QTest::newRow(r.what) << r.user << r.node << r.command << r.args << r.error << r.status << r.patrol;

@@ -9,8 +9,8 @@ import "ProbeItems.js" as ProbeItems
 
 // The fisheye modes over the site's ceiling fisheye camera (its lens facts in the media server's
 // answer): the cell's fisheye button opens the pop-up, "1O3R" shows four views with the regions'
-// outlines on the circle, "1O" comes back; with area PTZ switched on (the site offers none: the
-// probe stands for it) a drawn circle goes to the site's camera-control plug-in.
+// outlines on the circle, "1O" comes back; with area PTZ switched on a drawn circle goes to the
+// site's camera-control plug-in. (The live tab's road to the same camera: FisheyeTabProbe.qml.)
 Item {
     id: probe
     signal report(string line)

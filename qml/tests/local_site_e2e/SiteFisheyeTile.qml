@@ -3,9 +3,9 @@ import "qrc:/Kesl2/Common/ViewCell"
 import "qrc:/Kesl2/KorvQuick/KvViewCell"
 
 // A tile of one of the site's dewarped cameras under its effects layer: the ceiling fisheye camera
-// C_20 unless told another. They are served by the media server (their lens facts in the stream's
-// answer) but not listed in the topology: the tile reaches one with the address, ports and
-// credentials of a listed camera of the same server, as the program finds them for its cameras.
+// C_20 unless told another (their lens facts in the media server's stream answer). The tile reaches
+// one with the address, ports and credentials of camera C_1 of the same server, as the program finds
+// them for its cameras.
 Item {
     property alias tile: tile
     property alias effects: effects

@@ -117,7 +117,11 @@ private slots:
     void mapCanvasShowsTheSitesMap();
     void overlayDrawsTheCamerasRuleAndItsAlarm();
     void effectsDewarpTheSitesFisheyeCamera();
-    void fisheyeModesAndAreaPtzOnTheSitesFisheyeCamera();
+    void fisheyeCameraOfTheTreeSwitchesToItsRegions();
+    void fisheyeCameraOfTheTreeSteersItsArea();
+    void tourMadeInTheLiveTabIsKeptByTheSiteAndTours();
+    void toolbarShowsTheClientMachinesLoad();
+    void liveMenuOffersTheSitesDataOfTheBoundCamera();
     void ptzPanelOfALiveCellReachesTheSitesCameraControl();
     void layoutChooserListsAndAddsTheSitesLayouts();
     void multisensorModesAndDigitalZoomOnTheSitesCameras();
@@ -315,8 +319,8 @@ void TstLocalSiteE2e::signsInAndShowsTheSite()
     QVERIFY2(shown.captured(1).toInt() <= 10000, qPrintable(shown.captured(0)));
     QVERIFY2(!log().contains("Can not retrieve"), qPrintable(log()));
 
-    // The topology the panel reads: the site's four stations and eighteen listed cameras.
-    QVERIFY2(log().contains("E2E probe topology stations=4 cameras=18"), qPrintable(stateLines()));
+    // The topology the panel reads: the site's four stations and twenty-four listed cameras.
+    QVERIFY2(log().contains("E2E probe topology stations=4 cameras=24"), qPrintable(stateLines()));
     // The QML opens the camera at the site's media server, with the signed-in user.
     QVERIFY2(log().contains(QStringLiteral("E2E probe stream camera=C_1 address=127.0.0.1:%1 user=admin")
                                 .arg(m_media.port())),
@@ -771,20 +775,167 @@ void TstLocalSiteE2e::effectsDewarpTheSitesFisheyeCamera()
     QVERIFY2(ring, qPrintable(screen.pixelColor(ground).name()));
 }
 
-// The fisheye modes in the program: the fisheye button's pop-up chooses "1O3R" over the ceiling
-// camera (four views, the regions outlined on the circle), "1O" again, and with area PTZ on a drawn
-// circle reaches the site's camera-control plug-in (which does not steer the camera yet).
-void TstLocalSiteE2e::fisheyeModesAndAreaPtzOnTheSitesFisheyeCamera()
+// The fisheye camera in the program's live tab: the launcher's "Liveview" opens the tab, the tree's
+// filter finds the site's ceiling fisheye camera by its name and a double click plays it in the first
+// cell, the whole circle shown ("1O"). The cell's fisheye button opens the modes' pop-up: "1O3R"
+// shows four views with the regions outlined on the circle.
+void TstLocalSiteE2e::fisheyeCameraOfTheTreeSwitchesToItsRegions()
 {
-    run("admin", kAdminPassword, QString(), QString(), probe("FisheyeProbe.qml"));
-    QTRY_VERIFY2_WITH_TIMEOUT(log().contains("E2E qml fisheye ptz"), qPrintable(stateLines()), 90000);
-    QVERIFY2(log().contains("E2E qml fisheye regions playing=true layout=1O3R views=4 outlines=true closed=true"),
-             qPrintable(stateLines()));
-    QVERIFY2(log().contains("E2E qml fisheye circle layout=1O drawing=pptzDrawCircle"), qPrintable(stateLines()));
-    QVERIFY2(log().contains("E2E qml fisheye ptz centre=240,180 radius=30 answer=true"), qPrintable(stateLines()));
-    QVERIFY2(log().contains("CameraControlPlugin.setPanoramicPTZ is not backed by the local site yet"), qPrintable(log()));
-    // the view's operation log (the camera it played) reaches the site's log plug-in
-    QVERIFY2(!log().contains("LogManagerPlugin.addOperationalLog is not backed"), qPrintable(log()));
+    const QString launcher = m_dir->filePath("fe-launcher"), filter = m_dir->filePath("fe-filter"),
+                  row = m_dir->filePath("fe-row"), button = m_dir->filePath("fe-button"), regions = m_dir->filePath("fe-regions");
+    run("admin", kAdminPassword, QString(),
+        QStringLiteral("|waitpanel|clickfile:%1|clickfile:%2|text:Fisheye Ceiling|dblclickfile:%3|clickfile:%4|clickfile:%5")
+            .arg(launcher, filter, row, button, regions),
+        probe("FisheyeModesProbe.qml"));
+    const auto probeLines = [this] { return linesOf("E2E qml fisheye"); };
+    QTRY_VERIFY2_WITH_TIMEOUT(probeLines().contains("E2E qml fisheye launcher at=") || log().contains("E2E qml fisheye stuck"),
+                              qPrintable(stateLines().right(1500)), 180000);
+    pointsFromLog({{"E2E qml fisheye launcher", launcher},
+                   {"E2E qml fisheye filter", filter},
+                   {"E2E qml fisheye row", row},
+                   {R"(E2E qml fisheye live node=C_20 layout=1O views=\d+ button)", button},
+                   {"E2E qml fisheye modes 1O3R", regions}},
+                  "E2E qml fisheye stuck", "E2E qml fisheye");
+    if (QTest::currentTestFailed())
+        return;
+    QTRY_VERIFY2_WITH_TIMEOUT(log().contains("E2E qml fisheye regions") || log().contains("E2E qml fisheye stuck"),
+                              qPrintable(probeLines()), 60000);
+    QVERIFY2(log().contains("E2E qml fisheye regions layout=1O3R views=4 outlines=true playing=true drawing=false"),
+             qPrintable(probeLines()));
+}
+
+// Area PTZ of the fisheye camera in the program's live tab: played from the tree as above, the cell
+// offers the area PTZ button the site's topology gives the camera. Switched on (an operation the
+// site keeps), a circle dragged on the picture reaches the site's server as the camera's area PTZ,
+// at the centre and radius drawn.
+void TstLocalSiteE2e::fisheyeCameraOfTheTreeSteersItsArea()
+{
+    const QString launcher = m_dir->filePath("fe-launcher"), filter = m_dir->filePath("fe-filter"),
+                  row = m_dir->filePath("fe-row"), pptz = m_dir->filePath("fe-pptz"), drag = m_dir->filePath("fe-drag");
+    run("admin", kAdminPassword, QString(),
+        QStringLiteral("|waitpanel|clickfile:%1|clickfile:%2|text:Fisheye Ceiling|dblclickfile:%3|clickfile:%4|dragfile:%5")
+            .arg(launcher, filter, row, pptz, drag),
+        probe("FisheyeTabProbe.qml"));
+    const auto probeLines = [this] { return linesOf("E2E qml fisheye"); };
+    QTRY_VERIFY2_WITH_TIMEOUT(probeLines().contains("E2E qml fisheye launcher at=") || log().contains("E2E qml fisheye stuck"),
+                              qPrintable(stateLines().right(1500)), 180000);
+    pointsFromLog({{"E2E qml fisheye launcher", launcher},
+                   {"E2E qml fisheye filter", filter},
+                   {"E2E qml fisheye row", row},
+                   {R"(E2E qml fisheye live node=C_20 layout=1O views=\d+ pptz)", pptz}},
+                  "E2E qml fisheye stuck", "E2E qml fisheye");
+    if (QTest::currentTestFailed())
+        return;
+    const QRegularExpression dragLine(R"(E2E qml fisheye drawing=pptzDrawCircle drag=(\d+),(\d+),(\d+),(\d+))");
+    QTRY_VERIFY2_WITH_TIMEOUT(dragLine.match(log()).hasMatch() || log().contains("E2E qml fisheye stuck"),
+                              qPrintable(probeLines()), 60000);
+    const QRegularExpressionMatch d = dragLine.match(log());
+    QVERIFY2(d.hasMatch(), qPrintable(probeLines()));
+    {
+        QFile points(drag + ".part");
+        QVERIFY(points.open(QIODevice::WriteOnly));
+        points.write(QStringList{d.captured(1), d.captured(2), d.captured(3), d.captured(4)}.join(',').toUtf8());
+        points.close();
+        QVERIFY(QFile::rename(drag + ".part", drag));
+    }
+    // switching area PTZ on is an operation the site keeps
+    QTRY_VERIFY2_WITH_TIMEOUT(m_site->output().contains("operation PPTZControl(true; C_20) by admin"),
+                              qPrintable(m_site->output()), 30000);
+    const QRegularExpression drawnLine(R"(E2E qml fisheye drawn centre=([\d.]+),([\d.]+) radius=(\d+))");
+    QTRY_VERIFY2_WITH_TIMEOUT(drawnLine.match(log()).hasMatch() || log().contains("E2E qml fisheye stuck"),
+                              qPrintable(probeLines()), 30000);
+    const QRegularExpressionMatch drawn = drawnLine.match(log());
+    QVERIFY2(drawn.hasMatch(), qPrintable(probeLines()));
+    QCOMPARE(drawn.captured(3), QStringLiteral("40"));
+    // the circle reaches the site's server as the camera's area PTZ
+    const QRegularExpression steered(QStringLiteral(R"(ptz C_20 stream 0 setPanoramicPTZ\(([^)]*)\) by admin)"));
+    QTRY_VERIFY2_WITH_TIMEOUT(steered.match(m_site->output()).hasMatch(), qPrintable(m_site->output()), 30000);
+    const QStringList area = steered.match(m_site->output()).captured(1).split(';');
+    QVERIFY2(area.contains("radius=40") && area.contains("x=" + drawn.captured(1)) && area.contains("y=" + drawn.captured(2))
+                 && area.contains("stretch=true"),
+             qPrintable(area.join(';')));
+    QVERIFY2(!log().contains("setPanoramicPTZ is not backed"), qPrintable(log()));
+}
+
+// Camera tours in the program's live tab: the launcher's "Liveview" opens the tab, the toolbar's tour
+// button the tour panel with the site's tour; its add button opens the detail panel, a click on the
+// saved view "Entrance" adds it, and the detail panel's add button, with the name it offers, has the
+// site's server keep the tour: the panel lists it. A click on its tile starts
+// the tour, which shows the view's four cameras (C_1's picture in the first cell).
+void TstLocalSiteE2e::tourMadeInTheLiveTabIsKeptByTheSiteAndTours()
+{
+    const QString launcher = m_dir->filePath("tour-launcher"), button = m_dir->filePath("tour-button"),
+                  add = m_dir->filePath("tour-add"), view = m_dir->filePath("tour-view"), save = m_dir->filePath("tour-save"),
+                  tile = m_dir->filePath("tour-tile");
+    run("admin", kAdminPassword, QString(),
+        QStringLiteral("|waitpanel|clickfile:%1|clickfile:%2|clickfile:%3|clickfile:%4|clickfile:%5|clickfile:%6")
+            .arg(launcher, button, add, view, save, tile),
+        probe("TourProbe.qml"));
+    const auto probeLines = [this] { return linesOf("E2E qml tour"); };
+    QTRY_VERIFY2_WITH_TIMEOUT(probeLines().contains("E2E qml tour launcher at=") || log().contains("E2E qml tour stuck"),
+                              qPrintable(stateLines().right(1500)), 180000);
+    pointsFromLog({{"E2E qml tour launcher", launcher},
+                   {"E2E qml tour button", button},
+                   {"E2E qml tour listed names=Entrance round add", add},
+                   {"E2E qml tour detail view", view},
+                   {"E2E qml tour views=1 name=Tour Name save", save},
+                   {R"(E2E qml tour saved names=Entrance round,Tour Name views=\S+ tile)", tile}},
+                  "E2E qml tour stuck", "E2E qml tour");
+    if (QTest::currentTestFailed())
+        return;
+    // the new tour shows the view for the panel's default five seconds
+    QVERIFY2(log().contains(R"(views=[{"viewDuration":5,"viewID":"V_1"}] tile)"), qPrintable(probeLines()));
+    const QRegularExpression touring(R"(E2E qml tour touring=true cells=C_1:true,C_2:true,C_3:true,C_4:true centre=(\d+),(\d+))");
+    QTRY_VERIFY2_WITH_TIMEOUT(touring.match(log()).hasMatch() || log().contains("E2E qml tour stuck"), qPrintable(probeLines()),
+                              60000);
+    QVERIFY2(touring.match(log()).hasMatch(), qPrintable(probeLines()));
+    expectScreenColour(touring.match(log()), 1, kCamera1Clip);
+    QVERIFY2(!log().contains("ViewManagerPlugin: tour"), qPrintable(log()));
+}
+
+// The toolbar's client indicator in the program shows the load of the machine it runs on, as the
+// site's system-monitor plug-in reads it: memory in use is never none on a running machine.
+void TstLocalSiteE2e::toolbarShowsTheClientMachinesLoad()
+{
+    run("admin", kAdminPassword, QString(), QString(), probe("ClientLoadProbe.qml"));
+    const QRegularExpression shown(R"(E2E qml load cpu=(\d+)% memory=(\d+)%)");
+    QTRY_VERIFY2_WITH_TIMEOUT(log().contains("E2E qml load"), qPrintable(stateLines()), 120000);
+    const QRegularExpressionMatch m = shown.match(log());
+    QVERIFY2(m.hasMatch(), qPrintable(linesOf("E2E qml load")));
+    QVERIFY2(m.captured(1).toInt() <= 100, qPrintable(m.captured(0)));
+    QVERIFY2(m.captured(2).toInt() > 0 && m.captured(2).toInt() <= 100, qPrintable(m.captured(0)));
+}
+
+// The data sub-menu in the program's live tab: the site's data source names C_1 in its records, so
+// the live menu of a cell playing C_1 offers "Data brennix" (the site's data-source model binds the
+// camera); resting on it opens the sub-menu, whose "Show data" switches the cell's data on.
+void TstLocalSiteE2e::liveMenuOffersTheSitesDataOfTheBoundCamera()
+{
+    const QString launcher = m_dir->filePath("dp-launcher"), filter = m_dir->filePath("dp-filter"),
+                  row = m_dir->filePath("dp-row"), picture = m_dir->filePath("dp-picture"), data = m_dir->filePath("dp-data"),
+                  show = m_dir->filePath("dp-show");
+    run("admin", kAdminPassword, QString(),
+        QStringLiteral("|waitpanel|clickfile:%1|clickfile:%2|text:Camera 1|dblclickfile:%3|rclickfile:%4|hoverfile:%5"
+                       "|clickfile:%6")
+            .arg(launcher, filter, row, picture, data, show),
+        probe("DataPanelProbe.qml"));
+    const auto probeLines = [this] { return linesOf("E2E qml datapanel"); };
+    QTRY_VERIFY2_WITH_TIMEOUT(probeLines().contains("E2E qml datapanel launcher at=") || log().contains("E2E qml datapanel stuck"),
+                              qPrintable(stateLines().right(1500)), 180000);
+    pointsFromLog({{"E2E qml datapanel launcher", launcher},
+                   {"E2E qml datapanel filter", filter},
+                   {"E2E qml datapanel row", row},
+                   {"E2E qml datapanel live picture", picture},
+                   {"E2E qml datapanel menu entries=\\S.* data", data},
+                   {"E2E qml datapanel sub show", show}},
+                  "E2E qml datapanel stuck", "E2E qml datapanel");
+    if (QTest::currentTestFailed())
+        return;
+    QVERIFY2(QRegularExpression("E2E qml datapanel menu entries=[^\\n]*Data brennix").match(log()).hasMatch(),
+             qPrintable(probeLines()));
+    QTRY_VERIFY2_WITH_TIMEOUT(log().contains("E2E qml datapanel chosen") || log().contains("E2E qml datapanel stuck"),
+                              qPrintable(probeLines()), 60000);
+    QVERIFY2(log().contains("E2E qml datapanel chosen show=true menu=false"), qPrintable(probeLines()));
 }
 
 // PTZ in the program: a live cell of the site's PTZ camera C_4 hears from the site that its PTZ
@@ -882,7 +1033,7 @@ void TstLocalSiteE2e::sidePanelTreeFiltersAndPlaysTheSitesCamera()
         probe("SidePanelProbe.qml"));
     QTRY_VERIFY2_WITH_TIMEOUT(log().contains("E2E qml side ready"), qPrintable(stateLines()), 90000);
     QVERIFY2(log().contains("E2E qml side tree top=Inputs and outputs,Root Station,Station 1,Station 2,Station 3,"
-                            "Station 10 cameras=18"),
+                            "Station 10 cameras=24"),
              qPrintable(stateLines()));
     QVERIFY2(log().contains("E2E qml side ready focus=true"), qPrintable(stateLines()));
     QFile mark(ready);

@@ -302,7 +302,7 @@ TestCase {
     function test_traversal_visits_each_node_before_its_children() {
         var seen = []
         TreeViewCtrl.traversalAll(stdTree, null, function (index) { seen.push(stdTree.data(index, 257)) })
-        compare(seen.length, 28)
+        compare(seen.length, 34)
         verify(seen.indexOf("S_2") < seen.indexOf("S_2/C_1"))
         verify(seen.indexOf("S_2/S_3") < seen.indexOf("S_2/S_3/C_1"))
         verify(seen.indexOf("S_2/S_3/C_2") < seen.indexOf("G_1"))
@@ -327,7 +327,7 @@ TestCase {
     }
 
     function test_cameras_by_partial_name_keep_model_order() {
-        var all = QryCtrl.qryCamIdsByPartialName("cam.")
+        var all = QryCtrl.qryCamIdsByPartialName(".")
         compare(all.length, models.camera.count)
         for (var row = 0; row < all.length; ++row)
             compare(all[row], models.camera.FindItemID(row))

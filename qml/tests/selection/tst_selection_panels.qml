@@ -61,7 +61,7 @@ TestCase {
         compare(ss.rowCount(), 1)
         var root = ss.index(0, 0)
         // the root station's own devices: no other station, no removed cameras
-        compare(rowsOf(ss, root).length, 12)
+        compare(rowsOf(ss, root).length, 18)
         verify(rowsOf(ss, root).indexOf("Station 1") < 0)
         verify(rowsOf(ss, root).indexOf("Removed cameras") < 0)
         var idf = TopologyMgtPlugin.getLogicalTreeIDFilterModel(owner, ss)
@@ -75,14 +75,16 @@ TestCase {
         ss.filter("nothing like it")
         compare(ss.rowCount(), 0)
         ss.filter("")
-        compare(rowsOf(ss, ss.index(0, 0)).length, 12)
+        compare(rowsOf(ss, ss.index(0, 0)).length, 18)
 
         // the logical tree in natural name order, filtered by name with the parents kept
         var sf = TopologyMgtPlugin.getLogicalTreeSortFilterModel(TopologyMgtPlugin.getLogicalTreeModel())
         compare(logicalNames(sf), ["Inputs and outputs", "Root Station", "Station 1", "Station 2", "Station 3", "Station 10"])
         var rootNames = logicalNames(sf, sf.index(1, 0))
         compare(rootNames.slice(0, 3), ["Camera 1", "Camera 2", "Camera 3"])
-        compare(rootNames[rootNames.length - 1], "Camera 11")
+        compare(rootNames[10], "Camera 11")
+        compare(rootNames.slice(11), ["Fisheye Ceiling", "Fisheye Floor", "Fisheye Wall", "Interlaced Camera",
+                                      "Multi-sensor Camera", "Stereo Camera"])
         sf.filter("s3 camera")
         compare(logicalNames(sf), ["Station 3"])
         compare(logicalNames(sf, sf.index(0, 0)), ["S3 Camera 1", "S3 Camera 2"])
@@ -142,7 +144,7 @@ TestCase {
 
     // [action, argument] -> the ids "Select" hands over and the cancels
     function test_2_camera_picker_data() {
-        var allButDisabled = ["C_1", "C_10", "C_11", "C_3", "C_4", "C_5", "C_6", "C_7", "C_8", "C_9"]
+        var allButDisabled = ["C_1", "C_10", "C_11", "C_20", "C_21", "C_22", "C_23", "C_24", "C_25", "C_3", "C_4", "C_5", "C_6", "C_7", "C_8", "C_9"]
         return [
             { tag: "opens with the given cameras", preset: ["C_1", "C_3"], steps: [], ids: ["C_1", "C_3"] },
             { tag: "a camera click adds it", steps: [["click", "Camera 4"]], ids: ["C_4"] },
@@ -225,7 +227,7 @@ TestCase {
         verify(rowNamed(panel.tree, "stationRowName", "Camera 3"))
         mouseClick(chooser)
         compare(loader.singleStationModel.availableIDList, [])
-        compare(rowsOf(panel.model, panel.model.index(0, 0)).length, 12)
+        compare(rowsOf(panel.model, panel.model.index(0, 0)).length, 18)
         // the selection survived the round trip
         compare(panel.tree.getSelectedCameraIDList().sort(), ["C_1", "C_3"])
     }
@@ -253,15 +255,15 @@ TestCase {
 
     function test_5_logical_picker_data() {
         return [
-            { tag: "a station with its cameras", steps: [["click", "Station 3"]], ids: ["LF_S_2/S_3", "LT_17", "LT_18"] },
+            { tag: "a station with its cameras", steps: [["click", "Station 3"]], ids: ["LF_S_2/S_3", "LT_23", "LT_24"] },
             { tag: "a camera with its folder", steps: [["click", "Camera 10"]], ids: ["LF_root", "LT_10"] },
             { tag: "out again", steps: [["click", "Camera 10"], ["click", "Camera 10"]], ids: [] },
-            { tag: "filtered", steps: [["type", "s1 camera 2"], ["click", "Station 1"]], ids: ["LF_S_1", "LT_13"],
+            { tag: "filtered", steps: [["type", "s1 camera 2"], ["click", "Station 1"]], ids: ["LF_S_1", "LT_19"],
               filterText: "s1 camera 2" },
-            { tag: "select all", steps: [["all"]], count: 26 },
-            { tag: "selected only", steps: [["click", "Station 3"], ["chooser"]], ids: ["LF_S_2/S_3", "LT_17", "LT_18"],
-              available: ["LF_S_2/S_3", "LT_17", "LT_18"] },
-            { tag: "and all again", steps: [["click", "Station 3"], ["chooser"], ["chooser"]], ids: ["LF_S_2/S_3", "LT_17", "LT_18"],
+            { tag: "select all", steps: [["all"]], count: 32 },
+            { tag: "selected only", steps: [["click", "Station 3"], ["chooser"]], ids: ["LF_S_2/S_3", "LT_23", "LT_24"],
+              available: ["LF_S_2/S_3", "LT_23", "LT_24"] },
+            { tag: "and all again", steps: [["click", "Station 3"], ["chooser"], ["chooser"]], ids: ["LF_S_2/S_3", "LT_23", "LT_24"],
               available: [] },
             { tag: "close restores", steps: [["click", "Station 3"], ["close"]], ids: [], cancels: 1 },
             { tag: "the mask closes", steps: [["mask"]], ids: [], cancels: 1 }

@@ -109,7 +109,7 @@ TestCase {
         compare(TopologyMgtPlugin.getStandardTopologyModel(), models.standardTopology)
         compare(TopologyMgtPlugin.getFailoverTopologyModel(tc), models.failoverTopology)
         compare(PeopleCountingPlugin.getAreaModel(), models.area)
-        compare(TopologyMgtPlugin.getCameraModel().count, 18)
+        compare(TopologyMgtPlugin.getCameraModel().count, 24)
         compare(models.area.get(1).nameRole, "Exit")
         compare(Object.keys(benchControl.loadTopology("no_such_topology")).length, 0)
         compare(Object.keys(benchControl.loadTopology("../topology")).length, 0)

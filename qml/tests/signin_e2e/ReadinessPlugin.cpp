@@ -130,7 +130,10 @@ private:
     // panel shows), "waitpage" (until the sign-in page shows again), "waitfile:<path>" (until the
     // test makes that file), "dblclickfile:<path>" (once the test wrote "x,y" in window coordinates
     // there, a left double click at that point), "clickfile:<path>" (likewise, a left click),
-    // "rclickfile:<path>" (likewise, a right click). The state is reported from the first step on.
+    // "rclickfile:<path>" (likewise, a right click), "dragfile:<path>" (once the test wrote
+    // "x1,y1,x2,y2" there, a left-button drag from the first point to the second), "hoverfile:<path>"
+    // (once the test wrote "x,y" there, the pointer moved to that point). The state is reported from
+    // the first step on.
     void nextStep()
     {
         if (!m_window)
@@ -160,7 +163,9 @@ private:
             (step.startsWith(QLatin1String("waitfile:")) && !QFileInfo::exists(step.mid(9))) ||
             (step.startsWith(QLatin1String("dblclickfile:")) && !QFileInfo::exists(step.mid(13))) ||
             (step.startsWith(QLatin1String("clickfile:")) && !QFileInfo::exists(step.mid(10))) ||
-            (step.startsWith(QLatin1String("rclickfile:")) && !QFileInfo::exists(step.mid(11)))) {
+            (step.startsWith(QLatin1String("rclickfile:")) && !QFileInfo::exists(step.mid(11))) ||
+            (step.startsWith(QLatin1String("dragfile:")) && !QFileInfo::exists(step.mid(9))) ||
+            (step.startsWith(QLatin1String("hoverfile:")) && !QFileInfo::exists(step.mid(10)))) {
             QTimer::singleShot(100, this, &ReadinessPlugin::nextStep);
             return;
         }
@@ -194,6 +199,26 @@ private:
                 click(QPointF(xy[0].toDouble(), xy[1].toDouble()), twice, button);
             else
                 RP_LOG("E2E clickfile: no point in %s", qPrintable(path));
+        } else if (step.startsWith(QLatin1String("hoverfile:"))) {
+            QFile file(step.mid(10));
+            const QStringList xy = file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()).trimmed().split(QLatin1Char(','))
+                                                                 : QStringList();
+            if (xy.size() == 2) {
+                const QPointF at(xy[0].toDouble(), xy[1].toDouble());
+                QMouseEvent move(QEvent::MouseMove, at, at, m_window->mapToGlobal(at.toPoint()), Qt::NoButton, Qt::NoButton,
+                                 Qt::NoModifier);
+                QCoreApplication::sendEvent(m_window, &move);
+            } else {
+                RP_LOG("E2E hoverfile: no point in %s", qPrintable(step.mid(10)));
+            }
+        } else if (step.startsWith(QLatin1String("dragfile:"))) {
+            QFile file(step.mid(9));
+            const QStringList xy = file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()).trimmed().split(QLatin1Char(','))
+                                                                 : QStringList();
+            if (xy.size() == 4)
+                drag(QPointF(xy[0].toDouble(), xy[1].toDouble()), QPointF(xy[2].toDouble(), xy[3].toDouble()));
+            else
+                RP_LOG("E2E dragfile: no two points in %s", qPrintable(step.mid(9)));
         } else if (step.startsWith(QLatin1String("wait:"))) {
             delay = step.mid(5).toInt();
         }
@@ -228,6 +253,22 @@ private:
         send(QEvent::MouseButtonPress, button);
         send(QEvent::MouseButtonDblClick, button);
         send(QEvent::MouseButtonRelease, Qt::NoButton);
+    }
+
+    // A drag with the left button as the window receives one: press at `from`, the pointer moved
+    // to `to` in ten steps with the button held, release there (main window coordinates).
+    void drag(const QPointF& from, const QPointF& to)
+    {
+        auto send = [this](QEvent::Type type, const QPointF& at, Qt::MouseButton button, Qt::MouseButtons buttons) {
+            const QPoint global = m_window->mapToGlobal(at.toPoint());
+            QMouseEvent e(type, at, at, global, button, buttons, Qt::NoModifier);
+            QCoreApplication::sendEvent(m_window, &e);
+        };
+        send(QEvent::MouseMove, from, Qt::NoButton, Qt::NoButton);
+        send(QEvent::MouseButtonPress, from, Qt::LeftButton, Qt::LeftButton);
+        for (int i = 1; i <= 10; ++i)
+            send(QEvent::MouseMove, from + (to - from) * i / 10.0, Qt::NoButton, Qt::LeftButton);
+        send(QEvent::MouseButtonRelease, to, Qt::LeftButton, Qt::NoButton);
     }
 
     void sendKey(int key, const QString& text, Qt::KeyboardModifiers modifiers = Qt::NoModifier)

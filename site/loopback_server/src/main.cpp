@@ -76,9 +76,22 @@ int main(int argc, char** argv)
             siteServer->setStorage(parser.value(storageOpt));
         // One line per PTZ command the site accepted, for the runs that watch the server's output.
         QObject::connect(siteServer.get(), &SiteServer::ptzCommanded, [](const QString &nodeId, const QVariantMap &c) {
+            // A drawn area's numbers by name ("radius=30"), a pair as "240 180".
+            auto text = [](const QVariant &v) {
+                if (v.userType() != QMetaType::QVariantMap)
+                    return v.toString();
+                QStringList named;
+                const QVariantMap m = v.toMap();
+                for (auto it = m.cbegin(); it != m.cend(); ++it)
+                    named << it.key() + QLatin1Char('=')
+                                 + (it.value().userType() == QMetaType::QVariantList
+                                        ? it.value().toStringList().join(QLatin1Char(' '))
+                                        : it.value().toString());
+                return named.join(QLatin1Char(';'));
+            };
             QStringList args;
             for (const QVariant &a : c.value(QStringLiteral("args")).toList())
-                args << a.toString();
+                args << text(a);
             std::printf("ptz %s stream %d %s(%s) by %s\n", qPrintable(nodeId), c.value(QStringLiteral("stream")).toInt(),
                         qPrintable(c.value(QStringLiteral("command")).toString()), qPrintable(args.join(QLatin1Char(','))),
                         qPrintable(c.value(QStringLiteral("user")).toString()));

@@ -12,7 +12,7 @@
 //   ServerInfoPlugin         version, ports of the site's media server, server time in its zone
 //   CameraInformationPlugin  stream resolutions, chosen stream per camera
 //   CameraProxyPlugin        the live analytics rules of a camera
-//   ViewManagerPlugin        saved views, kept by the server
+//   ViewManagerPlugin        saved views and their tours, kept by the server
 //   LayoutManagerPlugin      layouts and custom layouts, kept by the server
 //   SnapshotRetrieverPlugin  live snapshots: one decoded picture of the camera's stream on the
 //                            site's media server, served as "image://camera_snapshot/<key>"
@@ -42,14 +42,16 @@
 //   EventSearchPlugin        the event search views' search of the site recorder's storage, its
 //                            result pages and their export
 //   SystemMonitorPlugin      the site's system errors, its resource rows and which stations run a
-//                            monitor (checkSupportSystemMonitor), the counts of errors per station
-//   CameraControlPlugin      a PTZ camera's presets, patrols and PTZ settings, and its motions, which
-//                            the server checks and reports on (not the fisheye's area PTZ or the washer)
+//                            monitor (checkSupportSystemMonitor), the counts of errors per station;
+//                            the client machine's own CPU and memory load (clientResourceChanged)
+//   CameraControlPlugin      a PTZ camera's presets, patrols and PTZ settings, its motions and a fisheye
+//                            camera's area PTZ, which the server checks and reports on (not the washer)
 //   StandalonePlayerPlugin   mounting recording files (mountFiles), in the program itself: the
 //                            standalone player has no server (SiteLocalMounts.h)
 //
 // Readiness flags rise when the first answer after sign-in arrives and fall when the link goes.
 // Models handed out stay the same objects across sign-ins: a new answer refills them in place.
+#include "ClientLoad.h"
 #include "SitePluginBases.h"
 #include "SiteProtocol.h"
 #include "SiteTimelineCells.h"
@@ -319,20 +321,35 @@ public:
     Q_INVOKABLE bool updateView(const QString &viewId, const QVariant &viewInfo);
     Q_INVOKABLE bool renameView(const QString &viewID, const QString &name);
     Q_INVOKABLE bool deleteView(const QString &viewID);
+
+    // The server's tours of the saved views: a model of {idRole, nameRole, viewListRole:
+    // [{viewID, viewDuration}]}, the same object for the whole run, refilled by each answer to
+    // retrieveTour (asked at sign-in and after each change that succeeded).
+    Q_INVOKABLE bool retrieveTour();
+    Q_INVOKABLE QObject *getTourModel();
+    // -> addTourResp(success, errorCode, tourID); -> updateTourResp(success, errorCode); a deletion
+    // answers with the tours asked again. A refusal is logged with the server's reason.
+    Q_INVOKABLE bool createTour(const QString &name, const QVariant &viewList);
+    Q_INVOKABLE bool updateTour(const QString &tourId, const QString &name, const QVariant &viewList);
+    Q_INVOKABLE bool deleteTour(const QString &tourId);
 signals:
     void viewRetrievedChanged();
 
 protected:
-    void onLinkUp() override { retrieveView(); }
+    void onLinkUp() override;
     void onLinkDown() override;
     void onReply(const QString &name, const QVariantMap &reply, bool ok) override;
 
 private:
     bool change(const QString &op, const QVariantMap &payload);
+    bool changeTour(const QString &op, const QVariantMap &payload);
+    void tourAnswered(const QVariantMap &reply, bool ok);
 
     bool m_retrieved = false;
     IKRVNTreeModel *m_model = nullptr;
+    IKRVNTreeModel *m_tours = nullptr;
     QList<QString> m_pendingOps; // op of each change request, in order
+    QList<QString> m_pendingTourOps; // likewise of the tours
 };
 
 class SiteLayoutManagerPlugin : public SiteLayoutManagerPluginBase
@@ -973,11 +990,20 @@ public:
     Q_INVOKABLE bool checkSupportSystemMonitor(const QString &stationID);
 
 protected:
+    // While signed in, the load of the machine the program runs on (ClientLoad.h) comes every two
+    // seconds as clientResourceChanged(cpu, memory), in percent, from the second reading on.
+    void onLinkUp() override;
+    void onLinkDown() override;
     void onReply(const QString &name, const QVariantMap &reply, bool ok) override;
 
 private:
+    void readClientLoad();
+
     IKRVNTreeModel *m_errors = nullptr;
     IKRVNTreeModel *m_resources = nullptr;
+    QTimer *m_clientLoad = nullptr;
+    ClientLoad::CpuTimes m_lastCpu;
+    bool m_cpuRead = false;
 };
 
 // EventSearchPlugin: the event search views' search of the site recorder's storage. queryEvent
@@ -1113,6 +1139,10 @@ public:
     Q_INVOKABLE bool setIrisOpen(const QString &camID, const QString &relayPath, int stream);
     Q_INVOKABLE bool setIrisClose(const QString &camID, const QString &relayPath, int stream);
     Q_INVOKABLE bool setIrisAuto(const QString &camID, const QString &relayPath, int stream);
+    // Area PTZ of a fisheye camera: the circle drawn on its whole picture or the rectangle on its
+    // panorama, as the cell measures it (points and sizes travel as pairs of numbers). The server
+    // checks it against the camera like a motion.
+    Q_INVOKABLE bool setPanoramicPTZ(const QString &camID, const QString &relayPath, const QVariant &area);
 
 protected:
     void onLinkDown() override;
@@ -1185,13 +1215,19 @@ public:
     // events: the plug-in asks the server for what came in since its last answer every second, until
     // the link goes. False when the server could not be asked; a second call changes nothing.
     Q_INVOKABLE bool subscribeLiveExternalData();
+    // The site's data sources ("dataSource" kind: idRole and nameRole the source's name,
+    // cameraIDRole the cameras bound to it), the same object for the whole run: asked at sign-in,
+    // each answer refills it and brings dataSourceModelChanged.
+    Q_INVOKABLE QObject *getDataSourceModel(QObject *owner = nullptr);
 
 protected:
+    void onLinkUp() override;
     void onLinkDown() override;
     void onReply(const QString &name, const QVariantMap &reply, bool ok) override;
 
 private:
     SiteRecordList *list(const QString &uid);
+    IKRVNTreeModel *m_sources = nullptr;
     struct Export
     {
         QString uid, folder, name;

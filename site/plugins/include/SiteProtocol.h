@@ -30,6 +30,14 @@
 //   SiteViews        {}                              {"views": [{"idRole", "nameRole", "layout", "cellInfo"}]}
 //   SiteViewChange   {"op": "add"|"update"|"rename"|"delete", "viewID", "name", "viewInfo"}
 //                                                    {"success", "viewID", "errorCode"}
+//   SiteTours        {}                              {"tours": [{"idRole", "nameRole", "viewListRole":
+//                                                     [{"viewID", "viewDuration"}]}]}
+//   SiteTourChange   {"op": "add"|"update"|"delete", "tourID", "name", "viewList": [{"viewID",
+//                                                     "viewDuration"}]}
+//                                                    {"success", "tourID", "errorCode", "error"}: refused
+//                                                     for a name empty or over 64 characters or another
+//                                                     tour's, no views, a view the server does not keep,
+//                                                     a showing not 1 to 3600 whole seconds
 //   SiteLayouts      {}                              {"layouts": [...], "custom": [...]}: {"idRole", "nameRole",
 //                                                     "cellnumber", "row", "col", "cellRect"}; a layout also names
 //                                                     its "family", a custom one its "createTime" (UTC ms)
@@ -210,6 +218,9 @@
 //                                                    1024 characters) that are none are refused: no events,
 //                                                    and "error" says why
 //   SiteDataCategories {}                            {"categories": [names]}: the site's data sources
+//   SiteDataSources  {}                              {"sources": [{"name", "cameras": [node ids]}]}: the
+//                                                    site's data sources with the cameras the user may see
+//                                                    that their records name (a camera is bound to them)
 //   SiteDataFields   {"category"}                    {"category", "fields": [names]}: a source's fields in
 //                                                    column order (none for an unknown source)
 //   SiteDataSearch   {"category", "start", "end", "filters": [{"camera": [node ids], "column", "value":
@@ -305,7 +316,7 @@
 //                                                    over 1024 characters or holding a control character.
 //                                                    The log keeps the latest 10000 records
 //
-// Views and custom layouts, recording groups, inserted cameras, schedules, bookmarks and alarm statuses are kept by
+// Views, tours and custom layouts, recording groups, inserted cameras, schedules, bookmarks and alarm statuses are kept by
 // the server for as long as it runs. Changing recording groups and schedules needs the user's recording-options
 // right, inserting cameras the device-settings right.
 #include <QString>
@@ -318,6 +329,8 @@ inline const QString DatabasePath = QStringLiteral("SiteDatabasePath");
 inline const QString Camera = QStringLiteral("SiteCamera");
 inline const QString Views = QStringLiteral("SiteViews");
 inline const QString ViewChange = QStringLiteral("SiteViewChange");
+inline const QString Tours = QStringLiteral("SiteTours");
+inline const QString TourChange = QStringLiteral("SiteTourChange");
 inline const QString Layouts = QStringLiteral("SiteLayouts");
 inline const QString LayoutChange = QStringLiteral("SiteLayoutChange");
 inline const QString Maps = QStringLiteral("SiteMaps");
@@ -373,6 +386,7 @@ inline const QString LogSearch = QStringLiteral("SiteLogSearch");
 inline const QString OperationLog = QStringLiteral("SiteOperationLog");
 inline const QString MotionSearch = QStringLiteral("SiteMotionSearch");
 inline const QString DataCategories = QStringLiteral("SiteDataCategories");
+inline const QString DataSources = QStringLiteral("SiteDataSources");
 inline const QString DataFields = QStringLiteral("SiteDataFields");
 inline const QString DataSearch = QStringLiteral("SiteDataSearch");
 inline const QString DataLive = QStringLiteral("SiteDataLive");

@@ -150,6 +150,23 @@ bool SiteCameraControlPlugin::setIrisAuto(const QString &camID, const QString &r
     return command("setIrisAuto", camID, relayPath, stream);
 }
 
+bool SiteCameraControlPlugin::setPanoramicPTZ(const QString &camID, const QString &relayPath, const QVariant &area)
+{
+    QVariantMap plain;
+    const QVariantMap given = area.userType() == qMetaTypeId<QJSValue>() ? area.value<QJSValue>().toVariant().toMap()
+                                                                         : area.toMap();
+    for (auto it = given.cbegin(); it != given.cend(); ++it) {
+        const QVariant &v = it.value();
+        if (v.userType() == QMetaType::QPointF || v.userType() == QMetaType::QPoint)
+            plain.insert(it.key(), QVariantList{v.toPointF().x(), v.toPointF().y()});
+        else if (v.userType() == QMetaType::QSizeF || v.userType() == QMetaType::QSize)
+            plain.insert(it.key(), QVariantList{v.toSizeF().width(), v.toSizeF().height()});
+        else
+            plain.insert(it.key(), v);
+    }
+    return command("setPanoramicPTZ", camID, relayPath, 0, {plain});
+}
+
 void SiteCameraControlPlugin::onLinkDown()
 {
     m_presetsAsked.clear();

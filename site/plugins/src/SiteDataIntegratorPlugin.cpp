@@ -205,8 +205,37 @@ void SiteDataIntegratorPlugin::onLinkDown()
         emit exportCSVResp(e.uid, false);
 }
 
+QObject *SiteDataIntegratorPlugin::getDataSourceModel(QObject *)
+{
+    return listModel(&m_sources, "dataSource", this);
+}
+
+void SiteDataIntegratorPlugin::onLinkUp()
+{
+    request(SiteProtocol::DataSources);
+}
+
 void SiteDataIntegratorPlugin::onReply(const QString &name, const QVariantMap &reply, bool ok)
 {
+    if (name == SiteProtocol::DataSources) {
+        if (!ok)
+            return;
+        QVariantList rows;
+        for (const QVariant &v : reply.value(QStringLiteral("sources")).toList()) {
+            const QVariantMap source = v.toMap();
+            rows.append(QVariantMap{{QStringLiteral("idRole"), source.value(QStringLiteral("name"))},
+                                    {QStringLiteral("nameRole"), source.value(QStringLiteral("name"))},
+                                    {QStringLiteral("cameraIDRole"), source.value(QStringLiteral("cameras"))},
+                                    {QStringLiteral("portRole"), 0},
+                                    {QStringLiteral("selectedRole"), false},
+                                    {QStringLiteral("useDefaultPortRole"), true}});
+        }
+        refillList(&m_sources, "dataSource", this, rows, [](const QString &e) {
+            logError(QStringLiteral("DataIntegratorPlugin: sources not filled: ") + e);
+        });
+        emit dataSourceModelChanged();
+        return;
+    }
     if (name == SiteProtocol::DataLive) {
         if (!m_liveAsked)
             return; // asked before the link went

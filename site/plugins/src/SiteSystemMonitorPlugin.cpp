@@ -17,6 +17,45 @@ bool SiteSystemMonitorPlugin::checkSupportSystemMonitor(const QString &stationID
     return request(SiteProtocol::SystemMonitor, {{QStringLiteral("stationID"), stationID}});
 }
 
+void SiteSystemMonitorPlugin::onLinkUp()
+{
+    if (!m_clientLoad) {
+        m_clientLoad = new QTimer(this);
+        m_clientLoad->setInterval(2000);
+        connect(m_clientLoad, &QTimer::timeout, this, &SiteSystemMonitorPlugin::readClientLoad);
+    }
+    m_cpuRead = false;
+    readClientLoad();
+    m_clientLoad->start();
+}
+
+void SiteSystemMonitorPlugin::onLinkDown()
+{
+    if (m_clientLoad)
+        m_clientLoad->stop();
+}
+
+void SiteSystemMonitorPlugin::readClientLoad()
+{
+    auto read = [](const char *path) {
+        QFile file(QString::fromLatin1(path));
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    };
+    ClientLoad::CpuTimes now;
+    if (!ClientLoad::cpuTimes(read("/proc/stat"), &now)) {
+        m_cpuRead = false;
+        return;
+    }
+    const bool first = !m_cpuRead;
+    const ClientLoad::CpuTimes before = m_lastCpu;
+    m_lastCpu = now;
+    m_cpuRead = true;
+    const int memory = ClientLoad::memoryPercent(read("/proc/meminfo"));
+    if (first || memory < 0)
+        return;
+    emit clientResourceChanged(ClientLoad::cpuPercent(before, now), memory);
+}
+
 void SiteSystemMonitorPlugin::onReply(const QString &name, const QVariantMap &reply, bool ok)
 {
     if (name != SiteProtocol::SystemMonitor || !ok)

@@ -218,6 +218,11 @@ SiteTopology::Models SiteTopology::rows(const QVariantMap &topology, int *droppe
         add(r, QStringLiteral("ipRole"), c.ip);
         // the site's recorder keeps the events of every camera: the event searches take them all
         add(r, QStringLiteral("supportedDevice"), true);
+        // A fisheye camera steered by an area drawn on its picture (area PTZ): offered and switched on.
+        if (c.ptz.value(QStringLiteral("area")).toBool()) {
+            add(r, QStringLiteral("supPPTZRole"), true);
+            add(r, QStringLiteral("isPPTZEnabledRole"), true);
+        }
         return r;
     };
     auto stationRecord = [](const Node &n) {

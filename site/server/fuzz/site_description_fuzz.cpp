@@ -36,7 +36,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
                                 SiteProtocol::AllBookmarks, SiteProtocol::PtzPresets, SiteProtocol::PtzPatrols,
                                 SiteProtocol::PtzSettings, SiteProtocol::PtzCommand, SiteProtocol::MotionSearch,
                                 SiteProtocol::SecurityEventSearch, SiteProtocol::Alarms, SiteProtocol::AlarmUpdate,
-                                SiteProtocol::AlarmSearch, SiteProtocol::AlarmHistory})
+                                SiteProtocol::AlarmSearch, SiteProtocol::AlarmHistory, SiteProtocol::Tours,
+                                SiteProtocol::TourChange})
         server.answer({1, QStringLiteral("admin"), QString(), name, asMap}, &reply);
     site.models();
     site.streamFixture();
