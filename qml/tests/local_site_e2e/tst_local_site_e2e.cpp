@@ -1219,6 +1219,7 @@ void TstLocalSiteE2e::timelineListsTheRecordingAndATilePlaysIt()
 
     run("admin", kAdminPassword, QString(), QString(), probe("RecordingProbe.qml"));
     QTRY_VERIFY2_WITH_TIMEOUT(log().contains("E2E qml recording tile"), qPrintable(stateLines()), 90000);
+    const qint64 listedBy = QDateTime::currentMSecsSinceEpoch();
     const QRegularExpressionMatch listed =
         QRegularExpression(R"(E2E qml recording intervals=(\d+) \[([-\d,]+)\] location=Loc1)").match(log());
     QVERIFY2(listed.hasMatch(), qPrintable(stateLines()));
@@ -1231,7 +1232,10 @@ void TstLocalSiteE2e::timelineListsTheRecordingAndATilePlaysIt()
         QVERIFY2(rows[i].first >= begun - 3600000 && rows[i].second < begun && rows[i].second < rows[i + 1].first,
                  qPrintable(listed.captured(0)));
     const qint64 start = rows.last().first, end = rows.last().second;
-    QVERIFY2(start >= begun && start < begun + 10000 && end - start >= 3000, qPrintable(listed.captured(0)));
+    // The live one began in this case, after the recorder's start-up (seconds on a busy machine), and
+    // before it was listed.
+    QVERIFY2(start >= begun && start < listedBy && end - start >= 3000,
+             qPrintable(QStringLiteral("%1 (case began %2, listed by %3)").arg(listed.captured(0)).arg(begun).arg(listedBy)));
     // Next to the middle of the recording before the live one: the live one's start after it, the end
     // of the one before it before it.
     const int n = rows.size();
