@@ -35,11 +35,15 @@ CASES = [
     ("1", ["[1/3] cc a.o", "[2/3] cc b.o", "warning: x", "[3/3] link p"],
      ["\rscripts/run: building 1 of 3", "\rscripts/run: building 2 of 3", None,
       "\rscripts/run: building 3 of 3"]),
-    # A log file: a line at each tenth, and at once when ninja's total moves (CMake ran again).
+    # A log file: a line at each tenth, and at once when ninja counts anew (CMake ran again).
     ("0", ["[1/20] cc a.o", "[2/20] cc b.o", "[3/20] cc c.o", "[4/20] cc d.o", "[1/40] re-run cmake",
            "[2/40] cc e.o"],
      ["scripts/run: building 1 of 20", "scripts/run: building 2 of 20", None,
       "scripts/run: building 4 of 20", "scripts/run: building 1 of 40", None]),
+    # A total that shrinks at every step (outputs that did not change spare later steps) is no new
+    # count: still a line a tenth, not one a step.
+    ("0", ["[1/20] moc a", "[2/18] moc b", "[3/16] moc c", "[4/14] moc d"],
+     ["scripts/run: building 1 of 20", "scripts/run: building 2 of 18", None, None]),
 ]
 
 for tty, lines, progress in CASES:
@@ -58,7 +62,8 @@ for tty, lines, progress in CASES:
         out += rest
         # no progress line for the steps between the tenths
         if tty == "0":
-            assert "building 3 of 20" not in out and "building 2 of 40" not in out, out
+            for quiet in ("building 3 of 20", "building 2 of 40", "building 3 of 16"):
+                assert quiet not in out, out
         else:
             assert out.endswith("\n"), repr(out)
         with open(log) as f:
