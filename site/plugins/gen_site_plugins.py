@@ -21,7 +21,7 @@ import re
 import sys
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "platform", "qml", "fakes"))
-from gen_fakes import parse  # noqa: E402
+from gen_fakes import parse, write_if_changed  # noqa: E402
 
 LEFT_OUT = {"MatrixClientPlugin", "UIRemoteControlPlugin"}
 CPP_TYPES = {"bool": "bool", "int": "int", "real": "double", "string": "QString", "var": "QVariant"}
@@ -136,15 +136,6 @@ def coverage(plugins, order, header):
            "| Object | Backed | Not backed |",
            "|---|---|---|"]
     return "\n".join(out + rows) + "\n"
-
-
-def write_if_changed(path, text):
-    if os.path.exists(path):
-        with open(path, encoding="utf-8") as f:
-            if f.read() == text:
-                return
-    with open(path, "w", encoding="utf-8") as f:
-        f.write(text)
 
 
 def check_coverage(committed, generated):

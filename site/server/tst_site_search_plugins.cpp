@@ -1443,9 +1443,11 @@ void tst_site_search_plugins::liveRecordsReachASubscriberAsTheyComeIn()
         for (; handled < m_host.sent.size(); ++handled) {
             const FakeFrameworkWrapper::Sent sent = m_host.sent.at(handled);
             QVariant reply;
-            if (sent.requestName != SiteProtocol::DataLive || !server.answer({1, "admin", "P", sent.requestName, sent.requestInfo}, &reply))
+            // the polls, and what the plug-in asks when its link comes (its data sources)
+            if (!server.answer({1, "admin", "P", sent.requestName, sent.requestInfo}, &reply))
                 return false;
-            ++polls;
+            if (sent.requestName == SiteProtocol::DataLive)
+                ++polls;
             plugin.CommandProcessor(sent.requestName, reply, nullptr, "0", QString(), true, QString());
         }
         return true;

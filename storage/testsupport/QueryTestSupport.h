@@ -10,6 +10,8 @@
 
 #include <cstring>
 #include <fstream>
+#include <string>
+#include <vector>
 
 namespace zerc_test {
 
@@ -249,5 +251,27 @@ protected:
     t_zerc_loc_handle* loc = nullptr;
     std::vector<t_zerc_loc_handle*> locations;
 };
+
+// Record starts a walk cannot page on, as SQL literals of a row's seconds and milliseconds: `inRange` is a
+// second inside the recording. Each once made a reader meet the same row again and again (NULL: the same
+// file reopened with no packets; text or blob: the recording from its start, endlessly).
+struct UnpageableStart {
+    const char* name;
+    std::string sec, ms;
+};
+inline std::vector<UnpageableStart> UnpageableStarts(const std::string& inRange)
+{
+    return {
+        {"NULL", "NULL", "0"},
+        {"text", "'abc'", "0"},
+        {"blob", "X'00FF'", "0"},
+        {"fraction", inRange + ".5", "0"},
+        {"beyond 32 bits", "4294967301", "0"},
+        {"negative", "-5", "0"},
+        {"zero", "0", "0"},
+        {"NULL milliseconds", inRange, "NULL"},
+        {"text milliseconds", inRange, "'x'"},
+    };
+}
 
 } // namespace zerc_test

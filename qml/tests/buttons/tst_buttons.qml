@@ -159,12 +159,12 @@ TestCase {
     function test_disabled_button_in_a_positioner_takes_no_slot(data) {
         var host = createTemporaryObject(arrangedComponent, tc)
         var b = findChild(host, data.button), n = findChild(host, data.neighbour)
-        waitForRendering(host)
+        benchControl.drawNow(host)
         compare(n[data.axis], data.place)
         mouseClick(b, 10, 10)
         compare(host.clicks, 0)
         b.enabled = true
-        waitForRendering(host)
+        benchControl.drawNow(host)
         compare(n[data.axis], data.place)
         b.enabled = false
         // the positioner moves: the catcher follows the button

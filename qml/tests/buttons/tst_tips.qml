@@ -186,13 +186,13 @@ TestCase {
 
     function test_composer_lines_data() {
         return [
-            { tag: "logical camera", fn: "getContentFromLogicalTree", model: "logical", id: "LT_17",
+            { tag: "logical camera", fn: "getContentFromLogicalTree", model: "logical", id: "LT_23",
               lines: ["S3 Camera 1", "10.0.2.1:", "KORVANE", ""] },
             { tag: "logical folder", fn: "getContentFromLogicalTree", model: "logical", id: "LF_S_1",
               lines: ["Station 1"] },
             { tag: "logical missing", fn: "getContentFromLogicalTree", model: "logical", id: "LT_99", lines: [] },
             { tag: "logical camera with SDK", fn: "getContentFromLogicalTreeWithSDKRef", model: "logical",
-              id: "LT_17", lines: ["S3 Camera 1", "10.0.2.1:", "KORVANE", "",
+              id: "LT_23", lines: ["S3 Camera 1", "10.0.2.1:", "KORVANE", "",
                                    "SDK reference: CID:S_2/S_3/C_1 RID:Loc1"] },
             { tag: "logical input with SDK", fn: "getContentFromLogicalTreeWithSDKRef", model: "logical",
               id: "LT_DI_1", lines: ["C_1 Input 1"] },
@@ -205,7 +205,7 @@ TestCase {
             { tag: "device missing", fn: "getContentFromDeviceTree", model: "device", id: "C_99", lines: [] },
             { tag: "gps", fn: "getContentFromGPSModel", model: "gps", id: "E_1", lines: ["Door controller", "10.0.9.1"] },
             { tag: "gps missing", fn: "getContentFromGPSModel", model: "gps", id: "E_9", lines: [] },
-            { tag: "live tree camera", fn: "getContentForLivePlaybackTreeItem", model: "logical", id: "LT_17",
+            { tag: "live tree camera", fn: "getContentForLivePlaybackTreeItem", model: "logical", id: "LT_23",
               lines: ["Name\nS3 Camera 1", "IP:Port\n10.0.2.1:", "Model name\n", "Brand\nKORVANE",
                       "Device hierarchy\nRoot Station > Station 2 > Station 3",
                       "SDK reference\nCID:S_2/S_3/C_1 RID:Loc1"] },

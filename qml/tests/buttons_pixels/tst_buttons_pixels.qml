@@ -180,7 +180,7 @@ TestCase {
         lightTip.show()
         siteTip.showWarning(Qt.point(200, 60), ["Station 10", "Station 4"])
         var composer = Qt.createQmlObject("import \"qrc:/Kesl2/Common/Tooltip\"; CustomizeTipContentComposer {}", tc)
-        customTip.contentList = composer.getContentFromLogicalTree(panel.mdLogicalTree, "LT_17")
+        customTip.contentList = composer.getContentFromLogicalTree(panel.mdLogicalTree, "LT_23")
         compare(customTip.contentList.length, 4)
         customTip.visible = true
         benchControl.waitForFrame(productArea)

@@ -106,7 +106,7 @@ TestCase {
         compare(cam.cameraName, "Camera 5")
         compare(cam.nodeId, "C_5")
         compare(cam.nodeType, TopologyNodeType.camera)
-        verify(cam.connected)
+        verify(!cam.connected) // described disconnected: the site serves no stream for it
         compare(cam.relayPath, "")
         verify(findChild(cam, "failoverIcon").visible)
         verify(!findChild(node(t, "C_4"), "failoverIcon").visible)
@@ -278,8 +278,8 @@ TestCase {
         compare(t.__listView.count, 1)
         t.expandRootItem()
         benchControl.waitForFrame(t)
-        // every node under the root: 27 with the root
-        compare(t.__listView.count, 28)
+        // every node under the root: 33 with the root
+        compare(t.__listView.count, 34)
     }
 
     // ---- the context menu

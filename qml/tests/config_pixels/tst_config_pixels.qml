@@ -16,7 +16,7 @@ TestCase {
     id: tc
     name: "ConfigPixels"
     width: 1400
-    height: 900
+    height: 1070
     visible: true
     when: windowShown
 
@@ -68,7 +68,7 @@ TestCase {
         verify(!Px.anyNear(img, tc, idle, -15, 0, 12, idle.height, "#2ecc71", 40), "no mark left of the idle row")
     }
 
-    Component { id: treeComponent; DeviceTree { x: 20; y: 200; width: 360; height: 680 } }
+    Component { id: treeComponent; DeviceTree { x: 20; y: 200; width: 360; height: 860 } }
     Component { id: menuComponent; DeviceTreeRightClickMenu { canAdd: true; canEdit: true; showMoreSettings: true } }
     Component { id: gpsComponent; GPSDeviceTree { x: 1000; y: 200; width: 360; height: 200 } }
 

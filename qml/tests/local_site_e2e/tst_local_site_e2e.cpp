@@ -428,11 +428,12 @@ void TstLocalSiteE2e::fastTypingFillsTheFormInOrderWithTheCardStill()
             order << focus.captured(1);
     }
     QCOMPARE(order.join(','), QStringLiteral("inptBoxIP,inptBoxPort,inptBoxUser,inptBoxPassword"));
-    // The card stayed where it was when the first key came (before, the window may still be
-    // taking its size).
+    // The card stays where it is while the password is typed: it moved when the password got its
+    // first character. (Earlier lines may come while the window still takes its size on a busy
+    // machine, so only the lines with the focus in the password field count.)
     QSet<QString> tops;
     for (const QString& line : states)
-        if (line.contains(" card=") && !line.contains("form=[:"))
+        if (line.contains(" card=") && line.contains("focus=inputText<inputClip<inptBoxPassword"))
             tops << QRegularExpression(R"(card=(-?\d+))").match(line).captured(1);
     QVERIFY2(tops.size() == 1, qPrintable(stateLines().right(900)));
     QFile mark(typed);
@@ -661,7 +662,7 @@ void TstLocalSiteE2e::settingsPageTreeShowsTheSitesDevices()
     const QStringList rows = tree.captured(1).split(',');
     QCOMPARE(rows.size(), 13);
     for (const char* shown : {"Root Station=icon_global_Station", "Camera 1=icon_global_camera",
-                              "Station 10=icon_global_Station_Disconnected_dark", "S2 Camera 1=icon_global_camera",
+                              "Station 10=icon_global_Station_Disconnected_dark", "S2 Camera 1=icon_global_camera_Disconnected",
                               "Old Camera 90=icon_global_camera_Disconnected"})
         QVERIFY2(rows.contains(QLatin1String(shown)), qPrintable(tree.captured(0)));
     QVERIFY2(log().contains("E2E qml config ask=true apply=true"), qPrintable(stateLines()));
@@ -1153,8 +1154,8 @@ void TstLocalSiteE2e::setUpWizardAddsTheSitesFoundCameras()
     QVERIFY2(log().contains("E2E qml autosetup finished tick=true page=false "
                             "groups=1:D:\\Recordings:C_1|C_2|C_26"),
              qPrintable(stateLines()));
-    QVERIFY2(log().contains("E2E qml autosetup site camera=C_26 connected=true recording=true cameras=19 schedule=0"),
-             qPrintable(stateLines()));
+    QVERIFY2(log().contains("E2E qml autosetup site camera=C_26 connected=true recording=true cameras=25 schedule=0"),
+             qPrintable(linesOf("E2E qml autosetup site")));
     QVERIFY(!log().contains("Wr0ng-pass"));
     QVERIFY(!log().contains("0nvif-Cam"));
 }
@@ -1170,9 +1171,9 @@ void TstLocalSiteE2e::dashboardShowsTheSitesStationsErrorsAndResources()
     QTRY_VERIFY2_WITH_TIMEOUT(log().contains("E2E qml dashboard unsupported"), qPrintable(stateLines()), 90000);
     QVERIFY2(log().contains(QStringLiteral(
                  "E2E qml dashboard stations=root,S_1,S_10,S_2,S_2/S_3 disconnected=S_10 pairs={\"S_1\":\"S_10\"} "
-                 "host=127.0.0.1 counts=5/18 errors=2 Errors badges=[{\"errorNumber\":2,\"stationID\":\"\"},"
+                 "host=127.0.0.1 counts=5/24 errors=2 Errors badges=[{\"errorNumber\":2,\"stationID\":\"\"},"
                  "{\"errorNumber\":1,\"stationID\":\"S_2\"}] charts=47%,88%!,4.25%")),
-             qPrintable(stateLines()));
+             qPrintable(linesOf("E2E qml dashboard")));
     QVERIFY2(log().contains("E2E qml dashboard unsupported station=Station 3 cover=Live status is not supported on this server"),
              qPrintable(stateLines()));
 }

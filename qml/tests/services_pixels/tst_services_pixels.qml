@@ -11,7 +11,7 @@ TestCase {
     id: tc
     name: "ServicesPixels"
     width: 1000
-    height: 900
+    height: 1060
     // A test case draws nothing unless made visible.
     visible: true
     when: windowShown
@@ -23,12 +23,12 @@ TestCase {
     Rectangle {
         id: scene
         width: 1000
-        height: 900
+        height: 1060
         color: "#202225"
 
         TreeView {
             id: treeView
-            x: 0; y: 0; width: 420; height: 900
+            x: 0; y: 0; width: 420; height: 1060
             headerVisible: false
             backgroundVisible: false
             alternatingRowColors: false
@@ -47,7 +47,7 @@ TestCase {
 
         ListView {
             id: cameraList
-            x: 440; y: 0; width: 300; height: 900
+            x: 440; y: 0; width: 300; height: 1060
             interactive: false
             model: tc.models.camera || null
             delegate: Rectangle {
@@ -142,15 +142,15 @@ TestCase {
         var depth = StdModelUtility.findIndex(tree, undefined, 257, "S_2/S_3/C_1")
         verify(depth !== undefined)
 
-        compare(cameraList.count, 18)
+        compare(cameraList.count, 24)
         verify(benchControl.drawNow(scene), "a frame drawn")
         var image = grabImage(scene)
         image.save(benchControl.screenshotPath("tree_list_permissions"))
 
-        // Camera rows: the root station's eleven cameras, then those of sub-stations.
+        // Camera rows: the root station's seventeen cameras, then those of sub-stations.
         compare(String(image.pixel(440 + 290, rowHeight * 0 + 2)), "#1e4d2b")
-        compare(String(image.pixel(440 + 290, rowHeight * 10 + 2)), "#1e4d2b")
-        compare(String(image.pixel(440 + 290, rowHeight * 11 + 2)), "#1e2f4d")
+        compare(String(image.pixel(440 + 290, rowHeight * 16 + 2)), "#1e4d2b")
+        compare(String(image.pixel(440 + 290, rowHeight * 17 + 2)), "#1e2f4d")
         // Permissions [0, 1, 3]: live and playback granted, setting not, alarm operation granted.
         var stride = rowHeight + 2
         compare(String(image.pixel(760 + 3, 3)), "#2ecc71")

@@ -10,11 +10,11 @@ TestCase {
     when: windowShown
     visible: true
     width: 400
-    height: 500
+    height: 700
 
     Component {
         id: treeComponent
-        SelectCameraPanel { width: 320; height: 300 }
+        SelectCameraPanel { width: 320; height: 600 }
     }
     Component { id: spyComponent; SignalSpy {} }
 

@@ -420,26 +420,13 @@ TEST_F(Store, DayDatabasesMadeAfterTheHandleListedAreFound)
 TEST_F(Store, RowsWithoutAPageableStartArePassedOverAndLoggedOnce)
 {
     const std::string inA = std::to_string(A.recStart / 1000 + 1);
-    const struct Case {
-        const char* name;
-        std::string sec, ms;
-    } cases[] = {
-        {"NULL", "NULL", "0"},
-        {"text", "'abc'", "0"},
-        {"blob", "X'00FF'", "0"},
-        {"fraction", inA + ".5", "0"},
-        {"beyond 32 bits", "4294967301", "0"},
-        {"negative", "-5", "0"},
-        {"zero", "0", "0"},
-        {"NULL milliseconds", inA, "NULL"},
-        {"text milliseconds", inA, "'x'"},
-    };
+    const auto cases = UnpageableStarts(inA);
     const auto want = expected({&A, &B, &C});
     const size_t limit = want.size() * 2 + 10;
     const TZERC_TIMEPOINT future{0xFFFFFF00u, 0};
     const TZERC_TIMEPOINT inside = At(A.recStart + 1500);
     for (const bool intervalRow : {false, true}) {
-        for (const Case& c : cases) {
+        for (const UnpageableStart& c : cases) {
             SCOPED_TRACE(std::string(intervalRow ? "interval row: " : "media-file row: ") + c.name);
             // A row naming a real file: only its start is wrong. An interval row gets a file row of its own.
             const RealFile& f = gPlain->files[1];

@@ -235,24 +235,11 @@ TEST_F(Intervals, RowsStoredOutOfOrderComeInStartOrder)
 TEST_F(Intervals, RowsWithoutAPageableStartArePassedOverAndLoggedOnce)
 {
     const std::string inToday = std::to_string(Sec(2024, 3, 5, 8));
-    const struct Case {
-        const char* name;
-        std::string sec, ms;
-    } cases[] = {
-        {"NULL", "NULL", "0"},
-        {"text", "'abc'", "0"},
-        {"blob", "X'00FF'", "0"},
-        {"fraction", inToday + ".5", "0"},
-        {"beyond 32 bits", "4294967301", "0"},
-        {"negative", "-5", "0"},
-        {"zero", "0", "0"},
-        {"NULL milliseconds", inToday, "NULL"},
-        {"text milliseconds", inToday, "'x'"},
-    };
+    const auto cases = UnpageableStarts(inToday);
     const std::vector<uint32_t> everything = {Sec(2024, 3, 1, 10), Sec(2024, 3, 1, 23, 50), Sec(2024, 3, 2, 8),
                                               Sec(2024, 3, 2, 12),  Sec(2024, 3, 2, 14),    Sec(2024, 3, 5, 6),
                                               Sec(2024, 3, 5, 9)};
-    for (const Case& c : cases) {
+    for (const UnpageableStart& c : cases) {
         SCOPED_TRACE(c.name);
         Exec(d3.string(), "INSERT INTO timeinterval(startrecordtime, startrecordtimemsec, endrecordtime, "
                           "endrecordtimemsec, recordtimezone, recorddlsaving, startcameratime, startcameratimemsec, "
