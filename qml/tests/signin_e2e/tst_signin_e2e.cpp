@@ -76,6 +76,11 @@ bool TstSigninE2e::stage()
     for (const QString& p : plugins)
         if (!QFile::copy(QString(READINESS_PLUGIN_DIR) + "/" + p, bin + "/plugin/" + p))
             return false;
+    // The remote-control plug-in plays the site's scripted media: its library beside the program,
+    // where the plug-in's run path finds it.
+    const QString scripted = QStringLiteral("libkesl_scripted_media.so");
+    if (!QFile::link(QFileInfo(KESL2_PATH).absolutePath() + "/" + scripted, bin + "/" + scripted))
+        return false;
     m_capture = m_dir->filePath("capture.log");
     return true;
 }
