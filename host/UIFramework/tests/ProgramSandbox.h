@@ -13,10 +13,11 @@
 
 namespace ProgramSandbox {
 
-// The libraries the program is linked with, which it finds beside itself: the compiled user interface.
+// The libraries the program finds beside itself: the compiled user interface it is linked with, and the
+// node index, whose QML module (imported by the main panel's scripts) names its plug-in library there.
 inline QStringList programLibraries()
 {
-    return {QStringLiteral("libkesl2_qml.so"), QStringLiteral("libkesl2_qml_items.so")};
+    return {QStringLiteral("libkesl2_qml.so"), QStringLiteral("libkesl2_qml_items.so"), QStringLiteral("libNodeIndex.so")};
 }
 
 // Links the program's libraries (programLibraries()) from the folder of `programSource` into `bin`;
