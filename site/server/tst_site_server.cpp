@@ -1788,7 +1788,7 @@ void TstSiteServer::ptzCommands_data()
          "the area is a map with its radius", "", ""},
         {"an area of words", "admin", "C_20", "setPanoramicPTZ", {QVariantMap{{"x", "left"}, {"radius", 30}}},
          "the area's x is no number", "", ""},
-        {"an area given as a list", "admin", "C_20", "setPanoramicPTZ", {QVariantList{240, 180, 30}},
+        {"an area given as a list", "admin", "C_20", "setPanoramicPTZ", QVariantList{QVariant(QVariantList{240, 180, 30})},
          "the area is a map with its radius", "", ""},
         {"area PTZ of a camera without it", "admin", "C_4", "setPanoramicPTZ", {QVariantMap{{"radius", 30}}},
          "the camera cannot do that", "", ""},
