@@ -49,7 +49,8 @@ TestCase {
     function test_start_takes_the_model_and_sizes_the_cells() {
         verify(!grid.isModelEmpty)
         compare(grid.modelCount, 4)
-        compare(Bench.shownIds(grid), ["/Campus", "/Warehouse", "/Overview", "/Online Map"])
+        // the flow places new cells when it is next polished: wait for the places, not the model
+        tryVerify(function () { return Bench.shownIds(grid).join() === ["/Campus", "/Warehouse", "/Overview", "/Online Map"].join() }, 5000, Bench.shownIds(grid).join())
         compare(fake.callsOf("getSortFilterModel").length, 1)
         compare(fake.callsOf("getSortFilterModel")[0].args[0], grid)
         var expected = (1600 - Math.max(Screen.width * 0.2, 80)) / 6
@@ -80,7 +81,8 @@ TestCase {
         open(["/Campus"])
         compare(grid.selectionModel.selectedIndexes.length, 0)
         compare(grid.breadcrumbs.count, 2)
-        compare(Bench.shownIds(grid), ["/Campus/North Building", "/Campus/Parking", "/Campus/Site Plan"])
+        // the flow places new cells when it is next polished: wait for the places, not the model
+        tryVerify(function () { return Bench.shownIds(grid).join() === ["/Campus/North Building", "/Campus/Parking", "/Campus/Site Plan"].join() }, 5000, Bench.shownIds(grid).join())
         mouseDoubleClick(cell("/Campus/Parking"), 20, 20)
         compare(clicked.count, 1)
         compare(clicked.signalArguments[0][0], "Parking")
@@ -95,7 +97,8 @@ TestCase {
         verify(back.visible)
         mouseClick(back)
         compare(grid.breadcrumbs.currentAreaMapId, "/Campus/North Building")
-        compare(Bench.shownIds(grid), [Bench.floor1, "/Campus/North Building/Roof"])
+        // the flow places new cells when it is next polished: wait for the places, not the model
+        tryVerify(function () { return Bench.shownIds(grid).join() === [Bench.floor1, "/Campus/North Building/Roof"].join() }, 5000, Bench.shownIds(grid).join())
         mouseClick(findChild(grid, "crumbHome"))
         compare(grid.breadcrumbs.count, 1)
         compare(grid.breadcrumbs.currentAreaMapId, "")
@@ -110,13 +113,15 @@ TestCase {
         mouseClick(findChild(grid, "crumb3"))
         compare(grid.breadcrumbs.count, 4)
         compare(clicked.count, 0)
-        compare(Bench.shownIds(grid), [Bench.lobby, Bench.floor1 + "/Server Room"])
+        // the flow places new cells when it is next polished: wait for the places, not the model
+        tryVerify(function () { return Bench.shownIds(grid).join() === [Bench.lobby, Bench.floor1 + "/Server Room"].join() }, 5000, Bench.shownIds(grid).join())
         // an earlier one drops those after it and shows its area
         mouseClick(findChild(grid, "crumb1"))
         compare(grid.breadcrumbs.count, 2)
         compare(clicked.count, 1)
         compare(clicked.signalArguments[0][0], "/Campus")
-        compare(Bench.shownIds(grid), ["/Campus/North Building", "/Campus/Parking", "/Campus/Site Plan"])
+        // the flow places new cells when it is next polished: wait for the places, not the model
+        tryVerify(function () { return Bench.shownIds(grid).join() === ["/Campus/North Building", "/Campus/Parking", "/Campus/Site Plan"].join() }, 5000, Bench.shownIds(grid).join())
         compare(findChild(grid, "crumb0").text, "All Maps")
         compare(findChild(grid, "crumb1").text, "Campus")
     }
