@@ -1,8 +1,9 @@
 #pragma once
 // The compiled user interface (documents, scripts, qmldir files) and its assets (images, fonts)
-// live in the static library kesl2_qml. A program that links it calls keslInitQmlResources() once,
+// live in the shared library kesl2_qml. A program that links it calls keslInitQmlResources() once,
 // before loading "qrc:///Kesl2/main.qml"; the call also keeps the resources from being dropped by
-// the linker, and registers the interface's native types (module Kesl2.Items, KeslQmlItems.h).
+// the linker, and registers the interface's native types (modules Kesl2.Items, KeslQmlItems.h, and
+// Kesl2.Timeline, KvSpanLayer.h).
 
 class QQmlEngine;
 
