@@ -10,6 +10,7 @@
 #include <QJsonDocument>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
+#include <QScopeGuard>
 #include <QSslConfiguration>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -66,6 +67,7 @@ private slots:
     void live_data();
     void live();
     void streamsRealH264();
+    void liveKeepsTheCamerasClockWhenTheServerRunsLate();
     void lensFactsGoWithTheStream_data();
     void lensFactsGoWithTheStream();
     void tlsTrustsOnlyTheTestCertificate_data();
@@ -260,6 +262,49 @@ void tst_media_server::live()
         QVERIFY(p.body.startsWith(QByteArray("\0\0\0\1", 4)) || p.body.startsWith(QByteArray("\0\0\1", 3)));
     }
     QCOMPARE(f.parts.first().headers.value("x-key"), QByteArray("1"));
+}
+
+// A camera captures on its own clock: when the server's thread is held up (a busy machine), the
+// pictures it missed go out as soon as it runs again, each stamped at its capture one frame period
+// after the last, and the stamps keep to the server's clock instead of falling behind it for good.
+void tst_media_server::liveKeepsTheCamerasClockWhenTheServerRunsLate()
+{
+    QNetworkRequest request(
+        QUrl(QStringLiteral("http://127.0.0.1:%1/Media/Live/Normal?camera=C_1&streamindex=1").arg(m_server.serverPort())));
+    request.setRawHeader("Authorization", "Basic " + (kFixtureAdmin + QLatin1Char(':') + kFixturePassword).toUtf8().toBase64());
+    QNetworkReply *reply = m_nam.get(request);
+    std::unique_ptr<MultipartReader> reader;
+    QVector<qint64> stamps;
+    qint64 behind = -1; // the server's clock at the newest picture's arrival, less its stamp
+    // Gone before what it fills, however the case ends.
+    const auto drop = qScopeGuard([reply] {
+        reply->disconnect();
+        reply->abort();
+        delete reply;
+    });
+    connect(reply, &QNetworkReply::readyRead, this, [&] {
+        if (!reader)
+            reader = std::make_unique<MultipartReader>(
+                MultipartReader::boundaryOf(reply->header(QNetworkRequest::ContentTypeHeader).toByteArray()));
+        reader->feed(reply->readAll());
+        MultipartReader::Part part;
+        while (reader->takePart(&part)) {
+            stamps << part.headers.value("x-time").toLongLong();
+            behind = QDateTime::currentMSecsSinceEpoch() - stamps.last();
+        }
+    });
+    QTRY_VERIFY_WITH_TIMEOUT(stamps.size() >= 3, 10000);
+    // The server runs on this thread: held up for a second and a half, it captures on meanwhile.
+    QThread::msleep(1500);
+    const int held = stamps.size();
+    QTRY_VERIFY2_WITH_TIMEOUT(stamps.size() > held && behind < 500, qPrintable(QString::number(behind)), 10000);
+    const double frameMs = 1000.0 / MultipartReader::parameters(reply->rawHeader("X-Stream")).value("fps").toDouble();
+    // Whole frame periods apart (a burst that fills the socket's queue skips to the next key frame).
+    for (int i = 1; i < stamps.size(); ++i) {
+        const double periods = double(stamps[i] - stamps[i - 1]) / frameMs;
+        QVERIFY2(periods > 0.5 && qAbs(periods - qRound(periods)) * frameMs < 1.5,
+                 qPrintable(QStringLiteral("%1 then %2").arg(stamps[i - 1]).arg(stamps[i])));
+    }
 }
 
 void tst_media_server::streamsRealH264()

@@ -80,7 +80,7 @@ public:
         socket->setParent(this);
         connect(socket, &QTcpSocket::readyRead, this, &MediaServerConnection::onRead);
         connect(socket, &QTcpSocket::disconnected, this, &QObject::deleteLater);
-        connect(&m_timer, &QTimer::timeout, this, [this] { sendNext(); });
+        connect(&m_timer, &QTimer::timeout, this, [this] { m_reader ? sendDue() : sendNext(); });
     }
 
     bool streaming() const { return m_reader != nullptr || m_playback || m_stored; }
@@ -93,6 +93,18 @@ public:
         m_socket->disconnectFromHost();
     }
     void sendNext() { m_stored ? sendStored() : m_playback ? sendRecording() : sendPart(); }
+
+    // Paced live: every picture captured by now. The camera captures on its own clock: a tick that
+    // comes late (a busy machine) sends the pictures it missed at once, each stamped at its capture,
+    // so that the camera's time keeps to the server's instead of falling behind it for good.
+    void sendDue()
+    {
+        const qint64 now = QDateTime::currentMSecsSinceEpoch();
+        do
+            sendPart();
+        while (m_reader && m_socket->state() == QAbstractSocket::ConnectedState &&
+               m_liveStart + qint64(double(m_frames) * m_liveFrameMs) <= now);
+    }
 
     void sendPart()
     {
