@@ -33,26 +33,6 @@ function preferencesWith(bench, sourceUrl, changes, name) {
     return out
 }
 
-// The operations a placeholder tab view was asked, read from the log lines it wrote to the fake
-// framework: [{ name, args }] in call order.
-function viewCalls(framework, view) {
-    var prefix = "view " + view.uid + " (not built yet): "
-    var out = []
-    framework.logs.forEach(function (l) {
-        var text = String(l.text)
-        if (l.module !== "PlaceholderTabContent" || text.indexOf(prefix) !== 0)
-            return
-        var rest = text.substring(prefix.length)
-        var space = rest.indexOf(" ")
-        out.push({ name: rest.substring(0, space), args: JSON.parse(rest.substring(space + 1)) })
-    })
-    return out
-}
-
-function viewCallsOf(framework, view, name) {
-    return viewCalls(framework, view).filter(function (c) { return c.name === name })
-}
-
 // The export plug-in with a clip export running. The live and playback tabs read the plug-in's
 // task list when they are made, so this comes before the tab; clearing the tasks finishes the
 // export as the plug-in does.

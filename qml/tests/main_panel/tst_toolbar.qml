@@ -75,7 +75,6 @@ TestCase {
     function logged(text) {
         return framework.logs.some(function (l) { return String(l.text).indexOf(text) >= 0 })
     }
-    function callNames(view) { return Fx.viewCalls(framework, view).map(function (c) { return c.name }) }
     // The smart search tab's motion search reports a search running for the tab's key, and its end
     // once cancelled, as the plug-in does.
     function startSmartSearch(view) {
@@ -594,7 +593,11 @@ TestCase {
         var v = tb.getTabView(uid)
         verify(v !== launcher)
         compare(v.uid, uid)
-        compare(v.tabModel ? Fx.liveTabEffects(v) : callNames(v), row.call === "" ? [] : [row.call])
+        // a live or playback tab carries out the launcher's operation; the search tabs are checked below
+        if (v.tabModel)
+            compare(Fx.liveTabEffects(v), row.call === "" ? [] : [row.call])
+        else
+            compare(row.call, "")
         // the alarm list tab opens its search criteria
         if (row.criteriaOpened)
             verify(v.criteriaPanel.isOpened)
