@@ -155,13 +155,19 @@ std::string Slurp(const fs::path& p)
     return out.str();
 }
 
+// `onPause` runs when the recorder says it waits (--pause-packet), with its pid; the recorder goes on after it.
 RunLog RunRecorder(const fs::path& work, const char* which, int64_t midnight, int sync, const KillPoint& kill,
-                   const std::vector<std::string>& env = {})
+                   const std::vector<std::string>& env = {}, const std::function<void(pid_t)>& onPause = {})
 {
     RunLog run;
-    int out[2];
+    int out[2], in[2];
     if (pipe(out) != 0)
         return run;
+    if (pipe(in) != 0) {
+        close(out[0]);
+        close(out[1]);
+        return run;
+    }
     std::vector<std::string> args = {ZERC_CRASH_RECORDER, work.string(), which, std::to_string(midnight)};
     if (sync)
         args.insert(args.end(), {"--sync", std::to_string(sync)});
@@ -178,8 +184,11 @@ RunLog RunRecorder(const fs::path& work, const char* which, int64_t midnight, in
     const pid_t pid = fork();
     if (pid == 0) {
         dup2(out[1], 1);
+        dup2(in[0], 0);
         close(out[0]);
         close(out[1]);
+        close(in[0]);
+        close(in[1]);
         if (std::FILE* e = std::fopen(errors.c_str(), "a"))
             dup2(fileno(e), 2);
         for (const std::string& kv : env)
@@ -194,15 +203,25 @@ RunLog RunRecorder(const fs::path& work, const char* which, int64_t midnight, in
         _exit(127);
     }
     close(out[1]);
+    close(in[0]);
     std::string all;
     char buffer[65536];
+    bool paused = false;
     for (ssize_t n; (n = read(out[0], buffer, sizeof buffer)) != 0;) {
         if (n < 0 && errno == EINTR)
             continue;
         if (n < 0)
             break;
         all.append(buffer, size_t(n));
+        if (!paused && all.find("\nw ") != std::string::npos) {
+            paused = true;
+            if (onPause)
+                onPause(pid);
+            while (write(in[1], "g", 1) < 0 && errno == EINTR) {
+            }
+        }
     }
+    close(in[1]);
     close(out[0]);
     int status = 0;
     waitpid(pid, &status, 0);
@@ -1046,6 +1065,85 @@ TEST(CrashHarness, ExactKillPointsSyncFull)
 TEST(CrashHarness, ExactKillPointsSyncOff)
 {
     ExactPoints(3, kOtherModes);
+}
+
+// A second process on the storage while the recorder records: the recorder (process A) waits after a
+// packet of its first stretch, when every location has a file open; this process (B) starts on the same
+// storage as the host's start-up does. B's recovery is refused with E_ZERC_STORAGE_IN_USE and one log line
+// naming A's pid. A then records to its end and loses nothing: it accepts every packet the run without a
+// pause accepts, and the checks of the kill runs hold (rows, intervals, every packet reported written read
+// back byte-equal). Once A has ended, B's recovery goes through and changes nothing.
+TEST(CrashHarness, SecondProcessRecoveryWhileRecording)
+{
+    std::string why;
+    if (!HaveClips(why))
+        GTEST_SKIP() << why;
+    Harness h;
+    h.root = WorkRoot() / "second";
+    fs::create_directories(h.root);
+    h.Prepare();
+    if (::testing::Test::HasFatalFailure())
+        return;
+    const fs::path work = h.root / "run", storage = work / "storage";
+    h.Copy(work);
+    const int64_t t0 = (h.midnight + 10 * 3600 - 40) * 1000;
+    size_t pause = 0;
+    while (pause < h.plan.packets.size() && h.plan.packets[pause].recordMs < t0 + 9000)
+        ++pause;
+    KillPoint point;
+    point.args = {"--pause-packet", std::to_string(pause)};
+    ZRESULT recovery = ZERC_OK;
+    size_t named = 0;
+    std::string lines;
+    pid_t recorder = 0;
+    const RunLog run = RunRecorder(work, "main", h.midnight, h.sync, point, h.env, [&](pid_t a) {
+        recorder = a;
+        zerc_test::LogCapture log;
+        const TZERC_INIT_DATABASE init = InitRecord(ZERC_FLAG_IGNORE_MIN_RESERVED_SIZE);
+        t_zerc_db_handle* b = nullptr;
+        if (Zerc_InitDatabase(&b, &init) != 0)
+            return;
+        Zerc_SetStoragesDBPath(b, work.c_str());
+        Zerc_ManageStorage(b, eZercStorageAdd, storage.c_str(), nullptr);  // known already
+        recovery = Zerc_ManageStorage(b, eZercStorageRecovery, storage.c_str(), nullptr);
+        named = log.countPrefix("CStorageLocks::Take - storage " + fs::absolute(storage).lexically_normal().string() +
+                                " is in use by process " + std::to_string(a) + " ");
+        lines = log.dump();
+        Zerc_ReleaseDatabase(&b);
+    });
+    ASSERT_NE(recorder, 0) << "the recorder never waited";
+    EXPECT_EQ(recovery, E_ZERC_STORAGE_IN_USE) << "a second process recovered a storage being recorded";
+    EXPECT_EQ(named, 1u) << "no log line naming the recorder's pid " << recorder << ":\n" << lines;
+    ASSERT_EQ(run.exitStatus, 0) << Slurp(work / "recorder.log").substr(0, 2000);
+
+    std::map<size_t, uint32_t> status, reference;
+    for (const LogLine& l : run.lines)
+        if (l.type == 'p')
+            status[l.packet] = l.status;
+    for (const LogLine& l : h.reference)
+        if (l.type == 'p')
+            reference[l.packet] = l.status;
+    EXPECT_EQ(status, reference) << "the packets' statuses differ from the run without a second process";
+    std::set<size_t> written, refused;
+    for (const auto& p : status)
+        (p.second == 0 ? written : refused).insert(p.first);
+    const auto before = Snapshot(storage);
+    TZERC_INIT_DATABASE init = InitRecord(ZERC_FLAG_IGNORE_MIN_RESERVED_SIZE);
+    t_zerc_db_handle* b = nullptr;
+    ASSERT_EQ(Zerc_InitDatabase(&b, &init), 0);
+    ASSERT_EQ(Zerc_SetStoragesDBPath(b, work.c_str()), 0);
+    Zerc_ManageStorage(b, eZercStorageAdd, storage.c_str(), nullptr);
+    EXPECT_EQ(Zerc_ManageStorage(b, eZercStorageRecovery, storage.c_str(), nullptr), 0);
+    ASSERT_EQ(Zerc_ReleaseDatabase(&b), 0);
+    const auto after = Snapshot(storage);
+    for (const auto& f : after) {
+        const auto was = before.find(f.first);
+        EXPECT_TRUE(was != before.end() && was->second == f.second) << "changed by the recovery: " << f.first;
+    }
+    for (size_t l = 0; l < h.plan.locations.size(); ++l)
+        h.CheckLocation(l, storage, written, refused);
+    if (!::testing::Test::HasFailure())
+        fs::remove_all(h.root);
 }
 
 // Power cuts at one point of each kind, in both modes that promise what a commit holds survives one: every
