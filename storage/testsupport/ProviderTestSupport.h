@@ -22,6 +22,7 @@
 
 #include <boost/date_time/gregorian/gregorian.hpp>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <string>
@@ -154,6 +155,16 @@ public:
         return true;
     }
 
+    // Takes one of the mounts down before the others.
+    bool unmount(const fs::path& at)
+    {
+        const auto it = std::find(m_points.begin(), m_points.end(), at);
+        if (it == m_points.end() || umount2(at.c_str(), 0) != 0)
+            return false;
+        m_points.erase(it);
+        return true;
+    }
+
     static bool remountReadOnly(const fs::path& at)
     {
         return mount(nullptr, at.c_str(), nullptr, MS_REMOUNT | MS_RDONLY, nullptr) == 0;
@@ -196,6 +207,18 @@ public:
             *why = std::string(mkfs) + " failed on " + image.string();
             return false;
         }
+        return mountImage(image, at, why);
+    }
+
+    // The ext4 file system an image file already holds (one copied from a mounted one: its journal is
+    // replayed as after a power cut), mounted at `at` on a loop device as ext4() does.
+    bool mountImage(const fs::path& image, const fs::path& at, std::string* why)
+    {
+        if (!PrivateMounts()) {
+            *why = "needs root: a private mount namespace for a loop-mounted file system";
+            return false;
+        }
+        fs::create_directories(at);
         const int control = ::open("/dev/loop-control", O_RDWR | O_CLOEXEC);
         if (control < 0) {
             *why = std::string("needs root: no loop devices (/dev/loop-control: ") + std::strerror(errno) + ")";

@@ -13,6 +13,7 @@
 //   --fill-leave <n>     but the last n bytes
 //   --free-before <i>    before packet i, the filler goes again
 //   --file-kb <n>        the largest media file in KiB (the space each recording location keeps in reserve)
+//   --pause-packet <i>   after the input of packet i returns, says so and waits for a byte on standard input
 //
 // Every event is one line on standard output, written with write(2) straight into the pipe, so a kill loses
 // none of the lines written before it:
@@ -23,6 +24,7 @@
 //   f <n> <status hex>                the database call of event n failed
 //   s full <bytes> | s freed          the filler made (its size) or removed
 //   k <n> | k recycling <file>        about to die
+//   w <n>                             waiting (--pause-packet)
 //   x <exit status>
 // The database calls are seen by wrapping the handle's function table of the loaded database module (the
 // same table every part of the library calls through); nothing of this is in the library.
@@ -219,7 +221,7 @@ int main(int argc, char** argv)
     const int64_t midnight = std::strtoll(argv[3], nullptr, 10);
     uint32_t sync = 0;
     bool killRecycling = false;
-    size_t killPacket = SIZE_MAX, fillBefore = SIZE_MAX, freeBefore = SIZE_MAX;
+    size_t killPacket = SIZE_MAX, fillBefore = SIZE_MAX, freeBefore = SIZE_MAX, pausePacket = SIZE_MAX;
     uint32_t fileKB = 0;
     int64_t fillLeave = 0;
     for (int i = 4; i < argc; ++i) {
@@ -240,6 +242,8 @@ int main(int argc, char** argv)
             fillLeave = std::strtoll(argv[++i], nullptr, 10);
         else if (a == "--free-before" && i + 1 < argc)
             freeBefore = size_t(std::strtoull(argv[++i], nullptr, 10));
+        else if (a == "--pause-packet" && i + 1 < argc)
+            pausePacket = size_t(std::strtoull(argv[++i], nullptr, 10));
         else if (a == "--file-kb" && i + 1 < argc)
             fileKB = uint32_t(std::strtoul(argv[++i], nullptr, 10));
     }
@@ -346,6 +350,12 @@ int main(int argc, char** argv)
         Line("p " + std::to_string(n) + " " + std::to_string(i) + " " + status);
         if (n == g_kill || i == killPacket)
             Die(n);
+        if (i == pausePacket) {
+            Line("w " + std::to_string(n));
+            char go = 0;
+            while (::read(0, &go, 1) < 0 && errno == EINTR) {
+            }
+        }
     }
     ZRESULT closing = ZERC_OK;
     for (t_zerc_loc_handle*& loc : locations)

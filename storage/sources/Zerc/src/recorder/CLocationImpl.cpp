@@ -595,6 +595,14 @@ ZRESULT CLocationImpl::DropAndStopRecording()
     return StopRecording();
 }
 
+ZRESULT CLocationImpl::Close(bool drop)
+{
+    const ZRESULT sc = drop ? DropAndStopRecording() : StopRecording();
+    const ZRESULT lost = m_lostAtStop;
+    m_lostAtStop = ZERC_OK;
+    return ZERC_FAILED(sc) ? sc : lost;
+}
+
 void CLocationImpl::CheckFile(const TZERC_TIMEPOINT_TZDS& recordTime, const TZERC_TIMEPOINT_TZDS& cameraTime)
 {
     if (m_mediaFile.IsStarted() && m_diskMap.Serial())
@@ -702,6 +710,8 @@ ZRESULT CLocationImpl::Recover(const CRecordingFailure& failure, const TZERC_TIM
 {
     const ZRESULT status = failure.status();
     if (failure.kind() == CRecordingFailure::Storage) {
+        // Nothing is open: the packets up to the next key frame that connects are refused with this.
+        m_stoppedBy = status;
         if (status == E_ZERC_NO_PROPER_STORAGE)
             return status;
         ZERC_LOG_WARNING("CLocationImpl::InputPacket - storage_error LocID: %s RecTime: %lu.%03lu CamTime: %lu.%03lu "
@@ -718,17 +728,24 @@ ZRESULT CLocationImpl::Recover(const CRecordingFailure& failure, const TZERC_TIM
                      unsigned(status), m_location.c_str(), (unsigned long)recordTime.dwSec,
                      (unsigned long)recordTime.dwMSec, (unsigned long)cameraTime.dwSec, (unsigned long)cameraTime.dwMSec,
                      m_dayFolder.c_str(), BaseName(failure.file()), failure.line());
-    // Closing what is open may fail again on the same storage; the rows that can be written are.
+    // Closing what is open may fail again on the same storage; the rows that can be written are. A file
+    // closed without its last chunk lost packets reported written: the close of the location tells it.
+    ZRESULT closing = ZERC_OK;
     try {
-        StopRecording();
-    } catch (const CRecordingFailure&) {
+        closing = StopRecording();
+    } catch (const CRecordingFailure& closeFailure) {
+        closing = closeFailure.status();
         m_mediaFile.Reset(true);
         m_interval.Forget();
     }
+    // Also when the failure itself was a file closed without its last chunk (at a rotation or a track change).
+    if (closing == E_ZERC_FILE_EXCEPTION || status == E_ZERC_FILE_EXCEPTION)
+        m_lostAtStop = E_ZERC_FILE_EXCEPTION;
     const bool again = CheckRecFail(packet);
     DisconnectDay();
     if (recording && !again)
         ChangeDB();
+    m_stoppedBy = recording ? status : E_ZERC_INPUT_PACKET_12;
     if (recording)
         return again ? S_ZERC_RECORDING_FAILED_AGAIN : status;
     return again ? S_ZERC_COMPOSER_FAILED_AGAIN : E_ZERC_INPUT_PACKET_12;
@@ -762,7 +779,18 @@ ZRESULT CLocationImpl::InputPacket(const TZERC_TIMEPOINT_TZDS& recordTime, const
         if (handled) {
             m_failTime = 0;
             m_failRoot.clear();
+            m_stoppedBy = m_lostAtStop = ZERC_OK;
             return ZERC_OK;
+        }
+        // Recording stopped by a failure (a full disk, a storage or a row that cannot be written) and not
+        // going again: this packet is lost, which the caller must hear as a failure.
+        if (ZERC_FAILED(m_stoppedBy) && !m_interval.Serial()) {
+            ZERC_LOG_WARNING("CLocationImpl::InputPacket - packet not recorded, recording stopped by 0x%x: path: %s "
+                             "stream type: %lu RecTime: %lu.%03lu CamTime: %lu.%03lu", unsigned(m_stoppedBy),
+                             m_dayFolder.c_str(), (unsigned long)packet->codec, (unsigned long)recordTime.dwSec,
+                             (unsigned long)recordTime.dwMSec, (unsigned long)cameraTime.dwSec,
+                             (unsigned long)cameraTime.dwMSec);
+            return m_stoppedBy;
         }
         ZERC_LOG_WARNING("CLocationImpl::InputPacket - ignore packet with path: %s stream type: %lu RecTime: %lu.%03lu "
                          "CamTime: %lu.%03lu", m_dayFolder.c_str(), (unsigned long)packet->codec,

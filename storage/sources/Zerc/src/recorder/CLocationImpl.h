@@ -177,6 +177,9 @@ public:
                         const TZERC_REC_PACKET* packet, EZERC_TRACK_TYPE track);
     // Closes or removes what is open; the first failure of writing the ends into the rows.
     ZRESULT StopRecording();
+    // StopRecording for the close of the location: also tells of a file that a failure closed without its
+    // last chunk while nothing was recorded after it (E_ZERC_FILE_EXCEPTION).
+    ZRESULT Close(bool drop);
     ZRESULT DropAndStopRecording();
     ZRESULT GetFailStorage(char* buffer, uint32_t size) const;
     // Events and metadata samples, written into the day databases of their local dates.
@@ -247,6 +250,12 @@ private:
     std::string m_heldDate;
     boost::filesystem::path m_failRoot;
     uint32_t m_failTime = 0;
+    // The failure-class status of the failure that stopped recording, until a packet is recorded again:
+    // the packets that then find no interval open are not stored, and are refused with it (not "ignored").
+    ZRESULT m_stoppedBy = ZERC_OK;
+    // A media file a failure closed without its writer's last chunk (a full disk): the packets reported
+    // written since that chunk are lost. Closing the location tells it, unless recording went on after it.
+    ZRESULT m_lostAtStop = ZERC_OK;
     ZercCloseFileCallback m_callback = nullptr;
     void* m_user = nullptr;
     std::shared_ptr<sqlite3> m_metaConnection;

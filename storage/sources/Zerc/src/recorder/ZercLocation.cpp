@@ -149,7 +149,7 @@ ZRESULT CloseLocation(void** location, bool drop)
     const ZRESULT sc = Guarded("CloseLocation", [&] {
         if (!handle->pLocationImpl)
             return ZERC_OK;
-        return drop ? handle->pLocationImpl->DropAndStopRecording() : handle->pLocationImpl->StopRecording();
+        return handle->pLocationImpl->Close(drop);
     });
     // The handle goes whatever closing its files met; closing raises nothing past the recorder.
     delete handle->pLocationImpl;

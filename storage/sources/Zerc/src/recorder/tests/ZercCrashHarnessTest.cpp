@@ -24,7 +24,9 @@
 // and skips with "needs root: " elsewhere) that a filler fills for 2 s around a midnight, leaving 64 KiB:
 // the refused packets are reported, nothing reported written is lost but the file writer's chunk in memory
 // when its write failed, rows and intervals end where their files do, and recording resumes after the
-// filler goes.
+// filler goes. The power-cut mode records onto an ext4 file system of its own (needs root likewise) and, at
+// the kill, takes what its disk holds without a sync (the loop device's image file, copied): every row
+// committed before the cut, and every row the recovery writes after it, describes what its file holds.
 //
 // Mutations that this harness fails (each applied by hand to the library, the 20 kill points of the
 // synchronous mode NORMAL run once; runs failed of runs made):
@@ -33,6 +35,8 @@
 //   recovery of the newest date folder only                             20 of 20
 //   recovery without the recorder-camera offset (end record = camera)   20 of 20
 //   the recycler keeping the machine's today instead of the held dates  20 of 20
+// and with a power cut (the 8 points of PowerCutSyncNormal):
+//   a closed media file not synced before its row's end and size       8 of 8 ("size in its row 468969, on disk 0")
 //
 // Random kill points (any event of the list, or the recycler's removal): CrashSoak (ctest
 // zerc_crash_soak_test, labelled slow and soak), 200 runs; `--seed N` repeats a set, `--runs N` changes their
@@ -45,6 +49,7 @@
 #include "CrashHarnessPaths.h"
 
 #include <sys/wait.h>
+#include <fcntl.h>
 #include <signal.h>
 #include <unistd.h>
 
@@ -52,6 +57,7 @@
 #include <fstream>
 #include <functional>
 #include <map>
+#include <memory>
 #include <random>
 #include <set>
 #include <sstream>
@@ -149,13 +155,19 @@ std::string Slurp(const fs::path& p)
     return out.str();
 }
 
+// `onPause` runs when the recorder says it waits (--pause-packet), with its pid; the recorder goes on after it.
 RunLog RunRecorder(const fs::path& work, const char* which, int64_t midnight, int sync, const KillPoint& kill,
-                   const std::vector<std::string>& env = {})
+                   const std::vector<std::string>& env = {}, const std::function<void(pid_t)>& onPause = {})
 {
     RunLog run;
-    int out[2];
+    int out[2], in[2];
     if (pipe(out) != 0)
         return run;
+    if (pipe(in) != 0) {
+        close(out[0]);
+        close(out[1]);
+        return run;
+    }
     std::vector<std::string> args = {ZERC_CRASH_RECORDER, work.string(), which, std::to_string(midnight)};
     if (sync)
         args.insert(args.end(), {"--sync", std::to_string(sync)});
@@ -172,8 +184,11 @@ RunLog RunRecorder(const fs::path& work, const char* which, int64_t midnight, in
     const pid_t pid = fork();
     if (pid == 0) {
         dup2(out[1], 1);
+        dup2(in[0], 0);
         close(out[0]);
         close(out[1]);
+        close(in[0]);
+        close(in[1]);
         if (std::FILE* e = std::fopen(errors.c_str(), "a"))
             dup2(fileno(e), 2);
         for (const std::string& kv : env)
@@ -188,15 +203,25 @@ RunLog RunRecorder(const fs::path& work, const char* which, int64_t midnight, in
         _exit(127);
     }
     close(out[1]);
+    close(in[0]);
     std::string all;
     char buffer[65536];
+    bool paused = false;
     for (ssize_t n; (n = read(out[0], buffer, sizeof buffer)) != 0;) {
         if (n < 0 && errno == EINTR)
             continue;
         if (n < 0)
             break;
         all.append(buffer, size_t(n));
+        if (!paused && all.find("\nw ") != std::string::npos) {
+            paused = true;
+            if (onPause)
+                onPause(pid);
+            while (write(in[1], "g", 1) < 0 && errno == EINTR) {
+            }
+        }
     }
+    close(in[1]);
     close(out[0]);
     int status = 0;
     waitpid(pid, &status, 0);
@@ -316,6 +341,9 @@ struct Harness {
     bool diskFull = false;
     // Made on the copied work folder before the run (a storage of its own); false: the run is not made.
     std::function<bool(const fs::path& work)> prepareWork;
+    // A power cut at the kill point, made as soon as the recorder died: the storage is replaced by what its
+    // disk held then (nothing that was not synced); false: the run is not checked further.
+    std::function<bool(const fs::path& work)> cutPower;
     RunLog last;  // of the latest run
     crashplan::Plan plan;
     fs::path base;     // the storage as the earlier runs left it
@@ -505,6 +533,10 @@ struct Harness {
         const RunLog& run = last = RunRecorder(work, "main", midnight, sync, kill, env);
         ASSERT_TRUE(run.killed && run.killLine) << "the recorder was not killed at its point (exit " << run.exitStatus
                                                 << ")";
+        if (cutPower && !cutPower(work)) {
+            ADD_FAILURE() << "the power cut was not made";
+            return;
+        }
         // Reported written, per location and stream, in order; closes reported.
         std::set<size_t> written, refused;
         std::vector<const LogLine*> closes;
@@ -526,20 +558,35 @@ struct Harness {
             EXPECT_FALSE(failedCalls.empty()) << "the fault was not met";
         }
 
-        // Before the recovery: the row of every file reported closed holds its end and size.
-        for (const LogLine* c : closes) {
-            const fs::path file(c->text), db = file.parent_path() / (file.parent_path().parent_path().filename().string() + ".db");
-            const Rows row = Query(db.string(), "SELECT endrecordtime * 1000 + endrecordtimemsec, endcameratime * 1000 + "
-                                                "endcameratimemsec, filesize FROM mediafilediskmap WHERE pathname = '" +
-                                                    file.filename().string() + "' AND startrecordtime * 1000 + "
-                                                    "startrecordtimemsec = " + std::to_string(c->rs));
-            ASSERT_EQ(row.size(), 1u) << "reported closed: " << file;
-            // A row closed at an interval's end while its file goes on reports size 0; the file's close later
-            // gives it the size.
-            EXPECT_EQ(row[0], (std::vector<std::string>{std::to_string(c->re), std::to_string(c->ce),
-                                                        c->size ? std::to_string(c->size) : row[0][2]}))
-                << "row of the file reported closed: " << file;
-        }
+        // Before the recovery: the row of every file reported closed holds its end and size. After a power
+        // cut, after the recovery: a day database in journal mode DELETE commits when its journal's name
+        // goes, and that name can come back with the power (SQLite syncs the folder only in its mode
+        // EXTRA), taking the newest commit back; the recovery then finds the closed file on the disk, synced
+        // before the commit, and writes the same end and size. A row closed at an interval's end while its
+        // file goes on is not the file's: the file is neither closed nor synced then.
+        auto reportedCloses = [&](const char* when) {
+            for (const LogLine* c : closes) {
+                if (cutPower && !c->size)
+                    continue;
+                const fs::path file(c->text), db = file.parent_path() / (file.parent_path().parent_path().filename().string() + ".db");
+                const Rows row = Query(db.string(), "SELECT endrecordtime * 1000 + endrecordtimemsec, endcameratime * 1000 + "
+                                                    "endcameratimemsec, filesize FROM mediafilediskmap WHERE pathname = '" +
+                                                        file.filename().string() + "' AND startrecordtime * 1000 + "
+                                                        "startrecordtimemsec = " + std::to_string(c->rs));
+                ASSERT_EQ(row.size(), 1u) << "reported closed: " << file << " (" << when << ")";
+                // A row closed at an interval's end while its file goes on reports size 0; the file's close later
+                // gives it the size.
+                EXPECT_EQ(row[0], (std::vector<std::string>{std::to_string(c->re), std::to_string(c->ce),
+                                                            c->size ? std::to_string(c->size) : row[0][2]}))
+                    << "row of the file reported closed: " << file << " (" << when << ")";
+            }
+        };
+        if (cutPower)
+            CheckCommittedRows(storage, written, "before the recovery");
+        else
+            reportedCloses("before the recovery");
+        if (::testing::Test::HasFatalFailure())
+            return;
 
         // The host's start-up.
         TZERC_INIT_DATABASE init = InitRecord(ZERC_FLAG_IGNORE_MIN_RESERVED_SIZE);
@@ -572,14 +619,80 @@ struct Harness {
             EXPECT_TRUE(inside) << "made outside the locations: " << f.first;
         }
 
-        for (size_t l = 0; l < plan.locations.size(); ++l)
-            CheckLocation(l, storage, written, refused);
+        // After a power cut the packets of the files still being written are gone as far as they were not
+        // synced: what the rows describe, recovered ones too, is what must be there.
+        if (cutPower) {
+            reportedCloses("after the recovery");
+            CheckCommittedRows(storage, written, "after the recovery");
+        } else
+            for (size_t l = 0; l < plan.locations.size(); ++l)
+                CheckLocation(l, storage, written, refused);
 
         Resume(handle, storage, run);
         ASSERT_EQ(Zerc_ReleaseDatabase(&handle), 0);
         boost::system::error_code ec;  // a mount point stays until its owner takes it down
         if (!::testing::Test::HasFailure())
             fs::remove_all(work, ec);
+    }
+
+    // Every row with an end (the ones committed before the kill, or written by the recovery) describes what
+    // its file holds: the file's size in its last row is the size on disk, and every video packet reported
+    // written inside the row's camera times reads back byte-equal from the file.
+    void CheckCommittedRows(const fs::path& storage, const std::set<size_t>& written, const std::string& when)
+    {
+        SCOPED_TRACE(when);
+        for (size_t l = 0; l < plan.locations.size(); ++l) {
+            const crashplan::LocationPlan& loc = plan.locations[l];
+            for (const std::string& d : {date(-1), date(0)}) {
+                const fs::path folder = storage / d / loc.folder, db = folder / (d + ".db");
+                if (!fs::exists(db))
+                    continue;
+                EXPECT_EQ(Query(db.string(), "PRAGMA integrity_check"), (Rows{{"ok"}})) << db;
+                const Rows rows = Query(db.string(), "SELECT mfserial, pathname, startcameratime * 1000 + "
+                                                     "startcameratimemsec, endcameratime * 1000 + endcameratimemsec, "
+                                                     "filesize FROM mediafilediskmap WHERE endcameratime IS NOT NULL "
+                                                     "ORDER BY mfserial");
+                std::map<std::string, int64_t> sizeOf;  // the size in a file's rows (its last one holds it)
+                for (const auto& r : rows)
+                    sizeOf[r[1]] = std::max(sizeOf[r[1]], Num(r[4]));
+                std::map<std::string, std::map<int64_t, readertest::Got>> videoOf;
+                for (const auto& f : sizeOf) {
+                    if (f.second <= 0)
+                        continue;  // a file going on: the row before its close describes no size
+                    const fs::path file = folder / f.first;
+                    boost::system::error_code ec;
+                    const uintmax_t onDisk = fs::file_size(file, ec);
+                    EXPECT_FALSE(ec) << loc.text << ": " << file << " of a committed row is missing";
+                    EXPECT_EQ(int64_t(onDisk), f.second) << loc.text << ": " << file << ": size in its row "
+                                                         << f.second << ", on disk " << onDisk;
+                    bool finished = false;
+                    for (const readertest::Got& g : ReadMedia(file, finished))
+                        if (g.codec == MEDIA_CODEC_H264)
+                            videoOf[f.first].emplace(TimeMs(g), g);
+                }
+                for (const auto& r : rows) {
+                    if (sizeOf[r[1]] <= 0)
+                        continue;
+                    const int64_t start = Num(r[2]), end = Num(r[3]);
+                    size_t expected = 0, found = 0;
+                    for (size_t i : written) {
+                        const crashplan::Packet& p = plan.packets[i];
+                        if (p.location != l || !p.video() || p.cameraMs < start || p.cameraMs > end)
+                            continue;
+                        ++expected;
+                        const auto& video = videoOf[r[1]];
+                        const auto at = video.find(p.cameraMs);
+                        if (at == video.end())
+                            continue;
+                        ++found;
+                        readertest::ExpectSame(at->second, *p.fed, r[1] + " packet at " + std::to_string(p.cameraMs));
+                    }
+                    EXPECT_GT(expected, 0u) << loc.text << ": row " << r[0] << " of " << r[1] << " holds no packet";
+                    EXPECT_EQ(found, expected) << loc.text << ": row " << r[0] << " of " << r[1] << " (" << start
+                                               << " to " << end << "): packets reported written not in the file";
+                }
+            }
+        }
     }
 
     void CheckLocation(size_t l, const fs::path& storage, const std::set<size_t>& written, const std::set<size_t>& refused)
@@ -839,20 +952,59 @@ bool HaveClips(std::string& why)
     return probe.AddVideo(0, mediatest::Clip::H264, false, 25, &why) && probe.AddAudio(1, mediatest::Clip::AAC, 1, &why);
 }
 
+// Syncs the whole file system of `path`.
+bool SyncFileSystem(const fs::path& path)
+{
+    const int fd = ::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    const bool synced = fd >= 0 && syncfs(fd) == 0;
+    if (fd >= 0)
+        ::close(fd);
+    return synced;
+}
+
 // Every kill point (or the ones whose names hold one of `only`), one run each; the count of failed runs is
 // printed at the end ("kill runs failed: 3 of 20").
-void ExactPoints(int sync, const std::vector<std::string>& only = {})
+// With a power cut, each run records onto an ext4 file system of its own (an image file on a loop device in
+// the process's private mount namespace; it needs root). At the kill the image file is copied as the loop
+// device left it, without a sync: what the file system had not synced is not in the copy, as after a power
+// cut. The copy is mounted in place of the storage (its journal replayed) for the checks and the recovery.
+void ExactPoints(int sync, const std::vector<std::string>& only = {}, bool powerCut = false)
 {
     std::string why;
     if (!HaveClips(why))
         GTEST_SKIP() << why;
+    if (powerCut && (!PrivateMounts() || access("/dev/loop-control", R_OK | W_OK) != 0))
+        GTEST_SKIP() << "needs root: loop devices and a private mount namespace";
     Harness h;
-    h.root = WorkRoot() / ("sync" + std::to_string(sync));
+    h.root = WorkRoot() / ((powerCut ? "cut" : "sync") + std::to_string(sync));
     h.sync = sync;
     fs::create_directories(h.root);
     h.Prepare();
     if (::testing::Test::HasFatalFailure())
         return;
+    std::unique_ptr<Mounts> mounts;
+    if (powerCut) {
+        h.prepareWork = [&](const fs::path& work) {
+            mounts.reset(new Mounts);
+            const fs::path storage = work / "storage", copied = work / "storage.copied";
+            fs::rename(storage, copied);
+            // Room for the recording and the space each of its locations keeps free (a largest file each).
+            if (!mounts->ext4(work / "disk.img", storage, uint64_t(256) << 20, &why))
+                return false;
+            // What the earlier runs left is on the disk before the recording starts.
+            return std::system(("cp -a " + mediatest::Quote((copied / ".").string()) + " " +
+                                mediatest::Quote(storage.string()) + " && rm -rf " + mediatest::Quote(copied.string()))
+                                   .c_str()) == 0 &&
+                   SyncFileSystem(storage);
+        };
+        h.cutPower = [&](const fs::path& work) {
+            const fs::path storage = work / "storage";
+            if (std::system(("cp --sparse=always " + mediatest::Quote((work / "disk.img").string()) + " " +
+                             mediatest::Quote((work / "cut.img").string())).c_str()) != 0)
+                return false;
+            return mounts->unmount(storage) && mounts->mountImage(work / "cut.img", storage, &why);
+        };
+    }
     size_t runs = 0, failed = 0;
     for (const KillPoint& point : h.ExactPoints()) {
         bool chosen = only.empty();
@@ -863,6 +1015,18 @@ void ExactPoints(int sync, const std::vector<std::string>& only = {})
         const std::string name = "run" + std::to_string(runs++);
         const int failures = FailureCount();
         h.Run(point, name);
+        if (powerCut) {
+            mounts.reset();
+            if (!why.empty()) {
+                // Only a machine that cannot mount skips; a mount that fails for another reason is a failure.
+                if (why.rfind("needs root: ", 0) == 0 || why.rfind("missing tool: ", 0) == 0)
+                    GTEST_SKIP() << why;
+                FAIL() << why;
+            }
+            boost::system::error_code ec;
+            for (const char* image : {"disk.img", "cut.img"})
+                fs::remove(h.root / name / image, ec);
+        }
         if (FailureCount() != failures) {
             ++failed;
             std::printf("failed at kill point: %s (work folder kept: %s)\n", point.name.c_str(), (h.root / name).c_str());
@@ -901,6 +1065,97 @@ TEST(CrashHarness, ExactKillPointsSyncFull)
 TEST(CrashHarness, ExactKillPointsSyncOff)
 {
     ExactPoints(3, kOtherModes);
+}
+
+// A second process on the storage while the recorder records: the recorder (process A) waits after a
+// packet of its first stretch, when every location has a file open; this process (B) starts on the same
+// storage as the host's start-up does. B's recovery is refused with E_ZERC_STORAGE_IN_USE and one log line
+// naming A's pid. A then records to its end and loses nothing: it accepts every packet the run without a
+// pause accepts, and the checks of the kill runs hold (rows, intervals, every packet reported written read
+// back byte-equal). Once A has ended, B's recovery goes through and changes nothing.
+TEST(CrashHarness, SecondProcessRecoveryWhileRecording)
+{
+    std::string why;
+    if (!HaveClips(why))
+        GTEST_SKIP() << why;
+    Harness h;
+    h.root = WorkRoot() / "second";
+    fs::create_directories(h.root);
+    h.Prepare();
+    if (::testing::Test::HasFatalFailure())
+        return;
+    const fs::path work = h.root / "run", storage = work / "storage";
+    h.Copy(work);
+    const int64_t t0 = (h.midnight + 10 * 3600 - 40) * 1000;
+    size_t pause = 0;
+    while (pause < h.plan.packets.size() && h.plan.packets[pause].recordMs < t0 + 9000)
+        ++pause;
+    KillPoint point;
+    point.args = {"--pause-packet", std::to_string(pause)};
+    ZRESULT recovery = ZERC_OK;
+    size_t named = 0;
+    std::string lines;
+    pid_t recorder = 0;
+    const RunLog run = RunRecorder(work, "main", h.midnight, h.sync, point, h.env, [&](pid_t a) {
+        recorder = a;
+        zerc_test::LogCapture log;
+        const TZERC_INIT_DATABASE init = InitRecord(ZERC_FLAG_IGNORE_MIN_RESERVED_SIZE);
+        t_zerc_db_handle* b = nullptr;
+        if (Zerc_InitDatabase(&b, &init) != 0)
+            return;
+        Zerc_SetStoragesDBPath(b, work.c_str());
+        Zerc_ManageStorage(b, eZercStorageAdd, storage.c_str(), nullptr);  // known already
+        recovery = Zerc_ManageStorage(b, eZercStorageRecovery, storage.c_str(), nullptr);
+        named = log.countPrefix("CStorageLocks::Take - storage " + fs::absolute(storage).lexically_normal().string() +
+                                " is in use by process " + std::to_string(a) + " ");
+        lines = log.dump();
+        Zerc_ReleaseDatabase(&b);
+    });
+    ASSERT_NE(recorder, 0) << "the recorder never waited";
+    EXPECT_EQ(recovery, E_ZERC_STORAGE_IN_USE) << "a second process recovered a storage being recorded";
+    EXPECT_EQ(named, 1u) << "no log line naming the recorder's pid " << recorder << ":\n" << lines;
+    ASSERT_EQ(run.exitStatus, 0) << Slurp(work / "recorder.log").substr(0, 2000);
+
+    std::map<size_t, uint32_t> status, reference;
+    for (const LogLine& l : run.lines)
+        if (l.type == 'p')
+            status[l.packet] = l.status;
+    for (const LogLine& l : h.reference)
+        if (l.type == 'p')
+            reference[l.packet] = l.status;
+    EXPECT_EQ(status, reference) << "the packets' statuses differ from the run without a second process";
+    std::set<size_t> written, refused;
+    for (const auto& p : status)
+        (p.second == 0 ? written : refused).insert(p.first);
+    const auto before = Snapshot(storage);
+    TZERC_INIT_DATABASE init = InitRecord(ZERC_FLAG_IGNORE_MIN_RESERVED_SIZE);
+    t_zerc_db_handle* b = nullptr;
+    ASSERT_EQ(Zerc_InitDatabase(&b, &init), 0);
+    ASSERT_EQ(Zerc_SetStoragesDBPath(b, work.c_str()), 0);
+    Zerc_ManageStorage(b, eZercStorageAdd, storage.c_str(), nullptr);
+    EXPECT_EQ(Zerc_ManageStorage(b, eZercStorageRecovery, storage.c_str(), nullptr), 0);
+    ASSERT_EQ(Zerc_ReleaseDatabase(&b), 0);
+    const auto after = Snapshot(storage);
+    for (const auto& f : after) {
+        const auto was = before.find(f.first);
+        EXPECT_TRUE(was != before.end() && was->second == f.second) << "changed by the recovery: " << f.first;
+    }
+    for (size_t l = 0; l < h.plan.locations.size(); ++l)
+        h.CheckLocation(l, storage, written, refused);
+    if (!::testing::Test::HasFailure())
+        fs::remove_all(h.root);
+}
+
+// Power cuts at one point of each kind, in both modes that promise what a commit holds survives one: every
+// row committed before the cut (and every row the recovery then writes) describes what its file holds.
+TEST(CrashHarness, PowerCutSyncNormal)
+{
+    ExactPoints(2, kOnePerKind, true);
+}
+
+TEST(CrashHarness, PowerCutSyncFull)
+{
+    ExactPoints(1, kOnePerKind, true);
 }
 
 // Fault mode: the fault-injecting database module fails one statement of the run (a file row's end at a

@@ -1,12 +1,15 @@
 // Rows that cannot be written: the fault-injecting database module fails one statement of the recording
 // path; the packet's status, the repeat rule on the same storage, and what stays in the day database.
 #include "LocationTestSupport.h"
+#include "ReaderTestSupport.h"
 #include "ViewWhileRec.h"
 #include "ZercEvent.h"
 
 #include <cstdlib>
 #include <fstream>
+#include <map>
 #include <random>
+#include <set>
 
 #include <signal.h>
 #include <sys/resource.h>
@@ -481,6 +484,120 @@ TEST_F(StillRecording, FileTheWriterCannotFinishAfterAGap)
               (std::vector<std::vector<std::string>>{{std::to_string(newest), std::to_string(fs::file_size(file))}}));
     EXPECT_EQ(dbRows(cameraStart, "SELECT endrecordtime * 1000 + endrecordtimemsec, isrecording FROM timeinterval"),
               (std::vector<std::vector<std::string>>{{std::to_string(newest - 3600 * 1000), "0"}}));
+    // Nothing was recorded after the lost chunk: closing the location tells of it too.
+    EXPECT_EQ(Zerc_CloseLocation(&loc), E_ZERC_FILE_EXCEPTION);
 }
 
 } // namespace
+
+namespace {
+
+// The packets (times in ms, per stream: 0 video, 1 audio) a media file holds: the finished-file reader when
+// the file has its index, else the growing-file reader.
+std::map<uint32_t, std::set<uint64_t>> PacketsOnFile(const fs::path& file)
+{
+    std::map<uint32_t, std::set<uint64_t>> on;
+    auto add = [&](const _TMediaDataPacketInfoV3* p) {
+        on[p->codec == MEDIA_CODEC_H264 ? 0 : 1].insert(uint64_t(p->utcSeconds) * 1000 + p->milliseconds);
+    };
+    if (auto reader = readertest::Open(file.string())) {
+        _TMediaDataPacketInfoV3* p = nullptr;
+        while (reader->GetNextPacket(&p) == 0 && p)
+            add(p);
+        return on;
+    }
+    void* growing = nullptr;
+    if (ViewWhileRec_InitParser(&growing, file.c_str()) != 0)
+        return on;
+    _TMediaDataPacketInfoV3* p = nullptr;
+    while (ViewWhileRec_OutputRawPacket(growing, &p) == 0 && p)
+        add(p);
+    ViewWhileRec_ReleaseParser(&growing);
+    return on;
+}
+
+// Writes `path` until its file system takes no more bytes.
+void FillUp(const fs::path& path)
+{
+    std::ofstream filler(path.string(), std::ios::binary);
+    const std::string block(4096, 'x');
+    while (filler.write(block.data(), std::streamsize(block.size())))
+        ;
+}
+
+} // namespace
+
+// A disk that fills up while a location records and stays full: no packet that is not stored passes as
+// written or as "ignored" (every one gets a failure-class status), and closing the location tells that
+// the file writer's last chunk in memory could not be written. What the rows describe is on file.
+TEST_F(StillRecording, DiskThatStaysFull)
+{
+    Mounts mounts;
+    if (!mounts.tmpfs(storage, uint64_t(3) << 20))
+        GTEST_SKIP() << "needs root: tmpfs mounts in a private mount namespace";
+    handle->dwMaxMediaFileSizeKB = 256;  // the space the location keeps free stays small beside the disk
+    mediatest::Feed feed(cameraStart);
+    std::string why;
+    if (!feed.AddAudio(1, mediatest::Clip::AAC, 10, &why) || !openWithClip(feed, why))
+        GTEST_SKIP() << "missing tool: " << why;
+    const std::vector<mediatest::Fed*> all = feed.Interleaved();
+    auto track = [](const mediatest::Fed* f) { return f->stream == 0 ? eZercTrackMainVideo : eZercTrackAudio1; };
+    const uint64_t fillAt = uint64_t(cameraStart) * 1000 + 2500;
+    std::vector<ZRESULT> status(all.size(), ZERC_OK);
+    size_t n = 0;
+    for (; all[n]->stream != 0; ++n)  // audio before the first key frame: nothing to go with, not fed
+        status[n] = S_ZERC_PACKET_IGNORED;
+    for (; all[n]->TimeMs() < fillAt; ++n)
+        ASSERT_EQ(input(all[n]->record(), track(all[n])), 0) << n;
+    FillUp(fs::path(storage) / "filler");
+    for (size_t i = n; i < all.size(); ++i)
+        status[i] = input(all[i]->record(), track(all[i]));
+    const ZRESULT closing = Zerc_CloseLocation(&loc);
+
+    size_t refused = 0, ignored = 0;
+    uint64_t lastRefused = 0;
+    for (size_t i = n; i < all.size(); ++i) {
+        ignored += status[i] == S_ZERC_PACKET_IGNORED;
+        if (ZERC_FAILED(status[i])) {
+            ++refused;
+            lastRefused = all[i]->TimeMs();
+        }
+    }
+    EXPECT_GT(refused, 0u) << "the disk never refused a packet";
+    EXPECT_EQ(ignored, 0u) << "packets not stored passed as ignored, a success";
+
+    std::map<uint32_t, std::set<uint64_t>> onFile;
+    const fs::path folder = dayFolder(cameraStart);
+    for (fs::directory_iterator it(folder), end; it != end; ++it)
+        if (it->path().extension() == ".3gp")
+            for (const auto& s : PacketsOnFile(it->path()))
+                onFile[s.first].insert(s.second.begin(), s.second.end());
+    // A packet reported written and not on file died with the writer's chunk in memory: the packet refused
+    // after it (within the 1.5 s a chunk holds) or the close said so.
+    size_t lostUntold = 0, lostAtClose = 0;
+    for (size_t i = 0; i < all.size(); ++i) {
+        if (status[i] != ZERC_OK || onFile[all[i]->stream].count(all[i]->TimeMs()))
+            continue;
+        bool told = false;
+        for (size_t j = i + 1; j < all.size() && all[j]->TimeMs() <= all[i]->TimeMs() + 1500; ++j)
+            told = told || ZERC_FAILED(status[j]);
+        if (!told && all[i]->TimeMs() > lastRefused)
+            ++lostAtClose;
+        else if (!told)
+            ++lostUntold;
+    }
+    EXPECT_EQ(lostUntold, 0u) << "packets reported written, lost, and no failure told of them";
+    if (lostAtClose) {
+        EXPECT_EQ(closing, E_ZERC_FILE_EXCEPTION) << lostAtClose << " packets of the last chunk lost";
+    }
+    EXPECT_TRUE(ZERC_FAILED(closing)) << std::hex << closing << ": the last chunk was lost with the disk";
+
+    // Each file's last row holds the size on disk.
+    fs::remove(fs::path(storage) / "filler");
+    const auto rows = dbRows(cameraStart, "SELECT pathname, filesize FROM mediafilediskmap WHERE filesize > 0");
+    EXPECT_FALSE(rows.empty());
+    for (const auto& r : rows)
+        EXPECT_EQ(r[1], std::to_string(fs::file_size(folder / r[0]))) << r[0];
+    std::printf("after the disk filled: %zu of %zu packets refused; close 0x%llx\n", refused, all.size() - n,
+                (unsigned long long)closing);
+}

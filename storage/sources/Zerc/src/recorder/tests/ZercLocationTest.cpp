@@ -612,8 +612,8 @@ TEST_F(Location, CloseFilePathIsCutAt512Characters)
 namespace {
 
 // Recording the fixture clip over two storages, something happening to the one in use after 60 packets: the
-// writer fails once, the packets up to the next key frame are ignored, that key frame records on the other
-// storage, and every file reported closed there has its row.
+// writer fails, the packets up to the next key frame are refused with the same status (they are lost, not
+// ignored), that key frame records on the other storage, and every file reported closed there has its row.
 class MovingStorage : public Location {
 protected:
     void record(mediatest::Feed& feed, const fs::path& a, const fs::path& b, const std::function<void(const fs::path&)>& happen)
@@ -634,12 +634,12 @@ protected:
                 runs.push_back(sc);
         }
         ASSERT_EQ(Zerc_CloseLocation(&loc), 0);
-        EXPECT_EQ(failures, 1u);
-        ASSERT_EQ(runs.size(), 4u);
+        EXPECT_GE(failures, 1u);
+        EXPECT_LE(failures, 25u) << "refused beyond the next key frame";
+        ASSERT_EQ(runs.size(), 3u);
         EXPECT_EQ(runs[0], ZERC_OK);
         EXPECT_TRUE(ZERC_FAILED(runs[1]));
-        EXPECT_EQ(runs[2], S_ZERC_PACKET_IGNORED);
-        EXPECT_EQ(runs[3], ZERC_OK);
+        EXPECT_EQ(runs[2], ZERC_OK);
 
         const fs::path folder = (first == a ? b : a) / date / "Cam01-Front door";
         const std::string db = (folder / (date + ".db")).string();
