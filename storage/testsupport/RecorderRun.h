@@ -111,4 +111,43 @@ inline RecorderRun RecordClip(const boost::filesystem::path& work, const char* l
     return run;
 }
 
+// The clocks a test compares the fed packets on: the camera's alone, or the camera's and the record clock
+// the program recorded with (its zone is +3600: the camera's seconds less an hour).
+enum class Clocks { camera, cameraAndRecord };
+
+// A clip recorded into a location of a work folder, with its accepted packets as the tests compare them; a
+// test keeps what it reads of the files besides (derive from it).
+struct RecordedLocation {
+    boost::filesystem::path work; // set by the caller before recording
+    std::string location;
+    std::vector<RecordedPkt> fed;        // accepted packets in feeding order
+    std::vector<std::string> closeLines; // the close-file lines without "closed "
+    int rc = -1;                         // the program's exit status; 77 when the clips cannot be made
+};
+
+// Records the clip of RecordClip into `location` of r.work; false when the program failed (r.rc says why).
+inline bool RecordInto(RecordedLocation& r, const char* location, const char* audio, const char* key, Clocks clocks)
+{
+    r.location = location;
+    RecorderRun run = RecordClip(r.work, location, audio, key);
+    r.rc = run.rc;
+    if (r.rc != 0)
+        return false;
+    const bool record = clocks == Clocks::cameraAndRecord;
+    for (FedPacket& f : run.fed)
+        r.fed.push_back(RecordedPkt{f.track, f.sec, f.ms, record ? f.sec - 3600 : 0, record ? f.ms : 0, f.key,
+                                    std::move(f.units)});
+    r.closeLines = std::move(run.closed);
+    return true;
+}
+
+inline std::vector<RecordedPkt> OfTrack(const std::vector<RecordedPkt>& all, uint32_t track)
+{
+    std::vector<RecordedPkt> out;
+    for (const RecordedPkt& p : all)
+        if (p.track == track)
+            out.push_back(p);
+    return out;
+}
+
 } // namespace recorder_program

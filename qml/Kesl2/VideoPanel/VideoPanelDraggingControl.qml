@@ -5,27 +5,94 @@ import "../js/QryCtrl.js" as QryCtrl
 import "../js/TreeViewCtrl.js" as TreeViewCtrl
 import "../js/Logger.js" as Logger
 
-// The picture that follows the pointer while a cell's content is dragged to another cell.
-// A layout panel reports the press (source), the moves and the release; the picture is made on
-// `host` once the pointer is `creatingOffset` pixels or more away from the press in x or y, shows
-// "Swap" while a cell other than the source is under it, and fades out on release, after the panel
-// exchanged the two cells. One drag at a time: a new source is refused until the last drag ended.
+// The picture that follows the pointer while something is dragged onto the video panel, from one
+// of two sources:
+// - an entry of the side panel (a view, a set of cameras): the side panel reports the press
+//   (setupDraggingInfo), the moves (createDraggableTreeItem, updateDraggingInfo) and the release
+//   (destroyDraggedItem). The picture is centred on the pointer and shows whether the video panel's
+//   hover test accepts the drop; an accepted drop runs the deferred action on release.
+// - a cell's content dragged to another cell: a layout panel reports the press
+//   (setDragNDropCellInfo, setDragNDropEMapInfo), the moves (createAndDraggingDNDCellItem) and the
+//   release (destroyDragNDropCellItem). The picture stands above the pointer on `host` and shows
+//   "Swap" while a cell other than the source is under it; the panel exchanges the two cells on
+//   release.
+// The picture is made once the pointer is `creatingOffset` pixels or more away from the press in x
+// or y, and fades out on release. One drag at a time: a new source is refused until the last drag
+// ended.
 //
 //     none --press--> initial --moved 5 px--> created --release--> destroying --faded--> none
 //     initial --release--> none
 Item {
     id: ctrl
 
+    // where the picture of a cell's drag goes
     property Item host: parent
     readonly property int dragNDropMode: core.mode
+    readonly property int draggedItemNumber: core.number
     readonly property int creatingOffset: 5
 
     signal dragNDropObjDeleted()
+    signal created()
+    signal deferActionBeforeDestroy()
 
     width: 0
     height: 0
 
-    // The source: a camera (nodeID) or a map (its name), pressed at pos of the panel.
+    // A side panel entry: position is the press, in the coordinates the later moves are given in.
+    function setupDraggingInfo(name, position, draggedNumber, draggedImgSrc, maxCells) {
+        if (core.hasUndefined([name, position]) || !core.begin(position))
+            return false
+        core.name = String(name)
+        core.pressPos = Qt.point(position.x, position.y)
+        core.number = typeof draggedNumber === "number" && draggedNumber > 0 ? draggedNumber : 1
+        core.imgSrc = draggedImgSrc ? draggedImgSrc : ""
+        core.maxCell = typeof maxCells === "number" ? maxCells : 0
+        return true
+    }
+
+    // Makes the picture on objHost once the pointer (pos in coordSys) left the press far enough,
+    // and moves it with the pointer afterwards.
+    function createDraggableTreeItem(objHost, coordSys, pos) {
+        if (core.hasUndefined([objHost, coordSys, pos]) || core.hasUndefined([pos.x, pos.y]))
+            return null
+        if (core.mode === DragNDropStatus.initial) {
+            if (!core.farEnough(pos))
+                return null
+            if (!core.create(objHost, { dragNum: core.number, swap: false, objectName: "treeNodeDragNDropDevice" }))
+                return null
+            core.coordSys = coordSys
+            core.placeTreeItem(pos)
+            ctrl.created()
+            return core.item
+        }
+        if (core.mode === DragNDropStatus.created && objHost === core.host) {
+            core.coordSys = coordSys
+            core.placeTreeItem(pos)
+        }
+        return core.item
+    }
+
+    // pos in the coordinates of the last move; canBeAdded: the video panel's hover test.
+    function updateDraggingInfo(pos, canBeAdded) {
+        if (core.mode !== DragNDropStatus.created)
+            return
+        if (pos && pos.x !== undefined && pos.y !== undefined)
+            core.placeTreeItem(pos)
+        core.item.add = canBeAdded === true
+    }
+
+    // deferAction: the drop, run only when the picture shows that it can be added.
+    function destroyDraggedItem(deferAction) {
+        if (!core.release())
+            return
+        if (core.item.add && typeof deferAction === "function") {
+            deferAction()
+            ctrl.deferActionBeforeDestroy()
+        }
+        core.item.state = "fadeout"
+    }
+
+    // A cell's content: a camera (nodeID) or a map (its name), pressed at pos of the panel.
     function setDragNDropCellInfo(panel, nodeID, pos) {
         if (!core.start(panel, nodeID, pos))
             return
@@ -47,19 +114,11 @@ Item {
         var p = ctrl.host.mapFromItem(panel, pos.x, pos.y)
         if (core.mode === DragNDropStatus.initial) {
             panel.draggingHoverCellIdx = -1
-            if (Math.abs(p.x - core.pressPos.x) < creatingOffset && Math.abs(p.y - core.pressPos.y) < creatingOffset)
+            if (!core.farEnough(p))
                 return
             core.sourceIdx = idx
-            core.item = itemComponent.createObject(ctrl.host, {
-                name: core.name, imgSrc: core.imgSrc, maxCell: core.maxCell, dragNum: 1, add: false,
-                objectName: "viewCellDragNDropDevice", z: 100
-            })
-            if (!core.item) {
-                Logger.error("drag item not created: " + itemComponent.errorString(), "VideoPanelDraggingControl")
-                core.reset()
+            if (!core.create(ctrl.host, { dragNum: 1, objectName: "viewCellDragNDropDevice" }))
                 return
-            }
-            core.mode = DragNDropStatus.created
         }
         if (core.mode !== DragNDropStatus.created)
             return
@@ -72,11 +131,8 @@ Item {
 
     // The panel's callback exchanges the cells; it runs only when the picture is over another cell.
     function destroyDragNDropCellItem(callbackFunction) {
-        if (core.mode !== DragNDropStatus.created) {
-            core.reset()
+        if (!core.release())
             return
-        }
-        core.mode = DragNDropStatus.destroying
         if (core.item.swap && typeof callbackFunction === "function")
             callbackFunction()
         core.clearPanel()
@@ -88,29 +144,77 @@ Item {
 
         readonly property url mapIcon: "qrc:/Kesl2/img/icon_drag_emap.svg"
         property int mode: DragNDropStatus.none
+        // the layout panel of a cell's drag
         property var panel: null
         property string name: ""
         property url imgSrc: ""
         property point pressPos: Qt.point(0, 0)
+        property int number: 0
         property int maxCell: 0
         property int sourceIdx: -1
         property var item: null
+        // where the picture is and the coordinates a side panel entry's moves are given in
+        property var host: null
+        property var coordSys: null
 
         function hasUndefined(values) {
             return values.some(function (v) { return v === undefined || v === null })
         }
 
-        function start(panel, source, pos) {
-            if (hasUndefined([panel, source, pos]) || hasUndefined([pos.x, pos.y]))
+        // A press at pos starts a drag unless one is running.
+        function begin(pos) {
+            if (hasUndefined([pos.x, pos.y]))
                 return false
             if (mode !== DragNDropStatus.none) {
                 Logger.info("a drag is running; new source refused", "VideoPanelDraggingControl")
                 return false
             }
+            mode = DragNDropStatus.initial
+            return true
+        }
+
+        function start(panel, source, pos) {
+            if (hasUndefined([panel, source, pos]) || !begin(pos))
+                return false
             core.panel = panel
             pressPos = ctrl.host.mapFromItem(panel, pos.x, pos.y)
             maxCell = panel.cellNum
-            mode = DragNDropStatus.initial
+            return true
+        }
+
+        function farEnough(pos) {
+            return Math.abs(pos.x - pressPos.x) >= ctrl.creatingOffset || Math.abs(pos.y - pressPos.y) >= ctrl.creatingOffset
+        }
+
+        // The picture on `on`, with the source's name, icon and cell count.
+        function create(on, properties) {
+            var values = { name: name, imgSrc: imgSrc, maxCell: maxCell, add: false, z: 100 }
+            for (var key in properties)
+                values[key] = properties[key]
+            item = itemComponent.createObject(on, values)
+            if (!item) {
+                Logger.error("drag item not created: " + itemComponent.errorString(), "VideoPanelDraggingControl")
+                reset()
+                return false
+            }
+            host = on
+            mode = DragNDropStatus.created
+            return true
+        }
+
+        function placeTreeItem(pos) {
+            var p = host.mapFromItem(coordSys, pos.x, pos.y)
+            item.x = Math.round(p.x - item.width / 2)
+            item.y = Math.round(p.y - item.height / 2)
+        }
+
+        // The release: false (and the drag over) when no picture was made.
+        function release() {
+            if (mode !== DragNDropStatus.created) {
+                reset()
+                return false
+            }
+            mode = DragNDropStatus.destroying
             return true
         }
 
@@ -127,6 +231,9 @@ Item {
             clearPanel()
             panel = null
             item = null
+            host = null
+            coordSys = null
+            number = 0
             sourceIdx = -1
             mode = DragNDropStatus.none
         }

@@ -156,9 +156,10 @@ TestCase {
         verify(folder.visible)
         mouseMove(tc, tc.width - 2, tc.height - 2)
         verify(benchControl.drawNow(v), "a frame drawn")
-        var img = grabImage(v.titlePanel)
+        // the whole view: a grab of an item is cut at its place in its parent, not in the window
+        var img = grabImage(v)
         save(img, "event_smart_vca_export_done")
-        verify(Pixels.brightest(img, v.titlePanel, folder, 0, 0, folder.width, folder.height).reduce(function (a, b) { return a + b }) > 300,
+        verify(Pixels.brightest(img, v, folder, 0, 0, folder.width, folder.height).reduce(function (a, b) { return a + b }) > 300,
                "the folder button is drawn")
     }
 

@@ -20,7 +20,7 @@ SideTestCase {
         }
     }
     Component { id: barComponent; ScaleBar { height: 600; openWidth: 360 } }
-    Component { id: dragControlComponent; LivePlaybackCtrlPanelDraggingControl {} }
+    Component { id: dragControlComponent; VideoPanelDraggingControl {} }
 
     function makePanel() {
         var p = createTemporaryObject(panelComponent, tc)

@@ -1,5 +1,6 @@
 import QtQuick 2.15
 import QtTest 1.2
+import "qrc:/Kesl2/VideoPanel"
 import "qrc:/Kesl2/MainTab/TabContent/LivePlaybackView/LivePlaybackCtrlPanel"
 import "qrc:/Kesl2/MainTab/TabContent/LivePlaybackView/LivePlaybackCtrlPanel/Liveview/ViewManagement"
 import "../side_panel"
@@ -24,7 +25,7 @@ SideTestCase {
         id: panelComponent
         ViewManagementPanel { width: 360; height: 600 }
     }
-    Component { id: dragControlComponent; LivePlaybackCtrlPanelDraggingControl {} }
+    Component { id: dragControlComponent; VideoPanelDraggingControl {} }
 
     // Lets the pending polish and frame of `item` happen. An item with nothing new to draw makes no
     // frame, so waiting for one would run into its timeout every time.
@@ -184,7 +185,7 @@ SideTestCase {
         compare(setup.count, 1)
         compare(setup.signalArguments[0][1], "Entrance")
         compare(setup.signalArguments[0][2], 1)
-        compare(setup.signalArguments[0][3], "../../../../img/icon_global_view.svg")
+        compare(setup.signalArguments[0][3], "qrc:/Kesl2/img/icon_global_view.svg")
         compare(dragging.count, 1)
         compare(dragging.signalArguments[0][1], p)
         verify(!p.list.interactive, "the list does not scroll under a drag")

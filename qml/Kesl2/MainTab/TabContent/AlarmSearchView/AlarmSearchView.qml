@@ -3,6 +3,7 @@ import "../.."
 import ".."
 import "."
 import "../../../Common/UserPermission"
+import "../../../Common/SearchTab"
 import "../../../Playback/TimelinePanel"
 import "../../../Playback/PlayControlMediator"
 import "../../../ThumbnailSearch"
@@ -84,38 +85,35 @@ MainTabContent {
         }
     }
 
-    Rectangle {
+    SearchTabFrame {
+        id: frame
         anchors.fill: parent
-        color: "#141517"
-    }
+        bottomInset: root.timelinePanel && root.timelinePanel.visible ? root.height - root.timelinePanel.y : 0
+        criteriaWidth: Math.max(root.width * 0.22, 320)
+        criteriaOpen: criteria.isOpened
+        detailWidth: Math.max(root.width * 0.25, 320)
+        detailOpen: detail.isOpened
 
-    Item {
-        id: body
-        anchors.top: title.bottom
-        anchors.left: parent.left
-        anchors.right: parent.right
-        anchors.bottom: parent.bottom
-        anchors.bottomMargin: root.timelinePanel && root.timelinePanel.visible ? root.height - root.timelinePanel.y : 0
-        clip: true
-
-        ResultPanel {
+        title: TitlePanel {
+            id: title
+            width: parent.width
+            viewModel: vm
+        }
+        results: ResultPanel {
             id: results
             anchors.fill: parent
-            anchors.leftMargin: criteria.isOpened ? criteria.width : 0
-            anchors.rightMargin: detail.isOpened ? detail.width : 0
             viewModel: vm
             focus: true
         }
-        SearchCriteriaPanel {
+        criteria: SearchCriteriaPanel {
             id: criteria
-            width: Math.max(root.width * 0.22, 320)
+            width: parent.width
             height: parent.height
             viewModel: vm
         }
-        DetailPanel {
+        detail: DetailPanel {
             id: detail
-            x: parent.width - width
-            width: Math.max(root.width * 0.25, 320)
+            width: parent.width
             height: parent.height
             alarmViewModel: vm
             // the slide starts once the change is made: whether it runs is known on the next turn
@@ -132,15 +130,6 @@ MainTabContent {
         core.pending = null
         if (typeof a === "function")
             a()
-    }
-
-    TitlePanel {
-        id: title
-        z: 5
-        anchors.top: parent.top
-        anchors.left: parent.left
-        anchors.right: parent.right
-        viewModel: vm
     }
 
     MuteSettingPanel {

@@ -5,6 +5,7 @@ import "."
 import "../../../Common"
 import "../../../Common/UserPermission"
 import "../../../Common/Button"
+import "../../../Common/SearchTab"
 import "../../../KorvQuick/KvViewCell"
 import "CategoryPanel"
 import "SearchCriteriaPanel"
@@ -71,68 +72,69 @@ MainTabContent {
         onTimelineFocusChanged: mediator.updateTimelineFocusInfo()
     }
 
-    Rectangle {
+    // the criteria and the detail panel stand under the data source bar, the criteria down to the
+    // bottom, the detail panel and the records above the timeline
+    SearchTabFrame {
         anchors.fill: parent
-        color: "#141517"
-    }
+        titleHeight: category.y + category.height + 14
+        clipBody: false
+        criteriaWidth: 360
+        criteriaOpen: criteria.isOpened
+        detailWidth: Math.max(420, root.width * 0.3)
+        detailOpen: detail.isOpened
 
-    IconTextButton {
-        id: criteriaSwitch
-        objectName: "dataCriteriaSwitch"
-        x: criteria.isOpened ? criteria.width + 10 : 10
-        y: 14
-        z: 3
-        width: 32
-        height: 32
-        extraWidth: 0
-        extraHeight: 0
-        iconSource: criteria.isOpened ? "../../../img/btn_global_prev.svg" : "../../../img/btn_global_next.svg"
-        onClicked: criteria.isOpened ? criteria.hide() : criteria.show()
-    }
-    CategoryPanel {
-        id: category
-        anchors.left: criteriaSwitch.right
-        anchors.leftMargin: 10
-        y: 14
-        z: 2
-        host: root
-        categoryComboBoxWidth: Math.max(root.width * 0.22 - 60, 320)
-        hasResults: table.logic.state === "done" && table.logic.totalAmount > 0
-        onChangeCategory: logic.changeCategory(category)
-        onExportButtonClicked: logic.exportRecords()
-        onFolderButtonClicked: logic.openExportFolder()
-    }
-    DataIntegratorTable {
-        id: table
-        anchors { top: category.bottom; topMargin: 14; left: criteria.isOpened ? criteria.right : parent.left
-                  leftMargin: 10; right: detail.isOpened ? detail.left : parent.right; rightMargin: 10
-                  bottom: parent.bottom; bottomMargin: 10 + root.timelineHeight }
-        onSearchAmountRetrieved: logic.amountRetrieved(amount, completed)
-        onClicked: logic.rowClicked(nodeIdsString, timestamp)
-        onDoubleClicked: logic.rowDoubleClicked(nodeIdsString, timestamp)
-        onKeyReturn: logic.rowReturned(nodeIdsString, timestamp)
-        onExportAnswered: logic.exportAnswered(success)
-    }
-    SearchCriteriaPanel {
-        id: criteria
-        y: category.y + category.height + 14
-        z: 4
-        width: 360
-        height: root.height - y
-        host: root
-        hasCategory: category.comboBox.hasCategory
-        onStartSearch: logic.search(startTimestamp, endTimestamp, filters)
-    }
-
-    DetailPanel {
-        id: detail
-        y: category.y + category.height + 14
-        z: 4
-        x: root.width - width
-        width: Math.max(420, root.width * 0.3)
-        height: root.height - root.timelineHeight - y
-        onPlayed: root.showTimeline()
-        onCameraSwitched: mediator.updateTimelineFocusInfo()
+        title: [
+            IconTextButton {
+                id: criteriaSwitch
+                objectName: "dataCriteriaSwitch"
+                x: criteria.isOpened ? criteria.width + 10 : 10
+                y: 14
+                z: 3
+                width: 32
+                height: 32
+                extraWidth: 0
+                extraHeight: 0
+                iconSource: criteria.isOpened ? "../../../img/btn_global_prev.svg" : "../../../img/btn_global_next.svg"
+                onClicked: criteria.isOpened ? criteria.hide() : criteria.show()
+            },
+            CategoryPanel {
+                id: category
+                anchors.left: criteriaSwitch.right
+                anchors.leftMargin: 10
+                y: 14
+                z: 2
+                host: root
+                categoryComboBoxWidth: Math.max(root.width * 0.22 - 60, 320)
+                hasResults: table.logic.state === "done" && table.logic.totalAmount > 0
+                onChangeCategory: logic.changeCategory(category)
+                onExportButtonClicked: logic.exportRecords()
+                onFolderButtonClicked: logic.openExportFolder()
+            }
+        ]
+        results: DataIntegratorTable {
+            id: table
+            anchors { fill: parent; leftMargin: 10; rightMargin: 10; bottomMargin: 10 + root.timelineHeight }
+            onSearchAmountRetrieved: logic.amountRetrieved(amount, completed)
+            onClicked: logic.rowClicked(nodeIdsString, timestamp)
+            onDoubleClicked: logic.rowDoubleClicked(nodeIdsString, timestamp)
+            onKeyReturn: logic.rowReturned(nodeIdsString, timestamp)
+            onExportAnswered: logic.exportAnswered(success)
+        }
+        criteria: SearchCriteriaPanel {
+            id: criteria
+            width: parent.width
+            height: parent.height
+            host: root
+            hasCategory: category.comboBox.hasCategory
+            onStartSearch: logic.search(startTimestamp, endTimestamp, filters)
+        }
+        detail: DetailPanel {
+            id: detail
+            width: parent.width
+            height: parent.height - root.timelineHeight
+            onPlayed: root.showTimeline()
+            onCameraSwitched: mediator.updateTimelineFocusInfo()
+        }
     }
 
     // The timeline panel is more than half of the tab's items and many searches never play a

@@ -2,6 +2,7 @@ import QtQuick 2.15
 import "../.."
 import ".."
 import "."
+import "../../../Common/SearchTab"
 import "TitlePanel"
 import "SearchCriteriaPanel"
 import "LogTable"
@@ -27,33 +28,29 @@ MainTabContent {
         logTable: table
     }
 
-    Rectangle {
+    SearchTabFrame {
         anchors.fill: parent
-        color: "#141517"
-    }
-    TitlePanel {
-        id: title
-        z: 5
-        anchors { top: parent.top; left: parent.left; right: parent.right }
-        onExportClicked: logic.exportLogs()
-        onFolderClicked: logic.openFolder()
-    }
-    Item {
-        id: body
-        anchors { top: title.bottom; left: parent.left; right: parent.right; bottom: parent.bottom }
-        clip: true
-        LogTable {
+        criteriaWidth: Math.max(root.width * 0.22, 320)
+        criteriaOpen: criteria.isOpened
+
+        title: TitlePanel {
+            id: title
+            width: parent.width
+            onExportClicked: logic.exportLogs()
+            onFolderClicked: logic.openFolder()
+        }
+        results: LogTable {
             id: table
             objectName: "logTable"
             anchors.fill: parent
-            anchors.leftMargin: (criteria.isOpened ? criteria.width : 0) + 30
+            anchors.leftMargin: 30
             anchors.rightMargin: 16
             anchors.topMargin: 10
             anchors.bottomMargin: 10
         }
-        SearchCriteriaPanel {
+        criteria: SearchCriteriaPanel {
             id: criteria
-            width: Math.max(root.width * 0.22, 320)
+            width: parent.width
             height: parent.height
             onStartSearch: logic.search(category, logGroupType, ruleList, severity, includeLowerLevel, status,
                                         startTime, endTime, selectedStations, searchCategory, searchLogType)

@@ -1,6 +1,7 @@
 import QtQuick 2.15
 import "../../../Common/SlidePanel"
 import "../../../Common/ViewCell"
+import "../../../Common/SearchTab"
 import "../../../KorvQuick/KvViewCell"
 import "../../../fonts"
 import "../../../js/SrvDateCtrl.js" as SrvDateCtrl
@@ -86,14 +87,8 @@ SlidePanel {
             objectName: "detailCellLoader"
             anchors.fill: parent
             active: false
-            sourceComponent: LayoutPanelViewCell {
+            sourceComponent: DetailTile {
                 objectName: "detailViewCell"
-                isSingleView: true
-                hideMergedBorder: true
-                playTypeCtrlVisible: false
-                showThumbnailCtrl: false
-                showSmartSearch: false
-                showBookmarkCollectionButton: false
                 displayOptions: [["status", "serverTime"], []]
             }
         }

@@ -1,5 +1,6 @@
 import QtQuick 2.15
 import "../../../../Common/ViewCell"
+import "../../../../Common/SearchTab"
 import "../../../../Common/UserPermission"
 import "../../../../Common/ViewCellCoverGroup/ViewCellStatusCover"
 import "../../../../KorvQuick/KvViewCell"
@@ -103,14 +104,8 @@ Item {
         objectName: "galleryTileLoader"
         anchors.fill: parent
         active: false
-        sourceComponent: LayoutPanelViewCell {
+        sourceComponent: DetailTile {
             objectName: "galleryViewCell"
-            isSingleView: true
-            hideMergedBorder: true
-            playTypeCtrlVisible: false
-            showThumbnailCtrl: false
-            showSmartSearch: false
-            showBookmarkCollectionButton: false
             displayOptions: [["status", "serverTime"], []]
         }
     }

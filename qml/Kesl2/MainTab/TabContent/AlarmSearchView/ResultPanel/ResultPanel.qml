@@ -114,23 +114,14 @@ Item {
                 var titled = root.titledColumns.filter(function (t) { return t.name === col.role })[0]
                 if (!titled)
                     continue
-                metrics.text = longest[titled.name] || ""
-                titleMetrics.text = titled.title
-                col.width = Math.max(Math.ceil(metrics.advanceWidth) + root.textMargin,
-                                     Math.ceil(titleMetrics.advanceWidth) + root.titleMargin)
+                col.width = Math.max(Math.ceil(textWidths.ofText(longest[titled.name] || "")) + root.textMargin,
+                                     Math.ceil(textWidths.ofTitle(titled.title)) + root.titleMargin)
             }
         }
     }
-    TextMetrics {
-        id: metrics
-        font.family: table.textFamily
-        font.pixelSize: table.contentFontSize
-    }
-    // a title in its header's own font
-    TextMetrics {
-        id: titleMetrics
-        font.family: table.textFamily
-        font.pixelSize: table.titleFontSize
+    ColumnTextWidths {
+        id: textWidths
+        table: table
     }
 
     ResultPanelLogic {

@@ -15,7 +15,7 @@ SlidePanel {
     readonly property alias panelViewModel: pvm
     readonly property alias stationSelection: stations
     readonly property alias criteria: criteria
-    readonly property alias divider: divider
+    readonly property alias divider: layout.divider
     readonly property alias searchButton: searchButton
 
     function search() { return pvm.search() }
@@ -29,22 +29,20 @@ SlidePanel {
         stations: stations
     }
 
-    StationSelection {
-        id: stations
-        x: 16
-        y: 16
-        width: root.width - 32
-        height: divider.y - y - 6
-    }
-    // The boundary between the stations and the other criteria.
-    CriteriaDivider {
-        id: divider
-        objectName: "criteriaDivider"
-    }
-    Criteria {
-        id: criteria
-        anchors { top: divider.bottom; topMargin: 8; left: parent.left; right: parent.right; bottom: searchButton.top; bottomMargin: 8 }
-        host: root
+    CriteriaPanelLayout {
+        id: layout
+        anchors.fill: parent
+        dividerName: "criteriaDivider"
+        stations: StationSelection {
+            id: stations
+            width: parent.width
+            height: parent.height
+        }
+        criteria: Criteria {
+            id: criteria
+            anchors.fill: parent
+            host: root
+        }
     }
     SearchButton {
         id: searchButton

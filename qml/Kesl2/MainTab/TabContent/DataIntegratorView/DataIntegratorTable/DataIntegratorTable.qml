@@ -66,10 +66,8 @@ Item {
         var image = false
         for (var i = 0; i < facts.length && i < table.columnCount; ++i) {
             var col = table.getColumn(i)
-            titleMetrics.text = facts[i].title
-            metrics.text = facts[i].longest
-            var content = facts[i].image ? imageColumnWidth : metrics.advanceWidth
-            col.width = Math.ceil(Math.max(titleMetrics.advanceWidth, content)) + textMargin
+            var content = facts[i].image ? imageColumnWidth : widths.ofText(facts[i].longest)
+            col.width = Math.ceil(Math.max(widths.ofTitle(facts[i].title), content)) + textMargin
             image = image || facts[i].image
         }
         hasImage = image
@@ -77,15 +75,9 @@ Item {
     }
 
     Component { id: column; TableViewColumn {} }
-    TextMetrics {
-        id: metrics
-        font.family: table.textFamily
-        font.pixelSize: table.contentFontSize
-    }
-    TextMetrics {
-        id: titleMetrics
-        font.family: table.textFamily
-        font.pixelSize: table.titleFontSize
+    ColumnTextWidths {
+        id: widths
+        table: table
     }
 
     DataIntegratorTableLogic {

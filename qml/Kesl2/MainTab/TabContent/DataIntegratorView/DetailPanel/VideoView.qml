@@ -1,6 +1,7 @@
 import QtQuick 2.15
 import KExtension.ViewCell 1.0
 import "../../../../Common/ViewCell"
+import "../../../../Common/SearchTab"
 import "../../../../Common/Button"
 import "../../../../KorvQuick/KvViewCell"
 import "../../../../fonts"
@@ -76,16 +77,10 @@ Item {
     Item {
         id: area
         anchors { top: name.bottom; left: parent.left; right: parent.right; bottom: bar.top; bottomMargin: 8 }
-        LayoutPanelViewCell {
+        DetailTile {
             id: tile
             objectName: "dataDetailViewCell"
             anchors.fill: parent
-            isSingleView: true
-            hideMergedBorder: true
-            playTypeCtrlVisible: false
-            showThumbnailCtrl: false
-            showSmartSearch: false
-            showBookmarkCollectionButton: false
             displayOptions: [["status", "serverTime"], []]
         }
         SnapshotCover {

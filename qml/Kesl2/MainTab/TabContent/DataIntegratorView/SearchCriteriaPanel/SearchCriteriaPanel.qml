@@ -25,7 +25,7 @@ SlidePanel {
     readonly property alias rows: repeater
     readonly property alias addButton: add
     readonly property alias searchButton: searchButton
-    readonly property alias divider: divider
+    readonly property alias divider: layout.divider
     readonly property bool canSearch: hasCategory && timeFilter.isValid && currentSelectedIDs.length > 0
 
     signal startSearch(var startTimestamp, var endTimestamp, var filters)
@@ -57,107 +57,106 @@ SlidePanel {
         owner: root
     }
 
-    Stations.StationSelection {
-        id: stations
-        x: 16
-        y: 16
-        width: root.width - 32
-        height: divider.y - y - 6
-    }
-    CriteriaDivider {
-        id: divider
-        objectName: "dataCriteriaDivider"
-    }
-    CriteriaColumn {
-        id: scroll
-        objectName: "dataCriteriaScrollArea"
-        anchors { top: divider.bottom; topMargin: 8; left: parent.left; right: parent.right; bottom: searchButton.top; bottomMargin: 8 }
-        SectionTitle {
-            objectName: "timeFrameTitle"
-            text: qsTr("Select time frame")
-        }
-        SearchDateTimeFilter {
-            id: timeFilter
-            objectName: "dataTimeFilter"
+    CriteriaPanelLayout {
+        id: layout
+        anchors.fill: parent
+        dividerName: "dataCriteriaDivider"
+        stations: Stations.StationSelection {
+            id: stations
             width: parent.width
-            height: 30
+            height: parent.height
         }
-        SectionTitle {
-            objectName: "criteriaTitle"
-            text: qsTr("Search criteria")
-        }
-        Repeater {
-            id: repeater
-            model: logic.criteriaModel
-            delegate: Item {
-                id: row
-                objectName: "dataCriteriaRow" + index
-                readonly property int rowIndex: index
-                readonly property alias fieldBox: fieldBox
-                readonly property alias tagBox: tags
-                readonly property alias removeButton: remove
-                property bool _loaded: false
-                width: scroll.column.width
-                height: Math.max(32, tags.height)
-
-                function commit() {
-                    if (_loaded)
-                        logic.updateCriteria(rowIndex, fieldBox.getSelectedField(), tags.getTagList())
-                }
-                function load() {
-                    _loaded = false
-                    fieldBox.clearFields()
-                    fieldBox.appendFields(logic.fields)
-                    var info = logic.criteriaInfo(rowIndex)
-                    if (info.column !== "")
-                        fieldBox.selectField(info.column)
-                    tags.setTagList(info.value)
-                    _loaded = true
-                }
-
-                FieldComboBox {
-                    id: fieldBox
-                    width: 110
-                    height: 32
-                    host: root.host
-                    onSelectedIdsChanged: row.commit()
-                }
-                TagInputBox {
-                    id: tags
-                    objectName: "dataCriteriaTagBox"
-                    anchors.left: fieldBox.right
-                    anchors.leftMargin: 6
-                    anchors.right: remove.left
-                    anchors.rightMargin: 6
-                    minBoxWidth: 100
-                    onEditFinished: row.commit()
-                    onCountChanged: row.commit()
-                }
-                RemoveCriteriaButton {
-                    id: remove
-                    objectName: "removeDataCriteriaButton"
-                    anchors.right: parent.right
-                    enabled: row.rowIndex > 0
-                    tooltip.text: qsTr("Remove highlighted criteria")
-                    onClicked: {
-                        row._loaded = false
-                        logic.removeCriteria(row.rowIndex)
-                    }
-                }
-                Connections {
-                    target: logic
-                    function onFieldsAnswered() { row.load() }
-                }
-                Component.onCompleted: load()
+        criteria: CriteriaColumn {
+            id: scroll
+            objectName: "dataCriteriaScrollArea"
+            anchors.fill: parent
+            SectionTitle {
+                objectName: "timeFrameTitle"
+                text: qsTr("Select time frame")
             }
-        }
-        AddCriteriaButton {
-            id: add
-            objectName: "addDataCriteriaButton"
-            tooltip.text: qsTr("Add criteria")
-            onClicked: {
-                root.commitRows()
-                logic.addCriteria()
+            SearchDateTimeFilter {
+                id: timeFilter
+                objectName: "dataTimeFilter"
+                width: parent.width
+                height: 30
+            }
+            SectionTitle {
+                objectName: "criteriaTitle"
+                text: qsTr("Search criteria")
+            }
+            Repeater {
+                id: repeater
+                model: logic.criteriaModel
+                delegate: Item {
+                    id: row
+                    objectName: "dataCriteriaRow" + index
+                    readonly property int rowIndex: index
+                    readonly property alias fieldBox: fieldBox
+                    readonly property alias tagBox: tags
+                    readonly property alias removeButton: remove
+                    property bool _loaded: false
+                    width: scroll.column.width
+                    height: Math.max(32, tags.height)
+
+                    function commit() {
+                        if (_loaded)
+                            logic.updateCriteria(rowIndex, fieldBox.getSelectedField(), tags.getTagList())
+                    }
+                    function load() {
+                        _loaded = false
+                        fieldBox.clearFields()
+                        fieldBox.appendFields(logic.fields)
+                        var info = logic.criteriaInfo(rowIndex)
+                        if (info.column !== "")
+                            fieldBox.selectField(info.column)
+                        tags.setTagList(info.value)
+                        _loaded = true
+                    }
+
+                    FieldComboBox {
+                        id: fieldBox
+                        width: 110
+                        height: 32
+                        host: root.host
+                        onSelectedIdsChanged: row.commit()
+                    }
+                    TagInputBox {
+                        id: tags
+                        objectName: "dataCriteriaTagBox"
+                        anchors.left: fieldBox.right
+                        anchors.leftMargin: 6
+                        anchors.right: remove.left
+                        anchors.rightMargin: 6
+                        minBoxWidth: 100
+                        onEditFinished: row.commit()
+                        onCountChanged: row.commit()
+                    }
+                    RemoveCriteriaButton {
+                        id: remove
+                        objectName: "removeDataCriteriaButton"
+                        anchors.right: parent.right
+                        enabled: row.rowIndex > 0
+                        tooltip.text: qsTr("Remove highlighted criteria")
+                        onClicked: {
+                            row._loaded = false
+                            logic.removeCriteria(row.rowIndex)
+                        }
+                    }
+                    Connections {
+                        target: logic
+                        function onFieldsAnswered() { row.load() }
+                    }
+                    Component.onCompleted: load()
+                }
+            }
+            AddCriteriaButton {
+                id: add
+                objectName: "addDataCriteriaButton"
+                tooltip.text: qsTr("Add criteria")
+                onClicked: {
+                    root.commitRows()
+                    logic.addCriteria()
+                }
             }
         }
     }

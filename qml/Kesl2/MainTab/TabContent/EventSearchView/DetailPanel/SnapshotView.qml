@@ -1,6 +1,7 @@
 import QtQuick 2.15
 import "../../../../Common/Loading"
 import "../../../../Common/ViewCell"
+import "../../../../Common/SearchTab"
 import "../../../../Common/ViewCellSnapshotRetriever"
 import "../../../../Common/ViewCellCoverGroup/ViewCellStatusCover"
 import "../../../../KorvQuick/KvViewCell"
@@ -125,17 +126,11 @@ Item {
         anchors.fill: parent
         visible: core.mode === "noRecording"
     }
-    LayoutPanelViewCell {
+    DetailTile {
         id: tile
         objectName: "detailViewCell"
         anchors.fill: parent
         visible: core.mode === "playing"
-        isSingleView: true
-        hideMergedBorder: true
-        playTypeCtrlVisible: false
-        showThumbnailCtrl: false
-        showSmartSearch: false
-        showBookmarkCollectionButton: false
         displayOptions: [["status", "camName", "serverTime"], []]
     }
 

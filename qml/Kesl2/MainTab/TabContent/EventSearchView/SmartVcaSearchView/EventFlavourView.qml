@@ -1,4 +1,5 @@
 import QtQuick 2.15
+import "../../../../Common/SearchTab"
 import "../DetailPanel"
 import "SearchCriteriaPanel"
 import "TitlePanel"
@@ -27,54 +28,55 @@ Item {
 
     signal playbackVideo(var nodeId, real timestamp)
 
-    Rectangle {
-        anchors.fill: parent
-        color: "#141517"
-    }
-
     ResultPanelLogic {
         id: logic
         eventTypes: root.viewModel ? root.viewModel.eventTypes : []
     }
 
-    SearchCriteriaPanel {
-        id: criteria
-        objectName: "searchCriteriaPanel"
-        anchors.top: parent.top
-        anchors.bottom: parent.bottom
-        width: 360
-        viewModel: root.viewModel
-        deviceModel: root.deviceModel
-        host: root
-        onSearch: root.viewModel.queryEvent()
-    }
-    TitlePanel {
-        id: titleBar
-        objectName: "eventTitlePanel"
-        anchors { top: parent.top; left: criteria.right; right: parent.right }
-        viewModel: root.viewModel
-    }
-    ResultPanel {
-        id: results
-        objectName: "eventResultPanel"
-        anchors { top: titleBar.bottom; left: criteria.right; right: parent.right; bottom: parent.bottom; margins: 10 }
-        viewModel: root.viewModel
-        logic: logic
-        smartSearchKey: root.cacheKey
-        onRowChosen: detail.updatePanel(row)
-        onRowOpened: detail.openPanel(row)
-        onRowPlayed: detail.openPanelAndPlay(row)
-    }
+    SearchTabFrame {
+        anchors.fill: parent
+        titleAcross: false
+        criteriaWidth: 360
+        criteriaOpen: true
+        detailWidth: 420
 
-    DetailPanel {
-        id: detail
-        anchors.top: parent.top
-        anchors.bottom: parent.bottom
-        anchors.right: parent.right
-        model: root.viewModel ? root.viewModel.eventModel : null
-        logic: logic
-        onPlaybackVideo: root.playbackVideo(nodeId, timestamp)
-        onOpenPlayPanel: if (root.eventViewModel) root.eventViewModel.openPlayPanel(nodeID, timestamp)
+        criteria: SearchCriteriaPanel {
+            id: criteria
+            objectName: "searchCriteriaPanel"
+            width: parent.width
+            height: parent.height
+            viewModel: root.viewModel
+            deviceModel: root.deviceModel
+            host: root
+            onSearch: root.viewModel.queryEvent()
+        }
+        title: TitlePanel {
+            id: titleBar
+            objectName: "eventTitlePanel"
+            width: parent.width
+            viewModel: root.viewModel
+        }
+        results: ResultPanel {
+            id: results
+            objectName: "eventResultPanel"
+            anchors.fill: parent
+            anchors.margins: 10
+            viewModel: root.viewModel
+            logic: logic
+            smartSearchKey: root.cacheKey
+            onRowChosen: detail.updatePanel(row)
+            onRowOpened: detail.openPanel(row)
+            onRowPlayed: detail.openPanelAndPlay(row)
+        }
+        detail: DetailPanel {
+            id: detail
+            width: parent.width
+            height: parent.height
+            model: root.viewModel ? root.viewModel.eventModel : null
+            logic: logic
+            onPlaybackVideo: root.playbackVideo(nodeId, timestamp)
+            onOpenPlayPanel: if (root.eventViewModel) root.eventViewModel.openPlayPanel(nodeID, timestamp)
+        }
     }
 
     Component.onCompleted: {

@@ -1,4 +1,5 @@
 import QtQuick 2.15
+import "../../../../Common/SearchTab"
 import "../SmartVcaSearchView/SearchCriteriaPanel" as Criteria
 import "../SmartVcaSearchView/TitlePanel" as Title
 import "../SmartVcaSearchView/ResultPanel" as Shared
@@ -28,42 +29,44 @@ Item {
 
     TrendMicroEventViewViewModel { id: vm }
 
-    Rectangle {
-        anchors.fill: parent
-        color: "#141517"
-    }
-
     Shared.ResultPanelLogic {
         id: logic
         eventTypes: vm.eventTypes.map(function (t) { return { id: String(t.id), name: t.name } })
     }
 
-    Criteria.SearchCriteriaPanel {
-        id: criteria
-        objectName: "searchCriteriaPanel"
-        anchors.top: parent.top
-        anchors.bottom: parent.bottom
-        width: 360
-        viewModel: vm
-        deviceModel: root.deviceModel
-        host: root
-        onSearch: vm.queryEvent()
-    }
-    Title.TitlePanel {
-        id: titleBar
-        objectName: "eventTitlePanel"
-        anchors { top: parent.top; left: criteria.right; right: parent.right }
-        viewModel: vm
-        chartIcon: "../../../../img/event_search/btn_line_chart_view.svg"
-        showMoreInfo: true
-        onMoreInfoClicked: vm.openMoreInfo(root.webLauncher)
-    }
-    ResultPanel {
-        id: results
-        objectName: "eventResultPanel"
-        anchors { top: titleBar.bottom; left: criteria.right; right: parent.right; bottom: parent.bottom; margins: 10 }
-        viewModel: vm
-        logic: logic
+    SearchTabFrame {
+        anchors.fill: parent
+        titleAcross: false
+        criteriaWidth: 360
+        criteriaOpen: true
+
+        criteria: Criteria.SearchCriteriaPanel {
+            id: criteria
+            objectName: "searchCriteriaPanel"
+            width: parent.width
+            height: parent.height
+            viewModel: vm
+            deviceModel: root.deviceModel
+            host: root
+            onSearch: vm.queryEvent()
+        }
+        title: Title.TitlePanel {
+            id: titleBar
+            objectName: "eventTitlePanel"
+            width: parent.width
+            viewModel: vm
+            chartIcon: "../../../../img/event_search/btn_line_chart_view.svg"
+            showMoreInfo: true
+            onMoreInfoClicked: vm.openMoreInfo(root.webLauncher)
+        }
+        results: ResultPanel {
+            id: results
+            objectName: "eventResultPanel"
+            anchors.fill: parent
+            anchors.margins: 10
+            viewModel: vm
+            logic: logic
+        }
     }
 
     Component.onCompleted: {

@@ -38,10 +38,6 @@ Item {
         var amount = logic.logManager ? Number(logic.logManager.logAmount) : 0
         logic.state = isSuccess && amount > 0 ? "done" : "notFound"
     }
-    function textWidth(metrics, text) {
-        metrics.text = text
-        return metrics.advanceWidth
-    }
     function fitColumns(resultTable) {
         var t = resultTable || tableLoader.item
         if (!t)
@@ -49,10 +45,10 @@ Item {
         var rows = t.rowCount
         for (var c = 0; c < t.columnCount; ++c) {
             var column = t.getColumn(c)
-            var widest = textWidth(titleMetrics, column.title)
+            var widest = widths.ofTitle(column.title)
             for (var r = 0; r < rows; ++r) {
                 var value = logic.dataModel ? logic.dataModel.getValue(r, column.role) : undefined
-                widest = Math.max(widest, textWidth(contentMetrics, t.displayText(column.role, value)))
+                widest = Math.max(widest, widths.ofText(t.displayText(column.role, value)))
             }
             column.width = Math.ceil(widest) + columnMargin
         }
@@ -61,15 +57,9 @@ Item {
     LogTableLogic { id: logic }
     Component.onCompleted: logic.start()
 
-    TextMetrics {
-        id: titleMetrics
-        font.family: tableLoader.item ? tableLoader.item.textFamily : "Arial"
-        font.pixelSize: tableLoader.item ? tableLoader.item.titleFontSize : 16
-    }
-    TextMetrics {
-        id: contentMetrics
-        font.family: tableLoader.item ? tableLoader.item.textFamily : "Arial"
-        font.pixelSize: tableLoader.item ? tableLoader.item.contentFontSize : 14
+    ColumnTextWidths {
+        id: widths
+        table: tableLoader.item
     }
     Component {
         id: columnComponent

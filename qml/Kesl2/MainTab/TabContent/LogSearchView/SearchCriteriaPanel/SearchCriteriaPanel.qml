@@ -31,7 +31,7 @@ SlidePanel {
     readonly property alias addButton: add
     readonly property alias searchButton: searchButton
     readonly property alias switchButton: switchButton
-    readonly property alias divider: divider
+    readonly property alias divider: layout.divider
     readonly property bool canSearch: timeFilter.isValid && stations.currentSelectedIDs.length > 0
 
     signal startSearch(int category, int logGroupType, var ruleList, string severity, bool includeLowerLevel,
@@ -82,130 +82,129 @@ SlidePanel {
         }
     }
 
-    StationSelection {
-        id: stations
-        x: 16
-        y: 16
-        width: root.width - 32
-        height: divider.y - y - 6
-    }
-    CriteriaDivider {
-        id: divider
-        objectName: "criteriaDivider"
-        share: 0.4
-    }
-    CriteriaColumn {
-        id: scroll
-        objectName: "criteriaScrollArea"
-        anchors { top: divider.bottom; topMargin: 8; left: parent.left; right: parent.right; bottom: searchButton.top; bottomMargin: 8 }
-        SectionTitle {
-            objectName: "timeFrameTitle"
-            text: qsTr("Select time frame")
-        }
-        SearchDateTimeFilter {
-            id: timeFilter
-            objectName: "logTimeFilter"
+    CriteriaPanelLayout {
+        id: layout
+        anchors.fill: parent
+        dividerName: "criteriaDivider"
+        dividerShare: 0.4
+        stations: StationSelection {
+            id: stations
             width: parent.width
-            height: 30
-            buttonText: qsTr("Last hour")
-            millisecondForwardStartTime: 3600000
+            height: parent.height
         }
-        FieldComboBox {
-            id: categoryField
-            objectName: "categoryField"
-            width: parent.width
-            fieldText: qsTr("Category")
-            host: root
-            onSelectionIdChanged: if (selectionId !== "") typeField.appendFields(logic.typeFields(selectionId))
-        }
-        FieldComboBox {
-            id: typeField
-            objectName: "logTypeField"
-            width: parent.width
-            fieldText: qsTr("Log type")
-            host: root
-        }
-        FieldComboBox {
-            id: severityField
-            objectName: "severityField"
-            width: parent.width
-            fieldText: qsTr("Severity")
-            host: root
-        }
-        FieldComboBox {
-            id: statusField
-            objectName: "statusField"
-            width: parent.width
-            fieldText: qsTr("Status")
-            host: root
-        }
-        SectionTitle {
-            objectName: "criteriaTitle"
-            text: qsTr("Search criteria")
-        }
-        Repeater {
-            id: rulesRepeater
-            model: logic.rulesModel
-            Item {
-                id: row
-                objectName: "criteriaRow_" + index
-                readonly property int ruleIndex: index
-                readonly property alias typeBox: typeBox
-                readonly property alias tagBox: tags
-                readonly property alias removeButton: remove
-                property bool loaded: false
-                width: scroll.column.width
-                height: Math.max(32, tags.height)
-                function commit() {
-                    if (loaded)
-                        logic.updateRule(ruleIndex, typeBox.selectionId, tags.getTagList())
-                }
-                FieldComboBox {
-                    id: typeBox
-                    objectName: "criteriaTypeBox"
-                    width: 110
-                    host: root
-                    spacing: 0
-                    onSelectionIdChanged: row.commit()
-                }
-                TagInputBox {
-                    id: tags
-                    objectName: "criteriaTagBox"
-                    // the box lays its tags out by its least width: all the row leaves it
-                    x: typeBox.width + 6
-                    minBoxWidth: Math.max(80, row.width - typeBox.width - remove.width - 12)
-                    onEditFinished: row.commit()
-                    onCountChanged: row.commit()
-                }
-                RemoveCriteriaButton {
-                    id: remove
-                    objectName: "removeCriteriaButton"
-                    anchors.right: parent.right
-                    enabled: row.ruleIndex > 0
-                    tooltip.text: qsTr("Remove highlighted criteria")
-                    onClicked: {
-                        root.commitRules()
-                        row.loaded = false
-                        logic.removeRule(row.ruleIndex)
+        criteria: CriteriaColumn {
+            id: scroll
+            objectName: "criteriaScrollArea"
+            anchors.fill: parent
+            SectionTitle {
+                objectName: "timeFrameTitle"
+                text: qsTr("Select time frame")
+            }
+            SearchDateTimeFilter {
+                id: timeFilter
+                objectName: "logTimeFilter"
+                width: parent.width
+                height: 30
+                buttonText: qsTr("Last hour")
+                millisecondForwardStartTime: 3600000
+            }
+            FieldComboBox {
+                id: categoryField
+                objectName: "categoryField"
+                width: parent.width
+                fieldText: qsTr("Category")
+                host: root
+                onSelectionIdChanged: if (selectionId !== "") typeField.appendFields(logic.typeFields(selectionId))
+            }
+            FieldComboBox {
+                id: typeField
+                objectName: "logTypeField"
+                width: parent.width
+                fieldText: qsTr("Log type")
+                host: root
+            }
+            FieldComboBox {
+                id: severityField
+                objectName: "severityField"
+                width: parent.width
+                fieldText: qsTr("Severity")
+                host: root
+            }
+            FieldComboBox {
+                id: statusField
+                objectName: "statusField"
+                width: parent.width
+                fieldText: qsTr("Status")
+                host: root
+            }
+            SectionTitle {
+                objectName: "criteriaTitle"
+                text: qsTr("Search criteria")
+            }
+            Repeater {
+                id: rulesRepeater
+                model: logic.rulesModel
+                Item {
+                    id: row
+                    objectName: "criteriaRow_" + index
+                    readonly property int ruleIndex: index
+                    readonly property alias typeBox: typeBox
+                    readonly property alias tagBox: tags
+                    readonly property alias removeButton: remove
+                    property bool loaded: false
+                    width: scroll.column.width
+                    height: Math.max(32, tags.height)
+                    function commit() {
+                        if (loaded)
+                            logic.updateRule(ruleIndex, typeBox.selectionId, tags.getTagList())
+                    }
+                    FieldComboBox {
+                        id: typeBox
+                        objectName: "criteriaTypeBox"
+                        width: 110
+                        host: root
+                        spacing: 0
+                        onSelectionIdChanged: row.commit()
+                    }
+                    TagInputBox {
+                        id: tags
+                        objectName: "criteriaTagBox"
+                        // the box lays its tags out by its least width: all the row leaves it
+                        x: typeBox.width + 6
+                        minBoxWidth: Math.max(80, row.width - typeBox.width - remove.width - 12)
+                        onEditFinished: row.commit()
+                        onCountChanged: row.commit()
+                    }
+                    RemoveCriteriaButton {
+                        id: remove
+                        objectName: "removeCriteriaButton"
+                        anchors.right: parent.right
+                        enabled: row.ruleIndex > 0
+                        tooltip.text: qsTr("Remove highlighted criteria")
+                        onClicked: {
+                            root.commitRules()
+                            row.loaded = false
+                            logic.removeRule(row.ruleIndex)
+                        }
+                    }
+                    Component.onCompleted: {
+                        typeBox.appendFields(logic.criteriaTypeFields)
+                        var rule = logic.ruleAt(ruleIndex)
+                        typeBox.comboBox.dropList.setSelectIDList([String(rule.type)])
+                        typeBox.comboBox.refreshText()
+                        tags.setTagList(rule.tagList)
+                        loaded = true
                     }
                 }
-                Component.onCompleted: {
-                    typeBox.appendFields(logic.criteriaTypeFields)
-                    var rule = logic.ruleAt(ruleIndex)
-                    typeBox.comboBox.dropList.setSelectIDList([String(rule.type)])
-                    typeBox.comboBox.refreshText()
-                    tags.setTagList(rule.tagList)
-                    loaded = true
-                }
             }
-        }
-        AddCriteriaButton {
-            id: add
-            objectName: "addCriteriaButton"
-            tooltip.text: qsTr("Add criteria")
-            onClicked: {
-                root.commitRules()
-                logic.addRule(LogCriteriaType.user, [])
+            AddCriteriaButton {
+                id: add
+                objectName: "addCriteriaButton"
+                tooltip.text: qsTr("Add criteria")
+                onClicked: {
+                    root.commitRules()
+                    logic.addRule(LogCriteriaType.user, [])
+                }
             }
         }
     }

@@ -42,13 +42,9 @@ struct RealFile {
     TZERC_TIMEPOINT camStart{}, camEnd{}, recStart{}, recEnd{};
 };
 
-struct Recording {
-    fs::path work;
-    std::string location;
-    std::vector<Pkt> fed; // accepted packets in feeding order
+struct Recording : recorder_program::RecordedLocation {
     std::vector<RealFile> files;
     fs::path dayDB;
-    int rc = -1;
 };
 
 int64_t Ms(const TZERC_TIMEPOINT& t)
@@ -63,13 +59,8 @@ TZERC_TIMEPOINT At(int64_t ms)
 
 void Record(Recording& r, const char* location, const char* audio, const char* key)
 {
-    r.location = location;
-    recorder_program::RecorderRun run = recorder_program::RecordClip(r.work, location, audio, key);
-    r.rc = run.rc;
-    if (r.rc != 0)
+    if (!recorder_program::RecordInto(r, location, audio, key, recorder_program::Clocks::camera))
         return;
-    for (recorder_program::FedPacket& f : run.fed) // the camera clock only
-        r.fed.push_back(Pkt{f.track, f.sec, f.ms, 0, 0, f.key, std::move(f.units)});
     for (fs::recursive_directory_iterator it(r.work / "storage"), end; it != end; ++it)
         if (it->path().extension() == ".db")
             r.dayDB = it->path();
@@ -91,11 +82,7 @@ void Record(Recording& r, const char* location, const char* audio, const char* k
 
 std::vector<Pkt> Video(const std::vector<Pkt>& all)
 {
-    std::vector<Pkt> out;
-    for (const Pkt& p : all)
-        if (p.track == 1)
-            out.push_back(p);
-    return out;
+    return recorder_program::OfTrack(all, 1);
 }
 
 // The video packets of one file: camera times within its row.

@@ -49,14 +49,7 @@ Pkt FromPacket(const _TMediaDataPacketInfoV3* p, uint32_t camSec, uint32_t camMs
     return out;
 }
 
-std::vector<Pkt> OfTrack(const std::vector<Pkt>& all, uint32_t track)
-{
-    std::vector<Pkt> out;
-    for (const Pkt& p : all)
-        if (p.track == track)
-            out.push_back(p);
-    return out;
-}
+using recorder_program::OfTrack;
 
 // Every packet of a location through the plain retrieval, forwards, optionally over a window.
 std::vector<Pkt> ReadBack(t_zerc_db_handle* db, const std::string& location, const TZERC_TIMEPOINT* start = nullptr,

@@ -27,27 +27,18 @@ using Pkt = recorder_program::RecordedPkt;
 
 constexpr ZRESULT kDone = E_ZERC_END_OF_SEQUENCE;
 
-struct Recording {
-    fs::path work;
-    std::string location;
-    std::vector<Pkt> fed;            // accepted packets in feeding order
+struct Recording : recorder_program::RecordedLocation {
     std::vector<std::string> closed; // paths in the order of the close-file callbacks
     std::vector<uint64_t> sizes;
-    int rc = -1;
 };
 
 // Runs the recorder test program and pairs its packet lines with the same clip's payloads.
 void Record(Recording& r, const char* location, const char* audio, const char* key)
 {
-    r.location = location;
-    recorder_program::RecorderRun run = recorder_program::RecordClip(r.work, location, audio, key);
-    r.rc = run.rc;
-    if (r.rc != 0)
-        return;
     // Camera clock: the camera's own seconds; record clock: their UTC in zone +3600.
-    for (recorder_program::FedPacket& f : run.fed)
-        r.fed.push_back(Pkt{f.track, f.sec, f.ms, f.sec - 3600, f.ms, f.key, std::move(f.units)});
-    for (const std::string& closed : run.closed) {
+    if (!recorder_program::RecordInto(r, location, audio, key, recorder_program::Clocks::cameraAndRecord))
+        return;
+    for (const std::string& closed : r.closeLines) {
         std::string path = closed;
         for (int field = 0; field < 3; ++field)
             path.erase(path.rfind(' '));
@@ -56,14 +47,7 @@ void Record(Recording& r, const char* location, const char* audio, const char* k
     }
 }
 
-std::vector<Pkt> OfTrack(const std::vector<Pkt>& all, uint32_t track)
-{
-    std::vector<Pkt> out;
-    for (const Pkt& p : all)
-        if (p.track == track)
-            out.push_back(p);
-    return out;
-}
+using recorder_program::OfTrack;
 
 struct Read {
     std::vector<Pkt> packets;

@@ -58,22 +58,13 @@ Item {
         var longest = logic.longestTexts(model, columns)
         for (var k = 0; k < table.columnCount; ++k) {
             var col = table.getColumn(k)
-            metrics.text = longest[col.role]
-            titleMetrics.text = col.title
-            // the title is drawn larger than the cells
-            col.width = Math.ceil(Math.max(metrics.advanceWidth, titleMetrics.advanceWidth)) + textMargin
+            col.width = Math.ceil(Math.max(widths.ofText(longest[col.role]), widths.ofTitle(col.title))) + textMargin
         }
     }
 
-    TextMetrics {
-        id: metrics
-        font.family: table.textFamily
-        font.pixelSize: table.contentFontSize
-    }
-    TextMetrics {
-        id: titleMetrics
-        font.family: table.textFamily
-        font.pixelSize: table.titleFontSize
+    ColumnTextWidths {
+        id: widths
+        table: table
     }
 
     ResultTableViewer {

@@ -20,7 +20,7 @@ Item {
     readonly property alias timeFilter: timeFilter
     readonly property alias eventTypeBox: typeBox
     readonly property alias criteria: criteria
-    readonly property alias divider: divider
+    readonly property alias divider: layout.divider
     readonly property alias searchButton: searchButton
     readonly property bool noEventTypeWarning: core.noTypeWarning
 
@@ -41,75 +41,74 @@ Item {
         color: "#1c1e21"
     }
 
-    StationSelection {
-        id: stations
-        objectName: "stationSelection"
-        x: 16
-        y: 12
-        width: root.width - 32
-        height: divider.y - y - 6
-        deviceModel: root.deviceModel
-        onSelectionChanged: root.syncDevices()
-    }
-    // The boundary between the devices and the other criteria.
-    CriteriaDivider {
-        id: divider
-        objectName: "criteriaDivider"
-        share: 0.4
-    }
-    CriteriaColumn {
-        id: scroll
-        objectName: "criteriaScrollArea"
-        anchors { top: divider.bottom; topMargin: 8; left: parent.left; right: parent.right; bottom: searchButton.top; bottomMargin: 8 }
-        SectionTitle {
-            objectName: "timeFrameTitle"
-            text: qsTr("Select time frame")
-        }
-        SearchDateTimeFilter {
-            id: timeFilter
-            objectName: "eventTimeFilter"
+    CriteriaPanelLayout {
+        id: layout
+        anchors.fill: parent
+        stationsTop: 12
+        dividerName: "criteriaDivider"
+        dividerShare: 0.4
+        stations: StationSelection {
+            id: stations
+            objectName: "stationSelection"
             width: parent.width
-            height: 30
+            height: parent.height
+            deviceModel: root.deviceModel
+            onSelectionChanged: root.syncDevices()
         }
-        SectionTitle {
-            objectName: "eventTypeTitle"
-            text: qsTr("Event type")
-        }
-        ComboBoxMultiSelection {
-            id: typeBox
-            objectName: "eventTypeBox"
-            width: parent.width
-            height: 32
-            host: root.host
-            boundary: root.host
-            selectAllStr: qsTr("All events")
-            dropList.model: types
-            onOpenedChanged: {
-                if (opened)
-                    core.noTypeWarning = false
-                else if (selectedIds.length === 0)
-                    core.noTypeWarning = true
+        criteria: CriteriaColumn {
+            id: scroll
+            objectName: "criteriaScrollArea"
+            anchors.fill: parent
+            SectionTitle {
+                objectName: "timeFrameTitle"
+                text: qsTr("Select time frame")
             }
-            onSelectedIdsChanged: {
-                if (selectedIds.length > 0)
-                    core.noTypeWarning = false
-                root.syncTypes()
+            SearchDateTimeFilter {
+                id: timeFilter
+                objectName: "eventTimeFilter"
+                width: parent.width
+                height: 30
             }
-        }
-        Text {
-            objectName: "noEventTypeWarning"
-            visible: core.noTypeWarning
-            text: qsTr("Select at least one trigger")
-            color: "#f5a623"
-            font.family: RobotoRegular.name
-            font.pixelSize: 12
-        }
-        Criteria {
-            id: criteria
-            objectName: "criteria"
-            width: parent.width
-            viewModel: root.viewModel
-            host: root.host
+            SectionTitle {
+                objectName: "eventTypeTitle"
+                text: qsTr("Event type")
+            }
+            ComboBoxMultiSelection {
+                id: typeBox
+                objectName: "eventTypeBox"
+                width: parent.width
+                height: 32
+                host: root.host
+                boundary: root.host
+                selectAllStr: qsTr("All events")
+                dropList.model: types
+                onOpenedChanged: {
+                    if (opened)
+                        core.noTypeWarning = false
+                    else if (selectedIds.length === 0)
+                        core.noTypeWarning = true
+                }
+                onSelectedIdsChanged: {
+                    if (selectedIds.length > 0)
+                        core.noTypeWarning = false
+                    root.syncTypes()
+                }
+            }
+            Text {
+                objectName: "noEventTypeWarning"
+                visible: core.noTypeWarning
+                text: qsTr("Select at least one trigger")
+                color: "#f5a623"
+                font.family: RobotoRegular.name
+                font.pixelSize: 12
+            }
+            Criteria {
+                id: criteria
+                objectName: "criteria"
+                width: parent.width
+                viewModel: root.viewModel
+                host: root.host
+            }
         }
     }
     ListModel { id: types }

@@ -32,22 +32,15 @@ Item {
         var longest = logic.longestTexts(model, columns)
         for (var k = 0; k < table.columnCount; ++k) {
             var col = table.getColumn(k)
-            metrics.text = longest[col.role]
-            titleMetrics.text = col.title
-            // the title is drawn larger than the cells and keeps room for the sort arrow
-            col.width = Math.ceil(Math.max(metrics.advanceWidth + textMargin, titleMetrics.advanceWidth + titleMargin))
+            // the title keeps room for the sort arrow
+            col.width = Math.ceil(Math.max(widths.ofText(longest[col.role]) + textMargin,
+                                           widths.ofTitle(col.title) + titleMargin))
         }
     }
 
-    TextMetrics {
-        id: metrics
-        font.family: table.textFamily
-        font.pixelSize: table.contentFontSize
-    }
-    TextMetrics {
-        id: titleMetrics
-        font.family: table.textFamily
-        font.pixelSize: table.titleFontSize
+    ColumnTextWidths {
+        id: widths
+        table: table
     }
 
     LineChart {

@@ -204,7 +204,7 @@ FocusScope {
                 list.interactive = false
                 core.dragging = true
                 var p = row.mapToItem(root, mouse.x, mouse.y)
-                root.dragNDropSetup(p, viewName, 1, "../../../../img/icon_global_view.svg")
+                root.dragNDropSetup(p, viewName, 1, "qrc:/Kesl2/img/icon_global_view.svg")
                 root.dragNDropDragging(p, root)
             }
             onReleased: {
