@@ -143,6 +143,18 @@ class RealTree(unittest.TestCase):
             shutil.rmtree(tmp, ignore_errors=True)
         self.assertGreater(captioned, 10, "few captioned pictures")
 
+    def test_launcher_pictures_are_drawn_in_the_accent_alone(self):
+        # the launcher's tiles are one family: outlines in the accent, no filled badge of another colour
+        with open(option("--palette")) as f:
+            accent = re.search(r'property color accent: "(#[0-9a-f]{6})"', f.read()).group(1)
+        entries = qrc_entries(os.path.join(BUILT, "Kesl2Assets.qrc"))
+        launcher = sorted(r for r in entries if re.match(r"Kesl2/img/icon_launcher_\w+\.svg$", r))
+        self.assertGreater(len(launcher), 10)
+        for ref in launcher:
+            with open(entries[ref], encoding="utf-8") as f:
+                colours = set(re.findall(r"#[0-9a-fA-F]{6}\b", f.read()))
+            self.assertEqual(colours, {accent}, ref)
+
     def test_removing_a_line_stops_the_build_naming_the_pictures(self):
         tmp = tempfile.mkdtemp(prefix="kesl-art-")
         try:
