@@ -32,11 +32,16 @@ ConfigPage {
     Rectangle {
         anchors.fill: parent
         color: "#2e3236"
+        // what the user reads in place of the page: whose page it is and why it is not there
         Text {
+            objectName: "bundlePageMessage"
             anchors.centerIn: parent
+            width: Math.max(0, parent.width - 80)
+            horizontalAlignment: Text.AlignHCenter
+            wrapMode: Text.Wrap
             color: "#e6e6e6"
             font.pixelSize: 16
-            text: "Senvarro stub page"
+            text: qsTr("This settings page belongs to the settings bundle, which this build does not include.")
         }
     }
 }

@@ -303,6 +303,11 @@ Item {
             var shown = vm.viewOf(existing)
             if (tabType === MainTabType.setting && shown && typeof shown.openConfigViewDirectly === "function")
                 shown.openConfigViewDirectly(configCategoryType, configCategoryName)
+            // the launcher's alarm search opens the criteria of the alarm tab it switches to, as it
+            // does for a new one
+            else if (tabType === MainTabType.alarmSearch && appType === LauncherType.search.event && shown
+                     && typeof shown.openSlidePanel === "function")
+                shown.openSlidePanel()
             mainTabView.setCurrentMainTabIndexByUid(existing)
             closeTab(uid)
             return

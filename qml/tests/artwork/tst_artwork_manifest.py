@@ -107,6 +107,54 @@ class RealTree(unittest.TestCase):
             else:
                 self.assertEqual(data[:6], b"GIF89a", ref)
 
+    def test_captions_fit_their_pictures(self):
+        # each captioned picture drawn again on a canvas three times as wide, itself in the middle:
+        # nothing of its caption may fall in the outer thirds (a caption wider than its picture is
+        # cut at both ends where it shows)
+        rsvg = option("--rsvg") if "--rsvg" in COMMAND else "rsvg-convert"
+        entries = qrc_entries(os.path.join(BUILT, "Kesl2Assets.qrc"))
+        captioned = 0
+        tmp = tempfile.mkdtemp(prefix="kesl-art-")
+        try:
+            for ref, path in sorted(entries.items()):
+                if not ref.endswith(".svg"):
+                    continue
+                with open(path, encoding="utf-8") as f:
+                    text = f.read()
+                if "<text" not in text:
+                    continue
+                captioned += 1
+                root = ET.fromstring(text)
+                w, h = int(float(root.get("width"))), int(float(root.get("height")))
+                wider = re.sub(r'<svg ([^>]*)width="[^"]*" height="[^"]*" viewBox="[^"]*"',
+                               r'<svg \1width="%d" height="%d" viewBox="%d 0 %d %d"' % (3 * w, h, -w, 3 * w, h), text, 1)
+                src = os.path.join(tmp, "wide.svg")
+                with open(src, "w", encoding="utf-8") as f:
+                    f.write(wider)
+                dst = os.path.join(tmp, "wide.png")
+                subprocess.run([rsvg, "-w", str(3 * w), "-h", str(h), "-f", "png", "-o", dst, src], check=True)
+                with open(dst, "rb") as f:
+                    pw, ph, rows = gen_module().png_rgba(f.read())
+                outside = [x for row in rows for x in range(pw) if (x < w or x >= 2 * w) and row[x * 4 + 3] > 0]
+                with self.subTest(picture=ref):
+                    self.assertTrue(not outside, "%s: its caption runs %d px past its sides"
+                                     % (ref, max(w - min(outside), max(outside) - 2 * w + 1) if outside else 0))
+        finally:
+            shutil.rmtree(tmp, ignore_errors=True)
+        self.assertGreater(captioned, 10, "few captioned pictures")
+
+    def test_launcher_pictures_are_drawn_in_the_accent_alone(self):
+        # the launcher's tiles are one family: outlines in the accent, no filled badge of another colour
+        with open(option("--palette")) as f:
+            accent = re.search(r'property color accent: "(#[0-9a-f]{6})"', f.read()).group(1)
+        entries = qrc_entries(os.path.join(BUILT, "Kesl2Assets.qrc"))
+        launcher = sorted(r for r in entries if re.match(r"Kesl2/img/icon_launcher_\w+\.svg$", r))
+        self.assertGreater(len(launcher), 10)
+        for ref in launcher:
+            with open(entries[ref], encoding="utf-8") as f:
+                colours = set(re.findall(r"#[0-9a-fA-F]{6}\b", f.read()))
+            self.assertEqual(colours, {accent}, ref)
+
     def test_removing_a_line_stops_the_build_naming_the_pictures(self):
         tmp = tempfile.mkdtemp(prefix="kesl-art-")
         try:

@@ -141,6 +141,10 @@ TestCase {
         var loader = findChild(v, "configPageLoader")
         var c = at(loader, loader.width / 2, 5)
         verify(near(image.pixel(c[0], c[1]), [0x2e, 0x32, 0x36], 3), "stub page")
+        // the page of the settings bundle this build lacks says so plainly
+        var message = findChild(loader, "bundlePageMessage")
+        compare(message.text, "This settings page belongs to the settings bundle, which this build does not include.")
+        verify(message.visible && message.width > 0 && message.paintedWidth <= message.width)
         var marked = findChild(v, "configListItem_POS")
         c = at(marked, 190, 19)
         verify(near(image.pixel(c[0], c[1]), [0x1c, 0x8c, 0xd4], 3), "open page marked in the list")

@@ -148,10 +148,12 @@ private slots:
     void alarmListMarksTheSitesAlarmFalse();
     void generalEventSearchFindsTheSitesEventsAndOpensOne();
     void smartSearchShowsTheRecordingsActivitiesAndPlaysOne();
+    void smartSearchTabFromTheLauncherShowsEveryResultItCounts();
     void livePlaybackTabPlaysTheCameraLiveThenItsRecording();
     void securityEventSearchListsTheAgentsEventsAndDrawsTheirTrend();
     void standalonePlayListPlaysTheAddedRecordingFilesOneAfterTheOther();
     void emapTabPlaysTheClickedCameraInAFloatingWindow();
+    void onlineMapOutOfReachSaysSoInItsPage();
     void alarmSearchThroughTheCriteriaFindsTheSitesAlarmAndShowsItsHistory();
     void dataIntegrationFindsARecordAndPlaysItsCamera();
     void logSearchListsTheServersLogsWithNames();
@@ -208,6 +210,7 @@ private:
     QStringList m_arguments; // the next run's program arguments after the usual ones
     QString m_keys; // the next run's key script in place of the sign-in form's (when not empty)
     QString m_password; // the next run's KESL2_PASSWORD (when not empty)
+    QMap<QString, QString> m_env; // more of the next run's environment
 };
 
 void TstLocalSiteE2e::init()
@@ -223,6 +226,7 @@ void TstLocalSiteE2e::init()
     m_arguments.clear();
     m_keys.clear();
     m_password.clear();
+    m_env.clear();
 }
 
 bool TstLocalSiteE2e::startMediaServer(quint16 port, const QStringList& more)
@@ -302,6 +306,8 @@ void TstLocalSiteE2e::run(const QString& user, const QString& password, const QS
         env.insert("KESL_E2E_KEYS", m_keys);
     if (!m_password.isEmpty())
         env.insert("KESL2_PASSWORD", m_password);
+    for (auto e = m_env.cbegin(); e != m_env.cend(); ++e)
+        env.insert(e.key(), e.value());
     m_process.setProcessEnvironment(env);
     m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     m_process.start(m_program, LocalSite::arguments(m_program) + m_arguments);
@@ -1919,6 +1925,66 @@ void TstLocalSiteE2e::smartSearchShowsTheRecordingsActivitiesAndPlaysOne()
                               10000);
 }
 
+// The smart search tab in the program, driven by pointer as a user does: the launcher's "Smart search
+// II" opens the tab on the tree's first camera (C_1, recorded by the site's recorder); three clicks on
+// its video and one on the first point again close a region, and the search button searches the
+// recording. The header's count and the page agree: the page shows a tile for each result it counts
+// (up to a page of sixteen), each with its still (C_1's picture on the screen), the header reads
+// "1 result" for one.
+void TstLocalSiteE2e::smartSearchTabFromTheLauncherShowsEveryResultItCounts()
+{
+    recordC1(m_dir->filePath("storage"));
+    if (QTest::currentTestFailed())
+        return;
+    // some activities of ten seconds recorded
+    QTest::qWait(12000);
+    const QString launcher = m_dir->filePath("smart-launcher"), search = m_dir->filePath("smart-search");
+    QStringList region;
+    for (int i = 0; i < 4; ++i)
+        region << m_dir->filePath(QStringLiteral("smart-region-%1").arg(i));
+    QString steps = QStringLiteral("|waitpanel|clickfile:%1").arg(launcher);
+    for (const QString& file : region)
+        steps += QStringLiteral("|wait:400|clickfile:%1").arg(file);
+    steps += QStringLiteral("|clickfile:%1").arg(search);
+    run("admin", kAdminPassword, QString(), steps, probe("SmartSearchTabProbe.qml"));
+    const auto probeLines = [this] { return linesOf("E2E qml smarttab"); };
+    pointFromLog("E2E qml smarttab launcher", "E2E qml smarttab stuck", launcher);
+    if (QTest::currentTestFailed()) {
+        qWarning().noquote() << probeLines();
+        return;
+    }
+    const QRegularExpression regionLine(
+        R"(E2E qml smarttab region node=(\S+) at=(\d+),(\d+) then=(\d+),(\d+) then=(\d+),(\d+) then=(\d+),(\d+))");
+    QTRY_VERIFY2_WITH_TIMEOUT(regionLine.match(log()).hasMatch() || log().contains("E2E qml smarttab stuck"),
+                              qPrintable(probeLines()), 90000);
+    const QRegularExpressionMatch drawn = regionLine.match(log());
+    QVERIFY2(drawn.hasMatch(), qPrintable(probeLines()));
+    QCOMPARE(drawn.captured(1), QStringLiteral("C_1"));
+    for (int i = 0; i < 4; ++i) {
+        writePoint(region[i], drawn.captured(2 + 2 * i), drawn.captured(3 + 2 * i));
+        if (QTest::currentTestFailed())
+            return;
+    }
+    pointFromLog("E2E qml smarttab search", "E2E qml smarttab stuck", search);
+    if (QTest::currentTestFailed()) {
+        qWarning().noquote() << probeLines();
+        return;
+    }
+    QTRY_VERIFY2_WITH_TIMEOUT(log().contains("E2E qml smarttab results") || log().contains("E2E qml smarttab stuck"),
+                              qPrintable(probeLines()), 180000);
+    const QRegularExpressionMatch results = QRegularExpression(
+        R"(E2E qml smarttab results header=(.*) \| count=(\d+) model=(\d+) shown=(\d+) ready=(\d+) tile=(\d+),(\d+))")
+        .match(log());
+    QVERIFY2(results.hasMatch(), qPrintable(probeLines()));
+    const int count = results.captured(2).toInt(), onPage = qMin(count, 16);
+    QVERIFY2(count >= 1, qPrintable(results.captured(0)));
+    QCOMPARE(results.captured(1), count == 1 ? QStringLiteral("1 result") : QStringLiteral("%1 results").arg(count));
+    QCOMPARE(results.captured(3).toInt(), onPage);
+    QCOMPARE(results.captured(4).toInt(), onPage);
+    QCOMPARE(results.captured(5).toInt(), onPage);
+    expectScreenColour(results, 6, kCamera1Clip);
+}
+
 // The live and playback tab in the program, driven by pointer: the launcher's "Liveview" application
 // opens the tab, with its toolbar; a double click on "Camera 1" in its device tree plays C_1 live in
 // the first cell (C_1's picture). The toolbar's search button opens the search side and the
@@ -2158,6 +2224,35 @@ void TstLocalSiteE2e::emapTabPlaysTheClickedCameraInAFloatingWindow()
         QRegularExpression(R"(E2E qml emaptab played node=C_1 windows=1 lines=1 centre=(\d+),(\d+))").match(log());
     QVERIFY2(played.hasMatch(), qPrintable(probeLines()));
     expectScreenColour(played, 1, kCamera1Clip);
+}
+
+// The e-map tab in the program on the site's online map when the map provider cannot be reached
+// (the run's web engine resolves no host name): the launcher's "E-Map view" opens the tab, a double
+// click the "Online Map"; in place of a blank page the map shows what failed (the provider's script,
+// from its server) and that the map needs its provider, with no offer to set a key up.
+void TstLocalSiteE2e::onlineMapOutOfReachSaysSoInItsPage()
+{
+    m_env.insert("QTWEBENGINE_CHROMIUM_FLAGS", "--disable-gpu --host-resolver-rules=\"MAP * ~NOTFOUND\"");
+    const QString launcher = m_dir->filePath("online-launcher"), map = m_dir->filePath("online-map");
+    run("admin", kAdminPassword, QString(), QStringLiteral("|waitpanel|clickfile:%1|dblclickfile:%2").arg(launcher, map),
+        probe("OnlineMapTabProbe.qml"));
+    const auto probeLines = [this] { return linesOf("E2E qml onlinetab"); };
+    pointsFromLog({{"E2E qml onlinetab launcher", launcher}, {"E2E qml onlinetab map", map}}, "E2E qml onlinetab stuck",
+                  "E2E qml onlinetab");
+    if (QTest::currentTestFailed())
+        return;
+    QTRY_VERIFY2_WITH_TIMEOUT(log().contains("E2E qml onlinetab failed") || log().contains("E2E qml onlinetab stuck"),
+                              qPrintable(probeLines()), 90000);
+    const QRegularExpressionMatch failed =
+        QRegularExpression(R"(E2E qml onlinetab failed title=(.*) \| message=(.*) \| button=(\w+) \| page=(\d+),(\d+))")
+            .match(log());
+    QVERIFY2(failed.hasMatch(), qPrintable(probeLines()));
+    QCOMPARE(failed.captured(1), QStringLiteral("Google Map is not available"));
+    QCOMPARE(failed.captured(2), QStringLiteral("The map script could not be loaded from maps.googleapis.com. The online "
+                                                "map needs its provider, Google Maps, to be reachable from this computer."));
+    QCOMPARE(failed.captured(3), QStringLiteral("false"));
+    // the page is drawn over the map's blank grey
+    expectScreenColour(failed, 4, QColor("#262a2d"), 12);
 }
 
 // The alarm search in the program: the launcher's "Alarm search" opens the alarm list on its

@@ -638,6 +638,22 @@ TestCase {
         compare(v.frame.page.addSiteClicks, 0)
     }
 
+    // The launcher's "Alarm search" over an open alarm list tab: the tab comes to the front with its
+    // criteria open, as a new one would.
+    function test_launcher_alarm_search_with_an_open_alarm_list() {
+        var tb = makeToolbar()
+        var alarms = tb.appendTabView(tt.alarmSearch)
+        var v = tb.getTabView(alarms)
+        verify(!v.criteriaPanel.isOpened)
+        var uid = tb.appendTabView(tt.launcher)
+        var k = kind(tb, tt.alarmSearch)
+        tb.getTabView(uid).openApps(uid, LauncherType.search.event, tt.alarmSearch, 0, "", k.source, k.iconSource,
+                                    k.tipName, true, -1)
+        tryCompare(tb.tabView, "tabCount", 1)
+        compare(tb.tabView.curMainTabId, alarms)
+        tryVerify(function () { return v.criteriaPanel.isOpened }, 5000)
+    }
+
     // ---- buttons, bar and signals ------------------------------------------------------------
 
     function test_button_visibility_data() {

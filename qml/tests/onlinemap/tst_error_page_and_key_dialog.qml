@@ -23,28 +23,39 @@ TestCase {
     }
 
     function test_messages_data() {
+        var keyHint = " Set up API key on Settings > E-Map > Google Map."
         return [
-            { tag: "invalid key", show: "showInvalidKeyMessage", message: "Invalid Google Map API key." },
-            { tag: "over quota", show: "showOverQuotaMessage",
-              message: "Maximum request quota for this API is reached." }
+            { tag: "invalid key", show: "showInvalidKeyMessage", message: "Invalid Google Map API key.",
+              shown: "Invalid Google Map API key." + keyHint, keyButton: true },
+            { tag: "over quota", show: "showOverQuotaMessage", message: "Maximum request quota for this API is reached.",
+              shown: "Maximum request quota for this API is reached." + keyHint, keyButton: true },
+            // no key mends a provider out of reach: nothing points to the key's settings
+            { tag: "script out of reach", show: "showScriptFailedMessage",
+              argument: "https://maps.googleapis.com/maps/api/js",
+              message: "The map script could not be loaded from maps.googleapis.com. The online map needs its "
+                       + "provider, Google Maps, to be reachable from this computer.",
+              shown: "The map script could not be loaded from maps.googleapis.com. The online map needs its "
+                     + "provider, Google Maps, to be reachable from this computer.", keyButton: false }
         ]
     }
     function test_messages(data) {
         var page = createTemporaryObject(pageComponent, tc)
         verify(!page.visible)
-        page[data.show]()
+        page[data.show](data.argument)
         verify(page.visible)
         compare(findChild(page, "errorPageTitle").text, "Google Map is not available")
         var message = findChild(page, "errorPageMessage")
-        compare(message.text, data.message + " Set up API key on Settings > E-Map > Google Map.")
+        compare(message.text, data.shown)
         verify(!findChild(page, "errorPageConfigButton").visible)
         verify(!findChild(page, "errorPageWarningIcon").visible)
 
         page.settingMode = true
         compare(message.text, data.message)
         var button = findChild(page, "errorPageConfigButton")
-        verify(button.visible)
+        compare(button.visible, data.keyButton)
         verify(findChild(page, "errorPageWarningIcon").visible)
+        if (!data.keyButton)
+            return
         var clicked = createTemporaryObject(spyComponent, tc, { target: page, signalName: "configButtonClicked" })
         benchControl.waitForFrame(page)
         mouseClick(button)

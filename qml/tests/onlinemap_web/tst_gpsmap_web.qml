@@ -70,11 +70,17 @@ TestCase {
     function test_refusals_data() {
         return [
             { tag: "invalid key", key: "invalid", message: "Invalid Google Map API key." },
-            { tag: "over quota", key: "quota", message: "Maximum request quota for this API is reached." }
+            { tag: "over quota", key: "quota", message: "Maximum request quota for this API is reached." },
+            // the provider's script cannot be fetched: the page says so instead of staying blank
+            { tag: "script out of reach", key: "test", script: "missing.js",
+              message: "The map script could not be loaded from " + mapsSite.scriptAddress.split("/")[2]
+                       + ". The online map needs its provider, Google Maps, to be reachable from this computer." }
         ]
     }
     function test_refusals(data) {
         var map = createTemporaryObject(mapComponent, tc)
+        if (data.script)
+            map.scriptAddress = mapsSite.scriptAddress.replace("maps.js", data.script)
         EMapPlugin.emitNow("getGoogleAPIKeyResp", data.key)
         tryCompare(map.errorPage, "visible", true, 15000)
         compare(map.errorPage.message, data.message)

@@ -85,6 +85,22 @@ TestCase {
         }
     }
 
+    // inputs and outputs are no folders: each shows its own picture, and a click chooses neither
+    function test_inputs_and_outputs_show_their_pictures() {
+        var t = makeTree()
+        var chosen = createTemporaryObject(spyComponent, tc, { target: t, signalName: "itemSelected" })
+        var folder = row(t, "Inputs and outputs")
+        verify(folder !== null)
+        compare(iconOf(folder), "btn_global_folder.svg")
+        mouseClick(folder)
+        tryVerify(function () { return row(t, "C_1 Input 1") !== null && row(t, "C_1 Output 1") !== null })
+        compare(iconOf(row(t, "C_1 Input 1")), "icon_IO_off.svg")
+        compare(iconOf(row(t, "C_1 Output 1")), "icon_DO_off.svg")
+        mouseClick(row(t, "C_1 Input 1"))
+        compare(chosen.count, 0)
+        compare(t.selectedCamera, "")
+    }
+
     function test_filter_highlight_data() {
         return [
             { tag: "lower case", filter: "camera 1", lit: ["Camera 1", "Camera 10", "Camera 11"], dark: ["Camera 2", "Root Station"] },

@@ -341,6 +341,30 @@ TestCase {
         verify(!v.resultPanel.logic.timer.running)
     }
 
+    // A search that ends goes from "searching" straight to "done": the stills asked for while it
+    // searched fill the page (passing through "initial" emptied the page and dropped the queries,
+    // and the count stood over an empty page).
+    function test_results_found_while_searching_stay_when_it_ends() {
+        var v = makeView()
+        report(v, 1, 0)
+        for (var i = 0; i < 3; ++i) {
+            addMotion(i)
+            report(v, 1, i + 1)
+        }
+        settle(v)
+        compare(timestamps().length, 3)
+        var states = []
+        var record = function () { states.push(v.searchState) }
+        v.viewModel.stateChanged.connect(record)
+        report(v, 2, 3)
+        v.viewModel.stateChanged.disconnect(record)
+        compare(states, ["done"])
+        tc.asks.forEach(function (a, n) { a.retriever.answer("file:///" + n + ".jpg") })
+        var model = v.resultPanel.resultModel
+        compare(model.count, 3)
+        compare(model.get(2).snapshotImgSrcRole, "file:///2.jpg")
+    }
+
     function test_smart_search_II_queue_by_page_data() {
         return [
             { tag: "page 1: counts 1 to 16 queue rows 0 to 15", page: 1, counts: [1, 2, 16], rows: [0, 1, 15] },

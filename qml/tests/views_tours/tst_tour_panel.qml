@@ -464,6 +464,32 @@ TestCase {
         }
     }
 
+    // The server never answers the save: after the deadline the spinner stops, the tip says so and
+    // the button can be pressed again; an answer that comes later changes nothing.
+    function test_unanswered_save_ends_at_the_deadline() {
+        var p = opened()
+        var d = detail(p)
+        p.addViewToCreatePanel("V_2")
+        d.answerDeadline = 300
+        var button = findNamed(d.actionButton, "btnProc")
+        mouseClick(button)
+        compare(d.actionButton.status, "processing")
+        verify(!button.enabled)
+        tryCompare(d.actionButton, "status", "stop", 5000)
+        var failureTip = findNamed(d.actionButton, "failureTip")
+        verify(failureTip.visible)
+        compare(failureTip.text, "The server did not answer. Please try again.")
+        verify(button.enabled)
+        ViewManagerPlugin.emitNow("addTourResp", true, 0, "T_9")
+        compare(d.actionButton.status, "stop")
+        verify(p.isEditing)
+        mouseClick(button)
+        compare(ViewManagerPlugin.callsOf("createTour").length, 2)
+        compare(d.actionButton.status, "processing")
+        ViewManagerPlugin.emitNow("addTourResp", false, 9, "")
+        compare(failureTip.text, "Failed to add tour")
+    }
+
     function test_cancel_closes_the_detail_panel() {
         var p = opened()
         var d = detail(p)

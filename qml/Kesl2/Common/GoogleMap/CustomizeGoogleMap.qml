@@ -73,6 +73,7 @@ GoogleMap {
 
     onApiKeyAuthFailure: error.showInvalidKeyMessage()
     onOverRequestQuota: error.showOverQuotaMessage()
+    onScriptLoadFailed: error.showScriptFailedMessage(address)
     onMarkerPositionChanged: {
         if (markerKey === focusMarkerKey) {
             core.focusX = x

@@ -28,6 +28,8 @@ Item {
 
     signal apiKeyAuthFailure()
     signal overRequestQuota()
+    // the page could not load the provider's script from `address` (no map can show)
+    signal scriptLoadFailed(string address)
     signal webEngineViewReady()
     signal markerBeClicked(string markerKey, point markerPos)
     signal markerPositionChanged(var markerKey, var x, var y)
@@ -148,6 +150,7 @@ Item {
         function markerBeClicked(markerKey, x, y) { root.markerBeClicked(markerKey, Qt.point(x, y)) }
         function markerPositionChanged(markerKey, x, y) { root.markerPositionChanged(markerKey, x, y) }
         function apiKeyAuthFailure() { root.apiKeyAuthFailure() }
+        function scriptLoadFailure(address) { root.scriptLoadFailed(String(address)) }
     }
 
     WebChannel {

@@ -4,8 +4,9 @@ import "../../../Common/TreeView"
 import "../../../Common/Topology/LogicalTree"
 import "../../../fonts"
 
-// A row of the smart search camera tree: folder or camera icon (the chosen camera's own) and the
-// name, lit when it holds the filter text (letter case ignored); resting on it shows its tip.
+// A row of the smart search camera tree: folder, input, output or camera icon (the chosen
+// camera's own) and the name, lit when it holds the filter text (letter case ignored); resting on it
+// shows its tip.
 BaseTreeNode2 {
     id: root
 
@@ -17,9 +18,12 @@ BaseTreeNode2 {
                                              && dataMap.cameraNodeIDRole === view.selectedCamera
     readonly property bool highlighted: !!view && view.filterText !== ""
                                         && name.toUpperCase().indexOf(String(view.filterText).toUpperCase()) >= 0
-    readonly property string iconSource: !isCamera ? "../../../img/btn_global_folder.svg"
-                                         : isSelectedCamera ? "../../../img/icon_global_camera_Selected.svg"
-                                                            : "../../../img/icon_global_camera.svg"
+    // an input or output shows what it is, as in the other device trees, not a folder
+    readonly property string iconSource: isCamera ? (isSelectedCamera ? "../../../img/icon_global_camera_Selected.svg"
+                                                                      : "../../../img/icon_global_camera.svg")
+                                         : dataMap.typeRole === LogicalTreeTypes.digitalInput ? "../../../img/icon_IO_off.svg"
+                                         : dataMap.typeRole === LogicalTreeTypes.digitalOutput ? "../../../img/icon_DO_off.svg"
+                                         : "../../../img/btn_global_folder.svg"
 
     height: 40
 

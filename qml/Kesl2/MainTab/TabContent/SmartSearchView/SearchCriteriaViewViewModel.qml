@@ -28,7 +28,6 @@ Item {
         property int status: SmartSearchStatus.initial
         property int count: 0
         property bool stationSupport: true
-        readonly property bool finished: status === SmartSearchStatus.done || status === SmartSearchStatus.cancel
 
         function readStatus(plugin, key) {
             if (key !== root.currentSearchKey || !plugin)
@@ -46,8 +45,12 @@ Item {
         }
     }
 
+    // one expression of the status itself: with the end of a search read through a second binding,
+    // a change from searching to done could be seen before that binding followed, as "initial",
+    // whose entry empties the result page (the page stayed empty under its count)
     state: core.status === SmartSearchStatus.searching ? "searching"
-           : core.finished ? (core.count > 0 ? "done" : "noResult")
+           : core.status === SmartSearchStatus.done || core.status === SmartSearchStatus.cancel
+             ? (core.count > 0 ? "done" : "noResult")
            : "initial"
     onStateChanged: {
         if (state === "initial")

@@ -19,6 +19,9 @@ TourPanelBackground {
     property string tourName: "Tour Name"
     readonly property bool isEditingMode: tourId !== ""
     property int defaultDuration: 5
+    // how long the server's answer to a save may take: an answer that never comes ends in a warning
+    // and an enabled button, not a busy ring for ever (tests lower it)
+    property int answerDeadline: 30000
     // Asked for a view's record: (viewId) -> { name, layout } or null.
     property var viewInfoOf: null
     readonly property alias views: viewsModel
@@ -85,8 +88,11 @@ TourPanelBackground {
                 viewsModel.setProperty(i, "layoutRole", info.layout || null)
             }
     }
-    // The plug-in's answer to the save.
+    // The plug-in's answer to the save; one coming after the deadline changes nothing.
     function saveAnswered(success, errorCode) {
+        if (action.status !== "processing")
+            return
+        deadline.stop()
         if (success) {
             action.done()
             return
@@ -104,6 +110,19 @@ TourPanelBackground {
         id: core
         property string shownViewId: ""
         property var durationDialog: null
+        // the last save ended at the deadline, unanswered
+        property bool unanswered: false
+    }
+    Timer {
+        id: deadline
+        interval: root.answerDeadline
+        onTriggered: {
+            if (action.status !== "processing")
+                return
+            core.unanswered = true
+            action.stop()
+            action.failure()
+        }
     }
 
     InputBox {
@@ -198,8 +217,11 @@ TourPanelBackground {
             disabledColor: "#1affffff"
             enabled: viewsModel.count > 0
             text: root.isEditingMode ? qsTr("Apply") : qsTr("Add tour")
-            failureTipText: root.isEditingMode ? qsTr("Failed to apply") : qsTr("Failed to add tour")
+            failureTipText: core.unanswered ? qsTr("The server did not answer. Please try again.")
+                                            : root.isEditingMode ? qsTr("Failed to apply") : qsTr("Failed to add tour")
             onClicked: {
+                core.unanswered = false
+                deadline.restart()
                 var name = nameBox.text === "" ? qsTr("Tour name") : nameBox.text
                 root.save(name, root.viewListForSaving())
             }
