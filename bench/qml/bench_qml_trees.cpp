@@ -25,8 +25,11 @@
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickView>
+#include <QAbstractItemModel>
+#include <QPersistentModelIndex>
 #include <QSet>
 #include <cstdio>
+#include <vector>
 
 #include "BenchChild.h"
 #include "BenchPairs.h"
@@ -36,6 +39,38 @@
 #include "FixturePaths.h"
 
 namespace {
+
+// The peer's expansion as a program using a Quick Controls 1 TreeView does it: the nodes to expand
+// found once beforehand (children before parents: expanding below a collapsed node only records
+// it), then each handed to the view's tree adaptor, from C++, in one call from the document.
+class Expander : public QObject
+{
+    Q_OBJECT
+public:
+    explicit Expander(QAbstractItemModel *model) { collect(model, QModelIndex()); }
+    // Expands every node with children through `adaptor` (a TreeView's __model); the nodes expanded.
+    Q_INVOKABLE int expandAll(QObject *adaptor) const
+    {
+        if (!adaptor)
+            return -1;
+        for (const QPersistentModelIndex &index : m_nodes)
+            QMetaObject::invokeMethod(adaptor, "expand", Q_ARG(QModelIndex, index));
+        return int(m_nodes.size());
+    }
+
+private:
+    void collect(QAbstractItemModel *model, const QModelIndex &parent)
+    {
+        for (int r = 0, n = model->rowCount(parent); r < n; ++r) {
+            const QModelIndex index = model->index(r, 0, parent);
+            if (model->rowCount(index) > 0) {
+                collect(model, index);
+                m_nodes.emplace_back(index);
+            }
+        }
+    }
+    std::vector<QPersistentModelIndex> m_nodes;
+};
 
 // A root station over `stations` stations sharing the cameras, in the tree shape of the views.
 QVariantMap stationsTree(int cameras, int stations)
@@ -83,10 +118,12 @@ int runCase(const QString &kind, int cameras, int stations, bool collapsed)
     ModelFixture fixture;
     QObject *model = fixture.build(description);
     QObject *hierarchical = model ? fixture.hierarchical(model) : nullptr;
-    if (!hierarchical) {
+    auto *hierarchicalModel = qobject_cast<QAbstractItemModel *>(hierarchical);
+    if (!hierarchicalModel) {
         std::fprintf(stderr, "bench_qml_trees: the fixture model was not built\n");
         return 1;
     }
+    const Expander expander(hierarchicalModel);
 
     QQuickView view;
     keslInstallQmlUrlFixup(view.engine());
@@ -101,6 +138,7 @@ int runCase(const QString &kind, int cameras, int stations, bool collapsed)
     ctx->setContextProperty(QStringLiteral("benchKind"), kind);
     ctx->setContextProperty(QStringLiteral("benchModel"), model);
     ctx->setContextProperty(QStringLiteral("benchHierarchical"), hierarchical);
+    ctx->setContextProperty(QStringLiteral("benchExpander"), const_cast<Expander *>(&expander));
     ctx->setContextProperty(QStringLiteral("benchCollapsed"), collapsed);
     // the floor: as many rows as the expanded tree (every camera, station and the root)
     ctx->setContextProperty(QStringLiteral("benchRows"), cameras + (stations == 0 ? 10 : stations) + 1);
@@ -374,3 +412,5 @@ int main(int argc, char **argv)
     std::printf("\n%s\n", allMet ? "all goals met" : "a goal was MISSED");
     return 0;
 }
+
+#include "bench_qml_trees.moc"
