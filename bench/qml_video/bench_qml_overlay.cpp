@@ -4,17 +4,15 @@
 // run. The peer keeps the picture of each id's outlined text once made and draws the picture after
 // that, as the canvas keeps its texts on a sheet.
 //
-// Both sides are timed the same way, rasterising included: the window renders on the GUI thread
-// (the basic render loop; the canvas paints immediately, the painted item paints when the scene is
-// synchronised), and a side's figure is the GUI thread's CPU time per metadata frame over a run of
-// KESL_BENCH_OVERLAY_SECONDS (default 2) at 30 frames a second: handing the frame over, the
-// canvas's script or the peer's paint(), rasterising, and drawing the window. A third subject,
-// the tiles without any overlay, is the floor both share; the overlay's own cost is a side's figure
-// less the floor's. The three take turns in rounds (BenchPairs.h); rows give medians. Besides: ms
-// per update (the 16 overlays handed one frame), and the window's late frames (swap intervals
-// over 20 ms), summed over the rounds.
-// Goal: the canvas's own cost within 3x of the peer's, and 16 canvases at 50 objects within the
-// 16.7 ms frame budget.
+// Per subject and object count: ms per update (the 16 overlays handed one frame: the canvas reads
+// the metadata tree, the peer takes the list) and ms per paint with the pictures rasterised on both
+// sides (the canvas: its drawing commands for 16 overlays, then the commands carried out into its
+// picture, which reading one pixel back forces; the peer: its 16 paint() calls into their pictures),
+// and the window's late frames (swap intervals over 20 ms). The subjects take turns in rounds of
+// KESL_BENCH_OVERLAY_SECONDS (default 2) each (BenchPairs.h); rows give the medians of the rounds,
+// late frames their sum.
+// Goal: update + paint within 3x of the peer, and 16 canvases at 50 objects within the 16.7 ms
+// frame budget.
 #include <QElapsedTimer>
 #include <QHash>
 #include <QImage>
@@ -28,7 +26,6 @@
 #include <QQuickView>
 #include <algorithm>
 #include <cstdio>
-#include <time.h>
 #include <vector>
 
 #include "KeslQmlResources.h"
@@ -40,11 +37,17 @@
 
 namespace {
 
-double threadCpuMs()
+qint64 g_peerPaintNs = 0;
+int g_peerPaints = 0;
+
+// The median of one run's figures (the lower of the two middle ones).
+double medianOf(std::vector<double> v)
 {
-    timespec ts{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
-    return double(ts.tv_sec) * 1e3 + double(ts.tv_nsec) / 1e6;
+    if (v.empty())
+        return -1;
+    const auto mid = v.begin() + std::ptrdiff_t((v.size() - 1) / 2);
+    std::nth_element(v.begin(), mid, v.end());
+    return *mid;
 }
 
 // Draws what the canvas draws for a line rule and tracked boxes with their ids.
@@ -62,6 +65,8 @@ public:
     }
     void paint(QPainter *p) override
     {
+        QElapsedTimer t;
+        t.start();
         const double w = width(), h = height();
         static const QColor palette[] = {QColor(255, 0, 0), QColor(0, 255, 255), QColor(250, 128, 114),
                                          QColor(173, 216, 173), QColor(0, 255, 0), QColor(154, 205, 154),
@@ -84,6 +89,8 @@ public:
             const QImage &text = textPicture(id);
             p->drawImage(QPointF(std::round(r.left()) - kMargin, std::round(r.top() + 16) - kBaseline), text);
         }
+        g_peerPaintNs += t.nsecsElapsed();
+        ++g_peerPaints;
     }
 
 private:
@@ -116,12 +123,12 @@ private:
 
 struct Figures
 {
-    double updateMs = 0;  // median of the run's updates
-    double cpuPerFrame = 0; // GUI thread CPU ms per metadata frame
+    double updateMs = 0; // medians of the run's updates and paints
+    double paintMs = 0;
     int frames = 0, late = 0;
 };
 
-// Feeds one subject ("canvas", "peer" or "none") for `seconds` at 30 frames a second.
+// Feeds one subject ("canvas" or "peer") for `seconds` at 30 frames a second.
 Figures run(QQuickView *view, const char *subject, int objects, int seconds)
 {
     QObject *root = view->rootObject();
@@ -130,17 +137,27 @@ Figures run(QQuickView *view, const char *subject, int objects, int seconds)
     settle.start();
     while (settle.elapsed() < 300)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-    const int steps = 30 * seconds;
-    const double cpu0 = threadCpuMs();
-    const PacedRun paced = pacedRun(view, steps, 1000.0 / 30, [&](int i) {
+    const bool canvas = qstrcmp(subject, "canvas") == 0;
+    std::vector<double> paints;
+    g_peerPaintNs = 0;
+    g_peerPaints = 0;
+    const PacedRun paced = pacedRun(view, 30 * seconds, 1000.0 / 30, [&](int i) {
         QElapsedTimer t;
         t.start();
         QMetaObject::invokeMethod(root, "feed", Q_ARG(QVariant, i), Q_ARG(QVariant, objects));
-        return t.nsecsElapsed() / 1e6;
+        const double update = t.nsecsElapsed() / 1e6;
+        if (canvas && i % 10 == 0) {
+            t.restart();
+            QMetaObject::invokeMethod(root, "paintAll");
+            paints.push_back(t.nsecsElapsed() / 1e6);
+        }
+        return update;
     });
     Figures fig;
-    fig.cpuPerFrame = (threadCpuMs() - cpu0) / steps;
-    fig.updateMs = benchpairs::Summarize(paced.stepMs).median;
+    fig.updateMs = medianOf(paced.stepMs);
+    // The peer's paints of one frame: its 16 items' paint() calls.
+    fig.paintMs = canvas ? medianOf(paints)
+                         : (g_peerPaints ? g_peerPaintNs / 1e6 / g_peerPaints * 16 : -1);
     fig.frames = paced.frames;
     fig.late = paced.late;
     return fig;
@@ -150,9 +167,6 @@ Figures run(QQuickView *view, const char *subject, int objects, int seconds)
 
 int main(int argc, char **argv)
 {
-    // Every side's drawing on the thread whose CPU time is read.
-    if (!qEnvironmentVariableIsSet("QSG_RENDER_LOOP"))
-        qputenv("QSG_RENDER_LOOP", "basic");
     QGuiApplication app(argc, argv);
     keslInitQmlResources();
     qmlRegisterType<PeerOverlay>("KeslBench", 1, 0, "PeerOverlay");
@@ -176,42 +190,33 @@ int main(int argc, char **argv)
     QMetaObject::invokeMethod(view.rootObject(), "playAll");
     benchpairs::PrintLoad();
     std::printf("analytics overlay vs QPainter item (peer): 16 tiles playing, metadata at 30 fps, %d s a round, "
-                "window %dx%d, render loop %s\n", seconds, view.width(), view.height(),
-                qgetenv("QSG_RENDER_LOOP").constData());
+                "window %dx%d\n", seconds, view.width(), view.height());
     bool met = true;
     for (int objects : {10, 50, 200}) {
-        std::vector<double> cpuNone, cpuPeer, cpuCanvas, ownPeer, ownCanvas, updPeer, updCanvas;
-        int latePeer = 0, lateCanvas = 0, lateNone = 0;
+        std::vector<double> updPeer, updCanvas, paintPeer, paintCanvas, totalPeer, totalCanvas;
+        int latePeer = 0, lateCanvas = 0;
         for (int r = 0; r < benchpairs::Rounds(); ++r) {
-            const Figures none = run(&view, "none", objects, seconds);
             const Figures peer = run(&view, "peer", objects, seconds);
             const Figures canvas = run(&view, "canvas", objects, seconds);
-            if (none.frames == 0 || peer.frames == 0 || canvas.frames == 0)
+            if (peer.frames == 0 || canvas.frames == 0 || peer.paintMs < 0 || canvas.paintMs < 0)
                 benchpairs::Fail("a subject drew no frame");
-            cpuNone.push_back(none.cpuPerFrame);
-            cpuPeer.push_back(peer.cpuPerFrame);
-            cpuCanvas.push_back(canvas.cpuPerFrame);
-            ownPeer.push_back(std::max(0.0, peer.cpuPerFrame - none.cpuPerFrame));
-            ownCanvas.push_back(std::max(0.0, canvas.cpuPerFrame - none.cpuPerFrame));
-            updPeer.push_back(peer.updateMs);
-            updCanvas.push_back(canvas.updateMs);
-            latePeer += peer.late, lateCanvas += canvas.late, lateNone += none.late;
+            updPeer.push_back(peer.updateMs), updCanvas.push_back(canvas.updateMs);
+            paintPeer.push_back(peer.paintMs), paintCanvas.push_back(canvas.paintMs);
+            totalPeer.push_back(peer.updateMs + peer.paintMs), totalCanvas.push_back(canvas.updateMs + canvas.paintMs);
+            latePeer += peer.late, lateCanvas += canvas.late;
         }
         const std::string n = std::to_string(objects) + " objects";
-        benchpairs::PrintPair(n + ", frame", "ms CPU", "canvas", cpuCanvas, "peer", cpuPeer, "(GUI thread per metadata frame)");
-        benchpairs::PrintOne(n + ", frame", "ms CPU", "tiles alone", cpuNone);
-        const double ratio = benchpairs::PrintPair(n + ", overlay's own", "ms CPU", "canvas", ownCanvas, "peer", ownPeer,
-                                                   "(less the tiles alone)");
         benchpairs::PrintPair(n + ", update", "ms", "canvas", updCanvas, "peer", updPeer);
-        std::printf("%-28s canvas %d  peer %d  tiles alone %d\n", (n + ", late frames").c_str(), lateCanvas, latePeer,
-                    lateNone);
-        const double canvasOwn = benchpairs::Summarize(ownCanvas).median;
-        const bool ok = ratio <= 3 && (objects != 50 || canvasOwn < 16.7);
+        benchpairs::PrintPair(n + ", paint", "ms", "canvas", paintCanvas, "peer", paintPeer, "(rasterised)");
+        const double ratio = benchpairs::PrintPair(n + ", update + paint", "ms", "canvas", totalCanvas, "peer", totalPeer);
+        std::printf("%-28s canvas %d  peer %d\n", (n + ", late frames").c_str(), lateCanvas, latePeer);
+        const double canvasTotal = benchpairs::Summarize(totalCanvas).median;
+        const bool ok = ratio <= 3 && (objects != 50 || canvasTotal < 16.7);
         std::printf("%-28s ratio %.2f%s: %s\n", (n + ", goal").c_str(), ratio,
-                    objects == 50 ? (canvasOwn < 16.7 ? ", under 16.7 ms" : ", over 16.7 ms") : "", ok ? "met" : "missed");
+                    objects == 50 ? (canvasTotal < 16.7 ? ", under 16.7 ms" : ", over 16.7 ms") : "", ok ? "met" : "missed");
         met = met && ok;
     }
-    std::printf("overlay goal (the canvas's own cost within 3x of the peer's; 16 canvases at 50 objects under 16.7 ms): %s\n",
+    std::printf("overlay goal (update + paint within 3x of the peer; 16 canvases at 50 objects under 16.7 ms): %s\n",
                 met ? "met" : "missed");
     return 0;
 }

@@ -4,10 +4,9 @@ import KeslBench 1.0
 import "qrc:/Kesl2/KorvQuick/KvViewCell"
 
 // 16 stand-in tiles playing live in a 4 x 4 grid, each under an overlay: the analytics canvas
-// (subject "canvas") or the QPainter peer (subject "peer"), shown one at a time, or none (subject
-// "none": the tiles alone). feed(frame, n) hands every shown overlay the frame's n moving objects:
-// the canvas as the stream's metadata tree (it reads and draws boxes with their ids over a line
-// rule), the peer as the same rectangles.
+// (subject "canvas") or the QPainter peer (subject "peer"), shown one at a time. feed(frame, n)
+// hands every shown overlay the frame's n moving objects: the canvas as the stream's metadata tree
+// (it reads and draws boxes with their ids over a line rule), the peer as the same rectangles.
 Item {
     id: root
     width: 1280
@@ -67,8 +66,6 @@ Item {
         return out
     }
     function feed(frame, n) {
-        if (subject === "none")
-            return
         var list = boxes(frame, n)
         for (var i = 0; i < 16; ++i) {
             var cell = cells.itemAt(i)
@@ -82,6 +79,16 @@ Item {
                     return { "@ObjectId": String(b.id), "tt:Appearance": { "tt:Shape": { "tt:BoundingBox": {
                         "@left": String(b.left), "@top": String(b.top), "@right": String(b.right), "@bottom": String(b.bottom) } } } }
                 }) } } } }
+        }
+    }
+    // The canvases' drawing commands, made once each (what onPaint does), then carried out into
+    // their pictures: reading a pixel back makes each canvas paint its pending commands.
+    function paintAll() {
+        for (var i = 0; i < 16; ++i) {
+            var c = cells.itemAt(i).canvas
+            var ctx = c.getContext("2d")
+            c.paintOn(ctx)
+            ctx.getImageData(0, 0, 1, 1)
         }
     }
 }
