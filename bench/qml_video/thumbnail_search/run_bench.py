@@ -33,7 +33,9 @@ def ours(program, rest):
     if run.returncode != 0 or not (fill and shown and asked):
         sys.stdout.write(run.stdout)
         fail("the grid's run gave no figure (exit %d)" % run.returncode)
-    times = asked.group(3).split(",")
+    # the pictures of the ten-minute search, each once: the last 100 times asked (opening the search
+    # asks for the pictures of its first range before the end is set; a cell may ask again)
+    times = list(reversed(list(dict.fromkeys(reversed(asked.group(3).split(","))))))[-100:]
     locations = {t.split("@")[0] for t in times}
     if len(times) != 100 or len(locations) != 1:
         fail("the grid asked for %d pictures of %s" % (len(times), sorted(locations)))
