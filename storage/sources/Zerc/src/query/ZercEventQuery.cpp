@@ -6,7 +6,6 @@
 #include "ZercDBModule.h"
 #include "ZercDBSchema.h"
 #include "ZercDayDB.h"
-#include "ZercReadPool.h"
 
 #include <sqlite3.h>
 
@@ -172,12 +171,9 @@ void GenQueryEventsSQLCmd(const TZERC_EVENT_QUERY* query, const std::string& ind
 
 namespace {
 
-// Through the database's kept read connections: a search over a few dates (an hour's window reads three)
-// otherwise opened, read the schema of and closed every database each time, most of its cost.
 void RetrieveEventFromOneDB(const TQUERNASO_WORKING_FN* table, const fs::path& path, t_zerc_event_query_handle& h)
 {
-    const Utility::CReadLease keeper =
-        Utility::CReadConnectionPool::Lease(h.pLocation->pDatabase->pReadPool, table, path.string());
+    Utility::ConnectionStatementKeeper keeper(table, path.string());
     void* stmt = keeper.GetStatement();
     if (!keeper.GetConnection() || !stmt) {
         ZERC_LOG_WARNING("RetrieveEventFromDBs - got null stmt handle from db: %s", path.c_str());

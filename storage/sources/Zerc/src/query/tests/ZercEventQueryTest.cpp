@@ -4,7 +4,6 @@
 #include "TestPaths.h"
 #include "ZercEventQuery.h"
 #include "ZercMetaDayDB.h"
-#include "ZercReadPool.h"
 
 #include <sstream>
 
@@ -195,28 +194,6 @@ TEST_F(EventSearch, NullQueryReturnsEveryEventInRecordOrderStoragesMerged)
     InsertEvent(b3, {d3 + 1, 0, 3, "b3"});
     InsertEvent(b3, {d3, 100, 4, ""});
     EXPECT_EQ(values(nullptr), (std::vector<std::string>{"", "a3 early", "b3", "a3 late", "d4"}));
-}
-
-TEST_F(EventSearch, DatabasesAreReadThroughKeptConnectionsAndARebuiltOneGivesItsNewRows)
-{
-    const uint32_t d3 = Sec(2024, 3, 3, 12);
-    const fs::path a3 = makeDB(s1, "2024-03-03"), b3 = makeDB(s2, "2024-03-03");
-    InsertEvent(a3, {d3, 0, 1, "a3"});
-    InsertEvent(b3, {d3 + 1, 0, 2, "b3"});
-    Utility::CReadConnectionPool* pool = handle->pReadPool;
-    ASSERT_NE(pool, nullptr);
-    const size_t idle = pool->IdleCount();
-    EXPECT_EQ(values(nullptr), (std::vector<std::string>{"a3", "b3"}));
-    EXPECT_EQ(pool->IdleCount(), idle + 2) << "both databases' connections kept for the next search";
-    EXPECT_EQ(values(nullptr), (std::vector<std::string>{"a3", "b3"})) << "read again through them";
-
-    // The date rebuilt on s2: a fresh file with another row renamed over the day database.
-    const fs::path fresh = fs::path(dir.path()) / "fresh" / "2024-03-03.db";
-    fs::create_directories(fresh.parent_path());
-    ASSERT_EQ(Utility::CreateSQLiteDB(handle, fresh), 0);
-    InsertEvent(fresh, {d3 + 2, 0, 3, "rebuilt"});
-    fs::rename(fresh, b3);
-    EXPECT_EQ(values(nullptr), (std::vector<std::string>{"a3", "rebuilt"}));
 }
 
 TEST_F(EventSearch, NoDatabaseInRange)
