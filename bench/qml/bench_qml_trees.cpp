@@ -40,6 +40,8 @@
 
 namespace {
 
+bool g_caseFailed = false; // a child case that did not run: the benchmark fails at its end
+
 // The peer's expansion as a program using a Quick Controls 1 TreeView does it: the nodes to expand
 // found once beforehand (children before parents: expanding below a collapsed node only records
 // it), then each handed to the view's tree adaptor, from C++, in one call from the document.
@@ -170,6 +172,14 @@ int runCase(const QString &kind, int cameras, int stations, bool collapsed)
     view.show();
     view.grabWindow();
     const double firstFrameMs = t.nsecsElapsed() / 1e6;
+    // Every tree shows every node: a peer that did not expand them has not done the work.
+    const int expectedRows = cameras + (stations == 0 ? 10 : stations) + 1;
+    if (!collapsed && kind != QLatin1String("empty") && kind != QLatin1String("select") &&
+        call("rowCount").toInt() != expectedRows) {
+        std::fprintf(stderr, "bench_qml_trees: %s shows %d rows, not %d\n", qPrintable(kind), call("rowCount").toInt(),
+                     expectedRows);
+        return 1;
+    }
     std::printf("createMs %.1f\n", createMs);
     std::printf("firstFrameMs %.1f\nrows %d\npeakKb %ld\nviewKb %ld\nrssKb %ld\n", firstFrameMs, call("rowCount").toInt(),
                 statusKb("VmHWM:"), statusKb("VmHWM:") - rssBefore, statusKb("VmRSS:"));
@@ -180,6 +190,11 @@ int runCase(const QString &kind, int cameras, int stations, bool collapsed)
         s.start();
         const int rows = call("expandAll").toInt();
         const double callMs = s.nsecsElapsed() / 1e6;
+        if (rows != expectedRows) {
+            std::fprintf(stderr, "bench_qml_trees: %s expanded to %d rows, not %d\n", qPrintable(kind), rows,
+                         expectedRows);
+            return 1;
+        }
         view.grabWindow();
         std::printf("expandMs %.1f\nexpandFrameMs %.1f\nexpandedRows %d\n", callMs, s.nsecsElapsed() / 1e6, rows);
         double worst = 0;
@@ -249,8 +264,10 @@ QMap<QString, QVariantMap> rounds(const QStringList &kinds, int cameras, int sta
             if (failed.contains(kind))
                 continue;
             const QVariantMap one = child(kind, cameras, stations, collapsed);
-            if (one.isEmpty())
+            if (one.isEmpty()) {
                 failed.insert(kind);
+                g_caseFailed = true;
+            }
             for (auto it = one.cbegin(); it != one.cend(); ++it)
                 values[kind][it.key()].push_back(it.value().toDouble());
         }
@@ -410,6 +427,8 @@ int main(int argc, char **argv)
         }
     }
     std::printf("\n%s\n", allMet ? "all goals met" : "a goal was MISSED");
+    if (g_caseFailed)
+        benchpairs::Fail("a case did not run (its rows above say failed)");
     return 0;
 }
 
