@@ -1,8 +1,12 @@
-// Decoding: the stand-in's decoder (ClipDecoder, what every item decodes with) on 16 and 64 streams of
-// the same clip, one thread per stream and no pacing, beside libavcodec in this process doing the same:
-// one decoder thread per stream, every picture counted and made YUV 4:2:0 as the stand-in delivers it.
-// Decoded frames per CPU second, median [min .. max] of interleaved rounds and the ratio of the
-// medians. Goal: at least 0.8x the peer's rate.
+// Decoding: the stand-in's decoder (ClipDecoder, what every item decodes with: libavcodec, one decoder
+// thread per stream) on 16 and 64 streams of the same clip, one thread per stream and no pacing,
+// beside the peer a user would pick to decode many streams in one process: libavcodec driven as
+// `ffmpeg` drives it by default, with its own decoding threads (thread_count 0: as many as the
+// process may use cores, frame and slice threads), every picture counted and made YUV 4:2:0 as the
+// stand-in delivers it. A third side is the same libavcodec on one thread without the stand-in
+// around it: what the stand-in's own bookkeeping costs. Decoded frames per CPU second and per wall
+// second, median [min .. max] of interleaved rounds and the ratio of the medians. Goal: at least
+// 0.8x the threaded peer's frames per CPU second.
 //
 // Then the items as a program has them, paced at 25 fps with connection and start-up included (a
 // labelled row, for the first-frame time; goal under 150 ms with 64 items).
@@ -220,10 +224,11 @@ bool runNetworkRow(ScriptedMedia *fm)
     return true;
 }
 
-// The peer: libavcodec decoding the first `frames` pictures of the clip on the calling thread, one
-// decoder thread, each picture made YUV 4:2:0 (already so for these clips: no conversion, as for
-// the stand-in). Answers the pictures decoded, or -1.
-qint64 peerDecode(const QByteArray &path, int frames)
+// The peer: libavcodec decoding the first `frames` pictures of the clip from the calling thread with
+// `threads` decoder threads (0: libavcodec's own choice, as ffmpeg leaves it), each picture made YUV
+// 4:2:0 (already so for these clips: no conversion, as for the stand-in). Answers the pictures
+// decoded, or -1.
+qint64 peerDecode(const QByteArray &path, int frames, int threads)
 {
     AVFormatContext *fmt = nullptr;
     if (avformat_open_input(&fmt, path.constData(), nullptr, nullptr) < 0)
@@ -233,7 +238,7 @@ qint64 peerDecode(const QByteArray &path, int frames)
     AVCodecContext *dec = codec ? avcodec_alloc_context3(codec) : nullptr;
     qint64 count = -1;
     if (dec && avcodec_parameters_to_context(dec, fmt->streams[stream]->codecpar) >= 0) {
-        dec->thread_count = 1;
+        dec->thread_count = threads;
         if (avcodec_open2(dec, codec, nullptr) >= 0)
             count = 0;
     }
@@ -296,11 +301,14 @@ qint64 standInDecode(const QString &path, int frames)
 }
 
 // `streams` threads each decoding `frames` pictures with `decode`; answers frames per CPU second of
-// this process (all threads), or -1 when a stream failed or gave fewer pictures.
-double decodeStreams(int streams, int frames, const std::function<qint64()> &decode)
+// this process (all threads), or -1 when a stream failed or gave fewer pictures. *perWall, when
+// given, is set to the frames per wall second of the same run.
+double decodeStreams(int streams, int frames, const std::function<qint64()> &decode, double *perWall = nullptr)
 {
     std::atomic<qint64> total{0};
     std::atomic<bool> failed{false};
+    QElapsedTimer wall;
+    wall.start();
     const double cpu0 = cpuSeconds(RUSAGE_SELF);
     std::vector<std::thread> threads;
     for (int i = 0; i < streams; ++i)
@@ -313,6 +321,8 @@ double decodeStreams(int streams, int frames, const std::function<qint64()> &dec
     for (std::thread &t : threads)
         t.join();
     const double cpu = cpuSeconds(RUSAGE_SELF) - cpu0;
+    if (perWall)
+        *perWall = double(total) / std::max(1e-9, double(wall.nsecsElapsed()) / 1e9);
     return failed || cpu <= 0 ? -1.0 : double(total) / cpu;
 }
 } // namespace
@@ -350,15 +360,37 @@ int main(int argc, char **argv)
     const QByteArray clipBytes = QFile::encodeName(clip);
     bool ok = true;
     for (int count : counts) {
-        std::vector<double> ours, theirs;
-        benchpairs::Interleave(rounds,
-                               {[&] { return decodeStreams(count, frames, [&] { return standInDecode(clip, frames); }); },
-                                [&] { return decodeStreams(count, frames, [&] { return peerDecode(clipBytes, frames); }); }},
-                               {&ours, &theirs}, "decoding");
-        const double ratio = benchpairs::PrintPair(QStringLiteral("%1 streams").arg(count).toStdString(),
-                                                   "frames/CPU s", "stand-in", ours, "libavcodec", theirs);
-        printf("goal: %d streams at least 0.8x the in-process peer: %.2f, %s\n", count, ratio,
-               ratio >= 0.8 ? "met" : "NOT met");
+        std::vector<double> ours, threaded, single, oursWall, threadedWall, singleWall;
+        double wall = 0;
+        const auto keepWall = [&wall](std::vector<double> *into, double perCpu) {
+            if (perCpu >= 0)
+                into->push_back(wall);
+            return perCpu;
+        };
+        benchpairs::Interleave(
+            rounds,
+            {[&] {
+                 return keepWall(&oursWall,
+                                 decodeStreams(count, frames, [&] { return standInDecode(clip, frames); }, &wall));
+             },
+             [&] {
+                 return keepWall(&threadedWall,
+                                 decodeStreams(count, frames, [&] { return peerDecode(clipBytes, frames, 0); }, &wall));
+             },
+             [&] {
+                 return keepWall(&singleWall,
+                                 decodeStreams(count, frames, [&] { return peerDecode(clipBytes, frames, 1); }, &wall));
+             }},
+            {&ours, &threaded, &single}, "decoding");
+        const std::string label = QStringLiteral("%1 streams").arg(count).toStdString();
+        const double ratio = benchpairs::PrintPair(label, "frames/CPU s", "stand-in", ours,
+                                                   "libavcodec, its threads", threaded);
+        benchpairs::PrintPair(label, "frames/s", "stand-in", oursWall, "libavcodec, its threads", threadedWall,
+                              "(wall clock)");
+        benchpairs::PrintPair(label, "frames/CPU s", "stand-in", ours, "libavcodec, one thread", single,
+                              "(the stand-in's own cost)");
+        printf("goal: %d streams at least 0.8x libavcodec with its own threads, per CPU second: %.2f, %s\n", count,
+               ratio, ratio >= 0.8 ? "met" : "NOT met");
     }
 
     // The items as they play: paced at 25 fps, connecting and starting included.

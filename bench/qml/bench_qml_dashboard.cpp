@@ -1,8 +1,10 @@
 // The dashboard tab on generated topologies of 50, 500 and 2,000 stations (gen_site.py), in one run:
 // - updateStationInfo() (station filter, copy, d3-hierarchy layout, lists) beside the floor: the same
-//   layout, d3-hierarchy's tree().nodeSize([100, 100]) over the tree the dashboard copied, run by
-//   node (timed inside node, without its start-up; the first run, node's warm-up, left out). Goal:
-//   within 10x of the floor, and under 200 ms at 500 stations.
+//   rebuild in plain JavaScript run by node over the same topology as plain records (every row the
+//   view model reads, cameras too): the stations copied, d3-hierarchy's tree().nodeSize([100, 100]),
+//   the stations, links, extent and disconnected lists (timed inside node, without its start-up;
+//   the first run, node's warm-up, left out). Goal: within 10x of the floor, and under 200 ms at
+//   500 stations.
 // - select() at 2,000 stations with 10,000 cameras (the management server: every camera counted),
 //   reported.
 // - the three resource charts fed one refresh a second with 60-point usage lists, 60 refreshes, at
@@ -123,7 +125,7 @@ int main(int argc, char **argv)
             benchpairs::Fail("the diagram holds " + std::to_string(shown) + " stations, not " + std::to_string(stations + 1));
         const QString treeFile = dir.filePath(QStringLiteral("tree_%1.json").arg(stations));
         QFile f(treeFile);
-        if (!f.open(QIODevice::WriteOnly) || f.write(call(root.data(), "treeJson").toString().toUtf8()) < 0)
+        if (!f.open(QIODevice::WriteOnly) || f.write(call(root.data(), "topologyJson").toString().toUtf8()) < 0)
             benchpairs::Fail("cannot write the tree for node");
         f.close();
         const int calls = stations >= 2000 ? 5 : 10;

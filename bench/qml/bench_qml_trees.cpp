@@ -25,8 +25,11 @@
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickView>
+#include <QAbstractItemModel>
+#include <QPersistentModelIndex>
 #include <QSet>
 #include <cstdio>
+#include <vector>
 
 #include "BenchChild.h"
 #include "BenchPairs.h"
@@ -36,6 +39,40 @@
 #include "FixturePaths.h"
 
 namespace {
+
+bool g_caseFailed = false; // a child case that did not run: the benchmark fails at its end
+
+// The peer's expansion as a program using a Quick Controls 1 TreeView does it: the nodes to expand
+// found once beforehand (children before parents: expanding below a collapsed node only records
+// it), then each handed to the view's tree adaptor, from C++, in one call from the document.
+class Expander : public QObject
+{
+    Q_OBJECT
+public:
+    explicit Expander(QAbstractItemModel *model) { collect(model, QModelIndex()); }
+    // Expands every node with children through `adaptor` (a TreeView's __model); the nodes expanded.
+    Q_INVOKABLE int expandAll(QObject *adaptor) const
+    {
+        if (!adaptor)
+            return -1;
+        for (const QPersistentModelIndex &index : m_nodes)
+            QMetaObject::invokeMethod(adaptor, "expand", Q_ARG(QModelIndex, index));
+        return int(m_nodes.size());
+    }
+
+private:
+    void collect(QAbstractItemModel *model, const QModelIndex &parent)
+    {
+        for (int r = 0, n = model->rowCount(parent); r < n; ++r) {
+            const QModelIndex index = model->index(r, 0, parent);
+            if (model->rowCount(index) > 0) {
+                collect(model, index);
+                m_nodes.emplace_back(index);
+            }
+        }
+    }
+    std::vector<QPersistentModelIndex> m_nodes;
+};
 
 // A root station over `stations` stations sharing the cameras, in the tree shape of the views.
 QVariantMap stationsTree(int cameras, int stations)
@@ -83,10 +120,12 @@ int runCase(const QString &kind, int cameras, int stations, bool collapsed)
     ModelFixture fixture;
     QObject *model = fixture.build(description);
     QObject *hierarchical = model ? fixture.hierarchical(model) : nullptr;
-    if (!hierarchical) {
+    auto *hierarchicalModel = qobject_cast<QAbstractItemModel *>(hierarchical);
+    if (!hierarchicalModel) {
         std::fprintf(stderr, "bench_qml_trees: the fixture model was not built\n");
         return 1;
     }
+    const Expander expander(hierarchicalModel);
 
     QQuickView view;
     keslInstallQmlUrlFixup(view.engine());
@@ -101,6 +140,7 @@ int runCase(const QString &kind, int cameras, int stations, bool collapsed)
     ctx->setContextProperty(QStringLiteral("benchKind"), kind);
     ctx->setContextProperty(QStringLiteral("benchModel"), model);
     ctx->setContextProperty(QStringLiteral("benchHierarchical"), hierarchical);
+    ctx->setContextProperty(QStringLiteral("benchExpander"), const_cast<Expander *>(&expander));
     ctx->setContextProperty(QStringLiteral("benchCollapsed"), collapsed);
     // the floor: as many rows as the expanded tree (every camera, station and the root)
     ctx->setContextProperty(QStringLiteral("benchRows"), cameras + (stations == 0 ? 10 : stations) + 1);
@@ -132,6 +172,14 @@ int runCase(const QString &kind, int cameras, int stations, bool collapsed)
     view.show();
     view.grabWindow();
     const double firstFrameMs = t.nsecsElapsed() / 1e6;
+    // Every tree shows every node: a peer that did not expand them has not done the work.
+    const int expectedRows = cameras + (stations == 0 ? 10 : stations) + 1;
+    if (!collapsed && kind != QLatin1String("empty") && kind != QLatin1String("select") &&
+        call("rowCount").toInt() != expectedRows) {
+        std::fprintf(stderr, "bench_qml_trees: %s shows %d rows, not %d\n", qPrintable(kind), call("rowCount").toInt(),
+                     expectedRows);
+        return 1;
+    }
     std::printf("createMs %.1f\n", createMs);
     std::printf("firstFrameMs %.1f\nrows %d\npeakKb %ld\nviewKb %ld\nrssKb %ld\n", firstFrameMs, call("rowCount").toInt(),
                 statusKb("VmHWM:"), statusKb("VmHWM:") - rssBefore, statusKb("VmRSS:"));
@@ -142,6 +190,11 @@ int runCase(const QString &kind, int cameras, int stations, bool collapsed)
         s.start();
         const int rows = call("expandAll").toInt();
         const double callMs = s.nsecsElapsed() / 1e6;
+        if (rows != expectedRows) {
+            std::fprintf(stderr, "bench_qml_trees: %s expanded to %d rows, not %d\n", qPrintable(kind), rows,
+                         expectedRows);
+            return 1;
+        }
         view.grabWindow();
         std::printf("expandMs %.1f\nexpandFrameMs %.1f\nexpandedRows %d\n", callMs, s.nsecsElapsed() / 1e6, rows);
         double worst = 0;
@@ -211,8 +264,10 @@ QMap<QString, QVariantMap> rounds(const QStringList &kinds, int cameras, int sta
             if (failed.contains(kind))
                 continue;
             const QVariantMap one = child(kind, cameras, stations, collapsed);
-            if (one.isEmpty())
+            if (one.isEmpty()) {
                 failed.insert(kind);
+                g_caseFailed = true;
+            }
             for (auto it = one.cbegin(); it != one.cend(); ++it)
                 values[kind][it.key()].push_back(it.value().toDouble());
         }
@@ -372,5 +427,9 @@ int main(int argc, char **argv)
         }
     }
     std::printf("\n%s\n", allMet ? "all goals met" : "a goal was MISSED");
+    if (g_caseFailed)
+        benchpairs::Fail("a case did not run (its rows above say failed)");
     return 0;
 }
+
+#include "bench_qml_trees.moc"

@@ -1,6 +1,7 @@
 import QtQuick 2.15
 import QtQuick.Window 2.15
 import QtCharts 2.3 as Charts
+import "qrc:/Kesl2/Common/Topology"
 import "qrc:/Kesl2/MainTab/TabContent/DashboardView"
 
 // Both sides of the dashboard benchmark. The view model alone rebuilds the diagram
@@ -39,7 +40,27 @@ QtObject {
         return viewModel.stationList.length
     }
     function update() { viewModel.updateStationInfo(); return viewModel.stationList.length }
-    function treeJson() { return JSON.stringify(viewModel.stationTree) }
+    // The whole topology the view model reads (every row of its filtered model, cameras too) as
+    // plain records with `children`: the floor's input.
+    function topologyJson() {
+        var m = viewModel.filteredTopologyModel
+        var dataRole = TopologyTreeRoles.dataRole
+        function rows(parent) {
+            var out = []
+            var n = parent ? m.rowCount(parent) : m.rowCount()
+            for (var i = 0; i < n; ++i) {
+                var idx = parent ? m.index(i, 0, parent) : m.index(i, 0)
+                var rec = m.data(idx, dataRole)
+                var copy = {}
+                for (var k in rec)
+                    copy[k] = rec[k]
+                copy.children = rows(idx)
+                out.push(copy)
+            }
+            return out
+        }
+        return JSON.stringify(rows(null))
+    }
     function select(id) { viewModel.select(id); return viewModel.selectedCameraCount }
     function lastStation() { return viewModel.stationList[viewModel.stationList.length - 1].stationID }
 

@@ -44,22 +44,13 @@ Item {
             model: benchHierarchical
             headerVisible: false
             TableViewColumn { role: "nameRole"; width: 360 }
-            // children before parents: expanding below a collapsed node only records it
-            function expandBelow(parent) {
-                var n = model.rowCount(parent)
-                for (var r = 0; r < n; ++r) {
-                    var idx = model.index(r, 0, parent)
-                    if (model.rowCount(idx) > 0) {
-                        expandBelow(idx)
-                        expand(idx)
-                    }
-                }
-            }
+            // every node, or the top row alone: the nodes found before the clock (benchExpander),
+            // each expanded by the view's own tree adaptor
             Component.onCompleted: {
                 if (benchCollapsed)
                     expand(model.index(0, 0))
                 else
-                    expandBelow(model.index(-1, -1))
+                    benchExpander.expandAll(__model)
             }
         }
     }
@@ -80,7 +71,7 @@ Item {
     // every node expanded: the device tree's model, or the peer's expansion below the top row
     function expandAll() {
         if (benchKind === "treeview")
-            loader.item.expandBelow(loader.item.model.index(-1, -1))
+            benchExpander.expandAll(loader.item.__model)
         else
             loader.item.flatModel.expandAll()
         return rowCount()

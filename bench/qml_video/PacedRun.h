@@ -24,8 +24,10 @@ PacedRun pacedRun(QQuickWindow *window, int steps, double periodMs, Step step)
         QObject::connect(window, &QQuickWindow::frameSwapped, [&]() { swaps.push_back(clock.nsecsElapsed()); });
     clock.start();
     for (int i = 0; i < steps; ++i) {
-        while (clock.elapsed() < i * periodMs)
+        // Events (and so frames) at least once a step, also when the steps fall behind the period.
+        do
             QCoreApplication::processEvents(QEventLoop::AllEvents, 2);
+        while (clock.elapsed() < i * periodMs);
         run.stepMs.push_back(step(i));
     }
     QObject::disconnect(c);

@@ -5,8 +5,8 @@ import "qrc:/Kesl2/KorvQuick/KvViewCell"
 
 // 16 stand-in tiles playing live in a 4 x 4 grid, each under an overlay: the analytics canvas
 // (subject "canvas") or the QPainter peer (subject "peer"), shown one at a time. feed(frame, n)
-// hands every overlay the frame's n moving objects: the canvas as the stream's metadata tree (it
-// reads and draws boxes with their ids over a line rule), the peer as the same rectangles.
+// hands every shown overlay the frame's n moving objects: the canvas as the stream's metadata tree
+// (it reads and draws boxes with their ids over a line rule), the peer as the same rectangles.
 Item {
     id: root
     width: 1280
@@ -81,11 +81,14 @@ Item {
                 }) } } } }
         }
     }
-    // The canvases' drawing commands, made once each (what onPaint does).
+    // The canvases' drawing commands, made once each (what onPaint does), then carried out into
+    // their pictures: reading a pixel back makes each canvas paint its pending commands.
     function paintAll() {
         for (var i = 0; i < 16; ++i) {
             var c = cells.itemAt(i).canvas
-            c.paintOn(c.getContext("2d"))
+            var ctx = c.getContext("2d")
+            c.paintOn(ctx)
+            ctx.getImageData(0, 0, 1, 1)
         }
     }
 }

@@ -3,9 +3,11 @@
 // the site's recorder (the program, in a process of its own):
 //
 //  1. Recording: the recorder's CPU time per recorded picture (the pictures the media server sent it)
-//     against ffmpeg's (`-c copy -f segment`, one process per camera) recording the same streams in
-//     the same windows: each ffmpeg reads the camera's clip at its rate (`-re`, looping), the pictures
-//     counted from its progress lines. Goal: ratio <= 1.0.
+//     against libavformat in this process doing what `ffmpeg -re -stream_loop -1 -i <clip> -c copy -f
+//     segment` does for every camera, on one thread of its own: each camera's clip read at its rate
+//     (looping) and its packets written unchanged into MP4 files of a minute each, in the same
+//     windows. Both sides' CPU is read at nanoseconds (the recorder's threads' scheduler times, the
+//     peer thread's CPU clock), not in clock ticks. Goal: ratio <= 1.0.
 //  2. Playback while every camera records: the time from a playback request for a recorded second of
 //     an older recording (a new connection each, as a tile makes one) to its first picture, against
 //     libavformat opening the same media file, seeking to the same second and reading its first
@@ -42,23 +44,199 @@ extern "C" {
 #include <libavformat/avformat.h>
 }
 
+#include <pthread.h>
+#include <time.h>
+
+#include <atomic>
+#include <chrono>
+#include <thread>
+
 namespace {
 
 using benchpairs::Fail;
 
-// CPU seconds (user + system) of a running process.
+// CPU seconds of a running process: the sum of its threads' run times as the scheduler counts them
+// (nanoseconds; /proc/<pid>/stat counts in clock ticks of 10 ms, too coarse for a 4-s window).
 double cpuOf(qint64 pid)
 {
-    QFile f(QStringLiteral("/proc/%1/stat").arg(pid));
-    if (!f.open(QIODevice::ReadOnly))
-        return -1;
-    const QByteArray text = f.readAll();
-    // Fields after the command's closing parenthesis: state is field 3, utime 14, stime 15.
-    const QList<QByteArray> fields = text.mid(text.lastIndexOf(')') + 2).split(' ');
-    if (fields.size() < 13)
-        return -1;
-    return (fields[11].toDouble() + fields[12].toDouble()) / double(sysconf(_SC_CLK_TCK));
+    double sum = 0;
+    bool any = false;
+    for (const QString &task : QDir(QStringLiteral("/proc/%1/task").arg(pid)).entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        QFile f(QStringLiteral("/proc/%1/task/%2/schedstat").arg(pid).arg(task));
+        if (!f.open(QIODevice::ReadOnly))
+            continue; // a thread that ended since the listing
+        sum += f.readAll().split(' ').value(0).toDouble() / 1e9;
+        any = true;
+    }
+    return any ? sum : -1;
 }
+
+// The peer: what `ffmpeg -re -stream_loop -1 -i <clip> -c copy -f segment -segment_time 60` does for
+// each of n cameras, done by libavformat on one thread: every camera reads the clip at its rate
+// (looping, timestamps carried on) and writes its packets unchanged into MP4 files, a new file at
+// the first key frame a minute into the last one. cpuSeconds() is the thread's CPU clock.
+class LibavRecorders
+{
+public:
+    LibavRecorders(const QString &clip, int n, const QString &folder) : m_clip(QFile::encodeName(clip)), m_folder(folder)
+    {
+        for (int i = 0; i < n; ++i)
+            m_cameras.push_back(std::make_unique<Camera>());
+        m_thread = std::thread([this] { loop(); });
+        pthread_getcpuclockid(m_thread.native_handle(), &m_clock);
+    }
+    ~LibavRecorders()
+    {
+        m_stop = true;
+        m_thread.join();
+    }
+    QString error() const { return m_failed ? m_error : QString(); }
+    qint64 pictures() const { return m_pictures; }
+    double cpuSeconds() const
+    {
+        timespec ts{};
+        return clock_gettime(m_clock, &ts) == 0 ? double(ts.tv_sec) + double(ts.tv_nsec) / 1e9 : -1;
+    }
+
+private:
+    struct Camera
+    {
+        AVFormatContext *in = nullptr, *out = nullptr;
+        int stream = -1;
+        int64_t loopOffset = 0;      // added to the input's timestamps: the lengths of the loops so far
+        int64_t lastDts = 0;         // the last input timestamp written (in the input's time base)
+        int64_t segmentStart = INT64_MIN;
+        int segment = 0;
+        AVPacket *pkt = nullptr;     // the next packet, read ahead; due at its timestamp
+        ~Camera()
+        {
+            closeOut();
+            av_packet_free(&pkt);
+            avformat_close_input(&in);
+        }
+        void closeOut()
+        {
+            if (!out)
+                return;
+            av_write_trailer(out);
+            avio_closep(&out->pb);
+            avformat_free_context(out);
+            out = nullptr;
+        }
+    };
+
+    bool fail(const QString &why)
+    {
+        m_error = why;
+        m_failed = true;
+        return false;
+    }
+    bool open(Camera &c, int index)
+    {
+        if (avformat_open_input(&c.in, m_clip.constData(), nullptr, nullptr) < 0 ||
+            avformat_find_stream_info(c.in, nullptr) < 0)
+            return fail(QStringLiteral("libavformat cannot read the clip"));
+        c.stream = av_find_best_stream(c.in, AVMEDIA_TYPE_VIDEO, -1, -1, nullptr, 0);
+        c.pkt = av_packet_alloc();
+        Q_UNUSED(index)
+        return c.stream >= 0 || fail(QStringLiteral("the clip has no video"));
+    }
+    bool openSegment(Camera &c, int index)
+    {
+        c.closeOut();
+        const QByteArray name =
+            QFile::encodeName(QStringLiteral("%1/%2-part%3.mp4").arg(m_folder).arg(index).arg(c.segment++, 3, 10, QLatin1Char('0')));
+        if (avformat_alloc_output_context2(&c.out, nullptr, "mp4", name.constData()) < 0)
+            return fail(QStringLiteral("no MP4 muxer"));
+        AVStream *st = avformat_new_stream(c.out, nullptr);
+        if (!st || avcodec_parameters_copy(st->codecpar, c.in->streams[c.stream]->codecpar) < 0)
+            return fail(QStringLiteral("cannot copy the stream"));
+        st->codecpar->codec_tag = 0;
+        st->time_base = c.in->streams[c.stream]->time_base;
+        if (avio_open(&c.out->pb, name.constData(), AVIO_FLAG_WRITE) < 0 || avformat_write_header(c.out, nullptr) < 0)
+            return fail(QStringLiteral("cannot write ") + QString::fromUtf8(name));
+        return true;
+    }
+    // Reads the camera's next video packet into c.pkt, from the start again at the end of the clip.
+    bool readNext(Camera &c)
+    {
+        for (int tries = 0; tries < 2;) {
+            const int rc = av_read_frame(c.in, c.pkt);
+            if (rc < 0) {
+                ++tries;
+                c.loopOffset = c.lastDts + 1 - c.in->streams[c.stream]->start_time * (c.in->streams[c.stream]->start_time != AV_NOPTS_VALUE);
+                if (av_seek_frame(c.in, c.stream, 0, AVSEEK_FLAG_BACKWARD) < 0)
+                    return fail(QStringLiteral("cannot loop the clip"));
+                continue;
+            }
+            if (c.pkt->stream_index != c.stream) {
+                av_packet_unref(c.pkt);
+                continue;
+            }
+            if (c.pkt->pts != AV_NOPTS_VALUE)
+                c.pkt->pts += c.loopOffset;
+            if (c.pkt->dts != AV_NOPTS_VALUE)
+                c.pkt->dts += c.loopOffset;
+            return true;
+        }
+        return fail(QStringLiteral("the clip gives no packet"));
+    }
+    double dueSeconds(const Camera &c) const
+    {
+        const int64_t dts = c.pkt->dts != AV_NOPTS_VALUE ? c.pkt->dts : c.lastDts;
+        return double(dts - m_firstDts) * av_q2d(c.in->streams[c.stream]->time_base);
+    }
+    bool write(Camera &c, int index)
+    {
+        const AVRational tb = c.in->streams[c.stream]->time_base;
+        const bool key = c.pkt->flags & AV_PKT_FLAG_KEY;
+        if (!c.out || (key && double(c.pkt->dts - c.segmentStart) * av_q2d(tb) >= 60)) {
+            if (!openSegment(c, index))
+                return false;
+            c.segmentStart = c.pkt->dts;
+        }
+        c.lastDts = c.pkt->dts;
+        c.pkt->stream_index = 0;
+        av_packet_rescale_ts(c.pkt, tb, c.out->streams[0]->time_base);
+        if (av_write_frame(c.out, c.pkt) < 0)
+            return fail(QStringLiteral("a packet was not written"));
+        av_packet_unref(c.pkt);
+        ++m_pictures;
+        return readNext(c);
+    }
+    void loop()
+    {
+        for (size_t i = 0; i < m_cameras.size(); ++i)
+            if (!open(*m_cameras[i], int(i)) || !readNext(*m_cameras[i]))
+                return;
+        m_firstDts = m_cameras.front()->pkt->dts;
+        const auto start = std::chrono::steady_clock::now();
+        while (!m_stop) {
+            // -re: a packet is written once the wall clock reaches its timestamp.
+            const double now = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+            double next = now + 0.1;
+            for (size_t i = 0; i < m_cameras.size(); ++i) {
+                Camera &c = *m_cameras[i];
+                while (dueSeconds(c) <= now)
+                    if (!write(c, int(i)))
+                        return;
+                next = std::min(next, dueSeconds(c));
+            }
+            std::this_thread::sleep_for(std::chrono::duration<double>(std::max(0.0, next - now)));
+        }
+    }
+
+    QByteArray m_clip;
+    QString m_folder;
+    std::vector<std::unique_ptr<Camera>> m_cameras;
+    std::thread m_thread;
+    clockid_t m_clock{};
+    std::atomic<bool> m_stop{false};
+    std::atomic<bool> m_failed{false};
+    std::atomic<qint64> m_pictures{0};
+    QString m_error;
+    int64_t m_firstDts = 0;
+};
 
 // One request to the media server whose answer is a multipart stream of pictures: each picture is
 // handed to onPart as it comes.
@@ -237,68 +415,35 @@ void run(const Setup &s, int n)
         Fail("the recorder did not start: " + recorder.output().right(400).toStdString());
     const qint64 recordingSince = QDateTime::currentMSecsSinceEpoch();
 
-    // 1. The recorder and the ffmpeg peer, in windows of a few seconds.
-    std::vector<std::unique_ptr<QProcess>> peers;
-    std::vector<qint64> copied(size_t(n), 0);
-    for (int i = 0; i < n; ++i) {
-        auto ffmpeg = std::make_unique<QProcess>();
-        QDir().mkpath(dir.filePath(QStringLiteral("ffmpeg/%1").arg(i)));
-        QProcess *p = ffmpeg.get();
-        QObject::connect(p, &QProcess::readyReadStandardOutput, p, [p, i, &copied] {
-            while (p->canReadLine()) {
-                const QByteArray line = p->readLine().trimmed();
-                if (line.startsWith("frame="))
-                    copied[size_t(i)] = line.mid(6).toLongLong();
-            }
-        });
-        ffmpeg->start(QStringLiteral("ffmpeg"),
-                      {"-loglevel", "error", "-nostdin", "-progress", "pipe:1", "-stats_period", "0.5", "-re",
-                       "-stream_loop", "-1", "-i", s.clip, "-c", "copy", "-f", "segment", "-segment_time", "60",
-                       "-reset_timestamps", "1", dir.filePath(QStringLiteral("ffmpeg/%1/part%03d.mp4").arg(i))});
-        if (!ffmpeg->waitForStarted(10000))
-            Fail("ffmpeg does not start");
-        peers.push_back(std::move(ffmpeg));
-    }
-    const auto peerCpu = [&] {
-        double sum = 0;
-        for (const auto &p : peers)
-            sum += cpuOf(p->processId());
-        return sum;
-    };
-    const auto peerPictures = [&] {
-        qint64 sum = 0;
-        for (qint64 c : copied)
-            sum += c;
-        return sum;
-    };
+    // 1. The recorder and the libavformat peer, in windows of a few seconds.
+    QDir().mkpath(dir.filePath(QStringLiteral("libav")));
+    auto peer = std::make_unique<LibavRecorders>(s.clip, n, dir.filePath(QStringLiteral("libav")));
     QTest::qWait(3000);
     std::vector<double> ours, theirs, rateOurs, rateTheirs;
     for (int r = 0; r < benchpairs::Rounds(); ++r) {
-        const double c0 = cpuOf(recorder.pid()), p0 = peerCpu();
-        const qint64 m0 = media.partsSent(), f0 = peerPictures();
+        const double c0 = cpuOf(recorder.pid()), p0 = peer->cpuSeconds();
+        const qint64 m0 = media.partsSent(), f0 = peer->pictures();
         QElapsedTimer window;
         window.start();
         QTest::qWait(4000);
-        const double c1 = cpuOf(recorder.pid()), p1 = peerCpu();
-        const qint64 recorded = media.partsSent() - m0, copiedNow = peerPictures() - f0;
+        const double c1 = cpuOf(recorder.pid()), p1 = peer->cpuSeconds();
+        const qint64 recorded = media.partsSent() - m0, copiedNow = peer->pictures() - f0;
         const double seconds = window.elapsed() / 1000.0;
-        if (recorded <= 0 || copiedNow <= 0)
-            Fail("no pictures in a window");
+        if (!peer->error().isEmpty())
+            Fail("the libavformat peer: " + peer->error().toStdString());
+        if (recorded <= 0 || copiedNow <= 0 || c0 < 0 || c1 < 0 || p0 < 0 || p1 < 0)
+            Fail("no pictures or no CPU time in a window");
         ours.push_back((c1 - c0) * 1e6 / double(recorded));
         theirs.push_back((p1 - p0) * 1e6 / double(copiedNow));
         rateOurs.push_back(recorded / seconds / n);
         rateTheirs.push_back(copiedNow / seconds / n);
     }
     const std::string label = std::to_string(n) + " cameras";
-    benchpairs::PrintPair(label + " recording CPU", "us/picture", "recorder", ours, "ffmpeg -c copy -f segment",
+    benchpairs::PrintPair(label + " recording CPU", "us/picture", "recorder", ours, "libavformat -c copy, segments",
                           theirs, "goal <= 1.0");
     // The rates the two sides kept: a side that fell behind the clip's rate took fewer pictures.
-    benchpairs::PrintPair(label + " pictures/s per camera", "", "recorder", rateOurs, "ffmpeg", rateTheirs);
-    for (auto &p : peers) {
-        p->terminate();
-        if (!p->waitForFinished(10000))
-            p->kill();
-    }
+    benchpairs::PrintPair(label + " pictures/s per camera", "", "recorder", rateOurs, "libavformat", rateTheirs);
+    peer.reset();
 
     // 2. Seeks into older recordings while every camera records.
     const QVector<Recorded> files = olderFiles(storage + QStringLiteral("/media"), n, recordingSince);

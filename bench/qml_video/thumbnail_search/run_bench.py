@@ -1,56 +1,83 @@
 #!/usr/bin/env python3
-"""The thumbnail grid's fill beside ffmpeg making the same 100 thumbnails, in one run.
+"""The thumbnail grid's fill beside libavcodec making the same 100 thumbnails from the same source.
 
-Peer: a 10-minute clip of one camera (made here by site/media_server/make_clips.py), turned by
-ffmpeg into one picture of 10 x 10 thumbnails, one every 6 s at the grid's cell size
-(fps=1/6,scale=W:H,tile=10x10), timed as a whole (median of 3). Ours: the bench program's median
-fill of 100 cells ("BENCH thumbnail fill" line). Prints both and the ratio; the goals (ratio at most
-1, under 5 ms a snapshot) are reported, not enforced.
+Ours: the bench program (a Qt Quick Test) filling the grid of 100 snapshots of location Loc5's
+ten minutes, the pictures decoded from the stream fixture's clip as each cell asks for one; its
+"BENCH thumbnail shown" line times the search to every cell's picture loaded and a frame drawn.
+Peer: thumbnail_peer, libavformat and libavcodec in a process of their own making the same
+pictures (the same clip, the same times, the cells' size), timed inside, without its start-up.
+The two run in turn, one process each a round (KESL_BENCH_ROUNDS rounds, at least five); each
+process times a warm-up pass first and reports its second. Prints both sides' medians with their
+range and the ratio; the goals (ratio at most 1, under 5 ms a snapshot) are reported, not enforced.
+A side that cannot run fails the benchmark.
 
-usage: run_bench.py <make_clips.py> <bench program> [program arguments...]
+usage: run_bench.py <thumbnail_peer> <bench program> [program arguments...]
 """
-import json
 import os
 import re
 import statistics
 import subprocess
 import sys
-import tempfile
-import time
+
+
+def fail(why):
+    print("benchmark failed: %s" % why, flush=True)
+    sys.exit(1)
+
+
+def ours(program, rest):
+    run = subprocess.run([program] + rest, stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True)
+    fill = re.search(r"BENCH thumbnail fill .*total_ms=(\d+)", run.stdout)
+    shown = re.search(r"BENCH thumbnail shown .*total_ms=(\d+)", run.stdout)
+    asked = re.search(r"BENCH thumbnail asked cell=(\d+)x(\d+) times=(\S+)", run.stdout)
+    if run.returncode != 0 or not (fill and shown and asked):
+        sys.stdout.write(run.stdout)
+        fail("the grid's run gave no figure (exit %d)" % run.returncode)
+    # the pictures of the ten-minute search, each once: the last 100 times asked (opening the search
+    # asks for the pictures of its first range before the end is set; a cell may ask again)
+    times = list(reversed(list(dict.fromkeys(reversed(asked.group(3).split(","))))))[-100:]
+    locations = {t.split("@")[0] for t in times}
+    if len(times) != 100 or len(locations) != 1:
+        fail("the grid asked for %d pictures of %s" % (len(times), sorted(locations)))
+    return (float(fill.group(1)), float(shown.group(1)), int(asked.group(1)), int(asked.group(2)),
+            locations.pop(), [t.split("@")[1] for t in times])
+
+
+def peer(tool, location, w, h, times):
+    run = subprocess.run([tool, os.environ.get("KESL_MEDIA_FIXTURE", ""), os.environ.get("KESL_STREAM_CLIPS", ""),
+                          location, str(w), str(h), "2"] + times,
+                         stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True)
+    figures = re.findall(r"peer_ms=([\d.]+)", run.stdout)
+    if run.returncode != 0 or len(figures) != 2:
+        sys.stdout.write(run.stdout)
+        fail("the peer did not run (exit %d)" % run.returncode)
+    return float(figures[1])
+
+
+def line(label, values):
+    return "%s %.1f ms [%.1f .. %.1f]" % (label, statistics.median(values), min(values), max(values))
 
 
 def main():
-    make_clips, program, rest = sys.argv[1], sys.argv[2], sys.argv[3:]
-    with tempfile.TemporaryDirectory() as tmp:
-        fixture = os.path.join(tmp, "streams.json")
-        with open(fixture, "w") as f:
-            json.dump({"cameras": {"C_1": {"colour": "#c83c28", "streams": [
-                {"index": 1, "width": 640, "height": 360, "fps": 25, "duration": 600}]}}}, f)
-        subprocess.run([sys.executable, make_clips, fixture, tmp], check=True, stdout=subprocess.DEVNULL)
-        clip = os.path.join(tmp, "C_1_s1.mp4")
-        # the grid's cell at five a row in 1920 px (40 px margins), less 4 px
-        w = (1920 - 80) // 5 - 4
-        h = int(w * 9 / 16) // 2 * 2
-        peer = []
-        for _ in range(3):
-            out = os.path.join(tmp, "tiles.png")
-            t = time.monotonic()
-            subprocess.run(["ffmpeg", "-v", "error", "-y", "-i", clip, "-vf",
-                            "fps=1/6,scale=%d:%d,tile=10x10" % (w, h), "-frames:v", "1", out], check=True)
-            peer.append((time.monotonic() - t) * 1000)
-        peer_ms = statistics.median(peer)
-        print("BENCH thumbnail peer ffmpeg tile=10x10 clip=600s cell=%dx%d total_ms=%.0f runs=%s"
-              % (w, h, peer_ms, ",".join("%.0f" % p for p in peer)), flush=True)
-    run = subprocess.run([program] + rest, stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True)
-    sys.stdout.write(run.stdout)
-    m = re.search(r"BENCH thumbnail fill .*total_ms=(\d+) per_snapshot_ms=([\d.]+)", run.stdout)
-    if not m:
-        print("BENCH thumbnail no fill figure")
-        return 1
-    ours = float(m.group(1))
-    print("BENCH thumbnail ratio ours/ffmpeg=%.2f per_snapshot_ms=%s (goals: ratio <= 1, < 5 ms)"
-          % (ours / peer_ms, m.group(2)))
-    return run.returncode
+    tool, program, rest = sys.argv[1], sys.argv[2], sys.argv[3:]
+    rounds = max(5, int(os.environ.get("KESL_BENCH_ROUNDS", "0") or 0))
+    with open("/proc/loadavg") as f:
+        print("load average at start: %s; %d interleaved rounds per side" % (" ".join(f.read().split()[:3]), rounds),
+              flush=True)
+    fills, shown, peers = [], [], []
+    for _ in range(rounds):
+        fill, show, w, h, location, times = ours(program, rest)
+        fills.append(fill)
+        shown.append(show)
+        peers.append(peer(tool, location, w, h, times))
+    print("BENCH thumbnail cells=100 cell=%dx%d location=%s" % (w, h, location))
+    print("BENCH thumbnail %s  %s  %s" % (line("grid fill", fills), line("grid shown", shown),
+                                          line("libavcodec peer", peers)))
+    ratio = statistics.median(shown) / statistics.median(peers)
+    per = statistics.median(shown) / 100
+    print("BENCH thumbnail ratio of medians shown/peer=%.2f per_snapshot_ms=%.2f (goals: ratio <= 1, < 5 ms): %s"
+          % (ratio, per, "met" if ratio <= 1 and per < 5 else "NOT met"), flush=True)
+    return 0
 
 
 if __name__ == "__main__":
