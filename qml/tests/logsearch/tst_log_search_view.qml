@@ -23,7 +23,16 @@ TestCase {
     property var logs: null
 
     FixtureMainPanel { id: fixturePanel }
-    Component { id: viewComponent; LogSearchView { uid: "log-tab"; width: 1400; height: 800 } }
+    // The criteria panel slides in as the view is completed: its slide is shortened where the view is
+    // made, or every case would wait for the whole slide, a frame rendered at each of its steps.
+    Component {
+        id: viewComponent
+        LogSearchView {
+            uid: "log-tab"; width: 1400; height: 800
+            criteriaPanel.slideDuration: 0
+            titlePanel.exportButton.doneAnimationDuration: 1
+        }
+    }
     Component { id: spyComponent; SignalSpy {} }
 
     function initTestCase() {
@@ -64,8 +73,6 @@ TestCase {
     function makeView() {
         var v = createTemporaryObject(viewComponent, tc)
         verify(v !== null)
-        v.criteriaPanel.slideDuration = 0
-        v.titlePanel.exportButton.doneAnimationDuration = 1
         // the panel opens with the tab: its slide is over before a click aims at it
         tryCompare(v.criteriaPanel, "slideOffset", 0)
         tryCompare(v.criteriaPanel, "isRunning", false)
@@ -365,7 +372,17 @@ TestCase {
     function test_up_and_down_move_the_current_row() {
         var v = makeView()
         var t = table(v)
-        mouseClick(t, 100, t.titleHeight + t.rowHeight / 2)
+        // the click aims at the first row, under the title: the list places its rows there on a
+        // later layout than the one that makes them
+        var y = t.titleHeight + t.rowHeight / 2
+        tryVerify(function () {
+            var cell = Fx.cellText(t, 0, 0)
+            if (cell === null)
+                return false
+            var middle = cell.mapToItem(t, 0, cell.height / 2).y
+            return middle >= t.titleHeight && middle < t.titleHeight + t.rowHeight
+        }, 5000, "the first row under the title")
+        mouseClick(t, 100, y)
         compare(t.currentRow, 0)
         verify(t.activeFocus || (t.flickableItem && t.flickableItem.activeFocus))
         keyClick(Qt.Key_Down)
@@ -421,11 +438,13 @@ TestCase {
         var v = makeView()
         var logic = v.logTable.logic
         var parts = []
-        for (var i = 0; i < 5000; ++i)
+        // every reference of a long text named, not the first few: a few hundred show it, each one
+        // a look-up in the topology
+        for (var i = 0; i < 300; ++i)
             parts.push("S_{S_2}/C_1")
         var shown = logic.getDisplayText("Description", parts.join(";"))
-        compare(shown.split(";").length, 5000)
-        compare(shown.split(";")[4999], "Station 2/S2 Camera 1")
+        compare(shown.split(";").length, 300)
+        compare(shown.split(";").filter(function (s) { return s !== "Station 2/S2 Camera 1" }), [])
         var pieces = ["S_{", "}", "/", "C_", "D_", "1", "S_2", "{", "x", " ", "S_{S_2}", "@"]
         var seed = 7
         var next = function () { seed = (seed * 1103515245 + 12345) % 2147483648; return seed }

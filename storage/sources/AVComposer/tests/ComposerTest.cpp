@@ -326,6 +326,8 @@ TEST(ComposerRotation, BySizeAndByDuration)
     REQUIRE_FEED(feed.AddVideo(0, Clip::H264, false, 400, &why_));
     REQUIRE_FEED(feed.AddAudio(1, Clip::Alaw, 16, &why_));
     auto packets = feed.Interleaved();
+    // Each file is read by one ffprobe, whose start costs more than the file: a few files a mode.
+    const uint32_t sizeLimit = 800000;
     for (int wide = 0; wide < 2; ++wide) {
         TempDir dir;
         Rotation rot{&dir, {}, {}};
@@ -335,7 +337,7 @@ TEST(ComposerRotation, BySizeAndByDuration)
             ASSERT_EQ(AVComposer_CreateHandleW(&rawW, 0xFFFFFFFFu, 3, &WideNext, &rot), 0);
             raw = dynamic_cast<AVComposer*>(rawW);
         } else {
-            ASSERT_EQ(AVComposer_CreateHandle(&raw, 400000, 0xFFFFFFFFu, &NarrowNext, &rot), 0);
+            ASSERT_EQ(AVComposer_CreateHandle(&raw, sizeLimit, 0xFFFFFFFFu, &NarrowNext, &rot), 0);
         }
         ComposerPtr c(raw);
         ASSERT_EQ(c->StartRecording(rot.Next().c_str(), 1), 0);
@@ -348,11 +350,12 @@ TEST(ComposerRotation, BySizeAndByDuration)
         ASSERT_EQ(rot.infos.size(), rot.files.size());
         size_t video = 0, audio = 0;
         for (size_t i = 0; i < rot.files.size(); ++i) {
-            auto v = Probe(rot.files[i], "v:0");
-            ASSERT_FALSE(v.empty()) << rot.files[i];
-            EXPECT_TRUE(v[0].key) << rot.files[i];
-            video += v.size();
-            audio += Probe(rot.files[i], "a:0").size();
+            auto probed = Probe(rot.files[i]);
+            auto v = std::find_if(probed.begin(), probed.end(), [](const ProbePacket& p) { return p.type == "video"; });
+            ASSERT_NE(v, probed.end()) << rot.files[i];
+            EXPECT_TRUE(v->key) << rot.files[i];
+            video += Count(probed, "video");
+            audio += Count(probed, "audio");
             const auto& info = rot.infos[i];
             EXPECT_EQ(info.written, 1);
             EXPECT_EQ(info.fileSize, uint64_t(FileSize(rot.files[i])));
@@ -364,7 +367,7 @@ TEST(ComposerRotation, BySizeAndByDuration)
             if (wide) {  // a file holds at most the limit plus one group of pictures
                 EXPECT_LE((info.lastTime & 0xFFFFFFFF) - (info.firstTime & 0xFFFFFFFF), 5u);
             } else {
-                EXPECT_LE(uint64_t(FileSize(rot.files[i])), 400000u + 400000u);
+                EXPECT_LE(uint64_t(FileSize(rot.files[i])), sizeLimit + 400000u);
             }
         }
         EXPECT_EQ(rot.infos[0].firstTime, uint64_t(1700000000));
@@ -398,7 +401,10 @@ TEST(ComposerRotation, QueuedBytesAloneDoNotRotate)
 {
     mediatest::Feed audio, video;
     REQUIRE_FEED(audio.AddAudio(1, Clip::Alaw, 10, &why_));
-    REQUIRE_FEED(video.AddVideo(0, Clip::H264, false, 250, &why_));
+    // a few groups of 25 pictures: a file per packet would be a hundred files, a file per group four (each
+    // file is read by one ffprobe, whose start costs more than the file)
+    const size_t groups = 4;
+    REQUIRE_FEED(video.AddVideo(0, Clip::H264, false, 25 * groups, &why_));
     {
         TempDir dir;
         Rotation rot{&dir, {}, {}};
@@ -416,7 +422,7 @@ TEST(ComposerRotation, QueuedBytesAloneDoNotRotate)
         ASSERT_EQ(c->StartRecording(rot.Next().c_str(), 0), 0);
         EXPECT_TRUE(FeedAll(c.get(), video.Interleaved()).empty());
         ASSERT_EQ(c->StopRecording(nullptr, 0), 0);
-        EXPECT_EQ(rot.files.size(), 10u);
+        EXPECT_EQ(rot.files.size(), groups);
         for (size_t i = 0; i + 1 < rot.files.size(); ++i) {
             EXPECT_EQ(rot.infos[i].written, 1) << rot.files[i];
             EXPECT_EQ(Probe(rot.files[i], "v:0").size(), 25u) << rot.files[i];
