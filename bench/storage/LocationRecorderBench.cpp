@@ -1,12 +1,14 @@
 // Cost of recording camera streams into locations: 1, 16 and 64 locations (a thread each) on one database
 // handle, each fed 1080p 8 Mbit/s H.264 (main video) plus G.711 A-law (audio 1) as fast as it takes them,
-// to tmpfs and to disk, day databases in synchronous FULL and NORMAL, without and with a key. Beside it in
+// to tmpfs and to disk, day databases in synchronous FULL and NORMAL, without and with a key, and beside
+// them sync mode OFF (no synchronous writes of the day database, no sync of the closed media files and
+// their folders): the price of the durable writes is FULL's and NORMAL's ratio to OFF. Beside it in
 // the same run: as many ffmpeg processes cutting the same H.264 into MP4 segments (-c copy, CPU from their
 // rusage) and, on disk, dd conv=fsync of the same byte count (the disk's limit). Each location count starts
 // with an untimed round, and the day-database template exists before the clock starts, as in service.
 //
 // Usage: zerc_location_bench [disk folder] [tmpfs folder] [seconds of stream, default 20] [location counts,
-//   default 1,16,64] (defaults: $TMPDIR or /var/tmp, /dev/shm).
+//   default 1,16,64] [targets: disk, tmpfs or both, default both] (defaults: $TMPDIR or /var/tmp, /dev/shm).
 //
 // Where the time of a slow call goes: beside its wall time each video call records the calling thread's CPU
 // time and its voluntary and involuntary context switches. A call that took more than 1 ms of wall time
@@ -293,6 +295,11 @@ int main(int argc, char** argv)
         counts.push_back(int(v));
         c = *end == ',' ? end + 1 : end;
     }
+    const std::string only = argc > 5 ? argv[5] : "both";
+    if (only != "disk" && only != "tmpfs" && only != "both") {
+        std::fprintf(stderr, "targets: disk, tmpfs or both\n");
+        return 1;
+    }
     isomtest::TempDir shm(shmBase.c_str()), disk(diskBase.c_str());
     if (shm.path().empty() || disk.path().empty()) {
         std::fprintf(stderr, "cannot make temp folders under %s and %s\n", shmBase.c_str(), diskBase.c_str());
@@ -336,6 +343,8 @@ int main(int argc, char** argv)
     } targets[] = {{"tmpfs", shm.path(), false}, {"disk", disk.path(), true}};
     for (const Target& t : targets)
         for (int n : counts) {
+            if (only != "both" && only != t.name)
+                continue;
             Run f = Ffmpegs(input, t.dir + "/ff", n, t.disk);
             if (f.wall < 0) {
                 std::fprintf(stderr, "ffmpeg failed\n");
@@ -350,9 +359,12 @@ int main(int argc, char** argv)
                 return 1;
             }
             Sh("rm -rf '" + t.dir + "/zerc'");
-            for (uint32_t sync : {1u, 2u})
+            static const char* const kModes[] = {nullptr, "FULL", "NORMAL", "OFF"};
+            Run runs[4][2];  // by sync mode, without and with a key
+            for (uint32_t sync : {1u, 2u, 3u})
                 for (bool withKey : {false, true}) {
                     Result r = Record(t.dir + "/zerc", n, sync, withKey, t.disk, s);
+                    runs[sync][withKey] = r.run;
                     if (r.run.wall < 0) {
                         std::fprintf(stderr, "%s: a recording failed\n", t.name);
                         return 1;
@@ -362,7 +374,7 @@ int main(int argc, char** argv)
                     const double mbs = r.bytes / r.run.wall / 1e6;
                     std::printf("  %-6s %-8s %9.0f packets/s %8.1f MB/s %6.3f s CPU/stream %6.2f us CPU/packet"
                                 "  p50 %6.1f us p99 %7.1f us (key p99 %7.1f)  CPU/packet / ffmpeg = %.2f\n",
-                                sync == 1 ? "FULL" : "NORMAL", withKey ? "key" : "no key", packets / r.run.wall, mbs,
+                                kModes[sync], withKey ? "key" : "no key", packets / r.run.wall, mbs,
                                 r.run.cpu / n, cpuPacket * 1e6, r.p50, r.p99, r.p99key, cpuPacket / ffCpuPacket);
                     std::printf("         non-key calls: CPU p99 %6.1f us; over 1 ms: %zu, preempted %zu, waited %zu, "
                                 "mean CPU %.1f us\n",
@@ -381,6 +393,12 @@ int main(int argc, char** argv)
                     }
                     Sh("rm -rf '" + t.dir + "/zerc'");
                 }
+            // The durable writes' price: wall time (the inverse of the throughput) and CPU against OFF.
+            for (uint32_t sync : {1u, 2u})
+                for (int withKey : {0, 1})
+                    std::printf("  %-6s / OFF %-6s  wall %.3f  CPU %.3f  (goal: wall <= 1.10)\n", kModes[sync],
+                                withKey ? "key" : "no key", runs[sync][withKey].wall / runs[3][withKey].wall,
+                                runs[sync][withKey].cpu / runs[3][withKey].cpu);
         }
     return 0;
 }
