@@ -132,6 +132,7 @@ private slots:
     void smartSearchSetUpStartsASearchOfTheChosenCamera();
     void databasePathDialogChoosesAServerVolume();
     void setUpWizardAddsTheSitesFoundCameras();
+    void emptySiteLeadsThroughTheDatabasePathIntoTheSetUpWizard();
     void dashboardShowsTheSitesStationsErrorsAndResources();
     void timelineListsTheRecordingAndATilePlaysIt();
     void playButtonPlaysTheCellFromTheRecording();
@@ -1158,6 +1159,34 @@ void TstLocalSiteE2e::setUpWizardAddsTheSitesFoundCameras()
              qPrintable(linesOf("E2E qml autosetup site")));
     QVERIFY(!log().contains("Wr0ng-pass"));
     QVERIFY(!log().contains("0nvif-Cam"));
+}
+
+// The first sign-in to the empty site (no station, no camera, no database path), as a user meets
+// it: the main panel asks for the database folder first, over the set-up wizard, listing the site's
+// volumes; a click on the data volume chooses its folder, Next has the site's server take it (the
+// server info the program reads back names it) and the page goes; the wizard shows its device page
+// with the cameras the site's network holds.
+void TstLocalSiteE2e::emptySiteLeadsThroughTheDatabasePathIntoTheSetUpWizard()
+{
+    m_site->stop();
+    QVERIFY(startManagementServer(0, QString::fromUtf8(KESL_EMPTY_SITE_FILE)));
+    const QString volume = m_dir->filePath("empty-volume"), next = m_dir->filePath("empty-next");
+    run("admin", kAdminPassword, QString(), QStringLiteral("|waitpanel|clickfile:%1|clickfile:%2").arg(volume, next),
+        probe("EmptySiteProbe.qml"));
+    QTRY_VERIFY2_WITH_TIMEOUT(log().contains("E2E qml emptysite database") || log().contains("E2E qml emptysite stuck"),
+                              qPrintable(stateLines().right(1500)), 120000);
+    pointsFromLog({{"E2E qml emptysite database headline=Set up database volumes=C:/Database,D:/Database "
+                    "wizardUnder=true volume",
+                    volume},
+                   {"E2E qml emptysite chosen path=D:/Database next", next}},
+                  "E2E qml emptysite stuck", "E2E qml emptysite");
+    if (QTest::currentTestFailed())
+        return;
+    QTRY_VERIFY2_WITH_TIMEOUT(log().contains("E2E qml emptysite wizard") || log().contains("E2E qml emptysite stuck"),
+                              qPrintable(linesOf("E2E qml emptysite")), 90000);
+    QVERIFY2(log().contains("E2E qml emptysite wizard step=1 headline=Add device "
+                            "rows=192.168.10.21:krvn,192.168.10.40:rtsp,192.168.10.5:onvif databasePath=D:/Database"),
+             qPrintable(linesOf("E2E qml emptysite")));
 }
 
 // The dashboard over the site: the topology plug-in's station-only model laid out (the disconnected
