@@ -132,6 +132,7 @@ SiteServer::SiteServer(const SiteDescription &site, LoopbackServer *server, QObj
                                    {QStringLiteral("cellInfo"), cells}});
     }
     loadTours();
+    loadInputsOutputs();
     m_found = site.section("foundDevices").toArray();
     // what an earlier set-up applied, until the clients apply another
     const QJsonObject current = site.section("currentSchedule").toObject();
@@ -173,7 +174,13 @@ bool SiteServer::answer(const LoopbackServer::Request &request, QVariant *reply)
         *reply = QVariantMap{{QStringLiteral("name"), request.user},
                              {QStringLiteral("permissions"), u ? u->permissions.toVariantList() : QVariantList()}};
     } else if (request.name == SiteProtocol::Topology) {
-        *reply = topology(request.user);
+        QVariantMap topo = topology(request.user);
+        applyInputOutputLevels(&topo);
+        *reply = topo;
+    } else if (request.name == SiteProtocol::SetOutput) {
+        *reply = setOutput(request.user, payload);
+    } else if (request.name == SiteProtocol::InputsOutputs) {
+        *reply = inputsOutputs(request.user);
     } else if (request.name == SiteProtocol::ServerInfo) {
         *reply = serverInfo();
     } else if (request.name == SiteProtocol::DatabasePath) {

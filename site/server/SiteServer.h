@@ -14,6 +14,7 @@
 
 #include "LoopbackServer.h"
 #include "SiteDescription.h"
+#include "SiteEvents.h"
 #include "SiteStorage.h"
 
 #include <memory>
@@ -57,6 +58,8 @@ signals:
     void ptzCommanded(const QString &nodeId, const QVariantMap &command);
     // An operation a client recorded joined the log, as its description says.
     void operationLogged(const QString &user, const QString &description);
+    // A client set a digital output (its node id) high or low.
+    void outputSet(const QString &user, const QString &output, bool rising);
 
 private:
     // The statuses of a found device (the wizard's DeviceStatusType).
@@ -208,4 +211,24 @@ private:
     QVariantMap operationLog(const QString &user, const QVariantMap &request);
     static constexpr int kMostLogs = 10000;
     QVector<LogRecord> m_logs;
+    // Digital inputs and outputs (SiteServerOutputs.cpp): every one the description lists, outputs
+    // at the level last set, a camera's first input following its alarm schedule.
+    struct InputOutput
+    {
+        QString id;     // its node id ("C_1_DO_1")
+        QString device; // its device's node id
+        QString kind;   // "camera", "station", "externalDevice"
+        bool output = false;
+        int index = 0; // the description's base index
+        bool rising = false;
+        QVector<SiteEventSchedule> alarms; // what drives a camera's first input
+    };
+    void loadInputsOutputs();
+    static bool risingNow(const InputOutput &io, qint64 nowMs);
+    bool mayUse(const QString &user, const InputOutput &io) const;
+    QVariantMap setOutput(const QString &user, const QVariantMap &request);
+    QVariantMap inputsOutputs(const QString &user) const;
+    // The topology reply's input and output rows at their levels now.
+    void applyInputOutputLevels(QVariantMap *reply) const;
+    QVector<InputOutput> m_io;
 };

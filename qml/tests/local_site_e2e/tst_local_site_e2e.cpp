@@ -122,6 +122,7 @@ private slots:
     void tourMadeInTheLiveTabIsKeptByTheSiteAndTours();
     void toolbarShowsTheClientMachinesLoad();
     void liveMenuOffersTheSitesDataOfTheBoundCamera();
+    void liveTreeSwitchesTheSitesOutputAndShowsItsInput();
     void ptzPanelOfALiveCellReachesTheSitesCameraControl();
     void layoutChooserListsAndAddsTheSitesLayouts();
     void multisensorModesAndDigitalZoomOnTheSitesCameras();
@@ -938,6 +939,32 @@ void TstLocalSiteE2e::liveMenuOffersTheSitesDataOfTheBoundCamera()
     QTRY_VERIFY2_WITH_TIMEOUT(log().contains("E2E qml datapanel chosen") || log().contains("E2E qml datapanel stuck"),
                               qPrintable(probeLines()), 60000);
     QVERIFY2(log().contains("E2E qml datapanel chosen show=true menu=false"), qPrintable(probeLines()));
+}
+
+// Digital outputs and inputs in the program's live tab: the launcher's "Liveview" opens the tab,
+// whose device tree lists the site's camera output high; a click on its button has the site's
+// server set it low, and the row shows it low, with no failure; the camera's input rises when the
+// site's alarm schedule raises it (second 12 of each minute).
+void TstLocalSiteE2e::liveTreeSwitchesTheSitesOutputAndShowsItsInput()
+{
+    const QString launcher = m_dir->filePath("out-launcher"), button = m_dir->filePath("out-button");
+    run("admin", kAdminPassword, QString(), QStringLiteral("|waitpanel|clickfile:%1|clickfile:%2").arg(launcher, button),
+        probe("OutputProbe.qml"));
+    const auto probeLines = [this] { return linesOf("E2E qml output"); };
+    QTRY_VERIFY2_WITH_TIMEOUT(probeLines().contains("E2E qml output launcher at=") || log().contains("E2E qml output stuck"),
+                              qPrintable(stateLines().right(1500)), 180000);
+    pointsFromLog({{"E2E qml output launcher", launcher}, {"E2E qml output rows output=high button", button}},
+                  "E2E qml output stuck", "E2E qml output");
+    if (QTest::currentTestFailed())
+        return;
+    QTRY_VERIFY2_WITH_TIMEOUT(log().contains("E2E qml output switched") || log().contains("E2E qml output stuck"),
+                              qPrintable(probeLines()), 60000);
+    QVERIFY2(log().contains("E2E qml output switched output=low failed= icon="), qPrintable(probeLines()));
+    QVERIFY2(m_site->output().contains("output C_1_DO_1 low by admin"), qPrintable(m_site->output()));
+    QTRY_VERIFY2_WITH_TIMEOUT(log().contains("E2E qml output input=") || log().contains("E2E qml output stuck"),
+                              qPrintable(probeLines()), 120000);
+    QVERIFY2(log().contains("E2E qml output input=high output=low"), qPrintable(probeLines()));
+    QVERIFY2(!log().contains("DeviceManagerPlugin.setDO is not backed"), qPrintable(log()));
 }
 
 // PTZ in the program: a live cell of the site's PTZ camera C_4 hears from the site that its PTZ

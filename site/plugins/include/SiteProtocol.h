@@ -315,9 +315,25 @@
 //                                                    numbers, flags or {"param", "type"} records, or a text
 //                                                    over 1024 characters or holding a control character.
 //                                                    The log keeps the latest 10000 records
+//   SiteSetOutput    {"cameraId", "number", "rising", "relayPath"}
+//                                                    {"success", "deviceId", "relayPath", "number", "output",
+//                                                     "device", "kind", "index", "rising", "error"}: the digital
+//                                                    output of the device (a camera's node id, relay path and
+//                                                    id; a station's relay path with "__self__" as its id) whose
+//                                                    index is number - 1 goes high ("rising" true) or low and
+//                                                    stays so for the run. "output" its node id, "device" its
+//                                                    device's, "kind" "camera", "station" or "externalDevice".
+//                                                    Refused ("error" why) for no such output or a camera the
+//                                                    user may not see
+//   SiteInputsOutputs {}                             {"states": [{"id", "device", "kind", "output", "index",
+//                                                     "rising"}]}: every digital input and output the user may
+//                                                    see as it is now: outputs as last set, a camera's first
+//                                                    input high while an alarm of its event schedule lasts
+//                                                    (a camera without alarms, and every other input, as
+//                                                    the description says)
 //
-// Views, tours and custom layouts, recording groups, inserted cameras, schedules, bookmarks and alarm statuses are kept by
-// the server for as long as it runs. Changing recording groups and schedules needs the user's recording-options
+// Views, tours and custom layouts, recording groups, inserted cameras, schedules, bookmarks, output levels and alarm
+// statuses are kept by the server for as long as it runs. Changing recording groups and schedules needs the user's recording-options
 // right, inserting cameras the device-settings right.
 #include <QString>
 
@@ -390,4 +406,6 @@ inline const QString DataSources = QStringLiteral("SiteDataSources");
 inline const QString DataFields = QStringLiteral("SiteDataFields");
 inline const QString DataSearch = QStringLiteral("SiteDataSearch");
 inline const QString DataLive = QStringLiteral("SiteDataLive");
+inline const QString SetOutput = QStringLiteral("SiteSetOutput");
+inline const QString InputsOutputs = QStringLiteral("SiteInputsOutputs");
 } // namespace SiteProtocol
