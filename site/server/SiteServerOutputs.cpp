@@ -76,9 +76,16 @@ QVariantMap SiteServer::setOutput(const QString &user, const QVariantMap &reques
                       {QStringLiteral("relayPath"), relayPath}, {QStringLiteral("number"), numberValue},
                       {QStringLiteral("error"), QString()}};
     // A station's own outputs name it by its relay path; a camera or device under a station by both.
-    const QString device = cameraId == QLatin1String("__self__") ? relayPath
-                           : relayPath.isEmpty()                  ? cameraId
-                                                                  : relayPath + QLatin1Char('/') + cameraId;
+    QString device = cameraId == QLatin1String("__self__") ? relayPath
+                     : relayPath.isEmpty()                  ? cameraId
+                                                            : relayPath + QLatin1Char('/') + cameraId;
+    // The site names its inputs and outputs "<device>_DO_<n>", which the program's output control
+    // takes whole as the camera part of the output's node id: such a name stands for its device.
+    for (const InputOutput &io : qAsConst(m_io))
+        if (io.id == device) {
+            device = io.device;
+            break;
+        }
     if (!whole || request.value(QStringLiteral("rising")).userType() != QMetaType::Bool) {
         reply.insert(QStringLiteral("error"), QStringLiteral("no output number or level"));
         return reply;
