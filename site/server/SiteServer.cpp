@@ -133,6 +133,7 @@ SiteServer::SiteServer(const SiteDescription &site, LoopbackServer *server, QObj
     }
     loadTours();
     loadInputsOutputs();
+    loadScheduledAlarms();
     m_found = site.section("foundDevices").toArray();
     // what an earlier set-up applied, until the clients apply another
     const QJsonObject current = site.section("currentSchedule").toObject();
@@ -167,6 +168,9 @@ SiteServer::SiteServer(const SiteDescription &site, LoopbackServer *server, QObj
 bool SiteServer::answer(const LoopbackServer::Request &request, QVariant *reply)
 {
     const QVariantMap payload = request.payload.toMap();
+    // Every answer about alarms counts those the schedules raised until now.
+    if (request.name.startsWith(QLatin1String("SiteAlarm")) || request.name == SiteProtocol::LiveAlarms)
+        raiseScheduledAlarms();
     if (request.name == SiteProtocol::User) {
         const SiteDescription::User *u = m_site.user(request.user);
         // the program asks who it is once it is signed in
@@ -301,6 +305,10 @@ bool SiteServer::answer(const LoopbackServer::Request &request, QVariant *reply)
         *reply = updateAlarms(request.user, payload);
     } else if (request.name == SiteProtocol::AlarmSearch) {
         *reply = alarmSearch(request.user, payload);
+    } else if (request.name == SiteProtocol::LiveAlarms) {
+        *reply = liveAlarms(request.user, payload);
+    } else if (request.name == SiteProtocol::AlarmSound) {
+        *reply = alarmSound(request.user, payload);
     } else if (request.name == SiteProtocol::AlarmHistory) {
         *reply = alarmHistory(request.user, payload.value(QStringLiteral("alarmId")).toString());
     } else if (request.name == SiteProtocol::PtzPresets) {

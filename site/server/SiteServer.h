@@ -60,6 +60,9 @@ signals:
     void operationLogged(const QString &user, const QString &description);
     // A client set a digital output (its node id) high or low.
     void outputSet(const QString &user, const QString &output, bool rising);
+    // A client stopped alarms' sound ("stop") or muted timecards for a while ("mute"): the alarms
+    // silenced.
+    void alarmsSilenced(const QString &user, const QString &op, const QStringList &alarmIds);
 
 private:
     // The statuses of a found device (the wizard's DeviceStatusType).
@@ -187,6 +190,7 @@ private:
         bool sounding = false;
         QStringList cameras; // node ids
         QVector<QVariantMap> history; // {"modifier", "time", "status", "comment"}, the oldest first
+        int serial = 0; // 1, 2, ... for the alarms raised while the server runs (0: the description's)
     };
     bool mayViewAlarm(const QString &user, const Alarm &a) const;
     QVariantMap alarmRecord(const Alarm &a) const;
@@ -196,6 +200,25 @@ private:
     QVariantMap alarmHistory(const QString &user, const QString &alarmId) const;
     QString serverTimeText(qint64 utcMs) const; // in the server's zone, yyyy/MM/dd hh:mm:ss
     QVector<Alarm> m_alarms;
+    // Live alarms (SiteServerLiveAlarms.cpp): the alarm entries of the cameras' schedules that name
+    // an alarm rule ("raises") raise alarms of the camera's input while the server runs, each with
+    // the next serial; they are raised when a client next asks about alarms, up to that moment.
+    // Muting a timecard silences its alarms for a while.
+    struct ScheduledAlarm
+    {
+        QString camera; // node id
+        QString rule;   // the alarm's name
+        SiteEventSchedule schedule;
+    };
+    void loadScheduledAlarms();
+    void raiseScheduledAlarms();
+    // SiteLiveAlarms and SiteAlarmSound (SiteProtocol.h).
+    QVariantMap liveAlarms(const QString &user, const QVariantMap &query);
+    QVariantMap alarmSound(const QString &user, const QVariantMap &request);
+    QVector<ScheduledAlarm> m_scheduledAlarms;
+    qint64 m_alarmsRaisedTo = 0; // UTC ms: the schedules' alarms up to here are raised
+    int m_lastAlarmSerial = 0;
+    QHash<QString, qint64> m_mutedUntil; // timecard -> UTC ms
     // The server's log (SiteServerSearch.cpp): a few operations on the site's cameras and stations
     // at start, then one record a sign-in and one an operation a client records (the latest
     // kMostLogs kept).

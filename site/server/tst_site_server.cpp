@@ -81,6 +81,9 @@ private slots:
     void outputsKeptForTheRun_data();
     void outputsKeptForTheRun();
     void cameraInputFollowsItsAlarms();
+    void liveAlarmsRaisedByTheSchedule();
+    void refusedAlarmSounds_data();
+    void refusedAlarmSounds();
     void ptzCommandsNeedTheRight();
 
 private:
@@ -1883,6 +1886,37 @@ int rowValue(const QVariantList& rows, const QString& id, const QString& key)
     }
     return -1;
 }
+
+// The site description with C_1 raising the alarm "Door input" of a second every two seconds, and the operator
+// seeing C_2 alone.
+QByteArray siteWithFastAlarms()
+{
+    QFile file(KESL_SITE_FILE);
+    if (!file.open(QIODevice::ReadOnly))
+        return QByteArray();
+    QJsonObject doc = QJsonDocument::fromJson(file.readAll()).object();
+    QJsonArray cameras = doc.value("cameras").toArray();
+    for (int i = 0; i < cameras.size(); ++i) {
+        QJsonObject c = cameras[i].toObject();
+        if (c.value("id") != "C_1" || !c.value("station").toString().isEmpty())
+            continue;
+        QJsonObject media = c.value("media").toObject();
+        media.insert("events", QJsonArray{QJsonObject{{"type", "alarm"}, {"everySeconds", 2}, {"atSecond", 0},
+                                                      {"lengthSeconds", 1}, {"raises", "Door input"}}});
+        c.insert("media", media);
+        cameras[i] = c;
+    }
+    doc.insert("cameras", cameras);
+    QJsonArray users = doc.value("users").toArray();
+    for (int i = 0; i < users.size(); ++i) {
+        QJsonObject u = users[i].toObject();
+        if (u.value("name") == "operator")
+            u.insert("cameras", QJsonArray{"C_2"});
+        users[i] = u;
+    }
+    doc.insert("users", users);
+    return QJsonDocument(doc).toJson();
+}
 } // namespace
 
 // A client sets a digital output high or low (its device, and its index + 1): the server keeps the
@@ -1898,6 +1932,9 @@ void TstSiteServer::outputsKeptForTheRun_data()
     QTest::newRow("a camera's output low") << "C_1" << QVariant(2) << QVariant(false) << "C_1_DO_1" << "LT_DO_1";
     QTest::newRow("and high again") << "C_1" << QVariant(2) << QVariant(true) << "C_1_DO_1" << "LT_DO_1";
     QTest::newRow("an external device's") << "E_1" << QVariant(2) << QVariant(false) << "E_1_DO_1" << "";
+    // the program's output control sends the output's node id whole as the camera part
+    QTest::newRow("by the output's node id") << "C_1_DO_1" << QVariant(2) << QVariant(false) << "C_1_DO_1" << "LT_DO_1";
+    QTest::newRow("by the input's node id") << "C_1_DI_1" << QVariant(2) << QVariant(false) << "C_1_DO_1" << "LT_DO_1";
     QTest::newRow("the camera's input by its number") << "C_1" << QVariant(1) << QVariant(false) << "" << "";
     QTest::newRow("a number past its outputs") << "C_1" << QVariant(3) << QVariant(false) << "" << "";
     QTest::newRow("a camera without outputs") << "C_2" << QVariant(2) << QVariant(false) << "" << "";
@@ -1951,31 +1988,8 @@ void TstSiteServer::outputsKeptForTheRun()
 // output of a camera the user may not see is not the user's to list or set.
 void TstSiteServer::cameraInputFollowsItsAlarms()
 {
-    QFile file(KESL_SITE_FILE);
-    QVERIFY(file.open(QIODevice::ReadOnly));
-    QJsonObject doc = QJsonDocument::fromJson(file.readAll()).object();
-    QJsonArray cameras = doc.value("cameras").toArray();
-    for (int i = 0; i < cameras.size(); ++i) {
-        QJsonObject c = cameras[i].toObject();
-        if (c.value("id") != "C_1")
-            continue;
-        QJsonObject media = c.value("media").toObject();
-        media.insert("events", QJsonArray{QJsonObject{{"type", "alarm"}, {"everySeconds", 2}, {"atSecond", 0},
-                                                      {"lengthSeconds", 1}}});
-        c.insert("media", media);
-        cameras[i] = c;
-    }
-    doc.insert("cameras", cameras);
-    QJsonArray users = doc.value("users").toArray();
-    for (int i = 0; i < users.size(); ++i) {
-        QJsonObject u = users[i].toObject();
-        if (u.value("name") == "operator")
-            u.insert("cameras", QJsonArray{"C_2"});
-        users[i] = u;
-    }
-    doc.insert("users", users);
     SiteDescription site;
-    QCOMPARE(site.parse(QJsonDocument(doc).toJson()), QString());
+    QCOMPARE(site.parse(siteWithFastAlarms()), QString());
     LoopbackServer loopback;
     SiteServer server(site, &loopback);
     QSet<int> seen;
@@ -1998,6 +2012,103 @@ void TstSiteServer::cameraInputFollowsItsAlarms()
     QVERIFY(!reply.toMap().value("success").toBool());
     server.answer({1, "admin", "P", SiteProtocol::InputsOutputs, {}}, &reply);
     QCOMPARE(levelOf(reply, "C_1_DO_1"), 1);
+}
+
+
+// The alarm entries of the cameras' schedules that name the rule they raise raise live alarms while the
+// server runs: a client asking what came
+// after the last serial it saw gets each once, as an unhandled alarm of the camera's input that
+// sounds; stopping its sound silences it; muting its timecard silences it and the alarms it raises
+// for that while. A user who may not see the camera gets none.
+void TstSiteServer::liveAlarmsRaisedByTheSchedule()
+{
+    SiteDescription site;
+    QCOMPARE(site.parse(siteWithFastAlarms()), QString());
+    LoopbackServer loopback;
+    SiteServer server(site, &loopback);
+    auto ask = [&server](const QString& user, const QString& name, const QVariantMap& payload) {
+        QVariant reply;
+        server.answer({1, user, QStringLiteral("P"), name, payload}, &reply);
+        return reply.toMap();
+    };
+    // from now on: none yet
+    const QVariantMap start = ask("admin", SiteProtocol::LiveAlarms, {{"after", -1}});
+    QCOMPARE(start.value("alarms").toList(), QVariantList());
+    const int last = start.value("last").toInt();
+    QVariantList raised;
+    QTRY_VERIFY_WITH_TIMEOUT(!(raised = ask("admin", SiteProtocol::LiveAlarms, {{"after", last}})
+                                             .value("alarms").toList()).isEmpty(),
+                             30000);
+    const QVariantMap first = raised.first().toMap();
+    QCOMPARE(first.value("serial").toInt(), last + 1);
+    QCOMPARE(first.value("name").toString(), QStringLiteral("Door input"));
+    QCOMPARE(first.value("source").toString(), QStringLiteral("C_1"));
+    QCOMPARE(first.value("eventType").toString(), QStringLiteral("DI"));
+    QCOMPARE(first.value("status").toString(), QStringLiteral("New"));
+    QCOMPARE(first.value("timecardId").toString(), QStringLiteral("TC_C_1_DI"));
+    QVERIFY(first.value("sounding").toBool());
+    // raised on the schedule: a whole even second
+    QCOMPARE(first.value("atMs").toLongLong() % 2000, 0);
+    const QString id = first.value("alarmId").toString();
+    // each once
+    const int newest = raised.last().toMap().value("serial").toInt();
+    for (const QVariant& a : ask("admin", SiteProtocol::LiveAlarms, {{"after", newest}}).value("alarms").toList())
+        QVERIFY(a.toMap().value("serial").toInt() > newest);
+    // one of the unhandled alarms, and not the operator's
+    bool listed = false;
+    for (const QVariant& a : ask("admin", SiteProtocol::Alarms, {}).value("alarms").toList())
+        listed = listed || a.toMap().value("alarmId") == id;
+    QVERIFY(listed);
+    QCOMPARE(ask("operator", SiteProtocol::LiveAlarms, {{"after", last}}).value("alarms").toList(), QVariantList());
+
+    const QVariantMap stopped = ask("admin", SiteProtocol::AlarmSound, {{"op", "stop"}, {"alarmId", id}});
+    QVERIFY2(stopped.value("success").toBool(), qPrintable(stopped.value("error").toString()));
+    QCOMPARE(stopped.value("alarmIds").toList(), QVariantList{id});
+    for (const QVariant& a : ask("admin", SiteProtocol::Alarms, {}).value("alarms").toList())
+        if (a.toMap().value("alarmId") == id)
+            QVERIFY(!a.toMap().value("sounding").toBool());
+
+    const QVariantMap muted =
+        ask("admin", SiteProtocol::AlarmSound, {{"op", "mute"}, {"timecards", QStringList{"TC_C_1_DI"}}, {"seconds", 600}});
+    QVERIFY2(muted.value("success").toBool(), qPrintable(muted.value("error").toString()));
+    const int mutedAt = ask("admin", SiteProtocol::LiveAlarms, {{"after", -1}}).value("last").toInt();
+    QVariantList later;
+    QTRY_VERIFY_WITH_TIMEOUT(!(later = ask("admin", SiteProtocol::LiveAlarms, {{"after", mutedAt}})
+                                           .value("alarms").toList()).isEmpty(),
+                             30000);
+    for (const QVariant& a : later)
+        QVERIFY2(!a.toMap().value("sounding").toBool(), qPrintable(a.toMap().value("alarmId").toString()));
+    for (const QVariant& a : ask("admin", SiteProtocol::Alarms, {}).value("alarms").toList())
+        if (a.toMap().value("timecardId") == "TC_C_1_DI")
+            QVERIFY2(!a.toMap().value("sounding").toBool(), qPrintable(a.toMap().value("alarmId").toString()));
+}
+
+// Sound requests the server cannot take change nothing and say why.
+void TstSiteServer::refusedAlarmSounds_data()
+{
+    QTest::addColumn<QVariantMap>("request");
+    QTest::newRow("another operation") << QVariantMap{{"op", "ring"}, {"alarmId", "AL_1"}};
+    QTest::newRow("no such alarm") << QVariantMap{{"op", "stop"}, {"alarmId", "AL_404"}};
+    QTest::newRow("timecards no list") << QVariantMap{{"op", "mute"}, {"timecards", "TC_1"}, {"seconds", 60}};
+    QTest::newRow("no seconds") << QVariantMap{{"op", "mute"}, {"timecards", QStringList{"TC_1"}}, {"seconds", 0}};
+    QTest::newRow("more than a day") << QVariantMap{{"op", "mute"}, {"timecards", QStringList{"TC_1"}}, {"seconds", 86401}};
+    QTest::newRow("seconds no number") << QVariantMap{{"op", "mute"}, {"timecards", QStringList{"TC_1"}}, {"seconds", "soon"}};
+}
+
+void TstSiteServer::refusedAlarmSounds()
+{
+    QFETCH(QVariantMap, request);
+    SiteServer server(m_site, &m_loopback);
+    QVariant reply;
+    QVERIFY(server.answer({1, "admin", "P", SiteProtocol::AlarmSound, request}, &reply));
+    QVERIFY(!reply.toMap().value("success").toBool());
+    QVERIFY(!reply.toMap().value("error").toString().isEmpty());
+    // AL_1 of the description still sounds
+    QVERIFY(server.answer({1, "admin", "P", SiteProtocol::Alarms, {}}, &reply));
+    bool sounding = false;
+    for (const QVariant& a : reply.toMap().value("alarms").toList())
+        sounding = sounding || (a.toMap().value("alarmId") == "AL_1" && a.toMap().value("sounding").toBool());
+    QVERIFY(sounding);
 }
 
 QTEST_GUILESS_MAIN(TstSiteServer)

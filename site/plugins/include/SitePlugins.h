@@ -43,6 +43,9 @@
 //                            server's export address: the storage engine's export of a span)
 //   EventSearchPlugin        the event search views' search of the site recorder's storage, its
 //                            result pages and their export
+//   AlarmSearchPlugin        the unhandled alarms (live list), searches, status changes, histories,
+//                            and the alarms' sound (stopAlarmSound, muteAlarm)
+//   AlarmManagerPlugin       the live alarms the site raises (alarmTriggered), their sound
 //   SystemMonitorPlugin      the site's system errors, its resource rows and which stations run a
 //                            monitor (checkSupportSystemMonitor), the counts of errors per station;
 //                            the client machine's own CPU and memory load (clientResourceChanged)
@@ -1081,6 +1084,11 @@ class SiteAlarmSearchPlugin : public SiteAlarmSearchPluginBase
 {
     Q_OBJECT
 public:
+    // The alarm's sound stops on the server; the live list is asked again once it did.
+    Q_INVOKABLE bool stopAlarmSound(const QVariant &alarmId);
+    // The alarms of those timecards stop sounding, and those they raise within `seconds` start
+    // silent (`mute` false: nothing to do); the live list is asked again once the server did.
+    Q_INVOKABLE bool muteAlarm(const QVariant &timecardIds, const QVariant &mute, const QVariant &seconds);
     // One live list and one result list, shared by every caller; `owner` is not their owner.
     Q_INVOKABLE QObject *getLiveModel(QObject *owner = nullptr);
     // A page of the results (SitePageModel, 50 a page), owned by `owner`.
@@ -1101,6 +1109,8 @@ public:
 
 protected:
     void onReply(const QString &name, const QVariantMap &reply, bool ok) override;
+    // The alarm manager heard of new alarms: a live list in use is asked again.
+    void onSiteChanged(const QString &what) override;
 
 private:
     IKRVNTreeModel *live();
@@ -1116,6 +1126,30 @@ private:
     int m_listQueries = 0;          // list requests not yet answered
     int m_searches = 0;             // searches not yet answered
     int m_historyQueries = 0;       // history requests not yet answered
+};
+
+class SiteAlarmManagerPlugin : public SiteAlarmManagerPluginBase
+{
+    Q_OBJECT
+public:
+    // As the alarm search plug-in's (the server's sound of its alarms).
+    Q_INVOKABLE bool stopAlarmSound(const QVariant &alarmId);
+    Q_INVOKABLE bool muteAlarm(const QVariant &timecardIds, const QVariant &mute, const QVariant &seconds);
+
+protected:
+    // While the link is up the server is asked once a second for the alarms raised since the last
+    // one seen (from the sign-in on): each is told by alarmTriggered(alarmId, name, nodeID,
+    // serverTime, deviceName, "CamEvent", index, eventType, "Rising") and the live lists are asked again.
+    void onLinkUp() override;
+    void onLinkDown() override;
+    void onReply(const QString &name, const QVariantMap &reply, bool ok) override;
+
+private:
+    void ask();
+
+    QTimer *m_timer = nullptr;
+    bool m_asking = false;
+    int m_last = -1; // the serial of the last alarm told; -1 before the first answer
 };
 
 class SiteCameraControlPlugin : public SiteCameraControlPluginBase
