@@ -8,7 +8,9 @@
 //
 // An entry raises one event of its type every `everySeconds` on the UTC clock, `atSecond` into each
 // period (0 <= atSecond < everySeconds), lasting `lengthSeconds` (1 up to the period, at most an
-// hour). The example's motion starts at 00:00:03, 00:00:23, 00:00:43, ... of every minute.
+// hour). The example's motion starts at 00:00:03, 00:00:23, 00:00:43, ... of every minute. An alarm
+// entry may name the alarm rule it raises ("raises": "Door input"): the management server then raises
+// a live alarm of that name at each of its events while it runs (SiteServerLiveAlarms.cpp).
 //
 // In the engine an event is one row at its start: its id the event type code the timeline's models
 // carry (motion 1, alarm 2: the camera's digital input) and its value its length in milliseconds.

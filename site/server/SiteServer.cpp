@@ -132,6 +132,8 @@ SiteServer::SiteServer(const SiteDescription &site, LoopbackServer *server, QObj
                                    {QStringLiteral("cellInfo"), cells}});
     }
     loadTours();
+    loadInputsOutputs();
+    loadScheduledAlarms();
     m_found = site.section("foundDevices").toArray();
     // what an earlier set-up applied, until the clients apply another
     const QJsonObject current = site.section("currentSchedule").toObject();
@@ -166,6 +168,9 @@ SiteServer::SiteServer(const SiteDescription &site, LoopbackServer *server, QObj
 bool SiteServer::answer(const LoopbackServer::Request &request, QVariant *reply)
 {
     const QVariantMap payload = request.payload.toMap();
+    // Every answer about alarms counts those the schedules raised until now.
+    if (request.name.startsWith(QLatin1String("SiteAlarm")) || request.name == SiteProtocol::LiveAlarms)
+        raiseScheduledAlarms();
     if (request.name == SiteProtocol::User) {
         const SiteDescription::User *u = m_site.user(request.user);
         // the program asks who it is once it is signed in
@@ -173,7 +178,13 @@ bool SiteServer::answer(const LoopbackServer::Request &request, QVariant *reply)
         *reply = QVariantMap{{QStringLiteral("name"), request.user},
                              {QStringLiteral("permissions"), u ? u->permissions.toVariantList() : QVariantList()}};
     } else if (request.name == SiteProtocol::Topology) {
-        *reply = topology(request.user);
+        QVariantMap topo = topology(request.user);
+        applyInputOutputLevels(&topo);
+        *reply = topo;
+    } else if (request.name == SiteProtocol::SetOutput) {
+        *reply = setOutput(request.user, payload);
+    } else if (request.name == SiteProtocol::InputsOutputs) {
+        *reply = inputsOutputs(request.user);
     } else if (request.name == SiteProtocol::ServerInfo) {
         *reply = serverInfo();
     } else if (request.name == SiteProtocol::DatabasePath) {
@@ -294,6 +305,10 @@ bool SiteServer::answer(const LoopbackServer::Request &request, QVariant *reply)
         *reply = updateAlarms(request.user, payload);
     } else if (request.name == SiteProtocol::AlarmSearch) {
         *reply = alarmSearch(request.user, payload);
+    } else if (request.name == SiteProtocol::LiveAlarms) {
+        *reply = liveAlarms(request.user, payload);
+    } else if (request.name == SiteProtocol::AlarmSound) {
+        *reply = alarmSound(request.user, payload);
     } else if (request.name == SiteProtocol::AlarmHistory) {
         *reply = alarmHistory(request.user, payload.value(QStringLiteral("alarmId")).toString());
     } else if (request.name == SiteProtocol::PtzPresets) {

@@ -14,6 +14,7 @@
 
 #include "LoopbackServer.h"
 #include "SiteDescription.h"
+#include "SiteEvents.h"
 #include "SiteStorage.h"
 
 #include <memory>
@@ -57,6 +58,11 @@ signals:
     void ptzCommanded(const QString &nodeId, const QVariantMap &command);
     // An operation a client recorded joined the log, as its description says.
     void operationLogged(const QString &user, const QString &description);
+    // A client set a digital output (its node id) high or low.
+    void outputSet(const QString &user, const QString &output, bool rising);
+    // A client stopped alarms' sound ("stop") or muted timecards for a while ("mute"): the alarms
+    // silenced.
+    void alarmsSilenced(const QString &user, const QString &op, const QStringList &alarmIds);
 
 private:
     // The statuses of a found device (the wizard's DeviceStatusType).
@@ -184,6 +190,7 @@ private:
         bool sounding = false;
         QStringList cameras; // node ids
         QVector<QVariantMap> history; // {"modifier", "time", "status", "comment"}, the oldest first
+        int serial = 0; // 1, 2, ... for the alarms raised while the server runs (0: the description's)
     };
     bool mayViewAlarm(const QString &user, const Alarm &a) const;
     QVariantMap alarmRecord(const Alarm &a) const;
@@ -193,6 +200,25 @@ private:
     QVariantMap alarmHistory(const QString &user, const QString &alarmId) const;
     QString serverTimeText(qint64 utcMs) const; // in the server's zone, yyyy/MM/dd hh:mm:ss
     QVector<Alarm> m_alarms;
+    // Live alarms (SiteServerLiveAlarms.cpp): the alarm entries of the cameras' schedules that name
+    // an alarm rule ("raises") raise alarms of the camera's input while the server runs, each with
+    // the next serial; they are raised when a client next asks about alarms, up to that moment.
+    // Muting a timecard silences its alarms for a while.
+    struct ScheduledAlarm
+    {
+        QString camera; // node id
+        QString rule;   // the alarm's name
+        SiteEventSchedule schedule;
+    };
+    void loadScheduledAlarms();
+    void raiseScheduledAlarms();
+    // SiteLiveAlarms and SiteAlarmSound (SiteProtocol.h).
+    QVariantMap liveAlarms(const QString &user, const QVariantMap &query);
+    QVariantMap alarmSound(const QString &user, const QVariantMap &request);
+    QVector<ScheduledAlarm> m_scheduledAlarms;
+    qint64 m_alarmsRaisedTo = 0; // UTC ms: the schedules' alarms up to here are raised
+    int m_lastAlarmSerial = 0;
+    QHash<QString, qint64> m_mutedUntil; // timecard -> UTC ms
     // The server's log (SiteServerSearch.cpp): a few operations on the site's cameras and stations
     // at start, then one record a sign-in and one an operation a client records (the latest
     // kMostLogs kept).
@@ -208,4 +234,24 @@ private:
     QVariantMap operationLog(const QString &user, const QVariantMap &request);
     static constexpr int kMostLogs = 10000;
     QVector<LogRecord> m_logs;
+    // Digital inputs and outputs (SiteServerOutputs.cpp): every one the description lists, outputs
+    // at the level last set, a camera's first input following its alarm schedule.
+    struct InputOutput
+    {
+        QString id;     // its node id ("C_1_DO_1")
+        QString device; // its device's node id
+        QString kind;   // "camera", "station", "externalDevice"
+        bool output = false;
+        int index = 0; // the description's base index
+        bool rising = false;
+        QVector<SiteEventSchedule> alarms; // what drives a camera's first input
+    };
+    void loadInputsOutputs();
+    static bool risingNow(const InputOutput &io, qint64 nowMs);
+    bool mayUse(const QString &user, const InputOutput &io) const;
+    QVariantMap setOutput(const QString &user, const QVariantMap &request);
+    QVariantMap inputsOutputs(const QString &user) const;
+    // The topology reply's input and output rows at their levels now.
+    void applyInputOutputLevels(QVariantMap *reply) const;
+    QVector<InputOutput> m_io;
 };

@@ -78,6 +78,12 @@ private slots:
     void ptzCapabilitiesInTheTopology();
     void ptzCommands_data();
     void ptzCommands();
+    void outputsKeptForTheRun_data();
+    void outputsKeptForTheRun();
+    void cameraInputFollowsItsAlarms();
+    void liveAlarmsRaisedByTheSchedule();
+    void refusedAlarmSounds_data();
+    void refusedAlarmSounds();
     void ptzCommandsNeedTheRight();
 
 private:
@@ -1855,6 +1861,254 @@ void TstSiteServer::ptzCommandsNeedTheRight()
     // the camera's lists are still the operator's to see
     QVERIFY(server.answer({2, "operator", "P", SiteProtocol::PtzPresets, QVariantMap{{"nodeID", "C_4"}}}, &reply));
     QCOMPARE(reply.toMap().value("presets").toList().size(), 3);
+}
+
+namespace {
+// The level a levels answer gives an input or output (-1: not listed).
+int levelOf(const QVariant& reply, const QString& id)
+{
+    for (const QVariant& v : reply.toMap().value("states").toList())
+        if (v.toMap().value("id").toString() == id)
+            return v.toMap().value("rising").toBool() ? 1 : 0;
+    return -1;
+}
+
+// The value a list of model records gives the row of that id under `key`, at any depth (-1: none).
+int rowValue(const QVariantList& rows, const QString& id, const QString& key)
+{
+    for (const QVariant& v : rows) {
+        const QVariantMap row = v.toMap();
+        if (row.value("idRole").toString() == id)
+            return row.value(key).toInt();
+        const int below = rowValue(row.value("children").toMap().value("items").toList(), id, key);
+        if (below >= 0)
+            return below;
+    }
+    return -1;
+}
+
+// The site description with C_1 raising the alarm "Door input" of a second every two seconds, and the operator
+// seeing C_2 alone.
+QByteArray siteWithFastAlarms()
+{
+    QFile file(KESL_SITE_FILE);
+    if (!file.open(QIODevice::ReadOnly))
+        return QByteArray();
+    QJsonObject doc = QJsonDocument::fromJson(file.readAll()).object();
+    QJsonArray cameras = doc.value("cameras").toArray();
+    for (int i = 0; i < cameras.size(); ++i) {
+        QJsonObject c = cameras[i].toObject();
+        if (c.value("id") != "C_1" || !c.value("station").toString().isEmpty())
+            continue;
+        QJsonObject media = c.value("media").toObject();
+        media.insert("events", QJsonArray{QJsonObject{{"type", "alarm"}, {"everySeconds", 2}, {"atSecond", 0},
+                                                      {"lengthSeconds", 1}, {"raises", "Door input"}}});
+        c.insert("media", media);
+        cameras[i] = c;
+    }
+    doc.insert("cameras", cameras);
+    QJsonArray users = doc.value("users").toArray();
+    for (int i = 0; i < users.size(); ++i) {
+        QJsonObject u = users[i].toObject();
+        if (u.value("name") == "operator")
+            u.insert("cameras", QJsonArray{"C_2"});
+        users[i] = u;
+    }
+    doc.insert("users", users);
+    return QJsonDocument(doc).toJson();
+}
+} // namespace
+
+// A client sets a digital output high or low (its device, and its index + 1): the server keeps the
+// level for the run, and both its levels answer and a later topology (the device's rows and the
+// logical tree's) give it. No such output, or a level that is no flag, is refused and changes none.
+void TstSiteServer::outputsKeptForTheRun_data()
+{
+    QTest::addColumn<QString>("cameraId");
+    QTest::addColumn<QVariant>("number");
+    QTest::addColumn<QVariant>("rising");
+    QTest::addColumn<QString>("output"); // the output set, or empty when refused
+    QTest::addColumn<QString>("treeRow"); // the logical tree's row of it (empty: none)
+    QTest::newRow("a camera's output low") << "C_1" << QVariant(2) << QVariant(false) << "C_1_DO_1" << "LT_DO_1";
+    QTest::newRow("and high again") << "C_1" << QVariant(2) << QVariant(true) << "C_1_DO_1" << "LT_DO_1";
+    QTest::newRow("an external device's") << "E_1" << QVariant(2) << QVariant(false) << "E_1_DO_1" << "";
+    // the program's output control sends the output's node id whole as the camera part
+    QTest::newRow("by the output's node id") << "C_1_DO_1" << QVariant(2) << QVariant(false) << "C_1_DO_1" << "LT_DO_1";
+    QTest::newRow("by the input's node id") << "C_1_DI_1" << QVariant(2) << QVariant(false) << "C_1_DO_1" << "LT_DO_1";
+    QTest::newRow("the camera's input by its number") << "C_1" << QVariant(1) << QVariant(false) << "" << "";
+    QTest::newRow("a number past its outputs") << "C_1" << QVariant(3) << QVariant(false) << "" << "";
+    QTest::newRow("a camera without outputs") << "C_2" << QVariant(2) << QVariant(false) << "" << "";
+    QTest::newRow("a level that is no flag") << "C_1" << QVariant(2) << QVariant("low") << "" << "";
+    QTest::newRow("a number that is no number") << "C_1" << QVariant("two") << QVariant(false) << "" << "";
+}
+
+void TstSiteServer::outputsKeptForTheRun()
+{
+    QFETCH(QString, cameraId);
+    QFETCH(QVariant, number);
+    QFETCH(QVariant, rising);
+    QFETCH(QString, output);
+    QFETCH(QString, treeRow);
+    SiteServer server(m_site, &m_loopback);
+    auto ask = [&server](const QString& name, const QVariantMap& payload) {
+        QVariant reply;
+        server.answer({1, QStringLiteral("admin"), QString(), name, payload}, &reply);
+        return reply;
+    };
+    const QVariant before = ask(SiteProtocol::InputsOutputs, {});
+    QCOMPARE(levelOf(before, "C_1_DO_1"), 1); // as the description has it
+    QCOMPARE(levelOf(before, "E_1_DO_1"), 1);
+    QSignalSpy set(&server, &SiteServer::outputSet);
+    const QVariantMap reply = ask(SiteProtocol::SetOutput, {{"cameraId", cameraId}, {"number", number},
+                                                            {"rising", rising}, {"relayPath", QString()}})
+                                  .toMap();
+    QCOMPARE(reply.value("success").toBool(), !output.isEmpty());
+    QCOMPARE(reply.value("deviceId").toString(), cameraId);
+    QCOMPARE(reply.value("number"), number);
+    const QVariant after = ask(SiteProtocol::InputsOutputs, {});
+    if (output.isEmpty()) {
+        QVERIFY(!reply.value("error").toString().isEmpty());
+        QCOMPARE(set.count(), 0);
+        QCOMPARE(after, before);
+        return;
+    }
+    const int level = rising.toBool() ? 1 : 0;
+    QCOMPARE(reply.value("output").toString(), output);
+    QCOMPARE(set.count(), 1);
+    QCOMPARE(levelOf(after, output), level);
+    const QVariantMap topology = ask(SiteProtocol::Topology, {}).toMap();
+    QVariantList devices = topology.value("cameraInputsOutputs").toList() + topology.value("externalDevices").toList();
+    QCOMPARE(rowValue(devices, output, "valueRole"), level);
+    if (!treeRow.isEmpty())
+        QCOMPARE(rowValue(topology.value("logicalTreeExtras").toList(), treeRow, "didoValueRole"), level);
+}
+
+// A camera's first input is high while an alarm of its event schedule lasts: over a schedule of one
+// alarm a second every two seconds, the levels answer gives both levels within a few seconds; an
+// output of a camera the user may not see is not the user's to list or set.
+void TstSiteServer::cameraInputFollowsItsAlarms()
+{
+    SiteDescription site;
+    QCOMPARE(site.parse(siteWithFastAlarms()), QString());
+    LoopbackServer loopback;
+    SiteServer server(site, &loopback);
+    QSet<int> seen;
+    QTRY_VERIFY_WITH_TIMEOUT(([&] {
+                                 QVariant reply;
+                                 server.answer({1, "admin", "P", SiteProtocol::InputsOutputs, {}}, &reply);
+                                 seen.insert(levelOf(reply, "C_1_DI_1"));
+                                 return seen == QSet<int>{0, 1};
+                             }()),
+                             30000);
+    // the operator sees neither C_1's input nor its output, nor may set it; the station's are everyone's
+    QVariant reply;
+    server.answer({1, "operator", "P", SiteProtocol::InputsOutputs, {}}, &reply);
+    QCOMPARE(levelOf(reply, "C_1_DI_1"), -1);
+    QCOMPARE(levelOf(reply, "C_1_DO_1"), -1);
+    QCOMPARE(levelOf(reply, "S_1_DI_1"), 0);
+    server.answer({1, "operator", "P", SiteProtocol::SetOutput,
+                   QVariantMap{{"cameraId", "C_1"}, {"number", 2}, {"rising", false}, {"relayPath", ""}}},
+                  &reply);
+    QVERIFY(!reply.toMap().value("success").toBool());
+    server.answer({1, "admin", "P", SiteProtocol::InputsOutputs, {}}, &reply);
+    QCOMPARE(levelOf(reply, "C_1_DO_1"), 1);
+}
+
+
+// The alarm entries of the cameras' schedules that name the rule they raise raise live alarms while the
+// server runs: a client asking what came
+// after the last serial it saw gets each once, as an unhandled alarm of the camera's input that
+// sounds; stopping its sound silences it; muting its timecard silences it and the alarms it raises
+// for that while. A user who may not see the camera gets none.
+void TstSiteServer::liveAlarmsRaisedByTheSchedule()
+{
+    SiteDescription site;
+    QCOMPARE(site.parse(siteWithFastAlarms()), QString());
+    LoopbackServer loopback;
+    SiteServer server(site, &loopback);
+    auto ask = [&server](const QString& user, const QString& name, const QVariantMap& payload) {
+        QVariant reply;
+        server.answer({1, user, QStringLiteral("P"), name, payload}, &reply);
+        return reply.toMap();
+    };
+    // from now on: none yet
+    const QVariantMap start = ask("admin", SiteProtocol::LiveAlarms, {{"after", -1}});
+    QCOMPARE(start.value("alarms").toList(), QVariantList());
+    const int last = start.value("last").toInt();
+    QVariantList raised;
+    QTRY_VERIFY_WITH_TIMEOUT(!(raised = ask("admin", SiteProtocol::LiveAlarms, {{"after", last}})
+                                             .value("alarms").toList()).isEmpty(),
+                             30000);
+    const QVariantMap first = raised.first().toMap();
+    QCOMPARE(first.value("serial").toInt(), last + 1);
+    QCOMPARE(first.value("name").toString(), QStringLiteral("Door input"));
+    QCOMPARE(first.value("source").toString(), QStringLiteral("C_1"));
+    QCOMPARE(first.value("eventType").toString(), QStringLiteral("DI"));
+    QCOMPARE(first.value("status").toString(), QStringLiteral("New"));
+    QCOMPARE(first.value("timecardId").toString(), QStringLiteral("TC_C_1_DI"));
+    QVERIFY(first.value("sounding").toBool());
+    // raised on the schedule: a whole even second
+    QCOMPARE(first.value("atMs").toLongLong() % 2000, 0);
+    const QString id = first.value("alarmId").toString();
+    // each once
+    const int newest = raised.last().toMap().value("serial").toInt();
+    for (const QVariant& a : ask("admin", SiteProtocol::LiveAlarms, {{"after", newest}}).value("alarms").toList())
+        QVERIFY(a.toMap().value("serial").toInt() > newest);
+    // one of the unhandled alarms, and not the operator's
+    bool listed = false;
+    for (const QVariant& a : ask("admin", SiteProtocol::Alarms, {}).value("alarms").toList())
+        listed = listed || a.toMap().value("alarmId") == id;
+    QVERIFY(listed);
+    QCOMPARE(ask("operator", SiteProtocol::LiveAlarms, {{"after", last}}).value("alarms").toList(), QVariantList());
+
+    const QVariantMap stopped = ask("admin", SiteProtocol::AlarmSound, {{"op", "stop"}, {"alarmId", id}});
+    QVERIFY2(stopped.value("success").toBool(), qPrintable(stopped.value("error").toString()));
+    QCOMPARE(stopped.value("alarmIds").toList(), QVariantList{id});
+    for (const QVariant& a : ask("admin", SiteProtocol::Alarms, {}).value("alarms").toList())
+        if (a.toMap().value("alarmId") == id)
+            QVERIFY(!a.toMap().value("sounding").toBool());
+
+    const QVariantMap muted =
+        ask("admin", SiteProtocol::AlarmSound, {{"op", "mute"}, {"timecards", QStringList{"TC_C_1_DI"}}, {"seconds", 600}});
+    QVERIFY2(muted.value("success").toBool(), qPrintable(muted.value("error").toString()));
+    const int mutedAt = ask("admin", SiteProtocol::LiveAlarms, {{"after", -1}}).value("last").toInt();
+    QVariantList later;
+    QTRY_VERIFY_WITH_TIMEOUT(!(later = ask("admin", SiteProtocol::LiveAlarms, {{"after", mutedAt}})
+                                           .value("alarms").toList()).isEmpty(),
+                             30000);
+    for (const QVariant& a : later)
+        QVERIFY2(!a.toMap().value("sounding").toBool(), qPrintable(a.toMap().value("alarmId").toString()));
+    for (const QVariant& a : ask("admin", SiteProtocol::Alarms, {}).value("alarms").toList())
+        if (a.toMap().value("timecardId") == "TC_C_1_DI")
+            QVERIFY2(!a.toMap().value("sounding").toBool(), qPrintable(a.toMap().value("alarmId").toString()));
+}
+
+// Sound requests the server cannot take change nothing and say why.
+void TstSiteServer::refusedAlarmSounds_data()
+{
+    QTest::addColumn<QVariantMap>("request");
+    QTest::newRow("another operation") << QVariantMap{{"op", "ring"}, {"alarmId", "AL_1"}};
+    QTest::newRow("no such alarm") << QVariantMap{{"op", "stop"}, {"alarmId", "AL_404"}};
+    QTest::newRow("timecards no list") << QVariantMap{{"op", "mute"}, {"timecards", "TC_1"}, {"seconds", 60}};
+    QTest::newRow("no seconds") << QVariantMap{{"op", "mute"}, {"timecards", QStringList{"TC_1"}}, {"seconds", 0}};
+    QTest::newRow("more than a day") << QVariantMap{{"op", "mute"}, {"timecards", QStringList{"TC_1"}}, {"seconds", 86401}};
+    QTest::newRow("seconds no number") << QVariantMap{{"op", "mute"}, {"timecards", QStringList{"TC_1"}}, {"seconds", "soon"}};
+}
+
+void TstSiteServer::refusedAlarmSounds()
+{
+    QFETCH(QVariantMap, request);
+    SiteServer server(m_site, &m_loopback);
+    QVariant reply;
+    QVERIFY(server.answer({1, "admin", "P", SiteProtocol::AlarmSound, request}, &reply));
+    QVERIFY(!reply.toMap().value("success").toBool());
+    QVERIFY(!reply.toMap().value("error").toString().isEmpty());
+    // AL_1 of the description still sounds
+    QVERIFY(server.answer({1, "admin", "P", SiteProtocol::Alarms, {}}, &reply));
+    bool sounding = false;
+    for (const QVariant& a : reply.toMap().value("alarms").toList())
+        sounding = sounding || (a.toMap().value("alarmId") == "AL_1" && a.toMap().value("sounding").toBool());
+    QVERIFY(sounding);
 }
 
 QTEST_GUILESS_MAIN(TstSiteServer)

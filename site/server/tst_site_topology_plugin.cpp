@@ -82,6 +82,7 @@ class tst_site_topology_plugin : public QObject
 private slots:
     void failoverTreeFollowsTheLastReply();
     void stationTreeFiltersTheFailoverTree();
+    void levelsSetTheRowsAndTellTheStatusSignals();
 };
 
 void tst_site_topology_plugin::failoverTreeFollowsTheLastReply()
@@ -175,6 +176,67 @@ void tst_site_topology_plugin::stationTreeFiltersTheFailoverTree()
     south[0] = QVariantMap{{"role", "nameRole"}, {"value", "sou"}};
     QVERIFY(QMetaObject::invokeMethod(tree, "setFilter", Q_ARG(QVariant, south)));
     QCOMPARE(ids(), QStringList{});
+}
+
+// The levels of the digital inputs and outputs as the server answers them: a changed level is set
+// in the row of its device's model and in the logical tree's row of it (its record too, which the
+// tree shows), and told once by the status signal of its kind; a level as it was tells nothing.
+void tst_site_topology_plugin::levelsSetTheRowsAndTellTheStatusSignals()
+{
+    SiteTopologyMgtPlugin plugin;
+    QVariantMap reply = topology(QString(), 1);
+    const auto io = [](const char *id, const char *parent, int type, int value) {
+        return QVariantMap{{"idRole", id}, {"nameRole", id}, {"valueRole", value}, {"typeRole", type},
+                           {"parentNodeIdRole", parent}, {"baseIndexRole", 1}};
+    };
+    reply.insert("cameraInputsOutputs", QVariantList{io("S_2/C_1_DI_1", "S_2/C_1", 0, 0), io("S_2/C_1_DO_1", "S_2/C_1", 1, 1)});
+    reply.insert("stationInputsOutputs", QVariantList{io("S_3_DI_1", "S_3", 0, 0)});
+    reply.insert("externalDevices",
+                 QVariantList{QVariantMap{{"idRole", "E_1"}, {"nameRole", "Door"}, {"typeRole", 10},
+                                          {"children", QVariantMap{{"kind", "dido"},
+                                                                   {"items", QVariantList{io("E_1_DO_1", "E_1", 1, 1)}}}}}});
+    reply.insert("logicalTreeExtras",
+                 QVariantList{QVariantMap{{"idRole", "LF"}, {"typeRole", 0}, {"nameRole", "IO"}, {"cameraNodeIDRole", ""},
+                                          {"children", QVariantMap{{"items", QVariantList{QVariantMap{
+                                                                       {"idRole", "LT_DO_1"}, {"typeRole", 3},
+                                                                       {"nameRole", "Output"},
+                                                                       {"cameraNodeIDRole", "S_2/C_1"},
+                                                                       {"didoIndexRole", 1}, {"didoValueRole", 1}}}}}}}});
+    plugin.CommandProcessor(SiteProtocol::Topology, reply, nullptr, QStringLiteral("0"), QString(), true, QString());
+    QVERIFY(plugin.retrieved());
+    QSignalSpy cameraDI(&plugin, &SiteTopologyMgtPlugin::cameraDIStatusChanged);
+    QSignalSpy cameraDO(&plugin, &SiteTopologyMgtPlugin::cameraDOStatusChanged);
+    QSignalSpy stationDI(&plugin, &SiteTopologyMgtPlugin::stationDIStatusChanged);
+    QSignalSpy externalDO(&plugin, &SiteTopologyMgtPlugin::externalDeviceDOStatusChanged);
+    const auto state = [](const char *id, const char *device, const char *kind, bool output, bool rising) {
+        return QVariantMap{{"id", id}, {"device", device}, {"kind", kind}, {"output", output}, {"index", 1}, {"rising", rising}};
+    };
+    const QVariantMap levels{{"states", QVariantList{state("S_2/C_1_DI_1", "S_2/C_1", "camera", false, true),
+                                                     state("S_2/C_1_DO_1", "S_2/C_1", "camera", true, false),
+                                                     state("S_3_DI_1", "S_3", "station", false, true),
+                                                     state("E_1_DO_1", "E_1", "externalDevice", true, true)}}};
+    for (int twice = 0; twice < 2; ++twice)
+        plugin.CommandProcessor(SiteProtocol::InputsOutputs, levels, nullptr, QStringLiteral("0"), QString(), true,
+                                QString());
+    QCOMPARE(cameraDI.count(), 1);
+    QCOMPARE(cameraDI.first(), (QVariantList{"S_2/C_1", 1, true}));
+    QCOMPARE(cameraDO.count(), 1);
+    QCOMPARE(cameraDO.first(), (QVariantList{"S_2/C_1", 1, false}));
+    QCOMPARE(stationDI.count(), 1);
+    QCOMPARE(stationDI.first(), (QVariantList{"S_3", 1, true}));
+    QCOMPARE(externalDO.count(), 0); // high already
+    const auto value = [&plugin](QObject *(SiteTopologyMgtPlugin::*getter)(), const char *id, const char *key) {
+        auto *model = dynamic_cast<IKRVNTreeModel *>((plugin.*getter)());
+        KRVNTreeItem *item = model ? model->FindItem(QLatin1String(id), true) : nullptr;
+        return item ? item->GetValue(QLatin1String(key)).toInt() : -1;
+    };
+    QCOMPARE(value(&SiteTopologyMgtPlugin::getCameraDiDoModel, "S_2/C_1_DI_1", "valueRole"), 1);
+    QCOMPARE(value(&SiteTopologyMgtPlugin::getCameraDiDoModel, "S_2/C_1_DO_1", "valueRole"), 0);
+    QCOMPARE(value(&SiteTopologyMgtPlugin::getStationDiDoModel, "S_3_DI_1", "valueRole"), 1);
+    QCOMPARE(value(&SiteTopologyMgtPlugin::getLogicalTreeModel, "LT_DO_1", "didoValueRole"), 0);
+    auto *tree = dynamic_cast<IKRVNTreeModel *>(plugin.getLogicalTreeModel());
+    QCOMPARE(tree->FindItem(QStringLiteral("LT_DO_1"), true)->getData(QStringLiteral("dataRole")).toMap().value("didoValueRole").toInt(),
+             0);
 }
 
 QTEST_MAIN(tst_site_topology_plugin)

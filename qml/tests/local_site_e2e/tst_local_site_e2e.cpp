@@ -122,6 +122,7 @@ private slots:
     void tourMadeInTheLiveTabIsKeptByTheSiteAndTours();
     void toolbarShowsTheClientMachinesLoad();
     void liveMenuOffersTheSitesDataOfTheBoundCamera();
+    void liveTreeSwitchesTheSitesOutputAndShowsItsInput();
     void ptzPanelOfALiveCellReachesTheSitesCameraControl();
     void layoutChooserListsAndAddsTheSitesLayouts();
     void multisensorModesAndDigitalZoomOnTheSitesCameras();
@@ -132,6 +133,7 @@ private slots:
     void smartSearchSetUpStartsASearchOfTheChosenCamera();
     void databasePathDialogChoosesAServerVolume();
     void setUpWizardAddsTheSitesFoundCameras();
+    void emptySiteLeadsThroughTheDatabasePathIntoTheSetUpWizard();
     void dashboardShowsTheSitesStationsErrorsAndResources();
     void timelineListsTheRecordingAndATilePlaysIt();
     void playButtonPlaysTheCellFromTheRecording();
@@ -146,6 +148,7 @@ private slots:
     void thumbnailSearchShowsTheRecordingAndPlaysASnapshot();
     void gpsMapShowsTheSitesReceiversAndAClickFocusesOne();
     void alarmListMarksTheSitesAlarmFalse();
+    void liveAlarmOfTheSitesScheduleShowsAndIsMuted();
     void generalEventSearchFindsTheSitesEventsAndOpensOne();
     void smartSearchShowsTheRecordingsActivitiesAndPlaysOne();
     void smartSearchTabFromTheLauncherShowsEveryResultItCounts();
@@ -186,6 +189,8 @@ private:
     void serveMaps(CameraServer& maps, const char* name, QString* probePath);
     // The site description with its server in another zone, served in place of the default one.
     bool serveSiteInZone(const QString& zone);
+    // The site description as `change` leaves it, served in place of the default one.
+    bool serveSiteChanged(const QString& name, const std::function<void(QJsonObject&)>& change);
     void run(const QString& user, const QString& password, const QString& probeCamera, const QString& tail = {},
              const QString& qmlProbe = {});
     QString log() const { return ProgramSandbox::captured(m_capture); }
@@ -247,20 +252,27 @@ bool TstLocalSiteE2e::startManagementServer(quint16 port, const QString& site, c
 
 bool TstLocalSiteE2e::serveSiteInZone(const QString& zone)
 {
+    return serveSiteChanged(QStringLiteral("site-zoned.json"), [&zone](QJsonObject& site) {
+        QJsonObject server = site.value("server").toObject();
+        server.insert("timeZone", zone);
+        site.insert("server", server);
+    });
+}
+
+bool TstLocalSiteE2e::serveSiteChanged(const QString& name, const std::function<void(QJsonObject&)>& change)
+{
     QFile source(QString::fromUtf8(KESL_SITE_FILE));
     if (!source.open(QIODevice::ReadOnly))
         return false;
     QJsonObject site = QJsonDocument::fromJson(source.readAll()).object();
-    QJsonObject server = site.value("server").toObject();
-    server.insert("timeZone", zone);
-    site.insert("server", server);
-    QFile zoned(m_dir->filePath("site-zoned.json"));
-    if (!zoned.open(QIODevice::WriteOnly))
+    change(site);
+    QFile changed(m_dir->filePath(name));
+    if (!changed.open(QIODevice::WriteOnly))
         return false;
-    zoned.write(QJsonDocument(site).toJson());
-    zoned.close();
+    changed.write(QJsonDocument(site).toJson());
+    changed.close();
     m_site->stop();
-    return startManagementServer(0, zoned.fileName());
+    return startManagementServer(0, changed.fileName());
 }
 
 void TstLocalSiteE2e::cleanup()
@@ -945,6 +957,34 @@ void TstLocalSiteE2e::liveMenuOffersTheSitesDataOfTheBoundCamera()
     QVERIFY2(log().contains("E2E qml datapanel chosen show=true menu=false"), qPrintable(probeLines()));
 }
 
+// Digital outputs and inputs in the program's live tab: the launcher's "Liveview" opens the tab,
+// whose device tree lists the site's camera output high; a click on its button has the site's
+// server set it low, and the row shows it low, with no failure; the camera's input rises when the
+// site's alarm schedule raises it (second 12 of each minute).
+void TstLocalSiteE2e::liveTreeSwitchesTheSitesOutputAndShowsItsInput()
+{
+    const QString launcher = m_dir->filePath("out-launcher"), button = m_dir->filePath("out-button");
+    run("admin", kAdminPassword, QString(), QStringLiteral("|waitpanel|clickfile:%1|clickfile:%2").arg(launcher, button),
+        probe("OutputProbe.qml"));
+    const auto probeLines = [this] { return linesOf("E2E qml output"); };
+    QTRY_VERIFY2_WITH_TIMEOUT(probeLines().contains("E2E qml output launcher at=") || log().contains("E2E qml output stuck"),
+                              qPrintable(stateLines().right(1500)), 180000);
+    pointsFromLog({{"E2E qml output launcher", launcher}, {"E2E qml output rows output=high button", button}},
+                  "E2E qml output stuck", "E2E qml output");
+    if (QTest::currentTestFailed())
+        return;
+    // what the probe saw, the server printed and the device plug-in logged
+    const auto switching = [&] { return probeLines() + '\n' + m_site->output().right(600) + linesOf("DeviceManagerPlugin"); };
+    QTRY_VERIFY2_WITH_TIMEOUT(log().contains("E2E qml output switched") || log().contains("E2E qml output stuck"),
+                              qPrintable(switching()), 100000);
+    QVERIFY2(log().contains("E2E qml output switched output=low failed= icon="), qPrintable(switching()));
+    QVERIFY2(m_site->output().contains("output C_1_DO_1 low by admin"), qPrintable(m_site->output()));
+    QTRY_VERIFY2_WITH_TIMEOUT(log().contains("E2E qml output input=") || log().contains("E2E qml output stuck"),
+                              qPrintable(probeLines()), 120000);
+    QVERIFY2(log().contains("E2E qml output input=high output=low"), qPrintable(probeLines()));
+    QVERIFY2(!log().contains("DeviceManagerPlugin.setDO is not backed"), qPrintable(log()));
+}
+
 // PTZ in the program: a live cell of the site's PTZ camera C_4 hears from the site that its PTZ
 // starts off, offers its PTZ button, which opens the panel; Home reaches the site's server; the
 // preset pop-up lists the site's presets sorted by name, and a click on "Entrance" moves the camera
@@ -1164,6 +1204,34 @@ void TstLocalSiteE2e::setUpWizardAddsTheSitesFoundCameras()
              qPrintable(linesOf("E2E qml autosetup site")));
     QVERIFY(!log().contains("Wr0ng-pass"));
     QVERIFY(!log().contains("0nvif-Cam"));
+}
+
+// The first sign-in to the empty site (no station, no camera, no database path), as a user meets
+// it: the main panel asks for the database folder first, over the set-up wizard, listing the site's
+// volumes; a click on the data volume chooses its folder, Next has the site's server take it (the
+// server info the program reads back names it) and the page goes; the wizard shows its device page
+// with the cameras the site's network holds.
+void TstLocalSiteE2e::emptySiteLeadsThroughTheDatabasePathIntoTheSetUpWizard()
+{
+    m_site->stop();
+    QVERIFY(startManagementServer(0, QString::fromUtf8(KESL_EMPTY_SITE_FILE)));
+    const QString volume = m_dir->filePath("empty-volume"), next = m_dir->filePath("empty-next");
+    run("admin", kAdminPassword, QString(), QStringLiteral("|waitpanel|clickfile:%1|clickfile:%2").arg(volume, next),
+        probe("EmptySiteProbe.qml"));
+    QTRY_VERIFY2_WITH_TIMEOUT(log().contains("E2E qml emptysite database") || log().contains("E2E qml emptysite stuck"),
+                              qPrintable(stateLines().right(1500)), 120000);
+    pointsFromLog({{"E2E qml emptysite database headline=Set up database volumes=C:/Database,D:/Database "
+                    "wizardUnder=true volume",
+                    volume},
+                   {"E2E qml emptysite chosen path=D:/Database next", next}},
+                  "E2E qml emptysite stuck", "E2E qml emptysite");
+    if (QTest::currentTestFailed())
+        return;
+    QTRY_VERIFY2_WITH_TIMEOUT(log().contains("E2E qml emptysite wizard") || log().contains("E2E qml emptysite stuck"),
+                              qPrintable(linesOf("E2E qml emptysite")), 90000);
+    QVERIFY2(log().contains("E2E qml emptysite wizard step=1 headline=Add device "
+                            "rows=192.168.10.21:krvn,192.168.10.40:rtsp,192.168.10.5:onvif databasePath=D:/Database"),
+             qPrintable(linesOf("E2E qml emptysite")));
 }
 
 // The dashboard over the site: the topology plug-in's station-only model laid out (the disconnected
@@ -1795,6 +1863,64 @@ void TstLocalSiteE2e::alarmListMarksTheSitesAlarmFalse()
                               qPrintable(probeLines()), 60000);
     QVERIFY2(log().contains("E2E qml alarm updated answered=AL_2:False alarm ids=AL_1 selected=AL_1"),
              qPrintable(probeLines()));
+}
+
+// A live alarm in the program: the site's camera C_1 raises the alarm "Door input" every 20 s (its
+// schedule names the rule); the toolbar's alarm group opens the alarm list, the alarm card shows
+// the raised alarm and the live list lists it sounding; a click selects it, Ctrl+M and 5 minutes mute
+// it: the site's server silences it, it leaves the list (a false alarm now) and the next alarm of its
+// timecard comes in silent.
+void TstLocalSiteE2e::liveAlarmOfTheSitesScheduleShowsAndIsMuted()
+{
+    QVERIFY(serveSiteChanged(QStringLiteral("site-alarms.json"), [](QJsonObject& site) {
+        QJsonArray cameras = site.value("cameras").toArray();
+        for (int i = 0; i < cameras.size(); ++i) {
+            QJsonObject c = cameras[i].toObject();
+            if (c.value("id") != "C_1" || !c.value("station").toString().isEmpty())
+                continue;
+            QJsonObject media = c.value("media").toObject();
+            QJsonArray events = media.value("events").toArray();
+            events.append(QJsonObject{{"type", "alarm"}, {"everySeconds", 20}, {"atSecond", 5}, {"lengthSeconds", 2},
+                                      {"raises", "Door input"}});
+            media.insert("events", events);
+            c.insert("media", media);
+            cameras[i] = c;
+        }
+        site.insert("cameras", cameras);
+    }));
+    const QString group = m_dir->filePath("live-group"), entry = m_dir->filePath("live-entry"),
+                  row = m_dir->filePath("live-row"), selected = m_dir->filePath("live-selected");
+    run("admin", kAdminPassword, QString(),
+        QStringLiteral("|waitpanel|clickfile:%1|clickfile:%2|clickfile:%3|waitfile:%4|key:Ctrl+M|wait:300|type:5|key:Return")
+            .arg(group, entry, row, selected),
+        probe("LiveAlarmProbe.qml"));
+    const auto probeLines = [this] { return linesOf("E2E qml livealarm"); };
+    pointsFromLog({{"E2E qml livealarm group", group},
+                   {"E2E qml livealarm entry", entry},
+                   {"E2E qml livealarm listed name=Door input sounding=true card=Door input row", row}},
+                  "E2E qml livealarm stuck", "E2E qml livealarm");
+    if (QTest::currentTestFailed())
+        return;
+    QTRY_VERIFY2_WITH_TIMEOUT(log().contains("E2E qml livealarm selected") || log().contains("E2E qml livealarm stuck"),
+                              qPrintable(probeLines()), 60000);
+    const QRegularExpressionMatch chosen = QRegularExpression(R"(E2E qml livealarm selected ids=(AL_L\d+))").match(log());
+    QVERIFY2(chosen.hasMatch(), qPrintable(probeLines()));
+    QFile ready(selected);
+    QVERIFY(ready.open(QIODevice::WriteOnly));
+    ready.close();
+    QTRY_VERIFY2_WITH_TIMEOUT(log().contains("E2E qml livealarm muted") || log().contains("E2E qml livealarm stuck"),
+                              qPrintable(probeLines()), 60000);
+    QVERIFY2(log().contains("E2E qml livealarm muted gone=" + chosen.captured(1)), qPrintable(probeLines()));
+    QVERIFY2(QRegularExpression(QStringLiteral(R"(alarm sound mute \[[^\]]*\b%1\b[^\]]*\] by admin)").arg(chosen.captured(1)))
+                 .match(m_site->output())
+                 .hasMatch(),
+             qPrintable(m_site->output()));
+    QTRY_VERIFY2_WITH_TIMEOUT(log().contains("E2E qml livealarm next") || log().contains("E2E qml livealarm stuck"),
+                              qPrintable(probeLines()), 90000);
+    QVERIFY2(QRegularExpression(R"(E2E qml livealarm next AL_L\d+ sounding=false)").match(log()).hasMatch(),
+             qPrintable(probeLines()));
+    for (const char* member : {"muteAlarm", "stopAlarmSound"})
+        QVERIFY2(!log().contains(QStringLiteral("AlarmSearchPlugin.%1 is not backed").arg(member)), member);
 }
 
 // The general event search in the program: the toolbar's applications group, then its "Event search"

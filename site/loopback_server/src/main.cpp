@@ -7,7 +7,9 @@
 // plug-ins' requests are answered from the description (the media ports are those of the site's
 // media server on 127.0.0.1; the recorded intervals those of the site's recorder in --storage); a
 // site file that does not load ends it with status 1 and one line. Each PTZ command the site
-// accepts is printed ("ptz C_4 stream 1 moveToPreset(PS_2) by admin").
+// accepts is printed ("ptz C_4 stream 1 moveToPreset(PS_2) by admin"), and each output a client sets
+// ("output C_1_DO_1 low by admin") and each stop or mute of alarms' sound ("alarm sound mute [AL_L1] by
+// admin").
 #include "LoopbackServer.h"
 #include "SiteServer.h"
 
@@ -100,6 +102,18 @@ int main(int argc, char** argv)
         // One line per operation a client recorded in the site's log.
         QObject::connect(siteServer.get(), &SiteServer::operationLogged, [](const QString &user, const QString &description) {
             std::printf("operation %s by %s\n", qPrintable(description), qPrintable(user));
+            std::fflush(stdout);
+        });
+        // One line per stop or mute of alarms' sound a client asked.
+        QObject::connect(siteServer.get(), &SiteServer::alarmsSilenced,
+                         [](const QString &user, const QString &op, const QStringList &alarmIds) {
+                             std::printf("alarm sound %s [%s] by %s\n", qPrintable(op), qPrintable(alarmIds.join(',')),
+                                         qPrintable(user));
+                             std::fflush(stdout);
+                         });
+        // One line per digital output a client set.
+        QObject::connect(siteServer.get(), &SiteServer::outputSet, [](const QString &user, const QString &output, bool rising) {
+            std::printf("output %s %s by %s\n", qPrintable(output), rising ? "high" : "low", qPrintable(user));
             std::fflush(stdout);
         });
     }

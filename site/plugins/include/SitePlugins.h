@@ -6,7 +6,8 @@
 //
 //   UserManagementPlugin     retrieved, permissionList of the signed-in user
 //   TopologyMgtPlugin        the three readiness flags, every shared model and the filtered models
-//                            over them, the logical tree of the existence test, getCameraStatus
+//                            over them, the logical tree of the existence test, getCameraStatus,
+//                            the levels of the digital inputs and outputs and their six status signals
 //   ClientSettingsPlugin     the stored sign-in and server list, kept in the user's settings file;
 //                            the one-life local databases of the standalone player's mounted files
 //   ServerInfoPlugin         version, ports of the site's media server, server time in its zone
@@ -25,7 +26,8 @@
 //   MotionPostSearchPlugin   the last smart search I criteria, and the recorded activities as its results
 //   RecordingManagementPlugin  the server's volumes (getVolume, getVolumeModel) and recording groups
 //                            (getRecordingGroup, getRecordingGroupModel and the three group changes)
-//   DeviceManagerPlugin      inserting found devices' channels as cameras of the site
+//   DeviceManagerPlugin      inserting found devices' channels as cameras of the site, setting
+//                            digital outputs (setDO)
 //   RecordingScheduleSettingPlugin  the four schedule setters and the current schedule
 //   IntervalSearchPlugin     a cell's recorded intervals from the site recorder's storage (the
 //                            timeline's model, its window and focus, the presence queries), the
@@ -41,6 +43,9 @@
 //                            server's export address: the storage engine's export of a span)
 //   EventSearchPlugin        the event search views' search of the site recorder's storage, its
 //                            result pages and their export
+//   AlarmSearchPlugin        the unhandled alarms (live list), searches, status changes, histories,
+//                            and the alarms' sound (stopAlarmSound, muteAlarm)
+//   AlarmManagerPlugin       the live alarms the site raises (alarmTriggered), their sound
 //   SystemMonitorPlugin      the site's system errors, its resource rows and which stations run a
 //                            monitor (checkSupportSystemMonitor), the counts of errors per station;
 //                            the client machine's own CPU and memory load (clientResourceChanged)
@@ -141,7 +146,8 @@ protected:
     void onLinkDown() override;
     void onReply(const QString &name, const QVariantMap &reply, bool ok) override;
     // A camera was added: the topology is asked for again (once for a burst of them). A local
-    // database was registered or unregistered: the location model lists the mounts again.
+    // database was registered or unregistered: the location model lists the mounts again. An
+    // output was set: the levels are asked for at once.
     void onSiteChanged(const QString &what) override;
 
 private:
@@ -164,6 +170,12 @@ private:
     QVariantList m_reportedCameras; // the cameras of the topology reply
     QHash<QString, QVariantMap> m_cameras; // node id -> camera of the reply, made on first use
     bool m_refreshQueued = false;
+    // Digital inputs and outputs: their levels are asked of the server every second while the link
+    // is up; a changed one is set in the models that show it and told by its status signal.
+    void askLevels();
+    void applyLevels(const QVariantList &states);
+    QTimer *m_levelTimer = nullptr;
+    bool m_askingLevels = false;
 };
 
 class SiteClientSettingsPlugin : public SiteClientSettingsPluginBase
@@ -670,15 +682,27 @@ public:
                                                 const QVariant &password, const QVariant &port, const QVariant &url,
                                                 const QVariant &mac, const QVariant &groupId, const QVariant &useNtp,
                                                 const QVariant &streamingProtocol);
+    // The device's digital output `doNumber` (its index + 1) goes high (`rising`) or low on the
+    // server -> setDOResp(success, deviceId, relayPath, doIndex) with what was asked; false (and the
+    // failed answer on a later turn) when the server could not be asked. A station's own outputs:
+    // `camId` "__self__" and the station as the relay path. The topology plug-in hears of the new
+    // level at once (its status signals).
+    Q_INVOKABLE bool setDO(const QVariant &camId, const QVariant &doNumber, const QVariant &rising,
+                           const QVariant &relayPath = QVariant());
 
 protected:
-    void onLinkDown() override { m_inserting.clear(); }
+    void onLinkDown() override
+    {
+        m_inserting.clear();
+        m_setting.clear();
+    }
     void onReply(const QString &name, const QVariantMap &reply, bool ok) override;
 
 private:
     bool insert(const QVariantMap &payload);
 
     QList<QVariantMap> m_inserting; // the requests out, in order
+    QList<QVariantMap> m_setting;   // the output requests out, in order
 };
 
 class SiteRecordingScheduleSettingPlugin : public SiteRecordingScheduleSettingPluginBase
@@ -1060,6 +1084,11 @@ class SiteAlarmSearchPlugin : public SiteAlarmSearchPluginBase
 {
     Q_OBJECT
 public:
+    // The alarm's sound stops on the server; the live list is asked again once it did.
+    Q_INVOKABLE bool stopAlarmSound(const QVariant &alarmId);
+    // The alarms of those timecards stop sounding, and those they raise within `seconds` start
+    // silent (`mute` false: nothing to do); the live list is asked again once the server did.
+    Q_INVOKABLE bool muteAlarm(const QVariant &timecardIds, const QVariant &mute, const QVariant &seconds);
     // One live list and one result list, shared by every caller; `owner` is not their owner.
     Q_INVOKABLE QObject *getLiveModel(QObject *owner = nullptr);
     // A page of the results (SitePageModel, 50 a page), owned by `owner`.
@@ -1080,6 +1109,8 @@ public:
 
 protected:
     void onReply(const QString &name, const QVariantMap &reply, bool ok) override;
+    // The alarm manager heard of new alarms: a live list in use is asked again.
+    void onSiteChanged(const QString &what) override;
 
 private:
     IKRVNTreeModel *live();
@@ -1095,6 +1126,30 @@ private:
     int m_listQueries = 0;          // list requests not yet answered
     int m_searches = 0;             // searches not yet answered
     int m_historyQueries = 0;       // history requests not yet answered
+};
+
+class SiteAlarmManagerPlugin : public SiteAlarmManagerPluginBase
+{
+    Q_OBJECT
+public:
+    // As the alarm search plug-in's (the server's sound of its alarms).
+    Q_INVOKABLE bool stopAlarmSound(const QVariant &alarmId);
+    Q_INVOKABLE bool muteAlarm(const QVariant &timecardIds, const QVariant &mute, const QVariant &seconds);
+
+protected:
+    // While the link is up the server is asked once a second for the alarms raised since the last
+    // one seen (from the sign-in on): each is told by alarmTriggered(alarmId, name, nodeID,
+    // serverTime, deviceName, "CamEvent", index, eventType, "Rising") and the live lists are asked again.
+    void onLinkUp() override;
+    void onLinkDown() override;
+    void onReply(const QString &name, const QVariantMap &reply, bool ok) override;
+
+private:
+    void ask();
+
+    QTimer *m_timer = nullptr;
+    bool m_asking = false;
+    int m_last = -1; // the serial of the last alarm told; -1 before the first answer
 };
 
 class SiteCameraControlPlugin : public SiteCameraControlPluginBase

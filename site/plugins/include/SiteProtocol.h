@@ -315,9 +315,42 @@
 //                                                    numbers, flags or {"param", "type"} records, or a text
 //                                                    over 1024 characters or holding a control character.
 //                                                    The log keeps the latest 10000 records
+//   SiteSetOutput    {"cameraId", "number", "rising", "relayPath"}
+//                                                    {"success", "deviceId", "relayPath", "number", "output",
+//                                                     "device", "kind", "index", "rising", "error"}: the digital
+//                                                    output of the device (a camera's node id, relay path and
+//                                                    id, or the node id of one of its inputs or outputs, which
+//                                                    the program sends whole; a station's relay path with
+//                                                    "__self__" as its id) whose
+//                                                    index is number - 1 goes high ("rising" true) or low and
+//                                                    stays so for the run. "output" its node id, "device" its
+//                                                    device's, "kind" "camera", "station" or "externalDevice".
+//                                                    Refused ("error" why) for no such output or a camera the
+//                                                    user may not see
+//   SiteInputsOutputs {}                             {"states": [{"id", "device", "kind", "output", "index",
+//                                                     "rising"}]}: every digital input and output the user may
+//                                                    see as it is now: outputs as last set, a camera's first
+//                                                    input high while an alarm of its event schedule lasts
+//                                                    (a camera without alarms, and every other input, as
+//                                                    the description says)
+//   SiteLiveAlarms   {"after"}                       {"alarms": [records as SiteAlarms gives them, and "serial",
+//                                                     "atMs", "cameraName"], "last"}: the alarms raised since the one
+//                                                    of serial "after" that the user may see (with the
+//                                                    alarm-operation right), oldest first; "last" the latest
+//                                                    serial ("after" below 0: none, only "last"). The alarm
+//                                                    entries of the cameras' event schedules that name the
+//                                                    rule they raise ("raises") raise them while the server
+//                                                    runs: an alarm of the camera's input ("DI") named by the
+//                                                    rule, its timecard "TC_<camera>_DI"
+//   SiteAlarmSound   {"op": "stop", "alarmId"} | {"op": "mute", "timecards": [...], "seconds"}
+//                                                    {"op", "success", "alarmIds", "error"}: the alarm's sound
+//                                                    stops; or the alarms of those timecards stop sounding and
+//                                                    those they raise within the seconds (1 to 86400) start
+//                                                    silent. "alarmIds" the alarms silenced. Needs the
+//                                                    alarm-operation right
 //
-// Views, tours and custom layouts, recording groups, inserted cameras, schedules, bookmarks and alarm statuses are kept by
-// the server for as long as it runs. Changing recording groups and schedules needs the user's recording-options
+// Views, tours and custom layouts, recording groups, inserted cameras, schedules, bookmarks, output levels and alarm
+// statuses are kept by the server for as long as it runs. Changing recording groups and schedules needs the user's recording-options
 // right, inserting cameras the device-settings right.
 #include <QString>
 
@@ -390,4 +423,8 @@ inline const QString DataSources = QStringLiteral("SiteDataSources");
 inline const QString DataFields = QStringLiteral("SiteDataFields");
 inline const QString DataSearch = QStringLiteral("SiteDataSearch");
 inline const QString DataLive = QStringLiteral("SiteDataLive");
+inline const QString SetOutput = QStringLiteral("SiteSetOutput");
+inline const QString InputsOutputs = QStringLiteral("SiteInputsOutputs");
+inline const QString LiveAlarms = QStringLiteral("SiteLiveAlarms");
+inline const QString AlarmSound = QStringLiteral("SiteAlarmSound");
 } // namespace SiteProtocol

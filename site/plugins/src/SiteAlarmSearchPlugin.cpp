@@ -88,6 +88,45 @@ bool SiteAlarmSearchPlugin::getAlarmHistory(const QVariant &alarmId, const QVari
     return true;
 }
 
+namespace {
+// The sound request of stopAlarmSound and muteAlarm (SiteProtocol::AlarmSound).
+QVariantMap stopRequest(const QVariant &alarmId)
+{
+    return {{QStringLiteral("op"), QStringLiteral("stop")}, {QStringLiteral("alarmId"), text(alarmId)}};
+}
+
+QVariantMap muteRequest(const QVariant &timecardIds, const QVariant &seconds)
+{
+    return {{QStringLiteral("op"), QStringLiteral("mute")},
+            {QStringLiteral("timecards"), timecardIds.toStringList()},
+            {QStringLiteral("seconds"), seconds.toInt()}};
+}
+
+// Why the server did not change an alarm's sound (empty: it did).
+QString soundRefusal(const QVariantMap &reply, bool ok)
+{
+    if (!ok)
+        return QStringLiteral("no answer");
+    return reply.value(QStringLiteral("success")).toBool() ? QString() : reply.value(QStringLiteral("error")).toString();
+}
+} // namespace
+
+bool SiteAlarmSearchPlugin::stopAlarmSound(const QVariant &alarmId)
+{
+    return request(SiteProtocol::AlarmSound, stopRequest(alarmId));
+}
+
+bool SiteAlarmSearchPlugin::muteAlarm(const QVariant &timecardIds, const QVariant &mute, const QVariant &seconds)
+{
+    return !mute.toBool() || request(SiteProtocol::AlarmSound, muteRequest(timecardIds, seconds));
+}
+
+void SiteAlarmSearchPlugin::onSiteChanged(const QString &what)
+{
+    if (what == SiteProtocol::LiveAlarms && m_live)
+        queryUnhandledAlarm();
+}
+
 void SiteAlarmSearchPlugin::fill(IKRVNTreeModel *model, const QVariantList &alarms)
 {
     QVariantList rows;
@@ -125,6 +164,15 @@ void SiteAlarmSearchPlugin::finishUpdate()
 
 void SiteAlarmSearchPlugin::onReply(const QString &name, const QVariantMap &reply, bool ok)
 {
+    if (name == SiteProtocol::AlarmSound) {
+        const QString refused = soundRefusal(reply, ok);
+        if (!refused.isEmpty())
+            logError(QStringLiteral("AlarmSearchPlugin: alarm sound not changed: ") + refused);
+        // the live list shows which alarms still sound
+        else if (m_live)
+            queryUnhandledAlarm();
+        return;
+    }
     if (name == SiteProtocol::AlarmUpdate && !m_updateRelayPaths.isEmpty()) {
         const QString relayPath = m_updateRelayPaths.takeFirst();
         const QString error = ok ? reply.value(QStringLiteral("error")).toString() : QStringLiteral("no answer");
@@ -164,4 +212,72 @@ void SiteAlarmSearchPlugin::onReply(const QString &name, const QVariantMap &repl
         fill(live(), reply.value(QStringLiteral("alarms")).toList());
     if (m_listQueries == 0)
         finishUpdate();
+}
+
+// ---- live alarms -----------------------------------------------------------------------------------
+
+bool SiteAlarmManagerPlugin::stopAlarmSound(const QVariant &alarmId)
+{
+    return request(SiteProtocol::AlarmSound, stopRequest(alarmId));
+}
+
+bool SiteAlarmManagerPlugin::muteAlarm(const QVariant &timecardIds, const QVariant &mute, const QVariant &seconds)
+{
+    return !mute.toBool() || request(SiteProtocol::AlarmSound, muteRequest(timecardIds, seconds));
+}
+
+void SiteAlarmManagerPlugin::onLinkUp()
+{
+    m_last = -1;
+    m_asking = false;
+    if (!m_timer) {
+        m_timer = new QTimer(this);
+        m_timer->setInterval(1000);
+        connect(m_timer, &QTimer::timeout, this, &SiteAlarmManagerPlugin::ask);
+    }
+    m_timer->start();
+    ask();
+}
+
+void SiteAlarmManagerPlugin::onLinkDown()
+{
+    if (m_timer)
+        m_timer->stop();
+    m_asking = false;
+}
+
+void SiteAlarmManagerPlugin::ask()
+{
+    // one request out at a time: a slow server is not asked again before it answered
+    if (m_asking)
+        return;
+    m_asking = request(SiteProtocol::LiveAlarms, {{QStringLiteral("after"), m_last}});
+}
+
+void SiteAlarmManagerPlugin::onReply(const QString &name, const QVariantMap &reply, bool ok)
+{
+    if (name == SiteProtocol::AlarmSound) {
+        const QString refused = soundRefusal(reply, ok);
+        if (!refused.isEmpty())
+            logError(QStringLiteral("AlarmManagerPlugin: alarm sound not changed: ") + refused);
+        else
+            siteChanged(SiteProtocol::LiveAlarms);
+        return;
+    }
+    if (name != SiteProtocol::LiveAlarms)
+        return;
+    m_asking = false;
+    if (!ok)
+        return;
+    const QVariantList alarms = reply.value(QStringLiteral("alarms")).toList();
+    for (const QVariant &v : alarms) {
+        const QVariantMap a = v.toMap();
+        emit alarmTriggered(a.value(QStringLiteral("alarmId")), a.value(QStringLiteral("name")),
+                            a.value(QStringLiteral("source")), a.value(QStringLiteral("atMs")),
+                            a.value(QStringLiteral("cameraName")), QStringLiteral("CamEvent"), 1,
+                            a.value(QStringLiteral("eventType")), QStringLiteral("Rising"));
+    }
+    m_last = reply.value(QStringLiteral("last")).toInt();
+    if (!alarms.isEmpty())
+        siteChanged(SiteProtocol::LiveAlarms);
 }

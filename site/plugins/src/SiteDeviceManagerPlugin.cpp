@@ -39,8 +39,42 @@ bool SiteDeviceManagerPlugin::insert(const QVariantMap &payload)
     return false;
 }
 
+// ---- digital outputs -----------------------------------------------------------------------------
+
+bool SiteDeviceManagerPlugin::setDO(const QVariant &camId, const QVariant &doNumber, const QVariant &rising,
+                                    const QVariant &relayPath)
+{
+    const QVariantMap payload{{QStringLiteral("cameraId"), text(camId)},
+                              {QStringLiteral("number"), doNumber.toInt()},
+                              {QStringLiteral("rising"), rising.toBool()},
+                              {QStringLiteral("relayPath"), text(relayPath)}};
+    if (request(SiteProtocol::SetOutput, payload)) {
+        m_setting.append(payload);
+        return true;
+    }
+    later(this, [this, payload] {
+        emit setDOResp(false, payload.value(QStringLiteral("cameraId")), payload.value(QStringLiteral("relayPath")),
+                       payload.value(QStringLiteral("number")));
+    });
+    return false;
+}
+
 void SiteDeviceManagerPlugin::onReply(const QString &name, const QVariantMap &reply, bool ok)
 {
+    if (name == SiteProtocol::SetOutput && !m_setting.isEmpty()) {
+        const QVariantMap asked = m_setting.takeFirst();
+        const bool set = ok && reply.value(QStringLiteral("success")).toBool();
+        if (!set)
+            logError(QStringLiteral("DeviceManagerPlugin.setDO: output %1 of %2 refused: %3")
+                         .arg(asked.value(QStringLiteral("number")).toString(),
+                              asked.value(QStringLiteral("cameraId")).toString(),
+                              ok ? reply.value(QStringLiteral("error")).toString() : QStringLiteral("no answer")));
+        emit setDOResp(set, asked.value(QStringLiteral("cameraId")), asked.value(QStringLiteral("relayPath")),
+                       asked.value(QStringLiteral("number")));
+        if (set)
+            siteChanged(SiteProtocol::InputsOutputs);
+        return;
+    }
     if (name != SiteProtocol::InsertCamera || m_inserting.isEmpty())
         return;
     // A failed request is answered for what it asked.

@@ -5,15 +5,30 @@
 void SiteTopologyMgtPlugin::onLinkUp()
 {
     request(SiteProtocol::Topology);
+    if (!m_levelTimer) {
+        m_levelTimer = new QTimer(this);
+        m_levelTimer->setInterval(1000);
+        connect(m_levelTimer, &QTimer::timeout, this, &SiteTopologyMgtPlugin::askLevels);
+    }
+    m_levelTimer->start();
 }
 
 void SiteTopologyMgtPlugin::onLinkDown()
 {
+    if (m_levelTimer)
+        m_levelTimer->stop();
+    m_askingLevels = false;
     setFlag(this, m_retrieved, false, &SiteTopologyMgtPlugin::retrievedChanged);
 }
 
 void SiteTopologyMgtPlugin::onReply(const QString &name, const QVariantMap &reply, bool ok)
 {
+    if (name == SiteProtocol::InputsOutputs) {
+        m_askingLevels = false;
+        if (ok)
+            applyLevels(reply.value(QStringLiteral("states")).toList());
+        return;
+    }
     if (name != SiteProtocol::Topology || !ok)
         return;
     int dropped = 0;
@@ -54,6 +69,10 @@ void SiteTopologyMgtPlugin::onSiteChanged(const QString &what)
         if (IKRVNTreeModel *m = m_models.value(QStringLiteral("location")))
             if (!ModelFixtureBuilder::refill(m, levelOf(QStringLiteral("location")), &error))
                 logError(QStringLiteral("TopologyMgtPlugin: location not refilled: ") + error);
+        return;
+    }
+    if (what == SiteProtocol::InputsOutputs) {
+        askLevels();
         return;
     }
     if (what != SiteProtocol::Topology || m_refreshQueued)
@@ -200,4 +219,81 @@ bool SiteTopologyMgtPlugin::getCameraStatus(const QString &cameraId, const QStri
     }
     later(this, [this, cameraId, status] { emit getCameraStatusResp(cameraId, status); });
     return true;
+}
+
+// ---- digital inputs and outputs --------------------------------------------------------------------
+
+namespace {
+// Sets one value of a row, and the same key of its record at dataRole when it holds one (the
+// logical tree's rows show their record); whether it changed.
+bool setRowValue(KRVNTreeItem *item, const QString &key, int value)
+{
+    bool found = false;
+    if (item->GetValue(key, &found) == QVariant(value) && found)
+        return false;
+    item->SetValue(key, value);
+    bool hasRecord = false;
+    QVariantMap record = item->GetValue(QStringLiteral("dataRole"), &hasRecord).toMap();
+    if (hasRecord && record.contains(key)) {
+        record.insert(key, value);
+        item->SetValue(QStringLiteral("dataRole"), record);
+    }
+    return true;
+}
+
+// The logical tree's rows of an input (type 2) or output (type 3) of a device, at any depth.
+void treeRows(IKRVNTreeModel *model, const QString &device, int type, int index, QList<KRVNTreeItem *> *out)
+{
+    if (!model)
+        return;
+    for (KRVNTreeItem *item : model->GetModelItemList()) {
+        if (item->GetValue(QStringLiteral("typeRole")).toInt() == type
+            && item->GetValue(QStringLiteral("cameraNodeIDRole")).toString() == device
+            && item->GetValue(QStringLiteral("didoIndexRole")).toInt() == index)
+            out->append(item);
+        treeRows(dynamic_cast<IKRVNTreeModel *>(item->GetChildModel()), device, type, index, out);
+    }
+}
+} // namespace
+
+void SiteTopologyMgtPlugin::askLevels()
+{
+    // One request out at a time: a slow server is not asked again before it answered.
+    if (!m_retrieved || m_askingLevels)
+        return;
+    m_askingLevels = request(SiteProtocol::InputsOutputs);
+}
+
+void SiteTopologyMgtPlugin::applyLevels(const QVariantList &states)
+{
+    for (const QVariant &v : states) {
+        const QVariantMap state = v.toMap();
+        const QString id = state.value(QStringLiteral("id")).toString();
+        const QString device = state.value(QStringLiteral("device")).toString();
+        const QString kind = state.value(QStringLiteral("kind")).toString();
+        const bool output = state.value(QStringLiteral("output")).toBool();
+        const int index = state.value(QStringLiteral("index")).toInt();
+        const bool rising = state.value(QStringLiteral("rising")).toBool();
+        const int level = rising ? 1 : 0;
+        const QString model = kind == QLatin1String("camera")    ? QStringLiteral("cameraDiDo")
+                              : kind == QLatin1String("station") ? QStringLiteral("stationDiDo")
+                                                                 : QStringLiteral("externalDevice");
+        bool changed = false;
+        if (IKRVNTreeModel *m = m_models.value(model))
+            if (KRVNTreeItem *item = m->FindItem(id, true))
+                changed = setRowValue(item, QStringLiteral("valueRole"), level);
+        QList<KRVNTreeItem *> rows;
+        treeRows(m_models.value(QStringLiteral("logicalTree")), device, output ? 3 : 2, index, &rows);
+        for (KRVNTreeItem *row : qAsConst(rows))
+            changed = setRowValue(row, QStringLiteral("didoValueRole"), level) || changed;
+        if (!changed)
+            continue;
+        if (kind == QLatin1String("camera"))
+            output ? emit cameraDOStatusChanged(device, index, rising) : emit cameraDIStatusChanged(device, index, rising);
+        else if (kind == QLatin1String("station"))
+            output ? emit stationDOStatusChanged(device, index, rising) : emit stationDIStatusChanged(device, index, rising);
+        else
+            output ? emit externalDeviceDOStatusChanged(device, index, rising)
+                   : emit externalDeviceDIStatusChanged(device, index, rising);
+    }
 }
