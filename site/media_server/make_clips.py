@@ -2,7 +2,10 @@
 """Makes the clips of a stream fixture with ffmpeg: per camera stream a 10 s (or the stream's
 "duration" in seconds) H.264 MP4 in the
 camera's colour with the frame number drawn at the top left, no B-frames, a key frame per second,
-the index at the front (so that a file cut short still opens). A clip newer than the fixture is kept.
+the index at the front (so that a file cut short still opens). A clip is kept while what it is made
+from (the camera's colour and lens, the stream's description, the encoder's options) is unchanged: that
+is written beside it as "<clip>.key". The fixture file itself is rewritten at every start of the local
+site, so its time says nothing about whether a clip is still right.
 A stream's "pattern" draws another picture: "testsrc" (ffmpeg's test pattern), "fields" (the test
 pattern's two fields stacked, the even rows above the odd ones), "stereo" (the test pattern as the
 left half of a side-by-side pair, the camera's colour as the right half) or "fisheye" (the camera's
@@ -56,30 +59,42 @@ def pattern_source(cam, s, colour, w, h, fps, tmp):
             "-vf", "drawtext=text='%%{frame_num}':fontsize=%d:fontcolor=white:x=8:y=8" % size]
 
 
+def read_key(path):
+    """What the clip at `path` was made from, or None when that is not known."""
+    try:
+        with open(path + ".key") as f:
+            return f.read()
+    except OSError:
+        return None
+
+
 def main():
     fixture, out = sys.argv[1], sys.argv[2]
     os.makedirs(out, exist_ok=True)
     with open(fixture) as f:
         doc = json.load(f)
-    stamp = os.path.getmtime(fixture)
     for cam_id, cam in doc["cameras"].items():
         colour = cam["colour"].lstrip("#")
         for s in cam["streams"]:
             fps = s.get("fps", 25)
             w, h = s.get("width", 640), s.get("height", 360)
             path = os.path.join(out, s.get("clip", clip_name(cam_id, s.get("index", 1))))
-            if os.path.exists(path) and os.path.getmtime(path) >= stamp:
-                continue
             tmp = path + ".part.mp4"
+            encode = ["-c:v", "libx264", "-preset", "ultrafast", "-bf", "0", "-g", str(fps),
+                      "-keyint_min", str(fps), "-sc_threshold", "0", "-pix_fmt", "yuv420p",
+                      "-movflags", "+faststart"]
+            key = json.dumps({"colour": colour, "stream": s, "size": [w, h], "fps": fps, "encode": encode,
+                              "lens": cam.get("facts", {}).get("fisheyeInfo")}, sort_keys=True)
+            if os.path.exists(path) and read_key(path) == key:
+                continue
             source = pattern_source(cam, s, colour, w, h, fps, tmp)
-            cmd = ["ffmpeg", "-v", "error", "-y"] + source + [
-                   "-c:v", "libx264", "-preset", "ultrafast", "-bf", "0", "-g", str(fps),
-                   "-keyint_min", str(fps), "-sc_threshold", "0", "-pix_fmt", "yuv420p",
-                   "-movflags", "+faststart", tmp]
-            subprocess.run(cmd, check=True)
+            subprocess.run(["ffmpeg", "-v", "error", "-y"] + source + encode + [tmp], check=True)
             os.replace(tmp, path)
             if os.path.exists(tmp + ".png"):
                 os.remove(tmp + ".png")
+            with open(path + ".key.part", "w") as f:
+                f.write(key)
+            os.replace(path + ".key.part", path + ".key")
             print("made", path)
 
 
