@@ -384,6 +384,8 @@ TestCase {
         var v = makeView()
         var table = v.resultPanel.table
         tryCompare(table, "columnCount", 7)
+        tryVerify(function () { return JSON.stringify(titledWidths(table)) === JSON.stringify(expectedWidths(v)) },
+                  5000, "widths " + JSON.stringify(titledWidths(table)) + " not " + JSON.stringify(expectedWidths(v)))
         var before = titledWidths(table)
         // below 50 rows arriving alarms leave the widths alone
         verify(modelFixture.insertRecord(live.rows, "alarm", Fx.alarm(90, { nameRole: "A much longer alarm name than any" }), 0))

@@ -301,8 +301,10 @@ Item {
         target: root.alarmModel
         ignoreUnknownSignals: true
         function onRowsInserted() {
+            // live alarms arrive at the top, among the rows already measured: the whole list again
+            // (lengths compared, once per turn), or a long text arriving there would never count
             if (root.viewModel && root.viewModel.rowCount() >= 50)
-                widths.schedule(false)
+                widths.schedule(true)
         }
         function onModelReset() {
             if (root.viewModel && root.viewModel.rowCount() >= 50)
