@@ -338,7 +338,7 @@ TestCase {
     function expectedWidths(v) {
         var p = v.resultPanel, table = p.table, vm = v.viewModel
         measure.font.family = table.textFamily
-        return p.titledColumns.map(function (t) {
+        var fitted = p.titledColumns.map(function (t) {
             var longest = ""
             for (var r = 0; r < vm.rowCount(); ++r) {
                 var s = p.logic.getDisplayText(t.name, vm.getAlarmDataByRow(r, t.number))
@@ -351,6 +351,15 @@ TestCase {
             measure.font.pixelSize = table.titleFontSize
             measure.text = t.title
             return Math.max(w, Math.ceil(measure.advanceWidth) + p.titleMargin)
+        })
+        // the list's spare width shared after each column's own, the last taking what rounding leaves
+        var natural = fitted.reduce(function (a, w) { return a + w }, 0)
+        var bell = p.isLive ? p.bellColumnWidth : 0
+        var spare = Math.max(0, Math.floor(table.rowAreaWidth) - bell - natural), given = 0
+        return fitted.map(function (w, i) {
+            var more = i === fitted.length - 1 ? spare - given : Math.floor(spare * w / natural)
+            given += more
+            return w + more
         })
     }
     // the header's titles that do not show whole
@@ -375,6 +384,8 @@ TestCase {
         var v = makeView()
         var table = v.resultPanel.table
         tryCompare(table, "columnCount", 7)
+        tryVerify(function () { return JSON.stringify(titledWidths(table)) === JSON.stringify(expectedWidths(v)) },
+                  5000, "widths " + JSON.stringify(titledWidths(table)) + " not " + JSON.stringify(expectedWidths(v)))
         var before = titledWidths(table)
         // below 50 rows arriving alarms leave the widths alone
         verify(modelFixture.insertRecord(live.rows, "alarm", Fx.alarm(90, { nameRole: "A much longer alarm name than any" }), 0))
@@ -386,14 +397,14 @@ TestCase {
         verify(modelFixture.insertRecord(live.rows, "alarm", Fx.alarm(200, { sourceRole: "A trigger source with a long name" }), -1))
         tryCompare(v.viewModel, "alarmModelCount", 52)
         tryVerify(function () { return JSON.stringify(titledWidths(table)) === JSON.stringify(expectedWidths(v)) },
-                  5000, "widths " + JSON.stringify(expectedWidths(v)))
+                  5000, "widths " + JSON.stringify(titledWidths(table)) + " not " + JSON.stringify(expectedWidths(v)))
         verify(titledWidths(table)[0] > before[0])
         // a finished query measures the whole result again
         v.viewModel.queryAlarm([], [], 0, 0, [], [])
         verify(modelFixture.refill(found.rows, Fx.list(3, { eventTypeRole: "Short" })))
         AlarmSearchPlugin.queryAlarmFinished()
         tryVerify(function () { return JSON.stringify(titledWidths(table)) === JSON.stringify(expectedWidths(v)) },
-                  5000, "widths " + JSON.stringify(expectedWidths(v)))
+                  5000, "widths " + JSON.stringify(titledWidths(table)) + " not " + JSON.stringify(expectedWidths(v)))
         // short texts: the titles set the widths, and every title shows whole
         tryVerify(function () { return cutTitles(table).length === 0 }, 5000, "cut titles " + cutTitles(table))
     }

@@ -167,6 +167,13 @@ TestCase {
         var img = grabImage(tc)
         save(img, "alarm_live_table")
         compare(bellCell.width, 45, "the bell column is 45 pixels wide")
+        // the columns share the list's width: the last one ends at the list's right edge
+        var total = 0
+        for (var c = 0; c < table.columnCount; ++c)
+            total += table.getColumn(c).width
+        compare(total, Math.floor(table.rowAreaWidth), "the columns fill the list")
+        var lastCell = child(table, "resultCell_0_6"), edge = lastCell.mapToItem(table, lastCell.width, 0).x
+        verify(edge > table.rowAreaWidth - 4, "the status column ends at the list's edge (" + edge + ")")
         var bell = child(bellCell, "alarmRowBell")
         verify(bell.visible)
         verify(Pixels.anyNear(img, tc, bell, 0, 0, bell.width, bell.height, "#f0c210", 60), "a yellow bell")

@@ -94,6 +94,7 @@ BookmarkSearchTestCase {
                 { tag: "bookmark name", text: "GATE", count: 40, check: function (r) { return r.cameraNameRole === "Gate" } },
                 { tag: "description", text: "note 11", count: 11, check: function (r) { return r.descRole.indexOf("note 11") === 0 } },
                 { tag: "display time", text: "08:00:00", count: 3, check: function (r) { return r.dispDateTimeRole.indexOf("08:00:00") > 0 } },
+                { tag: "one matches", text: "note 110", count: 1, check: function (r) { return r.descRole === "note 110" } },
                 { tag: "nothing matches", text: "zzz", count: 0, check: function (r) { return false } },
                 { tag: "an empty box", text: "", count: 120, check: function (r) { return true } }]
     }
@@ -107,7 +108,7 @@ BookmarkSearchTestCase {
         compare(p.resultCount, data.count)
         var ids = values(p.timeFilterModel, "idRole")
         compare(ids.filter(function (id) { return !data.check(recordOf(id)) }), [])
-        compare(p.controlBar.countText.text, data.count + " results")
+        compare(p.controlBar.countText.text, data.count === 1 ? "1 result" : data.count + " results")
     }
 
     function test_time_filter_keeps_both_ends() {

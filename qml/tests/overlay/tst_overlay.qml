@@ -524,6 +524,35 @@ TestCase {
         verify(painted(c).styled(["stroke"]).some(function (s) { return s.style === "#ff5500" }))
     }
 
+    // a rule's name is written clear of the "IN" and "OUT" badges of its line, above or below them
+    function test_name_clear_of_the_badges_data() {
+        return [{ tag: "line detection", type: "LineDetection" }, { tag: "counting", type: "Counting" }]
+    }
+    function test_name_clear_of_the_badges(data) {
+        var rule = { name: "Gate", type: data.type }
+        if (data.type === "Counting")
+            rule.segments = [[[200, 500], [500, 500], [800, 500]]]
+        else
+            rule.line = [[200, 500], [500, 500], [800, 500]]
+        var c = makeCanvas({ rules: Records.simple([rule]) })
+        compare(shapes(c).map(function (s) { return s.kind }), [data.type])
+        var ctx = painted(c), font = 0, name = null, arcs = []
+        ctx.calls.forEach(function (k) {
+            if (k.op === "set font")
+                font = parseFloat(k.args[0])
+            else if (k.op === "fillText" && k.args[0] === "Gate")
+                name = { top: k.args[2] - font, bottom: k.args[2] }
+            else if (k.op === "arc")
+                arcs.push({ top: k.args[1] - k.args[2], bottom: k.args[1] + k.args[2] })
+        })
+        verify(name !== null, "the name is written")
+        verify(arcs.length >= 2, "the badges are drawn")
+        arcs.forEach(function (a) {
+            verify(name.bottom <= a.top || name.top >= a.bottom,
+                   "name " + JSON.stringify(name) + " over a badge " + JSON.stringify(a))
+        })
+    }
+
     function test_rule_switches() {
         var c = makeCanvas({ rules: Records.simple(Records.sampleRules) })
         function ruleStrokes(ctx) {

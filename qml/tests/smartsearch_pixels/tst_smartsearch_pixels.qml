@@ -123,6 +123,11 @@ TestCase {
         var image = grabImage(scene)
         image.save(benchControl.screenshotPath(data.name))
         compare(hint.visible, !data.support)
+        // the hint stands below the criteria's scrolled fields, not over the last of them
+        var area = findChild(criteriaPanel, "criteriaScrollArea")
+        var areaBottom = area.mapToItem(scene, 0, area.height).y
+        if (hint.visible)
+            verify(hint.mapToItem(scene, 0, 0).y >= areaBottom, "hint top " + hint.mapToItem(scene, 0, 0).y + ", fields to " + areaBottom)
         var shown = data.support ? tip : hint
         // the hint and the tip are written in the warning yellow
         verify(Pixels.anyNear(image, scene, shown, 0, 0, Math.min(shown.width, 200), shown.height, "#f0c20d", 60),

@@ -88,7 +88,7 @@ Item {
                 visible: !root.searching
                 height: parent.height
                 verticalAlignment: Text.AlignVCenter
-                text: qsTr("%L1 results").arg(root.resultCount)
+                text: root.resultCount === 1 ? qsTr("%L1 result").arg(1) : qsTr("%L1 results").arg(root.resultCount)
                 color: "#c5c5c5"
                 font.family: RobotoRegular.name
                 font.pixelSize: 14

@@ -412,15 +412,23 @@ RuleBase.prototype.drawName = function (ctx, fw, fh, opts) {
         return
     var b = new Bounds(this.points())
     var size = 12 + fontUnit(fw)
-    var y = b.top * fh - 10
+    // clear of the shape and of the badges drawn beside it
+    var top = b.top * fh, bottom = b.bottom * fh
+    this.badges(fw, fh, opts).forEach(function (c) {
+        top = Math.min(top, c.centre.y - c.radius)
+        bottom = Math.max(bottom, c.centre.y + c.radius)
+    })
+    var y = top - 10
     if (y - size < 0)
-        y = b.bottom * fh + 10 + 0.7 * size
+        y = bottom + 10 + 0.7 * size
     ctx.font = size + "px sans-serif"
     ctx.textAlign = "center"
     ctx.fillStyle = this.colour()
     ctx.fillText(this.name, (b.left + b.right) / 2 * fw, y)
     ctx.textAlign = "start"
 }
+// The circles a shape draws beside its outline (centre in pixels, radius), which its name keeps clear of.
+RuleBase.prototype.badges = function (fw, fh, opts) { return [] }
 function inherit(Kind) {
     Kind.prototype = Object.create(RuleBase.prototype)
     Kind.prototype.constructor = Kind
@@ -463,6 +471,9 @@ function circleWithText(ctx, centre, radius, fill, texts, size) {
 }
 
 // The in and out circles beside a line's middle point p1 (pixels), on either side along n.
+function countBadges(p1, n, radius, gap) {
+    return [{ centre: p1.plus(n.times(gap)), radius: radius }, { centre: p1.minus(n.times(gap)), radius: radius }]
+}
 function drawCounts(ctx, p1, n, radius, gap, inTexts, outTexts) {
     circleWithText(ctx, p1.plus(n.times(gap)), radius, "rgba(38, 96, 183, 0.4)", inTexts, 12)
     circleWithText(ctx, p1.minus(n.times(gap)), radius, "rgba(244, 96, 32, 0.4)", outTexts, 12)
@@ -486,6 +497,12 @@ function LineDetection(name, points, direction, makeTimer, repaint) {
 inherit(LineDetection)
 LineDetection.prototype.points = function () { return this.linePoints }
 LineDetection.prototype.crossed = LineDetection.prototype.behaviorAlarm = function () { this.fire() }
+LineDetection.prototype.badges = function (fw, fh, opts) {
+    if (!opts.showSummary)
+        return []
+    var px = pixels(this.linePoints, fw, fh)
+    return countBadges(px[1], lineNormal(px), 25, 31)
+}
 LineDetection.prototype.draw = function (ctx, fw, fh, opts) {
     var pts = this.linePoints
     strokeWithShadow(ctx, this.colour(), function (dy) { tracePath(ctx, pts, fw, fh, dy, false) })
@@ -516,6 +533,12 @@ Counting.prototype.accumulative = function (countIn, countOut, showSummary) {
     this.countOut += countOut
     if (showSummary)
         this.fire()
+}
+Counting.prototype.badges = function (fw, fh, opts) {
+    var px = pixels(this.linePoints, fw, fh)
+    if (opts.showSummary)
+        return countBadges(px[1], lineNormal(px), 25, 31)
+    return opts.showDirection ? countBadges(px[1], lineNormal(px), 19, 25) : []
 }
 Counting.prototype.drawCircles = function (ctx, p1, n, opts) {
     if (opts.showSummary)

@@ -136,7 +136,9 @@ SlidePanel {
     KvScrollArea {
         id: scroll
         objectName: "criteriaScrollArea"
-        anchors { top: handle.bottom; topMargin: 8; left: parent.left; right: parent.right; bottom: searchButton.top; bottomMargin: 8 }
+        // above the smart-search-I hint while it shows, which would otherwise cover the last field
+        anchors { top: handle.bottom; topMargin: 8; left: parent.left; right: parent.right
+                  bottom: onlyI.visible ? onlyI.top : searchButton.top; bottomMargin: 8 }
         horizontalBarPolicy: "DISABLED"
         enabled: !root.isSearching
         Loader {

@@ -88,7 +88,7 @@ Item {
 
     // ---- column widths --------------------------------------------------------------------------
     // Each titled column as wide as the wider of its title and its longest text, each in its own font
-    // with its own margins. Rows arriving are
+    // with its own margins, and the list's spare width shared among them. Rows arriving are
     // measured once, together, on the next turn of the event loop, however many arrive in a turn.
     QtObject {
         id: widths
@@ -109,15 +109,33 @@ Item {
             whole = false
             longest = logic.longestTexts(m, root.titledColumns, measured, n - 1, longest)
             measured = n
+            var fitted = [], natural = 0, fixed = 0
             for (var c = 0; c < table.columnCount; ++c) {
                 var col = table.getColumn(c)
                 var titled = root.titledColumns.filter(function (t) { return t.name === col.role })[0]
-                if (!titled)
+                if (!titled) {
+                    fixed += col.width
                     continue
-                col.width = Math.max(Math.ceil(textWidths.ofText(longest[titled.name] || "")) + root.textMargin,
-                                     Math.ceil(textWidths.ofTitle(titled.title)) + root.titleMargin)
+                }
+                var w = Math.max(Math.ceil(textWidths.ofText(longest[titled.name] || "")) + root.textMargin,
+                                 Math.ceil(textWidths.ofTitle(titled.title)) + root.titleMargin)
+                fitted.push({ column: col, width: w })
+                natural += w
             }
+            // a list wider than its texts shares the rest among the columns, each after its own width,
+            // rather than leaving it empty past the last one; whole pixels, so no scroll bar comes
+            var spare = Math.max(0, Math.floor(table.rowAreaWidth) - fixed - natural)
+            var given = 0
+            fitted.forEach(function (f, i) {
+                var more = i === fitted.length - 1 ? spare - given : Math.floor(spare * f.width / natural)
+                given += more
+                f.column.width = f.width + more
+            })
         }
+    }
+    Connections {
+        target: table
+        function onRowAreaWidthChanged() { widths.schedule(false) }
     }
     ColumnTextWidths {
         id: textWidths
@@ -200,6 +218,10 @@ Item {
             table.insertColumn(0, bellColumn)
         else if (!isLive && has)
             table.removeColumn(0)
+        else
+            return
+        // the bell's column takes its width from the titled ones
+        widths.schedule(false)
     }
     onIsLiveChanged: placeBellColumn()
     Component.onCompleted: Qt.callLater(function () {
@@ -279,8 +301,10 @@ Item {
         target: root.alarmModel
         ignoreUnknownSignals: true
         function onRowsInserted() {
+            // live alarms arrive at the top, among the rows already measured: the whole list again
+            // (lengths compared, once per turn), or a long text arriving there would never count
             if (root.viewModel && root.viewModel.rowCount() >= 50)
-                widths.schedule(false)
+                widths.schedule(true)
         }
         function onModelReset() {
             if (root.viewModel && root.viewModel.rowCount() >= 50)
