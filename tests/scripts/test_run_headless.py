@@ -12,7 +12,7 @@ import tempfile
 import time
 
 SCRIPT, CLIENT, RCC = sys.argv[1:4]
-SECONDS = 20
+SECONDS = 30
 
 
 def main():
