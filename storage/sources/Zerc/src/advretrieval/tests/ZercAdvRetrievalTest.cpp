@@ -1028,6 +1028,18 @@ TEST_F(Recorded, RecorderKilledWhileFollowedEndsEveryPacketOnce)
     pid_t pid = 0;
     ASSERT_EQ(posix_spawn(&pid, program.c_str(), &actions, nullptr, argv, envp.data()), 0);
     posix_spawn_file_actions_destroy(&actions);
+    // However the case ends, the recorder does not outlive it (it would go on writing into the next
+    // case's folders).
+    struct Reap {
+        pid_t& pid;
+        ~Reap()
+        {
+            if (pid > 0) {
+                kill(pid, SIGKILL);
+                waitpid(pid, nullptr, 0);
+            }
+        }
+    } reap{pid};
     auto loops = [&] {
         std::ifstream in(out);
         int n = 0;
@@ -1039,12 +1051,19 @@ TEST_F(Recorded, RecorderKilledWhileFollowedEndsEveryPacketOnce)
     while (loops() < 2 && std::chrono::steady_clock::now() - started < std::chrono::seconds(60))
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
     ASSERT_GE(loops(), 2) << "the recorder program did not get going";
+    // The recorder renames and replaces files while the folder is walked: an entry gone under the walk is
+    // passed over (the error-code form), and the walk is tried again until the day database is seen.
     fs::path dayDB;
-    for (fs::recursive_directory_iterator it(r.work / "storage"), end; it != end; ++it)
-        if (it->path().extension() == ".db")
-            dayDB = it->path();
     boost::gregorian::date today;
-    ASSERT_TRUE(Utility::ReadDateText(dayDB.stem().string(), today));
+    while (dayDB.empty() && std::chrono::steady_clock::now() - started < std::chrono::seconds(60)) {
+        boost::system::error_code ec;
+        for (fs::recursive_directory_iterator it(r.work / "storage", ec), end; !ec && it != end; it.increment(ec))
+            if (boost::gregorian::date d; it->path().extension() == ".db" && Utility::ReadDateText(it->path().stem().string(), d)) {
+                dayDB = it->path();
+                today = d;
+            }
+    }
+    ASSERT_FALSE(dayDB.empty()) << "no day database under " << (r.work / "storage");
     TestToday() = today;
 
     void* h = init(r);
@@ -1072,12 +1091,9 @@ TEST_F(Recorded, RecorderKilledWhileFollowedEndsEveryPacketOnce)
             kill(pid, SIGKILL);
             int status = 0;
             waitpid(pid, &status, 0);
+            pid = 0;
             killed = true;
         }
-    }
-    if (!killed) {
-        kill(pid, SIGKILL);
-        waitpid(pid, nullptr, 0);
     }
     EXPECT_TRUE(killed);
     EXPECT_EQ(sc, kDone);
