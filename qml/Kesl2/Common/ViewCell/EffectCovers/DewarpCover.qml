@@ -63,6 +63,7 @@ Item {
 
     function getLayoutInfo() { return layoutInfo }
 
+    // Defaults the covers override (the functions listed above): no outline, nothing to turn or copy.
     function outlines(cellW, cellH) { return [] }
     function moveCentre(i, x, y, cellW, cellH) {}
     function viewMade(i) {}
