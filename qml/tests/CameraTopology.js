@@ -34,7 +34,7 @@ function childModel(model, id, recursive) {
     return item.getData("childModelRole")
 }
 
-// panel: a FixtureMainPanel; fixture: the bench's modelFixture; stations: node id -> facts.
+// panel: a FixtureMainPanel; fixture: the harness's modelFixture; stations: node id -> facts.
 function load(panel, fixture, stations) {
     var models = panel.load("topology")
     must(panel.decorate(models.standardTopology, stations || defaultStations), "station facts")

@@ -112,7 +112,7 @@ QQmlEngine *TstQmlResources::newEngine()
     keslInstallQmlUrlFixup(engine);
     auto *control = new BenchControl(engine);
     if (!control->setUp())
-        qWarning("bench set-up incomplete");
+        qWarning("harness set-up incomplete");
     return engine;
 }
 

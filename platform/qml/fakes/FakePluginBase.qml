@@ -14,7 +14,7 @@ QtObject {
     property Component _later: Component { Timer { interval: 0; repeat: false } }
 
     // A benchmark that reads no calls turns this off: the list of every call, and the garbage of
-    // keeping it, are the bench's cost, not the measured views'.
+    // keeping it, are the fakes' cost, not the measured views'.
     property bool _keepsCalls: true
 
     function __call(name, args, fallback) {

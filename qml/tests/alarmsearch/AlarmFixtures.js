@@ -55,5 +55,5 @@ function answerFrom(plugins, live, page, snapshots) {
     }
 }
 
-// a picture the bench can load stands for the plug-in's image://camera_snapshot/<key>
+// a picture the harness can load stands for the plug-in's image://camera_snapshot/<key>
 function snapshot(nodeId) { return { nodeId: nodeId, imageUrl: "qrc:/Kesl2/img/icon_cell_nopermission.svg" } }

@@ -1,4 +1,4 @@
-// The artwork suite: the bench, with the program's version set the way Kesl2 sets it at start-up,
+// The artwork suite: the harness, with the program's version set the way Kesl2 sets it at start-up,
 // and the project's version as CMake states it (cmakeProjectVersion) for the pages to be held to.
 #include "QuickSuitePaths.h"
 

@@ -1,5 +1,5 @@
 // Making the wizard over fixture cameras and reaching its inner items. Not a shared library: it
-// waits for frames through the bench's benchControl, which the importing suite's context holds.
+// waits for frames through the harness's benchControl, which the importing suite's context holds.
 
 // Hands the device search's models out and makes the wizard; `rows` are found cameras.
 function make(tc, component, modelFixture, fakes, rows, props) {

@@ -7,7 +7,7 @@ import "../common"
 import "../layout_panel/PanelSuite.js" as PanelSuite
 import "BookmarkSearchFixture.js" as Fixture
 
-// Bookmark management over the bench: the bookmark fake answers from the fixture of 120
+// Bookmark management over the harness: the bookmark fake answers from the fixture of 120
 // bookmarks, the server's clock is UTC, the user may change bookmark settings.
 TestCase {
     id: tc

@@ -29,7 +29,7 @@ TestCase {
     ]
 
     function init() {
-        verify(Preferences.settings !== undefined)   // the bench switches the module once it exists
+        verify(Preferences.settings !== undefined)   // the harness switches the module once it exists
         saved = appearance.map(function (a) {
             // colours read as live references to the property: keep their text
             return a.keys.map(function (k) {

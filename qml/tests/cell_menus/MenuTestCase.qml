@@ -110,7 +110,7 @@ TestCase {
         verify(benchControl.usePreferences(file))
     }
 
-    // The bench's own main window is never shown: menus open in the test's window.
+    // The harness's own main window is never shown: menus open in the test's window.
     readonly property var testWindow: tc.Window.window
 
     function makePanel(props) {

@@ -1,4 +1,4 @@
-// Shared by the cell-widget suites (imported into each document, so it sees the bench's context).
+// Shared by the cell-widget suites (imported into each document, so it sees the harness's context).
 
 // The two cells of one synchronised playback from 10:04:59: C_1 recorded at Loc5 from 10:00, C_3 at
 // Loc6 only from 10:05, so for its first second C_3's stream carries the dummy codec while C_1 plays.

@@ -1,6 +1,6 @@
 // The chart suites: Qt Charts draws through the graphics view, which needs a QApplication, so the
 // application is made here before the Qt Quick Test main (which takes the one it finds) sets up the
-// bench.
+// harness.
 #include "QuickSuitePaths.h"
 
 #include <QApplication>

@@ -469,7 +469,7 @@ TestCase {
         tryVerify(function () { return data.status.indexOf(String(v.categoryPanel.exportButton.exportStatus)) >= 0 },
                   2000, "status " + v.categoryPanel.exportButton.exportStatus)
         v.viewLogic.openExportFolder()
-        // (the bench keeps the address as text, its escapes decoded)
+        // (the harness keeps the address as text, its escapes decoded)
         compare(benchControl.openedUrls()[benchControl.openedUrls().length - 1], "file:///home/op/Data exports")
     }
 

@@ -159,7 +159,7 @@ TestCase {
         save(img, "dataintegration_detail")
         compare(child(video, "dataCameraPage").text, "2 / 3")
         compare(child(video, "dataCameraName").text, "S2 Camera 7")
-        // above the key the bench writes across the picture's middle
+        // above the key the harness writes across the picture's middle
         var expected = benchControl.snapshotColour(key, 0.5, 0.15)
         Pixels.expectAt(tc, img, picture, picture.width / 2, picture.height * 0.15, expected, "the snapshot", 40)
     }

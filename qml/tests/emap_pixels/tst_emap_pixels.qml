@@ -5,7 +5,7 @@ import "qrc:/Kesl2/Common/EMap"
 import "../emap/EMapBench.js" as Bench
 
 // The map browser, the selector, the combo box and the delete question as drawn on a 1920-pixel
-// screen, over the site's maps and the bench's map pictures.
+// screen, over the site's maps and the harness's map pictures.
 TestCase {
     id: tc
     name: "EMapPixels"

@@ -630,7 +630,7 @@ TestCase {
         if (data.ok) {
             clickItem(part(v, "exportFolderButton"))
             compare(LocalFileUrl.fromPath("/home/op/Event & reports"), "file:///home/op/Event%20%26%20reports")
-            // (as the bench records it: the blanks decoded, the ampersand kept encoded)
+            // (as the harness records it: the blanks decoded, the ampersand kept encoded)
             compare(benchControl.openedUrls(), ["file:///home/op/Event %26 reports"])
         }
         // another export runs again (a moment later: not the second click of a double click)

@@ -481,7 +481,7 @@ TestCase {
         tryVerify(function () { return EventSearchPlugin.callsOf("clearModel").length === 1 })
     }
 
-    // The bench's topology hands out a fresh filtered view of its devices to each caller.
+    // The harness's topology hands out a fresh filtered view of its devices to each caller.
     function test_bench_topology_hands_out_the_security_device_tree() {
         var models = benchControl.loadTopology("topology")
         verify(models.standardTopology !== undefined)

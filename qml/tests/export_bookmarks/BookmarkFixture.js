@@ -1,7 +1,7 @@
 .pragma library
 // The bookmark fakes of the drop-down suites: a recent-bookmark model of n bookmarks of C_1 (Loc1) a
 // minute apart from t0, ten seconds each, that the bookmark fake hands out and refreshes on a later
-// turn; and snapshot requests answered on a later turn (the bench draws a picture for the key).
+// turn; and snapshot requests answered on a later turn (the harness draws a picture for the key).
 //   var recent = BookmarkFixture.recent(modelFixture, t0, 5)
 //   BookmarkFixture.answerRecent(BookmarkPlugin, recent)
 //   BookmarkFixture.answerSnapshots(SnapshotRetrieverPlugin, true)

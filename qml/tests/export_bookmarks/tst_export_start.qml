@@ -144,7 +144,7 @@ MediatorTestCase {
         t.openExportDownloadFolder()
         var urls = benchControl.openedUrls()
         compare(urls.length, opened + 1)
-        // the bench keeps the URL as Qt shows it: blanks plain, the rest still encoded, one folder
+        // the harness keeps the URL as Qt shows it: blanks plain, the rest still encoded, one folder
         compare(urls[urls.length - 1], "file:///home/op/Clips %26 Co %232")
         ClientSettingsPlugin.exportPath = ""
         t.openExportDownloadFolder()

@@ -11,7 +11,7 @@ import "../layout_cell/CellSuite.js" as CellSuite
 import "../common/Pixels.js" as Pixels
 import "../export_bookmarks/BookmarkFixture.js" as BookmarkFixture
 
-// A cell's bookmark corner as drawn: the drop-down with three snapshots from the bench, one hovered,
+// A cell's bookmark corner as drawn: the drop-down with three snapshots from the harness, one hovered,
 // and the star greyed out while nothing can be bookmarked. The clip export as drawn: the timeline's
 // controls in export mode, the task list with a running, a failed and a finished task, and the
 // "Export time frame" dialog with its warning.

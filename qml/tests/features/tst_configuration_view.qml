@@ -29,7 +29,7 @@ TestCase {
                                         k.userSettings]
 
     function initTestCase() {
-        // the bench registers the settings-pages bundle at set-up
+        // the harness registers the settings-pages bundle at set-up
         verify(benchControl.senvarroRegistered)
     }
     function init() {

@@ -30,7 +30,7 @@ TestCase {
     readonly property var k: UserPermission.key
 
     function initTestCase() {
-        // the bench registers the settings-pages bundle at set-up
+        // the harness registers the settings-pages bundle at set-up
         verify(benchControl.senvarroRegistered)
         benchControl.usePreferences("")
     }

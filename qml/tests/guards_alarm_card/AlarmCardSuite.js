@@ -1,4 +1,4 @@
-// Shared by the alarm card's suites (imported into each document, so it sees the bench's context):
+// Shared by the alarm card's suites (imported into each document, so it sees the harness's context):
 // an administrator signed in at the site's server with the relay on, so that the card's hidden
 // tiles play every camera of the fixture topology through that server from the media stand-in.
 //   AlarmCardSuite.signIn(MediaFixture, true)   // the media clock moved by hand

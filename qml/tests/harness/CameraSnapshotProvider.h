@@ -3,7 +3,7 @@
 // drawn per key (its colour follows the key, the key is written on it), 640 x 360 unless a test
 // gives the key another size. A picture of a stereo camera's proportions (2560 x 960) is drawn as
 // two views side by side, the left one darker, so that a view showing one half can be told apart.
-// The bench serves the e-map plug-in's map pictures ("image://emap/<map id>", 1600 x 1200) with a
+// The harness serves the e-map plug-in's map pictures ("image://emap/<map id>", 1600 x 1200) with a
 // second one whose key is written in the top left corner, so that the middle shows the colour.
 //
 // Clip mode (useClips): a key bound to a recording location and a time (bindClipTime) gives that

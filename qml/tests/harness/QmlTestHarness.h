@@ -67,7 +67,7 @@ public:
     Q_INVOKABLE bool answerSnapshot(QObject *retriever, const QString &key, const QString &location,
                                     const QVariant &time, const QString &size = QString());
 
-    // The process runner of KExtension.ProcessRunner, through the launcher the bench names to it:
+    // The process runner of KExtension.ProcessRunner, through the launcher the harness names to it:
     // "record" (starts are recorded and reported started; a child ends with 0 on a later turn),
     // "refuse" (recorded and reported failed) or "" (no launcher: programs really start).
     Q_INVOKABLE void setProcessRunnerMode(const QString &mode);
@@ -178,7 +178,7 @@ private:
     QMetaObject::Connection m_swapCounting;
 };
 
-// The launcher the bench hands to KExtension.ProcessRunner (see ProcessRunner.h): records every
+// The launcher the harness hands to KExtension.ProcessRunner (see ProcessRunner.h): records every
 // start and answers as its mode says, starting nothing.
 class BenchProcessLauncher : public QObject, public ProcessLauncher
 {

@@ -1,5 +1,5 @@
 .import "../CameraTopology.js" as CameraTopology
-// Shared by the layout-cell tests (imported into each document, so it sees the bench's context):
+// Shared by the layout-cell tests (imported into each document, so it sees the harness's context):
 // the state each test starts from, and the video stand-in's record of one cell.
 
 var everyPermission = [0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21, 23,
@@ -40,8 +40,8 @@ function callsOf(fm, ext) {
     return entriesOf(fm, ext).map(function (e) { return e.call })
 }
 
-// A cell of `component` made in the bench `tc` with `props`, started live and checked playing (the
-// pointer first moved to the bench's far corner, outside the cell). `live` and `playing` are the
+// A cell of `component` made in the test case `tc` with `props`, started live and checked playing (the
+// pointer first moved to the test case's far corner, outside the cell). `live` and `playing` are the
 // document's KvViewCellPlayType.live and KvViewCellPlayState.playing.
 function liveCell(tc, component, fm, props, live, playing) {
     tc.mouseMove(tc, tc.width - 1, tc.height - 1)

@@ -1,5 +1,5 @@
 .import "../layout_cell/CellSuite.js" as CellSuite
-// Shared by the layout-panel tests (imported into each document, so it sees the bench's context):
+// Shared by the layout-panel tests (imported into each document, so it sees the harness's context):
 // the state each test starts from and what the tests read of a panel.
 
 // The layout cell's starting state, the plug-ins the panel calls with empty records, no selection.
@@ -10,7 +10,7 @@ function prepare(mainPanel, fm) {
         p.returns = {}
     })
     // The operation log names maps by the e-map plug-in's tree: for the panel's logger M_1 is
-    // "Overview" (the map cells keep the bench's own answer).
+    // "Overview" (the map cells keep the harness's own answer).
     var maps = { rowCount: function () { return 1 }, index: function () { return null },
                  match: function (start, role, id) { return id === "M_1" ? ["M_1"] : [] },
                  data: function () { return "Overview" } }

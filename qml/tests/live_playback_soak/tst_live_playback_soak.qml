@@ -115,7 +115,7 @@ TabTestCase {
             tourRound(tab)
             searchRound(tab, starts[rounds % starts.length])
             ++rounds
-            // the bench's own records are not the tab's memory
+            // the harness's own records are not the tab's memory
             BenchRecords.drop(benchControl, framework, fm)
             gc()
             wait(0)

@@ -13,7 +13,7 @@ var all = [0, 1, 2, 3, 5, 7, 10, 12, 14, 17, 18]
 var T = { live: 0, playback: 1, setting: 2, emap: 3, alarm: 4, dataIntegrator: 5, logSearch: 6, alarmSearch: 7,
           dashboard: 8, eventSearch: 9, smartSearch: 10, launcher: 11 }
 
-// Writes a copy of the bench's preferences with changes ({ "feature.tab.launcherEnabled": false }) and
+// Writes a copy of the harness's preferences with changes ({ "feature.tab.launcherEnabled": false }) and
 // returns its path.
 function preferencesWith(bench, sourceUrl, changes, name) {
     var path = String(sourceUrl).replace(/^file:\/\//, "")

@@ -1,4 +1,4 @@
-// The media network suite: the bench's set-up plus loopback media servers in the test process,
+// The media network suite: the harness's set-up plus loopback media servers in the test process,
 // so the tiles' composed addresses, ports, credentials and TLS choices meet real sockets.
 //
 // QML sees `mediaServers`: the management server's HTTP port (127.0.0.1, clear) and HTTPS port

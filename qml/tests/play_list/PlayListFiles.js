@@ -3,7 +3,7 @@
 // stream clips, and a standalone-player fake that mounts them: a file whose head is no recording
 // fails, "locked_*" files are protected (a and b share a password), every other one is mounted at
 // the stream fixture's local-database location named in `mounts` (played through the stand-in). A
-// recording opens with the size of its first box, whose first byte is zero, so the bench's text
+// recording opens with the size of its first box, whose first byte is zero, so the harness's text
 // read gives nothing for it and the whole text for a text file.
 //   PlayListFiles.useMounting(StandalonePlayerPlugin, benchControl, folder)
 

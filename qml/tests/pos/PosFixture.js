@@ -1,4 +1,4 @@
-// Shared by the point-of-sale suites (imported into each document, so it sees the bench's context):
+// Shared by the point-of-sale suites (imported into each document, so it sees the harness's context):
 // server time in UTC, the fixture topology behind the station list and a transaction model.
 
 var DAY = 86400000

@@ -1,5 +1,5 @@
 .import "../layout_cell/CellSuite.js" as CellSuite
-// Shared by the PTZ suites (imported into each document, so it sees the bench's context).
+// Shared by the PTZ suites (imported into each document, so it sees the harness's context).
 
 // The fixture topology with C_1 and S_2/C_7 able to pan, tilt and zoom (speed levels given per
 // camera in `levels`, e.g. { "C_1": { ptSpeedLevelRole: 10 } }), the camera-control and joystick

@@ -1,4 +1,4 @@
-// The smart search suites: the bench's set-up plus `cellsReference`, the search region's cell mask
+// The smart search suites: the harness's set-up plus `cellsReference`, the search region's cell mask
 // computed in C++ (ActiveCellsReference.h) for the canvas's mask to be compared with.
 #include "QuickSuitePaths.h"
 

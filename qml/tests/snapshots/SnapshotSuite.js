@@ -1,5 +1,5 @@
 .import "../CameraTopology.js" as CameraTopology
-// Shared by the snapshot tests (imported into each document, so it sees the bench's context): the
+// Shared by the snapshot tests (imported into each document, so it sees the harness's context): the
 // fixture topology signed in at the site's server, relay off, the media clock moved by hand, and a
 // fresh export folder.
 

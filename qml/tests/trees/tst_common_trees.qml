@@ -65,7 +65,7 @@ TestCase {
 
     // ---- styled trees over hierarchical item models
 
-    // The bench's preferences with the root row hidden.
+    // The harness's preferences with the root row hidden.
     function useHideRootPreferences(on) {
         var base = JSON.parse(benchControl.readTextFile(benchControl.importDir() + "/KExtension/Preferences/preferences.json"))
         base.feature.tree.hideRootNode = on

@@ -1,5 +1,5 @@
 .import "qrc:/Kesl2/js/Layout.js" as Layout
-// Shared by the layout-chooser tests (imported into each document, so it sees the bench's
+// Shared by the layout-chooser tests (imported into each document, so it sees the harness's
 // context): the layout plug-in's models as real tree models of the fixture kind "layout", made from
 // the square layouts and the layout fixture (qml/tests/fixtures/layouts.json).
 
