@@ -23,7 +23,7 @@ SITE = os.path.join(os.path.dirname(SCRIPTS), "site")
 # The programs the script starts: the client and the local site's three.
 PROGRAMS = {"Kesl2", "kesl_media_server", "kesl_site_recorder", "kesl_loopback_server"}
 START_DEADLINE = 180  # the site's first start records a few seconds; a loaded machine is slow
-END_DEADLINE = 10
+END_DEADLINE = 20  # about 1 s here; a sanitizer build on a loaded machine ends its client slower
 
 
 def proc_stat(pid):
