@@ -12,12 +12,16 @@ set(KESL_TEST_COSTS_GCC
   zerc_crash_harness_test_off 100
   zerc_crash_harness_test_fault 65
   zerc_crash_harness_test_diskfull 40
-  tst_local_site_e2e_1 45
-  tst_local_site_e2e_2 45
-  tst_local_site_e2e_3 45
-  tst_local_site_e2e_4 45
-  tst_local_site_e2e_5 45
-  tst_local_site_e2e_6 45
+  tst_local_site_e2e_1 30
+  tst_local_site_e2e_2 30
+  tst_local_site_e2e_3 30
+  tst_local_site_e2e_4 30
+  tst_local_site_e2e_5 30
+  tst_local_site_e2e_6 30
+  tst_local_site_e2e_7 30
+  tst_local_site_e2e_8 30
+  tst_local_site_e2e_9 30
+  tst_local_site_e2e_10 30
   zerc_crash_recovery_test 66
   quillon2_recording_test 57
   tst_site_recording_e2e 55
@@ -91,12 +95,16 @@ set(KESL_TEST_COSTS_SANITIZE
   zerc_crash_harness_test_off 85
   zerc_crash_harness_test_fault 100
   zerc_crash_harness_test_diskfull 65
-  tst_local_site_e2e_1 150
-  tst_local_site_e2e_2 150
-  tst_local_site_e2e_3 150
-  tst_local_site_e2e_4 150
-  tst_local_site_e2e_5 150
-  tst_local_site_e2e_6 150
+  tst_local_site_e2e_1 100
+  tst_local_site_e2e_2 100
+  tst_local_site_e2e_3 100
+  tst_local_site_e2e_4 100
+  tst_local_site_e2e_5 100
+  tst_local_site_e2e_6 100
+  tst_local_site_e2e_7 100
+  tst_local_site_e2e_8 100
+  tst_local_site_e2e_9 100
+  tst_local_site_e2e_10 100
   quillon2_large_file_test 35
   quillon2_recording_test 81
   zerc_backup_test 65
