@@ -14,6 +14,7 @@
 #include <QQmlComponent>
 #include <QQmlContext>
 #include <QQmlEngine>
+#include <QQmlIncubationController>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QRegularExpression>
@@ -86,9 +87,47 @@ void consoleSpy(QtMsgType type, const QMessageLogContext &ctx, const QString &ms
 
 } // namespace
 
+// Makes the engine's asynchronous creations only when stepped.
+class BenchControl::SteppedIncubation : public QQmlIncubationController
+{
+public:
+    int step()
+    {
+        incubateFor(1);
+        return incubatingObjectCount();
+    }
+};
+
 BenchControl::BenchControl(QQmlEngine *engine)
     : QObject(engine), m_engine(engine), m_launcher(new BenchProcessLauncher(this))
 {
+}
+
+// (A controller still set when the engine goes is let go by the engine first.)
+BenchControl::~BenchControl() = default;
+
+void BenchControl::incubateInSteps(bool on)
+{
+    if (on == bool(m_steppedIncubation))
+        return;
+    if (on) {
+        m_windowIncubation = m_engine->incubationController();
+        m_steppedIncubation = std::make_unique<SteppedIncubation>();
+        m_engine->setIncubationController(m_steppedIncubation.get());
+    } else {
+        m_engine->setIncubationController(m_windowIncubation);
+        m_steppedIncubation.reset();
+        m_windowIncubation = nullptr;
+    }
+}
+
+int BenchControl::incubationStep()
+{
+    if (!m_steppedIncubation) {
+        qWarning("benchControl.incubationStep: not stepping (incubateInSteps(true) first)");
+        return m_engine->incubationController() ? m_engine->incubationController()->incubatingObjectCount() : 0;
+    }
+    return m_steppedIncubation->step();
 }
 
 bool BenchProcessLauncher::launch(const QString &method, const QString &program, const QStringList &arguments,

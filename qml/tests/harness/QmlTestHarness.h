@@ -24,11 +24,14 @@ class CameraSnapshotProvider;
 
 class BenchProcessLauncher;
 
+class QQmlIncubationController;
+
 class BenchControl : public QObject
 {
     Q_OBJECT
 public:
     explicit BenchControl(QQmlEngine *engine);
+    ~BenchControl() override;
 
     // Sets a root-context property (an undefined value removes it: `typeof name` becomes "undefined").
     Q_INVOKABLE void setContextProperty(const QString &name, const QVariant &value);
@@ -40,6 +43,13 @@ public:
     Q_INVOKABLE QVariant contextProperty(const QString &name) const;
     Q_INVOKABLE QString fakesDir() const;
     Q_INVOKABLE QString importDir() const;
+    // Asynchronous creations (a Loader's asynchronous item, a list's rows made ahead) go on only
+    // when the test steps them, a slice of about a millisecond a step, so that a test can change
+    // what is being made at every point of its making; off, the window makes them in its idle time
+    // again. A test that turns it on turns it off before it ends.
+    Q_INVOKABLE void incubateInSteps(bool on);
+    // One slice of the asynchronous creations under way; returns how many are still under way.
+    Q_INVOKABLE int incubationStep();
     // Lines printed through the Qt message handler since the last clearConsole().
     Q_INVOKABLE QStringList consoleMessages() const;
     Q_INVOKABLE void clearConsole();
@@ -167,6 +177,9 @@ private:
     bool setFakeReturn(const QString &fake, const QString &method, const QJSValue &value);
 
     QQmlEngine *m_engine;
+    class SteppedIncubation;
+    std::unique_ptr<SteppedIncubation> m_steppedIncubation;
+    QQmlIncubationController *m_windowIncubation = nullptr;
     ModelFixture *m_fixture = nullptr;
     CameraSnapshotProvider *m_snapshots = nullptr; // owned by the engine
     CameraSnapshotProvider *m_emapPictures = nullptr; // owned by the engine

@@ -64,24 +64,101 @@ PanelTestCase {
         tryVerify(function () { return made().every(Boolean) })
     }
 
-    // A cell cleared or given another camera while its widgets are made between frames drops them
-    // unfinished (finishing them to throw them away made refilling 64 cells take a few hundred ms).
-    function test_widgets_being_made_are_dropped_by_a_clear() {
+    // A cell cleared while its widgets are half made between frames finishes them there, then lets
+    // them go (dropped half made, Qt printed the binding errors it held back while making them;
+    // finished at once, they held the thread a refill of many cells needs); given a camera again
+    // meanwhile, it keeps them. Widgets not begun are dropped.
+    function test_half_made_widgets_are_finished_then_let_go() {
         var p = makePanel({ enabledAddedEffect: false })
         p.fillCamerasIntoCells(["C_1", "C_2"])
         var loader = findChild(cell(p, 0), "cellWidgets")
         var loads = 0
         var count = function () { ++loads }
         loader.loaded.connect(count)
-        cell(p, 0).makeWidgetsSoon()
-        compare(loader.status, Loader.Loading)
-        p.rmCellContent(0)
-        compare(loads, 0)
-        compare(loader.item, null)
-        loader.loaded.disconnect(count)
-        p.replaceCamerasInCells(["C_3"], 0)
+        var halfMade = function () {
+            var steps = 0
+            while (loader.children.length === 0 && ++steps < 100000)
+                benchControl.incubationStep()
+            compare(loader.status, Loader.Loading)
+        }
+        benchControl.incubateInSteps(true)
+        try {
+            cell(p, 0).makeWidgetsSoon()
+            compare(loader.status, Loader.Loading)
+            p.rmCellContent(0)
+            compare([loader.status, loads], [Loader.Null, 0])
+
+            p.replaceCamerasInCells(["C_3"], 0)
+            cell(p, 0).makeWidgetsSoon()
+            halfMade()
+            p.rmCellContent(0)
+            verify(cell(p, 0).isEmpty)
+            compare(loader.status, Loader.Loading)
+            finishIncubation()
+            compare([loader.status, loads], [Loader.Null, 1])
+
+            p.replaceCamerasInCells(["C_3"], 0)
+            cell(p, 0).makeWidgetsSoon()
+            halfMade()
+            p.rmCellContent(0)
+            p.replaceCamerasInCells(["C_4"], 0)
+            finishIncubation()
+            compare([loader.status, loads, cell(p, 0).nodeID], [Loader.Ready, 2, "C_4"])
+        } finally {
+            benchControl.incubateInSteps(false)
+        }
         playing(p, [0, 1])
-        tryVerify(function () { return loader.item !== null })
+        wait(50)
+        compare([loader.item !== null, loads], [true, 2])
+        loader.loaded.disconnect(count)
+    }
+
+    // Finishes the asynchronous creations under way, stepped (see benchControl.incubateInSteps).
+    function finishIncubation() {
+        var steps = 0
+        while (benchControl.incubationStep() > 0 && ++steps < 100000) {}
+        verify(steps < 100000, "creations finished")
+    }
+
+    // A cell cleared, or taken away with its panel, at every point of making its widgets between
+    // frames: none prints an error.
+    function test_cell_left_at_every_point_of_making_its_widgets_data() {
+        return [ { tag: "cleared", destroyed: false }, { tag: "taken away", destroyed: true } ]
+    }
+    function test_cell_left_at_every_point_of_making_its_widgets(data) {
+        var p = null
+        benchControl.clearConsole()
+        benchControl.incubateInSteps(true)
+        var steps = 0
+        try {
+            for (;; ++steps) {
+                if (!p)
+                    p = makePanel({ enabledAddedEffect: false }, Layout.getLayout_1x1())
+                var loader = findChild(cell(p, 0), "cellWidgets")
+                p.fillCamerasIntoCells(["C_1"])
+                cell(p, 0).makeWidgetsSoon()
+                compare(loader.status, Loader.Loading)
+                for (var i = 0; i < steps && loader.status === Loader.Loading; ++i)
+                    benchControl.incubationStep()
+                // made before it was left: every point of the making tried
+                if (loader.status !== Loader.Loading)
+                    break
+                if (data.destroyed) {
+                    p.destroy()
+                    p = null
+                    wait(0)
+                } else {
+                    p.rmCellContent(0)
+                }
+                finishIncubation()
+                if (!data.destroyed)
+                    compare(loader.status, Loader.Null)
+            }
+        } finally {
+            benchControl.incubateInSteps(false)
+        }
+        verify(steps > 2, steps + " steps")
+        compare(benchControl.consoleMessages().filter(function (m) { return /Error/.test(m) }), [])
     }
 
     // The analytics overlay waits with the widgets (before a picture nothing of it shows); made

@@ -73,6 +73,14 @@ FocusScope {
     // milliseconds, so a panel making them for many cells would hold the pictures back.
     // makeWidgetsNow finishes them at once; clearing the cell clears it.
     property bool widgetsInIdleTime: false
+    // Set while widgets that were half made between frames when the cell was cleared are still
+    // made: they are finished in idle time as they were, then let go (or kept, when the cell has a
+    // camera again by then). Dropped half made, Qt printed the binding errors it holds back while
+    // an object is made (a control read before its style had made its parts); finished at once,
+    // they held the thread that refilling many cells needs. Widgets not begun yet (the Loader has
+    // no child before its item's objects are all made, and none of its bindings has run) are
+    // dropped: of the many cells of a fill, only the one being made is finished.
+    property bool widgetsFinishing: false
     // Set while the layout panel starts cells: the cell it selects then keeps waiting with its
     // widgets (the panel makes them once its stream shows a picture). Otherwise selecting a
     // waiting cell makes its widgets at once.
@@ -213,10 +221,15 @@ FocusScope {
         root.widgetsDeferred = false
         core.zoomSpeed = undefined
         root.hasPermission = true
+        // Before the cell is empty, which would let go of the widgets still being made.
+        if (widgets.status === Loader.Loading && root.widgetsInIdleTime && widgets.children.length > 0)
+            root.widgetsFinishing = true
         root.currentMapID = ""
         tile.nodeID = ""
-        // After the cell is empty: widgets still being made between frames are dropped, not finished.
-        root.widgetsInIdleTime = false
+        // Widgets made from now on are made at once (unless made soon again); those still being
+        // made between frames go on there (making them at once would force them to finish).
+        if (!root.widgetsFinishing)
+            root.widgetsInIdleTime = false
         root.syncPBGrp = null
         root.eventTypeList = EventType.allEvent()
         root.originalRatio = false
@@ -246,6 +259,17 @@ FocusScope {
             emap.item.highlighNodeID(focusNodeID)
     }
 
+    // The widgets that went on being made after a clear are made: kept when the cell has a camera
+    // again (which then needs not wait for them), else let go.
+    function finishWidgets() {
+        if (!root.widgetsFinishing)
+            return
+        if (!root.isEmpty && !root.isEmap)
+            root.widgetsDeferred = false
+        root.widgetsFinishing = false
+        if (!widgets.active)
+            root.widgetsInIdleTime = false
+    }
     function makeWidgetsNow() {
         root.widgetsInIdleTime = false
         root.widgetsDeferred = false
@@ -753,7 +777,7 @@ FocusScope {
         height: displayRegion.height
         // A camera cell whose widgets wait.
         readonly property bool due: !root.isEmpty && !root.isEmap && root.widgetsDeferred
-        active: !root.isEmpty && !root.isEmap && !root.widgetsDeferred
+        active: (!root.isEmpty && !root.isEmap && !root.widgetsDeferred) || root.widgetsFinishing
         asynchronous: root.widgetsInIdleTime
         sourceComponent: LayoutViewCellWidgets {
             _viewCell: tile
@@ -787,7 +811,13 @@ FocusScope {
             onSetMultisensorLayoutScheme: effects.setMultisensorLayoutScheme(name, cellNum, cellRect, panoramaIdx)
             onSaveSnapshotButtonClicked: snapshotHandler.saveSnapshotAndShowResultWithThumbnail()
         }
+        onStatusChanged: if (status === Loader.Error) root.finishWidgets()
         onLoaded: {
+            if (root.widgetsFinishing) {
+                root.finishWidgets()
+                if (!item)
+                    return
+            }
             if (core.zoomSpeed !== undefined) {
                 item.setZoomSpeed(core.zoomSpeed)
                 core.zoomSpeed = undefined
@@ -954,8 +984,12 @@ FocusScope {
         core.uid = tile.uid
         core.checkDataBinding()
     }
-    // The plug-ins keep intervals, events and bookmarks per cell.
+    // The plug-ins keep intervals, events and bookmarks per cell. Widgets half made between frames
+    // are finished first (see widgetsFinishing): at most the one cell being made when a layout,
+    // view or panel goes.
     Component.onDestruction: {
+        if (widgets.status === Loader.Loading && root.widgetsInIdleTime && widgets.children.length > 0)
+            root.widgetsInIdleTime = false
         if (typeof IntervalSearchPlugin !== "undefined" && IntervalSearchPlugin)
             IntervalSearchPlugin.removeModel(core.uid)
         if (typeof TimelineEventSearchPlugin !== "undefined" && TimelineEventSearchPlugin)
