@@ -1219,15 +1219,18 @@ private:
 
 // The standalone player's mounting of recording files, in the program itself (SiteLocalMounts.h):
 // the files are mounted in sorted order, each one that is a recording at a mount path of its own;
-// mountFilesResponse(successfulList [{mountPath, filePath}], failedList [file], encryptedList [])
-// follows on a later turn, the files as they were given. The site has no protected recordings: no
-// file is ever in encryptedList, and verifyVideoPassword is not backed.
+// mountFilesResponse(successfulList [{mountPath, filePath}], failedList [file], encryptedList
+// [{mountPath, filePath}]) follows on a later turn, the files as they were given. A protected file
+// (its pictures encrypted) is mounted but listed in encryptedList: it plays once
+// verifyVideoPassword(mountPath, password) found the password that opens it (then the play list
+// registers it as any other).
 class SiteStandalonePlayerPlugin : public SiteStandalonePlayerPluginBase
 {
     Q_OBJECT
 public:
     using SiteStandalonePlayerPluginBase::SiteStandalonePlayerPluginBase;
     Q_INVOKABLE bool mountFiles(const QVariant &files);
+    Q_INVOKABLE bool verifyVideoPassword(const QString &mountPath, const QString &password);
 };
 
 class SiteRecordList; // SiteRecordList.h
