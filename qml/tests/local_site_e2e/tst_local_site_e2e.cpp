@@ -154,6 +154,7 @@ private slots:
     void smartSearchShowsTheRecordingsActivitiesAndPlaysOne();
     void smartSearchTabFromTheLauncherShowsEveryResultItCounts();
     void livePlaybackTabPlaysTheCameraLiveThenItsRecording();
+    void playbackShowsTheTillsReceiptAtTheMomentItWasRungUp();
     void securityEventSearchListsTheAgentsEventsAndDrawsTheirTrend();
     void standalonePlayListPlaysTheAddedRecordingFilesOneAfterTheOther();
     void protectedRecordingFileAsksItsPasswordAndPlaysOnceOpened();
@@ -191,8 +192,10 @@ private:
     void serveMaps(CameraServer& maps, const char* name, QString* probePath);
     // The site description with its server in another zone, served in place of the default one.
     bool serveSiteInZone(const QString& zone);
-    // The site description as `change` leaves it, served in place of the default one.
-    bool serveSiteChanged(const QString& name, const std::function<void(QJsonObject&)>& change);
+    // The site description as `change` leaves it, served in place of the default one (with the
+    // management server's `more` arguments).
+    bool serveSiteChanged(const QString& name, const std::function<void(QJsonObject&)>& change,
+                          const QStringList& more = {});
     void run(const QString& user, const QString& password, const QString& probeCamera, const QString& tail = {},
              const QString& qmlProbe = {});
     QString log() const { return ProgramSandbox::captured(m_capture); }
@@ -261,7 +264,8 @@ bool TstLocalSiteE2e::serveSiteInZone(const QString& zone)
     });
 }
 
-bool TstLocalSiteE2e::serveSiteChanged(const QString& name, const std::function<void(QJsonObject&)>& change)
+bool TstLocalSiteE2e::serveSiteChanged(const QString& name, const std::function<void(QJsonObject&)>& change,
+                                       const QStringList& more)
 {
     QFile source(QString::fromUtf8(KESL_SITE_FILE));
     if (!source.open(QIODevice::ReadOnly))
@@ -274,7 +278,7 @@ bool TstLocalSiteE2e::serveSiteChanged(const QString& name, const std::function<
     changed.write(QJsonDocument(site).toJson());
     changed.close();
     m_site->stop();
-    return startManagementServer(0, changed.fileName());
+    return startManagementServer(0, changed.fileName(), more);
 }
 
 void TstLocalSiteE2e::cleanup()
@@ -2111,6 +2115,66 @@ void TstLocalSiteE2e::smartSearchTabFromTheLauncherShowsEveryResultItCounts()
     QCOMPARE(results.captured(4).toInt(), onPage);
     QCOMPARE(results.captured(5).toInt(), onPage);
     expectScreenColour(results, 6, kCamera1Clip);
+}
+
+// A till's receipt over its camera's recording in the program: the site records C_1 (whose till is
+// POS_1) and its server knows a transaction of POS_1 rung up five seconds after the recording
+// began. The launcher's "Liveview" opens the tab, a double click on "Camera 1" plays it live, a
+// double click on the cell shows it alone (a receipt needs a cell of at least 512 x 384), the
+// search button opens the timeline, which the user brings two seconds into the recording, and its
+// play button plays the cell back: when the playing time reaches the moment of the transaction, the
+// cell shows its receipt (number, cashier, goods, total) in its top-left corner.
+void TstLocalSiteE2e::playbackShowsTheTillsReceiptAtTheMomentItWasRungUp()
+{
+    const QString storage = m_dir->filePath("storage");
+    recordC1(storage);
+    if (QTest::currentTestFailed())
+        return;
+    // whole seconds, after the recording began
+    const qint64 rung = (QDateTime::currentMSecsSinceEpoch() / 1000 + 5) * 1000;
+    QVERIFY(serveSiteChanged("receipt.json", [rung](QJsonObject& site) {
+        QJsonArray transactions = site.value("posTransactions").toArray();
+        transactions.append(QJsonObject{
+            {"id", "T_9"}, {"pos", "POS_1"}, {"no", "1009"},
+            {"time", QDateTime::fromMSecsSinceEpoch(rung, Qt::UTC).toString(Qt::ISODateWithMs)}, {"cashier", "Dee"},
+            {"total", 3.5}, {"payment", 5}, {"change", 1.5},
+            {"goods", QJsonArray{QJsonObject{{"Name", "Apple juice"}, {"Number", "1"}, {"Total", "3.5"}}}}});
+        site.insert("posTransactions", transactions);
+    }, {"--storage", storage}));
+    // recorded past it
+    QTRY_VERIFY_WITH_TIMEOUT(QDateTime::currentMSecsSinceEpoch() > rung + 4000, 30000);
+    const QString launcher = m_dir->filePath("receipt-launcher"), row = m_dir->filePath("receipt-row"),
+                  cell = m_dir->filePath("receipt-cell"), search = m_dir->filePath("receipt-search"),
+                  play = m_dir->filePath("receipt-play");
+    run("admin", kAdminPassword, QString(),
+        QStringLiteral("|waitpanel|clickfile:%1|dblclickfile:%2|dblclickfile:%3|clickfile:%4|clickfile:%5")
+            .arg(launcher, row, cell, search, play),
+        probe("ReceiptProbe.qml"));
+    const auto probeLines = [this] { return linesOf("E2E qml receipt"); };
+    pointsFromLog({{"E2E qml receipt launcher", launcher},
+                   {"E2E qml receipt row", row},
+                   {"E2E qml receipt live cell", cell},
+                   {"E2E qml receipt single size=true search", search},
+                   {"E2E qml receipt recording play", play}},
+                  "E2E qml receipt stuck", "E2E qml receipt");
+    if (QTest::currentTestFailed())
+        return;
+    QTRY_VERIFY2_WITH_TIMEOUT(log().contains("E2E qml receipt shown") || log().contains("E2E qml receipt stuck"),
+                              qPrintable(probeLines()), 60000);
+    const QRegularExpressionMatch shown =
+        QRegularExpression(R"(E2E qml receipt shown playing=(\d+) from=(\d+) texts=(.*) corner=(\d+),(\d+))").match(log());
+    QVERIFY2(shown.hasMatch(), qPrintable(probeLines()));
+    // played back from before the moment, and shown once it was reached
+    QVERIFY2(shown.captured(2).toLongLong() < rung, qPrintable(shown.captured(0)));
+    QVERIFY2(shown.captured(1).toLongLong() >= rung && shown.captured(1).toLongLong() < rung + 2000,
+             qPrintable(shown.captured(0)));
+    const QString texts = shown.captured(3);
+    // the texts the receipt shows, in order, "|" between them
+    for (const QString& part : {QDateTime::fromMSecsSinceEpoch(rung, Qt::UTC).toString("yyyy/MM/dd hh:mm:ss"),
+                                QString("Transaction No.: |1009"), QString("Cashier: |Dee"), QString("|Apple juice|1|3.5|"),
+                                QString("Total: |3.5"), QString("Payment: |5"), QString("Change: |1.5")})
+        QVERIFY2(texts.contains(part), qPrintable(part + " not in " + texts));
+    QVERIFY2(shown.captured(4).toInt() <= 40 && shown.captured(5).toInt() <= 40, qPrintable(shown.captured(0)));
 }
 
 // The live and playback tab in the program, driven by pointer: the launcher's "Liveview" application

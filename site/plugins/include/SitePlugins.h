@@ -545,6 +545,11 @@ public:
     // Rows {idRole (machine), nameRole (machine name), transactionNoRole, totalRole, dateTimeRole (the
     // server's day, yyyy/MM/dd), timestampRole, cashierRole, paymentRole, changeRole, goodsListRole}.
     Q_INVOKABLE QObject *getPOSTransactionModel();
+    // The receipt of a machine at a moment of a recording -> queryTransactionResponded(posID, timestamp
+    // (as asked), dateTime, transNO, cashier, goodsList [{name, number, total}], total, payment, change)
+    // when the machine rang one up in the second up to that moment; nothing otherwise. The site's
+    // machines are the server's own: the relay path is not sent.
+    Q_INVOKABLE bool queryTransaction(const QString &posId, double timestamp, const QString &relayPath);
 
 protected:
     void onLinkDown() override
