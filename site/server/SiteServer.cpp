@@ -212,6 +212,9 @@ bool SiteServer::answer(const LoopbackServer::Request &request, QVariant *reply)
         *reply = posMachines(request.user, payload.value(QStringLiteral("station")).toString());
     } else if (request.name == SiteProtocol::PosSearch) {
         *reply = posSearch(request.user, payload);
+    } else if (request.name == SiteProtocol::PosTransactionAt) {
+        *reply = posTransactionAt(request.user, payload.value(QStringLiteral("posID")).toString(),
+                                  payload.value(QStringLiteral("time")).toLongLong());
     } else if (request.name == SiteProtocol::DataCategories) {
         QVariantList names;
         for (const QJsonValue &v : m_site.section("dataSources").toArray())
@@ -552,6 +555,52 @@ QVariantMap SiteServer::posSearch(const QString &user, const QVariantMap &query)
         rows.append(found.at(int(i)).second);
     return QVariantMap{{QStringLiteral("transactions"), rows}, {QStringLiteral("hasPrev"), page > 0 && !found.isEmpty()},
                        {QStringLiteral("hasNext"), (page + 1) * limit < found.size()}};
+}
+
+QVariantMap SiteServer::posTransactionAt(const QString &user, const QString &posId, qint64 time) const
+{
+    QVariantMap reply{{QStringLiteral("posID"), posId}, {QStringLiteral("time"), time}, {QStringLiteral("found"), false}};
+    const QJsonArray machines = m_site.section("posMachines").toArray();
+    const auto machine = std::find_if(machines.begin(), machines.end(), [&](const QJsonValue &v) {
+        return v.toObject().value(QLatin1String("id")).toString() == posId;
+    });
+    const QString camera = machine == machines.end() ? QString() : machine->toObject().value(QLatin1String("camera")).toString();
+    if (camera.isEmpty() || !m_site.camera(camera) || !m_site.mayView(user, camera))
+        return reply;
+    // A receipt belongs to the moment it was rung up: the second up to the time asked.
+    QJsonObject found;
+    qint64 foundTime = 0;
+    for (const QJsonValue &v : m_site.section("posTransactions").toArray()) {
+        const QJsonObject t = v.toObject();
+        const qint64 at =
+            QDateTime::fromString(t.value(QLatin1String("time")).toString(), Qt::ISODateWithMs).toMSecsSinceEpoch();
+        if (t.value(QLatin1String("pos")).toString() == posId && at <= time && at > time - 1000
+            && (found.isEmpty() || at > foundTime)) {
+            found = t;
+            foundTime = at;
+        }
+    }
+    if (found.isEmpty())
+        return reply;
+    const QTimeZone zone(m_site.section("server").toObject().value(QLatin1String("timeZone")).toString(
+                             QStringLiteral("UTC")).toUtf8());
+    QVariantList goods;
+    for (const QJsonValue &g : found.value(QLatin1String("goods")).toArray()) {
+        const QJsonObject good = g.toObject();
+        goods.append(QVariantMap{{QStringLiteral("name"), good.value(QLatin1String("Name")).toString()},
+                                 {QStringLiteral("number"), good.value(QLatin1String("Number")).toVariant().toString()},
+                                 {QStringLiteral("total"), good.value(QLatin1String("Total")).toVariant().toString()}});
+    }
+    reply.insert(QStringLiteral("found"), true);
+    reply.insert(QStringLiteral("dateTime"), QDateTime::fromMSecsSinceEpoch(foundTime, zone.isValid() ? zone : QTimeZone::utc())
+                                                 .toString(QStringLiteral("yyyy/MM/dd hh:mm:ss")));
+    reply.insert(QStringLiteral("no"), found.value(QLatin1String("no")).toString());
+    reply.insert(QStringLiteral("cashier"), found.value(QLatin1String("cashier")).toString());
+    reply.insert(QStringLiteral("total"), found.value(QLatin1String("total")).toDouble());
+    reply.insert(QStringLiteral("payment"), found.value(QLatin1String("payment")).toDouble());
+    reply.insert(QStringLiteral("change"), found.value(QLatin1String("change")).toDouble());
+    reply.insert(QStringLiteral("goods"), goods);
+    return reply;
 }
 
 namespace {

@@ -80,6 +80,7 @@ private:
     QVariantMap gpsLastPosition(const QString &gpsId) const;
     QVariantMap posMachines(const QString &user, const QString &station) const;
     QVariantMap posSearch(const QString &user, const QVariantMap &query) const;
+    QVariantMap posTransactionAt(const QString &user, const QString &posId, qint64 time) const;
     QVariantMap dataSearch(const QString &user, const QVariantMap &query) const;
     // The records of the sources that came in after "since" (SiteProtocol.h).
     QVariantMap dataLive(const QString &user, const QVariantMap &query) const;

@@ -6,6 +6,7 @@
 
 #include <QProcess>
 
+#include "ClipDecoder.h"
 #include "IKRVNTreeModel.h"
 #include "KRVNTreeItem.h"
 #include "SiteLocalMounts.h"
@@ -20,6 +21,19 @@ bool makeClip(const QString &path, const char *colour)
     QProcess ffmpeg;
     ffmpeg.start("ffmpeg", {"-v", "error", "-y", "-f", "lavfi", "-i", QStringLiteral("color=c=0x%1:s=320x180:r=25:d=2").arg(colour),
                             "-c:v", "libx264", "-pix_fmt", "yuv420p", "-g", "25", path});
+    return ffmpeg.waitForFinished(60000) && ffmpeg.exitStatus() == QProcess::NormalExit && ffmpeg.exitCode() == 0;
+}
+
+// The same clip protected as the storage engine protects a recording: its pictures encrypted with
+// AES-128 in counter mode, the key the first 16 bytes of the SHA-1 digest of the password, the key
+// identifier all zero.
+bool makeProtectedClip(const QString &path, const char *colour, const QString &password)
+{
+    const QByteArray key = QCryptographicHash::hash(password.toUtf8(), QCryptographicHash::Sha1).left(16).toHex();
+    QProcess ffmpeg;
+    ffmpeg.start("ffmpeg", {"-v", "error", "-y", "-f", "lavfi", "-i", QStringLiteral("color=c=0x%1:s=320x180:r=25:d=2").arg(colour),
+                            "-c:v", "libx264", "-pix_fmt", "yuv420p", "-g", "25", "-encryption_scheme", "cenc-aes-ctr",
+                            "-encryption_key", key, "-encryption_kid", QString(32, QLatin1Char('0')), path});
     return ffmpeg.waitForFinished(60000) && ffmpeg.exitStatus() == QProcess::NormalExit && ffmpeg.exitCode() == 0;
 }
 
@@ -65,6 +79,7 @@ private slots:
     void onlyRecordingsAreMountedInSortedOrder();
     void registeredMountIsALocationPlayedFromItsFile();
     void unknownMountPathsAreRefused();
+    void protectedFilePlaysOnlyOnceItsPasswordOpenedIt();
 
 private:
     QTemporaryDir m_dir;
@@ -225,6 +240,60 @@ void tst_site_local_mounts::unknownMountPathsAreRefused()
         QCOMPARE(a.at(0).toBool(), false);
     QCOMPARE(settings.localDBList().toStringList(), QStringList());
     QCOMPARE(SiteLocalMounts::locationRecords(), QVariantList());
+}
+
+// A protected file is mounted but answered as protected, not as mounted, and cannot be registered;
+// only its own password opens it (a wrong one, a forbidden character or one too long do not, nor
+// does any password a mount path the player never gave). Opened, it registers and its pictures
+// decode in their colour wherever the file is read; unregistered, its key is forgotten with it.
+void tst_site_local_mounts::protectedFilePlaysOnlyOnceItsPasswordOpenedIt()
+{
+    const QString password = QStringLiteral("Vault-2026");
+    const QString locked = m_dir.filePath("locked.mp4");
+    QVERIFY(makeProtectedClip(locked, "3050d0", password));
+    SiteStandalonePlayerPlugin player;
+    SiteClientSettingsPlugin settings;
+    QSignalSpy answered(&player, &SiteStandalonePlayerPlugin::mountFilesResponse);
+    QVERIFY(player.mountFiles(QStringList{m_alpha, locked}));
+    QTRY_COMPARE(answered.count(), 1);
+    QCOMPARE(answered.at(0).at(0).toList(), QVariantList{mountedAs("Mount_1", m_alpha)});
+    QCOMPARE(answered.at(0).at(1).toList(), QVariantList());
+    QCOMPARE(answered.at(0).at(2).toList(), QVariantList{mountedAs("Mount_2", locked)});
+    QVERIFY(!settings.addOneLifeLocalDB("Mount_2", 2));
+    QCOMPARE(settings.localDBList().toStringList(), QStringList());
+
+    const struct { const char *mountPath; QString password; bool opens; } tries[] = {
+        {"Mount_2", "Vault-2025", false},
+        {"Mount_2", "", false},
+        {"Mount_2", password + "&", false},
+        {"Mount_2", "'" + password, false},
+        {"Mount_2", QString(65, QLatin1Char('a')), false},
+        {"Mount_9", password, false},
+        {"Mount_1", "any", true}, // not protected
+        {"Mount_2", password, true},
+    };
+    for (const auto &t : tries)
+        QVERIFY2(player.verifyVideoPassword(t.mountPath, t.password) == t.opens, t.mountPath);
+
+    QVERIFY(settings.addOneLifeLocalDB("Mount_2", 2));
+    QCOMPARE(settings.localDBList().toStringList(), QStringList{"Mount_2"});
+    // The file as the video stand-in reads it: its first picture in its colour.
+    {
+        ClipDecoder decoder(QFileInfo(locked).absoluteFilePath());
+        QString error;
+        QVERIFY2(decoder.open(&error), qPrintable(error));
+        QVERIFY(!decoder.isProtected());
+        const YuvFramePtr first = decoder.frame(0, false, &error);
+        QVERIFY2(first, qPrintable(error));
+        const QColor seen = first->toImage().pixelColor(160, 90);
+        QVERIFY2(qAbs(seen.red() - 0x30) <= 12 && qAbs(seen.green() - 0x50) <= 12 && qAbs(seen.blue() - 0xd0) <= 12,
+                 qPrintable(seen.name()));
+    }
+    QVERIFY(settings.removeLocalDB("Mount_2"));
+    ClipDecoder decoder(QFileInfo(locked).absoluteFilePath());
+    QString error;
+    QVERIFY2(decoder.open(&error), qPrintable(error));
+    QVERIFY(decoder.isProtected());
 }
 
 QTEST_MAIN(tst_site_local_mounts)

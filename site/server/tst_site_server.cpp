@@ -46,6 +46,8 @@ private slots:
     void pointOfSaleMachinesOfAStation();
     void pointOfSaleSearch_data();
     void pointOfSaleSearch();
+    void pointOfSaleReceiptAtAMoment_data();
+    void pointOfSaleReceiptAtAMoment();
     void mapsAreTheSitesTree();
     void foundDeviceAuthorisation_data();
     void foundDeviceAuthorisation();
@@ -1056,6 +1058,51 @@ void TstSiteServer::pointOfSaleSearch()
         QCOMPARE(t.value("name").toString(), QString("Till 1"));
         QCOMPARE(t.value("goods").toList().size(), 2);
     }
+}
+
+// The receipt a machine rang up at a moment of a recording: the latest in the second up to the
+// moment asked (in the server's zone as text, its goods as the receipt lists them); none at other
+// moments, of other machines, of a machine the user may not see or that does not exist.
+void TstSiteServer::pointOfSaleReceiptAtAMoment_data()
+{
+    QTest::addColumn<QString>("user");
+    QTest::addColumn<QString>("posID");
+    QTest::addColumn<QString>("time");
+    QTest::addColumn<QString>("no");
+    const QString rung = "2026-01-05T09:30:05.000Z"; // 1001 on POS_1
+    QTest::newRow("at the moment") << "admin" << "POS_1" << rung << "1001";
+    QTest::newRow("within its second") << "admin" << "POS_1" << "2026-01-05T09:30:05.999Z" << "1001";
+    QTest::newRow("a second on") << "admin" << "POS_1" << "2026-01-05T09:30:06.000Z" << "";
+    QTest::newRow("before it") << "admin" << "POS_1" << "2026-01-05T09:30:04.999Z" << "";
+    QTest::newRow("another machine of the camera") << "admin" << "POS_2" << rung << "";
+    QTest::newRow("no such machine") << "admin" << "POS_9" << rung << "";
+    // POS_3 is C_3's, which the operator may not see
+    QTest::newRow("the operator's camera") << "operator" << "POS_1" << rung << "1001";
+    QTest::newRow("a camera the operator may not see") << "operator" << "POS_3" << "2026-01-05T11:02:00.000Z" << "";
+}
+
+void TstSiteServer::pointOfSaleReceiptAtAMoment()
+{
+    QFETCH(QString, user);
+    QFETCH(QString, posID);
+    QFETCH(QString, time);
+    QFETCH(QString, no);
+    const qint64 at = QDateTime::fromString(time, Qt::ISODateWithMs).toMSecsSinceEpoch();
+    const QVariantMap reply = ask(user, SiteProtocol::PosTransactionAt, QVariantMap{{"posID", posID}, {"time", at}}).toMap();
+    QCOMPARE(reply.value("posID").toString(), posID);
+    QCOMPARE(reply.value("time").toLongLong(), at);
+    QCOMPARE(reply.value("found").toBool(), !no.isEmpty());
+    QCOMPARE(reply.value("no").toString(), no);
+    if (no != QLatin1String("1001"))
+        return;
+    QCOMPARE(reply.value("dateTime").toString(), QString("2026/01/05 09:30:05"));
+    QCOMPARE(reply.value("cashier").toString(), QString("Ann"));
+    QCOMPARE(reply.value("total").toDouble(), 12.5);
+    QCOMPARE(reply.value("payment").toDouble(), 20.0);
+    QCOMPARE(reply.value("change").toDouble(), 7.5);
+    QCOMPARE(reply.value("goods").toList(),
+             (QVariantList{QVariantMap{{"name", "Green tea"}, {"number", "2"}, {"total", "5"}},
+                           QVariantMap{{"name", "Rye bread"}, {"number", "1"}, {"total", "7.5"}}}));
 }
 
 void TstSiteServer::systemMonitorPerUserAndStation_data()

@@ -2,9 +2,13 @@
 
 #include <cmath>
 
+#include <QHash>
+#include <QMutex>
+
 extern "C" {
 #include <libavcodec/avcodec.h>
 #include <libavformat/avformat.h>
+#include <libavutil/dict.h>
 #include <libavutil/imgutils.h>
 #include <libswscale/swscale.h>
 }
@@ -16,7 +20,36 @@ QString avError(int code)
     av_strerror(code, buf, sizeof buf);
     return QString::fromUtf8(buf);
 }
+struct KeyTable
+{
+    QMutex lock;
+    QHash<QString, QByteArray> keys;
+};
+
+// Decoders open on the media threads, keys are told on the main thread.
+KeyTable &keyTable()
+{
+    static KeyTable table;
+    return table;
+}
 } // namespace
+
+void ClipKeys::set(const QString &path, const QByteArray &key)
+{
+    KeyTable &t = keyTable();
+    QMutexLocker hold(&t.lock);
+    if (key.isEmpty())
+        t.keys.remove(path);
+    else
+        t.keys.insert(path, key);
+}
+
+QByteArray ClipKeys::of(const QString &path)
+{
+    KeyTable &t = keyTable();
+    QMutexLocker hold(&t.lock);
+    return t.keys.value(path);
+}
 
 YuvFrame::~YuvFrame() { av_frame_free(&frame); }
 
@@ -88,7 +121,14 @@ bool ClipDecoder::open(QString *error)
     }();
     Q_UNUSED(quiet)
     close();
-    int rc = avformat_open_input(&m_fmt, QFile::encodeName(m_path).constData(), nullptr, nullptr);
+    m_protected = false;
+    const QByteArray key = m_keyGiven ? m_key : ClipKeys::of(m_path);
+    AVDictionary *options = nullptr;
+    // Only MP4 readers know the option; the others leave it in the dictionary.
+    if (!key.isEmpty())
+        av_dict_set(&options, "decryption_key", key.toHex().constData(), 0);
+    int rc = avformat_open_input(&m_fmt, QFile::encodeName(m_path).constData(), nullptr, &options);
+    av_dict_free(&options);
     if (rc < 0) {
         *error = QStringLiteral("cannot open %1: %2").arg(m_path, avError(rc));
         return false;
@@ -117,6 +157,8 @@ bool ClipDecoder::open(QString *error)
     }
     // One thread per picture stream: the items already run one decoder thread each.
     m_dec->thread_count = 1;
+    if (m_strict)
+        m_dec->err_recognition = AV_EF_CRCCHECK | AV_EF_BITSTREAM | AV_EF_BUFFER | AV_EF_EXPLODE;
     rc = avcodec_open2(m_dec, codec, nullptr);
     if (rc < 0) {
         *error = QStringLiteral("cannot decode %1: %2").arg(m_path, avError(rc));
@@ -141,6 +183,23 @@ bool ClipDecoder::open(QString *error)
         *error = QStringLiteral("no pictures in %1").arg(m_path);
         close();
         return false;
+    }
+    if (key.isEmpty()) {
+        // The reader hands the samples of a protected file over still encrypted, each with what
+        // decrypting it takes: the first one tells. Then back to the start, where decoding begins.
+        for (int tries = 0; tries < 64 && av_read_frame(m_fmt, m_pkt) >= 0; ++tries) {
+            const bool ours = m_pkt->stream_index == m_stream;
+            m_protected = ours && av_packet_get_side_data(m_pkt, AV_PKT_DATA_ENCRYPTION_INFO, nullptr);
+            av_packet_unref(m_pkt);
+            if (ours)
+                break;
+        }
+        rc = av_seek_frame(m_fmt, m_stream, m_startPts, AVSEEK_FLAG_BACKWARD);
+        if (rc < 0) {
+            *error = QStringLiteral("cannot seek in %1: %2").arg(m_path, avError(rc));
+            close();
+            return false;
+        }
     }
     return true;
 }

@@ -47,6 +47,16 @@ using YuvFramePtr = std::shared_ptr<const YuvFrame>;
 // through *sws (made on the first call and kept for the next); null when memory runs out.
 YuvFramePtr packYuv(const AVFrame *f, SwsContext **sws);
 
+// A protected file (samples encrypted with AES-128 in counter mode, the Common Encryption layout)
+// decodes only with its 16-byte key. The key is never in the file: whoever learns it (a password
+// that opened the file) tells it here, and every decoder opened on that path afterwards uses it, so
+// the pictures of a file opened by a password play wherever the file plays.
+namespace ClipKeys {
+// Sets the key of the file at `path` (as the decoder is given it); an empty key forgets it.
+void set(const QString &path, const QByteArray &key);
+QByteArray of(const QString &path);
+} // namespace ClipKeys
+
 class ClipDecoder
 {
 public:
@@ -55,7 +65,19 @@ public:
     ClipDecoder(const ClipDecoder &) = delete;
     ClipDecoder &operator=(const ClipDecoder &) = delete;
 
+    // The key to decrypt a protected file with, in place of the one ClipKeys holds for the path
+    // (none: the file as it is, to tell whether it is protected); set before open().
+    void setKey(const QByteArray &key)
+    {
+        m_key = key;
+        m_keyGiven = true;
+    }
+    // Every damage the decoder notices is an error of frame(), not a picture mended from the
+    // neighbours: set before open() where a picture must be what was recorded (a key check).
+    void setStrict(bool on) { m_strict = on; }
     bool open(QString *error);
+    // The file's pictures are protected and no key was given: they do not decode.
+    bool isProtected() const { return m_protected; }
     QString path() const { return m_path; }
     int frameCount() const { return m_frameCount; }
     double fps() const { return m_fps; }
@@ -77,6 +99,10 @@ private:
     void close();
 
     QString m_path;
+    QByteArray m_key;
+    bool m_keyGiven = false;
+    bool m_strict = false;
+    bool m_protected = false;
     AVFormatContext *m_fmt = nullptr;
     AVCodecContext *m_dec = nullptr;
     AVFrame *m_frame = nullptr;

@@ -3,6 +3,7 @@
 // of the run. Keys are typed into the real sign-in form by the remote-control build of the test
 // plug-in, which also reports what the panel's QML reads of the site; everything comes back through
 // the program's log (the capture logger beside the program).
+#include <QCryptographicHash>
 #include <QElapsedTimer>
 #include <QScopeGuard>
 #include <QScreen>
@@ -153,8 +154,10 @@ private slots:
     void smartSearchShowsTheRecordingsActivitiesAndPlaysOne();
     void smartSearchTabFromTheLauncherShowsEveryResultItCounts();
     void livePlaybackTabPlaysTheCameraLiveThenItsRecording();
+    void playbackShowsTheTillsReceiptAtTheMomentItWasRungUp();
     void securityEventSearchListsTheAgentsEventsAndDrawsTheirTrend();
     void standalonePlayListPlaysTheAddedRecordingFilesOneAfterTheOther();
+    void protectedRecordingFileAsksItsPasswordAndPlaysOnceOpened();
     void emapTabPlaysTheClickedCameraInAFloatingWindow();
     void onlineMapOutOfReachSaysSoInItsPage();
     void alarmSearchThroughTheCriteriaFindsTheSitesAlarmAndShowsItsHistory();
@@ -189,8 +192,10 @@ private:
     void serveMaps(CameraServer& maps, const char* name, QString* probePath);
     // The site description with its server in another zone, served in place of the default one.
     bool serveSiteInZone(const QString& zone);
-    // The site description as `change` leaves it, served in place of the default one.
-    bool serveSiteChanged(const QString& name, const std::function<void(QJsonObject&)>& change);
+    // The site description as `change` leaves it, served in place of the default one (with the
+    // management server's `more` arguments).
+    bool serveSiteChanged(const QString& name, const std::function<void(QJsonObject&)>& change,
+                          const QStringList& more = {});
     void run(const QString& user, const QString& password, const QString& probeCamera, const QString& tail = {},
              const QString& qmlProbe = {});
     QString log() const { return ProgramSandbox::captured(m_capture); }
@@ -259,7 +264,8 @@ bool TstLocalSiteE2e::serveSiteInZone(const QString& zone)
     });
 }
 
-bool TstLocalSiteE2e::serveSiteChanged(const QString& name, const std::function<void(QJsonObject&)>& change)
+bool TstLocalSiteE2e::serveSiteChanged(const QString& name, const std::function<void(QJsonObject&)>& change,
+                                       const QStringList& more)
 {
     QFile source(QString::fromUtf8(KESL_SITE_FILE));
     if (!source.open(QIODevice::ReadOnly))
@@ -272,7 +278,7 @@ bool TstLocalSiteE2e::serveSiteChanged(const QString& name, const std::function<
     changed.write(QJsonDocument(site).toJson());
     changed.close();
     m_site->stop();
-    return startManagementServer(0, changed.fileName());
+    return startManagementServer(0, changed.fileName(), more);
 }
 
 void TstLocalSiteE2e::cleanup()
@@ -2111,6 +2117,66 @@ void TstLocalSiteE2e::smartSearchTabFromTheLauncherShowsEveryResultItCounts()
     expectScreenColour(results, 6, kCamera1Clip);
 }
 
+// A till's receipt over its camera's recording in the program: the site records C_1 (whose till is
+// POS_1) and its server knows a transaction of POS_1 rung up five seconds after the recording
+// began. The launcher's "Liveview" opens the tab, a double click on "Camera 1" plays it live, a
+// double click on the cell shows it alone (a receipt needs a cell of at least 512 x 384), the
+// search button opens the timeline, which the user brings two seconds into the recording, and its
+// play button plays the cell back: when the playing time reaches the moment of the transaction, the
+// cell shows its receipt (number, cashier, goods, total) in its top-left corner.
+void TstLocalSiteE2e::playbackShowsTheTillsReceiptAtTheMomentItWasRungUp()
+{
+    const QString storage = m_dir->filePath("storage");
+    recordC1(storage);
+    if (QTest::currentTestFailed())
+        return;
+    // whole seconds, after the recording began
+    const qint64 rung = (QDateTime::currentMSecsSinceEpoch() / 1000 + 5) * 1000;
+    QVERIFY(serveSiteChanged("receipt.json", [rung](QJsonObject& site) {
+        QJsonArray transactions = site.value("posTransactions").toArray();
+        transactions.append(QJsonObject{
+            {"id", "T_9"}, {"pos", "POS_1"}, {"no", "1009"},
+            {"time", QDateTime::fromMSecsSinceEpoch(rung, Qt::UTC).toString(Qt::ISODateWithMs)}, {"cashier", "Dee"},
+            {"total", 3.5}, {"payment", 5}, {"change", 1.5},
+            {"goods", QJsonArray{QJsonObject{{"Name", "Apple juice"}, {"Number", "1"}, {"Total", "3.5"}}}}});
+        site.insert("posTransactions", transactions);
+    }, {"--storage", storage}));
+    // recorded past it
+    QTRY_VERIFY_WITH_TIMEOUT(QDateTime::currentMSecsSinceEpoch() > rung + 4000, 30000);
+    const QString launcher = m_dir->filePath("receipt-launcher"), row = m_dir->filePath("receipt-row"),
+                  cell = m_dir->filePath("receipt-cell"), search = m_dir->filePath("receipt-search"),
+                  play = m_dir->filePath("receipt-play");
+    run("admin", kAdminPassword, QString(),
+        QStringLiteral("|waitpanel|clickfile:%1|dblclickfile:%2|dblclickfile:%3|clickfile:%4|clickfile:%5")
+            .arg(launcher, row, cell, search, play),
+        probe("ReceiptProbe.qml"));
+    const auto probeLines = [this] { return linesOf("E2E qml receipt"); };
+    pointsFromLog({{"E2E qml receipt launcher", launcher},
+                   {"E2E qml receipt row", row},
+                   {"E2E qml receipt live cell", cell},
+                   {"E2E qml receipt single size=true search", search},
+                   {"E2E qml receipt recording play", play}},
+                  "E2E qml receipt stuck", "E2E qml receipt");
+    if (QTest::currentTestFailed())
+        return;
+    QTRY_VERIFY2_WITH_TIMEOUT(log().contains("E2E qml receipt shown") || log().contains("E2E qml receipt stuck"),
+                              qPrintable(probeLines()), 60000);
+    const QRegularExpressionMatch shown =
+        QRegularExpression(R"(E2E qml receipt shown playing=(\d+) from=(\d+) texts=(.*) corner=(\d+),(\d+))").match(log());
+    QVERIFY2(shown.hasMatch(), qPrintable(probeLines()));
+    // played back from before the moment, and shown once it was reached
+    QVERIFY2(shown.captured(2).toLongLong() < rung, qPrintable(shown.captured(0)));
+    QVERIFY2(shown.captured(1).toLongLong() >= rung && shown.captured(1).toLongLong() < rung + 2000,
+             qPrintable(shown.captured(0)));
+    const QString texts = shown.captured(3);
+    // the texts the receipt shows, in order, "|" between them
+    for (const QString& part : {QDateTime::fromMSecsSinceEpoch(rung, Qt::UTC).toString("yyyy/MM/dd hh:mm:ss"),
+                                QString("Transaction No.: |1009"), QString("Cashier: |Dee"), QString("|Apple juice|1|3.5|"),
+                                QString("Total: |3.5"), QString("Payment: |5"), QString("Change: |1.5")})
+        QVERIFY2(texts.contains(part), qPrintable(part + " not in " + texts));
+    QVERIFY2(shown.captured(4).toInt() <= 40 && shown.captured(5).toInt() <= 40, qPrintable(shown.captured(0)));
+}
+
 // The live and playback tab in the program, driven by pointer: the launcher's "Liveview" application
 // opens the tab, with its toolbar; a double click on "Camera 1" in its device tree plays C_1 live in
 // the first cell (C_1's picture). The toolbar's search button opens the search side and the
@@ -2321,6 +2387,91 @@ void TstLocalSiteE2e::standalonePlayListPlaysTheAddedRecordingFilesOneAfterTheOt
     QVERIFY2(qAbs(secondFrom - (t0 + 4000)) <= 40, qPrintable(next.captured(0)));
     QCOMPARE(next.captured(3), QStringLiteral("Mount_2/Loc1"));
     expectScreenColour(next, 4, QColor("#d0a030"), 40, 3000);
+}
+
+// A protected recording file in the standalone player (started with --std in a folder holding it):
+// the file is an export of a camera protected as the storage engine protects a recording (its
+// pictures encrypted with AES-128 in counter mode, the key from the SHA-1 digest of the password),
+// made with ffmpeg. Picked in the file browser, it joins no play list: the site's standalone player
+// reports it protected and the password window asks for it. A wrong password typed and Enter shake
+// the box (the window's only answer), the file stays asked for and out of the list; the right one
+// and a click on the apply button close the window, the file is listed, and a double click plays it
+// in its colour from the start of its recording.
+void TstLocalSiteE2e::protectedRecordingFileAsksItsPasswordAndPlaysOnceOpened()
+{
+    const QString clips = m_dir->filePath("protected");
+    QVERIFY(QDir().mkpath(clips));
+    const QString file = clips + QStringLiteral("/C_2 export.mp4"), password = QStringLiteral("Vault-2026");
+    const qint64 written = (QDateTime::currentMSecsSinceEpoch() / 1000 - 600) * 1000;
+    {
+        const QByteArray key = QCryptographicHash::hash(password.toUtf8(), QCryptographicHash::Sha1).left(16).toHex();
+        QProcess ffmpeg;
+        ffmpeg.setProcessChannelMode(QProcess::MergedChannels);
+        ffmpeg.start("ffmpeg", {"-v", "error", "-y", "-f", "lavfi", "-i", "color=c=0x30a050:s=640x360:r=25:d=4", "-c:v",
+                                "libx264", "-pix_fmt", "yuv420p", "-g", "25", "-encryption_scheme", "cenc-aes-ctr",
+                                "-encryption_key", key, "-encryption_kid", QString(32, QLatin1Char('0')), file});
+        QVERIFY(ffmpeg.waitForFinished(120000));
+        QVERIFY2(ffmpeg.exitStatus() == QProcess::NormalExit && ffmpeg.exitCode() == 0, ffmpeg.readAll().constData());
+        QFile f(file);
+        QVERIFY(f.open(QIODevice::ReadWrite));
+        QVERIFY(f.setFileTime(QDateTime::fromMSecsSinceEpoch(written), QFileDevice::FileModificationTime));
+    }
+    const QString hint = m_dir->filePath("pw-hint"), row = m_dir->filePath("pw-row"), apply = m_dir->filePath("pw-apply"),
+                  asked = m_dir->filePath("pw-asked"), again = m_dir->filePath("pw-again"),
+                  listed = m_dir->filePath("pw-listed");
+    QProcessEnvironment env = LocalSite::environment(*m_dir, m_capture, m_site->port(), "admin", kAdminPassword, QString());
+    env.insert("KESL_E2E_KEYS", QStringLiteral("waitpanel|clickfile:%1|clickfile:%2|clickfile:%3|waitfile:%4|"
+                                               "type:Vault-2025|key:Return|waitfile:%5|key:Ctrl+a|type:%6|"
+                                               "clickfile:%5|dblclickfile:%7")
+                                    .arg(hint, row, apply, asked, again, password, listed));
+    env.insert("KESL_E2E_QML", probe("ProtectedFileProbe.qml"));
+    m_process.setProcessEnvironment(env);
+    m_process.setWorkingDirectory(clips);
+    const auto restoreFolder = qScopeGuard([this] { m_process.setWorkingDirectory(QString()); });
+    m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    m_process.start(m_program, LocalSite::arguments(m_program) << "--std");
+    QVERIFY(m_process.waitForStarted(10000));
+    const auto probeLines = [this] { return linesOf("E2E qml protected"); };
+    QTRY_VERIFY2_WITH_TIMEOUT(probeLines().contains("E2E qml protected hint at=") || log().contains("E2E qml protected stuck"),
+                              qPrintable(stateLines().right(1500)), 180000);
+    pointsFromLog({{"E2E qml protected hint", hint},
+                   {"E2E qml protected browser row C_2 export.mp4", row},
+                   {"E2E qml protected browser apply", apply}},
+                  "E2E qml protected stuck", "E2E qml protected");
+    if (QTest::currentTestFailed())
+        return;
+    // asked for the one file, with nothing in the play list
+    QTRY_VERIFY2_WITH_TIMEOUT(log().contains("E2E qml protected asked") || log().contains("E2E qml protected stuck"),
+                              qPrintable(probeLines()), 60000);
+    QVERIFY2(log().contains("E2E qml protected asked title=Decrypt 1 clips files=C_2 export.mp4 apply=Apply,false rows=0"),
+             qPrintable(probeLines()));
+    QFile mark(asked);
+    QVERIFY(mark.open(QIODevice::WriteOnly));
+    mark.close();
+    // the wrong password: the box shook, the file is still asked for and not listed
+    pointFromLog("E2E qml protected refused title=Decrypt 1 clips files=C_2 export.mp4 typed=10 rows=0 apply",
+                 "E2E qml protected stuck", again);
+    if (QTest::currentTestFailed()) {
+        qWarning().noquote() << probeLines();
+        return;
+    }
+    QVERIFY2(log().contains("StandalonePlayerPlugin: Mount_1 not opened: the password does not open it"),
+             qPrintable(probeLines()));
+    // the right one opened it: the window closed and the file joined the list
+    pointFromLog(R"(E2E qml protected listed rows=C_2 export\.mp4:Mount_1/Loc1 first)", "E2E qml protected stuck", listed);
+    if (QTest::currentTestFailed()) {
+        qWarning().noquote() << probeLines();
+        return;
+    }
+    QTRY_VERIFY2_WITH_TIMEOUT(log().contains("E2E qml protected plays") || log().contains("E2E qml protected stuck"),
+                              qPrintable(probeLines()), 60000);
+    const QRegularExpressionMatch played =
+        QRegularExpression(R"(E2E qml protected plays from=(\d+) highlighted=(\S+) centre=(\d+),(\d+))").match(log());
+    QVERIFY2(played.hasMatch(), qPrintable(probeLines()));
+    // from the start of its recording, which ended when the file was written
+    QVERIFY2(qAbs(played.captured(1).toLongLong() - (written - 4000)) <= 40, qPrintable(played.captured(0)));
+    QCOMPARE(played.captured(2), QStringLiteral("Mount_1/Loc1"));
+    expectScreenColour(played, 3, QColor("#30a050"), 40, 3000);
 }
 
 // The e-map tab in the program: the launcher's "E-Map view" opens the tab on the map browser, a

@@ -271,12 +271,18 @@ private:
         send(QEvent::MouseButtonRelease, to, Qt::LeftButton, Qt::NoButton);
     }
 
+    // Keys go where a user's keys go: to a modal window of the program while one shows (a pop-up
+    // window asking for something), else to the main window.
     void sendKey(int key, const QString& text, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
     {
+        QWindow* target = m_window;
+        QWindow* modal = QGuiApplication::modalWindow();
+        if (modal && modal != m_window && modal->isVisible() && qobject_cast<QQuickWindow*>(modal))
+            target = modal;
         QKeyEvent press(QEvent::KeyPress, key, modifiers, text);
-        QCoreApplication::sendEvent(m_window, &press);
+        QCoreApplication::sendEvent(target, &press);
         QKeyEvent release(QEvent::KeyRelease, key, modifiers, text);
-        QCoreApplication::sendEvent(m_window, &release);
+        QCoreApplication::sendEvent(target, &release);
     }
 
     QObject* find(const char* name) const

@@ -545,6 +545,11 @@ public:
     // Rows {idRole (machine), nameRole (machine name), transactionNoRole, totalRole, dateTimeRole (the
     // server's day, yyyy/MM/dd), timestampRole, cashierRole, paymentRole, changeRole, goodsListRole}.
     Q_INVOKABLE QObject *getPOSTransactionModel();
+    // The receipt of a machine at a moment of a recording -> queryTransactionResponded(posID, timestamp
+    // (as asked), dateTime, transNO, cashier, goodsList [{name, number, total}], total, payment, change)
+    // when the machine rang one up in the second up to that moment; nothing otherwise. The site's
+    // machines are the server's own: the relay path is not sent.
+    Q_INVOKABLE bool queryTransaction(const QString &posId, double timestamp, const QString &relayPath);
 
 protected:
     void onLinkDown() override
@@ -1219,15 +1224,18 @@ private:
 
 // The standalone player's mounting of recording files, in the program itself (SiteLocalMounts.h):
 // the files are mounted in sorted order, each one that is a recording at a mount path of its own;
-// mountFilesResponse(successfulList [{mountPath, filePath}], failedList [file], encryptedList [])
-// follows on a later turn, the files as they were given. The site has no protected recordings: no
-// file is ever in encryptedList, and verifyVideoPassword is not backed.
+// mountFilesResponse(successfulList [{mountPath, filePath}], failedList [file], encryptedList
+// [{mountPath, filePath}]) follows on a later turn, the files as they were given. A protected file
+// (its pictures encrypted) is mounted but listed in encryptedList: it plays once
+// verifyVideoPassword(mountPath, password) found the password that opens it (then the play list
+// registers it as any other).
 class SiteStandalonePlayerPlugin : public SiteStandalonePlayerPluginBase
 {
     Q_OBJECT
 public:
     using SiteStandalonePlayerPluginBase::SiteStandalonePlayerPluginBase;
     Q_INVOKABLE bool mountFiles(const QVariant &files);
+    Q_INVOKABLE bool verifyVideoPassword(const QString &mountPath, const QString &password);
 };
 
 class SiteRecordList; // SiteRecordList.h

@@ -71,6 +71,13 @@
 //                                                    day in the server's zone (yyyy/MM/dd); "filters" [{"field",
 //                                                    "keyword"}] keep a transaction when its field (ItemName, Total,
 //                                                    TransNO; All: any) holds the keyword
+//   SitePosTransactionAt {"posID", "time"}          {"posID", "time" (as asked), "found", "dateTime", "no",
+//                                                     "cashier", "total", "payment", "change", "goods": [{"name",
+//                                                     "number", "total"}]}: the machine's transaction rung up at
+//                                                    that moment (UTC ms): the latest one in the second up to
+//                                                    it ("found" false for none, for an unknown machine or one
+//                                                    whose camera the user may not see); "dateTime" is its
+//                                                    time in the server's zone (yyyy/MM/dd hh:mm:ss)
 //   SiteScheduleTemplates {"type"}                   {"type", "templates": [{"nameRole", "contentRole"}]}: the
 //                                                    site's schedule templates of that kind ("RecordingSchedule",
 //                                                    ...; `scheduleTemplates.<type>` of the description)
@@ -374,6 +381,7 @@ inline const QString GpsLastPosition = QStringLiteral("SiteGpsLastPosition");
 inline const QString PosIDs = QStringLiteral("SitePosIDs");
 inline const QString PosMachines = QStringLiteral("SitePosMachines");
 inline const QString PosSearch = QStringLiteral("SitePosSearch");
+inline const QString PosTransactionAt = QStringLiteral("SitePosTransactionAt");
 inline const QString ScheduleTemplates = QStringLiteral("SiteScheduleTemplates");
 inline const QString Volumes = QStringLiteral("SiteVolumes");
 inline const QString FoundDevices = QStringLiteral("SiteFoundDevices");

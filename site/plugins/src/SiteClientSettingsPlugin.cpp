@@ -116,7 +116,9 @@ bool SiteClientSettingsPlugin::addOneLifeLocalDB(const QVariant &mountPath, cons
         siteChanged(QLatin1String(SiteLocalMounts::kChanged));
         playMountsFromFiles();
     } else {
-        logError(QStringLiteral("ClientSettingsPlugin.addOneLifeLocalDB: no mount at \"%1\"").arg(path));
+        const SiteMount *m = SiteLocalMounts::find(path);
+        logError(m ? QStringLiteral("ClientSettingsPlugin.addOneLifeLocalDB: \"%1\" is protected and no password opened it").arg(path)
+                   : QStringLiteral("ClientSettingsPlugin.addOneLifeLocalDB: no mount at \"%1\"").arg(path));
     }
     later(this, [this, ok, path] { emit addLocalDBResp(ok, path); });
     return ok;

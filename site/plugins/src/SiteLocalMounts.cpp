@@ -1,11 +1,15 @@
 #include "SiteLocalMounts.h"
 
+#include <QCryptographicHash>
 #include <QDateTime>
 #include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QRegularExpression>
 #include <QUrl>
+
+#include <algorithm>
 
 #include "ClipDecoder.h"
 
@@ -66,6 +70,8 @@ bool SiteLocalMounts::mount(const QString &address, SiteMount *out, QString *why
         return false;
     }
     ClipDecoder decoder(file.absoluteFilePath());
+    // Whether it is protected, even when a password opened it in an earlier mount.
+    decoder.setKey(QByteArray());
     QString error;
     if (!decoder.open(&error)) {
         *why = QStringLiteral("not a recording: ") + error;
@@ -88,6 +94,7 @@ bool SiteLocalMounts::mount(const QString &address, SiteMount *out, QString *why
     m.endMs = file.lastModified().toMSecsSinceEpoch();
     // Whole pictures: the last one shown is the file's last.
     m.startMs = m.endMs - qint64(m.frames * 1000.0 / m.fps);
+    m.isProtected = decoder.isProtected();
     all.list.append(m);
     *out = m;
     return true;
@@ -112,11 +119,56 @@ bool SiteLocalMounts::setRegistered(const QString &mountPath, bool on)
     if (!m)
         return false;
     if (on) {
+        // Its pictures would not decode.
+        if (m->isProtected && m->key.isEmpty())
+            return false;
         m->registered = true;
         return true;
     }
     QVector<SiteMount> &list = mounts().list;
+    const QString file = m->filePath;
+    const bool keyed = !m->key.isEmpty();
     list.remove(int(m - list.data()));
+    // The file's key goes with the last mount a password opened it in.
+    if (keyed && std::none_of(list.cbegin(), list.cend(),
+                              [&](const SiteMount &o) { return o.filePath == file && !o.key.isEmpty(); }))
+        ClipKeys::set(file, QByteArray());
+    return true;
+}
+
+bool SiteLocalMounts::openWith(const QString &mountPath, const QString &password, QString *why)
+{
+    SiteMount *m = findMutable(mountPath);
+    if (!m) {
+        *why = QStringLiteral("no such mount");
+        return false;
+    }
+    if (password.size() > 64 || password.contains(QRegularExpression(QStringLiteral("[<>'\"&]")))) {
+        *why = QStringLiteral("not a valid password");
+        return false;
+    }
+    if (!m->isProtected)
+        return true;
+    const QByteArray key =
+        QCryptographicHash::hash(password.toUtf8(), QCryptographicHash::Sha1).left(16);
+    // The first second of pictures: noise from a wrong key fails long before its end.
+    ClipDecoder decoder(m->filePath);
+    decoder.setKey(key);
+    decoder.setStrict(true);
+    QString error;
+    if (!decoder.open(&error)) {
+        *why = error;
+        return false;
+    }
+    const int count = std::min(m->frames, std::max(1, int(m->fps)));
+    for (int k = 0; k < count; ++k) {
+        if (!decoder.frame(k, false, &error)) {
+            *why = QStringLiteral("the password does not open it");
+            return false;
+        }
+    }
+    m->key = key;
+    ClipKeys::set(m->filePath, key);
     return true;
 }
 
@@ -174,5 +226,8 @@ QByteArray SiteLocalMounts::mediaFixture()
 
 void SiteLocalMounts::clear()
 {
+    for (const SiteMount &m : mounts().list)
+        if (!m.key.isEmpty())
+            ClipKeys::set(m.filePath, QByteArray());
     mounts() = Mounts();
 }

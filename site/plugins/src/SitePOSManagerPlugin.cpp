@@ -31,6 +31,12 @@ bool SitePOSManagerPlugin::searchTransactions(const QVariantList &posIDList, con
     return true;
 }
 
+bool SitePOSManagerPlugin::queryTransaction(const QString &posId, double timestamp, const QString &)
+{
+    return request(SiteProtocol::PosTransactionAt,
+                   {{QStringLiteral("posID"), posId}, {QStringLiteral("time"), qint64(timestamp)}});
+}
+
 QObject *SitePOSManagerPlugin::getPOSTransactionModel()
 {
     return listModel(&m_transactions, "transaction", this);
@@ -38,6 +44,16 @@ QObject *SitePOSManagerPlugin::getPOSTransactionModel()
 
 void SitePOSManagerPlugin::onReply(const QString &name, const QVariantMap &reply, bool ok)
 {
+    if (name == SiteProtocol::PosTransactionAt) {
+        // A moment without a receipt shows none: the cover keeps what it shows for its own time.
+        if (ok && reply.value(QStringLiteral("found")).toBool())
+            emit queryTransactionResponded(reply.value(QStringLiteral("posID")), reply.value(QStringLiteral("time")),
+                                           reply.value(QStringLiteral("dateTime")), reply.value(QStringLiteral("no")),
+                                           reply.value(QStringLiteral("cashier")), reply.value(QStringLiteral("goods")),
+                                           reply.value(QStringLiteral("total")), reply.value(QStringLiteral("payment")),
+                                           reply.value(QStringLiteral("change")));
+        return;
+    }
     if (name == SiteProtocol::PosMachines) {
         emit retrievePOSMachineListResponded(ok, ok ? reply.value(QStringLiteral("machines")).toList() : QVariantList());
         return;
