@@ -120,6 +120,7 @@ private slots:
     void fisheyeCameraOfTheTreeSwitchesToItsRegions();
     void fisheyeCameraOfTheTreeSteersItsArea();
     void tourMadeInTheLiveTabIsKeptByTheSiteAndTours();
+    void tourWhoseSaveTheSiteNeverAnswersEndsInAWarning();
     void toolbarShowsTheClientMachinesLoad();
     void liveMenuOffersTheSitesDataOfTheBoundCamera();
     void liveTreeSwitchesTheSitesOutputAndShowsItsInput();
@@ -910,6 +911,42 @@ void TstLocalSiteE2e::tourMadeInTheLiveTabIsKeptByTheSiteAndTours()
     QVERIFY2(touring.match(log()).hasMatch(), qPrintable(probeLines()));
     expectScreenColour(touring.match(log()), 1, kCamera1Clip);
     QVERIFY2(!log().contains("ViewManagerPlugin: tour"), qPrintable(log()));
+}
+
+// The same tour made against a management server that takes the save and never answers it: the
+// detail panel's button spins until its deadline (30 s), then stops with a warning that the server
+// did not answer, and can be pressed again; the site keeps no new tour.
+void TstLocalSiteE2e::tourWhoseSaveTheSiteNeverAnswersEndsInAWarning()
+{
+    m_site->stop();
+    QVERIFY(startManagementServer(0, QString::fromUtf8(KESL_SITE_FILE), {"--unanswered", "SiteTourChange"}));
+    const QString launcher = m_dir->filePath("tour-launcher"), button = m_dir->filePath("tour-button"),
+                  add = m_dir->filePath("tour-add"), view = m_dir->filePath("tour-view"), save = m_dir->filePath("tour-save");
+    run("admin", kAdminPassword, QString(),
+        QStringLiteral("|waitpanel|clickfile:%1|clickfile:%2|clickfile:%3|clickfile:%4|clickfile:%5")
+            .arg(launcher, button, add, view, save),
+        probe("TourProbe.qml"));
+    const auto probeLines = [this] { return linesOf("E2E qml tour"); };
+    QTRY_VERIFY2_WITH_TIMEOUT(probeLines().contains("E2E qml tour launcher at=") || log().contains("E2E qml tour stuck"),
+                              qPrintable(stateLines().right(1500)), 180000);
+    pointsFromLog({{"E2E qml tour launcher", launcher},
+                   {"E2E qml tour button", button},
+                   {"E2E qml tour listed names=Entrance round add", add},
+                   {"E2E qml tour detail view", view},
+                   {"E2E qml tour views=1 name=Tour Name save", save}},
+                  "E2E qml tour stuck", "E2E qml tour");
+    if (QTest::currentTestFailed())
+        return;
+    const QRegularExpression ended(R"(E2E qml tour save ended waited=(\d+) tip=\[([^\]]*)\] enabled=(\w+) names=\[([^\]]*)\])");
+    QTRY_VERIFY2_WITH_TIMEOUT(ended.match(log()).hasMatch() || log().contains("E2E qml tour stuck"), qPrintable(probeLines()),
+                              120000);
+    const QRegularExpressionMatch m = ended.match(log());
+    QVERIFY2(m.hasMatch(), qPrintable(probeLines()));
+    // not at once: the button waited for the answer up to its deadline
+    QVERIFY2(m.captured(1).toInt() >= 25, qPrintable(m.captured(0)));
+    QCOMPARE(m.captured(2), QStringLiteral("The server did not answer. Please try again."));
+    QCOMPARE(m.captured(3), QStringLiteral("true"));
+    QCOMPARE(m.captured(4), QStringLiteral("Entrance round"));
 }
 
 // The toolbar's client indicator in the program shows the load of the machine it runs on, as the
