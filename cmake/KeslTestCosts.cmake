@@ -18,6 +18,7 @@ set(KESL_TEST_COSTS_GCC
   tst_local_site_e2e_4 45
   tst_local_site_e2e_5 45
   tst_local_site_e2e_6 45
+  tst_local_site_e2e_tabsOpenedAndClosedTwentyTimesGiveTheirMemoryBack 350
   zerc_crash_recovery_test 66
   quillon2_recording_test 57
   tst_site_recording_e2e 55
@@ -97,6 +98,7 @@ set(KESL_TEST_COSTS_SANITIZE
   tst_local_site_e2e_4 150
   tst_local_site_e2e_5 150
   tst_local_site_e2e_6 150
+  tst_local_site_e2e_tabsOpenedAndClosedTwentyTimesGiveTheirMemoryBack 200
   quillon2_large_file_test 35
   quillon2_recording_test 81
   zerc_backup_test 65

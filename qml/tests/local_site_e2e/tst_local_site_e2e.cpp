@@ -162,6 +162,7 @@ private slots:
     void dataIntegrationFindsARecordAndPlaysItsCamera();
     void logSearchListsTheServersLogsWithNames();
     void operationsOfTheProgramJoinTheSitesLog();
+    void tabsOpenedAndClosedTwentyTimesGiveTheirMemoryBack();
 
 private:
     // Once the log has "<what> at=x,y", writes that point where the remote control waits for it
@@ -2559,6 +2560,82 @@ void TstLocalSiteE2e::operationsOfTheProgramJoinTheSitesLog()
     QTRY_VERIFY2_WITH_TIMEOUT(m_site->output().contains("operation PPTZControl(true; C_20) by admin"),
                               qPrintable(m_site->output() + stateLines()), 90000);
     QVERIFY2(!log().contains("LogManagerPlugin: operation"), qPrintable(log()));
+}
+
+// Every kind of tab opened and closed twenty rounds as a user does it, by pointer: the tab bar's "+"
+// and an application of the launcher it shows, or an entry of the toolbar's application and alarm
+// lists; the view shows, then the tab's close button (it shows under the pointer) closes it. After
+// each round the program's resident memory is read (once what the closed views left was deleted and
+// the QML engine collected its garbage): after the first round, which loads what every view keeps
+// for the whole run, it stays within 10 % of that round's.
+void TstLocalSiteE2e::tabsOpenedAndClosedTwentyTimesGiveTheirMemoryBack()
+{
+    struct Kind {
+        QString open; // the steps that open the tab
+        QString view; // the objectName (a prefix with "*") of the view it shows
+    };
+    const auto launcher = [](const char* app) {
+        return QStringLiteral("clickitem:newTabButton|clickitem:launcherApp_%1").arg(QLatin1String(app));
+    };
+    const auto toolbar = [](const char* group, const char* entry) {
+        return QStringLiteral("clickitem:toolbarGroup_%1_button|clickitem:groupItem_%2")
+            .arg(QLatin1String(group), QLatin1String(entry));
+    };
+    const QList<Kind> kinds{{launcher("Liveview"), "livePlaybackView*"},
+                            {launcher("Playback"), "livePlaybackView*"},
+                            {launcher("Device config"), "configMainPanel"},
+                            {launcher("E-Map view"), "emapView*"},
+                            {launcher("Alarm search"), "alarmSearchView*"},
+                            {launcher("Log"), "logSearchView*"},
+                            {launcher("Smart search II"), "smartSearchView*"},
+                            {toolbar("applications", "Dashboard"), "dashboardView*"},
+                            {toolbar("applications", "Data brennix"), "dataIntegratorView*"},
+                            {toolbar("applications", "Event search"), "eventSearchView*"},
+                            {toolbar("alarm", "Alarm tab"), "alarmView*"}};
+#ifdef __SANITIZE_ADDRESS__
+    // A round takes three times as long under the sanitizers, whose allocator also holds freed memory
+    // back for a while: the first round and three more keep that build's pass short.
+    const int rounds = 4;
+#else
+    const int rounds = 20;
+#endif
+    QString steps = QStringLiteral("|waitpanel|memory:signed-in");
+    for (int round = 1; round <= rounds; ++round) {
+        for (const Kind& kind : kinds)
+            steps += QStringLiteral("|%1|waititem:%2|hoveritem:tabMouseArea|clickitem:tabCloseArea").arg(kind.open, kind.view);
+        steps += QStringLiteral("|memory:round-%1").arg(round);
+    }
+    run("admin", kAdminPassword, QString(), steps);
+    const QRegularExpression measured(R"(E2E memory (\S+) kb=(\d+))");
+    const auto series = [&] {
+        QStringList out;
+        for (auto m = measured.globalMatch(log()); m.hasNext();) {
+            const QRegularExpressionMatch one = m.next();
+            out << one.captured(1) + "=" + QString::number(one.captured(2).toLongLong() / 1024) + "MB";
+        }
+        return out.join(' ');
+    };
+    QTRY_VERIFY2_WITH_TIMEOUT(log().contains(QStringLiteral("E2E memory round-%1 ").arg(rounds)) ||
+                                  log().contains("E2E step stuck"),
+                              qPrintable(series() + "\n" + stateLines().right(1500)), 1400000);
+    QVERIFY2(!log().contains("E2E step stuck"), qPrintable(series() + "\n" + linesOf("E2E step stuck")));
+    qInfo().noquote() << "resident memory:" << series();
+    QMap<QString, qlonglong> kb;
+    for (auto m = measured.globalMatch(log()); m.hasNext();) {
+        const QRegularExpressionMatch one = m.next();
+        kb.insert(one.captured(1), one.captured(2).toLongLong());
+    }
+    const qlonglong first = kb.value("round-1");
+    QVERIFY2(first > 0, qPrintable(series()));
+    for (int round = 2; round <= rounds; ++round) {
+        const qlonglong now = kb.value(QStringLiteral("round-%1").arg(round));
+        QVERIFY2(now > 0 && now <= first + first / 10,
+                 qPrintable(QStringLiteral("round %1 holds %2 kB, more than 10 % over the first round's %3 kB: %4")
+                                .arg(round)
+                                .arg(now)
+                                .arg(first)
+                                .arg(series())));
+    }
 }
 
 QTEST_MAIN(TstLocalSiteE2e)
