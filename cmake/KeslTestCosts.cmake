@@ -22,6 +22,7 @@ set(KESL_TEST_COSTS_GCC
   tst_local_site_e2e_8 30
   tst_local_site_e2e_9 30
   tst_local_site_e2e_10 30
+  tst_local_site_e2e_tabsOpenedAndClosedTwentyTimesGiveTheirMemoryBack 350
   zerc_crash_recovery_test 66
   quillon2_recording_test 57
   tst_site_recording_e2e 55
@@ -105,6 +106,7 @@ set(KESL_TEST_COSTS_SANITIZE
   tst_local_site_e2e_8 100
   tst_local_site_e2e_9 100
   tst_local_site_e2e_10 100
+  tst_local_site_e2e_tabsOpenedAndClosedTwentyTimesGiveTheirMemoryBack 200
   quillon2_large_file_test 35
   quillon2_recording_test 81
   zerc_backup_test 65

@@ -271,15 +271,17 @@ function(kesl_add_bench)
   kesl_label_test(${A_NAME} FOLDER ${A_FOLDER} KIND bench)
 endfunction()
 
-# kesl_qttest_shards(<target> <source> <count> FOLDER <f> KIND <k> [TIMEOUT <s>] [ENV <v>...]): a Qt Test
+# kesl_qttest_shards(<target> <source> <count> FOLDER <f> KIND <k> [TIMEOUT <s>] [ENV <v>...] [ALONE <case>...]): a Qt Test
 # program whose cases each start programs of their own (seconds each) runs as <count> ctest entries,
 # <target>_1 .. <target>_<count>, each on an X server of its own: one entry of all the cases would
 # hold up the end of a test pass alone, and outgrow its time limit as cases are added. The test
 # functions declared under "private slots:" in <source> are dealt out in turn (init, cleanup and
 # the _data functions stay with the framework); a case added to the source joins a shard at the next
-# configure, which the source triggers.
+# configure, which the source triggers. Each case named after ALONE runs as an entry of its own,
+# <target>_<case> (a long case that would hold up a shard), with the same folder, kind, time limit
+# and environment.
 function(kesl_qttest_shards target source count)
-  cmake_parse_arguments(A "" "FOLDER;KIND;TIMEOUT" "ENV" ${ARGN})
+  cmake_parse_arguments(A "" "FOLDER;KIND;TIMEOUT" "ENV;ALONE" ${ARGN})
   set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS "${source}")
   file(READ "${source}" text)
   if(NOT text MATCHES "private slots:(.*)\nprivate:")
@@ -292,11 +294,26 @@ function(kesl_qttest_shards target source count)
     if(function MATCHES "^(init|cleanup|initTestCase|cleanupTestCase)$" OR function MATCHES "_data$")
       continue()
     endif()
+    if(function IN_LIST A_ALONE)
+      list(APPEND alone ${function})
+      continue()
+    endif()
     math(EXPR shard "${i} % ${count} + 1")
     list(APPEND functions_${shard} ${function})
     math(EXPR i "${i} + 1")
   endforeach()
-  foreach(shard RANGE 1 ${count})
+  foreach(function IN LISTS A_ALONE)
+    if(NOT function IN_LIST alone)
+      message(FATAL_ERROR "kesl_qttest_shards: ALONE names ${function}, which ${source} does not declare")
+    endif()
+    set(functions_${function} ${function})
+  endforeach()
+  set(entries)
+  foreach(n RANGE 1 ${count})
+    list(APPEND entries ${n})
+  endforeach()
+  list(APPEND entries ${A_ALONE})
+  foreach(shard IN LISTS entries)
     if(NOT functions_${shard})
       continue()
     endif()

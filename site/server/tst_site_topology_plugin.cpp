@@ -1,6 +1,8 @@
 // The topology plug-in's models against the rows they are made of: the failover tree, which is
 // made from the kept reply when a view first asks for it, must answer the latest reply's stations,
 // and the shared models, made from rows they take over, each reply's records.
+#include <QJSEngine>
+#include <QQmlEngine>
 #include <QtTest>
 
 #include <functional>
@@ -83,6 +85,7 @@ private slots:
     void failoverTreeFollowsTheLastReply();
     void stationTreeFiltersTheFailoverTree();
     void levelsSetTheRowsAndTellTheStatusSignals();
+    void sortedTreesGoWithWhoAskedForThem();
 };
 
 void tst_site_topology_plugin::failoverTreeFollowsTheLastReply()
@@ -237,6 +240,43 @@ void tst_site_topology_plugin::levelsSetTheRowsAndTellTheStatusSignals()
     auto *tree = dynamic_cast<IKRVNTreeModel *>(plugin.getLogicalTreeModel());
     QCOMPARE(tree->FindItem(QStringLiteral("LT_DO_1"), true)->getData(QStringLiteral("dataRole")).toMap().value("didoValueRole").toInt(),
              0);
+}
+
+// The device trees' sorting views a tab asks for go with the tab: the logical tree's view, asked
+// without an owner, with the last script reference to it; the inputs and outputs tree's view with
+// the owner it names. The plug-in keeps none of them (it kept every view any tab had made).
+void tst_site_topology_plugin::sortedTreesGoWithWhoAskedForThem()
+{
+    SiteTopologyMgtPlugin plugin;
+    plugin.CommandProcessor(SiteProtocol::Topology, topology(QString(), 2), nullptr, QStringLiteral("0"), QString(), true,
+                            QString());
+    const auto views = [&plugin] {
+        int n = 0;
+        for (QObject *o : plugin.findChildren<QObject *>())
+            n += QByteArray(o->metaObject()->className()) == "DeviceTreeFilterModel";
+        return n;
+    };
+    const int kept = views();
+    {
+        QJSEngine engine;
+        QQmlEngine::setObjectOwnership(&plugin, QQmlEngine::CppOwnership);
+        engine.globalObject().setProperty("plugin", engine.newQObject(&plugin));
+        const QJSValue made = engine.evaluate("var rows = 0;"
+                                              "for (var i = 0; i < 20; ++i)"
+                                              "    rows += plugin.getLogicalTreeSortFilterModel(plugin.getLogicalTreeModel())"
+                                              "                  .rowCount() > 0 ? 1 : 0;"
+                                              "rows");
+        QCOMPARE(made.toInt(), 20);
+        engine.collectGarbage();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QCOMPARE(views(), kept);
+    }
+    auto *owner = new QObject;
+    QPointer<QObject> dio = plugin.getLogicalTreeDioSortFilterModel(owner);
+    QVERIFY(dio);
+    delete owner;
+    QVERIFY(!dio);
+    QCOMPARE(views(), kept);
 }
 
 QTEST_MAIN(tst_site_topology_plugin)

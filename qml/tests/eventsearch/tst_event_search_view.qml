@@ -84,10 +84,11 @@ TestCase {
         compare(openAtThumbs, [false], "the play panel closes before the thumbnail search opens")
     }
 
-    // Each tab registers a cache of its own; closing it removes the folder and the entry.
+    // Each tab registers a cache of its own; closing it removes the folder, the entry and its helper.
     function test_cache_folder() {
         var a = makeView()
         var b = makeView({ uid: "tab-2" })
+        var helpers = CacheHelperMap.children.length
         verify(a.cacheKey !== b.cacheKey)
         compare(CacheHelperMap.get(a.cacheKey), a.cacheHelper)
         var folder = a.cacheHelper.cacheDir()
@@ -98,6 +99,8 @@ TestCase {
         tryVerify(function () { return CacheHelperMap.get(a.cacheKey) === undefined })
         verify(!dir.exists(folder))
         verify(CacheHelperMap.get(b.cacheKey) !== undefined, "the other tab's cache stays")
+        // the closed tab's helper object goes with it
+        tryCompare(CacheHelperMap.children, "length", helpers - 1)
     }
 
     function test_drop_down_width_data() {

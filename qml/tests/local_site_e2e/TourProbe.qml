@@ -8,7 +8,8 @@ import "ProbeItems.js" as ProbeItems
 // its add button (clicked); once the detail panel and the side panel's saved views show, the row of
 // the view "Entrance" (clicked: the view joins the tour and shows in the video panel), then the add
 // button of the detail panel (clicked, with the name it offers: the site's server keeps the tour); once
-// the panel lists the new tour, its tile (clicked: the tour starts); last, the cells it shows.
+// the panel lists the new tour, its tile (clicked: the tour starts); last, the cells it shows. When
+// the save is never answered, what the detail panel shows once its button stops instead.
 Item {
     id: probe
     signal report(string line)
@@ -23,6 +24,8 @@ Item {
     property int step: -1
     // what the last turn saw of the point to click next
     property string lastPoint: ""
+    // when the probe first saw the save busy (ms since the epoch)
+    property double savedAt: 0
 
     function rotate() {
         var loader = tab ? ProbeItems.find(tab, "rotatePanelLoader") : null
@@ -111,6 +114,18 @@ Item {
                                             ProbeItems.find(detail, "tourActionButton")))
                     next()
             } else if (probe.step === 4) {
+                // a server that never answers the save: the button stops at its deadline, with a tip
+                var action = ProbeItems.find(probe.rotate().detailPanel, "tourActionButton")
+                if (action && action.status === "processing" && probe.savedAt === 0)
+                    probe.savedAt = Date.now()
+                var tip = action ? ProbeItems.find(action, "failureTip") : null
+                if (tip && tip.visible && probe.rotate().isEditing && probe.savedAt > 0 && action.status === "stop") {
+                    probe.report("tour save ended waited=" + Math.round((Date.now() - probe.savedAt) / 1000)
+                                 + " tip=[" + tip.text + "] enabled=" + ProbeItems.find(action, "btnProc").enabled
+                                 + " names=[" + probe.tourNames().join(",") + "]")
+                    stop()
+                    return
+                }
                 var made = probe.tile(probe.tourName)
                 if (probe.rotate().isEditing || !made || ++settled < 3)
                     return

@@ -121,6 +121,7 @@ private slots:
     void fisheyeCameraOfTheTreeSwitchesToItsRegions();
     void fisheyeCameraOfTheTreeSteersItsArea();
     void tourMadeInTheLiveTabIsKeptByTheSiteAndTours();
+    void tourWhoseSaveTheSiteNeverAnswersEndsInAWarning();
     void toolbarShowsTheClientMachinesLoad();
     void liveMenuOffersTheSitesDataOfTheBoundCamera();
     void liveTreeSwitchesTheSitesOutputAndShowsItsInput();
@@ -164,6 +165,7 @@ private slots:
     void dataIntegrationFindsARecordAndPlaysItsCamera();
     void logSearchListsTheServersLogsWithNames();
     void operationsOfTheProgramJoinTheSitesLog();
+    void tabsOpenedAndClosedTwentyTimesGiveTheirMemoryBack();
 
 private:
     // Once the log has "<what> at=x,y", writes that point where the remote control waits for it
@@ -916,6 +918,42 @@ void TstLocalSiteE2e::tourMadeInTheLiveTabIsKeptByTheSiteAndTours()
     QVERIFY2(touring.match(log()).hasMatch(), qPrintable(probeLines()));
     expectScreenColour(touring.match(log()), 1, kCamera1Clip);
     QVERIFY2(!log().contains("ViewManagerPlugin: tour"), qPrintable(log()));
+}
+
+// The same tour made against a management server that takes the save and never answers it: the
+// detail panel's button spins until its deadline (30 s), then stops with a warning that the server
+// did not answer, and can be pressed again; the site keeps no new tour.
+void TstLocalSiteE2e::tourWhoseSaveTheSiteNeverAnswersEndsInAWarning()
+{
+    m_site->stop();
+    QVERIFY(startManagementServer(0, QString::fromUtf8(KESL_SITE_FILE), {"--unanswered", "SiteTourChange"}));
+    const QString launcher = m_dir->filePath("tour-launcher"), button = m_dir->filePath("tour-button"),
+                  add = m_dir->filePath("tour-add"), view = m_dir->filePath("tour-view"), save = m_dir->filePath("tour-save");
+    run("admin", kAdminPassword, QString(),
+        QStringLiteral("|waitpanel|clickfile:%1|clickfile:%2|clickfile:%3|clickfile:%4|clickfile:%5")
+            .arg(launcher, button, add, view, save),
+        probe("TourProbe.qml"));
+    const auto probeLines = [this] { return linesOf("E2E qml tour"); };
+    QTRY_VERIFY2_WITH_TIMEOUT(probeLines().contains("E2E qml tour launcher at=") || log().contains("E2E qml tour stuck"),
+                              qPrintable(stateLines().right(1500)), 180000);
+    pointsFromLog({{"E2E qml tour launcher", launcher},
+                   {"E2E qml tour button", button},
+                   {"E2E qml tour listed names=Entrance round add", add},
+                   {"E2E qml tour detail view", view},
+                   {"E2E qml tour views=1 name=Tour Name save", save}},
+                  "E2E qml tour stuck", "E2E qml tour");
+    if (QTest::currentTestFailed())
+        return;
+    const QRegularExpression ended(R"(E2E qml tour save ended waited=(\d+) tip=\[([^\]]*)\] enabled=(\w+) names=\[([^\]]*)\])");
+    QTRY_VERIFY2_WITH_TIMEOUT(ended.match(log()).hasMatch() || log().contains("E2E qml tour stuck"), qPrintable(probeLines()),
+                              120000);
+    const QRegularExpressionMatch m = ended.match(log());
+    QVERIFY2(m.hasMatch(), qPrintable(probeLines()));
+    // not at once: the button waited for the answer up to its deadline
+    QVERIFY2(m.captured(1).toInt() >= 25, qPrintable(m.captured(0)));
+    QCOMPARE(m.captured(2), QStringLiteral("The server did not answer. Please try again."));
+    QCOMPARE(m.captured(3), QStringLiteral("true"));
+    QCOMPARE(m.captured(4), QStringLiteral("Entrance round"));
 }
 
 // The toolbar's client indicator in the program shows the load of the machine it runs on, as the
@@ -2673,6 +2711,82 @@ void TstLocalSiteE2e::operationsOfTheProgramJoinTheSitesLog()
     QTRY_VERIFY2_WITH_TIMEOUT(m_site->output().contains("operation PPTZControl(true; C_20) by admin"),
                               qPrintable(m_site->output() + stateLines()), 90000);
     QVERIFY2(!log().contains("LogManagerPlugin: operation"), qPrintable(log()));
+}
+
+// Every kind of tab opened and closed twenty rounds as a user does it, by pointer: the tab bar's "+"
+// and an application of the launcher it shows, or an entry of the toolbar's application and alarm
+// lists; the view shows, then the tab's close button (it shows under the pointer) closes it. After
+// each round the program's resident memory is read (once what the closed views left was deleted and
+// the QML engine collected its garbage): after the first round, which loads what every view keeps
+// for the whole run, it stays within 10 % of that round's.
+void TstLocalSiteE2e::tabsOpenedAndClosedTwentyTimesGiveTheirMemoryBack()
+{
+    struct Kind {
+        QString open; // the steps that open the tab
+        QString view; // the objectName (a prefix with "*") of the view it shows
+    };
+    const auto launcher = [](const char* app) {
+        return QStringLiteral("clickitem:newTabButton|clickitem:launcherApp_%1").arg(QLatin1String(app));
+    };
+    const auto toolbar = [](const char* group, const char* entry) {
+        return QStringLiteral("clickitem:toolbarGroup_%1_button|clickitem:groupItem_%2")
+            .arg(QLatin1String(group), QLatin1String(entry));
+    };
+    const QList<Kind> kinds{{launcher("Liveview"), "livePlaybackView*"},
+                            {launcher("Playback"), "livePlaybackView*"},
+                            {launcher("Device config"), "configMainPanel"},
+                            {launcher("E-Map view"), "emapView*"},
+                            {launcher("Alarm search"), "alarmSearchView*"},
+                            {launcher("Log"), "logSearchView*"},
+                            {launcher("Smart search II"), "smartSearchView*"},
+                            {toolbar("applications", "Dashboard"), "dashboardView*"},
+                            {toolbar("applications", "Data brennix"), "dataIntegratorView*"},
+                            {toolbar("applications", "Event search"), "eventSearchView*"},
+                            {toolbar("alarm", "Alarm tab"), "alarmView*"}};
+#ifdef __SANITIZE_ADDRESS__
+    // A round takes three times as long under the sanitizers, whose allocator also holds freed memory
+    // back for a while: the first round and three more keep that build's pass short.
+    const int rounds = 4;
+#else
+    const int rounds = 20;
+#endif
+    QString steps = QStringLiteral("|waitpanel|memory:signed-in");
+    for (int round = 1; round <= rounds; ++round) {
+        for (const Kind& kind : kinds)
+            steps += QStringLiteral("|%1|waititem:%2|hoveritem:tabMouseArea|clickitem:tabCloseArea").arg(kind.open, kind.view);
+        steps += QStringLiteral("|memory:round-%1").arg(round);
+    }
+    run("admin", kAdminPassword, QString(), steps);
+    const QRegularExpression measured(R"(E2E memory (\S+) kb=(\d+))");
+    const auto series = [&] {
+        QStringList out;
+        for (auto m = measured.globalMatch(log()); m.hasNext();) {
+            const QRegularExpressionMatch one = m.next();
+            out << one.captured(1) + "=" + QString::number(one.captured(2).toLongLong() / 1024) + "MB";
+        }
+        return out.join(' ');
+    };
+    QTRY_VERIFY2_WITH_TIMEOUT(log().contains(QStringLiteral("E2E memory round-%1 ").arg(rounds)) ||
+                                  log().contains("E2E step stuck"),
+                              qPrintable(series() + "\n" + stateLines().right(1500)), 1400000);
+    QVERIFY2(!log().contains("E2E step stuck"), qPrintable(series() + "\n" + linesOf("E2E step stuck")));
+    qInfo().noquote() << "resident memory:" << series();
+    QMap<QString, qlonglong> kb;
+    for (auto m = measured.globalMatch(log()); m.hasNext();) {
+        const QRegularExpressionMatch one = m.next();
+        kb.insert(one.captured(1), one.captured(2).toLongLong());
+    }
+    const qlonglong first = kb.value("round-1");
+    QVERIFY2(first > 0, qPrintable(series()));
+    for (int round = 2; round <= rounds; ++round) {
+        const qlonglong now = kb.value(QStringLiteral("round-%1").arg(round));
+        QVERIFY2(now > 0 && now <= first + first / 10,
+                 qPrintable(QStringLiteral("round %1 holds %2 kB, more than 10 % over the first round's %3 kB: %4")
+                                .arg(round)
+                                .arg(now)
+                                .arg(first)
+                                .arg(series())));
+    }
 }
 
 QTEST_MAIN(TstLocalSiteE2e)

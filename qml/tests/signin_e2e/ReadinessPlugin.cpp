@@ -132,7 +132,13 @@ private:
     // there, a left double click at that point), "clickfile:<path>" (likewise, a left click),
     // "rclickfile:<path>" (likewise, a right click), "dragfile:<path>" (once the test wrote
     // "x1,y1,x2,y2" there, a left-button drag from the first point to the second), "hoverfile:<path>"
-    // (once the test wrote "x,y" there, the pointer moved to that point). The state is reported from
+    // (once the test wrote "x,y" there, the pointer moved to that point). Steps by item:
+    // "clickitem:<name>" (once an item of that objectName shows and holds still, a left click at its
+    // centre; a name ending in "*" is a prefix; of several, the one farthest right),
+    // "hoveritem:<name>" (likewise, the pointer moved there), "waititem:<name>" (until one shows and
+    // holds still); one that does not come within 60 s is logged ("E2E step stuck ...") and the script
+    // stops there. "memory:<label>" logs the program's resident memory ("E2E memory <label> kb=<n>")
+    // once deleted items are gone and the QML engine collected its garbage. The state is reported from
     // the first step on.
     void nextStep()
     {
@@ -168,6 +174,23 @@ private:
             (step.startsWith(QLatin1String("hoverfile:")) && !QFileInfo::exists(step.mid(10)))) {
             QTimer::singleShot(100, this, &ReadinessPlugin::nextStep);
             return;
+        }
+        QPointF itemAt;
+        const bool byItem = step.startsWith(QLatin1String("clickitem:")) || step.startsWith(QLatin1String("hoveritem:")) ||
+                            step.startsWith(QLatin1String("waititem:"));
+        if (byItem) {
+            if (!m_itemWait.isValid())
+                m_itemWait.start();
+            if (!steadyItem(step.mid(step.indexOf(QLatin1Char(':')) + 1), &itemAt)) {
+                if (m_itemWait.elapsed() > 60000) {
+                    RP_LOG("E2E step stuck %s", qPrintable(step));
+                    m_steps.clear();
+                    return;
+                }
+                QTimer::singleShot(50, this, &ReadinessPlugin::nextStep);
+                return;
+            }
+            m_itemWait.invalidate();
         }
         m_steps.removeFirst();
         m_panelSeen = m_pageSeen = false;
@@ -221,8 +244,90 @@ private:
                 RP_LOG("E2E dragfile: no two points in %s", qPrintable(step.mid(9)));
         } else if (step.startsWith(QLatin1String("wait:"))) {
             delay = step.mid(5).toInt();
+        } else if (step.startsWith(QLatin1String("clickitem:"))) {
+            click(itemAt, false);
+        } else if (step.startsWith(QLatin1String("hoveritem:"))) {
+            QMouseEvent move(QEvent::MouseMove, itemAt, itemAt, m_window->mapToGlobal(itemAt.toPoint()), Qt::NoButton,
+                             Qt::NoButton, Qt::NoModifier);
+            QCoreApplication::sendEvent(m_window, &move);
+        } else if (step.startsWith(QLatin1String("memory:"))) {
+            // what closed views left to delete goes first, then what only the engine still holds
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            if (QQmlEngine* engine = qmlEngine(m_window))
+                engine->collectGarbage();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            RP_LOG("E2E memory %s kb=%lld", qPrintable(step.mid(7)), residentKb());
         }
         QTimer::singleShot(delay, this, &ReadinessPlugin::nextStep);
+    }
+
+    // The resident memory of this process in kB (VmRSS), -1 when it cannot be read.
+    static qlonglong residentKb()
+    {
+        QFile status(QStringLiteral("/proc/self/status"));
+        if (!status.open(QIODevice::ReadOnly))
+            return -1;
+        for (const QByteArray& line : status.readAll().split('\n'))
+            if (line.startsWith("VmRSS:"))
+                return line.mid(6).trimmed().split(' ').value(0).toLongLong();
+        return -1;
+    }
+
+    // Whether the item is moved by something it lies in: a sliding panel or a list being flicked.
+    static bool inMotion(QQuickItem* item)
+    {
+        for (QQuickItem* i = item; i; i = i->parentItem())
+            if (i->property("isRunning").toBool() || i->property("moving").toBool())
+                return true;
+        return false;
+    }
+
+    static void collect(QQuickItem* item, const QString& name, QList<QQuickItem*>* out)
+    {
+        const bool prefix = name.endsWith(QLatin1Char('*'));
+        const QString wanted = prefix ? name.chopped(1) : name;
+        if (prefix ? item->objectName().startsWith(wanted) : item->objectName() == wanted)
+            out->append(item);
+        for (QQuickItem* c : item->childItems())
+            collect(c, name, out);
+    }
+
+    // The centre of the shown item named `name` (see the steps), in the main window, once it is
+    // inside the window and was at the same place and of the same size on the last look too.
+    bool steadyItem(const QString& name, QPointF* at)
+    {
+        QList<QQuickItem*> found;
+        collect(m_window->contentItem(), name, &found);
+        QQuickItem* best = nullptr;
+        QPointF centre;
+        for (QQuickItem* item : found) {
+            qreal opacity = 1;
+            for (QQuickItem* i = item; i; i = i->parentItem())
+                opacity *= i->opacity();
+            if (!item->isVisible() || item->width() <= 0 || item->height() <= 0 || opacity <= 0 || inMotion(item))
+                continue;
+            const QPointF c = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
+            if (c.x() < 0 || c.y() < 0 || c.x() >= m_window->width() || c.y() >= m_window->height())
+                continue;
+            if (!best || c.x() > centre.x()) {
+                best = item;
+                centre = c;
+            }
+        }
+        const QString seen = best ? QStringLiteral("%1 %2,%3 %4x%5")
+                                        .arg(name)
+                                        .arg(centre.x())
+                                        .arg(centre.y())
+                                        .arg(best->width())
+                                        .arg(best->height())
+                                  : QString();
+        const bool steady = !seen.isEmpty() && seen == m_lastItemSeen;
+        m_lastItemSeen = seen;
+        if (steady) {
+            m_lastItemSeen.clear();
+            *at = centre;
+        }
+        return steady;
     }
 
     // A click as the window receives one after the pointer moved there: press, release; a double
@@ -661,6 +766,8 @@ private:
     QElapsedTimer m_settling;
     QPointer<QQuickWindow> m_window;
     QStringList m_steps;
+    QElapsedTimer m_itemWait; // since the current item step began to look for its item
+    QString m_lastItemSeen; // what the item step saw on its last look
     QString m_lastState;
     bool m_panelSeen = false; // shown since the current step began (see report())
     bool m_pageSeen = false;

@@ -97,6 +97,15 @@ TestCase {
         return v
     }
     function pluginOf(v) { return v.usingSmartSearchII ? SmartSearchIIPlugin : MotionPostSearchPlugin }
+
+    // A closed tab deletes the cache helper it made: the map keeps no object for it.
+    function test_closed_tab_deletes_its_cache_helper() {
+        var helpers = CacheHelperMap.children.length
+        var v = createTemporaryObject(viewComponent, tc)
+        compare(CacheHelperMap.children.length, helpers + 1)
+        v.destroy()
+        tryCompare(CacheHelperMap.children, "length", helpers)
+    }
     // The plug-in in use reports the status and count for a key (the tab's unless told).
     function report(v, status, count, key) {
         var p = pluginOf(v)

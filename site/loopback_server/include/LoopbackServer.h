@@ -88,6 +88,10 @@ public:
     void setReply(const QString& requestName, const ReplyScript& script);
     void setDefaultReply(const ReplyScript& script);
     void setSubscriptionReplies(ReplyScript::Mode mode);
+    // Requests never answered, whatever would answer them otherwise (the site's handler too), as a
+    // server that took a request and went silent: each a request's name ("SiteTourChange") or its
+    // plug-in and name ("SitePlugin.SiteTourChange").
+    void setUnanswered(const QStringList& requests) { m_unanswered = requests; }
 
     QList<Command> commands() const { return m_commands; }
     void clearCommands() { m_commands.clear(); }
@@ -143,6 +147,7 @@ private:
     RequestHandler m_handler;
     QHash<QString, ReplyScript> m_replies;
     ReplyScript m_defaultReply;
+    QStringList m_unanswered;
     ReplyScript::Mode m_subscriptionMode = ReplyScript::Normal;
     QHash<QWebSocket*, Client> m_clients;
     int m_nextIndex = 0;

@@ -321,6 +321,8 @@ void LoopbackServer::answerRequest(QWebSocket* socket, const Command& command)
         socket->sendTextMessage(TessalineWire::ComposeReply(command.id, false, true, QString()));
         return;
     }
+    if (m_unanswered.contains(requestName) || m_unanswered.contains(pluginID + QLatin1Char('.') + requestName))
+        return;
     if (m_handler) {
         Request request{command.client, userOf(socket), pluginID, requestName, payload};
         QVariant reply;

@@ -1,6 +1,7 @@
 // kesl_loopback_server: the test server as a program, for end-to-end runs and benchmarks.
 //   kesl_loopback_server [--port N] [--secure] [--user U] [--password P] [--status N]
 //                        [--site FILE [--media-port N] [--media-tls-port N] [--storage DIR]]
+//                        [--unanswered REQUEST]...
 // Accepts the given credentials (admin / secret by default), answers every request with its own
 // payload and return code "0", and echoes the SID of subscriptions. Prints the port it listens on.
 // With --site it is the management server of that site: the site's users sign in and the stand-in
@@ -10,6 +11,9 @@
 // accepts is printed ("ptz C_4 stream 1 moveToPreset(PS_2) by admin"), and each output a client sets
 // ("output C_1_DO_1 low by admin") and each stop or mute of alarms' sound ("alarm sound mute [AL_L1] by
 // admin").
+// Each --unanswered request (a request's name, or its plug-in and name joined by a dot) is taken and
+// never answered, as by a server that went silent on it: what a client does when its answer does not
+// come can be tried against the site.
 #include "LoopbackServer.h"
 #include "SiteServer.h"
 
@@ -33,8 +37,9 @@ int main(int argc, char** argv)
     QCommandLineOption mediaPortOpt("media-port", "HTTP port of the site's media server on 127.0.0.1.", "port");
     QCommandLineOption mediaTlsPortOpt("media-tls-port", "HTTPS port of the site's media server.", "port");
     QCommandLineOption storageOpt("storage", "The site recorder's storage folder.", "folder");
+    QCommandLineOption unansweredOpt("unanswered", "Never answer this request (repeatable).", "request");
     parser.addOptions({portOpt, secureOpt, userOpt, passwordOpt, statusOpt, siteOpt, mediaPortOpt, mediaTlsPortOpt,
-                       storageOpt});
+                       storageOpt, unansweredOpt});
     parser.process(app);
 
     bool portOk = false;
@@ -57,6 +62,7 @@ int main(int argc, char** argv)
     LoopbackServer::ReplyScript echo;
     echo.echoPayload = true;
     server.setDefaultReply(echo);
+    server.setUnanswered(parser.values(unansweredOpt));
     std::unique_ptr<SiteServer> siteServer;
     if (parser.isSet(siteOpt)) {
         siteServer.reset(new SiteServer(site, &server));

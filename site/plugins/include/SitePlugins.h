@@ -134,7 +134,7 @@ public:
     Q_INVOKABLE QObject *getDeviceTreeSingleStationModel(QObject *owner, QObject *model);
     Q_INVOKABLE QObject *getLogicalTreeIDFilterModel(QObject *owner, QObject *model);
     Q_INVOKABLE QObject *getLogicalTreeSortFilterModel(QObject *model);
-    Q_INVOKABLE QObject *getLogicalTreeDioSortFilterModel();
+    Q_INVOKABLE QObject *getLogicalTreeDioSortFilterModel(QObject *owner = nullptr);
     // Answers getCameraStatusResp(nodeID, {isRecording, connected}) on a later turn; an unknown
     // camera gets an empty status.
     Q_INVOKABLE bool getCameraStatus(const QString &cameraId, const QString &relayPath = QString());

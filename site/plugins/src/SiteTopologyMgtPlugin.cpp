@@ -192,12 +192,19 @@ QObject *SiteTopologyMgtPlugin::getLogicalTreeIDFilterModel(QObject *owner, QObj
 
 QObject *SiteTopologyMgtPlugin::getLogicalTreeSortFilterModel(QObject *model)
 {
-    return filter(DeviceTreeFilterModel::SortFilter, nullptr, model, "getLogicalTreeSortFilterModel");
+    // No owner is named: the caller's engine owns the view and deletes it once nothing refers to it
+    // (owned by the plug-in, every device tree a tab made was kept until the program ended).
+    QObject *proxy = DeviceTreeFilterModel::over(DeviceTreeFilterModel::SortFilter, model, nullptr);
+    if (!proxy)
+        logError(QStringLiteral("TopologyMgtPlugin.getLogicalTreeSortFilterModel: not a model"));
+    else
+        QQmlEngine::setObjectOwnership(proxy, QQmlEngine::JavaScriptOwnership);
+    return proxy;
 }
 
-QObject *SiteTopologyMgtPlugin::getLogicalTreeDioSortFilterModel()
+QObject *SiteTopologyMgtPlugin::getLogicalTreeDioSortFilterModel(QObject *owner)
 {
-    return filter(DeviceTreeFilterModel::SortFilter, nullptr, shared("logicalTree"), "getLogicalTreeDioSortFilterModel");
+    return filter(DeviceTreeFilterModel::SortFilter, owner, shared("logicalTree"), "getLogicalTreeDioSortFilterModel");
 }
 
 bool SiteTopologyMgtPlugin::getCameraStatus(const QString &cameraId, const QString &)

@@ -63,10 +63,14 @@ MainTabContent {
     EventSearchViewModel { id: vm }
 
     Component.onCompleted: cacheHelper = CacheHelperMap.create(cacheKey)
+    // The map forgets the helper but keeps the object: the tab that made it deletes it (each closed
+    // tab left one for the rest of the run).
     Component.onDestruction: {
         if (cacheHelper)
             cacheHelper.removeCachePath()
         CacheHelperMap.remove(cacheKey)
+        if (cacheHelper)
+            cacheHelper.destroy()
     }
 
     Rectangle {

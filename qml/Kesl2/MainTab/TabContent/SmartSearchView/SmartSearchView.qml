@@ -110,10 +110,14 @@ MainTabContent {
         core.engineII = usingSmartSearchII
         criteriaPanel.open()
     }
+    // The map forgets the helper but keeps the object: the tab that made it deletes it (each closed
+    // tab left one for the rest of the run).
     Component.onDestruction: {
         if (core.cache)
             core.cache.removeCachePath()
         CacheHelperMap.remove(core.key)
+        if (core.cache)
+            core.cache.destroy()
         reset()
         if (smartSearchIIPlugin)
             smartSearchIIPlugin.releaseData(core.key)
