@@ -310,8 +310,9 @@ TestCase {
         compare(t.getRowItem(0), null)
     }
 
-    // While the first screen of a fresh result shows, the rows of the next one are made (idle
-    // time), and the list's cache is narrowed again once they are: the first Page Down makes no row.
+    // While the first screen of a fresh result shows, the rows of the next one are made (a few a
+    // frame, in the list's display margin), and the margin goes back to none once they are: the
+    // first Page Down makes no row.
     // The same for rows arriving in an empty result, where the key once scrolled two screens (the
     // base table's inner mouse area held the focus and handled the key twice).
     function test_a_fresh_result_makes_its_second_screen_ahead_data() {
@@ -321,7 +322,6 @@ TestCase {
         var t = createTemporaryObject(tableComponent, tc, { logic: Fx.fullLogic([]) })
         verify(t !== null)
         var list = t.flickableItem
-        var kept = list.cacheBuffer
         var model = modelFixture.build(Fx.events(data.later ? 0 : 200))
         t.model = model
         if (data.later)
@@ -329,7 +329,7 @@ TestCase {
         benchControl.waitForFrame(t)
         t.forceActiveFocus()
         var screen = Math.ceil(list.height / t.rowHeight)
-        verify(screen > 4 && kept < screen * t.rowHeight, "a screen more than the list's own cache")
+        verify(screen > 4)
         var made = function () {
             var items = new Set()
             for (var r in t._rowItems)
@@ -337,7 +337,7 @@ TestCase {
             return items
         }
         tryVerify(function () { return made().size >= 2 * screen }, 5000, "the second screen is made")
-        tryCompare(list, "cacheBuffer", kept)
+        tryCompare(list, "displayMarginEnd", 0)
         var before = made()
         var top = list.contentY
         keyClick(Qt.Key_PageDown)
@@ -347,6 +347,69 @@ TestCase {
         var first = Math.ceil((list.contentY - list.originY) / t.rowHeight) + 1
         made().forEach(function (item) { verify(before.has(item), "the first page made no row") })
         compare(Fx.cellText(t, first, 1).text, "deviceName:Camera " + first)
+    }
+
+    // A fresh result's rows made ahead, left at every point of their making by another result, by
+    // the model emptied or refilled in place, or by no model: no error is printed. (Rows dropped half
+    // made printed the errors Qt had held back for them: the base table's row reads its row item
+    // before its completion sets it.)
+    function test_rows_made_ahead_left_at_every_point_data() {
+        return [ { tag: "another result", leave: "model" }, { tag: "emptied in place", leave: "empty" },
+                 { tag: "refilled in place", leave: "refill" }, { tag: "no model", leave: "none" } ]
+    }
+    function test_rows_made_ahead_left_at_every_point(data) {
+        var t = createTemporaryObject(tableComponent, tc, { logic: Fx.fullLogic([]) })
+        verify(t !== null)
+        var screen = Math.ceil(t.flickableItem.height / t.rowHeight)
+        var made = function () {
+            var items = new Set()
+            for (var r in t._rowItems)
+                items.add(t._rowItems[r])
+            return items.size
+        }
+        // the smallest step of the making: a part of a creation between frames, or else a frame
+        var step = function () {
+            if (benchControl.incubating() > 0)
+                benchControl.incubationStep(0)
+            else
+                verify(benchControl.drawNow(t))
+        }
+        var errors = []
+        var steps = 0
+        benchControl.incubateInSteps(true)
+        try {
+            for (;; ++steps) {
+                verify(steps < 3000, "the second screen is made within " + steps + " steps")
+                var model = modelFixture.build(Fx.events(40))
+                t.model = model
+                for (var i = 0; i < steps; ++i)
+                    step()
+                if (made() >= 2 * screen && benchControl.incubating() === 0)
+                    break
+                benchControl.clearConsole()
+                if (data.leave === "model")
+                    t.model = modelFixture.build(Fx.events(40))
+                else if (data.leave === "none")
+                    t.model = null
+                else
+                    verify(modelFixture.refill(model, Fx.events(data.leave === "empty" ? 0 : 40)))
+                for (var k = 0; benchControl.incubating() > 0 && k < 100000; ++k)
+                    benchControl.incubationStep(1)
+                compare(benchControl.incubating(), 0)
+                verify(benchControl.drawNow(t))
+                benchControl.consoleMessages().forEach(function (m) {
+                    if (/Error/.test(m))
+                        errors.push("left after " + steps + " steps: " + m)
+                })
+                // made afresh for the next point (no row kept from this one)
+                t.model = null
+                verify(benchControl.drawNow(t))
+            }
+        } finally {
+            benchControl.incubateInSteps(false)
+        }
+        verify(steps > 2, steps + " steps")
+        compare(errors.slice(0, 5), [])
     }
 
     function test_device_table_shows_values() {

@@ -91,9 +91,9 @@ void consoleSpy(QtMsgType type, const QMessageLogContext &ctx, const QString &ms
 class BenchControl::SteppedIncubation : public QQmlIncubationController
 {
 public:
-    int step()
+    int step(int msecs)
     {
-        incubateFor(1);
+        incubateFor(msecs);
         return incubatingObjectCount();
     }
 };
@@ -121,13 +121,19 @@ void BenchControl::incubateInSteps(bool on)
     }
 }
 
-int BenchControl::incubationStep()
+int BenchControl::incubationStep(int msecs)
 {
     if (!m_steppedIncubation) {
         qWarning("benchControl.incubationStep: not stepping (incubateInSteps(true) first)");
         return m_engine->incubationController() ? m_engine->incubationController()->incubatingObjectCount() : 0;
     }
-    return m_steppedIncubation->step();
+    return m_steppedIncubation->step(qMax(0, msecs));
+}
+
+int BenchControl::incubating() const
+{
+    const QQmlIncubationController *controller = m_engine->incubationController();
+    return controller ? controller->incubatingObjectCount() : 0;
 }
 
 bool BenchProcessLauncher::launch(const QString &method, const QString &program, const QStringList &arguments,

@@ -49,7 +49,11 @@ public:
     // again. A test that turns it on turns it off before it ends.
     Q_INVOKABLE void incubateInSteps(bool on);
     // One slice of the asynchronous creations under way; returns how many are still under way.
-    Q_INVOKABLE int incubationStep();
+    // A slice of 0 ms is the smallest the engine makes: one object's part made, one binding run or
+    // one completion called (a test can then stop a creation between any two of them).
+    Q_INVOKABLE int incubationStep(int msecs = 1);
+    // How many asynchronous creations are under way (none made meanwhile).
+    Q_INVOKABLE int incubating() const;
     // Lines printed through the Qt message handler since the last clearConsole().
     Q_INVOKABLE QStringList consoleMessages() const;
     Q_INVOKABLE void clearConsole();

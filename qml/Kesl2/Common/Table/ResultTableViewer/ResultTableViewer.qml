@@ -89,16 +89,27 @@ KvTableViewer {
     // again: paging through a large result made a screen of rows and cells at every step. The
     // delegates show only what their bindings read, so a row taken over shows its new row whole;
     // a column whose delegate keeps a state of its own restores it when its row changes.
-    Component.onCompleted: if (flickableItem) flickableItem.reuseItems = true
+    // The list makes no row between frames (no cache): a row it was making there when the result
+    // changed or was emptied was dropped half made, and Qt then printed the errors it had held back
+    // for it (the base table's row reads its row item before its completion sets it). Rows ahead are
+    // made within frames instead, below.
+    Component.onCompleted: {
+        if (!flickableItem)
+            return
+        flickableItem.reuseItems = true
+        flickableItem.cacheBuffer = 0
+    }
 
     // A fresh result (a new model, or rows in an empty one) makes the rows of its second screen while
-    // the operator reads the first: the list's cache below is widened by a screen, which the list
-    // fills after the first screen is drawn, a row at a time in the window's idle time, and narrowed
-    // again once those rows are made (or at the first scroll, or after a few seconds): the rows it
-    // lets go then wait for reuse, so the first Page Down takes rows made already instead of making
-    // a whole screen at once. Kept wide, the list would make a screen ahead at every page and keep
-    // twice the rows while a live list grows.
-    property int _cacheBufferKept: -1
+    // the operator reads the first: the list's display margin below the view grows a few rows a frame
+    // after the first screen is drawn (the list makes the rows there whole in the frame's layout) up
+    // to a screen, and goes back to none once those rows are made (or at the first scroll, or after a
+    // few seconds): the rows it lets go then wait for reuse, so the first Page Down takes rows made
+    // already instead of making a whole screen at once. Kept wide, the list would make a screen
+    // ahead at every page and keep twice the rows while a live list grows.
+    readonly property int _aheadRowsAFrame: 3
+    // the margin the rows ahead fill
+    property real _aheadMargin: 0
     // where the first screen starts (from the list's origin: a header laid out later moves both)
     property real _aheadFrom: 0
     property int _aheadLastRow: -1
@@ -108,27 +119,29 @@ KvTableViewer {
         if (!flickableItem || flickableItem.count <= 0)
             return
         var screen = Math.ceil(Math.max(flickableItem.height, root.height))
-        if (_cacheBufferKept < 0)
-            _cacheBufferKept = flickableItem.cacheBuffer
         _aheadFrom = flickableItem.contentY - flickableItem.originY
-        _aheadLastRow = Math.min(flickableItem.count, Math.ceil((2 * screen + _cacheBufferKept) / Math.max(1, rowHeight))) - 1
-        flickableItem.cacheBuffer = _cacheBufferKept + screen
-        aheadMade.checks = 0
+        _aheadMargin = screen
+        _aheadLastRow = Math.min(flickableItem.count, Math.ceil(2 * screen / Math.max(1, rowHeight))) - 1
+        aheadMade.ticks = 0
         aheadMade.restart()
     }
     function _stopMakingAhead() {
         aheadMade.stop()
-        if (_cacheBufferKept < 0 || !flickableItem)
-            return
-        flickableItem.cacheBuffer = _cacheBufferKept
-        _cacheBufferKept = -1
+        if (flickableItem)
+            flickableItem.displayMarginEnd = 0
     }
     Timer {
         id: aheadMade
-        property int checks: 0
-        interval: 100
+        property int ticks: 0
+        interval: 16
         repeat: true
-        onTriggered: if (root.getRowItem(root._aheadLastRow) !== null || ++checks >= 30) root._stopMakingAhead()
+        onTriggered: {
+            var list = root.flickableItem
+            if (!list || root.getRowItem(root._aheadLastRow) !== null || ++ticks >= 200)
+                root._stopMakingAhead()
+            else
+                list.displayMarginEnd = Math.min(root._aheadMargin, list.displayMarginEnd + root._aheadRowsAFrame * root.rowHeight)
+        }
     }
 
     // a new result starts without a current row (the list makes its first row current when it
