@@ -183,6 +183,13 @@ class SiteClientSettingsPlugin : public SiteClientSettingsPluginBase
     Q_OBJECT
 public:
     explicit SiteClientSettingsPlugin(QObject *parent = nullptr);
+    // The generated base's properties kept in the stand-in's settings file: read at start, written on
+    // every change (the stored sign-in, the server list, the export folder, the GPS receivers shown).
+    // The coverage table counts a property listed here as backed.
+    static constexpr const char *kKeptInSettingsFile[] = {
+        "lastLoginIP", "lastLoginPort", "lastLoginUser", "lastLoginADChecked", "lastLoginLocalChecked",
+        "lastLoginAutoChecked", "lastLoginPass", "lastLoginPasswordHashed", "serverList",
+        "substationStreamingRelay", "exportPath", "gpsDisplayList"};
     // The stand-in runs on no recorder appliance.
     Q_INVOKABLE bool isNVR() const { return false; }
     // Whether each event search shows its results as pictures (true) or as a list (false, the

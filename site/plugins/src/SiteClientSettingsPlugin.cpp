@@ -44,11 +44,6 @@ QSettings &clientSettings()
 
 SiteClientSettingsPlugin::SiteClientSettingsPlugin(QObject *parent) : SiteClientSettingsPluginBase(parent)
 {
-    // The stored sign-in and the server list, read at start and written on every change.
-    static const char *const kKept[] = {"lastLoginIP",          "lastLoginPort",          "lastLoginUser",
-                                        "lastLoginADChecked",   "lastLoginLocalChecked",  "lastLoginAutoChecked",
-                                        "lastLoginPass",        "lastLoginPasswordHashed", "serverList",
-                                        "substationStreamingRelay", "exportPath",             "gpsDisplayList"};
     QSettings &s = clientSettings();
     if (!g_clientSettingsProblem.isEmpty()) {
         logError(g_clientSettingsProblem);
@@ -58,7 +53,7 @@ SiteClientSettingsPlugin::SiteClientSettingsPlugin(QObject *parent) : SiteClient
     setSubstationStreamingRelay(true);
     // Clips go into the user's videos folder until the user chooses another.
     setExportPath(QStandardPaths::writableLocation(QStandardPaths::MoviesLocation));
-    for (const char *key : kKept) {
+    for (const char *key : kKeptInSettingsFile) {
         const QMetaProperty p = metaObject()->property(metaObject()->indexOfProperty(key));
         if (s.contains(QLatin1String(key)))
             p.write(this, s.value(QLatin1String(key)));
