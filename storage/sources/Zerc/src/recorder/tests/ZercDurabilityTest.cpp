@@ -103,9 +103,13 @@ class Durability : public Location {
 protected:
     void TearDown() override
     {
-        std::lock_guard<std::mutex> guard(g_lock);
-        g_dayDB.clear();
-        g_synced.clear();
+        {
+            std::lock_guard<std::mutex> guard(g_lock);
+            g_dayDB.clear();
+            g_synced.clear();
+        }
+        // Outside the lock: a case that failed with its location open has it closed here, and its syncs
+        // are noted.
         Location::TearDown();
     }
 };
