@@ -249,25 +249,24 @@ TEST_F(Durability, AGapEndsItsIntervalOnlyOnceItsFramesAreInTheFile)
         const TZERC_LOC_OPENOPT o = OpenRecord(("Loc" + id).c_str());
         ASSERT_EQ(Zerc_OpenLocation(handle, &loc, &o), 0);
         mediatest::Feed steps(units[0]->sec, units[0]->ms);
-        auto feed = [&](size_t i) {
-            mediatest::Fed& f = steps.Add(0, "h264", units[i]->key, 40 * uint64_t(i) + (i >= gapAt ? kGapMs : 0),
-                                          units[i]->payload, {0, 0, 0, 0});
+        auto feed = [&](size_t i, uint64_t atMs, bool key) {
+            mediatest::Fed& f = steps.Add(0, "h264", key, atMs, units[i]->payload, {0, 0, 0, 0});
             return input(f.record(), eZercTrackMainVideo);
         };
-        for (size_t i = 0; i <= gapAt; ++i)
-            ASSERT_EQ(feed(i), ZERC_OK) << i;
+        for (size_t i = 0; i < gapAt; ++i)
+            ASSERT_EQ(feed(i, 40 * uint64_t(i), units[i]->key), ZERC_OK) << i;
+        // A frame after the gap ends the interval; not a key frame, it goes nowhere (the file holds what
+        // was written for the interval alone). The next key frame opens another interval in the same file.
+        ASSERT_EQ(feed(gapAt + 1, 40 * uint64_t(gapAt) + kGapMs, false), S_ZERC_PACKET_IGNORED);
 
-        // The key frame after the gap ended the first interval and opened the second in the same file.
         const auto rows = Query(db, "SELECT t.endcameratime, t.endcameratimemsec, m.pathname, m.startcameratime, "
                                     "m.startcameratimemsec, m.endcameratime, m.endcameratimemsec FROM timeinterval t "
                                     "JOIN mediafilediskmap m ON m.intervalserial = t.intervalserial "
-                                    "ORDER BY t.intervalserial, m.mfserial");
-        ASSERT_EQ(rows.size(), 2u);
-        ASSERT_EQ(rows[0][2], rows[1][2]) << "the file goes on under the second interval";
+                                    "WHERE t.isrecording = 0");
+        ASSERT_EQ(rows.size(), 1u) << "the gap ended the interval";
         const auto ms = [](const std::string& s, const std::string& msec) { return std::stoll(s) * 1000 + std::stoll(msec); };
         const long long end = ms(rows[0][0], rows[0][1]);
         EXPECT_EQ(ms(rows[0][5], rows[0][6]), end) << "the file's row ends with its interval";
-        EXPECT_EQ(ms(rows[1][3], rows[1][4]) - end, static_cast<long long>(kGapMs + 40)) << "the interval ends at the frame before the gap";
         const fs::path file = folder / rows[0][2];
 
         // What survives the moment the end was committed.
@@ -307,13 +306,19 @@ TEST_F(Durability, AGapEndsItsIntervalOnlyOnceItsFramesAreInTheFile)
         EXPECT_GE(ms(std::to_string(newest.dwSec), std::to_string(newest.dwMSec)), end)
             << "the interval's end names frames that are not in what survives of its file";
 
-        for (size_t i = gapAt + 1; i < units.size(); ++i)
-            ASSERT_EQ(feed(i), ZERC_OK) << i;
+        for (size_t i = gapAt; i < units.size(); ++i)
+            ASSERT_EQ(feed(i, 40 * uint64_t(i) + kGapMs, units[i]->key), ZERC_OK) << i;
         ASSERT_EQ(Zerc_CloseLocation(&loc), 0);
         {
             std::lock_guard<std::mutex> guard(g_lock);
             g_dayDB.clear();
         }
+        const auto starts = Query(db, "SELECT pathname, startcameratime, startcameratimemsec FROM mediafilediskmap "
+                                      "ORDER BY mfserial");
+        ASSERT_EQ(starts.size(), 2u);
+        EXPECT_EQ(starts[1][0], rows[0][2]) << "the file goes on under the second interval";
+        EXPECT_EQ(ms(starts[1][1], starts[1][2]) - end, static_cast<long long>(kGapMs + 40))
+            << "the interval ends at the frame before the gap";
         // Written early, the frames before the gap keep their own times: only the gap lies between them.
         const std::vector<double> times = FrameTimesMs(file);
         ASSERT_EQ(times.size(), units.size());
