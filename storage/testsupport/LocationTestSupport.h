@@ -177,6 +177,7 @@ public:
     }
     long InputPacket2(EAVCOMPOSER_TRACK_TYPE, _TMediaDataPacketInfoV3*, uint32_t*, uint32_t*) override { return 0; }
     long StartRecording(const wchar_t*, uint32_t) override { return 0; }
+    long Flush(uint8_t) override { return 0; }
 
 private:
     uint32_t m_written = 0;

@@ -8,6 +8,7 @@
 //   AVComposer_CreateHandle2(&c, ~0ull, ~0u, nullptr, nullptr);   // never rotates
 //   c->StartRecording("/rec/cam1.mp4", 5);                        // companions, records, write-through
 //   c->InputPacket2(0, videoPacket, &low, &high);                 // ... every packet of every stream
+//   c->Flush(1);                                                  // what went in is on the disk
 //   c->StopRecording(nullptr, 0);                                 // writes the movie box
 //   c->Release();
 //
@@ -51,6 +52,9 @@ public:
     virtual long InputPacket2(EAVCOMPOSER_TRACK_TYPE stream, _TMediaDataPacketInfoV3* packet, uint32_t* sizeLow,
                               uint32_t* sizeHigh) = 0;
     virtual long StartRecording(const wchar_t* path, uint32_t flags) = 0;
+    // Everything given so far (the queue included) goes into the file, which goes on; sync != 0 then waits
+    // for it on the disk. For a caller about to say, elsewhere, that these packets are stored.
+    virtual long Flush(uint8_t sync) = 0;
 
 protected:
     ~AVComposer() = default;  // Release destroys
@@ -67,6 +71,7 @@ public:
     virtual void SetEncryption(const t_quillon_encryption_options* options) = 0;
     virtual long InputPacket2(EAVCOMPOSER_TRACK_TYPE stream, _TMediaDataPacketInfoV3* packet, uint32_t* sizeLow,
                               uint32_t* sizeHigh) = 0;
+    virtual long Flush(uint8_t sync) = 0;
 
 protected:
     ~AVComposerW() = default;

@@ -189,6 +189,20 @@ ZRESULT Quillon2Impl::Stop(t_quillon_close_file_info2* info, bool keepQueue)
     return feedResult;
 }
 
+long Quillon2Impl::Flush(uint8_t sync)
+{
+    return long(Guard("Quillon2Impl::Flush", [&] {
+        if (!m_writer)
+            Raise("recording not started", __LINE__);
+        // A packet that fails on the way in is dropped alone, as at the stop; the others reach the file.
+        const ZRESULT fed = FeedAll(m_queue.TakeAll());
+        const ZRESULT r = ISOM_FlushPending(m_writer, sync);
+        if (r != ZERC_OK)
+            Raise("ISOM_FlushPending() failed", __LINE__, r);
+        return fed;
+    }));
+}
+
 long Quillon2Impl::InputPacket(EAVCOMPOSER_TRACK_TYPE stream, _TMediaDataPacketInfoV3* packet, uint32_t* sizeLow)
 {
     return InputPacket2(stream, packet, sizeLow, nullptr);

@@ -30,6 +30,7 @@ public:
     void SetEncryption(const t_quillon_encryption_options* options) override;
     long InputPacket2(EAVCOMPOSER_TRACK_TYPE stream, _TMediaDataPacketInfoV3* packet, uint32_t* sizeLow,
                       uint32_t* sizeHigh) override;
+    long Flush(uint8_t sync) override;
 
 private:
     void Start(const std::string& path, uint32_t flags);

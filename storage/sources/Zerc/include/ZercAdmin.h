@@ -59,7 +59,8 @@ ZERC_EXTERN_C ZERC_API ZRESULT Zerc_ReleaseDatabase(t_zerc_db_handle** handle);
 ZERC_EXTERN_C ZERC_API ZRESULT Zerc_SetStoragesDBPath(t_zerc_db_handle* handle, const char* path);
 // Durability of recordings: 1 FULL and 2 NORMAL (SQLite's synchronous mode of the day databases) also
 // put every media file's data and its folder entry on the disk before the row that gives the file's end
-// and size is committed; a power cut then loses at most the frames of the files still open. 3 OFF skips
+// and size is committed, and before the end of an interval that a gap ends while its file goes on; a power
+// cut then loses at most the frames of the files still open since their last such point. 3 OFF skips
 // both: the fastest, and a power cut can leave committed rows pointing at empty or short files, or a
 // damaged day database. Without a call the handle behaves as with 1.
 ZERC_EXTERN_C ZERC_API ZRESULT Zerc_SetSyncMode(t_zerc_db_handle* handle, uint32_t mode);

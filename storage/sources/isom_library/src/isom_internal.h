@@ -89,6 +89,9 @@ struct PendingChunk {
     bool firstSync = false;
     bool endsFixed = false;
     bool lastComplete = true;
+    // Its bytes were written ahead of their time (ISOM_FlushPending): its times stay, the next sample
+    // opens a new chunk.
+    bool flushed = false;
     bool HasData() const { return !data.empty(); }
 };
 

@@ -609,8 +609,10 @@ ZRESULT ChunkLogic(Writer& w, Track& t, Piece s)
         w.sizeLimit < w.bytesWritten + 40960 + w.bytesWritten / 32)
         return E_ISOM_SIZE_LIMIT;
 
+    // Samples of the chunk, pending or written ahead of their time: the decisions below see them alike.
+    const bool held = c.HasData() || c.flushed;
     uint32_t span = 0, interval = 0;
-    if (c.HasData()) {
+    if (held) {
         const Time last = c.last;
         bool restamp = (s.time.sec + 1 == last.sec) || (s.time.sec == last.sec && s.time.usec < last.usec);
         if (restamp) {
@@ -632,7 +634,7 @@ ZRESULT ChunkLogic(Writer& w, Track& t, Piece s)
     if (t.type == kCompanion) {
         // The stream's own track (one slot below) took the same packet first: follow its decision.
         const Track* main = t.number >= 2 ? w.tracks[t.number - 2].get() : nullptr;
-        cut = main && main->cutFlag && c.HasData();
+        cut = main && main->cutFlag && held;
         if (cut && interval > 1000000u) {
             c.endsFixed = true;
             t.fixedDuration = ScaleMicro(interval, t.tsScaled);
@@ -646,18 +648,26 @@ ZRESULT ChunkLogic(Writer& w, Track& t, Piece s)
                 t.fixedDuration = ScaleMicro(interval, t.tsScaled);
             }
         } else if (!IsFlushEverySample(t.fourcc) && span <= 500000u) {
-            cut = t.hasNonSync && s.sync && c.HasData() && c.lastComplete;
+            cut = t.hasNonSync && s.sync && held && c.lastComplete;
         } else {
-            cut = c.lastComplete && c.HasData();
+            cut = c.lastComplete && held;
         }
     }
     t.cutFlag = cut;
 
     try {
-        if (cut) {
-            ZRESULT r = FlushChunk(w, t);
-            if (r != ZERC_OK)
-                return r;
+        if (cut || c.flushed) {
+            if (!c.flushed) {
+                ZRESULT r = FlushChunk(w, t);
+                if (r != ZERC_OK)
+                    return r;
+            } else if (cut && c.endsFixed && !t.stts.empty()) {
+                // The chunk written early did not know the gap behind it: its run learns it now, as it
+                // would have at its flush.
+                t.stts.back().fixed = true;
+                t.stts.back().fixedDuration = t.fixedDuration;
+            }
+            c.flushed = false;
             size_t keep = std::max<size_t>(c.data.capacity(), s.length + s.length / 8);
             c.data.clear();
             c.data.reserve(keep);
@@ -1115,6 +1125,40 @@ ZRESULT Finish(Writer& w, uint32_t* low, uint32_t* high)
     return ZERC_OK;
 }
 
+#ifndef ISOM_QUILLON2
+ZRESULT FlushPending(Writer& w, bool sync)
+{
+    if (!w.file)
+        return E_ISOM_NO_FILE;
+    if (w.mode == 1) {
+        for (auto& o : w.tracks) {
+            if (!o || !o->enabled)
+                continue;
+            PendingChunk& c = o->chunk;
+            // A sample still being assembled stays whole: its chunk waits for its rest.
+            if (!c.HasData() || !c.lastComplete)
+                continue;
+            ZRESULT r = FlushChunk(w, *o);
+            if (r != ZERC_OK)
+                return r;
+            c.data.clear();
+            c.sizes.clear();
+            c.count = 0;
+            c.flushed = true;
+        }
+    }
+    if (std::fflush(w.file) != 0) {
+        ZercLogStatus("ISOM_FlushPending", "write of the pending chunks failed", E_ISOM_WRITE);
+        return E_ISOM_WRITE;
+    }
+    if (sync && ::fdatasync(fileno(w.file)) != 0) {
+        ZercLogStatus("ISOM_FlushPending", (std::string("fdatasync: ") + std::strerror(errno)).c_str(), E_ISOM_WRITE);
+        return E_ISOM_WRITE;
+    }
+    return ZERC_OK;
+}
+#endif
+
 Track* TrackAt(Writer* w, uint32_t trackNo)
 {
     if (!w || trackNo < 1 || trackNo > kMaxTracks)
@@ -1230,6 +1274,14 @@ ZRESULT ISOM_WriteToFile2(ISOM_HANDLE handle, uint32_t* low, uint32_t* high)
 {
     Writer* w = W(handle);
     return w ? Finish(*w, low, high) : E_ISOM_BAD_ARG;
+}
+
+ZRESULT ISOM_FlushPending(ISOM_HANDLE handle, uint32_t sync)
+{
+    Writer* w = W(handle);
+    if (!w)
+        return E_ISOM_BAD_ARG;
+    return FlushPending(*w, sync != 0);
 }
 #endif
 

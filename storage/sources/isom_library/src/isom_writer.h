@@ -78,6 +78,10 @@ ZERC_API ZRESULT ISOM_NewTrack2(ISOM_HANDLE handle, const void* confRecord, cons
 ZERC_API ZRESULT ISOM_AddSample3(ISOM_HANDLE handle, const void* sampleRecord, const void* data,
                                  uint32_t* sizeLow, uint32_t* sizeHigh);
 ZERC_API ZRESULT ISOM_WriteToFile2(ISOM_HANDLE handle, uint32_t* sizeLow, uint32_t* sizeHigh);
+/* Writes every track's pending chunk (with its inline record) and the stream's buffer to the file, which
+ * stays open and goes on as before; sync != 0 then waits for the data on the disk (fdatasync). What a
+ * caller has been told of is then in the file, as a reader after a crash or a power cut finds it. */
+ZERC_API ZRESULT ISOM_FlushPending(ISOM_HANDLE handle, uint32_t sync);
 #endif
 ZERC_API ZRESULT ISOM_EndWriteToFile(ISOM_HANDLE handle, uint32_t mode);
 ZERC_API ZRESULT ISOM_Reset(ISOM_HANDLE handle);

@@ -491,6 +491,12 @@ void CLocationImpl::SyncClosedFile(const std::string& path)
     std::string error;
     if (!Utility::SyncFileData(path, error))
         ZERC_LOG_WARNING("CLocationImpl::SyncClosedFile - FILE: %s not synced: %s", path.c_str(), error.c_str());
+    SyncFolders(path);
+}
+
+void CLocationImpl::SyncFolders(const std::string& path)
+{
+    std::string error;
     // The file is new, and so may be its location and date folders (made for its day): the entries that
     // name them are synced too, the two above the file's folder once per day connection.
     const fs::path folder = fs::path(path).parent_path();
@@ -506,15 +512,30 @@ void CLocationImpl::SyncClosedFile(const std::string& path)
     m_dayFolderSynced = m_dayFolderSynced || synced;
 }
 
+void CLocationImpl::FlushOpenFile()
+{
+    // Nothing to end (an interval ended already, no row open): nothing waits for the frames.
+    if (!m_mediaFile.IsStarted() || (!m_interval.Serial() && !m_diskMap.Serial()))
+        return;
+    const bool sync = m_database->bSyncMediaFiles;
+    const ZRESULT sc = m_mediaFile.Flush(sync);
+    if (ZERC_FAILED(sc))
+        throw CRecordingFailure(CRecordingFailure::Composer, sc, __FILE__, __LINE__);
+    if (sync)
+        SyncFolders(m_mediaFile.Path());
+}
+
 void CLocationImpl::EndFor(ETrackCheck result)
 {
     TZERC_TIMEPOINT record, camera;
     uint32_t size = 0;
     ZRESULT unfinished = ZERC_OK;
-    if (result == ETrackCheck::NewFile)
+    if (result == ETrackCheck::NewFile) {
         unfinished = CloseMediaFile(record, camera, size);
-    else
+    } else {
         EndTimes(record, camera);
+        FlushOpenFile();
+    }
     const ZRESULT sc = CloseTimeInterval(record, camera, size);
     if (ZERC_FAILED(sc))
         throw CRecordingFailure(CRecordingFailure::Recording, sc, __FILE__, __LINE__);

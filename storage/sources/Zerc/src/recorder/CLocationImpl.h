@@ -64,6 +64,8 @@ public:
                      const _TMediaDataPacketInfoV3* packet, uint32_t slot);
     // The file's size; the writer's status in *status (a failure with size 0: the file was not finished).
     uint32_t Close(ZRESULT* status = nullptr);
+    // Everything given so far into the file, which goes on; `sync`: on the disk too. The writer's status.
+    ZRESULT Flush(bool sync);
     void Reset(bool newComposer);
     void CreateDLFolder();
     ETrackCheck CheckTrackStatus(uint32_t slot, const TZERC_TIMEPOINT_TZDS& recordTime,
@@ -221,6 +223,13 @@ private:
     // Puts a closed media file's data and its folder entries on the disk (not in sync mode OFF): its row's
     // end and size are committed after this, and must never describe bytes a power cut takes back.
     void SyncClosedFile(const std::string& path);
+    // The folder entries that name the media file at `path` (its folder; the two above it once per day
+    // connection).
+    void SyncFolders(const std::string& path);
+    // An interval ends while its media file goes on (a gap): the interval's last frames still wait in the
+    // writer. They are written (and synced, but in sync mode OFF) before the end is committed; a writer
+    // that cannot is a composer failure, whose recovery ends the rows with what the file holds.
+    void FlushOpenFile();
     void EndTimes(TZERC_TIMEPOINT& record, TZERC_TIMEPOINT& camera) const;
     ZRESULT CloseTimeInterval(const TZERC_TIMEPOINT& endRecord, const TZERC_TIMEPOINT& endCamera, uint32_t fileSize);
     void CheckFile(const TZERC_TIMEPOINT_TZDS& recordTime, const TZERC_TIMEPOINT_TZDS& cameraTime);

@@ -236,6 +236,16 @@ uint32_t CMediaFile::Close(ZRESULT* status)
     return info.fileSizeLow;
 }
 
+ZRESULT CMediaFile::Flush(bool sync)
+{
+    if (!m_started)
+        return ZERC_OK;
+    const ZRESULT sc = ZRESULT(uint32_t(m_composer->Flush(sync ? 1 : 0)));
+    if (ZERC_FAILED(sc))
+        ZERC_LOG_WARNING("CMediaFile::Flush - FILE: %s not flushed: %x", m_path.c_str(), unsigned(sc));
+    return sc;
+}
+
 ETrackCheck CMediaFile::CheckTrackTimeJump(uint32_t slot, const TZERC_TIMEPOINT_TZDS& recordTime,
                                            const TZERC_TIMEPOINT_TZDS& cameraTime)
 {

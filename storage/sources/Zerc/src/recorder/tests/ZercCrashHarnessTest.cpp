@@ -35,8 +35,10 @@
 //   recovery of the newest date folder only                             20 of 20
 //   recovery without the recorder-camera offset (end record = camera)   20 of 20
 //   the recycler keeping the machine's today instead of the held dates  20 of 20
-// and with a power cut (the 8 points of PowerCutSyncNormal):
+// and with a power cut (the points of PowerCutSyncNormal, 8 then 9 with the gap's end):
 //   a closed media file not synced before its row's end and size       8 of 8 ("size in its row 468969, on disk 0")
+//   a gap's interval end committed before its frames reach the file    1 of 9 ("packets reported written not in
+//                                                                       the file")
 //
 // Random kill points (any event of the list, or the recycler's removal): CrashSoak (ctest
 // zerc_crash_soak_test, labelled slow and soak), 200 runs; `--seed N` repeats a set, `--runs N` changes their
@@ -657,22 +659,22 @@ struct Harness {
                     sizeOf[r[1]] = std::max(sizeOf[r[1]], Num(r[4]));
                 std::map<std::string, std::map<int64_t, readertest::Got>> videoOf;
                 for (const auto& f : sizeOf) {
-                    if (f.second <= 0)
-                        continue;  // a file going on: the row before its close describes no size
                     const fs::path file = folder / f.first;
                     boost::system::error_code ec;
                     const uintmax_t onDisk = fs::file_size(file, ec);
                     EXPECT_FALSE(ec) << loc.text << ": " << file << " of a committed row is missing";
-                    EXPECT_EQ(int64_t(onDisk), f.second) << loc.text << ": " << file << ": size in its row "
-                                                         << f.second << ", on disk " << onDisk;
+                    // A file going on (its rows ended by a gap's interval end) has no size in them yet; what
+                    // those rows name must be on the disk all the same.
+                    if (f.second > 0) {
+                        EXPECT_EQ(int64_t(onDisk), f.second) << loc.text << ": " << file << ": size in its row "
+                                                             << f.second << ", on disk " << onDisk;
+                    }
                     bool finished = false;
                     for (const readertest::Got& g : ReadMedia(file, finished))
                         if (g.codec == MEDIA_CODEC_H264)
                             videoOf[f.first].emplace(TimeMs(g), g);
                 }
                 for (const auto& r : rows) {
-                    if (sizeOf[r[1]] <= 0)
-                        continue;
                     const int64_t start = Num(r[2]), end = Num(r[3]);
                     size_t expected = 0, found = 0;
                     for (size_t i : written) {
@@ -1147,15 +1149,23 @@ TEST(CrashHarness, SecondProcessRecoveryWhileRecording)
 }
 
 // Power cuts at one point of each kind, in both modes that promise what a commit holds survives one: every
-// row committed before the cut (and every row the recovery then writes) describes what its file holds.
+// row committed before the cut (and every row the recovery then writes) describes what its file holds. Also
+// right after a gap's interval end, its file going on: the frames its rows name are on the disk.
+std::vector<std::string> PowerCutPoints()
+{
+    std::vector<std::string> points = kOnePerKind;
+    points.push_back("gap: interval end written");
+    return points;
+}
+
 TEST(CrashHarness, PowerCutSyncNormal)
 {
-    ExactPoints(2, kOnePerKind, true);
+    ExactPoints(2, PowerCutPoints(), true);
 }
 
 TEST(CrashHarness, PowerCutSyncFull)
 {
-    ExactPoints(1, kOnePerKind, true);
+    ExactPoints(1, PowerCutPoints(), true);
 }
 
 // Fault mode: the fault-injecting database module fails one statement of the run (a file row's end at a

@@ -7,6 +7,7 @@
 #include "RecorderProgram.h"
 #include "TestPaths.h"
 #include "ZercQuery.h"
+#include "ZercRecovery.h"
 
 #include <dlfcn.h>
 #include <fcntl.h>
@@ -14,7 +15,10 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <climits>
+#include <cstdio>
+#include <fstream>
 #include <mutex>
 
 using namespace KRVN::SDK::Zerc;
@@ -27,6 +31,7 @@ struct Synced {
     bool folder = false;
     long long size = -1;         // the file's size when it was synced
     long long sizedRows = -1;    // rows of the file already committed with a size, seen at the sync
+    long long endedIntervals = -1;  // intervals already committed with their end, seen at the sync
 };
 
 std::mutex g_lock;
@@ -62,8 +67,10 @@ void Note(int fd)
         t_inside = true;
         const auto rows = Query(g_dayDB, "SELECT COUNT(*) FROM mediafilediskmap WHERE pathname = '" +
                                              fs::path(s.path).filename().string() + "' AND filesize > 0");
+        const auto ended = Query(g_dayDB, "SELECT COUNT(*) FROM timeinterval WHERE isrecording = 0");
         t_inside = false;
         s.sizedRows = rows.size() == 1 ? std::stoll(rows[0][0]) : -1;
+        s.endedIntervals = ended.size() == 1 ? std::stoll(ended[0][0]) : -1;
     }
     g_synced.push_back(s);
 }
@@ -96,9 +103,13 @@ class Durability : public Location {
 protected:
     void TearDown() override
     {
-        std::lock_guard<std::mutex> guard(g_lock);
-        g_dayDB.clear();
-        g_synced.clear();
+        {
+            std::lock_guard<std::mutex> guard(g_lock);
+            g_dayDB.clear();
+            g_synced.clear();
+        }
+        // Outside the lock: a case that failed with its location open has it closed here, and its syncs
+        // are noted.
         Location::TearDown();
     }
 };
@@ -177,6 +188,142 @@ TEST_F(Durability, MediaFilesReachTheDiskBeforeTheirRowsInEverySyncModeButOff)
             }));
             EXPECT_EQ(count, mode.synced ? 1u : 0u) << above << ": a new folder's entry";
         }
+    }
+}
+
+// The decoding times of the video frames of a finished media file, in milliseconds.
+std::vector<double> FrameTimesMs(const fs::path& file)
+{
+    std::vector<double> times;
+    const std::string cmd = "ffprobe -v error -select_streams v -show_entries packet=dts_time -of csv=p=0 " +
+                            mediatest::Quote(file.string());
+    FILE* pipe = popen(cmd.c_str(), "r");
+    if (!pipe)
+        return times;
+    char line[64];
+    while (std::fgets(line, sizeof line, pipe))
+        times.push_back(std::strtod(line, nullptr) * 1000.0);
+    pclose(pipe);
+    return times;
+}
+
+// A gap of 25 s (no packet) ends the interval while its media file goes on: the interval's end and its file
+// row's end are committed only once its last frames are in the file and, in every sync mode but OFF, on the
+// disk. What a power cut leaves of the file (the bytes synced before that commit) still holds every frame
+// up to the interval's end; in OFF, what a killed process leaves (the bytes written) does, and nothing of the
+// media file is synced. The finished file keeps the gap between the frames around it.
+TEST_F(Durability, AGapEndsItsIntervalOnlyOnceItsFramesAreInTheFile)
+{
+    std::string why;
+    mediatest::Feed clip(QuietCameraStart());
+    if (!clip.AddVideo(0, mediatest::Clip::H264, false, 120, &why))
+        GTEST_SKIP() << "missing tool: " << why;
+    if (!isomtest::HaveTool("ffprobe"))
+        GTEST_SKIP() << "missing tool: ffprobe";
+    const auto units = clip.Interleaved();
+    // The gap comes before a key frame in the middle of the clip, some frames after the one before it: the
+    // writer then holds the interval's last frames in its pending chunk.
+    size_t gapAt = 50;
+    while (gapAt < units.size() && !units[gapAt]->key)
+        ++gapAt;
+    ASSERT_LT(gapAt, units.size()) << "no key frame after the 50th";
+    ASSERT_FALSE(units[gapAt - 1]->key);
+    constexpr uint64_t kGapMs = 25000;
+    const uint32_t sec = units[0]->sec;
+    const std::string date = Utility::GetLocalDate(sec - 3600, 3600, 0);
+    const struct { const char* what; uint32_t mode; bool synced; } modes[] = {
+        {"FULL", 1, true}, {"NORMAL", 2, true}, {"OFF", 3, false},
+    };
+    for (size_t m = 0; m < sizeof modes / sizeof modes[0]; ++m) {
+        const auto& mode = modes[m];
+        SCOPED_TRACE(mode.what);
+        ASSERT_EQ(Zerc_SetSyncMode(handle, mode.mode), 0);
+        const std::string id = "Cam0" + std::to_string(m + 1);
+        const fs::path folder = fs::path(storage) / date / (id + "-Front door");
+        const std::string db = (folder / (date + ".db")).string();
+        {
+            std::lock_guard<std::mutex> guard(g_lock);
+            g_synced.clear();
+            g_dayDB = fs::absolute(db).string();
+        }
+        const TZERC_LOC_OPENOPT o = OpenRecord(("Loc" + id).c_str());
+        ASSERT_EQ(Zerc_OpenLocation(handle, &loc, &o), 0);
+        mediatest::Feed steps(units[0]->sec, units[0]->ms);
+        auto feed = [&](size_t i, uint64_t atMs, bool key) {
+            mediatest::Fed& f = steps.Add(0, "h264", key, atMs, units[i]->payload, {0, 0, 0, 0});
+            return input(f.record(), eZercTrackMainVideo);
+        };
+        for (size_t i = 0; i < gapAt; ++i)
+            ASSERT_EQ(feed(i, 40 * uint64_t(i), units[i]->key), ZERC_OK) << i;
+        // A frame after the gap ends the interval; not a key frame, it goes nowhere (the file holds what
+        // was written for the interval alone). The next key frame opens another interval in the same file.
+        ASSERT_EQ(feed(gapAt + 1, 40 * uint64_t(gapAt) + kGapMs, false), S_ZERC_PACKET_IGNORED);
+
+        const auto rows = Query(db, "SELECT t.endcameratime, t.endcameratimemsec, m.pathname, m.startcameratime, "
+                                    "m.startcameratimemsec, m.endcameratime, m.endcameratimemsec FROM timeinterval t "
+                                    "JOIN mediafilediskmap m ON m.intervalserial = t.intervalserial "
+                                    "WHERE t.isrecording = 0");
+        ASSERT_EQ(rows.size(), 1u) << "the gap ended the interval";
+        const auto ms = [](const std::string& s, const std::string& msec) { return std::stoll(s) * 1000 + std::stoll(msec); };
+        const long long end = ms(rows[0][0], rows[0][1]);
+        EXPECT_EQ(ms(rows[0][5], rows[0][6]), end) << "the file's row ends with its interval";
+        const fs::path file = folder / rows[0][2];
+
+        // What survives the moment the end was committed.
+        std::vector<Synced> synced;
+        {
+            std::lock_guard<std::mutex> guard(g_lock);
+            synced = g_synced;
+        }
+        const std::string canonical = fs::canonical(file).string();
+        const Synced* last = nullptr;
+        for (const Synced& s : synced)
+            if (s.path == canonical)
+                last = &s;
+        long long kept = 0;
+        if (mode.synced) {
+            ASSERT_NE(last, nullptr) << file << ": its interval's end was committed but none of it was ever synced: "
+                                        "a power cut leaves the row naming frames that are not on the disk";
+            EXPECT_EQ(last->endedIntervals, 0) << "the interval's end was committed before its frames were synced";
+            kept = last->size;
+            const bool folderSynced = std::any_of(synced.begin(), synced.end(), [&](const Synced& s) {
+                return s.folder && s.path == fs::canonical(folder).string();
+            });
+            EXPECT_TRUE(folderSynced) << "the folder entry that names the file was not synced";
+        } else {
+            EXPECT_EQ(last, nullptr) << file << ": synced in sync mode OFF";
+            kept = static_cast<long long>(fs::file_size(file));
+        }
+        const mediatest::Bytes bytes = isomtest::ReadFile(file.string());
+        ASSERT_LE(kept, static_cast<long long>(bytes.size()));
+        const fs::path survivor = dir.path() / ("kept-" + id + ".3gp");
+        {
+            std::ofstream out(survivor.string(), std::ios::binary);
+            out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(kept));
+        }
+        TZERC_TIMEPOINT start{uint32_t(std::stoul(rows[0][3])), uint32_t(std::stoul(rows[0][4]))}, newest{};
+        ASSERT_TRUE(Utility::GetUnfinishMediaEndTime(survivor.string(), start, newest)) << "no frame in what survives";
+        EXPECT_GE(ms(std::to_string(newest.dwSec), std::to_string(newest.dwMSec)), end)
+            << "the interval's end names frames that are not in what survives of its file";
+
+        for (size_t i = gapAt; i < units.size(); ++i)
+            ASSERT_EQ(feed(i, 40 * uint64_t(i) + kGapMs, units[i]->key), ZERC_OK) << i;
+        ASSERT_EQ(Zerc_CloseLocation(&loc), 0);
+        {
+            std::lock_guard<std::mutex> guard(g_lock);
+            g_dayDB.clear();
+        }
+        const auto starts = Query(db, "SELECT pathname, startcameratime, startcameratimemsec FROM mediafilediskmap "
+                                      "ORDER BY mfserial");
+        ASSERT_EQ(starts.size(), 2u);
+        EXPECT_EQ(starts[1][0], rows[0][2]) << "the file goes on under the second interval";
+        EXPECT_EQ(ms(starts[1][1], starts[1][2]) - end, static_cast<long long>(kGapMs + 40))
+            << "the interval ends at the frame before the gap";
+        // Written early, the frames before the gap keep their own times: only the gap lies between them.
+        const std::vector<double> times = FrameTimesMs(file);
+        ASSERT_EQ(times.size(), units.size());
+        for (size_t i = gapAt - 12; i <= gapAt + 12; ++i)
+            EXPECT_NEAR(times[i] - times[i - 1], i == gapAt ? kGapMs + 40.0 : 40.0, 2.0) << "frame " << i;
     }
 }
 
