@@ -200,6 +200,10 @@ private:
                           const QStringList& more = {});
     void run(const QString& user, const QString& password, const QString& probeCamera, const QString& tail = {},
              const QString& qmlProbe = {});
+    // The standalone player (--std: no sign-in form, its steps start with the panel) started in
+    // `folder` with the remote control's `keys` and the probe document `qmlProbe`; the program's
+    // working folder then stays `folder` until the case sets it back.
+    bool runStandalone(const QString& folder, const QString& keys, const QString& qmlProbe);
     QString log() const { return ProgramSandbox::captured(m_capture); }
     // The lines of the log that contain `what` (a probe's lines: "E2E qml <probe's word>").
     QString linesOf(const QString& what) const
@@ -313,6 +317,18 @@ bool TstLocalSiteE2e::stage()
 // Starts the program and types address, port, user name and password into the form, then Enter,
 // then the steps of `tail`; `qmlProbe` names a QML document the test plug-in makes in the program's
 // engine once the main panel shows.
+bool TstLocalSiteE2e::runStandalone(const QString& folder, const QString& keys, const QString& qmlProbe)
+{
+    QProcessEnvironment env = LocalSite::environment(*m_dir, m_capture, m_site->port(), "admin", kAdminPassword, QString());
+    env.insert("KESL_E2E_KEYS", keys);
+    env.insert("KESL_E2E_QML", qmlProbe);
+    m_process.setProcessEnvironment(env);
+    m_process.setWorkingDirectory(folder);
+    m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    m_process.start(m_program, LocalSite::arguments(m_program) << "--std");
+    return m_process.waitForStarted(10000);
+}
+
 void TstLocalSiteE2e::run(const QString& user, const QString& password, const QString& probeCamera,
                           const QString& tail, const QString& qmlProbe)
 {
@@ -2375,19 +2391,13 @@ void TstLocalSiteE2e::standalonePlayListPlaysTheAddedRecordingFilesOneAfterTheOt
     const QString hint = m_dir->filePath("pl-hint"), first = m_dir->filePath("pl-first"),
                   second = m_dir->filePath("pl-second"), apply = m_dir->filePath("pl-apply"),
                   row = m_dir->filePath("pl-row"), all = m_dir->filePath("pl-all");
-    QProcessEnvironment env = LocalSite::environment(*m_dir, m_capture, m_site->port(), "admin", kAdminPassword, QString());
-    // no sign-in form: the steps start with the panel
-    env.insert("KESL_E2E_KEYS", QStringLiteral("waitpanel|clickfile:%1|clickfile:%2|clickfile:%3|clickfile:%4|"
-                                               "rclickfile:%5|clickfile:%6")
-                                    .arg(hint, first, second, apply, row, all));
-    env.insert("KESL_E2E_QML", probe("PlayListProbe.qml"));
-    m_process.setProcessEnvironment(env);
-    m_process.setWorkingDirectory(clips);
     // The folder goes with this case's temporary folder: a later case's program starts where the test runs.
     const auto restoreFolder = qScopeGuard([this] { m_process.setWorkingDirectory(QString()); });
-    m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    m_process.start(m_program, LocalSite::arguments(m_program) << "--std");
-    QVERIFY(m_process.waitForStarted(10000));
+    QVERIFY(runStandalone(clips,
+                          QStringLiteral("waitpanel|clickfile:%1|clickfile:%2|clickfile:%3|clickfile:%4|"
+                                         "rclickfile:%5|clickfile:%6")
+                              .arg(hint, first, second, apply, row, all),
+                          probe("PlayListProbe.qml")));
     const auto probeLines = [this] { return linesOf("E2E qml playlist"); };
     // the program starts and shows its panel first (slow on a busy machine)
     QTRY_VERIFY2_WITH_TIMEOUT(probeLines().contains("E2E qml playlist hint at=") || log().contains("E2E qml playlist stuck"),
@@ -2457,18 +2467,13 @@ void TstLocalSiteE2e::protectedRecordingFileAsksItsPasswordAndPlaysOnceOpened()
     const QString hint = m_dir->filePath("pw-hint"), row = m_dir->filePath("pw-row"), apply = m_dir->filePath("pw-apply"),
                   asked = m_dir->filePath("pw-asked"), again = m_dir->filePath("pw-again"),
                   listed = m_dir->filePath("pw-listed");
-    QProcessEnvironment env = LocalSite::environment(*m_dir, m_capture, m_site->port(), "admin", kAdminPassword, QString());
-    env.insert("KESL_E2E_KEYS", QStringLiteral("waitpanel|clickfile:%1|clickfile:%2|clickfile:%3|waitfile:%4|"
-                                               "type:Vault-2025|key:Return|waitfile:%5|key:Ctrl+a|type:%6|"
-                                               "clickfile:%5|dblclickfile:%7")
-                                    .arg(hint, row, apply, asked, again, password, listed));
-    env.insert("KESL_E2E_QML", probe("ProtectedFileProbe.qml"));
-    m_process.setProcessEnvironment(env);
-    m_process.setWorkingDirectory(clips);
     const auto restoreFolder = qScopeGuard([this] { m_process.setWorkingDirectory(QString()); });
-    m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    m_process.start(m_program, LocalSite::arguments(m_program) << "--std");
-    QVERIFY(m_process.waitForStarted(10000));
+    QVERIFY(runStandalone(clips,
+                          QStringLiteral("waitpanel|clickfile:%1|clickfile:%2|clickfile:%3|waitfile:%4|"
+                                         "type:Vault-2025|key:Return|waitfile:%5|key:Ctrl+a|type:%6|"
+                                         "clickfile:%5|dblclickfile:%7")
+                              .arg(hint, row, apply, asked, again, password, listed),
+                          probe("ProtectedFileProbe.qml")));
     const auto probeLines = [this] { return linesOf("E2E qml protected"); };
     QTRY_VERIFY2_WITH_TIMEOUT(probeLines().contains("E2E qml protected hint at=") || log().contains("E2E qml protected stuck"),
                               qPrintable(stateLines().right(1500)), 180000);
