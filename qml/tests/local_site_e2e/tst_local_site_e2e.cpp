@@ -2748,13 +2748,20 @@ void TstLocalSiteE2e::tabsOpenedAndClosedTwentyTimesGiveTheirMemoryBack()
                             {toolbar("applications", "Data brennix"), "dataIntegratorView*"},
                             {toolbar("applications", "Event search"), "eventSearchView*"},
                             {toolbar("alarm", "Alarm tab"), "alarmView*"}};
-#ifdef __SANITIZE_ADDRESS__
-    // A round takes three times as long under the sanitizers, whose allocator also holds freed memory
-    // back for a while: the first round and three more keep that build's pass short.
-    const int rounds = 4;
-#else
-    const int rounds = 20;
+    // Under AddressSanitizer (GCC says so by __SANITIZE_ADDRESS__, clang by __has_feature) a round takes
+    // three times as long, and resident memory says nothing of leaks: the tests' sanitizer settings keep
+    // freed memory in the process (a quarantine, and no release to the system), so it only rises. That
+    // build opens and closes every tab four rounds, for the memory errors the sanitizer finds, and the
+    // bound is held where the system's allocator runs.
+    bool addressSanitizer = false;
+#if defined(__SANITIZE_ADDRESS__)
+    addressSanitizer = true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+    addressSanitizer = true;
 #endif
+#endif
+    const int rounds = addressSanitizer ? 4 : 20;
     QString steps = QStringLiteral("|waitpanel|memory:signed-in");
     for (int round = 1; round <= rounds; ++round) {
         for (const Kind& kind : kinds)
@@ -2783,7 +2790,7 @@ void TstLocalSiteE2e::tabsOpenedAndClosedTwentyTimesGiveTheirMemoryBack()
     }
     const qlonglong first = kb.value("round-1");
     QVERIFY2(first > 0, qPrintable(series()));
-    for (int round = 2; round <= rounds; ++round) {
+    for (int round = 2; round <= rounds && !addressSanitizer; ++round) {
         const qlonglong now = kb.value(QStringLiteral("round-%1").arg(round));
         QVERIFY2(now > 0 && now <= first + first / 10,
                  qPrintable(QStringLiteral("round %1 holds %2 kB, more than 10 % over the first round's %3 kB: %4")
