@@ -1,11 +1,13 @@
 #!/usr/bin/env python3
-"""scripts/run with a display, ended by SIGTERM while the client's window is up: the script ends at once
-and takes the client and the local site with it (the client once ran in the foreground, so the script's
-trap waited for the user to close its window and the site ran on until then).
+"""scripts/run ended by SIGTERM while the client's window is up, with a display and without one (the client
+under xvfb-run): the script ends at once and takes the client, its X server and the local site with it.
+With a display the client once ran in the foreground, so the script's trap waited for the user to close
+its window and the site ran on until then; without one, xvfb-run ran in the foreground and the script
+ended only once the client's screenshot time (RUN_SECONDS) had passed.
 
     test_run_ends.py <path of scripts/run> <build bin folder> <stream clips folder>
 
-Runs under a display of its own (DISPLAY set). The script runs from a tree of its own: its scripts/ and
+Runs under a display of its own (DISPLAY set; the case without a display unsets it for the script). The script runs from a tree of its own: its scripts/ and
 site/ are links to the real ones, its set-up step is a no-op and its build folder links the built
 programs with the script's "built" marks in place, so the script neither configures nor builds the
 build folder this test is part of (nor changes its build type).
@@ -20,8 +22,10 @@ import time
 RUN, BIN, CLIPS = sys.argv[1:4]
 SCRIPTS = os.path.dirname(os.path.realpath(RUN))
 SITE = os.path.join(os.path.dirname(SCRIPTS), "site")
-# The programs the script starts: the client and the local site's three.
+# The programs the script starts: the client and the local site's three (and, without a display, the
+# client's X server).
 PROGRAMS = {"Kesl2", "kesl_media_server", "kesl_site_recorder", "kesl_loopback_server"}
+HEADLESS_PROGRAMS = PROGRAMS | {"Xvfb"}
 START_DEADLINE = 180  # the site's first start records a few seconds; a loaded machine is slow
 END_DEADLINE = 20  # about 1 s here; a sanitizer build on a loaded machine ends its client slower
 
@@ -99,9 +103,9 @@ def make_tree(tmp):
     return root
 
 
-def main():
-    if not os.environ.get("DISPLAY"):
-        raise AssertionError("no DISPLAY: run under a display of its own (cmake/own-display.sh)")
+def run_case(headless):
+    """One start of the script, ended by SIGTERM once the client's window is up."""
+    programs = HEADLESS_PROGRAMS if headless else PROGRAMS
     with tempfile.TemporaryDirectory() as tmp:
         root = make_tree(tmp)
         home = os.path.join(tmp, "home")
@@ -110,6 +114,10 @@ def main():
                    KESL_SITE_PORT="0", QTWEBENGINE_DISABLE_SANDBOX="1")
         for name in ("KESL_SITE", "KESL_SITE_STORAGE_LIMIT", "BUILD_DIR", "XDG_CACHE_HOME", "KESL2_PASSWORD"):
             env.pop(name, None)
+        if headless:
+            # Far longer than the deadline below: the script must not wait for the screenshot.
+            env.pop("DISPLAY", None)
+            env["RUN_SECONDS"] = "600"
         log_path = os.path.join(tmp, "run.log")
         log = open(log_path, "w")
 
@@ -117,7 +125,7 @@ def main():
             with open(log_path) as f:
                 return f.read()
 
-        # A session of its own: every process the script starts stays in it (no job control).
+        # A session of its own: every process the script starts stays in it.
         run = subprocess.Popen([os.path.join(root, "scripts", "run")], stdout=log, stderr=subprocess.STDOUT,
                                env=env, start_new_session=True)
         try:
@@ -125,11 +133,14 @@ def main():
                      START_DEADLINE, "no client started", out)
             if run.poll() is not None:
                 raise AssertionError("scripts/run ended (%d) before its client: %s" % (run.returncode, out()[-3000:]))
-            wait_for(window_up, START_DEADLINE, "no window shown", out)
+            if headless:
+                wait_for(lambda: "the client's window is up" in out(), START_DEADLINE, "no window shown", out)
+            else:
+                wait_for(window_up, START_DEADLINE, "no window shown", out)
             members = session_members(run.pid)
             started = {program_of(p) for p in members}
-            if not PROGRAMS <= started:
-                raise AssertionError("not all of %s run: %s" % (sorted(PROGRAMS), sorted(started)))
+            if not programs <= started:
+                raise AssertionError("not all of %s run: %s" % (sorted(programs), sorted(started)))
 
             run.send_signal(signal.SIGTERM)
             end = time.monotonic() + END_DEADLINE
@@ -142,7 +153,7 @@ def main():
                 raise AssertionError("scripts/run ended with %d after SIGTERM, not 143" % run.returncode)
             # What the script started is ended by then; whatever those started goes with them shortly.
             left = [p for p in members if proc_stat(p) and proc_stat(p)[0] != "Z"]
-            named = sorted(program_of(p) for p in left if program_of(p) in PROGRAMS)
+            named = sorted(program_of(p) for p in left if program_of(p) in programs)
             if named:
                 raise AssertionError("still running after scripts/run ended: %s" % named)
             wait_for(lambda: not session_members(run.pid), END_DEADLINE, "processes left",
@@ -160,6 +171,16 @@ def main():
             while session_members(run.pid) and time.monotonic() < end:
                 time.sleep(0.05)
             log.close()
+
+
+def main():
+    if not os.environ.get("DISPLAY"):
+        raise AssertionError("no DISPLAY: run under a display of its own (cmake/own-display.sh)")
+    for headless in (False, True):
+        try:
+            run_case(headless)
+        except AssertionError as e:
+            raise AssertionError("%s: %s" % ("without a display" if headless else "with a display", e))
     print("ok")
 
 
