@@ -55,13 +55,16 @@ TestCase {
         var p = makePanel()
         var box = p.systemWarningCheck.msgBoxSysWarning
         var logouts = signalSpy.createObject(tc, { target: p.systemWarningCheck, signalName: "systemLogout" })
+        // Ticks long enough that a busy machine does not run the whole countdown between two looks.
+        box.actionBtnInfo.countdownInterval = 200
         UserManagementPlugin.userKicked(1)
-        wait(95)
-        // a second warning while the box shows changes nothing, also not the countdown
+        // Once the countdown has ticked (how soon depends on the machine), a second warning while the
+        // box shows changes nothing, also not the countdown: it does not start again from 10.
+        tryVerify(function () { return box.actionBtnInfo.text !== "Logging out now (10s)" }, 10000, "no tick")
         UserManagementPlugin.userKicked(3)
         compare(box.messageTxtInfo.text, "Your account has been deleted.\nYou will be logged out immediately.")
         verify(box.actionBtnInfo.text !== "Logging out now (10s)")
-        tryCompare(box, "visible", false, 2000)
+        tryCompare(box, "visible", false, 10000)
         compare(logouts.count, 1)
         compare(p.autoLogoutCalls, [true])
         compare(box.actionBtnInfo.text, "Logging out now")
