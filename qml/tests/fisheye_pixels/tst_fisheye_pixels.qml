@@ -42,6 +42,7 @@ TestCase {
         }
     }
     Component { id: drawingComponent; PPTZControlPanel {} }
+    Component { id: spyComponent; SignalSpy { signalName: "painted" } }
 
     function init() {
         fm.manualClock = true
@@ -83,6 +84,10 @@ TestCase {
         var s = playing("C_20", 0, 0)
         s.cover.setLayoutInfo({ layoutName: "1O3R" })
         var circle = findChild(s.cover, "fisheyeCell_0")
+        // The outlines are a canvas made with the mode's cells, which paints first two queued calls
+        // after it joins the window: the frame grab() waits for can come before them.
+        var painted = createTemporaryObject(spyComponent, tc, { target: findChild(circle, "fisheyeOutlines") })
+        tryVerify(function () { return painted.count > 0 }, 30000, "the outlines painted")
         mouseClick(findChild(s.cover, "fisheyeView_3"), 20, 20)
         mouseMove(circle, 5, 5)
         var img = grab()
