@@ -69,15 +69,19 @@ TestCase {
         tryVerify(function () {
             image = grabImage(item)
             return Pixels.near(image.pixel(Math.round(x), Math.round(y)), colour, 12)
-        }, 3000, "colour " + colour + " at " + Math.round(x) + "," + Math.round(y))
+        }, 30000, "colour " + colour + " at " + Math.round(x) + "," + Math.round(y))
         return image
     }
     // The mouse leaves the previous test's place first: a chart made under it would start hovered.
+    // A canvas chart made now paints once its canvas is available, a few turns of the event loop
+    // later (a requestPaint() before that is dropped): it is ready once its plot area shows.
     function ready(chart) {
         mouseMove(chart, 1, 1)
         if (chart.plotArea !== undefined)
             tryVerify(function () { return chart.plotArea.width > 0 })
         benchControl.waitForFrame(chart, 500)
+        if (chart.available !== undefined) // a Canvas
+            grabWhen(chart, chart.plotAreaPadding + 5, chart.plotAreaPadding + 5, chart.plotAreaColor)
         return chart
     }
 

@@ -145,8 +145,12 @@ TestCase {
         startTyping(box)
         typeText(">7")
         tryCompare(box.suggestionList, "y", 30)
-        var row = findChild(box.suggestionList, "tagSuggestionRow2")
-        verify(row !== null)
+        // the list makes its rows in its next layout pass, which may come after the list is placed
+        var row = null
+        tryVerify(function () {
+            row = findChild(box.suggestionList, "tagSuggestionRow2")
+            return row !== null
+        }, 30000, "third suggestion row")
         mouseClick(row)
         compare(box.getTagList(), ["<=7"])
         verify(!box.suggestionList.visible)

@@ -54,6 +54,12 @@ TestCase {
         keyClick(">")
         keyClick("5")
         verify(tags.suggestionList.visible)
+        // the list makes its rows in a later layout pass than the one that shows it
+        var row = null
+        tryVerify(function () {
+            row = findChild(tags.suggestionList, "tagSuggestionRow1")
+            return row !== null
+        }, 30000, "second suggestion row")
         benchControl.waitForFrame(tags)
         wait(50)
         var img = grabImage(tc)
@@ -61,7 +67,6 @@ TestCase {
         var chip = findChild(tags.entryAt(0), "tagChip")
         checkPixel(img, chip, 2, chip.height / 2, "#475a66", "tag chip")
         checkPixel(img, tags, 1, tags.height / 2, "#f1c40f", "focus frame")
-        var row = findChild(tags.suggestionList, "tagSuggestionRow1")
         checkPixel(img, row, row.width - 3, 3, "#ffffff", "suggestion row")
     }
 

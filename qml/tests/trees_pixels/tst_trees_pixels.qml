@@ -179,8 +179,15 @@ TestCase {
         var tree = createTemporaryObject(multiComponent, tc, { model: modelFixture.hierarchical(model()) })
         tree.expandRootItem()
         benchControl.waitForFrame(tree)
-        // hover the second shown row (below the 30-pixel header and the first row)
+        // hover the second shown row (below the 30-pixel header and the first row) once it lies
+        // there: the header pushes the rows down in a later layout pass, and the tree tracks the
+        // row under the pointer as the pointer moves, not as the rows move under it
         var lv = tree.__listView
+        tryVerify(function () {
+            var row = tree.getItemOfRow(1)
+            var top = row ? row.mapToItem(lv, 0, 0).y : -1
+            return row !== null && top <= 70 && top + row.height > 75
+        }, 30000, "second row under the pointer's place")
         mouseMove(lv, 100, 70)
         mouseMove(lv, 100, 75)
         tryCompare(tree, "hoverRow", 1)
