@@ -120,6 +120,7 @@ private slots:
     void writesEachCamerasEventsIntoItsDayDatabase();
     void eventSearchFindsTheScheduledEvents();
     void motionSearchCutsTheRecordingIntoActivities();
+    void smartSearchIIFindsTheCrossingsInTheSearchedCells();
     void playsARecordedSecondFrameExact();
     void playsBackwardAtTwiceTheSpeed();
     void playsALocalDatabaseFromTheStorage();
@@ -511,6 +512,143 @@ void tst_site_recording_e2e::motionSearchCutsTheRecordingIntoActivities()
     QCOMPARE(search(QStringLiteral("Loc") + camera.mid(2)),
              (QStringList{"0-10000@5000 480,270,960,540/1920x1080", "10000-15000@12500 480,270,960,540/1920x1080"}));
     QCOMPARE(search(QStringLiteral("Loc999")), QStringList());
+}
+
+// The site's smart search II over the storage being recorded: within a window of two slots of five
+// seconds, the station saw something cross for three seconds in each, in the band of the slot (of
+// four bands of 16 columns, one after the other). A search finds the crossings whose band meets the
+// searched cells, with those cells; a merge interval longer than the two seconds between them makes
+// one of both, a minimum duration above three seconds drops them; people are the crossings whose
+// band's centre the camera's person-detection area holds (the first band lies outside it), and a
+// camera without one has none. Criteria that are no search are refused with the reason.
+void tst_site_recording_e2e::smartSearchIIFindsTheCrossingsInTheSearchedCells()
+{
+    QFile file(QString::fromUtf8(KESL_SITE_FILE));
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QJsonObject doc = QJsonDocument::fromJson(file.readAll()).object();
+    const QString camera = m_cameras[0];
+    // the recorded camera detects people where C_4 of the description does
+    QJsonArray cameras = doc.value("cameras").toArray();
+    QJsonValue area;
+    for (const QJsonValue &c : cameras)
+        if (c.toObject().value("id") == "C_4" && c.toObject().value("station").toString().isEmpty())
+            area = c.toObject().value("smartSearchII");
+    QVERIFY(area.isObject());
+    for (int i = 0; i < cameras.size(); ++i) {
+        QJsonObject c = cameras.at(i).toObject();
+        if (c.value("id").toString() == camera && c.value("station").toString().isEmpty()) {
+            c.insert("smartSearchII", area);
+            cameras.replace(i, c);
+        }
+    }
+    doc.insert("cameras", cameras);
+    SiteDescription site;
+    QCOMPARE(site.parse(QJsonDocument(doc).toJson()), QString());
+    LoopbackServer loopback;
+    SiteServer server(site, &loopback);
+    server.setStorage(m_storage);
+    QString error;
+    const Span recorded = intervalsOf(m_storage, camera, &error).value(0);
+    const qint64 from = (recorded.startMs / 5000 + 1) * 5000;
+    QVERIFY2(error.isEmpty() && recorded.endMs > from + 10000, qPrintable(error));
+    const int firstBand = int(from / 5000 % 4);
+    const auto bandCells = [](std::initializer_list<int> bands) {
+        QVariantList cells;
+        for (int i = 0; i < 64 * 64; ++i)
+            cells << (std::find(bands.begin(), bands.end(), i % 64 / 16) != bands.end() ? 1 : 0);
+        return cells;
+    };
+    // "<start>-<end> <cells seen> in <bands>" of each result, after the window's start
+    const auto search = [&](const QVariantMap &changes, QString *refused) {
+        QVariantMap query{{"key", "k"}, {"serial", 7}, {"locationID", QStringLiteral("Loc") + camera.mid(2)},
+                          {"start", from}, {"end", from + 10000}, {"cells", bandCells({0, 1, 2, 3})},
+                          {"people", false}, {"minDurationMs", 0}, {"mergeMs", 0}};
+        for (auto it = changes.cbegin(); it != changes.cend(); ++it)
+            query.insert(it.key(), it.value());
+        QVariant answer;
+        if (!server.answer({1, QStringLiteral("admin"), QString(), SiteProtocol::SmartSearchII, query}, &answer))
+            return QStringList{"not answered"};
+        const QVariantMap reply = answer.toMap();
+        *refused = reply.value("error").toString();
+        QStringList out;
+        if (reply.value("key") != "k" || reply.value("serial") != 7)
+            out << "another search's answer";
+        for (const QVariant &v : reply.value("results").toList()) {
+            const QVariantMap r = v.toMap();
+            const QVariantList cells = r.value("areaList").toList();
+            QSet<int> bands;
+            for (int i = 0; i < cells.size(); ++i)
+                if (cells.at(i).toInt() == 1)
+                    bands << i % 64 / 16;
+            QList<int> sorted = bands.values();
+            std::sort(sorted.begin(), sorted.end());
+            QStringList names;
+            for (int b : sorted)
+                names << QString::number(b);
+            out << QStringLiteral("%1-%2@%3 %4 in %5")
+                       .arg(r.value("startUtcTS").toLongLong() - from).arg(r.value("endUtcTS").toLongLong() - from)
+                       .arg(r.value("motionUtcTS").toLongLong() - from)
+                       .arg(std::count(cells.begin(), cells.end(), QVariant(1))).arg(names.join(','));
+        }
+        return out;
+    };
+    const QString b0 = QString::number(firstBand), b1 = QString::number((firstBand + 1) % 4);
+    const QString first = "0-3000@1500 512 in " + b0, second = "5000-8000@6500 512 in " + b1;
+    QStringList people;
+    if (firstBand != 0)
+        people << first;
+    if ((firstBand + 1) % 4 != 0)
+        people << second;
+    const struct
+    {
+        const char *name;
+        QVariantMap changes;
+        QStringList expected;
+    } cases[] = {
+        {"whole picture", {}, {first, second}},
+        {"the first slot's band only", {{"cells", bandCells({firstBand})}}, {first}},
+        {"merged over the gap", {{"mergeMs", 2001}}, {"0-8000@4000 1024 in " + (b0 < b1 ? b0 + ',' + b1 : b1 + ',' + b0)}},
+        {"not merged at the gap", {{"mergeMs", 2000}}, {first, second}},
+        {"shorter than the minimum", {{"minDurationMs", 3001}}, {}},
+        {"people", {{"people", true}}, people},
+        {"unknown location", {{"locationID", "Loc999"}}, {}},
+    };
+    for (const auto &c : cases) {
+        QString refused;
+        QCOMPARE(search(c.changes, &refused), c.expected);
+        QVERIFY2(refused.isEmpty(), c.name);
+    }
+    // as the site describes it, the recorded camera detects no people
+    SiteDescription described;
+    QCOMPARE(described.load(QString::fromUtf8(KESL_SITE_FILE)), QString());
+    SiteServer plain(described, &loopback);
+    plain.setStorage(m_storage);
+    QVariant none;
+    QVERIFY(plain.answer({1, QStringLiteral("admin"), QString(), SiteProtocol::SmartSearchII,
+                          QVariantMap{{"key", "k"}, {"locationID", QStringLiteral("Loc") + camera.mid(2)},
+                                      {"start", from}, {"end", from + 10000}, {"cells", bandCells({0, 1, 2, 3})},
+                                      {"people", true}}},
+                         &none));
+    QCOMPARE(none.toMap().value("results").toList().size(), 0);
+    QCOMPARE(none.toMap().value("error").toString(), QString());
+    QVariantList twos = bandCells({0, 1, 2, 3});
+    twos[0] = 2;
+    const struct
+    {
+        const char *name;
+        QVariantMap changes;
+        const char *why;
+    } refusals[] = {
+        {"short mask", {{"cells", QVariantList{1, 1}}}, "\"cells\" is not a list of 4096 cells"},
+        {"cell of 2", {{"cells", twos}}, "cell 0 is neither 0 nor 1"},
+        {"window of texts", {{"start", "today"}}, "the window's start and end are not whole milliseconds from 0"},
+        {"negative merge", {{"mergeMs", -1}}, "\"mergeMs\" is no whole number of milliseconds from 0"},
+    };
+    for (const auto &r : refusals) {
+        QString refused;
+        QCOMPARE(search(r.changes, &refused), QStringList());
+        QCOMPARE(refused, QString::fromLatin1(r.why));
+    }
 }
 
 Played tst_site_recording_e2e::play(const QString &path, int count, int timeoutMs)

@@ -10,6 +10,32 @@
 #include <QJsonParseError>
 
 namespace {
+// Why a camera's "smartSearchII" facts cannot be the site's, or empty: an object with the analytics
+// version the camera runs, and optionally its person-detection area, whose field of view on the
+// picture ("Fov" of "Fov") is a polygon of at least three points of 0 to 10000.
+QString smartSearchIIFault(const QJsonValue &smart)
+{
+    if (smart.isUndefined())
+        return QString();
+    if (!smart.isObject())
+        return QStringLiteral("\"smartSearchII\" is not an object");
+    const QJsonObject o = smart.toObject();
+    if (o.value(QLatin1String("vcaVersion")).toString().isEmpty())
+        return QStringLiteral("\"smartSearchII\" names no \"vcaVersion\"");
+    const QJsonValue area = o.value(QLatin1String("humanDetectionArea"));
+    if (area.isUndefined())
+        return QString();
+    const QJsonArray fov = area.toObject().value(QLatin1String("Fov")).toObject().value(QLatin1String("Fov")).toArray();
+    bool inside = fov.size() >= 3;
+    for (const QJsonValue &p : fov) {
+        const QJsonValue x = p.toObject().value(QLatin1String("x")), y = p.toObject().value(QLatin1String("y"));
+        inside = inside && x.isDouble() && y.isDouble() && x.toDouble() >= 0 && x.toDouble() <= 10000
+                 && y.toDouble() >= 0 && y.toDouble() <= 10000;
+    }
+    return inside ? QString()
+                  : QStringLiteral("the person-detection area's field of view is no polygon of points from 0 to 10000");
+}
+
 // Why a camera's "ptz" facts cannot be the site's, or empty: an object whose presets and patrols
 // each have a token of their own (the commands name them by it).
 QString ptzFault(const QJsonValue &ptz)
@@ -125,6 +151,9 @@ QString SiteDescription::parse(const QByteArray &json)
         const QString ptzError = ptzFault(o.value(QLatin1String("ptz")));
         if (!ptzError.isEmpty())
             return QStringLiteral("camera \"%1\": %2").arg(id, ptzError);
+        const QString smartError = smartSearchIIFault(o.value(QLatin1String("smartSearchII")));
+        if (!smartError.isEmpty())
+            return QStringLiteral("camera \"%1\": %2").arg(id, smartError);
         Camera c{station.isEmpty() ? id : station + QLatin1Char('/') + id, station, o};
         if (m_cameraIndex.contains(c.nodeId))
             return QStringLiteral("camera \"%1\" is named twice").arg(c.nodeId);
@@ -270,6 +299,14 @@ QVariantMap SiteDescription::topology(const QString &userName) const
         if (c.facts.contains(QLatin1String("ptz")))
             o.insert(QStringLiteral("ptz"), facts(c.facts.value(QLatin1String("ptz")).toObject(),
                                                   {"panTilt", "zoomModule", "zoom", "focus", "iris", "tracking", "area"}));
+        // A camera whose station searches its own analytics (smart search II) tells the version it
+        // runs and whether it detects people; the area itself is asked for.
+        if (c.facts.contains(QLatin1String("smartSearchII"))) {
+            const QJsonObject smart = c.facts.value(QLatin1String("smartSearchII")).toObject();
+            o.insert(QStringLiteral("smartSearchII"),
+                     QVariantMap{{QStringLiteral("vcaVersion"), smart.value(QLatin1String("vcaVersion")).toString()},
+                                 {QStringLiteral("humanDetection"), smart.contains(QLatin1String("humanDetectionArea"))}});
+        }
         o.insert(QStringLiteral("nodeID"), c.nodeId);
         o.insert(QStringLiteral("station"), c.station);
         cameras.append(o);

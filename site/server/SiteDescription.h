@@ -25,6 +25,11 @@
 //                                                           whether cells start with PTZ on; a fisheye
 //                                                           camera's "area": true, its area PTZ;
 //                                                           SiteServerPtz.cpp)
+//                    "smartSearchII": { "vcaVersion": "6.1.0", "humanDetectionArea": { "Project": {...},
+//                                       "Fov": { "Fov": [{ "x", "y" }], "Fov3D": [...] } } } }],
+//                                                          (a camera its station searches by its own
+//                                                           analytics, and where it detects people;
+//                                                           SiteServerSmartSearch.cpp)
 //     "views":    [{ "id": "V_1", "name": "Entrance", "layout": "L_4", "cameras": ["C_1", ...] }],
 //     "tours":    [{ "id": "T_1", "name": "Entrance round", "views": [{ "view": "V_1", "duration": 10 }] }],
 //                                                          (SiteServerTours.cpp)

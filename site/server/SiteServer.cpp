@@ -282,6 +282,12 @@ bool SiteServer::answer(const LoopbackServer::Request &request, QVariant *reply)
         *reply = neighbourRecording(request.user, payload);
     } else if (request.name == SiteProtocol::MotionSearch) {
         *reply = motionSearch(request.user, payload);
+    } else if (request.name == SiteProtocol::SmartSearchII) {
+        *reply = smartSearchII(request.user, payload);
+    } else if (request.name == SiteProtocol::SmartSearchIISupport) {
+        *reply = smartSearchIISupport(payload);
+    } else if (request.name == SiteProtocol::HumanDetectionArea) {
+        *reply = humanDetectionArea(request.user, payload);
     } else if (request.name == SiteProtocol::RecordedDays) {
         *reply = recordedDays(request.user, payload);
     } else if (request.name == SiteProtocol::Events) {

@@ -89,6 +89,11 @@ private:
     QVariantMap intervals(const QString &user, const QVariantMap &query) const;
     QVariantMap neighbourRecording(const QString &user, const QVariantMap &query) const;
     QVariantMap motionSearch(const QString &user, const QVariantMap &query) const;
+    // Smart search II: a station's search of its own analytics, whether a station offers it, and a
+    // camera's person-detection area (SiteServerSmartSearch.cpp).
+    QVariantMap smartSearchII(const QString &user, const QVariantMap &query) const;
+    QVariantMap smartSearchIISupport(const QVariantMap &query) const;
+    QVariantMap humanDetectionArea(const QString &user, const QVariantMap &query) const;
     QVariantMap recordedDays(const QString &user, const QVariantMap &query) const;
     QVariantMap events(const QString &user, const QVariantMap &query) const;
     // Camera C_<n> of recording location Loc<n>, as the media server plays it; empty for another name.

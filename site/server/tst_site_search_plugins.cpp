@@ -5,6 +5,7 @@
 #include <QtTest>
 
 #include <QAbstractItemModelTester>
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QQmlContext>
@@ -75,6 +76,11 @@ private slots:
     void dataExportWritesTheTabsWholeSearch();
     void dataExportsRefusedOrCutOffAnswerFalse();
     void liveRecordsReachASubscriberAsTheyComeIn();
+    // smart search II
+    void smartSearchIIPagesEachSearchKeysResults();
+    void smartSearchIIStartsNothingOfCriteriaThatAreNoSearch_data();
+    void smartSearchIIStartsNothingOfCriteriaThatAreNoSearch();
+    void smartSearchIIAsksTheServerForSupportAndPersonArea();
 
 private:
     // The last request the plug-in sent, answered by the server for `user` and handed back.
@@ -1483,6 +1489,179 @@ void tst_site_search_plugins::liveRecordsReachASubscriberAsTheyComeIn()
     plugin.PluginServerDisconnected();
     m_host.defaultSendResult = false;
     QVERIFY(!plugin.subscribeLiveExternalData());
+}
+
+// Smart search II: the search of key k1 asks the server with the criteria as numbers, and its
+// answer's results join one at a time (each a growth of the count, a new page counted at results 1,
+// 17 and 33), in pages of sixteen the user moves through within the pages there are. Another key
+// sees nothing; a new start of a key drops its earlier answer; a cancel keeps what was found and
+// drops the answer; back to the initial status empties it, and a released key is forgotten.
+void tst_site_search_plugins::smartSearchIIPagesEachSearchKeysResults()
+{
+    SiteSmartSearchIIPlugin smart;
+    QVERIFY(smart.InitialPluginBase(m_engine.rootContext(), &m_hostHandle, &m_host));
+    QSignalSpy counts(&smart, &SiteSmartSearchIIPlugin::resultsCountChanged);
+    QSignalSpy pages(&smart, &SiteSmartSearchIIPlugin::pagesCountChanged);
+    QSignalSpy shown(&smart, &SiteSmartSearchIIPlugin::currentPageChanged);
+    QSignalSpy statuses(&smart, &SiteSmartSearchIIPlugin::searchStatusChanged);
+    QSignalSpy intervals(&smart, &SiteSmartSearchIIPlugin::searchResultIntervalsChanged);
+    QVariantList cells;
+    for (int i = 0; i < 64 * 64; ++i)
+        cells << (i % 64 < 32 ? 1 : 0);
+    const QVariantMap criteria{{"ActiveCells", cells}, {"ActiveCellsColumn", 64}, {"ActiveCellsRow", 64},
+                               {"ActivityMergeInterval", "1500"}, {"EndTimestamp", m_at + 600 * kSecond},
+                               {"IsHumanDetection", true}, {"LocalMountPath", ""}, {"LocationID", "Loc2"},
+                               {"MinActivityDuration", "500"}, {"NoramlizedPolygon", QVariantList()},
+                               {"Sensitivity", 3}, {"StartTimestamp", double(m_at)}};
+    QVERIFY(smart.startSearch("k1", "", criteria));
+    QCOMPARE(m_host.sent.last().requestName, SiteProtocol::SmartSearchII);
+    const QVariantMap asked = m_host.sent.last().requestInfo.toMap();
+    QCOMPARE(asked.value("cells").toList(), cells);
+    QVariantMap rest = asked;
+    rest.remove("cells");
+    QCOMPARE(rest, (QVariantMap{{"key", "k1"}, {"serial", 1}, {"locationID", "Loc2"}, {"start", m_at},
+                                {"end", m_at + 600 * kSecond}, {"people", true}, {"minDurationMs", 500},
+                                {"mergeMs", 1500}}));
+    QCOMPARE(smart.searchStatus("k1"), 1);
+    QVariantList results;
+    for (int i = 0; i < 40; ++i)
+        results << QVariantMap{{"motionUtcTS", m_at + i * 5000 + 1500}, {"startUtcTS", m_at + i * 5000},
+                               {"endUtcTS", m_at + i * 5000 + 3000}, {"areaList", QVariantList{0, 1}}};
+    const auto answer = [&](const QString &key, int serial) {
+        smart.CommandProcessor(SiteProtocol::SmartSearchII,
+                               QVariantMap{{"key", key}, {"serial", serial}, {"results", results}, {"error", ""}},
+                               nullptr, QStringLiteral("0"), QString(), true, QString());
+    };
+    answer("k1", 1);
+    QCOMPARE(counts.count(), 40);
+    QCOMPARE(pages.count(), 3);
+    QCOMPARE(intervals.count(), 1);
+    QCOMPARE(smart.searchStatus("k1"), 2);
+    QCOMPARE(statuses.count(), 2);
+    QCOMPARE(smart.resultsCount("k1"), 40);
+    QCOMPARE(smart.pagesCount("k1"), 3);
+    QCOMPARE(smart.getSearchResult("k1", 17).toMap(),
+             (QVariantMap{{"motionUtcTSRole", m_at + 86500}, {"startUtcTSRole", m_at + 85000},
+                          {"endUtcTSRole", m_at + 88000}, {"areaListRole", QVariantList{0, 1}}, {"columnsRole", 64},
+                          {"rowsRole", 64}}));
+    QVERIFY(smart.getSearchResult("k1", 40).isNull());
+    QVERIFY(smart.getSearchResult("k1", -1).isNull());
+    QCOMPARE(smart.searchResultIntervals("k1").value(39).toMap(),
+             (QVariantMap{{"startTimestamp", m_at + 195000}, {"endTimestamp", m_at + 198000}}));
+    // paging within the pages there are
+    QList<int> walked;
+    for (int step : {+1, +1, +1, -1, -1, -1}) {
+        step > 0 ? smart.nextPage("k1") : smart.prevPage("k1");
+        walked << smart.currentPage("k1");
+    }
+    QCOMPARE(walked, (QList<int>{2, 3, 3, 2, 1, 1}));
+    QCOMPARE(shown.count(), 4);
+    // another key sees nothing
+    QCOMPARE(smart.searchStatus("k2"), 0);
+    QCOMPARE(smart.resultsCount("k2"), 0);
+    QCOMPARE(smart.currentPage("k2"), 1);
+    QVERIFY(smart.searchResultIntervals("k2").isEmpty());
+    // started again: the first start's answer is dropped, the second one's taken
+    smart.nextPage("k1");
+    QVERIFY(smart.startSearch("k1", "", criteria));
+    QCOMPARE(smart.resultsCount("k1"), 0);
+    QCOMPARE(smart.currentPage("k1"), 1);
+    answer("k1", 1);
+    QCOMPARE(smart.resultsCount("k1"), 0);
+    QCOMPARE(smart.searchStatus("k1"), 1);
+    answer("k1", 2);
+    QCOMPARE(smart.resultsCount("k1"), 40);
+    // cancelled while searching: what it found stays, its answer is dropped
+    QVERIFY(smart.startSearch("k2", "", criteria));
+    QVERIFY(smart.cancelSearch("k2", ""));
+    QVERIFY(!smart.cancelSearch("k2", ""));
+    QCOMPARE(smart.searchStatus("k2"), 3);
+    answer("k2", 1);
+    QCOMPARE(smart.resultsCount("k2"), 0);
+    smart.backToInitStatus("k1");
+    QCOMPARE(smart.searchStatus("k1"), 0);
+    QCOMPARE(smart.resultsCount("k1"), 0);
+    QCOMPARE(smart.pagesCount("k1"), 0);
+    QVERIFY(smart.searchResultIntervals("k1").isEmpty());
+    answer("k1", 2);
+    QCOMPARE(smart.resultsCount("k1"), 0);
+    smart.releaseData("k2");
+    QCOMPARE(smart.searchStatus("k2"), 0);
+    // a search the host cannot send ends at once, with nothing
+    m_host.defaultSendResult = false;
+    QVERIFY(smart.startSearch("k3", "", criteria));
+    QCOMPARE(smart.searchStatus("k3"), 2);
+    QCOMPARE(smart.resultsCount("k3"), 0);
+}
+
+void tst_site_search_plugins::smartSearchIIStartsNothingOfCriteriaThatAreNoSearch_data()
+{
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<QString>("criterion");
+    QTest::addColumn<QVariant>("value");
+    QTest::newRow("no key") << "" << "LocationID" << QVariant("Loc1");
+    QTest::newRow("no location") << "k" << "LocationID" << QVariant("");
+    QTest::newRow("start no number") << "k" << "StartTimestamp" << QVariant("yesterday");
+    QTest::newRow("end before start") << "k" << "EndTimestamp" << QVariant(m_at - 1);
+    QTest::newRow("duration no number") << "k" << "MinActivityDuration" << QVariant("5x");
+    QTest::newRow("negative merge") << "k" << "ActivityMergeInterval" << QVariant("-1");
+    QTest::newRow("mask too short") << "k" << "ActiveCells" << QVariant(QVariantList{1, 1});
+    QTest::newRow("other grid") << "k" << "ActiveCellsColumn" << QVariant(32);
+}
+
+void tst_site_search_plugins::smartSearchIIStartsNothingOfCriteriaThatAreNoSearch()
+{
+    QFETCH(QString, key);
+    QFETCH(QString, criterion);
+    QFETCH(QVariant, value);
+    SiteSmartSearchIIPlugin smart;
+    QVERIFY(smart.InitialPluginBase(m_engine.rootContext(), &m_hostHandle, &m_host));
+    QVariantList cells;
+    for (int i = 0; i < 64 * 64; ++i)
+        cells << 1;
+    QVariantMap criteria{{"ActiveCells", cells}, {"ActiveCellsColumn", 64}, {"ActiveCellsRow", 64},
+                         {"ActivityMergeInterval", "0"}, {"EndTimestamp", m_at + 60 * kSecond},
+                         {"IsHumanDetection", false}, {"LocationID", "Loc1"}, {"MinActivityDuration", "0"},
+                         {"StartTimestamp", m_at}};
+    QVERIFY(smart.startSearch("k", "", criteria));
+    m_host.sent.clear();
+    criteria.insert(criterion, value);
+    QSignalSpy statuses(&smart, &SiteSmartSearchIIPlugin::searchStatusChanged);
+    QVERIFY(!smart.startSearch(key, "", criteria));
+    QVERIFY(m_host.sent.isEmpty());
+    QVERIFY(statuses.isEmpty());
+}
+
+// Whether a station offers the search and a camera's person-detection area come from the site's
+// server: the server itself and a connected station offer it, a station that is not connected or
+// not listed does not; C_4's area is the description's, C_1 detects no people, an unknown camera
+// gets no answer.
+void tst_site_search_plugins::smartSearchIIAsksTheServerForSupportAndPersonArea()
+{
+    SiteSmartSearchIIPlugin smart;
+    QVERIFY(smart.InitialPluginBase(m_engine.rootContext(), &m_hostHandle, &m_host));
+    QSignalSpy supported(&smart, &SiteSmartSearchIIPlugin::querySupportSmartSearchIIResp);
+    QList<bool> answers;
+    for (const char *relayPath : {"", "S_2", "S_10", "S_9"}) {
+        QVERIFY(smart.querySupportSmartSearchII(QString::fromLatin1(relayPath)));
+        answerLast(&smart, "admin");
+        answers << supported.takeLast().value(0).toBool();
+    }
+    QCOMPARE(answers, (QList<bool>{true, true, false, false}));
+    QSignalSpy areas(&smart, &SiteSmartSearchIIPlugin::humanDetectionJsonStringReceived);
+    QStringList got;
+    for (const char *camera : {"C_4", "C_1", "C_99"}) {
+        QVERIFY(smart.getHumanDetectionJsonString("", QVariantMap{{"cameraID", QString::fromLatin1(camera)}}));
+        answerLast(&smart, "admin");
+    }
+    QCOMPARE(areas.count(), 2);
+    QCOMPARE(areas.at(0).value(0).toString(), QStringLiteral("C_4"));
+    const QJsonObject area = QJsonDocument::fromJson(areas.at(0).value(1).toString().toUtf8()).object();
+    QCOMPARE(area.value("Fov").toObject().value("Fov").toArray().size(), 4);
+    QCOMPARE(area.value("Project").toObject().value("CamH").toInt(), 3000);
+    QCOMPARE(areas.at(1).value(0).toString(), QStringLiteral("C_1"));
+    QCOMPARE(areas.at(1).value(1).toString(), QString());
+    QVERIFY(!smart.getHumanDetectionJsonString("", QVariantMap()));
 }
 
 QTEST_MAIN(tst_site_search_plugins)

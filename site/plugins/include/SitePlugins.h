@@ -24,6 +24,9 @@
 //   POSManagerPlugin         the point-of-sale machines bound to a camera
 //   ScheduleTemplatePlugin   the site's schedule templates of each kind (listing only)
 //   MotionPostSearchPlugin   the last smart search I criteria, and the recorded activities as its results
+//   SmartSearchIIPlugin      the stations' searches of their own analytics, by search key: status,
+//                            count, pages of sixteen, found intervals, each result; whether a station
+//                            offers it, and a camera's person-detection area
 //   RecordingManagementPlugin  the server's volumes (getVolume, getVolumeModel) and recording groups
 //                            (getRecordingGroup, getRecordingGroupModel and the three group changes)
 //   DeviceManagerPlugin      inserting found devices' channels as cameras of the site, setting
@@ -634,6 +637,65 @@ private:
     int m_status = 0;
     QVariantList m_records;
     IKRVNTreeModel *m_results = nullptr;
+};
+
+class SiteSmartSearchIIPlugin : public SiteSmartSearchIIPluginBase
+{
+    Q_OBJECT
+public:
+    // Searches are kept by search key, each with its status (0 initial, 1 searching, 2 done, 3
+    // cancelled), results and shown page; a key never started answers 0 (and page 1) everywhere.
+    // A start asks the server for what the station's analytics saw in the criteria's window, cells
+    // and time filter ("IsHumanDetection": people only): the status goes to searching, and on the
+    // answer the results join one at a time (each a growth of the count, the pages counted again),
+    // the found intervals change and the status goes to done. Criteria that are no search (no key,
+    // location or window, a mask that is not the 64 x 64 grid) start nothing: false, one log line.
+    Q_INVOKABLE bool startSearch(const QVariant &searchKey, const QVariant &relayPath, const QVariant &criteria);
+    Q_INVOKABLE int searchStatus(const QVariant &searchKey) const;
+    Q_INVOKABLE int resultsCount(const QVariant &searchKey) const;
+    // Pages of sixteen results (as the result grid shows them); the first page at a start.
+    Q_INVOKABLE int currentPage(const QVariant &searchKey) const;
+    Q_INVOKABLE int pagesCount(const QVariant &searchKey) const;
+    // The page before or after the shown one, when there is one (currentPageChanged).
+    Q_INVOKABLE void prevPage(const QVariant &searchKey);
+    Q_INVOKABLE void nextPage(const QVariant &searchKey);
+    // Result `index` of all (0-based): {motionUtcTSRole, startUtcTSRole, endUtcTSRole, areaListRole (the
+    // cells of the 64 x 64 grid it was seen in), columnsRole, rowsRole}; null for no such result.
+    Q_INVOKABLE QVariant getSearchResult(const QVariant &searchKey, const QVariant &index) const;
+    // [{startTimestamp, endTimestamp}] of the results found.
+    Q_INVOKABLE QVariantList searchResultIntervals(const QVariant &searchKey) const;
+    // A running search stops (cancelled, what it found kept) and its answer is dropped; false when
+    // the key's search was not running.
+    Q_INVOKABLE bool cancelSearch(const QVariant &searchKey, const QVariant &relayPath);
+    // Back to nothing found, status initial, first page.
+    Q_INVOKABLE void backToInitStatus(const QVariant &searchKey);
+    // The key's search forgotten.
+    Q_INVOKABLE void releaseData(const QVariant &searchKey);
+    // Asks whether the station of the relay path offers the search: querySupportSmartSearchIIResp
+    // with the server's answer (false at once when it cannot be asked).
+    Q_INVOKABLE bool querySupportSmartSearchII(const QVariant &relayPath);
+    // Asks for the person-detection area of camera {cameraID} under the relay path:
+    // humanDetectionJsonStringReceived(node id, JSON text, "" for a camera that detects no people);
+    // a camera the server refuses is logged and not answered.
+    Q_INVOKABLE bool getHumanDetectionJsonString(const QVariant &relayPath, const QVariant &camera);
+
+protected:
+    void onReply(const QString &name, const QVariantMap &reply, bool ok) override;
+
+private:
+    struct Search
+    {
+        int status = 0;
+        int page = 1;
+        int serial = 0; // the start whose answer it waits for
+        QVariantList records;
+    };
+    void setStatus(const QString &key, Search &search, int status);
+    void setPage(const QString &key, Search &search, int page);
+    // Empties the key's results (count, pages, intervals told).
+    void clearResults(const QString &key, Search &search);
+
+    QHash<QString, Search> m_searches;
 };
 
 class SiteRecordingManagementPlugin : public SiteRecordingManagementPluginBase

@@ -146,6 +146,24 @@
 //                                                    first sixteen, oldest first), each triggered over the
 //                                                    middle of a 1920 x 1080 picture; none for a camera the
 //                                                    user may not see (the site detects no motion itself)
+//   SiteSmartSearchII {"key", "serial", "locationID", "start", "end", "cells": [4096 of 0 or 1], "people",
+//                     "minDurationMs", "mergeMs"}
+//                                                    {"key", "serial" (as asked), "results": [{"motionUtcTS", "startUtcTS", "endUtcTS",
+//                                                     "areaList": [4096 of 0 or 1]}], "error"}: a station's search of
+//                                                    its own analytics of camera C_<n> of location Loc<n> within
+//                                                    the window (SiteServerSmartSearch.cpp): what it saw move in the
+//                                                    searched cells of a 64 x 64 grid, oldest first, at most 5000;
+//                                                    "people": only the people it detected. None for a camera the
+//                                                    user may not see; a window as SiteEvents takes it, a mask
+//                                                    that is not 4096 noughts and ones or a duration that is no
+//                                                    whole number from 0 is refused ("error" says why)
+//   SiteSmartSearchIISupport {"relayPath"}          {"relayPath", "supported"}: whether the station of that relay
+//                                                    path ("" the server itself) searches its own analytics: a
+//                                                    listed station that is connected
+//   SiteHumanDetectionArea {"relayPath", "cameraID"} {"nodeID", "json", "error"}: the person-detection area of
+//                                                    the camera as JSON text ("" for a camera that detects no
+//                                                    people); an unknown camera or one the user may not see is
+//                                                    refused ("error" says why)
 //   SiteRecordedDays {"reqKey", "nodeIDs", "year", "month"} {"reqKey", "year", "month", "days"}: the days
 //                                                    of the month (ascending) on which any of the cameras
 //                                                    the user may see has recordings in the storage
@@ -426,6 +444,9 @@ inline const QString AlarmHistory = QStringLiteral("SiteAlarmHistory");
 inline const QString LogSearch = QStringLiteral("SiteLogSearch");
 inline const QString OperationLog = QStringLiteral("SiteOperationLog");
 inline const QString MotionSearch = QStringLiteral("SiteMotionSearch");
+inline const QString SmartSearchII = QStringLiteral("SiteSmartSearchII");
+inline const QString SmartSearchIISupport = QStringLiteral("SiteSmartSearchIISupport");
+inline const QString HumanDetectionArea = QStringLiteral("SiteHumanDetectionArea");
 inline const QString DataCategories = QStringLiteral("SiteDataCategories");
 inline const QString DataSources = QStringLiteral("SiteDataSources");
 inline const QString DataFields = QStringLiteral("SiteDataFields");

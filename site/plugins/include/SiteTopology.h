@@ -13,9 +13,11 @@
 //                 trees' station records carry as isKesl2Role and isProfessionalRole)
 //    "cameras":  [{"nodeID": "S_2/C_1", "station": "S_2", "name", "type", "model"?, "connected", "recording",
 //                  "ip", "brand", "inputs", "outputs", "ptz"?: {"panTilt", "zoomModule", "zoom", "focus", "iris",
-//                  "tracking"}}],
+//                  "tracking"}, "smartSearchII"?: {"vcaVersion", "humanDetection"}}],
 //                 (a camera's model name reaches the camera model as camModelRole: the views tell a
 //                 stereo camera by it; a PTZ camera's capabilities, the camera model's supp*Role flags)
+//                 (a camera its station searches by its own analytics: vcaVersionRole, suppSmartMotionRole,
+//                 authWebsocketRole and, when it detects people, supportHumanDetectionRole)
 //    "topologyExtras", "logicalTreeExtras", "externalDevices", "cameraInputsOutputs",
 //    "stationInputsOutputs", "areas": [model records as the plug-in hands them out]}
 //

@@ -147,6 +147,7 @@ struct Camera
     QString brand = QStringLiteral("KRVN");
     int inputs = 0, outputs = 0;
     QVariantMap ptz; // what a PTZ camera can do; empty for another
+    QVariantMap smartSearchII; // the analytics a station searches for it; empty for another camera
 
     explicit Camera(const QVariantMap &facts)
     {
@@ -177,6 +178,8 @@ struct Camera
                 outputs = it.value().toInt();
             } else if (key == QLatin1String("ptz")) {
                 ptz = it.value().toMap();
+            } else if (key == QLatin1String("smartSearchII")) {
+                smartSearchII = it.value().toMap();
             }
         }
     }
@@ -313,6 +316,13 @@ SiteTopology::Models SiteTopology::rows(const QVariantMap &topology, int *droppe
             if (!c.ptz.isEmpty())
                 for (const auto &[fact, role] : kPtzRoles)
                     add(r, QLatin1String(role), c.ptz.value(QLatin1String(fact)).toBool());
+            if (!c.smartSearchII.isEmpty()) {
+                add(r, QStringLiteral("vcaVersionRole"), c.smartSearchII.value(QStringLiteral("vcaVersion")).toString());
+                add(r, QStringLiteral("suppSmartMotionRole"), true);
+                add(r, QStringLiteral("authWebsocketRole"), true);
+                add(r, QStringLiteral("supportHumanDetectionRole"),
+                    c.smartSearchII.value(QStringLiteral("humanDetection")).toBool());
+            }
         }
         if (locationModel) {
             ModelRow &location = locationRows[i];
