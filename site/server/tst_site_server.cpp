@@ -431,6 +431,7 @@ void TstSiteServer::gpsReceiversAndLastPositions()
     QCOMPARE(receivers.at(1).toMap().value("nameRole").toString(), QStringLiteral("Truck 2"));
     QCOMPARE(receivers.at(0).toMap().value("portRole").toInt(), 5001);
     QVERIFY(!receivers.at(0).toMap().contains("lastPosition"));
+    QVERIFY(!receivers.at(0).toMap().contains("track"));
     const QVariantMap reply = ask("operator", SiteProtocol::GpsLastPosition, {{"gpsId", gpsId}}).toMap();
     QCOMPARE(reply.value("gpsId").toString(), gpsId);
     QCOMPARE(reply.value("found").toBool(), found);
