@@ -175,6 +175,17 @@ QString SiteDescription::parse(const QByteArray &json)
         if (!m_cameraIndex.contains(cam))
             return QStringLiteral("recording \"%1\" of unknown camera \"%2\"").arg(it.key(), cam);
     }
+    for (const QJsonValue &v : m_doc.value(QLatin1String("gps")).toObject().value(QLatin1String("receivers")).toArray()) {
+        const QJsonObject o = v.toObject();
+        const QString id = o.value(QLatin1String("idRole")).toString();
+        if (!o.contains(QLatin1String("track")))
+            continue;
+        SiteGpsTrack track;
+        const QString error = SiteGpsTrack::parse(o.value(QLatin1String("track")), &track);
+        if (!error.isEmpty())
+            return QStringLiteral("GPS receiver \"%1\": %2").arg(id, error);
+        m_gpsTracks.insert(id, track);
+    }
     return QString();
 }
 

@@ -69,6 +69,8 @@
 #include <QVariantMap>
 #include <QVector>
 
+#include "SiteGpsTrack.h"
+
 class SiteDescription
 {
 public:
@@ -128,6 +130,13 @@ public:
     //  "mapSubTypeRole" (none 0, picture 1, online map 2), "persistentRole", "widgets",
     //  "children": {"items": [...]}}]}. Areas always carry their child level.
     const QJsonObject &maps() const { return m_maps; }
+    // The fixes a GPS receiver of `gps.receivers` records (its "track", SiteGpsTrack.h); null for
+    // an unknown receiver or one that records none.
+    const SiteGpsTrack *gpsTrack(const QString &gpsId) const
+    {
+        const auto it = m_gpsTracks.constFind(gpsId);
+        return it == m_gpsTracks.constEnd() ? nullptr : &it.value();
+    }
 
     // "{S_2}/{S_3}" for "S_2/S_3".
     static QString bracedRelayPath(const QString &stationId);
@@ -137,6 +146,7 @@ private:
 
     QJsonObject m_doc;
     QJsonObject m_maps;
+    QHash<QString, SiteGpsTrack> m_gpsTracks;
     QJsonObject m_server;
     QVector<User> m_users;
     QVector<Station> m_stations;

@@ -6,6 +6,7 @@
 #include "SiteProtocol.h"
 
 #include <QDateTime>
+#include <cmath>
 #include <QJsonObject>
 #include <QTimeZone>
 #include <QUrlQuery>
@@ -249,6 +250,10 @@ bool SiteServer::answer(const LoopbackServer::Request &request, QVariant *reply)
         *reply = QVariantMap{{QStringLiteral("receivers"), gpsReceivers()}};
     } else if (request.name == SiteProtocol::GpsLastPosition) {
         *reply = gpsLastPosition(payload.value(QStringLiteral("gpsId")).toString());
+    } else if (request.name == SiteProtocol::GpsRecord) {
+        *reply = gpsRecord(payload);
+    } else if (request.name == SiteProtocol::GpsPositions) {
+        *reply = gpsPositions(payload);
     } else if (request.name == SiteProtocol::MapKey) {
         *reply = QVariantMap{{QStringLiteral("key"),
                               m_site.section("googleMap").toObject().value(QLatin1String("apiKey")).toString()}};
@@ -1056,6 +1061,7 @@ QVariantList SiteServer::gpsReceivers() const
     for (const QJsonValue &v : m_site.section("gps").toObject().value(QLatin1String("receivers")).toArray()) {
         QVariantMap row = v.toObject().toVariantMap();
         row.remove(QStringLiteral("lastPosition"));
+        row.remove(QStringLiteral("track"));
         rows.append(row);
     }
     return rows;
@@ -1075,5 +1081,74 @@ QVariantMap SiteServer::gpsLastPosition(const QString &gpsId) const
         reply.insert(QStringLiteral("position"), position.toVariantMap());
         break;
     }
+    return reply;
+}
+
+namespace {
+// A time of a GPS query: a whole number of UTC ms, or false.
+bool gpsTime(const QVariant &v, qint64 *time)
+{
+    bool ok = false;
+    const double d = v.toDouble(&ok);
+    if (!ok || v.type() == QVariant::Bool || !std::isfinite(d) || d != std::floor(d))
+        return false;
+    *time = qint64(d);
+    return true;
+}
+
+bool knownReceiver(const SiteDescription &site, const QString &gpsId)
+{
+    for (const QJsonValue &v : site.section("gps").toObject().value(QLatin1String("receivers")).toArray())
+        if (!gpsId.isEmpty() && v.toObject().value(QLatin1String("idRole")).toString() == gpsId)
+            return true;
+    return false;
+}
+} // namespace
+
+QVariantMap SiteServer::gpsRecord(const QVariantMap &query) const
+{
+    const QString gpsId = query.value(QStringLiteral("gpsId")).toString();
+    QVariantMap reply{{QStringLiteral("gpsId"), gpsId}, {QStringLiteral("found"), false},
+                      {QStringLiteral("record"), QVariantMap()}, {QStringLiteral("error"), QString()}};
+    qint64 time = 0;
+    if (!knownReceiver(m_site, gpsId)) {
+        reply.insert(QStringLiteral("error"), QStringLiteral("no GPS receiver \"%1\"").arg(gpsId));
+        return reply;
+    }
+    if (!gpsTime(query.value(QStringLiteral("time")), &time)) {
+        reply.insert(QStringLiteral("error"), QStringLiteral("\"time\" is no time"));
+        return reply;
+    }
+    const SiteGpsTrack *track = m_site.gpsTrack(gpsId);
+    const qint64 at = track ? track->fixTimeAtOrBefore(qMin(time, QDateTime::currentMSecsSinceEpoch())) : -1;
+    // nothing is recorded ahead of the present: the newest fix is no later time's
+    if (at < 0 || time - at >= track->interval())
+        return reply;
+    reply.insert(QStringLiteral("found"), true);
+    reply.insert(QStringLiteral("record"), track->fix(at));
+    return reply;
+}
+
+QVariantMap SiteServer::gpsPositions(const QVariantMap &query) const
+{
+    const QString gpsId = query.value(QStringLiteral("gpsId")).toString();
+    QVariantMap reply{{QStringLiteral("gpsId"), gpsId}, {QStringLiteral("positions"), QVariantList()},
+                      {QStringLiteral("error"), QString()}};
+    qint64 start = 0, end = 0;
+    QString why;
+    if (!knownReceiver(m_site, gpsId))
+        why = QStringLiteral("no GPS receiver \"%1\"").arg(gpsId);
+    else if (!gpsTime(query.value(QStringLiteral("start")), &start) || !gpsTime(query.value(QStringLiteral("end")), &end))
+        why = QStringLiteral("\"start\" or \"end\" is no time");
+    else if (end < start)
+        why = QStringLiteral("the span ends before it starts");
+    else if (end - start > 86400000)
+        why = QStringLiteral("a span of more than a day");
+    if (!why.isEmpty()) {
+        reply.insert(QStringLiteral("error"), why);
+        return reply;
+    }
+    if (const SiteGpsTrack *track = m_site.gpsTrack(gpsId))
+        reply.insert(QStringLiteral("positions"), track->fixes(start, end, QDateTime::currentMSecsSinceEpoch()));
     return reply;
 }

@@ -57,6 +57,7 @@ private slots:
     void alarmHistoryListsTheSitesChangesAndEachNewStatus();
     void eventSearchViewChoiceIsKept();
     void gpsDisplayListFollowsTheEyesAndIsKept();
+    void gpsRecordsAndTracksAnswerTheMapsQueries();
     void motionSearchReportsTheServersActivities();
     void securitySearchFindsTheAgentsRecords_data();
     void securitySearchFindsTheAgentsRecords();
@@ -432,6 +433,78 @@ void tst_site_search_plugins::gpsDisplayListFollowsTheEyesAndIsKept()
     }
     SiteClientSettingsPlugin again;
     QCOMPARE(again.gpsDisplayList().toStringList(), QStringList{"GPS_1"});
+}
+
+// The map's recorded fix and track requests through the GPS manager: each answer names its
+// receiver, a track's answer brings back the map's context as given, and the answer of a path
+// query the map has left (another query id since) is dropped. A request the server refuses, or
+// one whose answer failed, answers false for its receiver; asking the receivers again refills
+// the model.
+void tst_site_search_plugins::gpsRecordsAndTracksAnswerTheMapsQueries()
+{
+    SiteGPSManagerPlugin gps;
+    QVERIFY(gps.InitialPluginBase(m_engine.rootContext(), &m_hostHandle, &m_host));
+    QSignalSpy records(&gps, &SiteGPSManagerPlugin::getRecordResponse);
+    QSignalSpy tracks(&gps, &SiteGPSManagerPlugin::getRecordPositionsResponsed);
+    const qint64 start = QDateTime::fromString(QStringLiteral("2026-01-05T00:00:00Z"), Qt::ISODate).toMSecsSinceEpoch();
+
+    QVERIFY(gps.getRecord(QStringLiteral("GPS_1"), start + 900000));
+    answerLast(&gps, QStringLiteral("operator"));
+    QCOMPARE(records.count(), 1);
+    QCOMPARE(records.at(0).at(0).toBool(), true);
+    QCOMPARE(records.at(0).at(1).toString(), QStringLiteral("GPS_1"));
+    const QVariantMap record = records.at(0).at(2).toMap();
+    QCOMPARE(record.value("latitude").toDouble(), 0.020);
+    QCOMPARE(record.value("speedOverGround").toDouble(), 2.88);
+    QCOMPARE(record.value("timestamp").toLongLong(), start + 900000);
+
+    // refused: its receiver is named all the same
+    QVERIFY(gps.getRecord(QStringLiteral("GPS_1"), QStringLiteral("soon")));
+    answerLast(&gps, QStringLiteral("operator"));
+    QCOMPARE(records.count(), 2);
+    QCOMPARE(records.at(1).at(0).toBool(), false);
+    QCOMPARE(records.at(1).at(1).toString(), QStringLiteral("GPS_1"));
+
+    const QVariantMap first{{"markerKey", "GPS_2_pb"}, {"queryingId", "Q1"}};
+    gps.setQueryId(QStringLiteral("Q1"));
+    QVERIFY(gps.getRecordPositions(QStringLiteral("GPS_2"), QString(), start, start + 120000, first));
+    const FakeFrameworkWrapper::Sent outdated = m_host.sent.last();
+    gps.setQueryId(QStringLiteral("Q2"));
+    const QVariantMap second{{"markerKey", "GPS_2_pb"}, {"queryingId", "Q2"}, {"previousPositions", QVariantList{1, 2}}};
+    QVERIFY(gps.getRecordPositions(QStringLiteral("GPS_2"), QString(), start + 60000, start + 120000, second));
+    const FakeFrameworkWrapper::Sent current = m_host.sent.takeLast();
+    answerLast(&gps, QStringLiteral("operator")); // the first query's answer
+    QCOMPARE(tracks.count(), 0);
+    QVERIFY(m_host.sent.last().requestInfo == outdated.requestInfo);
+    m_host.sent.append(current);
+    answerLast(&gps, QStringLiteral("operator"));
+    QCOMPARE(tracks.count(), 1);
+    QCOMPARE(tracks.at(0).at(0).toBool(), true);
+    QCOMPARE(tracks.at(0).at(1).toString(), QStringLiteral("GPS_2"));
+    const QVariantList positions = tracks.at(0).at(2).toList();
+    QCOMPARE(positions.size(), 3);
+    QCOMPARE(positions.first().toMap().value("timestamp").toLongLong(), start + 60000);
+    QCOMPARE(positions.first().toMap().value("latitude").toDouble(), -0.011);
+    QCOMPARE(tracks.at(0).at(3).toMap(), second);
+
+    // a span the server refuses, and an answer that failed on the way
+    QVERIFY(gps.getRecordPositions(QStringLiteral("GPS_2"), QString(), start, start + 2 * 86400000, second));
+    answerLast(&gps, QStringLiteral("operator"));
+    QVERIFY(gps.getRecordPositions(QStringLiteral("GPS_1"), QString(), start, start + 1000, second));
+    gps.CommandProcessor(SiteProtocol::GpsPositions, QVariant(), nullptr, QStringLiteral("5"), QStringLiteral("lost"),
+                         true, QString());
+    QCOMPARE(tracks.count(), 3);
+    QCOMPARE(tracks.at(1).at(0).toBool(), false);
+    QCOMPARE(tracks.at(2).at(0).toBool(), false);
+    QCOMPARE(tracks.at(2).at(1).toString(), QStringLiteral("GPS_1"));
+    QCOMPARE(tracks.at(2).at(3).toMap(), second);
+
+    auto *model = qobject_cast<QAbstractItemModel *>(gps.getGPSModel());
+    QVERIFY(model);
+    QCOMPARE(model->rowCount(), 0);
+    QVERIFY(gps.retrieveGPS());
+    answerLast(&gps, QStringLiteral("operator"));
+    QCOMPARE(model->rowCount(), 2);
 }
 
 // The motion search asks the server for the location's activities of the window (neither host nor

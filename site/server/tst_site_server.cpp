@@ -38,6 +38,10 @@ private slots:
     void layoutsAndAreas();
     void gpsReceiversAndLastPositions_data();
     void gpsReceiversAndLastPositions();
+    void gpsRecordAtATime_data();
+    void gpsRecordAtATime();
+    void gpsPositionsOfASpan_data();
+    void gpsPositionsOfASpan();
     void refusedLayoutChanges_data();
     void refusedLayoutChanges();
     void pointOfSaleMachines_data();
@@ -427,11 +431,134 @@ void TstSiteServer::gpsReceiversAndLastPositions()
     QCOMPARE(receivers.at(1).toMap().value("nameRole").toString(), QStringLiteral("Truck 2"));
     QCOMPARE(receivers.at(0).toMap().value("portRole").toInt(), 5001);
     QVERIFY(!receivers.at(0).toMap().contains("lastPosition"));
+    QVERIFY(!receivers.at(0).toMap().contains("track"));
     const QVariantMap reply = ask("operator", SiteProtocol::GpsLastPosition, {{"gpsId", gpsId}}).toMap();
     QCOMPARE(reply.value("gpsId").toString(), gpsId);
     QCOMPARE(reply.value("found").toBool(), found);
     QCOMPARE(reply.value("position").toMap().value("latitude").toDouble(), latitude);
     QCOMPARE(reply.value("position").toMap().contains("timestamp"), found);
+}
+
+// The fix a receiver recorded at a time: the newest one at or before it, while the time is within
+// its interval; none before the track starts or ahead of the present; a refused request says why.
+void TstSiteServer::gpsRecordAtATime_data()
+{
+    QTest::addColumn<QString>("gpsId");
+    QTest::addColumn<QVariant>("time");
+    QTest::addColumn<QVariantMap>("record"); // empty: none found
+    QTest::addColumn<QString>("error");
+    const qint64 start = QDateTime::fromString(QStringLiteral("2026-01-05T00:00:00Z"), Qt::ISODate).toMSecsSinceEpoch();
+    // GPS_1 goes round four legs of 15 minutes, a fix a minute; GPS_2 round three of 10, one every 30 s
+    const QVariantMap corner{{"latitude", 0.020}, {"longitude", 0.021}, {"status", "A"}, {"speedOverGround", 2.88},
+                             {"timestamp", start + 900000}};
+    QTest::newRow("on a fix") << "GPS_1" << QVariant(start + 900000) << corner << QString();
+    QTest::newRow("just before the next") << "GPS_1" << QVariant(start + 959999) << corner << QString();
+    QTest::newRow("half a leg") << "GPS_2" << QVariant(start + 360000)
+                                << QVariantMap{{"latitude", -0.0075}, {"longitude", -0.022}, {"status", "A"},
+                                               {"speedOverGround", 3.83}, {"timestamp", start + 360000}}
+                                << QString();
+    QTest::newRow("a loop later") << "GPS_1" << QVariant(double(start + 86400000 + 60000))
+                                  << QVariantMap{{"latitude", 0.012533}, {"longitude", 0.021}, {"status", "A"},
+                                                 {"speedOverGround", 1.92}, {"timestamp", start + 86400000 + 60000}}
+                                  << QString();
+    QTest::newRow("before the track") << "GPS_1" << QVariant(start - 1) << QVariantMap() << QString();
+    QTest::newRow("ahead of the present") << "GPS_1" << QVariant(QDateTime::currentMSecsSinceEpoch() + 3600000)
+                                          << QVariantMap() << QString();
+    QTest::newRow("unknown receiver") << "GPS_9" << QVariant(start) << QVariantMap() << "no GPS receiver \"GPS_9\"";
+    QTest::newRow("no receiver") << "" << QVariant(start) << QVariantMap() << "no GPS receiver \"\"";
+    QTest::newRow("no time") << "GPS_1" << QVariant("soon") << QVariantMap() << "\"time\" is no time";
+    QTest::newRow("part of a ms") << "GPS_1" << QVariant(start + 0.5) << QVariantMap() << "\"time\" is no time";
+}
+
+void TstSiteServer::gpsRecordAtATime()
+{
+    QFETCH(QString, gpsId);
+    QFETCH(QVariant, time);
+    QFETCH(QVariantMap, record);
+    QFETCH(QString, error);
+    const QVariantMap reply = ask("operator", SiteProtocol::GpsRecord, {{"gpsId", gpsId}, {"time", time}}).toMap();
+    QCOMPARE(reply.value("gpsId").toString(), gpsId);
+    QCOMPARE(reply.value("error").toString(), error);
+    QCOMPARE(reply.value("found").toBool(), !record.isEmpty());
+    const QVariantMap got = reply.value("record").toMap();
+    QCOMPARE(got.keys(), record.keys());
+    for (auto it = record.cbegin(); it != record.cend(); ++it)
+        QVERIFY2(got.value(it.key()) == it.value(), qPrintable(it.key() + "=" + got.value(it.key()).toString()));
+}
+
+// A receiver's fixes of a span, oldest first: those of the track inside it, none before the track
+// starts or ahead of the present; a day at most, and a refused request says why.
+void TstSiteServer::gpsPositionsOfASpan_data()
+{
+    QTest::addColumn<QString>("gpsId");
+    QTest::addColumn<QVariant>("from");
+    QTest::addColumn<QVariant>("to");
+    QTest::addColumn<int>("count"); // -1: up to the present
+    QTest::addColumn<qint64>("first");
+    QTest::addColumn<QString>("error");
+    const qint64 start = QDateTime::fromString(QStringLiteral("2026-01-05T00:00:00Z"), Qt::ISODate).toMSecsSinceEpoch();
+    const qint64 now = QDateTime::currentMSecsSinceEpoch(), hour = 3600000;
+    QTest::newRow("three minutes") << "GPS_1" << QVariant(start) << QVariant(start + 180000) << 4 << start << QString();
+    QTest::newRow("between fixes") << "GPS_1" << QVariant(start + 30000) << QVariant(start + 150000) << 2
+                                   << start + 60000 << QString();
+    QTest::newRow("one instant") << "GPS_2" << QVariant(start + 90000) << QVariant(start + 90000) << 1
+                                 << start + 90000 << QString();
+    QTest::newRow("from before the track") << "GPS_2" << QVariant(start - hour) << QVariant(start + 90000) << 2
+                                           << start + 60000 << QString();
+    QTest::newRow("six hours, both ends") << "GPS_1" << QVariant(start + hour) << QVariant(start + 7 * hour) << 361
+                                          << start + hour << QString();
+    QTest::newRow("a whole day") << "GPS_1" << QVariant(start) << QVariant(start + 24 * hour) << 1441 << start << QString();
+    QTest::newRow("into the future") << "GPS_1" << QVariant(now - 150000) << QVariant(now + hour) << -1 << qint64(0)
+                                     << QString();
+    QTest::newRow("before the track") << "GPS_1" << QVariant(start - hour) << QVariant(start - 1) << 0 << qint64(0)
+                                      << QString();
+    QTest::newRow("more than a day") << "GPS_1" << QVariant(start) << QVariant(start + 24 * hour + 1) << 0 << qint64(0)
+                                     << "a span of more than a day";
+    QTest::newRow("end before start") << "GPS_1" << QVariant(start + 1) << QVariant(start) << 0 << qint64(0)
+                                      << "the span ends before it starts";
+    QTest::newRow("no end") << "GPS_1" << QVariant(start) << QVariant() << 0 << qint64(0)
+                            << "\"start\" or \"end\" is no time";
+    QTest::newRow("unknown receiver") << "GPS_7" << QVariant(start) << QVariant(start + 1) << 0 << qint64(0)
+                                      << "no GPS receiver \"GPS_7\"";
+}
+
+void TstSiteServer::gpsPositionsOfASpan()
+{
+    QFETCH(QString, gpsId);
+    QFETCH(QVariant, from);
+    QFETCH(QVariant, to);
+    QFETCH(int, count);
+    QFETCH(qint64, first);
+    QFETCH(QString, error);
+    const QVariantMap reply =
+        ask("operator", SiteProtocol::GpsPositions, {{"gpsId", gpsId}, {"start", from}, {"end", to}}).toMap();
+    const qint64 now = QDateTime::currentMSecsSinceEpoch();
+    QCOMPARE(reply.value("gpsId").toString(), gpsId);
+    QCOMPARE(reply.value("error").toString(), error);
+    const QVariantList positions = reply.value("positions").toList();
+    if (count < 0) {
+        // a fix a minute up to the present: two or three of the last 150 s
+        QVERIFY2(positions.size() == 2 || positions.size() == 3, qPrintable(QString::number(positions.size())));
+        QVERIFY(positions.last().toMap().value("timestamp").toLongLong() <= now);
+        QVERIFY(positions.last().toMap().value("timestamp").toLongLong() > now - 60000);
+        return;
+    }
+    QCOMPARE(positions.size(), count);
+    qint64 previous = 0;
+    for (const QVariant& p : positions) {
+        const qint64 t = p.toMap().value("timestamp").toLongLong();
+        QVERIFY(t > previous);
+        QCOMPARE(p.toMap().keys(), (QStringList{"latitude", "longitude", "timestamp"}));
+        previous = t;
+    }
+    if (count) {
+        QCOMPARE(positions.first().toMap().value("timestamp").toLongLong(), first);
+        // each fix is the one a record request at its time answers
+        const QVariantMap record = ask("operator", SiteProtocol::GpsRecord, {{"gpsId", gpsId}, {"time", first}})
+                                       .toMap().value("record").toMap();
+        QCOMPARE(positions.first().toMap().value("latitude"), record.value("latitude"));
+        QCOMPARE(positions.first().toMap().value("longitude"), record.value("longitude"));
+    }
 }
 
 void TstSiteServer::layoutsAndAreas()
@@ -1247,6 +1374,26 @@ void TstSiteServer::badSiteFiles_data()
                                             << R"(camera "C_1": PTZ presets are not a list)";
     QTest::newRow("a preset without a token") << head + R"("cameras": [{"id": "C_1", "ptz": {"presets": [{"name": "A"}]}}]})"
                                               << R"(camera "C_1": PTZ presets without a token or with one token twice)";
+    // a GPS receiver's recorded track
+    const QByteArray receiver = head + R"("gps": {"receivers": [{"idRole": "G", "track": {"since": "2026-01-05T00:00:00Z", )";
+    const QByteArray undated = head + R"("gps": {"receivers": [{"idRole": "G", "track": {"since": "yesterday", )";
+    const struct { const char* what; const char* track; const char* fault; } tracks[] = {
+        {"a track without a start", R"("everySeconds": 60, "loopSeconds": 60, "waypoints": [[0, 0], [1, 1]]})",
+         "the track's \"since\" is no time"},
+        {"fixes a part of a second apart", R"("everySeconds": 0.5, "loopSeconds": 60, "waypoints": [[0, 0], [1, 1]]})",
+         "the track's \"everySeconds\""},
+        {"one waypoint", R"("everySeconds": 60, "loopSeconds": 60, "waypoints": [[0, 0]]})",
+         "the track has fewer than two waypoints"},
+        {"a loop shorter than its legs", R"("everySeconds": 60, "loopSeconds": 2, "waypoints": [[0, 0], [1, 1], [2, 2]]})",
+         "the track's \"loopSeconds\""},
+        {"a latitude past the pole", R"("everySeconds": 60, "loopSeconds": 60, "waypoints": [[0, 0], [91, 1]]})",
+         "the track has a waypoint that is no [latitude, longitude]"},
+        {"a waypoint as text", R"("everySeconds": 60, "loopSeconds": 60, "waypoints": [[0, 0], ["1", 1]]})",
+         "the track has a waypoint"},
+    };
+    for (const auto& c : tracks)
+        QTest::newRow(c.what) << (c.what == tracks[0].what ? undated : receiver) + c.track + "}]}}"
+                              << QStringLiteral("GPS receiver \"G\": ") + c.fault;
     QTest::newRow("a patrol token twice")
         << head + R"("cameras": [{"id": "C_1", "ptz": {"patrols": [{"token": "P"}, {"token": "P"}]}}]})"
         << R"(camera "C_1": PTZ patrols without a token or with one token twice)";

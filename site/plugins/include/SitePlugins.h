@@ -529,12 +529,47 @@ public:
     // gpsId, {latitude, longitude, timestamp}).
     Q_INVOKABLE bool getLastPosition(const QString &gpsId, const QString &relayPath = QString());
 
+    // ---- recorded fixes and tracks
+    // The id of the path query the map runs now (a fresh one per query): answers of a path request
+    // asked under another id are dropped, the map having moved on.
+    Q_PROPERTY(QString queryId READ queryId WRITE setQueryId NOTIFY queryIdChanged)
+    QString queryId() const { return m_queryId; }
+    void setQueryId(const QString &id);
+    // Asks the server again for the site's receivers (the model is refilled with its answer).
+    Q_INVOKABLE bool retrieveGPS() { return request(SiteProtocol::GpsReceivers); }
+    // The fix the receiver recorded at `time` (UTC ms) -> getRecordResponse(success, gpsId,
+    // {latitude, longitude, status, speedOverGround, timestamp}); success false when it recorded
+    // none then or the server refused the request.
+    Q_INVOKABLE bool getRecord(const QString &gpsId, const QVariant &time, const QString &relayPath = QString());
+    // The receiver's fixes of [startTime, endTime] (UTC ms) -> getRecordPositionsResponsed(success,
+    // gpsId, positions oldest first, the context as given).
+    Q_INVOKABLE bool getRecordPositions(const QString &gpsId, const QString &relayPath, const QVariant &startTime,
+                                        const QVariant &endTime, const QVariant &context = QVariant());
+
+signals:
+    void queryIdChanged();
+
 protected:
     void onLinkUp() override { request(SiteProtocol::GpsReceivers); }
+    void onLinkDown() override
+    {
+        m_recordsAsked.clear();
+        m_pathsAsked.clear();
+    }
     void onReply(const QString &name, const QVariantMap &reply, bool ok) override;
 
 private:
+    // A path request that was sent, answered in order: its receiver, the map's context and the
+    // query id it was asked under.
+    struct PathAsked {
+        QString gpsId;
+        QVariant context;
+        QString queryId;
+    };
     IKRVNTreeModel *m_model = nullptr;
+    QString m_queryId;
+    QList<QString> m_recordsAsked; // receiver of each record request sent, in order
+    QList<PathAsked> m_pathsAsked;
 };
 
 class SitePOSManagerPlugin : public SitePOSManagerPluginBase

@@ -55,6 +55,17 @@
 //   SiteGpsLastPosition {"gpsId"}                    {"gpsId", "found", "position": {"latitude", "longitude",
 //                                                     "timestamp" (UTC ms)}}: the receiver's last recorded
 //                                                    position ("found" false for an unknown receiver or none)
+//   SiteGpsRecord    {"gpsId", "time"}               {"gpsId", "found", "record": {"latitude", "longitude", "status",
+//                                                     "speedOverGround" (knots), "timestamp"}, "error"}: the fix
+//                                                     the receiver recorded at that time (UTC ms), the newest one
+//                                                     at or before it and less than its interval older ("found"
+//                                                     false without; "error" what was refused: an unknown
+//                                                     receiver, no time)
+//   SiteGpsPositions {"gpsId", "start", "end"}       {"gpsId", "positions": [{"latitude", "longitude", "timestamp"}],
+//                                                     "error"}: the receiver's fixes of [start, end] (UTC ms),
+//                                                     oldest first, up to the present ("error": an unknown
+//                                                     receiver, no times, an end before the start, a span of
+//                                                     more than a day)
 //   SiteAreas        {}                              {"areas": [{"idRole", "nameRole"}]}: people-counting areas
 //   SitePosIDs       {"nodeID"}                      {"nodeID", "posIDList": [ids]}: the point-of-sale machines
 //                                                    bound to the camera, in the site's order (none for a
@@ -396,6 +407,8 @@ inline const QString MapKey = QStringLiteral("SiteMapKey");
 inline const QString Areas = QStringLiteral("SiteAreas");
 inline const QString GpsReceivers = QStringLiteral("SiteGpsReceivers");
 inline const QString GpsLastPosition = QStringLiteral("SiteGpsLastPosition");
+inline const QString GpsRecord = QStringLiteral("SiteGpsRecord");
+inline const QString GpsPositions = QStringLiteral("SiteGpsPositions");
 inline const QString PosIDs = QStringLiteral("SitePosIDs");
 inline const QString PosMachines = QStringLiteral("SitePosMachines");
 inline const QString PosSearch = QStringLiteral("SitePosSearch");
