@@ -221,6 +221,8 @@ private:
     QUrl serverUrl(const QString &path, const QString &query, QString *why) const;
     NetworkStream::Request networkRequest(const QUrl &url) const;
     void closeNetwork();
+    // Forgets the analytics metadata a network stream sent (a new session, a stop).
+    void dropStreamMetadata();
     void showRecorded(const NetworkStream::Frame &f);
     void showGroupNewestFirst();
     // Shows a frame of the stream unless a step still waits for a later one (an earlier one
