@@ -201,14 +201,16 @@ void ViewCell::takeStreamData(const QVariantMap &record)
                                                            {"metj", &m_metj},
                                                            {"motionDetectionAlerts", &m_motionDetectionAlerts},
                                                            {"humanDetectionArea", &m_humanDetectionArea}};
-    bool any = false;
+    bool any = false, metj = false;
     for (const auto &m : members) {
         const auto it = record.constFind(QLatin1String(m.first));
         if (it == record.constEnd())
             continue;
         *m.second = it.value();
-        any = true;
+        (m.second == &m_metj ? metj : any) = true;
     }
+    if (metj)
+        later([this] { emit metjChanged(); });
     if (any)
         later([this] { emit metadataChanged(); });
 }

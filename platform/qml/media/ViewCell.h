@@ -90,7 +90,9 @@ class ViewCell : public QQuickItem
     Q_PROPERTY(QVariant jsonRules MEMBER m_jsonRules NOTIFY jsonRulesChanged)
     Q_PROPERTY(QVariant humanDetectionArea MEMBER m_humanDetectionArea NOTIFY metadataChanged)
     Q_PROPERTY(QVariant metadata MEMBER m_metadata NOTIFY metadataChanged)
-    Q_PROPERTY(QVariant metj MEMBER m_metj NOTIFY metadataChanged)
+    // Told apart from the rest: the overlay reads a change to no metj as "clear the objects", which
+    // must not follow every change of the XML metadata.
+    Q_PROPERTY(QVariant metj MEMBER m_metj NOTIFY metjChanged)
     Q_PROPERTY(int connectStatus READ connectStatus NOTIFY connectStatusChanged)
 
 public:
@@ -198,6 +200,7 @@ signals:
     void recordingTimeChanged();
     void streamInfoChanged();
     void metadataChanged();
+    void metjChanged();
     void rulesChanged();
     void jsonRulesChanged();
     void snapshotCaptured(int requestId, const QString &snapshot);
