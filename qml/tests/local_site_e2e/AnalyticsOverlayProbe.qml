@@ -74,7 +74,7 @@ Item {
                 probe.report("analytics stuck step=" + probe.step + " cell=" + (c ? c.nodeID + "," + c.isLive + ","
                              + c.playState : "none") + " rules=" + (k ? probe.rulesOf(k) : "none")
                              + " objects=" + (k ? k._rectangles.length : -1)
-                             + " metadata=" + (k ? JSON.stringify(k.metadata) : "none").slice(0, 300))
+                             + " metadata=" + String(k ? JSON.stringify(k.metadata) : "none").slice(0, 300))
                 return
             }
             if (probe.recorded === 0) {
