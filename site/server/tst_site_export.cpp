@@ -334,8 +334,8 @@ void tst_site_export::recordedSnapshotOnlyWhereRecorded()
 
 // An alarm's pictures in the alarm list: each camera of its raw XML from the recording at the alarm's
 // moment (C_1's clip colour); an alarm without its moment, a moment between recordings, a camera
-// the site does not have and an alarm of another station have none, though the list still names
-// their cameras.
+// the site does not have and an alarm of another station have none, and the list leaves their
+// cameras out.
 void tst_site_export::alarmPicturesAreTheRecordingAtTheAlarm_data()
 {
     QTest::addColumn<qint64>("shift"); // of the alarm's moment from the recording's start; -1: no moment
@@ -380,8 +380,16 @@ void tst_site_export::alarmPicturesAreTheRecordingAtTheAlarm()
     QCOMPARE(finished.at(0).at(0).toString(), QStringLiteral("AL_7"));
     QCOMPARE(finished.at(0).at(1).toString(), relayPath);
     QVERIFY(plugin.getSnapshotList("AL_7", "S_9").isEmpty());
+    // a camera without a picture is not listed: the gallery shows no picture at all
     const QVariantList list = plugin.getSnapshotList("AL_7", relayPath);
-    QCOMPARE(list.size(), 1);
+    QCOMPARE(list.size(), picture ? 1 : 0);
+    // asked again, it is not fetched again
+    const int sent = host.sent.size();
+    QVERIFY(plugin.getSnapshot("AL_7", xml, relayPath));
+    QTRY_COMPARE_WITH_TIMEOUT(finished.count(), 2, 30000);
+    QCOMPARE(host.sent.size(), sent);
+    if (!picture)
+        return;
     QCOMPARE(list[0].toMap().value("nodeId").toString(), camera);
     const QString url = list[0].toMap().value("imageUrl").toString();
     QVERIFY2(url.startsWith("image://alarm_snapshot/"), qPrintable(url));
@@ -389,17 +397,10 @@ void tst_site_export::alarmPicturesAreTheRecordingAtTheAlarm()
     QVERIFY(provider);
     QSize size;
     const QImage image = provider->requestImage(url.mid(23), &size, QSize());
-    QCOMPARE(!image.isNull(), picture);
-    if (picture) {
-        const QColor centre = image.pixelColor(image.width() / 2, image.height() / 2);
-        QVERIFY2(qAbs(centre.red() - 0xc8) + qAbs(centre.green() - 0x3c) + qAbs(centre.blue() - 0x28) < 40,
-                 qPrintable(centre.name()));
-    }
-    // asked again, it is not fetched again; dropped, it is gone
-    const int sent = host.sent.size();
-    QVERIFY(plugin.getSnapshot("AL_7", xml, relayPath));
-    QTRY_COMPARE_WITH_TIMEOUT(finished.count(), 2, 30000);
-    QCOMPARE(host.sent.size(), sent);
+    const QColor centre = image.pixelColor(image.width() / 2, image.height() / 2);
+    QVERIFY2(qAbs(centre.red() - 0xc8) + qAbs(centre.green() - 0x3c) + qAbs(centre.blue() - 0x28) < 40,
+             qPrintable(centre.name()));
+    // dropped, it is gone
     plugin.removeSnapshotCache("AL_7", relayPath);
     QVERIFY(plugin.getSnapshotList("AL_7", relayPath).isEmpty());
     QVERIFY(provider->requestImage(url.mid(23), &size, QSize()).isNull());

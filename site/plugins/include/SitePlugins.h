@@ -1182,8 +1182,8 @@ public:
     // came or failed (on a later turn when they were fetched before). False, and nothing fetched,
     // for no alarm id or an XML that names no camera.
     Q_INVOKABLE bool getSnapshot(const QVariant &alarmId, const QVariant &rawXml, const QVariant &relayPath);
-    // [{nodeId, imageUrl}] of a fetched alarm, its cameras in the XML's order (the address of a camera
-    // without a picture gives none); empty while they are being fetched or were never asked for.
+    // [{nodeId, imageUrl}] of a fetched alarm's cameras that have a picture, in the XML's order; empty
+    // while they are being fetched, when none has one, or when they were never asked for.
     Q_INVOKABLE QVariantList getSnapshotList(const QVariant &alarmId, const QVariant &relayPath);
     // The distinct node ids of <Action><CamId> in the XML, in order; empty for text that is no XML.
     Q_INVOKABLE QStringList parseAlarmActionCamId(const QVariant &rawXml);

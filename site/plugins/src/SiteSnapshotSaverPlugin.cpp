@@ -183,10 +183,12 @@ QVariantList SiteSnapshotSaverPlugin::getSnapshotList(const QVariant &alarmId, c
     QVariantList list;
     if (it == m_alarms.constEnd() || it->waiting > 0)
         return list;
+    // a camera without a picture is left out: the gallery shows its no-image picture for none at all
     for (int i = 0; i < it->cameras.size(); ++i)
-        list.append(QVariantMap{{QStringLiteral("nodeId"), it->cameras[i]},
-                                {QStringLiteral("imageUrl"),
-                                 QStringLiteral("image://alarm_snapshot/") + pictureId(it->number, i)}});
+        if (!m_cache->get(pictureId(it->number, i)).isNull())
+            list.append(QVariantMap{{QStringLiteral("nodeId"), it->cameras[i]},
+                                    {QStringLiteral("imageUrl"),
+                                     QStringLiteral("image://alarm_snapshot/") + pictureId(it->number, i)}});
     return list;
 }
 
