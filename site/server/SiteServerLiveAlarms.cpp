@@ -89,7 +89,6 @@ QVariantMap SiteServer::liveAlarms(const QString &user, const QVariantMap &query
             QVariantMap record = alarmRecord(a);
             const SiteDescription::Camera *camera = m_site.camera(a.source);
             record.insert(QStringLiteral("serial"), a.serial);
-            record.insert(QStringLiteral("atMs"), a.atMs);
             record.insert(QStringLiteral("cameraName"),
                           camera ? camera->facts.value(QLatin1String("name")).toString() : a.source);
             list.append(record);

@@ -412,6 +412,7 @@ QVariantMap SiteServer::alarmRecord(const Alarm &a) const
             {QStringLiteral("sourceName"), sourceName.isEmpty() ? a.source : sourceName},
             {QStringLiteral("eventType"), a.eventType},
             {QStringLiteral("time"), a.time},
+            {QStringLiteral("atMs"), a.atMs},
             {QStringLiteral("status"), a.status},
             {QStringLiteral("sounding"), a.sounding},
             {QStringLiteral("cameras"), a.cameras},

@@ -1,7 +1,7 @@
 // The site's export plug-in against the real site: the media server of the site plays its storage
 // folder, the site's recorder records camera C_1 into it, and the management server of the site
 // description tells the plug-in where the media server is. Clips land in a real export folder and
-// are read back with ffprobe.
+// are read back with ffprobe; the snapshot plug-ins' pictures are decoded from the same recording.
 #include <QtTest>
 
 #include <QElapsedTimer>
@@ -11,6 +11,7 @@
 #include <QProcess>
 #include <QQmlContext>
 #include <QQmlEngine>
+#include <QQuickImageProvider>
 #include <QTemporaryDir>
 
 #include "FakeFrameworkWrapper.h"
@@ -72,6 +73,8 @@ private slots:
     void retriesCancelsAndKeepsAtMostTwentyTasks();
     void recordedSnapshotOnlyWhereRecorded_data();
     void recordedSnapshotOnlyWhereRecorded();
+    void alarmPicturesAreTheRecordingAtTheAlarm_data();
+    void alarmPicturesAreTheRecordingAtTheAlarm();
 
 private:
     // Starts a task of one camera and waits until it finished or failed; its row's values.
@@ -327,6 +330,80 @@ void tst_site_export::recordedSnapshotOnlyWhereRecorded()
     QTRY_COMPARE_WITH_TIMEOUT(answers.count(), 1, 30000);
     QCOMPARE(answers.at(0).at(0).toString(), QStringLiteral("thumbnail_0"));
     QCOMPARE(answers.at(0).at(1).toBool(), success);
+}
+
+// An alarm's pictures in the alarm list: each camera of its raw XML from the recording at the alarm's
+// moment (C_1's clip colour); an alarm without its moment, a moment between recordings, a camera
+// the site does not have and an alarm of another station have none, and the list leaves their
+// cameras out.
+void tst_site_export::alarmPicturesAreTheRecordingAtTheAlarm_data()
+{
+    QTest::addColumn<qint64>("shift"); // of the alarm's moment from the recording's start; -1: no moment
+    QTest::addColumn<QString>("camera");
+    QTest::addColumn<QString>("relayPath");
+    QTest::addColumn<bool>("picture");
+    QTest::newRow("inside the live recording") << qint64(2000) << "C_1" << "" << true;
+    QTest::newRow("no moment") << qint64(-1) << "C_1" << "" << false;
+    QTest::newRow("between older recordings") << qint64(-kHistoryMinutes * 60000 + 60000) << "C_1" << "" << false;
+    QTest::newRow("a camera the site does not have") << qint64(2000) << "C_404" << "" << false;
+    QTest::newRow("another station's alarm") << qint64(2000) << "C_1" << "S_2" << false;
+}
+
+void tst_site_export::alarmPicturesAreTheRecordingAtTheAlarm()
+{
+    QFETCH(qint64, shift);
+    QFETCH(QString, camera);
+    QFETCH(QString, relayPath);
+    QFETCH(bool, picture);
+    m_framework.setProperty("host", "127.0.0.1");
+    SiteSnapshotSaverPlugin plugin;
+    FakeFrameworkWrapper host;
+    int handle = 0;
+    QVERIFY(plugin.InitialPluginBase(m_engine.rootContext(), &handle, &host));
+    SiteDescription site;
+    QCOMPARE(site.load(QString::fromUtf8(KESL_SITE_FILE)), QString());
+    LoopbackServer loopback;
+    SiteServer server(site, &loopback);
+    server.setMedia({QStringLiteral("127.0.0.1"), m_media.serverPort(), 0});
+    QSignalSpy finished(&plugin, SIGNAL(getSnapshotFinished(QVariant, QVariant)));
+    QVERIFY(finished.isValid());
+    const QString moment = shift < 0 ? QString() : QStringLiteral("<Time>%1</Time>").arg(m_recordedFrom + shift);
+    const QString xml = QStringLiteral("<Alarm>%1<Action><CamId>%2</CamId></Action></Alarm>").arg(moment, camera);
+    QVERIFY(plugin.getSnapshot("AL_7", xml, relayPath));
+    // the camera's facts come from the management server
+    for (const FakeFrameworkWrapper::Sent &sent : host.sent) {
+        QVariant reply;
+        QVERIFY(server.answer({1, QStringLiteral("admin"), QStringLiteral("P"), sent.requestName, sent.requestInfo}, &reply));
+        plugin.CommandProcessor(sent.requestName, reply, nullptr, QStringLiteral("0"), QString(), true, QString());
+    }
+    QTRY_COMPARE_WITH_TIMEOUT(finished.count(), 1, 30000);
+    QCOMPARE(finished.at(0).at(0).toString(), QStringLiteral("AL_7"));
+    QCOMPARE(finished.at(0).at(1).toString(), relayPath);
+    QVERIFY(plugin.getSnapshotList("AL_7", "S_9").isEmpty());
+    // a camera without a picture is not listed: the gallery shows no picture at all
+    const QVariantList list = plugin.getSnapshotList("AL_7", relayPath);
+    QCOMPARE(list.size(), picture ? 1 : 0);
+    // asked again, it is not fetched again
+    const int sent = host.sent.size();
+    QVERIFY(plugin.getSnapshot("AL_7", xml, relayPath));
+    QTRY_COMPARE_WITH_TIMEOUT(finished.count(), 2, 30000);
+    QCOMPARE(host.sent.size(), sent);
+    if (!picture)
+        return;
+    QCOMPARE(list[0].toMap().value("nodeId").toString(), camera);
+    const QString url = list[0].toMap().value("imageUrl").toString();
+    QVERIFY2(url.startsWith("image://alarm_snapshot/"), qPrintable(url));
+    auto *provider = static_cast<QQuickImageProvider *>(m_engine.imageProvider("alarm_snapshot"));
+    QVERIFY(provider);
+    QSize size;
+    const QImage image = provider->requestImage(url.mid(23), &size, QSize());
+    const QColor centre = image.pixelColor(image.width() / 2, image.height() / 2);
+    QVERIFY2(qAbs(centre.red() - 0xc8) + qAbs(centre.green() - 0x3c) + qAbs(centre.blue() - 0x28) < 40,
+             qPrintable(centre.name()));
+    // dropped, it is gone
+    plugin.removeSnapshotCache("AL_7", relayPath);
+    QVERIFY(plugin.getSnapshotList("AL_7", relayPath).isEmpty());
+    QVERIFY(provider->requestImage(url.mid(23), &size, QSize()).isNull());
 }
 
 QTEST_MAIN(tst_site_export)

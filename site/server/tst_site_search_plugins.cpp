@@ -55,6 +55,8 @@ private slots:
     void alarmSearchesTheServerRefuses_data();
     void alarmSearchesTheServerRefuses();
     void alarmHistoryListsTheSitesChangesAndEachNewStatus();
+    void alarmPicturesAreAskedOfTheRawXmlsCameras_data();
+    void alarmPicturesAreAskedOfTheRawXmlsCameras();
     void eventSearchViewChoiceIsKept();
     void gpsDisplayListFollowsTheEyesAndIsKept();
     void gpsRecordsAndTracksAnswerTheMapsQueries();
@@ -388,6 +390,43 @@ void tst_site_search_plugins::allBookmarksListWhatTheUserMaySee()
     QCOMPARE(answered.at(0).at(0).toBool(), false);
 }
 
+// The cameras of an alarm whose pictures the alarm list shows: the distinct <CamId>s of its raw XML's
+// actions, in order; an XML naming none, or that is no XML, has none to ask for.
+void tst_site_search_plugins::alarmPicturesAreAskedOfTheRawXmlsCameras_data()
+{
+    QTest::addColumn<QString>("xml");
+    QTest::addColumn<QStringList>("cameras");
+    QTest::newRow("the site's alarm") << "<Alarm><Time>5</Time><Action><CamId>C_2</CamId></Action>"
+                                         "<Action><CamId>C_1</CamId></Action></Alarm>"
+                                      << QStringList{"C_2", "C_1"};
+    QTest::newRow("a camera twice") << "<Alarm><Action><CamId>C_1</CamId><CamId> C_1 </CamId></Action></Alarm>"
+                                    << QStringList{"C_1"};
+    QTest::newRow("an id outside an action") << "<Alarm><CamId>C_3</CamId><Action><CamId>S_2/C_1</CamId></Action></Alarm>"
+                                             << QStringList{"S_2/C_1"};
+    QTest::newRow("a blank id") << "<Alarm><Action><CamId> </CamId></Action></Alarm>" << QStringList();
+    QTest::newRow("cut off") << "<Alarm><Action><CamId>C_1</CamId></Action>" << QStringList();
+    QTest::newRow("no XML") << "C_1" << QStringList();
+    QTest::newRow("nothing") << "" << QStringList();
+}
+
+void tst_site_search_plugins::alarmPicturesAreAskedOfTheRawXmlsCameras()
+{
+    QFETCH(QString, xml);
+    QFETCH(QStringList, cameras);
+    SiteSnapshotSaverPlugin plugin;
+    QVERIFY(plugin.InitialPluginBase(m_engine.rootContext(), &m_hostHandle, &m_host));
+    QCOMPARE(plugin.parseAlarmActionCamId(xml), cameras);
+    QVERIFY(!plugin.getSnapshot(QString(), xml, QString()));
+    QVERIFY(m_host.sent.isEmpty());
+    QCOMPARE(plugin.getSnapshot(QStringLiteral("AL_1"), xml, QString()), !cameras.isEmpty());
+    // each camera's facts (its media server) are asked of the site
+    QStringList asked;
+    for (const FakeFrameworkWrapper::Sent &sent : m_host.sent)
+        if (sent.requestName == SiteProtocol::Camera)
+            asked << sent.requestInfo.toMap().value(QStringLiteral("nodeID")).toString();
+    QCOMPARE(asked, cameras);
+}
+
 // Each event search's choice of list or picture view starts as the list and outlives the plug-in
 // object (the next start of the program reads it back); the searches keep theirs apart.
 void tst_site_search_plugins::eventSearchViewChoiceIsKept()
@@ -605,7 +644,8 @@ void tst_site_search_plugins::alarmListShowsTheUnhandledAlarmsAndRecordsAStatus(
     QCOMPARE(live->data(second, 260).toString(), QStringLiteral("Camera 2"));
     QCOMPARE(live->data(second, 262).toString(), QStringLiteral("New"));
     QCOMPARE(live->data(second, 266).toString(),
-             QStringLiteral("<Alarm><Action><CamId>C_2</CamId></Action><Action><CamId>C_1</CamId></Action></Alarm>"));
+             QStringLiteral("<Alarm><Time>1767603663000</Time><Action><CamId>C_2</CamId></Action>"
+                            "<Action><CamId>C_1</CamId></Action></Alarm>"));
     QCOMPARE(live->data(second, 267).toString(), QStringLiteral("TC_2"));
     QCOMPARE(live->data(live->index(0, 0), 263).toBool(), true);
 

@@ -49,6 +49,7 @@
 //   AlarmSearchPlugin        the unhandled alarms (live list), searches, status changes, histories,
 //                            and the alarms' sound (stopAlarmSound, muteAlarm)
 //   AlarmManagerPlugin       the live alarms the site raises (alarmTriggered), their sound
+//   SnapshotSaverPlugin      an alarm's pictures: each camera's recording at the alarm's moment
 //   SystemMonitorPlugin      the site's system errors, its resource rows and which stations run a
 //                            monitor (checkSupportSystemMonitor), the counts of errors per station;
 //                            the client machine's own CPU and memory load (clientResourceChanged)
@@ -1195,8 +1196,8 @@ private:
 // refilled in place; status changes go to the server (SiteAlarmUpdate), whose answer
 // (updateAlarmFinished(relayPath, [{alarmId, status}])) follows the refreshed list, so that the
 // view finds the changed alarms gone from it. A row's raw XML lists its cameras as
-// <Action><CamId>node id</CamId></Action>. Searching, muting, the bell and the report are not
-// backed yet (their table defaults).
+// <Action><CamId>node id</CamId></Action> and its moment as <Time>UTC ms</Time>. Searching, muting,
+// the bell and the report are not backed yet (their table defaults).
 class SiteAlarmSearchPlugin : public SiteAlarmSearchPluginBase
 {
     Q_OBJECT
@@ -1267,6 +1268,56 @@ private:
     QTimer *m_timer = nullptr;
     bool m_asking = false;
     int m_last = -1; // the serial of the last alarm told; -1 before the first answer
+};
+
+// ---- alarm snapshots ----
+// The pictures of an alarm's cameras in the alarm list: one picture of each camera its raw XML names
+// (<Action><CamId>), taken from the site's recording of the camera at the alarm's moment (the XML's
+// <Time>, UTC ms; none without one) through the media server's playback address,
+// with the signed-in user's credentials; served as "image://alarm_snapshot/<key>". The site's alarms
+// are all the local server's: an alarm under another relay path has no pictures.
+class SiteSnapshotSaverPlugin : public SiteSnapshotSaverPluginBase
+{
+    Q_OBJECT
+public:
+    SiteSnapshotSaverPlugin();
+    ~SiteSnapshotSaverPlugin() override;
+
+    // Fetches the pictures of the alarm's cameras -> getSnapshotFinished(alarmId, relayPath) once each
+    // came or failed (on a later turn when they were fetched before). False, and nothing fetched,
+    // for no alarm id or an XML that names no camera.
+    Q_INVOKABLE bool getSnapshot(const QVariant &alarmId, const QVariant &rawXml, const QVariant &relayPath);
+    // [{nodeId, imageUrl}] of a fetched alarm's cameras that have a picture, in the XML's order; empty
+    // while they are being fetched, when none has one, or when they were never asked for.
+    Q_INVOKABLE QVariantList getSnapshotList(const QVariant &alarmId, const QVariant &relayPath);
+    // The distinct node ids of <Action><CamId> in the XML, in order; empty for text that is no XML.
+    Q_INVOKABLE QStringList parseAlarmActionCamId(const QVariant &rawXml);
+    Q_INVOKABLE void removeSnapshotCache(const QVariant &alarmId, const QVariant &relayPath);
+    Q_INVOKABLE void clearSnapshotCache();
+
+protected:
+    bool onInit(QQmlContext *context) override;
+    void onLinkDown() override;
+    void onReply(const QString &name, const QVariantMap &reply, bool ok) override;
+
+private:
+    struct Alarm
+    {
+        QString alarmId, relayPath;
+        int number = 0; // names its pictures: "<number>_<camera's index>"
+        QStringList cameras;
+        QSet<QString> answered; // the cameras whose fetch ended
+        int waiting = 0;        // pictures still being fetched
+    };
+    void fetch(const QString &key, const QString &camera, qint64 at, const QVariantMap &answer);
+    void done(const QString &key, const QString &camera, const QImage &picture);
+
+    QQmlContext *m_context = nullptr;
+    std::shared_ptr<SnapshotCache> m_cache;
+    SiteCameraRequests m_requests;
+    QHash<QString, Alarm> m_alarms; // by key: relay path and alarm id
+    int m_lastAlarm = 0;
+    int m_round = 0; // a fetch of an earlier round (before a clear or a lost link) is dropped
 };
 
 class SiteCameraControlPlugin : public SiteCameraControlPluginBase

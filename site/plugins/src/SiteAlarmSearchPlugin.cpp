@@ -133,7 +133,8 @@ void SiteAlarmSearchPlugin::fill(IKRVNTreeModel *model, const QVariantList &alar
     for (const QVariant &v : alarms) {
         const QVariantMap a = v.toMap();
         const QStringList cameras = a.value(QStringLiteral("cameras")).toStringList();
-        QString xml = QStringLiteral("<Alarm>");
+        // the alarm's moment (UTC ms) tells the snapshot plug-in which pictures of the cameras are the alarm's
+        QString xml = QStringLiteral("<Alarm><Time>%1</Time>").arg(a.value(QStringLiteral("atMs")).toLongLong());
         for (const QString &c : cameras)
             xml += QStringLiteral("<Action><CamId>") + c.toHtmlEscaped() + QStringLiteral("</CamId></Action>");
         xml += QStringLiteral("</Alarm>");

@@ -50,6 +50,36 @@
 #include "SiteLocalMounts.h"
 #include "SiteTopology.h"
 
+// The pictures of a snapshot plug-in by key, read by its image provider on the engine's threads.
+class SnapshotCache
+{
+public:
+    void put(const QString &key, const QImage &image)
+    {
+        QMutexLocker lock(&m_mutex);
+        m_images.insert(key, image);
+    }
+    QImage get(const QString &key) const
+    {
+        QMutexLocker lock(&m_mutex);
+        return m_images.value(key);
+    }
+    void remove(const QString &key)
+    {
+        QMutexLocker lock(&m_mutex);
+        m_images.remove(key);
+    }
+    void clear()
+    {
+        QMutexLocker lock(&m_mutex);
+        m_images.clear();
+    }
+
+private:
+    mutable QMutex m_mutex;
+    QHash<QString, QImage> m_images;
+};
+
 namespace {
 
 inline QString text(const QVariant &v)

@@ -2,36 +2,6 @@
 
 // ---- snapshots -----------------------------------------------------------------------------------
 
-// The pictures of the snapshot plug-in by key, read by the image provider on the engine's threads.
-class SnapshotCache
-{
-public:
-    void put(const QString &key, const QImage &image)
-    {
-        QMutexLocker lock(&m_mutex);
-        m_images.insert(key, image);
-    }
-    QImage get(const QString &key) const
-    {
-        QMutexLocker lock(&m_mutex);
-        return m_images.value(key);
-    }
-    void remove(const QString &key)
-    {
-        QMutexLocker lock(&m_mutex);
-        m_images.remove(key);
-    }
-    void clear()
-    {
-        QMutexLocker lock(&m_mutex);
-        m_images.clear();
-    }
-
-private:
-    mutable QMutex m_mutex;
-    QHash<QString, QImage> m_images;
-};
-
 namespace {
 QStringList keysOf(const QVariant &keys)
 {
