@@ -102,8 +102,16 @@ QMap<QByteArray, int> countObjects()
     QMap<QByteArray, int> counts;
     QMutexLocker lock(&liveLock);
     if (live)
-        for (QObject* object : qAsConst(*live))
+        for (QObject* object : qAsConst(*live)) {
             ++counts[object->metaObject()->className()];
+            // components are told apart by their document (an inline one by its parent's class)
+            if (object->thread() == QCoreApplication::instance()->thread())
+                if (auto* component = qobject_cast<QQmlComponent*>(object))
+                    ++counts["QQmlComponent@" +
+                             (component->url().isEmpty() && object->parent()
+                                  ? QByteArray(object->parent()->metaObject()->className())
+                                  : component->url().toString().toUtf8())];
+        }
     return counts;
 }
 } // namespace
