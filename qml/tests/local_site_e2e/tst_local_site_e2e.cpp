@@ -2787,6 +2787,9 @@ void TstLocalSiteE2e::tabsOpenedAndClosedTwentyTimesGiveTheirMemoryBack()
                               qPrintable(series() + "\n" + stateLines().right(1500)), 1400000);
     QVERIFY2(!log().contains("E2E step stuck"), qPrintable(series() + "\n" + linesOf("E2E step stuck")));
     qInfo().noquote() << "resident memory:" << series();
+    // run with KESL_E2E_OBJECTS=1, the program also counts its objects by class at each step
+    if (log().contains("E2E objects"))
+        qInfo().noquote() << linesOf("E2E heap") << "\n" << linesOf("E2E window made") << "\n" << linesOf("E2E objects");
     QMap<QString, qlonglong> kb;
     for (auto m = measured.globalMatch(log()); m.hasNext();) {
         const QRegularExpressionMatch one = m.next();

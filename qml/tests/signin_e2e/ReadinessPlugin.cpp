@@ -25,7 +25,9 @@
 #include <QGuiApplication>
 #include <QImage>
 #include <QKeyEvent>
+#include <QMap>
 #include <QMouseEvent>
+#include <QMutex>
 #include <QPointer>
 #include <QQmlComponent>
 #include <QQmlContext>
@@ -33,8 +35,11 @@
 #include <QQuickImageProvider>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QSet>
 #include <QTimer>
 #include <QVariantMap>
+
+#include <malloc.h>
 
 #ifdef RP_SCRIPTED_MEDIA
 #include "MediaSource.h"
@@ -44,6 +49,72 @@
 PRAXLOG_DEFINE_MODULE(ReadinessPlugin)
 
 #define RP_LOG(...) PRAXLOG(ReadinessPlugin, LT_LEVEL_INFO, __VA_ARGS__)
+
+// With KESL_E2E_OBJECTS=1 every QObject made after this plug-in is loaded is counted (Qt's object
+// hooks, chained to any hook already there) and each "memory:" step also logs the classes whose
+// count changed since the step before ("E2E objects <label> total=<n> <class>:<count>(<change>) ..."):
+// what a growth of resident memory is made of.
+extern quintptr Q_CORE_EXPORT qtHookData[];
+
+namespace {
+enum { HookAddQObject = 3, HookRemoveQObject = 4 };
+using ObjectHook = void (*)(QObject*);
+ObjectHook previousAdd = nullptr;
+ObjectHook previousRemove = nullptr;
+QMutex liveLock;
+QSet<QObject*>* live = nullptr;
+
+void objectAdded(QObject* object)
+{
+    {
+        QMutexLocker lock(&liveLock);
+        live->insert(object);
+    }
+    if (previousAdd)
+        previousAdd(object);
+}
+
+void objectRemoved(QObject* object)
+{
+    {
+        QMutexLocker lock(&liveLock);
+        live->remove(object);
+    }
+    if (previousRemove)
+        previousRemove(object);
+}
+
+struct ObjectCounter {
+    ObjectCounter()
+    {
+        if (qgetenv("KESL_E2E_OBJECTS") != "1")
+            return;
+        live = new QSet<QObject*>;
+        previousAdd = reinterpret_cast<ObjectHook>(qtHookData[HookAddQObject]);
+        previousRemove = reinterpret_cast<ObjectHook>(qtHookData[HookRemoveQObject]);
+        qtHookData[HookAddQObject] = reinterpret_cast<quintptr>(&objectAdded);
+        qtHookData[HookRemoveQObject] = reinterpret_cast<quintptr>(&objectRemoved);
+    }
+} objectCounter;
+
+QMap<QByteArray, int> countObjects()
+{
+    QMap<QByteArray, int> counts;
+    QMutexLocker lock(&liveLock);
+    if (live)
+        for (QObject* object : qAsConst(*live)) {
+            ++counts[object->metaObject()->className()];
+            // components are told apart by their document (an inline one by its parent's class)
+            if (object->thread() == QCoreApplication::instance()->thread())
+                if (auto* component = qobject_cast<QQmlComponent*>(object))
+                    ++counts["QQmlComponent@" +
+                             (component->url().isEmpty() && object->parent()
+                                  ? QByteArray(object->parent()->metaObject()->className())
+                                  : component->url().toString().toUtf8())];
+        }
+    return counts;
+}
+} // namespace
 
 class ReadinessPlugin : public PluginBase {
     Q_OBJECT
@@ -96,6 +167,24 @@ public:
             return;
         const QString script = qEnvironmentVariable("KESL_E2E_KEYS");
         m_steps = script.split(QLatin1Char('|'), Qt::SkipEmptyParts);
+        if (live) {
+            // windows come and go with the views: each one made is named once
+            auto* windows = new QTimer(this);
+            connect(windows, &QTimer::timeout, this, [this] {
+                for (QWindow* w : QGuiApplication::allWindows()) {
+                    if (m_windowsSeen.contains(w))
+                        continue;
+                    m_windowsSeen.insert(w);
+                    connect(w, &QObject::destroyed, this, [this, w] { m_windowsSeen.remove(w); });
+                    QByteArray owners;
+                    for (QObject* o = w->parent(); o; o = o->parent())
+                        owners += QByteArray(" < ") + o->metaObject()->className() + "/" + o->objectName().toUtf8();
+                    RP_LOG("E2E window made %s/%s visible=%d%s", w->metaObject()->className(),
+                           qPrintable(w->objectName()), w->isVisible(), owners.constData());
+                }
+            });
+            windows->start(20);
+        }
         m_settling.start();
         settle();
     }
@@ -257,8 +346,38 @@ private:
                 engine->collectGarbage();
             QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
             RP_LOG("E2E memory %s kb=%lld", qPrintable(step.mid(7)), residentKb());
+            if (live) {
+                // the heap's own figures tell memory in use from freed memory the allocator keeps
+                const struct mallinfo2 heap = mallinfo2();
+                RP_LOG("E2E heap %s inuse_kb=%zu free_kb=%zu mmap_kb=%zu", qPrintable(step.mid(7)),
+                       (heap.uordblks) / 1024, heap.fordblks / 1024, heap.hblkhd / 1024);
+                logObjects(step.mid(7));
+            }
         }
         QTimer::singleShot(delay, this, &ReadinessPlugin::nextStep);
+    }
+
+    void logObjects(const QString& label)
+    {
+        const QMap<QByteArray, int> now = countObjects();
+        QByteArray line;
+        int total = 0;
+        for (auto c = now.cbegin(); c != now.cend(); ++c) {
+            total += c.value();
+            const int change = c.value() - m_objects.value(c.key());
+            if (change != 0)
+                line += " " + c.key() + ":" + QByteArray::number(c.value()) + "(" + QByteArray::number(change) + ")";
+        }
+        for (auto c = m_objects.cbegin(); c != m_objects.cend(); ++c)
+            if (!now.contains(c.key()))
+                line += " " + c.key() + ":0(-" + QByteArray::number(c.value()) + ")";
+        m_objects = now;
+        // a log record holds some 10,000 characters: a long list goes in several
+        do {
+            const int cut = line.size() > 8000 ? line.indexOf(' ', 8000) : -1;
+            RP_LOG("E2E objects %s total=%d%s", qPrintable(label), total, (cut < 0 ? line : line.left(cut)).constData());
+            line = cut < 0 ? QByteArray() : line.mid(cut);
+        } while (!line.isEmpty());
     }
 
     // The resident memory of this process in kB (VmRSS), -1 when it cannot be read.
@@ -765,6 +884,8 @@ private:
     QElapsedTimer m_sinceReturn;
     QElapsedTimer m_settling;
     QPointer<QQuickWindow> m_window;
+    QMap<QByteArray, int> m_objects; // the classes counted at the last "memory:" step
+    QSet<QWindow*> m_windowsSeen;
     QStringList m_steps;
     QElapsedTimer m_itemWait; // since the current item step began to look for its item
     QString m_lastItemSeen; // what the item step saw on its last look
