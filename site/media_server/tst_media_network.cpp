@@ -550,6 +550,11 @@ void tst_media_network::recordedLocationPlaysLikeTheClip()
     QString error;
     QVERIFY2(server.listenOn(QStringLiteral("127.0.0.1"), &error), qPrintable(error));
 
+    // The server runs on this thread and reads and probes every file of the location before it
+    // answers: on a loaded machine that took longer than the 5 s of silence the other cases allow,
+    // and the client gave up. This case is about the pictures, not silence: it waits for the end.
+    MediaBackend::instance()->networkTimeout(60000);
+
     // Each frame's recording time and picture, shrunk to 32 x 18 (its centre pixel is the centre
     // colour), from the start to the end of the recording.
     QMap<qint64, QImage> seen[2];

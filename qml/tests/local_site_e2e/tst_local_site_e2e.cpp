@@ -1483,21 +1483,27 @@ void TstLocalSiteE2e::playButtonPlaysTheCellFromTheRecording()
     QTest::qWait(3000);
 
     run("admin", kAdminPassword, QString(), QString(), probe("MediatorProbe.qml"));
-    QTRY_VERIFY2_WITH_TIMEOUT(log().contains("E2E qml mediator playing"), qPrintable(stateLines()), 90000);
+    QTRY_VERIFY2_WITH_TIMEOUT(log().contains("E2E qml mediator playing"), qPrintable(stateLines()), 120000);
     // live before the click
     QVERIFY2(log().contains("E2E qml mediator before status=4 live=true"), qPrintable(stateLines()));
     const QRegularExpressionMatch m =
-        QRegularExpression(R"(E2E qml mediator playing status=(\d) state=(\d) live=(\w+) from=(\d+) times=(\d+),(\d+) centre=(\d+),(\d+))")
+        QRegularExpression(R"(E2E qml mediator playing status=(\d) state=(\d) live=(\w+) from=(\d+) times=(\d+),(\d+) )"
+                           R"(elapsed=(\d+),(\d+) centre=(\d+),(\d+))")
             .match(log());
     QVERIFY2(m.hasMatch(), qPrintable(stateLines()));
     QCOMPARE(m.captured(1).toInt(), 2); // the timeline plays
     QCOMPARE(m.captured(2).toInt(), 2); // so does the cell
     QCOMPARE(m.captured(3), QStringLiteral("false"));
     const qint64 from = m.captured(4).toLongLong(), first = m.captured(5).toLongLong(), later = m.captured(6).toLongLong();
-    QVERIFY2(first >= from - 1000 && first <= from + 5000, qPrintable(m.captured(0)));
-    // two seconds of play move the recording time on by about as much
-    QVERIFY2(later - first >= 1000 && later - first <= 6000, qPrintable(m.captured(0)));
-    expectScreenColour(m, 7, kCamera1Clip);
+    // The wall time since the click at each sample: play at the real-time rate keeps the recording
+    // time at most that far past the start (the server may catch up after a late turn, never run
+    // ahead), whatever the machine's load.
+    const qint64 firstAfter = m.captured(7).toLongLong(), laterAfter = m.captured(8).toLongLong();
+    const qint64 margin = 1000;
+    QVERIFY2(first >= from - 1000 && first <= from + firstAfter + margin, qPrintable(m.captured(0)));
+    // the recording time moves on while the cell plays, no faster than the clock
+    QVERIFY2(later - first >= 1000 && later <= from + laterAfter + margin, qPrintable(m.captured(0)));
+    expectScreenColour(m, 9, kCamera1Clip);
 }
 
 // The snapshot button of a cell playing the site's camera C_1: the picture is written into the
