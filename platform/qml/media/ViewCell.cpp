@@ -201,16 +201,14 @@ void ViewCell::takeStreamData(const QVariantMap &record)
                                                            {"metj", &m_metj},
                                                            {"motionDetectionAlerts", &m_motionDetectionAlerts},
                                                            {"humanDetectionArea", &m_humanDetectionArea}};
-    bool any = false, metj = false;
+    bool any = false;
     for (const auto &m : members) {
         const auto it = record.constFind(QLatin1String(m.first));
         if (it == record.constEnd())
             continue;
         *m.second = it.value();
-        (m.second == &m_metj ? metj : any) = true;
+        any = true;
     }
-    if (metj)
-        later([this] { emit metjChanged(); });
     if (any)
         later([this] { emit metadataChanged(); });
 }
@@ -280,18 +278,8 @@ static QUrl liveAddress(const QVariant &urlList, const QVariant &streamList)
     return address;
 }
 
-void ViewCell::dropStreamMetadata()
-{
-    // What a stream said of its pictures is gone with it: no boxes of one camera over the next.
-    if (!m_metadata.isValid())
-        return;
-    m_metadata = QVariant();
-    later([this] { emit metadataChanged(); });
-}
-
 void ViewCell::connectNetwork(int entry)
 {
-    dropStreamMetadata();
     const QUrl address = liveAddress(m_urlList, m_streamList);
     m_liveCamera = QUrlQuery(address).queryItemValue(QStringLiteral("camera"));
     const auto refuse = [&](const QString &why) {
@@ -323,8 +311,6 @@ void ViewCell::connectNetwork(int entry)
         flushNotifications();
         m_streamingTime = double(f.serverTime);
         m_cameraLocalTime = double(f.cameraTime);
-        if (f.metadata.isValid())
-            takeStreamData({{QStringLiteral("metadata"), f.metadata}});
         present(f.picture, m_codec);
         emit streamingTimeChanged();
         emit cameraLocalTimeChanged();
@@ -453,8 +439,6 @@ void ViewCell::showRecorded(const NetworkStream::Frame &f)
     m_streamingTime = double(f.serverTime);
     m_lastShown = m_recordingTime;
     m_shown = true;
-    if (f.metadata.isValid())
-        takeStreamData({{QStringLiteral("metadata"), f.metadata}});
     present(f.picture, m_codec);
     emit recordingTimeChanged();
     emit streamingTimeChanged();
@@ -505,8 +489,6 @@ void ViewCell::DisconnectDataBroker()
         m_mode = Mode::Idle;
     if (MediaSource *s = source())
         s->disconnectLive(this);
-    else
-        dropStreamMetadata();
     if (m_connectStatus != ConnStatusDisconnected)
         notifyConnect(ConnStatusDisconnected);
 }
@@ -525,7 +507,6 @@ void ViewCell::startPlayback(int dir)
     const int entry = logCommand(dir > 0 ? QStringLiteral("Play") : QStringLiteral("Rewind"));
     if (m_mode == Mode::Live) {
         closeNetwork();
-        dropStreamMetadata();
         m_mode = Mode::Idle;
         if (m_connectStatus != ConnStatusDisconnected)
             notifyConnect(ConnStatusDisconnected);
@@ -559,7 +540,6 @@ void ViewCell::Stop()
     logCommand(QStringLiteral("Stop"));
     if (MediaSource *s = source())
         return s->stop(this);
-    dropStreamMetadata();
     if (m_mode == Mode::Playback) {
         closeNetwork();
         m_mode = Mode::Idle;
