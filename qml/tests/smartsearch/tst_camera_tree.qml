@@ -10,11 +10,12 @@ TestCase {
     when: windowShown
     visible: true
     width: 400
-    height: 700
+    height: 1000
 
     Component {
         id: treeComponent
-        SelectCameraPanel { width: 320; height: 600 }
+        // tall enough to show every row the cases read (the list makes no row out of sight)
+        SelectCameraPanel { width: 320; height: 960 }
     }
     Component { id: spyComponent; SignalSpy {} }
 
