@@ -932,12 +932,18 @@ void tst_site_recording_e2e::gapsAStoppedStream()
     QString error;
     const QVector<Span> steady = intervalsOf(m_storage, m_cameras[0], &error);
     QVERIFY2(error.isEmpty(), qPrintable(error));
-    QVERIFY2(steady.size() == 1 && !steady[0].recording && lengthOf(steady[0]) >= 25000,
+    QVERIFY2(steady.size() == 1 && !steady[0].recording,
              qPrintable(m_cameras[0] + QStringLiteral(": ") + describe(steady)));
     const QVector<Span> gapped = intervalsOf(m_storage, stopped, &error);
     QVERIFY2(error.isEmpty(), qPrintable(error));
     QVERIFY2(gapped.size() == 2 && !gapped[0].recording && !gapped[1].recording,
              qPrintable(stopped + QStringLiteral(": ") + describe(gapped)));
+    // The first camera streamed all along: its one interval spans the other's two and the gap
+    // between them. (Its length is not the wall time: a loaded machine records what the stream has
+    // delivered, which lags.)
+    QVERIFY2(steady[0].startMs <= gapped[0].startMs + 1000 && steady[0].endMs >= gapped[1].endMs - 1000,
+             qPrintable(m_cameras[0] + QStringLiteral(": ") + describe(steady) + QStringLiteral("; ") + stopped +
+                        QStringLiteral(": ") + describe(gapped)));
     const qint64 gap = gapped[1].startMs - gapped[0].endMs;
     qInfo("%s: %s; %s: %s, gap %lld ms for a stop of %lld ms", qPrintable(m_cameras[0]), qPrintable(describe(steady)),
           qPrintable(stopped), qPrintable(describe(gapped)), gap, stopMs);

@@ -19,6 +19,7 @@
 #include "LocalSite.h"
 #include "E2eTestPaths.h"
 #include "MapsStubFolder.h"
+#include "SiteStorage.h"
 
 #include <csignal>
 
@@ -190,6 +191,11 @@ private:
     // once the recorder records; `fixture` gets the fixture it recorded from. Fails the case (check
     // QTest::currentTestFailed()) if it cannot.
     void recordC1(const QString& storage, const QStringList& more = {}, QJsonObject* fixture = nullptr);
+    // Waits until C_1's recording under way in `storage` holds `ms` of data, as the engine lists it
+    // (a loaded machine records slower than the wall clock runs); fails the case after a deadline.
+    void waitRecorded(const QString& storage, qint64 ms);
+    // Waits until the recorder has written an event of C_1 into `storage`; fails the case after a deadline.
+    void waitRecordedEvent(const QString& storage);
     // Serves the stand-in maps script on 127.0.0.1 and writes the probe `name` with its address.
     void serveMaps(CameraServer& maps, const char* name, QString* probePath);
     // The site description with its server in another zone, served in place of the default one.
@@ -1337,6 +1343,34 @@ void TstLocalSiteE2e::recordC1(const QString& storage, const QStringList& more, 
     QTRY_VERIFY2_WITH_TIMEOUT((said += m_recorder.readAll()).contains("recording 1 cameras"), said.constData(), 30000);
 }
 
+void TstLocalSiteE2e::waitRecorded(const QString& storage, qint64 ms)
+{
+    QString error;
+    qint64 recorded = 0;
+    const auto now = [&] {
+        SiteStorage s(storage);
+        const QVector<SiteStorage::Interval> spans = s.intervals(QStringLiteral("C_1"), &error);
+        recorded = spans.isEmpty() || !spans.last().recording ? 0 : spans.last().endMs - spans.last().startMs;
+        return recorded;
+    };
+    QTRY_VERIFY2_WITH_TIMEOUT(now() >= ms,
+                              qPrintable(QStringLiteral("C_1 has %1 ms of its recording of %2 ms (%3)")
+                                             .arg(recorded)
+                                             .arg(ms)
+                                             .arg(error)),
+                              ms + 120000);
+}
+
+void TstLocalSiteE2e::waitRecordedEvent(const QString& storage)
+{
+    QString error;
+    const auto written = [&] {
+        SiteStorage s(storage);
+        return !s.events(QStringLiteral("C_1"), 0, QDateTime::currentMSecsSinceEpoch() + 60000, {}, &error).isEmpty();
+    };
+    QTRY_VERIFY2_WITH_TIMEOUT(written(), qPrintable(QStringLiteral("no event of C_1 recorded (%1)").arg(error)), 180000);
+}
+
 // The site records and plays back: its recorder records camera C_1 into a storage folder for a few
 // seconds, the management server answers the interval plug-in of a cell's timeline from that folder
 // and the media server plays it back. In the program the timeline's interval model lists the
@@ -1350,7 +1384,9 @@ void TstLocalSiteE2e::timelineListsTheRecordingAndATilePlaysIt()
              &fixture);
     if (QTest::currentTestFailed())
         return;
-    QTest::qWait(4000);
+    waitRecorded(m_dir->filePath("storage"), 4000);
+    if (QTest::currentTestFailed())
+        return;
 
     run("admin", kAdminPassword, QString(), QString(), probe("RecordingProbe.qml"));
     QTRY_VERIFY2_WITH_TIMEOUT(log().contains("E2E qml recording tile"), qPrintable(stateLines()), 90000);
@@ -1476,7 +1512,9 @@ void TstLocalSiteE2e::playButtonPlaysTheCellFromTheRecording()
     recordC1(m_dir->filePath("storage"));
     if (QTest::currentTestFailed())
         return;
-    QTest::qWait(3000);
+    waitRecorded(m_dir->filePath("storage"), 3000);
+    if (QTest::currentTestFailed())
+        return;
 
     run("admin", kAdminPassword, QString(), QString(), probe("MediatorProbe.qml"));
     QTRY_VERIFY2_WITH_TIMEOUT(log().contains("E2E qml mediator playing"), qPrintable(stateLines()), 120000);
@@ -1541,7 +1579,9 @@ void TstLocalSiteE2e::bookmarkStarAddsListsAndDeletesOnTheSite()
     recordC1(m_dir->filePath("storage"));
     if (QTest::currentTestFailed())
         return;
-    QTest::qWait(3000);
+    waitRecorded(m_dir->filePath("storage"), 3000);
+    if (QTest::currentTestFailed())
+        return;
 
     const QString star = m_dir->filePath("star"), list = m_dir->filePath("list"), remove = m_dir->filePath("delete");
     run("admin", kAdminPassword, QString(),
@@ -1618,7 +1658,9 @@ void TstLocalSiteE2e::timelineExportWritesTheRecordedClip()
     recordC1(m_dir->filePath("storage"));
     if (QTest::currentTestFailed())
         return;
-    QTest::qWait(3000);
+    waitRecorded(m_dir->filePath("storage"), 3000);
+    if (QTest::currentTestFailed())
+        return;
     const QString videos = m_dir->filePath("home/Videos");
     QVERIFY(QDir().mkpath(videos));
 
@@ -1716,7 +1758,9 @@ void TstLocalSiteE2e::clipPlayerNextPlaysTheSecondRecordingAndEscCloses()
     recordC1(m_dir->filePath("storage"), {"--history", "50", "--clips", qEnvironmentVariable("KESL_STREAM_CLIPS")});
     if (QTest::currentTestFailed())
         return;
-    QTest::qWait(3000);
+    waitRecorded(m_dir->filePath("storage"), 3000);
+    if (QTest::currentTestFailed())
+        return;
     const QString next = m_dir->filePath("clip-next"), seen = m_dir->filePath("clip-seen");
     run("admin", kAdminPassword, QString(), QStringLiteral("|waitpanel|clickfile:%1|waitfile:%2|key:Escape").arg(next, seen),
         probe("ClipPlayerProbe.qml"));
@@ -1750,7 +1794,9 @@ void TstLocalSiteE2e::bookmarkSearchListsDeletesAndPlaysTheSitesBookmarks()
     recordC1(m_dir->filePath("storage"));
     if (QTest::currentTestFailed())
         return;
-    QTest::qWait(3000);
+    waitRecorded(m_dir->filePath("storage"), 3000);
+    if (QTest::currentTestFailed())
+        return;
     const QString cell = m_dir->filePath("bms-cell"), entry = m_dir->filePath("bms-entry"),
                   confirm = m_dir->filePath("bms-confirm"), play = m_dir->filePath("bms-play");
     run("admin", kAdminPassword, QString(),
@@ -1793,7 +1839,9 @@ void TstLocalSiteE2e::eventSearchDetailPanelShowsAndPlaysTheRecordedEvent()
     recordC1(m_dir->filePath("storage"));
     if (QTest::currentTestFailed())
         return;
-    QTest::qWait(3000);
+    waitRecorded(m_dir->filePath("storage"), 3000);
+    if (QTest::currentTestFailed())
+        return;
     const QString group = m_dir->filePath("event-group"), entry = m_dir->filePath("event-entry"),
                   play = m_dir->filePath("event-play");
     run("admin", kAdminPassword, QString(),
@@ -1842,7 +1890,9 @@ void TstLocalSiteE2e::thumbnailSearchShowsTheRecordingAndPlaysASnapshot()
     recordC1(m_dir->filePath("storage"), {"--history", "50", "--clips", qEnvironmentVariable("KESL_STREAM_CLIPS")});
     if (QTest::currentTestFailed())
         return;
-    QTest::qWait(3000);
+    waitRecorded(m_dir->filePath("storage"), 3000);
+    if (QTest::currentTestFailed())
+        return;
     const QString select = m_dir->filePath("thumbnail-select");
     run("admin", kAdminPassword, QString(), QStringLiteral("|waitpanel|clickfile:%1|key:Return").arg(select),
         probe("ThumbnailProbe.qml"));
@@ -1999,8 +2049,10 @@ void TstLocalSiteE2e::generalEventSearchFindsTheSitesEventsAndOpensOne()
     recordC1(m_dir->filePath("storage"));
     if (QTest::currentTestFailed())
         return;
-    // the recorder writes a motion event of C_1 every 20 seconds
-    QTest::qWait(22000);
+    // the recorder writes a motion event of C_1 every 20 seconds of its recording
+    waitRecordedEvent(m_dir->filePath("storage"));
+    if (QTest::currentTestFailed())
+        return;
     const QString group = m_dir->filePath("flavour-group"), entry = m_dir->filePath("flavour-entry"),
                   search = m_dir->filePath("flavour-search"), row = m_dir->filePath("flavour-row");
     run("admin", kAdminPassword, QString(),
@@ -2066,7 +2118,9 @@ void TstLocalSiteE2e::smartSearchShowsTheRecordingsActivitiesAndPlaysOne()
     if (QTest::currentTestFailed())
         return;
     // some activities of ten seconds recorded
-    QTest::qWait(12000);
+    waitRecorded(m_dir->filePath("storage"), 12000);
+    if (QTest::currentTestFailed())
+        return;
     run("admin", kAdminPassword, QString(), QStringLiteral("|waitpanel"), probe("SmartSearchResultsProbe.qml"));
     const auto probeLines = [this] { return linesOf("E2E qml smartsearch"); };
     QTRY_VERIFY2_WITH_TIMEOUT(log().contains("E2E qml smartsearch tiles") || log().contains("E2E qml smartsearch stuck"),
@@ -2129,7 +2183,9 @@ void TstLocalSiteE2e::smartSearchTabFromTheLauncherShowsEveryResultItCounts()
     if (QTest::currentTestFailed())
         return;
     // some activities of ten seconds recorded
-    QTest::qWait(12000);
+    waitRecorded(m_dir->filePath("storage"), 12000);
+    if (QTest::currentTestFailed())
+        return;
     const QString launcher = m_dir->filePath("smart-launcher"), search = m_dir->filePath("smart-search");
     QStringList region;
     for (int i = 0; i < 4; ++i)
@@ -2249,7 +2305,9 @@ void TstLocalSiteE2e::livePlaybackTabPlaysTheCameraLiveThenItsRecording()
     recordC1(m_dir->filePath("storage"));
     if (QTest::currentTestFailed())
         return;
-    QTest::qWait(3000);
+    waitRecorded(m_dir->filePath("storage"), 3000);
+    if (QTest::currentTestFailed())
+        return;
     const QString launcher = m_dir->filePath("tab-launcher"), row = m_dir->filePath("tab-row"), search = m_dir->filePath("tab-search"),
                   play = m_dir->filePath("tab-play"), bookmarks = m_dir->filePath("tab-bookmarks");
     run("admin", kAdminPassword, QString(),

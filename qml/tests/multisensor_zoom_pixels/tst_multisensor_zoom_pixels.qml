@@ -26,6 +26,7 @@ TestCase {
     }
 
     Component { id: multisensorComponent; MultisensorScene {} }
+    Component { id: spyComponent; SignalSpy { signalName: "painted" } }
     Component { id: zoomComponent; ZoomScene {} }
     Component {
         id: controlComponent
@@ -81,15 +82,31 @@ TestCase {
     function test_panorama_and_three_regions() {
         var s = playing(multisensorComponent, "C_24", 0, 0)
         s.cover.setLayoutScheme("1P3R")
+        var panorama = findChild(s.cover, "multisensorCell_0")
+        var outlines = findChild(panorama, "multisensorOutlines")
+        // The outlines are a canvas made with the mode's cells, which paints first some queued calls
+        // after it joins the window: the frame grab() waits for can come before them.
+        var painted = createTemporaryObject(spyComponent, tc, { target: outlines })
+        tryVerify(function () { return painted.count > 0 }, 30000, "the outlines painted")
         var img = grab()
         img.save(benchControl.screenshotPath("multisensor_1P3R"))
-        var panorama = findChild(s.cover, "multisensorCell_0")
+        // The test picture has white of its own: count the white that only the outlines make, against
+        // the same frame (the clock is held) with the outlines hidden.
+        var whiteAt = function (picture) {
+            var out = []
+            Pixels.scan(picture, stage, panorama, 0, 0, panorama.width, panorama.height, function (c) {
+                out.push(Pixels.within(c, [255, 255, 255], 20))
+                return false
+            })
+            return out
+        }
+        var withOutlines = whiteAt(img)
+        outlines.visible = false
+        var bare = whiteAt(grab())
         var white = 0
-        Pixels.scan(img, stage, panorama, 0, 0, panorama.width, panorama.height, function (c) {
-            if (Pixels.within(c, [255, 255, 255], 20))
+        for (var k = 0; k < withOutlines.length; ++k)
+            if (withOutlines[k] && !bare[k])
                 ++white
-            return false
-        })
         verify(white > 200, white + " white pixels of the outlines")
         var cells = [1, 2, 3].map(function (i) { return findChild(s.cover, "multisensorCell_" + i) })
         verify(differing(img, cells[0], img, cells[1]) > 20, "regions 1 and 2 alike")
