@@ -98,6 +98,10 @@ int main(int argc, char **argv)
 
     // The logical tree the canvas tests its cameras against: every camera of the document.
     QStandardItemModel tree;
+    // the queries find a tree's cameras by the role's name, as the real tree names it
+    QHash<int, QByteArray> roles = tree.roleNames();
+    roles.insert(kLogicalCameraRole, QByteArrayLiteral("cameraNodeIDRole"));
+    tree.setItemRoleNames(roles);
     for (int i = 0; i < kCameras; ++i) {
         auto *row = new QStandardItem(QStringLiteral("Camera %1").arg(i));
         row->setData(QStringLiteral("C_%1").arg(i), kLogicalCameraRole);
