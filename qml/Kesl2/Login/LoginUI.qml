@@ -54,6 +54,10 @@ Item {
     signal tipsShouldHide()
 
     readonly property int formWidth: 320
+    // how far above the first row the tip above the form reaches with one line of text: its box,
+    // the arrow (4) and the arrow's distance from the row (4)
+    readonly property real formTipReach: Math.max(Math.ceil(formTipFont.height) + 16, formTip.minHeight) + 4 + 4
+    FontMetrics { id: formTipFont; font: formTip.font }
 
     LoginBackground {
         objectName: "loginBackground"
@@ -81,7 +85,15 @@ Item {
             source: "../img/login/logo.svg"
             sourceSize: Qt.size(160, 48)
         }
-        Item { width: 1; height: 4 }
+        // The room of the tip above the form (a lost link, a server that cannot be reached): one
+        // line of it with its arrow stands between the logo and the first row, over neither, and
+        // the fields keep their place whether it shows or not (the 4 pixels this row had left the
+        // tip 10 pixels over the logo).
+        Item {
+            objectName: "formTipRoom"
+            width: 1
+            height: Math.max(4, ui.formTipReach + 2 - 2 * form.spacing)
+        }
 
         CheckBox {
             id: chkLocal

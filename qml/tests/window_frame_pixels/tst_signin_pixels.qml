@@ -107,6 +107,30 @@ TestCase {
         verify(light > 20, "the countdown digits are drawn")
     }
 
+    // The link of a session lost: the tip above the form stands between the product logo and the
+    // form's first row, over neither; the logo is drawn as it was without the tip.
+    function test_lost_link_tip_clear_of_logo() {
+        var page = make()
+        var logo = findChild(page, "productLogo")
+        var bare = pictureOf(shot("signin_before_lost_link"), logo)
+        verify(bare.some(function (c) { return c !== "24,26,28" && c !== "32,35,38" }), "the logo is drawn")
+        page.linkLost()
+        var tip = findChild(page, "tipForm")
+        compare(tip.text, "Connection to the server was lost")
+        verify(tip.visible)
+        var img = shot("signin_lost_link_tip")
+        var at = tip.mapToItem(win.contentItem, 0, tip.height / 2)
+        compare(channels(img.pixel(at.x + 5, at.y)), channels(tip.color))
+        var changed = pictureOf(img, logo).filter(function (c, i) { return c !== bare[i] }).length
+        compare(changed, 0, "pixels of the logo changed by the tip")
+        // the tip and its arrow end above the first row of the form
+        var first = ["chkLocal", "addressRow", "inptBoxUser"].map(function (n) { return findChild(page, n) })
+                .filter(function (item) { return item.visible })[0]
+        var arrowEnd = tip.mapToItem(win.contentItem, 0, tip.height).y + 4
+        verify(arrowEnd <= first.mapToItem(win.contentItem, 0, 0).y,
+               "the arrow ends at " + arrowEnd + ", over " + first.objectName)
+    }
+
     function test_failure_tip_beside_user_name() {
         var page = make()
         page.form.showUserTip("Failed to verify user name and password")

@@ -6,9 +6,11 @@ import "."
 //
 //   WidgetMap { mapId: "/Campus/Parking"; translateXValue: 20; onWidgetClicked: ... }
 //
-// A new picture starts centred, 30 pixels left of the middle and 80 up; getLocation() and
-// setLocation() keep and restore where the user left it (position, zoom, tilt). Shows the
-// empty-map illustration while the map has no picture.
+// A new picture starts centred at the zoom it opens at, 30 pixels left of the middle and 80 up,
+// then moved as little as needed for every item, marker and name, to be seen whole and clear of
+// what floats over the view's corner (`keepClear`); getLocation() and setLocation() keep and
+// restore where the user left it (position, zoom, tilt). Shows the empty-map illustration while
+// the map has no picture.
 Rectangle {
     id: root
     property bool configMode: false
@@ -20,6 +22,11 @@ Rectangle {
     property alias imageScale: picture.scale
     readonly property alias widgetList: picture.widgetList
     readonly property alias holder: holder
+    // what floats over the view (the map selector), in the view's coordinates: the opening view
+    // keeps the items out from under it
+    property rect keepClear: Qt.rect(0, 0, 0, 0)
+    // how far the opening view keeps the items from its edges and from `keepClear`
+    property real openingInset: 8
 
     signal widgetClicked(var widgetObj)
     signal widgetDoubleClicked(var widgetObj)
@@ -55,6 +62,7 @@ Rectangle {
             holder.translateXValue = location.slope
         holder.contentX = location.x
         holder.contentY = location.y
+        opening.pending = false
         return true
     }
 
@@ -98,11 +106,91 @@ Rectangle {
         holder.contentY = holder.margin.y + picture.height * picture.scale / 2 - holder.height / 2 + 80
     }
 
+    // The opening view of a map, once both its picture and its items are in: the picture centred at
+    // the zoom the items' document gave it (the picture alone comes at zoom 1, and the saved zoom
+    // shrinks it towards its top-left corner), then moved the least that shows every item whole.
+    // Items at the picture's edge stand out of it by half their width or their whole height (the
+    // foot is on the anchor): centring the picture alone cuts them at the view's edge. A map
+    // whose items do not fit in the view one way keeps the centred position that way; a tilted
+    // view keeps it too. A location given, or the user moving the view, ends the opening.
+    QtObject {
+        id: opening
+        property bool pending: false
+        property bool itemsIn: false
+    }
+    onMapIdChanged: {
+        opening.pending = true
+        opening.itemsIn = false
+    }
+    function open() {
+        if (!opening.pending || !opening.itemsIn || !picture.hasSource)
+            return
+        opening.pending = false
+        centre()
+        if (holder.translateXValue !== 0 || holder.translateZValue !== 0)
+            return
+        var boxes = []
+        for (var i = 0; i < picture.widgetList.length; ++i) {
+            var w = picture.widgetList[i]
+            if (w.width > 0 && w.height > 0)
+                boxes.push({ x: w.x, y: w.y, right: w.x + w.width, bottom: w.y + w.height })
+        }
+        if (boxes.length === 0)
+            return
+        var d = openingInset
+        // the boxes as the view shows them, moved by (dx, dy)
+        var shown = function (dx, dy) {
+            return boxes.map(function (b) {
+                return { x: b.x - holder.contentX + dx, y: b.y - holder.contentY + dy,
+                         right: b.right - holder.contentX + dx, bottom: b.bottom - holder.contentY + dy }
+            })
+        }
+        var extent = function (list) {
+            return list.reduce(function (e, b) {
+                return { x: Math.min(e.x, b.x), y: Math.min(e.y, b.y), right: Math.max(e.right, b.right),
+                         bottom: Math.max(e.bottom, b.bottom) }
+            })
+        }
+        // the least move that brings [lo, hi] into [d, size - d]; none when it cannot fit
+        var into = function (lo, hi, size) {
+            if (hi - lo > size - 2 * d)
+                return 0
+            return lo < d ? d - lo : (hi > size - d ? size - d - hi : 0)
+        }
+        var e = extent(shown(0, 0))
+        var dx = into(e.x, e.right, holder.width), dy = into(e.y, e.bottom, holder.height)
+        var k = keepClear
+        var under = function (list) {
+            return k.width > 0 && k.height > 0 && list.some(function (b) {
+                return b.x < k.x + k.width + d && b.right > k.x - d && b.y < k.y + k.height + d && b.bottom > k.y - d
+            })
+        }
+        var list = shown(dx, dy)
+        if (under(list)) {
+            // down below it, or else right of it, if the items still fit in the view that way
+            var hit = list.filter(function (b) { return under([b]) })
+            var inside = function (mx, my) {
+                var moved = shown(dx + mx, dy + my), f = extent(moved)
+                return f.x >= d && f.right <= holder.width - d && f.y >= d && f.bottom <= holder.height - d && !under(moved)
+            }
+            var down = k.y + k.height + d - extent(hit).y, right = k.x + k.width + d - extent(hit).x
+            if (inside(0, down))
+                dy += down
+            else if (inside(right, 0))
+                dx += right
+        }
+        holder.contentX -= dx
+        holder.contentY -= dy
+    }
+
     Pseudo3DItem {
         id: holder
         anchors.fill: parent
         contentSize: Qt.size(picture.width * picture.scale, picture.height * picture.scale)
-        onMovementStarted: root.dragStarted(null)
+        onMovementStarted: {
+            opening.pending = false
+            root.dragStarted(null)
+        }
         onMovementEnded: root.dragEnded()
         onContentXChanged: {
             root.cullAfterMove()
@@ -121,7 +209,12 @@ Rectangle {
             y: holder.margin.y
             editable: root.configMode
             widgetPanel: panel
-            onHasSourceChanged: if (hasSource) root.centre()
+            onHasSourceChanged: {
+                if (!hasSource)
+                    return
+                root.centre()
+                root.open()
+            }
             onWidgetClicked: root.widgetClicked(widgetObj)
             onWidgetDoubleClicked: root.widgetDoubleClicked(widgetObj)
             onWidgetSelected: root.widgetSelected(widgetObj)
@@ -129,6 +222,8 @@ Rectangle {
             onPicturePressed: root.pressed()
             onPicturePositionChanged: root.positionChanged(mouse)
             onWidgetsReady: {
+                opening.itemsIn = true
+                root.open()
                 root.cull()
                 root.widgetsReady()
             }

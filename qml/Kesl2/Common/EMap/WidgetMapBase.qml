@@ -86,9 +86,48 @@ Image {
 
     // Places every item on its anchor, then tells who follows them.
     function updateAllWidgetsCoord() {
+        fitCaptions()
         for (var i = 0; i < widgetList.length; ++i)
             place(widgetList[i])
         allWidgetsCoordChanged()
+    }
+
+    // The captions keep their size at every zoom while the anchors close in as the map zooms out:
+    // two items side by side would write their names over each other. Each caption gets the room
+    // its neighbours on the same row leave it, as the items stand in widgetPanel. Two captions
+    // centred `d` apart share a width of 2 (d - captionGap): a name shorter than its half takes
+    // what it needs and leaves the rest to the other, else each takes its half. So captions shown
+    // stay `captionGap` apart, whatever each is given by its other neighbours. One pass over the
+    // made items in x order: only neighbours closer than the longest name can take room.
+    readonly property real captionGap: 4
+    function fitCaptions() {
+        var list = [], longest = 0
+        for (var i = 0; i < widgetList.length; ++i) {
+            var w = widgetList[i], box = w.captionBox
+            if (!box || box.text === "")
+                continue
+            var foot = layer.mapToItem(widgetPanel, w.originalX, w.originalY)
+            // the caption stands 2 pixels over the marker, whether shown now or not
+            var bottom = foot.y - (w.marker ? w.marker.height : 0) - 2
+            list.push({ box: box, x: foot.x, top: bottom - box.height, bottom: bottom, full: box.fullWidth,
+                        room: Infinity })
+            longest = Math.max(longest, box.fullWidth)
+        }
+        list.sort(function (a, b) { return a.x - b.x })
+        for (var j = 0; j < list.length; ++j) {
+            var a = list[j]
+            for (var k = j + 1; k < list.length && list[k].x - a.x < longest + captionGap; ++k) {
+                var b = list[k]
+                if (a.top >= b.bottom || b.top >= a.bottom)
+                    continue
+                var half = b.x - a.x - captionGap
+                a.room = Math.min(a.room, 2 * half - Math.min(b.full, half))
+                b.room = Math.min(b.room, 2 * half - Math.min(a.full, half))
+            }
+        }
+        for (var n = 0; n < list.length; ++n)
+            if (list[n].box.room !== list[n].room)
+                list[n].box.room = list[n].room
     }
 
     function place(w) {
@@ -138,13 +177,15 @@ Image {
         layer.setPlannedShapes(plans)
     }
 
-    // widgetList again from the entries: the items made, in document order.
+    // widgetList again from the entries: the items made, in document order; an item made or gone
+    // changes its neighbours' room for their captions.
     function listMade() {
         var list = []
         for (var i = 0; i < entries.length; ++i)
             if (entries[i].widget)
                 list.push(entries[i].widget)
         widgetList = list
+        fitCaptions()
     }
 
     function nodeIdOfProps(props) {

@@ -66,6 +66,9 @@ Item {
         anchors.fill: parent
         // the online map's place search and list below the selector's header, not under it
         onlinePanelsTop: selector.visible ? selector.y + selector.headerHeight + 10 : 10
+        // the picture map opens with its items clear of the selector's header (the map fills the panel)
+        widgetMap.keepClear: selector.visible ? Qt.rect(selector.x, selector.y, selector.width, selector.headerHeight)
+                                              : Qt.rect(0, 0, 0, 0)
         // with a view model (the tab) it decides; a cell's map reports its cameras itself
         onWidgetClicked: {
             if (root.viewModel)
