@@ -315,7 +315,9 @@ TestCase {
         MotionPostSearchPlugin.clearCalls()
         v.criteriaPanel.cameraTree.selectTreeIndex(treeIndexOf(v, "C_2"))
         var box = v.cameraChangeBox
-        compare(box.visible, data.asked)
+        // the question's box is made when it is first asked
+        compare(box !== null, data.asked)
+        compare(box !== null && box.visible, data.asked)
         if (data.asked) {
             compare(box.messageTxtInfo.text, "Results will be cleared. Are you sure you want to switch to another camera?")
             compare(box.actionBtnInfo.text, "Switch")
