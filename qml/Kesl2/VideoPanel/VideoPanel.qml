@@ -3,6 +3,7 @@ import QtQuick.Window 2.15
 import KExtension.Preferences 1.0
 import "../Common"
 import "../Common/Joystick"
+import "../Common/LazyWindow"
 import "../Common/NotificationBox"
 import "."
 import "../js/Layout.js" as Layout
@@ -474,7 +475,12 @@ FocusScope {
         isSync: root.isSync
         isFocused: root.activeFocus
         onStatusIconStateUpdated: statusIcon.state = iconState
-        onBookmarkFailTextVisibilityChanged: bookmarkFailBox.visible = bookmarkFailTextVisibility
+        onBookmarkFailTextVisibilityChanged: {
+            if (bookmarkFailTextVisibility)
+                bookmarkFailBox.open()
+            else
+                bookmarkFailBox.hide()
+        }
     }
 
     VideoPanelDraggingControl {
@@ -541,17 +547,19 @@ FocusScope {
         function onSnapshotSaved(success) { statusIcon.state = success ? "SaveSnapshotDone" : "SaveSnapshotFailed" }
     }
 
-    NotificationBox {
+    LazyWindow {
         id: bookmarkFailBox
-        objectName: "bookmarkFailNotification"
-        // Centred on the main window, or on the window the panel is in when there is none: without
-        // a window to centre on, the box's slide would follow its own position.
-        hostWindow: root.hostWindow ? root.hostWindow : root.Window.window
-        maxHeight: 406
-        notificationType: eNotifyType.warning
-        bEnableAutoDisappear: true
-        notificationTextInfo.text: viewModel.bookmarkFailText
-        onVisibleChanged: viewModel.bookmarkFailTextVisibility = visible
+        NotificationBox {
+            objectName: "bookmarkFailNotification"
+            // Centred on the main window, or on the window the panel is in when there is none:
+            // without a window to centre on, the box's slide would follow its own position.
+            hostWindow: root.hostWindow ? root.hostWindow : root.Window.window
+            maxHeight: 406
+            notificationType: eNotifyType.warning
+            bEnableAutoDisappear: true
+            notificationTextInfo.text: viewModel.bookmarkFailText
+            onVisibleChanged: viewModel.bookmarkFailTextVisibility = visible
+        }
     }
 
     // Full screen: any click or turn of the wheel on the area ends it.

@@ -543,6 +543,9 @@ TestCase {
         var states = data.tasks === 2 ? [ExportStatus.pluginTask.finished, ExportStatus.pluginTask.progress]
                                       : [ExportStatus.pluginTask.progress]
         var list = startVideos(v, taskModel(states))
+        // the question's box is made when it is first asked
+        compare(v.titlePanel.exportButton.abortBox, null)
+        compare(findChild(v, "alarmExportAbortBox"), null)
         var row = findChild(list, "alarmExportTaskListView").itemAtIndex(data.tasks - 1)
         var img = child(row, "taskStatusImage")
         mouseMove(img, img.width / 2, img.height / 2)

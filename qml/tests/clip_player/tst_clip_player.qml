@@ -536,4 +536,21 @@ ClipPlayerTestCase {
         verify(p.timelinePanel.isOpened)
         verify(strip.underTmlCompList.indexOf(layer) >= 0)
     }
+
+    // The cell's star asks for the bookmark settings: their dialog is made then, not with the player
+    // (a window made and never shown keeps its render context).
+    function test_bookmark_settings_made_when_asked() {
+        var p = makePlayer()
+        compare(findChild(p, "bookmarkSettingsDialog"), null)
+        p.viewCell.openBookmarkSettings()
+        var dialog = findChild(p, "bookmarkSettingsDialog")
+        verify(dialog !== null)
+        verify(dialog.visible)
+        dialog.close()
+        tryCompare(dialog, "visible", false)
+        p.viewCell.openBookmarkSettings()
+        compare(findChild(p, "bookmarkSettingsDialog"), dialog, "made once")
+        verify(dialog.visible)
+        dialog.close()
+    }
 }

@@ -1,7 +1,9 @@
 import QtQuick 2.15
 import QtTest 1.2
+import QtQuick.Window 2.15
 import "qrc:/Kesl2/KorvQuick/KvMessageBox"
 import "qrc:/Kesl2/KorvQuick/KvNotificationBox"
+import "qrc:/Kesl2/Common/LazyWindow"
 import "qrc:/Kesl2/Common/MessageBox"
 import "qrc:/Kesl2/Common/NotificationBox"
 
@@ -20,6 +22,27 @@ TestCase {
     Component { id: kvNotifyComponent; KvNotificationBox { autoDisappearInterval: 100000; leaveDisappearInterval: 50 } }
     Component { id: notifyComponent; NotificationBox { slideDuration: 0 } }
     Component { id: spyComponent; SignalSpy {} }
+    // A view with a box made on its first opening: the box reads the view and answers it.
+    property int lazyBoxesGone: 0
+    Component {
+        id: lazyOwnerComponent
+        Item {
+            id: owner
+            property string question: "Leave?"
+            property int answered: 0
+            readonly property alias holder: holder
+            LazyWindow {
+                id: holder
+                MessageBox {
+                    objectName: "lazyBox"
+                    slideDuration: 0
+                    messageTxtInfo.text: owner.question
+                    onBtnActionClicked: owner.answered += 1
+                    Component.onDestruction: tc.lazyBoxesGone += 1
+                }
+            }
+        }
+    }
 
     function button(box, name) { return findChild(box.contentItem, name) }
     function centreX(box) { return Math.round(keslWin.x + (keslWin.width - box.width) / 2) }
@@ -159,5 +182,39 @@ TestCase {
         mouseClick(findChild(box.contentItem, "btnClose"))
         tryCompare(box, "visible", false)
         compare(box.msgState, "INIT")
+    }
+
+    // A Qt Quick window made but never shown keeps its render context after it is deleted: a view's
+    // boxes are made when they first open, once, and go with the view.
+    function test_lazy_window_made_on_first_opening() {
+        lazyBoxesGone = 0
+        var owner = createTemporaryObject(lazyOwnerComponent, tc)
+        var holder = owner.holder
+        compare(findChild(owner, "lazyBox"), null)
+        compare(holder.window, null)
+        verify(!holder.shown)
+        holder.hide()
+        compare(holder.window, null, "hiding makes nothing")
+        var box = holder.open()
+        verify(box !== null)
+        compare(holder.window, box)
+        compare(findChild(owner, "lazyBox"), box)
+        verify(box.visible)
+        verify(holder.shown)
+        compare(box.transientParent, tc.Window.window)
+        compare(box.messageTxtInfo.text, "Leave?")
+        owner.question = "Abort?"
+        compare(box.messageTxtInfo.text, "Abort?")
+        mouseClick(button(box, "btnAction"))
+        compare(owner.answered, 1)
+        tryCompare(box, "visible", false)
+        verify(!holder.shown)
+        compare(holder.open(), box, "made once")
+        compare(holder.make(), box)
+        holder.hide()
+        verify(!box.visible)
+        compare(lazyBoxesGone, 0)
+        owner.destroy()
+        tryCompare(tc, "lazyBoxesGone", 1)
     }
 }

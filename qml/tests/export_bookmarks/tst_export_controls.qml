@@ -307,6 +307,8 @@ TestCase {
     function test_cancel_asks_then_aborts(data) {
         var c = control(tasks([task("t1", st.finished, 100), task("t2", st.progress, 45)]))
         c.openTaskList()
+        // the question's box is made when it is first asked
+        compare(findChild(c, "exportAbortBox"), null)
         var img = child(row(c, 1), "taskStatusImage")
         mouseMove(img, img.width / 2, img.height / 2)
         mouseClick(img, img.width / 2, img.height / 2)

@@ -307,8 +307,12 @@ TabTestCase {
         tryVerify(function () { return tab.rotatePanel.isOpened }, 2000)
         verify(tab.rotatePanel.openDetailPanel(""))
         verify(tab.rotatePanel.isEditing)
+        // the question's box is made when it is first asked
+        compare(tab.abortBox, null)
+        compare(findChild(tab, "tourAbortBox"), null)
         row.act(tab)
         var box = tab.abortBox
+        compare(findChild(tab, "tourAbortBox"), box)
         verify(box.visible)
         compare(box.messageTxtInfo.text, "Abort this setup?")
         if (row.confirm)

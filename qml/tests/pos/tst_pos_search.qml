@@ -359,6 +359,8 @@ TestCase {
         mouseClick(rowItem(p, 0, 0), 20, 10, Qt.RightButton)
         verify(p.menu.visible)
         compare(p.menu.menuModel[0].text, "Receipt details")
+        // the receipt's window is made when it first shows
+        compare(p.receiptWindow, null)
         p.menu.optionSelected(true, 0)
         verify(!p.menu.visible)
         var w = p.receiptWindow

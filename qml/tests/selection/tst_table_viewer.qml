@@ -2,6 +2,8 @@ import QtQuick 2.15
 import QtQuick.Controls 1.4
 import QtTest 1.2
 import "qrc:/Kesl2/KorvQuick/KvTableViewer"
+import "qrc:/Kesl2/KorvQuick/KvTreeView"
+import "qrc:/Kesl2/KorvQuick/js/FocusFrame.js" as FocusFrame
 
 // The table viewer over a list model of record items: sorting by header clicks, the ignored
 // columns, the scrolling helpers and row selection.
@@ -32,6 +34,23 @@ TestCase {
         }
     }
     Component { id: spyComponent; SignalSpy {} }
+    Component { id: treeComponent; KvTreeView2 { width: 400; height: 300 } }
+
+    // Qt makes a style component for each scroll view's focus frame, a child of its settings object
+    // (alive for the whole run): the view deletes it as it goes, or each table or tree a tab made
+    // stayed behind in it.
+    function test_view_deletes_its_focus_frame_style_data() {
+        return [{ tag: "table", view: tableComponent }, { tag: "tree", view: treeComponent }]
+    }
+    function test_view_deletes_its_focus_frame_style(data) {
+        var view = createTemporaryObject(data.view, tc)
+        var style = FocusFrame.styleComponentOf(view)
+        verify(style !== null)
+        verify(String(style.url).indexOf("FocusFrameStyle.qml") > 0)
+        view.destroy()
+        // a deleted object's properties read as undefined
+        tryVerify(function () { return style.url === undefined }, 5000, "the frame's style component is deleted")
+    }
 
     function makeTable(props) {
         var t = createTemporaryObject(tableComponent, tc, props || {})

@@ -68,20 +68,34 @@ TestCase {
         verify(dir.exists(dir.tempPath()))
     }
 
+    // One helper a key: a tab and its snapshot retrievers ask for the same key, either first, and
+    // the tab deletes the one helper when it closes (a second helper for the key was never freed).
     function test_cache_map() {
+        var helpers = CacheHelperMap.children.length
         var first = CacheHelperMap.create("k")
         var second = CacheHelperMap.create("k")
-        verify(first !== second)
-        compare(CacheHelperMap.get("k"), second)
+        verify(second === first, "one helper a key")
+        compare(CacheHelperMap.children.length, helpers + 1)
+        compare(CacheHelperMap.get("k"), first)
         compare(first.key, "k")
         compare(CacheHelperMap.get("none"), undefined)
         compare(CacheHelperMap.get("hasOwnProperty"), undefined)
         CacheHelperMap.set("x", first)
         compare(CacheHelperMap.get("x"), first)
+        CacheHelperMap.remove("x")
         CacheHelperMap.remove("k")
         compare(CacheHelperMap.get("k"), undefined)
-        compare(second.key, "k")
+        compare(first.key, "k")
         compare(CacheHelperMap.index, 0)
+        first.destroy()
+        tryCompare(CacheHelperMap.children, "length", helpers)
+        // a key forgotten and asked for again gets a helper of its own
+        var again = CacheHelperMap.create("k")
+        verify(again !== first)
+        compare(CacheHelperMap.children.length, helpers + 1)
+        CacheHelperMap.remove("k")
+        again.destroy()
+        tryCompare(CacheHelperMap.children, "length", helpers)
     }
 
     function test_undo_redo_queue() {

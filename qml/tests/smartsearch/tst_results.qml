@@ -35,6 +35,11 @@ TestCase {
         id: viewComponent
         SmartSearchView { width: tc.width; height: tc.height; snapshotRetriever: scripted }
     }
+    // The tab with the program's own snapshot retrievers: they ask the map for the tab's cache too.
+    Component {
+        id: ownRetrieversComponent
+        SmartSearchView { width: tc.width; height: tc.height }
+    }
     // A retriever that answers when the test says so.
     Component {
         id: scripted
@@ -98,10 +103,14 @@ TestCase {
     }
     function pluginOf(v) { return v.usingSmartSearchII ? SmartSearchIIPlugin : MotionPostSearchPlugin }
 
-    // A closed tab deletes the cache helper it made: the map keeps no object for it.
-    function test_closed_tab_deletes_its_cache_helper() {
+    // A closed tab deletes the cache helper it made: the map keeps no object for it. The tab's
+    // retrievers share the tab's one helper, whichever of them asked first.
+    function test_closed_tab_deletes_its_cache_helper_data() {
+        return [{ tag: "scripted retrievers", view: viewComponent }, { tag: "own retrievers", view: ownRetrieversComponent }]
+    }
+    function test_closed_tab_deletes_its_cache_helper(data) {
         var helpers = CacheHelperMap.children.length
-        var v = createTemporaryObject(viewComponent, tc)
+        var v = createTemporaryObject(data.view, tc)
         compare(CacheHelperMap.children.length, helpers + 1)
         v.destroy()
         tryCompare(CacheHelperMap.children, "length", helpers)
@@ -315,7 +324,9 @@ TestCase {
         MotionPostSearchPlugin.clearCalls()
         v.criteriaPanel.cameraTree.selectTreeIndex(treeIndexOf(v, "C_2"))
         var box = v.cameraChangeBox
-        compare(box.visible, data.asked)
+        // the question's box is made when it is first asked
+        compare(box !== null, data.asked)
+        compare(box !== null && box.visible, data.asked)
         if (data.asked) {
             compare(box.messageTxtInfo.text, "Results will be cleared. Are you sure you want to switch to another camera?")
             compare(box.actionBtnInfo.text, "Switch")

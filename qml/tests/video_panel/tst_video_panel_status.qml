@@ -40,11 +40,13 @@ VideoTestCase {
         compare(v.activeFocus, !data.unfocused)
         var badge = v.statusIconHdrl
         compare(badge.state, "")
+        // the notification's window is made when it first shows, not with the panel
+        compare(box(v), null)
         data.answer(v)
         compare(badge.state, data.state)
         if (data.state !== "")
             verify(findChild(badge, "statusIconFlash").running)
-        compare(box(v).visible, data.note !== undefined)
+        compare(box(v) !== null && box(v).visible, data.note !== undefined)
         if (data.note !== undefined) {
             compare(box(v).notificationTextInfo.text, data.note)
             compare(box(v).maxHeight, 406)

@@ -138,9 +138,9 @@ TestCase {
     }
 
     function test_4_bookmark_failure_notification() {
-        var box = findChild(video, "bookmarkFailNotification")
         mouseMove(scene, 990, 640)
         BookmarkPlugin.emitNow("addBookmarksResponsed", ["Lobby", "Gate"])
+        var box = findChild(video, "bookmarkFailNotification")
         verify(box.visible)
         compare(box.notificationTextInfo.text, "Failed to bookmark\n\nLobby\nGate")
         // The box slides in: its body fades in from transparent while the window moves down; a

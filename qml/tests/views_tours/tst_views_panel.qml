@@ -266,11 +266,10 @@ SideTestCase {
     function test_delete_asks_first(data) {
         var p = panel()
         var removed = spy(p, "removeView")
-        var box = p.deleteQuestion
-        // nothing selected: no question
+        // nothing selected: no question (the box is not even made)
         p.list.forceActiveFocus()
         keyClick(Qt.Key_Delete)
-        verify(!box.visible)
+        compare(p.deleteQuestion, null)
         var yard = row(p, "Yard")
         if (data.byMenu) {
             mouseClick(yard, 60, 20, Qt.RightButton)
@@ -285,7 +284,8 @@ SideTestCase {
             mouseClick(yard, 60, 20)
             keyClick(Qt.Key_Delete)
         }
-        tryCompare(box, "visible", true)
+        tryVerify(function () { return p.deleteQuestion !== null && p.deleteQuestion.visible })
+        var box = p.deleteQuestion
         compare(box.messageTxtInfo.text, "Delete selected views?")
         compare(box.actionBtnInfo.text, "Delete")
         compare(removed.count, 0)
@@ -319,7 +319,7 @@ SideTestCase {
         verify(!yard.renaming)
         keyClick(Qt.Key_Delete)
         wait(50)
-        verify(!p.deleteQuestion.visible)
+        compare(p.deleteQuestion, null, "no question asked")
     }
 
     function test_tip_reset_and_added_animation() {

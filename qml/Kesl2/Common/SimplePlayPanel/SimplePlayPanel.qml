@@ -2,6 +2,7 @@ import QtQuick 2.15
 import "../BlockPanel"
 import "../Button"
 import "../Bookmark"
+import "../LazyWindow"
 import "../ViewCell"
 import "../../fonts"
 import "../../KorvQuick/KvViewCell"
@@ -441,7 +442,7 @@ BlockPanel {
         onDoubleClicked: root.fullscreen = !root.fullscreen
         onRequireRightClickMenu: menu.setup(cell, mouse)
         onOpenBookmarkSearchPanel: root.openBookmarkCollection()
-        onOpenBookmarkSettings: bookmarkSettings.openDialog()
+        onOpenBookmarkSettings: bookmarkSettings.make().openDialog()
         onPlayBookmark: core.jumpTo(timestamp)
         onOpenThumbnailSearch: root.openThumbnailSearchPanel(root.nodeID, cell.playbackTime, cell.resolution)
         onSnapshotSaved: statusIcon.state = success ? "SaveSnapshotDone" : "SaveSnapshotFailed"
@@ -533,9 +534,9 @@ BlockPanel {
         onChosen: root.forceActiveFocus()
     }
 
-    BookmarkSettingsDialog {
+    LazyWindow {
         id: bookmarkSettings
-        onApplyCustomizeSetting: timeline.openBookmarkControl()
+        BookmarkSettingsDialog { onApplyCustomizeSetting: timeline.openBookmarkControl() }
     }
 
     Connections {

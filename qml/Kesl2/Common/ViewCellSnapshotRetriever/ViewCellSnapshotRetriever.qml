@@ -69,8 +69,7 @@ Item {
                 helper = null
                 return
             }
-            var h = CacheHelperMap.get(root.smartSearchKey)
-            helper = h === undefined ? CacheHelperMap.create(root.smartSearchKey) : h
+            helper = CacheHelperMap.create(root.smartSearchKey)
         }
 
         function start(nodeID, width, height, key, isLive, timestamp) {

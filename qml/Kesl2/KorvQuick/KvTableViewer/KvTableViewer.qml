@@ -1,5 +1,6 @@
 import QtQuick 2.15
 import QtQuick.Controls 1.4
+import "../js/FocusFrame.js" as FocusFrame
 import "."
 
 // A table in the product's look: a header that sorts by column (each column keeps its own
@@ -7,6 +8,11 @@ import "."
 // helpers. Rows come from any list model; columns are TableViewColumns naming its roles.
 TableView {
     id: root
+
+    // the style component Qt made for this view's focus frame; it would outlive the view
+    property var _focusFrameStyle: null
+    Component.onCompleted: _focusFrameStyle = FocusFrame.styleComponentOf(root)
+    Component.onDestruction: FocusFrame.release(_focusFrameStyle)
 
     property int titleHeight: 40
     property int rowHeight: 40

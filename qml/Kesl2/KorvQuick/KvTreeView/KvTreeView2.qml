@@ -1,11 +1,17 @@
 import QtQuick 2.15
 import QtQuick.Controls 1.4
+import "../js/FocusFrame.js" as FocusFrame
 
 // The Quick Controls 1 tree over a hierarchical item model, with the walks, expansion and
 // scrolling the product's trees use. A row path is the row numbers of an index and its parents,
 // from the top level down, joined by "/"; a view row is a row of the rows shown now.
 TreeView {
     id: root
+
+    // the style component Qt made for this view's focus frame; it would outlive the view
+    property var _focusFrameStyle: null
+    Component.onCompleted: _focusFrameStyle = FocusFrame.styleComponentOf(root)
+    Component.onDestruction: FocusFrame.release(_focusFrameStyle)
 
     property var hostWindow: typeof keslWin !== "undefined" ? keslWin : null
 

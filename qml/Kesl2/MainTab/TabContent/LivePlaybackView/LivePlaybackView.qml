@@ -3,6 +3,7 @@ import "../.."
 import ".."
 import "../../../Common"
 import "../../../Common/UserPermission"
+import "../../../Common/LazyWindow"
 import "../../../VideoPanel"
 import "../../../Playback/TimelinePanel"
 import "../../../Playback/TimelinePanel/Controls/EventControl"
@@ -44,7 +45,8 @@ MainTabContent {
     readonly property alias mediator: mediator
     readonly property alias rotationControl: rotation
     readonly property alias saveViewControl: saveView
-    readonly property alias abortBox: abortBox
+    // the question asked before leaving a tour being set up, null until first asked
+    readonly property alias abortBox: abortBox.window
     readonly property alias tabModel: tabModel
     readonly property alias logic: logic
     readonly property var timeline: timelineLoader.item
@@ -705,7 +707,7 @@ MainTabContent {
                 action()
                 return
             }
-            abortBox.pending = action
+            abortBox.make().pending = action
             abortBox.open()
         }
         function focusModel(kind) {
@@ -812,17 +814,19 @@ MainTabContent {
         }
         function onNodeIDChanged() { core.refreshEmpty() }
     }
-    AbortMessageBox {
+    LazyWindow {
         id: abortBox
-        objectName: "tourAbortBox"
-        property var pending: null
-        onBtnActionClicked: {
-            var a = pending
-            pending = null
-            if (rotateLoader.item)
-                rotateLoader.item.closeDetailPanel()
-            if (typeof a === "function")
-                a()
+        AbortMessageBox {
+            objectName: "tourAbortBox"
+            property var pending: null
+            onBtnActionClicked: {
+                var a = pending
+                pending = null
+                if (rotateLoader.item)
+                    rotateLoader.item.closeDetailPanel()
+                if (typeof a === "function")
+                    a()
+            }
         }
     }
 

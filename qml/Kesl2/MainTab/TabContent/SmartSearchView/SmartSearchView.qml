@@ -2,6 +2,7 @@ import QtQuick 2.15
 import "../.."
 import ".."
 import "../../../Common"
+import "../../../Common/LazyWindow"
 import "../../../Common/MessageBox"
 import "../../../Common/Topology/LogicalTree"
 import "../../../Playback/PlayControlMediator"
@@ -35,7 +36,8 @@ MainTabContent {
     readonly property alias resultPanel: results
     readonly property alias timelinePanel: timeline
     readonly property alias viewModel: vm
-    readonly property alias cameraChangeBox: switchBox
+    // the question asked before a camera change clears the results, null until first asked
+    readonly property alias cameraChangeBox: switchBox.window
     readonly property alias playPanelLoader: playPanelLoader
     readonly property alias intervalTimer: intervalTimer
     // the retriever of the tiles' stills (see SearchResultThumbnailViewLogic)
@@ -300,20 +302,22 @@ MainTabContent {
         }
     }
 
-    MessageBox {
+    LazyWindow {
         id: switchBox
-        objectName: "smartSearchSwitchCameraBox"
-        messageTxtInfo.text: qsTr("Results will be cleared. Are you sure you want to switch to another camera?")
-        actionBtnInfo.text: qsTr("Switch")
-        cancelBtnInfo.text: qsTr("Cancel")
-        onBtnActionClicked: {
-            var index = core.pendingIndex
-            core.pendingIndex = null
-            criteriaPanel.changeToSelectedNodeId(index)
-        }
-        onBtnCancelClicked: {
-            core.pendingIndex = null
-            criteriaPanel.select(root.nodeID)
+        MessageBox {
+            objectName: "smartSearchSwitchCameraBox"
+            messageTxtInfo.text: qsTr("Results will be cleared. Are you sure you want to switch to another camera?")
+            actionBtnInfo.text: qsTr("Switch")
+            cancelBtnInfo.text: qsTr("Cancel")
+            onBtnActionClicked: {
+                var index = core.pendingIndex
+                core.pendingIndex = null
+                criteriaPanel.changeToSelectedNodeId(index)
+            }
+            onBtnCancelClicked: {
+                core.pendingIndex = null
+                criteriaPanel.select(root.nodeID)
+            }
         }
     }
 }

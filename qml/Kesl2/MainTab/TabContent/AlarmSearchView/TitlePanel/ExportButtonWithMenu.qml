@@ -1,6 +1,7 @@
 import QtQuick 2.15
 import "../../../../Common/Button"
 import "../../../../Common/ExportControl"
+import "../../../../Common/LazyWindow"
 import "../../../../Common/MessageBox"
 import "../../../../Common/Loading"
 import "../../../../KorvQuick/js/Util.js" as KvUtil
@@ -24,7 +25,8 @@ Item {
     property int doneAnimationDuration: 500
     readonly property alias model: model
     readonly property alias menu: menu
-    readonly property alias abortBox: abortBox
+    // the question asked before cancelling, null until first asked
+    readonly property alias abortBox: abortBox.window
     readonly property var taskList: core.list
 
     implicitWidth: row.width
@@ -61,10 +63,11 @@ Item {
         }
     }
     function askToCancel(action) {
-        abortBox.delayAction = action
+        var box = abortBox.make()
+        box.delayAction = action
         // Cancel only closes the box (the export goes on); clear what an earlier question left behind.
-        abortBox.delayActionForCancel = function () {}
-        abortBox.open()
+        box.delayActionForCancel = function () {}
+        box.open()
     }
 
     Row {
@@ -197,7 +200,7 @@ Item {
             focus: true
             taskModel: model.taskModel
             openUrl: root.openUrl
-            onActiveFocusChanged: if (!activeFocus && core.list === this && !abortBox.visible) root.closeTaskList()
+            onActiveFocusChanged: if (!activeFocus && core.list === this && !abortBox.shown) root.closeTaskList()
             onCancelRequested: root.askToCancel(function () { model.cancelTask(taskID) })
             onCancelAllRequested: root.askToCancel(function () {
                 model.cancelAll()
@@ -211,12 +214,14 @@ Item {
         function onRunningChanged() { if (model.running !== "video") root.closeTaskList() }
     }
 
-    MessageBox {
+    LazyWindow {
         id: abortBox
-        objectName: "alarmExportAbortBox"
-        hostWindow: root.hostWindow
-        messageTxtInfo.text: qsTr("Do you want to abort exporting clips?")
-        actionBtnInfo.text: qsTr("Abort")
-        cancelBtnInfo.text: qsTr("Cancel")
+        MessageBox {
+            objectName: "alarmExportAbortBox"
+            hostWindow: root.hostWindow
+            messageTxtInfo.text: qsTr("Do you want to abort exporting clips?")
+            actionBtnInfo.text: qsTr("Abort")
+            cancelBtnInfo.text: qsTr("Cancel")
+        }
     }
 }

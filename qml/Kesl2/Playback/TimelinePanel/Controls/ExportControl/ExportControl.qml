@@ -1,5 +1,6 @@
 import QtQuick 2.15
 import "../../../../Common/ExportControl"
+import "../../../../Common/LazyWindow"
 import "../../../../Common/MessageBox"
 import "../../../../Common/Tooltip"
 import "../../../../KorvQuick/js/Util.js" as KvUtil
@@ -80,10 +81,11 @@ Item {
     }
     // "Abort" cancels the task; the box forgets the answer it was not given
     function askToCancel(taskID) {
-        abortBox.delayAction = function () { root.cancelTask(taskID) }
+        var box = abortBox.make()
+        box.delayAction = function () { root.cancelTask(taskID) }
         // Cancel keeps the export running: nothing to do but drop an earlier question's action.
-        abortBox.delayActionForCancel = function () {}
-        abortBox.open()
+        box.delayActionForCancel = function () {}
+        box.open()
     }
     function closeTaskList() {
         var l = core.list
@@ -181,13 +183,15 @@ Item {
         }
     }
 
-    MessageBox {
+    LazyWindow {
         id: abortBox
-        objectName: "exportAbortBox"
-        hostWindow: root.hostWindow
-        messageTxtInfo.text: qsTr("Do you want to abort exporting clips?")
-        actionBtnInfo.text: qsTr("Abort")
-        cancelBtnInfo.text: qsTr("Cancel")
+        MessageBox {
+            objectName: "exportAbortBox"
+            hostWindow: root.hostWindow
+            messageTxtInfo.text: qsTr("Do you want to abort exporting clips?")
+            actionBtnInfo.text: qsTr("Abort")
+            cancelBtnInfo.text: qsTr("Cancel")
+        }
     }
 
     Loader {

@@ -2,6 +2,7 @@ import QtQuick 2.15
 import "../../../../../../Common"
 import "../../../../../../Common/Image"
 import "../../../../../../Common/InputBox"
+import "../../../../../../Common/LazyWindow"
 import "../../../../../../Common/MessageBox"
 import "../../../../../../Common/UserPermission"
 import "../../../../../../KorvQuick/KvButton/KvIconTextButton"
@@ -30,7 +31,8 @@ FocusScope {
     readonly property alias selectedViewID: list.selectedViewID
     readonly property alias list: list
     readonly property alias filterBox: filterBox
-    readonly property alias deleteQuestion: confirm
+    // the question asked before deleting, null until first asked
+    readonly property alias deleteQuestion: confirm.window
     readonly property bool redundantServer: !!serverInfoPlugin && serverInfoPlugin.serverVersion === ServerVersion.redundant
     readonly property bool mayEdit: !redundantServer && !!userPermission && userPermission.hasViewSettings
 
@@ -266,15 +268,17 @@ FocusScope {
         }
     }
 
-    MessageBox {
+    LazyWindow {
         id: confirm
-        objectName: "viewDeleteConfirm"
-        hostWindow: root.hostWindow
-        messageTxtInfo.text: qsTr("Delete selected views?")
-        actionBtnInfo.text: qsTr("Delete")
-        cancelBtnInfo.text: qsTr("Cancel")
-        property string viewID: ""
-        onBtnActionClicked: if (viewID !== "") root.removeView(viewID)
+        MessageBox {
+            objectName: "viewDeleteConfirm"
+            hostWindow: root.hostWindow
+            messageTxtInfo.text: qsTr("Delete selected views?")
+            actionBtnInfo.text: qsTr("Delete")
+            cancelBtnInfo.text: qsTr("Cancel")
+            property string viewID: ""
+            onBtnActionClicked: if (viewID !== "") root.removeView(viewID)
+        }
     }
 
     Component {
@@ -313,7 +317,7 @@ FocusScope {
         function askRemove() {
             if (list.selectedViewID === "")
                 return
-            confirm.viewID = list.selectedViewID
+            confirm.make().viewID = list.selectedViewID
             confirm.open()
         }
         function openMenu(row, mx, my) {

@@ -2,6 +2,7 @@ import QtQuick 2.15
 import QtQuick.Window 2.15
 import com.korvane.tollavine 1.0
 import "../../../../../../KorvQuick/KvListGroupView"
+import "../../../../../../Common/LazyWindow"
 import "../../../../../../Common/Tooltip"
 import "../../../../../../Common/Topology/LogicalTree"
 import "../../../../../../fonts"
@@ -33,7 +34,8 @@ FocusScope {
     readonly property string groupRole: core.groupRole
     readonly property bool notFoundShown: core.notFound
     property alias criteria: criteria
-    property alias receiptWindow: receiptWindow
+    // the receipt window, null until a receipt was first shown
+    readonly property alias receiptWindow: receiptWindow.window
     property alias menu: menu
     property alias resultList: list
     property alias groupBar: groupBar
@@ -86,13 +88,15 @@ FocusScope {
     }
     // The receipt window shows this transaction; the menu offers it at pos (in the host item).
     function openMenuFor(record, pos) {
-        receiptWindow.setReceipt({
+        core.receipt = {
             transNo: record.transactionNoRole, dateTimeStr: record.dateTimeRole, cashier: record.cashierRole,
             total: record.totalRole, payment: record.paymentRole, change: record.changeRole,
             goods: (record.goodsListRole || []).map(function (g) {
                 return { name: g.Name, number: g.Number, total: g.Total, highlight: false }
             })
-        })
+        }
+        if (receiptWindow.window)
+            receiptWindow.window.setReceipt(core.receipt)
         return menu.openAt(pos)
     }
     function groupTitle(value) {
@@ -125,6 +129,8 @@ FocusScope {
 
     QtObject {
         id: core
+        // the transaction the menu was last opened for
+        property var receipt: null
         property var groupModel: null
         property string groupRole: "dateTimeRole"
         property int page: 0
@@ -489,12 +495,17 @@ FocusScope {
         id: menu
         hostItem: null
     }
-    ReceiptDetialWindow {
+    LazyWindow {
         id: receiptWindow
-        hostWindow: root.hostWindow
+        ReceiptDetialWindow { hostWindow: root.hostWindow }
     }
     Connections {
         target: menu
-        function onReceiptDetailsClicked() { receiptWindow.open() }
+        function onReceiptDetailsClicked() {
+            var w = receiptWindow.make()
+            if (core.receipt)
+                w.setReceipt(core.receipt)
+            w.open()
+        }
     }
 }
