@@ -214,7 +214,8 @@ void NetworkStreamWorker::sendRequest()
                          (m_request.username + QLatin1Char(':') + m_request.password).toUtf8().toBase64() + "\r\n";
     if (m_request.directoryAccount)
         request += "X-Auth-Kind: ad\r\n";
-    request += "Accept: multipart/x-mixed-replace\r\nConnection: close\r\n\r\n";
+    // The metadata parts are read (see the header), so the server may send them.
+    request += "Accept: multipart/x-mixed-replace, application/vnd.onvif.metadata+xml\r\nConnection: close\r\n\r\n";
     m_socket->write(request);
     // The credentials are not needed beyond the request.
     request.fill('\0');

@@ -1,8 +1,9 @@
 #pragma once
 // One media request of a video item to a media server over HTTP or HTTPS: the answer's parts
 // (see MultipartReader) are Annex B access units, decoded here with libavcodec into YUV 4:2:0.
-// A part of type application/vnd.onvif.metadata+xml is the camera's analytics metadata of the
-// picture that follows it: read into an object tree here and handed on with that picture. Metadata
+// A part of type application/vnd.onvif.metadata+xml (asked for in the request's Accept; a server
+// sends it to no reader that did not ask) is the camera's analytics metadata of the picture that
+// follows it: read into an object tree here and handed on with that picture. Metadata
 // that does not read is left out with a warning (the pictures go on).
 //
 // It reports connected() once the server answered 200 (with the stream's facts from X-Stream),

@@ -620,10 +620,25 @@ private:
         return in;
     }
 
-    // The camera's analytics of its description (tracked objects), for the metadata of its stream.
+    // True when the request's Accept names the metadata type: only such a reader gets metadata
+    // parts. Any other reader (the site's recorder, a plain player) takes every part for a picture,
+    // and a metadata part would go into its recording, and so into the exports, as one.
+    bool acceptsMetadata() const
+    {
+        for (const QString &range : header(QStringLiteral("Accept")).split(QLatin1Char(',')))
+            if (range.section(QLatin1Char(';'), 0, 0).trimmed().compare(QLatin1String(SiteAnalytics::kMetadataType),
+                                                                      Qt::CaseInsensitive) == 0)
+                return true;
+        return false;
+    }
+
+    // The camera's analytics of its description (tracked objects), for the metadata of its stream
+    // to a reader that asked for it.
     void useAnalytics(const FixtureCamera &camera)
     {
         m_analytics = SiteCameraAnalytics();
+        if (!acceptsMetadata())
+            return;
         const QString why =
             SiteAnalytics::parse(QJsonValue(QJsonObject::fromVariantMap(camera.analytics)), &m_analytics);
         if (!why.isEmpty())
