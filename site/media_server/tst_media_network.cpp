@@ -600,7 +600,7 @@ void tst_media_network::metadataBoxFollowsThePicturesTime_data()
     QTest::newRow("playback") << false << "2026-01-05T10:00:03Z";
 }
 
-// C_1's object 6 goes round [0.15, 0.1, 0.35, 0.4] -> [0.6, 0.1, 0.8, 0.4] -> back every 8 s of the
+// C_1's object 6 goes round [0.15, 0.6, 0.35, 0.9] -> [0.6, 0.6, 0.8, 0.9] -> back every 8 s of the
 // UTC clock: the item's metadata carries its box at the time of the picture it came with, the
 // server's time live, the recorded time in playback.
 void tst_media_network::metadataBoxFollowsThePicturesTime()

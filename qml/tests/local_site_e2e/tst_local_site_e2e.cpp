@@ -2833,7 +2833,7 @@ void TstLocalSiteE2e::analyticsOverlayDrawsTheRulesAndTheTrackedObjectLiveAndPla
         QStringLiteral("|waitpanel|clickfile:%1|dblclickfile:%2|clickfile:%3|clickfile:%4").arg(launcher, row, search, play),
         probe("AnalyticsOverlayProbe.qml"));
     const auto probeLines = [this] { return linesOf("E2E qml analytics"); };
-    // The object's box: [0.15, 0.1, 0.35, 0.4] to [0.6, 0.1, 0.8, 0.4] and back every 8 s of the UTC clock.
+    // The object's box: [0.15, 0.6, 0.35, 0.9] to [0.6, 0.6, 0.8, 0.9] and back every 8 s of the UTC clock.
     const auto leftAt = [](qint64 t) {
         const double phase = double(t % 8000) / 4000.0;
         return phase < 1 ? 0.15 + 0.45 * phase : 0.6 - 0.45 * (phase - 1);
@@ -2887,7 +2887,7 @@ void TstLocalSiteE2e::analyticsOverlayDrawsTheRulesAndTheTrackedObjectLiveAndPla
     QTRY_VERIFY2_WITH_TIMEOUT((screen = QGuiApplication::primaryScreen()->grabWindow(0).toImage(),
                                box = drawnBox(screen, live.captured(2), object),
                                shows(screen, live.captured(3).split(';'), idle) && qAbs(box.width() - 0.2) < 0.02 &&
-                                   qAbs(box.height() - 0.3) < 0.02 && qAbs(box.top() - 0.1) < 0.02 &&
+                                   qAbs(box.height() - 0.3) < 0.02 && qAbs(box.top() - 0.6) < 0.02 &&
                                    box.left() > 0.13 && box.left() < 0.62),
                               qPrintable(QStringLiteral("box %1,%2 %3x%4; %5")
                                              .arg(box.left())
@@ -2917,7 +2917,7 @@ void TstLocalSiteE2e::analyticsOverlayDrawsTheRulesAndTheTrackedObjectLiveAndPla
     QTRY_VERIFY2_WITH_TIMEOUT((screen = QGuiApplication::primaryScreen()->grabWindow(0).toImage(),
                                box = drawnBox(screen, played.captured(2), object),
                                shows(screen, played.captured(3).split(';'), idle) && qAbs(box.width() - 0.2) < 0.02 &&
-                                   qAbs(box.height() - 0.3) < 0.02 && qAbs(box.top() - 0.1) < 0.02),
+                                   qAbs(box.height() - 0.3) < 0.02 && qAbs(box.top() - 0.6) < 0.02),
                               qPrintable(QStringLiteral("box %1,%2 %3x%4; %5")
                                              .arg(box.left())
                                              .arg(box.top())
