@@ -80,6 +80,9 @@ private slots:
     void recordedLocationPlaysLikeTheClip_data();
     void recordedLocationPlaysLikeTheClip();
     void noSecretInTheLogs();
+    // analytics metadata of the stream
+    void metadataBoxFollowsThePicturesTime_data();
+    void metadataBoxFollowsThePicturesTime();
 
 private:
     int port(const MediaServer &s) const { return int(s.serverPort()); }
@@ -586,6 +589,70 @@ void tst_media_network::recordedLocationPlaysLikeTheClip()
                                         .arg(y)
                                         .arg(got.name(), want.name())));
             }
+}
+
+void tst_media_network::metadataBoxFollowsThePicturesTime_data()
+{
+    QTest::addColumn<bool>("live");
+    QTest::addColumn<QString>("start");
+    QTest::newRow("live") << true << "";
+    // Loc1 (location 0): C_1 recorded 10:00 to 10:01
+    QTest::newRow("playback") << false << "2026-01-05T10:00:03Z";
+}
+
+// C_1's object 6 goes round [0.15, 0.6, 0.35, 0.9] -> [0.6, 0.6, 0.8, 0.9] -> back every 8 s of the
+// UTC clock: the item's metadata carries its box at the time of the picture it came with, the
+// server's time live, the recorded time in playback.
+void tst_media_network::metadataBoxFollowsThePicturesTime()
+{
+    QFETCH(bool, live);
+    QFETCH(QString, start);
+    const auto leftAt = [](qint64 t) {
+        const double phase = double(t % 8000) / 4000.0;
+        return phase < 1 ? 0.15 + 0.45 * phase : 0.6 - 0.45 * (phase - 1);
+    };
+    Player p;
+    QList<QPair<double, qint64>> seen; // the box's left, the picture's time
+    QString shape;
+    QObject::connect(&p.item, &ViewCell::metadataChanged, [&] {
+        if (!p.item.property("metadata").isValid())
+            return; // the last stream's, dropped as this one starts
+        const QVariantMap frame = p.item.property("metadata")
+                                      .toMap()
+                                      .value("tt:MetadataStream")
+                                      .toMap()
+                                      .value("tt:VideoAnalytics")
+                                      .toMap()
+                                      .value("tt:Frame")
+                                      .toMap();
+        const QVariantMap object = frame.value("tt:Object").toMap();
+        const QVariantMap box =
+            object.value("tt:Appearance").toMap().value("tt:Shape").toMap().value("tt:BoundingBox").toMap();
+        shape = object.value("@ObjectId").toString() + " scale=" +
+                frame.value("tt:Transformation").toMap().value("tt:Scale").toMap().value("@x").toString() + " size=" +
+                QString::number(box.value("@right").toDouble() - box.value("@left").toDouble(), 'f', 2) + "x" +
+                QString::number(box.value("@bottom").toDouble() - box.value("@top").toDouble(), 'f', 2);
+        seen.append({box.value("@left").toDouble(),
+                     qint64(live ? p.item.streamingTime() : p.item.recordingTime())});
+    });
+    if (live)
+        p.live(QStringLiteral("127.0.0.1"), port(m_server), false, QStringLiteral("admin"), kPassword,
+               QStringLiteral("/Media/Live/Normal?camera=C_1&streamindex=1"));
+    else
+        p.play(port(m_server), kPassword, 0, QString(), at(start.toLatin1().constData()), 0);
+    QTRY_VERIFY_WITH_TIMEOUT(seen.size() >= 6, 15000);
+    QCOMPARE(shape, QStringLiteral("6 scale=1 size=0.20x0.30"));
+    QSet<QString> places;
+    for (const auto &s : qAsConst(seen)) {
+        // within the 200 ms the metadata goes out apart, and a picture more
+        QVERIFY2(qAbs(s.first - leftAt(s.second)) < 0.03,
+                 qPrintable(QStringLiteral("left %1 at %2, %3 expected").arg(s.first).arg(s.second).arg(leftAt(s.second))));
+        places.insert(QString::number(s.first, 'f', 3));
+    }
+    // it moves
+    QVERIFY(places.size() >= 3);
+    if (!live)
+        QVERIFY(seen.first().second < qint64(at("2026-01-05T10:01:00Z")));
 }
 
 void tst_media_network::noSecretInTheLogs()

@@ -68,6 +68,8 @@ private slots:
     void live();
     void streamsRealH264();
     void liveKeepsTheCamerasClockWhenTheServerRunsLate();
+    void metadataGoesOnlyToAReaderThatAsks_data();
+    void metadataGoesOnlyToAReaderThatAsks();
     void lensFactsGoWithTheStream_data();
     void lensFactsGoWithTheStream();
     void tlsTrustsOnlyTheTestCertificate_data();
@@ -83,7 +85,7 @@ private slots:
 private:
     Fetch fetch(MediaServer &server, const QString &pathAndQuery, const QString &user, const QString &password,
                 const QByteArray &authKind = {}, int wantParts = 0,
-                const QList<QSslCertificate> &trust = {});
+                const QList<QSslCertificate> &trust = {}, const QByteArray &accept = {});
 
     QTemporaryDir m_certDir;
     QSslCertificate m_cert;
@@ -115,7 +117,7 @@ void tst_media_server::initTestCase()
 
 Fetch tst_media_server::fetch(MediaServer &server, const QString &pathAndQuery, const QString &user,
                               const QString &password, const QByteArray &authKind, int wantParts,
-                              const QList<QSslCertificate> &trust)
+                              const QList<QSslCertificate> &trust, const QByteArray &accept)
 {
     const bool tls = server.tls();
     QUrl url(QStringLiteral("%1://%2:%3")
@@ -126,6 +128,8 @@ Fetch tst_media_server::fetch(MediaServer &server, const QString &pathAndQuery, 
     request.setRawHeader("Authorization", "Basic " + (user + QLatin1Char(':') + password).toUtf8().toBase64());
     if (!authKind.isEmpty())
         request.setRawHeader("X-Auth-Kind", authKind);
+    if (!accept.isEmpty())
+        request.setRawHeader("Accept", accept);
     if (tls) {
         // Qt 5 pools connections per host whatever their TLS settings, so a new trust list needs
         // a fresh pool.
@@ -262,6 +266,64 @@ void tst_media_server::live()
         QVERIFY(p.body.startsWith(QByteArray("\0\0\0\1", 4)) || p.body.startsWith(QByteArray("\0\0\1", 3)));
     }
     QCOMPARE(f.parts.first().headers.value("x-key"), QByteArray("1"));
+}
+
+void tst_media_server::metadataGoesOnlyToAReaderThatAsks_data()
+{
+    QTest::addColumn<QString>("request");
+    QTest::addColumn<QByteArray>("accept");
+    QTest::addColumn<bool>("metadata");
+
+    // C_1 tracks an object (its analytics in the description), C_2 nothing; Loc2 is C_1 recorded
+    // from 10:00 on.
+    const QString live = QStringLiteral("/Media/Live/Normal?camera=C_1&streamindex=1");
+    const QString played = QStringLiteral("/Media/Playback?location=1&relay=&start=%1&speed=0&dir=1&type=darwin")
+                               .arg(QDateTime::fromString(QStringLiteral("2026-01-05T10:00:05Z"), Qt::ISODate)
+                                        .toMSecsSinceEpoch());
+    const QByteArray asks = "multipart/x-mixed-replace, application/vnd.onvif.metadata+xml";
+    QTest::newRow("live, no Accept") << live << QByteArray() << false;
+    QTest::newRow("live, pictures only") << live << QByteArray("multipart/x-mixed-replace") << false;
+    QTest::newRow("live, asked") << live << asks << true;
+    QTest::newRow("live, asked in capitals with a weight")
+        << live << QByteArray("multipart/x-mixed-replace;q=1, Application/VND.onvif.metadata+XML;q=0.5") << true;
+    QTest::newRow("live, asked of a camera that tracks nothing")
+        << "/Media/Live/Normal?camera=C_2&streamindex=1" << asks << false;
+    QTest::newRow("playback, no Accept") << played << QByteArray() << false;
+    QTest::newRow("playback, asked") << played << asks << true;
+}
+
+// A reader that did not ask for the analytics metadata gets pictures only: a recorder or an
+// exporter stores every part it reads as a picture. One that asked gets a metadata part ahead of
+// the picture of its time, from the first picture on.
+void tst_media_server::metadataGoesOnlyToAReaderThatAsks()
+{
+    QFETCH(QString, request);
+    QFETCH(QByteArray, accept);
+    QFETCH(bool, metadata);
+
+    const Fetch f = fetch(m_server, request, kFixtureAdmin, kFixturePassword, {}, 20, {}, accept);
+    QVERIFY(!f.timedOut);
+    QCOMPARE(f.status, 200);
+    QVERIFY2(f.readerError.isEmpty(), qPrintable(f.readerError));
+    int documents = 0;
+    for (int i = 0; i < f.parts.size(); ++i) {
+        const MultipartReader::Part &p = f.parts[i];
+        if (p.headers.value("content-type") == "video/h264")
+            continue;
+        QCOMPARE(p.headers.value("content-type"), QByteArray("application/vnd.onvif.metadata+xml"));
+        QVERIFY2(metadata, "metadata to a reader that did not ask for it");
+        QVERIFY(p.body.contains("<tt:MetadataStream"));
+        QVERIFY2(i + 1 < f.parts.size(), "metadata ends the stream");
+        const MultipartReader::Part &picture = f.parts[i + 1];
+        QCOMPARE(picture.headers.value("content-type"), QByteArray("video/h264"));
+        // the picture's own time: its recorded time in playback
+        QCOMPARE(p.headers.value("x-time"), picture.headers.value("x-recording-time", picture.headers.value("x-time")));
+        ++documents;
+    }
+    if (metadata) {
+        QCOMPARE(f.parts.first().headers.value("content-type"), QByteArray("application/vnd.onvif.metadata+xml"));
+        QVERIFY(documents >= 2);
+    }
 }
 
 // A camera captures on its own clock: when the server's thread is held up (a busy machine), the

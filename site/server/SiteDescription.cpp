@@ -1,5 +1,6 @@
 #include "SiteDescription.h"
 
+#include "SiteAnalytics.h"
 #include "SiteEvents.h"
 #include "SiteTopology.h"
 
@@ -148,6 +149,11 @@ QString SiteDescription::parse(const QByteArray &json)
             SiteEvents::parseSchedule(o.value(QLatin1String("media")).toObject().value(QLatin1String("events")), &schedule);
         if (!eventError.isEmpty())
             return QStringLiteral("camera \"%1\": %2").arg(id, eventError);
+        SiteCameraAnalytics analytics;
+        const QString analyticsError =
+            SiteAnalytics::parse(o.value(QLatin1String("media")).toObject().value(QLatin1String("analytics")), &analytics);
+        if (!analyticsError.isEmpty())
+            return QStringLiteral("camera \"%1\": %2").arg(id, analyticsError);
         const QString ptzError = ptzFault(o.value(QLatin1String("ptz")));
         if (!ptzError.isEmpty())
             return QStringLiteral("camera \"%1\": %2").arg(id, ptzError);

@@ -57,7 +57,8 @@
 // document ("widgets"), the plan the local site draws as its picture ("picture": {"width",
 // "height", "colour"}) and the online map's sub-type 2.
 // A camera's "events" are the schedule its recorded times raise events on (SiteEvents.h): the
-// site's recorder writes them into the storage engine while it records the camera.
+// site's recorder writes them into the storage engine while it records the camera. Its "analytics"
+// are its rules over time and the objects it tracks (SiteAnalytics.h).
 //
 // Cost: loading and every conversion are linear in the number of stations and cameras.
 #include <QHash>

@@ -192,6 +192,8 @@ bool SiteServer::answer(const LoopbackServer::Request &request, QVariant *reply)
         *reply = setDatabasePath(payload.value(QStringLiteral("path")).toString());
     } else if (request.name == SiteProtocol::Camera) {
         *reply = camera(request.user, payload.value(QStringLiteral("nodeID")).toString());
+    } else if (request.name == SiteProtocol::RecordingRules) {
+        *reply = recordingRules(request.user, payload);
     } else if (request.name == SiteProtocol::Views) {
         *reply = QVariantMap{{QStringLiteral("views"), m_views.toVariantList()}};
     } else if (request.name == SiteProtocol::ViewChange) {

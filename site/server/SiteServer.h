@@ -73,6 +73,8 @@ private:
     // SiteDatabasePath: keeps the server's database folder for the run.
     QVariantMap setDatabasePath(const QString &path);
     QVariantMap camera(const QString &user, const QString &nodeId) const;
+    // The analytics rules recorded cameras had at a moment (SiteRecordingRules, SiteServerAnalytics.cpp).
+    QVariantMap recordingRules(const QString &user, const QVariantMap &query) const;
     // The system monitor's answer for a station (SiteProtocol.h).
     QVariantMap systemMonitor(const QString &user, const QString &stationID) const;
     QVariantMap posIDs(const QString &user, const QString &nodeId) const;

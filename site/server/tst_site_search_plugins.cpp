@@ -84,6 +84,8 @@ private slots:
     void smartSearchIIStartsNothingOfCriteriaThatAreNoSearch_data();
     void smartSearchIIStartsNothingOfCriteriaThatAreNoSearch();
     void smartSearchIIAsksTheServerForSupportAndPersonArea();
+    // analytics rules of recorded moments
+    void recordingRulesReachTheTilesInTheOrderAsked();
 
 private:
     // The last request the plug-in sent, answered by the server for `user` and handed back.
@@ -1775,6 +1777,46 @@ void tst_site_search_plugins::smartSearchIIAsksTheServerForSupportAndPersonArea(
     QCOMPARE(areas.at(1).value(0).toString(), QStringLiteral("C_1"));
     QCOMPARE(areas.at(1).value(1).toString(), QString());
     QVERIFY(!smart.getHumanDetectionJsonString("", QVariantMap()));
+}
+
+// The camera-proxy plug-in's recording rules: each answer goes to the tile that asked (its request
+// id) with the relay path it asked for, in the order asked; what the server refuses, and a request
+// the link does not take, answer failure with no rules.
+void tst_site_search_plugins::recordingRulesReachTheTilesInTheOrderAsked()
+{
+    SiteCameraProxyPlugin proxy;
+    QVERIFY(proxy.InitialPluginBase(m_engine.rootContext(), &m_hostHandle, &m_host));
+    QSignalSpy answered(&proxy, &SiteCameraProxyPluginBase::getRecordingVCARulesResp);
+    m_host.sent.clear();
+    QVERIFY(proxy.getRecordingVCARules(double(m_at), QVariantList{}, QString(), QStringLiteral("{tile-1}")));
+    QVERIFY(proxy.getRecordingVCARules(double(m_at), QVariantList{QStringLiteral("Loc0")}, QString(),
+                                       QStringLiteral("{tile-2}")));
+    QCOMPARE(m_host.sent.size(), 2);
+    for (const FakeFrameworkWrapper::Sent &sent : m_host.sent) {
+        QCOMPARE(sent.requestName, SiteProtocol::RecordingRules);
+        QVariant reply;
+        QVERIFY(m_server->answer({1, QStringLiteral("operator"), QStringLiteral("P"), sent.requestName, sent.requestInfo}, &reply));
+        proxy.CommandProcessor(sent.requestName, reply, nullptr, QStringLiteral("0"), QString(), true, QString());
+    }
+    QCOMPARE(answered.count(), 2);
+    const QVariantList first = answered.takeFirst();
+    QCOMPARE(first.mid(0, 3), (QVariantList{QStringLiteral("{tile-1}"), true, QString()}));
+    const QVariantMap rules = first.at(3).toMap();
+    QCOMPARE(rules.keys(), QStringList{QStringLiteral("Loc1")});
+    const QJsonObject zone = QJsonDocument::fromJson(rules.value("Loc1").toString().toUtf8())
+                                 .object()
+                                 .value("ZoneDetection")
+                                 .toArray()
+                                 .first()
+                                 .toObject();
+    QCOMPARE(zone.value("Z1").toObject().value("RuleName").toString(), QStringLiteral("Till zone"));
+    QCOMPARE(answered.takeFirst(), (QVariantList{QStringLiteral("{tile-2}"), false, QString(), QVariantMap()}));
+
+    m_host.defaultSendResult = false;
+    QVERIFY(!proxy.getRecordingVCARules(double(m_at), QVariantList{}, QStringLiteral("S_2"), QStringLiteral("{tile-3}")));
+    QCOMPARE(answered.count(), 0); // on a later turn, as an answer comes
+    QTRY_COMPARE(answered.count(), 1);
+    QCOMPARE(answered.takeFirst(), (QVariantList{QStringLiteral("{tile-3}"), false, QStringLiteral("S_2"), QVariantMap()}));
 }
 
 QTEST_MAIN(tst_site_search_plugins)

@@ -91,6 +91,9 @@ private slots:
     void refusedAlarmSounds_data();
     void refusedAlarmSounds();
     void ptzCommandsNeedTheRight();
+    // analytics rules of recorded moments
+    void recordingRulesOfAMoment_data();
+    void recordingRulesOfAMoment();
 
 private:
     QVariant ask(const QString& user, const QString& name, const QVariantMap& payload = {});
@@ -1397,6 +1400,32 @@ void TstSiteServer::badSiteFiles_data()
     QTest::newRow("a patrol token twice")
         << head + R"("cameras": [{"id": "C_1", "ptz": {"patrols": [{"token": "P"}, {"token": "P"}]}}]})"
         << R"(camera "C_1": PTZ patrols without a token or with one token twice)";
+    // a camera's analytics: its recorded rules in time order, its objects' paths of boxes in the frame
+    const QByteArray analytics = head + R"("cameras": [{"id": "C_1", "media": {"colour": "#102030", "analytics": )";
+    const struct { const char* what; const char* analytics; const char* fault; } analyticsFaults[] = {
+        {"analytics not an object", "[]", "analytics is not an object"},
+        {"recorded rules not a list", R"({"recordedRules": {}})", R"(analytics "recordedRules" is not a list)"},
+        {"rules from no time", R"({"recordedRules": [{"from": "yesterday", "jsonRules": {}}]})",
+         R"(analytics recorded rules 1: "from" is not an ISO date and time)"},
+        {"rules not an object", R"({"recordedRules": [{"from": "2026-01-05T09:00:00Z", "jsonRules": "x"}]})",
+         R"(analytics recorded rules 1: "jsonRules" is not an object)"},
+        {"rules out of order", R"({"recordedRules": [{"from": "2026-01-05T09:00:00Z", "jsonRules": {}},
+                                                      {"from": "2026-01-05T09:00:00Z", "jsonRules": {}}]})",
+         "analytics recorded rules 2: not later than the entry before it"},
+        {"objects not a list", R"({"objects": 3})", R"(analytics "objects" is not a list)"},
+        {"an object without an id", R"({"objects": [{"periodSeconds": 8, "path": [[0, 0, 1, 1]]}]})",
+         R"(analytics object 1: "id" is not a whole number from 0)"},
+        {"a period of no time", R"({"objects": [{"id": 1, "periodSeconds": 0, "path": [[0, 0, 1, 1]]}]})",
+         R"(analytics object 1: "periodSeconds" is not 1 to 3600 whole seconds)"},
+        {"no path", R"({"objects": [{"id": 1, "periodSeconds": 8, "path": []}]})",
+         R"(analytics object 1: "path" has not 1 to 64 boxes)"},
+        {"a box outside the frame", R"({"objects": [{"id": 1, "periodSeconds": 8, "path": [[0, 0, 1, 1.5]]}]})",
+         "analytics object 1: box 1 is not [left, top, right, bottom] within 0 to 1"},
+        {"a box turned over", R"({"objects": [{"id": 1, "periodSeconds": 8, "path": [[0, 0, 1, 1], [0.5, 0, 0.4, 1]]}]})",
+         "analytics object 1: box 2 is not"},
+    };
+    for (const auto& c : analyticsFaults)
+        QTest::newRow(c.what) << analytics + c.analytics + "}}]}" << QStringLiteral("camera \"C_1\": ") + c.fault;
 }
 
 void TstSiteServer::badSiteFiles()
@@ -2303,6 +2332,69 @@ void TstSiteServer::refusedAlarmSounds()
     for (const QVariant& a : reply.toMap().value("alarms").toList())
         sounding = sounding || (a.toMap().value("alarmId") == "AL_1" && a.toMap().value("sounding").toBool());
     QVERIFY(sounding);
+}
+
+void TstSiteServer::recordingRulesOfAMoment_data()
+{
+    QTest::addColumn<QVariantMap>("query");
+    // the locations answered, each with the names of its rules; or the refusal
+    QTest::addColumn<QStringList>("answered");
+    QTest::addColumn<QString>("refusal");
+    const qint64 since = QDateTime::fromString("2026-01-05T09:00:00Z", Qt::ISODate).toMSecsSinceEpoch();
+    const auto q = [](const QVariant& start, const QVariant& locations, const QVariant& relay) {
+        return QVariantMap{{"start", start}, {"locations", locations}, {"relayPath", relay}, {"requestID", "{cell}"}};
+    };
+    const QStringList c1{"Loc1:Door count,Entrance line,Till zone"};
+    QTest::newRow("every location of the server") << q(since + 3600000, QVariantList{}, "") << c1 << "";
+    QTest::newRow("from the moment the rules were set") << q(since, QVariantList{}, "") << c1 << "";
+    QTest::newRow("a fraction of a millisecond later") << q(since + 0.5, QVariantList{}, "") << c1 << "";
+    QTest::newRow("before the camera had rules") << q(since - 1, QVariantList{}, "") << QStringList() << "";
+    QTest::newRow("the location asked") << q(since + 1000, QVariantList{"Loc1"}, "") << c1 << "";
+    QTest::newRow("a location of a camera without rules") << q(since + 1000, QVariantList{"Loc2"}, "") << QStringList() << "";
+    QTest::newRow("a station's cameras, none with rules") << q(since + 1000, QVariantList{}, "{S_2}") << QStringList() << "";
+    QTest::newRow("a local database of C_1's recording")
+        << q(since + 1000, QVariantList{"Loc41"}, "LDB_2") << QStringList{"Loc41:Door count,Entrance line,Till zone"} << "";
+    QTest::newRow("a start given as text") << q("1767603600000", QVariantList{}, "") << QStringList()
+                                           << "the start is not a time in milliseconds from 0";
+    QTest::newRow("a start before 1970") << q(-1, QVariantList{}, "") << QStringList()
+                                         << "the start is not a time in milliseconds from 0";
+    QTest::newRow("no start") << q(QVariant(), QVariantList{}, "") << QStringList()
+                              << "the start is not a time in milliseconds from 0";
+    QTest::newRow("a location not named Loc and a number") << q(since, QVariantList{"Location1"}, "") << QStringList()
+                                                          << "location \"Location1\" is not \"Loc\" and a number";
+    QTest::newRow("location zero") << q(since, QVariantList{"Loc0"}, "") << QStringList()
+                                   << "location \"Loc0\" is not \"Loc\" and a number";
+    QTest::newRow("locations not a list") << q(since, "Loc1", "") << QStringList() << "the locations are not a list";
+    QTest::newRow("a relay path of nothing") << q(since, QVariantList{}, "S_9") << QStringList()
+                                             << "no station or local database at relay path \"S_9\"";
+    QTest::newRow("a relay path not a text") << q(since, QVariantList{}, QVariantList{"S_2"}) << QStringList()
+                                             << "the relay path is not a text";
+}
+
+void TstSiteServer::recordingRulesOfAMoment()
+{
+    QFETCH(QVariantMap, query);
+    QFETCH(QStringList, answered);
+    QFETCH(QString, refusal);
+    const QVariantMap reply = ask("operator", SiteProtocol::RecordingRules, query).toMap();
+    // the request's id and relay path come back as asked, for the tile that asked
+    QCOMPARE(reply.value("requestID"), QVariant("{cell}"));
+    QCOMPARE(reply.value("relayPath"), query.value("relayPath"));
+    QCOMPARE(reply.value("success").toBool(), refusal.isEmpty());
+    QCOMPARE(reply.value("error").toString(), refusal);
+    QStringList got;
+    const QVariantMap rules = reply.value("rules").toMap();
+    for (auto it = rules.begin(); it != rules.end(); ++it) {
+        // the overlay's JSON form: each group's first entry holds rules by key, each with its name
+        const QJsonObject json = QJsonDocument::fromJson(it.value().toString().toUtf8()).object();
+        QStringList names;
+        for (const QJsonValue& group : json)
+            for (const QJsonValue& rule : group.toArray().first().toObject())
+                names << rule.toObject().value("RuleName").toString();
+        names.sort();
+        got << it.key() + ":" + names.join(',');
+    }
+    QCOMPARE(got, answered);
 }
 
 QTEST_GUILESS_MAIN(TstSiteServer)

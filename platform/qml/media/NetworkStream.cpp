@@ -9,6 +9,9 @@
 #include <QTimer>
 
 #include "MultipartReader.h"
+#include "XmlTree.h"
+
+#include <utility>
 
 extern "C" {
 #include <libavcodec/avcodec.h>
@@ -151,6 +154,8 @@ private:
     bool m_connected = false; // the header said 200 and a media stream
     bool m_closed = false;    // the peer closed; what the socket holds is still to be read
     bool m_done = false;
+    QVariant m_metadata;      // the metadata for the next picture
+    bool m_badMetadataTold = false;
 };
 
 void NetworkStreamWorker::start()
@@ -209,7 +214,8 @@ void NetworkStreamWorker::sendRequest()
                          (m_request.username + QLatin1Char(':') + m_request.password).toUtf8().toBase64() + "\r\n";
     if (m_request.directoryAccount)
         request += "X-Auth-Kind: ad\r\n";
-    request += "Accept: multipart/x-mixed-replace\r\nConnection: close\r\n\r\n";
+    // The metadata parts are read (see the header), so the server may send them.
+    request += "Accept: multipart/x-mixed-replace, application/vnd.onvif.metadata+xml\r\nConnection: close\r\n\r\n";
     m_socket->write(request);
     // The credentials are not needed beyond the request.
     request.fill('\0');
@@ -313,6 +319,16 @@ bool NetworkStreamWorker::handle(const MultipartReader::Part &part)
         finish(false, QStringLiteral("the server ended the recording"), codes.value(0).toInt(), codes.value(1).toInt());
         return false;
     }
+    if (part.headers.value("content-type").startsWith("application/vnd.onvif.metadata")) {
+        QString why;
+        const QVariant tree = XmlTree::parse(part.body, &why);
+        if (tree.isValid())
+            m_metadata = tree;
+        else if (!std::exchange(m_badMetadataTold, true))
+            qWarning("analytics metadata of %s left out: %s", qPrintable(m_request.url.toString(QUrl::RemoveUserInfo)),
+                     qPrintable(why));
+        return true;
+    }
     QString error;
     NetworkStream::Frame f;
     f.picture = m_decoder->decode(part.body, &error);
@@ -326,6 +342,7 @@ bool NetworkStreamWorker::handle(const MultipartReader::Part &part)
     f.cameraTime = part.headers.value("x-camera-time", part.headers.value("x-time")).toLongLong();
     f.recordingTime = part.headers.value("x-recording-time").toLongLong();
     f.key = part.headers.value("x-key") == "1";
+    f.metadata = std::exchange(m_metadata, QVariant());
     m_waiting->fetchAndAddOrdered(1);
     emit frame(f);
     return true;

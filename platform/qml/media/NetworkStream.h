@@ -1,6 +1,10 @@
 #pragma once
 // One media request of a video item to a media server over HTTP or HTTPS: the answer's parts
 // (see MultipartReader) are Annex B access units, decoded here with libavcodec into YUV 4:2:0.
+// A part of type application/vnd.onvif.metadata+xml (asked for in the request's Accept; a server
+// sends it to no reader that did not ask) is the camera's analytics metadata of the picture that
+// follows it: read into an object tree here and handed on with that picture. Metadata
+// that does not read is left out with a warning (the pictures go on).
 //
 // It reports connected() once the server answered 200 (with the stream's facts from X-Stream),
 // frame() per decoded part, and ended() exactly once: a refused login (401), any other answer,
@@ -51,6 +55,9 @@ public:
         qint64 cameraTime = 0;
         qint64 recordingTime = 0;
         bool key = false; // the first picture of a group of pictures
+        // The analytics metadata the stream sent for this picture (the object tree of its XML, see
+        // XmlTree); invalid when none came since the last picture.
+        QVariant metadata;
     };
 
     // Each stream has its own connection: a live stream holds it for as long as it plays, so a

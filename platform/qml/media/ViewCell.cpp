@@ -201,14 +201,16 @@ void ViewCell::takeStreamData(const QVariantMap &record)
                                                            {"metj", &m_metj},
                                                            {"motionDetectionAlerts", &m_motionDetectionAlerts},
                                                            {"humanDetectionArea", &m_humanDetectionArea}};
-    bool any = false;
+    bool any = false, metj = false;
     for (const auto &m : members) {
         const auto it = record.constFind(QLatin1String(m.first));
         if (it == record.constEnd())
             continue;
         *m.second = it.value();
-        any = true;
+        (m.second == &m_metj ? metj : any) = true;
     }
+    if (metj)
+        later([this] { emit metjChanged(); });
     if (any)
         later([this] { emit metadataChanged(); });
 }
@@ -278,8 +280,18 @@ static QUrl liveAddress(const QVariant &urlList, const QVariant &streamList)
     return address;
 }
 
+void ViewCell::dropStreamMetadata()
+{
+    // What a stream said of its pictures is gone with it: no boxes of one camera over the next.
+    if (!m_metadata.isValid())
+        return;
+    m_metadata = QVariant();
+    later([this] { emit metadataChanged(); });
+}
+
 void ViewCell::connectNetwork(int entry)
 {
+    dropStreamMetadata();
     const QUrl address = liveAddress(m_urlList, m_streamList);
     m_liveCamera = QUrlQuery(address).queryItemValue(QStringLiteral("camera"));
     const auto refuse = [&](const QString &why) {
@@ -311,6 +323,8 @@ void ViewCell::connectNetwork(int entry)
         flushNotifications();
         m_streamingTime = double(f.serverTime);
         m_cameraLocalTime = double(f.cameraTime);
+        if (f.metadata.isValid())
+            takeStreamData({{QStringLiteral("metadata"), f.metadata}});
         present(f.picture, m_codec);
         emit streamingTimeChanged();
         emit cameraLocalTimeChanged();
@@ -439,6 +453,8 @@ void ViewCell::showRecorded(const NetworkStream::Frame &f)
     m_streamingTime = double(f.serverTime);
     m_lastShown = m_recordingTime;
     m_shown = true;
+    if (f.metadata.isValid())
+        takeStreamData({{QStringLiteral("metadata"), f.metadata}});
     present(f.picture, m_codec);
     emit recordingTimeChanged();
     emit streamingTimeChanged();
@@ -489,6 +505,8 @@ void ViewCell::DisconnectDataBroker()
         m_mode = Mode::Idle;
     if (MediaSource *s = source())
         s->disconnectLive(this);
+    else
+        dropStreamMetadata();
     if (m_connectStatus != ConnStatusDisconnected)
         notifyConnect(ConnStatusDisconnected);
 }
@@ -507,6 +525,7 @@ void ViewCell::startPlayback(int dir)
     const int entry = logCommand(dir > 0 ? QStringLiteral("Play") : QStringLiteral("Rewind"));
     if (m_mode == Mode::Live) {
         closeNetwork();
+        dropStreamMetadata();
         m_mode = Mode::Idle;
         if (m_connectStatus != ConnStatusDisconnected)
             notifyConnect(ConnStatusDisconnected);
@@ -540,6 +559,7 @@ void ViewCell::Stop()
     logCommand(QStringLiteral("Stop"));
     if (MediaSource *s = source())
         return s->stop(this);
+    dropStreamMetadata();
     if (m_mode == Mode::Playback) {
         closeNetwork();
         m_mode = Mode::Idle;

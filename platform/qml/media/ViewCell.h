@@ -90,7 +90,9 @@ class ViewCell : public QQuickItem
     Q_PROPERTY(QVariant jsonRules MEMBER m_jsonRules NOTIFY jsonRulesChanged)
     Q_PROPERTY(QVariant humanDetectionArea MEMBER m_humanDetectionArea NOTIFY metadataChanged)
     Q_PROPERTY(QVariant metadata MEMBER m_metadata NOTIFY metadataChanged)
-    Q_PROPERTY(QVariant metj MEMBER m_metj NOTIFY metadataChanged)
+    // Told apart from the rest: the overlay reads a change to no metj as "clear the objects", which
+    // must not follow every change of the XML metadata.
+    Q_PROPERTY(QVariant metj MEMBER m_metj NOTIFY metjChanged)
     Q_PROPERTY(int connectStatus READ connectStatus NOTIFY connectStatusChanged)
 
 public:
@@ -198,6 +200,7 @@ signals:
     void recordingTimeChanged();
     void streamInfoChanged();
     void metadataChanged();
+    void metjChanged();
     void rulesChanged();
     void jsonRulesChanged();
     void snapshotCaptured(int requestId, const QString &snapshot);
@@ -221,6 +224,8 @@ private:
     QUrl serverUrl(const QString &path, const QString &query, QString *why) const;
     NetworkStream::Request networkRequest(const QUrl &url) const;
     void closeNetwork();
+    // Forgets the analytics metadata a network stream sent (a new session, a stop).
+    void dropStreamMetadata();
     void showRecorded(const NetworkStream::Frame &f);
     void showGroupNewestFirst();
     // Shows a frame of the stream unless a step still waits for a later one (an earlier one

@@ -167,6 +167,8 @@ private slots:
     void logSearchListsTheServersLogsWithNames();
     void operationsOfTheProgramJoinTheSitesLog();
     void tabsOpenedAndClosedTwentyTimesGiveTheirMemoryBack();
+    // analytics metadata and recorded rules
+    void analyticsOverlayDrawsTheRulesAndTheTrackedObjectLiveAndPlayedBack();
 
 private:
     // Once the log has "<what> at=x,y", writes that point where the remote control waits for it
@@ -2866,6 +2868,121 @@ void TstLocalSiteE2e::tabsOpenedAndClosedTwentyTimesGiveTheirMemoryBack()
                                 .arg(first)
                                 .arg(series())));
     }
+}
+
+// The analytics overlay of a cell in the program, driven by pointer: the launcher's "Liveview" opens
+// the tab, a double click on "Camera 1" in its device tree plays C_1 live, with the overlay of the
+// cell's display settings on (as a cell starts). Live, the camera's rule (its line, answered by the
+// site's camera-proxy plug-in) and the object its analytics track (a box in the metadata the media
+// server sends on the stream, going round its path every 8 s) are drawn over the picture. The
+// toolbar's search button and the timeline's play button then play the site recorder's recording
+// of C_1 back: the cell draws the rule's line and the object's box where it was at the recorded
+// time (the metadata of the playback stream). The timeline's play road does not ask the camera's
+// recorded rules (only a cell filled for playback does), so the cell keeps the rules it had.
+void TstLocalSiteE2e::analyticsOverlayDrawsTheRulesAndTheTrackedObjectLiveAndPlayedBack()
+{
+    recordC1(m_dir->filePath("storage"));
+    if (QTest::currentTestFailed())
+        return;
+    QTest::qWait(3000);
+    const QString launcher = m_dir->filePath("analytics-launcher"), row = m_dir->filePath("analytics-row"),
+                  search = m_dir->filePath("analytics-search"), play = m_dir->filePath("analytics-play");
+    run("admin", kAdminPassword, QString(),
+        QStringLiteral("|waitpanel|clickfile:%1|dblclickfile:%2|clickfile:%3|clickfile:%4").arg(launcher, row, search, play),
+        probe("AnalyticsOverlayProbe.qml"));
+    const auto probeLines = [this] { return linesOf("E2E qml analytics"); };
+    // The object's box: [0.15, 0.6, 0.35, 0.9] to [0.6, 0.6, 0.8, 0.9] and back every 8 s of the UTC clock.
+    const auto leftAt = [](qint64 t) {
+        const double phase = double(t % 8000) / 4000.0;
+        return phase < 1 ? 0.15 + 0.45 * phase : 0.6 - 0.45 * (phase - 1);
+    };
+    const QColor idle("#20f4d4"), object(255, 0, 255); // the rules' idle colour; object 6's
+    // Some pixel within 2 of each point has the colour.
+    const auto shows = [](const QImage& screen, const QStringList& points, const QColor& colour) {
+        for (const QString& p : points) {
+            const QPoint at(p.section(',', 0, 0).toInt(), p.section(',', 1, 1).toInt());
+            bool found = false;
+            for (int dx = -2; dx <= 2 && !found; ++dx)
+                for (int dy = -2; dy <= 2 && !found; ++dy)
+                    found = distance(screen.pixelColor(at + QPoint(dx, dy)), colour) < 60;
+            if (!found)
+                return false;
+        }
+        return true;
+    };
+    // The box drawn in the object's colour inside the overlay's place "x,y,w,h": the bounds of the
+    // pixels of that colour, in fractions of the overlay.
+    const auto drawnBox = [](const QImage& screen, const QString& place, const QColor& colour) {
+        const QStringList p = place.split(',');
+        const QRect area(p[0].toInt(), p[1].toInt(), p[2].toInt(), p[3].toInt());
+        QRect found;
+        for (int y = area.top(); y <= area.bottom(); ++y)
+            for (int x = area.left(); x <= area.right(); ++x)
+                if (distance(screen.pixelColor(x, y), colour) < 60)
+                    found |= QRect(x, y, 1, 1);
+        return QRectF(double(found.left() - area.left()) / area.width(), double(found.top() - area.top()) / area.height(),
+                      double(found.width()) / area.width(), double(found.height()) / area.height());
+    };
+    pointsFromLog({{"E2E qml analytics launcher", launcher}, {"E2E qml analytics row", row}}, "E2E qml analytics stuck",
+                  "E2E qml analytics");
+    if (QTest::currentTestFailed())
+        return;
+
+    const QRegularExpression liveLine(R"(E2E qml analytics live rules=(.*) place=(\S+) line=(\S+) box=(\d+):([\d.]+),)"
+                                      R"(([\d.]+),([\d.]+),([\d.]+) time=(\d+) search)");
+    QTRY_VERIFY2_WITH_TIMEOUT(liveLine.match(log()).hasMatch() || log().contains("E2E qml analytics stuck"),
+                              qPrintable(probeLines()), 90000);
+    const QRegularExpressionMatch live = liveLine.match(log());
+    QVERIFY2(live.hasMatch(), qPrintable(probeLines()));
+    QCOMPARE(live.captured(1), QStringLiteral("LineDetection:Entrance line"));
+    QCOMPARE(live.captured(4).toInt(), 6);
+    // where the metadata put it at about that time (the stream's delay apart), of the object's size
+    QVERIFY2(qAbs(live.captured(5).toDouble() - leftAt(live.captured(9).toLongLong())) < 0.1, qPrintable(live.captured(0)));
+    QCOMPARE(live.captured(8).toDouble() - live.captured(6).toDouble(), 0.3);
+    // on the screen: the rule's line, and a box of the object's size in its colour along its path
+    QImage screen;
+    QRectF box;
+    QTRY_VERIFY2_WITH_TIMEOUT((screen = QGuiApplication::primaryScreen()->grabWindow(0).toImage(),
+                               box = drawnBox(screen, live.captured(2), object),
+                               shows(screen, live.captured(3).split(';'), idle) && qAbs(box.width() - 0.2) < 0.02 &&
+                                   qAbs(box.height() - 0.3) < 0.02 && qAbs(box.top() - 0.6) < 0.02 &&
+                                   box.left() > 0.13 && box.left() < 0.62),
+                              qPrintable(QStringLiteral("box %1,%2 %3x%4; %5")
+                                             .arg(box.left())
+                                             .arg(box.top())
+                                             .arg(box.width())
+                                             .arg(box.height())
+                                             .arg(live.captured(0))),
+                              10000);
+    pointsFromLog({{R"(E2E qml analytics live rules=.* place=\S+ line=\S+ box=\S+ time=\d+ search)", search},
+                   {"E2E qml analytics recording play", play}},
+                  "E2E qml analytics stuck", "E2E qml analytics");
+    if (QTest::currentTestFailed())
+        return;
+
+    const QRegularExpression playedLine(R"(E2E qml analytics played rules=(.*) place=(\S+) line=(\S+) box=(\d+):([\d.]+),)"
+                                        R"(([\d.]+),([\d.]+),([\d.]+) time=(\d+) from=(\d+))");
+    QTRY_VERIFY2_WITH_TIMEOUT(playedLine.match(log()).hasMatch() || log().contains("E2E qml analytics stuck"),
+                              qPrintable(probeLines()), 60000);
+    const QRegularExpressionMatch played = playedLine.match(log());
+    QVERIFY2(played.hasMatch(), qPrintable(probeLines()));
+    QVERIFY2(played.captured(1).contains("LineDetection:Entrance line"), qPrintable(played.captured(0)));
+    QCOMPARE(played.captured(4).toInt(), 6);
+    // the box where the object was at the recorded time the cell plays (metadata every 200 ms)
+    QVERIFY2(played.captured(9).toLongLong() >= played.captured(10).toLongLong(), qPrintable(played.captured(0)));
+    QVERIFY2(qAbs(played.captured(5).toDouble() - leftAt(played.captured(9).toLongLong())) < 0.06,
+             qPrintable(played.captured(0)));
+    QTRY_VERIFY2_WITH_TIMEOUT((screen = QGuiApplication::primaryScreen()->grabWindow(0).toImage(),
+                               box = drawnBox(screen, played.captured(2), object),
+                               shows(screen, played.captured(3).split(';'), idle) && qAbs(box.width() - 0.2) < 0.02 &&
+                                   qAbs(box.height() - 0.3) < 0.02 && qAbs(box.top() - 0.6) < 0.02),
+                              qPrintable(QStringLiteral("box %1,%2 %3x%4; %5")
+                                             .arg(box.left())
+                                             .arg(box.top())
+                                             .arg(box.width())
+                                             .arg(box.height())
+                                             .arg(played.captured(0))),
+                              10000);
 }
 
 QTEST_MAIN(TstLocalSiteE2e)

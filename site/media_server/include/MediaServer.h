@@ -4,6 +4,7 @@
 //
 //   GET /Media/Live/Normal[/<relay path>]?camera=<id>&streamindex=<n>
 //   Authorization: Basic ...             (X-Auth-Kind: ad for a directory account)
+//   Accept: multipart/x-mixed-replace, application/vnd.onvif.metadata+xml   (metadata too, see below)
 //
 //   GET /Media/Playback?location=<n>&relay=<path>&start=<ms>&speed=<code>&dir=<1|-1>&type=<t>
 //                                        (see PlaybackRequest.h)
@@ -13,7 +14,10 @@
 // 200 answers multipart/x-mixed-replace (boundary kesl-frame) with the stream's facts in
 // X-Stream; each part is one Annex B access unit (key frames carry SPS and PPS) with its server
 // time (X-Time), camera time (X-Camera-Time: the camera stamps its pictures one frame period apart)
-// and X-Key; playback parts carry X-Recording-Time instead. 401: wrong credentials; 404: unknown
+// and X-Key; playback parts carry X-Recording-Time instead. A reader whose Accept names
+// application/vnd.onvif.metadata+xml also gets, live and in playback, the camera's analytics metadata
+// as parts of that type ahead of a picture (see SiteAnalytics.h); any other reader gets pictures only,
+// so that a recorder stores nothing else as a picture. 401: wrong credentials; 404: unknown
 // camera or a relay path not leading to it; 503: a camera off the network; 400: a missing parameter or a stream number outside
 // the camera's streams. A refused playback request gets its reason as a one-line body.
 //

@@ -1,5 +1,6 @@
 #include "MediaServer.h"
 #include "AccessUnitReader.h"
+#include "SiteAnalytics.h"
 #include "PlaybackRequest.h"
 #include "StorageExport.h"
 #include "StoragePlayback.h"
@@ -44,6 +45,9 @@ constexpr int kMaxHeaderLines = 64;
 constexpr qint64 kMaxQueued = 4 * 1024 * 1024;
 const QByteArray kBoundary = "kesl-frame";
 const QString kStationUser = QStringLiteral("$$StationUser$$");
+// A camera's analytics metadata goes out at most this often by the stream's own clock (live or
+// recorded time): the objects move smoothly at that rate, and the client parses far less.
+constexpr qint64 kMetadataEveryMs = 200;
 // Playback that has reached the newest recorded data asks the storage again this often.
 constexpr int kFollowMs = 40;
 // At most this many recorded units go out at once before the event loop runs again.
@@ -127,6 +131,7 @@ public:
             return;
         m_skipToKey = false;
         ++m_part;
+        writeMetadata(captured);
         const MediaServer::Fault fault = m_part == m_faultPart ? m_fault : MediaServer::Fault::None;
         if (fault == MediaServer::Fault::TruncatedUnit)
             unit.truncate(unit.size() / 2);
@@ -299,6 +304,7 @@ private:
             return respond(404, {});
         }
         m_clockOffset = camera->clockOffsetMs;
+        useAnalytics(*camera);
         const QByteArray facts = QStringLiteral("X-Stream: codec=H264; width=%1; height=%2; fps=%3; bitrate=%4\r\n")
                                      .arg(reader->width())
                                      .arg(reader->height())
@@ -373,6 +379,7 @@ private:
                 return respond(404, {});
         }
         m_location = loc;
+        useAnalytics(*camera);
         m_frameMs = 1000.0 / stream->fps;
         m_factor = request.factor();
         m_dir = dir;
@@ -473,6 +480,7 @@ private:
         m_stored = StoragePlayback::open(*m_server->storage(), node, request, &status, &why);
         if (!m_stored)
             return respond(status, {}, why);
+        useAnalytics(*fixtureCamera);
         m_factor = request.factor();
         m_dir = request.dir;
         m_socket->write("HTTP/1.1 200 OK\r\nContent-Type: multipart/x-mixed-replace; boundary=" + kBoundary +
@@ -612,9 +620,52 @@ private:
         return in;
     }
 
+    // True when the request's Accept names the metadata type: only such a reader gets metadata
+    // parts. Any other reader (the site's recorder, a plain player) takes every part for a picture,
+    // and a metadata part would go into its recording, and so into the exports, as one.
+    bool acceptsMetadata() const
+    {
+        for (const QString &range : header(QStringLiteral("Accept")).split(QLatin1Char(',')))
+            if (range.section(QLatin1Char(';'), 0, 0).trimmed().compare(QLatin1String(SiteAnalytics::kMetadataType),
+                                                                      Qt::CaseInsensitive) == 0)
+                return true;
+        return false;
+    }
+
+    // The camera's analytics of its description (tracked objects), for the metadata of its stream
+    // to a reader that asked for it.
+    void useAnalytics(const FixtureCamera &camera)
+    {
+        m_analytics = SiteCameraAnalytics();
+        if (!acceptsMetadata())
+            return;
+        const QString why =
+            SiteAnalytics::parse(QJsonValue(QJsonObject::fromVariantMap(camera.analytics)), &m_analytics);
+        if (!why.isEmpty())
+            qWarning("media server: camera \"%s\" sends no metadata: %s", qPrintable(camera.id), qPrintable(why));
+    }
+
+    // The metadata part of the moment `at` (the picture's time), ahead of its picture, when the
+    // camera tracks objects and the last one went out long enough before (either way in time:
+    // playback may run backward).
+    void writeMetadata(qint64 at)
+    {
+        if (m_analytics.objects.isEmpty() || (m_metadataSent && qAbs(at - m_lastMetadataMs) < kMetadataEveryMs))
+            return;
+        const QByteArray xml = SiteAnalytics::metadataAt(m_analytics, at);
+        m_socket->write("--" + kBoundary + "\r\nContent-Type: " + SiteAnalytics::kMetadataType +
+                        "\r\nContent-Length: " + QByteArray::number(xml.size()) + "\r\nX-Time: " +
+                        QByteArray::number(at) + "\r\n\r\n");
+        m_socket->write(xml);
+        m_socket->write("\r\n");
+        m_metadataSent = true;
+        m_lastMetadataMs = at;
+    }
+
     // One recorded access unit; the camera's own time of it too when it is known.
     void writeRecorded(const QByteArray &data, bool key, qint64 at, qint64 cameraAt = -1)
     {
+        writeMetadata(at);
         const qint64 now = QDateTime::currentMSecsSinceEpoch();
         m_socket->write("--" + kBoundary + "\r\nContent-Type: video/h264\r\nContent-Length: " +
                         QByteArray::number(data.size()) + "\r\nX-Time: " + QByteArray::number(now) +
@@ -679,6 +730,9 @@ private:
     QElapsedTimer m_paceClock;
     qint64 m_paceFrom = 0;
     qint64 m_clockOffset = 0;
+    SiteCameraAnalytics m_analytics;
+    bool m_metadataSent = false;
+    qint64 m_lastMetadataMs = 0;
     qint64 m_liveStart = 0;
     double m_liveFrameMs = 40;
     qint64 m_frames = 0;

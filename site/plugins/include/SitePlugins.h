@@ -322,13 +322,21 @@ public:
     //    when the site gives the camera no rules, requestID)
     Q_INVOKABLE bool getLiveVcaRules(const QString &cameraId, const QString &relayPath = QString(),
                                      const QVariant &requestID = QVariant());
+    // -> getRecordingVCARulesResp(requestID, success, relayPath, {"Loc<n>": the rules' JSON text}): the
+    //    rules the cameras of those locations (none named: every location of the relay path) had at
+    //    the recorded moment startTime (UTC ms), as the site's server keeps them; a request the
+    //    server refuses or that the link loses answers success false with an empty map.
+    Q_INVOKABLE bool getRecordingVCARules(const QVariant &startTime, const QVariant &locations,
+                                          const QVariant &relayPath, const QVariant &requestID);
 
 protected:
-    void onLinkDown() override { m_requests.clear(); }
+    void onLinkDown() override;
     void onReply(const QString &name, const QVariantMap &reply, bool ok) override;
 
 private:
     SiteCameraRequests m_requests;
+    // Recording rules asked and not answered yet, in the order asked: {requestID, relayPath}.
+    QList<QPair<QVariant, QVariant>> m_recordingRules;
 };
 
 class SiteViewManagerPlugin : public SiteViewManagerPluginBase

@@ -27,6 +27,18 @@
 //                                                     [{"index", "width", "height", "fps"}], "facts",
 //                                                     "analytics", "paths": {"<index>": live media path},
 //                                                     "httpPort", "httpsPort": the media server's}
+//   SiteRecordingRules {"start", "locations": ["Loc<n>", ...], "relayPath", "requestID"}
+//                                                    {"requestID", "relayPath" (as asked), "success", "error",
+//                                                     "rules": {"Loc<n>": JSON text}}: the analytics rules
+//                                                    (the overlay's JSON form) each location's camera had at
+//                                                    "start" (UTC ms), from the recorded rules of its
+//                                                    description; no locations: every location of the relay
+//                                                    path (the server's cameras for "", a station's, or a
+//                                                    local database's by its mount path). A location whose
+//                                                    camera had no rules then, or that the user may not see,
+//                                                    is left out; a start that is no time, a location name
+//                                                    not "Loc" and a number, or a relay path that names
+//                                                    nothing is refused (success false, the error)
 //   SiteViews        {}                              {"views": [{"idRole", "nameRole", "layout", "cellInfo"}]}
 //   SiteViewChange   {"op": "add"|"update"|"rename"|"delete", "viewID", "name", "viewInfo"}
 //                                                    {"success", "viewID", "errorCode"}
@@ -396,6 +408,7 @@ inline const QString Topology = QStringLiteral("SiteTopology");
 inline const QString ServerInfo = QStringLiteral("SiteServerInfo");
 inline const QString DatabasePath = QStringLiteral("SiteDatabasePath");
 inline const QString Camera = QStringLiteral("SiteCamera");
+inline const QString RecordingRules = QStringLiteral("SiteRecordingRules");
 inline const QString Views = QStringLiteral("SiteViews");
 inline const QString ViewChange = QStringLiteral("SiteViewChange");
 inline const QString Tours = QStringLiteral("SiteTours");

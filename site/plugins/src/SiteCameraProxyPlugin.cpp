@@ -1,5 +1,7 @@
 #include "SitePluginSupport.h"
 
+#include <utility>
+
 // ---- camera proxy --------------------------------------------------------------------------------
 
 bool SiteCameraProxyPlugin::getLiveVcaRules(const QString &cameraId, const QString &relayPath, const QVariant &requestID)
@@ -26,8 +28,43 @@ bool SiteCameraProxyPlugin::getLiveVcaRules(const QString &cameraId, const QStri
     return true;
 }
 
+bool SiteCameraProxyPlugin::getRecordingVCARules(const QVariant &startTime, const QVariant &locations,
+                                                 const QVariant &relayPath, const QVariant &requestID)
+{
+    // The server checks what it is given; the texts and lists go as the view passed them.
+    if (request(SiteProtocol::RecordingRules, {{QStringLiteral("start"), startTime},
+                                               {QStringLiteral("locations"), locations},
+                                               {QStringLiteral("relayPath"), relayPath},
+                                               {QStringLiteral("requestID"), requestID}})) {
+        m_recordingRules.append({requestID, relayPath});
+        return true;
+    }
+    // No link: the view hears so, on a later turn as from the server.
+    QMetaObject::invokeMethod(this, [this, requestID, relayPath] {
+        emit getRecordingVCARulesResp(requestID, false, relayPath, QVariantMap());
+    }, Qt::QueuedConnection);
+    return false;
+}
+
+void SiteCameraProxyPlugin::onLinkDown()
+{
+    m_requests.clear();
+    for (const auto &asked : std::exchange(m_recordingRules, {}))
+        emit getRecordingVCARulesResp(asked.first, false, asked.second, QVariantMap());
+}
+
 void SiteCameraProxyPlugin::onReply(const QString &name, const QVariantMap &reply, bool ok)
 {
     if (name == SiteProtocol::Camera)
         m_requests.answer(reply);
+    if (name == SiteProtocol::RecordingRules && !m_recordingRules.isEmpty()) {
+        // answered in the order asked
+        const QPair<QVariant, QVariant> asked = m_recordingRules.takeFirst();
+        const bool success = ok && reply.value(QStringLiteral("success")).toBool();
+        if (ok && !success)
+            logInfo(QStringLiteral("CameraProxyPlugin: recording rules refused: %1")
+                        .arg(reply.value(QStringLiteral("error")).toString()));
+        emit getRecordingVCARulesResp(asked.first, success, asked.second,
+                                      success ? reply.value(QStringLiteral("rules")).toMap() : QVariantMap());
+    }
 }
