@@ -2884,7 +2884,9 @@ void TstLocalSiteE2e::analyticsOverlayDrawsTheRulesAndTheTrackedObjectLiveAndPla
     recordC1(m_dir->filePath("storage"));
     if (QTest::currentTestFailed())
         return;
-    QTest::qWait(3000);
+    waitRecorded(m_dir->filePath("storage"), 3000);
+    if (QTest::currentTestFailed())
+        return;
     const QString launcher = m_dir->filePath("analytics-launcher"), row = m_dir->filePath("analytics-row"),
                   search = m_dir->filePath("analytics-search"), play = m_dir->filePath("analytics-play");
     run("admin", kAdminPassword, QString(),
