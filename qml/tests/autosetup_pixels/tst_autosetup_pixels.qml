@@ -295,11 +295,16 @@ TestCase {
         answerInsert(2, "0")
         var ring = page.progress
         compare(findChild(ring, "progressText").text, "40%")
-        var img = shot("autosetup_construction_progress")
-        drawn(img, findChild(page, "progressingText"), "#ffffff", 30, "progress text")
         // the arc runs clockwise from the top over 40 %: the right side is drawn, the left is not
         var r = ring.radius - ring.lineWidth / 2
-        Px.expectAt(tc, img, ring, ring.width / 2 + r, ring.height / 2, ring.lineColor, "arc at a quarter", 40)
+        // The ring is a canvas, which paints the new value some queued calls after it is set: the
+        // frame drawNow() waits for can come before them. Grab again until the arc shows.
+        var img
+        tryVerify(function () {
+            img = shot("autosetup_construction_progress")
+            return Px.mismatch(img, tc, ring, ring.width / 2 + r, ring.height / 2, ring.lineColor, 40) === ""
+        }, 15000, "the arc drawn at a quarter")
+        drawn(img, findChild(page, "progressingText"), "#ffffff", 30, "progress text")
         verify(Px.mismatch(img, tc, ring, ring.width / 2 - r, ring.height / 2, ring.lineColor, 40) !== "",
                "no arc at three quarters")
     }
