@@ -75,8 +75,21 @@ private slots:
     void recordedSnapshotOnlyWhereRecorded();
     void alarmPicturesAreTheRecordingAtTheAlarm_data();
     void alarmPicturesAreTheRecordingAtTheAlarm();
+    void alarmExportWritesItsCamerasAroundTheMoment();
+    void alarmExportFailsWhatCannotBeExported_data();
+    void alarmExportFailsWhatCannotBeExported();
+    void alarmTasksRetryCancelAndClear();
 
 private:
+    // Queues an alarm's export and waits until its task finished or failed; its row's values.
+    QVariantMap runAlarmTask(const QVariantMap &alarm, int minutesBefore, int minutesAfter);
+    QVariantMap alarmRow(int i) const
+    {
+        auto *model = dynamic_cast<IKRVNTreeModel *>(m_plugin->getAlarmTaskModel());
+        return model ? model->get(i) : QVariantMap();
+    }
+    int alarmRows() const { return qobject_cast<QAbstractItemModel *>(m_plugin->getAlarmTaskModel())->rowCount(); }
+
     // Starts a task of one camera and waits until it finished or failed; its row's values.
     QVariantMap runTask(const QVariantMap &camera, qint64 start, qint64 end);
     QVariantMap row(int i) const
@@ -404,6 +417,149 @@ void tst_site_export::alarmPicturesAreTheRecordingAtTheAlarm()
     plugin.removeSnapshotCache("AL_7", relayPath);
     QVERIFY(plugin.getSnapshotList("AL_7", relayPath).isEmpty());
     QVERIFY(provider->requestImage(url.mid(23), &size, QSize()).isNull());
+}
+
+QVariantMap tst_site_export::runAlarmTask(const QVariantMap &alarm, int minutesBefore, int minutesAfter)
+{
+    const int at = alarmRows();
+    if (!m_plugin->exportAlarmMedia(QVariantList{alarm}, minutesBefore, minutesAfter, true))
+        return {};
+    QElapsedTimer waited;
+    waited.start();
+    while (waited.elapsed() < 60000 && alarmRow(at).value("statusRole").toInt() != kFinished
+           && alarmRow(at).value("statusRole").toInt() != kFailed)
+        QTest::qWait(50);
+    return alarmRow(at);
+}
+
+// An alarm of the alarm tab exported: its camera's recording from a minute before its moment to a
+// minute after, one clip written as the timeline's export writes it, in the alarm tasks' list (named
+// after the alarm), which the timeline's list does not share.
+void tst_site_export::alarmExportWritesItsCamerasAroundTheMoment()
+{
+    const qint64 moment = m_recordedFrom + 2000;
+    const QVariantMap alarm{{"alarmName", "Door forced"},
+                            {"timestamp", double(moment) + 0.5},
+                            {"cameraList", QVariantList{QVariantMap{{"cameraName", "Camera 1"}, {"cellIndex", 0},
+                                                                    {"locationId", "Loc1"}, {"relayPath", ""}}}},
+                            {"layout", QVariantMap{{"cellnumber", 1}}}};
+    QSignalSpy status(m_plugin.get(), &SiteExportMediaPlugin::alarmTaskStatusChanged);
+    QSignalSpy progress(m_plugin.get(), &SiteExportMediaPlugin::alarmTaskProgressChanged);
+    const QVariantMap done = runAlarmTask(alarm, 1, 1);
+    QCOMPARE(done.value("statusRole").toInt(), kFinished);
+    QCOMPARE(done.value("progressRole").toInt(), 100);
+    QCOMPARE(done.value("errTypeRole").toInt(), 0);
+    QCOMPARE(done.value("baseNameRole").toString(), QStringLiteral("Door forced"));
+    QCOMPARE(done.value("exportPathRole").toString(), QDir::cleanPath(m_exportDir));
+    QCOMPARE(m_plugin->alarmTaskStatus(), kFinished);
+    QCOMPARE(m_plugin->alarmTaskProgress(), 100.0);
+    QVERIFY(status.count() >= 2); // running, then finished
+    QVERIFY(progress.count() >= 1);
+    QCOMPARE(rows(), 0);
+    QCOMPARE(m_plugin->taskStatus(), int(SiteExportMediaPlugin::Standby));
+
+    const auto utc = [](qint64 ms) { return QDateTime::fromMSecsSinceEpoch(ms, Qt::UTC).toString("yyyyMMdd_HHmmss"); };
+    const QString name = QStringLiteral("Camera 1_%1-%2.ts").arg(utc(moment - 60000), utc(moment + 60000));
+    QCOMPARE(QDir(m_exportDir).entryList(QDir::Files | QDir::Hidden), QStringList{name});
+    const Probed clip = probeClip(m_exportDir + "/" + name);
+    QVERIFY2(clip.error.isEmpty(), qPrintable(clip.error));
+    QCOMPARE(clip.codec, QStringLiteral("h264"));
+    QCOMPARE(clip.width, 640);
+    QCOMPARE(clip.height, 360);
+    // at least the seconds recorded since the recorder started, 25 pictures a second
+    QVERIFY2(clip.frames >= 100, qPrintable(QString::number(clip.frames)));
+}
+
+// An alarm that cannot be exported is a failed task of the alarm list with its error type, and
+// nothing is written: no moment, no camera, no minute around it, nothing recorded around it, a
+// camera the site has not, a camera name that would leave the export folder, an export folder
+// that is no writable folder.
+void tst_site_export::alarmExportFailsWhatCannotBeExported_data()
+{
+    QTest::addColumn<QVariant>("timestamp"); // a number: shift of the moment from the recording's start
+    QTest::addColumn<QVariantList>("cameras");
+    QTest::addColumn<int>("minutes"); // before and after
+    QTest::addColumn<QString>("folder"); // "" the test's folder
+    QTest::addColumn<int>("errType");
+    const QVariantList c1{QVariantMap{{"cameraName", "Camera 1"}, {"locationId", "Loc1"}, {"relayPath", ""}}};
+    const QVariant inside = qint64(2000);
+    QTest::newRow("no moment") << QVariant() << c1 << 1 << "" << 5;
+    QTest::newRow("a moment that is no number") << QVariant("yesterday") << c1 << 1 << "" << 5;
+    QTest::newRow("no camera") << inside << QVariantList() << 1 << "" << 5;
+    QTest::newRow("no minute around it") << inside << c1 << 0 << "" << 5;
+    QTest::newRow("nothing recorded around it") << QVariant(qint64(-3 * 3600000)) << c1 << 1 << "" << 5;
+    QTest::newRow("a camera the site has not")
+        << inside << QVariantList{QVariantMap{{"cameraName", "Camera 9"}, {"locationId", "Loc404"}, {"relayPath", ""}}}
+        << 1 << "" << 5;
+    QTest::newRow("a name up a folder")
+        << inside << QVariantList{QVariantMap{{"cameraName", "../outside"}, {"locationId", "Loc1"}, {"relayPath", ""}}}
+        << 1 << "" << 5;
+    QTest::newRow("missing folder") << inside << c1 << 1 << "/nonexistent/clips" << 3;
+    QTest::newRow("relative folder") << inside << c1 << 1 << "clips" << 3;
+}
+
+void tst_site_export::alarmExportFailsWhatCannotBeExported()
+{
+    QFETCH(QVariant, timestamp);
+    QFETCH(QVariantList, cameras);
+    QFETCH(int, minutes);
+    QFETCH(QString, folder);
+    QFETCH(int, errType);
+    if (!folder.isEmpty())
+        m_settings.setProperty("exportPath", folder);
+    QVariantMap alarm{{"alarmName", "Door forced"}, {"cameraList", cameras}};
+    if (timestamp.userType() == QMetaType::LongLong)
+        alarm.insert("timestamp", m_recordedFrom + timestamp.toLongLong());
+    else if (timestamp.isValid())
+        alarm.insert("timestamp", timestamp);
+    const QVariantMap failed = runAlarmTask(alarm, minutes, minutes);
+    QCOMPARE(failed.value("statusRole").toInt(), kFailed);
+    QCOMPARE(failed.value("errTypeRole").toInt(), errType);
+    QCOMPARE(failed.value("baseNameRole").toString(), QStringLiteral("Door forced"));
+    QCOMPARE(m_plugin->alarmTaskStatus(), kFailed);
+    QCOMPARE(QDir(m_exportDir).entryList(QDir::Files | QDir::Hidden).size(), 0);
+    QCOMPARE(QDir(m_dir.path()).entryList({"*outside*"}, QDir::Files | QDir::Hidden).size(), 0);
+}
+
+// A failed alarm task runs again once retried; a waiting one cancelled goes from the list; twenty
+// alarm tasks are the most kept (an export that would make more is refused whole), an empty list
+// is refused, and clearing empties the alarm list and stops what it was writing.
+void tst_site_export::alarmTasksRetryCancelAndClear()
+{
+    const QVariantMap alarm{{"alarmName", "Door forced"},
+                            {"timestamp", m_recordedFrom + 2000},
+                            {"cameraList", QVariantList{QVariantMap{{"cameraName", "Camera 1"}, {"locationId", "Loc1"},
+                                                                    {"relayPath", ""}}}}};
+    m_framework.setProperty("password", "Wr0ng");
+    QCOMPARE(runAlarmTask(alarm, 0, 1).value("errTypeRole").toInt(), 1);
+    m_framework.setProperty("password", m_password);
+    m_plugin->retryAlarmTask(alarmRow(0).value("idRole"));
+    QTRY_COMPARE_WITH_TIMEOUT(alarmRow(0).value("statusRole").toInt(), kFinished, 60000);
+    QCOMPARE(alarmRow(0).value("errTypeRole").toInt(), 0);
+    QCOMPARE(QDir(m_exportDir).entryList(QDir::Files).size(), 1);
+
+    QVERIFY(!m_plugin->exportAlarmMedia(QVariantList(), 1, 1, true));
+    QVERIFY(!m_plugin->exportAlarmMedia(QVariant(), 1, 1, true));
+    const auto alarms = [&alarm](int n) { return QVariantList(QVector<QVariant>(n, alarm).toList()); };
+    QVERIFY(!m_plugin->exportAlarmMedia(alarms(SiteExportMediaPlugin::kMaxTasks), 0, 1, true));
+    QCOMPARE(alarmRows(), 1);
+    QVERIFY(m_plugin->exportAlarmMedia(alarms(SiteExportMediaPlugin::kMaxTasks - 1), 0, 1, true));
+    QCOMPARE(alarmRows(), 20);
+    QCOMPARE(m_plugin->alarmTaskStatus(), int(SiteExportMediaPlugin::Running));
+    const QString last = alarmRow(19).value("idRole").toString();
+    m_plugin->cancelAlarmTask(last);
+    QCOMPARE(alarmRows(), 19);
+    for (int i = 0; i < alarmRows(); ++i)
+        QVERIFY(alarmRow(i).value("idRole").toString() != last);
+    // the timeline's list is another one
+    m_plugin->clearAllTasks();
+    QCOMPARE(alarmRows(), 19);
+    m_plugin->clearAllAlarmTasks();
+    QCOMPARE(alarmRows(), 0);
+    QCOMPARE(m_plugin->alarmTaskStatus(), int(SiteExportMediaPlugin::Standby));
+    QCOMPARE(m_plugin->alarmTaskProgress(), 0.0);
+    // What was being written when the list was cleared does not stay half written.
+    QCOMPARE(QDir(m_exportDir).entryList({".*.part"}, QDir::Files | QDir::Hidden).size(), 0);
 }
 
 QTEST_MAIN(tst_site_export)

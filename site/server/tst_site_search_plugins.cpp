@@ -86,6 +86,11 @@ private slots:
     void smartSearchIIAsksTheServerForSupportAndPersonArea();
     // analytics rules of recorded moments
     void recordingRulesReachTheTilesInTheOrderAsked();
+    // the alarm report
+    void alarmReportWritesTheListedAlarms_data();
+    void alarmReportWritesTheListedAlarms();
+    void alarmReportRefusesWhatItMayNotWrite_data();
+    void alarmReportRefusesWhatItMayNotWrite();
 
 private:
     // The last request the plug-in sent, answered by the server for `user` and handed back.
@@ -1817,6 +1822,113 @@ void tst_site_search_plugins::recordingRulesReachTheTilesInTheOrderAsked()
     QCOMPARE(answered.count(), 0); // on a later turn, as an answer comes
     QTRY_COMPARE(answered.count(), 1);
     QCOMPARE(answered.takeFirst(), (QVariantList{QStringLiteral("{tile-3}"), false, QStringLiteral("S_2"), QVariantMap()}));
+}
+
+// The alarm report of the alarm tab: the live list or a search's results (every page), a header and
+// a line per alarm in the list's order, into a new file of the export folder; a second report
+// does not replace the first.
+void tst_site_search_plugins::alarmReportWritesTheListedAlarms_data()
+{
+    QTest::addColumn<bool>("live");
+    QTest::addColumn<QStringList>("lines");
+    const QString header = QStringLiteral("Name,Station,Event type,Source,Time,Status");
+    QTest::newRow("the live list") << true
+                                   << QStringList{header, "Door forced,,DI,Camera 1,2026/01/05 09:00:12,New",
+                                                  "Loitering at the gate,,Motion,Camera 2,2026/01/05 09:01:03,New", ""};
+    QTest::newRow("a search's results")
+        << false
+        << QStringList{header, "Loitering at the gate,,Motion,Camera 2,2026/01/05 09:01:03,New",
+                       "Door forced,,DI,Camera 1,2026/01/05 09:00:12,New", "Tamper,,Tamper,Camera 1,2026/01/05 08:59:00,Close", ""};
+}
+
+void tst_site_search_plugins::alarmReportWritesTheListedAlarms()
+{
+    QFETCH(bool, live);
+    QFETCH(QStringList, lines);
+    SiteServer server(m_site, &m_loopback);
+    SiteAlarmSearchPlugin plugin;
+    QVERIFY(plugin.InitialPluginBase(m_engine.rootContext(), &m_hostHandle, &m_host));
+    QObject *list = nullptr;
+    if (live) {
+        list = plugin.getLiveModel(this);
+        QVERIFY(plugin.queryUnhandledAlarm());
+    } else {
+        auto *page = qobject_cast<SitePageModel *>(plugin.getResultPageModel(this));
+        QVERIFY(page);
+        page->setPageSize(2); // the report holds every page
+        list = page->sourceModel();
+        QVERIFY(plugin.queryAlarm(QStringList{"0", "1", "2"}, QStringList{"0", "1", "2", "3"},
+                                  QDateTime::fromString("2026-01-05T08:00:00Z", Qt::ISODate),
+                                  QDateTime::fromString("2026-01-05T10:00:00Z", Qt::ISODate), QStringList{""},
+                                  QVariantList()));
+    }
+    answerLast(&plugin, QStringLiteral("admin"), &server);
+    const QString folder = m_dir.filePath(QStringLiteral("alarm-report-%1").arg(QTest::currentDataTag()));
+    QVERIFY(QDir().mkpath(folder));
+    QSignalSpy progress(&plugin, SIGNAL(exportFileResponse(QVariant)));
+    QSignalSpy finished(&plugin, SIGNAL(exportFileFinished(QVariant)));
+    QVERIFY(progress.isValid() && finished.isValid());
+    QVERIFY(plugin.exportFile(folder, QVariant::fromValue(list)));
+    QVERIFY(plugin.exportFile(folder + "/", QVariant::fromValue(list)));
+    QTRY_COMPARE(finished.count(), 2);
+    QCOMPARE(finished.at(0).at(0).toBool(), true);
+    QCOMPARE(finished.at(1).at(0).toBool(), true);
+    QCOMPARE(progress.count(), 2);
+    QCOMPARE(progress.at(0).at(0).toInt(), 100);
+    const QStringList files = filesIn(folder);
+    QCOMPARE(files.size(), 2);
+    for (const QString &f : files) {
+        QVERIFY2(QRegularExpression("^AlarmList_\\d{8}_\\d{6}( \\(2\\))?\\.csv$").match(f).hasMatch(), qPrintable(f));
+        QCOMPARE(fileLines(folder + "/" + f), lines);
+    }
+}
+
+void tst_site_search_plugins::alarmReportRefusesWhatItMayNotWrite_data()
+{
+    QTest::addColumn<QString>("folder"); // under the test's folder when it starts with "/"
+    QTest::addColumn<QString>("list");   // "alarms", "events" (another list), "none"
+    QTest::newRow("a relative folder") << "relative/reports" << "alarms";
+    QTest::newRow("no folder") << "" << "alarms";
+    QTest::newRow("a folder that is not there") << "/missing" << "alarms";
+    QTest::newRow("a file, not a folder") << "/reports/file" << "alarms";
+    QTest::newRow("another list") << "/reports" << "events";
+    QTest::newRow("no list") << "/reports" << "none";
+}
+
+// A refused report writes nothing anywhere and still tells the tab it ended: exportFileFinished(false).
+void tst_site_search_plugins::alarmReportRefusesWhatItMayNotWrite()
+{
+    QFETCH(QString, folder);
+    QFETCH(QString, list);
+    SiteServer server(m_site, &m_loopback);
+    SiteAlarmSearchPlugin plugin;
+    QVERIFY(plugin.InitialPluginBase(m_engine.rootContext(), &m_hostHandle, &m_host));
+    QObject *alarms = plugin.getLiveModel(this);
+    QVERIFY(plugin.queryUnhandledAlarm());
+    answerLast(&plugin, QStringLiteral("admin"), &server);
+    search(QStringLiteral("admin"));
+    QObject *events = m_plugin->getPageModel(this)->property("sourceModel").value<QObject *>();
+    QVERIFY(events);
+    const QString base = m_dir.filePath(QStringLiteral("alarm-refused-%1").arg(QTest::currentDataTag()));
+    QVERIFY(QDir().mkpath(base + "/reports"));
+    QFile file(base + "/reports/file");
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.close();
+    if (folder.startsWith('/'))
+        folder = base + folder;
+    QSignalSpy progress(&plugin, SIGNAL(exportFileResponse(QVariant)));
+    QSignalSpy finished(&plugin, SIGNAL(exportFileFinished(QVariant)));
+    QObject *handed = list == "alarms" ? alarms : list == "events" ? events : nullptr;
+    QVERIFY(!plugin.exportFile(folder, QVariant::fromValue(handed)));
+    QTRY_COMPARE(finished.count(), 1);
+    QCOMPARE(finished.at(0).at(0).toBool(), false);
+    QCOMPARE(progress.count(), 0);
+    QDirIterator written(base, QDir::Files, QDirIterator::Subdirectories);
+    QStringList found;
+    while (written.hasNext())
+        found << written.next();
+    QCOMPARE(found, QStringList{base + "/reports/file"});
+    QCOMPARE(QDir(m_dir.path()).entryList({"AlarmList*"}, QDir::Files), QStringList());
 }
 
 QTEST_MAIN(tst_site_search_plugins)

@@ -152,6 +152,7 @@ private slots:
     void gpsMapShowsTheSitesReceiversAndAClickFocusesOne();
     void alarmListMarksTheSitesAlarmFalse();
     void liveAlarmOfTheSitesScheduleShowsAndIsMuted();
+    void alarmTabExportsTheRaisedAlarmsRecordedVideo();
     void generalEventSearchFindsTheSitesEventsAndOpensOne();
     void smartSearchShowsTheRecordingsActivitiesAndPlaysOne();
     void smartSearchTabFromTheLauncherShowsEveryResultItCounts();
@@ -1705,6 +1706,88 @@ void TstLocalSiteE2e::timelineExportWritesTheRecordedClip()
     QCOMPARE(stream.value("width").toInt(), 640);
     QCOMPARE(stream.value("height").toInt(), 360);
     QVERIFY2(stream.value("nb_read_frames").toString().toInt() > 0, qPrintable(QJsonDocument(stream).toJson()));
+}
+
+// The alarm tab's video export in the program: C_1 records while the site raises its alarm "Door
+// input" once, half a minute after the program starts (its schedule names the rule: one alarm an
+// hour, so no other card comes while the test clicks); the toolbar's alarm group opens the alarm
+// list, the alarm's card is closed (it lies over the title bar's export button), a click selects
+// the raised alarm, the title bar's export button and its "Export selected alarm videos" entry
+// export it. The site's export plug-in writes C_1's recording around the alarm's
+// moment into the export folder (the user's videos folder, the site's default): the alarm's task
+// finishes, the title bar shows it done and ffprobe reads the clip as C_1's H.264 stream.
+void TstLocalSiteE2e::alarmTabExportsTheRaisedAlarmsRecordedVideo()
+{
+    const QString storage = m_dir->filePath("storage");
+    recordC1(storage);
+    if (QTest::currentTestFailed())
+        return;
+    // UTC seconds into the hour of the one alarm
+    const int atSecond = int((QDateTime::currentSecsSinceEpoch() + 30) % 3600);
+    QVERIFY(serveSiteChanged(
+        QStringLiteral("site-alarm-export.json"),
+        [atSecond](QJsonObject& site) {
+            QJsonArray cameras = site.value("cameras").toArray();
+            for (int i = 0; i < cameras.size(); ++i) {
+                QJsonObject c = cameras[i].toObject();
+                if (c.value("id") != "C_1" || !c.value("station").toString().isEmpty())
+                    continue;
+                QJsonObject media = c.value("media").toObject();
+                QJsonArray events = media.value("events").toArray();
+                events.append(QJsonObject{{"type", "alarm"}, {"everySeconds", 3600}, {"atSecond", atSecond},
+                                          {"lengthSeconds", 2}, {"raises", "Door input"}});
+                media.insert("events", events);
+                c.insert("media", media);
+                cameras[i] = c;
+            }
+            site.insert("cameras", cameras);
+        },
+        {"--storage", storage}));
+    waitRecorded(storage, 3000);
+    if (QTest::currentTestFailed())
+        return;
+    const QString videos = m_dir->filePath("home/Videos");
+    QVERIFY(QDir().mkpath(videos));
+    const QString group = m_dir->filePath("export-group"), entry = m_dir->filePath("export-entry"),
+                  card = m_dir->filePath("export-card"), row = m_dir->filePath("export-row"),
+                  button = m_dir->filePath("export-button"), menu = m_dir->filePath("export-videos");
+    run("admin", kAdminPassword, QString(),
+        QStringLiteral("|waitpanel|clickfile:%1|clickfile:%2|clickfile:%3|clickfile:%4|clickfile:%5|clickfile:%6")
+            .arg(group, entry, card, row, button, menu),
+        probe("AlarmExportProbe.qml"));
+    const auto probeLines = [this] { return linesOf("E2E qml alarmexport"); };
+    pointsFromLog({{"E2E qml alarmexport group", group},
+                   {"E2E qml alarmexport entry", entry},
+                   {"E2E qml alarmexport card close", card},
+                   {"E2E qml alarmexport row", row},
+                   {"E2E qml alarmexport button selected=AL_L\\d+", button},
+                   {"E2E qml alarmexport videos", menu}},
+                  "E2E qml alarmexport stuck", "E2E qml alarmexport");
+    if (QTest::currentTestFailed())
+        return;
+    QTRY_VERIFY2_WITH_TIMEOUT(log().contains("E2E qml alarmexport task") || log().contains("E2E qml alarmexport stuck"),
+                              qPrintable(probeLines()), 90000);
+    const QRegularExpressionMatch task =
+        QRegularExpression(R"(E2E qml alarmexport task status=2 err=0 progress=100 overall=100/2 path=(.+) )"
+                           R"(name=Door input tasks=1 outcome=(done|folder))")
+            .match(log());
+    QVERIFY2(task.hasMatch(), qPrintable(probeLines()));
+    QCOMPARE(task.captured(1), QDir::cleanPath(videos));
+    const QStringList clips = QDir(videos).entryList(QDir::Files | QDir::Hidden);
+    QCOMPARE(clips.size(), 1);
+    QVERIFY2(QRegularExpression(R"(^Camera 1_\d{8}_\d{6}-\d{8}_\d{6}\.ts$)").match(clips[0]).hasMatch(), qPrintable(clips[0]));
+    QProcess ffprobe;
+    ffprobe.start("ffprobe", {"-v", "error", "-count_frames", "-select_streams", "v:0", "-show_entries",
+                              "stream=codec_name,width,height,nb_read_frames", "-of", "json", videos + "/" + clips[0]});
+    QVERIFY(ffprobe.waitForFinished(60000));
+    QCOMPARE(ffprobe.exitCode(), 0);
+    const QJsonObject stream =
+        QJsonDocument::fromJson(ffprobe.readAllStandardOutput()).object().value("streams").toArray().first().toObject();
+    QCOMPARE(stream.value("codec_name").toString(), QStringLiteral("h264"));
+    QCOMPARE(stream.value("width").toInt(), 640);
+    QCOMPARE(stream.value("height").toInt(), 360);
+    QVERIFY2(stream.value("nb_read_frames").toString().toInt() > 0, qPrintable(QJsonDocument(stream).toJson()));
+    QVERIFY2(!log().contains(QStringLiteral("ExportMediaPlugin.exportAlarmMedia is not backed")), "exportAlarmMedia");
 }
 
 // The point-of-sale search in the program: the search side lists the site's machines, searches the

@@ -43,11 +43,13 @@
 //   DeviceSearchPlugin       the cameras a search finds on the site's network (searchDevices,
 //                            refreshDevices, getCameraModel, getCameraSortFilterModel)
 //   ExportMediaPlugin        clips of the site's recordings into the export folder (the media
-//                            server's export address: the storage engine's export of a span)
+//                            server's export address: the storage engine's export of a span), for
+//                            the timeline's span or around the moment of the alarm tab's alarms
 //   EventSearchPlugin        the event search views' search of the site recorder's storage, its
 //                            result pages and their export
 //   AlarmSearchPlugin        the unhandled alarms (live list), searches, status changes, histories,
-//                            and the alarms' sound (stopAlarmSound, muteAlarm)
+//                            the alarms' sound (stopAlarmSound, muteAlarm) and the alarm report
+//                            (exportFile: the listed alarms as a comma-separated file)
 //   AlarmManagerPlugin       the live alarms the site raises (alarmTriggered), their sound
 //   SnapshotSaverPlugin      an alarm's pictures: each camera's recording at the alarm's moment
 //   SystemMonitorPlugin      the site's system errors, its resource rows and which stations run a
@@ -1056,21 +1058,33 @@ private:
 // exportPathRole the export folder. `progress` is the mean of the tasks' progress, `taskStatus`
 // progress while a task waits or runs, else error when one failed, else finished (standby when
 // none). The site puts no standalone player beside the clips (withPlayer does not change a task).
+// The alarm tab's exports (exportAlarmMedia) are a second list of the same tasks, run beside the
+// timeline's: one task per alarm, its cameras' recordings from minutesBefore before the alarm's
+// moment to minutesAfter after it (each cut to 0-180 minutes), written as the timeline's clips are;
+// baseNameRole is the alarm's name. An alarm without its moment (no timestamp after 1970) or
+// without cameras, or with no minute around its moment, is listed as a failed task (unknown 5).
+// getAlarmTaskModel, alarmTaskProgress, alarmTaskStatus, retryAlarmTask, cancelAlarmTask and
+// clearAllAlarmTasks are that list's getTaskModel, progress, ... .
 class SiteExportMediaPlugin : public SiteExportMediaPluginBase
 {
     Q_OBJECT
     Q_PROPERTY(double progress READ progress NOTIFY progressChanged)
     Q_PROPERTY(int taskStatus READ taskStatus NOTIFY taskStatusChanged)
+    Q_PROPERTY(double alarmTaskProgress READ alarmTaskProgress NOTIFY alarmTaskProgressChanged)
+    Q_PROPERTY(int alarmTaskStatus READ alarmTaskStatus NOTIFY alarmTaskStatusChanged)
 public:
     enum Status { Standby = 0, Running = 1, Finished = 2, Failed = 3 };
     enum ErrorType { NoError = 0, Authentication = 1, Connection = 2, Io = 3, Unknown = 5 };
     static constexpr int kMaxTasks = 20;
+    static constexpr int kMaxAlarmMinutes = 180;
 
     SiteExportMediaPlugin();
     ~SiteExportMediaPlugin() override;
 
-    double progress() const { return m_progress; }
-    int taskStatus() const { return m_status; }
+    double progress() const { return m_timeline.progress; }
+    int taskStatus() const { return m_timeline.status; }
+    double alarmTaskProgress() const { return m_alarms.progress; }
+    int alarmTaskStatus() const { return m_alarms.status; }
 
     // cameras: [{cameraName, locationId ("Loc<n>"), relayPath, ...}]; false when kMaxTasks tasks are
     // kept or no camera is given.
@@ -1083,6 +1097,15 @@ public:
     Q_INVOKABLE void retryTask(const QVariant &taskID);
     Q_INVOKABLE void clearAllTasks();
 
+    // list: [{alarmName, timestamp (UTC ms), cameraList: [as exportMedia's cameras], layout}]; false
+    // when the list is empty or its tasks would make more than kMaxTasks alarm tasks (none is queued).
+    Q_INVOKABLE bool exportAlarmMedia(const QVariant &list, const QVariant &minutesBefore, const QVariant &minutesAfter,
+                                      const QVariant &withPlayer);
+    Q_INVOKABLE QObject *getAlarmTaskModel();
+    Q_INVOKABLE void cancelAlarmTask(const QVariant &taskID);
+    Q_INVOKABLE void retryAlarmTask(const QVariant &taskID);
+    Q_INVOKABLE void clearAllAlarmTasks();
+
     // The media server's export address for a camera over a span, on the server's address and
     // port; a relative one (no host) when the server is not known yet.
     static QString exportPath(const QString &locationId, const QString &relayPath, qint64 start, qint64 end);
@@ -1091,6 +1114,8 @@ public:
 signals:
     void progressChanged();
     void taskStatusChanged();
+    void alarmTaskProgressChanged();
+    void alarmTaskStatusChanged();
 
 protected:
     bool onInit(QQmlContext *context) override;
@@ -1099,20 +1124,33 @@ protected:
 
 private:
     struct Task;
-    void runNext();
+    // A list of tasks (the timeline's or the alarm tab's), its model and what it tells.
+    struct Queue
+    {
+        IKRVNTreeModel *model = nullptr;
+        QList<Task *> tasks;
+        int lastId = 0;
+        double progress = 0;
+        int status = Standby;
+        void (SiteExportMediaPlugin::*progressChanged)() = nullptr;
+        void (SiteExportMediaPlugin::*statusChanged)() = nullptr;
+    };
+    IKRVNTreeModel *modelOf(Queue &queue);
+    // name empty: the first camera's clip name ("... +N" for more cameras)
+    Task *queueTask(Queue &queue, qint64 start, qint64 end, const QVariantList &cameras, const QString &name);
+    void runNext(Queue &queue);
     void fetch(Task &task);
     void fail(Task &task, int errType, const QString &why);
     void set(const Task &task, const char *role, const QVariant &value);
-    void update();
-    Task *find(const QString &id);
+    void update(Queue &queue);
+    Task *find(Queue &queue, const QString &id);
     void stop(Task &task);
+    void cancel(Queue &queue, const QString &id);
+    void retry(Queue &queue, const QString &id);
+    void clear(Queue &queue);
 
     QQmlContext *m_context = nullptr;
-    IKRVNTreeModel *m_model = nullptr;
-    QList<Task *> m_tasks;
-    int m_lastId = 0;
-    double m_progress = 0;
-    int m_status = Standby;
+    Queue m_timeline, m_alarms;
     QVariantMap m_server; // the server information: the media server's address and ports, its zone
     class QNetworkAccessManager *m_network = nullptr;
 };
@@ -1224,6 +1262,14 @@ public:
     // -> getAlarmHistoryFinished([{modifier, time, status, comment}]), the oldest first; an empty list
     // for an alarm the server does not tell about (a sub-station's alarm: the site has none).
     Q_INVOKABLE bool getAlarmHistory(const QVariant &alarmId, const QVariant &relayPath);
+    // The alarm report: the rows of `model` (the live list or a search's results, every page), in
+    // their order, written as a new comma-separated file "AlarmList_<yyyyMMdd_HHmmss>.csv" (the
+    // client's local time; " (2)" and on when taken, nothing replaced) into `folder`, an existing
+    // absolute folder: a header line, then per alarm its name, station, event type, source, time
+    // and status. On a later turn exportFileResponse(100) once written, then exportFileFinished(written);
+    // false (and exportFileFinished(false)) for a folder it may not write or a model that is no
+    // alarm list.
+    Q_INVOKABLE bool exportFile(const QVariant &folder, const QVariant &model);
 
 protected:
     void onReply(const QString &name, const QVariantMap &reply, bool ok) override;

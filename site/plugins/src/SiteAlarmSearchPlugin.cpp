@@ -88,6 +88,39 @@ bool SiteAlarmSearchPlugin::getAlarmHistory(const QVariant &alarmId, const QVari
     return true;
 }
 
+bool SiteAlarmSearchPlugin::exportFile(const QVariant &folder, const QVariant &model)
+{
+    static const char *const roles[] = {"nameRole", "stationRole", "eventTypeRole", "sourceRole", "timeRole", "statusRole"};
+    QVector<QStringList> lines{{QStringLiteral("Name"), QStringLiteral("Station"), QStringLiteral("Event type"),
+                                QStringLiteral("Source"), QStringLiteral("Time"), QStringLiteral("Status")}};
+    QString why;
+    const auto *rows = qobject_cast<const QAbstractItemModel *>(model.value<QObject *>());
+    const QHash<int, QByteArray> names = rows ? rows->roleNames() : QHash<int, QByteArray>();
+    QVector<int> columns;
+    for (const char *role : roles)
+        columns.append(names.key(role, -1));
+    if (!rows || columns.contains(-1))
+        why = QStringLiteral("what was handed over is no alarm list");
+    for (int r = 0; why.isEmpty() && r < rows->rowCount(); ++r) {
+        QStringList fields;
+        for (int role : qAsConst(columns))
+            fields.append(rows->data(rows->index(r, 0), role).toString());
+        lines.append(fields);
+    }
+    const QString name = QStringLiteral("AlarmList_") + QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd_HHmmss"));
+    const bool written = why.isEmpty() && writeCsv(folder.toString(), name, lines, &why);
+    if (written)
+        logInfo(QStringLiteral("AlarmSearchPlugin: %1 alarms written into %2").arg(lines.size() - 1).arg(folder.toString()));
+    else
+        logError(QStringLiteral("AlarmSearchPlugin: alarm list not written: ") + why);
+    later(this, [this, written] {
+        if (written)
+            emit exportFileResponse(100);
+        emit exportFileFinished(written);
+    });
+    return written;
+}
+
 namespace {
 // The sound request of stopAlarmSound and muteAlarm (SiteProtocol::AlarmSound).
 QVariantMap stopRequest(const QVariant &alarmId)

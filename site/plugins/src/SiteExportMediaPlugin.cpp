@@ -4,6 +4,7 @@
 
 struct SiteExportMediaPlugin::Task
 {
+    Queue *queue = nullptr;     // the list it is in
     QString id;
     qint64 start = 0, end = 0;
     QVariantList cameras;
@@ -16,16 +17,24 @@ struct SiteExportMediaPlugin::Task
     QPointer<QNetworkReply> reply;
     std::unique_ptr<QFile> file; // the clip being written, under its part name
     QString target;             // the name it gets once whole
+    QString unfit;              // why the task cannot run (an alarm without moment or cameras)
 };
 
-SiteExportMediaPlugin::SiteExportMediaPlugin() = default;
+SiteExportMediaPlugin::SiteExportMediaPlugin()
+{
+    m_timeline.progressChanged = &SiteExportMediaPlugin::progressChanged;
+    m_timeline.statusChanged = &SiteExportMediaPlugin::taskStatusChanged;
+    m_alarms.progressChanged = &SiteExportMediaPlugin::alarmTaskProgressChanged;
+    m_alarms.statusChanged = &SiteExportMediaPlugin::alarmTaskStatusChanged;
+}
 
 SiteExportMediaPlugin::~SiteExportMediaPlugin()
 {
-    for (Task *t : qAsConst(m_tasks)) {
-        stop(*t);
-        delete t;
-    }
+    for (Queue *q : {&m_timeline, &m_alarms})
+        for (Task *t : qAsConst(q->tasks)) {
+            stop(*t);
+            delete t;
+        }
 }
 
 bool SiteExportMediaPlugin::onInit(QQmlContext *context)
@@ -40,9 +49,19 @@ void SiteExportMediaPlugin::onReply(const QString &name, const QVariantMap &repl
         m_server = reply;
 }
 
+IKRVNTreeModel *SiteExportMediaPlugin::modelOf(Queue &queue)
+{
+    return listModel(&queue.model, "exportTask", this);
+}
+
 QObject *SiteExportMediaPlugin::getTaskModel()
 {
-    return listModel(&m_model, "exportTask", this);
+    return modelOf(m_timeline);
+}
+
+QObject *SiteExportMediaPlugin::getAlarmTaskModel()
+{
+    return modelOf(m_alarms);
 }
 
 bool SiteExportMediaPlugin::fileNameAllowed(const QString &name)
@@ -70,45 +89,97 @@ QString SiteExportMediaPlugin::exportPath(const QString &locationId, const QStri
         .arg(end);
 }
 
-bool SiteExportMediaPlugin::exportMedia(const QVariant &startTimestamp, const QVariant &endTimestamp, const QVariant &,
-                                        const QVariant &cameras, const QVariant &)
+SiteExportMediaPlugin::Task *SiteExportMediaPlugin::queueTask(Queue &queue, qint64 start, qint64 end,
+                                                              const QVariantList &cameras, const QString &name)
 {
-    const QVariantList list = cameras.toList();
-    if (m_tasks.size() >= kMaxTasks || list.isEmpty())
-        return false;
     auto *t = new Task;
-    t->id = QString::number(++m_lastId);
-    // Whole milliseconds, cut down: the views hand over times with fractions.
-    const qint64 a = qint64(std::floor(startTimestamp.toDouble())), b = qint64(std::floor(endTimestamp.toDouble()));
-    t->start = qMin(a, b);
-    t->end = qMax(a, b);
-    t->cameras = list;
-    const QString first = list.first().toMap().value(QStringLiteral("cameraName")).toString();
+    t->queue = &queue;
+    t->id = QString::number(++queue.lastId);
+    t->start = qMin(start, end);
+    t->end = qMax(start, end);
+    t->cameras = cameras;
     // The times as the server's clock shows them.
     const QTimeZone zone = zoneOf(m_server);
     const auto local = [&zone](qint64 ms) { return QDateTime::fromMSecsSinceEpoch(ms, zone); };
     t->span = QStringLiteral("_%1-%2").arg(local(t->start).toString(QStringLiteral("yyyyMMdd_HHmmss")),
                                            local(t->end).toString(QStringLiteral("yyyyMMdd_HHmmss")));
-    t->baseName = first + t->span;
-    if (list.size() > 1)
-        t->baseName += QStringLiteral(" +%1").arg(list.size() - 1);
-    m_tasks.append(t);
-    IKRVNTreeModel *model = listModel(&m_model, "exportTask", this);
-    model->AppendItem(new FixtureRecordItem(QVariantMap{{QStringLiteral("idRole"), t->id},
-                                                        {QStringLiteral("baseNameRole"), t->baseName},
-                                                        {QStringLiteral("statusRole"), int(Standby)},
-                                                        {QStringLiteral("progressRole"), 0},
-                                                        {QStringLiteral("errTypeRole"), int(NoError)},
-                                                        {QStringLiteral("exportPathRole"), QString()}},
-                                            ModelFixtureBuilder::rolesOf(QStringLiteral("exportTask"))));
-    update();
-    later(this, [this] { runNext(); });
+    // The timeline's tasks are named after their first clip.
+    t->baseName = name;
+    if (name.isEmpty() && !cameras.isEmpty()) {
+        t->baseName = cameras.first().toMap().value(QStringLiteral("cameraName")).toString() + t->span;
+        if (cameras.size() > 1)
+            t->baseName += QStringLiteral(" +%1").arg(cameras.size() - 1);
+    }
+    queue.tasks.append(t);
+    modelOf(queue)->AppendItem(new FixtureRecordItem(QVariantMap{{QStringLiteral("idRole"), t->id},
+                                                                 {QStringLiteral("baseNameRole"), t->baseName},
+                                                                 {QStringLiteral("statusRole"), int(Standby)},
+                                                                 {QStringLiteral("progressRole"), 0},
+                                                                 {QStringLiteral("errTypeRole"), int(NoError)},
+                                                                 {QStringLiteral("exportPathRole"), QString()}},
+                                                     ModelFixtureBuilder::rolesOf(QStringLiteral("exportTask"))));
+    return t;
+}
+
+bool SiteExportMediaPlugin::exportMedia(const QVariant &startTimestamp, const QVariant &endTimestamp, const QVariant &,
+                                        const QVariant &cameras, const QVariant &)
+{
+    const QVariantList list = cameras.toList();
+    if (m_timeline.tasks.size() >= kMaxTasks || list.isEmpty())
+        return false;
+    // Whole milliseconds, cut down: the views hand over times with fractions.
+    const qint64 a = qint64(std::floor(startTimestamp.toDouble())), b = qint64(std::floor(endTimestamp.toDouble()));
+    queueTask(m_timeline, a, b, list, QString());
+    update(m_timeline);
+    later(this, [this] { runNext(m_timeline); });
     return true;
 }
 
-SiteExportMediaPlugin::Task *SiteExportMediaPlugin::find(const QString &id)
+namespace {
+// Minutes around an alarm as a span in milliseconds: whole minutes of 0 to the most.
+qint64 alarmMinutes(const QVariant &minutes)
 {
-    for (Task *t : qAsConst(m_tasks))
+    bool ok = false;
+    const double m = minutes.toDouble(&ok);
+    return ok && m > 0 ? qint64(std::min(std::floor(m), double(SiteExportMediaPlugin::kMaxAlarmMinutes))) * 60000 : 0;
+}
+} // namespace
+
+bool SiteExportMediaPlugin::exportAlarmMedia(const QVariant &list, const QVariant &minutesBefore,
+                                             const QVariant &minutesAfter, const QVariant &)
+{
+    const QVariantList alarms = list.toList();
+    if (alarms.isEmpty() || m_alarms.tasks.size() + alarms.size() > kMaxTasks) {
+        logError(QStringLiteral("ExportMediaPlugin: %1 alarms not exported (%2 tasks kept, at most %3)")
+                     .arg(alarms.size())
+                     .arg(m_alarms.tasks.size())
+                     .arg(kMaxTasks));
+        return false;
+    }
+    const qint64 before = alarmMinutes(minutesBefore), after = alarmMinutes(minutesAfter);
+    for (const QVariant &v : alarms) {
+        const QVariantMap alarm = v.toMap();
+        const QString name = alarm.value(QStringLiteral("alarmName")).toString().left(200);
+        bool timed = false;
+        const double at = alarm.value(QStringLiteral("timestamp")).toDouble(&timed);
+        const qint64 moment = timed && at >= 1 && at < 253402300799999.0 ? qint64(std::floor(at)) : 0;
+        const QVariantList cameras = alarm.value(QStringLiteral("cameraList")).toList();
+        Task *t = queueTask(m_alarms, moment - before, moment + after, cameras, name.isEmpty() ? QStringLiteral("?") : name);
+        if (moment <= 0)
+            t->unfit = QStringLiteral("alarm \"%1\" has no moment").arg(name);
+        else if (cameras.isEmpty())
+            t->unfit = QStringLiteral("alarm \"%1\" names no camera").arg(name);
+        else if (before + after == 0)
+            t->unfit = QStringLiteral("no minute around alarm \"%1\" to export").arg(name);
+    }
+    update(m_alarms);
+    later(this, [this] { runNext(m_alarms); });
+    return true;
+}
+
+SiteExportMediaPlugin::Task *SiteExportMediaPlugin::find(Queue &queue, const QString &id)
+{
+    for (Task *t : qAsConst(queue.tasks))
         if (t->id == id)
             return t;
     return nullptr;
@@ -116,39 +187,39 @@ SiteExportMediaPlugin::Task *SiteExportMediaPlugin::find(const QString &id)
 
 void SiteExportMediaPlugin::set(const Task &task, const char *role, const QVariant &value)
 {
-    if (KRVNTreeItem *item = m_model ? m_model->FindItem(task.id, false) : nullptr)
+    if (KRVNTreeItem *item = task.queue->model ? task.queue->model->FindItem(task.id, false) : nullptr)
         item->setData(QLatin1String(role), value);
 }
 
-void SiteExportMediaPlugin::update()
+void SiteExportMediaPlugin::update(Queue &queue)
 {
     double sum = 0;
     bool waiting = false, failed = false, finished = false;
-    for (const Task *t : qAsConst(m_tasks)) {
+    for (const Task *t : qAsConst(queue.tasks)) {
         const double share = t->cameras.isEmpty() ? 0 : (t->camera + t->cameraShare) / t->cameras.size();
         sum += t->status == Finished ? 100 : 100 * share;
         waiting = waiting || t->status == Standby || t->status == Running;
         failed = failed || t->status == Failed;
         finished = finished || t->status == Finished;
     }
-    const double progress = m_tasks.isEmpty() ? 0 : sum / m_tasks.size();
+    const double progress = queue.tasks.isEmpty() ? 0 : sum / queue.tasks.size();
     const int status = waiting ? Running : failed ? Failed : finished ? Finished : Standby;
-    if (!qFuzzyCompare(progress + 1, m_progress + 1)) {
-        m_progress = progress;
-        emit progressChanged();
+    if (!qFuzzyCompare(progress + 1, queue.progress + 1)) {
+        queue.progress = progress;
+        emit(this->*queue.progressChanged)();
     }
-    if (status != m_status) {
-        m_status = status;
-        emit taskStatusChanged();
+    if (status != queue.status) {
+        queue.status = status;
+        emit(this->*queue.statusChanged)();
     }
 }
 
-void SiteExportMediaPlugin::runNext()
+void SiteExportMediaPlugin::runNext(Queue &queue)
 {
-    for (const Task *t : qAsConst(m_tasks))
+    for (const Task *t : qAsConst(queue.tasks))
         if (t->status == Running)
             return;
-    for (Task *t : qAsConst(m_tasks)) {
+    for (Task *t : qAsConst(queue.tasks)) {
         if (t->status != Standby)
             continue;
         t->status = Running;
@@ -156,6 +227,8 @@ void SiteExportMediaPlugin::runNext()
         t->cameraShare = 0;
         set(*t, "statusRole", int(Running));
         set(*t, "errTypeRole", int(NoError));
+        if (!t->unfit.isEmpty())
+            return fail(*t, Unknown, t->unfit);
         QObject *settings = m_context ? m_context->contextProperty(QStringLiteral("ClientSettingsPlugin")).value<QObject *>()
                                       : nullptr;
         const QString folder = settings ? settings->property("exportPath").toString() : QString();
@@ -164,7 +237,7 @@ void SiteExportMediaPlugin::runNext()
             return fail(*t, Io, QStringLiteral("the export folder \"%1\" is no writable folder").arg(folder));
         t->folder = QDir::cleanPath(info.absoluteFilePath());
         set(*t, "exportPathRole", t->folder);
-        update();
+        update(queue);
         fetch(*t);
         return;
     }
@@ -177,8 +250,9 @@ void SiteExportMediaPlugin::fetch(Task &task)
         task.cameraShare = 0;
         set(task, "statusRole", int(Finished));
         set(task, "progressRole", 100);
-        update();
-        later(this, [this] { runNext(); });
+        update(*task.queue);
+        Queue *queue = task.queue;
+        later(this, [this, queue] { runNext(*queue); });
         return;
     }
     const QVariantMap camera = task.cameras[task.camera].toMap();
@@ -216,8 +290,9 @@ void SiteExportMediaPlugin::fetch(Task &task)
     QNetworkReply *reply = m_network->get(r);
     task.reply = reply;
     const QString id = task.id;
-    connect(reply, &QNetworkReply::readyRead, this, [this, id, reply] {
-        Task *t = find(id);
+    Queue *queue = task.queue;
+    connect(reply, &QNetworkReply::readyRead, this, [this, queue, id, reply] {
+        Task *t = find(*queue, id);
         if (!t || t->reply != reply || !t->file)
             return;
         const QByteArray data = reply->readAll();
@@ -227,17 +302,17 @@ void SiteExportMediaPlugin::fetch(Task &task)
             fail(*t, Io, why);
         }
     });
-    connect(reply, &QNetworkReply::downloadProgress, this, [this, id, reply](qint64 received, qint64 total) {
-        Task *t = find(id);
+    connect(reply, &QNetworkReply::downloadProgress, this, [this, queue, id, reply](qint64 received, qint64 total) {
+        Task *t = find(*queue, id);
         if (!t || t->reply != reply || total <= 0)
             return;
         t->cameraShare = double(received) / double(total);
         set(*t, "progressRole", qMin(99, int(100 * (t->camera + t->cameraShare) / t->cameras.size())));
-        update();
+        update(*queue);
     });
-    connect(reply, &QNetworkReply::finished, this, [this, id, reply] {
+    connect(reply, &QNetworkReply::finished, this, [this, queue, id, reply] {
         reply->deleteLater();
-        Task *t = find(id);
+        Task *t = find(*queue, id);
         if (!t || t->reply != reply)
             return;
         const int code = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
@@ -290,27 +365,28 @@ void SiteExportMediaPlugin::fail(Task &task, int errType, const QString &why)
     task.status = Failed;
     set(task, "statusRole", int(Failed));
     set(task, "errTypeRole", errType);
-    update();
-    later(this, [this] { runNext(); });
+    update(*task.queue);
+    Queue *queue = task.queue;
+    later(this, [this, queue] { runNext(*queue); });
 }
 
-void SiteExportMediaPlugin::cancelTask(const QVariant &taskID)
+void SiteExportMediaPlugin::cancel(Queue &queue, const QString &id)
 {
-    Task *t = find(taskID.toString());
+    Task *t = find(queue, id);
     if (!t || (t->status != Standby && t->status != Running))
         return;
     stop(*t);
-    m_tasks.removeOne(t);
-    if (m_model)
-        m_model->RemoveOne(t->id);
+    queue.tasks.removeOne(t);
+    if (queue.model)
+        queue.model->RemoveOne(t->id);
     delete t;
-    update();
-    later(this, [this] { runNext(); });
+    update(queue);
+    later(this, [this, &queue] { runNext(queue); });
 }
 
-void SiteExportMediaPlugin::retryTask(const QVariant &taskID)
+void SiteExportMediaPlugin::retry(Queue &queue, const QString &id)
 {
-    Task *t = find(taskID.toString());
+    Task *t = find(queue, id);
     if (!t || t->status != Failed)
         return;
     t->status = Standby;
@@ -319,18 +395,48 @@ void SiteExportMediaPlugin::retryTask(const QVariant &taskID)
     set(*t, "statusRole", int(Standby));
     set(*t, "progressRole", 0);
     set(*t, "errTypeRole", int(NoError));
-    update();
-    later(this, [this] { runNext(); });
+    update(queue);
+    later(this, [this, &queue] { runNext(queue); });
+}
+
+void SiteExportMediaPlugin::clear(Queue &queue)
+{
+    for (Task *t : qAsConst(queue.tasks)) {
+        stop(*t);
+        delete t;
+    }
+    queue.tasks.clear();
+    if (queue.model)
+        queue.model->RemoveAll();
+    update(queue);
+}
+
+void SiteExportMediaPlugin::cancelTask(const QVariant &taskID)
+{
+    cancel(m_timeline, taskID.toString());
+}
+
+void SiteExportMediaPlugin::retryTask(const QVariant &taskID)
+{
+    retry(m_timeline, taskID.toString());
 }
 
 void SiteExportMediaPlugin::clearAllTasks()
 {
-    for (Task *t : qAsConst(m_tasks)) {
-        stop(*t);
-        delete t;
-    }
-    m_tasks.clear();
-    if (m_model)
-        m_model->RemoveAll();
-    update();
+    clear(m_timeline);
+}
+
+void SiteExportMediaPlugin::cancelAlarmTask(const QVariant &taskID)
+{
+    cancel(m_alarms, taskID.toString());
+}
+
+void SiteExportMediaPlugin::retryAlarmTask(const QVariant &taskID)
+{
+    retry(m_alarms, taskID.toString());
+}
+
+void SiteExportMediaPlugin::clearAllAlarmTasks()
+{
+    clear(m_alarms);
 }
