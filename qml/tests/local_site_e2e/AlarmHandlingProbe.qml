@@ -4,11 +4,13 @@ import "ProbeItems.js" as ProbeItems
 // An operator handling a live alarm of the site in the program, driven by the test's pointer and
 // keys: the probe only reports where things are and what they show. It reports the toolbar's alarm
 // group and its "Alarm list" entry; the live list's row of the first alarm the site raised (double
-// clicked); the detail panel on it once its history and its picture came (where the picture's centre
-// is on the screen, and the comment box, clicked and typed into); the acknowledge button once the
-// note is typed; the history once it holds the note (and the status box, clicked); the box's "In
-// progress" entry; the acknowledge button once that status is chosen; and the list once the alarm,
-// no longer unhandled, has left it.
+// clicked); the detail panel on it once its history came, the snapshot plug-in answered for its
+// pictures and the picture loaded (where the picture's centre is on the screen, and the comment box,
+// clicked and typed into): until that answer the gallery shows no picture, and the answer can come
+// well after the history's on a busy machine (the plug-in plays the camera's recording back and
+// decodes a picture of it); the acknowledge button once the note is typed; the history once it holds
+// the note (and the status box, clicked); the box's "In progress" entry; the acknowledge button once
+// that status is chosen; and the list once the alarm, no longer unhandled, has left it.
 Item {
     id: probe
     signal report(string line)
@@ -20,6 +22,8 @@ Item {
     property var tab: null
     property string alarmId: ""
     property int historyAnswers: 0
+    // the snapshot plug-in's answers for the raised alarm
+    property int snapshotAnswers: 0
     // 0 the group, 1 the entry, 2 the raised alarm's row, 3 the detail panel, 4 the note typed, 5 the
     // history with the note, 6 the box's entry, 7 the status chosen, 8 the alarm handled, 9 done
     property int step: 0
@@ -41,6 +45,13 @@ Item {
         target: AlarmSearchPlugin
         function onGetAlarmHistoryFinished(changeLogs) { ++probe.historyAnswers }
     }
+    Connections {
+        target: SnapshotSaverPlugin
+        function onGetSnapshotFinished(alarmId, relayPath) {
+            if (probe.alarmId !== "" && String(alarmId) === probe.alarmId)
+                ++probe.snapshotAnswers
+        }
+    }
 
     Timer {
         running: true
@@ -53,6 +64,7 @@ Item {
                 stop()
                 probe.report("handle stuck step=" + probe.step
                              + " ids=" + (probe.tab ? probe.ids(probe.tab.viewModel).join(",") : "")
+                             + " snapshotAnswers=" + probe.snapshotAnswers
                              + (probe.tab ? " history=" + probe.history(probe.tab.detailPanel.viewModel)
                                             + " gallery=" + probe.tab.detailPanel.gallery.mode : ""))
                 return
@@ -85,7 +97,8 @@ Item {
             } else if (probe.step === 3) {
                 var dvm = detail.viewModel
                 if (!detail.isOpened || detail.isRunning || dvm.focusAlarmID !== probe.alarmId || probe.historyAnswers === 0
-                        || dvm.historyDataModel.length === 0 || detail.gallery.mode === "loading")
+                        || dvm.historyDataModel.length === 0 || probe.snapshotAnswers === 0
+                        || detail.gallery.mode === "loading")
                     return
                 var picture = ProbeItems.find(detail.gallery, "gallerySnapshot")
                 if (ProbeItems.reportSteady(probe, "handle detail id=" + dvm.focusAlarmID + " status=" + dvm.alarmProcessingStatusString

@@ -2852,7 +2852,8 @@ void TstLocalSiteE2e::liveAlarmIsHandledWithANoteAndAStatusOverItsCamerasPicture
                        "|clickfile:%5|clickfile:%6|clickfile:%7|clickfile:%8")
             .arg(group, entry, row, comment, noted, box, progress, chosen),
         probe("AlarmHandlingProbe.qml"));
-    const auto probeLines = [this] { return linesOf("E2E qml handle"); };
+    // with the snapshot plug-in's lines: why it found no picture, if it did not
+    const auto probeLines = [this] { return linesOf("E2E qml handle") + '\n' + linesOf("SnapshotSaverPlugin:"); };
     pointsFromLog({{"E2E qml handle group", group},
                    {"E2E qml handle entry", entry},
                    {R"(E2E qml handle listed id=AL_L\d+ row)", row}},
