@@ -346,33 +346,43 @@ void tst_site_export::recordedSnapshotOnlyWhereRecorded()
 }
 
 // An alarm's pictures in the alarm list: each camera of its raw XML from the recording at the alarm's
-// moment (C_1's clip colour); an alarm without its moment, a moment between recordings, a camera
+// moment (C_1's clip colour), also when asked for before the recorder has written that moment (the
+// playback waits for it); an alarm without its moment, a moment between recordings, a camera
 // the site does not have and an alarm of another station have none, and the list leaves their
 // cameras out.
 void tst_site_export::alarmPicturesAreTheRecordingAtTheAlarm_data()
 {
-    QTest::addColumn<qint64>("shift"); // of the alarm's moment from the recording's start; -1: no moment
+    // of the alarm's moment from the recording's start (from now with "ahead"); -1: no moment
+    QTest::addColumn<qint64>("shift");
+    QTest::addColumn<bool>("ahead");
     QTest::addColumn<QString>("camera");
     QTest::addColumn<QString>("relayPath");
     QTest::addColumn<bool>("picture");
-    QTest::newRow("inside the live recording") << qint64(2000) << "C_1" << "" << true;
-    QTest::newRow("no moment") << qint64(-1) << "C_1" << "" << false;
-    QTest::newRow("between older recordings") << qint64(-kHistoryMinutes * 60000 + 60000) << "C_1" << "" << false;
-    QTest::newRow("a camera the site does not have") << qint64(2000) << "C_404" << "" << false;
-    QTest::newRow("another station's alarm") << qint64(2000) << "C_1" << "S_2" << false;
+    QTest::newRow("inside the live recording") << qint64(2000) << false << "C_1" << "" << true;
+    // an alarm raised as it happens, asked for before the recorder has written its moment
+    QTest::newRow("ahead of what the live recording holds") << qint64(1500) << true << "C_1" << "" << true;
+    QTest::newRow("no moment") << qint64(-1) << false << "C_1" << "" << false;
+    QTest::newRow("between older recordings") << qint64(-kHistoryMinutes * 60000 + 60000) << false << "C_1" << ""
+                                              << false;
+    QTest::newRow("a camera the site does not have") << qint64(2000) << false << "C_404" << "" << false;
+    QTest::newRow("another station's alarm") << qint64(2000) << false << "C_1" << "S_2" << false;
 }
 
 void tst_site_export::alarmPicturesAreTheRecordingAtTheAlarm()
 {
     QFETCH(qint64, shift);
+    QFETCH(bool, ahead);
     QFETCH(QString, camera);
     QFETCH(QString, relayPath);
     QFETCH(bool, picture);
     m_framework.setProperty("host", "127.0.0.1");
+    // an engine of its own: the first plug-in in an engine serves the engine's pictures
+    QQmlEngine engine;
+    engine.rootContext()->setContextProperty("framework", &m_framework);
     SiteSnapshotSaverPlugin plugin;
     FakeFrameworkWrapper host;
     int handle = 0;
-    QVERIFY(plugin.InitialPluginBase(m_engine.rootContext(), &handle, &host));
+    QVERIFY(plugin.InitialPluginBase(engine.rootContext(), &handle, &host));
     SiteDescription site;
     QCOMPARE(site.load(QString::fromUtf8(KESL_SITE_FILE)), QString());
     LoopbackServer loopback;
@@ -380,7 +390,8 @@ void tst_site_export::alarmPicturesAreTheRecordingAtTheAlarm()
     server.setMedia({QStringLiteral("127.0.0.1"), m_media.serverPort(), 0});
     QSignalSpy finished(&plugin, SIGNAL(getSnapshotFinished(QVariant, QVariant)));
     QVERIFY(finished.isValid());
-    const QString moment = shift < 0 ? QString() : QStringLiteral("<Time>%1</Time>").arg(m_recordedFrom + shift);
+    const qint64 from = ahead ? QDateTime::currentMSecsSinceEpoch() : m_recordedFrom;
+    const QString moment = shift < 0 ? QString() : QStringLiteral("<Time>%1</Time>").arg(from + shift);
     const QString xml = QStringLiteral("<Alarm>%1<Action><CamId>%2</CamId></Action></Alarm>").arg(moment, camera);
     QVERIFY(plugin.getSnapshot("AL_7", xml, relayPath));
     // the camera's facts come from the management server
@@ -406,7 +417,7 @@ void tst_site_export::alarmPicturesAreTheRecordingAtTheAlarm()
     QCOMPARE(list[0].toMap().value("nodeId").toString(), camera);
     const QString url = list[0].toMap().value("imageUrl").toString();
     QVERIFY2(url.startsWith("image://alarm_snapshot/"), qPrintable(url));
-    auto *provider = static_cast<QQuickImageProvider *>(m_engine.imageProvider("alarm_snapshot"));
+    auto *provider = static_cast<QQuickImageProvider *>(engine.imageProvider("alarm_snapshot"));
     QVERIFY(provider);
     QSize size;
     const QImage image = provider->requestImage(url.mid(23), &size, QSize());

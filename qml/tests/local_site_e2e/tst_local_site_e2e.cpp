@@ -170,6 +170,8 @@ private slots:
     void tabsOpenedAndClosedTwentyTimesGiveTheirMemoryBack();
     // analytics metadata and recorded rules
     void analyticsOverlayDrawsTheRulesAndTheTrackedObjectLiveAndPlayedBack();
+    // handling a live alarm in the alarm list: its pictures, a note, a status
+    void liveAlarmIsHandledWithANoteAndAStatusOverItsCamerasPicture();
 
 private:
     // Once the log has "<what> at=x,y", writes that point where the remote control waits for it
@@ -3068,6 +3070,80 @@ void TstLocalSiteE2e::analyticsOverlayDrawsTheRulesAndTheTrackedObjectLiveAndPla
                                              .arg(box.height())
                                              .arg(played.captured(0))),
                               10000);
+}
+
+// ---- handling a live alarm in the alarm list -------------------------------------------------------
+
+// An operator handles a live alarm in the program: the site records C_1, and C_1 raises the alarm
+// "Door input" every 20 s. The toolbar's alarm group opens the alarm list; a double click on the
+// first raised alarm opens its detail panel, whose picture is C_1's recording at the alarm (the
+// clip's colour on the screen) and whose history is the site's raising it. The operator types a
+// note and acknowledges: the history shows the note under the operator's name, the alarm still
+// listed; then chooses "In progress" and acknowledges: the alarm is no longer unhandled and leaves
+// the list.
+void TstLocalSiteE2e::liveAlarmIsHandledWithANoteAndAStatusOverItsCamerasPicture()
+{
+    const QString storage = m_dir->filePath("storage");
+    recordC1(storage);
+    if (QTest::currentTestFailed())
+        return;
+    QVERIFY(serveSiteChanged(QStringLiteral("site-alarms.json"), [](QJsonObject& site) {
+        QJsonArray cameras = site.value("cameras").toArray();
+        for (int i = 0; i < cameras.size(); ++i) {
+            QJsonObject c = cameras[i].toObject();
+            if (c.value("id") != "C_1" || !c.value("station").toString().isEmpty())
+                continue;
+            QJsonObject media = c.value("media").toObject();
+            QJsonArray events = media.value("events").toArray();
+            events.append(QJsonObject{{"type", "alarm"}, {"everySeconds", 20}, {"atSecond", 5}, {"lengthSeconds", 2},
+                                      {"raises", "Door input"}});
+            media.insert("events", events);
+            c.insert("media", media);
+            cameras[i] = c;
+        }
+        site.insert("cameras", cameras);
+    }, {"--storage", storage}));
+    const QString group = m_dir->filePath("handle-group"), entry = m_dir->filePath("handle-entry"),
+                  row = m_dir->filePath("handle-row"), comment = m_dir->filePath("handle-comment"),
+                  noted = m_dir->filePath("handle-noted"), box = m_dir->filePath("handle-box"),
+                  progress = m_dir->filePath("handle-progress"), chosen = m_dir->filePath("handle-chosen");
+    run("admin", kAdminPassword, QString(),
+        QStringLiteral("|waitpanel|clickfile:%1|clickfile:%2|dblclickfile:%3|clickfile:%4|type:Checked-by-the-guard"
+                       "|clickfile:%5|clickfile:%6|clickfile:%7|clickfile:%8")
+            .arg(group, entry, row, comment, noted, box, progress, chosen),
+        probe("AlarmHandlingProbe.qml"));
+    // with the snapshot plug-in's lines: why it found no picture, if it did not
+    const auto probeLines = [this] { return linesOf("E2E qml handle") + '\n' + linesOf("SnapshotSaverPlugin:"); };
+    pointsFromLog({{"E2E qml handle group", group},
+                   {"E2E qml handle entry", entry},
+                   {R"(E2E qml handle listed id=AL_L\d+ row)", row}},
+                  "E2E qml handle stuck", "E2E qml handle");
+    if (QTest::currentTestFailed())
+        return;
+    const QString id = QRegularExpression(R"(E2E qml handle listed id=(AL_L\d+))").match(log()).captured(1);
+    // the detail panel: the alarm's camera, its picture and the site's record of raising it
+    QTRY_VERIFY2_WITH_TIMEOUT(log().contains("E2E qml handle detail") || log().contains("E2E qml handle stuck"),
+                              qPrintable(probeLines()), 120000);
+    const QRegularExpressionMatch detail =
+        QRegularExpression(QStringLiteral(R"(E2E qml handle detail id=%1 status=New history=System\|New\| )"
+                                          R"(gallery=snapshot cameras=C_1 centre=(\d+),(\d+) comment at=)")
+                               .arg(id))
+            .match(log());
+    QVERIFY2(detail.hasMatch(), qPrintable(probeLines()));
+    expectScreenColour(detail, 1, kCamera1Clip);
+    if (QTest::currentTestFailed())
+        return;
+    pointsFromLog({{"E2E qml handle detail .* comment", comment},
+                   {"E2E qml handle noted acknowledge", noted},
+                   {R"(E2E qml handle history System\|New\|;admin\|New\|Checked-by-the-guard listed=\d+ box)", box},
+                   {"E2E qml handle box entry", progress},
+                   {"E2E qml handle chosen In progress acknowledge", chosen}},
+                  "E2E qml handle stuck", "E2E qml handle");
+    if (QTest::currentTestFailed())
+        return;
+    QTRY_VERIFY2_WITH_TIMEOUT(log().contains("E2E qml handle handled") || log().contains("E2E qml handle stuck"),
+                              qPrintable(probeLines()), 60000);
+    QVERIFY2(log().contains("E2E qml handle handled gone=" + id), qPrintable(probeLines()));
 }
 
 QTEST_MAIN(TstLocalSiteE2e)
