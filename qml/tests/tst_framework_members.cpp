@@ -141,6 +141,7 @@ void TstFrameworkMembers::invokables_data()
     for (const char *n : {"LogFatal", "LogError", "LogInfo", "LogDebug", "LogTrace"})
         QTest::newRow(n) << QByteArray(n) << 3 << "void";
     QTest::newRow("clearQMLComponentCache") << QByteArray("clearQMLComponentCache") << 0 << "void";
+    QTest::newRow("viewClosed") << QByteArray("viewClosed") << 0 << "void";
 }
 
 void TstFrameworkMembers::invokables()

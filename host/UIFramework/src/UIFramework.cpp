@@ -317,6 +317,11 @@ void UIFramework::showFullScreen()
         viewer->showFullScreen();
 }
 
+void UIFramework::viewClosed()
+{
+    heapRelease.request();
+}
+
 void UIFramework::resizeEvent(QResizeEvent*)
 {
     UIF_SCOPE("resizeEvent");

@@ -7,6 +7,7 @@
 #include "ArgsInfo.h"
 #include "FrameworkCommon.h"
 #include "FrameworkMessageParserCommon.h"
+#include "HeapRelease.h"
 
 #include <QAbstractSocket>
 #include <QJsonObject>
@@ -196,6 +197,8 @@ public:
     Q_INVOKABLE void showMinimized();
     Q_INVOKABLE void showNormal();
     Q_INVOKABLE void showFullScreen();
+    // A view has been closed: what it freed goes back to the system once its teardown is over.
+    Q_INVOKABLE void viewClosed();
     Q_INVOKABLE void LogFatal(const QString& logMsg, const QString& category, const QString& module);
     Q_INVOKABLE void LogError(const QString& logMsg, const QString& category, const QString& module);
     Q_INVOKABLE void LogInfo(const QString& logMsg, const QString& category, const QString& module);
@@ -292,4 +295,5 @@ private:
     // Guards the plug-in table against the look-ups that jobs make on the work thread. Only the GUI
     // thread changes the table (under the lock); GUI-thread readers need no lock.
     mutable QMutex pluginTableLock;
+    HeapRelease heapRelease;
 };

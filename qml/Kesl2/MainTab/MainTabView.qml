@@ -359,6 +359,9 @@ Item {
                 return
             var keep = curIndex
             tabModel.remove(i)
+            // the tab's view goes with its row: the host gives back what it freed
+            if (typeof framework !== "undefined" && framework)
+                framework.viewClosed()
             if (i < keep)
                 keep -= 1
             curIndex = keep

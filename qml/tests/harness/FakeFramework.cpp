@@ -100,6 +100,7 @@ void FakeFramework::LogInfo(const QString &t, const QString &c, const QString &m
 void FakeFramework::LogDebug(const QString &t, const QString &c, const QString &m) { log(4, t, c, m); }
 void FakeFramework::LogTrace(const QString &t, const QString &c, const QString &m) { log(5, t, c, m); }
 void FakeFramework::clearQMLComponentCache() { record(QStringLiteral("clearQMLComponentCache"), {}); }
+void FakeFramework::viewClosed() { record(QStringLiteral("viewClosed"), {}); }
 
 void FakeFramework::clearRecords()
 {

@@ -69,6 +69,7 @@ public:
     Q_INVOKABLE void LogDebug(const QString &text, const QString &category, const QString &module);
     Q_INVOKABLE void LogTrace(const QString &text, const QString &category, const QString &module);
     Q_INVOKABLE void clearQMLComponentCache();
+    Q_INVOKABLE void viewClosed();
 
     // test side: sets a read-only value (emitting its change signal when it changes), clears records
     Q_INVOKABLE bool set(const QString &name, const QVariant &value);

@@ -138,6 +138,8 @@ TestCase {
         addTabs(v, [MainTabType.live, MainTabType.alarm, MainTabType.live])
         v.setCurrentMainTabIndexByUid("t1")
         var removed = spy(v, "tabRemoved")
+        var closed = function () { return framework.calls.filter(function (c) { return c.name === "viewClosed" }).length }
+        var closedBefore = closed()
         v.removeTab("t1")
         compare(v.removeDuration, 100)
         // the tab shrinks first and the next one closes the gap with it
@@ -149,9 +151,10 @@ TestCase {
         compare(args(removed, 0), ["t1"])
         compare(v.alarmTabUid, "")
         verify(!v.hasAlarmTab)
-        // the tab shrinks away first, then leaves the list
+        // the tab shrinks away first, then leaves the list; its view went with it, which the host hears
         tryCompare(v, "tabCount", 2)
         compare(uids(v), ["t0", "t2"])
+        compare(closed(), closedBefore + 1)
         // the tab to its right takes its place as current
         compare(v.curMainTabId, "t2")
         v.removeTab("t2")
