@@ -138,15 +138,19 @@ Sample RunChild(const QStringList& args)
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
     const QList<QByteArray> fields = child.readAllStandardOutput().trimmed().split(' ');
     Sample s;
-    if (child.exitCode() != 0 || fields.size() != 3)
+    if (child.exitStatus() != QProcess::NormalExit || child.exitCode() != 0 || fields.size() != 3)
         return s;
     s.ms = fields[0].toLongLong();
     s.peakKiB = fields[1].toLongLong() - fields[2].toLongLong();
     return s;
 }
 
+// A failed run is not outvoted by the others: the median of runs one of which failed is a failure.
 Sample Median(std::vector<Sample> samples)
 {
+    for (const Sample& s : samples)
+        if (s.ms < 0)
+            return s;
     std::sort(samples.begin(), samples.end(), [](const Sample& a, const Sample& b) { return a.ms < b.ms; });
     return samples[samples.size() / 2];
 }
@@ -191,5 +195,9 @@ int main(int argc, char** argv)
                     timeRatio, timeRatio <= 1.0 ? "met" : "missed", memoryRatio, memoryRatio < 4.0 ? "met" : "missed");
         std::fflush(stdout);
     }
-    return failures ? 1 : 0;
+    if (failures) {
+        std::fprintf(stderr, "benchmark failed: %d reply size(s) had a failed run\n", failures);
+        return 1;
+    }
+    return 0;
 }

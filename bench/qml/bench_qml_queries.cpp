@@ -2,7 +2,8 @@
 // 10k-camera topology, against their C++ floor: a QStandardItemModel holding the same tree, each node's
 // index kept by id in a QHash made before the clocks (as the tree model keeps its own id index). Calls
 // per second of each, and the ratio; goals: each id look-up within 3x of the C++ look-up, the
-// partial-name search within 5x of one QRegularExpression pass over the camera names.
+// partial-name search within 5x of one QRegularExpression pass over the camera names. Both sides must
+// find the same number of answers (a side that answers nothing is broken, not fast).
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QHash>
@@ -16,6 +17,7 @@
 #include <cstdio>
 #include <functional>
 
+#include "BenchPairs.h"
 #include "IKRVNTreeModel.h"
 #include "KeslQmlResources.h"
 #include "ModelFixture.h"
@@ -65,13 +67,31 @@ private:
     QHash<QString, QModelIndex> m_byId;
 };
 
-// Calls per second of `body(i)` run n times.
-double rate(int n, const std::function<void(int)> &body)
+// An answer that found something, by the rule of queries_bench.qml's count.
+bool isHit(const QVariant &v)
 {
+    if (!v.isValid() || v.isNull())
+        return false;
+    if (v.type() == QVariant::Bool)
+        return v.toBool();
+    if (v.type() == QVariant::String)
+        return !v.toString().isEmpty();
+    if (v.canConvert<QVariantList>() && v.type() != QVariant::String)
+        return !v.toList().isEmpty();
+    return true;
+}
+
+// Calls per second of `body(i)` run n times; `hits` counts the answers that found something.
+double rate(int n, const std::function<QVariant(int)> &body, int *hits)
+{
+    QVariant sink;
+    *hits = 0;
     QElapsedTimer t;
     t.start();
-    for (int i = 0; i < n; ++i)
-        body(i);
+    for (int i = 0; i < n; ++i) {
+        sink = body(i);
+        *hits += isHit(sink) ? 1 : 0;
+    }
     return n / (t.nsecsElapsed() / 1e9);
 }
 
@@ -83,7 +103,13 @@ int main(int argc, char **argv)
     QGuiApplication app(argc, argv);
     keslInitQmlResources();
     QQmlEngine engine;
+    // the script finds nodes through the node index's QML module, which lives in the build's import folder
+    engine.addImportPath(QString::fromUtf8(KESL_QML_BUILD_IMPORT_DIR));
     keslInstallQmlUrlFixup(&engine);
+    // a script error in a query is a broken side: it must not be timed as a fast one
+    QObject::connect(&engine, &QQmlEngine::warnings, [](const QList<QQmlError> &warnings) {
+        benchpairs::Fail("a query's script failed: " + warnings.value(0).toString().toStdString());
+    });
 
     ModelFixture fixture;
     QString error;
@@ -143,42 +169,51 @@ int main(int argc, char **argv)
     std::printf("%-24s %12s %12s %8s %6s %s\n", "query", "QML", "C++ index", "ratio", "goal", "");
     bool allMet = true;
     auto report = [&](const char *query, double qml, double peer, double goal) {
+        if (qml < 0)
+            benchpairs::Fail(std::string(query) + ": the script's answers differ from the peer's");
         const double ratio = peer / qml;
         const bool met = ratio <= goal;
         allMet = allMet && met;
         std::printf("%-24s %12.0f %12.0f %7.2fx %5.0fx %s\n", query, qml, peer, ratio, goal, met ? "met" : "MISSED");
     };
+    int peerHits = 0;
+    // Calls per second of the script's query, -1 when its answers found other than the peer's (peerHits).
     auto qmlRate = [&](const char *query, const QStringList &args, int n) {
         QElapsedTimer t;
         t.start();
         QVariant hits;
-        QMetaObject::invokeMethod(runner, "run", Q_RETURN_ARG(QVariant, hits), Q_ARG(QVariant, QString::fromLatin1(query)),
-                                  Q_ARG(QVariant, args), Q_ARG(QVariant, n));
-        Q_UNUSED(hits)
-        return n / (t.nsecsElapsed() / 1e9);
+        const bool ran = QMetaObject::invokeMethod(runner, "run", Q_RETURN_ARG(QVariant, hits),
+                                                   Q_ARG(QVariant, QString::fromLatin1(query)), Q_ARG(QVariant, args),
+                                                   Q_ARG(QVariant, n));
+        const double calls = n / (t.nsecsElapsed() / 1e9);
+        return ran && hits.isValid() && hits.toInt() == peerHits ? calls : -1.0;
     };
     const int n = 400;
-    QVariant sink;
+    double peer = 0;
 
-    report("qryCameraName", qmlRate("qryCameraName", ids, n),
-           rate(n, [&](int i) { sink = camPeer.data(camIndex.find(ids[i % ids.size()]), Qt::UserRole + 3); }), 3);
-    report("isKesl2Device", qmlRate("isKesl2Device", ids, n), rate(n, [&](int i) {
+    peer = rate(n, [&](int i) { return camPeer.data(camIndex.find(ids[i % ids.size()]), Qt::UserRole + 3); }, &peerHits);
+    report("qryCameraName", qmlRate("qryCameraName", ids, n), peer, 3);
+    peer = rate(n, [&](int i) -> QVariant {
                const QString &id = ids[i % ids.size()];
-               if (stdIndex.find(id).isValid() && !stdIndex.field(id, "isKesl2Role").toBool()) {
-                   const QString parent = camPeer.data(camIndex.find(id), Qt::UserRole + 4).toString();
-                   sink = stdIndex.field(parent, "isKesl2Role");
-               }
-           }), 3);
-    report("qryStationIP", qmlRate("qryStationIP", ids, n), rate(n, [&](int i) {
+               if (!stdIndex.find(id).isValid())
+                   return false;
+               if (stdIndex.field(id, "isKesl2Role").toBool())
+                   return true;
+               const QString parent = camPeer.data(camIndex.find(id), Qt::UserRole + 4).toString();
+               return stdIndex.field(parent, "isKesl2Role").toBool();
+           }, &peerHits);
+    report("isKesl2Device", qmlRate("isKesl2Device", ids, n), peer, 3);
+    peer = rate(n, [&](int i) {
                const QString &id = ids[i % ids.size()];
-               sink = stdIndex.field(id.left(qMax(0, id.lastIndexOf(QLatin1Char('/')))), "ipRole");
-           }), 3);
-    report("qryTakenOverId", qmlRate("qryTakenOverId", stations, n),
-           rate(n, [&](int i) { sink = failIndex.field(stations[i % stations.size()], "takenOverIdRole"); }), 3);
+               return stdIndex.field(id.left(qMax(0, id.lastIndexOf(QLatin1Char('/')))), "ipRole");
+           }, &peerHits);
+    report("qryStationIP", qmlRate("qryStationIP", ids, n), peer, 3);
+    peer = rate(n, [&](int i) { return failIndex.field(stations[i % stations.size()], "takenOverIdRole"); }, &peerHits);
+    report("qryTakenOverId", qmlRate("qryTakenOverId", stations, n), peer, 3);
 
     const QStringList patterns{QStringLiteral("s3 camera 1"), QStringLiteral("camera 99"), QStringLiteral("s1. camera")};
     const int m = 40;
-    report("qryCamIdsByPartialName", qmlRate("qryCamIdsByPartialName", patterns, m), rate(m, [&](int i) {
+    peer = rate(m, [&](int i) {
                // The expression made once per search, then one pass over the names (case-insensitive,
                // as a match of the names was).
                const QRegularExpression rx(patterns[i % patterns.size()], QRegularExpression::CaseInsensitiveOption);
@@ -186,8 +221,9 @@ int main(int argc, char **argv)
                for (int c = 0; c < camNames.size(); ++c)
                    if (rx.match(camNames.at(c)).hasMatch())
                        hits << camIds.at(c);
-               sink = hits.size();
-           }), 5);
+               return hits;
+           }, &peerHits);
+    report("qryCamIdsByPartialName", qmlRate("qryCamIdsByPartialName", patterns, m), peer, 5);
     std::printf("goals %s\n", allMet ? "met" : "missed");
     delete runner;
     return 0;

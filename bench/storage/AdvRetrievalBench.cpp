@@ -131,7 +131,9 @@ double Pct(std::vector<double> v, double p)
     return v[std::min(v.size() - 1, size_t(p * double(v.size())))];
 }
 
-// The peer: next interval by one indexed query, its first media row, libavformat open + first packet. Its
+// The peer: next interval by one indexed query, its first media row, libavformat open + first packet. The
+// media row is found by the library's own reach (a file that ends at the seek time is still the interval's,
+// as the interval is: a seek to an interval's very end lands on its last file). Its
 // two statements are prepared once, before any clock starts, and bound and reset per seek, as SQLite
 // documents for a repeated query (the library keeps its statements prepared as well).
 class PeerSeeker
@@ -149,7 +151,8 @@ public:
                                -1, &interval_, nullptr) != SQLITE_OK ||
             sqlite3_prepare_v2(db,
                                "SELECT mfserial, pathname FROM mediafilediskmap WHERE intervalserial = ?1 AND "
-                               "(endrecordtime > ?2 OR endcameratime IS NULL) ORDER BY startrecordtime ASC LIMIT 1",
+                               "(endrecordtime > ?2 OR (endrecordtime = ?2 AND endrecordtimemsec >= 0) OR "
+                               "endcameratime IS NULL) ORDER BY startrecordtime ASC LIMIT 1",
                                -1, &file_, nullptr) != SQLITE_OK)
             benchpairs::Fail("one-table statement: " + std::string(sqlite3_errmsg(db)));
     }
@@ -286,7 +289,6 @@ int main(int argc, char** argv)
         void* h = nullptr;
         Zerc_AdvRetrievePacketInit(loc, &h);
         Zerc_AdvRetrievePacketSetVideoOnly(h, 1);
-        int failures = 0;
         PeerSeeker peerSeeker(peer);
         for (int i = 0; i < seeks; ++i) {
             const TZERC_TIMEPOINT t{at(random), 0};
@@ -297,8 +299,14 @@ int main(int argc, char** argv)
             p.wSize = ZERC_SIZE_ADV_RETRIEVE_PACKET;
             const ZRESULT n = Zerc_AdvRetrievePacketNext(h, &p);
             const auto t2 = Clock::now();
-            if ((s != 0 || n != 0) && failures++ == 0)
-                std::printf("  first zerc failure at %u: seek %x next %x\n", t.dwSec, unsigned(s), unsigned(n));
+            // Every seek lands inside the recorded year: a seek that finds no packet is a failed side, and
+            // its time is not a figure.
+            if (s != 0 || n != 0) {
+                char why[96];
+                std::snprintf(why, sizeof why, "the library's seek to %u failed: seek %x next %x", t.dwSec,
+                              unsigned(s), unsigned(n));
+                benchpairs::Fail(why);
+            }
             seek.push_back(Ms(t0, t1));
             first.push_back(Ms(t0, t2));
             double q = 0, total = 0;
@@ -334,8 +342,6 @@ int main(int argc, char** argv)
                     days, Pct(seek, 0.5), Pct(seek, 0.99), Pct(first, 0.5), Pct(first, 0.99), Pct(peerQuery, 0.5),
                     Pct(peerQuery, 0.99), Pct(peerFirst, 0.5), Pct(peerFirst, 0.99), Pct(step, 0.5), Pct(step, 0.99),
                     r50, r99, Pct(seek, 0.5) / days, "");
-        if (failures)
-            std::printf("  failures: zerc %d of %d\n", failures, seeks);
         std::fflush(stdout);
     }
     std::printf("goal (seek to first packet within 3 x the peer at p50 and p99, p99 under 100 ms): %s\n",
