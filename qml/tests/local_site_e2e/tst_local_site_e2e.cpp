@@ -93,6 +93,26 @@ void writePoint(const QString& file, const QString& x, const QString& y)
     QVERIFY(QFile::rename(file + ".part", file));
 }
 
+// The site description with C_1 (of the root station) raising the alarm "Door input" for two
+// seconds every `everySeconds`, `atSecond` into each period.
+void raiseDoorInputOnC1(QJsonObject& site, int everySeconds, int atSecond)
+{
+    QJsonArray cameras = site.value("cameras").toArray();
+    for (int i = 0; i < cameras.size(); ++i) {
+        QJsonObject c = cameras[i].toObject();
+        if (c.value("id") != "C_1" || !c.value("station").toString().isEmpty())
+            continue;
+        QJsonObject media = c.value("media").toObject();
+        QJsonArray events = media.value("events").toArray();
+        events.append(QJsonObject{{"type", "alarm"}, {"everySeconds", everySeconds}, {"atSecond", atSecond},
+                                  {"lengthSeconds", 2}, {"raises", "Door input"}});
+        media.insert("events", events);
+        c.insert("media", media);
+        cameras[i] = c;
+    }
+    site.insert("cameras", cameras);
+}
+
 } // namespace
 
 class TstLocalSiteE2e : public QObject {
@@ -1729,20 +1749,7 @@ void TstLocalSiteE2e::alarmTabExportsTheRaisedAlarmsRecordedVideo()
     QVERIFY(serveSiteChanged(
         QStringLiteral("site-alarm-export.json"),
         [atSecond](QJsonObject& site) {
-            QJsonArray cameras = site.value("cameras").toArray();
-            for (int i = 0; i < cameras.size(); ++i) {
-                QJsonObject c = cameras[i].toObject();
-                if (c.value("id") != "C_1" || !c.value("station").toString().isEmpty())
-                    continue;
-                QJsonObject media = c.value("media").toObject();
-                QJsonArray events = media.value("events").toArray();
-                events.append(QJsonObject{{"type", "alarm"}, {"everySeconds", 3600}, {"atSecond", atSecond},
-                                          {"lengthSeconds", 2}, {"raises", "Door input"}});
-                media.insert("events", events);
-                c.insert("media", media);
-                cameras[i] = c;
-            }
-            site.insert("cameras", cameras);
+            raiseDoorInputOnC1(site, 3600, atSecond);
         },
         {"--storage", storage}));
     waitRecorded(storage, 3000);
@@ -2076,20 +2083,7 @@ void TstLocalSiteE2e::alarmListMarksTheSitesAlarmFalse()
 void TstLocalSiteE2e::liveAlarmOfTheSitesScheduleShowsAndIsMuted()
 {
     QVERIFY(serveSiteChanged(QStringLiteral("site-alarms.json"), [](QJsonObject& site) {
-        QJsonArray cameras = site.value("cameras").toArray();
-        for (int i = 0; i < cameras.size(); ++i) {
-            QJsonObject c = cameras[i].toObject();
-            if (c.value("id") != "C_1" || !c.value("station").toString().isEmpty())
-                continue;
-            QJsonObject media = c.value("media").toObject();
-            QJsonArray events = media.value("events").toArray();
-            events.append(QJsonObject{{"type", "alarm"}, {"everySeconds", 20}, {"atSecond", 5}, {"lengthSeconds", 2},
-                                      {"raises", "Door input"}});
-            media.insert("events", events);
-            c.insert("media", media);
-            cameras[i] = c;
-        }
-        site.insert("cameras", cameras);
+        raiseDoorInputOnC1(site, 20, 5);
     }));
     const QString group = m_dir->filePath("live-group"), entry = m_dir->filePath("live-entry"),
                   row = m_dir->filePath("live-row"), selected = m_dir->filePath("live-selected");
@@ -3088,20 +3082,7 @@ void TstLocalSiteE2e::liveAlarmIsHandledWithANoteAndAStatusOverItsCamerasPicture
     if (QTest::currentTestFailed())
         return;
     QVERIFY(serveSiteChanged(QStringLiteral("site-alarms.json"), [](QJsonObject& site) {
-        QJsonArray cameras = site.value("cameras").toArray();
-        for (int i = 0; i < cameras.size(); ++i) {
-            QJsonObject c = cameras[i].toObject();
-            if (c.value("id") != "C_1" || !c.value("station").toString().isEmpty())
-                continue;
-            QJsonObject media = c.value("media").toObject();
-            QJsonArray events = media.value("events").toArray();
-            events.append(QJsonObject{{"type", "alarm"}, {"everySeconds", 20}, {"atSecond", 5}, {"lengthSeconds", 2},
-                                      {"raises", "Door input"}});
-            media.insert("events", events);
-            c.insert("media", media);
-            cameras[i] = c;
-        }
-        site.insert("cameras", cameras);
+        raiseDoorInputOnC1(site, 20, 5);
     }, {"--storage", storage}));
     const QString group = m_dir->filePath("handle-group"), entry = m_dir->filePath("handle-entry"),
                   row = m_dir->filePath("handle-row"), comment = m_dir->filePath("handle-comment"),
