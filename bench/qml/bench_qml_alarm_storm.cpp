@@ -227,6 +227,15 @@ int main(int argc, char **argv)
         }
     auto of = [&](const char *kind, const char *key) { return values[QLatin1String(kind)][QLatin1String(key)]; };
     auto max = [&](const char *kind, const char *key) { return benchpairs::Summarize(of(kind, key)).max; };
+    // A side that did not list every alarm of a round did not take the storm: no row of it is a figure.
+    for (const char *kind : {"panel", "floor"}) {
+        const benchpairs::Figures rows = benchpairs::Summarize(of(kind, "rows"));
+        if (rows.runs != size_t(rounds) || !(rows.min == kAlarms)) {
+            char why[96];
+            std::snprintf(why, sizeof why, "the %s side listed %.0f of %d alarms in a round", kind, rows.min, kAlarms);
+            benchpairs::Fail(why);
+        }
+    }
 
     std::printf("%d alarms at %d a second, %d round(s), one child process per side\n", kAlarms, kPerSecond, rounds);
     const double busy = benchpairs::PrintPair("UI busy, whole storm", "ms/s", "ResultPanel", of("panel", "busyMsPerS"),
@@ -242,11 +251,10 @@ int main(int argc, char **argv)
     benchpairs::PrintPair("longest loop stall", "ms", "ResultPanel", of("panel", "longestStallMs"), "TableView", of("floor", "longestStallMs"));
     std::printf("rows listed: ResultPanel %.0f, TableView %.0f\n", max("panel", "rows"), max("floor", "rows"));
     const double tailOver50 = max("panel", "tailFramesOver50") + max("panel", "tailStallsOver50");
-    const bool listed = max("panel", "rows") == kAlarms && max("floor", "rows") == kAlarms;
-    const bool met = busy <= 2 && tail <= 2 && tailOver50 == 0 && listed;
+    const bool met = busy <= 2 && tail <= 2 && tailOver50 == 0;
     std::printf("goals: busy time within 2x of the floor (whole %.2fx, last 10 s %.2fx): %s; no frame or stall over "
                 "50 ms at 2,000 rows (longest %.1f ms): %s\n%s\n",
                 busy, tail, verdict(busy <= 2 && tail <= 2), max("panel", "tailLongestMs"), verdict(tailOver50 == 0),
                 met ? "all goals met" : "a goal was MISSED");
-    return listed ? 0 : 1;
+    return 0;
 }
