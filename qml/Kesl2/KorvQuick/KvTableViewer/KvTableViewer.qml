@@ -11,7 +11,15 @@ TableView {
 
     // the style component Qt made for this view's focus frame; it would outlive the view
     property var _focusFrameStyle: null
-    Component.onCompleted: _focusFrameStyle = FocusFrame.styleComponentOf(root)
+    // The list makes no row between frames (no cache): a table that went while its list was making
+    // a row there dropped it half made, and Qt then printed the error it had held back for it (the
+    // base table's row reads its row item before its completion sets it). Rows scrolled in are made
+    // within the frame.
+    Component.onCompleted: {
+        _focusFrameStyle = FocusFrame.styleComponentOf(root)
+        if (flickableItem)
+            flickableItem.cacheBuffer = 0
+    }
     Component.onDestruction: FocusFrame.release(_focusFrameStyle)
 
     property int titleHeight: 40
