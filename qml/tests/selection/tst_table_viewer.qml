@@ -4,6 +4,7 @@ import QtTest 1.2
 import "qrc:/Kesl2/KorvQuick/KvTableViewer"
 import "qrc:/Kesl2/KorvQuick/KvTreeView"
 import "qrc:/Kesl2/KorvQuick/js/FocusFrame.js" as FocusFrame
+import "../common/Making.js" as Making
 
 // The table viewer over a list model of record items: sorting by header clicks, the ignored
 // columns, the scrolling helpers and row selection.
@@ -50,6 +51,17 @@ TestCase {
         view.destroy()
         // a deleted object's properties read as undefined
         tryVerify(function () { return style.url === undefined }, 5000, "the frame's style component is deleted")
+    }
+
+    // A table that goes at any point of the making of its rows prints no error. (A row its list was
+    // making between frames, in its cache, was dropped half made, and Qt printed the error it had held
+    // back for it: the base table's row reads its row item before its completion sets it.)
+    function test_table_gone_at_every_point_of_its_rows_making() {
+        compare(Making.errorsWhenGoneAtEveryStep(tc, benchControl, function () {
+            var t = createTemporaryObject(tableComponent, tc)
+            t.model = modelFixture.build(cameras(60))
+            return t
+        }), [])
     }
 
     function makeTable(props) {

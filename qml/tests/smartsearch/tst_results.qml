@@ -7,6 +7,7 @@ import "qrc:/Kesl2/KorvQuick/KvViewCell"
 import "qrc:/Kesl2/Playback/TimelinePanel"
 import "qrc:/Kesl2/MainTab/TabContent/SmartSearchView"
 import "../common"
+import "../common/Making.js" as Making
 import "../layout_panel/PanelSuite.js" as PanelSuite
 import "qrc:/Kesl2/js/QryCtrl.js" as QryCtrl
 import "qrc:/Kesl2/Common/Topology/LogicalTree/ModelUtil.js" as ModelUtil
@@ -119,46 +120,9 @@ TestCase {
     // was making between frames was dropped half made, and Qt printed the error it had held back for
     // it: the base table's row reads its row item before its completion sets it.)
     function test_tab_closed_at_every_point_of_its_rows_making() {
-        var step = function (v) {
-            if (benchControl.incubating() > 0)
-                benchControl.incubationStep(0)
-            else
-                verify(benchControl.drawNow(v))
-        }
-        var errors = []
-        var steps = 0
-        benchControl.incubateInSteps(true)
-        try {
-            for (;; ++steps) {
-                verify(steps < 3000, "the tab's rows are made within " + steps + " steps")
-                var v = createTemporaryObject(viewComponent, tc)
-                verify(v !== null)
-                for (var i = 0; i < steps; ++i)
-                    step(v)
-                // the tab made whole when nothing is left to make after a few frames more
-                var idle = benchControl.incubating() === 0
-                for (var f = 0; idle && f < 3; ++f) {
-                    verify(benchControl.drawNow(v))
-                    idle = benchControl.incubating() === 0
-                }
-                benchControl.clearConsole()
-                v.destroy()
-                wait(0)
-                for (var k = 0; benchControl.incubating() > 0 && k < 100000; ++k)
-                    benchControl.incubationStep(1)
-                compare(benchControl.incubating(), 0)
-                wait(0)
-                benchControl.consoleMessages().forEach(function (m) {
-                    if (/Error/.test(m))
-                        errors.push("closed after " + steps + " steps: " + m)
-                })
-                if (idle)
-                    break
-            }
-        } finally {
-            benchControl.incubateInSteps(false)
-        }
-        compare(errors.slice(0, 5), [])
+        compare(Making.errorsWhenGoneAtEveryStep(tc, benchControl, function () {
+            return createTemporaryObject(viewComponent, tc)
+        }), [])
     }
     // The plug-in in use reports the status and count for a key (the tab's unless told).
     function report(v, status, count, key) {
