@@ -10,27 +10,6 @@
 
 #include <cmath>
 
-namespace {
-
-// A moment in UTC ms: a number (not a text) from 0, fractions of a millisecond dropped; -1 otherwise.
-qint64 momentOf(const QVariant &v)
-{
-    switch (v.userType()) {
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-    case QMetaType::Double:
-        break;
-    default:
-        return -1;
-    }
-    const double d = v.toDouble();
-    return d >= 0 && d < 4.0e12 ? qint64(std::floor(d)) : -1;
-}
-
-} // namespace
-
 QVariantMap SiteServer::recordingRules(const QString &user, const QVariantMap &query) const
 {
     const QVariant asked = query.value(QStringLiteral("relayPath"));
@@ -42,7 +21,9 @@ QVariantMap SiteServer::recordingRules(const QString &user, const QVariantMap &q
         reply.insert(QStringLiteral("error"), why);
         return reply;
     };
-    const qint64 at = momentOf(query.value(QStringLiteral("start")));
+    // A player asks at its position, which may hold a fraction of a millisecond: the millisecond it is in.
+    const QVariant start = query.value(QStringLiteral("start"));
+    const qint64 at = timeOf(start.userType() == QMetaType::Double ? QVariant(std::floor(start.toDouble())) : start);
     if (at < 0)
         return refuse(QStringLiteral("the start is not a time in milliseconds from 0"));
     if (!asked.isNull() && asked.userType() != QMetaType::QString)

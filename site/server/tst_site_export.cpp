@@ -83,21 +83,22 @@ private slots:
 private:
     // Queues an alarm's export and waits until its task finished or failed; its row's values.
     QVariantMap runAlarmTask(const QVariantMap &alarm, int minutesBefore, int minutesAfter);
-    QVariantMap alarmRow(int i) const
-    {
-        auto *model = dynamic_cast<IKRVNTreeModel *>(m_plugin->getAlarmTaskModel());
-        return model ? model->get(i) : QVariantMap();
-    }
-    int alarmRows() const { return qobject_cast<QAbstractItemModel *>(m_plugin->getAlarmTaskModel())->rowCount(); }
+    QVariantMap alarmRow(int i) const { return rowOf(m_plugin->getAlarmTaskModel(), i); }
+    int alarmRows() const { return rowCountOf(m_plugin->getAlarmTaskModel()); }
 
     // Starts a task of one camera and waits until it finished or failed; its row's values.
     QVariantMap runTask(const QVariantMap &camera, qint64 start, qint64 end);
-    QVariantMap row(int i) const
+    QVariantMap row(int i) const { return rowOf(m_plugin->getTaskModel(), i); }
+    int rows() const { return rowCountOf(m_plugin->getTaskModel()); }
+
+    // Either task list of the plug-in: a row's values, the rows, and row `at` once its task ended.
+    static QVariantMap rowOf(QObject *list, int i)
     {
-        auto *model = dynamic_cast<IKRVNTreeModel *>(m_plugin->getTaskModel());
+        auto *model = dynamic_cast<IKRVNTreeModel *>(list);
         return model ? model->get(i) : QVariantMap();
     }
-    int rows() const { return qobject_cast<QAbstractItemModel *>(m_plugin->getTaskModel())->rowCount(); }
+    static int rowCountOf(QObject *list) { return qobject_cast<QAbstractItemModel *>(list)->rowCount(); }
+    static QVariantMap ended(QObject *list, int at);
 
     QTemporaryDir m_dir;
     MediaServer m_media;
@@ -180,17 +181,22 @@ void tst_site_export::cleanup()
     m_plugin.reset();
 }
 
+QVariantMap tst_site_export::ended(QObject *list, int at)
+{
+    QElapsedTimer waited;
+    waited.start();
+    while (waited.elapsed() < 60000 && rowOf(list, at).value("statusRole").toInt() != kFinished
+           && rowOf(list, at).value("statusRole").toInt() != kFailed)
+        QTest::qWait(50);
+    return rowOf(list, at);
+}
+
 QVariantMap tst_site_export::runTask(const QVariantMap &camera, qint64 start, qint64 end)
 {
     const int at = rows();
     if (!m_plugin->exportMedia(start, end, QVariantMap(), QVariantList{camera}, true))
         return {};
-    QElapsedTimer waited;
-    waited.start();
-    while (waited.elapsed() < 60000 && row(at).value("statusRole").toInt() != kFinished
-           && row(at).value("statusRole").toInt() != kFailed)
-        QTest::qWait(50);
-    return row(at);
+    return ended(m_plugin->getTaskModel(), at);
 }
 
 // Three seconds of the recording become one clip of the export folder, named after the camera and
@@ -435,12 +441,7 @@ QVariantMap tst_site_export::runAlarmTask(const QVariantMap &alarm, int minutesB
     const int at = alarmRows();
     if (!m_plugin->exportAlarmMedia(QVariantList{alarm}, minutesBefore, minutesAfter, true))
         return {};
-    QElapsedTimer waited;
-    waited.start();
-    while (waited.elapsed() < 60000 && alarmRow(at).value("statusRole").toInt() != kFinished
-           && alarmRow(at).value("statusRole").toInt() != kFailed)
-        QTest::qWait(50);
-    return alarmRow(at);
+    return ended(m_plugin->getAlarmTaskModel(), at);
 }
 
 // An alarm of the alarm tab exported: its camera's recording from a minute before its moment to a

@@ -2,7 +2,6 @@ import QtQuick 2.15
 import "../../../../Common/Button"
 import "../../../../Common/ExportControl"
 import "../../../../Common/LazyWindow"
-import "../../../../Common/MessageBox"
 import "../../../../Common/Loading"
 import "../../../../KorvQuick/js/Util.js" as KvUtil
 import "../../../../js/LocalFileUrl.js" as LocalFileUrl
@@ -63,11 +62,7 @@ Item {
         }
     }
     function askToCancel(action) {
-        var box = abortBox.make()
-        box.delayAction = action
-        // Cancel only closes the box (the export goes on); clear what an earlier question left behind.
-        box.delayActionForCancel = function () {}
-        box.open()
+        abortBox.make().ask(action)
     }
 
     Row {
@@ -216,12 +211,9 @@ Item {
 
     LazyWindow {
         id: abortBox
-        MessageBox {
+        ExportAbortBox {
             objectName: "alarmExportAbortBox"
             hostWindow: root.hostWindow
-            messageTxtInfo.text: qsTr("Do you want to abort exporting clips?")
-            actionBtnInfo.text: qsTr("Abort")
-            cancelBtnInfo.text: qsTr("Cancel")
         }
     }
 }

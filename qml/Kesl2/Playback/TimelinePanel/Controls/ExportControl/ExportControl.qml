@@ -1,7 +1,6 @@
 import QtQuick 2.15
 import "../../../../Common/ExportControl"
 import "../../../../Common/LazyWindow"
-import "../../../../Common/MessageBox"
 import "../../../../Common/Tooltip"
 import "../../../../KorvQuick/js/Util.js" as KvUtil
 import "../PopupAbove.js" as PopupAbove
@@ -81,11 +80,7 @@ Item {
     }
     // "Abort" cancels the task; the box forgets the answer it was not given
     function askToCancel(taskID) {
-        var box = abortBox.make()
-        box.delayAction = function () { root.cancelTask(taskID) }
-        // Cancel keeps the export running: nothing to do but drop an earlier question's action.
-        box.delayActionForCancel = function () {}
-        box.open()
+        abortBox.make().ask(function () { root.cancelTask(taskID) })
     }
     function closeTaskList() {
         var l = core.list
@@ -185,12 +180,9 @@ Item {
 
     LazyWindow {
         id: abortBox
-        MessageBox {
+        ExportAbortBox {
             objectName: "exportAbortBox"
             hostWindow: root.hostWindow
-            messageTxtInfo.text: qsTr("Do you want to abort exporting clips?")
-            actionBtnInfo.text: qsTr("Abort")
-            cancelBtnInfo.text: qsTr("Cancel")
         }
     }
 
