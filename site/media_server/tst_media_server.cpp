@@ -5,8 +5,10 @@
 #include "MediaServer.h"
 #include "MultipartReader.h"
 #include "NetworkStream.h"
+#include "SiteMaps.h"
 
 #include <QElapsedTimer>
+#include <QImage>
 #include <QJsonDocument>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
@@ -81,6 +83,8 @@ private slots:
     void reader_data();
     void reader();
     void onlyLoopback();
+    void mapsStandInIsServedToAPageWithoutAnAccount_data();
+    void mapsStandInIsServedToAPageWithoutAnAccount();
 
 private:
     Fetch fetch(MediaServer &server, const QString &pathAndQuery, const QString &user, const QString &password,
@@ -579,4 +583,47 @@ void tst_media_server::onlyLoopback()
 }
 
 QTEST_GUILESS_MAIN(tst_media_server)
+// The online map's page loads the stand-in provider from the site's media server: the script and
+// its two tiles, asked for without the media account; nothing else under /maps/.
+void tst_media_server::mapsStandInIsServedToAPageWithoutAnAccount_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QByteArray>("type");
+    QTest::addColumn<QColor>("tile"); // invalid: no picture
+
+    QTest::newRow("script") << "maps.js" << 200 << QByteArray("text/javascript; charset=utf-8") << QColor();
+    QTest::newRow("road tile") << "road.png" << 200 << QByteArray("image/png") << SiteMaps::kRoadTile;
+    QTest::newRow("satellite tile") << "satellite.png" << 200 << QByteArray("image/png") << SiteMaps::kSatelliteTile;
+    QTest::newRow("another name") << "terrain.png" << 404 << QByteArray() << QColor();
+    QTest::newRow("a name in another case") << "Maps.js" << 404 << QByteArray() << QColor();
+    QTest::newRow("the folder") << "" << 404 << QByteArray() << QColor();
+    QTest::newRow("a way out of it") << "..%2Fsite.json" << 404 << QByteArray() << QColor();
+    QTest::newRow("a sub-folder") << "x/maps.js" << 404 << QByteArray() << QColor();
+}
+
+void tst_media_server::mapsStandInIsServedToAPageWithoutAnAccount()
+{
+    QFETCH(QString, name);
+    QFETCH(int, status);
+    QFETCH(QByteArray, type);
+    QFETCH(QColor, tile);
+
+    QNetworkRequest request(QUrl(QStringLiteral("http://127.0.0.1:%1/maps/%2").arg(m_server.serverPort()).arg(name)));
+    std::unique_ptr<QNetworkReply> reply(m_nam.get(request));
+    QTRY_VERIFY_WITH_TIMEOUT(reply->isFinished(), 30000);
+    QCOMPARE(reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt(), status);
+    if (status != 200)
+        return;
+    QCOMPARE(reply->header(QNetworkRequest::ContentTypeHeader).toByteArray(), type);
+    const QByteArray body = reply->readAll();
+    if (!tile.isValid()) {
+        QVERIFY2(body.contains("window.__mapsStub"), body.left(200).constData());
+        return;
+    }
+    const QImage picture = QImage::fromData(body, "PNG");
+    QCOMPARE(picture.size(), QSize(256, 256));
+    QCOMPARE(picture.pixelColor(128, 128), tile);
+}
+
 #include "tst_media_server.moc"

@@ -8,6 +8,7 @@
 #include <QDebug>
 #include <QHostAddress>
 #include <QRegularExpression>
+#include <QUrl>
 
 #include <cstdio>
 
@@ -64,6 +65,10 @@ const std::vector<OptionSpec>& optionSpecs()
         {{"passwordHashed"}, "Password is hashed", nullptr},
         {{"dbclick-int", "double-click-interval"}, "Set double click <interval>, default is 200ms", "interval"},
         {{"urcp"}, "Start UI Remote Control with <urcPort>, default port is used if this is not set", "urcPort"},
+        {{"maps-script"},
+         "Load the online map's script from <address> (http or https) instead of the map provider's, e.g. a "
+         "stand-in on a network without internet access",
+         "address"},
     };
     return specs;
 }
@@ -195,6 +200,18 @@ bool ArgsInfo::parseArgList(const QStringList& arguments, ArgsInfo& info)
             return false;
         }
     }
+    const QString mapsScript = valueOrEmpty("maps-script");
+    if (!mapsScript.isEmpty()) {
+        const QUrl address(mapsScript, QUrl::StrictMode);
+        const QString scheme = address.scheme().toLower();
+        if (!address.isValid() || (scheme != QLatin1String("http") && scheme != QLatin1String("https")) ||
+            address.host().isEmpty() || address.hasQuery() || address.hasFragment()) {
+            reportBadValue(QStringLiteral("--maps-script %1 is not an http or https address of a script (without a "
+                                          "query: the map adds its own).")
+                               .arg(quoted(mapsScript)));
+            return false;
+        }
+    }
     const QString portValue = valueOrEmpty("port");
     bool portOk = true;
     const uint port = portValue.toUInt(&portOk, 10);
@@ -221,6 +238,7 @@ bool ArgsInfo::parseArgList(const QStringList& arguments, ArgsInfo& info)
     info.loadType = (loadType.isEmpty() || loadType.toLower() == QLatin1String("engine")) ? 1 : 0;
 
     info.host = hostValue;
+    info.mapsScript = mapsScript;
     info.username = valueOrEmpty("user");
     info.password = valueOrEmpty("pwd");
     // Checked above: absent or empty gives 0, anything else fits in 16 bits.

@@ -28,6 +28,7 @@ public:
     QString qsgRenderLoop;
     QString openglType;
     QString anglePlatform;
+    QString mapsScript; // the online map's script address; empty: the provider's
     QString host;
     uint64_t port = 0;
     QString username;

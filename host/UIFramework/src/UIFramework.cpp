@@ -79,6 +79,7 @@ UIFramework::UIFramework(const ArgsInfo& args, FrameworkWrapperBase* wrapper, QW
       keyscanLaunch(args.keyscanLaunch),
       cameraId(args.cameraId),
       operationMode(args.operationMode),
+      mapsScript(args.mapsScript),
       startTimestamp(args.startTimestamp),
       endTimestamp(args.endTimestamp)
 {

@@ -63,6 +63,8 @@ class UIFramework : public QWidget {
     Q_PROPERTY(bool loginByKeyscan READ GetLoginByKeyscan CONSTANT)
     Q_PROPERTY(QString cameraId READ GetCameraId CONSTANT)
     Q_PROPERTY(QString operationMode READ GetOperationMode CONSTANT)
+    // Where the online map loads its script from (--maps-script); empty: the map provider's.
+    Q_PROPERTY(QString mapsScript READ GetMapsScript CONSTANT)
     Q_PROPERTY(quint32 startTimestamp READ GetStartTimestamp CONSTANT)
     Q_PROPERTY(quint32 endTimestamp READ GetEndTimestamp CONSTANT)
 
@@ -89,6 +91,7 @@ public:
     bool GetLoginByKeyscan() const { return loginByKeyscan; }
     QString GetCameraId() const { return cameraId; }
     QString GetOperationMode() const { return operationMode; }
+    QString GetMapsScript() const { return mapsScript; }
     quint32 GetStartTimestamp() const { return startTimestamp; }
     quint32 GetEndTimestamp() const { return endTimestamp; }
 
@@ -290,6 +293,7 @@ private:
     bool keyscanLaunch = false; // the command line has the keyscan form
     QString cameraId;
     QString operationMode;
+    QString mapsScript;
     uint32_t startTimestamp;
     uint32_t endTimestamp;
     // Guards the plug-in table against the look-ups that jobs make on the work thread. Only the GUI

@@ -12,8 +12,8 @@ private slots:
     void fields_data();
     void fields();
     void missingValueStopsAndLeavesRecord();
-    void badServerValueStops_data();
-    void badServerValueStops();
+    void badValueStops_data();
+    void badValueStops();
     void helpStops();
     void parsedResultText();
     void renderingEnvironment();
@@ -109,6 +109,9 @@ void TestArgsInfo::fields_data()
     QTest::newRow("-c") << QStringList{"-c"} << "ignoreSsl" << QVariant(false);
     QTest::newRow("std") << QStringList{"--std"} << "std" << QVariant(true);
     QTest::newRow("restarted") << QStringList{"--restarted"} << "restarted" << QVariant(true);
+    QTest::newRow("maps-script") << QStringList{"--maps-script", "http://127.0.0.1:8554/maps/maps.js"} << "mapsScript"
+                                 << QVariant("http://127.0.0.1:8554/maps/maps.js");
+    QTest::newRow("maps-script not given") << QStringList{} << "mapsScript" << QVariant(QString());
 }
 
 void TestArgsInfo::fields()
@@ -125,7 +128,7 @@ void TestArgsInfo::fields()
         {"rcc", a.rccFiles},                   {"password", a.password},
         {"host", a.host},                      {"secure", a.secureWebSocket},
         {"ignoreSsl", a.ignoreSslError},       {"std", a.isStandalone},
-        {"restarted", a.restarted},
+        {"restarted", a.restarted},            {"mapsScript", a.mapsScript},
     };
     QVERIFY2(values.contains(field), qPrintable(field));
     QVariant actual = values.value(field);
@@ -144,9 +147,10 @@ void TestArgsInfo::missingValueStopsAndLeavesRecord()
     QVERIFY(!parse({"-h", "--qml"}, a));
 }
 
-// A value that cannot name the server stops the start with the reason (standard error and the
-// log), the record untouched; before, it was taken silently and the sign-in failed without a word.
-void TestArgsInfo::badServerValueStops_data()
+// A value the program cannot use (the server's name or port, the map script's address) stops the
+// start with the reason (standard error and the log), the record untouched; before, a bad server
+// value was taken silently and the sign-in failed without a word.
+void TestArgsInfo::badValueStops_data()
 {
     QTest::addColumn<QStringList>("args");
     QTest::addColumn<QString>("reason");
@@ -162,9 +166,15 @@ void TestArgsInfo::badServerValueStops_data()
     QTest::newRow("port: 99999") << QStringList{"--port", "99999"} << "not a port number";
     QTest::newRow("port: -1") << QStringList{"--port=-1"} << "not a port number";
     QTest::newRow("port: +80") << QStringList{"--port", "+80"} << "not a port number";
+    // the online map's page runs what it loads from there
+    QTest::newRow("maps-script: a path") << QStringList{"--maps-script", "/srv/maps.js"} << "";
+    QTest::newRow("maps-script: a file") << QStringList{"--maps-script", "file:///srv/maps.js"} << "";
+    QTest::newRow("maps-script: javascript") << QStringList{"--maps-script", "javascript:alert(1)"} << "";
+    QTest::newRow("maps-script: no host") << QStringList{"--maps-script", "http:///maps.js"} << "";
+    QTest::newRow("maps-script: a query") << QStringList{"--maps-script", "http://127.0.0.1/maps.js?key=x"} << "";
 }
 
-void TestArgsInfo::badServerValueStops()
+void TestArgsInfo::badValueStops()
 {
     QFETCH(QStringList, args);
     QFETCH(QString, reason);

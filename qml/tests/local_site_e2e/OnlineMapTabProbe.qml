@@ -1,12 +1,12 @@
 import QtQuick 2.15
 import "ProbeItems.js" as ProbeItems
 
-// The program's e-map tab on the site's online map when the map provider cannot be reached (the
-// test's run resolves no host name), driven by the test's pointer: the probe only reports where
-// things are and what they show. It reports the launcher's "E-Map view" application (the test
-// clicks it to open the tab), then the site's "Online Map" in the tab's map browser (the test
-// double-clicks it); once the map's page shows its error page, its texts and a point of the page
-// clear of them.
+// The program's e-map tab on the site's online map, driven by the test's pointer: the probe only
+// reports where things are and what they show. It reports the launcher's "E-Map view" application
+// (the test clicks it to open the tab), then the site's "Online Map" in the tab's map browser (the
+// test double-clicks it). Then either the map's error page (the provider out of reach): its texts
+// and a point of the page clear of them; or the page with the maps script loaded: the key and the
+// address it was loaded with, and a point of the map clear of its panels and controls.
 Item {
     id: probe
     signal report(string line)
@@ -21,6 +21,7 @@ Item {
     property string lastPoint: ""
 
     Timer {
+        id: ticker
         running: true
         interval: 200
         repeat: true
@@ -54,6 +55,19 @@ Item {
                 left = 250
             } else if (probe.step === 2) {
                 var error = ProbeItems.find(probe.tab, "googleMapErrorPage")
+                var view = ProbeItems.find(probe.tab, "googleMapWebView")
+                if (!ProbeItems.shown(error) && ProbeItems.shown(view) && !view.loading) {
+                    view.runJavaScript("typeof __mapsStub === 'undefined' || !__mapsStub.maps.length ? null"
+                                       + " : [__mapsStub.key, __mapsStub.address]", function (r) {
+                        if (!r || probe.step !== 2)
+                            return
+                        probe.step = 3
+                        ticker.stop()
+                        probe.report("onlinetab loaded key=" + r[0] + " address=" + r[1] + " | page="
+                                     + ProbeItems.screenPoint(view, 20, Math.round(view.height * 3 / 4)))
+                    })
+                    return
+                }
                 if (!ProbeItems.shown(error) || ProbeItems.inMotion(error))
                     return
                 if (++settled < 5)

@@ -183,6 +183,7 @@ private slots:
     void protectedRecordingFileAsksItsPasswordAndPlaysOnceOpened();
     void emapTabPlaysTheClickedCameraInAFloatingWindow();
     void onlineMapOutOfReachSaysSoInItsPage();
+    void onlineMapTabLoadsTheMapFromTheSitesStandIn();
     void alarmSearchThroughTheCriteriaFindsTheSitesAlarmAndShowsItsHistory();
     void dataIntegrationFindsARecordAndPlaysItsCamera();
     void logSearchListsTheServersLogsWithNames();
@@ -235,6 +236,10 @@ private:
     // `folder` with the remote control's `keys` and the probe document `qmlProbe`; the program's
     // working folder then stays `folder` until the case sets it back.
     bool runStandalone(const QString& folder, const QString& keys, const QString& qmlProbe);
+    // Signs in as admin and opens the e-map tab's online map as a user does: the launcher's "E-Map
+    // view", then a double click on the site's "Online Map" in the tab's map browser. Fails the case
+    // (check QTest::currentTestFailed()) when a step cannot be found.
+    void openOnlineMapTab();
     QString log() const { return ProgramSandbox::captured(m_capture); }
     // The lines of the log that contain `what` (a probe's lines: "E2E qml <probe's word>").
     QString linesOf(const QString& what) const
@@ -2695,15 +2700,20 @@ void TstLocalSiteE2e::emapTabPlaysTheClickedCameraInAFloatingWindow()
 // (the run's web engine resolves no host name): the launcher's "E-Map view" opens the tab, a double
 // click the "Online Map"; in place of a blank page the map shows what failed (the provider's script,
 // from its server) and that the map needs its provider, with no offer to set a key up.
-void TstLocalSiteE2e::onlineMapOutOfReachSaysSoInItsPage()
+void TstLocalSiteE2e::openOnlineMapTab()
 {
-    m_env.insert("QTWEBENGINE_CHROMIUM_FLAGS", "--disable-gpu --host-resolver-rules=\"MAP * ~NOTFOUND\"");
     const QString launcher = m_dir->filePath("online-launcher"), map = m_dir->filePath("online-map");
     run("admin", kAdminPassword, QString(), QStringLiteral("|waitpanel|clickfile:%1|dblclickfile:%2").arg(launcher, map),
         probe("OnlineMapTabProbe.qml"));
-    const auto probeLines = [this] { return linesOf("E2E qml onlinetab"); };
     pointsFromLog({{"E2E qml onlinetab launcher", launcher}, {"E2E qml onlinetab map", map}}, "E2E qml onlinetab stuck",
                   "E2E qml onlinetab");
+}
+
+void TstLocalSiteE2e::onlineMapOutOfReachSaysSoInItsPage()
+{
+    m_env.insert("QTWEBENGINE_CHROMIUM_FLAGS", "--disable-gpu --host-resolver-rules=\"MAP * ~NOTFOUND\"");
+    openOnlineMapTab();
+    const auto probeLines = [this] { return linesOf("E2E qml onlinetab"); };
     if (QTest::currentTestFailed())
         return;
     QTRY_VERIFY2_WITH_TIMEOUT(log().contains("E2E qml onlinetab failed") || log().contains("E2E qml onlinetab stuck"),
@@ -2718,6 +2728,28 @@ void TstLocalSiteE2e::onlineMapOutOfReachSaysSoInItsPage()
     QCOMPARE(failed.captured(3), QStringLiteral("false"));
     // the page is drawn over the map's blank grey
     expectScreenColour(failed, 4, QColor("#262a2d"), 12);
+}
+
+// The site's media server serves a stand-in of the map provider's script, and the program started
+// with its address (--maps-script, as scripts/run starts it) loads the online map from there: the
+// e-map tab's online map shows the map's tiles with the site's key where the provider is out of reach.
+void TstLocalSiteE2e::onlineMapTabLoadsTheMapFromTheSitesStandIn()
+{
+    const QString script = QStringLiteral("http://127.0.0.1:%1/maps/maps.js").arg(m_media.port());
+    m_arguments << QStringLiteral("--maps-script") << script;
+    openOnlineMapTab();
+    if (QTest::currentTestFailed())
+        return;
+    const auto probeLines = [this] { return linesOf("E2E qml onlinetab"); };
+    QTRY_VERIFY2_WITH_TIMEOUT(log().contains("E2E qml onlinetab loaded") || log().contains("E2E qml onlinetab failed")
+                                  || log().contains("E2E qml onlinetab stuck"),
+                              qPrintable(probeLines()), 90000);
+    const QRegularExpressionMatch loaded =
+        QRegularExpression(R"(E2E qml onlinetab loaded key=(\S*) address=(\S*) \| page=(\d+),(\d+))").match(log());
+    QVERIFY2(loaded.hasMatch(), qPrintable(probeLines()));
+    QCOMPARE(loaded.captured(1), QStringLiteral("site-map-key"));
+    QVERIFY2(loaded.captured(2).startsWith(script + QLatin1Char('?')), qPrintable(loaded.captured(2)));
+    expectScreenColour(loaded, 3, SiteMaps::kRoadTile, 12);
 }
 
 // The alarm search in the program: the launcher's "Alarm search" opens the alarm list on its

@@ -3,6 +3,8 @@
 #include "SiteAnalytics.h"
 #include "PlaybackRequest.h"
 #include "StorageExport.h"
+#include "SiteMaps.h"
+#include "SiteMapsPath.h"
 #include "StoragePlayback.h"
 
 #include <QCryptographicHash>
@@ -62,6 +64,7 @@ QByteArray statusText(int code)
     case 404: return "Not Found";
     case 405: return "Method Not Allowed";
     case 431: return "Request Header Fields Too Large";
+    case 500: return "Internal Server Error";
     case 503: return "Service Unavailable";
     default: return "Error";
     }
@@ -264,8 +267,10 @@ private:
             return handlePlayback(url);
         if (url.path() == QLatin1String("/Media/Export"))
             return handleExport(url);
-        const QString livePrefix = QStringLiteral("/Media/Live/Normal");
         const QString path = url.path();
+        if (path.startsWith(QLatin1String("/maps/")))
+            return serveMaps(path.mid(6));
+        const QString livePrefix = QStringLiteral("/Media/Live/Normal");
         if (path != livePrefix && !path.startsWith(livePrefix + QLatin1Char('/')))
             return respond(404, {});
         const QUrlQuery query(url);
@@ -689,6 +694,30 @@ private:
     }
 
     // A refusal, with its reason as a one-line plain-text body when there is one.
+    // The online map's stand-in provider (SiteMaps.h): its script and its tiles, by these names
+    // only. The map's page asks without the media account, and they hold nothing of the site.
+    void serveMaps(const QString &name)
+    {
+        QByteArray body, type;
+        if (name == QLatin1String("maps.js")) {
+            QFile script(QString::fromUtf8(KESL_SITE_MAPS_DIR) + QStringLiteral("/maps.js"));
+            if (!script.open(QIODevice::ReadOnly))
+                return respond(500, {}, QStringLiteral("the maps script %1 cannot be read").arg(script.fileName()));
+            body = script.readAll();
+            type = "text/javascript; charset=utf-8";
+        } else {
+            body = SiteMaps::tile(name);
+            if (body.isEmpty())
+                return respond(404, {});
+            type = "image/png";
+        }
+        m_answered = true;
+        m_socket->write("HTTP/1.1 200 OK\r\nContent-Type: " + type + "\r\nContent-Length: " +
+                        QByteArray::number(body.size()) + "\r\nCache-Control: no-cache\r\nConnection: close\r\n\r\n" +
+                        body);
+        m_socket->disconnectFromHost();
+    }
+
     void respond(int code, const QByteArray &extra, const QString &reason = QString())
     {
         m_answered = true;

@@ -14,7 +14,9 @@ Item {
     property string mapKey: ""
     property string mapLanguage: ""
     property string mapRegion: ""
-    property string scriptAddress: "https://maps.googleapis.com/maps/api/js"
+    // the program's --maps-script when it was given (a stand-in where the provider is out of reach)
+    property string scriptAddress: (typeof framework !== "undefined" && framework && framework.mapsScript)
+                                   || "https://maps.googleapis.com/maps/api/js"
     readonly property var searchPlaceResults: channel.searchPlaceResults
     readonly property bool streetViewVisible: channel.streetViewVisible
     readonly property string mapType: channel.mapTypeId

@@ -1,5 +1,5 @@
-// A stand-in for the map provider's script API, served from 127.0.0.1 to the online map's page in
-// tests: no network, exact answers. It offers what the page calls (maps with centre, pan, zoom,
+// A stand-in for the map provider's script API, served from 127.0.0.1 to the online map's page by
+// the local site's media server (and by the tests): no network, exact answers. It offers what the page calls (maps with centre, pan, zoom,
 // bounds, projection, types, street view, controls and events; markers; polylines over an MVC path;
 // LatLng, Point, MapTypeId, SymbolPath.CIRCLE; a text search of places; information windows).
 //
