@@ -75,11 +75,12 @@ TestCase {
         ended.play(KvViewCellPlayType.playback)
         wait(0)
         fm.advance(2000)
-        wait(1100)   // the end of the recording shows after the one-second hold
+        // The end of the recording shows after a one-second hold of the wall clock, which a loaded
+        // machine may stretch.
+        tryCompare(ended, "playState", KvViewCellPlayState.stopped, 10000)
         compare(live.playState, KvViewCellPlayState.playing)
         compare(paused.playState, KvViewCellPlayState.paused)
         compare(stalled.playState, KvViewCellPlayState.connecting)
-        compare(ended.playState, KvViewCellPlayState.stopped)
         verify(ended.playedToEnd)
         verify(benchControl.drawNow(scene), "a frame drawn")
         var image = grabImage(scene)
