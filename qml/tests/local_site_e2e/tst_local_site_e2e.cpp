@@ -21,6 +21,7 @@
 #include "MapsStubFolder.h"
 #include "SiteStorage.h"
 
+#include <algorithm>
 #include <csignal>
 
 namespace {
@@ -176,6 +177,7 @@ private slots:
     void generalEventSearchFindsTheSitesEventsAndOpensOne();
     void smartSearchShowsTheRecordingsActivitiesAndPlaysOne();
     void smartSearchTabFromTheLauncherShowsEveryResultItCounts();
+    void smartSearchIIListsTheSitesCrossingsPageByPageAndPlaysOne();
     void livePlaybackTabPlaysTheCameraLiveThenItsRecording();
     void playbackShowsTheTillsReceiptAtTheMomentItWasRungUp();
     void securityEventSearchListsTheAgentsEventsAndDrawsTheirTrend();
@@ -222,6 +224,15 @@ private:
     void waitRecorded(const QString& storage, qint64 ms);
     // Waits until the recorder has written an event of C_1 into `storage`; fails the case after a deadline.
     void waitRecordedEvent(const QString& storage);
+    // The smart search tab driven by pointer as a user does, with the probe `probeFile` (the tab's
+    // SmartSearchTabProbe.qml or one that holds it): the launcher's "Smart search II" opens the tab on
+    // the tree's first camera (C_1), three clicks on its video and one on the first point again close a
+    // region, the search button searches, then the steps of `more`. Once the search is done, the
+    // header's count and the page agree: the page shows a tile for each result it counts (up to a page
+    // of sixteen), each with its still (C_1's picture on the screen), the header reads "1 result" for
+    // one. `results` gets the probe's line of the page. Fails the case (check
+    // QTest::currentTestFailed()) if not.
+    void searchFromTheLauncher(const char* probeFile, const QString& more, QRegularExpressionMatch* results);
     // Serves the stand-in maps script on 127.0.0.1 and writes the probe `name` with its address.
     void serveMaps(CameraServer& maps, const char* name, QString* probePath);
     // The site description with its server in another zone, served in place of the default one.
@@ -2257,12 +2268,8 @@ void TstLocalSiteE2e::smartSearchShowsTheRecordingsActivitiesAndPlaysOne()
                               10000);
 }
 
-// The smart search tab in the program, driven by pointer as a user does: the launcher's "Smart search
-// II" opens the tab on the tree's first camera (C_1, recorded by the site's recorder); three clicks on
-// its video and one on the first point again close a region, and the search button searches the
-// recording. The header's count and the page agree: the page shows a tile for each result it counts
-// (up to a page of sixteen), each with its still (C_1's picture on the screen), the header reads
-// "1 result" for one.
+// The smart search tab in the program, driven by pointer as a user does (searchFromTheLauncher()) on
+// C_1, recorded by the site's recorder: the page shows every result it counts.
 void TstLocalSiteE2e::smartSearchTabFromTheLauncherShowsEveryResultItCounts()
 {
     recordC1(m_dir->filePath("storage"));
@@ -2272,6 +2279,12 @@ void TstLocalSiteE2e::smartSearchTabFromTheLauncherShowsEveryResultItCounts()
     waitRecorded(m_dir->filePath("storage"), 12000);
     if (QTest::currentTestFailed())
         return;
+    QRegularExpressionMatch results;
+    searchFromTheLauncher("SmartSearchTabProbe.qml", QString(), &results);
+}
+
+void TstLocalSiteE2e::searchFromTheLauncher(const char* probeFile, const QString& more, QRegularExpressionMatch* results)
+{
     const QString launcher = m_dir->filePath("smart-launcher"), search = m_dir->filePath("smart-search");
     QStringList region;
     for (int i = 0; i < 4; ++i)
@@ -2279,8 +2292,8 @@ void TstLocalSiteE2e::smartSearchTabFromTheLauncherShowsEveryResultItCounts()
     QString steps = QStringLiteral("|waitpanel|clickfile:%1").arg(launcher);
     for (const QString& file : region)
         steps += QStringLiteral("|wait:400|clickfile:%1").arg(file);
-    steps += QStringLiteral("|clickfile:%1").arg(search);
-    run("admin", kAdminPassword, QString(), steps, probe("SmartSearchTabProbe.qml"));
+    steps += QStringLiteral("|clickfile:%1").arg(search) + more;
+    run("admin", kAdminPassword, QString(), steps, probe(probeFile));
     const auto probeLines = [this] { return linesOf("E2E qml smarttab"); };
     pointFromLog("E2E qml smarttab launcher", "E2E qml smarttab stuck", launcher);
     if (QTest::currentTestFailed()) {
@@ -2306,17 +2319,144 @@ void TstLocalSiteE2e::smartSearchTabFromTheLauncherShowsEveryResultItCounts()
     }
     QTRY_VERIFY2_WITH_TIMEOUT(log().contains("E2E qml smarttab results") || log().contains("E2E qml smarttab stuck"),
                               qPrintable(probeLines()), 180000);
-    const QRegularExpressionMatch results = QRegularExpression(
+    *results = QRegularExpression(
         R"(E2E qml smarttab results header=(.*) \| count=(\d+) model=(\d+) shown=(\d+) ready=(\d+) tile=(\d+),(\d+))")
         .match(log());
-    QVERIFY2(results.hasMatch(), qPrintable(probeLines()));
-    const int count = results.captured(2).toInt(), onPage = qMin(count, 16);
-    QVERIFY2(count >= 1, qPrintable(results.captured(0)));
-    QCOMPARE(results.captured(1), count == 1 ? QStringLiteral("1 result") : QStringLiteral("%1 results").arg(count));
-    QCOMPARE(results.captured(3).toInt(), onPage);
-    QCOMPARE(results.captured(4).toInt(), onPage);
-    QCOMPARE(results.captured(5).toInt(), onPage);
-    expectScreenColour(results, 6, kCamera1Clip);
+    QVERIFY2(results->hasMatch(), qPrintable(probeLines()));
+    const int count = results->captured(2).toInt(), onPage = qMin(count, 16);
+    QVERIFY2(count >= 1, qPrintable(results->captured(0)));
+    QCOMPARE(results->captured(1), count == 1 ? QStringLiteral("1 result") : QStringLiteral("%1 results").arg(count));
+    QCOMPARE(results->captured(3).toInt(), onPage);
+    QCOMPARE(results->captured(4).toInt(), onPage);
+    QCOMPARE(results->captured(5).toInt(), onPage);
+    expectScreenColour(*results, 6, kCamera1Clip);
+}
+
+// Smart search II in the program, driven by pointer as a user does (searchFromTheLauncher()): C_1's
+// station searches its own analytics (C_1 carries C_4's smart search II facts) and the site recorded
+// C_1 over the last 50 minutes, so the search of the last hour over the drawn region finds more
+// crossings than a page holds. The tab searches with smart search II (its form shows, not the
+// smart-search-I hint); each tile is one of the site's crossings (a start within C_1's recording, at
+// a five-second slot or where a recording began, at most three seconds long), its detected cells
+// those of one band within the region, drawn in green over C_1's picture. The next-page button shows
+// the next results, later than the first page's; the play cover of the second page's first tile
+// plays C_1's recording from that result's start in the detail panel, with every result's interval
+// for the timeline.
+void TstLocalSiteE2e::smartSearchIIListsTheSitesCrossingsPageByPageAndPlaysOne()
+{
+    const QString storage = m_dir->filePath("storage");
+    recordC1(storage, {"--history", "50", "--clips", qEnvironmentVariable("KESL_STREAM_CLIPS")});
+    if (QTest::currentTestFailed())
+        return;
+    QVERIFY(serveSiteChanged("smart-search-ii.json", [](QJsonObject& site) {
+        QJsonArray cameras = site.value("cameras").toArray();
+        QJsonValue smart;
+        for (const QJsonValue& c : cameras)
+            if (c.toObject().value("id") == "C_4" && c.toObject().value("station").toString().isEmpty())
+                smart = c.toObject().value("smartSearchII");
+        for (int i = 0; i < cameras.size(); ++i) {
+            QJsonObject c = cameras[i].toObject();
+            if (c.value("id") == "C_1" && c.value("station").toString().isEmpty()) {
+                c.insert("smartSearchII", smart);
+                cameras[i] = c;
+            }
+        }
+        site.insert("cameras", cameras);
+    }, {"--storage", storage}));
+    const QString next = m_dir->filePath("smart-next"), play = m_dir->filePath("smart-play");
+    QRegularExpressionMatch results;
+    searchFromTheLauncher("SmartSearchIIProbe.qml", QStringLiteral("|clickfile:%1|clickfile:%2").arg(next, play),
+                          &results);
+    if (QTest::currentTestFailed())
+        return;
+    const int count = results.captured(2).toInt(), pages = (count + 15) / 16;
+    QVERIFY2(count > 16, qPrintable(results.captured(0)));
+    // the probe's lines of the steps `words` and where it got stuck (Qt Test cuts a long message)
+    const auto probeLines = [this](const QString& words = QStringLiteral("next|paged|play|played")) {
+        return log().split('\n').filter(QRegularExpression("E2E qml smarttab (" + words + "|stuck) ")).join('\n');
+    };
+    QString error;
+    const QVector<SiteStorage::Interval> recorded = SiteStorage(storage).intervals(QStringLiteral("C_1"), &error);
+    QVERIFY2(recorded.size() >= 20, qPrintable(error));
+    // The starts (increasing) of a page's `tiles`, each a crossing of one band of the site, after `after`.
+    const QString page = R"(pages=(\d+ / \d+) starts=([\d,]+) seconds=([\d,]+) cells=([-\dx:,]+))";
+    const auto crossings = [&](const QRegularExpressionMatch& m, int firstPage, int tiles, qint64 after) {
+        QCOMPARE(m.captured(1), QStringLiteral("%1 / %2").arg(firstPage).arg(pages));
+        const QStringList starts = m.captured(2).split(','), seconds = m.captured(3).split(','),
+                          cells = m.captured(4).split(',');
+        QCOMPARE(starts.size(), tiles);
+        QCOMPARE(seconds.size(), tiles);
+        QCOMPARE(cells.size(), tiles);
+        for (int i = 0; i < tiles; ++i) {
+            const qint64 start = starts[i].toLongLong();
+            QVERIFY2(start > after, qPrintable(m.captured(0)));
+            after = start;
+            const bool crossing = std::any_of(recorded.cbegin(), recorded.cend(), [start](const SiteStorage::Interval& r) {
+                return start >= r.startMs && start < r.endMs && (start % 5000 == 0 || start == r.startMs);
+            });
+            QVERIFY2(crossing, qPrintable(QStringLiteral("%1 is no crossing of C_1's recording: %2").arg(start).arg(m.captured(0))));
+            QVERIFY2(seconds[i].toInt() >= 1 && seconds[i].toInt() <= 3, qPrintable(m.captured(0)));
+            // <first column>-<last column>x<first row>-<last row>:<cells>: within one band of 16 columns by
+            // rows 16 to 47, less than the whole band (the region's part of it)
+            const QRegularExpressionMatch box = QRegularExpression(R"((\d+)-(\d+)x(\d+)-(\d+):(\d+))").match(cells[i]);
+            QVERIFY2(box.hasMatch() && box.captured(1).toInt() / 16 == box.captured(2).toInt() / 16
+                         && box.captured(3).toInt() >= 16 && box.captured(4).toInt() <= 47
+                         && box.captured(5).toInt() >= 1 && box.captured(5).toInt() < 16 * 32,
+                     qPrintable(cells[i] + ": " + m.captured(0)));
+        }
+    };
+    QTRY_VERIFY2_WITH_TIMEOUT(log().contains("E2E qml smarttab page ") || log().contains("E2E qml smarttab stuck"),
+                              qPrintable(probeLines("page")), 60000);
+    const QRegularExpressionMatch first =
+        QRegularExpression(R"(E2E qml smarttab page engineII=true form=true onlyI=false count=(\d+) )" + page
+                           + R"( mark=(\d+),(\d+))")
+            .match(log());
+    QVERIFY2(first.hasMatch(), qPrintable(probeLines("page")));
+    QCOMPARE(first.captured(1).toInt(), count);
+    QRegularExpressionMatch firstPage = QRegularExpression(page).match(first.captured(0));
+    crossings(firstPage, 1, 16, 0);
+    if (QTest::currentTestFailed())
+        return;
+    // the detected cells' green over C_1's picture
+    const double alpha = 0x4d / 255.0;
+    const QColor green("#30f25a");
+    const QColor marked(qRound(alpha * green.red() + (1 - alpha) * kCamera1Clip.red()),
+                        qRound(alpha * green.green() + (1 - alpha) * kCamera1Clip.green()),
+                        qRound(alpha * green.blue() + (1 - alpha) * kCamera1Clip.blue()));
+    expectScreenColour(first, 6, marked);
+    if (QTest::currentTestFailed())
+        return;
+
+    pointFromLog("E2E qml smarttab next", "E2E qml smarttab stuck", next);
+    if (QTest::currentTestFailed()) {
+        qWarning().noquote() << probeLines();
+        return;
+    }
+    QTRY_VERIFY2_WITH_TIMEOUT(log().contains("E2E qml smarttab paged") || log().contains("E2E qml smarttab stuck"),
+                              qPrintable(probeLines()), 60000);
+    const QRegularExpressionMatch second = QRegularExpression(R"(E2E qml smarttab paged )" + page).match(log());
+    QVERIFY2(second.hasMatch(), qPrintable(probeLines()));
+    crossings(second, 2, qMin(count - 16, 16), firstPage.captured(2).section(',', -1).toLongLong());
+    if (QTest::currentTestFailed())
+        return;
+
+    pointFromLog("E2E qml smarttab play", "E2E qml smarttab stuck", play);
+    if (QTest::currentTestFailed()) {
+        qWarning().noquote() << probeLines();
+        return;
+    }
+    QTRY_VERIFY2_WITH_TIMEOUT(log().contains("E2E qml smarttab played") || log().contains("E2E qml smarttab stuck"),
+                              qPrintable(probeLines()), 90000);
+    const QRegularExpressionMatch played = QRegularExpression(
+        R"(E2E qml smarttab played node=C_1 start=(\d+) from=(\d+) selected=0 visited=(\d+) intervals=(\d+) centre=(\d+),(\d+))")
+        .match(log());
+    QVERIFY2(played.hasMatch(), qPrintable(probeLines()));
+    const QString shown = second.captured(2).section(',', 0, 0);
+    QCOMPARE(played.captured(2), shown);
+    QCOMPARE(played.captured(1), shown);
+    QCOMPARE(played.captured(3), shown);
+    QCOMPARE(played.captured(4).toInt(), count);
+    expectScreenColour(played, 5, kCamera1Clip);
 }
 
 // A till's receipt over its camera's recording in the program: the site records C_1 (whose till is
