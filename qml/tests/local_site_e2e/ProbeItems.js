@@ -54,6 +54,29 @@ function treeRow(tree, name) {
     return found
 }
 
+// The program's live tab once the launcher opened it (null until then).
+function liveTab(probe) {
+    return findView(windowRoot(probe), "livePlaybackView", function (v) { return v.videoPanel !== undefined })
+}
+
+// The first steps of a probe that plays a camera of the live tab's tree, as the user does: at step
+// -1 the launcher's "Liveview" (the test clicks it), at 0 the tree's filter once the tab has slid in
+// (the test clicks it and types `cameraName`), at 1 the camera's row (double-clicked). Reported as
+// "<word> launcher", "<word> filter" and "<word> row" with their points; the probe keeps the tab in
+// its `tab` property and its step in `step`. Whether this turn reported the step's point.
+function treeCameraStep(probe, word, cameraName) {
+    if (probe.step === -1)
+        return reportSteady(probe, word + " launcher", findInWindow(probe, "launcherApp_Liveview"))
+    probe.tab = liveTab(probe)
+    var group = probe.tab && probe.tab.sidePanel.liveSide ? probe.tab.sidePanel.liveSide.deviceGroup : null
+    if (!group)
+        return false
+    if (probe.step === 0)
+        return !probe.tab.scaleBar.animationRunning && reportSteady(probe, word + " filter", group.filterBox)
+    var row = group.filterBox.text === cameraName ? treeRow(group.tree, cameraName) : null
+    return !!row && reportSteady(probe, word + " row", row, 60)
+}
+
 // The item at the top of `item`'s tree: its window's content item, as large as the window.
 function windowRoot(item) {
     while (item.parent)

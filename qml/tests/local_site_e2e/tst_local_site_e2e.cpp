@@ -1092,29 +1092,43 @@ void TstLocalSiteE2e::liveTreeSwitchesTheSitesOutputAndShowsItsInput()
     QVERIFY2(!log().contains("DeviceManagerPlugin.setDO is not backed"), qPrintable(log()));
 }
 
-// PTZ in the program: a live cell of the site's PTZ camera C_4 hears from the site that its PTZ
-// starts off, offers its PTZ button, which opens the panel; Home reaches the site's server; the
-// preset pop-up lists the site's presets sorted by name, and a click on "Entrance" moves the camera
-// to that preset on the server and closes the pop-up.
+// PTZ in the program's live tab: the launcher's "Liveview" opens the tab, whose tree plays the site's
+// PTZ camera C_4 ("Camera 4", which admin may see) in the first cell; the site says its PTZ starts
+// off, and the cell offers its PTZ button, which opens the PTZ panel. Its Home button reaches the
+// site's server; its Presets button opens the pop-up that lists the site's presets sorted by name,
+// and a click on "Entrance" moves the camera to that preset on the server and closes the pop-up.
 void TstLocalSiteE2e::ptzPanelOfALiveCellReachesTheSitesCameraControl()
 {
-    const QString row = m_dir->filePath("row");
-    run("admin", kAdminPassword, QString(), QStringLiteral("|waitpanel|clickfile:%1").arg(row), probe("PTZProbe.qml"));
-    QTRY_VERIFY2_WITH_TIMEOUT(log().contains("E2E qml ptz playing="), qPrintable(stateLines()), 90000);
-    QVERIFY2(log().contains("E2E qml ptz playing=true default=false button=true panel=true control=true"),
-             qPrintable(stateLines()));
-    QTRY_VERIFY2_WITH_TIMEOUT(log().contains("E2E qml ptz commands popup=preset"), qPrintable(stateLines()), 10000);
-    pointFromLog("E2E qml ptz presets=Car park,Entrance,Gate entrance", "E2E qml ptz presets=", row);
+    const QString launcher = m_dir->filePath("ptz-launcher"), filter = m_dir->filePath("ptz-filter"),
+                  row = m_dir->filePath("ptz-row"), button = m_dir->filePath("ptz-button"), home = m_dir->filePath("ptz-home"),
+                  presets = m_dir->filePath("ptz-presets"), entrance = m_dir->filePath("ptz-entrance");
+    run("admin", kAdminPassword, QString(),
+        QStringLiteral("|waitpanel|clickfile:%1|clickfile:%2|text:Camera 4|dblclickfile:%3|clickfile:%4|clickfile:%5"
+                       "|clickfile:%6|clickfile:%7")
+            .arg(launcher, filter, row, button, home, presets, entrance),
+        probe("PTZProbe.qml"));
+    const auto probeLines = [this] { return linesOf("E2E qml ptz"); };
+    QTRY_VERIFY2_WITH_TIMEOUT(probeLines().contains("E2E qml ptz launcher at=") || log().contains("E2E qml ptz stuck"),
+                              qPrintable(stateLines().right(1500)), 180000);
+    pointsFromLog({{"E2E qml ptz launcher", launcher},
+                   {"E2E qml ptz filter", filter},
+                   {"E2E qml ptz row", row},
+                   {"E2E qml ptz live node=C_4 default=false checked=false panel=false button", button},
+                   {"E2E qml ptz panel shown=true checked=true control=true home", home},
+                   {"E2E qml ptz presets button", presets},
+                   {"E2E qml ptz presets popup=preset names=Car park,Entrance,Gate entrance", entrance}},
+                  "E2E qml ptz stuck", "E2E qml ptz");
     if (QTest::currentTestFailed())
         return;
-    QTRY_VERIFY2_WITH_TIMEOUT(log().contains("E2E qml ptz chosen"), qPrintable(stateLines()), 30000);
-    QVERIFY2(log().contains("E2E qml ptz chosen popup=[]"), qPrintable(stateLines()));
+    QTRY_VERIFY2_WITH_TIMEOUT(log().contains("E2E qml ptz chosen") || log().contains("E2E qml ptz stuck"),
+                              qPrintable(probeLines()), 60000);
+    QVERIFY2(log().contains("E2E qml ptz chosen popup=[] panel=true"), qPrintable(probeLines()));
     // the server's own record of what reached it, in order
-    QTRY_VERIFY2_WITH_TIMEOUT(m_site->output().contains("moveToPreset("), qPrintable(m_site->output()), 10000);
+    QTRY_VERIFY2_WITH_TIMEOUT(m_site->output().contains("moveToPreset("), qPrintable(m_site->output()), 30000);
     const QString server = m_site->output();
-    const int home = server.indexOf(QRegularExpression(R"(ptz C_4 stream \d+ moveToHome\(\) by admin)"));
+    const int movedHome = server.indexOf(QRegularExpression(R"(ptz C_4 stream \d+ moveToHome\(\) by admin)"));
     const int preset = server.indexOf(QRegularExpression(R"(ptz C_4 stream \d+ moveToPreset\(PS_2\) by admin)"));
-    QVERIFY2(home >= 0 && preset > home, qPrintable(server));
+    QVERIFY2(movedHome >= 0 && preset > movedHome, qPrintable(server));
     // answered by the site, none refused
     for (const char *member : {"moveToHome", "getPreset", "getPTZSettings", "moveToPreset"})
         QVERIFY2(!log().contains(QStringLiteral("CameraControlPlugin.%1 is not backed").arg(member)), member);
