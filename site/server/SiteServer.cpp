@@ -206,7 +206,7 @@ bool SiteServer::answer(const LoopbackServer::Request &request, QVariant *reply)
         *reply = QVariantMap{{QStringLiteral("layouts"), m_layouts.toVariantList()},
                              {QStringLiteral("custom"), m_customLayouts.toVariantList()}};
     } else if (request.name == SiteProtocol::LayoutChange) {
-        *reply = changeLayout(payload);
+        *reply = changeLayout(request.user, payload);
     } else if (request.name == SiteProtocol::Areas) {
         *reply = QVariantMap{{QStringLiteral("areas"), m_site.section("areas").toArray().toVariantList()}};
     } else if (request.name == SiteProtocol::PosIDs) {
@@ -1022,7 +1022,7 @@ QVariantMap SiteServer::changeView(const QVariantMap &change)
                        {QStringLiteral("errorCode"), ok ? 0 : 1}};
 }
 
-QVariantMap SiteServer::changeLayout(const QVariantMap &change)
+QVariantMap SiteServer::changeLayout(const QString &user, const QVariantMap &change)
 {
     const QString op = change.value(QStringLiteral("op")).toString();
     QString id = change.value(QStringLiteral("layoutID")).toString();
@@ -1041,14 +1041,18 @@ QVariantMap SiteServer::changeLayout(const QVariantMap &change)
         // When it was stored: the chooser lists custom layouts oldest first.
         rec.insert(QStringLiteral("createTime"), double(QDateTime::currentMSecsSinceEpoch()));
         m_customLayouts.append(rec);
+        emit layoutChanged(user, op, id, name, rec.value(QStringLiteral("cellnumber")).toInt());
     } else if (at < 0) {
         ok = false;
     } else if (op == QLatin1String("remove")) {
-        m_customLayouts.removeAt(at);
+        const QJsonObject rec = m_customLayouts.takeAt(at).toObject();
+        emit layoutChanged(user, op, id, rec.value(QStringLiteral("nameRole")).toString(),
+                           rec.value(QStringLiteral("cellnumber")).toInt());
     } else if (op == QLatin1String("update") && !name.isEmpty()) {
         QJsonObject rec = m_customLayouts[at].toObject();
         rec.insert(QStringLiteral("nameRole"), name);
         m_customLayouts[at] = rec;
+        emit layoutChanged(user, op, id, name, rec.value(QStringLiteral("cellnumber")).toInt());
     } else {
         ok = false;
     }

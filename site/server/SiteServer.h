@@ -63,6 +63,10 @@ signals:
     // A client stopped alarms' sound ("stop") or muted timecards for a while ("mute"): the alarms
     // silenced.
     void alarmsSilenced(const QString &user, const QString &op, const QStringList &alarmIds);
+    // A client's custom layout change the site kept ("add", "update", "remove"): the layout's id, its
+    // name after the change and its cell count.
+    void layoutChanged(const QString &user, const QString &op, const QString &layoutId, const QString &name,
+                       int cells);
 
 private:
     // The statuses of a found device (the wizard's DeviceStatusType).
@@ -117,7 +121,7 @@ private:
     void loadTours();
     QVariantMap changeTour(const QVariantMap &change);
     QString tourViews(const QVariant &given, QJsonArray *views) const;
-    QVariantMap changeLayout(const QVariantMap &change);
+    QVariantMap changeLayout(const QString &user, const QVariantMap &change);
     // The found devices as a search reports them: without their accounts.
     QVariantList foundDevices() const;
     QVariantMap authorizeDevice(const QVariantMap &request);

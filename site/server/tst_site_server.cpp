@@ -576,6 +576,7 @@ void TstSiteServer::layoutsAndAreas()
     const QVariantMap focus = layouts.at(4).toMap();
     QCOMPARE(focus.value("family").toString(), QStringLiteral("Focus"));
     QCOMPARE(focus.value("cellnumber").toInt(), 6);
+    QSignalSpy kept(m_server.get(), &SiteServer::layoutChanged);
     const qint64 before = QDateTime::currentMSecsSinceEpoch();
     const QVariantMap added = ask("admin", SiteProtocol::LayoutChange,
                                   {{"op", "add"}, {"name", "wide"}, {"row", 1}, {"col", 2},
@@ -599,6 +600,10 @@ void TstSiteServer::layoutsAndAreas()
     QVERIFY(ask("admin", SiteProtocol::LayoutChange, {{"op", "remove"}, {"layoutID", id}}).toMap().value("success").toBool());
     QVERIFY(custom().isEmpty());
     QVERIFY(!ask("admin", SiteProtocol::LayoutChange, {{"op", "remove"}, {"layoutID", id}}).toMap().value("success").toBool());
+    // each change kept was told, as it was kept; none refused
+    const QList<QVariantList> told{{"admin", "add", id, "wide", 2}, {"admin", "update", id, "Two wide", 2},
+                                   {"admin", "remove", id, "Two wide", 2}};
+    QCOMPARE(QList<QVariantList>(kept.cbegin(), kept.cend()), told);
     QCOMPARE(ask("operator", SiteProtocol::Areas).toMap().value("areas").toList().size(), 2);
     QCOMPARE(ask("operator", SiteProtocol::MapKey).toMap().value("key").toString(), QStringLiteral("site-map-key"));
     const QVariantList templates = ask("operator", SiteProtocol::ScheduleTemplates, {{"type", "RecordingSchedule"}})
@@ -645,9 +650,11 @@ void TstSiteServer::refusedLayoutChanges_data()
 void TstSiteServer::refusedLayoutChanges()
 {
     QFETCH(QVariantMap, change);
+    QSignalSpy kept(m_server.get(), &SiteServer::layoutChanged);
     const QVariantMap reply = ask("admin", SiteProtocol::LayoutChange, change).toMap();
     QCOMPARE(reply.value("success"), QVariant(false));
     QCOMPARE(reply.value("op"), change.value("op"));
+    QCOMPARE(kept.count(), 0);
     QVERIFY(ask("admin", SiteProtocol::Layouts).toMap().value("custom").toList().isEmpty());
 }
 

@@ -83,15 +83,20 @@ QByteArray liveStatus(quint16 port, const QString& camera, const QString& user, 
     return socket.readLine();
 }
 
-// Writes the point "x,y" into `file` at once, where the remote control waits for it (its
-// "clickfile:" steps).
+// Writes the numbers "x,y[,x,y]" into `file` at once, where the remote control waits for them (its
+// "clickfile:" steps a point, its "dragfile:" steps the two ends of a drag).
+void writePoints(const QString& file, const QStringList& numbers)
+{
+    QFile points(file + ".part");
+    QVERIFY(points.open(QIODevice::WriteOnly));
+    points.write(numbers.join(QLatin1Char(',')).toUtf8());
+    points.close();
+    QVERIFY(QFile::rename(file + ".part", file));
+}
+
 void writePoint(const QString& file, const QString& x, const QString& y)
 {
-    QFile point(file + ".part");
-    QVERIFY(point.open(QIODevice::WriteOnly));
-    point.write(QStringLiteral("%1,%2").arg(x, y).toUtf8());
-    point.close();
-    QVERIFY(QFile::rename(file + ".part", file));
+    writePoints(file, {x, y});
 }
 
 // The site description with C_1 (of the root station) raising the alarm "Door input" for two
@@ -921,13 +926,7 @@ void TstLocalSiteE2e::fisheyeCameraOfTheTreeSteersItsArea()
                               qPrintable(probeLines()), 60000);
     const QRegularExpressionMatch d = dragLine.match(log());
     QVERIFY2(d.hasMatch(), qPrintable(probeLines()));
-    {
-        QFile points(drag + ".part");
-        QVERIFY(points.open(QIODevice::WriteOnly));
-        points.write(QStringList{d.captured(1), d.captured(2), d.captured(3), d.captured(4)}.join(',').toUtf8());
-        points.close();
-        QVERIFY(QFile::rename(drag + ".part", drag));
-    }
+    writePoints(drag, d.capturedTexts().mid(1));
     // switching area PTZ on is an operation the site keeps
     QTRY_VERIFY2_WITH_TIMEOUT(m_site->output().contains("operation PPTZControl(true; C_20) by admin"),
                               qPrintable(m_site->output()), 30000);
@@ -1135,20 +1134,48 @@ void TstLocalSiteE2e::ptzPanelOfALiveCellReachesTheSitesCameraControl()
     QVERIFY2(!log().contains(QRegularExpression(R"(CameraControlPlugin: \w+ of \S+ refused)")), qPrintable(log()));
 }
 
-// The layout chooser in the program: it lists the site's families; a click on the 3 x 3 layout
-// switches a layout panel beside it; the chosen layout added as a custom one is answered by the
-// site's server and shows chosen; renaming and deleting it reach the server too.
+// The layout chooser in the program's live tab: the launcher's "Liveview" opens the tab, whose
+// toolbar's layout button opens the chooser with the site's families; a click on the 3 x 3 layout
+// closes it and the video panel shows nine cells. Opened again, it shows 3 x 3 chosen; its add button
+// has the site's server keep the layout as a custom one, which shows chosen; its name typed anew and
+// Enter rename it on the server, and its picture dragged onto the delete target deletes it there.
 void TstLocalSiteE2e::layoutChooserListsAndAddsTheSitesLayouts()
 {
-    run("admin", kAdminPassword, QString(), QString(), probe("LayoutChooserProbe.qml"));
-    QTRY_VERIFY2_WITH_TIMEOUT(log().contains("E2E qml chooser deleted") || log().contains("E2E qml chooser gave up"),
-                              qPrintable(stateLines()), 90000);
-    QVERIFY2(log().contains("E2E qml chooser families=Equal:1,4,9,16|Focus:1+5 custom=0"), qPrintable(stateLines()));
-    QVERIFY2(log().contains("E2E qml chooser chose=L_9 panel cells=9"), qPrintable(stateLines()));
-    QVERIFY2(log().contains("E2E qml chooser added selected=C_sN name=layout cells=9 chosen=true"),
-             qPrintable(stateLines()));
-    QVERIFY2(log().contains("E2E qml chooser renamed name=Garage"), qPrintable(stateLines()));
-    QVERIFY2(log().contains("E2E qml chooser deleted custom=0"), qPrintable(stateLines()));
+    const QString launcher = m_dir->filePath("lc-launcher"), button = m_dir->filePath("lc-button"),
+                  nine = m_dir->filePath("lc-nine"), again = m_dir->filePath("lc-again"), add = m_dir->filePath("lc-add"),
+                  name = m_dir->filePath("lc-name"), drag = m_dir->filePath("lc-drag");
+    run("admin", kAdminPassword, QString(),
+        QStringLiteral("|waitpanel|clickfile:%1|clickfile:%2|clickfile:%3|clickfile:%4|clickfile:%5|clickfile:%6"
+                       "|key:Ctrl+A|text:Garage|key:Return|dragfile:%7")
+            .arg(launcher, button, nine, again, add, name, drag),
+        probe("LayoutChooserProbe.qml"));
+    const auto probeLines = [this] { return linesOf("E2E qml chooser"); };
+    QTRY_VERIFY2_WITH_TIMEOUT(probeLines().contains("E2E qml chooser launcher at=") || log().contains("E2E qml chooser stuck"),
+                              qPrintable(stateLines().right(1500)), 180000);
+    pointsFromLog({{"E2E qml chooser launcher", launcher},
+                   {"E2E qml chooser button", button},
+                   {R"(E2E qml chooser families=Equal:1,4,9,16\|Focus:1\+5 custom=0 cells=4 nine)", nine},
+                   {"E2E qml chooser chose=L_9 panel cells=9 button cells=9 button", again},
+                   {"E2E qml chooser open selected=L_9 chosen=true add", add},
+                   {"E2E qml chooser added selected=C_sN name=layout cells=9 chosen=true custom=1 control=C_sN name", name}},
+                  "E2E qml chooser stuck", "E2E qml chooser");
+    if (QTest::currentTestFailed())
+        return;
+    const QRegularExpression dragLine(R"(E2E qml chooser renamed name=Garage box=Garage drag=(\d+),(\d+),(\d+),(\d+))");
+    QTRY_VERIFY2_WITH_TIMEOUT(dragLine.match(log()).hasMatch() || log().contains("E2E qml chooser stuck"),
+                              qPrintable(probeLines()), 60000);
+    const QRegularExpressionMatch d = dragLine.match(log());
+    QVERIFY2(d.hasMatch(), qPrintable(probeLines()));
+    writePoints(drag, d.capturedTexts().mid(1));
+    QTRY_VERIFY2_WITH_TIMEOUT(log().contains("E2E qml chooser deleted") || log().contains("E2E qml chooser stuck"),
+                              qPrintable(probeLines()), 60000);
+    QVERIFY2(log().contains("E2E qml chooser deleted custom=0 cells=9"), qPrintable(probeLines()));
+    // the server's own record of the changes it kept, in order
+    const QRegularExpression kept(R"(layout add (C_s\d+) \[layout\] cells=9 by admin\n(?:.*\n)*)"
+                                  R"(layout update \1 \[Garage\] cells=9 by admin\n(?:.*\n)*)"
+                                  R"(layout remove \1 \[Garage\] cells=9 by admin\n)");
+    QTRY_VERIFY2_WITH_TIMEOUT(kept.match(m_site->output()).hasMatch(), qPrintable(m_site->output()), 30000);
+    QCOMPARE(m_site->output().count(QRegularExpression("^layout ", QRegularExpression::MultilineOption)), 3);
 }
 
 // The multi-sensor modes in the program: the button's pop-up chooses "1P3R" over the site's

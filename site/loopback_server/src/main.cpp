@@ -117,6 +117,13 @@ int main(int argc, char** argv)
                                          qPrintable(user));
                              std::fflush(stdout);
                          });
+        // One line per custom layout change the site kept.
+        QObject::connect(siteServer.get(), &SiteServer::layoutChanged,
+                         [](const QString &user, const QString &op, const QString &id, const QString &name, int cells) {
+                             std::printf("layout %s %s [%s] cells=%d by %s\n", qPrintable(op), qPrintable(id),
+                                         qPrintable(name), cells, qPrintable(user));
+                             std::fflush(stdout);
+                         });
         // One line per digital output a client set.
         QObject::connect(siteServer.get(), &SiteServer::outputSet, [](const QString &user, const QString &output, bool rising) {
             std::printf("output %s %s by %s\n", qPrintable(output), rising ? "high" : "low", qPrintable(user));
