@@ -38,11 +38,17 @@ function findView(item, prefix, has) {
 
 // The row of a device tree that shows the node named `name` within the tree's bounds (null when none).
 function treeRow(tree, name) {
+    return treeRowWhere(tree, function (row) { return row.nodeName === name })
+}
+
+// The row of a tree that is what `is` asks (a function of the row) within the tree's bounds (null
+// when none).
+function treeRowWhere(tree, is) {
     var found = null
     var walk = function (item) {
         for (var i = 0; i < item.children.length && !found; ++i) {
             var c = item.children[i]
-            if (c.nodeName === name && c.rowStyleData && c.visible) {
+            if (c.rowStyleData && c.visible && is(c)) {
                 var p = c.mapToItem(tree, 0, c.height / 2)
                 if (p.y >= 0 && p.y < tree.height)
                     found = c

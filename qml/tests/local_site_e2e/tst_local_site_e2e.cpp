@@ -43,6 +43,8 @@ int distance(const QColor& a, const QColor& b)
 // The colours of the site's clips of cameras C_1 and C_2.
 const QColor kCamera1Clip("#c83c28");
 const QColor kCamera2Clip("#3ca050");
+// The ground colour of the site's Overview map.
+const QColor kOverviewMap("#4a5560");
 
 // Waits until the screen shows `colour` (within `tolerance`) at the point a probe's line captured in
 // groups `x` and `x + 1`, grabbing it again while a loaded machine has not drawn it yet; fails the
@@ -83,20 +85,15 @@ QByteArray liveStatus(quint16 port, const QString& camera, const QString& user, 
     return socket.readLine();
 }
 
-// Writes the numbers "x,y[,x,y]" into `file` at once, where the remote control waits for them (its
-// "clickfile:" steps a point, its "dragfile:" steps the two ends of a drag).
-void writePoints(const QString& file, const QStringList& numbers)
+// Writes the point "x,y" (or the two of a drag, "x1,y1,x2,y2") into `file` at once, where the
+// remote control waits for it (its "clickfile:" and "dragfile:" steps).
+void writePoint(const QString& file, const QStringList& coordinates)
 {
-    QFile points(file + ".part");
-    QVERIFY(points.open(QIODevice::WriteOnly));
-    points.write(numbers.join(QLatin1Char(',')).toUtf8());
-    points.close();
+    QFile point(file + ".part");
+    QVERIFY(point.open(QIODevice::WriteOnly));
+    point.write(coordinates.join(QLatin1Char(',')).toUtf8());
+    point.close();
     QVERIFY(QFile::rename(file + ".part", file));
-}
-
-void writePoint(const QString& file, const QString& x, const QString& y)
-{
-    writePoints(file, {x, y});
 }
 
 // The site description with C_1 (of the root station) raising the alarm "Door input" for two
@@ -189,6 +186,7 @@ private slots:
     void standalonePlayListPlaysTheAddedRecordingFilesOneAfterTheOther();
     void protectedRecordingFileAsksItsPasswordAndPlaysOnceOpened();
     void emapTabPlaysTheClickedCameraInAFloatingWindow();
+    void emapSectionOfTheLiveTabShowsTheSitesMapsInCells();
     void onlineMapOutOfReachSaysSoInItsPage();
     void onlineMapTabLoadsTheMapFromTheSitesStandIn();
     void alarmSearchThroughTheCriteriaFindsTheSitesAlarmAndShowsItsHistory();
@@ -202,8 +200,8 @@ private slots:
     void liveAlarmIsHandledWithANoteAndAStatusOverItsCamerasPicture();
 
 private:
-    // Once the log has "<what> at=x,y", writes that point where the remote control waits for it
-    // (its "clickfile:" step); fails the case (check QTest::currentTestFailed()) when `stuck` comes
+    // Once the log has "<what> at=x,y" (or "at=x1,y1,x2,y2", a drag's two points), writes that point
+    // where the remote control waits for it (its "clickfile:" and "dragfile:" steps); fails the case (check QTest::currentTestFailed()) when `stuck` comes
     // first or nothing within `timeoutMs`.
     void pointFromLog(const QString& what, const QString& stuck, const QString& file, int timeoutMs = 60000);
     // A click of the remote control's steps: the probe's line before " at=x,y" (a pattern) and the
@@ -926,7 +924,9 @@ void TstLocalSiteE2e::fisheyeCameraOfTheTreeSteersItsArea()
                               qPrintable(probeLines()), 60000);
     const QRegularExpressionMatch d = dragLine.match(log());
     QVERIFY2(d.hasMatch(), qPrintable(probeLines()));
-    writePoints(drag, d.capturedTexts().mid(1));
+    writePoint(drag, {d.captured(1), d.captured(2), d.captured(3), d.captured(4)});
+    if (QTest::currentTestFailed())
+        return;
     // switching area PTZ on is an operation the site keeps
     QTRY_VERIFY2_WITH_TIMEOUT(m_site->output().contains("operation PPTZControl(true; C_20) by admin"),
                               qPrintable(m_site->output()), 30000);
@@ -1166,7 +1166,7 @@ void TstLocalSiteE2e::layoutChooserListsAndAddsTheSitesLayouts()
                               qPrintable(probeLines()), 60000);
     const QRegularExpressionMatch d = dragLine.match(log());
     QVERIFY2(d.hasMatch(), qPrintable(probeLines()));
-    writePoints(drag, d.capturedTexts().mid(1));
+    writePoint(drag, d.capturedTexts().mid(1));
     QTRY_VERIFY2_WITH_TIMEOUT(log().contains("E2E qml chooser deleted") || log().contains("E2E qml chooser stuck"),
                               qPrintable(probeLines()), 60000);
     QVERIFY2(log().contains("E2E qml chooser deleted custom=0 cells=9"), qPrintable(probeLines()));
@@ -1711,11 +1711,11 @@ void TstLocalSiteE2e::bookmarkStarAddsListsAndDeletesOnTheSite()
 
 void TstLocalSiteE2e::pointFromLog(const QString& what, const QString& stuck, const QString& file, int timeoutMs)
 {
-    const QRegularExpression at(what + R"( at=(\d+),(\d+))");
+    const QRegularExpression at(what + R"( at=(\d+,\d+(?:,\d+,\d+)?)\b)");
     QTRY_VERIFY2_WITH_TIMEOUT(at.match(log()).hasMatch() || log().contains(stuck), qPrintable(stateLines()), timeoutMs);
     const QRegularExpressionMatch m = at.match(log());
     QVERIFY2(m.hasMatch(), qPrintable(stateLines()));
-    writePoint(file, m.captured(1), m.captured(2));
+    writePoint(file, m.captured(1).split(QLatin1Char(',')));
 }
 
 void TstLocalSiteE2e::pointsFromLog(const QList<Click>& clicks, const QString& stuck, const QString& lines)
@@ -2018,7 +2018,7 @@ void TstLocalSiteE2e::eventSearchDetailPanelShowsAndPlaysTheRecordedEvent()
     if (QTest::currentTestFailed())
         return;
 
-    writePoint(play, picture.captured(3), picture.captured(4));
+    writePoint(play, {picture.captured(3), picture.captured(4)});
     QTRY_VERIFY2_WITH_TIMEOUT(log().contains("E2E qml event played") || log().contains("E2E qml event stuck"),
                               qPrintable(probeLines()), 90000);
     const QRegularExpressionMatch played = QRegularExpression(
@@ -2349,7 +2349,7 @@ void TstLocalSiteE2e::searchFromTheLauncher(const char* probeFile, const QString
     QVERIFY2(drawn.hasMatch(), qPrintable(probeLines()));
     QCOMPARE(drawn.captured(1), QStringLiteral("C_1"));
     for (int i = 0; i < 4; ++i) {
-        writePoint(region[i], drawn.captured(2 + 2 * i), drawn.captured(3 + 2 * i));
+        writePoint(region[i], {drawn.captured(2 + 2 * i), drawn.captured(3 + 2 * i)});
         if (QTest::currentTestFailed())
             return;
     }
@@ -2875,6 +2875,42 @@ void TstLocalSiteE2e::emapTabPlaysTheClickedCameraInAFloatingWindow()
         QRegularExpression(R"(E2E qml emaptab played node=C_1 windows=1 lines=1 centre=(\d+),(\d+))").match(log());
     QVERIFY2(played.hasMatch(), qPrintable(probeLines()));
     expectScreenColour(played, 1, kCamera1Clip);
+}
+
+// The e-map section of the program's live tab: the launcher's "Liveview" opens the tab, the side
+// panel's "E-Map" tab the section, whose tree lists the site's maps in their folders, every folder
+// open (the online map left out); the "Warehouse" folder dragged onto the third cell fills that
+// cell and the next with the folder's two maps; the tree filtered to "Overview", a double click on
+// the map shows it in the first cell (its picture on the screen).
+void TstLocalSiteE2e::emapSectionOfTheLiveTabShowsTheSitesMapsInCells()
+{
+    const QString launcher = m_dir->filePath("es-launcher"), tab = m_dir->filePath("es-tab"),
+                  drag = m_dir->filePath("es-drag"), filter = m_dir->filePath("es-filter"), row = m_dir->filePath("es-row");
+    run("admin", kAdminPassword, QString(),
+        QStringLiteral("|waitpanel|clickfile:%1|clickfile:%2|dragfile:%3|clickfile:%4|text:Overview|dblclickfile:%5")
+            .arg(launcher, tab, drag, filter, row),
+        probe("EMapSideProbe.qml"));
+    const auto probeLines = [this] { return linesOf("E2E qml emapside"); };
+    pointsFromLog({{"E2E qml emapside launcher", launcher},
+                   {"E2E qml emapside tab", tab},
+                   {"E2E qml emapside rows=.* drag", drag},
+                   {"E2E qml emapside dropped cells=.* filter", filter},
+                   {"E2E qml emapside filtered rows=.* overview", row}},
+                  "E2E qml emapside stuck", "E2E qml emapside");
+    if (QTest::currentTestFailed())
+        return;
+    QVERIFY2(log().contains("E2E qml emapside rows=Campus,North Building,Floor 1,Lobby,Server Room,Roof,Parking,"
+                            "Site Plan,Warehouse,Loading Dock,Storage,Overview drag"),
+             qPrintable(probeLines()));
+    QVERIFY2(log().contains("E2E qml emapside dropped cells=-,-,/Warehouse/Loading Dock,/Warehouse/Storage filter"),
+             qPrintable(probeLines()));
+    QVERIFY2(log().contains("E2E qml emapside filtered rows=Overview overview"), qPrintable(probeLines()));
+
+    const QRegularExpression shownLine(R"(E2E qml emapside shown cell=0 map=/Overview name=Overview picture=1600x1200 )"
+                                       R"(cells=/Overview,-,/Warehouse/Loading Dock,/Warehouse/Storage ground=(\d+),(\d+))");
+    QTRY_VERIFY2_WITH_TIMEOUT(shownLine.match(log()).hasMatch() || log().contains("E2E qml emapside stuck"),
+                              qPrintable(probeLines()), 60000);
+    expectScreenColour(shownLine.match(log()), 1, kOverviewMap);
 }
 
 // The e-map tab in the program on the site's online map when the map provider cannot be reached
