@@ -187,6 +187,7 @@ private slots:
     void protectedRecordingFileAsksItsPasswordAndPlaysOnceOpened();
     void emapTabPlaysTheClickedCameraInAFloatingWindow();
     void emapSectionOfTheLiveTabShowsTheSitesMapsInCells();
+    void mergeHandleOfTheSelectedCellMergesItWithItsNeighbour();
     void onlineMapOutOfReachSaysSoInItsPage();
     void onlineMapTabLoadsTheMapFromTheSitesStandIn();
     void alarmSearchThroughTheCriteriaFindsTheSitesAlarmAndShowsItsHistory();
@@ -2911,6 +2912,38 @@ void TstLocalSiteE2e::emapSectionOfTheLiveTabShowsTheSitesMapsInCells()
     QTRY_VERIFY2_WITH_TIMEOUT(shownLine.match(log()).hasMatch() || log().contains("E2E qml emapside stuck"),
                               qPrintable(probeLines()), 60000);
     expectScreenColour(shownLine.match(log()), 1, kOverviewMap);
+}
+
+// Merging cells in the program's live tab: the launcher's "Liveview" opens the tab on its 2 x 2
+// layout, a double click on "Camera 1" in the device tree plays it in the first cell, a click on the
+// cell selects it, and its merge frame's bottom right handle dragged into the middle of the second
+// cell merges the two: the layout has one wide cell over the top half, still playing the camera,
+// whose picture now shows where the second cell was.
+void TstLocalSiteE2e::mergeHandleOfTheSelectedCellMergesItWithItsNeighbour()
+{
+    const QString launcher = m_dir->filePath("mg-launcher"), row = m_dir->filePath("mg-row"),
+                  cell = m_dir->filePath("mg-cell"), drag = m_dir->filePath("mg-drag");
+    run("admin", kAdminPassword, QString(),
+        QStringLiteral("|waitpanel|clickfile:%1|dblclickfile:%2|clickfile:%3|dragfile:%4").arg(launcher, row, cell, drag),
+        probe("MergeProbe.qml"));
+    const auto probeLines = [this] { return linesOf("E2E qml merge"); };
+    pointsFromLog({{"E2E qml merge launcher", launcher},
+                   {"E2E qml merge row", row},
+                   {"E2E qml merge live cells=.* picture", cell},
+                   {"E2E qml merge handle selected=0 drag", drag}},
+                  "E2E qml merge stuck", "E2E qml merge");
+    if (QTest::currentTestFailed())
+        return;
+    QVERIFY2(log().contains("E2E qml merge live cells=0,0,50,50:C_1;50,0,50,50:-;0,50,50,50:-;50,50,50,50:- picture"),
+             qPrintable(probeLines()));
+
+    const QRegularExpression mergedLine(R"(E2E qml merge merged cells=(\S+) selected=0 playing=true right=(\d+),(\d+))");
+    QTRY_VERIFY2_WITH_TIMEOUT(mergedLine.match(log()).hasMatch() || log().contains("E2E qml merge stuck"),
+                              qPrintable(probeLines()), 60000);
+    const QRegularExpressionMatch merged = mergedLine.match(log());
+    QVERIFY2(merged.hasMatch(), qPrintable(probeLines()));
+    QCOMPARE(merged.captured(1), QStringLiteral("0,0,100,50:C_1;0,50,50,50:-;50,50,50,50:-"));
+    expectScreenColour(merged, 2, kCamera1Clip);
 }
 
 // The e-map tab in the program on the site's online map when the map provider cannot be reached
