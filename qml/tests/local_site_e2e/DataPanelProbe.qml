@@ -25,29 +25,6 @@ Item {
     function cell() { return tab ? tab.videoPanel.focusViewCell : null }
     function logic() { return tab ? ProbeItems.find(tab.videoPanel.curLayoutObj, "layoutPanelLogic") : null }
     function group() { return tab && tab.sidePanel.liveSide ? tab.sidePanel.liveSide.deviceGroup : null }
-    // the shown entry row of a menu with that text
-    function entry(menu, text) {
-        var found = null
-        var walk = function (item) {
-            for (var i = 0; item && i < item.children.length && !found; ++i) {
-                var c = item.children[i]
-                if (c.option !== undefined && c.option && c.option.text === text && c.visible && c.height > 0)
-                    found = c
-                else
-                    walk(c)
-            }
-        }
-        walk(menu)
-        return found
-    }
-    function texts(menu) {
-        var out = []
-        for (var i = 0; menu && i < menu.menuModel.length; ++i)
-            if (menu.menuModel[i].show !== false && !menu.menuModel[i].isSeparationLine)
-                out.push(menu.menuModel[i].text)
-        return out
-    }
-
     Timer {
         running: true
         interval: 200
@@ -61,7 +38,7 @@ Item {
                 var c = probe.cell()
                 var l = probe.logic()
                 probe.report("datapanel stuck step=" + probe.step + " cell=" + (c ? c.nodeID + "," + c.playState : "none")
-                             + " menu=" + (l && l.menuLoader.item ? probe.texts(l.menuLoader.item).join(";") : "none")
+                             + " menu=" + (l && l.menuLoader.item ? ProbeItems.menuTexts(l.menuLoader.item).join(";") : "none")
                              + " sources=" + (DataIntegratorPlugin.getDataSourceModel() ? DataIntegratorPlugin.getDataSourceModel().rowCount() : -1))
                 return
             }
@@ -88,12 +65,12 @@ Item {
                     next()
             } else if (probe.step === 3) {
                 var menu = probe.logic().menuLoader.item
-                var data = menu && menu.visible ? probe.entry(menu, "Data brennix") : null
-                if (data && ProbeItems.reportSteady(probe, "datapanel menu entries=" + probe.texts(menu).join(";") + " data", data))
+                var data = menu && menu.visible ? ProbeItems.menuEntry(menu, "Data brennix") : null
+                if (data && ProbeItems.reportSteady(probe, "datapanel menu entries=" + ProbeItems.menuTexts(menu).join(";") + " data", data))
                     next()
             } else if (probe.step === 4) {
                 var sub = probe.logic().subMenuLoader.item
-                var show = sub && sub.objectName === "dataBrennixOptions" && sub.visible ? probe.entry(sub, "Show data") : null
+                var show = sub && sub.objectName === "dataBrennixOptions" && sub.visible ? ProbeItems.menuEntry(sub, "Show data") : null
                 if (show && ProbeItems.reportSteady(probe, "datapanel sub show", show))
                     next()
             } else if (probe.step === 5) {

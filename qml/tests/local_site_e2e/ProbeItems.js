@@ -83,6 +83,31 @@ function treeCameraStep(probe, word, cameraName) {
     return !!row && reportSteady(probe, word + " row", row, 60)
 }
 
+// The shown entry row of a cell menu (or sub-menu) with that text (null when none).
+function menuEntry(menu, text) {
+    var found = null
+    var walk = function (item) {
+        for (var i = 0; item && i < item.children.length && !found; ++i) {
+            var c = item.children[i]
+            if (c.option !== undefined && c.option && c.option.text === text && c.visible && c.height > 0)
+                found = c
+            else
+                walk(c)
+        }
+    }
+    walk(menu)
+    return found
+}
+
+// The texts of the entries a cell menu (or sub-menu) shows, in order.
+function menuTexts(menu) {
+    var out = []
+    for (var i = 0; menu && i < menu.menuModel.length; ++i)
+        if (menu.menuModel[i].show !== false && !menu.menuModel[i].isSeparationLine)
+            out.push(menu.menuModel[i].text)
+    return out
+}
+
 // The item at the top of `item`'s tree: its window's content item, as large as the window.
 function windowRoot(item) {
     while (item.parent)

@@ -188,6 +188,7 @@ private slots:
     void emapTabPlaysTheClickedCameraInAFloatingWindow();
     void emapSectionOfTheLiveTabShowsTheSitesMapsInCells();
     void mergeHandleOfTheSelectedCellMergesItWithItsNeighbour();
+    void displayInformationEditorAddsTheResolutionToTheCellsBar();
     void onlineMapOutOfReachSaysSoInItsPage();
     void onlineMapTabLoadsTheMapFromTheSitesStandIn();
     void alarmSearchThroughTheCriteriaFindsTheSitesAlarmAndShowsItsHistory();
@@ -2944,6 +2945,58 @@ void TstLocalSiteE2e::mergeHandleOfTheSelectedCellMergesItWithItsNeighbour()
     QVERIFY2(merged.hasMatch(), qPrintable(probeLines()));
     QCOMPARE(merged.captured(1), QStringLiteral("0,0,100,50:C_1;0,50,50,50:-;50,50,50,50:-"));
     expectScreenColour(merged, 2, kCamera1Clip);
+}
+
+// The display information of a cell in the program's live tab: a double click on "Camera 1" in the
+// device tree plays it in the first cell, which shows no information (the site's client settings
+// have it off for all cells); the cell menu's "Display information" sub-menu switches it on for the
+// cell: its top bar shows the status, the camera's name and the server's time. The sub-menu's "Edit
+// display information" opens the editor on those three fields; switching "Resolution" on adds it to
+// the preview's top bar, and "Apply" gives the cell's top bar the stream's resolution after them.
+void TstLocalSiteE2e::displayInformationEditorAddsTheResolutionToTheCellsBar()
+{
+    // the pointer's steps in turn, each at the point the probe reports into its file
+    const QStringList steps{"clickfile", "dblclickfile", "rclickfile", "hoverfile", "clickfile",
+                            "rclickfile", "hoverfile", "clickfile", "clickfile", "clickfile"};
+    QStringList files;
+    QString script = QStringLiteral("|waitpanel");
+    for (int i = 0; i < steps.size(); ++i) {
+        files << m_dir->filePath(QStringLiteral("di-%1").arg(i));
+        script += QStringLiteral("|%1:%2").arg(steps[i], files[i]);
+    }
+    run("admin", kAdminPassword, QString(), script, probe("DisplayInfoProbe.qml"));
+    const auto probeLines = [this] { return linesOf("E2E qml display"); };
+    pointsFromLog({{"E2E qml display launcher", files[0]},
+                   {"E2E qml display row", files[1]},
+                   {"E2E qml display live 1 bar=.* picture", files[2]},
+                   {"E2E qml display menu 1 info", files[3]},
+                   {"E2E qml display sub 1 entries=.* entry", files[4]},
+                   {"E2E qml display live 2 bar=.* picture", files[5]},
+                   {"E2E qml display menu 2 info", files[6]},
+                   {"E2E qml display sub 2 entries=.* entry", files[7]},
+                   {"E2E qml display editor title=.* switch", files[8]},
+                   {"E2E qml display chosen top=\\S+ apply", files[9]}},
+                  "E2E qml display stuck", "E2E qml display");
+    if (QTest::currentTestFailed())
+        return;
+    const QString lines = probeLines();
+    QVERIFY2(lines.contains("E2E qml display live 1 bar=- picture"), qPrintable(lines));
+    QVERIFY2(lines.contains("E2E qml display sub 1 entries=Show display information;Show display information on all;"
+                            "Edit display information checked=false,false entry"),
+             qPrintable(lines));
+    QVERIFY2(lines.contains("E2E qml display live 2 bar=status;Camera 1;<time> picture"), qPrintable(lines));
+    QVERIFY2(lines.contains("E2E qml display sub 2 entries=Show display information;Show display information on all;"
+                            "Edit display information checked=true,false entry"),
+             qPrintable(lines));
+    QVERIFY2(lines.contains("E2E qml display editor title=Edit display information top=status,camName,timeField bottom= "
+                            "resolution=false switch"),
+             qPrintable(lines));
+    QVERIFY2(lines.contains("E2E qml display chosen top=status,camName,timeField,resolution apply"), qPrintable(lines));
+    QTRY_VERIFY2_WITH_TIMEOUT(log().contains("E2E qml display applied") || log().contains("E2E qml display stuck"),
+                              qPrintable(probeLines()), 60000);
+    QVERIFY2(log().contains("E2E qml display applied options=[[\"status\",\"camName\",\"serverTime\",\"resolution\"],[]] "
+                            "bar=status;Camera 1;<time>;640x360"),
+             qPrintable(probeLines()));
 }
 
 // The e-map tab in the program on the site's online map when the map provider cannot be reached
