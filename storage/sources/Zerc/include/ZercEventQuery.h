@@ -69,4 +69,16 @@ ZERC_API void GenQueryEventsSQLCmd(const TZERC_EVENT_QUERY* query, const std::st
                                    const std::string& secondsCond, std::string& joinedSql, std::string& indexSql,
                                    std::string& secondsSql);
 
+// Every text a search reads day databases with, and its working boundary: `joined` (events without zone
+// columns, zones from their intervals), `index` and `seconds` (zones in the index form, in seconds),
+// `form` (the shared text with the database's zone form as one more column; empty when the two forms ask
+// differently) and `ranged`: for a window on the record clock in UTC, `form` read through the events'
+// record-time index over the record seconds bound as ?1 (window start) and ?2 (window end), which a
+// database without that index refuses; empty for other windows.
+struct EventQueryTexts {
+    TZERC_OPER_BOUNDARY boundary;
+    std::string joined, index, seconds, form, ranged;
+};
+ZERC_API void GenEventQueryTexts(const TZERC_EVENT_QUERY* query, EventQueryTexts& texts);
+
 }}} // namespace KRVN::SDK::Zerc

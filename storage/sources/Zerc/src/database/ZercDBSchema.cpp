@@ -66,6 +66,9 @@ const ZRESULT ascCreateSQLiteIDXErrorCode[kCreateIDXCmdCount] = {
     E_ZERC_CREATE_INDEX_1, E_ZERC_CREATE_INDEX_2, E_ZERC_CREATE_INDEX_3, E_ZERC_CREATE_INDEX_4,
     E_ZERC_CREATE_INDEX_5, 0};
 
+const char* const szEventTimeIndexName = "idx_ev_recordtime";
+const char* const szCreateEventTimeIndexCmd = "CREATE INDEX IF NOT EXISTS idx_ev_recordtime ON event (recordtime ASC)";
+
 const char* const aszAddSQLiteTimeintervakInfoColumnCmd[4] = {
     "ALTER TABLE timeinterval ADD name TEXT", "ALTER TABLE timeinterval ADD status NUMERIC",
     "ALTER TABLE timeinterval ADD meta TEXT", nullptr};
@@ -168,19 +171,25 @@ void CopyWholeFile(const fs::path& from, const fs::path& to)
         throw std::runtime_error("cannot name " + to.string() + ": " + std::strerror(error));
 }
 
-// The schema of a database file (its tables and indexes as their statements), or empty when it cannot be
-// read.
-std::vector<std::string> SchemaOf(sqlite3* db)
+// The schema of a database file (its tables and indexes as their statements) without the events'
+// record-time index, which is told apart by `timeIndexed`; empty when it cannot be read.
+std::vector<std::string> SchemaOf(sqlite3* db, bool& timeIndexed)
 {
     std::vector<std::string> schema;
+    timeIndexed = false;
     sqlite3_stmt* stmt = nullptr;
-    if (sqlite3_prepare_v2(db, "SELECT type || ' ' || name || ' ' || sql FROM sqlite_master WHERE sql IS NOT NULL "
-                               "ORDER BY type, name",
+    if (sqlite3_prepare_v2(db, "SELECT type || ' ' || name || ' ' || sql, type = 'index' AND name = ?1 FROM "
+                               "sqlite_master WHERE sql IS NOT NULL ORDER BY type, name",
                            -1, &stmt, nullptr) != SQLITE_OK)
         return schema;
+    sqlite3_bind_text(stmt, 1, szEventTimeIndexName, -1, SQLITE_STATIC);
     int rc;
-    while ((rc = sqlite3_step(stmt)) == SQLITE_ROW)
-        schema.emplace_back(reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0)));
+    while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
+        if (sqlite3_column_int(stmt, 1))
+            timeIndexed = true;
+        else
+            schema.emplace_back(reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0)));
+    }
     sqlite3_finalize(stmt);
     if (rc != SQLITE_DONE)
         schema.clear();
@@ -189,12 +198,14 @@ std::vector<std::string> SchemaOf(sqlite3* db)
 
 // Whether a template holds this version's schema, as the statements build it. A template left by an older
 // version copied as it is would be stamped with this version at its first use and never upgraded: the
-// first key frame of every new day would then be refused.
-bool TemplateIsCurrent(const fs::path& path)
+// first key frame of every new day would then be refused. A template without the events' record-time
+// index (left before there was one) is current all the same: the copy gets the index made in it.
+bool TemplateIsCurrent(const fs::path& path, bool& timeIndexed)
 {
     sqlite3* current = nullptr;
     sqlite3* found = nullptr;
     bool same = false;
+    timeIndexed = false;
     if (sqlite3_open_v2(":memory:", &current, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK &&
         sqlite3_open_v2(path.c_str(), &found, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
         bool built = true;
@@ -202,12 +213,26 @@ bool TemplateIsCurrent(const fs::path& path)
             built = built && sqlite3_exec(current, sql, nullptr, nullptr, nullptr) == SQLITE_OK;
         for (const char* sql : aszCreateSQLiteIDXCmd)
             built = built && sqlite3_exec(current, sql, nullptr, nullptr, nullptr) == SQLITE_OK;
-        const std::vector<std::string> want = SchemaOf(current);
-        same = built && !want.empty() && SchemaOf(found) == want;
+        bool ignored = false;
+        const std::vector<std::string> want = SchemaOf(current, ignored);
+        same = built && !want.empty() && SchemaOf(found, timeIndexed) == want;
     }
     sqlite3_close_v2(found);
     sqlite3_close_v2(current);
     return same;
+}
+
+// The record-time index made in a fresh copy of a template that has none; a failure is only logged.
+void AddEventTimeIndexToCopy(const fs::path& path)
+{
+    sqlite3* db = nullptr;
+    int rc = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr);
+    if (rc == SQLITE_OK)
+        rc = sqlite3_exec(db, szCreateEventTimeIndexCmd, nullptr, nullptr, nullptr);
+    if (rc != SQLITE_OK)
+        ZERC_LOG_WARNING("CreateSQLiteDatabase - DB: %s event time index not made: %s", path.string().c_str(),
+                         db ? sqlite3_errmsg(db) : sqlite3_errstr(rc));
+    sqlite3_close_v2(db);
 }
 
 } // namespace
@@ -247,6 +272,7 @@ ZRESULT CreateEmptyRecordingDB(const TQUERNASO_WORKING_FN* table, const fs::path
                 return ascCreateSQLiteIDXErrorCode[i] ? ascCreateSQLiteIDXErrorCode[i] : E_ZERC_CREATE_INDEX_EVENT;
             }
         }
+        AddEventTimeIndex(table, connection, path, "CreateEmptyRecordingDB");
         // The connection is closed before the copy, so that the template is a finished file.
     }
 
@@ -261,6 +287,17 @@ ZRESULT CreateEmptyRecordingDB(const TQUERNASO_WORKING_FN* table, const fs::path
                          templatePath.string().c_str(), e.what());
     }
     return ZERC_OK;
+}
+
+ZRESULT AddEventTimeIndex(const TQUERNASO_WORKING_FN* table, void* connection, const fs::path& path,
+                          const char* caller)
+{
+    const ZRESULT sc =
+        DBStatus(table->pfExecute(connection, szCreateEventTimeIndexCmd, std::strlen(szCreateEventTimeIndexCmd)));
+    if (ZERC_FAILED(sc))
+        ZERC_LOG_WARNING("%s - DB: %s event time index not made scRet: %x, the database is used without it", caller,
+                         path.string().c_str(), static_cast<unsigned>(sc));
+    return sc;
 }
 
 ZRESULT CreateSQLiteDatabase(const TZERC_SQLITE_CRDBOPT* options, const t_zerc_db_handle* handle)
@@ -307,8 +344,11 @@ ZRESULT CreateSQLiteDatabase(const TZERC_SQLITE_CRDBOPT* options, const t_zerc_d
     try {
         const fs::path templatePath = GetZercDBPath(handle, szDBTemplateName);
         if (!replaced && fs::exists(templatePath)) {
-            if (TemplateIsCurrent(templatePath)) {
+            bool timeIndexed = false;
+            if (TemplateIsCurrent(templatePath, timeIndexed)) {
                 CopyWholeFile(templatePath, target);
+                if (!timeIndexed)
+                    AddEventTimeIndexToCopy(target);
                 return ZERC_OK;
             }
             ZERC_LOG_WARNING("CreateSQLiteDatabase - template: %s is not of this version's schema, %s is built from "

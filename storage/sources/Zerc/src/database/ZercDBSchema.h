@@ -41,6 +41,13 @@ extern const ZRESULT ascCreateDBErrorCode[kCreateDBCmdCount];
 extern const char* const aszCreateSQLiteIDXCmd[kCreateIDXCmdCount];
 extern const ZRESULT ascCreateSQLiteIDXErrorCode[kCreateIDXCmdCount]; // 0 for the event index
 
+// The index of the events' record time, which the event search walks over a window instead of reading a
+// date's events whole. It is not one of the six: a day database without it is of the current schema and
+// is read as before (readers never add it). New day databases get it, and the writer adds it to a day
+// database it opens; when it cannot be made, that is logged and recording goes on without it.
+extern const char* const szEventTimeIndexName;     // "idx_ev_recordtime"
+extern const char* const szCreateEventTimeIndexCmd; // "CREATE INDEX IF NOT EXISTS idx_ev_recordtime ON event ..."
+
 // Upgrade of older day databases (NULL-ended where noted).
 extern const char* const aszAddSQLiteTimeintervakInfoColumnCmd[4]; // three statements and NULL
 extern const char* const aszAddSQLiteEventTZDSColumnCmd[4];
@@ -75,9 +82,14 @@ namespace Utility {
 // <storages-database path of the handle> / "ZercDB" / file; relative to the current folder for NULL.
 boost::filesystem::path GetZercDBPath(const t_zerc_db_handle* handle, const std::string& fileName);
 
-// Builds the four tables and six indexes in an existing empty database file, then leaves a template.
+// Builds the four tables, the six indexes and the events' record-time index in an existing empty database
+// file, then leaves a template.
 ZRESULT CreateEmptyRecordingDB(const TQUERNASO_WORKING_FN* table, const boost::filesystem::path& path,
                                const t_zerc_db_handle* handle);
+// Makes the events' record-time index on an open day database when it is missing; a failure is logged
+// (with `path` and `caller`) and answered, never more.
+ZRESULT AddEventTimeIndex(const TQUERNASO_WORKING_FN* table, void* connection, const boost::filesystem::path& path,
+                          const char* caller);
 // Zerc_CreateSQLiteDatabase with a handle (for the location of the template).
 ZRESULT CreateSQLiteDatabase(const TZERC_SQLITE_CRDBOPT* options, const t_zerc_db_handle* handle);
 

@@ -38,6 +38,13 @@ ZRESULT GetQWORDValueFromDB(const TQUERNASO_WORKING_FN* table, void* connection,
 // As above for a text; SQL NULL gives an empty text.
 ZRESULT GetTEXTValueFromDB(const TQUERNASO_WORKING_FN* table, void* connection, const char* sql, std::string& value);
 
+// The farthest zones (zone plus daylight saving, local time minus UTC) that local dates are counted in:
+// from UTC-12 to UTC+14. A day's rows are filed under the local date of their time, so the UTC times of a
+// date's rows lie between its midnight minus the easternmost offset and its next midnight minus the
+// westernmost one.
+constexpr int64_t kWesternmostZoneSec = -12 * 3600;
+constexpr int64_t kEasternmostZoneSec = 14 * 3600;
+
 // 1970-01-01 plus the whole days of `seconds`, no zone applied.
 boost::gregorian::date GetDateByTimeStamp(uint32_t seconds);
 // Whether `point` has passed `limit` (earlier when backward, later otherwise). A limit of 0 seconds is

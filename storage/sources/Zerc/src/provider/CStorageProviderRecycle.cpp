@@ -32,9 +32,9 @@ const char* const kNoEarliestKept = "2106-02-07";
 const char* const kNoBound = "1970-01-01";
 const char* const kProtectedExtension = "protected";
 const auto kRecycleWait = std::chrono::microseconds(5000000);
-// The zones local dates are counted in run from UTC-12 to UTC+14; a date's day ends first in the east.
-const int64_t kEasternmostZone = 14 * 3600;
-const int64_t kWesternmostZone = -12 * 3600;
+// A date's day ends first in the easternmost zone.
+const int64_t kEasternmostZone = kEasternmostZoneSec;
+const int64_t kWesternmostZone = kWesternmostZoneSec;
 
 std::string DateFileName(const std::string& date, const char* extension)
 {

@@ -26,18 +26,20 @@ namespace {
 const Utility::t_get_db_files_option kEventDBs{true, false, true, false, false};
 const Utility::t_get_db_files_option kMetaDBs{true, false, false, false, true};
 
-// The date folders a UTC (or local) range can touch.
+// The date folders a UTC (or local) range can touch. Rows are filed under the local date of their time:
+// a UTC range reaches from the local date of its start in the westernmost zone to the local date of its
+// end in the easternmost zone, and no further (an hour's window from noon on reads its own date and the
+// next, one ending before 10:00 its own date and the one before).
 void DateRange(uint32_t startSec, uint32_t endSec, bool local, std::string& first, std::string& last)
 {
+    if (!local) {
+        startSec = Utility::ToLocalTime(startSec, int32_t(Utility::kWesternmostZoneSec), 0);
+        endSec = Utility::ToLocalTime(endSec, int32_t(Utility::kEasternmostZoneSec), 0);
+    }
     gr::date s = Utility::GetDateByTimeStamp(startSec);
     gr::date e = Utility::GetDateByTimeStamp(endSec);
     if (e < s)
         e = s + gr::months(1200);
-    if (!local) {
-        if (startSec != 0)
-            s -= gr::days(1);
-        e += gr::days(1);
-    }
     first = Utility::DateText(s);
     last = Utility::DateText(e);
 }
@@ -73,6 +75,20 @@ std::string WithFormColumn(const std::string& text)
            Utility::QuoteSQLText(KRVN::SDK::Zerc::szInfoKeyVersionMajor) + ")" + text.substr(at);
 }
 
+// `text` (a statement on the event table alone) read through the events' record-time index over the
+// record seconds ?1 to ?2. INDEXED BY holds it to that index: for a condition on ids SQLite would
+// otherwise take the event-id index (a few rows a key in its estimate) and read every event of those ids
+// in the date. A database without the index refuses the text when it is prepared.
+std::string ThroughTimeIndex(const std::string& text)
+{
+    static const std::string from = " FROM event WHERE ";
+    const size_t at = text.find(from);
+    if (at == std::string::npos)
+        return std::string();
+    return text.substr(0, at) + " FROM event INDEXED BY " + szEventTimeIndexName +
+           " WHERE recordtime BETWEEN ?1 AND ?2 AND " + text.substr(at + from.size());
+}
+
 } // namespace
 
 struct t_zerc_event_query_handle {
@@ -83,6 +99,10 @@ struct t_zerc_event_query_handle {
     std::vector<EventRow> rows;
     std::string secondsSql, indexSql, joinedSql;
     std::string formSql;  // the shared text with the zone form as an 11th column; empty when the forms differ
+    // formSql through the record-time index over the window's record seconds (bound as ?1 and ?2): a
+    // window on the record clock in UTC, with a module that binds parameters; else empty.
+    std::string rangedSql;
+    int64_t rangeStart = 0, rangeEnd = 0;
 };
 
 struct t_zerc_metadata_query_handle {
@@ -169,9 +189,37 @@ void GenQueryEventsSQLCmd(const TZERC_EVENT_QUERY* query, const std::string& ind
     secondsSql = (boost::format("%s WHERE %s AND (%s)") % select % secondsCond % ids).str();
 }
 
+void GenEventQueryTexts(const TZERC_EVENT_QUERY* query, EventQueryTexts& texts)
+{
+    texts.boundary = TZERC_OPER_BOUNDARY{};
+    texts.boundary.wSize = ZERC_SIZE_OPER_BOUNDARY;
+    std::string indexColumn, secondsColumn, indexCond, secondsCond;
+    GenBoundaryAndTimeColumn(query, texts.boundary, indexColumn, secondsColumn);
+    GenEventTimeCond(texts.boundary, indexColumn, secondsColumn, indexCond, secondsCond);
+    GenQueryEventsSQLCmd(query, indexCond, secondsCond, texts.joined, texts.index, texts.seconds);
+    texts.form = texts.index == texts.seconds ? WithFormColumn(texts.index) : std::string();
+    // A window on the record clock in UTC bounds the record seconds of its rows as they are stored.
+    const bool recordUTC = !texts.boundary.bCameraTime && !texts.boundary.bLocalTime;
+    texts.ranged = recordUTC ? ThroughTimeIndex(texts.form) : std::string();
+}
+
 namespace {
 
-void RetrieveEventFromOneDB(const TQUERNASO_WORKING_FN* table, const fs::path& path, t_zerc_event_query_handle& h)
+// Whether the window holds every row a date's database can have (the UTC times of the local date in
+// every zone): the database is then read whole, as a walk through the record-time index would read each
+// row twice over (index, then table). False for a file name that is no date.
+bool WindowHoldsDate(const t_zerc_event_query_handle& h, const fs::path& path)
+{
+    gr::date date;
+    if (!Utility::ReadDateText(path.stem().string(), date))
+        return false;
+    const int64_t midnight = int64_t((date - gr::date(1970, 1, 1)).days()) * 86400;
+    return h.rangeStart < midnight - Utility::kEasternmostZoneSec &&
+           h.rangeEnd >= midnight + 86400 - Utility::kWesternmostZoneSec;
+}
+
+void RetrieveEventFromOneDB(const TQUERNASO_WORKING_FN* table, const fs::path& path, t_zerc_event_query_handle& h,
+                            bool ranged)
 {
     Utility::ConnectionStatementKeeper keeper(table, path.string());
     void* stmt = keeper.GetStatement();
@@ -180,12 +228,24 @@ void RetrieveEventFromOneDB(const TQUERNASO_WORKING_FN* table, const fs::path& p
         return;
     }
     // When both zone forms ask the same (a record-clock UTC window), the database's form rides along as
-    // one more column: one statement instead of a separate read of it. Should that statement not run
-    // (events without zone columns, no info table), the database is read the two-step way below, with
-    // the same rows and warnings.
+    // one more column: one statement instead of a separate read of it, and where the database has the
+    // record-time index, only the window's record seconds are read. Should the ranged statement not run
+    // (no index), the whole date is read by the plain one; should that not run either (events without
+    // zone columns, no info table), the database is read the two-step way below, with the same rows and
+    // warnings.
     bool secondsForm = false, formInRow = false;
     ZRESULT sc = E_ZERC_NOT_FOUND;
-    if (!h.formSql.empty()) {
+    if (ranged) {
+        sc = Utility::DBStatus(table->pfPrepareStmt(stmt, h.rangedSql.c_str(), h.rangedSql.size()));
+        if (!ZERC_FAILED(sc))
+            sc = Utility::DBStatus(table->pfBindParam(stmt, 1, ZERC_DB_COL_INT64, 0, &h.rangeStart));
+        if (!ZERC_FAILED(sc))
+            sc = Utility::DBStatus(table->pfBindParam(stmt, 2, ZERC_DB_COL_INT64, 0, &h.rangeEnd));
+        if (!ZERC_FAILED(sc))
+            sc = Utility::DBStatus(table->pfRunStmt(stmt));
+        formInRow = !ZERC_FAILED(sc);
+    }
+    if (!formInRow && !h.formSql.empty()) {
         sc = Utility::DBStatus(table->pfPrepareStmt(stmt, h.formSql.c_str(), h.formSql.size()));
         if (!ZERC_FAILED(sc))
             sc = Utility::DBStatus(table->pfRunStmt(stmt));
@@ -247,7 +307,7 @@ ZRESULT RetrieveEventFromDBs(const TQUERNASO_WORKING_FN* table, t_zerc_event_que
     h.rows.clear();
     while (!h.databases.empty()) {
         for (const fs::path& path : TakeDateGroup(h.databases))
-            RetrieveEventFromOneDB(table, path, h);
+            RetrieveEventFromOneDB(table, path, h, !h.rangedSql.empty() && !WindowHoldsDate(h, path));
         if (!h.rows.empty()) {
             std::sort(h.rows.begin(), h.rows.end(), &EventCompareAsc);
             return ZERC_OK;
@@ -286,15 +346,20 @@ ZRESULT Zerc_GetEventFirst(t_zerc_loc_handle* location, const TZERC_EVENT_QUERY*
     return Guarded("Zerc_GetEventFirst", [&]() -> ZRESULT {
         std::unique_ptr<t_zerc_event_query_handle> h(new t_zerc_event_query_handle);
         h->pLocation = location;
-        TZERC_OPER_BOUNDARY boundary{};
-        boundary.wSize = ZERC_SIZE_OPER_BOUNDARY;
-        std::string indexColumn, secondsColumn, indexCond, secondsCond;
-        GenBoundaryAndTimeColumn(query, boundary, indexColumn, secondsColumn);
-        GenEventTimeCond(boundary, indexColumn, secondsColumn, indexCond, secondsCond);
-        GenQueryEventsSQLCmd(query, indexCond, secondsCond, h->joinedSql, h->indexSql, h->secondsSql);
-        if (h->indexSql == h->secondsSql)
-            h->formSql = WithFormColumn(h->indexSql);
+        EventQueryTexts texts;
+        GenEventQueryTexts(query, texts);
+        const TZERC_OPER_BOUNDARY& boundary = texts.boundary;
+        h->joinedSql = texts.joined;
+        h->indexSql = texts.index;
+        h->secondsSql = texts.seconds;
+        h->formSql = texts.form;
         const t_zerc_db_handle* database = location->pDatabase;
+        // A module that binds no parameters has every date read whole.
+        if (database->tDBFunctions.pfBindParam) {
+            h->rangedSql = texts.ranged;
+            h->rangeStart = boundary.tStart.dwSec;
+            h->rangeEnd = boundary.tEnd.dwSec;
+        }
         ZRESULT sc;
         if (boundary.bCameraTime) {
             sc = Utility::GetDBList(database, &database->tDBFunctions, location->strLocation, kEventDBs, h->databases);

@@ -155,6 +155,9 @@ ZRESULT InitDB(const t_zerc_db_handle* handle, const TQUERNASO_WORKING_FN* table
     }
     if (!handle->strSyncStatement.empty())
         table->pfExecute(connection, handle->strSyncStatement.c_str(), handle->strSyncStatement.size());
+    // A day database made before the events' record-time index gets it here, once (the statement does
+    // nothing where it is). Without it the database only reads slower: recording goes on either way.
+    Utility::AddEventTimeIndex(table, connection, dbPath, "InitDB");
     Utility::SetLocationFriendlyName(table, connection, friendlyName);
     Utility::SetZercVersionToDB(table, connection);
     Utility::DisconnectDB(table, connection);

@@ -38,7 +38,8 @@ const char* const kExpectedSchema =
     "CREATE INDEX idx_tiv_protectedid ON timeinterval (protectedid ASC);\n"
     "CREATE INDEX idx_mfdmap_endrecordtime ON mediafilediskmap (endrecordtime ASC);\n"
     "CREATE INDEX idx_mfdmap_intervalserial ON mediafilediskmap (intervalserial ASC);\n"
-    "CREATE INDEX idx_ev_eventid ON event (eventid ASC);\n";
+    "CREATE INDEX idx_ev_eventid ON event (eventid ASC);\n"
+    "CREATE INDEX idx_ev_recordtime ON event (recordtime ASC);\n";
 
 std::string ShellSchema(const std::string& path)
 {
@@ -90,6 +91,15 @@ TEST_F(CreateDatabase, BuildsTheSchemaAndLeavesATemplateThatIsReused)
     ASSERT_EQ(Zerc_CreateSQLiteDatabase(&second), 0);
     EXPECT_EQ(Query("second.db", "SELECT value FROM info WHERE key = 'marker'"),
               (std::vector<std::vector<std::string>>{{"template"}}));
+    // A template left before the events' record-time index is copied all the same, and the copy gets it.
+    Exec("ZercDB/dbtemplate.db", "DROP INDEX idx_ev_recordtime;");
+    log.clear();
+    TZERC_SQLITE_CRDBOPT sixth = Options("sixth.db");
+    ASSERT_EQ(Zerc_CreateSQLiteDatabase(&sixth), 0);
+    EXPECT_EQ(Query("sixth.db", "SELECT value FROM info WHERE key = 'marker'"),
+              (std::vector<std::vector<std::string>>{{"template"}}));
+    EXPECT_EQ(ShellSchema("sixth.db"), kExpectedSchema);
+    EXPECT_EQ(log.countPrefix("CreateSQLiteDatabase - "), 0u) << log.dump();
 
     // A target that exists already is never emptied in place: it is kept as "<name>.old" first, then a
     // fresh database built from the statements (not from a template an older version may have left) takes
@@ -147,7 +157,7 @@ TEST_F(CreateDatabase, ConcurrentFirstBuildsLeaveWholeDatabasesAndTemplate)
         });
     for (std::thread& t : threads)
         t.join();
-    const std::vector<std::vector<std::string>> whole = {{"11", "ok"}};
+    const std::vector<std::vector<std::string>> whole = {{"12", "ok"}};
     const std::string check = "SELECT (SELECT COUNT(*) FROM sqlite_master), (SELECT integrity_check FROM pragma_integrity_check)";
     for (int i = 0; i < kThreads; ++i) {
         EXPECT_EQ(status[size_t(i)], 0) << i;

@@ -2,11 +2,14 @@
 // and the metadata search (storages of a date attached, time order, 64-bit bounds).
 #include "QueryTestSupport.h"
 #include "TestPaths.h"
+#include "ZercDayDB.h"
 #include "ZercEventQuery.h"
 #include "ZercMetaDayDB.h"
 
+#include <algorithm>
 #include <sstream>
 
+namespace gr = boost::gregorian;
 using namespace KRVN::SDK::Zerc;
 using namespace zerc_test;
 
@@ -181,6 +184,40 @@ protected:
         for (const Got& g : search(q))
             v.push_back(g.value);
         return v;
+    }
+    t_zerc_loc_handle* recorder()
+    {
+        TZERC_LOC_OPENOPT o;
+        std::memset(&o, 0, sizeof o);
+        o.wSize = ZERC_SIZE_OPEN_LOCATION;
+        std::strcpy(o.szLocation, "LocCam01");
+        o.dwFlags = ZERC_LOC_OPEN_RECORDING;
+        t_zerc_loc_handle* rec = nullptr;
+        EXPECT_EQ(Zerc_OpenLocation(handle, &rec, &o), 0);
+        locations.push_back(rec);
+        return rec;
+    }
+    // An event of the offset form at a UTC time in milliseconds.
+    static TZERC_EVENT_RESULT Event(int64_t ms, int32_t zone, int16_t daylight, const char* value)
+    {
+        TZERC_EVENT_RESULT e{};
+        e.wSize = ZERC_SIZE_EVENT_RESULT;
+        e.tRecordTime.dwSec = uint32_t(ms / 1000);
+        e.tRecordTime.dwMSec = uint32_t(ms % 1000);
+        e.tRecordTime.nTimeZoneOffset = zone;
+        e.tRecordTime.sDaylightSavingOffset = daylight;
+        e.tRecordTime.bOffsetFormGiven = 1;
+        e.tCameraTime = e.tRecordTime;
+        e.dwEventID = 1;
+        e.pszValue = value;
+        return e;
+    }
+    static TZERC_OPER_BOUNDARY WindowMs(int64_t startMs, int64_t endMs)
+    {
+        TZERC_OPER_BOUNDARY w = Window(uint32_t(startMs / 1000), uint32_t(endMs / 1000));
+        w.tStart.dwMSec = uint32_t(startMs % 1000);
+        w.tEnd.dwMSec = uint32_t(endMs % 1000);
+        return w;
     }
 };
 
@@ -415,6 +452,167 @@ TEST_F(EventSearch, RoundTripThroughTheRecorder)
     ASSERT_EQ(raw.size(), 3u);
     EXPECT_EQ(raw[0].tRecordTime.nTimeZoneOffset, 3600);
     EXPECT_EQ(raw[0].tRecordTime.wTimeZoneIndex, 44);
+}
+
+// Rows are filed under the local date of their time, in zones from UTC-12 to UTC+14: a UTC window reads
+// the dates its ends reach in those zones and no others. Each case's dates D-3 .. D+3 hold one event at
+// the window's start, put there by hand, so that the values found tell the dates read. The writer files
+// events at each end, 1 ms inside and 1 ms outside it, in the westernmost zone and in the easternmost
+// (zone and daylight saving): the search finds those inside, wherever they were filed.
+TEST_F(EventSearch, WindowEndsInTheFarthestZones)
+{
+    const int64_t hour = 3600 * 1000, day = 24 * hour;
+    const struct {
+        const char* what;
+        int64_t start, end;       // ms from the case's midnight (UTC)
+        int firstDate, lastDate;  // the dates read, in days from the case's date
+    } cases[] = {
+        {"an hour from noon: its date and the next", 12 * hour, 13 * hour - 1, 0, 1},
+        {"from 1 ms before noon: the date before too", 12 * hour - 1, 13 * hour - 1, -1, 1},
+        {"ending 1 ms before 10:00: its date and the one before", 9 * hour, 10 * hour - 1, -1, 0},
+        {"ending at 10:00: the next date too", 9 * hour, 10 * hour, -1, 1},
+        {"across midnight", 23 * hour + hour / 2, day + hour / 2, 0, 1},
+        {"three days, the middle date read whole", -day, 2 * day - 1, -2, 2},
+    };
+    t_zerc_loc_handle* rec = recorder();
+    const gr::date first(2024, 3, 4);
+    for (size_t n = 0; n < sizeof cases / sizeof cases[0]; ++n) {
+        const auto& c = cases[n];
+        SCOPED_TRACE(c.what);
+        const gr::date date = first + gr::days(long(10 * n));
+        const int64_t midnight = int64_t(Sec(2024, 3, 4)) * 1000 + int64_t(10 * n) * day;
+        const int64_t start = midnight + c.start, end = midnight + c.end;
+        std::vector<std::string> want;
+        for (int d = -3; d <= 3; ++d) {
+            const std::string text = gr::to_iso_extended_string(date + gr::days(d));
+            InsertEvent(makeDB(s1, text), {uint32_t(start / 1000), uint32_t(start % 1000), 1, text});
+            if (d >= c.firstDate && d <= c.lastDate)
+                want.push_back(text);
+        }
+        const struct { const char* name; int32_t zone; int16_t daylight; } zones[] = {
+            {"west", -12 * 3600, 0}, {"east", 13 * 3600, 3600}};
+        const struct { const char* name; int64_t at; bool in; } points[] = {
+            {"start-1ms", start - 1, false}, {"start", start, true}, {"start+1ms", start + 1, true},
+            {"end-1ms", end - 1, true},      {"end", end, true},     {"end+1ms", end + 1, false}};
+        std::vector<std::string> names;
+        std::vector<TZERC_EVENT_RESULT> events;
+        for (const auto& z : zones)
+            for (const auto& p : points)
+                names.push_back(std::string(p.name) + " " + z.name);
+        for (const auto& z : zones)
+            for (const auto& p : points) {
+                events.push_back(Event(p.at, z.zone, z.daylight, names[events.size()].c_str()));
+                if (p.in)
+                    want.push_back(names[events.size() - 1]);
+            }
+        ASSERT_EQ(Zerc_InputEvents(rec, uint32_t(events.size()), events.data()), 0) << log.dump();
+        const TZERC_OPER_BOUNDARY w = WindowMs(start, end);
+        const TZERC_EVENT_QUERY q = Query(&w);
+        std::vector<std::string> got = values(&q);
+        std::sort(got.begin(), got.end());
+        std::sort(want.begin(), want.end());
+        EXPECT_EQ(got, want);
+    }
+    EXPECT_EQ(log.countPrefix("RetrieveEventFromOneDB"), 0u) << log.dump();
+}
+
+// A window on the record clock in UTC reads a day database through its record-time index over the
+// window's seconds, by time and by ids (where SQLite would otherwise take the event-id index and read
+// every event of those ids), and gets the rows of the plain text. Other windows keep to the plain texts.
+TEST_F(EventSearch, RecordClockWindowsWalkTheRecordTimeIndex)
+{
+    const fs::path db = makeDB(s1, "2024-03-04");
+    const uint32_t noon = Sec(2024, 3, 4, 12);
+    const char* texts[] = {"door1", "door2", "motion"};
+    for (uint32_t k = 0; k < 48; ++k)
+        InsertEvent(db, {noon - 4 * 3600 + k * 600, k * 20, 1 + k % 5, texts[k % 3]});
+    std::vector<uint16_t> ids = {1, 2, 5};
+    std::vector<const char*> values = {"door1", "door2", nullptr};
+    const TZERC_OPER_BOUNDARY w = WindowMs(int64_t(noon - 3600) * 1000 + 250, int64_t(noon + 3600) * 1000 + 500);
+    const TZERC_EVENT_QUERY byTime = Query(&w), byIds = Query(&w, &ids, &values);
+    for (const TZERC_EVENT_QUERY* q : {&byTime, &byIds}) {
+        SCOPED_TRACE(q == &byTime ? "by time" : "by ids");
+        EventQueryTexts t;
+        GenEventQueryTexts(q, t);
+        ASSERT_FALSE(t.ranged.empty());
+        std::string plan;
+        for (const auto& row : zerc_test::Query(db.string(), "EXPLAIN QUERY PLAN " + t.ranged))
+            plan += row.back() + "\n";
+        EXPECT_NE(plan.find("SEARCH event USING INDEX idx_ev_recordtime (recordtime>? AND recordtime<?)"),
+                  std::string::npos) << plan;
+        EXPECT_EQ(plan.find("SCAN event"), std::string::npos) << plan;
+        auto ranged = zerc_test::Query(db.string(), t.ranged, {w.tStart.dwSec, w.tEnd.dwSec});
+        auto plain = zerc_test::Query(db.string(), t.form);
+        std::sort(ranged.begin(), ranged.end());
+        std::sort(plain.begin(), plain.end());
+        EXPECT_FALSE(plain.empty());
+        EXPECT_EQ(ranged, plain);
+    }
+    const TZERC_OPER_BOUNDARY camera = Window(noon - 3600, noon + 3600, true),
+                              local = Window(noon - 3600, noon + 3600, false, true);
+    for (const TZERC_OPER_BOUNDARY* other : {&camera, &local}) {
+        const TZERC_EVENT_QUERY q = Query(other);
+        EventQueryTexts t;
+        GenEventQueryTexts(&q, t);
+        EXPECT_TRUE(t.ranged.empty()) << t.ranged;
+    }
+}
+
+// A day database made before the record-time index: a search reads it as it is (a reader writes
+// nothing), the writer adds the index when it opens the database, and the answers stay the same. Where
+// the index cannot be made (its name taken), the writer says so and records on, and the search reads the
+// date whole.
+TEST_F(EventSearch, DayDatabasesMadeBeforeTheRecordTimeIndex)
+{
+    const struct {
+        const char* what;
+        const char* date;
+        const char* extra;
+        bool indexed;
+    } cases[] = {
+        {"made before the index", "2024-03-04", "", true},
+        {"the index's name taken", "2024-03-14", "CREATE TABLE idx_ev_recordtime(x);", false},
+    };
+    t_zerc_loc_handle* rec = recorder();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const fs::path dir = fs::path(s1) / c.date / "Cam01";
+        fs::create_directories(dir);
+        const fs::path db = dir / (std::string(c.date) + ".db");
+        // The schema as day databases had it: the four tables and the six indexes.
+        std::string schema;
+        for (const char* sql : aszCreateDBCmd)
+            schema += std::string(sql) + ";";
+        for (const char* sql : aszCreateSQLiteIDXCmd)
+            schema += std::string(sql) + ";";
+        Exec(db.string(), schema + "INSERT INTO info VALUES('zerc_version_major', '14');" + c.extra);
+        const std::string indexed = "SELECT COUNT(*) FROM sqlite_master WHERE type = 'index' AND name = 'idx_ev_recordtime'";
+        ASSERT_EQ(zerc_test::Query(db.string(), indexed)[0][0], "0");
+        gr::date day;
+        ASSERT_TRUE(Utility::ReadDateText(c.date, day));
+        const uint32_t noon = uint32_t((day - gr::date(1970, 1, 1)).days() * 86400 + 12 * 3600);
+        for (uint32_t k = 0; k < 8; ++k)
+            InsertEvent(db, {noon - 2400 + k * 600, 0, 1 + k % 3, "e" + std::to_string(k)});
+        const std::string before = zerc_test::Query(db.string(), "SELECT group_concat(sql) FROM sqlite_master")[0][0];
+        const TZERC_OPER_BOUNDARY w = Window(noon - 1800, noon + 1800);
+        const TZERC_EVENT_QUERY q = Query(&w);
+        const std::vector<Got> want = {
+            {noon - 1800, 0, 2, "e1"}, {noon - 1200, 0, 3, "e2"}, {noon - 600, 0, 1, "e3"},
+            {noon, 0, 2, "e4"},        {noon + 600, 0, 3, "e5"},  {noon + 1200, 0, 1, "e6"},
+            {noon + 1800, 0, 2, "e7"}};
+        EXPECT_EQ(search(&q), want) << log.dump();
+        EXPECT_EQ(zerc_test::Query(db.string(), "SELECT group_concat(sql) FROM sqlite_master")[0][0], before);
+
+        // The writer opens the date for an event outside the window.
+        log.clear();
+        const TZERC_EVENT_RESULT later = Event(int64_t(noon + 7200) * 1000, 0, 0, "later");
+        EXPECT_EQ(Zerc_InputEvents(rec, 1, &later), 0) << log.dump();
+        EXPECT_EQ(zerc_test::Query(db.string(), "SELECT COUNT(*) FROM event WHERE value = 'later'")[0][0], "1");
+        EXPECT_EQ(zerc_test::Query(db.string(), indexed)[0][0], c.indexed ? "1" : "0");
+        EXPECT_EQ(log.countPrefix("InitDB - DB: " + db.string() + " event time index not made"), c.indexed ? 0u : 1u)
+            << log.dump();
+        EXPECT_EQ(search(&q), want) << log.dump();
+    }
 }
 
 // ---------------------------------------------------------------- metadata
