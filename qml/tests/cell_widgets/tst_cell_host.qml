@@ -98,6 +98,29 @@ TestCase {
         tryCompare(box, "visible", false)
     }
 
+    // Straight from the picture onto a button of the row (one move, as a quick hand makes it), the
+    // pointer then resting there while frames go by (each frame hands the resting pointer to what is
+    // under it again): the row stays, and a click on the button is the button's.
+    function test_row_stays_under_a_pointer_come_from_the_picture() {
+        var c = liveCell()
+        var box = findChild(c, "controlRowBox")
+        mouseMove(c, 100, 150)
+        tryCompare(box, "visible", true)
+        var flips = spy(box, "visibleChanged")
+        var button = findChild(c, "playTypeControl")
+        mouseMove(button, 5, 5)
+        for (var i = 0; i < 6; ++i) {
+            c.Window.window.update()
+            verify(benchControl.waitForFrame(c))
+        }
+        compare(flips.count, 0)
+        var playback = spy(c, "changeToPlayback")
+        var selected = spy(c, "requireSelectedCell")
+        mouseClick(button, 5, 5)
+        compare(playback.count, 1)
+        compare(selected.count, 1)
+    }
+
     function test_play_type_selects_then_asks_for_playback() {
         var c = liveCell()
         var heard = []

@@ -88,9 +88,19 @@ Item {
     signal drawCircleComplete(point center, int radius)
 
     // The cell's mouse area loses the pointer to the row's own buttons; the row stays while the
-    // pointer is on it.
-    function showControls() { core.pointerOnCell = true }
-    function hideControls() { core.pointerOnCell = false }
+    // pointer is on it. The row lies over the cell and hears the pointer arrive only after the cell
+    // let it go: the cell lets go on the next turn of the event loop, by when a row under the
+    // pointer holds it. (Let go at once, the row hid before it could hold the pointer; back on the
+    // cell, the pointer showed it again, and so on with every frame while it rested there, a click
+    // falling on the picture.)
+    function showControls() {
+        core.leavingCell = false
+        core.pointerOnCell = true
+    }
+    function hideControls() {
+        core.leavingCell = true
+        Qt.callLater(core.leaveCell)
+    }
     function showThumbnail(targetNameUrl) { snapshot.showThumbnail(targetNameUrl) }
     function showThumbnailWarningMsg() { snapshot.showWarningMsg() }
     function openDigitalZoom(point, scale) { digitalZoom.open(point, scale) }
@@ -110,6 +120,13 @@ Item {
     QtObject {
         id: core
         property bool pointerOnCell: false
+        property bool leavingCell: false
+        function leaveCell() {
+            if (!leavingCell)
+                return
+            leavingCell = false
+            pointerOnCell = false
+        }
         // Once shown, the auto-pan strip stays made.
         property bool autoPanMade: false
         // The PTZ button's state: the panel is open while it is on.
