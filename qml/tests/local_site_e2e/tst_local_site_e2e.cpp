@@ -22,6 +22,7 @@
 #include "SiteStorage.h"
 
 #include <algorithm>
+#include <cmath>
 #include <csignal>
 
 namespace {
@@ -173,6 +174,7 @@ private slots:
     void eventSearchDetailPanelShowsAndPlaysTheRecordedEvent();
     void thumbnailSearchShowsTheRecordingAndPlaysASnapshot();
     void gpsMapShowsTheSitesReceiversAndAClickFocusesOne();
+    void gpsReceiverPlaysItsRecordedDayBackFromItsBoundCameraWindow();
     void alarmListMarksTheSitesAlarmFalse();
     void liveAlarmOfTheSitesScheduleShowsAndIsMuted();
     void alarmTabExportsTheRaisedAlarmsRecordedVideo();
@@ -2101,6 +2103,140 @@ void TstLocalSiteE2e::gpsMapShowsTheSitesReceiversAndAClickFocusesOne()
         return;
     QTRY_VERIFY2_WITH_TIMEOUT(log().contains("E2E qml gpsmap clicked"), qPrintable(probeLines()), 60000);
     QVERIFY2(log().contains("E2E qml gpsmap clicked key=GPS_2 focus=GPS_2 border=1"), qPrintable(probeLines()));
+}
+
+// The GPS map of the e-map tab played back from a receiver's camera, as a user does it, against a
+// site whose Truck 1 is bound to its Overview map and whose C_1 records: the launcher's "E-Map
+// view" opens the tab, a double click the "Online Map" (its page on the stand-in maps script the
+// test serves); no receiver is shown yet, so the map warns that it found no signal. "All GPS" in
+// the GPS list shows both trucks; a click on Truck 1's row focuses and details it; a click on its
+// marker opens the bound Overview map beside it (under the GPS list, which the user closes); a
+// click on the map's camera C_1 plays it live in the "gpsMarker" window, and its play type button
+// switches it to playback. The map then plays
+// Truck 1 back: its playback marker, labelled with its name, is focused, the live one dimmed
+// without its label; the playback track, in Truck 1's colour, is the site's recorded fixes of the
+// day before the timeline's indicator (one a minute round the truck's loop, oldest first, asked of
+// the site in chunks of six hours); it ends at the fix the site recorded at the indicator, where
+// the playback marker stands and which the information panel details (position, speed, time).
+void TstLocalSiteE2e::gpsReceiverPlaysItsRecordedDayBackFromItsBoundCameraWindow()
+{
+    const QString storage = m_dir->filePath("storage");
+    recordC1(storage);
+    if (QTest::currentTestFailed())
+        return;
+    QJsonObject track;
+    QVERIFY(serveSiteChanged(
+        QStringLiteral("site-gps-bound.json"),
+        [&track](QJsonObject& site) {
+            QJsonObject gps = site.value("gps").toObject();
+            QJsonArray receivers = gps.value("receivers").toArray();
+            QJsonObject truck = receivers[0].toObject();
+            truck.insert("relatedMapRole", "/Overview");
+            truck.insert("useRelatedMapRole", true);
+            track = truck.value("track").toObject();
+            receivers[0] = truck;
+            gps.insert("receivers", receivers);
+            site.insert("gps", gps);
+        },
+        {"--storage", storage}));
+    waitRecorded(storage, 3000);
+    if (QTest::currentTestFailed())
+        return;
+    CameraServer maps;
+    QString probePath;
+    serveMaps(maps, "GpsPlaybackProbe.qml", &probePath);
+    if (QTest::currentTestFailed())
+        return;
+
+    const QString launcher = m_dir->filePath("gps-launcher"), map = m_dir->filePath("gps-map"),
+                  all = m_dir->filePath("gps-all"), row = m_dir->filePath("gps-row"),
+                  marker = m_dir->filePath("gps-marker"), closeList = m_dir->filePath("gps-close-list"),
+                  camera = m_dir->filePath("gps-camera"), window = m_dir->filePath("gps-window"),
+                  playType = m_dir->filePath("gps-playtype");
+    run("admin", kAdminPassword, QString(),
+        QStringLiteral("|waitpanel|clickfile:%1|dblclickfile:%2|clickfile:%3|clickfile:%4|clickfile:%5|clickfile:%6"
+                       "|clickfile:%7|hoverfile:%8|clickfile:%9")
+            .arg(launcher, map, all, row, marker, closeList, camera, window, playType),
+        probePath);
+    const auto probeLines = [this] { return linesOf("E2E qml gpsplay"); };
+    pointsFromLog({{"E2E qml gpsplay launcher", launcher},
+                   {"E2E qml gpsplay map", map},
+                   {"E2E qml gpsplay all key=site-map-key warning=GPS signal not found", all},
+                   {"E2E qml gpsplay row", row},
+                   {R"(E2E qml gpsplay marker focus=GPS_1 info=true \[0\.012000, 0\.021000\|Speed 0\.00 km/h\|2026/01/05 09:00:00\|\])",
+                    marker},
+                   {"E2E qml gpsplay viewer map=/Overview close list", closeList},
+                   {"E2E qml gpsplay camera viewer=true", camera},
+                   {"E2E qml gpsplay window node=C_1 viewer=false", window},
+                   {"E2E qml gpsplay playtype", playType}},
+                  "E2E qml gpsplay stuck", "E2E qml gpsplay");
+    if (QTest::currentTestFailed())
+        return;
+    QTRY_VERIFY2_WITH_TIMEOUT(log().contains("E2E qml gpsplay played") || log().contains("E2E qml gpsplay stuck"),
+                              qPrintable(probeLines()), 90000);
+    const QRegularExpressionMatch played = QRegularExpression(
+        R"(E2E qml gpsplay played focus=GPS_1_pb window=false runs=(\d+) marker=(\S+) shown=true label=Truck 1 )"
+        R"(live=0\.5, colour=#541a86,true indicator=(\d+) info=true \[(\S+, \S+)\|Speed (\S+) km/h\|(\S+ \S+)\|\] )"
+        R"(points=(\S+) order=(\S+))").match(log());
+    // the last lines (a failure message keeps its first 1,000 characters)
+    QVERIFY2(played.hasMatch(), qPrintable(probeLines().right(1000)));
+
+    // the loop's fixes in the order the truck records them, and the speed on each leg
+    const qint64 since = QDateTime::fromString(track.value("since").toString(), Qt::ISODate).toMSecsSinceEpoch();
+    const qint64 every = track.value("everySeconds").toInt() * 1000, loop = track.value("loopSeconds").toInt() * 1000;
+    const QJsonArray waypoints = track.value("waypoints").toArray();
+    const int legs = waypoints.size(), perLoop = int(loop / every);
+    QStringList fixes, speeds;
+    for (int k = 0; k < perLoop; ++k) {
+        const double leg = double(loop) / legs, into = double(k * every % loop);
+        const int i = int(into / leg);
+        const QJsonArray from = waypoints[i].toArray(), to = waypoints[(i + 1) % legs].toArray();
+        const double f = (into - i * leg) / leg;
+        const auto at = [&](int c) {
+            const double v = from[c].toDouble() + f * (to[c].toDouble() - from[c].toDouble());
+            return QString::number(std::round(v * 1e6) / 1e6, 'f', 6);
+        };
+        fixes << at(0) + "," + at(1);
+        const double pi = std::acos(-1.0), dLat = to[0].toDouble() - from[0].toDouble(),
+                     dLng = (to[1].toDouble() - from[1].toDouble()) * std::cos((from[0].toDouble() + to[0].toDouble()) / 2 * pi / 180);
+        const double knots = std::round(60 * std::sqrt(dLat * dLat + dLng * dLng) / (leg / 3600000.0) * 100) / 100;
+        speeds << QString::number(std::floor(knots * 1.852 * 100) / 100, 'f', 2);
+    }
+    // The panel details the fix recorded at the indicator (asked each second as the timeline plays),
+    // where the playback marker stands.
+    const QDateTime fixTime = QDateTime::fromString(played.captured(6), "yyyy/MM/dd hh:mm:ss");
+    QVERIFY2(fixTime.isValid(), qPrintable(played.captured(0).left(400)));
+    const qint64 fixMs = QDateTime(fixTime.date(), fixTime.time(), Qt::UTC).toMSecsSinceEpoch();
+    const qint64 indicator = played.captured(3).toLongLong();
+    QVERIFY2(fixMs <= indicator && indicator - fixMs < every + 10000, qPrintable(played.captured(0).left(400)));
+    const int fixIndex = int((fixMs - since) / every % perLoop);
+    QCOMPARE(played.captured(2), fixes[fixIndex]);
+    QCOMPARE(played.captured(4), QString(fixes[fixIndex]).replace(",", ", "));
+    QCOMPARE(played.captured(5), speeds[fixIndex]);
+
+    // The track: a day of fixes, one a minute, each the next of the loop (a fix falling between two
+    // chunks may be missed), ending at the marker's.
+    const QStringList points = played.captured(7).split(';');
+    const QString alphabet = QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/");
+    const QString order = played.captured(8);
+    QCOMPARE(order.size(), played.captured(1).toInt());
+    QVERIFY2(order.size() >= int(86400000 / every) - 3 && order.size() <= int(86400000 / every) + 1,
+             qPrintable(QString::number(order.size())));
+    QList<int> run;
+    for (const QChar c : order) {
+        const int index = fixes.indexOf(points.value(alphabet.indexOf(c)));
+        QVERIFY2(index >= 0, qPrintable(QStringLiteral("a point off the truck's loop: ") + points.value(alphabet.indexOf(c))));
+        run << index;
+    }
+    int missed = 0;
+    for (int i = 1; i < run.size(); ++i) {
+        const int step = (run[i] - run[i - 1] + perLoop) % perLoop;
+        QVERIFY2(step == 1 || step == 2, qPrintable(QStringLiteral("fix %1 of the loop after fix %2, at %3 of the track")
+                                                        .arg(run[i]).arg(run[i - 1]).arg(i)));
+        missed += step - 1;
+    }
+    QVERIFY2(missed <= 3, qPrintable(QString::number(missed)));
+    QCOMPARE(run.last(), fixIndex);
 }
 
 // The alarm list road in the program: the toolbar's alarm group opens the alarm list tab, which lists
