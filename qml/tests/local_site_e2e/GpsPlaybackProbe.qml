@@ -13,7 +13,8 @@ import "ProbeItems.js" as ProbeItems
 // under the GPS list, the list's close button (clicked), then the bound map's camera item of C_1
 // (clicked); the "gpsMarker" window playing C_1 live (the pointer goes over it) and its play type
 // button (clicked). Once the receiver plays back, what the page draws for it: its
-// playback marker and track, the live marker, and the information panel.
+// playback marker and track, the live marker, and the information panel; then the play type
+// button again (clicked) and, live again, the live marker.
 Item {
     id: probe
     signal report(string line)
@@ -25,7 +26,7 @@ Item {
     property bool redirected: false
     // 0 the launcher, 1 the map in the browser, 2 "All GPS", 3 Truck 1's row, 4 its marker, 5 the
     // list's close button, 6 the camera on the bound map, 7 the window to hover, 8 its play type,
-    // 9 the playback, 10 done
+    // 9 the playback, 10 the play type again, 11 live again, 12 done
     property int step: 0
     // what the last turn saw of the point to click next
     property string lastPoint: ""
@@ -224,8 +225,27 @@ Item {
                                  + " live=" + r[6] + "," + r[7] + " colour=" + r[8] + "," + r[9] + " indicator="
                                  + indicator + " " + shownInfo + " points=" + r[1] + " order=" + r[2])
                     probe.step = 10
-                    stop()
+                    left = 300
                 })
+            } else if (probe.step === 10) {
+                // the user switches the window back to live
+                var again = ProbeItems.find(probe.gpsWindow().viewCell, "playTypeControl")
+                if (!again || !again.visible || !ProbeItems.reportSteady(probe, "gpsplay playtype again", again))
+                    return
+                probe.step = 11
+                left = 300
+            } else if (probe.step === 11) {
+                var p11 = probe.page
+                if (!probe.gpsWindow().viewCell.isLive || p11.focusMarkerKey !== "GPS_1")
+                    return
+                probe.ask("[markerControl.has('GPS_1_pb'), pathControl.has('GPS_1_pb'), markerControl.opacity('GPS_1'),"
+                          + " markerControl.marker('GPS_1').getLabel().text]", function (r) {
+                              if (!r || r[0] || r[1])
+                                  return
+                              probe.report("gpsplay live again focus=" + p11.focusMarkerKey + " live=" + r[2] + "," + r[3])
+                              probe.step = 12
+                              stop()
+                          })
             }
         }
     }

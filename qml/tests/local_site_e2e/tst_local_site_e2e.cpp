@@ -2118,6 +2118,7 @@ void TstLocalSiteE2e::gpsMapShowsTheSitesReceiversAndAClickFocusesOne()
 // day before the timeline's indicator (one a minute round the truck's loop, oldest first, asked of
 // the site in chunks of six hours); it ends at the fix the site recorded at the indicator, where
 // the playback marker stands and which the information panel details (position, speed, time).
+// The play type button again takes the window and the map back to live.
 void TstLocalSiteE2e::gpsReceiverPlaysItsRecordedDayBackFromItsBoundCameraWindow()
 {
     const QString storage = m_dir->filePath("storage");
@@ -2152,11 +2153,12 @@ void TstLocalSiteE2e::gpsReceiverPlaysItsRecordedDayBackFromItsBoundCameraWindow
                   all = m_dir->filePath("gps-all"), row = m_dir->filePath("gps-row"),
                   marker = m_dir->filePath("gps-marker"), closeList = m_dir->filePath("gps-close-list"),
                   camera = m_dir->filePath("gps-camera"), window = m_dir->filePath("gps-window"),
-                  playType = m_dir->filePath("gps-playtype");
+                  playType = m_dir->filePath("gps-playtype"), live = m_dir->filePath("gps-live");
     run("admin", kAdminPassword, QString(),
         QStringLiteral("|waitpanel|clickfile:%1|dblclickfile:%2|clickfile:%3|clickfile:%4|clickfile:%5|clickfile:%6"
                        "|clickfile:%7|hoverfile:%8|clickfile:%9")
-            .arg(launcher, map, all, row, marker, closeList, camera, window, playType),
+                .arg(launcher, map, all, row, marker, closeList, camera, window, playType) +
+            QStringLiteral("|clickfile:%1").arg(live),
         probePath);
     const auto probeLines = [this] { return linesOf("E2E qml gpsplay"); };
     pointsFromLog({{"E2E qml gpsplay launcher", launcher},
@@ -2237,6 +2239,15 @@ void TstLocalSiteE2e::gpsReceiverPlaysItsRecordedDayBackFromItsBoundCameraWindow
     }
     QVERIFY2(missed <= 3, qPrintable(QString::number(missed)));
     QCOMPARE(run.last(), fixIndex);
+
+    // Back to live: the playback marker and its track go, the live marker is focused, whole and
+    // named again.
+    pointFromLog("E2E qml gpsplay playtype again", "E2E qml gpsplay stuck", live);
+    if (QTest::currentTestFailed())
+        return;
+    QTRY_VERIFY2_WITH_TIMEOUT(log().contains("E2E qml gpsplay live again") || log().contains("E2E qml gpsplay stuck"),
+                              qPrintable(probeLines().right(1000)), 60000);
+    QVERIFY2(log().contains("E2E qml gpsplay live again focus=GPS_1 live=1,Truck 1"), qPrintable(probeLines().right(1000)));
 }
 
 // The alarm list road in the program: the toolbar's alarm group opens the alarm list tab, which lists
