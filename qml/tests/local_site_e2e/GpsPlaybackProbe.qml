@@ -3,10 +3,8 @@ import "qrc:/Kesl2/KorvQuick/KvViewCell"
 import "ProbeItems.js" as ProbeItems
 
 // The program's e-map tab on the site's online map, driven by the test's pointer: the probe only
-// reports where things are and what they show. The site has no map provider: once the tab's map is
-// made, its page is pointed at the stand-in maps script the test serves (its address replaces the
-// placeholder below when the test writes this document) and started again, as a key change starts
-// it. In turn it reports the launcher's "E-Map view" (clicked), the site's "Online Map" in the map
+// reports where things are and what they show (the program loads the site's stand-in of the map
+// provider: the test starts it with --maps-script). In turn it reports the launcher's "E-Map view" (clicked), the site's "Online Map" in the map
 // browser (double-clicked), the GPS list's "All GPS" once the page holds the receivers' markers
 // (clicked), Truck 1's row once both markers show (clicked), then, with Truck 1 focused and
 // detailed, its marker on the page (clicked); with the map bound to it open beside the marker,
@@ -23,7 +21,6 @@ Item {
 
     property var tab: null
     property var page: null
-    property bool redirected: false
     // 0 the launcher, 1 the map in the browser, 2 "All GPS", 3 Truck 1's row, 4 its marker, 5 the
     // list's close button, 6 the camera on the bound map, 7 the window to hover, 8 its play type,
     // 9 the playback, 10 the play type again, 11 live again, 12 done
@@ -129,16 +126,6 @@ Item {
                 probe.page = panel ? panel.selectionPanel.map.googleMap : null
                 if (!probe.page)
                     return
-                if (!probe.redirected) {
-                    probe.redirected = true
-                    probe.page.scriptAddress = "@MAPS_SCRIPT_ADDRESS@"
-                    // a key already answered started the page on the provider's address
-                    if (probe.page.webViewLoaded) {
-                        probe.page.unloadWebEngineView()
-                        probe.page.loadWebEnginView()
-                    }
-                    return
-                }
                 if (!probe.page.webView || ProbeItems.find(panel, "emapPanelMask").visible)
                     return
                 var all = ProbeItems.find(probe.page.listPanel.item, "displayAllGPSButton")

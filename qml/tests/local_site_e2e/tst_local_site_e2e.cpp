@@ -2107,8 +2107,8 @@ void TstLocalSiteE2e::gpsMapShowsTheSitesReceiversAndAClickFocusesOne()
 
 // The GPS map of the e-map tab played back from a receiver's camera, as a user does it, against a
 // site whose Truck 1 is bound to its Overview map and whose C_1 records: the launcher's "E-Map
-// view" opens the tab, a double click the "Online Map" (its page on the stand-in maps script the
-// test serves); no receiver is shown yet, so the map warns that it found no signal. "All GPS" in
+// view" opens the tab, a double click the "Online Map" (its page on the site's stand-in maps
+// script); no receiver is shown yet, so the map warns that it found no signal. "All GPS" in
 // the GPS list shows both trucks; a click on Truck 1's row focuses and details it; a click on its
 // marker opens the bound Overview map beside it (under the GPS list, which the user closes); a
 // click on the map's camera C_1 plays it live in the "gpsMarker" window, and its play type button
@@ -2143,11 +2143,8 @@ void TstLocalSiteE2e::gpsReceiverPlaysItsRecordedDayBackFromItsBoundCameraWindow
     waitRecorded(storage, 3000);
     if (QTest::currentTestFailed())
         return;
-    CameraServer maps;
-    QString probePath;
-    serveMaps(maps, "GpsPlaybackProbe.qml", &probePath);
-    if (QTest::currentTestFailed())
-        return;
+    // the site's stand-in of the map provider, as scripts/run points the program at it
+    m_arguments << QStringLiteral("--maps-script") << QStringLiteral("http://127.0.0.1:%1/maps/maps.js").arg(m_media.port());
 
     const QString launcher = m_dir->filePath("gps-launcher"), map = m_dir->filePath("gps-map"),
                   all = m_dir->filePath("gps-all"), row = m_dir->filePath("gps-row"),
@@ -2159,7 +2156,7 @@ void TstLocalSiteE2e::gpsReceiverPlaysItsRecordedDayBackFromItsBoundCameraWindow
                        "|clickfile:%7|hoverfile:%8|clickfile:%9")
                 .arg(launcher, map, all, row, marker, closeList, camera, window, playType) +
             QStringLiteral("|clickfile:%1").arg(live),
-        probePath);
+        probe("GpsPlaybackProbe.qml"));
     const auto probeLines = [this] { return linesOf("E2E qml gpsplay"); };
     pointsFromLog({{"E2E qml gpsplay launcher", launcher},
                    {"E2E qml gpsplay map", map},
