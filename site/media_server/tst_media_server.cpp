@@ -6,9 +6,11 @@
 #include "MultipartReader.h"
 #include "NetworkStream.h"
 #include "SiteMaps.h"
+#include "MediaServerProgram.h"
 
 #include <QElapsedTimer>
 #include <QImage>
+#include <QProcess>
 #include <QJsonDocument>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
@@ -84,6 +86,8 @@ private slots:
     void reader();
     void onlyLoopback();
     void mapsStandInIsServedToAPageWithoutAnAccount_data();
+    void killedServerLeavesNothingInTheTemporaryFolder_data();
+    void killedServerLeavesNothingInTheTemporaryFolder();
     void mapsStandInIsServedToAPageWithoutAnAccount();
 
 private:
@@ -624,6 +628,39 @@ void tst_media_server::mapsStandInIsServedToAPageWithoutAnAccount()
     const QImage picture = QImage::fromData(body, "PNG");
     QCOMPARE(picture.size(), QSize(256, 256));
     QCOMPARE(picture.pixelColor(128, 128), tile);
+}
+
+// The media server program is stopped by a signal (scripts/run, the end-to-end tests): what it put
+// in the temporary folder must not outlive it. It made an empty folder there at every start, and its
+// TLS certificate and key stayed there once it was killed.
+void tst_media_server::killedServerLeavesNothingInTheTemporaryFolder_data()
+{
+    QTest::addColumn<QStringList>("more");
+    QTest::newRow("in clear") << QStringList{};
+    QTest::newRow("over TLS") << QStringList{QStringLiteral("--tls")};
+}
+
+void tst_media_server::killedServerLeavesNothingInTheTemporaryFolder()
+{
+    QFETCH(QStringList, more);
+    QTemporaryDir temporary;
+    QVERIFY(temporary.isValid());
+    QProcess server;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("TMPDIR"), temporary.path());
+    server.setProcessEnvironment(env);
+    server.start(QString::fromUtf8(KESL_MEDIA_SERVER_PROGRAM),
+                 QStringList{QStringLiteral("--fixture"), qEnvironmentVariable("KESL_STREAM_FIXTURE_FILE"),
+                             QStringLiteral("--clips"), qEnvironmentVariable("KESL_STREAM_CLIPS")} + more);
+    QByteArray out;
+    QTRY_VERIFY2_WITH_TIMEOUT((out += server.readAllStandardOutput()).contains("listening on ")
+                                  || server.state() == QProcess::NotRunning,
+                              out.constData(), 60000);
+    QVERIFY2(out.contains("listening on "), (out + server.readAllStandardError()).constData());
+    server.kill();
+    QVERIFY(server.waitForFinished(10000));
+    const QStringList left = QDir(temporary.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
+    QVERIFY2(left.isEmpty(), qPrintable(left.join(QLatin1String(", "))));
 }
 
 #include "tst_media_server.moc"

@@ -18,7 +18,6 @@
 #include <functional>
 #include <memory>
 
-class QTemporaryDir;
 class QWebSocket;
 class QWebSocketServer;
 
@@ -135,7 +134,6 @@ private:
     QList<QWebSocket*> signedIn() const;
 
     QWebSocketServer* m_server = nullptr;
-    std::unique_ptr<QTemporaryDir> m_certDir;
     QSslCertificate m_cert;
     QSslKey m_key;
     QString m_error;

@@ -75,8 +75,10 @@ bool LoopbackServer::listen(bool secure, quint16 port)
     if (m_server)
         return false;
     if (secure) {
-        m_certDir = std::make_unique<QTemporaryDir>();
-        if (!m_certDir->isValid() || !MakeCertificate(m_certDir->path(), m_cert, m_key, &m_error))
+        // The key is read into memory: its files go at once, not when the server ends (a server
+        // killed by its tests or scripts/run would leave them in the temporary folder).
+        QTemporaryDir certDir;
+        if (!certDir.isValid() || !MakeCertificate(certDir.path(), m_cert, m_key, &m_error))
             return false;
     }
     m_server = new QWebSocketServer(QStringLiteral("loopback"),

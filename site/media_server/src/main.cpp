@@ -65,8 +65,10 @@ int main(int argc, char **argv)
     server.setClipFolder(parser.value(clipsOpt));
     server.setStation(parser.value(stationOpt));
     server.setStorage(parser.value(storageOpt));
-    QTemporaryDir certDir;
     if (parser.isSet(tlsOpt)) {
+        // The certificate and key are read into memory: their folder goes at once, not at the end
+        // (a server killed by its tests or scripts/run would leave it in the temporary folder).
+        QTemporaryDir certDir;
         QSslCertificate cert;
         QSslKey key;
         if (!certDir.isValid() ||
