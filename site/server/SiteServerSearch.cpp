@@ -443,6 +443,8 @@ QVariantMap SiteServer::updateAlarms(const QString &user, const QVariantMap &cha
     if (ids.userType() != QMetaType::QVariantList && ids.userType() != QMetaType::QStringList)
         return refuse(QStringLiteral("alarmIds is no list"));
     const QVariantList idList = ids.toList();
+    if (idList.isEmpty())
+        return refuse(QStringLiteral("no alarm named"));
     if (idList.size() > kMaxAlarmIds)
         return refuse(QStringLiteral("more than %1 alarms").arg(kMaxAlarmIds));
     bool ok = false;
@@ -451,6 +453,13 @@ QVariantMap SiteServer::updateAlarms(const QString &user, const QVariantMap &cha
         return refuse(QStringLiteral("no such status"));
     if (change.value(QStringLiteral("comment")).toString().size() > kMaxAlarmComment)
         return refuse(QStringLiteral("comment too long"));
+    // a list naming what is no alarm the user may see (a mistyped or forged id) changes none
+    for (const QVariant &id : idList) {
+        const QString alarmId = id.toString();
+        if (std::none_of(m_alarms.begin(), m_alarms.end(),
+                         [&](const Alarm &a) { return a.id == alarmId && mayViewAlarm(user, a); }))
+            return refuse(QStringLiteral("no such alarm: \"%1\"").arg(alarmId.size() > 64 ? alarmId.left(64) + QStringLiteral("...") : alarmId));
+    }
     QVariantList results;
     for (const QVariant &id : idList) {
         for (Alarm &a : m_alarms) {

@@ -55,6 +55,10 @@ private slots:
     void alarmSearchesTheServerRefuses_data();
     void alarmSearchesTheServerRefuses();
     void alarmHistoryListsTheSitesChangesAndEachNewStatus();
+    // the alarm manager's alarm lists
+    void alarmManagerAnswersTheAlarmListsFromTheSite_data();
+    void alarmManagerAnswersTheAlarmListsFromTheSite();
+    void alarmManagersLiveListTakesInTheAlarmsTheScheduleRaises();
     void alarmPicturesAreAskedOfTheRawXmlsCameras_data();
     void alarmPicturesAreAskedOfTheRawXmlsCameras();
     void eventSearchViewChoiceIsKept();
@@ -679,6 +683,8 @@ void tst_site_search_plugins::alarmUpdatesTheServerRefuses_data()
     QTest::newRow("ids not a list") << QVariantMap{{"alarmIds", "AL_1"}, {"status", 3}};
     QTest::newRow("comment too long")
         << QVariantMap{{"alarmIds", QVariantList{"AL_1"}}, {"status", 3}, {"comment", QString(1025, QLatin1Char('x'))}};
+    QTest::newRow("no alarm named") << QVariantMap{{"alarmIds", QVariantList()}, {"status", 3}};
+    QTest::newRow("an unknown alarm among them") << QVariantMap{{"alarmIds", QVariantList{"AL_1", "AL_9"}}, {"status", 3}};
 }
 
 void tst_site_search_plugins::alarmUpdatesTheServerRefuses()
@@ -690,10 +696,6 @@ void tst_site_search_plugins::alarmUpdatesTheServerRefuses()
     QVERIFY(!reply.toMap().value("error").toString().isEmpty());
     QCOMPARE(reply.toMap().value("results").toList().size(), 0);
     QCOMPARE(server.alarmStatus(QStringLiteral("AL_1")), QStringLiteral("New"));
-    // an unknown alarm changes nothing and is not named
-    QVERIFY(server.answer({1, QStringLiteral("admin"), QStringLiteral("P"), SiteProtocol::AlarmUpdate,
-                           QVariantMap{{"alarmIds", QVariantList{"AL_9"}}, {"status", 3}}}, &reply));
-    QCOMPARE(reply.toMap().value("results").toList().size(), 0);
 }
 
 // The alarm search: the site's alarms of any status (the local server's, relay path ""), in the
@@ -900,6 +902,223 @@ void tst_site_search_plugins::alarmHistoryListsTheSitesChangesAndEachNewStatus()
     QCOMPARE(history.count(), 5);
     QTRY_COMPARE(history.count(), 6);
     QCOMPARE(records(5), QStringList());
+}
+
+// The alarm manager's alarm lists, called as the views call them (through the engine, by name, `p`
+// the plug-in): each case's calls run in turn, the server answering for the user every request each
+// sent (and those the answers sent); what the case saw is each call's flag, each request with the
+// server's reason when it refused it, each signal, and at the end the live list and the result page.
+// A request the server refuses changes nothing, and the call still ends with its signal.
+void tst_site_search_plugins::alarmManagerAnswersTheAlarmListsFromTheSite_data()
+{
+    QTest::addColumn<QString>("user");
+    QTest::addColumn<QStringList>("calls");
+    QTest::addColumn<QStringList>("seen");
+    const QString year = QStringLiteral("new Date(Date.UTC(2026, 0, 1))");
+    const auto search = [&year](const QString &rules) {
+        return QStringLiteral("p.queryAlarm(['0', '1', '2'], ['0', '1', '2', '3'], %1, new Date(), [''], %2)").arg(year, rules);
+    };
+    const QString unhandled = QStringLiteral("p.queryUnhandledAlarm()");
+    QTest::newRow("the unhandled alarms")
+        << "admin" << QStringList{unhandled} << QStringList{"true", "Alarms", "live: AL_1 AL_2", "results:"};
+    QTest::newRow("none without the alarm right")
+        << "nobody" << QStringList{unhandled} << QStringList{"true", "Alarms", "live:", "results:"};
+    QTest::newRow("the live list cleared")
+        << "admin" << QStringList{unhandled, "p.clearLiveModel()"} << QStringList{"true", "Alarms", "live:", "results:"};
+    QTest::newRow("a status change leaves the live list")
+        << "admin" << QStringList{unhandled, "p.updateAlarm(['AL_2'], 2, 'Seen on camera 2', '')"}
+        << QStringList{"true", "Alarms", "true", "AlarmUpdate", "Alarms", "updateAlarmFinished '' AL_2=False alarm",
+                       "live: AL_1", "results:"};
+    QTest::newRow("a search, the latest first") << "admin" << QStringList{search("[]")}
+                                                << QStringList{"true", "AlarmSearch", "queryAlarmFinished", "live:",
+                                                               "results: AL_4 AL_2 AL_1 AL_3"};
+    QTest::newRow("a search by name")
+        << "admin" << QStringList{search("[{type: 0, tagList: ['gate']}]")}
+        << QStringList{"true", "AlarmSearch", "queryAlarmFinished", "live:", "results: AL_4 AL_2"};
+    QTest::newRow("the results cleared")
+        << "admin" << QStringList{search("[]"), "p.clearResultModel()"}
+        << QStringList{"true", "AlarmSearch", "queryAlarmFinished", "live:", "results:"};
+    QTest::newRow("an alarm's history")
+        << "admin" << QStringList{"p.getAlarmHistory('AL_4', '')"}
+        << QStringList{"true", "AlarmHistory", "getAlarmHistoryFinished admin|In progress|Guard sent to the gate", "live:",
+                       "results:"};
+    QTest::newRow("a new status joins the history")
+        << "admin" << QStringList{"p.updateAlarm(['AL_4'], 3, 'Gate closed', '')", "p.getAlarmHistory('AL_4', '')"}
+        << QStringList{"true", "AlarmUpdate", "Alarms", "updateAlarmFinished '' AL_4=Close", "true", "AlarmHistory",
+                       "getAlarmHistoryFinished admin|In progress|Guard sent to the gate admin|Close|Gate closed",
+                       "live: AL_1 AL_2", "results:"};
+    // what the server refuses
+    QTest::newRow("an unknown alarm among those changed")
+        << "admin" << QStringList{"p.updateAlarm(['AL_1', 'AL_9'], 3, '', '')"}
+        << QStringList{"true", "AlarmUpdate refused: no such alarm: \"AL_9\"", "Alarms", "updateAlarmFinished ''",
+                       "live: AL_1 AL_2", "results:"};
+    QTest::newRow("an alarm the user may not see")
+        << "operator" << QStringList{"p.updateAlarm(['AL_4'], 3, '', '')"}
+        << QStringList{"true", "AlarmUpdate refused: no such alarm: \"AL_4\"", "Alarms", "updateAlarmFinished ''",
+                       "live: AL_1 AL_2", "results:"};
+    QTest::newRow("no alarm named")
+        << "admin" << QStringList{"p.updateAlarm([], 3, '', '')"}
+        << QStringList{"true", "AlarmUpdate refused: no alarm named", "Alarms", "updateAlarmFinished ''",
+                       "live: AL_1 AL_2", "results:"};
+    QTest::newRow("an id that is no list")
+        << "admin" << QStringList{"p.updateAlarm('AL_1', 3, '', '')"}
+        << QStringList{"true", "AlarmUpdate refused: no alarm named", "Alarms", "updateAlarmFinished ''",
+                       "live: AL_1 AL_2", "results:"};
+    QTest::newRow("too many alarms")
+        << "admin" << QStringList{"p.updateAlarm(Array.from({length: 5001}, (v, i) => 'AL_' + i), 3, '', '')"}
+        << QStringList{"true", "AlarmUpdate refused: more than 5000 alarms", "Alarms", "updateAlarmFinished ''",
+                       "live: AL_1 AL_2", "results:"};
+    QTest::newRow("a comment too long")
+        << "admin" << QStringList{"p.updateAlarm(['AL_1'], 3, 'x'.repeat(1025), '')"}
+        << QStringList{"true", "AlarmUpdate refused: comment too long", "Alarms", "updateAlarmFinished ''",
+                       "live: AL_1 AL_2", "results:"};
+    QTest::newRow("an unknown alarm's history")
+        << "admin" << QStringList{"p.getAlarmHistory('AL_9', '')"}
+        << QStringList{"true", "AlarmHistory refused: no such alarm", "getAlarmHistoryFinished", "live:", "results:"};
+    QTest::newRow("no alarm's history")
+        << "admin" << QStringList{"p.getAlarmHistory('', '')"}
+        << QStringList{"true", "AlarmHistory refused: no such alarm", "getAlarmHistoryFinished", "live:", "results:"};
+    QTest::newRow("a history of an id too long")
+        << "admin" << QStringList{"p.getAlarmHistory('AL_4'.repeat(100000), '')"}
+        << QStringList{"true", "AlarmHistory refused: no such alarm", "getAlarmHistoryFinished", "live:", "results:"};
+    QTest::newRow("a sub-station's history is not asked for")
+        << "admin" << QStringList{"p.getAlarmHistory('AL_4', 'S_2')"}
+        << QStringList{"false", "getAlarmHistoryFinished", "live:", "results:"};
+    QTest::newRow("a search ending before it starts")
+        << "admin" << QStringList{QStringLiteral("p.queryAlarm(['0'], ['3'], new Date(), %1, [''], [])").arg(year)}
+        << QStringList{"true", "AlarmSearch refused: the window ends before it starts", "queryAlarmFinished", "live:",
+                       "results:"};
+    QTest::newRow("a search of too many criteria")
+        << "admin" << QStringList{search("Array.from({length: 21}, () => ({type: 0, tagList: ['x']}))")}
+        << QStringList{"true", "AlarmSearch refused: more than 20 criteria", "queryAlarmFinished", "live:", "results:"};
+    QTest::newRow("a search of no statuses")
+        << "admin" << QStringList{QStringLiteral("p.queryAlarm(['0'], [], %1, new Date(), [''], [])").arg(year)}
+        << QStringList{"true", "AlarmSearch refused: the statuses are no list of 0 to 3", "queryAlarmFinished", "live:",
+                       "results:"};
+}
+
+void tst_site_search_plugins::alarmManagerAnswersTheAlarmListsFromTheSite()
+{
+    QFETCH(QString, user);
+    QFETCH(QStringList, calls);
+    QFETCH(QStringList, seen);
+    SiteServer server(m_site, &m_loopback);
+    SiteAlarmManagerPlugin plugin;
+    QVERIFY(plugin.InitialPluginBase(m_engine.rootContext(), &m_hostHandle, &m_host));
+    QQmlEngine::setObjectOwnership(&plugin, QQmlEngine::CppOwnership);
+    QJSValue script = m_engine.newObject();
+    script.setProperty(QStringLiteral("p"), m_engine.newQObject(&plugin));
+    const auto run = [&](const QString &call) {
+        return m_engine.evaluate(QStringLiteral("(function (p) { return %1; })").arg(call)).call({script.property("p")});
+    };
+    QStringList log;
+    connect(&plugin, &SiteAlarmManagerPlugin::queryAlarmFinished, this, [&log] { log << "queryAlarmFinished"; });
+    connect(&plugin, &SiteAlarmManagerPlugin::updateAlarmFinished, this, [&log](const QVariant &relayPath, const QVariant &results) {
+        QString changed = "updateAlarmFinished '" + relayPath.toString() + "'";
+        for (const QVariant &r : results.toList())
+            changed += " " + r.toMap().value("alarmId").toString() + "=" + r.toMap().value("status").toString();
+        log << changed;
+    });
+    connect(&plugin, &SiteAlarmManagerPlugin::getAlarmHistoryFinished, this, [&log](const QVariant &changeLogs) {
+        QStringList entries{"getAlarmHistoryFinished"};
+        for (const QVariant &v : changeLogs.toList()) {
+            const QVariantMap r = v.toMap();
+            entries << QStringList{r.value("modifier").toString(), r.value("status").toString(), r.value("comment").toString()}
+                           .join('|');
+        }
+        log << entries.join(' ');
+    });
+    // the lists as the views hold them
+    const QJSValue live = run("p.getLiveModel(null)"), page = run("p.getResultPageModel(null)");
+    QCOMPARE(run("p.getLiveModel(p)").toQObject(), live.toQObject());
+
+    int answered = m_host.sent.size();
+    for (const QString &call : qAsConst(calls)) {
+        const QJSValue result = run(call);
+        QVERIFY2(!result.isError(), qPrintable(call + ": " + result.toString()));
+        if (result.isBool())
+            log << (result.toBool() ? "true" : "false");
+        while (answered < m_host.sent.size()) {
+            const FakeFrameworkWrapper::Sent sent = m_host.sent.at(answered++);
+            QVariant reply;
+            QVERIFY(server.answer({1, user, QStringLiteral("P"), sent.requestName, sent.requestInfo}, &reply));
+            const QString error = reply.toMap().value("error").toString();
+            log << sent.requestName.mid(4) + (error.isEmpty() ? QString() : " refused: " + error);
+            plugin.CommandProcessor(sent.requestName, reply, nullptr, QStringLiteral("0"), QString(), true, QString());
+        }
+    }
+    const auto ids = [](const QJSValue &list) {
+        auto *model = qobject_cast<QAbstractItemModel *>(list.toQObject());
+        if (!model)
+            return QStringLiteral(" none");
+        QString out;
+        for (int r = 0; r < model->rowCount(); ++r)
+            out += " " + model->data(model->index(r, 0), 264).toString();
+        return out;
+    };
+    const auto now = [&] { return log + QStringList{"live:" + ids(live), "results:" + ids(page)}; };
+    // the answers made on a later turn come too
+    QTRY_COMPARE_WITH_TIMEOUT(now(), seen, 10000);
+}
+
+namespace {
+// The site's description, C_1 raising an alarm of its input every two seconds.
+QByteArray siteRaisingAlarms()
+{
+    QFile file(QString::fromUtf8(KESL_SITE_FILE));
+    if (!file.open(QIODevice::ReadOnly))
+        return QByteArray();
+    QJsonObject doc = QJsonDocument::fromJson(file.readAll()).object();
+    QJsonArray cameras = doc.value("cameras").toArray();
+    for (int i = 0; i < cameras.size(); ++i) {
+        QJsonObject c = cameras[i].toObject();
+        if (c.value("id") != "C_1" || !c.value("station").toString().isEmpty())
+            continue;
+        QJsonObject media = c.value("media").toObject();
+        media.insert("events", QJsonArray{QJsonObject{{"type", "alarm"}, {"everySeconds", 2}, {"atSecond", 0},
+                                                      {"lengthSeconds", 1}, {"raises", "Door input"}}});
+        c.insert("media", media);
+        cameras[i] = c;
+    }
+    doc.insert("cameras", cameras);
+    return QJsonDocument(doc).toJson();
+}
+} // namespace
+
+// While the link is up the alarm manager tells each alarm the site's schedule raises, and its live
+// list, in use, takes the alarm in.
+void tst_site_search_plugins::alarmManagersLiveListTakesInTheAlarmsTheScheduleRaises()
+{
+    SiteDescription site;
+    QCOMPARE(site.parse(siteRaisingAlarms()), QString());
+    SiteServer server(site, &m_loopback);
+    SiteAlarmManagerPlugin plugin;
+    QVERIFY(plugin.InitialPluginBase(m_engine.rootContext(), &m_hostHandle, &m_host));
+    auto *live = qobject_cast<QAbstractItemModel *>(plugin.getLiveModel());
+    QVERIFY(live);
+    QSignalSpy triggered(&plugin, &SiteAlarmManagerPlugin::alarmTriggered);
+    int answered = m_host.sent.size();
+    const auto answerSent = [&] {
+        while (answered < m_host.sent.size()) {
+            const FakeFrameworkWrapper::Sent sent = m_host.sent.at(answered++);
+            QVariant reply;
+            if (!server.answer({1, QStringLiteral("admin"), QStringLiteral("P"), sent.requestName, sent.requestInfo}, &reply))
+                return false;
+            plugin.CommandProcessor(sent.requestName, reply, nullptr, QStringLiteral("0"), QString(), true, QString());
+        }
+        return true;
+    };
+    const auto listed = [live](const QString &id) {
+        for (int r = 0; r < live->rowCount(); ++r)
+            if (live->data(live->index(r, 0), 264).toString() == id)
+                return true;
+        return false;
+    };
+    plugin.PluginServerConnected();
+    QTRY_VERIFY_WITH_TIMEOUT(answerSent() && !triggered.isEmpty() && listed(triggered.last().at(0).toString()), 30000);
+    QVERIFY(triggered.last().at(0).toString().startsWith(QLatin1String("AL_L")));
+    QVERIFY(listed(QStringLiteral("AL_1")));
+    plugin.PluginServerDisconnected();
 }
 
 // The security event search: the records the agents on the cameras asked for reported, of the types

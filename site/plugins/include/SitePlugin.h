@@ -31,6 +31,9 @@ public:
     void PluginServerDisconnected() override;
 
     bool linkUp() const { return m_linkUp; }
+    // One info or error line of the site's logging module (also for what the plug-ins' parts report).
+    static void logInfo(const QString &text);
+    static void logError(const QString &text);
 
 protected:
     // Sends a request of SiteProtocol; false when the host did not take it (no link).
@@ -50,9 +53,6 @@ protected:
     // sign-in.
     static void siteChanged(const QString &what);
     virtual void onSiteChanged(const QString &what) {} // nothing by default
-    // One info or error line of the site's logging module.
-    static void logInfo(const QString &text);
-    static void logError(const QString &text);
 
 private:
     bool m_linkUp = false;

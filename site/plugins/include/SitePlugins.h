@@ -50,7 +50,9 @@
 //   AlarmSearchPlugin        the unhandled alarms (live list), searches, status changes, histories,
 //                            the alarms' sound (stopAlarmSound, muteAlarm) and the alarm report
 //                            (exportFile: the listed alarms as a comma-separated file)
-//   AlarmManagerPlugin       the live alarms the site raises (alarmTriggered), their sound
+//   AlarmManagerPlugin       the live alarms the site raises (alarmTriggered), their sound, and the
+//                            alarm lists as the alarm search plug-in's (live list, searches, status
+//                            changes, histories)
 //   SnapshotSaverPlugin      an alarm's pictures: each camera's recording at the alarm's moment
 //   SystemMonitorPlugin      the site's system errors, its resource rows and which stations run a
 //                            monitor (checkSupportSystemMonitor), the counts of errors per station;
@@ -1230,38 +1232,93 @@ private:
     int m_lastSearchId = 0;
 };
 
-// The alarm list's live model: the site's unhandled alarms, asked of the server (SiteAlarms) and
-// refilled in place; status changes go to the server (SiteAlarmUpdate), whose answer
-// (updateAlarmFinished(relayPath, [{alarmId, status}])) follows the refreshed list, so that the
-// view finds the changed alarms gone from it. A row's raw XML lists its cameras as
-// <Action><CamId>node id</CamId></Action> and its moment as <Time>UTC ms</Time>. Searching, muting,
-// the bell and the report are not backed yet (their table defaults).
+// The alarm lists both alarm plug-ins answer alike (the alarm search's and the alarm manager's, each
+// with lists of its own). The live list: the site's unhandled alarms, asked of the server (SiteAlarms)
+// and refilled in place; status changes go to the server (SiteAlarmUpdate), whose answer
+// (updateAlarmFinished(relayPath, [{alarmId, status}])) follows the refreshed list, so that the view
+// finds the changed alarms gone from it. A row's raw XML lists its cameras as
+// <Action><CamId>node id</CamId></Action> and its moment as <Time>UTC ms</Time>. What the server
+// refuses (an alarm it does not know, no alarm named, too many, a comment too long, a search out of
+// bounds) is written to the log with the server's reason, and the call's answer comes empty.
+class SiteAlarmLists
+{
+public:
+    // What the lists need of the plug-in that holds them: its requests, its signals and its log.
+    struct Owner
+    {
+        QObject *object = nullptr; // the plug-in: parent of the lists, context of the later answers
+        QString name;              // its name in the log
+        std::function<bool(const QString &request, const QVariantMap &payload)> send;
+        std::function<void()> queryFinished;
+        std::function<void(const QVariant &relayPath, const QVariant &results)> updateFinished;
+        std::function<void(const QVariant &changeLogs)> historyFinished;
+    };
+    explicit SiteAlarmLists(Owner owner) : m_owner(std::move(owner)) {}
+
+    // One live list and one result list, shared by every caller; `owner` is not their owner.
+    QObject *getLiveModel();
+    // A page of the results (SitePageModel, 50 a page), owned by `owner`.
+    QObject *getResultPageModel(QObject *owner);
+    void clearLiveModel();
+    void clearResultModel();
+    bool queryUnhandledAlarm();
+    bool updateAlarm(const QVariant &alarmIdList, const QVariant &status, const QVariant &comment,
+                     const QVariant &relayPath);
+    // The result list emptied, then refilled with the alarms the server found (the latest first) and
+    // queryAlarmFinished; only the last search asked fills it. A search the server refuses or that
+    // cannot be sent finds nothing (and says why in the log).
+    bool queryAlarm(const QVariant &triggerTypeList, const QVariant &statusTypeList, const QVariant &startTime,
+                    const QVariant &endTime, const QVariant &relayPathList, const QVariant &rules);
+    // -> getAlarmHistoryFinished([{modifier, time, status, comment}]), the oldest first; an empty list
+    // for an alarm the server does not tell about (a sub-station's alarm: the site has none).
+    bool getAlarmHistory(const QVariant &alarmId, const QVariant &relayPath);
+    // The live list, when in use, asked again (the site's alarms changed).
+    void refreshLive();
+    // Takes the answers of the lists' requests: false for any other.
+    bool onReply(const QString &name, const QVariantMap &reply, bool ok);
+
+private:
+    IKRVNTreeModel *live();
+    IKRVNTreeModel *results();
+    void finishUpdate();
+    void fill(IKRVNTreeModel *model, const QVariantList &alarms);
+
+    Owner m_owner;
+    IKRVNTreeModel *m_live = nullptr;
+    IKRVNTreeModel *m_results = nullptr;
+    // the updates whose answers came, waiting for the refreshed list: {relayPath, results}
+    QList<QVariantMap> m_answered;
+    QStringList m_updateRelayPaths; // of the updates asked, oldest first
+    int m_listQueries = 0;          // list requests not yet answered
+    int m_searches = 0;             // searches not yet answered
+    int m_historyQueries = 0;       // history requests not yet answered
+};
+
+// The alarm lists (SiteAlarmLists), the alarms' sound and the alarm report.
 class SiteAlarmSearchPlugin : public SiteAlarmSearchPluginBase
 {
     Q_OBJECT
 public:
+    SiteAlarmSearchPlugin();
+
     // The alarm's sound stops on the server; the live list is asked again once it did.
     Q_INVOKABLE bool stopAlarmSound(const QVariant &alarmId);
     // The alarms of those timecards stop sounding, and those they raise within `seconds` start
     // silent (`mute` false: nothing to do); the live list is asked again once the server did.
     Q_INVOKABLE bool muteAlarm(const QVariant &timecardIds, const QVariant &mute, const QVariant &seconds);
-    // One live list and one result list, shared by every caller; `owner` is not their owner.
-    Q_INVOKABLE QObject *getLiveModel(QObject *owner = nullptr);
-    // A page of the results (SitePageModel, 50 a page), owned by `owner`.
-    Q_INVOKABLE QObject *getResultPageModel(QObject *owner = nullptr);
-    Q_INVOKABLE void clearLiveModel();
-    Q_INVOKABLE void clearResultModel();
-    Q_INVOKABLE bool queryUnhandledAlarm();
+    Q_INVOKABLE QObject *getLiveModel(QObject * = nullptr) { return m_lists.getLiveModel(); }
+    Q_INVOKABLE QObject *getResultPageModel(QObject *owner = nullptr) { return m_lists.getResultPageModel(owner); }
+    Q_INVOKABLE void clearLiveModel() { m_lists.clearLiveModel(); }
+    Q_INVOKABLE void clearResultModel() { m_lists.clearResultModel(); }
+    Q_INVOKABLE bool queryUnhandledAlarm() { return m_lists.queryUnhandledAlarm(); }
     Q_INVOKABLE bool updateAlarm(const QVariant &alarmIdList, const QVariant &status, const QVariant &comment,
-                                 const QVariant &relayPath);
-    // The result list emptied, then refilled with the alarms the server found (the latest first) and
-    // queryAlarmFinished; only the last search asked fills it. A search the server refuses or that
-    // cannot be sent finds nothing (and says why in the log).
+                                 const QVariant &relayPath) { return m_lists.updateAlarm(alarmIdList, status, comment, relayPath); }
     Q_INVOKABLE bool queryAlarm(const QVariant &triggerTypeList, const QVariant &statusTypeList, const QVariant &startTime,
-                                const QVariant &endTime, const QVariant &relayPathList, const QVariant &rules);
-    // -> getAlarmHistoryFinished([{modifier, time, status, comment}]), the oldest first; an empty list
-    // for an alarm the server does not tell about (a sub-station's alarm: the site has none).
-    Q_INVOKABLE bool getAlarmHistory(const QVariant &alarmId, const QVariant &relayPath);
+                                const QVariant &endTime, const QVariant &relayPathList, const QVariant &rules)
+    {
+        return m_lists.queryAlarm(triggerTypeList, statusTypeList, startTime, endTime, relayPathList, rules);
+    }
+    Q_INVOKABLE bool getAlarmHistory(const QVariant &alarmId, const QVariant &relayPath) { return m_lists.getAlarmHistory(alarmId, relayPath); }
     // The alarm report: the rows of `model` (the live list or a search's results, every page), in
     // their order, written as a new comma-separated file "AlarmList_<yyyyMMdd_HHmmss>.csv" (the
     // client's local time; " (2)" and on when taken, nothing replaced) into `folder`, an existing
@@ -1277,28 +1334,33 @@ protected:
     void onSiteChanged(const QString &what) override;
 
 private:
-    IKRVNTreeModel *live();
-    IKRVNTreeModel *results();
-    void finishUpdate();
-    void fill(IKRVNTreeModel *model, const QVariantList &alarms);
-
-    IKRVNTreeModel *m_live = nullptr;
-    IKRVNTreeModel *m_results = nullptr;
-    // the updates whose answers came, waiting for the refreshed list: {relayPath, results}
-    QList<QVariantMap> m_answered;
-    QStringList m_updateRelayPaths; // of the updates asked, oldest first
-    int m_listQueries = 0;          // list requests not yet answered
-    int m_searches = 0;             // searches not yet answered
-    int m_historyQueries = 0;       // history requests not yet answered
+    SiteAlarmLists m_lists;
 };
 
+// The live alarms the site raises, their sound, and the alarm lists (SiteAlarmLists) as the alarm
+// search plug-in answers them.
 class SiteAlarmManagerPlugin : public SiteAlarmManagerPluginBase
 {
     Q_OBJECT
 public:
+    SiteAlarmManagerPlugin();
+
     // As the alarm search plug-in's (the server's sound of its alarms).
     Q_INVOKABLE bool stopAlarmSound(const QVariant &alarmId);
     Q_INVOKABLE bool muteAlarm(const QVariant &timecardIds, const QVariant &mute, const QVariant &seconds);
+    Q_INVOKABLE QObject *getLiveModel(QObject * = nullptr) { return m_lists.getLiveModel(); }
+    Q_INVOKABLE QObject *getResultPageModel(QObject *owner = nullptr) { return m_lists.getResultPageModel(owner); }
+    Q_INVOKABLE void clearLiveModel() { m_lists.clearLiveModel(); }
+    Q_INVOKABLE void clearResultModel() { m_lists.clearResultModel(); }
+    Q_INVOKABLE bool queryUnhandledAlarm() { return m_lists.queryUnhandledAlarm(); }
+    Q_INVOKABLE bool updateAlarm(const QVariant &alarmIdList, const QVariant &status, const QVariant &comment,
+                                 const QVariant &relayPath) { return m_lists.updateAlarm(alarmIdList, status, comment, relayPath); }
+    Q_INVOKABLE bool queryAlarm(const QVariant &triggerTypeList, const QVariant &statusTypeList, const QVariant &startTime,
+                                const QVariant &endTime, const QVariant &relayPathList, const QVariant &rules)
+    {
+        return m_lists.queryAlarm(triggerTypeList, statusTypeList, startTime, endTime, relayPathList, rules);
+    }
+    Q_INVOKABLE bool getAlarmHistory(const QVariant &alarmId, const QVariant &relayPath) { return m_lists.getAlarmHistory(alarmId, relayPath); }
 
 protected:
     // While the link is up the server is asked once a second for the alarms raised since the last
@@ -1307,10 +1369,13 @@ protected:
     void onLinkUp() override;
     void onLinkDown() override;
     void onReply(const QString &name, const QVariantMap &reply, bool ok) override;
+    // New alarms or a changed sound: a live list in use is asked again.
+    void onSiteChanged(const QString &what) override;
 
 private:
     void ask();
 
+    SiteAlarmLists m_lists;
     QTimer *m_timer = nullptr;
     bool m_asking = false;
     int m_last = -1; // the serial of the last alarm told; -1 before the first answer

@@ -320,9 +320,11 @@
 //                                                    {"results": [{"alarmId", "status"}], "error"}: sets the
 //                                                    processing status (0 new, 1 in progress, 2 false alarm,
 //                                                    3 close) of the alarms the user may see; "results" names
-//                                                    those changed. Another status, no list, more than 5000
-//                                                    ids, a comment over 1024 characters or no alarm-operation
-//                                                    right refuse all: none changed, and "error" says why
+//                                                    those changed. Another status, no list, an empty one,
+//                                                    more than 5000 ids, an id that names no alarm the user
+//                                                    may see, a comment over 1024 characters or no
+//                                                    alarm-operation right refuse all: none changed, and
+//                                                    "error" says why
 //   SiteAlarmSearch  {"triggerTypes": ["0" camera, "1" system or site, "2" external device], "statuses": ["0" .. "3"
 //                     as SiteAlarmUpdate], "start", "end", "relayPaths": [station ids, "" the local server],
 //                     "rules": [{"type": 0 name or 1 trigger source, "tagList": [texts]}]}

@@ -1,64 +1,70 @@
 #include "SitePluginSupport.h"
 
-// ---- alarm list ----------------------------------------------------------------------------------
+// ---- alarm lists ---------------------------------------------------------------------------------
 
-IKRVNTreeModel *SiteAlarmSearchPlugin::live()
+IKRVNTreeModel *SiteAlarmLists::live()
 {
-    return listModel(&m_live, "alarm", this);
+    return listModel(&m_live, "alarm", m_owner.object);
 }
 
-IKRVNTreeModel *SiteAlarmSearchPlugin::results()
+IKRVNTreeModel *SiteAlarmLists::results()
 {
-    return listModel(&m_results, "alarm", this);
+    return listModel(&m_results, "alarm", m_owner.object);
 }
 
-QObject *SiteAlarmSearchPlugin::getLiveModel(QObject *)
+QObject *SiteAlarmLists::getLiveModel()
 {
     QObject *model = live();
     QQmlEngine::setObjectOwnership(model, QQmlEngine::CppOwnership);
     return model;
 }
 
-QObject *SiteAlarmSearchPlugin::getResultPageModel(QObject *owner)
+QObject *SiteAlarmLists::getResultPageModel(QObject *owner)
 {
-    auto *page = new SitePageModel(results(), owner ? owner : this);
+    auto *page = new SitePageModel(results(), owner ? owner : m_owner.object);
     QQmlEngine::setObjectOwnership(page, QQmlEngine::CppOwnership);
     return page;
 }
 
-void SiteAlarmSearchPlugin::clearLiveModel()
+void SiteAlarmLists::clearLiveModel()
 {
     refillAs(live(), "alarm", {{QStringLiteral("items"), QVariantList()}});
 }
 
-void SiteAlarmSearchPlugin::clearResultModel()
+void SiteAlarmLists::clearResultModel()
 {
     refillAs(results(), "alarm", {{QStringLiteral("items"), QVariantList()}});
 }
 
-bool SiteAlarmSearchPlugin::queryUnhandledAlarm()
+bool SiteAlarmLists::queryUnhandledAlarm()
 {
-    if (!request(SiteProtocol::Alarms))
+    if (!m_owner.send(SiteProtocol::Alarms, {}))
         return false;
     ++m_listQueries;
     return true;
 }
 
-bool SiteAlarmSearchPlugin::updateAlarm(const QVariant &alarmIdList, const QVariant &status, const QVariant &comment,
-                                        const QVariant &relayPath)
+void SiteAlarmLists::refreshLive()
+{
+    if (m_live)
+        queryUnhandledAlarm();
+}
+
+bool SiteAlarmLists::updateAlarm(const QVariant &alarmIdList, const QVariant &status, const QVariant &comment,
+                                 const QVariant &relayPath)
 {
     const QVariantMap payload{{QStringLiteral("alarmIds"), alarmIdList.toList()},
                               {QStringLiteral("status"), status.toInt()},
                               {QStringLiteral("comment"), comment.toString()}};
-    if (!request(SiteProtocol::AlarmUpdate, payload))
+    if (!m_owner.send(SiteProtocol::AlarmUpdate, payload))
         return false;
     m_updateRelayPaths.append(relayPath.toString());
     return true;
 }
 
-bool SiteAlarmSearchPlugin::queryAlarm(const QVariant &triggerTypeList, const QVariant &statusTypeList,
-                                       const QVariant &startTime, const QVariant &endTime, const QVariant &relayPathList,
-                                       const QVariant &rules)
+bool SiteAlarmLists::queryAlarm(const QVariant &triggerTypeList, const QVariant &statusTypeList,
+                                const QVariant &startTime, const QVariant &endTime, const QVariant &relayPathList,
+                                const QVariant &rules)
 {
     const QVariantMap payload{{QStringLiteral("triggerTypes"), triggerTypeList.toList()},
                               {QStringLiteral("statuses"), statusTypeList.toList()},
@@ -67,10 +73,10 @@ bool SiteAlarmSearchPlugin::queryAlarm(const QVariant &triggerTypeList, const QV
                               {QStringLiteral("relayPaths"), relayPathList.toList()},
                               {QStringLiteral("rules"), rules.isValid() && !rules.isNull() ? rules : QVariantList()}};
     clearResultModel();
-    if (!request(SiteProtocol::AlarmSearch, payload)) {
-        later(this, [this] {
+    if (!m_owner.send(SiteProtocol::AlarmSearch, payload)) {
+        later(m_owner.object, [this] {
             if (m_searches == 0)
-                emit queryAlarmFinished();
+                m_owner.queryFinished();
         });
         return false;
     }
@@ -78,14 +84,118 @@ bool SiteAlarmSearchPlugin::queryAlarm(const QVariant &triggerTypeList, const QV
     return true;
 }
 
-bool SiteAlarmSearchPlugin::getAlarmHistory(const QVariant &alarmId, const QVariant &relayPath)
+bool SiteAlarmLists::getAlarmHistory(const QVariant &alarmId, const QVariant &relayPath)
 {
-    if (!relayPath.toString().isEmpty() || !request(SiteProtocol::AlarmHistory, {{QStringLiteral("alarmId"), alarmId.toString()}})) {
-        later(this, [this] { emit getAlarmHistoryFinished(QVariantList()); });
+    if (!relayPath.toString().isEmpty()
+        || !m_owner.send(SiteProtocol::AlarmHistory, {{QStringLiteral("alarmId"), alarmId.toString()}})) {
+        later(m_owner.object, [this] { m_owner.historyFinished(QVariantList()); });
         return false;
     }
     ++m_historyQueries;
     return true;
+}
+
+void SiteAlarmLists::fill(IKRVNTreeModel *model, const QVariantList &alarms)
+{
+    QVariantList rows;
+    for (const QVariant &v : alarms) {
+        const QVariantMap a = v.toMap();
+        const QStringList cameras = a.value(QStringLiteral("cameras")).toStringList();
+        // the alarm's moment (UTC ms) tells the snapshot plug-in which pictures of the cameras are the alarm's
+        QString xml = QStringLiteral("<Alarm><Time>%1</Time>").arg(a.value(QStringLiteral("atMs")).toLongLong());
+        for (const QString &c : cameras)
+            xml += QStringLiteral("<Action><CamId>") + c.toHtmlEscaped() + QStringLiteral("</CamId></Action>");
+        xml += QStringLiteral("</Alarm>");
+        rows.append(QVariantMap{{QStringLiteral("nameRole"), a.value(QStringLiteral("name")).toString()},
+                                {QStringLiteral("stationRole"), QString()},
+                                {QStringLiteral("eventTypeRole"), a.value(QStringLiteral("eventType")).toString()},
+                                {QStringLiteral("sourceRole"), a.value(QStringLiteral("sourceName")).toString()},
+                                {QStringLiteral("timeRole"), a.value(QStringLiteral("time")).toString()},
+                                {QStringLiteral("statusRole"), a.value(QStringLiteral("status")).toString()},
+                                {QStringLiteral("soundingRole"), a.value(QStringLiteral("sounding")).toBool()},
+                                {QStringLiteral("alarmIDRole"), a.value(QStringLiteral("alarmId")).toString()},
+                                {QStringLiteral("recordToCameraRole"), cameras.join(QLatin1Char(','))},
+                                {QStringLiteral("alarmRawXMLRole"), xml},
+                                {QStringLiteral("timecardIdRole"), a.value(QStringLiteral("timecardId")).toString()}});
+    }
+    const QString filled = refillAs(model, "alarm", {{QStringLiteral("items"), rows}});
+    if (!filled.isEmpty())
+        SitePlugin::logError(m_owner.name + QStringLiteral(": alarms not filled: ") + filled);
+}
+
+void SiteAlarmLists::finishUpdate()
+{
+    const QList<QVariantMap> answered = m_answered;
+    m_answered.clear();
+    for (const QVariantMap &a : answered)
+        m_owner.updateFinished(a.value(QStringLiteral("relayPath")), a.value(QStringLiteral("results")));
+}
+
+bool SiteAlarmLists::onReply(const QString &name, const QVariantMap &reply, bool ok)
+{
+    const QString error = ok ? reply.value(QStringLiteral("error")).toString() : QStringLiteral("no answer");
+    if (name == SiteProtocol::AlarmUpdate && !m_updateRelayPaths.isEmpty()) {
+        const QString relayPath = m_updateRelayPaths.takeFirst();
+        if (!error.isEmpty())
+            SitePlugin::logError(m_owner.name + QStringLiteral(": status change refused: ") + error);
+        m_answered.append({{QStringLiteral("relayPath"), relayPath},
+                           {QStringLiteral("results"), ok ? reply.value(QStringLiteral("results")) : QVariantList()}});
+        // the answer follows the list as the change left it
+        if (!queryUnhandledAlarm())
+            finishUpdate();
+        return true;
+    }
+    if (name == SiteProtocol::AlarmSearch && m_searches > 0) {
+        // the link answers in order: only the last search asked fills the list
+        if (--m_searches > 0)
+            return true;
+        if (!error.isEmpty())
+            SitePlugin::logError(m_owner.name + QStringLiteral(": search refused: ") + error);
+        fill(results(), ok ? reply.value(QStringLiteral("alarms")).toList() : QVariantList());
+        m_owner.queryFinished();
+        return true;
+    }
+    if (name == SiteProtocol::AlarmHistory && m_historyQueries > 0) {
+        --m_historyQueries;
+        if (!error.isEmpty())
+            SitePlugin::logError(QStringLiteral("%1: no history of %2: %3")
+                                     .arg(m_owner.name, reply.value(QStringLiteral("alarmId")).toString().left(64), error));
+        m_owner.historyFinished(ok ? reply.value(QStringLiteral("changeLogs")).toList() : QVariantList());
+        return true;
+    }
+    if (name != SiteProtocol::Alarms || m_listQueries == 0)
+        return false;
+    --m_listQueries;
+    if (ok)
+        fill(live(), reply.value(QStringLiteral("alarms")).toList());
+    if (m_listQueries == 0)
+        finishUpdate();
+    return true;
+}
+
+namespace {
+// What the alarm lists need of a plug-in that holds them; `send` its requests.
+template <class Plugin>
+SiteAlarmLists::Owner alarmListsOwner(Plugin *plugin, std::function<bool(const QString &, const QVariantMap &)> send)
+{
+    SiteAlarmLists::Owner owner;
+    owner.object = plugin;
+    owner.name = plugin->objectName();
+    owner.send = std::move(send);
+    owner.queryFinished = [plugin] { emit plugin->queryAlarmFinished(); };
+    owner.updateFinished = [plugin](const QVariant &relayPath, const QVariant &results) {
+        emit plugin->updateAlarmFinished(relayPath, results);
+    };
+    owner.historyFinished = [plugin](const QVariant &changeLogs) { emit plugin->getAlarmHistoryFinished(changeLogs); };
+    return owner;
+}
+} // namespace
+
+// ---- alarm search --------------------------------------------------------------------------------
+
+SiteAlarmSearchPlugin::SiteAlarmSearchPlugin()
+    : m_lists(alarmListsOwner(this, [this](const QString &name, const QVariantMap &payload) { return request(name, payload); }))
+{
 }
 
 bool SiteAlarmSearchPlugin::exportFile(const QVariant &folder, const QVariant &model)
@@ -156,44 +266,8 @@ bool SiteAlarmSearchPlugin::muteAlarm(const QVariant &timecardIds, const QVarian
 
 void SiteAlarmSearchPlugin::onSiteChanged(const QString &what)
 {
-    if (what == SiteProtocol::LiveAlarms && m_live)
-        queryUnhandledAlarm();
-}
-
-void SiteAlarmSearchPlugin::fill(IKRVNTreeModel *model, const QVariantList &alarms)
-{
-    QVariantList rows;
-    for (const QVariant &v : alarms) {
-        const QVariantMap a = v.toMap();
-        const QStringList cameras = a.value(QStringLiteral("cameras")).toStringList();
-        // the alarm's moment (UTC ms) tells the snapshot plug-in which pictures of the cameras are the alarm's
-        QString xml = QStringLiteral("<Alarm><Time>%1</Time>").arg(a.value(QStringLiteral("atMs")).toLongLong());
-        for (const QString &c : cameras)
-            xml += QStringLiteral("<Action><CamId>") + c.toHtmlEscaped() + QStringLiteral("</CamId></Action>");
-        xml += QStringLiteral("</Alarm>");
-        rows.append(QVariantMap{{QStringLiteral("nameRole"), a.value(QStringLiteral("name")).toString()},
-                                {QStringLiteral("stationRole"), QString()},
-                                {QStringLiteral("eventTypeRole"), a.value(QStringLiteral("eventType")).toString()},
-                                {QStringLiteral("sourceRole"), a.value(QStringLiteral("sourceName")).toString()},
-                                {QStringLiteral("timeRole"), a.value(QStringLiteral("time")).toString()},
-                                {QStringLiteral("statusRole"), a.value(QStringLiteral("status")).toString()},
-                                {QStringLiteral("soundingRole"), a.value(QStringLiteral("sounding")).toBool()},
-                                {QStringLiteral("alarmIDRole"), a.value(QStringLiteral("alarmId")).toString()},
-                                {QStringLiteral("recordToCameraRole"), cameras.join(QLatin1Char(','))},
-                                {QStringLiteral("alarmRawXMLRole"), xml},
-                                {QStringLiteral("timecardIdRole"), a.value(QStringLiteral("timecardId")).toString()}});
-    }
-    const QString filled = refillAs(model, "alarm", {{QStringLiteral("items"), rows}});
-    if (!filled.isEmpty())
-        logError(QStringLiteral("AlarmSearchPlugin: alarms not filled: ") + filled);
-}
-
-void SiteAlarmSearchPlugin::finishUpdate()
-{
-    const QList<QVariantMap> answered = m_answered;
-    m_answered.clear();
-    for (const QVariantMap &a : answered)
-        emit updateAlarmFinished(a.value(QStringLiteral("relayPath")), a.value(QStringLiteral("results")));
+    if (what == SiteProtocol::LiveAlarms)
+        m_lists.refreshLive();
 }
 
 void SiteAlarmSearchPlugin::onReply(const QString &name, const QVariantMap &reply, bool ok)
@@ -203,52 +277,25 @@ void SiteAlarmSearchPlugin::onReply(const QString &name, const QVariantMap &repl
         if (!refused.isEmpty())
             logError(QStringLiteral("AlarmSearchPlugin: alarm sound not changed: ") + refused);
         // the live list shows which alarms still sound
-        else if (m_live)
-            queryUnhandledAlarm();
+        else
+            m_lists.refreshLive();
         return;
     }
-    if (name == SiteProtocol::AlarmUpdate && !m_updateRelayPaths.isEmpty()) {
-        const QString relayPath = m_updateRelayPaths.takeFirst();
-        const QString error = ok ? reply.value(QStringLiteral("error")).toString() : QStringLiteral("no answer");
-        if (!error.isEmpty())
-            logError(QStringLiteral("AlarmSearchPlugin: status change refused: ") + error);
-        m_answered.append({{QStringLiteral("relayPath"), relayPath},
-                           {QStringLiteral("results"), ok ? reply.value(QStringLiteral("results")) : QVariantList()}});
-        // the answer follows the list as the change left it
-        if (!queryUnhandledAlarm())
-            finishUpdate();
-        return;
-    }
-    if (name == SiteProtocol::AlarmSearch && m_searches > 0) {
-        // the link answers in order: only the last search asked fills the list
-        if (--m_searches > 0)
-            return;
-        const QString error = ok ? reply.value(QStringLiteral("error")).toString() : QStringLiteral("no answer");
-        if (!error.isEmpty())
-            logError(QStringLiteral("AlarmSearchPlugin: search refused: ") + error);
-        fill(results(), ok ? reply.value(QStringLiteral("alarms")).toList() : QVariantList());
-        emit queryAlarmFinished();
-        return;
-    }
-    if (name == SiteProtocol::AlarmHistory && m_historyQueries > 0) {
-        --m_historyQueries;
-        const QString error = ok ? reply.value(QStringLiteral("error")).toString() : QStringLiteral("no answer");
-        if (!error.isEmpty())
-            logError(QStringLiteral("AlarmSearchPlugin: no history of %1: %2")
-                         .arg(reply.value(QStringLiteral("alarmId")).toString(), error));
-        emit getAlarmHistoryFinished(ok ? reply.value(QStringLiteral("changeLogs")).toList() : QVariantList());
-        return;
-    }
-    if (name != SiteProtocol::Alarms || m_listQueries == 0)
-        return;
-    --m_listQueries;
-    if (ok)
-        fill(live(), reply.value(QStringLiteral("alarms")).toList());
-    if (m_listQueries == 0)
-        finishUpdate();
+    m_lists.onReply(name, reply, ok);
 }
 
 // ---- live alarms -----------------------------------------------------------------------------------
+
+SiteAlarmManagerPlugin::SiteAlarmManagerPlugin()
+    : m_lists(alarmListsOwner(this, [this](const QString &name, const QVariantMap &payload) { return request(name, payload); }))
+{
+}
+
+void SiteAlarmManagerPlugin::onSiteChanged(const QString &what)
+{
+    if (what == SiteProtocol::LiveAlarms)
+        m_lists.refreshLive();
+}
 
 bool SiteAlarmManagerPlugin::stopAlarmSound(const QVariant &alarmId)
 {
@@ -290,6 +337,8 @@ void SiteAlarmManagerPlugin::ask()
 
 void SiteAlarmManagerPlugin::onReply(const QString &name, const QVariantMap &reply, bool ok)
 {
+    if (m_lists.onReply(name, reply, ok))
+        return;
     if (name == SiteProtocol::AlarmSound) {
         const QString refused = soundRefusal(reply, ok);
         if (!refused.isEmpty())
