@@ -1056,9 +1056,12 @@ void tst_site_search_plugins::alarmManagerAnswersTheAlarmListsFromTheSite()
             out += " " + model->data(model->index(r, 0), 264).toString();
         return out;
     };
-    const auto now = [&] { return log + QStringList{"live:" + ids(live), "results:" + ids(page)}; };
-    // the answers made on a later turn come too
-    QTRY_COMPARE_WITH_TIMEOUT(now(), seen, 10000);
+    // the answers the plug-in makes on a later turn come before this turn's end
+    bool turned = false;
+    QTimer::singleShot(0, this, [&turned] { turned = true; });
+    QTRY_VERIFY_WITH_TIMEOUT(turned, 10000);
+    const QStringList now = log + QStringList{"live:" + ids(live), "results:" + ids(page)};
+    QCOMPARE(now, seen);
 }
 
 namespace {
@@ -1094,7 +1097,10 @@ void tst_site_search_plugins::alarmManagersLiveListTakesInTheAlarmsTheScheduleRa
     SiteServer server(site, &m_loopback);
     SiteAlarmManagerPlugin plugin;
     QVERIFY(plugin.InitialPluginBase(m_engine.rootContext(), &m_hostHandle, &m_host));
-    auto *live = qobject_cast<QAbstractItemModel *>(plugin.getLiveModel());
+    // by name, as the views ask for it
+    QObject *list = nullptr;
+    QVERIFY(QMetaObject::invokeMethod(&plugin, "getLiveModel", Q_RETURN_ARG(QObject *, list), Q_ARG(QObject *, this)));
+    auto *live = qobject_cast<QAbstractItemModel *>(list);
     QVERIFY(live);
     QSignalSpy triggered(&plugin, &SiteAlarmManagerPlugin::alarmTriggered);
     int answered = m_host.sent.size();
