@@ -458,7 +458,8 @@ QVariantMap SiteServer::updateAlarms(const QString &user, const QVariantMap &cha
         const QString alarmId = id.toString();
         if (std::none_of(m_alarms.begin(), m_alarms.end(),
                          [&](const Alarm &a) { return a.id == alarmId && mayViewAlarm(user, a); }))
-            return refuse(QStringLiteral("no such alarm: \"%1\"").arg(alarmId.size() > 64 ? alarmId.left(64) + QStringLiteral("...") : alarmId));
+            return refuse(QStringLiteral("no such alarm: \"%1\"")
+                              .arg(alarmId.size() > 64 ? alarmId.left(64) + QStringLiteral("...") : alarmId));
     }
     QVariantList results;
     for (const QVariant &id : idList) {

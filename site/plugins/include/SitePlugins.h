@@ -1312,13 +1312,19 @@ public:
     Q_INVOKABLE void clearResultModel() { m_lists.clearResultModel(); }
     Q_INVOKABLE bool queryUnhandledAlarm() { return m_lists.queryUnhandledAlarm(); }
     Q_INVOKABLE bool updateAlarm(const QVariant &alarmIdList, const QVariant &status, const QVariant &comment,
-                                 const QVariant &relayPath) { return m_lists.updateAlarm(alarmIdList, status, comment, relayPath); }
+                                 const QVariant &relayPath)
+    {
+        return m_lists.updateAlarm(alarmIdList, status, comment, relayPath);
+    }
     Q_INVOKABLE bool queryAlarm(const QVariant &triggerTypeList, const QVariant &statusTypeList, const QVariant &startTime,
                                 const QVariant &endTime, const QVariant &relayPathList, const QVariant &rules)
     {
         return m_lists.queryAlarm(triggerTypeList, statusTypeList, startTime, endTime, relayPathList, rules);
     }
-    Q_INVOKABLE bool getAlarmHistory(const QVariant &alarmId, const QVariant &relayPath) { return m_lists.getAlarmHistory(alarmId, relayPath); }
+    Q_INVOKABLE bool getAlarmHistory(const QVariant &alarmId, const QVariant &relayPath)
+    {
+        return m_lists.getAlarmHistory(alarmId, relayPath);
+    }
     // The alarm report: the rows of `model` (the live list or a search's results, every page), in
     // their order, written as a new comma-separated file "AlarmList_<yyyyMMdd_HHmmss>.csv" (the
     // client's local time; " (2)" and on when taken, nothing replaced) into `folder`, an existing
@@ -1354,13 +1360,19 @@ public:
     Q_INVOKABLE void clearResultModel() { m_lists.clearResultModel(); }
     Q_INVOKABLE bool queryUnhandledAlarm() { return m_lists.queryUnhandledAlarm(); }
     Q_INVOKABLE bool updateAlarm(const QVariant &alarmIdList, const QVariant &status, const QVariant &comment,
-                                 const QVariant &relayPath) { return m_lists.updateAlarm(alarmIdList, status, comment, relayPath); }
+                                 const QVariant &relayPath)
+    {
+        return m_lists.updateAlarm(alarmIdList, status, comment, relayPath);
+    }
     Q_INVOKABLE bool queryAlarm(const QVariant &triggerTypeList, const QVariant &statusTypeList, const QVariant &startTime,
                                 const QVariant &endTime, const QVariant &relayPathList, const QVariant &rules)
     {
         return m_lists.queryAlarm(triggerTypeList, statusTypeList, startTime, endTime, relayPathList, rules);
     }
-    Q_INVOKABLE bool getAlarmHistory(const QVariant &alarmId, const QVariant &relayPath) { return m_lists.getAlarmHistory(alarmId, relayPath); }
+    Q_INVOKABLE bool getAlarmHistory(const QVariant &alarmId, const QVariant &relayPath)
+    {
+        return m_lists.getAlarmHistory(alarmId, relayPath);
+    }
 
 protected:
     // While the link is up the server is asked once a second for the alarms raised since the last

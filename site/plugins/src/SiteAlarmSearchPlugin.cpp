@@ -194,7 +194,9 @@ SiteAlarmLists::Owner alarmListsOwner(Plugin *plugin, std::function<bool(const Q
 // ---- alarm search --------------------------------------------------------------------------------
 
 SiteAlarmSearchPlugin::SiteAlarmSearchPlugin()
-    : m_lists(alarmListsOwner(this, [this](const QString &name, const QVariantMap &payload) { return request(name, payload); }))
+    : m_lists(alarmListsOwner(this, [this](const QString &name, const QVariantMap &payload) {
+          return request(name, payload);
+      }))
 {
 }
 
@@ -287,7 +289,9 @@ void SiteAlarmSearchPlugin::onReply(const QString &name, const QVariantMap &repl
 // ---- live alarms -----------------------------------------------------------------------------------
 
 SiteAlarmManagerPlugin::SiteAlarmManagerPlugin()
-    : m_lists(alarmListsOwner(this, [this](const QString &name, const QVariantMap &payload) { return request(name, payload); }))
+    : m_lists(alarmListsOwner(this, [this](const QString &name, const QVariantMap &payload) {
+          return request(name, payload);
+      }))
 {
 }
 
