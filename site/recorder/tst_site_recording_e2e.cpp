@@ -869,6 +869,8 @@ void tst_site_recording_e2e::refusesBadPlaybackRequests_data()
     QTest::newRow("no such camera") << base.arg(998).arg(start) << 404 << QStringLiteral("no camera for location 998");
     QTest::newRow("before any recording") << base.arg(locationOf(recorded)).arg(start - 60000) << 404
                                           << QStringLiteral("no recording of camera %1 at").arg(recorded);
+    QTest::newRow("a time still to come") << base.arg(locationOf(recorded)).arg(QDateTime::currentMSecsSinceEpoch() + 60000)
+                                          << 404 << QStringLiteral("no recording of camera %1 at").arg(recorded);
     QTest::newRow("garbage time") << base.arg(locationOf(recorded)).arg(QStringLiteral("12:00%20yesterday")) << 400
                                   << QStringLiteral("bad start \"12:00 yesterday\"");
     QTest::newRow("time with a fraction") << base.arg(locationOf(recorded)).arg(QStringLiteral("1.5e12")) << 400

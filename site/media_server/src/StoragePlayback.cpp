@@ -7,6 +7,10 @@
 
 namespace {
 constexpr uint8_t kSps = 7;
+// How far after the server's clock a forward playback may start (an alarm's moment asked for as it is
+// raised, a client's clock a little ahead): what the recorder writes within a stream client's ten
+// seconds of patience.
+constexpr qint64 kAheadMs = 10000;
 
 qint64 msOf(const TZERC_TIMEPOINT_TZDS &t)
 {
@@ -65,12 +69,20 @@ std::unique_ptr<StoragePlayback> StoragePlayback::open(SiteStorage &storage, con
         return nullptr;
     }
     // Nothing to play before the first recorded time, nor past the last one of a camera that is not
-    // recording now; forward playback past the newest data of a recording camera follows it live.
+    // recording now; forward playback past the newest data of a recording camera follows it live,
+    // but not from a time still to come: held open, a request for a picture of such a time (a
+    // thumbnail grid's seconds after now) would wait for data that cannot come until then.
     const qint64 first = spans.first().startMs;
     const bool live = spans.last().recording;
     if (request.start < first) {
         *why = QStringLiteral("no recording of camera %1 at %2: it begins at %3")
                    .arg(node, timeText(request.start), timeText(first));
+        return nullptr;
+    }
+    const qint64 now = QDateTime::currentMSecsSinceEpoch();
+    if (request.dir > 0 && request.start > now + kAheadMs) {
+        *why = QStringLiteral("no recording of camera %1 at %2: the time is still to come (now %3)")
+                   .arg(node, timeText(request.start), timeText(now));
         return nullptr;
     }
     if (!live && request.dir > 0 && request.start >= spans.last().endMs) {
