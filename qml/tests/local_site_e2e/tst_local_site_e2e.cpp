@@ -217,6 +217,25 @@ private:
     // pointFromLog() for each click in turn, up to the first that fails (check
     // QTest::currentTestFailed()), whose failure shows the lines of the log starting with `lines`.
     void pointsFromLog(const QList<Click>& clicks, const QString& stuck, const QString& lines);
+    // The remote control's steps of the road to a cell of the live and playback tab playing back
+    // C_1 from the site recorder's recording (the probe's PlaybackRoad.qml, its lines starting with
+    // "E2E qml <word>"): the launcher's Liveview, the tree's "Camera 1", the toolbar's search, the
+    // timeline's play.
+    QString roadSteps(const QString& word) const;
+    // Clicks along that road as its lines come and looks at the cell: C_1's picture live, then played
+    // back from the timeline's time; `played` gets the road's line of the cell played back ("... centre=x,y"
+    // in groups 3 and 4). Fails the case (check QTest::currentTestFailed()) when the road is stuck.
+    void followRoad(const QString& word, QRegularExpressionMatch* played = nullptr);
+    // Waits for ThumbnailProbe.qml's grid of `step` seconds (`shown` gets its line) and checks it
+    // against the older recordings of C_1 in `storage`: the first snapshot has a picture (C_1's
+    // colours on the screen), the first empty cell shows the placeholder; a snapshot at a time the
+    // recordings hold (a second clear of their ends) has a picture, and none outside them does.
+    void expectThumbnailGrid(const QString& storage, int step, QRegularExpressionMatch* shown);
+    // The road of ThumbnailProbe.qml to the thumbnail search: followRoad() to the cell playing back
+    // the first older recording of C_1, a click on the cell's thumbnail button (`button`, its file),
+    // then the search's grid a minute apart from the time the cell showed (`minutes` gets its line):
+    // expectThumbnailGrid(), its second cell empty. Fails the case (check QTest::currentTestFailed()).
+    void openThumbnailSearch(const QString& storage, const QString& button, QRegularExpressionMatch* minutes);
     bool stage();
     bool startManagementServer(quint16 port = 0, const QString& site = QString::fromUtf8(KESL_SITE_FILE),
                                const QStringList& more = {});
@@ -2035,47 +2054,121 @@ void TstLocalSiteE2e::eventSearchDetailPanelShowsAndPlaysTheRecordedEvent()
     expectScreenColour(played, 4, kCamera1Clip);
 }
 
-// The thumbnail search in the program: over the main panel on 100 seconds from the first whole second of the site
-// recorder's first older recording of C_1, a second apart. The ten seconds recorded show C_1's
-// picture, the seconds after them (before the next recording) the placeholder; the first snapshot,
-// clicked and Return pressed, plays C_1's picture in the thumbnail player, whose timeline marks the
-// ten recorded snapshots.
+void TstLocalSiteE2e::expectThumbnailGrid(const QString& storage, int step, QRegularExpressionMatch* shown)
+{
+    const QString stuck = QStringLiteral("E2E qml thumbnail stuck");
+    const QRegularExpression line(QStringLiteral("E2E qml thumbnail grid step=%1 ").arg(step));
+    QTRY_VERIFY2_WITH_TIMEOUT(line.match(log()).hasMatch() || log().contains(stuck), qPrintable(linesOf("E2E qml thumbnail")),
+                              90000);
+    const QRegularExpression grid(
+        R"(E2E qml thumbnail grid step=(\d+) first=(\d+) recorded=\[([\d,]*)\] picture=(\d+),(\d+) placeholder=(\d+),(\d+) )"
+        R"(empty=(\d+) select)");
+    *shown = QRegularExpressionMatch();
+    for (QRegularExpressionMatchIterator all = grid.globalMatch(log()); all.hasNext() && !shown->hasMatch();) {
+        const QRegularExpressionMatch m = all.next();
+        if (m.captured(1).toInt() == step)
+            *shown = m;
+    }
+    QVERIFY2(shown->hasMatch(), qPrintable(linesOf("E2E qml thumbnail")));
+    const qint64 first = shown->captured(2).toLongLong();
+    QList<qint64> recorded;
+    for (const QString& t : shown->captured(3).split(',', Qt::SkipEmptyParts))
+        recorded << t.toLongLong();
+    QVERIFY2(!recorded.isEmpty() && recorded.first() == first, qPrintable(shown->captured(0)));
+
+    // The older recordings of C_1, as its storage holds them.
+    QString error;
+    QVector<SiteStorage::Interval> older = SiteStorage(storage).intervals(QStringLiteral("C_1"), &error);
+    older.erase(std::remove_if(older.begin(), older.end(), [](const SiteStorage::Interval& i) { return i.recording; }),
+                older.end());
+    QVERIFY2(older.size() > 2, qPrintable(error));
+    const auto inside = [&older](qint64 t, qint64 margin) {
+        return std::any_of(older.cbegin(), older.cend(), [=](const SiteStorage::Interval& i) {
+            return t >= i.startMs + margin && t <= i.endMs - margin;
+        });
+    };
+    for (int i = 0; i < 100; ++i) {
+        const qint64 t = first + qint64(i) * step * 1000;
+        if (t > older.last().endMs + 1000)
+            break; // the recording under way: it grows while the grid fills
+        const bool pictured = recorded.contains(t);
+        QVERIFY2(!inside(t, 1000) || pictured,
+                 qPrintable(QStringLiteral("no picture at %1 in %2").arg(t).arg(shown->captured(0))));
+        QVERIFY2(inside(t, -1000) || !pictured,
+                 qPrintable(QStringLiteral("a picture at %1 in %2").arg(t).arg(shown->captured(0))));
+    }
+    expectScreenColour(*shown, 4, kCamera1Clip);
+    expectScreenColour(*shown, 6, QColor("#24272a"), 12); // the placeholder
+}
+
+void TstLocalSiteE2e::openThumbnailSearch(const QString& storage, const QString& button, QRegularExpressionMatch* minutes)
+{
+    QRegularExpressionMatch played;
+    followRoad("thumbnail", &played);
+    if (QTest::currentTestFailed())
+        return;
+    pointFromLog(R"(E2E qml thumbnail played .* thumbnail)", "E2E qml thumbnail stuck", button);
+    if (QTest::currentTestFailed())
+        return;
+    expectThumbnailGrid(storage, 60, minutes);
+    if (QTest::currentTestFailed())
+        return;
+    // from the time the cell showed, the minute after it in the gap before the next recording
+    QVERIFY2(minutes->captured(2).toLongLong() >= played.captured(2).toLongLong(), qPrintable(minutes->captured(0)));
+    QCOMPARE(minutes->captured(8).toInt(), 1);
+}
+
+// The thumbnail search on the user's road: a cell of the live and playback tab plays C_1 back from
+// two seconds into the first of the site recorder's older recordings (PlaybackRoad.qml); the cell's
+// thumbnail button opens the search there, a minute apart: the first snapshot shows C_1's picture, the
+// next one the placeholder, and the snapshots with a picture are those inside the recordings. A double
+// click on the first one zooms into its minute, a second apart: the seconds of that recording show
+// its picture. The first snapshot, clicked and Return pressed, plays C_1's picture in the thumbnail
+// player, whose timeline marks the snapshots with a picture.
 void TstLocalSiteE2e::thumbnailSearchShowsTheRecordingAndPlaysASnapshot()
 {
-    recordC1(m_dir->filePath("storage"), {"--history", "50", "--clips", qEnvironmentVariable("KESL_STREAM_CLIPS")});
+    const QString storage = m_dir->filePath("storage");
+    recordC1(storage, {"--history", "50", "--clips", qEnvironmentVariable("KESL_STREAM_CLIPS")});
     if (QTest::currentTestFailed())
         return;
-    waitRecorded(m_dir->filePath("storage"), 3000);
+    waitRecorded(storage, 3000);
     if (QTest::currentTestFailed())
         return;
-    const QString select = m_dir->filePath("thumbnail-select");
-    run("admin", kAdminPassword, QString(), QStringLiteral("|waitpanel|clickfile:%1|key:Return").arg(select),
+    const QString button = m_dir->filePath("thumbnail-button"), zoom = m_dir->filePath("thumbnail-zoom"),
+                  select = m_dir->filePath("thumbnail-select");
+    run("admin", kAdminPassword, QString(),
+        roadSteps("thumbnail") + QStringLiteral("|clickfile:%1|dblclickfile:%2|clickfile:%3|key:Return").arg(button, zoom, select),
         probe("ThumbnailProbe.qml"));
-    QTRY_VERIFY2_WITH_TIMEOUT(log().contains("E2E qml thumbnail filled") || log().contains("E2E qml thumbnail stuck"),
-                              qPrintable(stateLines()), 120000);
-    const QRegularExpressionMatch filled =
-        QRegularExpression(R"(E2E qml thumbnail filled recorded=(\d+) step=1 firstRecorded=0 picture=(\d+),(\d+) )"
-                           R"(placeholder=(\d+),(\d+) emptyCell=true)")
-            .match(log());
-    QVERIFY2(filled.hasMatch(), qPrintable(ProgramSandbox::records(m_capture).filter("E2E qml thumbnail").join(QLatin1Char(10))));
-    // a clip is ten seconds long: its snapshots, give or take the second cut at its end
-    const int recorded = filled.captured(1).toInt();
-    QVERIFY2(recorded >= 9 && recorded <= 11, qPrintable(filled.captured(0)));
-    expectScreenColour(filled, 2, kCamera1Clip);
-    expectScreenColour(filled, 4, QColor("#24272a"), 12); // the placeholder
+    const QString stuck = QStringLiteral("E2E qml thumbnail stuck");
+    const auto probeLines = [this] { return linesOf("E2E qml thumbnail"); };
+    QRegularExpressionMatch minutes;
+    openThumbnailSearch(storage, button, &minutes);
     if (QTest::currentTestFailed())
         return;
-    pointFromLog("E2E qml thumbnail filled .* select", "E2E qml thumbnail stuck", select);
+    pointFromLog(R"(E2E qml thumbnail grid step=60 .* select)", stuck, zoom);
+    if (QTest::currentTestFailed())
+        return;
+    QRegularExpressionMatch seconds;
+    expectThumbnailGrid(storage, 1, &seconds);
+    if (QTest::currentTestFailed())
+        return;
+    // the zoom keeps the snapshot's time as the start
+    QCOMPARE(seconds.captured(2), minutes.captured(2));
+    const int recorded = seconds.captured(3).count(',') + 1;
+    QVERIFY2(recorded > 1 && recorded <= 11, qPrintable(seconds.captured(0)));
+    pointFromLog(R"(E2E qml thumbnail grid step=1 .* select)", stuck, select);
     if (QTest::currentTestFailed())
         return;
 
-    QTRY_VERIFY2_WITH_TIMEOUT(log().contains("E2E qml thumbnail played") || log().contains("E2E qml thumbnail stuck"),
-                              qPrintable(stateLines()), 60000);
-    const QRegularExpressionMatch played =
-        QRegularExpression(R"(E2E qml thumbnail played start=0 marks=(\d+) centre=(\d+),(\d+))").match(log());
-    QVERIFY2(played.hasMatch(), qPrintable(ProgramSandbox::records(m_capture).filter("E2E qml thumbnail").join(QLatin1Char(10))));
-    QCOMPARE(played.captured(1).toInt(), recorded);
-    expectScreenColour(played, 2, kCamera1Clip);
+    const QRegularExpression playing(
+        R"(E2E qml thumbnail player start=(\d+) row=\d+ clips=(\d+) marks=(\d+) indicator=\d+ centre=(\d+),(\d+))");
+    QTRY_VERIFY2_WITH_TIMEOUT(playing.match(log()).hasMatch() || log().contains(stuck), qPrintable(probeLines()), 60000);
+    const QRegularExpressionMatch played = playing.match(log());
+    QVERIFY2(played.hasMatch(), qPrintable(probeLines()));
+    QCOMPARE(played.captured(1), seconds.captured(2));
+    QCOMPARE(played.captured(2).toInt(), recorded);
+    QCOMPARE(played.captured(3).toInt(), recorded);
+    expectScreenColour(played, 4, kCamera1Clip);
 }
 
 // The GPS map in the program over the stand-in maps script: the site's e-map plug-in gives the key,
@@ -2721,50 +2814,11 @@ void TstLocalSiteE2e::livePlaybackTabPlaysTheCameraLiveThenItsRecording()
     waitRecorded(m_dir->filePath("storage"), 3000);
     if (QTest::currentTestFailed())
         return;
-    const QString launcher = m_dir->filePath("tab-launcher"), row = m_dir->filePath("tab-row"), search = m_dir->filePath("tab-search"),
-                  play = m_dir->filePath("tab-play"), bookmarks = m_dir->filePath("tab-bookmarks");
-    run("admin", kAdminPassword, QString(),
-        QStringLiteral("|waitpanel|clickfile:%1|dblclickfile:%2|clickfile:%3|clickfile:%4|clickfile:%5")
-            .arg(launcher, row, search, play, bookmarks),
+    const QString bookmarks = m_dir->filePath("tab-bookmarks");
+    run("admin", kAdminPassword, QString(), roadSteps("tab") + QStringLiteral("|clickfile:%1").arg(bookmarks),
         probe("LivePlaybackTabProbe.qml"));
     const auto probeLines = [this] { return linesOf("E2E qml tab"); };
-    pointFromLog("E2E qml tab launcher", "E2E qml tab stuck", launcher);
-    if (QTest::currentTestFailed()) {
-        qWarning().noquote() << probeLines();
-        return;
-    }
-    pointFromLog("E2E qml tab row toolbar=true", "E2E qml tab stuck", row);
-    if (QTest::currentTestFailed()) {
-        qWarning().noquote() << probeLines();
-        return;
-    }
-    // the picture is looked at before the next click changes the screen
-    const QRegularExpression liveLine(R"(E2E qml tab live node=C_1 centre=(\d+),(\d+))");
-    QTRY_VERIFY2_WITH_TIMEOUT(liveLine.match(log()).hasMatch() || log().contains("E2E qml tab stuck"),
-                              qPrintable(probeLines()), 60000);
-    expectScreenColour(liveLine.match(log()), 1, kCamera1Clip);
-    if (QTest::currentTestFailed())
-        return;
-    pointFromLog(R"(E2E qml tab live node=C_1 centre=\d+,\d+ search)", "E2E qml tab stuck", search);
-    if (QTest::currentTestFailed()) {
-        qWarning().noquote() << probeLines();
-        return;
-    }
-
-    pointFromLog(R"(E2E qml tab recording timeline=140 play)", "E2E qml tab stuck", play);
-    if (QTest::currentTestFailed()) {
-        qWarning().noquote() << probeLines();
-        return;
-    }
-    const QRegularExpression playedLine(
-        R"(E2E qml tab played node=C_1 start=(\d+) from=(\d+) listed=true status=2 centre=(\d+),(\d+))");
-    QTRY_VERIFY2_WITH_TIMEOUT(playedLine.match(log()).hasMatch() || log().contains("E2E qml tab stuck"),
-                              qPrintable(probeLines()), 60000);
-    const QRegularExpressionMatch played = playedLine.match(log());
-    QVERIFY2(played.hasMatch(), qPrintable(probeLines()));
-    // played back from the timeline's time, not live
-    QVERIFY2(qAbs(played.captured(1).toLongLong() - played.captured(2).toLongLong()) <= 1000, qPrintable(played.captured(0)));
-    expectScreenColour(played, 3, kCamera1Clip);
+    followRoad("tab");
     if (QTest::currentTestFailed())
         return;
     pointFromLog(R"(E2E qml tab played node=C_1 start=\d+ from=\d+ listed=true status=2 centre=\d+,\d+ bookmarks)",
@@ -2777,6 +2831,46 @@ void TstLocalSiteE2e::livePlaybackTabPlaysTheCameraLiveThenItsRecording()
     QTRY_VERIFY2_WITH_TIMEOUT(log().contains("E2E qml tab bookmarks") || log().contains("E2E qml tab stuck"),
                               qPrintable(probeLines()), 60000);
     QVERIFY2(log().contains("E2E qml tab bookmarks opened=true toolbarEnabled=false"), qPrintable(probeLines()));
+}
+
+QString TstLocalSiteE2e::roadSteps(const QString& word) const
+{
+    return QStringLiteral("|waitpanel|clickfile:%1|dblclickfile:%2|clickfile:%3|clickfile:%4")
+        .arg(m_dir->filePath(word + "-launcher"), m_dir->filePath(word + "-row"), m_dir->filePath(word + "-search"),
+             m_dir->filePath(word + "-play"));
+}
+
+void TstLocalSiteE2e::followRoad(const QString& word, QRegularExpressionMatch* playedBack)
+{
+    const QString lines = QStringLiteral("E2E qml ") + word, stuck = lines + QStringLiteral(" stuck");
+    pointsFromLog({{lines + " launcher", m_dir->filePath(word + "-launcher")},
+                   {lines + " row toolbar=true", m_dir->filePath(word + "-row")}},
+                  stuck, lines);
+    if (QTest::currentTestFailed())
+        return;
+    // the picture is looked at before the next click changes the screen
+    const QRegularExpression liveLine(lines + R"( live node=C_1 centre=(\d+),(\d+))");
+    QTRY_VERIFY2_WITH_TIMEOUT(liveLine.match(log()).hasMatch() || log().contains(stuck), qPrintable(linesOf(lines)),
+                              60000);
+    expectScreenColour(liveLine.match(log()), 1, kCamera1Clip);
+    if (QTest::currentTestFailed())
+        return;
+    pointsFromLog({{lines + R"( live node=C_1 centre=\d+,\d+ search)", m_dir->filePath(word + "-search")},
+                   {lines + " recording timeline=140 play", m_dir->filePath(word + "-play")}},
+                  stuck, lines);
+    if (QTest::currentTestFailed())
+        return;
+    const QRegularExpression playedLine(lines +
+                                        R"( played node=C_1 start=(\d+) from=(\d+) listed=true status=2 centre=(\d+),(\d+))");
+    QTRY_VERIFY2_WITH_TIMEOUT(playedLine.match(log()).hasMatch() || log().contains(stuck), qPrintable(linesOf(lines)),
+                              60000);
+    const QRegularExpressionMatch played = playedLine.match(log());
+    QVERIFY2(played.hasMatch(), qPrintable(linesOf(lines)));
+    // played back from the timeline's time, not live
+    QVERIFY2(qAbs(played.captured(1).toLongLong() - played.captured(2).toLongLong()) <= 1000, qPrintable(played.captured(0)));
+    expectScreenColour(played, 3, kCamera1Clip);
+    if (playedBack)
+        *playedBack = played;
 }
 
 // The security event search in the program: the toolbar's "Event search" opens the tab, its
