@@ -1924,39 +1924,69 @@ void TstLocalSiteE2e::savedViewsListTheSitesViewAndADoubleClickAppliesIt()
     QVERIFY2(log().contains("E2E qml views played cells=4 playing=C_1,C_2,C_3,C_4"), qPrintable(stateLines()));
 }
 
-// The clip player in the program: over the main panel on the first three of the site recorder's
-// older recordings of C_1, it plays from a second into the first; a click on "Next" plays the second
-// from its start (C_1's picture, the timeline at that start), and Esc closes the player.
+// The clip player on the user's road: the thumbnail search of a cell of the live and playback tab,
+// a minute apart over the site recorder's older recordings of C_1 (openThumbnailSearch()); its first
+// snapshot, clicked and Return pressed, plays in the thumbnail player, whose clips are the snapshots
+// with a picture. A click on "Next" plays the next of them (the second), in a later recording, from
+// its start (C_1's picture, the timeline at that start); Esc closes the player and leaves the grid
+// showing.
 void TstLocalSiteE2e::clipPlayerNextPlaysTheSecondRecordingAndEscCloses()
 {
-    recordC1(m_dir->filePath("storage"), {"--history", "50", "--clips", qEnvironmentVariable("KESL_STREAM_CLIPS")});
+    const QString storage = m_dir->filePath("storage");
+    recordC1(storage, {"--history", "50", "--clips", qEnvironmentVariable("KESL_STREAM_CLIPS")});
     if (QTest::currentTestFailed())
         return;
-    waitRecorded(m_dir->filePath("storage"), 3000);
+    waitRecorded(storage, 3000);
     if (QTest::currentTestFailed())
         return;
-    const QString next = m_dir->filePath("clip-next"), seen = m_dir->filePath("clip-seen");
-    run("admin", kAdminPassword, QString(), QStringLiteral("|waitpanel|clickfile:%1|waitfile:%2|key:Escape").arg(next, seen),
-        probe("ClipPlayerProbe.qml"));
-    pointFromLog("E2E qml clip next", "E2E qml clip stuck", next);
+    const QString button = m_dir->filePath("clip-button"), select = m_dir->filePath("clip-select"),
+                  next = m_dir->filePath("clip-next"), seen = m_dir->filePath("clip-seen");
+    run("admin", kAdminPassword, QString(),
+        roadSteps("thumbnail") +
+            QStringLiteral("|clickfile:%1|clickfile:%2|key:Return|clickfile:%3|waitfile:%4|key:Escape").arg(button, select, next, seen),
+        probe("ThumbnailProbe.qml"));
+    const QString stuck = QStringLiteral("E2E qml thumbnail stuck");
+    const auto probeLines = [this] { return linesOf("E2E qml thumbnail"); };
+    QRegularExpressionMatch minutes;
+    openThumbnailSearch(storage, button, &minutes);
     if (QTest::currentTestFailed())
         return;
-    QTRY_VERIFY2_WITH_TIMEOUT(log().contains("E2E qml clip shown") || log().contains("E2E qml clip stuck"),
-                              qPrintable(stateLines()), 60000);
-    const QRegularExpressionMatch m =
-        QRegularExpression(R"(E2E qml clip shown start=(\d+) second=(\d+) row=1 state=2 indicator=(\d+) centre=(\d+),(\d+))")
-            .match(log());
-    QVERIFY2(m.hasMatch(), qPrintable(stateLines()));
-    const qint64 start = m.captured(1).toLongLong(), second = m.captured(2).toLongLong(), at = m.captured(3).toLongLong();
-    QCOMPARE(start, second);
-    QVERIFY2(at >= second - 1000 && at <= second + 5000, qPrintable(m.captured(0)));
-    expectScreenColour(m, 4, kCamera1Clip);
+    const QStringList clips = minutes.captured(3).split(',');
+    QVERIFY2(clips.size() >= 2, qPrintable(minutes.captured(0)));
+    pointsFromLog({{R"(E2E qml thumbnail grid step=60 .* select)", select},
+                   {QStringLiteral(R"(E2E qml thumbnail player start=%1 row=0 clips=%2 marks=%2 indicator=\d+ centre=\d+,\d+ next)")
+                        .arg(clips.first())
+                        .arg(clips.size()),
+                    next}},
+                  stuck, "E2E qml thumbnail");
+    if (QTest::currentTestFailed())
+        return;
+
+    // The next clip from its start: the second, unless the player had moved on into the second's
+    // recording by itself before the click (its playback runs on over the gaps).
+    const QRegularExpression secondLine(
+        R"(E2E qml thumbnail player start=(\d+) row=([1-9]\d*) clips=\d+ marks=\d+ indicator=(\d+) centre=(\d+),(\d+))");
+    const auto nextClip = [&] {
+        for (QRegularExpressionMatchIterator all = secondLine.globalMatch(log()); all.hasNext();) {
+            const QRegularExpressionMatch m = all.next();
+            if (clips.value(m.captured(2).toInt()) == m.captured(1))
+                return m;
+        }
+        return QRegularExpressionMatch();
+    };
+    QTRY_VERIFY2_WITH_TIMEOUT(nextClip().hasMatch() || log().contains(stuck), qPrintable(probeLines()), 60000);
+    const QRegularExpressionMatch second = nextClip();
+    QVERIFY2(second.hasMatch(), qPrintable(probeLines()));
+    const qint64 at = second.captured(3).toLongLong(), start = second.captured(1).toLongLong();
+    QVERIFY2(at >= start - 1000 && at <= start + 5000, qPrintable(second.captured(0)));
+    expectScreenColour(second, 4, kCamera1Clip);
     if (QTest::currentTestFailed())
         return;
     QFile done(seen);
     QVERIFY(done.open(QIODevice::WriteOnly));
     done.close();
-    QTRY_VERIFY2_WITH_TIMEOUT(log().contains("E2E qml clip closed fullscreen=false"), qPrintable(stateLines()), 30000);
+    QTRY_VERIFY2_WITH_TIMEOUT(log().contains("E2E qml thumbnail player closed"), qPrintable(probeLines()), 30000);
+    QVERIFY2(log().contains("E2E qml thumbnail player closed search=true grid=true"), qPrintable(probeLines()));
 }
 
 // Bookmark management in the program: three bookmarks added on the site's server inside C_1's
