@@ -1673,11 +1673,12 @@ void TstLocalSiteE2e::snapshotButtonSavesTheCellsPictureIntoTheExportFolder()
     QVERIFY2(distance(centre, kCamera1Clip) < 40, qPrintable(centre.name()));
 }
 
-// The bookmark road in the program: a cell of C_1 plays the site recorder's recording of it through
-// the timeline; the site's topology names its server's generation, so the cell shows the bookmark
-// star. A click on the star adds a bookmark of the default ten seconds on the site's server; a
-// click on the list button shows it in the drop-down with a snapshot of the recording (the
-// camera's clip colour) from the site's media server, and a click on its delete button deletes it
+// The bookmark corner of a playback cell on the user's road: a cell of the live and playback tab
+// plays C_1 back from two seconds into the site recorder's recording (PlaybackRoad.qml); the site's
+// topology names its server's generation, so the cell shows the bookmark star. A click on the star
+// adds a bookmark of the default ten seconds on the site's server; a click on the list button shows
+// it in the drop-down, which stays open while the pointer is on it, with a snapshot of the recording
+// (the camera's clip colour) from the site's media server; a click on its delete button deletes it
 // on the server: the drop-down's refill lists no bookmark.
 void TstLocalSiteE2e::bookmarkStarAddsListsAndDeletesOnTheSite()
 {
@@ -1688,43 +1689,45 @@ void TstLocalSiteE2e::bookmarkStarAddsListsAndDeletesOnTheSite()
     if (QTest::currentTestFailed())
         return;
 
-    const QString star = m_dir->filePath("star"), list = m_dir->filePath("list"), remove = m_dir->filePath("delete");
+    const QString star = m_dir->filePath("star"), list = m_dir->filePath("list"), entry = m_dir->filePath("entry"),
+                  remove = m_dir->filePath("delete");
     run("admin", kAdminPassword, QString(),
-        QStringLiteral("|waitpanel|clickfile:%1|clickfile:%2|clickfile:%3").arg(star, list, remove),
+        roadSteps("bookmark") + QStringLiteral("|clickfile:%1|clickfile:%2|hoverfile:%3|clickfile:%4").arg(star, list, entry, remove),
         probe("BookmarkProbe.qml"));
-    const auto clickAt = [this](const QString& what, const QString& file) {
-        pointFromLog(what, "E2E qml bookmark stuck", file);
-    };
-    clickAt("E2E qml bookmark star", star);
+    const QString stuck = QStringLiteral("E2E qml bookmark stuck");
+    const auto probeLines = [this] { return linesOf("E2E qml bookmark"); };
+    QRegularExpressionMatch played;
+    followRoad("bookmark", &played);
     if (QTest::currentTestFailed())
         return;
-    const QRegularExpressionMatch recording = QRegularExpression(R"(E2E qml bookmark recording from=(\d+))").match(log());
-    QVERIFY2(recording.hasMatch(), qPrintable(stateLines()));
-    clickAt("E2E qml bookmark added failed=\\[\\] list", list);
+    pointsFromLog({{R"(E2E qml bookmark played .* star)", star},
+                   {R"(E2E qml bookmark added failed=\[\] list)", list},
+                   {"E2E qml bookmark opened entry", entry}},
+                  stuck, "E2E qml bookmark");
     if (QTest::currentTestFailed())
         return;
     const QRegularExpression listed(R"(E2E qml bookmark entries=1 total=1 recent=\[(BM_\d+):(\d+)-(\d+):Loc1:C_1\] )"
-                                    R"(source=image://camera_snapshot/\S+ centre=(\d+),(\d+) delete)");
-    QTRY_VERIFY2_WITH_TIMEOUT(listed.match(log()).hasMatch() || log().contains("E2E qml bookmark stuck"),
-                              qPrintable(stateLines()), 60000);
+                                    R"(source=image://camera_snapshot/\S+ picture=(\d+),(\d+) delete)");
+    QTRY_VERIFY2_WITH_TIMEOUT(listed.match(log()).hasMatch() || log().contains(stuck), qPrintable(probeLines()), 60000);
     const QRegularExpressionMatch m = listed.match(log());
-    QVERIFY2(m.hasMatch(), qPrintable(stateLines()));
+    QVERIFY2(m.hasMatch(), qPrintable(probeLines()));
     // the default span from the time the cell showed, inside the recording
     const qint64 start = m.captured(2).toLongLong(), end = m.captured(3).toLongLong();
     QCOMPARE(end - start, qint64(10000));
-    QVERIFY2(start >= recording.captured(1).toLongLong() + 2000 - 1000 && start <= QDateTime::currentMSecsSinceEpoch(),
-             qPrintable(m.captured(0)));
-    // the entry's snapshot is a picture of C_1's recording
-    expectScreenColour(m, 4, kCamera1Clip);
+    QVERIFY2(start >= played.captured(2).toLongLong() && start <= QDateTime::currentMSecsSinceEpoch(),
+             qPrintable(m.captured(0) + " " + played.captured(0)));
+    // the entry's snapshot is a picture of C_1's recording, under the pointer half darkened by its cover
+    expectScreenColour(m, 4, QColor(kCamera1Clip.red() / 2, kCamera1Clip.green() / 2, kCamera1Clip.blue() / 2));
     if (QTest::currentTestFailed())
         return;
 
-    clickAt("E2E qml bookmark entries=1 .* delete", remove);
+    pointFromLog("E2E qml bookmark entries=1 .* delete", stuck, remove);
     if (QTest::currentTestFailed())
         return;
-    QTRY_VERIFY2_WITH_TIMEOUT(log().contains("E2E qml bookmark refilled"), qPrintable(stateLines()), 30000);
-    QVERIFY2(log().contains("E2E qml bookmark deleted=true"), qPrintable(stateLines()));
-    QVERIFY2(log().contains("E2E qml bookmark refilled success=true recent=[] entries=0"), qPrintable(stateLines()));
+    QTRY_VERIFY2_WITH_TIMEOUT(log().contains("E2E qml bookmark refilled") || log().contains(stuck), qPrintable(probeLines()),
+                              30000);
+    QVERIFY2(log().contains("E2E qml bookmark deleted=true"), qPrintable(probeLines()));
+    QVERIFY2(log().contains("E2E qml bookmark refilled success=true recent=[] entries=0"), qPrintable(probeLines()));
     QVERIFY2(log().contains(QStringLiteral("Try to add a bookmark: cam id(C_1), loc id(Loc1), relay path(), "
                                            "start timestamp(%1), end timestamp(%2)")
                                 .arg(start)
