@@ -1,6 +1,7 @@
 // The model fixtures of the QML tests: record items, the builder and the hierarchical view, checked
 // by QAbstractItemModelTester while the tree changes, also from another thread.
 #include <QAbstractItemModelTester>
+#include <QIdentityProxyModel>
 #include <QFile>
 #include <QSignalSpy>
 #include <QThread>
@@ -78,6 +79,8 @@ private slots:
     void systemErrorFilter_data();
     void systemErrorFilter();
     void topologyFieldRules();
+    void filterColumnsAreTheRowsFields_data();
+    void filterColumnsAreTheRowsFields();
     void filteredTopologyTree_data();
     void filteredTopologyTree();
     void filteredTopologyTreeFollowsTheSource();
@@ -619,6 +622,76 @@ void TestQmlFixtures::topologyFieldRules()
     QCOMPARE(stations(), (QStringList{"", "S_10"}));
     filter->setFilter(QVariantList{});
     QCOMPARE(stations().size(), all);
+}
+
+// The filter's columns hold, in pre-order, each passing row's parent number and the fields data()
+// hands out (idRole its own role, the rest entries of the record): over the hierarchical view of the
+// list models, where a record's fields are read from its item, as over any other item model. A group
+// row stays above its station; a record with its own "dataRole" value answers its fields from that.
+void TestQmlFixtures::filterColumnsAreTheRowsFields_data()
+{
+    QTest::addColumn<bool>("otherModel");
+    QTest::newRow("hierarchical view") << false;
+    QTest::newRow("another item model") << true;
+}
+
+void TestQmlFixtures::filterColumnsAreTheRowsFields()
+{
+    QFETCH(bool, otherModel);
+    auto row = [](const QString &id, int type, QVariantMap more = {}, const QVariantList &children = {}) {
+        more.insert("idRole", id);
+        more.insert("nodeTypeRole", type);
+        if (!children.isEmpty())
+            more.insert("children", QVariantMap{{"items", children}});
+        return QVariant(more);
+    };
+    const QVariantMap description{
+        {"kind", "topology"},
+        {"items", QVariantList{row("", 1, {{"nameRole", "Server"}, {"ipRole", "10.0.0.100"}, {"connectedRole", true}},
+            {row("C_1", 0),
+             row("S_1", 1, {{"nameRole", "Lobby"}, {"ipRole", "10.0.0.1"}, {"connectedRole", false},
+                            {"redundantServerRole", true}},
+                 {row("S_1/C_2", 0), row("S_1/S_3", 1, {{"nameRole", "Gate"}})}),
+             row("G_1", 4, {{"nameRole", "Group"}}, {row("G_1/S_2", 1, {{"nameRole", "Annex"}, {"ipRole", "10.0.0.2"}})}),
+             row("G_2", 4, {}, {row("G_2/C_3", 0)}),
+             row("S_9", 1, {{"dataRole", QVariantMap{{"nodeTypeRole", 1}, {"nameRole", "Inner"}}}})})}}};
+    QString error;
+    std::unique_ptr<IKRVNTreeModel> list(ModelFixtureBuilder::build(description, nullptr, &error));
+    QVERIFY2(list, qPrintable(error));
+    HierarchicalTreeView view(list.get());
+    QIdentityProxyModel other;
+    other.setSourceModel(&view);
+    QObject owner;
+    QObject *source = otherModel ? static_cast<QObject *>(&other) : static_cast<QObject *>(list.get());
+    auto *filter = DeviceTreeFilterModel::over(DeviceTreeFilterModel::IdFilter, source, &owner);
+    QVERIFY(filter);
+    QCOMPARE(qobject_cast<HierarchicalTreeView *>(filter->sourceModel()) != nullptr, !otherModel);
+    filter->setFilter(QVariantList{QVariantMap{{"role", "nodeTypeRole"}, {"value", 1}}});
+
+    const QStringList fields{"idRole", "nameRole", "nodeTypeRole", "ipRole", "connectedRole", "redundantServerRole",
+                             "noSuchRole"};
+    QVariantMap expected{{"parent", QVariantList()}};
+    std::function<void(const QModelIndex &, int)> walk = [&](const QModelIndex &parent, int parentRow) {
+        for (int r = 0; r < filter->rowCount(parent); ++r) {
+            const QModelIndex i = filter->index(r, 0, parent);
+            QVariantList parents = expected.value("parent").toList();
+            const int number = parents.size();
+            parents << parentRow;
+            expected["parent"] = parents;
+            const QVariantMap record = i.data(258).toMap();
+            for (const QString &f : fields)
+                expected[f] = expected.value(f).toList() << (f == "idRole" ? i.data(257) : record.value(f));
+            walk(i, number);
+        }
+    };
+    walk(QModelIndex(), -1);
+    const QVariantMap columns = filter->columns(fields);
+    QCOMPARE(columns, expected);
+    QCOMPARE(columns.value("idRole").toList(), (QVariantList{"", "S_1", "S_1/S_3", "G_1", "G_1/S_2", "S_9"}));
+    QCOMPARE(columns.value("parent").toList(), (QVariantList{-1, 0, 1, 0, 3, 0}));
+    QCOMPARE(columns.value("nameRole").toList(), (QVariantList{"Server", "Lobby", "Gate", "Group", "Annex", "Inner"}));
+    QCOMPARE(columns.value("connectedRole").toList(), (QVariantList{true, false, QVariant(), QVariant(), QVariant(), QVariant()}));
+    QCOMPARE(columns.value("noSuchRole").toList(), (QVariantList{QVariant(), QVariant(), QVariant(), QVariant(), QVariant(), QVariant()}));
 }
 
 // The station pickers' tree: every rule must pass, a parent stays for a passing descendant, text

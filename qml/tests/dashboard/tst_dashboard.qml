@@ -22,6 +22,20 @@ TestCase {
     Component { id: monitorMaker; SystemMonitor {} }
     Component { id: errorModelMaker; SystemErrorModel {} }
     Component { id: flickMaker; Flickable {} }
+    Component { id: viewModelMaker; DashboardViewModel {} }
+    // A tree model answering the item-model calls alone (no columns()), over the plug-in's filter.
+    Component {
+        id: plainModelMaker
+        QtObject {
+            property QtObject model: null
+            function setFilter(rules) { model.setFilter(rules) }
+            function rowCount(parent) { return parent === undefined ? model.rowCount() : model.rowCount(parent) }
+            function index(row, column, parent) {
+                return parent === undefined ? model.index(row, column) : model.index(row, column, parent)
+            }
+            function data(index, role) { return model.data(index, role) }
+        }
+    }
     FixtureMainPanel { id: panel }
 
     // Root, S_1 (disconnected, 2 cameras), S_2 (3 cameras) with S_2/S_3 below it (1 camera); S_4 takes
@@ -111,6 +125,93 @@ TestCase {
         compare(gate.x, yard.x)         // an only child sits under its parent
         compare(vm.getStationNameList(vm.findStationNode(vm.stationTree, "S_2")), ["S_2", "S_2/S_3"])
         compare(vm.countStationNode(vm.stationTree, 1), 6)
+    }
+
+    // A generated topology: 80 stations at random depths, some below group rows (kept by the
+    // station filter for the station below them), cameras, disconnected and redundant stations, names
+    // repeating, records without an address, one station listed twice. Returns the fixture
+    // description and the diagram's tree as copied from the description itself.
+    function generatedTopology() {
+        var seed = 11
+        function next(n) { seed = (seed * 1103515245 + 12345) % 2147483648; return Math.floor(seed / 65536) % n }
+        var root = { idRole: "", nodeIDRole: "", nodeTypeRole: 1, nameRole: "Root Station", ipRole: "10.0.0.100",
+                     connectedRole: true, kids: [] }
+        var stations = [root]
+        for (var i = 1; i <= 80; ++i) {
+            var above = stations[next(stations.length)]
+            var id = (above.idRole === "" ? "" : above.idRole + "/") + "S_" + i
+            var rec = { idRole: id, nodeIDRole: id, nodeTypeRole: 1, nameRole: "Station " + (i % 9),
+                        connectedRole: i % 7 !== 0, kids: [] }
+            if (i % 13 !== 0)
+                rec.ipRole = "10.0." + i + ".254"
+            if (i % 11 === 0)
+                rec.redundantServerRole = true
+            for (var c = 0; c < i % 3; ++c)
+                rec.kids.push({ idRole: id + "/C_" + c, nodeIDRole: id + "/C_" + c, nodeTypeRole: 0, nameRole: "Camera", kids: [] })
+            if (i % 5 === 0) {
+                var group = { idRole: id + "/G", nodeTypeRole: 4, nameRole: "Group", kids: [rec] }
+                if (i % 10 === 0)
+                    group = { idRole: id + "/GG", nodeTypeRole: 4, nameRole: "Outer", kids: [group] }
+                above.kids.push(group)
+            } else {
+                above.kids.push(rec)
+            }
+            stations.push(rec)
+        }
+        stations[80].kids.push({ idRole: "S_1", nodeIDRole: "S_1", nodeTypeRole: 1, nameRole: "Twice", kids: [] })
+        function described(r) {
+            var out = {}
+            for (var k in r)
+                if (k !== "kids")
+                    out[k] = r[k]
+            if (r.kids.length > 0)
+                out.children = { items: r.kids.map(described) }
+            return out
+        }
+        function copied(r, into) {
+            if (r.nodeTypeRole !== 1) {
+                r.kids.forEach(function (k) { copied(k, into) })
+                return
+            }
+            var node = { nodeIDRole: r.nodeIDRole, nodeTypeRole: 1, idRole: r.idRole, nameRole: r.nameRole,
+                         ipRole: r.ipRole === undefined ? "" : r.ipRole, connectedRole: r.connectedRole !== false,
+                         redundantServerRole: r.redundantServerRole === true, children: [] }
+            into.push(node)
+            r.kids.forEach(function (k) { copied(k, node.children) })
+        }
+        var tree = []
+        copied(root, tree)
+        return { description: { kind: "topology", items: [described(root)] }, tree: tree[0] }
+    }
+
+    // The diagram copies the same tree and lays out the same lists whether the filter hands its
+    // rows over as columns or they are read a row at a time from a model with no columns().
+    function test_a_generated_topology_read_either_way() {
+        var g = generatedTopology()
+        var std = modelFixture.build(g.description)
+        panel.mdStdTopologyModel = modelFixture.hierarchical(std)
+        benchControl.setContextProperty("kesl2MainPanel", panel)
+        var made = {}
+        ;[false, true].forEach(function (plain) {
+            TopologyMgtPlugin.returns = {
+                getStandardTopologyModel: std,
+                getFilteredStandardTopologyModel: function (owner) {
+                    var filter = modelFixture.idFilterModel(owner, std)
+                    return plain ? plainModelMaker.createObject(owner, { model: filter }) : filter
+                }
+            }
+            var vm = createTemporaryObject(viewModelMaker, tc)
+            compare(typeof vm.filteredTopologyModel.columns === "function", !plain)
+            compare(vm.stationTree, g.tree, plain ? "read a row at a time" : "columns")
+            made[plain] = vm
+        })
+        var columns = made[false], rows = made[true]
+        compare(columns.stationList.length, 82)
+        compare(columns.stationList, rows.stationList)
+        compare(columns.stationLinkList, rows.stationLinkList)
+        compare(columns.layoutBounds, rows.layoutBounds)
+        compare(columns.disconnectedStationList, rows.disconnectedStationList)
+        compare(columns.disconnectedStationList.length, 11)
     }
 
     function test_disconnected_list_follows_the_signals() {

@@ -52,6 +52,36 @@ Item {
         return rec && rec[name] !== undefined && rec[name] !== null ? rec[name] : fallback
     }
 
+    // The fields of a row the diagram copies.
+    readonly property var _stationFields: ["nodeIDRole", "nodeTypeRole", "idRole", "nameRole", "ipRole", "connectedRole",
+                                            "redundantServerRole"]
+
+    // The rows of tree model `m` in pre-order as columns: `parent` (each row's parent as its number
+    // in that order, -1 at the top) and a list per field of `fields`. The plug-in's filter models
+    // hand them over in one call; any other model is walked here, a row's fields read from the
+    // whole record its data() hands out.
+    function _columnsOf(m, fields) {
+        if (typeof m.columns === "function")
+            return m.columns(fields)
+        var dataRole = TopologyTreeRoles.dataRole
+        var out = { parent: [] }
+        fields.forEach(function (f) { out[f] = [] })
+        function walk(parent, parentRow) {
+            var n = parent ? m.rowCount(parent) : m.rowCount()
+            for (var i = 0; i < n; ++i) {
+                var idx = parent ? m.index(i, 0, parent) : m.index(i, 0)
+                var rec = m.data(idx, dataRole)
+                var row = out.parent.length
+                out.parent.push(parentRow)
+                for (var f = 0; f < fields.length; ++f)
+                    out[fields[f]].push(rec ? rec[fields[f]] : undefined)
+                walk(idx, row)
+            }
+        }
+        walk(null, -1)
+        return out
+    }
+
     // The filtered model copied depth first into plain records with `children`; a row that is no
     // station hands its stations to the nearest station above it. The first top-level station is the
     // root (null without one).
@@ -59,26 +89,27 @@ Item {
         var m = filteredTopologyModel
         if (!m)
             return null
-        var dataRole = TopologyTreeRoles.dataRole
-        function copyRows(parent, into) {
-            var n = parent ? m.rowCount(parent) : m.rowCount()
-            for (var i = 0; i < n; ++i) {
-                var idx = parent ? m.index(i, 0, parent) : m.index(i, 0)
-                var rec = m.data(idx, dataRole)
-                if (rec && rec.nodeTypeRole === TopologyNodeType.station) {
-                    var node = { nodeIDRole: _field(rec, "nodeIDRole", ""), nodeTypeRole: rec.nodeTypeRole,
-                                 idRole: String(_field(rec, "idRole", "")), nameRole: String(_field(rec, "nameRole", "")),
-                                 ipRole: String(_field(rec, "ipRole", "")), connectedRole: rec.connectedRole !== false,
-                                 redundantServerRole: rec.redundantServerRole === true, children: [] }
-                    into.push(node)
-                    copyRows(idx, node.children)
-                } else {
-                    copyRows(idx, into)
-                }
+        var c = _columnsOf(m, _stationFields)
+        var parents = c.parent, types = c.nodeTypeRole, nodeIDs = c.nodeIDRole, ids = c.idRole, names = c.nameRole,
+            ips = c.ipRole, connected = c.connectedRole, redundant = c.redundantServerRole
+        var station = TopologyNodeType.station
+        function text(v) { return v !== undefined && v !== null ? String(v) : "" }
+        var top = []
+        var into = []       // per row: the list its own rows' stations go into
+        for (var i = 0; i < parents.length; ++i) {
+            var list = parents[i] < 0 ? top : into[parents[i]]
+            if (types[i] === station) {
+                var nodeID = nodeIDs[i]
+                var node = { nodeIDRole: nodeID !== undefined && nodeID !== null ? nodeID : "", nodeTypeRole: station,
+                             idRole: text(ids[i]), nameRole: text(names[i]), ipRole: text(ips[i]),
+                             connectedRole: connected[i] !== false, redundantServerRole: redundant[i] === true,
+                             children: [] }
+                list.push(node)
+                into.push(node.children)
+            } else {
+                into.push(list)
             }
         }
-        var top = []
-        copyRows(null, top)
         return top.length > 0 ? top[0] : null
     }
 
