@@ -8,7 +8,8 @@ QtObject {
     id: base
 
     // Calls are kept where bindings do not see them, so that a binding calling a fake does not
-    // depend on its own call.
+    // depend on its own call. Each call has its time (`at`, ms since the epoch): a case that requires
+    // a call not to come before some time checks when it came, rather than looking after a fixed wait.
     readonly property var _store: ({ calls: [] })
     property var returns: ({})
     property Component _later: Component { Timer { interval: 0; repeat: false } }
@@ -22,7 +23,7 @@ QtObject {
             return fallback
         var a = Array.prototype.slice.call(args)
         if (_keepsCalls)
-            _store.calls.push({ name: name, args: a })
+            _store.calls.push({ name: name, args: a, at: Date.now() })
         if (returns.hasOwnProperty(name)) {
             var r = returns[name]
             return typeof r === "function" ? r.apply(base, a) : r

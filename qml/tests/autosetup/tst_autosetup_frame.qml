@@ -1,6 +1,7 @@
 import QtQuick 2.15
 import QtQuick.Window 2.15
 import QtTest 1.2
+import "../common/Timing.js" as Timing
 import "qrc:/Kesl2/AutoSetup"
 import "qrc:/Kesl2/AutoSetup/AddDevice"
 import "qrc:/Kesl2/Common/NAS"
@@ -73,6 +74,7 @@ TestCase {
         ]
     }
     function test_page_opens_when_the_search_ends_or_at_one_second(row) {
+        var started = Date.now()   // before the wizard, whose second starts when it is made
         var m = make([])
         var w = m.wizard
         var text = findChild(w, "welcomeText")
@@ -80,7 +82,7 @@ TestCase {
         modelFixture.insertRecord(m.source, "foundCamera", Fx.cam(1, "10.0.0.1"))
         modelFixture.insertRecord(m.source, "foundCamera", Fx.cam(2, "10.0.0.2"))
         compare(text.text, "2 devices found")
-        var started = Date.now()
+        var stepped = Timing.watch(w, "wizardStep")
         if (row.done) {
             DeviceSearchPlugin.emitNow("searchDevicesResp", true)
             compare(w.wizardStep, AutoSetupPageType.addDevice)
@@ -88,10 +90,10 @@ TestCase {
             verify(!w.addDeviceLoader.item.isSearching)
         } else {
             DeviceSearchPlugin.emitNow("searchDevicesResp", false)
-            wait(500)
             compare(w.wizardStep, AutoSetupPageType.welcome)
-            tryCompare(w, "wizardStep", AutoSetupPageType.addDevice, 2000)
-            verify(Date.now() - started >= 900)
+            tryCompare(w, "wizardStep", AutoSetupPageType.addDevice, 10000)
+            var after = Timing.after(stepped, started)
+            verify(after >= 900, "opened after " + after + " ms")
             verify(w.addDeviceLoader.item.isSearching)
             DeviceSearchPlugin.emitNow("searchDevicesResp", true)
             verify(!w.addDeviceLoader.item.isSearching)

@@ -1,5 +1,6 @@
 import QtQuick 2.15
 import QtTest 1.2
+import "../common/Timing.js" as Timing
 import "qrc:/Kesl2/Common/ViewCell/LayoutViewCellWidgets"
 import "qrc:/Kesl2/KorvQuick/KvViewCell"
 
@@ -143,17 +144,20 @@ TestCase {
     }
 
     function test_no_data_cover_waits_for_the_delay() {
-        var logic = check({ isLive: false, isSync: true, noDataCoverDelay: 150, codec: "h264" },
+        var logic = check({ isLive: false, isSync: true, noDataCoverDelay: 1000, codec: "h264" },
                           { noDataCoverVisible: false })
+        var cover = Timing.watch(logic, "noDataCoverVisible")
         logic.codec = KvViewCellCodec.dummy
-        wait(60)
-        compare(logic.noDataCoverVisible, false)
+        wait(300)   // well within the delay
         // Real frames in between: the wait starts over.
+        var restarted = Date.now()
         logic.codec = "h264"
         logic.codec = KvViewCellCodec.dummy
-        wait(110)
-        compare(logic.noDataCoverVisible, false)
-        tryCompare(logic, "noDataCoverVisible", true, 2000)
+        tryCompare(logic, "noDataCoverVisible", true, 10000)
+        // From the first dummy frame it would show at most 700 ms after the restart.
+        compare(cover.changes.length, 1)
+        var after = Timing.after(cover, restarted)
+        verify(after >= 800, "shown " + after + " ms after the restart")
         compare(logic.digitalZoomVisible, false)
         compare(logic.snapshotEnabled, false)
         compare(logic.bookmarkAddEnabled, false)

@@ -93,7 +93,7 @@ TestCase {
         compare(tick.y, restY)
         verify(!tick.visible)
         compare(b.statusIconWidth, 0)
-        wait(100)
+        wait(100)   // no second finish
         compare(done.count, 1)
     }
 

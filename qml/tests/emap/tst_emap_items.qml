@@ -1,5 +1,6 @@
 import QtQuick 2.15
 import QtTest 1.2
+import "../common/Timing.js" as Timing
 import "qrc:/Kesl2/Common/EMap"
 import "qrc:/Kesl2/Common/EMap/FOVLib.js" as FOVLib
 import "qrc:/Kesl2/js/DiDoQryCtrl.js" as DiDoQryCtrl
@@ -441,10 +442,13 @@ TestCase {
         var m = canvas(overview)
         var w = item(m, "C_1_DI_1")
         function tip() { return findChild(w, "factsTip") }
+        verify(!tip())
+        var made = Timing.watch(w, "factsTip")   // made when first shown
+        var moved = Date.now()
         mouseMove(w, w.width / 2, w.height - 4)
-        wait(600)
-        verify(!tip() || !tip().visible, "not before a second")
-        tryVerify(function () { return tip() && tip().visible }, 1500)
+        tryVerify(function () { return tip() && tip().visible }, 10000)
+        var after = Timing.after(made, moved)
+        verify(after >= 600, "not before a second: shown after " + after + " ms")
         compare(tip().text, "Camera 1 input\nCamera 1\n10.0.0.1\nStatus: Low")
         topology.emitNow("cameraDIStatusChanged", "C_1", 1, true)
         compare(tip().text, "Camera 1 input\nCamera 1\n10.0.0.1\nStatus: High")

@@ -1,5 +1,6 @@
 import QtQuick 2.15
 import QtTest 1.2
+import "../common/Timing.js" as Timing
 import KExtension.Core 1.0
 import KExtension.ExportTool 1.0
 import KeslHarness 1.0
@@ -152,9 +153,11 @@ TestCase {
         var played = spy(v.viewModel, "playbackEvent")
         var uid = v.flavourView.viewCell.uid
         verify(uid !== "")
+        var started = Date.now()
         playOn(v, "C_1", 1767607200000)
         compare(played.count, 1)
         var timeline = v.timelinePanel
+        var slide = Timing.watch(timeline, "y")
         compare(callUids(IntervalSearchPlugin, "getIntervalModel"), [uid])
         compare(callUids(BookmarkPlugin, "getBookmarkModelForTimeline"), [uid])
         compare(callUids(TimelineEventSearchPlugin, "getEventResultModel"), [uid])
@@ -167,9 +170,11 @@ TestCase {
         compare(timeline.height, 140)
         // it slides in over half a second
         verify(timeline.y > v.height - 140)
-        wait(250)
-        verify(timeline.y > v.height - 140 && timeline.y < v.height)
-        tryCompare(timeline, "y", v.height - 140, 1000)
+        tryCompare(timeline, "y", v.height - 140, 10000)
+        verify(Timing.values(slide).some(function (y) { return y > v.height - 140 && y < v.height }),
+               "on its way: " + Timing.values(slide))
+        var after = Timing.after(slide, started, function (y) { return y === v.height - 140 })
+        verify(after >= 250, "in after " + after + " ms")
         compare(timeline.width, v.width)
         compare(v.flavourView.mapToItem(v, 0, v.flavourView.height).y, v.height - 140, "the results end above the timeline")
         var live = findChild(timeline, "switchToLiveButton")

@@ -389,7 +389,10 @@ TestCase {
         })
         s.cover.toggleAutoPan()
         compare(s.cover.autoPan.running, data.moving.length > 0)
-        wait(440)
+        if (data.moving.length)
+            tryVerify(function () { return steps.length >= 3 }, 10000, "three steps")
+        else
+            wait(440)   // nothing moves meanwhile
         var elapsed = Date.now() - started
         s.cover.toggleAutoPan()
         verify(!s.cover.autoPan.running)

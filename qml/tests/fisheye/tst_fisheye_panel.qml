@@ -1,5 +1,6 @@
 import QtQuick 2.15
 import QtTest 1.2
+import "../common/Timing.js" as Timing
 import "qrc:/Kesl2/Common/ViewCellCoverGroup/ViewCellFisheyeWidget"
 import "qrc:/Kesl2/Common/ViewCellCoverGroup/ViewCellFisheyeWidget/FisheyeData.js" as FisheyeData
 
@@ -92,10 +93,13 @@ TestCase {
         var s = scene()
         open(s)
         var item = mode(s, "1O8R")
-        mouseMove(item, 10, 10)
-        wait(500)
         compare(item.tipShown, false)
-        tryCompare(item, "tipShown", true, 1500)
+        var shown = Timing.watch(item, "tipShown")
+        var moved = Date.now()
+        mouseMove(item, 10, 10)
+        tryCompare(item, "tipShown", true, 10000)
+        var after = Timing.after(shown, moved)
+        verify(after >= 500, "shown after " + after + " ms")
         compare(findChild(item, "fisheyeModeTip").children[0].text, "1 Original + 8 Regions")
     }
 
@@ -136,10 +140,10 @@ TestCase {
         } else {
             // The pointer on it keeps it open.
             mouseMove(mode(s, "1P"), 5, 5)
-            wait(600)
+            wait(600)   // twice the idle time
             verify(panel(s).opened)
             mouseMove(tc, 600, 10)
-            tryCompare(panel(s), "opened", false, 2000)
+            tryCompare(panel(s), "opened", false, 10000)
         }
     }
 

@@ -147,7 +147,10 @@ TestCase {
         fm.advance(1000)
         tryCompare(c, "playState", KvViewCellPlayState.stopped, 3000)
         fm.clearCallLog()
-        wait(600)
+        if (data.calls.length)
+            tryVerify(function () { return calls(c).length >= data.calls.length }, 10000, "reconnected")
+        else
+            wait(600)   // twice the reconnect interval: none comes
         compare(calls(c), data.calls)
     }
 
@@ -181,7 +184,7 @@ TestCase {
         fm.clearCallLog()
         playing(c, KvViewCellPlayType.live)
         verify(!pending(c))
-        wait(1000)
+        wait(1000)   // past the cancelled 800 ms reconnect: only the new play's connect
         compare(calls(c), ["ConnectDataBroker"])
     }
 

@@ -1,5 +1,6 @@
 import QtQuick 2.15
 import QtTest 1.2
+import "../common/Timing.js" as Timing
 import "qrc:/Kesl2/Toolbar"
 import "qrc:/Kesl2/Toolbar/Features"
 import "qrc:/Kesl2/MainTab"
@@ -223,6 +224,7 @@ TestCase {
             { idRole: "T_1", nameRole: "Tour", viewListRole: [{ viewID: "V_small", viewDuration: 5 }] }] })
         ViewManagerPlugin.returns = { getViewModel: views, getTourModel: tours }
         var tb = makeToolbar(Screens.three)
+        var started = Date.now()
         tb.startupWith({ enabled: true, rules: [rule(tt.live, "V_big", OperationType.playView),
                                                 rule(tt.live, "T_1", OperationType.playTour),
                                                 rule(tt.emap, "M_7")] })
@@ -230,10 +232,14 @@ TestCase {
         var first = viewAt(tb, 0), second = viewAt(tb, 1), third = viewAt(tb, 2)
         compare(first.appliedViewId, "V_big")
         verify(!first.scaleBar.opened)
-        wait(100)
         compare(second.appliedViewId, "")
         verify(!second.touring)
-        tryCompare(second, "touring", true, 2000)
+        var applied = Timing.watch(second, "appliedViewId"), touring = Timing.watch(second, "touring")
+        tryCompare(second, "touring", true, 10000)
+        // held for the pause (300 ms here) after the big view: nothing of it in the first 100 ms
+        var at = Timing.after(touring, started)
+        verify(at >= 100, "touring after " + at + " ms")
+        verify(Timing.after(applied, started) < 0 || Timing.after(applied, started) >= 100)
         compare(second.rotationControl.tourId, "T_1")
         // a tour is not a view: the map follows at once
         tryVerify(function () { return third.panel !== null && third.panel.currentMapId === "M_7" }, 200)

@@ -1,5 +1,6 @@
 import QtQuick 2.15
 import QtTest 1.2
+import "../common/Timing.js" as Timing
 import KExtension.ViewCell 1.0 as ViewCellExt
 import KeslHarness 1.0
 import "qrc:/Kesl2/KorvQuick/KvViewCell"
@@ -226,15 +227,16 @@ TestCase {
     function test_a_drop_shows_after_one_second() {
         var t = makeTile({})
         livePlaying(t)
+        var state = Timing.watch(t, "playState")
+        var dropped = Date.now()
         fm.dropLink("C_1")
         wait(0)
         compare(findChild(t, "viewCellExt").connectStatus, ViewCellExt.ViewCell.ConnStatusDisconnected)
         compare(t.playState, KvViewCellPlayState.playing)
-        wait(900)
-        compare(t.playState, KvViewCellPlayState.playing)
-        wait(200)
-        // At 1100 ms; a loaded machine may fire the one-second timer a little late.
-        tryCompare(t, "playState", KvViewCellPlayState.stopped, 3000)
+        tryCompare(t, "playState", KvViewCellPlayState.stopped, 10000)
+        compare(Timing.values(state), [KvViewCellPlayState.stopped])
+        var after = Timing.after(state, dropped)
+        verify(after >= 900, "shown stopped " + after + " ms after the drop")
     }
 
     function test_a_short_drop_never_shows() {
@@ -242,7 +244,7 @@ TestCase {
         livePlaying(t)
         fm.dropLink("C_1")
         wait(0)
-        wait(500)
+        wait(500)   // back within the second
         t.play(KvViewCellPlayType.live)
         wait(0)
         fm.advance(40)

@@ -1,5 +1,6 @@
 import QtQuick 2.15
 import QtTest 1.2
+import "../common/Timing.js" as Timing
 import KeslHarness 1.0
 import "qrc:/Kesl2/KorvQuick/KvViewCell"
 
@@ -72,12 +73,14 @@ TestCase {
         var label = part(s, "dzRatioLabel")
         compare([ratio.holdDuration, ratio.fadeDuration], [1000, 500])
         s.zoom.open()
+        var fade = Timing.watch(label, "opacity")
+        var zoomed = Date.now()
         s.zoom.zoomIn()
         compare(label.text, "125%")
         verify(label.visible)
-        wait(700)
-        compare(label.opacity, 1)
-        tryCompare(label, "visible", false, 3000)
+        tryCompare(label, "visible", false, 10000)
+        var after = Timing.after(fade, zoomed, function (o) { return o < 1 })
+        verify(after >= 700, "fading " + after + " ms after the change")
         var large = playing({ width: 1100, height: 620 })
         large.zoom.open()
         verify(part(large, "dzRatioLabel").font.pixelSize > label.font.pixelSize)

@@ -607,13 +607,18 @@ TestCase {
     function test_triggered_rule_returns_to_idle() {
         var c = makeCanvas({ rules: Records.simple(Records.sampleRules) })
         var gate = c._ruleShapes[0]
+        var idle = []
+        gate.timer.triggered.connect(function () { idle.push(Date.now()) })
         gate.crossed()
         verify(gate.triggered)
-        wait(1000)
+        wait(500)
+        var again = Date.now()
         gate.crossed()   // restarts the 1500 ms
-        wait(1000)
-        verify(gate.triggered)
-        tryVerify(function () { return !gate.triggered }, 1500)
+        tryVerify(function () { return !gate.triggered }, 10000)
+        // Idle once, from the second crossing (from the first, it would be 1000 ms after the second).
+        // A timer may end a little early by the wall clock; a loaded machine only makes it later.
+        compare(idle.length, 1)
+        verify(idle[0] - again >= 1400, "idle " + (idle[0] - again) + " ms after the second crossing")
     }
 
     // Object ids are drawn from pictures of their texts, made once: no glyph outlines per frame, the

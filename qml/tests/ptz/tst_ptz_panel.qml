@@ -1,5 +1,6 @@
 import QtQuick 2.15
 import QtTest 1.2
+import "../common/Timing.js" as Timing
 import "PtzBench.js" as PtzBench
 
 // The PTZ panel of a cell: the drag surface, clicks, keys, zoom, the control row and its pop-ups'
@@ -77,11 +78,12 @@ TestCase {
     // The vertical is up: a point below the centre moves down.
     function test_click_moves_for_half_a_second() {
         var s = scene()
+        var clicked = Date.now()
         mouseClick(s.panel, 480, 270)
         compare(moves(), [[16, -9, 3]])
-        wait(300)
-        compare(stops(), 0)
-        tryVerify(function () { return CameraControlPlugin.callsOf("stopContinuousPanTilt").length === 1 }, 1500)
+        tryVerify(function () { return CameraControlPlugin.callsOf("stopContinuousPanTilt").length === 1 }, 10000)
+        var after = CameraControlPlugin.callsOf("stopContinuousPanTilt")[0].at - clicked
+        verify(after >= 300, "stopped " + after + " ms after the click")
         compare(moves().length, 1)
     }
 
@@ -159,13 +161,14 @@ TestCase {
         mousePress(zoomIn)
         compare(PtzBench.argsOf("zoomIn"), [["C_1", "", 1, 4]])
         mouseRelease(zoomIn)
-        wait(300)
+        wait(300)   // pressed again within the half second
         mousePress(zoomIn)
         compare(CameraControlPlugin.callsOf("zoomIn").length, 2)
+        var released = Date.now()
         mouseRelease(zoomIn)
-        wait(300)
-        compare(CameraControlPlugin.callsOf("stopZoom").length, 0, "the second press kept it zooming")
-        tryVerify(function () { return CameraControlPlugin.callsOf("stopZoom").length === 1 }, 1500)
+        tryVerify(function () { return CameraControlPlugin.callsOf("stopZoom").length === 1 }, 10000)
+        var after = CameraControlPlugin.callsOf("stopZoom")[0].at - released
+        verify(after >= 300, "the second press kept it zooming: stopped " + after + " ms after its release")
         // The zoom speed comes from the control speeds.
         s.panel.controlSpeed = { MechanicalZoomSpeed: 6 }
         mouseClick(findChild(s.panel, "ptzZoomOut"))
@@ -175,12 +178,13 @@ TestCase {
     function test_wheel_zooms_and_stops_after_the_last_step() {
         var s = scene()
         mouseWheel(s.panel, 300, 180, 0, 120)
-        wait(300)
+        wait(300)   // the next step within the half second
+        var stepped = Date.now()
         mouseWheel(s.panel, 300, 180, 0, 120)
         compare(PtzBench.argsOf("zoomIn"), [["C_1", "", 1, 4]])
-        wait(300)
-        compare(CameraControlPlugin.callsOf("stopZoom").length, 0)
-        tryVerify(function () { return CameraControlPlugin.callsOf("stopZoom").length === 1 }, 1500)
+        tryVerify(function () { return CameraControlPlugin.callsOf("stopZoom").length === 1 }, 10000)
+        var after = CameraControlPlugin.callsOf("stopZoom")[0].at - stepped
+        verify(after >= 300, "stopped " + after + " ms after the last step")
         mouseWheel(s.panel, 300, 180, 0, -120)
         compare(CameraControlPlugin.callsOf("zoomOut").length, 1)
     }
@@ -287,11 +291,17 @@ TestCase {
         var s = scene()
         var icon = findChild(s.panel, "ptzStatusIcon")
         var back = findChild(s.panel, "ptzStatusBackground")
+        var text = findChild(s.panel, "ptzStatusText")
+        var started = Date.now()
         CameraControlPlugin.emitNow("panStarted")
-        wait(900)
-        compare([icon.visible, back.opacity, findChild(s.panel, "ptzStatusText").opacity], [true, 0.3, 1])
-        tryVerify(function () { return back.opacity < 0.3 }, 1000)
-        tryCompare(icon, "visible", false, 1500)
+        tryVerify(function () { return icon.visible && back.opacity === 0.3 && text.opacity === 1 }, 10000, "shown")
+        var backFade = Timing.watch(back, "opacity"), textFade = Timing.watch(text, "opacity")
+        var hidden = Timing.watch(icon, "visible")
+        tryVerify(function () { return back.opacity < 0.3 }, 10000)
+        tryCompare(icon, "visible", false, 10000)
+        // shown as it is for (about) a second: nothing of it went before 900 ms
+        var firsts = [Timing.after(backFade, started), Timing.after(textFade, started), Timing.after(hidden, started)]
+        verify(firsts[0] >= 900 && firsts[1] >= 900 && firsts[2] >= 900, "faded after " + firsts + " ms")
         compare(s.panel.statusIcon.status, "")
     }
 

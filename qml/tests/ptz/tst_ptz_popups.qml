@@ -1,5 +1,6 @@
 import QtQuick 2.15
 import QtTest 1.2
+import "../common/Timing.js" as Timing
 import "qrc:/Kesl2/Common/ViewCellCoverGroup/ViewCellPTZWidget"
 import "../common"
 import "PtzBench.js" as PtzBench
@@ -120,10 +121,13 @@ TestCase {
         answer("preset")
         var row = findChild(findChild(popup.contentItem, "ptzList"), "selectionListView").itemAtIndex(0)
         var tip = findChild(popup.contentItem, "ptzListTip")
-        mouseMove(row, 20, 20)
-        wait(600)
         compare(tip.visible, false)
-        tryCompare(tip, "visible", true, 800)
+        var shown = Timing.watch(tip, "visible")
+        var moved = Date.now()
+        mouseMove(row, 20, 20)
+        tryCompare(tip, "visible", true, 10000)
+        var after = Timing.after(shown, moved)
+        verify(after >= 600, "shown after " + after + " ms")
         compare(tip.text, longName)
         mouseMove(tc, 5, 5)
         tryCompare(tip, "visible", false)

@@ -1,5 +1,6 @@
 import QtQuick 2.15
 import QtTest 1.2
+import "../common/Timing.js" as Timing
 import "qrc:/Kesl2/VideoPanel"
 import "qrc:/Kesl2/MainTab/TabContent/LivePlaybackView/LivePlaybackCtrlPanel"
 
@@ -103,14 +104,17 @@ SideTestCase {
         compare(bar.width, 3)
         verify(!bar.opened)
         compare(bar.x, -4)
+        var slide = Timing.watch(bar, "x")
+        var shown = Date.now()
         bar.show()
         verify(bar.opened)
         verify(bar.animationRunning)
         verify(!bar.totallyOpened)
-        wait(250)
-        verify(bar.x > -4 && bar.x < 360)
-        tryCompare(bar, "totallyOpened", true, 1000)
+        tryCompare(bar, "totallyOpened", true, 10000)
         compare(bar.x, 360)
+        verify(Timing.values(slide).some(function (x) { return x > -4 && x < 360 }), "on its way: " + Timing.values(slide))
+        var after = Timing.after(slide, shown, function (x) { return x === 360 })
+        verify(after >= 250, "open after " + after + " ms")
         // toggle: an open bar closes unpinned, a closed one opens pinned
         bar.toggle()
         verify(!bar.pinned)

@@ -121,11 +121,17 @@ TestCase {
         var s = liveScene("C_1")
         s.live.saveSnapshot(dir, "Hall", "JPG")
         tryVerify(function () { return liveRequests().length === 1 }, 3000)
+        var answered = createTemporaryQmlObject("import QtTest 1.2; SignalSpy { signalName: \"retrieveSnapshotResp\" }", tc)
+        answered.target = SnapshotRetrieverPlugin
         if (data.foreign)
             SnapshotRetrieverPlugin.emitLater("retrieveSnapshotResp", "cameraLiveSnapshot_other::1", true)
         else
             answer(0, data.ok)
-        wait(100)
+        answered.wait(10000)
+        if (data.saved.length)
+            tryVerify(function () { return s.saved.length === data.saved.length }, 10000)
+        else
+            wait(100)   // nor saved a moment later
         compare(s.saved, data.saved)
         compare(kdir.exists(dir + "/Hall.jpg"), false)
     }

@@ -1,5 +1,6 @@
 import QtQuick 2.15
 import QtTest 1.2
+import "../common/Timing.js" as Timing
 import "qrc:/Kesl2/Common/NAS"
 import "qrc:/Kesl2/Common/Storage"
 import "qrc:/Kesl2/Common/Storage/NewStorage"
@@ -79,13 +80,16 @@ TestCase {
         verify(child(l.item, "serverStoragePanel").visible)
         var highlight = child(bar, "navHighlight")
         compare(highlight.x, 0)
+        var slide = Timing.watch(highlight, "x")
+        var clicked = Date.now()
         Fx.click(tc, child(bar, "navTabNAS"))
         compare(bar.state, "NAS")
         verify(!child(l.item, "serverStoragePanel").visible)
         // the bar slides in 200 ms
-        wait(100)
-        verify(highlight.x > 0 && highlight.x < 200, "halfway: " + highlight.x)
-        tryCompare(highlight, "x", 200)
+        tryCompare(highlight, "x", 200, 10000)
+        verify(Timing.values(slide).some(function (x) { return x > 0 && x < 200 }), "on its way: " + Timing.values(slide))
+        var after = Timing.after(slide, clicked, function (x) { return x === 200 })
+        verify(after >= 100, "in after " + after + " ms")
         bar.initial()
         compare(bar.state, "SERVER")
         // without NAS: no bar and no NAS tab

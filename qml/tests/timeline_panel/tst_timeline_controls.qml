@@ -1,5 +1,6 @@
 import QtQuick 2.15
 import QtTest 1.2
+import "../common/Timing.js" as Timing
 import "qrc:/Kesl2/Playback/TimelinePanel"
 import "qrc:/Kesl2/KorvQuick/KvTimeline"
 import "qrc:/Kesl2/Playback/TimelinePanel/Controls/DaylightSaving.js" as DaylightSaving
@@ -245,25 +246,44 @@ TestCase {
         var arrow = zoomIn.mapToItem(tip.parent, zoomIn.width / 2, 0)
         compare(tip.arrowX, Math.round(arrow.x))
         var texts = []
+        var hidden = Timing.watch(tip, "visible")
+        var clicked = 0
         for (var i = 0; i < 7; ++i) {
+            clicked = Date.now()
             mouseClick(zoomOut)
             texts.push(tip.text)
         }
         compare(texts, ["12 minute", "1 hour", "3 hour", "6 hour", "12 hour", "1 day", "3 day"])
         compare(panel.timelineScale, KvTimelineRange._3day)
         verify(!zoomOut.enabled)
-        wait(700)
         verify(tip.visible)
-        tryCompare(tip, "visible", false, 800)
+        tryCompare(tip, "visible", false, 10000)
+        // shown its second from the last click
+        var after = hidden.changes[hidden.changes.length - 1].at - clicked
+        verify(after >= 700, "hidden " + after + " ms after the last click")
     }
 
     function test_zoom_button_tooltip_after_a_rest() {
         var panel = make(TimelineStatus.pause, { hostWindow: { contentItem: tc } })
         var zoomIn = child(panel, "zoomInButton")
+        verify(!findChild(tc, "kvtip_zoomInButton"))
+        // The tip is made in its host when it shows (named only after it joined the host).
+        var host = zoomIn.tooltip.host
+        var made = []
+        var joined = function () {
+            for (var i = 0; i < host.children.length; ++i)
+                if (!made.some(function (m) { return m.item === host.children[i] }))
+                    made.push({ item: host.children[i], at: Date.now() })
+        }
+        joined()
+        host.childrenChanged.connect(joined)
+        var moved = Date.now()
         mouseMove(zoomIn, 10, 10)
-        wait(700)
-        verify(!findChild(tc, "kvtip_zoomInButton"), "not before a second")
-        tryVerify(function () { return findChild(tc, "kvtip_zoomInButton") !== null }, 1000)
+        tryVerify(function () { return findChild(tc, "kvtip_zoomInButton") !== null }, 10000)
+        host.childrenChanged.disconnect(joined)
+        var tipMade = made.filter(function (m) { return m.item === findChild(tc, "kvtip_zoomInButton") })
+        compare(tipMade.length, 1)
+        verify(tipMade[0].at - moved >= 700, "not before a second: shown after " + (tipMade[0].at - moved) + " ms")
         var tip = findChild(tc, "kvtip_zoomInButton")
         compare(tip.text, "Zoom in timeline")
         // below the pointer, inside the window

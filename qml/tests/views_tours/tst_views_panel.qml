@@ -1,5 +1,6 @@
 import QtQuick 2.15
 import QtTest 1.2
+import "../common/Timing.js" as Timing
 import "qrc:/Kesl2/VideoPanel"
 import "qrc:/Kesl2/MainTab/TabContent/LivePlaybackView/LivePlaybackCtrlPanel"
 import "qrc:/Kesl2/MainTab/TabContent/LivePlaybackView/LivePlaybackCtrlPanel/Liveview/ViewManagement"
@@ -326,10 +327,12 @@ SideTestCase {
         var p = panel()
         var garage = row(p, "Garage")
         var tip = findChildNamed(p, "viewTooltip")
+        var shown = Timing.watch(tip, "visible")
+        var moved = Date.now()
         mouseMove(garage, 70, 15)
-        wait(500)
-        verify(!tip.visible)
-        tryVerify(function () { return tip.visible }, 2000)
+        tryVerify(function () { return tip.visible }, 10000)
+        var after = Timing.after(shown, moved)
+        verify(after >= 500, "the tip not at once: shown after " + after + " ms")
         compare(findChildNamed(tip, "viewTooltipText").text, "Garage")
         var at = garage.mapToItem(p, 70, 15)
         compare(tip.x, Math.round(at.x))
