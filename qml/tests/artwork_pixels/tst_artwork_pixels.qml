@@ -267,7 +267,7 @@ TestCase {
         }, 3000)
         var logo = findChild(tc.Window.contentItem, "aboutLogo")
         tryCompare(logo, "status", Image.Ready)
-        wait(300)  // the pop-up's entry
+        verify(benchControl.drawNow(logo), "a frame drawn")
         var image = shot("about_panel")
         checkVersion(version.text)
         var d = drawingIn(image, rectOf(logo))

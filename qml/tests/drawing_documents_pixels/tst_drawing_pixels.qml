@@ -72,8 +72,11 @@ TestCase {
         hoverAt(200, 370)
         verify(findChild(polygons, "polygonRemoveButton").visible)
         compare(findChild(polygons, "polygonRemoveButton").uid, "1")
-        wait(100)
-        benchControl.waitForFrame(scene)
+        // the canvas repaints on its timer: a paint from now on has the hover, then that paint on screen
+        var painted = createTemporaryQmlObject("import QtTest 1.2; SignalSpy { signalName: \"painted\" }", tc)
+        painted.target = polygons
+        painted.wait(10000)
+        verify(benchControl.drawNow(scene), "a frame drawn")
         var img = grabImage(scene)
         img.save(benchControl.screenshotPath("polygons"))
         verify(Pixels.near(img.pixel(375, 50), "#35e57e", 8), "hovered outline")

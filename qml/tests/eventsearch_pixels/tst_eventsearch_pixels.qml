@@ -114,8 +114,12 @@ TestCase {
     }
 
     function test_2_state_panels() {
-        benchControl.waitForFrame(panels)
-        wait(100)
+        // the rings start as an arc of no length: grown by their first steps
+        var rings = [ResultTableType.log, ResultTableType.alarmSearch].map(function (type) {
+            return findChild(Fx.find(panels, "panel_" + type + "_searching"), "statePanelLoading")
+        })
+        tryVerify(function () { return rings.every(function (r) { return r.endAngle !== r.startAngle }) }, 10000, "rings grown")
+        verify(benchControl.drawNow(panels), "a frame drawn")
         var img = grabImage(tc)
         save(img, "state_panels")
         ;[ResultTableType.log, ResultTableType.alarmSearch].forEach(function (type) {

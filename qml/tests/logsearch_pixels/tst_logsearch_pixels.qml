@@ -74,10 +74,9 @@ TestCase {
         compare(p.rules.count, 2)
         tryVerify(function () { return p.stationSelection.currentSelectedIDs.length > 0 })
         // scrolled to the criteria
-        var flick = findChild(p, "criteriaScrollArea").scrollBoundary
-        wait(100)
+        var scroll = findChild(p, "criteriaScrollArea"), flick = scroll.scrollBoundary
+        waitForItemPolished(scroll.column)   // the criteria laid out: the column at its height
         flick.contentY = Math.max(0, flick.contentHeight - flick.height)
-        wait(300)
         verify(benchControl.drawNow(v), "a frame drawn")
         var img = grabImage(tc)
         save(img, "log_criteria_open")
@@ -105,8 +104,7 @@ TestCase {
         compare(Fx.cellText(t, 0, 6).text, "Play Station 2/S2 Camera 1 in view 0")
         compare(Fx.cellText(t, 0, 5).text, "bob@Station 2")
         verify(v.logTable.pageSwitcher.visible)
-        wait(300)
-        benchControl.waitForFrame(v)
+        verify(benchControl.drawNow(v), "a frame drawn")
         var img = grabImage(tc)
         save(img, "log_results_page")
         var cell = Fx.cellText(t, 0, 6)
@@ -123,8 +121,7 @@ TestCase {
         p.hide()
         tryCompare(p, "isRunning", false)
         compare(p.mapToItem(v, p.width, 0).x, 0)
-        wait(100)
-        benchControl.waitForFrame(v)
+        verify(benchControl.drawNow(v), "a frame drawn")
         var img = grabImage(tc)
         save(img, "log_criteria_closed")
         // the row just right of the tab's left edge is the tab's ground, not the panel's

@@ -92,15 +92,14 @@ TestCase {
         panel.toolbar.logout()
         var box = panel.warningMessageBox
         tryCompare(box, "visible", true)
-        benchControl.waitForFrame(box.contentItem)
-        wait(100)
+        var w = tc.Window.window
+        // centred on the window, once it has come in
+        compare(box.x, Math.round(w.x + (w.width - box.width) / 2))
+        tryCompare(box, "y", Math.round(w.y + (w.height - box.height) / 2), 10000)
+        verify(benchControl.drawNow(box.contentItem), "a frame drawn")
         var image = grabImage(box.contentItem)
         image.save(benchControl.screenshotPath("sign_out_warning"))
         verify(box.messageTxtInfo.text.indexOf(" - Exporting videos") > 0)
-        var w = tc.Window.window
-        // centred on the window
-        compare(box.x, Math.round(w.x + (w.width - box.width) / 2))
-        tryCompare(box, "y", Math.round(w.y + (w.height - box.height) / 2))
         box.visible = false
         Fx.exportFinished(ExportMediaPlugin)
         compare(live.isExportFinished, true)

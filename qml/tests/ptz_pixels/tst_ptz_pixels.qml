@@ -69,8 +69,11 @@ TestCase {
         mousePress(s.panel, 150, 200)
         mouseMove(s.panel, 250, 200)
         mouseMove(s.panel, 350, 200)
-        wait(100)
-        benchControl.waitForFrame(s.cell)
+        // the line repaints on its timer: a paint from now on reaches the pointer, then that paint on screen
+        var painted = createTemporaryQmlObject("import QtTest 1.2; SignalSpy { signalName: \"painted\" }", tc)
+        painted.target = findChild(joystick, "virtualJoystickLine")
+        painted.wait(10000)
+        verify(benchControl.drawNow(s.cell), "a frame drawn")
         var img = grabImage(tc)
         img.save(benchControl.screenshotPath("ptz_drag"))
         // The line, 2 px wide, in the global colour, from the press point to the pointer.

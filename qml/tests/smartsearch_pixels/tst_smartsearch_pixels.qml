@@ -80,8 +80,11 @@ TestCase {
         verify(props.visible)
         var bar = findChild(setup, "setupInformationBar")
         tryVerify(function () { return bar.visible })
-        wait(100)
-        benchControl.waitForFrame(scene)
+        // the region canvas repaints on its timer: a paint from now on has the points, then that paint on screen
+        var painted = createTemporaryQmlObject("import QtTest 1.2; SignalSpy { signalName: \"painted\" }", tc)
+        painted.target = canvas
+        painted.wait(10000)
+        verify(benchControl.drawNow(scene), "a frame drawn")
         var image = grabImage(scene)
         image.save(benchControl.screenshotPath("setup_panel"))
 
