@@ -173,8 +173,8 @@ TestCase {
         tryCompare(timeline, "y", v.height - 140, 10000)
         verify(Timing.values(slide).some(function (y) { return y > v.height - 140 && y < v.height }),
                "on its way: " + Timing.values(slide))
-        var after = Timing.after(slide, started, function (y) { return y === v.height - 140 })
-        verify(after >= 250, "in after " + after + " ms")
+        var after = Timing.after(slide, started, function (y) { return Math.abs(y - (v.height - 140)) < 0.5 })
+        verify(after >= 250, "in after " + after + " ms: " + JSON.stringify(slide.changes))
         compare(timeline.width, v.width)
         compare(v.flavourView.mapToItem(v, 0, v.flavourView.height).y, v.height - 140, "the results end above the timeline")
         var live = findChild(timeline, "switchToLiveButton")

@@ -113,8 +113,8 @@ SideTestCase {
         tryCompare(bar, "totallyOpened", true, 10000)
         compare(bar.x, 360)
         verify(Timing.values(slide).some(function (x) { return x > -4 && x < 360 }), "on its way: " + Timing.values(slide))
-        var after = Timing.after(slide, shown, function (x) { return x === 360 })
-        verify(after >= 250, "open after " + after + " ms")
+        var after = Timing.after(slide, shown, function (x) { return Math.abs(x - 360) < 0.5 })
+        verify(after >= 250, "open after " + after + " ms: " + JSON.stringify(slide.changes))
         // toggle: an open bar closes unpinned, a closed one opens pinned
         bar.toggle()
         verify(!bar.pinned)

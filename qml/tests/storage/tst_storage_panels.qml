@@ -88,8 +88,8 @@ TestCase {
         // the bar slides in 200 ms
         tryCompare(highlight, "x", 200, 10000)
         verify(Timing.values(slide).some(function (x) { return x > 0 && x < 200 }), "on its way: " + Timing.values(slide))
-        var after = Timing.after(slide, clicked, function (x) { return x === 200 })
-        verify(after >= 100, "in after " + after + " ms")
+        var after = Timing.after(slide, clicked, function (x) { return Math.abs(x - 200) < 0.5 })
+        verify(after >= 100, "in after " + after + " ms: " + JSON.stringify(slide.changes))
         bar.initial()
         compare(bar.state, "SERVER")
         // without NAS: no bar and no NAS tab
