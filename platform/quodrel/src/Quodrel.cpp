@@ -184,30 +184,12 @@ private:
         }
     }
 
+    // A number passed over is read all the same and dropped: one that no double can hold (1e400) is
+    // refused as a read one is, so that a text is JSON to every reader alike.
     bool skipNumber()
     {
-        if (!atEnd() && peek() == '-')
-            ++m_p;
-        int n = 0;
-        if (atEnd())
-            return false;
-        if (peek() == '0')
-            ++m_p;
-        else if (!digits(n))
-            return false;
-        if (!atEnd() && peek() == '.') {
-            ++m_p;
-            if (!digits(n))
-                return false;
-        }
-        if (!atEnd() && (peek() == 'e' || peek() == 'E')) {
-            ++m_p;
-            if (!atEnd() && (peek() == '+' || peek() == '-'))
-                ++m_p;
-            if (!digits(n))
-                return false;
-        }
-        return true;
+        QVariant ignored;
+        return number(ignored);
     }
 
     // The members of an object or the items of an array, from the opening bracket to `close`:

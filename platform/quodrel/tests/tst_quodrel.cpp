@@ -123,7 +123,7 @@ void QuodrelTest::parseRefusesMalformed()
 }
 
 // A member the reader does not want is passed over unbuilt, but a text that is no JSON is refused
-// all the same (numbers are checked for their form only: one too large for a double passes).
+// all the same, a number no double can hold included (as parse() refuses it).
 void QuodrelTest::skippedMemberIsStillChecked_data()
 {
     parseRefusesMalformed_data();
@@ -132,8 +132,6 @@ void QuodrelTest::skippedMemberIsStillChecked_data()
 void QuodrelTest::skippedMemberIsStillChecked()
 {
     QFETCH(QString, text);
-    // A number of valid form whose value is out of range: only a read member's value is refused.
-    const bool validForm = text == QLatin1String("1e400") || text == QLatin1String("-1e400");
     const QString object = QStringLiteral("{\"keep\":1,\"skip\":") + text + QStringLiteral(",\"after\":2}");
     int visited = 0;
     const bool ok = Quodrel::parseMembers(
@@ -142,8 +140,8 @@ void QuodrelTest::skippedMemberIsStillChecked()
             ++visited;
             return true;
         });
-    QCOMPARE(ok, validForm);
-    QCOMPARE(visited, validForm ? 2 : 1);
+    QVERIFY(!ok);
+    QCOMPARE(visited, 1);
 }
 
 void QuodrelTest::skippedMembersAreNotVisited()
