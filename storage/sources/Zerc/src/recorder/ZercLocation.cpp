@@ -152,8 +152,14 @@ ZRESULT CloseLocation(void** location, bool drop)
         return handle->pLocationImpl->Close(drop);
     });
     // The handle goes whatever closing its files met; closing raises nothing past the recorder.
+    // A recording location's end is a state change worth a message; a handle opened only to read
+    // comes and goes with every look at the recordings (each listing and playback of a reader).
+    const bool recorded = handle->pLocationImpl != nullptr;
     delete handle->pLocationImpl;
-    ZERC_LOG_MESSAGE("CloseLocation - delete pLocationImpl Loc: %s done", handle->strLocation.c_str());
+    if (recorded)
+        ZERC_LOG_MESSAGE("CloseLocation - delete pLocationImpl Loc: %s done", handle->strLocation.c_str());
+    else
+        ZERC_LOG_DEBUG("CloseLocation - read handle of Loc: %s closed", handle->strLocation.c_str());
     handle->dwTag = 0;
     delete handle;
     *location = nullptr;

@@ -131,6 +131,28 @@ TEST_F(MetaDayDB, NoStorageGivesNoProperStorage)
 
 // ---------------------------------------------------------------- letting go of everything
 
+// A recording location's close is logged as a message; a handle opened only to read, which readers
+// open and close at every look, logs nothing above debug level.
+TEST_F(Location, OnlyARecordingLocationsCloseIsAMessage)
+{
+    for (const bool recording : {true, false}) {
+        SCOPED_TRACE(recording ? "recording" : "reading");
+        const TZERC_LOC_OPENOPT o = OpenRecord("LocCam01", "Front door", recording ? ZERC_LOC_OPEN_RECORDING : 0);
+        t_zerc_loc_handle* h = nullptr;
+        ASSERT_EQ(Zerc_OpenLocation(handle, &h, &o), 0);
+        LogCapture log;
+        ASSERT_EQ(Zerc_CloseLocation(&h), 0);
+        size_t messages = 0;
+        for (const LogLine& l : log.lines())
+            messages += (l.level & (G_LOG_LEVEL_ERROR | G_LOG_LEVEL_CRITICAL | G_LOG_LEVEL_WARNING | G_LOG_LEVEL_MESSAGE
+                                    | G_LOG_LEVEL_INFO)) != 0;
+        if (recording)
+            EXPECT_GE(messages, 1u) << log.dump();
+        else
+            EXPECT_EQ(messages, 0u) << log.dump();
+    }
+}
+
 TEST_F(Location, CloseAllEndsWhatIsOpenAndTheNextKeyFrameConnectsAgain)
 {
     Script(0, 0);
