@@ -90,8 +90,7 @@ Item {
                 probe.step = 0
                 left = 250
             } else if (probe.step === 0) {
-                probe.tab = ProbeItems.findView(ProbeItems.windowRoot(probe), "livePlaybackView",
-                                                function (v) { return v.videoPanel !== undefined })
+                probe.tab = ProbeItems.liveTab(probe)
                 var row = probe.tab ? ProbeItems.treeRow(probe.tab.sidePanel.liveSide.deviceGroup.tree, "Camera 1") : null
                 if (!row || probe.tab.scaleBar.animationRunning || !ProbeItems.reportSteady(probe, "analytics row", row, 60))
                     return

@@ -47,8 +47,7 @@ Item {
                 if (ProbeItems.reportSteady(probe, "datapanel launcher", ProbeItems.findInWindow(probe, "launcherApp_Liveview")))
                     next()
             } else if (probe.step === 0) {
-                probe.tab = ProbeItems.findView(ProbeItems.windowRoot(probe), "livePlaybackView",
-                                                function (v) { return v.videoPanel !== undefined })
+                probe.tab = ProbeItems.liveTab(probe)
                 var g = probe.group()
                 if (g && !probe.tab.scaleBar.animationRunning && ProbeItems.reportSteady(probe, "datapanel filter", g.filterBox))
                     next()

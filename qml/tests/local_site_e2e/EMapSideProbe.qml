@@ -96,8 +96,7 @@ Item {
                 if (ProbeItems.reportSteady(probe, "emapside launcher", ProbeItems.findInWindow(probe, "launcherApp_Liveview")))
                     next()
             } else if (probe.step === 0) {
-                probe.tab = ProbeItems.findView(ProbeItems.windowRoot(probe), "livePlaybackView",
-                                                function (v) { return v.videoPanel !== undefined })
+                probe.tab = ProbeItems.liveTab(probe)
                 var side = probe.tab ? probe.tab.sidePanel.liveSide : null
                 if (side && !probe.tab.scaleBar.animationRunning
                         && ProbeItems.reportSteady(probe, "emapside tab", ProbeItems.find(side.controlBar, "liveviewTabEMap")))

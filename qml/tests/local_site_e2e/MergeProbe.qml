@@ -58,8 +58,7 @@ Item {
                 if (ProbeItems.reportSteady(probe, "merge launcher", ProbeItems.findInWindow(probe, "launcherApp_Liveview")))
                     next()
             } else if (probe.step === 0) {
-                probe.tab = ProbeItems.findView(ProbeItems.windowRoot(probe), "livePlaybackView",
-                                                function (v) { return v.videoPanel !== undefined })
+                probe.tab = ProbeItems.liveTab(probe)
                 var group = probe.tab && probe.tab.sidePanel.liveSide ? probe.tab.sidePanel.liveSide.deviceGroup : null
                 var row = group ? ProbeItems.treeRow(group.tree, "Camera 1") : null
                 if (row && !probe.tab.scaleBar.animationRunning && ProbeItems.reportSteady(probe, "merge row", row, 60))

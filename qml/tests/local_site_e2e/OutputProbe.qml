@@ -51,8 +51,7 @@ Item {
                 if (ProbeItems.reportSteady(probe, "output launcher", ProbeItems.findInWindow(probe, "launcherApp_Liveview")))
                     next()
             } else if (probe.step === 0) {
-                probe.tab = ProbeItems.findView(ProbeItems.windowRoot(probe), "livePlaybackView",
-                                                function (v) { return v.videoPanel !== undefined })
+                probe.tab = ProbeItems.liveTab(probe)
                 var out = probe.button("C_1 Output 1")
                 if (!out || !ProbeItems.shown(out) || probe.tab.scaleBar.animationRunning)
                     return

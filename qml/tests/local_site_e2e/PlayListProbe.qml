@@ -84,8 +84,7 @@ Item {
                 return
             }
             if (probe.step === 0) {
-                probe.tab = ProbeItems.findView(ProbeItems.windowRoot(probe), "livePlaybackView",
-                                                function (v) { return v.videoPanel !== undefined })
+                probe.tab = ProbeItems.liveTab(probe)
                 probe.panel = probe.tab ? ProbeItems.find(probe.tab, "playListPanel") : null
                 var hint = probe.panel ? ProbeItems.find(probe.panel, "playListDropHintArea") : null
                 if (!ProbeItems.reportSteady(probe, "playlist hint", hint))

@@ -92,8 +92,7 @@ Item {
                 if (ProbeItems.reportSteady(road, road.word + " launcher", ProbeItems.findInWindow(road, "launcherApp_Liveview")))
                     next()
             } else if (road.step === 0) {
-                road.tab = ProbeItems.findView(ProbeItems.windowRoot(road), "livePlaybackView",
-                                               function (v) { return v.videoPanel !== undefined })
+                road.tab = ProbeItems.liveTab(road)
                 var row = road.tab ? road.treeRow("Camera 1") : null
                 if (row && !road.tab.scaleBar.animationRunning
                         && ProbeItems.reportSteady(road, road.word + " row toolbar=" + road.tab.toolbarVisible, row, 60))

@@ -72,8 +72,7 @@ Item {
             }
             var w = probe.window
             if (probe.step === 0) {
-                probe.tab = ProbeItems.findView(ProbeItems.windowRoot(probe), "livePlaybackView",
-                                                function (v) { return v.videoPanel !== undefined })
+                probe.tab = ProbeItems.liveTab(probe)
                 probe.panel = probe.tab ? ProbeItems.find(probe.tab, "playListPanel") : null
                 var hint = probe.panel ? ProbeItems.find(probe.panel, "playListDropHintArea") : null
                 if (!ProbeItems.reportSteady(probe, "protected hint", hint))

@@ -75,8 +75,7 @@ Item {
                 probe.step = 1
                 left = 250
             } else if (probe.step === 1) {
-                probe.tab = ProbeItems.findView(ProbeItems.windowRoot(probe), "livePlaybackView",
-                                                function (v) { return v.videoPanel !== undefined })
+                probe.tab = ProbeItems.liveTab(probe)
                 var group = probe.tab && probe.tab.sidePanel.liveSide ? probe.tab.sidePanel.liveSide.deviceGroup : null
                 var row = group ? ProbeItems.treeRow(group.tree, "Camera 1") : null
                 if (!row || probe.tab.scaleBar.animationRunning || !ProbeItems.reportSteady(probe, "receipt row", row, 60))

@@ -86,8 +86,7 @@ Item {
                 if (ProbeItems.reportSteady(probe, "tour launcher", ProbeItems.findInWindow(probe, "launcherApp_Liveview")))
                     next()
             } else if (probe.step === 0) {
-                probe.tab = ProbeItems.findView(ProbeItems.windowRoot(probe), "livePlaybackView",
-                                                function (v) { return v.videoPanel !== undefined })
+                probe.tab = ProbeItems.liveTab(probe)
                 var button = probe.tab ? ProbeItems.find(probe.tab.toolbar, "btnTour") : null
                 if (button && !probe.tab.scaleBar.animationRunning && ProbeItems.reportSteady(probe, "tour button", button))
                     next()
