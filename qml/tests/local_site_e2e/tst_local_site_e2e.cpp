@@ -139,7 +139,6 @@ private slots:
     void mapBrowserListsTheSitesMaps();
     void onlineMapShowsTheSitesKeyAndAMarker();
     void settingsPageTreeShowsTheSitesDevices();
-    void timelinePanelDecorationsMenuAndEventFilter();
     void mapCanvasShowsTheSitesMap();
     void overlayDrawsTheCamerasRuleAndItsAlarm();
     void effectsDewarpTheSitesFisheyeCamera();
@@ -183,6 +182,7 @@ private slots:
     void smartSearchTabFromTheLauncherShowsEveryResultItCounts();
     void smartSearchIIListsTheSitesCrossingsPageByPageAndPlaysOne();
     void livePlaybackTabPlaysTheCameraLiveThenItsRecording();
+    void timelineUnderThePointerSpeedsZoomsFiltersSelectsAndGoesLive();
     void playbackShowsTheTillsReceiptAtTheMomentItWasRungUp();
     void securityEventSearchListsTheAgentsEventsAndDrawsTheirTrend();
     void standalonePlayListPlaysTheAddedRecordingFilesOneAfterTheOther();
@@ -242,9 +242,11 @@ private:
     bool startMediaServer(quint16 port = 0, const QStringList& more = {});
     // The site's servers again on a storage folder, and its recorder recording C_1 alone there (the
     // fixture's servers and that camera, none of its fixed recordings), with `more` arguments; returns
-    // once the recorder records; `fixture` gets the fixture it recorded from. Fails the case (check
-    // QTest::currentTestFailed()) if it cannot.
-    void recordC1(const QString& storage, const QStringList& more = {}, QJsonObject* fixture = nullptr);
+    // once the recorder records; `fixture` gets the fixture it recorded from; `events`, when given,
+    // replaces the camera's schedule of events. Fails the case (check QTest::currentTestFailed()) if
+    // it cannot.
+    void recordC1(const QString& storage, const QStringList& more = {}, QJsonObject* fixture = nullptr,
+                  const QJsonArray& events = {});
     // Waits until C_1's recording under way in `storage` holds `ms` of data, as the engine lists it
     // (a loaded machine records slower than the wall clock runs); fails the case after a deadline.
     void waitRecorded(const QString& storage, qint64 ms);
@@ -781,31 +783,6 @@ void TstLocalSiteE2e::settingsPageTreeShowsTheSitesDevices()
                               "Old Camera 90=icon_global_camera_Disconnected"})
         QVERIFY2(rows.contains(QLatin1String(shown)), qPrintable(tree.captured(0)));
     QVERIFY2(log().contains("E2E qml config ask=true apply=true"), qPrintable(stateLines()));
-}
-
-// The timeline panel's decorations in the real window: the timeline makes
-// its layers (the site backs no interval, bookmark or event search yet, so they stay empty), the
-// export range opens over one slice ending at the play head and turns invalid past six hours, the
-// right-click menu keeps inside the panel with its light event list beside it, and the filter
-// button's dark pop-up stands above it with the kind chosen in the menu.
-void TstLocalSiteE2e::timelinePanelDecorationsMenuAndEventFilter()
-{
-    run("admin", kAdminPassword, QString(), QString(), probe("TimelineDecorationsProbe.qml"));
-    QTRY_VERIFY2_WITH_TIMEOUT(log().contains("E2E qml decorations done"), qPrintable(stateLines()), 90000);
-    const auto has = [this](const char *line) { QVERIFY2(log().contains(QLatin1String(line)), qPrintable(stateLines())); };
-    has("E2E qml decorations layers interval=1 bookmark=1 event=1 range=1");
-    const qint64 paused = QDateTime::fromString(QStringLiteral("2024-05-01T10:07:30Z"), Qt::ISODate).toMSecsSinceEpoch();
-    const QRegularExpressionMatch range =
-        QRegularExpression(R"(E2E qml decorations range kind=export shown=1 end=(\d+) span=(\d+))").match(log());
-    QVERIFY2(range.hasMatch(), qPrintable(stateLines()));
-    QVERIFY2(qAbs(range.captured(1).toLongLong() - paused) < 1000, qPrintable(range.captured(0)));
-    QCOMPARE(range.captured(2).toInt(), 120); // one slice of the 12-minute view
-    has("E2E qml decorations range over six hours invalid=1 text=1 'Duration limitation : 6 hour' controls=1");
-    has("E2E qml decorations range closed selecting=0");
-    has("E2E qml decorations menu shown=1 inside=1 options=Customize export time frame,Highlight events on timeline");
-    has("E2E qml decorations list shown=1 side=left bottom=1 colour=#f6f6f6");
-    has("E2E qml decorations list chose none,motion");
-    has("E2E qml decorations filter popup shown=1 corner=1 colour=#101010 motionOnly=1");
 }
 
 // The map canvas in the program opens the site's Overview map: the site draws its picture and
@@ -1423,7 +1400,8 @@ void TstLocalSiteE2e::dashboardShowsTheSitesStationsErrorsAndResources()
              qPrintable(stateLines()));
 }
 
-void TstLocalSiteE2e::recordC1(const QString& storage, const QStringList& more, QJsonObject* recorded)
+void TstLocalSiteE2e::recordC1(const QString& storage, const QStringList& more, QJsonObject* recorded,
+                               const QJsonArray& events)
 {
     m_site->stop();
     m_media.stop();
@@ -1433,7 +1411,10 @@ void TstLocalSiteE2e::recordC1(const QString& storage, const QStringList& more, 
     QFile streams(qEnvironmentVariable("KESL_STREAM_FIXTURE_FILE"));
     QVERIFY2(streams.open(QIODevice::ReadOnly), qPrintable(streams.fileName()));
     QJsonObject fixture = QJsonDocument::fromJson(streams.readAll()).object();
-    fixture.insert("cameras", QJsonObject{{"C_1", fixture.value("cameras").toObject().value("C_1")}});
+    QJsonObject c1 = fixture.value("cameras").toObject().value("C_1").toObject();
+    if (!events.isEmpty())
+        c1.insert("events", events);
+    fixture.insert("cameras", QJsonObject{{"C_1", c1}});
     fixture.insert("locations", QJsonObject());
     QFile one(m_dir->filePath("recorded.json"));
     QVERIFY(one.open(QIODevice::WriteOnly));
@@ -2865,6 +2846,130 @@ void TstLocalSiteE2e::livePlaybackTabPlaysTheCameraLiveThenItsRecording()
     QTRY_VERIFY2_WITH_TIMEOUT(log().contains("E2E qml tab bookmarks") || log().contains("E2E qml tab stuck"),
                               qPrintable(probeLines()), 60000);
     QVERIFY2(log().contains("E2E qml tab bookmarks opened=true toolbarEnabled=false"), qPrintable(probeLines()));
+}
+
+// The timeline of the live and playback tab under the user's pointer, over the site recorder's
+// recording of C_1 with a motion event and a door input (a DI event) every six seconds. Once the
+// road plays the cell back: two clicks on speed up show "4x" and the shown time runs at least twice
+// as fast as the clock; the play button pauses; zoom in shows labels ten seconds apart and the tip
+// "1 minute", with zoom in then disabled; the strip draws the motion bars red and the DI bars blue
+// until the filter button's dark pop-up (at the button's corner, all kinds checked) chooses motion
+// alone: the DI bars go. A right click on the strip opens the menu inside the panel with its two
+// entries; resting on the second shows the light event list beside it with motion alone, where a
+// click on "Camera DI/DO" brings the DI bars back; a click elsewhere closes the menu. The export
+// button opens a range of one slice (ten seconds) ending at the play head, valid; each zoom out
+// tells its span and widens the labels' steps up to three days, where zoom out is disabled and an
+// export range of one slice (12 hours) is invalid and says so. The sync button shows its on
+// picture, and the live button brings the cell back to live (C_1's picture), the button gone.
+void TstLocalSiteE2e::timelineUnderThePointerSpeedsZoomsFiltersSelectsAndGoesLive()
+{
+    const QString storage = m_dir->filePath("storage");
+    recordC1(storage, {}, nullptr,
+             QJsonArray{QJsonObject{{"type", "motion"}, {"everySeconds", 6}, {"atSecond", 0}, {"lengthSeconds", 2}},
+                        QJsonObject{{"type", "alarm"}, {"everySeconds", 6}, {"atSecond", 3}, {"lengthSeconds", 2}}});
+    if (QTest::currentTestFailed())
+        return;
+    waitRecorded(storage, 20000);
+    if (QTest::currentTestFailed())
+        return;
+    // the remote control's clicks, in order, each on the point of the probe's line (a pattern)
+    struct Step {
+        const char* kind;
+        QString line;
+    };
+    const QString zoomOutTips[] = {"12 minute", "1 hour", "3 hour", "6 hour", "12 hour", "1 day"};
+    QList<Step> steps = {
+        {"clickfile", R"(played node=C_1 .* speed text=1x up)"},
+        {"clickfile", "speed text=2x up"},
+        {"clickfile", "playing status=2 pause"},
+        {"clickfile", R"(paused status=1 labels=\S+ in)"},
+        {"clickfile", R"(bars di=\d+,\d+ motion=\d+,\d+ filter)"},
+        {"clickfile", "popup corner=1 colour=#101010 all=1 motion"},
+        {"clickfile", "filtered list=none,motion close"},
+        {"rclickfile", "popup closed strip"},
+        {"hoverfile", "menu inside=1 options=Customize export time frame,Highlight events on timeline events"},
+        {"clickfile", "menu list side=left bottom=1 colour=#f6f6f6 motionOnly=1 dido"},
+        {"clickfile", "menu list chose list=none,motion,cameraDIDO away"},
+        {"clickfile", "menu closed export"},
+        {"clickfile", R"(export range span=10 width=\d+ slice=\d+ atHead=1 invalid=0 text=none export)"},
+        {"clickfile", "export closed out"}};
+    for (const QString& tip : zoomOutTips)
+        steps.append(Step{"clickfile", "zoomed out tip=" + tip + R"( out=1 labels=\S+ out)"});
+    steps.append(Step{"clickfile", R"(zoomed out tip=3 day out=0 labels=\S+ export)"});
+    steps.append(Step{"clickfile", "export range span=43200 width=\\d+ slice=\\d+ atHead=1 invalid=1 text='Duration limitation : 6 hour' export"});
+    steps.append(Step{"clickfile", "export closed sync"});
+    steps.append(Step{"clickfile", "sync picture=icon_global_sync.svg live"});
+    QStringList script;
+    for (int i = 0; i < steps.size(); ++i)
+        script << QStringLiteral("%1:%2").arg(QLatin1String(steps[i].kind), m_dir->filePath(QStringLiteral("tl-%1").arg(i)));
+    run("admin", kAdminPassword, QString(), roadSteps("tl") + "|" + script.join('|'), probe("TimelineRoadProbe.qml"));
+    const auto probeLines = [this] { return linesOf("E2E qml tl"); };
+    followRoad("tl");
+    if (QTest::currentTestFailed())
+        return;
+
+    // the tick labels of a line are a step of `seconds` apart, the six slices of the view
+    const auto labelsApart = [](const QRegularExpressionMatch& line, int seconds) {
+        const QStringList labels = QRegularExpression(R"(labels=(\S+))").match(line.captured(0)).captured(1).split(',');
+        QVector<int> steps;
+        for (int i = 1; i < labels.size(); ++i)
+            steps << (QTime::fromString(labels[i - 1], "hh:mm:ss").secsTo(QTime::fromString(labels[i], "hh:mm:ss")) + 86400)
+                         % 86400;
+        return labels.size() == 6 && std::all_of(steps.cbegin(), steps.cend(), [seconds](int s) { return s == seconds; });
+    };
+    const auto screenAt = [](const QRegularExpressionMatch& line, int x) {
+        return QGuiApplication::primaryScreen()->grabWindow(0).toImage().pixelColor(
+            QPoint(line.captured(x).toInt(), line.captured(x + 1).toInt()));
+    };
+    const QColor motion("#d9000e"), doorInput("#89c4f4");
+    const int sliceSeconds[] = {120, 600, 1800, 3600, 7200, 14400, 43200};
+    QRegularExpressionMatch bars;
+    for (int i = 0; i < steps.size(); ++i) {
+        const QString pattern = QStringLiteral("E2E qml tl ") + steps[i].line;
+        pointFromLog(pattern, "E2E qml tl stuck", m_dir->filePath(QStringLiteral("tl-%1").arg(i)));
+        if (QTest::currentTestFailed()) {
+            qWarning().noquote() << probeLines();
+            return;
+        }
+        const QRegularExpressionMatch line = QRegularExpression(pattern).match(log());
+        if (steps[i].line.startsWith("playing")) {
+            // at four times the speed the shown time ran at least twice as fast as the clock
+            QVERIFY2(log().contains("E2E qml tl speed text=4x"), qPrintable(probeLines()));
+            const QRegularExpressionMatch ran = QRegularExpression(R"(E2E qml tl speed shown=(\d+) wall=(\d+))").match(log());
+            QVERIFY2(ran.hasMatch(), qPrintable(probeLines()));
+            QVERIFY2(ran.captured(1).toLongLong() * 1000 >= 2 * ran.captured(2).toLongLong(), qPrintable(ran.captured(0)));
+        } else if (steps[i].line.startsWith("paused")) {
+            QVERIFY2(labelsApart(line, 120), qPrintable(line.captured(0)));
+        } else if (steps[i].line.startsWith("bars")) {
+            const QRegularExpression zoomed(R"(E2E qml tl zoomed tip=1 minute in=0 labels=\S+)");
+            QVERIFY2(zoomed.match(log()).hasMatch(), qPrintable(probeLines()));
+            QVERIFY2(labelsApart(zoomed.match(log()), 10), qPrintable(zoomed.match(log()).captured(0)));
+            bars = QRegularExpression(R"(E2E qml tl bars di=(\d+),(\d+) motion=(\d+),(\d+))").match(log());
+            expectScreenColour(bars, 1, doorInput);
+            expectScreenColour(bars, 3, motion);
+        } else if (steps[i].line.startsWith("filtered")) {
+            // the door input's bar is gone from the strip, the motion's stays
+            QColor seen;
+            QTRY_VERIFY2_WITH_TIMEOUT(distance(seen = screenAt(bars, 1), doorInput) >= 40,
+                                      qPrintable(seen.name() + " " + bars.captured(0)), 5000);
+            expectScreenColour(bars, 3, motion);
+        } else if (steps[i].line.startsWith("menu list chose")) {
+            // the menu's list brought the door inputs back
+            expectScreenColour(bars, 1, doorInput);
+        } else if (steps[i].line.startsWith("zoomed out")) {
+            const int level = 1 + int(std::find(std::begin(zoomOutTips), std::end(zoomOutTips),
+                                                 QRegularExpression("tip=(.*) out=").match(line.captured(0)).captured(1))
+                                       - std::begin(zoomOutTips));
+            QVERIFY2(labelsApart(line, sliceSeconds[level - 1]), qPrintable(line.captured(0)));
+        }
+        if (QTest::currentTestFailed())
+            return;
+    }
+    const QRegularExpression liveLine(R"(E2E qml tl live node=C_1 status=4 button=0 time=\S+ centre=(\d+),(\d+))");
+    QTRY_VERIFY2_WITH_TIMEOUT(liveLine.match(log()).hasMatch() || log().contains("E2E qml tl stuck"), qPrintable(probeLines()),
+                              60000);
+    QVERIFY2(liveLine.match(log()).hasMatch(), qPrintable(probeLines()));
+    expectScreenColour(liveLine.match(log()), 1, kCamera1Clip);
 }
 
 QString TstLocalSiteE2e::roadSteps(const QString& word) const
