@@ -53,15 +53,19 @@ Item {
         var p = text.split(":").map(Number)
         return p[0] * 3600 + p[1] * 60 + p[2]
     }
-    // the labels of the slices the strip shows, left to right
+    // the labels of the slices the strip shows, left to right, and how many carry a date
     function labels() {
-        var slices = ProbeItems.find(strip, "timelineSlices"), out = []
+        var slices = ProbeItems.find(strip, "timelineSlices"), out = [], dates = 0
         for (var i = 0; i < slices.count; ++i) {
             var s = slices.itemAt(i)
-            if (s.utcTimestamp >= strip.visualHeadTimestamp && s.utcTimestamp < strip.visualTailTimestamp)
-                out.push(ProbeItems.find(s, "timeLabel").text)
+            if (s.utcTimestamp < strip.visualHeadTimestamp || s.utcTimestamp >= strip.visualTailTimestamp)
+                continue
+            out.push(ProbeItems.find(s, "timeLabel").text)
+            var date = ProbeItems.find(s, "dateLabel")
+            if (ProbeItems.shown(date) && date.text !== "")
+                ++dates
         }
-        return out.join(",")
+        return out.join(",") + " dates=" + dates
     }
     // The middle of one bar of the strip's events of `code` alone, clear of the play head, as
     // "x,y" in the main window ("" when none shows).

@@ -2858,8 +2858,9 @@ void TstLocalSiteE2e::livePlaybackTabPlaysTheCameraLiveThenItsRecording()
 // entries; resting on the second shows the light event list beside it with motion alone, where a
 // click on "Camera DI/DO" brings the DI bars back; a click elsewhere closes the menu. The export
 // button opens a range of one slice (ten seconds) ending at the play head, valid; each zoom out
-// tells its span and widens the labels' steps up to three days, where zoom out is disabled and an
-// export range of one slice (12 hours) is invalid and says so. The sync button shows its on
+// tells its span and widens the labels' steps up to three days (the date over each midnight's label
+// alone), where zoom out is disabled and an export range of one slice (12 hours) is invalid and
+// says so. The sync button shows its on
 // picture, and the live button brings the cell back to live (C_1's picture), the button gone.
 void TstLocalSiteE2e::timelineUnderThePointerSpeedsZoomsFiltersSelectsAndGoesLive()
 {
@@ -2882,7 +2883,7 @@ void TstLocalSiteE2e::timelineUnderThePointerSpeedsZoomsFiltersSelectsAndGoesLiv
         {"clickfile", R"(played node=C_1 .* speed text=1x up)"},
         {"clickfile", "speed text=2x up"},
         {"clickfile", "playing status=2 pause"},
-        {"clickfile", R"(paused status=1 labels=\S+ in)"},
+        {"clickfile", R"(paused status=1 labels=\S+ dates=\d+ in)"},
         {"clickfile", R"(bars di=\d+,\d+ motion=\d+,\d+ filter)"},
         {"clickfile", "popup corner=1 colour=#101010 all=1 motion"},
         {"clickfile", "filtered list=none,motion close"},
@@ -2894,8 +2895,8 @@ void TstLocalSiteE2e::timelineUnderThePointerSpeedsZoomsFiltersSelectsAndGoesLiv
         {"clickfile", R"(export range span=10 width=\d+ slice=\d+ atHead=1 invalid=0 text=none export)"},
         {"clickfile", "export closed out"}};
     for (const QString& tip : zoomOutTips)
-        steps.append(Step{"clickfile", "zoomed out tip=" + tip + R"( out=1 labels=\S+ out)"});
-    steps.append(Step{"clickfile", R"(zoomed out tip=3 day out=0 labels=\S+ export)"});
+        steps.append(Step{"clickfile", "zoomed out tip=" + tip + R"( out=1 labels=\S+ dates=\d+ out)"});
+    steps.append(Step{"clickfile", R"(zoomed out tip=3 day out=0 labels=\S+ dates=3 export)"});
     steps.append(Step{"clickfile", "export range span=43200 width=\\d+ slice=\\d+ atHead=1 invalid=1 text='Duration limitation : 6 hour' export"});
     steps.append(Step{"clickfile", "export closed sync"});
     steps.append(Step{"clickfile", "sync picture=icon_global_sync.svg live"});
@@ -2908,9 +2909,13 @@ void TstLocalSiteE2e::timelineUnderThePointerSpeedsZoomsFiltersSelectsAndGoesLiv
     if (QTest::currentTestFailed())
         return;
 
-    // the tick labels of a line are a step of `seconds` apart, the six slices of the view
+    // the tick labels of a line are a step of `seconds` apart, the six slices of the view, and
+    // those at midnight alone carry the date
     const auto labelsApart = [](const QRegularExpressionMatch& line, int seconds) {
-        const QStringList labels = QRegularExpression(R"(labels=(\S+))").match(line.captured(0)).captured(1).split(',');
+        const QRegularExpressionMatch shown = QRegularExpression(R"(labels=(\S+) dates=(\d+))").match(line.captured(0));
+        const QStringList labels = shown.captured(1).split(',');
+        if (shown.captured(2).toInt() != labels.count(QStringLiteral("00:00:00")))
+            return false;
         QVector<int> steps;
         for (int i = 1; i < labels.size(); ++i)
             steps << (QTime::fromString(labels[i - 1], "hh:mm:ss").secsTo(QTime::fromString(labels[i], "hh:mm:ss")) + 86400)
@@ -2941,7 +2946,7 @@ void TstLocalSiteE2e::timelineUnderThePointerSpeedsZoomsFiltersSelectsAndGoesLiv
         } else if (steps[i].line.startsWith("paused")) {
             QVERIFY2(labelsApart(line, 120), qPrintable(line.captured(0)));
         } else if (steps[i].line.startsWith("bars")) {
-            const QRegularExpression zoomed(R"(E2E qml tl zoomed tip=1 minute in=0 labels=\S+)");
+            const QRegularExpression zoomed(R"(E2E qml tl zoomed tip=1 minute in=0 labels=\S+ dates=\d+)");
             QVERIFY2(zoomed.match(log()).hasMatch(), qPrintable(probeLines()));
             QVERIFY2(labelsApart(zoomed.match(log()), 10), qPrintable(zoomed.match(log()).captured(0)));
             bars = QRegularExpression(R"(E2E qml tl bars di=(\d+),(\d+) motion=(\d+),(\d+))").match(log());
