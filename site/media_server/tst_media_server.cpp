@@ -70,6 +70,8 @@ private slots:
     void initTestCase();
     void live_data();
     void live();
+    void liveStreamServedNamesItsCameraAndStream_data();
+    void liveStreamServedNamesItsCameraAndStream();
     void streamsRealH264();
     void liveKeepsTheCamerasClockWhenTheServerRunsLate();
     void metadataGoesOnlyToAReaderThatAsks_data();
@@ -274,6 +276,37 @@ void tst_media_server::live()
         QVERIFY(p.body.startsWith(QByteArray("\0\0\0\1", 4)) || p.body.startsWith(QByteArray("\0\0\1", 3)));
     }
     QCOMPARE(f.parts.first().headers.value("x-key"), QByteArray("1"));
+}
+
+void tst_media_server::liveStreamServedNamesItsCameraAndStream_data()
+{
+    QTest::addColumn<QString>("request");
+    QTest::addColumn<QString>("password");
+    QTest::addColumn<QString>("served"); // "user node stream", empty when none is
+
+    QTest::newRow("main stream") << "/Media/Live/Normal?camera=C_1&streamindex=1" << kFixturePassword
+                                 << "admin C_1 1";
+    QTest::newRow("second stream") << "/Media/Live/Normal?camera=C_1&streamindex=2" << kFixturePassword
+                                   << "admin C_1 2";
+    QTest::newRow("through two stations") << "/Media/Live/Normal/S_2/S_3?camera=C_1&streamindex=1"
+                                          << kFixturePassword << "admin S_2/S_3/C_1 1";
+    QTest::newRow("refused sign-in") << "/Media/Live/Normal?camera=C_1&streamindex=2" << "nope" << "";
+    QTest::newRow("no such stream") << "/Media/Live/Normal?camera=C_1&streamindex=3" << kFixturePassword << "";
+}
+
+void tst_media_server::liveStreamServedNamesItsCameraAndStream()
+{
+    QFETCH(QString, request);
+    QFETCH(QString, password);
+    QFETCH(QString, served);
+
+    QSignalSpy opened(&m_server, &MediaServer::liveStreamOpened);
+    const Fetch f = fetch(m_server, request, kFixtureAdmin, password, {}, served.isEmpty() ? 0 : 1);
+    QVERIFY(!f.timedOut);
+    QStringList seen;
+    for (const QList<QVariant> &o : qAsConst(opened))
+        seen << QStringLiteral("%1 %2 %3").arg(o.at(0).toString(), o.at(1).toString()).arg(o.at(2).toInt());
+    QCOMPARE(seen, served.isEmpty() ? QStringList() : QStringList{served});
 }
 
 void tst_media_server::metadataGoesOnlyToAReaderThatAsks_data()

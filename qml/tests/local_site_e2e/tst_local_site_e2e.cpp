@@ -155,6 +155,7 @@ private slots:
     void videoPanelFillsAndSwapsTheSitesCameras();
     void sidePanelTreeFiltersAndPlaysTheSitesCamera();
     void cellMenuListsTheSitesStreamsOfTheCamera();
+    void liveCellAsksTheMediaServerForTheStreamItsSizeFits();
     void scheduleShowsTheSitesTemplate();
     void smartSearchSetUpStartsASearchOfTheChosenCamera();
     void databasePathDialogChoosesAServerVolume();
@@ -1263,6 +1264,73 @@ void TstLocalSiteE2e::cellMenuListsTheSitesStreamsOfTheCamera()
     QTRY_VERIFY2_WITH_TIMEOUT(log().contains("E2E qml menu chose"), qPrintable(stateLines()), 30000);
     QVERIFY2(log().contains("E2E qml menu chose stream=2 auto=false playing=true closed=true"),
              qPrintable(stateLines()));
+}
+
+// The stream a live cell of the program's live tab plays follows its size: Camera 1 (the site's
+// 640x360 and 320x180 streams) double-clicked in the tree plays in a cell; the layout button and the
+// chooser's 4 x 4 make the cell small, and the site's media server is asked for the camera's second
+// stream; the chooser's 1 x 1 makes it large, and the server is asked for the first again. The cell's
+// live menu then shows "Viewing quality" on "Auto", and its sub-menu the automatic choice checked,
+// with the first stream as the one it took.
+void TstLocalSiteE2e::liveCellAsksTheMediaServerForTheStreamItsSizeFits()
+{
+    const QStringList steps{"clickfile", "clickfile", "dblclickfile", "clickfile", "clickfile",
+                            "clickfile", "clickfile", "rclickfile", "hoverfile"};
+    QStringList files;
+    QString script = QStringLiteral("|waitpanel");
+    for (int i = 0; i < steps.size(); ++i) {
+        files << m_dir->filePath(QStringLiteral("as-%1").arg(i));
+        script += QStringLiteral("|%1:%2").arg(steps[i], files[i]);
+        if (i == 1)
+            script += QStringLiteral("|text:Camera 1");
+    }
+    run("admin", kAdminPassword, QString(), script, probe("AutoStreamProbe.qml"));
+    const auto probeLines = [this] { return linesOf("E2E qml autostream"); };
+    // the stream of C_1 the media server served last (0: none yet)
+    const auto served = [this] {
+        int last = 0;
+        const QRegularExpression line(R"(^live C_1 stream (\d+) for admin$)", QRegularExpression::MultilineOption);
+        for (auto it = line.globalMatch(m_media.output()); it.hasNext();)
+            last = it.next().captured(1).toInt();
+        return last;
+    };
+    const QString stuck = QStringLiteral("E2E qml autostream stuck");
+    pointsFromLog({{"E2E qml autostream launcher", files[0]},
+                   {"E2E qml autostream filter", files[1]},
+                   {"E2E qml autostream row", files[2]},
+                   {"E2E qml autostream live cells=\\d+ size=\\S+ button", files[3]},
+                   {"E2E qml autostream chooser L_16", files[4]}},
+                  stuck, "E2E qml autostream");
+    if (QTest::currentTestFailed())
+        return;
+    const QRegularExpression sixteen(R"(E2E qml autostream sixteen cells=16 size=(\d+)x(\d+) button at=)");
+    QTRY_VERIFY2_WITH_TIMEOUT(sixteen.match(log()).hasMatch() || log().contains(stuck), qPrintable(probeLines()), 60000);
+    const QRegularExpressionMatch small = sixteen.match(log());
+    QVERIFY2(small.hasMatch(), qPrintable(probeLines()));
+    // a cell smaller than the second stream takes it, the smallest stream larger than the cell
+    QVERIFY2(small.captured(1).toInt() * small.captured(2).toInt() < 320 * 180, qPrintable(small.captured(0)));
+    QTRY_VERIFY2_WITH_TIMEOUT(served() == 2, qPrintable(m_media.output()), 30000);
+    pointsFromLog({{"E2E qml autostream sixteen cells=16 size=\\S+ button", files[5]},
+                   {"E2E qml autostream chooser L_1", files[6]}},
+                  stuck, "E2E qml autostream");
+    if (QTest::currentTestFailed())
+        return;
+    const QRegularExpression one(R"(E2E qml autostream one cells=1 size=(\d+)x(\d+) picture at=)");
+    QTRY_VERIFY2_WITH_TIMEOUT(one.match(log()).hasMatch() || log().contains(stuck), qPrintable(probeLines()), 60000);
+    const QRegularExpressionMatch large = one.match(log());
+    QVERIFY2(large.hasMatch(), qPrintable(probeLines()));
+    // nothing larger than the cell: the largest stream
+    QVERIFY2(large.captured(1).toInt() * large.captured(2).toInt() > 640 * 360, qPrintable(large.captured(0)));
+    QTRY_VERIFY2_WITH_TIMEOUT(served() == 1, qPrintable(m_media.output()), 30000);
+    pointsFromLog({{"E2E qml autostream one cells=1 size=\\S+ picture", files[7]},
+                   {"E2E qml autostream menu hint=Auto quality", files[8]}},
+                  stuck, "E2E qml autostream");
+    if (QTest::currentTestFailed())
+        return;
+    QTRY_VERIFY2_WITH_TIMEOUT(log().contains("E2E qml autostream sub") || log().contains(stuck),
+                              qPrintable(probeLines()), 60000);
+    QVERIFY2(log().contains("E2E qml autostream sub entries=1. 640*360[bold];2. 320*180 auto=Auto streaming size[checked]"),
+             qPrintable(probeLines()));
 }
 
 void TstLocalSiteE2e::scheduleShowsTheSitesTemplate()

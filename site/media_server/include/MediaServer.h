@@ -115,6 +115,9 @@ public:
 
 signals:
     void requestLogged(const QString &requestLine);
+    // A live stream served: the camera's node id and the stream's number (1 the main stream), to the
+    // signed-in user.
+    void liveStreamOpened(const QString &user, const QString &camera, int streamIndex);
 
 protected:
     void incomingConnection(qintptr descriptor) override;

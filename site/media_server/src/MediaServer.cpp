@@ -321,6 +321,7 @@ private:
         m_liveFrameMs = 1000.0 / stream->fps;
         m_socket->write("HTTP/1.1 200 OK\r\nContent-Type: multipart/x-mixed-replace; boundary=" + kBoundary +
                         "\r\nCache-Control: no-store\r\nConnection: close\r\n" + facts + lensHeader(*camera) + "\r\n");
+        emit m_server->liveStreamOpened(user, node, streamIndex);
         if (m_server->paced()) {
             m_timer.start(qMax(1, int(1000.0 / stream->fps)));
             sendPart(); // the first picture without waiting a frame interval

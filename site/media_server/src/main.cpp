@@ -5,7 +5,8 @@
 // the users who may see it.
 // Prints the address and port it listens on (a free one unless --port names it, as a server started
 // again on its old port does); with --tls also the certificate it made for this run
-// (PEM), for the client to trust. --storage plays the recordings of the site's recorder in that
+// (PEM), for the client to trust. Then one line per live stream it serves ("live C_1 stream 2 for
+// admin"). --storage plays the recordings of the site's recorder in that
 // storage folder at the playback address instead of the fixture's clips.
 #include "LoopbackServer.h"
 #include "MediaServer.h"
@@ -79,6 +80,11 @@ int main(int argc, char **argv)
         server.setTls(cert, key);
         std::printf("%s", cert.toPem().constData());
     }
+    // One line per live stream served: which of a camera's streams a client plays.
+    QObject::connect(&server, &MediaServer::liveStreamOpened, [](const QString &user, const QString &camera, int streamIndex) {
+        std::printf("live %s stream %d for %s\n", qPrintable(camera), streamIndex, qPrintable(user));
+        std::fflush(stdout);
+    });
     if (!server.listenOn(parser.value(addressOpt), &error, quint16(port))) {
         std::fprintf(stderr, "cannot listen: %s\n", qPrintable(error));
         return 1;
