@@ -101,23 +101,29 @@ TestCase {
     // Straight from the picture onto a button of the row (one move, as a quick hand makes it), the
     // pointer then resting there while frames go by (each frame hands the resting pointer to what is
     // under it again): the row stays, and a click on the button is the button's.
-    function test_row_stays_under_a_pointer_come_from_the_picture() {
+    function test_row_stays_under_a_pointer_come_from_the_picture_data() {
+        return [
+            { tag: "play type", button: "playTypeControl", signal: "changeToPlayback" },
+            { tag: "snapshot", button: "snapshotButton", signal: "saveSnapshotButtonClicked" }
+        ]
+    }
+    function test_row_stays_under_a_pointer_come_from_the_picture(data) {
         var c = liveCell()
         var box = findChild(c, "controlRowBox")
         mouseMove(c, 100, 150)
         tryCompare(box, "visible", true)
         var flips = spy(box, "visibleChanged")
-        var button = findChild(c, "playTypeControl")
+        var button = findChild(c, data.button)
         mouseMove(button, 5, 5)
         for (var i = 0; i < 6; ++i) {
             c.Window.window.update()
             verify(benchControl.waitForFrame(c))
         }
         compare(flips.count, 0)
-        var playback = spy(c, "changeToPlayback")
+        var asked = spy(data.signal === "changeToPlayback" ? c : widgets(c), data.signal)
         var selected = spy(c, "requireSelectedCell")
         mouseClick(button, 5, 5)
-        compare(playback.count, 1)
+        compare(asked.count, 1)
         compare(selected.count, 1)
     }
 

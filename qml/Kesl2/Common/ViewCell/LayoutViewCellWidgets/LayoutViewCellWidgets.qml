@@ -344,7 +344,7 @@ Item {
         objectName: "controlRowBox"
         // What the pointer rests on now: the shield between the buttons, a button, an open pop-up.
         // A button can hear the pointer arrive just after the row was hidden: that does not count.
-        readonly property bool pointerNowOnRow: shield.containsMouse || washer.hovered || thumbnail.hovered
+        readonly property bool pointerNowOnRow: shield.containsMouse || washer.hovered || snapshot.hovered || thumbnail.hovered
                                                 || smartSearch.hovered || playType.hovered
                                                 || fisheye.hovered || fisheye.panelOpened
                                                 || (!!ptzButton.item && ptzButton.item.hovered)

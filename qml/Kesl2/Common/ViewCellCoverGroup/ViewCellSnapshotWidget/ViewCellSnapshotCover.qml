@@ -13,6 +13,8 @@ Item {
     property var hostWindow: typeof keslWin !== "undefined" ? keslWin : null
     property Item panelParent: root
     readonly property alias panel: panel
+    // The pointer is on the button: the cell's button row stays shown while it is.
+    readonly property bool hovered: button.hovered
 
     signal buttonClicked()
 
