@@ -1694,29 +1694,53 @@ void TstLocalSiteE2e::playButtonPlaysTheCellFromTheRecording()
     expectScreenColour(m, 9, kCamera1Clip);
 }
 
-// The snapshot button of a cell playing the site's camera C_1: the picture is written into the
-// export folder as a real image of the camera's clip, named after the camera and the moment, and
-// the cell's thumbnail shows that file.
+// The snapshot button of a live cell on the user's road: Camera 1 double-clicked in the live tab's
+// tree plays in a cell; the pointer on the cell brings its buttons up and a click on the snapshot
+// button writes the picture into the export folder (the user's videos folder, the site's default) as
+// a real image of the camera's clip, named after the camera and the moment. The thumbnail of that
+// file drops in under the button; the pointer resting on it keeps it and shows "Open folder", and
+// the screen shows the camera's picture in it, under its dark layer.
 void TstLocalSiteE2e::snapshotButtonSavesTheCellsPictureIntoTheExportFolder()
 {
-    run("admin", kAdminPassword, QString(), QString(), probe("SnapshotProbe.qml"));
-    QTRY_VERIFY2_WITH_TIMEOUT(log().contains("E2E qml snapshot saved="), qPrintable(stateLines()), 90000);
-    const QRegularExpressionMatch folder = QRegularExpression(R"(E2E qml snapshot playing=true folder=(\S+))").match(log());
-    QVERIFY2(folder.hasMatch(), qPrintable(stateLines()));
-    const auto removeFolder = qScopeGuard([&] { QDir(folder.captured(1)).removeRecursively(); });
-    QVERIFY2(log().contains("E2E qml snapshot button=true"), qPrintable(stateLines()));
+    const QString launcher = m_dir->filePath("sn-launcher"), filter = m_dir->filePath("sn-filter"),
+                  row = m_dir->filePath("sn-row"), button = m_dir->filePath("sn-button"),
+                  thumbnail = m_dir->filePath("sn-thumbnail");
+    run("admin", kAdminPassword, QString(),
+        QStringLiteral("|waitpanel|clickfile:%1|clickfile:%2|text:Camera 1|dblclickfile:%3|clickfile:%4|hoverfile:%5")
+            .arg(launcher, filter, row, button, thumbnail),
+        probe("SnapshotProbe.qml"));
+    const auto probeLines = [this] { return linesOf("E2E qml snapshot"); };
+    pointsFromLog({{"E2E qml snapshot launcher", launcher},
+                   {"E2E qml snapshot filter", filter},
+                   {"E2E qml snapshot row", row},
+                   {"E2E qml snapshot live enabled=true button", button},
+                   {"E2E qml snapshot thumbnail", thumbnail}},
+                  "E2E qml snapshot stuck", "E2E qml snapshot");
+    if (QTest::currentTestFailed())
+        return;
+    QTRY_VERIFY2_WITH_TIMEOUT(log().contains("E2E qml snapshot hovered") || log().contains("E2E qml snapshot stuck"),
+                              qPrintable(probeLines()), 60000);
     const QRegularExpressionMatch m =
-        QRegularExpression(R"(E2E qml snapshot saved=true file=(.+?) thumbnail=(.+))").match(log());
-    QVERIFY2(m.hasMatch(), qPrintable(stateLines()));
-    const QFileInfo file(m.captured(1));
-    QCOMPARE(file.absolutePath(), folder.captured(1));
+        QRegularExpression(R"(E2E qml snapshot hovered state=showThumbnail opacity=1 tip=Open folder source=(\S.*?) )"
+                           R"(picture=(\d+),(\d+))")
+            .match(log());
+    QVERIFY2(m.hasMatch(), qPrintable(probeLines()));
+    // the picture under the black layer at half opacity
+    const QColor dimmed = QColor::fromRgb(kCamera1Clip.red() / 2, kCamera1Clip.green() / 2, kCamera1Clip.blue() / 2);
+    expectScreenColour(m, 2, dimmed);
+    if (QTest::currentTestFailed())
+        return;
+    const QDir folder(m_dir->filePath("home/Videos"));
+    const QStringList files = folder.entryList(QDir::Files);
+    QCOMPARE(files.size(), 1);
     QVERIFY2(QRegularExpression(R"(^Camera 1_\d{8}_\d{6}\.jpg$)", QRegularExpression::CaseInsensitiveOption)
-                 .match(file.fileName())
+                 .match(files.first())
                  .hasMatch(),
-             qPrintable(file.fileName()));
-    QCOMPARE(QUrl(m.captured(2)).toLocalFile(), file.absoluteFilePath());
-    const QImage picture(file.absoluteFilePath());
-    QVERIFY2(!picture.isNull(), qPrintable(file.absoluteFilePath()));
+             qPrintable(files.first()));
+    const QString file = folder.absoluteFilePath(files.first());
+    QCOMPARE(QUrl(m.captured(1)).toLocalFile(), file);
+    const QImage picture(file);
+    QVERIFY2(!picture.isNull(), qPrintable(file));
     QVERIFY2(picture.width() >= 320 && picture.height() >= 180, qPrintable(QString::number(picture.width())));
     const QColor centre = picture.pixelColor(picture.width() / 2, picture.height() / 2);
     QVERIFY2(distance(centre, kCamera1Clip) < 40, qPrintable(centre.name()));
