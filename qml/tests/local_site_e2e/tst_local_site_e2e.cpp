@@ -136,6 +136,7 @@ private slots:
     void timelineShowsTheServersTime();
     void timelinePanelShowsTheServersDateUnderACamera();
     void layoutCellsPlayWhatTheUserMayAndComeBack();
+    void savedViewShowsTheOperatorsRefusedCamerasCoveredAndTheOthersLive();
     void mapBrowserListsTheSitesMaps();
     void onlineMapShowsTheSitesKeyAndAMarker();
     void settingsPageTreeShowsTheSitesDevices();
@@ -717,6 +718,39 @@ void TstLocalSiteE2e::layoutCellsPlayWhatTheUserMayAndComeBack()
     QVERIFY2(distance(QColor(first(2, stopped.ms).centre), kCamera1Clip) < 40, qPrintable(stateLines()));
     // The refused cell never tried.
     QVERIFY2(!log().contains(QRegularExpression("E2E cell C_3 state=[12]")), qPrintable(stateLines()));
+}
+
+// A saved view with cameras the signed-in user may not see, on the user's road: the site's operator
+// (Camera 1 and Camera 2 only) opens the launcher's Liveview, the side panel's "View" tab and
+// double-clicks the site's view "Entrance" (Camera 1 to Camera 4, 2 x 2): Camera 1 and Camera 2
+// play, while Camera 3 and Camera 4 show the no-permission cover with its text. A view's cells show
+// their information: Camera 1's top bar has the "LIVE" badge in the live colour, the camera's name
+// and the time.
+void TstLocalSiteE2e::savedViewShowsTheOperatorsRefusedCamerasCoveredAndTheOthersLive()
+{
+    const QString launcher = m_dir->filePath("rc-launcher"), views = m_dir->filePath("rc-views"),
+                  row = m_dir->filePath("rc-row");
+    run("operator", "0perator", QString(),
+        QStringLiteral("|waitpanel|clickfile:%1|clickfile:%2|dblclickfile:%3").arg(launcher, views, row),
+        probe("RefusedCellProbe.qml"));
+    const auto probeLines = [this] { return linesOf("E2E qml refused"); };
+    pointsFromLog({{"E2E qml refused launcher", launcher},
+                   {"E2E qml refused views tab", views},
+                   {"E2E qml refused view row", row}},
+                  "E2E qml refused stuck", "E2E qml refused");
+    if (QTest::currentTestFailed())
+        return;
+    const QRegularExpression applied(R"(E2E qml refused applied covers=(.*) bar=(.*) badge=(\S*) badgeAt=(\d+),(\d+))");
+    QTRY_VERIFY2_WITH_TIMEOUT(applied.match(log()).hasMatch() || log().contains("E2E qml refused stuck"),
+                              qPrintable(probeLines()), 60000);
+    const QRegularExpressionMatch m = applied.match(log());
+    QVERIFY2(m.hasMatch(), qPrintable(probeLines()));
+    QCOMPARE(m.captured(1), QStringLiteral("C_1:normal,C_2:normal,C_3:authFailed:No permission (Camera),"
+                                           "C_4:authFailed:No permission (Camera)"));
+    QCOMPARE(m.captured(2), QStringLiteral("status;Camera 1;<time>"));
+    QCOMPARE(m.captured(3), QStringLiteral("LIVE"));
+    // the live colour of the badge
+    expectScreenColour(m, 4, QColor("#3cb371"), 30);
 }
 
 // The map browser in the program lists the site's areas and maps, asked of the site's e-map
