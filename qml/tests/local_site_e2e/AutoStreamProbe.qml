@@ -8,8 +8,9 @@ import "ProbeItems.js" as ProbeItems
 // row of "Camera 1" (double-clicked); once a cell plays it live, the toolbar's layout button
 // (clicked) and the chooser's 4 x 4 layout (clicked); once sixteen cells show with the camera
 // playing, the layout button again and the 1 x 1 layout; once the one cell plays it, a point of its
-// picture (right-clicked) and the live menu's "Viewing quality" (the pointer rests on it); last,
-// what its stream sub-menu shows. Each report of a layout names the cell's size on the screen.
+// picture (right-clicked) and the live menu's "Viewing quality" (the pointer rests on it); the
+// stream sub-menu's second stream (clicked); last, the stream the cell plays then. Each report of a
+// layout names the cell's size on the screen.
 Item {
     id: probe
     signal report(string line)
@@ -20,7 +21,7 @@ Item {
     property var tab: null
     // -1 the launcher, 0 the filter, 1 the row, 2 live (the layout button), 3 the chooser (4 x 4),
     // 4 sixteen cells (the layout button), 5 the chooser (1 x 1), 6 one cell (the picture), 7 the
-    // menu ("Viewing quality"), 8 the sub-menu, 9 done
+    // menu ("Viewing quality"), 8 the sub-menu (the second stream), 9 chosen, 10 done
     property int step: -1
     // what the last turn saw of the point to click next
     property string lastPoint: ""
@@ -102,7 +103,7 @@ Item {
                     next()
             } else if (probe.step === 8) {
                 var sub = probe.logic().subMenuLoader.item
-                if (!sub || sub.objectName !== "resolutionMenu" || !sub.visible || sub.count === 0 || ++settled < 3)
+                if (!sub || sub.objectName !== "resolutionMenu" || !sub.visible || sub.count < 2 || ++settled < 3)
                     return
                 var entries = []
                 for (var i = 0; i < sub.count; ++i) {
@@ -110,9 +111,15 @@ Item {
                     entries.push(ProbeItems.find(e, "resolutionText").text + (e.checked ? "[checked]" : "")
                                  + (e.bold ? "[bold]" : ""))
                 }
-                probe.report("autostream sub entries=" + entries.join(";") + " auto="
-                             + ProbeItems.find(sub.autoEntry(), "resolutionText").text
-                             + (sub.autoEntry().checked ? "[checked]" : ""))
+                if (ProbeItems.reportSteady(probe, "autostream sub entries=" + entries.join(";") + " auto="
+                                            + ProbeItems.find(sub.autoEntry(), "resolutionText").text
+                                            + (sub.autoEntry().checked ? "[checked]" : "") + " second", sub.entry(1)))
+                    next()
+            } else if (probe.step === 9) {
+                if (!probe.playing(c) || c.streamIdx !== 2 || ++settled < 5)
+                    return
+                probe.report("autostream chose " + probe.described(c) + " stream=" + c.streamIdx + " auto="
+                             + c.enableAutoStream + " menu=" + !!probe.logic().menuLoader.item)
                 next()
                 stop()
             }

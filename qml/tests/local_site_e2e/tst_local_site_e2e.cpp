@@ -155,7 +155,6 @@ private slots:
     void multisensorModesAndDigitalZoomOnTheSitesCameras();
     void videoPanelFillsAndSwapsTheSitesCameras();
     void sidePanelTreeFiltersAndPlaysTheSitesCamera();
-    void cellMenuListsTheSitesStreamsOfTheCamera();
     void liveCellAsksTheMediaServerForTheStreamItsSizeFits();
     void scheduleShowsTheSitesTemplate();
     void smartSearchSetUpStartsASearchOfTheChosenCamera();
@@ -1282,34 +1281,17 @@ void TstLocalSiteE2e::sidePanelTreeFiltersAndPlaysTheSitesCamera()
     expectScreenColour(played.match(log()), 1, kCamera2Clip);
 }
 
-// The cell menu in the program: a right click on a cell playing the site's C_1 opens the live menu;
-// its stream sub-menu lists the two streams the site describes for the camera (through the site's
-// camera-information plug-in and server), and the second one chosen plays from the media server.
-void TstLocalSiteE2e::cellMenuListsTheSitesStreamsOfTheCamera()
-{
-    run("admin", kAdminPassword, QString(), QString(), probe("CellMenuProbe.qml"));
-    QTRY_VERIFY2_WITH_TIMEOUT(log().contains("E2E qml menu chose") || log().contains("E2E qml menu streams"),
-                              qPrintable(stateLines()), 90000);
-    QVERIFY2(log().contains("E2E qml menu playing=true"), qPrintable(stateLines()));
-    QVERIFY2(log().contains("E2E qml menu opened=liveViewRightClickMenu"), qPrintable(stateLines()));
-    QVERIFY2(log().contains("E2E qml menu streams sub=resolutionMenu hint=Auto entries=1. 640*360;2. 320*180 "
-                            "tips=640*360;320*180 auto=true"),
-             qPrintable(stateLines()));
-    QTRY_VERIFY2_WITH_TIMEOUT(log().contains("E2E qml menu chose"), qPrintable(stateLines()), 30000);
-    QVERIFY2(log().contains("E2E qml menu chose stream=2 auto=false playing=true closed=true"),
-             qPrintable(stateLines()));
-}
-
 // The stream a live cell of the program's live tab plays follows its size: Camera 1 (the site's
 // 640x360 and 320x180 streams) double-clicked in the tree plays in a cell; the layout button and the
 // chooser's 4 x 4 make the cell small, and the site's media server is asked for the camera's second
 // stream; the chooser's 1 x 1 makes it large, and the server is asked for the first again. The cell's
 // live menu then shows "Viewing quality" on "Auto", and its sub-menu the automatic choice checked,
-// with the first stream as the one it took.
+// with the first stream as the one it took; a click on the second stream turns the automatic choice
+// off, closes the menu, and the server is asked for that stream though the cell stays large.
 void TstLocalSiteE2e::liveCellAsksTheMediaServerForTheStreamItsSizeFits()
 {
     const QStringList steps{"clickfile", "clickfile", "dblclickfile", "clickfile", "clickfile",
-                            "clickfile", "clickfile", "rclickfile", "hoverfile"};
+                            "clickfile", "clickfile", "rclickfile", "hoverfile", "clickfile"};
     QStringList files;
     QString script = QStringLiteral("|waitpanel");
     for (int i = 0; i < steps.size(); ++i) {
@@ -1361,10 +1343,19 @@ void TstLocalSiteE2e::liveCellAsksTheMediaServerForTheStreamItsSizeFits()
                   stuck, "E2E qml autostream");
     if (QTest::currentTestFailed())
         return;
-    QTRY_VERIFY2_WITH_TIMEOUT(log().contains("E2E qml autostream sub") || log().contains(stuck),
-                              qPrintable(probeLines()), 60000);
-    QVERIFY2(log().contains("E2E qml autostream sub entries=1. 640*360[bold];2. 320*180 auto=Auto streaming size[checked]"),
+    pointFromLog("E2E qml autostream sub entries=.* second", stuck, files[9]);
+    if (QTest::currentTestFailed())
+        return;
+    QVERIFY2(log().contains("E2E qml autostream sub entries=1. 640*360[bold];2. 320*180 auto=Auto streaming size[checked] "
+                            "second"),
              qPrintable(probeLines()));
+    // the stream chosen plays, whatever the cell's size
+    QTRY_VERIFY2_WITH_TIMEOUT(log().contains("E2E qml autostream chose") || log().contains(stuck),
+                              qPrintable(probeLines()), 60000);
+    QVERIFY2(log().contains("E2E qml autostream chose cells=1 size=" + large.captured(1) + "x" + large.captured(2)
+                            + " stream=2 auto=false menu=false"),
+             qPrintable(probeLines()));
+    QTRY_VERIFY2_WITH_TIMEOUT(served() == 2, qPrintable(m_media.output()), 30000);
 }
 
 void TstLocalSiteE2e::scheduleShowsTheSitesTemplate()
