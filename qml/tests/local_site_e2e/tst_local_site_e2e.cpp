@@ -66,6 +66,31 @@ void expectScreenColour(const QRegularExpressionMatch& line, int x, const QColor
         timeoutMs);
 }
 
+// The rows of the screen, from a rectangle's top, where the rectangle shows white (min, max; -1, -1
+// when none): C_1's clip draws its frame number in white at the top left of its picture.
+QPair<int, int> whiteRows(const QImage& screen, const QRect& rect)
+{
+    int first = -1, last = -1;
+    for (int y = rect.top(); y <= rect.bottom(); ++y)
+        for (int x = rect.left(); x <= rect.right(); ++x) {
+            const QColor c = screen.pixelColor(x, y);
+            if (qMin(c.red(), qMin(c.green(), c.blue())) > 200) {
+                if (first < 0)
+                    first = y - rect.top();
+                last = y - rect.top();
+                break;
+            }
+        }
+    return {first, last};
+}
+
+// A probe's place "x,y,width,height".
+QRect placeOf(const QString& place)
+{
+    const QStringList p = place.split(QLatin1Char(','));
+    return p.size() == 4 ? QRect(p[0].toInt(), p[1].toInt(), p[2].toInt(), p[3].toInt()) : QRect();
+}
+
 // The status line the media server on `port` answers a live stream request of `camera` with, as
 // `user` (empty when nothing came within 10 s).
 QByteArray liveStatus(quint16 port, const QString& camera, const QString& user, const QString& password)
@@ -145,6 +170,8 @@ private slots:
     void effectsDewarpTheSitesFisheyeCamera();
     void fisheyeCameraOfTheTreeSwitchesToItsRegions();
     void fisheyeCameraOfTheTreeSteersItsArea();
+    void multisensorCameraOfTheTreeShowsItsPanoramaOverThreeRegions();
+    void wheelOverALiveCellZoomsItsPictureDigitally();
     void tourMadeInTheLiveTabIsKeptByTheSiteAndTours();
     void tourWhoseSaveTheSiteNeverAnswersEndsInAWarning();
     void toolbarShowsTheClientMachinesLoad();
@@ -152,7 +179,6 @@ private slots:
     void liveTreeSwitchesTheSitesOutputAndShowsItsInput();
     void ptzPanelOfALiveCellReachesTheSitesCameraControl();
     void layoutChooserListsAndAddsTheSitesLayouts();
-    void multisensorModesAndDigitalZoomOnTheSitesCameras();
     void videoPanelFillsAndSwapsTheSitesCameras();
     void sidePanelTreeFiltersAndPlaysTheSitesCamera();
     void liveCellAsksTheMediaServerForTheStreamItsSizeFits();
@@ -980,6 +1006,111 @@ void TstLocalSiteE2e::fisheyeCameraOfTheTreeSteersItsArea()
     QVERIFY2(!log().contains("setPanoramicPTZ is not backed"), qPrintable(log()));
 }
 
+// The multi-sensor camera in the program's live tab: the tree's filter finds the site's camera by
+// its name and a double click plays it in the first cell as the plain panorama. The cell's
+// multi-sensor button, shown under the pointer, opens the modes' pop-up: "1P3R" shows the panorama
+// over three regions at their starting pans, outlined on it.
+void TstLocalSiteE2e::multisensorCameraOfTheTreeShowsItsPanoramaOverThreeRegions()
+{
+    const QString launcher = m_dir->filePath("ms-launcher"), filter = m_dir->filePath("ms-filter"),
+                  row = m_dir->filePath("ms-row"), button = m_dir->filePath("ms-button"), mode = m_dir->filePath("ms-mode");
+    run("admin", kAdminPassword, QString(),
+        QStringLiteral("|waitpanel|clickfile:%1|clickfile:%2|text:Multi-sensor Camera|dblclickfile:%3|clickfile:%4|clickfile:%5")
+            .arg(launcher, filter, row, button, mode),
+        probe("MultisensorTabProbe.qml"));
+    const auto probeLines = [this] { return linesOf("E2E qml multisensor"); };
+    QTRY_VERIFY2_WITH_TIMEOUT(probeLines().contains("E2E qml multisensor launcher at=")
+                                  || log().contains("E2E qml multisensor stuck"),
+                              qPrintable(stateLines().right(1500)), 180000);
+    pointsFromLog({{"E2E qml multisensor launcher", launcher},
+                   {"E2E qml multisensor filter", filter},
+                   {"E2E qml multisensor row", row},
+                   {"E2E qml multisensor live node=C_24 mode=1P views=0 button", button},
+                   {"E2E qml multisensor modes 1P3R", mode}},
+                  "E2E qml multisensor stuck", "E2E qml multisensor");
+    if (QTest::currentTestFailed())
+        return;
+    QTRY_VERIFY2_WITH_TIMEOUT(log().contains("E2E qml multisensor regions") || log().contains("E2E qml multisensor stuck"),
+                              qPrintable(probeLines()), 60000);
+    QVERIFY2(log().contains("E2E qml multisensor regions layout=1P3R views=4 outlines=true pans=[0,-0.5,0,0.5] "
+                            "playing=true"),
+             qPrintable(probeLines()));
+}
+
+// Digital zoom of a live cell in the program's live tab: Camera 1 played from the tree as above;
+// two notches of the wheel up over the cell open the zoom, four more take it to 200 %; a drag in the
+// overview to its top-left corner moves the region there. The cell then shows the top-left
+// quarter of the picture stretched over it: the clip's frame number, at its top left, stands twice
+// as far down and twice as tall as before, the rest of the picture in the clip's colour.
+void TstLocalSiteE2e::wheelOverALiveCellZoomsItsPictureDigitally()
+{
+    const QString launcher = m_dir->filePath("dz-launcher"), filter = m_dir->filePath("dz-filter"),
+                  row = m_dir->filePath("dz-row"), cell = m_dir->filePath("dz-cell"),
+                  overview = m_dir->filePath("dz-overview");
+    QString wheel;
+    for (int i = 0; i < 6; ++i)
+        wheel += QStringLiteral("|wheelfile:") + cell;
+    run("admin", kAdminPassword, QString(),
+        QStringLiteral("|waitpanel|clickfile:%1|clickfile:%2|text:Camera 1|dblclickfile:%3").arg(launcher, filter, row)
+            + wheel + QStringLiteral("|dragfile:") + overview,
+        probe("DigitalZoomTabProbe.qml"));
+    const auto probeLines = [this] { return linesOf("E2E qml zoom"); };
+    QTRY_VERIFY2_WITH_TIMEOUT(probeLines().contains("E2E qml zoom launcher at=") || log().contains("E2E qml zoom stuck"),
+                              qPrintable(stateLines().right(1500)), 180000);
+    pointsFromLog({{"E2E qml zoom launcher", launcher}, {"E2E qml zoom filter", filter}, {"E2E qml zoom row", row}},
+                  "E2E qml zoom stuck", "E2E qml zoom");
+    if (QTest::currentTestFailed())
+        return;
+    const QRegularExpression liveLine(R"(E2E qml zoom live node=C_1 stream=(\d+) picture=(\S+) cell at=(\d+),(\d+))");
+    QTRY_VERIFY2_WITH_TIMEOUT(liveLine.match(log()).hasMatch() || log().contains("E2E qml zoom stuck"),
+                              qPrintable(probeLines()), 60000);
+    const QRegularExpressionMatch live = liveLine.match(log());
+    QVERIFY2(live.hasMatch(), qPrintable(probeLines()));
+    // the frame number in the picture's top-left corner (a quarter of its width and height: the
+    // analytics overlay of the camera's rule lies below), before the zoom
+    const QRect picture = placeOf(live.captured(2));
+    QVERIFY2(picture.width() > 100 && picture.height() > 100, qPrintable(live.captured(0)));
+    QPair<int, int> before;
+    QTRY_VERIFY2_WITH_TIMEOUT(
+        (before = whiteRows(QGuiApplication::primaryScreen()->grabWindow(0).toImage(),
+                            QRect(picture.topLeft(), picture.size() / 4)))
+                .first > 0,
+        "no frame number at the top left of the cell's picture", 10000);
+    writePoint(cell, {live.captured(3), live.captured(4)});
+    if (QTest::currentTestFailed())
+        return;
+    pointFromLog("E2E qml zoom zoomed percentage=200 overview", "E2E qml zoom stuck", overview);
+    if (QTest::currentTestFailed())
+        return;
+    const QRegularExpression cornerLine(R"(E2E qml zoom corner launched=true percentage=200 stream=(\d+) layer=(\d+x\d+) shown=true view=(\S+))");
+    QTRY_VERIFY2_WITH_TIMEOUT(cornerLine.match(log()).hasMatch() || log().contains("E2E qml zoom stuck"),
+                              qPrintable(probeLines()), 60000);
+    const QRegularExpressionMatch corner = cornerLine.match(log());
+    QVERIFY2(corner.hasMatch(), qPrintable(probeLines()));
+    // the same stream's picture before and after; the zoom samples the picture at the stream's size
+    QCOMPARE(corner.captured(1), live.captured(1));
+    QCOMPARE(corner.captured(2), QStringLiteral("640x360"));
+    const QRect view = placeOf(corner.captured(3));
+    // The picture's rows from its top, doubled and taken to the view's height.
+    const auto zoomed = [&](int row) { return qRound(2.0 * row * view.height() / picture.height()); };
+    QPair<int, int> after;
+    const auto enlarged = [&] {
+        // that corner at twice the size
+        after = whiteRows(QGuiApplication::primaryScreen()->grabWindow(0).toImage(), QRect(view.topLeft(), view.size() / 2));
+        return qAbs(after.first - zoomed(before.first)) <= 4 && qAbs(after.second - zoomed(before.second)) <= 4;
+    };
+    QTRY_VERIFY2_WITH_TIMEOUT(enlarged(), qPrintable(QStringLiteral("the frame number's rows %1-%2, at 200 % %3-%4 were expected (%5-%6 before)")
+                                                         .arg(after.first).arg(after.second)
+                                                         .arg(zoomed(before.first)).arg(zoomed(before.second))
+                                                         .arg(before.first).arg(before.second)),
+                              10000);
+    // the rest in the clip's colour, once the percentage shown for a moment in the middle faded
+    QColor middle;
+    QTRY_VERIFY2_WITH_TIMEOUT(
+        distance(middle = QGuiApplication::primaryScreen()->grabWindow(0).toImage().pixelColor(view.center()), kCamera1Clip) < 40,
+        qPrintable(middle.name()), 10000);
+}
+
 // Camera tours in the program's live tab: the launcher's "Liveview" opens the tab, the toolbar's tour
 // button the tour panel with the site's tour; its add button opens the detail panel, a click on the
 // saved view "Entrance" adds it, and the detail panel's add button, with the name it offers, has the
@@ -1210,20 +1341,6 @@ void TstLocalSiteE2e::layoutChooserListsAndAddsTheSitesLayouts()
                                   R"(layout remove \1 \[Garage\] cells=9 by admin\n)");
     QTRY_VERIFY2_WITH_TIMEOUT(kept.match(m_site->output()).hasMatch(), qPrintable(m_site->output()), 30000);
     QCOMPARE(m_site->output().count(QRegularExpression("^layout ", QRegularExpression::MultilineOption)), 3);
-}
-
-// The multi-sensor modes in the program: the button's pop-up chooses "1P3R" over the site's
-// multi-sensor camera (its facts in the media server's answer): four views, the regions outlined
-// on the panorama at their starting pans. A listed camera beside it zooms digitally to 200 %.
-void TstLocalSiteE2e::multisensorModesAndDigitalZoomOnTheSitesCameras()
-{
-    run("admin", kAdminPassword, QString(), QString(), probe("MultisensorZoomProbe.qml"));
-    QTRY_VERIFY2_WITH_TIMEOUT(log().contains("E2E qml zoom launched"), qPrintable(stateLines()), 90000);
-    QVERIFY2(log().contains("E2E qml multisensor regions playing=true layout=1P3R views=4 outlines=true "
-                            "pans=[0,-0.5,0,0.5] closed=true"),
-             qPrintable(stateLines()));
-    QVERIFY2(log().contains("E2E qml zoom launched=true percentage=200 centre=0.5,0.5 layer=640x360"),
-             qPrintable(stateLines()));
 }
 
 // The video panel in the program over the site's cameras: C_1 and C_2 fill two cells, a drag of cell

@@ -221,7 +221,8 @@ private:
     // there, a left double click at that point), "clickfile:<path>" (likewise, a left click),
     // "rclickfile:<path>" (likewise, a right click), "dragfile:<path>" (once the test wrote
     // "x1,y1,x2,y2" there, a left-button drag from the first point to the second), "hoverfile:<path>"
-    // (once the test wrote "x,y" there, the pointer moved to that point). Steps by item:
+    // (once the test wrote "x,y" there, the pointer moved to that point), "wheelfile:<path>" (likewise,
+    // the pointer moved there and the wheel turned up by one ordinary notch). Steps by item:
     // "clickitem:<name>" (once an item of that objectName shows and holds still, a left click at its
     // centre; a name ending in "*" is a prefix; of several, the one farthest right),
     // "hoveritem:<name>" (likewise, the pointer moved there), "waititem:<name>" (until one shows and
@@ -260,7 +261,8 @@ private:
             (step.startsWith(QLatin1String("clickfile:")) && !QFileInfo::exists(step.mid(10))) ||
             (step.startsWith(QLatin1String("rclickfile:")) && !QFileInfo::exists(step.mid(11))) ||
             (step.startsWith(QLatin1String("dragfile:")) && !QFileInfo::exists(step.mid(9))) ||
-            (step.startsWith(QLatin1String("hoverfile:")) && !QFileInfo::exists(step.mid(10)))) {
+            (step.startsWith(QLatin1String("hoverfile:")) && !QFileInfo::exists(step.mid(10))) ||
+            (step.startsWith(QLatin1String("wheelfile:")) && !QFileInfo::exists(step.mid(10)))) {
             QTimer::singleShot(100, this, &ReadinessPlugin::nextStep);
             return;
         }
@@ -323,6 +325,14 @@ private:
             } else {
                 RP_LOG("E2E hoverfile: no point in %s", qPrintable(step.mid(10)));
             }
+        } else if (step.startsWith(QLatin1String("wheelfile:"))) {
+            QFile file(step.mid(10));
+            const QStringList xy = file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()).trimmed().split(QLatin1Char(','))
+                                                                 : QStringList();
+            if (xy.size() == 2)
+                wheelUp(QPointF(xy[0].toDouble(), xy[1].toDouble()));
+            else
+                RP_LOG("E2E wheelfile: no point in %s", qPrintable(step.mid(10)));
         } else if (step.startsWith(QLatin1String("dragfile:"))) {
             QFile file(step.mid(9));
             const QStringList xy = file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()).trimmed().split(QLatin1Char(','))
@@ -477,6 +487,17 @@ private:
         send(QEvent::MouseButtonPress, button);
         send(QEvent::MouseButtonDblClick, button);
         send(QEvent::MouseButtonRelease, Qt::NoButton);
+    }
+
+    // One notch of the wheel turned up (120 eighths of a degree) with the pointer at `at` (main window
+    // coordinates), as the window receives it after the pointer moved there.
+    void wheelUp(const QPointF& at)
+    {
+        const QPoint global = m_window->mapToGlobal(at.toPoint());
+        QMouseEvent move(QEvent::MouseMove, at, at, global, Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(m_window, &move);
+        QWheelEvent wheel(at, global, QPoint(), QPoint(0, 120), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+        QCoreApplication::sendEvent(m_window, &wheel);
     }
 
     // A drag with the left button as the window receives one: press at `from`, the pointer moved
