@@ -315,7 +315,7 @@ QVariantMap SiteDescription::topology(const QString &userName) const
         // What a PTZ camera can do travels with the topology; its presets and patrols are asked for.
         if (c.facts.contains(QLatin1String("ptz")))
             o.insert(QStringLiteral("ptz"), facts(c.facts.value(QLatin1String("ptz")).toObject(),
-                                                  {"panTilt", "zoomModule", "zoom", "focus", "iris", "tracking", "area"}));
+                                                  {"panTilt", "zoomModule", "zoom", "focus", "iris", "tracking", "area", "washer"}));
         // A camera whose station searches its own analytics (smart search II) tells the version it
         // runs and whether it detects people; the area itself is asked for.
         if (c.facts.contains(QLatin1String("smartSearchII"))) {

@@ -23,7 +23,8 @@
 //                    "ptz": { "panTilt": true, "zoom": true, "presets": [...], ... } }],   (a PTZ camera:
 //                                                           what it can do, its presets and patrols and
 //                                                           whether cells start with PTZ on; a fisheye
-//                                                           camera's "area": true, its area PTZ;
+//                                                           camera's "area": true, its area PTZ; a
+//                                                           camera with a wiper, "washer": true;
 //                                                           SiteServerPtz.cpp)
 //                    "smartSearchII": { "vcaVersion": "6.1.0", "humanDetectionArea": { "Project": {...},
 //                                       "Fov": { "Fov": [{ "x", "y" }], "Fov3D": [...] } } } }],

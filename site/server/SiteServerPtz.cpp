@@ -1,10 +1,10 @@
 // PTZ of the site's cameras: the presets, patrols and PTZ settings a camera's "ptz" facts give, and
-// the motion commands (and a fisheye camera's area PTZ: the circle or rectangle drawn on its picture),
-// checked against what the camera can do and kept (the last one per camera)
-// so a test can read where a command went.
+// the motion commands (and a fisheye camera's area PTZ: the circle or rectangle drawn on its picture;
+// a run of the wiper of a camera that has one), checked against what the camera can do and kept (the
+// last one per camera) so a test can read where a command went.
 //
 //   "ptz": { "panTilt": true, "zoomModule": true, "zoom": true, "iris": true, "focus": true,
-//            "tracking": true, "area": true, "defaultOn": false,
+//            "tracking": true, "area": true, "washer": true, "defaultOn": false,
 //            "presets": [{ "token": "PS_3", "name": "Gate" }],
 //            "patrols": [{ "index": 1, "token": "PR_1", "name": "Perimeter" }] }
 #include "SiteServer.h"
@@ -20,7 +20,7 @@ namespace {
 constexpr int kPtzOperation = 16; // the user-management plug-in's PTZ right
 
 // What a command needs of the camera and which arguments it takes.
-enum class Need { PanTilt, Zoom, Focus, Iris, Tracking, Area };
+enum class Need { PanTilt, Zoom, Focus, Iris, Tracking, Area, Washer };
 enum class Args {
     None,
     PanTiltSpeeds, // x, y, speed
@@ -63,6 +63,8 @@ const Rule kRules[] = {
     {"setIrisClose", Need::Iris, Args::None, ""},
     {"setIrisAuto", Need::Iris, Args::None, ""},
     {"setPanoramicPTZ", Need::Area, Args::Area, ""},
+    // one run of the wiper: the camera keeps no on or off of it
+    {"setWasherStatusOn", Need::Washer, Args::None, ""},
 };
 
 bool capable(const QJsonObject &ptz, Need need)
@@ -81,6 +83,8 @@ bool capable(const QJsonObject &ptz, Need need)
         return has("tracking");
     case Need::Area:
         return has("area");
+    case Need::Washer:
+        return has("washer");
     }
     return false;
 }

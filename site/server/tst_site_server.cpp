@@ -1943,7 +1943,8 @@ void TstSiteServer::ptzCapabilitiesInTheTopology()
     for (const QVariant& v : models.value("camera").toMap().value("items").toList())
         cameras.insert(v.toMap().value("idRole").toString(), v.toMap());
     const QStringList roles{"suppMechPtzRole", "supportZoomModuleRole", "suppZoomRole",
-                            "suppFocusRole",   "suppIrisRole",          "suppAutoTrackingRole"};
+                            "suppFocusRole",   "suppIrisRole",          "suppAutoTrackingRole",
+                            "supportWasherRole"};
     for (const QString& role : roles) {
         QVERIFY2(cameras.value("C_4").value(role) == QVariant(true), qPrintable(role));
         QVERIFY2(!cameras.value("C_1").contains(role), qPrintable(role));
@@ -1952,7 +1953,7 @@ void TstSiteServer::ptzCapabilitiesInTheTopology()
     for (const QVariant& v : m_site.topology("admin").value("cameras").toList())
         if (v.toMap().value("nodeID") == "C_4")
             QCOMPARE(v.toMap().value("ptz").toMap().keys(),
-                     (QStringList{"focus", "iris", "panTilt", "tracking", "zoom", "zoomModule"}));
+                     (QStringList{"focus", "iris", "panTilt", "tracking", "washer", "zoom", "zoomModule"}));
     // The device tree's record offers area PTZ (switched on) of the one fisheye camera that has it.
     QHash<QString, QVariantMap> tree;
     std::function<void(const QVariant&)> walk = [&](const QVariant& v) {
@@ -2029,6 +2030,9 @@ void TstSiteServer::ptzCommands_data()
         {"area PTZ of a camera without it", "admin", "C_4", "setPanoramicPTZ", {QVariantMap{{"radius", 30}}},
          "the camera cannot do that", "", ""},
         {"a motion of the fisheye camera", "admin", "C_20", "moveToHome", {}, "the camera cannot do that", "", ""},
+        {"the wiper", "admin", "C_4", "setWasherStatusOn", {}, "", "", ""},
+        {"the wiper of a camera without one", "admin", "C_20", "setWasherStatusOn", {}, "the camera cannot do that", "", ""},
+        {"the wiper with arguments", "admin", "C_4", "setWasherStatusOn", {true}, "setWasherStatusOn takes 0 arguments", "", ""},
     };
     for (const auto& r : rows)
         QTest::newRow(r.what) << r.user << r.node << r.command << r.args << r.error << r.status << r.patrol;

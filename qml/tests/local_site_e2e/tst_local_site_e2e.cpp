@@ -172,6 +172,7 @@ private slots:
     void fisheyeCameraOfTheTreeSteersItsArea();
     void multisensorCameraOfTheTreeShowsItsPanoramaOverThreeRegions();
     void wheelOverALiveCellZoomsItsPictureDigitally();
+    void smallButtonsOfALiveCellRunTheWiperAndSwitchToPlaybackAndBack();
     void tourMadeInTheLiveTabIsKeptByTheSiteAndTours();
     void tourWhoseSaveTheSiteNeverAnswersEndsInAWarning();
     void toolbarShowsTheClientMachinesLoad();
@@ -1109,6 +1110,45 @@ void TstLocalSiteE2e::wheelOverALiveCellZoomsItsPictureDigitally()
     QTRY_VERIFY2_WITH_TIMEOUT(
         distance(middle = QGuiApplication::primaryScreen()->grabWindow(0).toImage().pixelColor(view.center()), kCamera1Clip) < 40,
         qPrintable(middle.name()), 10000);
+}
+
+// The small buttons of a live cell in the program's live tab: Camera 4 played from the tree as
+// above. Its wiper button, shown under the pointer, runs the camera's wiper at the site's server
+// (once per click, nothing comes back); the play-type button ("Replay") switches the cell to
+// playback, where the camera has no recording ("No recording") and the button offers "Live now",
+// which switches it back to the live picture.
+void TstLocalSiteE2e::smallButtonsOfALiveCellRunTheWiperAndSwitchToPlaybackAndBack()
+{
+    const QString launcher = m_dir->filePath("cb-launcher"), filter = m_dir->filePath("cb-filter"),
+                  row = m_dir->filePath("cb-row"), wiper = m_dir->filePath("cb-wiper"),
+                  replay = m_dir->filePath("cb-replay"), live = m_dir->filePath("cb-live");
+    run("admin", kAdminPassword, QString(),
+        QStringLiteral("|waitpanel|clickfile:%1|clickfile:%2|text:Camera 4|dblclickfile:%3|clickfile:%4|clickfile:%5|clickfile:%6")
+            .arg(launcher, filter, row, wiper, replay, live),
+        probe("CellButtonsTabProbe.qml"));
+    const auto probeLines = [this] { return linesOf("E2E qml buttons"); };
+    QTRY_VERIFY2_WITH_TIMEOUT(probeLines().contains("E2E qml buttons launcher at=") || log().contains("E2E qml buttons stuck"),
+                              qPrintable(stateLines().right(1500)), 180000);
+    pointsFromLog({{"E2E qml buttons launcher", launcher},
+                   {"E2E qml buttons filter", filter},
+                   {"E2E qml buttons row", row},
+                   {"E2E qml buttons live node=C_4 wiper tip=Wiper blade enabled=true", wiper}},
+                  "E2E qml buttons stuck", "E2E qml buttons");
+    if (QTest::currentTestFailed())
+        return;
+    const QString wiped = QStringLiteral("ptz C_4 stream 0 setWasherStatusOn() by admin");
+    QTRY_VERIFY2_WITH_TIMEOUT(m_site->output().contains(wiped), qPrintable(m_site->output()), 30000);
+    pointsFromLog({{"E2E qml buttons play type tip=Replay live=true", replay},
+                   {"E2E qml buttons playback tip=Live now live=false cover=No recording", live}},
+                  "E2E qml buttons stuck", "E2E qml buttons");
+    if (QTest::currentTestFailed())
+        return;
+    const QRegularExpression again(R"(E2E qml buttons live again tip=Replay cover=none centre=(\d+),(\d+))");
+    QTRY_VERIFY2_WITH_TIMEOUT(again.match(log()).hasMatch() || log().contains("E2E qml buttons stuck"),
+                              qPrintable(probeLines()), 60000);
+    expectScreenColour(again.match(log()), 1, QColor("#c8b43c"));
+    // one run per click
+    QCOMPARE(m_site->output().count(wiped), 1);
 }
 
 // Camera tours in the program's live tab: the launcher's "Liveview" opens the tab, the toolbar's tour

@@ -57,8 +57,9 @@
 //   SystemMonitorPlugin      the site's system errors, its resource rows and which stations run a
 //                            monitor (checkSupportSystemMonitor), the counts of errors per station;
 //                            the client machine's own CPU and memory load (clientResourceChanged)
-//   CameraControlPlugin      a PTZ camera's presets, patrols and PTZ settings, its motions and a fisheye
-//                            camera's area PTZ, which the server checks and reports on (not the washer)
+//   CameraControlPlugin      a PTZ camera's presets, patrols and PTZ settings, its motions, a fisheye
+//                            camera's area PTZ and a run of a camera's wiper, which the server checks
+//                            and reports on
 //   StandalonePlayerPlugin   mounting recording files (mountFiles), in the program itself: the
 //                            standalone player has no server (SiteLocalMounts.h)
 //
@@ -1489,6 +1490,8 @@ public:
     // panorama, as the cell measures it (points and sizes travel as pairs of numbers). The server
     // checks it against the camera like a motion.
     Q_INVOKABLE bool setPanoramicPTZ(const QString &camID, const QString &relayPath, const QVariant &area);
+    // One run of the camera's wiper; the server checks it against the camera like a motion.
+    Q_INVOKABLE bool setWasherStatusOn(const QString &camID, const QString &relayPath);
 
 protected:
     void onLinkDown() override;

@@ -13,7 +13,7 @@
 //                 trees' station records carry as isKesl2Role and isProfessionalRole)
 //    "cameras":  [{"nodeID": "S_2/C_1", "station": "S_2", "name", "type", "model"?, "connected", "recording",
 //                  "ip", "brand", "inputs", "outputs", "ptz"?: {"panTilt", "zoomModule", "zoom", "focus", "iris",
-//                  "tracking"}, "smartSearchII"?: {"vcaVersion", "humanDetection"}}],
+//                  "tracking", "washer"}, "smartSearchII"?: {"vcaVersion", "humanDetection"}}],
 //                 (a camera's model name reaches the camera model as camModelRole: the views tell a
 //                 stereo camera by it; a PTZ camera's capabilities, the camera model's supp*Role flags)
 //                 (a camera its station searches by its own analytics: vcaVersionRole, suppSmartMotionRole,

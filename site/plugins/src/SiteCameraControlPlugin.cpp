@@ -167,6 +167,11 @@ bool SiteCameraControlPlugin::setPanoramicPTZ(const QString &camID, const QStrin
     return command("setPanoramicPTZ", camID, relayPath, 0, {plain});
 }
 
+bool SiteCameraControlPlugin::setWasherStatusOn(const QString &camID, const QString &relayPath)
+{
+    return command("setWasherStatusOn", camID, relayPath, 0);
+}
+
 void SiteCameraControlPlugin::onLinkDown()
 {
     m_presetsAsked.clear();

@@ -312,7 +312,8 @@ SiteTopology::Models SiteTopology::rows(const QVariantMap &topology, int *droppe
             // The capabilities the cells' PTZ offers read; a camera without PTZ has none of the keys.
             static const std::pair<const char *, const char *> kPtzRoles[] = {
                 {"panTilt", "suppMechPtzRole"}, {"zoomModule", "supportZoomModuleRole"}, {"zoom", "suppZoomRole"},
-                {"focus", "suppFocusRole"},     {"iris", "suppIrisRole"},                {"tracking", "suppAutoTrackingRole"}};
+                {"focus", "suppFocusRole"},     {"iris", "suppIrisRole"},                {"tracking", "suppAutoTrackingRole"},
+                {"washer", "supportWasherRole"}};
             if (!c.ptz.isEmpty())
                 for (const auto &[fact, role] : kPtzRoles)
                     add(r, QLatin1String(role), c.ptz.value(QLatin1String(fact)).toBool());
