@@ -6,7 +6,9 @@ import "ProbeItems.js" as ProbeItems
 // things are and what they show. It reports the launcher's "E-Map view" application (the test
 // clicks it to open the tab), then the site's Overview map in the tab's map browser (the test
 // double-clicks it), then the map's camera item of C_1 once the map shows it, panned to the middle (the test clicks it);
-// once the camera's floating window plays C_1 live, the window's picture and its line.
+// once the camera's floating window plays C_1 live, the window's picture and its line, and the cell
+// (the test rests the pointer on it); then the small picture of the map the cell shows in its
+// bottom-left corner under the pointer.
 Item {
     id: probe
     signal report(string line)
@@ -14,7 +16,8 @@ Item {
     height: 0
 
     property var tab: null
-    // 0 the launcher, 1 the map in the browser, 2 the camera item, 3 the window playing, 4 done
+    // 0 the launcher, 1 the map in the browser, 2 the camera item, 3 the window playing, 4 the cell
+    // under the pointer, 5 done
     property int step: 0
 
     // what the last turn saw of the point to click next
@@ -85,9 +88,23 @@ Item {
                     return
                 if (++settled < 8)
                     return
-                probe.report("emaptab played node=" + win.viewCell.nodeID + " windows=" + pn.videoPanel.getActiveCells().length
-                             + " lines=" + pn.lineSegments.length + " centre=" + probe.pictureAt(win.viewCell))
+                if (!ProbeItems.reportSteady(probe, "emaptab played node=" + win.viewCell.nodeID + " windows="
+                                             + pn.videoPanel.getActiveCells().length + " lines=" + pn.lineSegments.length
+                                             + " centre=" + probe.pictureAt(win.viewCell) + " cell", win.viewCell))
+                    return
                 probe.step = 4
+                left = 250
+            } else if (probe.step === 4) {
+                var shown = probe.tab.panel.videoPanel.getCell(probe.tab.panel.slotNameOf("C_1")).viewCell
+                var widgets = ProbeItems.find(shown, "cellWidgets")
+                var back = widgets && widgets.item ? ProbeItems.find(widgets.item, "returnToEMap") : null
+                var picture = back ? ProbeItems.find(back, "emapPicture") : null
+                if (!ProbeItems.shown(picture) || ProbeItems.inMotion(picture) || ++settled < 3)
+                    return
+                var corner = picture.mapToItem(shown, 0, picture.height)
+                probe.report("emaptab return picture size=" + picture.width + "x" + picture.height + " left=" + corner.x
+                             + " bottom=" + (shown.height - corner.y) + " centre=" + ProbeItems.screenPoint(picture))
+                probe.step = 5
                 stop()
             }
         }

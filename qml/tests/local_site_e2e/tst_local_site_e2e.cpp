@@ -3509,16 +3509,17 @@ void TstLocalSiteE2e::protectedRecordingFileAsksItsPasswordAndPlaysOnceOpened()
 // The e-map tab in the program: the launcher's "E-Map view" opens the tab on the map browser, a
 // double click opens the site's Overview map, a click on its camera item of C_1 opens the camera's
 // floating window beside it, joined to it by a line, and the window plays C_1 live: its picture is
-// C_1's colour on the screen.
+// C_1's colour on the screen. With the pointer on it, the cell shows the map's picture small in its
+// corner.
 void TstLocalSiteE2e::emapTabPlaysTheClickedCameraInAFloatingWindow()
 {
     recordC1(m_dir->filePath("storage"));
     if (QTest::currentTestFailed())
         return;
     const QString launcher = m_dir->filePath("emap-launcher"), map = m_dir->filePath("emap-map"),
-                  camera = m_dir->filePath("emap-camera");
+                  camera = m_dir->filePath("emap-camera"), cell = m_dir->filePath("emap-cell");
     run("admin", kAdminPassword, QString(),
-        QStringLiteral("|waitpanel|clickfile:%1|dblclickfile:%2|clickfile:%3").arg(launcher, map, camera),
+        QStringLiteral("|waitpanel|clickfile:%1|dblclickfile:%2|clickfile:%3|hoverfile:%4").arg(launcher, map, camera, cell),
         probe("EMapTabProbe.qml"));
     const auto probeLines = [this] { return linesOf("E2E qml emaptab"); };
     pointsFromLog({{"E2E qml emaptab launcher", launcher},
@@ -3530,9 +3531,19 @@ void TstLocalSiteE2e::emapTabPlaysTheClickedCameraInAFloatingWindow()
     QTRY_VERIFY2_WITH_TIMEOUT(log().contains("E2E qml emaptab played") || log().contains("E2E qml emaptab stuck"),
                               qPrintable(probeLines()), 90000);
     const QRegularExpressionMatch played =
-        QRegularExpression(R"(E2E qml emaptab played node=C_1 windows=1 lines=1 centre=(\d+),(\d+))").match(log());
+        QRegularExpression(R"(E2E qml emaptab played node=C_1 windows=1 lines=1 centre=(\d+),(\d+) cell at=(\d+),(\d+))")
+            .match(log());
     QVERIFY2(played.hasMatch(), qPrintable(probeLines()));
     expectScreenColour(played, 1, kCamera1Clip);
+    if (QTest::currentTestFailed())
+        return;
+    // The pointer on the cell shows the map it came from, small, in its bottom-left corner: the
+    // Overview's 1600 x 1200 picture at a twentieth.
+    writePoint(cell, {played.captured(3), played.captured(4)});
+    const QRegularExpression back(R"(E2E qml emaptab return picture size=80x60 left=5 bottom=5 centre=(\d+),(\d+))");
+    QTRY_VERIFY2_WITH_TIMEOUT(back.match(log()).hasMatch() || log().contains("E2E qml emaptab stuck"),
+                              qPrintable(probeLines()), 60000);
+    expectScreenColour(back.match(log()), 1, kOverviewMap);
 }
 
 // The e-map section of the program's live tab: the launcher's "Liveview" opens the tab, the side
