@@ -7,7 +7,8 @@ import "ProbeItems.js" as ProbeItems
 // "Liveview" application, the tab's tree filter (the test clicks it and types the camera's name)
 // and the camera's row (double-clicked); once the first cell plays the camera live as the plain
 // panorama, the cell's multi-sensor button (clicked, the pointer on the cell shows it), then the
-// "1P3R" mode of its pop-up (clicked), then the views the cell shows.
+// "1P3R" mode of its pop-up (clicked), then the views the cell shows and the panorama's middle (the
+// test rests the pointer there), then the points of the regions' outlines on the screen.
 Item {
     id: probe
     signal report(string line)
@@ -16,7 +17,8 @@ Item {
 
     readonly property string cameraName: "Multi-sensor Camera"
     property var tab: null
-    // -1 the launcher, 0 the filter, 1 the tree row, 2 live (the button), 3 the mode, 4 the views
+    // -1 the launcher, 0 the filter, 1 the tree row, 2 live (the button), 3 the mode, 4 the views,
+    // 5 the outlines
     property int step: -1
     property string lastPoint: ""
 
@@ -85,10 +87,39 @@ Item {
                     return
                 var cover = probe.cover()
                 var outlines = ProbeItems.find(cover, "multisensorOutlines")
-                probe.report("multisensor regions layout=" + probe.effects().multisensorLayoutName
-                             + " views=" + probe.views() + " outlines=" + ProbeItems.shown(outlines)
-                             + " pans=" + JSON.stringify(cover.getLayoutInfo().panLocList)
-                             + " playing=" + (probe.cell().playState === KvViewCellPlayState.playing))
+                if (ProbeItems.reportSteady(probe, "multisensor regions layout=" + probe.effects().multisensorLayoutName
+                                            + " views=" + probe.views() + " outlines=" + ProbeItems.shown(outlines)
+                                            + " pans=" + JSON.stringify(cover.getLayoutInfo().panLocList)
+                                            + " playing=" + (probe.cell().playState === KvViewCellPlayState.playing)
+                                            + " panorama", ProbeItems.find(cover, "multisensorView_0")))
+                    next()
+            } else if (probe.step === 5) {
+                // with the pointer on the panorama every region's outline is drawn
+                var drawn = probe.cover()
+                if (drawn.hoveredView >= 0 || drawn.wheelOnly >= 0 || ++settled < 3)
+                    return
+                var canvas = ProbeItems.find(drawn, "multisensorOutlines")
+                var list = ProbeItems.find(drawn, "multisensorPanoramaMouse").list
+                // the cell's buttons, shown under the pointer, hide what lies under them
+                var row = ProbeItems.find(probe.widgets(), "controlRowBox")
+                var hidden = function (x, y) {
+                    if (!ProbeItems.shown(row))
+                        return false
+                    var r = canvas.mapToItem(row, x, y)
+                    return r.x >= -3 && r.y >= -3 && r.x <= row.width + 3 && r.y <= row.height + 3
+                }
+                var out = []
+                for (var k = 0; k < list.length; ++k) {
+                    var points = []
+                    for (var j = 0; j < list[k].points.length; ++j) {
+                        var pt = list[k].points[j]
+                        if (pt.x >= 2 && pt.y >= 2 && pt.x <= canvas.width - 2 && pt.y <= canvas.height - 2
+                                && !hidden(pt.x, pt.y))
+                            points.push(ProbeItems.screenPoint(canvas, pt.x, pt.y))
+                    }
+                    out.push(list[k].index + ":" + points.join(";"))
+                }
+                probe.report("multisensor outlines " + out.join(" "))
                 next()
                 stop()
             }

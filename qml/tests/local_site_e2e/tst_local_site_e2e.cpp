@@ -1010,14 +1010,17 @@ void TstLocalSiteE2e::fisheyeCameraOfTheTreeSteersItsArea()
 // The multi-sensor camera in the program's live tab: the tree's filter finds the site's camera by
 // its name and a double click plays it in the first cell as the plain panorama. The cell's
 // multi-sensor button, shown under the pointer, opens the modes' pop-up: "1P3R" shows the panorama
-// over three regions at their starting pans, outlined on it.
+// over three regions at their starting pans; with the pointer on the panorama, each region's
+// outline is drawn on it (on the screen).
 void TstLocalSiteE2e::multisensorCameraOfTheTreeShowsItsPanoramaOverThreeRegions()
 {
     const QString launcher = m_dir->filePath("ms-launcher"), filter = m_dir->filePath("ms-filter"),
-                  row = m_dir->filePath("ms-row"), button = m_dir->filePath("ms-button"), mode = m_dir->filePath("ms-mode");
+                  row = m_dir->filePath("ms-row"), button = m_dir->filePath("ms-button"), mode = m_dir->filePath("ms-mode"),
+                  panorama = m_dir->filePath("ms-panorama");
     run("admin", kAdminPassword, QString(),
-        QStringLiteral("|waitpanel|clickfile:%1|clickfile:%2|text:Multi-sensor Camera|dblclickfile:%3|clickfile:%4|clickfile:%5")
-            .arg(launcher, filter, row, button, mode),
+        QStringLiteral("|waitpanel|clickfile:%1|clickfile:%2|text:Multi-sensor Camera|dblclickfile:%3|clickfile:%4|clickfile:%5"
+                       "|hoverfile:%6")
+            .arg(launcher, filter, row, button, mode, panorama),
         probe("MultisensorTabProbe.qml"));
     const auto probeLines = [this] { return linesOf("E2E qml multisensor"); };
     QTRY_VERIFY2_WITH_TIMEOUT(probeLines().contains("E2E qml multisensor launcher at=")
@@ -1031,11 +1034,36 @@ void TstLocalSiteE2e::multisensorCameraOfTheTreeShowsItsPanoramaOverThreeRegions
                   "E2E qml multisensor stuck", "E2E qml multisensor");
     if (QTest::currentTestFailed())
         return;
-    QTRY_VERIFY2_WITH_TIMEOUT(log().contains("E2E qml multisensor regions") || log().contains("E2E qml multisensor stuck"),
+    pointFromLog(QRegularExpression::escape("E2E qml multisensor regions layout=1P3R views=4 outlines=true "
+                                            "pans=[0,-0.5,0,0.5] playing=true panorama"),
+                 "E2E qml multisensor stuck", panorama);
+    if (QTest::currentTestFailed())
+        return;
+    // With the pointer on the panorama, each region's outline is drawn on it: white, or blue for the
+    // one under the pointer, around every point of its edge on the panorama.
+    const QRegularExpression outlinesLine(R"(E2E qml multisensor outlines (.*))");
+    QTRY_VERIFY2_WITH_TIMEOUT(outlinesLine.match(log()).hasMatch() || log().contains("E2E qml multisensor stuck"),
                               qPrintable(probeLines()), 60000);
-    QVERIFY2(log().contains("E2E qml multisensor regions layout=1P3R views=4 outlines=true pans=[0,-0.5,0,0.5] "
-                            "playing=true"),
-             qPrintable(probeLines()));
+    const QStringList outlines = outlinesLine.match(log()).captured(1).split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    QCOMPARE(outlines.size(), 3);
+    const auto drawn = [](const QImage& screen, const QString& outline) {
+        const QStringList points = outline.section(QLatin1Char(':'), 1).split(QLatin1Char(';'), Qt::SkipEmptyParts);
+        for (const QString& p : points) {
+            const QPoint at(p.section(QLatin1Char(','), 0, 0).toInt(), p.section(QLatin1Char(','), 1, 1).toInt());
+            bool found = false;
+            for (int dx = -2; dx <= 2 && !found; ++dx)
+                for (int dy = -2; dy <= 2 && !found; ++dy) {
+                    const QColor c = screen.pixelColor(at + QPoint(dx, dy));
+                    found = distance(c, Qt::white) < 60 || distance(c, QColor("#44a8f6")) < 60;
+                }
+            if (!found)
+                return false;
+        }
+        return points.size() >= 6;
+    };
+    for (const QString& outline : outlines)
+        QTRY_VERIFY2_WITH_TIMEOUT(drawn(QGuiApplication::primaryScreen()->grabWindow(0).toImage(), outline),
+                                  qPrintable(outline), 10000);
 }
 
 // Digital zoom of a live cell in the program's live tab: Camera 1 played from the tree as above;
