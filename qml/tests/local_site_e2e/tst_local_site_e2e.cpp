@@ -1111,7 +1111,8 @@ void TstLocalSiteE2e::wheelOverALiveCellZoomsItsPictureDigitally()
     pointFromLog("E2E qml zoom zoomed percentage=200 overview", "E2E qml zoom stuck", overview);
     if (QTest::currentTestFailed())
         return;
-    const QRegularExpression cornerLine(R"(E2E qml zoom corner launched=true percentage=200 stream=(\d+) layer=(\d+x\d+) shown=true view=(\S+))");
+    const QRegularExpression cornerLine(
+        R"(E2E qml zoom corner launched=true percentage=200 stream=(\d+) layer=(\d+x\d+) shown=true view=(\S+))");
     QTRY_VERIFY2_WITH_TIMEOUT(cornerLine.match(log()).hasMatch() || log().contains("E2E qml zoom stuck"),
                               qPrintable(probeLines()), 60000);
     const QRegularExpressionMatch corner = cornerLine.match(log());
@@ -1128,15 +1129,21 @@ void TstLocalSiteE2e::wheelOverALiveCellZoomsItsPictureDigitally()
         after = whiteRows(QGuiApplication::primaryScreen()->grabWindow(0).toImage(), QRect(view.topLeft(), view.size() / 2));
         return qAbs(after.first - zoomed(before.first)) <= 4 && qAbs(after.second - zoomed(before.second)) <= 4;
     };
-    QTRY_VERIFY2_WITH_TIMEOUT(enlarged(), qPrintable(QStringLiteral("the frame number's rows %1-%2, at 200 % %3-%4 were expected (%5-%6 before)")
-                                                         .arg(after.first).arg(after.second)
-                                                         .arg(zoomed(before.first)).arg(zoomed(before.second))
-                                                         .arg(before.first).arg(before.second)),
+    QTRY_VERIFY2_WITH_TIMEOUT(enlarged(),
+                              qPrintable(QStringLiteral("the frame number's rows %1-%2, at 200 % %3-%4 were expected "
+                                                        "(%5-%6 before)")
+                                             .arg(after.first)
+                                             .arg(after.second)
+                                             .arg(zoomed(before.first))
+                                             .arg(zoomed(before.second))
+                                             .arg(before.first)
+                                             .arg(before.second)),
                               10000);
     // the rest in the clip's colour, once the percentage shown for a moment in the middle faded
     QColor middle;
     QTRY_VERIFY2_WITH_TIMEOUT(
-        distance(middle = QGuiApplication::primaryScreen()->grabWindow(0).toImage().pixelColor(view.center()), kCamera1Clip) < 40,
+        distance(middle = QGuiApplication::primaryScreen()->grabWindow(0).toImage().pixelColor(view.center()),
+                 kCamera1Clip) < 40,
         qPrintable(middle.name()), 10000);
 }
 
