@@ -3,7 +3,10 @@
 // SQLite C API with the same conditions (a statement per query shape prepared once, bound per window), in the
 // same run. Windows of 1 hour, 1 day, 30 days and the year,
 // by time alone and by three ids with values; the ratio library / table of the median drain time (goal
-// <= 3.0). Then the insert rate of Zerc_InputEvents beside a prepared-statement insert loop.
+// <= 3.0). The windows fall on random dates, so that an hour's search mostly opens its dates' databases
+// afresh; each hour's window is also searched a second time at once ("again", no goal), which reads them
+// through the connections kept by the first. Then the insert rate of Zerc_InputEvents beside a
+// prepared-statement insert loop.
 //
 //   zerc_event_query_bench [windows per size, default 50]
 #include "BenchPairs.h"
@@ -168,8 +171,11 @@ int main(int argc, char** argv)
     for (size_t sizeIndex = 0; sizeIndex < sizeCount; ++sizeIndex) {
         const auto& size = sizes[sizeIndex];
         for (int withIds = 0; withIds < 2; ++withIds) {
-            std::vector<double> lib, tbl;
-            size_t libRows = 0, tblRows = 0;
+            std::vector<double> lib, tbl, again;
+            size_t libRows = 0, tblRows = 0, againRows = 0;
+            // An hour's window is searched a second time right after: its dates' databases are then
+            // among the kept read connections, as for a user who searches the same days again.
+            const bool twice = counts && size.seconds == 3600;
             uint16_t ids[3] = {1, 2, 5};
             const char* values[3] = {"door1", "door2", nullptr};
             // The library's own condition for a window (record time, UTC), with the window's bounds as
@@ -199,19 +205,24 @@ int main(int argc, char** argv)
                     q.pwEventIDs = ids;
                     q.ppszValues = values;
                 }
-                auto t0 = Clock::now();
-                void* h = nullptr;
-                if (Zerc_GetEventFirst(loc, &q, &h) == 0) {
-                    TZERC_EVENT_RESULT r{};
-                    r.wSize = ZERC_SIZE_EVENT_RESULT;
-                    while (Zerc_GetEventNext(h, &r) == 0)
-                        ++libRows;
-                    Zerc_GetEventClose(&h);
-                }
-                lib.push_back(Ms(t0, Clock::now()));
+                auto search = [&](std::vector<double>& times, size_t& rows) {
+                    const auto t0 = Clock::now();
+                    void* h = nullptr;
+                    if (Zerc_GetEventFirst(loc, &q, &h) == 0) {
+                        TZERC_EVENT_RESULT r{};
+                        r.wSize = ZERC_SIZE_EVENT_RESULT;
+                        while (Zerc_GetEventNext(h, &r) == 0)
+                            ++rows;
+                        Zerc_GetEventClose(&h);
+                    }
+                    times.push_back(Ms(t0, Clock::now()));
+                };
+                search(lib, libRows);
+                if (twice)
+                    search(again, againRows);
                 // The peer: the same condition and columns, ordered by record time, on the one table,
                 // through its statement prepared before the clock and bound to the window.
-                t0 = Clock::now();
+                const auto t0 = Clock::now();
                 sqlite3_bind_int64(st, 1, w.tStart.dwSec);
                 sqlite3_bind_int64(st, 2, w.tStart.dwMSec);
                 sqlite3_bind_int64(st, 3, w.tEnd.dwSec);
@@ -235,6 +246,11 @@ int main(int argc, char** argv)
             std::printf("%-8s %-10s %5d %10.1f %10.3f %10.3f %7.2f %s%s\n", size.name, withIds ? "3 ids" : "time",
                         size.count, double(libRows) / size.count, Median(lib), Median(tbl), ratio,
                         ratio <= 3.0 ? "met" : "NOT met", libRows == tblRows ? "" : "  (row counts differ!)");
+            if (twice)
+                std::printf("%-8s %-10s %5d %10.1f %10.3f %10.3f %7.2f %s%s\n", "  again", withIds ? "3 ids" : "time",
+                            size.count, double(againRows) / size.count, Median(again), Median(tbl),
+                            Median(again) / std::max(Median(tbl), 1e-6), "(no goal: the same windows searched again)",
+                            againRows == tblRows ? "" : "  (row counts differ!)");
         }
     }
     };

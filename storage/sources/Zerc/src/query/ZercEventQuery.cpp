@@ -6,11 +6,11 @@
 #include "ZercDBModule.h"
 #include "ZercDBSchema.h"
 #include "ZercDayDB.h"
+#include "ZercReadPool.h"
 
 #include <sqlite3.h>
 
 #include <boost/date_time/gregorian/gregorian.hpp>
-#include <boost/format.hpp>
 
 #include <algorithm>
 #include <cstring>
@@ -75,6 +75,12 @@ std::string WithFormColumn(const std::string& text)
            Utility::QuoteSQLText(KRVN::SDK::Zerc::szInfoKeyVersionMajor) + ")" + text.substr(at);
 }
 
+// The record-clock UTC window with its bounds as parameters: seconds ?1 and ?2, milliseconds ?3 and ?4.
+// Every window of a query shape then has the same text, which a kept connection runs again without
+// compiling it.
+const char* const kBoundRecordCond = "(recordtime > ?1 OR (recordtime = ?1 AND recordtimemsec >= ?3)) AND "
+                                     "(recordtime < ?2 OR (recordtime = ?2 AND recordtimemsec <= ?4))";
+
 // `text` (a statement on the event table alone) read through the events' record-time index over the
 // record seconds ?1 to ?2. INDEXED BY holds it to that index: for a condition on ids SQLite would
 // otherwise take the event-id index (a few rows a key in its estimate) and read every event of those ids
@@ -99,10 +105,10 @@ struct t_zerc_event_query_handle {
     std::vector<EventRow> rows;
     std::string secondsSql, indexSql, joinedSql;
     std::string formSql;  // the shared text with the zone form as an 11th column; empty when the forms differ
-    // formSql through the record-time index over the window's record seconds (bound as ?1 and ?2): a
-    // window on the record clock in UTC, with a module that binds parameters; else empty.
+    // formSql's rows through the record-time index, the window bound (see kBoundRecordCond): a window on
+    // the record clock in UTC, with a module that binds parameters; else empty.
     std::string rangedSql;
-    int64_t rangeStart = 0, rangeEnd = 0;
+    int64_t rangeStart = 0, rangeEnd = 0, rangeStartMs = 0, rangeEndMs = 0;
 };
 
 struct t_zerc_metadata_query_handle {
@@ -144,15 +150,17 @@ void GenBoundaryAndTimeColumn(const TZERC_EVENT_QUERY* query, TZERC_OPER_BOUNDAR
     }
 }
 
+// The texts are put together by appending: a search makes them anew each time, and boost::format's
+// streams cost a short window about a tenth of its time.
 void GenEventTimeCond(const TZERC_OPER_BOUNDARY& boundary, const std::string& indexColumn,
                       const std::string& secondsColumn, std::string& indexCond, std::string& secondsCond)
 {
-    const char* msec = boundary.bCameraTime ? "cameratimemsec" : "recordtimemsec";
+    const std::string msec = boundary.bCameraTime ? "cameratimemsec" : "recordtimemsec";
+    const std::string start = std::to_string(boundary.tStart.dwSec), end = std::to_string(boundary.tEnd.dwSec);
+    const std::string startMs = std::to_string(boundary.tStart.dwMSec), endMs = std::to_string(boundary.tEnd.dwMSec);
     auto cond = [&](const std::string& c) {
-        return (boost::format("(%s > %u OR (%s = %u AND %s >= %u)) AND (%s < %u OR (%s = %u AND %s <= %u))") % c %
-                boundary.tStart.dwSec % c % boundary.tStart.dwSec % msec % boundary.tStart.dwMSec % c %
-                boundary.tEnd.dwSec % c % boundary.tEnd.dwSec % msec % boundary.tEnd.dwMSec)
-            .str();
+        return "(" + c + " > " + start + " OR (" + c + " = " + start + " AND " + msec + " >= " + startMs + ")) AND (" +
+               c + " < " + end + " OR (" + c + " = " + end + " AND " + msec + " <= " + endMs + "))";
     };
     indexCond = cond(indexColumn);
     secondsCond = cond(secondsColumn);
@@ -160,10 +168,10 @@ void GenEventTimeCond(const TZERC_OPER_BOUNDARY& boundary, const std::string& in
 
 void GenEventIdCond(uint16_t id, const char* value, std::string& term)
 {
-    term = (boost::format("(eventid = %u") % id).str();
+    term = "(eventid = " + std::to_string(unsigned(id));
     // The caller's text is quoted: an apostrophe in it stays part of the compared value.
     if (value)
-        term = (boost::format("%s AND value = %s") % term % Utility::QuoteSQLText(value)).str();
+        term += " AND value = " + Utility::QuoteSQLText(value);
     term += ")";
 }
 
@@ -173,20 +181,18 @@ void GenQueryEventsSQLCmd(const TZERC_EVENT_QUERY* query, const std::string& ind
     const std::string select = "SELECT eventid, cameratime, cameratimemsec, recordtime, recordtimemsec, value, "
                                "recordtimezone, recorddlsaving, cameratimezone, cameradlsaving FROM event";
     const std::string joined = select + " AS e JOIN timeinterval AS ti ON (e.intervalserial = ti.intervalserial)";
-    if (!query || query->dwEventCount == 0 || !query->pwEventIDs) {
-        joinedSql = (boost::format("%s WHERE %s") % joined % indexCond).str();
-        indexSql = (boost::format("%s WHERE %s") % select % indexCond).str();
-        secondsSql = (boost::format("%s WHERE %s") % select % secondsCond).str();
-        return;
+    std::string ids;
+    if (query && query->dwEventCount != 0 && query->pwEventIDs) {
+        std::string term;
+        for (uint32_t i = 0; i < query->dwEventCount; ++i) {
+            GenEventIdCond(query->pwEventIDs[i], query->ppszValues ? query->ppszValues[i] : nullptr, term);
+            ids += (i == 0 ? "" : " OR ") + term;
+        }
+        ids = " AND (" + ids + ")";
     }
-    std::string ids, term;
-    for (uint32_t i = 0; i < query->dwEventCount; ++i) {
-        GenEventIdCond(query->pwEventIDs[i], query->ppszValues ? query->ppszValues[i] : nullptr, term);
-        ids = i == 0 ? term : (boost::format("%s OR %s") % ids % term).str();
-    }
-    joinedSql = (boost::format("%s WHERE %s AND (%s)") % joined % indexCond % ids).str();
-    indexSql = (boost::format("%s WHERE %s AND (%s)") % select % indexCond % ids).str();
-    secondsSql = (boost::format("%s WHERE %s AND (%s)") % select % secondsCond % ids).str();
+    joinedSql = joined + " WHERE " + indexCond + ids;
+    indexSql = select + " WHERE " + indexCond + ids;
+    secondsSql = select + " WHERE " + secondsCond + ids;
 }
 
 void GenEventQueryTexts(const TZERC_EVENT_QUERY* query, EventQueryTexts& texts)
@@ -199,8 +205,12 @@ void GenEventQueryTexts(const TZERC_EVENT_QUERY* query, EventQueryTexts& texts)
     GenQueryEventsSQLCmd(query, indexCond, secondsCond, texts.joined, texts.index, texts.seconds);
     texts.form = texts.index == texts.seconds ? WithFormColumn(texts.index) : std::string();
     // A window on the record clock in UTC bounds the record seconds of its rows as they are stored.
-    const bool recordUTC = !texts.boundary.bCameraTime && !texts.boundary.bLocalTime;
-    texts.ranged = recordUTC ? ThroughTimeIndex(texts.form) : std::string();
+    texts.ranged.clear();
+    if (!texts.boundary.bCameraTime && !texts.boundary.bLocalTime) {
+        std::string joined, index, seconds;
+        GenQueryEventsSQLCmd(query, kBoundRecordCond, kBoundRecordCond, joined, index, seconds);
+        texts.ranged = ThroughTimeIndex(WithFormColumn(index));
+    }
 }
 
 namespace {
@@ -218,10 +228,14 @@ bool WindowHoldsDate(const t_zerc_event_query_handle& h, const fs::path& path)
            h.rangeEnd >= midnight + 86400 - Utility::kWesternmostZoneSec;
 }
 
+// Through the handle's kept read connections, which serve a path only while it names the file they have
+// open (a date recycled or rebuilt since is opened anew, or not at all). Kept, a connection also keeps
+// its prepared statements: the bound texts of a query shape run again without being compiled.
 void RetrieveEventFromOneDB(const TQUERNASO_WORKING_FN* table, const fs::path& path, t_zerc_event_query_handle& h,
                             bool ranged)
 {
-    Utility::ConnectionStatementKeeper keeper(table, path.string());
+    const Utility::CReadLease keeper =
+        Utility::CReadConnectionPool::Lease(h.pLocation->pDatabase->pReadPool, table, path.string());
     void* stmt = keeper.GetStatement();
     if (!keeper.GetConnection() || !stmt) {
         ZERC_LOG_WARNING("RetrieveEventFromDBs - got null stmt handle from db: %s", path.c_str());
@@ -241,6 +255,10 @@ void RetrieveEventFromOneDB(const TQUERNASO_WORKING_FN* table, const fs::path& p
             sc = Utility::DBStatus(table->pfBindParam(stmt, 1, ZERC_DB_COL_INT64, 0, &h.rangeStart));
         if (!ZERC_FAILED(sc))
             sc = Utility::DBStatus(table->pfBindParam(stmt, 2, ZERC_DB_COL_INT64, 0, &h.rangeEnd));
+        if (!ZERC_FAILED(sc))
+            sc = Utility::DBStatus(table->pfBindParam(stmt, 3, ZERC_DB_COL_INT64, 0, &h.rangeStartMs));
+        if (!ZERC_FAILED(sc))
+            sc = Utility::DBStatus(table->pfBindParam(stmt, 4, ZERC_DB_COL_INT64, 0, &h.rangeEndMs));
         if (!ZERC_FAILED(sc))
             sc = Utility::DBStatus(table->pfRunStmt(stmt));
         formInRow = !ZERC_FAILED(sc);
@@ -359,15 +377,20 @@ ZRESULT Zerc_GetEventFirst(t_zerc_loc_handle* location, const TZERC_EVENT_QUERY*
             h->rangedSql = texts.ranged;
             h->rangeStart = boundary.tStart.dwSec;
             h->rangeEnd = boundary.tEnd.dwSec;
+            h->rangeStartMs = boundary.tStart.dwMSec;
+            h->rangeEndMs = boundary.tEnd.dwMSec;
         }
+        // With the pool, the storage roots come from what is kept of storages.db while the file is
+        // unchanged, instead of a connection and a statement on it for every search.
         ZRESULT sc;
         if (boundary.bCameraTime) {
-            sc = Utility::GetDBList(database, &database->tDBFunctions, location->strLocation, kEventDBs, h->databases);
+            sc = Utility::GetDBList(database, &database->tDBFunctions, location->strLocation, kEventDBs, h->databases,
+                                    database->pReadPool);
         } else {
             std::string first, last;
             DateRange(boundary.tStart.dwSec, boundary.tEnd.dwSec, boundary.bLocalTime != 0, first, last);
             sc = Utility::GetDBList(database, &database->tDBFunctions, location->strLocation, kEventDBs, first, last,
-                                    h->databases);
+                                    h->databases, database->pReadPool);
         }
         if (sc != ZERC_OK || h->databases.empty())
             return E_ZERC_NOT_FOUND;

@@ -4,10 +4,15 @@
 #include "TestPaths.h"
 #include "ZercDayDB.h"
 #include "ZercEventQuery.h"
+#include "ZercFolderCache.h"
 #include "ZercMetaDayDB.h"
+#include "ZercReadPool.h"
+#include "ZercStorageCache.h"
 
 #include <algorithm>
+#include <chrono>
 #include <sstream>
+#include <thread>
 
 namespace gr = boost::gregorian;
 using namespace KRVN::SDK::Zerc;
@@ -231,6 +236,99 @@ TEST_F(EventSearch, NullQueryReturnsEveryEventInRecordOrderStoragesMerged)
     InsertEvent(b3, {d3 + 1, 0, 3, "b3"});
     InsertEvent(b3, {d3, 100, 4, ""});
     EXPECT_EQ(values(nullptr), (std::vector<std::string>{"", "a3 early", "b3", "a3 late", "d4"}));
+}
+
+// Searches keep storages.db's roots, the folder listings and the day databases' connections (with their
+// statements) between them. With all of that kept, another handle records into a date read before and
+// into a date made after, a storage is added and one is taken out of storages.db, a date is rebuilt and
+// one recycled: each search gives what the files hold at its time.
+TEST_F(EventSearch, WhatSearchesKeepNeverHidesLaterChangesOfTheStore)
+{
+    // The handle's 3 s settle time shortened, so that what is read is kept soon.
+    constexpr std::chrono::milliseconds settle(40);
+    delete handle->pStorageCache;
+    auto* roots = new Utility::CStorageListCache(settle);
+    handle->pStorageCache = roots;
+    delete handle->pFolderCache;
+    auto* folders = new Utility::CFolderListCache(64, settle);
+    handle->pFolderCache = folders;
+
+    // Another handle, as another process has it: the same storages, a recording location.
+    struct Other {
+        t_zerc_db_handle* db = nullptr;
+        t_zerc_loc_handle* rec = nullptr;
+        void release()
+        {
+            if (rec) {
+                EXPECT_EQ(Zerc_CloseLocation(&rec), 0);
+            }
+            if (db) {
+                EXPECT_EQ(Zerc_ReleaseDatabase(&db), 0);
+            }
+        }
+        ~Other() { release(); }
+    } other;
+    const TZERC_INIT_DATABASE init = InitRecord(ZERC_FLAG_IGNORE_MIN_RESERVED_SIZE);
+    ASSERT_EQ(Zerc_InitDatabase(&other.db, &init), 0);
+    ASSERT_EQ(Zerc_SetStoragesDBPath(other.db, dir.path().c_str()), 0);
+    for (const std::string& storage : {s1, s2})
+        ASSERT_EQ(Zerc_ManageStorage(other.db, eZercStorageAdd, storage.c_str(), nullptr), 0);
+    TZERC_LOC_OPENOPT o{};
+    o.wSize = ZERC_SIZE_OPEN_LOCATION;
+    std::strcpy(o.szLocation, "LocCam01");
+    o.dwFlags = ZERC_LOC_OPEN_RECORDING;
+    ASSERT_EQ(Zerc_OpenLocation(other.db, &other.rec, &o), 0);
+    const uint32_t noon = Sec(2024, 3, 3, 12);
+    const fs::path a3 = makeDB(s1, "2024-03-03");
+    InsertEvent(a3, {noon, 0, 1, "a3"});
+    // The window's dates run from 03-02 to 03-04 (the zones' reach).
+    const TZERC_OPER_BOUNDARY w = Window(noon - 1800, noon + 1800);
+    const TZERC_EVENT_QUERY q = Query(&w);
+    // Searched until a search reads neither storages.db nor a folder listing: everything is kept.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    bool kept = false;
+    while (!kept && std::chrono::steady_clock::now() < deadline) {
+        const uint64_t storageReads = roots->Kept(), listings = folders->Reads();
+        ASSERT_EQ(values(&q), std::vector<std::string>{"a3"});
+        kept = storageReads > 0 && roots->Kept() == storageReads && folders->Reads() == listings;
+        if (!kept)
+            std::this_thread::sleep_for(settle / 4);
+    }
+    ASSERT_TRUE(kept) << "storages.db's roots kept: " << roots->Kept() << ", listings read: " << folders->Reads();
+    // storages.db is no longer read: what a fresh pool keeps after a search is the day database's.
+    delete handle->pReadPool;
+    handle->pReadPool = new Utility::CReadConnectionPool(&handle->tDBFunctions, 8, std::chrono::minutes(1));
+    EXPECT_EQ(values(&q), std::vector<std::string>{"a3"});
+    EXPECT_EQ(handle->pReadPool->IdleCount(), 1u) << "a3's connection is kept for the next search";
+
+    // The other handle records into 03-03 (a3, open here) and into 03-04, which has no database yet: an
+    // event at 12:10 UTC in UTC+14 is filed under 03-04.
+    const TZERC_EVENT_RESULT recorded[] = {Event(int64_t(noon + 300) * 1000, 3600, 0, "other 03-03"),
+                                           Event(int64_t(noon + 600) * 1000, 14 * 3600, 0, "other 03-04")};
+    EXPECT_EQ(Zerc_InputEvents(other.rec, 2, recorded), 0) << log.dump();
+    EXPECT_EQ(zerc_test::Query(a3.string(), "SELECT COUNT(*) FROM event")[0][0], "2");
+    EXPECT_EQ(values(&q), (std::vector<std::string>{"a3", "other 03-03", "other 03-04"}));
+
+    // A storage added by the other handle, with a date of its own.
+    const std::string s3 = root("s3");
+    ASSERT_EQ(Zerc_ManageStorage(other.db, eZercStorageAdd, s3.c_str(), nullptr), 0);
+    other.release();
+    InsertEvent(makeDB(s3, "2024-03-03"), {noon + 900, 0, 1, "s3"});
+    // Date by date: 03-03's three databases, then 03-04.
+    EXPECT_EQ(values(&q), (std::vector<std::string>{"a3", "other 03-03", "s3", "other 03-04"}));
+
+    // a3 rebuilt (a fresh file renamed over it), s3 taken out of storages.db by hand.
+    const fs::path fresh = fs::path(dir.path()) / "fresh" / "2024-03-03.db";
+    fs::create_directories(fresh.parent_path());
+    ASSERT_EQ(Utility::CreateSQLiteDB(handle, fresh), 0);
+    InsertEvent(fresh, {noon + 1, 0, 1, "a3 rebuilt"});
+    fs::rename(fresh, a3);
+    Exec(storagesDB(), "DELETE FROM storage WHERE path = " + Utility::QuoteSQLText(s3));
+    EXPECT_EQ(values(&q), (std::vector<std::string>{"a3 rebuilt", "other 03-04"}));
+
+    // 03-03 recycled.
+    fs::remove_all(a3.parent_path().parent_path());
+    EXPECT_EQ(values(&q), std::vector<std::string>{"other 03-04"});
 }
 
 TEST_F(EventSearch, NoDatabaseInRange)
@@ -541,12 +639,19 @@ TEST_F(EventSearch, RecordClockWindowsWalkTheRecordTimeIndex)
         EXPECT_NE(plan.find("SEARCH event USING INDEX idx_ev_recordtime (recordtime>? AND recordtime<?)"),
                   std::string::npos) << plan;
         EXPECT_EQ(plan.find("SCAN event"), std::string::npos) << plan;
-        auto ranged = zerc_test::Query(db.string(), t.ranged, {w.tStart.dwSec, w.tEnd.dwSec});
+        auto ranged = zerc_test::Query(db.string(), t.ranged, {w.tStart.dwSec, w.tEnd.dwSec, w.tStart.dwMSec, w.tEnd.dwMSec});
         auto plain = zerc_test::Query(db.string(), t.form);
         std::sort(ranged.begin(), ranged.end());
         std::sort(plain.begin(), plain.end());
         EXPECT_FALSE(plain.empty());
         EXPECT_EQ(ranged, plain);
+        // Another window of the same shape has the same text: a kept connection runs it uncompiled.
+        const TZERC_OPER_BOUNDARY later = WindowMs(int64_t(noon) * 1000 + 1, int64_t(noon + 60) * 1000 + 2);
+        TZERC_EVENT_QUERY other = *q;
+        other.ptBoundary = &later;
+        EventQueryTexts u;
+        GenEventQueryTexts(&other, u);
+        EXPECT_EQ(u.ranged, t.ranged);
     }
     const TZERC_OPER_BOUNDARY camera = Window(noon - 3600, noon + 3600, true),
                               local = Window(noon - 3600, noon + 3600, false, true);
