@@ -111,7 +111,7 @@ CReadLease CReadConnectionPool::Acquire(const std::string& path, bool identified
         for (size_t i = m_idle.size(); i-- > 0;) {
             if (m_idle[i].pathHash != pathHash || m_idle[i].path != path)
                 continue;
-            if (identified && m_idle[i].identity == now) {
+            if (identified && m_idle[i].identity.SameFile(now)) {
                 if (kept)
                     continue; // another good one stays for the next query
                 kept = m_idle[i].connection;
@@ -121,7 +121,7 @@ CReadLease CReadConnectionPool::Acquire(const std::string& path, bool identified
             m_idle.erase(m_idle.begin() + std::ptrdiff_t(i));
         }
     }
-    // Connections to a file the path no longer names (deleted, replaced, set aside, changed) are closed.
+    // Connections to a file the path no longer names (deleted, replaced, set aside) are closed.
     CloseAll(stale);
     if (kept) {
         CReadLease lease(m_table, this, path);
@@ -149,10 +149,10 @@ CReadLease CReadConnectionPool::Open(const TQUERNASO_WORKING_FN* table, CReadCon
     ConnectionStatementKeeper keeper(table, path, QUERNA_CONNECT_EXISTING | QUERNA_CONNECT_ONE_THREAD);
     if (!keeper.GetConnection())
         return lease;
-    // Kept afterwards only when the path named the same unchanged file before and after the open: the
-    // connection surely has the file that the identity describes.
+    // Kept afterwards only when the path named the same file before and after the open: the connection
+    // surely has the file that the identity describes.
     FileIdentity after;
-    lease.m_keepable = pool && identified && ReadFileIdentity(path, after) && after == identity;
+    lease.m_keepable = pool && identified && ReadFileIdentity(path, after) && after.SameFile(identity);
     lease.m_identity = identity;
     keeper.Detach(lease.m_connection, lease.m_statement);
     return lease;

@@ -3,11 +3,14 @@
 // does not open and close (and read the schema of) every one of them each time.
 //
 // A kept connection is handed out again only while its path still names the file it has open: the path's
-// device, inode, size and modification time are compared on every hand-out. A file deleted by the recycler,
-// replaced by a rebuild (the fresh file renamed over the old name) or set aside under another name is
-// therefore never read through an old connection; the connection is closed and the path opened anew (or
-// not at all). The inode of an open file cannot be reused while the connection holds it, so an equal pair
-// of device and inode is the same file.
+// device and inode are compared on every hand-out. A file deleted by the recycler, replaced by a rebuild
+// (the fresh file renamed over the old name) or set aside under another name is therefore never read
+// through an old connection; the connection is closed and the path opened anew (or not at all). The inode
+// of an open file cannot be reused while the connection holds it, so an equal pair of device and inode is
+// the same file. Writes into that file (the recorder's rows, another process's) keep the connection:
+// SQLite reads the file's change counter when each read begins and drops the pages it cached from before
+// a change (a changed schema makes its statements prepare again), as for any connection left open, so
+// today's database, written every few seconds while a camera records, is not opened anew for each query.
 //
 // A lease is for the thread that took it: connections are opened without SQLite's per-connection mutex,
 // and one passes to another thread only through the pool's lock.
@@ -46,6 +49,8 @@ struct FileIdentity {
         return device == o.device && inode == o.inode && size == o.size && modifiedNs == o.modifiedNs &&
                changedNs == o.changedNs;
     }
+    // The same file, whatever has been written into it since.
+    bool SameFile(const FileIdentity& o) const { return device == o.device && inode == o.inode; }
 };
 
 // Whether `path` names a file (a folder with `folder` set) now; its identity into `out`. Otherwise false,

@@ -1,5 +1,5 @@
 // The pool of read connections over real SQLite files: a kept connection is handed out only while its path
-// names the same unchanged file, kept connections hold no lock, the idle ones are bounded and closed after
+// names the same file (written since or not), kept connections hold no lock, the idle ones are bounded and closed after
 // the idle limit (a deleted file is let go), and leases taken from several threads at once.
 #include "DBTestSupport.h"
 #include "ZercDBModule.h"
@@ -121,6 +121,37 @@ TEST_F(ReadPool, AKeptConnectionServesOnlyTheFileItsPathNamesNow)
         EXPECT_EQ(OpenFilesUnder(dir.path()), c.keptAfter) << c.what << ": the old file is let go";
         ::unlink((path + ".bad").c_str());
     }
+}
+
+// Today's database is written every few seconds while a camera records: a connection kept on it is handed
+// out again, and reads what was written meanwhile (rows, a grown file, a schema changed by the writer).
+TEST_F(ReadPool, AKeptConnectionStaysWithItsFileThroughWritesAndReadsThem)
+{
+    ASSERT_EQ(module.status, 0);
+    const std::string path = dir.file("2024-03-05.db");
+    MakeFile(path, {1});
+    CReadConnectionPool pool(module.fn(), 4, milliseconds(60000));
+    const TQUERNASO_WORKING_FN& t = module.table;
+    auto run = [&](const CReadLease& lease, const char* sql) {
+        void* st = lease.GetStatement();
+        return st && !QUERNA_FAILED(t.pfPrepareStmt(st, sql, std::strlen(sql))) && !QUERNA_FAILED(t.pfRunStmt(st));
+    };
+    {
+        // A mark only this connection has.
+        const CReadLease lease = pool.Acquire(path);
+        ASSERT_TRUE(run(lease, "CREATE TEMP TABLE mark(x)"));
+        EXPECT_EQ(read(lease), 1);
+    }
+    sqlite3* writer = nullptr;
+    ASSERT_EQ(sqlite3_open(path.c_str(), &writer), SQLITE_OK);
+    EXPECT_EQ(sqlite3_exec(writer, "UPDATE v SET n = 7; CREATE TABLE w(b BLOB); INSERT INTO w VALUES(zeroblob(65536))",
+                           nullptr, nullptr, nullptr), SQLITE_OK)
+        << sqlite3_errmsg(writer);
+    sqlite3_close(writer);
+    const CReadLease lease = pool.Acquire(path);
+    EXPECT_EQ(read(lease), 7);
+    EXPECT_TRUE(run(lease, "SELECT x FROM temp.mark")) << "the written file was opened anew";
+    EXPECT_TRUE(run(lease, "SELECT length(b) FROM w"));
 }
 
 TEST_F(ReadPool, KeptConnectionsHoldNoLock)
