@@ -72,9 +72,10 @@ ZERC_API void GenQueryEventsSQLCmd(const TZERC_EVENT_QUERY* query, const std::st
 // Every text a search reads day databases with, and its working boundary: `joined` (events without zone
 // columns, zones from their intervals), `index` and `seconds` (zones in the index form, in seconds),
 // `form` (the shared text with the database's zone form as one more column; empty when the two forms ask
-// differently) and `ranged`: for a window on the record clock in UTC, `form` read through the events'
-// record-time index over the record seconds bound as ?1 (window start) and ?2 (window end), which a
-// database without that index refuses; empty for other windows.
+// differently) and `ranged`: for a window on the record clock in UTC, the rows of `form` read through the
+// events' record-time index, the window bound as parameters (?1 and ?2 its start and end seconds, ?3 and
+// ?4 their milliseconds), so that every window of a query shape has the same text; a database without
+// that index refuses it. Empty for other windows.
 struct EventQueryTexts {
     TZERC_OPER_BOUNDARY boundary;
     std::string joined, index, seconds, form, ranged;
