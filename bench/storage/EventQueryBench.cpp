@@ -5,8 +5,8 @@
 // by time alone and by three ids with values; the ratio library / table of the median drain time (goal
 // <= 3.0). The windows fall on random dates, so that an hour's search mostly opens its dates' databases
 // afresh; each hour's window is also searched a second time at once ("again", no goal), which reads them
-// through the connections kept by the first. Then the insert rate of Zerc_InputEvents beside a
-// prepared-statement insert loop.
+// through the connections kept by the first, and a third time after a write into its first date
+// ("written", no goal). Then the insert rate of Zerc_InputEvents beside a prepared-statement insert loop.
 //
 //   zerc_event_query_bench [windows per size, default 50]
 #include "BenchPairs.h"
@@ -171,10 +171,12 @@ int main(int argc, char** argv)
     for (size_t sizeIndex = 0; sizeIndex < sizeCount; ++sizeIndex) {
         const auto& size = sizes[sizeIndex];
         for (int withIds = 0; withIds < 2; ++withIds) {
-            std::vector<double> lib, tbl, again;
-            size_t libRows = 0, tblRows = 0, againRows = 0;
+            std::vector<double> lib, tbl, again, written;
+            size_t libRows = 0, tblRows = 0, againRows = 0, writtenRows = 0;
             // An hour's window is searched a second time right after: its dates' databases are then
-            // among the kept read connections, as for a user who searches the same days again.
+            // among the kept read connections, as for a user who searches the same days again. Then a
+            // third time after a row (outside every window) is written into its first date's database
+            // by a connection of its own, as the recorder writes today's.
             const bool twice = counts && size.seconds == 3600;
             uint16_t ids[3] = {1, 2, 5};
             const char* values[3] = {"door1", "door2", nullptr};
@@ -218,8 +220,18 @@ int main(int argc, char** argv)
                     times.push_back(Ms(t0, Clock::now()));
                 };
                 search(lib, libRows);
-                if (twice)
+                if (twice) {
                     search(again, againRows);
+                    const int day = int((start - yearStart) / 86400);
+                    const std::string date = gr::to_iso_extended_string(kFirstDay + gr::days(day));
+                    sqlite3* writer = nullptr;
+                    sqlite3_open((roots[day % 2] / date / "Cam00" / (date + ".db")).c_str(), &writer);
+                    Exec(writer, "INSERT INTO event(recordtime, recordtimemsec, recordtimezone, recorddlsaving, "
+                                 "cameratime, cameratimemsec, cameratimezone, cameradlsaving, eventid, value) "
+                                 "VALUES(1, 0, 3600, 0, 1, 0, 3600, 0, 1, 'door1')");
+                    sqlite3_close(writer);
+                    search(written, writtenRows);
+                }
                 // The peer: the same condition and columns, ordered by record time, on the one table,
                 // through its statement prepared before the clock and bound to the window.
                 const auto t0 = Clock::now();
@@ -246,11 +258,16 @@ int main(int argc, char** argv)
             std::printf("%-8s %-10s %5d %10.1f %10.3f %10.3f %7.2f %s%s\n", size.name, withIds ? "3 ids" : "time",
                         size.count, double(libRows) / size.count, Median(lib), Median(tbl), ratio,
                         ratio <= 3.0 ? "met" : "NOT met", libRows == tblRows ? "" : "  (row counts differ!)");
-            if (twice)
-                std::printf("%-8s %-10s %5d %10.1f %10.3f %10.3f %7.2f %s%s\n", "  again", withIds ? "3 ids" : "time",
-                            size.count, double(againRows) / size.count, Median(again), Median(tbl),
-                            Median(again) / std::max(Median(tbl), 1e-6), "(no goal: the same windows searched again)",
-                            againRows == tblRows ? "" : "  (row counts differ!)");
+            const struct { const char* name; const std::vector<double>& times; size_t rows; const char* what; } more[] = {
+                {" again", again, againRows, "(no goal: the same windows searched again)"},
+                {" written", written, writtenRows, "(no goal: again after a write into the first date)"}};
+            for (const auto& m : more) {
+                if (twice)
+                    std::printf("%-8s %-10s %5d %10.1f %10.3f %10.3f %7.2f %s%s\n", m.name, withIds ? "3 ids" : "time",
+                                size.count, double(m.rows) / size.count, Median(m.times), Median(tbl),
+                                Median(m.times) / std::max(Median(tbl), 1e-6), m.what,
+                                m.rows == tblRows ? "" : "  (row counts differ!)");
+            }
         }
     }
     };
