@@ -6,14 +6,11 @@
 
 #include <string>
 
+using praxlog::XmlIsBlank;
+
 namespace {
 
 const size_t kTokenMax = 2047;
-
-bool IsBlank(char c)
-{
-    return c == ' ' || c == '\t' || c == '\n' || c == '\r';
-}
 
 bool IsHexDigit(char c)
 {
@@ -87,7 +84,7 @@ int32_t SplitList(const std::string& list, Take take)
     uint32_t count = 0;
     for (;;) {
         for (;;) {
-            while (pos < list.size() && IsBlank(list[pos]))
+            while (pos < list.size() && XmlIsBlank(list[pos]))
                 ++pos;
             if (list.compare(pos, 4, "<!--") != 0)
                 break;
@@ -98,7 +95,7 @@ int32_t SplitList(const std::string& list, Take take)
         if (end == std::string::npos)
             end = list.size();
         size_t tokenEnd = end;
-        while (tokenEnd > pos && IsBlank(list[tokenEnd - 1]))
+        while (tokenEnd > pos && XmlIsBlank(list[tokenEnd - 1]))
             --tokenEnd;
         if (tokenEnd > pos) {
             if (count == LT_FILTER_TOKENS_MAX)

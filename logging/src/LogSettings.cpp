@@ -19,6 +19,7 @@
 namespace {
 
 using praxlog::XmlAttribute;
+using praxlog::XmlIsBlank;
 using praxlog::XmlFirstChild;
 using praxlog::XmlNextSibling;
 using praxlog::XmlOwnedDocument;
@@ -29,11 +30,6 @@ const size_t kTextMax = 254;
 // Bounds of a settings document: a real one is a few kilobytes, a few levels deep.
 const size_t kSettingsMaxBytes = 1u << 20;
 const int32_t kSettingsMaxDepth = 32;
-
-bool IsBlank(char c)
-{
-    return c == ' ' || c == '\t' || c == '\n' || c == '\r';
-}
 
 // The decoded text of an element, cut to `max` characters; false for a missing element and for one
 // that holds child elements.
@@ -46,7 +42,7 @@ bool TextOf(const tXmlDocument* doc, int32_t e, std::string& out, size_t max = k
 int64_t NumberOf(const std::string& text)
 {
     const char* s = text.c_str();
-    while (IsBlank(*s))
+    while (XmlIsBlank(*s))
         ++s;
     errno = 0;
     long long v = strtoll(s, nullptr, 10);
@@ -179,7 +175,7 @@ void Enable(tTraceModule* m, long level)
 long Clamp255(const std::string& piece)
 {
     const char* s = piece.c_str();
-    while (IsBlank(*s))
+    while (XmlIsBlank(*s))
         ++s;
     long v = 0;
     for (; *s >= '0' && *s <= '9'; ++s) {
@@ -219,9 +215,9 @@ bool LogSettings_ApplyLevelNames(tTraceModule* m, const std::string& text)
         if (comma != std::string::npos && piece.empty())
             return false;
         size_t b = 0, e = piece.size();
-        while (b < e && IsBlank(piece[b]))
+        while (b < e && XmlIsBlank(piece[b]))
             ++b;
-        while (e > b && IsBlank(piece[e - 1]))
+        while (e > b && XmlIsBlank(piece[e - 1]))
             --e;
         if (e > b) {
             std::string word = piece.substr(b, e - b);
@@ -245,7 +241,7 @@ void LogSettings_ApplyLevelNumbers(tTraceModule* m, const std::string& text)
     bool rangeOpen = false;
     long rangeStart = 0;
     for (char c : text) {
-        if ((c >= '0' && c <= '9') || IsBlank(c)) {
+        if ((c >= '0' && c <= '9') || XmlIsBlank(c)) {
             piece += c;
         } else if (c == ',') {
             if (!HasDigit(piece))

@@ -1,4 +1,5 @@
 #include "LogTraceLock.h"
+#include "../osisolate/src/ospause.h"
 
 #include <errno.h>
 #include <linux/futex.h>
@@ -7,13 +8,6 @@
 #include <unistd.h>
 
 namespace {
-
-inline void CpuRelax()
-{
-#if defined(__x86_64__) || defined(__i386__)
-    __builtin_ia32_pause();
-#endif
-}
 
 int32_t* Word(tLogLock* lock)
 {
@@ -36,7 +30,7 @@ bool LogLock_Take(tLogLock* lock, uint32_t timeoutMs)
     // per record, while a taker that sleeps pays a wake-up of tens of microseconds, and with many
     // writers those wake-ups are what the slowest records are made of.
     for (int i = 0; i < 2048; ++i) {
-        CpuRelax();
+        OSCpuRelax();
         if (lock->state.load(std::memory_order_relaxed) == 0 && TryFree(lock))
             return true;
     }

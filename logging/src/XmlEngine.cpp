@@ -12,20 +12,17 @@
 #include <string>
 #include <vector>
 
+using praxlog::XmlIsBlank;
+
 namespace {
 
 const char kNoError[] = "No error occurs";
 const size_t kNameInError = 31;
 
-inline bool IsBlank(char c)
-{
-    return c == ' ' || c == '\t' || c == '\n' || c == '\r';
-}
-
 // Characters that end a plain token and are tokens of their own.
 inline bool IsDelimiter(char c)
 {
-    return IsBlank(c) || c == '<' || c == '>' || c == '=' || c == '\\' || c == '/' || c == '?' || c == '!';
+    return XmlIsBlank(c) || c == '<' || c == '>' || c == '=' || c == '\\' || c == '/' || c == '?' || c == '!';
 }
 
 inline bool IsQuote(char c)
@@ -45,7 +42,7 @@ struct Token {
 // quote, a delimiter is a token of one character. False when only blanks are left.
 bool NextToken(const char* text, uint32_t& pos, uint32_t limit, Token& tok)
 {
-    while (pos < limit && IsBlank(text[pos]))
+    while (pos < limit && XmlIsBlank(text[pos]))
         ++pos;
     if (pos >= limit)
         return false;
@@ -92,7 +89,7 @@ bool IsEmptyElement(const tXmlElemPos& e)
 size_t SearchedLength(const char* name)
 {
     size_t n = 0;
-    while (name[n] && !IsBlank(name[n]) && name[n] != '=' && name[n] != '/' && name[n] != '[' && name[n] != ']')
+    while (name[n] && !XmlIsBlank(name[n]) && name[n] != '=' && name[n] != '/' && name[n] != '[' && name[n] != ']')
         ++n;
     return n;
 }
@@ -387,7 +384,7 @@ void TextRange(const tXmlDocument* d, int32_t element, uint32_t& from, uint32_t&
     from = e.nStartR + 1;
     to = e.nEndL;
     uint32_t p = from;
-    while (p < to && IsBlank(d->pText[p]))
+    while (p < to && XmlIsBlank(d->pText[p]))
         ++p;
     static const char kCdata[] = "<![CDATA[";
     const uint32_t n = sizeof(kCdata) - 1;

@@ -13,6 +13,12 @@
 
 namespace praxlog {
 
+// XML's white space: what the tokeniser, the settings reader and the filter lists all skip.
+inline bool XmlIsBlank(char c)
+{
+    return c == ' ' || c == '\t' || c == '\n' || c == '\r';
+}
+
 // Element indices: 0 is none (and, as a parent, the document itself).
 LT_XML_INTERNAL bool XmlNameMatches(const tXmlDocument* doc, int32_t element, const char* name);
 // The first child of `parent` (0: the document) matching `name` (null: any); 0 when none.

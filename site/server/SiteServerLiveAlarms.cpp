@@ -4,11 +4,11 @@
 #include "SiteServer.h"
 
 #include "SiteProtocol.h"
+#include "SiteServerLimits.h"
 
 #include <algorithm>
 
 namespace {
-constexpr int kAlarmOperation = 3; // the user-management plug-in's alarm-operation right
 constexpr int kMostMuteSeconds = 86400;
 constexpr int kMostTimecards = 5000;
 

@@ -4,6 +4,7 @@
 #include "SiteServer.h"
 
 #include "SiteProtocol.h"
+#include "SiteServerLimits.h"
 
 #include <QDateTime>
 #include <QJsonObject>
@@ -60,9 +61,7 @@ const SearchType *searchTypeOfCode(int code)
     return nullptr;
 }
 
-// The search views ask for at most this many results; a device list longer than this many ids is
-// no selection of a device tree.
-constexpr int kMostResults = 5000;
+// A device list longer than this many ids is no selection of a device tree.
 constexpr int kMostDevices = 1000;
 constexpr int kMostRules = 3;
 constexpr int kLongestPattern = 1024;
@@ -377,7 +376,6 @@ QVariantMap SiteServer::securityEventSearch(const QString &user, const QVariantM
 namespace {
 const QStringList kAlarmStatuses{QStringLiteral("New"), QStringLiteral("In progress"), QStringLiteral("False alarm"),
                                  QStringLiteral("Close")};
-constexpr int kAlarmOperation = 3; // the user-management plug-in's alarm-operation right
 constexpr int kMaxAlarmIds = 5000;
 constexpr int kMaxAlarmComment = 1024;
 } // namespace

@@ -10,6 +10,7 @@
 #include "SiteServer.h"
 
 #include "SiteProtocol.h"
+#include "SiteServerLimits.h"
 #include "SiteStorage.h"
 
 #include <QJsonArray>
@@ -30,8 +31,6 @@ constexpr int kBands = 4;
 constexpr int kBandColumns = kColumns / kBands;
 constexpr int kBandTop = 16;
 constexpr int kBandRows = 32;
-// as many as the search view counts up to
-constexpr int kMostResults = 5000;
 
 struct Crossing
 {

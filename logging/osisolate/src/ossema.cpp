@@ -3,6 +3,7 @@
 // itself, so a post between its look and its sleep is never lost (the kernel compares the count
 // before it sleeps). Deadlines are measured on the monotonic clock.
 #include "osisolate.h"
+#include "ospause.h"
 
 #include <errno.h>
 #include <linux/futex.h>
@@ -32,13 +33,6 @@ bool TryTake(OSSemaphore* s)
             return true;
     }
     return false;
-}
-
-inline void CpuRelax()
-{
-#if defined(__x86_64__) || defined(__i386__)
-    __builtin_ia32_pause();
-#endif
 }
 
 int32_t* Word(std::atomic<int32_t>& a)
@@ -88,7 +82,7 @@ int32_t OSSemaphore_Get(OSSemaphore* s, uint32_t timeoutMs)
     // microsecond per record, while a waiter that sleeps pays a wake-up of tens of microseconds, and
     // with many writers those wake-ups are what the slowest records are made of.
     for (int i = 0; i < 2048; ++i) {
-        CpuRelax();
+        OSCpuRelax();
         if (s->count.load(std::memory_order_relaxed) > 0 && TryTake(s))
             return 0;
     }

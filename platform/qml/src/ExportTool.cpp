@@ -1,19 +1,13 @@
 #include "ExportTool.h"
+#include "LocalPath.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <QUrl>
 
-namespace {
-QString localPath(const QString &path)
-{
-    return path.startsWith(QLatin1String("file:")) ? QUrl(path).toLocalFile() : path;
-}
-} // namespace
-
 bool ExportTool::mkpath(const QString &path) const
 {
-    const QString p = localPath(path);
+    const QString p = localPathOf(path);
     if (p.isEmpty())
         return false;
     return QDir().mkpath(p) && QFileInfo(p).isDir();
@@ -21,7 +15,7 @@ bool ExportTool::mkpath(const QString &path) const
 
 QString ExportTool::availableFileName(const QString &basePath, const QString &format) const
 {
-    const QString base = localPath(basePath);
+    const QString base = localPathOf(basePath);
     // A name put together from outside text (a camera's name) must not leave its folder: only an
     // absolute path without ".." segments and without NUL is taken.
     if (base.isEmpty() || base.contains(QChar(0)) || !QDir::isAbsolutePath(base))

@@ -1,4 +1,5 @@
 #include "KDirectory.h"
+#include "LocalPath.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -8,13 +9,6 @@
 #include <unistd.h>
 
 namespace {
-
-QString localPath(const QString &path)
-{
-    if (path.startsWith(QLatin1String("file:")))
-        return QUrl(path).toLocalFile();
-    return path;
-}
 
 // True when dir is a real folder (not a symlink) owned by us. A folder of our own is closed to
 // everyone else (tighten); a base folder given by the environment must already be closed to writers
@@ -67,13 +61,13 @@ QString KDirectory::tempPath() const
 
 bool KDirectory::exists(const QString &path) const
 {
-    const QString p = localPath(path);
+    const QString p = localPathOf(path);
     return !p.isEmpty() && QFileInfo::exists(p);
 }
 
 bool KDirectory::removeRecursively(const QString &path) const
 {
-    const QString p = localPath(path);
+    const QString p = localPathOf(path);
     if (p.isEmpty() || QDir::isRelativePath(p))
         return false;
     const QString clean = QDir::cleanPath(p);

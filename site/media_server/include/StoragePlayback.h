@@ -12,6 +12,7 @@
 #include <memory>
 
 struct t_zerc_loc_handle;
+struct TZERC_TIMEPOINT_TZDS;
 
 class StoragePlayback
 {
@@ -27,8 +28,12 @@ public:
 
     ~StoragePlayback();
 
-    // Whether an Annex B access unit holds an H.264 NAL unit of `type` (7: a sequence parameter set).
+    // H.264's NAL unit type of a sequence parameter set: a key frame that lacks one gets the file's.
+    static constexpr uint8_t kSps = 7;
+    // Whether an Annex B access unit holds an H.264 NAL unit of `type`.
     static bool hasNal(const QByteArray &unit, uint8_t type);
+    // A storage time point in milliseconds since 1970 (its zone fields aside).
+    static qint64 msOf(const TZERC_TIMEPOINT_TZDS &t);
 
     // The reader of a camera's recording for a request; null with *status (404: nothing recorded
     // there, 503: the storage cannot be read) and a one-line *why.

@@ -14,7 +14,6 @@ extern "C" {
 }
 
 namespace {
-constexpr uint8_t kSps = 7;
 
 // The parameter sets in front of a key frame as playback hands it out: every NAL unit before the
 // first picture slice.
@@ -38,10 +37,6 @@ QString engineTime(qint64 ms)
     return QDateTime::fromMSecsSinceEpoch(ms, Qt::UTC).toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
 }
 
-qint64 msOf(const TZERC_TIMEPOINT_TZDS &t)
-{
-    return qint64(t.dwSec) * 1000 + t.dwMSec;
-}
 
 struct Exporter
 {
@@ -116,7 +111,7 @@ bool StorageExport::make(SiteStorage &storage, const QString &node, qint64 start
             continue;
         const _TMediaDataPacketInfoV3 *packet = p.ptPacket;
         Unit u;
-        u.recordMs = msOf(p.tRecordTime);
+        u.recordMs = StoragePlayback::msOf(p.tRecordTime);
         u.key = packet->frameType == 0;
         if (u.recordMs > endMs)
             break;
@@ -124,7 +119,7 @@ bool StorageExport::make(SiteStorage &storage, const QString &node, qint64 start
         if (units.empty() && !u.key)
             continue;
         u.data = QByteArray(reinterpret_cast<const char *>(packet->buffer + packet->headerLength), int(packet->payloadLength));
-        if (u.key && !StoragePlayback::hasNal(u.data, kSps)) {
+        if (u.key && !StoragePlayback::hasNal(u.data, StoragePlayback::kSps)) {
             if (parameterSets.isEmpty()) {
                 // The file keeps them in its codec information, which the player's reader hands out.
                 PlaybackRequest request;

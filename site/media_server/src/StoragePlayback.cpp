@@ -6,16 +6,11 @@
 #include <QDateTime>
 
 namespace {
-constexpr uint8_t kSps = 7;
 // How far after the server's clock a forward playback may start (an alarm's moment asked for as it is
 // raised, a client's clock a little ahead): what the recorder writes within a stream client's ten
 // seconds of patience.
 constexpr qint64 kAheadMs = 10000;
 
-qint64 msOf(const TZERC_TIMEPOINT_TZDS &t)
-{
-    return qint64(t.dwSec) * 1000 + t.dwMSec;
-}
 
 QString timeText(qint64 ms)
 {
@@ -158,4 +153,9 @@ bool StoragePlayback::hasNal(const QByteArray &unit, uint8_t type)
         if (unit[i] == 0 && unit[i + 1] == 0 && unit[i + 2] == 1 && (uint8_t(unit[i + 3]) & 0x1F) == type)
             return true;
     return false;
+}
+
+qint64 StoragePlayback::msOf(const TZERC_TIMEPOINT_TZDS &t)
+{
+    return qint64(t.dwSec) * 1000 + t.dwMSec;
 }

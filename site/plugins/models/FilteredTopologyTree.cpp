@@ -21,16 +21,6 @@ struct FilteredTopologyTree::Level
     std::vector<Level *> children;
 };
 
-namespace {
-
-IKRVNTreeModel *asList(QObject *o)
-{
-    return dynamic_cast<IKRVNTreeModel *>(o);
-}
-
-
-} // namespace
-
 FilteredTopologyTree::FilteredTopologyTree(IKRVNTreeModel *source, QObject *parent)
     : QAbstractItemModel(parent), m_source(source), m_sourceList(source)
 {
@@ -120,7 +110,7 @@ void FilteredTopologyTree::build(Level *level)
     for (int row = 0; row < n; ++row) {
         // The row's child model seen through a filtered view with this view's rules.
         const int listRow = level->rows[size_t(row)];
-        IKRVNTreeModel *child = asList(qvariant_cast<QObject *>(list->FindItemValue(listRow, QStringLiteral("childModelRole"))));
+        IKRVNTreeModel *child = dynamic_cast<IKRVNTreeModel *>(qvariant_cast<QObject *>(list->FindItemValue(listRow, QStringLiteral("childModelRole"))));
         if (!child)
             continue;
         child->setParent(this);
@@ -157,7 +147,7 @@ void FilteredTopologyTree::rebuild()
         top->UpdateFilterRules(m_rules, false);
     m_newRules = false;
     if (!top && m_source)
-        top = asList(m_sourceList->GetFilterModel(m_rules, false, IKRVNTreeModel::POS_TAIL));
+        top = dynamic_cast<IKRVNTreeModel *>(m_sourceList->GetFilterModel(m_rules, false, IKRVNTreeModel::POS_TAIL));
     if (top) {
         top->setParent(this);
         QQmlEngine::setObjectOwnership(top, QQmlEngine::CppOwnership);

@@ -11,8 +11,6 @@ namespace ViewWhileRecording {
 
 namespace {
 
-constexpr uint32_t kKorv = uint32_t('K') | uint32_t('O') << 8 | uint32_t('R') << 16 | uint32_t('V') << 24;
-
 void Fill(DataReader& reader, uint64_t& cache, uint32_t& count)
 {
     uint8_t b;

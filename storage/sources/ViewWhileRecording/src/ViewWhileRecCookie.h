@@ -18,6 +18,16 @@ namespace KRVN {
 namespace SDK {
 namespace ViewWhileRecording {
 
+// A track's four-letter code as the writer holds it: bytes lowest first spell it.
+constexpr uint32_t TrackCode(const char (&c)[5])
+{
+    return uint32_t(uint8_t(c[0])) | uint32_t(uint8_t(c[1])) << 8 | uint32_t(uint8_t(c[2])) << 16 |
+           uint32_t(uint8_t(c[3])) << 24;
+}
+
+// The companion track that holds each sample's recording times.
+constexpr uint32_t kKorv = TrackCode("KORV");
+
 struct ViewWhileRecCookie {
     uint8_t typeMask = 0;        // 1 << record type, in 8 bits: 0x01 video, 0x02 audio, 0x20 KORV, 0x40 PROP, 0x80 encryption
     uint32_t trackCode = 0;      // as the writer holds it (bytes lowest first spell the code)

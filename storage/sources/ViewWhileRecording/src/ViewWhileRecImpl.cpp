@@ -24,14 +24,8 @@ namespace ViewWhileRecording {
 
 namespace {
 
-constexpr uint32_t Code(const char (&c)[5])
-{
-    return uint32_t(uint8_t(c[0])) | uint32_t(uint8_t(c[1])) << 8 | uint32_t(uint8_t(c[2])) << 16 |
-           uint32_t(uint8_t(c[3])) << 24;
-}
-
-constexpr uint32_t kKorv = Code("KORV"), kH264 = Code("H264"), kHevc = Code("HEVC"), kG711 = Code("G711"),
-                   kMett = Code("METT");
+constexpr uint32_t kH264 = TrackCode("H264"), kHevc = TrackCode("HEVC"), kG711 = TrackCode("G711"),
+                   kMett = TrackCode("METT");
 constexpr uint8_t kVideoMask = 0x01, kAudioMask = 0x02, kPropMask = 0x40, kEncryptionMask = 0x80;
 // A companion sample needs its header up to the milliseconds (bytes 33-34) to place its stream sample.
 constexpr uint32_t kCompanionTimeEnd = 35;
@@ -486,8 +480,8 @@ ZRESULT ViewWhileRecImpl::GetTrackCI(const uint8_t** videoConfig, uint32_t* vide
     for (int i = 0; i < 20 && !m_hasAudio; ++i)
         if (ReadFullTrack() < 1)
             break;
-    static const uint32_t kVideo[] = {Code("H263"), kH264, kHevc, Code("JPEG"), Code("MP4V")};
-    static const uint32_t kAudio[] = {Code("G722"), Code("AAC4"), Code("G726"), Code("G729"), Code("GAMR")};
+    static const uint32_t kVideo[] = {TrackCode("H263"), kH264, kHevc, TrackCode("JPEG"), TrackCode("MP4V")};
+    static const uint32_t kAudio[] = {TrackCode("G722"), TrackCode("AAC4"), TrackCode("G726"), TrackCode("G729"), TrackCode("GAMR")};
     for (const auto& [code, info] : m_info) {
         const uint32_t length = uint32_t(info.config.size());
         const uint8_t* bytes = info.config.empty() ? nullptr : info.config.data();

@@ -38,7 +38,7 @@ std::string WriteFile(const TempDir& dir, const std::string& name, const Bytes& 
 }
 
 constexpr uint32_t kH264 = 0x34363248u;  // "H264" as the writer holds it
-constexpr uint32_t kKorv = 0x56524F4Bu;
+static_assert(kKorv == 0x56524F4Bu, "the companion track's code as the writer holds it");
 
 }  // namespace
 

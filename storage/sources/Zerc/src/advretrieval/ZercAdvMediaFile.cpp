@@ -14,11 +14,6 @@ namespace KRVN { namespace SDK { namespace Zerc { namespace AdvRetrievePacketImp
 
 namespace {
 
-int64_t Millis(uint32_t sec, uint32_t ms)
-{
-    return int64_t(sec) * 1000 + ms;
-}
-
 bool Before(uint32_t sec, uint32_t ms, const TZERC_TIMEPOINT& b)
 {
     return sec < b.dwSec || (sec == b.dwSec && ms < b.dwMSec);

@@ -31,11 +31,8 @@ namespace {
 
 const char* const kFirstForward = "(%s > %u OR (%s = %u AND endrecordtimemsec >= %u))";
 const char* const kFirstBackward = "(%s < %u OR (%s = %u AND startrecordtimemsec <= %u))";
-const char* const kAscending = "ORDER BY startrecordtime ASC, startrecordtimemsec ASC LIMIT 1";
-const char* const kDescending = "ORDER BY startrecordtime DESC, startrecordtimemsec DESC LIMIT 1";
 
 // The day database of each date, else its protected one; sorted by date ascending.
-const Utility::t_get_db_files_option kDBListOption{true, false, true, true, false};
 
 bool MoreRows(ZRESULT sc)
 {
@@ -61,22 +58,6 @@ TZERC_TIMEINTERVAL_TZDS IntervalOf(const TZERC_TIMEPOINT_TZDS& start, const TZER
     return i;
 }
 
-std::string Printf(const char* format, ...) __attribute__((format(printf, 1, 2)));
-std::string Printf(const char* format, ...)
-{
-    va_list args;
-    va_start(args, format);
-    va_list copy;
-    va_copy(copy, args);
-    const int n = std::vsnprintf(nullptr, 0, format, copy);
-    va_end(copy);
-    std::string out(n > 0 ? size_t(n) : 0, '\0');
-    if (n > 0)
-        std::vsnprintf(&out[0], size_t(n) + 1, format, args);
-    va_end(args);
-    return out;
-}
-
 // The interval condition of one zone form: the next interval after P, or the first one, reaching S.
 // `recording` lets an interval still being recorded pass the end test whatever its stored end says; it
 // never lets it pass the test of starting after P, so a live interval is not found again once it was read.
@@ -84,7 +65,7 @@ std::string IntervalCondition(bool backward, const TZERC_TIMEPOINT& p, const TZE
                               const std::string& startExpr, const std::string& endExpr, bool recording)
 {
     const std::string& e = backward ? startExpr : endExpr;
-    std::string reach = Printf(backward ? kFirstBackward : kFirstForward, e.c_str(), s.dwSec, e.c_str(), s.dwSec,
+    std::string reach = Utility::Format(backward ? kFirstBackward : kFirstForward, e.c_str(), s.dwSec, e.c_str(), s.dwSec,
                                s.dwMSec);
     if (recording && !backward)
         reach = "(" + reach + " OR isrecording = 1)";
@@ -92,7 +73,7 @@ std::string IntervalCondition(bool backward, const TZERC_TIMEPOINT& p, const TZE
         return reach;
     const char* after = backward ? "(startrecordtime < %u OR (startrecordtime = %u AND startrecordtimemsec < %u))"
                                  : "(startrecordtime > %u OR (startrecordtime = %u AND startrecordtimemsec > %u))";
-    return Printf(after, p.dwSec, p.dwSec, p.dwMSec) + " AND " + reach;
+    return Utility::Format(after, p.dwSec, p.dwSec, p.dwMSec) + " AND " + reach;
 }
 
 // Modification time in nanoseconds, -1 when the path cannot be read.
@@ -106,7 +87,7 @@ int64_t StampOf(const std::string& path)
 
 } // namespace
 
-// The same databases as Utility::GetDBList with kDBListOption (the first location folder of each date
+// The same databases as Utility::GetDBList with Utility::kRecordedDaysAscending (the first location folder of each date
 // folder, its "db" else its "protected"), listed once per handle: listing every date folder of every root
 // cost far more than the seek itself. The list is kept while the storages are the same and no watched
 // folder changed; a folder whose time lies within two seconds of the listing (coarse time stamps, e.g.
@@ -148,7 +129,7 @@ bool CAdvRetrieval::ListDatabases(std::vector<fs::path>& out)
                 for (fs::directory_iterator d(it->path(), dateEc), dend; !dateEc && d != dend; d.increment(dateEc)) {
                     if (Utility::IsLocationFolderName(m_location, d->path().filename())) {
                         locationFolder = d->path();
-                        Utility::GetLocDBList(locationFolder, kDBListOption, found);
+                        Utility::GetLocDBList(locationFolder, Utility::kRecordedDaysAscending, found);
                         break;
                     }
                 }
@@ -196,7 +177,7 @@ void CAdvRetrieval::NextTimeInterval()
             const std::string condition =
                 IntervalCondition(backward, m_previousStart, s, startExpr, endExpr, recording == 1) + " AND " +
                 Utility::kPageableStart;
-            Utility::QuerySQLCmdGen(Utility::kIntervalSelect, condition, backward ? kDescending : kAscending,
+            Utility::QuerySQLCmdGen(Utility::kIntervalSelect, condition, backward ? kNearestDescending : kNearestAscending,
                                     statements[form][recording]);
         }
     }
@@ -373,8 +354,8 @@ ZRESULT CAdvRetrieval::SeekInterval(uint64_t id)
         return E_ZERC_END_OF_SEQUENCE;
     std::string sql;
     Utility::QuerySQLCmdGen(Utility::kIntervalSelect,
-                            Printf("intervalserial = %u AND %s", serial, Utility::kPageableStart),
-                            m_options.backward ? kDescending : kAscending, sql);
+                            Utility::Format("intervalserial = %u AND %s", serial, Utility::kPageableStart),
+                            m_options.backward ? kNearestDescending : kNearestAscending, sql);
     std::vector<Utility::tZercQueryTimeIntervalInfo> rows;
     if (Utility::GetIntervalList(m_table, {database}, sql, sql, rows, true) != ZERC_OK || rows.empty())
         return E_ZERC_END_OF_SEQUENCE;

@@ -18,6 +18,15 @@ namespace KRVN { namespace SDK { namespace Zerc { namespace AdvRetrievePacketImp
 using Key = FileKey;
 using Box = FileBox;
 
+// The one interval nearest a sought time, by its start: the first going forward, the last going back.
+constexpr const char* kNearestAscending = "ORDER BY startrecordtime ASC, startrecordtimemsec ASC LIMIT 1";
+constexpr const char* kNearestDescending = "ORDER BY startrecordtime DESC, startrecordtimemsec DESC LIMIT 1";
+
+inline int64_t Millis(uint32_t sec, uint32_t ms)
+{
+    return int64_t(sec) * 1000 + ms;
+}
+
 // The options of a retrieval; the handle holds the master copy, the interval and the file their own.
 struct t_adv_retrieve_option {
     TZERC_TIMEPOINT seek{};

@@ -21,15 +21,8 @@ const char* const kNextForward =
 const char* const kNextBackward =
     "(startrecordtime < %u OR (startrecordtime = %u AND startrecordtimemsec < %u)) AND (startrecordtime < %u OR "
     "(startrecordtime = %u AND startrecordtimemsec <= %u)%s)";
-const char* const kFirstForward = "(endrecordtime > %u OR (endrecordtime = %u AND endrecordtimemsec >= %u)%s)";
-const char* const kFirstBackward = "(startrecordtime < %u OR (startrecordtime = %u AND startrecordtimemsec <= %u)%s)";
-const char* const kAscending = "ORDER BY startrecordtime ASC, startrecordtimemsec ASC LIMIT 1";
-const char* const kDescending = "ORDER BY startrecordtime DESC, startrecordtimemsec DESC LIMIT 1";
-
-int64_t Millis(uint32_t sec, uint32_t ms)
-{
-    return int64_t(sec) * 1000 + ms;
-}
+const char* const kReachForward = "(endrecordtime > %u OR (endrecordtime = %u AND endrecordtimemsec >= %u)%s)";
+const char* const kReachBackward = "(startrecordtime < %u OR (startrecordtime = %u AND startrecordtimemsec <= %u)%s)";
 
 } // namespace
 
@@ -64,7 +57,7 @@ bool CTimeInterval::NextMediaFileRow(Box& rule, Box& jsru)
         std::snprintf(condition, sizeof condition, backward ? kNextBackward : kNextForward, m_cursor.dwSec,
                       m_cursor.dwSec, m_cursor.dwMSec, s.dwSec, s.dwSec, s.dwMSec, open);
     else
-        std::snprintf(condition, sizeof condition, backward ? kFirstBackward : kFirstForward, s.dwSec, s.dwSec,
+        std::snprintf(condition, sizeof condition, backward ? kReachBackward : kReachForward, s.dwSec, s.dwSec,
                       s.dwMSec, open);
     char scope[40];
     std::snprintf(scope, sizeof scope, "intervalserial = %u", m_serial);
@@ -72,7 +65,7 @@ bool CTimeInterval::NextMediaFileRow(Box& rule, Box& jsru)
     std::string sql;
     Utility::QuerySQLCmdGen(Utility::kMediaFileSelect,
                             std::string(condition) + " AND " + scope + " AND " + Utility::kPageableStart,
-                            backward ? kDescending : kAscending, sql);
+                            backward ? kNearestDescending : kNearestAscending, sql);
 
     bool skipped = false;
     Utility::FirstMediaFileRow(

@@ -4,6 +4,7 @@
 #include "ZercDBModule.h"
 #include "ZercDayDB.h"
 #include "ZercRecovery.h"
+#include "ZercSQLCond.h"
 
 #include <boost/filesystem/operations.hpp>
 
@@ -41,22 +42,6 @@ struct Row {
     std::vector<uint64_t> numbers;  // each holds what the module stored for the column's kind
     std::vector<const char*> texts;
 };
-
-std::string Format(const char* format, ...) __attribute__((format(printf, 1, 2)));
-std::string Format(const char* format, ...)
-{
-    va_list args;
-    va_start(args, format);
-    va_list again;
-    va_copy(again, args);
-    const int n = std::vsnprintf(nullptr, 0, format, args);
-    va_end(args);
-    std::string text(n > 0 ? size_t(n) : 0, '\0');
-    if (n > 0)
-        std::vsnprintf(&text[0], size_t(n) + 1, format, again);
-    va_end(again);
-    return text;
-}
 
 // What a table function does with one row: the INSERT text and the serial that names the row in the log,
 // or an empty text to leave the row out (the function logs why).

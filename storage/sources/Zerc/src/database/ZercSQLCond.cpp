@@ -10,14 +10,6 @@
 
 namespace KRVN { namespace SDK { namespace Zerc { namespace Utility {
 
-namespace {
-
-std::string Format(const char* format, ...)
-#if defined(__GNUC__)
-    __attribute__((format(printf, 1, 2)))
-#endif
-    ;
-
 std::string Format(const char* format, ...)
 {
     va_list args;
@@ -35,6 +27,8 @@ std::string Format(const char* format, ...)
     va_end(args);
     return out;
 }
+
+namespace {
 
 bool IsNone(const TZERC_TIMEPOINT* after)
 {

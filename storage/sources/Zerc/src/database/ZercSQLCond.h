@@ -13,6 +13,9 @@
 
 namespace KRVN { namespace SDK { namespace Zerc { namespace Utility {
 
+// printf into a string.
+std::string Format(const char* format, ...) __attribute__((format(printf, 1, 2)));
+
 // Adds the row's zone to a column expression when `local` is set.
 void SQLCmdTimeTransGen(std::string& expression, bool camera, bool local, bool offsetForm);
 // The start and end column expressions of the chosen clock.

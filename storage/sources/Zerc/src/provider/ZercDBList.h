@@ -39,6 +39,9 @@ struct t_get_db_files_option {
     bool wantMeta;      // "<date>.meta"
 };
 
+// What readers of recordings list: each date's day database, else its protected copy, oldest first.
+constexpr t_get_db_files_option kRecordedDaysAscending{true, false, true, true, false};
+
 using DBPathList = std::vector<boost::filesystem::path>;
 
 // What a listing saw of the database files it found (each one's identity, as the read pool and the

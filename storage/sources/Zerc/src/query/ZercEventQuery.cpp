@@ -334,17 +334,6 @@ ZRESULT RetrieveEventFromDBs(const TQUERNASO_WORKING_FN* table, t_zerc_event_que
     return E_ZERC_NOT_FOUND;
 }
 
-template <class F>
-ZRESULT Guarded(const char* entry, F&& body)
-{
-    try {
-        return body();
-    } catch (const std::exception& e) {
-        ZERC_LOG_WARNING("%s - got std::exception: %s", entry, e.what());
-        return E_ZERC_FILE_EXCEPTION;
-    }
-}
-
 } // namespace
 
 }}} // namespace KRVN::SDK::Zerc
@@ -361,7 +350,7 @@ ZRESULT Zerc_GetEventFirst(t_zerc_loc_handle* location, const TZERC_EVENT_QUERY*
         return ERR_INVALID_HANDLE;
     if (query && query->wSize != ZERC_SIZE_EVENT_QUERY)
         return E_ZERC_INCOMPATIBLE_STRUCT;
-    return Guarded("Zerc_GetEventFirst", [&]() -> ZRESULT {
+    return ::Zerc::Guarded("Zerc_GetEventFirst", [&]() -> ZRESULT {
         std::unique_ptr<t_zerc_event_query_handle> h(new t_zerc_event_query_handle);
         h->pLocation = location;
         EventQueryTexts texts;
@@ -408,7 +397,7 @@ ZRESULT Zerc_GetEventNext(void* handle, TZERC_EVENT_RESULT* result)
     if (result->wSize != ZERC_SIZE_EVENT_RESULT)
         return E_ZERC_INCOMPATIBLE_STRUCT;
     t_zerc_event_query_handle& h = *static_cast<t_zerc_event_query_handle*>(handle);
-    return Guarded("Zerc_GetEventNext", [&]() -> ZRESULT {
+    return ::Zerc::Guarded("Zerc_GetEventNext", [&]() -> ZRESULT {
         if (h.next == h.rows.size()) {
             h.next = 0;
             RetrieveEventFromDBs(&h.pLocation->pDatabase->tDBFunctions, h);
@@ -454,7 +443,7 @@ ZRESULT Zerc_GetMetadataFirst(t_zerc_loc_handle* location, const TZERC_METADATA_
         return E_ZERC_INCOMPATIBLE_STRUCT;
     if (query->dwType != 1 && query->dwType != 2)
         return ERR_NOT_IMPLEMENT;
-    return Guarded("Zerc_GetMetadataFirst", [&]() -> ZRESULT {
+    return ::Zerc::Guarded("Zerc_GetMetadataFirst", [&]() -> ZRESULT {
         std::unique_ptr<t_zerc_metadata_query_handle> h(new t_zerc_metadata_query_handle);
         std::string first, last;
         DateRange(query->dwStartSec, query->dwEndSec, false, first, last);
@@ -521,7 +510,7 @@ ZRESULT Zerc_GetMetadataNext(void* handle, TZERC_METADATA_RESULT* result)
     if (result->wSize != ZERC_SIZE_METADATA_RESULT)
         return E_ZERC_INCOMPATIBLE_STRUCT;
     t_zerc_metadata_query_handle& h = *static_cast<t_zerc_metadata_query_handle*>(handle);
-    return Guarded("Zerc_GetMetadataNext", [&]() -> ZRESULT {
+    return ::Zerc::Guarded("Zerc_GetMetadataNext", [&]() -> ZRESULT {
         for (;;) {
             if (!h.statement && !SetUpNextDate(h))
                 return E_ZERC_NOT_FOUND;

@@ -31,7 +31,6 @@ namespace {
 const char* const kOrder = "ORDER BY startrecordtime, startrecordtimemsec";
 
 // Day databases of the kinds a query reads: the db kind, else the protected kind.
-const Utility::t_get_db_files_option kListOption{true, false, true, true, false};
 
 // `text` with the day database's zone form (its info value "zerc_version_major", NULL when missing) as
 // one more column; the test is the one IsTZDSOffsetDB makes (above 11: seconds form). Empty when the
@@ -201,23 +200,6 @@ ZRESULT NextRecord(CIntervalWalk& walk, Record& record, Family&& family)
     return ZERC_OK;
 }
 
-template <class F>
-ZRESULT Guarded(const char* entry, F&& body)
-{
-    try {
-        return body();
-    } catch (const std::bad_alloc&) {
-        ZERC_LOG_WARNING("%s - out of memory", entry);
-        return ERR_OUT_OF_MEMORY;
-    } catch (const std::exception& e) {
-        ZERC_LOG_WARNING("%s - got exception: %s", entry, e.what());
-        return E_ZERC_FILE_EXCEPTION;
-    } catch (...) {
-        ZERC_LOG_WARNING("%s - got exception", entry);
-        return E_ZERC_FILE_EXCEPTION;
-    }
-}
-
 ZRESULT CheckLocation(const t_zerc_loc_handle* location)
 {
     if (location->dwTag != ZERC_TAG_LOCATION || !location->pDatabase)
@@ -315,7 +297,7 @@ ZRESULT CIntervalWalk::Init(const TZERC_OPER_BOUNDARY* window)
     m_ids.UseLooks(&m_looks);
     ZRESULT sc;
     if (m_allDates) {
-        sc = Utility::GetDBList(m_database, table, m_location, kListOption, m_databases, m_database->pReadPool,
+        sc = Utility::GetDBList(m_database, table, m_location, Utility::kRecordedDaysAscending, m_databases, m_database->pReadPool,
                                 &m_looks);
     } else {
         std::string first, last;
@@ -323,7 +305,7 @@ ZRESULT CIntervalWalk::Init(const TZERC_OPER_BOUNDARY* window)
         const std::string today = Utility::GetTodayString();
         if (last < today || today < first)
             m_todayPending = false;
-        sc = Utility::GetDBList(m_database, table, m_location, kListOption, first, last, m_databases,
+        sc = Utility::GetDBList(m_database, table, m_location, Utility::kRecordedDaysAscending, first, last, m_databases,
                                 m_database->pReadPool, &m_looks);
     }
     if (sc != ZERC_OK) {
@@ -341,7 +323,7 @@ ZRESULT CIntervalWalk::GetDB(std::vector<fs::path>& group)
     if (m_dbCursor >= m_databases.size()) {
         if (!m_todayPending)
             return E_ZERC_NOT_FOUND;
-        if (Utility::GetTodayDBList(m_database, table, m_location, kListOption, group, m_database->pReadPool) !=
+        if (Utility::GetTodayDBList(m_database, table, m_location, Utility::kRecordedDaysAscending, group, m_database->pReadPool) !=
             ZERC_OK) {
             // No database of today to look at again: the walk is over.
             m_todayPending = false;
@@ -355,7 +337,7 @@ ZRESULT CIntervalWalk::GetDB(std::vector<fs::path>& group)
     const std::string today = Utility::GetTodayString();
     const std::string next = m_databases[m_dbCursor].stem().string();
     if (m_todayPending && m_groupDate <= today && today < next) {
-        if (Utility::GetTodayDBList(m_database, table, m_location, kListOption, group, m_database->pReadPool) ==
+        if (Utility::GetTodayDBList(m_database, table, m_location, Utility::kRecordedDaysAscending, group, m_database->pReadPool) ==
             ZERC_OK) {
             m_todayPolled = true;
             return ZERC_OK;
@@ -601,7 +583,7 @@ ZRESULT QueryFirst(t_zerc_loc_handle* location, const Arg* arg, void** handle, c
         return E_ZERC_NOT_NULL_HANDLE;
     if (CheckLocation(location) != ZERC_OK)
         return ERR_INVALID_HANDLE;
-    return Guarded(names.first, [&]() -> ZRESULT {
+    return ::Zerc::Guarded(names.first, [&]() -> ZRESULT {
         std::unique_ptr<R> r(new R(location->pDatabase, location->strLocation));
         const ZRESULT sc = r->Init(arg);
         if (sc != ZERC_OK)
@@ -623,7 +605,7 @@ ZRESULT QueryNext(void* handle, Record* record, uint16_t size, const FamilyNames
     if (WrongHandle<R>(handle, names.next))
         return ERR_INVALID_HANDLE;
     R* r = static_cast<R*>(handle);
-    return Guarded(names.next, [&] { return r->Next(*record); });
+    return ::Zerc::Guarded(names.next, [&] { return r->Next(*record); });
 }
 
 template <class R>

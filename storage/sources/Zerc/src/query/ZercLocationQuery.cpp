@@ -26,8 +26,6 @@ using namespace KRVN::SDK::Zerc;
 
 namespace {
 
-const Utility::t_get_db_files_option kListOption{true, false, true, true, false};
-
 void FillPoint(bool offsetForm, uint32_t sec, uint32_t msec, int32_t zone, int16_t daylight, TZERC_TIMEPOINT_TZDS& p)
 {
     p.dwSec = sec;
@@ -44,7 +42,7 @@ ZRESULT LocationPoint(const t_zerc_db_handle* database, const std::string& locat
         return ERR_INVALID_ARG;
     const TQUERNASO_WORKING_FN* table = &database->tDBFunctions;
     Utility::DBPathList list;
-    const ZRESULT sc = Utility::GetDBList(database, table, location, kListOption, list);
+    const ZRESULT sc = Utility::GetDBList(database, table, location, Utility::kRecordedDaysAscending, list);
     if (sc != ZERC_OK)
         return sc;
     const std::string date = end ? list.back().stem().string() : list.front().stem().string();
@@ -188,7 +186,7 @@ ZRESULT Zerc_QueryLocationListFirst(t_zerc_db_handle* database, void** handle)
                         return;
                     ForEachEntry(dateFolder, "ZERC_QueryLocationListFirst", [&](const fs::path& folder) {
                         Utility::DBPathList found;
-                        Utility::GetLocDBList(folder, kListOption, found);
+                        Utility::GetLocDBList(folder, Utility::kRecordedDaysAscending, found);
                         if (found.empty())
                             return;
                         const std::string name = Utility::GetLocationNameFromFolder(folder.filename().string());
@@ -264,7 +262,7 @@ ZRESULT Zerc_GetLocationSize(t_zerc_loc_handle* location, const uint32_t* start,
     uint64_t total = 0;
     try {
         Utility::DBPathList list;
-        if (Utility::GetDBList(database, table, location->strLocation, kListOption, list) != ZERC_OK)
+        if (Utility::GetDBList(database, table, location->strLocation, Utility::kRecordedDaysAscending, list) != ZERC_OK)
             list.clear();
         for (const fs::path& db : list) {
             Utility::ConnectionStatementKeeper keeper(table, db.string());
@@ -360,7 +358,7 @@ ZRESULT Zerc_QueryDateListFirst(t_zerc_loc_handle* location, void** handle, uint
                     if (!Utility::IsLocationFolderName(location->strLocation, folder.filename()))
                         return;
                     Utility::DBPathList found;
-                    Utility::GetLocDBList(folder, kListOption, found);
+                    Utility::GetLocDBList(folder, Utility::kRecordedDaysAscending, found);
                     if (found.empty())
                         return;
                     boost::system::error_code ec;

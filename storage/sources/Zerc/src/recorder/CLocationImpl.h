@@ -5,6 +5,7 @@
 #include "AVComposer.h"
 #include "QUERNA_SQLite.h"
 #include "ZercFrameChecksum.h"
+#include "ZercDBHandle.h"
 #include "ZercLocation.h"
 
 #include <boost/filesystem/path.hpp>
@@ -285,3 +286,16 @@ ZERC_API ZRESULT UpdateTimeintervalInfo(const t_zerc_db_handle* database, void* 
                                         const TZERC_TIMEINTERVAL_INFO* info, uint32_t intervalSerial);
 
 }}} // namespace KRVN::SDK::Zerc
+
+// The recorder behind a location handle of the C interface, once the handle is checked.
+inline ZRESULT RecorderOf(const t_zerc_loc_handle* location, KRVN::SDK::Zerc::CLocationImpl*& recorder)
+{
+    if (!location)
+        return ERR_INVALID_ARG;
+    if (location->dwTag != ZERC_TAG_LOCATION)
+        return ERR_INVALID_HANDLE;
+    if (!location->pLocationImpl)
+        return E_ZERC_LOCATION_CLOSED;
+    recorder = location->pLocationImpl;
+    return ZERC_OK;
+}

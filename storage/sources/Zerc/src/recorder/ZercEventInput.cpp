@@ -259,34 +259,6 @@ ZRESULT CLocationImpl::InputMetadata(uint32_t count, const TZERC_METADATA_RESULT
 
 // ---------------------------------------------------------------- exported entries
 
-namespace {
-
-template <class F>
-ZRESULT Guarded(const char* entry, F&& body)
-{
-    try {
-        return body();
-    } catch (const std::exception& e) {
-        ZERC_LOG_WARNING("%s - got std::exception: %s", entry, e.what());
-        return E_ZERC_FILE_EXCEPTION;
-    } catch (...) {
-        ZERC_LOG_WARNING("%s - got exception", entry);
-        return E_ZERC_FILE_EXCEPTION;
-    }
-}
-
-ZRESULT RecorderOf(const t_zerc_loc_handle* location, CLocationImpl*& recorder)
-{
-    if (location->dwTag != ZERC_TAG_LOCATION)
-        return ERR_INVALID_HANDLE;
-    if (!location->pLocationImpl)
-        return E_ZERC_LOCATION_CLOSED;
-    recorder = location->pLocationImpl;
-    return ZERC_OK;
-}
-
-} // namespace
-
 ZRESULT Zerc_InputOneEvent(t_zerc_loc_handle* location, const TZERC_TIMEPOINT_TZDS* recordTime,
                            const TZERC_TIMEPOINT_TZDS* cameraTime, uint32_t eventId, const char* value)
 {
@@ -302,7 +274,7 @@ ZRESULT Zerc_InputOneEvent(t_zerc_loc_handle* location, const TZERC_TIMEPOINT_TZ
     record.tCameraTime = *cameraTime;
     record.dwEventID = eventId;
     record.pszValue = value;
-    return Guarded("Zerc_InputOneEvent", [&] { return recorder->InputEvents(1, &record); });
+    return ::Zerc::Guarded("Zerc_InputOneEvent", [&] { return recorder->InputEvents(1, &record); });
 }
 
 ZRESULT Zerc_InputEvents(t_zerc_loc_handle* location, uint32_t count, const TZERC_EVENT_RESULT* events)
@@ -313,7 +285,7 @@ ZRESULT Zerc_InputEvents(t_zerc_loc_handle* location, uint32_t count, const TZER
     const ZRESULT check = RecorderOf(location, recorder);
     if (check != ZERC_OK)
         return check;
-    return Guarded("Zerc_InputEvents", [&] { return recorder->InputEvents(count, events); });
+    return ::Zerc::Guarded("Zerc_InputEvents", [&] { return recorder->InputEvents(count, events); });
 }
 
 ZRESULT Zerc_InputMetadata(t_zerc_loc_handle* location, uint32_t count, const TZERC_METADATA_RESULT* samples)
@@ -324,5 +296,5 @@ ZRESULT Zerc_InputMetadata(t_zerc_loc_handle* location, uint32_t count, const TZ
     const ZRESULT check = RecorderOf(location, recorder);
     if (check != ZERC_OK)
         return check;
-    return Guarded("Zerc_InputMetadata", [&] { return recorder->InputMetadata(count, samples); });
+    return ::Zerc::Guarded("Zerc_InputMetadata", [&] { return recorder->InputMetadata(count, samples); });
 }

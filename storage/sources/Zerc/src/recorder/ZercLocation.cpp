@@ -18,33 +18,6 @@ using KRVN::SDK::Zerc::CLocationImpl;
 
 namespace {
 
-// Whatever escapes the recorder ends here: no exception crosses the C interface.
-template <class F>
-ZRESULT Guarded(const char* entry, F&& body)
-{
-    try {
-        return body();
-    } catch (const std::exception& e) {
-        ZERC_LOG_WARNING("%s - got std::exception: %s", entry, e.what());
-        return E_ZERC_FILE_EXCEPTION;
-    } catch (...) {
-        ZERC_LOG_WARNING("%s - got exception", entry);
-        return E_ZERC_FILE_EXCEPTION;
-    }
-}
-
-ZRESULT RecorderOf(const t_zerc_loc_handle* location, CLocationImpl*& recorder)
-{
-    if (!location)
-        return ERR_INVALID_ARG;
-    if (location->dwTag != ZERC_TAG_LOCATION)
-        return ERR_INVALID_HANDLE;
-    if (!location->pLocationImpl)
-        return E_ZERC_LOCATION_CLOSED;
-    recorder = location->pLocationImpl;
-    return ZERC_OK;
-}
-
 bool AcceptedCodec(uint32_t codec)
 {
     static const uint32_t accepted[] = {1, 2, 4, 8, 16, 256, 512, 1024, 4096, 8192, 16384, 32768,
@@ -146,7 +119,7 @@ ZRESULT CloseLocation(void** location, bool drop)
     if (handle->dwTag != ZERC_TAG_LOCATION)
         return ERR_INVALID_HANDLE;
     // The files are closed here, where a failure to write their ends into the rows can still be told.
-    const ZRESULT sc = Guarded("CloseLocation", [&] {
+    const ZRESULT sc = ::Zerc::Guarded("CloseLocation", [&] {
         if (!handle->pLocationImpl)
             return ZERC_OK;
         return handle->pLocationImpl->Close(drop);
@@ -215,7 +188,7 @@ ZRESULT Zerc_SetLocRecordingOption(t_zerc_loc_handle* location, int32_t option, 
         return check;
     if (option < eZercLocOptCloseFileCallback || option > eZercLocOptEncryption)
         return ERR_INVALID_ARG;
-    return Guarded("Zerc_SetLocRecordingOption", [&]() -> ZRESULT {
+    return ::Zerc::Guarded("Zerc_SetLocRecordingOption", [&]() -> ZRESULT {
         switch (option) {
         case eZercLocOptCloseFileCallback:
             if (!param)
@@ -292,7 +265,7 @@ ZRESULT Zerc_InputOneMediaPacket(t_zerc_loc_handle* location, const TZERC_REC_PA
     cameraTime.nTimeZoneOffset = int32_t(p->zoneOffset);
     cameraTime.sDaylightSavingOffset = int16_t(-p->daylightCorrection);
     cameraTime.bOffsetFormGiven = 1;
-    return Guarded("Zerc_InputOneMediaPacket", [&] {
+    return ::Zerc::Guarded("Zerc_InputOneMediaPacket", [&] {
         const auto start = std::chrono::steady_clock::now();
         const ZRESULT sc = recorder->InputPacket(recordTime, cameraTime, packet, track);
         const long ms = long(std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start).count());
@@ -312,5 +285,5 @@ ZRESULT Zerc_CloseCurrentTimeInterval(t_zerc_loc_handle* location)
     const ZRESULT check = RecorderOf(location, recorder);
     if (check != ZERC_OK)
         return check;
-    return Guarded("Zerc_CloseCurrentTimeInterval", [&] { return recorder->StopRecording(); });
+    return ::Zerc::Guarded("Zerc_CloseCurrentTimeInterval", [&] { return recorder->StopRecording(); });
 }
