@@ -231,7 +231,6 @@ ZERC_EXTERN_C ZERC_API void ZercLogStatus(const char* where, const char* text, Z
 
 #ifdef __cplusplus
 #include <exception>
-#include <new>
 #include <string>
 
 namespace Zerc {
@@ -259,18 +258,15 @@ private:
 // Status of a caught exception: a CZercException gives its status, anything else `fallback`.
 ZRESULT StatusOfCurrentException(ZRESULT fallback) noexcept;
 
-// The boundary of an exported entry: whatever `body` throws becomes a status and a warning naming
+// The boundary of an exported entry: whatever `body` throws becomes E_ZERC_FILE_EXCEPTION and a warning naming
 // `entry`, so that no exception crosses the C interface.
 template <class F>
 ZRESULT Guarded(const char* entry, F&& body)
 {
     try {
         return body();
-    } catch (const std::bad_alloc&) {
-        ZERC_LOG_WARNING("%s - out of memory", entry);
-        return ERR_OUT_OF_MEMORY;
     } catch (const std::exception& e) {
-        ZERC_LOG_WARNING("%s - got exception: %s", entry, e.what());
+        ZERC_LOG_WARNING("%s - got std::exception: %s", entry, e.what());
         return E_ZERC_FILE_EXCEPTION;
     } catch (...) {
         ZERC_LOG_WARNING("%s - got exception", entry);

@@ -65,7 +65,7 @@ bool MoreRows(ZRESULT sc)
 }
 
 // `text` with the database's info value "zerc_version_major" (NULL when missing) as one more column.
-std::string WithFormColumn(const std::string& text)
+std::string EventsWithFormColumn(const std::string& text)
 {
     static const std::string from = " FROM event";
     const size_t at = text.find(from);
@@ -203,7 +203,7 @@ void GenEventQueryTexts(const TZERC_EVENT_QUERY* query, EventQueryTexts& texts)
     GenBoundaryAndTimeColumn(query, texts.boundary, indexColumn, secondsColumn);
     GenEventTimeCond(texts.boundary, indexColumn, secondsColumn, indexCond, secondsCond);
     GenQueryEventsSQLCmd(query, indexCond, secondsCond, texts.joined, texts.index, texts.seconds);
-    texts.form = texts.index == texts.seconds ? WithFormColumn(texts.index) : std::string();
+    texts.form = texts.index == texts.seconds ? EventsWithFormColumn(texts.index) : std::string();
     // A window on the record clock in UTC bounds the record seconds of its rows as they are stored.
     texts.ranged.clear();
     if (!texts.boundary.bCameraTime && !texts.boundary.bLocalTime) {

@@ -35,7 +35,7 @@ const char* const kOrder = "ORDER BY startrecordtime, startrecordtimemsec";
 // `text` with the day database's zone form (its info value "zerc_version_major", NULL when missing) as
 // one more column; the test is the one IsTZDSOffsetDB makes (above 11: seconds form). Empty when the
 // text has no column list to extend.
-std::string WithFormColumn(const std::string& text)
+std::string IntervalsWithFormColumn(const std::string& text)
 {
     static const std::string from = " FROM timeinterval";
     const size_t at = text.find(from);
@@ -58,7 +58,7 @@ void IntervalTexts::Complete()
     // statement instead of a separate read of it. Should that statement fail (no info table, say), the
     // database is read the two-step way, with the same rows.
     for (int kind = 0; kind < 2; ++kind)
-        withForm[kind] = text[kind] == text[2 + kind] ? WithFormColumn(text[kind]) : std::string();
+        withForm[kind] = text[kind] == text[2 + kind] ? IntervalsWithFormColumn(text[kind]) : std::string();
 }
 
 namespace {
@@ -198,6 +198,20 @@ ZRESULT NextRecord(CIntervalWalk& walk, Record& record, Family&& family)
     record.qwIntervalID = row->intervalID;
     family(*row);
     return ZERC_OK;
+}
+
+// A query that runs out of memory says so; anything else thrown is the interface's exception status.
+template <class F>
+ZRESULT GuardedQuery(const char* entry, F&& body)
+{
+    return ::Zerc::Guarded(entry, [&]() -> ZRESULT {
+        try {
+            return body();
+        } catch (const std::bad_alloc&) {
+            ZERC_LOG_WARNING("%s - out of memory", entry);
+            return ERR_OUT_OF_MEMORY;
+        }
+    });
 }
 
 ZRESULT CheckLocation(const t_zerc_loc_handle* location)
@@ -583,7 +597,7 @@ ZRESULT QueryFirst(t_zerc_loc_handle* location, const Arg* arg, void** handle, c
         return E_ZERC_NOT_NULL_HANDLE;
     if (CheckLocation(location) != ZERC_OK)
         return ERR_INVALID_HANDLE;
-    return ::Zerc::Guarded(names.first, [&]() -> ZRESULT {
+    return GuardedQuery(names.first, [&]() -> ZRESULT {
         std::unique_ptr<R> r(new R(location->pDatabase, location->strLocation));
         const ZRESULT sc = r->Init(arg);
         if (sc != ZERC_OK)
@@ -605,7 +619,7 @@ ZRESULT QueryNext(void* handle, Record* record, uint16_t size, const FamilyNames
     if (WrongHandle<R>(handle, names.next))
         return ERR_INVALID_HANDLE;
     R* r = static_cast<R*>(handle);
-    return ::Zerc::Guarded(names.next, [&] { return r->Next(*record); });
+    return GuardedQuery(names.next, [&] { return r->Next(*record); });
 }
 
 template <class R>

@@ -1,5 +1,6 @@
 // The media-file information entries: a file walker handed out as the handle.
 #include "ZercRetrieval.h"
+#include "ZercRetrievalImpl.h"
 
 #include "ZercDBHandle.h"
 
@@ -12,21 +13,6 @@ using KRVN::SDK::Zerc::RetrieveFile::CCurrentFileRetriever;
 using KRVN::SDK::Zerc::RetrieveFile::CFileRetriever;
 using KRVN::SDK::Zerc::RetrieveFile::IFileRetriever;
 using KRVN::SDK::Zerc::RetrieveFile::t_retrival_file_result;
-
-namespace {
-
-TZERC_ZONE_FIELDS ZoneOf(const TZERC_TIMEINTERVAL_TZDS& i)
-{
-    TZERC_ZONE_FIELDS z{};
-    z.wTimeZoneIndex = i.wTimeZoneIndex;
-    z.wDaylightSavingHours = i.wDaylightSavingHours;
-    z.nTimeZoneOffset = i.nTimeZoneOffset;
-    z.sDaylightSavingOffset = i.sDaylightSavingOffset;
-    z.bOffsetFormGiven = i.bOffsetFormGiven;
-    return z;
-}
-
-} // namespace
 
 ZRESULT Zerc_RetrieveMediaFileInfoFirst(t_zerc_db_handle* database, void** out, const TZERC_MEDIAFILE_INFO_QUERY* query)
 {

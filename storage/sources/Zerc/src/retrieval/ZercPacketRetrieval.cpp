@@ -24,17 +24,6 @@ uint32_t LiveKindBits(uint32_t codec)
     return 0;
 }
 
-TZERC_ZONE_FIELDS ZoneOf(const TZERC_TIMEINTERVAL_TZDS& i)
-{
-    TZERC_ZONE_FIELDS z{};
-    z.wTimeZoneIndex = i.wTimeZoneIndex;
-    z.wDaylightSavingHours = i.wDaylightSavingHours;
-    z.nTimeZoneOffset = i.nTimeZoneOffset;
-    z.sDaylightSavingOffset = i.sDaylightSavingOffset;
-    z.bOffsetFormGiven = i.bOffsetFormGiven;
-    return z;
-}
-
 TZERC_TIMEPOINT_TZDS PointOf(const TZERC_TIMEINTERVAL_TZDS& i)
 {
     TZERC_TIMEPOINT_TZDS p{};

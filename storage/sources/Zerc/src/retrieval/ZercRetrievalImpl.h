@@ -7,6 +7,18 @@
 #include <memory>
 #include <vector>
 
+// The zone fields of an interval, as a walker hands them out with each of its points.
+inline TZERC_ZONE_FIELDS ZoneOf(const TZERC_TIMEINTERVAL_TZDS& i)
+{
+    TZERC_ZONE_FIELDS z{};
+    z.wTimeZoneIndex = i.wTimeZoneIndex;
+    z.wDaylightSavingHours = i.wDaylightSavingHours;
+    z.nTimeZoneOffset = i.nTimeZoneOffset;
+    z.sDaylightSavingOffset = i.sDaylightSavingOffset;
+    z.bOffsetFormGiven = i.bOffsetFormGiven;
+    return z;
+}
+
 namespace KRVN { namespace SDK { namespace Zerc { namespace RetrievePacketImpl {
 
 using Key = FileKey;
