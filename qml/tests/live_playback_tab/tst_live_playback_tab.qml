@@ -87,7 +87,7 @@ TabTestCase {
         if (row.call === "single")
             tab.handlePlaySingleView(PlayLiveActionType.playToFill, ["C_2"])
         else
-            tab.sidePanel.posSearchPlayback(row.replace ? PlayLiveActionType.playToReplace : PlayLiveActionType.playToFill, ["C_2"], t)
+            tab.sidePanel.posSearchPlayback(row.replace ? PlaybackActionType.playToReplace : PlaybackActionType.playToFill, ["C_2"], t)
         var c = cell(tab, row.expect[0])
         compare([c.nodeID, c.isLive], [row.expect[1], row.expect[2]])
         if (row.call === "pos") {

@@ -83,9 +83,11 @@ MainTabContent {
             videoPanel.setCellSelected(ids[ids.length - 1])
         videoPanel.showSingleView()
     }
+    // The point-of-sale search sends the playback tokens, not the live ones: a drop compared with
+    // the live token never replaced the cell it landed on.
     function handlePosPlay(actionType, nodeIDs, timestamp) {
         loadTimeline()
-        if (actionType === PlayLiveActionType.playToReplace)
+        if (actionType === PlaybackActionType.playToReplace)
             videoPanel.playback_Replace(core.list(nodeIDs), timestamp, videoPanel.draggingHoverCellIdx)
         else
             videoPanel.playback_Fill(core.list(nodeIDs), timestamp)
