@@ -73,6 +73,8 @@ private slots:
     void dataSearchFiltersByCameraAndField_data();
     void dataSearchFiltersByCameraAndField();
     void dataAnswersOfARemovedTabAreDropped();
+    // the point-of-sale machines and the search's pages
+    void pointOfSaleMachineModelAndPagesFollowTheSite();
     void logSearchPagesAndSortsTheServersLog();
     void logSearchesRefusedOrUnsentLeaveNoLogs();
     void operationsJoinTheServersLogForALaterSearch();
@@ -1363,6 +1365,64 @@ void tst_site_search_plugins::dataSearchFiltersByCameraAndField()
 }
 
 // A tab's answers still out when it stops asking, or goes, change nothing; another tab's are its own.
+// Signed in, the point-of-sale plug-in's machine model lists the server's own machines the user may
+// see with their cameras, while a machine list the search asks for meanwhile (a station's) goes to
+// the search alone. A search's answer tells whether its page has one before or after it; the
+// link's loss clears both.
+void tst_site_search_plugins::pointOfSaleMachineModelAndPagesFollowTheSite()
+{
+    SitePOSManagerPlugin plugin;
+    QVERIFY(plugin.InitialPluginBase(m_engine.rootContext(), &m_hostHandle, &m_host));
+    auto *machines = qobject_cast<QAbstractItemModel *>(plugin.getPOSMachineModel());
+    QVERIFY(machines);
+    QCOMPARE(plugin.getPOSMachineModel(), machines);
+    QSignalSpy listed(&plugin, &SitePOSManagerPlugin::retrievePOSMachineListResponded);
+    int answered = m_host.sent.size();
+    const auto answerSent = [&] {
+        while (answered < m_host.sent.size()) {
+            const FakeFrameworkWrapper::Sent sent = m_host.sent.at(answered++);
+            QVariant reply;
+            QVERIFY(m_server->answer({1, QStringLiteral("operator"), QStringLiteral("P"), sent.requestName, sent.requestInfo},
+                                     &reply));
+            plugin.CommandProcessor(sent.requestName, reply, nullptr, QStringLiteral("0"), QString(), true, QString());
+        }
+    };
+    plugin.PluginServerConnected();
+    QVERIFY(plugin.retrievePOSMachineList(QStringLiteral("S_1"))); // a station serving none
+    answerSent();
+    QCOMPARE(listed.count(), 1);
+    QCOMPARE(listed.first().at(1).toList(), QVariantList());
+    const QHash<int, QByteArray> names = machines->roleNames();
+    QStringList rows; // id@camera name, with the highlight list
+    for (int r = 0; r < machines->rowCount(); ++r) {
+        const QModelIndex i = machines->index(r, 0);
+        rows << machines->data(i, names.key("idRole")).toString() + "@" + machines->data(i, names.key("cameraIdRole")).toString()
+                    + " " + machines->data(i, names.key("nameRole")).toString() + " "
+                    + QString::number(machines->data(i, names.key("highlightRole")).toList().size());
+    }
+    // C_3's Back office is not the operator's
+    QCOMPARE(rows, (QStringList{"POS_1@C_1 Till 1 0", "POS_2@C_1 Till 2 0"}));
+
+    QSignalSpy pages(&plugin, &SitePOSManagerPlugin::pagesChanged);
+    const QVariantList tills{"POS_1", "POS_2"}; // three transactions in January's 4th and 5th
+    const double from = QDateTime::fromString(QStringLiteral("2026-01-04T00:00:00Z"), Qt::ISODate).toMSecsSinceEpoch();
+    // as the views read them
+    const auto shown = [&] {
+        return QStringLiteral("%1,%2").arg(plugin.property("hasPrevPage").toBool()).arg(plugin.property("hasNextPage").toBool());
+    };
+    const auto page = [&](int number) {
+        if (!plugin.searchTransactions(tills, {}, {}, from, from + 2 * 86400000.0, 2, number, 0, QString(), false))
+            return QStringLiteral("not sent");
+        answerSent();
+        return shown();
+    };
+    QCOMPARE(page(0), QStringLiteral("0,1"));
+    QCOMPARE(page(1), QStringLiteral("1,0"));
+    QCOMPARE(pages.count(), 2);
+    plugin.PluginServerDisconnected();
+    QCOMPARE(shown(), QStringLiteral("0,0"));
+}
+
 void tst_site_search_plugins::dataAnswersOfARemovedTabAreDropped()
 {
     SiteDataIntegratorPlugin plugin;

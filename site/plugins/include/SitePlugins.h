@@ -589,7 +589,16 @@ private:
 class SitePOSManagerPlugin : public SitePOSManagerPluginBase
 {
     Q_OBJECT
+    // Whether the page the last search answered has one before / after it, as the server counts the
+    // transactions found; both false until a search is answered and once the link drops.
+    Q_PROPERTY(bool hasPrevPage READ hasPrevPage NOTIFY pagesChanged)
+    Q_PROPERTY(bool hasNextPage READ hasNextPage NOTIFY pagesChanged)
 public:
+    bool hasPrevPage() const { return m_hasPrevPage; }
+    bool hasNextPage() const { return m_hasNextPage; }
+    // The server's own machines ("posMachine" rows {idRole, nameRole, cameraIdRole, highlightRole
+    // []}) the user may see, asked for once the link is up; the same object for the whole run.
+    Q_INVOKABLE QObject *getPOSMachineModel();
     // -> retrievePosIDListResponded(nodeID, [{POSID, RelayPath}]) on a later turn; an empty list when
     // the request fails. The site's machines are the server's own: RelayPath is "".
     Q_INVOKABLE bool retrievePosIDList(const QString &nodeID);
@@ -610,18 +619,24 @@ public:
     // machines are the server's own: the relay path is not sent.
     Q_INVOKABLE bool queryTransaction(const QString &posId, double timestamp, const QString &relayPath);
 
+signals:
+    void pagesChanged();
+
 protected:
-    void onLinkDown() override
-    {
-        m_asked.clear();
-        m_searches = 0;
-    }
+    void onLinkUp() override;
+    void onLinkDown() override;
     void onReply(const QString &name, const QVariantMap &reply, bool ok) override;
 
 private:
+    void setPages(bool previous, bool next);
+
     QStringList m_asked; // node ids of the requests out, in order
     int m_searches = 0;  // searches out
+    QList<bool> m_machineAsks; // machine-list requests out, in order: true for the machine model's
     IKRVNTreeModel *m_transactions = nullptr;
+    IKRVNTreeModel *m_machines = nullptr;
+    bool m_hasPrevPage = false;
+    bool m_hasNextPage = false;
 };
 
 class SiteScheduleTemplatePlugin : public SiteScheduleTemplatePluginBase

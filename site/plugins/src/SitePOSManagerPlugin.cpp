@@ -12,7 +12,38 @@ bool SitePOSManagerPlugin::retrievePosIDList(const QString &nodeID)
 
 bool SitePOSManagerPlugin::retrievePOSMachineList(const QString &stationId)
 {
-    return request(SiteProtocol::PosMachines, {{QStringLiteral("station"), stationId}});
+    if (!request(SiteProtocol::PosMachines, {{QStringLiteral("station"), stationId}}))
+        return false;
+    m_machineAsks.append(false);
+    return true;
+}
+
+QObject *SitePOSManagerPlugin::getPOSMachineModel()
+{
+    return listModel(&m_machines, "posMachine", this);
+}
+
+void SitePOSManagerPlugin::onLinkUp()
+{
+    if (request(SiteProtocol::PosMachines, {{QStringLiteral("station"), QString()}}))
+        m_machineAsks.append(true);
+}
+
+void SitePOSManagerPlugin::onLinkDown()
+{
+    m_asked.clear();
+    m_searches = 0;
+    m_machineAsks.clear();
+    setPages(false, false);
+}
+
+void SitePOSManagerPlugin::setPages(bool previous, bool next)
+{
+    if (m_hasPrevPage == previous && m_hasNextPage == next)
+        return;
+    m_hasPrevPage = previous;
+    m_hasNextPage = next;
+    emit pagesChanged();
 }
 
 bool SitePOSManagerPlugin::searchTransactions(const QVariantList &posIDList, const QVariantList &,
@@ -54,8 +85,25 @@ void SitePOSManagerPlugin::onReply(const QString &name, const QVariantMap &reply
                                            reply.value(QStringLiteral("change")));
         return;
     }
-    if (name == SiteProtocol::PosMachines) {
-        emit retrievePOSMachineListResponded(ok, ok ? reply.value(QStringLiteral("machines")).toList() : QVariantList());
+    if (name == SiteProtocol::PosMachines && !m_machineAsks.isEmpty()) {
+        const QVariantList machines = ok ? reply.value(QStringLiteral("machines")).toList() : QVariantList();
+        if (!m_machineAsks.takeFirst()) {
+            emit retrievePOSMachineListResponded(ok, machines);
+            return;
+        }
+        if (!ok)
+            return;
+        QVariantList rows;
+        for (const QVariant &v : machines) {
+            const QVariantMap m = v.toMap();
+            rows.append(QVariantMap{{QStringLiteral("idRole"), m.value(QStringLiteral("POSID"))},
+                                    {QStringLiteral("nameRole"), m.value(QStringLiteral("Name"))},
+                                    {QStringLiteral("cameraIdRole"), m.value(QStringLiteral("CamID"))},
+                                    {QStringLiteral("highlightRole"), QVariantList()}});
+        }
+        refillList(&m_machines, "posMachine", this, rows, [](const QString &e) {
+            logError(QStringLiteral("POSManagerPlugin: machines not filled: ") + e);
+        });
         return;
     }
     if (name == SiteProtocol::PosSearch && m_searches > 0) {
@@ -78,8 +126,7 @@ void SitePOSManagerPlugin::onReply(const QString &name, const QVariantMap &reply
             refillList(&m_transactions, "transaction", this, rows, [](const QString &e) {
                 logError(QStringLiteral("POSManagerPlugin: transactions not filled: ") + e);
             });
-            setHasPrevPage(reply.value(QStringLiteral("hasPrev")).toBool());
-            setHasNextPage(reply.value(QStringLiteral("hasNext")).toBool());
+            setPages(reply.value(QStringLiteral("hasPrev")).toBool(), reply.value(QStringLiteral("hasNext")).toBool());
         }
         emit searchTransactionResponded(ok);
         return;
