@@ -1367,8 +1367,8 @@ void tst_site_search_plugins::dataSearchFiltersByCameraAndField()
 // A tab's answers still out when it stops asking, or goes, change nothing; another tab's are its own.
 // Signed in, the point-of-sale plug-in's machine model lists the server's own machines the user may
 // see with their cameras, while a machine list the search asks for meanwhile (a station's) goes to
-// the search alone. A search's answer tells whether its page has one before or after it; the
-// link's loss clears both.
+// the search alone. A search's answer tells whether its page has one before or after it (the
+// link's loss clears both) and fills the rows, each with its day in the system's date format.
 void tst_site_search_plugins::pointOfSaleMachineModelAndPagesFollowTheSite()
 {
     SitePOSManagerPlugin plugin;
@@ -1416,7 +1416,16 @@ void tst_site_search_plugins::pointOfSaleMachineModelAndPagesFollowTheSite()
         answerSent();
         return shown();
     };
+    // a day as the program writes it in the system's format, here "dd.MM.yy"
+    const QLocale system;
+    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+    const auto restore = qScopeGuard([&] { QLocale::setDefault(system); });
     QCOMPARE(page(0), QStringLiteral("0,1"));
+    auto *found = qobject_cast<QAbstractItemModel *>(plugin.getPOSTransactionModel());
+    QVERIFY(found && found->rowCount() == 2);
+    const QHash<int, QByteArray> roles = found->roleNames();
+    QCOMPARE(found->data(found->index(0, 0), roles.key("transactionNoRole")).toString(), QStringLiteral("2001"));
+    QCOMPARE(found->data(found->index(0, 0), roles.key("dateTimeRole")).toString(), QStringLiteral("05.01.26"));
     QCOMPARE(page(1), QStringLiteral("1,0"));
     QCOMPARE(pages.count(), 2);
     plugin.PluginServerDisconnected();

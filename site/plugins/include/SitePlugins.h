@@ -611,7 +611,8 @@ public:
                                         const QVariantList &filterList, double startTS, double endTS, int limit,
                                         int page, int type, const QString &relayPath, bool ascending);
     // Rows {idRole (machine), nameRole (machine name), transactionNoRole, totalRole, dateTimeRole (the
-    // server's day, yyyy/MM/dd), timestampRole, cashierRole, paymentRole, changeRole, goodsListRole}.
+    // server's day in the system's short date format), timestampRole, cashierRole, paymentRole,
+    // changeRole, goodsListRole}.
     Q_INVOKABLE QObject *getPOSTransactionModel();
     // The receipt of a machine at a moment of a recording -> queryTransactionResponded(posID, timestamp
     // (as asked), dateTime, transNO, cashier, goodsList [{name, number, total}], total, payment, change)

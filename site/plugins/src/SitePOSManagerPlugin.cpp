@@ -109,14 +109,18 @@ void SitePOSManagerPlugin::onReply(const QString &name, const QVariantMap &reply
     if (name == SiteProtocol::PosSearch && m_searches > 0) {
         --m_searches;
         if (ok) {
+            // The day a transaction is grouped under is written as the program writes the day it
+            // compares a group with (today, yesterday): in the system's short date format.
+            const QString dayFormat = QLocale().dateFormat(QLocale::ShortFormat);
             QVariantList rows;
             for (const QVariant &v : reply.value(QStringLiteral("transactions")).toList()) {
                 const QVariantMap t = v.toMap();
+                const QDate day = QDate::fromString(t.value(QStringLiteral("date")).toString(), QStringLiteral("yyyy/MM/dd"));
                 rows.append(QVariantMap{{QStringLiteral("idRole"), t.value(QStringLiteral("posID"))},
                                         {QStringLiteral("nameRole"), t.value(QStringLiteral("name"))},
                                         {QStringLiteral("transactionNoRole"), t.value(QStringLiteral("no"))},
                                         {QStringLiteral("totalRole"), t.value(QStringLiteral("total"))},
-                                        {QStringLiteral("dateTimeRole"), t.value(QStringLiteral("date"))},
+                                        {QStringLiteral("dateTimeRole"), day.toString(dayFormat)},
                                         {QStringLiteral("timestampRole"), t.value(QStringLiteral("time"))},
                                         {QStringLiteral("cashierRole"), t.value(QStringLiteral("cashier"))},
                                         {QStringLiteral("paymentRole"), t.value(QStringLiteral("payment"))},
