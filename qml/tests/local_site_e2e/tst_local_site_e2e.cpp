@@ -194,7 +194,7 @@ private slots:
     void snapshotButtonSavesTheCellsPictureIntoTheExportFolder();
     void bookmarkStarAddsListsAndDeletesOnTheSite();
     void timelineExportWritesTheRecordedClip();
-    void posSearchFindsTheSitesTransactionsAndPlaysOne();
+    void posSearchOfTheLiveTabPagesTheSitesTransactionsAndPlaysOne();
     void savedViewsListTheSitesViewAndADoubleClickAppliesIt();
     void clipPlayerNextPlaysTheSecondRecordingAndEscCloses();
     void bookmarkSearchListsDeletesAndPlaysTheSitesBookmarks();
@@ -2172,31 +2172,130 @@ void TstLocalSiteE2e::alarmTabExportsTheRaisedAlarmsRecordedVideo()
     QVERIFY2(!log().contains(QStringLiteral("ExportMediaPlugin.exportAlarmMedia is not backed")), "exportAlarmMedia");
 }
 
-// The point-of-sale search in the program: the search side lists the site's machines, searches the
-// site's transactions of two days (grouped by day, newest first) and a double click on transaction
-// 1001 of Till 1 plays the till's camera once, from 3 s before it.
-void TstLocalSiteE2e::posSearchFindsTheSitesTransactionsAndPlaysOne()
+// The point-of-sale search of the live tab in the program, driven by pointer: the launcher's
+// "Liveview" opens the tab, the toolbar's search button its search side, whose machine box lists the
+// site's three machines ("All POS"); a click on "Back office" in the box's list leaves the two
+// tills, the time frame's start is stepped an hour later than the last day's, and the search button
+// searches. The site's server holds more of the tills' transactions of the last day than a page
+// holds (and some of the back office's): the first page shows the newest, grouped by the day under
+// its title, each row its number, total, till and time; the next-page button shows the rest, the
+// previous-page button the first page again. A double click on its first transaction, rung up
+// while the site records C_1 (Till 1's camera), plays C_1 back once from 3 s before it.
+void TstLocalSiteE2e::posSearchOfTheLiveTabPagesTheSitesTransactionsAndPlaysOne()
 {
-    const QString point = m_dir->filePath("pos-point");
-    run("admin", kAdminPassword, QString(), QStringLiteral("|waitpanel|dblclickfile:%1").arg(point),
-        probe("PosSearchProbe.qml"));
-    QTRY_VERIFY2_WITH_TIMEOUT(log().contains("E2E qml pos machines="), qPrintable(stateLines()), 90000);
-    QVERIFY2(log().contains("E2E qml pos machines=POS_1@C_1,POS_2@C_1,POS_3@C_3 box=All POS"), qPrintable(stateLines()));
-    QTRY_VERIFY2_WITH_TIMEOUT(log().contains("E2E qml pos range=true valid=true enabled=true"), qPrintable(log()), 10000);
-    QTRY_VERIFY2_WITH_TIMEOUT(log().contains("E2E qml pos found"), qPrintable(stateLines()), 30000);
-    QVERIFY2(log().contains("E2E qml pos found 4 2026/01/05:3001@POS_3,2001@POS_2,1001@POS_1 2026/01/04:1002@POS_1"),
-             qPrintable(stateLines()));
-
-    pointFromLog("E2E qml pos row", "E2E qml pos row at=none", point, 30000);
+    const QString storage = m_dir->filePath("storage");
+    recordC1(storage);
     if (QTest::currentTestFailed())
         return;
+    struct Sale {
+        QString no, pos, name;
+        qint64 at;
+        double total;
+    };
+    // whole seconds: the first after the recording began, the others an hour ago and older
+    const qint64 now = QDateTime::currentMSecsSinceEpoch() / 1000 * 1000;
+    QVector<Sale> tills{{"7001", "POS_1", "Till 1", now + 5000, 3.5}}; // newest first
+    QVector<Sale> all = tills;
+    for (int i = 0; i < 110; ++i) {
+        tills.append({QString::number(5001 + i), i % 2 ? "POS_2" : "POS_1", i % 2 ? "Till 2" : "Till 1",
+                      now - 3600000 - i * 600000LL, 2.5 + i});
+        all.append(tills.last());
+        if (i % 20 == 10)
+            all.append({QString::number(9001 + i), "POS_3", "Back office", tills.last().at + 60000, 1});
+    }
+    const auto utc = [](qint64 ms, const char* format) {
+        return QDateTime::fromMSecsSinceEpoch(ms, Qt::UTC).toString(QLatin1String(format));
+    };
+    QVERIFY(serveSiteChanged("pos-pages.json", [&](QJsonObject& site) {
+        QJsonArray transactions = site.value("posTransactions").toArray();
+        for (const Sale& sale : all)
+            transactions.append(QJsonObject{
+                {"id", "T_" + sale.no}, {"pos", sale.pos}, {"no", sale.no}, {"time", utc(sale.at, "yyyy-MM-ddThh:mm:ss.zzzZ")},
+                {"cashier", "Dee"}, {"total", sale.total}, {"payment", 200}, {"change", 200 - sale.total},
+                {"goods", QJsonArray{QJsonObject{{"Name", "Coffee"}, {"Number", "1"}, {"Total", QString::number(sale.total)}}}}});
+        site.insert("posTransactions", transactions);
+    }, {"--storage", storage}));
+    // recorded past the first
+    QTRY_VERIFY_WITH_TIMEOUT(QDateTime::currentMSecsSinceEpoch() > tills.first().at + 4000, 30000);
 
-    QTRY_VERIFY2_WITH_TIMEOUT(log().contains("E2E qml pos cell"), qPrintable(stateLines()), 30000);
-    // 1001 was rung up at 09:30:05
-    QVERIFY2(log().contains("E2E qml pos played C_1 at=2026-01-05T09:30:02.000Z fill=true"), qPrintable(stateLines()));
-    // the test's double click plays once
-    QVERIFY2(log().count("E2E qml pos played") == 1, qPrintable(stateLines()));
-    QVERIFY2(log().contains("E2E qml pos cell C_1 playback=true"), qPrintable(stateLines()));
+    QStringList files;
+    for (const char* name : {"launcher", "search", "box", "backoffice", "frame", "hour", "title", "find", "next",
+                             "previous", "row"})
+        files << m_dir->filePath(QStringLiteral("pos-") + QLatin1String(name));
+    run("admin", kAdminPassword, QString(),
+        QStringLiteral("|waitpanel|clickfile:%1|clickfile:%2|clickfile:%3|clickfile:%4|clickfile:%5|clickfile:%6|key:Up"
+                       "|clickfile:%7|clickfile:%8|clickfile:%9|clickfile:%10|dblclickfile:%11")
+            .arg(files[0], files[1], files[2], files[3], files[4], files[5], files[6], files[7], files[8])
+            .arg(files[9], files[10]),
+        probe("PosSearchProbe.qml"));
+    const auto probeLines = [this] { return linesOf("E2E qml pos"); };
+    QTRY_VERIFY2_WITH_TIMEOUT(probeLines().contains("E2E qml pos launcher at=") || log().contains("E2E qml pos stuck"),
+                              qPrintable(stateLines().right(1500)), 180000);
+    const QString page = R"(count=\d+ groups=.* pager=\S+)";
+    pointsFromLog({{"E2E qml pos launcher", files[0]},
+                   {"E2E qml pos live search", files[1]},
+                   {"E2E qml pos machines box=All POS", files[2]},
+                   {"E2E qml pos list row=Back office", files[3]},
+                   {"E2E qml pos chosen=POS_1,POS_2 box=.* frame", files[4]},
+                   {"E2E qml pos hour", files[5]},
+                   {"E2E qml pos frame changed title", files[6]},
+                   {R"(E2E qml pos frame hours=\d+ search)", files[7]},
+                   {"E2E qml pos page=1 " + page + " next", files[8]},
+                   {"E2E qml pos page=2 " + page + " previous", files[9]},
+                   {"E2E qml pos page=1 " + page + " row", files[10]}},
+                  "E2E qml pos stuck", "E2E qml pos");
+    if (QTest::currentTestFailed())
+        return;
+    // the frame starts an hour later than the last day's
+    const QRegularExpressionMatch hours = QRegularExpression(R"(E2E qml pos frame hours=(\d+))").match(log());
+    QVERIFY2(hours.captured(1) == "23" || hours.captured(1) == "47", qPrintable(hours.captured(0)));
+
+    // What a page of the tills' sales from `first` shows: the groups by the server's day, newest
+    // first, under the day's title (in the system's short date format), and the texts of its first
+    // and last rows.
+    const auto shown = [&](int first, int count) {
+        const QString format = QLocale().dateFormat(QLocale::ShortFormat);
+        const auto day = [&](qint64 ms) { return QDateTime::fromMSecsSinceEpoch(ms, Qt::UTC).date().toString(format); };
+        const QString today = day(QDateTime::currentMSecsSinceEpoch()),
+                      yesterday = day(QDateTime::currentMSecsSinceEpoch() - 86400000);
+        const auto title = [&](const QString& text) {
+            return text + (text == today ? " (Today)" : text == yesterday ? " (Yesterday)" : "");
+        };
+        const auto texts = [&](const Sale& sale) {
+            return QStringList{sale.no, QString::number(sale.total), sale.name, utc(sale.at, "hh:mm:ss")}.join('|');
+        };
+        QStringList groups;
+        for (int i = first, rows = 0; i < first + count; ++i) {
+            ++rows;
+            if (i + 1 == first + count || day(tills[i + 1].at) != day(tills[i].at)) {
+                groups << title(day(tills[i].at)) + "=" + QString::number(rows);
+                rows = 0;
+            }
+        }
+        return QStringLiteral("count=%1 groups=%2 first=%3 last=%4")
+            .arg(count)
+            .arg(groups.join(';'), texts(tills[first]), texts(tills[first + count - 1]));
+    };
+    QVERIFY2(log().contains("E2E qml pos page=1 " + shown(0, 100) + " pager=true,false,true next"),
+             qPrintable(shown(0, 100) + "\n" + probeLines()));
+    QVERIFY2(log().contains("E2E qml pos page=2 " + shown(100, 11) + " pager=true,true,false previous"),
+             qPrintable(shown(100, 11) + "\n" + probeLines()));
+    QVERIFY2(log().contains("E2E qml pos page=1 " + shown(0, 100) + " pager=true,false,true row"),
+             qPrintable(shown(0, 100) + "\n" + probeLines()));
+
+    QTRY_VERIFY2_WITH_TIMEOUT(log().contains("E2E qml pos played") || log().contains("E2E qml pos stuck"),
+                              qPrintable(probeLines()), 60000);
+    const QRegularExpressionMatch played = QRegularExpression(
+        R"(E2E qml pos played node=(\S+) cells=(\d+) start=(\d+) playing=(\d+) timeline=(\w+) centre=(\d+),(\d+))")
+        .match(log());
+    QVERIFY2(played.hasMatch(), qPrintable(probeLines()));
+    // the double click plays once, from 3 s before the sale
+    QCOMPARE(played.captured(1), QStringLiteral("C_1"));
+    QCOMPARE(played.captured(2), QStringLiteral("1"));
+    QCOMPARE(played.captured(3).toLongLong(), tills.first().at - 3000);
+    QVERIFY2(played.captured(4).toLongLong() >= tills.first().at - 3000, qPrintable(played.captured(0)));
+    QCOMPARE(played.captured(5), QStringLiteral("true"));
+    expectScreenColour(played, 6, kCamera1Clip);
 }
 
 // The side panel's "View" section in the program: it lists the saved views the site's server keeps
