@@ -461,9 +461,12 @@ QVariantMap SiteServer::systemMonitor(const QString &user, const QString &statio
         errors.append(row);
     }
     const bool supported = !monitor.value(QLatin1String("unsupported")).toArray().contains(QJsonValue(stationID));
+    // A station the description gives resource rows of its own reports those; the others the server's.
+    const QJsonValue own = monitor.value(QLatin1String("stations")).toObject().value(stationID).toObject().value(
+        QLatin1String("resources"));
+    const QJsonArray resources = own.isArray() ? own.toArray() : monitor.value(QLatin1String("resources")).toArray();
     return QVariantMap{{QStringLiteral("stationID"), stationID}, {QStringLiteral("supported"), supported},
-                       {QStringLiteral("errors"), errors},
-                       {QStringLiteral("resources"), monitor.value(QLatin1String("resources")).toArray().toVariantList()}};
+                       {QStringLiteral("errors"), errors}, {QStringLiteral("resources"), resources.toVariantList()}};
 }
 
 QVariantMap SiteServer::posIDs(const QString &user, const QString &nodeId) const

@@ -75,6 +75,8 @@ private slots:
     void dataAnswersOfARemovedTabAreDropped();
     // the point-of-sale machines and the search's pages
     void pointOfSaleMachineModelAndPagesFollowTheSite();
+    // the dashboard's system monitor
+    void systemMonitorChartsTheFocusedStationsOwnResources();
     void logSearchPagesAndSortsTheServersLog();
     void logSearchesRefusedOrUnsentLeaveNoLogs();
     void operationsJoinTheServersLogForALaterSearch();
@@ -1430,6 +1432,51 @@ void tst_site_search_plugins::pointOfSaleMachineModelAndPagesFollowTheSite()
     QCOMPARE(pages.count(), 2);
     plugin.PluginServerDisconnected();
     QCOMPARE(shown(), QStringLiteral("0,0"));
+}
+
+// The system monitor counts the site's errors per station for the diagram's badges whatever
+// station it is asked about, and charts the focused station alone: its own resource rows, their
+// last values reported; an answer about another station, or the focused one without a monitor,
+// leaves the charts as they were.
+void tst_site_search_plugins::systemMonitorChartsTheFocusedStationsOwnResources()
+{
+    SiteSystemMonitorPlugin plugin;
+    QVERIFY(plugin.InitialPluginBase(m_engine.rootContext(), &m_hostHandle, &m_host));
+    auto *rows = qobject_cast<QAbstractItemModel *>(plugin.getSystemResourceModel());
+    QVERIFY(rows);
+    QSignalSpy reported(&plugin, &SiteSystemMonitorPlugin::systemResourceChanged);
+    QSignalSpy support(&plugin, &SiteSystemMonitorPlugin::isSupportSystemMonitor);
+    plugin.PluginServerConnected();
+    const auto ask = [&](const QString &station) {
+        if (plugin.checkSupportSystemMonitor(station))
+            answerLast(&plugin, QStringLiteral("admin"));
+    };
+    // as the views read them
+    const auto cpu = [&] {
+        const QHash<int, QByteArray> names = rows->roleNames();
+        return rows->rowCount() == 0 ? QVariant() : rows->data(rows->index(0, 0), names.key("usageListRole")).toList().last();
+    };
+    plugin.setProperty("focusStationResource", QStringLiteral("S_2"));
+    ask(QString());
+    QCOMPARE(support.count(), 1);
+    QCOMPARE(plugin.property("stationErrorList").toList(),
+             (QVariantList{QVariantMap{{"stationID", ""}, {"errorNumber", 2}}, QVariantMap{{"stationID", "S_2"}, {"errorNumber", 1}}}));
+    QCOMPARE(reported.count(), 0);
+    QCOMPARE(cpu(), QVariant());
+    ask(QStringLiteral("S_2"));
+    QCOMPARE(reported.count(), 1);
+    QCOMPARE(reported.first(), (QList<QVariant>{21, 44, QVariantList{90.5}}));
+    QCOMPARE(cpu().toInt(), 21);
+    plugin.setProperty("focusStationResource", QStringLiteral("S_2/S_3"));
+    ask(QStringLiteral("S_2/S_3"));
+    QCOMPARE(support.last(), (QList<QVariant>{QStringLiteral("S_2/S_3"), false}));
+    QCOMPARE(reported.count(), 1);
+    QCOMPARE(cpu().toInt(), 21);
+    plugin.setProperty("focusStationResource", QString());
+    ask(QString());
+    QCOMPARE(reported.count(), 2);
+    QCOMPARE(cpu().toInt(), 47);
+    plugin.PluginServerDisconnected();
 }
 
 void tst_site_search_plugins::dataAnswersOfARemovedTabAreDropped()

@@ -1248,22 +1248,25 @@ void TstSiteServer::systemMonitorPerUserAndStation_data()
     QTest::addColumn<QString>("stationID");
     QTest::addColumn<bool>("supported");
     QTest::addColumn<QStringList>("devices");
+    QTest::addColumn<double>("cpu"); // the last value of its CPU row
     const QStringList all{"Root Station", "Camera 3", "S2 Camera 2"};
-    QTest::newRow("the management server") << "admin" << "" << true << all;
-    QTest::newRow("a station without a monitor") << "admin" << "S_2/S_3" << false << all;
-    QTest::newRow("no such station") << "admin" << "S_404" << true << all;
+    QTest::newRow("the management server") << "admin" << "" << true << all << 47.0;
+    QTest::newRow("a station with rows of its own") << "admin" << "S_2" << true << all << 21.0;
+    QTest::newRow("a station without a monitor") << "admin" << "S_2/S_3" << false << all << 47.0;
+    QTest::newRow("no such station") << "admin" << "S_404" << true << all << 47.0;
     // the operator sees neither C_3 nor S_2/C_2: their errors are left out
-    QTest::newRow("the operator") << "operator" << "" << true << QStringList{"Root Station"};
+    QTest::newRow("the operator") << "operator" << "" << true << QStringList{"Root Station"} << 47.0;
 }
 
 // The monitor's errors (each raised by a device the user may see, without the camera's id) and its
-// three resource rows, whatever the station asked about.
+// three resource rows: the station's own where the description gives them, else the server's.
 void TstSiteServer::systemMonitorPerUserAndStation()
 {
     QFETCH(QString, user);
     QFETCH(QString, stationID);
     QFETCH(bool, supported);
     QFETCH(QStringList, devices);
+    QFETCH(double, cpu);
     const QVariantMap reply = ask(user, SiteProtocol::SystemMonitor, {{"stationID", stationID}}).toMap();
     QCOMPARE(reply.value("stationID").toString(), stationID);
     QCOMPARE(reply.value("supported").toBool(), supported);
@@ -1288,6 +1291,7 @@ void TstSiteServer::systemMonitorPerUserAndStation()
         }
     }
     QCOMPARE(titles, (QStringList{"CPU", "Memory", "Network"}));
+    QCOMPARE(reply.value("resources").toList().first().toMap().value("usageListRole").toList().last().toDouble(), cpu);
 }
 
 // The e-map plug-in's tree, answered to every user alike: ids made of the names, areas with their

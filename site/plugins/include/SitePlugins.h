@@ -1177,16 +1177,31 @@ private:
 class SiteSystemMonitorPlugin : public SiteSystemMonitorPluginBase
 {
     Q_OBJECT
+    // The errors of the last answer per station, [{stationID, errorNumber}] in the order the stations
+    // first appear among them (the diagram's badges).
+    Q_PROPERTY(QVariant stationErrorList READ stationErrorList NOTIFY stationErrorListChanged)
+    // The station whose resources the charts show: only an answer about it refills the resource rows
+    // and brings systemResourceChanged.
+    Q_PROPERTY(QString focusStationResource READ focusStationResource WRITE setFocusStationResource NOTIFY
+                   focusStationResourceChanged)
 public:
+    QVariant stationErrorList() const { return m_stationErrors; }
+    QString focusStationResource() const { return m_focus; }
+    void setFocusStationResource(const QString &stationID);
     // The site's error rows seen through the dashboard's filter (SystemErrorFilterModel), owned by
     // `owner`; the rows are refilled by each answer of the server.
     Q_INVOKABLE QObject *getSystemErrorSortFilterModel(QObject *owner);
     // One row per chart ("systemResource" kind); the same object for the whole run.
     Q_INVOKABLE QObject *getSystemResourceModel();
     // Asks the server about the station -> isSupportSystemMonitor(id, supported); the answer also
-    // refills the errors, the resource rows and stationErrorList, and, for the station the
-    // resources are reported for, brings systemResourceChanged with the rows' last values.
+    // refills the errors and stationErrorList, and, for the station the resources are reported for
+    // when it has a monitor, the resource rows (the station's own), then brings
+    // systemResourceChanged with the rows' last values.
     Q_INVOKABLE bool checkSupportSystemMonitor(const QString &stationID);
+
+signals:
+    void stationErrorListChanged();
+    void focusStationResourceChanged();
 
 protected:
     // While signed in, the load of the machine the program runs on (ClientLoad.h) comes every two
@@ -1200,6 +1215,8 @@ private:
 
     IKRVNTreeModel *m_errors = nullptr;
     IKRVNTreeModel *m_resources = nullptr;
+    QVariant m_stationErrors = QVariantList();
+    QString m_focus;
     QTimer *m_clientLoad = nullptr;
     ClientLoad::CpuTimes m_lastCpu;
     bool m_cpuRead = false;

@@ -126,7 +126,8 @@
 //                                                     "stationIDRole"}], "resources": [{"titleRole", "subtitleRole",
 //                                                     "typeRole", "thresholdRole", "usageListRole"}]}: the site's
 //                                                    system errors and resource rows (`systemMonitor` of the
-//                                                    description); "supported" false for its `unsupported` ids
+//                                                    description: the station's own rows under its `stations`,
+//                                                    else the server's); "supported" false for its `unsupported` ids
 //   SiteIntervals    {"uid", "nodeID", "start", "end"} {"uid", "nodeID", "intervals": [{"start", "end", "recording"}]}:
 //                                                    the camera's recorded intervals that reach into the
 //                                                    window (UTC ms; 0 for an open end), oldest first, from

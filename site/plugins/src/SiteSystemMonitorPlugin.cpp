@@ -12,6 +12,14 @@ QObject *SiteSystemMonitorPlugin::getSystemResourceModel()
     return listModel(&m_resources, "systemResource", this);
 }
 
+void SiteSystemMonitorPlugin::setFocusStationResource(const QString &stationID)
+{
+    if (m_focus == stationID)
+        return;
+    m_focus = stationID;
+    emit focusStationResourceChanged();
+}
+
 bool SiteSystemMonitorPlugin::checkSupportSystemMonitor(const QString &stationID)
 {
     return request(SiteProtocol::SystemMonitor, {{QStringLiteral("stationID"), stationID}});
@@ -62,9 +70,7 @@ void SiteSystemMonitorPlugin::onReply(const QString &name, const QVariantMap &re
         return;
     auto failed = [](const QString &e) { logError(QStringLiteral("SystemMonitorPlugin: rows not filled: ") + e); };
     const QVariantList errors = reply.value(QStringLiteral("errors")).toList();
-    const QVariantList resources = reply.value(QStringLiteral("resources")).toList();
     refillList(&m_errors, "systemError", this, errors, failed);
-    refillList(&m_resources, "systemResource", this, resources, failed);
     // Errors per station, in the order the stations first appear.
     QStringList order;
     QHash<QString, int> counts;
@@ -77,12 +83,18 @@ void SiteSystemMonitorPlugin::onReply(const QString &name, const QVariantMap &re
     QVariantList list;
     for (const QString &station : qAsConst(order))
         list.append(QVariantMap{{QStringLiteral("stationID"), station}, {QStringLiteral("errorNumber"), counts.value(station)}});
-    setStationErrorList(list);
+    if (m_stationErrors != QVariant(list)) {
+        m_stationErrors = list;
+        emit stationErrorListChanged();
+    }
     const QString station = reply.value(QStringLiteral("stationID")).toString();
     const bool supported = reply.value(QStringLiteral("supported")).toBool();
     emit isSupportSystemMonitor(station, supported);
-    if (!supported || station != focusStationResource())
+    // An answer about another station (asked before the focus moved on) leaves the charts be.
+    if (!supported || station != m_focus)
         return;
+    const QVariantList resources = reply.value(QStringLiteral("resources")).toList();
+    refillList(&m_resources, "systemResource", this, resources, failed);
     // The current values: the last of each row's usage list.
     QVariant cpu = 0, memory = 0;
     QVariantList network;
