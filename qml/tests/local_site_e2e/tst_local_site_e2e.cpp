@@ -188,7 +188,7 @@ private slots:
     void databasePathDialogChoosesAServerVolume();
     void setUpWizardAddsTheSitesFoundCameras();
     void emptySiteLeadsThroughTheDatabasePathIntoTheSetUpWizard();
-    void dashboardShowsTheSitesStationsErrorsAndResources();
+    void dashboardOfTheToolbarShowsTheSitesStationsAndTheClickedOnesHealth();
     void timelineListsTheRecordingAndATilePlaysIt();
     void playButtonPlaysTheCellFromTheRecording();
     void snapshotButtonSavesTheCellsPictureIntoTheExportFolder();
@@ -1667,22 +1667,62 @@ void TstLocalSiteE2e::emptySiteLeadsThroughTheDatabasePathIntoTheSetUpWizard()
              qPrintable(linesOf("E2E qml emptysite")));
 }
 
-// The dashboard over the site: the topology plug-in's station-only model laid out (the disconnected
-// station, the fail-over pair of the site's fail-over topology, the management server at the
-// address signed in to), the management server's errors and resource rows as the site's
-// system-monitor plug-in got them from the server (the memory over its threshold), then a station
-// the site runs no monitor on.
-void TstLocalSiteE2e::dashboardShowsTheSitesStationsErrorsAndResources()
+// The dashboard in the program, driven by pointer: the toolbar's applications, then "Dashboard",
+// open the tab. Its diagram shows the site's stations (the disconnected one, the fail-over pair of
+// the site's fail-over topology) with the error badges of the site's system monitor, and the
+// management server selected: its errors, its station and camera counts and its charts (the memory
+// over its threshold, with the warning mark); the management server's tip gives the address
+// signed in to. A click on Station 2 shows its own error and charts; a click on Station 3, whose
+// monitor the site does not run, covers the charts with the reason.
+void TstLocalSiteE2e::dashboardOfTheToolbarShowsTheSitesStationsAndTheClickedOnesHealth()
 {
-    run("admin", "Adm1n-pass", QString(), QString(), probe("DashboardProbe.qml"));
-    QTRY_VERIFY2_WITH_TIMEOUT(log().contains("E2E qml dashboard unsupported"), qPrintable(stateLines()), 90000);
-    QVERIFY2(log().contains(QStringLiteral(
-                 "E2E qml dashboard stations=root,S_1,S_10,S_2,S_2/S_3 disconnected=S_10 pairs={\"S_1\":\"S_10\"} "
-                 "host=127.0.0.1 counts=5/24 errors=2 Errors badges=[{\"errorNumber\":2,\"stationID\":\"\"},"
-                 "{\"errorNumber\":1,\"stationID\":\"S_2\"}] charts=47%,88%!,4.25%")),
-             qPrintable(linesOf("E2E qml dashboard")));
-    QVERIFY2(log().contains("E2E qml dashboard unsupported station=Station 3 cover=Live status is not supported on this server"),
-             qPrintable(stateLines()));
+    const QString root = m_dir->filePath("dash-root"), station2 = m_dir->filePath("dash-s2"),
+                  station3 = m_dir->filePath("dash-s3");
+    run("admin", kAdminPassword, QString(),
+        QStringLiteral("|waitpanel|clickitem:toolbarGroup_applications_button|clickitem:groupItem_Dashboard"
+                       "|hoverfile:%1|clickfile:%2|clickfile:%3")
+            .arg(root, station2, station3),
+        probe("DashboardProbe.qml"));
+    const auto probeLines = [this] { return linesOf("E2E qml dashboard"); };
+    QTRY_VERIFY2_WITH_TIMEOUT(probeLines().contains("E2E qml dashboard shown") || log().contains("E2E qml dashboard stuck")
+                                  || log().contains("E2E step stuck"),
+                              qPrintable(stateLines().right(1500)), 180000);
+    pointsFromLog({{"E2E qml dashboard shown .* root", root},
+                   {"E2E qml dashboard tip=.* station2", station2},
+                   {"E2E qml dashboard station2 .* station3", station3}},
+                  "E2E qml dashboard stuck", "E2E qml dashboard");
+    if (QTest::currentTestFailed())
+        return;
+    // an error's time as the list shows it, in local time
+    const auto at = [](const char* utc) {
+        return QDateTime::fromString(QLatin1String(utc), Qt::ISODate).toLocalTime().toString("yyyy/MM/dd hh:mm:ss");
+    };
+    // the stations in the diagram's order, with their marks: the fail-over pair's rings, the
+    // disconnected station, the error badges and the selection
+    const QString diagram = QStringLiteral("Root Station[2%1];Station 1[ring];Station 10[disconnected,ring];Station 2[1%2];Station 3");
+    const QRegularExpressionMatch shown =
+        QRegularExpression("E2E qml dashboard shown stations=(.*) (station=.*) badge=(\\d+),(\\d+) root at=").match(log());
+    QVERIFY2(shown.hasMatch(), qPrintable(probeLines()));
+    QCOMPARE(shown.captured(1), diagram.arg(",selected", ""));
+    QCOMPARE(shown.captured(2), QStringLiteral("station=Root Station errors=2 Errors rows=CPU usage high|Root Station|%1;"
+                                               "Camera disconnected|Camera 3|%2 counts=Server: 5,Cameras: 24 "
+                                               "charts=CPU 47%,Memory 88%!,Network 4.25%")
+                                    .arg(at("2026-01-05T10:00:00Z"), at("2026-01-05T11:30:05Z")));
+    expectScreenColour(shown, 3, QColor("#e5484d"));
+    if (QTest::currentTestFailed())
+        return;
+    // the address signed in to
+    QVERIFY2(log().contains("E2E qml dashboard tip=Root Station/127.0.0.1 station2 at="), qPrintable(probeLines()));
+    QVERIFY2(log().contains(QStringLiteral("E2E qml dashboard station2 stations=%1 station=Station 2 errors=1 Error "
+                                           "rows=Camera disconnected|S2 Camera 2|%2 counts=Server: 2,Cameras: 4 "
+                                           "charts=CPU 21%,Memory 44%,Network 90.50%! station3 at=")
+                                .arg(diagram.arg("", ",selected"), at("2026-01-05T12:00:00Z"))),
+             qPrintable(probeLines()));
+    QTRY_VERIFY2_WITH_TIMEOUT(log().contains("E2E qml dashboard station3") || log().contains("E2E qml dashboard stuck"),
+                              qPrintable(probeLines()), 60000);
+    QVERIFY2(log().contains("E2E qml dashboard station3 station=Station 3 errors= rows= counts=Server: 1,Cameras: 2 "
+                            "charts=covered:Live status is not supported on this server"),
+             qPrintable(probeLines()));
 }
 
 void TstLocalSiteE2e::recordC1(const QString& storage, const QStringList& more, QJsonObject* recorded,
