@@ -209,7 +209,7 @@ void GenEventQueryTexts(const TZERC_EVENT_QUERY* query, EventQueryTexts& texts)
     if (!texts.boundary.bCameraTime && !texts.boundary.bLocalTime) {
         std::string joined, index, seconds;
         GenQueryEventsSQLCmd(query, kBoundRecordCond, kBoundRecordCond, joined, index, seconds);
-        texts.ranged = ThroughTimeIndex(WithFormColumn(index));
+        texts.ranged = ThroughTimeIndex(EventsWithFormColumn(index));
     }
 }
 
