@@ -4,6 +4,7 @@
 
 #include "FieldOfViewLayer.h"
 #include "ItemCulling.h"
+#include "KvTextValidator.h"
 #include "MarkerShape.h"
 #include "ModelValues.h"
 #include "RingArc.h"
@@ -16,6 +17,7 @@ void keslRegisterQmlItems()
         qmlRegisterType<FieldOfView>(uri, 1, 0, "FieldOfView");
         qmlRegisterType<MarkerShape>(uri, 1, 0, "MarkerShape");
         qmlRegisterType<RingArc>(uri, 1, 0, "RingArc");
+        qmlRegisterType<KvTextValidator>(uri, 1, 0, "KvTextValidator");
         qmlRegisterSingletonType<ModelValues>(uri, 1, 0, "ModelValues",
                                               [](QQmlEngine *, QJSEngine *) -> QObject * { return new ModelValues; });
         qmlRegisterSingletonType<ItemCulling>(uri, 1, 0, "ItemCulling",

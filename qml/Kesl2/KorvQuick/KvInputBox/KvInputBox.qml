@@ -1,4 +1,5 @@
 import QtQuick 2.15
+import Kesl2.Items 1.0
 import "../KvStateStyleRect"
 import "."
 
@@ -34,7 +35,7 @@ KvTextBoxFrame {
 
     FontLoader { id: fontLoader; name: "Courier" }
 
-    RegExpValidator {
+    KvTextValidator {
         id: validator
         regExp: KvInputBoxStyle.inputRegExpList[root.inputStyle] || KvInputBoxStyle.allRegExp
     }

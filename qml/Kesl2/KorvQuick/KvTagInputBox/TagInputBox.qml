@@ -1,4 +1,5 @@
 import QtQuick 2.15
+import Kesl2.Items 1.0
 import "../KvInputBox"
 
 // One entry of a tag input box: a text being edited, or (locked) a dark chip with a delete button.
@@ -107,7 +108,7 @@ Item {
     TextInput {
         id: checker
         visible: false
-        validator: RegExpValidator {
+        validator: KvTextValidator {
             regExp: KvInputBoxStyle.inputRegExpList[entry.inputStyle] || KvInputBoxStyle.allRegExp
         }
     }
