@@ -1,8 +1,9 @@
 // Validation cost per keystroke of the e-mail input styles on adversarial texts (long runs of
 // letters and dots without "@", many ";"), through the input box's own validator, beside
 // QRegularExpressionValidator with the same patterns, in the same run. Each text is typed one
-// character at a time (every prefix validated, as the box does). Goal: no keystroke over 16 ms
-// and within 2x of the peer; the worst keystroke is reported.
+// character at a time (every prefix validated, as the box does), the box and the peer in alternate
+// rounds; a row gives the median time a key over the rounds and the worst single keystroke of all
+// rounds. Goal: no keystroke over 16 ms and the box's median within 2x of the peer's.
 #include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QQmlComponent>
@@ -13,8 +14,9 @@
 #include <QValidator>
 #include <cstdio>
 
-#include "KeslQmlResources.h"
+#include "BenchPairs.h"
 #include "BenchPaths.h"
+#include "KeslQmlResources.h"
 
 namespace {
 
@@ -64,8 +66,8 @@ int main(int argc, char **argv)
     };
     const struct { const char *name; int style; } styles[] = {{"email", 2}, {"multipleEmail", 3}};
 
-    std::printf("input validation per keystroke, texts up to 128 characters\n");
-    std::printf("%-14s %-28s %10s %10s %10s %8s\n", "style", "text", "box worst", "peer worst", "box mean", "ratio");
+    benchpairs::PrintLoad();
+    std::printf("input validation per keystroke, texts up to 128 characters (us a key; worst keystroke of all rounds)\n");
     bool met = true;
     double worstAll = 0;
     for (const auto &s : styles) {
@@ -74,30 +76,38 @@ int main(int argc, char **argv)
                       + QByteArray::number(s.style) + " }",
                   QUrl(QStringLiteral("qrc:/Kesl2/bench_input.qml")));
         QObject *box = c.create();
-        if (!box) {
-            std::fprintf(stderr, "bench: %s\n", qPrintable(c.errorString()));
-            return 1;
-        }
+        if (!box)
+            benchpairs::Fail(std::string("no input box: ") + qPrintable(c.errorString()));
         QObject *input = box->findChild<QObject *>(QStringLiteral("inputText"));
         auto *boxValidator = input ? qvariant_cast<QValidator *>(input->property("validator")) : nullptr;
         const QRegExp rx = box->property("regExp").toRegExp();
-        if (!boxValidator || rx.isEmpty()) {
-            std::fprintf(stderr, "bench: no validator for %s\n", s.name);
-            return 1;
-        }
+        if (!boxValidator || rx.isEmpty())
+            benchpairs::Fail(std::string("no validator for ") + s.name);
         // the same pattern, anchored as QRegExpValidator matches the whole text
         QRegularExpressionValidator peer(QRegularExpression(rx.pattern()));
         for (const QString &text : texts) {
-            const Cost b = type(boxValidator, text);
-            const Cost p = type(&peer, text);
-            const double ratio = p.totalMs > 0 ? b.totalMs / p.totalMs : 0;
-            const bool ok = b.worstMs <= 16 && ratio <= 2;
+            std::vector<double> ours, theirs;
+            double boxWorst = 0, peerWorst = 0;
+            auto side = [&text](const QValidator *v, double &worst) {
+                const Cost cost = type(v, text);
+                worst = qMax(worst, cost.worstMs);
+                return cost.totalMs * 1000 / cost.keys;
+            };
+            benchpairs::Interleave(benchpairs::Rounds(),
+                                   {[&] { return side(boxValidator, boxWorst); },
+                                    [&] { return side(&peer, peerWorst); }},
+                                   {&ours, &theirs}, "typing");
+            const std::string label = std::string(s.name) + " "
+                                      + qPrintable(text.left(8) + QStringLiteral("..(")
+                                                   + QString::number(text.size()) + QStringLiteral(")"));
+            const double ratio = benchpairs::Summarize(ours).median / benchpairs::Summarize(theirs).median;
+            const bool ok = boxWorst <= 16 && ratio <= 2;
             met = met && ok;
-            worstAll = qMax(worstAll, b.worstMs);
-            std::printf("%-14s %-28s %9.3fms %9.3fms %9.4fms %7.2fx %s\n", s.name,
-                        qPrintable(text.left(12) + QStringLiteral("... (") + QString::number(text.size())
-                                   + QStringLiteral(")")),
-                        b.worstMs, p.worstMs, b.totalMs / b.keys, ratio, ok ? "" : "MISSED");
+            worstAll = qMax(worstAll, boxWorst);
+            char note[96];
+            std::snprintf(note, sizeof note, "worst key box %.3f ms peer %.3f ms%s", boxWorst, peerWorst,
+                          ok ? "" : "  MISSED");
+            benchpairs::PrintPair(label, "us", "box", ours, "peer", theirs, note);
         }
         delete box;
     }
