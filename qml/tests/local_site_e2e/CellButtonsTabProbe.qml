@@ -74,7 +74,9 @@ Item {
                     next()
             } else if (probe.step === 4) {
                 var back = probe.playType()
-                if (c.isLive || back.isLive || ++settled < 5)
+                // the cover comes with the media server's answer that nothing is recorded, which a busy
+                // machine gives late: the report waits for it
+                if (c.isLive || back.isLive || probe.noRecording() === "none" || ++settled < 5)
                     return
                 if (ProbeItems.reportSteadyOnHover(probe, "buttons playback tip=" + back.tooltip.text + " live="
                                                    + back.isLive + " cover=" + probe.noRecording(), back, c))
