@@ -47,7 +47,15 @@
 //     "maps":     [{ "name": "Campus", "area": true, "children": [{ "name": "Parking" }] },
 //                  { "name": "Online Map", "subType": 2 }, { "name": "Overview", "persistent": true }],
 //     "recordingGroups": [{ "id": "1", "name": "Recording Group 1", "paths": ["C:\\Recordings"],
-//                           "cameras": ["C_1"] }] }   (the server's groups at its start)
+//                           "cameras": ["C_1"] }],   (the server's groups at its start)
+//     "foundDevices": [{ "idRole": "FD_1", "ipRole", "portRole", ..., "account": { "user", "password" } }],
+//                                                          (what a device search finds, with the
+//                                                           credentials each device takes)
+//     "networkDevices": [{ "ipRole": "192.168.20.31", "portRole": 80, "macRole", "modelRole",
+//                          "channelNumRole", "account": {...} }],   (devices a search does not reach
+//                                                           that answer when added by address)
+//     "scheduleTemplates": { "RecordingSchedule": [{ "nameRole", "contentRole" }] } }   (the templates
+//                                                           of each schedule kind at the start) 
 //
 // A camera's node id is its station id, "/" and its own id (its own id alone on the server).
 // A camera marked "addedLater" is served by the media server but not listed in the topology: the

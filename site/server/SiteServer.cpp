@@ -136,6 +136,9 @@ SiteServer::SiteServer(const SiteDescription &site, LoopbackServer *server, QObj
     loadInputsOutputs();
     loadScheduledAlarms();
     m_found = site.section("foundDevices").toArray();
+    const QJsonObject templates = site.section("scheduleTemplates").toObject();
+    for (auto it = templates.begin(); it != templates.end(); ++it)
+        m_templates.insert(it.key(), it.value().toArray());
     // what an earlier set-up applied, until the clients apply another
     const QJsonObject current = site.section("currentSchedule").toObject();
     if (!current.isEmpty())
@@ -261,8 +264,10 @@ bool SiteServer::answer(const LoopbackServer::Request &request, QVariant *reply)
                               m_site.section("googleMap").toObject().value(QLatin1String("apiKey")).toString()}};
     } else if (request.name == SiteProtocol::ScheduleTemplates) {
         const QString type = payload.value(QStringLiteral("type")).toString();
-        const QJsonArray templates = m_site.section("scheduleTemplates").toObject().value(type).toArray();
-        *reply = QVariantMap{{QStringLiteral("type"), type}, {QStringLiteral("templates"), templates.toVariantList()}};
+        *reply = QVariantMap{{QStringLiteral("type"), type},
+                             {QStringLiteral("templates"), m_templates.value(type).toVariantList()}};
+    } else if (request.name == SiteProtocol::ScheduleTemplateChange) {
+        *reply = changeScheduleTemplate(request.user, payload);
     } else if (request.name == SiteProtocol::Volumes) {
         *reply = QVariantMap{{QStringLiteral("volumes"), m_site.section("volumes").toArray().toVariantList()}};
     } else if (request.name == SiteProtocol::FoundDevices) {
@@ -398,9 +403,12 @@ QVariantMap SiteServer::authorizeDevice(const QVariantMap &request)
                        {QStringLiteral("devices"), foundDevices()}};
 }
 
-// A device added by hand joins the found devices at the top, not yet authorised; one the search
-// knows already at that address and port is moved there instead. An address or port that cannot
-// be a device's is refused with an empty id.
+// A device added by hand joins the found devices at the top; one the search knows already at that
+// address and port is moved there instead. The server probes the address first: a device of the
+// site's network that the search does not reach (`networkDevices` of the description) answers with
+// its model, MAC and channels and waits for its credentials (its account checks them); at an
+// address where nothing answers the device is disconnected, and credentials given for it are kept
+// for when it answers. An address or port that cannot be a device's is refused with an empty id.
 QVariantMap SiteServer::addDevice(const QVariantMap &request)
 {
     const QString host = request.value(QStringLiteral("host")).toString().trimmed();
@@ -424,22 +432,33 @@ QVariantMap SiteServer::addDevice(const QVariantMap &request)
         if (brand < 0 || brand > 2)
             brand = 0;
         const char *brandNames[] = {"krvn", "onvif", "rtsp"};
+        QJsonObject probed;
+        for (const QJsonValue &v : m_site.section("networkDevices").toArray()) {
+            const QJsonObject d = v.toObject();
+            if (d.value(QLatin1String("ipRole")).toString() == host && d.value(QLatin1String("portRole")).toInt() == port)
+                probed = d;
+        }
+        const QString mac = request.value(QStringLiteral("mac")).toString();
         device = QJsonObject{{QStringLiteral("idRole"), QStringLiteral("FD_m%1").arg(m_nextId++)},
                              {QStringLiteral("ipRole"), host},
                              {QStringLiteral("ipForSortRole"), sortKeyOf(host)},
-                             {QStringLiteral("macRole"), request.value(QStringLiteral("mac")).toString()},
+                             {QStringLiteral("macRole"), mac.isEmpty() ? probed.value(QLatin1String("macRole")).toString() : mac},
                              {QStringLiteral("portRole"), port},
-                             {QStringLiteral("modelRole"), request.value(QStringLiteral("modelName")).toString()},
+                             {QStringLiteral("modelRole"), probed.contains(QLatin1String("modelRole"))
+                                                               ? probed.value(QLatin1String("modelRole")).toString()
+                                                               : request.value(QStringLiteral("modelName")).toString()},
                              {QStringLiteral("hostNameRole"), request.value(QStringLiteral("hostName")).toString()},
                              {QStringLiteral("brandNameRole"), QLatin1String(brandNames[brand])},
                              {QStringLiteral("brandRole"), brand},
-                             {QStringLiteral("statusRole"), NoAuthorize},
+                             {QStringLiteral("statusRole"), probed.isEmpty() ? Disconnected : NoAuthorize},
                              {QStringLiteral("urlRole"), request.value(QStringLiteral("url")).toString()},
                              {QStringLiteral("useHTTPSRole"), request.value(QStringLiteral("useSSL")).toBool()},
                              {QStringLiteral("streamingProtocolRole"),
                               request.value(QStringLiteral("streamingProtocol")).toString()},
                              {QStringLiteral("manuallyAddedRole"), true},
-                             {QStringLiteral("channelNumRole"), 1}};
+                             {QStringLiteral("channelNumRole"), probed.value(QLatin1String("channelNumRole")).toInt(1)}};
+        if (probed.contains(QLatin1String("account")))
+            device.insert(QStringLiteral("account"), probed.value(QLatin1String("account")));
     }
     m_found.prepend(device);
     return QVariantMap{{QStringLiteral("id"), device.value(QLatin1String("idRole")).toString()},

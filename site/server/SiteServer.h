@@ -144,6 +144,8 @@ private:
     int groupIndex(const QVariant &id) const;
     QVariantMap insertCamera(const QString &user, const QVariantMap &request);
     QVariantMap setSchedule(const QString &user, const QVariantMap &request);
+    // A client's change of the schedule templates of a kind (SiteProtocol.h).
+    QVariantMap changeScheduleTemplate(const QString &user, const QVariantMap &change);
     // The inserted cameras the user may see, as topology records.
     QVariantList insertedCameras(const QString &user) const;
     // Bookmarks on the cameras' recordings (SiteServerRecording.cpp).
@@ -189,6 +191,9 @@ private:
     QString m_databasePath; // the description's, until the program sets one
     int m_lastCameraNumber = 0; // the highest "C_<n>" of the site's own cameras and the inserted ones
     QHash<QString, QVariantMap> m_schedules; // node id -> {"type", "content"}
+    // schedule kind ("RecordingSchedule", ...) -> its templates {"nameRole", "contentRole"}, as
+    // the clients leave them
+    QHash<QString, QJsonArray> m_templates;
     QVariantMap m_currentSchedule{{QStringLiteral("type"), 0}, {QStringLiteral("content"), QString()}};
     std::unique_ptr<SiteStorage> m_storage;
     qint64 m_securityBase = QDateTime::currentMSecsSinceEpoch();

@@ -306,6 +306,103 @@ QVariantMap SiteServer::setSchedule(const QString &user, const QVariantMap &requ
     return QVariantMap{{QStringLiteral("type"), type}, {QStringLiteral("success"), true}, {QStringLiteral("error"), QString()}};
 }
 
+// ---- schedule templates --------------------------------------------------------------------------
+
+namespace {
+// Template names are as long as the views let them be typed.
+constexpr int kMaxTemplateName = 256;
+
+// Where the template of that name stands among a kind's (-1: nowhere); names compare without case.
+int templateIndex(const QJsonArray &templates, const QString &name)
+{
+    for (int i = 0; i < templates.size(); ++i)
+        if (templates[i].toObject().value(QLatin1String("nameRole")).toString().compare(name, Qt::CaseInsensitive) == 0)
+            return i;
+    return -1;
+}
+
+QJsonObject templateRecord(const QString &name, const QString &content)
+{
+    return QJsonObject{{QStringLiteral("nameRole"), name}, {QStringLiteral("contentRole"), content}};
+}
+} // namespace
+
+// "add" a template, "update" one (its name and content), "delete" one, "rollback" an update (the
+// template now named newName gets back oldName and the content, or comes back when it was deleted
+// since) or set the "content" of one by name (made when there is none, as the customised schedule's
+// is). A content is a weekly schedule: a JSON object with its "Rectangles".
+QVariantMap SiteServer::changeScheduleTemplate(const QString &user, const QVariantMap &change)
+{
+    const QString op = change.value(QStringLiteral("op")).toString();
+    const QString type = change.value(QStringLiteral("type")).toString();
+    const QString name = change.value(QStringLiteral("name")).toString().trimmed();
+    const QString oldName = change.value(QStringLiteral("oldName")).toString().trimmed();
+    const QString newName = change.value(QStringLiteral("newName")).toString().trimmed();
+    const QString content = change.value(QStringLiteral("content")).toString();
+    QJsonArray &templates = m_templates[type];
+    auto answer = [&](bool success, bool exists, const QString &error) {
+        return QVariantMap{{QStringLiteral("op"), op},
+                           {QStringLiteral("type"), type},
+                           {QStringLiteral("success"), success},
+                           {QStringLiteral("exists"), exists},
+                           {QStringLiteral("name"), name},
+                           {QStringLiteral("oldName"), oldName},
+                           {QStringLiteral("newName"), newName},
+                           {QStringLiteral("content"), content},
+                           {QStringLiteral("error"), error},
+                           {QStringLiteral("templates"), templates.toVariantList()}};
+    };
+    if (!may(user, kRecordingOptionsSettings))
+        return answer(false, false, QStringLiteral("not allowed to change schedule templates"));
+    if (type.isEmpty())
+        return answer(false, false, QStringLiteral("no schedule kind"));
+    const bool named = op == QLatin1String("add") || op == QLatin1String("delete") || op == QLatin1String("content");
+    const QString wanted = named ? name : newName;
+    if (wanted.isEmpty() || wanted.size() > kMaxTemplateName || (!named && oldName.isEmpty()))
+        return answer(false, false, QStringLiteral("no template name, or one too long"));
+    if (op != QLatin1String("delete")) {
+        const QJsonObject weekly = QJsonDocument::fromJson(content.toUtf8()).object();
+        if (!weekly.value(QLatin1String("Rectangles")).isArray())
+            return answer(false, false, QStringLiteral("the content is no weekly schedule"));
+    }
+    if (op == QLatin1String("add")) {
+        if (templateIndex(templates, name) >= 0)
+            return answer(false, true, QStringLiteral("a template of that name exists"));
+        templates.append(templateRecord(name, content));
+    } else if (op == QLatin1String("update")) {
+        const int at = templateIndex(templates, oldName);
+        if (at < 0)
+            return answer(false, false, QStringLiteral("no such template"));
+        const int other = templateIndex(templates, newName);
+        if (other >= 0 && other != at)
+            return answer(false, true, QStringLiteral("a template of that name exists"));
+        templates[at] = templateRecord(newName, content);
+    } else if (op == QLatin1String("delete")) {
+        const int at = templateIndex(templates, name);
+        if (at < 0)
+            return answer(false, false, QStringLiteral("no such template"));
+        templates.removeAt(at);
+    } else if (op == QLatin1String("rollback")) {
+        const int at = templateIndex(templates, newName);
+        const int other = templateIndex(templates, oldName);
+        if (other >= 0 && other != at)
+            return answer(false, true, QStringLiteral("a template of that name exists"));
+        if (at < 0)
+            templates.append(templateRecord(oldName, content));
+        else
+            templates[at] = templateRecord(oldName, content);
+    } else if (op == QLatin1String("content")) {
+        const int at = templateIndex(templates, name);
+        if (at < 0)
+            templates.append(templateRecord(name, content));
+        else
+            templates[at] = templateRecord(templates[at].toObject().value(QLatin1String("nameRole")).toString(), content);
+    } else {
+        return answer(false, false, QStringLiteral("unknown change"));
+    }
+    return answer(true, false, QString());
+}
+
 // ---- bookmarks -----------------------------------------------------------------------------------
 
 namespace {

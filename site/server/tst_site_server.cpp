@@ -56,6 +56,8 @@ private slots:
     void foundDeviceAuthorisation_data();
     void foundDeviceAuthorisation();
     void devicesAddedByHand();
+    void scheduleTemplatesKeptForTheRun_data();
+    void scheduleTemplatesKeptForTheRun();
     void recordingGroupsKeptForTheRun();
     void refusedGroupChanges_data();
     void refusedGroupChanges();
@@ -748,6 +750,74 @@ void TstSiteServer::devicesAddedByHand()
     reply = askServer(server, SiteProtocol::AddDevice, {{"host", "cam-7.local"}, {"port", 80}, {"brand", 9}});
     QCOMPARE(reply.value("devices").toList().first().toMap().value("ipForSortRole").toString(), QStringLiteral("cam-7.local"));
     QCOMPARE(reply.value("devices").toList().first().toMap().value("brandNameRole").toString(), QStringLiteral("krvn"));
+    // nothing answers there: disconnected, and credentials are kept for when it answers
+    QCOMPARE(reply.value("id").toString(), QStringLiteral("FD_m2"));
+    QCOMPARE(devicesText(reply.value("devices").toList()).section(',', 0, 0), QStringLiteral("FD_m2:3"));
+    reply = askServer(server, SiteProtocol::AuthorizeDevice, {{"id", "FD_m2"}, {"user", "admin"}, {"password", "x"}});
+    QCOMPARE(reply.value("status").toInt(), 5);
+    // the device of the site's network at 192.168.10.77:8554 answered the probe: its account decides
+    reply = askServer(server, SiteProtocol::AuthorizeDevice, {{"id", "FD_m1"}, {"user", "admin"}, {"password", "Rtsp-Cam1"}});
+    QCOMPARE(reply.value("status").toInt(), 2);
+    reply = askServer(server, SiteProtocol::AuthorizeDevice, {{"id", "FD_m1"}, {"user", "admin"}, {"password", "Rtsp-Cam7"}});
+    QCOMPARE(reply.value("status").toInt(), 1);
+    QCOMPARE(devicesText(reply.value("devices").toList()), QStringLiteral("FD_m2:5,FD_2:2,FD_m1:1,FD_1:1,FD_3:3"));
+}
+
+void TstSiteServer::scheduleTemplatesKeptForTheRun_data()
+{
+    QTest::addColumn<QVariantList>("changes"); // each {"op", ...}, the kind RecordingSchedule
+    QTest::addColumn<QString>("verdicts");     // "success/exists" of each
+    QTest::addColumn<QString>("templates");    // the kind's names after them, as a listing gives them
+    const QString week = R"({"Rectangles":[{"Left":1,"Right":6,"Top":7,"Bottom":19}]})";
+    const auto c = [&](const QString &op, const QString &a, const QString &b = QString()) {
+        return QVariant(QVariantMap{{"op", op}, {"name", a}, {"oldName", a}, {"newName", b}, {"content", week}});
+    };
+    QTest::newRow("added after the site's") << QVariantList{c("add", "Weekdays")} << "1/0" << "Office hours,Nights,Weekdays";
+    QTest::newRow("a name taken, whatever its case")
+        << QVariantList{c("add", "nights"), c("update", "Nights", "office HOURS")} << "0/1,0/1" << "Office hours,Nights";
+    QTest::newRow("renamed in place") << QVariantList{c("update", "Office hours", "Days")} << "1/0" << "Days,Nights";
+    QTest::newRow("an update rolled back")
+        << QVariantList{c("update", "Nights", "Late"), c("rollback", "Nights", "Late")} << "1/0,1/0" << "Office hours,Nights";
+    QTest::newRow("deleted, then rolled back into the list")
+        << QVariantList{c("delete", "Nights"), c("delete", "Nights"), c("rollback", "Nights", "Nights")}
+        << "1/0,0/0,1/0" << "Office hours,Nights";
+    QTest::newRow("a content set, its template made")
+        << QVariantList{c("content", "Customize"), c("content", "customize")} << "1/0,1/0" << "Office hours,Nights,Customize";
+    QTest::newRow("no name, or no weekly schedule")
+        << QVariantList{c("add", " "), QVariantMap{{"op", "add"}, {"name", "Bad"}, {"content", "[]"}}, c("update", "Gone", "X"),
+                        c("rename", "Nights")}
+        << "0/0,0/0,0/0,0/0" << "Office hours,Nights";
+}
+
+void TstSiteServer::scheduleTemplatesKeptForTheRun()
+{
+    QFETCH(QVariantList, changes);
+    QFETCH(QString, verdicts);
+    QFETCH(QString, templates);
+    LoopbackServer loopback;
+    SiteServer server(m_site, &loopback);
+    QStringList seen;
+    QVariantMap reply;
+    for (const QVariant &change : changes) {
+        QVariantMap request = change.toMap();
+        request.insert("type", "RecordingSchedule");
+        reply = askServer(server, SiteProtocol::ScheduleTemplateChange, request);
+        seen << QStringLiteral("%1/%2").arg(int(reply.value("success").toBool())).arg(int(reply.value("exists").toBool()));
+    }
+    QCOMPARE(seen.join(','), verdicts);
+    const auto names = [](const QVariantList &list) {
+        QStringList out;
+        for (const QVariant &t : list)
+            out << t.toMap().value("nameRole").toString();
+        return out.join(',');
+    };
+    // the answer lists them as a listing does afterwards; another kind and the other users see the same
+    QCOMPARE(names(reply.value("templates").toList()), templates);
+    QCOMPARE(names(askServer(server, SiteProtocol::ScheduleTemplates, {{"type", "RecordingSchedule"}}, "operator")
+                       .value("templates")
+                       .toList()),
+             templates);
+    QVERIFY(askServer(server, SiteProtocol::ScheduleTemplates, {{"type", "BackupSchedule"}}).value("templates").toList().isEmpty());
 }
 
 namespace {

@@ -1,21 +1,31 @@
 import QtQuick 2.15
+import QtQuick.Window 2.15
 import "ProbeItems.js" as ProbeItems
 
-// The first sign-in to the empty site, driven by the test's pointer: the probe only reports what
-// the main panel shows and where to click. It reports the database-path page (its headline, the
-// site's volumes and whether the set-up wizard waits under it) with the point of the data volume's
-// button (clicked), then Next once the volume is chosen (clicked: the site's server takes the
-// folder), then the set-up wizard as it shows once the page has gone: its headline, step and the
-// cameras it found on the site's network.
+// The first sign-in to the empty site, driven by the test's pointer and keys: the probe only
+// reports what the program shows and where to click. It reports the database-path page (its
+// headline, the site's volumes and whether the set-up wizard waits under it) with the point of the
+// data volume's button (clicked), then Next once the volume is chosen (clicked: the site's server
+// takes the folder), then the set-up wizard as it shows once the page has gone: its headline, step
+// and the cameras it found on the site's network, with the point of its add button. Then the road
+// through the wizard: the manual panel ready for the address (typed, Return), the added camera
+// chosen with the point of Next, the batch authorisation ready for the credentials (typed), the
+// refusal of a wrong password with the point of the password box (the right one typed), the
+// recording-options page with the point of the new-template button, the schedule editor with the
+// drag across its grid, the drawn region with the point of the name box (a name typed), Add, the
+// saved template chosen with the point of Ready to use, and at last what the wizard leaves on the
+// site: its recording groups, the camera it inserted and the schedule the site applies.
 Item {
     id: probe
     signal report(string line)
     width: 0
     height: 0
 
-    // 0 the data volume, 1 Next, 2 the wizard, 3 done
     property int step: 0
     property string lastPoint: ""
+    property bool sawTick: false
+    property var currentSchedule: null
+    property string savedContent: ""
 
     function databasePage() {
         var loader = ProbeItems.findInWindow(probe, "databasePathSetting")
@@ -43,6 +53,70 @@ Item {
         }
         return out.join(",")
     }
+    function statusRows(model) {
+        var out = []
+        for (var i = 0; model && i < model.count; ++i)
+            out.push(model.get(i).ipRole + ":" + model.get(i).statusRole)
+        return out.join(",")
+    }
+    function batchRows(batch) {
+        var out = []
+        for (var i = 0; i < batch.count; ++i)
+            out.push(batch.model.get(i).ipRole + ":" + batch.model.get(i).statusRole)
+        return out.join(",")
+    }
+    function templateNames(model) {
+        var out = []
+        for (var i = 0; i < model.count; ++i)
+            out.push(model.get(i).name + (model.get(i).isChecked ? "*" : ""))
+        return out.join("|")
+    }
+    function groupRows(model) {
+        var out = []
+        for (var i = 0; model && i < model.count; ++i) {
+            var g = model.get(i)
+            out.push(g.idRole + ":" + g.pathListRole.join("|") + ":" + g.nodeIdListRole.join("|"))
+        }
+        return out.join(",")
+    }
+    function devicesPage(w) {
+        var page = w && w.addDeviceLoader.item
+        return page && ProbeItems.shown(page) ? page : null
+    }
+    function optionsPage(w) {
+        var page = w && w.recordingOptionsLoader.item
+        return page && ProbeItems.shown(page) ? page : null
+    }
+    // The schedule editor's panel while it shows.
+    function editor(options) {
+        var loader = options ? ProbeItems.find(options, "recordingSchedulePanelLoader") : null
+        var panel = loader && loader.item ? loader.item.panel : null
+        return panel && ProbeItems.shown(panel) ? panel : null
+    }
+    // The rectangles of a weekly schedule as "left-right/top-bottom/mode", in order.
+    function rectangles(content) {
+        var out = []
+        var list = content ? JSON.parse(content).Rectangles : []
+        for (var i = 0; i < list.length; ++i)
+            out.push(list[i].Left + "-" + list[i].Right + "/" + list[i].Top + "-" + list[i].Bottom + "/" + list[i].RecordingMode)
+        return out.join(",")
+    }
+    // The camera the wizard inserted, once the topology lists it.
+    function inserted() {
+        var cameras = TopologyMgtPlugin.getCameraModel()
+        for (var i = 0; cameras && i < cameras.count; ++i) {
+            if (cameras.get(i).nameRole === "KV-4180")
+                return cameras.get(i).idRole + ":" + cameras.get(i).nameRole
+        }
+        return ""
+    }
+
+    Connections {
+        target: RecordingScheduleSettingPlugin
+        function onGetCurrentScheduleResp(success, type, content) {
+            probe.currentSchedule = success ? { type: type, content: content } : { type: "failed", content: "" }
+        }
+    }
 
     Timer {
         running: true
@@ -51,22 +125,28 @@ Item {
         // each step has 60 s
         property int left: 300
         onTriggered: {
+            var w = probe.wizard()
             if (--left <= 0) {
                 stop()
-                var w = probe.wizard()
+                var focused = probe.Window.activeFocusItem
+                var b = probe.devicesPage(w) ? probe.devicesPage(w).batchAuthorize : null
                 probe.report("emptysite stuck step=" + probe.step + " page=" + !!probe.databasePage()
-                             + " wizard=" + !!w + " wizardStep=" + (w ? w.wizardStep : -1))
+                             + " wizard=" + !!w + " wizardStep=" + (w ? w.wizardStep : -1)
+                             + " focus=" + (focused ? focused.objectName + "<" + (focused.parent ? focused.parent.objectName : "") : "none")
+                             + " batch=" + (b ? b.opened + "/" + b.count : "none"))
                 return
             }
             var next = function () { probe.step += 1; left = 300 }
             var page = probe.databasePage()
+            var devices = probe.devicesPage(w)
+            var options = probe.optionsPage(w)
             if (probe.step === 0) {
                 var volume = page ? ProbeItems.find(page, "databaseVolume1") : null
                 if (!volume)
                     return
                 if (ProbeItems.reportSteady(probe, "emptysite database headline="
                                             + ProbeItems.find(page, "databasePathHeadline").headlineText
-                                            + " volumes=" + probe.volumes(page) + " wizardUnder=" + !!probe.wizard()
+                                            + " volumes=" + probe.volumes(page) + " wizardUnder=" + !!w
                                             + " volume", volume))
                     next()
             } else if (probe.step === 1) {
@@ -78,14 +158,122 @@ Item {
                                             apply))
                     next()
             } else if (probe.step === 2) {
-                var w = probe.wizard()
-                var devices = w && w.addDeviceLoader.item
-                if (page || !devices || devices.isSearching || !ProbeItems.shown(devices))
+                if (page || !devices || devices.isSearching)
                     return
-                probe.report("emptysite wizard step=" + w.wizardStep + " headline=" + w.headline.headlineText
-                             + " rows=" + probe.rows(devices.deviceModel) + " databasePath=" + ServerInfoPlugin.databasePath)
+                if (ProbeItems.reportSteady(probe, "emptysite wizard step=" + w.wizardStep + " headline="
+                                            + w.headline.headlineText + " rows=" + probe.rows(devices.deviceModel)
+                                            + " databasePath=" + ServerInfoPlugin.databasePath + " add",
+                                            ProbeItems.find(devices, "btnAddDevice")))
+                    next()
+            } else if (probe.step === 3) {
+                // the manual panel, its address box taking the keys
+                var manual = devices ? devices.setupPanel.manualPanel : null
+                var address = manual ? ProbeItems.find(manual, "addressBox") : null
+                if (!manual || !ProbeItems.shown(manual) || !address || !address.inputBoxTxtInfo.activeFocus)
+                    return
+                if (ProbeItems.reportSteady(probe, "emptysite manual port=" + ProbeItems.find(manual, "portBox").text
+                                            + " brand=" + manual.brandType + " ready", address))
+                    next()
+            } else if (probe.step === 4) {
+                // the added camera, chosen, once the site has probed it
+                var table = devices ? devices.setupPanel.table : null
+                if (!table || table.selectedIdList.length === 0 || devices.setupPanel.manualPanel.visible)
+                    return
+                if (ProbeItems.reportSteady(probe, "emptysite added chosen=" + devices.selectedDeviceIds.join("|")
+                                            + " rows=" + probe.statusRows(devices.deviceModel) + " next",
+                                            ProbeItems.find(devices, "btnNext")))
+                    next()
+            } else if (probe.step === 5) {
+                var batch = devices ? devices.batchAuthorize : null
+                var user = batch && batch.opened ? ProbeItems.find(batch.panel, "authUserBox") : null
+                if (!user || !user.inputBoxTxtInfo.activeFocus)
+                    return
+                if (ProbeItems.reportSteady(probe, "emptysite batch title=" + ProbeItems.find(batch.panel, "batchAuthorizeTitle").text
+                                            + " rows=" + probe.batchRows(batch) + " ready", user))
+                    next()
+            } else if (probe.step === 6) {
+                // the wrong password refused: Apply offered again
+                var refused = devices ? devices.batchAuthorize : null
+                var again = refused && refused.opened ? ProbeItems.find(refused.panel, "btnApplyAuthorize") : null
+                if (!again || !again.enabled || refused.count === 0 || refused.model.get(0).statusRole !== 2)
+                    return
+                if (ProbeItems.reportSteady(probe, "emptysite refused rows=" + probe.batchRows(refused) + " password",
+                                            ProbeItems.find(refused.panel, "authPasswordBox")))
+                    next()
+            } else if (probe.step === 7) {
+                // the site's templates (none) after the built-ins, continuous recording checked
+                var view = options ? ProbeItems.find(options, "scheduleTemplateView") : null
+                if (!view || view.scheduleTemplateModel.count < 4)
+                    return
+                if (ProbeItems.reportSteady(probe, "emptysite options step=" + w.wizardStep + " devicePage="
+                                            + !!w.addDeviceLoader.item + " templates="
+                                            + probe.templateNames(view.scheduleTemplateModel) + " new",
+                                            ProbeItems.find(options, "btnNewScheduleTemplate")))
+                    next()
+            } else if (probe.step === 8) {
+                // a drag over the grid from Monday 08:00 to Friday 18:00
+                var panel = probe.editor(options)
+                var area = panel ? panel.scheduleContent.settingArea : null
+                if (!area || area.cellHeight <= 0)
+                    return
+                var cw = area.cellWidth + 1, ch = area.cellHeight + 1
+                var from = ProbeItems.steadyPoint(probe, area, 1 * cw + cw / 2, 8 * ch + 2)
+                if (ProbeItems.reported(probe, "emptysite editor title=" + ProbeItems.find(panel, "schedulePanelTitle").text
+                                        + " dirty=" + options.dirty + " draw",
+                                        from ? from + "," + ProbeItems.mainPoint(probe, area, 5 * cw + cw / 2, 18 * ch - 2) : ""))
+                    next()
+            } else if (probe.step === 9) {
+                var drawn = probe.editor(options)
+                if (!drawn || !drawn.scheduleContent.hasRegion)
+                    return
+                if (ProbeItems.reportSteady(probe, "emptysite drawn regions=" + probe.rectangles(drawn.scheduleContent.getAllScheduleInfo())
+                                            + " name", ProbeItems.find(drawn, "scheduleTemplateName")))
+                    next()
+            } else if (probe.step === 10) {
+                var named = probe.editor(options)
+                var add = named ? ProbeItems.find(named, "btnApplySchedule") : null
+                if (!add || !add.enabled)
+                    return
+                if (ProbeItems.reportSteady(probe, "emptysite named name=" + named.templateName + " add", add)) {
+                    probe.savedContent = named.scheduleContent.getAllScheduleInfo()
+                    next()
+                }
+            } else if (probe.step === 11) {
+                // the editor gone, the saved template chosen
+                var saved = options ? ProbeItems.find(options, "scheduleTemplateView") : null
+                if (!saved || probe.editor(options) || saved.scheduleTemplateName !== "Weekdays")
+                    return
+                var ready = ProbeItems.find(options, "btnReadyToUse")
+                if (ProbeItems.reportSteady(probe, "emptysite saved templates=" + probe.templateNames(saved.scheduleTemplateModel)
+                                            + " type=" + options.recordingScheduleType + " regions="
+                                            + probe.rectangles(options.recordingScheduleContent) + " ready=" + ready.text
+                                            + " ready", ready))
+                    next()
+            } else if (probe.step === 12) {
+                // the construction page runs until the wizard finishes and goes
+                var construction = w ? w.constructionPage : null
+                if (construction && construction.constructionStep === 1)
+                    probe.sawTick = probe.sawTick || construction.successState.visible
+                if (construction && construction.constructionStep > 2) {
+                    stop()
+                    probe.report("emptysite construction failed step=" + construction.constructionStep)
+                    return
+                }
+                if (w)
+                    return
+                RecordingManagementPlugin.getRecordingGroup()
+                RecordingScheduleSettingPlugin.getCurrentSchedule()
                 next()
+            } else if (probe.step === 13) {
+                var camera = probe.inserted()
+                if (camera === "" || probe.currentSchedule === null)
+                    return
                 stop()
+                probe.report("emptysite finished tick=" + probe.sawTick + " camera=" + camera + " groups="
+                             + probe.groupRows(RecordingManagementPlugin.getRecordingGroupModel())
+                             + " schedule=" + probe.currentSchedule.type + " regions="
+                             + probe.rectangles(probe.currentSchedule.content)
+                             + " same=" + (probe.currentSchedule.content === probe.savedContent))
             }
         }
     }

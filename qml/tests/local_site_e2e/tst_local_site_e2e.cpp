@@ -1643,28 +1643,66 @@ void TstLocalSiteE2e::setUpWizardAddsTheSitesFoundCameras()
 // it: the main panel asks for the database folder first, over the set-up wizard, listing the site's
 // volumes; a click on the data volume chooses its folder, Next has the site's server take it (the
 // server info the program reads back names it) and the page goes; the wizard shows its device page
-// with the cameras the site's network holds.
+// with the cameras the site's network holds. A camera the search does not reach is added by its
+// address (typed into the manual panel, Return): the site's server probes it and it joins the list
+// at the top, chosen and waiting for its credentials. Next asks for them: a wrong password keeps it
+// refused, its own moves on to the recording options, where the site has no template yet. A new
+// template is drawn on the week grid (Monday to Friday, 08:00 to 18:00), named and added: the site
+// keeps it and the page chooses it. Ready to use adds the data volume's folder to the site's
+// recording group, inserts the camera and applies the template's schedule: the wizard finishes and
+// goes, the site lists the camera in the group and applies that schedule.
 void TstLocalSiteE2e::emptySiteLeadsThroughTheDatabasePathIntoTheSetUpWizard()
 {
     m_site->stop();
     QVERIFY(startManagementServer(0, QString::fromUtf8(KESL_EMPTY_SITE_FILE)));
-    const QString volume = m_dir->filePath("empty-volume"), next = m_dir->filePath("empty-next");
-    run("admin", kAdminPassword, QString(), QStringLiteral("|waitpanel|clickfile:%1|clickfile:%2").arg(volume, next),
+    QStringList f;
+    for (const char *name : {"volume", "next", "add", "manual", "choose", "batch", "password", "template", "draw",
+                             "name", "save", "ready"})
+        f << m_dir->filePath(QStringLiteral("empty-") + QLatin1String(name));
+    run("admin", kAdminPassword, QString(),
+        QStringLiteral("|waitpanel|clickfile:%1|clickfile:%2|clickfile:%3|waitfile:%4|text:192.168.20.31|key:Return"
+                       "|clickfile:%5|waitfile:%6|text:admin|key:Tab|text:Wr0ng-pass|key:Return"
+                       "|clickfile:%7|key:Ctrl+A|text:L0bby-Cam|key:Return|clickfile:%8|dragfile:%9|clickfile:%10"
+                       "|text:Weekdays|clickfile:%11|clickfile:%12")
+            .arg(f[0], f[1], f[2], f[3], f[4], f[5], f[6], f[7], f[8])
+            .arg(f[9], f[10], f[11]),
         probe("EmptySiteProbe.qml"));
     QTRY_VERIFY2_WITH_TIMEOUT(log().contains("E2E qml emptysite database") || log().contains("E2E qml emptysite stuck"),
                               qPrintable(stateLines().right(1500)), 120000);
     pointsFromLog({{"E2E qml emptysite database headline=Set up database volumes=C:/Database,D:/Database "
                     "wizardUnder=true volume",
-                    volume},
-                   {"E2E qml emptysite chosen path=D:/Database next", next}},
+                    f[0]},
+                   {"E2E qml emptysite chosen path=D:/Database next", f[1]},
+                   {"E2E qml emptysite wizard step=1 headline=Add device rows=192.168.10.21:krvn,192.168.10.40:rtsp,"
+                    "192.168.10.5:onvif databasePath=D:/Database add",
+                    f[2]},
+                   {"E2E qml emptysite manual port=80 brand=0 ready", f[3]},
+                   // probed: waiting for its credentials (6)
+                   {"E2E qml emptysite added chosen=FD_m1 rows=192.168.10.21:1,192.168.10.40:3,192.168.10.5:2,"
+                    "192.168.20.31:6 next",
+                    f[4]},
+                   {"E2E qml emptysite batch title=Authorize 1 selected devices rows=192.168.20.31:6 ready", f[5]},
+                   {"E2E qml emptysite refused rows=192.168.20.31:2 password", f[6]},
+                   {R"(E2E qml emptysite options step=2 devicePage=false templates=Continuous recordings\*\|Events only)"
+                    R"(\|None\|Customize new)",
+                    f[7]},
+                   {"E2E qml emptysite editor title=Add a schedule template dirty=true draw", f[8]},
+                   {"E2E qml emptysite drawn regions=1-6/8-18/Continuous name", f[9]},
+                   {"E2E qml emptysite named name=Weekdays add", f[10]},
+                   {R"(E2E qml emptysite saved templates=Continuous recordings\|Events only\|None\|Customize\|Weekdays\* )"
+                    "type=2 regions=1-6/8-18/Continuous ready=Ready to use ready",
+                    f[11]}},
                   "E2E qml emptysite stuck", "E2E qml emptysite");
     if (QTest::currentTestFailed())
         return;
-    QTRY_VERIFY2_WITH_TIMEOUT(log().contains("E2E qml emptysite wizard") || log().contains("E2E qml emptysite stuck"),
-                              qPrintable(linesOf("E2E qml emptysite")), 90000);
-    QVERIFY2(log().contains("E2E qml emptysite wizard step=1 headline=Add device "
-                            "rows=192.168.10.21:krvn,192.168.10.40:rtsp,192.168.10.5:onvif databasePath=D:/Database"),
+    QTRY_VERIFY2_WITH_TIMEOUT(log().contains("E2E qml emptysite finished") || log().contains("E2E qml emptysite stuck")
+                                  || log().contains("E2E qml emptysite construction"),
+                              qPrintable(linesOf("E2E qml emptysite")), 120000);
+    QVERIFY2(log().contains("E2E qml emptysite finished tick=true camera=C_1:KV-4180 groups=1:D:\\Recordings:C_1 "
+                            "schedule=2 regions=1-6/8-18/Continuous same=true"),
              qPrintable(linesOf("E2E qml emptysite")));
+    QVERIFY(!log().contains("Wr0ng-pass"));
+    QVERIFY(!log().contains("L0bby-Cam"));
 }
 
 // The dashboard in the program, driven by pointer: the toolbar's applications, then "Dashboard",

@@ -22,7 +22,8 @@
 //                            pictures the site describes, drawn as "image://emap/<map id>"
 //   PeopleCountingPlugin     the site's counting areas
 //   POSManagerPlugin         the point-of-sale machines bound to a camera
-//   ScheduleTemplatePlugin   the site's schedule templates of each kind (listing only)
+//   ScheduleTemplatePlugin   the site's schedule templates of each kind: listing, adding, updating,
+//                            deleting, rolling back an update, a template's content
 //   MotionPostSearchPlugin   the last smart search I criteria, and the recorded activities as its results
 //   SmartSearchIIPlugin      the stations' searches of their own analytics, by search key: status,
 //                            count, pages of sixteen, found intervals, each result; whether a station
@@ -647,14 +648,39 @@ public:
     // Asks the server for the templates of a schedule kind -> getAllScheduleTemplateResponded(success),
     // after which getAllScheduleTemplateModel() holds them.
     Q_INVOKABLE bool getAllScheduleTemplate(const QString &type);
-    // The templates last listed ({nameRole, contentRole}); the same object for the whole run.
+    // The templates last listed ({nameRole, contentRole}); the same object for the whole run, which
+    // a change of that kind's templates refills.
     Q_INVOKABLE QObject *getAllScheduleTemplateModel();
+    // Changes the server keeps, each answered by its signal with the server's verdict (false when it
+    // refused the change, could not be asked or did not answer; a change that would give a name
+    // another template has is answered by the ...AlreadyExist signal instead):
+    //   addScheduleTemplate -> addScheduleTemplateResponded(success, name, content)
+    //   updScheduleTemplate -> updScheduleTemplateResponded(success, oldName, newName, content)
+    //   delScheduleTemplate -> delScheduleTemplateResponded(success, name)
+    //   rollbackScheduleTemplate (the template now named newName back to oldName and the content)
+    //       -> rollbackScheduleTemplateResponded(success)
+    //   updateCustomizeTemplateContent (the content of the template of that name, made when there
+    //       is none) -> updScheduleTemplateResponded(success, name, name, content)
+    // A change that could not be sent returns false and is answered on a later turn.
+    Q_INVOKABLE bool addScheduleTemplate(const QString &name, const QString &content, const QString &type);
+    Q_INVOKABLE bool updScheduleTemplate(const QString &oldName, const QString &newName, const QString &content,
+                                         const QString &type);
+    Q_INVOKABLE bool delScheduleTemplate(const QString &name, const QString &type);
+    Q_INVOKABLE bool rollbackScheduleTemplate(const QString &oldName, const QString &newName, const QString &content,
+                                              const QString &type);
+    Q_INVOKABLE bool updateCustomizeTemplateContent(const QString &name, const QString &content);
 
 protected:
+    void onLinkDown() override { m_changes.clear(); }
     void onReply(const QString &name, const QVariantMap &reply, bool ok) override;
 
 private:
+    bool change(const QVariantMap &payload);
+    void answer(const QVariantMap &change, bool success, bool exists);
+
     IKRVNTreeModel *m_model = nullptr;
+    QString m_listedType; // the kind the model lists
+    QList<QVariantMap> m_changes; // sent, in order, until their answers come
 };
 
 class SiteMotionPostSearchPlugin : public SiteMotionPostSearchPluginBase

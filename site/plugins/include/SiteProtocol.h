@@ -104,6 +104,17 @@
 //   SiteScheduleTemplates {"type"}                   {"type", "templates": [{"nameRole", "contentRole"}]}: the
 //                                                    site's schedule templates of that kind ("RecordingSchedule",
 //                                                    ...; `scheduleTemplates.<type>` of the description)
+//   SiteScheduleTemplateChange {"op": "add"|"update"|"delete"|"rollback"|"content", "type", "name",
+//                     "oldName", "newName", "content"}
+//                                                    {"op", "type", "success", "exists", "name", "oldName",
+//                                                     "newName", "content", "error", "templates"}: a change of
+//                                                    the kind's templates, kept for the run ("add", "delete"
+//                                                    and "content" name the template by "name", "update" and
+//                                                    "rollback" by "oldName" and "newName"; "content" sets
+//                                                    the content of one, made when there is none). Names
+//                                                    compare without case; "exists" when the change would
+//                                                    give a name another template has. "templates" lists
+//                                                    the kind's templates after the change
 //   SiteVolumes      {}                              {"volumes": [{"rootPathRole", "sizeRole", "availableSizeRole",
 //                                                     "isSystemRole", "isNASRole", "isRecoverRole"}]}: the
 //                                                    server's volumes as it reports them (drive-letter
@@ -430,6 +441,7 @@ inline const QString PosMachines = QStringLiteral("SitePosMachines");
 inline const QString PosSearch = QStringLiteral("SitePosSearch");
 inline const QString PosTransactionAt = QStringLiteral("SitePosTransactionAt");
 inline const QString ScheduleTemplates = QStringLiteral("SiteScheduleTemplates");
+inline const QString ScheduleTemplateChange = QStringLiteral("SiteScheduleTemplateChange");
 inline const QString Volumes = QStringLiteral("SiteVolumes");
 inline const QString FoundDevices = QStringLiteral("SiteFoundDevices");
 inline const QString AuthorizeDevice = QStringLiteral("SiteAuthorizeDevice");
