@@ -7,7 +7,8 @@
 //
 //   { "epoch": "2026-01-05T09:00:00Z",
 //     "server":   { "name": "Root Station", "address": "10.0.0.100", "httpPort": 3454, "httpsPort": 3455,
-//                   "timeZone": "UTC", "version": 2 },
+//                   "timeZone": "UTC", "version": 2, "databasePath": "/var/lib/kesl/database",
+//                   "nonEmptyFolders": ["C:\\Database"] },   (folders the server finds files in)
 //     "users":    [{ "name": "admin", "password": "...", "hash": "<sha256 hex>", "cameras": ["*"] },
 //                  { "name": "operator", ..., "cameras": ["C_1", "S_2/C_1"] }],
 //     "stations": [{ "id": "S_2", "name": "Station 2", "connected": true, "address": "10.0.2.254",

@@ -958,18 +958,40 @@ QVariantMap SiteServer::serverInfo() const
                        {QStringLiteral("httpPort"), m_media.httpPort},
                        {QStringLiteral("httpsPort"), m_media.httpsPort},
                        {QStringLiteral("rtspPort"), s.value(QLatin1String("rtspPort")).toInt(554)},
-                       {QStringLiteral("databasePath"), m_databasePath}};
+                       {QStringLiteral("databasePath"), m_databasePath},
+                       {QStringLiteral("databasePathExists"), onAVolume(m_databasePath)}};
 }
 
+// A path on a drive ("E:\...") is on a volume of the server only when one of its volumes has that
+// root; a path of another form (no drive) is taken as the server's own.
+bool SiteServer::onAVolume(const QString &path) const
+{
+    const QString p = path.trimmed();
+    if (p.size() < 2 || p.at(1) != QLatin1Char(':') || !p.at(0).isLetter())
+        return true;
+    for (const QJsonValue &v : m_site.section("volumes").toArray())
+        if (v.toObject().value(QLatin1String("rootPathRole")).toString().startsWith(p.left(2), Qt::CaseInsensitive))
+            return true;
+    return false;
+}
+
+// The folder is made when the server can: not for a path empty, too long, with control characters
+// or on a drive it has no volume for (returnCode 2), nor in a folder that already holds files
+// (`nonEmptyFolders` of the server's description; returnCode 1).
 QVariantMap SiteServer::setDatabasePath(const QString &path)
 {
-    bool usable = !path.trimmed().isEmpty() && path.size() <= 260;
+    bool usable = !path.trimmed().isEmpty() && path.size() <= 260 && onAVolume(path);
     for (const QChar c : path)
         usable = usable && c.unicode() >= 0x20 && c.unicode() != 0x7f;
-    if (usable)
+    bool empty = true;
+    for (const QJsonValue &v : m_site.server().value(QLatin1String("nonEmptyFolders")).toArray())
+        empty = empty && QString(v.toString()).replace(QLatin1Char('/'), QLatin1Char('\\'))
+                                 .compare(QString(path.trimmed()).replace(QLatin1Char('/'), QLatin1Char('\\')),
+                                          Qt::CaseInsensitive) != 0;
+    if (usable && empty)
         m_databasePath = path;
-    return QVariantMap{{QStringLiteral("success"), usable},
-                       {QStringLiteral("returnCode"), usable ? 0 : 2},
+    return QVariantMap{{QStringLiteral("success"), usable && empty},
+                       {QStringLiteral("returnCode"), !usable ? 2 : empty ? 0 : 1},
                        {QStringLiteral("path"), m_databasePath}};
 }
 

@@ -76,6 +76,7 @@ private:
     QVariantMap serverInfo() const;
     // SiteDatabasePath: keeps the server's database folder for the run.
     QVariantMap setDatabasePath(const QString &path);
+    bool onAVolume(const QString &path) const;
     QVariantMap camera(const QString &user, const QString &nodeId) const;
     // The analytics rules recorded cameras had at a moment (SiteRecordingRules, SiteServerAnalytics.cpp).
     QVariantMap recordingRules(const QString &user, const QVariantMap &query) const;

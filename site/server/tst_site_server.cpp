@@ -27,6 +27,7 @@ private slots:
     void topologyCallsConnectedOnlyTheCamerasTheMediaServerServes();
     void databasePathKeptForTheRun_data();
     void databasePathKeptForTheRun();
+    void databasePathOnALostDrive();
     void topologyReplyWithUnknownStations();
     void cameraAnswers_data();
     void cameraAnswers();
@@ -327,6 +328,33 @@ void TstSiteServer::databasePathKeptForTheRun()
     QCOMPARE(reply.value("success").toBool(), taken);
     QCOMPARE(reply.value("returnCode").toInt(), taken ? 0 : 2);
     QCOMPARE(ask(SiteProtocol::ServerInfo, {}).value("databasePath").toString(), taken ? path : before);
+}
+
+// A database folder on a drive the server has lost is reported gone until a folder of one of its
+// volumes is taken; a folder that holds files is refused as not empty.
+void TstSiteServer::databasePathOnALostDrive()
+{
+    SiteDescription site;
+    QCOMPARE(site.parse(R"({"server": {"name": "R", "databasePath": "E:\\Database", "nonEmptyFolders": ["C:\\Database"]},
+                            "users": [{"name": "admin", "password": "p"}],
+                            "volumes": [{"rootPathRole": "C:/"}, {"rootPathRole": "D:/"}]})"),
+             QString());
+    SiteServer server(site, &m_loopback);
+    auto ask = [&server](const QString& name, const QVariantMap& payload) {
+        QVariant reply;
+        server.answer({1, QStringLiteral("admin"), QString(), name, payload}, &reply);
+        return reply.toMap();
+    };
+    QCOMPARE(ask(SiteProtocol::ServerInfo, {}).value("databasePathExists").toBool(), false);
+    const struct { const char* path; int code; } tries[] = {{"F:\\Database", 2}, {"c:/database", 1}, {"D:\\Database", 0}};
+    for (const auto& t : tries) {
+        const QVariantMap reply = ask(SiteProtocol::DatabasePath, {{"path", QString::fromUtf8(t.path)}});
+        QCOMPARE(reply.value("returnCode").toInt(), t.code);
+        QCOMPARE(reply.value("success").toBool(), t.code == 0);
+    }
+    const QVariantMap info = ask(SiteProtocol::ServerInfo, {});
+    QCOMPARE(info.value("databasePath").toString(), QStringLiteral("D:\\Database"));
+    QCOMPARE(info.value("databasePathExists").toBool(), true);
 }
 
 // A reply naming stations or cameras under stations it does not list: those are left out, counted.

@@ -10,9 +10,13 @@ Item {
 
     readonly property var dialog: dialogLoader.item
 
+    // The server repeats its report while the folder stays lost: a dialog that shows already stays
+    // where the user has it (moved, the chooser open, a path typed), only raised.
     function openDialog() {
         dialogLoader.active = true
-        if (dialogLoader.item)
+        if (dialogLoader.item && dialogLoader.item.visible)
+            dialogLoader.item.raise()
+        else if (dialogLoader.item)
             dialogLoader.item.open()
     }
 

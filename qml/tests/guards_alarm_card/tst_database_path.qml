@@ -48,10 +48,19 @@ TestCase {
         var closeBtn = findChild(dlg.contentItem, "btnClose")
         compare(closeBtn.width, 40)
         compare(closeBtn.height, 40)
-        // a second signal while it is open makes no second dialog
+        // a second signal while it is open makes no second dialog, and leaves the one shown as the
+        // user has it: where it was moved to, with what was typed
+        var x = dlg.x + 40, y = dlg.y + 30
+        dlg.x = x
+        dlg.y = y
+        findChild(dlg, "databasePathInput").text = "D:\\Half typed"
         ServerInfoPlugin.databasePathNotExist()
         compare(p.serverDatabasePathChecker.dialog, dlg)
         verify(dlg.visible)
+        compare(dlg.x, x)
+        compare(dlg.y, y)
+        compare(findChild(dlg, "databasePathInput").text, "D:\\Half typed")
+        findChild(dlg, "databasePathInput").text = ""
         // Apply waits for a path
         verify(!findChild(dlg, "btnApply").enabled)
         findChild(dlg, "databasePathInput").text = "D:\\Records"

@@ -185,7 +185,7 @@ private slots:
     void liveCellAsksTheMediaServerForTheStreamItsSizeFits();
     void scheduleShowsTheSitesTemplate();
     void smartSearchSetUpStartsASearchOfTheChosenCamera();
-    void databasePathDialogChoosesAServerVolume();
+    void lostDatabaseFolderIsChosenAgainAmongTheServersVolumes();
     void setUpWizardAddsTheSitesFoundCameras();
     void emptySiteLeadsThroughTheDatabasePathIntoTheSetUpWizard();
     void dashboardOfTheToolbarShowsTheSitesStationsAndTheClickedOnesHealth();
@@ -1580,18 +1580,48 @@ void TstLocalSiteE2e::smartSearchSetUpStartsASearchOfTheChosenCamera()
     QCOMPARE(m.captured(7), QStringLiteral("searching"));
 }
 
-// The database-path dialog in the program chooses the database folder among the server's volumes:
-// the new-storage panel lists the volumes the site's recording-management plug-in got from the
-// server, without the NAS tab or the recovery box, and the chosen volume gets the dialog's own
-// "\Database" folder.
-void TstLocalSiteE2e::databasePathDialogChoosesAServerVolume()
+// The site's server lost the drive of its database folder (E:, gone from its volumes): as the
+// administrator signs in, the program's database-path dialog opens and asks for another folder.
+// Its folder button opens the new-storage panel over the volumes the site's recording-management
+// plug-in got from the server, without the NAS tab or the recovery box; the system volume's folder
+// comes back with the dialog's own "\Database" name, and Apply is refused: that folder holds files
+// already. The data volume's folder is taken: the dialog goes and the server keeps it.
+void TstLocalSiteE2e::lostDatabaseFolderIsChosenAgainAmongTheServersVolumes()
 {
-    run("operator", "0perator", QString(), QString(), probe("StorageProbe.qml"));
-    QTRY_VERIFY2_WITH_TIMEOUT(log().contains("E2E qml storage chosen"), qPrintable(stateLines()), 90000);
-    QVERIFY2(log().contains("E2E qml storage chooser size=768x527 rows=C:/,D:/ tabs=false recovery=false"),
-             qPrintable(stateLines()));
-    QVERIFY2(log().contains("E2E qml storage chosen path=D:\\Database chooser=false size=455x303"),
-             qPrintable(stateLines()));
+    QVERIFY(serveSiteChanged("lost-database.json", [](QJsonObject& site) {
+        QJsonObject server = site.value("server").toObject();
+        server.insert("databasePath", "E:\\Database");
+        server.insert("nonEmptyFolders", QJsonArray{"C:\\Database"});
+        site.insert("server", server);
+    }));
+    QStringList f;
+    for (const char* name : {"folder", "row", "add", "apply", "again", "row2", "add2", "apply2"})
+        f << m_dir->filePath(QStringLiteral("dbpath-") + QLatin1String(name));
+    run("admin", kAdminPassword, QString(),
+        QStringLiteral("|waitpanel|clickfile:%1|clickfile:%2|clickfile:%3|clickfile:%4|clickfile:%5|clickfile:%6"
+                       "|clickfile:%7|clickfile:%8")
+            .arg(f[0], f[1], f[2], f[3], f[4], f[5], f[6], f[7]),
+        probe("StorageProbe.qml"));
+    QTRY_VERIFY2_WITH_TIMEOUT(log().contains("E2E qml dbpath dialog") || log().contains("E2E qml dbpath stuck"),
+                              qPrintable(stateLines().right(1500)), 120000);
+    const QString chooser = "size=768x527 rows=C:/,D:/ tabs=false recovery=false row";
+    pointsFromLog({{"E2E qml dbpath dialog size=455x303 message=Failed to load database path. All of the data will not be "
+                    "stored. Set up a new path to resume or close the application. apply=false folder",
+                    f[0]},
+                   {"E2E qml dbpath chooser " + chooser, f[1]},
+                   {"E2E qml dbpath row current=0 add", f[2]},
+                   {R"(E2E qml dbpath chosen path=C:\\Database size=455x303 apply)", f[3]},
+                   {R"(E2E qml dbpath refused warning=Selected folder is not empty.\|Please select another folder. open=true folder)",
+                    f[4]},
+                   {"E2E qml dbpath chooser again " + chooser, f[5]},
+                   {"E2E qml dbpath row current=1 add", f[6]},
+                   {R"(E2E qml dbpath chosen path=D:\\Database size=455x303 apply)", f[7]}},
+                  "E2E qml dbpath stuck", "E2E qml dbpath");
+    if (QTest::currentTestFailed())
+        return;
+    QTRY_VERIFY2_WITH_TIMEOUT(log().contains("E2E qml dbpath taken") || log().contains("E2E qml dbpath stuck"),
+                              qPrintable(linesOf("E2E qml dbpath")), 60000);
+    QVERIFY2(log().contains("E2E qml dbpath taken databasePath=D:\\Database"), qPrintable(linesOf("E2E qml dbpath")));
 }
 
 // The set-up wizard in the program searches the site's network: the device page lists the cameras

@@ -269,18 +269,25 @@ public:
                                           const QVariant &d = QVariant(), const QVariant &e = QVariant(),
                                           const QVariant &f = QVariant(), const QVariant &g = QVariant()) const;
     // Asks the server to keep its database in `path`; updateDatabasePathResponsed(success, returnCode)
-    // answers. False when the request could not be sent (no link).
+    // answers (returnCode one of UpdateDatabasePathStatus, published in the QML context: 1
+    // databasePathNotEmpty, 2 otherError). False when the request could not be sent (no link).
+    // databasePathNotExist() follows each server information answer that reports the database folder
+    // gone; the plug-in asks again every kLostPathPollMs while it stays gone.
     Q_INVOKABLE bool updateDatabasePath(const QString &path);
 signals:
     void infoChanged();
 
 protected:
+    bool onInit(QQmlContext *context) override;
     void onLinkUp() override;
+    void onLinkDown() override;
     void onReply(const QString &name, const QVariantMap &reply, bool ok) override;
 
 private:
+    static constexpr int kLostPathPollMs = 5000;
     QVariantMap m_info;
     QTimeZone m_zone = QTimeZone::utc();
+    QTimer *m_lostPoll = nullptr;
 };
 
 // Camera answers are asked per node id; calls waiting for the same camera share one request.

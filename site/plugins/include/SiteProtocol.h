@@ -18,11 +18,14 @@
 //                                                    station the site describes with one
 //   SiteServerInfo   {}                              {"name", "version", "timeZone" (IANA id), "serverTimeMs",
 //                                                     "address", "httpPort", "httpsPort", "rtspPort",
-//                                                     "databasePath"}: ports of the site's media server
-//   SiteDatabasePath {"path"}                        {"success", "returnCode" (0; 2: a path the server cannot
-//                                                     take: empty, more than 260 characters, control
-//                                                     characters), "path"}: the server's database folder,
-//                                                     kept for the run
+//                                                     "databasePath", "databasePathExists"}: ports of the
+//                                                    site's media server; the database folder exists unless
+//                                                    it is on a drive the server has no volume for
+//   SiteDatabasePath {"path"}                        {"success", "returnCode" (0; 1: a folder that holds files
+//                                                     already; 2: a path the server cannot take: empty, more
+//                                                     than 260 characters, control characters, on a drive it
+//                                                     has no volume for), "path"}: the server's database
+//                                                     folder, kept for the run
 //   SiteCamera       {"nodeID"}                      {"nodeID", "found", "relayPath" (braced), "brand", "streams":
 //                                                     [{"index", "width", "height", "fps"}], "facts",
 //                                                     "analytics", "paths": {"<index>": live media path},

@@ -7,6 +7,21 @@ void SiteServerInfoPlugin::onLinkUp()
     request(SiteProtocol::ServerInfo);
 }
 
+void SiteServerInfoPlugin::onLinkDown()
+{
+    if (m_lostPoll)
+        m_lostPoll->stop();
+}
+
+// The answer codes of updateDatabasePath, published beside the plug-in as the outside one does.
+bool SiteServerInfoPlugin::onInit(QQmlContext *context)
+{
+    context->setContextProperty(QStringLiteral("UpdateDatabasePathStatus"),
+                                QVariantMap{{QStringLiteral("databasePathNotEmpty"), 1},
+                                            {QStringLiteral("otherError"), 2}});
+    return true;
+}
+
 bool SiteServerInfoPlugin::updateDatabasePath(const QString &path)
 {
     return request(SiteProtocol::DatabasePath, {{QStringLiteral("path"), path}});
@@ -27,6 +42,19 @@ void SiteServerInfoPlugin::onReply(const QString &name, const QVariantMap &reply
     if (name != SiteProtocol::ServerInfo || !ok)
         return;
     m_info = reply;
+    // The server cannot keep its database where it was told to: it says so, and again a while later
+    // as long as the folder stays lost (the site pushes no events: the plug-in asks again), so that
+    // the program hears it also when the first report came before it listened.
+    if (!reply.value(QStringLiteral("databasePathExists"), true).toBool()) {
+        later(this, [this] { emit databasePathNotExist(); });
+        if (!m_lostPoll) {
+            m_lostPoll = new QTimer(this);
+            m_lostPoll->setSingleShot(true);
+            m_lostPoll->setInterval(kLostPathPollMs);
+            connect(m_lostPoll, &QTimer::timeout, this, [this] { request(SiteProtocol::ServerInfo); });
+        }
+        m_lostPoll->start();
+    }
     const QTimeZone zone(reply.value(QStringLiteral("timeZone")).toString().toUtf8());
     if (zone.isValid())
         m_zone = zone;
