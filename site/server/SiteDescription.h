@@ -55,6 +55,12 @@
 //     "networkDevices": [{ "ipRole": "192.168.20.31", "portRole": 80, "macRole", "modelRole",
 //                          "channelNumRole", "account": {...} }],   (devices a search does not reach
 //                                                           that answer when added by address)
+//     "networkStorage": [{ "host": "192.168.20.50", "account": { "logonDomain", "user", "password" },
+//                          "sizeKb", "availableKb", "folders": ["Recordings", "Recordings\\Site A"] }],
+//                                                          (NAS machines of the site's network, their
+//                                                           folders under the share's root)
+//     "nasServers": [{ "idRole", "nameRole", "logonDomainRole", "userNameRole", "passwordRole" }],
+//                                                          (the NAS servers the server keeps at its start)
 //     "scheduleTemplates": { "RecordingSchedule": [{ "nameRole", "contentRole" }] } }   (the templates
 //                                                           of each schedule kind at the start) 
 //

@@ -136,6 +136,13 @@ SiteServer::SiteServer(const SiteDescription &site, LoopbackServer *server, QObj
     loadInputsOutputs();
     loadScheduledAlarms();
     m_found = site.section("foundDevices").toArray();
+    m_volumes = site.section("volumes").toArray();
+    m_nasServers = site.section("nasServers").toArray();
+    for (const QJsonValue &v : qAsConst(m_nasServers)) {
+        const QString id = v.toObject().value(QLatin1String("idRole")).toString();
+        if (id.startsWith(QLatin1String("NAS_")))
+            m_lastNasNumber = qMax(m_lastNasNumber, id.mid(4).toInt());
+    }
     const QJsonObject templates = site.section("scheduleTemplates").toObject();
     for (auto it = templates.begin(); it != templates.end(); ++it)
         m_templates.insert(it.key(), it.value().toArray());
@@ -269,7 +276,17 @@ bool SiteServer::answer(const LoopbackServer::Request &request, QVariant *reply)
     } else if (request.name == SiteProtocol::ScheduleTemplateChange) {
         *reply = changeScheduleTemplate(request.user, payload);
     } else if (request.name == SiteProtocol::Volumes) {
-        *reply = QVariantMap{{QStringLiteral("volumes"), m_site.section("volumes").toArray().toVariantList()}};
+        *reply = QVariantMap{{QStringLiteral("volumes"), m_volumes.toVariantList()}};
+    } else if (request.name == SiteProtocol::NasServers) {
+        *reply = QVariantMap{{QStringLiteral("servers"), nasServers()}};
+    } else if (request.name == SiteProtocol::NasAddServer) {
+        *reply = addNasServer(request.user, payload);
+    } else if (request.name == SiteProtocol::NasDir) {
+        *reply = nasDir(payload);
+    } else if (request.name == SiteProtocol::NasCapacity) {
+        *reply = nasCapacity(payload);
+    } else if (request.name == SiteProtocol::NasAddPath) {
+        *reply = addNasPath(request.user, payload);
     } else if (request.name == SiteProtocol::FoundDevices) {
         *reply = QVariantMap{{QStringLiteral("devices"), foundDevices()}};
     } else if (request.name == SiteProtocol::AuthorizeDevice) {
@@ -969,7 +986,7 @@ bool SiteServer::onAVolume(const QString &path) const
     const QString p = path.trimmed();
     if (p.size() < 2 || p.at(1) != QLatin1Char(':') || !p.at(0).isLetter())
         return true;
-    for (const QJsonValue &v : m_site.section("volumes").toArray())
+    for (const QJsonValue &v : m_volumes)
         if (v.toObject().value(QLatin1String("rootPathRole")).toString().startsWith(p.left(2), Qt::CaseInsensitive))
             return true;
     return false;

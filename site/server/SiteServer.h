@@ -145,6 +145,15 @@ private:
     int groupIndex(const QVariant &id) const;
     QVariantMap insertCamera(const QString &user, const QVariantMap &request);
     QVariantMap setSchedule(const QString &user, const QVariantMap &request);
+    // Network storage (SiteServerRecording.cpp): the NAS servers kept, a new one, the folders and
+    // the capacity of a storage of the site's network (`networkStorage` of the description) and a
+    // folder of one made a volume.
+    QVariantList nasServers() const;
+    QJsonObject nasLogon(const QString &host, QVariantMap logon) const;
+    QVariantMap addNasServer(const QString &user, const QVariantMap &request);
+    QVariantMap nasDir(const QVariantMap &request) const;
+    QVariantMap nasCapacity(const QVariantMap &request) const;
+    QVariantMap addNasPath(const QString &user, const QVariantMap &request);
     // A client's change of the schedule templates of a kind (SiteProtocol.h).
     QVariantMap changeScheduleTemplate(const QString &user, const QVariantMap &change);
     // The inserted cameras the user may see, as topology records.
@@ -192,6 +201,9 @@ private:
     QString m_databasePath; // the description's, until the program sets one
     int m_lastCameraNumber = 0; // the highest "C_<n>" of the site's own cameras and the inserted ones
     QHash<QString, QVariantMap> m_schedules; // node id -> {"type", "content"}
+    QJsonArray m_volumes;    // the server's volumes, the network folders added to them last
+    QJsonArray m_nasServers; // the NAS servers kept ("nasServer" model records, with their logons)
+    int m_lastNasNumber = 0; // NAS server ids are "NAS_<n>", never given twice
     // schedule kind ("RecordingSchedule", ...) -> its templates {"nameRole", "contentRole"}, as
     // the clients leave them
     QHash<QString, QJsonArray> m_templates;

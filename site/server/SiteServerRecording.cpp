@@ -139,7 +139,7 @@ QString SiteServer::recordingPath(const QVariant &pathValue, const QVariant &typ
     }
     // A local path is a folder under a drive of the server's own volumes; a network path is a
     // network volume's share or a folder in it.
-    for (const QJsonValue &v : m_site.section("volumes").toArray()) {
+    for (const QJsonValue &v : qAsConst(m_volumes)) {
         const QJsonObject volume = v.toObject();
         const bool nas = volume.value(QLatin1String("isNASRole")).toBool();
         const QString root = normalisedPath(volume.value(QLatin1String("rootPathRole")).toString());
@@ -304,6 +304,163 @@ QVariantMap SiteServer::setSchedule(const QString &user, const QVariantMap &requ
     m_currentSchedule = schedule;
     m_topologies.clear(); // an inserted camera's recording follows its schedule
     return QVariantMap{{QStringLiteral("type"), type}, {QStringLiteral("success"), true}, {QStringLiteral("error"), QString()}};
+}
+
+// ---- network storage -----------------------------------------------------------------------------
+
+namespace {
+// The answers of the NAS requests (the views' NASResultCode).
+enum NasResult { NasOk = 0, NasLogonFailed = 1, NasServerExists = 2, NasDirFailed = 3, NasCapacityFailed = 4 };
+
+// "\\host\a\b" as its host and its folder under the share's root ("a\b"; "" for the root); false for
+// a path of another form.
+bool splitNasPath(const QString &path, QString *host, QString *folder)
+{
+    if (!path.startsWith(QLatin1String("\\\\")))
+        return false;
+    const QStringList parts = path.mid(2).split(QLatin1Char('\\'));
+    if (parts.isEmpty() || parts.first().isEmpty() || parts.mid(1).contains(QString()))
+        return false;
+    *host = parts.first();
+    *folder = parts.mid(1).join(QLatin1Char('\\'));
+    return true;
+}
+} // namespace
+
+// The NAS servers kept, as the server lists them: their logons without the passwords, which it
+// keeps to itself.
+QVariantList SiteServer::nasServers() const
+{
+    QVariantList out;
+    for (const QJsonValue &v : m_nasServers) {
+        QVariantMap server = v.toObject().toVariantMap();
+        server.insert(QStringLiteral("passwordRole"), QString());
+        out.append(server);
+    }
+    return out;
+}
+
+// The network storage at that host of the site's network that takes the logon (the domain and the
+// user name without case, the password as it is; no password: the one kept with a NAS server of
+// that host and user); empty when none does.
+QJsonObject SiteServer::nasLogon(const QString &host, QVariantMap logon) const
+{
+    if (logon.value(QStringLiteral("password")).toString().isEmpty()) {
+        for (const QJsonValue &v : m_nasServers) {
+            const QJsonObject kept = v.toObject();
+            if (kept.value(QLatin1String("nameRole")).toString().compare(host, Qt::CaseInsensitive) == 0
+                && kept.value(QLatin1String("userNameRole")).toString().compare(
+                       logon.value(QStringLiteral("user")).toString(), Qt::CaseInsensitive) == 0)
+                logon.insert(QStringLiteral("password"), kept.value(QLatin1String("passwordRole")).toString());
+        }
+    }
+    for (const QJsonValue &v : m_site.section("networkStorage").toArray()) {
+        const QJsonObject nas = v.toObject();
+        const QJsonObject account = nas.value(QLatin1String("account")).toObject();
+        if (nas.value(QLatin1String("host")).toString().compare(host, Qt::CaseInsensitive) == 0
+            && account.value(QLatin1String("logonDomain")).toString().compare(
+                   logon.value(QStringLiteral("logonDomain")).toString(), Qt::CaseInsensitive) == 0
+            && account.value(QLatin1String("user")).toString().compare(logon.value(QStringLiteral("user")).toString(),
+                                                                      Qt::CaseInsensitive) == 0
+            && account.value(QLatin1String("password")).toString() == logon.value(QStringLiteral("password")).toString())
+            return nas;
+    }
+    return QJsonObject();
+}
+
+// A NAS server the server keeps for its recording paths, once its logon is taken; one already kept
+// (by its host) is refused.
+QVariantMap SiteServer::addNasServer(const QString &user, const QVariantMap &request)
+{
+    const QString host = request.value(QStringLiteral("host")).toString().trimmed();
+    auto answer = [this](int result, const QString &id) {
+        return QVariantMap{{QStringLiteral("result"), result},
+                           {QStringLiteral("srvId"), id},
+                           {QStringLiteral("servers"), nasServers()}};
+    };
+    if (!may(user, kRecordingOptionsSettings))
+        return answer(NasLogonFailed, QString());
+    for (const QJsonValue &v : qAsConst(m_nasServers))
+        if (v.toObject().value(QLatin1String("nameRole")).toString().compare(host, Qt::CaseInsensitive) == 0)
+            return answer(NasServerExists, QString());
+    if (host.isEmpty() || request.value(QStringLiteral("password")).toString().isEmpty()
+        || nasLogon(host, request).isEmpty())
+        return answer(NasLogonFailed, QString());
+    const QString id = QStringLiteral("NAS_%1").arg(++m_lastNasNumber);
+    m_nasServers.append(QJsonObject{{QStringLiteral("idRole"), id},
+                                    {QStringLiteral("nameRole"), host},
+                                    {QStringLiteral("logonDomainRole"), request.value(QStringLiteral("logonDomain")).toString()},
+                                    {QStringLiteral("userNameRole"), request.value(QStringLiteral("user")).toString()},
+                                    {QStringLiteral("passwordRole"), request.value(QStringLiteral("password")).toString()}});
+    return answer(NasOk, id);
+}
+
+// The folders in a folder of a network storage (its "folders", paths under the share's root), in
+// the order the storage lists them.
+QVariantMap SiteServer::nasDir(const QVariantMap &request) const
+{
+    const QString path = request.value(QStringLiteral("path")).toString();
+    QString host, folder;
+    QVariantList folders;
+    const QJsonObject nas = splitNasPath(path, &host, &folder) ? nasLogon(host, request) : QJsonObject();
+    bool found = !nas.isEmpty() && folder.isEmpty();
+    for (const QJsonValue &v : nas.value(QLatin1String("folders")).toArray()) {
+        const QString f = v.toString();
+        found = found || f.compare(folder, Qt::CaseInsensitive) == 0;
+        const int cut = f.lastIndexOf(QLatin1Char('\\'));
+        if ((cut < 0 ? QString() : f.left(cut)).compare(folder, Qt::CaseInsensitive) == 0)
+            folders.append(f.mid(cut + 1));
+    }
+    return QVariantMap{{QStringLiteral("result"), found ? NasOk : NasDirFailed},
+                       {QStringLiteral("path"), path},
+                       {QStringLiteral("folders"), found ? folders : QVariantList()}};
+}
+
+// The size of the storage a path lies on and what of it is used (kilobytes).
+QVariantMap SiteServer::nasCapacity(const QVariantMap &request) const
+{
+    const QString path = request.value(QStringLiteral("path")).toString();
+    QString host, folder;
+    const QJsonObject nas = splitNasPath(path, &host, &folder) ? nasLogon(host, request) : QJsonObject();
+    const double total = nas.value(QLatin1String("sizeKb")).toDouble();
+    const double available = nas.value(QLatin1String("availableKb")).toDouble();
+    return QVariantMap{{QStringLiteral("result"), nas.isEmpty() ? NasCapacityFailed : NasOk},
+                       {QStringLiteral("path"), path},
+                       {QStringLiteral("total"), total},
+                       {QStringLiteral("used"), total - available}};
+}
+
+// A folder of a network storage becomes a volume of the server (a network one), which recording
+// groups may then record into.
+QVariantMap SiteServer::addNasPath(const QString &user, const QVariantMap &request)
+{
+    const QString path = request.value(QStringLiteral("path")).toString();
+    auto answer = [&](bool success, const QString &error) {
+        return QVariantMap{{QStringLiteral("success"), success},
+                           {QStringLiteral("path"), path},
+                           {QStringLiteral("error"), error},
+                           {QStringLiteral("volumes"), m_volumes.toVariantList()}};
+    };
+    if (!may(user, kRecordingOptionsSettings))
+        return answer(false, QStringLiteral("not allowed to change volumes"));
+    QString host, folder;
+    const QJsonObject nas = splitNasPath(path, &host, &folder) ? nasLogon(host, request) : QJsonObject();
+    bool found = false;
+    for (const QJsonValue &v : nas.value(QLatin1String("folders")).toArray())
+        found = found || v.toString().compare(folder, Qt::CaseInsensitive) == 0;
+    if (!found)
+        return answer(false, QStringLiteral("no folder of a network storage that takes the logon"));
+    for (const QJsonValue &v : qAsConst(m_volumes))
+        if (v.toObject().value(QLatin1String("rootPathRole")).toString().compare(path, Qt::CaseInsensitive) == 0)
+            return answer(true, QString());
+    m_volumes.append(QJsonObject{
+        {QStringLiteral("rootPathRole"), path},
+        {QStringLiteral("sizeRole"), QString::number(qint64(nas.value(QLatin1String("sizeKb")).toDouble()))},
+        {QStringLiteral("availableSizeRole"), QString::number(qint64(nas.value(QLatin1String("availableKb")).toDouble()))},
+        {QStringLiteral("isSystemRole"), false},
+        {QStringLiteral("isNASRole"), true},
+        {QStringLiteral("isRecoverRole"), false}});
+    return answer(true, QString());
 }
 
 // ---- schedule templates --------------------------------------------------------------------------

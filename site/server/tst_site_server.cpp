@@ -28,6 +28,7 @@ private slots:
     void databasePathKeptForTheRun_data();
     void databasePathKeptForTheRun();
     void databasePathOnALostDrive();
+    void networkStorageKeptForTheRun();
     void topologyReplyWithUnknownStations();
     void cameraAnswers_data();
     void cameraAnswers();
@@ -789,6 +790,82 @@ void TstSiteServer::devicesAddedByHand()
     reply = askServer(server, SiteProtocol::AuthorizeDevice, {{"id", "FD_m1"}, {"user", "admin"}, {"password", "Rtsp-Cam7"}});
     QCOMPARE(reply.value("status").toInt(), 1);
     QCOMPARE(devicesText(reply.value("devices").toList()), QStringLiteral("FD_m2:5,FD_2:2,FD_m1:1,FD_1:1,FD_3:3"));
+}
+
+// A storage of the site's network becomes a NAS server of the server when its account takes the
+// logon, its folders are listed by path, and a folder of it becomes a network volume the recording
+// groups may record into.
+void TstSiteServer::networkStorageKeptForTheRun()
+{
+    SiteDescription site;
+    QCOMPARE(site.parse(R"({"server": {"name": "R"}, "users": [{"name": "admin", "password": "p", "permissions": [18]},
+                                                          {"name": "viewer", "password": "p", "permissions": [0]}],
+                            "volumes": [{"rootPathRole": "D:/", "isNASRole": false}],
+                            "recordingGroups": [{"id": "1", "name": "G", "paths": []}],
+                            "networkStorage": [{"host": "nas-1", "account": {"logonDomain": "Host", "user": "nas",
+                                                "password": "N4s"}, "sizeKb": 9000000, "availableKb": 7000000,
+                                                "folders": ["Backup", "Rec", "Rec\\A"]}]})"),
+             QString());
+    SiteServer server(site, &m_loopback);
+    const QVariantMap logon{{"logonDomain", "host"}, {"user", "NAS"}, {"password", "N4s"}};
+    auto with = [&logon](const QVariantMap& more) {
+        QVariantMap m = logon;
+        for (auto it = more.begin(); it != more.end(); ++it)
+            m.insert(it.key(), it.value());
+        return m;
+    };
+    // the logon decides; a server kept already is refused
+    QCOMPARE(askServer(server, SiteProtocol::NasAddServer, with({{"host", "nas-1"}, {"password", "n4s"}})).value("result").toInt(), 1);
+    QCOMPARE(askServer(server, SiteProtocol::NasAddServer, with({{"host", "nas-2"}})).value("result").toInt(), 1);
+    QCOMPARE(askServer(server, SiteProtocol::NasAddServer, with({{"host", "nas-1"}}), "viewer").value("result").toInt(), 1);
+    QVariantMap reply = askServer(server, SiteProtocol::NasAddServer, with({{"host", "nas-1"}}));
+    QCOMPARE(reply.value("result").toInt(), 0);
+    QCOMPARE(reply.value("srvId").toString(), QStringLiteral("NAS_1"));
+    QCOMPARE(askServer(server, SiteProtocol::NasAddServer, with({{"host", "NAS-1"}})).value("result").toInt(), 2);
+    const QVariantList servers = askServer(server, SiteProtocol::NasServers, {}).value("servers").toList();
+    QCOMPARE(servers.size(), 1);
+    QCOMPARE(servers[0].toMap().value("nameRole").toString(), QStringLiteral("nas-1"));
+    // the password stays with the server: a request without one uses it
+    QCOMPARE(servers[0].toMap().value("passwordRole").toString(), QString());
+    QVariantMap kept = with({{"path", "\\\\nas-1"}});
+    kept.remove("password");
+    QCOMPARE(askServer(server, SiteProtocol::NasDir, kept).value("result").toInt(), 0);
+    kept.insert("user", "other");
+    QCOMPARE(askServer(server, SiteProtocol::NasDir, kept).value("result").toInt(), 3);
+    // folders by path: the root, one down, an unknown one, a wrong logon
+    const struct { const char* path; int result; const char* folders; } dirs[] = {
+        {"\\\\nas-1", 0, "Backup,Rec"}, {"\\\\nas-1\\rec", 0, "A"}, {"\\\\nas-1\\Rec\\A", 0, ""},
+        {"\\\\nas-1\\Gone", 3, ""}, {"nas-1\\Rec", 3, ""}, {"\\\\nas-1\\\\Rec", 3, ""}};
+    for (const auto& d : dirs) {
+        reply = askServer(server, SiteProtocol::NasDir, with({{"path", QString::fromUtf8(d.path)}}));
+        QCOMPARE(reply.value("result").toInt(), d.result);
+        QCOMPARE(reply.value("path").toString(), QString::fromUtf8(d.path));
+        QCOMPARE(reply.value("folders").toStringList().join(','), QString::fromUtf8(d.folders));
+    }
+    QCOMPARE(askServer(server, SiteProtocol::NasDir, with({{"path", "\\\\nas-1"}, {"user", "x"}})).value("result").toInt(), 3);
+    reply = askServer(server, SiteProtocol::NasCapacity, with({{"path", "\\\\nas-1\\Rec"}}));
+    QCOMPARE(reply.value("result").toInt(), 0);
+    QCOMPARE(reply.value("total").toLongLong(), 9000000);
+    QCOMPARE(reply.value("used").toLongLong(), 2000000);
+    QCOMPARE(askServer(server, SiteProtocol::NasCapacity, with({{"path", "\\\\nas-9"}})).value("result").toInt(), 4);
+    // a folder made a volume, once; the root and unknown folders are not
+    for (const char* path : {"\\\\nas-1", "\\\\nas-1\\Gone"})
+        QVERIFY(!askServer(server, SiteProtocol::NasAddPath, with({{"path", QString::fromUtf8(path)}})).value("success").toBool());
+    QVERIFY(!askServer(server, SiteProtocol::NasAddPath, with({{"path", "\\\\nas-1\\Rec"}}), "viewer").value("success").toBool());
+    for (int i = 0; i < 2; ++i)
+        QVERIFY(askServer(server, SiteProtocol::NasAddPath, with({{"path", "\\\\nas-1\\Rec"}})).value("success").toBool());
+    const QVariantList volumes = askServer(server, SiteProtocol::Volumes, {}).value("volumes").toList();
+    QCOMPARE(volumes.size(), 2);
+    QCOMPARE(volumes[1].toMap().value("rootPathRole").toString(), QStringLiteral("\\\\nas-1\\Rec"));
+    QCOMPARE(volumes[1].toMap().value("isNASRole").toBool(), true);
+    QCOMPARE(volumes[1].toMap().value("availableSizeRole").toString(), QStringLiteral("7000000"));
+    // a recording group records into it as a network path, not into a folder of no volume
+    QVERIFY(askServer(server, SiteProtocol::RecordingGroupChange,
+                      {{"op", "addPath"}, {"groupID", "1"}, {"path", "\\\\nas-1\\Rec"}, {"pathType", 2}})
+                .value("success").toBool());
+    QVERIFY(!askServer(server, SiteProtocol::RecordingGroupChange,
+                       {{"op", "addPath"}, {"groupID", "1"}, {"path", "\\\\nas-1\\Backup"}, {"pathType", 2}})
+                 .value("success").toBool());
 }
 
 void TstSiteServer::scheduleTemplatesKeptForTheRun_data()

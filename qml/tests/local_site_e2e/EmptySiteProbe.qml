@@ -13,8 +13,11 @@ import "ProbeItems.js" as ProbeItems
 // refusal of a wrong password with the point of the password box (the right one typed), the
 // recording-options page with the point of the new-template button, the schedule editor with the
 // drag across its grid, the drawn region with the point of the name box (a name typed), Add, the
-// saved template chosen with the point of Ready to use, and at last what the wizard leaves on the
-// site: its recording groups, the camera it inserted and the schedule the site applies.
+// saved template chosen with the point of the NAS button, the NAS form ready for the storage's
+// address and logon (typed), the storage's root with the point of its "Recordings" folder, that
+// folder with the point of Select, the folder among the volumes with the point of Ready to use,
+// and at last what the wizard leaves on the site: its recording groups, the camera it inserted
+// and the schedule the site applies.
 Item {
     id: probe
     signal report(string line)
@@ -35,7 +38,7 @@ Item {
         var loader = ProbeItems.findInWindow(probe, "autoSetup")
         return loader && loader.item && loader.visible ? loader.item : null
     }
-    function volumes(page) {
+    function databaseVolumes(page) {
         var out = []
         for (var i = 0; ; ++i) {
             var button = ProbeItems.find(page, "databaseVolume" + i)
@@ -101,6 +104,26 @@ Item {
             out.push(list[i].Left + "-" + list[i].Right + "/" + list[i].Top + "-" + list[i].Bottom + "/" + list[i].RecordingMode)
         return out.join(",")
     }
+    // The volume buttons of the recording-options page as "path" with "*" when chosen, in order.
+    function volumes(options) {
+        var out = []
+        for (var i = 0; ; ++i) {
+            var button = ProbeItems.find(options, "volumeButton" + i)
+            if (!button)
+                break
+            out.push(ProbeItems.find(button, "volumePath").text + (button.checked ? "*" : ""))
+        }
+        return out.join(",")
+    }
+    function nasState(w) {
+        var options = probe.optionsPage(w)
+        var nas = options ? ProbeItems.find(options, "nasSetupPanel") : null
+        if (!nas)
+            return "none"
+        var folders = ProbeItems.find(nas, "nasChooseFolder")
+        return nas.visible + "/" + nas.viewState + "/" + ProbeItems.find(nas, "nasAddFailure").text + "/"
+               + (folders ? folders.currentPath : "") + "/" + nas.nasServerDirModel.count
+    }
     // The camera the wizard inserted, once the topology lists it.
     function inserted() {
         var cameras = TopologyMgtPlugin.getCameraModel()
@@ -133,7 +156,7 @@ Item {
                 probe.report("emptysite stuck step=" + probe.step + " page=" + !!probe.databasePage()
                              + " wizard=" + !!w + " wizardStep=" + (w ? w.wizardStep : -1)
                              + " focus=" + (focused ? focused.objectName + "<" + (focused.parent ? focused.parent.objectName : "") : "none")
-                             + " batch=" + (b ? b.opened + "/" + b.count : "none"))
+                             + " batch=" + (b ? b.opened + "/" + b.count : "none") + " nas=" + probe.nasState(w))
                 return
             }
             var next = function () { probe.step += 1; left = 300 }
@@ -146,7 +169,7 @@ Item {
                     return
                 if (ProbeItems.reportSteady(probe, "emptysite database headline="
                                             + ProbeItems.find(page, "databasePathHeadline").headlineText
-                                            + " volumes=" + probe.volumes(page) + " wizardUnder=" + !!w
+                                            + " volumes=" + probe.databaseVolumes(page) + " wizardUnder=" + !!w
                                             + " volume", volume))
                     next()
             } else if (probe.step === 1) {
@@ -243,13 +266,48 @@ Item {
                 var saved = options ? ProbeItems.find(options, "scheduleTemplateView") : null
                 if (!saved || probe.editor(options) || saved.scheduleTemplateName !== "Weekdays")
                     return
-                var ready = ProbeItems.find(options, "btnReadyToUse")
                 if (ProbeItems.reportSteady(probe, "emptysite saved templates=" + probe.templateNames(saved.scheduleTemplateModel)
                                             + " type=" + options.recordingScheduleType + " regions="
-                                            + probe.rectangles(options.recordingScheduleContent) + " ready=" + ready.text
-                                            + " ready", ready))
+                                            + probe.rectangles(options.recordingScheduleContent) + " volumes="
+                                            + probe.volumes(options) + " nas", ProbeItems.find(options, "btnNewNASStorage")))
                     next()
             } else if (probe.step === 12) {
+                // no NAS server known: the panel opens on the form, its address box taking the keys
+                var nas = options ? ProbeItems.find(options, "nasSetupPanel") : null
+                var host = nas ? ProbeItems.find(nas, "nasHostInput") : null
+                if (!nas || !ProbeItems.shown(nas) || !host || !host.inputBoxTxtInfo.activeFocus)
+                    return
+                if (ProbeItems.reportSteady(probe, "emptysite nas state=" + nas.viewState + " title="
+                                            + ProbeItems.find(nas, "nasAddTitle").text + " domain="
+                                            + ProbeItems.find(nas, "nasDomainInput").text + " ready", host))
+                    next()
+            } else if (probe.step === 13 || probe.step === 14) {
+                // connected: the storage's root, then its "Recordings" folder
+                var shares = options ? ProbeItems.find(options, "nasSetupPanel") : null
+                var folders = shares && shares.viewState === "chooseFolder" ? ProbeItems.find(shares, "nasChooseFolder") : null
+                var list = folders ? ProbeItems.find(folders, "nasFolderList") : null
+                var wanted = probe.step === 13 ? "\\\\192.168.20.50" : "\\\\192.168.20.50\\Recordings"
+                if (!list || folders.currentPath !== wanted || list.count === 0 || !ProbeItems.shown(list))
+                    return
+                var names = []
+                for (var i = 0; i < list.count; ++i)
+                    names.push(w.nasServerDirModel.get(i).nameRole)
+                var line = "emptysite nas path=" + folders.currentPath + " folders=" + names.join(",") + " up="
+                           + ProbeItems.find(folders, "nasFolderUpBar").visible + " servers="
+                           + w.nasServerModel.count + (probe.step === 13 ? " open" : " select")
+                if (ProbeItems.reportSteady(probe, line, probe.step === 13 ? ProbeItems.find(list, "nasFolderRow1")
+                                                                           : ProbeItems.find(folders, "btnNasFolderSelect")))
+                    next()
+            } else if (probe.step === 15) {
+                // the folder a volume of the server's, chosen beside the data volume
+                var gone = options ? ProbeItems.find(options, "nasSetupPanel") : null
+                if (!gone || gone.visible || probe.volumes(options).indexOf("Recordings") < 0)
+                    return
+                var ready = ProbeItems.find(options, "btnReadyToUse")
+                if (ProbeItems.reportSteady(probe, "emptysite volumes=" + probe.volumes(options) + " ready=" + ready.text
+                                            + " ready", ready))
+                    next()
+            } else if (probe.step === 16) {
                 // the construction page runs until the wizard finishes and goes
                 var construction = w ? w.constructionPage : null
                 if (construction && construction.constructionStep === 1)
@@ -264,7 +322,7 @@ Item {
                 RecordingManagementPlugin.getRecordingGroup()
                 RecordingScheduleSettingPlugin.getCurrentSchedule()
                 next()
-            } else if (probe.step === 13) {
+            } else if (probe.step === 17) {
                 var camera = probe.inserted()
                 if (camera === "" || probe.currentSchedule === null)
                     return

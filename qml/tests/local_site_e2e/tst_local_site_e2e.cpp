@@ -1674,28 +1674,31 @@ void TstLocalSiteE2e::setUpWizardAddsTheSitesFoundCameras()
 // volumes; a click on the data volume chooses its folder, Next has the site's server take it (the
 // server info the program reads back names it) and the page goes; the wizard shows its device page
 // with the cameras the site's network holds. A camera the search does not reach is added by its
-// address (typed into the manual panel, Return): the site's server probes it and it joins the list
-// at the top, chosen and waiting for its credentials. Next asks for them: a wrong password keeps it
-// refused, its own moves on to the recording options, where the site has no template yet. A new
-// template is drawn on the week grid (Monday to Friday, 08:00 to 18:00), named and added: the site
-// keeps it and the page chooses it. Ready to use adds the data volume's folder to the site's
-// recording group, inserts the camera and applies the template's schedule: the wizard finishes and
-// goes, the site lists the camera in the group and applies that schedule.
+// address (typed into the manual panel, Return): the site's server probes it and it joins the list,
+// chosen and waiting for its credentials. Next asks for them: a wrong password keeps it refused,
+// its own moves on to the recording options, where the site has no template yet. A new template is
+// drawn on the week grid (Monday to Friday, 08:00 to 18:00), named and added: the site keeps it and
+// the page chooses it. The NAS button opens the network-storage form (no NAS server known yet): the
+// site's storage takes the logon typed, its root lists its folders, "Recordings" is opened and
+// selected, and it joins the volumes chosen beside the data volume. Ready to use adds both folders
+// to the site's recording group, inserts the camera and applies the template's schedule: the wizard
+// finishes and goes, the site lists the camera in the group and applies that schedule.
 void TstLocalSiteE2e::emptySiteLeadsThroughTheDatabasePathIntoTheSetUpWizard()
 {
     m_site->stop();
     QVERIFY(startManagementServer(0, QString::fromUtf8(KESL_EMPTY_SITE_FILE)));
     QStringList f;
     for (const char *name : {"volume", "next", "add", "manual", "choose", "batch", "password", "template", "draw",
-                             "name", "save", "ready"})
+                             "name", "save", "nas", "form", "folder", "select", "ready"})
         f << m_dir->filePath(QStringLiteral("empty-") + QLatin1String(name));
     run("admin", kAdminPassword, QString(),
         QStringLiteral("|waitpanel|clickfile:%1|clickfile:%2|clickfile:%3|waitfile:%4|text:192.168.20.31|key:Return"
                        "|clickfile:%5|waitfile:%6|text:admin|key:Tab|text:Wr0ng-pass|key:Return"
                        "|clickfile:%7|key:Ctrl+A|text:L0bby-Cam|key:Return|clickfile:%8|dragfile:%9|clickfile:%10"
-                       "|text:Weekdays|clickfile:%11|clickfile:%12")
+                       "|text:Weekdays|clickfile:%11|clickfile:%12|waitfile:%13|text:192.168.20.50|key:Tab|key:Tab"
+                       "|text:nas|key:Tab|text:N4s-pass|key:Return|clickfile:%14|clickfile:%15|clickfile:%16")
             .arg(f[0], f[1], f[2], f[3], f[4], f[5], f[6], f[7], f[8])
-            .arg(f[9], f[10], f[11]),
+            .arg(f[9], f[10], f[11], f[12], f[13], f[14], f[15]),
         probe("EmptySiteProbe.qml"));
     QTRY_VERIFY2_WITH_TIMEOUT(log().contains("E2E qml emptysite database") || log().contains("E2E qml emptysite stuck"),
                               qPrintable(stateLines().right(1500)), 120000);
@@ -1720,19 +1723,28 @@ void TstLocalSiteE2e::emptySiteLeadsThroughTheDatabasePathIntoTheSetUpWizard()
                    {"E2E qml emptysite drawn regions=1-6/8-18/Continuous name", f[9]},
                    {"E2E qml emptysite named name=Weekdays add", f[10]},
                    {R"(E2E qml emptysite saved templates=Continuous recordings\|Events only\|None\|Customize\|Weekdays\* )"
-                    "type=2 regions=1-6/8-18/Continuous ready=Ready to use ready",
-                    f[11]}},
+                    R"(type=2 regions=1-6/8-18/Continuous volumes=C:,D:\* nas)",
+                    f[11]},
+                   // no NAS server known yet: the form
+                   {"E2E qml emptysite nas state=addServer title=New NAS storage domain=Host ready", f[12]},
+                   {R"(E2E qml emptysite nas path=\\\\192.168.20.50 folders=Backup,Recordings up=false servers=1 open)", f[13]},
+                   {R"(E2E qml emptysite nas path=\\\\192.168.20.50\\Recordings folders=Site A up=true servers=1 select)", f[14]},
+                   {R"(E2E qml emptysite volumes=C:,D:\*,\\\\192.168.20.50\\Recordings\* ready=Ready to use ready)", f[15]}},
                   "E2E qml emptysite stuck", "E2E qml emptysite");
     if (QTest::currentTestFailed())
         return;
     QTRY_VERIFY2_WITH_TIMEOUT(log().contains("E2E qml emptysite finished") || log().contains("E2E qml emptysite stuck")
                                   || log().contains("E2E qml emptysite construction"),
                               qPrintable(linesOf("E2E qml emptysite")), 120000);
-    QVERIFY2(log().contains("E2E qml emptysite finished tick=true camera=C_1:KV-4180 groups=1:D:\\Recordings:C_1 "
+    // both folders in the site's one group
+    QVERIFY2(log().contains("E2E qml emptysite finished tick=true camera=C_1:KV-4180 "
+                            "groups=1:D:\\Recordings|\\\\192.168.20.50\\Recordings:C_1 "
                             "schedule=2 regions=1-6/8-18/Continuous same=true"),
-             qPrintable(linesOf("E2E qml emptysite")));
+             qPrintable(linesOf("E2E qml emptysite finished") + linesOf("E2E qml emptysite construction")
+                        + linesOf("E2E qml emptysite stuck")));
     QVERIFY(!log().contains("Wr0ng-pass"));
     QVERIFY(!log().contains("L0bby-Cam"));
+    QVERIFY(!log().contains("N4s-pass"));
 }
 
 // The dashboard in the program, driven by pointer: the toolbar's applications, then "Dashboard",

@@ -28,8 +28,10 @@
 //   SmartSearchIIPlugin      the stations' searches of their own analytics, by search key: status,
 //                            count, pages of sixteen, found intervals, each result; whether a station
 //                            offers it, and a camera's person-detection area
-//   RecordingManagementPlugin  the server's volumes (getVolume, getVolumeModel) and recording groups
+//   RecordingManagementPlugin  the server's volumes (getVolume, getVolumeModel), recording groups
 //                            (getRecordingGroup, getRecordingGroupModel and the three group changes)
+//                            and network storage (NAS servers, their folders and capacity, a folder
+//                            made a volume)
 //   DeviceManagerPlugin      inserting found devices' channels as cameras of the site, setting
 //                            digital outputs (setDO)
 //   RecordingScheduleSettingPlugin  the four schedule setters and the current schedule
@@ -819,6 +821,28 @@ public:
     Q_INVOKABLE bool removePathFromRecordingGroup(const QVariant &groupIds, const QVariant &paths);
     Q_INVOKABLE bool addRecordingGroup(const QVariant &name, const QVariant &path, const QVariant &pathType);
     Q_INVOKABLE bool addPathToRecordingGroup(const QVariant &groupId, const QVariant &path, const QVariant &pathType);
+    // Network storage. The NAS servers the server keeps ("nasServer" kind) and the folders of the
+    // NAS folder last opened ("nasFolder": idRole and nameRole the folder's name); the same objects
+    // for the whole run. Each request returns false when it could not be sent, else its answer:
+    //   getNASServers -> the server model refilled, getNASServersResponded()
+    //   addNASServer -> addNASServerResponded(result, srvId) (NASResultCode; the server model
+    //       refilled), unless ignoreAddNASServerResponse() came between (the form was left)
+    //   getNASServerDir -> the folder model refilled, getNASServerDirResponded(result, path)
+    //   getNASServerCapacity -> getNASServerCapacityResponded(result, total, used) (kilobytes)
+    //   addNASPathToVolume -> the folder a network volume of the server: the volume model refilled
+    // A request that got no answer is answered NASResultCode unknown (5).
+    Q_INVOKABLE QObject *getNASServerModel();
+    Q_INVOKABLE QObject *getNASServerDirModel();
+    Q_INVOKABLE bool getNASServers();
+    Q_INVOKABLE bool addNASServer(const QVariant &host, const QVariant &logonDomain, const QVariant &user,
+                                  const QVariant &password);
+    Q_INVOKABLE bool getNASServerDir(const QVariant &path, const QVariant &logonDomain, const QVariant &user,
+                                     const QVariant &password);
+    Q_INVOKABLE bool getNASServerCapacity(const QVariant &path, const QVariant &logonDomain, const QVariant &user,
+                                          const QVariant &password);
+    Q_INVOKABLE bool addNASPathToVolume(const QVariant &path, const QVariant &logonDomain, const QVariant &user,
+                                        const QVariant &password);
+    Q_INVOKABLE void ignoreAddNASServerResponse();
 
 protected:
     void onLinkDown() override;
@@ -827,6 +851,13 @@ protected:
 private:
     bool change(const QVariantMap &payload);
     void changeAnswered(const QString &op, bool success);
+    static QVariantMap logon(const QVariant &path, const QVariant &logonDomain, const QVariant &user,
+                             const QVariant &password);
+
+    IKRVNTreeModel *m_nasServers = nullptr;
+    IKRVNTreeModel *m_nasFolders = nullptr;
+    int m_nasAdds = 0;         // NAS server additions out
+    int m_ignoredNasAdds = 0;  // of those, the ones whose answer nobody waits for
 
     IKRVNTreeModel *m_volumes = nullptr;
     IKRVNTreeModel *m_groups = nullptr;

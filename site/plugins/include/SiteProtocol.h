@@ -122,6 +122,27 @@
 //                                                     "isSystemRole", "isNASRole", "isRecoverRole"}]}: the
 //                                                    server's volumes as it reports them (drive-letter
 //                                                    roots, sizes in kilobytes as texts)
+//   SiteNasServers   {}                              {"servers": [{"idRole", "nameRole" (host), "logonDomainRole",
+//                                                     "userNameRole", "passwordRole" ("")}]}: the NAS servers the
+//                                                    server keeps, in the order they were added, with their
+//                                                    logons but not the passwords: a request on a kept
+//                                                    server without a password uses the one kept
+//   SiteNasAddServer {"host", "logonDomain", "user", "password"}
+//                                                    {"result" (NASResultCode: 0, 1 the logon is not taken or
+//                                                     no storage answers there, 2 kept already), "srvId",
+//                                                     "servers"}: a storage of the site's network
+//                                                    (`networkStorage` of the description) whose account
+//                                                    takes the logon, kept for the run
+//   SiteNasDir       {"path" ("\\host\folder..."), "logonDomain", "user", "password"}
+//                                                    {"result" (0; 3), "path", "folders": [names]}: the folders
+//                                                    in that folder of the storage (its root: "\\host")
+//   SiteNasCapacity  {"path", "logonDomain", "user", "password"}
+//                                                    {"result" (0; 4), "path", "total", "used"}: kilobytes of
+//                                                    the storage the path lies on
+//   SiteNasAddPath   {"path", "logonDomain", "user", "password"}
+//                                                    {"success", "path", "error", "volumes"}: a folder of a
+//                                                    storage becomes a network volume of the server (as
+//                                                    SiteVolumes lists them, after the change)
 //   SiteFoundDevices {}                              {"devices": [{"idRole", "ipRole", "macRole", "portRole",
 //                                                     "modelRole", "brandNameRole", "brandRole", "statusRole", ...}]}:
 //                                                    the cameras a device search finds on the site's network
@@ -446,6 +467,11 @@ inline const QString PosTransactionAt = QStringLiteral("SitePosTransactionAt");
 inline const QString ScheduleTemplates = QStringLiteral("SiteScheduleTemplates");
 inline const QString ScheduleTemplateChange = QStringLiteral("SiteScheduleTemplateChange");
 inline const QString Volumes = QStringLiteral("SiteVolumes");
+inline const QString NasServers = QStringLiteral("SiteNasServers");
+inline const QString NasAddServer = QStringLiteral("SiteNasAddServer");
+inline const QString NasDir = QStringLiteral("SiteNasDir");
+inline const QString NasCapacity = QStringLiteral("SiteNasCapacity");
+inline const QString NasAddPath = QStringLiteral("SiteNasAddPath");
 inline const QString FoundDevices = QStringLiteral("SiteFoundDevices");
 inline const QString AuthorizeDevice = QStringLiteral("SiteAuthorizeDevice");
 inline const QString AddDevice = QStringLiteral("SiteAddDevice");
