@@ -40,6 +40,7 @@ private slots:
     void init();
     void cleanup();
     void searchResultsComeInPages();
+    void deviceListsImported();
     void aReplacedSearchsAnswerIsDropped();
     void refusedAndUnsentSearchesFinishEmpty_data();
     void refusedAndUnsentSearchesFinishEmpty();
@@ -438,6 +439,43 @@ void tst_site_search_plugins::alarmPicturesAreAskedOfTheRawXmlsCameras()
         if (sent.requestName == SiteProtocol::Camera)
             asked << sent.requestInfo.toMap().value(QStringLiteral("nodeID")).toString();
     QCOMPARE(asked, cameras);
+}
+
+// A device list is read by the device-search plug-in: each line a device for the wizard to add,
+// the lines that are no device's counted apart, a file that cannot be read no device at all.
+void tst_site_search_plugins::deviceListsImported()
+{
+    SiteDeviceSearchPlugin plugin;
+    QSignalSpy wrong(&plugin, SIGNAL(importFileNotAllCorrect(QVariant)));
+    const QString file = m_dir.filePath(QStringLiteral("devices.csv"));
+    QFile csv(file);
+    QVERIFY(csv.open(QIODevice::WriteOnly));
+    csv.write("IP,Port,Brand,Model,MAC\n"
+              "192.168.20.61, 80, KORVANE, KV-2120, 00:1A:2B:20:00:61\n"
+              "\n"
+              "cam-62.local,8080,onvif,,\n"
+              "192.168.20.63,554,RTSP\n"
+              "192.168.20.300,80,KORVANE\n"
+              "192.168.20.64,0,ONVIF\n"
+              "192.168.20.65,80,Acme\n"
+              "-cam.local,80,\n");
+    csv.close();
+    const QVariantList devices = plugin.importDevices(QUrl::fromLocalFile(file));
+    QStringList seen;
+    for (const QVariant &d : devices) {
+        const QVariantMap m = d.toMap();
+        seen << QStringList{m.value("hostName").toString(), m.value("host").toString(), m.value("port").toString(),
+                            m.value("modelName").toString(), m.value("brand").toString(), m.value("mac").toString()}
+                    .join('|');
+    }
+    QCOMPARE(seen, (QStringList{"|192.168.20.61|80|KV-2120|krvn|00:1A:2B:20:00:61", "|cam-62.local|8080||onvif|",
+                                "|192.168.20.63|554||rtsp|"}));
+    QTRY_COMPARE_WITH_TIMEOUT(wrong.count(), 1, 10000);
+    QCOMPARE(wrong.first().first().toInt(), 4);
+    // nothing to read: no device, nothing counted
+    QVERIFY(plugin.importDevices(QUrl::fromLocalFile(m_dir.filePath(QStringLiteral("none.csv")))).isEmpty());
+    QCoreApplication::processEvents();
+    QCOMPARE(wrong.count(), 1);
 }
 
 // Each event search's choice of list or picture view starts as the list and outlives the plug-in

@@ -957,6 +957,13 @@ public:
     Q_INVOKABLE bool addDevice(const QVariant &hostName, const QVariant &type, const QVariant &host, const QVariant &port,
                                const QVariant &modelName, const QVariant &brand, const QVariant &mac, const QVariant &url,
                                const QVariant &, const QVariant &useSSL, const QVariant &streamingProtocol);
+    // The devices of a device list (a local comma-separated file: address, port, brand, model, MAC
+    // a line; the brand "KORVANE", "ONVIF" or "RTSP", the maker's own when left empty; a first line
+    // naming the columns is skipped), each {hostName, host, port, modelName, brand ("krvn", "onvif",
+    // "rtsp"), mac}, for the caller to add. Lines that are no device's (an address that is neither
+    // an IPv4 address nor a host name, a port outside 1 to 65535, an unknown brand) are left out and
+    // counted in importFileNotAllCorrect(count), on a later turn. Empty when the file cannot be read.
+    Q_INVOKABLE QVariantList importDevices(const QVariant &fileUrl);
 
 protected:
     void onReply(const QString &name, const QVariantMap &reply, bool ok) override;

@@ -1,5 +1,7 @@
 #include "SitePluginSupport.h"
 
+#include <QRegularExpression>
+
 // ---- device search -------------------------------------------------------------------------------
 
 QObject *SiteDeviceSearchPlugin::getCameraModel()
@@ -49,6 +51,58 @@ bool SiteDeviceSearchPlugin::addDevice(const QVariant &hostName, const QVariant 
                     {QStringLiteral("brand"), brand.toInt()}, {QStringLiteral("mac"), mac.toString()},
                     {QStringLiteral("url"), url.toString()}, {QStringLiteral("useSSL"), useSSL.toBool()},
                     {QStringLiteral("streamingProtocol"), streamingProtocol.toString()}});
+}
+
+QVariantList SiteDeviceSearchPlugin::importDevices(const QVariant &fileUrl)
+{
+    const QUrl url = fileUrl.toUrl();
+    QFile file(url.isLocalFile() ? url.toLocalFile() : fileUrl.toString());
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) {
+        logError(QStringLiteral("DeviceSearchPlugin: device list %1 not read: %2").arg(file.fileName(), file.errorString()));
+        return {};
+    }
+    static const QRegularExpression ipv4(QStringLiteral(
+        R"(^(25[0-5]|2[0-4]\d|1\d\d|[1-9]?\d)(\.(25[0-5]|2[0-4]\d|1\d\d|[1-9]?\d)){3}$)"));
+    static const QRegularExpression hostName(QStringLiteral(
+        R"(^(?=.*[A-Za-z-])[A-Za-z0-9]([A-Za-z0-9-]{0,61}[A-Za-z0-9])?(\.[A-Za-z0-9]([A-Za-z0-9-]{0,61}[A-Za-z0-9])?)*$)"));
+    const QHash<QString, QString> brands{{QString(), QStringLiteral("krvn")},
+                                         {QStringLiteral("korvane"), QStringLiteral("krvn")},
+                                         {QStringLiteral("onvif"), QStringLiteral("onvif")},
+                                         {QStringLiteral("rtsp"), QStringLiteral("rtsp")}};
+    QVariantList devices;
+    int wrong = 0;
+    bool first = true;
+    while (!file.atEnd()) {
+        const QString line = QString::fromUtf8(file.readLine()).trimmed();
+        if (line.isEmpty())
+            continue;
+        QStringList fields = line.split(QLatin1Char(','));
+        for (QString &f : fields)
+            f = f.trimmed();
+        const bool header = first && fields.first().compare(QLatin1String("IP"), Qt::CaseInsensitive) == 0;
+        first = false;
+        if (header)
+            continue;
+        while (fields.size() < 5)
+            fields.append(QString());
+        bool portOk = false;
+        const int port = fields[1].toInt(&portOk);
+        const QString brand = fields[2].toLower();
+        if ((!ipv4.match(fields[0]).hasMatch() && !hostName.match(fields[0]).hasMatch()) || !portOk || port < 1
+            || port > 65535 || !brands.contains(brand)) {
+            ++wrong;
+            continue;
+        }
+        devices.append(QVariantMap{{QStringLiteral("hostName"), QString()},
+                                   {QStringLiteral("host"), fields[0]},
+                                   {QStringLiteral("port"), port},
+                                   {QStringLiteral("modelName"), fields[3]},
+                                   {QStringLiteral("brand"), brands.value(brand)},
+                                   {QStringLiteral("mac"), fields[4]}});
+    }
+    if (wrong > 0)
+        later(this, [this, wrong] { emit importFileNotAllCorrect(wrong); });
+    return devices;
 }
 
 void SiteDeviceSearchPlugin::refill(const QVariant &devices)
