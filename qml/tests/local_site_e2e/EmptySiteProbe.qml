@@ -9,7 +9,8 @@ import "ProbeItems.js" as ProbeItems
 // takes the folder), then the set-up wizard as it shows once the page has gone: its headline, step
 // and the cameras it found on the site's network, with the point of its add button. Then the road
 // through the wizard: the manual panel ready for the address (typed, Return), the added camera
-// chosen with the point of Next, the batch authorisation ready for the credentials (typed), the
+// chosen with the point of the import button, the file dialog ready for the device list's path
+// (typed, Return), the listed camera chosen too with the point of Next, the batch authorisation ready for the credentials (typed), the
 // refusal of a wrong password with the point of the password box (the right one typed), the
 // recording-options page with the point of the new-template button, the schedule editor with the
 // drag across its grid, the drawn region with the point of the name box (a name typed), Add, the
@@ -203,10 +204,29 @@ Item {
                 if (!table || table.selectedIdList.length === 0 || devices.setupPanel.manualPanel.visible)
                     return
                 if (ProbeItems.reportSteady(probe, "emptysite added chosen=" + devices.selectedDeviceIds.join("|")
-                                            + " rows=" + probe.statusRows(devices.deviceModel) + " next",
-                                            ProbeItems.find(devices, "btnNext")))
+                                            + " rows=" + probe.statusRows(devices.deviceModel) + " import",
+                                            ProbeItems.find(devices, "btnImportDevices")))
                     next()
             } else if (probe.step === 5) {
+                // the file dialog of the device list, its name box taking the keys
+                var dialog = devices ? devices.setupPanel.importDialogLoader.item : null
+                if (!dialog || !dialog.visible)
+                    return
+                if (ProbeItems.reportSteady(probe, "emptysite import title=" + dialog.title + " ready",
+                                            ProbeItems.find(devices, "btnImportDevices")))
+                    next()
+            } else if (probe.step === 6) {
+                // the list's camera the search found already moved to the top and chosen, the line
+                // that is no device's reported
+                var imported = devices ? devices.setupPanel.table : null
+                var note = w ? ProbeItems.find(w, "autoSetupNotification") : null
+                if (!imported || imported.selectedIdList.length < 2 || !note || !note.visible)
+                    return
+                if (ProbeItems.reportSteady(probe, "emptysite imported chosen=" + devices.selectedDeviceIds.join("|")
+                                            + " rows=" + probe.statusRows(devices.deviceModel) + " note=" + note.text
+                                            + " next", ProbeItems.find(devices, "btnNext")))
+                    next()
+            } else if (probe.step === 7) {
                 var batch = devices ? devices.batchAuthorize : null
                 var user = batch && batch.opened ? ProbeItems.find(batch.panel, "authUserBox") : null
                 if (!user || !user.inputBoxTxtInfo.activeFocus)
@@ -214,7 +234,7 @@ Item {
                 if (ProbeItems.reportSteady(probe, "emptysite batch title=" + ProbeItems.find(batch.panel, "batchAuthorizeTitle").text
                                             + " rows=" + probe.batchRows(batch) + " ready", user))
                     next()
-            } else if (probe.step === 6) {
+            } else if (probe.step === 8) {
                 // the wrong password refused: Apply offered again
                 var refused = devices ? devices.batchAuthorize : null
                 var again = refused && refused.opened ? ProbeItems.find(refused.panel, "btnApplyAuthorize") : null
@@ -223,7 +243,7 @@ Item {
                 if (ProbeItems.reportSteady(probe, "emptysite refused rows=" + probe.batchRows(refused) + " password",
                                             ProbeItems.find(refused.panel, "authPasswordBox")))
                     next()
-            } else if (probe.step === 7) {
+            } else if (probe.step === 9) {
                 // the site's templates (none) after the built-ins, continuous recording checked
                 var view = options ? ProbeItems.find(options, "scheduleTemplateView") : null
                 if (!view || view.scheduleTemplateModel.count < 4)
@@ -233,7 +253,7 @@ Item {
                                             + probe.templateNames(view.scheduleTemplateModel) + " new",
                                             ProbeItems.find(options, "btnNewScheduleTemplate")))
                     next()
-            } else if (probe.step === 8) {
+            } else if (probe.step === 10) {
                 // a drag over the grid from Monday 08:00 to Friday 18:00
                 var panel = probe.editor(options)
                 var area = panel ? panel.scheduleContent.settingArea : null
@@ -245,14 +265,14 @@ Item {
                                         + " dirty=" + options.dirty + " draw",
                                         from ? from + "," + ProbeItems.mainPoint(probe, area, 5 * cw + cw / 2, 18 * ch - 2) : ""))
                     next()
-            } else if (probe.step === 9) {
+            } else if (probe.step === 11) {
                 var drawn = probe.editor(options)
                 if (!drawn || !drawn.scheduleContent.hasRegion)
                     return
                 if (ProbeItems.reportSteady(probe, "emptysite drawn regions=" + probe.rectangles(drawn.scheduleContent.getAllScheduleInfo())
                                             + " name", ProbeItems.find(drawn, "scheduleTemplateName")))
                     next()
-            } else if (probe.step === 10) {
+            } else if (probe.step === 12) {
                 var named = probe.editor(options)
                 var add = named ? ProbeItems.find(named, "btnApplySchedule") : null
                 if (!add || !add.enabled)
@@ -261,7 +281,7 @@ Item {
                     probe.savedContent = named.scheduleContent.getAllScheduleInfo()
                     next()
                 }
-            } else if (probe.step === 11) {
+            } else if (probe.step === 13) {
                 // the editor gone, the saved template chosen
                 var saved = options ? ProbeItems.find(options, "scheduleTemplateView") : null
                 if (!saved || probe.editor(options) || saved.scheduleTemplateName !== "Weekdays")
@@ -271,7 +291,7 @@ Item {
                                             + probe.rectangles(options.recordingScheduleContent) + " volumes="
                                             + probe.volumes(options) + " nas", ProbeItems.find(options, "btnNewNASStorage")))
                     next()
-            } else if (probe.step === 12) {
+            } else if (probe.step === 14) {
                 // no NAS server known: the panel opens on the form, its address box taking the keys
                 var nas = options ? ProbeItems.find(options, "nasSetupPanel") : null
                 var host = nas ? ProbeItems.find(nas, "nasHostInput") : null
@@ -281,12 +301,12 @@ Item {
                                             + ProbeItems.find(nas, "nasAddTitle").text + " domain="
                                             + ProbeItems.find(nas, "nasDomainInput").text + " ready", host))
                     next()
-            } else if (probe.step === 13 || probe.step === 14) {
+            } else if (probe.step === 15 || probe.step === 16) {
                 // connected: the storage's root, then its "Recordings" folder
                 var shares = options ? ProbeItems.find(options, "nasSetupPanel") : null
                 var folders = shares && shares.viewState === "chooseFolder" ? ProbeItems.find(shares, "nasChooseFolder") : null
                 var list = folders ? ProbeItems.find(folders, "nasFolderList") : null
-                var wanted = probe.step === 13 ? "\\\\192.168.20.50" : "\\\\192.168.20.50\\Recordings"
+                var wanted = probe.step === 15 ? "\\\\192.168.20.50" : "\\\\192.168.20.50\\Recordings"
                 if (!list || folders.currentPath !== wanted || list.count === 0 || !ProbeItems.shown(list))
                     return
                 var names = []
@@ -294,11 +314,11 @@ Item {
                     names.push(w.nasServerDirModel.get(i).nameRole)
                 var line = "emptysite nas path=" + folders.currentPath + " folders=" + names.join(",") + " up="
                            + ProbeItems.find(folders, "nasFolderUpBar").visible + " servers="
-                           + w.nasServerModel.count + (probe.step === 13 ? " open" : " select")
-                if (ProbeItems.reportSteady(probe, line, probe.step === 13 ? ProbeItems.find(list, "nasFolderRow1")
+                           + w.nasServerModel.count + (probe.step === 15 ? " open" : " select")
+                if (ProbeItems.reportSteady(probe, line, probe.step === 15 ? ProbeItems.find(list, "nasFolderRow1")
                                                                            : ProbeItems.find(folders, "btnNasFolderSelect")))
                     next()
-            } else if (probe.step === 15) {
+            } else if (probe.step === 17) {
                 // the folder a volume of the server's, chosen beside the data volume
                 var gone = options ? ProbeItems.find(options, "nasSetupPanel") : null
                 if (!gone || gone.visible || probe.volumes(options).indexOf("Recordings") < 0)
@@ -307,7 +327,7 @@ Item {
                 if (ProbeItems.reportSteady(probe, "emptysite volumes=" + probe.volumes(options) + " ready=" + ready.text
                                             + " ready", ready))
                     next()
-            } else if (probe.step === 16) {
+            } else if (probe.step === 18) {
                 // the construction page runs until the wizard finishes and goes
                 var construction = w ? w.constructionPage : null
                 if (construction && construction.constructionStep === 1)
@@ -322,7 +342,7 @@ Item {
                 RecordingManagementPlugin.getRecordingGroup()
                 RecordingScheduleSettingPlugin.getCurrentSchedule()
                 next()
-            } else if (probe.step === 17) {
+            } else if (probe.step === 19) {
                 var camera = probe.inserted()
                 if (camera === "" || probe.currentSchedule === null)
                     return

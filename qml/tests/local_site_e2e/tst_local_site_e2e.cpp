@@ -1675,7 +1675,10 @@ void TstLocalSiteE2e::setUpWizardAddsTheSitesFoundCameras()
 // server info the program reads back names it) and the page goes; the wizard shows its device page
 // with the cameras the site's network holds. A camera the search does not reach is added by its
 // address (typed into the manual panel, Return): the site's server probes it and it joins the list,
-// chosen and waiting for its credentials. Next asks for them: a wrong password keeps it refused,
+// chosen and waiting for its credentials. A device list imported through the file dialog (its path
+// typed) names a camera the search found already, which is chosen too, and a line that is no
+// device's, which the wizard reports. Next asks for the added camera's credentials (the listed one
+// is authorised already): a wrong password keeps it refused,
 // its own moves on to the recording options, where the site has no template yet. A new template is
 // drawn on the week grid (Monday to Friday, 08:00 to 18:00), named and added: the site keeps it and
 // the page chooses it. The NAS button opens the network-storage form (no NAS server known yet): the
@@ -1689,16 +1692,24 @@ void TstLocalSiteE2e::emptySiteLeadsThroughTheDatabasePathIntoTheSetUpWizard()
     QVERIFY(startManagementServer(0, QString::fromUtf8(KESL_EMPTY_SITE_FILE)));
     QStringList f;
     for (const char *name : {"volume", "next", "add", "manual", "choose", "batch", "password", "template", "draw",
-                             "name", "save", "nas", "form", "folder", "select", "ready"})
+                             "name", "save", "nas", "form", "folder", "select", "ready", "import", "dialog"})
         f << m_dir->filePath(QStringLiteral("empty-") + QLatin1String(name));
+    // a device list: the camera the search found already and a line that is no device's
+    const QString list = m_dir->filePath("devices.csv");
+    QFile csv(list);
+    QVERIFY(csv.open(QIODevice::WriteOnly));
+    csv.write("IP,Port,Brand,Model,MAC\n192.168.10.21,80,KORVANE,KV-2120,00:1A:2B:10:00:21\n192.168.10.999,80,KORVANE,,\n");
+    csv.close();
     run("admin", kAdminPassword, QString(),
         QStringLiteral("|waitpanel|clickfile:%1|clickfile:%2|clickfile:%3|waitfile:%4|text:192.168.20.31|key:Return"
+                       "|clickfile:%17|waitfile:%18|text:%19|key:Return"
                        "|clickfile:%5|waitfile:%6|text:admin|key:Tab|text:Wr0ng-pass|key:Return"
                        "|clickfile:%7|key:Ctrl+A|text:L0bby-Cam|key:Return|clickfile:%8|dragfile:%9|clickfile:%10"
                        "|text:Weekdays|clickfile:%11|clickfile:%12|waitfile:%13|text:192.168.20.50|key:Tab|key:Tab"
                        "|text:nas|key:Tab|text:N4s-pass|key:Return|clickfile:%14|clickfile:%15|clickfile:%16")
             .arg(f[0], f[1], f[2], f[3], f[4], f[5], f[6], f[7], f[8])
-            .arg(f[9], f[10], f[11], f[12], f[13], f[14], f[15]),
+            .arg(f[9], f[10], f[11], f[12], f[13], f[14], f[15], f[16], f[17])
+            .arg(list),
         probe("EmptySiteProbe.qml"));
     QTRY_VERIFY2_WITH_TIMEOUT(log().contains("E2E qml emptysite database") || log().contains("E2E qml emptysite stuck"),
                               qPrintable(stateLines().right(1500)), 120000);
@@ -1712,7 +1723,12 @@ void TstLocalSiteE2e::emptySiteLeadsThroughTheDatabasePathIntoTheSetUpWizard()
                    {"E2E qml emptysite manual port=80 brand=0 ready", f[3]},
                    // probed: waiting for its credentials (6)
                    {"E2E qml emptysite added chosen=FD_m1 rows=192.168.10.21:1,192.168.10.40:3,192.168.10.5:2,"
-                    "192.168.20.31:6 next",
+                    "192.168.20.31:6 import",
+                    f[16]},
+                   {"E2E qml emptysite import title=Import devices from device list ready", f[17]},
+                   // the listed camera found already and authorised: chosen, no further question for it
+                   {"E2E qml emptysite imported chosen=FD_1\\|FD_m1 rows=192.168.10.21:1,192.168.10.40:3,192.168.10.5:2,"
+                    "192.168.20.31:6 note=Failed to import 1 devices next",
                     f[4]},
                    {"E2E qml emptysite batch title=Authorize 1 selected devices rows=192.168.20.31:6 ready", f[5]},
                    {"E2E qml emptysite refused rows=192.168.20.31:2 password", f[6]},
@@ -1736,9 +1752,9 @@ void TstLocalSiteE2e::emptySiteLeadsThroughTheDatabasePathIntoTheSetUpWizard()
     QTRY_VERIFY2_WITH_TIMEOUT(log().contains("E2E qml emptysite finished") || log().contains("E2E qml emptysite stuck")
                                   || log().contains("E2E qml emptysite construction"),
                               qPrintable(linesOf("E2E qml emptysite")), 120000);
-    // both folders in the site's one group
-    QVERIFY2(log().contains("E2E qml emptysite finished tick=true camera=C_1:KV-4180 "
-                            "groups=1:D:\\Recordings|\\\\192.168.20.50\\Recordings:C_1 "
+    // both folders in the site's one group, both cameras in it (the listed one inserted first)
+    QVERIFY2(log().contains("E2E qml emptysite finished tick=true camera=C_2:KV-4180 "
+                            "groups=1:D:\\Recordings|\\\\192.168.20.50\\Recordings:C_1|C_2 "
                             "schedule=2 regions=1-6/8-18/Continuous same=true"),
              qPrintable(linesOf("E2E qml emptysite finished") + linesOf("E2E qml emptysite construction")
                         + linesOf("E2E qml emptysite stuck")));

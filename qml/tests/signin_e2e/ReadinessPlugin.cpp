@@ -517,12 +517,14 @@ private:
     }
 
     // Keys go where a user's keys go: to a modal window of the program while one shows (a pop-up
-    // window asking for something), else to the main window.
+    // window asking for something, or a file dialog, whose window hands them to its focused box),
+    // else to the main window.
     void sendKey(int key, const QString& text, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
     {
         QWindow* target = m_window;
         QWindow* modal = QGuiApplication::modalWindow();
-        if (modal && modal != m_window && modal->isVisible() && qobject_cast<QQuickWindow*>(modal))
+        if (modal && modal != m_window && modal->isVisible()
+            && (qobject_cast<QQuickWindow*>(modal) || qstrcmp(modal->metaObject()->className(), "QWidgetWindow") == 0))
             target = modal;
         QKeyEvent press(QEvent::KeyPress, key, modifiers, text);
         QCoreApplication::sendEvent(target, &press);
