@@ -14,7 +14,8 @@ import "ProbeItems.js" as ProbeItems
 // refusal of a wrong password with the point of the password box (the right one typed), the
 // recording-options page with the point of the new-template button, the schedule editor with the
 // drag across its grid, the drawn region with the point of the name box (a name typed), Add, the
-// saved template chosen with the point of the NAS button, the NAS form ready for the storage's
+// saved template chosen with the point of its pencil, the edit panel with the point of the name box
+// (another name typed), Apply, the renamed template chosen with the point of the NAS button, the NAS form ready for the storage's
 // address and logon (typed), the storage's root with the point of its "Recordings" folder, that
 // folder with the point of Select, the folder among the volumes with the point of Ready to use,
 // and at last what the wizard leaves on the site: its recording groups, the camera it inserted
@@ -124,6 +125,14 @@ Item {
         var folders = ProbeItems.find(nas, "nasChooseFolder")
         return nas.visible + "/" + nas.viewState + "/" + ProbeItems.find(nas, "nasAddFailure").text + "/"
                + (folders ? folders.currentPath : "") + "/" + nas.nasServerDirModel.count
+    }
+    // The recording-schedule templates the site's template plug-in listed last.
+    function siteTemplates() {
+        var model = ScheduleTemplatePlugin.getAllScheduleTemplateModel()
+        var out = []
+        for (var i = 0; model && i < model.count; ++i)
+            out.push(model.get(i).nameRole)
+        return out.join("|")
     }
     // The camera the wizard inserted, once the topology lists it.
     function inserted() {
@@ -282,16 +291,44 @@ Item {
                     next()
                 }
             } else if (probe.step === 13) {
-                // the editor gone, the saved template chosen
+                // the editor gone, the saved template chosen; its pencil shows under the pointer
                 var saved = options ? ProbeItems.find(options, "scheduleTemplateView") : null
-                if (!saved || probe.editor(options) || saved.scheduleTemplateName !== "Weekdays")
+                var button = saved ? ProbeItems.find(saved, "scheduleTemplateButton4") : null
+                if (!button || probe.editor(options) || saved.scheduleTemplateName !== "Weekdays")
                     return
-                if (ProbeItems.reportSteady(probe, "emptysite saved templates=" + probe.templateNames(saved.scheduleTemplateModel)
+                if (ProbeItems.reportSteadyOnHover(probe, "emptysite saved templates="
+                                                   + probe.templateNames(saved.scheduleTemplateModel) + " type="
+                                                   + options.recordingScheduleType + " regions="
+                                                   + probe.rectangles(options.recordingScheduleContent) + " edit",
+                                                   ProbeItems.find(button, "scheduleTemplateEditButton"), button))
+                    next()
+            } else if (probe.step === 14) {
+                var edit = probe.editor(options)
+                var nameBox = edit ? ProbeItems.find(edit, "scheduleTemplateName") : null
+                if (!nameBox || edit.objectName !== "editSchedulePanel")
+                    return
+                if (ProbeItems.reportSteady(probe, "emptysite edit title=" + ProbeItems.find(edit, "schedulePanelTitle").text
+                                            + " name=" + nameBox.text + " regions="
+                                            + probe.rectangles(edit.scheduleContent.getAllScheduleInfo()) + " rename", nameBox))
+                    next()
+            } else if (probe.step === 15) {
+                var renamed = probe.editor(options)
+                var applyEdit = renamed ? ProbeItems.find(renamed, "btnApplySchedule") : null
+                if (!applyEdit || !applyEdit.enabled || renamed.newTemplateName !== "Office days")
+                    return
+                if (ProbeItems.reportSteady(probe, "emptysite renamed name=" + renamed.newTemplateName + " apply", applyEdit))
+                    next()
+            } else if (probe.step === 16) {
+                // the site's template renamed in place, still the one chosen
+                var kept = options ? ProbeItems.find(options, "scheduleTemplateView") : null
+                if (!kept || probe.editor(options) || kept.scheduleTemplateName !== "Office days")
+                    return
+                if (ProbeItems.reportSteady(probe, "emptysite updated templates=" + probe.templateNames(kept.scheduleTemplateModel)
                                             + " type=" + options.recordingScheduleType + " regions="
                                             + probe.rectangles(options.recordingScheduleContent) + " volumes="
                                             + probe.volumes(options) + " nas", ProbeItems.find(options, "btnNewNASStorage")))
                     next()
-            } else if (probe.step === 14) {
+            } else if (probe.step === 17) {
                 // no NAS server known: the panel opens on the form, its address box taking the keys
                 var nas = options ? ProbeItems.find(options, "nasSetupPanel") : null
                 var host = nas ? ProbeItems.find(nas, "nasHostInput") : null
@@ -301,12 +338,12 @@ Item {
                                             + ProbeItems.find(nas, "nasAddTitle").text + " domain="
                                             + ProbeItems.find(nas, "nasDomainInput").text + " ready", host))
                     next()
-            } else if (probe.step === 15 || probe.step === 16) {
+            } else if (probe.step === 18 || probe.step === 19) {
                 // connected: the storage's root, then its "Recordings" folder
                 var shares = options ? ProbeItems.find(options, "nasSetupPanel") : null
                 var folders = shares && shares.viewState === "chooseFolder" ? ProbeItems.find(shares, "nasChooseFolder") : null
                 var list = folders ? ProbeItems.find(folders, "nasFolderList") : null
-                var wanted = probe.step === 15 ? "\\\\192.168.20.50" : "\\\\192.168.20.50\\Recordings"
+                var wanted = probe.step === 18 ? "\\\\192.168.20.50" : "\\\\192.168.20.50\\Recordings"
                 if (!list || folders.currentPath !== wanted || list.count === 0 || !ProbeItems.shown(list))
                     return
                 var names = []
@@ -314,11 +351,11 @@ Item {
                     names.push(w.nasServerDirModel.get(i).nameRole)
                 var line = "emptysite nas path=" + folders.currentPath + " folders=" + names.join(",") + " up="
                            + ProbeItems.find(folders, "nasFolderUpBar").visible + " servers="
-                           + w.nasServerModel.count + (probe.step === 15 ? " open" : " select")
-                if (ProbeItems.reportSteady(probe, line, probe.step === 15 ? ProbeItems.find(list, "nasFolderRow1")
+                           + w.nasServerModel.count + (probe.step === 18 ? " open" : " select")
+                if (ProbeItems.reportSteady(probe, line, probe.step === 18 ? ProbeItems.find(list, "nasFolderRow1")
                                                                            : ProbeItems.find(folders, "btnNasFolderSelect")))
                     next()
-            } else if (probe.step === 17) {
+            } else if (probe.step === 20) {
                 // the folder a volume of the server's, chosen beside the data volume
                 var gone = options ? ProbeItems.find(options, "nasSetupPanel") : null
                 if (!gone || gone.visible || probe.volumes(options).indexOf("Recordings") < 0)
@@ -327,7 +364,7 @@ Item {
                 if (ProbeItems.reportSteady(probe, "emptysite volumes=" + probe.volumes(options) + " ready=" + ready.text
                                             + " ready", ready))
                     next()
-            } else if (probe.step === 18) {
+            } else if (probe.step === 21) {
                 // the construction page runs until the wizard finishes and goes
                 var construction = w ? w.constructionPage : null
                 if (construction && construction.constructionStep === 1)
@@ -342,7 +379,7 @@ Item {
                 RecordingManagementPlugin.getRecordingGroup()
                 RecordingScheduleSettingPlugin.getCurrentSchedule()
                 next()
-            } else if (probe.step === 19) {
+            } else if (probe.step === 22) {
                 var camera = probe.inserted()
                 if (camera === "" || probe.currentSchedule === null)
                     return
@@ -351,7 +388,8 @@ Item {
                              + probe.groupRows(RecordingManagementPlugin.getRecordingGroupModel())
                              + " schedule=" + probe.currentSchedule.type + " regions="
                              + probe.rectangles(probe.currentSchedule.content)
-                             + " same=" + (probe.currentSchedule.content === probe.savedContent))
+                             + " same=" + (probe.currentSchedule.content === probe.savedContent)
+                             + " siteTemplates=" + probe.siteTemplates())
             }
         }
     }

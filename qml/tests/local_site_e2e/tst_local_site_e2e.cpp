@@ -1681,7 +1681,8 @@ void TstLocalSiteE2e::setUpWizardAddsTheSitesFoundCameras()
 // is authorised already): a wrong password keeps it refused,
 // its own moves on to the recording options, where the site has no template yet. A new template is
 // drawn on the week grid (Monday to Friday, 08:00 to 18:00), named and added: the site keeps it and
-// the page chooses it. The NAS button opens the network-storage form (no NAS server known yet): the
+// the page chooses it; its pencil opens it again, renamed it stays the one chosen and the site
+// keeps the new name. The NAS button opens the network-storage form (no NAS server known yet): the
 // site's storage takes the logon typed, its root lists its folders, "Recordings" is opened and
 // selected, and it joins the volumes chosen beside the data volume. Ready to use adds both folders
 // to the site's recording group, inserts the camera and applies the template's schedule: the wizard
@@ -1692,7 +1693,8 @@ void TstLocalSiteE2e::emptySiteLeadsThroughTheDatabasePathIntoTheSetUpWizard()
     QVERIFY(startManagementServer(0, QString::fromUtf8(KESL_EMPTY_SITE_FILE)));
     QStringList f;
     for (const char *name : {"volume", "next", "add", "manual", "choose", "batch", "password", "template", "draw",
-                             "name", "save", "nas", "form", "folder", "select", "ready", "import", "dialog"})
+                             "name", "save", "nas", "form", "folder", "select", "ready", "import", "dialog", "edit",
+                             "rename", "apply"})
         f << m_dir->filePath(QStringLiteral("empty-") + QLatin1String(name));
     // a device list: the camera the search found already and a line that is no device's
     const QString list = m_dir->filePath("devices.csv");
@@ -1705,11 +1707,12 @@ void TstLocalSiteE2e::emptySiteLeadsThroughTheDatabasePathIntoTheSetUpWizard()
                        "|clickfile:%17|waitfile:%18|text:%19|key:Return"
                        "|clickfile:%5|waitfile:%6|text:admin|key:Tab|text:Wr0ng-pass|key:Return"
                        "|clickfile:%7|key:Ctrl+A|text:L0bby-Cam|key:Return|clickfile:%8|dragfile:%9|clickfile:%10"
-                       "|text:Weekdays|clickfile:%11|clickfile:%12|waitfile:%13|text:192.168.20.50|key:Tab|key:Tab"
+                       "|text:Weekdays|clickfile:%11|clickfile:%20|clickfile:%21|key:Ctrl+A|text:Office days|clickfile:%22"
+                       "|clickfile:%12|waitfile:%13|text:192.168.20.50|key:Tab|key:Tab"
                        "|text:nas|key:Tab|text:N4s-pass|key:Return|clickfile:%14|clickfile:%15|clickfile:%16")
             .arg(f[0], f[1], f[2], f[3], f[4], f[5], f[6], f[7], f[8])
             .arg(f[9], f[10], f[11], f[12], f[13], f[14], f[15], f[16], f[17])
-            .arg(list),
+            .arg(list, f[18], f[19], f[20]),
         probe("EmptySiteProbe.qml"));
     QTRY_VERIFY2_WITH_TIMEOUT(log().contains("E2E qml emptysite database") || log().contains("E2E qml emptysite stuck"),
                               qPrintable(stateLines().right(1500)), 120000);
@@ -1739,6 +1742,12 @@ void TstLocalSiteE2e::emptySiteLeadsThroughTheDatabasePathIntoTheSetUpWizard()
                    {"E2E qml emptysite drawn regions=1-6/8-18/Continuous name", f[9]},
                    {"E2E qml emptysite named name=Weekdays add", f[10]},
                    {R"(E2E qml emptysite saved templates=Continuous recordings\|Events only\|None\|Customize\|Weekdays\* )"
+                    "type=2 regions=1-6/8-18/Continuous edit",
+                    f[18]},
+                   {"E2E qml emptysite edit title=Edit schedule template name=Weekdays regions=1-6/8-18/Continuous rename",
+                    f[19]},
+                   {"E2E qml emptysite renamed name=Office days apply", f[20]},
+                   {R"(E2E qml emptysite updated templates=Continuous recordings\|Events only\|None\|Customize\|Office days\* )"
                     R"(type=2 regions=1-6/8-18/Continuous volumes=C:,D:\* nas)",
                     f[11]},
                    // no NAS server known yet: the form
@@ -1755,7 +1764,7 @@ void TstLocalSiteE2e::emptySiteLeadsThroughTheDatabasePathIntoTheSetUpWizard()
     // both folders in the site's one group, both cameras in it (the listed one inserted first)
     QVERIFY2(log().contains("E2E qml emptysite finished tick=true camera=C_2:KV-4180 "
                             "groups=1:D:\\Recordings|\\\\192.168.20.50\\Recordings:C_1|C_2 "
-                            "schedule=2 regions=1-6/8-18/Continuous same=true"),
+                            "schedule=2 regions=1-6/8-18/Continuous same=true siteTemplates=Office days"),
              qPrintable(linesOf("E2E qml emptysite finished") + linesOf("E2E qml emptysite construction")
                         + linesOf("E2E qml emptysite stuck")));
     QVERIFY(!log().contains("Wr0ng-pass"));
