@@ -470,34 +470,22 @@ void KRVNTreeModel::SortByRules(const QVariantList& rules, int flag)
     m_sortFlag = flag;
     m_sortRules = rules;
     const MyVariantEx::Rules resolved = MyVariantEx::Resolve(m_sortRules, m_roles);
-    std::vector<MyVariantEx> keys;
-    keys.reserve(size_t(m_items.size()));
-    for (KRVNTreeItem* item : qAsConst(m_items)) {
-        if (flag == RecursiveKeepSorting && OwnsItems()) {
+    if (flag == RecursiveKeepSorting && OwnsItems()) {
+        for (KRVNTreeItem* item : qAsConst(m_items)) {
             if (IKRVNTreeModel* child = AsTreeModel(item->GetChildModel()))
                 child->SortByRules(m_sortRules, RecursiveKeepSorting);
         }
-        keys.emplace_back(item, &resolved);
     }
     // The order is that of filing the rows one by one in an ordered multimap: a key goes in front
     // of the equal keys filed before it, so equal keys come out in reverse row order. Keys of a
-    // strict weak order get it from a stable sort of the rows taken backwards (no map node per row,
-    // each key read once); others (mixed value types) are still filed in the map, which never needs
-    // the order to be consistent.
+    // strict weak order get it from a stable sort (no map node per row, each value read once);
+    // others (mixed value types) are still filed in the map, which never needs the order to be
+    // consistent.
     QList<KRVNTreeItem*> sorted;
-    sorted.reserve(m_items.size());
-    if (MyVariantEx::Uniform(keys)) {
-        // The keys stay in place: the sort moves their row numbers.
-        std::vector<int> rows(keys.size());
-        for (size_t i = 0; i < rows.size(); ++i)
-            rows[i] = int(rows.size() - 1 - i);
-        std::stable_sort(rows.begin(), rows.end(), [&keys](int a, int b) { return keys[size_t(a)] < keys[size_t(b)]; });
-        for (int row : rows)
-            sorted.append(const_cast<KRVNTreeItem*>(keys[size_t(row)].Item()));
-    } else {
+    if (!MyVariantEx::SortUniform(m_items, resolved, &sorted)) {
         QMultiMap<MyVariantEx, KRVNTreeItem*> map;
-        for (const MyVariantEx& key : keys)
-            map.insert(key, const_cast<KRVNTreeItem*>(key.Item()));
+        for (KRVNTreeItem* item : qAsConst(m_items))
+            map.insert(MyVariantEx(item, &resolved), item);
         sorted = map.values();
     }
     m_items = sorted;

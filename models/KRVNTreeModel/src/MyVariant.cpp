@@ -3,6 +3,8 @@
 #include <QJSEngine>
 #include <QMetaObject>
 #include <QMetaMethod>
+#include <QStringView>
+#include <algorithm>
 
 #include "KRVNTreeItem.h"
 #include "ValueOrder.h"
@@ -119,28 +121,107 @@ MyVariantEx::MyVariantEx(const KRVNTreeItem* item, const Rules* rules) : m_item(
     }
 }
 
-bool MyVariantEx::Uniform(const std::vector<MyVariantEx>& keys)
+namespace {
+
+// One rule's value of one row as the uniform rule sort compares it.
+struct SortCell
 {
-    if (keys.empty())
-        return true;
-    const int rules = keys.front().m_values.size();
-    for (int i = 0; i < rules; ++i) {
-        bool texts = false;
-        int integers = 0;
-        for (const MyVariantEx& key : keys) {
-            const Value& v = key.m_values.at(i);
-            if (v.null)
+    enum Kind : quint8 { Missing, Number, Text, AsciiText };
+    qint64 number = 0;  // the whole number, or where the text starts in the sort's text buffer
+    qint32 size = 0;    // the text's length
+    Kind kind = Missing;
+};
+
+// Two texts as QVariant orders them: case-insensitively (see KRVNPlatformVariantOrder). Plain ASCII
+// texts are kept folded to lower case, which is what the case-insensitive comparison folds them to
+// unit by unit, so two of them compare unit by unit; a text with other characters is kept as it is
+// and compared by the case-insensitive comparison, against a folded one too (folding is idempotent).
+int TextOrder(const SortCell& x, const SortCell& y, const char16_t* texts)
+{
+    const QStringView a(texts + x.number, x.size);
+    const QStringView b(texts + y.number, y.size);
+    if (x.kind == SortCell::AsciiText && y.kind == SortCell::AsciiText)
+        return a.compare(b, Qt::CaseSensitive);
+    return a.compare(b, Qt::CaseInsensitive);
+}
+
+}  // namespace
+
+bool MyVariantEx::SortUniform(const QList<KRVNTreeItem*>& items, const Rules& rules, QList<KRVNTreeItem*>* sorted)
+{
+    const int n = items.size();
+    const int k = rules.size();
+    std::vector<SortCell> cells(size_t(n) * size_t(k));
+    std::vector<char16_t> texts;
+    // Per rule: whether texts were seen, and the type of the whole numbers seen (0 none yet).
+    QVarLengthArray<bool, 4> sawText(k);
+    QVarLengthArray<int, 4> numberType(k);
+    for (int i = 0; i < k; ++i) {
+        sawText[i] = false;
+        numberType[i] = 0;
+    }
+    for (int row = 0; row < n; ++row) {
+        for (int i = 0; i < k; ++i) {
+            const Rule& rule = rules.at(i);
+            const QVariant value = rule.slot.Read(items.at(row), rule.role);
+            if (value.isNull())
                 continue;
-            if (v.isText)
-                texts = true;
-            else if (v.integerType && (!integers || integers == v.integerType))
-                integers = v.integerType;
-            else
+            SortCell& cell = cells[size_t(row) * size_t(k) + size_t(i)];
+            const int type = value.userType();
+            if (type == QMetaType::QString) {
+                if (numberType[i])
+                    return false;
+                sawText[i] = true;
+                const QString& text = *static_cast<const QString*>(value.constData());
+                bool ascii = true;
+                for (const QChar c : text)
+                    ascii = ascii && c.unicode() < 0x80;
+                cell.kind = ascii ? SortCell::AsciiText : SortCell::Text;
+                cell.number = qint64(texts.size());
+                cell.size = text.size();
+                for (const QChar c : text) {
+                    const char16_t u = c.unicode();
+                    texts.push_back(ascii && u >= 'A' && u <= 'Z' ? char16_t(u + ('a' - 'A')) : u);
+                }
+            } else if (type == QMetaType::Int || type == QMetaType::LongLong) {
+                if (sawText[i] || (numberType[i] && numberType[i] != type))
+                    return false;
+                numberType[i] = type;
+                cell.kind = SortCell::Number;
+                cell.number = type == QMetaType::Int ? *static_cast<const int*>(value.constData())
+                                                     : *static_cast<const qlonglong*>(value.constData());
+            } else {
                 return false;
-            if (texts && integers)
-                return false;
+            }
         }
     }
+    const char16_t* textData = texts.data();
+    auto less = [&](int a, int b) {
+        const SortCell* x = cells.data() + size_t(a) * size_t(k);
+        const SortCell* y = cells.data() + size_t(b) * size_t(k);
+        for (int i = 0; i < k; ++i, ++x, ++y) {
+            if (x->kind == SortCell::Missing || y->kind == SortCell::Missing) {
+                if (x->kind == y->kind)
+                    continue;
+                return y->kind == SortCell::Missing;  // the value that is there sorts first
+            }
+            const int order = x->kind == SortCell::Number
+                                  ? (x->number < y->number ? -1 : x->number > y->number ? 1 : 0)
+                                  : TextOrder(*x, *y, textData);
+            if (order != 0)
+                return rules.at(i).ascending ? order < 0 : order > 0;
+        }
+        return false;
+    };
+    // A stable sort of the rows taken backwards puts equal keys in reverse row order, as the map.
+    std::vector<int> order(size_t(n), 0);
+    for (int i = 0; i < n; ++i)
+        order[size_t(i)] = n - 1 - i;
+    std::stable_sort(order.begin(), order.end(), less);
+    sorted->clear();
+    sorted->reserve(n);
+    for (int row : order)
+        sorted->append(items.at(row));
     return true;
 }
 

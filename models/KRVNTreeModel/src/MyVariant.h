@@ -79,11 +79,17 @@ public:
     bool operator<(const MyVariantEx& other) const;
     const KRVNTreeItem* Item() const { return m_item; }
 
-    // Whether every rule's values of these keys are all texts or all whole numbers of one type
-    // (besides the missing ones): the order of such keys is a strict weak order whatever the values, which a
-    // general sort needs. Mixed values (a number beside a text) are compared by converting one to
-    // the other's type, which need not be transitive.
-    static bool Uniform(const std::vector<MyVariantEx>& keys);
+    // The items in the order of filing their keys one by one in an ordered multimap (equal keys in
+    // reverse order), when every rule's values are all texts or all whole numbers of one type
+    // (besides the missing ones): such keys are a strict weak order whatever the values, which a
+    // general sort needs. False, and `sorted` untouched, for mixed values (a number beside a text
+    // is compared by converting one to the other's type, which need not be transitive): those are
+    // left to the map.
+    // Each value is read once into a compact table (texts into one buffer, folded to lower case
+    // when they are plain ASCII, so most comparisons need no case folding), and the sort moves
+    // row numbers over it: n log n comparisons touching a few megabytes at 100k rows rather than a
+    // key object, its variants and each text's own allocation.
+    static bool SortUniform(const QList<KRVNTreeItem*>& items, const Rules& rules, QList<KRVNTreeItem*>* sorted);
 
 private:
     // One rule's value with what every comparison asks of it, worked out once per sort.

@@ -312,6 +312,11 @@ void TstKRVNSort::rulesOrderAsFilingInAMap_data()
     QTest::newRow("ints with ties") << QVariantList{3, 1, 3, 2, 1, 3, 2};
     QTest::newRow("long longs with ties") << QVariantList{big, qlonglong(-1), big, qlonglong(0), qlonglong(-1)};
     QTest::newRow("texts, ties in case") << QVariantList{"b", "B", "a", "A", "b", "ab", ""};
+    // Accented letters and letters beyond the 16-bit range (Deseret) beside plain ones: ties in
+    // case, plain prefixes in another case.
+    QTest::newRow("texts beyond ASCII")
+        << QVariantList{QString::fromUtf8("\u00e9"), "E", QString::fromUtf8("\u00c9"), "e", QString::fromUtf8("B\u00e4"), "b",
+                        QString::fromUtf8("b\u00c4"), "Bz", QString::fromUtf8("\U00010400"), QString::fromUtf8("\U00010428")};
     QTest::newRow("missing values") << QVariantList{2, QVariant(), 1, QVariant(), 2};
     QTest::newRow("ints and long longs") << QVariantList{3, qlonglong(3), big, 1, qlonglong(1), 3};
     QTest::newRow("numbers and texts") << QVariantList{10, "9", 2, "x", "10", 9};
