@@ -49,9 +49,10 @@ const QColor kOverviewMap("#4a5560");
 
 // Waits until the screen shows `colour` (within `tolerance`) at the point a probe's line captured in
 // groups `x` and `x + 1`, grabbing it again while a loaded machine has not drawn it yet; fails the
-// case (check QTest::currentTestFailed()) when it does not within `timeoutMs`.
+// case (check QTest::currentTestFailed()) when it does not within `timeoutMs` (generous: a sanitizer build
+// beside other work has drawn a picture five seconds after the probe saw it in place).
 void expectScreenColour(const QRegularExpressionMatch& line, int x, const QColor& colour, int tolerance = 40,
-                        int timeoutMs = 5000)
+                        int timeoutMs = 20000)
 {
     QVERIFY2(line.hasMatch(), "no probe line to read the point from");
     const QPoint at(line.captured(x).toInt(), line.captured(x + 1).toInt());
