@@ -62,14 +62,16 @@ QVariantMap topology(const QString &takenOverBy, int cameras)
             {"cameras", list}};
 }
 
-// The take-over mark of station S_2 in a failover tree's records: its roles, or "missing".
-QString takeOverOf(const QVariantList &records)
+// The take-over marks of station `id` in a tree's records: taken over / the station it stands in
+// for / redundant server, or "missing".
+QString takeOverOf(const QVariantList &records, const QString &id)
 {
     for (const QVariant &r : records) {
         const QVariantMap record = r.toMap();
-        if (record.value("idRole") == "S_2")
-            return record.value("takenOverRole").toString() + '/' + record.value("takenOverIdRole").toString();
-        const QString below = takeOverOf(record.value("childModelRole").toList());
+        if (record.value("idRole") == id)
+            return record.value("takenOverRole").toString() + '/' + record.value("takenOverIdRole").toString() + '/'
+                   + record.value("redundantServerRole").toString();
+        const QString below = takeOverOf(record.value("childModelRole").toList(), id);
         if (below != QLatin1String("missing"))
             return below;
     }
@@ -126,7 +128,12 @@ void tst_site_topology_plugin::failoverTreeFollowsTheLastReply()
     QVERIFY(sharedModelsFollow(first));
     const QVariantList before = failover();
     QCOMPARE(before, expectedRecords(first, QStringLiteral("failoverTopology")));
-    QCOMPARE(takeOverOf(before), QStringLiteral("true/S_3"));
+    // S_3 stands in for S_2: the redundant server carries the pair, the station taken over nothing.
+    QCOMPARE(takeOverOf(before, "S_3"), QStringLiteral("true/S_2/true"));
+    QCOMPARE(takeOverOf(before, "S_2"), QStringLiteral("//"));
+    auto *standard = dynamic_cast<IKRVNTreeModel *>(plugin.getStandardTopologyModel());
+    QVERIFY(standard);
+    QCOMPARE(takeOverOf(recordsOf(standard), "S_3"), QStringLiteral("//true"));
     QCOMPARE(failover(), before); // asked again: the same tree
 
     // A later reply: S_2 is its own station again and has a third camera.
@@ -134,7 +141,7 @@ void tst_site_topology_plugin::failoverTreeFollowsTheLastReply()
     reply(second);
     const QVariantList after = failover();
     QCOMPARE(after, expectedRecords(second, QStringLiteral("failoverTopology")));
-    QCOMPARE(takeOverOf(after), QStringLiteral("/"));
+    QCOMPARE(takeOverOf(after, "S_3"), QStringLiteral("//"));
     // The other models follow the same reply.
     QVERIFY(sharedModelsFollow(second));
 }

@@ -22,8 +22,9 @@ function gpsTree() {
     ] }
 }
 
-// The processing marks, the redundant stations and a taken-over camera written into the fixture
-// topology's records.
+// The processing marks, a redundant station, a disconnected station and a taken-over camera
+// written into the fixture topology's records (the site's own S_10 is a disconnected redundant
+// server).
 var topologyDecoration = {
     "C_2": { processingStatusRole: 1 },
     "C_4": { processingStatusRole: 2 },
@@ -31,7 +32,7 @@ var topologyDecoration = {
     "C_6": { processingStatusRole: 3 },
     "C_7": { processingStatusRole: 0 },
     "S_1": { redundantServerRole: true },
-    "S_2/S_3": { redundantServerRole: true, connectedRole: false },
+    "S_2/S_3": { connectedRole: false },
     "S_2": { takenOverRole: true },
     "C_8": { nameRole: "<b>Camera 8</b>" }
 }

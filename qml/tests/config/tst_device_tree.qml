@@ -71,9 +71,9 @@ TestCase {
     function test_icons_data() {
         return [
             { tag: "station", id: "", icon: "icon_global_Station.svg" },
-            { tag: "station not connected", id: "S_10", icon: "icon_global_Station_Disconnected_dark.svg" },
+            { tag: "station not connected", id: "S_2/S_3", icon: "icon_global_Station_Disconnected_dark.svg" },
             { tag: "redundant-server station", id: "S_1", icon: "icon_global_Station_redundant.svg" },
-            { tag: "redundant-server station not connected", id: "S_2/S_3",
+            { tag: "redundant-server station not connected", id: "S_10",
               icon: "icon_global_Station_redundant_Disconnected_dark.svg" },
             { tag: "camera without status", id: "C_1", icon: "icon_global_camera.svg" },
             { tag: "camera with status none", id: "C_7", icon: "icon_global_camera.svg" },

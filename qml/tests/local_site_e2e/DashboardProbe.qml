@@ -5,7 +5,8 @@ import "ProbeItems.js" as ProbeItems
 // probe only reports where things are and what they show. Once the tab shows the site's stations
 // and the management server's errors and charts, it reports them with the management server's icon
 // (the test rests the pointer there) and the error badge's colour point; then, with the icon's tip,
-// Station 2's icon (clicked); once that station's errors and charts show, Station 3's icon
+// Station 10's icon (the pointer rests there: the redundant server of the fail-over pair); with
+// that tip, Station 2's icon (clicked); once that station's errors and charts show, Station 3's icon
 // (clicked); last what shows for Station 3, whose monitor the site does not run.
 Item {
     id: probe
@@ -14,7 +15,8 @@ Item {
     height: 0
 
     property var view: null
-    // 0 the management server shown, 1 its tip, 2 Station 2 shown, 3 Station 3 shown, 4 done
+    // 0 the management server shown, 1 its tip, 2 Station 10's tip, 3 Station 2 shown, 4 Station 3
+    // shown, 5 done
     property int step: 0
     property string lastPoint: ""
 
@@ -115,17 +117,24 @@ Item {
                 var tip = find(probe.station(""), "stationTip")
                 if (!tip.visible || tip.text === "")
                     return
-                if (ProbeItems.reportSteady(probe, "dashboard tip=" + tip.text.replace(/\n/g, "/") + " station2",
-                                            find(probe.station("S_2"), "stationMouseArea")))
+                if (ProbeItems.reportSteady(probe, "dashboard tip=" + tip.text.replace(/\n/g, "/") + " station10",
+                                            find(probe.station("S_10"), "stationMouseArea")))
                     next()
             } else if (probe.step === 2) {
+                var tip10 = find(probe.station("S_10"), "stationTip")
+                if (!tip10.visible || tip10.text === "")
+                    return
+                if (ProbeItems.reportSteady(probe, "dashboard tip10=" + tip10.text.replace(/\n/g, "/") + " station2",
+                                            find(probe.station("S_2"), "stationMouseArea")))
+                    next()
+            } else if (probe.step === 3) {
                 if (!answered("S_2"))
                     return
                 if (ProbeItems.reportSteady(probe, "dashboard station2 stations=" + probe.stations() + " "
                                             + probe.selectedShown() + " station3",
                                             find(probe.station("S_2/S_3"), "stationMouseArea")))
                     next()
-            } else if (probe.step === 3) {
+            } else if (probe.step === 4) {
                 var vm3 = probe.view.viewModel
                 if (vm3.selectedID !== "S_2/S_3" || vm3.waitingConnect || ++settled < 3)
                     return

@@ -841,7 +841,7 @@ void TstLocalSiteE2e::settingsPageTreeShowsTheSitesDevices()
     const QStringList rows = tree.captured(1).split(',');
     QCOMPARE(rows.size(), 13);
     for (const char* shown : {"Root Station=icon_global_Station", "Camera 1=icon_global_camera",
-                              "Station 10=icon_global_Station_Disconnected_dark", "S2 Camera 1=icon_global_camera_Disconnected",
+                              "Station 10=icon_global_Station_redundant_Disconnected_dark", "S2 Camera 1=icon_global_camera_Disconnected",
                               "Old Camera 90=icon_global_camera_Disconnected"})
         QVERIFY2(rows.contains(QLatin1String(shown)), qPrintable(tree.captured(0)));
     QVERIFY2(log().contains("E2E qml config ask=true apply=true"), qPrintable(stateLines()));
@@ -1782,19 +1782,20 @@ void TstLocalSiteE2e::emptySiteLeadsThroughTheDatabasePathIntoTheSetUpWizard()
 // monitor the site does not run, covers the charts with the reason.
 void TstLocalSiteE2e::dashboardOfTheToolbarShowsTheSitesStationsAndTheClickedOnesHealth()
 {
-    const QString root = m_dir->filePath("dash-root"), station2 = m_dir->filePath("dash-s2"),
-                  station3 = m_dir->filePath("dash-s3");
+    const QString root = m_dir->filePath("dash-root"), station10 = m_dir->filePath("dash-s10"),
+                  station2 = m_dir->filePath("dash-s2"), station3 = m_dir->filePath("dash-s3");
     run("admin", kAdminPassword, QString(),
         QStringLiteral("|waitpanel|clickitem:toolbarGroup_applications_button|clickitem:groupItem_Dashboard"
-                       "|hoverfile:%1|clickfile:%2|clickfile:%3")
-            .arg(root, station2, station3),
+                       "|hoverfile:%1|hoverfile:%2|clickfile:%3|clickfile:%4")
+            .arg(root, station10, station2, station3),
         probe("DashboardProbe.qml"));
     const auto probeLines = [this] { return linesOf("E2E qml dashboard"); };
     QTRY_VERIFY2_WITH_TIMEOUT(probeLines().contains("E2E qml dashboard shown") || log().contains("E2E qml dashboard stuck")
                                   || log().contains("E2E step stuck"),
                               qPrintable(stateLines().right(1500)), 180000);
     pointsFromLog({{"E2E qml dashboard shown .* root", root},
-                   {"E2E qml dashboard tip=.* station2", station2},
+                   {"E2E qml dashboard tip=.* station10", station10},
+                   {"E2E qml dashboard tip10=.* station2", station2},
                    {"E2E qml dashboard station2 .* station3", station3}},
                   "E2E qml dashboard stuck", "E2E qml dashboard");
     if (QTest::currentTestFailed())
@@ -1804,8 +1805,10 @@ void TstLocalSiteE2e::dashboardOfTheToolbarShowsTheSitesStationsAndTheClickedOne
         return QDateTime::fromString(QLatin1String(utc), Qt::ISODate).toLocalTime().toString("yyyy/MM/dd hh:mm:ss");
     };
     // the stations in the diagram's order, with their marks: the fail-over pair's rings, the
-    // disconnected station, the error badges and the selection
-    const QString diagram = QStringLiteral("Root Station[2%1];Station 1[ring];Station 10[disconnected,ring];Station 2[1%2];Station 3");
+    // redundant server's fail-over mark on the disconnected Station 10, the error badges and the
+    // selection
+    const QString diagram =
+        QStringLiteral("Root Station[2%1];Station 1[ring];Station 10[disconnected,failover,ring];Station 2[1%2];Station 3");
     const QRegularExpressionMatch shown =
         QRegularExpression("E2E qml dashboard shown stations=(.*) (station=.*) badge=(\\d+),(\\d+) root at=").match(log());
     QVERIFY2(shown.hasMatch(), qPrintable(probeLines()));
@@ -1818,7 +1821,10 @@ void TstLocalSiteE2e::dashboardOfTheToolbarShowsTheSitesStationsAndTheClickedOne
     if (QTest::currentTestFailed())
         return;
     // the address signed in to
-    QVERIFY2(log().contains("E2E qml dashboard tip=Root Station/127.0.0.1 station2 at="), qPrintable(probeLines()));
+    QVERIFY2(log().contains("E2E qml dashboard tip=Root Station/127.0.0.1 station10 at="), qPrintable(probeLines()));
+    // the redundant server's tip names the station it stands in for
+    QVERIFY2(log().contains("E2E qml dashboard tip10=The redundant server is backing up Station 1 station2 at="),
+             qPrintable(probeLines()));
     QVERIFY2(log().contains(QStringLiteral("E2E qml dashboard station2 stations=%1 station=Station 2 errors=1 Error "
                                            "rows=Camera disconnected|S2 Camera 2|%2 counts=Server: 2,Cameras: 4 "
                                            "charts=CPU 21%,Memory 44%,Network 90.50%! station3 at=")

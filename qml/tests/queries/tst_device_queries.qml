@@ -239,10 +239,10 @@ TestCase {
             { tag: "p2p empty serial", fn: "isP2pDevice", id: "C_2", value: false },
             { tag: "p2p null serial", fn: "isP2pDevice", id: "C_3", value: false },
             { tag: "p2p no serial", fn: "isP2pDevice", id: "C_4", value: false },
-            { tag: "taken over", fn: "isTakenOver", id: "S_1", value: true },
+            { tag: "taken over", fn: "isTakenOver", id: "S_10", value: true },
             { tag: "not taken over", fn: "isTakenOver", id: "S_2", value: false },
             { tag: "taken over, absent", fn: "isTakenOver", id: "F_1", value: false },
-            { tag: "taken-over id", fn: "qryTakenOverId", id: "S_1", value: "S_10" },
+            { tag: "taken-over id", fn: "qryTakenOverId", id: "S_10", value: "S_1" },
             { tag: "taken-over id, no field", fn: "qryTakenOverId", id: "S_2", value: "" },
             { tag: "taken-over id, absent", fn: "qryTakenOverId", id: "F_1", value: false },
             { tag: "signed-in server", fn: "isTakenOver", id: "", value: false }

@@ -11,6 +11,8 @@
 //                 (a station's parent, the path before its last "/", is listed before it; "generation"
 //                 is the server software a station runs: 2 this one, 1 the one before it, which the
 //                 trees' station records carry as isKesl2Role and isProfessionalRole)
+//                 ("takenOverBy" names the redundant server standing in for the station: the trees
+//                 mark that server as redundant, and its failover record names the station)
 //    "cameras":  [{"nodeID": "S_2/C_1", "station": "S_2", "name", "type", "model"?, "connected", "recording",
 //                  "ip", "brand", "inputs", "outputs", "ptz"?: {"panTilt", "zoomModule", "zoom", "focus", "iris",
 //                  "tracking", "washer"}, "smartSearchII"?: {"vcaVersion", "humanDetection"}}],

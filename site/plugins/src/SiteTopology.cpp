@@ -228,7 +228,15 @@ SiteTopology::Models SiteTopology::rows(const QVariantMap &topology, int *droppe
         }
         return r;
     };
-    auto stationRecord = [](const Node &n) {
+    // A station's "takenOverBy" names the redundant server standing in for it: that server's records
+    // carry the pair (who it stands in for), as the views read a take-over from the redundant side.
+    QHash<QString, QString> standsInFor;
+    for (const Node &n : qAsConst(nodes)) {
+        const QString by = n.facts.value(QStringLiteral("takenOverBy")).toString();
+        if (!by.isEmpty() && at.contains(by))
+            standsInFor.insert(by, n.id);
+    }
+    auto stationRecord = [&standsInFor](const Node &n) {
         const QVariantMap &f = n.facts;
         ModelRow r = row(n.id, fact(f, QStringLiteral("name")), 11);
         add(r, QStringLiteral("nodeIDRole"), n.id);
@@ -245,9 +253,12 @@ SiteTopology::Models SiteTopology::rows(const QVariantMap &topology, int *droppe
             add(r, QStringLiteral("isKesl2Role"), generation.value.toInt() == 2);
             add(r, QStringLiteral("isProfessionalRole"), generation.value.toInt() == 1);
         }
+        if (standsInFor.contains(n.id))
+            add(r, QStringLiteral("redundantServerRole"), true);
         return r;
     };
-    // Made once, for both trees; the failover tree's adds who took a station over.
+    // Made once, for both trees; the failover tree's adds, on a redundant server taking a station
+    // over, the station it stands in for.
     QVector<ModelRow> stationRecords;
     if (standard || failover) {
         stationRecords.reserve(nodes.size());
@@ -256,10 +267,10 @@ SiteTopology::Models SiteTopology::rows(const QVariantMap &topology, int *droppe
     }
     auto failoverRecord = [&](int node) {
         ModelRow r = stationRecords[node];
-        const QString takenOverBy = nodes[node].facts.value(QStringLiteral("takenOverBy")).toString();
-        if (!takenOverBy.isEmpty()) {
+        const auto taken = standsInFor.constFind(nodes[node].id);
+        if (taken != standsInFor.cend()) {
             add(r, QStringLiteral("takenOverRole"), true);
-            add(r, QStringLiteral("takenOverIdRole"), takenOverBy);
+            add(r, QStringLiteral("takenOverIdRole"), *taken);
         }
         return r;
     };
@@ -377,7 +388,7 @@ SiteTopology::Models SiteTopology::rows(const QVariantMap &topology, int *droppe
         }
         if (!failover)
             items[0] += rowsOf(topology.value(QStringLiteral("topologyExtras")).toList());
-        ModelRow root = take(stationRecords[0]);
+        ModelRow root = failover ? failoverRecord(0) : take(stationRecords[0]);
         root.children = children(std::move(items[0]));
         return level("topology", {root});
     };
