@@ -259,13 +259,18 @@ bool SiteServer::answer(const LoopbackServer::Request &request, QVariant *reply)
     } else if (request.name == SiteProtocol::DataLive) {
         *reply = dataLive(request.user, payload);
     } else if (request.name == SiteProtocol::GpsReceivers) {
-        *reply = QVariantMap{{QStringLiteral("receivers"), gpsReceivers()}};
+        bool live = false;
+        for (const QJsonValue &v : m_site.section("gps").toObject().value(QLatin1String("receivers")).toArray())
+            live = live || v.toObject().value(QLatin1String("live")).toBool();
+        *reply = QVariantMap{{QStringLiteral("receivers"), gpsReceivers()}, {QStringLiteral("live"), live}};
     } else if (request.name == SiteProtocol::GpsLastPosition) {
         *reply = gpsLastPosition(payload.value(QStringLiteral("gpsId")).toString());
     } else if (request.name == SiteProtocol::GpsRecord) {
         *reply = gpsRecord(payload);
     } else if (request.name == SiteProtocol::GpsPositions) {
         *reply = gpsPositions(payload);
+    } else if (request.name == SiteProtocol::GpsLive) {
+        *reply = gpsLive(payload);
     } else if (request.name == SiteProtocol::MapKey) {
         *reply = QVariantMap{{QStringLiteral("key"),
                               m_site.section("googleMap").toObject().value(QLatin1String("apiKey")).toString()}};
@@ -1129,6 +1134,7 @@ QVariantList SiteServer::gpsReceivers() const
         QVariantMap row = v.toObject().toVariantMap();
         row.remove(QStringLiteral("lastPosition"));
         row.remove(QStringLiteral("track"));
+        row.remove(QStringLiteral("live"));
         rows.append(row);
     }
     return rows;
@@ -1217,5 +1223,35 @@ QVariantMap SiteServer::gpsPositions(const QVariantMap &query) const
     }
     if (const SiteGpsTrack *track = m_site.gpsTrack(gpsId))
         reply.insert(QStringLiteral("positions"), track->fixes(start, end, QDateTime::currentMSecsSinceEpoch()));
+    return reply;
+}
+
+QVariantMap SiteServer::gpsLive(const QVariantMap &query) const
+{
+    const qint64 now = QDateTime::currentMSecsSinceEpoch();
+    QVariantMap reply{{QStringLiteral("fixes"), QVariantList()}, {QStringLiteral("now"), now},
+                      {QStringLiteral("error"), QString()}};
+    qint64 since = -1;
+    if (query.contains(QStringLiteral("since")) && !gpsTime(query.value(QStringLiteral("since")), &since)) {
+        reply.insert(QStringLiteral("error"), QStringLiteral("\"since\" is no time"));
+        return reply;
+    }
+    // A receiver reporting live sends each fix as it records it; to one asking now and then the
+    // newest is the live one, those before it being history by then.
+    QVariantList fixes;
+    for (const QJsonValue &v : m_site.section("gps").toObject().value(QLatin1String("receivers")).toArray()) {
+        const QJsonObject receiver = v.toObject();
+        const QString id = receiver.value(QLatin1String("idRole")).toString();
+        const SiteGpsTrack *track = m_site.gpsTrack(id);
+        if (!receiver.value(QLatin1String("live")).toBool() || !track)
+            continue;
+        const qint64 at = track->fixTimeAtOrBefore(now);
+        if (at < 0 || at <= since)
+            continue;
+        QVariantMap fix = track->fix(at);
+        fix.insert(QStringLiteral("id"), id);
+        fixes.append(fix);
+    }
+    reply.insert(QStringLiteral("fixes"), fixes);
     return reply;
 }

@@ -87,6 +87,7 @@ private:
     QVariantMap gpsLastPosition(const QString &gpsId) const;
     QVariantMap gpsRecord(const QVariantMap &query) const;
     QVariantMap gpsPositions(const QVariantMap &query) const;
+    QVariantMap gpsLive(const QVariantMap &query) const;
     QVariantMap posMachines(const QString &user, const QString &station) const;
     QVariantMap posSearch(const QString &user, const QVariantMap &query) const;
     QVariantMap posTransactionAt(const QString &user, const QString &posId, qint64 time) const;

@@ -65,6 +65,7 @@ private slots:
     void eventSearchViewChoiceIsKept();
     void gpsDisplayListFollowsTheEyesAndIsKept();
     void gpsRecordsAndTracksAnswerTheMapsQueries();
+    void liveFixesAreHeardWhileAReceiverReportsLive();
     void motionSearchReportsTheServersActivities();
     void securitySearchFindsTheAgentsRecords_data();
     void securitySearchFindsTheAgentsRecords();
@@ -597,6 +598,72 @@ void tst_site_search_plugins::gpsRecordsAndTracksAnswerTheMapsQueries()
     QVERIFY(gps.retrieveGPS());
     answerLast(&gps, QStringLiteral("operator"));
     QCOMPARE(model->rowCount(), 2);
+}
+
+// A server without a receiver reporting live is not asked for live fixes. With one, the GPS
+// manager asks every second, from the server's time of its last answer on, and tells each fix once,
+// newest last; after the link came back it starts again from the newest fix.
+void tst_site_search_plugins::liveFixesAreHeardWhileAReceiverReportsLive()
+{
+    QFile file(QString::fromUtf8(KESL_SITE_FILE));
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QJsonObject doc = QJsonDocument::fromJson(file.readAll()).object();
+    QJsonObject gps = doc.value("gps").toObject();
+    QJsonArray receivers = gps.value("receivers").toArray();
+    QJsonObject truck = receivers[1].toObject();
+    QJsonObject track = truck.value("track").toObject();
+    track.insert("everySeconds", 1); // a fix a second: the test hears the next one soon
+    truck.insert("track", track);
+    truck.insert("live", true);
+    receivers[1] = truck;
+    gps.insert("receivers", receivers);
+    doc.insert("gps", gps);
+    SiteDescription site;
+    QCOMPARE(site.parse(QJsonDocument(doc).toJson()), QString());
+    SiteServer live(site, &m_loopback);
+
+    SiteGPSManagerPlugin plugin;
+    QVERIFY(plugin.InitialPluginBase(m_engine.rootContext(), &m_hostHandle, &m_host));
+    QSignalSpy fixes(&plugin, &SiteGPSManagerPlugin::gpsInformationReceived);
+    int handled = m_host.sent.size();
+    QStringList asked; // "since" of each live request: "-" without
+    // answers the plug-in's requests as the host would, in order
+    const auto answer = [&](SiteServer &server) {
+        for (; handled < m_host.sent.size(); ++handled) {
+            const FakeFrameworkWrapper::Sent sent = m_host.sent.at(handled);
+            QVariant reply;
+            if (!server.answer({1, "operator", "P", sent.requestName, sent.requestInfo}, &reply))
+                return false;
+            if (sent.requestName == SiteProtocol::GpsLive)
+                asked << sent.requestInfo.toMap().value("since", "-").toString();
+            plugin.CommandProcessor(sent.requestName, reply, nullptr, "0", QString(), true, QString());
+        }
+        return true;
+    };
+    QVERIFY(plugin.retrieveGPS());
+    QVERIFY(answer(*m_server));
+    QCOMPARE(asked, QStringList());
+
+    QVERIFY(plugin.retrieveGPS());
+    QVERIFY(answer(live));
+    QCOMPARE(asked, QStringList{"-"});
+    QCOMPARE(fixes.count(), 1);
+    QTRY_VERIFY_WITH_TIMEOUT(answer(live) && fixes.count() >= 3, 30000);
+    QVERIFY(asked.size() >= 3);
+    QCOMPARE(asked.count("-"), 1);
+    qint64 previous = 0;
+    for (const QList<QVariant> &heard : qAsConst(fixes)) {
+        const QVariantMap fix = heard.at(0).toMap();
+        QCOMPARE(fix.value("id").toString(), QStringLiteral("GPS_2"));
+        QCOMPARE(fix.keys(), (QStringList{"id", "latitude", "longitude", "speedOverGround", "status", "timestamp"}));
+        QVERIFY(fix.value("timestamp").toLongLong() > previous);
+        previous = fix.value("timestamp").toLongLong();
+    }
+
+    plugin.PluginServerDisconnected();
+    plugin.PluginServerConnected();
+    QVERIFY(answer(live));
+    QCOMPARE(asked.count("-"), 2);
 }
 
 // The motion search asks the server for the location's activities of the window (neither host nor

@@ -44,6 +44,7 @@ private slots:
     void gpsRecordAtATime();
     void gpsPositionsOfASpan_data();
     void gpsPositionsOfASpan();
+    void gpsLiveFixesComeFromTheReceiversReportingLive();
     void refusedLayoutChanges_data();
     void refusedLayoutChanges();
     void pointOfSaleMachines_data();
@@ -593,6 +594,60 @@ void TstSiteServer::gpsPositionsOfASpan()
         QCOMPARE(positions.first().toMap().value("latitude"), record.value("latitude"));
         QCOMPARE(positions.first().toMap().value("longitude"), record.value("longitude"));
     }
+}
+
+// Live fixes come from the receivers the description has report live: of each, the newest fix it
+// recorded by the server's now, the one a record request at its time answers, and from that time on
+// only a later one; the site's own receivers report none, and a start that is no time is refused.
+void TstSiteServer::gpsLiveFixesComeFromTheReceiversReportingLive()
+{
+    QCOMPARE(ask("operator", SiteProtocol::GpsLive).toMap().value("fixes").toList(), QVariantList());
+    QCOMPARE(ask("operator", SiteProtocol::GpsReceivers).toMap().value("live").toBool(), false);
+
+    QFile file(QString::fromUtf8(KESL_SITE_FILE));
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QJsonObject doc = QJsonDocument::fromJson(file.readAll()).object();
+    QJsonObject gps = doc.value("gps").toObject();
+    QJsonArray receivers = gps.value("receivers").toArray();
+    QJsonObject truck = receivers[1].toObject();
+    truck.insert("live", true);
+    receivers[1] = truck;
+    gps.insert("receivers", receivers);
+    doc.insert("gps", gps);
+    SiteDescription site;
+    QCOMPARE(site.parse(QJsonDocument(doc).toJson()), QString());
+    SiteServer server(site, &m_loopback);
+    const auto ask = [&server](const QString& name, const QVariantMap& payload = {}) {
+        QVariant reply;
+        return server.answer({1, QStringLiteral("operator"), QStringLiteral("P"), name, payload}, &reply)
+                   ? reply.toMap() : QVariantMap{{"error", "not answered"}};
+    };
+    const QVariantMap listed = ask(SiteProtocol::GpsReceivers);
+    QCOMPARE(listed.value("live").toBool(), true);
+    QVERIFY(!listed.value("receivers").toList().at(1).toMap().contains("live"));
+
+    const QVariantMap newest = ask(SiteProtocol::GpsLive);
+    QCOMPARE(newest.value("error").toString(), QString());
+    const qint64 now = newest.value("now").toLongLong();
+    QVERIFY(qAbs(QDateTime::currentMSecsSinceEpoch() - now) < 60000);
+    const QVariantList fixes = newest.value("fixes").toList();
+    QCOMPARE(fixes.size(), 1);
+    QVariantMap fix = fixes.at(0).toMap();
+    QCOMPARE(fix.take("id").toString(), QStringLiteral("GPS_2"));
+    const qint64 at = fix.value("timestamp").toLongLong();
+    QVERIFY2(at <= now && now - at < 30000, qPrintable(QStringLiteral("%1 at %2").arg(at).arg(now)));
+    QCOMPARE(fix, ask(SiteProtocol::GpsRecord, {{"gpsId", "GPS_2"}, {"time", at}}).value("record").toMap());
+
+    // from just before the fix on, that one (or one recorded since); from its time on, a later one or none
+    const QVariantList before = ask(SiteProtocol::GpsLive, {{"since", at - 1}}).value("fixes").toList();
+    QCOMPARE(before.size(), 1);
+    QVERIFY(before.at(0).toMap().value("timestamp").toLongLong() >= at);
+    for (const QVariant& later : ask(SiteProtocol::GpsLive, {{"since", at}}).value("fixes").toList())
+        QVERIFY(later.toMap().value("timestamp").toLongLong() > at);
+
+    const QVariantMap refused = ask(SiteProtocol::GpsLive, {{"since", "soon"}});
+    QCOMPARE(refused.value("error").toString(), QStringLiteral("\"since\" is no time"));
+    QCOMPARE(refused.value("fixes").toList(), QVariantList());
 }
 
 void TstSiteServer::layoutsAndAreas()

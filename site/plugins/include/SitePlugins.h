@@ -575,14 +575,19 @@ signals:
 
 protected:
     void onLinkUp() override { request(SiteProtocol::GpsReceivers); }
-    void onLinkDown() override
-    {
-        m_recordsAsked.clear();
-        m_pathsAsked.clear();
-    }
+    void onLinkDown() override;
     void onReply(const QString &name, const QVariantMap &reply, bool ok) override;
 
 private:
+    // Live fixes: while the server has a receiver that reports live, its newest fixes are asked
+    // for every second (one request out at a time, each from the server's time of the last
+    // answer on) and each is told by gpsInformationReceived({id, latitude, longitude, status,
+    // speedOverGround, timestamp}).
+    void followLive(bool live);
+    void askLive();
+    QTimer *m_livePoll = nullptr;
+    bool m_liveAsked = false;
+    qint64 m_liveSince = -1; // none yet: the newest fixes
     // A path request that was sent, answered in order: its receiver, the map's context and the
     // query id it was asked under.
     struct PathAsked {

@@ -65,8 +65,16 @@
 //                                                    (`googleMap.apiKey` of the description, "" without)
 //   SiteGpsReceivers {}                              {"receivers": [{"idRole", "nameRole", "hostRole", "portRole",
 //                                                     "relayPathRole", "relatedMapRole", "useRelatedMapRole",
-//                                                     "isMountRole"}]}: the site's GPS receivers (`gps.receivers`
-//                                                    of the description)
+//                                                     "isMountRole"}], "live"}: the site's GPS receivers
+//                                                    (`gps.receivers` of the description); "live" whether one
+//                                                    of them reports its fixes live (SiteGpsLive)
+//   SiteGpsLive      {"since" (UTC ms; none: the newest fixes)}
+//                                                    {"fixes": [{"id", "latitude", "longitude", "status",
+//                                                     "speedOverGround", "timestamp"}], "now", "error"}: of each
+//                                                    receiver the description has report live ("live": true,
+//                                                    with a "track"), the newest fix it recorded after "since"
+//                                                    up to "now" (the server's clock); "error" says why a
+//                                                    "since" that is no time was refused
 //   SiteGpsLastPosition {"gpsId"}                    {"gpsId", "found", "position": {"latitude", "longitude",
 //                                                     "timestamp" (UTC ms)}}: the receiver's last recorded
 //                                                    position ("found" false for an unknown receiver or none)
@@ -460,6 +468,7 @@ inline const QString GpsReceivers = QStringLiteral("SiteGpsReceivers");
 inline const QString GpsLastPosition = QStringLiteral("SiteGpsLastPosition");
 inline const QString GpsRecord = QStringLiteral("SiteGpsRecord");
 inline const QString GpsPositions = QStringLiteral("SiteGpsPositions");
+inline const QString GpsLive = QStringLiteral("SiteGpsLive");
 inline const QString PosIDs = QStringLiteral("SitePosIDs");
 inline const QString PosMachines = QStringLiteral("SitePosMachines");
 inline const QString PosSearch = QStringLiteral("SitePosSearch");

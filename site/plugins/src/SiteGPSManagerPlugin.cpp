@@ -7,6 +7,44 @@ QObject *SiteGPSManagerPlugin::getGPSModel()
     return listModel(&m_model, "gpsReceiver", this);
 }
 
+void SiteGPSManagerPlugin::onLinkDown()
+{
+    m_recordsAsked.clear();
+    m_pathsAsked.clear();
+    followLive(false);
+}
+
+void SiteGPSManagerPlugin::followLive(bool live)
+{
+    if (!live) {
+        if (m_livePoll)
+            m_livePoll->stop();
+        m_liveAsked = false;
+        m_liveSince = -1;
+        return;
+    }
+    if (m_livePoll && m_livePoll->isActive())
+        return;
+    if (!m_livePoll) {
+        m_livePoll = new QTimer(this);
+        m_livePoll->setInterval(1000);
+        connect(m_livePoll, &QTimer::timeout, this, [this] {
+            if (!m_liveAsked)
+                askLive();
+        });
+    }
+    askLive();
+    m_livePoll->start();
+}
+
+void SiteGPSManagerPlugin::askLive()
+{
+    QVariantMap payload;
+    if (m_liveSince >= 0)
+        payload.insert(QStringLiteral("since"), m_liveSince);
+    m_liveAsked = request(SiteProtocol::GpsLive, payload);
+}
+
 bool SiteGPSManagerPlugin::getLastPosition(const QString &gpsId, const QString &relayPath)
 {
     Q_UNUSED(relayPath)
@@ -46,6 +84,19 @@ void SiteGPSManagerPlugin::onReply(const QString &name, const QVariantMap &reply
     if (name == SiteProtocol::GpsReceivers && ok) {
         refillList(&m_model, "gpsReceiver", this, reply.value(QStringLiteral("receivers")),
                    [](const QString &e) { logError(QStringLiteral("GPSManagerPlugin: receivers not filled: ") + e); });
+        followLive(reply.value(QStringLiteral("live")).toBool());
+    } else if (name == SiteProtocol::GpsLive) {
+        if (!m_liveAsked)
+            return; // asked before the link went
+        m_liveAsked = false;
+        const QString error = ok ? reply.value(QStringLiteral("error")).toString() : QStringLiteral("no answer");
+        if (!error.isEmpty()) { // the next turn asks again from the same time
+            logError(QStringLiteral("GPSManagerPlugin: live fixes not answered: ") + error);
+            return;
+        }
+        m_liveSince = reply.value(QStringLiteral("now")).toLongLong();
+        for (const QVariant &fix : reply.value(QStringLiteral("fixes")).toList())
+            emit gpsInformationReceived(fix);
     } else if (name == SiteProtocol::GpsLastPosition) {
         const bool found = ok && reply.value(QStringLiteral("found")).toBool();
         emit getLastPositionResponsed(found, reply.value(QStringLiteral("gpsId")),
