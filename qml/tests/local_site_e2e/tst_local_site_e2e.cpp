@@ -203,6 +203,7 @@ private slots:
     void thumbnailSearchShowsTheRecordingAndPlaysASnapshot();
     void gpsMapShowsTheSitesReceiversAndAClickFocusesOne();
     void gpsReceiverPlaysItsRecordedDayBackFromItsBoundCameraWindow();
+    void gpsReceiverReportingLiveMovesItsMarkerOnTheOnlineMap();
     void alarmListMarksTheSitesAlarmFalse();
     void liveAlarmOfTheSitesScheduleShowsAndIsMuted();
     void alarmTabExportsTheRaisedAlarmsRecordedVideo();
@@ -2787,6 +2788,33 @@ void TstLocalSiteE2e::gpsMapShowsTheSitesReceiversAndAClickFocusesOne()
 // the site in chunks of six hours); it ends at the fix the site recorded at the indicator, where
 // the playback marker stands and which the information panel details (position, speed, time).
 // The play type button again takes the window and the map back to live.
+namespace {
+// The fixes of a site GPS receiver's track (the description's "track") round its loop, in the order
+// the receiver records them, as "latitude,longitude" with six decimals, and the speed on each one's
+// leg in km/h with two decimals, as the information panel writes it.
+void loopFixes(const QJsonObject& track, QStringList* fixes, QStringList* speeds)
+{
+    const qint64 every = track.value("everySeconds").toInt() * 1000, loop = track.value("loopSeconds").toInt() * 1000;
+    const QJsonArray waypoints = track.value("waypoints").toArray();
+    const int legs = waypoints.size(), perLoop = int(loop / every);
+    for (int k = 0; k < perLoop; ++k) {
+        const double leg = double(loop) / legs, into = double(k * every % loop);
+        const int i = int(into / leg);
+        const QJsonArray from = waypoints[i].toArray(), to = waypoints[(i + 1) % legs].toArray();
+        const double f = (into - i * leg) / leg;
+        const auto at = [&](int c) {
+            const double v = from[c].toDouble() + f * (to[c].toDouble() - from[c].toDouble());
+            return QString::number(std::round(v * 1e6) / 1e6, 'f', 6);
+        };
+        *fixes << at(0) + "," + at(1);
+        const double pi = std::acos(-1.0), dLat = to[0].toDouble() - from[0].toDouble(),
+                     dLng = (to[1].toDouble() - from[1].toDouble()) * std::cos((from[0].toDouble() + to[0].toDouble()) / 2 * pi / 180);
+        const double knots = std::round(60 * std::sqrt(dLat * dLat + dLng * dLng) / (leg / 3600000.0) * 100) / 100;
+        *speeds << QString::number(std::floor(knots * 1.852 * 100) / 100, 'f', 2);
+    }
+}
+} // namespace
+
 void TstLocalSiteE2e::gpsReceiverPlaysItsRecordedDayBackFromItsBoundCameraWindow()
 {
     const QString storage = m_dir->filePath("storage");
@@ -2850,25 +2878,10 @@ void TstLocalSiteE2e::gpsReceiverPlaysItsRecordedDayBackFromItsBoundCameraWindow
 
     // the loop's fixes in the order the truck records them, and the speed on each leg
     const qint64 since = QDateTime::fromString(track.value("since").toString(), Qt::ISODate).toMSecsSinceEpoch();
-    const qint64 every = track.value("everySeconds").toInt() * 1000, loop = track.value("loopSeconds").toInt() * 1000;
-    const QJsonArray waypoints = track.value("waypoints").toArray();
-    const int legs = waypoints.size(), perLoop = int(loop / every);
+    const qint64 every = track.value("everySeconds").toInt() * 1000;
     QStringList fixes, speeds;
-    for (int k = 0; k < perLoop; ++k) {
-        const double leg = double(loop) / legs, into = double(k * every % loop);
-        const int i = int(into / leg);
-        const QJsonArray from = waypoints[i].toArray(), to = waypoints[(i + 1) % legs].toArray();
-        const double f = (into - i * leg) / leg;
-        const auto at = [&](int c) {
-            const double v = from[c].toDouble() + f * (to[c].toDouble() - from[c].toDouble());
-            return QString::number(std::round(v * 1e6) / 1e6, 'f', 6);
-        };
-        fixes << at(0) + "," + at(1);
-        const double pi = std::acos(-1.0), dLat = to[0].toDouble() - from[0].toDouble(),
-                     dLng = (to[1].toDouble() - from[1].toDouble()) * std::cos((from[0].toDouble() + to[0].toDouble()) / 2 * pi / 180);
-        const double knots = std::round(60 * std::sqrt(dLat * dLat + dLng * dLng) / (leg / 3600000.0) * 100) / 100;
-        speeds << QString::number(std::floor(knots * 1.852 * 100) / 100, 'f', 2);
-    }
+    loopFixes(track, &fixes, &speeds);
+    const int perLoop = fixes.size();
     // The panel details the fix recorded at the indicator (asked each second as the timeline plays),
     // where the playback marker stands.
     const QDateTime fixTime = QDateTime::fromString(played.captured(6), "yyyy/MM/dd hh:mm:ss");
@@ -2913,6 +2926,73 @@ void TstLocalSiteE2e::gpsReceiverPlaysItsRecordedDayBackFromItsBoundCameraWindow
     QTRY_VERIFY2_WITH_TIMEOUT(log().contains("E2E qml gpsplay live again") || log().contains("E2E qml gpsplay stuck"),
                               qPrintable(probeLines().right(1000)), 60000);
     QVERIFY2(log().contains("E2E qml gpsplay live again focus=GPS_1 live=1,Truck 1"), qPrintable(probeLines().right(1000)));
+}
+
+// A receiver reporting live on the online map, as a user does it, against a site whose Truck 1
+// reports each fix it records live (one every two seconds round its loop): the launcher's "E-Map
+// view" opens the tab, a double click the "Online Map", "All GPS" in the GPS list shows both trucks
+// and a click on Truck 1's row focuses and details it. Its live marker stands at a fix of its loop;
+// as the site sends the fixes it records, the marker moves on to a later one, which the
+// information panel details (position, speed and the time it was recorded), and the warning that
+// no signal was found is gone.
+void TstLocalSiteE2e::gpsReceiverReportingLiveMovesItsMarkerOnTheOnlineMap()
+{
+    QJsonObject track;
+    QVERIFY(serveSiteChanged(QStringLiteral("site-gps-live.json"), [&track](QJsonObject& site) {
+        QJsonObject gps = site.value("gps").toObject();
+        QJsonArray receivers = gps.value("receivers").toArray();
+        QJsonObject truck = receivers[0].toObject();
+        track = truck.value("track").toObject();
+        track.insert("everySeconds", 2);
+        track.insert("loopSeconds", 120);
+        truck.insert("track", track);
+        truck.insert("live", true);
+        receivers[0] = truck;
+        gps.insert("receivers", receivers);
+        site.insert("gps", gps);
+    }));
+    // the site's stand-in of the map provider, as scripts/run points the program at it
+    m_arguments << QStringLiteral("--maps-script") << QStringLiteral("http://127.0.0.1:%1/maps/maps.js").arg(m_media.port());
+
+    const QString launcher = m_dir->filePath("gpslive-launcher"), map = m_dir->filePath("gpslive-map"),
+                  all = m_dir->filePath("gpslive-all"), row = m_dir->filePath("gpslive-row");
+    run("admin", kAdminPassword, QString(),
+        QStringLiteral("|waitpanel|clickfile:%1|dblclickfile:%2|clickfile:%3|clickfile:%4").arg(launcher, map, all, row),
+        probe("GpsLiveProbe.qml"));
+    const auto probeLines = [this] { return linesOf("E2E qml gpslive"); };
+    pointsFromLog({{"E2E qml gpslive launcher", launcher},
+                   {"E2E qml gpslive map", map},
+                   {"E2E qml gpslive all", all},
+                   {"E2E qml gpslive row", row}},
+                  "E2E qml gpslive stuck", "E2E qml gpslive");
+    if (QTest::currentTestFailed())
+        return;
+    QTRY_VERIFY2_WITH_TIMEOUT(log().contains("E2E qml gpslive moved") || log().contains("E2E qml gpslive stuck"),
+                              qPrintable(probeLines()), 120000);
+    const QString shown = R"(E2E qml gpslive %1 marker=(\S+) shown=true focus=GPS_1 info=true )"
+                          R"(\[(\S+, \S+)\|Speed (\S+) km/h\|(\S+ \S+)\|\] warning=(\w+))";
+    const QRegularExpressionMatch first = QRegularExpression(shown.arg("first")).match(log());
+    const QRegularExpressionMatch moved = QRegularExpression(shown.arg("moved")).match(log());
+    QVERIFY2(first.hasMatch() && moved.hasMatch(), qPrintable(probeLines()));
+
+    const qint64 since = QDateTime::fromString(track.value("since").toString(), Qt::ISODate).toMSecsSinceEpoch();
+    const qint64 every = track.value("everySeconds").toInt() * 1000;
+    QStringList fixes, speeds;
+    loopFixes(track, &fixes, &speeds);
+    // the marker stood at a fix of the loop, then at another
+    QVERIFY2(fixes.contains(first.captured(1)), qPrintable(first.captured(0)));
+    const int index = fixes.indexOf(moved.captured(1));
+    QVERIFY2(index >= 0, qPrintable(moved.captured(0)));
+    QVERIFY(moved.captured(1) != first.captured(1));
+    // the panel details that fix, recorded a moment ago: a live one
+    QCOMPARE(moved.captured(2), QString(moved.captured(1)).replace(",", ", "));
+    QCOMPARE(moved.captured(3), speeds[index]);
+    const QDateTime fixTime = QDateTime::fromString(moved.captured(4), "yyyy/MM/dd hh:mm:ss");
+    QVERIFY2(fixTime.isValid(), qPrintable(moved.captured(0)));
+    const qint64 fixMs = QDateTime(fixTime.date(), fixTime.time(), Qt::UTC).toMSecsSinceEpoch();
+    QCOMPARE(int((fixMs - since) / every % fixes.size()), index);
+    QVERIFY2(qAbs(QDateTime::currentMSecsSinceEpoch() - fixMs) < 120000, qPrintable(moved.captured(0)));
+    QCOMPARE(moved.captured(5), QStringLiteral("false"));
 }
 
 // The alarm list road in the program: the toolbar's alarm group opens the alarm list tab, which lists
