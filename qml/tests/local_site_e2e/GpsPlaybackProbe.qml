@@ -202,6 +202,16 @@ Item {
                     return
                 var indicator = timeline.indicatorTimestamp
                 var shownInfo = probe.info()
+                // The panel asks the fix at the indicator each second; a busy machine answers late, so the
+                // report waits until the panel shows the fix recorded at the indicator (Truck 1 records one a
+                // minute) rather than one of a minute before.
+                var shownTime = /\|(\d{4})\/(\d\d)\/(\d\d) (\d\d):(\d\d):(\d\d)\|/.exec(shownInfo)
+                if (!shownTime)
+                    return
+                var fixMs = Date.UTC(+shownTime[1], shownTime[2] - 1, +shownTime[3], +shownTime[4], +shownTime[5],
+                                     +shownTime[6])
+                if (fixMs > indicator || indicator - fixMs >= 60000)
+                    return
                 probe.ask(probe.playbackQuestion, function (r) {
                     // the day's track whole, ending at the recorded fix the marker and the panel show
                     if (!r || r[0] < 1400 || shownInfo.indexOf("[" + r[3].replace(",", ", ") + "|") < 0
