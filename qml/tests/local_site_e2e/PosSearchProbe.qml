@@ -58,28 +58,32 @@ Item {
         walk(row)
         return out.join("|")
     }
-    // What the page shows: each group's title and row count, its first and last rows, the pager.
+    // What the page shows: each group's title and row count, its first and last rows, the pager. The list
+    // makes a group's rows only while the group is in view or near it, so each group is brought into view
+    // (as a user scrolls) and read there; the list goes back to its top after.
     function pageShown(s) {
+        var list = s.resultList
         var groups = []
-        var first = null, last = null
-        for (var g = 0; ; ++g) {
-            var title = ProbeItems.find(s.resultList, "posGroupTitle_" + g)
+        var first = "", last = ""
+        for (var g = 0; g < list.count; ++g) {
+            list.positionViewAtIndex(g, ListView.Beginning)
+            var title = ProbeItems.find(list, "posGroupTitle_" + g)
             if (!title)
                 break
             var rows = 0
-            for (var r = 0; ProbeItems.find(s.resultList, "posRow_" + g + "_" + r); ++r)
+            for (var r = 0; ProbeItems.find(list, "posRow_" + g + "_" + r); ++r)
                 rows = r + 1
             groups.push(title.text + "=" + rows)
             if (rows > 0) {
-                if (!first)
-                    first = ProbeItems.find(s.resultList, "posRow_" + g + "_0")
-                last = ProbeItems.find(s.resultList, "posRow_" + g + "_" + (rows - 1))
+                if (first === "")
+                    first = rowTexts(ProbeItems.find(list, "posRow_" + g + "_0"))
+                last = rowTexts(ProbeItems.find(list, "posRow_" + g + "_" + (rows - 1)))
             }
         }
+        list.positionViewAtBeginning()
         var prev = ProbeItems.find(s, "posPrevPage"), next = ProbeItems.find(s, "posNextPage")
-        return "groups=" + groups.join(";") + " first=" + (first ? rowTexts(first) : "") + " last="
-                + (last ? rowTexts(last) : "") + " pager=" + ProbeItems.shown(prev) + "," + prev.enabled + ","
-                + next.enabled
+        return "groups=" + groups.join(";") + " first=" + first + " last=" + last + " pager=" + ProbeItems.shown(prev)
+                + "," + prev.enabled + "," + next.enabled
     }
 
     Timer {
