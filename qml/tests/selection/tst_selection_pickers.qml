@@ -165,7 +165,8 @@ TestCase {
     }
 
     function test_filter_string_and_tip() {
-        var t = createTemporaryObject(deviceTreeComponent, tc, { height: 120 })
+        // tall enough to show every row (the tree makes only the rows in view)
+        var t = createTemporaryObject(deviceTreeComponent, tc)
         t.model = hierarchical()
         t.expandRootItem()
         t.filterString = "cam t"

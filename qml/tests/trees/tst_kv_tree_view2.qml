@@ -111,6 +111,62 @@ TestCase {
         compare(t.__listView.count, 1 + 7 + 2)
     }
 
+    // A tree that goes at any point of the making of its rows, after a scroll, prints no error (a
+    // live tab closed while its device tree was making rows). The list made the rows it keeps
+    // beyond the view between frames; a row dropped half made there made Qt print the error it had
+    // held back for it: the base table's row reads its row item before its completion sets it.
+    function test_tree_gone_at_every_point_of_its_rows_making() {
+        var cams = []
+        for (var c = 0; c < 80; ++c)
+            cams.push(Fx.cam("C_" + c, "Camera " + c, 1, true, false, "10.0.0." + c))
+        var tallTree = { kind: "tree", items: [Fx.station("R", "Root", cams)] }
+        var step = function (t) {
+            if (benchControl.incubating() > 0)
+                benchControl.incubationStep(0)
+            else
+                verify(benchControl.drawNow(t))
+        }
+        var errors = []
+        var steps = 0
+        benchControl.incubateInSteps(true)
+        try {
+            for (;; ++steps) {
+                verify(steps < 3000, "the tree's rows are made within " + steps + " steps")
+                // three rows shown of eighty, scrolled down a page
+                var t = makeTree(tallTree, { height: 90 })
+                t.expandRootItem()
+                verify(benchControl.drawNow(t))
+                t.__listView.contentY = 400
+                for (var i = 0; i < steps; ++i)
+                    step(t)
+                var idle = benchControl.incubating() === 0
+                for (var f = 0; idle && f < 3; ++f) {
+                    verify(benchControl.drawNow(t))
+                    idle = benchControl.incubating() === 0
+                }
+                if (idle)
+                    verify(t.__listView.itemAt(10, t.__listView.contentY + 10) !== null, "the rows scrolled in are made")
+                benchControl.clearConsole()
+                currentTree = null
+                t.destroy()
+                wait(0)
+                for (var k = 0; benchControl.incubating() > 0 && k < 100000; ++k)
+                    benchControl.incubationStep(1)
+                compare(benchControl.incubating(), 0)
+                wait(0)
+                benchControl.consoleMessages().forEach(function (m) {
+                    if (/Error/.test(m))
+                        errors.push("gone after " + steps + " steps: " + m)
+                })
+                if (idle)
+                    break
+            }
+        } finally {
+            benchControl.incubateInSteps(false)
+        }
+        compare(errors.slice(0, 5), [])
+    }
+
     // The hierarchical view carries changes of any list model to the shown tree, also an append
     // made from a worker thread.
     function test_model_changes_while_shown() {

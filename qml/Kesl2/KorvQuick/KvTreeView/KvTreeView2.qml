@@ -10,7 +10,16 @@ TreeView {
 
     // the style component Qt made for this view's focus frame; it would outlive the view
     property var _focusFrameStyle: null
-    Component.onCompleted: _focusFrameStyle = FocusFrame.styleComponentOf(root)
+    // The list makes no row between frames (no cache): a tree that went while its list was making a
+    // row there (a live tab closed just after its device tree scrolled) dropped the row half made, and
+    // Qt then printed the error it had held back for it (the base table's row reads its row item
+    // before its completion sets it). The product's trees are screens of short rows: the rows scrolled
+    // in are made within the frame.
+    Component.onCompleted: {
+        _focusFrameStyle = FocusFrame.styleComponentOf(root)
+        if (flickableItem)
+            flickableItem.cacheBuffer = 0
+    }
     Component.onDestruction: FocusFrame.release(_focusFrameStyle)
 
     property var hostWindow: typeof keslWin !== "undefined" ? keslWin : null

@@ -84,12 +84,6 @@ Tree {
 
     TableViewColumn { role: "dataRole" }
 
-    // The list makes no row between frames (no cache): a tab closed while the list was making a row
-    // there dropped it half made, and Qt then printed the error it had held back for it (the base
-    // table's row reads its row item before its completion sets it). The tree is a screen of short
-    // rows: the rows scrolled in are made within the frame.
-    Component.onCompleted: if (flickableItem) flickableItem.cacheBuffer = 0
-
     // A row rested on for showTipInterval: its name beside the pointer.
     onShowTip: {
         var idx = ModelUtil.indexFromID(model, id)
